@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds and runs every test.
+#   ./test.sh             release build with assertions (what CI runs)
+#   ./test.sh --sanitize  debug build under AddressSanitizer and UBSan
+set -euo pipefail
+cd "$(dirname "$0")"
+
+preset=release
+case "${1-}" in
+  --sanitize) preset=sanitize ;;
+  "") ;;
+  *) echo "usage: ./test.sh [--sanitize]" >&2; exit 2 ;;
+esac
+
+./scripts/deps.sh
+cmake --preset "$preset" >/dev/null
+cmake --build --preset "$preset"
+
+jobs=$(nproc)
+# GUI tests need a display; run the whole suite under a virtual one when none is set.
+if [ -z "${DISPLAY-}" ] && command -v xvfb-run >/dev/null; then
+  exec xvfb-run -a ctest --preset "$preset" -j "$jobs"
+fi
+exec ctest --preset "$preset" -j "$jobs"
