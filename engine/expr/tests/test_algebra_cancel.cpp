@@ -1,0 +1,105 @@
+#include "engine/expr/algebra_cancel.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+namespace qb {
+namespace {
+
+// A monitor that a second thread can trip, and that counts its polls.
+class FlagMonitor : public AlgebraCancel {
+public:
+    explicit FlagMonitor(bool* deleted = nullptr) : deleted_(deleted) {}
+    ~FlagMonitor() override {
+        if (deleted_) *deleted_ = true;
+    }
+    bool IsCancelled() override {
+        polls.fetch_add(1, std::memory_order_relaxed);
+        return stop.load(std::memory_order_relaxed);
+    }
+
+    std::atomic<bool> stop{false};
+    std::atomic<long> polls{0};
+
+private:
+    bool* deleted_;
+};
+
+class AlgebraCancelTest : public ::testing::Test {
+protected:
+    void TearDown() override { ClearAlgebraCancelMonitor(); }
+};
+
+TEST_F(AlgebraCancelTest, NoMonitorNeverThrows) {
+    ClearAlgebraCancelMonitor();
+    EXPECT_EQ(InstalledAlgebraCancelMonitor(), nullptr);
+    for (int i = 0; i < 1000; ++i) EXPECT_NO_THROW(CheckAlgebraCancel());
+}
+
+TEST_F(AlgebraCancelTest, InstalledMonitorIsPolledAndHonoured) {
+    CountedRef<FlagMonitor> monitor(new FlagMonitor);
+    SetAlgebraCancelMonitor(monitor);
+    EXPECT_NO_THROW(CheckAlgebraCancel());
+    EXPECT_EQ(monitor->polls.load(), 1);
+    monitor->stop = true;
+    EXPECT_THROW(CheckAlgebraCancel(), AlgebraCancel::Exception);
+}
+
+TEST_F(AlgebraCancelTest, CancelFromAnotherThreadStopsTheComputation) {
+    CountedRef<FlagMonitor> monitor(new FlagMonitor);
+    SetAlgebraCancelMonitor(monitor);
+
+    std::atomic<bool> started{false};
+    std::atomic<bool> cancelled{false};
+    std::atomic<bool> finished{false};
+    std::thread worker([&] {
+        try {
+            // Stands for a long traversal that polls at every descent.
+            volatile double sum = 0;
+            for (long i = 0; i < 2'000'000'000L; ++i) {
+                CheckAlgebraCancel();
+                sum = sum + 1.0 / static_cast<double>(i + 1);
+                started.store(true, std::memory_order_relaxed);
+            }
+            finished = true;
+        } catch (const AlgebraCancel::Exception&) {
+            cancelled = true;
+        }
+    });
+    while (!started.load()) std::this_thread::yield();
+    std::thread canceller([&] { monitor->stop = true; });
+    canceller.join();
+    worker.join();
+
+    EXPECT_TRUE(cancelled);
+    EXPECT_FALSE(finished);
+}
+
+TEST_F(AlgebraCancelTest, ReplacingAndClearingReleaseTheMonitor) {
+    bool firstDeleted = false;
+    bool secondDeleted = false;
+    {
+        CountedRef<FlagMonitor> first(new FlagMonitor(&firstDeleted));
+        SetAlgebraCancelMonitor(first);
+        EXPECT_EQ(first->RefCount(), 2);
+        SetAlgebraCancelMonitor(first);  // installing it again keeps one count
+        EXPECT_EQ(first->RefCount(), 2);
+    }
+    EXPECT_FALSE(firstDeleted);  // the installed handle keeps it alive
+
+    SetAlgebraCancelMonitor(CountedRef<AlgebraCancel>(new FlagMonitor(&secondDeleted)));
+    EXPECT_TRUE(firstDeleted);
+    EXPECT_FALSE(secondDeleted);
+    ASSERT_NE(InstalledAlgebraCancelMonitor(), nullptr);
+
+    ClearAlgebraCancelMonitor();
+    EXPECT_TRUE(secondDeleted);
+    EXPECT_EQ(InstalledAlgebraCancelMonitor(), nullptr);
+    EXPECT_NO_THROW(CheckAlgebraCancel());
+}
+
+}  // namespace
+}  // namespace qb
