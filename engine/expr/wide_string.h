@@ -1,0 +1,80 @@
+#pragma once
+
+// Engine text helpers. Every engine text is a std::wstring; these functions clamp
+// out-of-range indexes instead of failing, format short texts printf-style, build
+// XML tags, and compare and convert texts by their UTF-16 code units (the unit of
+// the engine's byte images and of every ordering of names).
+
+#include <cstdint>
+#include <string>
+
+namespace qb {
+
+// Each byte becomes one character of the same value (0x80-0xFF give U+0080-U+00FF,
+// the Latin-1 reading). A null text gives the empty string.
+std::wstring WideFromNarrow(const char* text);
+
+// a followed by b.
+std::wstring WideConcat(const std::wstring& a, const std::wstring& b);
+
+// The characters from position n to the end; n below 0 counts as 0, n at or beyond
+// the length gives the empty string.
+std::wstring WideFrom(const std::wstring& text, int32_t n);
+
+// The first n characters; n at or beyond the length gives the whole text, n of 0 or
+// less the empty string.
+std::wstring WideLeft(const std::wstring& text, int32_t n);
+
+// Removes the last n characters; n beyond the length empties the text, n of 0 or
+// less changes nothing.
+void WideDropLast(std::wstring& text, int32_t n);
+
+// The character at index: 0 for the empty text, the first character for an index
+// below 0, the last for one at or beyond the length.
+wchar_t WideCharAt(const std::wstring& text, int32_t index);
+
+// Replaces the character at index; an index outside the text changes nothing.
+void WideSetCharAt(std::wstring& text, int32_t index, wchar_t c);
+
+// Index of the first occurrence of c, or -1.
+int32_t WideFind(const std::wstring& text, wchar_t c);
+
+// Reverses the order of the characters in place.
+void WideReverse(std::wstring& text);
+
+// Longest result of FormatWide, in characters.
+inline constexpr int32_t kFormatWideLimit = 254;
+
+// Formats printf-style into out. Output longer than kFormatWideLimit characters is
+// cut to its first kFormatWideLimit characters; a conversion that fails (say, an
+// argument that is not a valid character) gives the empty text.
+void FormatWide(std::wstring& out, const wchar_t* format, ...);
+
+// XML tag builders: "<name>", "</name>", "<name/>", and content enclosed in name.
+std::wstring OpenTag(const std::wstring& name);
+std::wstring CloseTag(const std::wstring& name);
+std::wstring EmptyTag(const std::wstring& name);
+std::wstring Element(const std::wstring& name, const std::wstring& content);
+// The content-MathML function application: content inside <apply>.
+std::wstring ApplyElement(const std::wstring& content);
+
+// Orders two texts by their UTF-16 code units (characters above U+FFFF taken as
+// surrogate pairs): below zero when a sorts first, zero when equal, above zero when
+// a sorts last.
+int CompareUtf16(const std::wstring& a, const std::wstring& b);
+
+// UTF-16 form of a text. Characters above U+FFFF become surrogate pairs; values that
+// are not Unicode characters (beyond U+10FFFF) become U+FFFD.
+std::u16string ToUtf16(const std::wstring& text);
+
+// Text from UTF-16 units. Surrogate pairs are joined; a lone surrogate is kept as
+// the character of its own value, so that any unit sequence reads back unchanged.
+std::wstring FromUtf16(const char16_t* units, std::size_t count);
+inline std::wstring FromUtf16(const std::u16string& units) {
+    return FromUtf16(units.data(), units.size());
+}
+
+// Number of UTF-16 units of a text (its length in the byte images).
+std::size_t Utf16Length(const std::wstring& text);
+
+}  // namespace qb
