@@ -92,7 +92,7 @@ void FormatWide(std::wstring& out, const wchar_t* format, ...) {
         // conversion fails, and the buffer's content is unspecified then. A larger
         // buffer tells the two apart; a long output keeps its first characters.
         std::vector<wchar_t> large;
-        for (std::size_t size = 4096; size <= (std::size_t{1} << 22) && n < 0; size *= 8) {
+        for (std::size_t size = 4096; size <= (std::size_t{1} << 18) && n < 0; size *= 8) {
             large.resize(size);
             n = FormatInto(large.data(), size, format, args);
         }

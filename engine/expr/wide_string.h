@@ -46,8 +46,9 @@ void WideReverse(std::wstring& text);
 inline constexpr int32_t kFormatWideLimit = 254;
 
 // Formats printf-style into out. Output longer than kFormatWideLimit characters is
-// cut to its first kFormatWideLimit characters; a conversion that fails (say, an
-// argument that is not a valid character) gives the empty text.
+// cut to its first kFormatWideLimit characters; a conversion that fails (say, a
+// narrow argument that is not valid multibyte text) gives the empty text, and so
+// does output beyond 256K characters, which no caller produces.
 void FormatWide(std::wstring& out, const wchar_t* format, ...);
 
 // XML tag builders: "<name>", "</name>", "<name/>", and content enclosed in name.
