@@ -1,0 +1,20 @@
+#pragma once
+
+// The numeric line through two points, the most used construction of the kernel.
+
+#include "engine/numeric/s_line.h"
+#include "engine/numeric/s_point.h"
+
+namespace qb {
+
+// The line through p1 and p2 with unit normal UnitNormal(p2 - p1), the direction turned a
+// quarter counter-clockwise. When the points lie within 1e-12 of each other in both coordinates
+// the normal of the fallback line is taken unchanged (not normalized; its constant is not used).
+s_line LineThroughPoints(const s_point& p1, const s_point& p2, const s_line& fallback);
+
+// As LineThroughPoints for flag > 0; for flag <= 0 the direction is p1 - p2, giving the same
+// line with normal and constant negated. The fallback case is the same for both orientations.
+s_line OrientedLineThroughPoints(const s_point& p1, const s_point& p2, int flag,
+                                 const s_line& fallback);
+
+}  // namespace qb
