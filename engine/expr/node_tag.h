@@ -1,0 +1,93 @@
+#pragma once
+
+// Type tags of the expression nodes. A node's tag is what code tests to recognise
+// its kind and what the expression byte image stores, so the numbers are fixed.
+// Tags 6, 9, 11 and 50 belong to no node class; the byte image uses 6 for a minus
+// infinity. Cheap to include: no other engine header.
+
+#include <cstdint>
+
+namespace qb {
+
+enum class NodeTag : int32_t {
+    None = 0,  // RValue itself and the abstract arity bases
+    Integer = 1,
+    Rational = 2,
+    Real = 3,
+    Pi = 4,
+    InfiniteNumber = 5,
+    Indeterminate = 7,
+    Variable = 8,
+    IntermediateVariable = 10,
+    Sum = 12,
+    Product = 13,
+    List = 14,
+    Difference = 15,
+    Power = 16,
+    Divide = 17,
+    BinarySum = 18,
+    BinaryProduct = 19,
+    Equal = 20,
+    Inequality = 21,
+    EvaluateAt = 22,
+    Derivative = 23,
+    UMinus = 24,
+    Log = 25,
+    Exp = 26,
+    Sin = 27,
+    Cos = 28,
+    Tan = 29,
+    Sinh = 30,
+    Cosh = 31,
+    Tanh = 32,
+    ASin = 33,
+    ACos = 34,
+    ATan = 35,
+    ASinh = 36,
+    ACosh = 37,
+    ATanh = 38,
+    Fabs = 39,
+    Signum = 40,
+    Sqrt = 41,
+    ATan2 = 42,
+    Inert = 43,
+    Error = 44,
+    Assumption = 45,
+    ExpressionWithAssumptions = 46,
+    Expand = 47,
+    Simplify = 48,
+    GCD = 49,
+    ScalarPlusCount = 51,
+    EitherOr = 52,
+    Implicitize = 53,
+    IfZero = 54,
+    FunctionApplication = 55,
+    Solve = 56,
+    UnevaluatedSum = 57,
+    Integral = 58,
+    IndefiniteIntegral = 59,
+    LogicalAnd = 60,
+    LogicalOr = 61,
+    LogicalNot = 62,
+    Piecewise = 63,
+};
+
+// The stream code of a minus infinity (a plus infinity is written as
+// NodeTag::InfiniteNumber).
+inline constexpr int32_t kNegativeInfinityStreamTag = 6;
+
+// Highest tag in use.
+inline constexpr int32_t kLastNodeTag = 63;
+
+constexpr int32_t ToInt(NodeTag tag) { return static_cast<int32_t>(tag); }
+
+// True when some node class carries this tag (1..63 except 6, 9, 11 and 50).
+constexpr bool IsNodeClassTag(int32_t tag) {
+    return tag >= 1 && tag <= kLastNodeTag && tag != 6 && tag != 9 && tag != 11 && tag != 50;
+}
+
+// The class name of a tag ("SumRValue", "RVInteger"), or "" for a tag of no class.
+// For messages and test output.
+const char* NodeClassName(NodeTag tag);
+
+}  // namespace qb

@@ -1,0 +1,212 @@
+#pragma once
+
+// SymScalar: the value handle through which the program holds a symbolic scalar.
+// One counted reference on an expression node (rvalue.h) plus a cached numeric
+// value. Copies share the node, so building a larger expression never copies a
+// tree; the free arithmetic below builds new nodes over the operand handles, skips
+// the trivial cases (adding 0, multiplying by 0 or 1, raising to 0 or 1) and
+// computes the new handle's cached value from the operands' cached values, so a
+// freshly built expression can be shown without evaluating its tree.
+//
+// The cached value belongs to the handle: two handles on one node may cache
+// different values. A handle may be empty (null node): a moved-from handle, one
+// read from a stream with no object, or one made from a null node. Only copying,
+// assignment, destruction, IsEmpty, CopyStructure and DeepCopy accept an empty
+// handle; everything else requires a node.
+//
+// Not thread-safe: a handle and every tree sharing its nodes belong to one thread
+// at a time (background evaluations work on deep copies).
+
+#include <cstdint>
+#include <string>
+#include <utility>
+
+#include "engine/expr/rvalue.h"
+
+namespace qb {
+
+class SymScalar {
+public:
+    // --- Construction ---------------------------------------------------------------
+    // A new integer 0.
+    SymScalar();
+    // A new integer n; the cached value is n.
+    SymScalar(int32_t n);  // NOLINT: implicit on purpose, so that `x * 2` reads well
+    // A new real node holding v; the cached value is v.
+    explicit SymScalar(const HBReal& v);
+    // A handle on the node (may be null); the cached value is the node's
+    // NumericValue(), finite 0 for null.
+    explicit SymScalar(RValue* node);
+    // A handle on the node (not null) with the given cached value; the node is not
+    // asked.
+    SymScalar(RValue* node, const HBReal& value) noexcept : node_(node), value_(value) {
+        node_->AddRef();
+    }
+    // A new variable named by the text (a "base[subscript]" text makes a subscripted
+    // name) with value v.
+    SymScalar(const std::wstring& name, const HBReal& v);
+    // A new variable with that name and value v.
+    SymScalar(const HBName& name, const HBReal& v);
+
+    SymScalar(const SymScalar& other) noexcept : node_(other.node_), value_(other.value_) {
+        if (node_) node_->AddRef();
+    }
+    // Leaves the source empty.
+    SymScalar(SymScalar&& other) noexcept
+        : node_(std::exchange(other.node_, nullptr)), value_(other.value_) {}
+    ~SymScalar() { Release(node_); }
+
+    // The other's node gains its reference before the old node is released, which
+    // makes self-assignment and assignment between nested nodes safe. On the same
+    // node only the cached value is copied.
+    SymScalar& operator=(const SymScalar& other) noexcept {
+        if (other.node_ != node_) {
+            if (other.node_) other.node_->AddRef();
+            RValue* old = std::exchange(node_, other.node_);
+            Release(old);
+        }
+        value_ = other.value_;
+        return *this;
+    }
+    SymScalar& operator=(SymScalar&& other) noexcept {
+        if (this != &other) {
+            RValue* incoming = std::exchange(other.node_, nullptr);
+            RValue* old = std::exchange(node_, incoming);
+            value_ = other.value_;
+            Release(old);  // after the swap: old may own the source's node
+        }
+        return *this;
+    }
+
+    // --- Node access ----------------------------------------------------------------
+    bool IsEmpty() const noexcept { return node_ == nullptr; }
+    // The node, for its const operations (most return new handles).
+    const RValue& Node() const noexcept { return *node_; }
+    const RValue* operator->() const noexcept { return node_; }
+    // The node for an in-place operation (sorting, flattening, the node's
+    // SimplifyNode). Only on a node this handle holds alone (see CopyStructure).
+    RValue& MutableNode() const noexcept { return *node_; }
+    // Identity of the node (for "the very same node" tests); may be null.
+    const RValue* NodePtr() const noexcept { return node_; }
+    bool SameNode(const SymScalar& other) const noexcept { return node_ == other.node_; }
+
+    NodeTag Tag() const noexcept { return node_->TypeTag(); }
+    bool IsTag(NodeTag tag) const noexcept { return node_ && node_->IsTag(tag); }
+    // Checked downcast of the node: null when empty or of another kind.
+    template <class T>
+    const T* As() const noexcept {
+        return node_ ? node_->template As<T>() : nullptr;
+    }
+    template <class T>
+    T* AsMutable() const noexcept {
+        return node_ ? node_->template As<T>() : nullptr;
+    }
+
+    // --- Value ----------------------------------------------------------------------
+    HBReal Value() const noexcept { return value_; }
+    // The cache, and the node's SetValue (a variable stores it).
+    void SetValue(const HBReal& v);
+    void SetValueIfFree(const HBReal& v);
+    // The cache only.
+    void SetCachedValue(const HBReal& v) noexcept { value_ = v; }
+    // HBReal "!=" of the cached values (value fields only).
+    bool ValueDiffers(const SymScalar& other) const noexcept { return value_ != other.value_; }
+
+    // --- Queries forwarded to the node ----------------------------------------------
+    bool IsZero() const { return node_->IsZero(); }
+    bool IsOne() const { return node_->IsOne(); }
+    bool IsEvenRoot() const { return node_->IsEvenRoot(); }
+    void AssignZero() { node_->AssignZero(); }
+    void Unassign() { node_->Unassign(); }
+    // Numerator and denominator, sums combined over a common denominator.
+    void SplitNumeratorDenominator(SymScalar& numerator, SymScalar& denominator) const;
+    std::wstring ToText(int32_t digits = 15) const { return node_->ToText(digits); }
+    // The comparison's answer for the two nodes (0 equal).
+    int32_t CompareTo(const SymScalar& other, const SymScalarComparison& comparison) const;
+
+    // A power whose exponent is 1/2 or -1/2 over a base whose cached value is
+    // negative (kind-aware "<" against 0).
+    bool IsRootOfNegative() const;
+    // The text of the node's NumericValue when it IsConstant, else empty.
+    std::wstring NumericText(int32_t digits) const;
+    // True when the handle holds a plain variable (tag 8); name (if given) receives
+    // a copy of its name. False for an empty handle.
+    static bool VariableName(const SymScalar& expression, HBName* name);
+    // A variable (tag 8) takes the range; other kinds: nothing.
+    void SetVariableRange(const HBReal& low, const HBReal& high);
+
+    // Polls the cancellation monitor, then the node's ApplyToOperands.
+    void ApplyToOperands(SymScalarFunctional& functional);
+
+    // --- Copies (in place; the cached value stays) ------------------------------------
+    // Replaces the node by its CopyStructure: interior unshared, leaves shared.
+    void CopyStructure();
+    // Replaces the node by an unshared copy made through the expression byte image
+    // (every node fresh, sharing inside the tree kept).
+    void DeepCopy();
+
+    // --- Byte image ------------------------------------------------------------------
+    // Cached value's kind (int32) and value (float64), then the node by reference.
+    void WriteTo(HBWriteFile& stream) const;
+    void ReadFrom(HBReadFile& stream);
+
+    // --- Compound assignment ----------------------------------------------------------
+    SymScalar& operator+=(const SymScalar& b);
+    SymScalar& operator-=(const SymScalar& b);
+    SymScalar& operator*=(const SymScalar& b);
+
+private:
+    static void Release(RValue* node) noexcept {
+        if (node && node->DropRef()) delete node;
+    }
+
+    RValue* node_;
+    HBReal value_;
+};
+
+// --- Arithmetic (each returns a new handle; the operands are not changed) -------------
+
+// 0 + b is b, a + 0 is a; otherwise a flattened sum of a and b.
+SymScalar operator+(const SymScalar& a, const SymScalar& b);
+// 0 - b is -b, a - 0 is a; otherwise the sum of a and -b (not flattened).
+SymScalar operator-(const SymScalar& a, const SymScalar& b);
+// A zero factor gives a new integer 0, a factor 1 the other; otherwise a flattened
+// product.
+SymScalar operator*(const SymScalar& a, const SymScalar& b);
+// a / 1 is a; otherwise the product of a and b^-1 (no zero test, not flattened).
+SymScalar operator/(const SymScalar& a, const SymScalar& b);
+// The node's Negate.
+SymScalar operator-(const SymScalar& a);
+// 1 / a.
+SymScalar Reciprocal(const SymScalar& a);
+// Exponent 0 gives a new integer 1 (also for base 0), exponent 1 the base;
+// otherwise a power node. The base is not tested.
+SymScalar Pow(const SymScalar& base, const SymScalar& exponent);
+// The power of x with the exact exponent 1/2.
+SymScalar Sqrt(const SymScalar& x);
+
+// Function nodes over the argument, not simplified (Sin(0) is a sine node). The
+// cached value is the HBReal function of the argument's cached value, converted
+// from degrees first for the trigonometric functions in degree mode.
+SymScalar Log(const SymScalar& x);
+SymScalar Exp(const SymScalar& x);
+SymScalar Sin(const SymScalar& x, bool degrees);
+SymScalar Cos(const SymScalar& x, bool degrees);
+SymScalar Tan(const SymScalar& x, bool degrees);
+SymScalar ASin(const SymScalar& x);
+SymScalar ACos(const SymScalar& x);
+SymScalar ATan(const SymScalar& x);
+SymScalar Sinh(const SymScalar& x);
+SymScalar Cosh(const SymScalar& x);
+SymScalar Tanh(const SymScalar& x);
+SymScalar ASinh(const SymScalar& x);
+SymScalar ACosh(const SymScalar& x);
+SymScalar ATanh(const SymScalar& x);
+SymScalar Abs(const SymScalar& x);
+// Cached value -1 when x's value is below 0 (kind-aware), else +1 (0 and
+// indeterminate included).
+SymScalar Signum(const SymScalar& x);
+// The cached value is HBReal::Atan2 of the two nodes' NumericValue (y first).
+SymScalar ATan2(const SymScalar& y, const SymScalar& x);
+
+}  // namespace qb
