@@ -183,9 +183,7 @@ HBReal::HBReal(const std::wstring& text) : value_(ParseDecimal(LeadingDecimalNum
 
 // --- Arithmetic on the extended kinds ---------------------------------------------
 
-HBReal HBReal::AddExtended(HBReal a, HBReal b) {
-    return HBReal(kSumKind[Index(a)][Index(b)]);
-}
+HBReal HBReal::AddExtended(HBReal a, HBReal b) { return HBReal(kSumKind[Index(a)][Index(b)]); }
 
 HBReal HBReal::SubtractExtended(HBReal a, HBReal b) {
     return HBReal(kDifferenceKind[Index(a)][Index(b)]);
@@ -289,8 +287,7 @@ HBReal HBReal::ASin(HBReal x) {
 
 HBReal HBReal::ACos(HBReal x) {
     if (x.kind_ != Kind::Finite) return x.IsInfinite() ? kIndeterminate : x;
-    if (x.value_ > 0.999999999999)
-        return x.value_ < 1.000000000001 ? HBReal(0.0) : kIndeterminate;
+    if (x.value_ > 0.999999999999) return x.value_ < 1.000000000001 ? HBReal(0.0) : kIndeterminate;
     if (x.value_ < -0.999999999999)
         return x.value_ > -1.000000000001 ? HBReal(kPi) : kIndeterminate;
     return HBReal(std::acos(x.value_));

@@ -27,7 +27,7 @@
 namespace qb {
 
 class HBReal {
-public:
+  public:
     enum class Kind : int32_t {
         Finite = 0,
         PlusInfinity = 1,
@@ -41,8 +41,7 @@ public:
     constexpr HBReal(double v) : value_(v) {}
     // Finite n (any integer type; bool is excluded on purpose).
     template <std::integral T>
-        requires(!std::same_as<T, bool>)
-    constexpr HBReal(T n) : value_(static_cast<double>(n)) {}
+    requires(!std::same_as<T, bool>) constexpr HBReal(T n) : value_(static_cast<double>(n)) {}
     // The kind with its fixed value: plus infinity 1.0, minus infinity -1.0,
     // indeterminate 0.0, finite 0.0.
     constexpr HBReal(Kind k) : kind_(k), value_(FixedValue(k)) {}
@@ -172,18 +171,18 @@ public:
     // --- Elementary functions (hbreal.cpp) ---------------------------------------
     // Infinities follow the limits of the function; indeterminate passes through;
     // results outside the function's domain are indeterminate.
-    static HBReal Log(HBReal x);    // |x| < 1e-12: minus infinity; x < 0: indeterminate
+    static HBReal Log(HBReal x);  // |x| < 1e-12: minus infinity; x < 0: indeterminate
     static HBReal Exp(HBReal x);
-    static HBReal Sqrt(HBReal x);   // |x| < 1e-12: 0; x < 0: indeterminate
-    static HBReal Sin(HBReal x);    // infinities: indeterminate
-    static HBReal Cos(HBReal x);    // infinities: indeterminate
-    static HBReal Tan(HBReal x);    // within 1e-12 of an odd multiple of pi/2: plus infinity
+    static HBReal Sqrt(HBReal x);  // |x| < 1e-12: 0; x < 0: indeterminate
+    static HBReal Sin(HBReal x);   // infinities: indeterminate
+    static HBReal Cos(HBReal x);   // infinities: indeterminate
+    static HBReal Tan(HBReal x);   // within 1e-12 of an odd multiple of pi/2: plus infinity
     static HBReal Sinh(HBReal x);
     static HBReal Cosh(HBReal x);
-    static HBReal Tanh(HBReal x);   // +-infinity: +-1
-    static HBReal ASin(HBReal x);   // clamps [-1 - 1e-12, 1 + 1e-12]; beyond: indeterminate
-    static HBReal ACos(HBReal x);   // clamps [-1 - 1e-12, 1 + 1e-12]; beyond: indeterminate
-    static HBReal ATan(HBReal x);   // +-infinity: +-pi/2
+    static HBReal Tanh(HBReal x);  // +-infinity: +-1
+    static HBReal ASin(HBReal x);  // clamps [-1 - 1e-12, 1 + 1e-12]; beyond: indeterminate
+    static HBReal ACos(HBReal x);  // clamps [-1 - 1e-12, 1 + 1e-12]; beyond: indeterminate
+    static HBReal ATan(HBReal x);  // +-infinity: +-pi/2
     static HBReal ASinh(HBReal x);
     static HBReal ACosh(HBReal x);
     static HBReal ATanh(HBReal x);
@@ -212,7 +211,7 @@ public:
     static HBReal DegreesToRadians(HBReal x);
     static HBReal RadiansToDegrees(HBReal x);
 
-private:
+  private:
     static constexpr double FixedValue(Kind k) {
         return k == Kind::PlusInfinity ? 1.0 : k == Kind::MinusInfinity ? -1.0 : 0.0;
     }

@@ -40,8 +40,7 @@ inline HBReal F(double v) { return HBReal(v); }
 inline ::testing::AssertionResult Same(HBReal actual, HBReal expected) {
     const bool same_value = actual.GetValue() == expected.GetValue() ||
                             (std::isnan(actual.GetValue()) && std::isnan(expected.GetValue()));
-    if (actual.GetKind() == expected.GetKind() && same_value)
-        return ::testing::AssertionSuccess();
+    if (actual.GetKind() == expected.GetKind() && same_value) return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << "got " << ::testing::PrintToString(actual)
                                          << ", expected " << ::testing::PrintToString(expected);
 }

@@ -106,19 +106,20 @@ TEST(IsAngleBetween, ShorterArc) {
         double x, a, b;
         bool expected;
     };
-    const Case cases[] = {
-        {0.5, 1.0, 0.0, true},
-        {1.5, 1.0, 0.0, false},
-        {1.0, 1.0, 0.0, true},   // an end
-        {0.0, 1.0, 0.0, true},   // the other end
-        {-0.5, 1.0, 0.0, false},
-        {0.5, 0.0, 1.0, true},   // the order of the ends does not matter
-        {0.5, kPi, 0.0, false},  // opposite ends: no shorter arc
-        {0.1, 0.2, kTwoPi - 0.2, true},  // across zero
-        {kPi, 0.2, kTwoPi - 0.2, false},
-        {1.0, 1.0, 1.0, true},   // coinciding ends: only the end itself
-        {1.5, 1.0, 1.0, false},
-    };
+    const Case cases[] =
+        {
+            {0.5, 1.0, 0.0, true},
+            {1.5, 1.0, 0.0, false},
+            {1.0, 1.0, 0.0, true},  // an end
+            {0.0, 1.0, 0.0, true},  // the other end
+            {-0.5, 1.0, 0.0, false},
+            {0.5, 0.0, 1.0, true},           // the order of the ends does not matter
+            {0.5, kPi, 0.0, false},          // opposite ends: no shorter arc
+            {0.1, 0.2, kTwoPi - 0.2, true},  // across zero
+            {kPi, 0.2, kTwoPi - 0.2, false},
+            {1.0, 1.0, 1.0, true},  // coinciding ends: only the end itself
+            {1.5, 1.0, 1.0, false},
+        };
     for (const Case& c : cases) {
         EXPECT_EQ(HBReal::IsAngleBetween(F(c.x), F(c.a), F(c.b)), c.expected)
             << c.x << " between " << c.a << " and " << c.b;

@@ -1,8 +1,6 @@
 // Construction, predicates, the two comparison families and the arithmetic tables
 // of HBReal, every kind against every kind.
 
-#include "engine/numeric/hbreal.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -10,6 +8,7 @@
 #include <limits>
 #include <type_traits>
 
+#include "engine/numeric/hbreal.h"
 #include "engine/numeric/tests/hbreal_test_support.h"
 
 namespace qb {
@@ -254,9 +253,9 @@ TEST(HBRealArithmetic, ProductOfAnInfinityWithASmallOrSignedFactor) {
         HBReal a, b, expected;
     };
     const Case cases[] = {
-        {F(1e-13), P, I},   {P, F(-1e-13), I},  {F(0.0), M, I},     {M, F(-0.0), I},
-        {F(-2.0), P, M},    {F(-2.0), M, P},    {F(1e-12), P, P},   {M, F(1e-12), M},
-        {M, M, P},          {P, M, M},          {M, P, M},          {F(3.0), I, I},
+        {F(1e-13), P, I}, {P, F(-1e-13), I}, {F(0.0), M, I},   {M, F(-0.0), I},
+        {F(-2.0), P, M},  {F(-2.0), M, P},   {F(1e-12), P, P}, {M, F(1e-12), M},
+        {M, M, P},        {P, M, M},         {M, P, M},        {F(3.0), I, I},
     };
     for (const Case& c : cases) {
         EXPECT_TRUE(Same(c.a * c.b, c.expected))
@@ -269,9 +268,9 @@ TEST(HBRealArithmetic, DivisionByNearZero) {
         HBReal a, b, expected;
     };
     const Case cases[] = {
-        {F(1.0), F(0.0), P},       {F(-1.0), F(0.0), M},   {F(0.0), F(0.0), I},
-        {F(1.0), F(1e-13), P},     {F(1.0), F(-1e-13), M}, {F(-1.0), F(-1e-13), P},
-        {F(1.0), F(-0.0), P},      {F(3.0), P, F(0.0)},    {P, P, I},
+        {F(1.0), F(0.0), P},     {F(-1.0), F(0.0), M},   {F(0.0), F(0.0), I},
+        {F(1.0), F(1e-13), P},   {F(1.0), F(-1e-13), M}, {F(-1.0), F(-1e-13), P},
+        {F(1.0), F(-0.0), P},    {F(3.0), P, F(0.0)},    {P, P, I},
         {F(1e-13), F(1e-13), I},  // a small numerator times an infinite reciprocal
     };
     for (const Case& c : cases) {

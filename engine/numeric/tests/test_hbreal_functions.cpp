@@ -202,7 +202,7 @@ const PowCase kPowCases[] = {
     {F(0.5), M, P},
     {F(1.0), P, F(1.0)},
     {F(0.0), P, F(0.0)},
-    {F(0.0), M, I},  // 0 to a negative power
+    {F(0.0), M, I},   // 0 to a negative power
     {F(-2.0), P, I},  // the sign alternates without a limit
     {F(-0.5), P, F(0.0)},
     {F(-2.0), M, F(0.0)},
@@ -240,7 +240,7 @@ TEST(HBRealToString, Formats) {
         {F(1e-5), 6, L"1e-05"},
         {F(1.0 / 3.0), 15, L"0.333333333333333"},
         {F(0.1), 17, L"0.10000000000000001"},
-        {F(1234.5678), 0, L"1e+03"},   // precision 0 counts as 1, as in printf
+        {F(1234.5678), 0, L"1e+03"},     // precision 0 counts as 1, as in printf
         {F(1234.5678), -1, L"1234.57"},  // a negative precision is printf's default
         {F(2.0), 1000, L"2"},
         {P, 6, L"infinity"},
@@ -279,10 +279,10 @@ TEST(HBRealFromText, DecimalNumbers) {
         {L"5.", 5.0},
         {L"-0.25E+2", -25.0},
         {L"1e-2", 0.01},
-        {L"1e", 1.0},    // an exponent needs digits: the number ends before it
+        {L"1e", 1.0},  // an exponent needs digits: the number ends before it
         {L"1e+", 1.0},
         {L"1e+x", 1.0},
-        {L"1,5", 1.0},   // the decimal point is '.' whatever the locale
+        {L"1,5", 1.0},  // the decimal point is '.' whatever the locale
         {L"12 34", 12.0},
         {L"123456789012345678901234567890", 123456789012345678901234567890.0},
         {L"0.000000000000000000000000000001", 1e-30},
@@ -295,9 +295,9 @@ TEST(HBRealFromText, DecimalNumbers) {
 
 TEST(HBRealFromText, NonNumbersGiveZero) {
     // Hexadecimal, infinities and NaN are outside the decimal grammar.
-    for (const wchar_t* text : {L"abc", L"", L"-", L"+", L".", L"-.e5", L"e5", L"0x1A", L"0X10",
-                                L"inf", L"-inf", L"infinity", L"INF", L"nan", L"NaN(123)",
-                                L"\u0132", L"\uFF11"}) {
+    for (const wchar_t* text :
+         {L"abc", L"", L"-", L"+", L".", L"-.e5", L"e5", L"0x1A", L"0X10", L"inf", L"-inf",
+          L"infinity", L"INF", L"nan", L"NaN(123)", L"\u0132", L"\uFF11"}) {
         const HBReal x{std::wstring(text)};
         // "0x1A" reads the leading 0 and stops at the 'x'.
         EXPECT_TRUE(Same(x, F(0.0))) << ::testing::PrintToString(text);

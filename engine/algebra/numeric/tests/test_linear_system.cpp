@@ -1,10 +1,9 @@
-#include "engine/algebra/numeric/linear_system.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <vector>
 
+#include "engine/algebra/numeric/linear_system.h"
 #include "engine/numeric/hbreal.h"
 
 namespace qb {
