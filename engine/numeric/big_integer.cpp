@@ -1,0 +1,877 @@
+#include "engine/numeric/big_integer.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstring>
+#include <memory>
+#include <numeric>
+#include <utility>
+#include <vector>
+
+#include "engine/numeric/byte_stream.h"
+
+namespace qb {
+namespace {
+
+using Digit = BigInteger::Digit;
+
+constexpr int kEqual = BigInteger::kEqual;
+constexpr int kGreater = BigInteger::kGreater;
+constexpr int kLess = BigInteger::kLess;
+
+// Nine decimal digits per step when converting to and from text: 10^9 < 2^30, so
+// every intermediate value of the digit loops fits 64 bits.
+constexpr std::uint32_t kBillion = 1000000000;
+constexpr std::size_t kBillionDigits = 9;
+
+// A decimal number with more significant digits than this is at least
+// 10^315653 > 65536^65535: it cannot be held, whatever its digits.
+constexpr std::size_t kMaxDecimalDigits = 315653;
+
+// Working digits for a division or a text conversion: on the stack when small.
+class Scratch {
+public:
+    explicit Scratch(std::size_t n) {
+        if (n > kStackDigits) {
+            heap_.reset(new Digit[n]);
+            data_ = heap_.get();
+        }
+    }
+    Scratch(const Scratch&) = delete;
+    Scratch& operator=(const Scratch&) = delete;
+
+    Digit* data() { return data_; }
+
+private:
+    static constexpr std::size_t kStackDigits = 160;
+    Digit stack_[kStackDigits];
+    std::unique_ptr<Digit[]> heap_;
+    Digit* data_ = stack_;
+};
+
+int CompareDigits(const Digit* a, const Digit* b, std::size_t n) {
+    for (std::size_t i = n; i-- > 0;) {
+        if (a[i] != b[i]) return a[i] > b[i] ? kGreater : kLess;
+    }
+    return kEqual;
+}
+
+// r[0, n + m) = a[0, n) * b[0, m), schoolbook, one row per digit of b. r must not
+// overlap a or b. Every step fits 32 bits: 65535 * 65535 + 2 * 65535 < 2^32.
+void MultiplyDigits(const Digit* a, std::size_t n, const Digit* b, std::size_t m, Digit* r) {
+    std::fill(r, r + n, Digit{0});
+    for (std::size_t i = 0; i < m; ++i) {
+        const std::uint32_t bi = b[i];
+        std::uint32_t carry = 0;
+        if (bi != 0) {
+            Digit* row = r + i;
+            for (std::size_t k = 0; k < n; ++k) {
+                const std::uint32_t t = a[k] * bi + row[k] + carry;
+                row[k] = static_cast<Digit>(t);
+                carry = t >> 16;
+            }
+        }
+        r[i + n] = static_cast<Digit>(carry);
+    }
+}
+
+// Long division with normalisation (Knuth, TAOCP vol. 2, 4.3.1, algorithm D) in
+// base 65536: q[0, un - vn + 1) = u / v and r[0, vn) = u mod v, for vn >= 2, a
+// non-zero top digit of v and un >= vn. q and r must not overlap u or v.
+void DivideDigits(const Digit* u, std::size_t un, const Digit* v, std::size_t vn, Digit* q,
+                  Digit* r) {
+    // Normalise by a shift so that the divisor's top digit has its high bit set;
+    // the quotient digit estimate is then at most two too large.
+    const int s = std::countl_zero(v[vn - 1]);
+    Scratch vbuf(vn);
+    Scratch ubuf(un + 1);
+    Digit* nv = vbuf.data();
+    Digit* nu = ubuf.data();
+    if (s > 0) {
+        for (std::size_t i = vn - 1; i > 0; --i) {
+            nv[i] = static_cast<Digit>((v[i] << s) | (v[i - 1] >> (16 - s)));
+        }
+        nv[0] = static_cast<Digit>(v[0] << s);
+        nu[un] = static_cast<Digit>(u[un - 1] >> (16 - s));
+        for (std::size_t i = un - 1; i > 0; --i) {
+            nu[i] = static_cast<Digit>((u[i] << s) | (u[i - 1] >> (16 - s)));
+        }
+        nu[0] = static_cast<Digit>(u[0] << s);
+    } else {
+        std::copy_n(v, vn, nv);
+        std::copy_n(u, un, nu);
+        nu[un] = 0;
+    }
+
+    const std::uint32_t vt = nv[vn - 1];
+    const std::uint32_t vs = nv[vn - 2];
+    for (std::size_t j = un - vn + 1; j-- > 0;) {
+        const std::size_t t = j + vn;
+        // Estimate the quotient digit from the top two digits of the window.
+        std::uint32_t qhat;
+        std::uint32_t rhat;
+        if (nu[t] == vt) {
+            qhat = 0xFFFF;
+            rhat = nu[t - 1] + vt;
+        } else {
+            const std::uint32_t top = (static_cast<std::uint32_t>(nu[t]) << 16) | nu[t - 1];
+            qhat = top / vt;
+            rhat = top % vt;
+        }
+        // Correct it with the third digit (at most twice).
+        while (rhat < 0x10000 && qhat * vs > ((rhat << 16) | nu[t - 2])) {
+            --qhat;
+            rhat += vt;
+        }
+        // Subtract qhat * v from the window.
+        std::uint32_t borrow = 0;
+        std::uint32_t carry = 0;
+        Digit* w = nu + j;
+        for (std::size_t i = 0; i < vn; ++i) {
+            const std::uint32_t p = qhat * nv[i] + carry;
+            carry = p >> 16;
+            const std::uint32_t d = w[i] - (p & 0xFFFF) - borrow;
+            w[i] = static_cast<Digit>(d);
+            borrow = (d >> 16) & 1;
+        }
+        const std::uint32_t d = nu[t] - carry - borrow;
+        nu[t] = static_cast<Digit>(d);
+        // Rarely the estimate was still one too large: add v back.
+        if ((d >> 16) & 1) {
+            --qhat;
+            std::uint32_t c = 0;
+            for (std::size_t i = 0; i < vn; ++i) {
+                const std::uint32_t sum = w[i] + nv[i] + c;
+                w[i] = static_cast<Digit>(sum);
+                c = sum >> 16;
+            }
+            nu[t] = static_cast<Digit>(nu[t] + c);
+        }
+        q[j] = static_cast<Digit>(qhat);
+    }
+
+    // The remainder is the low part of the window, shifted back.
+    if (s > 0) {
+        for (std::size_t i = 0; i + 1 < vn; ++i) {
+            r[i] = static_cast<Digit>((nu[i] >> s) | (nu[i + 1] << (16 - s)));
+        }
+        r[vn - 1] = static_cast<Digit>((nu[vn - 1] >> s) | (nu[vn] << (16 - s)));
+    } else {
+        std::copy_n(nu, vn, r);
+    }
+}
+
+// Divides d[0, n) by 10^9 in place, lowers n past leading zeros (keeping one
+// digit) and returns the remainder. The constant divisor compiles to multiplications.
+std::uint32_t DivideByBillion(Digit* d, std::size_t& n) {
+    std::uint64_t rem = 0;
+    for (std::size_t i = n; i-- > 0;) {
+        const std::uint64_t t = (rem << 16) | d[i];
+        d[i] = static_cast<Digit>(t / kBillion);
+        rem = t % kBillion;
+    }
+    while (n > 1 && d[n - 1] == 0) --n;
+    return static_cast<std::uint32_t>(rem);
+}
+
+bool IsDecimalDigit(wchar_t c) { return c >= L'0' && c <= L'9'; }
+
+// The start of a text for an error message, other than printable ASCII as '?'.
+std::string Excerpt(std::wstring_view text) {
+    constexpr std::size_t kLimit = 40;
+    std::string out;
+    for (wchar_t c : text.substr(0, kLimit)) {
+        out.push_back(c >= 0x20 && c < 0x7F ? static_cast<char>(c) : '?');
+    }
+    if (text.size() > kLimit) out += "...";
+    return out;
+}
+
+}  // namespace
+
+// --- Construction and storage --------------------------------------------------
+
+BigInteger::BigInteger(std::int16_t value) noexcept : BigInteger() {
+    const std::int32_t v = value;
+    inline_[0] = static_cast<Digit>(v < 0 ? -v : v);
+    if (v < 0) flags_ = kSignBit;
+}
+
+BigInteger::BigInteger(Digit digit, bool negative) noexcept : BigInteger() {
+    inline_[0] = digit;
+    if (negative && digit != 0) flags_ = kSignBit;
+}
+
+BigInteger::BigInteger(std::int32_t value) noexcept : BigInteger() {
+    const std::int64_t v = value;
+    SetUInt64(static_cast<std::uint64_t>(v < 0 ? -v : v));
+    if (v < 0) flags_ = kSignBit;
+}
+
+BigInteger::BigInteger(std::wstring_view text) : BigInteger() {
+    std::optional<BigInteger> parsed = ParseDecimal(text);
+    if (!parsed) throw DecimalTextError("not a decimal integer: \"" + Excerpt(text) + "\"");
+    *this = std::move(*parsed);
+}
+
+std::optional<BigInteger> BigInteger::FromText(std::wstring_view text) {
+    return ParseDecimal(text);
+}
+
+BigInteger BigInteger::FromInt64(std::int64_t value) noexcept {
+    BigInteger r;
+    const std::uint64_t magnitude =
+        value < 0 ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
+    r.SetUInt64(magnitude);
+    if (value < 0) r.flags_ = kSignBit;
+    return r;
+}
+
+BigInteger BigInteger::FromDigits(std::span<const Digit> digits, bool negative) {
+    if (digits.size() > kMaxDigits) throw std::length_error("BigInteger: too many digits");
+    BigInteger r;
+    if (digits.empty()) return r;
+    r.Reserve(digits.size(), false);
+    std::copy(digits.begin(), digits.end(), r.Data());
+    r.SetTrimmedCount(digits.size());
+    r.SetNegative(negative);
+    r.ClearZeroSign();
+    return r;
+}
+
+BigInteger::BigInteger(const BigInteger& other) : flags_(other.flags_), count_(other.count_) {
+    if (count_ > kInlineDigits) {
+        heap_ = new Digit[count_];
+        capacity_ = count_;
+    }
+    std::copy_n(other.Data(), count_, Data());
+}
+
+BigInteger::BigInteger(BigInteger&& other) noexcept
+    : flags_(other.flags_), count_(other.count_), capacity_(other.capacity_) {
+    if (other.IsInline()) {
+        std::copy_n(other.inline_, count_, inline_);
+    } else {
+        heap_ = other.heap_;
+        other.capacity_ = kInlineDigits;
+        other.SetZero();
+        other.flags_ = 0;
+    }
+}
+
+BigInteger& BigInteger::operator=(const BigInteger& other) {
+    if (this == &other) return *this;
+    Reserve(other.count_, false);
+    std::copy_n(other.Data(), other.count_, Data());
+    count_ = other.count_;
+    flags_ = other.flags_;
+    return *this;
+}
+
+BigInteger& BigInteger::operator=(BigInteger&& other) noexcept {
+    if (this == &other) return *this;
+    flags_ = other.flags_;
+    count_ = other.count_;
+    if (other.IsInline()) {
+        // Fits any buffer this already has.
+        std::copy_n(other.inline_, other.count_, Data());
+    } else {
+        if (!IsInline()) delete[] heap_;
+        heap_ = other.heap_;
+        capacity_ = other.capacity_;
+        other.capacity_ = kInlineDigits;
+        other.SetZero();
+        other.flags_ = 0;
+    }
+    return *this;
+}
+
+void BigInteger::Reserve(std::size_t n, bool keep) {
+    if (n <= capacity_) return;
+    const std::size_t capacity = std::max<std::size_t>(n, capacity_ + capacity_ / 2);
+    Digit* p = new Digit[capacity];
+    if (keep) std::copy_n(Data(), count_, p);
+    if (!IsInline()) delete[] heap_;
+    heap_ = p;
+    capacity_ = static_cast<std::uint32_t>(capacity);
+}
+
+void BigInteger::SetTrimmedCount(std::size_t n) {
+    const Digit* d = Data();
+    while (n > 1 && d[n - 1] == 0) --n;
+    count_ = static_cast<std::uint16_t>(n);
+}
+
+void BigInteger::AppendDigit(Digit d) {
+    if (count_ >= kMaxDigits) {
+        SetSpecialCode(kOverflowCode);
+        return;
+    }
+    Reserve(count_ + 1u, true);
+    Data()[count_] = d;
+    ++count_;
+}
+
+void BigInteger::SetUInt64(std::uint64_t magnitude) {
+    Digit* d = Data();  // always room for four digits
+    for (std::size_t i = 0; i < 4; ++i) d[i] = static_cast<Digit>(magnitude >> (16 * i));
+    SetTrimmedCount(4);
+}
+
+std::uint64_t BigInteger::LowUInt64() const {
+    const Digit* d = Data();
+    std::uint64_t v = 0;
+    for (std::size_t i = std::min<std::size_t>(count_, 4); i-- > 0;) v = (v << 16) | d[i];
+    return v;
+}
+
+// --- Comparisons -------------------------------------------------------------------
+
+int BigInteger::CompareMagnitude(const BigInteger& other) const {
+    if (count_ != other.count_) return count_ > other.count_ ? kGreater : kLess;
+    return CompareDigits(Data(), other.Data(), count_);
+}
+
+int BigInteger::Compare(const BigInteger& other) const {
+    if (IsSpecial() || other.IsSpecial()) {
+        const int a = SpecialCode();
+        const int b = other.SpecialCode();
+        return a == b ? kEqual : (a > b ? kGreater : kLess);
+    }
+    const bool neg = IsNegative();
+    if (neg != other.IsNegative()) return neg ? kLess : kGreater;
+    const int c = CompareMagnitude(other);
+    if (!neg || c == kEqual) return c;
+    return c == kGreater ? kLess : kGreater;
+}
+
+int BigInteger::CompareMagnitudeSmall(Digit v) const {
+    if (count_ >= 2) return kGreater;
+    const Digit d = Data()[0];
+    return d == v ? kEqual : (d > v ? kGreater : kLess);
+}
+
+int BigInteger::CompareSmall(std::int16_t v) const {
+    if (IsSpecial()) return kGreater;
+    if (!IsNegative()) return v < 0 ? kGreater : CompareMagnitudeSmall(static_cast<Digit>(v));
+    if (v >= 0) return kLess;
+    const int c = CompareMagnitudeSmall(static_cast<Digit>(-static_cast<std::int32_t>(v)));
+    return c == kEqual ? kEqual : (c == kGreater ? kLess : kGreater);
+}
+
+// --- Sums ----------------------------------------------------------------------------
+
+void BigInteger::AddMagnitude(const BigInteger& other) {
+    const std::size_t m = other.count_;
+    std::size_t n = count_;
+    if (n < m) {
+        Reserve(m, true);
+        std::fill(Data() + n, Data() + m, Digit{0});
+        count_ = static_cast<std::uint16_t>(m);
+        n = m;
+    }
+    Digit* a = Data();
+    const Digit* b = other.Data();
+    std::uint32_t carry = 0;
+    std::size_t i = 0;
+    for (; i < m; ++i) {
+        const std::uint32_t t = a[i] + static_cast<std::uint32_t>(b[i]) + carry;
+        a[i] = static_cast<Digit>(t);
+        carry = t >> 16;
+    }
+    for (; carry != 0 && i < n; ++i) {
+        a[i] = static_cast<Digit>(a[i] + 1);
+        carry = a[i] == 0 ? 1 : 0;
+    }
+    if (carry != 0) AppendDigit(1);
+}
+
+void BigInteger::SubtractMagnitude(const BigInteger& other) {
+    Digit* a = Data();
+    const Digit* b = other.Data();
+    const std::size_t m = other.count_;
+    std::uint32_t borrow = 0;
+    std::size_t i = 0;
+    for (; i < m; ++i) {
+        const std::uint32_t t = a[i] - static_cast<std::uint32_t>(b[i]) - borrow;
+        a[i] = static_cast<Digit>(t);
+        borrow = (t >> 16) & 1;
+    }
+    for (; borrow != 0 && i < count_; ++i) {
+        borrow = a[i] == 0 ? 1 : 0;
+        a[i] = static_cast<Digit>(a[i] - 1);
+    }
+    SetTrimmedCount(count_);
+}
+
+void BigInteger::SubtractMagnitudeFrom(const BigInteger& other) {
+    const std::size_t m = other.count_;
+    const std::size_t n = count_;
+    Reserve(m, true);
+    Digit* a = Data();
+    const Digit* b = other.Data();
+    std::fill(a + n, a + std::max(n, m), Digit{0});
+    std::uint32_t borrow = 0;
+    for (std::size_t i = 0; i < m; ++i) {
+        const std::uint32_t t = b[i] - static_cast<std::uint32_t>(a[i]) - borrow;
+        a[i] = static_cast<Digit>(t);
+        borrow = (t >> 16) & 1;
+    }
+    SetTrimmedCount(m);
+}
+
+void BigInteger::AddSigned(const BigInteger& other, bool otherNegative) {
+    if (IsSpecial()) return;
+    if (other.IsSpecial()) {
+        SetSpecialCode(other.SpecialCode());
+        return;
+    }
+    const bool negative = IsNegative();
+    if (negative == otherNegative) {
+        AddMagnitude(other);
+        return;
+    }
+    // Opposite signs: the larger magnitude keeps its sign; equal ones give +0.
+    const int c = CompareMagnitude(other);
+    if (c == kGreater || (c == kEqual && !negative)) {
+        SubtractMagnitude(other);
+    } else {
+        SubtractMagnitudeFrom(other);
+        SetNegative(otherNegative);
+    }
+    ClearZeroSign();
+}
+
+BigInteger& BigInteger::operator+=(const BigInteger& other) {
+    AddSigned(other, other.IsNegative());
+    return *this;
+}
+
+BigInteger& BigInteger::operator-=(const BigInteger& other) {
+    // Subtracting a zero adds it (its sign does not flip).
+    const bool flip = other.count_ > 1 || other.Data()[0] != 0;
+    AddSigned(other, other.IsNegative() != flip);
+    return *this;
+}
+
+// --- Products --------------------------------------------------------------------------
+
+void BigInteger::MultiplyInto(const BigInteger& a, const BigInteger& b, BigInteger& out) {
+    if (a.IsSpecial()) {
+        out = a;
+    } else if (b.IsSpecial()) {
+        out = a;
+        out.SetSpecialCode(b.SpecialCode());
+    } else if (std::size_t{a.count_} + b.count_ >= kMaxDigits) {
+        // The product could need 65535 digits: mark it instead of computing it.
+        out = a;
+        out.SetSpecialCode(kOverflowCode);
+    } else if (b.count_ == 1) {
+        out = a;
+        out.MultiplySmall(b.Data()[0]);
+    } else if (a.count_ == 1) {
+        out = b;
+        out.flags_ = a.flags_;
+        out.MultiplySmall(a.Data()[0]);
+    } else {
+        // The longer operand runs in the inner loop.
+        const BigInteger& x = a.count_ >= b.count_ ? a : b;
+        const BigInteger& y = a.count_ >= b.count_ ? b : a;
+        const std::size_t n = std::size_t{x.count_} + y.count_;
+        out.Reserve(n, false);
+        MultiplyDigits(x.Data(), x.count_, y.Data(), y.count_, out.Data());
+        out.SetTrimmedCount(n);
+        out.flags_ = a.flags_;
+    }
+    out.SetNegative(a.IsNegative() != b.IsNegative());
+    out.ClearZeroSign();
+}
+
+BigInteger& BigInteger::operator*=(const BigInteger& other) {
+    if (other.count_ == 1 && !IsSpecial() && !other.IsSpecial() &&
+        std::size_t{count_} + 1 < kMaxDigits) {
+        // In place by one digit (also right when other is this).
+        const bool negative = IsNegative() != other.IsNegative();
+        MultiplySmall(other.Data()[0]);
+        SetNegative(negative);
+        ClearZeroSign();
+        return *this;
+    }
+    BigInteger product;
+    MultiplyInto(*this, other, product);
+    *this = std::move(product);
+    return *this;
+}
+
+BigInteger operator*(const BigInteger& a, const BigInteger& b) {
+    BigInteger product;
+    BigInteger::MultiplyInto(a, b, product);
+    return product;
+}
+
+void BigInteger::MultiplySmall(Digit m) {
+    if (m == 0) {
+        SetZero();
+        ClearZeroSign();
+        return;
+    }
+    Digit* d = Data();
+    std::uint32_t carry = 0;
+    for (std::size_t i = 0; i < count_; ++i) {
+        const std::uint32_t t = d[i] * static_cast<std::uint32_t>(m) + carry;
+        d[i] = static_cast<Digit>(t);
+        carry = t >> 16;
+    }
+    if (carry != 0) AppendDigit(static_cast<Digit>(carry));
+}
+
+void BigInteger::MultiplyAddWord(std::uint32_t m, std::uint32_t add) {
+    Digit* d = Data();
+    std::uint64_t carry = add;
+    for (std::size_t i = 0; i < count_; ++i) {
+        const std::uint64_t t = std::uint64_t{d[i]} * m + carry;
+        d[i] = static_cast<Digit>(t);
+        carry = t >> 16;
+    }
+    while (carry != 0 && !IsSpecial()) {
+        AppendDigit(static_cast<Digit>(carry));
+        carry >>= 16;
+    }
+}
+
+BigInteger::Digit BigInteger::DivideSmall(Digit m) {
+    if (m == 0) {
+        SetZero();
+        ClearZeroSign();
+        return 0;
+    }
+    if (m == 1) return 0;
+    Digit* d = Data();
+    std::uint32_t rem = 0;
+    for (std::size_t i = count_; i-- > 0;) {
+        const std::uint32_t t = (rem << 16) | d[i];
+        d[i] = static_cast<Digit>(t / m);
+        rem = t % m;
+    }
+    SetTrimmedCount(count_);
+    ClearZeroSign();
+    return static_cast<Digit>(rem);
+}
+
+void BigInteger::Double() {
+    Digit* d = Data();
+    Digit carry = 0;
+    for (std::size_t i = 0; i < count_; ++i) {
+        const Digit out = static_cast<Digit>(d[i] >> 15);
+        d[i] = static_cast<Digit>((d[i] << 1) | carry);
+        carry = out;
+    }
+    if (carry != 0) AppendDigit(1);
+}
+
+void BigInteger::Halve() {
+    ShiftRightBits(1);
+    ClearZeroSign();
+}
+
+void BigInteger::ShiftRightBits(std::size_t bits) {
+    const std::size_t skip = bits / 16;
+    const int s = static_cast<int>(bits % 16);
+    if (skip >= count_) {
+        SetZero();
+        return;
+    }
+    Digit* d = Data();
+    const std::size_t n = count_ - skip;
+    if (s == 0) {
+        std::memmove(d, d + skip, n * sizeof(Digit));
+    } else {
+        for (std::size_t i = 0; i + 1 < n; ++i) {
+            d[i] = static_cast<Digit>((d[i + skip] >> s) | (d[i + skip + 1] << (16 - s)));
+        }
+        d[n - 1] = static_cast<Digit>(d[n - 1 + skip] >> s);
+    }
+    SetTrimmedCount(n);
+}
+
+void BigInteger::ShiftLeftBits(std::size_t bits) {
+    const std::size_t skip = bits / 16;
+    const int s = static_cast<int>(bits % 16);
+    const std::size_t n = count_;
+    Reserve(n + skip + 1, true);
+    Digit* d = Data();
+    d[n + skip] = s == 0 ? 0 : static_cast<Digit>(d[n - 1] >> (16 - s));
+    for (std::size_t i = n; i-- > 0;) {
+        const Digit low = (s == 0 || i == 0) ? 0 : static_cast<Digit>(d[i - 1] >> (16 - s));
+        d[i + skip] = static_cast<Digit>((d[i] << s) | low);
+    }
+    std::fill(d, d + skip, Digit{0});
+    SetTrimmedCount(n + skip + 1);
+}
+
+std::size_t BigInteger::TrailingZeroBits() const {
+    const Digit* d = Data();
+    for (std::size_t i = 0; i < count_; ++i) {
+        if (d[i] != 0) return 16 * i + static_cast<std::size_t>(std::countr_zero(d[i]));
+    }
+    return 0;
+}
+
+// --- Division --------------------------------------------------------------------------
+
+void BigInteger::DivideWithRemainder(const BigInteger& a, const BigInteger& b, BigInteger& q,
+                                     BigInteger& r) {
+    const bool negative = a.IsNegative() != b.IsNegative();
+    BigInteger quotient;
+    BigInteger remainder;
+    if (a.IsSpecial()) {
+        quotient = a;
+        remainder = b;
+    } else if (b.IsSpecial()) {
+        quotient = b;
+        remainder = a;
+    } else if (b.IsZero()) {
+        // Quotient 0; the remainder keeps the dividend so that q * b + r = a.
+        remainder = a;
+    } else if (b.count_ == 1) {
+        quotient = a;
+        remainder = BigInteger(quotient.DivideSmall(b.Data()[0]), false);
+    } else if (a.count_ < b.count_) {
+        remainder = a;
+    } else {
+        const std::size_t qn = std::size_t{a.count_} - b.count_ + 1;
+        quotient.Reserve(qn, false);
+        remainder.Reserve(b.count_, false);
+        DivideDigits(a.Data(), a.count_, b.Data(), b.count_, quotient.Data(), remainder.Data());
+        quotient.SetTrimmedCount(qn);
+        remainder.SetTrimmedCount(b.count_);
+    }
+    quotient.SetNegative(negative);
+    quotient.ClearZeroSign();
+    remainder.SetNegative(negative);
+    remainder.ClearZeroSign();
+    q = std::move(quotient);
+    r = std::move(remainder);
+}
+
+BigInteger BigInteger::Quotient(const BigInteger& a, const BigInteger& b) {
+    BigInteger q;
+    BigInteger r;
+    DivideWithRemainder(a, b, q, r);
+    return q;
+}
+
+// --- Gcd, lcm, powers, binomials ---------------------------------------------------------
+
+BigInteger BigInteger::Gcd(BigInteger a, BigInteger b) {
+    a.SetNegative(false);
+    b.SetNegative(false);
+    if (a.IsZero()) return b;
+    if (b.IsZero() || a.IsUnitMagnitude()) return a;
+    if (b.IsUnitMagnitude()) return b;
+    if (a.IsSpecial()) return a;
+    if (b.IsSpecial()) return b;
+
+    if (a.CompareMagnitude(b) == kLess) std::swap(a, b);
+    // One Euclidean step brings operands of different lengths to the same size.
+    if (a.count_ > b.count_) {
+        BigInteger q;
+        DivideWithRemainder(a, b, q, a);
+        if (a.IsZero()) return b;
+    }
+    // Binary gcd (Knuth, algorithm B): strip common factors of two, then
+    // subtract the smaller odd value from the larger until they meet.
+    const std::size_t za = a.TrailingZeroBits();
+    const std::size_t zb = b.TrailingZeroBits();
+    a.ShiftRightBits(za);
+    b.ShiftRightBits(zb);
+    for (;;) {
+        if (a.count_ <= 4 && b.count_ <= 4) {
+            a.SetUInt64(std::gcd(a.LowUInt64(), b.LowUInt64()));
+            break;
+        }
+        const int c = a.CompareMagnitude(b);
+        if (c == kEqual) break;
+        BigInteger& larger = c == kGreater ? a : b;
+        const BigInteger& smaller = c == kGreater ? b : a;
+        larger.SubtractMagnitude(smaller);
+        larger.ShiftRightBits(larger.TrailingZeroBits());
+    }
+    a.ShiftLeftBits(std::min(za, zb));
+    return a;
+}
+
+BigInteger BigInteger::Lcm(const BigInteger& a, const BigInteger& b) {
+    if (a.CompareSmall(1) == kEqual) return b;
+    if (b.CompareSmall(1) == kEqual) return a;
+    return Quotient(a, Gcd(a, b)) * b;
+}
+
+BigInteger BigInteger::Power(std::uint16_t e) const {
+    if (e == 0) return BigInteger(std::int16_t{1});
+    // Left to right: square for every bit below the top one, multiply by the base
+    // where the bit is set.
+    BigInteger s(*this);
+    for (int bit = std::bit_width(e) - 2; bit >= 0; --bit) {
+        s *= s;
+        if ((e >> bit) & 1) s *= *this;
+    }
+    return s;
+}
+
+BigInteger BigInteger::Binomial(std::uint16_t k) const {
+    BigInteger s(std::int16_t{1});
+    if (count_ >= 2) {
+        s.SetSpecialCode(kOverflowCode);
+        return s;
+    }
+    const std::uint32_t n = Data()[0];
+    if (n < k) return BigInteger();
+    const std::uint32_t terms = n / 2 < k ? n - k : k;
+    // Each partial product s = n (n-1) ... (n-i) / (i+1)! is itself a binomial
+    // coefficient, so every division is exact.
+    for (std::uint32_t i = 0; i < terms; ++i) {
+        s.MultiplySmall(static_cast<Digit>(n - i));
+        s.DivideSmall(static_cast<Digit>(i + 1));
+    }
+    return s;
+}
+
+// --- Conversions -------------------------------------------------------------------------
+
+HBReal BigInteger::ToReal() const {
+    // 65536^61 exceeds the double range.
+    if (count_ >= 61) return HBReal(HBReal::Kind::Indeterminate);
+    const Digit* d = Data();
+    double r = d[0];
+    double w = 65536.0;
+    for (std::size_t i = 1; i < count_; ++i) {
+        r = r + d[i] * w;
+        w = w * 65536.0;
+    }
+    return IsNegative() ? HBReal::Negate(HBReal(r)) : HBReal(r);
+}
+
+std::int16_t BigInteger::ToSmallInt() const {
+    const std::int32_t v = Data()[0];
+    return static_cast<std::int16_t>(IsNegative() ? -v : v);
+}
+
+std::wstring BigInteger::ToString() const {
+    if (CompareSmall(0) == kEqual) return L"0";
+    // Groups of nine decimal digits, least significant first.
+    std::vector<std::uint32_t> groups;
+    groups.reserve(count_ * 16 / 29 + 2);
+    {
+        Scratch work(count_);
+        Digit* d = work.data();
+        std::copy_n(Data(), count_, d);
+        std::size_t n = count_;
+        while (n > 1 || d[0] != 0) groups.push_back(DivideByBillion(d, n));
+    }
+    std::wstring text;
+    text.reserve(groups.size() * kBillionDigits + 2);
+    if (IsNegative()) text.push_back(L'-');
+    if (groups.empty()) {
+        text.push_back(L'0');  // a special value with zero digits
+        return text;
+    }
+    wchar_t buffer[kBillionDigits];
+    for (std::size_t g = groups.size(); g-- > 0;) {
+        std::uint32_t v = groups[g];
+        std::size_t len = 0;
+        for (std::size_t i = kBillionDigits; i-- > 0;) {
+            buffer[i] = static_cast<wchar_t>(L'0' + v % 10);
+            v /= 10;
+        }
+        if (g + 1 == groups.size()) {
+            // The leading group without its leading zeros.
+            while (len + 1 < kBillionDigits && buffer[len] == L'0') ++len;
+        }
+        text.append(buffer + len, buffer + kBillionDigits);
+    }
+    return text;
+}
+
+std::optional<BigInteger> BigInteger::ParseDecimal(std::wstring_view text) {
+    bool negative = false;
+    std::size_t pos = 0;
+    if (!text.empty() && text[0] == L'-') {
+        if (text.size() == 1) return std::nullopt;
+        negative = true;
+        pos = 1;
+    }
+    if (!std::all_of(text.begin() + pos, text.end(), IsDecimalDigit)) return std::nullopt;
+    while (pos < text.size() && text[pos] == L'0') ++pos;
+    const std::size_t digits = text.size() - pos;
+
+    BigInteger r;
+    if (digits > kMaxDecimalDigits) {
+        r = BigInteger(std::int16_t{1});
+        r.SetSpecialCode(kOverflowCode);
+    } else if (digits != 0) {
+        // log2(10) / 16 < 0.21 digits per decimal digit.
+        r.Reserve(digits * 21 / 100 + 2, false);
+        auto chunk = [&](std::size_t len) {
+            std::uint32_t v = 0;
+            for (std::size_t i = 0; i < len; ++i) v = v * 10 + (text[pos + i] - L'0');
+            pos += len;
+            return v;
+        };
+        std::size_t first = digits % kBillionDigits;
+        if (first == 0) first = kBillionDigits;
+        r.SetUInt64(chunk(first));
+        while (pos < text.size() && !r.IsSpecial()) r.MultiplyAddWord(kBillion, chunk(kBillionDigits));
+        if (r.IsSpecial()) {
+            r = BigInteger(std::int16_t{1});
+            r.SetSpecialCode(kOverflowCode);
+        }
+    }
+    r.SetNegative(negative);
+    r.ClearZeroSign();
+    return r;
+}
+
+// --- Byte form ---------------------------------------------------------------------------
+
+void BigInteger::Write(ByteWriter& out) const {
+    out.WriteUInt8(flags_);
+    out.WriteInt32(count_);
+    std::uint8_t buffer[512];
+    const Digit* d = Data();
+    for (std::size_t i = 0; i < count_;) {
+        const std::size_t n = std::min<std::size_t>(count_ - i, sizeof buffer / 2);
+        for (std::size_t k = 0; k < n; ++k) StoreLE16(buffer + 2 * k, d[i + k]);
+        out.WriteBytes(buffer, 2 * n);
+        i += n;
+    }
+}
+
+void BigInteger::Read(ByteReader& in) {
+    const std::uint8_t flags = in.ReadUInt8();
+    const std::int32_t count = in.ReadInt32();
+    if (count < 0 || static_cast<std::size_t>(count) > kMaxDigits) {
+        throw StreamFormatError("big integer digit count " + std::to_string(count) +
+                                " outside 0..65535");
+    }
+    const auto n = static_cast<std::size_t>(count);
+    in.Require(2 * n, "big integer digits");
+    BigInteger v;
+    v.flags_ = flags;
+    if (n != 0) {
+        v.Reserve(n, false);
+        Digit* d = v.Data();
+        std::uint8_t buffer[512];
+        for (std::size_t i = 0; i < n;) {
+            const std::size_t k = std::min<std::size_t>(n - i, sizeof buffer / 2);
+            in.ReadBytes(buffer, 2 * k);
+            for (std::size_t j = 0; j < k; ++j) d[i + j] = LoadLE16(buffer + 2 * j);
+            i += k;
+        }
+        v.SetTrimmedCount(n);
+    }
+    v.ClearZeroSign();
+    *this = std::move(v);
+}
+
+}  // namespace qb
