@@ -13,10 +13,27 @@ int SolveQuadratic(HBReal c0, HBReal c1, HBReal c2, HBReal& r1, HBReal& r2) {
             r1 = HBReal::Negate(c1) * h;
             return 1;
         }
-        // Plus sign first: r1 is the root with +sqrt(D), r2 the root with -sqrt(D).
+        // Plus sign first: r1 is the root with +sqrt(D), r2 the root with -sqrt(D). A
+        // discriminant below 1e-12 has the square root 0: such near-double roots merge.
         const HBReal s = HBReal::Sqrt(d);
-        r1 = (HBReal::Negate(c1) + s) * h;
-        r2 = (HBReal::Negate(c1) - s) * h;
+        const HBReal minusC1 = HBReal::Negate(c1);
+        if (s == HBReal(0) || !s.IsFinite() || !c1.IsFinite()) {
+            r1 = (minusC1 + s) * h;
+            r2 = (minusC1 - s) * h;
+            return 2;
+        }
+        // -c1 and the square root are added where their signs agree; the other root follows
+        // from r1 r2 = c2 / c0, so a root much smaller than the other does not vanish in the
+        // cancellation of -c1 + s or -c1 - s. Which root is which stays the same.
+        if (c1.IsNegative()) {
+            const HBReal sum = minusC1 + s;  // -c1 + s, both terms positive
+            r1 = sum * h;
+            r2 = HBReal(2) * c2 * (HBReal(1) / sum);
+        } else {
+            const HBReal sum = minusC1 - s;  // -c1 - s, both terms non-positive
+            r2 = sum * h;
+            r1 = HBReal(2) * c2 * (HBReal(1) / sum);
+        }
         return 2;
     }
     if (HBReal::Abs(c1) > tiny) {

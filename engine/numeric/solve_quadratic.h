@@ -18,6 +18,10 @@ namespace qb {
 //                        plus sign of the square root and r2 the minus sign; the roots are not
 //                        sorted (for c0 > 0 r1 is the larger, for c0 < 0 the smaller). Callers
 //                        that number solutions (first and second intersection) rely on this.
+//                        The root of larger magnitude is computed first and the other from
+//                        r1 r2 = c2 / c0, so neither loses precision to cancellation. A
+//                        discriminant below 1e-12 has the square root 0 (HBReal::Sqrt): such
+//                        near-double roots merge into two equal roots.
 // - |c0| <= 1e-12 < |c1|: the linear root r1 = r2 = -c2 / c1, 1.
 // - c0 and c1 both within 1e-12 of 0: the equation is the constant c2. When c2 is nearly zero
 //   (|c2| < 1e-8) every t solves it and the representative t = 0 is written to both slots (1);
