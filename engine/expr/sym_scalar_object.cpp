@@ -1,0 +1,83 @@
+#include "engine/expr/sym_scalar_object.h"
+
+#include "engine/expr/algebra_exception.h"
+
+namespace qb {
+
+namespace {
+
+// The operations below that the expression services have not provided yet answer
+// with this error rather than with a plausible but wrong value.
+[[noreturn]] void Missing(const char* what) {
+    throw NotImplementedError(std::string("scalar expression value: ") + what);
+}
+
+// A handle whose node nobody else holds, so that in-place simplification cannot
+// change other expressions.
+SymScalar Unshared(const SymScalar& x) {
+    SymScalar copy = x;
+    copy.CopyStructure();
+    return copy;
+}
+
+}  // namespace
+
+std::wstring SymScalarObject::ToMathMLContent(int32_t digits) const {
+    return scalar_.Node().ToMathMLContent(digits);
+}
+
+std::wstring SymScalarObject::ToMathematica() const { Missing("Mathematica text"); }
+std::wstring SymScalarObject::ToMaple() const { Missing("Maple text"); }
+std::wstring SymScalarObject::ToMupad() const { Missing("MuPAD text"); }
+std::wstring SymScalarObject::ToDerive() const { Missing("Derive text"); }
+std::wstring SymScalarObject::ToMaxima() const { Missing("Maxima text"); }
+std::wstring SymScalarObject::ToNSpire() const { Missing("TI-Nspire text"); }
+
+std::wstring SymScalarObject::ToMathMLWithDefinitions(const std::wstring&, int32_t) const {
+    Missing("MathML with intermediate-variable definitions");
+}
+
+std::wstring SymScalarObject::ToText(int32_t digits) const { return scalar_.ToText(digits); }
+
+MUIRef SymScalarObject::BuildLayout(const LayoutOptions&) const { Missing("typeset layout"); }
+
+SymExpression SymScalarObject::SimplifiedExpression() const {
+    SymScalar copy = Unshared(scalar_);
+    return SymExpression(copy.MutableNode().Simplify());
+}
+
+SymExpression SymScalarObject::SubstituteAndSimplify(const SymScalar& variable,
+                                                     const SymScalar& replacement,
+                                                     bool keep) const {
+    SymScalar substituted = Unshared(scalar_.Node().Substitute(variable, replacement, keep));
+    return SymExpression(substituted.MutableNode().Simplify());
+}
+
+SymExpression SymScalarObject::NumericExpression() const {
+    return SymExpression(SymScalar(scalar_.Node().NumericValue()));
+}
+
+void SymScalarObject::VarList(OrderedSymScalarList&) const { Missing("variable list"); }
+
+std::unique_ptr<SymExpressionObject> SymScalarObject::ToDegreeTrigs() const {
+    Missing("conversion to degree trigonometry");
+}
+
+std::unique_ptr<SymExpressionObject> SymScalarObject::ToRadianTrigs() const {
+    Missing("conversion to radian trigonometry");
+}
+
+std::unique_ptr<SymExpressionObject> SymScalarObject::SimplifyStage(int32_t, int32_t, int32_t,
+                                                                    int32_t) const {
+    Missing("staged simplification");
+}
+
+std::unique_ptr<SymExpressionObject> SymScalarObject::Clone() const {
+    return std::make_unique<SymScalarObject>(scalar_);
+}
+
+void SymScalarObject::UseVariableInstance(const SymScalar&) { Missing("variable instances"); }
+
+void SymScalarObject::ZeroIndexes() { Missing("stream index reset"); }
+
+}  // namespace qb
