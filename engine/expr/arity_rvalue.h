@@ -327,4 +327,29 @@ private:
     OperandList operands_;
 };
 
+// Checked downcasts to the arity bases, by the arity of the node's tag: null when the
+// node is of another arity.
+template <int N>
+inline FixedArityRValue<N>* AsFixedArity(RValue& node) {
+    return ArityOfTag(node.TypeTag()) == N ? static_cast<FixedArityRValue<N>*>(&node) : nullptr;
+}
+inline UnaryRValue* AsUnary(RValue& node) {
+    return ArityOfTag(node.TypeTag()) == 1 ? static_cast<UnaryRValue*>(&node) : nullptr;
+}
+inline BinaryRValue* AsBinary(RValue& node) {
+    return ArityOfTag(node.TypeTag()) == 2 ? static_cast<BinaryRValue*>(&node) : nullptr;
+}
+inline TernaryRValue* AsTernary(RValue& node) {
+    return ArityOfTag(node.TypeTag()) == 3 ? static_cast<TernaryRValue*>(&node) : nullptr;
+}
+inline QuaternaryRValue* AsQuaternary(RValue& node) {
+    return ArityOfTag(node.TypeTag()) == 4 ? static_cast<QuaternaryRValue*>(&node) : nullptr;
+}
+inline NaryRValue* AsNary(RValue& node) {
+    return ArityOfTag(node.TypeTag()) == -1 ? static_cast<NaryRValue*>(&node) : nullptr;
+}
+inline const NaryRValue* AsNary(const RValue& node) {
+    return ArityOfTag(node.TypeTag()) == -1 ? static_cast<const NaryRValue*>(&node) : nullptr;
+}
+
 }  // namespace qb

@@ -86,6 +86,71 @@ constexpr bool IsNodeClassTag(int32_t tag) {
     return tag >= 1 && tag <= kLastNodeTag && tag != 6 && tag != 9 && tag != 11 && tag != 50;
 }
 
+// The number of operands of a node class by its tag: 1 to 4 for the fixed-arity
+// kinds, -1 for the n-ary kinds (sum, product, list, piecewise), 0 for leaves and
+// for tags of no class. A node class's tag determines its arity base.
+constexpr int32_t ArityOfTag(NodeTag tag) {
+    switch (tag) {
+        case NodeTag::Sum:
+        case NodeTag::Product:
+        case NodeTag::List:
+        case NodeTag::Piecewise:
+            return -1;
+        case NodeTag::Difference:
+        case NodeTag::Power:
+        case NodeTag::Divide:
+        case NodeTag::BinarySum:
+        case NodeTag::BinaryProduct:
+        case NodeTag::Equal:
+        case NodeTag::Inequality:
+        case NodeTag::EvaluateAt:
+        case NodeTag::Derivative:
+        case NodeTag::ATan2:
+        case NodeTag::GCD:
+        case NodeTag::EitherOr:
+        case NodeTag::Solve:
+        case NodeTag::IndefiniteIntegral:
+        case NodeTag::LogicalAnd:
+        case NodeTag::LogicalOr:
+            return 2;
+        case NodeTag::Implicitize:
+        case NodeTag::IfZero:
+            return 3;
+        case NodeTag::UnevaluatedSum:
+        case NodeTag::Integral:
+            return 4;
+        case NodeTag::UMinus:
+        case NodeTag::Log:
+        case NodeTag::Exp:
+        case NodeTag::Sin:
+        case NodeTag::Cos:
+        case NodeTag::Tan:
+        case NodeTag::Sinh:
+        case NodeTag::Cosh:
+        case NodeTag::Tanh:
+        case NodeTag::ASin:
+        case NodeTag::ACos:
+        case NodeTag::ATan:
+        case NodeTag::ASinh:
+        case NodeTag::ACosh:
+        case NodeTag::ATanh:
+        case NodeTag::Fabs:
+        case NodeTag::Signum:
+        case NodeTag::Sqrt:
+        case NodeTag::Inert:
+        case NodeTag::Assumption:
+        case NodeTag::ExpressionWithAssumptions:
+        case NodeTag::Expand:
+        case NodeTag::Simplify:
+        case NodeTag::ScalarPlusCount:
+        case NodeTag::FunctionApplication:
+        case NodeTag::LogicalNot:
+            return 1;
+        default:
+            return 0;
+    }
+}
+
 // The class name of a tag ("SumRValue", "RVInteger"), or "" for a tag of no class.
 // For messages and test output.
 const char* NodeClassName(NodeTag tag);

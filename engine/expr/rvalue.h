@@ -30,11 +30,12 @@
 
 #include "engine/expr/change_counter.h"
 #include "engine/expr/expr_fwd.h"
+#include "engine/expr/hb_sequenceable_object.h"
 #include "engine/numeric/hbreal.h"
 
 namespace qb {
 
-class RValue {
+class RValue : public HBSequenceableObject {
 public:
     // What is known about the sign of the node's value (the sign code).
     enum SignCodeValue : int32_t {
@@ -53,7 +54,7 @@ public:
 
     RValue(const RValue&) = delete;
     RValue& operator=(const RValue&) = delete;
-    virtual ~RValue();
+    ~RValue() override;
 
     // --- Identity -------------------------------------------------------------------
     NodeTag TypeTag() const noexcept { return tag_; }
@@ -70,8 +71,6 @@ public:
     }
 
     // --- Header fields --------------------------------------------------------------
-    int32_t SequenceNumber() const noexcept { return sequenceNumber_; }
-    void SetSequenceNumber(int32_t n) const noexcept { sequenceNumber_ = n; }
     int32_t RefCount() const noexcept { return refCount_; }
     int32_t StoredSignCode() const noexcept { return signCode_; }
     void SetSignCode(int32_t code) noexcept { signCode_ = code; }
@@ -103,9 +102,9 @@ public:
 
     // --- Stream body (byte image) ---------------------------------------------------
     // Writes the common header (type tag, sign code) and then the kind's fields.
-    virtual void WriteBody(HBWriteFile& stream) const;
+    void WriteBody(HBWriteFile& stream) const override;
     // Reads what WriteBody wrote after the tag (which the factory consumed).
-    virtual void ReadBody(HBReadFile& stream);
+    void ReadBody(HBReadFile& stream) override;
 
     // --- Values ---------------------------------------------------------------------
     // The value computed from the cached values of the operand handles, without
@@ -323,7 +322,6 @@ private:
         return false;
     }
 
-    mutable int32_t sequenceNumber_ = 0;
     mutable int32_t refCount_ = 0;
     int32_t signCode_ = kSignUnknown;
     mutable HBReal cachedValue_;

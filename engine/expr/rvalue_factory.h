@@ -35,10 +35,11 @@ public:
     static RValue* MakeVariable(const HBName& name, const HBReal& value);
     // Sine, cosine or tangent over x, with the degrees flag.
     static RValue* MakeTrig(NodeTag tag, const SymScalar& x, bool degrees);
-};
 
-// The number of operands of a kind: 1 to 4 for the fixed-arity kinds, -1 for the
-// n-ary kinds, 0 for leaves and tags of no class.
-int32_t ArityOfTag(NodeTag tag);
+    // Test seam: Create answers for the tag with the given function (null restores
+    // the built-in answer). Returns the previous one. Not for production code.
+    using Creator = RValue* (*)();
+    static Creator SetCreatorForTesting(NodeTag tag, Creator creator);
+};
 
 }  // namespace qb

@@ -17,6 +17,7 @@
 // Not thread-safe: a handle and every tree sharing its nodes belong to one thread
 // at a time (background evaluations work on deep copies).
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -34,6 +35,8 @@ public:
     SymScalar(int32_t n);  // NOLINT: implicit on purpose, so that `x * 2` reads well
     // A new real node holding v; the cached value is v.
     explicit SymScalar(const HBReal& v);
+    // An empty handle (no node); cached value finite 0.
+    SymScalar(std::nullptr_t) noexcept : node_(nullptr) {}  // NOLINT: reads as "no node"
     // A handle on the node (may be null); the cached value is the node's
     // NumericValue(), finite 0 for null.
     explicit SymScalar(RValue* node);

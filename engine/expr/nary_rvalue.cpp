@@ -1,0 +1,195 @@
+#include "engine/algebra/functional.h"
+#include "engine/expr/algebra_cancel.h"
+#include "engine/expr/arity_rvalue.h"
+#include "engine/expr/sym_scalar_comparison.h"
+#include "engine/expr/wide_string.h"
+
+namespace qb {
+
+NaryRValue::NaryRValue(NodeTag tag, const SymScalar& a, const SymScalar& b)
+    : RValue(tag), operands_{a, b} {}
+
+// --- The kind's arithmetic: defaults ----------------------------------------------------
+
+HBReal NaryRValue::CombineValues(const HBReal&, const HBReal&) const { return HBReal(); }
+SymScalar NaryRValue::CombineNumbers(const SymScalar&, const SymScalar&) const { return Self(); }
+SymScalar NaryRValue::Recombine(const SymScalar&, const SymScalar&) const { return Self(); }
+std::wstring NaryRValue::MathMLName() const { return std::wstring(); }
+bool NaryRValue::IsIdentityElement(const SymScalar&) const { return false; }
+bool NaryRValue::IsAbsorbingElement(const SymScalar&) const { return false; }
+bool NaryRValue::NumberFirst() const { return true; }
+
+// --- Shared algorithms ------------------------------------------------------------------
+
+void NaryRValue::Flatten() {
+    // One pass over a work queue: an operand of this node's own kind is replaced by
+    // its operands, which join the end of the queue and are examined in turn.
+    bool nested = false;
+    for (const SymScalar& op : operands_) nested = nested || op.IsTag(TypeTag());
+    if (!nested) return;
+
+    OperandList queue = std::move(operands_);
+    operands_.clear();
+    for (size_t i = 0; i < queue.size(); ++i) {
+        if (queue[i].IsTag(TypeTag())) {
+            // Copies first: the nested node is released when its handle is replaced.
+            const SymScalar nestedNode = std::move(queue[i]);
+            for (const SymScalar& inner : static_cast<const NaryRValue&>(nestedNode.Node())
+                                              .Operands()) {
+                queue.push_back(inner);
+            }
+        } else {
+            operands_.push_back(std::move(queue[i]));
+        }
+    }
+}
+
+std::wstring NaryRValue::JoinOperandTexts(const std::wstring& open, const std::wstring& separator,
+                                          const std::wstring& close, int32_t digits) const {
+    std::wstring text = open;
+    for (size_t i = 0; i < operands_.size(); ++i) {
+        if (i > 0) text += separator;
+        text += operands_[i].ToText(digits);
+    }
+    return text + close;
+}
+
+// --- RValue -----------------------------------------------------------------------------
+
+SymScalar NaryRValue::Derivative(const SymScalar& variable) const {
+    if (DependencyState() == kIndependentOfVariable) return SymScalar(0);
+    OperandList derivatives;
+    derivatives.reserve(operands_.size());
+    for (const SymScalar& op : operands_) derivatives.push_back(op->Derivative(variable));
+    return MakeLike(std::move(derivatives));
+}
+
+SymScalar NaryRValue::PolynomialDerivative(const SymScalar& variable) const {
+    OperandList derivatives;
+    derivatives.reserve(operands_.size());
+    for (const SymScalar& op : operands_) {
+        derivatives.push_back(op->PolynomialDerivative(variable));
+    }
+    return MakeLike(std::move(derivatives));
+}
+
+SymScalar NaryRValue::Substitute(const SymScalar& variable, const SymScalar& replacement,
+                                 bool keep) const {
+    OperandList substituted;
+    substituted.reserve(operands_.size());
+    for (const SymScalar& op : operands_) {
+        substituted.push_back(op->Substitute(variable, replacement, keep));
+    }
+    return MakeLike(std::move(substituted));
+}
+
+HBReal NaryRValue::EvaluateWith(const SymScalar& variable, const HBReal& value) const {
+    HBReal result = IdentityElement()->NumericValue();
+    for (const SymScalar& op : operands_) {
+        result = CombineValues(result, op->EvaluateWith(variable, value));
+    }
+    return result;
+}
+
+SymScalar NaryRValue::SimplifyOperands() const {
+    OperandList simplified;
+    simplified.reserve(operands_.size());
+    for (const SymScalar& op : operands_) simplified.push_back(op.MutableNode().Simplify());
+    return MakeLike(std::move(simplified));
+}
+
+void NaryRValue::ApplyToOperands(SymScalarFunctional& functional) {
+    // By index: the functional may replace the operand handles, never the list.
+    for (size_t i = 0; i < operands_.size(); ++i) {
+        CheckAlgebraCancel();
+        functional.Apply(operands_[i]);
+    }
+}
+
+int32_t NaryRValue::CompareOperands(const RValue& other,
+                                    const SymScalarComparison& comparison) const {
+    if (const NaryRValue* nary = AsNary(other)) {
+        return CompareOperandLists(operands_, nary->operands_, comparison);
+    }
+    // Another arity: its operands in order.
+    OperandList theirs;
+    for (int32_t i = 0; const SymScalar* op = other.OperandAt(i); ++i) theirs.push_back(*op);
+    return CompareOperandLists(operands_, theirs, comparison);
+}
+
+SymScalar NaryRValue::ElementOrZero(size_t index) const {
+    return index < operands_.size() ? operands_[index] : SymScalar(0);
+}
+
+SymScalar NaryRValue::Operand1() const { return ElementOrZero(0); }
+SymScalar NaryRValue::Operand2() const { return ElementOrZero(1); }
+SymScalar NaryRValue::Operand3() const { return ElementOrZero(2); }
+SymScalar NaryRValue::Operand4() const { return ElementOrZero(3); }
+
+SymScalar* NaryRValue::Operand1Ptr() { return operands_.empty() ? nullptr : &operands_[0]; }
+SymScalar* NaryRValue::Operand2Ptr() { return operands_.size() < 2 ? nullptr : &operands_[1]; }
+
+SymScalar NaryRValue::LastOperand() const {
+    return operands_.empty() ? SymScalar(0) : operands_.back();
+}
+
+SymScalar* NaryRValue::LastOperandPtr() { return operands_.empty() ? nullptr : &operands_.back(); }
+
+SymScalar NaryRValue::OtherFactors() const {
+    if (operands_.size() < 2) return IdentityElement();
+    if (operands_.size() == 2) return operands_[0];
+    return MakeLike(OperandList(operands_.begin(), operands_.end() - 1));
+}
+
+int32_t NaryRValue::OperandCount() const { return static_cast<int32_t>(operands_.size()); }
+
+const SymScalar* NaryRValue::OperandAt(int32_t index) const {
+    if (index < 0 || static_cast<size_t>(index) >= operands_.size()) return nullptr;
+    return &operands_[static_cast<size_t>(index)];
+}
+
+void NaryRValue::SortOperands(const SymScalarComparison& comparison) {
+    SortByComparison(operands_, comparison);
+}
+
+SymScalar NaryRValue::CopyStructure() const {
+    OperandList copies;
+    copies.reserve(operands_.size());
+    for (const SymScalar& op : operands_) {
+        SymScalar copy = op->CopyStructure();
+        copy.SetCachedValue(op.Value());
+        copies.push_back(std::move(copy));
+    }
+    return MakeLike(std::move(copies));
+}
+
+SymScalar NaryRValue::DeepCopy() const {
+    OperandList copies(operands_);
+    for (SymScalar& copy : copies) copy.DeepCopy();
+    return MakeLike(std::move(copies));
+}
+
+bool NaryRValue::IsConstant() const {
+    for (const SymScalar& op : operands_) {
+        if (!op->IsConstant()) return false;
+    }
+    return true;
+}
+
+void NaryRValue::MarkDependence(const SymScalar& variable) {
+    if (DependencyState() != kDependencyUnknown) return;
+    bool depends = false;
+    for (SymScalar& op : operands_) {
+        op.MutableNode().MarkDependence(variable);
+        depends = depends || op->DependencyState() == kDependsOnVariable;
+    }
+    SetDependencyState(depends ? kDependsOnVariable : kIndependentOfVariable);
+}
+
+std::wstring NaryRValue::ToMathMLContent(int32_t digits) const {
+    std::wstring content = EmptyTag(MathMLName());
+    for (const SymScalar& op : operands_) content += op->ToMathMLContent(digits);
+    return ApplyElement(content);
+}
+
+}  // namespace qb

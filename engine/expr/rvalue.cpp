@@ -1,0 +1,295 @@
+#include "engine/expr/rvalue.h"
+
+#include "engine/expr/algebra_exception.h"
+#include "engine/expr/decomposition_visitor.h"
+#include "engine/expr/layout_options.h"
+#include "engine/expr/rvalue_factory.h"
+#include "engine/expr/sym_scalar.h"
+#include "engine/expr/sym_scalar_comparison.h"
+#include "engine/notation/layout/mui_string.h"
+#include "engine/numeric/big_integer.h"
+
+namespace qb {
+
+namespace {
+
+thread_local int64_t tLiveNodes = 0;
+
+// The counter value before the current one: a new node is stale.
+int32_t StaleStamp() noexcept {
+    return static_cast<int32_t>(static_cast<uint32_t>(ChangeCounter()) - 1u);
+}
+
+bool IsComposite(const RValue& node) {
+    return node.IsTag(NodeTag::Product) || node.IsTag(NodeTag::Power);
+}
+
+// A target system's infinity words for the node's current value, or ToText(15).
+// The value field is tested first (an infinity carries +1 or -1 there), then the
+// kind.
+std::wstring TextWithInfinityWords(const RValue& node, const wchar_t* plus,
+                                   const wchar_t* minus) {
+    const HBReal v = node.NumericValue();
+    if (v.GetValue() != 0.0) {
+        if (v.GetKind() == HBReal::Kind::PlusInfinity) return plus;
+        if (v.GetKind() == HBReal::Kind::MinusInfinity) return minus;
+    }
+    return node.ToText(15);
+}
+
+}  // namespace
+
+RValue::RValue(NodeTag tag) noexcept : evaluationStamp_(StaleStamp()), tag_(tag) {
+    ++tLiveNodes;
+}
+
+RValue::RValue(const RValue& other, NodeTag tag) noexcept
+    : signCode_(other.signCode_),
+      evaluationStamp_(StaleStamp()),
+      dependencyState_(other.dependencyState_),
+      tag_(tag) {
+    ++tLiveNodes;
+}
+
+RValue::~RValue() { --tLiveNodes; }
+
+int64_t RValue::LiveNodeCount() noexcept { return tLiveNodes; }
+
+SymScalar RValue::Self() const { return SymScalar(const_cast<RValue*>(this)); }
+
+// --- Values ---------------------------------------------------------------------------
+
+HBReal RValue::NumericValue() const { return HBReal(); }
+void RValue::RefreshValue() const { cachedValue_ = NumericValue(); }
+void RValue::SetValue(const HBReal&) {}
+void RValue::SetValueIfFree(const HBReal&) {}
+
+// --- Printers -------------------------------------------------------------------------
+
+std::wstring RValue::ToText(int32_t) const { return std::wstring(); }
+std::wstring RValue::ToMathematica(int32_t) const { return ToText(15); }
+std::wstring RValue::ToJava() const { return ToText(15); }
+std::wstring RValue::ToMaple(int32_t) const { return ToText(15); }
+std::wstring RValue::ToMupad(int32_t) const {
+    return TextWithInfinityWords(*this, L"infinity", L"-infinity");
+}
+std::wstring RValue::ToDerive(int32_t) const {
+    return TextWithInfinityWords(*this, L"inf", L"-inf");
+}
+std::wstring RValue::ToMaxima(int32_t) const {
+    return TextWithInfinityWords(*this, L"inf", L"-inf");
+}
+std::wstring RValue::ToNSpire(int32_t) const { return ToText(15); }
+std::wstring RValue::ToMathMLContent(int32_t) const { return std::wstring(); }
+
+// --- Algebra --------------------------------------------------------------------------
+
+SymScalar RValue::Negate() const {
+    return SymScalar(RValueFactory::MakeWithOperands(NodeTag::Product, {SymScalar(-1), Self()}));
+}
+
+SymScalar RValue::Derivative(const SymScalar&) const { return SymScalar(0); }
+
+SymScalar RValue::PolynomialDerivative(const SymScalar& variable) const {
+    return SymScalar(AreCanonicallyEqual(*this, variable.Node()) ? 1 : 0);
+}
+
+uint16_t RValue::PolynomialDegree(const SymScalar& variable) const {
+    return AreCanonicallyEqual(*this, variable.Node()) ? 1 : 0;
+}
+
+SymScalar RValue::Substitute(const SymScalar&, const SymScalar&, bool) const { return Self(); }
+
+HBReal RValue::EvaluateWith(const SymScalar&, const HBReal&) const { return NumericValue(); }
+
+SymScalar RValue::SimplifyNode() { return Self(); }
+
+SymScalar RValue::Simplify() {
+    SymScalar operandsSimplified = SimplifyOperands();
+    return operandsSimplified.MutableNode().SimplifyNode();
+}
+
+SymScalar RValue::SimplifyOperands() const { return Self(); }
+
+bool RValue::IsMinusOne() const { return false; }
+bool RValue::IsOne() const { return false; }
+bool RValue::IsZero() const { return false; }
+bool RValue::IsHalf() const { return false; }
+bool RValue::IsMinusHalf() const { return false; }
+bool RValue::IsEvenRoot() const { return false; }
+
+void RValue::AssignValue(const SymScalar&) {}
+void RValue::UnassignValue() {}
+void RValue::AssignZero() { AssignValue(SymScalar(0)); }
+
+bool RValue::IsSumOrProduct() const { return false; }
+bool RValue::NeedsExpansion() const { return false; }
+bool RValue::IsExpanded() const { return true; }
+int32_t RValue::TruthValue() const { return 0; }
+bool RValue::IsCondition() const { return false; }
+
+void RValue::ApplyToOperands(SymScalarFunctional&) {}
+
+int32_t RValue::CompareKind(const RValue& other) const {
+    // A product or power on the other side decides, so that a symbol can sort next
+    // to the products and powers that begin with it.
+    if (!IsComposite(*this) && IsComposite(other)) {
+        return MirrorComparison(other.CompareKind(*this));
+    }
+    if (tag_ < other.tag_) return kCompareBefore;
+    if (tag_ > other.tag_) return kCompareAfter;
+    return kCompareEqual;
+}
+
+int32_t RValue::CompareWith(const RValue& other, const SymScalarComparison& comparison) const {
+    return comparison.Compare(*this, other);
+}
+
+int32_t RValue::CompareOperands(const RValue&, const SymScalarComparison&) const { return 0; }
+
+bool RValue::IsNumber() const { return false; }
+
+// --- Operand access -------------------------------------------------------------------
+
+SymScalar RValue::Operand1() const { return Self(); }
+SymScalar RValue::Operand2() const { return Operand1(); }
+SymScalar RValue::Operand3() const { return Operand2(); }
+SymScalar RValue::Operand4() const { return Operand3(); }
+SymScalar* RValue::Operand1Ptr() { return nullptr; }
+SymScalar* RValue::Operand2Ptr() { return Operand1Ptr(); }
+SymScalar RValue::LastOperand() const { return Operand2(); }
+SymScalar* RValue::LastOperandPtr() { return Operand2Ptr(); }
+SymScalar RValue::OtherFactors() const { return SymScalar(1); }
+SymScalar RValue::LastFactor() const { return Self(); }
+int32_t RValue::OperandCount() const { return 1; }
+const SymScalar* RValue::OperandAt(int32_t) const { return nullptr; }
+
+bool RValue::IsVariable() const { return false; }
+bool RValue::IsPlainVariable() const { return false; }
+SymScalar* RValue::DefinitionPtr() { return nullptr; }
+SymScalar* RValue::SymbolPtr() { return nullptr; }
+
+// --- Coefficients and collection ------------------------------------------------------
+
+SymScalar RValue::NumericCoefficient() const { return SymScalar(1); }
+
+SymScalar RValue::SplitCoefficient(SymScalar& rest) const {
+    rest = Self();
+    return SymScalar(1);
+}
+
+SymScalar RValue::SplitExponent(SymScalar& base) const {
+    base = Self();
+    return SymScalar(1);
+}
+
+SymScalar RValue::NumericExponent() const { return SymScalar(1); }
+
+SymScalar RValue::CollectLikeOperands(bool& changed) const {
+    changed = false;
+    return Self();
+}
+
+SymScalar RValue::MultiplyOut(const SymScalar& factor) const {
+    if (factor.IsTag(NodeTag::Sum)) return factor->MultiplyOut(Self());
+    SymScalar product = Self() * factor;
+    // A shortcut of the multiplication (a factor 1) hands back an operand's own node,
+    // which other trees share; the node simplification below works in place.
+    if (product.NodePtr() == this || product.SameNode(factor)) product.CopyStructure();
+    SymScalar simplified = product.MutableNode().SimplifyNode();
+    if (simplified->NeedsExpansion()) return simplified->Expand();
+    return simplified;
+}
+
+SymScalar RValue::Expand() const { return Self(); }
+SymScalar RValue::ExpandNumDen() const { return Expand(); }
+SymScalar RValue::CollectWithRespectTo(const SymScalar&) { return Self(); }
+void RValue::SortOperands(const SymScalarComparison&) {}
+
+SymScalar RValue::CancelCommonFactor(SymScalar& other, SymScalar& factor, bool flag) {
+    if (other->IsPolynomialForm()) {
+        // The polynomial side knows how to split itself: hand the work over.
+        SymScalar self = Self();
+        SymScalar reducedOther = other.MutableNode().CancelCommonFactor(self, factor, flag);
+        other = reducedOther;
+        return self;
+    }
+    if (!AreCanonicallyEqual(*this, other.Node())) {
+        factor = SymScalar(1);
+        return Self();
+    }
+    factor = Self();
+    other = SymScalar(1);
+    return SymScalar(1);
+}
+
+BigInteger RValue::DenominatorLcm() const { return BigInteger(int32_t{1}); }
+BigInteger RValue::NumeratorGcd() const { return BigInteger(int32_t{1}); }
+void RValue::MapIntegers(IntegerTransformer&) {}
+bool RValue::IsPolynomialForm() const { return false; }
+bool RValue::HasIntegerExponent() const { return IsPolynomialForm(); }
+bool RValue::IsPowerOf(const SymScalar&) const { return false; }
+bool RValue::IsSorted() const { return true; }
+void RValue::Sort() {}
+bool RValue::PiMultiple(int16_t&, int16_t&) const { return false; }
+
+// --- Copies ---------------------------------------------------------------------------
+
+SymScalar RValue::CopyStructure() const { return Self(); }
+SymScalar RValue::DeepCopy() const { return Self(); }
+
+// --- Sign -----------------------------------------------------------------------------
+
+bool RValue::IsNonNegative() const {
+    const int32_t code = SignCode();
+    return code == kSignNonNegative || code == kSignAngleZeroToPi;
+}
+
+int32_t RValue::SignCode() const { return signCode_; }
+bool RValue::FitsSmallInt(int16_t&) const { return false; }
+
+// --- Fractions and forms --------------------------------------------------------------
+
+SymScalar RValue::CombineOverCommonDenominator() const { return NormalizeFraction(); }
+
+void RValue::SplitNumeratorDenominator(SymScalar& numerator, SymScalar& denominator,
+                                       bool) const {
+    numerator = Self();
+    denominator = SymScalar(1);
+}
+
+int16_t RValue::LeadingSign() const { return 1; }
+SymScalar RValue::ToRadianForm() const { return Self(); }
+SymScalar RValue::ToDegreeForm() const { return Self(); }
+SymScalar RValue::NormalizeFraction() const { return Self(); }
+
+SymScalar RValue::SplitPiMultiple(int32_t& code) const {
+    code = 0;
+    return Self();
+}
+
+SymScalar RValue::Decompose(DecompositionVisitor& visitor) const {
+    return visitor.Single(Self());
+}
+
+SymScalar RValue::TrigCombine() { return Self(); }
+SymScalar RValue::ExpCombine() { return Self(); }
+
+bool RValue::ExtractNegation(SymScalar& positive) const {
+    positive = Self();
+    return false;
+}
+
+// --- Layout ---------------------------------------------------------------------------
+
+MUIRef RValue::BuildLayout(const LayoutOptions& options) const {
+    return MUIRef(new MUIString(ToText(options.digits)));
+}
+
+// --- Misc -----------------------------------------------------------------------------
+
+bool RValue::IsConstant() const { return IsNumber(); }
+bool RValue::IsInfinite() const { return false; }
+void RValue::MarkDependence(const SymScalar&) { dependencyState_ = kIndependentOfVariable; }
+
+}  // namespace qb

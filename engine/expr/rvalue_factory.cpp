@@ -1,0 +1,88 @@
+#include "engine/expr/rvalue_factory.h"
+
+#include <array>
+#include <memory>
+#include <string>
+
+#include "engine/expr/algebra_exception.h"
+#include "engine/expr/arity_rvalue.h"
+
+namespace qb {
+
+namespace {
+
+[[noreturn]] void ThrowNotBuilt(int32_t tag) {
+    const char* name = NodeClassName(static_cast<NodeTag>(tag));
+    throw NotImplementedError(std::string("node kind ") + name + " (tag " +
+                              std::to_string(tag) + ") is not part of this build yet");
+}
+
+[[noreturn]] void ThrowNotBuilt(NodeTag tag) { ThrowNotBuilt(ToInt(tag)); }
+
+std::array<RValueFactory::Creator, kLastNodeTag + 1> gTestCreators{};
+
+}  // namespace
+
+RValue* RValueFactory::Create(int32_t tag) {
+    if (tag == kNegativeInfinityStreamTag) ThrowNotBuilt(NodeTag::InfiniteNumber);
+    // Every node class can be read back, also the request nodes (expand, simplify,
+    // gcd, scalar plus count) that an image may hold.
+    if (!IsNodeClassTag(tag)) return nullptr;
+    if (const Creator creator = gTestCreators[static_cast<size_t>(tag)]) return creator();
+    switch (static_cast<NodeTag>(tag)) {
+        // One case per node class of this build: `case NodeTag::Sum: return new SumRValue;`
+        default:
+            ThrowNotBuilt(tag);
+    }
+}
+
+RValue* RValueFactory::MakeWithOperands(NodeTag tag, std::initializer_list<SymScalar> operands) {
+    const int32_t arity = ArityOfTag(tag);
+    if (arity == 0 || (arity > 0 && static_cast<int32_t>(operands.size()) != arity)) {
+        throw AlgebraException(std::string("cannot build ") + NodeClassName(tag) + " over " +
+                               std::to_string(operands.size()) + " operands");
+    }
+    std::unique_ptr<RValue> node(Create(ToInt(tag)));
+    const SymScalar* first = operands.begin();
+    switch (arity) {
+        case 1:
+            AsFixedArity<1>(*node)->SetOperands(std::span<const SymScalar, 1>(first, 1));
+            break;
+        case 2:
+            AsFixedArity<2>(*node)->SetOperands(std::span<const SymScalar, 2>(first, 2));
+            break;
+        case 3:
+            AsFixedArity<3>(*node)->SetOperands(std::span<const SymScalar, 3>(first, 3));
+            break;
+        case 4:
+            AsFixedArity<4>(*node)->SetOperands(std::span<const SymScalar, 4>(first, 4));
+            break;
+        default: {
+            NaryRValue* nary = AsNary(*node);
+            for (const SymScalar& op : operands) nary->AppendOperand(op);
+            break;
+        }
+    }
+    return node.release();
+}
+
+RValue* RValueFactory::MakeInteger(int32_t) { ThrowNotBuilt(NodeTag::Integer); }
+
+RValue* RValueFactory::MakeRational(int16_t, int16_t) { ThrowNotBuilt(NodeTag::Rational); }
+
+RValue* RValueFactory::MakeReal(const HBReal&) { ThrowNotBuilt(NodeTag::Real); }
+
+RValue* RValueFactory::MakeVariable(const HBName&, const HBReal&) {
+    ThrowNotBuilt(NodeTag::Variable);
+}
+
+RValue* RValueFactory::MakeTrig(NodeTag tag, const SymScalar&, bool) { ThrowNotBuilt(tag); }
+
+RValueFactory::Creator RValueFactory::SetCreatorForTesting(NodeTag tag, Creator creator) {
+    Creator& slot = gTestCreators.at(static_cast<size_t>(ToInt(tag)));
+    const Creator previous = slot;
+    slot = creator;
+    return previous;
+}
+
+}  // namespace qb
