@@ -28,25 +28,27 @@ constexpr std::size_t kBillionDigits = 9;
 // 10^315653 > 65536^65535: it cannot be held, whatever its digits.
 constexpr std::size_t kMaxDecimalDigits = 315653;
 
-// Working digits for a division or a text conversion: on the stack when small.
+// Working limbs for a product, a division or a text conversion: on the stack when
+// small.
+template <typename Limb>
 class Scratch {
 public:
     explicit Scratch(std::size_t n) {
-        if (n > kStackDigits) {
-            heap_.reset(new Digit[n]);
+        if (n > kStackBytes / sizeof(Limb)) {
+            heap_.reset(new Limb[n]);
             data_ = heap_.get();
         }
     }
     Scratch(const Scratch&) = delete;
     Scratch& operator=(const Scratch&) = delete;
 
-    Digit* data() { return data_; }
+    Limb* data() { return data_; }
 
 private:
-    static constexpr std::size_t kStackDigits = 160;
-    Digit stack_[kStackDigits];
-    std::unique_ptr<Digit[]> heap_;
-    Digit* data_ = stack_;
+    static constexpr std::size_t kStackBytes = 320;
+    Limb stack_[kStackBytes / sizeof(Limb)];
+    std::unique_ptr<Limb[]> heap_;
+    Limb* data_ = stack_;
 };
 
 int CompareDigits(const Digit* a, const Digit* b, std::size_t n) {
@@ -56,118 +58,267 @@ int CompareDigits(const Digit* a, const Digit* b, std::size_t n) {
     return kEqual;
 }
 
-// r[0, n + m) = a[0, n) * b[0, m), schoolbook, one row per digit of b. r must not
-// overlap a or b. Every step fits 32 bits: 65535 * 65535 + 2 * 65535 < 2^32.
-void MultiplyDigits(const Digit* a, std::size_t n, const Digit* b, std::size_t m, Digit* r) {
-    std::fill(r, r + n, Digit{0});
+// The kernels below work on limbs of 16 bits (the stored digits) or, for long
+// operands, of 32 bits (two digits packed), with intermediate values of twice the
+// width. Both are the same algorithms in base 2^16 or 2^32; the wider limbs need a
+// quarter of the steps.
+template <typename Limb>
+struct LimbTraits;
+template <>
+struct LimbTraits<std::uint16_t> {
+    using Wide = std::uint32_t;
+};
+template <>
+struct LimbTraits<std::uint32_t> {
+    using Wide = std::uint64_t;
+};
+
+// Operands with at least this many digits go through 32-bit limbs.
+constexpr std::size_t kPackedThreshold = 8;
+
+// r[0, n + m) = a[0, n) * b[0, m), schoolbook, one row per limb of b. r must not
+// overlap a or b. Every step fits the wide type: (B-1)^2 + 2 (B-1) < B^2.
+template <typename Limb>
+void MultiplyLimbs(const Limb* a, std::size_t n, const Limb* b, std::size_t m, Limb* r) {
+    using Wide = typename LimbTraits<Limb>::Wide;
+    constexpr int kBits = 8 * sizeof(Limb);
+    std::fill(r, r + n, Limb{0});
     for (std::size_t i = 0; i < m; ++i) {
-        const std::uint32_t bi = b[i];
-        std::uint32_t carry = 0;
+        const Wide bi = b[i];
+        Wide carry = 0;
         if (bi != 0) {
-            Digit* row = r + i;
+            Limb* row = r + i;
             for (std::size_t k = 0; k < n; ++k) {
-                const std::uint32_t t = a[k] * bi + row[k] + carry;
-                row[k] = static_cast<Digit>(t);
-                carry = t >> 16;
+                const Wide t = a[k] * bi + row[k] + carry;
+                row[k] = static_cast<Limb>(t);
+                carry = t >> kBits;
             }
         }
-        r[i + n] = static_cast<Digit>(carry);
+        r[i + n] = static_cast<Limb>(carry);
     }
 }
 
-// Long division with normalisation (Knuth, TAOCP vol. 2, 4.3.1, algorithm D) in
-// base 65536: q[0, un - vn + 1) = u / v and r[0, vn) = u mod v, for vn >= 2, a
-// non-zero top digit of v and un >= vn. q and r must not overlap u or v.
-void DivideDigits(const Digit* u, std::size_t un, const Digit* v, std::size_t vn, Digit* q,
-                  Digit* r) {
-    // Normalise by a shift so that the divisor's top digit has its high bit set;
-    // the quotient digit estimate is then at most two too large.
+// Long division with normalisation (Knuth, TAOCP vol. 2, 4.3.1, algorithm D):
+// q[0, un - vn + 1) = u / v and r[0, vn) = u mod v, for vn >= 2, a non-zero top
+// limb of v and un >= vn. q and r must not overlap u or v.
+template <typename Limb>
+void DivideLimbs(const Limb* u, std::size_t un, const Limb* v, std::size_t vn, Limb* q,
+                 Limb* r) {
+    using Wide = typename LimbTraits<Limb>::Wide;
+    constexpr int kBits = 8 * sizeof(Limb);
+    constexpr Wide kBase = Wide{1} << kBits;
+    constexpr Wide kMask = kBase - 1;
+
+    // Normalise by a shift so that the divisor's top limb has its high bit set;
+    // the quotient limb estimate is then at most two too large.
     const int s = std::countl_zero(v[vn - 1]);
-    Scratch vbuf(vn);
-    Scratch ubuf(un + 1);
-    Digit* nv = vbuf.data();
-    Digit* nu = ubuf.data();
+    Scratch<Limb> vbuf(vn);
+    Scratch<Limb> ubuf(un + 1);
+    Limb* nv = vbuf.data();
+    Limb* nu = ubuf.data();
     if (s > 0) {
         for (std::size_t i = vn - 1; i > 0; --i) {
-            nv[i] = static_cast<Digit>((v[i] << s) | (v[i - 1] >> (16 - s)));
+            nv[i] = static_cast<Limb>((Wide{v[i]} << s) | (v[i - 1] >> (kBits - s)));
         }
-        nv[0] = static_cast<Digit>(v[0] << s);
-        nu[un] = static_cast<Digit>(u[un - 1] >> (16 - s));
+        nv[0] = static_cast<Limb>(Wide{v[0]} << s);
+        nu[un] = static_cast<Limb>(u[un - 1] >> (kBits - s));
         for (std::size_t i = un - 1; i > 0; --i) {
-            nu[i] = static_cast<Digit>((u[i] << s) | (u[i - 1] >> (16 - s)));
+            nu[i] = static_cast<Limb>((Wide{u[i]} << s) | (u[i - 1] >> (kBits - s)));
         }
-        nu[0] = static_cast<Digit>(u[0] << s);
+        nu[0] = static_cast<Limb>(Wide{u[0]} << s);
     } else {
         std::copy_n(v, vn, nv);
         std::copy_n(u, un, nu);
         nu[un] = 0;
     }
 
-    const std::uint32_t vt = nv[vn - 1];
-    const std::uint32_t vs = nv[vn - 2];
+    const Wide vt = nv[vn - 1];
+    const Wide vs = nv[vn - 2];
     for (std::size_t j = un - vn + 1; j-- > 0;) {
         const std::size_t t = j + vn;
-        // Estimate the quotient digit from the top two digits of the window.
-        std::uint32_t qhat;
-        std::uint32_t rhat;
+        // Estimate the quotient limb from the top two limbs of the window.
+        Wide qhat;
+        Wide rhat;
         if (nu[t] == vt) {
-            qhat = 0xFFFF;
+            qhat = kMask;
             rhat = nu[t - 1] + vt;
         } else {
-            const std::uint32_t top = (static_cast<std::uint32_t>(nu[t]) << 16) | nu[t - 1];
+            const Wide top = (Wide{nu[t]} << kBits) | nu[t - 1];
             qhat = top / vt;
             rhat = top % vt;
         }
-        // Correct it with the third digit (at most twice).
-        while (rhat < 0x10000 && qhat * vs > ((rhat << 16) | nu[t - 2])) {
+        // Correct it with the third limb (at most twice).
+        while (rhat < kBase && qhat * vs > ((rhat << kBits) | nu[t - 2])) {
             --qhat;
             rhat += vt;
         }
         // Subtract qhat * v from the window.
-        std::uint32_t borrow = 0;
-        std::uint32_t carry = 0;
-        Digit* w = nu + j;
+        Wide borrow = 0;
+        Wide carry = 0;
+        Limb* w = nu + j;
         for (std::size_t i = 0; i < vn; ++i) {
-            const std::uint32_t p = qhat * nv[i] + carry;
-            carry = p >> 16;
-            const std::uint32_t d = w[i] - (p & 0xFFFF) - borrow;
-            w[i] = static_cast<Digit>(d);
-            borrow = (d >> 16) & 1;
+            const Wide p = qhat * nv[i] + carry;
+            carry = p >> kBits;
+            const Wide d = w[i] - (p & kMask) - borrow;
+            w[i] = static_cast<Limb>(d);
+            borrow = (d >> kBits) & 1;
         }
-        const std::uint32_t d = nu[t] - carry - borrow;
-        nu[t] = static_cast<Digit>(d);
+        const Wide d = nu[t] - carry - borrow;
+        nu[t] = static_cast<Limb>(d);
         // Rarely the estimate was still one too large: add v back.
-        if ((d >> 16) & 1) {
+        if ((d >> kBits) & 1) {
             --qhat;
-            std::uint32_t c = 0;
+            Wide c = 0;
             for (std::size_t i = 0; i < vn; ++i) {
-                const std::uint32_t sum = w[i] + nv[i] + c;
-                w[i] = static_cast<Digit>(sum);
-                c = sum >> 16;
+                const Wide sum = Wide{w[i]} + nv[i] + c;
+                w[i] = static_cast<Limb>(sum);
+                c = sum >> kBits;
             }
-            nu[t] = static_cast<Digit>(nu[t] + c);
+            nu[t] = static_cast<Limb>(nu[t] + c);
         }
-        q[j] = static_cast<Digit>(qhat);
+        q[j] = static_cast<Limb>(qhat);
     }
 
     // The remainder is the low part of the window, shifted back.
     if (s > 0) {
-        for (std::size_t i = 0; i + 1 < vn; ++i) {
-            r[i] = static_cast<Digit>((nu[i] >> s) | (nu[i + 1] << (16 - s)));
+        for (std::size_t i = 0; i < vn; ++i) {
+            r[i] = static_cast<Limb>((nu[i] >> s) | (Wide{nu[i + 1]} << (kBits - s)));
         }
-        r[vn - 1] = static_cast<Digit>((nu[vn - 1] >> s) | (nu[vn] << (16 - s)));
     } else {
         std::copy_n(nu, vn, r);
     }
 }
 
-// Divides d[0, n) by 10^9 in place, lowers n past leading zeros (keeping one
-// digit) and returns the remainder. The constant divisor compiles to multiplications.
-std::uint32_t DivideByBillion(Digit* d, std::size_t& n) {
+// Packs n 16-bit digits into (n + 1) / 2 32-bit limbs, least significant first.
+std::size_t Pack(const Digit* d, std::size_t n, std::uint32_t* out) {
+    const std::size_t limbs = (n + 1) / 2;
+    for (std::size_t i = 0; i < n / 2; ++i) {
+        out[i] = d[2 * i] | (static_cast<std::uint32_t>(d[2 * i + 1]) << 16);
+    }
+    if (n % 2 != 0) out[limbs - 1] = d[n - 1];
+    return limbs;
+}
+
+void Unpack(const std::uint32_t* limbs, std::size_t n, Digit* out) {
+    for (std::size_t i = 0; i < n; ++i) {
+        out[2 * i] = static_cast<Digit>(limbs[i]);
+        out[2 * i + 1] = static_cast<Digit>(limbs[i] >> 16);
+    }
+}
+
+// r[0, n + m) = a[0, n) * b[0, m) for n >= m; r overlaps neither.
+void MultiplyDigits(const Digit* a, std::size_t n, const Digit* b, std::size_t m, Digit* r) {
+    if (m < kPackedThreshold) {
+        MultiplyLimbs(a, n, b, m, r);
+        return;
+    }
+    const std::size_t pn = (n + 1) / 2;
+    const std::size_t pm = (m + 1) / 2;
+    Scratch<std::uint32_t> work(pn + pm + pn + pm);
+    std::uint32_t* pa = work.data();
+    std::uint32_t* pb = pa + pn;
+    std::uint32_t* pr = pb + pm;
+    Pack(a, n, pa);
+    Pack(b, m, pb);
+    MultiplyLimbs(pa, pn, pb, pm, pr);
+    // The product has at most n + m digits; the limbs above are zero.
+    Scratch<Digit> wide(2 * (pn + pm));
+    Unpack(pr, pn + pm, wide.data());
+    std::copy_n(wide.data(), n + m, r);
+}
+
+// q[0, un - vn + 1) = u / v and r[0, vn) = u mod v, as DivideLimbs on digits.
+void DivideDigits(const Digit* u, std::size_t un, const Digit* v, std::size_t vn, Digit* q,
+                  Digit* r) {
+    if (vn < kPackedThreshold) {
+        DivideLimbs(u, un, v, vn, q, r);
+        return;
+    }
+    const std::size_t pu = (un + 1) / 2;
+    const std::size_t pv = (vn + 1) / 2;
+    const std::size_t pq = pu - pv + 1;
+    Scratch<std::uint32_t> work(pu + pv + pq + pv);
+    std::uint32_t* lu = work.data();
+    std::uint32_t* lv = lu + pu;
+    std::uint32_t* lq = lv + pv;
+    std::uint32_t* lr = lq + pq;
+    Pack(u, un, lu);
+    Pack(v, vn, lv);
+    DivideLimbs(lu, pu, lv, pv, lq, lr);
+    // Quotient and remainder fit their digit counts; the digits above are zero.
+    Scratch<Digit> wide(2 * std::max(pq, pv));
+    Unpack(lq, pq, wide.data());
+    std::copy_n(wide.data(), un - vn + 1, q);
+    Unpack(lr, pv, wide.data());
+    std::copy_n(wide.data(), vn, r);
+}
+
+// Packs n 16-bit digits into (n + 3) / 4 64-bit limbs, least significant first.
+std::size_t PackWide(const Digit* d, std::size_t n, std::uint64_t* out) {
+    const std::size_t limbs = (n + 3) / 4;
+    std::fill(out, out + limbs, std::uint64_t{0});
+    for (std::size_t i = 0; i < n; ++i) out[i / 4] |= std::uint64_t{d[i]} << (16 * (i % 4));
+    return limbs;
+}
+
+// Greatest common divisor of two odd values in 64-bit limbs (trimmed, least
+// significant first) by binary subtraction (Knuth, algorithm B): the larger
+// becomes the difference, which is even, and loses its factors of two, until the
+// two meet. Overwrites both arrays; the result is one of them.
+std::span<const std::uint64_t> OddGcdLimbs(std::uint64_t* a, std::size_t an, std::uint64_t* b,
+                                           std::size_t bn) {
+    for (;;) {
+        if (an == 1 && bn == 1) {
+            a[0] = std::gcd(a[0], b[0]);
+            return {a, 1};
+        }
+        int c = an == bn ? 0 : (an > bn ? 1 : -1);
+        for (std::size_t i = an; c == 0 && i-- > 0;) {
+            if (a[i] != b[i]) c = a[i] > b[i] ? 1 : -1;
+        }
+        if (c == 0) return {a, an};
+        if (c < 0) {
+            std::swap(a, b);
+            std::swap(an, bn);
+        }
+        std::uint64_t borrow = 0;
+        for (std::size_t i = 0; i < bn; ++i) {
+            const std::uint64_t x = a[i];
+            const std::uint64_t d = x - b[i];
+            const std::uint64_t out = (x < b[i]) | (d < borrow);
+            a[i] = d - borrow;
+            borrow = out;
+        }
+        for (std::size_t i = bn; borrow != 0 && i < an; ++i) {
+            borrow = a[i] == 0;
+            --a[i];
+        }
+        // The difference is even and not zero.
+        std::size_t skip = 0;
+        while (a[skip] == 0) ++skip;
+        const int s = std::countr_zero(a[skip]);
+        const std::size_t n = an - skip;
+        if (s == 0) {
+            std::memmove(a, a + skip, n * sizeof a[0]);
+        } else {
+            for (std::size_t i = 0; i + 1 < n; ++i) {
+                a[i] = (a[i + skip] >> s) | (a[i + skip + 1] << (64 - s));
+            }
+            a[n - 1] = a[n - 1 + skip] >> s;
+        }
+        an = n;
+        while (an > 1 && a[an - 1] == 0) --an;
+    }
+}
+
+// Divides the 32-bit limbs d[0, n) by 10^9 in place, lowers n past leading zeros
+// (keeping one limb) and returns the remainder. The constant divisor compiles to
+// multiplications.
+std::uint32_t DivideByBillion(std::uint32_t* d, std::size_t& n) {
     std::uint64_t rem = 0;
     for (std::size_t i = n; i-- > 0;) {
-        const std::uint64_t t = (rem << 16) | d[i];
-        d[i] = static_cast<Digit>(t / kBillion);
+        const std::uint64_t t = (rem << 32) | d[i];
+        d[i] = static_cast<std::uint32_t>(t / kBillion);
         rem = t % kBillion;
     }
     while (n > 1 && d[n - 1] == 0) --n;
@@ -427,6 +578,15 @@ void BigInteger::AddSigned(const BigInteger& other, bool otherNegative) {
         return;
     }
     const bool negative = IsNegative();
+    if (count_ <= 3 && other.count_ <= 3) {
+        // Both below 2^48: the signed sum fits 64 bits.
+        const auto x = static_cast<std::int64_t>(LowUInt64());
+        const auto y = static_cast<std::int64_t>(other.LowUInt64());
+        const std::int64_t sum = (negative ? -x : x) + (otherNegative ? -y : y);
+        SetUInt64(static_cast<std::uint64_t>(sum < 0 ? -sum : sum));
+        SetNegative(sum < 0);
+        return;
+    }
     if (negative == otherNegative) {
         AddMagnitude(other);
         return;
@@ -466,6 +626,9 @@ void BigInteger::MultiplyInto(const BigInteger& a, const BigInteger& b, BigInteg
         // The product could need 65535 digits: mark it instead of computing it.
         out = a;
         out.SetSpecialCode(kOverflowCode);
+    } else if (a.count_ <= 2 && b.count_ <= 2) {
+        out.SetUInt64(a.LowUInt64() * b.LowUInt64());
+        out.flags_ = a.flags_;
     } else if (b.count_ == 1) {
         out = a;
         out.MultiplySmall(b.Data()[0]);
@@ -679,24 +842,23 @@ BigInteger BigInteger::Gcd(BigInteger a, BigInteger b) {
         DivideWithRemainder(a, b, q, a);
         if (a.IsZero()) return b;
     }
-    // Binary gcd (Knuth, algorithm B): strip common factors of two, then
-    // subtract the smaller odd value from the larger until they meet.
+    // Strip the common factors of two, then run the binary gcd of the odd parts.
     const std::size_t za = a.TrailingZeroBits();
     const std::size_t zb = b.TrailingZeroBits();
     a.ShiftRightBits(za);
     b.ShiftRightBits(zb);
-    for (;;) {
-        if (a.count_ <= 4 && b.count_ <= 4) {
-            a.SetUInt64(std::gcd(a.LowUInt64(), b.LowUInt64()));
-            break;
-        }
-        const int c = a.CompareMagnitude(b);
-        if (c == kEqual) break;
-        BigInteger& larger = c == kGreater ? a : b;
-        const BigInteger& smaller = c == kGreater ? b : a;
-        larger.SubtractMagnitude(smaller);
-        larger.ShiftRightBits(larger.TrailingZeroBits());
+    Scratch<std::uint64_t> work((a.count_ + 3) / 4 + (b.count_ + 3) / 4);
+    std::uint64_t* pa = work.data();
+    const std::size_t an = PackWide(a.Data(), a.count_, pa);
+    std::uint64_t* pb = pa + an;
+    const std::size_t bn = PackWide(b.Data(), b.count_, pb);
+    const std::span<const std::uint64_t> g = OddGcdLimbs(pa, an, pb, bn);
+    a.Reserve(4 * g.size(), false);
+    Digit* d = a.Data();
+    for (std::size_t i = 0; i < 4 * g.size(); ++i) {
+        d[i] = static_cast<Digit>(g[i / 4] >> (16 * (i % 4)));
     }
+    a.SetTrimmedCount(4 * g.size());
     a.ShiftLeftBits(std::min(za, zb));
     return a;
 }
@@ -763,11 +925,13 @@ std::wstring BigInteger::ToString() const {
     std::vector<std::uint32_t> groups;
     groups.reserve(count_ * 16 / 29 + 2);
     {
-        Scratch work(count_);
-        Digit* d = work.data();
-        std::copy_n(Data(), count_, d);
-        std::size_t n = count_;
-        while (n > 1 || d[0] != 0) groups.push_back(DivideByBillion(d, n));
+        Scratch<std::uint32_t> work((count_ + 1) / 2);
+        std::uint32_t* d = work.data();
+        std::size_t n = Pack(Data(), count_, d);
+        while (n > 1) groups.push_back(DivideByBillion(d, n));
+        for (std::uint32_t last = d[0]; last != 0; last /= kBillion) {
+            groups.push_back(last % kBillion);
+        }
     }
     std::wstring text;
     text.reserve(groups.size() * kBillionDigits + 2);
