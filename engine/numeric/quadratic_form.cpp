@@ -37,8 +37,8 @@ void StablePlusMinus(HBReal mid, HBReal s, HBReal product, HBReal& plus, HBReal&
 // rounding into an indeterminate line whenever the crossing point lies on the u axis.) For
 // parallel or coincident lines (s1 = 0) the constants are P - s2 and P + s2 with
 // s2 = sqrt(P^2 - L F), which is imaginary for parallel lines that are not real.
-bool FactorWithLeader(HBReal L, HBReal N, HBReal C, HBReal P, HBReal R, HBReal F,
-                      HBReal& p1, HBReal& q1, HBReal& p2, HBReal& q2) {
+bool FactorWithLeader(HBReal L, HBReal N, HBReal C, HBReal P, HBReal R, HBReal F, HBReal& p1,
+                      HBReal& q1, HBReal& p2, HBReal& q2) {
     const HBReal LN = L * N;
     const HBReal s1 = HBReal::Sqrt(C * C - LN);
     if (s1.IsIndeterminate()) return false;  // C^2 < L N: a point conic, no real lines
@@ -160,9 +160,9 @@ void quadratic_form::SplitLinePair(s_line& line1, s_line& line2) const {
             return;
         }
     }
-    const double quadraticScale = std::fmax(std::fabs(v[0].GetValue()),
-                                            std::fmax(std::fabs(v[1].GetValue()),
-                                                      std::fabs(v[2].GetValue())));
+    const double quadraticScale =
+        std::fmax(std::fabs(v[0].GetValue()),
+                  std::fmax(std::fabs(v[1].GetValue()), std::fabs(v[2].GetValue())));
     if (!(quadraticScale > 0.0)) {
         // No quadratic part: 2 D x + 2 E y + F = 0 and the line at infinity.
         line1 = s_line(v[3], v[4], HBReal(0.5) * v[5]);

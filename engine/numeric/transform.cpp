@@ -35,8 +35,8 @@ transform::transform()
       determinant_(1),
       scale_(1) {}
 
-transform::transform(const s_vector& r0, const s_vector& r1, const s_vector& t,
-                     const s_vector& s0, const s_vector& s1, const s_vector& u)
+transform::transform(const s_vector& r0, const s_vector& r1, const s_vector& t, const s_vector& s0,
+                     const s_vector& s1, const s_vector& u)
     : m_{{{r0.x, r0.y, t.x}, {r1.x, r1.y, t.y}, {kZero, kZero, kOne}}},
       inv_{{{s0.x, s0.y, u.x}, {s1.x, s1.y, u.y}, {kZero, kZero, kOne}}} {
     UpdateDeterminant();
@@ -64,8 +64,9 @@ transform transform::RotationBetween(s_vector a, s_vector b) {
 }
 
 transform transform::Scaling(HBReal sx, HBReal sy) {
-    return transform({sx, kZero}, {kZero, sy}, {kZero, kZero}, {kOne * HBReal::Reciprocal(sx), kZero},
-                     {kZero, kOne * HBReal::Reciprocal(sy)}, {kZero, kZero});
+    return transform({sx, kZero}, {kZero, sy}, {kZero, kZero},
+                     {kOne * HBReal::Reciprocal(sx), kZero}, {kZero, kOne * HBReal::Reciprocal(sy)},
+                     {kZero, kZero});
 }
 
 transform transform::UniformScaling(HBReal s) { return Scaling(s, s); }

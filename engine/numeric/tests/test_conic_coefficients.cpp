@@ -107,8 +107,8 @@ TEST(ConicPencilCoefficientProperties, SolvesTheNormalEquations) {
         for (int j = 0; j < 6; ++j) {
             const double residual = x[j] + t * y[j] - mu * z[j];
             along += residual * y[j];
-            size += (std::fabs(x[j]) + std::fabs(t * y[j]) + std::fabs(mu * z[j])) *
-                    std::fabs(y[j]);
+            size +=
+                (std::fabs(x[j]) + std::fabs(t * y[j]) + std::fabs(mu * z[j])) * std::fabs(y[j]);
         }
         ASSERT_LE(std::fabs(along), 1e-9 * size) << "case " << i << " t " << t;
         ASSERT_GT(yy, 0);

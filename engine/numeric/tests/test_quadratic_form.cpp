@@ -34,8 +34,8 @@ using geometry_test::PlusInfinity;
             std::fabs(k - s * c) <= ctol)
             return ::testing::AssertionSuccess();
     }
-    return ::testing::AssertionFailure() << "(" << x << ", " << y << ", " << k << ") is not ("
-                                         << a << ", " << b << ", " << c << ")";
+    return ::testing::AssertionFailure() << "(" << x << ", " << y << ", " << k << ") is not (" << a
+                                         << ", " << b << ", " << c << ")";
 }
 
 bool IsUndefinedLine(const s_line& line) {
@@ -180,8 +180,7 @@ TEST(SplitLinePair, CrossingOnTheXAxisFarOut) {
     s_line l2;
     FormOfLinePair(a, b, 3.7).SplitLinePair(l1, l2);
     const auto matches = [](const s_line& got, const s_line& want) {
-        return IsSameLine(got, want.n.x.GetValue(), want.n.y.GetValue(), want.c.GetValue(),
-                          1e-9);
+        return IsSameLine(got, want.n.x.GetValue(), want.n.y.GetValue(), want.c.GetValue(), 1e-9);
     };
     EXPECT_TRUE((matches(l1, a) && matches(l2, b)) || (matches(l1, b) && matches(l2, a)));
 }
@@ -220,13 +219,13 @@ TEST(SplitLinePairProperties, RecoversTheLines) {
         s_line l2;
         FormOfLinePair(a, b, factor).SplitLinePair(l1, l2);
         const auto matches = [](const s_line& got, const s_line& want) {
-            return static_cast<bool>(IsSameLine(got, want.n.x.GetValue(), want.n.y.GetValue(),
-                                                want.c.GetValue(), 1e-9));
+            return static_cast<bool>(
+                IsSameLine(got, want.n.x.GetValue(), want.n.y.GetValue(), want.c.GetValue(), 1e-9));
         };
         EXPECT_TRUE((matches(l1, a) && matches(l2, b)) || (matches(l1, b) && matches(l2, a)))
             << "case " << i << " shape " << shape << ": (" << l1.n.x.GetValue() << ", "
-            << l1.n.y.GetValue() << ", " << l1.c.GetValue() << ") (" << l2.n.x.GetValue()
-            << ", " << l2.n.y.GetValue() << ", " << l2.c.GetValue() << ")";
+            << l1.n.y.GetValue() << ", " << l1.c.GetValue() << ") (" << l2.n.x.GetValue() << ", "
+            << l2.n.y.GetValue() << ", " << l2.c.GetValue() << ")";
     }
 }
 

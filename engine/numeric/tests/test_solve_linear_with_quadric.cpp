@@ -230,8 +230,8 @@ TEST(SolveLinearWithQuadric, DegenerateLinearPart) {
 
 // Sizes outside the fixed arrays, or no equation at all, are reported instead of read past.
 TEST(SolveLinearWithQuadric, SizesOutOfRange) {
-    for (const auto& [n, p] : {std::pair{5, 0}, std::pair{1, 0}, std::pair{3, 2},
-                               std::pair{3, -1}, std::pair{0, 0}}) {
+    for (const auto& [n, p] :
+         {std::pair{5, 0}, std::pair{1, 0}, std::pair{3, 2}, std::pair{3, -1}, std::pair{0, 0}}) {
         QuadricLinearRows A{};
         QuadricVector b{};
         QuadricMatrix Q{};
@@ -344,9 +344,8 @@ TEST(IntersectConicWithLineProperties, PointsLieOnLineAndConic) {
         const auto conicSize = [&](const s_point& p) {
             const double x = p.x.GetValue();
             const double y = p.y.GetValue();
-            return std::fabs(k[0] * x * x) + std::fabs(k[1] * y * y) +
-                   std::fabs(2 * k[2] * x * y) + std::fabs(2 * k[3] * x) +
-                   std::fabs(2 * k[4] * y) + std::fabs(k[5]);
+            return std::fabs(k[0] * x * x) + std::fabs(k[1] * y * y) + std::fabs(2 * k[2] * x * y) +
+                   std::fabs(2 * k[3] * x) + std::fabs(2 * k[4] * y) + std::fabs(k[5]);
         };
         for (int j = 0; j < count; ++j) {
             const s_point& p = j == 0 ? P1 : P2;
@@ -366,8 +365,8 @@ TEST(IntersectConicWithLineProperties, PointsLieOnLineAndConic) {
             const double e = k[0] * dx * dx + k[1] * dy * dy + 2 * k[2] * dx * dy;
             const double f = 2 * (k[0] * x0 * dx + k[1] * y0 * dy + k[2] * (x0 * dy + y0 * dx) +
                                   k[3] * dx + k[4] * dy);
-            const double g = k[0] * x0 * x0 + k[1] * y0 * y0 + 2 * k[2] * x0 * y0 +
-                             2 * k[3] * x0 + 2 * k[4] * y0 + k[5];
+            const double g = k[0] * x0 * x0 + k[1] * y0 * y0 + 2 * k[2] * x0 * y0 + 2 * k[3] * x0 +
+                             2 * k[4] * y0 + k[5];
             const double size = std::fabs(e) + std::fabs(f) + std::fabs(g);
             EXPECT_LT(f * f - 4 * e * g, 1e-9 * size * size) << "case " << i;
             EXPECT_TRUE(IsVectorNear(P1, 777, 777));

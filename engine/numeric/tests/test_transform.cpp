@@ -44,8 +44,8 @@ TEST(Transform, IdentityAndDerivedValues) {
 }
 
 TEST(Transform, FactoriesMapPointsAndVectors) {
-    EXPECT_TRUE(IsVectorNear(
-        transform::ApplyToPoint(transform::Translation({2, 3}), s_point(0, 0)), 2, 3));
+    EXPECT_TRUE(
+        IsVectorNear(transform::ApplyToPoint(transform::Translation({2, 3}), s_point(0, 0)), 2, 3));
     // A vector ignores the translation.
     EXPECT_TRUE(IsVectorNear(
         transform::ApplyToVector(transform::Translation({2, 3}), s_vector(1, 1)), 1, 1));
@@ -124,17 +124,16 @@ TEST(Transform, InvertExchangesTheMatrices) {
 
 TEST(Transform, ApplyToLine) {
     // The line y = 0 moved up by 5 is y - 5 = 0.
-    EXPECT_TRUE(IsLineNear(
-        transform::ApplyToLine(transform::Translation({0, 5}), s_line(0, 1, 0)), 0, 1, -5));
+    EXPECT_TRUE(IsLineNear(transform::ApplyToLine(transform::Translation({0, 5}), s_line(0, 1, 0)),
+                           0, 1, -5));
     // x = 1 scaled by 2 is x = 2.
-    EXPECT_TRUE(IsLineNear(
-        transform::ApplyToLine(transform::Scaling(2, 2), s_line(1, 0, -1)), 1, 0, -2));
+    EXPECT_TRUE(
+        IsLineNear(transform::ApplyToLine(transform::Scaling(2, 2), s_line(1, 0, -1)), 1, 0, -2));
     // The image normal is unit even when the given one is not.
     EXPECT_TRUE(IsLineNear(transform::ApplyToLine(transform(), s_line(0, 2, -4)), 0, 1, -2));
     // A rotation by a quarter turn takes x = 1 to y = 1.
-    EXPECT_TRUE(IsLineNear(
-        transform::ApplyToLine(transform::Rotation(kPi / 2), s_line(1, 0, -1)), 0, 1, -1,
-        1e-15));
+    EXPECT_TRUE(IsLineNear(transform::ApplyToLine(transform::Rotation(kPi / 2), s_line(1, 0, -1)),
+                           0, 1, -1, 1e-15));
 }
 
 // A strong magnification leaves the mapped normal below the length that counts as zero; the
