@@ -102,8 +102,7 @@ void MultiplyLimbs(const Limb* a, std::size_t n, const Limb* b, std::size_t m, L
 // q[0, un - vn + 1) = u / v and r[0, vn) = u mod v, for vn >= 2, a non-zero top
 // limb of v and un >= vn. q and r must not overlap u or v.
 template <typename Limb>
-void DivideLimbs(const Limb* u, std::size_t un, const Limb* v, std::size_t vn, Limb* q,
-                 Limb* r) {
+void DivideLimbs(const Limb* u, std::size_t un, const Limb* v, std::size_t vn, Limb* q, Limb* r) {
     using Wide = typename LimbTraits<Limb>::Wide;
     constexpr int kBits = 8 * sizeof(Limb);
     constexpr Wide kBase = Wide{1} << kBits;
@@ -985,7 +984,8 @@ std::optional<BigInteger> BigInteger::ParseDecimal(std::wstring_view text) {
         std::size_t first = digits % kBillionDigits;
         if (first == 0) first = kBillionDigits;
         r.SetUInt64(chunk(first));
-        while (pos < text.size() && !r.IsSpecial()) r.MultiplyAddWord(kBillion, chunk(kBillionDigits));
+        while (pos < text.size() && !r.IsSpecial())
+            r.MultiplyAddWord(kBillion, chunk(kBillionDigits));
         if (r.IsSpecial()) {
             r = BigInteger(std::int16_t{1});
             r.SetSpecialCode(kOverflowCode);

@@ -8,8 +8,8 @@ namespace qb {
 void ByteReader::ReadBytes(std::uint8_t* bytes, std::size_t n) {
     const std::size_t got = GetBytes(bytes, n);
     if (got != n) {
-        throw StreamFormatError("byte image ends early: " + std::to_string(n) +
-                                " bytes needed, " + std::to_string(got) + " left");
+        throw StreamFormatError("byte image ends early: " + std::to_string(n) + " bytes needed, " +
+                                std::to_string(got) + " left");
     }
 }
 

@@ -6,8 +6,8 @@
 #include <cmath>
 #include <cstdint>
 #include <cwchar>
-#include <ostream>
 #include <optional>
+#include <ostream>
 #include <random>
 #include <string>
 #include <vector>
@@ -119,10 +119,14 @@ public:
 
     std::uint16_t Digit() {
         switch (rng_() % 6) {
-            case 0: return 0;
-            case 1: return 0xFFFF;
-            case 2: return 0x8000;
-            default: return static_cast<std::uint16_t>(rng_());
+            case 0:
+                return 0;
+            case 1:
+                return 0xFFFF;
+            case 2:
+                return 0x8000;
+            default:
+                return static_cast<std::uint16_t>(rng_());
         }
     }
     BigInteger Value(std::size_t max_digits) {
@@ -424,6 +428,40 @@ TEST(BigIntegerIdentities, HoldForRandomOperandsOfUpTo300Digits) {
     }
 }
 
+TEST(BigIntegerIdentities, HoldForOperandsOfThousandsOfDigits) {
+    // Long enough that every working buffer of the products, divisions, gcds and
+    // text conversions lives on the heap.
+    Operands rnd(4242);
+    for (int i = 0; i < 12; ++i) {
+        SCOPED_TRACE(i);
+        const BigInteger a = rnd.Value(700);
+        const BigInteger b = rnd.Value(400);
+        const BigInteger c = rnd.Value(300);
+        if (b.IsZero() || c.IsZero()) continue;
+
+        BigInteger q, r;
+        BigInteger::DivideWithRemainder(a * b, b, q, r);
+        EXPECT_EQ(q, a);
+        EXPECT_TRUE(r.IsZero());
+        BigInteger::DivideWithRemainder(a, b, q, r);
+        EXPECT_EQ(r.CompareMagnitude(b), kLt);
+        BigInteger bm(b);
+        if (bm.IsNegative()) bm.Negate();
+        BigInteger::DivideWithRemainder(a, bm, q, r);
+        EXPECT_EQ(q * bm + r, a);
+
+        const BigInteger g = BigInteger::Gcd(a * c, b * c);
+        BigInteger::DivideWithRemainder(g, c, q, r);
+        EXPECT_TRUE(r.IsZero());
+        BigInteger::DivideWithRemainder(a * c, g, q, r);
+        EXPECT_TRUE(r.IsZero());
+
+        const std::wstring text = a.ToString();
+        EXPECT_EQ(text, Wide(DigitsToDecimal(a)));
+        EXPECT_EQ(BigInteger(text), a);
+    }
+}
+
 // --- Gcd, lcm, powers, binomials -----------------------------------------------------
 
 TEST(BigIntegerNumberTheory, GcdAndLcm) {
@@ -437,7 +475,7 @@ TEST(BigIntegerNumberTheory, GcdAndLcm) {
         {"1", "-123456789012345678901", "1"},
         {"-123456789012345678901", "1", "1"},
         {"85070591730234615865843651857942052863", "9223372036854775809",
-         "9223372036854775809"},                // 2^126 - 1 and 2^63 + 1
+         "9223372036854775809"},                 // 2^126 - 1 and 2^63 + 1
         {"55340232221128654848", "3", "3"},      // 3 * 2^64 against one digit
         {"55340232221128654849", "65537", "1"},  // a Euclidean step first
         {"1329227995784915872903807060280344576", "1180591620717411303424",
@@ -514,7 +552,7 @@ TEST(BigIntegerConversions, SmallIntegers) {
         std::int16_t small;
     };
     const Case cases[] = {
-        {"0", true, 0},          {"32767", true, 32767},   {"-32767", true, -32767},
+        {"0", true, 0},           {"32767", true, 32767},    {"-32767", true, -32767},
         {"32768", false, -32768}, {"-32768", false, -32768}, {"65536", false, 0},
         {"-1", true, -1},
     };
@@ -558,8 +596,19 @@ TEST(BigIntegerText, PrintsAndParsesDecimal) {
 
 TEST(BigIntegerText, RejectsMalformedText) {
     const std::wstring bad[] = {
-        L"12a", L" 1",   L"1 ",     L"+1",          L"-",     L"--1", L"1-2",
-        L"1.5", L"0x10", L"\x0663", L"\xFF11\xFF12", L"1e5", std::wstring(L"1\0" L"2", 3),
+        L"12a",
+        L" 1",
+        L"1 ",
+        L"+1",
+        L"-",
+        L"--1",
+        L"1-2",
+        L"1.5",
+        L"0x10",
+        L"\x0663",
+        L"\xFF11\xFF12",
+        L"1e5",
+        std::wstring{L'1', L'\0', L'2'},
     };
     for (const std::wstring& text : bad) {
         SCOPED_TRACE(testing::PrintToString(text));
@@ -621,9 +670,9 @@ TEST(BigIntegerStream, NormalisesDegenerateImages) {
         Int128 value;
     };
     const Case cases[] = {
-        {{0x00, 0x00, 0x00, 0x00, 0x00}, 0},                          // count 0
-        {{0x01, 0x00, 0x00, 0x00, 0x00}, 0},                          // count 0, negative
-        {{0x01, 0x01, 0x00, 0x00, 0x00, 0x00, 0x00}, 0},              // negative zero
+        {{0x00, 0x00, 0x00, 0x00, 0x00}, 0},                           // count 0
+        {{0x01, 0x00, 0x00, 0x00, 0x00}, 0},                           // count 0, negative
+        {{0x01, 0x01, 0x00, 0x00, 0x00, 0x00, 0x00}, 0},               // negative zero
         {{0x01, 0x03, 0x00, 0x00, 0x00, 0x05, 0x00, 0, 0, 0, 0}, -5},  // leading zero digits
     };
     for (const Case& c : cases) {

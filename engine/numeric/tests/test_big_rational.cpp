@@ -73,8 +73,13 @@ TEST(BigRational, ConstructionReducesToLowestTerms) {
         std::int64_t rn, rd;
     };
     const Case cases[] = {
-        {6, -4, -3, 2},  {0, -5, 0, 1}, {-6, -4, 3, 2},         {7, 1, 7, 1},
-        {-32768, -2, 16384, 1}, {12, 18, 2, 3},  {-32768, 32767, -32768, 32767},
+        {6, -4, -3, 2},
+        {0, -5, 0, 1},
+        {-6, -4, 3, 2},
+        {7, 1, 7, 1},
+        {-32768, -2, 16384, 1},
+        {12, 18, 2, 3},
+        {-32768, 32767, -32768, 32767},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.n) + "/" + std::to_string(c.d));
@@ -108,17 +113,12 @@ TEST(BigRational, SumsProductsAndComparisons) {
         int compare;
     };
     const Case cases[] = {
-        {1, 2, 1, 3, 5, 6, 1, 6, kGt},
-        {1, 6, 1, 3, 1, 2, 1, 18, kLt},
+        {1, 2, 1, 3, 5, 6, 1, 6, kGt},     {1, 6, 1, 3, 1, 2, 1, 18, kLt},
         {1, 2, 3, 1, 7, 2, 3, 2, kLt},  // the integer case
-        {3, 1, 1, 2, 7, 2, 3, 2, kGt},
-        {1, 4, 3, 4, 1, 1, 3, 16, kLt},
-        {2, 3, 3, 4, 17, 12, 1, 2, kLt},
-        {-1, 2, -2, 1, -5, 2, 1, 1, kGt},
-        {1, 3, 2, 6, 2, 3, 1, 9, kEq},
-        {-1, 2, 1, 3, -1, 6, -1, 6, kLt},
-        {5, 7, -5, 7, 0, 1, -25, 49, kGt},
-        {0, 1, 0, 1, 0, 1, 0, 1, kEq},
+        {3, 1, 1, 2, 7, 2, 3, 2, kGt},     {1, 4, 3, 4, 1, 1, 3, 16, kLt},
+        {2, 3, 3, 4, 17, 12, 1, 2, kLt},   {-1, 2, -2, 1, -5, 2, 1, 1, kGt},
+        {1, 3, 2, 6, 2, 3, 1, 9, kEq},     {-1, 2, 1, 3, -1, 6, -1, 6, kLt},
+        {5, 7, -5, 7, 0, 1, -25, 49, kGt}, {0, 1, 0, 1, 0, 1, 0, 1, kEq},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.an) + "/" + std::to_string(c.ad) + " and " +
@@ -134,8 +134,7 @@ TEST(BigRational, SumsProductsAndComparisons) {
 TEST(BigRational, AgreesWithA128BitOracle) {
     std::mt19937_64 rng(31);
     auto value = [&](std::int64_t limit) {
-        return static_cast<std::int64_t>(rng() % static_cast<std::uint64_t>(2 * limit + 1)) -
-               limit;
+        return static_cast<std::int64_t>(rng() % static_cast<std::uint64_t>(2 * limit + 1)) - limit;
     };
     for (int i = 0; i < 4000; ++i) {
         // Up to 2^30 keeps every oracle cross product within 128 bits.
