@@ -53,11 +53,14 @@ public:
 
     // The two lines of a degenerate conic (a crossing pair, parallel lines or a double line),
     // each normalized to a unit normal; the product of the two line equations is the conic up to
-    // a factor. The larger of the two squared-term coefficients leads the factorization, so
-    // conics without an x^2 term (x y = 0) keep both lines. Lines that are not real (a point
-    // conic such as x^2 + y^2 = 0, or parallel lines at an imaginary distance) come out with
-    // indeterminate coefficients. Without a quadratic part the first line is the linear part and
-    // the second the line at infinity, normal (0, 0) and constant 1.
+    // a factor. The x^2 coefficient A leads the factorization, A (conic) =
+    // (A x + (C + s1) y + q1)(A x + (C - s1) y + q2) with s1 = sqrt(C^2 - A B), so line1 takes
+    // the plus sign; when A is negligible (below 1e-12 of the largest quadratic coefficient) y^2
+    // leads in the same way, and when both are, the mixed term: x y = 0 keeps both its lines.
+    // Lines that are not real (a point conic such as x^2 + y^2 = 0, or parallel lines at an
+    // imaginary distance) and non-finite coefficients give indeterminate lines. Without a
+    // quadratic part the first line is the linear part and the second the line at infinity,
+    // normal (0, 0) and constant 1.
     void SplitLinePair(s_line& line1, s_line& line2) const;
 
     // The points where the conic meets the line a x + b y + c = 0 (see IntersectConicWithLine):
