@@ -94,8 +94,8 @@ TEST(IntersectPlanesWithCylinder, MissTangentAndVerticalLines) {
 
     // A vertical line (x = 1, y = 0) meets the cylinder nowhere or everywhere: the quadratic
     // degenerates to a constant.
-    count = IntersectPlanesWithCylinder({1, 0, 0}, HBReal(1), {0, 1, 0}, HBReal(0),
-                                        s_vector(0, 0), HBReal(2), x1, x2, status);
+    count = IntersectPlanesWithCylinder({1, 0, 0}, HBReal(1), {0, 1, 0}, HBReal(0), s_vector(0, 0),
+                                        HBReal(2), x1, x2, status);
     EXPECT_EQ(count, 0);
     EXPECT_EQ(status, 0);
 }
@@ -117,9 +117,8 @@ TEST(IntersectPlanesWithCylinder, SmallFiguresKeepBothSolutions) {
     const double k = 1e-4;
     s_vector3D x1, x2;
     int status = -7;
-    const int count =
-        IntersectPlanesWithCylinder({k, 0, 0}, HBReal(0), {0, 0, k}, HBReal(k * k),
-                                    s_vector(0, 0), HBReal(2 * k), x1, x2, status);
+    const int count = IntersectPlanesWithCylinder({k, 0, 0}, HBReal(0), {0, 0, k}, HBReal(k * k),
+                                                  s_vector(0, 0), HBReal(2 * k), x1, x2, status);
     EXPECT_EQ(count, 2);
     EXPECT_TRUE(IsVector3Near(x1, 0, -2 * k, k, 1e-16));
     EXPECT_TRUE(IsVector3Near(x2, 0, 2 * k, k, 1e-16));
@@ -160,9 +159,9 @@ TEST(IntersectPlanesWithCircleCondition, SignOfMChoosesTheContact) {
     s_vector3D x1, x2;
     int status = -7;
     // m = -1: cone with s = -1, unit circles touching the unit circle from outside.
-    int count = IntersectPlanesWithCircleCondition(kPlaneX0, HBReal(0), kPlaneZ, HBReal(1),
-                                                   s_vector3D(0, 0, 1), HBReal(0), -1, x1, x2,
-                                                   status);
+    int count =
+        IntersectPlanesWithCircleCondition(kPlaneX0, HBReal(0), kPlaneZ, HBReal(1),
+                                           s_vector3D(0, 0, 1), HBReal(0), -1, x1, x2, status);
     EXPECT_EQ(count, 2);
     EXPECT_TRUE(IsVector3Near(x1, 0, -2, 1));
     EXPECT_TRUE(IsVector3Near(x2, 0, 2, 1));
