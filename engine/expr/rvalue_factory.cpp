@@ -6,6 +6,9 @@
 
 #include "engine/expr/algebra_exception.h"
 #include "engine/expr/arity_rvalue.h"
+#include "engine/expr/rv_numeric.h"
+#include "engine/expr/rv_real.h"
+#include "engine/expr/rv_special_numbers.h"
 
 namespace qb {
 
@@ -24,13 +27,20 @@ std::array<RValueFactory::Creator, kLastNodeTag + 1> gTestCreators{};
 }  // namespace
 
 RValue* RValueFactory::Create(int32_t tag) {
-    if (tag == kNegativeInfinityStreamTag) ThrowNotBuilt(NodeTag::InfiniteNumber);
+    if (tag == kNegativeInfinityStreamTag) return new RVInfiniteNumber(-1);
     // Every node class can be read back, also the request nodes (expand, simplify,
     // gcd, scalar plus count) that an image may hold.
     if (!IsNodeClassTag(tag)) return nullptr;
     if (const Creator creator = gTestCreators[static_cast<size_t>(tag)]) return creator();
     switch (static_cast<NodeTag>(tag)) {
-        // One case per node class of this build: `case NodeTag::Sum: return new SumRValue;`
+        // One case per node class of this build.
+        case NodeTag::Integer: return new RVInteger;
+        case NodeTag::Rational: return new RVRational;
+        case NodeTag::Real: return new RVReal;
+        case NodeTag::Pi: return new RVPi;
+        case NodeTag::InfiniteNumber: return new RVInfiniteNumber(1);
+        case NodeTag::Indeterminate: return new RVIndeterminate;
+        case NodeTag::Error: return new RVError;
         default:
             ThrowNotBuilt(tag);
     }
@@ -66,11 +76,13 @@ RValue* RValueFactory::MakeWithOperands(NodeTag tag, std::initializer_list<SymSc
     return node.release();
 }
 
-RValue* RValueFactory::MakeInteger(int32_t) { ThrowNotBuilt(NodeTag::Integer); }
+RValue* RValueFactory::MakeInteger(int32_t n) { return new RVInteger(n); }
 
-RValue* RValueFactory::MakeRational(int16_t, int16_t) { ThrowNotBuilt(NodeTag::Rational); }
+RValue* RValueFactory::MakeRational(int16_t numerator, int16_t denominator) {
+    return new RVRational(numerator, denominator);
+}
 
-RValue* RValueFactory::MakeReal(const HBReal&) { ThrowNotBuilt(NodeTag::Real); }
+RValue* RValueFactory::MakeReal(const HBReal& value) { return new RVReal(value); }
 
 RValue* RValueFactory::MakeVariable(const HBName&, const HBReal&) {
     ThrowNotBuilt(NodeTag::Variable);
