@@ -18,6 +18,7 @@ namespace qb {
 
 namespace detail {
 extern constinit thread_local uint32_t tChangeCounter;
+extern constinit thread_local int32_t tInertMarkCounter;
 }  // namespace detail
 
 // The calling thread's counter value.
@@ -29,5 +30,9 @@ inline int32_t ChangeCounter() noexcept {
 inline int32_t AdvanceChangeCounter() noexcept {
     return static_cast<int32_t>(++detail::tChangeCounter);
 }
+
+// A fresh marker for the inert wrappers of one rewrite (the first is 1). Per
+// thread, like the change counter, so that concurrent evaluations never share one.
+inline int32_t NextInertMarker() noexcept { return ++detail::tInertMarkCounter; }
 
 }  // namespace qb
