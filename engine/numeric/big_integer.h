@@ -62,7 +62,7 @@ public:
     BigInteger(Digit digit, bool negative) noexcept;
     explicit BigInteger(std::int32_t value) noexcept;
     // Decimal text: an optional '-' then decimal digits; the empty text is 0.
-    // Anything else throws DecimalTextError. A number too long for 65534 digits
+    // Anything else throws DecimalTextError. A number too long for 65535 digits
     // gives 1 with the overflow code (keeping the sign).
     explicit BigInteger(std::wstring_view text);
 
