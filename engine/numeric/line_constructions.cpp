@@ -90,8 +90,7 @@ s_line LinesAtDistancesFromTwoObjects(const s_point& a, HBReal dA, const s_point
     const HBReal disc = lengthSquared - delta * delta;
     // disc / |v|^2 is the squared sine of the angle between the tangent and ab: the rounding
     // of disc grows with |v|^2, so the tolerance does too (it is 1e-12 up to |v| = 1).
-    const HBReal tolerance =
-        lengthSquared > HBReal(1) ? kTiny * lengthSquared : kTiny;
+    const HBReal tolerance = lengthSquared > HBReal(1) ? kTiny * lengthSquared : kTiny;
     if (disc < HBReal::Negate(tolerance)) {
         status = 1;  // one circle inside the other: no common tangent
         return none;
@@ -104,8 +103,8 @@ s_line LinesAtDistancesFromTwoObjects(const s_point& a, HBReal dA, const s_point
     const HBReal nx = HBReal::Negate(v.y) * s - v.x * k;
     const HBReal ny = HBReal::Negate(v.y) * k + v.x * s;
     // When b lies on the line, take it exactly through b rather than through the offset of a.
-    const HBReal c = IsTiny(dB) ? HBReal::Negate(nx * b.x + ny * b.y)
-                                : HBReal::Negate(nx * a.x + ny * a.y) + dA;
+    const HBReal c =
+        IsTiny(dB) ? HBReal::Negate(nx * b.x + ny * b.y) : HBReal::Negate(nx * a.x + ny * a.y) + dA;
     return s_line(nx, ny, c);
 }
 

@@ -161,11 +161,11 @@ TEST(LinesAtDistancesFromTwoObjects, OuterAndInnerTangents) {
     const s_point a(0, 0), b(4, 0);
     const s_line fallback;
     int status = -1;
-    EXPECT_TRUE(IsLineNear(LinesAtDistancesFromTwoObjects(a, 1, b, 1, 1, status, fallback), 0, 1,
-                           1));
+    EXPECT_TRUE(
+        IsLineNear(LinesAtDistancesFromTwoObjects(a, 1, b, 1, 1, status, fallback), 0, 1, 1));
     EXPECT_EQ(status, 0);
-    EXPECT_TRUE(IsLineNear(LinesAtDistancesFromTwoObjects(a, 1, b, 1, -1, status, fallback), 0,
-                           -1, 1));
+    EXPECT_TRUE(
+        IsLineNear(LinesAtDistancesFromTwoObjects(a, 1, b, 1, -1, status, fallback), 0, -1, 1));
     EXPECT_EQ(status, 0);
 
     // Inner tangents of the circles of radius 1 about a and b: value 1 at a, -1 at b.
@@ -184,27 +184,27 @@ TEST(LinesAtDistancesFromTwoObjects, NoTangentAndCoincidentCentres) {
     const s_line fallback(0, 1, 9);
     int status = -1;
     // Overlapping circles have no inner tangent.
-    EXPECT_TRUE(IsLineNear(LinesAtDistancesFromTwoObjects(a, 3, b, -3, 1, status, fallback), 1,
-                           0, 0, 0));
+    EXPECT_TRUE(
+        IsLineNear(LinesAtDistancesFromTwoObjects(a, 3, b, -3, 1, status, fallback), 1, 0, 0, 0));
     EXPECT_EQ(status, 1);
 
     // One centre: equal distances give the parallel of the fallback line, others nothing.
     const s_line parallel = LinesAtDistancesFromTwoObjects(a, 2, a, 2, 1, status, fallback);
     EXPECT_EQ(status, 0);
     EXPECT_TRUE(IsLineNear(parallel, 0, 1, 2, 0));
-    EXPECT_TRUE(IsLineNear(LinesAtDistancesFromTwoObjects(a, 2, a, 1, 1, status, fallback), 1, 0,
-                           0, 0));
+    EXPECT_TRUE(
+        IsLineNear(LinesAtDistancesFromTwoObjects(a, 2, a, 1, 1, status, fallback), 1, 0, 0, 0));
     EXPECT_EQ(status, 1);
 }
 
 TEST(LinesAtDistancesFromTwoObjects, ZeroDistancesGiveTheOrientedLineThroughBothPoints) {
     const s_point a(1, 1), b(1, 5);
     int status = -1;
-    EXPECT_TRUE(IsLineNear(LinesAtDistancesFromTwoObjects(a, 0, b, 0, 1, status, s_line()), -1,
-                           0, 1));
+    EXPECT_TRUE(
+        IsLineNear(LinesAtDistancesFromTwoObjects(a, 0, b, 0, 1, status, s_line()), -1, 0, 1));
     EXPECT_EQ(status, 0);
-    EXPECT_TRUE(IsLineNear(LinesAtDistancesFromTwoObjects(a, 0, b, 0, -1, status, s_line()), 1,
-                           0, -1));
+    EXPECT_TRUE(
+        IsLineNear(LinesAtDistancesFromTwoObjects(a, 0, b, 0, -1, status, s_line()), 1, 0, -1));
 }
 
 TEST(LinesAtDistancesFromTwoObjects, EveryPositiveChoiceIsTheFirstSolution) {
@@ -239,9 +239,10 @@ TEST(LinesAtDistancesFromTwoObjects, TouchingCirclesFarFromTheOriginKeepTheirTan
 // --- Bisectors ------------------------------------------------------------------------------
 
 TEST(Bisectors, PerpendicularBisector) {
-    EXPECT_TRUE(IsLineNear(PerpendicularBisector(s_point(0, 0), s_point(2, 0), s_line()), 1, 0,
-                           -1, 0));
-    const s_line fromFallback = PerpendicularBisector(s_point(3, 4), s_point(3, 4), s_line(0, 2, 0));
+    EXPECT_TRUE(
+        IsLineNear(PerpendicularBisector(s_point(0, 0), s_point(2, 0), s_line()), 1, 0, -1, 0));
+    const s_line fromFallback =
+        PerpendicularBisector(s_point(3, 4), s_point(3, 4), s_line(0, 2, 0));
     EXPECT_TRUE(IsLineNear(fromFallback, 0, 2, -8, 0));
 }
 
@@ -305,8 +306,8 @@ TEST(BranchContinuity, CommonTangentsFollowTheirChoice) {
     for (int choice : {1, -1}) {
         for (double dA : {1.0, -1.0}) {
             SCOPED_TRACE(testing::Message() << choice << " " << dA);
-            s_line previous = LinesAtDistancesFromTwoObjects(a0, dA, b0, 0.7, choice, status,
-                                                             s_line());
+            s_line previous =
+                LinesAtDistancesFromTwoObjects(a0, dA, b0, 0.7, choice, status, s_line());
             ASSERT_EQ(status, 0);
             for (int step = 1; step <= 200; ++step) {
                 // b turns a little around a per step.
@@ -349,7 +350,7 @@ TEST(BranchContinuity, AngleBisectorsFollowTheirChoice) {
 // --- Defining conditions on random figures --------------------------------------------------
 
 class RandomFigures : public ::testing::Test {
-protected:
+  protected:
     std::mt19937_64 rng{20240611};
     std::uniform_real_distribution<double> coordinate{-50.0, 50.0};
     std::uniform_real_distribution<double> distance{-20.0, 20.0};
