@@ -458,14 +458,17 @@ TEST(Factory, BuildsOverOperandsAndChecksTheArity) {
     EXPECT_EQ(RValue::LiveNodeCount(), before);
 }
 
-TEST(Factory, NumberMakersWaitForTheNumberKinds) {
-    // Until the number kinds are part of the build, the makers say so.
-    try {
-        std::unique_ptr<RValue> n(RValueFactory::MakeInteger(3));
-        EXPECT_EQ(n->TypeTag(), NodeTag::Integer);
-    } catch (const NotImplementedError&) {
-        SUCCEED();
-    }
+TEST(Factory, NumberMakers) {
+    std::unique_ptr<RValue> integer(RValueFactory::MakeInteger(-7));
+    EXPECT_EQ(integer->TypeTag(), NodeTag::Integer);
+    EXPECT_EQ(integer->NumericValue(), HBReal(-7));
+    std::unique_ptr<RValue> half(RValueFactory::MakeRational(2, 4));  // reduced
+    EXPECT_TRUE(half->IsHalf());
+    std::unique_ptr<RValue> real(RValueFactory::MakeReal(HBReal(2.5)));
+    EXPECT_EQ(real->TypeTag(), NodeTag::Real);
+    EXPECT_EQ(real->NumericValue(), HBReal(2.5));
+    std::unique_ptr<RValue> minusInfinity(RValueFactory::Create(kNegativeInfinityStreamTag));
+    EXPECT_EQ(minusInfinity->SignCode(), RValue::kSignNegative);
 }
 
 }  // namespace

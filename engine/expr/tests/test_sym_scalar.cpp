@@ -182,6 +182,51 @@ TEST_F(SymScalarNumbersTest, DivisionByZeroBuildsThePowerAndCachesInfinity) {
     EXPECT_TRUE(zeroByZero.Value().IsIndeterminate());
 }
 
+TEST_F(SymScalarNumbersTest, ConstructorsMakeNumberNodes) {
+    SymScalar zero;
+    EXPECT_EQ(zero->TypeTag(), NodeTag::Integer);
+    EXPECT_TRUE(zero.IsZero());
+    EXPECT_EQ(zero.Value(), HBReal(0));
+    SymScalar five(5);
+    EXPECT_EQ(five.Value(), HBReal(5));
+    SymScalar real(HBReal(2.5));
+    EXPECT_EQ(real->TypeTag(), NodeTag::Real);
+    EXPECT_EQ(real.Value(), HBReal(2.5));
+}
+
+TEST_F(SymScalarNumbersTest, QuotientIsAProductWithTheReciprocalPower) {
+    SymScalar q = x_ / y_;
+    EXPECT_EQ(q->TypeTag(), NodeTag::Product);
+    EXPECT_TRUE(q->OperandAt(0)->SameNode(x_));
+    const SymScalar& power = *q->OperandAt(1);
+    EXPECT_EQ(power->TypeTag(), NodeTag::Power);
+    EXPECT_TRUE(power->OperandAt(0)->SameNode(y_));
+    EXPECT_TRUE((*power->OperandAt(1))->IsMinusOne());
+    EXPECT_EQ(q.Value(), HBReal(2) * HBReal::Reciprocal(HBReal(3)));
+    EXPECT_EQ(Reciprocal(y_).Value(), HBReal::Reciprocal(HBReal(3)));
+}
+
+TEST_F(SymScalarNumbersTest, SquareRootIsAPowerWithTheExactHalf) {
+    SymScalar r = Sqrt(y_);
+    EXPECT_EQ(r->TypeTag(), NodeTag::Power);
+    EXPECT_TRUE((*r->OperandAt(1))->IsHalf());
+    EXPECT_EQ(r->OperandAt(1)->Value(), HBReal(0.5));
+    EXPECT_EQ(r.Value(), HBReal::Sqrt(HBReal(3)));
+    EXPECT_FALSE(r.IsRootOfNegative());
+    EXPECT_TRUE(Sqrt(Leaf(L"n", -4)).IsRootOfNegative());
+}
+
+TEST_F(SymScalarNumbersTest, NegationAsksTheNode) {
+    SymScalar minusFive = -SymScalar(5);
+    EXPECT_EQ(minusFive->TypeTag(), NodeTag::Integer);
+    EXPECT_EQ(minusFive.Value(), HBReal(-5));
+    SymScalar minusX = -x_;
+    EXPECT_EQ(minusX->TypeTag(), NodeTag::Product);  // integer -1 times x, not flattened
+    EXPECT_TRUE((*minusX->OperandAt(0))->IsMinusOne());
+    EXPECT_TRUE(minusX->OperandAt(1)->SameNode(x_));
+    EXPECT_EQ(minusX.Value(), HBReal(-2));
+}
+
 TEST_F(SymScalarNumbersTest, DifferenceIsNotFlattened) {
     SymScalar d = x_ - (y_ - z_);
     EXPECT_EQ(d->TypeTag(), NodeTag::Sum);
