@@ -1,0 +1,242 @@
+// Algebra of the sum node: negation, degree, distribution of a factor, common
+// factors, coefficient content, sign, common denominators, the removal of multiples
+// of pi and the hand-over to decomposition visitors.
+
+#include <string>
+#include <utility>
+
+#include "engine/algebra/expand_support.h"
+#include "engine/algebra/functional.h"
+#include "engine/expr/algebra_exception.h"
+#include "engine/expr/decomposition_visitor.h"
+#include "engine/expr/hold_alone.h"
+#include "engine/expr/integer_transformer.h"
+#include "engine/expr/sum_rvalue.h"
+#include "engine/notation/layout/mui_object.h"
+#include "engine/numeric/big_integer.h"
+
+namespace qb {
+
+namespace {
+
+// A distributed sum larger than this is refused.
+constexpr int32_t kMaxDistributedTerms = 20000;
+
+// Replaces each operand handle t it is given by factor times t, multiplied out.
+class DistributeOverTermsFunctional : public SymScalarFunctional {
+public:
+    explicit DistributeOverTermsFunctional(const SymScalar& factor) : factor_(factor) {}
+    void Visit(SymScalar& term) override { term = factor_->MultiplyOut(term); }
+
+private:
+    SymScalar factor_;
+};
+
+[[noreturn]] void ThrowNotBuilt(const std::string& what) {
+    throw NotImplementedError("SumRValue::" + what);
+}
+
+}  // namespace
+
+SymScalar SumRValue::Negate() const {
+    OperandList negated;
+    negated.reserve(Operands().size());
+    for (const SymScalar& term : Operands()) negated.push_back(term->Negate());
+    return MakeLike(std::move(negated));
+}
+
+uint16_t SumRValue::PolynomialDegree(const SymScalar& variable) const {
+    uint16_t degree = 0;
+    for (const SymScalar& term : Operands()) {
+        const uint16_t d = term->PolynomialDegree(variable);
+        if (d > degree) degree = d;
+    }
+    return degree;
+}
+
+bool SumRValue::IsExpanded() const {
+    for (const SymScalar& term : Operands()) {
+        if ((term.IsTag(NodeTag::Product) || term.IsTag(NodeTag::Power)) &&
+            term->NeedsExpansion()) {
+            return false;
+        }
+    }
+    return true;
+}
+
+SymScalar SumRValue::MultiplyOut(const SymScalar& factor) const {
+    SymScalar c = MakeLike(Operands());
+    // Run for its effect on c (flattened and ordered in place); the result is not used.
+    c.MutableNode().SimplifyNode();
+    DistributeOverTermsFunctional distribute(factor);
+    c.MutableNode().ApplyToOperands(distribute);
+    if (c->OperandCount() > kMaxDistributedTerms) {
+        throw AlgebraException("a distributed sum would have more than 20000 terms");
+    }
+    return c.MutableNode().SimplifyNode();
+}
+
+SymScalar SumRValue::CancelCommonFactor(SymScalar& other, SymScalar& factor, bool flag) {
+    const bool polynomialPower = other.IsTag(NodeTag::Power) && other->IsPolynomialForm();
+    if (other.IsTag(NodeTag::Product) || polynomialPower) {
+        // The partner does the work with the roles swapped.
+        SymScalar quotient = Self();
+        SymScalar reducedOther = other.MutableNode().CancelCommonFactor(quotient, factor, flag);
+        other = std::move(reducedOther);
+        return quotient;
+    }
+    ThrowNotBuilt("CancelCommonFactor (needs the polynomial gcd and inert atoms)");
+}
+
+BigInteger SumRValue::DenominatorLcm() const {
+    const OperandList& terms = Operands();
+    if (terms.empty()) return BigInteger(int32_t{1});
+    BigInteger lcm = terms.front()->DenominatorLcm();
+    for (size_t i = 1; i < terms.size(); ++i) lcm = BigInteger::Lcm(lcm, terms[i]->DenominatorLcm());
+    return lcm;
+}
+
+BigInteger SumRValue::NumeratorGcd() const {
+    const OperandList& terms = Operands();
+    if (terms.empty()) return BigInteger(int32_t{1});
+    BigInteger gcd = terms.front()->NumeratorGcd();
+    const BigInteger one(int32_t{1});
+    if (gcd.Compare(one) != BigInteger::kGreater) return gcd;
+    for (size_t i = 1; i < terms.size(); ++i) {
+        gcd = BigInteger::Gcd(gcd, terms[i]->NumeratorGcd());
+        if (gcd == one) break;
+    }
+    return gcd;
+}
+
+void SumRValue::MapIntegers(IntegerTransformer& transformer) {
+    for (SymScalar& term : MutableOperands()) term.MutableNode().MapIntegers(transformer);
+}
+
+int32_t SumRValue::SignCode() const {
+    bool anyNegative = false;
+    bool anyPositive = false;
+    for (const SymScalar& term : Operands()) {
+        const int32_t code = term->SignCode();
+        if (code == kSignNegative) {
+            anyNegative = true;
+        } else if (code == kSignNonNegative) {
+            anyPositive = true;
+        } else {
+            return kSignUnknown;
+        }
+    }
+    if (!anyNegative) return kSignNonNegative;
+    return anyPositive ? kSignUnknown : kSignNegative;
+}
+
+void SumRValue::ToCommonDenominator(SymScalar& numerator, SymScalar& denominator) const {
+    const OperandList& terms = Operands();
+    if (terms.empty()) {
+        numerator = SymScalar(0);
+        denominator = SymScalar(1);
+        return;
+    }
+    SymScalar n(nullptr);
+    SymScalar d(nullptr);
+    terms.front()->NormalizeFraction()->SplitNumeratorDenominator(n, d, false);
+    for (size_t i = 1; i < terms.size(); ++i) {
+        SymScalar a(nullptr);
+        SymScalar e(nullptr);
+        terms[i]->NormalizeFraction()->SplitNumeratorDenominator(a, e, false);
+        // d = d' g, and e becomes e / g.
+        SymScalar g(nullptr);
+        const SymScalar dReduced = d.MutableNode().CancelCommonFactor(e, g, false);
+        n = ExpandedCopy(n * e + dReduced * a);
+        d = (dReduced * e * g).MutableNode().Simplify();
+    }
+    numerator = std::move(n);
+    denominator = std::move(d);
+}
+
+SymScalar SumRValue::CombineOverCommonDenominator() const {
+    SymScalar n(nullptr);
+    SymScalar d(nullptr);
+    ToCommonDenominator(n, d);
+    SymScalar quotient = n / d;
+    HoldNaryAlone(quotient);
+    SymScalar r = quotient.MutableNode().SimplifyNode();
+    if (r.IsTag(NodeTag::Product)) r = r->NormalizeFraction();
+    return r;
+}
+
+void SumRValue::SplitNumeratorDenominator(SymScalar& numerator, SymScalar& denominator,
+                                          bool combineSums) const {
+    if (combineSums) {
+        ToCommonDenominator(numerator, denominator);
+        return;
+    }
+    numerator = Self();
+    denominator = SymScalar(1);
+}
+
+SymScalar SumRValue::NormalizeFraction() const {
+    SymScalar r = CombineOverCommonDenominator();
+    HoldNaryAlone(r);
+    return r.MutableNode().SimplifyNode();
+}
+
+int16_t SumRValue::LeadingSign() const {
+    return Operands().empty() ? int16_t{1} : Operands().front()->LeadingSign();
+}
+
+SymScalar SumRValue::SplitPiMultiple(int32_t& code) const {
+    code = 0;
+    OperandList kept;
+    kept.reserve(Operands().size());
+    for (const SymScalar& term : Operands()) {
+        int16_t numerator = 0;
+        int16_t denominator = 0;
+        int32_t termCode = 0;
+        if (term->PiMultiple(numerator, denominator)) {
+            if (denominator == 1 && numerator == 0) termCode = 1;
+            if (denominator == 1 && numerator == 1) termCode = 2;
+            if (denominator == 2 && numerator == 1) termCode = 3;
+            if (denominator == 2 && numerator == 3) termCode = 4;
+        }
+        if (termCode != 0) {
+            code = termCode;
+        } else {
+            kept.push_back(term);
+        }
+    }
+    if (code == 0) return Self();
+    // Every term a multiple of pi: what remains is the sum of no terms.
+    if (kept.empty()) return SymScalar(0);
+    if (kept.size() == 1) return kept.front();
+    return MakeLike(std::move(kept));
+}
+
+SymScalar SumRValue::Decompose(DecompositionVisitor& visitor) const {
+    return visitor.Pair(OtherFactors(), LastOperand());
+}
+
+SymScalar SumRValue::TrigCombine() { ThrowNotBuilt("TrigCombine (trigonometric combination)"); }
+
+SymScalar SumRValue::ExpCombine() { ThrowNotBuilt("ExpCombine (exponential combination)"); }
+
+CountedRef<MUIObject> SumRValue::BuildLayout(const LayoutOptions&) const {
+    ThrowNotBuilt("BuildLayout (typeset rows)");
+}
+
+void SumRValue::SplitSides(SymScalar& left, SymScalar& right) const {
+    SymScalar positive(0);
+    SymScalar negative(0);
+    for (const SymScalar& term : Operands()) {
+        SymScalar magnitude(nullptr);
+        if (term->ExtractNegation(magnitude)) {
+            negative = negative + magnitude;
+        } else {
+            positive = positive + term;
+        }
+    }
+    left = positive.MutableNode().Simplify();
+    right = negative.MutableNode().Simplify();
+}
+
+}  // namespace qb
