@@ -207,6 +207,18 @@ TEST(LinesAtDistancesFromTwoObjects, ZeroDistancesGiveTheOrientedLineThroughBoth
         IsLineNear(LinesAtDistancesFromTwoObjects(a, 0, b, 0, -1, status, s_line()), 1, 0, -1));
 }
 
+TEST(LinesAtDistancesFromTwoObjects, TangentsFromAPointPassExactlyThroughIt) {
+    // dB = 0: the tangents from b to the circle of radius 2 about a.
+    const s_point a(0.1, 0.7), b(3.3, -2.9);
+    int status = -1;
+    for (int choice : {1, -1}) {
+        const s_line t = LinesAtDistancesFromTwoObjects(a, 2, b, 0, choice, status, s_line());
+        EXPECT_EQ(status, 0);
+        EXPECT_NEAR(Value(t, b), 0, 1e-15);
+        EXPECT_NEAR(Value(t, a), 2, 1e-14);
+    }
+}
+
 TEST(LinesAtDistancesFromTwoObjects, EveryPositiveChoiceIsTheFirstSolution) {
     // Both orientation rules read the same branch value, so choice 2 is not half of each.
     const s_point a(0, 0), b(4, 0);
