@@ -9,6 +9,16 @@ namespace {
 
 const HBReal kTiny(1e-12);
 
+// The line with a unit normal when its normal is measurably not unit (a unit normal is kept bit
+// for bit). A normal shorter than 1e-8 stays as stored.
+s_line WithUnitNormal(const s_line& line) {
+    const HBReal squared = line.n.x * line.n.x + line.n.y * line.n.y;
+    if (!(HBReal::Abs(squared - HBReal(1.0)) > HBReal(1e-15))) return line;
+    s_line unit = line;
+    unit.Normalize();
+    return unit;
+}
+
 }  // namespace
 
 s_point PointAtDistanceTowards(const s_point& p, HBReal r, const s_point& q) {
@@ -66,8 +76,7 @@ s_point IntersectCircleWithLine(const s_point& p, HBReal r, const s_line& line, 
     *status = 0;
     // The foot and the distances below mean what they say only for a unit normal; the line's
     // point set and direction do not change.
-    s_line unit = line;
-    unit.Normalize();
+    const s_line unit = WithUnitNormal(line);
     const s_point foot = ProjectPointOnLine(p, unit);
     const HBReal d = HBReal::Abs(SignedDistance(p, unit));
     if (!(HBReal::Abs(d - r) > kTiny)) return foot;  // touching
