@@ -157,6 +157,21 @@ TEST(CircleFromTwoPointsAndLine, SingleSolutionAndMissingSolution) {
     EXPECT_TRUE(IsCircleNear(none, 0, 0, 1, 0));
 }
 
+TEST(CircleFromTwoPointsAndLine, CandidateBelowTheRadiusThresholdIsRejected) {
+    // The circle about (0, 1) of radius 1 and the one about (3, 4) of radius 5 both pass through
+    // the origin, 1e-13 above the line y = -1e-13: one candidate is a circle of radius about
+    // 5e-14 there. It does not count, so both branches give the other candidate.
+    const s_line line(0, 1, 1e-13);
+    for (int branch : {1, -1}) {
+        int status = 99;
+        const s_circle c = CircleFromTwoPointsAndLine(s_point(0, 1), HBReal(1), 1, s_point(3, 4),
+                                                      HBReal(5), 1, line, HBReal(0), 1, 1, branch,
+                                                      &status);
+        EXPECT_EQ(status, 0);
+        EXPECT_TRUE(IsCircleNear(c, -12.0 / 7, 36.0 / 49, 36.0 / 49, 1e-12));
+    }
+}
+
 TEST(CircleFromPointAndTwoLines, BranchPicksTowardsOrAwayFromTheCorner) {
     // Through (1, 2), touching x = 0 and y = 0 from inside the first quadrant: radii 1 and 5.
     int status = 99;
