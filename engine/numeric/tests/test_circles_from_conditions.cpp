@@ -164,9 +164,9 @@ TEST(CircleFromTwoPointsAndLine, CandidateBelowTheRadiusThresholdIsRejected) {
     const s_line line(0, 1, 1e-13);
     for (int branch : {1, -1}) {
         int status = 99;
-        const s_circle c = CircleFromTwoPointsAndLine(s_point(0, 1), HBReal(1), 1, s_point(3, 4),
-                                                      HBReal(5), 1, line, HBReal(0), 1, 1, branch,
-                                                      &status);
+        const s_circle c =
+            CircleFromTwoPointsAndLine(s_point(0, 1), HBReal(1), 1, s_point(3, 4), HBReal(5), 1,
+                                       line, HBReal(0), 1, 1, branch, &status);
         EXPECT_EQ(status, 0);
         EXPECT_TRUE(IsCircleNear(c, -12.0 / 7, 36.0 / 49, 36.0 / 49, 1e-12));
     }
