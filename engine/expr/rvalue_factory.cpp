@@ -6,9 +6,13 @@
 
 #include "engine/expr/algebra_exception.h"
 #include "engine/expr/arity_rvalue.h"
+#include "engine/expr/list_rvalue.h"
+#include "engine/expr/piecewise_rvalue.h"
+#include "engine/expr/product_rvalue.h"
 #include "engine/expr/rv_numeric.h"
 #include "engine/expr/rv_real.h"
 #include "engine/expr/rv_special_numbers.h"
+#include "engine/expr/sum_rvalue.h"
 
 namespace qb {
 
@@ -41,6 +45,10 @@ RValue* RValueFactory::Create(int32_t tag) {
         case NodeTag::InfiniteNumber: return new RVInfiniteNumber(1);
         case NodeTag::Indeterminate: return new RVIndeterminate;
         case NodeTag::Error: return new RVError;
+        case NodeTag::Sum: return new SumRValue;
+        case NodeTag::Product: return new ProductRValue;
+        case NodeTag::List: return new ListRValue;
+        case NodeTag::Piecewise: return new PiecewiseRValue;
         default:
             ThrowNotBuilt(tag);
     }

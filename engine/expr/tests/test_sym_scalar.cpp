@@ -237,5 +237,21 @@ TEST_F(SymScalarNumbersTest, DifferenceIsNotFlattened) {
     EXPECT_EQ(negated.Value(), HBReal(-3));
 }
 
+TEST(SymScalarEngineKinds, SumsAndProductsOfTheEngineFlattenLikeTheBuilders) {
+    // No test kinds in the factory: the engine's own sum and product nodes.
+    SymScalar x = Leaf(L"x", 2), y = Leaf(L"y", 3), z = Leaf(L"z", 5);
+    SymScalar sum = (x + y) + z;
+    EXPECT_EQ(sum->TypeTag(), NodeTag::Sum);
+    ASSERT_EQ(sum->OperandCount(), 3);
+    EXPECT_TRUE(sum->OperandAt(0)->SameNode(z));
+    EXPECT_TRUE(sum->OperandAt(1)->SameNode(x));
+    EXPECT_TRUE(sum->OperandAt(2)->SameNode(y));
+    EXPECT_EQ(sum.Value(), HBReal(10));
+    SymScalar product = x * (y * z);
+    EXPECT_EQ(product->TypeTag(), NodeTag::Product);
+    EXPECT_EQ(product->OperandCount(), 3);
+    EXPECT_EQ(product.Value(), HBReal(30));
+}
+
 }  // namespace
 }  // namespace qb
