@@ -66,9 +66,11 @@ SymScalar FactorList::Power(uint16_t a, uint16_t b) const {
         const SymScalar base(new RVInteger(term.factor));
         const SymScalar exponent =
             term.multiplicity % b != 0
-                ? RVRational::MakeNode(BigRational(BigInteger::FromInt64(int64_t{a} * term.multiplicity),
-                                                   BigInteger(static_cast<int32_t>(b))))
-                : SymScalar(new RVInteger(BigInteger::FromInt64(int64_t{a} * (term.multiplicity / b))));
+                ? RVRational::MakeNode(
+                      BigRational(BigInteger::FromInt64(int64_t{a} * term.multiplicity),
+                                  BigInteger(static_cast<int32_t>(b))))
+                : SymScalar(
+                      new RVInteger(BigInteger::FromInt64(int64_t{a} * (term.multiplicity / b))));
         result = result * Pow(base, exponent);
     }
     if (result.IsTag(NodeTag::Product)) result = result.MutableNode().SimplifyNode();

@@ -41,7 +41,7 @@ inline constexpr std::array<uint16_t, 100> SmallPrimes = detail::FirstPrimes<100
 static_assert(SmallPrimes.front() == 2 && SmallPrimes.back() == 541);
 
 class FactorList {
-public:
+  public:
     struct Term {
         BigInteger factor;
         // 32 bits: a power of 2 near the integer size limit has about a million.
@@ -60,7 +60,7 @@ public:
     // rational exponent, 1 <= a < b; b = 0 throws std::invalid_argument.
     SymScalar Power(uint16_t a, uint16_t b) const;
 
-private:
+  private:
     // Divides SmallPrimes[index] out of m as often as it goes and records it.
     // True when the factorisation is finished (m below the prime, or below its
     // square, so what is left is 1 or a prime).

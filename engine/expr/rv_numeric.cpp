@@ -1,11 +1,12 @@
 #include "engine/expr/rv_numeric.h"
 
+#include "engine/algebra/factor_list.h"
 #include "engine/expr/algebra_exception.h"
 #include "engine/expr/integer_transformer.h"
 #include "engine/expr/rv_real.h"
 #include "engine/expr/rv_special_numbers.h"
-#include "engine/algebra/factor_list.h"
 #include "engine/notation/layout/mui_object.h"
+#include "engine/numeric/byte_stream.h"
 
 namespace qb {
 
@@ -60,8 +61,7 @@ SymScalar RVNumeric::IntegerPowerRational(const RVInteger& n, const RVRational& 
     if (n.IsOne() || n.IsZero()) return n.Self();
     const BigInteger& p = exponent.Numerator();
     const BigInteger& q = exponent.Denominator();
-    if (!IsOneDigit(p) || !IsOneDigit(q) || q.IsZero() || q.IsNegative() ||
-        n.Value().IsSpecial()) {
+    if (!IsOneDigit(p) || !IsOneDigit(q) || q.IsZero() || q.IsNegative() || n.Value().IsSpecial()) {
         return n.MakePower(exponent.Self());
     }
 
@@ -323,6 +323,16 @@ SymScalar RVRational::Power(const SymScalar& exponent) const {
     if (e.IsTag(NodeTag::Rational)) return RationalPowerRational(exponent);
     return MakePower(exponent);
 }
+
+// --- Byte image fields -------------------------------------------------------------
+
+void RVInteger::WritePayload(ByteWriter& out) const { value_.Write(out); }
+
+void RVInteger::ReadPayload(ByteReader& in) { value_.Read(in); }
+
+void RVRational::WritePayload(ByteWriter& out) const { value_.Write(out); }
+
+void RVRational::ReadPayload(ByteReader& in) { value_.Read(in); }
 
 // --- Free functions ------------------------------------------------------------------
 

@@ -23,8 +23,11 @@
 
 namespace qb {
 
+class ByteReader;
+class ByteWriter;
+
 class RVNumeric : public RValue {
-public:
+  public:
     bool IsNumber() const override { return true; }
     // A negative number gives its negation and true, any other itself and false.
     bool ExtractNegation(SymScalar& magnitude) const override;
@@ -48,12 +51,12 @@ public:
     // Rational a/b to an integer k: (a^k)/(b^k) for |k| below 65536.
     static SymScalar RationalPowerInteger(const RVRational& r, const RVInteger& k);
 
-protected:
+  protected:
     explicit RVNumeric(NodeTag tag) noexcept : RValue(tag) {}
 };
 
 class RVInteger final : public RVNumeric {
-public:
+  public:
     static constexpr NodeTag kTag = NodeTag::Integer;
 
     RVInteger() noexcept : RVNumeric(kTag) {}
@@ -64,6 +67,12 @@ public:
     const BigInteger& Value() const noexcept { return value_; }
     // For the stream reader, which fills a default-constructed node.
     void SetIntegerValue(const BigInteger& value) { value_ = value; }
+
+    // The fields of the expression byte image after the node header: the big
+    // integer. Reading a damaged image throws StreamFormatError and leaves the node
+    // unchanged.
+    void WritePayload(ByteWriter& out) const;
+    void ReadPayload(ByteReader& in);
 
     HBReal NumericValue() const override;
     SymScalar Negate() const override;
@@ -86,12 +95,12 @@ public:
     SymScalar Add(const SymScalar& other) const override;
     SymScalar Power(const SymScalar& exponent) const override;
 
-private:
+  private:
     BigInteger value_;
 };
 
 class RVRational final : public RVNumeric {
-public:
+  public:
     static constexpr NodeTag kTag = NodeTag::Rational;
 
     // 0/0, a state only the stream reader fills in.
@@ -107,6 +116,10 @@ public:
     const BigInteger& Denominator() const noexcept { return value_.Denominator(); }
     // For the stream reader, which fills a default-constructed node.
     void SetRationalValue(const BigRational& value) { value_ = value; }
+
+    // Byte image fields: numerator, then denominator (reduced when read).
+    void WritePayload(ByteWriter& out) const;
+    void ReadPayload(ByteReader& in);
 
     // An integer node when the denominator is 1, else a new rational holding the
     // value unchanged: how arithmetic results enter the tree.
@@ -137,7 +150,7 @@ public:
     SymScalar Add(const SymScalar& other) const override;
     SymScalar Power(const SymScalar& exponent) const override;
 
-private:
+  private:
     BigRational value_;
 };
 

@@ -1,7 +1,10 @@
 #include "engine/expr/rv_real.h"
 
+#include <string>
+
 #include "engine/expr/layout_options.h"
 #include "engine/notation/layout/mui_object.h"
+#include "engine/numeric/byte_stream.h"
 
 namespace qb {
 
@@ -19,9 +22,7 @@ int32_t RVReal::CompareKind(const RValue& other) const {
     return RValue::CompareKind(other);
 }
 
-int32_t RVReal::SignCode() const {
-    return value_.IsNegative() ? kSignNegative : kSignNonNegative;
-}
+int32_t RVReal::SignCode() const { return value_.IsNegative() ? kSignNegative : kSignNonNegative; }
 
 CountedRef<MUIObject> RVReal::BuildLayout(const LayoutOptions& options) const {
     return MakeStringLayout(value_.ToString(options.digits));
@@ -37,6 +38,21 @@ SymScalar RVReal::Add(const SymScalar& other) const {
 
 SymScalar RVReal::Power(const SymScalar& exponent) const {
     return SymScalar(new RVReal(HBReal::Pow(value_, exponent.Node().NumericValue())));
+}
+
+void RVReal::WritePayload(ByteWriter& out) const {
+    out.WriteInt32(static_cast<int32_t>(value_.GetKind()));
+    out.WriteFloat64(value_.GetValue());
+}
+
+void RVReal::ReadPayload(ByteReader& in) {
+    const int32_t kind = in.ReadInt32();
+    const double value = in.ReadFloat64();
+    if (kind < 0 || kind > static_cast<int32_t>(HBReal::Kind::Indeterminate)) {
+        throw StreamFormatError("real number of unknown kind " + std::to_string(kind));
+    }
+    // An infinity or indeterminate carries its fixed value, whatever was stored.
+    value_ = kind == 0 ? HBReal(value) : HBReal(static_cast<HBReal::Kind>(kind));
 }
 
 }  // namespace qb

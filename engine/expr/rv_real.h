@@ -9,7 +9,7 @@
 namespace qb {
 
 class RVReal final : public RVNumeric {
-public:
+  public:
     static constexpr NodeTag kTag = NodeTag::Real;
 
     // Finite 0.
@@ -19,6 +19,11 @@ public:
     HBReal Value() const noexcept { return value_; }
     // For the stream reader, which fills a default-constructed node.
     void SetRealValue(const HBReal& value) noexcept { value_ = value; }
+
+    // Byte image fields: int32 HBReal kind, float64 value. A kind outside 0..3
+    // throws StreamFormatError and leaves the node unchanged.
+    void WritePayload(ByteWriter& out) const;
+    void ReadPayload(ByteReader& in);
 
     HBReal NumericValue() const override { return value_; }
     SymScalar Negate() const override;
@@ -35,7 +40,7 @@ public:
     SymScalar Add(const SymScalar& other) const override;
     SymScalar Power(const SymScalar& exponent) const override;
 
-private:
+  private:
     HBReal value_;
 };
 

@@ -1,6 +1,7 @@
 #include "engine/expr/rv_special_numbers.h"
 
 #include "engine/expr/rv_real.h"
+#include "engine/numeric/byte_stream.h"
 
 namespace qb {
 
@@ -78,6 +79,10 @@ SymScalar RVInfiniteNumber::Power(const SymScalar& exponent) const {
     return IndeterminateNode();
 }
 
+void RVInfiniteNumber::WritePayload(ByteWriter& out) const { out.WriteInt32(IsPlus() ? 1 : -1); }
+
+void RVInfiniteNumber::ReadPayload(ByteReader& in) { sign_ = in.ReadInt32() > 0 ? 1 : -1; }
+
 // --- RVIndeterminate -----------------------------------------------------------------
 
 HBReal RVIndeterminate::NumericValue() const { return HBReal(HBReal::Kind::Indeterminate); }
@@ -92,19 +97,32 @@ SymScalar RVIndeterminate::Power(const SymScalar&) const { return Self(); }
 
 HBReal RVError::NumericValue() const { return HBReal(0.0); }
 
+void RVError::WritePayload(ByteWriter& out) const { out.WriteInt32(code_); }
+
+void RVError::ReadPayload(ByteReader& in) { code_ = in.ReadInt32(); }
+
 // --- Factory -------------------------------------------------------------------------
 
 RValue* CreateNumberNode(int32_t tag) {
     switch (tag) {
-        case ToInt(NodeTag::Integer): return new RVInteger();
-        case ToInt(NodeTag::Rational): return new RVRational();
-        case ToInt(NodeTag::Real): return new RVReal();
-        case ToInt(NodeTag::Pi): return new RVPi();
-        case ToInt(NodeTag::InfiniteNumber): return new RVInfiniteNumber(1);
-        case kNegativeInfinityStreamTag: return new RVInfiniteNumber(-1);
-        case ToInt(NodeTag::Indeterminate): return new RVIndeterminate();
-        case ToInt(NodeTag::Error): return new RVError(0);
-        default: return nullptr;
+        case ToInt(NodeTag::Integer):
+            return new RVInteger();
+        case ToInt(NodeTag::Rational):
+            return new RVRational();
+        case ToInt(NodeTag::Real):
+            return new RVReal();
+        case ToInt(NodeTag::Pi):
+            return new RVPi();
+        case ToInt(NodeTag::InfiniteNumber):
+            return new RVInfiniteNumber(1);
+        case kNegativeInfinityStreamTag:
+            return new RVInfiniteNumber(-1);
+        case ToInt(NodeTag::Indeterminate):
+            return new RVIndeterminate();
+        case ToInt(NodeTag::Error):
+            return new RVError(0);
+        default:
+            return nullptr;
     }
 }
 

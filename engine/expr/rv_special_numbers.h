@@ -17,7 +17,7 @@
 namespace qb {
 
 class RVPi final : public RValue {
-public:
+  public:
     static constexpr NodeTag kTag = NodeTag::Pi;
 
     RVPi() noexcept : RValue(kTag) {}
@@ -33,7 +33,7 @@ public:
 SymScalar PiConstant();
 
 class RVInfiniteNumber final : public RVNumeric {
-public:
+  public:
     static constexpr NodeTag kTag = NodeTag::InfiniteNumber;
 
     // Plus infinity for a sign above 0, minus infinity otherwise.
@@ -43,6 +43,10 @@ public:
     bool IsPlus() const noexcept { return sign_ > 0; }
     // For the stream reader, which fills a default-constructed node.
     void SetSign(int32_t sign) noexcept { sign_ = sign; }
+
+    // Byte image field: int32 sign (+1 or -1; the image's tag is 5 for both).
+    void WritePayload(ByteWriter& out) const;
+    void ReadPayload(ByteReader& in);
 
     // The infinity of the node's own sign.
     HBReal NumericValue() const override;
@@ -54,12 +58,12 @@ public:
     SymScalar Add(const SymScalar& other) const override;
     SymScalar Power(const SymScalar& exponent) const override;
 
-private:
+  private:
     int32_t sign_;
 };
 
 class RVIndeterminate final : public RVNumeric {
-public:
+  public:
     static constexpr NodeTag kTag = NodeTag::Indeterminate;
 
     RVIndeterminate() noexcept : RVNumeric(kTag) {}
@@ -75,7 +79,7 @@ public:
 };
 
 class RVError final : public RValue {
-public:
+  public:
     static constexpr NodeTag kTag = NodeTag::Error;
 
     // code: the parser's syntax-error code, 0 when the parse produced nothing.
@@ -85,10 +89,14 @@ public:
     // For the stream reader, which fills a default-constructed node.
     void SetCode(int32_t code) noexcept { code_ = code; }
 
+    // Byte image field: int32 code.
+    void WritePayload(ByteWriter& out) const;
+    void ReadPayload(ByteReader& in);
+
     // Finite 0.
     HBReal NumericValue() const override;
 
-private:
+  private:
     int32_t code_;
 };
 

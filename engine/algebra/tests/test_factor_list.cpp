@@ -1,5 +1,3 @@
-#include "engine/algebra/factor_list.h"
-
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -7,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/algebra/factor_list.h"
 #include "engine/expr/rv_numeric.h"
 #include "engine/expr/tests/number_text.h"
 #include "engine/expr/tests/test_nodes.h"
@@ -62,8 +61,17 @@ TEST(FactorList, FactorsProductsOfPrimes) {
         {Int(-12), {{L"2", 2}, {L"3", 1}}},  // the magnitude
         {BigInteger(L"1000000000000000000000000"), {{L"2", 24}, {L"5", 24}}},
         {BigInteger(L"295232799039604140847618609643520000000"),  // 34!
-         {{L"2", 32}, {L"3", 15}, {L"5", 7}, {L"7", 4}, {L"11", 3}, {L"13", 2}, {L"17", 2},
-          {L"19", 1}, {L"23", 1}, {L"29", 1}, {L"31", 1}}},
+         {{L"2", 32},
+          {L"3", 15},
+          {L"5", 7},
+          {L"7", 4},
+          {L"11", 3},
+          {L"13", 2},
+          {L"17", 2},
+          {L"19", 1},
+          {L"23", 1},
+          {L"29", 1},
+          {L"31", 1}}},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(TermsOf(c.n), c.expected) << c.n.ToString();
@@ -86,7 +94,7 @@ TEST(FactorList, MultiplicitiesBeyondSixteenBits) {
 }
 
 class FactorListPower : public ::testing::Test {
-protected:
+  protected:
     // Plain stand-in products and powers: the result is what the list builds.
     testing_nodes::TestKindsInFactory kinds_;
 };

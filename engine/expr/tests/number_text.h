@@ -25,9 +25,15 @@ inline std::wstring NumberText(const RValue& node) {
     if (const auto* e = node.As<RVError>()) return L"error(" + std::to_wstring(e->Code()) + L")";
     std::wstring name;
     switch (node.TypeTag()) {
-        case NodeTag::Product: name = L"mul"; break;
-        case NodeTag::Sum: name = L"add"; break;
-        case NodeTag::Power: name = L"pow"; break;
+        case NodeTag::Product:
+            name = L"mul";
+            break;
+        case NodeTag::Sum:
+            name = L"add";
+            break;
+        case NodeTag::Power:
+            name = L"pow";
+            break;
         default: {
             const std::string n = NodeClassName(node.TypeTag());
             name.assign(n.begin(), n.end());

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <span>
 #include <string>
 
 #include "engine/expr/rv_numeric.h"
@@ -29,8 +30,8 @@ SymScalar Make(const std::wstring& name) {
     if (name.back() == L'r') return SymScalar(new RVReal(HBReal(name.substr(0, name.size() - 1))));
     const auto slash = name.find(L'/');
     if (slash != std::wstring::npos) {
-        return SymScalar(new RVRational(BigInteger(name.substr(0, slash)),
-                                        BigInteger(name.substr(slash + 1))));
+        return SymScalar(
+            new RVRational(BigInteger(name.substr(0, slash)), BigInteger(name.substr(slash + 1))));
     }
     return SymScalar(new RVInteger(BigInteger(name)));
 }
@@ -46,16 +47,19 @@ enum class Op { Multiply, Add, Power };
 SymScalar Apply(Op op, const SymScalar& a, const SymScalar& b) {
     const RVNumeric* n = AsNumeric(a);
     switch (op) {
-        case Op::Multiply: return n->Multiply(b);
-        case Op::Add: return n->Add(b);
-        case Op::Power: return n->Power(b);
+        case Op::Multiply:
+            return n->Multiply(b);
+        case Op::Add:
+            return n->Add(b);
+        case Op::Power:
+            return n->Power(b);
     }
     return SymScalar();
 }
 
 class NumberArithmetic : public ::testing::Test {
-protected:
-    void CheckTable(Op op, std::initializer_list<Row> rows) {
+  protected:
+    void CheckTable(Op op, std::span<const Row> rows) {
         const char* sign = op == Op::Multiply ? " * " : op == Op::Add ? " + " : " ^ ";
         for (const Row& row : rows) {
             const SymScalar a = Make(row.a);
@@ -76,7 +80,7 @@ protected:
 };
 
 TEST_F(NumberArithmetic, Multiply) {
-    CheckTable(Op::Multiply, {
+    const Row rows[] = {
         // Integers.
         {L"3", L"-2", L"-6"},
         {L"3", L"1/2", L"3/2"},
@@ -130,11 +134,13 @@ TEST_F(NumberArithmetic, Multiply) {
         {L"indet", L"3", L"indet"},
         {L"indet", L"-inf", L"indet"},
         {L"indet", L"2.5r", L"indet"},
-    });
+
+    };
+    CheckTable(Op::Multiply, rows);
 }
 
 TEST_F(NumberArithmetic, Add) {
-    CheckTable(Op::Add, {
+    const Row rows[] = {
         {L"3", L"-2", L"1"},
         {L"3", L"1/2", L"7/2"},
         {L"3", L"2.5r", L"real(5.5)"},
@@ -165,11 +171,13 @@ TEST_F(NumberArithmetic, Add) {
         {L"+inf", L"indet", L"indet"},
         {L"indet", L"+inf", L"indet"},
         {L"indet", L"3", L"indet"},
-    });
+
+    };
+    CheckTable(Op::Add, rows);
 }
 
 TEST_F(NumberArithmetic, Power) {
-    CheckTable(Op::Power, {
+    const Row rows[] = {
         // Integer bases.
         {L"3", L"-2", L"1/9"},
         {L"-2", L"3", L"-8"},
@@ -223,7 +231,9 @@ TEST_F(NumberArithmetic, Power) {
         // Indeterminate bases.
         {L"indet", L"0", L"indet"},
         {L"indet", L"+inf", L"indet"},
-    });
+
+    };
+    CheckTable(Op::Power, rows);
 }
 
 // Where the rules answer with an operand, it is the very node, not a copy.

@@ -1,5 +1,3 @@
-#include "engine/expr/rv_numeric.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
@@ -8,6 +6,7 @@
 #include "engine/expr/algebra_exception.h"
 #include "engine/expr/integer_transformer.h"
 #include "engine/expr/layout_options.h"
+#include "engine/expr/rv_numeric.h"
 #include "engine/expr/rv_real.h"
 #include "engine/expr/rv_special_numbers.h"
 #include "engine/expr/tests/number_text.h"
@@ -33,7 +32,7 @@ SymScalar Power(const SymScalar& a, const SymScalar& b) { return Num(a).Power(b)
 // plain stand-in kinds, which neither sort nor fold: what is checked is exactly the
 // expression the number rules build.
 class NumberPowers : public ::testing::Test {
-protected:
+  protected:
     testing_nodes::TestKindsInFactory kinds_;
 };
 
@@ -84,7 +83,8 @@ TEST(RVInteger, SignAndUnitQueries) {
 
 TEST(RVInteger, NumericValue) {
     EXPECT_EQ(Int(-12)->NumericValue(), HBReal(-12.0));
-    EXPECT_EQ(Big(L"123456789012345678901234567890")->NumericValue(), HBReal(1.2345678901234568e29));
+    EXPECT_EQ(Big(L"123456789012345678901234567890")->NumericValue(),
+              HBReal(1.2345678901234568e29));
     // 61 digits of 16 bits are beyond any double: indeterminate.
     BigInteger huge = BigInteger(int32_t{2}).Power(16 * 60);
     EXPECT_TRUE(SymScalar(new RVInteger(huge))->NumericValue().IsIndeterminate());
@@ -114,12 +114,12 @@ TEST(RVInteger, ExtractNegation) {
 }
 
 class Doubler : public IntegerTransformer {
-public:
+  public:
     void Inspect(const BigInteger& value) override { seen_ = value; }
     bool WantsReplacement() override { return !seen_.IsZero(); }
     BigInteger Replacement() override { return seen_ * BigInteger(int32_t{2}); }
 
-private:
+  private:
     BigInteger seen_;
 };
 
@@ -210,9 +210,9 @@ TEST(ExactArithmetic, IntegersAndRationals) {
         {Int(0), Int(5), L"0", L"5"},
         {Big(L"99999999999999999999"), Big(L"99999999999999999999"),
          L"9999999999999999999800000000000000000001", L"199999999999999999998"},
-        {Rat(1, 2), Int(4), L"2", L"9/2"},        // 1/2 * 4 is the integer 2
-        {Int(4), Rat(1, 2), L"2", L"9/2"},        // the integer hands over to the rational
-        {Rat(2, 3), Rat(1, 3), L"2/9", L"1"},     // 2/3 + 1/3 is the integer 1
+        {Rat(1, 2), Int(4), L"2", L"9/2"},     // 1/2 * 4 is the integer 2
+        {Int(4), Rat(1, 2), L"2", L"9/2"},     // the integer hands over to the rational
+        {Rat(2, 3), Rat(1, 3), L"2/9", L"1"},  // 2/3 + 1/3 is the integer 1
         {Rat(3, 4), Rat(-4, 3), L"-1", L"-7/12"},
         {Rat(-1, 2), Int(-3), L"3/2", L"-7/2"},
         {Rat(5, 6), Int(0), L"0", L"5/6"},
@@ -363,9 +363,9 @@ TEST_F(NumberPowers, MinusOneToRationalPowersReducesTheExponentModuloTwo) {
         const wchar_t* expected;
     };
     const Case cases[] = {
-        {5, 2, L"pow(-1,1/2)"},  {7, 3, L"pow(-1,1/3)"},   {3, 2, L"pow(-1,3/2)"},
-        {1, 2, L"pow(-1,1/2)"},  {-1, 2, L"pow(-1,-1/2)"}, {-3, 2, L"pow(-1,1/2)"},
-        {-5, 2, L"pow(-1,-1/2)"}, {9, 4, L"pow(-1,1/4)"},  {11, 4, L"pow(-1,3/4)"},
+        {5, 2, L"pow(-1,1/2)"},   {7, 3, L"pow(-1,1/3)"},   {3, 2, L"pow(-1,3/2)"},
+        {1, 2, L"pow(-1,1/2)"},   {-1, 2, L"pow(-1,-1/2)"}, {-3, 2, L"pow(-1,1/2)"},
+        {-5, 2, L"pow(-1,-1/2)"}, {9, 4, L"pow(-1,1/4)"},   {11, 4, L"pow(-1,3/4)"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(NumberText(Power(Int(-1), Rat(c.p, c.q))), c.expected) << c.p << "/" << c.q;
@@ -378,6 +378,12 @@ TEST_F(NumberPowers, ZeroAndOneToRationalPowersAreThemselves) {
         EXPECT_TRUE(Power(n, Rat(1, 2)).SameNode(n));
         EXPECT_TRUE(Power(n, Rat(-3, 2)).SameNode(n));
     }
+}
+
+TEST_F(NumberPowers, RationalToRationalPowerSplitsNumeratorAndDenominator) {
+    // (a/b)^s = a^s / b^s, simplified (the stand-in kinds have no rules of their own).
+    EXPECT_EQ(NumberText(Power(Rat(2, 3), Rat(1, 2))), L"mul(pow(2,1/2),pow(pow(3,1/2),-1))");
+    EXPECT_EQ(NumberText(Power(Rat(-3, 4), Rat(1, 3))), L"mul(pow(-3,1/3),pow(pow(4,1/3),-1))");
 }
 
 TEST_F(NumberPowers, LargeRationalExponentsStayUnevaluated) {
@@ -406,6 +412,9 @@ TEST(CommonFactor, OfIntegersIsTheGcd) {
     EXPECT_EQ(NumberText(CommonFactor(Int(7), Int(0))), L"7");
     EXPECT_EQ(NumberText(CommonFactor(Int(1), Int(18))), L"1");
     EXPECT_EQ(NumberText(CommonFactor(Int(18), Int(1))), L"1");
+    // An integer and another kind of number share no factor.
+    EXPECT_EQ(NumberText(CommonFactor(Int(4), Rat(1, 2))), L"1");
+    EXPECT_EQ(NumberText(CommonFactor(Rat(1, 2), Rat(1, 2))), L"1/2");
 }
 
 TEST(CommonFactor, CancelCommonFactorOfIntegersDividesBoth) {

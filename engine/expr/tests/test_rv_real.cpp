@@ -1,8 +1,7 @@
-#include "engine/expr/rv_real.h"
-
 #include <gtest/gtest.h>
 
 #include "engine/expr/layout_options.h"
+#include "engine/expr/rv_real.h"
 #include "engine/expr/tests/number_text.h"
 #include "engine/notation/layout/mui_object.h"
 

@@ -1,10 +1,9 @@
-#include "engine/expr/rv_special_numbers.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
 
 #include "engine/expr/rv_real.h"
+#include "engine/expr/rv_special_numbers.h"
 #include "engine/expr/tests/number_text.h"
 
 namespace qb {
@@ -88,8 +87,8 @@ TEST(CreateNumberNode, MakesTheDefaultNodeOfEachTag) {
         const wchar_t* text;
     };
     const Case cases[] = {
-        {1, L"0"},    {2, L"0/0"},    {3, L"real(0)"}, {4, L"pi"},
-        {5, L"+inf"}, {6, L"-inf"},   {7, L"indet"},   {44, L"error(0)"},
+        {1, L"0"},    {2, L"0/0"},  {3, L"real(0)"}, {4, L"pi"},
+        {5, L"+inf"}, {6, L"-inf"}, {7, L"indet"},   {44, L"error(0)"},
     };
     for (const Case& c : cases) {
         RValue* node = CreateNumberNode(c.tag);
