@@ -4,9 +4,7 @@ namespace qb {
 
 namespace {
 
-bool IsIntermediateVariable(const SymScalar& s) {
-    return s.IsTag(NodeTag::IntermediateVariable);
-}
+bool IsIntermediateVariable(const SymScalar& s) { return s.IsTag(NodeTag::IntermediateVariable); }
 
 // Runs the functional over a copy of the handle in slot and, when store is set,
 // puts the copy back (a rewrite of the copy's root then reaches the node).

@@ -31,8 +31,7 @@ void MarkDependenceOverOperands(RValue& node, Handles& operands, const SymScalar
         op.MutableNode().MarkDependence(variable);
         depends = depends || op->DependencyState() == RValue::kDependsOnVariable;
     }
-    node.SetDependencyState(depends ? RValue::kDependsOnVariable
-                                    : RValue::kIndependentOfVariable);
+    node.SetDependencyState(depends ? RValue::kDependsOnVariable : RValue::kIndependentOfVariable);
 }
 
 // A copy of the operand handle over the node's structural copy, keeping the
@@ -95,8 +94,8 @@ void FixedArityRValue<N>::RefreshValue() const {
 }
 
 template <int N>
-SymScalar FixedArityRValue<N>::Substitute(const SymScalar& variable,
-                                          const SymScalar& replacement, bool keep) const {
+SymScalar FixedArityRValue<N>::Substitute(const SymScalar& variable, const SymScalar& replacement,
+                                          bool keep) const {
     return RebuildMapped(
         [&](const SymScalar& op) { return op->Substitute(variable, replacement, keep); });
 }
@@ -220,9 +219,7 @@ std::wstring UnaryRValue::ToMathematica(int32_t option) const {
     return MathematicaName() + L"[" + Argument()->ToMathematica(option) + L"]";
 }
 
-std::wstring UnaryRValue::ToJava() const {
-    return JavaName() + Parenthesize(Argument()->ToJava());
-}
+std::wstring UnaryRValue::ToJava() const { return JavaName() + Parenthesize(Argument()->ToJava()); }
 
 std::wstring UnaryRValue::ToMaple(int32_t option) const {
     return MapleName() + Parenthesize(Argument()->ToMaple(option));

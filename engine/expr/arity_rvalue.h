@@ -108,14 +108,14 @@ public:
 
     // Names, after EvaluateFunction: the kind's own word (engine syntax), then per
     // target system, then the content MathML element.
-    virtual std::wstring OwnName() const;         // default empty
+    virtual std::wstring OwnName() const;          // default empty
     virtual std::wstring MathematicaName() const;  // OwnName, first letter upper-case
-    virtual std::wstring JavaName() const;        // "Math." OwnName
-    virtual std::wstring MapleName() const;       // OwnName
-    virtual std::wstring MupadName() const;       // OwnName
-    virtual std::wstring DeriveName() const;      // OwnName
-    virtual std::wstring MaximaName() const;      // OwnName
-    virtual std::wstring NSpireName() const;      // OwnName
+    virtual std::wstring JavaName() const;         // "Math." OwnName
+    virtual std::wstring MapleName() const;        // OwnName
+    virtual std::wstring MupadName() const;        // OwnName
+    virtual std::wstring DeriveName() const;       // OwnName
+    virtual std::wstring MaximaName() const;       // OwnName
+    virtual std::wstring NSpireName() const;       // OwnName
 
     // The one-operand rule: name "[" a "]" in Mathematica, name "(" a ")" elsewhere.
     std::wstring ToMathematica(int32_t option) const override;
@@ -177,10 +177,8 @@ public:
     }
     using FixedArityRValue::SetOperands;
 
-    virtual SymScalar Rebuild(const SymScalar& a, const SymScalar& b,
-                              const SymScalar& c) const = 0;
-    virtual HBReal EvaluateFunction(const HBReal& a, const HBReal& b,
-                                    const HBReal& c) const = 0;
+    virtual SymScalar Rebuild(const SymScalar& a, const SymScalar& b, const SymScalar& c) const = 0;
+    virtual HBReal EvaluateFunction(const HBReal& a, const HBReal& b, const HBReal& c) const = 0;
 
     SymScalar Operand2() const override { return OperandCopy(1); }
     SymScalar Operand3() const override { return OperandCopy(2); }
@@ -188,8 +186,7 @@ public:
 
 protected:
     explicit TernaryRValue(NodeTag tag) noexcept : FixedArityRValue(tag) {}
-    TernaryRValue(NodeTag tag, const SymScalar& a, const SymScalar& b,
-                  const SymScalar& c) noexcept
+    TernaryRValue(NodeTag tag, const SymScalar& a, const SymScalar& b, const SymScalar& c) noexcept
         : FixedArityRValue(tag, {a, b, c}) {}
 
 private:
@@ -256,7 +253,7 @@ public:
     virtual SymScalar CombineNumbers(const SymScalar& total, const SymScalar& number) const;
     // coefficient and rest joined again. Default: this node.
     virtual SymScalar Recombine(const SymScalar& coefficient, const SymScalar& rest) const;
-    virtual std::wstring MathMLName() const;  // default empty
+    virtual std::wstring MathMLName() const;                    // default empty
     virtual bool IsIdentityElement(const SymScalar& n) const;   // default false
     virtual bool IsAbsorbingElement(const SymScalar& n) const;  // default false
     virtual bool NumberFirst() const;                           // default true

@@ -22,9 +22,7 @@ extern constinit thread_local int32_t tInertMarkCounter;
 }  // namespace detail
 
 // The calling thread's counter value.
-inline int32_t ChangeCounter() noexcept {
-    return static_cast<int32_t>(detail::tChangeCounter);
-}
+inline int32_t ChangeCounter() noexcept { return static_cast<int32_t>(detail::tChangeCounter); }
 
 // Raises the calling thread's counter by one and returns the new value.
 inline int32_t AdvanceChangeCounter() noexcept {

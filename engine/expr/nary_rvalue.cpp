@@ -34,8 +34,8 @@ void NaryRValue::Flatten() {
         if (queue[i].IsTag(TypeTag())) {
             // Copies first: the nested node is released when its handle is replaced.
             const SymScalar nestedNode = std::move(queue[i]);
-            for (const SymScalar& inner : static_cast<const NaryRValue&>(nestedNode.Node())
-                                              .Operands()) {
+            for (const SymScalar& inner :
+                 static_cast<const NaryRValue&>(nestedNode.Node()).Operands()) {
                 queue.push_back(inner);
             }
         } else {

@@ -3,6 +3,8 @@
 namespace qb {
 
 const char* NodeClassName(NodeTag tag) {
+    // One line per tag, as a table.
+    // clang-format off
     switch (tag) {
         case NodeTag::Integer: return "RVInteger";
         case NodeTag::Rational: return "RVRational";
@@ -65,6 +67,7 @@ const char* NodeClassName(NodeTag tag) {
         case NodeTag::Piecewise: return "PiecewiseRValue";
         case NodeTag::None: break;
     }
+    // clang-format on
     return "";
 }
 

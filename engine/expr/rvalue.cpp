@@ -27,8 +27,7 @@ bool IsComposite(const RValue& node) {
 // A target system's infinity words for the node's current value, or ToText(15).
 // The value field is tested first (an infinity carries +1 or -1 there), then the
 // kind.
-std::wstring TextWithInfinityWords(const RValue& node, const wchar_t* plus,
-                                   const wchar_t* minus) {
+std::wstring TextWithInfinityWords(const RValue& node, const wchar_t* plus, const wchar_t* minus) {
     const HBReal v = node.NumericValue();
     if (v.GetValue() != 0.0) {
         if (v.GetKind() == HBReal::Kind::PlusInfinity) return plus;
@@ -39,9 +38,7 @@ std::wstring TextWithInfinityWords(const RValue& node, const wchar_t* plus,
 
 }  // namespace
 
-RValue::RValue(NodeTag tag) noexcept : evaluationStamp_(StaleStamp()), tag_(tag) {
-    ++tLiveNodes;
-}
+RValue::RValue(NodeTag tag) noexcept : evaluationStamp_(StaleStamp()), tag_(tag) { ++tLiveNodes; }
 
 RValue::RValue(const RValue& other, NodeTag tag) noexcept
     : signCode_(other.signCode_),
@@ -252,8 +249,7 @@ bool RValue::FitsSmallInt(int16_t&) const { return false; }
 
 SymScalar RValue::CombineOverCommonDenominator() const { return NormalizeFraction(); }
 
-void RValue::SplitNumeratorDenominator(SymScalar& numerator, SymScalar& denominator,
-                                       bool) const {
+void RValue::SplitNumeratorDenominator(SymScalar& numerator, SymScalar& denominator, bool) const {
     numerator = Self();
     denominator = SymScalar(1);
 }
@@ -268,9 +264,7 @@ SymScalar RValue::SplitPiMultiple(int32_t& code) const {
     return Self();
 }
 
-SymScalar RValue::Decompose(DecompositionVisitor& visitor) const {
-    return visitor.Single(Self());
-}
+SymScalar RValue::Decompose(DecompositionVisitor& visitor) const { return visitor.Single(Self()); }
 
 SymScalar RValue::TrigCombine() { return Self(); }
 SymScalar RValue::ExpCombine() { return Self(); }

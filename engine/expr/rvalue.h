@@ -126,10 +126,10 @@ public:
     virtual std::wstring ToMathematica(int32_t option) const;  // default ToText(15)
     virtual std::wstring ToJava() const;                       // default ToText(15)
     virtual std::wstring ToMaple(int32_t option) const;        // default ToText(15)
-    virtual std::wstring ToMupad(int32_t option) const;   // infinity words, else ToText(15)
-    virtual std::wstring ToDerive(int32_t option) const;  // "inf" words, else ToText(15)
-    virtual std::wstring ToMaxima(int32_t option) const;  // "inf" words, else ToText(15)
-    virtual std::wstring ToNSpire(int32_t option) const;  // default ToText(15)
+    virtual std::wstring ToMupad(int32_t option) const;        // infinity words, else ToText(15)
+    virtual std::wstring ToDerive(int32_t option) const;       // "inf" words, else ToText(15)
+    virtual std::wstring ToMaxima(int32_t option) const;       // "inf" words, else ToText(15)
+    virtual std::wstring ToNSpire(int32_t option) const;       // default ToText(15)
     // Content MathML. Default: empty text.
     virtual std::wstring ToMathMLContent(int32_t digits) const;
     std::wstring ToTextDefault() const { return ToText(15); }
@@ -222,10 +222,10 @@ public:
     virtual SymScalar* SymbolPtr();
 
     // --- Coefficients and collection ------------------------------------------------
-    virtual SymScalar NumericCoefficient() const;            // default integer 1
+    virtual SymScalar NumericCoefficient() const;               // default integer 1
     virtual SymScalar SplitCoefficient(SymScalar& rest) const;  // rest := this; 1
     virtual SymScalar SplitExponent(SymScalar& base) const;     // base := this; 1
-    virtual SymScalar NumericExponent() const;                // default integer 1
+    virtual SymScalar NumericExponent() const;                  // default integer 1
     // Default: this node, changed := false.
     virtual SymScalar CollectLikeOperands(bool& changed) const;
     // This node times factor, distributed: a sum factor distributes itself;

@@ -20,8 +20,8 @@ namespace {
 
 [[noreturn]] void ThrowNotBuilt(int32_t tag) {
     const char* name = NodeClassName(static_cast<NodeTag>(tag));
-    throw NotImplementedError(std::string("node kind ") + name + " (tag " +
-                              std::to_string(tag) + ") is not part of this build yet");
+    throw NotImplementedError(std::string("node kind ") + name + " (tag " + std::to_string(tag) +
+                              ") is not part of this build yet");
 }
 
 [[noreturn]] void ThrowNotBuilt(NodeTag tag) { ThrowNotBuilt(ToInt(tag)); }
@@ -38,6 +38,7 @@ RValue* RValueFactory::Create(int32_t tag) {
     if (const Creator creator = gTestCreators[static_cast<size_t>(tag)]) return creator();
     switch (static_cast<NodeTag>(tag)) {
         // One case per node class of this build.
+        // clang-format off
         case NodeTag::Integer: return new RVInteger;
         case NodeTag::Rational: return new RVRational;
         case NodeTag::Real: return new RVReal;
@@ -49,6 +50,7 @@ RValue* RValueFactory::Create(int32_t tag) {
         case NodeTag::Product: return new ProductRValue;
         case NodeTag::List: return new ListRValue;
         case NodeTag::Piecewise: return new PiecewiseRValue;
+        // clang-format on
         default:
             ThrowNotBuilt(tag);
     }

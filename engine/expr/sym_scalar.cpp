@@ -21,8 +21,7 @@ SymScalar Build(NodeTag tag, std::initializer_list<SymScalar> operands, const HB
 }
 
 // A new sum or product of a and b with nested nodes of its kind spliced in.
-SymScalar BuildFlattened(NodeTag tag, const SymScalar& a, const SymScalar& b,
-                         const HBReal& value) {
+SymScalar BuildFlattened(NodeTag tag, const SymScalar& a, const SymScalar& b, const HBReal& value) {
     SymScalar result = Build(tag, {a, b}, value);
     AsNary(result.MutableNode())->Flatten();
     result.SetValue(value);
@@ -74,8 +73,7 @@ void SymScalar::SplitNumeratorDenominator(SymScalar& numerator, SymScalar& denom
     node_->SplitNumeratorDenominator(numerator, denominator, true);
 }
 
-int32_t SymScalar::CompareTo(const SymScalar& other,
-                             const SymScalarComparison& comparison) const {
+int32_t SymScalar::CompareTo(const SymScalar& other, const SymScalarComparison& comparison) const {
     return node_->CompareWith(*other.node_, comparison);
 }
 
@@ -186,15 +184,9 @@ SymScalar ATan(const SymScalar& x) { return Build(NodeTag::ATan, {x}, HBReal::AT
 SymScalar Sinh(const SymScalar& x) { return Build(NodeTag::Sinh, {x}, HBReal::Sinh(x.Value())); }
 SymScalar Cosh(const SymScalar& x) { return Build(NodeTag::Cosh, {x}, HBReal::Cosh(x.Value())); }
 SymScalar Tanh(const SymScalar& x) { return Build(NodeTag::Tanh, {x}, HBReal::Tanh(x.Value())); }
-SymScalar ASinh(const SymScalar& x) {
-    return Build(NodeTag::ASinh, {x}, HBReal::ASinh(x.Value()));
-}
-SymScalar ACosh(const SymScalar& x) {
-    return Build(NodeTag::ACosh, {x}, HBReal::ACosh(x.Value()));
-}
-SymScalar ATanh(const SymScalar& x) {
-    return Build(NodeTag::ATanh, {x}, HBReal::ATanh(x.Value()));
-}
+SymScalar ASinh(const SymScalar& x) { return Build(NodeTag::ASinh, {x}, HBReal::ASinh(x.Value())); }
+SymScalar ACosh(const SymScalar& x) { return Build(NodeTag::ACosh, {x}, HBReal::ACosh(x.Value())); }
+SymScalar ATanh(const SymScalar& x) { return Build(NodeTag::ATanh, {x}, HBReal::ATanh(x.Value())); }
 SymScalar Abs(const SymScalar& x) { return Build(NodeTag::Fabs, {x}, HBReal::Abs(x.Value())); }
 
 SymScalar Signum(const SymScalar& x) {

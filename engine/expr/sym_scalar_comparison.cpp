@@ -27,8 +27,8 @@ public:
 // against it, like the bubble passes of the engine's list sort.
 void InsertionSort(std::span<SymScalar> items, const SymScalarComparison& comparison) {
     for (size_t i = 1; i < items.size(); ++i) {
-        for (size_t j = i; j > 0 && comparison.Compare(items[j - 1].Node(), items[j].Node()) ==
-                                        kCompareAfter;
+        for (size_t j = i;
+             j > 0 && comparison.Compare(items[j - 1].Node(), items[j].Node()) == kCompareAfter;
              --j) {
             std::swap(items[j - 1], items[j]);
         }
@@ -81,8 +81,7 @@ void SortByComparison(std::span<SymScalar> items, const SymScalarComparison& com
     MergeSort(items, buffer, comparison);
 }
 
-bool IsSortedByComparison(std::span<const SymScalar> items,
-                          const SymScalarComparison& comparison) {
+bool IsSortedByComparison(std::span<const SymScalar> items, const SymScalarComparison& comparison) {
     for (size_t i = 1; i < items.size(); ++i) {
         if (comparison.Compare(items[i - 1].Node(), items[i].Node()) == kCompareAfter) {
             return false;

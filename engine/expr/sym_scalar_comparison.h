@@ -40,7 +40,6 @@ bool AreCanonicallyEqual(const SymScalar& a, const SymScalar& b);
 void SortByComparison(std::span<SymScalar> items, const SymScalarComparison& comparison);
 
 // True when no neighbouring pair compares 1.
-bool IsSortedByComparison(std::span<const SymScalar> items,
-                          const SymScalarComparison& comparison);
+bool IsSortedByComparison(std::span<const SymScalar> items, const SymScalarComparison& comparison);
 
 }  // namespace qb

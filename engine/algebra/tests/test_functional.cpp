@@ -2,13 +2,12 @@
 // order, how intermediate variables are entered, how shared nodes are met once per
 // pass, in-place rewriting through the visited handle, and cancellation.
 
-#include "engine/algebra/functional.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "engine/algebra/functional.h"
 #include "engine/expr/algebra_cancel.h"
 #include "engine/expr/tests/test_nodes.h"
 

@@ -129,10 +129,9 @@ TEST_F(NaryCommonTest, SortOperandsIsStableAndSkipsSortedLists) {
         RankOrder order;
         list.MutableNode().SortOperands(order);
 
-        std::stable_sort(names.begin(), names.end(),
-                         [](const std::wstring& a, const std::wstring& b) {
-                             return a.back() < b.back();
-                         });
+        std::stable_sort(
+            names.begin(), names.end(),
+            [](const std::wstring& a, const std::wstring& b) { return a.back() < b.back(); });
         ASSERT_EQ(list->OperandCount(), n);
         for (int i = 0; i < n; ++i) EXPECT_EQ(list->OperandAt(i)->ToText(), names[i]) << n;
         EXPECT_TRUE(IsSortedByComparison(AsNary(list.Node())->Operands(), order));

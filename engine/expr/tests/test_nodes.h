@@ -64,7 +64,7 @@ public:
     void MarkDependence(const SymScalar& variable) override {
         const auto* other = dynamic_cast<const TestLeaf*>(variable.NodePtr());
         SetDependencyState(other != nullptr && other->name_ == name_ ? kDependsOnVariable
-                                                                       : kIndependentOfVariable);
+                                                                     : kIndependentOfVariable);
     }
 
     const Flags& GetFlags() const { return flags_; }
@@ -75,8 +75,7 @@ private:
     Flags flags_;
 };
 
-inline SymScalar Leaf(const std::wstring& name, double value = 0,
-                      LeafFlags flags = {}) {
+inline SymScalar Leaf(const std::wstring& name, double value = 0, LeafFlags flags = {}) {
     return SymScalar(new TestLeaf(name, value, flags));
 }
 
@@ -183,8 +182,7 @@ class TestTernary : public TernaryRValue {
 public:
     TestTernary(const SymScalar& a, const SymScalar& b, const SymScalar& c)
         : TernaryRValue(NodeTag::IfZero, a, b, c) {}
-    SymScalar Rebuild(const SymScalar& a, const SymScalar& b,
-                      const SymScalar& c) const override {
+    SymScalar Rebuild(const SymScalar& a, const SymScalar& b, const SymScalar& c) const override {
         return SymScalar(new TestTernary(a, b, c));
     }
     HBReal EvaluateFunction(const HBReal& a, const HBReal& b, const HBReal& c) const override {
@@ -194,8 +192,7 @@ public:
 
 class TestQuaternary : public QuaternaryRValue {
 public:
-    TestQuaternary(const SymScalar& a, const SymScalar& b, const SymScalar& c,
-                   const SymScalar& d)
+    TestQuaternary(const SymScalar& a, const SymScalar& b, const SymScalar& c, const SymScalar& d)
         : QuaternaryRValue(NodeTag::Integral, a, b, c, d) {}
     SymScalar Rebuild(const SymScalar& a, const SymScalar& b, const SymScalar& c,
                       const SymScalar& d) const override {
@@ -245,8 +242,7 @@ public:
         previousSum_ = RValueFactory::SetCreatorForTesting(
             NodeTag::Sum, [] { return static_cast<RValue*>(new TestNary(NodeTag::Sum)); });
         previousProduct_ = RValueFactory::SetCreatorForTesting(
-            NodeTag::Product,
-            [] { return static_cast<RValue*>(new TestNary(NodeTag::Product)); });
+            NodeTag::Product, [] { return static_cast<RValue*>(new TestNary(NodeTag::Product)); });
         previousPower_ = RValueFactory::SetCreatorForTesting(
             NodeTag::Power, [] { return static_cast<RValue*>(new TestPower()); });
         previousSignum_ = RValueFactory::SetCreatorForTesting(NodeTag::Signum, [] {

@@ -2,14 +2,13 @@
 // cache, operand access, structural copies, kind comparison, sign codes, the
 // dependency mark, flattening, and the factory's answers per tag.
 
-#include "engine/expr/rvalue.h"
-
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "engine/expr/algebra_exception.h"
 #include "engine/expr/arity_rvalue.h"
+#include "engine/expr/rvalue.h"
 #include "engine/expr/rvalue_factory.h"
 #include "engine/expr/sym_scalar_comparison.h"
 #include "engine/expr/tests/test_nodes.h"
@@ -236,7 +235,7 @@ TEST_F(OperandAccess, OtherFactorsDropsTheLastOperand) {
     SymScalar x = Leaf(L"x"), y = Leaf(L"y"), z = Leaf(L"z");
     EXPECT_EQ(Sum({x, y, z})->OtherFactors().ToText(), L"(x+y)");
     EXPECT_TRUE(Sum({x, y})->OtherFactors().SameNode(x));  // the first operand itself
-    EXPECT_TRUE(Sum({x})->OtherFactors()->IsZero());        // the kind's identity
+    EXPECT_TRUE(Sum({x})->OtherFactors()->IsZero());       // the kind's identity
     EXPECT_TRUE(Product({x})->OtherFactors()->IsOne());
     EXPECT_TRUE(Product({})->OtherFactors()->IsOne());
 }
@@ -279,9 +278,9 @@ using KindOrder = NodeTest;
 
 TEST_F(KindOrder, ByTagWithProductsAndPowersDeciding) {
     SymScalar x = Leaf(L"x");
-    SymScalar f = Function(x);         // tag 27
-    SymScalar power = Power(x, x);     // tag 16
-    SymScalar sum = Sum({x});          // tag 12
+    SymScalar f = Function(x);      // tag 27
+    SymScalar power = Power(x, x);  // tag 16
+    SymScalar sum = Sum({x});       // tag 12
     EXPECT_EQ(sum->CompareKind(f.Node()), kCompareBefore);
     EXPECT_EQ(f->CompareKind(sum.Node()), kCompareAfter);
     // Against a power, the power answers and the answer is mirrored.
@@ -432,12 +431,10 @@ TEST(Factory, ArityTableAndClassNames) {
     EXPECT_EQ(ArityOfTag(NodeTag::Integral), 4);
     EXPECT_EQ(ArityOfTag(NodeTag::Variable), 0);
     EXPECT_EQ(ArityOfTag(NodeTag::IntermediateVariable), 0);
-    EXPECT_STREQ(NodeClassName(NodeTag::ExpressionWithAssumptions),
-                 "RVExpressionWithAssumptions");
+    EXPECT_STREQ(NodeClassName(NodeTag::ExpressionWithAssumptions), "RVExpressionWithAssumptions");
     EXPECT_STREQ(NodeClassName(NodeTag::None), "");
     for (int32_t tag = 1; tag <= kLastNodeTag; ++tag) {
-        EXPECT_EQ(IsNodeClassTag(tag), NodeClassName(static_cast<NodeTag>(tag))[0] != '\0')
-            << tag;
+        EXPECT_EQ(IsNodeClassTag(tag), NodeClassName(static_cast<NodeTag>(tag))[0] != '\0') << tag;
     }
 }
 
@@ -452,8 +449,7 @@ TEST(Factory, BuildsOverOperandsAndChecksTheArity) {
         EXPECT_EQ(s.ToText(), L"(x+y+x)");
         EXPECT_THROW(RValueFactory::MakeWithOperands(NodeTag::Power, {x}), AlgebraException);
         EXPECT_THROW(RValueFactory::MakeWithOperands(NodeTag::Variable, {}), AlgebraException);
-        EXPECT_THROW(RValueFactory::MakeWithOperands(NodeTag::Divide, {x, y}),
-                     NotImplementedError);
+        EXPECT_THROW(RValueFactory::MakeWithOperands(NodeTag::Divide, {x, y}), NotImplementedError);
     }
     EXPECT_EQ(RValue::LiveNodeCount(), before);
 }

@@ -3,13 +3,12 @@
 // known to the factory; the cases that need the engine's number nodes run once
 // those are part of the build.
 
-#include "engine/expr/sym_scalar.h"
-
 #include <gtest/gtest.h>
 
 #include "engine/expr/algebra_exception.h"
 #include "engine/expr/arity_rvalue.h"
 #include "engine/expr/rvalue_factory.h"
+#include "engine/expr/sym_scalar.h"
 #include "engine/expr/tests/test_nodes.h"
 
 namespace qb {
@@ -143,8 +142,7 @@ TEST_F(SymScalarTest, CopyStructureKeepsTheCachedValue) {
 
 TEST_F(SymScalarTest, KindsNotBuiltYetFailLoudly) {
     // The divide node is not a kind of this build: the builder does not guess.
-    EXPECT_THROW(RValueFactory::MakeWithOperands(NodeTag::Divide, {x_, y_}),
-                 NotImplementedError);
+    EXPECT_THROW(RValueFactory::MakeWithOperands(NodeTag::Divide, {x_, y_}), NotImplementedError);
 }
 
 // --- Shortcuts that make number nodes -------------------------------------------------
