@@ -32,11 +32,13 @@ public:
 
 class NumberTimesExpressionDecomposer : public TermDecomposer {
 public:
-    // The term's SplitCoefficient: numeric coefficient and the rest.
+    // The term's SplitCoefficient: numeric coefficient and the rest. A product whose
+    // numbers are not just its last factor gives the product of all its numbers and
+    // the product of its other factors.
     SymScalar Split(const SymScalar& term, SymScalar& rest) const override;
-    // The term's NumericCoefficient.
+    // The term's NumericCoefficient (all numbers of such a product).
     SymScalar Coefficient(const SymScalar& term) const override;
-    // Equal when the numeric factors of products are ignored.
+    // Equal when the numeric factors of products are ignored; numbers never match.
     bool Matches(const SymScalar& a, const SymScalar& b) const override;
 };
 

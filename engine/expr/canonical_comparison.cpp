@@ -59,6 +59,11 @@ std::unique_ptr<SymScalarComparison> CanonicalComparison::Clone() const {
 int32_t ReverseCanonicalComparison::Compare(const RValue& a, const RValue& b) const {
     const int32_t r = a.CompareKind(b);
     if (r == kCompareEqual) return a.CompareOperands(b, *this);
+    // A number against another kind answers at once, as in the forward order. Placing
+    // it by the composite's lead instead would let 3 and 2^(1/2) each sort before the
+    // other (the lead 2 sorts after 3 in this order, while the power answers "before"
+    // every number), and sorts would then depend on the order they start from.
+    if (a.IsNumber()) return MirrorComparison(r);
 
     const NodeTag ta = a.TypeTag();
     const NodeTag tb = b.TypeTag();
