@@ -100,29 +100,29 @@ void RunIntersectsConic(benchmark::State& state, const s_ellipse& conic) {
 
 // Corners on both sides: decided by the four corner values.
 void BM_IntersectsConic_EllipseCrossing(benchmark::State& state) {
-    RunIntersectsConic(state, s_ellipse(s_point(8, 0), s_point(14, 0), s_point(8, 3),
-                                        ConicKind::Ellipse));
+    RunIntersectsConic(state,
+                       s_ellipse(s_point(8, 0), s_point(14, 0), s_point(8, 3), ConicKind::Ellipse));
 }
 BENCHMARK(BM_IntersectsConic_EllipseCrossing);
 
 // The ellipse inside the view: corners outside, decided by the first axis segment.
 void BM_IntersectsConic_EllipseInside(benchmark::State& state) {
-    RunIntersectsConic(state, s_ellipse(s_point(1, 1), s_point(4, 2), s_point(0.5, 2.5),
-                                        ConicKind::Ellipse));
+    RunIntersectsConic(
+        state, s_ellipse(s_point(1, 1), s_point(4, 2), s_point(0.5, 2.5), ConicKind::Ellipse));
 }
 BENCHMARK(BM_IntersectsConic_EllipseInside);
 
 // The ellipse beside the view: four edges solved with the conic.
 void BM_IntersectsConic_EllipseMissing(benchmark::State& state) {
-    RunIntersectsConic(state, s_ellipse(s_point(20, 20), s_point(23, 20), s_point(20, 22),
-                                        ConicKind::Ellipse));
+    RunIntersectsConic(
+        state, s_ellipse(s_point(20, 20), s_point(23, 20), s_point(20, 22), ConicKind::Ellipse));
 }
 BENCHMARK(BM_IntersectsConic_EllipseMissing);
 
 // Corners between the branches, branches through the side edges: four edges solved.
 void BM_IntersectsConic_HyperbolaThroughEdges(benchmark::State& state) {
-    RunIntersectsConic(state, s_ellipse(s_point(0, 0), s_point(9.5, 0), s_point(0, 10),
-                                        ConicKind::Hyperbola));
+    RunIntersectsConic(
+        state, s_ellipse(s_point(0, 0), s_point(9.5, 0), s_point(0, 10), ConicKind::Hyperbola));
 }
 BENCHMARK(BM_IntersectsConic_HyperbolaThroughEdges);
 

@@ -52,8 +52,8 @@ s_ellipse CentralConicFromFociAndAxis(const s_point& F1, const s_point& F2, HBRe
     const s_vector u = (F2 - F1).Unit();
     const s_vector w = u.UnitNormal();
     const HBReal c = Distance(F1, M);
-    const HBReal a = kind == ConicKind::Ellipse ? HBReal::Sqrt(b * b + c * c)
-                                                 : HBReal::Sqrt(c * c - b * b);
+    const HBReal a =
+        kind == ConicKind::Ellipse ? HBReal::Sqrt(b * b + c * c) : HBReal::Sqrt(c * c - b * b);
     return s_ellipse(M, M + u * a, M + w * b, kind);
 }
 
@@ -112,9 +112,8 @@ s_ellipse ConicOfPencilNearReference(const s_line& l1, const s_line& l2, const s
     return ConicOf(A);
 }
 
-s_ellipse ConicThroughFourPointsNearReference(const s_point& A, const s_point& B,
-                                              const s_point& C, const s_point& D,
-                                              const quadratic_form& R) {
+s_ellipse ConicThroughFourPointsNearReference(const s_point& A, const s_point& B, const s_point& C,
+                                              const s_point& D, const quadratic_form& R) {
     const Sides s = SidesOf(A, B, C, D);
     return ConicOfPencilNearReference(s.l1, s.l2, s.l3, s.l4, R);
 }

@@ -56,9 +56,8 @@ s_ellipse ConicOfPencilNearReference(const s_line& l1, const s_line& l2, const s
                                      const s_line& l4, const quadratic_form& R);
 
 // The conic through A, B, C, D closest to R (the lines as in ConicThroughFivePoints).
-s_ellipse ConicThroughFourPointsNearReference(const s_point& A, const s_point& B,
-                                              const s_point& C, const s_point& D,
-                                              const quadratic_form& R);
+s_ellipse ConicThroughFourPointsNearReference(const s_point& A, const s_point& B, const s_point& C,
+                                              const s_point& D, const quadratic_form& R);
 
 // The conic with centre C through P1, P2, P3. A conic with centre C also passes through the
 // mirror images Qi = 2 C - Pi, so the conic through P1, P2, P3, Q1, Q2 is taken. When two of

@@ -130,7 +130,8 @@ s_point ProjectOntoCurve(const s_ellipse& conic, const s_point& p) {
             if (IsNearlyZero(k)) return p;
             // The equation along C + s v is k s^2 + (its value at the centre): s^2 is the
             // squared radius in the direction v.
-            const HBReal s2 = HBReal::Negate(c[5] + (c[3] * C.x + c[4] * C.y)) * HBReal::Reciprocal(k);
+            const HBReal s2 =
+                HBReal::Negate(c[5] + (c[3] * C.x + c[4] * C.y)) * HBReal::Reciprocal(k);
             if (s2 > HBReal(0.0)) return C + v * HBReal::Sqrt(s2);
             return p;
         }

@@ -34,8 +34,7 @@ double RelativeValue(const s_ellipse& conic, const s_point& p) {
 ::testing::AssertionResult HasPoints(const s_ellipse& e, ConicKind kind, double x1, double y1,
                                      double x2, double y2, double x3, double y3,
                                      double tolerance = 1e-12) {
-    if (e.kind != kind)
-        return ::testing::AssertionFailure() << "kind " << static_cast<int>(e.kind);
+    if (e.kind != kind) return ::testing::AssertionFailure() << "kind " << static_cast<int>(e.kind);
     const struct {
         const s_point& actual;
         double x, y;
@@ -49,7 +48,7 @@ double RelativeValue(const s_ellipse& conic, const s_point& p) {
 
 s_line Through(const s_point& a, const s_point& b) { return LineThroughPoints(a, b, s_line()); }
 
-// --- Foci -----------------------------------------------------------------------------------------
+// --- Foci ----------------------------------------------------------------------------------------
 
 TEST(CentralConicFromFoci, AxisAndPointGiveTheSameConics) {
     const s_point F1(-3, 0);
@@ -62,9 +61,8 @@ TEST(CentralConicFromFoci, AxisAndPointGiveTheSameConics) {
     const s_point G2(5, 0);
     EXPECT_TRUE(HasPoints(CentralConicFromFociAndAxis(G1, G2, HBReal(4), ConicKind::Hyperbola),
                           ConicKind::Hyperbola, 0, 0, 3, 0, 0, 4));
-    EXPECT_TRUE(
-        HasPoints(CentralConicFromFociAndPoint(G1, G2, s_point(3, 0), ConicKind::Hyperbola),
-                  ConicKind::Hyperbola, 0, 0, 3, 0, 0, 4));
+    EXPECT_TRUE(HasPoints(CentralConicFromFociAndPoint(G1, G2, s_point(3, 0), ConicKind::Hyperbola),
+                          ConicKind::Hyperbola, 0, 0, 3, 0, 0, 4));
     // The first axis runs from F1 towards F2.
     EXPECT_TRUE(HasPoints(CentralConicFromFociAndAxis(F2, F1, HBReal(4), ConicKind::Ellipse),
                           ConicKind::Ellipse, 0, 0, -5, 0, 0, -4));
@@ -76,8 +74,8 @@ TEST(CentralConicFromFoci, DegenerateData) {
         CentralConicFromFociAndAxis(s_point(1, 1), s_point(1, 1), HBReal(2), ConicKind::Ellipse);
     EXPECT_TRUE(HasPoints(circle, ConicKind::Ellipse, 1, 1, 3, 1, 1, 3));
     // A hyperbola whose second semi-axis exceeds half the focal distance: no first semi-axis.
-    const s_ellipse none = CentralConicFromFociAndAxis(s_point(-1, 0), s_point(1, 0), HBReal(2),
-                                                       ConicKind::Hyperbola);
+    const s_ellipse none =
+        CentralConicFromFociAndAxis(s_point(-1, 0), s_point(1, 0), HBReal(2), ConicKind::Hyperbola);
     EXPECT_TRUE(none.point2.x.IsIndeterminate());
     // P on the focal line: the degenerate conics with b = 0.
     const s_ellipse segment = CentralConicFromFociAndPoint(s_point(-3, 0), s_point(3, 0),
@@ -130,9 +128,9 @@ TEST(CentralConicFromFoci, SeededFocalDistances) {
         EXPECT_NEAR(Distance(f2, F2).GetValue(), 0, 1e-8);
         const double a = Distance(e.point1, e.point2).GetValue();
         for (int k = 0; k < 8; ++k) {
-            const double t = kind == ConicKind::Ellipse ? 2 * kPi * unit(random)
-                                                        : 2.4 * unit(random) - 1.2 +
-                                                              (k % 2 == 0 ? 0 : kPi);
+            const double t = kind == ConicKind::Ellipse
+                                 ? 2 * kPi * unit(random)
+                                 : 2.4 * unit(random) - 1.2 + (k % 2 == 0 ? 0 : kPi);
             const s_point Q = PointAtParameter(e, HBReal(t));
             const double q1 = Distance(F1, Q).GetValue();
             const double q2 = Distance(F2, Q).GetValue();
@@ -145,7 +143,7 @@ TEST(CentralConicFromFoci, SeededFocalDistances) {
     }
 }
 
-// --- Pencils through four points -------------------------------------------------------------------
+// --- Pencils through four points -----------------------------------------------------------------
 
 TEST(ConicThroughFivePoints, UnitCircleCoefficients) {
     const double h = 1 / std::sqrt(2.0);
@@ -204,8 +202,7 @@ TEST(ConicThroughFourPointsNearReference, AMemberOfThePencilIsItsOwnNearest) {
     const s_point B = PointAtParameter(reference, HBReal(1.9));
     const s_point C = PointAtParameter(reference, HBReal(3.5));
     const s_point D = PointAtParameter(reference, HBReal(5.0));
-    const s_ellipse e =
-        ConicThroughFourPointsNearReference(A, B, C, D, reference.QuadraticForm());
+    const s_ellipse e = ConicThroughFourPointsNearReference(A, B, C, D, reference.QuadraticForm());
     EXPECT_EQ(e.kind, ConicKind::Ellipse);
     for (double t = 0; t < 6.28; t += 0.5)
         EXPECT_NEAR(RelativeValue(e, PointAtParameter(reference, HBReal(t))), 0, 1e-9);
@@ -213,7 +210,7 @@ TEST(ConicThroughFourPointsNearReference, AMemberOfThePencilIsItsOwnNearest) {
     EXPECT_NEAR(MinorSemiAxis(e).GetValue(), 1, 1e-9);
 }
 
-// --- Centre and points -----------------------------------------------------------------------------
+// --- Centre and points ---------------------------------------------------------------------------
 
 TEST(CentralConicThroughPoints, FivePointsOrAFitToTheReference) {
     const double h = 1 / std::sqrt(2.0);
@@ -271,7 +268,7 @@ TEST(CentralConicThroughTwoPoints, MirrorImagesTakeTheReferenceFoci) {
     // The reference: foci (+-4, 0), semi-axes 5 and 3.
     const s_ellipse reference(s_point(0, 0), s_point(5, 0), s_point(0, 3), ConicKind::Ellipse);
     const s_ellipse moved = CentralConicThroughTwoPointsCase(s_point(10, 10), s_point(15, 10),
-                                                            s_point(5, 10), reference);
+                                                             s_point(5, 10), reference);
     EXPECT_TRUE(HasPoints(moved, ConicKind::Ellipse, 10, 10, 15, 10, 10, 13));
     s_vector f1;
     s_vector f2;
@@ -304,7 +301,7 @@ TEST(CentralConicThroughTwoPoints, OtherwiseTheFourPointsNearestTheReference) {
     EXPECT_NEAR(Distance(other.point1, s_point(0.5, 0.2)).GetValue(), 0, 1e-9);
 }
 
-// --- Parabola from focus and vertex ----------------------------------------------------------------
+// --- Parabola from focus and vertex --------------------------------------------------------------
 
 TEST(Construct, ParabolaFromFocusAndVertex) {
     s_ellipse storage = CircleAsConic(s_circle(4, 4, 4));

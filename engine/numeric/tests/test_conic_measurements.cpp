@@ -35,7 +35,7 @@ double RelativeValue(const s_ellipse& conic, const s_point& p) {
     return conic.QuadraticForm().Evaluate(p).GetValue() / size;
 }
 
-// --- Semi-axes and foci -------------------------------------------------------------------------
+// --- Semi-axes and foci --------------------------------------------------------------------------
 
 TEST(ConicMeasurements, EllipseWithTheLongerFirstAxis) {
     const s_ellipse e = Central(0, 0, 5, 0, 0, 3, ConicKind::Ellipse);
@@ -110,7 +110,7 @@ TEST(ConicMeasurements, DegenerateAndOtherKinds) {
     EXPECT_TRUE(IsVectorNear(ProjectOntoCurve(pair, s_point(3, 1)), 3, 1, 0));
 }
 
-// --- Points of the curve ----------------------------------------------------------------------------
+// --- Points of the curve -------------------------------------------------------------------------
 
 TEST(PointAtParameter, HyperbolaBranchesAndPoles) {
     const s_ellipse h = Central(0, 0, 1, 0, 0, 1, ConicKind::Hyperbola);
@@ -134,12 +134,12 @@ TEST(PointAtParameter, SeededPointsLieOnTheCurve) {
         const s_vector u(std::cos(angle), std::sin(angle));
         const s_point A = C + u * HBReal(0.2 + 3 * unit(random));
         const s_point B = C + u.UnitNormal() * HBReal(0.2 + 3 * unit(random));
-        const s_ellipse byPoints = kind == ConicKind::Parabola ? s_ellipse(A, C)
-                                                               : s_ellipse(C, A, B, kind);
+        const s_ellipse byPoints =
+            kind == ConicKind::Parabola ? s_ellipse(A, C) : s_ellipse(C, A, B, kind);
         const s_ellipse byCoefficients(byPoints.QuadraticForm());
-        const double t = kind == ConicKind::Parabola ? 6 * unit(random) - 3
-                                                     : 1.4 * unit(random) - 0.7 +
-                                                           (i % 2 == 0 ? 0 : kPi);
+        const double t = kind == ConicKind::Parabola
+                             ? 6 * unit(random) - 3
+                             : 1.4 * unit(random) - 0.7 + (i % 2 == 0 ? 0 : kPi);
         for (const s_ellipse& conic : {byPoints, byCoefficients}) {
             ASSERT_EQ(conic.kind, kind);
             const s_point p = PointAtParameter(conic, HBReal(t));
@@ -151,7 +151,7 @@ TEST(PointAtParameter, SeededPointsLieOnTheCurve) {
     }
 }
 
-// --- Projection -------------------------------------------------------------------------------------
+// --- Projection ----------------------------------------------------------------------------------
 
 TEST(ProjectOntoCurve, ByKind) {
     const s_ellipse circle = CircleAsConic(s_circle(0, 0, 1));
@@ -180,15 +180,15 @@ TEST(ProjectOntoCurve, SeededResultsLieOnTheCurve) {
         const s_vector u(std::cos(angle), std::sin(angle));
         const s_point A = C + u * HBReal(0.3 + 2 * unit(random));
         const s_point B = C + u.UnitNormal() * HBReal(0.3 + 2 * unit(random));
-        const s_ellipse conic = kind == ConicKind::Parabola ? s_ellipse(A, C)
-                                                            : s_ellipse(C, A, B, kind);
+        const s_ellipse conic =
+            kind == ConicKind::Parabola ? s_ellipse(A, C) : s_ellipse(C, A, B, kind);
         const s_point p(10 * unit(random) - 5, 10 * unit(random) - 5);
         if (kind == ConicKind::Ellipse && Distance(p, C).GetValue() < 1e-3) continue;
         EXPECT_NEAR(RelativeValue(conic, ProjectOntoCurve(conic, p)), 0, 1e-10) << "i " << i;
     }
 }
 
-// --- Diameters --------------------------------------------------------------------------------------
+// --- Diameters -----------------------------------------------------------------------------------
 
 TEST(DiameterThrough, CentreLineOrParallelToTheAxis) {
     const s_ellipse circle = CircleAsConic(s_circle(0, 0, 2));
@@ -208,7 +208,7 @@ TEST(DiameterThrough, CentreLineOrParallelToTheAxis) {
     EXPECT_TRUE(IsVectorNear(fallback.n, 1, 0, 0));
 }
 
-// --- Bounding boxes ----------------------------------------------------------------------------------
+// --- Bounding boxes ------------------------------------------------------------------------------
 
 ::testing::AssertionResult HasBounds(const s_region& r, double left, double bottom, double right,
                                      double top, double tolerance = 1e-12) {
@@ -230,8 +230,8 @@ TEST(BoundingRegion, TightBoxOfEllipsesWhicheverAxisIsLonger) {
     const double h = std::sqrt(2.5);
     EXPECT_TRUE(HasBounds(BoundingRegion(oblique), -h, -h, h, h));
     // The longer axis second: the box of the ellipse, not its centre.
-    EXPECT_TRUE(HasBounds(BoundingRegion(Central(1, 1, 4, 1, 1, 6, ConicKind::Ellipse)), -2, -4, 4,
-                          6));
+    EXPECT_TRUE(
+        HasBounds(BoundingRegion(Central(1, 1, 4, 1, 1, 6, ConicKind::Ellipse)), -2, -4, 4, 6));
 }
 
 TEST(BoundingRegion, UnboundedKindsHaveNone) {

@@ -22,29 +22,29 @@ constexpr double kPi = std::numbers::pi;
 
 const s_circle kUnitCircle(0, 0, 1);
 
-// --- Circle gap ---------------------------------------------------------------------------------
+// --- Circle gap ----------------------------------------------------------------------------------
 
 TEST(CircleGap, ApartNestedTangentAndCrossing) {
     const struct {
         double ax, ay, ar, bx, by, br, gap;
     } cases[] = {
-        {0, 0, 1, 3, 0, 1, 1},     // apart
-        {0, 0, 3, 1, 0, 1, 1},     // B inside A
-        {1, 0, 1, 0, 0, 3, 1},     // A inside B
-        {0, 0, 1, 1, 0, 1, -1},    // crossing
-        {0, 0, 1, 2, 0, 1, 0},     // outer tangency
-        {0, 0, 2, 1, 0, 1, 0},     // inner tangency
-        {0, 0, 5, 0, 4, 2, -3},    // crossing, offset on y
+        {0, 0, 1, 3, 0, 1, 1},   // apart
+        {0, 0, 3, 1, 0, 1, 1},   // B inside A
+        {1, 0, 1, 0, 0, 3, 1},   // A inside B
+        {0, 0, 1, 1, 0, 1, -1},  // crossing
+        {0, 0, 1, 2, 0, 1, 0},   // outer tangency
+        {0, 0, 2, 1, 0, 1, 0},   // inner tangency
+        {0, 0, 5, 0, 4, 2, -3},  // crossing, offset on y
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.ax << "," << c.ay << " r" << c.ar << " / " << c.bx
                                           << "," << c.by << " r" << c.br);
-        EXPECT_TRUE(IsFiniteNear(CircleGap(s_circle(c.ax, c.ay, c.ar), s_circle(c.bx, c.by, c.br)),
-                                 c.gap));
+        EXPECT_TRUE(
+            IsFiniteNear(CircleGap(s_circle(c.ax, c.ay, c.ar), s_circle(c.bx, c.by, c.br)), c.gap));
     }
 }
 
-// --- Point on segment ---------------------------------------------------------------------------
+// --- Point on segment ----------------------------------------------------------------------------
 
 TEST(PointOnSegment, InsideBeyondAndOffTheSegment) {
     EXPECT_TRUE(PointOnSegment(s_point(1, 0), s_point(0, 0), s_point(2, 0)));
@@ -72,7 +72,7 @@ TEST(PointOnSegment, PointsOfALongSegmentLieOnItAtAnyScale) {
     EXPECT_EQ(rejected, 0);
 }
 
-// --- Segment and circle ---------------------------------------------------------------------------
+// --- Segment and circle --------------------------------------------------------------------------
 
 TEST(IntersectSegmentCircle, ReportsThePointsOnTheSegmentInItsOrder) {
     const struct {
@@ -96,8 +96,8 @@ TEST(IntersectSegmentCircle, ReportsThePointsOnTheSegmentInItsOrder) {
         // Sentinels show which out-parameters were written.
         s_point out1(99, 99);
         s_point out2(99, 99);
-        const int count =
-            IntersectSegmentCircle(s_point(c.ax, c.ay), s_point(c.bx, c.by), kUnitCircle, out1, out2);
+        const int count = IntersectSegmentCircle(s_point(c.ax, c.ay), s_point(c.bx, c.by),
+                                                 kUnitCircle, out1, out2);
         ASSERT_EQ(count, c.count);
         const s_point expected1 = count >= 1 ? s_point(c.x1, c.y1) : s_point(99, 99);
         const s_point expected2 = count == 2 ? s_point(c.x2, c.y2) : s_point(99, 99);
@@ -147,7 +147,7 @@ TEST(IntersectSegmentCircle, SeededPointsLieOnBothAndCountsAgreeWithTheEnds) {
     }
 }
 
-// --- Segment and conic -----------------------------------------------------------------------------
+// --- Segment and conic ---------------------------------------------------------------------------
 
 TEST(IntersectSegmentConic, KeepsThePointsOnTheSegment) {
     const quadratic_form unit;  // x^2 + y^2 - 1
@@ -235,7 +235,7 @@ TEST(AngleTo, LinesAndNormalAngleUseTheNormals) {
     EXPECT_TRUE(IsFiniteNear(NormalAngle(horizontal.Reversed()), 3 * kPi / 2));
 }
 
-// --- Parallel lines and midpoint ------------------------------------------------------------------
+// --- Parallel lines and midpoint -----------------------------------------------------------------
 
 TEST(ParallelLinesDistance, SignedForParallelLinesZeroOtherwise) {
     const s_line y0(0, 1, 0);

@@ -16,8 +16,8 @@
 #include "engine/numeric/s_point.h"
 #include "engine/numeric/s_region.h"
 #include "engine/numeric/s_segment.h"
-#include "engine/numeric/transform.h"
 #include "engine/numeric/tests/geometry_expect.h"
+#include "engine/numeric/transform.h"
 
 namespace qb {
 namespace {
@@ -41,7 +41,7 @@ s_region Square10() { return s_region(HBReal(0), HBReal(0), HBReal(10), HBReal(1
     return ::testing::AssertionSuccess();
 }
 
-// --- Segments ---------------------------------------------------------------------------------
+// --- Segments ------------------------------------------------------------------------------------
 
 TEST(ClipToRegion, ClipsRejectsAndKeeps) {
     const struct {
@@ -162,11 +162,11 @@ TEST(ClipToRegion, SeededClippedPiecesLieInsideAndLoseNothing) {
         double y1 = EndCoordinate(random, r.bottom, r.top);
         double x2 = EndCoordinate(random, r.left, r.right);
         double y2 = EndCoordinate(random, r.bottom, r.top);
-        if (i % 7 == 0) x2 = x1;  // vertical
+        if (i % 7 == 0) x2 = x1;   // vertical
         if (i % 11 == 0) y2 = y1;  // horizontal
-        SCOPED_TRACE(::testing::Message() << std::hexfloat << "rect " << r.left << " " << r.bottom
-                                          << " " << r.right << " " << r.top << " seg " << x1 << " "
-                                          << y1 << " " << x2 << " " << y2);
+        SCOPED_TRACE(::testing::Message()
+                     << std::hexfloat << "rect " << r.left << " " << r.bottom << " " << r.right
+                     << " " << r.top << " seg " << x1 << " " << y1 << " " << x2 << " " << y2);
         const double tolerance = 1e-9 * r.scale;
         bool visible = false;
         const s_segment clipped = ClipToRegion(s_segment(x1, y1, x2, y2), r.Region(), visible);
@@ -185,16 +185,16 @@ TEST(ClipToRegion, SeededClippedPiecesLieInsideAndLoseNothing) {
             const double py = y1 + t * (y2 - y1);
             if (!r.Holds(px, py, -tolerance)) continue;
             ASSERT_TRUE(visible) << "lost the point at t = " << t;
-            EXPECT_LE(DistanceToSegment(px, py, clipped.first.x.GetValue(),
-                                        clipped.first.y.GetValue(), clipped.second.x.GetValue(),
-                                        clipped.second.y.GetValue()),
-                      tolerance);
+            EXPECT_LE(
+                DistanceToSegment(px, py, clipped.first.x.GetValue(), clipped.first.y.GetValue(),
+                                  clipped.second.x.GetValue(), clipped.second.y.GetValue()),
+                tolerance);
         }
     }
     EXPECT_GT(visibleCount, 1000);
 }
 
-// --- Infinite lines -----------------------------------------------------------------------------
+// --- Infinite lines ------------------------------------------------------------------------------
 
 TEST(ClipLine, VerticalHorizontalAndSlanted) {
     bool visible = false;
@@ -247,10 +247,10 @@ TEST(ClipLine, SeededLinesThroughTheRectangle) {
 }
 
 TEST(IntersectsLine, CornerCutAndMiss) {
-    EXPECT_TRUE(IntersectsLine(Square10(), s_line(1, 1, -20)));  // through the top-right corner
-    EXPECT_TRUE(IntersectsLine(Square10(), s_line(1, 1, -1)));   // cuts off the bottom-left
-    EXPECT_TRUE(IntersectsLine(Square10(), s_line(1, -1, 9)));   // cuts off the top-left
-    EXPECT_FALSE(IntersectsLine(Square10(), s_line(1, 1, 1)));   // below-left of the region
+    EXPECT_TRUE(IntersectsLine(Square10(), s_line(1, 1, -20)));   // through the top-right corner
+    EXPECT_TRUE(IntersectsLine(Square10(), s_line(1, 1, -1)));    // cuts off the bottom-left
+    EXPECT_TRUE(IntersectsLine(Square10(), s_line(1, -1, 9)));    // cuts off the top-left
+    EXPECT_FALSE(IntersectsLine(Square10(), s_line(1, 1, 1)));    // below-left of the region
     EXPECT_FALSE(IntersectsLine(Square10(), s_line(0, 1, -11)));  // above
 }
 
@@ -289,7 +289,7 @@ TEST(IntersectsCircle, SeededAgreesWithTheNearestAndFarthestPoints) {
     EXPECT_GT(checked, 3900);
 }
 
-// --- Conics ---------------------------------------------------------------------------------------
+// --- Conics --------------------------------------------------------------------------------------
 
 s_region Box(double left, double bottom, double right, double top) {
     return s_region(HBReal(left), HBReal(bottom), HBReal(right), HBReal(top));
@@ -364,8 +364,9 @@ TEST(IntersectsConic, SeededAgreesWithSampledCurves) {
                 x = std::cos(t);
                 y = std::sin(t);
             }
-            samples.emplace_back(C.x.GetValue() + a * x * std::cos(angle) - b * y * std::sin(angle),
-                                 C.y.GetValue() + a * x * std::sin(angle) + b * y * std::cos(angle));
+            samples.emplace_back(
+                C.x.GetValue() + a * x * std::cos(angle) - b * y * std::sin(angle),
+                C.y.GetValue() + a * x * std::sin(angle) + b * y * std::cos(angle));
         }
         const double left = -6 + 8 * unit(random);
         const double bottom = -6 + 8 * unit(random);
@@ -392,7 +393,7 @@ TEST(IntersectsConic, SeededAgreesWithSampledCurves) {
     }
 }
 
-// --- Transformed rectangles ------------------------------------------------------------------------
+// --- Transformed rectangles ----------------------------------------------------------------------
 
 TEST(Transformed, BoundingBoxOfTheImage) {
     // left 1, right 3, bottom -1, top 2 turned a quarter about the origin: (x, y) -> (-y, x).
@@ -404,8 +405,7 @@ TEST(Transformed, BoundingBoxOfTheImage) {
     EXPECT_TRUE(IsFiniteNear(turned.bottom, 1));
     EXPECT_TRUE(IsFiniteNear(turned.top, 3));
     // An eighth turn of the unit square about the origin.
-    const s_region diamond =
-        Transformed(transform::Rotation(HBReal(kPi / 4)), Box(0, 0, 1, 1));
+    const s_region diamond = Transformed(transform::Rotation(HBReal(kPi / 4)), Box(0, 0, 1, 1));
     EXPECT_TRUE(IsFiniteNear(diamond.left, -std::sqrt(0.5)));
     EXPECT_TRUE(IsFiniteNear(diamond.right, std::sqrt(0.5)));
     EXPECT_TRUE(IsFiniteNear(diamond.bottom, 0));
