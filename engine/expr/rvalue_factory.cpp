@@ -9,9 +9,11 @@
 #include "engine/expr/list_rvalue.h"
 #include "engine/expr/piecewise_rvalue.h"
 #include "engine/expr/product_rvalue.h"
+#include "engine/expr/rv_intermediate_variable.h"
 #include "engine/expr/rv_numeric.h"
 #include "engine/expr/rv_real.h"
 #include "engine/expr/rv_special_numbers.h"
+#include "engine/expr/rv_variable.h"
 #include "engine/expr/sum_rvalue.h"
 
 namespace qb {
@@ -46,6 +48,8 @@ RValue* RValueFactory::Create(int32_t tag) {
         case NodeTag::InfiniteNumber: return new RVInfiniteNumber(1);
         case NodeTag::Indeterminate: return new RVIndeterminate;
         case NodeTag::Error: return new RVError;
+        case NodeTag::Variable: return new RVVariable;
+        case NodeTag::IntermediateVariable: return new RVIntermediateVariable;
         case NodeTag::Sum: return new SumRValue;
         case NodeTag::Product: return new ProductRValue;
         case NodeTag::List: return new ListRValue;
@@ -94,8 +98,8 @@ RValue* RValueFactory::MakeRational(int16_t numerator, int16_t denominator) {
 
 RValue* RValueFactory::MakeReal(const HBReal& value) { return new RVReal(value); }
 
-RValue* RValueFactory::MakeVariable(const HBName&, const HBReal&) {
-    ThrowNotBuilt(NodeTag::Variable);
+RValue* RValueFactory::MakeVariable(const HBName& name, const HBReal& value) {
+    return new RVVariable(name, value);
 }
 
 RValue* RValueFactory::MakeTrig(NodeTag tag, const SymScalar&, bool) { ThrowNotBuilt(tag); }

@@ -1,0 +1,80 @@
+#include "engine/expr/expression_deep_copier.h"
+
+#include "engine/expr/algebra_exception.h"
+#include "engine/expr/arity_rvalue.h"
+#include "engine/expr/rv_intermediate_variable.h"
+#include "engine/expr/rv_variable.h"
+
+namespace qb {
+
+SymScalar ExpressionDeepCopier::Copy(const SymScalar& x) {
+    if (x.IsEmpty()) return x;
+    SymScalar copy;
+    if (const auto found = copies_.find(x.NodePtr()); found != copies_.end()) {
+        copy = found->second;
+    } else {
+        if (!inProgress_.insert(x.NodePtr()).second) {
+            throw AlgebraException("cannot copy an expression that contains itself");
+        }
+        copy = CopyNode(x);
+        inProgress_.erase(x.NodePtr());
+        copies_.emplace(x.NodePtr(), copy);
+    }
+    copy.SetCachedValue(x.Value());
+    return copy;
+}
+
+SymScalar ExpressionDeepCopier::CopyNode(const SymScalar& x) {
+    if (const auto* variable = x.As<RVVariable>()) {
+        return variable->CopyWithDefinition(variable->IsDefined() ? Copy(variable->Definition())
+                                                                  : variable->Definition());
+    }
+    if (const auto* intermediate = x.As<RVIntermediateVariable>()) {
+        const SymScalar symbol = Copy(intermediate->Symbol());
+        const SymScalar definition = Copy(intermediate->Definition());
+        return intermediate->CopyWith(symbol, definition);
+    }
+    // Its assumption list is not reachable as operands: the kind copies itself.
+    if (x.IsTag(NodeTag::ExpressionWithAssumptions)) return x->DeepCopy();
+    if (ArityOfTag(x.Tag()) == 0) return x;  // numbers, pi, error: shared
+
+    SymScalar copy = CopyOperands(x);
+    // Rebuilding gives a fresh node of the kind; a sign code its creator stored on the
+    // original node goes with it.
+    const int32_t sign = x->StoredSignCode();
+    if (sign != RValue::kSignUnknown && !copy.SameNode(x) && copy->RefCount() == 1) {
+        copy.MutableNode().SetSignCode(sign);
+    }
+    return copy;
+}
+
+SymScalar ExpressionDeepCopier::CopyOperands(const SymScalar& x) {
+    RValue& node = x.MutableNode();  // only the kind's const Rebuild is called
+    if (const NaryRValue* nary = AsNary(node)) {
+        NaryRValue::OperandList copies;
+        copies.reserve(nary->Operands().size());
+        for (const SymScalar& op : nary->Operands()) copies.push_back(Copy(op));
+        return nary->MakeLike(std::move(copies));
+    }
+    if (const UnaryRValue* unary = AsUnary(node)) return unary->Rebuild(Copy(unary->Argument()));
+    if (const BinaryRValue* binary = AsBinary(node)) {
+        const SymScalar left = Copy(binary->Left());
+        return binary->Rebuild(left, Copy(binary->Right()));
+    }
+    if (const TernaryRValue* ternary = AsTernary(node)) {
+        const SymScalar a = Copy(ternary->Operand(0));
+        const SymScalar b = Copy(ternary->Operand(1));
+        return ternary->Rebuild(a, b, Copy(ternary->Operand(2)));
+    }
+    if (const QuaternaryRValue* quaternary = AsQuaternary(node)) {
+        const SymScalar a = Copy(quaternary->Operand(0));
+        const SymScalar b = Copy(quaternary->Operand(1));
+        const SymScalar c = Copy(quaternary->Operand(2));
+        return quaternary->Rebuild(a, b, c, Copy(quaternary->Operand(3)));
+    }
+    return x;
+}
+
+SymScalar DeepCopyExpression(const SymScalar& x) { return ExpressionDeepCopier().Copy(x); }
+
+}  // namespace qb
