@@ -6,15 +6,25 @@
 
 #include "engine/expr/algebra_exception.h"
 #include "engine/expr/arity_rvalue.h"
+#include "engine/expr/binary_operators.h"
+#include "engine/expr/difference_rvalue.h"
+#include "engine/expr/divide_rvalue.h"
+#include "engine/expr/either_or_rvalue.h"
+#include "engine/expr/evaluate_at_rvalue.h"
+#include "engine/expr/if_zero_rvalue.h"
 #include "engine/expr/list_rvalue.h"
+#include "engine/expr/logic_rvalue.h"
 #include "engine/expr/piecewise_rvalue.h"
+#include "engine/expr/power_rvalue.h"
 #include "engine/expr/product_rvalue.h"
+#include "engine/expr/relation_rvalue.h"
 #include "engine/expr/rv_intermediate_variable.h"
 #include "engine/expr/rv_numeric.h"
 #include "engine/expr/rv_real.h"
 #include "engine/expr/rv_special_numbers.h"
 #include "engine/expr/rv_variable.h"
 #include "engine/expr/sum_rvalue.h"
+#include "engine/expr/uminus_rvalue.h"
 
 namespace qb {
 
@@ -54,6 +64,20 @@ RValue* RValueFactory::Create(int32_t tag) {
         case NodeTag::Product: return new ProductRValue;
         case NodeTag::List: return new ListRValue;
         case NodeTag::Piecewise: return new PiecewiseRValue;
+        case NodeTag::Difference: return new DifferenceRValue;
+        case NodeTag::Power: return new PowerRValue;
+        case NodeTag::Divide: return new DivideRValue;
+        case NodeTag::BinarySum: return new BinarySumRValue;
+        case NodeTag::BinaryProduct: return new BinaryProductRValue;
+        case NodeTag::Equal: return new EqualRValue;
+        case NodeTag::Inequality: return new InequalityRValue;
+        case NodeTag::EvaluateAt: return new EvaluateAtRValue;
+        case NodeTag::UMinus: return new UMinusRValue;
+        case NodeTag::EitherOr: return new EitherOrRValue;
+        case NodeTag::IfZero: return new IfZeroRValue;
+        case NodeTag::LogicalAnd: return new LogicalAndRValue;
+        case NodeTag::LogicalOr: return new LogicalOrRValue;
+        case NodeTag::LogicalNot: return new LogicalNotRValue;
         // clang-format on
         default:
             ThrowNotBuilt(tag);

@@ -1,0 +1,41 @@
+#pragma once
+
+// The two-operand sum and product nodes, type tags 18 and 19. The SymScalar
+// arithmetic builds many-operand sums and products (sum_rvalue.h, product_rvalue.h);
+// these two kinds come only from the expression stream reader and from their own
+// Rebuild, and keep their two operands as they were written.
+
+#include "engine/expr/arity_rvalue.h"
+
+namespace qb {
+
+class BinarySumRValue final : public BinaryRValue {
+public:
+    static constexpr NodeTag kTag = NodeTag::BinarySum;
+
+    BinarySumRValue() noexcept : BinaryRValue(kTag) {}
+    BinarySumRValue(const SymScalar& left, const SymScalar& right) noexcept
+        : BinaryRValue(kTag, left, right) {}
+
+    SymScalar Rebuild(const SymScalar& left, const SymScalar& right) const override;
+    HBReal EvaluateFunction(const HBReal& left, const HBReal& right) const override;  // a + b
+    // left' + right'.
+    SymScalar Derivative(const SymScalar& variable) const override;
+};
+
+class BinaryProductRValue final : public BinaryRValue {
+public:
+    static constexpr NodeTag kTag = NodeTag::BinaryProduct;
+
+    BinaryProductRValue() noexcept : BinaryRValue(kTag) {}
+    BinaryProductRValue(const SymScalar& left, const SymScalar& right) noexcept
+        : BinaryRValue(kTag, left, right) {}
+
+    SymScalar Rebuild(const SymScalar& left, const SymScalar& right) const override;
+    HBReal EvaluateFunction(const HBReal& left, const HBReal& right) const override;  // a * b
+    // The product rule a' b + a b' (left term first); integer 0 when the product is
+    // known not to depend on the variable.
+    SymScalar Derivative(const SymScalar& variable) const override;
+};
+
+}  // namespace qb

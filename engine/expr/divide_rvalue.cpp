@@ -1,0 +1,27 @@
+#include "engine/expr/divide_rvalue.h"
+
+#include "engine/expr/algebra_exception.h"
+#include "engine/notation/layout/mui_object.h"
+
+namespace qb {
+
+SymScalar DivideRValue::Rebuild(const SymScalar& numerator, const SymScalar& denominator) const {
+    return SymScalar(new DivideRValue(numerator, denominator));
+}
+
+HBReal DivideRValue::EvaluateFunction(const HBReal& numerator, const HBReal& denominator) const {
+    return numerator * HBReal::Reciprocal(denominator);
+}
+
+SymScalar DivideRValue::Derivative(const SymScalar& variable) const {
+    if (DependencyState() == kIndependentOfVariable) return SymScalar(0);
+    const SymScalar& a = Numerator();
+    const SymScalar& b = Denominator();
+    return (a->Derivative(variable) * b - a * b->Derivative(variable)) / Pow(b, SymScalar(2));
+}
+
+CountedRef<MUIObject> DivideRValue::BuildLayout(const LayoutOptions&) const {
+    throw NotImplementedError("DivideRValue::BuildLayout (typeset fraction)");
+}
+
+}  // namespace qb

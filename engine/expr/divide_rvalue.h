@@ -1,0 +1,35 @@
+#pragma once
+
+// DivideRValue: numerator over denominator, type tag 17. The SymScalar division
+// builds a product with a reciprocal power instead; quotient nodes come from the
+// expression stream reader and from the layouts that show a numerator over a
+// denominator.
+
+#include "engine/expr/arity_rvalue.h"
+
+namespace qb {
+
+class DivideRValue final : public BinaryRValue {
+public:
+    static constexpr NodeTag kTag = NodeTag::Divide;
+
+    DivideRValue() noexcept : BinaryRValue(kTag) {}
+    DivideRValue(const SymScalar& numerator, const SymScalar& denominator) noexcept
+        : BinaryRValue(kTag, numerator, denominator) {}
+
+    const SymScalar& Numerator() const { return Left(); }
+    const SymScalar& Denominator() const { return Right(); }
+
+    SymScalar Rebuild(const SymScalar& numerator, const SymScalar& denominator) const override;
+    // a times the extended reciprocal of b: a quotient by zero is infinite or
+    // indeterminate, never an error.
+    HBReal EvaluateFunction(const HBReal& numerator, const HBReal& denominator) const override;
+    // The quotient rule (a' b - a b') / b^2; integer 0 when the quotient is known not
+    // to depend on the variable.
+    SymScalar Derivative(const SymScalar& variable) const override;
+    // The fraction layout needs the typeset fraction object, which is not part of
+    // this build yet (NotImplementedError).
+    CountedRef<MUIObject> BuildLayout(const LayoutOptions& options) const override;
+};
+
+}  // namespace qb

@@ -1,0 +1,39 @@
+#pragma once
+
+// EitherOrRValue: two equivalent forms of one value, type tag 52. Its value is the
+// first form's; text, layout and the removal of the choice use the simpler form
+// (PreferredBranch).
+
+#include <cstdint>
+
+#include "engine/expr/arity_rvalue.h"
+
+namespace qb {
+
+class EitherOrRValue final : public BinaryRValue {
+public:
+    static constexpr NodeTag kTag = NodeTag::EitherOr;
+
+    EitherOrRValue() noexcept : BinaryRValue(kTag) {}
+    EitherOrRValue(const SymScalar& first, const SymScalar& second) noexcept
+        : BinaryRValue(kTag, first, second) {}
+
+    SymScalar Rebuild(const SymScalar& first, const SymScalar& second) const override;
+    // The first form's value.
+    HBReal EvaluateFunction(const HBReal& first, const HBReal& second) const override;
+    // Both forms differentiated.
+    SymScalar Derivative(const SymScalar& variable) const override;
+    // The layout of the preferred form.
+    CountedRef<MUIObject> BuildLayout(const LayoutOptions& options) const override;
+
+    // The first form when it has strictly fewer nodes than the second, otherwise the
+    // second (a tie picks the second).
+    SymScalar PreferredBranch() const;
+};
+
+// The number of nodes of the expression: every node once per occurrence, a choice
+// between two forms counted as its smaller form, an expression with assumptions as
+// its expression. Intermediate variables count as one node.
+int32_t CountExpressionNodes(const SymScalar& x);
+
+}  // namespace qb

@@ -1,0 +1,18 @@
+#include "engine/expr/evaluate_at_rvalue.h"
+
+namespace qb {
+
+SymScalar EvaluateAtRValue::Rebuild(const SymScalar& expression,
+                                    const SymScalar& condition) const {
+    return SymScalar(new EvaluateAtRValue(expression, condition));
+}
+
+HBReal EvaluateAtRValue::EvaluateFunction(const HBReal& expression, const HBReal&) const {
+    return expression;
+}
+
+SymScalar EvaluateAtRValue::Derivative(const SymScalar& variable) const {
+    return SymScalar(new EvaluateAtRValue(Expression()->Derivative(variable), Condition()));
+}
+
+}  // namespace qb

@@ -1,0 +1,99 @@
+#include "engine/expr/logic_rvalue.h"
+
+#include "engine/expr/algebra_exception.h"
+#include "engine/notation/layout/mui_object.h"
+
+namespace qb {
+
+namespace {
+
+// Condition values are compared exactly: 0.9999999 does not hold.
+bool Holds(const HBReal& value) { return value == HBReal(1.0); }
+
+HBReal FromBool(bool b) { return HBReal(b ? 1.0 : 0.0); }
+
+[[noreturn]] void ThrowNoRows(const char* kind) {
+    throw NotImplementedError(std::string(kind) + "::BuildLayout (typeset rows)");
+}
+
+}  // namespace
+
+// --- LogicalAndRValue -------------------------------------------------------------------
+
+SymScalar LogicalAndRValue::Rebuild(const SymScalar& left, const SymScalar& right) const {
+    return SymScalar(new LogicalAndRValue(left, right));
+}
+
+HBReal LogicalAndRValue::EvaluateFunction(const HBReal& left, const HBReal& right) const {
+    return FromBool(Holds(left) && Holds(right));
+}
+
+SymScalar LogicalAndRValue::Derivative(const SymScalar& variable) const {
+    return Rebuild(Left()->Derivative(variable), Right()->Derivative(variable));
+}
+
+int32_t LogicalAndRValue::TruthValue() const {
+    const int32_t l = Left()->TruthValue();
+    const int32_t r = Right()->TruthValue();
+    if (l == kTruthTrue && r == kTruthTrue) return kTruthTrue;
+    if (l == kTruthFalse || r == kTruthFalse) return kTruthFalse;
+    return kTruthUndecided;
+}
+
+CountedRef<MUIObject> LogicalAndRValue::BuildLayout(const LayoutOptions&) const {
+    ThrowNoRows("LogicalAndRValue");
+}
+
+// --- LogicalOrRValue --------------------------------------------------------------------
+
+SymScalar LogicalOrRValue::Rebuild(const SymScalar& left, const SymScalar& right) const {
+    return SymScalar(new LogicalOrRValue(left, right));
+}
+
+HBReal LogicalOrRValue::EvaluateFunction(const HBReal& left, const HBReal& right) const {
+    return FromBool(Holds(left) || Holds(right));
+}
+
+SymScalar LogicalOrRValue::Derivative(const SymScalar& variable) const {
+    return Rebuild(Left()->Derivative(variable), Right()->Derivative(variable));
+}
+
+int32_t LogicalOrRValue::TruthValue() const {
+    const int32_t l = Left()->TruthValue();
+    const int32_t r = Right()->TruthValue();
+    if (l == kTruthTrue || r == kTruthTrue) return kTruthTrue;
+    if (l == kTruthFalse && r == kTruthFalse) return kTruthFalse;
+    return kTruthUndecided;
+}
+
+CountedRef<MUIObject> LogicalOrRValue::BuildLayout(const LayoutOptions&) const {
+    ThrowNoRows("LogicalOrRValue");
+}
+
+// --- LogicalNotRValue -------------------------------------------------------------------
+
+SymScalar LogicalNotRValue::Rebuild(const SymScalar& operand) const {
+    return SymScalar(new LogicalNotRValue(operand));
+}
+
+HBReal LogicalNotRValue::EvaluateFunction(const HBReal& operand) const {
+    return FromBool(operand == HBReal(0.0));
+}
+
+SymScalar LogicalNotRValue::Derivative(const SymScalar& variable) const {
+    return Rebuild(Argument()->Derivative(variable));
+}
+
+int32_t LogicalNotRValue::TruthValue() const {
+    switch (Argument()->TruthValue()) {
+        case kTruthTrue: return kTruthFalse;
+        case kTruthFalse: return kTruthTrue;
+        default: return kTruthUndecided;
+    }
+}
+
+CountedRef<MUIObject> LogicalNotRValue::BuildLayout(const LayoutOptions&) const {
+    ThrowNoRows("LogicalNotRValue");
+}
+
+}  // namespace qb

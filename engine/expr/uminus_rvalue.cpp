@@ -1,0 +1,19 @@
+#include "engine/expr/uminus_rvalue.h"
+
+namespace qb {
+
+SymScalar UMinusRValue::Rebuild(const SymScalar& operand) const {
+    return SymScalar(new UMinusRValue(operand));
+}
+
+HBReal UMinusRValue::EvaluateFunction(const HBReal& operand) const {
+    return HBReal::Negate(operand);
+}
+
+SymScalar UMinusRValue::Negate() const { return Argument(); }
+
+SymScalar UMinusRValue::Derivative(const SymScalar& variable) const {
+    return -Argument()->Derivative(variable);
+}
+
+}  // namespace qb
