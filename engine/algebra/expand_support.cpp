@@ -7,7 +7,7 @@ namespace qb {
 namespace {
 
 class ExpandEachNodeFunctional : public PolyRecurseFirstSymScalarFunctional {
-public:
+  public:
     void Visit(SymScalar& s) override { s = s->Expand(); }
 };
 

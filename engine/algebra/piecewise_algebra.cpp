@@ -37,8 +37,7 @@ HBReal PiecewiseRValue::NumericValue() const {
 }
 
 void PiecewiseRValue::RefreshValue() const {
-    SetCachedValue(
-        SelectValue(Operands(), [](const SymScalar& x) { return x->RefreshedValue(); }));
+    SetCachedValue(SelectValue(Operands(), [](const SymScalar& x) { return x->RefreshedValue(); }));
 }
 
 HBReal PiecewiseRValue::EvaluateWith(const SymScalar& variable, const HBReal& value) const {
@@ -54,8 +53,7 @@ SymScalar PiecewiseRValue::Derivative(const SymScalar& variable) const {
         const SymScalar* value = nullptr;
         const SymScalar* condition = nullptr;
         if (IsPair(piece, &value, &condition)) {
-            pieces.push_back(
-                SymScalar(new ListRValue((*value)->Derivative(variable), *condition)));
+            pieces.push_back(SymScalar(new ListRValue((*value)->Derivative(variable), *condition)));
         } else {
             pieces.push_back(piece->Derivative(variable));
         }

@@ -61,8 +61,7 @@ SymScalar ProductRule(const NaryRValue::OperandList& factors, DerivativeOf deriv
 
 SymScalar ProductRValue::Derivative(const SymScalar& variable) const {
     if (DependencyState() == kIndependentOfVariable) return SymScalar(0);
-    return ProductRule(Operands(),
-                       [&](const SymScalar& f) { return f->Derivative(variable); });
+    return ProductRule(Operands(), [&](const SymScalar& f) { return f->Derivative(variable); });
 }
 
 SymScalar ProductRValue::PolynomialDerivative(const SymScalar& variable) const {

@@ -2,6 +2,7 @@
 // factors, coefficient content, sign, common denominators, the removal of multiples
 // of pi and the hand-over to decomposition visitors.
 
+#include <cstdint>
 #include <string>
 #include <utility>
 
@@ -24,11 +25,11 @@ constexpr int32_t kMaxDistributedTerms = 20000;
 
 // Replaces each operand handle t it is given by factor times t, multiplied out.
 class DistributeOverTermsFunctional : public SymScalarFunctional {
-public:
+  public:
     explicit DistributeOverTermsFunctional(const SymScalar& factor) : factor_(factor) {}
     void Visit(SymScalar& term) override { term = factor_->MultiplyOut(term); }
 
-private:
+  private:
     SymScalar factor_;
 };
 
@@ -70,7 +71,13 @@ SymScalar SumRValue::MultiplyOut(const SymScalar& factor) const {
     c.MutableNode().SimplifyNode();
     DistributeOverTermsFunctional distribute(factor);
     c.MutableNode().ApplyToOperands(distribute);
-    if (c->OperandCount() > kMaxDistributedTerms) {
+    // Each term may have become a sum itself (a sum factor distributes too); the limit
+    // is on the terms the flattened result will hold, before it is sorted.
+    int64_t terms = 0;
+    for (const SymScalar& term : AsNary(c.Node())->Operands()) {
+        terms += term.IsTag(kTag) ? term->OperandCount() : 1;
+    }
+    if (terms > kMaxDistributedTerms) {
         throw AlgebraException("a distributed sum would have more than 20000 terms");
     }
     return c.MutableNode().SimplifyNode();
@@ -92,7 +99,8 @@ BigInteger SumRValue::DenominatorLcm() const {
     const OperandList& terms = Operands();
     if (terms.empty()) return BigInteger(int32_t{1});
     BigInteger lcm = terms.front()->DenominatorLcm();
-    for (size_t i = 1; i < terms.size(); ++i) lcm = BigInteger::Lcm(lcm, terms[i]->DenominatorLcm());
+    for (size_t i = 1; i < terms.size(); ++i)
+        lcm = BigInteger::Lcm(lcm, terms[i]->DenominatorLcm());
     return lcm;
 }
 

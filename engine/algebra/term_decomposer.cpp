@@ -139,7 +139,8 @@ SymScalar CollectDecomposer::DecomposeTerm(const SymScalar& t, uint16_t& degree)
     }
     if (last->IsPowerOf(x_)) {
         const SymScalar exponent = last->LastOperand();
-        if (const RVInteger* n = exponent.As<RVInteger>(); n != nullptr && n->Value().Count() == 1) {
+        if (const RVInteger* n = exponent.As<RVInteger>();
+            n != nullptr && n->Value().Count() == 1) {
             degree = static_cast<uint16_t>(n->Value().DigitAt(0));
             return t->OtherFactors();
         }

@@ -19,7 +19,7 @@
 namespace qb {
 
 class TermDecomposer {
-public:
+  public:
     virtual ~TermDecomposer() = default;
 
     // The coefficient of the term; rest receives what the run shares.
@@ -31,7 +31,7 @@ public:
 };
 
 class NumberTimesExpressionDecomposer : public TermDecomposer {
-public:
+  public:
     // The term's SplitCoefficient: numeric coefficient and the rest. A product whose
     // numbers are not just its last factor gives the product of all its numbers and
     // the product of its other factors.
@@ -43,7 +43,7 @@ public:
 };
 
 class NumericPowerDecomposer : public TermDecomposer {
-public:
+  public:
     // The term's SplitExponent: numeric exponent and the base.
     SymScalar Split(const SymScalar& term, SymScalar& base) const override;
     // The term's NumericExponent.
@@ -54,7 +54,7 @@ public:
 };
 
 class CollectDecomposer : public TermDecomposer {
-public:
+  public:
     explicit CollectDecomposer(const SymScalar& x) : x_(x), comparison_(x) {}
 
     // The term's last factor is the rest, its other factors the coefficient.
@@ -72,7 +72,7 @@ public:
 
     const CollectComparison& Comparison() const noexcept { return comparison_; }
 
-private:
+  private:
     SymScalar x_;
     CollectComparison comparison_;
 };

@@ -29,7 +29,7 @@
 namespace qb {
 
 class CanonicalComparison : public SymScalarComparison {
-public:
+  public:
     int32_t Compare(const RValue& a, const RValue& b) const override;
     std::unique_ptr<SymScalarComparison> Clone() const override;
 
@@ -39,7 +39,7 @@ public:
 };
 
 class ReverseCanonicalComparison : public CanonicalComparison {
-public:
+  public:
     int32_t Compare(const RValue& a, const RValue& b) const override;
     std::unique_ptr<SymScalarComparison> Clone() const override;
 
@@ -49,7 +49,7 @@ public:
 };
 
 class CollectComparison : public SymScalarComparison {
-public:
+  public:
     explicit CollectComparison(const SymScalar& x) : x_(x) {}
 
     int32_t Compare(const RValue& a, const RValue& b) const override;
@@ -57,7 +57,7 @@ public:
 
     const SymScalar& CollectExpression() const noexcept { return x_; }
 
-private:
+  private:
     SymScalar x_;
 };
 

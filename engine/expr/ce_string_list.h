@@ -10,7 +10,7 @@
 namespace qb {
 
 class CEStringList : public HBList<std::wstring> {
-public:
+  public:
     CEStringList() = default;
     CEStringList(const CEStringList& other) : HBList<std::wstring>() { AppendCopies(other); }
     CEStringList& operator=(const CEStringList& other) {
@@ -46,7 +46,7 @@ public:
         while (std::wstring* s = PopFront()) delete s;
     }
 
-private:
+  private:
     void AppendCopies(const CEStringList& other) {
         Node* node = other.FirstNode();
         for (int32_t i = 0, n = other.Count(); i < n; ++i, node = node->next) {

@@ -20,7 +20,7 @@
 namespace qb {
 
 class HBListCore {
-public:
+  public:
     struct Node {
         Node* next;
         void* element;
@@ -28,7 +28,7 @@ public:
 
     // The order the sort uses: 0 equal, 1 first after second, 2 first before second.
     class ElementComparison {
-    public:
+      public:
         virtual ~ElementComparison() = default;
         virtual int32_t CompareElements(const void* a, const void* b) const = 0;
     };
@@ -58,7 +58,7 @@ public:
     // above. Elements that compare 0 may end in either order.
     void Sort(const ElementComparison& comparison);
 
-protected:
+  protected:
     HBListCore() = default;
     ~HBListCore() { ClearNodes(); }
 
@@ -78,7 +78,7 @@ protected:
     void* ResetIteration() noexcept;
     void* NextIteration() noexcept;
 
-private:
+  private:
     // Unlinks the node after prev (which must exist) and frees it.
     void UnlinkAfter(Node* prev) noexcept;
 
@@ -91,7 +91,7 @@ private:
 
 template <class T>
 class HBList : public HBListCore {
-public:
+  public:
     HBList() = default;
     virtual ~HBList() = default;
 
@@ -127,9 +127,8 @@ public:
 // tail.
 template <class T>
 class HBListIterator {
-public:
-    explicit HBListIterator(const HBListCore& list) noexcept
-        : list_(&list), cursor_(list.Tail()) {}
+  public:
+    explicit HBListIterator(const HBListCore& list) noexcept : list_(&list), cursor_(list.Tail()) {}
     virtual ~HBListIterator() = default;
 
     virtual T* Next() noexcept {
@@ -144,7 +143,7 @@ public:
     }
     const HBListCore& Owner() const noexcept { return *list_; }
 
-private:
+  private:
     const HBListCore* list_;
     HBListCore::Node* cursor_;
 };

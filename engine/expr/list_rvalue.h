@@ -12,7 +12,7 @@ namespace qb {
 class SymScalarList;
 
 class ListRValue final : public NaryRValue {
-public:
+  public:
     static constexpr NodeTag kTag = NodeTag::List;
 
     ListRValue() noexcept : NaryRValue(kTag) {}
@@ -22,7 +22,7 @@ public:
     explicit ListRValue(const SymScalarList& elements);
 
     SymScalar MakeLike(OperandList operands) const override;
-    std::wstring MathMLName() const override;  // "list"
+    std::wstring MathMLName() const override;    // "list"
     SymScalar IdentityElement() const override;  // integer 0
 };
 

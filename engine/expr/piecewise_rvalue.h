@@ -16,7 +16,7 @@ namespace qb {
 class SymScalarList;
 
 class PiecewiseRValue final : public NaryRValue {
-public:
+  public:
     static constexpr NodeTag kTag = NodeTag::Piecewise;
 
     PiecewiseRValue() noexcept : NaryRValue(kTag) {}

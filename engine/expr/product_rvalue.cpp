@@ -71,12 +71,12 @@ SymScalar ProductRValue::SimplifyNode() {
     if (changed && r.IsTag(kTag)) {
         // One more flatten, sort and fold; no further merge pass.
         HoldNaryAlone(r);
-        auto* product = r.AsMutable<ProductRValue>();
+        NaryRValue* product = AsNary(r.MutableNode());
         product->Flatten();
         product->SortOperands(TheReverseCanonicalComparison());
         r = product->FoldNumbers();
     }
-    assert(!r.IsTag(kTag) || IsCanonicalProductForm(*r.As<ProductRValue>()));
+    assert(!r.IsTag(kTag) || IsCanonicalProductForm(*AsNary(r.Node())));
     return r;
 }
 

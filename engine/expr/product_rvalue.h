@@ -21,12 +21,11 @@ namespace qb {
 class SymScalarList;
 
 class ProductRValue final : public NaryRValue {
-public:
+  public:
     static constexpr NodeTag kTag = NodeTag::Product;
 
     ProductRValue() noexcept : NaryRValue(kTag) {}
-    explicit ProductRValue(OperandList operands) noexcept
-        : NaryRValue(kTag, std::move(operands)) {}
+    explicit ProductRValue(OperandList operands) noexcept : NaryRValue(kTag, std::move(operands)) {}
     ProductRValue(const SymScalar& a, const SymScalar& b) : NaryRValue(kTag, a, b) {}
     // Copies of the list's handles, in order.
     explicit ProductRValue(const SymScalarList& operands);
@@ -38,7 +37,7 @@ public:
     SymScalar CombineNumbers(const SymScalar& total, const SymScalar& number) const override;
     // Pow(rest, coefficient).
     SymScalar Recombine(const SymScalar& coefficient, const SymScalar& rest) const override;
-    std::wstring MathMLName() const override;                     // "times"
+    std::wstring MathMLName() const override;                    // "times"
     bool IsIdentityElement(const SymScalar& n) const override;   // n is one
     bool IsAbsorbingElement(const SymScalar& n) const override;  // n is zero
     bool NumberFirst() const override { return false; }

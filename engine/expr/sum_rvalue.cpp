@@ -65,7 +65,7 @@ SymScalar SumRValue::SimplifyNode() {
         HoldNaryAlone(r);
         r = r.MutableNode().SimplifyNode();
     }
-    assert(!r.IsTag(kTag) || IsCanonicalSumForm(*r.As<SumRValue>()));
+    assert(!r.IsTag(kTag) || IsCanonicalSumForm(*AsNary(r.Node())));
     return r;
 }
 

@@ -21,7 +21,7 @@ namespace qb {
 class SymScalarList;
 
 class SumRValue final : public NaryRValue {
-public:
+  public:
     static constexpr NodeTag kTag = NodeTag::Sum;
 
     SumRValue() noexcept : NaryRValue(kTag) {}
@@ -37,7 +37,7 @@ public:
     SymScalar CombineNumbers(const SymScalar& total, const SymScalar& number) const override;
     // coefficient * rest.
     SymScalar Recombine(const SymScalar& coefficient, const SymScalar& rest) const override;
-    std::wstring MathMLName() const override;                    // "plus"
+    std::wstring MathMLName() const override;                   // "plus"
     bool IsIdentityElement(const SymScalar& n) const override;  // n is zero
     SymScalar IdentityElement() const override;                 // integer 0
 

@@ -15,7 +15,7 @@ namespace {
 
 // Adapts a node comparison to the list sort, which compares element pointers.
 class SymScalarAsEntityComparison : public HBListCore::ElementComparison {
-public:
+  public:
     explicit SymScalarAsEntityComparison(const SymScalarComparison& comparison)
         : comparison_(comparison) {}
 
@@ -24,20 +24,20 @@ public:
                                    static_cast<const SymScalar*>(b)->Node());
     }
 
-private:
+  private:
     const SymScalarComparison& comparison_;
 };
 
 // Ordered insertion of the polynomial atoms met by the polynomial traversal.
 class PolynomialAtomsFunctional : public PolyRecurseFirstSymScalarFunctional {
-public:
+  public:
     explicit PolynomialAtomsFunctional(OrderedSymScalarList& atoms) : atoms_(atoms) {}
 
     void Visit(SymScalar& s) override {
         if (!s->IsPolynomialForm() && !s->IsNumber()) atoms_.InsertOrdered(s);
     }
 
-private:
+  private:
     OrderedSymScalarList& atoms_;
 };
 
@@ -209,8 +209,7 @@ bool SymScalarList::FirstScalarPlusCount(SymScalar&, int32_t&) const {
     ThrowNeedsKind("FirstScalarPlusCount");
 }
 
-bool SymScalarList::NextScalarPlusCount(HBListIterator<SymScalar>&, SymScalar&,
-                                        int32_t&) const {
+bool SymScalarList::NextScalarPlusCount(HBListIterator<SymScalar>&, SymScalar&, int32_t&) const {
     ThrowNeedsKind("NextScalarPlusCount");
 }
 

@@ -27,7 +27,7 @@ namespace qb {
 class SymExpression;
 
 class SymScalarList : public HBList<SymScalar> {
-public:
+  public:
     SymScalarList() = default;
     SymScalarList(const SymScalarList& other);
     SymScalarList& operator=(const SymScalarList& other);
@@ -108,7 +108,7 @@ public:
 };
 
 class OrderedSymScalarList : public SymScalarList {
-public:
+  public:
     // Ordered by the canonical comparison.
     OrderedSymScalarList();
     // Ordered by a copy of the given comparison.
@@ -136,24 +136,24 @@ public:
     // share no atom.
     static SymScalar MainCommonVariable(const SymScalar& a, const SymScalar& b);
 
-private:
+  private:
     std::unique_ptr<SymScalarComparison> comparison_;
 };
 
 class OrderedSymScalarSet : public OrderedSymScalarList {
-public:
+  public:
     using OrderedSymScalarList::OrderedSymScalarList;
 };
 
 class SymScalarListIterator : public HBListIterator<SymScalar> {
-public:
+  public:
     explicit SymScalarListIterator(const SymScalarList& list) noexcept
         : HBListIterator<SymScalar>(list) {}
 };
 
 // Skips every element whose node is a number.
 class IgnoreNumbersListIterator : public SymScalarListIterator {
-public:
+  public:
     using SymScalarListIterator::SymScalarListIterator;
 
     SymScalar* Next() noexcept override;

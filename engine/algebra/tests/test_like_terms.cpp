@@ -20,7 +20,7 @@ namespace {
 using namespace canonical_test;
 
 class LikeTerms : public ::testing::Test {
-protected:
+  protected:
     FactoryKinds kinds_;
     SymScalar x = Sym(L"x", 1.5);
     SymScalar y = Sym(L"y", -2.25);
@@ -57,17 +57,15 @@ TEST_F(LikeTerms, BuildersFlattenAndSimplifyNodeSortsFoldsAndMerges) {
          L"((x * 8) + y)"},
         {"x + (-1)x cancels", SumOf({x, ProductOf({x, Int(-1)})}), L"0"},
         {"2 + x - x leaves the number", SumOf({Int(2), x, ProductOf({x, Int(-1)})}), L"2"},
-        {"5x + 3x with the builders' factor order", SumOf({ProductOf({Int(5), x}), ProductOf({x, Int(3)})}),
-         L"(x * 8)"},
+        {"5x + 3x with the builders' factor order",
+         SumOf({ProductOf({Int(5), x}), ProductOf({x, Int(3)})}), L"(x * 8)"},
         {"2 + 2*(-1): a product of numbers is no multiple of the number",
          SumOf({Int(2), ProductOf({Int(2), Int(-1)})}), L"(2 + (2 * -1))"},
         {"a merge leaving one term gives that term", SumOf({x, x}), L"(x * 2)"},
-        {"1/2 + 1/2 folds to an integer", SumOf({Rational(1, 2), x, Rational(1, 2)}),
-         L"(1 + x)"},
+        {"1/2 + 1/2 folds to an integer", SumOf({Rational(1, 2), x, Rational(1, 2)}), L"(1 + x)"},
         {"0 + x is x", SumOf({Int(0), x}), L"x"},
         {"numbers only", SumOf({Int(2), Int(3)}), L"5"},
-        {"x*2*x: like factors merge, number last", ProductOf({x, Int(2), x}),
-         L"(x^2 * 2)"},
+        {"x*2*x: like factors merge, number last", ProductOf({x, Int(2), x}), L"(x^2 * 2)"},
         {"x*y*x^2", ProductOf({x, y, PowerNode(x, Int(2))}), L"(y * x^3)"},
         {"a zero factor", ProductOf({x, Int(0), y}), L"0"},
         {"numbers multiplying to 1 drop out", ProductOf({x, Int(2), Rational(1, 2)}), L"x"},
@@ -77,9 +75,8 @@ TEST_F(LikeTerms, BuildersFlattenAndSimplifyNodeSortsFoldsAndMerges) {
          L"(z * y * x * 3)"},
         {"2^(1/2) * 2 stays: an integer never merges with a power",
          ProductOf({Int(2), PowerNode(Int(2), Rational(1, 2))}), L"(2^1/2 * 2)"},
-        {"x^(1/2) * x^(1/2) is x", ProductOf({PowerNode(x, Rational(1, 2)),
-                                             PowerNode(x, Rational(1, 2))}),
-         L"x"},
+        {"x^(1/2) * x^(1/2) is x",
+         ProductOf({PowerNode(x, Rational(1, 2)), PowerNode(x, Rational(1, 2))}), L"x"},
         {"x * x^-1 is 1", ProductOf({x, PowerNode(x, Int(-1))}), L"1"},
     };
     for (const Case& c : cases) EXPECT_EQ(Simplified(c.input), c.expected) << c.text;
@@ -106,7 +103,9 @@ TEST_F(LikeTerms, SimplifyNodeWorksOnTheNodeItsCallerHoldsAlone) {
 }
 
 TEST_F(LikeTerms, FoldNumbersKeepsTheOtherOperandsInOrder) {
-    const auto fold = [](const SymScalar& node) { return Show(AsNary(node.Node())->FoldNumbers()); };
+    const auto fold = [](const SymScalar& node) {
+        return Show(AsNary(node.Node())->FoldNumbers());
+    };
     EXPECT_EQ(fold(SumOf({Int(2), y, x, Int(3)})), L"(5 + y + x)");
     EXPECT_EQ(fold(ProductOf({y, Int(2), x, Int(3)})), L"(y * x * 6)");
     EXPECT_EQ(fold(ProductOf({x, Int(0)})), L"0");
@@ -114,9 +113,9 @@ TEST_F(LikeTerms, FoldNumbersKeepsTheOtherOperandsInOrder) {
     EXPECT_EQ(fold(ProductOf({Int(2), Int(3)})), L"6");
     EXPECT_EQ(fold(SumOf({x})), L"(x)");  // fewer than two: a copy of the node
     EXPECT_EQ(fold(SumOf({Int(2), x, SymScalar(new RVInfiniteNumber(1))})), L"inf");
-    EXPECT_EQ(fold(SumOf({SymScalar(new RVInfiniteNumber(1)), x,
-                          SymScalar(new RVInfiniteNumber(-1))})),
-              L"(undef + x)");
+    EXPECT_EQ(
+        fold(SumOf({SymScalar(new RVInfiniteNumber(1)), x, SymScalar(new RVInfiniteNumber(-1))})),
+        L"(undef + x)");
     // The node itself is not changed.
     const SymScalar node = SumOf({Int(2), x, Int(3)});
     AsNary(node.Node())->FoldNumbers();
@@ -171,13 +170,12 @@ TEST_F(LikeTerms, DecomposersSayWhichTermsAreAlike) {
     const ProductRValue* xy3Node = xy3.As<ProductRValue>();
     const CanonicalComparison canonical;
     EXPECT_EQ(xy3Node->CompareIgnoringNumbers(xy5.Node(), canonical), kCompareEqual);
-    EXPECT_EQ(xy3Node->CompareIgnoringNumbers(ProductOf({y, x}).Node(), canonical),
-              kCompareEqual);
+    EXPECT_EQ(xy3Node->CompareIgnoringNumbers(ProductOf({y, x}).Node(), canonical), kCompareEqual);
     EXPECT_EQ(xy3Node->CompareIgnoringNumbers(ProductOf({y, x, z}).Node(), canonical),
               kCompareBefore);
-    EXPECT_EQ(ProductOf({x, Int(3)}).As<ProductRValue>()->CompareIgnoringNumbers(
-                  x.Node(), canonical),
-              kCompareEqual);
+    EXPECT_EQ(
+        ProductOf({x, Int(3)}).As<ProductRValue>()->CompareIgnoringNumbers(x.Node(), canonical),
+        kCompareEqual);
 }
 
 TEST_F(LikeTerms, CollectWithRespectToMergesTermsWithTheSamePower) {
@@ -224,8 +222,7 @@ TEST_F(LikeTerms, LeadingSignComesFromTheFirstTermOrTheLastFactor) {
 
 TEST_F(LikeTerms, OperandsGcdOfIntegersAndProducts) {
     EXPECT_EQ(Show(SumOf({Int(12), Int(18), Int(8)}).As<SumRValue>()->OperandsGcd()), L"2");
-    EXPECT_EQ(Show(SumOf({ProductOf({x, Int(4)}), Int(6)}).As<SumRValue>()->OperandsGcd()),
-              L"2");
+    EXPECT_EQ(Show(SumOf({ProductOf({x, Int(4)}), Int(6)}).As<SumRValue>()->OperandsGcd()), L"2");
     EXPECT_EQ(Show(SumOf({Int(5), Int(7), Int(10)}).As<SumRValue>()->OperandsGcd()), L"1");
 }
 
@@ -237,7 +234,8 @@ double Eval(const SymScalar& x) {
     if (x.IsTag(NodeTag::Sum) || x.IsTag(NodeTag::Product)) {
         const bool sum = x.IsTag(NodeTag::Sum);
         double r = sum ? 0 : 1;
-        for (const SymScalar& op : AsNary(x.Node())->Operands()) r = sum ? r + Eval(op) : r * Eval(op);
+        for (const SymScalar& op : AsNary(x.Node())->Operands())
+            r = sum ? r + Eval(op) : r * Eval(op);
         return r;
     }
     if (x.IsTag(NodeTag::Power)) return std::pow(Eval(*x->OperandAt(0)), Eval(*x->OperandAt(1)));
@@ -249,8 +247,8 @@ double Eval(const SymScalar& x) {
 // a second simplification changes nothing.
 TEST_F(LikeTerms, RandomSumsAndProductsReachOneCanonicalForm) {
     std::mt19937 rng(20261213);
-    const std::vector<SymScalar> atoms = {x, y, z, Int(2), Int(-1), Rational(1, 3),
-                                          PowerNode(x, Int(2)), PowerNode(y, Int(3)), Pi()};
+    const std::vector<SymScalar> atoms = {
+        x, y, z, Int(2), Int(-1), Rational(1, 3), PowerNode(x, Int(2)), PowerNode(y, Int(3)), Pi()};
     const auto randomTerm = [&](int depth, auto& self) -> SymScalar {
         const unsigned k = rng() % (depth > 0 ? 4 : 1);
         if (k == 0) return atoms[rng() % atoms.size()];

@@ -3,7 +3,7 @@
 // Test support for the canonical order, sums and products: a named symbol leaf, a
 // small power kind, a structural printer that shows the stored operand order, and
 // a fixture scope that makes the node factory build the sum, product, list and
-// piecewise kinds (and the test power) while it is alive.
+// piecewise kinds (and the test power and logical operators) while it is alive.
 
 #include <cmath>
 #include <string>
@@ -25,12 +25,17 @@ namespace qb::canonical_test {
 
 // A variable-like leaf (tag 8) compared by name; its derivative by itself is 1.
 class Symbol : public RValue {
-public:
-    explicit Symbol(std::wstring name, double value = 0)
-        : RValue(NodeTag::Variable), name_(std::move(name)), value_(value) {}
+  public:
+    explicit Symbol(std::wstring name, double value = 0, int32_t truth = 0)
+        : RValue(NodeTag::Variable), name_(std::move(name)), value_(value), truth_(truth) {}
 
     const std::wstring& Name() const { return name_; }
     HBReal NumericValue() const override { return value_; }
+    HBReal EvaluateWith(const SymScalar& variable, const HBReal& value) const override {
+        return IsPowerOf(variable) ? value : value_;
+    }
+    // A symbol may stand for a condition whose truth is known.
+    int32_t TruthValue() const override { return truth_; }
     std::wstring ToText(int32_t) const override { return name_; }
     bool IsVariable() const override { return true; }
     bool IsPlainVariable() const override { return true; }
@@ -50,20 +55,53 @@ public:
         SetDependencyState(IsPowerOf(variable) ? kDependsOnVariable : kIndependentOfVariable);
     }
 
-private:
+  private:
     std::wstring name_;
     HBReal value_;
+    int32_t truth_;
 };
 
 inline SymScalar Sym(const std::wstring& name, double value = 0) {
     return SymScalar(new Symbol(name, value));
 }
 
+// A condition symbol: value above 0 when it holds numerically; truth 2 known true,
+// 1 known false, 0 undecided.
+inline SymScalar Condition(const std::wstring& name, double value, int32_t truth = 0) {
+    return SymScalar(new Symbol(name, value, truth));
+}
+
+// Stand-ins for operator kinds built elsewhere (logical and, or, not): they only
+// hold their operands.
+template <NodeTag Tag>
+class TestBinaryOperator : public BinaryRValue {
+  public:
+    TestBinaryOperator() : BinaryRValue(Tag) {}
+    SymScalar Rebuild(const SymScalar& l, const SymScalar& r) const override {
+        auto* node = new TestBinaryOperator;
+        node->SetOperands(l, r);
+        return SymScalar(node);
+    }
+    HBReal EvaluateFunction(const HBReal&, const HBReal&) const override { return HBReal(); }
+};
+
+template <NodeTag Tag>
+class TestUnaryOperator : public UnaryRValue {
+  public:
+    TestUnaryOperator() : UnaryRValue(Tag) {}
+    SymScalar Rebuild(const SymScalar& x) const override {
+        auto* node = new TestUnaryOperator;
+        node->SetOperand(x);
+        return SymScalar(node);
+    }
+    HBReal EvaluateFunction(const HBReal&) const override { return HBReal(); }
+};
+
 // A power kind with the rules the sum and product algorithms rely on: numeric
 // exponents split off, positive integer exponents are powers of the base, and the
 // node simplification folds x^1, x^0 and numeric bases to integer exponents.
 class TestPower : public BinaryRValue {
-public:
+  public:
     TestPower() : BinaryRValue(NodeTag::Power) {}
     TestPower(const SymScalar& base, const SymScalar& exponent)
         : BinaryRValue(NodeTag::Power, base, exponent) {}
@@ -114,7 +152,8 @@ inline std::wstring Show(const SymScalar& x) {
     if (const auto* q = x.As<RVRational>()) {
         return q->Numerator().ToString() + L"/" + q->Denominator().ToString();
     }
-    if (x.IsTag(NodeTag::Real)) return L"real(" + std::to_wstring(x->NumericValue().GetValue()) + L")";
+    if (x.IsTag(NodeTag::Real))
+        return L"real(" + std::to_wstring(x->NumericValue().GetValue()) + L")";
     if (x.IsTag(NodeTag::Pi)) return L"pi";
     if (x.IsTag(NodeTag::InfiniteNumber)) return x->SignCode() == 2 ? L"-inf" : L"inf";
     if (x.IsTag(NodeTag::Indeterminate)) return L"undef";
@@ -136,6 +175,11 @@ inline std::wstring Show(const SymScalar& x) {
     if (x.IsTag(NodeTag::Power)) {
         return Show(*x->OperandAt(0)) + L"^" + Show(*x->OperandAt(1));
     }
+    if (x.IsTag(NodeTag::LogicalOr)) {
+        return L"(" + Show(*x->OperandAt(0)) + L" or " + Show(*x->OperandAt(1)) + L")";
+    }
+    if (x.IsTag(NodeTag::LogicalNot)) return L"not " + Show(*x->OperandAt(0));
+    if (x.IsTag(NodeTag::Error)) return L"error";
     return L"<tag " + std::to_wstring(ToInt(x.Tag())) + L">";
 }
 
@@ -151,11 +195,15 @@ inline SymScalar PowerNode(const SymScalar& base, const SymScalar& exponent) {
     return SymScalar(new TestPower(base, exponent));
 }
 // Nodes as given: not flattened, sorted or folded.
-inline SymScalar SumOf(std::vector<SymScalar> ops) { return SymScalar(new SumRValue(std::move(ops))); }
+inline SymScalar SumOf(std::vector<SymScalar> ops) {
+    return SymScalar(new SumRValue(std::move(ops)));
+}
 inline SymScalar ProductOf(std::vector<SymScalar> ops) {
     return SymScalar(new ProductRValue(std::move(ops)));
 }
-inline SymScalar ListOf(std::vector<SymScalar> ops) { return SymScalar(new ListRValue(std::move(ops))); }
+inline SymScalar ListOf(std::vector<SymScalar> ops) {
+    return SymScalar(new ListRValue(std::move(ops)));
+}
 
 // The node simplification of a private copy of x's top node.
 inline SymScalar SimplifyTop(const SymScalar& x) {
@@ -166,13 +214,17 @@ inline SymScalar SimplifyTop(const SymScalar& x) {
 
 // While alive, the factory builds the many-operand kinds and the test power.
 class FactoryKinds {
-public:
+  public:
     FactoryKinds() {
         Set(NodeTag::Sum, [] { return static_cast<RValue*>(new SumRValue); });
         Set(NodeTag::Product, [] { return static_cast<RValue*>(new ProductRValue); });
         Set(NodeTag::List, [] { return static_cast<RValue*>(new ListRValue); });
         Set(NodeTag::Piecewise, [] { return static_cast<RValue*>(new PiecewiseRValue); });
         Set(NodeTag::Power, [] { return static_cast<RValue*>(new TestPower); });
+        Set(NodeTag::LogicalOr,
+            [] { return static_cast<RValue*>(new TestBinaryOperator<NodeTag::LogicalOr>); });
+        Set(NodeTag::LogicalNot,
+            [] { return static_cast<RValue*>(new TestUnaryOperator<NodeTag::LogicalNot>); });
     }
     ~FactoryKinds() {
         for (auto& [tag, creator] : previous_) RValueFactory::SetCreatorForTesting(tag, creator);
@@ -180,7 +232,7 @@ public:
     FactoryKinds(const FactoryKinds&) = delete;
     FactoryKinds& operator=(const FactoryKinds&) = delete;
 
-private:
+  private:
     void Set(NodeTag tag, RValueFactory::Creator creator) {
         previous_.emplace_back(tag, RValueFactory::SetCreatorForTesting(tag, creator));
     }

@@ -1,10 +1,9 @@
-#include "engine/expr/canonical_comparison.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "engine/expr/canonical_comparison.h"
 #include "engine/expr/tests/canonical_test_support.h"
 
 namespace qb {
@@ -30,10 +29,10 @@ struct Pool {
     SymScalar x2 = PowerNode(x, Int(2));
     SymScalar x3 = PowerNode(x, Int(3));
     SymScalar y2 = PowerNode(y, Int(2));
-    SymScalar xFirstY = ProductOf({x, y});     // a product that starts with x
-    SymScalar yx = ProductOf({y, x});          // canonical x*y
-    SymScalar x_2 = ProductOf({x, Int(2)});    // canonical 2x
-    SymScalar x_3 = ProductOf({x, Int(3)});    // canonical 3x
+    SymScalar xFirstY = ProductOf({x, y});   // a product that starts with x
+    SymScalar yx = ProductOf({y, x});        // canonical x*y
+    SymScalar x_2 = ProductOf({x, Int(2)});  // canonical 2x
+    SymScalar x_3 = ProductOf({x, Int(3)});  // canonical 3x
     SymScalar yx_3 = ProductOf({y, x, Int(3)});
     SymScalar sumXY = SumOf({x, y});
     SymScalar sumXZ = SumOf({x, z});
@@ -117,12 +116,32 @@ TEST(CanonicalComparison, CompareWithLeadPlacesASymbolJustBeforeItsComposites) {
 // the engine builds.
 TEST(CanonicalComparison, OrdersAreAntisymmetricAndTransitiveOverAPool) {
     const Pool p;
-    const std::vector<SymScalar> pool = {
-        p.two, p.three, p.half, p.pi, p.x, p.y, p.z, p.x2, p.x3, p.y2, p.xFirstY, p.yx,
-        p.x_2, p.x_3, p.yx_3, p.sumXY, p.sumXZ, p.sumXYSquared, ProductOf({p.y2, p.x}),
-        ProductOf({p.y, p.x2}), ProductOf({p.pi, Int(2)}), PowerNode(p.two, p.half),
-        SumOf({Int(2), p.x}), ProductOf({p.sumXY, Int(3)}), PowerNode(p.yx, Int(2)),
-        ProductOf({p.z, p.x, Int(2)})};
+    const std::vector<SymScalar> pool = {p.two,
+                                         p.three,
+                                         p.half,
+                                         p.pi,
+                                         p.x,
+                                         p.y,
+                                         p.z,
+                                         p.x2,
+                                         p.x3,
+                                         p.y2,
+                                         p.xFirstY,
+                                         p.yx,
+                                         p.x_2,
+                                         p.x_3,
+                                         p.yx_3,
+                                         p.sumXY,
+                                         p.sumXZ,
+                                         p.sumXYSquared,
+                                         ProductOf({p.y2, p.x}),
+                                         ProductOf({p.y, p.x2}),
+                                         ProductOf({p.pi, Int(2)}),
+                                         PowerNode(p.two, p.half),
+                                         SumOf({Int(2), p.x}),
+                                         ProductOf({p.sumXY, Int(3)}),
+                                         PowerNode(p.yx, Int(2)),
+                                         ProductOf({p.z, p.x, Int(2)})};
     const CanonicalComparison canonical;
     const ReverseCanonicalComparison reverse;
     for (const SymScalarComparison* order :
@@ -207,8 +226,7 @@ TEST(CollectComparison, OrdersTermsByTheirPartInX) {
     const SymScalar v = p.sumXY;
     const CollectComparison byV(v);
     EXPECT_EQ(byV.Compare(p.x.Node(), v.Node()), kCompareBefore);
-    EXPECT_EQ(byV.Compare(v.Node(), PowerNode(SumOf({p.x, p.y}), Int(2)).Node()),
-              kCompareBefore);
+    EXPECT_EQ(byV.Compare(v.Node(), PowerNode(SumOf({p.x, p.y}), Int(2)).Node()), kCompareBefore);
     EXPECT_EQ(byV.Compare(SumOf({p.x, p.y}).Node(), v.Node()), kCompareEqual);
 
     const std::unique_ptr<SymScalarComparison> clone = byX.Clone();

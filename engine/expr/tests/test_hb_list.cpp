@@ -1,5 +1,3 @@
-#include "engine/expr/hb_list.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,6 +6,7 @@
 #include <vector>
 
 #include "engine/expr/ce_string_list.h"
+#include "engine/expr/hb_list.h"
 
 namespace qb {
 namespace {
@@ -19,7 +18,7 @@ struct Item {
 };
 
 class ByKey : public HBListCore::ElementComparison {
-public:
+  public:
     int32_t CompareElements(const void* a, const void* b) const override {
         ++calls;
         const int ka = static_cast<const Item*>(a)->key;
@@ -253,7 +252,7 @@ TEST(HBList, SortToleratesAnInconsistentOrder) {
     // Every pair compares "after": the sort must still end, keep every element and
     // leave a closed ring.
     class Contrary : public HBListCore::ElementComparison {
-    public:
+      public:
         int32_t CompareElements(const void*, const void*) const override { return 1; }
     };
     for (int n : {10, 400}) {
