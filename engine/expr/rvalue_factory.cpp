@@ -6,12 +6,15 @@
 
 #include "engine/expr/algebra_exception.h"
 #include "engine/expr/arity_rvalue.h"
+#include "engine/expr/atan2_rvalue.h"
 #include "engine/expr/binary_operators.h"
 #include "engine/expr/difference_rvalue.h"
 #include "engine/expr/divide_rvalue.h"
 #include "engine/expr/either_or_rvalue.h"
 #include "engine/expr/evaluate_at_rvalue.h"
+#include "engine/expr/function_rvalue.h"
 #include "engine/expr/if_zero_rvalue.h"
+#include "engine/expr/inverse_trig_rvalue.h"
 #include "engine/expr/list_rvalue.h"
 #include "engine/expr/logic_rvalue.h"
 #include "engine/expr/piecewise_rvalue.h"
@@ -24,6 +27,7 @@
 #include "engine/expr/rv_special_numbers.h"
 #include "engine/expr/rv_variable.h"
 #include "engine/expr/sum_rvalue.h"
+#include "engine/expr/trig_rvalue.h"
 #include "engine/expr/uminus_rvalue.h"
 
 namespace qb {
@@ -35,8 +39,6 @@ namespace {
     throw NotImplementedError(std::string("node kind ") + name + " (tag " + std::to_string(tag) +
                               ") is not part of this build yet");
 }
-
-[[noreturn]] void ThrowNotBuilt(NodeTag tag) { ThrowNotBuilt(ToInt(tag)); }
 
 std::array<RValueFactory::Creator, kLastNodeTag + 1> gTestCreators{};
 
@@ -78,6 +80,24 @@ RValue* RValueFactory::Create(int32_t tag) {
         case NodeTag::LogicalAnd: return new LogicalAndRValue;
         case NodeTag::LogicalOr: return new LogicalOrRValue;
         case NodeTag::LogicalNot: return new LogicalNotRValue;
+        case NodeTag::Log: return new LogRValue;
+        case NodeTag::Exp: return new ExpRValue;
+        case NodeTag::Sin: return new SinRValue;
+        case NodeTag::Cos: return new CosRValue;
+        case NodeTag::Tan: return new TanRValue;
+        case NodeTag::Sinh: return new SinhRValue;
+        case NodeTag::Cosh: return new CoshRValue;
+        case NodeTag::Tanh: return new TanhRValue;
+        case NodeTag::ASin: return new ASinRValue;
+        case NodeTag::ACos: return new ACosRValue;
+        case NodeTag::ATan: return new ATanRValue;
+        case NodeTag::ASinh: return new ASinhRValue;
+        case NodeTag::ACosh: return new ACoshRValue;
+        case NodeTag::ATanh: return new ATanhRValue;
+        case NodeTag::Fabs: return new FabsRValue;
+        case NodeTag::Signum: return new SignumRValue;
+        case NodeTag::Sqrt: return new SqrtRValue;
+        case NodeTag::ATan2: return new ATan2RValue;
         // clang-format on
         default:
             ThrowNotBuilt(tag);
@@ -126,7 +146,19 @@ RValue* RValueFactory::MakeVariable(const HBName& name, const HBReal& value) {
     return new RVVariable(name, value);
 }
 
-RValue* RValueFactory::MakeTrig(NodeTag tag, const SymScalar&, bool) { ThrowNotBuilt(tag); }
+RValue* RValueFactory::MakeTrig(NodeTag tag, const SymScalar& x, bool degrees) {
+    switch (tag) {
+        case NodeTag::Sin:
+            return new SinRValue(x, degrees);
+        case NodeTag::Cos:
+            return new CosRValue(x, degrees);
+        case NodeTag::Tan:
+            return new TanRValue(x, degrees);
+        default:
+            throw AlgebraException(std::string("not a trigonometric node kind: ") +
+                                   NodeClassName(tag));
+    }
+}
 
 RValueFactory::Creator RValueFactory::SetCreatorForTesting(NodeTag tag, Creator creator) {
     Creator& slot = gTestCreators.at(static_cast<size_t>(ToInt(tag)));

@@ -1,0 +1,107 @@
+// Own simplification of the inverse trigonometric nodes: real numbers are evaluated,
+// signs are taken out by the symmetries, and the special arguments become exact
+// multiples of pi (directly for 0, 1, -1 and 1/2, through the lookup tables for the
+// irrational ones). The two-argument arc tangent is rewritten into one-argument arc
+// tangents by the current signs of its operands.
+
+#include "engine/algebra/function_algebra_support.h"
+#include "engine/algebra/hbreal_reevaluate_functional.h"
+#include "engine/algebra/inverse_trig_lookup.h"
+#include "engine/expr/atan2_rvalue.h"
+#include "engine/expr/inverse_trig_rvalue.h"
+#include "engine/expr/rv_real.h"
+#include "engine/expr/rv_special_numbers.h"
+
+namespace qb {
+
+using namespace function_algebra;
+
+namespace {
+
+SymScalar RealValue(const HBReal& v) { return SymScalar(new RVReal(v)); }
+
+}  // namespace
+
+SymScalar ASinRValue::SimplifyNode() {
+    const SymScalar& x = Argument();
+    if (x.IsTag(NodeTag::Real)) return RealValue(EvaluateFunction(x->NumericValue()));
+    // arcsin(-x) = -arcsin(x). The negation is node-simplified so that the positive
+    // argument is in the form the special cases and the table recognise.
+    if (x->IsNegative()) return -SimplifyNodeOf(ASin(SimplifyNodeOf(x->Negate())));
+    if (x.IsZero()) return SymScalar(0);
+    if (x.IsOne()) return PiOver(2);
+    if (x->IsHalf()) return PiOver(6);
+    SymScalar angle;
+    if (ASinSymScalarLookup().Find(x, angle)) return angle;
+    return ASin(x);
+}
+
+SymScalar ACosRValue::SimplifyNode() {
+    const SymScalar& x = Argument();
+    if (x.IsTag(NodeTag::Real)) return RealValue(EvaluateFunction(x->NumericValue()));
+    // arccos(-m) = pi - arccos(m).
+    if (x->IsNegative()) {
+        const SymScalar m = SimplifyNodeOf(x->Negate());
+        return SimplifyNodeOf(PiConstant() - SimplifyNodeOf(ACos(m)));
+    }
+    if (x.IsZero()) return PiOver(2);
+    if (x.IsOne()) return SymScalar(0);
+    if (x->IsMinusOne()) return PiConstant();
+    if (x->IsHalf()) return PiOver(3);
+    SymScalar angle;
+    if (ACosSymScalarLookup().Find(x, angle)) return angle;
+    return ACos(x);
+}
+
+SymScalar ATanRValue::SimplifyNode() {
+    const SymScalar& x = Argument();
+    if (x.IsTag(NodeTag::Real)) return RealValue(EvaluateFunction(x->NumericValue()));
+    // The indeterminate value has no arc tangent: it stays indeterminate.
+    if (x.IsTag(NodeTag::Indeterminate)) return x;
+    if (x->IsInfinite()) return x->IsNegative() ? MinusPiOver(2) : PiOver(2);
+    // arctan(-m) = -arctan(m).
+    if (x->IsNegative()) {
+        const SymScalar m = SimplifyNodeOf(x->Negate());
+        const SymScalar a = SimplifyNodeOf(ATan(m));
+        return SimplifyNodeOf(a->Negate());
+    }
+    if (x->LeadingSign() < 0) {
+        const SymScalar positive = SimplifyNodeOf(-x);
+        return SimplifyNodeOf(-ATan(positive));
+    }
+    if (x.IsZero()) return SymScalar(0);
+    if (x.IsOne()) return PiOver(4);
+    SymScalar angle;
+    if (ATanSymScalarLookup().Find(x, angle)) return angle;
+    return ATan(x);
+}
+
+SymScalar ATan2RValue::SimplifyNode() {
+    SymScalar y = Y();
+    SymScalar x = X();
+    if (y.IsTag(NodeTag::Real) && x.IsTag(NodeTag::Real)) {
+        return RealValue(EvaluateFunction(y->NumericValue(), x->NumericValue()));
+    }
+    // The rewriting depends on the current signs: bring the cached values up to date
+    // first (one functional, so intermediate variables shared by y and x are
+    // recomputed once).
+    HBRealReevaluateFunctional reevaluate;
+    reevaluate.Apply(y);
+    reevaluate.Apply(x);
+    const bool yNegative = y->NumericValue() < HBReal(0);
+    const bool xNegative = x->NumericValue() < HBReal(0);
+    if (x.IsZero()) return yNegative ? MinusPiOver(2) : PiOver(2);
+    SymScalar r;
+    if (HBReal::Abs(x.Value()) < HBReal(1e-8) && !IsNearlyZero(y.Value())) {
+        // Near the vertical axis: the angle measured from it, which stays accurate.
+        r = PiOver(2) - ATan(x / y);
+        if (yNegative) r = r - PiConstant();
+    } else {
+        r = ATan(y / x);
+        if (xNegative) r = yNegative ? r - PiConstant() : r + PiConstant();
+    }
+    r.CopyStructure();
+    return SimplifyOf(r);
+}
+
+}  // namespace qb

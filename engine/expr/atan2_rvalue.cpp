@@ -1,0 +1,25 @@
+#include "engine/expr/atan2_rvalue.h"
+
+#include "engine/expr/algebra_exception.h"
+#include "engine/notation/layout/mui_object.h"
+
+namespace qb {
+
+SymScalar ATan2RValue::Rebuild(const SymScalar& y, const SymScalar& x) const {
+    return SymScalar(new ATan2RValue(y, x));
+}
+
+std::wstring ATan2RValue::ToText(int32_t digits) const {
+    return L"arctan(" + Parenthesize(Y().ToText(digits)) + L"/" + Parenthesize(X().ToText(digits)) +
+           L")";
+}
+
+std::wstring ATan2RValue::ToMathMLContent(int32_t digits) const {
+    return ATan(Y() / X())->ToMathMLContent(digits);
+}
+
+CountedRef<MUIObject> ATan2RValue::BuildLayout(const LayoutOptions&) const {
+    throw NotImplementedError("ATan2RValue::BuildLayout (fraction layout)");
+}
+
+}  // namespace qb
