@@ -91,11 +91,11 @@ protected:
 
 SymScalar Var(const std::wstring& name) { return SymScalar(name, HBReal(1.0)); }
 
-// Variable nodes come with their own node kind; the tests that name variables wait
-// for it.
+// Variable nodes and the reading of their names come with their own node kind; the
+// tests that name variables wait for them.
 bool VariablesBuilt() {
     try {
-        Var(L"x");
+        SymScalar::VariableName(Var(L"x"), nullptr);
         return true;
     } catch (const NotImplementedError&) {
         return false;
