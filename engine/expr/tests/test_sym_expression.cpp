@@ -95,7 +95,8 @@ SymScalar Var(const std::wstring& name) { return SymScalar(name, HBReal(1.0)); }
 // tests that name variables wait for them.
 bool VariablesBuilt() {
     try {
-        SymScalar::VariableName(Var(L"x"), nullptr);
+        HBName name;
+        SymScalar::VariableName(Var(L"x"), &name);
         return true;
     } catch (const NotImplementedError&) {
         return false;
