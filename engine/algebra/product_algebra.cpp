@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "engine/algebra/expand_support.h"
+#include "engine/algebra/trig_combine.h"
 #include "engine/expr/algebra_exception.h"
 #include "engine/expr/decomposition_visitor.h"
 #include "engine/expr/hold_alone.h"
@@ -289,9 +290,9 @@ SymScalar ProductRValue::SplitBySign(SymScalar& rest, int32_t& sign) const {
 
 // --- Built elsewhere --------------------------------------------------------------------
 
-SymScalar ProductRValue::TrigCombine() { ThrowNotBuilt("TrigCombine (trigonometric combination)"); }
+SymScalar ProductRValue::TrigCombine() { return ProductTrigCombine(Self()); }
 
-SymScalar ProductRValue::ExpCombine() { ThrowNotBuilt("ExpCombine (exponential combination)"); }
+SymScalar ProductRValue::ExpCombine() { return ProductExpCombine(Self()); }
 
 CountedRef<MUIObject> ProductRValue::BuildLayout(const LayoutOptions&) const {
     ThrowNotBuilt("BuildLayout (typeset rows and fractions)");

@@ -8,11 +8,13 @@
 
 #include "engine/algebra/expand_support.h"
 #include "engine/algebra/functional.h"
+#include "engine/algebra/trig_combine.h"
 #include "engine/expr/algebra_exception.h"
 #include "engine/expr/decomposition_visitor.h"
 #include "engine/expr/hold_alone.h"
 #include "engine/expr/integer_transformer.h"
 #include "engine/expr/sum_rvalue.h"
+#include "engine/expr/sym_scalar_list.h"
 #include "engine/notation/layout/mui_object.h"
 #include "engine/numeric/big_integer.h"
 
@@ -84,6 +86,17 @@ SymScalar SumRValue::MultiplyOut(const SymScalar& factor) const {
 }
 
 SymScalar SumRValue::CancelCommonFactor(SymScalar& other, SymScalar& factor, bool flag) {
+    if (other.IsTag(kTag)) {
+        // Two sums with a polynomial variable in common need their polynomial gcd.
+        OrderedSymScalarSet mine;
+        OrderedSymScalarSet theirs;
+        CollectPolynomialAtoms(Self(), mine);
+        CollectPolynomialAtoms(other, theirs);
+        if (!mine.FirstCommon(theirs).IsTag(NodeTag::Error)) {
+            ThrowNotBuilt("CancelCommonFactor of two sums in a common variable (polynomial gcd)");
+        }
+        return CancelCommonFactorOfTerms(other, factor, flag);
+    }
     const bool polynomialPower = other.IsTag(NodeTag::Power) && other->IsPolynomialForm();
     if (other.IsTag(NodeTag::Product) || polynomialPower) {
         // The partner does the work with the roles swapped.
@@ -92,7 +105,39 @@ SymScalar SumRValue::CancelCommonFactor(SymScalar& other, SymScalar& factor, boo
         other = std::move(reducedOther);
         return quotient;
     }
-    ThrowNotBuilt("CancelCommonFactor (needs the polynomial gcd and inert atoms)");
+    return CancelCommonFactorOfTerms(other, factor, flag);
+}
+
+SymScalar SumRValue::CancelCommonFactorOfTerms(SymScalar& other, SymScalar& factor,
+                                               bool flag) const {
+    // g: the common factor of all terms, found term by term until it is 1.
+    const OperandList& terms = Operands();
+    SymScalar g = terms.empty() ? SymScalar(0) : terms.front();
+    for (size_t i = 1; i < terms.size() && !g.IsOne(); ++i) {
+        SymScalar term = terms[i];
+        SymScalar common(nullptr);
+        g.MutableNode().CancelCommonFactor(term, common, flag);
+        g = common.MutableNode().Simplify();
+    }
+    SymScalar quotient = Self();
+    if (!g.IsOne() && !g.IsZero()) {
+        // What g has in common with other is what the sum and other share.
+        SymScalar shared(nullptr);
+        SymScalar reducedOther = other.MutableNode().CancelCommonFactor(g, shared, true);
+        other = std::move(reducedOther);
+        g = std::move(shared);
+        if (!g.IsOne() && !g.IsZero()) {
+            // g divides every term exactly: t / g is t * g^-1 simplified.
+            const SymScalar inverse = Pow(g, SymScalar(-1));
+            quotient = SymScalar(0);
+            for (const SymScalar& t : terms) {
+                SymScalar q = t * inverse;
+                quotient = quotient + q.MutableNode().Simplify();
+            }
+        }
+    }
+    factor = std::move(g);
+    return quotient.MutableNode().Simplify();
 }
 
 BigInteger SumRValue::DenominatorLcm() const {
@@ -224,9 +269,9 @@ SymScalar SumRValue::Decompose(DecompositionVisitor& visitor) const {
     return visitor.Pair(OtherFactors(), LastOperand());
 }
 
-SymScalar SumRValue::TrigCombine() { ThrowNotBuilt("TrigCombine (trigonometric combination)"); }
+SymScalar SumRValue::TrigCombine() { return SumTrigCombine(Self()); }
 
-SymScalar SumRValue::ExpCombine() { ThrowNotBuilt("ExpCombine (exponential combination)"); }
+SymScalar SumRValue::ExpCombine() { return SumExpCombine(Self()); }
 
 CountedRef<MUIObject> SumRValue::BuildLayout(const LayoutOptions&) const {
     ThrowNotBuilt("BuildLayout (typeset rows)");

@@ -107,11 +107,12 @@ class ProductRValue final : public NaryRValue {
     // A negative numeric coefficient: true and the product with the coefficient
     // negated (-1 dropped).
     bool ExtractNegation(SymScalar& positive) const override;
-    // Trigonometric and exponential combination of the factors, and the typeset
-    // layout: their building blocks are not part of this build yet
-    // (NotImplementedError).
+    // The first two sines or cosines (exponentials) joined, the rest combined
+    // (engine/algebra/trig_combine.h).
     SymScalar TrigCombine() override;
     SymScalar ExpCombine() override;
+    // The typeset form (factors from last to first, a fraction, a leading minus) needs
+    // the typeset rows of the notation: NotImplementedError until they exist.
     CountedRef<MUIObject> BuildLayout(const LayoutOptions& options) const override;
 
     // The product of the factors known to be non-negative; rest receives the product

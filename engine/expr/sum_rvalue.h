@@ -70,9 +70,11 @@ class SumRValue final : public NaryRValue {
     // This sum times factor, multiplied out term by term and simplified. Throws
     // AlgebraException when the distributed sum has more than 20000 terms.
     SymScalar MultiplyOut(const SymScalar& factor) const override;
-    // The common factor of this sum and other (product and polynomial power partners;
-    // the polynomial gcd of two sums and the general case wait for the polynomial
-    // code and throw NotImplementedError).
+    // The common factor of this sum and other: factor receives it, other is divided
+    // by it and the quotient of this sum is returned. A product or polynomial power
+    // partner does the work; otherwise the terms' common factor is cancelled against
+    // other. Two sums with a polynomial variable in common need the polynomial gcd,
+    // which is not part of this build (NotImplementedError).
     SymScalar CancelCommonFactor(SymScalar& other, SymScalar& factor, bool flag) override;
     // Least common multiple of the terms' coefficient denominators.
     BigInteger DenominatorLcm() const override;
@@ -98,15 +100,19 @@ class SumRValue final : public NaryRValue {
     SymScalar SplitPiMultiple(int32_t& code) const override;
     // The visitor's Pair with all terms but the last and the last term.
     SymScalar Decompose(DecompositionVisitor& visitor) const override;
-    // Trigonometric and exponential combination of the terms, and the typeset layout:
-    // their building blocks are not part of this build yet (NotImplementedError).
+    // Every term combined, then simplified (engine/algebra/trig_combine.h).
     SymScalar TrigCombine() override;
     SymScalar ExpCombine() override;
+    // The typeset row needs the typeset rows of the notation: NotImplementedError
+    // until they exist.
     CountedRef<MUIObject> BuildLayout(const LayoutOptions& options) const override;
 
     // The sum as numerator over denominator, the denominator being the least common
     // multiple of the terms' denominators.
     void ToCommonDenominator(SymScalar& numerator, SymScalar& denominator) const;
+    // The general rule of CancelCommonFactor: the common factor g of the terms, its
+    // common part with other, and the terms divided by it.
+    SymScalar CancelCommonFactorOfTerms(SymScalar& other, SymScalar& factor, bool flag) const;
     // left: the sum of the terms that are not negative; right: the sum of the
     // magnitudes of the negative ones (a - b > 0 read as a > b); both simplified.
     void SplitSides(SymScalar& left, SymScalar& right) const;

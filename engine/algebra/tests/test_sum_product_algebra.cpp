@@ -292,8 +292,6 @@ TEST_F(NodeAlgebra, NegateSumsTermByTerm) {
 TEST_F(NodeAlgebra, BuildingBlocksFromElsewhereAreReportedMissing) {
     SymScalar sum = SumOf({x, y});
     SymScalar product = ProductOf({x, y});
-    EXPECT_THROW(sum.MutableNode().TrigCombine(), NotImplementedError);
-    EXPECT_THROW(product.MutableNode().ExpCombine(), NotImplementedError);
     EXPECT_THROW(sum->BuildLayout(LayoutOptions{}), NotImplementedError);
     EXPECT_THROW(product->BuildLayout(LayoutOptions{}), NotImplementedError);
 }

@@ -180,6 +180,8 @@ inline std::wstring Show(const SymScalar& x) {
     }
     if (x.IsTag(NodeTag::LogicalNot)) return L"not " + Show(*x->OperandAt(0));
     if (x.IsTag(NodeTag::Error)) return L"error";
+    // Other kinds (the engine's variables among them) by their own text.
+    if (std::wstring text = x.ToText(15); !text.empty()) return text;
     return L"<tag " + std::to_wstring(ToInt(x.Tag())) + L">";
 }
 
