@@ -3,6 +3,7 @@
 // CEStringList: a list of wide strings on the engine's circular list, each a heap
 // copy owned by the list.
 
+#include <memory>
 #include <string>
 
 #include "engine/expr/hb_list.h"
@@ -43,7 +44,16 @@ class CEStringList : public HBList<std::wstring> {
         return true;
     }
     void DeleteAll() noexcept {
-        while (std::wstring* s = PopFront()) delete s;
+        while (std::wstring* s = HBList::PopFront()) delete s;
+    }
+    // The list owns its strings, so clearing deletes them too.
+    void Clear() noexcept { DeleteAll(); }
+    // The first (last) string, now the caller's; null when empty.
+    std::unique_ptr<std::wstring> PopFront() {
+        return std::unique_ptr<std::wstring>(HBList::PopFront());
+    }
+    std::unique_ptr<std::wstring> PopBack() {
+        return std::unique_ptr<std::wstring>(HBList::PopBack());
     }
 
   private:

@@ -80,14 +80,14 @@ void SymScalarList::AppendNewNodes(const SymScalarList& other) {
 }
 
 bool SymScalarList::PopFrontInto(SymScalar& out) {
-    std::unique_ptr<SymScalar> first(HBList::PopFront());
+    std::unique_ptr<SymScalar> first = PopFront();
     if (!first) return false;
     out = std::move(*first);
     return true;
 }
 
 bool SymScalarList::PopBackInto(SymScalar& out) {
-    std::unique_ptr<SymScalar> last(HBList::PopBack());
+    std::unique_ptr<SymScalar> last = PopBack();
     if (!last) return false;
     out = std::move(*last);
     return true;

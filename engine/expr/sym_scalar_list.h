@@ -52,6 +52,10 @@ class SymScalarList : public HBList<SymScalar> {
     void AdoptBack(std::unique_ptr<SymScalar> x) { HBList::Append(x.release()); }
 
     // --- Removal ----------------------------------------------------------------------
+    // The first (last) element, now the caller's; null when empty. PopBack takes the
+    // first node holding the tail's element (see HBList::PopBack).
+    std::unique_ptr<SymScalar> PopFront() { return std::unique_ptr<SymScalar>(HBList::PopFront()); }
+    std::unique_ptr<SymScalar> PopBack() { return std::unique_ptr<SymScalar>(HBList::PopBack()); }
     // False when empty; otherwise the first (last) element goes to out and is deleted.
     bool PopFrontInto(SymScalar& out);
     bool PopBackInto(SymScalar& out);
@@ -62,6 +66,8 @@ class SymScalarList : public HBList<SymScalar> {
     SymScalar RemoveAt(int32_t index);
     // Pops and deletes every element.
     void DeleteAll() noexcept;
+    // The list owns its elements, so clearing deletes them too.
+    void Clear() noexcept { DeleteAll(); }
 
     // --- Access -----------------------------------------------------------------------
     // The element at that position from the first, null when the list is shorter.

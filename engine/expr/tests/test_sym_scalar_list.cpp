@@ -56,7 +56,14 @@ TEST(SymScalarList, StoresCopiesThatShareTheNodes) {
         EXPECT_TRUE(copy.Remove(copy.First()));
         EXPECT_EQ(Texts(copy), (Texts_{L"2"}));
 
+        std::unique_ptr<SymScalar> owned = list.PopBack();
+        EXPECT_EQ(Show(*owned), L"2");
+        copy = list;
+        copy.Clear();  // deletes the elements as well
+        EXPECT_TRUE(copy.IsEmpty());
+
         SymScalarList empty;
+        EXPECT_EQ(empty.PopFront(), nullptr);
         EXPECT_FALSE(empty.PopFrontInto(popped));
         EXPECT_FALSE(empty.PopBackInto(popped));
     }
