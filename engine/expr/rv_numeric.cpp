@@ -2,6 +2,8 @@
 
 #include "engine/algebra/factor_list.h"
 #include "engine/expr/algebra_exception.h"
+#include "engine/expr/hb_read_file.h"
+#include "engine/expr/hb_write_file.h"
 #include "engine/expr/integer_transformer.h"
 #include "engine/expr/rv_real.h"
 #include "engine/expr/rv_special_numbers.h"
@@ -333,6 +335,30 @@ void RVInteger::ReadPayload(ByteReader& in) { value_.Read(in); }
 void RVRational::WritePayload(ByteWriter& out) const { value_.Write(out); }
 
 void RVRational::ReadPayload(ByteReader& in) { value_.Read(in); }
+
+void RVInteger::WriteBody(HBWriteFile& stream) const {
+    RValue::WriteBody(stream);
+    WritePayload(stream);
+}
+
+void RVInteger::ReadBody(HBReadFile& stream) {
+    RValue::ReadBody(stream);
+    ReadPayload(stream);
+}
+
+void RVRational::WriteBody(HBWriteFile& stream) const {
+    RValue::WriteBody(stream);
+    WritePayload(stream);
+}
+
+// A zero denominator is no number a writer makes; the arithmetic must never see it.
+void RVRational::ReadBody(HBReadFile& stream) {
+    RValue::ReadBody(stream);
+    ReadPayload(stream);
+    if (value_.Denominator().IsZero()) {
+        throw StreamFormatError("rational number with denominator 0 in byte image");
+    }
+}
 
 // --- Free functions ------------------------------------------------------------------
 

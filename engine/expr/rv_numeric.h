@@ -73,6 +73,9 @@ class RVInteger final : public RVNumeric {
     // unchanged.
     void WritePayload(ByteWriter& out) const;
     void ReadPayload(ByteReader& in);
+    // The expression byte image body: the node header, then the payload.
+    void WriteBody(HBWriteFile& stream) const override;
+    void ReadBody(HBReadFile& stream) override;
 
     HBReal NumericValue() const override;
     SymScalar Negate() const override;
@@ -120,6 +123,9 @@ class RVRational final : public RVNumeric {
     // Byte image fields: numerator, then denominator (reduced when read).
     void WritePayload(ByteWriter& out) const;
     void ReadPayload(ByteReader& in);
+    // The expression byte image body: the node header, then the payload.
+    void WriteBody(HBWriteFile& stream) const override;
+    void ReadBody(HBReadFile& stream) override;
 
     // An integer node when the denominator is 1, else a new rational holding the
     // value unchanged: how arithmetic results enter the tree.

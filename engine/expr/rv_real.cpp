@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "engine/expr/hb_read_file.h"
+#include "engine/expr/hb_write_file.h"
 #include "engine/expr/layout_options.h"
 #include "engine/notation/layout/mui_object.h"
 #include "engine/numeric/byte_stream.h"
@@ -53,6 +55,16 @@ void RVReal::ReadPayload(ByteReader& in) {
     }
     // An infinity or indeterminate carries its fixed value, whatever was stored.
     value_ = kind == 0 ? HBReal(value) : HBReal(static_cast<HBReal::Kind>(kind));
+}
+
+void RVReal::WriteBody(HBWriteFile& stream) const {
+    RValue::WriteBody(stream);
+    WritePayload(stream);
+}
+
+void RVReal::ReadBody(HBReadFile& stream) {
+    RValue::ReadBody(stream);
+    ReadPayload(stream);
 }
 
 }  // namespace qb

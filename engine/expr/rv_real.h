@@ -24,6 +24,9 @@ class RVReal final : public RVNumeric {
     // throws StreamFormatError and leaves the node unchanged.
     void WritePayload(ByteWriter& out) const;
     void ReadPayload(ByteReader& in);
+    // The expression byte image body: the node header, then the payload.
+    void WriteBody(HBWriteFile& stream) const override;
+    void ReadBody(HBReadFile& stream) override;
 
     HBReal NumericValue() const override { return value_; }
     SymScalar Negate() const override;

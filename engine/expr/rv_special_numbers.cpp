@@ -1,5 +1,7 @@
 #include "engine/expr/rv_special_numbers.h"
 
+#include "engine/expr/hb_read_file.h"
+#include "engine/expr/hb_write_file.h"
 #include "engine/expr/rv_real.h"
 #include "engine/numeric/byte_stream.h"
 
@@ -83,6 +85,16 @@ void RVInfiniteNumber::WritePayload(ByteWriter& out) const { out.WriteInt32(IsPl
 
 void RVInfiniteNumber::ReadPayload(ByteReader& in) { sign_ = in.ReadInt32() > 0 ? 1 : -1; }
 
+void RVInfiniteNumber::WriteBody(HBWriteFile& stream) const {
+    RValue::WriteBody(stream);
+    WritePayload(stream);
+}
+
+void RVInfiniteNumber::ReadBody(HBReadFile& stream) {
+    RValue::ReadBody(stream);
+    ReadPayload(stream);
+}
+
 // --- RVIndeterminate -----------------------------------------------------------------
 
 HBReal RVIndeterminate::NumericValue() const { return HBReal(HBReal::Kind::Indeterminate); }
@@ -100,6 +112,16 @@ HBReal RVError::NumericValue() const { return HBReal(0.0); }
 void RVError::WritePayload(ByteWriter& out) const { out.WriteInt32(code_); }
 
 void RVError::ReadPayload(ByteReader& in) { code_ = in.ReadInt32(); }
+
+void RVError::WriteBody(HBWriteFile& stream) const {
+    RValue::WriteBody(stream);
+    WritePayload(stream);
+}
+
+void RVError::ReadBody(HBReadFile& stream) {
+    RValue::ReadBody(stream);
+    ReadPayload(stream);
+}
 
 // --- Factory -------------------------------------------------------------------------
 

@@ -47,6 +47,9 @@ class RVInfiniteNumber final : public RVNumeric {
     // Byte image field: int32 sign (+1 or -1; the image's tag is 5 for both).
     void WritePayload(ByteWriter& out) const;
     void ReadPayload(ByteReader& in);
+    // The expression byte image body: the node header, then the payload.
+    void WriteBody(HBWriteFile& stream) const override;
+    void ReadBody(HBReadFile& stream) override;
 
     // The infinity of the node's own sign.
     HBReal NumericValue() const override;
@@ -92,6 +95,9 @@ class RVError final : public RValue {
     // Byte image field: int32 code.
     void WritePayload(ByteWriter& out) const;
     void ReadPayload(ByteReader& in);
+    // The expression byte image body: the node header, then the payload.
+    void WriteBody(HBWriteFile& stream) const override;
+    void ReadBody(HBReadFile& stream) override;
 
     // Finite 0.
     HBReal NumericValue() const override;

@@ -1,0 +1,43 @@
+#pragma once
+
+// Layout facts of the expression byte image that its writer (hb_write_file.h) and
+// its reader (hb_read_file.h) share.
+//
+// An image is an 8-byte header (int32 total size including the header, int32 slot
+// count = number of objects + 1) followed by the content. Objects (expression
+// nodes) are written by reference: an int32 sequence number, and at the first
+// occurrence of a number the object's body right after it: int32 type tag, int32
+// header field, then the kind's own fields. Numbers are handed out in order of
+// first occurrence, so a valid image introduces object k only after objects 1 to
+// k - 1.
+//
+// The header field of a node holds its sign code (0 to 3) in the low byte. The
+// bits above it carry flags of a few kinds that have no other place in the body
+// (the degrees flag of sine, cosine and tangent); every other kind writes them 0,
+// and a reader that does not expect a flag rejects it.
+
+#include <cstddef>
+#include <cstdint>
+
+namespace qb {
+
+// Total size and slot count.
+inline constexpr int32_t kImageHeaderSize = 8;
+
+// The deepest chain of nodes nested inside each other (through operands, lists,
+// definitions) that an image may hold. Reading and writing recurse once per level;
+// the bound keeps both well inside the stack of any engine thread, and the writer
+// enforces it too, so that no image is written that cannot be read back.
+inline constexpr int32_t kMaxImageNesting = 10000;
+
+// The node header field: sign code and kind flags.
+inline constexpr int32_t kNodeSignCodeMask = 0xFF;
+inline constexpr int32_t kNodeFlagDegrees = 0x100;
+
+// Fewest bytes one object can take (its number, tag and header field), and one
+// handle (cached kind, cached value, object reference): the reader checks counts
+// against the bytes left with them before allocating.
+inline constexpr std::size_t kMinObjectBytes = 12;
+inline constexpr std::size_t kMinHandleBytes = 16;
+
+}  // namespace qb
