@@ -73,8 +73,8 @@ struct PairRules {
 // then the whole is expanded, combined further and simplified.
 template <class Functional>
 SymScalar CombineFirstPair(const SymScalar& product, const PairRules& rules) {
+    if (!product.IsTag(NodeTag::Product)) return product;
     const NaryRValue* nary = AsNary(product.Node());
-    if (nary == nullptr) return product;
     int32_t count = 0;
     for (const SymScalar& f : nary->Operands()) {
         if (rules.isKind(f)) ++count;

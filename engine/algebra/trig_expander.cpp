@@ -1,6 +1,9 @@
 #include "engine/algebra/trig_expander.h"
 
+#include <string>
+
 #include "engine/algebra/trig_node_support.h"
+#include "engine/expr/algebra_exception.h"
 
 namespace qb {
 
@@ -10,6 +13,17 @@ SymScalar I(int32_t n) { return SymScalar(n); }
 
 SymScalar P(const SymScalar& x, int32_t n) { return Pow(x, SymScalar(n)); }
 
+// The number of terms of an angle, counted through nested sums (an argument that was
+// not flattened splits as far). Stops counting once above the limit.
+int32_t AngleTerms(const SymScalar& x) {
+    if (!x.IsTag(NodeTag::Sum)) return 1;
+    int32_t terms = 0;
+    for (int32_t i = 0; i < x->OperandCount() && terms <= TrigExpander::kMaxAngleSumTerms; ++i) {
+        terms += AngleTerms(*x->OperandAt(i));
+    }
+    return terms;
+}
+
 }  // namespace
 
 // --- TrigExpander -----------------------------------------------------------------------
@@ -17,6 +31,14 @@ SymScalar P(const SymScalar& x, int32_t n) { return Pow(x, SymScalar(n)); }
 SymScalar TrigExpander::SinOf(const SymScalar& u) const { return Sin(u, degrees_); }
 
 SymScalar TrigExpander::CosOf(const SymScalar& u) const { return Cos(u, degrees_); }
+
+void TrigExpander::CheckAngleSumSize(const SymScalar& rest, const SymScalar& last) {
+    const int32_t terms = AngleTerms(rest) + AngleTerms(last);
+    if (terms > kMaxAngleSumTerms) {
+        throw AlgebraException("trigonometric expansion of a sum of " + std::to_string(terms) +
+                               " angles is too large");
+    }
+}
 
 SymScalar TrigExpander::ExpandedSin(const SymScalar& u) const {
     SinTrigExpander expander(degrees_);
@@ -54,6 +76,7 @@ SymScalar SinTrigExpander::Multiple(const SymScalar& u, int16_t n) {
 }
 
 SymScalar SinTrigExpander::Pair(const SymScalar& a, const SymScalar& b) {
+    CheckAngleSumSize(a, b);
     return ExpandedSin(a) * ExpandedCos(b) + ExpandedCos(a) * ExpandedSin(b);
 }
 
@@ -85,6 +108,7 @@ SymScalar CosTrigExpander::Multiple(const SymScalar& u, int16_t n) {
 }
 
 SymScalar CosTrigExpander::Pair(const SymScalar& a, const SymScalar& b) {
+    CheckAngleSumSize(a, b);
     return ExpandedCos(a) * ExpandedCos(b) - ExpandedSin(a) * ExpandedSin(b);
 }
 

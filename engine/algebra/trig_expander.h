@@ -15,6 +15,10 @@
 // through their own Decompose, so sin(a + b + c) expands fully; the parts of a
 // multiple angle are not (sin 2(a + b) = 2 sin(a + b) cos(a + b)).
 //
+// The expansion of an angle sum of n terms has 2^(n-1) products; a sum of more than
+// kMaxAngleSumTerms terms throws AlgebraException, as an expansion above its size
+// limit does, instead of exhausting memory.
+//
 // Expanders are made on the stack for one expansion. The nodes they build measure
 // their angles in the unit of the node being expanded: radians normally, degrees when
 // a degree-mode sine or cosine is expanded (the identities hold in either unit).
@@ -34,6 +38,9 @@ class TrigExpander : public DecompositionVisitor {
     // Pair: f(a + b) by the angle-sum formula over the expansions of the parts.
     // Single: the plain node f(u).
 
+    // The largest angle sum expanded: 2^14 products, within the expansion limit.
+    static constexpr int32_t kMaxAngleSumTerms = 15;
+
     bool Degrees() const { return degrees_; }
 
   protected:
@@ -42,6 +49,8 @@ class TrigExpander : public DecompositionVisitor {
     // The sine and cosine of u, in this expander's unit, not expanded.
     SymScalar SinOf(const SymScalar& u) const;
     SymScalar CosOf(const SymScalar& u) const;
+    // Throws AlgebraException when rest + last has more than kMaxAngleSumTerms terms.
+    static void CheckAngleSumSize(const SymScalar& rest, const SymScalar& last);
     // The expansions of sin(u) and cos(u) through u's Decompose.
     SymScalar ExpandedSin(const SymScalar& u) const;
     SymScalar ExpandedCos(const SymScalar& u) const;

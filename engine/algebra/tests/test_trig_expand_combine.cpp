@@ -16,6 +16,7 @@
 #include "engine/algebra/trig_combine.h"
 #include "engine/algebra/trig_expander.h"
 #include "engine/algebra/trig_node_support.h"
+#include "engine/expr/algebra_exception.h"
 #include "engine/expr/arity_rvalue.h"
 #include "engine/expr/rv_numeric.h"
 #include "engine/expr/rv_special_numbers.h"
@@ -133,6 +134,14 @@ bool HasTrigProduct(const SymScalar& x) {
     return false;
 }
 
+// An unsimplified sum of the angles in [first, last), built left to right.
+SymScalar SumOf(std::vector<SymScalar>::const_iterator first,
+                std::vector<SymScalar>::const_iterator last) {
+    SymScalar sum(0);
+    for (; first != last; ++first) sum = sum + *first;
+    return sum;
+}
+
 SymScalar ExpandSin(const SymScalar& argument) {
     SinTrigExpander expander;
     return argument->Decompose(expander);
@@ -234,6 +243,26 @@ TEST_F(TrigTest, ZeroAndNegativeCountsAreSound) {
     EXPECT_EQ(Show(cosExpander.Multiple(x, 0)), L"1");
     EXPECT_TRUE(Agree(ValueOf(sinExpander.Multiple(x, -2)), std::sin(-2 * 0.7)));
     EXPECT_TRUE(Agree(ValueOf(cosExpander.Multiple(x, -5)), std::cos(-5 * 0.7)));
+}
+
+TEST_F(TrigTest, AngleSumsAboveTheLimitThrowInsteadOfGrowingWithoutBound) {
+    // A sum of n angles expands into 2^(n-1) products.
+    std::vector<SymScalar> angles;
+    double total = 0;
+    for (int32_t i = 0; i < TrigExpander::kMaxAngleSumTerms + 1; ++i) {
+        const double value = 0.1 * (i + 1);
+        angles.push_back(Var((L"t" + std::to_wstring(i)).c_str(), value));
+        total += value;
+    }
+    const SymScalar largest = Simplified(SumOf(angles.begin(), angles.end() - 1));
+    EXPECT_TRUE(Agree(ValueOf(ExpandCos(largest)), std::cos(total - 0.1 * angles.size())));
+    const SymScalar tooLarge = Simplified(SumOf(angles.begin(), angles.end()));
+    EXPECT_THROW(ExpandSin(tooLarge), AlgebraException);
+    EXPECT_THROW(TrigExpandedCopy(C(tooLarge)), AlgebraException);
+    // Nested sums count all their terms.
+    const SymScalar nested =
+        SumOf(angles.begin(), angles.begin() + 8) + SumOf(angles.begin() + 8, angles.end());
+    EXPECT_THROW(ExpandSin(nested), AlgebraException);
 }
 
 TEST_F(TrigTest, FunctionalExpandsNestedSinesAndCosinesAndLeavesTangents) {
