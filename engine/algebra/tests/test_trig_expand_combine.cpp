@@ -410,6 +410,19 @@ TEST_F(TrigTest, SumCombinationLeavesTheSumItselfUnchanged) {
     EXPECT_TRUE(Agree(ValueOf(exps), value));
 }
 
+TEST_F(TrigTest, NodeOperationsOfSumsAndProductsAnswerTheSame) {
+    const SymScalar product = Simplified(S(x) * C(y) * z);
+    EXPECT_TRUE(SameExpression(product.MutableNode().TrigCombine(), ProductTrigCombine(product)));
+    const SymScalar exps = Simplified(Exp(x) * Exp(y));
+    EXPECT_TRUE(SameExpression(exps.MutableNode().ExpCombine(), ProductExpCombine(exps)));
+    const SymScalar sum = Simplified(product + exps);
+    EXPECT_TRUE(SameExpression(sum.MutableNode().TrigCombine(), SumTrigCombine(sum)));
+    EXPECT_TRUE(SameExpression(sum.MutableNode().ExpCombine(), SumExpCombine(sum)));
+    // Other kinds answer themselves.
+    const SymScalar sine = S(x);
+    EXPECT_TRUE(sine.MutableNode().TrigCombine().SameNode(sine));
+}
+
 TEST_F(TrigTest, FunctionalsCombineInsideProductsAndPowers) {
     // sin(x)^2 cos(x): the power is reduced first, then the products are combined.
     const SymScalar e = Simplified(Pow(S(x), I(2)) * C(x) * y + I(1));
