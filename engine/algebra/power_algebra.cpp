@@ -37,11 +37,11 @@ SymScalar Simplified(const SymScalar& x) { return x.MutableNode().Simplify(); }
 // Replaces every handle it is given by that expression raised to the exponent,
 // node-simplified. Applied to the factors of a product: (x y)^n as x^n y^n.
 class RaiseToExponentFunctional : public SymScalarFunctional {
-public:
+  public:
     explicit RaiseToExponentFunctional(const SymScalar& exponent) : exponent_(exponent) {}
     void Visit(SymScalar& s) override { s = NodeSimplified(Pow(s, exponent_)); }
 
-private:
+  private:
     SymScalar exponent_;
 };
 

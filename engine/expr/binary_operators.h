@@ -10,7 +10,7 @@
 namespace qb {
 
 class BinarySumRValue final : public BinaryRValue {
-public:
+  public:
     static constexpr NodeTag kTag = NodeTag::BinarySum;
 
     BinarySumRValue() noexcept : BinaryRValue(kTag) {}
@@ -24,7 +24,7 @@ public:
 };
 
 class BinaryProductRValue final : public BinaryRValue {
-public:
+  public:
     static constexpr NodeTag kTag = NodeTag::BinaryProduct;
 
     BinaryProductRValue() noexcept : BinaryRValue(kTag) {}

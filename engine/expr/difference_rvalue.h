@@ -9,7 +9,7 @@
 namespace qb {
 
 class DifferenceRValue final : public BinaryRValue {
-public:
+  public:
     static constexpr NodeTag kTag = NodeTag::Difference;
 
     DifferenceRValue() noexcept : BinaryRValue(kTag) {}

@@ -10,7 +10,7 @@
 namespace qb {
 
 class DivideRValue final : public BinaryRValue {
-public:
+  public:
     static constexpr NodeTag kTag = NodeTag::Divide;
 
     DivideRValue() noexcept : BinaryRValue(kTag) {}

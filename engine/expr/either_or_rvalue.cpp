@@ -28,9 +28,7 @@ SymScalar EitherOrRValue::Rebuild(const SymScalar& first, const SymScalar& secon
     return SymScalar(new EitherOrRValue(first, second));
 }
 
-HBReal EitherOrRValue::EvaluateFunction(const HBReal& first, const HBReal&) const {
-    return first;
-}
+HBReal EitherOrRValue::EvaluateFunction(const HBReal& first, const HBReal&) const { return first; }
 
 SymScalar EitherOrRValue::Derivative(const SymScalar& variable) const {
     return Rebuild(Left()->Derivative(variable), Right()->Derivative(variable));

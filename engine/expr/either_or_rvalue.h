@@ -11,7 +11,7 @@
 namespace qb {
 
 class EitherOrRValue final : public BinaryRValue {
-public:
+  public:
     static constexpr NodeTag kTag = NodeTag::EitherOr;
 
     EitherOrRValue() noexcept : BinaryRValue(kTag) {}

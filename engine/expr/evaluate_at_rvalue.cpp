@@ -2,8 +2,7 @@
 
 namespace qb {
 
-SymScalar EvaluateAtRValue::Rebuild(const SymScalar& expression,
-                                    const SymScalar& condition) const {
+SymScalar EvaluateAtRValue::Rebuild(const SymScalar& expression, const SymScalar& condition) const {
     return SymScalar(new EvaluateAtRValue(expression, condition));
 }
 

@@ -9,7 +9,7 @@
 namespace qb {
 
 class EvaluateAtRValue final : public BinaryRValue {
-public:
+  public:
     static constexpr NodeTag kTag = NodeTag::EvaluateAt;
 
     EvaluateAtRValue() noexcept : BinaryRValue(kTag) {}

@@ -9,7 +9,7 @@
 namespace qb {
 
 class IfZeroRValue final : public TernaryRValue {
-public:
+  public:
     static constexpr NodeTag kTag = NodeTag::IfZero;
 
     IfZeroRValue() noexcept : TernaryRValue(kTag) {}

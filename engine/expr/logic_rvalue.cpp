@@ -86,9 +86,12 @@ SymScalar LogicalNotRValue::Derivative(const SymScalar& variable) const {
 
 int32_t LogicalNotRValue::TruthValue() const {
     switch (Argument()->TruthValue()) {
-        case kTruthTrue: return kTruthFalse;
-        case kTruthFalse: return kTruthTrue;
-        default: return kTruthUndecided;
+        case kTruthTrue:
+            return kTruthFalse;
+        case kTruthFalse:
+            return kTruthTrue;
+        default:
+            return kTruthUndecided;
     }
 }
 

@@ -19,7 +19,7 @@ enum TruthValueCode : int32_t {
 };
 
 class LogicalAndRValue final : public BinaryRValue {
-public:
+  public:
     static constexpr NodeTag kTag = NodeTag::LogicalAnd;
 
     LogicalAndRValue() noexcept : BinaryRValue(kTag) {}
@@ -39,7 +39,7 @@ public:
 };
 
 class LogicalOrRValue final : public BinaryRValue {
-public:
+  public:
     static constexpr NodeTag kTag = NodeTag::LogicalOr;
 
     LogicalOrRValue() noexcept : BinaryRValue(kTag) {}
@@ -58,7 +58,7 @@ public:
 };
 
 class LogicalNotRValue final : public UnaryRValue {
-public:
+  public:
     static constexpr NodeTag kTag = NodeTag::LogicalNot;
 
     LogicalNotRValue() noexcept : UnaryRValue(kTag) {}

@@ -15,7 +15,7 @@
 namespace qb {
 
 class PowerRValue final : public BinaryRValue {
-public:
+  public:
     static constexpr NodeTag kTag = NodeTag::Power;
 
     // Integer 0 to the power integer 0 (the stream reader fills the operands).

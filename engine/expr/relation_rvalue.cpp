@@ -70,11 +70,16 @@ CountedRef<MUIObject> EqualRValue::BuildLayout(const LayoutOptions&) const {
 
 std::wstring InequalityRValue::RelationText(int32_t relation) {
     switch (relation) {
-        case kLess: return L"<";
-        case kLessOrEqual: return L"\u2264";
-        case kGreaterOrEqual: return L"\u2265";
-        case kGreater: return L">";
-        default: return std::wstring();
+        case kLess:
+            return L"<";
+        case kLessOrEqual:
+            return L"\u2264";
+        case kGreaterOrEqual:
+            return L"\u2265";
+        case kGreater:
+            return L">";
+        default:
+            return std::wstring();
     }
 }
 
@@ -87,11 +92,16 @@ int32_t InequalityRValue::RelationFromText(const std::wstring& text) {
 
 int32_t InequalityRValue::ReversedRelation(int32_t relation) {
     switch (relation) {
-        case kLess: return kGreater;
-        case kLessOrEqual: return kGreaterOrEqual;
-        case kGreaterOrEqual: return kLessOrEqual;
-        case kGreater: return kLess;
-        default: return relation;
+        case kLess:
+            return kGreater;
+        case kLessOrEqual:
+            return kGreaterOrEqual;
+        case kGreaterOrEqual:
+            return kLessOrEqual;
+        case kGreater:
+            return kLess;
+        default:
+            return relation;
     }
 }
 
@@ -106,11 +116,20 @@ HBReal InequalityRValue::EvaluateFunction(const HBReal& left, const HBReal& righ
     // would read +inf as 1.0.
     bool holds = false;
     switch (relation_) {
-        case kLess: holds = left < right; break;
-        case kLessOrEqual: holds = left <= right; break;
-        case kGreaterOrEqual: holds = right <= left; break;
-        case kGreater: holds = right < left; break;
-        default: break;
+        case kLess:
+            holds = left < right;
+            break;
+        case kLessOrEqual:
+            holds = left <= right;
+            break;
+        case kGreaterOrEqual:
+            holds = right <= left;
+            break;
+        case kGreater:
+            holds = right < left;
+            break;
+        default:
+            break;
     }
     return HBReal(holds ? 1.0 : 0.0);
 }

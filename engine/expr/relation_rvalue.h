@@ -13,7 +13,7 @@
 namespace qb {
 
 class EqualRValue final : public BinaryRValue {
-public:
+  public:
     static constexpr NodeTag kTag = NodeTag::Equal;
 
     // 0 = 0, first flag clear, cross-multiplication on.
@@ -44,13 +44,13 @@ public:
     // Needs typeset rows, not part of this build yet (NotImplementedError).
     CountedRef<MUIObject> BuildLayout(const LayoutOptions& options) const override;
 
-private:
+  private:
     bool firstFlag_ = false;
     bool crossMultiply_ = true;
 };
 
 class InequalityRValue final : public BinaryRValue {
-public:
+  public:
     static constexpr NodeTag kTag = NodeTag::Inequality;
 
     // The relation codes: left < right, left <= right, left >= right, left > right.
@@ -96,7 +96,7 @@ public:
     // Needs typeset rows, not part of this build yet (NotImplementedError).
     CountedRef<MUIObject> BuildLayout(const LayoutOptions& options) const override;
 
-private:
+  private:
     int32_t relation_ = kLess;
 };
 

@@ -8,7 +8,7 @@
 namespace qb {
 
 class UMinusRValue final : public UnaryRValue {
-public:
+  public:
     static constexpr NodeTag kTag = NodeTag::UMinus;
 
     UMinusRValue() noexcept : UnaryRValue(kTag) {}

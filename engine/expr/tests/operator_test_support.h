@@ -108,7 +108,7 @@ inline SymScalar D(const SymScalar& f, const SymScalar& x) {
 // Stand-ins for function nodes the factory does not make yet: the natural logarithm
 // (tag 25) and the absolute value (tag 39), with their values and derivatives.
 class StandInLog : public UnaryRValue {
-public:
+  public:
     StandInLog() : UnaryRValue(NodeTag::Log) {}
     explicit StandInLog(const SymScalar& x) : UnaryRValue(NodeTag::Log, x) {}
     SymScalar Rebuild(const SymScalar& x) const override { return SymScalar(new StandInLog(x)); }
@@ -122,7 +122,7 @@ public:
 };
 
 class StandInAbs : public UnaryRValue {
-public:
+  public:
     StandInAbs() : UnaryRValue(NodeTag::Fabs) {}
     explicit StandInAbs(const SymScalar& x) : UnaryRValue(NodeTag::Fabs, x) {}
     SymScalar Rebuild(const SymScalar& x) const override { return SymScalar(new StandInAbs(x)); }
@@ -132,7 +132,7 @@ public:
 
 // While alive, the factory makes the stand-ins for the kinds it cannot make yet.
 class StandInFunctions {
-public:
+  public:
     StandInFunctions() {
         Install(NodeTag::Log, [] { return static_cast<RValue*>(new StandInLog); });
         Install(NodeTag::Fabs, [] { return static_cast<RValue*>(new StandInAbs); });
@@ -143,7 +143,7 @@ public:
     StandInFunctions(const StandInFunctions&) = delete;
     StandInFunctions& operator=(const StandInFunctions&) = delete;
 
-private:
+  private:
     void Install(NodeTag tag, RValueFactory::Creator creator) {
         try {
             std::unique_ptr<RValue> probe(RValueFactory::Create(ToInt(tag)));
@@ -157,11 +157,11 @@ private:
 
 // Checks that a test leaves no node alive that it created.
 class NodeLeakCheck {
-public:
+  public:
     NodeLeakCheck() : start_(RValue::LiveNodeCount()) {}
     ~NodeLeakCheck() { EXPECT_EQ(RValue::LiveNodeCount(), start_) << "node leak"; }
 
-private:
+  private:
     int64_t start_;
 };
 

@@ -40,10 +40,14 @@ const HBReal kUndef(HBReal::Kind::Indeterminate);
 
 std::string Describe(const HBReal& v) {
     switch (v.GetKind()) {
-        case HBReal::Kind::PlusInfinity: return "+inf";
-        case HBReal::Kind::MinusInfinity: return "-inf";
-        case HBReal::Kind::Indeterminate: return "undef";
-        default: return std::to_string(v.GetValue());
+        case HBReal::Kind::PlusInfinity:
+            return "+inf";
+        case HBReal::Kind::MinusInfinity:
+            return "-inf";
+        case HBReal::Kind::Indeterminate:
+            return "undef";
+        default:
+            return std::to_string(v.GetValue());
     }
 }
 
@@ -52,7 +56,7 @@ SymScalar Ineq(const SymScalar& a, const SymScalar& b, int32_t code) {
 }
 
 class OperatorNodesTest : public ::testing::Test {
-protected:
+  protected:
     NodeLeakCheck leaks_;
     StandInFunctions functions_;
     SymScalar x_ = Var(L"x", 1.5);
@@ -76,12 +80,15 @@ std::function<RValue*(const std::vector<SymScalar>&)> Binary() {
 }
 
 std::function<RValue*(const std::vector<SymScalar>&)> Inequality(int32_t code) {
-    return [code](const std::vector<SymScalar>& o) { return new InequalityRValue(o[0], o[1], code); };
+    return
+        [code](const std::vector<SymScalar>& o) { return new InequalityRValue(o[0], o[1], code); };
 }
 
 TEST_F(OperatorNodesTest, NumericValuesOverTheExtendedReals) {
     const auto uminus = [](const std::vector<SymScalar>& o) { return new UMinusRValue(o[0]); };
-    const auto logicalNot = [](const std::vector<SymScalar>& o) { return new LogicalNotRValue(o[0]); };
+    const auto logicalNot = [](const std::vector<SymScalar>& o) {
+        return new LogicalNotRValue(o[0]);
+    };
     const auto ifZero = [](const std::vector<SymScalar>& o) {
         return new IfZeroRValue(o[0], o[1], o[2]);
     };
@@ -160,10 +167,10 @@ TEST_F(OperatorNodesTest, RefreshFollowsChangedVariables) {
 // --- Factory and fields --------------------------------------------------------------------
 
 TEST_F(OperatorNodesTest, FactoryMakesEveryKindWithItsDefaults) {
-    const NodeTag tags[] = {NodeTag::Difference, NodeTag::Power,      NodeTag::Divide,
+    const NodeTag tags[] = {NodeTag::Difference, NodeTag::Power,         NodeTag::Divide,
                             NodeTag::BinarySum,  NodeTag::BinaryProduct, NodeTag::Equal,
-                            NodeTag::Inequality, NodeTag::EvaluateAt, NodeTag::UMinus,
-                            NodeTag::EitherOr,   NodeTag::IfZero,     NodeTag::LogicalAnd,
+                            NodeTag::Inequality, NodeTag::EvaluateAt,    NodeTag::UMinus,
+                            NodeTag::EitherOr,   NodeTag::IfZero,        NodeTag::LogicalAnd,
                             NodeTag::LogicalOr,  NodeTag::LogicalNot};
     for (NodeTag tag : tags) {
         SCOPED_TRACE(NodeClassName(tag));
@@ -208,17 +215,18 @@ TEST_F(OperatorNodesTest, DerivativesOfTheArithmeticKinds) {
     const SymScalar y = y_;
     EXPECT_TRUE(SameAfterSimplify(D(Node(new BinarySumRValue(Pow(x, 2), Int(3) * x)), x),
                                   Int(2) * x + Int(3)));
-    EXPECT_TRUE(SameAfterSimplify(D(Node(new DifferenceRValue(Pow(x, 2), y * x)), x),
-                                  Int(2) * x - y));
-    EXPECT_TRUE(SameAfterSimplify(D(Node(new BinaryProductRValue(Pow(x, 2), y)), x),
-                                  Int(2) * x * y));
-    EXPECT_TRUE(SameAfterSimplify(D(Node(new DivideRValue(x, x + Int(1))), x),
-                                  Pow(x + Int(1), Int(-2))));
+    EXPECT_TRUE(
+        SameAfterSimplify(D(Node(new DifferenceRValue(Pow(x, 2), y * x)), x), Int(2) * x - y));
+    EXPECT_TRUE(
+        SameAfterSimplify(D(Node(new BinaryProductRValue(Pow(x, 2), y)), x), Int(2) * x * y));
+    EXPECT_TRUE(
+        SameAfterSimplify(D(Node(new DivideRValue(x, x + Int(1))), x), Pow(x + Int(1), Int(-2))));
     EXPECT_TRUE(SameAfterSimplify(D(Node(new UMinusRValue(Pow(x, 2))), x), Int(-2) * x));
 
     // Products, quotients and powers known not to depend on x answer integer 0.
-    for (const SymScalar& f : {Node(new BinaryProductRValue(y, x - x)), Node(new DivideRValue(y, Int(2))),
-                               Node(new PowerRValue(y, Int(2)))}) {
+    for (const SymScalar& f :
+         {Node(new BinaryProductRValue(y, x - x)), Node(new DivideRValue(y, Int(2))),
+          Node(new PowerRValue(y, Int(2)))}) {
         SCOPED_TRACE(ShowUtf8(f));
         const SymScalar d = D(f, x);
         if (f.IsTag(NodeTag::BinaryProduct)) {
@@ -278,8 +286,8 @@ TEST_F(OperatorNodesTest, PowerDerivativeForms) {
     // v u' u^(v - 1) for a constant exponent.
     EXPECT_TRUE(SameAfterSimplify(D(Pow(x, Int(3)), x), Int(3) * Pow(x, Int(2))));
     // u v' ln(u) u^(v - 1) for a constant base: 2 ln 2 2^(x - 1).
-    EXPECT_TRUE(SameAfterSimplify(D(Pow(Int(2), x), x),
-                                  Int(2) * Log(Int(2)) * Pow(Int(2), x - Int(1))));
+    EXPECT_TRUE(
+        SameAfterSimplify(D(Pow(Int(2), x), x), Int(2) * Log(Int(2)) * Pow(Int(2), x - Int(1))));
     // (u' v + u v' ln u) u^(v - 1) otherwise.
     EXPECT_TRUE(SameAfterSimplify(D(Pow(x, x), x), (x + x * Log(x)) * Pow(x, x - Int(1))));
     // Without dependency marks the general rule still gives the derivative, and no
@@ -304,10 +312,12 @@ struct DerivativeCase {
 
 TEST_F(OperatorNodesTest, DerivativesMatchCentralDifferences) {
     const std::vector<DerivativeCase> cases = {
-        {"x^2 (+) 3x", [](auto& x, auto&) { return Node(new BinarySumRValue(Pow(x, 2), Int(3) * x)); }},
+        {"x^2 (+) 3x",
+         [](auto& x, auto&) { return Node(new BinarySumRValue(Pow(x, 2), Int(3) * x)); }},
         {"x^3 (*) (x + y)",
          [](auto& x, auto& y) { return Node(new BinaryProductRValue(Pow(x, 3), x + y)); }},
-        {"x^2 (-) 1/x", [](auto& x, auto&) { return Node(new DifferenceRValue(Pow(x, 2), Int(1) / x)); }},
+        {"x^2 (-) 1/x",
+         [](auto& x, auto&) { return Node(new DifferenceRValue(Pow(x, 2), Int(1) / x)); }},
         {"x (/) (x + 1)", [](auto& x, auto&) { return Node(new DivideRValue(x, x + Int(1))); }},
         {"(x^2 + y) (/) (x^3 + 2)",
          [](auto& x, auto& y) {
@@ -331,15 +341,14 @@ TEST_F(OperatorNodesTest, DerivativesMatchCentralDifferences) {
          [](auto& x, auto& y) {
              return Node(new EvaluateAtRValue(Pow(x, 2) * y, Node(new EqualRValue(y, Int(2)))));
          }},
-        {"either x^2 or x x", [](auto& x, auto&) { return Node(new EitherOrRValue(Pow(x, 2), x * x)); }},
+        {"either x^2 or x x",
+         [](auto& x, auto&) { return Node(new EitherOrRValue(Pow(x, 2), x * x)); }},
         {"if x - 100 is zero: x^2, else x^3",
-         [](auto& x, auto&) {
-             return Node(new IfZeroRValue(x - Int(100), Pow(x, 2), Pow(x, 3)));
-         }},
+         [](auto& x, auto&) { return Node(new IfZeroRValue(x - Int(100), Pow(x, 2), Pow(x, 3))); }},
         {"x^2.5 (/) (x (*) (x + 1))",
          [](auto& x, auto&) {
-             return Node(new DivideRValue(Pow(x, Real(2.5)),
-                                          Node(new BinaryProductRValue(x, x + Int(1)))));
+             return Node(
+                 new DivideRValue(Pow(x, Real(2.5)), Node(new BinaryProductRValue(x, x + Int(1)))));
          }},
     };
     std::mt19937 random(20240611);
@@ -419,9 +428,12 @@ TEST_F(OperatorNodesTest, TruthValuesOfInequalities) {
 TEST_F(OperatorNodesTest, LogicalCombinationsOfTruthValues) {
     const auto truth = [&](int32_t v) {
         switch (v) {
-            case kTruthTrue: return Ineq(Int(2), Int(3), 0);
-            case kTruthFalse: return Ineq(Int(3), Int(2), 0);
-            default: return Ineq(x_, y_, 0);
+            case kTruthTrue:
+                return Ineq(Int(2), Int(3), 0);
+            case kTruthFalse:
+                return Ineq(Int(3), Int(2), 0);
+            default:
+                return Ineq(x_, y_, 0);
         }
     };
     constexpr int32_t U = kTruthUndecided, F = kTruthFalse, T = kTruthTrue;
@@ -435,14 +447,16 @@ TEST_F(OperatorNodesTest, LogicalCombinationsOfTruthValues) {
     for (const Row& row : rows) {
         SCOPED_TRACE(std::to_string(row.l) + " with " + std::to_string(row.r));
         ASSERT_EQ(truth(row.l)->TruthValue(), row.l);
-        EXPECT_EQ(Node(new LogicalAndRValue(truth(row.l), truth(row.r)))->TruthValue(), row.andValue);
+        EXPECT_EQ(Node(new LogicalAndRValue(truth(row.l), truth(row.r)))->TruthValue(),
+                  row.andValue);
         EXPECT_EQ(Node(new LogicalOrRValue(truth(row.l), truth(row.r)))->TruthValue(), row.orValue);
     }
     EXPECT_EQ(Node(new LogicalNotRValue(truth(T)))->TruthValue(), F);
     EXPECT_EQ(Node(new LogicalNotRValue(truth(F)))->TruthValue(), T);
     EXPECT_EQ(Node(new LogicalNotRValue(truth(U)))->TruthValue(), U);
-    EXPECT_EQ(Node(new LogicalNotRValue(Node(new LogicalAndRValue(truth(U), truth(F)))))->TruthValue(),
-              T);
+    EXPECT_EQ(
+        Node(new LogicalNotRValue(Node(new LogicalAndRValue(truth(U), truth(F)))))->TruthValue(),
+        T);
 
     // Conditions and non-conditions.
     EXPECT_TRUE(truth(T)->IsCondition());
@@ -465,7 +479,8 @@ TEST_F(OperatorNodesTest, RelationTextsBothWays) {
         {L"<", 0},      {L">", 3}, {L"<=", 1}, {L"\u2264", 1}, {L">=", 2},
         {L"\u2265", 2}, {L"=", 0}, {L"", 0},   {L"=>", 0},     {L"< ", 0},
     };
-    for (const auto& [text, code] : texts) EXPECT_EQ(InequalityRValue::RelationFromText(text), code);
+    for (const auto& [text, code] : texts)
+        EXPECT_EQ(InequalityRValue::RelationFromText(text), code);
     for (int32_t code = 0; code < 4; ++code) {
         EXPECT_EQ(InequalityRValue::RelationFromText(InequalityRValue::RelationText(code)), code);
     }
@@ -499,14 +514,16 @@ TEST_F(OperatorNodesTest, InequalityCrossMultipliesWithTheDenominatorsSigns) {
     const SymScalar negative = Var(L"n", -2, RValue::kSignNegative);
 
     // x/2 < y/3 becomes 3x < 2y.
-    const SymScalar plain = Ineq(x_ / Int(2), y_ / Int(3), InequalityRValue::kLess)->NormalizeFraction();
+    const SymScalar plain =
+        Ineq(x_ / Int(2), y_ / Int(3), InequalityRValue::kLess)->NormalizeFraction();
     ASSERT_TRUE(plain.IsTag(NodeTag::Inequality));
     EXPECT_EQ(plain.As<InequalityRValue>()->RelationCode(), InequalityRValue::kLess);
     EXPECT_TRUE(SameAfterSimplify(plain->Operand1(), Int(3) * x_));
     EXPECT_TRUE(SameAfterSimplify(plain->Operand2(), Int(2) * y_));
 
     // x/p < 1 with p > 0 keeps the relation: x < p.
-    const SymScalar kept = Ineq(x_ / positive, Int(1), InequalityRValue::kLess)->NormalizeFraction();
+    const SymScalar kept =
+        Ineq(x_ / positive, Int(1), InequalityRValue::kLess)->NormalizeFraction();
     ASSERT_TRUE(kept.IsTag(NodeTag::Inequality));
     EXPECT_EQ(kept.As<InequalityRValue>()->RelationCode(), InequalityRValue::kLess);
     EXPECT_TRUE(SameAfterSimplify(kept->Operand1(), x_));
@@ -539,7 +556,8 @@ TEST_F(OperatorNodesTest, InequalityCrossMultipliesWithTheDenominatorsSigns) {
 // --- Choice nodes ----------------------------------------------------------------------------
 
 TEST_F(OperatorNodesTest, IfZeroSimplifiesOnlyOnAnExactZeroTest) {
-    const SymScalar zeroTest = Node(new IfZeroRValue(Int(0), Node(new ProductRValue(NaryRValue::OperandList{x_, Int(1)})), y_));
+    const SymScalar zeroTest = Node(
+        new IfZeroRValue(Int(0), Node(new ProductRValue(NaryRValue::OperandList{x_, Int(1)})), y_));
     const SymScalar chosen = Simplified(zeroTest);
     EXPECT_TRUE(Same(chosen, x_));
 
@@ -560,13 +578,22 @@ TEST_F(OperatorNodesTest, EitherOrPrefersTheSmallerForm) {
     const SymScalar fiveToo = Node(new ProductRValue(NaryRValue::OperandList{x_, y_, z_, w_}));
     EXPECT_EQ(CountExpressionNodes(four), 4);
     EXPECT_EQ(CountExpressionNodes(five), 5);
-    EXPECT_TRUE(Node(new EitherOrRValue(four, five)).As<EitherOrRValue>()->PreferredBranch().SameNode(four));
-    EXPECT_TRUE(Node(new EitherOrRValue(five, four)).As<EitherOrRValue>()->PreferredBranch().SameNode(four));
-    EXPECT_TRUE(
-        Node(new EitherOrRValue(five, fiveToo)).As<EitherOrRValue>()->PreferredBranch().SameNode(fiveToo));
+    EXPECT_TRUE(Node(new EitherOrRValue(four, five))
+                    .As<EitherOrRValue>()
+                    ->PreferredBranch()
+                    .SameNode(four));
+    EXPECT_TRUE(Node(new EitherOrRValue(five, four))
+                    .As<EitherOrRValue>()
+                    ->PreferredBranch()
+                    .SameNode(four));
+    EXPECT_TRUE(Node(new EitherOrRValue(five, fiveToo))
+                    .As<EitherOrRValue>()
+                    ->PreferredBranch()
+                    .SameNode(fiveToo));
     // A nested choice counts as its smaller form.
     EXPECT_EQ(CountExpressionNodes(Node(new EitherOrRValue(five, x_))), 1);
-    EXPECT_EQ(CountExpressionNodes(Node(new UMinusRValue(Node(new EitherOrRValue(four, five))))), 5);
+    EXPECT_EQ(CountExpressionNodes(Node(new UMinusRValue(Node(new EitherOrRValue(four, five))))),
+              5);
 }
 
 TEST_F(OperatorNodesTest, ChoiceNodesLayOutTheShownForm) {
@@ -574,7 +601,8 @@ TEST_F(OperatorNodesTest, ChoiceNodesLayOutTheShownForm) {
     const MUIRef shown = Node(new IfZeroRValue(x_, y_, z_))->BuildLayout(options);
     EXPECT_EQ(shown->ToLinearText(), z_->BuildLayout(options)->ToLinearText());
     const MUIRef preferred =
-        Node(new EitherOrRValue(Node(new SumRValue(NaryRValue::OperandList{x_, y_})), w_))->BuildLayout(options);
+        Node(new EitherOrRValue(Node(new SumRValue(NaryRValue::OperandList{x_, y_})), w_))
+            ->BuildLayout(options);
     EXPECT_EQ(preferred->ToLinearText(), w_->BuildLayout(options)->ToLinearText());
     // Layouts that need typeset rows or fractions report that they are not built.
     EXPECT_THROW(Node(new EqualRValue(x_, y_))->BuildLayout(options), NotImplementedError);
