@@ -7,6 +7,7 @@
 
 #include "engine/algebra/expand_support.h"
 #include "engine/algebra/functional.h"
+#include "engine/algebra/trig_combine.h"
 #include "engine/expr/algebra_cancel.h"
 #include "engine/expr/algebra_exception.h"
 #include "engine/expr/hold_alone.h"
@@ -271,11 +272,13 @@ SymScalar PowerRValue::CancelRepeated(SymScalar& other, SymScalar& factor, bool 
     return Simplified(quotient);
 }
 
+// --- Combination (bodies in trig_combine.cpp) -------------------------------------------------
+
+SymScalar PowerRValue::TrigCombine() { return PowerTrigCombine(Self()); }
+
+SymScalar PowerRValue::ExpCombine() { return PowerExpCombine(Self()); }
+
 // --- Built elsewhere --------------------------------------------------------------------
-
-SymScalar PowerRValue::TrigCombine() { ThrowNotBuilt("TrigCombine (power reduction)"); }
-
-SymScalar PowerRValue::ExpCombine() { ThrowNotBuilt("ExpCombine (exponential combination)"); }
 
 CountedRef<MUIObject> PowerRValue::BuildLayout(const LayoutOptions&) const {
     ThrowNotBuilt("BuildLayout (typeset fraction, root and superscript)");

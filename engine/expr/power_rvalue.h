@@ -86,11 +86,13 @@ class PowerRValue final : public BinaryRValue {
     // cancelled; factor receives the product of what was found.
     SymScalar CancelRepeated(SymScalar& other, SymScalar& factor, bool flag) const;
 
-    // Trigonometric and exponential combination, and the typeset layout (fraction,
-    // root or superscript): their building blocks are not part of this build yet
-    // (NotImplementedError).
+    // A small integer power of a sine or cosine as a sum of multiple angles; other
+    // powers unchanged.
     SymScalar TrigCombine() override;
+    // exp(A)^e as exp(A e); other powers unchanged.
     SymScalar ExpCombine() override;
+    // The typeset layout (fraction, root or superscript) needs layout objects that are
+    // not part of this build yet (NotImplementedError).
     CountedRef<MUIObject> BuildLayout(const LayoutOptions& options) const override;
 };
 

@@ -352,6 +352,22 @@ TEST_F(PowerAlgebraTest, CancellationOfHugeExponentsEnds) {
     EXPECT_TRUE(SameAfterSimplify(other, Pow(x_, SymScalar(70000))));
 }
 
+// --- Combination ---------------------------------------------------------------------------------
+
+TEST_F(PowerAlgebraTest, TrigAndExpCombinationOfPowers) {
+    const SymScalar x = x_;
+    // sin(x)^2 = 1/2 - cos(2x)/2, exp(x)^3 = exp(3x); other powers stay.
+    const SymScalar sin2 = PowerNode(Sin(x, false), Int(2));
+    const SymScalar reduced = sin2.MutableNode().TrigCombine();
+    EXPECT_FALSE(reduced.IsTag(NodeTag::Power));
+    EXPECT_NEAR(reduced->NumericValue().GetValue(), std::pow(std::sin(1.3), 2), 1e-12);
+    const SymScalar exp3 = PowerNode(Exp(x), Int(3));
+    EXPECT_TRUE(SameAfterSimplify(exp3.MutableNode().ExpCombine(), Exp(Int(3) * x)));
+    const SymScalar plain = PowerNode(x, Int(2));
+    EXPECT_TRUE(plain.MutableNode().TrigCombine().SameNode(plain));
+    EXPECT_TRUE(plain.MutableNode().ExpCombine().SameNode(plain));
+}
+
 // --- Values ------------------------------------------------------------------------------------
 
 bool SameReal(const HBReal& a, const HBReal& b) {
