@@ -25,6 +25,13 @@ bool RVIntermediateVariable::IsSameVariable(const SymScalar& x) const {
     return other != nullptr && other->symbol_.SameNode(symbol_);
 }
 
+void RVIntermediateVariable::RestoreFields(const SymScalar& symbol, const SymScalar& definition,
+                                           int32_t mark) {
+    symbol_ = symbol;
+    definition_ = definition;
+    mark_ = mark;
+}
+
 SymScalar RVIntermediateVariable::CopyWith(const SymScalar& symbol,
                                            const SymScalar& definition) const {
     return SymScalar(new RVIntermediateVariable(*this, symbol, definition));

@@ -52,6 +52,9 @@ class RVIntermediateVariable final : public RValue {
     // standing for the very same symbol node.
     bool IsSameVariable(const SymScalar& x) const;
 
+    // For the stream reader, which fills a default-constructed node.
+    void RestoreFields(const SymScalar& symbol, const SymScalar& definition, int32_t mark);
+
     // A fresh node with this one's mark, sign code and dependency state over the given
     // symbol and definition. The deep copy uses it.
     SymScalar CopyWith(const SymScalar& symbol, const SymScalar& definition) const;

@@ -95,6 +95,14 @@ bool RVVariable::IsSameVariable(const SymScalar& x) const {
     return other != nullptr && other->IsPlainVariable() && SameName(*other);
 }
 
+void RVVariable::RestoreFields(const HBName& name, bool defined, const SymScalar& definition,
+                               const HBReal& value) {
+    name_ = name;
+    defined_ = defined;
+    definition_ = definition;
+    value_ = value;
+}
+
 SymScalar RVVariable::CopyWithDefinition(const SymScalar& definition) const {
     return SymScalar(new RVVariable(*this, definition));
 }

@@ -55,6 +55,11 @@ class RVVariable final : public RValue {
     // True when x's node is a plain variable with the same name as this one.
     bool IsSameVariable(const SymScalar& x) const;
 
+    // For the stream reader, which fills a default-constructed node: the streamed
+    // fields (the fixed flag and the range are not part of the byte image).
+    void RestoreFields(const HBName& name, bool defined, const SymScalar& definition,
+                       const HBReal& value);
+
     // A fresh node with every field of this one but the definition, which is the
     // given expression (ignored while undefined). The deep copy uses it.
     SymScalar CopyWithDefinition(const SymScalar& definition) const;

@@ -1,0 +1,180 @@
+// Deep copies: fresh variables and intermediate variables that keep every field,
+// sharing inside the copied expression kept, numbers shared, cached values kept, and
+// a clear error for an expression that contains itself.
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine/expr/algebra_exception.h"
+#include "engine/expr/expression_deep_copier.h"
+#include "engine/expr/sum_rvalue.h"
+#include "engine/expr/tests/variable_test_support.h"
+
+namespace qb {
+namespace {
+
+using namespace variable_test;
+
+HBReal FreshValue(const SymScalar& x) {
+    AdvanceChangeCounter();
+    return x->RefreshedValue();
+}
+
+TEST(ExpressionDeepCopier, VariableKeepsEveryField) {
+    SymScalar x(HBName(L"r", L"1"), HBReal(2.5));
+    RVVariable& node = MutableVariable(x);
+    node.SetFixed(true);
+    node.SetRange(HBReal(0), HBReal(10));
+    node.SetSignCode(RValue::kSignNonNegative);
+    node.SetDependencyState(RValue::kIndependentOfVariable);
+    node.SetHasValue(false);  // an evaluation at a point was under way
+
+    const SymScalar copy = x->DeepCopy();
+    ASSERT_NE(copy.As<RVVariable>(), nullptr);
+    EXPECT_FALSE(copy.SameNode(x));
+    const RVVariable& c = AsVariable(copy);
+    EXPECT_EQ(c.Name().GetText(), L"r[1]");
+    EXPECT_EQ(c.Name().Kind(), kNameKindSubscript);
+    EXPECT_FALSE(c.IsDefined());
+    EXPECT_EQ(c.StoredValue(), HBReal(2.5));
+    EXPECT_TRUE(c.IsFixed());
+    HBReal lower, upper;
+    ASSERT_TRUE(c.GetRange(lower, upper));
+    EXPECT_EQ(lower, HBReal(0));
+    EXPECT_EQ(upper, HBReal(10));
+    EXPECT_EQ(c.StoredSignCode(), RValue::kSignNonNegative);
+    EXPECT_EQ(c.DependencyState(), RValue::kIndependentOfVariable);
+    EXPECT_TRUE(c.HasValue());  // a copy refreshes from its stored value
+
+    // The copy is re-valued without touching the original.
+    SymScalar writable = copy;
+    writable.SetValue(HBReal(9));
+    EXPECT_EQ(AsVariable(x).StoredValue(), HBReal(2.5));
+}
+
+TEST(ExpressionDeepCopier, DefinedVariableGetsACopiedDefinition) {
+    const SymScalar y = Var(L"y", 4);
+    SymScalar v = Var(L"v", 1);
+    v.MutableNode().AssignValue(y * SymScalar(2));
+    const SymScalar copy = DeepCopyExpression(v);
+    const RVVariable& c = AsVariable(copy);
+    ASSERT_TRUE(c.IsDefined());
+    ASSERT_TRUE(c.Definition().IsTag(NodeTag::Product));
+    EXPECT_FALSE(c.Definition().SameNode(AsVariable(v).Definition()));
+    const SymScalar& copiedY = *c.Definition()->OperandAt(0);
+    ASSERT_NE(copiedY.As<RVVariable>(), nullptr);
+    EXPECT_FALSE(copiedY.SameNode(y));
+    EXPECT_EQ(FreshValue(copy), HBReal(8));
+}
+
+TEST(ExpressionDeepCopier, IntermediateVariableKeepsMarkAndSign) {
+    const SymScalar x = Var(L"x", 3);
+    SymScalar t = IV(L"t", x * x, 150);
+    t.MutableNode().SetSignCode(RValue::kSignNonNegative);
+    const SymScalar copy = t->DeepCopy();
+    ASSERT_TRUE(copy.IsTag(NodeTag::IntermediateVariable));
+    EXPECT_FALSE(copy.SameNode(t));
+    const RVIntermediateVariable& c = AsIV(copy);
+    EXPECT_EQ(c.Mark(), 150);
+    EXPECT_EQ(c.StoredSignCode(), RValue::kSignNonNegative);
+    EXPECT_FALSE(c.Symbol().SameNode(AsIV(t).Symbol()));
+    EXPECT_EQ(AsVariable(c.Symbol()).Name().GetText(), L"t");
+    EXPECT_FALSE(c.Definition().SameNode(AsIV(t).Definition()));
+    // x occurs twice in the definition: one fresh node in the copy.
+    const SymScalar& first = *c.Definition()->OperandAt(0);
+    const SymScalar& second = *c.Definition()->OperandAt(1);
+    EXPECT_TRUE(first.SameNode(second));
+    EXPECT_FALSE(first.SameNode(x));
+    EXPECT_EQ(FreshValue(copy), HBReal(9));
+}
+
+TEST(ExpressionDeepCopier, SharingIsKeptAndNumbersAreShared) {
+    const SymScalar x = Var(L"x", 2);
+    const SymScalar y = Var(L"y", 3);
+    const SymScalar two(2);
+    const SymScalar t = IV(L"t", x + two);
+    const SymScalar e(new SumRValue({x * y, t * x, t}));
+
+    ExpressionDeepCopier copier;
+    const SymScalar copy = copier.Copy(e);
+    EXPECT_EQ(FreshValue(copy), FreshValue(e));
+    // Collect the distinct variable and intermediate nodes of the copy.
+    std::vector<const RValue*> variables, intermediates, numbers;
+    std::vector<const SymScalar*> stack = {&copy};
+    while (!stack.empty()) {
+        const SymScalar* h = stack.back();
+        stack.pop_back();
+        const RValue* node = h->NodePtr();
+        auto note = [](std::vector<const RValue*>& list, const RValue* n) {
+            for (const RValue* seen : list) {
+                if (seen == n) return;
+            }
+            list.push_back(n);
+        };
+        if (h->IsTag(NodeTag::Variable)) {
+            note(variables, node);
+        } else if (const auto* iv = h->As<RVIntermediateVariable>()) {
+            note(intermediates, node);
+            stack.push_back(&iv->Symbol());
+            stack.push_back(&iv->Definition());
+        } else if (h->IsTag(NodeTag::Integer)) {
+            note(numbers, node);
+        }
+        for (int32_t i = 0; i < node->OperandCount(); ++i) {
+            if (const SymScalar* op = node->OperandAt(i)) stack.push_back(op);
+        }
+    }
+    // x, y and t's symbol; one intermediate variable; the number 2 shared.
+    EXPECT_EQ(variables.size(), 3u);
+    EXPECT_EQ(intermediates.size(), 1u);
+    ASSERT_EQ(numbers.size(), 1u);
+    EXPECT_EQ(numbers[0], two.NodePtr());
+    for (const RValue* v : variables) {
+        EXPECT_NE(v, x.NodePtr());
+        EXPECT_NE(v, y.NodePtr());
+    }
+    // A second copy through the same copier hands out the same fresh nodes.
+    const SymScalar& copiedProduct = *copy->OperandAt(0);  // x * y
+    EXPECT_TRUE(copier.Copy(x).SameNode(*copiedProduct->OperandAt(0)));
+}
+
+TEST(ExpressionDeepCopier, KeepsCachedValuesOfHandles) {
+    const SymScalar x = Var(L"x", 2);
+    SymScalar e = x * SymScalar(5);
+    e.SetCachedValue(HBReal(-1));  // whatever the holder last cached
+    const SymScalar copy = DeepCopyExpression(e);
+    EXPECT_EQ(copy.Value(), HBReal(-1));
+    EXPECT_EQ(copy->OperandAt(0)->Value(), HBReal(2));
+}
+
+TEST(ExpressionDeepCopier, ChainOfSharedIntermediatesIsCopiedOncePerNode) {
+    const SymScalar x = Var(L"x", 1);
+    SymScalar t = IV(L"t0", x);
+    for (int i = 1; i <= 40; ++i) {
+        t = IV(L"t" + std::to_wstring(i), t + t);  // each level used twice by the next
+    }
+    const int64_t before = RValue::LiveNodeCount();
+    const SymScalar copy = DeepCopyExpression(t);
+    // One intermediate variable, one symbol and one sum per level, plus x and t0.
+    EXPECT_LE(RValue::LiveNodeCount() - before, 3 * 41 + 2);
+    EXPECT_EQ(FreshValue(copy), HBReal(1099511627776.0));  // 2^40
+}
+
+TEST(ExpressionDeepCopier, ExpressionThatContainsItselfIsRefused) {
+    const SymScalar x = Var(L"x", 1);
+    SymScalar t = IV(L"t", x);
+    t.AsMutable<RVIntermediateVariable>()->SetDefinition(t * SymScalar(2));
+    EXPECT_THROW(DeepCopyExpression(t), AlgebraException);
+    t.AsMutable<RVIntermediateVariable>()->SetDefinition(x);  // break the cycle
+    EXPECT_NO_THROW(DeepCopyExpression(t));
+}
+
+TEST(ExpressionDeepCopier, EmptyHandleAndLeaves) {
+    EXPECT_TRUE(DeepCopyExpression(SymScalar(nullptr)).IsEmpty());
+    const SymScalar five(5);
+    EXPECT_TRUE(DeepCopyExpression(five).SameNode(five));
+}
+
+}  // namespace
+}  // namespace qb
