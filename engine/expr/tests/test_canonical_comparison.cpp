@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -164,6 +165,57 @@ TEST(CanonicalComparison, OrdersAreAntisymmetricAndTransitiveOverAPool) {
                 }
             }
         }
+    }
+}
+
+// The same over seeded random expressions: canonical products and sums of numbers,
+// symbols, pi and powers, and products left in the order they were built.
+TEST(CanonicalComparison, OrdersAreAntisymmetricAndTransitiveOverRandomExpressions) {
+    FactoryKinds kinds;
+    std::mt19937 rng(77);
+    const auto generate = [&](int depth, auto& self) -> SymScalar {
+        switch (rng() % (depth > 0 ? 8u : 4u)) {
+            case 0:
+                return Sym(std::wstring(1, L"xyz"[rng() % 3]));
+            case 1:
+                return Int(static_cast<int32_t>(rng() % 4) + 1);
+            case 2:
+                return rng() % 2 ? Rational(1, 2) : Pi();
+            case 3:
+                return Sym(std::wstring(1, L"xy"[rng() % 2]));
+            case 4:
+                return SimplifyTop(ProductOf({self(depth - 1, self), self(depth - 1, self)}));
+            case 5:
+                return PowerNode(
+                    self(depth - 1, self),
+                    rng() % 2 ? Int(static_cast<int32_t>(rng() % 2) + 2) : Rational(1, 2));
+            case 6:
+                return SimplifyTop(SumOf({self(depth - 1, self), self(depth - 1, self)}));
+            default:
+                return ProductOf({self(depth - 1, self), self(depth - 1, self)});
+        }
+    };
+    std::vector<SymScalar> pool;
+    for (int i = 0; i < 45; ++i) pool.push_back(generate(2, generate));
+    const CanonicalComparison canonical;
+    const ReverseCanonicalComparison reverse;
+    for (const SymScalarComparison* order :
+         std::vector<const SymScalarComparison*>{&canonical, &reverse}) {
+        int violations = 0;
+        for (const SymScalar& a : pool) {
+            for (const SymScalar& b : pool) {
+                const int32_t ab = order->Compare(a.Node(), b.Node());
+                if (order->Compare(b.Node(), a.Node()) != MirrorComparison(ab)) ++violations;
+                if (ab != kCompareBefore) continue;
+                for (const SymScalar& c : pool) {
+                    if (order->Compare(b.Node(), c.Node()) == kCompareBefore &&
+                        order->Compare(a.Node(), c.Node()) != kCompareBefore) {
+                        ++violations;
+                    }
+                }
+            }
+        }
+        EXPECT_EQ(violations, 0);
     }
 }
 
