@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "engine/expr/algebra_exception.h"
+#include "engine/expr/hb_read_file.h"
+#include "engine/expr/hb_write_file.h"
 #include "engine/expr/logic_rvalue.h"
 #include "engine/expr/sym_scalar_comparison.h"
 #include "engine/notation/layout/mui_object.h"
@@ -64,6 +66,18 @@ SymScalar EqualRValue::NormalizeFraction() const {
 
 CountedRef<MUIObject> EqualRValue::BuildLayout(const LayoutOptions&) const {
     ThrowNoRows("EqualRValue");
+}
+
+void EqualRValue::WriteBody(HBWriteFile& stream) const {
+    BinaryRValue::WriteBody(stream);
+    stream.WriteInt(firstFlag_ ? 1 : 0);
+    stream.WriteInt(crossMultiply_ ? 1 : 0);
+}
+
+void EqualRValue::ReadBody(HBReadFile& stream) {
+    BinaryRValue::ReadBody(stream);
+    firstFlag_ = stream.ReadInt() != 0;
+    crossMultiply_ = stream.ReadInt() != 0;
 }
 
 // --- InequalityRValue: relation codes -------------------------------------------------------
@@ -198,6 +212,16 @@ SymScalar InequalityRValue::NormalizeFraction() const {
 
 CountedRef<MUIObject> InequalityRValue::BuildLayout(const LayoutOptions&) const {
     ThrowNoRows("InequalityRValue");
+}
+
+void InequalityRValue::WriteBody(HBWriteFile& stream) const {
+    BinaryRValue::WriteBody(stream);
+    stream.WriteInt(relation_);
+}
+
+void InequalityRValue::ReadBody(HBReadFile& stream) {
+    BinaryRValue::ReadBody(stream);
+    relation_ = stream.ReadInt();
 }
 
 }  // namespace qb

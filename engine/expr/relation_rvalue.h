@@ -43,6 +43,10 @@ class EqualRValue final : public BinaryRValue {
     SymScalar NormalizeFraction() const override;
     // Needs typeset rows, not part of this build yet (NotImplementedError).
     CountedRef<MUIObject> BuildLayout(const LayoutOptions& options) const override;
+    // The two operands, then the two flags as int32 (1 true, 0 false; read back as
+    // true when not 0).
+    void WriteBody(HBWriteFile& stream) const override;
+    void ReadBody(HBReadFile& stream) override;
 
   private:
     bool firstFlag_ = false;
@@ -95,6 +99,10 @@ class InequalityRValue final : public BinaryRValue {
     SymScalar NormalizeFraction() const override;
     // Needs typeset rows, not part of this build yet (NotImplementedError).
     CountedRef<MUIObject> BuildLayout(const LayoutOptions& options) const override;
+    // The two operands, then the relation code as int32 (kept as read: an unknown
+    // code holds for no values and prints as nothing).
+    void WriteBody(HBWriteFile& stream) const override;
+    void ReadBody(HBReadFile& stream) override;
 
   private:
     int32_t relation_ = kLess;

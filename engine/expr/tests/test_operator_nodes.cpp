@@ -208,6 +208,40 @@ TEST_F(OperatorNodesTest, RebuildAndCopiesKeepTheKindsFields) {
     }
 }
 
+TEST_F(OperatorNodesTest, ByteImagesKeepTheKindsFields) {
+    // A deep copy goes through the expression byte image. Leaves are numbers and pi.
+    const SymScalar a = Int(3);
+    const SymScalar b = Pow(PiConstant(), 2);
+    const SymScalar eq = Node(new EqualRValue(a, b, true, false));
+    SymScalar eqCopy = eq;
+    eqCopy.DeepCopy();
+    ASSERT_FALSE(eqCopy.SameNode(eq));
+    const EqualRValue* e = eqCopy.As<EqualRValue>();
+    ASSERT_NE(e, nullptr);
+    EXPECT_TRUE(e->FirstFlag());
+    EXPECT_FALSE(e->CrossMultiplies());
+    EXPECT_TRUE(Same(e->Right(), b));
+
+    for (int32_t code : {0, 1, 2, 3, 9}) {
+        SymScalar copy = Ineq(a, b, code);
+        copy.DeepCopy();
+        ASSERT_TRUE(copy.IsTag(NodeTag::Inequality));
+        EXPECT_EQ(copy.As<InequalityRValue>()->RelationCode(), code);
+    }
+
+    // The other kinds write their operands only; values and structure come back.
+    const SymScalar mixed = Node(new IfZeroRValue(
+        a - b, Node(new DivideRValue(Node(new UMinusRValue(a)), Pow(b, Q(1, 2)))),
+        Node(new LogicalOrRValue(
+            Node(new LogicalNotRValue(Ineq(a, b, 2))),
+            Node(new EitherOrRValue(
+                a, Node(new EvaluateAtRValue(b, Node(new EqualRValue(b, Int(1)))))))))));
+    SymScalar mixedCopy = mixed;
+    mixedCopy.DeepCopy();
+    EXPECT_TRUE(Same(mixedCopy, mixed));
+    EXPECT_TRUE(mixedCopy->NumericValue() == mixed->NumericValue());
+}
+
 // --- Derivatives: pinned forms -------------------------------------------------------------
 
 TEST_F(OperatorNodesTest, DerivativesOfTheArithmeticKinds) {
