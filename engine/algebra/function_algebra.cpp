@@ -19,9 +19,9 @@ SymScalar DegreesToRadians(const SymScalar& x) { return (PiConstant() * x) / Sym
 
 SymScalar RadiansToDegrees(const SymScalar& x) { return (SymScalar(180) * x) / PiConstant(); }
 
-SymScalar PiOver(int32_t n) { return PiConstant() / SymScalar(n); }
+SymScalar PiOver(int32_t n) { return SimplifyOf(PiConstant() / SymScalar(n)); }
 
-SymScalar MinusPiOver(int32_t n) { return (-PiConstant()) / SymScalar(n); }
+SymScalar MinusPiOver(int32_t n) { return SimplifyOf((-PiConstant()) / SymScalar(n)); }
 
 }  // namespace function_algebra
 

@@ -24,7 +24,8 @@ SymScalar DegreesToRadians(const SymScalar& x);
 // (180 * x) / pi.
 SymScalar RadiansToDegrees(const SymScalar& x);
 
-// pi / n and (-pi) / n, built as quotients.
+// pi / n and (-pi) / n, built as quotients and simplified (the product of pi and the
+// rational 1/n, respectively -1/n).
 SymScalar PiOver(int32_t n);
 SymScalar MinusPiOver(int32_t n);
 

@@ -25,9 +25,12 @@ SymScalar RealValue(const HBReal& v) { return SymScalar(new RVReal(v)); }
 SymScalar ASinRValue::SimplifyNode() {
     const SymScalar& x = Argument();
     if (x.IsTag(NodeTag::Real)) return RealValue(EvaluateFunction(x->NumericValue()));
-    // arcsin(-x) = -arcsin(x). The negation is node-simplified so that the positive
-    // argument is in the form the special cases and the table recognise.
-    if (x->IsNegative()) return -SimplifyNodeOf(ASin(SimplifyNodeOf(x->Negate())));
+    // arcsin(-x) = -arcsin(x). The negated argument is simplified so that it is in the
+    // canonical form the special cases and the table recognise (the negation of a sum
+    // negates its terms one by one); the negated result is node-simplified.
+    if (x->IsNegative()) {
+        return SimplifyNodeOf(-SimplifyNodeOf(ASin(SimplifyOf(x->Negate()))));
+    }
     if (x.IsZero()) return SymScalar(0);
     if (x.IsOne()) return PiOver(2);
     if (x->IsHalf()) return PiOver(6);
@@ -41,8 +44,10 @@ SymScalar ACosRValue::SimplifyNode() {
     if (x.IsTag(NodeTag::Real)) return RealValue(EvaluateFunction(x->NumericValue()));
     // arccos(-m) = pi - arccos(m).
     if (x->IsNegative()) {
-        const SymScalar m = SimplifyNodeOf(x->Negate());
-        return SimplifyNodeOf(PiConstant() - SimplifyNodeOf(ACos(m)));
+        const SymScalar m = SimplifyOf(x->Negate());
+        // Fully simplified, so that pi and a multiple of pi found for m are collected
+        // (arccos(-1/2) = 2 pi/3).
+        return SimplifyOf(PiConstant() - SimplifyNodeOf(ACos(m)));
     }
     if (x.IsZero()) return PiOver(2);
     if (x.IsOne()) return SymScalar(0);
@@ -59,15 +64,18 @@ SymScalar ATanRValue::SimplifyNode() {
     // The indeterminate value has no arc tangent: it stays indeterminate.
     if (x.IsTag(NodeTag::Indeterminate)) return x;
     if (x->IsInfinite()) return x->IsNegative() ? MinusPiOver(2) : PiOver(2);
-    // arctan(-m) = -arctan(m).
+    // arctan(-m) = -arctan(m), m simplified as for the arc sine.
     if (x->IsNegative()) {
-        const SymScalar m = SimplifyNodeOf(x->Negate());
+        const SymScalar m = SimplifyOf(x->Negate());
         const SymScalar a = SimplifyNodeOf(ATan(m));
         return SimplifyNodeOf(a->Negate());
     }
+    // A leading minus sign without a known sign (a sum such as sqrt(3) - 2): as above,
+    // the arc tangent of the positive form simplified too, so that its exact value is
+    // found.
     if (x->LeadingSign() < 0) {
-        const SymScalar positive = SimplifyNodeOf(-x);
-        return SimplifyNodeOf(-ATan(positive));
+        const SymScalar positive = SimplifyOf(-x);
+        return SimplifyNodeOf(-SimplifyNodeOf(ATan(positive)));
     }
     if (x.IsZero()) return SymScalar(0);
     if (x.IsOne()) return PiOver(4);

@@ -13,7 +13,9 @@ SymScalarLookup::SymScalarLookup(int32_t count)
 
 void SymScalarLookup::Set(int32_t i, const SymScalar& argument, const SymScalar& value) {
     keys_.at(static_cast<size_t>(i)) = ExpandedCopy(-argument);
-    values_.at(static_cast<size_t>(i)) = value;
+    // Stored simplified, so that a value found is in canonical form (pi/4 as the product
+    // of pi and 1/4).
+    values_.at(static_cast<size_t>(i)) = SimplifyOf(value);
 }
 
 bool SymScalarLookup::Find(const SymScalar& x, SymScalar& value) const {

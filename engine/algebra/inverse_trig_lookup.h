@@ -33,7 +33,7 @@ class SymScalarLookup {
 
     int32_t Count() const { return static_cast<int32_t>(keys_.size()); }
 
-    // Row i: key := the expansion of -argument, value := value.
+    // Row i: key := the expansion of -argument, value := value simplified.
     void Set(int32_t i, const SymScalar& argument, const SymScalar& value);
     // The first row whose key plus x simplifies (node-level) to exactly zero: true and
     // its value. False when no row matches; value is then unchanged.
