@@ -15,9 +15,9 @@ namespace qb {
 
 namespace function_algebra {
 
-SymScalar DegreesToRadians(const SymScalar& x) { return (PiConstant() * x) / SymScalar(180); }
+SymScalar RadiansFromDegrees(const SymScalar& x) { return (PiConstant() * x) / SymScalar(180); }
 
-SymScalar RadiansToDegrees(const SymScalar& x) { return (SymScalar(180) * x) / PiConstant(); }
+SymScalar DegreesFromRadians(const SymScalar& x) { return (SymScalar(180) * x) / PiConstant(); }
 
 SymScalar PiOver(int32_t n) { return SimplifyOf(PiConstant() / SymScalar(n)); }
 
@@ -75,7 +75,7 @@ SymScalar SqrtRValue::ChainRule(const SymScalar& du) const {
 // A degree-mode function of u is the radian function of pi u / 180: its derivative
 // carries the factor pi / 180, and the functions it is built from stay in degrees.
 SymScalar TrigRValue::ArgumentDerivativeInRadians(const SymScalar& du) const {
-    return Degrees() ? DegreesToRadians(du) : du;
+    return Degrees() ? RadiansFromDegrees(du) : du;
 }
 
 SymScalar SinRValue::ChainRule(const SymScalar& du) const {
@@ -149,20 +149,20 @@ bool SinRValue::IsNonNegative() const { return Argument()->IsAngleZeroToPi(); }
 
 SymScalar TrigRValue::ToRadianForm() const {
     if (!Degrees()) return Self();
-    return MakeTrig(DegreesToRadians(Argument()), false);
+    return MakeTrig(RadiansFromDegrees(Argument()), false);
 }
 
 SymScalar TrigRValue::ToDegreeForm() const {
     if (Degrees()) return Self();
-    return MakeTrig(RadiansToDegrees(Argument()), true);
+    return MakeTrig(DegreesFromRadians(Argument()), true);
 }
 
-SymScalar InverseTrigRValue::ToRadianForm() const { return RadiansToDegrees(Self()); }
+SymScalar InverseTrigRValue::ToRadianForm() const { return DegreesFromRadians(Self()); }
 
-SymScalar InverseTrigRValue::ToDegreeForm() const { return DegreesToRadians(Self()); }
+SymScalar InverseTrigRValue::ToDegreeForm() const { return RadiansFromDegrees(Self()); }
 
-SymScalar ATan2RValue::ToRadianForm() const { return RadiansToDegrees(Self()); }
+SymScalar ATan2RValue::ToRadianForm() const { return DegreesFromRadians(Self()); }
 
-SymScalar ATan2RValue::ToDegreeForm() const { return DegreesToRadians(Self()); }
+SymScalar ATan2RValue::ToDegreeForm() const { return RadiansFromDegrees(Self()); }
 
 }  // namespace qb

@@ -19,10 +19,10 @@ inline SymScalar SimplifyNodeOf(SymScalar x) {
 // SimplifyOperands, then SimplifyNode (Simplify of x's node).
 inline SymScalar SimplifyOf(const SymScalar& x) { return x.MutableNode().Simplify(); }
 
-// (pi * x) / 180.
-SymScalar DegreesToRadians(const SymScalar& x);
-// (180 * x) / pi.
-SymScalar RadiansToDegrees(const SymScalar& x);
+// The angle x degrees in radians, (pi * x) / 180, and the angle x radians in degrees,
+// (180 * x) / pi, built with the SymScalar operators.
+SymScalar RadiansFromDegrees(const SymScalar& x);
+SymScalar DegreesFromRadians(const SymScalar& x);
 
 // pi / n and (-pi) / n, built as quotients and simplified (the product of pi and the
 // rational 1/n, respectively -1/n).

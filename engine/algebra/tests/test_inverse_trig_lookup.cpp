@@ -16,6 +16,7 @@
 #include "engine/expr/atan2_rvalue.h"
 #include "engine/expr/inverse_trig_rvalue.h"
 #include "engine/expr/rv_special_numbers.h"
+#include "engine/expr/trig_rvalue.h"
 
 namespace qb {
 namespace {
@@ -295,6 +296,21 @@ TEST(ATan2Rules, SignsComeFromFreshValues) {
     x.SetValue(HBReal(-2.0));
     const SymScalar s = Simplified(node);
     EXPECT_NEAR(std::atan2(1.0, -6.0), EvaluateDouble(s), 1e-15);
+}
+
+TEST(InverseTrigLookup, TablesAndSimplificationsLeaveNoNodesBehind) {
+    const int64_t before = RValue::LiveNodeCount();
+    {
+        const SymScalar x = Var(L"x", 0.2);
+        for (const SymScalar& node :
+             {ATan(I(2) + R(3)), ACos(Rational(-1, 2)), ASin(-(R(3) / I(2))), ATan(R(2)),
+              ATan(R(3) - I(2)), ATan2(x, I(-2)), Sin(PiConstant() / I(12), false),
+              Cos(x + PiConstant(), false), Sin(I(-45), true), Sin(ACos(x), false)}) {
+            const SymScalar s = Simplified(node);
+            EXPECT_FALSE(s.IsEmpty());
+        }
+    }
+    EXPECT_EQ(before, RValue::LiveNodeCount());
 }
 
 TEST(HBRealReevaluate, CachedValuesFollowTheLeaves) {
