@@ -21,14 +21,53 @@ RValueObjectFactory& DefaultFactory() {
     return factory;
 }
 
+// The error paths of the recursive readers live out of line, so that the frames of
+// the recursion (one set per nesting level) stay small.
+#define QB_COLD [[noreturn, gnu::noinline, gnu::cold]]
+
+QB_COLD void ThrowFormat(const std::string& message) { throw StreamFormatError(message); }
+
+QB_COLD void ThrowTooDeep() {
+    ThrowFormat("expression image nests more than " + Num(kMaxImageNesting) + " levels deep");
+}
+
+QB_COLD void ThrowReferenceOutside(int32_t index, int32_t slots) {
+    ThrowFormat("object reference " + Num(index) + " outside 1.." + Num(slots - 1));
+}
+
+QB_COLD void ThrowCycle(int32_t index) {
+    ThrowFormat("object " + Num(index) + " refers to itself through a node still being read");
+}
+
+QB_COLD void ThrowOutOfOrder(int32_t index, std::size_t next) {
+    ThrowFormat("object " + Num(index) + " appears before object " +
+                Num(static_cast<int64_t>(next)));
+}
+
+QB_COLD void ThrowUnknownTag(int32_t tag) { ThrowFormat("no node kind has type tag " + Num(tag)); }
+
+QB_COLD void ThrowEmptyOperand() { ThrowFormat("an operand of a node holds no object"); }
+
+QB_COLD void ThrowListLength(int32_t count) {
+    ThrowFormat("list length " + Num(count) + " is negative or longer than its bytes");
+}
+
+QB_COLD void ThrowOutOfRange(const char* what, int32_t v, int32_t low, int32_t high) {
+    ThrowFormat(std::string(what) + " " + Num(v) + " outside " + Num(low) + ".." + Num(high));
+}
+
+QB_COLD void ThrowHeaderField(const RValue& node, int32_t field) {
+    ThrowFormat("a " + std::string(NodeClassName(node.TypeTag())) + " has the header field " +
+                Num(field) + " (sign code 0..3 and the kind's flags)");
+}
+
+#undef QB_COLD
+
 // Counts one level of nesting for the lifetime of the guard.
 class NestingGuard {
   public:
     explicit NestingGuard(int32_t& depth) : depth_(depth) {
-        if (depth_ >= kMaxImageNesting) {
-            throw StreamFormatError("expression image nests more than " + Num(kMaxImageNesting) +
-                                    " levels deep");
-        }
+        if (depth_ >= kMaxImageNesting) ThrowTooDeep();
         ++depth_;
     }
     ~NestingGuard() { --depth_; }
@@ -98,10 +137,7 @@ std::wstring HBReadFile::ReadString() { return ReadStreamText(*this); }
 
 int32_t HBReadFile::ReadIntInRange(int32_t low, int32_t high, const char* what) {
     const int32_t v = ReadInt();
-    if (v < low || v > high) {
-        throw StreamFormatError(std::string(what) + " " + Num(v) + " outside " + Num(low) + ".." +
-                                Num(high));
-    }
+    if (v < low || v > high) ThrowOutOfRange(what, v, low, high);
     return v;
 }
 
@@ -115,27 +151,18 @@ HBReal HBReadFile::ReadHBReal() {
 RValue* HBReadFile::ReadObjectAllowingSelf(const RValue* self) {
     const int32_t index = ReadInt();
     if (index == 0) return nullptr;
-    if (index < 0 || index >= slotCount_) {
-        throw StreamFormatError("object reference " + Num(index) + " outside 1.." +
-                                Num(slotCount_ - 1));
-    }
+    if (index < 0 || index >= slotCount_) ThrowReferenceOutside(index, slotCount_);
     const auto known = table_.size();
     if (static_cast<std::size_t>(index) <= known) {
         Slot& slot = table_[static_cast<std::size_t>(index) - 1];
-        if (!slot.complete && slot.node.NodePtr() != self) {
-            throw StreamFormatError("object " + Num(index) +
-                                    " refers to itself through a node still being read");
-        }
+        if (!slot.complete && slot.node.NodePtr() != self) ThrowCycle(index);
         return &slot.node.MutableNode();
     }
-    if (static_cast<std::size_t>(index) != known + 1) {
-        throw StreamFormatError("object " + Num(index) + " appears before object " +
-                                Num(static_cast<int64_t>(known) + 1));
-    }
+    if (static_cast<std::size_t>(index) != known + 1) ThrowOutOfOrder(index, known + 1);
     const NestingGuard guard(depth_);
     const int32_t tag = ReadInt();
     RValue* node = factory_->Create(tag);
-    if (node == nullptr) throw StreamFormatError("no node kind has type tag " + Num(tag));
+    if (node == nullptr) ThrowUnknownTag(tag);
     // Entered before the body is read, so that the table frees the node if the body
     // is damaged, and a self-reference can find it.
     table_.push_back(Slot{SymScalar(node, HBReal()), false});
@@ -147,17 +174,14 @@ RValue* HBReadFile::ReadObjectAllowingSelf(const RValue* self) {
 SymScalar HBReadFile::ReadOperandAllowingSelf(const RValue* self) {
     const HBReal value = ReadHBReal();
     RValue* node = ReadObjectAllowingSelf(self);
-    if (node == nullptr) throw StreamFormatError("an operand of a node holds no object");
+    if (node == nullptr) ThrowEmptyOperand();
     return SymScalar(node, value);
 }
 
 std::vector<SymScalar> HBReadFile::ReadOperandList() {
     const int32_t count = ReadInt();
-    if (count < 0) throw StreamFormatError("negative list length " + Num(count));
     const auto n = static_cast<std::size_t>(count);
-    if (n > Remaining() / kMinHandleBytes) {
-        throw StreamFormatError("list of " + Num(count) + " elements longer than its bytes");
-    }
+    if (count < 0 || n > Remaining() / kMinHandleBytes) ThrowListLength(count);
     std::vector<SymScalar> list;
     list.reserve(n);
     for (std::size_t i = 0; i < n; ++i) list.push_back(ReadOperand());
@@ -223,13 +247,8 @@ int32_t ReadNodeHeader(HBReadFile& stream, RValue& node, int32_t allowedFlags) {
     const int32_t field = stream.ReadInt();
     const int32_t sign = field & kNodeSignCodeMask;
     const int32_t flags = field & ~kNodeSignCodeMask;
-    if (sign > RValue::kSignAngleZeroToPi) {
-        throw StreamFormatError("sign code " + Num(sign) + " of a " +
-                                NodeClassName(node.TypeTag()) + " outside 0..3");
-    }
-    if ((flags & ~allowedFlags) != 0) {
-        throw StreamFormatError("a " + std::string(NodeClassName(node.TypeTag())) +
-                                " carries unknown header flags " + Num(flags));
+    if (sign > RValue::kSignAngleZeroToPi || (flags & ~allowedFlags) != 0) {
+        ThrowHeaderField(node, field);
     }
     node.SetSignCode(sign);
     return flags;

@@ -25,10 +25,11 @@ namespace qb {
 inline constexpr int32_t kImageHeaderSize = 8;
 
 // The deepest chain of nodes nested inside each other (through operands, lists,
-// definitions) that an image may hold. Reading and writing recurse once per level;
-// the bound keeps both well inside the stack of any engine thread, and the writer
+// definitions) that an image may hold. Reading and writing recurse once per level,
+// at about 250 bytes of stack per level in an optimised build and about 1 KB under
+// AddressSanitizer, so the bound keeps both within 1 MB (4 MB) of stack. The writer
 // enforces it too, so that no image is written that cannot be read back.
-inline constexpr int32_t kMaxImageNesting = 10000;
+inline constexpr int32_t kMaxImageNesting = 4000;
 
 // The node header field: sign code and kind flags.
 inline constexpr int32_t kNodeSignCodeMask = 0xFF;

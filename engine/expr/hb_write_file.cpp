@@ -16,6 +16,33 @@ namespace {
 // Largest content an image can hold: its total size, header included, is an int32.
 constexpr int64_t kMaxContentBytes = std::numeric_limits<int32_t>::max() - kImageHeaderSize;
 
+// The error paths of the recursive writers live out of line, so that the frames of
+// the recursion stay small.
+[[noreturn, gnu::noinline, gnu::cold]] void ThrowTooDeep() {
+    throw StreamFormatError("expression nested more than " + std::to_string(kMaxImageNesting) +
+                            " levels deep cannot be written");
+}
+
+[[noreturn, gnu::noinline, gnu::cold]] void ThrowSignCode(const RValue& node) {
+    throw StreamFormatError("sign code " + std::to_string(node.StoredSignCode()) + " of a " +
+                            NodeClassName(node.TypeTag()) + " cannot be written");
+}
+
+// Counts one level of nesting for the lifetime of the guard.
+class NestingGuard {
+  public:
+    explicit NestingGuard(int32_t& depth) : depth_(depth) {
+        if (depth_ >= kMaxImageNesting) ThrowTooDeep();
+        ++depth_;
+    }
+    ~NestingGuard() { --depth_; }
+    NestingGuard(const NestingGuard&) = delete;
+    NestingGuard& operator=(const NestingGuard&) = delete;
+
+  private:
+    int32_t& depth_;
+};
+
 }  // namespace
 
 // --- HBWriteFile -----------------------------------------------------------------------
@@ -128,10 +155,7 @@ std::size_t HBFileWriteFile::WriteRaw(const std::uint8_t* bytes, std::size_t n) 
 
 void WriteNodeHeader(HBWriteFile& stream, const RValue& node, int32_t flags) {
     const int32_t sign = node.StoredSignCode();
-    if (sign < 0 || sign > RValue::kSignAngleZeroToPi) {
-        throw StreamFormatError("sign code " + std::to_string(sign) + " of a " +
-                                NodeClassName(node.TypeTag()) + " cannot be written");
-    }
+    if (sign < 0 || sign > RValue::kSignAngleZeroToPi) ThrowSignCode(node);
     stream.WriteInt(ToInt(node.TypeTag()));
     stream.WriteInt(sign | (flags & ~kNodeSignCodeMask));
 }
