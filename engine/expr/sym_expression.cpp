@@ -5,6 +5,8 @@
 #include "engine/expr/algebra_exception.h"
 #include "engine/expr/arity_rvalue.h"
 #include "engine/expr/hb_name.h"
+#include "engine/expr/hb_read_file.h"
+#include "engine/expr/hb_write_file.h"
 #include "engine/expr/sym_scalar_object.h"
 
 namespace qb {
@@ -115,13 +117,9 @@ SymExpression SymExpression::Simplify(int32_t options1, int32_t options2, int32_
     }
 }
 
-void SymExpression::Write(HBWriteFile&) const {
-    throw NotImplementedError("expression byte image writer");
-}
+void SymExpression::Write(HBWriteFile& stream) const { WriteSymExpression(stream, *this); }
 
-void SymExpression::Read(HBReadFile&) {
-    throw NotImplementedError("expression byte image reader");
-}
+void SymExpression::Read(HBReadFile& stream) { *this = ReadSymExpression(stream); }
 
 std::unique_ptr<SymExpressionObject> SymExpression::NewObjectOfKind(int32_t kind) {
     switch (kind) {

@@ -166,7 +166,8 @@ public:
     // Byte image: the kind as an int32 (0 for an empty holder), then the value.
     void Write(HBWriteFile& stream) const;
     // Reads the kind and the value; an unknown kind leaves the holder empty and
-    // reads nothing more.
+    // reads nothing more. A damaged image throws StreamFormatError and leaves the
+    // holder unchanged.
     void Read(HBReadFile& stream);
     // A new value of the kind with zero content, ready to read its body: a scalar
     // for 1, a vector or point for 2 and 5 (through the registered geometry

@@ -78,6 +78,8 @@ std::unique_ptr<SymExpressionObject> SymScalarObject::Clone() const {
 
 void SymScalarObject::UseVariableInstance(const SymScalar&) { Missing("variable instances"); }
 
-void SymScalarObject::ZeroIndexes() { Missing("stream index reset"); }
+// The stream writers number the objects themselves, afresh in every pass, so the
+// nodes keep no numbers to reset.
+void SymScalarObject::ZeroIndexes() {}
 
 }  // namespace qb

@@ -51,7 +51,7 @@ public:
 
     void ReadFrom(HBReadFile& stream) override { scalar_.ReadFrom(stream); }
     void WriteTo(HBWriteFile& stream) const override { scalar_.WriteTo(stream); }
-    void ZeroIndexes() override;
+    void ZeroIndexes() override;  // nothing to reset
 
 private:
     SymScalar scalar_;

@@ -5,6 +5,8 @@
 #include "engine/expr/algebra_exception.h"
 #include "engine/expr/arity_rvalue.h"
 #include "engine/expr/hb_name.h"
+#include "engine/expr/hb_read_file.h"
+#include "engine/expr/hb_write_file.h"
 #include "engine/expr/rvalue_factory.h"
 #include "engine/expr/sym_expression.h"
 #include "engine/expr/sym_scalar_comparison.h"
@@ -278,6 +280,55 @@ TEST(SymExpression, AppendToListGrowsTheListNodeInPlace) {
     // Not a list: nothing is appended, the answer is a copy of the first holder.
     const SymExpression notList(SymScalar(5));
     EXPECT_TRUE(notList.AppendToList(SymExpression(two)).AsScalar().SameNode(notList.AsScalar()));
+}
+
+// The image of a holder written with its own Write.
+CountedRef<HBBufObject> ImageOf(const SymExpression& holder) {
+    return WriteMemoryImage([&holder](HBWriteFile& stream) { holder.Write(stream); });
+}
+
+SymExpression ReadImage(const HBBufObject& image) {
+    HBMemReadFile stream(image);
+    SymExpression holder(SymScalar(9));
+    holder.Read(stream);
+    return holder;
+}
+
+TEST(SymExpression, ByteImageRoundTrip) {
+    const SymExpression empty;
+    const CountedRef<HBBufObject> emptyImage = ImageOf(empty);
+    const auto bytes = emptyImage->Bytes();
+    ASSERT_EQ(bytes.size(), 12u);  // header (size, slot count), then the kind 0
+    EXPECT_EQ(LoadLE32(bytes.data() + 8), 0u);
+    EXPECT_TRUE(ReadImage(*emptyImage).IsEmpty());
+
+    const SymScalar x(2);
+    const SymExpression pow(Pow(x, SymScalar(3)));
+    const SymExpression back = ReadImage(*ImageOf(pow));
+    ASSERT_TRUE(back.IsScalar());
+    EXPECT_TRUE(AreCanonicallyEqual(back.AsScalar(), pow.AsScalar()));
+    EXPECT_FALSE(back.AsScalar().SameNode(pow.AsScalar()));
+}
+
+TEST(SymExpression, ReadingAnImageOfAnotherKind) {
+    // Header (12 bytes in all, one slot), then kind 3: an empty holder, nothing more.
+    const std::vector<std::uint8_t> kind3 = {12, 0, 0, 0, 1, 0, 0, 0, 3, 0, 0, 0};
+    HBMemReadFile stream(kind3);
+    SymExpression holder(SymScalar(9));
+    holder.Read(stream);
+    EXPECT_TRUE(holder.IsEmpty());
+
+    // A vector needs the symbolic geometry.
+    const std::vector<std::uint8_t> kind2 = {12, 0, 0, 0, 1, 0, 0, 0, 2, 0, 0, 0};
+    HBMemReadFile vectorStream(kind2);
+    EXPECT_THROW(holder.Read(vectorStream), NotImplementedError);
+
+    // A damaged image leaves the holder as it was.
+    const std::vector<std::uint8_t> cut = {13, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 0};
+    HBMemReadFile cutStream(cut);
+    SymExpression kept(SymScalar(9));
+    EXPECT_THROW(kept.Read(cutStream), StreamFormatError);
+    EXPECT_TRUE(kept.IsScalar());
 }
 
 TEST(SymExpression, LayoutTextIsTheLayoutsLinearText) {
