@@ -133,6 +133,8 @@ class HBMemReadFile final : public HBReadFile {
     explicit HBMemReadFile(std::span<const std::uint8_t> image, HBObjectFactory* factory = nullptr);
     explicit HBMemReadFile(const HBBufObject& image, HBObjectFactory* factory = nullptr)
         : HBMemReadFile(image.Bytes(), factory) {}
+    // The reader keeps a view of the bytes: a temporary vector would die first.
+    HBMemReadFile(std::vector<std::uint8_t>&&, HBObjectFactory* = nullptr) = delete;
 
   protected:
     std::size_t ReadRaw(std::uint8_t* bytes, std::size_t n) override;
