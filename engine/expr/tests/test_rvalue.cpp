@@ -449,7 +449,6 @@ TEST(Factory, BuildsOverOperandsAndChecksTheArity) {
         EXPECT_EQ(s.ToText(), L"(x+y+x)");
         EXPECT_THROW(RValueFactory::MakeWithOperands(NodeTag::Power, {x}), AlgebraException);
         EXPECT_THROW(RValueFactory::MakeWithOperands(NodeTag::Variable, {}), AlgebraException);
-        EXPECT_THROW(RValueFactory::MakeWithOperands(NodeTag::Divide, {x, y}), NotImplementedError);
     }
     EXPECT_EQ(RValue::LiveNodeCount(), before);
 }

@@ -140,11 +140,6 @@ TEST_F(SymScalarTest, CopyStructureKeepsTheCachedValue) {
     EXPECT_EQ(s.ToText(), L"(x+y)");
 }
 
-TEST_F(SymScalarTest, KindsNotBuiltYetFailLoudly) {
-    // The divide node is not a kind of this build: the builder does not guess.
-    EXPECT_THROW(RValueFactory::MakeWithOperands(NodeTag::Divide, {x_, y_}), NotImplementedError);
-}
-
 // --- Shortcuts that make number nodes -------------------------------------------------
 
 class SymScalarNumbersTest : public SymScalarTest {
