@@ -148,14 +148,14 @@ HBReal HBReadFile::ReadHBReal() {
     return kind == 0 ? HBReal(value) : HBReal(static_cast<HBReal::Kind>(kind));
 }
 
-RValue* HBReadFile::ReadObjectAllowingSelf(const RValue* self) {
+RValue* HBReadFile::ReadObject() {
     const int32_t index = ReadInt();
     if (index == 0) return nullptr;
     if (index < 0 || index >= slotCount_) ThrowReferenceOutside(index, slotCount_);
     const auto known = table_.size();
     if (static_cast<std::size_t>(index) <= known) {
         Slot& slot = table_[static_cast<std::size_t>(index) - 1];
-        if (!slot.complete && slot.node.NodePtr() != self) ThrowCycle(index);
+        if (!slot.complete) ThrowCycle(index);
         return &slot.node.MutableNode();
     }
     if (static_cast<std::size_t>(index) != known + 1) ThrowOutOfOrder(index, known + 1);
@@ -164,16 +164,16 @@ RValue* HBReadFile::ReadObjectAllowingSelf(const RValue* self) {
     RValue* node = factory_->Create(tag);
     if (node == nullptr) ThrowUnknownTag(tag);
     // Entered before the body is read, so that the table frees the node if the body
-    // is damaged, and a self-reference can find it.
+    // is damaged, and a reference back to it is recognised as a cycle.
     table_.push_back(Slot{SymScalar(node, HBReal()), false});
     node->ReadBody(*this);
     table_[static_cast<std::size_t>(index) - 1].complete = true;
     return node;
 }
 
-SymScalar HBReadFile::ReadOperandAllowingSelf(const RValue* self) {
+SymScalar HBReadFile::ReadOperand() {
     const HBReal value = ReadHBReal();
-    RValue* node = ReadObjectAllowingSelf(self);
+    RValue* node = ReadObject();
     if (node == nullptr) ThrowEmptyOperand();
     return SymScalar(node, value);
 }

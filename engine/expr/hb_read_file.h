@@ -17,9 +17,10 @@
 // header's slot count; its body follows at once. A number seen before gives the
 // same node again, so shared nodes stay shared. A reference to a node whose body
 // is still being read (an ancestor, or the node itself) would make a cycle and is
-// rejected, except the one self-reference the format knows: an intermediate
-// variable whose symbol is the variable itself (ReadOperandAllowingSelf). Bodies
-// nest at most kMaxImageNesting deep.
+// rejected: a cycle of counted references is never freed, and every traversal of
+// it (printing, comparing, evaluating) would never end. That includes an
+// intermediate variable whose symbol is the variable itself. Bodies nest at most
+// kMaxImageNesting deep.
 //
 // The table holds one reference on every node read, so nodes of a failed read are
 // freed when the reader goes; after a successful read they live on in the handles
@@ -76,15 +77,11 @@ class HBReadFile : public ByteReader {
 
     // --- Objects ----------------------------------------------------------------------
     // The node at the next reference, null for reference 0 (see the file comment).
-    RValue* ReadObject() { return ReadObjectAllowingSelf(nullptr); }
-    // As ReadObject, and a reference to self (a node whose body is being read) is
-    // accepted.
-    RValue* ReadObjectAllowingSelf(const RValue* self);
+    RValue* ReadObject();
 
     // A handle (cached kind and value, then a reference) whose node must exist: the
     // operands of a node are never empty.
-    SymScalar ReadOperand() { return ReadOperandAllowingSelf(nullptr); }
-    SymScalar ReadOperandAllowingSelf(const RValue* self);
+    SymScalar ReadOperand();
     // int32 count, then that many operand handles.
     std::vector<SymScalar> ReadOperandList();
 
