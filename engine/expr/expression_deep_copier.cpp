@@ -30,7 +30,9 @@ SymScalar ExpressionDeepCopier::CopyNode(const SymScalar& x) {
                                                                   : variable->Definition());
     }
     if (const auto* intermediate = x.As<RVIntermediateVariable>()) {
-        const SymScalar symbol = Copy(intermediate->Symbol());
+        // A variable that is its own symbol is its own symbol in the copy as well.
+        const SymScalar symbol =
+            intermediate->HasSelfSymbol() ? SymScalar(nullptr) : Copy(intermediate->Symbol());
         const SymScalar definition = Copy(intermediate->Definition());
         return intermediate->CopyWith(symbol, definition);
     }

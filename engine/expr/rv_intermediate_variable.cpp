@@ -4,6 +4,8 @@
 #include "engine/expr/algebra_cancel.h"
 #include "engine/expr/canonical_comparison.h"
 #include "engine/expr/expression_deep_copier.h"
+#include "engine/expr/hb_read_file.h"
+#include "engine/expr/hb_write_file.h"
 #include "engine/expr/rvalue_factory.h"
 #include "engine/notation/layout/mui_object.h"
 
@@ -17,19 +19,40 @@ RVIntermediateVariable::RVIntermediateVariable(const SymScalar& symbol, const Sy
 
 RVIntermediateVariable::RVIntermediateVariable(const RVIntermediateVariable& original,
                                                const SymScalar& symbol, const SymScalar& definition)
-    : RValue(original, kTag), symbol_(symbol), definition_(definition), mark_(original.mark_) {}
+    : RValue(original, kTag),
+      symbol_(original.selfSymbol_ ? SymScalar(0) : symbol),
+      definition_(definition),
+      mark_(original.mark_),
+      selfSymbol_(original.selfSymbol_) {}
 
 bool RVIntermediateVariable::IsSameVariable(const SymScalar& x) const {
     if (x.NodePtr() == this) return true;
     const RVIntermediateVariable* other = x.As<RVIntermediateVariable>();
-    return other != nullptr && other->symbol_.SameNode(symbol_);
+    if (other == nullptr || selfSymbol_ || other->selfSymbol_) return false;
+    return symbol_.SameNode(x) || other->symbol_.SameNode(symbol_);
 }
 
 void RVIntermediateVariable::RestoreFields(const SymScalar& symbol, const SymScalar& definition,
                                            int32_t mark) {
-    symbol_ = symbol;
+    selfSymbol_ = symbol.NodePtr() == this;
+    symbol_ = selfSymbol_ ? SymScalar(0) : symbol;
     definition_ = definition;
     mark_ = mark;
+}
+
+void RVIntermediateVariable::WriteBody(HBWriteFile& stream) const {
+    RValue::WriteBody(stream);
+    stream.WriteInt(mark_);
+    Symbol().WriteTo(stream);
+    definition_.WriteTo(stream);
+}
+
+void RVIntermediateVariable::ReadBody(HBReadFile& stream) {
+    RValue::ReadBody(stream);
+    const int32_t mark = stream.ReadInt();
+    const SymScalar symbol = stream.ReadOperandAllowingSelf(this);
+    const SymScalar definition = stream.ReadOperand();
+    RestoreFields(symbol, definition, mark);
 }
 
 SymScalar RVIntermediateVariable::CopyWith(const SymScalar& symbol,
@@ -40,7 +63,7 @@ SymScalar RVIntermediateVariable::CopyWith(const SymScalar& symbol,
 // --- Definition text ---------------------------------------------------------------------
 
 std::wstring RVIntermediateVariable::DefinitionText(DefinitionTarget target) const {
-    const RValue& symbol = symbol_.Node();
+    const RValue& symbol = ShownNode();
     const RValue& definition = definition_.Node();
     switch (target) {
         case DefinitionTarget::Maple:
@@ -70,26 +93,26 @@ void RVIntermediateVariable::RefreshValue() const { SetCachedValue(definition_->
 // --- Printers ------------------------------------------------------------------------------
 
 std::wstring RVIntermediateVariable::ToText(int32_t digits) const {
-    return symbol_->ToText(digits);
+    return ShownNode().ToText(digits);
 }
 std::wstring RVIntermediateVariable::ToMathematica(int32_t option) const {
-    return symbol_->ToMathematica(option);
+    return ShownNode().ToMathematica(option);
 }
-std::wstring RVIntermediateVariable::ToJava() const { return symbol_->ToJava(); }
+std::wstring RVIntermediateVariable::ToJava() const { return ShownNode().ToJava(); }
 std::wstring RVIntermediateVariable::ToMaple(int32_t option) const {
-    return symbol_->ToMaple(option);
+    return ShownNode().ToMaple(option);
 }
 std::wstring RVIntermediateVariable::ToMupad(int32_t option) const {
-    return symbol_->ToMupad(option);
+    return ShownNode().ToMupad(option);
 }
 std::wstring RVIntermediateVariable::ToDerive(int32_t option) const {
-    return symbol_->ToDerive(option);
+    return ShownNode().ToDerive(option);
 }
 std::wstring RVIntermediateVariable::ToMaxima(int32_t option) const {
-    return symbol_->ToMaxima(option);
+    return ShownNode().ToMaxima(option);
 }
 std::wstring RVIntermediateVariable::ToNSpire(int32_t option) const {
-    return symbol_->ToNSpire(option);
+    return ShownNode().ToNSpire(option);
 }
 
 // --- Algebra -------------------------------------------------------------------------------
@@ -108,7 +131,7 @@ SymScalar RVIntermediateVariable::Substitute(const SymScalar& variable,
     const SymScalar equation(
         RValueFactory::MakeWithOperands(NodeTag::Equal, {variable, replacement}));
     const SymScalar symbol(
-        RValueFactory::MakeWithOperands(NodeTag::EvaluateAt, {symbol_, equation}));
+        RValueFactory::MakeWithOperands(NodeTag::EvaluateAt, {Symbol(), equation}));
     const SymScalar definition = definition_->Substitute(variable, replacement, true);
     return SymScalar(new RVIntermediateVariable(symbol, definition, 0));
 }
@@ -128,7 +151,7 @@ void RVIntermediateVariable::ApplyToOperands(SymScalarFunctional& functional) {
 
 int32_t RVIntermediateVariable::CompareKind(const RValue& other) const {
     if (const auto* intermediate = other.As<RVIntermediateVariable>()) {
-        return TheCanonicalComparison().Compare(symbol_.Node(), intermediate->symbol_.Node());
+        return TheCanonicalComparison().Compare(ShownNode(), intermediate->ShownNode());
     }
     return RValue::CompareKind(other);
 }
@@ -136,7 +159,7 @@ int32_t RVIntermediateVariable::CompareKind(const RValue& other) const {
 SymScalar RVIntermediateVariable::DeepCopy() const { return DeepCopyExpression(Self()); }
 
 CountedRef<MUIObject> RVIntermediateVariable::BuildLayout(const LayoutOptions& options) const {
-    return symbol_->BuildLayout(options);
+    return ShownNode().BuildLayout(options);
 }
 
 void RVIntermediateVariable::MarkDependence(const SymScalar& variable) {

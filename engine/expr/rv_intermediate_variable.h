@@ -13,6 +13,11 @@
 // The mark is a number given by the creator; the substitution functionals put an
 // intermediate variable back into an expression only when its mark is below 100.
 // Deep substitutes start at mark 0; deep copies keep it.
+//
+// A byte image may hold an intermediate variable whose symbol is the variable
+// itself. Such a node keeps no counted reference to itself (that would keep it
+// alive for ever): Symbol() answers a handle on the node, the traversals do not
+// enter the symbol, and the printers and the order show the definition instead.
 
 #include <cstdint>
 #include <string>
@@ -44,20 +49,28 @@ class RVIntermediateVariable final : public RValue {
     RVIntermediateVariable(const SymScalar& symbol, const SymScalar& definition, int32_t mark);
 
     // --- Fields -----------------------------------------------------------------------
-    const SymScalar& Symbol() const noexcept { return symbol_; }
+    // A handle on the symbol (on this node when it is its own symbol).
+    SymScalar Symbol() const { return selfSymbol_ ? Self() : symbol_; }
+    bool HasSelfSymbol() const noexcept { return selfSymbol_; }
     const SymScalar& Definition() const noexcept { return definition_; }
     int32_t Mark() const noexcept { return mark_; }
 
-    // True when x's node is this intermediate variable: the very node, or one
-    // standing for the very same symbol node.
+    // True when x's node is this intermediate variable: the very node, the node this
+    // one's symbol holds, or one standing for the very same symbol node.
     bool IsSameVariable(const SymScalar& x) const;
 
-    // For the stream reader, which fills a default-constructed node.
+    // For the stream reader, which fills a default-constructed node; a symbol that is
+    // this node makes it its own symbol.
     void RestoreFields(const SymScalar& symbol, const SymScalar& definition, int32_t mark);
 
     // A fresh node with this one's mark, sign code and dependency state over the given
-    // symbol and definition. The deep copy uses it.
+    // symbol and definition; a copy of a variable that is its own symbol is its own
+    // symbol too (symbol is then ignored). The deep copy uses it.
     SymScalar CopyWith(const SymScalar& symbol, const SymScalar& definition) const;
+
+    // --- Byte image: int32 mark, symbol handle, definition handle -----------------------
+    void WriteBody(HBWriteFile& stream) const override;
+    void ReadBody(HBReadFile& stream) override;
 
     // --- Definition operations (in place: every expression sharing the node sees
     // the change after its next refresh) ------------------------------------------------
@@ -111,7 +124,8 @@ class RVIntermediateVariable final : public RValue {
     int32_t CompareKind(const RValue& other) const override;
     bool IsVariable() const override { return true; }
     SymScalar* DefinitionPtr() override { return &definition_; }
-    SymScalar* SymbolPtr() override { return &symbol_; }
+    // Null for a variable that is its own symbol.
+    SymScalar* SymbolPtr() override { return selfSymbol_ ? nullptr : &symbol_; }
     // Fresh deep copies of symbol and definition (sharing inside them kept), the mark
     // and sign code kept.
     SymScalar DeepCopy() const override;
@@ -125,9 +139,16 @@ class RVIntermediateVariable final : public RValue {
     RVIntermediateVariable(const RVIntermediateVariable& original, const SymScalar& symbol,
                            const SymScalar& definition);
 
-    SymScalar symbol_;
+    // What the printers, the layout and the order show: the symbol, or the definition
+    // of a variable that is its own symbol.
+    const RValue& ShownNode() const noexcept {
+        return selfSymbol_ ? definition_.Node() : symbol_.Node();
+    }
+
+    SymScalar symbol_;  // integer 0 while selfSymbol_
     SymScalar definition_;
     int32_t mark_ = 0;
+    bool selfSymbol_ = false;
 };
 
 }  // namespace qb

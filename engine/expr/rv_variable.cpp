@@ -7,6 +7,8 @@
 #include "engine/algebra/functional.h"
 #include "engine/expr/algebra_exception.h"
 #include "engine/expr/expression_deep_copier.h"
+#include "engine/expr/hb_read_file.h"
+#include "engine/expr/hb_write_file.h"
 #include "engine/expr/hold_alone.h"
 #include "engine/expr/rv_intermediate_variable.h"
 #include "engine/expr/sym_scalar_comparison.h"
@@ -38,7 +40,7 @@ bool Reaches(const SymScalar& root, const RValue* target) {
             continue;
         }
         if (const auto* intermediate = node->As<RVIntermediateVariable>()) {
-            PushNode(stack, &intermediate->Symbol());
+            if (!intermediate->HasSelfSymbol()) stack.push_back(intermediate->Symbol().NodePtr());
             PushNode(stack, &intermediate->Definition());
             continue;
         }
@@ -101,6 +103,24 @@ void RVVariable::RestoreFields(const HBName& name, bool defined, const SymScalar
     defined_ = defined;
     definition_ = definition;
     value_ = value;
+}
+
+void RVVariable::WriteBody(HBWriteFile& stream) const {
+    RValue::WriteBody(stream);
+    stream.WriteInt(defined_ ? 1 : 0);
+    definition_.WriteTo(stream);
+    name_.Write(stream);
+    WriteHBReal(stream, value_);
+}
+
+void RVVariable::ReadBody(HBReadFile& stream) {
+    RValue::ReadBody(stream);
+    const bool defined = stream.ReadIntInRange(0, 1, "defined flag of a variable") == 1;
+    const SymScalar definition = stream.ReadOperand();
+    HBName name;
+    name.Read(stream);
+    const HBReal value = stream.ReadHBReal();
+    RestoreFields(name, defined, definition, value);
 }
 
 SymScalar RVVariable::CopyWithDefinition(const SymScalar& definition) const {

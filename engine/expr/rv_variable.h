@@ -60,6 +60,12 @@ class RVVariable final : public RValue {
     void RestoreFields(const HBName& name, bool defined, const SymScalar& definition,
                        const HBReal& value);
 
+    // --- Byte image: int32 defined flag, definition handle, name, int32 value kind,
+    // float64 value. The fixed flag, the range and the has-value switch are not part
+    // of the image (a node read back has none of them set).
+    void WriteBody(HBWriteFile& stream) const override;
+    void ReadBody(HBReadFile& stream) override;
+
     // A fresh node with every field of this one but the definition, which is the
     // given expression (ignored while undefined). The deep copy uses it.
     SymScalar CopyWithDefinition(const SymScalar& definition) const;

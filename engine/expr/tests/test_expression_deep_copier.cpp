@@ -101,28 +101,28 @@ TEST(ExpressionDeepCopier, SharingIsKeptAndNumbersAreShared) {
     EXPECT_EQ(FreshValue(copy), FreshValue(e));
     // Collect the distinct variable and intermediate nodes of the copy.
     std::vector<const RValue*> variables, intermediates, numbers;
-    std::vector<const SymScalar*> stack = {&copy};
+    std::vector<SymScalar> stack = {copy};
     while (!stack.empty()) {
-        const SymScalar* h = stack.back();
+        const SymScalar h = stack.back();
         stack.pop_back();
-        const RValue* node = h->NodePtr();
+        const RValue* node = h.NodePtr();
         auto note = [](std::vector<const RValue*>& list, const RValue* n) {
             for (const RValue* seen : list) {
                 if (seen == n) return;
             }
             list.push_back(n);
         };
-        if (h->IsTag(NodeTag::Variable)) {
+        if (h.IsTag(NodeTag::Variable)) {
             note(variables, node);
-        } else if (const auto* iv = h->As<RVIntermediateVariable>()) {
+        } else if (const auto* iv = h.As<RVIntermediateVariable>()) {
             note(intermediates, node);
-            stack.push_back(&iv->Symbol());
-            stack.push_back(&iv->Definition());
-        } else if (h->IsTag(NodeTag::Integer)) {
+            stack.push_back(iv->Symbol());
+            stack.push_back(iv->Definition());
+        } else if (h.IsTag(NodeTag::Integer)) {
             note(numbers, node);
         }
         for (int32_t i = 0; i < node->OperandCount(); ++i) {
-            if (const SymScalar* op = node->OperandAt(i)) stack.push_back(op);
+            if (const SymScalar* op = node->OperandAt(i)) stack.push_back(*op);
         }
     }
     // x, y and t's symbol; one intermediate variable; the number 2 shared.
