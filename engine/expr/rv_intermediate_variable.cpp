@@ -50,7 +50,7 @@ void RVIntermediateVariable::WriteBody(HBWriteFile& stream) const {
 void RVIntermediateVariable::ReadBody(HBReadFile& stream) {
     RValue::ReadBody(stream);
     const int32_t mark = stream.ReadInt();
-    const SymScalar symbol = stream.ReadOperandAllowingSelf(this);
+    const SymScalar symbol = stream.ReadOperand();
     const SymScalar definition = stream.ReadOperand();
     RestoreFields(symbol, definition, mark);
 }

@@ -100,11 +100,8 @@ TEST(VariableStream, VariableThatIsItsOwnSymbol) {
         EXPECT_TRUE(node.IsSameVariable(t));
         EXPECT_EQ(IntegerText(t->Derivative(t)), L"1");
 
-        const SymScalar back = ScalarFrom(ImageOf(t));
-        ASSERT_TRUE(back.IsTag(NodeTag::IntermediateVariable));
-        EXPECT_TRUE(AsIV(back).HasSelfSymbol());
-        EXPECT_EQ(AsIV(back).Mark(), 7);
-        EXPECT_EQ(Hex(ImageOf(back)), Hex(ImageOf(t)));
+        // Its image refers back to the node being read, which the reader refuses.
+        EXPECT_THROW(ScalarFrom(ImageOf(t)), StreamFormatError);
 
         const SymScalar copy = DeepCopyExpression(t);
         EXPECT_TRUE(AsIV(copy).HasSelfSymbol());
