@@ -14,10 +14,11 @@
 // intermediate variable back into an expression only when its mark is below 100.
 // Deep substitutes start at mark 0; deep copies keep it.
 //
-// A byte image may hold an intermediate variable whose symbol is the variable
-// itself. Such a node keeps no counted reference to itself (that would keep it
-// alive for ever): Symbol() answers a handle on the node, the traversals do not
-// enter the symbol, and the printers and the order show the definition instead.
+// An intermediate variable may be its own symbol (RestoreFields with a handle on
+// the node; the byte image reader refuses such images). Such a node keeps no counted
+// reference to itself (that would keep it alive for ever): Symbol() answers a handle
+// on the node, the traversals do not enter the symbol, and the printers and the
+// order show the definition instead.
 
 #include <cstdint>
 #include <string>
