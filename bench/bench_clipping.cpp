@@ -52,7 +52,7 @@ void RunClipSegments(benchmark::State& state, const std::vector<s_segment>& segm
     std::size_t i = 0;
     for (auto _ : state) {
         bool visible = false;
-        s_segment clipped = qb::ClipToRegion(segments[i], view, visible);
+        s_segment clipped = segments[i].ClipToRegion(view, visible);
         benchmark::DoNotOptimize(clipped);
         benchmark::DoNotOptimize(visible);
         i = (i + 1) & (segments.size() - 1);
@@ -84,7 +84,7 @@ void BM_ClipLine(benchmark::State& state) {
     std::size_t i = 0;
     for (auto _ : state) {
         bool visible = false;
-        s_segment piece = qb::ClipLine(view, lines[i], visible);
+        s_segment piece = view.ClipLine(lines[i], visible);
         benchmark::DoNotOptimize(piece);
         i = (i + 1) & 63;
     }
@@ -95,7 +95,7 @@ BENCHMARK(BM_ClipLine);
 // The outline tests, by the path they take.
 void RunIntersectsConic(benchmark::State& state, const s_ellipse& conic) {
     const s_region view = View();
-    for (auto _ : state) benchmark::DoNotOptimize(qb::IntersectsConic(view, conic));
+    for (auto _ : state) benchmark::DoNotOptimize(view.IntersectsConic(conic));
 }
 
 // Corners on both sides: decided by the four corner values.
@@ -129,7 +129,7 @@ BENCHMARK(BM_IntersectsConic_HyperbolaThroughEdges);
 void BM_IntersectsCircle(benchmark::State& state) {
     const s_region view = View();
     const s_circle circle(12, 3, 4);
-    for (auto _ : state) benchmark::DoNotOptimize(qb::IntersectsCircle(view, circle));
+    for (auto _ : state) benchmark::DoNotOptimize(view.IntersectsCircle(circle));
 }
 BENCHMARK(BM_IntersectsCircle);
 
@@ -139,14 +139,13 @@ void BM_ClipConicOutline_180(benchmark::State& state) {
     const s_ellipse conic(s_point(6, 1), s_point(13, 3), s_point(5, 4), ConicKind::Ellipse);
     std::vector<s_point> samples;
     for (int k = 0; k <= 180; ++k)
-        samples.push_back(qb::PointAtParameter(conic, HBReal(2 * kPi * k / 180)));
+        samples.push_back(conic.PointAtParameter(HBReal(2 * kPi * k / 180)));
     for (auto _ : state) {
         int drawn = 0;
-        if (qb::IntersectsConic(view, conic)) {
+        if (view.IntersectsConic(conic)) {
             for (int k = 0; k < 180; ++k) {
                 bool visible = false;
-                s_segment piece =
-                    qb::ClipToRegion(s_segment(samples[k], samples[k + 1]), view, visible);
+                s_segment piece = s_segment(samples[k], samples[k + 1]).ClipToRegion(view, visible);
                 benchmark::DoNotOptimize(piece);
                 drawn += visible ? 1 : 0;
             }
@@ -163,11 +162,11 @@ void BM_SampleAndClipConicOutline_180(benchmark::State& state) {
     const s_ellipse conic(s_point(6, 1), s_point(13, 3), s_point(5, 4), ConicKind::Ellipse);
     for (auto _ : state) {
         int drawn = 0;
-        s_point previous = qb::PointAtParameter(conic, HBReal(0.0));
+        s_point previous = conic.PointAtParameter(HBReal(0.0));
         for (int k = 1; k <= 180; ++k) {
-            const s_point next = qb::PointAtParameter(conic, HBReal(2 * kPi * k / 180));
+            const s_point next = conic.PointAtParameter(HBReal(2 * kPi * k / 180));
             bool visible = false;
-            s_segment piece = qb::ClipToRegion(s_segment(previous, next), view, visible);
+            s_segment piece = s_segment(previous, next).ClipToRegion(view, visible);
             benchmark::DoNotOptimize(piece);
             drawn += visible ? 1 : 0;
             previous = next;

@@ -3,7 +3,6 @@
 #include <array>
 
 #include "engine/numeric/conic_coefficients.h"
-#include "engine/numeric/conic_measurements.h"
 #include "engine/numeric/curve_intersections.h"
 #include "engine/numeric/line_through_points.h"
 #include "engine/numeric/s_vector.h"
@@ -143,14 +142,14 @@ s_ellipse CentralConicThroughTwoPointsCase(const s_point& C, const s_point& P1, 
     if (AreMirrorImages(Q1, P2)) {
         s_vector F1;
         s_vector F2;
-        Foci(reference, F1, F2);
+        reference.Foci(F1, F2);
         const s_vector e = F1 - reference.Center();
         return CentralConicFromFociAndPoint(C + e, C - e, P1, reference.kind);
     }
     return ConicThroughFourPointsNearReference(P1, P2, Q1, Q2, reference.QuadraticForm());
 }
 
-s_ellipse& Construct(s_ellipse& storage, const s_point& F, const s_point& V) {
+s_ellipse& s_ellipse::Construct(s_ellipse& storage, const s_point& F, const s_point& V) {
     storage = s_ellipse(F, V);
     return storage;
 }

@@ -14,6 +14,9 @@
 // Nothing reports an error: degenerate data give degenerate conics through HBReal arithmetic
 // (coincident foci a circle, four points with three collinear a pencil of line pairs), and the
 // classification of the result is the s_ellipse constructor's. Nothing is allocated.
+//
+// The parabola from its focus and vertex is the static member s_ellipse::Construct, defined in
+// central_conic_constructions.cpp.
 
 #include "engine/numeric/hbreal.h"
 #include "engine/numeric/quadratic_form.h"
@@ -74,8 +77,5 @@ s_ellipse CentralConicThroughPointsCase(const s_point& C, const s_point& P1, con
 // with those foci through P1.
 s_ellipse CentralConicThroughTwoPointsCase(const s_point& C, const s_point& P1, const s_point& P2,
                                            const s_ellipse& reference);
-
-// Makes storage the parabola with focus F and vertex V and returns it.
-s_ellipse& Construct(s_ellipse& storage, const s_point& F, const s_point& V);
 
 }  // namespace qb

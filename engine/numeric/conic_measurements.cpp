@@ -17,46 +17,46 @@ s_vector FirstAxisDirection(const s_ellipse& conic) { return (conic.point2 - con
 
 }  // namespace
 
-void SemiAxes(const s_ellipse& conic, HBReal& first, HBReal& second) {
-    first = Distance(conic.point1, conic.point2);
-    second = Distance(conic.point1, conic.point3);
-    if (conic.kind == ConicKind::Hyperbola) second = HBReal::Negate(second);
+void s_ellipse::SemiAxes(HBReal& first, HBReal& second) const {
+    first = Distance(point1, point2);
+    second = Distance(point1, point3);
+    if (kind == ConicKind::Hyperbola) second = HBReal::Negate(second);
 }
 
-HBReal InverseSquareSum(const s_ellipse& conic) {
+HBReal s_ellipse::InverseSquareSum() const {
     HBReal A;
     HBReal S;
-    SemiAxes(conic, A, S);
+    SemiAxes(A, S);
     HBReal term2 = InverseSquareTerm(S);
     if (!(HBReal::Abs(S) < HBReal(1e-8)) && !(S > HBReal(0.0))) term2 = HBReal::Negate(term2);
     return InverseSquareTerm(A) + term2;
 }
 
-HBReal MajorSemiAxis(const s_ellipse& conic) {
+HBReal s_ellipse::MajorSemiAxis() const {
     HBReal A;
     HBReal B;
-    SemiAxes(conic, A, B);
-    if (conic.kind == ConicKind::Hyperbola) return A;
+    SemiAxes(A, B);
+    if (kind == ConicKind::Hyperbola) return A;
     return B > A ? B : A;
 }
 
-HBReal MinorSemiAxis(const s_ellipse& conic) {
+HBReal s_ellipse::MinorSemiAxis() const {
     HBReal A;
     HBReal B;
-    SemiAxes(conic, A, B);
-    if (conic.kind == ConicKind::Hyperbola) return B;
+    SemiAxes(A, B);
+    if (kind == ConicKind::Hyperbola) return B;
     return B > A ? A : B;
 }
 
-void Foci(const s_ellipse& conic, s_vector& f1, s_vector& f2) {
-    const s_point C = conic.point1;
-    const HBReal A = Distance(C, conic.point2);
-    const HBReal B = Distance(C, conic.point3);
-    const s_vector u = FirstAxisDirection(conic);
-    switch (conic.kind) {
+void s_ellipse::Foci(s_vector& f1, s_vector& f2) const {
+    const s_point C = point1;
+    const HBReal A = Distance(C, point2);
+    const HBReal B = Distance(C, point3);
+    const s_vector u = FirstAxisDirection(*this);
+    switch (kind) {
         case ConicKind::Parabola:
-            f1 = conic.point1;
-            f2 = conic.point2;
+            f1 = point1;
+            f2 = point2;
             return;
         case ConicKind::Hyperbola: {
             const HBReal c = HBReal::Sqrt(A * A + B * B);
@@ -84,14 +84,14 @@ void Foci(const s_ellipse& conic, s_vector& f1, s_vector& f2) {
     }
 }
 
-s_point PointAtParameter(const s_ellipse& conic, HBReal t, int& status) {
+s_point s_ellipse::PointAtParameter(HBReal t, int& status) const {
     status = 0;
-    return PointAtParameter(conic, t);
+    return PointAtParameter(t);
 }
 
-s_point PointAtParameter(const s_ellipse& conic, HBReal t) {
+s_point s_ellipse::PointAtParameter(HBReal t) const {
     s_point standard;
-    switch (conic.kind) {
+    switch (kind) {
         case ConicKind::Ellipse:
             standard = s_point(HBReal::Cos(t), HBReal::Sin(t));
             break;
@@ -104,27 +104,27 @@ s_point PointAtParameter(const s_ellipse& conic, HBReal t) {
         default:
             break;
     }
-    return transform::ApplyToPoint(conic.FrameTransform(), standard);
+    return transform::ApplyToPoint(FrameTransform(), standard);
 }
 
-s_point ProjectOntoCurve(const s_ellipse& conic, const s_point& p) {
-    switch (conic.kind) {
+s_point s_ellipse::ProjectOntoCurve(const s_point& p) const {
+    switch (kind) {
         case ConicKind::Parabola: {
-            const transform F = conic.FrameTransform();
+            const transform F = FrameTransform();
             const s_point q = transform::ApplyToPoint(F.Inverse(), p);
             return transform::ApplyToPoint(F, s_point(q.x, q.x * q.x));
         }
         case ConicKind::Hyperbola: {
-            const transform F = conic.FrameTransform();
+            const transform F = FrameTransform();
             const s_point q = transform::ApplyToPoint(F.Inverse(), p);
             HBReal x = HBReal::Sqrt(HBReal(1.0) + q.y * q.y);
             if (q.x < HBReal(0.0)) x = HBReal::Negate(x);
             return transform::ApplyToPoint(F, s_point(x, q.y));
         }
         case ConicKind::Ellipse: {
-            const s_point C = conic.point1;
+            const s_point C = point1;
             const s_vector v = (p - C).Unit();
-            const auto& c = conic.coef;
+            const auto& c = coef;
             const HBReal k =
                 ((c[0] * v.x) * v.x + (c[1] * v.y) * v.y) + ((HBReal(2.0) * c[2]) * v.x) * v.y;
             if (IsNearlyZero(k)) return p;
@@ -140,21 +140,21 @@ s_point ProjectOntoCurve(const s_ellipse& conic, const s_point& p) {
     }
 }
 
-s_line DiameterThrough(const s_ellipse& conic, const s_point& p) {
+s_line s_ellipse::DiameterThrough(const s_point& p) const {
     const s_line fallback;  // normal (1, 0), constant 0
-    if (conic.kind == ConicKind::Parabola) {
-        const s_line axis = LineThroughPoints(conic.point1, conic.point2, fallback);
+    if (kind == ConicKind::Parabola) {
+        const s_line axis = LineThroughPoints(point1, point2, fallback);
         return s_line(axis.n, p);
     }
-    return LineThroughPoints(p, conic.point1, fallback);
+    return LineThroughPoints(p, point1, fallback);
 }
 
-s_region BoundingRegion(const s_ellipse& conic) {
-    if (conic.kind != ConicKind::Ellipse) return s_region();
-    const s_point C = conic.point1;
-    const HBReal A = Distance(C, conic.point2);
-    const HBReal B = Distance(C, conic.point3);
-    const s_vector u = FirstAxisDirection(conic);
+s_region s_ellipse::BoundingRegion() const {
+    if (kind != ConicKind::Ellipse) return s_region();
+    const s_point C = point1;
+    const HBReal A = Distance(C, point2);
+    const HBReal B = Distance(C, point3);
+    const s_vector u = FirstAxisDirection(*this);
     // The support of the ellipse C + A cos(t) u + B sin(t) u' in the x direction is
     // sqrt((A ux)^2 + (B u'x)^2) with u' = (-uy, ux), and likewise in y.
     const HBReal A2 = A * A;

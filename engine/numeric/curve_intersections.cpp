@@ -102,15 +102,15 @@ HBReal AngleAtVertex(const s_point& a, const s_point& b, const s_point& c) {
     return HBReal::ACos(k);
 }
 
-HBReal AngleTo(const s_vector& u, const s_vector& v) {
-    HBReal angle = v.Angle() - u.Angle();
+HBReal s_vector::AngleTo(const s_vector& v) const {
+    HBReal angle = v.Angle() - Angle();
     if (angle < HBReal(0.0)) angle = angle + HBReal(kTwoPi);
     return angle;
 }
 
-HBReal AngleTo(const s_line& L1, const s_line& L2) { return AngleTo(L1.n, L2.n); }
+HBReal s_line::AngleTo(const s_line& other) const { return n.AngleTo(other.n); }
 
-HBReal NormalAngle(const s_line& line) { return line.n.Angle(); }
+HBReal s_line::NormalAngle() const { return n.Angle(); }
 
 HBReal ParallelLinesDistance(const s_line& L1, const s_line& L2) {
     int status = 0;

@@ -5,6 +5,9 @@
 // test, where a segment meets a circle or a conic, angles at a vertex and between vectors and
 // lines, the distance of parallel lines and the midpoint.
 //
+// The angles between vectors and between lines are members, s_vector::AngleTo,
+// s_line::AngleTo and s_line::NormalAngle, defined in curve_intersections.cpp.
+//
 // All arithmetic is HBReal arithmetic: infinite and indeterminate values propagate, nothing is
 // thrown, nothing is allocated. The intersection routines return how many points they wrote.
 
@@ -52,16 +55,6 @@ int IntersectSegmentConic(const s_point& a, const s_point& b, const quadratic_fo
 
 // The unsigned angle a-b-c at the vertex b, in [0, pi]. 0 when b lies within 1e-6 of a or c.
 HBReal AngleAtVertex(const s_point& a, const s_point& b, const s_point& c);
-
-// The counter-clockwise angle from u to v, in [0, 2 pi): Angle(v) - Angle(u), plus 2 pi when
-// that is negative.
-HBReal AngleTo(const s_vector& u, const s_vector& v);
-
-// The counter-clockwise angle from the normal of L1 to the normal of L2, in [0, 2 pi).
-HBReal AngleTo(const s_line& L1, const s_line& L2);
-
-// The direction of the line's normal, in [0, 2 pi).
-HBReal NormalAngle(const s_line& line);
 
 // 0 for lines that meet or coincide (IntersectLines status 0); otherwise the value of L2's
 // equation at the foot of the origin on L1, the signed distance of L1 from L2 when L2 has a

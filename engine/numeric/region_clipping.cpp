@@ -46,13 +46,13 @@ void MoveOntoEdge(int bit, const s_region& region, HBReal& x, HBReal& y, const H
 
 }  // namespace
 
-s_segment ClipToRegion(const s_segment& segment, const s_region& region, bool& visible) {
-    HBReal x1 = segment.first.x;
-    HBReal y1 = segment.first.y;
-    HBReal x2 = segment.second.x;
-    HBReal y2 = segment.second.y;
+s_segment s_segment::ClipToRegion(const s_region& region, bool& visible) const {
+    HBReal x1 = first.x;
+    HBReal y1 = first.y;
+    HBReal x2 = second.x;
+    HBReal y2 = second.y;
     visible = false;
-    if (!IsUsable(x1) || !IsUsable(y1) || !IsUsable(x2) || !IsUsable(y2)) return segment;
+    if (!IsUsable(x1) || !IsUsable(y1) || !IsUsable(x2) || !IsUsable(y2)) return *this;
 
     // Edge bits in the order the passes visit them: left, right, bottom, top.
     static constexpr int kEdgeBits[4] = {8, 4, 2, 1};
@@ -78,12 +78,12 @@ s_segment ClipToRegion(const s_segment& segment, const s_region& region, bool& v
         }
     }
     if (accept && (!IsUsable(x1) || !IsUsable(y1) || !IsUsable(x2) || !IsUsable(y2)))
-        return segment;  // the moves overflowed: nothing drawable
+        return *this;  // the moves overflowed: nothing drawable
     visible = accept;
     return s_segment(x1, y1, x2, y2);
 }
 
-s_segment ClipLine(const s_region& region, const s_line& line, bool& visible) {
+s_segment s_region::ClipLine(const s_line& line, bool& visible) const {
     const HBReal nx = line.n.x;
     const HBReal ny = line.n.y;
     const HBReal c = line.c;
@@ -91,36 +91,34 @@ s_segment ClipLine(const s_region& region, const s_line& line, bool& visible) {
     s_point Q;
     if (HBReal::Abs(nx) > HBReal::Abs(ny)) {
         const HBReal k = HBReal::Reciprocal(nx);
-        P = s_point(HBReal::Negate(ny * region.top + c) * k, region.top);
-        Q = s_point(HBReal::Negate(ny * region.bottom + c) * k, region.bottom);
+        P = s_point(HBReal::Negate(ny * top + c) * k, top);
+        Q = s_point(HBReal::Negate(ny * bottom + c) * k, bottom);
     } else {
         const HBReal k = HBReal::Reciprocal(ny);
-        P = s_point(region.left, HBReal::Negate(nx * region.left + c) * k);
-        Q = s_point(region.right, HBReal::Negate(nx * region.right + c) * k);
+        P = s_point(left, HBReal::Negate(nx * left + c) * k);
+        Q = s_point(right, HBReal::Negate(nx * right + c) * k);
     }
-    return ClipToRegion(s_segment(P, Q), region, visible);
+    return s_segment(P, Q).ClipToRegion(*this, visible);
 }
 
-bool IntersectsLine(const s_region& region, const s_line& line) {
+bool s_region::IntersectsLine(const s_line& line) const {
     const auto side = [&line](const s_point& p) { return HBReal::Sign(SignedDistance(p, line)); };
-    const int first = side(region.TopLeft());
+    const int first = side(TopLeft());
     if (first == 0) return true;
-    return side(region.BottomRight()) != first || side(region.TopRight()) != first ||
-           side(region.BottomLeft()) != first;
+    return side(BottomRight()) != first || side(TopRight()) != first || side(BottomLeft()) != first;
 }
 
-bool IntersectsCircle(const s_region& region, const s_circle& circle) {
+bool s_region::IntersectsCircle(const s_circle& circle) const {
     const s_point m = circle.center;
     const HBReal r = circle.radius;
-    const s_point corners[4] = {region.TopLeft(), region.TopRight(), region.BottomRight(),
-                                region.BottomLeft()};
+    const s_point corners[4] = {TopLeft(), TopRight(), BottomRight(), BottomLeft()};
     HBReal distances[4];
     int outside = 0;
     for (int i = 0; i < 4; ++i) {
         distances[i] = Distance(m, corners[i]);
         if (distances[i] >= r) ++outside;
     }
-    if (region.Contains(m)) return outside > 0;
+    if (Contains(m)) return outside > 0;
     if (outside > 0 && outside < 4) return true;
     if (outside == 0) return false;
 
@@ -163,10 +161,9 @@ bool MeetsAxisSegments(const s_region& region, const s_ellipse& conic) {
 
 }  // namespace
 
-bool IntersectsConic(const s_region& region, const s_ellipse& conic) {
+bool s_region::IntersectsConic(const s_ellipse& conic) const {
     const quadratic_form form = conic.QuadraticForm();
-    const s_point corners[4] = {region.TopLeft(), region.TopRight(), region.BottomRight(),
-                                region.BottomLeft()};
+    const s_point corners[4] = {TopLeft(), TopRight(), BottomRight(), BottomLeft()};
     int inside = 0;
     for (const s_point& corner : corners) {
         if (form.Evaluate(corner) < HBReal(0.0)) ++inside;
@@ -174,11 +171,11 @@ bool IntersectsConic(const s_region& region, const s_ellipse& conic) {
     if (inside > 0 && inside < 4) return true;
     if (inside == 4) return conic.kind == ConicKind::Hyperbola && EdgesMeetConic(corners, form);
     const bool central = conic.kind == ConicKind::Ellipse || conic.kind == ConicKind::Hyperbola;
-    if (central && MeetsAxisSegments(region, conic)) return true;
+    if (central && MeetsAxisSegments(*this, conic)) return true;
     return EdgesMeetConic(corners, form);
 }
 
-s_region Transformed(const transform& t, const s_region& region) {
+s_region s_region::Transformed(const transform& t, const s_region& region) {
     const s_point P = transform::ApplyToPoint(t, region.TopLeft());
     s_region result(P.x, P.y, P.x, P.y);
     result.Include(transform::ApplyToPoint(t, region.BottomLeft()));

@@ -28,6 +28,7 @@
 namespace qb {
 
 class s_circle;
+class s_region;
 
 // Stored as a 32-bit integer; values outside the list are kept as they are and behave like
 // Unclassified where a kind selects a standard conic.
@@ -86,12 +87,70 @@ class s_ellipse : public s_geometry {
     void GetDefiningPoints(s_vector& p, s_vector& q) const;
     // Moves the three points by v; the coefficients and lines are NOT recomputed.
     void Translate(s_vector v);
+    // Makes storage the parabola with focus F and vertex V (the two-point constructor) and
+    // returns it.
+    static s_ellipse& Construct(s_ellipse& storage, const s_point& F, const s_point& V);
 
     // The affine map that carries the standard conic of the kind onto this conic, from the
     // points. Parabola: vertex to point1, focus to point2. Other kinds: x axis along
     // point2 - point1 with length |point2 - point1|, the y axis perpendicular with length
     // |point3 - point1|. Coincident points give a zero scale (and infinite inverse entries).
     transform FrameTransform() const;
+
+    // --- Measurements and curve points ------------------------------------------------------
+    // Throughout, C = point1, A = |point2 - C|, B = |point3 - C|, u = point2 - C made unit (a
+    // length of at most 1e-12 gives (1, 0)) and F = FrameTransform(), the map of the standard
+    // conic of the kind onto this conic. Degenerate conics give the values the formulas produce
+    // (square roots of negative numbers are indeterminate).
+
+    // first = A; second = B, negated for a hyperbola.
+    void SemiAxes(HBReal& first, HBReal& second) const;
+
+    // 1/A^2 + 1/B^2 (a hyperbola: 1/A^2 - 1/B^2). A semi-axis below 1e-8 enters as itself
+    // instead of its inverse square.
+    HBReal InverseSquareSum() const;
+
+    // Hyperbola: A. Otherwise the larger of A and B.
+    HBReal MajorSemiAxis() const;
+    // Hyperbola: -B. Otherwise the smaller of A and B.
+    HBReal MinorSemiAxis() const;
+
+    // The two foci:
+    // - Parabola: the vertex (point1) and the focus (point2).
+    // - Hyperbola: C -+ sqrt(A^2 + B^2) u.
+    // - Ellipse: along the longer axis, C -+ sqrt(|A^2 - B^2|) times u, or times u turned a
+    //   quarter counter-clockwise when B > A.
+    // - LinePair, Unclassified: both at C.
+    void Foci(s_vector& f1, s_vector& f2) const;
+
+    // The point of the curve for parameter t: F applied to the standard point of the kind,
+    //   Ellipse (cos t, sin t); Hyperbola (1 / cos t, tan t); Parabola (t / 2, t^2 / 4);
+    //   any other kind (0, 0).
+    // An ellipse starts at point2 (t = 0) and reaches C + B (u turned a quarter
+    // counter-clockwise) at pi/2. A hyperbola traces the branch through point2 for t in
+    // (-pi/2, pi/2) and the other branch for t in (pi/2, 3 pi/2); within 1e-12 of the poles
+    // cos t the point is infinite. A parabola has its vertex at t = 0. t is not reduced to a
+    // range. status is always 0.
+    s_point PointAtParameter(HBReal t, int& status) const;
+    s_point PointAtParameter(HBReal t) const;
+
+    // A point of the curve near p:
+    // - Parabola: the point of the curve above or below p in the standard frame (same abscissa).
+    // - Hyperbola: the point of the branch on p's side with the same standard ordinate.
+    // - Ellipse: the radial projection from the centre (p itself when the direction from the
+    //   centre is not a real direction of the curve; the centre projects along (1, 0)).
+    // - LinePair, Unclassified: p unchanged.
+    s_point ProjectOntoCurve(const s_point& p) const;
+
+    // The diameter through p: for a parabola the parallel to its axis through p, for the other
+    // kinds the line through p and C (LineThroughPoints, fallback normal (1, 0)).
+    s_line DiameterThrough(const s_point& p) const;
+
+    // The smallest axis-aligned box that holds an ellipse: with u = (ux, uy) the first axis, the
+    // half-width is sqrt(A^2 ux^2 + B^2 uy^2) and the half-height sqrt(A^2 uy^2 + B^2 ux^2),
+    // about C. This holds whichever semi-axis is the longer one. Hyperbolas, parabolas and the
+    // other kinds have no bounding box: the result is the empty region (hasValue 0).
+    s_region BoundingRegion() const;
 
     // --- Coefficients ----------------------------------------------------------------------------
     // coef from the primary geometric description: the product of the lines for a LinePair, the

@@ -40,6 +40,11 @@ public:
     void Normalize();
     // (-c) n: the foot of the perpendicular from the origin when n has unit length.
     s_point BasePoint() const { return s_point(HBReal::Negate(c) * n); }
+
+    // The counter-clockwise angle from this line's normal to the other's, in [0, 2 pi).
+    HBReal AngleTo(const s_line& other) const;
+    // The direction of the normal, in [0, 2 pi).
+    HBReal NormalAngle() const;
 };
 
 static_assert(std::is_nothrow_copy_constructible_v<s_line>);

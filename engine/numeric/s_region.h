@@ -9,8 +9,14 @@
 #include "engine/numeric/hbreal.h"
 #include "engine/numeric/s_geometry.h"
 #include "engine/numeric/s_point.h"
+#include "engine/numeric/s_segment.h"
 
 namespace qb {
+
+class s_circle;
+class s_ellipse;
+class s_line;
+class transform;
 
 // A rectangle with y growing upwards (top is the largest y). It is empty (hasValue 0) until it
 // is constructed with bounds or a first point is included; an empty rectangle still holds
@@ -69,6 +75,50 @@ public:
     void Include(const s_point& p);
     // Widens a width or height below 1e-8 to 0.1 (to the right and upwards).
     void EnsureExtent();
+
+    // --- Clipping and curve tests ----------------------------------------------------------------
+    // The drawing layer clips every frame with these, so they allocate nothing. The curve tests
+    // ask only whether the outline of the curve meets the rectangle: a rectangle lying wholly
+    // inside a disc or an ellipse does not meet its outline.
+
+    // The piece of the infinite line n.p + c = 0 inside the region. The line is first cut with
+    // the horizontal lines through top and bottom (P on top, Q on bottom) when |n.x| > |n.y|,
+    // else with the vertical lines through left and right (P on left, Q on right), dividing by
+    // the larger normal component; the segment P-Q is then clipped by s_segment::ClipToRegion.
+    // A zero normal gives non-finite points and visible false.
+    s_segment ClipLine(const s_line& line, bool& visible) const;
+
+    // Whether the line passes through the rectangle: a corner on the line (HBReal::Sign of its
+    // signed distance is 0), or corners on both sides. Corners are compared with TopLeft in the
+    // order BottomRight, TopRight, BottomLeft.
+    bool IntersectsLine(const s_line& line) const;
+
+    // Whether the circle's outline meets the rectangle:
+    // - centre in the rectangle: true unless all four corners lie inside the disc (distance < r);
+    // - otherwise: corners inside and outside the disc: true; all inside: false; all outside:
+    //   true when the nearest edge is within r.
+    bool IntersectsCircle(const s_circle& circle) const;
+
+    // Whether the conic's outline meets the rectangle. "Inside" is the side where the conic's
+    // equation is negative (the interior of an ellipse or parabola, the region between the
+    // branches of a hyperbola, for the coefficients the constructors produce).
+    // - Corners both inside and outside: true (the outline crosses the border).
+    // - All four inside: false for an ellipse, a parabola and the other kinds, whose inside is
+    //   convex or lies on both sides of the outline; for a hyperbola, whose inside is not
+    //   convex, a branch can still poke into the rectangle through one edge and out through the
+    //   same edge, so the edges decide as below.
+    // - All four outside: for an ellipse or hyperbola, true when the rectangle meets one of its
+    //   two axis segments (point2 and its mirror image in the centre; the end of the second
+    //   semi-axis, taken perpendicular to the first, and its mirror image), which lie inside the
+    //   curve; the axis segments of the other kinds are not inside the curve and are not used.
+    //   Otherwise true when one of the edges top, right, bottom, left meets the curve
+    //   (IntersectSegmentConic).
+    bool IntersectsConic(const s_ellipse& conic) const;
+
+    // The bounding box of the images of the four corners of region under t (TopLeft first, then
+    // BottomLeft, TopRight, BottomRight). Images with an indeterminate coordinate are skipped
+    // (Include); the first corner's image always sets the starting box.
+    static s_region Transformed(const transform& t, const s_region& region);
 };
 
 static_assert(std::is_nothrow_copy_constructible_v<s_region>);

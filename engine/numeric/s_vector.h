@@ -32,6 +32,9 @@ public:
     HBReal MaxNorm() const;
     // Direction in [0, 2 pi) for finite components; infinities enter as +-1.
     HBReal Angle() const;
+    // The counter-clockwise angle from this vector to v, in [0, 2 pi): v.Angle() - Angle(), plus
+    // 2 pi when that is negative.
+    HBReal AngleTo(const s_vector& v) const;
 
     // Scales to length 1; a vector of length 0 (see Length) becomes (1, 0).
     void Normalize();

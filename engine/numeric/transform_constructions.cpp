@@ -7,31 +7,22 @@ namespace qb {
 
 namespace {
 
-constexpr double kTwoPi = 6.283185307179586;
-
 // t^-1 (m (t)): conjugating a map about the origin by a translation.
 transform Conjugated(const transform& m, const transform& t) {
     return transform::Compose(transform::Compose(t.Inverse(), m), t);
 }
 
-// The angle from the normal of a to the normal of b, in [0, 2 pi).
-HBReal AngleFromNormalToNormal(const s_line& a, const s_line& b) {
-    HBReal angle = b.n.Angle() - a.n.Angle();
-    if (angle < HBReal(0.0)) angle = angle + HBReal(kTwoPi);
-    return angle;
-}
-
 }  // namespace
 
-transform RotationAbout(HBReal angle, s_vector centre) {
+transform transform::RotationAbout(HBReal angle, s_vector centre) {
     return Conjugated(transform::Rotation(angle), transform::Translation(centre.Negated()));
 }
 
-transform ScalingAbout(HBReal factor, s_vector centre) {
+transform transform::ScalingAbout(HBReal factor, s_vector centre) {
     return Conjugated(transform::UniformScaling(factor), transform::Translation(centre.Negated()));
 }
 
-transform LineFrame(const s_line& line) {
+transform transform::LineFrame(const s_line& line) {
     const s_vector& n = line.n;
     const transform shift = transform::Translation(line.BasePoint().Negated());
     // Rows (nx, ny), (-ny, nx). Its transpose is the inverse only for a unit normal; for other
@@ -45,7 +36,7 @@ transform LineFrame(const s_line& line) {
     return transform::Compose(turn, shift);
 }
 
-transform Reflection(const s_line& line) {
+transform transform::Reflection(const s_line& line) {
     s_line unit = line;
     unit.Normalize();
     const transform mirror({HBReal(-1), HBReal(0)}, {HBReal(0), HBReal(1)}, {HBReal(0), HBReal(0)},
@@ -53,10 +44,10 @@ transform Reflection(const s_line& line) {
     return Conjugated(mirror, LineFrame(unit));
 }
 
-transform LineToLine(const s_line& a, const s_line& b) {
+transform transform::LineToLine(const s_line& a, const s_line& b) {
     int flag = 0;
     const s_point meet = IntersectLines(a, b, flag, s_point(0.0, 0.0));
-    if (flag == 0) return RotationAbout(AngleFromNormalToNormal(a, b), meet);
+    if (flag == 0) return RotationAbout(a.AngleTo(b), meet);
     if (Dot(a.n, b.n) > HBReal(0.0)) return transform::Translation(HBReal::Negate(b.c - a.c) * a.n);
     return Reflection(s_line(a.n, (a.c - b.c) * HBReal(0.5)));
 }

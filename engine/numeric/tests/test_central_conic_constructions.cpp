@@ -123,7 +123,7 @@ TEST(CentralConicFromFoci, SeededFocalDistances) {
         EXPECT_NEAR(RelativeValue(e, P), 0, 1e-9);
         s_vector f1;
         s_vector f2;
-        Foci(e, f1, f2);
+        e.Foci(f1, f2);
         EXPECT_NEAR(Distance(f1, F1).GetValue(), 0, 1e-8);
         EXPECT_NEAR(Distance(f2, F2).GetValue(), 0, 1e-8);
         const double a = Distance(e.point1, e.point2).GetValue();
@@ -131,7 +131,7 @@ TEST(CentralConicFromFoci, SeededFocalDistances) {
             const double t = kind == ConicKind::Ellipse
                                  ? 2 * kPi * unit(random)
                                  : 2.4 * unit(random) - 1.2 + (k % 2 == 0 ? 0 : kPi);
-            const s_point Q = PointAtParameter(e, HBReal(t));
+            const s_point Q = e.PointAtParameter(HBReal(t));
             const double q1 = Distance(F1, Q).GetValue();
             const double q2 = Distance(F2, Q).GetValue();
             if (kind == ConicKind::Ellipse) {
@@ -198,16 +198,16 @@ TEST(ConicThroughFivePoints, SeededPointsSatisfyTheEquation) {
 TEST(ConicThroughFourPointsNearReference, AMemberOfThePencilIsItsOwnNearest) {
     // Four points of the ellipse x^2/4 + y^2 = 1 and the ellipse itself as the reference.
     const s_ellipse reference(s_point(0, 0), s_point(2, 0), s_point(0, 1), ConicKind::Ellipse);
-    const s_point A = PointAtParameter(reference, HBReal(0.3));
-    const s_point B = PointAtParameter(reference, HBReal(1.9));
-    const s_point C = PointAtParameter(reference, HBReal(3.5));
-    const s_point D = PointAtParameter(reference, HBReal(5.0));
+    const s_point A = reference.PointAtParameter(HBReal(0.3));
+    const s_point B = reference.PointAtParameter(HBReal(1.9));
+    const s_point C = reference.PointAtParameter(HBReal(3.5));
+    const s_point D = reference.PointAtParameter(HBReal(5.0));
     const s_ellipse e = ConicThroughFourPointsNearReference(A, B, C, D, reference.QuadraticForm());
     EXPECT_EQ(e.kind, ConicKind::Ellipse);
     for (double t = 0; t < 6.28; t += 0.5)
-        EXPECT_NEAR(RelativeValue(e, PointAtParameter(reference, HBReal(t))), 0, 1e-9);
-    EXPECT_NEAR(MajorSemiAxis(e).GetValue(), 2, 1e-9);
-    EXPECT_NEAR(MinorSemiAxis(e).GetValue(), 1, 1e-9);
+        EXPECT_NEAR(RelativeValue(e, reference.PointAtParameter(HBReal(t))), 0, 1e-9);
+    EXPECT_NEAR(e.MajorSemiAxis().GetValue(), 2, 1e-9);
+    EXPECT_NEAR(e.MinorSemiAxis().GetValue(), 1, 1e-9);
 }
 
 // --- Centre and points ---------------------------------------------------------------------------
@@ -218,8 +218,8 @@ TEST(CentralConicThroughPoints, FivePointsOrAFitToTheReference) {
     const s_ellipse circle = CentralConicThroughPointsCase(s_point(0, 0), s_point(1, 0),
                                                            s_point(0, 1), s_point(h, h), reference);
     EXPECT_EQ(circle.kind, ConicKind::Ellipse);
-    EXPECT_NEAR(MajorSemiAxis(circle).GetValue(), 1, 1e-12);
-    EXPECT_NEAR(MinorSemiAxis(circle).GetValue(), 1, 1e-12);
+    EXPECT_NEAR(circle.MajorSemiAxis().GetValue(), 1, 1e-12);
+    EXPECT_NEAR(circle.MinorSemiAxis().GetValue(), 1, 1e-12);
 
     // P2 is P1's mirror image: the three points and P3's mirror image fitted to the reference.
     const s_ellipse fitted = CentralConicThroughPointsCase(
@@ -251,16 +251,16 @@ TEST(CentralConicThroughPoints, SeededCentralConicsAreRecovered) {
         const double t1 = 0.1 + 0.4 * unit(random);
         const double t2 = 0.8 + 0.4 * unit(random) + (kind == ConicKind::Hyperbola ? kPi : 0);
         const double t3 = -0.3 - 0.5 * unit(random);
-        const s_point P1 = PointAtParameter(conic, HBReal(t1));
-        const s_point P2 = PointAtParameter(conic, HBReal(t2));
-        const s_point P3 = PointAtParameter(conic, HBReal(t3));
+        const s_point P1 = conic.PointAtParameter(HBReal(t1));
+        const s_point P2 = conic.PointAtParameter(HBReal(t2));
+        const s_point P3 = conic.PointAtParameter(HBReal(t3));
         const s_ellipse e = CentralConicThroughPointsCase(C, P1, P2, P3, reference);
         SCOPED_TRACE(::testing::Message() << "i " << i);
         ASSERT_EQ(e.kind, kind);
         EXPECT_NEAR(Distance(e.point1, C).GetValue(), 0, 1e-8);
         for (const s_point& p : {P1, P2, P3, s_point(C * HBReal(2) - P1)})
             EXPECT_NEAR(RelativeValue(e, p), 0, 1e-9);
-        EXPECT_NEAR(MajorSemiAxis(e).GetValue(), MajorSemiAxis(conic).GetValue(), 1e-8);
+        EXPECT_NEAR(e.MajorSemiAxis().GetValue(), conic.MajorSemiAxis().GetValue(), 1e-8);
     }
 }
 
@@ -272,7 +272,7 @@ TEST(CentralConicThroughTwoPoints, MirrorImagesTakeTheReferenceFoci) {
     EXPECT_TRUE(HasPoints(moved, ConicKind::Ellipse, 10, 10, 15, 10, 10, 13));
     s_vector f1;
     s_vector f2;
-    Foci(moved, f1, f2);
+    moved.Foci(f1, f2);
     EXPECT_TRUE(IsVectorNear(f1, 6, 10));
     EXPECT_TRUE(IsVectorNear(f2, 14, 10));
 
@@ -281,7 +281,7 @@ TEST(CentralConicThroughTwoPoints, MirrorImagesTakeTheReferenceFoci) {
     const s_ellipse movedH =
         CentralConicThroughTwoPointsCase(s_point(1, 1), s_point(2, 1), s_point(0, 1), h);
     EXPECT_EQ(movedH.kind, ConicKind::Hyperbola);
-    Foci(movedH, f1, f2);
+    movedH.Foci(f1, f2);
     EXPECT_TRUE(IsVectorNear(f1, -4, 1));
     EXPECT_TRUE(IsVectorNear(f2, 6, 1));
 }
@@ -289,12 +289,12 @@ TEST(CentralConicThroughTwoPoints, MirrorImagesTakeTheReferenceFoci) {
 TEST(CentralConicThroughTwoPoints, OtherwiseTheFourPointsNearestTheReference) {
     const s_ellipse reference(s_point(0, 0), s_point(2, 0), s_point(0, 1), ConicKind::Ellipse);
     // Two points of the reference and its own centre: the reference comes back.
-    const s_point P1 = PointAtParameter(reference, HBReal(0.4));
-    const s_point P2 = PointAtParameter(reference, HBReal(2.0));
+    const s_point P1 = reference.PointAtParameter(HBReal(0.4));
+    const s_point P2 = reference.PointAtParameter(HBReal(2.0));
     const s_ellipse e = CentralConicThroughTwoPointsCase(s_point(0, 0), P1, P2, reference);
     EXPECT_EQ(e.kind, ConicKind::Ellipse);
     for (double t = 0; t < 6.28; t += 0.7)
-        EXPECT_NEAR(RelativeValue(e, PointAtParameter(reference, HBReal(t))), 0, 1e-9);
+        EXPECT_NEAR(RelativeValue(e, reference.PointAtParameter(HBReal(t))), 0, 1e-9);
     // Another centre: the result is centred there and passes through the two points.
     const s_ellipse other = CentralConicThroughTwoPointsCase(s_point(0.5, 0.2), P1, P2, reference);
     for (const s_point& p : {P1, P2}) EXPECT_NEAR(RelativeValue(other, p), 0, 1e-9);
@@ -305,7 +305,7 @@ TEST(CentralConicThroughTwoPoints, OtherwiseTheFourPointsNearestTheReference) {
 
 TEST(Construct, ParabolaFromFocusAndVertex) {
     s_ellipse storage = CircleAsConic(s_circle(4, 4, 4));
-    s_ellipse& result = Construct(storage, s_point(0, 1), s_point(0, 0));
+    s_ellipse& result = s_ellipse::Construct(storage, s_point(0, 1), s_point(0, 0));
     EXPECT_EQ(&result, &storage);
     EXPECT_EQ(storage.kind, ConicKind::Parabola);
     EXPECT_TRUE(storage.definedByPoints);

@@ -220,19 +220,19 @@ TEST(AngleAtVertex, RightStraightZeroAndDegenerate) {
 }
 
 TEST(AngleTo, VectorsCounterClockwiseInZeroToTwoPi) {
-    EXPECT_TRUE(IsFiniteNear(AngleTo(s_vector(0, 1), s_vector(1, 0)), 3 * kPi / 2));
-    EXPECT_TRUE(IsFiniteNear(AngleTo(s_vector(1, 0), s_vector(0, 1)), kPi / 2));
-    EXPECT_TRUE(IsFiniteNear(AngleTo(s_vector(1, 1), s_vector(2, 2)), 0));
-    EXPECT_TRUE(IsFiniteNear(AngleTo(s_vector(1, 0), s_vector(-1, 0)), kPi));
+    EXPECT_TRUE(IsFiniteNear(s_vector(0, 1).AngleTo(s_vector(1, 0)), 3 * kPi / 2));
+    EXPECT_TRUE(IsFiniteNear(s_vector(1, 0).AngleTo(s_vector(0, 1)), kPi / 2));
+    EXPECT_TRUE(IsFiniteNear(s_vector(1, 1).AngleTo(s_vector(2, 2)), 0));
+    EXPECT_TRUE(IsFiniteNear(s_vector(1, 0).AngleTo(s_vector(-1, 0)), kPi));
 }
 
 TEST(AngleTo, LinesAndNormalAngleUseTheNormals) {
     const s_line horizontal(0, 1, 0);  // y = 0, normal up
     const s_line vertical(1, 0, -2);   // x = 2, normal right
-    EXPECT_TRUE(IsFiniteNear(AngleTo(horizontal, vertical), 3 * kPi / 2));
-    EXPECT_TRUE(IsFiniteNear(AngleTo(vertical, horizontal), kPi / 2));
-    EXPECT_TRUE(IsFiniteNear(NormalAngle(horizontal), kPi / 2));
-    EXPECT_TRUE(IsFiniteNear(NormalAngle(horizontal.Reversed()), 3 * kPi / 2));
+    EXPECT_TRUE(IsFiniteNear(horizontal.AngleTo(vertical), 3 * kPi / 2));
+    EXPECT_TRUE(IsFiniteNear(vertical.AngleTo(horizontal), kPi / 2));
+    EXPECT_TRUE(IsFiniteNear(horizontal.NormalAngle(), kPi / 2));
+    EXPECT_TRUE(IsFiniteNear(horizontal.Reversed().NormalAngle(), 3 * kPi / 2));
 }
 
 // --- Parallel lines and midpoint -----------------------------------------------------------------

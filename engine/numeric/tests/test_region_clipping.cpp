@@ -67,7 +67,7 @@ TEST(ClipToRegion, ClipsRejectsAndKeeps) {
         SCOPED_TRACE(c.name);
         bool visible = !c.visible;
         const s_segment clipped =
-            ClipToRegion(s_segment(c.x1, c.y1, c.x2, c.y2), Square10(), visible);
+            s_segment(c.x1, c.y1, c.x2, c.y2).ClipToRegion(Square10(), visible);
         EXPECT_EQ(visible, c.visible);
         if (c.visible) {
             EXPECT_TRUE(IsSegmentNear(clipped, c.cx1, c.cy1, c.cx2, c.cy2));
@@ -83,7 +83,7 @@ TEST(ClipToRegion, NonFiniteEndsAreNotVisibleAndUnchanged) {
         SCOPED_TRACE(static_cast<int>(v.GetKind()));
         bool visible = true;
         const s_segment given(HBReal(5), HBReal(5), v, HBReal(5));
-        const s_segment clipped = ClipToRegion(given, Square10(), visible);
+        const s_segment clipped = given.ClipToRegion(Square10(), visible);
         EXPECT_FALSE(visible);
         EXPECT_TRUE(clipped.first.x == given.first.x);
         EXPECT_EQ(clipped.second.x.GetKind(), v.GetKind());
@@ -94,7 +94,7 @@ TEST(ClipToRegion, NonFiniteEndsAreNotVisibleAndUnchanged) {
 TEST(ClipToRegion, OverflowingMovesAreNotVisible) {
     bool visible = true;
     const s_segment given(-1e300, -1e300, 1e300, 5);
-    const s_segment clipped = ClipToRegion(given, Square10(), visible);
+    const s_segment clipped = given.ClipToRegion(Square10(), visible);
     if (visible) {
         EXPECT_TRUE(std::isfinite(clipped.first.x.GetValue()));
         EXPECT_TRUE(std::isfinite(clipped.first.y.GetValue()));
@@ -103,7 +103,7 @@ TEST(ClipToRegion, OverflowingMovesAreNotVisible) {
     }
     // (x2 - x1) overflows to an IEEE infinity; the horizontal segment still clips exactly.
     bool visible2 = false;
-    const s_segment wide = ClipToRegion(s_segment(-1e308, 5, 1.7e308, 5), Square10(), visible2);
+    const s_segment wide = s_segment(-1e308, 5, 1.7e308, 5).ClipToRegion(Square10(), visible2);
     EXPECT_TRUE(visible2);
     EXPECT_TRUE(IsSegmentNear(wide, 0, 5, 10, 5));
 }
@@ -169,7 +169,7 @@ TEST(ClipToRegion, SeededClippedPiecesLieInsideAndLoseNothing) {
                      << " " << r.top << " seg " << x1 << " " << y1 << " " << x2 << " " << y2);
         const double tolerance = 1e-9 * r.scale;
         bool visible = false;
-        const s_segment clipped = ClipToRegion(s_segment(x1, y1, x2, y2), r.Region(), visible);
+        const s_segment clipped = s_segment(x1, y1, x2, y2).ClipToRegion(r.Region(), visible);
         if (visible) {
             ++visibleCount;
             for (const s_point& p : {clipped.first, clipped.second}) {
@@ -198,19 +198,19 @@ TEST(ClipToRegion, SeededClippedPiecesLieInsideAndLoseNothing) {
 
 TEST(ClipLine, VerticalHorizontalAndSlanted) {
     bool visible = false;
-    EXPECT_TRUE(IsSegmentNear(ClipLine(Square10(), s_line(1, 0, -5), visible), 5, 10, 5, 0));
+    EXPECT_TRUE(IsSegmentNear(Square10().ClipLine(s_line(1, 0, -5), visible), 5, 10, 5, 0));
     EXPECT_TRUE(visible);
-    EXPECT_TRUE(IsSegmentNear(ClipLine(Square10(), s_line(0, 1, -3), visible), 0, 3, 10, 3));
+    EXPECT_TRUE(IsSegmentNear(Square10().ClipLine(s_line(0, 1, -3), visible), 0, 3, 10, 3));
     EXPECT_TRUE(visible);
     // x - y = 0 through two corners; x + y = 15 cutting the top-right corner.
-    EXPECT_TRUE(IsSegmentNear(ClipLine(Square10(), s_line(1, -1, 0), visible), 0, 0, 10, 10));
+    EXPECT_TRUE(IsSegmentNear(Square10().ClipLine(s_line(1, -1, 0), visible), 0, 0, 10, 10));
     EXPECT_TRUE(visible);
-    EXPECT_TRUE(IsSegmentNear(ClipLine(Square10(), s_line(1, 1, -15), visible), 5, 10, 10, 5));
+    EXPECT_TRUE(IsSegmentNear(Square10().ClipLine(s_line(1, 1, -15), visible), 5, 10, 10, 5));
     EXPECT_TRUE(visible);
-    ClipLine(Square10(), s_line(1, 1, 5), visible);  // x + y = -5
+    Square10().ClipLine(s_line(1, 1, 5), visible);  // x + y = -5
     EXPECT_FALSE(visible);
     visible = true;
-    ClipLine(Square10(), s_line(0, 0, 1), visible);  // no line
+    Square10().ClipLine(s_line(0, 0, 1), visible);  // no line
     EXPECT_FALSE(visible);
 }
 
@@ -227,9 +227,9 @@ TEST(ClipLine, SeededLinesThroughTheRectangle) {
         s_line line(s_vector(std::cos(angle), std::sin(angle)), s_point(px, py));
         const double tolerance = 1e-9 * r.scale;
         bool visible = false;
-        const s_segment piece = ClipLine(r.Region(), line, visible);
+        const s_segment piece = r.Region().ClipLine(line, visible);
         ASSERT_TRUE(visible);
-        EXPECT_TRUE(IntersectsLine(r.Region(), line));
+        EXPECT_TRUE(r.Region().IntersectsLine(line));
         for (const s_point& p : {piece.first, piece.second}) {
             EXPECT_TRUE(r.Holds(p.x.GetValue(), p.y.GetValue(), tolerance));
             EXPECT_LE(std::fabs(SignedDistance(p, line).GetValue()), tolerance);
@@ -240,30 +240,30 @@ TEST(ClipLine, SeededLinesThroughTheRectangle) {
         // The parallel line moved beyond the rectangle's diagonal misses it.
         const double diagonal = std::hypot(r.right - r.left, r.top - r.bottom);
         const s_line away(line.n, line.c - HBReal(1.5 * diagonal));
-        ClipLine(r.Region(), away, visible);
+        r.Region().ClipLine(away, visible);
         EXPECT_FALSE(visible);
-        EXPECT_FALSE(IntersectsLine(r.Region(), away));
+        EXPECT_FALSE(r.Region().IntersectsLine(away));
     }
 }
 
 TEST(IntersectsLine, CornerCutAndMiss) {
-    EXPECT_TRUE(IntersectsLine(Square10(), s_line(1, 1, -20)));   // through the top-right corner
-    EXPECT_TRUE(IntersectsLine(Square10(), s_line(1, 1, -1)));    // cuts off the bottom-left
-    EXPECT_TRUE(IntersectsLine(Square10(), s_line(1, -1, 9)));    // cuts off the top-left
-    EXPECT_FALSE(IntersectsLine(Square10(), s_line(1, 1, 1)));    // below-left of the region
-    EXPECT_FALSE(IntersectsLine(Square10(), s_line(0, 1, -11)));  // above
+    EXPECT_TRUE(Square10().IntersectsLine(s_line(1, 1, -20)));   // through the top-right corner
+    EXPECT_TRUE(Square10().IntersectsLine(s_line(1, 1, -1)));    // cuts off the bottom-left
+    EXPECT_TRUE(Square10().IntersectsLine(s_line(1, -1, 9)));    // cuts off the top-left
+    EXPECT_FALSE(Square10().IntersectsLine(s_line(1, 1, 1)));    // below-left of the region
+    EXPECT_FALSE(Square10().IntersectsLine(s_line(0, 1, -11)));  // above
 }
 
 // --- Circles -------------------------------------------------------------------------------------
 
 TEST(IntersectsCircle, OutlineAgainstTheRectangle) {
-    EXPECT_TRUE(IntersectsCircle(Square10(), s_circle(5, 5, 1)));     // inside
-    EXPECT_FALSE(IntersectsCircle(Square10(), s_circle(5, 5, 100)));  // the region in the disc
-    EXPECT_TRUE(IntersectsCircle(Square10(), s_circle(-1, 5, 2)));    // over the left edge
-    EXPECT_FALSE(IntersectsCircle(Square10(), s_circle(-3, 5, 2)));   // left of the region
-    EXPECT_TRUE(IntersectsCircle(Square10(), s_circle(12, 12, 3)));   // over the corner
-    EXPECT_FALSE(IntersectsCircle(Square10(), s_circle(12, 12, 2)));  // near the corner
-    EXPECT_TRUE(IntersectsCircle(Square10(), s_circle(-5, 5, 11)));   // a corner outside only
+    EXPECT_TRUE(Square10().IntersectsCircle(s_circle(5, 5, 1)));     // inside
+    EXPECT_FALSE(Square10().IntersectsCircle(s_circle(5, 5, 100)));  // the region in the disc
+    EXPECT_TRUE(Square10().IntersectsCircle(s_circle(-1, 5, 2)));    // over the left edge
+    EXPECT_FALSE(Square10().IntersectsCircle(s_circle(-3, 5, 2)));   // left of the region
+    EXPECT_TRUE(Square10().IntersectsCircle(s_circle(12, 12, 3)));   // over the corner
+    EXPECT_FALSE(Square10().IntersectsCircle(s_circle(12, 12, 2)));  // near the corner
+    EXPECT_TRUE(Square10().IntersectsCircle(s_circle(-5, 5, 11)));   // a corner outside only
 }
 
 // Exact reference: the outline meets the closed rectangle when the nearest point of the
@@ -283,7 +283,7 @@ TEST(IntersectsCircle, SeededAgreesWithTheNearestAndFarthestPoints) {
         const double farthest = std::hypot(std::max(cx, 10 - cx), std::max(cy, 10 - cy));
         if (std::fabs(nearest - r) < 1e-6 || std::fabs(farthest - r) < 1e-6) continue;
         ++checked;
-        EXPECT_EQ(IntersectsCircle(Square10(), s_circle(cx, cy, r)), nearest <= r && farthest >= r)
+        EXPECT_EQ(Square10().IntersectsCircle(s_circle(cx, cy, r)), nearest <= r && farthest >= r)
             << cx << " " << cy << " " << r;
     }
     EXPECT_GT(checked, 3900);
@@ -298,28 +298,28 @@ s_region Box(double left, double bottom, double right, double top) {
 TEST(IntersectsConic, CornersAxesAndEdges) {
     const s_ellipse unit = CircleAsConic(s_circle(0, 0, 1));
     // All four corners inside, though the first axis crosses the region.
-    EXPECT_FALSE(IntersectsConic(Box(-0.5, -0.5, 0.5, 0.5), unit));
-    EXPECT_TRUE(IntersectsConic(Box(0.5, -0.5, 2, 0.5), unit));
+    EXPECT_FALSE(Box(-0.5, -0.5, 0.5, 0.5).IntersectsConic(unit));
+    EXPECT_TRUE(Box(0.5, -0.5, 2, 0.5).IntersectsConic(unit));
     // The whole ellipse inside the region: all corners outside, the axes meet the region.
-    EXPECT_TRUE(IntersectsConic(Box(-3, -3, 3, 3), unit));
+    EXPECT_TRUE(Box(-3, -3, 3, 3).IntersectsConic(unit));
     // Corners outside, axes missed, an edge crosses the curve.
-    EXPECT_TRUE(IntersectsConic(Box(0.6, 0.6, 3, 3), unit));
-    EXPECT_FALSE(IntersectsConic(Box(0.8, 0.8, 3, 3), unit));
+    EXPECT_TRUE(Box(0.6, 0.6, 3, 3).IntersectsConic(unit));
+    EXPECT_FALSE(Box(0.8, 0.8, 3, 3).IntersectsConic(unit));
     // A points-defined ellipse.
     const s_ellipse e(s_point(0, 0), s_point(5, 0), s_point(0, 3), ConicKind::Ellipse);
-    EXPECT_TRUE(IntersectsConic(Box(4, -1, 6, 1), e));
-    EXPECT_FALSE(IntersectsConic(Box(6, -1, 7, 1), e));
+    EXPECT_TRUE(Box(4, -1, 6, 1).IntersectsConic(e));
+    EXPECT_FALSE(Box(6, -1, 7, 1).IntersectsConic(e));
 }
 
 // The branches of x^2/90.25 - y^2/100 = 1 reach into the view through its left and right edges,
 // while all four corners lie between the branches.
 TEST(IntersectsConic, HyperbolaPokingThroughOneEdgeIsFound) {
     const s_ellipse h(s_point(0, 0), s_point(9.5, 0), s_point(0, 10), ConicKind::Hyperbola);
-    EXPECT_TRUE(IntersectsConic(Box(-10, -7, 10, 7), h));
+    EXPECT_TRUE(Box(-10, -7, 10, 7).IntersectsConic(h));
     // Only the right branch pokes in.
-    EXPECT_TRUE(IntersectsConic(Box(0, -7, 10, 7), h));
+    EXPECT_TRUE(Box(0, -7, 10, 7).IntersectsConic(h));
     // Between the branches without touching them.
-    EXPECT_FALSE(IntersectsConic(Box(-9, -7, 9, 7), h));
+    EXPECT_FALSE(Box(-9, -7, 9, 7).IntersectsConic(h));
 }
 
 // Axis segments that do not lie inside the curve are not used.
@@ -327,13 +327,13 @@ TEST(IntersectsConic, NoFalseHitsFromAxisSegmentsOutsideTheCurve) {
     // The parabola with vertex (10, 10) and focus (10, 11) stores point3 = (0, 0); the segment
     // from it through the vertex crosses the box far from the curve.
     const s_ellipse parabola(s_point(10, 11), s_point(10, 10));
-    EXPECT_FALSE(IntersectsConic(Box(0.5, 0.5, 1.5, 1.5), parabola));
-    EXPECT_TRUE(IntersectsConic(Box(11, 10, 13, 12), parabola));
+    EXPECT_FALSE(Box(0.5, 0.5, 1.5, 1.5).IntersectsConic(parabola));
+    EXPECT_TRUE(Box(11, 10, 13, 12).IntersectsConic(parabola));
     // point3 given off the perpendicular: the curve is x^2 + y^2/9 = 1 whatever its direction.
     const double k = 3 / std::sqrt(2.0);
     const s_ellipse oblique(s_point(0, 0), s_point(1, 0), s_point(k, k), ConicKind::Ellipse);
-    EXPECT_FALSE(IntersectsConic(Box(1.9, 1.9, 2.2, 2.2), oblique));
-    EXPECT_TRUE(IntersectsConic(Box(-0.5, 2.5, 0.5, 3.5), oblique));
+    EXPECT_FALSE(Box(1.9, 1.9, 2.2, 2.2).IntersectsConic(oblique));
+    EXPECT_TRUE(Box(-0.5, 2.5, 0.5, 3.5).IntersectsConic(oblique));
 }
 
 // Points of the curve well inside the rectangle make the test true; rectangles far from every
@@ -382,7 +382,7 @@ TEST(IntersectsConic, SeededAgreesWithSampledCurves) {
             if (px > left + 1e-6 && px < right - 1e-6 && py > bottom + 1e-6 && py < top - 1e-6)
                 sampleInside = true;
         }
-        const bool result = IntersectsConic(Box(left, bottom, right, top), conic);
+        const bool result = Box(left, bottom, right, top).IntersectsConic(conic);
         SCOPED_TRACE(::testing::Message() << (hyperbola ? "hyperbola" : "ellipse") << " i " << i);
         if (sampleInside) {
             EXPECT_TRUE(result);
@@ -398,20 +398,21 @@ TEST(IntersectsConic, SeededAgreesWithSampledCurves) {
 TEST(Transformed, BoundingBoxOfTheImage) {
     // left 1, right 3, bottom -1, top 2 turned a quarter about the origin: (x, y) -> (-y, x).
     const s_region r(HBReal(1), HBReal(-1), HBReal(3), HBReal(2));
-    const s_region turned = Transformed(transform::Rotation(HBReal(kPi / 2)), r);
+    const s_region turned = s_region::Transformed(transform::Rotation(HBReal(kPi / 2)), r);
     EXPECT_EQ(turned.hasValue, 1);
     EXPECT_TRUE(IsFiniteNear(turned.left, -2));
     EXPECT_TRUE(IsFiniteNear(turned.right, 1));
     EXPECT_TRUE(IsFiniteNear(turned.bottom, 1));
     EXPECT_TRUE(IsFiniteNear(turned.top, 3));
     // An eighth turn of the unit square about the origin.
-    const s_region diamond = Transformed(transform::Rotation(HBReal(kPi / 4)), Box(0, 0, 1, 1));
+    const s_region diamond =
+        s_region::Transformed(transform::Rotation(HBReal(kPi / 4)), Box(0, 0, 1, 1));
     EXPECT_TRUE(IsFiniteNear(diamond.left, -std::sqrt(0.5)));
     EXPECT_TRUE(IsFiniteNear(diamond.right, std::sqrt(0.5)));
     EXPECT_TRUE(IsFiniteNear(diamond.bottom, 0));
     EXPECT_TRUE(IsFiniteNear(diamond.top, std::sqrt(2.0)));
     // A mirror keeps the box of a symmetric region.
-    const s_region mirrored = Transformed(transform::MirrorX(), Box(-1, 0, 1, 2));
+    const s_region mirrored = s_region::Transformed(transform::MirrorX(), Box(-1, 0, 1, 2));
     EXPECT_TRUE(IsFiniteNear(mirrored.left, -1));
     EXPECT_TRUE(IsFiniteNear(mirrored.right, 1));
 }
