@@ -6,14 +6,21 @@
 
 #include "engine/expr/algebra_exception.h"
 #include "engine/expr/arity_rvalue.h"
+#include "engine/expr/assumption_rvalue.h"
 #include "engine/expr/atan2_rvalue.h"
 #include "engine/expr/binary_operators.h"
+#include "engine/expr/derivative_rvalue.h"
 #include "engine/expr/difference_rvalue.h"
 #include "engine/expr/divide_rvalue.h"
 #include "engine/expr/either_or_rvalue.h"
 #include "engine/expr/evaluate_at_rvalue.h"
+#include "engine/expr/function_application.h"
 #include "engine/expr/function_rvalue.h"
+#include "engine/expr/gcd_rvalue.h"
 #include "engine/expr/if_zero_rvalue.h"
+#include "engine/expr/implicitize_rvalue.h"
+#include "engine/expr/inert_rvalue.h"
+#include "engine/expr/integral_rvalue.h"
 #include "engine/expr/inverse_trig_rvalue.h"
 #include "engine/expr/list_rvalue.h"
 #include "engine/expr/logic_rvalue.h"
@@ -26,9 +33,12 @@
 #include "engine/expr/rv_real.h"
 #include "engine/expr/rv_special_numbers.h"
 #include "engine/expr/rv_variable.h"
+#include "engine/expr/solve_rvalue.h"
+#include "engine/expr/special_unary_rvalue.h"
 #include "engine/expr/sum_rvalue.h"
 #include "engine/expr/trig_rvalue.h"
 #include "engine/expr/uminus_rvalue.h"
+#include "engine/expr/unevaluated_sum_rvalue.h"
 
 namespace qb {
 
@@ -98,6 +108,20 @@ RValue* RValueFactory::Create(int32_t tag) {
         case NodeTag::Signum: return new SignumRValue;
         case NodeTag::Sqrt: return new SqrtRValue;
         case NodeTag::ATan2: return new ATan2RValue;
+        case NodeTag::Derivative: return new DerivativeRValue;
+        case NodeTag::Solve: return new SolveRValue;
+        case NodeTag::IndefiniteIntegral: return new IndefiniteIntegralRValue;
+        case NodeTag::GCD: return new GCDRValue;
+        case NodeTag::Integral: return new IntegralRValue;
+        case NodeTag::UnevaluatedSum: return new UnevaluatedSumRValue;
+        case NodeTag::Implicitize: return new ImplicitizeRValue;
+        case NodeTag::Expand: return new ExpandRValue;
+        case NodeTag::Simplify: return new SimplifyRValue;
+        case NodeTag::Inert: return new InertRValue;
+        case NodeTag::Assumption: return new RVAssumption;
+        case NodeTag::ExpressionWithAssumptions: return new RVExpressionWithAssumptions;
+        case NodeTag::ScalarPlusCount: return new RVScalarPlusCount;
+        case NodeTag::FunctionApplication: return new FunctionApplication;
         // clang-format on
         default:
             ThrowNotBuilt(tag);

@@ -1,0 +1,40 @@
+// Node simplification of the request nodes: a derivative is taken, an expansion
+// carried out, a greatest common divisor computed. The full staged simplification
+// behind a simplify request comes with the staged simplification.
+
+#include "engine/algebra/derivative_support.h"
+#include "engine/algebra/expand_support.h"
+#include "engine/expr/algebra_exception.h"
+#include "engine/expr/derivative_rvalue.h"
+#include "engine/expr/gcd_rvalue.h"
+#include "engine/expr/rv_numeric.h"
+#include "engine/expr/special_unary_rvalue.h"
+
+namespace qb {
+
+// --- DerivativeRValue ------------------------------------------------------------------
+
+SymScalar DerivativeRValue::Derivative(const SymScalar& variable) const {
+    return SymScalar(new DerivativeRValue(Expression()->Derivative(variable), Variable()));
+}
+
+SymScalar DerivativeRValue::SimplifyNode() {
+    SymScalar derivative = DerivativeOf(Expression(), Variable());
+    return derivative.MutableNode().Simplify();
+}
+
+// --- ExpandRValue, SimplifyRValue ------------------------------------------------------
+
+SymScalar ExpandRValue::SimplifyNode() { return ExpandedCopy(Argument()); }
+
+SymScalar SimplifyRValue::SimplifyNode() {
+    throw NotImplementedError("SimplifyRValue::SimplifyNode (staged substitute-and-simplify)");
+}
+
+// --- GCDRValue -------------------------------------------------------------------------
+
+SymScalar GCDRValue::SimplifyNode() {
+    return CommonFactor(ExpandedCopy(Left()), ExpandedCopy(Right()));
+}
+
+}  // namespace qb

@@ -1,0 +1,41 @@
+#pragma once
+
+// SymScalarFunction: an expression read as a real function of one of its variables,
+// for the numeric analysis (root finders, integration). Evaluating it sets the
+// variable's value in place, so every expression sharing that variable sees the new
+// value; the caller owns the tree for the time of the evaluation.
+
+#include <memory>
+
+#include "engine/algebra/numeric/hb_function.h"
+#include "engine/expr/sym_scalar.h"
+
+namespace qb {
+
+// When variable holds a plain variable (tag 8): raises the change counter, stores x
+// in the variable and returns the expression's value refreshed for it. Otherwise 0
+// and nothing changes.
+HBReal ValueWithVariableAt(const SymScalar& expression, const SymScalar& variable, const HBReal& x);
+
+class SymScalarFunction final : public HBFunction {
+  public:
+    // Copies of the handles, sharing their nodes.
+    SymScalarFunction(const SymScalar& expression, const SymScalar& variable)
+        : expression_(expression), variable_(variable) {}
+
+    HBReal Evaluate(const HBReal& x) override {
+        return ValueWithVariableAt(expression_, variable_, x);
+    }
+    std::unique_ptr<HBFunction> Clone() const override {
+        return std::make_unique<SymScalarFunction>(expression_, variable_);
+    }
+
+    const SymScalar& Expression() const { return expression_; }
+    const SymScalar& Variable() const { return variable_; }
+
+  private:
+    SymScalar expression_;
+    SymScalar variable_;
+};
+
+}  // namespace qb

@@ -1,0 +1,115 @@
+#pragma once
+
+// The integral nodes, kept unevaluated until symbolic integration replaces them by a
+// closed form:
+//   IntegralRValue            integrate(f, x, lo, hi), type tag 58: the definite
+//                             integral; numerically Simpson's rule with 40 intervals,
+//                             cached until the next change of any value
+//   IndefiniteIntegralRValue  integrate(f, x), type tag 59: an antiderivative;
+//                             numerically the integral from 0 to the variable's value
+//                             by Simpson's rule with 100 intervals
+// Evaluating either sets the integration variable in place sample by sample; a
+// definite integral leaves it at the upper bound's value, an indefinite one at its
+// own value again.
+
+#include <cstdint>
+#include <string>
+
+#include "engine/expr/arity_rvalue.h"
+
+namespace qb {
+
+class IntegralRValue final : public QuaternaryRValue {
+  public:
+    static constexpr NodeTag kTag = NodeTag::Integral;
+
+    IntegralRValue() noexcept : QuaternaryRValue(kTag) {}
+    IntegralRValue(const SymScalar& integrand, const SymScalar& variable, const SymScalar& lower,
+                   const SymScalar& upper) noexcept
+        : QuaternaryRValue(kTag, integrand, variable, lower, upper) {}
+
+    const SymScalar& Integrand() const { return Operand(0); }
+    const SymScalar& Variable() const { return Operand(1); }
+    const SymScalar& Lower() const { return Operand(2); }
+    const SymScalar& Upper() const { return Operand(3); }
+
+    // A new node; its cache starts empty.
+    SymScalar Rebuild(const SymScalar& integrand, const SymScalar& variable, const SymScalar& lower,
+                      const SymScalar& upper) const override;
+
+    // "integrate(" f "," x "," lo "," hi ")" and the other systems' forms.
+    std::wstring ToText(int32_t digits) const override;
+    std::wstring ToMathematica(int32_t option) const override;
+    std::wstring ToMaple(int32_t option) const override;
+    std::wstring ToMupad(int32_t option) const override;
+    std::wstring ToDerive(int32_t option) const override;
+    std::wstring ToMaxima(int32_t option) const override;
+    std::wstring ToNSpire(int32_t option) const override;
+    std::wstring MathMLName() const override { return L"int"; }
+    // apply(int, bvar x, lowlimit lo, uplimit hi, f).
+    std::wstring ToMathMLContent(int32_t digits) const override;
+    // The integral sign with its limits needs typeset objects not built yet:
+    // NotImplementedError.
+    CountedRef<MUIObject> BuildLayout(const LayoutOptions& options) const override;
+
+    // --- Algebra (engine/algebra/integral_algebra.cpp) --------------------------------
+    // Simpson's rule with 40 intervals from lo to hi (the bound values given), computed
+    // once per state of the change counter: the cache holds while no value changes
+    // after the integration.
+    HBReal EvaluateFunction(const HBReal& integrand, const HBReal& variable, const HBReal& lower,
+                            const HBReal& upper) const override;
+    // hi' * f(hi) - lo' * f(lo): only the bounds' dependence counts.
+    SymScalar Derivative(const SymScalar& variable) const override;
+    // The integrand is a sum.
+    bool NeedsExpansion() const override;
+    // False when the integrand is a power that can expand.
+    bool IsExpanded() const override;
+    // A sum integrand: the sum of the terms' integrals, node-simplified. Otherwise
+    // this node.
+    SymScalar Expand() const override;
+
+  private:
+    mutable HBReal cachedIntegral_;
+    mutable int32_t cacheStamp_ = ChangeCounter() - 1;
+};
+
+class IndefiniteIntegralRValue final : public BinaryRValue {
+  public:
+    static constexpr NodeTag kTag = NodeTag::IndefiniteIntegral;
+
+    IndefiniteIntegralRValue() noexcept : BinaryRValue(kTag) {}
+    IndefiniteIntegralRValue(const SymScalar& integrand, const SymScalar& variable) noexcept
+        : BinaryRValue(kTag, integrand, variable) {}
+
+    const SymScalar& Integrand() const { return Left(); }
+    const SymScalar& Variable() const { return Right(); }
+
+    SymScalar Rebuild(const SymScalar& integrand, const SymScalar& variable) const override;
+
+    std::wstring ToText(int32_t digits) const override;
+    std::wstring ToMathematica(int32_t option) const override;
+    std::wstring ToMaple(int32_t option) const override;
+    std::wstring ToMupad(int32_t option) const override;
+    std::wstring ToDerive(int32_t option) const override;
+    std::wstring ToMaxima(int32_t option) const override;
+    std::wstring ToNSpire(int32_t option) const override;
+    std::wstring MathMLName() const override { return L"int"; }
+    // apply(int, bvar x, f).
+    std::wstring ToMathMLContent(int32_t digits) const override;
+    // NotImplementedError (typeset objects not built yet).
+    CountedRef<MUIObject> BuildLayout(const LayoutOptions& options) const override;
+
+    // --- Algebra (engine/algebra/integral_algebra.cpp) --------------------------------
+    // Simpson's rule with 100 intervals from 0 to the variable's value.
+    HBReal EvaluateFunction(const HBReal& integrand, const HBReal& variable) const override;
+    // The integrand for the integration variable itself; otherwise an unevaluated
+    // derivative node of this node.
+    SymScalar Derivative(const SymScalar& variable) const override;
+    bool NeedsExpansion() const override;
+    bool IsExpanded() const override;
+    // A sum integrand needs symbolic integration of its terms (NotImplementedError
+    // until integration is built); otherwise this node.
+    SymScalar Expand() const override;
+};
+
+}  // namespace qb
