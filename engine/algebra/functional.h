@@ -28,7 +28,8 @@
 //
 // The conservative orders use the evaluation stamps of the nodes as visited marks:
 // constructing one raises the change counter (a new pass, which also makes every
-// cached node value stale), and the traversal stamps each node it enters.
+// cached node value stale), and the traversal stamps each node it enters; its end
+// raises the counter once more, so the stamps of the pass never pass for fresh values.
 
 #include <cstdint>
 #include <unordered_set>
@@ -72,6 +73,11 @@ protected:
 class ConservativeRecurseFirstSymScalarFunctional : public RecurseFirstSymScalarFunctional {
 public:
     ConservativeRecurseFirstSymScalarFunctional() { AdvanceChangeCounter(); }
+    // The pass marks are evaluation stamps: a node entered carries the current counter
+    // as if its cached value were up to date, which it need not be (a variable may
+    // have changed since it was last computed). Ending the pass raises the counter
+    // again, so every node stamped by it is recomputed at its next read.
+    ~ConservativeRecurseFirstSymScalarFunctional() override { AdvanceChangeCounter(); }
 
     void Apply(SymScalar& s) override;
     // Called instead of descending into a node already handled in this pass.

@@ -19,12 +19,16 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <utility>
 
 #include "engine/expr/rvalue.h"
 
 namespace qb {
+
+class OrderedSymScalarList;
+class SymScalarList;
 
 class SymScalar {
 public:
@@ -152,6 +156,102 @@ public:
     // Cached value's kind (int32) and value (float64), then the node by reference.
     void WriteTo(HBWriteFile& stream) const;
     void ReadFrom(HBReadFile& stream);
+
+    // --- Expression services (sym_scalar_services.cpp) ------------------------------------
+    // Whole-expression queries and rewrites, each running a traversal functional
+    // (engine/algebra). Intermediate-variable definitions are entered only where said.
+    //
+    // Lists. An ordered list receives its elements in its own order without
+    // duplicates; the plain lists are appended to in the order of meeting.
+    // Every variable node (plain or intermediate).
+    void VarList(OrderedSymScalarList& list) const;
+    // The atoms of the expression seen as a polynomial: the nodes reached through
+    // sums, products and positive integer powers that are neither of those nor numbers.
+    void PolyVarList(OrderedSymScalarList& list) const;
+    // The atoms that contain x.
+    void PolyVarListContaining(OrderedSymScalarList& list, const SymScalar& x) const;
+    // Every variable node not canonically equal to x.
+    void VarListExcept(OrderedSymScalarList& list, const SymScalar& x) const;
+    // Every plain variable (with withIntermediates, every intermediate variable too),
+    // also inside definitions; appended when no equal one is listed.
+    void DeepVarList(SymScalarList& list, bool withIntermediates) const;
+    // Every intermediate variable once, nested ones before those that hold them.
+    void IntermediateVarsNoDups(SymScalarList& list) const;
+
+    // Queries.
+    bool ContainsType(NodeTag tag) const;
+    // A node of the tag in the polynomial skeleton (non-polynomial nodes not entered).
+    bool ContainsPolyType(NodeTag tag) const;
+    // A node canonically equal to x occurs; recursive: also inside the definitions of
+    // intermediate variables.
+    bool Contains(const SymScalar& x, bool recursive = false) const;
+    bool PolyContains(const SymScalar& x) const;
+    // Nodes met by the recurse-first order (shared nodes once per path).
+    int32_t NodeCount() const;
+    // The complexity score that decides between simplification candidates.
+    int32_t ComputeComplexity() const;
+    // x is the only polynomial atom containing x and the degree in x is 1 (n).
+    bool IsLinearIn(const SymScalar& x) const;
+    bool HasDegreeIn(const SymScalar& x, int16_t n) const;
+    // The first polynomial atom (canonical order) of both expressions; a new error
+    // node (code 0) when they share none.
+    SymScalar CommonPolyVar(const SymScalar& other) const;
+    // HBReal ">" of the cached values (value fields only).
+    bool NumericallyGreater(const SymScalar& other) const noexcept { return value_ > other.value_; }
+
+    // Rewrites. These rewrite this handle and return its simplification. The handle's
+    // tree is first made private (CopyStructure), so no other expression sharing its
+    // nodes changes; definitions of intermediate variables are not entered (except
+    // where said). Expand throws AlgebraException when the expanded expression has more
+    // than kMaxExpandedOperands operands at the top; the handle keeps the expansion.
+    static constexpr int32_t kMaxExpandedOperands = 20000;
+    SymScalar Expand();
+    SymScalar ExpandNumDen();
+    // Sines and cosines of sums and integer multiples expanded.
+    SymScalar TrigExpand();
+    // Sines and cosines of arguments containing the angle written with the tangent of
+    // the half angle.
+    SymScalar TanHalfAngleSubstitution(const SymScalar& angle);
+    // Intermediate variables whose definitions contain x are replaced by them.
+    SymScalar SubstituteIVContaining(const SymScalar& x);
+    // Copies (this handle unchanged): degree-mode trigonometry rewritten in radians,
+    // or radian trigonometry in degrees, simplified.
+    SymScalar ConvertDegreeTrigsToRadian() const;
+    SymScalar ConvertRadianTrigsToDegree() const;
+    // A copy brought over a common denominator, simplified.
+    SymScalar NormalizeAndSimplify() const;
+    // Wraps the non-polynomial powers, reals, absolute values and indeterminates of the
+    // polynomial skeleton in inert nodes of a fresh marker, which it returns.
+    int32_t MakeInert();
+    // Unwraps the inert nodes of the marker in the polynomial skeleton.
+    void RemoveInert(int32_t marker);
+    // An expression with assumptions: its assumptions are inserted into the list and
+    // its expression is returned; any other expression is returned as it is.
+    SymScalar StripAssumptions(OrderedSymScalarList& list) const;
+    // Every plain variable equal to variable becomes variable's node (intermediate-
+    // variable definitions included); this handle becomes variable when it equals it.
+    void UseVariableInstance(const SymScalar& variable);
+
+    // Evaluation. EvaluateAt: the value with the plain variable's node at x (finite 0,
+    // nothing changed, when variable is not a plain variable); the variable's own value
+    // and this handle's cached value stay. EvaluateAtMany: the same for several
+    // variable nodes at once (any kind; one change-counter raise).
+    HBReal EvaluateAt(const SymScalar& variable, const HBReal& x) const;
+    HBReal EvaluateAtMany(std::span<const SymScalar> variables,
+                          std::span<const HBReal> values) const;
+    // Recomputes the cached values of this handle and of every handle below it,
+    // through intermediate variables (each once).
+    void Reevaluate();
+    // The simplification, with the definition of every intermediate variable in it
+    // simplified in place (permanent for those shared nodes).
+    SymScalar EvaluateIntermediateVariables() const;
+    // The derivative by the variable, through intermediate variables.
+    SymScalar Differentiate(const SymScalar& variable) const;
+
+    // The content MathML of this expression given by the caller, followed by an
+    // equation "symbol = definition" per intermediate variable, all in a "list"
+    // element; the content unchanged when there are no intermediate variables.
+    std::wstring ToMathMLWithDefinitions(const std::wstring& content, int32_t digits) const;
 
     // --- Compound assignment ----------------------------------------------------------
     SymScalar& operator+=(const SymScalar& b);

@@ -1,0 +1,30 @@
+#include "engine/expr/angle_quantity.h"
+
+#include "engine/expr/arity_rvalue.h"
+#include "engine/expr/rv_special_numbers.h"
+
+namespace qb {
+
+SymScalar DegreesToRadians(const SymScalar& x) { return (PiConstant() * x) / SymScalar(180); }
+
+SymScalar RadiansToDegrees(const SymScalar& x) {
+    if (x.IsTag(NodeTag::ExpressionWithAssumptions)) {
+        // The assumptions are about the expression's variables, not about its unit:
+        // they stay outside.
+        const auto* wrapper = dynamic_cast<const UnaryRValue*>(x.NodePtr());
+        if (wrapper != nullptr) return wrapper->Rebuild(RadiansToDegrees(wrapper->Argument()));
+    }
+    return (SymScalar(180) * x) / PiConstant();
+}
+
+SymScalar AngleQuantity::InRadians() const {
+    if (!IsInDegrees()) return value_;
+    return (value_ * PiConstant()) / SymScalar(180);
+}
+
+SymScalar AngleQuantity::Value() const {
+    const SymScalar radians = InRadians();
+    return IsSupplement() ? PiConstant() - radians : radians;
+}
+
+}  // namespace qb
