@@ -1,22 +1,13 @@
 #include "engine/algebra/expand_support.h"
 
-#include "engine/algebra/functional.h"
+#include "engine/algebra/rewriting_functionals.h"
 
 namespace qb {
-
-namespace {
-
-class ExpandEachNodeFunctional : public PolyRecurseFirstSymScalarFunctional {
-  public:
-    void Visit(SymScalar& s) override { s = s->Expand(); }
-};
-
-}  // namespace
 
 SymScalar ExpandedCopy(const SymScalar& x) {
     SymScalar copy = x;
     copy.CopyStructure();
-    ExpandEachNodeFunctional expand;
+    ExpandFunctional expand;
     expand.Apply(copy);
     return copy.MutableNode().Simplify();
 }

@@ -4,6 +4,7 @@
 #include "engine/algebra/trig_node_support.h"
 #include "engine/expr/hold_alone.h"
 #include "engine/expr/inert_rvalue.h"
+#include "engine/expr/sym_scalar_comparison.h"
 
 namespace qb {
 
@@ -89,6 +90,14 @@ void RemoveIfZeroFunctional::Visit(SymScalar& s) {
         const SymScalar keep = *otherwise;
         s = keep;
     }
+}
+
+// --- Numeric replacement ------------------------------------------------------------------
+
+void HBReplaceVariablesExceptFunctional::Visit(SymScalar& s) {
+    if (!s.IsTag(NodeTag::Variable) || AreCanonicallyEqual(s, kept_)) return;
+    const HBReal value = s->NumericValue();
+    s = SymScalar(value);
 }
 
 // --- Inert wrappers -------------------------------------------------------------------------

@@ -124,4 +124,28 @@ class RemoveIfZeroFunctional final : public RecurseFirstSymScalarFunctional {
     void Visit(SymScalar& s) override;
 };
 
+// Every plain variable not canonically equal to the kept one becomes a real number of
+// its current value (definitions of intermediate variables included): the expression
+// as a function of the kept variable alone.
+class HBReplaceVariablesExceptFunctional final : public RecurseFirstSymScalarFunctional {
+  public:
+    explicit HBReplaceVariablesExceptFunctional(SymScalar kept) : kept_(std::move(kept)) {}
+    bool DescendIntoDefinitions() const override { return true; }
+    bool DescendIntoValues() const override { return false; }
+    void Visit(SymScalar& s) override;
+
+  private:
+    SymScalar kept_;
+};
+
+// Resets the byte-image sequence number of every node reached (definitions and symbols
+// of intermediate variables included), each shared node once. Touches bookkeeping
+// only, never the expression.
+class ZeroIndexesFunctional final : public ConservativeRecurseFirstSymScalarFunctional {
+  public:
+    bool DescendIntoDefinitions() const override { return true; }
+    bool DescendIntoValues() const override { return true; }
+    void Visit(SymScalar& s) override { s->SetSequenceNumber(0); }
+};
+
 }  // namespace qb

@@ -231,6 +231,8 @@ public:
     // Every plain variable equal to variable becomes variable's node (intermediate-
     // variable definitions included); this handle becomes variable when it equals it.
     void UseVariableInstance(const SymScalar& variable);
+    // Resets the byte-image sequence number of every node (bookkeeping only).
+    void ZeroIndexes() const;
 
     // Evaluation. EvaluateAt: the value with the plain variable's node at x (finite 0,
     // nothing changed, when variable is not a plain variable); the variable's own value

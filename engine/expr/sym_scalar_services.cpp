@@ -201,6 +201,8 @@ void SymScalar::UseVariableInstance(const SymScalar& variable) {
     use.Apply(*this);
 }
 
+void SymScalar::ZeroIndexes() const { RunOnCopy(*this, ZeroIndexesFunctional()); }
+
 // --- Evaluation -----------------------------------------------------------------------------
 
 HBReal SymScalar::EvaluateAt(const SymScalar& variable, const HBReal& x) const {

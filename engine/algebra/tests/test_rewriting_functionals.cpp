@@ -141,5 +141,28 @@ TEST_F(RewritingFunctionalsTest, ChoiceNodesAreRemoved) {
     EXPECT_EQ(Show(ifZero), L"(y+1)");
 }
 
+TEST_F(RewritingFunctionalsTest, VariablesButOneBecomeTheirValues) {
+    const SymScalar a = IV(L"a", y_ * Int(2));
+    SymScalar e = Nary(NodeTag::Sum, {x_ * y_, Sin(y_, false), a});
+    HBReplaceVariablesExceptFunctional replace(Var(L"x"));
+    replace.Apply(e);
+    EXPECT_EQ(Show(e), L"((x*r-1.3)+sin(r-1.3)+[a])");
+    EXPECT_EQ(Show(AsIV(a).Definition()), L"(r-1.3*2)");
+}
+
+TEST_F(RewritingFunctionalsTest, ZeroIndexesReachesEveryNode) {
+    const SymScalar a = IV(L"a", y_ * Int(2));
+    SymScalar e = x_ + a;
+    for (const RValue* node : {e.NodePtr(), x_.NodePtr(), a.NodePtr(),
+                               AsIV(a).Definition().NodePtr(), AsIV(a).Symbol().NodePtr()}) {
+        node->SetSequenceNumber(7);
+    }
+    e.ZeroIndexes();
+    for (const RValue* node : {e.NodePtr(), x_.NodePtr(), a.NodePtr(),
+                               AsIV(a).Definition().NodePtr(), AsIV(a).Symbol().NodePtr()}) {
+        EXPECT_EQ(node->SequenceNumber(), 0);
+    }
+}
+
 }  // namespace
 }  // namespace qb
