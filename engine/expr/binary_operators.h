@@ -19,6 +19,10 @@ class BinarySumRValue final : public BinaryRValue {
 
     SymScalar Rebuild(const SymScalar& left, const SymScalar& right) const override;
     HBReal EvaluateFunction(const HBReal& left, const HBReal& right) const override;  // a + b
+    // Printers (operator_printers.cpp): a+b with nothing bracketed (the operators
+    // around it supply the brackets); the plus element.
+    std::wstring ToText(int32_t digits) const override;
+    std::wstring MathMLName() const override;  // "plus"
     // left' + right'.
     SymScalar Derivative(const SymScalar& variable) const override;
 };
@@ -33,6 +37,9 @@ class BinaryProductRValue final : public BinaryRValue {
 
     SymScalar Rebuild(const SymScalar& left, const SymScalar& right) const override;
     HBReal EvaluateFunction(const HBReal& left, const HBReal& right) const override;  // a * b
+    // Printers (operator_printers.cpp): (a)*(b); the times element.
+    std::wstring ToText(int32_t digits) const override;
+    std::wstring MathMLName() const override;  // "times"
     // The product rule a' b + a b' (left term first); integer 0 when the product is
     // known not to depend on the variable.
     SymScalar Derivative(const SymScalar& variable) const override;

@@ -18,6 +18,9 @@ class DifferenceRValue final : public BinaryRValue {
 
     SymScalar Rebuild(const SymScalar& left, const SymScalar& right) const override;
     HBReal EvaluateFunction(const HBReal& left, const HBReal& right) const override;  // a - b
+    // Printers (operator_printers.cpp): (a)-(b); the minus element.
+    std::wstring ToText(int32_t digits) const override;
+    std::wstring MathMLName() const override;  // "minus"
     // left' - right'.
     SymScalar Derivative(const SymScalar& variable) const override;
 };

@@ -24,6 +24,9 @@ class DivideRValue final : public BinaryRValue {
     // a times the extended reciprocal of b: a quotient by zero is infinite or
     // indeterminate, never an error.
     HBReal EvaluateFunction(const HBReal& numerator, const HBReal& denominator) const override;
+    // Printers (operator_printers.cpp): (a)/(b); the divide element.
+    std::wstring ToText(int32_t digits) const override;
+    std::wstring MathMLName() const override;  // "divide"
     // The quotient rule (a' b - a b') / b^2; integer 0 when the quotient is known not
     // to depend on the variable.
     SymScalar Derivative(const SymScalar& variable) const override;

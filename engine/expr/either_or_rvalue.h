@@ -25,6 +25,9 @@ class EitherOrRValue final : public BinaryRValue {
     SymScalar Derivative(const SymScalar& variable) const override;
     // The layout of the preferred form.
     CountedRef<MUIObject> BuildLayout(const LayoutOptions& options) const override;
+    // Printers (operator_printers.cpp): the text and content of the preferred form.
+    std::wstring ToText(int32_t digits) const override;
+    std::wstring ToMathMLContent(int32_t digits) const override;
 
     // The first form when it has strictly fewer nodes than the second, otherwise the
     // second (a tie picks the second).

@@ -22,6 +22,10 @@ class EvaluateAtRValue final : public BinaryRValue {
     SymScalar Rebuild(const SymScalar& expression, const SymScalar& condition) const override;
     // The expression's value; the condition's is ignored.
     HBReal EvaluateFunction(const HBReal& expression, const HBReal& condition) const override;
+    // Printers (operator_printers.cpp). Engine text: a|b. Content MathML has no
+    // element for it: the expression's content, whose value the node has.
+    std::wstring ToText(int32_t digits) const override;
+    std::wstring ToMathMLContent(int32_t digits) const override;
     // The expression's derivative at the same condition; the condition itself is not
     // differentiated.
     SymScalar Derivative(const SymScalar& variable) const override;

@@ -33,6 +33,11 @@ class IfZeroRValue final : public TernaryRValue {
     SymScalar SimplifyNode() override;
     // The layout of the third operand, the value when the test is not zero.
     CountedRef<MUIObject> BuildLayout(const LayoutOptions& options) const override;
+    // Printers (operator_printers.cpp): the text and content of the third operand
+    // alone, like the layout.
+    std::wstring ToText(int32_t digits) const override;
+    std::wstring ToMathMLContent(int32_t digits) const override;
+    std::wstring MathMLName() const override;  // "IfZero", unused by the writer
 };
 
 }  // namespace qb

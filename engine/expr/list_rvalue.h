@@ -24,6 +24,8 @@ class ListRValue final : public NaryRValue {
     SymScalar MakeLike(OperandList operands) const override;
     std::wstring MathMLName() const override;    // "list"
     SymScalar IdentityElement() const override;  // integer 0
+    // Engine text (nary_printers.cpp): the operands in braces joined by ",", {x,y}.
+    std::wstring ToText(int32_t digits) const override;
 };
 
 }  // namespace qb

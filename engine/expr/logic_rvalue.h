@@ -29,6 +29,9 @@ class LogicalAndRValue final : public BinaryRValue {
     SymScalar Rebuild(const SymScalar& left, const SymScalar& right) const override;
     // 1.0 when both values are exactly 1.0 (kind and value), else 0.0.
     HBReal EvaluateFunction(const HBReal& left, const HBReal& right) const override;
+    // Printers (operator_printers.cpp): (a) and (b); the and element.
+    std::wstring ToText(int32_t digits) const override;
+    std::wstring MathMLName() const override;  // "and"
     // Both operands differentiated (a condition over the derivatives).
     SymScalar Derivative(const SymScalar& variable) const override;
     // True when both are true; false when either is false; else undecided.
@@ -49,6 +52,9 @@ class LogicalOrRValue final : public BinaryRValue {
     SymScalar Rebuild(const SymScalar& left, const SymScalar& right) const override;
     // 1.0 when either value is exactly 1.0, else 0.0.
     HBReal EvaluateFunction(const HBReal& left, const HBReal& right) const override;
+    // Printers (operator_printers.cpp): (a) or (b); the or element.
+    std::wstring ToText(int32_t digits) const override;
+    std::wstring MathMLName() const override;  // "or"
     SymScalar Derivative(const SymScalar& variable) const override;
     // True when either is true; false when both are false; else undecided.
     int32_t TruthValue() const override;
@@ -67,6 +73,10 @@ class LogicalNotRValue final : public UnaryRValue {
     SymScalar Rebuild(const SymScalar& operand) const override;
     // 1.0 when the value is exactly finite 0.0, else 0.0.
     HBReal EvaluateFunction(const HBReal& operand) const override;
+    // Printers (operator_printers.cpp): " not (a)" with the leading blank; the not
+    // element.
+    std::wstring ToText(int32_t digits) const override;
+    std::wstring MathMLName() const override;  // "not"
     SymScalar Derivative(const SymScalar& variable) const override;
     // The operand's truth value with true and false swapped; undecided stays.
     int32_t TruthValue() const override;

@@ -27,6 +27,12 @@ class PiecewiseRValue final : public NaryRValue {
     SymScalar MakeLike(OperandList operands) const override;
     SymScalar IdentityElement() const override;  // integer 0
 
+    // Printers (nary_printers.cpp). Engine text: piecewise(p1,p2,...), each piece by its
+    // own text. Content MathML: the piecewise element, a piece element (value,
+    // condition) per pair and an otherwise element for a piece that is not a pair.
+    std::wstring ToText(int32_t digits) const override;
+    std::wstring ToMathMLContent(int32_t digits) const override;
+
     // When piece is a (value, condition) pair: true, and the two handles.
     static bool IsPair(const SymScalar& piece, const SymScalar** value,
                        const SymScalar** condition);

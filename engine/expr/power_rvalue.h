@@ -30,6 +30,14 @@ class PowerRValue final : public BinaryRValue {
     // The extended-real power: limits at infinities, indeterminate where undefined.
     HBReal EvaluateFunction(const HBReal& base, const HBReal& exponent) const override;
 
+    // --- Printers (operator_printers.cpp) ----------------------------------------------
+    // (a)^(b).
+    std::wstring ToText(int32_t digits) const override;
+    // A negative exponent is written as a quotient, 1 over the base to the negated
+    // exponent; an exponent one half as a square root; otherwise the power element.
+    std::wstring ToMathMLContent(int32_t digits) const override;
+    std::wstring MathMLName() const override;  // "power"
+
     // --- Exponent queries (power_rvalue.cpp) -------------------------------------------
     // The exponent is a rational with an even denominator: a real root that is never
     // negative.

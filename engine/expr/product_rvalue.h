@@ -42,6 +42,12 @@ class ProductRValue final : public NaryRValue {
     bool IsAbsorbingElement(const SymScalar& n) const override;  // n is zero
     bool NumberFirst() const override { return false; }
     SymScalar IdentityElement() const override;  // integer 1
+    // Printers (nary_printers.cpp). Engine text: the operands in brackets joined by
+    // "*", (x*y). Content MathML: split into numerator and denominator; the times
+    // element over the operands when the denominator is one, else the divide element
+    // of the two.
+    std::wstring ToText(int32_t digits) const override;
+    std::wstring ToMathMLContent(int32_t digits) const override;
 
     // --- Values -----------------------------------------------------------------------
     HBReal NumericValue() const override;

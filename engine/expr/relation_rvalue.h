@@ -36,6 +36,9 @@ class EqualRValue final : public BinaryRValue {
     SymScalar Rebuild(const SymScalar& left, const SymScalar& right) const override;
     // An equation has no numeric value of its own: finite 0.
     HBReal EvaluateFunction(const HBReal& left, const HBReal& right) const override;
+    // Printers (operator_printers.cpp): a=b; the eq element.
+    std::wstring ToText(int32_t digits) const override;
+    std::wstring MathMLName() const override;  // "eq"
     // Both sides differentiated.
     SymScalar Derivative(const SymScalar& variable) const override;
     // With cross-multiplication on: nl/dl = nr/dr becomes nl dr = nr dl. Otherwise this
@@ -85,6 +88,12 @@ class InequalityRValue final : public BinaryRValue {
     // 1.0 when the relation holds for the values (extended reals ordered with the
     // infinities at the ends; nothing holds for an indeterminate value), else 0.0.
     HBReal EvaluateFunction(const HBReal& left, const HBReal& right) const override;
+    // Printers (operator_printers.cpp). Engine text: a, RelationText, b, no blanks.
+    // Content: the lt, leq, geq or gt element by the relation code; an unknown code
+    // has no element and writes nothing.
+    std::wstring ToText(int32_t digits) const override;
+    std::wstring ToMathMLContent(int32_t digits) const override;
+    std::wstring MathMLName() const override;
     // Both sides differentiated, same relation.
     SymScalar Derivative(const SymScalar& variable) const override;
     // The symbolic sign of left - right first, then equal sides, then the values of

@@ -94,6 +94,11 @@ class RVInteger final : public RVNumeric {
     int16_t LeadingSign() const override;
     CountedRef<MUIObject> BuildLayout(const LayoutOptions& options) const override;
 
+    // Printers (number_printers.cpp). Engine text: the decimal value, a negative one
+    // in brackets, (-5). Content MathML: the integer element, <cn type = 'integer'>-5</cn>.
+    std::wstring ToText(int32_t digits) const override;
+    std::wstring ToMathMLContent(int32_t digits) const override;
+
     SymScalar Multiply(const SymScalar& other) const override;
     SymScalar Add(const SymScalar& other) const override;
     SymScalar Power(const SymScalar& exponent) const override;
@@ -151,6 +156,12 @@ class RVRational final : public RVNumeric {
     // The fraction layout needs the typeset fraction object, which is not built yet:
     // throws NotImplementedError.
     CountedRef<MUIObject> BuildLayout(const LayoutOptions& options) const override;
+
+    // Printers (number_printers.cpp). Engine text: numerator "/" denominator, a
+    // negative value in brackets, (-1/2). Content MathML: the rational element with
+    // numerator, <sep/> and denominator, the sign on the numerator.
+    std::wstring ToText(int32_t digits) const override;
+    std::wstring ToMathMLContent(int32_t digits) const override;
 
     SymScalar Multiply(const SymScalar& other) const override;
     SymScalar Add(const SymScalar& other) const override;

@@ -39,6 +39,12 @@ class RVReal final : public RVNumeric {
     int32_t SignCode() const override;
     CountedRef<MUIObject> BuildLayout(const LayoutOptions& options) const override;
 
+    // Printers (number_printers.cpp). Engine text: the value with the given significant
+    // digits, in brackets unless the value field is at least 0, (-0.5). Content MathML:
+    // the real element with the value, <cn type = 'real'>-0.5</cn>.
+    std::wstring ToText(int32_t digits) const override;
+    std::wstring ToMathMLContent(int32_t digits) const override;
+
     SymScalar Multiply(const SymScalar& other) const override;
     SymScalar Add(const SymScalar& other) const override;
     SymScalar Power(const SymScalar& exponent) const override;

@@ -27,6 +27,11 @@ class RVPi final : public RValue {
     bool PiMultiple(int16_t& numerator, int16_t& denominator) const override;
     int32_t SignCode() const override { return kSignNonNegative; }
     bool IsConstant() const override { return true; }
+
+    // Printers (number_printers.cpp): the character U+03C0; the constant element
+    // holding the entity &pi;.
+    std::wstring ToText(int32_t digits) const override;
+    std::wstring ToMathMLContent(int32_t digits) const override;
 };
 
 // A new pi node.
@@ -57,6 +62,12 @@ class RVInfiniteNumber final : public RVNumeric {
     int32_t SignCode() const override;
     bool IsInfinite() const override { return true; }
 
+    // Printers (number_printers.cpp). Engine text: U+221E, minus infinity as (-U+221E).
+    // Content MathML: the constant element holding &infin;, minus infinity as the
+    // minus of it.
+    std::wstring ToText(int32_t digits) const override;
+    std::wstring ToMathMLContent(int32_t digits) const override;
+
     SymScalar Multiply(const SymScalar& other) const override;
     SymScalar Add(const SymScalar& other) const override;
     SymScalar Power(const SymScalar& exponent) const override;
@@ -74,6 +85,9 @@ class RVIndeterminate final : public RVNumeric {
     HBReal NumericValue() const override;
     // Itself.
     SymScalar Negate() const override;
+
+    // "indeterminate" (number_printers.cpp); no content MathML (the empty text).
+    std::wstring ToText(int32_t digits) const override;
 
     // Indeterminate absorbs every operation: each answers the node itself.
     SymScalar Multiply(const SymScalar& other) const override;

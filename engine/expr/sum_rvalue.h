@@ -40,6 +40,8 @@ class SumRValue final : public NaryRValue {
     std::wstring MathMLName() const override;                   // "plus"
     bool IsIdentityElement(const SymScalar& n) const override;  // n is zero
     SymScalar IdentityElement() const override;                 // integer 0
+    // Engine text (nary_printers.cpp): the operands in brackets joined by "+", (x+y).
+    std::wstring ToText(int32_t digits) const override;
 
     // --- Values -----------------------------------------------------------------------
     HBReal NumericValue() const override;

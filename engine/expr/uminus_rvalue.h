@@ -16,6 +16,10 @@ class UMinusRValue final : public UnaryRValue {
 
     SymScalar Rebuild(const SymScalar& operand) const override;
     HBReal EvaluateFunction(const HBReal& operand) const override;  // -a, infinities flipped
+    // Printers (operator_printers.cpp): -(a); own name "-"; the minus element.
+    std::wstring ToText(int32_t digits) const override;
+    std::wstring OwnName() const override;
+    std::wstring MathMLName() const override;  // "minus"
     // A copy of the operand handle.
     SymScalar Negate() const override;
     // -(operand').
