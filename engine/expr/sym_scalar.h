@@ -237,7 +237,8 @@ public:
     // Evaluation. EvaluateAt: the value with the plain variable's node at x (finite 0,
     // nothing changed, when variable is not a plain variable); the variable's own value
     // and this handle's cached value stay. EvaluateAtMany: the same for several
-    // variable nodes at once (any kind; one change-counter raise).
+    // variable nodes at once (any kind; one change-counter raise), pairing the two
+    // spans up to the shorter one's length; empty handles are skipped.
     HBReal EvaluateAt(const SymScalar& variable, const HBReal& x) const;
     HBReal EvaluateAtMany(std::span<const SymScalar> variables,
                           std::span<const HBReal> values) const;

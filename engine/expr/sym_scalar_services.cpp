@@ -227,9 +227,10 @@ HBReal SymScalar::EvaluateAtMany(std::span<const SymScalar> variables,
     const int32_t counter = AdvanceChangeCounter();
     const size_t n = std::min(variables.size(), values.size());
     for (size_t i = 0; i < n; ++i) {
-        const RValue& node = variables[i].Node();
-        node.SetCachedValue(values[i]);
-        node.SetEvaluationStamp(counter);
+        const RValue* node = variables[i].NodePtr();
+        if (node == nullptr) continue;
+        node->SetCachedValue(values[i]);
+        node->SetEvaluationStamp(counter);
     }
     return node_->RefreshedValue();
 }
