@@ -95,7 +95,8 @@ TEST(ExpressionImage, MinusInfinityIsWrittenAsTagFiveAndReadsBackNegative) {
 
 // Every kind with operands that the node factory builds, over operands of several
 // kinds, in both the plain and a non-zero sign code. Kinds with fields of their own
-// keep their defaults here.
+// keep their defaults here; a function application is not complete without its
+// function, which the factory does not give it.
 TEST(ExpressionImage, EveryOperatorKindOfThisBuildRoundTrips) {
     const SymScalar ops[] = {SymScalar(7), Rational(3, 4), Real(HBReal(2.5)), Pi()};
     std::vector<std::string> missing;
@@ -104,7 +105,7 @@ TEST(ExpressionImage, EveryOperatorKindOfThisBuildRoundTrips) {
         if (!IsNodeClassTag(tag)) continue;
         const auto nodeTag = static_cast<NodeTag>(tag);
         const int32_t arity = ArityOfTag(nodeTag);
-        if (arity == 0) continue;
+        if (arity == 0 || nodeTag == NodeTag::FunctionApplication) continue;
         SymScalar x;
         try {
             switch (arity) {
