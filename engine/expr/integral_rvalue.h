@@ -70,7 +70,8 @@ class IntegralRValue final : public QuaternaryRValue {
 
   private:
     mutable HBReal cachedIntegral_;
-    mutable int32_t cacheStamp_ = ChangeCounter() - 1;
+    // The counter before the current one: a new node's cache is stale.
+    mutable int32_t cacheStamp_ = static_cast<int32_t>(static_cast<uint32_t>(ChangeCounter()) - 1u);
 };
 
 class IndefiniteIntegralRValue final : public BinaryRValue {

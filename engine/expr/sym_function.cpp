@@ -73,10 +73,12 @@ SymFunction::SymFunction(SymFunction&& other) noexcept
     : function_(std::exchange(other.function_, nullptr)) {}
 
 SymFunction& SymFunction::operator=(const SymFunction& other) noexcept {
-    if (other.function_ != function_) {
-        if (other.function_) ++other.function_->refCount_;
+    SymBaseFunction* incoming = other.function_;
+    if (incoming != function_) {
+        // other may live inside the function released here: it is not read again.
+        if (incoming) ++incoming->refCount_;
         Release();
-        function_ = other.function_;
+        function_ = incoming;
     }
     return *this;
 }

@@ -68,6 +68,20 @@ TEST(SymFunction, HandlesShareAndTheLastReleaseDeletes) {
     EXPECT_TRUE(a.IsEmpty());
 }
 
+TEST(SymFunction, AssigningAHandleHeldByTheReleasedFunction) {
+    bool deleted = false;
+    SymFunction inner(new Probe(deleted));
+    SymFunction outer(new SymDerivativeFunction(inner));
+    inner.Release();
+    // outer is the derivative's last holder; the handle assigned lives inside it.
+    outer = static_cast<const SymDerivativeFunction&>(*outer).Function();
+    EXPECT_FALSE(deleted);
+    ASSERT_FALSE(outer.IsEmpty());
+    EXPECT_EQ(outer->RefCount(), 1);
+    outer.Release();
+    EXPECT_TRUE(deleted);
+}
+
 TEST(SymFunction, BodyFunctionValuesAndDerivative) {
     NodeLeakCheck leaks;
     const SymFunction f = BodyFunction([](const SymScalar& t) { return t * t; });
