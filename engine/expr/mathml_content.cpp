@@ -67,8 +67,8 @@ std::wstring WriteMathMLSemantics(const SymScalar& expression, bool presentation
         const ContentMathMLOptions contentOptions{options.digits, options.writeVariableValues};
         const ContentMathMLScope scope(contentOptions);
         const std::wstring expressionContent = expression->ToMathMLContent(options.digits);
-        text += EscapeNonAscii(
-            expression.ToMathMLWithDefinitions(expressionContent, options.digits));
+        text +=
+            EscapeNonAscii(expression.ToMathMLWithDefinitions(expressionContent, options.digits));
         if (presentation) text += L"</annotation-xml>";
     }
     if (presentation && content) text = Element(L"semantics", text);

@@ -34,13 +34,13 @@ struct ContentMathMLOptions {
 // follows its options' writeVariableValues (the digits travel with the nodes' own
 // calls). Scopes nest; the previous setting comes back when the scope ends.
 class ContentMathMLScope {
-public:
+  public:
     explicit ContentMathMLScope(const ContentMathMLOptions& options) noexcept;
     ~ContentMathMLScope();
     ContentMathMLScope(const ContentMathMLScope&) = delete;
     ContentMathMLScope& operator=(const ContentMathMLScope&) = delete;
 
-private:
+  private:
     bool previous_;
 };
 

@@ -59,7 +59,8 @@ std::wstring RVPi::ToMathMLContent(int32_t) const {
 }
 
 std::wstring RVInfiniteNumber::ToText(int32_t) const {
-    return IsPlus() ? std::wstring(kInfinityText) : Parenthesize(L"-" + std::wstring(kInfinityText));
+    return IsPlus() ? std::wstring(kInfinityText)
+                    : Parenthesize(L"-" + std::wstring(kInfinityText));
 }
 
 std::wstring RVInfiniteNumber::ToMathMLContent(int32_t) const {

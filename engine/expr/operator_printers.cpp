@@ -69,7 +69,9 @@ std::wstring DifferenceRValue::ToText(int32_t digits) const {
 }
 std::wstring DifferenceRValue::MathMLName() const { return L"minus"; }
 
-std::wstring BinarySumRValue::ToText(int32_t digits) const { return PlainInfix(*this, L"+", digits); }
+std::wstring BinarySumRValue::ToText(int32_t digits) const {
+    return PlainInfix(*this, L"+", digits);
+}
 std::wstring BinarySumRValue::MathMLName() const { return L"plus"; }
 
 std::wstring BinaryProductRValue::ToText(int32_t digits) const {

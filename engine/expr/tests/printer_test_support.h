@@ -55,13 +55,13 @@ inline std::string Readable(const std::wstring& text) {
 // names or numeric character references. The answer is empty when the text is
 // well-formed and otherwise says what is wrong and where.
 class XmlChecker {
-public:
+  public:
     static std::string Check(const std::wstring& text) {
         XmlChecker checker(text);
         return checker.Run();
     }
 
-private:
+  private:
     explicit XmlChecker(const std::wstring& text) : text_(text) {}
 
     static bool IsNameStart(wchar_t c) {

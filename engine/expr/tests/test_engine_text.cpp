@@ -51,7 +51,7 @@ const std::wstring kPi = L"\u03C0";
 const std::wstring kInfinity = L"\u221E";
 
 class EngineTextTest : public ::testing::Test {
-protected:
+  protected:
     SymScalar x = Var(L"x");
     SymScalar y = Var(L"y");
     SymScalar z = Var(L"z");
@@ -83,8 +83,7 @@ TEST_F(EngineTextTest, Numbers) {
         {"real zero", Real(0.0), L"0"},
         {"real in exponent form", Real(1e20), L"1e+20"},
         {"real plus infinity", SymScalar(HBReal(HBReal::Kind::PlusInfinity)), L"infinity"},
-        {"real minus infinity", SymScalar(HBReal(HBReal::Kind::MinusInfinity)),
-         L"(-infinity)"},
+        {"real minus infinity", SymScalar(HBReal(HBReal::Kind::MinusInfinity)), L"(-infinity)"},
         {"pi", PiConstant(), kPi},
         {"plus infinity", Node(new RVInfiniteNumber(1)), kInfinity},
         {"minus infinity", Node(new RVInfiniteNumber(-1)), L"(-" + kInfinity + L")"},
@@ -149,8 +148,7 @@ TEST_F(EngineTextTest, OperatorsBracketTheirOperands) {
         {"two-operand sum", binarySum, L"x+y"},
         {"two-operand sum inside a product", Node(new BinaryProductRValue(binarySum, z)),
          L"(x+y)*(z)"},
-        {"two-operand sum of two-operand sums", Node(new BinarySumRValue(binarySum, z)),
-         L"x+y+z"},
+        {"two-operand sum of two-operand sums", Node(new BinarySumRValue(binarySum, z)), L"x+y+z"},
         {"negation", Node(new UMinusRValue(sum)), L"-((x+y))"},
         {"negation of a negative", Node(new UMinusRValue(Int(-2))), L"-((-2))"},
     });
@@ -168,8 +166,8 @@ TEST_F(EngineTextTest, RelationsAndLogic) {
         {"and", Node(new LogicalAndRValue(less, Less(y, z))), L"(x<y) and (y<z)"},
         {"or", Node(new LogicalOrRValue(less, Less(y, z))), L"(x<y) or (y<z)"},
         {"not", Node(new LogicalNotRValue(less)), L" not (x<y)"},
-        {"evaluated at", Node(new EvaluateAtRValue(Nary<SumRValue>({x, y}),
-                                                   Node(new EqualRValue(x, Int(2))))),
+        {"evaluated at",
+         Node(new EvaluateAtRValue(Nary<SumRValue>({x, y}), Node(new EqualRValue(x, Int(2))))),
          L"(x+y)|x=2"},
     });
 }
@@ -261,8 +259,7 @@ TEST_F(EngineTextTest, SpecialNodes) {
          L"((x)^(2))"},
         {"expand", Node(new ExpandRValue(square)), L"expand((x)^(2))"},
         {"simplify", Node(new SimplifyRValue(x)), L"simplify(x)"},
-        {"scalar with a count", Node(new RVScalarPlusCount(Nary<SumRValue>({x, y}), 4)),
-         L"(x+y)"},
+        {"scalar with a count", Node(new RVScalarPlusCount(Nary<SumRValue>({x, y}), 4)), L"(x+y)"},
         {"implicitize", Node(new ImplicitizeRValue(x, y, z)), L"implicitize(x,y,z)"},
         {"function application", Node(new FunctionApplication(f, Nary<SumRValue>({x, y}))),
          L"f((x+y))"},
@@ -279,8 +276,8 @@ TEST_F(EngineTextTest, SpecialNodes) {
 
 TEST_F(EngineTextTest, DefaultTextHasFifteenDigits) {
     const std::vector<SymScalar> nodes = {
-        Real(2.0 / 3.0), Nary<SumRValue>({x, Real(-1.0 / 7.0)}), Int(-4), Q(2, 3),
-        Node(new PowerRValue(Real(3.14159265358979), x)), Sin(Real(0.1), false)};
+        Real(2.0 / 3.0), Nary<SumRValue>({x, Real(-1.0 / 7.0)}),           Int(-4),
+        Q(2, 3),         Node(new PowerRValue(Real(3.14159265358979), x)), Sin(Real(0.1), false)};
     for (const SymScalar& node : nodes) EXPECT_EQ(node->ToTextDefault(), node.ToText(15));
     EXPECT_EQ(Real(2.0 / 3.0)->ToTextDefault(), L"0.666666666666667");
 }
