@@ -29,7 +29,9 @@ bool RVAssumption::NormalizePower() {
     if (!Argument().IsTag(NodeTag::Power)) return false;
     const RValue& power = Argument().Node();
     if (!power.OperandAt(1)->Node().IsMinusOne()) return false;
-    SetOperand(*power.OperandAt(0));
+    // A copy first: the base lives inside the power that SetOperand releases.
+    const SymScalar base = *power.OperandAt(0);
+    SetOperand(base);
     return true;
 }
 
