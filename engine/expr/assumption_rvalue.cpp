@@ -7,6 +7,7 @@
 #include "engine/expr/algebra_exception.h"
 #include "engine/expr/hb_read_file.h"
 #include "engine/expr/hb_write_file.h"
+#include "engine/expr/special_node_printers.h"
 #include "engine/expr/sym_scalar_comparison.h"
 #include "engine/expr/wide_string.h"
 #include "engine/notation/layout/mui_string.h"
@@ -89,8 +90,8 @@ std::wstring RVAssumption::MathMLName() const {
 }
 
 std::wstring RVAssumption::ToMathMLContent(int32_t digits) const {
-    return ApplyElement(EmptyTag(MathMLName()) + Argument()->ToMathMLContent(digits) +
-                        SymScalar(0)->ToMathMLContent(digits));
+    return NamedApplyContentMathML(
+        MathMLName(), Argument()->ToMathMLContent(digits) + SymScalar(0)->ToMathMLContent(digits));
 }
 
 CountedRef<MUIObject> RVAssumption::BuildLayout(const LayoutOptions&) const {

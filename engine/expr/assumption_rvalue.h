@@ -48,7 +48,7 @@ class RVAssumption final : public UnaryRValue {
     std::wstring ToDerive(int32_t option) const override;
     std::wstring ToMaxima(int32_t option) const override;
     std::wstring ToNSpire(int32_t option) const override;
-    // apply(gt or lt, e, 0).
+    // apply(gt or lt, e, 0); nothing for another kind (no relation, no element).
     std::wstring ToMathMLContent(int32_t digits) const override;
     std::wstring MathMLName() const override;
     // Kinds other than 0 and 1: an empty string. The side condition after a bar needs

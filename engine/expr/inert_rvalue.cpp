@@ -1,5 +1,7 @@
 #include "engine/expr/inert_rvalue.h"
 
+#include "engine/expr/special_node_printers.h"
+
 namespace qb {
 
 SymScalar InertRValue::Rebuild(const SymScalar& expression) const {
@@ -8,6 +10,10 @@ SymScalar InertRValue::Rebuild(const SymScalar& expression) const {
 
 std::wstring InertRValue::ToText(int32_t digits) const {
     return OwnName() + Parenthesize(Argument().ToText(digits));
+}
+
+std::wstring InertRValue::ToMathMLContent(int32_t digits) const {
+    return OperandContentMathML(*this, digits);
 }
 
 }  // namespace qb

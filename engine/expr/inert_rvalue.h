@@ -31,6 +31,8 @@ class InertRValue final : public UnaryRValue {
     std::wstring OwnName() const override { return L"inert"; }
     // "inert(" e ")".
     std::wstring ToText(int32_t digits) const override;
+    // MathML has no element for the wrapper: the operand's content.
+    std::wstring ToMathMLContent(int32_t digits) const override;
 
   private:
     int32_t marker_ = 0;

@@ -1,5 +1,6 @@
 #include "engine/expr/special_unary_rvalue.h"
 
+#include "engine/expr/special_node_printers.h"
 #include "engine/expr/sym_scalar_list.h"
 
 namespace qb {
@@ -31,6 +32,10 @@ SymScalar RVScalarPlusCount::Rebuild(const SymScalar& expression) const {
 }
 
 std::wstring RVScalarPlusCount::ToText(int32_t digits) const { return Argument().ToText(digits); }
+
+std::wstring RVScalarPlusCount::ToMathMLContent(int32_t digits) const {
+    return OperandContentMathML(*this, digits);
+}
 
 SymScalar RVScalarPlusCount::Negate() const { return -Argument(); }
 

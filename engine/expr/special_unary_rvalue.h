@@ -72,6 +72,8 @@ class RVScalarPlusCount final : public UnaryRValue {
     HBReal EvaluateFunction(const HBReal& x) const override { return x; }
     // The operand's text alone.
     std::wstring ToText(int32_t digits) const override;
+    // The operand's content (MathML has no element for the count).
+    std::wstring ToMathMLContent(int32_t digits) const override;
     // The operand negated; the count is dropped.
     SymScalar Negate() const override;
     // The operand's derivative.

@@ -359,6 +359,10 @@ TEST(SpecialNodes, ContentMathML) {
                   L"</lowlimit><uplimit>" + m(n) + L"</uplimit>" + m(x) + L"</apply>");
     EXPECT_EQ(m(SymScalar(new RVAssumption(x, 1))),
               L"<apply><lt/>" + m(x) + m(SymScalar(0)) + L"</apply>");
+    EXPECT_EQ(m(SymScalar(new RVAssumption(x, 6))), L"");
+    // No element for the wrappers: the operand's content.
+    EXPECT_EQ(m(SymScalar(new InertRValue(x + y, 2))), m(x + y));
+    EXPECT_EQ(m(SymScalar(new RVScalarPlusCount(x + y, 2))), m(x + y));
     EXPECT_EQ(m(SymScalar(new DerivativeRValue(x, y))),
               L"<apply><diff/>" + m(x) + m(y) + L"</apply>");
     const SymFunction g(new SymGenericFunction(HBName(L"g"), SymFunction()));
