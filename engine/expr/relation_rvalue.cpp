@@ -76,8 +76,9 @@ void EqualRValue::WriteBody(HBWriteFile& stream) const {
 
 void EqualRValue::ReadBody(HBReadFile& stream) {
     BinaryRValue::ReadBody(stream);
-    firstFlag_ = stream.ReadInt() != 0;
-    crossMultiply_ = stream.ReadInt() != 0;
+    // Only 1 means set; other values of a damaged image read as clear.
+    firstFlag_ = stream.ReadInt() == 1;
+    crossMultiply_ = stream.ReadInt() == 1;
 }
 
 // --- InequalityRValue: relation codes -------------------------------------------------------
@@ -221,7 +222,7 @@ void InequalityRValue::WriteBody(HBWriteFile& stream) const {
 
 void InequalityRValue::ReadBody(HBReadFile& stream) {
     BinaryRValue::ReadBody(stream);
-    relation_ = stream.ReadInt();
+    relation_ = stream.ReadIntInRange(0, 3, "relation code");
 }
 
 }  // namespace qb

@@ -1,5 +1,8 @@
 #include "engine/expr/trig_rvalue.h"
 
+#include "engine/expr/hb_read_file.h"
+#include "engine/expr/hb_stream_format.h"
+#include "engine/expr/hb_write_file.h"
 #include "engine/expr/sym_scalar_comparison.h"
 
 namespace qb {
@@ -23,5 +26,13 @@ HBReal SinRValue::EvaluateFunction(const HBReal& x) const { return HBReal::Sin(A
 HBReal CosRValue::EvaluateFunction(const HBReal& x) const { return HBReal::Cos(AngleInRadians(x)); }
 
 HBReal TanRValue::EvaluateFunction(const HBReal& x) const { return HBReal::Tan(AngleInRadians(x)); }
+
+void TrigRValue::WriteBody(HBWriteFile& stream) const {
+    WriteUnaryBody(stream, *this, degrees_ ? kNodeFlagDegrees : 0);
+}
+
+void TrigRValue::ReadBody(HBReadFile& stream) {
+    degrees_ = (ReadUnaryBody(stream, *this, kNodeFlagDegrees) & kNodeFlagDegrees) != 0;
+}
 
 }  // namespace qb

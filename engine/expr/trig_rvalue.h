@@ -4,8 +4,8 @@
 // its argument: when set, the argument is an angle in degrees, and the node evaluates
 // the function of argument * pi * (1/180). Rebuild, structural and deep copies keep
 // the flag; the node factory makes nodes with the flag clear. The expression byte
-// image does not hold the flag (the body is the one-operand body only), so a
-// degree-mode node read back from an image is in radians.
+// image keeps the flag in a bit of the node's header field, so images without it
+// (older ones) read back in radians.
 //
 // The exact values of the sine and cosine (engine/algebra/exact_trig_values.cpp) and
 // the derivatives, sign facts and unit conversions (engine/algebra/function_algebra.cpp)
@@ -42,6 +42,10 @@ class TrigRValue : public FunctionRValue {
     // A radian-mode node becomes the same function in degrees of 180 * x / pi; a
     // degree-mode node answers itself.
     SymScalar ToDegreeForm() const override;
+
+    // The one-operand body with the degrees flag in the header field.
+    void WriteBody(HBWriteFile& stream) const override;
+    void ReadBody(HBReadFile& stream) override;
 
   protected:
     TrigRValue(NodeTag tag, bool degrees) noexcept : FunctionRValue(tag), degrees_(degrees) {}

@@ -16,6 +16,7 @@
 #include "engine/expr/rv_special_numbers.h"
 #include "engine/expr/rvalue_factory.h"
 #include "engine/expr/sym_scalar_comparison.h"
+#include "engine/expr/trig_rvalue.h"
 #include "engine/expr/tests/hb_stream_test_support.h"
 
 namespace qb {
@@ -139,6 +140,22 @@ TEST(ExpressionImage, EveryOperatorKindOfThisBuildRoundTrips) {
         for (const std::string& n : missing) names += " " + n;
         RecordProperty("kinds_not_in_this_build", names);
     }
+}
+
+TEST(ExpressionImage, DegreeModeTrigonometryKeepsItsUnit) {
+    const SymScalar x = Real(HBReal(30.0));
+    for (const bool degrees : {false, true}) {
+        for (const SymScalar& f : {Sin(x, degrees), Cos(x, degrees), Tan(x, degrees)}) {
+            SCOPED_TRACE(std::string(NodeClassName(f.Tag())) + (degrees ? " degrees" : " radians"));
+            ExpectRoundTrip(f);
+            const SymScalar back = ScalarFrom(ImageOf(f));
+            const auto* trig = dynamic_cast<const TrigRValue*>(back.NodePtr());
+            ASSERT_NE(trig, nullptr);
+            EXPECT_EQ(trig->Degrees(), degrees);
+        }
+    }
+    // The unit is the only difference between the two images.
+    EXPECT_NE(Hex(ImageOf(Sin(x, true))), Hex(ImageOf(Sin(x, false))));
 }
 
 TEST(ExpressionImage, NestedTreesRoundTrip) {
