@@ -222,7 +222,9 @@ void InequalityRValue::WriteBody(HBWriteFile& stream) const {
 
 void InequalityRValue::ReadBody(HBReadFile& stream) {
     BinaryRValue::ReadBody(stream);
-    relation_ = stream.ReadIntInRange(0, 3, "relation code");
+    // Any code reads back: a node can hold a code outside 0..3 (it prints and
+    // evaluates as undecided), and what the writer writes the reader must take.
+    relation_ = stream.ReadInt();
 }
 
 }  // namespace qb
