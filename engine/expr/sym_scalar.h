@@ -64,23 +64,26 @@ public:
     ~SymScalar() { Release(node_); }
 
     // The other's node gains its reference before the old node is released, which
-    // makes self-assignment and assignment between nested nodes safe. On the same
-    // node only the cached value is copied.
+    // makes self-assignment and assignment between nested nodes safe. Everything is
+    // read from other before that release: other may be an operand handle inside the
+    // old node, freed with it. On the same node only the cached value is copied.
     SymScalar& operator=(const SymScalar& other) noexcept {
+        const HBReal value = other.value_;
         if (other.node_ != node_) {
             if (other.node_) other.node_->AddRef();
             RValue* old = std::exchange(node_, other.node_);
             Release(old);
         }
-        value_ = other.value_;
+        value_ = value;
         return *this;
     }
+    // As the copy assignment: the source (possibly inside the old node) is read and
+    // emptied before the old node is released.
     SymScalar& operator=(SymScalar&& other) noexcept {
         if (this != &other) {
-            RValue* incoming = std::exchange(other.node_, nullptr);
-            RValue* old = std::exchange(node_, incoming);
             value_ = other.value_;
-            Release(old);  // after the swap: old may own the source's node
+            RValue* old = std::exchange(node_, std::exchange(other.node_, nullptr));
+            Release(old);
         }
         return *this;
     }

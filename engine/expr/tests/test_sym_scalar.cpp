@@ -246,5 +246,32 @@ TEST(SymScalarEngineKinds, SumsAndProductsOfTheEngineFlattenLikeTheBuilders) {
     EXPECT_EQ(product.Value(), HBReal(30));
 }
 
+TEST(SymScalarEngineKinds, AssigningAHandleFromInsideTheNodeItReleases) {
+    // h holds the only reference on its node, so assigning a handle that lives inside
+    // that node frees the source during the assignment: its node and cached value
+    // must be taken first (AddressSanitizer reports the read otherwise).
+    const SymScalar x(L"x", HBReal(0.5));
+    SymScalar h = Sin(Cos(Exp(x), false), false);
+    const HBReal cosine = h->OperandAt(0)->Value();
+    h = *h->OperandAt(0);
+    EXPECT_EQ(h->TypeTag(), NodeTag::Cos);
+    EXPECT_EQ(h.Value(), cosine);
+
+    // An operand of the operand: the freed node takes the source's holder with it.
+    h = Sin(Cos(Exp(x), false), false);
+    const HBReal expected = (*h->OperandAt(0))->OperandAt(0)->Value();
+    h = *(*h->OperandAt(0))->OperandAt(0);
+    EXPECT_EQ(h->TypeTag(), NodeTag::Exp);
+    EXPECT_EQ(h.Value(), expected);
+
+    // The same through a move out of the node's own operand list.
+    SymScalar sum = SymScalar(L"a", HBReal(1)) + SymScalar(L"b", HBReal(2));
+    SymScalar& first = AsNary(sum.MutableNode())->MutableOperands().front();
+    first.SetCachedValue(HBReal(9));
+    sum = std::move(first);
+    EXPECT_EQ(sum->TypeTag(), NodeTag::Variable);
+    EXPECT_EQ(sum.Value(), HBReal(9));
+}
+
 }  // namespace
 }  // namespace qb
