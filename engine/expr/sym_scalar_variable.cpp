@@ -1,20 +1,19 @@
-// SymScalar operations on variable nodes. They need the variable kind; until it is
-// part of the build, asking them about a variable throws NotImplementedError.
+// SymScalar operations on plain variable nodes (tag 8).
 
-#include "engine/expr/algebra_exception.h"
+#include "engine/expr/rv_variable.h"
 #include "engine/expr/sym_scalar.h"
 
 namespace qb {
 
 bool SymScalar::VariableName(const SymScalar& expression, HBName* name) {
-    if (!expression.IsTag(NodeTag::Variable)) return false;
-    if (name == nullptr) return true;
-    throw NotImplementedError("SymScalar::VariableName (variable nodes)");
+    const RVVariable* variable = expression.As<RVVariable>();
+    if (variable == nullptr) return false;
+    if (name != nullptr) *name = variable->Name();
+    return true;
 }
 
-void SymScalar::SetVariableRange(const HBReal&, const HBReal&) {
-    if (!IsTag(NodeTag::Variable)) return;
-    throw NotImplementedError("SymScalar::SetVariableRange (variable nodes)");
+void SymScalar::SetVariableRange(const HBReal& low, const HBReal& high) {
+    if (RVVariable* variable = AsMutable<RVVariable>()) variable->SetRange(low, high);
 }
 
 }  // namespace qb

@@ -103,6 +103,28 @@ TEST(RVVariable, Range) {
     EXPECT_EQ(upper, HBReal(1));
 }
 
+TEST(RVVariable, NameAndRangeThroughTheHandle) {
+    SymScalar angle = Var(L"w[1]");
+    HBName name(L"unchanged");
+    ASSERT_TRUE(SymScalar::VariableName(angle, &name));
+    EXPECT_EQ(name, AsVariable(angle).Name());
+    EXPECT_TRUE(SymScalar::VariableName(angle, nullptr));
+    angle.SetVariableRange(HBReal(0), HBReal(2));
+    HBReal lower, upper;
+    ASSERT_TRUE(AsVariable(angle).GetRange(lower, upper));
+    EXPECT_EQ(lower, HBReal(0));
+    EXPECT_EQ(upper, HBReal(2));
+
+    // Other kinds and empty handles: no name, and the range is ignored.
+    SymScalar sum = angle + Var(L"v");
+    name = HBName(L"unchanged");
+    EXPECT_FALSE(SymScalar::VariableName(sum, &name));
+    EXPECT_FALSE(SymScalar::VariableName(SymScalar(nullptr), &name));
+    EXPECT_FALSE(SymScalar::VariableName(IV(L"t", angle), &name));
+    EXPECT_EQ(name.GetText(), L"unchanged");
+    sum.SetVariableRange(HBReal(5), HBReal(6));  // nothing to take it
+}
+
 TEST(RVVariable, DefinedVariableBehavesAsItsDefinition) {
     SymScalar x = Var(L"x", 1);
     SymScalar y = Var(L"y", 2);

@@ -93,21 +93,6 @@ protected:
 
 SymScalar Var(const std::wstring& name) { return SymScalar(name, HBReal(1.0)); }
 
-// Variable nodes and the reading of their names come with their own node kind; the
-// tests that name variables wait for them.
-bool VariablesBuilt() {
-    try {
-        HBName name;
-        SymScalar::VariableName(Var(L"x"), &name);
-        return true;
-    } catch (const NotImplementedError&) {
-        return false;
-    }
-}
-
-#define REQUIRE_VARIABLES() \
-    if (!VariablesBuilt()) GTEST_SKIP() << "variable nodes are not built yet"
-
 TEST(SymExpression, EmptyHolder) {
     const SymExpression empty;
     const SymExpression copy = empty;
@@ -159,11 +144,6 @@ TEST_F(WithGeometry, NewObjectOfKindUsesTheRegisteredGeometry) {
 TEST(SymExpression, ArithmeticOfScalars) {
     const SymScalar x(2);
     const SymScalar y(3);
-    try {
-        (void)(x + y);
-    } catch (const NotImplementedError&) {
-        GTEST_SKIP() << "sum nodes are not built yet";
-    }
     const SymExpression a(x);
     const SymExpression b(y);
     const auto same = [](const SymExpression& holder, const SymScalar& expected) {
@@ -202,7 +182,6 @@ TEST(SymExpression, VectorsAndPointsWithoutGeometryAreAnError) {
 }
 
 TEST_F(WithGeometry, PointOfAndVariableNames) {
-    REQUIRE_VARIABLES();
     const SymExpression point =
         SymExpression::PointOf(SymExpression(Var(L"P[x]")), SymExpression(Var(L"P[y]")));
     ASSERT_EQ(point.Kind(), kSymExpressionPoint);
@@ -228,7 +207,6 @@ TEST_F(WithGeometry, PointOfAndVariableNames) {
 }
 
 TEST(SymExpression, CoordinateBaseName) {
-    REQUIRE_VARIABLES();
     struct Case {
         SymScalar x, y;
         bool found;
@@ -264,12 +242,7 @@ TEST(SymExpression, SimplifyKeepsTheInputOnAnAlgebraException) {
 }
 
 TEST(SymExpression, AppendToListGrowsTheListNodeInPlace) {
-    SymScalar list;
-    try {
-        list = SymScalar(RValueFactory::MakeWithOperands(NodeTag::List, {SymScalar(1)}));
-    } catch (const NotImplementedError&) {
-        GTEST_SKIP() << "list nodes are not built yet";
-    }
+    const SymScalar list(RValueFactory::MakeWithOperands(NodeTag::List, {SymScalar(1)}));
     const SymExpression holder(list);
     const SymScalar two(2);
     const SymExpression answer = holder.AppendToList(SymExpression(two));
