@@ -1,13 +1,16 @@
 #include "engine/expr/sym_scalar_object.h"
 
 #include "engine/expr/algebra_exception.h"
+#include "engine/expr/sym_scalar_list.h"
 
 namespace qb {
 
 namespace {
 
-// The operations below that the expression services have not provided yet answer
-// with this error rather than with a plausible but wrong value.
+// The texts of other algebra systems need the definitions of the intermediate variables
+// written by their code generators, the typeset layout needs the layout builders and the
+// staged simplification needs the substitute-and-simplify routines: until those exist
+// these operations answer with this error rather than with a plausible but wrong value.
 [[noreturn]] void Missing(const char* what) {
     throw NotImplementedError(std::string("scalar expression value: ") + what);
 }
@@ -33,8 +36,9 @@ std::wstring SymScalarObject::ToDerive() const { Missing("Derive text"); }
 std::wstring SymScalarObject::ToMaxima() const { Missing("Maxima text"); }
 std::wstring SymScalarObject::ToNSpire() const { Missing("TI-Nspire text"); }
 
-std::wstring SymScalarObject::ToMathMLWithDefinitions(const std::wstring&, int32_t) const {
-    Missing("MathML with intermediate-variable definitions");
+std::wstring SymScalarObject::ToMathMLWithDefinitions(const std::wstring& content,
+                                                       int32_t digits) const {
+    return scalar_.ToMathMLWithDefinitions(content, digits);
 }
 
 std::wstring SymScalarObject::ToText(int32_t digits) const { return scalar_.ToText(digits); }
@@ -57,14 +61,14 @@ SymExpression SymScalarObject::NumericExpression() const {
     return SymExpression(SymScalar(scalar_.Node().NumericValue()));
 }
 
-void SymScalarObject::VarList(OrderedSymScalarList&) const { Missing("variable list"); }
+void SymScalarObject::VarList(OrderedSymScalarList& list) const { scalar_.VarList(list); }
 
 std::unique_ptr<SymExpressionObject> SymScalarObject::ToDegreeTrigs() const {
-    Missing("conversion to degree trigonometry");
+    return std::make_unique<SymScalarObject>(scalar_.ConvertRadianTrigsToDegree());
 }
 
 std::unique_ptr<SymExpressionObject> SymScalarObject::ToRadianTrigs() const {
-    Missing("conversion to radian trigonometry");
+    return std::make_unique<SymScalarObject>(scalar_.ConvertDegreeTrigsToRadian());
 }
 
 std::unique_ptr<SymExpressionObject> SymScalarObject::SimplifyStage(int32_t, int32_t, int32_t,
@@ -76,10 +80,10 @@ std::unique_ptr<SymExpressionObject> SymScalarObject::Clone() const {
     return std::make_unique<SymScalarObject>(scalar_);
 }
 
-void SymScalarObject::UseVariableInstance(const SymScalar&) { Missing("variable instances"); }
+void SymScalarObject::UseVariableInstance(const SymScalar& variable) {
+    scalar_.UseVariableInstance(variable);
+}
 
-// The stream writers number the objects themselves, afresh in every pass, so the
-// nodes keep no numbers to reset.
-void SymScalarObject::ZeroIndexes() {}
+void SymScalarObject::ZeroIndexes() { scalar_.ZeroIndexes(); }
 
 }  // namespace qb

@@ -51,7 +51,8 @@ public:
 
     void ReadFrom(HBReadFile& stream) override { scalar_.ReadFrom(stream); }
     void WriteTo(HBWriteFile& stream) const override { scalar_.WriteTo(stream); }
-    void ZeroIndexes() override;  // nothing to reset
+    // Resets the byte-image sequence number of every node.
+    void ZeroIndexes() override;
 
 private:
     SymScalar scalar_;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 
 #include "engine/expr/algebra_exception.h"
@@ -7,10 +8,13 @@
 #include "engine/expr/hb_name.h"
 #include "engine/expr/hb_read_file.h"
 #include "engine/expr/hb_write_file.h"
+#include "engine/expr/rv_intermediate_variable.h"
 #include "engine/expr/rvalue_factory.h"
 #include "engine/expr/sym_expression.h"
 #include "engine/expr/sym_scalar_comparison.h"
+#include "engine/expr/sym_scalar_list.h"
 #include "engine/expr/sym_scalar_object.h"
+#include "engine/expr/trig_rvalue.h"
 #include "engine/notation/layout/mui_binary_object.h"
 #include "engine/notation/layout/mui_string.h"
 
@@ -331,6 +335,49 @@ TEST(SymExpression, ScalarValueOperations) {
     const SymScalar numeric = object.NumericExpression().AsScalar();
     EXPECT_TRUE(numeric.IsTag(NodeTag::Real));
     EXPECT_EQ(numeric.Value(), HBReal(7.0));
+}
+
+TEST(SymExpression, ScalarValueUsesTheExpressionServices) {
+    const SymScalar x = Var(L"x");
+    const SymScalar y = Var(L"y");
+    const SymScalarObject object(Sin(x, false) * y + x);
+
+    OrderedSymScalarList variables;
+    object.VarList(variables);
+    ASSERT_EQ(variables.Count(), 2);
+    EXPECT_TRUE(AreCanonicallyEqual(*variables.First(), x));
+    EXPECT_TRUE(AreCanonicallyEqual(*variables.Second(), y));
+
+    // Degree and radian forms: new values of the same value, the held one unchanged.
+    const SymScalarObject sine(Sin(x, false));
+    const SymScalar degrees = sine.ToDegreeTrigs()->AsScalar();
+    ASSERT_TRUE(degrees.IsTag(NodeTag::Sin));
+    EXPECT_TRUE(degrees.As<SinRValue>()->Degrees());
+    EXPECT_NEAR(degrees->NumericValue().GetValue(), std::sin(1.0), 1e-12);
+    EXPECT_FALSE(sine.Scalar().As<SinRValue>()->Degrees());
+    const SymScalar radians = SymScalarObject(degrees).ToRadianTrigs()->AsScalar();
+    EXPECT_TRUE(AreCanonicallyEqual(radians, sine.Scalar()));
+
+    // One node for every variable equal to the given one.
+    SymScalarObject shared(Var(L"z") * Var(L"z"));
+    const SymScalar z = Var(L"z");
+    shared.UseVariableInstance(z);
+    EXPECT_TRUE(shared.Scalar()->OperandAt(0)->SameNode(z));
+    EXPECT_TRUE(shared.Scalar()->OperandAt(1)->SameNode(z));
+
+    // The definitions of intermediate variables follow the content.
+    const SymScalar t(new RVIntermediateVariable(Var(L"t"), x + SymScalar(1), 0));
+    const std::wstring content = L"<ci>e</ci>";
+    EXPECT_EQ(object.ToMathMLWithDefinitions(content, 15), content);
+    const std::wstring text = SymScalarObject(t * y).ToMathMLWithDefinitions(content, 15);
+    EXPECT_EQ(text.rfind(L"<list>" + content + L"<apply><eq/>", 0), 0u) << text;
+
+    // The byte-image sequence numbers go back to 0.
+    x->SetSequenceNumber(4);
+    object.Scalar()->SetSequenceNumber(5);
+    SymScalarObject(object).ZeroIndexes();
+    EXPECT_EQ(x->SequenceNumber(), 0);
+    EXPECT_EQ(object.Scalar()->SequenceNumber(), 0);
 }
 
 TEST(SymVector3D, ComponentsInOrderAndSharedNodes) {
