@@ -6,6 +6,7 @@
 #include "engine/expr/algebra_exception.h"
 #include "engine/expr/canonical_comparison.h"
 #include "engine/expr/rv_special_numbers.h"
+#include "engine/expr/special_unary_rvalue.h"
 #include "engine/expr/sym_expression.h"
 #include "engine/notation/layout/mui_object.h"
 
@@ -40,11 +41,6 @@ class PolynomialAtomsFunctional : public PolyRecurseFirstSymScalarFunctional {
   private:
     OrderedSymScalarList& atoms_;
 };
-
-[[noreturn]] void ThrowNeedsKind(const char* what) {
-    throw NotImplementedError(std::string("SymScalarList::") + what +
-                              " needs a node kind that is not part of this build yet");
-}
 
 }  // namespace
 
@@ -203,18 +199,36 @@ SymExpression SymScalarList::ToExpression() const {
     return SymExpression(factory->make(kSymExpressionVector, *First(), *Second()));
 }
 
-void SymScalarList::CountOccurrence(const SymScalar&) { ThrowNeedsKind("CountOccurrence"); }
-
-bool SymScalarList::FirstScalarPlusCount(SymScalar&, int32_t&) const {
-    ThrowNeedsKind("FirstScalarPlusCount");
+void SymScalarList::CountOccurrence(const SymScalar& x) {
+    RVScalarPlusCount::CountOccurrence(*this, x);
 }
 
-bool SymScalarList::NextScalarPlusCount(HBListIterator<SymScalar>&, SymScalar&, int32_t&) const {
-    ThrowNeedsKind("NextScalarPlusCount");
+namespace {
+
+// The element's operand and count when it is a scalar-plus-count node.
+bool ReadScalarPlusCount(const SymScalar* element, SymScalar& scalar, int32_t& count) {
+    const RVScalarPlusCount* counted = element->As<RVScalarPlusCount>();
+    if (counted == nullptr) return false;
+    scalar = counted->Argument();
+    count = counted->Count();
+    return true;
+}
+
+}  // namespace
+
+bool SymScalarList::FirstScalarPlusCount(SymScalar& scalar, int32_t& count) const {
+    const SymScalar* first = First();
+    return first != nullptr && ReadScalarPlusCount(first, scalar, count);
+}
+
+bool SymScalarList::NextScalarPlusCount(HBListIterator<SymScalar>& iterator, SymScalar& scalar,
+                                        int32_t& count) const {
+    const SymScalar* next = iterator.Next();
+    return next != nullptr && ReadScalarPlusCount(next, scalar, count);
 }
 
 CountedRef<MUIObject> SymScalarList::DefinitionsLayout(const LayoutOptions&) const {
-    ThrowNeedsKind("DefinitionsLayout");
+    throw NotImplementedError("SymScalarList::DefinitionsLayout (typeset array of definitions)");
 }
 
 // --- OrderedSymScalarList ---------------------------------------------------------------

@@ -102,14 +102,19 @@ class SymScalarList : public HBList<SymScalar> {
     // An empty holder, the single scalar, or the vector of the first two elements.
     SymExpression ToExpression() const;
 
-    // --- Operations of node kinds built elsewhere ---------------------------------------
-    // Lists of scalar-plus-count nodes and the definitions layout of a list of
-    // intermediate variables need those kinds and the typeset objects: these throw
-    // NotImplementedError until they exist.
+    // --- Scalar-plus-count lists (elements RVScalarPlusCount, tag 51) --------------------
+    // RVScalarPlusCount::CountOccurrence: the element whose operand is x's very node
+    // counts one more, otherwise a new element of count 1 is appended.
     void CountOccurrence(const SymScalar& x);
+    // The first element's operand and count; false for an empty list or an element of
+    // another kind (scalar and count then unchanged).
     bool FirstScalarPlusCount(SymScalar& scalar, int32_t& count) const;
+    // The same for the element the iterator moves to; false at the end.
     bool NextScalarPlusCount(HBListIterator<SymScalar>& iterator, SymScalar& scalar,
                              int32_t& count) const;
+
+    // The definitions layout of a list of intermediate variables needs the typeset
+    // layout builders: NotImplementedError until they exist.
     CountedRef<MUIObject> DefinitionsLayout(const LayoutOptions& options) const;
 };
 

@@ -209,12 +209,40 @@ TEST(OrderedSymScalarList, MainCommonVariableHasTheLeastDegreeSum) {
     EXPECT_EQ(Texts(atoms), (Texts_{L"x", L"y", L"z^1/2"}));
 }
 
-TEST(SymScalarList, OperationsOfKindsBuiltElsewhereSayTheyAreMissing) {
-    SymScalarList list;
-    EXPECT_THROW(list.CountOccurrence(Sym(L"x")), NotImplementedError);
-    SymScalar s(nullptr);
-    int32_t count = 0;
-    EXPECT_THROW(list.FirstScalarPlusCount(s, count), NotImplementedError);
+TEST(SymScalarList, CountsOccurrencesOfTheVeryNode) {
+    const int64_t before = RValue::LiveNodeCount();
+    {
+        const SymScalar x = Sym(L"x");
+        const SymScalar y = Sym(L"y");
+        SymScalarList counts;
+        SymScalar scalar(nullptr);
+        int32_t count = -1;
+        EXPECT_FALSE(counts.FirstScalarPlusCount(scalar, count));
+        EXPECT_TRUE(scalar.IsEmpty());
+
+        counts.CountOccurrence(x);
+        counts.CountOccurrence(y);
+        counts.CountOccurrence(x);
+        counts.CountOccurrence(Sym(L"x"));  // equal to x, but another node
+        ASSERT_EQ(counts.Count(), 3);
+
+        ASSERT_TRUE(counts.FirstScalarPlusCount(scalar, count));
+        EXPECT_TRUE(scalar.SameNode(x));
+        EXPECT_EQ(count, 2);
+        SymScalarListIterator it(counts);
+        std::vector<int32_t> seen;
+        while (counts.NextScalarPlusCount(it, scalar, count)) seen.push_back(count);
+        EXPECT_EQ(seen, (std::vector<int32_t>{2, 1, 1}));
+        EXPECT_TRUE(scalar.IsTag(NodeTag::Variable));  // the last element's operand
+
+        // An element of another kind is not a count.
+        SymScalarList plain;
+        plain.Append(x);
+        count = -1;
+        EXPECT_FALSE(plain.FirstScalarPlusCount(scalar, count));
+        EXPECT_EQ(count, -1);
+    }
+    EXPECT_EQ(RValue::LiveNodeCount(), before);
 }
 
 }  // namespace
