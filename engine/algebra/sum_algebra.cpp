@@ -14,7 +14,6 @@
 #include "engine/expr/hold_alone.h"
 #include "engine/expr/integer_transformer.h"
 #include "engine/expr/sum_rvalue.h"
-#include "engine/expr/sym_scalar_list.h"
 #include "engine/notation/layout/mui_object.h"
 #include "engine/numeric/big_integer.h"
 
@@ -88,11 +87,7 @@ SymScalar SumRValue::MultiplyOut(const SymScalar& factor) const {
 SymScalar SumRValue::CancelCommonFactor(SymScalar& other, SymScalar& factor, bool flag) {
     if (other.IsTag(kTag)) {
         // Two sums with a polynomial variable in common need their polynomial gcd.
-        OrderedSymScalarSet mine;
-        OrderedSymScalarSet theirs;
-        CollectPolynomialAtoms(Self(), mine);
-        CollectPolynomialAtoms(other, theirs);
-        if (!mine.FirstCommon(theirs).IsTag(NodeTag::Error)) {
+        if (!Self().CommonPolyVar(other).IsTag(NodeTag::Error)) {
             ThrowNotBuilt("CancelCommonFactor of two sums in a common variable (polynomial gcd)");
         }
         return CancelCommonFactorOfTerms(other, factor, flag);

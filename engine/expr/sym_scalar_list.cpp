@@ -2,7 +2,6 @@
 
 #include <utility>
 
-#include "engine/algebra/functional.h"
 #include "engine/expr/algebra_exception.h"
 #include "engine/expr/canonical_comparison.h"
 #include "engine/expr/rv_special_numbers.h"
@@ -27,19 +26,6 @@ class SymScalarAsEntityComparison : public HBListCore::ElementComparison {
 
   private:
     const SymScalarComparison& comparison_;
-};
-
-// Ordered insertion of the polynomial atoms met by the polynomial traversal.
-class PolynomialAtomsFunctional : public PolyRecurseFirstSymScalarFunctional {
-  public:
-    explicit PolynomialAtomsFunctional(OrderedSymScalarList& atoms) : atoms_(atoms) {}
-
-    void Visit(SymScalar& s) override {
-        if (!s->IsPolynomialForm() && !s->IsNumber()) atoms_.InsertOrdered(s);
-    }
-
-  private:
-    OrderedSymScalarList& atoms_;
 };
 
 }  // namespace
@@ -319,8 +305,8 @@ SymScalar OrderedSymScalarList::FirstCommon(const OrderedSymScalarList& other) c
 SymScalar OrderedSymScalarList::MainCommonVariable(const SymScalar& a, const SymScalar& b) {
     OrderedSymScalarSet atomsA;
     OrderedSymScalarSet atomsB;
-    CollectPolynomialAtoms(a, atomsA);
-    CollectPolynomialAtoms(b, atomsB);
+    a.PolyVarList(atomsA);
+    b.PolyVarList(atomsB);
     OrderedSymScalarSet common;
     atomsA.Intersect(atomsB, common);
     if (common.IsEmpty()) return NoneFoundNode();
@@ -351,12 +337,6 @@ SymScalar* IgnoreNumbersListIterator::First() noexcept {
     SymScalar* x = SymScalarListIterator::First();
     while (x != nullptr && (*x)->IsNumber()) x = SymScalarListIterator::Next();
     return x;
-}
-
-void CollectPolynomialAtoms(const SymScalar& x, OrderedSymScalarList& atoms) {
-    SymScalar root = x;
-    PolynomialAtomsFunctional functional(atoms);
-    functional.Apply(root);
 }
 
 SymScalar NoneFoundNode() { return SymScalar(new RVError(0)); }

@@ -171,11 +171,6 @@ class IgnoreNumbersListIterator : public SymScalarListIterator {
     SymScalar* First() noexcept override;
 };
 
-// The polynomial atoms of x (the nodes reached through sums, products and powers
-// with positive integer exponents that are neither of that form nor numbers),
-// inserted into the ordered list.
-void CollectPolynomialAtoms(const SymScalar& x, OrderedSymScalarList& atoms);
-
 // A new error node of code 0: "there is none".
 SymScalar NoneFoundNode();
 

@@ -204,8 +204,8 @@ TEST(OrderedSymScalarList, MainCommonVariableHasTheLeastDegreeSum) {
         OrderedSymScalarList::MainCommonVariable(x, SumOf({y, Int(2)})).IsTag(NodeTag::Error));
 
     OrderedSymScalarSet atoms;
-    CollectPolynomialAtoms(
-        SumOf({ProductOf({y, PowerNode(x, Int(2))}), Int(5), PowerNode(z, Rational(1, 2))}), atoms);
+    SumOf({ProductOf({y, PowerNode(x, Int(2))}), Int(5), PowerNode(z, Rational(1, 2))})
+        .PolyVarList(atoms);
     EXPECT_EQ(Texts(atoms), (Texts_{L"x", L"y", L"z^1/2"}));
 }
 
