@@ -1,6 +1,5 @@
 #include "engine/algebra/inverse_trig_lookup.h"
 
-#include "engine/algebra/expand_support.h"
 #include "engine/algebra/function_algebra_support.h"
 #include "engine/expr/rv_special_numbers.h"
 
@@ -12,7 +11,7 @@ SymScalarLookup::SymScalarLookup(int32_t count)
     : keys_(static_cast<size_t>(count)), values_(static_cast<size_t>(count)) {}
 
 void SymScalarLookup::Set(int32_t i, const SymScalar& argument, const SymScalar& value) {
-    keys_.at(static_cast<size_t>(i)) = ExpandedCopy(-argument);
+    keys_.at(static_cast<size_t>(i)) = (-argument).Expand();
     // Stored simplified, so that a value found is in canonical form (pi/4 as the product
     // of pi and 1/4).
     values_.at(static_cast<size_t>(i)) = SimplifyOf(value);

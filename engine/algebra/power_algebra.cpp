@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/algebra/expand_support.h"
 #include "engine/algebra/functional.h"
 #include "engine/algebra/trig_combine.h"
 #include "engine/expr/algebra_cancel.h"
@@ -178,7 +177,7 @@ SymScalar PowerRValue::ExpandNumDen() const {
     SymScalar n(nullptr);
     SymScalar d(nullptr);
     SplitNumeratorDenominator(n, d, false);
-    return ExpandedCopy(n) / ExpandedCopy(d);
+    return n.Expand() / d.Expand();
 }
 
 // --- Fractions and common factors ----------------------------------------------------------

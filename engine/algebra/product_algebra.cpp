@@ -7,7 +7,6 @@
 #include <string>
 #include <utility>
 
-#include "engine/algebra/expand_support.h"
 #include "engine/algebra/trig_combine.h"
 #include "engine/expr/algebra_exception.h"
 #include "engine/expr/decomposition_visitor.h"
@@ -107,7 +106,7 @@ SymScalar ProductRValue::ExpandNumDen() const {
     SymScalar n(nullptr);
     SymScalar d(nullptr);
     SplitNumeratorDenominator(n, d, false);
-    return ExpandedCopy(n) / ExpandedCopy(d);
+    return n.Expand() / d.Expand();
 }
 
 // --- Coefficient ------------------------------------------------------------------------

@@ -3,7 +3,6 @@
 // behind a simplify request comes with the staged simplification.
 
 #include "engine/algebra/derivative_support.h"
-#include "engine/algebra/expand_support.h"
 #include "engine/expr/algebra_exception.h"
 #include "engine/expr/derivative_rvalue.h"
 #include "engine/expr/gcd_rvalue.h"
@@ -25,7 +24,8 @@ SymScalar DerivativeRValue::SimplifyNode() {
 
 // --- ExpandRValue, SimplifyRValue ------------------------------------------------------
 
-SymScalar ExpandRValue::SimplifyNode() { return ExpandedCopy(Argument()); }
+// On a copy of the operand handle: the node itself is shared and stays as it is.
+SymScalar ExpandRValue::SimplifyNode() { return SymScalar(Argument()).Expand(); }
 
 SymScalar SimplifyRValue::SimplifyNode() {
     throw NotImplementedError("SimplifyRValue::SimplifyNode (staged substitute-and-simplify)");
@@ -34,7 +34,7 @@ SymScalar SimplifyRValue::SimplifyNode() {
 // --- GCDRValue -------------------------------------------------------------------------
 
 SymScalar GCDRValue::SimplifyNode() {
-    return CommonFactor(ExpandedCopy(Left()), ExpandedCopy(Right()));
+    return CommonFactor(SymScalar(Left()).Expand(), SymScalar(Right()).Expand());
 }
 
 }  // namespace qb

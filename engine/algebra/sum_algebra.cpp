@@ -6,7 +6,6 @@
 #include <string>
 #include <utility>
 
-#include "engine/algebra/expand_support.h"
 #include "engine/algebra/functional.h"
 #include "engine/algebra/trig_combine.h"
 #include "engine/expr/algebra_exception.h"
@@ -195,7 +194,7 @@ void SumRValue::ToCommonDenominator(SymScalar& numerator, SymScalar& denominator
         // d = d' g, and e becomes e / g.
         SymScalar g(nullptr);
         const SymScalar dReduced = d.MutableNode().CancelCommonFactor(e, g, false);
-        n = ExpandedCopy(n * e + dReduced * a);
+        n = (n * e + dReduced * a).Expand();
         d = (dReduced * e * g).MutableNode().Simplify();
     }
     numerator = std::move(n);

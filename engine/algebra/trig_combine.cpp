@@ -2,7 +2,6 @@
 
 #include <cstdlib>
 
-#include "engine/algebra/expand_support.h"
 #include "engine/algebra/trig_node_support.h"
 #include "engine/expr/arity_rvalue.h"
 
@@ -98,7 +97,7 @@ SymScalar CombineFirstPair(const SymScalar& product, const PairRules& rules) {
         }
     }
     p = p * rules.join(d, c);
-    p = ExpandedCopy(p);
+    p = p.Expand();
     Functional functional;
     p = RewrittenCopy(p, functional);
     return p.MutableNode().Simplify();
@@ -193,7 +192,7 @@ SymScalar PowerTrigCombine(const SymScalar& power) {
             TrigNodeInDegrees(*base) ? (isSin ? Sin(x, false) : Cos(x, false)) : *base;
         p = p * b;
     }
-    p = ExpandedCopy(p);
+    p = p.Expand();
     TrigCombineFunctional functional;
     p = RewrittenCopy(p, functional);
     if (n < 0) p = Pow(p, SymScalar(-1));

@@ -126,12 +126,4 @@ void TrigExpandFunctional::Visit(SymScalar& s) {
     }
 }
 
-SymScalar TrigExpandedCopy(const SymScalar& x) {
-    SymScalar copy = x;
-    copy.CopyStructure();
-    TrigExpandFunctional expand;
-    expand.Apply(copy);
-    return copy.MutableNode().Simplify();
-}
-
 }  // namespace qb

@@ -82,14 +82,10 @@ class CosTrigExpander final : public TrigExpander {
 // Recurse-first: every sine node (tag 27) becomes its argument's Decompose with a
 // SinTrigExpander, every cosine node (tag 28) with a CosTrigExpander, each in the
 // node's own unit. Other nodes, tangents included, stay. Rewrites in place: apply it
-// to a tree held alone.
+// to a tree held alone (SymScalar::TrigExpand does, on a structural copy).
 class TrigExpandFunctional final : public RecurseFirstSymScalarFunctional {
   public:
     void Visit(SymScalar& s) override;
 };
-
-// The trigonometric expansion of x: a structural copy rewritten by a
-// TrigExpandFunctional, then simplified. x is not changed.
-SymScalar TrigExpandedCopy(const SymScalar& x);
 
 }  // namespace qb

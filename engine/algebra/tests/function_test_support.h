@@ -10,7 +10,6 @@
 #include <set>
 #include <string>
 
-#include "engine/algebra/expand_support.h"
 #include "engine/expr/arity_rvalue.h"
 #include "engine/expr/rv_numeric.h"
 #include "engine/expr/rv_real.h"
@@ -128,7 +127,7 @@ inline bool ContainsTag(const SymScalar& s, NodeTag tag) {
 
 // Equal after full expansion and simplification of both sides.
 inline bool ExpandedEqual(const SymScalar& a, const SymScalar& b) {
-    return AreCanonicallyEqual(ExpandedCopy(a), ExpandedCopy(b));
+    return AreCanonicallyEqual(SymScalar(a).Expand(), SymScalar(b).Expand());
 }
 
 inline bool SimplifiedEqual(const SymScalar& a, const SymScalar& b) {

@@ -93,7 +93,7 @@ void CheckTable(Table table, const char* name) {
         // The node simplification simplifies the argument first, so the table is
         // asked with simplified arguments: the simplified and the expanded forms are
         // found.
-        for (const SymScalar& form : {Simplified(row.argument), ExpandedCopy(row.argument)}) {
+        for (const SymScalar& form : {Simplified(row.argument), SymScalar(row.argument).Expand()}) {
             SymScalar angle = I(99);
             ASSERT_TRUE(FindIn(table, form, angle)) << what << " as " << DescribeNarrow(form);
             EXPECT_TRUE(AreCanonicallyEqual(angle, PiTimes(row.p, row.q)))
@@ -145,7 +145,7 @@ TEST(InverseTrigLookup, ATableIsBuiltFromExpandedNegations) {
     EXPECT_TRUE(value.IsZero());
     const SymScalar x = Var(L"x", 0.5);
     lookup.Set(0, (x + I(1)) * (x - I(1)), I(7));
-    EXPECT_TRUE(lookup.Find(ExpandedCopy(Pow(x, I(2)) - I(1)), value));
+    EXPECT_TRUE(lookup.Find((Pow(x, I(2)) - I(1)).Expand(), value));
     EXPECT_EQ(7, value.Value().GetValue());
     EXPECT_FALSE(lookup.Find(x, value));
 }

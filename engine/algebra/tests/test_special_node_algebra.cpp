@@ -7,7 +7,6 @@
 #include <cmath>
 #include <limits>
 
-#include "engine/algebra/expand_support.h"
 #include "engine/algebra/function_definitions.h"
 #include "engine/expr/assumption_rvalue.h"
 #include "engine/expr/derivative_rvalue.h"
@@ -18,6 +17,7 @@
 #include "engine/expr/relation_rvalue.h"
 #include "engine/expr/solve_rvalue.h"
 #include "engine/expr/special_unary_rvalue.h"
+#include "engine/expr/sum_rvalue.h"
 #include "engine/expr/tests/operator_test_support.h"
 #include "engine/expr/unevaluated_sum_rvalue.h"
 
@@ -337,6 +337,25 @@ TEST(RequestNodes, ExpandAndInert) {
     EXPECT_TRUE(Same(*kept->OperandAt(0), x));
 
     EXPECT_THROW(SimplifyTop(SymScalar(new SimplifyRValue(x))), NotImplementedError);
+}
+
+TEST(RequestNodes, ExpansionsAboveTheOperandLimitAreRefused) {
+    // 19999 variables, a square that expands in place and one more variable: more
+    // than 20000 operands at the top of the expansion.
+    const SymScalar x = Var(L"x", 3);
+    NaryRValue::OperandList terms;
+    for (int32_t i = 0; i + 1 < SymScalar::kMaxExpandedOperands; ++i) {
+        terms.push_back(Var((L"v" + std::to_wstring(i)).c_str(), 1));
+    }
+    terms.push_back(Pow(x + Int(1), Int(2)));
+    terms.push_back(Var(L"y", 2));
+    const SymScalar large(new SumRValue(std::move(terms)));
+    const SymScalar expand(new ExpandRValue(large));
+    EXPECT_THROW(SimplifyTop(expand), AlgebraException);
+    EXPECT_THROW(SimplifyTop(SymScalar(new GCDRValue(large, x))), AlgebraException);
+    // The request node's operand is left as it was.
+    EXPECT_TRUE(expand->OperandAt(0)->SameNode(large));
+    EXPECT_TRUE(large.Contains(Pow(x + Int(1), Int(2))));
 }
 
 TEST(RequestNodes, GreatestCommonDivisor) {

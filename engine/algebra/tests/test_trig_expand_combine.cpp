@@ -12,7 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/algebra/expand_support.h"
 #include "engine/algebra/trig_combine.h"
 #include "engine/algebra/trig_expander.h"
 #include "engine/algebra/trig_node_support.h"
@@ -183,7 +182,7 @@ TEST_F(TrigTest, ThreeTermSumSplitsOffTheLastTermAndExpandsTheRestAgain) {
     EXPECT_TRUE(Agree(ValueOf(expanded), std::sin(0.7 - 1.3 + 2.1)));
     // Multiplied out: sin x cos y cos z + cos x sin y cos z + cos x cos y sin z
     // - sin x sin y sin z.
-    const SymScalar flat = ExpandedCopy(expanded);
+    const SymScalar flat = SymScalar(expanded).Expand();
     ASSERT_TRUE(flat.IsTag(NodeTag::Sum)) << ShowUtf8(flat);
     EXPECT_EQ(flat->OperandCount(), 4);
 }
@@ -258,7 +257,7 @@ TEST_F(TrigTest, AngleSumsAboveTheLimitThrowInsteadOfGrowingWithoutBound) {
     EXPECT_TRUE(Agree(ValueOf(ExpandCos(largest)), std::cos(total - 0.1 * angles.size())));
     const SymScalar tooLarge = Simplified(SumOf(angles.begin(), angles.end()));
     EXPECT_THROW(ExpandSin(tooLarge), AlgebraException);
-    EXPECT_THROW(TrigExpandedCopy(C(tooLarge)), AlgebraException);
+    EXPECT_THROW(C(tooLarge).TrigExpand(), AlgebraException);
     // Nested sums count all their terms.
     const SymScalar nested =
         SumOf(angles.begin(), angles.begin() + 8) + SumOf(angles.begin() + 8, angles.end());
@@ -269,21 +268,21 @@ TEST_F(TrigTest, FunctionalExpandsNestedSinesAndCosinesAndLeavesTangents) {
     const SymScalar e = Simplified(S(x + y) * C(Simplified(z * I(2))) + Tan(a + b, false));
     const double before = ValueOf(e);
     const std::wstring text = Show(e);
-    const SymScalar expanded = TrigExpandedCopy(e);
+    const SymScalar expanded = SymScalar(e).TrigExpand();
     EXPECT_EQ(Show(e), text) << "the input changed";
     EXPECT_TRUE(Agree(ValueOf(expanded), before));
     EXPECT_FALSE(HasTrigOf(expanded, NodeTag::Sum)) << ShowUtf8(expanded);
     EXPECT_TRUE(Contains(expanded, NodeTag::Tan));
     // A sine inside the argument of another is expanded first.
     const SymScalar nested = Simplified(S(x + S(y + z)));
-    EXPECT_TRUE(Agree(ValueOf(TrigExpandedCopy(nested)), ValueOf(nested)));
+    EXPECT_TRUE(Agree(ValueOf(SymScalar(nested).TrigExpand()), ValueOf(nested)));
 }
 
 TEST_F(TrigTest, DegreeModeExpansionKeepsTheUnit) {
     const SymScalar e = Sin(a + b, true);
-    const SymScalar expanded = TrigExpandedCopy(e);
+    const SymScalar expanded = SymScalar(e).TrigExpand();
     EXPECT_TRUE(Agree(ValueOf(expanded), std::sin((0.4 + 1.9) * M_PI / 180)));
-    const SymScalar multiple = TrigExpandedCopy(Cos(Simplified(x * I(3)), true));
+    const SymScalar multiple = Cos(Simplified(x * I(3)), true).TrigExpand();
     EXPECT_TRUE(Agree(ValueOf(multiple), std::cos(3 * 0.7 * M_PI / 180)));
 }
 
@@ -323,7 +322,7 @@ TEST_F(TrigTest, CoefficientIsKeptAndTheResultExpanded) {
     const SymScalar product = Simplified(I(3) * S(x) * S(y));
     const SymScalar combined = ProductTrigCombine(product);
     const SymScalar expected = Simplified(
-        ExpandedCopy(I(3) * (C(Simplified(x - y)) / I(2) - C(Simplified(x + y)) / I(2))));
+        (I(3) * (C(Simplified(x - y)) / I(2) - C(Simplified(x + y)) / I(2))).Expand());
     EXPECT_TRUE(SameExpression(combined, expected))
         << ShowUtf8(combined) << " vs " << ShowUtf8(expected);
     EXPECT_TRUE(Agree(ValueOf(combined), 3 * std::sin(0.7) * std::sin(-1.3)));
@@ -526,7 +525,7 @@ TEST(TrigRoundTrip, ExpandAndCombineKeepTheValueAtRandomPoints) {
         const SymScalar e = random.Next();
         SCOPED_TRACE(ShowUtf8(e));
         const double value = ValueOf(e);
-        const SymScalar expanded = TrigExpandedCopy(e);
+        const SymScalar expanded = SymScalar(e).TrigExpand();
         EXPECT_TRUE(Agree(ValueOf(expanded), value)) << "expanded: " << ShowUtf8(expanded);
         const SymScalar back = TrigCombinedCopy(expanded);
         EXPECT_TRUE(Agree(ValueOf(back), value)) << "combined back: " << ShowUtf8(back);
