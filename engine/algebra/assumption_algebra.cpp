@@ -2,7 +2,6 @@
 // simpler equivalent condition (at the current values of its variables).
 
 #include "engine/expr/assumption_rvalue.h"
-#include "engine/expr/either_or_rvalue.h"
 #include "engine/expr/product_rvalue.h"
 
 namespace qb {
@@ -37,7 +36,7 @@ bool RVAssumption::NormalizePower() {
 
 bool RVAssumption::NormalizeSum() {
     if (!Argument().IsTag(NodeTag::Sum) || Argument()->OperandCount() != 2) return false;
-    const int32_t nodes = CountExpressionNodes(Argument());
+    const int32_t nodes = Argument().NodeCount();
     const bool wasNegative = ValueIsNegative(Argument());
     const RValue& sum = Argument().Node();
     SymScalar ratio = *sum.OperandAt(0) / *sum.OperandAt(1);
@@ -47,7 +46,7 @@ bool RVAssumption::NormalizeSum() {
     SymScalar denominator;
     ratio.SplitNumeratorDenominator(numerator, denominator);
     SymScalar candidate = numerator + denominator;
-    if (CountExpressionNodes(candidate) >= nodes) return false;
+    if (candidate.NodeCount() >= nodes) return false;
     candidate.CopyStructure();
     candidate = candidate.MutableNode().SimplifyNode();
     if (ValueIsNegative(candidate) != wasNegative) FlipRelation();

@@ -2,29 +2,12 @@
 
 #include "engine/algebra/analysis_functionals.h"
 #include "engine/algebra/trig_node_support.h"
+#include "engine/expr/either_or_rvalue.h"
 #include "engine/expr/hold_alone.h"
 #include "engine/expr/inert_rvalue.h"
 #include "engine/expr/sym_scalar_comparison.h"
 
 namespace qb {
-
-namespace {
-
-bool ContainsPattern(const SymScalar& expression, const SymScalar& pattern) {
-    ContainsFunctional search(pattern);
-    SymScalar copy = expression;
-    search.Apply(copy);
-    return search.Found();
-}
-
-int32_t NodeCountOf(const SymScalar& expression) {
-    NodeCountFunctional count;
-    SymScalar copy = expression;
-    count.Apply(copy);
-    return count.Count();
-}
-
-}  // namespace
 
 // --- Tangent half-angle substitution -------------------------------------------------------
 
@@ -34,7 +17,7 @@ void SpecificAngleTanHalfAngleSubstitutionFunctional::Visit(SymScalar& s) {
     const bool hyperbolic = tag == NodeTag::Sinh || tag == NodeTag::Cosh;
     if (!circular && !hyperbolic) return;
     const SymScalar u = FunctionArgument(s);
-    if (!ContainsPattern(u, angle_)) return;
+    if (!u.Contains(angle_)) return;
 
     const SymScalar half = u / SymScalar(2);
     // The half angle is measured in the node's own unit: tan(u/2) in degrees for a
@@ -77,11 +60,7 @@ void PowerFunctional::Visit(SymScalar& s) {
 
 void RemoveEitherOrFunctional::Visit(SymScalar& s) {
     if (!s.IsTag(NodeTag::EitherOr)) return;
-    const SymScalar* first = s->OperandAt(0);
-    const SymScalar* second = s->OperandAt(1);
-    if (first == nullptr || second == nullptr) return;
-    const SymScalar keep = NodeCountOf(*first) < NodeCountOf(*second) ? *first : *second;
-    s = keep;
+    s = s.As<EitherOrRValue>()->PreferredBranch();
 }
 
 void RemoveIfZeroFunctional::Visit(SymScalar& s) {

@@ -2,36 +2,16 @@
 
 #include <string>
 
-#include "engine/algebra/functional.h"
 #include "engine/expr/algebra_exception.h"
 #include "engine/expr/arity_rvalue.h"
 #include "engine/expr/hold_alone.h"
 #include "engine/expr/rv_numeric.h"
 #include "engine/expr/rvalue_factory.h"
-#include "engine/expr/sym_scalar_comparison.h"
 #include "engine/numeric/big_integer.h"
 
 namespace qb {
 
 namespace {
-
-// Whether a node canonically equal to x occurs, also inside the definitions of
-// intermediate variables (each shared node examined once).
-class RecursiveContains final : public RecursiveOrSymScalarFunctional {
-  public:
-    explicit RecursiveContains(const SymScalar& x) : x_(x) {}
-    bool Matches(SymScalar& s) override { return AreCanonicallyEqual(s, x_); }
-
-  private:
-    const SymScalar& x_;
-};
-
-bool ContainsRecursively(const SymScalar& expression, const SymScalar& x) {
-    RecursiveContains search(x);
-    SymScalar copy = expression;
-    search.Apply(copy);
-    return search.Found();
-}
 
 // The four operands of an unevaluated sum.
 struct SumParts {
@@ -68,7 +48,7 @@ SymScalar FactorOutSumConstants(const SymScalar& sum, const UnevaluatedSumEvalua
     SymScalar dependent(1);
     SymScalar constant(1);
     for (const SymScalar& factor : AsNary(parts.summand.Node())->Operands()) {
-        if (ContainsRecursively(factor, parts.index)) {
+        if (factor.Contains(parts.index, true)) {
             dependent = dependent * factor;
         } else {
             constant = constant * factor;

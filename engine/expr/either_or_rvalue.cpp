@@ -1,28 +1,8 @@
 #include "engine/expr/either_or_rvalue.h"
 
-#include <algorithm>
-
 #include "engine/notation/layout/mui_object.h"
 
 namespace qb {
-
-int32_t CountExpressionNodes(const SymScalar& x) {
-    const RValue& node = x.Node();
-    if (node.IsTag(NodeTag::EitherOr)) {
-        return std::min(CountExpressionNodes(*node.OperandAt(0)),
-                        CountExpressionNodes(*node.OperandAt(1)));
-    }
-    if (node.IsTag(NodeTag::ExpressionWithAssumptions)) {
-        return CountExpressionNodes(*node.OperandAt(0));
-    }
-    int32_t count = 1;
-    for (int32_t i = 0;; ++i) {
-        const SymScalar* op = node.OperandAt(i);
-        if (op == nullptr) break;
-        count += CountExpressionNodes(*op);
-    }
-    return count;
-}
 
 SymScalar EitherOrRValue::Rebuild(const SymScalar& first, const SymScalar& second) const {
     return SymScalar(new EitherOrRValue(first, second));
@@ -39,7 +19,7 @@ CountedRef<MUIObject> EitherOrRValue::BuildLayout(const LayoutOptions& options) 
 }
 
 SymScalar EitherOrRValue::PreferredBranch() const {
-    return CountExpressionNodes(Left()) < CountExpressionNodes(Right()) ? Left() : Right();
+    return Left().NodeCount() < Right().NodeCount() ? Left() : Right();
 }
 
 }  // namespace qb

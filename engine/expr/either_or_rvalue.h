@@ -29,14 +29,9 @@ class EitherOrRValue final : public BinaryRValue {
     std::wstring ToText(int32_t digits) const override;
     std::wstring ToMathMLContent(int32_t digits) const override;
 
-    // The first form when it has strictly fewer nodes than the second, otherwise the
-    // second (a tie picks the second).
+    // The first form when it has strictly fewer nodes (SymScalar::NodeCount) than the
+    // second, otherwise the second (a tie picks the second).
     SymScalar PreferredBranch() const;
 };
-
-// The number of nodes of the expression: every node once per occurrence, a choice
-// between two forms counted as its smaller form, an expression with assumptions as
-// its expression. Intermediate variables count as one node.
-int32_t CountExpressionNodes(const SymScalar& x);
 
 }  // namespace qb

@@ -610,8 +610,9 @@ TEST_F(OperatorNodesTest, EitherOrPrefersTheSmallerForm) {
     const SymScalar four = Node(new ProductRValue(NaryRValue::OperandList{x_, y_, z_}));
     const SymScalar five = Node(new SumRValue(NaryRValue::OperandList{x_, y_, z_, w_}));
     const SymScalar fiveToo = Node(new ProductRValue(NaryRValue::OperandList{x_, y_, z_, w_}));
-    EXPECT_EQ(CountExpressionNodes(four), 4);
-    EXPECT_EQ(CountExpressionNodes(five), 5);
+    // A variable counts itself and the integer 0 it carries (SymScalar::NodeCount).
+    EXPECT_EQ(four.NodeCount(), 7);
+    EXPECT_EQ(five.NodeCount(), 9);
     EXPECT_TRUE(Node(new EitherOrRValue(four, five))
                     .As<EitherOrRValue>()
                     ->PreferredBranch()
@@ -625,9 +626,17 @@ TEST_F(OperatorNodesTest, EitherOrPrefersTheSmallerForm) {
                     ->PreferredBranch()
                     .SameNode(fiveToo));
     // A nested choice counts as its smaller form.
-    EXPECT_EQ(CountExpressionNodes(Node(new EitherOrRValue(five, x_))), 1);
-    EXPECT_EQ(CountExpressionNodes(Node(new UMinusRValue(Node(new EitherOrRValue(four, five))))),
-              5);
+    EXPECT_EQ(Node(new EitherOrRValue(five, x_)).NodeCount(), 2);
+    EXPECT_EQ(Node(new UMinusRValue(Node(new EitherOrRValue(four, five)))).NodeCount(), 8);
+    // Variables weigh two nodes: x y (5) against 1 + 2 + 3 + 4 (5) is a tie, which
+    // picks the second form.
+    const SymScalar numbers =
+        Node(new SumRValue(NaryRValue::OperandList{Int(1), Int(2), Int(3), Int(4)}));
+    const SymScalar product = Node(new ProductRValue(NaryRValue::OperandList{x_, y_}));
+    EXPECT_TRUE(Node(new EitherOrRValue(product, numbers))
+                    .As<EitherOrRValue>()
+                    ->PreferredBranch()
+                    .SameNode(numbers));
 }
 
 TEST_F(OperatorNodesTest, ChoiceNodesLayOutTheShownForm) {
