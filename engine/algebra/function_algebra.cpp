@@ -5,6 +5,7 @@
 // inverse functions in inverse_trig_algebra.cpp.
 
 #include "engine/algebra/function_algebra_support.h"
+#include "engine/expr/angle_quantity.h"
 #include "engine/expr/atan2_rvalue.h"
 #include "engine/expr/function_rvalue.h"
 #include "engine/expr/inverse_trig_rvalue.h"
@@ -14,10 +15,6 @@
 namespace qb {
 
 namespace function_algebra {
-
-SymScalar RadiansFromDegrees(const SymScalar& x) { return (PiConstant() * x) / SymScalar(180); }
-
-SymScalar DegreesFromRadians(const SymScalar& x) { return (SymScalar(180) * x) / PiConstant(); }
 
 SymScalar PiOver(int32_t n) { return SimplifyOf(PiConstant() / SymScalar(n)); }
 
@@ -75,7 +72,7 @@ SymScalar SqrtRValue::ChainRule(const SymScalar& du) const {
 // A degree-mode function of u is the radian function of pi u / 180: its derivative
 // carries the factor pi / 180, and the functions it is built from stay in degrees.
 SymScalar TrigRValue::ArgumentDerivativeInRadians(const SymScalar& du) const {
-    return Degrees() ? RadiansFromDegrees(du) : du;
+    return Degrees() ? DegreesToRadians(du) : du;
 }
 
 SymScalar SinRValue::ChainRule(const SymScalar& du) const {
@@ -149,20 +146,20 @@ bool SinRValue::IsNonNegative() const { return Argument()->IsAngleZeroToPi(); }
 
 SymScalar TrigRValue::ToRadianForm() const {
     if (!Degrees()) return Self();
-    return MakeTrig(RadiansFromDegrees(Argument()), false);
+    return MakeTrig(DegreesToRadians(Argument()), false);
 }
 
 SymScalar TrigRValue::ToDegreeForm() const {
     if (Degrees()) return Self();
-    return MakeTrig(DegreesFromRadians(Argument()), true);
+    return MakeTrig(RadiansToDegrees(Argument()), true);
 }
 
-SymScalar InverseTrigRValue::ToRadianForm() const { return DegreesFromRadians(Self()); }
+SymScalar InverseTrigRValue::ToRadianForm() const { return RadiansToDegrees(Self()); }
 
-SymScalar InverseTrigRValue::ToDegreeForm() const { return RadiansFromDegrees(Self()); }
+SymScalar InverseTrigRValue::ToDegreeForm() const { return DegreesToRadians(Self()); }
 
-SymScalar ATan2RValue::ToRadianForm() const { return DegreesFromRadians(Self()); }
+SymScalar ATan2RValue::ToRadianForm() const { return RadiansToDegrees(Self()); }
 
-SymScalar ATan2RValue::ToDegreeForm() const { return RadiansFromDegrees(Self()); }
+SymScalar ATan2RValue::ToDegreeForm() const { return DegreesToRadians(Self()); }
 
 }  // namespace qb

@@ -1,8 +1,9 @@
 #pragma once
 
 // Small helpers of the function-node algebra (derivatives, exact values, inverse
-// functions): node-level and full simplification of a freshly built handle, and the
-// angle-unit conversions pi x / 180 and 180 x / pi.
+// functions): node-level and full simplification of a freshly built handle, and
+// fractions of pi. The angle-unit conversions are DegreesToRadians and RadiansToDegrees
+// (angle_quantity.h).
 
 #include "engine/expr/hold_alone.h"
 #include "engine/expr/sym_scalar.h"
@@ -18,11 +19,6 @@ inline SymScalar SimplifyNodeOf(SymScalar x) {
 
 // SimplifyOperands, then SimplifyNode (Simplify of x's node).
 inline SymScalar SimplifyOf(const SymScalar& x) { return x.MutableNode().Simplify(); }
-
-// The angle x degrees in radians, (pi * x) / 180, and the angle x radians in degrees,
-// (180 * x) / pi, built with the SymScalar operators.
-SymScalar RadiansFromDegrees(const SymScalar& x);
-SymScalar DegreesFromRadians(const SymScalar& x);
 
 // pi / n and (-pi) / n, built as quotients and simplified (the product of pi and the
 // rational 1/n, respectively -1/n).
