@@ -1,35 +1,14 @@
 #include "engine/algebra/derivative_support.h"
 
-#include <unordered_set>
+#include "engine/algebra/analysis_functionals.h"
 
 namespace qb {
 
-namespace {
-
-// Each shared node once; the evaluation stamps are left alone (so no cached value
-// looks current that is not).
-void ClearMarks(const SymScalar& x, std::unordered_set<const RValue*>& seen) {
-    if (x.IsEmpty() || !seen.insert(x.NodePtr()).second) return;
-    RValue& node = x.MutableNode();
-    node.SetDependencyState(RValue::kDependencyUnknown);
-    for (int32_t i = 0;; ++i) {
-        const SymScalar* op = node.OperandAt(i);
-        if (op == nullptr) break;
-        ClearMarks(*op, seen);
-    }
-    if (const SymScalar* definition = node.DefinitionPtr()) ClearMarks(*definition, seen);
-    if (const SymScalar* symbol = node.SymbolPtr()) ClearMarks(*symbol, seen);
-}
-
-}  // namespace
-
-void ClearDependencyMarks(const SymScalar& expression) {
-    std::unordered_set<const RValue*> seen;
-    ClearMarks(expression, seen);
-}
-
 SymScalar DerivativeOf(const SymScalar& expression, const SymScalar& variable) {
-    ClearDependencyMarks(expression);
+    // On a copy (a traversal may reassign the handle it is given), and a temporary
+    // functional: its pass ends before any value is read below.
+    SymScalar root = expression;
+    ClearDependenciesFunctional().Apply(root);
     expression.MutableNode().MarkDependence(variable);
     return expression->Derivative(variable);
 }

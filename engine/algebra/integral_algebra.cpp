@@ -2,7 +2,6 @@
 // Simpson's rule, derivatives, and the expansion of a definite integral over the terms
 // of a sum integrand.
 
-#include "engine/algebra/sym_scalar_function.h"
 #include "engine/expr/algebra_exception.h"
 #include "engine/expr/derivative_rvalue.h"
 #include "engine/expr/integral_rvalue.h"
@@ -20,12 +19,12 @@ constexpr int32_t kIndefiniteIntervals = 100;
 HBReal Simpson(const SymScalar& integrand, const SymScalar& variable, const HBReal& a,
                const HBReal& b, int32_t n) {
     const HBReal h = (b - a) * HBReal::Reciprocal(HBReal(n));
-    HBReal sum = ValueWithVariableAt(integrand, variable, a);
+    HBReal sum = integrand.SetVariableValue(variable, a);
     for (int32_t i = 1; i < n; ++i) {
         const HBReal weight(i % 2 == 1 ? 4.0 : 2.0);
-        sum = sum + weight * ValueWithVariableAt(integrand, variable, a + HBReal(i) * h);
+        sum = sum + weight * integrand.SetVariableValue(variable, a + HBReal(i) * h);
     }
-    sum = sum + ValueWithVariableAt(integrand, variable, b);
+    sum = sum + integrand.SetVariableValue(variable, b);
     return sum * h * HBReal::Reciprocal(HBReal(3.0));
 }
 

@@ -12,20 +12,14 @@
 
 namespace qb {
 
-// When variable holds a plain variable (tag 8): raises the change counter, stores x
-// in the variable and returns the expression's value refreshed for it. Otherwise 0
-// and nothing changes.
-HBReal ValueWithVariableAt(const SymScalar& expression, const SymScalar& variable, const HBReal& x);
-
 class SymScalarFunction final : public HBFunction {
   public:
     // Copies of the handles, sharing their nodes.
     SymScalarFunction(const SymScalar& expression, const SymScalar& variable)
         : expression_(expression), variable_(variable) {}
 
-    HBReal Evaluate(const HBReal& x) override {
-        return ValueWithVariableAt(expression_, variable_, x);
-    }
+    // SymScalar::SetVariableValue.
+    HBReal Evaluate(const HBReal& x) override { return expression_.SetVariableValue(variable_, x); }
     std::unique_ptr<HBFunction> Clone() const override {
         return std::make_unique<SymScalarFunction>(expression_, variable_);
     }

@@ -245,6 +245,11 @@ public:
     HBReal EvaluateAt(const SymScalar& variable, const HBReal& x) const;
     HBReal EvaluateAtMany(std::span<const SymScalar> variables,
                           std::span<const HBReal> values) const;
+    // When variable holds a plain variable: raises the change counter, stores x as the
+    // variable's value (it keeps it: every expression sharing the node sees it) and
+    // returns this expression's refreshed value. Otherwise finite 0, nothing changed.
+    // The sampling of numeric functions and integrals.
+    HBReal SetVariableValue(const SymScalar& variable, const HBReal& x) const;
     // Recomputes the cached values of this handle and of every handle below it,
     // through intermediate variables (each once).
     void Reevaluate();

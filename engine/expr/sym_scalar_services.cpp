@@ -235,6 +235,13 @@ HBReal SymScalar::EvaluateAtMany(std::span<const SymScalar> variables,
     return node_->RefreshedValue();
 }
 
+HBReal SymScalar::SetVariableValue(const SymScalar& variable, const HBReal& x) const {
+    if (!variable.IsTag(NodeTag::Variable)) return HBReal(0);
+    AdvanceChangeCounter();
+    variable.MutableNode().SetValue(x);
+    return node_->RefreshedValue();
+}
+
 void SymScalar::Reevaluate() {
     HBRealReevaluateFunctional reevaluate;
     reevaluate.Apply(*this);

@@ -57,6 +57,15 @@ TEST(DerivativeNode, SimplifiesToTheDerivative) {
     (x * x).MutableNode().MarkDependence(y);
     EXPECT_TRUE(SameAfterSimplify(Simplified(SymScalar(new DerivativeRValue(Pow(x, Int(3)), x))),
                                   Int(3) * Pow(x, Int(2))));
+    // Marks for y on the expression's own nodes, also inside a variable's definition,
+    // are cleared before marking for x.
+    const SymScalar square = x * x;
+    const SymScalar w = Var(L"w", 0);
+    w.MutableNode().AssignValue(square);
+    const SymScalar sum = square + w;
+    sum.MutableNode().MarkDependence(y);
+    ASSERT_EQ(square->DependencyState(), RValue::kIndependentOfVariable);
+    EXPECT_TRUE(SameAfterSimplify(Simplified(SymScalar(new DerivativeRValue(sum, x))), Int(4) * x));
 }
 
 TEST(DerivativeNode, ItsDerivativeStaysADerivativeNode) {

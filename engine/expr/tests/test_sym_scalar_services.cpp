@@ -390,6 +390,24 @@ TEST_F(SymScalarServicesTest, EvaluateAtInjectsAValueWithoutKeepingIt) {
     EXPECT_DOUBLE_EQ(Evaluate(e), 7);
 }
 
+TEST_F(SymScalarServicesTest, SetVariableValueKeepsTheValue) {
+    const SymScalar e = Pow(x_, Int(2)) + y_;
+    const SymScalar other = x_ * z_;
+    const int32_t counter = ChangeCounter();
+    EXPECT_DOUBLE_EQ(e.SetVariableValue(x_, HBReal(4.0)).GetValue(), 19);
+    EXPECT_EQ(ChangeCounter(), counter + 1);
+    // The variable keeps it, for every expression that shares it.
+    EXPECT_DOUBLE_EQ(x_.As<RVVariable>()->StoredValue().GetValue(), 4);
+    EXPECT_DOUBLE_EQ(Evaluate(other), 20);
+
+    // Not a plain variable: finite 0, nothing changed.
+    const int32_t later = ChangeCounter();
+    EXPECT_DOUBLE_EQ(e.SetVariableValue(x_ + y_, HBReal(1.0)).GetValue(), 0);
+    EXPECT_DOUBLE_EQ(e.SetVariableValue(SymScalar(nullptr), HBReal(1.0)).GetValue(), 0);
+    EXPECT_EQ(ChangeCounter(), later);
+    EXPECT_DOUBLE_EQ(x_.As<RVVariable>()->StoredValue().GetValue(), 4);
+}
+
 TEST_F(SymScalarServicesTest, AChangeOfAVariableReachesEveryExpressionAfterATraversal) {
     const SymScalar e = Pow(x_, Int(2)) + z_;
     EXPECT_DOUBLE_EQ(Evaluate(e), 9);
