@@ -37,7 +37,7 @@ std::wstring SymScalarObject::ToMaxima() const { Missing("Maxima text"); }
 std::wstring SymScalarObject::ToNSpire() const { Missing("TI-Nspire text"); }
 
 std::wstring SymScalarObject::ToMathMLWithDefinitions(const std::wstring& content,
-                                                       int32_t digits) const {
+                                                      int32_t digits) const {
     return scalar_.ToMathMLWithDefinitions(content, digits);
 }
 

@@ -321,8 +321,8 @@ TEST_F(TrigTest, ProductToSumIdentities) {
 TEST_F(TrigTest, CoefficientIsKeptAndTheResultExpanded) {
     const SymScalar product = Simplified(I(3) * S(x) * S(y));
     const SymScalar combined = ProductTrigCombine(product);
-    const SymScalar expected = Simplified(
-        (I(3) * (C(Simplified(x - y)) / I(2) - C(Simplified(x + y)) / I(2))).Expand());
+    const SymScalar expected =
+        Simplified((I(3) * (C(Simplified(x - y)) / I(2) - C(Simplified(x + y)) / I(2))).Expand());
     EXPECT_TRUE(SameExpression(combined, expected))
         << ShowUtf8(combined) << " vs " << ShowUtf8(expected);
     EXPECT_TRUE(Agree(ValueOf(combined), 3 * std::sin(0.7) * std::sin(-1.3)));
