@@ -232,27 +232,42 @@ int16_t SumRValue::LeadingSign() const {
     return Operands().empty() ? int16_t{1} : Operands().front()->LeadingSign();
 }
 
+namespace {
+
+// The quarter turns (0 to 3) of a term that is k pi with k in {0, 1, 1/2, 3/2} (reduced
+// into [0, 2)), or -1 for any other term.
+int32_t QuarterTurnsOf(const SymScalar& term) {
+    int16_t numerator = 0;
+    int16_t denominator = 0;
+    if (!term->PiMultiple(numerator, denominator)) return -1;
+    if (denominator == 1 && (numerator == 0 || numerator == 1)) return 2 * numerator;
+    if (denominator == 2 && (numerator == 1 || numerator == 3)) return numerator;
+    return -1;
+}
+
+}  // namespace
+
+// Every matching term is dropped and their quarter turns add up (mod 4): x + pi + pi/2
+// shifts x by 3 pi/2. The code tells the total: 1 none (an even multiple of pi), 2 pi,
+// 3 pi/2, 4 3 pi/2.
 SymScalar SumRValue::SplitPiMultiple(int32_t& code) const {
+    static constexpr int32_t kCodeOfQuarterTurns[4] = {1, 3, 2, 4};
     code = 0;
+    bool matched = false;
+    int32_t quarterTurns = 0;
     OperandList kept;
     kept.reserve(Operands().size());
     for (const SymScalar& term : Operands()) {
-        int16_t numerator = 0;
-        int16_t denominator = 0;
-        int32_t termCode = 0;
-        if (term->PiMultiple(numerator, denominator)) {
-            if (denominator == 1 && numerator == 0) termCode = 1;
-            if (denominator == 1 && numerator == 1) termCode = 2;
-            if (denominator == 2 && numerator == 1) termCode = 3;
-            if (denominator == 2 && numerator == 3) termCode = 4;
-        }
-        if (termCode != 0) {
-            code = termCode;
-        } else {
+        const int32_t turns = QuarterTurnsOf(term);
+        if (turns < 0) {
             kept.push_back(term);
+        } else {
+            matched = true;
+            quarterTurns = (quarterTurns + turns) % 4;
         }
     }
-    if (code == 0) return Self();
+    if (!matched) return Self();
+    code = kCodeOfQuarterTurns[quarterTurns];
     // Every term a multiple of pi: what remains is the sum of no terms.
     if (kept.empty()) return SymScalar(0);
     if (kept.size() == 1) return kept.front();

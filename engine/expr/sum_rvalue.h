@@ -96,8 +96,8 @@ class SumRValue final : public NaryRValue {
     SymScalar NormalizeFraction() const override;
     // The first term's.
     int16_t LeadingSign() const override;
-    // Drops the terms that are multiples of pi/2 and reports the last one's code (1
-    // for 0, 2 for pi, 3 for pi/2, 4 for 3pi/2, all modulo 2pi); code 0 and this sum
+    // Drops the terms that are multiples of pi/2 and reports the code of their total
+    // (1 for 0, 2 for pi, 3 for pi/2, 4 for 3pi/2, all modulo 2pi); code 0 and this sum
     // when there is none. A sum whose every term is dropped gives integer 0.
     SymScalar SplitPiMultiple(int32_t& code) const override;
     // The visitor's Pair with all terms but the last and the last term.

@@ -286,6 +286,45 @@ TEST(SplitPiMultiple, TermsThatAreMultiplesOfHalfPi) {
     EXPECT_EQ(0, code);
 }
 
+TEST(SplitPiMultiple, SeveralMultiplesInOneSumAddUp) {
+    // Sums that were not simplified may hold several multiples of pi/2: their quarter
+    // turns add up modulo a full turn.
+    const SymScalar x = Var(L"x", 0.3);
+    const SymScalar y = Var(L"y", 0.4);
+    struct Case {
+        NaryRValue::OperandList terms;
+        int32_t code;
+        int32_t kept;
+    };
+    const std::vector<Case> cases = {
+        {{x, PiTimes(1, 1), PiTimes(1, 2)}, 4, 1},
+        {{x, PiTimes(1, 2), PiTimes(1, 2)}, 2, 1},
+        {{x, PiTimes(1, 1), PiTimes(1, 1)}, 1, 1},
+        {{x, PiTimes(3, 2), PiTimes(1, 2), PiTimes(1, 1)}, 2, 1},
+        {{PiTimes(1, 2), x, y, PiTimes(1, 1)}, 4, 2},
+        {{PiTimes(1, 2), PiTimes(1, 1)}, 4, 0},
+    };
+    for (const Case& c : cases) {
+        const SymScalar sum(new SumRValue(c.terms));
+        int32_t code = -1;
+        const SymScalar rest = sum->SplitPiMultiple(code);
+        EXPECT_EQ(c.code, code) << DescribeNarrow(sum);
+        const int32_t kept = rest.IsZero()              ? 0
+                             : rest.IsTag(NodeTag::Sum) ? rest->OperandCount()
+                                                        : 1;
+        EXPECT_EQ(c.kept, kept) << DescribeNarrow(sum);
+        EXPECT_TRUE(c.kept != 1 || rest.SameNode(x)) << DescribeNarrow(sum);
+    }
+    // The sine and cosine rules shift by the total: sin(x + pi + pi/2) is -cos x.
+    const SymScalar angle(new SumRValue({x, PiTimes(1, 1), PiTimes(1, 2)}));
+    for (const bool sine : {true, false}) {
+        SymScalar node = sine ? Sin(angle, false) : Cos(angle, false);
+        const SymScalar shifted = node.MutableNode().SimplifyNode();
+        const double expected = sine ? std::sin(0.3 + 1.5 * kPi) : std::cos(0.3 + 1.5 * kPi);
+        EXPECT_NEAR(expected, EvaluateDouble(shifted), 1e-12) << DescribeNarrow(shifted);
+    }
+}
+
 // --- Rules of the sine and cosine nodes -------------------------------------------------------
 
 TEST(ExactTrigRules, ZeroPiAndRealArguments) {

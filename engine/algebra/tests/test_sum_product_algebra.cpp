@@ -137,11 +137,12 @@ TEST_F(NodeAlgebra, SplitPiMultipleDropsTermsOfQuarterTurns) {
     const SymScalar third = SumOf({x, ProductOf({Pi(), Rational(1, 3)})});
     EXPECT_TRUE(third->SplitPiMultiple(code).SameNode(third));
     EXPECT_EQ(code, 0);
-    // The last matching term sets the code; with no term left the sum is 0.
+    // The matching terms add up (pi/2 + 2 pi is a quarter turn); with no term left the
+    // sum is 0.
     EXPECT_EQ(Show(SumOf({ProductOf({Pi(), Rational(1, 2)}), ProductOf({Pi(), Int(2)})})
                        ->SplitPiMultiple(code)),
               L"0");
-    EXPECT_EQ(code, 1);
+    EXPECT_EQ(code, 3);
 }
 
 TEST_F(NodeAlgebra, NegativeTermsAndLeadingSigns) {
