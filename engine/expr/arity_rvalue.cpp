@@ -4,6 +4,7 @@
 
 #include "engine/algebra/functional.h"
 #include "engine/expr/algebra_cancel.h"
+#include "engine/expr/expression_deep_copier.h"
 #include "engine/expr/sym_scalar_comparison.h"
 #include "engine/expr/wide_string.h"
 
@@ -161,11 +162,7 @@ SymScalar FixedArityRValue<N>::CopyStructure() const {
 
 template <int N>
 SymScalar FixedArityRValue<N>::DeepCopy() const {
-    return RebuildMapped([](const SymScalar& op) {
-        SymScalar copy = op->DeepCopy();
-        copy.SetCachedValue(op.Value());
-        return copy;
-    });
+    return DeepCopyExpression(Self());
 }
 
 template <int N>

@@ -5,6 +5,7 @@
 #include "engine/algebra/functional.h"
 #include "engine/expr/algebra_cancel.h"
 #include "engine/expr/algebra_exception.h"
+#include "engine/expr/expression_deep_copier.h"
 #include "engine/expr/hb_read_file.h"
 #include "engine/expr/hb_write_file.h"
 #include "engine/expr/special_node_printers.h"
@@ -214,15 +215,7 @@ SymScalar RVExpressionWithAssumptions::CopyStructure() const {
         new RVExpressionWithAssumptions(copy(Expression()), MapList(assumptions_, copy)));
 }
 
-SymScalar RVExpressionWithAssumptions::DeepCopy() const {
-    auto copy = [](const SymScalar& x) {
-        SymScalar c = x->DeepCopy();
-        c.SetCachedValue(x.Value());
-        return c;
-    };
-    return SymScalar(
-        new RVExpressionWithAssumptions(copy(Expression()), MapList(assumptions_, copy)));
-}
+SymScalar RVExpressionWithAssumptions::DeepCopy() const { return DeepCopyExpression(Self()); }
 
 SymScalar RVExpressionWithAssumptions::NormalizeFraction() const {
     return SymScalar(

@@ -2,6 +2,7 @@
 
 #include "engine/expr/algebra_exception.h"
 #include "engine/expr/arity_rvalue.h"
+#include "engine/expr/assumption_rvalue.h"
 #include "engine/expr/rv_intermediate_variable.h"
 #include "engine/expr/rv_variable.h"
 
@@ -36,11 +37,10 @@ SymScalar ExpressionDeepCopier::CopyNode(const SymScalar& x) {
         const SymScalar definition = Copy(intermediate->Definition());
         return intermediate->CopyWith(symbol, definition);
     }
-    // Its assumption list is not reachable as operands: the kind copies itself.
-    if (x.IsTag(NodeTag::ExpressionWithAssumptions)) return x->DeepCopy();
     if (ArityOfTag(x.Tag()) == 0) return x;  // numbers, pi, error: shared
 
-    SymScalar copy = CopyOperands(x);
+    SymScalar copy =
+        x.IsTag(NodeTag::ExpressionWithAssumptions) ? CopyWithAssumptions(x) : CopyOperands(x);
     // Rebuilding gives a fresh node of the kind; a sign code its creator stored on the
     // original node goes with it.
     const int32_t sign = x->StoredSignCode();
@@ -48,6 +48,15 @@ SymScalar ExpressionDeepCopier::CopyNode(const SymScalar& x) {
         copy.MutableNode().SetSignCode(sign);
     }
     return copy;
+}
+
+SymScalar ExpressionDeepCopier::CopyWithAssumptions(const SymScalar& x) {
+    const auto* assumed = x.As<RVExpressionWithAssumptions>();
+    const SymScalar expression = Copy(assumed->Expression());
+    SymScalarList assumptions;
+    SymScalarListIterator it(assumed->Assumptions());
+    for (const SymScalar* a = it.First(); a != nullptr; a = it.Next()) assumptions.Append(Copy(*a));
+    return SymScalar(new RVExpressionWithAssumptions(expression, assumptions));
 }
 
 SymScalar ExpressionDeepCopier::CopyOperands(const SymScalar& x) {

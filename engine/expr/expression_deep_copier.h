@@ -15,8 +15,11 @@
 // occurs in both as one node. Each copied handle keeps the cached value of the
 // handle it was copied from.
 //
-// An expression with assumptions (tag 46) is copied by its own DeepCopy (its
-// assumption list is not an operand).
+// An expression with assumptions (tag 46) has its expression and every assumption
+// copied by the same copier, so a variable used in both stays one node.
+//
+// The DeepCopy of every node kind with operands is the copy of the node through this
+// copier (DeepCopyExpression).
 
 #include <unordered_map>
 #include <unordered_set>
@@ -38,6 +41,7 @@ class ExpressionDeepCopier {
   private:
     SymScalar CopyNode(const SymScalar& x);
     SymScalar CopyOperands(const SymScalar& x);
+    SymScalar CopyWithAssumptions(const SymScalar& x);
 
     std::unordered_map<const RValue*, SymScalar> copies_;
     std::unordered_set<const RValue*> inProgress_;

@@ -1,6 +1,7 @@
 #include "engine/algebra/functional.h"
 #include "engine/expr/algebra_cancel.h"
 #include "engine/expr/arity_rvalue.h"
+#include "engine/expr/expression_deep_copier.h"
 #include "engine/expr/sym_scalar_comparison.h"
 #include "engine/expr/wide_string.h"
 
@@ -163,11 +164,7 @@ SymScalar NaryRValue::CopyStructure() const {
     return MakeLike(std::move(copies));
 }
 
-SymScalar NaryRValue::DeepCopy() const {
-    OperandList copies(operands_);
-    for (SymScalar& copy : copies) copy.DeepCopy();
-    return MakeLike(std::move(copies));
-}
+SymScalar NaryRValue::DeepCopy() const { return DeepCopyExpression(Self()); }
 
 bool NaryRValue::IsConstant() const {
     for (const SymScalar& op : operands_) {

@@ -7,9 +7,12 @@
 #include <vector>
 
 #include "engine/expr/algebra_exception.h"
+#include "engine/expr/assumption_rvalue.h"
 #include "engine/expr/expression_deep_copier.h"
+#include "engine/expr/power_rvalue.h"
 #include "engine/expr/sum_rvalue.h"
 #include "engine/expr/tests/variable_test_support.h"
+#include "engine/expr/trig_rvalue.h"
 
 namespace qb {
 namespace {
@@ -137,6 +140,43 @@ TEST(ExpressionDeepCopier, SharingIsKeptAndNumbersAreShared) {
     // A second copy through the same copier hands out the same fresh nodes.
     const SymScalar& copiedProduct = *copy->OperandAt(0);  // x * y
     EXPECT_TRUE(copier.Copy(x).SameNode(*copiedProduct->OperandAt(0)));
+}
+
+TEST(ExpressionDeepCopier, NodeDeepCopiesKeepAVariableUsedTwiceAsOneNode) {
+    const SymScalar x = Var(L"x", 2);
+    const SymScalar y = Var(L"y", 3);
+    MutableVariable(x).SetFixed(true);
+
+    // Many operands: x in the sum and in the product is one fresh node that keeps its
+    // fields.
+    const SymScalar sum(new SumRValue(NaryRValue::OperandList{x, x * y}));
+    const SymScalar sumCopy = sum->DeepCopy();
+    const SymScalar& copiedX = *sumCopy->OperandAt(0);
+    EXPECT_FALSE(copiedX.SameNode(x));
+    EXPECT_TRUE((*sumCopy->OperandAt(1))->OperandAt(0)->SameNode(copiedX));
+    EXPECT_TRUE(AsVariable(copiedX).IsFixed());
+
+    // Fixed arity: both operands of x^x, and the degrees flag of a sine.
+    const SymScalar power(new PowerRValue(x, x));
+    const SymScalar powerCopy = power->DeepCopy();
+    EXPECT_FALSE(powerCopy->OperandAt(0)->SameNode(x));
+    EXPECT_TRUE(powerCopy->OperandAt(0)->SameNode(*powerCopy->OperandAt(1)));
+    const SymScalar sine = Sin(x * x, true)->DeepCopy();
+    ASSERT_TRUE(sine.IsTag(NodeTag::Sin));
+    EXPECT_TRUE(sine.As<SinRValue>()->Degrees());
+
+    // An expression with assumptions: the expression and its condition share x.
+    SymScalarList assumptions;
+    assumptions.Append(SymScalar(new RVAssumption(x, 0)));
+    const SymScalar assumed(new RVExpressionWithAssumptions(x + y, assumptions));
+    const SymScalar assumedCopy = assumed->DeepCopy();
+    const auto* node = assumedCopy.As<RVExpressionWithAssumptions>();
+    ASSERT_NE(node, nullptr);
+    ASSERT_EQ(node->Assumptions().Count(), 1);
+    const SymScalar& conditionX = *(*node->Assumptions().First())->OperandAt(0);
+    EXPECT_FALSE(conditionX.SameNode(x));
+    EXPECT_TRUE(node->Expression()->OperandAt(0)->SameNode(conditionX) ||
+                node->Expression()->OperandAt(1)->SameNode(conditionX));
 }
 
 TEST(ExpressionDeepCopier, KeepsCachedValuesOfHandles) {
