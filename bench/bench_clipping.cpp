@@ -8,15 +8,14 @@
 #include <random>
 #include <vector>
 
-#include "engine/numeric/conic_measurements.h"
 #include "engine/numeric/hbreal.h"
-#include "engine/numeric/region_clipping.h"
 #include "engine/numeric/s_circle.h"
 #include "engine/numeric/s_ellipse.h"
 #include "engine/numeric/s_line.h"
 #include "engine/numeric/s_point.h"
 #include "engine/numeric/s_region.h"
 #include "engine/numeric/s_segment.h"
+#include "engine/numeric/s_vector.h"
 
 namespace {
 

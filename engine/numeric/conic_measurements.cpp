@@ -1,6 +1,11 @@
-#include "engine/numeric/conic_measurements.h"
+#include "engine/numeric/s_ellipse.h"
 
+#include "engine/numeric/hbreal.h"
 #include "engine/numeric/line_through_points.h"
+#include "engine/numeric/s_line.h"
+#include "engine/numeric/s_point.h"
+#include "engine/numeric/s_region.h"
+#include "engine/numeric/s_vector.h"
 #include "engine/numeric/transform.h"
 
 namespace qb {

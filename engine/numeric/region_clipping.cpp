@@ -1,11 +1,17 @@
-#include "engine/numeric/region_clipping.h"
+#include "engine/numeric/s_region.h"
 
 #include <cmath>
 
 #include "engine/numeric/curve_intersections.h"
+#include "engine/numeric/hbreal.h"
 #include "engine/numeric/quadratic_form.h"
+#include "engine/numeric/s_circle.h"
+#include "engine/numeric/s_ellipse.h"
+#include "engine/numeric/s_line.h"
 #include "engine/numeric/s_point.h"
+#include "engine/numeric/s_segment.h"
 #include "engine/numeric/s_vector.h"
+#include "engine/numeric/transform.h"
 
 namespace qb {
 

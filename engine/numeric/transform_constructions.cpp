@@ -1,7 +1,10 @@
-#include "engine/numeric/transform_constructions.h"
+#include "engine/numeric/transform.h"
 
+#include "engine/numeric/hbreal.h"
 #include "engine/numeric/line_constructions.h"
+#include "engine/numeric/s_line.h"
 #include "engine/numeric/s_point.h"
+#include "engine/numeric/s_vector.h"
 
 namespace qb {
 

@@ -7,13 +7,13 @@
 #include <tuple>
 
 #include "engine/numeric/central_conic_constructions.h"
-#include "engine/numeric/conic_measurements.h"
 #include "engine/numeric/hbreal.h"
 #include "engine/numeric/line_through_points.h"
 #include "engine/numeric/s_circle.h"
 #include "engine/numeric/s_ellipse.h"
 #include "engine/numeric/s_line.h"
 #include "engine/numeric/s_point.h"
+#include "engine/numeric/s_vector.h"
 #include "engine/numeric/tests/geometry_expect.h"
 
 namespace qb {

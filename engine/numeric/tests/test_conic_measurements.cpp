@@ -6,13 +6,13 @@
 #include <random>
 #include <utility>
 
-#include "engine/numeric/conic_measurements.h"
 #include "engine/numeric/hbreal.h"
 #include "engine/numeric/s_circle.h"
 #include "engine/numeric/s_ellipse.h"
 #include "engine/numeric/s_line.h"
 #include "engine/numeric/s_point.h"
 #include "engine/numeric/s_region.h"
+#include "engine/numeric/s_vector.h"
 #include "engine/numeric/tests/geometry_expect.h"
 
 namespace qb {

@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "engine/numeric/hbreal.h"
-#include "engine/numeric/region_clipping.h"
 #include "engine/numeric/s_circle.h"
 #include "engine/numeric/s_ellipse.h"
 #include "engine/numeric/s_line.h"

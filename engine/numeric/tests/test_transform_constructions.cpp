@@ -8,9 +8,9 @@
 #include "engine/numeric/line_constructions.h"
 #include "engine/numeric/s_line.h"
 #include "engine/numeric/s_point.h"
+#include "engine/numeric/s_vector.h"
 #include "engine/numeric/tests/geometry_expect.h"
 #include "engine/numeric/transform.h"
-#include "engine/numeric/transform_constructions.h"
 
 namespace qb {
 namespace {
