@@ -6,9 +6,9 @@
 // their operands, so they need no header of a particular kind.
 //
 // A kind is added by giving it a `case` in Create (rvalue_factory.cpp), plus a
-// maker below when the SymScalar builders create it with more than operands.
-// A tag of a node class that this build does not provide yet throws
-// NotImplementedError, never a silent stand-in.
+// maker below when the SymScalar builders create it with more than operands. Every
+// node class has its case; a class tag without one (a kind named in node_tag.h but
+// not added here) throws NotImplementedError, never a silent stand-in.
 
 #include <cstdint>
 #include <initializer_list>

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <memory>
 #include <vector>
 
 #include "engine/expr/algebra_exception.h"
@@ -404,22 +406,24 @@ TEST_F(ArityOperations, FlattenSplicesNestedNodesOfTheSameKindAtTheEnd) {
     EXPECT_EQ(deep.ToText(), L"(w+z+(z*w)+x+y)");
 }
 
-TEST(Factory, AnswersPerTag) {
-    for (int32_t tag : {-1, 0, 9, 11, 50, 64, 1000}) {
+TEST(Factory, MakesEveryNodeClassAndNothingForOtherTags) {
+    const int64_t before = RValue::LiveNodeCount();
+    for (int32_t tag = 1; tag <= kLastNodeTag; ++tag) {
+        if (!IsNodeClassTag(tag)) continue;
+        std::unique_ptr<RValue> node(RValueFactory::Create(tag));
+        ASSERT_NE(node, nullptr) << NodeClassName(static_cast<NodeTag>(tag));
+        EXPECT_EQ(ToInt(node->TypeTag()), tag) << NodeClassName(static_cast<NodeTag>(tag));
+    }
+    for (int32_t tag : {std::numeric_limits<int32_t>::min(), -1, 0, 9, 11, 50, kLastNodeTag + 1,
+                        1000, std::numeric_limits<int32_t>::max()}) {
         EXPECT_EQ(RValueFactory::Create(tag), nullptr) << tag;
     }
-    // Node classes of this build only; the others say so instead of guessing.
-    for (int32_t tag = 1; tag <= kLastNodeTag; ++tag) {
-        if (!IsNodeClassTag(tag) && tag != kNegativeInfinityStreamTag) continue;
-        try {
-            std::unique_ptr<RValue> node(RValueFactory::Create(tag));
-            ASSERT_NE(node, nullptr) << tag;
-            const int32_t expected = tag == kNegativeInfinityStreamTag ? 5 : tag;
-            EXPECT_EQ(ToInt(node->TypeTag()), expected);
-        } catch (const NotImplementedError& e) {
-            EXPECT_NE(std::string(e.what()).find("tag"), std::string::npos);
-        }
-    }
+    // The stream code of a minus infinity is no class tag but makes that number.
+    std::unique_ptr<RValue> minusInfinity(RValueFactory::Create(kNegativeInfinityStreamTag));
+    ASSERT_NE(minusInfinity, nullptr);
+    EXPECT_EQ(minusInfinity->TypeTag(), NodeTag::InfiniteNumber);
+    minusInfinity.reset();
+    EXPECT_EQ(RValue::LiveNodeCount(), before);
 }
 
 TEST(Factory, ArityTableAndClassNames) {
