@@ -162,7 +162,7 @@ SymScalar FixedArityRValue<N>::CopyStructure() const {
 
 template <int N>
 SymScalar FixedArityRValue<N>::DeepCopy() const {
-    return DeepCopyExpression(Self());
+    return DeepCopyNode(*this);
 }
 
 template <int N>

@@ -215,7 +215,7 @@ SymScalar RVExpressionWithAssumptions::CopyStructure() const {
         new RVExpressionWithAssumptions(copy(Expression()), MapList(assumptions_, copy)));
 }
 
-SymScalar RVExpressionWithAssumptions::DeepCopy() const { return DeepCopyExpression(Self()); }
+SymScalar RVExpressionWithAssumptions::DeepCopy() const { return DeepCopyNode(*this); }
 
 SymScalar RVExpressionWithAssumptions::NormalizeFraction() const {
     return SymScalar(

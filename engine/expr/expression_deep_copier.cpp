@@ -5,6 +5,7 @@
 #include "engine/expr/assumption_rvalue.h"
 #include "engine/expr/rv_intermediate_variable.h"
 #include "engine/expr/rv_variable.h"
+#include "engine/expr/solve_rvalue.h"
 
 namespace qb {
 
@@ -47,6 +48,10 @@ SymScalar ExpressionDeepCopier::CopyNode(const SymScalar& x) {
     if (sign != RValue::kSignUnknown && !copy.SameNode(x) && copy->RefCount() == 1) {
         copy.MutableNode().SetSignCode(sign);
     }
+    // A rebuilt solve starts afresh; its copy goes on from the root last found.
+    if (const auto* solve = x.As<SolveRValue>(); solve != nullptr && !copy.SameNode(x)) {
+        copy.MutableNode().SetValue(solve->CurrentSolution());
+    }
     return copy;
 }
 
@@ -87,5 +92,9 @@ SymScalar ExpressionDeepCopier::CopyOperands(const SymScalar& x) {
 }
 
 SymScalar DeepCopyExpression(const SymScalar& x) { return ExpressionDeepCopier().Copy(x); }
+
+SymScalar DeepCopyNode(const RValue& node) {
+    return DeepCopyExpression(SymScalar(const_cast<RValue*>(&node), node.CachedValue()));
+}
 
 }  // namespace qb

@@ -3,8 +3,10 @@
 // ExpressionDeepCopier: an unshared copy of an expression, made node by node.
 //
 // Every variable and intermediate variable gets a fresh node that keeps all its
-// fields (a variable's fixed flag and range included), interior nodes are rebuilt,
-// and numbers, pi and error leaves stay shared (they are never changed in place).
+// fields (a variable's fixed flag and range included), interior nodes are rebuilt
+// (keeping their kind's fields, a sign code stored on them and a solve's current
+// solution), and numbers, pi and error leaves stay shared (they are never changed in
+// place).
 // A node met several times is copied once: sharing inside the copied expression is
 // kept, so a variable used in many places (also inside the definitions of
 // intermediate variables) is one fresh node in the copy, and a chain of shared
@@ -49,5 +51,10 @@ class ExpressionDeepCopier {
 
 // One-shot: ExpressionDeepCopier().Copy(x).
 SymScalar DeepCopyExpression(const SymScalar& x);
+
+// The node's DeepCopy: DeepCopyExpression of a handle on the node that caches the
+// node's cached value, so the node is not asked for its value (a solve would run its
+// root search, an integral its quadrature).
+SymScalar DeepCopyNode(const RValue& node);
 
 }  // namespace qb

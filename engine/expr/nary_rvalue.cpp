@@ -164,7 +164,7 @@ SymScalar NaryRValue::CopyStructure() const {
     return MakeLike(std::move(copies));
 }
 
-SymScalar NaryRValue::DeepCopy() const { return DeepCopyExpression(Self()); }
+SymScalar NaryRValue::DeepCopy() const { return DeepCopyNode(*this); }
 
 bool NaryRValue::IsConstant() const {
     for (const SymScalar& op : operands_) {

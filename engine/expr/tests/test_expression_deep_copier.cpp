@@ -10,6 +10,7 @@
 #include "engine/expr/assumption_rvalue.h"
 #include "engine/expr/expression_deep_copier.h"
 #include "engine/expr/power_rvalue.h"
+#include "engine/expr/solve_rvalue.h"
 #include "engine/expr/sum_rvalue.h"
 #include "engine/expr/tests/variable_test_support.h"
 #include "engine/expr/trig_rvalue.h"
@@ -177,6 +178,18 @@ TEST(ExpressionDeepCopier, NodeDeepCopiesKeepAVariableUsedTwiceAsOneNode) {
     EXPECT_FALSE(conditionX.SameNode(x));
     EXPECT_TRUE(node->Expression()->OperandAt(0)->SameNode(conditionX) ||
                 node->Expression()->OperandAt(1)->SameNode(conditionX));
+}
+
+TEST(ExpressionDeepCopier, SolveGoesOnFromItsCurrentSolution) {
+    const SymScalar x = Var(L"x", 0);
+    // A given cached value: the node's own value would run the root search.
+    const SymScalar solve(new SolveRValue(x * x - SymScalar(2), x, HBReal(1.0)), HBReal(0.0));
+    solve.MutableNode().SetValue(HBReal(-1.4));
+    const SymScalar copy = DeepCopyExpression(solve);
+    ASSERT_NE(copy.As<SolveRValue>(), nullptr);
+    EXPECT_FALSE(copy.SameNode(solve));
+    EXPECT_EQ(copy.As<SolveRValue>()->CurrentSolution(), HBReal(-1.4));
+    EXPECT_EQ(solve->DeepCopy().As<SolveRValue>()->CurrentSolution(), HBReal(-1.4));
 }
 
 TEST(ExpressionDeepCopier, KeepsCachedValuesOfHandles) {
