@@ -1,6 +1,6 @@
 #include "engine/expr/angle_quantity.h"
 
-#include "engine/expr/arity_rvalue.h"
+#include "engine/expr/assumption_rvalue.h"
 #include "engine/expr/rv_special_numbers.h"
 
 namespace qb {
@@ -8,11 +8,10 @@ namespace qb {
 SymScalar DegreesToRadians(const SymScalar& x) { return (PiConstant() * x) / SymScalar(180); }
 
 SymScalar RadiansToDegrees(const SymScalar& x) {
-    if (x.IsTag(NodeTag::ExpressionWithAssumptions)) {
-        // The assumptions are about the expression's variables, not about its unit:
-        // they stay outside.
-        const auto* wrapper = dynamic_cast<const UnaryRValue*>(x.NodePtr());
-        if (wrapper != nullptr) return wrapper->Rebuild(RadiansToDegrees(wrapper->Argument()));
+    // The assumptions are about the expression's variables, not about its unit: they
+    // stay outside.
+    if (const auto* assumed = x.As<RVExpressionWithAssumptions>()) {
+        return assumed->Rebuild(RadiansToDegrees(assumed->Expression()));
     }
     return (SymScalar(180) * x) / PiConstant();
 }

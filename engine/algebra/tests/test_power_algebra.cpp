@@ -34,7 +34,6 @@ SymScalar ProductNode(NaryRValue::OperandList factors) {
 class PowerAlgebraTest : public ::testing::Test {
   protected:
     NodeLeakCheck leaks_;
-    StandInFunctions functions_;
     SymScalar x_ = Var(L"x", 1.3);
     SymScalar y_ = Var(L"y", 0.7);
     SymScalar a_ = Var(L"a", 2.1);

@@ -8,6 +8,7 @@
 #include <limits>
 
 #include "engine/algebra/function_definitions.h"
+#include "engine/expr/algebra_exception.h"
 #include "engine/expr/assumption_rvalue.h"
 #include "engine/expr/derivative_rvalue.h"
 #include "engine/expr/function_application.h"

@@ -51,8 +51,7 @@ class UnevaluatedSumTerms : public ::testing::Test {
         return SymScalar(new SumStandIn(f, k, SymScalar(lo), SymScalar(hi)));
     }
 
-    FactoryKinds kinds_;          // real sums and products, a power with exact number folding
-    RelationStandIns relations_;  // for deep substitution into intermediate variables
+    FactoryKinds kinds_;  // real sums and products, a power with exact number folding
     RValueFactory::Creator previous_ = nullptr;
     const SymScalar k_ = Var(L"k", 0);
 };

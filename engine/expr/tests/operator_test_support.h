@@ -1,22 +1,17 @@
 #pragma once
 
 // Test support for the operator, relation and logic nodes: variables, a structural
-// printer for failure messages, canonical comparison after simplification, the
-// derivative with its dependency marks, and stand-ins for the logarithm and absolute
-// value nodes while the function nodes are not made by the node factory.
+// printer for failure messages, canonical comparison after simplification and the
+// derivative with its dependency marks.
 
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
-#include <utility>
-#include <vector>
 
-#include "engine/expr/algebra_exception.h"
+#include "engine/algebra/derivative_support.h"
 #include "engine/expr/arity_rvalue.h"
 #include "engine/expr/rv_numeric.h"
 #include "engine/expr/rv_special_numbers.h"
-#include "engine/expr/rvalue_factory.h"
 #include "engine/expr/sym_scalar.h"
 #include "engine/expr/sym_scalar_comparison.h"
 
@@ -88,72 +83,9 @@ inline ::testing::AssertionResult Same(const SymScalar& actual, const SymScalar&
     return ::testing::AssertionFailure() << ShowUtf8(actual) << " is not " << ShowUtf8(expected);
 }
 
-inline void ClearDependencyStates(const SymScalar& x) {
-    x->SetDependencyState(RValue::kDependencyUnknown);
-    for (int32_t i = 0;; ++i) {
-        const SymScalar* op = x->OperandAt(i);
-        if (op == nullptr) return;
-        ClearDependencyStates(*op);
-    }
-}
-
-// The derivative as the engine takes it: dependency marks cleared and set for the
-// variable, then the root's Derivative.
-inline SymScalar D(const SymScalar& f, const SymScalar& x) {
-    ClearDependencyStates(f);
-    f.MutableNode().MarkDependence(x);
-    return f->Derivative(x);
-}
-
-// Stand-ins for function nodes the factory does not make yet: the natural logarithm
-// (tag 25) and the absolute value (tag 39), with their values and derivatives.
-class StandInLog : public UnaryRValue {
-  public:
-    StandInLog() : UnaryRValue(NodeTag::Log) {}
-    explicit StandInLog(const SymScalar& x) : UnaryRValue(NodeTag::Log, x) {}
-    SymScalar Rebuild(const SymScalar& x) const override { return SymScalar(new StandInLog(x)); }
-    HBReal EvaluateFunction(const HBReal& x) const override { return HBReal::Log(x); }
-    SymScalar Derivative(const SymScalar& v) const override {
-        return Argument()->Derivative(v) / Argument();
-    }
-    std::wstring ToText(int32_t digits) const override {
-        return L"log(" + Argument()->ToText(digits) + L")";
-    }
-};
-
-class StandInAbs : public UnaryRValue {
-  public:
-    StandInAbs() : UnaryRValue(NodeTag::Fabs) {}
-    explicit StandInAbs(const SymScalar& x) : UnaryRValue(NodeTag::Fabs, x) {}
-    SymScalar Rebuild(const SymScalar& x) const override { return SymScalar(new StandInAbs(x)); }
-    HBReal EvaluateFunction(const HBReal& x) const override { return HBReal::Abs(x); }
-    int32_t SignCode() const override { return kSignNonNegative; }
-};
-
-// While alive, the factory makes the stand-ins for the kinds it cannot make yet.
-class StandInFunctions {
-  public:
-    StandInFunctions() {
-        Install(NodeTag::Log, [] { return static_cast<RValue*>(new StandInLog); });
-        Install(NodeTag::Fabs, [] { return static_cast<RValue*>(new StandInAbs); });
-    }
-    ~StandInFunctions() {
-        for (auto& [tag, creator] : previous_) RValueFactory::SetCreatorForTesting(tag, creator);
-    }
-    StandInFunctions(const StandInFunctions&) = delete;
-    StandInFunctions& operator=(const StandInFunctions&) = delete;
-
-  private:
-    void Install(NodeTag tag, RValueFactory::Creator creator) {
-        try {
-            std::unique_ptr<RValue> probe(RValueFactory::Create(ToInt(tag)));
-            return;  // the real kind exists
-        } catch (const NotImplementedError&) {
-        }
-        previous_.emplace_back(tag, RValueFactory::SetCreatorForTesting(tag, creator));
-    }
-    std::vector<std::pair<NodeTag, RValueFactory::Creator>> previous_;
-};
+// The derivative as the engine takes it (dependency marks cleared and set for the
+// variable, then the root's Derivative).
+inline SymScalar D(const SymScalar& f, const SymScalar& x) { return DerivativeOf(f, x); }
 
 // Checks that a test leaves no node alive that it created.
 class NodeLeakCheck {

@@ -8,10 +8,13 @@
 
 #include <cmath>
 #include <functional>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "engine/algebra/analysis_functionals.h"
+#include "engine/expr/algebra_exception.h"
 #include "engine/expr/binary_operators.h"
 #include "engine/expr/change_counter.h"
 #include "engine/expr/difference_rvalue.h"
@@ -24,6 +27,7 @@
 #include "engine/expr/power_rvalue.h"
 #include "engine/expr/product_rvalue.h"
 #include "engine/expr/relation_rvalue.h"
+#include "engine/expr/rvalue_factory.h"
 #include "engine/expr/sum_rvalue.h"
 #include "engine/expr/tests/operator_test_support.h"
 #include "engine/expr/uminus_rvalue.h"
@@ -58,7 +62,6 @@ SymScalar Ineq(const SymScalar& a, const SymScalar& b, int32_t code) {
 class OperatorNodesTest : public ::testing::Test {
   protected:
     NodeLeakCheck leaks_;
-    StandInFunctions functions_;
     SymScalar x_ = Var(L"x", 1.5);
     SymScalar y_ = Var(L"y", 1.7);
     SymScalar z_ = Var(L"z", 0.3);
@@ -326,8 +329,8 @@ TEST_F(OperatorNodesTest, PowerDerivativeForms) {
     EXPECT_TRUE(SameAfterSimplify(D(Pow(x, x), x), (x + x * Log(x)) * Pow(x, x - Int(1))));
     // Without dependency marks the general rule still gives the derivative, and no
     // logarithm is built for a constant exponent.
-    const SymScalar unmarked = Pow(x, Int(4));
-    ClearDependencyStates(unmarked);
+    SymScalar unmarked = Pow(x, Int(4));
+    ClearDependenciesFunctional().Apply(unmarked);
     EXPECT_TRUE(SameAfterSimplify(unmarked->Derivative(x), Int(4) * Pow(x, Int(3))));
 }
 

@@ -145,7 +145,6 @@ TEST(RVIntermediateVariable, ShallowSubstitutionLeavesTheDefinitionAlone) {
 }
 
 TEST(RVIntermediateVariable, DeepSubstitutionGoesIntoDefinitions) {
-    RelationStandIns standIns;
     const SymScalar x = Var(L"x", 3);
     const SymScalar t1 = IV(L"t1", x + SymScalar(1), 120);
     const SymScalar t2 = IV(L"t2", t1 * SymScalar(2), 130);
@@ -157,7 +156,7 @@ TEST(RVIntermediateVariable, DeepSubstitutionGoesIntoDefinitions) {
     EXPECT_EQ(AsIV(s).Mark(), 0);
     EXPECT_EQ(FreshValue(s), HBReal(22));
     // The new symbol reads as the old one evaluated at x = w.
-    EXPECT_EQ(s->ToText(15), L"t2|(x=w)");
+    EXPECT_EQ(s->ToText(15), L"t2|x=w");
     const SymScalar& symbol = AsIV(s).Symbol();
     ASSERT_TRUE(symbol.IsTag(NodeTag::EvaluateAt));
     EXPECT_TRUE(symbol->OperandAt(0)->SameNode(AsIV(t2).Symbol()));
@@ -285,7 +284,6 @@ TEST(RVIntermediateVariable, PrintsItsSymbol) {
 TEST(RVIntermediateVariable, NodesAreReleased) {
     const int64_t before = RValue::LiveNodeCount();
     {
-        RelationStandIns standIns;
         const SymScalar x = Var(L"x", 3);
         const SymScalar t = IV(L"t", x * SymScalar(2));
         const SymScalar s = t->Substitute(x, SymScalar(1), true);

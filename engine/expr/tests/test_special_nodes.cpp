@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/expr/algebra_exception.h"
 #include "engine/expr/assumption_rvalue.h"
 #include "engine/expr/canonical_comparison.h"
 #include "engine/expr/derivative_rvalue.h"
@@ -16,6 +18,7 @@
 #include "engine/expr/inert_rvalue.h"
 #include "engine/expr/integral_rvalue.h"
 #include "engine/expr/relation_rvalue.h"
+#include "engine/expr/rvalue_factory.h"
 #include "engine/expr/solve_rvalue.h"
 #include "engine/expr/special_unary_rvalue.h"
 #include "engine/expr/sym_function.h"

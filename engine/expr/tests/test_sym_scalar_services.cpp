@@ -278,26 +278,17 @@ TEST_F(SymScalarServicesTest, DegreeRadianConversionsRoundTrip) {
     EXPECT_EQ(Show(s), L"sin(x)");
 }
 
-// A one-operand stand-in for the expression with assumptions (its assumptions are
-// not needed here): rebuilt around a new operand, value of the operand.
-class StandInAssumptions : public UnaryRValue {
-  public:
-    explicit StandInAssumptions(const SymScalar& x)
-        : UnaryRValue(NodeTag::ExpressionWithAssumptions, x) {}
-    SymScalar Rebuild(const SymScalar& x) const override {
-        return SymScalar(new StandInAssumptions(x));
-    }
-    HBReal EvaluateFunction(const HBReal& x) const override { return x; }
-};
-
 TEST_F(SymScalarServicesTest, AngleUnits) {
     EXPECT_NEAR(Evaluate(DegreesToRadians(Int(90))), std::numbers::pi / 2, 1e-12);
     EXPECT_NEAR(Evaluate(RadiansToDegrees(PiConstant())), 180, 1e-12);
 
-    const SymScalar assumed(new StandInAssumptions(x_));
+    SymScalarList assumptions;
+    assumptions.Append(SymScalar(new RVAssumption(x_, RVAssumption::kPositive)));
+    const SymScalar assumed(new RVExpressionWithAssumptions(x_, assumptions));
     const SymScalar inDegrees = RadiansToDegrees(assumed);
     ASSERT_TRUE(inDegrees.IsTag(NodeTag::ExpressionWithAssumptions));
     EXPECT_EQ(Show(*inDegrees->OperandAt(0)), L"((180*x)*pi^-1)");
+    EXPECT_EQ(inDegrees.As<RVExpressionWithAssumptions>()->Assumptions().Count(), 1);
     EXPECT_TRUE(DegreesToRadians(assumed).IsTag(NodeTag::Product));
 
     const SymScalar thirty = Int(30);
