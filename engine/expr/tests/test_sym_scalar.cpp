@@ -1,13 +1,10 @@
 // The SymScalar handle: construction, value cache, and the arithmetic with its
 // shortcuts for 0 and 1. Operator and function nodes come from test kinds made
-// known to the factory; the cases that need the engine's number nodes run once
-// those are part of the build.
+// known to the factory; the engine's number nodes are its own.
 
 #include <gtest/gtest.h>
 
-#include "engine/expr/algebra_exception.h"
 #include "engine/expr/arity_rvalue.h"
-#include "engine/expr/rvalue_factory.h"
 #include "engine/expr/sym_scalar.h"
 #include "engine/expr/tests/test_nodes.h"
 
@@ -15,15 +12,6 @@ namespace qb {
 namespace {
 
 using namespace testing_nodes;
-
-bool NumberNodesAvailable() {
-    try {
-        std::unique_ptr<RValue> n(RValueFactory::MakeInteger(1));
-        return true;
-    } catch (const NotImplementedError&) {
-        return false;
-    }
-}
 
 class SymScalarTest : public ::testing::Test {
 protected:
@@ -142,13 +130,7 @@ TEST_F(SymScalarTest, CopyStructureKeepsTheCachedValue) {
 
 // --- Shortcuts that make number nodes -------------------------------------------------
 
-class SymScalarNumbersTest : public SymScalarTest {
-protected:
-    void SetUp() override {
-        SymScalarTest::SetUp();
-        if (!NumberNodesAvailable()) GTEST_SKIP() << "number nodes are not part of the build";
-    }
-};
+using SymScalarNumbersTest = SymScalarTest;
 
 TEST_F(SymScalarNumbersTest, ZeroFactorGivesANewIntegerZero) {
     SymScalar a = x_ * zero_;
