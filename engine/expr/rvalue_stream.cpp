@@ -3,9 +3,15 @@
 // base first, ReadBody likewise); the field helpers are in hb_write_file.h and
 // hb_read_file.h.
 
+#include <unordered_set>
+
 #include "engine/expr/arity_rvalue.h"
+#include "engine/expr/assumption_rvalue.h"
 #include "engine/expr/hb_read_file.h"
 #include "engine/expr/hb_write_file.h"
+#include "engine/expr/rv_intermediate_variable.h"
+#include "engine/expr/rv_variable.h"
+#include "engine/expr/sym_scalar_list.h"
 
 namespace qb {
 
@@ -70,6 +76,63 @@ void SymScalar::ReadFrom(HBReadFile& stream) {
     value_ = value;
 }
 
+namespace {
+
+// The byte image holds neither a variable's fixed flag, nor its range, nor its
+// has-value switch. A copy read back from the image has the original's shape, so
+// the two trees are walked together and those fields copied over, each node once.
+class UnstreamedFieldCopier {
+  public:
+    void Walk(const SymScalar& original, const SymScalar& copy) {
+        if (original.IsEmpty() || copy.IsEmpty()) return;
+        if (!seen_.insert(original.NodePtr()).second) return;
+        if (const auto* variable = original.As<RVVariable>()) {
+            CopyVariableFields(*variable, copy);
+            if (variable->IsDefined()) Walk(variable->Definition(), copy.As<RVVariable>()->Definition());
+            return;
+        }
+        if (const auto* intermediate = original.As<RVIntermediateVariable>()) {
+            const auto* copied = copy.As<RVIntermediateVariable>();
+            if (!intermediate->HasSelfSymbol()) Walk(intermediate->Symbol(), copied->Symbol());
+            Walk(intermediate->Definition(), copied->Definition());
+            return;
+        }
+        if (const auto* assumed = original.As<RVExpressionWithAssumptions>()) {
+            WalkAssumptions(*assumed, *copy.As<RVExpressionWithAssumptions>());
+        }
+        const int32_t count = original->OperandCount();
+        for (int32_t i = 0; i < count; ++i) {
+            const SymScalar* a = original->OperandAt(i);
+            const SymScalar* b = copy->OperandAt(i);
+            if (a != nullptr && b != nullptr) Walk(*a, *b);
+        }
+    }
+
+  private:
+    static void CopyVariableFields(const RVVariable& from, const SymScalar& copy) {
+        if (copy.As<RVVariable>() == nullptr) return;
+        auto& target = static_cast<RVVariable&>(copy.MutableNode());  // a fresh node
+        target.SetFixed(from.IsFixed());
+        target.SetHasValue(from.HasValue());
+        HBReal lower, upper;
+        if (from.GetRange(lower, upper)) target.SetRange(lower, upper);
+    }
+
+    void WalkAssumptions(const RVExpressionWithAssumptions& from,
+                         const RVExpressionWithAssumptions& to) {
+        SymScalarListIterator a(from.Assumptions());
+        SymScalarListIterator b(to.Assumptions());
+        for (const SymScalar *x = a.First(), *y = b.First(); x != nullptr && y != nullptr;
+             x = a.Next(), y = b.Next()) {
+            Walk(*x, *y);
+        }
+    }
+
+    std::unordered_set<const RValue*> seen_;
+};
+
+}  // namespace
+
 void SymScalar::DeepCopy() {
     if (node_ == nullptr) return;
     const CountedRef<HBBufObject> image =
@@ -78,6 +141,7 @@ void SymScalar::DeepCopy() {
     SymScalar copy = stream.ReadOperand();
     stream.ExpectEnd();
     copy.value_ = value_;
+    UnstreamedFieldCopier().Walk(*this, copy);
     *this = std::move(copy);
 }
 

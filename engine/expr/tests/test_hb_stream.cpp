@@ -16,6 +16,7 @@
 #include "engine/expr/rv_special_numbers.h"
 #include "engine/expr/rvalue_factory.h"
 #include "engine/expr/sym_scalar_comparison.h"
+#include "engine/expr/rv_variable.h"
 #include "engine/expr/trig_rvalue.h"
 #include "engine/expr/tests/hb_stream_test_support.h"
 
@@ -332,6 +333,31 @@ TEST(ExpressionImage, DeepCopyMakesFreshNodesAndKeepsInnerSharing) {
 }
 
 // --- Writer ------------------------------------------------------------------------------
+
+TEST(ExpressionImage, DeepCopyKeepsTheVariableFieldsTheImageDoesNotHold) {
+    SymScalar t(RValueFactory::MakeVariable(HBName(L"t"), HBReal(0.5)));
+    auto& variable = static_cast<RVVariable&>(t.MutableNode());
+    variable.SetFixed(true);
+    variable.SetRange(HBReal(-1.0), HBReal(2.0));
+    SymScalar free(RValueFactory::MakeVariable(HBName(L"u"), HBReal(3.0)));
+    SymScalar x = Make(NodeTag::Sum, {Make(NodeTag::Product, {t, free}), t});
+
+    x.DeepCopy();
+    const auto* product = x->OperandAt(0);
+    ASSERT_NE(product, nullptr);
+    const auto* copiedT = (*product)->OperandAt(0)->As<RVVariable>();
+    const auto* copiedU = (*product)->OperandAt(1)->As<RVVariable>();
+    ASSERT_NE(copiedT, nullptr);
+    ASSERT_NE(copiedU, nullptr);
+    EXPECT_FALSE(x->OperandAt(1)->SameNode(t));
+    EXPECT_TRUE(copiedT->IsFixed());
+    HBReal lower, upper;
+    ASSERT_TRUE(copiedT->GetRange(lower, upper));
+    EXPECT_EQ(lower, HBReal(-1.0));
+    EXPECT_EQ(upper, HBReal(2.0));
+    EXPECT_FALSE(copiedU->IsFixed());
+    EXPECT_FALSE(copiedU->GetRange(lower, upper));
+}
 
 TEST(ExpressionImage, WriterRefusesNestingItsReaderWouldRefuse) {
     const int64_t before = RValue::LiveNodeCount();
