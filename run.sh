@@ -4,6 +4,8 @@ set -euo pipefail
 cd "$(dirname "$0")"
 
 ./scripts/deps.sh
+# Let ccache reuse objects built from another checkout of the same sources.
+export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=true
 cmake --preset release >/dev/null
 cmake --build --preset release
 

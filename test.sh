@@ -13,6 +13,8 @@ case "${1-}" in
 esac
 
 ./scripts/deps.sh
+# Let ccache reuse objects built from another checkout of the same sources.
+export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=true
 cmake --preset "$preset" >/dev/null
 cmake --build --preset "$preset"
 
