@@ -1,0 +1,17 @@
+#pragma once
+
+// Hooks the symbolic vectors and points into the expression holder (SymExpression),
+// which makes them when it reads kinds 2 and 5, builds points of two scalars and asks
+// for their coordinates.
+//
+// The application calls RegisterSymbolicVectorsAndPoints() once at start-up, before
+// any expression is read. There is deliberately no static-initialiser registration:
+// the geometry is a static library, and the linker drops objects nobody references.
+
+namespace qb {
+
+// Registers the factory of SymVector (kind 2) and SymPoint (kind 5). Calling it again
+// changes nothing.
+void RegisterSymbolicVectorsAndPoints();
+
+}  // namespace qb
