@@ -136,16 +136,9 @@ protected:
 };
 
 // As Or, entering the operands only of nodes of polynomial form.
-class PolyOrSymScalarFunctional : public SymScalarFunctional {
+class PolyOrSymScalarFunctional : public OrSymScalarFunctional {
 public:
     void Apply(SymScalar& s) override;
-    void Visit(SymScalar& s) override { found_ = found_ || Matches(s); }
-    virtual bool Matches(SymScalar& s) = 0;
-
-    bool Found() const { return found_; }
-
-protected:
-    bool found_ = false;
 };
 
 // Search that enters each shared node once per pass and passes into the definitions
