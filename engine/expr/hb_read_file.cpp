@@ -63,20 +63,6 @@ QB_COLD void ThrowHeaderField(const RValue& node, int32_t field) {
 
 #undef QB_COLD
 
-// Counts one level of nesting for the lifetime of the guard.
-class NestingGuard {
-  public:
-    explicit NestingGuard(int32_t& depth) : depth_(depth) {
-        if (depth_ >= kMaxImageNesting) ThrowTooDeep();
-        ++depth_;
-    }
-    ~NestingGuard() { --depth_; }
-    NestingGuard(const NestingGuard&) = delete;
-    NestingGuard& operator=(const NestingGuard&) = delete;
-
-  private:
-    int32_t& depth_;
-};
 
 }  // namespace
 
@@ -159,7 +145,7 @@ RValue* HBReadFile::ReadObject() {
         return &slot.node.MutableNode();
     }
     if (static_cast<std::size_t>(index) != known + 1) ThrowOutOfOrder(index, known + 1);
-    const NestingGuard guard(depth_);
+    const NestingGuard guard(depth_, ThrowTooDeep);
     const int32_t tag = ReadInt();
     RValue* node = factory_->Create(tag);
     if (node == nullptr) ThrowUnknownTag(tag);

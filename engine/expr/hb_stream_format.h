@@ -41,4 +41,20 @@ inline constexpr int32_t kNodeFlagDegrees = 0x100;
 inline constexpr std::size_t kMinObjectBytes = 12;
 inline constexpr std::size_t kMinHandleBytes = 16;
 
+// Counts one level of nesting for its lifetime; past kMaxImageNesting it calls
+// tooDeep, which throws the reader's or the writer's own error.
+class NestingGuard {
+  public:
+    NestingGuard(int32_t& depth, void (*tooDeep)()) : depth_(depth) {
+        if (depth_ >= kMaxImageNesting) tooDeep();
+        ++depth_;
+    }
+    ~NestingGuard() { --depth_; }
+    NestingGuard(const NestingGuard&) = delete;
+    NestingGuard& operator=(const NestingGuard&) = delete;
+
+  private:
+    int32_t& depth_;
+};
+
 }  // namespace qb

@@ -28,20 +28,6 @@ constexpr int64_t kMaxContentBytes = std::numeric_limits<int32_t>::max() - kImag
                             NodeClassName(node.TypeTag()) + " cannot be written");
 }
 
-// Counts one level of nesting for the lifetime of the guard.
-class NestingGuard {
-  public:
-    explicit NestingGuard(int32_t& depth) : depth_(depth) {
-        if (depth_ >= kMaxImageNesting) ThrowTooDeep();
-        ++depth_;
-    }
-    ~NestingGuard() { --depth_; }
-    NestingGuard(const NestingGuard&) = delete;
-    NestingGuard& operator=(const NestingGuard&) = delete;
-
-  private:
-    int32_t& depth_;
-};
 
 }  // namespace
 
@@ -72,20 +58,10 @@ void HBWriteFile::WriteObject(const HBSequenceableObject* object) {
         WriteInt(it->second);
         return;
     }
-    if (depth_ >= kMaxImageNesting) {
-        throw StreamFormatError("expression nested more than " + std::to_string(kMaxImageNesting) +
-                                " levels deep cannot be written");
-    }
+    const NestingGuard guard(depth_, ThrowTooDeep);
     ++objectCount_;
     WriteInt(objectCount_);
-    ++depth_;
-    try {
-        object->WriteBody(*this);
-    } catch (...) {
-        --depth_;
-        throw;
-    }
-    --depth_;
+    object->WriteBody(*this);
 }
 
 void HBWriteFile::BeginDataPass() {
