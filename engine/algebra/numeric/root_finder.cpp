@@ -36,6 +36,33 @@ HBRealInterval Intersection(const HBRealInterval& a, const HBRealInterval& b) {
     return r;
 }
 
+HBRealInterval SampleValueRange(HBFunction& function, const HBReal& lower, const HBReal& upper,
+                                const HBReal& step) {
+    HBReal h = step;
+    if (HBReal::Abs(h) < HBReal(1e-8)) h = HBReal(0.025) * (upper - lower);
+    HBRealInterval range(HBReal(0.0), HBReal(0.0));
+    bool first = true;
+    const HBReal end = upper + HBReal(1e-8);
+    HBReal t = lower;
+    for (int32_t i = 0; i < kMaxValueSamples && t <= end; ++i) {
+        const HBReal v = function.Evaluate(t);
+        if (v.IsFinite() && std::isfinite(v.GetValue())) {
+            if (first) {
+                range = HBRealInterval(v, v);
+                first = false;
+            } else if (v > range.upper) {
+                range.upper = v;
+            } else if (v < range.lower) {
+                range.lower = v;
+            }
+        }
+        const HBReal next = t + h;
+        if (!(next.GetValue() > t.GetValue())) break;  // a step that does not advance
+        t = next;
+    }
+    return range;
+}
+
 HBReal FindDefinedPoint(HBFunction& function, const HBReal& lower, const HBReal& upper, int32_t n,
                         int& status) {
     const HBReal d = (upper - lower) * HBReal::Reciprocal(HBReal(n + 1));

@@ -28,6 +28,17 @@ HBRealInterval Scaled(const HBRealInterval& interval, const HBReal& factor);
 // The overlap of the two; an empty overlap collapses to its lower end.
 HBRealInterval Intersection(const HBRealInterval& a, const HBRealInterval& b);
 
+// The most samples SampleValueRange takes: a step far below the width of the interval
+// (or an interval with no finite width) stops there instead of looping for ever.
+inline constexpr int32_t kMaxValueSamples = 100000;
+
+// The least and largest finite value of the function at lower, lower + step, ... up to
+// upper + 1e-8; a step below 1e-8 in magnitude means 41 samples (2.5% of the width).
+// (0, 0) when no sample is finite. At most kMaxValueSamples samples, and the walk ends
+// when the parameter no longer advances.
+HBRealInterval SampleValueRange(HBFunction& function, const HBReal& lower, const HBReal& upper,
+                                const HBReal& step);
+
 // The first of the n points that divide (lower, upper) into n + 1 equal parts where
 // the function is not indeterminate: status kSearchFound. None: status
 // kSearchFailed, and the last point tried is returned.

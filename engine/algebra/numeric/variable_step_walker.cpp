@@ -75,7 +75,10 @@ bool VariableStepWalker::Step() {
     const int first = Assess();
     if (first != 0) {
         int r = first;
-        for (;;) {
+        // Each pass halves or doubles the step once; the bound ends the loop even when
+        // a user's smallest or largest step is one the step can never pass (0, or not a
+        // number).
+        for (int pass = 0; pass < kMaxStepAdaptations; ++pass) {
             bool adapting = true;
             if (r == first && first == -1) {
                 if (h_ > smallestStep_) {

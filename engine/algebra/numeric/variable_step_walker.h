@@ -24,6 +24,9 @@ namespace qb {
 
 class VariableStepWalker {
   public:
+    // The most halvings or doublings one Step makes.
+    static constexpr int kMaxStepAdaptations = 64;
+
     VariableStepWalker(const VariableStepWalker&) = delete;
     VariableStepWalker& operator=(const VariableStepWalker&) = delete;
     virtual ~VariableStepWalker() = default;
@@ -36,6 +39,11 @@ class VariableStepWalker {
 
     const HBReal& T(int i) const { return t_[i]; }
     const HBReal& CurrentStep() const { return h_; }
+    const HBReal& SmallestStep() const { return smallestStep_; }
+    const HBReal& LargestStep() const { return largestStep_; }
+    // The bound below which the step is no longer halved (0.1 x the initial step
+    // unless a user sets another).
+    void SetSmallestStep(const HBReal& step) { smallestStep_ = step; }
 
   protected:
     VariableStepWalker(const HBReal& lower, const HBReal& upper, const HBReal& step,
@@ -58,6 +66,9 @@ class VariableStepWalker {
 
     const HBReal& Lower() const { return lower_; }
     const HBReal& Upper() const { return upper_; }
+    // How many new points the next shift computes: 1 moves the window on by one point
+    // (the next window starts at the current t1), 2 starts it at the current t2.
+    void SetShiftCount(int count) { shiftCount_ = count; }
 
   private:
     void Shift();
