@@ -49,8 +49,7 @@ double AreaSinh(double x) {
     }
     const double w = z * z;
     if (z < 0.5) {
-        const double a =
-            z + z * w * PolynomialValue(w, kAsinhP, 4) / MonicPolynomialValue(w, kAsinhQ, 4);
+        const double a = z + z * w * PolynomialValue(w, kAsinhP, 4) / MonicPolynomialValue(w, kAsinhQ, 4);
         return sign < 0.0 ? -a : a;
     }
     return sign * std::log(z + std::sqrt(w + 1.0));
