@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "engine/algebra/numeric/hb_function.h"
+#include "engine/expr/algebra_cancel.h"
 #include "engine/expr/sym_scalar.h"
 
 namespace qb {
@@ -18,8 +19,13 @@ class SymScalarFunction final : public HBFunction {
     SymScalarFunction(const SymScalar& expression, const SymScalar& variable)
         : expression_(expression), variable_(variable) {}
 
-    // SymScalar::SetVariableValue.
-    HBReal Evaluate(const HBReal& x) override { return expression_.SetVariableValue(variable_, x); }
+    // SymScalar::SetVariableValue. Every evaluation polls the cancellation monitor, so
+    // a search or a graph over a typed function stops when the computation is
+    // cancelled.
+    HBReal Evaluate(const HBReal& x) override {
+        CheckAlgebraCancel();
+        return expression_.SetVariableValue(variable_, x);
+    }
     std::unique_ptr<HBFunction> Clone() const override {
         return std::make_unique<SymScalarFunction>(expression_, variable_);
     }

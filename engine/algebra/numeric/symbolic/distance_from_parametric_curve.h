@@ -1,0 +1,36 @@
+#pragma once
+
+// DistanceFromParametricCurveFunction: the distance from a fixed point to the point of
+// a parametric curve (x(t), y(t)) at parameter t, as an HBFunction of t. The closest
+// point of a curve, locus or envelope is its minimum (GoldenSectionMinFinder).
+
+#include <memory>
+
+#include "engine/algebra/numeric/hb_function.h"
+#include "engine/expr/sym_scalar.h"
+#include "engine/geometry/sym_point.h"
+#include "engine/numeric/s_point.h"
+
+namespace qb {
+
+class DistanceFromParametricCurveFunction final : public HBFunction {
+  public:
+    // The curve's point as two expressions in the parameter variable; P the fixed point.
+    DistanceFromParametricCurveFunction(const SymPoint& curvePoint, const SymScalar& parameter,
+                                        const s_point& target);
+
+    // Sets the parameter variable to t (it keeps the value) and gives the distance from
+    // (x(t), y(t)) to the fixed point; an indeterminate x or y is the answer itself.
+    // Polls the cancellation monitor.
+    HBReal Evaluate(const HBReal& t) override;
+    std::unique_ptr<HBFunction> Clone() const override;
+
+  private:
+    SymPoint curvePoint_;
+    SymScalar parameter_;
+    s_point target_;
+    SymScalar x_;
+    SymScalar y_;
+};
+
+}  // namespace qb
