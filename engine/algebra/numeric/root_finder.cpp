@@ -121,6 +121,11 @@ int BisectionRootFinder::CheckWindow(const RootBracketFinder& walker, HBRealInte
     const HBReal& f0 = walker.F(0);
     const HBReal& f1 = walker.F(1);
     const HBReal& f2 = walker.F(2);
+    // A point where the function is undefined carries no sign: its value (0) would
+    // count as non-positive and make a bracket of any positive neighbour.
+    if (f0.IsIndeterminate() || f1.IsIndeterminate() || f2.IsIndeterminate()) {
+        return kSearchFailed;
+    }
     int sign = 0;
     if (f0 > zero) {
         if (f1 < zero) {
