@@ -1,0 +1,101 @@
+// The per-frame cost of a function graph while a figure is dragged: sampling y = f(x)
+// of a typed expression of about 200 nodes across a 1000-pixel window.
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+
+#include "engine/algebra/numeric/graph.h"
+#include "engine/algebra/numeric/graph_draw_target.h"
+#include "engine/algebra/sym_scalar_function.h"
+#include "engine/expr/sym_scalar.h"
+
+namespace qb {
+namespace {
+
+// Counts the pieces; a view of (-10, 10) x (-10, 10) with 1000 pixels across.
+class CountingTarget final : public GraphDrawTarget {
+  public:
+    void AddSegment(const s_point&, const s_point&, const HBReal&, const HBReal&) override {
+        ++pieces;
+    }
+    HBReal GetPixelSize() override { return HBReal(20.0 / 1000.0); }
+    s_region GetRegion() override {
+        return s_region(HBReal(-10.0), HBReal(-10.0), HBReal(10.0), HBReal(10.0));
+    }
+    long pieces = 0;
+};
+
+// Counts the evaluations of the function it wraps.
+class CountingFunction final : public HBFunction {
+  public:
+    CountingFunction(const SymScalar& expression, const SymScalar& variable, long& calls)
+        : inner_(expression, variable), calls_(calls) {}
+    HBReal Evaluate(const HBReal& x) override {
+        ++calls_;
+        return inner_.Evaluate(x);
+    }
+    std::unique_ptr<HBFunction> Clone() const override {
+        return std::make_unique<CountingFunction>(inner_.Expression(), inner_.Variable(), calls_);
+    }
+
+  private:
+    SymScalarFunction inner_;
+    long& calls_;
+};
+
+// A sum of damped waves and a rational term, each term built of its own nodes:
+// a_k * sin(b_k * x + c_k) / (1 + (x / d_k)^2), with the x node shared.
+// Nine terms of 21 nodes, a cubic term and the sum: 200 nodes. With poles, the cubic
+// term is replaced by tan(x) / 4, which has six poles in the window.
+constexpr int kTerms = 9;
+
+SymScalar TwoHundredNodeExpression(const SymScalar& x, bool withPoles) {
+    SymScalar sum(0);
+    for (int k = 1; k <= kTerms; ++k) {
+        const SymScalar a(HBReal(3.0 / k));
+        const SymScalar b(HBReal(0.5 * k));
+        const SymScalar c(HBReal(0.1 * k));
+        const SymScalar d(HBReal(2.0 + k));
+        const SymScalar wave = a * Sin(b * x + c, false);
+        const SymScalar damping = SymScalar(1) + Pow(x / d, SymScalar(2));
+        sum = sum + wave / damping;
+    }
+    if (withPoles) return sum + Tan(x, false) * SymScalar(HBReal(0.25));
+    return sum + Pow(x, SymScalar(3)) * SymScalar(HBReal(0.002));
+}
+
+void BM_FunctionGraphFrame(benchmark::State& state) {
+    const SymScalar x(std::wstring(L"x"), HBReal(0.0));
+    const SymScalar f = TwoHundredNodeExpression(x, state.range(0) != 0);
+    long calls = 0;
+    SimpleGraph graph(std::make_unique<CountingFunction>(f, x, calls));
+    long pieces = 0;
+    for (auto _ : state) {
+        CountingTarget target;
+        graph.Recompute(target);
+        pieces = target.pieces;
+        benchmark::DoNotOptimize(pieces);
+    }
+    state.counters["nodes"] = f.NodeCount();
+    state.counters["pieces"] = static_cast<double>(pieces);
+    state.counters["evaluations"] =
+        static_cast<double>(calls) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_FunctionGraphFrame)->ArgName("poles")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// The same expression's single evaluation, for the cost per sample.
+void BM_ExpressionEvaluation(benchmark::State& state) {
+    const SymScalar x(std::wstring(L"x"), HBReal(0.0));
+    SymScalarFunction f(TwoHundredNodeExpression(x, false), x);
+    double t = 0.0;
+    for (auto _ : state) {
+        t += 1e-3;
+        benchmark::DoNotOptimize(f.Evaluate(HBReal(t)));
+    }
+}
+BENCHMARK(BM_ExpressionEvaluation);
+
+}  // namespace
+}  // namespace qb
