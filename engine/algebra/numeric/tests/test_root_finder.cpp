@@ -6,25 +6,13 @@
 
 #include "engine/algebra/numeric/bracket_search.h"
 #include "engine/algebra/numeric/root_finder.h"
+#include "engine/algebra/numeric/tests/lambda_function.h"
 #include "engine/algebra/numeric/variable_step_walker.h"
 
 namespace qb {
 namespace {
 
-// A function given by a lambda; counts its evaluations.
-class Fn final : public HBFunction {
-  public:
-    explicit Fn(std::function<HBReal(const HBReal&)> f) : f_(std::move(f)) {}
-    HBReal Evaluate(const HBReal& x) override {
-        ++calls;
-        return f_(x);
-    }
-    std::unique_ptr<HBFunction> Clone() const override { return std::make_unique<Fn>(f_); }
-    int calls = 0;
-
-  private:
-    std::function<HBReal(const HBReal&)> f_;
-};
+using numeric_test::Fn;
 
 Fn Square() {
     return Fn([](const HBReal& x) { return x * x; });

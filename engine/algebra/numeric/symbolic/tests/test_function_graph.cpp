@@ -12,6 +12,7 @@
 
 #include "engine/algebra/numeric/graph.h"
 #include "engine/algebra/numeric/graph_draw_target.h"
+#include "engine/algebra/numeric/graph_walker.h"
 #include "engine/algebra/numeric/symbolic/tests/numeric_analysis_test_support.h"
 
 namespace qb {
@@ -317,6 +318,41 @@ TEST(Graph, SampledRangesWideningAndClones) {
     const auto fresh = curve.Clone();
     EXPECT_EQ(fresh->GetValueRange().lower.GetValue(), -10.0);
     EXPECT_EQ(fresh->GetSampleRange().upper.GetValue(), 1.0);
+}
+
+TEST(Graph, NothingFiniteToSample) {
+    SimpleGraph undefined = GraphOf([](const SymScalar& x) { return Sqrt(SymScalar(-1) - x * x); });
+    HBRealInterval xs;
+    HBRealInterval ys;
+    undefined.Sample(xs, ys);
+    EXPECT_EQ(ys.lower.GetValue(), 0.0);
+    EXPECT_EQ(ys.upper.GetValue(), 0.0);
+    undefined.Graph::Sample(xs, ys);
+    EXPECT_NEAR(ys.lower.GetValue(), -1e-7, 1e-15);
+    EXPECT_NEAR(ys.upper.GetValue(), 1e-7, 1e-15);
+}
+
+TEST(GraphWalker, WindowVisibility) {
+    // y = x in a flat view: only the windows near x = 0 show.
+    SimpleGraph line = GraphOf([](const SymScalar& x) { return x; });
+    RecordingTarget flat(-10, 10, -1, 1);
+    GraphWalker walker(line, HBReal(-10.0), HBReal(10.0), HBReal(0.08), HBReal(0.01), flat);
+    int visible = 0;
+    while (walker.Step()) {
+        const bool shown = walker.IsWindowVisible();
+        const bool expected = walker.Y(0).GetValue() <= 1 && walker.Y(2).GetValue() >= -1;
+        EXPECT_EQ(shown, expected) << walker.T(0).GetValue();
+        visible += shown ? 1 : 0;
+    }
+    EXPECT_GT(visible, 0);
+
+    // A circle of radius 5 around a view of (-1, 1)^2 never shows.
+    const SymScalar t = Var(L"t");
+    ParametricGraph ring(FunctionOf(Cos(t, false) * 5, t), FunctionOf(Sin(t, false) * 5, t),
+                         HBReal(0.0), HBReal(6.3));
+    RecordingTarget small(-1, 1, -1, 1);
+    GraphWalker around(ring, HBReal(0.0), HBReal(6.3), HBReal(0.05), HBReal(0.001), small);
+    while (around.Step()) EXPECT_FALSE(around.IsWindowVisible()) << around.T(0).GetValue();
 }
 
 TEST(Graph, CancellationStopsASampling) {
