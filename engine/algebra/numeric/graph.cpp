@@ -92,6 +92,14 @@ void Graph::CopySettings(const Graph& other) {
     setting3_ = other.setting3_;
 }
 
+s_vector Graph::Tangent(const HBReal& t) {
+    const HBRealInterval range = GetSampleRange();
+    const HBReal h = HBReal(kTangentFraction) * (range.upper - range.lower);
+    const s_point p(X(t), Y(t));
+    const HBReal ahead = t + h;
+    return s_point(X(ahead), Y(ahead)) - p;
+}
+
 // --- SimpleGraph -----------------------------------------------------------------------------
 
 void SimpleGraph::Sample(HBRealInterval& xRange, HBRealInterval& yRange) {
@@ -155,12 +163,8 @@ OffsetGraph::OffsetGraph(std::unique_ptr<Graph> base, const HBReal& distance)
 
 s_point OffsetGraph::PointAt(const HBReal& t) {
     if (t == cachedParameter_) return cachedPoint_;
-    const HBRealInterval range = base_->GetSampleRange();
-    const HBReal h = HBReal(kTangentFraction) * (range.upper - range.lower);
+    const s_vector normal = base_->Tangent(t).UnitNormal().Negated();
     const s_point p(base_->X(t), base_->Y(t));
-    const HBReal ahead = t + h;
-    const s_point q(base_->X(ahead), base_->Y(ahead));
-    const s_vector normal = (q - p).UnitNormal().Negated();
     cachedPoint_ = p + distance_ * normal;
     cachedParameter_ = t;
     return cachedPoint_;

@@ -22,6 +22,7 @@
 #include "engine/algebra/numeric/hb_function.h"
 #include "engine/numeric/hbreal.h"
 #include "engine/numeric/s_point.h"
+#include "engine/numeric/s_vector.h"
 
 namespace qb {
 
@@ -70,6 +71,9 @@ class Graph {
     // Both ranges, the sample step, the flags and the reserved settings of the other
     // graph (not its pixel size).
     void CopySettings(const Graph& other);
+
+    // The chord P(t + h) - P(t) of the curve, h = 0.001 x the width of the sample range.
+    s_vector Tangent(const HBReal& t);
 
     uint16_t Flags() const { return flags_; }
     void SetFlags(uint16_t flags) { flags_ = flags; }
