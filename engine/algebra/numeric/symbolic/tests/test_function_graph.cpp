@@ -105,6 +105,21 @@ TEST(FunctionGraph, ReciprocalHasTwoBranchesStoppingShortOfThePole) {
     EXPECT_LE(rightStart, 1.3 * tolerance + 1e-12);
 }
 
+TEST(FunctionGraph, OneSidedSpikeIsNotBridged) {
+    SimpleGraph spike = GraphOf([](const SymScalar& x) { return Reciprocal(x * x); });
+    RecordingTarget target(-1, 1, -1e6, 1e6);
+    spike.Recompute(target);
+    ExpectWellFormed(target, "1/x^2");
+    ExpectNoBridge(target, 0.0, 0.0, "1/x^2");
+    bool left = false;
+    bool right = false;
+    for (const Piece& p : target.pieces) {
+        left = left || (p.tb < 0 && p.yb > 1000);
+        right = right || (p.ta > 0 && p.ya > 1000);
+    }
+    EXPECT_TRUE(left && right);  // both flanks climb close to the spike
+}
+
 TEST(FunctionGraph, NoPieceBridgesThePolesOfTheTangentOrOfARationalFunction) {
     SimpleGraph tangent = GraphOf([](const SymScalar& x) { return Tan(x, false); });
     RecordingTarget target(-10, 10, -10, 10);
