@@ -18,7 +18,7 @@
 #include "engine/geometry/sym_geometric_solver.h"
 #include "engine/geometry/sym_vector_arithmetic.h"
 
-namespace qb::testing {
+namespace qb::test_doubles {
 
 class RecordingVariableProvider final : public SymbolicVariableProvider {
   public:
@@ -162,4 +162,4 @@ class RecordingVariableProvider final : public SymbolicVariableProvider {
     s_point anchorValue_;
 };
 
-}  // namespace qb::testing
+}  // namespace qb::test_doubles
