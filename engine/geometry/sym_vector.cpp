@@ -162,6 +162,10 @@ std::wstring SymVector::ToText(int32_t digits) const {
 
 MUIRef SymVector::BuildLayout(const LayoutOptions&) const { Missing("typeset layout"); }
 
+MUIRef SymVector::AppendDefinitionsLayout(const MUIRef&, const LayoutOptions&) const {
+    Missing("typeset layout of the definitions");
+}
+
 // --- Derived values ----------------------------------------------------------------
 
 SymExpression SymVector::SimplifiedExpression() const {

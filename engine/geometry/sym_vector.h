@@ -104,6 +104,10 @@ class SymVector : public SymGeometry, public SymExpressionObject {
     // "(" x "," y ")" in the engine's own syntax.
     std::wstring ToText(int32_t digits) const override;
     MUIRef BuildLayout(const LayoutOptions& options) const override;
+    // The layout with, below it, the layouts of the definitions of the intermediate
+    // variables of both components (the layout unchanged when there are none). Needs
+    // the table layout: until it exists this throws NotImplementedError.
+    MUIRef AppendDefinitionsLayout(const MUIRef& layout, const LayoutOptions& options) const;
 
     int32_t Kind() const override { return kSymExpressionVector; }
 

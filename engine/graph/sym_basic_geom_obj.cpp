@@ -64,6 +64,7 @@ void SymBasicGeomObj::set_circle(const SymCircle& circle) {
     first_ = circle.centre.X();
     second_ = circle.centre.Y();
     third_ = circle.radius;
+    representation_ = kSizeIsRadius;
     valueType_ = kSymValueCircle;
 }
 

@@ -93,8 +93,9 @@ class SymBasicGeomObj : public SymGeomObj {
     void set_vector(const SymVector& vector);
     // set_vector of the normal, third = the constant; value type 7.
     void set_line(const SymLine& line);
-    // first, second = the centre, third = the radius; value type 5. The representation
-    // is kept: a circle whose size was an area keeps reading its third scalar as one.
+    // first, second = the centre, third = the radius; value type 5. The third scalar
+    // now holds a radius, so the representation says so (kSizeIsRadius): an area or
+    // circumference reading left from an earlier set_radius would misread it.
     void set_circle(const SymCircle& circle);
     // third = the size, read as the representation says (2 area, 3 circumference,
     // anything else the radius).

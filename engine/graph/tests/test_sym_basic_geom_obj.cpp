@@ -116,6 +116,17 @@ TEST(SymBasicGeomObj, SizeQuantities) {
     }
 }
 
+TEST(SymBasicGeomObj, CircleWrittenOverAnAreaReadsBackItsRadius) {
+    SymBasicGeomObj object(kSolver, kSymValueCircle);
+    object.set_radius(Var(L"A", 2), kSizeIsArea);
+    const SymCircle circle(SymPoint(Var(L"p", 1), Var(L"q", 2)), Var(L"r", 3));
+    object.set_circle(circle);
+    EXPECT_EQ(object.representation(), kSizeIsRadius);
+    EXPECT_TRUE(object.radius().SameNode(circle.radius));
+    EXPECT_TRUE(object.ToSymCircle().radius.SameNode(circle.radius));
+    EXPECT_DOUBLE_EQ(V(object.area()), 9 * kPi);
+}
+
 TEST(SymBasicGeomObj, CopyKeepsTheSolverAssignmentDoesNot) {
     SymBasicGeomObj source(kSolver, kSymValuePoint);
     source.set_point(SymPoint(Var(L"a", 1), Var(L"b", 2)));
