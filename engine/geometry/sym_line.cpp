@@ -24,7 +24,12 @@ SymScalar Equal(const SymScalar& left, const SymScalar& right) {
     return SymScalar(new EqualRValue(left, right), HBReal(0));
 }
 
-SymScalar Simplified(SymScalar s) { return s.MutableNode().Simplify(); }
+// The node's simplification on a private copy of the interior: simplification sorts
+// sums and products in place, which must not reach the line's own coefficients.
+SymScalar Simplified(SymScalar s) {
+    s.CopyStructure();
+    return s.MutableNode().Simplify();
+}
 
 // b below this (by its cached value) is treated as possibly zero.
 constexpr double kNearlyVerticalTolerance = 1e-8;

@@ -175,5 +175,34 @@ TEST_F(SolverTest, PointOnALineThroughTheProvider) {
     EXPECT_FALSE(provider.AnchorSet());
 }
 
+// What every provider does, shown on the recording one: the names and their order.
+TEST_F(SolverTest, ProviderNamesAndOrder) {
+    // Exactly 0 or 1 stays unwrapped and uses no name; anything else is wrapped.
+    const SymScalar zero(0), one(1), two(2), x = Var(L"x", 3);
+    EXPECT_TRUE(provider.MakeIntermediateD(zero, 0).SameNode(zero));
+    EXPECT_TRUE(provider.MakeIntermediateD(one, 0).SameNode(one));
+    EXPECT_TRUE(provider.MakeIntermediateD(two, 1).IsTag(NodeTag::IntermediateVariable));
+    const SymScalar wrapped = provider.MakeIntermediateD(x, 0);
+    EXPECT_EQ(wrapped.Value().GetValue(), 3.0);
+    EXPECT_FALSE(provider.Created());
+
+    // A free line: θ for the direction of its normal, then c for its offset.
+    const SymLine line = provider.NewLineVariables(s_line(HBReal(0.0), HBReal(2.0), HBReal(4.0)));
+    EXPECT_TRUE(provider.Created());
+    EXPECT_EQ(line.Normal().Representation().Kind(), kPolarVector);
+    EXPECT_TRUE(provider.FirstAngle().SameNode(line.Normal().Angle()));
+    EXPECT_DOUBLE_EQ(V(line.NormalY()), 1.0);
+    EXPECT_DOUBLE_EQ(V(line.Constant()), 2.0);
+    const SymScalar theta = provider.NewThetaVariable(HBReal(0.5));
+    EXPECT_EQ(provider.AngleVariables().size(), 2u);
+    EXPECT_FALSE(provider.FirstAngle().SameNode(theta));
+    EXPECT_EQ(provider.Names(),
+              (std::vector<std::wstring>{L"d[0]", L"d[1]", L"\u03b8[0]", L"c[0]", L"\u03b8[1]"}));
+
+    // Reset restarts the counters.
+    provider.Reset();
+    EXPECT_EQ(provider.NewDVariable(HBReal(1.0)).ToText(), L"d[0]");
+}
+
 }  // namespace
 }  // namespace qb

@@ -198,6 +198,16 @@ TEST(SymLine, NearlyVerticalLineGivesAConditionalEquation) {
     EXPECT_EQ(choice->Otherwise().ToText(), L"Y=(((b)^((-1))*a*X*(-1))+(c*(b)^((-1))*(-1)))");
 }
 
+TEST(SymLine, SlopeInterceptFormLeavesTheCoefficientsAlone) {
+    const SymScalar a = Var(L"a", 2), b = Var(L"b", 3);
+    const SymScalar c = Var(L"z", 1) + Var(L"y", 2) + SymScalar(5);  // an unsorted sum
+    const std::wstring before = c.ToText();
+    const SymLine line(a, b, c, false);
+    line.SlopeInterceptEquation();
+    EXPECT_EQ(line.Constant().ToText(), before);
+    EXPECT_EQ(c.ToText(), before);
+}
+
 TEST(SymLine, EquationVariablesAreFreshEachCall) {
     const SymLine line(Var(L"a", 1), Var(L"b", 1), Var(L"c", 1), false);
     const SymScalar first = line.HomogeneousEquation();
