@@ -21,6 +21,9 @@ class SymGeometry {
     // A copy belongs to no solver: the pointer is not copied.
     SymGeometry(const SymGeometry&) noexcept {}
     SymGeometry& operator=(const SymGeometry&) noexcept { return *this; }
+    // For the values whose copies or assignments do keep the solver (lines on
+    // assignment, circles always).
+    void SetSolver(SymGeometricSolver* solver) noexcept { solver_ = solver; }
 
   private:
     SymGeometricSolver* solver_ = nullptr;  // not owned

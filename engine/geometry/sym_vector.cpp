@@ -62,11 +62,84 @@ std::unique_ptr<SymExpressionObject> SymVector::MakeSameKindFromComponents(
     return std::make_unique<SymVector>(x, y, false);
 }
 
+// --- Components -----------------------------------------------------------------------
+
+SymVector SymVector::UnitNormal() const {
+    SymVector normal = Perpendicular();
+    normal.representation_->Normalize();
+    return normal;
+}
+
+void SymVector::SetComponents(SymScalar x, SymScalar y) {
+    representation_ = std::make_unique<SymCartesianVector>(std::move(x), std::move(y));
+}
+
+SymScalar SymVector::Component(int32_t index) const {
+    switch (index) {
+        case 0:
+            return X();
+        case 1:
+            return Y();
+        default:
+            return SymScalar(0);
+    }
+}
+
+SymScalar SymVector::MaxAbsComponent() const {
+    SymScalar a = Abs(X());
+    SymScalar b = Abs(Y());
+    return b.NumericallyGreater(a) ? b : a;
+}
+
+bool SymVector::Add(const SymVector& b) {
+    SymScalar y = Y() + b.Y();
+    SymScalar x = X() + b.X();
+    SetComponents(std::move(x), std::move(y));
+    return true;
+}
+
+bool SymVector::Subtract(const SymVector& b) {
+    SymScalar y = Y() - b.Y();
+    SymScalar x = X() - b.X();
+    SetComponents(std::move(x), std::move(y));
+    return true;
+}
+
 // --- Texts -------------------------------------------------------------------------
 
 std::wstring SymVector::ToMathMLContent(int32_t digits) const {
     return L"<vector>" + X().Node().ToMathMLContent(digits) + Y().Node().ToMathMLContent(digits) +
            L"</vector>";
+}
+
+namespace {
+
+using SystemPrinter = std::wstring (RValue::*)(int32_t) const;
+
+std::wstring BracketedText(const SymVector& v, SystemPrinter printer, const wchar_t* open,
+                           const wchar_t* close, int32_t flag) {
+    return open + (v.X().Node().*printer)(flag) + L"," + (v.Y().Node().*printer)(flag) + close;
+}
+
+}  // namespace
+
+std::wstring SymVector::ToMathematicaText(int32_t flag) const {
+    return BracketedText(*this, &RValue::ToMathematica, L"{", L"}", flag);
+}
+std::wstring SymVector::ToMapleText(int32_t flag) const {
+    return BracketedText(*this, &RValue::ToMaple, L"[", L"]", flag);
+}
+std::wstring SymVector::ToMupadText(int32_t flag) const {
+    return BracketedText(*this, &RValue::ToMupad, L"[", L"]", flag);
+}
+std::wstring SymVector::ToDeriveText(int32_t flag) const {
+    return BracketedText(*this, &RValue::ToDerive, L"[", L"]", flag);
+}
+std::wstring SymVector::ToMaximaText(int32_t flag) const {
+    return BracketedText(*this, &RValue::ToMaxima, L"[", L"]", flag);
+}
+std::wstring SymVector::ToNSpireText(int32_t flag) const {
+    return BracketedText(*this, &RValue::ToNSpire, L"[", L"]", flag);
 }
 
 std::wstring SymVector::ToMathematica() const { Missing("Mathematica text"); }
@@ -88,6 +161,10 @@ std::wstring SymVector::ToText(int32_t digits) const {
 }
 
 MUIRef SymVector::BuildLayout(const LayoutOptions&) const { Missing("typeset layout"); }
+
+MUIRef SymVector::AppendDefinitionsLayout(const MUIRef&, const LayoutOptions&) const {
+    Missing("typeset layout of the definitions");
+}
 
 // --- Derived values ----------------------------------------------------------------
 

@@ -13,6 +13,8 @@
 #include "engine/expr/sym_expression.h"
 #include "engine/geometry/sym_base_vector.h"
 #include "engine/geometry/sym_geometry.h"
+#include "engine/numeric/s_point.h"
+#include "engine/numeric/s_vector.h"
 
 namespace qb {
 
@@ -30,6 +32,8 @@ class SymVector : public SymGeometry, public SymExpressionObject {
     ~SymVector() override = default;
 
     const SymBaseVector& Representation() const { return *representation_; }
+    // For the in-place operations of the representation (SetNumericValues, Normalize).
+    SymBaseVector& MutableRepresentation() { return *representation_; }
 
     // --- Geometry (forwarded to the representation) -----------------------------------
     SymScalar X() const { return representation_->X(); }
@@ -42,6 +46,36 @@ class SymVector : public SymGeometry, public SymExpressionObject {
 
     // A plain vector copy (also for a point).
     SymVector AsVector() const { return SymVector(representation_->Clone()); }
+
+    // Perpendicular(), normalised: the Cartesian (-y, x) / length for a Cartesian or
+    // unit receiver, the polar (1, angle + Pi/2) for a polar one.
+    SymVector UnitNormal() const;
+    // Installs a new SymCartesianVector(x, y) whatever the representation was.
+    void SetComponents(SymScalar x, SymScalar y);
+    // Index 0 gives X(), 1 gives Y(), any other index integer 0.
+    SymScalar Component(int32_t index) const;
+    // The absolute-value node of the component of larger cached value; a tie goes to x.
+    SymScalar MaxAbsComponent() const;
+    // The cached values of x and y as a numeric vector or point.
+    s_vector ToNumeric() const { return s_vector(X().Value(), Y().Value()); }
+    s_point ToNumericPoint() const { return s_point(ToNumeric()); }
+    // Turns the vector counter-clockwise by the angle (radians) in place; the
+    // representation keeps its class.
+    void Rotate(const SymScalar& angle) { representation_->Rotate(angle); }
+
+    // this := this + b, or this - b; the representation becomes Cartesian. Always true.
+    bool Add(const SymVector& b);
+    bool Subtract(const SymVector& b);
+
+    // The bracketed text of the vector for another algebra system: the components
+    // printed by the system's printer with the flag passed on, between "{" and "}"
+    // for Mathematica and "[" and "]" for the others, with no spaces.
+    std::wstring ToMathematicaText(int32_t flag) const;
+    std::wstring ToMapleText(int32_t flag) const;
+    std::wstring ToMupadText(int32_t flag) const;
+    std::wstring ToDeriveText(int32_t flag) const;
+    std::wstring ToMaximaText(int32_t flag) const;
+    std::wstring ToNSpireText(int32_t flag) const;
 
     // --- Values of the receiver's class -------------------------------------------------
     // A new value of this class owning the representation.
@@ -70,6 +104,10 @@ class SymVector : public SymGeometry, public SymExpressionObject {
     // "(" x "," y ")" in the engine's own syntax.
     std::wstring ToText(int32_t digits) const override;
     MUIRef BuildLayout(const LayoutOptions& options) const override;
+    // The layout with, below it, the layouts of the definitions of the intermediate
+    // variables of both components (the layout unchanged when there are none). Needs
+    // the table layout: until it exists this throws NotImplementedError.
+    MUIRef AppendDefinitionsLayout(const MUIRef& layout, const LayoutOptions& options) const;
 
     int32_t Kind() const override { return kSymExpressionVector; }
 

@@ -1,0 +1,124 @@
+#include "engine/graph/sym_basic_geom_obj.h"
+
+#include <memory>
+#include <utility>
+
+#include "engine/expr/algebra_exception.h"
+#include "engine/expr/rv_special_numbers.h"
+
+namespace qb {
+
+SymBasicGeomObj::SymBasicGeomObj(SymGeometricSolver* solver, int32_t valueType)
+    : SymGeomObj(solver), valueType_(valueType) {}
+
+SymVector SymBasicGeomObj::vector_value() const {
+    switch (representation_) {
+        case kPolarVector:
+            return SymVector(std::make_unique<SymPolarVector>(first_, second_));
+        case kUnitVector:
+            return SymVector(first_, second_, true);
+        default:
+            return SymVector(first_, second_, false);
+    }
+}
+
+SymPoint SymBasicGeomObj::point_at(const SymScalar& t) const { return SymPoint(t, SymScalar(0)); }
+
+void SymBasicGeomObj::assign_value(const SymBasicGeomObj& other) {
+    if (&other == this) return;
+    valueType_ = other.valueType_;
+    first_ = other.first_;
+    second_ = other.second_;
+    third_ = other.third_;
+    fourth_ = other.fourth_;
+    representation_ = other.representation_;
+}
+
+void SymBasicGeomObj::set_point(const SymPoint& point) {
+    first_ = point.X();
+    second_ = point.Y();
+    third_ = SymScalar(0);
+    valueType_ = kSymValuePoint;
+}
+
+void SymBasicGeomObj::set_position(const SymVector& position) {
+    first_ = position.X();
+    second_ = position.Y();
+}
+
+void SymBasicGeomObj::set_vector(const SymVector& vector) {
+    std::pair<SymScalar, SymScalar> components;
+    vector.Representation().GetComponents(components, representation_);
+    first_ = std::move(components.first);
+    second_ = std::move(components.second);
+    valueType_ = kSymValueVector;
+}
+
+void SymBasicGeomObj::set_line(const SymLine& line) {
+    set_vector(line.Normal());
+    third_ = line.Constant();
+    valueType_ = kSymValueLine;
+}
+
+void SymBasicGeomObj::set_circle(const SymCircle& circle) {
+    first_ = circle.centre.X();
+    second_ = circle.centre.Y();
+    third_ = circle.radius;
+    representation_ = kSizeIsRadius;
+    valueType_ = kSymValueCircle;
+}
+
+void SymBasicGeomObj::set_radius(const SymScalar& size, int32_t representation) {
+    third_ = size;
+    representation_ = representation;
+}
+
+SymPoint SymBasicGeomObj::to_point() const { return SymPoint(first_, second_); }
+
+SymLine SymBasicGeomObj::to_line() const { return SymLine(vector_value(), third_); }
+
+SymCircle SymBasicGeomObj::to_circle() const { return SymCircle(to_point(), radius()); }
+
+SymScalar SymBasicGeomObj::radius() const {
+    switch (representation_) {
+        case kSizeIsArea:
+            return Sqrt(third_ / PiConstant());
+        case kSizeIsCircumference:
+            return third_ / (SymScalar(2) * PiConstant());
+        default:
+            return third_;
+    }
+}
+
+SymScalar SymBasicGeomObj::area() const {
+    switch (representation_) {
+        case kSizeIsArea:
+            return third_;
+        case kSizeIsCircumference:
+            return Pow(third_, SymScalar(2)) / (SymScalar(4) * PiConstant());
+        default:
+            return PiConstant() * Pow(third_, SymScalar(2));
+    }
+}
+
+SymScalar SymBasicGeomObj::circumference() const {
+    switch (representation_) {
+        case kSizeIsArea:
+            return SymScalar(2) * Sqrt(third_ * PiConstant());
+        case kSizeIsCircumference:
+            return third_;
+        default:
+            return (SymScalar(2) * PiConstant()) * third_;
+    }
+}
+
+void SymBasicGeomObj::transform_value(const SymTransform&) {
+    throw NotImplementedError("image of a symbolic value under a symbolic transform");
+}
+
+void SymBasicGeomObj::transform_value_into(SymBasicGeomObj&, const SymTransform&, bool,
+                                           int32_t) const {
+    throw NotImplementedError("image of a symbolic value under a symbolic transform");
+}
+
+}  // namespace qb

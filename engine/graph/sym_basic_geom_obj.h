@@ -1,0 +1,139 @@
+#pragma once
+
+// The symbolic part of the engine's geometric vertices. Every symbolic vertex keeps the
+// engine's solver (SymGeomObj); points, lines, segments, vectors and circles also keep
+// their exact value in four scalars (SymBasicGeomObj), written by the symbolic
+// construction steps through the setters and read back as points, lines and circles.
+//
+// What the scalars hold, by value type:
+//   6 point    first, second = x, y; third = 0
+//   5 circle   first, second = centre; third = the size: an area (representation 2),
+//              a circumference (3) or the radius (anything else)
+//   7 line     first, second = the normal, read by representation; third = constant
+//   14 vector  first, second = the stored components: Cartesian x, y (representation
+//              0), unit x, y (1) or polar length, angle (2)
+
+#include <cstdint>
+
+#include "engine/expr/sym_scalar.h"
+#include "engine/geometry/sym_circle.h"
+#include "engine/geometry/sym_line.h"
+#include "engine/geometry/sym_point.h"
+#include "engine/geometry/sym_vector.h"
+
+namespace qb {
+
+class SymGeometricSolver;
+class SymTransform;
+
+// The value types of the symbolic part (the graph's type codes).
+enum SymValueType : int32_t {
+    kSymValueCircle = 5,
+    kSymValuePoint = 6,
+    kSymValueLine = 7,
+    kSymValueVector = 14,
+};
+
+// How a circle's third scalar reads.
+enum SymCircleSize : int32_t {
+    kSizeIsRadius = 1,  // and every value other than the two below
+    kSizeIsArea = 2,
+    kSizeIsCircumference = 3,
+};
+
+// The solver every symbolic vertex keeps (not owned), handed on to the steps and copies
+// it creates.
+class SymGeomObj {
+  public:
+    explicit SymGeomObj(SymGeometricSolver* solver) noexcept : solver_(solver) {}
+
+    SymGeometricSolver* solver() const noexcept { return solver_; }
+
+  private:
+    SymGeometricSolver* solver_;
+};
+
+class SymBasicGeomObj : public SymGeomObj {
+  public:
+    // The four scalars start as integer 0, the representation as 0.
+    SymBasicGeomObj(SymGeometricSolver* solver, int32_t valueType);
+    // Copies everything, the solver included.
+    SymBasicGeomObj(const SymBasicGeomObj& other) = default;
+    // Assignment is assign_value: everything but the solver.
+    SymBasicGeomObj& operator=(const SymBasicGeomObj& other) {
+        assign_value(other);
+        return *this;
+    }
+    virtual ~SymBasicGeomObj() = default;
+
+    int32_t value_type() const noexcept { return valueType_; }
+    int32_t representation() const noexcept { return representation_; }
+    const SymScalar& first() const noexcept { return first_; }
+    const SymScalar& second() const noexcept { return second_; }
+    const SymScalar& third() const noexcept { return third_; }
+    const SymScalar& fourth() const noexcept { return fourth_; }
+
+    // The first two scalars as a vector: polar (length first, angle second) for
+    // representation 2, unit for 1, Cartesian otherwise.
+    virtual SymVector vector_value() const;
+    // The point at parameter t. Default: (t, 0).
+    virtual SymPoint point_at(const SymScalar& t) const;
+
+    // Copies the value type, the representation and the four scalars (not the
+    // solver); nothing when other is this object.
+    void assign_value(const SymBasicGeomObj& other);
+
+    // --- Setters ----------------------------------------------------------------------
+    // first, second = x, y; third = integer 0; value type 6.
+    void set_point(const SymPoint& point);
+    // first, second = x, y; nothing else changes.
+    void set_position(const SymVector& position);
+    // first, second and representation from the vector's stored components and kind;
+    // value type 14.
+    void set_vector(const SymVector& vector);
+    // set_vector of the normal, third = the constant; value type 7.
+    void set_line(const SymLine& line);
+    // first, second = the centre, third = the radius; value type 5. The third scalar
+    // now holds a radius, so the representation says so (kSizeIsRadius): an area or
+    // circumference reading left from an earlier set_radius would misread it.
+    void set_circle(const SymCircle& circle);
+    // third = the size, read as the representation says (2 area, 3 circumference,
+    // anything else the radius).
+    void set_radius(const SymScalar& size, int32_t representation);
+
+    // --- Values -----------------------------------------------------------------------
+    // The position (first, second), Cartesian, sharing the nodes: a point's position or
+    // a circle's centre. The type and representation are not looked at.
+    SymPoint to_point() const;
+    // The line of normal vector_value() and constant third.
+    SymLine to_line() const;
+    // The circle about (first, second) with radius().
+    SymCircle to_circle() const;
+    // Area 2: sqrt(third/pi); circumference 3: third/(2*pi); otherwise third.
+    SymScalar radius() const;
+    // Area 2: third; circumference 3: third^2/(4*pi); otherwise pi*third^2.
+    SymScalar area() const;
+    // Area 2: 2*sqrt(third*pi); circumference 3: third; otherwise 2*pi*third.
+    SymScalar circumference() const;
+
+    // The names the solvers and the constraint engine use for the same reads.
+    SymPoint ToSymPoint() const { return to_point(); }
+    SymLine ToSymLine() const { return to_line(); }
+    SymCircle ToSymCircle() const { return to_circle(); }
+
+    // Images under a symbolic transform. Symbolic transforms are not available yet:
+    // these throw NotImplementedError.
+    void transform_value(const SymTransform& transform);
+    void transform_value_into(SymBasicGeomObj& target, const SymTransform& transform, bool inverse,
+                              int32_t orientation) const;
+
+  private:
+    int32_t valueType_;
+    SymScalar first_{0};
+    SymScalar second_{0};
+    SymScalar third_{0};
+    SymScalar fourth_{0};
+    int32_t representation_ = 0;
+};
+
+}  // namespace qb

@@ -1,0 +1,158 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include "engine/expr/algebra_exception.h"
+#include "engine/graph/sym_basic_geom_obj.h"
+
+namespace qb {
+namespace {
+
+constexpr double kPi = std::numbers::pi;
+
+SymScalar Var(const wchar_t* name, double value) { return SymScalar(name, HBReal(value)); }
+
+double V(const SymScalar& s) { return s.Value().GetValue(); }
+
+bool IsInteger(const SymScalar& s, double n) {
+    return s.IsTag(NodeTag::Integer) && s.Value().GetValue() == n;
+}
+
+// The solver pointer is only carried: any address serves.
+SymGeometricSolver* const kSolver = reinterpret_cast<SymGeometricSolver*>(0x1000);
+
+TEST(SymBasicGeomObj, StartsEmpty) {
+    const SymBasicGeomObj object(kSolver, kSymValuePoint);
+    EXPECT_EQ(object.solver(), kSolver);
+    EXPECT_EQ(object.value_type(), kSymValuePoint);
+    EXPECT_EQ(object.representation(), 0);
+    for (const SymScalar* s :
+         {&object.first(), &object.second(), &object.third(), &object.fourth()}) {
+        EXPECT_TRUE(IsInteger(*s, 0));
+    }
+}
+
+TEST(SymBasicGeomObj, PointsShareTheirCoordinates) {
+    const SymScalar a = Var(L"a", 1), b = Var(L"b", 2);
+    SymBasicGeomObj object(kSolver, kSymValueCircle);
+    object.set_point(SymPoint(a, b));
+    EXPECT_EQ(object.value_type(), kSymValuePoint);
+    EXPECT_TRUE(IsInteger(object.third(), 0));
+
+    SymPoint p = object.ToSymPoint();
+    EXPECT_EQ(p.Representation().Kind(), kCartesianVector);
+    EXPECT_TRUE(p.X().SameNode(a));
+    EXPECT_TRUE(p.Y().SameNode(b));
+    // Changing the returned point leaves the object's scalars.
+    p.SetComponents(SymScalar(7), SymScalar(8));
+    EXPECT_TRUE(object.first().SameNode(a));
+    EXPECT_EQ(object.to_point().ToText(15), L"(a,b)");
+}
+
+TEST(SymBasicGeomObj, CirclePositionIsTheCentre) {
+    const SymCircle circle(SymPoint(Var(L"p", 1), Var(L"q", 2)), Var(L"r", 3));
+    SymBasicGeomObj object(kSolver, kSymValuePoint);
+    object.set_circle(circle);
+    EXPECT_EQ(object.value_type(), kSymValueCircle);
+    EXPECT_EQ(object.ToSymPoint().ToText(15), L"(p,q)");
+    const SymCircle back = object.ToSymCircle();
+    EXPECT_EQ(back.radius.ToText(), L"r");
+    EXPECT_EQ(back.f.ToText(), circle.f.ToText());
+
+    object.set_position(SymVector(Var(L"x", 5), Var(L"y", 6), false));
+    EXPECT_EQ(object.value_type(), kSymValueCircle);
+    EXPECT_EQ(object.third().ToText(), L"r");
+    EXPECT_EQ(object.to_point().ToText(15), L"(x,y)");
+}
+
+TEST(SymBasicGeomObj, VectorsAndLinesKeepTheirRepresentation) {
+    const SymScalar length = Var(L"l", 2), angle = Var(L"t", 0.5), c = Var(L"c", -1);
+    SymBasicGeomObj object(kSolver, kSymValueLine);
+    object.set_line(SymLine(SymVector(std::make_unique<SymPolarVector>(length, angle)), c));
+    EXPECT_EQ(object.value_type(), kSymValueLine);
+    EXPECT_EQ(object.representation(), kPolarVector);
+    EXPECT_TRUE(object.first().SameNode(length));
+    const SymLine line = object.ToSymLine();
+    ASSERT_EQ(line.Normal().Representation().Kind(), kPolarVector);
+    EXPECT_TRUE(line.Normal().Angle().SameNode(angle));
+    EXPECT_TRUE(line.Constant().SameNode(c));
+
+    object.set_vector(SymVector(Var(L"u", 0.6), Var(L"v", 0.8), true));
+    EXPECT_EQ(object.value_type(), kSymValueVector);
+    EXPECT_EQ(object.representation(), kUnitVector);
+    EXPECT_EQ(object.vector_value().Representation().Kind(), kUnitVector);
+    EXPECT_TRUE(object.third().SameNode(c));  // the vector setter leaves it
+}
+
+struct SizeCase {
+    int32_t representation;
+    double third;
+    double radius, area, circumference;
+    std::wstring radiusText;
+};
+
+TEST(SymBasicGeomObj, SizeQuantities) {
+    const std::vector<SizeCase> cases = {
+        {kSizeIsArea, 2.0, std::sqrt(2.0 / kPi), 2.0, 2 * std::sqrt(2.0 * kPi),
+         L"((s*(\u03c0)^((-1))))^(1/2)"},
+        {kSizeIsCircumference, 6.0, 3.0 / kPi, 9.0 / kPi, 6.0, L"(s*((2*\u03c0))^((-1)))"},
+        {kSizeIsRadius, 1.5, 1.5, kPi * 2.25, 3 * kPi, L"s"},
+        {0, 1.5, 1.5, kPi * 2.25, 3 * kPi, L"s"},
+    };
+    for (const SizeCase& test : cases) {
+        SCOPED_TRACE(test.representation);
+        SymBasicGeomObj object(kSolver, kSymValueCircle);
+        object.set_radius(Var(L"s", test.third), test.representation);
+        EXPECT_EQ(object.representation(), test.representation);
+        EXPECT_DOUBLE_EQ(V(object.radius()), test.radius);
+        EXPECT_DOUBLE_EQ(V(object.area()), test.area);
+        EXPECT_DOUBLE_EQ(V(object.circumference()), test.circumference);
+        EXPECT_EQ(object.radius().ToText(), test.radiusText);
+        EXPECT_DOUBLE_EQ(V(object.to_circle().radius), test.radius);
+    }
+}
+
+TEST(SymBasicGeomObj, CircleWrittenOverAnAreaReadsBackItsRadius) {
+    SymBasicGeomObj object(kSolver, kSymValueCircle);
+    object.set_radius(Var(L"A", 2), kSizeIsArea);
+    const SymCircle circle(SymPoint(Var(L"p", 1), Var(L"q", 2)), Var(L"r", 3));
+    object.set_circle(circle);
+    EXPECT_EQ(object.representation(), kSizeIsRadius);
+    EXPECT_TRUE(object.radius().SameNode(circle.radius));
+    EXPECT_TRUE(object.ToSymCircle().radius.SameNode(circle.radius));
+    EXPECT_DOUBLE_EQ(V(object.area()), 9 * kPi);
+}
+
+TEST(SymBasicGeomObj, CopyKeepsTheSolverAssignmentDoesNot) {
+    SymBasicGeomObj source(kSolver, kSymValuePoint);
+    source.set_point(SymPoint(Var(L"a", 1), Var(L"b", 2)));
+    const SymBasicGeomObj copy(source);
+    EXPECT_EQ(copy.solver(), kSolver);
+    EXPECT_EQ(copy.to_point().ToText(15), L"(a,b)");
+
+    SymBasicGeomObj target(nullptr, kSymValueLine);
+    target = source;
+    EXPECT_EQ(target.solver(), nullptr);
+    EXPECT_EQ(target.value_type(), kSymValuePoint);
+    EXPECT_EQ(target.to_point().ToText(15), L"(a,b)");
+    target.assign_value(target);
+    EXPECT_EQ(target.to_point().ToText(15), L"(a,b)");
+}
+
+TEST(SymBasicGeomObj, PointAtDefaultAndTransformsNotYetAvailable) {
+    const SymBasicGeomObj object(kSolver, kSymValuePoint);
+    EXPECT_EQ(object.point_at(Var(L"t", 2)).ToText(15), L"(t,0)");
+    SymBasicGeomObj target(kSolver, kSymValuePoint);
+    // No transform value exists yet; the operation refuses before reading one.
+    alignas(16) const unsigned char storage[64] = {};
+    const auto& transform = *reinterpret_cast<const SymTransform*>(storage);
+    EXPECT_THROW(target.transform_value(transform), NotImplementedError);
+    EXPECT_THROW(object.transform_value_into(target, transform, false, 1), NotImplementedError);
+}
+
+}  // namespace
+}  // namespace qb
