@@ -73,7 +73,7 @@ SymScalar AsTangent(const SymScalar& x) {
             for (size_t k = 0; k < factors.size(); ++k) {
                 if (k != i && k != j) rest = rest * factors[k];
             }
-            const SymScalar angle = sine ? w : PiTimes(1, 2) - w;
+            const SymScalar angle = sine ? w : Simplified(PiTimes(1, 2) - w);
             return Tan(angle, false) * rest;
         }
     }
