@@ -15,7 +15,9 @@ namespace {
 
 using namespace qb;
 
-SymScalar Var(const wchar_t* name, double value) { return SymScalar(std::wstring(name), HBReal(value)); }
+SymScalar Var(const wchar_t* name, double value) {
+    return SymScalar(std::wstring(name), HBReal(value));
+}
 SymScalar I(int32_t n) { return SymScalar(n); }
 SymScalar Square(const SymScalar& x) { return Pow(x, I(2)); }
 

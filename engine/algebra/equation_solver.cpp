@@ -30,9 +30,8 @@ void Drain(SymScalarList& list, Step&& step) {
 
 void EquationSolver::Run() {
     pending_.Append(equation_);
-    while (!(pending_.IsEmpty() && factorCandidates_.IsEmpty() &&
-             polynomialCandidates_.IsEmpty() && inversions_.IsEmpty() &&
-             severalKernels_.IsEmpty())) {
+    while (!(pending_.IsEmpty() && factorCandidates_.IsEmpty() && polynomialCandidates_.IsEmpty() &&
+             inversions_.IsEmpty() && severalKernels_.IsEmpty())) {
         Drain(pending_, [this](const SymScalar& e) { SplitEquation(e); });
         Drain(factorCandidates_, [this](const SymScalar& e) { SplitOverCommonDenominator(e); });
         Drain(polynomialCandidates_, [this](const SymScalar& e) { SolvePolynomial(e); });
@@ -102,18 +101,41 @@ void EquationSolver::InvertFunction(const SymScalar& e) {
     const SymScalar& v = equation->Right();
     SymScalar inverse(nullptr);
     switch (f.Tag()) {
-        case NodeTag::Log: inverse = Exp(v); break;
-        case NodeTag::Exp: inverse = Log(v); break;
-        case NodeTag::Sin: inverse = ASin(v); break;
-        case NodeTag::Cos: inverse = ACos(v); break;
-        case NodeTag::Tan: inverse = ATan(v); break;
-        case NodeTag::ASin: inverse = Sin(v, false); break;
-        case NodeTag::ACos: inverse = Cos(v, false); break;
-        case NodeTag::ATan: inverse = Tan(v, false); break;
-        case NodeTag::ASinh: inverse = Sinh(v); break;
-        case NodeTag::ACosh: inverse = Cosh(v); break;
-        case NodeTag::ATanh: inverse = Tanh(v); break;
-        default: return;
+        case NodeTag::Log:
+            inverse = Exp(v);
+            break;
+        case NodeTag::Exp:
+            inverse = Log(v);
+            break;
+        case NodeTag::Sin:
+            inverse = ASin(v);
+            break;
+        case NodeTag::Cos:
+            inverse = ACos(v);
+            break;
+        case NodeTag::Tan:
+            inverse = ATan(v);
+            break;
+        case NodeTag::ASin:
+            inverse = Sin(v, false);
+            break;
+        case NodeTag::ACos:
+            inverse = Cos(v, false);
+            break;
+        case NodeTag::ATan:
+            inverse = Tan(v, false);
+            break;
+        case NodeTag::ASinh:
+            inverse = Sinh(v);
+            break;
+        case NodeTag::ACosh:
+            inverse = Cosh(v);
+            break;
+        case NodeTag::ATanh:
+            inverse = Tanh(v);
+            break;
+        default:
+            return;
     }
     pending_.Append(SymScalar(new EqualRValue(u, inverse)));
 }

@@ -8,9 +8,9 @@
 
 #include "engine/algebra/assumption_simplification.h"
 #include "engine/algebra/morpher.h"
-#include "engine/expr/power_rvalue.h"
 #include "engine/expr/assumption_rvalue.h"
 #include "engine/expr/piecewise_rvalue.h"
+#include "engine/expr/power_rvalue.h"
 #include "engine/expr/relation_rvalue.h"
 #include "engine/expr/rv_special_numbers.h"
 #include "engine/expr/tests/services_test_support.h"
@@ -78,11 +78,15 @@ TEST(AssumptionSimplificationTest, ArcTangentsOfTangents) {
         std::wstring text;
         bool attached;
     } cases[] = {
-        {2.0, true, L"((\x3C0*(-1))+t) if (\x3C0+(t*(-2)))<0 ((\x3C0*(-3))+(t*2))<0", true},          // beyond a quarter turn: t - pi
-        {5.0, true, L"arctan(((cos(t))^((-1))*sin(t)))", false},         // beyond three quarter turns: left
+        {2.0, true, L"((\x3C0*(-1))+t) if (\x3C0+(t*(-2)))<0 ((\x3C0*(-3))+(t*2))<0",
+         true},  // beyond a quarter turn: t - pi
+        {5.0, true, L"arctan(((cos(t))^((-1))*sin(t)))",
+         false},  // beyond three quarter turns: left
         {1.0, false, L"t if (\x3C0+(t*2))>0 ((\x3C0*(-1))+(t*2))<0", true},  // the central branch
-        {-2.0, false, L"(\x3C0+t) if ((\x3C0*3)+(t*2))>0 (\x3C0+(t*2))<0", true},        // below a negative quarter turn: t + pi
-        {0.5, true, L"((\x3C0*1/2)+(t*(-1))) if ((\x3C0*(2)^((-1)))+(\x3C0*1/2)+(t*(-1)))>0 t>0", true},          // cos/sin: the tangent of pi/2 - t
+        {-2.0, false, L"(\x3C0+t) if ((\x3C0*3)+(t*2))>0 (\x3C0+(t*2))<0",
+         true},  // below a negative quarter turn: t + pi
+        {0.5, true, L"((\x3C0*1/2)+(t*(-1))) if ((\x3C0*(2)^((-1)))+(\x3C0*1/2)+(t*(-1)))>0 t>0",
+         true},  // cos/sin: the tangent of pi/2 - t
     };
     for (const auto& c : cases) {
         const SymScalar t = Var(L"t", c.t);

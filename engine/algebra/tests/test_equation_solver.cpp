@@ -47,15 +47,21 @@ TEST(EquationSolverTest, SolutionsOnATableOfEquations) {
     const SymScalar y = Var(L"y", 1.7);
     const std::vector<SolverCase> cases = {
         {"x^2 = 4", [](auto x) { return Equation(Pow(x, Int(2)), Int(4)); }, L"2; (-2)", 0},
-        {"(x-1)(x+2) = 0", [](auto x) { return Equation((x - Int(1)) * (x + Int(2)), Int(0)); }, L"(-2); 1", 0},
-        {"linear in x with a parameter", [&](auto x) { return Equation(Int(3) * x + y, Int(1)); }, L"((1+(y*(-1)))*1/3)", 0},
+        {"(x-1)(x+2) = 0", [](auto x) { return Equation((x - Int(1)) * (x + Int(2)), Int(0)); },
+         L"(-2); 1", 0},
+        {"linear in x with a parameter", [&](auto x) { return Equation(Int(3) * x + y, Int(1)); },
+         L"((1+(y*(-1)))*1/3)", 0},
         {"sin x = 1/2", [](auto x) { return Equation(Sin(x, false), Q(1, 2)); }, L"(\x3C0*1/6)", 0},
-        {"sin^2 x - sin x = 0", [](auto x) { return Pow(Sin(x, false), Int(2)) - Sin(x, false); }, L"(\x3C0*1/2); 0", 0},
-        {"exp(2x+1) = 3", [](auto x) { return Equation(Exp(Int(2) * x + Int(1)), Int(3)); }, L"(((-1)+log(3))*1/2)", 0},
+        {"sin^2 x - sin x = 0", [](auto x) { return Pow(Sin(x, false), Int(2)) - Sin(x, false); },
+         L"(\x3C0*1/2); 0", 0},
+        {"exp(2x+1) = 3", [](auto x) { return Equation(Exp(Int(2) * x + Int(1)), Int(3)); },
+         L"(((-1)+log(3))*1/2)", 0},
         {"log(x) = 2", [](auto x) { return Equation(Log(x), Int(2)); }, L"exp(2)", 0},
         {"arctan(x) = 1", [](auto x) { return Equation(ATan(x), Int(1)); }, L"tan(1)", 0},
-        {"fraction", [](auto x) { return Equation(Int(1) / x - Int(2) / Pow(x, Int(2)), Int(0)); }, L"2", 0},
-        {"biquadratic", [](auto x) { return Pow(x, Int(4)) - Int(5) * Pow(x, Int(2)) + Int(4); }, L"2; (-2); 1; (-1)", 0},
+        {"fraction", [](auto x) { return Equation(Int(1) / x - Int(2) / Pow(x, Int(2)), Int(0)); },
+         L"2", 0},
+        {"biquadratic", [](auto x) { return Pow(x, Int(4)) - Int(5) * Pow(x, Int(2)) + Int(4); },
+         L"2; (-2); 1; (-1)", 0},
         {"cube", [](auto x) { return Equation(Pow(x, Int(3)), Int(8)); }, L"2", 0},
         {"x + sin x = 0 (two kernels)", [](auto x) { return x + Sin(x, false); }, L"", 0},
         {"x^3 + x + 1 = 0 (degree 3)", [](auto x) { return Pow(x, Int(3)) + x + Int(1); }, L"", 1},
@@ -75,7 +81,8 @@ TEST(EquationSolverTest, SolutionsOnATableOfEquations) {
         for (const SymScalar* s = it.Next(); s != nullptr; s = it.Next()) {
             const HBReal at = zero.EvaluateAt(x, (*s)->NumericValue());
             ASSERT_TRUE(at.IsFinite()) << c.name;
-            EXPECT_NEAR(at.GetValue(), 0.0, 1e-9) << c.name << ": " << std::string(c.solutions.begin(), c.solutions.end());
+            EXPECT_NEAR(at.GetValue(), 0.0, 1e-9)
+                << c.name << ": " << std::string(c.solutions.begin(), c.solutions.end());
         }
     }
 }

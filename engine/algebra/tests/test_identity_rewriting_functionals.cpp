@@ -53,8 +53,8 @@ TEST_F(IdentityRewritingTest, FormsOnATableOfInputs) {
          With<SinSquaredRemovalFunctional>(NodeTag::Sin), L"((1+((cos(x))^(2)*(-1))))^((-1))"},
         {"sin^4", [&] { return Pow(sin(x()), Int(4)); },
          With<SinSquaredRemovalFunctional>(NodeTag::Sin), L"((1+((cos(x))^(2)*(-1))))^(2)"},
-        {"sin^1 stays", [&] { return sin(x()); },
-         With<SinSquaredRemovalFunctional>(NodeTag::Sin), L"sin(x)"},
+        {"sin^1 stays", [&] { return sin(x()); }, With<SinSquaredRemovalFunctional>(NodeTag::Sin),
+         L"sin(x)"},
         {"cos^2", [&] { return Pow(cos(x()), Int(2)) * y(); },
          With<SinSquaredRemovalFunctional>(NodeTag::Cos), L"((1+((sin(x))^(2)*(-1)))*y)"},
         {"sinh^2", [&] { return Pow(Sinh(x()), Int(2)); },
@@ -67,7 +67,8 @@ TEST_F(IdentityRewritingTest, FormsOnATableOfInputs) {
          With<SinSquaredRemovalFunctional>(NodeTag::Sin), L"(cos(x))^(2)"},
         // Improper fractional powers of sums.
         {"(x+1)^(5/2)", [&] { return Pow(x() + Int(1), Q(5, 2)); },
-         With<ExpandFractionalPowersFunctional>(), L"(((1+x))^(1/2)+(((1+x))^(1/2)*x*2)+(((1+x))^(1/2)*(x)^(2)))"},
+         With<ExpandFractionalPowersFunctional>(),
+         L"(((1+x))^(1/2)+(((1+x))^(1/2)*x*2)+(((1+x))^(1/2)*(x)^(2)))"},
         {"(x+1)^(1/2) stays", [&] { return Pow(x() + Int(1), Q(1, 2)); },
          With<ExpandFractionalPowersFunctional>(), L"((1+x))^(1/2)"},
         {"(x+1)^(-5/2) stays", [&] { return Pow(x() + Int(1), Q(-5, 2)); },
@@ -86,14 +87,15 @@ TEST_F(IdentityRewritingTest, FormsOnATableOfInputs) {
         // Absolute values.
         {"|x||y|", [&] { return Abs(x()) * Abs(y()) * Int(3); },
          With<CombineAbsoluteValuesFunctional>(), L"(abs((y*x))*3)"},
-        {"|x|/|y|", [&] { return Abs(x()) / Abs(y()); },
-         With<CombineAbsoluteValuesFunctional>(), L"abs(((y)^((-1))*x))"},
-        {"|x| y stays", [&] { return Abs(x()) * y(); },
-         With<CombineAbsoluteValuesFunctional>(), L"(abs(x)*y)"},
+        {"|x|/|y|", [&] { return Abs(x()) / Abs(y()); }, With<CombineAbsoluteValuesFunctional>(),
+         L"abs(((y)^((-1))*x))"},
+        {"|x| y stays", [&] { return Abs(x()) * y(); }, With<CombineAbsoluteValuesFunctional>(),
+         L"(abs(x)*y)"},
         // Rational simplification at every node, equations only with cross-multiplication.
         {"sin of a fraction sum", [&] { return sin(x() / y() + Int(1) / y()); },
          With<RationalSimplifyFunctional>(), L"sin(((1+x)*(y)^((-1))))"},
-        {"equation entered", [&] { return SymScalar(new EqualRValue(x() / y() + Int(1) / y(), Int(2))); },
+        {"equation entered",
+         [&] { return SymScalar(new EqualRValue(x() / y() + Int(1) / y(), Int(2))); },
          With<RationalSimplifyFunctional>(), L"(1+x)=(y*2)"},
         {"equation skipped",
          [&] { return SymScalar(new EqualRValue(x() / y() + Int(1) / y(), Int(2), false, false)); },
@@ -108,7 +110,8 @@ TEST_F(IdentityRewritingTest, FormsOnATableOfInputs) {
         const SymScalar input = Simplified(c.input());
         const std::wstring before = input.ToText();
         const SymScalar result = c.rewrite(input);
-        EXPECT_EQ(result.ToText(), c.expected) << c.name << " from " << std::string(before.begin(), before.end());
+        EXPECT_EQ(result.ToText(), c.expected)
+            << c.name << " from " << std::string(before.begin(), before.end());
         EXPECT_EQ(input.ToText(), before) << c.name << ": the input changed";
     }
 }

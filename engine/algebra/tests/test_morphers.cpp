@@ -140,22 +140,27 @@ TEST_F(MorpherTest, StrategiesOnATableOfInputs) {
          L"1", L"1", L"1", L"1"},
         {"hyperbolic", [&](auto x, auto) { return Pow(Cosh(x), Int(2)) - Pow(Sinh(x), Int(2)); },
          L"1", L"1", L"1", L"1"},
-        {"double angle", [&](auto x, auto) { return sin(Int(2) * x) / sin(x); },
-         L"(cos(x)*2)", L"(sin((x*2))*(sin(x))^((-1)))", L"(sin((x*2))*(sin(x))^((-1)))", L"(cos(x)*2)"},
-        {"square difference", [&](auto x, auto) { return Pow(x + Int(1), Int(2)) - Pow(x, Int(2)); },
-         L"(1+(x*2))", L"(1+(x*2))", L"(1+(x*2))", L"(1+(x*2))"},
+        {"double angle", [&](auto x, auto) { return sin(Int(2) * x) / sin(x); }, L"(cos(x)*2)",
+         L"(sin((x*2))*(sin(x))^((-1)))", L"(sin((x*2))*(sin(x))^((-1)))", L"(cos(x)*2)"},
+        {"square difference",
+         [&](auto x, auto) { return Pow(x + Int(1), Int(2)) - Pow(x, Int(2)); }, L"(1+(x*2))",
+         L"(1+(x*2))", L"(1+(x*2))", L"(1+(x*2))"},
         {"common denominator", [&](auto x, auto y) { return x / y + Int(1) / y; },
-         L"((1+x)*(y)^((-1)))", L"((y)^((-1))+((y)^((-1))*x))", L"((1+x)*(y)^((-1)))", L"((y)^((-1))+((y)^((-1))*x))"},
-        {"argument expanded", [&](auto x, auto) { return Sqrt(Pow(x + Int(1), Int(2)) - Pow(x, Int(2))); },
+         L"((1+x)*(y)^((-1)))", L"((y)^((-1))+((y)^((-1))*x))", L"((1+x)*(y)^((-1)))",
+         L"((y)^((-1))+((y)^((-1))*x))"},
+        {"argument expanded",
+         [&](auto x, auto) { return Sqrt(Pow(x + Int(1), Int(2)) - Pow(x, Int(2))); },
          L"((1+(x*2)))^(1/2)", L"((1+(x*2)))^(1/2)", L"((1+(x*2)))^(1/2)", L"((1+(x*2)))^(1/2)"},
-        {"sine square in a root", [&](auto x, auto y) { return Sqrt(Int(1) - Pow(sin(x), Int(2))) * y; },
-         L"(((1+((sin(x))^(2)*(-1))))^(1/2)*y)", L"(abs(cos(x))*y)", L"(((1+((sin(x))^(2)*(-1))))^(1/2)*y)", L"(abs(cos(x))*y)"},
-        {"absolute values", [&](auto x, auto y) { return Abs(x) * Abs(y); },
-         L"(abs(y)*abs(x))", L"(abs(y)*abs(x))", L"abs((y*x))", L"(abs(y)*abs(x))"},
-        {"product to sum", [&](auto x, auto) { return Int(2) * sin(x) * cos(x); },
-         L"sin((x*2))", L"(cos(x)*sin(x)*2)", L"(cos(x)*sin(x)*2)", L"sin((x*2))"},
-        {"nothing to do", [&](auto x, auto y) { return x * y + Int(1); },
-         L"(1+(y*x))", L"(1+(y*x))", L"(1+(y*x))", L"(1+(y*x))"},
+        {"sine square in a root",
+         [&](auto x, auto y) { return Sqrt(Int(1) - Pow(sin(x), Int(2))) * y; },
+         L"(((1+((sin(x))^(2)*(-1))))^(1/2)*y)", L"(abs(cos(x))*y)",
+         L"(((1+((sin(x))^(2)*(-1))))^(1/2)*y)", L"(abs(cos(x))*y)"},
+        {"absolute values", [&](auto x, auto y) { return Abs(x) * Abs(y); }, L"(abs(y)*abs(x))",
+         L"(abs(y)*abs(x))", L"abs((y*x))", L"(abs(y)*abs(x))"},
+        {"product to sum", [&](auto x, auto) { return Int(2) * sin(x) * cos(x); }, L"sin((x*2))",
+         L"(cos(x)*sin(x)*2)", L"(cos(x)*sin(x)*2)", L"sin((x*2))"},
+        {"nothing to do", [&](auto x, auto y) { return x * y + Int(1); }, L"(1+(y*x))",
+         L"(1+(y*x))", L"(1+(y*x))", L"(1+(y*x))"},
     };
     for (const StrategyCase& c : cases) {
         const SymScalar input = Simplified(c.input(x_, y_));
@@ -168,7 +173,8 @@ TEST_F(MorpherTest, StrategiesOnATableOfInputs) {
         EXPECT_EQ(full.ToText(), c.full) << c.name << " full from " << Narrow(before);
         EXPECT_EQ(quick.ToText(), c.quick) << c.name << " quick from " << Narrow(before);
         EXPECT_EQ(standard.ToText(), c.standard) << c.name << " standard from " << Narrow(before);
-        EXPECT_EQ(quickTrig.ToText(), c.quickTrig) << c.name << " quick trig from " << Narrow(before);
+        EXPECT_EQ(quickTrig.ToText(), c.quickTrig)
+            << c.name << " quick trig from " << Narrow(before);
         EXPECT_EQ(input.ToText(), before) << c.name << ": the input changed";
         // The strategies made of tried steps never raise the score.
         EXPECT_LE(full.ComputeComplexity(), score) << c.name;
@@ -192,8 +198,8 @@ TEST_F(MorpherTest, EachKeptStepLowersTheScore) {
     const QuickSimplifyMorpher quick;
     const FullSimplifyMorpher full;
     const std::vector<const ExpressionMorpher*> morphers = {
-        &rational, &recursiveRational, &factorLite, &expCombine, &trig, &sinSquared,
-        &coshSquared, &expand, &expandCos, &quick, &full};
+        &rational, &recursiveRational, &factorLite, &expCombine, &trig, &sinSquared, &coshSquared,
+        &expand,   &expandCos,         &quick,      &full};
     const std::vector<SymScalar> inputs = {
         Pow(Sin(x_, false), Int(2)) + Pow(Cos(x_, false), Int(2)),
         Exp(x_) * Exp(y_) + Exp(Int(2) * x_),
@@ -233,22 +239,36 @@ class RandomExpressions {
         const auto sub = [&] { return Make(variables, depth - 1); };
         switch (kind) {
             case 0:
-            case 1: return variables[Index(variables.size())];
-            case 2: return Int(SmallInt());
+            case 1:
+                return variables[Index(variables.size())];
+            case 2:
+                return Int(SmallInt());
             case 3:
-            case 4: return sub() + sub();
-            case 5: return sub() - sub();
+            case 4:
+                return sub() + sub();
+            case 5:
+                return sub() - sub();
             case 6:
-            case 7: return sub() * sub();
-            case 8: return sub() / sub();
-            case 9: return Pow(sub(), Int(2 + static_cast<int>(Index(3))));
-            case 10: return Sqrt(sub());
-            case 11: return Sin(sub(), false);
-            case 12: return Cos(sub(), false);
-            case 13: return Pow(Sin(sub(), false), Int(2)) + Pow(Cos(sub(), false), Int(2));
-            case 14: return Exp(sub());
-            case 15: return Abs(sub()) * Abs(sub());
-            default: return Cosh(sub()) * Sinh(sub());
+            case 7:
+                return sub() * sub();
+            case 8:
+                return sub() / sub();
+            case 9:
+                return Pow(sub(), Int(2 + static_cast<int>(Index(3))));
+            case 10:
+                return Sqrt(sub());
+            case 11:
+                return Sin(sub(), false);
+            case 12:
+                return Cos(sub(), false);
+            case 13:
+                return Pow(Sin(sub(), false), Int(2)) + Pow(Cos(sub(), false), Int(2));
+            case 14:
+                return Exp(sub());
+            case 15:
+                return Abs(sub()) * Abs(sub());
+            default:
+                return Cosh(sub()) * Sinh(sub());
         }
     }
 
@@ -326,8 +346,9 @@ TEST_F(MorpherTest, CancelledFromAnotherThreadLeavesTheInputUnchanged) {
     SetAlgebraCancelMonitor(CountedRef<AlgebraCancel>(monitor));
     const SymScalar a = Var(L"a", 0.3);
     const SymScalar b = Var(L"b", 1.1);
-    SymScalar input = Simplified(Pow(x_ + y_ + a + b + Int(1), Int(7)) * Pow(Sin(x_ - y_, false), Int(4)) +
-                                 Pow(Cos(a + b, false) + x_, Int(6)) / (Pow(x_, Int(2)) + Int(1)));
+    SymScalar input =
+        Simplified(Pow(x_ + y_ + a + b + Int(1), Int(7)) * Pow(Sin(x_ - y_, false), Int(4)) +
+                   Pow(Cos(a + b, false) + x_, Int(6)) / (Pow(x_, Int(2)) + Int(1)));
     const std::wstring before = input.ToText();
     SymScalar copy = input;
     copy.DeepCopy();
