@@ -183,6 +183,75 @@ TEST_F(MorpherTest, StrategiesOnATableOfInputs) {
     }
 }
 
+// The last step of the standard sequence, the collection as a polynomial in X and Y, is
+// not part of this build: it refuses clearly instead of answering with the uncollected
+// form.
+TEST_F(MorpherTest, StandardSimplifyRefusesTheBivariateCollection) {
+    const SymScalar X = Var(L"X", 1.0);
+    const SymScalar Y = Var(L"Y", 2.0);
+    EXPECT_THROW(StandardSimplify(Simplified(X * Y + X)), NotImplementedError);
+    EXPECT_EQ(StandardSimplify(Simplified(X * x_ + X)).ToText(), L"(X+(x*X))");
+}
+
+// Each named morpher's own rewrite (Morph, without the complexity test) on inputs where
+// it has work.
+TEST_F(MorpherTest, EachMorpherOnItsOwnInputs) {
+    const struct {
+        const char* name;
+        std::function<SymScalar()> input;
+        std::function<SymScalar(const SymScalar&)> morph;
+        std::wstring expected;
+    } cases[] = {
+        {"rational", [&] { return Pow(x_, Int(2)) * y_ / (x_ * Pow(y_, Int(3))); },
+         [](const SymScalar& s) { return RationalSimplifyMorpher().Morph(s); }, L"((y)^((-2))*x)"},
+        {"rational sum", [&] { return x_ / y_ + y_ / x_; },
+         [](const SymScalar& s) { return RationalSimplifyMorpher().Morph(s); },
+         L"(((x)^(2)+(y)^(2))*(y)^((-1))*(x)^((-1)))"},
+        {"recursive rational", [&] { return Sin(x_ / y_ + Int(1) / y_, false) + Int(1) / x_; },
+         [](const SymScalar& s) { return RecursiveRationalSimplifyMorpher().Morph(s); },
+         L"((1+(sin(((1+x)*(y)^((-1))))*x))*(x)^((-1)))"},
+        {"factor lite", [&] { return Exp(Int(1) / x_ + Int(1) / y_) * x_; },
+         [](const SymScalar& s) { return FactorLiteMorpher().Morph(s); },
+         L"(exp(((x+y)*(y)^((-1))*(x)^((-1))))*x)"},
+        {"exp combine", [&] { return Exp(x_) * Exp(y_) * Pow(Exp(x_), Int(2)); },
+         [](const SymScalar& s) { return ExpCombineMorpher().Morph(s); }, L"exp(((x*3)+y))"},
+        {"trig", [&] { return Sin(x_ + y_, false) - Sin(x_, false) * Cos(y_, false); },
+         [](const SymScalar& s) { return TrigSimplifyMorpher().Morph(s); },
+         L"((sin((x+y))*1/2)+(sin((x+(y*(-1))))*(-1/2)))"},
+        {"sin squared", [&] { return Pow(Sin(x_, false), Int(2)) + Pow(Cos(x_, false), Int(2)); },
+         [](const SymScalar& s) { return SinSquaredRemovalMorpher(NodeTag::Sin).Morph(s); }, L"1"},
+        {"cosh squared", [&] { return Pow(Cosh(x_), Int(2)) * y_; },
+         [](const SymScalar& s) { return SinSquaredRemovalMorpher(NodeTag::Cosh).Morph(s); },
+         L"((1+(sinh(x))^(2))*y)"},
+        {"expand and remove", [&] { return Pow(Sin(x_, false) + Cos(x_, false), Int(2)); },
+         [](const SymScalar& s) {
+             return ExpandAndSinSquaredRemovalMorpher(NodeTag::Sin, NodeTag::Cosh).Morph(s);
+         },
+         L"(1+(cos(x)*sin(x)*2))"},
+        {"expand fractional power", [&] { return Pow(x_ + Int(1), Q(3, 2)); },
+         [](const SymScalar& s) {
+             return ExpandAndSinSquaredRemovalMorpher(NodeTag::Cos, NodeTag::Sinh).Morph(s);
+         },
+         L"(((1+x))^(1/2)+(((1+x))^(1/2)*x))"},
+        {"quick",
+         [&] {
+             return Sin(Pow(x_ + Int(1), Int(2)) - Pow(x_, Int(2)), false) *
+                    Pow(y_ + Int(1), Int(2));
+         },
+         [](const SymScalar& s) { return QuickSimplifyMorpher().Morph(s); },
+         L"(sin(((-1)+(x*(-2))))*((1+y))^(2)*(-1))"},
+        {"full",
+         [&] { return Pow(Sin(x_, false), Int(3)) + Sin(x_, false) * Pow(Cos(x_, false), Int(2)); },
+         [](const SymScalar& s) { return FullSimplifyMorpher().Morph(s); }, L"sin(x)"},
+    };
+    for (const auto& c : cases) {
+        const SymScalar input = Simplified(c.input());
+        const std::wstring before = input.ToText();
+        EXPECT_EQ(c.morph(input).ToText(), c.expected) << c.name << " from " << Narrow(before);
+        EXPECT_EQ(input.ToText(), before) << c.name;
+    }
+}
+
 // Every named morpher, tried on every input: a kept rewrite lowers the score strictly, a
 // refused one leaves the expression as it was.
 TEST_F(MorpherTest, EachKeptStepLowersTheScore) {
