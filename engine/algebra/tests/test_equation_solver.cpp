@@ -128,5 +128,25 @@ TEST(EquationSolverTest, SolveMorpherReplacesSolveNodesByTheNearestClosedForm) {
     EXPECT_TRUE(PerformSolveMorpher().Morph(other).SameNode(other));
 }
 
+// The solve morpher applied at every node, with no complexity test: each solve node in
+// the tree is replaced where it stands; definitions are entered only when asked.
+TEST(EquationSolverTest, AppliedAtEveryNode) {
+    const SymScalar x = Var(L"x", 0);
+    const SymScalar y = Var(L"y", 0);
+    const SymScalar first(new SolveRValue(Equation(Pow(x, Int(2)), Int(4)), x, HBReal(1.5)));
+    const SymScalar second(new SolveRValue(Equation(Int(2) * y, Int(3)), y, HBReal(0)));
+    const SymScalar inside =
+        IV(L"v", SymScalar(new SolveRValue(Equation(y, Int(5)), y, HBReal(4))));
+    SymScalar e = Nary(NodeTag::Sum, {Int(1), Nary(NodeTag::Product, {first, second}), inside});
+    const PerformSolveMorpher solve;
+    RecursiveApplyMorpherFunctional apply(solve, false);
+    apply.Apply(e);
+    EXPECT_EQ(Show(e), L"(1+(2*3/2)+[v])");
+    EXPECT_EQ(AsIV(inside).Definition().ToText(), L"solve(y=5,y)");
+    RecursiveApplyMorpherFunctional intoDefinitions(solve, true);
+    intoDefinitions.Apply(e);
+    EXPECT_EQ(AsIV(inside).Definition().ToText(), L"5");
+}
+
 }  // namespace
 }  // namespace qb
