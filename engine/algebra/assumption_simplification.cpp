@@ -81,7 +81,11 @@ SymScalar AsTangent(const SymScalar& x) {
 }
 
 void SimplifyWithAssumptionsFunctional::Assume(const SymScalar& operand, int32_t kind) {
-    gathered_.Append(SymScalar(new RVAssumption(Canonicalized(operand), kind)));
+    // Simplified, not only copied: the operand may still hold a construct rewritten in
+    // place below it (y + arctan(tan 0) is y + 0 by now), and the normalisation of a
+    // two-term sum divides one term by the other, so a zero term would turn the condition
+    // on y into one about infinity, which is then dropped.
+    gathered_.Append(SymScalar(new RVAssumption(Simplified(Canonicalized(operand)), kind)));
 }
 
 SymScalar SimplifyWithAssumptionsFunctional::ArcTangentBranch(const SymScalar& u) {

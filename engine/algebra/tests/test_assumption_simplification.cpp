@@ -4,7 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "engine/algebra/assumption_simplification.h"
 #include "engine/algebra/morpher.h"
@@ -19,6 +24,8 @@ namespace qb {
 namespace {
 
 using namespace services_test;
+
+std::string Narrow(const std::wstring& w) { return std::string(w.begin(), w.end()); }
 
 struct Outcome {
     std::wstring text;
@@ -57,9 +64,9 @@ TEST(AssumptionSimplificationTest, AbsoluteValuesAndSignums) {
         std::wstring abs;
         std::wstring signum;
     } cases[] = {
-        {2.0, L"x if x>0", L"1 if (x+(-1))>0"},
-        {-2.0, L"(x*(-1)) if x<0", L"(-1) if (x+(-1))<0"},
-        {0.0, L"x if x>0", L"(-1) if (x+(-1))<0"},
+        {2.0, L"x if x>0", L"1 if ((-1)+x)>0"},
+        {-2.0, L"(x*(-1)) if x<0", L"(-1) if ((-1)+x)<0"},
+        {0.0, L"x if x>0", L"(-1) if ((-1)+x)<0"},
     };
     for (const auto& c : cases) {
         const SymScalar x = Var(L"x", c.x);
@@ -78,14 +85,15 @@ TEST(AssumptionSimplificationTest, ArcTangentsOfTangents) {
         std::wstring text;
         bool attached;
     } cases[] = {
-        {2.0, true, L"((\x3C0*(-1))+t) if (\x3C0+(t*(-2)))<0 ((\x3C0*(-3))+(t*2))<0",
+        {2.0, true, L"((\x3C0*(-1))+t) if ((\x3C0*(-1/2))+t)>0 ((\x3C0*3/2)+(t*(-1)))>0",
          true},  // beyond a quarter turn: t - pi
         {5.0, true, L"arctan(((cos(t))^((-1))*sin(t)))",
          false},  // beyond three quarter turns: left
-        {1.0, false, L"t if (\x3C0+(t*2))>0 ((\x3C0*(-1))+(t*2))<0", true},  // the central branch
-        {-2.0, false, L"(\x3C0+t) if ((\x3C0*3)+(t*2))>0 (\x3C0+(t*2))<0",
+        {1.0, false, L"t if ((\x3C0*1/2)+t)>0 ((\x3C0*1/2)+(t*(-1)))>0",
+         true},  // the central branch
+        {-2.0, false, L"(\x3C0+t) if ((\x3C0*3/2)+t)>0 (\x3C0+(t*2))<0",
          true},  // below a negative quarter turn: t + pi
-        {0.5, true, L"((\x3C0*1/2)+(t*(-1))) if ((\x3C0*(2)^((-1)))+(\x3C0*1/2)+(t*(-1)))>0 t>0",
+        {0.5, true, L"((\x3C0*1/2)+(t*(-1))) if (\x3C0+(t*(-1)))>0 t>0",
          true},  // cos/sin: the tangent of pi/2 - t
     };
     for (const auto& c : cases) {
@@ -134,12 +142,88 @@ TEST(AssumptionSimplificationTest, AssumptionsWithoutVariablesAndEarlierOnes) {
     ASSERT_TRUE(attached);
     const SymScalar twice = SimplifyUnderAssumptions(once * Abs(x), attached);
     EXPECT_TRUE(attached);
-    EXPECT_EQ(Describe(once), L"(((-1)+x)*x) if x>0 (x+(-1))>0");
-    EXPECT_EQ(Describe(twice), L"(((-1)+x)*(x)^(2)) if x>0 (x+(-1))>0");
+    EXPECT_EQ(Describe(once), L"(((-1)+x)*x) if x>0 ((-1)+x)>0");
+    EXPECT_EQ(Describe(twice), L"(((-1)+x)*(x)^(2)) if x>0 ((-1)+x)>0");
     // Nothing to resolve: the expression, simplified, without assumptions.
     const Outcome plain = Simplify(x + x);
     EXPECT_EQ(plain.text, L"(x*2)");
     EXPECT_FALSE(plain.attached);
+}
+
+// Seeded random expressions with absolute values, signums and arctangents of tangents:
+// the result agrees with the original at the current values, and at random points where
+// every recorded assumption holds.
+TEST(AssumptionSimplificationTest, AgreesWhereverItsAssumptionsHold) {
+    std::mt19937 random(777);
+    const auto uniform = [&](double low, double high) {
+        return std::uniform_real_distribution<double>(low, high)(random);
+    };
+    const auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); };
+    std::vector<SymScalar> variables = {Var(L"x", uniform(-2, 2)), Var(L"y", uniform(-2, 2))};
+    const std::function<SymScalar(int)> make = [&](int depth) -> SymScalar {
+        switch (depth <= 0 ? pick(3) : pick(9)) {
+            case 0:
+                return variables[pick(2)];
+            case 1:
+                return variables[pick(2)] + Int(pick(5) - 2);
+            case 2:
+                return Int(pick(7) - 3);
+            case 3:
+                return make(depth - 1) + make(depth - 1);
+            case 4:
+                return make(depth - 1) * make(depth - 1);
+            case 5:
+                return Abs(make(depth - 1));
+            case 6:
+                return Signum(make(depth - 1)) * make(depth - 1);
+            case 7:
+                return ATan(Tan(make(depth - 1), false));
+            default:
+                return Abs(make(depth - 1)) * Abs(make(depth - 1));
+        }
+    };
+    int32_t compared = 0;
+    int32_t withAssumptions = 0;
+    for (int n = 0; n < 300; ++n) {
+        // The tree is built after the values are set, so its cached values are current.
+        for (SymScalar& v : variables) v.SetValue(HBReal(uniform(-2, 2)));
+        const SymScalar input = make(3);
+        bool attached = false;
+        const SymScalar result = SimplifyUnderAssumptions(input, attached);
+        const auto* carrier = result.As<RVExpressionWithAssumptions>();
+        const SymScalar value = carrier != nullptr ? carrier->Expression() : result;
+        withAssumptions += attached ? 1 : 0;
+        const std::vector<HBReal> current = {variables[0]->NumericValue(),
+                                             variables[1]->NumericValue()};
+        for (int k = 0; k < 6; ++k) {
+            const std::vector<HBReal> point =
+                k == 0 ? current
+                       : std::vector<HBReal>{HBReal(uniform(-2, 2)), HBReal(uniform(-2, 2))};
+            bool holds = true;
+            if (carrier != nullptr) {
+                SymScalarListIterator it(carrier->Assumptions());
+                for (const SymScalar* a = it.Next(); a != nullptr && holds; a = it.Next()) {
+                    const auto* assumption = a->As<RVAssumption>();
+                    ASSERT_NE(assumption, nullptr);
+                    const HBReal at = assumption->Argument().EvaluateAtMany(variables, point);
+                    holds = at.IsFinite() &&
+                            (assumption->Kind() == RVAssumption::kPositive ? at.GetValue() > 1e-9
+                                                                           : at.GetValue() < -1e-9);
+                }
+            }
+            if (!holds) continue;
+            const HBReal expected = input.EvaluateAtMany(variables, point);
+            const HBReal actual = value.EvaluateAtMany(variables, point);
+            if (!expected.IsFinite() || !actual.IsFinite()) continue;
+            ++compared;
+            const double scale =
+                std::max({1.0, std::fabs(expected.GetValue()), std::fabs(actual.GetValue())});
+            EXPECT_LE(std::fabs(expected.GetValue() - actual.GetValue()), 1e-9 * scale)
+                << Narrow(input.ToText()) << " -> " << Narrow(Describe(result));
+        }
+    }
+    EXPECT_GT(compared, 600);
+    EXPECT_GT(withAssumptions, 100);
 }
 
 }  // namespace
