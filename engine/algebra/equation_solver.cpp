@@ -2,6 +2,7 @@
 
 #include "engine/algebra/equation_solver.h"
 
+#include <cmath>
 #include <cstdint>
 #include <map>
 #include <numeric>
@@ -91,6 +92,40 @@ void EquationSolver::SolvePolynomial(const SymScalar& e) {
     });
 }
 
+namespace {
+
+constexpr double kHalfPi = 1.5707963267948966;
+// Slack for values computed in floating point at the ends of a range.
+constexpr double kRangeSlack = 1e-12;
+
+// Whether f(u) = v cannot hold because the current value of v lies outside the values
+// the function takes (exp, sin, cos) or, for the inverse functions, outside the range
+// of their principal values: arctan(u) = 2 has no solution, and u = tan(2) would not
+// satisfy it. Undecided (false) when v has no finite value.
+bool ValueOutsideRange(NodeTag function, const HBReal& value) {
+    if (!value.IsFinite()) return false;
+    const double v = value.GetValue();
+    switch (function) {
+        case NodeTag::Exp:
+            return v <= 0;
+        case NodeTag::Sin:
+        case NodeTag::Cos:
+            return std::fabs(v) > 1 + kRangeSlack;
+        case NodeTag::ASin:
+            return std::fabs(v) > kHalfPi + kRangeSlack;
+        case NodeTag::ACos:
+            return v < -kRangeSlack || v > 2 * kHalfPi + kRangeSlack;
+        case NodeTag::ATan:
+            return std::fabs(v) >= kHalfPi;
+        case NodeTag::ACosh:
+            return v < -kRangeSlack;
+        default:
+            return false;
+    }
+}
+
+}  // namespace
+
 void EquationSolver::InvertFunction(const SymScalar& e) {
     const auto* equation = e.As<EqualRValue>();
     if (equation == nullptr) return;
@@ -137,6 +172,7 @@ void EquationSolver::InvertFunction(const SymScalar& e) {
         default:
             return;
     }
+    if (ValueOutsideRange(f.Tag(), v->NumericValue())) return;
     pending_.Append(SymScalar(new EqualRValue(u, inverse)));
 }
 
@@ -144,12 +180,22 @@ SymScalar EquationSolver::ChooseSolution(const HBReal& target) const {
     if (solutions_.IsEmpty()) {
         return SymScalar(new SolveRValue(equation_, unknown_, HBReal(1)));
     }
+    // Solutions without a finite value (the square root of a negative discriminant) are
+    // considered only when no solution has one: an undefined root listed first must not
+    // hide a real one.
+    const auto defined = [](const SymScalar& s) { return s->NumericValue().IsFinite(); };
+    bool anyDefined = false;
+    SymScalarListIterator scan(solutions_);
+    for (const SymScalar* s = scan.Next(); s != nullptr && !anyDefined; s = scan.Next()) {
+        anyDefined = defined(*s);
+    }
+    const SymScalar* best = nullptr;
+    HBReal bestDistance;
     SymScalarListIterator it(solutions_);
-    const SymScalar* best = it.Next();
-    HBReal bestDistance = HBReal::Abs((*best)->NumericValue() - target);
     for (const SymScalar* s = it.Next(); s != nullptr; s = it.Next()) {
+        if (anyDefined && !defined(*s)) continue;
         const HBReal distance = HBReal::Abs((*s)->NumericValue() - target);
-        if (distance < bestDistance) {
+        if (best == nullptr || distance < bestDistance) {
             best = s;
             bestDistance = distance;
         }

@@ -20,9 +20,9 @@ class EquationSolver {
 
     // Works the queues until none has work; fills Solutions().
     void Run();
-    // The solution nearest to the target value (the first one on a tie, and never one
-    // whose value is indeterminate after a first one); a new solve node of the equation
-    // and unknown with value 1 when there is none.
+    // The solution nearest to the target value, the first one on a tie; solutions
+    // without a finite value only when no solution has one. A new solve node of the
+    // equation and unknown with value 1 when there is none.
     SymScalar ChooseSolution(const HBReal& target) const;
 
     const SymScalarList& Solutions() const noexcept { return solutions_; }
@@ -37,7 +37,9 @@ class EquationSolver {
     void SplitOverCommonDenominator(const SymScalar& e);
     // Roots of a factor with exactly one kernel holding the unknown.
     void SolvePolynomial(const SymScalar& e);
-    // kernel = value with an invertible kernel: argument = inverse(value), queued.
+    // kernel = value with an invertible kernel: argument = inverse(value), queued;
+    // dropped when the current value lies outside the function's values (exp, sin, cos)
+    // or outside the principal range of an inverse function.
     void InvertFunction(const SymScalar& e);
     // The factors of a product, the base of a power, or e itself, appended to the list.
     static void AddFactors(const SymScalar& e, SymScalarList& list);

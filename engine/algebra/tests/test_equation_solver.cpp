@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -23,6 +25,8 @@ using namespace services_test;
 SymScalar Equation(const SymScalar& left, const SymScalar& right) {
     return SymScalar(new EqualRValue(left, right));
 }
+
+std::string Narrow(const std::wstring& w) { return std::string(w.begin(), w.end()); }
 
 // The texts of the solutions, separated by "; ".
 std::wstring Texts(const SymScalarList& list) {
@@ -66,6 +70,13 @@ TEST(EquationSolverTest, SolutionsOnATableOfEquations) {
         {"x + sin x = 0 (two kernels)", [](auto x) { return x + Sin(x, false); }, L"", 0},
         {"x^3 + x + 1 = 0 (degree 3)", [](auto x) { return Pow(x, Int(3)) + x + Int(1); }, L"", 1},
         {"2 = 0 (no unknown)", [](auto) { return Equation(Int(2), Int(0)); }, L"", 0},
+        {"arctan(x) = 2 (beyond the principal range)",
+         [](auto x) { return Equation(ATan(x), Int(2)); }, L"", 0},
+        {"arccos(x) = -1 (below the principal range)",
+         [](auto x) { return Equation(ACos(x), Int(-1)); }, L"", 0},
+        {"sin x = 2 (beyond the sine's values)",
+         [](auto x) { return Equation(Sin(x, false), Int(2)); }, L"", 0},
+        {"exp x = -1", [](auto x) { return Equation(Exp(x), Int(-1)); }, L"", 0},
         {"sinh x = 1 (not inverted)", [](auto x) { return Equation(Sinh(x), Int(1)); }, L"", 0},
     };
     for (const SolverCase& c : cases) {
@@ -109,6 +120,14 @@ TEST(EquationSolverTest, ChoosesTheNearestSolution) {
     // A tie keeps the earlier solution; an indeterminate target keeps the first.
     EXPECT_EQ(solver.ChooseSolution(HBReal(0.0)).ToText(), L"2");
     EXPECT_EQ(solver.ChooseSolution(HBReal(HBReal::Kind::Indeterminate)).ToText(), L"2");
+    // Roots without a value (x^2 + 4) are chosen only when no root has one.
+    EquationSolver mixed(Equation((Pow(x, Int(2)) + Int(4)) * (x - Int(1)), Int(0)), x);
+    mixed.Run();
+    EXPECT_EQ(Texts(mixed.Solutions()), L"(((-1))^(1/2)*2); (((-1))^(1/2)*(-2)); 1");
+    EXPECT_EQ(mixed.ChooseSolution(HBReal(-3.0)).ToText(), L"1");
+    EquationSolver undefined(Pow(x, Int(2)) + Int(4), x);
+    undefined.Run();
+    EXPECT_EQ(undefined.ChooseSolution(HBReal(0.0)).ToText(), L"(((-1))^(1/2)*2)");
     // No solution: a new solve node of value 1.
     EquationSolver none(x + Sin(x, false), x);
     none.Run();
@@ -146,6 +165,55 @@ TEST(EquationSolverTest, AppliedAtEveryNode) {
     RecursiveApplyMorpherFunctional intoDefinitions(solve, true);
     intoDefinitions.Apply(e);
     EXPECT_EQ(AsIV(inside).Definition().ToText(), L"5");
+}
+
+// Seeded random equations a K^2 + b K + c = d K with K the unknown or an invertible
+// function of a linear expression in it: every solution whose value is defined
+// satisfies its equation.
+TEST(EquationSolverTest, RandomEquationsAreSatisfiedByTheirSolutions) {
+    std::mt19937 random(4242);
+    const auto pick = [&](int low, int high) {
+        return std::uniform_int_distribution<int>(low, high)(random);
+    };
+    const SymScalar x = Var(L"x", 0.3);
+    int32_t checked = 0;
+    for (int n = 0; n < 300; ++n) {
+        const SymScalar inner = Int(pick(1, 3)) * x + Int(pick(-2, 2));
+        SymScalar kernel = x;
+        switch (pick(0, 4)) {
+            case 1:
+                kernel = Sin(inner, false);
+                break;
+            case 2:
+                kernel = Exp(inner);
+                break;
+            case 3:
+                kernel = Log(inner);
+                break;
+            case 4:
+                kernel = ATan(inner);
+                break;
+            default:
+                break;
+        }
+        const SymScalar left = Int(pick(-2, 2)) * Pow(kernel, Int(2)) + Int(pick(-3, 3)) * kernel;
+        const SymScalar equation = Equation(left + Int(pick(-3, 3)), Int(pick(-2, 2)) * kernel);
+        EquationSolver solver(equation, x);
+        solver.Run();
+        const auto* e = equation.As<EqualRValue>();
+        const SymScalar zero = e->Left() - e->Right();
+        SymScalarListIterator it(solver.Solutions());
+        for (const SymScalar* s = it.Next(); s != nullptr; s = it.Next()) {
+            const HBReal value = (*s)->NumericValue();
+            if (!value.IsFinite() || !std::isfinite(value.GetValue())) continue;
+            const HBReal at = zero.EvaluateAt(x, value);
+            if (!at.IsFinite()) continue;
+            ++checked;
+            EXPECT_NEAR(at.GetValue(), 0.0, 1e-9 * std::max(1.0, std::fabs(value.GetValue())))
+                << Narrow(equation.ToText()) << " at " << Narrow(s->ToText());
+        }
+    }
+    EXPECT_GT(checked, 150);
 }
 
 }  // namespace
