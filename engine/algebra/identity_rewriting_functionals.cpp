@@ -10,6 +10,7 @@
 #include "engine/expr/product_rvalue.h"
 #include "engine/expr/relation_rvalue.h"
 #include "engine/expr/rv_numeric.h"
+#include "engine/expr/trig_rvalue.h"
 
 namespace qb {
 
@@ -27,14 +28,15 @@ SymScalar FactorSumLite(const SymScalar& x) {
 
 namespace {
 
-// The square of a node of the kind written through the other function of its pair.
-SymScalar SquareReplacement(NodeTag kind, const SymScalar& u) {
+// The square of a node of the kind written through the other function of its pair, in
+// the node's own angle unit (a degree-mode sine becomes a degree-mode cosine).
+SymScalar SquareReplacement(NodeTag kind, const SymScalar& u, bool degrees) {
     const SymScalar two(2);
     switch (kind) {
         case NodeTag::Sin:
-            return SymScalar(1) - Pow(Cos(u, false), two);
+            return SymScalar(1) - Pow(Cos(u, degrees), two);
         case NodeTag::Cos:
-            return SymScalar(1) - Pow(Sin(u, false), two);
+            return SymScalar(1) - Pow(Sin(u, degrees), two);
         case NodeTag::Sinh:
             return SymScalar(-1) + Pow(Cosh(u), two);
         case NodeTag::Cosh:
@@ -56,7 +58,9 @@ void SinSquaredRemovalFunctional::Visit(SymScalar& s) {
     const SymScalar base = power->Base();
     const auto* function = dynamic_cast<const UnaryRValue*>(&base.Node());
     if (function == nullptr) return;
-    SymScalar q = SquareReplacement(kind_, function->Argument());
+    const auto* trig = dynamic_cast<const TrigRValue*>(function);
+    SymScalar q =
+        SquareReplacement(kind_, function->Argument(), trig != nullptr && trig->Degrees());
     if (q.IsEmpty()) return;
     if (m / 2 > 1) q = Pow(q, SymScalar(m / 2));
     if (m % 2 == 1) q = q * base;

@@ -116,5 +116,19 @@ TEST_F(IdentityRewritingTest, FormsOnATableOfInputs) {
     }
 }
 
+// The Pythagorean rewrite keeps the angle unit: a degree-mode sine squared becomes one
+// minus a degree-mode cosine squared, with the same value.
+TEST_F(IdentityRewritingTest, SquaresKeepTheAngleUnit) {
+    const SymScalar x30 = Var(L"x", 30.0);
+    for (const NodeTag kind : {NodeTag::Sin, NodeTag::Cos}) {
+        const SymScalar base = kind == NodeTag::Sin ? Sin(x30, true) : Cos(x30, true);
+        const SymScalar input = Simplified(Pow(base, Int(2)) * Var(L"y", 2.0));
+        const SymScalar result = RewriteWith(SinSquaredRemovalFunctional(kind), input);
+        EXPECT_EQ(Show(result), kind == NodeTag::Sin ? L"((1+(cos\u00b0(x)^2*-1))*y)"
+                                                     : L"((1+(sin\u00b0(x)^2*-1))*y)");
+        EXPECT_NEAR(Evaluate(result), Evaluate(input), 1e-12);
+    }
+}
+
 }  // namespace
 }  // namespace qb
