@@ -7,11 +7,13 @@
 #include <map>
 #include <numeric>
 
+#include "engine/expr/angle_quantity.h"
 #include "engine/expr/arity_rvalue.h"
 #include "engine/expr/relation_rvalue.h"
 #include "engine/expr/rv_numeric.h"
 #include "engine/expr/solve_rvalue.h"
 #include "engine/expr/sym_scalar_comparison.h"
+#include "engine/expr/trig_rvalue.h"
 
 namespace qb {
 
@@ -173,6 +175,10 @@ void EquationSolver::InvertFunction(const SymScalar& e) {
             return;
     }
     if (ValueOutsideRange(f.Tag(), v->NumericValue())) return;
+    // The inverse functions answer in radians; the argument of a degree-mode sine,
+    // cosine or tangent is in degrees.
+    const auto* trig = dynamic_cast<const TrigRValue*>(unary);
+    if (trig != nullptr && trig->Degrees()) inverse = RadiansToDegrees(inverse);
     pending_.Append(SymScalar(new EqualRValue(u, inverse)));
 }
 
