@@ -1,0 +1,128 @@
+// The named simplification strategies: see simplification_strategies.h.
+
+#include "engine/algebra/simplification_strategies.h"
+
+#include "engine/algebra/identity_rewriting_functionals.h"
+#include "engine/algebra/rewriting_functionals.h"
+#include "engine/algebra/trig_combine.h"
+#include "engine/expr/algebra_exception.h"
+#include "engine/expr/hb_name.h"
+#include "engine/expr/sym_scalar_list.h"
+
+namespace qb {
+
+SymScalar RationalSimplifyMorpher::Morph(const SymScalar& in) const { return RationalSimplify(in); }
+
+SymScalar RecursiveRationalSimplifyMorpher::Morph(const SymScalar& in) const {
+    return RewriteWith(RationalSimplifyFunctional(), in);
+}
+
+SymScalar FactorLiteMorpher::Morph(const SymScalar& in) const {
+    return RewriteWith(FactorLiteFunctional(), in);
+}
+
+SymScalar ExpCombineMorpher::Morph(const SymScalar& in) const {
+    return RewriteWith(RecursiveExpCombineFunctional(), in);
+}
+
+bool ExpCombineMorpher::Applies(const SymScalar& s) const { return s.ContainsType(NodeTag::Exp); }
+
+SymScalar TrigSimplifyMorpher::Morph(const SymScalar& in) const {
+    SymScalar s = Canonicalized(in).TrigExpand();
+    s = Canonicalized(s).Expand();
+    s = RationalSimplify(s);
+    return RewriteWith(RecursiveTrigCombineFunctional(), s);
+}
+
+bool TrigSimplifyMorpher::Applies(const SymScalar& s) const {
+    return s.ContainsType(NodeTag::Sin) || s.ContainsType(NodeTag::Cos);
+}
+
+SymScalar SinSquaredRemovalMorpher::Morph(const SymScalar& in) const {
+    return RewriteWith(SinSquaredRemovalFunctional(kind_), in);
+}
+
+bool SinSquaredRemovalMorpher::Applies(const SymScalar& s) const { return s.ContainsType(kind_); }
+
+SymScalar ExpandAndSinSquaredRemovalMorpher::Morph(const SymScalar& in) const {
+    SymScalar s = Simplified(Canonicalized(in));
+    const SinSquaredRemovalMorpher first(first_);
+    const SinSquaredRemovalMorpher second(second_);
+    const bool hasFirst = first.Applies(s);
+    const bool hasSecond = second.Applies(s);
+    if (hasFirst || hasSecond) {
+        s = Canonicalized(s).ExpandNumDen();
+        if (hasFirst) s = first.Morph(s);
+        if (hasSecond) s = second.Morph(s);
+        s = Simplified(s);
+    }
+    s = RewriteWith(ExpandFractionalPowersFunctional(), s);
+    return Canonicalized(s).Expand();
+}
+
+SymScalar QuickSimplifyMorpher::Morph(const SymScalar& in) const {
+    SymScalar s = Canonicalized(in);
+    ExpandAndSinSquaredRemovalMorpher(NodeTag::Sin, NodeTag::Cosh).TryMorphThroughout(s);
+    return s;
+}
+
+SymScalar FullSimplifyMorpher::Morph(const SymScalar& in) const {
+    SymScalar s = Canonicalized(in);
+    ExpandAndSinSquaredRemovalMorpher(NodeTag::Sin, NodeTag::Cosh).TryMorph(s);
+    TrigSimplifyMorpher().TryMorph(s);
+    RationalSimplifyMorpher().TryMorph(s);
+    RecursiveRationalSimplifyMorpher().TryMorph(s);
+    FactorLiteMorpher().TryMorph(s);
+    // The steps above may hand back nodes shared with their intermediate results; the
+    // last step rewrites operands in place.
+    s.CopyStructure();
+    SinSquaredRemovalMorpher(NodeTag::Sin).TryMorphThroughout(s);
+    return s;
+}
+
+SymScalar QuickTrigSimplify(const SymScalar& in) {
+    SymScalar s = Canonicalized(in);
+    ExpandAndSinSquaredRemovalMorpher(NodeTag::Sin, NodeTag::Cosh).TryMorphThroughout(s);
+    TrigSimplifyMorpher().TryMorph(s);
+    return s;
+}
+
+namespace {
+
+// Whether the expression holds plain variables named X and Y, which the bivariate
+// collection would rewrite.
+bool HoldsVariablesXAndY(const SymScalar& s) {
+    OrderedSymScalarList variables;
+    s.VarList(variables);
+    bool x = false;
+    bool y = false;
+    HBListIterator<SymScalar> it(variables);
+    for (SymScalar* v = it.First(); v != nullptr; v = it.Next()) {
+        HBName name;
+        if (!SymScalar::VariableName(*v, &name)) continue;
+        x = x || name.GetText() == L"X";
+        y = y || name.GetText() == L"Y";
+    }
+    return x && y;
+}
+
+}  // namespace
+
+SymScalar StandardSimplify(const SymScalar& in) {
+    SymScalar s = RewriteWith(CombineAbsoluteValuesFunctional(), in);
+    RecursiveRationalSimplifyMorpher().TryMorph(s);
+    s = RewriteWith(CombineAbsoluteValuesFunctional(), s);
+    RationalSimplifyMorpher().TryMorph(s);
+    s = RewriteWithoutSimplify(RemoveEitherOrFunctional(), s);
+    s = RewriteWithoutSimplify(RemoveIfZeroFunctional(), s);
+    FactorLiteMorpher().TryMorph(s);
+    s.CopyStructure();
+    ExpandAndSinSquaredRemovalMorpher(NodeTag::Cos, NodeTag::Sinh).TryMorphThroughout(s);
+    s = RewriteWith(CombineNegativeRootsFunctional(), s);
+    if (HoldsVariablesXAndY(s)) {
+        throw NotImplementedError("StandardSimplify: collection as a polynomial in X and Y");
+    }
+    return s;
+}
+
+}  // namespace qb
