@@ -3,7 +3,9 @@
 #include "engine/algebra/bezout_matrix.h"
 
 #include <algorithm>
+#include <bit>
 #include <string>
+#include <unordered_map>
 
 #include "engine/algebra/polynomial_support.h"
 #include "engine/expr/algebra_cancel.h"
@@ -103,6 +105,39 @@ SymScalar BezoutMatrix::LaplaceExpand(int32_t depth, const CofactorSigns& signs)
     return sum;
 }
 
+SymScalar BezoutMatrix::ExpandedDeterminant() const {
+    if (n_ > 63) throw AlgebraException("Bezout matrix of more than 63 rows");
+    std::unordered_map<uint64_t, SymScalar> minors;
+    // The expanded minor of the rows below the used columns' count, over the columns
+    // not in used.
+    const auto minor = [&](const auto& self, uint64_t used) -> SymScalar {
+        const auto depth = static_cast<int32_t>(std::popcount(used));
+        if (depth == n_) return SymScalar(1);
+        if (const auto found = minors.find(used); found != minors.end()) return found->second;
+        CheckAlgebraCancel();
+        SymScalar sum(0);
+        for (const CoefficientTerm& term : Row(depth).Terms()) {
+            if (term.power >= static_cast<uint32_t>(n_)) {
+                throw AlgebraException("Bezout row " + std::to_string(depth) + " has degree " +
+                                       std::to_string(term.power) + ", not below " +
+                                       std::to_string(n_));
+            }
+            const uint64_t bit = uint64_t{1} << term.power;
+            if ((used & bit) != 0) continue;
+            const SymScalar e = self(self, used | bit);
+            if (e.IsZero()) continue;
+            // The live columns before this one alternate the sign from +1.
+            const int32_t before = std::popcount(~used & (bit - 1));
+            const SymScalar signed_ = before % 2 == 0 ? term.coefficient : -term.coefficient;
+            sum = sum + signed_ * e;
+        }
+        SymScalar expanded = Expanded(Simplified(sum));
+        minors.emplace(used, expanded);
+        return expanded;
+    };
+    return minor(minor, 0);
+}
+
 SymScalar BezoutResultant(const SymScalar& a, const SymScalar& b, const SymScalar& x) {
     // Cleaned first: a coefficient that collects to zero must not raise the degree.
     Polynomial pa(a, x);
@@ -112,7 +147,7 @@ SymScalar BezoutResultant(const SymScalar& a, const SymScalar& b, const SymScala
     pa = pa.LowestPowerStripped();
     pb = pb.LowestPowerStripped();
     const BezoutMatrix matrix(pa, pb);
-    return Expanded(Simplified(matrix.Determinant()));
+    return matrix.ExpandedDeterminant();
 }
 
 }  // namespace qb

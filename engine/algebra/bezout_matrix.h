@@ -52,6 +52,12 @@ class BezoutMatrix {
     // The determinant of rows depth .. n - 1 and the columns whose sign is not 0.
     SymScalar LaplaceExpand(int32_t depth, const CofactorSigns& signs) const;
 
+    // The determinant simplified and expanded, as Expand(Simplify(Determinant())) but
+    // built minor by minor: a minor depends only on the columns the rows above it
+    // took, so each of the at most 2^n of them is expanded once and reused (n 2^n
+    // products instead of n!). For up to 63 rows.
+    SymScalar ExpandedDeterminant() const;
+
   private:
     int32_t n_ = 0;
     std::vector<SCoefficientList> rows_;

@@ -70,6 +70,7 @@ TEST_F(Bezout, QuadraticAgainstLinear) {
         << RowText(m.Row(1));
     const SymScalar det = m.Determinant();
     EXPECT_EQ(det.ToText(), L"(((-1)*g1*g1*f0)+(g0*((g0*f2*(-1))+(g1*f1))))");
+    EXPECT_TRUE(IsExactlyZero(m.ExpandedDeterminant() - det));
     // The negated resultant.
     EXPECT_TRUE(IsExactlyZero(det - (f1 * g0 * g1 - f2 * g0 * g0 - f0 * g1 * g1)));
 }
@@ -138,6 +139,8 @@ TEST_F(Bezout, ResultantVanishesExactlyForASharedRoot) {
         // common powers of x first; the root 0 is tried here too).
         const BezoutMatrix matrix(Polynomial(a, x), Polynomial(b, x));
         const SymScalar r = Expanded(Simplified(matrix.Determinant()));
+        // The minor-by-minor expansion agrees with the plain one.
+        EXPECT_EQ(matrix.ExpandedDeterminant().ToText(), r.ToText());
         EXPECT_EQ(r.IsZero(), common) << a.ToText() << " and " << b.ToText() << ": " << r.ToText();
         EXPECT_TRUE(r->IsNumber()) << r.ToText();
     }
