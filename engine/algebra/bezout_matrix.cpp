@@ -81,6 +81,15 @@ Polynomial BezoutMatrix::BezoutRow(const Polynomial& f, const Polynomial& gShift
     return row;
 }
 
+void BezoutMatrix::CheckRowPower(int32_t row, uint32_t power) const {
+    // The top terms of a row cancel; a power that is still n or above means a
+    // coefficient that is zero was not recognised as zero.
+    if (power >= static_cast<uint32_t>(n_)) {
+        throw AlgebraException("Bezout row " + std::to_string(row) + " has degree " +
+                               std::to_string(power) + ", not below " + std::to_string(n_));
+    }
+}
+
 SymScalar BezoutMatrix::Determinant() const { return LaplaceExpand(0, CofactorSigns(n_)); }
 
 SymScalar BezoutMatrix::LaplaceExpand(int32_t depth, const CofactorSigns& signs) const {
@@ -88,13 +97,7 @@ SymScalar BezoutMatrix::LaplaceExpand(int32_t depth, const CofactorSigns& signs)
     CheckAlgebraCancel();
     SymScalar sum(0);
     for (const CoefficientTerm& term : Row(depth).Terms()) {
-        // The top terms of a row cancel; a power that is still n or above means a
-        // coefficient that is zero was not recognised as zero.
-        if (term.power >= static_cast<uint32_t>(n_)) {
-            throw AlgebraException("Bezout row " + std::to_string(depth) + " has degree " +
-                                   std::to_string(term.power) + ", not below " +
-                                   std::to_string(n_));
-        }
+        CheckRowPower(depth, term.power);
         const auto k = static_cast<int32_t>(term.power);
         if (signs[k] == 0) continue;
         CofactorSigns minor = signs;
@@ -117,11 +120,7 @@ SymScalar BezoutMatrix::ExpandedDeterminant() const {
         CheckAlgebraCancel();
         SymScalar sum(0);
         for (const CoefficientTerm& term : Row(depth).Terms()) {
-            if (term.power >= static_cast<uint32_t>(n_)) {
-                throw AlgebraException("Bezout row " + std::to_string(depth) + " has degree " +
-                                       std::to_string(term.power) + ", not below " +
-                                       std::to_string(n_));
-            }
+            CheckRowPower(depth, term.power);
             const uint64_t bit = uint64_t{1} << term.power;
             if ((used & bit) != 0) continue;
             const SymScalar e = self(self, used | bit);

@@ -59,6 +59,9 @@ class BezoutMatrix {
     SymScalar ExpandedDeterminant() const;
 
   private:
+    // Throws AlgebraException for a row term of power n or above.
+    void CheckRowPower(int32_t row, uint32_t power) const;
+
     int32_t n_ = 0;
     std::vector<SCoefficientList> rows_;
 };

@@ -10,17 +10,14 @@
 #include <vector>
 
 #include "engine/algebra/polynomial.h"
-#include "engine/expr/hb_name.h"
-#include "engine/expr/rv_numeric.h"
 #include "engine/expr/sym_scalar.h"
+#include "engine/expr/tests/services_test_support.h"
 
 namespace qb::polynomial_test {
 
-inline SymScalar Var(const std::wstring& name, double value = 0) {
-    return SymScalar(HBName(name), HBReal(value));
-}
-inline SymScalar Int(int32_t n) { return SymScalar(n); }
-inline SymScalar Q(int16_t p, int16_t q) { return SymScalar(new RVRational(p, q)); }
+using services_test::Int;
+using services_test::Q;
+using services_test::Var;
 
 inline SymScalar Simplified(const SymScalar& s) { return s.MutableNode().Simplify(); }
 inline SymScalar Expanded(SymScalar s) { return s.Expand(); }
