@@ -125,6 +125,8 @@ void SCoefficientList::DivideAllExact(const SymScalar& s) {
 void SCoefficientList::Clean() {
     auto& terms = list_->Terms();
     for (CoefficientTerm& term : terms) {
+        // A number is its own canonical, simplified and expanded form.
+        if (term.coefficient->IsNumber()) continue;
         term.coefficient = Expanded(Simplified(Canonical(term.coefficient)));
     }
     std::erase_if(terms, [](const CoefficientTerm& t) { return t.coefficient.IsZero(); });

@@ -59,8 +59,8 @@ void Polynomial::DivisionStep(const Polynomial& divisor, Polynomial& quotient, b
     quotient.AddTerm(q, a - b);
     Polynomial t = divisor.ShiftedCopy(static_cast<int32_t>(a - b));
     t.MultiplyAll(q);
+    // Subtract cleans the remainder; a second Clean would change nothing.
     Subtract(t);
-    Clean();
     // The leading term did not cancel: the leading coefficients do not divide exactly,
     // and repeating the step would never end.
     if (HasTerms() && Degree() >= a) done = true;
@@ -93,8 +93,8 @@ void Polynomial::PseudoDivisionStep(const Polynomial& divisor, Polynomial& quoti
     Polynomial t = divisor.ShiftedCopy(static_cast<int32_t>(n));
     t.MultiplyAll(l);
     MultiplyAll(lcB);
+    // Subtract cleans the remainder.
     Subtract(t);
-    Clean();
 }
 
 // --- Subresultant remainder sequence ---------------------------------------------------
