@@ -14,6 +14,7 @@
 #include "engine/algebra/polynomial.h"
 #include "engine/algebra/polynomial_support.h"
 #include "engine/expr/algebra_cancel.h"
+#include "engine/expr/algebra_exception.h"
 #include "engine/expr/rv_numeric.h"
 
 namespace qb {
@@ -176,7 +177,32 @@ Polynomial Polynomial::PrimitiveGcd(const Polynomial& b) const {
     return b1;
 }
 
+namespace {
+
+// The gcd of polynomials whose coefficients are polynomials in further variables
+// recurses through the contents (the expression gcd of coefficients comes back
+// here); the depth is bounded so that a pathological expression gives an error
+// rather than exhausting the stack.
+constexpr int32_t kMaxGcdNesting = 64;
+thread_local int32_t tGcdNesting = 0;
+
+class GcdNestingGuard {
+  public:
+    GcdNestingGuard() {
+        if (tGcdNesting >= kMaxGcdNesting) {
+            throw AlgebraException("polynomial gcd nested more than 64 levels deep");
+        }
+        ++tGcdNesting;
+    }
+    ~GcdNestingGuard() { --tGcdNesting; }
+    GcdNestingGuard(const GcdNestingGuard&) = delete;
+    GcdNestingGuard& operator=(const GcdNestingGuard&) = delete;
+};
+
+}  // namespace
+
 Polynomial Polynomial::Gcd(Polynomial b) {
+    const GcdNestingGuard guard;
     // The copy taken by value would otherwise share the caller's list.
     b.Detach();
     const SymScalar contentA = MakePrimitive();
