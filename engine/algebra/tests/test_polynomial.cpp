@@ -165,6 +165,28 @@ TEST_F(PolynomialTest, LowDegreeRoots) {
     }
 }
 
+TEST_F(PolynomialTest, RootsOfRandomQuadraticsSubstituteToExactlyZero) {
+    RandomPolynomials random(6060);
+    for (int trial = 0; trial < 100; ++trial) {
+        // k (x - r1)(x - r2) with rational roots, or k x^2 + c (roots that are roots).
+        const SymScalar k = Int(random.Between(1, 4) * (trial % 2 == 0 ? 1 : -1));
+        const SymScalar r1 = Q(static_cast<int16_t>(random.Between(-9, 9)),
+                               static_cast<int16_t>(random.Between(1, 3)));
+        const SymScalar r2 = Int(random.Between(-9, 9));
+        const SymScalar e = trial % 5 == 4 ? k * Pow(x, Int(2)) - Int(random.Between(1, 20))
+                                           : Expanded(k * (x - r1) * (x - r2));
+        Polynomial p(e, x);
+        p.Clean();
+        SymScalarList roots;
+        ASSERT_TRUE(p.Roots(roots)) << e.ToText();
+        EXPECT_EQ(roots.Count(), 2);
+        SymScalarListIterator it(roots);
+        for (SymScalar* r = it.First(); r != nullptr; r = it.Next()) {
+            EXPECT_TRUE(IsExactlyZero(p.Evaluate(*r))) << e.ToText() << " at " << r->ToText();
+        }
+    }
+}
+
 TEST_F(PolynomialTest, PairIndexIsTheCantorPairing) {
     const uint32_t expected[][3] = {{0, 0, 0}, {1, 0, 1}, {0, 1, 2}, {2, 0, 3},
                                     {1, 1, 4}, {0, 2, 5}, {3, 0, 6}, {200, 300, 125250 + 300}};
