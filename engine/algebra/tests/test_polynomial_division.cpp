@@ -145,14 +145,16 @@ TEST_F(PolynomialDivision, QuotientTimesDivisorPlusRemainderIsTheDividend) {
 }
 
 TEST_F(PolynomialDivision, BivariateExactQuotients) {
-    RandomPolynomials random(77);
-    for (int trial = 0; trial < 40; ++trial) {
-        const SymScalar a = random.Bivariate(x, y, random.Between(0, 3), random.Between(0, 2));
-        const SymScalar b = random.Bivariate(x, y, random.Between(1, 3), random.Between(0, 2));
-        bool inexact = false;
-        const Polynomial q = P(Expanded(a * b)).Divide(P(b), inexact);
-        EXPECT_FALSE(inexact) << a.ToText() << " * " << b.ToText();
-        EXPECT_TRUE(IsExactlyZero(q.ToSymScalar() - a)) << a.ToText() << " * " << b.ToText();
+    for (const bool rational : {false, true}) {
+        RandomPolynomials random(77 + rational, rational);
+        for (int trial = 0; trial < 30; ++trial) {
+            const SymScalar a = random.Bivariate(x, y, random.Between(0, 3), random.Between(0, 2));
+            const SymScalar b = random.Bivariate(x, y, random.Between(1, 3), random.Between(0, 2));
+            bool inexact = false;
+            const Polynomial q = P(Expanded(a * b)).Divide(P(b), inexact);
+            EXPECT_FALSE(inexact) << a.ToText() << " * " << b.ToText();
+            EXPECT_TRUE(IsExactlyZero(q.ToSymScalar() - a)) << a.ToText() << " * " << b.ToText();
+        }
     }
 }
 
