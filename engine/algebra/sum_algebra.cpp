@@ -87,9 +87,9 @@ SymScalar SumRValue::CancelCommonFactor(SymScalar& other, SymScalar& factor, boo
     if (other.IsTag(kTag)) {
         // Two sums with a polynomial variable in common need their polynomial gcd.
         if (!Self().CommonPolyVar(other).IsTag(NodeTag::Error)) {
-            ThrowNotBuilt("CancelCommonFactor of two sums in a common variable (polynomial gcd)");
+            return CancelCommonFactorOfPolynomials(other, factor);
         }
-        return CancelCommonFactorOfTerms(other, factor, flag);
+        return CancelCommonFactorGeneral(other, factor, flag);
     }
     const bool polynomialPower = other.IsTag(NodeTag::Power) && other->IsPolynomialForm();
     if (other.IsTag(NodeTag::Product) || polynomialPower) {
@@ -99,7 +99,7 @@ SymScalar SumRValue::CancelCommonFactor(SymScalar& other, SymScalar& factor, boo
         other = std::move(reducedOther);
         return quotient;
     }
-    return CancelCommonFactorOfTerms(other, factor, flag);
+    return CancelCommonFactorGeneral(other, factor, flag);
 }
 
 SymScalar SumRValue::CancelCommonFactorOfTerms(SymScalar& other, SymScalar& factor,

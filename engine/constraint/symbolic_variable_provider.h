@@ -27,9 +27,6 @@
 #include <cstdint>
 
 #include "engine/expr/sym_scalar.h"
-#include "engine/geometry/sym_line.h"
-#include "engine/geometry/sym_point.h"
-#include "engine/geometry/sym_vector.h"
 #include "engine/numeric/hbreal.h"
 #include "engine/numeric/s_line.h"
 #include "engine/numeric/s_point.h"
@@ -37,8 +34,13 @@
 
 namespace qb {
 
+// The geometry values are only named here (by value in declarations is allowed), so
+// that the algebra layer can include this interface without the geometry headers.
 class HBGObject;
 class SymGeometricSolver;
+class SymLine;
+class SymPoint;
+class SymVector;
 class edge;
 class gobject;
 

@@ -75,8 +75,7 @@ class SumRValue final : public NaryRValue {
     // The common factor of this sum and other: factor receives it, other is divided
     // by it and the quotient of this sum is returned. A product or polynomial power
     // partner does the work; otherwise the terms' common factor is cancelled against
-    // other. Two sums with a polynomial variable in common need the polynomial gcd,
-    // which is not part of this build (NotImplementedError).
+    // other. Two sums with a polynomial variable in common cancel their polynomial gcd.
     SymScalar CancelCommonFactor(SymScalar& other, SymScalar& factor, bool flag) override;
     // Least common multiple of the terms' coefficient denominators.
     BigInteger DenominatorLcm() const override;
@@ -115,6 +114,14 @@ class SumRValue final : public NaryRValue {
     // The general rule of CancelCommonFactor: the common factor g of the terms, its
     // common part with other, and the terms divided by it.
     SymScalar CancelCommonFactorOfTerms(SymScalar& other, SymScalar& factor, bool flag) const;
+    // CancelCommonFactorOfTerms on a copy whose non-polynomial atoms are inert while
+    // the factors are found; quotient and factor come back unwrapped
+    // (engine/algebra/sum_polynomial_gcd.cpp).
+    SymScalar CancelCommonFactorGeneral(SymScalar& other, SymScalar& factor, bool flag) const;
+    // Two sums sharing a polynomial variable: their polynomial gcd, with the
+    // non-polynomial atoms of both inert meanwhile; other and the returned quotient
+    // are divided by it exactly.
+    SymScalar CancelCommonFactorOfPolynomials(SymScalar& other, SymScalar& factor) const;
     // left: the sum of the terms that are not negative; right: the sum of the
     // magnitudes of the negative ones (a - b > 0 read as a > b); both simplified.
     void SplitSides(SymScalar& left, SymScalar& right) const;

@@ -237,6 +237,27 @@ public:
     // Resets the byte-image sequence number of every node (bookkeeping only).
     void ZeroIndexes() const;
 
+    // --- Polynomial entry points (engine/algebra/polynomial_entry_points.cpp) ------------
+    // The expression read as a polynomial in one variable (engine/algebra/polynomial.h).
+    // In place: this handle becomes the primitive part in x, content the content
+    // (integer 0 for the expression 0).
+    void ExtractContent(SymScalar& content, const SymScalar& x);
+    // The polynomial quotient by the divisor in their main common variable (a numeric
+    // divisor: the simplified quotient); expanded when the division was exact.
+    SymScalar PolynomialQuotient(const SymScalar& divisor) const;
+    // The polynomial gcd in the main common variable; 1 without a common variable or
+    // when either expression holds an indeterminate.
+    SymScalar PolynomialGcd(const SymScalar& other) const;
+    // A sum as its terms' common factor times the expanded rest; otherwise a copy.
+    SymScalar FactorOutCommonFactor() const;
+    // A sum in x as the product of its square-free factors to their multiplicities.
+    SymScalar SquareFreeFactor(const SymScalar& x) const;
+    // full: content and square-free factors in the last polynomial atom (the content
+    // factored once more unless inner); otherwise the sum over a common denominator.
+    SymScalar Factor(bool full, bool inner) const;
+    // sin(a)/cos(a) as tan(a), cos(a)/sin(a) as tan(pi/2 - a); otherwise a copy.
+    SymScalar RatioToTan() const;
+
     // Evaluation. EvaluateAt: the value with the plain variable's node at x (finite 0,
     // nothing changed, when variable is not a plain variable); the variable's own value
     // and this handle's cached value stay. EvaluateAtMany: the same for several

@@ -102,17 +102,17 @@ TEST(EquationSolverTest, SolutionsOnATableOfEquations) {
     }
 }
 
-TEST(EquationSolverTest, FractionsOfTwoSumsWaitForThePolynomialGcd) {
-    // Cancelling 1/x + 1/(x + 1) over its common denominator needs the gcd of two sums in
-    // x, which this build does not have: the engine error leaves the solver, and a tried
-    // solve keeps the node.
+TEST(EquationSolverTest, FractionsOfTwoSumsAreSolvedOverTheirCommonDenominator) {
+    // 1/x + 1/(x + 1) = 0 goes over the common denominator through the gcd of the two
+    // sums in x: (2x + 1)/(x(x + 1)) = 0 has the one solution -1/2.
     const SymScalar x = Var(L"x", 0.4);
     const SymScalar equation = Equation(Int(1) / x + Int(1) / (x + Int(1)), Int(0));
     EquationSolver solver(equation, x);
-    EXPECT_THROW(solver.Run(), AlgebraException);
-    SymScalar node(new SolveRValue(equation, x, HBReal(-0.5)));
-    EXPECT_FALSE(PerformSolveMorpher().TryMorph(node));
-    EXPECT_TRUE(node.IsTag(NodeTag::Solve));
+    EXPECT_NO_THROW(solver.Run());
+    SymScalar node(new SolveRValue(equation, x, HBReal(-0.4)));
+    EXPECT_TRUE(PerformSolveMorpher().TryMorph(node));
+    EXPECT_FALSE(node.IsTag(NodeTag::Solve));
+    EXPECT_EQ(node.ToText(), L"(-1/2)");
 }
 
 TEST(EquationSolverTest, ChoosesTheNearestSolution) {

@@ -81,10 +81,9 @@ TEST_F(MorpherTest, TryMorphCatchesEngineErrorsButNotCancellation) {
     EXPECT_EQ(s.ToText(), L"(y*x)");
     EXPECT_THROW(CancellingMorpher().TryMorph(s), AlgebraCancel::Exception);
     EXPECT_EQ(s.ToText(), L"(y*x)");
-    // A strategy made of tried steps returns a valid expression whatever fails inside:
-    // the cancellation of (x^2 - 1)/(x - 1) needs the polynomial gcd.
+    // The full strategy cancels (x^2 - 1)/(x - 1) through the polynomial gcd.
     const SymScalar fraction = Simplified((Pow(x_, Int(2)) - Int(1)) / (x_ - Int(1)));
-    EXPECT_EQ(FullSimplifyMorpher().Morph(fraction).ToText(), fraction.ToText());
+    EXPECT_EQ(FullSimplifyMorpher().Morph(fraction).ToText(), L"(1+x)");
 }
 
 TEST_F(MorpherTest, EitherOrBranchesAreTriedOneAtATime) {

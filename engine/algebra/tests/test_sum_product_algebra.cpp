@@ -264,11 +264,13 @@ TEST_F(NodeAlgebra, CommonFactorsOfProducts) {
     EXPECT_EQ(Show(quotient), L"(x * 2)");
     EXPECT_EQ(Show(other), L"3");
     EXPECT_EQ(Show(factor), L"2");
-    // Sums against sums need the polynomial gcd, which is not part of this build.
+    // Sums against sums sharing a variable cancel their polynomial gcd: here 1.
     SymScalar sum = SumOf({x, y});
     SymScalar otherSum = SumOf({x, z});
-    EXPECT_THROW(sum.MutableNode().CancelCommonFactor(otherSum, factor, false),
-                 NotImplementedError);
+    const SymScalar coprime = sum.MutableNode().CancelCommonFactor(otherSum, factor, false);
+    EXPECT_EQ(factor.ToText(), L"1");
+    EXPECT_EQ(coprime.ToText(), L"(x+y)");
+    EXPECT_EQ(otherSum.ToText(), L"(x+z)");
 }
 
 TEST_F(NodeAlgebra, CommonDenominatorOfNumericFractions) {

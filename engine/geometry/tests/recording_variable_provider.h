@@ -22,8 +22,17 @@ namespace qb::test_doubles {
 
 class RecordingVariableProvider final : public SymbolicVariableProvider {
   public:
+    // An intermediate variable as it was made: its name, definition and flag.
+    struct Record {
+        std::wstring name;
+        SymScalar definition;
+        int32_t flag;
+    };
+
     // Every name handed out, in order ("φ[0]", "d[0]" ...).
     const std::vector<std::wstring>& Names() const { return names_; }
+    // Every intermediate variable made, in order.
+    const std::vector<Record>& Records() const { return records_; }
     bool Created() const { return created_; }
     const std::vector<SymScalar>& AngleVariables() const { return angles_; }
     const SymScalar& FirstAngle() const { return firstAngle_; }
@@ -145,6 +154,7 @@ class RecordingVariableProvider final : public SymbolicVariableProvider {
 
     SymScalar Wrap(const std::wstring& base, const SymScalar& e, int32_t flag) {
         const SymScalar symbol(NextName(base), e.Value());
+        records_.push_back(Record{names_.back(), e, flag});
         return SymScalar(new RVIntermediateVariable(symbol, e, flag), e.Value());
     }
 
@@ -154,6 +164,7 @@ class RecordingVariableProvider final : public SymbolicVariableProvider {
 
     std::map<std::wstring, int> counters_;
     std::vector<std::wstring> names_;
+    std::vector<Record> records_;
     bool created_ = false;
     bool firstAngleTaken_ = false;
     SymScalar firstAngle_{0};

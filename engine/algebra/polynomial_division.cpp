@@ -1,0 +1,227 @@
+// Division of polynomials with expression coefficients: long division, pseudo-
+// division, the subresultant remainder sequence, contents and greatest common
+// divisors, and the exact quotient of two expressions built on them.
+//
+// Every coefficient division is the exact quotient of expressions (ExactDivide),
+// which for coefficients that are polynomials in another variable comes back here.
+// The loops are guarded: a division step that cannot lower the degree (leading
+// coefficients that do not divide exactly, a zero divisor) ends the division as
+// inexact, and the remainder sequence is bounded by the degree it starts from.
+
+#include <cstdint>
+#include <utility>
+
+#include "engine/algebra/polynomial.h"
+#include "engine/algebra/polynomial_support.h"
+#include "engine/expr/algebra_cancel.h"
+#include "engine/expr/algebra_exception.h"
+#include "engine/expr/rv_numeric.h"
+
+namespace qb {
+
+using polynomial_support::Expanded;
+using polynomial_support::IntegerOf;
+using polynomial_support::Simplified;
+
+SymScalar ExactDivide(const SymScalar& a, const SymScalar& b) {
+    if (b->IsNumber()) return Simplified(a / b);
+    const SymScalar x = a.CommonPolyVar(b);
+    if (x.IsTag(NodeTag::Error)) return Simplified(a / b);
+    const Polynomial dividend(a, x);
+    const Polynomial divisor(b, x);
+    bool inexact = false;
+    const Polynomial quotient = dividend.Divide(divisor, inexact);
+    return Expanded(quotient.ToSymScalar());
+}
+
+// --- Long division ------------------------------------------------------------------
+
+Polynomial Polynomial::Divide(const Polynomial& divisor, bool& inexact) const {
+    CheckAlgebraCancel();
+    Polynomial remainder = *this;
+    remainder.Detach();
+    Polynomial quotient(variable_);
+    const SymScalar scale = Simplified(scale_ / divisor.scale_);
+    inexact = false;
+    while (!inexact && remainder.HasTerms()) remainder.DivisionStep(divisor, quotient, inexact);
+    quotient.scale_ = scale;
+    return quotient;
+}
+
+void Polynomial::DivisionStep(const Polynomial& divisor, Polynomial& quotient, bool& done) {
+    CheckAlgebraCancel();
+    const uint32_t a = Degree();
+    const uint32_t b = divisor.Degree();
+    if (a < b || !divisor.HasTerms()) {
+        done = true;
+        return;
+    }
+    const SymScalar q = ExactDivide(LeadingCoefficient(), divisor.LeadingCoefficient());
+    quotient.AddTerm(q, a - b);
+    Polynomial t = divisor.ShiftedCopy(static_cast<int32_t>(a - b));
+    t.MultiplyAll(q);
+    // Subtract cleans the remainder; a second Clean would change nothing.
+    Subtract(t);
+    // The leading term did not cancel: the leading coefficients do not divide exactly,
+    // and repeating the step would never end.
+    if (HasTerms() && Degree() >= a) done = true;
+}
+
+// --- Pseudo-division ------------------------------------------------------------------
+
+Polynomial Polynomial::PseudoDivide(const Polynomial& divisor, Polynomial& remainder) const {
+    remainder = *this;
+    remainder.Detach();
+    Polynomial quotient(variable_);
+    const int64_t d = static_cast<int64_t>(Degree()) - static_cast<int64_t>(divisor.Degree());
+    for (int64_t n = d; n >= 0; --n) {
+        remainder.PseudoDivisionStep(divisor, quotient, static_cast<uint32_t>(n));
+    }
+    return quotient;
+}
+
+void Polynomial::PseudoDivisionStep(const Polynomial& divisor, Polynomial& quotient, uint32_t n) {
+    CheckAlgebraCancel();
+    const SymScalar lcB = divisor.LeadingCoefficient();
+    SymScalar l = LeadingCoefficient();
+    if (!HasTerms() || Degree() < divisor.Degree() + n) l = SymScalar(0);
+    // The later steps multiply the quotient by lc B once each: n times in all.
+    if (n != 0) {
+        quotient.AddTerm(l * Pow(lcB, IntegerOf(n)), n);
+    } else {
+        quotient.AddTerm(l, 0);
+    }
+    Polynomial t = divisor.ShiftedCopy(static_cast<int32_t>(n));
+    t.MultiplyAll(l);
+    MultiplyAll(lcB);
+    // Subtract cleans the remainder.
+    Subtract(t);
+}
+
+// --- Subresultant remainder sequence ---------------------------------------------------
+
+bool Polynomial::SubresultantStep(Polynomial& b, SymScalar& g, SymScalar& h) {
+    CheckAlgebraCancel();
+    const uint32_t d = Degree() - b.Degree();
+    Polynomial r(variable_);
+    PseudoDivide(b, r);
+    if (!r.HasTerms()) return true;
+    if (r.Degree() == 0) {
+        // A non-zero constant remainder: the two are coprime.
+        b = Polynomial(SymScalar(1), variable_);
+        return true;
+    }
+    *this = b;
+    r.DivideAllExact(Simplified(g * Pow(h, IntegerOf(d))));
+    g = LeadingCoefficient();
+    SymScalar t = Pow(g, IntegerOf(d));
+    if (d == 0) {
+        t = t * h;
+    } else if (d >= 2) {
+        h = Simplified(Pow(h, IntegerOf(d - 1)));
+        t = ExactDivide(t, h);
+    }
+    h = t;
+    b = std::move(r);
+    Clean();
+    b.Clean();
+    return false;
+}
+
+// --- Content and greatest common divisor ----------------------------------------------
+
+SymScalar Polynomial::MakePrimitive() {
+    if (!HasTerms()) return SymScalar(0);
+    const auto terms = Terms();
+    SymScalar c = terms.front().coefficient;
+    for (size_t i = 1; i < terms.size() && !c.IsOne(); ++i) {
+        c = CommonFactor(c, terms[i].coefficient);
+    }
+    c = Simplified(c);
+    // Coefficients that are all zero (an uncleaned zero polynomial) have no content to
+    // divide by.
+    if (!c.IsOne() && !c.IsZero()) {
+        Clean();
+        DivideAllExact(c);
+        Clean();
+    }
+    return c;
+}
+
+Polynomial Polynomial::PrimitiveGcd(const Polynomial& b) const {
+    if (Degree() < b.Degree()) return b.PrimitiveGcd(*this);
+    Polynomial a1 = *this;
+    a1.Detach();
+    Polynomial b1 = b;
+    b1.Detach();
+    b1.Clean();
+    if (b1.HasTerms()) {
+        SymScalar g(1);
+        SymScalar h(1);
+        // Each step lowers the degree of b1, so the sequence ends within its degree;
+        // the bound only matters for a coefficient that is zero but not seen as such.
+        const uint32_t maxSteps = b1.Degree() + 2;
+        for (uint32_t step = 0; step < maxSteps; ++step) {
+            if (a1.SubresultantStep(b1, g, h)) break;
+        }
+    } else {
+        // gcd(a, 0) = a.
+        b1 = std::move(a1);
+        b1.Clean();
+    }
+    b1.MakePrimitive();
+    if (b1.LeadingCoefficient()->IsNegative()) {
+        b1.MultiplyAll(SymScalar(-1));
+        b1.Clean();
+    }
+    return b1;
+}
+
+namespace {
+
+// The gcd of polynomials whose coefficients are polynomials in further variables
+// recurses through the contents (the expression gcd of coefficients comes back
+// here); the depth is bounded so that a pathological expression gives an error
+// rather than exhausting the stack.
+constexpr int32_t kMaxGcdNesting = 64;
+thread_local int32_t tGcdNesting = 0;
+
+class GcdNestingGuard {
+  public:
+    GcdNestingGuard() {
+        if (tGcdNesting >= kMaxGcdNesting) {
+            throw AlgebraException("polynomial gcd nested more than 64 levels deep");
+        }
+        ++tGcdNesting;
+    }
+    ~GcdNestingGuard() { --tGcdNesting; }
+    GcdNestingGuard(const GcdNestingGuard&) = delete;
+    GcdNestingGuard& operator=(const GcdNestingGuard&) = delete;
+};
+
+}  // namespace
+
+Polynomial Polynomial::Gcd(Polynomial b) {
+    const GcdNestingGuard guard;
+    // The copy taken by value would otherwise share the caller's list.
+    b.Detach();
+    const SymScalar contentA = MakePrimitive();
+    const SymScalar contentB = b.MakePrimitive();
+    TakeScale();
+    b.TakeScale();
+    Polynomial g = PrimitiveGcd(b);
+    // A zero polynomial's content is 0; gcd(0, c) = c.
+    SymScalar c(nullptr);
+    if (contentA.IsZero()) {
+        c = contentB;
+    } else if (contentB.IsZero()) {
+        c = contentA;
+    } else {
+        c = CommonFactor(contentA, contentB);
+    }
+    g.MultiplyAll(c);
+    g.Clean();
+    return g;
+}
+
+}  // namespace qb

@@ -1,0 +1,55 @@
+// The common factor of a sum and another expression where the atoms that are not
+// polynomial (roots, real numbers, absolute values, indeterminates) must stay opaque:
+// they are wrapped in inert nodes of one fresh marker while the factor is found, and
+// unwrapped from the results, so that the collection and the polynomial routines
+// treat them as plain atoms. The marking works on private copies; the inputs stay.
+
+#include "engine/algebra/rewriting_functionals.h"
+#include "engine/expr/change_counter.h"
+#include "engine/expr/sum_rvalue.h"
+
+namespace qb {
+
+namespace {
+
+// A private copy of s with the non-polynomial atoms wrapped with the marker.
+SymScalar MarkedCopy(const SymScalar& s, int32_t marker) {
+    SymScalar copy = s;
+    copy.CopyStructure();
+    MakeInertFunctional wrap(marker);
+    wrap.Apply(copy);
+    return copy;
+}
+
+}  // namespace
+
+SymScalar SumRValue::CancelCommonFactorOfPolynomials(SymScalar& other, SymScalar& factor) const {
+    const int32_t marker = NextInertMarker();
+    const SymScalar c = MarkedCopy(Self(), marker);
+    SymScalar divided = MarkedCopy(other, marker);
+    SymScalar g = c.PolynomialGcd(divided);
+    SymScalar quotient = c;
+    if (!g.IsZero() && !g.IsOne()) {
+        divided = divided.PolynomialQuotient(g);
+        quotient = c.PolynomialQuotient(g);
+    }
+    quotient.RemoveInert(marker);
+    divided.RemoveInert(marker);
+    g.RemoveInert(marker);
+    other = std::move(divided);
+    factor = std::move(g);
+    return quotient;
+}
+
+SymScalar SumRValue::CancelCommonFactorGeneral(SymScalar& other, SymScalar& factor,
+                                               bool flag) const {
+    const int32_t marker = NextInertMarker();
+    // Wrapping never replaces the sum itself, only atoms below it.
+    const SymScalar c = MarkedCopy(Self(), marker);
+    SymScalar quotient = c.As<SumRValue>()->CancelCommonFactorOfTerms(other, factor, flag);
+    quotient.RemoveInert(marker);
+    factor.RemoveInert(marker);
+    return quotient.MutableNode().Simplify();
+}
+
+}  // namespace qb
