@@ -23,7 +23,32 @@ SymScalar Build(NodeTag tag, std::initializer_list<SymScalar> operands, const HB
 // A new sum or product of a and b with nested nodes of its kind spliced in.
 SymScalar BuildFlattened(NodeTag tag, const SymScalar& a, const SymScalar& b, const HBReal& value) {
     SymScalar result = Build(tag, {a, b}, value);
-    AsNary(result.MutableNode())->Flatten();
+    NaryRValue* node = AsNary(result.MutableNode());
+    const bool aNested = a.IsTag(tag);
+    const bool bNested = b.IsTag(tag);
+    if (aNested || bNested) {
+        // What Flatten makes of (a, b), with the list allocated once at its final size
+        // (s = s + t in a loop otherwise regrows a list as long as s every time): the
+        // operands not of this kind in order, then the nested nodes' operands.
+        NaryRValue::OperandList list;
+        const auto size = [&](const SymScalar& x, bool nested) {
+            return nested ? AsNary(x.Node())->Operands().size() : size_t{1};
+        };
+        list.reserve(size(a, aNested) + size(b, bNested));
+        if (!aNested) list.push_back(a);
+        if (!bNested) list.push_back(b);
+        bool deeper = false;
+        for (const SymScalar* nested : {aNested ? &a : nullptr, bNested ? &b : nullptr}) {
+            if (nested == nullptr) continue;
+            for (const SymScalar& op : AsNary(nested->Node())->Operands()) {
+                deeper = deeper || op.IsTag(tag);
+                list.push_back(op);
+            }
+        }
+        node->MutableOperands() = std::move(list);
+        // Nodes of this kind one level further down are spliced in the same way.
+        if (deeper) node->Flatten();
+    }
     result.SetValue(value);
     return result;
 }
