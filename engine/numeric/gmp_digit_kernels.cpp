@@ -17,10 +17,27 @@ constexpr std::size_t kDigitsPerLimb = GMP_NUMB_BITS / 16;
 
 std::size_t LimbCount(std::size_t digits) { return (digits + kDigitsPerLimb - 1) / kDigitsPerLimb; }
 
-// Limb buffers: the operands, products and quotients of the long paths.
-using Limbs = std::unique_ptr<mp_limb_t[]>;
+// Working limbs for the operands, products and quotients: on the stack when short.
+class Limbs {
+  public:
+    explicit Limbs(std::size_t n) {
+        if (n > kStackLimbs) {
+            heap_.reset(new mp_limb_t[n]);
+            data_ = heap_.get();
+        }
+    }
+    Limbs(const Limbs&) = delete;
+    Limbs& operator=(const Limbs&) = delete;
 
-Limbs NewLimbs(std::size_t n) { return Limbs(new mp_limb_t[n]); }
+    mp_limb_t* get() { return data_; }
+    mp_limb_t& operator[](std::size_t i) { return data_[i]; }
+
+  private:
+    static constexpr std::size_t kStackLimbs = 64;
+    mp_limb_t stack_[kStackLimbs];
+    std::unique_ptr<mp_limb_t[]> heap_;
+    mp_limb_t* data_ = stack_;
+};
 
 // Copies n digits into LimbCount(n) limbs, least significant first.
 void ToLimbs(const Digit* d, std::size_t n, mp_limb_t* out) {
@@ -61,7 +78,7 @@ std::vector<Digit> TrimmedDigits(const mp_limb_t* limbs, std::size_t n) {
 void Multiply(const Digit* a, std::size_t n, const Digit* b, std::size_t m, Digit* r) {
     const std::size_t an = LimbCount(n);
     const std::size_t bn = LimbCount(m);
-    Limbs work = NewLimbs(an + bn + an + bn);
+    Limbs work(an + bn + an + bn);
     mp_limb_t* la = work.get();
     mp_limb_t* lb = la + an;
     mp_limb_t* lr = lb + bn;
@@ -81,7 +98,7 @@ void Divide(const Digit* u, std::size_t un, const Digit* v, std::size_t vn, Digi
     const std::size_t lu = LimbCount(un);
     const std::size_t lv = LimbCount(vn);
     const std::size_t lq = lu - lv + 1;
-    Limbs work = NewLimbs(lu + lv + lq + lv);
+    Limbs work(lu + lv + lq + lv);
     mp_limb_t* pu = work.get();
     mp_limb_t* pv = pu + lu;
     mp_limb_t* pq = pv + lv;
@@ -102,7 +119,7 @@ std::vector<Digit> OddGcd(const Digit* a, std::size_t an, const Digit* b, std::s
     }
     const std::size_t la = LimbCount(an);
     const std::size_t lb = LimbCount(bn);
-    Limbs work = NewLimbs(la + lb + lb);
+    Limbs work(la + lb + lb);
     mp_limb_t* pa = work.get();
     mp_limb_t* pb = pa + la;
     mp_limb_t* pg = pb + lb;
@@ -117,7 +134,7 @@ std::vector<Digit> OddGcd(const Digit* a, std::size_t an, const Digit* b, std::s
 
 std::string ToDecimal(const Digit* d, std::size_t n) {
     std::size_t limbs = LimbCount(n);
-    Limbs work = NewLimbs(limbs + 1);
+    Limbs work(limbs + 1);
     ToLimbs(d, n, work.get());
     while (limbs > 1 && work[limbs - 1] == 0) --limbs;
     if (limbs == 1 && work[0] == 0) return "0";
@@ -138,7 +155,7 @@ std::vector<Digit> FromDecimal(const wchar_t* text, std::size_t len) {
     for (std::size_t i = 0; i < len; ++i) raw[i] = static_cast<unsigned char>(text[i] - L'0');
     // log2(10) < 3.33 bits per decimal digit.
     const std::size_t limbs = len * 333 / 100 / GMP_NUMB_BITS + 2;
-    Limbs work = NewLimbs(limbs);
+    Limbs work(limbs);
     const mp_size_t n = mpn_set_str(work.get(), raw.get(), len, 10);
     if (n == 0) return {Digit{0}};
     return TrimmedDigits(work.get(), static_cast<std::size_t>(n));

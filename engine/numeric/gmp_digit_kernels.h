@@ -23,10 +23,10 @@ using Digit = std::uint16_t;
 
 // Operands at least this long (in 16-bit digits) go through GMP: below it the
 // copy into limbs costs more than the schoolbook loops save.
-inline constexpr std::size_t kMultiplyThreshold = 24;
-inline constexpr std::size_t kDivideThreshold = 24;
-inline constexpr std::size_t kGcdThreshold = 16;
-inline constexpr std::size_t kTextThreshold = 48;
+inline constexpr std::size_t kMultiplyThreshold = 8;
+inline constexpr std::size_t kDivideThreshold = 8;
+inline constexpr std::size_t kGcdThreshold = 8;
+inline constexpr std::size_t kTextThreshold = 32;
 
 // r[0, n + m) = a[0, n) * b[0, m) for n >= m >= 1; r overlaps neither.
 void Multiply(const Digit* a, std::size_t n, const Digit* b, std::size_t m, Digit* r);
