@@ -223,6 +223,25 @@ TEST_F(PolynomialExpansion, TwentyThousandTermsPassAndOneMoreIsRefused) {
     EXPECT_EQ(merged.Expand()->OperandCount(), 301);
 }
 
+TEST_F(PolynomialExpansion, TheGeneralPathCountsTermsAfterTheyMerge) {
+    // Sines are no variables: the general path multiplies these out. 146 x 146
+    // distributed products merge into 291 terms and pass; 101 x 200 distinct
+    // products are refused.
+    const SymScalar s = Sin(a_, false) + Sin(b_, false);
+    SymScalar merged = Pow(s, Int(145)) * Pow(s, Int(145));
+    EXPECT_EQ(merged.Expand()->OperandCount(), 291);
+
+    const auto sumOfSines = [](const wchar_t* prefix, int n) {
+        SymScalar sum(0);
+        for (int k = 0; k < n; ++k) {
+            sum = sum + Sin(Var((prefix + std::to_wstring(k)).c_str()), false);
+        }
+        return sum;
+    };
+    EXPECT_THROW(sumOfSines(L"p", 101)->MultiplyOut(sumOfSines(L"q", 200)), AlgebraException);
+    EXPECT_EQ(sumOfSines(L"p", 100)->MultiplyOut(sumOfSines(L"q", 200))->OperandCount(), 20000);
+}
+
 // A monitor that another thread trips once the expansion has polled it.
 class FlagMonitor : public AlgebraCancel {
   public:
