@@ -7,12 +7,14 @@
 #include <utility>
 #include <vector>
 
+#include "engine/algebra/term_decomposer.h"
 #include "engine/expr/algebra_cancel.h"
 #include "engine/expr/algebra_exception.h"
 #include "engine/expr/canonical_comparison.h"
 #include "engine/expr/power_rvalue.h"
 #include "engine/expr/product_rvalue.h"
 #include "engine/expr/rv_numeric.h"
+#include "engine/expr/rv_variable.h"
 #include "engine/expr/sum_rvalue.h"
 #include "engine/numeric/big_integer.h"
 
@@ -117,6 +119,13 @@ struct ParsedTerm {
 // Largest exponent the kernel reads from a power node.
 constexpr uint32_t kMaxReadExponent = 1u << 20;
 
+// A variable that stands for itself: a defined variable simplifies to its
+// definition, which the general path may then merge with other terms.
+bool IsFreeVariable(const SymScalar& x) {
+    const auto* v = x.As<RVVariable>();
+    return v != nullptr && !v->IsDefined();
+}
+
 bool ReadFactor(const SymScalar& f, ParsedTerm& term, AtomTable& atoms) {
     if (const auto* n = f.As<RVInteger>()) {
         if (n->Value().IsSpecial()) return false;
@@ -125,7 +134,7 @@ bool ReadFactor(const SymScalar& f, ParsedTerm& term, AtomTable& atoms) {
         mpz_mul(term.coefficient.get(), term.coefficient.get(), v.get());
         return true;
     }
-    if (f.IsTag(NodeTag::Variable)) {
+    if (IsFreeVariable(f)) {
         const int atom = atoms.Index(f);
         if (atom < 0) return false;
         term.powers.emplace_back(atom, 1);
@@ -133,7 +142,7 @@ bool ReadFactor(const SymScalar& f, ParsedTerm& term, AtomTable& atoms) {
     }
     if (const auto* p = f.As<PowerRValue>()) {
         const auto* e = p->Exponent().As<RVInteger>();
-        if (!p->Base().IsTag(NodeTag::Variable) || e == nullptr) return false;
+        if (!IsFreeVariable(p->Base()) || e == nullptr) return false;
         const BigInteger& value = e->Value();
         if (value.IsSpecial() || value.IsNegative() || value.IsZero() || value.Count() > 2 ||
             value.CompareMagnitude(BigInteger(static_cast<int32_t>(kMaxReadExponent))) ==
@@ -387,7 +396,7 @@ SymScalar ToNode(const Polynomial& p, const AtomTable& atoms, const Packing& pac
     NaryRValue::OperandList terms;
     terms.reserve(p.Size());
     for (size_t i = 0; i < p.Size(); ++i) {
-        if ((i + 1) % kPollInterval == 0) CheckAlgebraCancel();
+        if (i % 256 == 255) CheckAlgebraCancel();
         terms.push_back(TermNode(p.keys[i], p.coefficients[i], atoms, packing));
     }
     if (terms.size() == 1) return terms.front();
@@ -395,7 +404,66 @@ SymScalar ToNode(const Polynomial& p, const AtomTable& atoms, const Packing& pac
     return sum.MutableNode().SimplifyNode();
 }
 
+// --- Canonical form check ---------------------------------------------------------------
+
+bool IsOrdinaryInteger(const SymScalar& x) {
+    const auto* n = x.As<RVInteger>();
+    return n != nullptr && !n->Value().IsSpecial();
+}
+
+// A variable, or a variable to an integer power of 2 or more.
+bool IsVariablePower(const SymScalar& x) {
+    if (IsFreeVariable(x)) return true;
+    const auto* p = x.As<PowerRValue>();
+    if (p == nullptr || !IsFreeVariable(p->Base())) return false;
+    const auto* e = p->Exponent().As<RVInteger>();
+    return e != nullptr && !e->Value().IsSpecial() &&
+           e->Value().CompareSmall(1) == BigInteger::kGreater;
+}
+
+// Neither two like neighbours nor a pair out of order.
+bool IsOrderedWithoutLikeNeighbours(const NaryRValue::OperandList& ops,
+                                    const SymScalarComparison& order,
+                                    const TermDecomposer& decomposer) {
+    for (size_t i = 1; i < ops.size(); ++i) {
+        if (order.Compare(ops[i - 1].Node(), ops[i].Node()) == kCompareAfter) return false;
+        if (decomposer.Matches(ops[i - 1], ops[i])) return false;
+    }
+    return true;
+}
+
+bool IsCanonicalMonomialTerm(const SymScalar& t) {
+    if (IsVariablePower(t)) return true;
+    const auto* product = t.As<ProductRValue>();
+    if (product == nullptr) return false;
+    const NaryRValue::OperandList& ops = product->Operands();
+    if (ops.size() < 2) return false;
+    for (size_t i = 0; i < ops.size(); ++i) {
+        if (IsVariablePower(ops[i])) continue;
+        // The coefficient, last, neither 0 nor 1 (folding would drop or absorb it).
+        if (i + 1 != ops.size() || !IsOrdinaryInteger(ops[i]) || ops[i].IsZero() ||
+            ops[i].IsOne()) {
+            return false;
+        }
+    }
+    return IsOrderedWithoutLikeNeighbours(ops, TheReverseCanonicalComparison(),
+                                          NumericPowerDecomposer());
+}
+
 }  // namespace
+
+bool IsCanonicalPolynomialSum(const SymScalar& x) {
+    const auto* sum = x.As<SumRValue>();
+    if (sum == nullptr || sum->Operands().size() < 2) return false;
+    const NaryRValue::OperandList& ops = sum->Operands();
+    for (size_t i = 0; i < ops.size(); ++i) {
+        // The constant term, first and not 0.
+        if (i == 0 && IsOrdinaryInteger(ops[i]) && !ops[i].IsZero()) continue;
+        if (!IsCanonicalMonomialTerm(ops[i])) return false;
+    }
+    return IsOrderedWithoutLikeNeighbours(ops, TheCanonicalComparison(),
+                                          NumberTimesExpressionDecomposer());
+}
 
 SymScalar TryMultiplyOutPolynomials(const SymScalar& a, const SymScalar& b) {
     if (kernelDisabled) return SymScalar(nullptr);

@@ -37,6 +37,13 @@ SymScalar TryMultiplyOutPolynomials(const SymScalar& a, const SymScalar& b);
 // the kernel does not apply. A two-term base is expanded by the binomial theorem.
 SymScalar TryExpandPolynomialPower(const SymScalar& base, uint32_t n);
 
+// True when x is a sum in the form the kernel gives its results: an optional
+// non-zero integer first, then products of variables and powers of variables with
+// integer exponents of 2 or more (and an integer factor other than 0 and 1 last),
+// all in canonical order with no like neighbours. Simplify leaves such a sum as
+// it is, term for term, so an expansion need not simplify it again.
+bool IsCanonicalPolynomialSum(const SymScalar& x);
+
 // While an object of this class lives, the kernel declines on this thread, so
 // that tests and benchmarks can run the general path on the same input.
 class GeneralExpansionScope {

@@ -90,6 +90,25 @@ TEST_F(PolynomialExpansion, KernelAndGeneralPathGiveTheSameTermsInTheSameOrder) 
     }
 }
 
+TEST_F(PolynomialExpansion, ResultsAreFixedPointsOfSimplify) {
+    SymScalar e = Pow(Int(1) + x_ + y_ + z_, Int(3)) * (x_ - Int(2) * y_);
+    const SymScalar r = e.Expand();
+    ASSERT_TRUE(IsCanonicalPolynomialSum(r));
+    SymScalar copy = r;
+    EXPECT_EQ(copy.MutableNode().Simplify().ToText(), r.ToText());
+    // Not canonical: unsorted, like neighbours, a coefficient 1, a number last.
+    const auto sum = [](NaryRValue::OperandList ops) { return SymScalar(new SumRValue(ops)); };
+    const auto product = [](NaryRValue::OperandList ops) {
+        return SymScalar(new ProductRValue(ops));
+    };
+    EXPECT_FALSE(IsCanonicalPolynomialSum(sum({y_, x_})));
+    EXPECT_FALSE(IsCanonicalPolynomialSum(sum({x_, product({x_, Int(2)})})));
+    EXPECT_FALSE(IsCanonicalPolynomialSum(sum({x_, product({y_, Int(1)})})));
+    EXPECT_FALSE(IsCanonicalPolynomialSum(sum({x_, Int(1)})));
+    EXPECT_FALSE(IsCanonicalPolynomialSum(sum({x_, Sin(y_, false)})));
+    EXPECT_TRUE(IsCanonicalPolynomialSum(sum({Int(1), x_})));
+}
+
 TEST_F(PolynomialExpansion, RandomProductsAgreeWithTheGeneralPath) {
     std::mt19937 rng(12);
     const std::array<SymScalar, 4> vars = {x_, y_, z_, a_};
@@ -117,7 +136,11 @@ TEST_F(PolynomialExpansion, RandomProductsAgreeWithTheGeneralPath) {
 
 TEST_F(PolynomialExpansion, LeavesWhatIsNotAPolynomialInVariablesToTheGeneralPath) {
     const SymScalar half = SymScalar(new RVRational(1, 2));
+    // A defined variable simplifies to its definition, which may merge with terms.
+    const SymScalar w = Var(L"w");
+    w.MutableNode().AssignValue(y_ + Int(1));
     const std::vector<SymScalar> cases = {
+        (w + y_) * (w - y_),
         (x_ + half) * (x_ + y_),
         (x_ + Pow(y_, Int(-1))) * (x_ + y_),
         (x_ + Pow(y_, half)) * (x_ + Pow(y_, half)),
