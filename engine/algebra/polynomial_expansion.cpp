@@ -4,6 +4,7 @@
 
 #include <bit>
 #include <cstddef>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "engine/expr/rv_numeric.h"
 #include "engine/expr/rv_variable.h"
 #include "engine/expr/sum_rvalue.h"
+#include "engine/expr/sym_scalar_comparison.h"
 #include "engine/numeric/big_integer.h"
 
 namespace qb {
@@ -391,6 +393,21 @@ SymScalar TermNode(uint64_t key, const Mpz& coefficient, const AtomTable& atoms,
     return product.MutableNode().SimplifyNode();
 }
 
+// The canonical order, polling the cancellation monitor while a long sort runs.
+class PollingCanonicalComparison : public SymScalarComparison {
+  public:
+    int32_t Compare(const RValue& a, const RValue& b) const override {
+        if (++calls_ % 1024 == 0) CheckAlgebraCancel();
+        return TheCanonicalComparison().Compare(a, b);
+    }
+    std::unique_ptr<SymScalarComparison> Clone() const override {
+        return std::make_unique<PollingCanonicalComparison>();
+    }
+
+  private:
+    mutable uint32_t calls_ = 0;
+};
+
 SymScalar ToNode(const Polynomial& p, const AtomTable& atoms, const Packing& packing) {
     if (p.Size() == 0) return SymScalar(0);
     NaryRValue::OperandList terms;
@@ -400,6 +417,9 @@ SymScalar ToNode(const Polynomial& p, const AtomTable& atoms, const Packing& pac
         terms.push_back(TermNode(p.keys[i], p.coefficients[i], atoms, packing));
     }
     if (terms.size() == 1) return terms.front();
+    // Sorted here, where the sort can be cancelled; the sum's own simplification then
+    // finds its terms in order.
+    SortByComparison(terms, PollingCanonicalComparison());
     SymScalar sum(new SumRValue(std::move(terms)));
     return sum.MutableNode().SimplifyNode();
 }
