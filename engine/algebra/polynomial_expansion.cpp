@@ -112,9 +112,11 @@ class AtomTable {
     std::vector<SymScalar> atoms_;
 };
 
-// A term as read from a node: coefficient and (atom, exponent) pairs.
+// A term as read from a node: coefficient (numerator over a positive
+// denominator) and (atom, exponent) pairs.
 struct ParsedTerm {
     Mpz coefficient;
+    Mpz denominator;
     std::vector<std::pair<int, uint32_t>> powers;
 };
 
@@ -134,6 +136,17 @@ bool ReadFactor(const SymScalar& f, ParsedTerm& term, AtomTable& atoms) {
         Mpz v;
         SetFromBigInteger(v.get(), n->Value());
         mpz_mul(term.coefficient.get(), term.coefficient.get(), v.get());
+        return true;
+    }
+    if (const auto* q = f.As<RVRational>()) {
+        const BigInteger& num = q->Numerator();
+        const BigInteger& den = q->Denominator();
+        if (num.IsSpecial() || den.IsSpecial() || den.IsZero() || den.IsNegative()) return false;
+        Mpz v;
+        SetFromBigInteger(v.get(), num);
+        mpz_mul(term.coefficient.get(), term.coefficient.get(), v.get());
+        SetFromBigInteger(v.get(), den);
+        mpz_mul(term.denominator.get(), term.denominator.get(), v.get());
         return true;
     }
     if (IsFreeVariable(f)) {
@@ -163,6 +176,7 @@ bool ReadFactor(const SymScalar& f, ParsedTerm& term, AtomTable& atoms) {
 
 bool ReadTerm(const SymScalar& t, ParsedTerm& term, AtomTable& atoms) {
     mpz_set_ui(term.coefficient.get(), 1);
+    mpz_set_ui(term.denominator.get(), 1);
     if (const auto* product = t.As<ProductRValue>()) {
         for (const SymScalar& f : product->Operands()) {
             if (!ReadFactor(f, term, atoms)) return false;
@@ -221,9 +235,17 @@ bool ChoosePacking(size_t atoms, uint64_t bound, Packing& packing) {
     return true;
 }
 
+// Terms with integer numerators over one common positive denominator.
 struct Polynomial {
     std::vector<uint64_t> keys;
     std::vector<Mpz> coefficients;
+    Mpz denominator = One();
+
+    static Mpz One() {
+        Mpz one;
+        mpz_set_ui(one.get(), 1);
+        return one;
+    }
 
     size_t Size() const { return keys.size(); }
 };
@@ -232,8 +254,15 @@ Polynomial Pack(std::vector<ParsedTerm>& terms, const Packing& packing) {
     Polynomial p;
     p.keys.reserve(terms.size());
     p.coefficients.reserve(terms.size());
+    // The common denominator; each numerator is scaled to it.
+    for (const ParsedTerm& t : terms) {
+        mpz_lcm(p.denominator.get(), p.denominator.get(), t.denominator.get());
+    }
     for (ParsedTerm& t : terms) {
         if (t.coefficient.Sign() == 0) continue;
+        Mpz scale;
+        mpz_divexact(scale.get(), p.denominator.get(), t.denominator.get());
+        mpz_mul(t.coefficient.get(), t.coefficient.get(), scale.get());
         uint64_t key = 0;
         for (const auto& [atom, e] : t.powers) key += uint64_t{e} << (packing.width * atom);
         p.keys.push_back(key);
@@ -336,7 +365,9 @@ Polynomial Multiply(const Polynomial& a, const Polynomial& b) {
             sincePoll = 0;
         }
     }
-    return acc.Take();
+    Polynomial r = acc.Take();
+    mpz_mul(r.denominator.get(), a.denominator.get(), b.denominator.get());
+    return r;
 }
 
 // (s1 m1 + s2 m2)^n for signs s1, s2 of magnitude 1 and distinct monomials: the
@@ -348,6 +379,7 @@ Polynomial UnitBinomialPower(const Polynomial& base, uint32_t n) {
     Polynomial p;
     p.keys.reserve(n + 1);
     p.coefficients.reserve(n + 1);
+    mpz_pow_ui(p.denominator.get(), base.denominator.get(), n);
     Mpz binomial;
     mpz_set_ui(binomial.get(), 1);
     for (uint32_t k = 0; k <= n; ++k) {
@@ -370,10 +402,22 @@ Polynomial UnitBinomialPower(const Polynomial& base, uint32_t n) {
 
 SymScalar IntegerNode(mpz_srcptr v) { return SymScalar(new RVInteger(ToBigInteger(v))); }
 
+// The number numerator / denominator in lowest terms: an integer node when the
+// denominator divides the numerator, a rational node otherwise.
+SymScalar NumberNode(mpz_srcptr numerator, mpz_srcptr denominator) {
+    if (mpz_cmp_ui(denominator, 1) == 0) return IntegerNode(numerator);
+    Mpz g, n, d;
+    mpz_gcd(g.get(), numerator, denominator);
+    mpz_divexact(n.get(), numerator, g.get());
+    mpz_divexact(d.get(), denominator, g.get());
+    if (mpz_cmp_ui(d.get(), 1) == 0) return IntegerNode(n.get());
+    return SymScalar(new RVRational(BigRational(ToBigInteger(n.get()), ToBigInteger(d.get()))));
+}
+
 // One term in the form the general path gives it: powers merged as the product
 // merges like factors, then the product's own simplification (order, number last).
-SymScalar TermNode(uint64_t key, const Mpz& coefficient, const AtomTable& atoms,
-                   const Packing& packing) {
+SymScalar TermNode(uint64_t key, const Mpz& coefficient, const Mpz& denominator,
+                   const AtomTable& atoms, const Packing& packing) {
     NaryRValue::OperandList factors;
     for (size_t i = 0; i < packing.atoms; ++i) {
         const uint32_t e = packing.Exponent(key, i);
@@ -385,9 +429,9 @@ SymScalar TermNode(uint64_t key, const Mpz& coefficient, const AtomTable& atoms,
             factors.push_back(power.MutableNode().Simplify());
         }
     }
-    const bool unit = mpz_cmp_ui(coefficient.get(), 1) == 0;
-    if (factors.empty()) return IntegerNode(coefficient.get());
-    if (!unit) factors.push_back(IntegerNode(coefficient.get()));
+    const bool unit = mpz_cmp(coefficient.get(), denominator.get()) == 0;
+    if (factors.empty()) return NumberNode(coefficient.get(), denominator.get());
+    if (!unit) factors.push_back(NumberNode(coefficient.get(), denominator.get()));
     if (factors.size() == 1) return factors.front();
     SymScalar product(new ProductRValue(std::move(factors)));
     return product.MutableNode().SimplifyNode();
@@ -414,7 +458,7 @@ SymScalar ToNode(const Polynomial& p, const AtomTable& atoms, const Packing& pac
     terms.reserve(p.Size());
     for (size_t i = 0; i < p.Size(); ++i) {
         if (i % 256 == 255) CheckAlgebraCancel();
-        terms.push_back(TermNode(p.keys[i], p.coefficients[i], atoms, packing));
+        terms.push_back(TermNode(p.keys[i], p.coefficients[i], p.denominator, atoms, packing));
     }
     if (terms.size() == 1) return terms.front();
     // Sorted here, where the sort can be cancelled; the sum's own simplification then
@@ -426,9 +470,15 @@ SymScalar ToNode(const Polynomial& p, const AtomTable& atoms, const Packing& pac
 
 // --- Canonical form check ---------------------------------------------------------------
 
-bool IsOrdinaryInteger(const SymScalar& x) {
-    const auto* n = x.As<RVInteger>();
-    return n != nullptr && !n->Value().IsSpecial();
+// An integer or a fraction in the form the kernel writes its coefficients.
+bool IsExactCoefficient(const SymScalar& x) {
+    if (const auto* n = x.As<RVInteger>()) return !n->Value().IsSpecial();
+    if (const auto* q = x.As<RVRational>()) {
+        const BigInteger& den = q->Denominator();
+        return !q->Numerator().IsSpecial() && !den.IsSpecial() && !den.IsNegative() &&
+               den.CompareSmall(1) == BigInteger::kGreater;
+    }
+    return false;
 }
 
 // A variable, or a variable to an integer power of 2 or more.
@@ -461,7 +511,7 @@ bool IsCanonicalMonomialTerm(const SymScalar& t) {
     for (size_t i = 0; i < ops.size(); ++i) {
         if (IsVariablePower(ops[i])) continue;
         // The coefficient, last, neither 0 nor 1 (folding would drop or absorb it).
-        if (i + 1 != ops.size() || !IsOrdinaryInteger(ops[i]) || ops[i].IsZero() ||
+        if (i + 1 != ops.size() || !IsExactCoefficient(ops[i]) || ops[i].IsZero() ||
             ops[i].IsOne()) {
             return false;
         }
@@ -478,7 +528,7 @@ bool IsCanonicalPolynomialSum(const SymScalar& x) {
     const NaryRValue::OperandList& ops = sum->Operands();
     for (size_t i = 0; i < ops.size(); ++i) {
         // The constant term, first and not 0.
-        if (i == 0 && IsOrdinaryInteger(ops[i]) && !ops[i].IsZero()) continue;
+        if (i == 0 && IsExactCoefficient(ops[i]) && !ops[i].IsZero()) continue;
         if (!IsCanonicalMonomialTerm(ops[i])) return false;
     }
     return IsOrderedWithoutLikeNeighbours(ops, TheCanonicalComparison(),
@@ -521,6 +571,7 @@ SymScalar TryExpandPolynomialPower(const SymScalar& base, uint32_t n) {
     Polynomial r;
     r.keys = p.keys;
     for (const Mpz& c : p.coefficients) r.coefficients.push_back(c);
+    r.denominator = Mpz(p.denominator);
     for (uint32_t i = 1; i < n; ++i) r = Multiply(r, p);
     return ToNode(r, atoms, packing);
 }

@@ -27,6 +27,7 @@ namespace {
 
 SymScalar Var(const wchar_t* name) { return SymScalar(HBName(name), HBReal(0.5)); }
 SymScalar Int(int32_t n) { return SymScalar(n); }
+SymScalar Q(int16_t p, int16_t q) { return SymScalar(new RVRational(p, q)); }
 SymScalar Big(const wchar_t* digits) { return SymScalar(new RVInteger(BigInteger(digits))); }
 
 // Expand with the kernel and with the general path; both results.
@@ -76,10 +77,16 @@ TEST_F(PolynomialExpansion, KernelAndGeneralPathGiveTheSameTermsInTheSameOrder) 
         (a_ + b_) * Int(3),                  // a number factor
         (a_ + b_) * (x_ * Pow(y_, Int(2))),  // a monomial factor
         Pow(Pow(x_, Int(3)) - Pow(y_, Int(2)) + Int(4), Int(3)),
+        // Fractions: a common denominator, reduced in every result coefficient.
+        (x_ * Q(1, 2) + y_ * Q(-2, 3)) * (x_ * Q(3, 4) + Q(5, 6)),
+        Pow(x_ * Q(1, 2) + y_ * Q(1, 2), Int(6)),
+        Pow(x_ * Q(1, 2) - Q(1, 3), Int(4)),
+        (x_ * Q(1, 2) + y_) * (x_ * Int(2) - y_ * Int(4)),
     };
     // The kernel takes these (it declines what the next test lists).
     EXPECT_FALSE(TryMultiplyOutPolynomials(x_ + y_, x_ - y_).IsEmpty());
     EXPECT_FALSE(TryExpandPolynomialPower(a_ - b_, 6).IsEmpty());
+    EXPECT_FALSE(TryMultiplyOutPolynomials(x_ * Q(1, 2) + y_, x_ + Q(5, 6)).IsEmpty());
     EXPECT_FALSE(TryExpandPolynomialPower(Int(2) * a_ + Int(3) * b_, 5).IsEmpty());
     for (const SymScalar& e : cases) {
         const BothPaths r = ExpandBothWays(e);
@@ -116,7 +123,9 @@ TEST_F(PolynomialExpansion, RandomProductsAgreeWithTheGeneralPath) {
         SymScalar s(0);
         const int terms = 1 + static_cast<int>(rng() % 5);
         for (int t = 0; t < terms; ++t) {
-            SymScalar term = Int(static_cast<int32_t>(rng() % 19) - 9);
+            const auto numerator = static_cast<int16_t>(static_cast<int>(rng() % 19) - 9);
+            SymScalar term =
+                rng() % 4 == 0 ? Q(numerator, static_cast<int16_t>(2 + rng() % 5)) : Int(numerator);
             for (int f = static_cast<int>(rng() % 3); f > 0; --f) {
                 const SymScalar& v = vars[rng() % vars.size()];
                 const int e = 1 + static_cast<int>(rng() % 3);
@@ -141,7 +150,6 @@ TEST_F(PolynomialExpansion, LeavesWhatIsNotAPolynomialInVariablesToTheGeneralPat
     w.MutableNode().AssignValue(y_ + Int(1));
     const std::vector<SymScalar> cases = {
         (w + y_) * (w - y_),
-        (x_ + half) * (x_ + y_),
         (x_ + Pow(y_, Int(-1))) * (x_ + y_),
         (x_ + Pow(y_, half)) * (x_ + Pow(y_, half)),
         (Sin(x_, false) + y_) * (Sin(x_, false) - y_),
