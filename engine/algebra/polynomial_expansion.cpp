@@ -125,9 +125,15 @@ constexpr uint32_t kMaxReadExponent = 1u << 20;
 
 // A variable that stands for itself: a defined variable simplifies to its
 // definition, which the general path may then merge with other terms.
+// Checked by class, not only by tag: other node classes may carry the tag.
 bool IsFreeVariable(const SymScalar& x) {
-    const auto* v = x.As<RVVariable>();
+    if (!x.IsTag(NodeTag::Variable)) return false;
+    const auto* v = dynamic_cast<const RVVariable*>(x.NodePtr());
     return v != nullptr && !v->IsDefined();
+}
+
+const PowerRValue* AsPower(const SymScalar& x) {
+    return x.IsTag(NodeTag::Power) ? dynamic_cast<const PowerRValue*>(x.NodePtr()) : nullptr;
 }
 
 bool ReadFactor(const SymScalar& f, ParsedTerm& term, AtomTable& atoms) {
@@ -155,7 +161,7 @@ bool ReadFactor(const SymScalar& f, ParsedTerm& term, AtomTable& atoms) {
         term.powers.emplace_back(atom, 1);
         return true;
     }
-    if (const auto* p = f.As<PowerRValue>()) {
+    if (const auto* p = AsPower(f)) {
         const auto* e = p->Exponent().As<RVInteger>();
         if (!IsFreeVariable(p->Base()) || e == nullptr) return false;
         const BigInteger& value = e->Value();
@@ -484,7 +490,7 @@ bool IsExactCoefficient(const SymScalar& x) {
 // A variable, or a variable to an integer power of 2 or more.
 bool IsVariablePower(const SymScalar& x) {
     if (IsFreeVariable(x)) return true;
-    const auto* p = x.As<PowerRValue>();
+    const auto* p = AsPower(x);
     if (p == nullptr || !IsFreeVariable(p->Base())) return false;
     const auto* e = p->Exponent().As<RVInteger>();
     return e != nullptr && !e->Value().IsSpecial() &&
