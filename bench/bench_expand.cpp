@@ -1,8 +1,8 @@
 // Expansion and like-term collection against GiNaC on the same inputs, in the same
 // program (pin it to one core, e.g. taskset -c 2, for stable figures):
 //   Fateman's test: f = (1+x+y+z)^k, expand(f*(f+1)) for k = 5, 10, 15, 20;
-//   sums: s = s + t over 10,000 terms that collect to 100 distinct terms, then
-//   simplified;
+//   sums: s = s + t (and s += t) over 10,000 terms that collect to 100 distinct
+//   terms, then simplified;
 // with the peak memory of the expansion above the process's resident size before
 // it (counter peak_MiB, taken on the first expansion of the process, before the
 // timed runs: run one case alone for a figure that earlier cases' freed memory
@@ -192,6 +192,22 @@ void BM_SumsEngine(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_SumsEngine)->Unit(benchmark::kMillisecond);
+
+// The same sum grown with s += t, which extends a sum its handle holds alone in place.
+void BM_SumsEngineCompound(benchmark::State& state) {
+    std::vector<SymScalar> vars;
+    for (int i = 0; i < kDistinctTerms; ++i) {
+        vars.push_back(SymScalar(L"v" + std::to_wstring(i), qb::HBReal(1.0)));
+    }
+    for (auto _ : state) {
+        SymScalar s(0);
+        for (int i = 0; i < kSumTerms; ++i)
+            s += SymScalar(1 + i % 7) * vars[(i * 37) % kDistinctTerms];
+        SymScalar r = s.MutableNode().Simplify();
+        benchmark::DoNotOptimize(r);
+    }
+}
+BENCHMARK(BM_SumsEngineCompound)->Unit(benchmark::kMillisecond);
 
 void BM_SumsGinac(benchmark::State& state) {
     std::vector<GiNaC::symbol> vars;

@@ -132,7 +132,28 @@ void SymScalar::CopyStructure() {
 
 // --- Compound assignment ---------------------------------------------------------------
 
-SymScalar& SymScalar::operator+=(const SymScalar& b) { return *this = *this + b; }
+SymScalar& SymScalar::operator+=(const SymScalar& b) {
+    // A sum that only this handle holds takes b into its own operand list, spliced as
+    // the + builder splices it, instead of being copied into a new node: a sum grown
+    // term by term then costs no copy of its terms per step. The result is the one
+    // *this + b gives.
+    if (IsTag(NodeTag::Sum) && node_->RefCount() == 1 && !b.IsEmpty() && !b.SameNode(*this) &&
+        !IsZero() && !b.IsZero()) {
+        const HBReal value = value_ + b.Value();
+        NaryRValue* sum = AsNary(*node_);
+        NaryRValue::OperandList& ops = sum->MutableOperands();
+        if (b.IsTag(NodeTag::Sum)) {
+            const NaryRValue::OperandList& more = AsNary(b.Node())->Operands();
+            ops.insert(ops.end(), more.begin(), more.end());
+        } else {
+            ops.insert(ops.begin(), b);
+        }
+        sum->Flatten();
+        SetValue(value);
+        return *this;
+    }
+    return *this = *this + b;
+}
 SymScalar& SymScalar::operator-=(const SymScalar& b) { return *this = *this - b; }
 SymScalar& SymScalar::operator*=(const SymScalar& b) { return *this = *this * b; }
 
