@@ -91,7 +91,7 @@ BENCHMARK(BM_FromText)->Arg(50)->Arg(500)->Arg(5000);
 
 // An mpz integer with the value of a BigInteger (through its decimal text).
 class Mpz {
-public:
+  public:
     explicit Mpz(const BigInteger& b) {
         const std::wstring w = b.ToString();
         mpz_init_set_str(v_, std::string(w.begin(), w.end()).c_str(), 10);
@@ -102,7 +102,7 @@ public:
     ~Mpz() { mpz_clear(v_); }
     mpz_ptr get() { return v_; }
 
-private:
+  private:
     mpz_t v_;
 };
 
