@@ -7,8 +7,29 @@
 
 #include "engine/algebra/term_decomposer.h"
 #include "engine/expr/arity_rvalue.h"
+#include "engine/expr/rv_numeric.h"
 
 namespace qb {
+
+namespace {
+
+bool IsExactNumber(const SymScalar& x) {
+    return x.IsTag(NodeTag::Integer) || x.IsTag(NodeTag::Rational);
+}
+
+// coefficient += next for the coefficient of a run of like operands. Two exact
+// numbers are added at once: the merged operand's simplification would fold the
+// sum of the run's numbers to that same number, whatever their order, and a long
+// run then costs one addition per operand instead of a sum rebuilt each time.
+void AccumulateCoefficient(SymScalar& coefficient, const SymScalar& next) {
+    if (IsExactNumber(coefficient) && IsExactNumber(next)) {
+        coefficient = AsNumeric(next)->Add(coefficient);
+    } else {
+        coefficient += next;
+    }
+}
+
+}  // namespace
 
 SymScalar NaryRValue::FoldNumbers() const {
     const OperandList& ops = Operands();
@@ -69,7 +90,7 @@ SymScalar NaryRValue::CollectLikeOperands(TermDecomposer& decomposer, bool& chan
                 coefficient = decomposer.Split(previous, rest);
                 inRun = true;
             }
-            coefficient += decomposer.Coefficient(next);
+            AccumulateCoefficient(coefficient, decomposer.Coefficient(next));
         } else if (inRun) {
             endRun();
         } else {

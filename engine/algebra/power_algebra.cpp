@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/algebra/functional.h"
+#include "engine/algebra/polynomial_expansion.h"
 #include "engine/algebra/trig_combine.h"
 #include "engine/expr/algebra_cancel.h"
 #include "engine/expr/algebra_exception.h"
@@ -158,6 +159,10 @@ SymScalar PowerRValue::Expand() const {
     if (Base().IsTag(NodeTag::Sum)) {
         // s^0 is 1; Pow never builds it, but a rebuilt or stored power may hold it.
         if (n == 0) return SymScalar(1);
+        if (n >= 2) {
+            SymScalar fast = TryExpandPolynomialPower(Base(), n);
+            if (!fast.IsEmpty()) return fast;
+        }
         SymScalar r = CanonicalCopy(Base());
         for (uint32_t i = 1; i < n; ++i) {
             CheckAlgebraCancel();

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "engine/algebra/functional.h"
+#include "engine/algebra/polynomial_expansion.h"
 #include "engine/algebra/trig_combine.h"
 #include "engine/expr/algebra_exception.h"
 #include "engine/expr/decomposition_visitor.h"
@@ -21,7 +22,11 @@ namespace qb {
 namespace {
 
 // A distributed sum larger than this is refused.
-constexpr int32_t kMaxDistributedTerms = 20000;
+constexpr int32_t kMaxDistributedTerms = kMaxMultipliedOutTerms;
+
+[[noreturn]] void ThrowTooManyTerms() {
+    throw AlgebraException("a distributed sum would have more than 20000 terms");
+}
 
 // Replaces each operand handle t it is given by factor times t, multiplied out.
 class DistributeOverTermsFunctional : public SymScalarFunctional {
@@ -66,21 +71,22 @@ bool SumRValue::IsExpanded() const {
 }
 
 SymScalar SumRValue::MultiplyOut(const SymScalar& factor) const {
+    // Polynomials in plain variables are multiplied on packed monomials, merging like
+    // terms as they arise; the result is the one the steps below give.
+    SymScalar fast = TryMultiplyOutPolynomials(Self(), factor);
+    if (!fast.IsEmpty()) return fast;
+
     SymScalar c = MakeLike(Operands());
     // Run for its effect on c (flattened and ordered in place); the result is not used.
     c.MutableNode().SimplifyNode();
     DistributeOverTermsFunctional distribute(factor);
     c.MutableNode().ApplyToOperands(distribute);
-    // Each term may have become a sum itself (a sum factor distributes too); the limit
-    // is on the terms the flattened result will hold, before it is sorted.
-    int64_t terms = 0;
-    for (const SymScalar& term : AsNary(c.Node())->Operands()) {
-        terms += term.IsTag(kTag) ? term->OperandCount() : 1;
-    }
-    if (terms > kMaxDistributedTerms) {
-        throw AlgebraException("a distributed sum would have more than 20000 terms");
-    }
-    return c.MutableNode().SimplifyNode();
+    // The limit is on the operands of the distributed sum, each term now being its
+    // product with the factor, and then on the merged result.
+    if (c->OperandCount() > kMaxDistributedTerms) ThrowTooManyTerms();
+    SymScalar result = c.MutableNode().SimplifyNode();
+    if (result.IsTag(kTag) && result->OperandCount() > kMaxDistributedTerms) ThrowTooManyTerms();
+    return result;
 }
 
 SymScalar SumRValue::CancelCommonFactor(SymScalar& other, SymScalar& factor, bool flag) {

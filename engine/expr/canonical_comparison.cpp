@@ -29,6 +29,8 @@ const RValue& LastOf(const RValue& product, SymScalar& holder) {
 // --- CanonicalComparison ----------------------------------------------------------------
 
 int32_t CanonicalComparison::Compare(const RValue& a, const RValue& b) const {
+    // A node is equal to itself; shared operands meet themselves often in sorts.
+    if (&a == &b) return kCompareEqual;
     const int32_t r = a.CompareKind(b);
     if (r == kCompareEqual) return a.CompareOperands(b, *this);
     if (a.IsNumber()) return r;
@@ -57,6 +59,7 @@ std::unique_ptr<SymScalarComparison> CanonicalComparison::Clone() const {
 // --- ReverseCanonicalComparison ---------------------------------------------------------
 
 int32_t ReverseCanonicalComparison::Compare(const RValue& a, const RValue& b) const {
+    if (&a == &b) return kCompareEqual;
     const int32_t r = a.CompareKind(b);
     if (r == kCompareEqual) return a.CompareOperands(b, *this);
     // A number against another kind answers at once, as in the forward order. Placing

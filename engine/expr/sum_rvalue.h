@@ -69,8 +69,10 @@ class SumRValue final : public NaryRValue {
     bool IsSumOrProduct() const override { return true; }
     // False when a product or power term needs expansion.
     bool IsExpanded() const override;
-    // This sum times factor, multiplied out term by term and simplified. Throws
-    // AlgebraException when the distributed sum has more than 20000 terms.
+    // This sum times factor, multiplied out term by term and simplified (polynomials
+    // in plain variables on packed monomials, engine/algebra/polynomial_expansion.h).
+    // Throws AlgebraException when the distributed sum has more than 20000 operands
+    // or its merged result more than 20000 terms.
     SymScalar MultiplyOut(const SymScalar& factor) const override;
     // The common factor of this sum and other: factor receives it, other is divided
     // by it and the quotient of this sum is returned. A product or polynomial power

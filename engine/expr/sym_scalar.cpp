@@ -23,7 +23,32 @@ SymScalar Build(NodeTag tag, std::initializer_list<SymScalar> operands, const HB
 // A new sum or product of a and b with nested nodes of its kind spliced in.
 SymScalar BuildFlattened(NodeTag tag, const SymScalar& a, const SymScalar& b, const HBReal& value) {
     SymScalar result = Build(tag, {a, b}, value);
-    AsNary(result.MutableNode())->Flatten();
+    NaryRValue* node = AsNary(result.MutableNode());
+    const bool aNested = a.IsTag(tag);
+    const bool bNested = b.IsTag(tag);
+    if (aNested || bNested) {
+        // What Flatten makes of (a, b), with the list allocated once at its final size
+        // (s = s + t in a loop otherwise regrows a list as long as s every time): the
+        // operands not of this kind in order, then the nested nodes' operands.
+        NaryRValue::OperandList list;
+        const auto size = [&](const SymScalar& x, bool nested) {
+            return nested ? AsNary(x.Node())->Operands().size() : size_t{1};
+        };
+        list.reserve(size(a, aNested) + size(b, bNested));
+        if (!aNested) list.push_back(a);
+        if (!bNested) list.push_back(b);
+        bool deeper = false;
+        for (const SymScalar* nested : {aNested ? &a : nullptr, bNested ? &b : nullptr}) {
+            if (nested == nullptr) continue;
+            for (const SymScalar& op : AsNary(nested->Node())->Operands()) {
+                deeper = deeper || op.IsTag(tag);
+                list.push_back(op);
+            }
+        }
+        node->MutableOperands() = std::move(list);
+        // Nodes of this kind one level further down are spliced in the same way.
+        if (deeper) node->Flatten();
+    }
     result.SetValue(value);
     return result;
 }
@@ -107,7 +132,28 @@ void SymScalar::CopyStructure() {
 
 // --- Compound assignment ---------------------------------------------------------------
 
-SymScalar& SymScalar::operator+=(const SymScalar& b) { return *this = *this + b; }
+SymScalar& SymScalar::operator+=(const SymScalar& b) {
+    // A sum that only this handle holds takes b into its own operand list, spliced as
+    // the + builder splices it, instead of being copied into a new node: a sum grown
+    // term by term then costs no copy of its terms per step. The result is the one
+    // *this + b gives.
+    if (IsTag(NodeTag::Sum) && node_->RefCount() == 1 && !b.IsEmpty() && !b.SameNode(*this) &&
+        !IsZero() && !b.IsZero()) {
+        const HBReal value = value_ + b.Value();
+        NaryRValue* sum = AsNary(*node_);
+        NaryRValue::OperandList& ops = sum->MutableOperands();
+        if (b.IsTag(NodeTag::Sum)) {
+            const NaryRValue::OperandList& more = AsNary(b.Node())->Operands();
+            ops.insert(ops.end(), more.begin(), more.end());
+        } else {
+            ops.insert(ops.begin(), b);
+        }
+        sum->Flatten();
+        SetValue(value);
+        return *this;
+    }
+    return *this = *this + b;
+}
 SymScalar& SymScalar::operator-=(const SymScalar& b) { return *this = *this - b; }
 SymScalar& SymScalar::operator*=(const SymScalar& b) { return *this = *this * b; }
 

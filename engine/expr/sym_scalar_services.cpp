@@ -7,6 +7,7 @@
 #include "engine/algebra/analysis_functionals.h"
 #include "engine/algebra/hbreal_reevaluate_functional.h"
 #include "engine/algebra/iv_functionals.h"
+#include "engine/algebra/polynomial_expansion.h"
 #include "engine/algebra/rewriting_functionals.h"
 #include "engine/algebra/trig_expander.h"
 #include "engine/expr/algebra_exception.h"
@@ -120,6 +121,8 @@ SymScalar SymScalar::Expand() {
     if (node_->OperandCount() > kMaxExpandedOperands) {
         throw AlgebraException("the expansion has more than 20000 operands");
     }
+    // A polynomial multiplied out is already in the form Simplify would give it.
+    if (IsCanonicalPolynomialSum(*this)) return *this;
     return node_->Simplify();
 }
 

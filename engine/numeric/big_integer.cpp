@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/numeric/byte_stream.h"
+#include "engine/numeric/gmp_digit_kernels.h"
 
 namespace qb {
 namespace {
@@ -27,6 +28,10 @@ constexpr std::size_t kBillionDigits = 9;
 // A decimal number with more significant digits than this is at least
 // 10^315653 > 65536^65535: it cannot be held, whatever its digits.
 constexpr std::size_t kMaxDecimalDigits = 315653;
+
+// Decimal texts at least this long are read through GMP (the length of
+// gmp_kernels::kTextThreshold digits).
+constexpr std::size_t kGmpTextDigits = gmp_kernels::kTextThreshold * 4816 / 1000;
 
 // Working limbs for a product, a division or a text conversion: on the stack when
 // small.
@@ -207,6 +212,10 @@ void Unpack(const std::uint32_t* limbs, std::size_t n, Digit* out) {
 
 // r[0, n + m) = a[0, n) * b[0, m) for n >= m; r overlaps neither.
 void MultiplyDigits(const Digit* a, std::size_t n, const Digit* b, std::size_t m, Digit* r) {
+    if (m >= gmp_kernels::kMultiplyThreshold) {
+        gmp_kernels::Multiply(a, n, b, m, r);
+        return;
+    }
     if (m < kPackedThreshold) {
         MultiplyLimbs(a, n, b, m, r);
         return;
@@ -229,6 +238,10 @@ void MultiplyDigits(const Digit* a, std::size_t n, const Digit* b, std::size_t m
 // q[0, un - vn + 1) = u / v and r[0, vn) = u mod v, as DivideLimbs on digits.
 void DivideDigits(const Digit* u, std::size_t un, const Digit* v, std::size_t vn, Digit* q,
                   Digit* r) {
+    if (vn >= gmp_kernels::kDivideThreshold) {
+        gmp_kernels::Divide(u, un, v, vn, q, r);
+        return;
+    }
     if (vn < kPackedThreshold) {
         DivideLimbs(u, un, v, vn, q, r);
         return;
@@ -846,6 +859,12 @@ BigInteger BigInteger::Gcd(BigInteger a, BigInteger b) {
     const std::size_t zb = b.TrailingZeroBits();
     a.ShiftRightBits(za);
     b.ShiftRightBits(zb);
+    if (std::min(a.count_, b.count_) >= gmp_kernels::kGcdThreshold) {
+        const std::vector<Digit> g = gmp_kernels::OddGcd(a.Data(), a.count_, b.Data(), b.count_);
+        a = FromDigits(g, false);
+        a.ShiftLeftBits(std::min(za, zb));
+        return a;
+    }
     Scratch<std::uint64_t> work((a.count_ + 3) / 4 + (b.count_ + 3) / 4);
     std::uint64_t* pa = work.data();
     const std::size_t an = PackWide(a.Data(), a.count_, pa);
@@ -920,6 +939,14 @@ std::int16_t BigInteger::ToSmallInt() const {
 
 std::wstring BigInteger::ToString() const {
     if (CompareSmall(0) == kEqual) return L"0";
+    if (count_ >= gmp_kernels::kTextThreshold) {
+        const std::string digits = gmp_kernels::ToDecimal(Data(), count_);
+        std::wstring text;
+        text.reserve(digits.size() + 1);
+        if (IsNegative()) text.push_back(L'-');
+        text.append(digits.begin(), digits.end());
+        return text;
+    }
     // Groups of nine decimal digits, least significant first.
     std::vector<std::uint32_t> groups;
     groups.reserve(count_ * 16 / 29 + 2);
@@ -972,6 +999,14 @@ std::optional<BigInteger> BigInteger::ParseDecimal(std::wstring_view text) {
     if (digits > kMaxDecimalDigits) {
         r = BigInteger(std::int16_t{1});
         r.SetSpecialCode(kOverflowCode);
+    } else if (digits >= kGmpTextDigits) {
+        const std::vector<Digit> d = gmp_kernels::FromDecimal(text.data() + pos, digits);
+        if (d.size() > kMaxDigits) {
+            r = BigInteger(std::int16_t{1});
+            r.SetSpecialCode(kOverflowCode);
+        } else {
+            r = FromDigits(d, false);
+        }
     } else if (digits != 0) {
         // log2(10) / 16 < 0.21 digits per decimal digit.
         r.Reserve(digits * 21 / 100 + 2, false);

@@ -1,6 +1,7 @@
 // Canonical form of sums and products: flattening, sorting, number folding and the
 // merge of like operands. The tests pin the stored operand order of every result,
-// since that order is what the engine prints.
+// since that order is what the engine prints. They run on the engine's own
+// variable and power nodes.
 
 #include <gtest/gtest.h>
 
@@ -21,13 +22,13 @@ using namespace canonical_test;
 
 class LikeTerms : public ::testing::Test {
   protected:
-    FactoryKinds kinds_;
-    SymScalar x = Sym(L"x", 1.5);
-    SymScalar y = Sym(L"y", -2.25);
-    SymScalar z = Sym(L"z", 0.75);
-    SymScalar a = Sym(L"a", 3.0);
-    SymScalar b = Sym(L"b", 5.0);
-    SymScalar c = Sym(L"c", -7.0);
+    FactoryKinds kinds_{PowerKind::kEnginePower};
+    SymScalar x = Variable(L"x", 1.5);
+    SymScalar y = Variable(L"y", -2.25);
+    SymScalar z = Variable(L"z", 0.75);
+    SymScalar a = Variable(L"a", 3.0);
+    SymScalar b = Variable(L"b", 5.0);
+    SymScalar c = Variable(L"c", -7.0);
 };
 
 std::wstring Simplified(const SymScalar& x) { return Show(SimplifyTop(x)); }
@@ -66,7 +67,7 @@ TEST_F(LikeTerms, BuildersFlattenAndSimplifyNodeSortsFoldsAndMerges) {
         {"0 + x is x", SumOf({Int(0), x}), L"x"},
         {"numbers only", SumOf({Int(2), Int(3)}), L"5"},
         {"x*2*x: like factors merge, number last", ProductOf({x, Int(2), x}), L"(x^2 * 2)"},
-        {"x*y*x^2", ProductOf({x, y, PowerNode(x, Int(2))}), L"(y * x^3)"},
+        {"x*y*x^2", ProductOf({x, y, EnginePower(x, Int(2))}), L"(y * x^3)"},
         {"a zero factor", ProductOf({x, Int(0), y}), L"0"},
         {"numbers multiplying to 1 drop out", ProductOf({x, Int(2), Rational(1, 2)}), L"x"},
         {"x*2*3", ProductOf({x, Int(2), Int(3)}), L"(x * 6)"},
@@ -74,10 +75,10 @@ TEST_F(LikeTerms, BuildersFlattenAndSimplifyNodeSortsFoldsAndMerges) {
         {"nested product", ProductOf({ProductOf({z, x}), ProductOf({Int(3), y})}),
          L"(z * y * x * 3)"},
         {"2^(1/2) * 2 stays: an integer never merges with a power",
-         ProductOf({Int(2), PowerNode(Int(2), Rational(1, 2))}), L"(2^1/2 * 2)"},
+         ProductOf({Int(2), EnginePower(Int(2), Rational(1, 2))}), L"(2^1/2 * 2)"},
         {"x^(1/2) * x^(1/2) is x",
-         ProductOf({PowerNode(x, Rational(1, 2)), PowerNode(x, Rational(1, 2))}), L"x"},
-        {"x * x^-1 is 1", ProductOf({x, PowerNode(x, Int(-1))}), L"1"},
+         ProductOf({EnginePower(x, Rational(1, 2)), EnginePower(x, Rational(1, 2))}), L"x"},
+        {"x * x^-1 is 1", ProductOf({x, EnginePower(x, Int(-1))}), L"1"},
     };
     for (const Case& c : cases) EXPECT_EQ(Simplified(c.input), c.expected) << c.text;
 }
@@ -150,7 +151,7 @@ TEST_F(LikeTerms, DecomposersSayWhichTermsAreAlike) {
     EXPECT_TRUE(terms.Matches(ProductOf({x, Int(3)}), x));
     EXPECT_TRUE(terms.Matches(x, ProductOf({x, Int(3)})));
     EXPECT_FALSE(terms.Matches(xy3, ProductOf({z, x, Int(3)})));
-    EXPECT_TRUE(terms.Matches(y, Sym(L"y")));
+    EXPECT_TRUE(terms.Matches(y, Variable(L"y")));
     SymScalar rest(nullptr);
     EXPECT_EQ(Show(terms.Split(xy3, rest)), L"3");
     EXPECT_EQ(Show(rest), L"(y * x)");
@@ -158,13 +159,13 @@ TEST_F(LikeTerms, DecomposersSayWhichTermsAreAlike) {
     EXPECT_EQ(Show(terms.Coefficient(x)), L"1");
 
     const NumericPowerDecomposer factors;
-    EXPECT_TRUE(factors.Matches(PowerNode(x, Int(2)), x));
-    EXPECT_TRUE(factors.Matches(x, PowerNode(x, Int(2))));
-    EXPECT_TRUE(factors.Matches(PowerNode(x, Int(2)), PowerNode(x, Rational(1, 2))));
-    EXPECT_FALSE(factors.Matches(PowerNode(x, y), x));  // a symbolic exponent
-    EXPECT_FALSE(factors.Matches(PowerNode(Int(2), Rational(1, 2)), Int(2)));
-    EXPECT_TRUE(factors.Matches(PowerNode(Pi(), Int(2)), Pi()));
-    EXPECT_EQ(Show(factors.Split(PowerNode(x, Int(3)), rest)), L"3");
+    EXPECT_TRUE(factors.Matches(EnginePower(x, Int(2)), x));
+    EXPECT_TRUE(factors.Matches(x, EnginePower(x, Int(2))));
+    EXPECT_TRUE(factors.Matches(EnginePower(x, Int(2)), EnginePower(x, Rational(1, 2))));
+    EXPECT_FALSE(factors.Matches(EnginePower(x, y), x));  // a symbolic exponent
+    EXPECT_FALSE(factors.Matches(EnginePower(Int(2), Rational(1, 2)), Int(2)));
+    EXPECT_TRUE(factors.Matches(EnginePower(Pi(), Int(2)), Pi()));
+    EXPECT_EQ(Show(factors.Split(EnginePower(x, Int(3)), rest)), L"3");
     EXPECT_EQ(Show(rest), L"x");
 
     const ProductRValue* xy3Node = xy3.As<ProductRValue>();
@@ -183,7 +184,7 @@ TEST_F(LikeTerms, CollectWithRespectToMergesTermsWithTheSamePower) {
     SymScalar sum = SumOf({ProductOf({x, a}), ProductOf({b, x}), c});
     EXPECT_EQ(Show(sum.MutableNode().CollectWithRespectTo(x)), L"(c + ((a + b) * x))");
     // a*x^2 + x: different powers stay two terms, free terms first.
-    SymScalar twoPowers = SumOf({ProductOf({PowerNode(x, Int(2)), a}), x});
+    SymScalar twoPowers = SumOf({ProductOf({EnginePower(x, Int(2)), a}), x});
     EXPECT_EQ(Show(twoPowers.MutableNode().CollectWithRespectTo(x)), L"(x + (a * x^2))");
 
     // The product's own collection sorts its factors in place, x last, and answers
@@ -197,7 +198,7 @@ TEST_F(LikeTerms, CollectWithRespectToMergesTermsWithTheSamePower) {
 TEST_F(LikeTerms, DecomposeTermReadsTheDegreeFromTheLastFactor) {
     const CollectDecomposer byX(x);
     uint16_t degree = 99;
-    EXPECT_EQ(Show(byX.DecomposeTerm(ProductOf({y, PowerNode(x, Int(4))}), degree)), L"y");
+    EXPECT_EQ(Show(byX.DecomposeTerm(ProductOf({y, EnginePower(x, Int(4))}), degree)), L"y");
     EXPECT_EQ(degree, 4);
     EXPECT_EQ(Show(byX.DecomposeTerm(ProductOf({y, z, x}), degree)), L"(y * z)");
     EXPECT_EQ(degree, 1);
@@ -206,9 +207,9 @@ TEST_F(LikeTerms, DecomposeTermReadsTheDegreeFromTheLastFactor) {
     EXPECT_EQ(Show(byX.DecomposeTerm(x, degree)), L"1");
     EXPECT_EQ(degree, 1);
     // An exponent of two 16-bit digits is not a degree.
-    EXPECT_EQ(Show(byX.DecomposeTerm(PowerNode(x, Int(70000)), degree)), L"x^70000");
+    EXPECT_EQ(Show(byX.DecomposeTerm(EnginePower(x, Int(70000)), degree)), L"x^70000");
     EXPECT_EQ(degree, 0);
-    EXPECT_EQ(Show(byX.DecomposeTerm(PowerNode(x, Int(65535)), degree)), L"1");
+    EXPECT_EQ(Show(byX.DecomposeTerm(EnginePower(x, Int(65535)), degree)), L"1");
     EXPECT_EQ(degree, 65535);
 }
 
@@ -228,9 +229,7 @@ TEST_F(LikeTerms, OperandsGcdOfIntegersAndProducts) {
 
 // Values of the test expressions, computed from the structure alone.
 double Eval(const SymScalar& x) {
-    if (const auto* s = dynamic_cast<const Symbol*>(x.NodePtr())) {
-        return s->NumericValue().GetValue();
-    }
+    if (const auto* v = x.As<RVVariable>()) return v->NumericValue().GetValue();
     if (x.IsTag(NodeTag::Sum) || x.IsTag(NodeTag::Product)) {
         const bool sum = x.IsTag(NodeTag::Sum);
         double r = sum ? 0 : 1;
@@ -248,7 +247,8 @@ double Eval(const SymScalar& x) {
 TEST_F(LikeTerms, RandomSumsAndProductsReachOneCanonicalForm) {
     std::mt19937 rng(20261213);
     const std::vector<SymScalar> atoms = {
-        x, y, z, Int(2), Int(-1), Rational(1, 3), PowerNode(x, Int(2)), PowerNode(y, Int(3)), Pi()};
+        x,   y, z, Int(2), Int(-1), Rational(1, 3), EnginePower(x, Int(2)), EnginePower(y, Int(3)),
+        Pi()};
     const auto randomTerm = [&](int depth, auto& self) -> SymScalar {
         const unsigned k = rng() % (depth > 0 ? 4 : 1);
         if (k == 0) return atoms[rng() % atoms.size()];
@@ -294,7 +294,7 @@ TEST_F(LikeTerms, LongSumsSortOnBothSidesOfTheSortSwitch) {
         for (int k = n - 1; k >= 0; --k) {
             wchar_t name[16];
             std::swprintf(name, 16, L"v%04d", k);
-            ops.push_back(Sym(name));
+            ops.push_back(Variable(name));
         }
         const SymScalar result = SimplifyTop(SumOf(ops));
         ASSERT_TRUE(result.IsTag(NodeTag::Sum));

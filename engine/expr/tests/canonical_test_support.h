@@ -14,10 +14,12 @@
 #include "engine/expr/canonical_comparison.h"
 #include "engine/expr/list_rvalue.h"
 #include "engine/expr/piecewise_rvalue.h"
+#include "engine/expr/power_rvalue.h"
 #include "engine/expr/product_rvalue.h"
 #include "engine/expr/rv_numeric.h"
 #include "engine/expr/rv_real.h"
 #include "engine/expr/rv_special_numbers.h"
+#include "engine/expr/rv_variable.h"
 #include "engine/expr/rvalue_factory.h"
 #include "engine/expr/sum_rvalue.h"
 
@@ -214,15 +216,31 @@ inline SymScalar SimplifyTop(const SymScalar& x) {
     return copy.MutableNode().SimplifyNode();
 }
 
-// While alive, the factory builds the many-operand kinds and the test power.
+// The engine's own kinds for the same roles: a variable node and a power node.
+inline SymScalar Variable(const std::wstring& name, double value = 0) {
+    return SymScalar(HBName(name), HBReal(value));
+}
+inline SymScalar EnginePower(const SymScalar& base, const SymScalar& exponent) {
+    return SymScalar(new PowerRValue(base, exponent));
+}
+
+// Which power kind FactoryKinds installs.
+enum class PowerKind { kTestPower, kEnginePower };
+
+// While alive, the factory builds the many-operand kinds and the test power (or,
+// asked for, the engine's own power node).
 class FactoryKinds {
   public:
-    FactoryKinds() {
+    explicit FactoryKinds(PowerKind power = PowerKind::kTestPower) {
         Set(NodeTag::Sum, [] { return static_cast<RValue*>(new SumRValue); });
         Set(NodeTag::Product, [] { return static_cast<RValue*>(new ProductRValue); });
         Set(NodeTag::List, [] { return static_cast<RValue*>(new ListRValue); });
         Set(NodeTag::Piecewise, [] { return static_cast<RValue*>(new PiecewiseRValue); });
-        Set(NodeTag::Power, [] { return static_cast<RValue*>(new TestPower); });
+        if (power == PowerKind::kTestPower) {
+            Set(NodeTag::Power, [] { return static_cast<RValue*>(new TestPower); });
+        } else {
+            Set(NodeTag::Power, [] { return static_cast<RValue*>(new PowerRValue); });
+        }
         Set(NodeTag::LogicalOr,
             [] { return static_cast<RValue*>(new TestBinaryOperator<NodeTag::LogicalOr>); });
         Set(NodeTag::LogicalNot,

@@ -12,6 +12,9 @@ namespace {
 
 using namespace canonical_test;
 
+// The tables run on the engine's own variable (RVVariable) and power (PowerRValue)
+// nodes.
+
 struct Named {
     const char* name;
     SymScalar value;
@@ -20,16 +23,16 @@ struct Named {
 // The pool the tables draw from. Products are written in their stored order; x*y
 // means the product whose first factor is x, the canonical x*y is stored (y, x).
 struct Pool {
-    SymScalar x = Sym(L"x");
-    SymScalar y = Sym(L"y");
-    SymScalar z = Sym(L"z");
+    SymScalar x = Variable(L"x");
+    SymScalar y = Variable(L"y");
+    SymScalar z = Variable(L"z");
     SymScalar two = Int(2);
     SymScalar three = Int(3);
     SymScalar half = Rational(1, 2);
     SymScalar pi = Pi();
-    SymScalar x2 = PowerNode(x, Int(2));
-    SymScalar x3 = PowerNode(x, Int(3));
-    SymScalar y2 = PowerNode(y, Int(2));
+    SymScalar x2 = EnginePower(x, Int(2));
+    SymScalar x3 = EnginePower(x, Int(3));
+    SymScalar y2 = EnginePower(y, Int(2));
     SymScalar xFirstY = ProductOf({x, y});   // a product that starts with x
     SymScalar yx = ProductOf({y, x});        // canonical x*y
     SymScalar x_2 = ProductOf({x, Int(2)});  // canonical 2x
@@ -37,7 +40,7 @@ struct Pool {
     SymScalar yx_3 = ProductOf({y, x, Int(3)});
     SymScalar sumXY = SumOf({x, y});
     SymScalar sumXZ = SumOf({x, z});
-    SymScalar sumXYSquared = PowerNode(SumOf({x, y}), Int(2));
+    SymScalar sumXYSquared = EnginePower(SumOf({x, y}), Int(2));
 };
 
 // Each pair (a, b) is a strict "a before b": Compare(a, b) = 2 and Compare(b, a) = 1.
@@ -90,11 +93,11 @@ TEST(CanonicalComparison, EqualOnlyWhenKindsAndAllOperandsAgree) {
     const auto equal = [&](const SymScalar& a, const SymScalar& b) {
         return canonical.Compare(a.Node(), b.Node()) == kCompareEqual;
     };
-    EXPECT_TRUE(equal(Sym(L"x"), p.x));  // distinct nodes, same name
-    EXPECT_TRUE(equal(ProductOf({Sym(L"y"), Sym(L"x"), Int(3)}), p.yx_3));
-    EXPECT_FALSE(equal(ProductOf({Sym(L"y"), Sym(L"x"), Int(4)}), p.yx_3));
+    EXPECT_TRUE(equal(Variable(L"x"), p.x));  // distinct nodes, same name
+    EXPECT_TRUE(equal(ProductOf({Variable(L"y"), Variable(L"x"), Int(3)}), p.yx_3));
+    EXPECT_FALSE(equal(ProductOf({Variable(L"y"), Variable(L"x"), Int(4)}), p.yx_3));
     EXPECT_FALSE(equal(p.yx, p.yx_3));  // a prefix is not equal
-    EXPECT_TRUE(equal(PowerNode(Sym(L"x"), Int(2)), p.x2));
+    EXPECT_TRUE(equal(EnginePower(Variable(L"x"), Int(2)), p.x2));
     EXPECT_FALSE(equal(Rational(2, 4), Int(2)));
     EXPECT_TRUE(equal(Rational(2, 4), p.half));
     EXPECT_FALSE(equal(p.sumXY, SumOf({p.y, p.x})));  // operands in order
@@ -138,10 +141,10 @@ TEST(CanonicalComparison, OrdersAreAntisymmetricAndTransitiveOverAPool) {
                                          ProductOf({p.y2, p.x}),
                                          ProductOf({p.y, p.x2}),
                                          ProductOf({p.pi, Int(2)}),
-                                         PowerNode(p.two, p.half),
+                                         EnginePower(p.two, p.half),
                                          SumOf({Int(2), p.x}),
                                          ProductOf({p.sumXY, Int(3)}),
-                                         PowerNode(p.yx, Int(2)),
+                                         EnginePower(p.yx, Int(2)),
                                          ProductOf({p.z, p.x, Int(2)})};
     const CanonicalComparison canonical;
     const ReverseCanonicalComparison reverse;
@@ -171,22 +174,22 @@ TEST(CanonicalComparison, OrdersAreAntisymmetricAndTransitiveOverAPool) {
 // The same over seeded random expressions: canonical products and sums of numbers,
 // symbols, pi and powers, and products left in the order they were built.
 TEST(CanonicalComparison, OrdersAreAntisymmetricAndTransitiveOverRandomExpressions) {
-    FactoryKinds kinds;
+    FactoryKinds kinds{PowerKind::kEnginePower};
     std::mt19937 rng(77);
     const auto generate = [&](int depth, auto& self) -> SymScalar {
         switch (rng() % (depth > 0 ? 8u : 4u)) {
             case 0:
-                return Sym(std::wstring(1, L"xyz"[rng() % 3]));
+                return Variable(std::wstring(1, L"xyz"[rng() % 3]));
             case 1:
                 return Int(static_cast<int32_t>(rng() % 4) + 1);
             case 2:
                 return rng() % 2 ? Rational(1, 2) : Pi();
             case 3:
-                return Sym(std::wstring(1, L"xy"[rng() % 2]));
+                return Variable(std::wstring(1, L"xy"[rng() % 2]));
             case 4:
                 return SimplifyTop(ProductOf({self(depth - 1, self), self(depth - 1, self)}));
             case 5:
-                return PowerNode(
+                return EnginePower(
                     self(depth - 1, self),
                     rng() % 2 ? Int(static_cast<int32_t>(rng() % 2) + 2) : Rational(1, 2));
             case 6:
@@ -271,14 +274,14 @@ TEST(CollectComparison, OrdersTermsByTheirPartInX) {
     EXPECT_EQ(cmp(p.x, threeX2), kCompareBefore);
     EXPECT_EQ(cmp(ProductOf({p.y, p.x}), ProductOf({p.y2, p.x})), kCompareEqual);
     // x^(1/2) is no positive integer power of x.
-    EXPECT_EQ(cmp(PowerNode(p.x, p.half), p.y), kCompareEqual);
+    EXPECT_EQ(cmp(EnginePower(p.x, p.half), p.y), kCompareEqual);
 
     // Collecting on an expression that is not a variable: v itself just before its
     // powers, after the terms free of it.
     const SymScalar v = p.sumXY;
     const CollectComparison byV(v);
     EXPECT_EQ(byV.Compare(p.x.Node(), v.Node()), kCompareBefore);
-    EXPECT_EQ(byV.Compare(v.Node(), PowerNode(SumOf({p.x, p.y}), Int(2)).Node()), kCompareBefore);
+    EXPECT_EQ(byV.Compare(v.Node(), EnginePower(SumOf({p.x, p.y}), Int(2)).Node()), kCompareBefore);
     EXPECT_EQ(byV.Compare(SumOf({p.x, p.y}).Node(), v.Node()), kCompareEqual);
 
     const std::unique_ptr<SymScalarComparison> clone = byX.Clone();

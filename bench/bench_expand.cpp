@@ -1,0 +1,224 @@
+// Expansion and like-term collection against GiNaC on the same inputs, in the same
+// program (pin it to one core, e.g. taskset -c 2, for stable figures):
+//   Fateman's test: f = (1+x+y+z)^k, expand(f*(f+1)) for k = 5, 10, 15, 20;
+//   sums: s = s + t (and s += t) over 10,000 terms that collect to 100 distinct
+//   terms, then simplified;
+// with the peak memory of the expansion above the process's resident size before
+// it (counter peak_MiB, taken on the first expansion of the process, before the
+// timed runs: run one case alone for a figure that earlier cases' freed memory
+// does not hide, e.g. --benchmark_filter='FatemanEngine/20$'), and the latency of a cancellation
+// requested from another thread while the k = 20 expansion runs (counter cancel_latency_us).
+
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <fstream>
+#include <map>
+#include <string>
+#include <thread>
+
+#include "engine/algebra/polynomial_expansion.h"
+#include "engine/expr/algebra_cancel.h"
+#include "engine/expr/sym_scalar.h"
+
+// After the engine's headers: CLN, below GiNaC, defines a macro named As.
+#include <ginac/ginac.h>
+
+namespace {
+
+using qb::SymScalar;
+
+// --- Resident memory (Linux) --------------------------------------------------------------
+
+// A field of /proc/self/status in KiB ("VmRSS", "VmHWM").
+long StatusKiB(const std::string& field) {
+    std::ifstream in("/proc/self/status");
+    std::string key;
+    while (in >> key) {
+        if (key == field + ":") {
+            long kib = 0;
+            in >> kib;
+            return kib;
+        }
+        std::getline(in, key);
+    }
+    return 0;
+}
+
+// Resets the peak resident size to the current one.
+void ResetPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }
+
+// Measures the peak resident size of the timed work above the size before it.
+class PeakMemory {
+  public:
+    PeakMemory() : base_(StatusKiB("VmRSS")) { ResetPeak(); }
+    double MiBAboveBase() const { return (StatusKiB("VmHWM") - base_) / 1024.0; }
+
+  private:
+    long base_;
+};
+
+// --- Fateman -------------------------------------------------------------------------------
+
+SymScalar Variable(const wchar_t* name) { return SymScalar(std::wstring(name), qb::HBReal(0.5)); }
+
+SymScalar FatemanEngine(int k) {
+    const SymScalar x = Variable(L"x");
+    const SymScalar y = Variable(L"y");
+    const SymScalar z = Variable(L"z");
+    const SymScalar f = Pow(SymScalar(1) + x + y + z, SymScalar(k));
+    SymScalar product = f * (f + SymScalar(1));
+    return product.Expand();
+}
+
+GiNaC::ex FatemanGinac(int k) {
+    const GiNaC::symbol x("x"), y("y"), z("z");
+    const GiNaC::ex f = GiNaC::pow(1 + x + y + z, k);
+    return GiNaC::expand(f * (f + 1));
+}
+
+void BM_FatemanEngine(benchmark::State& state) {
+    const int k = static_cast<int>(state.range(0));
+    static std::map<int, double> peaks;
+    const auto [peak, first] = peaks.try_emplace(k, 0.0);
+    if (first) {
+        PeakMemory memory;
+        benchmark::DoNotOptimize(FatemanEngine(k));
+        peak->second = memory.MiBAboveBase();
+    }
+    int64_t terms = 0;
+    for (auto _ : state) {
+        SymScalar r = FatemanEngine(k);
+        terms = r->OperandCount();
+        benchmark::DoNotOptimize(r);
+    }
+    state.counters["terms"] = static_cast<double>(terms);
+    state.counters["peak_MiB"] = peak->second;
+}
+BENCHMARK(BM_FatemanEngine)->Arg(5)->Arg(10)->Arg(15)->Arg(20)->Unit(benchmark::kMillisecond);
+
+void BM_FatemanGinac(benchmark::State& state) {
+    const int k = static_cast<int>(state.range(0));
+    static std::map<int, double> peaks;
+    const auto [peak, first] = peaks.try_emplace(k, 0.0);
+    if (first) {
+        PeakMemory memory;
+        benchmark::DoNotOptimize(FatemanGinac(k));
+        peak->second = memory.MiBAboveBase();
+    }
+    int64_t terms = 0;
+    for (auto _ : state) {
+        GiNaC::ex r = FatemanGinac(k);
+        terms = static_cast<int64_t>(r.nops());
+        benchmark::DoNotOptimize(r);
+    }
+    state.counters["terms"] = static_cast<double>(terms);
+    state.counters["peak_MiB"] = peak->second;
+}
+BENCHMARK(BM_FatemanGinac)->Arg(5)->Arg(10)->Arg(15)->Arg(20)->Unit(benchmark::kMillisecond);
+
+// The engine's general path (every product of terms built as a node), for the
+// record of what the polynomial kernel saves.
+void BM_FatemanEngineGeneralPath(benchmark::State& state) {
+    const qb::GeneralExpansionScope general;
+    const int k = static_cast<int>(state.range(0));
+    for (auto _ : state) benchmark::DoNotOptimize(FatemanEngine(k));
+}
+BENCHMARK(BM_FatemanEngineGeneralPath)->Arg(5)->Arg(8)->Unit(benchmark::kMillisecond);
+
+// --- Cancellation latency -------------------------------------------------------------
+
+class FlagMonitor : public qb::AlgebraCancel {
+  public:
+    bool IsCancelled() override { return stop.load(std::memory_order_relaxed); }
+    std::atomic<bool> stop{false};
+};
+
+// The time from the request to stop (made 20 ms into the k = 20 expansion) to the
+// cancellation exception reaching the caller.
+void BM_FatemanCancelLatency(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
+    double worst = 0;
+    for (auto _ : state) {
+        qb::CountedRef<FlagMonitor> monitor(new FlagMonitor);
+        qb::SetAlgebraCancelMonitor(qb::CountedRef<qb::AlgebraCancel>(monitor.get()));
+        std::atomic<int64_t> requested{0};
+        std::thread canceller([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            requested = Clock::now().time_since_epoch().count();
+            monitor->stop = true;
+        });
+        bool cancelled = false;
+        try {
+            benchmark::DoNotOptimize(FatemanEngine(20));
+        } catch (const qb::AlgebraCancel::Exception&) {
+            cancelled = true;
+        }
+        const int64_t caught = Clock::now().time_since_epoch().count();
+        canceller.join();
+        qb::ClearAlgebraCancelMonitor();
+        if (!cancelled) {
+            state.SkipWithError("the expansion finished before the request to stop");
+            break;
+        }
+        const double us =
+            std::chrono::duration<double, std::micro>(Clock::duration(caught - requested.load()))
+                .count();
+        worst = std::max(worst, us);
+    }
+    state.counters["cancel_latency_us"] = worst;
+}
+BENCHMARK(BM_FatemanCancelLatency)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// --- Sums -----------------------------------------------------------------------------------
+
+constexpr int kSumTerms = 10000;
+constexpr int kDistinctTerms = 100;
+
+void BM_SumsEngine(benchmark::State& state) {
+    std::vector<SymScalar> vars;
+    for (int i = 0; i < kDistinctTerms; ++i) {
+        vars.push_back(SymScalar(L"v" + std::to_wstring(i), qb::HBReal(1.0)));
+    }
+    for (auto _ : state) {
+        SymScalar s(0);
+        for (int i = 0; i < kSumTerms; ++i) {
+            s = s + SymScalar(1 + i % 7) * vars[(i * 37) % kDistinctTerms];
+        }
+        SymScalar r = s.MutableNode().Simplify();
+        benchmark::DoNotOptimize(r);
+    }
+}
+BENCHMARK(BM_SumsEngine)->Unit(benchmark::kMillisecond);
+
+// The same sum grown with s += t, which extends a sum its handle holds alone in place.
+void BM_SumsEngineCompound(benchmark::State& state) {
+    std::vector<SymScalar> vars;
+    for (int i = 0; i < kDistinctTerms; ++i) {
+        vars.push_back(SymScalar(L"v" + std::to_wstring(i), qb::HBReal(1.0)));
+    }
+    for (auto _ : state) {
+        SymScalar s(0);
+        for (int i = 0; i < kSumTerms; ++i)
+            s += SymScalar(1 + i % 7) * vars[(i * 37) % kDistinctTerms];
+        SymScalar r = s.MutableNode().Simplify();
+        benchmark::DoNotOptimize(r);
+    }
+}
+BENCHMARK(BM_SumsEngineCompound)->Unit(benchmark::kMillisecond);
+
+void BM_SumsGinac(benchmark::State& state) {
+    std::vector<GiNaC::symbol> vars;
+    for (int i = 0; i < kDistinctTerms; ++i) vars.emplace_back("v" + std::to_string(i));
+    for (auto _ : state) {
+        GiNaC::ex s = 0;
+        for (int i = 0; i < kSumTerms; ++i) s = s + (1 + i % 7) * vars[(i * 37) % kDistinctTerms];
+        GiNaC::ex r = s.eval();
+        benchmark::DoNotOptimize(r);
+    }
+}
+BENCHMARK(BM_SumsGinac)->Unit(benchmark::kMillisecond);
+
+}  // namespace

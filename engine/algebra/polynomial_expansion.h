@@ -1,0 +1,60 @@
+#pragma once
+
+// Multiplying out polynomials without building intermediate nodes.
+//
+// Expanding a product of sums term by term builds, flattens, sorts and simplifies
+// one product node per pair of terms and then sorts and merges the whole
+// distributed sum; for (1+x+y+z)^20 (1+x+y+z)^20 that is 3.1 million nodes for a
+// result of 12,341 terms. When both sides are polynomials with exact (integer or
+// rational) coefficients in plain variables, this kernel does the same multiplication on
+// packed exponent vectors instead: each pair of terms adds two machine words and
+// accumulates its coefficient (GMP integers over a common denominator) into a hash table keyed by
+// the monomial, so like terms merge while distributing and memory follows the result. Only the
+// final terms become nodes, built and ordered by the same rules as the general path (product and
+// sum SimplifyNode), so the result is the same node for node, term for term and in the same order.
+//
+// The kernel polls the cancellation monitor while it works and refuses, with the
+// same AlgebraException as the general path, a result that passes 20000 terms
+// (counted after merging, so it may refuse before the last pair of terms).
+
+#include <cstdint>
+
+#include "engine/expr/sym_scalar.h"
+
+namespace qb {
+
+// The largest number of terms a multiplied-out sum may have.
+inline constexpr int32_t kMaxMultipliedOutTerms = 20000;
+
+// a * b multiplied out and in canonical form when both are polynomials (sums,
+// products, powers with positive integer exponents, plain variables, integers and
+// fractions)
+// that the kernel can pack; otherwise an empty handle, and the caller takes the
+// general path.
+SymScalar TryMultiplyOutPolynomials(const SymScalar& a, const SymScalar& b);
+
+// base^n multiplied out (n >= 1) under the same conditions; an empty handle when
+// the kernel does not apply. A two-term base is expanded by the binomial theorem.
+SymScalar TryExpandPolynomialPower(const SymScalar& base, uint32_t n);
+
+// True when x is a sum in the form the kernel gives its results: an optional
+// non-zero number first, then products of variables and powers of variables with
+// integer exponents of 2 or more (and an exact number other than 0 and 1 last),
+// all in canonical order with no like neighbours. Simplify leaves such a sum as
+// it is, term for term, so an expansion need not simplify it again.
+bool IsCanonicalPolynomialSum(const SymScalar& x);
+
+// While an object of this class lives, the kernel declines on this thread, so
+// that tests and benchmarks can run the general path on the same input.
+class GeneralExpansionScope {
+  public:
+    GeneralExpansionScope();
+    GeneralExpansionScope(const GeneralExpansionScope&) = delete;
+    GeneralExpansionScope& operator=(const GeneralExpansionScope&) = delete;
+    ~GeneralExpansionScope();
+
+  private:
+    bool previous_;
+};
+
+}  // namespace qb
