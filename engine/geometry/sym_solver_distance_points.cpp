@@ -63,8 +63,11 @@ SymPoint SymGeometricSolver::PointAtDistancesFromTwoPoints(
         if (sign < 0) beta = -beta;
         result = SymPoint((p1 + alpha * w) + beta * w.Perpendicular());
     }
-    // Circles that do not meet leave roots of negative values in the point.
-    if (!solver_support::HasFiniteValue(result)) status = 1;
+    // Circles that do not meet leave roots of negative values in the point. Circles
+    // about one centre with different radii do not meet either, but exact zeros in w can
+    // cancel the zero denominators and leave P1 itself, a finite point on neither circle.
+    const bool concentric = HBReal::Abs(distance.Value()) < tolerance;
+    if (concentric || !solver_support::HasFiniteValue(result)) status = 1;
     return result;
 }
 
