@@ -330,7 +330,9 @@ TEST_F(ConditionSolverTest, DegenerateInputsNeverReportANonFiniteResultAsSolved)
         EXPECT_EQ(status, 1) << c.r1 << " " << c.r2 << " " << c.d;
         // About one exact centre the exact zeros of P2 - P1 cancel the zero denominators
         // and leave P1: finite, on neither circle, and reported so by the status.
-        if (c.d != 0) EXPECT_FALSE(Finite(x));
+        if (c.d != 0) {
+            EXPECT_FALSE(Finite(x));
+        }
     }
     // Coincident points give no line at different distances; one circle inside the other
     // neither.
