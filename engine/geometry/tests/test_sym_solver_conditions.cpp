@@ -157,10 +157,11 @@ TEST_F(ConditionSolverTest, TouchingPointAndCurvatureRadii) {
     EXPECT_EQ(solver.EnclosedTangentRadii(big, half, half, e1, e2), 2);
     EXPECT_NEAR(V(e1), 1.0, 1e-14);
     EXPECT_NEAR(V(e2), 1.0, 1e-14);
-    // Large inner circles leave one real answer.
-    EXPECT_EQ(
-        solver.EnclosedTangentRadii(SymScalar(2), SymScalar(1), SymScalar(HBReal(0.25)), e1, e2),
-        V(e2) < 0 ? 1 : 2);
+    // A negative second root (here from a first curvature of -1): one circle, both written.
+    e2 = SymScalar(99);
+    EXPECT_EQ(solver.EnclosedTangentRadii(SymScalar(-1), SymScalar(1), SymScalar(1), e1, e2), 1);
+    EXPECT_NEAR(V(e2), 1 / (3 - 2 * std::sqrt(3.0)), 1e-14);
+    EXPECT_NEAR(V(e1), 1 / (3 + 2 * std::sqrt(3.0)), 1e-14);
 }
 
 TEST_F(ConditionSolverTest, TangencyPlane) {
@@ -293,6 +294,26 @@ TEST_F(ConditionSolverTest, PointsAtDistances) {
         solver.PointOnLineFree(Ln(1, 0, -2), s_point(HBReal(2.0), HBReal(5.0)));
     EXPECT_NEAR(V(anchored.X()), 2.0, 1e-15);
     EXPECT_NEAR(V(anchored.Y()), 5.0, 1e-15);
+}
+
+TEST_F(ConditionSolverTest, FormsOfTheCircleLinePointAndTheTangencyPlane) {
+    const SymPoint a(SymScalar(L"a", HBReal(0.0)), SymScalar(L"b", HBReal(0.0)));
+    const SymScalar r(L"r", HBReal(2.0)), d(L"d", HBReal(-1.0));
+    const SymLine line(SymScalar(L"p", HBReal(0.0)), SymScalar(L"q", HBReal(1.0)),
+                       SymScalar(L"c", HBReal(-1.0)), false);
+    int status = -1;
+    // The foot A - n (d/|n|) plus the named half chord h times perp(n) = (-q, p).
+    const SymPoint x = solver.IntersectCircleLine(a, r, line, d, 1, status);
+    EXPECT_EQ(x.ToText(15),
+              L"(((d[0]*(-1)*q)+a+((-1)*(p*d*((((p*p)+(q*q)))^(1/2))^((-1))))),"
+              L"((d[0]*p)+b+((-1)*(q*d*((((p*p)+(q*q)))^(1/2))^((-1))))))");
+    EXPECT_EQ(provider.Names(), Names({L"d[0]"}));
+    EXPECT_NEAR(V(x.X()), -std::sqrt(3.0), 1e-15);
+    SymVector3D w;
+    SymScalar e;
+    solver.LineTangencyPlane(line, r, true, 1, w, e);
+    EXPECT_EQ(w.Z().ToText(), L"((-1)*(((p*p)+(q*q)))^(1/2))");
+    EXPECT_EQ(e.ToText(), L"((r*(((p*p)+(q*q)))^(1/2))+((-1)*c))");
 }
 
 // --- Degenerate inputs -------------------------------------------------------------------------
