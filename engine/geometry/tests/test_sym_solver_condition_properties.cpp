@@ -33,7 +33,7 @@ using test_doubles::SameLine;
 using test_doubles::SamePoint;
 using test_doubles::WellCrossing;
 
-constexpr int kFigures = 2000;
+constexpr int kFigures = 3000;
 constexpr double kPi = std::numbers::pi;
 
 double Norm(const s_vector& v) { return std::hypot(v.x.GetValue(), v.y.GetValue()); }
