@@ -21,6 +21,16 @@ public:
     const SymScalar& Y() const { return y_; }
     const SymScalar& Z() const { return z_; }
 
+    // x for 0, y for 1, z for 2, a new integer 0 for any other index.
+    SymScalar Component(int index) const {
+        switch (index) {
+            case 0: return x_;
+            case 1: return y_;
+            case 2: return z_;
+            default: return SymScalar(0);
+        }
+    }
+
     // Replaces z (sharing the node).
     void SetZ(const SymScalar& z) { z_ = z; }
 

@@ -22,8 +22,14 @@
 // The solver has no state of its own; a call changes only the provider's counters.
 
 #include "engine/expr/sym_scalar.h"
+#include "engine/expr/sym_vector3d.h"
+#include "engine/geometry/sym_circle.h"
 #include "engine/geometry/sym_line.h"
 #include "engine/geometry/sym_point.h"
+#include "engine/numeric/hbreal.h"
+#include "engine/numeric/s_line.h"
+#include "engine/numeric/s_point.h"
+#include "engine/numeric/s_vector.h"
 
 namespace qb {
 
@@ -60,6 +66,125 @@ class SymGeometricSolver {
     // IntersectLines of the parallels at s1 from L1 and at s2 from L2.
     SymPoint PointAtDistancesFromLines(const SymLine& line1, const SymScalar& s1,
                                        const SymLine& line2, const SymScalar& s2) const;
+
+    // --- Directed lines, bisectors and side tests (sym_solver_directed_lines.cpp) ----------
+    // The line through A with direction d and normal perp(d). With useAngle, d is the
+    // unit polar vector at angle t (negated when sign < 0; B, s and normalise unread);
+    // otherwise d = B - A for sign > 0 and A - B else, and with normalise the normal is
+    // the unit vector perp(d) / s. The constant (-m).A is named d.
+    SymLine DirectedLineThroughPoint(const SymPoint& a, const SymPoint& b, int sign,
+                                     const SymScalar& s, bool normalise, const SymScalar& t,
+                                     bool useAngle) const;
+    // Two polar vectors: the unit polar vector at the mean angle, turned by π when the
+    // angles differ by more than π at their values. Otherwise the sum of the two
+    // normalised vectors (not normalised again; zero for opposite directions).
+    SymVector BisectorDirection(SymVector u, SymVector v) const;
+    // The line with normal perp(BisectorDirection(n1, n2)) through P (haveP) or through
+    // the lines' intersection; a flip of exactly -1 negates that line's normal first.
+    // On it the signed distances from L1 and L2 along the chosen normals are equal.
+    SymLine AngleBisectorLine(const SymLine& line1, int flip1, const SymLine& line2, int flip2,
+                              const SymPoint& p, bool haveP) const;
+    // +1 when P3 lies left of the directed line P1 -> P2, on it, or the value is
+    // indeterminate; -1 when it lies to the right.
+    int SideSign(const SymPoint& p1, const SymPoint& p2, const SymPoint& p3) const;
+    // +1 when X = IntersectLines(L1, L2) and Q lie on the same side of the line through P
+    // perpendicular to Q - P ((X - P).(Q - P) not negative in value), else -1.
+    int IntersectionSideSign(const SymPoint& p, const SymLine& line1, const SymLine& line2,
+                             const SymPoint& q) const;
+    // |twice the signed area| of the triangle, built as minus twice the signed area and
+    // negated when its value is negative.
+    SymScalar TwiceTriangleArea(const SymPoint& p1, const SymPoint& p2, const SymPoint& p3) const;
+
+    // --- Circle solvers (sym_solver_circles.cpp) -------------------------------------------
+    // One common point of the circle (A, r) and L, d being the signed distance of A from
+    // L: the foot F of A moved by h = sqrt(r r - d d) / |n| (named d) along perp(n), or
+    // against it when sign < 0. An exact-zero d takes F = A and h = r / |n|. status is 0,
+    // or 1 when the point's value is not finite (the line misses the circle).
+    SymPoint IntersectCircleLine(const SymPoint& a, const SymScalar& r, const SymLine& line,
+                                 const SymScalar& d, int sign, int& status) const;
+    // IntersectCircleLine with the parallel at signed distance s from L (A's distance
+    // from it being d - s).
+    SymPoint IntersectCircleParallel(const SymPoint& a, const SymScalar& r, const SymLine& line,
+                                     const SymScalar& s, const SymScalar& d, int sign,
+                                     int& status) const;
+    // The point of the larger circle (by value; the first on a tie) towards the other
+    // centre: where two touching circles meet.
+    SymPoint TouchingPointOfCircles(const SymCircle& circle1, const SymCircle& circle2) const;
+    // The plane w.(x, y, ρ) = e of the circles (centre (x, y), radius ρ) touching L from
+    // side k with the offset r: w = (a, b, (-k)|n|) (third component 0 without radius),
+    // e = (k r)|n| - c.
+    void LineTangencyPlane(const SymLine& line, const SymScalar& r, bool withRadius, int k,
+                           SymVector3D& w, SymScalar& e) const;
+    // Radii from the curvature relation of four mutually touching circles (curvatures
+    // 1/ri; each radius and the root named φ). The circle in the gap touching all three
+    // from outside: count 1, rho2 unwritten.
+    int InnerTangentRadius(const SymScalar& r1, const SymScalar& r2, const SymScalar& r3,
+                           SymScalar& rho1, SymScalar& rho2) const;
+    // The circles inside the first (which encloses the other two) touching it from inside
+    // and the others from outside: both written; count 1 when rho2's value is negative.
+    int EnclosedTangentRadii(const SymScalar& r1, const SymScalar& r2, const SymScalar& r3,
+                             SymScalar& rho1, SymScalar& rho2) const;
+    // The circle enclosing all three and touching each from inside: count 1.
+    int OuterTangentRadius(const SymScalar& r1, const SymScalar& r2, const SymScalar& r3,
+                           SymScalar& rho1, SymScalar& rho2) const;
+
+    // --- Three planes and two planes (sym_solver_planes.cpp) -------------------------------
+    // The common point of the planes Nk.X = dk by Cramer's rule over the determinant named
+    // φ. status is left alone unless the point's value is not finite (no single common
+    // point): then it becomes 1.
+    SymVector3D SolveLinear3(const SymVector3D& n1, const SymScalar& d1, const SymVector3D& n2,
+                             const SymScalar& d2, const SymVector3D& n3, const SymScalar& d3,
+                             int& status) const;
+    // The line P + t U common to N1.X = d1 and N2.X = d2: U = N1 x N2, P the line's point
+    // nearest the origin. Names, in order: U's components, N1.N1, N2.N2, N1.N2, the Gram
+    // determinant D, P's two coefficients and P's components. status is left alone unless
+    // P's value is not finite (parallel planes): then it becomes 1.
+    void IntersectPlanes(const SymVector3D& n1, const SymScalar& d1, const SymVector3D& n2,
+                         const SymScalar& d2, SymVector3D& p, SymVector3D& u, int& status) const;
+
+    // --- Lines from one or two conditions (sym_solver_condition_lines.cpp) ----------------
+    // The normal of L turned by t, with a new free d as constant valued h |normal|.
+    SymLine LineAtAngleFree(const SymLine& line, const SymScalar& t, const HBReal& h) const;
+    // ParallelAtDistance(LineAtAngle(L, t, P), -s): P at signed distance s.
+    SymLine LineAtAngleAndDistanceFromPoint(const SymLine& line, const SymScalar& t,
+                                            const SymPoint& p, const SymScalar& s) const;
+    // Normal perp(V), constant a new free d valued h |perp(V)|.
+    SymLine LineWithDirectionFree(const SymVector& v, const HBReal& h) const;
+    // Normal UnitNormal(V), P at signed distance s.
+    SymLine LineWithDirectionAndDistance(const SymVector& v, const SymPoint& p,
+                                         const SymScalar& s) const;
+    // Through P with the unit polar normal at a new free θ valued at the angle of the
+    // numeric line's normal (s is not read).
+    SymLine LineThroughPointFree(const SymPoint& p, const SymScalar& s, const s_line& line) const;
+    // LineThroughPointFree moved so that P has signed distance s.
+    SymLine LineAtDistanceFromPointFree(const SymPoint& p, const SymScalar& s,
+                                        const s_line& line) const;
+    // The line with unit normal on which P1 and P2 have signed distances d1 and d2; k = 1
+    // takes the normal turned counter-clockwise from P2 - P1, any other k the mirror one.
+    // status is 0, or 1 when the line's value is not finite (one circle inside the other,
+    // or equal points).
+    SymLine LineAtDistancesFromTwoPoints(const SymPoint& p1, const SymScalar& d1,
+                                         const SymPoint& p2, const SymScalar& d2, int k,
+                                         int& status) const;
+
+    // --- Points at given distances (sym_solver_distance_points.cpp) -----------------------
+    // The point at distance rho1 from P1 and rho2 from P2 (D their distance as the caller
+    // computes it): left of P1 -> P2 for sign >= 0, right for sign < 0. Coincident centres
+    // with equal distances (by value) fall back to PointAtDistanceFreeDirection towards Q.
+    // status is 0, or 1 when the point's value is not finite (the circles do not meet).
+    SymPoint PointAtDistancesFromTwoPoints(const SymPoint& p1, const SymScalar& rho1,
+                                           const SymPoint& p2, const SymScalar& rho2,
+                                           const SymScalar& distance, int sign, int& status,
+                                           const s_vector& q);
+    // P plus the polar vector of length rho at a new free θ valued at the direction of Q
+    // from P; theta receives θ.
+    SymPoint PointAtDistanceFreeDirection(const SymPoint& p, const SymScalar& rho, const s_point& q,
+                                          SymScalar& theta) const;
+    // The point of L at a new free d along (ny, -nx), valued so that the point is the
+    // foot of Q; with an anchor set, the provider places the point instead.
+    SymPoint PointOnLineFree(const SymLine& line, const s_point& q);
+    // PointOnLineFree on the parallel at signed distance s.
+    SymPoint PointOnParallelFree(const SymLine& line, const SymScalar& s, const s_point& q);
 
   private:
     SymbolicVariableProvider* variables_;  // not owned

@@ -1,0 +1,101 @@
+// Points fixed by distances: an intersection of two circles, and points with one free
+// variable (a direction about a point, a position along a line).
+
+#include <memory>
+
+#include "engine/constraint/symbolic_variable_provider.h"
+#include "engine/expr/rvalue_factory.h"
+#include "engine/expr/sym_scalar_comparison.h"
+#include "engine/geometry/sym_geometric_solver.h"
+#include "engine/geometry/sym_solver_support.h"
+#include "engine/geometry/sym_vector_arithmetic.h"
+
+namespace qb {
+
+namespace {
+
+// Below this, numeric centres coincide and numeric distances are equal.
+constexpr double kCoincidence = 1e-8;
+
+SymScalar Squared(const SymScalar& x) { return Pow(x, SymScalar(2)); }
+
+}  // namespace
+
+SymPoint SymGeometricSolver::PointAtDistancesFromTwoPoints(
+    const SymPoint& p1, const SymScalar& rho1, const SymPoint& p2, const SymScalar& rho2,
+    const SymScalar& distance, int sign, int& status, const s_vector& q) {
+    status = 0;
+    const HBReal tolerance(kCoincidence);
+    if (HBReal::Abs(distance.Value()) < tolerance &&
+        HBReal::Abs(rho1.Value() - rho2.Value()) < tolerance) {
+        // The two circles coincide: any point of them will do, so the direction is free.
+        SymScalar scratch;
+        return PointAtDistanceFreeDirection(p1, rho1, s_point(q), scratch);
+    }
+    const SymVector w = p2 - p1;
+    SymPoint result(SymScalar(0), SymScalar(0));
+    if (AreCanonicallyEqual(*rho1.NodePtr(), *rho2.NodePtr())) {
+        // Equal distances: the point lies on the perpendicular bisector.
+        const SymScalar half(RValueFactory::MakeRational(1, 2), HBReal(0.5));
+        const SymVector middle = half * (p1 + p2);
+        SymScalar h;
+        // Squaring a root inside the radicand is cleaner than a product of two roots.
+        if (distance.IsEvenRoot() || rho1.IsEvenRoot()) {
+            h = Sqrt(SymScalar(4) * Squared(rho1) - Squared(distance));
+        } else {
+            h = Sqrt(SymScalar(2) * rho1 + distance) * Sqrt(SymScalar(2) * rho1 - distance);
+        }
+        h = variables_->MakeIntermediateD(h, 0);
+        h = h / (SymScalar(2) * distance);
+        if (sign < 0) h = -h;
+        result = SymPoint(middle + h * w.Perpendicular());
+    } else {
+        const SymScalar d2 = Squared(distance);
+        const SymScalar alpha =
+            variables_->MakeIntermediateD((d2 + Squared(rho1)) - Squared(rho2), 0) /
+            (d2 * SymScalar(2));
+        const SymScalar s1 = Sqrt((rho1 + rho2) - distance);
+        const SymScalar s2 = Sqrt((distance - rho1) + rho2);
+        const SymScalar s3 = Sqrt((distance + rho1) - rho2);
+        const SymScalar s4 = Sqrt((distance + rho1) + rho2);
+        SymScalar beta =
+            variables_->MakeIntermediateD(((s4 * s3) * s2) * s1, 0) / (d2 * SymScalar(2));
+        if (sign < 0) beta = -beta;
+        result = SymPoint((p1 + alpha * w) + beta * w.Perpendicular());
+    }
+    // Circles that do not meet leave roots of negative values in the point. Circles
+    // about one centre with different radii do not meet either, but exact zeros in w can
+    // cancel the zero denominators and leave P1 itself, a finite point on neither circle.
+    const bool concentric = HBReal::Abs(distance.Value()) < tolerance;
+    if (concentric || !solver_support::HasFiniteValue(result)) status = 1;
+    return result;
+}
+
+SymPoint SymGeometricSolver::PointAtDistanceFreeDirection(const SymPoint& p, const SymScalar& rho,
+                                                          const s_point& q,
+                                                          SymScalar& theta) const {
+    const s_vector towards = s_vector(q) - p.ToNumeric();
+    theta = variables_->NewThetaVariable(towards.Angle());
+    const SymVector offset(std::make_unique<SymPolarVector>(rho, theta));
+    return SymPoint(p + offset);
+}
+
+SymPoint SymGeometricSolver::PointOnLineFree(const SymLine& line, const s_point& q) {
+    if (variables_->AnchorSet()) return variables_->PlacePointOnLine(line, q, *this);
+    const SymVector normal = line.Normal();
+    const SymScalar nx = normal.X(), ny = normal.Y(), c = line.Constant();
+    // The coordinate of Q along (ny, -nx): the point is then the foot of Q.
+    const HBReal value = ny.Value() * q.x - nx.Value() * q.y;
+    const SymScalar d = variables_->NewDVariable(value);
+    const SymScalar lengthSquared = Pow(normal.Length(), SymScalar(2));
+    SymScalar x = ((-nx) * c + ny * d) / lengthSquared;
+    SymScalar y = ((-nx) * d - ny * c) / lengthSquared;
+    return SymPoint(std::move(x), std::move(y));
+}
+
+SymPoint SymGeometricSolver::PointOnParallelFree(const SymLine& line, const SymScalar& s,
+                                                 const s_point& q) {
+    return PointOnLineFree(ParallelAtDistance(line, s), q);
+}
+
+}  // namespace qb
