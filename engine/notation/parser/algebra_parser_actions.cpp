@@ -1,0 +1,439 @@
+// The reduce action of the algebra input language: the value each grammar rule
+// builds, selected by the rule's number (see algebra_grammar.y for the rules).
+
+#include <algorithm>
+
+#include "engine/expr/arity_rvalue.h"
+#include "engine/expr/function_application.h"
+#include "engine/expr/hb_stream_format.h"
+#include "engine/expr/list_rvalue.h"
+#include "engine/expr/logic_rvalue.h"
+#include "engine/expr/product_rvalue.h"
+#include "engine/expr/relation_rvalue.h"
+#include "engine/expr/rv_numeric.h"
+#include "engine/expr/rv_real.h"
+#include "engine/expr/rv_special_numbers.h"
+#include "engine/expr/sum_rvalue.h"
+#include "engine/expr/sym_function.h"
+#include "engine/notation/parser/algebra_parser.h"
+#include "engine/notation/parser/algebra_parser_yacc.h"
+
+// The generated parser (algebra_grammar.y).
+int qb_algebra_parse(qb::AlgebraParserYaccClass& parser);
+
+namespace qb {
+
+namespace {
+
+// Bison's token for a lexer error: the parse unwinds without a syntax-error report.
+constexpr int kLexerErrorToken = 256;
+
+// A rule whose value cannot be built; caught by Reduce.
+struct ProductionFailed {};
+
+// A holder of a scalar of the new node.
+SymExpression Held(RValue* node) { return SymExpression(SymScalar(node)); }
+
+// Relation kinds of the inequality operators: "<" 0, "<=" 1, ">=" 2, ">" 3.
+int32_t RelationKind(const std::wstring& text) { return InequalityRValue::RelationFromText(text); }
+
+SymScalar Inequality(const SymScalar& left, const std::wstring& relation, const SymScalar& right) {
+    return SymScalar(new InequalityRValue(left, right, RelationKind(relation)));
+}
+
+}  // namespace
+
+const wchar_t* const AlgebraParserYaccClass::kSyntaxErrorMessage =
+    L"SSYacc0105e: Error token failed, no valid token";
+const wchar_t* const AlgebraParserYaccClass::kFailedProductionMessage =
+    L"SSYacc0102e: Parse failed, invalid table";
+
+AlgebraParserYaccClass::AlgebraParserYaccClass(AlgebraParserLexClass& lexer,
+                                               const AlgebraParser& parser)
+    : lexer_(lexer), parser_(parser) {}
+
+bool AlgebraParserYaccClass::Parse() {
+    const int result = qb_algebra_parse(*this);
+    if (pending_) std::rethrow_exception(pending_);
+    if (result != 0 && failureCode_ == 0) Fail(kSyntaxErrorCode, kSyntaxErrorMessage);
+    if (result == 0 && current_ >= 0) Materialize(elements_[static_cast<size_t>(current_)]);
+    return result == 0;
+}
+
+SymExpression AlgebraParserYaccClass::CurrentValue() const {
+    return current_ < 0 ? SymExpression() : At(current_).value;
+}
+
+int AlgebraParserYaccClass::NextToken(int32_t& element) {
+    element = -1;
+    AlgebraLexeme lexeme;
+    if (!lexer_.Next(lexeme)) {
+        Fail(AlgebraParserLexClass::kInvalidTokenCode, lexer_.ErrorMessage());
+        return kLexerErrorToken;
+    }
+    if (lexeme.token == kTokenEof) return kTokenEof;
+    AlgebraParserStackElement token;
+    token.text = std::move(lexeme.text);
+    element = Push(std::move(token));
+    return lexeme.token;
+}
+
+void AlgebraParserYaccClass::SyntaxError() {
+    // Also the report of a full parse stack.
+    if (failureCode_ == 0) Fail(kSyntaxErrorCode, kSyntaxErrorMessage);
+}
+
+void AlgebraParserYaccClass::Fail(int32_t code, const std::wstring& message) {
+    failureCode_ = code;
+    failureMessage_ = message;
+}
+
+const AlgebraParserStackElement& AlgebraParserYaccClass::At(int32_t index) const {
+    return elements_[static_cast<size_t>(index)];
+}
+
+int32_t AlgebraParserYaccClass::Push(AlgebraParserStackElement element) {
+    if (!free_.empty()) {
+        const int32_t index = free_.back();
+        free_.pop_back();
+        elements_[static_cast<size_t>(index)] = std::move(element);
+        return index;
+    }
+    elements_.push_back(std::move(element));
+    return static_cast<int32_t>(elements_.size() - 1);
+}
+
+void AlgebraParserYaccClass::Release(int32_t index) {
+    elements_[static_cast<size_t>(index)] = AlgebraParserStackElement();
+    free_.push_back(index);
+}
+
+bool AlgebraParserYaccClass::Reduce(int32_t rule, std::initializer_list<int32_t> elements,
+                                    int32_t& result) {
+    try {
+        const std::vector<int32_t> rhs(elements);
+        AlgebraParserStackElement value = Build(rule, rhs);
+
+        if (value.depth < 0) {
+            // A rule that passes an element on (or keeps the current value): the
+            // element's index was put into the depth field by Build.
+            result = -value.depth - 1;
+        } else {
+            result = Push(std::move(value));
+        }
+        current_ = result;
+        // The other elements of the right-hand side are off the stack now: their slots
+        // are reused, so that a long text keeps only the values still on the stack.
+        for (int32_t index : rhs) {
+            if (index >= 0 && index != result) Release(index);
+        }
+        return true;
+    } catch (const ProductionFailed&) {
+        Fail(kFailedProductionCode, kFailedProductionMessage);
+    } catch (...) {
+        pending_ = std::current_exception();
+    }
+    return false;
+}
+
+namespace {
+
+// An element standing for an existing one (see Reduce).
+AlgebraParserStackElement Passes(int32_t index) {
+    AlgebraParserStackElement element;
+    element.depth = -index - 1;
+    return element;
+}
+
+}  // namespace
+
+AlgebraParserStackElement AlgebraParserYaccClass::Build(int32_t rule,
+                                                        const std::vector<int32_t>& rhs) {
+    if (rule != 20 && rule != 23) {
+        for (int32_t index : rhs) Materialize(elements_[static_cast<size_t>(index)]);
+    }
+    const auto& e = [&](size_t k) -> const AlgebraParserStackElement& { return At(rhs[k]); };
+    const auto& s = [&](size_t k) { return e(k).value.AsScalar(); };
+    // Nesting of a new node over elements: at most two levels above the deepest (the
+    // node and a wrapper such as the -b of a - b or the b^-1 of a / b).
+    const auto over = [&](std::initializer_list<size_t> ks) {
+        int32_t depth = 0;
+        for (size_t k : ks) depth = std::max(depth, e(k).depth);
+        return depth + 2;
+    };
+    switch (rule) {
+        // Rules that pass element 0 on.
+        case 1:
+        case 2:
+        case 3:
+        case 4:
+        case 7:
+        case 8:
+        case 10:
+        case 12:
+        case 18:
+        case 19:
+        case 22:
+        case 25:
+        case 28:
+        case 30:
+            return Passes(rhs[0]);
+        // Rules that pass element 1 on: parentheses, the sign +, the list in braces.
+        case 17:
+        case 26:
+        case 44:
+        case 47:
+            return Passes(rhs[1]);
+        case 5:
+            return Valued(VectorFromExpressions(e(1).value, e(3).value), over({1, 3}));
+        case 6:
+            // A triple builds no value of its own: the current value (the third
+            // component's) stays.
+            return Passes(current_);
+        case 9:
+            return Valued(Held(new LogicalOrRValue(s(0), s(2))), over({0, 2}));
+        case 11:
+            return Valued(Held(new LogicalAndRValue(s(0), s(2))), over({0, 2}));
+        case 13:
+            return Valued(Held(new LogicalNotRValue(s(1))), over({1}));
+        case 14:
+            return Valued(Held(new EqualRValue(s(0), s(2), false, true)), over({0, 2}));
+        case 15:
+            return Valued(SymExpression(Inequality(s(0), e(1).text, s(2))), over({0, 2}));
+        case 16: {
+            // a R1 b R2 c: (a R1 b) and (b R2 c), b shared.
+            const SymScalar first = Inequality(s(0), e(1).text, s(2));
+            const SymScalar second = Inequality(s(2), e(3).text, s(4));
+            return Valued(Held(new LogicalAndRValue(first, second)), over({0, 2, 4}));
+        }
+        case 20:
+        case 23:
+            return Chain(rule, rhs);
+        case 21:
+            return Valued(e(0).value - e(2).value, over({0, 2}));
+        case 24:
+            return Valued(e(0).value / e(2).value, over({0, 2}));
+        case 27:
+            return Valued(e(1).value.Negated(), over({1}));
+        case 29:
+            return Valued(PowExpressions(e(0).value, e(2).value), over({0, 2}));
+        case 31:
+        case 33:
+            throw ProductionFailed();  // f() and f'(): no arguments
+        case 32:
+            return Call(e(0).text, e(2));
+        case 34:
+            return ApplyDerivative(e(0), e(2));
+        case 35:
+            return Valued(SymExpression(Sqrt(s(2))), over({2}));
+        case 36:
+            return Call(L"arc" + e(0).text, e(3));
+        case 37:
+            return Call(L"diff", e(2));
+        case 38:
+            return Subscripted(e(0).text, e(2));
+        case 39:
+            return Identifier(e(0).text);
+        case 40:
+            return FurtherDerivative(e(0));
+        case 41:
+            return FirstDerivative(e(0).text);
+        case 42:
+            return Number(e(0).text, false);
+        case 43:
+            return Number(e(0).text, true);
+        case 45:
+            return Valued(SymExpression(Exp(SymScalar(1))), 2);
+        case 46:
+            return Valued(Held(new ListRValue()), 1);
+        case 48:
+        case 50:
+            return Valued(Held(new ListRValue(NaryRValue::OperandList{s(0)})), over({0}));
+        case 49:
+        case 51: {
+            // The element joins the list node in place; the list keeps its element.
+            if (!e(2).value.IsScalar()) return Passes(rhs[0]);
+            const int32_t depth = std::max(e(0).depth, e(2).depth + 1);
+            if (depth > kMaxImageNesting) throw ProductionFailed();
+            e(0).value.AppendToList(e(2).value);
+            elements_[static_cast<size_t>(rhs[0])].depth = depth;
+            return Passes(rhs[0]);
+        }
+        default:
+            throw ProductionFailed();
+    }
+}
+
+// --- Values of the rules -----------------------------------------------------------------
+
+AlgebraParserStackElement AlgebraParserYaccClass::Call(const std::wstring& name,
+                                                       const AlgebraParserStackElement& args) {
+    SymExpression value = parser_.BuildFunction(name, args.value);
+    if (value.IsEmpty()) throw ProductionFailed();
+    // The built node takes the arguments (elements of the list) as its operands.
+    return Valued(std::move(value), args.depth + 2);
+}
+
+AlgebraParserStackElement AlgebraParserYaccClass::FirstDerivative(const std::wstring& name) {
+    const SymScalar dummy(std::wstring(L"DUMMY_VAR"), HBReal(0.0));
+    const SymExpression value = parser_.BuildFunction(name, SymExpression(dummy));
+    const auto* application = value.AsScalar().As<FunctionApplication>();
+    if (!value.IsScalar() || application == nullptr) throw ProductionFailed();
+    const SymFunction derivative(new SymDerivativeFunction(application->Function()));
+    AlgebraParserStackElement element =
+        Valued(Held(new FunctionApplication(derivative, application->Operand1())), 2);
+    element.primes = 1;
+    return element;
+}
+
+AlgebraParserStackElement AlgebraParserYaccClass::FurtherDerivative(
+    const AlgebraParserStackElement& function) {
+    const SymScalar node = function.value.AsScalar();
+    const auto* application = node.As<FunctionApplication>();
+    if (!function.value.IsScalar() || application == nullptr) return Passes(current_);
+    // Every prime nests the function once more, and the value of each new derivative
+    // differentiates the previous one's definition again.
+    if (function.primes >= kMaxParsedPrimes) throw ProductionFailed();
+    const SymFunction derivative(new SymDerivativeFunction(application->Function()));
+    AlgebraParserStackElement element =
+        Valued(Held(new FunctionApplication(derivative, application->Operand1())), function.depth);
+    element.primes = function.primes + 1;
+    return element;
+}
+
+AlgebraParserStackElement AlgebraParserYaccClass::ApplyDerivative(
+    const AlgebraParserStackElement& function, const AlgebraParserStackElement& args) {
+    const SymScalar node = function.value.AsScalar();
+    const auto* application = node.As<FunctionApplication>();
+    if (!function.value.IsScalar() || application == nullptr) return Passes(current_);
+    const SymScalar list = args.value.AsScalar();
+    // The first argument; further arguments are ignored.
+    const SymScalar argument = list.IsTag(NodeTag::List) ? list->Operand1() : list;
+    return Valued(Held(new FunctionApplication(application->Function(), argument)), args.depth + 2);
+}
+
+AlgebraParserStackElement AlgebraParserYaccClass::Subscripted(
+    const std::wstring& base, const AlgebraParserStackElement& subscript) {
+    const HBName name(base, subscript.value.ToText(15));
+    return Valued(SymExpression(SymScalar(name, HBReal(0.0))), 1);
+}
+
+AlgebraParserStackElement AlgebraParserYaccClass::Identifier(const std::wstring& name) {
+    if (name == L"\u03C0" || name == L"Pi" || name == L"pi") {
+        return Valued(SymExpression(PiConstant()), 1);
+    }
+    return Valued(SymExpression(SymScalar(name, HBReal(0.0))), 1);
+}
+
+AlgebraParserStackElement AlgebraParserYaccClass::Number(const std::wstring& text, bool integer) {
+    if (integer) return Valued(Held(new RVInteger(BigInteger(text))), 1);
+    if (text == L"0") return Valued(SymExpression(SymScalar(0)), 1);
+    return Valued(Held(new RVReal(HBReal(text))), 1);
+}
+
+// --- Limits ------------------------------------------------------------------------------
+
+namespace {
+
+// The operands a node of the kind over the given operands has after splicing: an
+// operand of the kind is replaced by its operands, which join the end of the queue
+// and are examined in turn (as NaryRValue::Flatten does).
+std::deque<SymScalar> SplicedOperands(std::deque<SymScalar> queue, NodeTag tag) {
+    std::deque<SymScalar> operands;
+    while (!queue.empty()) {
+        SymScalar operand = std::move(queue.front());
+        queue.pop_front();
+        if (!operand.IsTag(tag)) {
+            operands.push_back(std::move(operand));
+            continue;
+        }
+        const auto& nested = static_cast<const NaryRValue&>(operand.Node()).Operands();
+        queue.insert(queue.end(), nested.begin(), nested.end());
+    }
+    return operands;
+}
+
+std::deque<SymScalar> OperandsOf(const SymScalar& node) {
+    const auto& operands = static_cast<const NaryRValue&>(node.Node()).Operands();
+    return std::deque<SymScalar>(operands.begin(), operands.end());
+}
+
+}  // namespace
+
+void AlgebraParserYaccClass::Materialize(AlgebraParserStackElement& element) {
+    if (element.chainTag != NodeTag::Sum && element.chainTag != NodeTag::Product) return;
+    NaryRValue::OperandList operands(std::make_move_iterator(element.chain.begin()),
+                                     std::make_move_iterator(element.chain.end()));
+    RValue* node = element.chainTag == NodeTag::Sum
+                       ? static_cast<RValue*>(new SumRValue(std::move(operands)))
+                       : static_cast<RValue*>(new ProductRValue(std::move(operands)));
+    element.value = SymExpression(SymScalar(node, element.chainValue));
+    element.chain.clear();
+    element.chainTag = NodeTag::Error;
+}
+
+AlgebraParserStackElement AlgebraParserYaccClass::Chain(int32_t rule,
+                                                        const std::vector<int32_t>& rhs) {
+    const bool sum = rule == 20;
+    const NodeTag tag = sum ? NodeTag::Sum : NodeTag::Product;
+    AlgebraParserStackElement& a = elements_[static_cast<size_t>(rhs[0])];
+    AlgebraParserStackElement& b = elements_[static_cast<size_t>(rhs[2])];
+    Materialize(b);
+    if (a.chainTag != tag || !b.value.IsScalar()) {
+        // The first step (or one that is no plain step): built by the holder's
+        // operation; a sum (product) result starts a chain of its operands.
+        Materialize(a);
+        const int32_t depth = a.value.IsScalar() && a.value.AsScalar().IsTag(tag)
+                                  ? std::max(a.depth, b.depth + 2)
+                                  : std::max(a.depth, b.depth) + 2;
+        AlgebraParserStackElement result =
+            Valued(sum ? a.value + b.value : a.value * b.value, depth);
+        const SymScalar node = result.value.AsScalar();
+        if (result.value.IsScalar() && node.IsTag(tag)) {
+            result.chain = OperandsOf(node);
+            result.chainValue = node.Value();
+            result.chainTag = tag;
+            result.value.Clear();
+        }
+        return result;
+    }
+    // A further step on a chain, which is a sum (product) node and so neither zero
+    // nor one. The shortcuts of the operation: + 0 and * 1 leave the chain as it is,
+    // * 0 gives a new integer 0.
+    const SymScalar operand = b.value.AsScalar();
+    if (sum ? operand.IsZero() : operand.IsOne()) return Passes(rhs[0]);
+    if (!sum && operand.IsZero()) return Valued(SymExpression(SymScalar(0)), 1);
+    // Splicing a flat chain with the operand: a nested node of the kind joins at the
+    // end (its operands spliced in turn), any other operand goes first.
+    if (operand.IsTag(tag)) {
+        for (SymScalar& spliced : SplicedOperands(OperandsOf(operand), tag)) {
+            a.chain.push_back(std::move(spliced));
+        }
+    } else {
+        a.chain.push_front(operand);
+    }
+    a.chainValue = sum ? a.chainValue + operand.Value() : a.chainValue * operand.Value();
+    a.depth = std::max(a.depth, b.depth + 2);
+    if (a.depth > kMaxImageNesting ||
+        static_cast<int32_t>(a.chain.size()) > SymScalar::kMaxExpandedOperands) {
+        throw ProductionFailed();
+    }
+    return Passes(rhs[0]);
+}
+
+AlgebraParserStackElement AlgebraParserYaccClass::Valued(SymExpression value, int32_t depth) {
+    if (depth > kMaxImageNesting) throw ProductionFailed();
+    if (value.IsScalar()) {
+        const SymScalar scalar = value.AsScalar();
+        if ((scalar.IsTag(NodeTag::Sum) || scalar.IsTag(NodeTag::Product)) &&
+            scalar->OperandCount() > SymScalar::kMaxExpandedOperands) {
+            throw ProductionFailed();
+        }
+    }
+    AlgebraParserStackElement element;
+    element.value = std::move(value);
+    element.depth = depth;
+    return element;
+}
+
+}  // namespace qb
