@@ -361,15 +361,15 @@ std::deque<SymScalar> OperandsOf(const SymScalar& node) {
 }  // namespace
 
 void AlgebraParserYaccClass::Materialize(AlgebraParserStackElement& element) {
-    if (element.chainTag != NodeTag::Sum && element.chainTag != NodeTag::Product) return;
-    NaryRValue::OperandList operands(std::make_move_iterator(element.chain.begin()),
-                                     std::make_move_iterator(element.chain.end()));
-    RValue* node = element.chainTag == NodeTag::Sum
+    if (!element.chain) return;
+    auto& chain = *element.chain;
+    NaryRValue::OperandList operands(std::make_move_iterator(chain.operands.begin()),
+                                     std::make_move_iterator(chain.operands.end()));
+    RValue* node = chain.tag == NodeTag::Sum
                        ? static_cast<RValue*>(new SumRValue(std::move(operands)))
                        : static_cast<RValue*>(new ProductRValue(std::move(operands)));
-    element.value = SymExpression(SymScalar(node, element.chainValue));
-    element.chain.clear();
-    element.chainTag = NodeTag::Error;
+    element.value = SymExpression(SymScalar(node, chain.value));
+    element.chain.reset();
 }
 
 AlgebraParserStackElement AlgebraParserYaccClass::Chain(int32_t rule,
@@ -379,7 +379,7 @@ AlgebraParserStackElement AlgebraParserYaccClass::Chain(int32_t rule,
     AlgebraParserStackElement& a = elements_[static_cast<size_t>(rhs[0])];
     AlgebraParserStackElement& b = elements_[static_cast<size_t>(rhs[2])];
     Materialize(b);
-    if (a.chainTag != tag || !b.value.IsScalar()) {
+    if (!a.chain || a.chain->tag != tag || !b.value.IsScalar()) {
         // The first step (or one that is no plain step): built by the holder's
         // operation; a sum (product) result starts a chain of its operands.
         Materialize(a);
@@ -390,9 +390,8 @@ AlgebraParserStackElement AlgebraParserYaccClass::Chain(int32_t rule,
             Valued(sum ? a.value + b.value : a.value * b.value, depth);
         const SymScalar node = result.value.AsScalar();
         if (result.value.IsScalar() && node.IsTag(tag)) {
-            result.chain = OperandsOf(node);
-            result.chainValue = node.Value();
-            result.chainTag = tag;
+            result.chain = std::make_unique<AlgebraParserStackElement::Chain>(
+                AlgebraParserStackElement::Chain{tag, OperandsOf(node), node.Value()});
             result.value.Clear();
         }
         return result;
@@ -405,17 +404,18 @@ AlgebraParserStackElement AlgebraParserYaccClass::Chain(int32_t rule,
     if (!sum && operand.IsZero()) return Valued(SymExpression(SymScalar(0)), 1);
     // Splicing a flat chain with the operand: a nested node of the kind joins at the
     // end (its operands spliced in turn), any other operand goes first.
+    auto& chain = *a.chain;
     if (operand.IsTag(tag)) {
         for (SymScalar& spliced : SplicedOperands(OperandsOf(operand), tag)) {
-            a.chain.push_back(std::move(spliced));
+            chain.operands.push_back(std::move(spliced));
         }
     } else {
-        a.chain.push_front(operand);
+        chain.operands.push_front(operand);
     }
-    a.chainValue = sum ? a.chainValue + operand.Value() : a.chainValue * operand.Value();
+    chain.value = sum ? chain.value + operand.Value() : chain.value * operand.Value();
     a.depth = std::max(a.depth, b.depth + 2);
     if (a.depth > kMaxImageNesting ||
-        static_cast<int32_t>(a.chain.size()) > SymScalar::kMaxExpandedOperands) {
+        static_cast<int32_t>(chain.operands.size()) > SymScalar::kMaxExpandedOperands) {
         throw ProductionFailed();
     }
     return Passes(rhs[0]);

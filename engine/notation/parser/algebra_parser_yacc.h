@@ -18,6 +18,7 @@
 #include <deque>
 #include <exception>
 #include <initializer_list>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -42,12 +43,16 @@ int32_t AlgebraGrammarMaxStackDepth();
 // The node made at the end is the one the step-by-step building gives (the same
 // operands in the same order, the same cached value).
 struct AlgebraParserStackElement {
+    // A chain in the making: the operands of the value's node and its cached value.
+    struct Chain {
+        NodeTag tag;
+        std::deque<SymScalar> operands;
+        HBReal value;
+    };
+
     SymExpression value;
-    // While chainTag is Sum or Product: the operands of the value's node (value itself
-    // is not set yet) and its cached value.
-    NodeTag chainTag = NodeTag::Error;
-    std::deque<SymScalar> chain;
-    HBReal chainValue;
+    // While there is a chain, value is not set yet.
+    std::unique_ptr<Chain> chain;
     std::wstring text;
     // At least how deep the value's nodes nest (0 for a token).
     int32_t depth = 0;
