@@ -236,7 +236,8 @@ TEST(AlgebraParser, ValuesHaveTheirKinds) {
     // Relation kinds: < 0, <= 1, >= 2, > 3; a chain shares its middle operand.
     const wchar_t* texts[] = {L"x<y", L"x<=y", L"x>=y", L"x>y"};
     for (int32_t kind = 0; kind < 4; ++kind) {
-        const auto* node = ScalarOf(texts[kind]).As<InequalityRValue>();
+        const SymScalar relation = ScalarOf(texts[kind]);
+        const auto* node = relation.As<InequalityRValue>();
         ASSERT_NE(node, nullptr);
         EXPECT_EQ(node->RelationCode(), kind) << texts[kind];
     }
@@ -245,7 +246,8 @@ TEST(AlgebraParser, ValuesHaveTheirKinds) {
     EXPECT_TRUE(chain->Operand1()->Operand2().SameNode(chain->Operand2()->Operand1()));
 
     // An equation carries the flags false and true.
-    const auto* equation = ScalarOf(L"a=b").As<EqualRValue>();
+    const SymScalar equal = ScalarOf(L"a=b");
+    const auto* equation = equal.As<EqualRValue>();
     ASSERT_NE(equation, nullptr);
     EXPECT_FALSE(equation->FirstFlag());
     EXPECT_TRUE(equation->CrossMultiplies());
@@ -396,11 +398,16 @@ TEST(AlgebraParserLimits, LargeButBoundedInputIsAccepted) {
     EXPECT_EQ(sum.code, 0);
     EXPECT_EQ(sum.value.AsScalar()->OperandCount(), 20000);
     EXPECT_EQ(ParseText(Repeated(L"(", 1000) + L"x" + Repeated(L")", 1000)).code, 0);
+    // Values near the nesting bound are simplified and printed (recursively) safely.
     const Parsed calls =
-        ParseText(Repeated(L"sin(", 200) + L"x" + Repeated(L")", 200), false, true);
+        ParseText(Repeated(L"sin(", 900) + L"x" + Repeated(L")", 900), false, true);
     EXPECT_EQ(calls.code, 0);
-    const Parsed differences = ParseText(Joined(L"x", L"-", 1000));
+    EXPECT_FALSE(calls.value.ToText(15).empty());
+    const Parsed differences = ParseText(Joined(L"x", L"-", 1900), false, true);
     EXPECT_EQ(differences.code, 0);
+    EXPECT_EQ(differences.value.ToText(15), L"(x*(-1898))");
+    const Parsed powers = ParseText(Joined(L"x", L"^", 1900), false, true);
+    EXPECT_EQ(powers.code, 0);
 }
 
 // --- Text entry ----------------------------------------------------------------------
