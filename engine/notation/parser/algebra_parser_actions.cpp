@@ -149,7 +149,7 @@ AlgebraParserStackElement Passes(int32_t index) {
 
 AlgebraParserStackElement AlgebraParserYaccClass::Build(int32_t rule,
                                                         const std::vector<int32_t>& rhs) {
-    if (rule != 20 && rule != 23) {
+    if (rule != 20 && rule != 21 && rule != 23 && rule != 24) {
         for (int32_t index : rhs) Materialize(elements_[static_cast<size_t>(index)]);
     }
     const auto& e = [&](size_t k) -> const AlgebraParserStackElement& { return At(rhs[k]); };
@@ -207,12 +207,10 @@ AlgebraParserStackElement AlgebraParserYaccClass::Build(int32_t rule,
             return Valued(Held(new LogicalAndRValue(first, second)), over({0, 2, 4}));
         }
         case 20:
-        case 23:
-            return Chain(rule, rhs);
         case 21:
-            return Valued(e(0).value - e(2).value, over({0, 2}));
+        case 23:
         case 24:
-            return Valued(e(0).value / e(2).value, over({0, 2}));
+            return Chain(rule, rhs);
         case 27:
             return Valued(e(1).value.Negated(), over({1}));
         case 29:
@@ -358,62 +356,128 @@ std::deque<SymScalar> OperandsOf(const SymScalar& node) {
     return std::deque<SymScalar>(operands.begin(), operands.end());
 }
 
+// Whether no operand of the node is of its kind (a sum of no sums).
+bool IsFlat(const SymScalar& node) {
+    for (const SymScalar& operand : static_cast<const NaryRValue&>(node.Node()).Operands()) {
+        if (operand.IsTag(node.Tag())) return false;
+    }
+    return true;
+}
+
+bool IsInverseStep(int32_t rule) { return rule == 21 || rule == 24; }
+
 }  // namespace
+
+int32_t AlgebraParserStackElement::Chain::Depth() const {
+    int32_t depth = operandDepth + 1;
+    for (const Pending& p : pending) depth = std::max(depth, p.depth) + 1;
+    return depth;
+}
 
 void AlgebraParserYaccClass::Materialize(AlgebraParserStackElement& element) {
     if (!element.chain) return;
     auto& chain = *element.chain;
     NaryRValue::OperandList operands(std::make_move_iterator(chain.operands.begin()),
                                      std::make_move_iterator(chain.operands.end()));
-    RValue* node = chain.tag == NodeTag::Sum
-                       ? static_cast<RValue*>(new SumRValue(std::move(operands)))
-                       : static_cast<RValue*>(new ProductRValue(std::move(operands)));
-    element.value = SymExpression(SymScalar(node, chain.value));
+    const auto make = [&](NaryRValue::OperandList list) -> RValue* {
+        if (chain.tag == NodeTag::Sum) return new SumRValue(std::move(list));
+        return new ProductRValue(std::move(list));
+    };
+    SymScalar node(make(std::move(operands)), chain.value);
+    for (auto& p : chain.pending) {
+        node =
+            SymScalar(make(NaryRValue::OperandList{std::move(node), std::move(p.term)}), p.value);
+    }
+    element.value = SymExpression(std::move(node));
     element.chain.reset();
+}
+
+AlgebraParserStackElement AlgebraParserYaccClass::ChainStart(int32_t rule,
+                                                             AlgebraParserStackElement& a,
+                                                             AlgebraParserStackElement& b) {
+    const NodeTag tag = rule <= 21 ? NodeTag::Sum : NodeTag::Product;
+    Materialize(a);
+    const SymExpression& x = a.value;
+    const SymExpression& y = b.value;
+    SymExpression value = rule == 20 ? x + y : rule == 21 ? x - y : rule == 23 ? x * y : x / y;
+    const bool aOfKind = x.IsScalar() && x.AsScalar().IsTag(tag);
+    const bool bOfKind = y.IsScalar() && y.AsScalar().IsTag(tag);
+    // Upper bounds of the nesting: the new node's operands come from a (its operands
+    // when it is spliced) and from b or the term made of b (one level more).
+    const int32_t fromA = aOfKind && !IsInverseStep(rule) ? a.depth - 1 : a.depth;
+    const int32_t fromB = bOfKind && !IsInverseStep(rule) ? b.depth - 1 : b.depth + 1;
+    AlgebraParserStackElement result = Valued(std::move(value), std::max(fromA, fromB) + 1);
+    const SymScalar node = result.value.AsScalar();
+    if (!result.value.IsScalar() || !node.IsTag(tag)) return result;
+    using Chain = AlgebraParserStackElement::Chain;
+    if (IsFlat(node)) {
+        result.chain = std::make_unique<Chain>(
+            Chain{tag, OperandsOf(node), std::max(fromA, fromB), node.Value(), {}});
+    } else if (IsInverseStep(rule) && node->OperandCount() == 2 && aOfKind &&
+               node->OperandAt(0)->SameNode(x.AsScalar()) && IsFlat(x.AsScalar()) &&
+               !node->OperandAt(1)->IsTag(tag)) {
+        // a - b over a flat sum a: a's operands, then -b pending.
+        result.chain = std::make_unique<Chain>(
+            Chain{tag,
+                  OperandsOf(x.AsScalar()),
+                  a.depth - 1,
+                  x.AsScalar().Value(),
+                  {Chain::Pending{*node->OperandAt(1), node.Value(), b.depth + 1}}});
+    } else {
+        return result;
+    }
+    result.value.Clear();
+    return result;
 }
 
 AlgebraParserStackElement AlgebraParserYaccClass::Chain(int32_t rule,
                                                         const std::vector<int32_t>& rhs) {
-    const bool sum = rule == 20;
+    const bool sum = rule <= 21;
     const NodeTag tag = sum ? NodeTag::Sum : NodeTag::Product;
     AlgebraParserStackElement& a = elements_[static_cast<size_t>(rhs[0])];
     AlgebraParserStackElement& b = elements_[static_cast<size_t>(rhs[2])];
     Materialize(b);
-    if (!a.chain || a.chain->tag != tag || !b.value.IsScalar()) {
-        // The first step (or one that is no plain step): built by the holder's
-        // operation; a sum (product) result starts a chain of its operands.
-        Materialize(a);
-        const int32_t depth = a.value.IsScalar() && a.value.AsScalar().IsTag(tag)
-                                  ? std::max(a.depth, b.depth + 2)
-                                  : std::max(a.depth, b.depth) + 2;
-        AlgebraParserStackElement result =
-            Valued(sum ? a.value + b.value : a.value * b.value, depth);
-        const SymScalar node = result.value.AsScalar();
-        if (result.value.IsScalar() && node.IsTag(tag)) {
-            result.chain = std::make_unique<AlgebraParserStackElement::Chain>(
-                AlgebraParserStackElement::Chain{tag, OperandsOf(node), node.Value()});
-            result.value.Clear();
-        }
-        return result;
-    }
-    // A further step on a chain, which is a sum (product) node and so neither zero
-    // nor one. The shortcuts of the operation: + 0 and * 1 leave the chain as it is,
-    // * 0 gives a new integer 0.
-    const SymScalar operand = b.value.AsScalar();
-    if (sum ? operand.IsZero() : operand.IsOne()) return Passes(rhs[0]);
-    if (!sum && operand.IsZero()) return Valued(SymExpression(SymScalar(0)), 1);
-    // Splicing a flat chain with the operand: a nested node of the kind joins at the
-    // end (its operands spliced in turn), any other operand goes first.
+    if (!a.chain || a.chain->tag != tag || !b.value.IsScalar()) return ChainStart(rule, a, b);
     auto& chain = *a.chain;
-    if (operand.IsTag(tag)) {
+    const SymScalar operand = b.value.AsScalar();
+    // The shortcuts of the operations on a sum (product) node, which is neither zero
+    // nor one: + 0, - 0, * 1 and / 1 leave it as it is, * 0 gives a new integer 0.
+    if (sum ? operand.IsZero() : operand.IsOne()) return Passes(rhs[0]);
+    if (!sum && operand.IsZero() && !IsInverseStep(rule)) {
+        return Valued(SymExpression(SymScalar(0)), 1);
+    }
+    if (IsInverseStep(rule)) {
+        // a - b is a new sum of a and -b, a / b a new product of a and b^-1.
+        SymScalar term = sum ? -operand : Pow(operand, SymScalar(-1));
+        if (term.IsTag(tag)) return ChainStart(rule, a, b);
+        const HBReal whole = chain.WholeValue();
+        const HBReal value =
+            sum ? whole - operand.Value() : whole * HBReal::Reciprocal(operand.Value());
+        chain.pending.push_back({std::move(term), value, b.depth + 1});
+    } else if (operand.IsTag(tag)) {
+        // A nested node of the kind joins at the end, its operands spliced in turn; with
+        // pending terms the splicing order interleaves them, so the holder's operation
+        // takes this step.
+        if (!chain.pending.empty()) return ChainStart(rule, a, b);
         for (SymScalar& spliced : SplicedOperands(OperandsOf(operand), tag)) {
             chain.operands.push_back(std::move(spliced));
         }
+        chain.operandDepth = std::max(chain.operandDepth, b.depth - 1);
+        chain.value = sum ? chain.value + operand.Value() : chain.value * operand.Value();
     } else {
+        // Splicing the pending nodes: their terms come first, the latest first, and the
+        // new operand before them.
+        const HBReal whole = chain.WholeValue();
+        for (auto& p : chain.pending) {
+            chain.operandDepth = std::max(chain.operandDepth, p.depth);
+            chain.operands.push_front(std::move(p.term));
+        }
+        chain.pending.clear();
         chain.operands.push_front(operand);
+        chain.operandDepth = std::max(chain.operandDepth, b.depth);
+        chain.value = sum ? whole + operand.Value() : whole * operand.Value();
     }
-    chain.value = sum ? chain.value + operand.Value() : chain.value * operand.Value();
-    a.depth = std::max(a.depth, b.depth + 2);
+    a.depth = chain.Depth();
     if (a.depth > kMaxImageNesting ||
         static_cast<int32_t>(chain.operands.size()) > SymScalar::kMaxExpandedOperands) {
         throw ProductionFailed();

@@ -37,17 +37,34 @@ int32_t AlgebraGrammarMaxStackDepth();
 
 // A parse-stack element: the value of a nonterminal, or the text of a token.
 //
-// A chain a + b + c + ... (or a * b * c ...) is kept as its operand list while it
+// A chain a + b - c + d ... (or a * b / c * d ...) is kept as operand lists while it
 // grows and made a node only when something else uses it: building every
 // intermediate sum and splicing it into the next costs time quadratic in the length.
 // The node made at the end is the one the step-by-step building gives (the same
-// operands in the same order, the same cached value).
+// operands in the same order and nesting, the same cached values): a + b splices a
+// sum a into the new sum (b first, then a's operands), while a - b keeps a as the
+// first operand of a new sum with -b (pending until the next + splices it).
 struct AlgebraParserStackElement {
     // A chain in the making: the operands of the value's node and its cached value.
     struct Chain {
+        // A term of a - b (the -b) or a / b (the b^-1) not spliced yet, with the
+        // cached value of the node it makes and how deep it nests.
+        struct Pending {
+            SymScalar term;
+            HBReal value;
+            int32_t depth;
+        };
         NodeTag tag;
+        // The operands of the flat node, none of them of its kind; their deepest
+        // nesting; the node's cached value.
         std::deque<SymScalar> operands;
+        int32_t operandDepth;
         HBReal value;
+        // Each pending term makes a node of the kind over the node before it.
+        std::vector<Pending> pending;
+
+        HBReal WholeValue() const { return pending.empty() ? value : pending.back().value; }
+        int32_t Depth() const;
     };
 
     SymExpression value;
@@ -110,8 +127,13 @@ class AlgebraParserYaccClass {
     // An element for the value of the given nesting depth; throws ProductionFailed
     // when the value is too deep or too wide.
     AlgebraParserStackElement Valued(SymExpression value, int32_t depth);
-    // a + b (rule 20) or a * b (rule 23), growing a's chain when it has one.
+    // a + b, a - b, a * b or a / b (rules 20, 21, 23, 24), growing a's chain when it
+    // has one.
     AlgebraParserStackElement Chain(int32_t rule, const std::vector<int32_t>& rhs);
+    // The holder's operation for a step the chain does not take, starting a chain of
+    // its result where it can.
+    AlgebraParserStackElement ChainStart(int32_t rule, AlgebraParserStackElement& a,
+                                         AlgebraParserStackElement& b);
     // Makes the value of a chain.
     static void Materialize(AlgebraParserStackElement& element);
     void Release(int32_t index);

@@ -320,6 +320,19 @@ TEST(AlgebraParser, ChainsEqualStepByStepBuilding) {
         {L"a+0+b+0", v[0] + zero + v[1] + zero},
         {L"a*1*b*0*c", v[0] * one * v[1] * zero * v[2]},
         {L"a*(b*c)*d*(a/b)", v[0] * (v[1] * v[2]) * v[3] * (v[0] / v[1])},
+        {L"a-b-c+d-e+f", v[0] - v[1] - v[2] + v[3] - v[4] + v[5]},
+        {L"a+b-c-d+e", v[0] + v[1] - v[2] - v[3] + v[4]},
+        {L"a-b+(b+c)", v[0] - v[1] + bc},
+        {L"a+b-c+(b+c)-d+e", v[0] + v[1] - v[2] + bc - v[3] + v[4]},
+        {L"a-(b+c)+d", v[0] - bc + v[3]},
+        {L"a-0+b-c*1", v[0] - zero + v[1] - v[2] * one},
+        {L"a*b/c/d*e/f", v[0] * v[1] / v[2] / v[3] * v[4] / v[5]},
+        {L"a/b*(b*c)/d", v[0] / v[1] * (v[1] * v[2]) / v[3]},
+        {L"a*b/1*c/0*d", v[0] * v[1] / one * v[2] / zero * v[3]},
+        {L"a/b*0*c", v[0] / v[1] * zero * v[2]},
+        {L"(a-b)*(c+d-e)/f", (v[0] - v[1]) * (v[2] + v[3] - v[4]) / v[5]},
+        {L"a-b-c", v[0] - v[1] - v[2]},
+        {L"a/b", v[0] / v[1]},
     };
     for (const Case& c : cases) {
         const SymScalar parsed = ScalarOf(c.text, false);
@@ -329,6 +342,8 @@ TEST(AlgebraParser, ChainsEqualStepByStepBuilding) {
     // The cached value follows the chain.
     const SymScalar numbers = ScalarOf(L"1.5+2+3.25*2*2");
     EXPECT_DOUBLE_EQ(numbers.Value().GetValue(), 16.5);
+    const SymScalar mixed = ScalarOf(L"10-2.5+4-0.5/2*8-1");
+    EXPECT_DOUBLE_EQ(mixed.Value().GetValue(), 8.5);
 }
 
 // --- Limits --------------------------------------------------------------------------
@@ -406,6 +421,12 @@ TEST(AlgebraParserLimits, LargeButBoundedInputIsAccepted) {
     const Parsed differences = ParseText(Joined(L"x", L"-", 1900), false, true);
     EXPECT_EQ(differences.code, 0);
     EXPECT_EQ(differences.value.ToText(15), L"(x*(-1898))");
+    // A long alternating sum stays one flat sum (each + splices the pending -b).
+    std::wstring alternating = L"x";
+    for (int i = 1; i <= 8000; ++i) alternating += (i % 2 == 0 ? L"+x" : L"-y");
+    const Parsed flat = ParseText(alternating);
+    EXPECT_EQ(flat.code, 0);
+    EXPECT_EQ(flat.value.AsScalar()->OperandCount(), 8001);
     const Parsed powers = ParseText(Joined(L"x", L"^", 1900), false, true);
     EXPECT_EQ(powers.code, 0);
 }
