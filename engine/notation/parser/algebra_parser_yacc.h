@@ -29,7 +29,10 @@ namespace qb {
 
 class AlgebraParser;
 
-inline constexpr int32_t kMaxParsedPrimes = 64;
+// The most primes of a derivative f''...: the value of each new derivative function
+// differentiates the previous definition once more (and the default definitions grow
+// with every derivative), so f with 64 primes costs half a second.
+inline constexpr int32_t kMaxParsedPrimes = 16;
 
 // The rules of the parse tables, for the tests: false past the last rule.
 bool AlgebraGrammarRule(int32_t rule, const char** leftSide, int32_t* length);
