@@ -31,6 +31,7 @@
 namespace qb {
 
 class SymBaseFunction;
+class SymFunctionLookupMap;
 
 class SymFunction {
   public:
@@ -123,6 +124,10 @@ class SymBaseFunction {
     virtual int32_t DefinitionVersion() const;
     // Base: ignored.
     virtual void Define(const SymFunction& definition);
+    // The function of the table that this one stands for, so that every use of one
+    // name shares one function (engine/algebra/function_lookup_map.cpp). Base: this
+    // function.
+    virtual SymFunction Consolidate(SymFunctionLookupMap& table) const;
     // Base: the empty element named by the name text ("</>" without a name).
     virtual std::wstring ToMathMLContent(int32_t digits) const;
     // Base: the name text.
@@ -209,6 +214,8 @@ class SymGenericFunction final : public SymBaseFunction {
     int32_t DefinitionVersion() const override { return version_; }
     // Takes the definition, raises the version and marks the function defined.
     void Define(const SymFunction& definition) override;
+    // The table's function of this name; this one is registered when the name is new.
+    SymFunction Consolidate(SymFunctionLookupMap& table) const override;
     // <fn><ci>name</ci></fn>
     std::wstring ToMathMLContent(int32_t digits) const override;
     std::wstring MathMLElement() const override { return L"fn"; }
@@ -251,6 +258,8 @@ class SymDerivativeFunction final : public SymBaseFunction {
     SymFunction GetDefinition() const override;
     // The version the cached derivative was built for (-1 before the first use).
     int32_t DefinitionVersion() const override { return cacheStamp_; }
+    // A new derivative function of the consolidated differentiated function.
+    SymFunction Consolidate(SymFunctionLookupMap& table) const override;
     // <apply><diff/>inner</apply>
     std::wstring ToMathMLContent(int32_t digits) const override;
     // "D(" inner ")".
