@@ -282,10 +282,6 @@ SymScalar SumRValue::TrigCombine() { return SumTrigCombine(Self()); }
 
 SymScalar SumRValue::ExpCombine() { return SumExpCombine(Self()); }
 
-CountedRef<MUIObject> SumRValue::BuildLayout(const LayoutOptions&) const {
-    ThrowNotBuilt("BuildLayout (typeset rows)");
-}
-
 void SumRValue::SplitSides(SymScalar& left, SymScalar& right) const {
     SymScalar positive(0);
     SymScalar negative(0);

@@ -87,8 +87,6 @@ std::wstring SymVector::ToText(int32_t digits) const {
     return L"(" + X().ToText(digits) + L"," + Y().ToText(digits) + L")";
 }
 
-MUIRef SymVector::BuildLayout(const LayoutOptions&) const { Missing("typeset layout"); }
-
 // --- Derived values ----------------------------------------------------------------
 
 SymExpression SymVector::SimplifiedExpression() const {

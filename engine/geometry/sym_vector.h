@@ -69,7 +69,11 @@ class SymVector : public SymGeometry, public SymExpressionObject {
                                          int32_t digits) const override;
     // "(" x "," y ")" in the engine's own syntax.
     std::wstring ToText(int32_t digits) const override;
+    // A bracketed column, x above y (engine/geometry/vector_layouts.cpp).
     MUIRef BuildLayout(const LayoutOptions& options) const override;
+    // The layout above the definitions of the components' intermediate variables, or
+    // the layout alone when they have none.
+    MUIRef AppendDefinitionsLayout(const MUIRef& layout, const LayoutOptions& options) const;
 
     int32_t Kind() const override { return kSymExpressionVector; }
 
