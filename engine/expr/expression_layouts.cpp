@@ -15,10 +15,15 @@ CountedRef<MUIObject> SymScalar::BuildLayout(const LayoutOptions& options) const
     if (!options.showDefinitions) return layout;
     SymScalarList variables;
     shown.IntermediateVarsNoDups(variables);
-    if (variables.Count() == 0) return layout;
+    return variables.WithDefinitionsBelow(layout, options);
+}
+
+CountedRef<MUIObject> SymScalarList::WithDefinitionsBelow(const CountedRef<MUIObject>& layout,
+                                                          const LayoutOptions& options) const {
+    if (Count() == 0) return layout;
     const CountedRef<MUIArray> table(new MUIArray(2, 1));
     table->SetCell(0, 0, layout);
-    table->SetCell(1, 0, variables.DefinitionsLayout(options));
+    table->SetCell(1, 0, DefinitionsLayout(options));
     return table;
 }
 

@@ -25,11 +25,7 @@ MUIRef SymVector::AppendDefinitionsLayout(const MUIRef& layout,
     const SymScalar list(new ListRValue(X(), Y()), HBReal());
     SymScalarList variables;
     list.IntermediateVarsNoDups(variables);
-    if (variables.Count() == 0) return layout;
-    const CountedRef<MUIArray> table(new MUIArray(2, 1));
-    table->SetCell(0, 0, layout);
-    table->SetCell(1, 0, variables.DefinitionsLayout(options));
-    return table;
+    return variables.WithDefinitionsBelow(layout, options);
 }
 
 MUIRef SymPoint::BuildLayout(const LayoutOptions& options) const {

@@ -77,17 +77,9 @@ void MUIArray::Draw(int32_t level, int32_t x, int32_t y) {
 
 int32_t MUIArray::MoveCursor(MUICursor& cursor, int32_t direction, bool descend) const {
     if (IsOnThis(cursor)) {
-        if (cursor.position != 0 && cursor.position != 1) return kMUINotInside;
-        if (cells_.empty()) return kMUIAtEdge;
-        if (cursor.position == 1 && direction == kMUILeft) {
-            EnterAtEnd(cursor, Cell(0, columns_ - 1));
-            return kMUIMoved;
-        }
-        if (cursor.position == 0 && direction == kMUIRight) {
-            EnterAtStart(cursor, Cell(0, 0));
-            return kMUIMoved;
-        }
-        return kMUIAtEdge;
+        if (cells_.empty())
+            return cursor.position == 0 || cursor.position == 1 ? kMUIAtEdge : kMUINotInside;
+        return EnterFromOutside(cursor, direction, Cell(0, 0), Cell(0, columns_ - 1));
     }
     for (int32_t i = 0; i < rows_; ++i) {
         for (int32_t j = 0; j < columns_; ++j) {

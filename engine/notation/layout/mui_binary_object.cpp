@@ -8,18 +8,7 @@ namespace qb {
 // --- Shared rules --------------------------------------------------------------------
 
 int32_t MUIBinaryObject::MoveCursor(MUICursor& cursor, int32_t direction, bool descend) const {
-    if (IsOnThis(cursor)) {
-        if (cursor.position != 0 && cursor.position != 1) return kMUINotInside;
-        if (cursor.position == 0 && direction == kMUIRight) {
-            EnterAtStart(cursor, first_);
-            return kMUIMoved;
-        }
-        if (cursor.position == 1 && direction == kMUILeft) {
-            EnterAtEnd(cursor, second_);
-            return kMUIMoved;
-        }
-        return kMUIAtEdge;
-    }
+    if (IsOnThis(cursor)) return EnterFromOutside(cursor, direction, first_, second_);
     if (first_->ContainsCursor(cursor)) {
         const int32_t answer = first_->MoveCursor(cursor, direction, descend);
         if (answer != kMUIAtEdge) return answer;
@@ -104,18 +93,7 @@ const MUIRef& MUIDivide::Wider() const {
 }
 
 int32_t MUIDivide::MoveCursor(MUICursor& cursor, int32_t direction, bool descend) const {
-    if (IsOnThis(cursor)) {
-        if (cursor.position != 0 && cursor.position != 1) return kMUINotInside;
-        if (cursor.position == 1 && direction == kMUILeft) {
-            EnterAtEnd(cursor, Wider());
-            return kMUIMoved;
-        }
-        if (cursor.position == 0 && direction == kMUIRight) {
-            EnterAtStart(cursor, Wider());
-            return kMUIMoved;
-        }
-        return kMUIAtEdge;
-    }
+    if (IsOnThis(cursor)) return EnterFromOutside(cursor, direction, Wider(), Wider());
     const bool inNumerator = Numerator()->ContainsCursor(cursor);
     if (!inNumerator && !Denominator()->ContainsCursor(cursor)) return kMUINotInside;
     const MUIRef& part = inNumerator ? Numerator() : Denominator();

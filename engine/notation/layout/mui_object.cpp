@@ -139,6 +139,20 @@ MUISelection MUIObject::CompositeSelectRange(const MUICursor& a, const MUICursor
     return MUISelection(Self(), 0, 1);
 }
 
+int32_t MUIObject::EnterFromOutside(MUICursor& cursor, int32_t direction, const MUIRef& first,
+                                    const MUIRef& last) const {
+    if (cursor.position != 0 && cursor.position != 1) return kMUINotInside;
+    if (cursor.position == 0 && direction == kMUIRight) {
+        EnterAtStart(cursor, first);
+        return kMUIMoved;
+    }
+    if (cursor.position == 1 && direction == kMUILeft) {
+        EnterAtEnd(cursor, last);
+        return kMUIMoved;
+    }
+    return kMUIAtEdge;
+}
+
 void MUIObject::LiftCursor(MUICursor&, int32_t) const {}
 
 void MUIObject::CompositeLiftCursor(MUICursor& cursor, int32_t direction) const {

@@ -183,6 +183,11 @@ class MUIObject : public RefCountObject {
     // fractions, big operators, tables).
     MUISelection CompositeSelectRange(const MUICursor& a, const MUICursor& b) const;
     void CompositeLiftCursor(MUICursor& cursor, int32_t direction) const;
+    // The composite rule for a cursor on this object itself: right from position 0
+    // enters `first` at its start, left from position 1 enters `last` at its end, any
+    // other move from 0 or 1 is the edge, another position is not inside.
+    int32_t EnterFromOutside(MUICursor& cursor, int32_t direction, const MUIRef& first,
+                             const MUIRef& last) const;
 
   private:
     int32_t level_ = 0;

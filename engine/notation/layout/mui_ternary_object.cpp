@@ -110,18 +110,7 @@ const MUIRef& MUISummation::WiderLimit() const {
 }
 
 int32_t MUISummation::MoveCursor(MUICursor& cursor, int32_t direction, bool descend) const {
-    if (IsOnThis(cursor)) {
-        if (cursor.position != 0 && cursor.position != 1) return kMUINotInside;
-        if (cursor.position == 1 && direction == kMUILeft) {
-            EnterAtEnd(cursor, Body());
-            return kMUIMoved;
-        }
-        if (cursor.position == 0 && direction == kMUIRight) {
-            EnterAtStart(cursor, WiderLimit());
-            return kMUIMoved;
-        }
-        return kMUIAtEdge;
-    }
+    if (IsOnThis(cursor)) return EnterFromOutside(cursor, direction, WiderLimit(), Body());
     const int32_t child = ChildHolding(cursor);
     if (child < 0) return kMUINotInside;
     const int32_t answer = ChildAt(child)->MoveCursor(cursor, direction, descend);

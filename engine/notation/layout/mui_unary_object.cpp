@@ -15,18 +15,7 @@ void MUIUnaryObject::Place(int32_t level, int32_t x, int32_t y) {
 }
 
 int32_t MUIUnaryObject::MoveCursor(MUICursor& cursor, int32_t direction, bool descend) const {
-    if (IsOnThis(cursor)) {
-        if (cursor.position != 0 && cursor.position != 1) return kMUINotInside;
-        if (cursor.position == 0 && direction == kMUIRight) {
-            EnterAtStart(cursor, child_);
-            return kMUIMoved;
-        }
-        if (cursor.position == 1 && direction == kMUILeft) {
-            EnterAtEnd(cursor, child_);
-            return kMUIMoved;
-        }
-        return kMUIAtEdge;
-    }
+    if (IsOnThis(cursor)) return EnterFromOutside(cursor, direction, child_, child_);
     if (!child_->ContainsCursor(cursor)) return kMUINotInside;
     const int32_t answer = child_->MoveCursor(cursor, direction, descend);
     if (answer != kMUIAtEdge) return answer;
