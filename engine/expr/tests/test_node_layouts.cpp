@@ -22,6 +22,7 @@
 #include "engine/expr/sym_scalar_list.h"
 #include "engine/expr/tests/printer_test_support.h"
 #include "engine/expr/unevaluated_sum_rvalue.h"
+#include "engine/notation/layout/fixed_metrics_display.h"
 #include "engine/notation/layout/typeset.h"
 
 namespace qb {
@@ -222,6 +223,32 @@ TEST_F(NodeLayoutTest, ExactPresentationMathML) {
     // Non-ASCII text comes out as entity references.
     EXPECT_EQ(WriteMathMLSemantics(Nary<ProductRValue>({x, Int(3)}), true, false, options),
               L"<math><mrow><mn>3</mn><mo>&middot;</mo><mi>x</mi></mrow></math>");
+}
+
+TEST_F(NodeLayoutTest, EngineLayoutsMeasure) {
+    // Characters 8 x 16, scripts 6 x 12, script shift 8, fraction gap and pad 4.
+    FixedMetricsDisplay display(8, 16);
+    const CurrentMathDisplay current(display);
+    const LayoutOptions options;
+    struct Case {
+        const char* what;
+        SymScalar expression;
+        int32_t width;
+        int32_t height;
+        int32_t axis;
+    };
+    const std::vector<Case> cases = {
+        {"subscripted name", Var(L"x[1]"), 14, 20, 8},
+        {"rational", Q(1, 2), 16, 36, 18},
+        {"power of a subscripted name", Pow(Var(L"x[1]"), Int(2)), 20, 24, 12},
+    };
+    for (const Case& c : cases) {
+        const MUIRef layout = c.expression.BuildLayout(options);
+        layout->Measure(0);
+        EXPECT_EQ(layout->Box().width, c.width) << c.what;
+        EXPECT_EQ(layout->Box().height, c.height) << c.what;
+        EXPECT_EQ(layout->Box().axis, c.axis) << c.what;
+    }
 }
 
 }  // namespace
