@@ -95,8 +95,4 @@ bool PiecewiseRValue::ActivePiece(SymScalar& value, SymScalar& condition) const 
     return false;
 }
 
-CountedRef<MUIObject> PiecewiseRValue::BuildLayout(const LayoutOptions&) const {
-    throw NotImplementedError("PiecewiseRValue::BuildLayout (typeset array and brace)");
-}
-
 }  // namespace qb

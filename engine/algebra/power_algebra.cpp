@@ -22,10 +22,6 @@ namespace qb {
 
 namespace {
 
-[[noreturn]] void ThrowNotBuilt(const std::string& what) {
-    throw NotImplementedError("PowerRValue::" + what);
-}
-
 // The node simplification of x on a node no other tree sees: a shared sum or
 // product is copied first, because their simplification reorders in place.
 SymScalar NodeSimplified(SymScalar x) {
@@ -281,11 +277,5 @@ SymScalar PowerRValue::CancelRepeated(SymScalar& other, SymScalar& factor, bool 
 SymScalar PowerRValue::TrigCombine() { return PowerTrigCombine(Self()); }
 
 SymScalar PowerRValue::ExpCombine() { return PowerExpCombine(Self()); }
-
-// --- Built elsewhere --------------------------------------------------------------------
-
-CountedRef<MUIObject> PowerRValue::BuildLayout(const LayoutOptions&) const {
-    ThrowNotBuilt("BuildLayout (typeset fraction, root and superscript)");
-}
 
 }  // namespace qb

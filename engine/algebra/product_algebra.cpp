@@ -21,10 +21,6 @@ namespace qb {
 
 namespace {
 
-[[noreturn]] void ThrowNotBuilt(const std::string& what) {
-    throw NotImplementedError("ProductRValue::" + what);
-}
-
 // x mod m taken into [0, m).
 int32_t NonNegativeRemainder(int32_t x, int32_t m) {
     const int32_t r = x % m;
@@ -292,9 +288,5 @@ SymScalar ProductRValue::SplitBySign(SymScalar& rest, int32_t& sign) const {
 SymScalar ProductRValue::TrigCombine() { return ProductTrigCombine(Self()); }
 
 SymScalar ProductRValue::ExpCombine() { return ProductExpCombine(Self()); }
-
-CountedRef<MUIObject> ProductRValue::BuildLayout(const LayoutOptions&) const {
-    ThrowNotBuilt("BuildLayout (typeset rows and fractions)");
-}
 
 }  // namespace qb

@@ -38,10 +38,6 @@ class DistributeOverTermsFunctional : public SymScalarFunctional {
     SymScalar factor_;
 };
 
-[[noreturn]] void ThrowNotBuilt(const std::string& what) {
-    throw NotImplementedError("SumRValue::" + what);
-}
-
 }  // namespace
 
 SymScalar SumRValue::Negate() const {
@@ -287,10 +283,6 @@ SymScalar SumRValue::Decompose(DecompositionVisitor& visitor) const {
 SymScalar SumRValue::TrigCombine() { return SumTrigCombine(Self()); }
 
 SymScalar SumRValue::ExpCombine() { return SumExpCombine(Self()); }
-
-CountedRef<MUIObject> SumRValue::BuildLayout(const LayoutOptions&) const {
-    ThrowNotBuilt("BuildLayout (typeset rows)");
-}
 
 void SumRValue::SplitSides(SymScalar& left, SymScalar& right) const {
     SymScalar positive(0);

@@ -95,11 +95,6 @@ std::wstring RVAssumption::ToMathMLContent(int32_t digits) const {
         MathMLName(), Argument()->ToMathMLContent(digits) + SymScalar(0)->ToMathMLContent(digits));
 }
 
-CountedRef<MUIObject> RVAssumption::BuildLayout(const LayoutOptions&) const {
-    if (kind_ != kPositive && kind_ != kNegative) return MUIRef(new MUIString(std::wstring()));
-    throw NotImplementedError("RVAssumption::BuildLayout (side condition row)");
-}
-
 int32_t RVAssumption::CompareKind(const RValue& other) const {
     const RVAssumption* theirs = other.As<RVAssumption>();
     if (theirs == nullptr) return RValue::CompareKind(other);
@@ -182,11 +177,6 @@ std::wstring RVExpressionWithAssumptions::ToMathMLContent(int32_t digits) const 
         content += (*a)->ToMathMLContent(digits);
     }
     return Element(L"list", content);
-}
-
-CountedRef<MUIObject> RVExpressionWithAssumptions::BuildLayout(const LayoutOptions& options) const {
-    if (assumptions_.Count() == 0) return Expression()->BuildLayout(options);
-    throw NotImplementedError("RVExpressionWithAssumptions::BuildLayout (typeset array)");
 }
 
 SymScalar RVExpressionWithAssumptions::SimplifyOperands() const {

@@ -51,8 +51,8 @@ class RVAssumption final : public UnaryRValue {
     // apply(gt or lt, e, 0); nothing for another kind (no relation, no element).
     std::wstring ToMathMLContent(int32_t digits) const override;
     std::wstring MathMLName() const override;
-    // Kinds other than 0 and 1: an empty string. The side condition after a bar needs
-    // typeset rows that are not built yet (NotImplementedError).
+    // Kinds other than 0 and 1: an empty string; otherwise the side condition after a
+    // bar, " | left>right" (a sum split into its two sides).
     CountedRef<MUIObject> BuildLayout(const LayoutOptions& options) const override;
     // Against another assumption: by kind, the smaller kind first; otherwise the
     // default order by type tag.
@@ -114,8 +114,8 @@ class RVExpressionWithAssumptions final : public UnaryRValue {
     std::wstring ToNSpire(int32_t option) const override;
     // list(e, a1, a2, ...).
     std::wstring ToMathMLContent(int32_t digits) const override;
-    // With no assumption the expression's own layout; the column of the expression
-    // and its assumptions needs the typeset array (NotImplementedError).
+    // With no assumption the expression's own layout; otherwise a column of the
+    // expression and its assumptions.
     CountedRef<MUIObject> BuildLayout(const LayoutOptions& options) const override;
 
     // The expression and every assumption simplified, in a new node.

@@ -18,8 +18,4 @@ std::wstring ATan2RValue::ToMathMLContent(int32_t digits) const {
     return ATan(Y() / X())->ToMathMLContent(digits);
 }
 
-CountedRef<MUIObject> ATan2RValue::BuildLayout(const LayoutOptions&) const {
-    throw NotImplementedError("ATan2RValue::BuildLayout (fraction layout)");
-}
-
 }  // namespace qb

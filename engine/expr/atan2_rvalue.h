@@ -34,7 +34,7 @@ class ATan2RValue final : public BinaryRValue {
     std::wstring ToText(int32_t digits) const override;
     // The content MathML of the one-argument arc tangent of y/x.
     std::wstring ToMathMLContent(int32_t digits) const override;
-    // The fraction layout is not part of this build yet: throws NotImplementedError.
+    // arctan before the bracketed fraction y over x.
     CountedRef<MUIObject> BuildLayout(const LayoutOptions& options) const override;
 
     // --- Algebra (engine/algebra/inverse_trig_algebra.cpp, function_algebra.cpp) ------

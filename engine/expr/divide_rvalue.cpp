@@ -20,8 +20,4 @@ SymScalar DivideRValue::Derivative(const SymScalar& variable) const {
     return (a->Derivative(variable) * b - a * b->Derivative(variable)) / Pow(b, SymScalar(2));
 }
 
-CountedRef<MUIObject> DivideRValue::BuildLayout(const LayoutOptions&) const {
-    throw NotImplementedError("DivideRValue::BuildLayout (typeset fraction)");
-}
-
 }  // namespace qb

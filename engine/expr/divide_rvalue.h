@@ -30,8 +30,7 @@ class DivideRValue final : public BinaryRValue {
     // The quotient rule (a' b - a b') / b^2; integer 0 when the quotient is known not
     // to depend on the variable.
     SymScalar Derivative(const SymScalar& variable) const override;
-    // The fraction layout needs the typeset fraction object, which is not part of
-    // this build yet (NotImplementedError).
+    // A fraction of the numerator's and the denominator's layouts.
     CountedRef<MUIObject> BuildLayout(const LayoutOptions& options) const override;
 };
 

@@ -11,10 +11,6 @@ std::wstring FunctionRValue::ToText(int32_t digits) const {
 
 std::wstring FunctionRValue::MathMLName() const { return OwnName(); }
 
-CountedRef<MUIObject> FunctionRValue::BuildLayout(const LayoutOptions&) const {
-    throw NotImplementedError("BuildLayout of the function nodes (bracketed layout rows)");
-}
-
 std::wstring SqrtRValue::ToText(int32_t digits) const {
     return Parenthesize(Argument().ToText(digits)) + L"^(1/2)";
 }

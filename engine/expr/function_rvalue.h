@@ -34,8 +34,7 @@ class FunctionRValue : public UnaryRValue {
     // state 2), without differentiating the argument; otherwise the chain rule:
     // ChainRule of the argument's derivative.
     SymScalar Derivative(const SymScalar& variable) const override;
-    // The typeset layout needs bracketed rows of layout objects that are not part of
-    // this build yet: throws NotImplementedError.
+    // The name before the bracketed argument; bars for abs, a radical for sqrt.
     CountedRef<MUIObject> BuildLayout(const LayoutOptions& options) const override;
 
   protected:

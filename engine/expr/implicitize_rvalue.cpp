@@ -61,10 +61,6 @@ std::wstring ImplicitizeRValue::ToNSpire(int32_t option) const {
                            [&](const SymScalar& x) { return x->ToNSpire(option); });
 }
 
-CountedRef<MUIObject> ImplicitizeRValue::BuildLayout(const LayoutOptions&) const {
-    throw NotImplementedError("ImplicitizeRValue::BuildLayout (bracketed rows)");
-}
-
 SymScalar ImplicitizeRValue::Derivative(const SymScalar& variable) const {
     return SymScalar(new DerivativeRValue(Self(), variable));
 }

@@ -33,7 +33,7 @@ class ImplicitizeRValue final : public TernaryRValue {
     std::wstring ToMaxima(int32_t option) const override;
     std::wstring ToNSpire(int32_t option) const override;
     std::wstring MathMLName() const override { return L"Implicitize"; }
-    // NotImplementedError (bracketed rows of typeset objects are not built yet).
+    // implicitize(a,b,c) as a row.
     CountedRef<MUIObject> BuildLayout(const LayoutOptions& options) const override;
 
     // An unevaluated derivative node of this node.

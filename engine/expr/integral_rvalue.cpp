@@ -76,10 +76,6 @@ std::wstring IntegralRValue::ToMathMLContent(int32_t digits) const {
                         Integrand()->ToMathMLContent(digits));
 }
 
-CountedRef<MUIObject> IntegralRValue::BuildLayout(const LayoutOptions&) const {
-    throw NotImplementedError("IntegralRValue::BuildLayout (integral sign with limits)");
-}
-
 // --- IndefiniteIntegralRValue ------------------------------------------------------------
 
 SymScalar IndefiniteIntegralRValue::Rebuild(const SymScalar& integrand,
@@ -126,10 +122,6 @@ std::wstring IndefiniteIntegralRValue::ToMathMLContent(int32_t digits) const {
     return ApplyElement(EmptyTag(MathMLName()) +
                         Element(L"bvar", Variable()->ToMathMLContent(digits)) +
                         Integrand()->ToMathMLContent(digits));
-}
-
-CountedRef<MUIObject> IndefiniteIntegralRValue::BuildLayout(const LayoutOptions&) const {
-    throw NotImplementedError("IndefiniteIntegralRValue::BuildLayout (integral sign)");
 }
 
 }  // namespace qb

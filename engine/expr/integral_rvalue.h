@@ -48,8 +48,7 @@ class IntegralRValue final : public QuaternaryRValue {
     std::wstring MathMLName() const override { return L"int"; }
     // apply(int, bvar x, lowlimit lo, uplimit hi, f).
     std::wstring ToMathMLContent(int32_t digits) const override;
-    // The integral sign with its limits needs typeset objects not built yet:
-    // NotImplementedError.
+    // The integral sign with its limits, then "d" and the variable.
     CountedRef<MUIObject> BuildLayout(const LayoutOptions& options) const override;
 
     // --- Algebra (engine/algebra/integral_algebra.cpp) --------------------------------
@@ -97,7 +96,7 @@ class IndefiniteIntegralRValue final : public BinaryRValue {
     std::wstring MathMLName() const override { return L"int"; }
     // apply(int, bvar x, f).
     std::wstring ToMathMLContent(int32_t digits) const override;
-    // NotImplementedError (typeset objects not built yet).
+    // The integral sign from 0 to the variable, then "d" and the variable.
     CountedRef<MUIObject> BuildLayout(const LayoutOptions& options) const override;
 
     // --- Algebra (engine/algebra/integral_algebra.cpp) --------------------------------

@@ -12,10 +12,6 @@ bool Holds(const HBReal& value) { return value == HBReal(1.0); }
 
 HBReal FromBool(bool b) { return HBReal(b ? 1.0 : 0.0); }
 
-[[noreturn]] void ThrowNoRows(const char* kind) {
-    throw NotImplementedError(std::string(kind) + "::BuildLayout (typeset rows)");
-}
-
 }  // namespace
 
 // --- LogicalAndRValue -------------------------------------------------------------------
@@ -40,10 +36,6 @@ int32_t LogicalAndRValue::TruthValue() const {
     return kTruthUndecided;
 }
 
-CountedRef<MUIObject> LogicalAndRValue::BuildLayout(const LayoutOptions&) const {
-    ThrowNoRows("LogicalAndRValue");
-}
-
 // --- LogicalOrRValue --------------------------------------------------------------------
 
 SymScalar LogicalOrRValue::Rebuild(const SymScalar& left, const SymScalar& right) const {
@@ -64,10 +56,6 @@ int32_t LogicalOrRValue::TruthValue() const {
     if (l == kTruthTrue || r == kTruthTrue) return kTruthTrue;
     if (l == kTruthFalse && r == kTruthFalse) return kTruthFalse;
     return kTruthUndecided;
-}
-
-CountedRef<MUIObject> LogicalOrRValue::BuildLayout(const LayoutOptions&) const {
-    ThrowNoRows("LogicalOrRValue");
 }
 
 // --- LogicalNotRValue -------------------------------------------------------------------
@@ -93,10 +81,6 @@ int32_t LogicalNotRValue::TruthValue() const {
         default:
             return kTruthUndecided;
     }
-}
-
-CountedRef<MUIObject> LogicalNotRValue::BuildLayout(const LayoutOptions&) const {
-    ThrowNoRows("LogicalNotRValue");
 }
 
 }  // namespace qb

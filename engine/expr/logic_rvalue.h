@@ -37,7 +37,7 @@ class LogicalAndRValue final : public BinaryRValue {
     // True when both are true; false when either is false; else undecided.
     int32_t TruthValue() const override;
     bool IsCondition() const override { return true; }
-    // Needs typeset rows, not part of this build yet (NotImplementedError).
+    // left " and " right in one row.
     CountedRef<MUIObject> BuildLayout(const LayoutOptions& options) const override;
 };
 
@@ -59,7 +59,7 @@ class LogicalOrRValue final : public BinaryRValue {
     // True when either is true; false when both are false; else undecided.
     int32_t TruthValue() const override;
     bool IsCondition() const override { return true; }
-    // Needs typeset rows, not part of this build yet (NotImplementedError).
+    // left " or " right in one row.
     CountedRef<MUIObject> BuildLayout(const LayoutOptions& options) const override;
 };
 
@@ -81,7 +81,7 @@ class LogicalNotRValue final : public UnaryRValue {
     // The operand's truth value with true and false swapped; undecided stays.
     int32_t TruthValue() const override;
     bool IsCondition() const override { return true; }
-    // Needs typeset rows, not part of this build yet (NotImplementedError).
+    // " not " before the operand.
     CountedRef<MUIObject> BuildLayout(const LayoutOptions& options) const override;
 };
 

@@ -4,6 +4,7 @@
 #include "engine/expr/html_entities.h"
 #include "engine/expr/sym_scalar.h"
 #include "engine/expr/wide_string.h"
+#include "engine/notation/layout/mui_object.h"
 
 namespace qb {
 
@@ -57,10 +58,9 @@ std::wstring WriteMathMLSemantics(const SymScalar& expression, bool presentation
                                   PresentationMathMLWriter presentationWriter) {
     std::wstring text;
     if (presentation) {
-        if (presentationWriter == nullptr) {
-            throw NotImplementedError("presentation MathML of typeset layouts");
-        }
-        text += EscapeNonAscii(presentationWriter(expression, options));
+        text += EscapeNonAscii(presentationWriter != nullptr
+                                   ? presentationWriter(expression, options)
+                                   : expression.BuildLayout(options)->ToMathML());
     }
     if (content) {
         if (presentation) text += L"<annotation-xml encoding='MathML-Content'>";

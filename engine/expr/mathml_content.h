@@ -69,8 +69,8 @@ using PresentationMathMLWriter = std::wstring (*)(const SymScalar& expression,
 // lists an equation "symbol = definition" after the expression for each intermediate
 // variable in it. Both forms are escaped (EscapeNonAscii).
 //
-// The presentation form comes from presentationWriter; asking for it without one
-// throws NotImplementedError (the layouts do not write MathML in this build).
+// The presentation form is the MathML of the expression's typeset layout, or what
+// presentationWriter gives when one is passed.
 std::wstring WriteMathMLSemantics(const SymScalar& expression, bool presentation, bool content,
                                   const LayoutOptions& options,
                                   PresentationMathMLWriter presentationWriter = nullptr);

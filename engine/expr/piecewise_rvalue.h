@@ -53,8 +53,7 @@ class PiecewiseRValue final : public NaryRValue {
     SymScalar Derivative(const SymScalar& variable) const override;
     // The value of the first pair whose condition is known to be true, else this node.
     SymScalar SimplifyNode() override;
-    // The typeset cases need the typeset array and brace (NotImplementedError until
-    // they exist).
+    // A brace before the table of (value, condition) rows.
     CountedRef<MUIObject> BuildLayout(const LayoutOptions& options) const override;
 
     // The piece that holds with the current values and the condition under which it

@@ -99,8 +99,7 @@ class PowerRValue final : public BinaryRValue {
     SymScalar TrigCombine() override;
     // exp(A)^e as exp(A e); other powers unchanged.
     SymScalar ExpCombine() override;
-    // The typeset layout (fraction, root or superscript) needs layout objects that are
-    // not part of this build yet (NotImplementedError).
+    // A fraction for a negative exponent, a root for 1/2, otherwise a superscript.
     CountedRef<MUIObject> BuildLayout(const LayoutOptions& options) const override;
 };
 

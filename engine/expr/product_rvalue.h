@@ -117,8 +117,7 @@ class ProductRValue final : public NaryRValue {
     // (engine/algebra/trig_combine.h).
     SymScalar TrigCombine() override;
     SymScalar ExpCombine() override;
-    // The typeset form (factors from last to first, a fraction, a leading minus) needs
-    // the typeset rows of the notation: NotImplementedError until they exist.
+    // The typeset form: factors from last to first, a fraction, or a leading minus.
     CountedRef<MUIObject> BuildLayout(const LayoutOptions& options) const override;
 
     // The product of the factors known to be non-negative; rest receives the product

@@ -34,10 +34,6 @@ bool IsOrdered(const HBReal& x) {
     return !x.IsIndeterminate() && !(x.IsFinite() && std::isnan(x.GetValue()));
 }
 
-[[noreturn]] void ThrowNoRows(const char* kind) {
-    throw NotImplementedError(std::string(kind) + "::BuildLayout (typeset rows)");
-}
-
 }  // namespace
 
 // --- EqualRValue ------------------------------------------------------------------------
@@ -62,10 +58,6 @@ SymScalar EqualRValue::NormalizeFraction() const {
     SplitSide(Right(), nr, dr);
     SymScalar equation(new EqualRValue(nl * dr, nr * dl, firstFlag_, true));
     return equation.MutableNode().SimplifyNode();
-}
-
-CountedRef<MUIObject> EqualRValue::BuildLayout(const LayoutOptions&) const {
-    ThrowNoRows("EqualRValue");
 }
 
 void EqualRValue::WriteBody(HBWriteFile& stream) const {
@@ -209,10 +201,6 @@ SymScalar InequalityRValue::NormalizeFraction() const {
     }
     SymScalar inequality(new InequalityRValue(nl * dr, nr * dl, relation));
     return inequality.MutableNode().SimplifyNode();
-}
-
-CountedRef<MUIObject> InequalityRValue::BuildLayout(const LayoutOptions&) const {
-    ThrowNoRows("InequalityRValue");
 }
 
 void InequalityRValue::WriteBody(HBWriteFile& stream) const {

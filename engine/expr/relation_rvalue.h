@@ -44,7 +44,7 @@ class EqualRValue final : public BinaryRValue {
     // With cross-multiplication on: nl/dl = nr/dr becomes nl dr = nr dl. Otherwise this
     // equation unchanged.
     SymScalar NormalizeFraction() const override;
-    // Needs typeset rows, not part of this build yet (NotImplementedError).
+    // left "=" right in one row.
     CountedRef<MUIObject> BuildLayout(const LayoutOptions& options) const override;
     // The two operands, then the two flags as int32 (1 true, 0 false; read back as
     // true when not 0).
@@ -106,7 +106,7 @@ class InequalityRValue final : public BinaryRValue {
     // to be negative. When the sign of a denominator is unknown the inequality is
     // returned unchanged.
     SymScalar NormalizeFraction() const override;
-    // Needs typeset rows, not part of this build yet (NotImplementedError).
+    // left, the relation's text, right in one row.
     CountedRef<MUIObject> BuildLayout(const LayoutOptions& options) const override;
     // The two operands, then the relation code as int32 (kept as read: an unknown
     // code holds for no values and prints as nothing).

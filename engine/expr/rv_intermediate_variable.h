@@ -135,6 +135,9 @@ class RVIntermediateVariable final : public RValue {
     SymScalar DeepCopy() const override;
     // The symbol's layout.
     CountedRef<MUIObject> BuildLayout(const LayoutOptions& options) const override;
+    // "v = definition": the typeset line of the variable when the intermediate
+    // variables of an expression are listed (engine/expr/node_layouts.cpp).
+    CountedRef<MUIObject> BuildDefinitionLayout(const LayoutOptions& options) const;
     // 1 for this variable; otherwise the definition's state.
     void MarkDependence(const SymScalar& variable) override;
 

@@ -275,10 +275,6 @@ void RVRational::SplitNumeratorDenominator(SymScalar& numerator, SymScalar& deno
 
 int16_t RVRational::LeadingSign() const { return IsNegative() ? -1 : 1; }
 
-CountedRef<MUIObject> RVRational::BuildLayout(const LayoutOptions&) const {
-    throw NotImplementedError("RVRational::BuildLayout (fraction layout)");
-}
-
 SymScalar RVRational::Multiply(const SymScalar& other) const {
     const RValue& o = other.Node();
     if (o.IsInfinite()) {

@@ -153,8 +153,7 @@ class RVRational final : public RVNumeric {
     void SplitNumeratorDenominator(SymScalar& numerator, SymScalar& denominator,
                                    bool combineSums) const override;
     int16_t LeadingSign() const override;
-    // The fraction layout needs the typeset fraction object, which is not built yet:
-    // throws NotImplementedError.
+    // A fraction of the numerator's decimal text (with its sign) and the denominator's.
     CountedRef<MUIObject> BuildLayout(const LayoutOptions& options) const override;
 
     // Printers (number_printers.cpp). Engine text: numerator "/" denominator, a

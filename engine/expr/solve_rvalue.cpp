@@ -60,10 +60,6 @@ std::wstring SolveRValue::ToMaxima(int32_t option) const {
                      L")");
 }
 
-CountedRef<MUIObject> SolveRValue::BuildLayout(const LayoutOptions&) const {
-    throw NotImplementedError("SolveRValue::BuildLayout (bracketed rows)");
-}
-
 SymScalar SolveRValue::Derivative(const SymScalar& variable) const {
     return SymScalar(new DerivativeRValue(Self(), variable));
 }

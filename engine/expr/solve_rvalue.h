@@ -46,7 +46,7 @@ class SolveRValue final : public BinaryRValue {
     std::wstring ToDerive(int32_t option) const override;
     std::wstring ToMaxima(int32_t option) const override;
     std::wstring MathMLName() const override { return L"Solve"; }
-    // NotImplementedError (bracketed rows of typeset objects are not built yet).
+    // solve(equation,unknown) as a row.
     CountedRef<MUIObject> BuildLayout(const LayoutOptions& options) const override;
 
     // An unevaluated derivative node of this node.

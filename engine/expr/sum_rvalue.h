@@ -106,8 +106,7 @@ class SumRValue final : public NaryRValue {
     // Every term combined, then simplified (engine/algebra/trig_combine.h).
     SymScalar TrigCombine() override;
     SymScalar ExpCombine() override;
-    // The typeset row needs the typeset rows of the notation: NotImplementedError
-    // until they exist.
+    // The row a + b - c: a negative further term shows its positive part after "-".
     CountedRef<MUIObject> BuildLayout(const LayoutOptions& options) const override;
 
     // The sum as numerator over denominator, the denominator being the least common

@@ -221,6 +221,11 @@ public:
     // or radian trigonometry in degrees, simplified.
     SymScalar ConvertDegreeTrigsToRadian() const;
     SymScalar ConvertRadianTrigsToDegree() const;
+    // The typeset layout (engine/expr/expression_layouts.cpp): with the degrees option
+    // radian trigonometry is shown in degrees (on a copy); with the definitions option
+    // and intermediate variables present, a two-row table of the expression above the
+    // definitions of its intermediate variables.
+    CountedRef<MUIObject> BuildLayout(const LayoutOptions& options) const;
     // A copy brought over a common denominator, simplified.
     SymScalar NormalizeAndSimplify() const;
     // Wraps the non-polynomial powers, reals, absolute values and indeterminates of the

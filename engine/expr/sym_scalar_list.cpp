@@ -213,10 +213,6 @@ bool SymScalarList::NextScalarPlusCount(HBListIterator<SymScalar>& iterator, Sym
     return next != nullptr && ReadScalarPlusCount(next, scalar, count);
 }
 
-CountedRef<MUIObject> SymScalarList::DefinitionsLayout(const LayoutOptions&) const {
-    throw NotImplementedError("SymScalarList::DefinitionsLayout (typeset array of definitions)");
-}
-
 // --- OrderedSymScalarList ---------------------------------------------------------------
 
 OrderedSymScalarList::OrderedSymScalarList()

@@ -113,9 +113,13 @@ class SymScalarList : public HBList<SymScalar> {
     bool NextScalarPlusCount(HBListIterator<SymScalar>& iterator, SymScalar& scalar,
                              int32_t& count) const;
 
-    // The definitions layout of a list of intermediate variables needs the typeset
-    // layout builders: NotImplementedError until they exist.
+    // One row "v = definition" per intermediate variable of the list, in a one-column
+    // table; an empty string for an empty list (engine/expr/expression_layouts.cpp).
     CountedRef<MUIObject> DefinitionsLayout(const LayoutOptions& options) const;
+    // The layout above this list's DefinitionsLayout in a two-row table; the layout
+    // alone when the list is empty.
+    CountedRef<MUIObject> WithDefinitionsBelow(const CountedRef<MUIObject>& layout,
+                                               const LayoutOptions& options) const;
 };
 
 class OrderedSymScalarList : public SymScalarList {

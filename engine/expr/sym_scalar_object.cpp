@@ -43,8 +43,6 @@ std::wstring SymScalarObject::ToMathMLWithDefinitions(const std::wstring& conten
 
 std::wstring SymScalarObject::ToText(int32_t digits) const { return scalar_.ToText(digits); }
 
-MUIRef SymScalarObject::BuildLayout(const LayoutOptions&) const { Missing("typeset layout"); }
-
 SymExpression SymScalarObject::SimplifiedExpression() const {
     SymScalar copy = Unshared(scalar_);
     return SymExpression(copy.MutableNode().Simplify());

@@ -65,8 +65,4 @@ std::wstring UnevaluatedSumRValue::ToMathMLContent(int32_t digits) const {
         Element(L"uplimit", Upper()->ToMathMLContent(digits)) + Summand()->ToMathMLContent(digits));
 }
 
-CountedRef<MUIObject> UnevaluatedSumRValue::BuildLayout(const LayoutOptions&) const {
-    throw NotImplementedError("UnevaluatedSumRValue::BuildLayout (summation sign)");
-}
-
 }  // namespace qb

@@ -43,7 +43,7 @@ class UnevaluatedSumRValue final : public QuaternaryRValue {
     std::wstring MathMLName() const override { return L"sum"; }
     // apply(sum, bvar k, lowlimit lo, uplimit hi, f).
     std::wstring ToMathMLContent(int32_t digits) const override;
-    // NotImplementedError (the summation sign is not built yet).
+    // The summation sign with its limits before the bracketed summand.
     CountedRef<MUIObject> BuildLayout(const LayoutOptions& options) const override;
 
     // --- Algebra (engine/algebra/unevaluated_sum_algebra.cpp) -------------------------

@@ -31,6 +31,8 @@ class SymPoint final : public SymVector {
     // A 1 x 2 matrix: <matrix><matrixrow> x y </matrixrow></matrix>.
     std::wstring ToMathMLContent(int32_t digits) const override;
     int32_t Kind() const override { return kSymExpressionPoint; }
+    // (x, y) in one bracketed row (engine/geometry/vector_layouts.cpp).
+    MUIRef BuildLayout(const LayoutOptions& options) const override;
     std::unique_ptr<SymExpressionObject> Clone() const override;
 };
 

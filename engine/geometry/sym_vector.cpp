@@ -160,12 +160,6 @@ std::wstring SymVector::ToText(int32_t digits) const {
     return L"(" + X().ToText(digits) + L"," + Y().ToText(digits) + L")";
 }
 
-MUIRef SymVector::BuildLayout(const LayoutOptions&) const { Missing("typeset layout"); }
-
-MUIRef SymVector::AppendDefinitionsLayout(const MUIRef&, const LayoutOptions&) const {
-    Missing("typeset layout of the definitions");
-}
-
 // --- Derived values ----------------------------------------------------------------
 
 SymExpression SymVector::SimplifiedExpression() const {

@@ -103,10 +103,10 @@ class SymVector : public SymGeometry, public SymExpressionObject {
                                          int32_t digits) const override;
     // "(" x "," y ")" in the engine's own syntax.
     std::wstring ToText(int32_t digits) const override;
+    // A bracketed column, x above y (engine/geometry/vector_layouts.cpp).
     MUIRef BuildLayout(const LayoutOptions& options) const override;
-    // The layout with, below it, the layouts of the definitions of the intermediate
-    // variables of both components (the layout unchanged when there are none). Needs
-    // the table layout: until it exists this throws NotImplementedError.
+    // The layout above the definitions of the components' intermediate variables, or
+    // the layout alone when they have none.
     MUIRef AppendDefinitionsLayout(const MUIRef& layout, const LayoutOptions& options) const;
 
     int32_t Kind() const override { return kSymExpressionVector; }

@@ -292,11 +292,12 @@ TEST_F(NodeAlgebra, NegateSumsTermByTerm) {
     EXPECT_EQ(Show(SumOf({x, Int(2), Rational(1, 3)})->Negate()), L"((-1 * x) + -2 + -1/3)");
 }
 
-TEST_F(NodeAlgebra, BuildingBlocksFromElsewhereAreReportedMissing) {
+TEST_F(NodeAlgebra, SumsAndProductsLayOutAsRows) {
     SymScalar sum = SumOf({x, y});
     SymScalar product = ProductOf({x, y});
-    EXPECT_THROW(sum->BuildLayout(LayoutOptions{}), NotImplementedError);
-    EXPECT_THROW(product->BuildLayout(LayoutOptions{}), NotImplementedError);
+    EXPECT_EQ(sum->BuildLayout(LayoutOptions{})->ToLinearText(), L"x+y");
+    // The factors come in the reverse of the list order, separated by middle dots.
+    EXPECT_EQ(product->BuildLayout(LayoutOptions{})->ToLinearText(), L"y\u00B7x");
 }
 
 TEST_F(NodeAlgebra, ListsKeepTheirOrder) {

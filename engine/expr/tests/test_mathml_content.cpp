@@ -301,7 +301,12 @@ TEST_F(ContentMathMLTest, DocumentForms) {
                         L"</annotation-xml></semantics></math>");
     EXPECT_TRUE(WellFormed(both));
     EXPECT_EQ(WriteMathMLSemantics(e, false, false, options), L"<math></math>");
-    EXPECT_THROW(WriteMathMLSemantics(e, true, true, options), NotImplementedError);
+    // Without a writer the presentation form is the MathML of the typeset layout.
+    const std::wstring fromLayout = WriteMathMLSemantics(e, true, true, options);
+    EXPECT_EQ(fromLayout.rfind(
+                  L"<math><semantics>" + EscapeNonAscii(e.BuildLayout(options)->ToMathML()), 0),
+              0u);
+    EXPECT_TRUE(WellFormed(fromLayout));
 }
 
 TEST_F(ContentMathMLTest, DocumentOptions) {

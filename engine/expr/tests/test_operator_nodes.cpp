@@ -650,9 +650,11 @@ TEST_F(OperatorNodesTest, ChoiceNodesLayOutTheShownForm) {
         Node(new EitherOrRValue(Node(new SumRValue(NaryRValue::OperandList{x_, y_})), w_))
             ->BuildLayout(options);
     EXPECT_EQ(preferred->ToLinearText(), w_->BuildLayout(options)->ToLinearText());
-    // Layouts that need typeset rows or fractions report that they are not built.
-    EXPECT_THROW(Node(new EqualRValue(x_, y_))->BuildLayout(options), NotImplementedError);
-    EXPECT_THROW(Node(new DivideRValue(x_, y_))->BuildLayout(options), NotImplementedError);
+    // Relations are rows, quotients fractions.
+    EXPECT_EQ(Node(new EqualRValue(x_, y_))->BuildLayout(options)->ToLinearText(), L"x=y");
+    const MUIRef quotient = Node(new DivideRValue(x_, y_))->BuildLayout(options);
+    EXPECT_EQ(quotient->Kind(), kMUIKindDivide);
+    EXPECT_EQ(quotient->ToLinearText(), L"(x)/(y)");
 }
 
 }  // namespace

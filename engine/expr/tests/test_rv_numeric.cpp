@@ -141,7 +141,10 @@ TEST(RVInteger, LayoutIsTheDecimalText) {
     const auto layout = Int(-1234)->BuildLayout(LayoutOptions{});
     EXPECT_EQ(layout->Kind(), kMUIKindString);
     EXPECT_EQ(layout->ToLinearText(), L"-1234");
-    EXPECT_THROW(Rat(1, 2)->BuildLayout(LayoutOptions{}), NotImplementedError);
+    // A rational is a fraction of its decimal numerator (with its sign) and denominator.
+    const auto half = Rat(-1, 2)->BuildLayout(LayoutOptions{});
+    EXPECT_EQ(half->Kind(), kMUIKindDivide);
+    EXPECT_EQ(half->ToLinearText(), L"(-1)/(2)");
 }
 
 TEST(RVRational, ConstructorsReduce) {

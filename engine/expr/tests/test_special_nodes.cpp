@@ -377,12 +377,12 @@ TEST(SpecialNodes, ContentMathML) {
               L"<list>" + m(x) + m(*list.First()) + L"</list>");
 }
 
-TEST(SpecialNodes, LayoutsNotBuiltYetSayWhat) {
+TEST(SpecialNodes, LayoutsOfIntegralsAndAssumptions) {
     const SymScalar x = Var(L"x");
     const LayoutOptions options;
-    EXPECT_THROW(SymScalar(new IntegralRValue(x, x, x, x))->BuildLayout(options),
-                 NotImplementedError);
-    EXPECT_THROW(SymScalar(new RVAssumption(x, 0))->BuildLayout(options), NotImplementedError);
+    EXPECT_EQ(SymScalar(new IntegralRValue(x, x, x, x))->BuildLayout(options)->ToLinearText(),
+              L"integrate(x,x,x,x)");
+    EXPECT_EQ(SymScalar(new RVAssumption(x, 0))->BuildLayout(options)->ToLinearText(), L" | x>0");
     // An assumption of another kind shows nothing; an empty list shows the expression.
     EXPECT_NO_THROW(SymScalar(new RVAssumption(x, 5))->BuildLayout(options));
     EXPECT_NO_THROW(

@@ -14,6 +14,7 @@
 #include "engine/expr/sym_scalar_list.h"
 #include "engine/geometry/sym_point.h"
 #include "engine/geometry/symbolic_geometry_values.h"
+#include "engine/notation/layout/mui_object.h"
 #include "engine/numeric/byte_stream.h"
 
 namespace qb {
@@ -237,7 +238,10 @@ TEST(SymVector, TextsOfVectorsAndPoints) {
 
     EXPECT_THROW((void)v.ToMathematica(), NotImplementedError);
     EXPECT_THROW((void)p.ToMaple(), NotImplementedError);
-    EXPECT_THROW((void)v.BuildLayout(LayoutOptions{}), NotImplementedError);
+    // A vector is a bracketed column, a point a bracketed row.
+    EXPECT_EQ(v.BuildLayout(LayoutOptions{})->ToLinearText(), L"(a,b)");
+    EXPECT_EQ(v.BuildLayout(LayoutOptions{})->Kind(), kMUIKindParentheses);
+    EXPECT_EQ(p.BuildLayout(LayoutOptions{})->ToLinearText(), L"(a,b)");
     EXPECT_THROW((void)p.SimplifyStage(0, 0, 0, 1), NotImplementedError);
 }
 
