@@ -3,10 +3,8 @@
 #include "engine/algebra/equation_solver.h"
 
 #include <cmath>
-#include <cstdint>
-#include <map>
-#include <numeric>
 
+#include "engine/algebra/polynomial.h"
 #include "engine/expr/angle_quantity.h"
 #include "engine/expr/arity_rvalue.h"
 #include "engine/expr/relation_rvalue.h"
@@ -79,17 +77,20 @@ void EquationSolver::SolvePolynomial(const SymScalar& e) {
         return;
     }
     const SymScalar kernel = *kernels.First();
+    const Polynomial p(e, kernel);
     SymScalarList roots;
-    if (!KernelPolynomialRoots(e, kernel, roots)) {
+    if (!p.Roots(roots)) {
         unsolved_.Append(e);
         return;
     }
     const bool isUnknown = AreCanonicallyEqual(kernel, unknown_);
+    // The root formulas build their terms as they are (4^(1/2), (-b + g)/(2a)); the
+    // solutions and the equations to invert are kept simplified.
     Drain(roots, [&](const SymScalar& r) {
         if (isUnknown) {
-            solutions_.Append(r);
+            solutions_.Append(Simplified(r));
         } else {
-            inversions_.Append(SymScalar(new EqualRValue(kernel, r)));
+            inversions_.Append(SymScalar(new EqualRValue(kernel, Simplified(r))));
         }
     });
 }
@@ -207,93 +208,6 @@ SymScalar EquationSolver::ChooseSolution(const HBReal& target) const {
         }
     }
     return *best;
-}
-
-// --- Roots of a polynomial in one kernel ------------------------------------------------
-
-namespace {
-
-// Replaces, over the polynomial skeleton, every atom canonically equal to the kernel by
-// the stand-in variable.
-class ReplaceKernelFunctional final : public PolyRecurseFirstSymScalarFunctional {
-  public:
-    ReplaceKernelFunctional(SymScalar kernel, SymScalar standIn)
-        : kernel_(std::move(kernel)), standIn_(std::move(standIn)) {}
-    void Visit(SymScalar& s) override {
-        if (AreCanonicallyEqual(s, kernel_)) s = standIn_;
-    }
-
-  private:
-    SymScalar kernel_;
-    SymScalar standIn_;
-};
-
-// Coefficients by power of a polynomial in the stand-in; false when a term is not a
-// polynomial term of it.
-bool Coefficients(const SymScalar& expanded, const SymScalar& t,
-                  std::map<int32_t, SymScalar>& coefficients) {
-    const auto add = [&](const SymScalar& term) {
-        const int32_t power = term->PolynomialDegree(t);
-        SymScalar c = power == 0 ? term : Simplified(term * Pow(t, SymScalar(-power)));
-        if (c.Contains(t)) return false;
-        auto [slot, inserted] = coefficients.try_emplace(power, c);
-        if (!inserted) slot->second = slot->second + c;
-        return true;
-    };
-    if (const auto* sum = dynamic_cast<const NaryRValue*>(&expanded.Node());
-        sum != nullptr && expanded.IsTag(NodeTag::Sum)) {
-        for (const SymScalar& term : sum->Operands()) {
-            if (!add(term)) return false;
-        }
-        return true;
-    }
-    return add(expanded);
-}
-
-SymScalar CoefficientOf(const std::map<int32_t, SymScalar>& coefficients, int32_t power) {
-    const auto slot = coefficients.find(power);
-    return slot == coefficients.end() ? SymScalar(0) : Simplified(slot->second);
-}
-
-}  // namespace
-
-bool KernelPolynomialRoots(const SymScalar& e, const SymScalar& kernel, SymScalarList& roots) {
-    // A stand-in variable that no user name can equal.
-    const SymScalar t(std::wstring(L"\u2063kernel"), HBReal(0));
-    SymScalar p = Canonicalized(e);
-    ReplaceKernelFunctional(kernel, t).Apply(p);
-    p = p.Expand();
-    std::map<int32_t, SymScalar> coefficients;
-    if (!Coefficients(p, t, coefficients)) return false;
-    std::erase_if(coefficients, [](const auto& slot) { return Simplified(slot.second).IsZero(); });
-    if (coefficients.empty()) return false;
-    int32_t g = 0;
-    for (const auto& [power, c] : coefficients) g = std::gcd(g, power);
-    const int32_t degree = coefficients.rbegin()->first;
-    if (g == 0 || degree / g > 2 || degree / g < 1) return false;
-
-    SymScalarList deflated;
-    const SymScalar a = CoefficientOf(coefficients, degree);
-    const SymScalar b = CoefficientOf(coefficients, degree - g);
-    if (degree / g == 1) {
-        deflated.Append(-b / a);
-    } else {
-        const SymScalar c = CoefficientOf(coefficients, 0);
-        const SymScalar root = Sqrt(b * b - SymScalar(4) * a * c);
-        deflated.Append((-b + root) / (SymScalar(2) * a));
-        deflated.Append((-b - root) / (SymScalar(2) * a));
-    }
-    SymScalar r(nullptr);
-    while (deflated.PopFrontInto(r)) {
-        if (g == 1) {
-            roots.Append(Simplified(r));
-            continue;
-        }
-        const SymScalar gth = Pow(r, SymScalar(1) / SymScalar(g));
-        roots.Append(Simplified(gth));
-        if (g % 2 == 0) roots.Append(Simplified(-gth));
-    }
-    return true;
 }
 
 SymScalar PerformSolveMorpher::Morph(const SymScalar& in) const {

@@ -2,11 +2,11 @@
 
 // The symbolic solver behind solve nodes: closed forms of an equation in one unknown.
 // Equations are moved to one side and split into the factors of their numerator; a
-// factor that is a polynomial of degree 1 or 2 (or such a polynomial in a power) in one
-// kernel holding the unknown (the unknown itself, sin x, e^x, ...) is solved by the
-// root formulas; an equation kernel = root whose kernel is an invertible elementary
-// function becomes an equation for the function's argument, until no work is left.
-// One principal value per inverse function; everything else stays unsolved.
+// factor that is a polynomial in one kernel holding the unknown (the unknown itself,
+// sin x, e^x, ...) is solved by the polynomial's root formulas (degree 1 or 2, or such
+// a polynomial in a power of the kernel); an equation kernel = root whose kernel is an invertible
+// elementary function becomes an equation for the function's argument, until no work is left. One
+// principal value per inverse function; everything else stays unsolved.
 
 #include "engine/algebra/morpher.h"
 #include "engine/expr/sym_scalar_list.h"
@@ -55,13 +55,6 @@ class EquationSolver {
     SymScalar unknown_;
     SymScalar equation_;
 };
-
-// The real roots of e seen as a polynomial in the kernel, appended to roots in the order
-// of the root formulas (+ before -), simplified: degree 1 and 2, and polynomials of
-// degree 1 or 2 in a power kernel^g (the g-th roots, with their negatives for even g).
-// False, roots unchanged, for any other degree. Negative discriminants are not tested:
-// such roots have an indeterminate value.
-bool KernelPolynomialRoots(const SymScalar& e, const SymScalar& kernel, SymScalarList& roots);
 
 // Replaces a solve node by the closed-form solution nearest to its current numeric
 // value (a new solve node of value 1 when none is found); other nodes come back as they

@@ -19,8 +19,11 @@
 //   denominator inside the result, whose cached value is then infinite or
 //   indeterminate. No routine throws on such input.
 //
-// The solver has no state of its own; a call changes only the provider's counters.
+// The solver has no state of its own; a call changes only the provider's counters. Its
+// algebra component (quadratic roots, a line meeting a conic) works over the same
+// provider.
 
+#include "engine/algebra/quadratic_solver.h"
 #include "engine/expr/sym_scalar.h"
 #include "engine/expr/sym_vector3d.h"
 #include "engine/geometry/sym_circle.h"
@@ -35,13 +38,19 @@ namespace qb {
 
 class SymbolicVariableProvider;
 
+// The symbolic polynomial routines the geometric solvers call.
+using SymAlgebraicSolver = IntersectionSolver;
+
 class SymGeometricSolver {
   public:
     // The provider must outlive the solver.
     explicit SymGeometricSolver(SymbolicVariableProvider& variables) noexcept
-        : variables_(&variables) {}
+        : variables_(&variables), algebra_(variables) {}
 
     SymbolicVariableProvider& Variables() const noexcept { return *variables_; }
+    // The algebra component, over the same provider. It keeps nothing but the provider,
+    // so handing it out from a const solver changes no state of the solver.
+    SymAlgebraicSolver& Algebra() const noexcept { return algebra_; }
 
     // --- Line and point primitives ------------------------------------------------------
     // The line through A with normal perp(B - A): from (0,0) to (1,0) it is the x-axis
@@ -188,6 +197,7 @@ class SymGeometricSolver {
 
   private:
     SymbolicVariableProvider* variables_;  // not owned
+    mutable SymAlgebraicSolver algebra_;
 };
 
 }  // namespace qb

@@ -2,8 +2,10 @@
 // common line of two. A plane is a pair (N, d): the points X with N.X = d.
 
 #include <array>
+#include <cstdint>
 #include <utility>
 
+#include "engine/algebra/sym_matrix.h"
 #include "engine/constraint/symbolic_variable_provider.h"
 #include "engine/geometry/sym_geometric_solver.h"
 #include "engine/geometry/sym_solver_support.h"
@@ -11,35 +13,25 @@
 
 namespace qb {
 
-namespace {
-
-using Matrix3 = std::array<std::array<SymScalar, 3>, 3>;
-
-// Expansion along the first row.
-SymScalar Determinant3(const Matrix3& m) {
-    const SymScalar minor0 = m[1][1] * m[2][2] - m[1][2] * m[2][1];
-    const SymScalar minor1 = m[1][0] * m[2][2] - m[1][2] * m[2][0];
-    const SymScalar minor2 = m[1][0] * m[2][1] - m[1][1] * m[2][0];
-    return (m[0][0] * minor0 - m[0][1] * minor1) + m[0][2] * minor2;
-}
-
-}  // namespace
-
 SymVector3D SymGeometricSolver::SolveLinear3(const SymVector3D& n1, const SymScalar& d1,
                                              const SymVector3D& n2, const SymScalar& d2,
                                              const SymVector3D& n3, const SymScalar& d3,
                                              int& status) const {
-    const std::array<const SymVector3D*, 3> rows{&n1, &n2, &n3};
-    const std::array<SymScalar, 3> rhs{d1, d2, d3};
-    Matrix3 a;
-    for (int row = 0; row < 3; ++row)
-        for (int column = 0; column < 3; ++column) a[row][column] = rows[row]->Component(column);
-    const SymScalar det = variables_->MakeIntermediatePhi(Determinant3(a), 0);
+    // Cramer's rule: row k of A holds the k-th normal, b the right-hand sides.
+    const std::array<const SymVector3D*, 3> normals{&n1, &n2, &n3};
+    const std::array<const SymScalar*, 3> rhs{&d1, &d2, &d3};
+    DenseMatrix a(3, 3);
+    DenseMatrix b(3, 1);
+    for (int32_t row = 0; row < 3; ++row) {
+        for (int32_t column = 0; column < 3; ++column) {
+            a.Cell(row, column) = normals[row]->Component(column);
+        }
+        b.Cell(row, 0) = *rhs[row];
+    }
+    const SymScalar det = variables_->MakeIntermediatePhi(a.Determinant(), 0);
     std::array<SymScalar, 3> x;
-    for (int column = 0; column < 3; ++column) {
-        Matrix3 replaced = a;
-        for (int row = 0; row < 3; ++row) replaced[row][column] = rhs[row];
-        x[column] = Determinant3(replaced) / det;
+    for (int32_t column = 0; column < 3; ++column) {
+        x[column] = ColumnReplacedMatrix(a, column, b, 0).Determinant() / det;
     }
     SymVector3D result(x[0], x[1], x[2]);
     // Planes without a single common point: a zero determinant under every quotient.

@@ -1,6 +1,6 @@
-// The symbolic equation solver: polynomial factors of degree 1 and 2 in one kernel,
-// inversion of elementary functions, the choice of the nearest solution, and the
-// solutions checked against their equations.
+// The symbolic equation solver: polynomial factors of degree 1 and 2 in one kernel or in
+// a power of it, inversion of elementary functions, the choice of the nearest solution,
+// and the solutions checked against their equations.
 
 #include <gtest/gtest.h>
 
@@ -67,6 +67,16 @@ TEST(EquationSolverTest, SolutionsOnATableOfEquations) {
         {"biquadratic", [](auto x) { return Pow(x, Int(4)) - Int(5) * Pow(x, Int(2)) + Int(4); },
          L"2; (-2); 1; (-1)", 0},
         {"cube", [](auto x) { return Equation(Pow(x, Int(3)), Int(8)); }, L"2", 0},
+        {"quadratic in x^3",
+         [](auto x) { return Pow(x, Int(6)) - Int(9) * Pow(x, Int(3)) + Int(8); }, L"2; 1", 0},
+        {"x^4 = 1", [](auto x) { return Equation(Pow(x, Int(4)), Int(1)); }, L"1; (-1)", 0},
+        {"double root", [](auto x) { return Pow(x, Int(2)) + Int(2) * x + Int(1); }, L"(-1); (-1)",
+         0},
+        {"rational coefficients", [](auto x) { return x / Int(2) + Q(1, 3); }, L"(-2/3)", 0},
+        {"sin^4 x = 1/4 (in a power of the kernel)",
+         [](auto x) { return Pow(Sin(x, false), Int(4)) - Q(1, 4); },
+         L"(\x3C0*1/4); (\x3C0*(-1/4))", 0},
+        {"x^3 + x (degree 3)", [](auto x) { return Pow(x, Int(3)) + x; }, L"", 1},
         {"x + sin x = 0 (two kernels)", [](auto x) { return x + Sin(x, false); }, L"", 0},
         {"x^3 + x + 1 = 0 (degree 3)", [](auto x) { return Pow(x, Int(3)) + x + Int(1); }, L"", 1},
         {"2 = 0 (no unknown)", [](auto) { return Equation(Int(2), Int(0)); }, L"", 0},

@@ -204,5 +204,19 @@ TEST_F(SolverTest, ProviderNamesAndOrder) {
     EXPECT_EQ(provider.NewDVariable(HBReal(1.0)).ToText(), L"d[0]");
 }
 
+// The algebra component works over the solver's own provider: the square root of the
+// discriminant it names is the provider's next φ.
+TEST_F(SolverTest, AlgebraComponentNamesThroughTheSameProvider) {
+    const SymGeometricSolver& shared = solver;
+    SymScalar t1, t2;
+    EXPECT_EQ(
+        shared.Algebra().SolveQuadratic(SymScalar(1), SymScalar(-3), SymScalar(2), t1, t2, false),
+        2);
+    EXPECT_DOUBLE_EQ(V(t1), 2.0);
+    EXPECT_DOUBLE_EQ(V(t2), 1.0);
+    EXPECT_EQ(provider.Names(), (std::vector<std::wstring>{L"\u03c6[0]"}));
+    EXPECT_FALSE(provider.Created());
+}
+
 }  // namespace
 }  // namespace qb

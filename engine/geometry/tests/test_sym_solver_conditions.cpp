@@ -205,6 +205,24 @@ TEST_F(ConditionSolverTest, VectorArithmeticAndPlanes) {
     EXPECT_EQ(status, 7);
 }
 
+// Cramer's rule over the cofactor expansion along the first row: the determinant is
+// named once and divides each coordinate's column-replaced determinant.
+TEST_F(ConditionSolverTest, SolveLinear3Form) {
+    const SymScalar a(L"a", HBReal(2.0)), b(L"b", HBReal(3.0)), h(L"h", HBReal(4.0));
+    int status = 0;
+    const SymVector3D x = solver.SolveLinear3(SymVector3D(a, 1, 0), h, SymVector3D(0, b, 1), 2,
+                                              SymVector3D(1, 0, 1), 3, status);
+    EXPECT_EQ(provider.Names(), Names({L"\u03c6[0]"}));
+    EXPECT_EQ(x.X().ToText(15), L"(((h*b)+(-2)+3)*(\u03c6[0])^((-1)))");
+    EXPECT_EQ(x.Y().ToText(15), L"(((a*(2+(-3)))+((-1)*(h*(-1))))*(\u03c6[0])^((-1)))");
+    EXPECT_EQ(x.Z().ToText(15), L"(((h*(-1)*b)+(a*b*3)+2)*(\u03c6[0])^((-1)))");
+    // a x + y = 4, 3 y + z = 2, x + z = 3.
+    EXPECT_NEAR(V(Dot3D(SymVector3D(a, 1, 0), x)), 4.0, 1e-12);
+    EXPECT_NEAR(V(Dot3D(SymVector3D(0, b, 1), x)), 2.0, 1e-12);
+    EXPECT_NEAR(V(Dot3D(SymVector3D(1, 0, 1), x)), 3.0, 1e-12);
+    EXPECT_EQ(status, 0);
+}
+
 TEST_F(ConditionSolverTest, IntersectPlanesNamesInOrder) {
     const SymVector3D n1(SymScalar(L"a", HBReal(1.0)), 2, 3),
         n2(4, SymScalar(L"b", HBReal(5.0)), 6);
