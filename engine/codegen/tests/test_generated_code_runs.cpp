@@ -18,6 +18,7 @@
 
 #include "engine/codegen/algebra_code_generators.h"
 #include "engine/codegen/c_code_generators.h"
+#include "engine/codegen/code_text.h"
 #include "engine/codegen/tests/codegen_test_support.h"
 #include "engine/expr/difference_rvalue.h"
 #include "engine/expr/if_zero_rvalue.h"
@@ -54,6 +55,25 @@ class ScratchDirectory {
 std::string Narrow(const std::wstring& text) {
     std::string out;
     for (const wchar_t c : text) out += static_cast<char>(c < 128 ? c : '?');
+    return out;
+}
+
+// UTF-8 of a text of units below U+D800.
+std::string Utf8(const std::wstring& text) {
+    std::string out;
+    for (const wchar_t w : text) {
+        const unsigned u = static_cast<unsigned>(w);
+        if (u < 0x80) {
+            out += static_cast<char>(u);
+        } else if (u < 0x800) {
+            out += static_cast<char>(0xC0 | (u >> 6));
+            out += static_cast<char>(0x80 | (u & 0x3F));
+        } else {
+            out += static_cast<char>(0xE0 | (u >> 12));
+            out += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (u & 0x3F));
+        }
+    }
     return out;
 }
 
@@ -196,6 +216,32 @@ TEST(GeneratedCodeRuns, TheCompiledCFunction) {
         const std::string output = RunCommand("'" + program.string() + "'");
         ExpectClose(MarkedNumbers(output), e.values, c.what);
     }
+}
+
+TEST(GeneratedCodeRuns, HostileCaptionCompilesAsDataInC) {
+    if (!ToolInstalled("cc")) GTEST_SKIP() << "no C compiler";
+    ScratchDirectory dir;
+    ASSERT_TRUE(dir.Ok());
+    const std::wstring caption = L"a\"b\\c */ int x; /* ??/\r\n#include \u00E9\\";
+    std::string source = "#include <stdio.h>\n";
+    source += Utf8(CodeComment(CodeLanguage::kC, caption)) + "\n";
+    source += "int main(void) {\n    const char* caption = " +
+              Utf8(CodeStringLiteral(CodeLanguage::kC, caption)) + ";\n";
+    source += "    for (const char* c = caption; *c; ++c) printf(\"%02x\", (unsigned char)*c);\n";
+    source += "    return 0;\n}\n";
+    const auto file = dir / "caption.c";
+    const auto program = dir / "caption";
+    std::ofstream(file) << source;
+    const std::string diagnostics = RunCommand("cc -std=c99 -Wall -Werror -o '" + program.string() +
+                                               "' '" + file.string() + "' 2>&1");
+    SCOPED_TRACE(source + diagnostics);
+    std::string expected;
+    char hex[4];
+    for (const unsigned char c : Utf8(caption)) {
+        std::snprintf(hex, sizeof hex, "%02x", c);
+        expected += hex;
+    }
+    EXPECT_EQ(RunCommand("'" + program.string() + "'"), expected);
 }
 
 }  // namespace
