@@ -18,7 +18,7 @@ namespace {
 
 using namespace codegen_test;
 
-const std::wstring kHostile = L"a\"b\\c */ /* (* *) \\u002a/ ??/\r\nend";
+const std::wstring kHostile = L"a\"b\\c */ /* (* *) \\u002a/ ?\?/\r\nend";
 
 TEST(CodeComment, HostileCaptionStaysOneComment) {
     struct Case {
@@ -28,11 +28,11 @@ TEST(CodeComment, HostileCaptionStaysOneComment) {
     const std::vector<Case> cases = {
         {CodeLanguage::kC, L"/* a\"b\\\\c * / / * (* *) \\\\u002a/ ? ?/  end */"},
         {CodeLanguage::kJava, L"/* a\"b\\\\c * / / * (* *) \\\\u002a/ ? ?/  end */"},
-        {CodeLanguage::kMaxima, L"/* a\"b\\c * / / * (* *) \\u002a/ ??/  end */"},
-        {CodeLanguage::kMupad, L"/* a\"b\\c * / / * (* *) \\u002a/ ??/  end */"},
-        {CodeLanguage::kMathematica, L"(* a\"b\\c */ /* ( * * ) \\u002a/ ??/  end *)"},
-        {CodeLanguage::kMaple, L"# a\"b\\c */ /* (* *) \\u002a/ ??/  end"},
-        {CodeLanguage::kNSpire, L"\u00A9 a\"b\\c */ /* (* *) \\u002a/ ??/  end"},
+        {CodeLanguage::kMaxima, L"/* a\"b\\c * / / * (* *) \\u002a/ ?\?/  end */"},
+        {CodeLanguage::kMupad, L"/* a\"b\\c * / / * (* *) \\u002a/ ?\?/  end */"},
+        {CodeLanguage::kMathematica, L"(* a\"b\\c */ /* ( * * ) \\u002a/ ?\?/  end *)"},
+        {CodeLanguage::kMaple, L"# a\"b\\c */ /* (* *) \\u002a/ ?\?/  end"},
+        {CodeLanguage::kNSpire, L"\u00A9 a\"b\\c */ /* (* *) \\u002a/ ?\?/  end"},
         {CodeLanguage::kDerive, L""},
     };
     for (const Case& c : cases) {
@@ -45,11 +45,11 @@ TEST(CodeStringLiteral, HostileCaptionIsEscaped) {
     EXPECT_EQ(CodeStringLiteral(CodeLanguage::kC, kHostile),
               L"\"a\\\"b\\\\c */ /* (* *) \\\\u002a/ ?\\?/\\015\\012end\"");
     EXPECT_EQ(CodeStringLiteral(CodeLanguage::kJava, kHostile),
-              L"\"a\\\"b\\\\c */ /* (* *) \\\\u002a/ ??/\\015\\012end\"");
+              L"\"a\\\"b\\\\c */ /* (* *) \\\\u002a/ ?\?/\\015\\012end\"");
     EXPECT_EQ(CodeStringLiteral(CodeLanguage::kMathematica, kHostile),
-              L"\"a\\\"b\\\\c */ /* (* *) \\\\u002a/ ??/\\r\\nend\"");
+              L"\"a\\\"b\\\\c */ /* (* *) \\\\u002a/ ?\?/\\r\\nend\"");
     EXPECT_EQ(CodeStringLiteral(CodeLanguage::kMaxima, kHostile),
-              L"\"a\\\"b\\\\c */ /* (* *) \\\\u002a/ ??/  end\"");
+              L"\"a\\\"b\\\\c */ /* (* *) \\\\u002a/ ?\?/  end\"");
     EXPECT_EQ(CodeStringLiteral(CodeLanguage::kJava, L"\u00E9"), L"\"\\u00e9\"");
     EXPECT_EQ(CodeStringLiteral(CodeLanguage::kC, L"\u00E9"), L"\"\\303\\251\"");
     EXPECT_EQ(CodeStringLiteral(CodeLanguage::kMathematica, L"\u03B1"), L"\"\\:03b1\"");

@@ -222,7 +222,7 @@ TEST(GeneratedCodeRuns, HostileCaptionCompilesAsDataInC) {
     if (!ToolInstalled("cc")) GTEST_SKIP() << "no C compiler";
     ScratchDirectory dir;
     ASSERT_TRUE(dir.Ok());
-    const std::wstring caption = L"a\"b\\c */ int x; /* ??/\r\n#include \u00E9\\";
+    const std::wstring caption = L"a\"b\\c */ int x; /* ?\?/\r\n#include \u00E9\\";
     std::string source = "#include <stdio.h>\n";
     source += Utf8(CodeComment(CodeLanguage::kC, caption)) + "\n";
     source += "int main(void) {\n    const char* caption = " +
