@@ -4,6 +4,8 @@
 #include "engine/codegen/code_generator.h"
 
 #include "engine/algebra/analysis_functionals.h"
+#include "engine/codegen/install_code_generators.h"
+#include "engine/expr/function_program_writer.h"
 #include "engine/expr/node_tag.h"
 #include "engine/expr/rv_intermediate_variable.h"
 #include "engine/geometry/sym_vector.h"
@@ -43,6 +45,10 @@ void AddResultVariablesToLocals(const SymScalarList& results, SymScalarList& loc
         }
     }
 }
+
+// Every program that generates code links this file: the held values' function forms
+// are available from the start.
+const bool kGeneratorsInstalled = (InstallCodeGenerators(), true);
 
 }  // namespace
 
@@ -127,10 +133,7 @@ std::wstring CodeGenerator::Print(const SymScalar& expression) const {
 }
 
 std::wstring CodeGenerator::VectorText(const SymVector& vector) const {
-    const bool curly = Target() == PrintTarget::kMathematica || Target() == PrintTarget::kJava ||
-                       Target() == PrintTarget::kNSpire;
-    return std::wstring(curly ? L"{" : L"[") + Print(vector.X()) + L"," + Print(vector.Y()) +
-           (curly ? L"}" : L"]");
+    return BracketedPairText(Target(), vector.X(), vector.Y(), 0);
 }
 
 std::wstring CodeGenerator::DefinitionText(const SymScalar& node) const {
