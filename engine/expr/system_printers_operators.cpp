@@ -45,13 +45,16 @@ std::wstring Wrapped(const SymScalar& operand, PrintTarget target, int32_t optio
     return RValue::Parenthesize(PrintFor(operand, target, option));
 }
 
-// wrap(a) op wrap(b), preceded by the infinity words of MuPAD, Derive and Maxima when
+// (wrap(a) op wrap(b)), preceded by the infinity words of MuPAD, Derive and Maxima when
 // the node's value is infinite (as the default printers of those targets do).
 std::wstring WrappedInfix(const BinaryRValue& node, PrintTarget target, int32_t option,
                           const wchar_t* op) {
     std::wstring word = InfinityWordFor(node, target);
     if (!word.empty()) return word;
-    return Wrapped(node.Left(), target, option) + op + Wrapped(node.Right(), target, option);
+    // Bracketed as a whole too: as an operand of a sum or product, (a)-(b) would
+    // otherwise give its left operand to the neighbouring operator.
+    return L"(" + Wrapped(node.Left(), target, option) + op +
+           Wrapped(node.Right(), target, option) + L")";
 }
 
 // The default printer of RValue (engine text, or infinity words), bypassing the kind.
@@ -109,7 +112,8 @@ std::wstring DifferenceRValue::SystemText(PrintTarget target, int32_t option) co
 std::wstring DivideRValue::SystemText(PrintTarget target, int32_t option) const {
     // Java divides two int literals as integers: the numerator is made a double.
     if (target == PrintTarget::kJava) {
-        return L"(double)" + WrappedInfix(*this, target, option, L"/");
+        return L"((double)" + Wrapped(Left(), target, option) + L"/" +
+               Wrapped(Right(), target, option) + L")";
     }
     return WrappedInfix(*this, target, option, L"/");
 }

@@ -53,7 +53,7 @@ TEST(ScalarFunction, Maple) {
         L"    t;\r\n"
         L"    s := (x+Pi);\r\n"
         L"    t := (s*y);\r\n"
-        L"    (t+((s)^(2))/(x));\r\n"
+        L"    (t+(((s)^(2))/(x)));\r\n"
         L"end;\r\n",
         ScalarFunction<MapleCodeGenerator>());
 }
@@ -70,7 +70,7 @@ TEST(ScalarFunction, Mupad) {
         L"begin \r\n"
         L"    s := (x+PI);\r\n"
         L"    t := (s*y);\r\n"
-        L"    (t+((s)^(2))/(x));\r\n"
+        L"    (t+(((s)^(2))/(x)));\r\n"
         L"end_proc;\r\n",
         ScalarFunction<MupadCodeGenerator>());
 }
@@ -82,7 +82,7 @@ TEST(ScalarFunction, Derive) {
         L" t := 0\r\n"
         L") := Prog(        s := (x+PI), \r\n"
         L"    t := (s*y), \r\n"
-        L"    RETURN (t+((s)^(2))/(x)))\r\n",
+        L"    RETURN (t+(((s)^(2))/(x))))\r\n",
         ScalarFunction<DeriveCodeGenerator>());
 }
 
@@ -91,7 +91,7 @@ TEST(ScalarFunction, Maxima) {
         L"proc(\r\n"
         L"x, y ) := (     s : (x+%pi),\r\n"
         L"    t : (s*y),\r\n"
-        L"    (t+((s)^(2))/(x))\r\n"
+        L"    (t+(((s)^(2))/(x)))\r\n"
         L")\r\n",
         ScalarFunction<MaximaCodeGenerator>());
 }
@@ -104,7 +104,7 @@ TEST(ScalarFunction, NSpireEndsWithoutALineEnd) {
         L":t := 0\r\n"
         L":s := (x+pi) \r\n"
         L":t := (s*y) \r\n"
-        L":RETURN (t+((s)^(2))/(x))\r\n"
+        L":RETURN (t+(((s)^(2))/(x)))\r\n"
         L":EndFunc",
         ScalarFunction<NSpireCodeGenerator>());
 }
@@ -114,7 +114,7 @@ TEST(ScalarFunction, MathematicaModuleWithoutParameters) {
         L"    Module[ {\r\n"
         L"s, t},    s = (x+Pi);\r\n"
         L"    t = (s*y);\r\n"
-        L"    (t+((s)^(2))/(x))\r\n"
+        L"    (t+(((s)^(2))/(x)))\r\n"
         L"    ]\r\n",
         ScalarFunction<MathematicaCodeGenerator>());
 }
@@ -126,7 +126,7 @@ TEST(ScalarFunction, CAndJava) {
         L"    double t = 0;\r\n"
         L"    s = (x+Math.PI);\r\n"
         L"    t = (s*y);\r\n"
-        L"    return (t+(double)(Math.pow(s,2))/(x));\r\n"
+        L"    return (t+((double)(Math.pow(s,2))/(x)));\r\n"
         L"}\r\n";
     EXPECT_CODE(L"double f(double x, double y)\r\n" + body, ScalarFunction<CCodeGenerator>(L"f"));
     EXPECT_CODE(L"static double f(double x, double y)\r\n" + body,
@@ -236,7 +236,7 @@ TEST(Procedure, JavaAppletRecalculation) {
         L"    double t = 0;\r\n"
         L"    s = (x+Math.PI);\r\n"
         L"    t = (s*y);\r\n"
-        L"    u = (t+(double)(Math.pow(s,2))/(x));\r\n"
+        L"    u = (t+((double)(Math.pow(s,2))/(x)));\r\n"
         L"    v = s;\r\n"
         L"}\r\n",
         out);

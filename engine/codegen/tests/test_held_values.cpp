@@ -81,7 +81,7 @@ TEST_F(HeldValues, Scalars) {
               L"proc(\r\n"
               L"x, y ) := (     s : (x+%pi),\r\n"
               L"    t : (s*y),\r\n"
-              L"    (t+((s)^(2))/(x))\r\n"
+              L"    (t+(((s)^(2))/(x)))\r\n"
               L")\r\n");
 }
 

@@ -113,18 +113,19 @@ TEST_F(SystemPrinterTest, OperatorsUseTheTargetsSyntax) {
     ExpectTexts({
         {"difference of pi and x",
          Node(new DifferenceRValue(PiConstant(), x)),
-         {L"(Pi)-(x)", L"(Math.PI)-(x)", L"(Pi)-(x)", L"(PI)-(x)", L"(PI)-(x)", L"(%pi)-(x)",
-          L"(pi)-(x)"}},
+         {L"((Pi)-(x))", L"((Math.PI)-(x))", L"((Pi)-(x))", L"((PI)-(x))", L"((PI)-(x))",
+          L"((%pi)-(x))", L"((pi)-(x))"}},
         {"quotient of two integers is not an integer division in Java",
          Node(new DivideRValue(Int(1), Int(3))),
-         {L"(1)/(3)", L"(double)(1)/(3)", L"(1)/(3)", L"(1)/(3)", L"(1)/(3)", L"(1)/(3)",
-          L"(1)/(3)"}},
+         {L"((1)/(3))", L"((double)(1)/(3))", L"((1)/(3))", L"((1)/(3))", L"((1)/(3))",
+          L"((1)/(3))", L"((1)/(3))"}},
         {"two-operand sum",
          Node(new BinarySumRValue(x, PiConstant())),
          {L"(x+Pi)", L"(x+Math.PI)", L"(x+Pi)", L"(x+PI)", L"(x+PI)", L"(x+%pi)", L"(x+pi)"}},
         {"two-operand product",
          Node(new BinaryProductRValue(x, y)),
-         {L"(x)*(y)", L"(x)*(y)", L"(x)*(y)", L"(x)*(y)", L"(x)*(y)", L"(x)*(y)", L"(x)*(y)"}},
+         {L"((x)*(y))", L"((x)*(y))", L"((x)*(y))", L"((x)*(y))", L"((x)*(y))", L"((x)*(y))",
+          L"((x)*(y))"}},
         {"negation",
          Node(new UMinusRValue(PiConstant())),
          {L"-(Pi)", L"-(Math.PI)", L"-(Pi)", L"-(PI)", L"-(PI)", L"-(%pi)", L"-(pi)"}},
@@ -136,10 +137,18 @@ TEST_F(SystemPrinterTest, InfiniteValuesOfOperatorsPrintTheInfinityWords) {
     EXPECT_EQ(quotient->ToMupad(1), L"infinity");
     EXPECT_EQ(quotient->ToDerive(1), L"inf");
     EXPECT_EQ(quotient->ToMaxima(1), L"inf");
-    EXPECT_EQ(quotient->ToMaple(1), L"(1)/(0)");
+    EXPECT_EQ(quotient->ToMaple(1), L"((1)/(0))");
     const SymScalar minus = Node(new DifferenceRValue(Int(0), Node(new RVInfiniteNumber(1))));
     EXPECT_EQ(minus->ToMupad(1), L"-infinity");
     EXPECT_EQ(minus->ToMaxima(1), L"-inf");
+}
+
+TEST_F(SystemPrinterTest, BinaryOperatorsInsideProductsKeepTheirOperands) {
+    const SymScalar difference = Node(new DifferenceRValue(x, y));
+    const SymScalar product = Nary<ProductRValue>({difference, difference});
+    EXPECT_EQ(product->ToJava(), L"(((x)-(y))*((x)-(y)))");
+    EXPECT_EQ(Nary<SumRValue>({Node(new DivideRValue(x, y)), Int(1)})->ToMaxima(0),
+              L"(((x)/(y))+1)");
 }
 
 TEST_F(SystemPrinterTest, RelationsAndLogic) {
