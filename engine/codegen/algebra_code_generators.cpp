@@ -3,6 +3,7 @@
 
 #include "engine/codegen/algebra_code_generators.h"
 
+#include "engine/expr/node_tag.h"
 #include "engine/geometry/sym_vector.h"
 
 namespace qb {
@@ -293,6 +294,51 @@ void MathematicaCodeGenerator::EmitReturnVector(const std::wstring&, const SymVe
 void MathematicaCodeGenerator::EmitReturnList(const std::wstring&, const SymScalarList& results,
                                               std::wstring& out) {
     EmitReturnText(ListText(results), out);
+}
+
+// --- Mathematica dynamic module ----------------------------------------------------------
+
+void MathematicaDynamicModuleCodeGenerator::EmitParameters(const SymScalarList& parameters,
+                                                           const SymScalarList&,
+                                                           std::wstring& out) {
+    for (const SymScalar& parameter : ListElements(parameters)) {
+        EmitModuleVariable(parameter, out, false);
+    }
+}
+
+void MathematicaDynamicModuleCodeGenerator::EmitBody(const SymScalarList& results,
+                                                     const SymScalarList& locals,
+                                                     std::wstring& out) {
+    for (const SymScalar& local : ListElements(locals)) EmitSecondParameter(local, out, false);
+    const std::vector<SymScalar> r = ListElements(results);
+    for (size_t i = 0; i < r.size(); ++i) EmitSecondParameter(r[i], out, i + 1 == r.size());
+}
+
+void MathematicaDynamicModuleCodeGenerator::EmitModuleVariable(const SymScalar& node,
+                                                               std::wstring& out, bool isLast) {
+    // The value the figure has now (computed, not refreshed into the node's cache).
+    out += Print(node) + L"=" + node->NumericValue().ToString(15) + (isLast ? L"}," : L", ");
+}
+
+void MathematicaDynamicModuleCodeGenerator::EmitSecondParameter(const SymScalar& node,
+                                                                std::wstring& out, bool isLast) {
+    out += Print(node) + (isLast ? L"}," : L", ");
+}
+
+void MathematicaDynamicModuleCodeGenerator::EmitStatement(const SymScalar& node,
+                                                          std::wstring& out) {
+    std::wstring definition = DefinitionText(node);
+    const size_t equals = definition.find(L'=');
+    if (equals != std::wstring::npos) definition.insert(equals + 1, L"Dynamic@");
+    AppendLine(out, indent_ + definition + L";");
+}
+
+void MathematicaDynamicModuleCodeGenerator::EmitReturnList(const std::wstring&,
+                                                           const SymScalarList& results,
+                                                           std::wstring& out) {
+    for (const SymScalar& result : ListElements(results)) {
+        if (result.IsTag(NodeTag::IntermediateVariable)) EmitStatement(result, out);
+    }
 }
 
 }  // namespace qb

@@ -155,4 +155,27 @@ class MathematicaCodeGenerator : public CodeGenerator {
     void EmitReturnText(const std::wstring& text, std::wstring& out);
 };
 
+// The variable list and the statements of a Mathematica DynamicModule, written after
+// the text its writer has put out: the parameters with their current values, the
+// locals and the results as module variables, then one Dynamic statement per local
+// (dependency order) and per result (result order).
+class MathematicaDynamicModuleCodeGenerator final : public MathematicaCodeGenerator {
+  public:
+    MathematicaDynamicModuleCodeGenerator() = default;
+
+  protected:
+    void EmitParameters(const SymScalarList& parameters, const SymScalarList& results,
+                        std::wstring& out) override;
+    void EmitBody(const SymScalarList& results, const SymScalarList& locals,
+                  std::wstring& out) override;
+    // name=value, then "}," after the last, ", " otherwise.
+    void EmitModuleVariable(const SymScalar& node, std::wstring& out, bool isLast) override;
+    // name, then "}," after the last, ", " otherwise.
+    void EmitSecondParameter(const SymScalar& node, std::wstring& out, bool isLast) override;
+    // The definition with "Dynamic@" right after its first "=".
+    void EmitStatement(const SymScalar& node, std::wstring& out) override;
+    void EmitReturnList(const std::wstring& name, const SymScalarList& results,
+                        std::wstring& out) override;
+};
+
 }  // namespace qb

@@ -267,5 +267,21 @@ TEST(Procedure, JavaAppletSharedLocalDeclaredOnce) {
         out);
 }
 
+TEST(Procedure, MathematicaDynamicModuleVariablesAndDynamicStatements) {
+    SampleResult sample;
+    SymScalarList results;
+    results.Append(Named(L"u", sample.result));
+    results.Append(Named(L"v", sample.s));
+    std::wstring out;
+    MathematicaDynamicModuleCodeGenerator().WriteProcedure(L"", results, out);
+    EXPECT_CODE(
+        L"x=2, y=3, s, t, u, v},"
+        L"    s =Dynamic@ (x+Pi);\r\n"
+        L"    t =Dynamic@ (s*y);\r\n"
+        L"    u =Dynamic@ (t+(((s)^(2))/(x)));\r\n"
+        L"    v =Dynamic@ s;\r\n",
+        out);
+}
+
 }  // namespace
 }  // namespace qb
