@@ -200,6 +200,16 @@ TEST_F(SystemPrinterTest, FunctionsDerivativesAndTheZeroTest) {
     });
 }
 
+TEST_F(SystemPrinterTest, DegreeModeTrigonometryIsWrittenInRadians) {
+    ExpectTexts({
+        {"sine of x degrees",
+         Sin(x, true),
+         {L"Sin[((x)*Pi/180)]", L"Math.sin(((x)*Math.PI/180))", L"sin(((x)*Pi/180))",
+          L"sin(((x)*PI/180))", L"sin(((x)*PI/180))", L"sin(((x)*%pi/180))", L"sin(((x)*pi/180))"}},
+    });
+    EXPECT_EQ(Tan(x, false)->ToMaxima(0), L"tan(x)");
+}
+
 TEST_F(SystemPrinterTest, NamesFollowTheIndexedFlagExceptInJava) {
     const SymScalar t = Var(L"t[1]");
     const SymScalar sum = Nary<SumRValue>({t, Int(1)});
