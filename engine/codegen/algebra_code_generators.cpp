@@ -19,8 +19,7 @@ void MapleCodeGenerator::EmitProcedureHeader(const std::wstring& name, std::wstr
 
 void MapleCodeGenerator::EmitParameters(const SymScalarList& parameters, const SymScalarList&,
                                         std::wstring& out) {
-    const std::vector<SymScalar> p = ListElements(parameters);
-    for (size_t i = 0; i < p.size(); ++i) EmitParameter(p[i], out, i + 1 == p.size());
+    EmitEachParameter(parameters, out);
 }
 
 void MapleCodeGenerator::EmitParameter(const SymScalar& node, std::wstring& out, bool isLast) {
@@ -85,8 +84,7 @@ void DeriveCodeGenerator::EmitProcedureHeader(const std::wstring& name, std::wst
 
 void DeriveCodeGenerator::EmitParameters(const SymScalarList& parameters, const SymScalarList&,
                                          std::wstring& out) {
-    const std::vector<SymScalar> p = ListElements(parameters);
-    for (size_t i = 0; i < p.size(); ++i) EmitParameter(p[i], out, i + 1 == p.size());
+    EmitEachParameter(parameters, out);
 }
 
 void DeriveCodeGenerator::EmitParameter(const SymScalar& node, std::wstring& out, bool isLast) {
@@ -143,8 +141,7 @@ void MaximaCodeGenerator::EmitProcedureHeader(const std::wstring& name, std::wst
 
 void MaximaCodeGenerator::EmitParameters(const SymScalarList& parameters, const SymScalarList&,
                                          std::wstring& out) {
-    const std::vector<SymScalar> p = ListElements(parameters);
-    for (size_t i = 0; i < p.size(); ++i) EmitParameter(p[i], out, i + 1 == p.size());
+    EmitEachParameter(parameters, out);
 }
 
 void MaximaCodeGenerator::EmitParameter(const SymScalar& node, std::wstring& out, bool isLast) {
@@ -191,8 +188,7 @@ void NSpireCodeGenerator::EmitProcedureHeader(const std::wstring& name, std::wst
 
 void NSpireCodeGenerator::EmitParameters(const SymScalarList& parameters, const SymScalarList&,
                                          std::wstring& out) {
-    const std::vector<SymScalar> p = ListElements(parameters);
-    for (size_t i = 0; i < p.size(); ++i) EmitParameter(p[i], out, i + 1 == p.size());
+    EmitEachParameter(parameters, out);
 }
 
 void NSpireCodeGenerator::EmitParameter(const SymScalar& node, std::wstring& out, bool isLast) {

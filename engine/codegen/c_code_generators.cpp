@@ -24,9 +24,9 @@ void CCodeGenerator::EmitParameters(const SymScalarList& parameters, const SymSc
         CodeGenerator::EmitParameters(parameters, results, out);
         return;
     }
-    const std::vector<SymScalar> p = ListElements(parameters);
-    if (p.empty()) out += FunctionPrefix() == L"double " ? L"void" : L"";
-    for (size_t i = 0; i < p.size(); ++i) EmitParameter(p[i], out, i + 1 == p.size());
+    // C spells an empty parameter list "void"; Java leaves it empty.
+    if (parameters.IsEmpty() && FunctionPrefix() == L"double ") out += L"void";
+    EmitEachParameter(parameters, out);
     AppendLine(out, L")");
 }
 

@@ -157,10 +157,14 @@ std::wstring CodeGenerator::ListText(const SymScalarList& list) const {
     return text + CloseBracket();
 }
 
-void CodeGenerator::EmitParameters(const SymScalarList& parameters, const SymScalarList& results,
-                                   std::wstring& out) {
+void CodeGenerator::EmitEachParameter(const SymScalarList& parameters, std::wstring& out) {
     const std::vector<SymScalar> p = ListElements(parameters);
     for (size_t i = 0; i < p.size(); ++i) EmitParameter(p[i], out, i + 1 == p.size());
+}
+
+void CodeGenerator::EmitParameters(const SymScalarList& parameters, const SymScalarList& results,
+                                   std::wstring& out) {
+    EmitEachParameter(parameters, out);
     const std::vector<SymScalar> r = ListElements(results);
     for (size_t i = 0; i < r.size(); ++i) EmitSecondParameter(r[i], out, i + 1 == r.size());
 }

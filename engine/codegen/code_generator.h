@@ -84,6 +84,10 @@ class CodeGenerator {
                       const SymScalarList& parameters, const SymScalarList& locals,
                       std::wstring& out);
 
+    // EmitParameter for each parameter, is-last true for the last (the algebra systems
+    // list the parameters alone).
+    void EmitEachParameter(const SymScalarList& parameters, std::wstring& out);
+
     // --- Text helpers ------------------------------------------------------------------
     static void AppendLine(std::wstring& out, const std::wstring& text) {
         out += text;
