@@ -115,9 +115,10 @@ std::vector<Case> Cases() {
              Abs(SymScalar(new DifferenceRValue(x, y))),
              Cos(SymScalar(new DivideRValue(Product({PiConstant(), x}), y)), false),
              SymScalar(new PowerRValue(a, SymScalar(new RVRational(1, 3)))),
-             Tanh(SymScalar(new DivideRValue(SymScalar(1), SymScalar(3))))});
+             Tanh(SymScalar(new DivideRValue(SymScalar(1), SymScalar(3)))),
+             Sin(Product({SymScalar(20), y}), true)});
     return {{"sum, product, quotient and power of intermediate variables", sample.result},
-            {"elementary functions, rationals and an integer quotient", functions}};
+            {"elementary functions, rationals, an integer quotient and degrees", functions}};
 }
 
 // The result's parameters in the generated order and its engine values at seeded
