@@ -84,7 +84,7 @@ void JavaAppletCodeGenerator::EmitReturnList(const std::wstring&, const SymScala
 std::wstring CMathPrelude() {
     return L"#include <math.h>\r\n"
            L"static double qb_signum(double v) { return v > 0 ? 1.0 : (v < 0 ? -1.0 : 0.0); }\r\n"
-           L"static const struct {\r\n"
+           L"const struct {\r\n"
            L"    double PI;\r\n"
            L"    double (*sin)(double), (*cos)(double), (*tan)(double);\r\n"
            L"    double (*asin)(double), (*acos)(double), (*atan)(double);\r\n"

@@ -61,7 +61,9 @@ class JavaAppletCodeGenerator final : public JavaCodeGenerator {
 
 // C definitions that let C compile the Java text of expressions: a constant object
 // Math with PI and the functions Math.sin, Math.pow, Math.abs, Math.signum, ... over
-// the C library. Put it in front of functions written by CCodeGenerator.
+// the C library. Put it in front of functions written by CCodeGenerator, once per
+// program (Math has external linkage, so that a program using none of it compiles
+// without warnings).
 std::wstring CMathPrelude();
 
 }  // namespace qb

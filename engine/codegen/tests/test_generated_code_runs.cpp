@@ -117,7 +117,12 @@ std::vector<Case> Cases() {
              SymScalar(new PowerRValue(a, SymScalar(new RVRational(1, 3)))),
              Tanh(SymScalar(new DivideRValue(SymScalar(1), SymScalar(3)))),
              Sin(Product({SymScalar(20), y}), true)});
+    // Names that are no identifiers of the targets: escaped, never code.
+    const SymScalar spaced = Var(L"a b", 1.5);
+    const SymScalar hostile = Var(L"c\"-d); /*", 0.5);
+    const SymScalar named = Named(L"n", Sum({spaced, Product({hostile, hostile})}));
     return {{"sum, product, quotient and power of intermediate variables", sample.result},
+            {"hostile variable names", Product({named, Sum({named, spaced})})},
             {"elementary functions, rationals, an integer quotient and degrees", functions}};
 }
 
@@ -212,8 +217,11 @@ TEST(GeneratedCodeRuns, TheCompiledCFunction) {
         std::ofstream(file) << source;
         const std::string compile = "cc -std=c99 -Wall -Werror -o '" + program.string() + "' '" +
                                     file.string() + "' -lm 2>&1";
+        std::error_code ignored;
+        std::filesystem::remove(program, ignored);  // never run an earlier case's program
         const std::string diagnostics = RunCommand(compile);
         SCOPED_TRACE(source + diagnostics);
+        ASSERT_TRUE(std::filesystem::exists(program)) << c.what << ": does not compile";
         const std::string output = RunCommand("'" + program.string() + "'");
         ExpectClose(MarkedNumbers(output), e.values, c.what);
     }
