@@ -10,6 +10,7 @@ packages=(
   zlib1g-dev libpng-dev libjpeg-dev libtiff-dev libexpat1-dev
   libgmp-dev libginac-dev
   bison flex xvfb xauth
+  maxima
 )
 
 missing=()

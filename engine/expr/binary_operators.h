@@ -6,6 +6,7 @@
 // Rebuild, and keep their two operands as they were written.
 
 #include "engine/expr/arity_rvalue.h"
+#include "engine/expr/system_printers.h"
 
 namespace qb {
 
@@ -22,6 +23,8 @@ class BinarySumRValue final : public BinaryRValue {
     // Printers (operator_printers.cpp): a+b with nothing bracketed (the operators
     // around it supply the brackets); the plus element.
     std::wstring ToText(int32_t digits) const override;
+    // Other systems (system_printers_*.cpp).
+    QB_SYSTEM_PRINTERS
     std::wstring MathMLName() const override;  // "plus"
     // left' + right'.
     SymScalar Derivative(const SymScalar& variable) const override;
@@ -39,6 +42,8 @@ class BinaryProductRValue final : public BinaryRValue {
     HBReal EvaluateFunction(const HBReal& left, const HBReal& right) const override;  // a * b
     // Printers (operator_printers.cpp): (a)*(b); the times element.
     std::wstring ToText(int32_t digits) const override;
+    // Other systems (system_printers_*.cpp).
+    QB_SYSTEM_PRINTERS
     std::wstring MathMLName() const override;  // "times"
     // The product rule a' b + a b' (left term first); integer 0 when the product is
     // known not to depend on the variable.

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/expr/arity_rvalue.h"
+#include "engine/expr/system_printers.h"
 
 namespace qb {
 
@@ -27,6 +28,8 @@ class DerivativeRValue final : public BinaryRValue {
     HBReal EvaluateFunction(const HBReal& expression, const HBReal& variable) const override;
     // "diff(" e "," v ")".
     std::wstring ToText(int32_t digits) const override;
+    // Other systems (system_printers_*.cpp).
+    QB_SYSTEM_PRINTERS
     std::wstring MathMLName() const override { return L"diff"; }
 
     // --- Algebra (engine/algebra/request_node_algebra.cpp) ---------------------------

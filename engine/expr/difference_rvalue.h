@@ -5,6 +5,7 @@
 // reader and from its own Rebuild.
 
 #include "engine/expr/arity_rvalue.h"
+#include "engine/expr/system_printers.h"
 
 namespace qb {
 
@@ -20,6 +21,8 @@ class DifferenceRValue final : public BinaryRValue {
     HBReal EvaluateFunction(const HBReal& left, const HBReal& right) const override;  // a - b
     // Printers (operator_printers.cpp): (a)-(b); the minus element.
     std::wstring ToText(int32_t digits) const override;
+    // Other systems (system_printers_*.cpp).
+    QB_SYSTEM_PRINTERS
     std::wstring MathMLName() const override;  // "minus"
     // left' - right'.
     SymScalar Derivative(const SymScalar& variable) const override;

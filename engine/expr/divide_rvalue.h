@@ -6,6 +6,7 @@
 // denominator.
 
 #include "engine/expr/arity_rvalue.h"
+#include "engine/expr/system_printers.h"
 
 namespace qb {
 
@@ -26,6 +27,8 @@ class DivideRValue final : public BinaryRValue {
     HBReal EvaluateFunction(const HBReal& numerator, const HBReal& denominator) const override;
     // Printers (operator_printers.cpp): (a)/(b); the divide element.
     std::wstring ToText(int32_t digits) const override;
+    // Other systems (system_printers_*.cpp).
+    QB_SYSTEM_PRINTERS
     std::wstring MathMLName() const override;  // "divide"
     // The quotient rule (a' b - a b') / b^2; integer 0 when the quotient is known not
     // to depend on the variable.

@@ -5,6 +5,7 @@
 // in magnitude; symbolically only an exactly zero test selects the second operand.
 
 #include "engine/expr/arity_rvalue.h"
+#include "engine/expr/system_printers.h"
 
 namespace qb {
 
@@ -36,6 +37,8 @@ class IfZeroRValue final : public TernaryRValue {
     // Printers (operator_printers.cpp): the text and content of the third operand
     // alone, like the layout.
     std::wstring ToText(int32_t digits) const override;
+    // Other systems (system_printers_*.cpp).
+    QB_SYSTEM_PRINTERS
     std::wstring ToMathMLContent(int32_t digits) const override;
     std::wstring MathMLName() const override;  // "IfZero", unused by the writer
 };

@@ -6,6 +6,7 @@
 // node it holds alone).
 
 #include "engine/expr/arity_rvalue.h"
+#include "engine/expr/system_printers.h"
 
 namespace qb {
 
@@ -26,6 +27,8 @@ class ListRValue final : public NaryRValue {
     SymScalar IdentityElement() const override;  // integer 0
     // Engine text (nary_printers.cpp): the operands in braces joined by ",", {x,y}.
     std::wstring ToText(int32_t digits) const override;
+    // Other systems (system_printers_*.cpp).
+    QB_SYSTEM_PRINTERS
 };
 
 }  // namespace qb

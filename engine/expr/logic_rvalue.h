@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "engine/expr/arity_rvalue.h"
+#include "engine/expr/system_printers.h"
 
 namespace qb {
 
@@ -31,6 +32,8 @@ class LogicalAndRValue final : public BinaryRValue {
     HBReal EvaluateFunction(const HBReal& left, const HBReal& right) const override;
     // Printers (operator_printers.cpp): (a) and (b); the and element.
     std::wstring ToText(int32_t digits) const override;
+    // Other systems (system_printers_*.cpp).
+    QB_SYSTEM_PRINTERS
     std::wstring MathMLName() const override;  // "and"
     // Both operands differentiated (a condition over the derivatives).
     SymScalar Derivative(const SymScalar& variable) const override;
@@ -54,6 +57,8 @@ class LogicalOrRValue final : public BinaryRValue {
     HBReal EvaluateFunction(const HBReal& left, const HBReal& right) const override;
     // Printers (operator_printers.cpp): (a) or (b); the or element.
     std::wstring ToText(int32_t digits) const override;
+    // Other systems (system_printers_*.cpp).
+    QB_SYSTEM_PRINTERS
     std::wstring MathMLName() const override;  // "or"
     SymScalar Derivative(const SymScalar& variable) const override;
     // True when either is true; false when both are false; else undecided.
@@ -76,6 +81,8 @@ class LogicalNotRValue final : public UnaryRValue {
     // Printers (operator_printers.cpp): " not (a)" with the leading blank; the not
     // element.
     std::wstring ToText(int32_t digits) const override;
+    // Other systems (system_printers_*.cpp).
+    QB_SYSTEM_PRINTERS
     std::wstring MathMLName() const override;  // "not"
     SymScalar Derivative(const SymScalar& variable) const override;
     // The operand's truth value with true and false swapped; undecided stays.

@@ -11,6 +11,7 @@
 #include <cstdint>
 
 #include "engine/expr/arity_rvalue.h"
+#include "engine/expr/system_printers.h"
 
 namespace qb {
 
@@ -33,6 +34,8 @@ class PowerRValue final : public BinaryRValue {
     // --- Printers (operator_printers.cpp) ----------------------------------------------
     // (a)^(b).
     std::wstring ToText(int32_t digits) const override;
+    // Other systems (system_printers_*.cpp).
+    QB_SYSTEM_PRINTERS
     // A negative exponent is written as a quotient, 1 over the base to the negated
     // exponent; an exponent one half as a square root; otherwise the power element.
     std::wstring ToMathMLContent(int32_t digits) const override;

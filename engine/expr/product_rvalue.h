@@ -15,6 +15,7 @@
 #include <cstdint>
 
 #include "engine/expr/arity_rvalue.h"
+#include "engine/expr/system_printers.h"
 
 namespace qb {
 
@@ -47,6 +48,8 @@ class ProductRValue final : public NaryRValue {
     // element over the operands when the denominator is one, else the divide element
     // of the two.
     std::wstring ToText(int32_t digits) const override;
+    // Other systems (system_printers_*.cpp).
+    QB_SYSTEM_PRINTERS
     std::wstring ToMathMLContent(int32_t digits) const override;
 
     // --- Values -----------------------------------------------------------------------

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/expr/arity_rvalue.h"
+#include "engine/expr/system_printers.h"
 
 namespace qb {
 
@@ -38,6 +39,8 @@ class EqualRValue final : public BinaryRValue {
     HBReal EvaluateFunction(const HBReal& left, const HBReal& right) const override;
     // Printers (operator_printers.cpp): a=b; the eq element.
     std::wstring ToText(int32_t digits) const override;
+    // Other systems (system_printers_*.cpp).
+    QB_SYSTEM_PRINTERS
     std::wstring MathMLName() const override;  // "eq"
     // Both sides differentiated.
     SymScalar Derivative(const SymScalar& variable) const override;
@@ -92,6 +95,8 @@ class InequalityRValue final : public BinaryRValue {
     // Content: the lt, leq, geq or gt element by the relation code; an unknown code
     // has no element and writes nothing.
     std::wstring ToText(int32_t digits) const override;
+    // Other systems (system_printers_*.cpp).
+    QB_SYSTEM_PRINTERS
     std::wstring ToMathMLContent(int32_t digits) const override;
     std::wstring MathMLName() const override;
     // Both sides differentiated, same relation.

@@ -97,6 +97,8 @@ class RVInteger final : public RVNumeric {
     // Printers (number_printers.cpp). Engine text: the decimal value, a negative one
     // in brackets, (-5). Content MathML: the integer element, <cn type = 'integer'>-5</cn>.
     std::wstring ToText(int32_t digits) const override;
+    // Java: the decimal value (system_printers_numbers.cpp).
+    std::wstring ToJava() const override;
     std::wstring ToMathMLContent(int32_t digits) const override;
 
     SymScalar Multiply(const SymScalar& other) const override;
@@ -160,6 +162,8 @@ class RVRational final : public RVNumeric {
     // negative value in brackets, (-1/2). Content MathML: the rational element with
     // numerator, <sep/> and denominator, the sign on the numerator.
     std::wstring ToText(int32_t digits) const override;
+    // Java: the decimal value (system_printers_numbers.cpp).
+    std::wstring ToJava() const override;
     std::wstring ToMathMLContent(int32_t digits) const override;
 
     SymScalar Multiply(const SymScalar& other) const override;

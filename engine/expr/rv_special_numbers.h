@@ -13,6 +13,7 @@
 #include <cstdint>
 
 #include "engine/expr/rv_numeric.h"
+#include "engine/expr/system_printers.h"
 
 namespace qb {
 
@@ -31,6 +32,8 @@ class RVPi final : public RValue {
     // Printers (number_printers.cpp): the character U+03C0; the constant element
     // holding the entity &pi;.
     std::wstring ToText(int32_t digits) const override;
+    // Other systems (system_printers_*.cpp).
+    QB_SYSTEM_PRINTERS
     std::wstring ToMathMLContent(int32_t digits) const override;
 };
 
@@ -66,6 +69,8 @@ class RVInfiniteNumber final : public RVNumeric {
     // Content MathML: the constant element holding &infin;, minus infinity as the
     // minus of it.
     std::wstring ToText(int32_t digits) const override;
+    // Other systems (system_printers_*.cpp).
+    QB_SYSTEM_PRINTERS
     std::wstring ToMathMLContent(int32_t digits) const override;
 
     SymScalar Multiply(const SymScalar& other) const override;

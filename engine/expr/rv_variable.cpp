@@ -6,6 +6,7 @@
 
 #include "engine/algebra/functional.h"
 #include "engine/expr/algebra_exception.h"
+#include "engine/expr/code_names.h"
 #include "engine/expr/expression_deep_copier.h"
 #include "engine/expr/hb_read_file.h"
 #include "engine/expr/hb_write_file.h"
@@ -153,30 +154,41 @@ std::wstring RVVariable::ToText(int32_t digits) const {
     return defined_ ? definition_.ToText(digits) : name_.GetText();
 }
 
-std::wstring RVVariable::ToMathematica(int32_t option) const {
-    return name_.MathematicaText((option & 0xff) != 0);
+namespace {
+
+// A flat name (the code generators' spelling) is made a safe identifier of the target;
+// the indexed spellings are the systems' own bracket syntax and stay as they are.
+std::wstring FlatCodeName(PrintTarget target, int32_t option, const std::wstring& text) {
+    return (option & 0xff) != 0 ? text : CodeName(target, text);
 }
 
-std::wstring RVVariable::ToJava() const { return name_.JavaText(); }
+}  // namespace
+
+std::wstring RVVariable::ToMathematica(int32_t option) const {
+    return FlatCodeName(PrintTarget::kMathematica, option,
+                        name_.MathematicaText((option & 0xff) != 0));
+}
+
+std::wstring RVVariable::ToJava() const { return CodeName(PrintTarget::kJava, name_.JavaText()); }
 
 std::wstring RVVariable::ToMaple(int32_t option) const {
-    return name_.MapleText((option & 0xff) != 0);
+    return FlatCodeName(PrintTarget::kMaple, option, name_.MapleText((option & 0xff) != 0));
 }
 
 std::wstring RVVariable::ToMupad(int32_t option) const {
-    return name_.MupadText((option & 0xff) != 0);
+    return FlatCodeName(PrintTarget::kMupad, option, name_.MupadText((option & 0xff) != 0));
 }
 
 std::wstring RVVariable::ToDerive(int32_t option) const {
-    return name_.DeriveText((option & 0xff) != 0);
+    return FlatCodeName(PrintTarget::kDerive, option, name_.DeriveText((option & 0xff) != 0));
 }
 
 std::wstring RVVariable::ToMaxima(int32_t option) const {
-    return name_.MaximaText((option & 0xff) != 0);
+    return FlatCodeName(PrintTarget::kMaxima, option, name_.MaximaText((option & 0xff) != 0));
 }
 
 std::wstring RVVariable::ToNSpire(int32_t option) const {
-    return name_.NSpireText((option & 0xff) != 0);
+    return FlatCodeName(PrintTarget::kNSpire, option, name_.NSpireText((option & 0xff) != 0));
 }
 
 // --- Algebra -------------------------------------------------------------------------------

@@ -15,6 +15,7 @@
 #include <cstdint>
 
 #include "engine/expr/arity_rvalue.h"
+#include "engine/expr/system_printers.h"
 
 namespace qb {
 
@@ -42,6 +43,8 @@ class SumRValue final : public NaryRValue {
     SymScalar IdentityElement() const override;                 // integer 0
     // Engine text (nary_printers.cpp): the operands in brackets joined by "+", (x+y).
     std::wstring ToText(int32_t digits) const override;
+    // Other systems (system_printers_*.cpp).
+    QB_SYSTEM_PRINTERS
 
     // --- Values -----------------------------------------------------------------------
     HBReal NumericValue() const override;

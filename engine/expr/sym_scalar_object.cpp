@@ -1,16 +1,16 @@
 #include "engine/expr/sym_scalar_object.h"
 
 #include "engine/expr/algebra_exception.h"
+#include "engine/expr/function_program_writer.h"
 #include "engine/expr/sym_scalar_list.h"
 
 namespace qb {
 
 namespace {
 
-// The texts of other algebra systems need the definitions of the intermediate variables
-// written by their code generators, the typeset layout needs the layout builders and the
-// staged simplification needs the substitute-and-simplify routines: until those exist
-// these operations answer with this error rather than with a plausible but wrong value.
+// The typeset layout needs the layout builders and the staged simplification needs the
+// substitute-and-simplify routines: until those exist these operations answer with
+// this error rather than with a plausible but wrong value.
 [[noreturn]] void Missing(const char* what) {
     throw NotImplementedError(std::string("scalar expression value: ") + what);
 }
@@ -29,12 +29,24 @@ std::wstring SymScalarObject::ToMathMLContent(int32_t digits) const {
     return scalar_.Node().ToMathMLContent(digits);
 }
 
-std::wstring SymScalarObject::ToMathematica() const { Missing("Mathematica text"); }
-std::wstring SymScalarObject::ToMaple() const { Missing("Maple text"); }
-std::wstring SymScalarObject::ToMupad() const { Missing("MuPAD text"); }
-std::wstring SymScalarObject::ToDerive() const { Missing("Derive text"); }
-std::wstring SymScalarObject::ToMaxima() const { Missing("Maxima text"); }
-std::wstring SymScalarObject::ToNSpire() const { Missing("TI-Nspire text"); }
+std::wstring SymScalarObject::ToMathematica() const {
+    return HeldScalarText(PrintTarget::kMathematica, scalar_);
+}
+std::wstring SymScalarObject::ToMaple() const {
+    return HeldScalarText(PrintTarget::kMaple, scalar_);
+}
+std::wstring SymScalarObject::ToMupad() const {
+    return HeldScalarText(PrintTarget::kMupad, scalar_);
+}
+std::wstring SymScalarObject::ToDerive() const {
+    return HeldScalarText(PrintTarget::kDerive, scalar_);
+}
+std::wstring SymScalarObject::ToMaxima() const {
+    return HeldScalarText(PrintTarget::kMaxima, scalar_);
+}
+std::wstring SymScalarObject::ToNSpire() const {
+    return HeldScalarText(PrintTarget::kNSpire, scalar_);
+}
 
 std::wstring SymScalarObject::ToMathMLWithDefinitions(const std::wstring& content,
                                                       int32_t digits) const {

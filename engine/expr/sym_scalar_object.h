@@ -8,15 +8,16 @@
 namespace qb {
 
 class SymScalarObject final : public SymExpressionObject {
-public:
+  public:
     SymScalarObject() = default;  // integer 0
     explicit SymScalarObject(SymScalar scalar) : scalar_(std::move(scalar)) {}
 
     const SymScalar& Scalar() const { return scalar_; }
 
     std::wstring ToMathMLContent(int32_t digits) const override;
-    // The other systems' texts need the intermediate-variable definitions written by
-    // the code generators.
+    // The other systems' texts: the target's printer with indexed names, or, when the
+    // scalar holds an intermediate variable, the function form of the installed code
+    // generators (function_program_writer.h).
     std::wstring ToMathematica() const override;
     std::wstring ToMaple() const override;
     std::wstring ToMupad() const override;
@@ -41,8 +42,7 @@ public:
     std::unique_ptr<SymExpressionObject> ToDegreeTrigs() const override;
     std::unique_ptr<SymExpressionObject> ToRadianTrigs() const override;
     std::unique_ptr<SymExpressionObject> SimplifyStage(int32_t options1, int32_t options2,
-                                                       int32_t flags,
-                                                       int32_t stage) const override;
+                                                       int32_t flags, int32_t stage) const override;
 
     // Shares the node and copies the cached value.
     std::unique_ptr<SymExpressionObject> Clone() const override;
@@ -54,7 +54,7 @@ public:
     // Resets the byte-image sequence number of every node.
     void ZeroIndexes() override;
 
-private:
+  private:
     SymScalar scalar_;
 };
 

@@ -15,6 +15,7 @@
 #include <string>
 
 #include "engine/expr/function_rvalue.h"
+#include "engine/expr/system_printers.h"
 
 namespace qb {
 
@@ -42,6 +43,10 @@ class TrigRValue : public FunctionRValue {
     // A radian-mode node becomes the same function in degrees of 180 * x / pi; a
     // degree-mode node answers itself.
     SymScalar ToDegreeForm() const override;
+
+    // Other systems take radians: a degree-mode argument a is written as the target's
+    // ((a)*pi/180) (system_printers_functions.cpp).
+    QB_SYSTEM_PRINTERS
 
     // The one-operand body with the degrees flag in the header field.
     void WriteBody(HBWriteFile& stream) const override;

@@ -4,6 +4,7 @@
 // operand back (Negate), so a double negation leaves no node behind.
 
 #include "engine/expr/arity_rvalue.h"
+#include "engine/expr/system_printers.h"
 
 namespace qb {
 
@@ -18,6 +19,8 @@ class UMinusRValue final : public UnaryRValue {
     HBReal EvaluateFunction(const HBReal& operand) const override;  // -a, infinities flipped
     // Printers (operator_printers.cpp): -(a); own name "-"; the minus element.
     std::wstring ToText(int32_t digits) const override;
+    // Other systems (system_printers_*.cpp).
+    QB_SYSTEM_PRINTERS
     std::wstring OwnName() const override;
     std::wstring MathMLName() const override;  // "minus"
     // A copy of the operand handle.

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "engine/expr/algebra_exception.h"
+#include "engine/expr/function_program_writer.h"
 #include "engine/expr/hb_read_file.h"
 #include "engine/expr/hb_write_file.h"
 #include "engine/expr/list_rvalue.h"
@@ -112,42 +113,33 @@ std::wstring SymVector::ToMathMLContent(int32_t digits) const {
            L"</vector>";
 }
 
-namespace {
-
-using SystemPrinter = std::wstring (RValue::*)(int32_t) const;
-
-std::wstring BracketedText(const SymVector& v, SystemPrinter printer, const wchar_t* open,
-                           const wchar_t* close, int32_t flag) {
-    return open + (v.X().Node().*printer)(flag) + L"," + (v.Y().Node().*printer)(flag) + close;
-}
-
-}  // namespace
-
 std::wstring SymVector::ToMathematicaText(int32_t flag) const {
-    return BracketedText(*this, &RValue::ToMathematica, L"{", L"}", flag);
+    return BracketedPairText(PrintTarget::kMathematica, X(), Y(), flag);
 }
 std::wstring SymVector::ToMapleText(int32_t flag) const {
-    return BracketedText(*this, &RValue::ToMaple, L"[", L"]", flag);
+    return BracketedPairText(PrintTarget::kMaple, X(), Y(), flag);
 }
 std::wstring SymVector::ToMupadText(int32_t flag) const {
-    return BracketedText(*this, &RValue::ToMupad, L"[", L"]", flag);
+    return BracketedPairText(PrintTarget::kMupad, X(), Y(), flag);
 }
 std::wstring SymVector::ToDeriveText(int32_t flag) const {
-    return BracketedText(*this, &RValue::ToDerive, L"[", L"]", flag);
+    return BracketedPairText(PrintTarget::kDerive, X(), Y(), flag);
 }
 std::wstring SymVector::ToMaximaText(int32_t flag) const {
-    return BracketedText(*this, &RValue::ToMaxima, L"[", L"]", flag);
+    return BracketedPairText(PrintTarget::kMaxima, X(), Y(), flag);
 }
 std::wstring SymVector::ToNSpireText(int32_t flag) const {
-    return BracketedText(*this, &RValue::ToNSpire, L"[", L"]", flag);
+    return BracketedPairText(PrintTarget::kNSpire, X(), Y(), flag);
 }
 
-std::wstring SymVector::ToMathematica() const { Missing("Mathematica text"); }
-std::wstring SymVector::ToMaple() const { Missing("Maple text"); }
-std::wstring SymVector::ToMupad() const { Missing("MuPAD text"); }
-std::wstring SymVector::ToDerive() const { Missing("Derive text"); }
-std::wstring SymVector::ToMaxima() const { Missing("Maxima text"); }
-std::wstring SymVector::ToNSpire() const { Missing("TI-Nspire text"); }
+std::wstring SymVector::ToMathematica() const {
+    return HeldVectorText(PrintTarget::kMathematica, X(), Y());
+}
+std::wstring SymVector::ToMaple() const { return HeldVectorText(PrintTarget::kMaple, X(), Y()); }
+std::wstring SymVector::ToMupad() const { return HeldVectorText(PrintTarget::kMupad, X(), Y()); }
+std::wstring SymVector::ToDerive() const { return HeldVectorText(PrintTarget::kDerive, X(), Y()); }
+std::wstring SymVector::ToMaxima() const { return HeldVectorText(PrintTarget::kMaxima, X(), Y()); }
+std::wstring SymVector::ToNSpire() const { return HeldVectorText(PrintTarget::kNSpire, X(), Y()); }
 
 std::wstring SymVector::ToMathMLWithDefinitions(const std::wstring& content, int32_t digits) const {
     // One list node over both components, so that the definitions of both come out in

@@ -88,15 +88,17 @@ class SymVector : public SymGeometry, public SymExpressionObject {
     // --- SymExpressionObject ------------------------------------------------------------
     // <vector> around the content MathML of x and of y.
     std::wstring ToMathMLContent(int32_t digits) const override;
-    // The other systems' texts need the systems' vector printers, and the typeset
-    // layout and the staged simplification their builders: until those exist these
-    // throw NotImplementedError.
+    // The other systems' texts: the bracketed pair with indexed names, or, when a
+    // component holds an intermediate variable, the function form of the installed
+    // code generators (function_program_writer.h).
     std::wstring ToMathematica() const override;
     std::wstring ToMaple() const override;
     std::wstring ToMupad() const override;
     std::wstring ToDerive() const override;
     std::wstring ToMaxima() const override;
     std::wstring ToNSpire() const override;
+    // The typeset layout and the staged simplification need their builders: until
+    // those exist they throw NotImplementedError.
     // The content extended with the definitions of the intermediate variables of both
     // components (those of the list node (x, y)).
     std::wstring ToMathMLWithDefinitions(const std::wstring& content,

@@ -6,9 +6,11 @@
 #include <vector>
 
 #include "engine/expr/algebra_exception.h"
+#include "engine/expr/function_program_writer.h"
 #include "engine/expr/hb_name.h"
 #include "engine/expr/hb_read_file.h"
 #include "engine/expr/hb_write_file.h"
+#include "engine/expr/rv_intermediate_variable.h"
 #include "engine/expr/rv_special_numbers.h"
 #include "engine/expr/sym_expression.h"
 #include "engine/expr/sym_scalar_list.h"
@@ -236,8 +238,14 @@ TEST(SymVector, TextsOfVectorsAndPoints) {
     // Without intermediate variables the content stays as it is.
     EXPECT_EQ(v.ToMathMLWithDefinitions(L"<vector/>", 15), L"<vector/>");
 
-    EXPECT_THROW((void)v.ToMathematica(), NotImplementedError);
-    EXPECT_THROW((void)p.ToMaple(), NotImplementedError);
+    EXPECT_EQ(v.ToMathematica(), L"{a,b}");
+    EXPECT_EQ(p.ToMaple(), L"[a,b]");
+    // A component naming an intermediate variable needs the code generators' function
+    // form, which this test program does not link.
+    if (InstalledFunctionProgramWriter() == nullptr) {
+        const SymScalar named(new RVIntermediateVariable(Var(L"s", 0), a, 0));
+        EXPECT_THROW((void)SymVector(a, named, false).ToMaple(), NotImplementedError);
+    }
     // A vector is a bracketed column, a point a bracketed row.
     EXPECT_EQ(v.BuildLayout(LayoutOptions{})->ToLinearText(), L"(a,b)");
     EXPECT_EQ(v.BuildLayout(LayoutOptions{})->Kind(), kMUIKindParentheses);

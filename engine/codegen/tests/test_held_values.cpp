@@ -1,0 +1,89 @@
+// Held scalars, vectors and points printed for the algebra systems: one bracketed
+// expression with indexed names, or the function form of the system's generator when
+// a component names an intermediate variable.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/codegen/algebra_code_generators.h"
+#include "engine/codegen/install_code_generators.h"
+#include "engine/codegen/tests/codegen_test_support.h"
+#include "engine/expr/sym_scalar_object.h"
+#include "engine/geometry/sym_point.h"
+#include "engine/geometry/sym_vector.h"
+
+namespace qb {
+namespace {
+
+using namespace codegen_test;
+
+class HeldValues : public ::testing::Test {
+  protected:
+    void SetUp() override { InstallCodeGenerators(); }
+};
+
+TEST_F(HeldValues, PlainVectorIsOneBracketedExpression) {
+    const SymVector vector(Var(L"a", 1.0), Var(L"b", 2.0), false);
+    EXPECT_EQ(vector.ToMaple(), L"[a,b]");
+    EXPECT_EQ(vector.ToMathematica(), L"{a,b}");
+    EXPECT_EQ(vector.ToMupad(), L"[a,b]");
+    EXPECT_EQ(vector.ToDerive(), L"[a,b]");
+    EXPECT_EQ(vector.ToMaxima(), L"[a,b]");
+    EXPECT_EQ(vector.ToNSpire(), L"[a,b]");
+    // Indexed names in the plain form.
+    const SymVector indexed(Var(L"t[1]", 1.0), PiConstant(), false);
+    EXPECT_EQ(indexed.ToMaple(), L"[t[1],Pi]");
+    EXPECT_EQ(indexed.ToMaxima(), L"[t[1],%pi]");
+}
+
+TEST_F(HeldValues, VectorWithAnIntermediateVariableIsAFunctionInEverySystem) {
+    SampleResult sample;
+    const SymVector vector(SymScalar(5), sample.t, false);
+    EXPECT_EQ(vector.ToMaple(),
+              L"proc(\r\n"
+              L"x, y )    local s,\r\n"
+              L"    t;\r\n"
+              L"    s := (x+Pi);\r\n"
+              L"    t := (s*y);\r\n"
+              L"    [5,t];\r\n"
+              L"end;\r\n");
+    EXPECT_EQ(vector.ToMaxima(),
+              L"proc(\r\n"
+              L"x, y ) := (     s : (x+%pi),\r\n"
+              L"    t : (s*y),\r\n"
+              L"    [5,t]\r\n"
+              L")\r\n");
+    // The other systems: their generator's vector function, whole.
+    auto expected = [&](CodeGenerator&& generator) {
+        std::wstring out;
+        generator.WriteVectorFunction(L"", vector, out);
+        return out;
+    };
+    EXPECT_EQ(vector.ToMathematica(), expected(MathematicaCodeGenerator()));
+    EXPECT_EQ(vector.ToMupad(), expected(MupadCodeGenerator()));
+    EXPECT_EQ(vector.ToDerive(), expected(DeriveCodeGenerator()));
+    EXPECT_EQ(vector.ToNSpire(), expected(NSpireCodeGenerator()));
+    EXPECT_EQ(vector.ToNSpire().substr(0, 29), L"define function(x, y) = Func\r");
+}
+
+TEST_F(HeldValues, PointPrintsLikeTheVectorOfItsCoordinates) {
+    const SymPoint point(Var(L"a", 1.0), Var(L"b", 2.0));
+    EXPECT_EQ(point.ToMaple(), L"[a,b]");
+    EXPECT_EQ(point.ToMathematica(), L"{a,b}");
+}
+
+TEST_F(HeldValues, Scalars) {
+    SampleResult sample;
+    EXPECT_EQ(SymScalarObject(Sum({sample.x, PiConstant()})).ToMaxima(), L"(x+%pi)");
+    EXPECT_EQ(SymScalarObject(Var(L"t[1]", 1.0)).ToMathematica(), L"Subscript[t,1]");
+    EXPECT_EQ(SymScalarObject(sample.result).ToMaxima(),
+              L"proc(\r\n"
+              L"x, y ) := (     s : (x+%pi),\r\n"
+              L"    t : (s*y),\r\n"
+              L"    (t+(((s)^(2))/(x)))\r\n"
+              L")\r\n");
+}
+
+}  // namespace
+}  // namespace qb
