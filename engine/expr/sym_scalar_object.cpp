@@ -71,9 +71,12 @@ std::unique_ptr<SymExpressionObject> SymScalarObject::ToRadianTrigs() const {
     return std::make_unique<SymScalarObject>(scalar_.ConvertDegreeTrigsToRadian());
 }
 
-std::unique_ptr<SymExpressionObject> SymScalarObject::SimplifyStage(int32_t, int32_t, int32_t,
-                                                                    int32_t) const {
-    Missing("staged simplification");
+std::unique_ptr<SymExpressionObject> SymScalarObject::SimplifyStage(int32_t options1,
+                                                                    int32_t options2,
+                                                                    int32_t flags,
+                                                                    int32_t stage) const {
+    return std::make_unique<SymScalarObject>(
+        scalar_.SimplifyStage(options1, options2, flags, stage));
 }
 
 std::unique_ptr<SymExpressionObject> SymScalarObject::Clone() const {

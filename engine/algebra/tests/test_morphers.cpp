@@ -19,6 +19,7 @@
 #include "engine/expr/algebra_cancel.h"
 #include "engine/expr/algebra_exception.h"
 #include "engine/expr/either_or_rvalue.h"
+#include "engine/expr/relation_rvalue.h"
 #include "engine/expr/sym_scalar_comparison.h"
 #include "engine/expr/tests/services_test_support.h"
 
@@ -183,13 +184,19 @@ TEST_F(MorpherTest, StrategiesOnATableOfInputs) {
     }
 }
 
-// The last step of the standard sequence, the collection as a polynomial in X and Y, is
-// not part of this build: it refuses clearly instead of answering with the uncollected
-// form.
-TEST_F(MorpherTest, StandardSimplifyRefusesTheBivariateCollection) {
+// The last step of the standard sequence collects an expression in both X and Y as a
+// polynomial in them, keeping its value; an expression in only one of them is left.
+TEST_F(MorpherTest, StandardSimplifyCollectsInXAndY) {
     const SymScalar X = Var(L"X", 1.0);
     const SymScalar Y = Var(L"Y", 2.0);
-    EXPECT_THROW(StandardSimplify(Simplified(X * Y + X)), NotImplementedError);
+    EXPECT_EQ(StandardSimplify(Simplified(X * (Y + x_) + X * Y)).ToText(), L"((Y*X*2)+(x*X))");
+    // An equation with right side 0 has its rational coefficients cleared; a plain
+    // expression keeps its value.
+    const SymScalar half = X / Int(2) + Y / Int(3);
+    EXPECT_EQ(StandardSimplify(SymScalar(new EqualRValue(half, Int(0)))).ToText(), L"((X*3)+(Y*2))=0");
+    const SymScalar plain = StandardSimplify(half * X);
+    EXPECT_EQ(plain.ToText(), L"(((X)^(2)*1/2)+(Y*X*1/3))");
+    EXPECT_DOUBLE_EQ(Evaluate(plain), Evaluate(half * X));
     EXPECT_EQ(StandardSimplify(Simplified(X * x_ + X)).ToText(), L"(X+(x*X))");
 }
 

@@ -246,8 +246,8 @@ TEST(UnevaluatedSumNode, DerivativeAndExpansion) {
     EXPECT_FALSE(sum->NeedsExpansion());
     const SymScalar ofSum(new UnevaluatedSumRValue(k + x, k, Int(1), Int(3)));
     EXPECT_TRUE(ofSum->NeedsExpansion());
-    // Each term's sum is evaluated by the closed forms, which are not built yet.
-    EXPECT_THROW(ofSum->Expand(), NotImplementedError);
+    // Each term's sum in closed form: 1 + 2 + 3 and 3 x.
+    EXPECT_EQ(ofSum->Expand().ToText(), L"(6+(x*3))");
 }
 
 // --- Assumptions -------------------------------------------------------------------------
@@ -346,7 +346,8 @@ TEST(RequestNodes, ExpandAndInert) {
     EXPECT_EQ(kept.As<InertRValue>()->Marker(), 5);
     EXPECT_TRUE(Same(*kept->OperandAt(0), x));
 
-    EXPECT_THROW(SimplifyTop(SymScalar(new SimplifyRValue(x))), NotImplementedError);
+    // A simplify request runs the full staged simplification on its operand.
+    EXPECT_EQ(SimplifyTop(SymScalar(new SimplifyRValue(x * x / x + x))).ToText(), L"(x*2)");
 }
 
 TEST(RequestNodes, ExpansionsAboveTheOperandLimitAreRefused) {

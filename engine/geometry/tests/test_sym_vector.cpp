@@ -238,7 +238,9 @@ TEST(SymVector, TextsOfVectorsAndPoints) {
     EXPECT_THROW((void)v.ToMathematica(), NotImplementedError);
     EXPECT_THROW((void)p.ToMaple(), NotImplementedError);
     EXPECT_THROW((void)v.BuildLayout(LayoutOptions{}), NotImplementedError);
-    EXPECT_THROW((void)p.SimplifyStage(0, 0, 0, 1), NotImplementedError);
+    // Both components through the stage; the result keeps the point's kind.
+    const auto staged = p.SimplifyStage(0, 0, 0x100, 1);
+    EXPECT_EQ(staged->ToText(15), L"(a,b)");
 }
 
 TEST(SymVector, DerivedValuesKeepTheClass) {
