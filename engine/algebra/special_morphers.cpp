@@ -117,16 +117,16 @@ bool SimplifyEquationMorpher::Applies(const SymScalar& s) const { return s.IsTag
 
 namespace {
 
-SymScalar Number(const BigInteger& numerator, const BigInteger& denominator) {
-    return Simplified(SymScalar(new RVRational(numerator, denominator)));
-}
-
-// A sum whose terms share a numeric factor c other than 1 and -1 as c * (sum / c),
-// the quotient expanded; anything else unchanged.
+// A sum whose terms share a numeric factor c other than 1 as c * (sum / c), the
+// quotient expanded; anything else unchanged.
 SymScalar FactorNumericContent(const SymScalar& l) {
     if (!l.IsTag(NodeTag::Sum)) return l;
-    const SymScalar c = Number(l->NumeratorGcd(), l->DenominatorLcm());
-    if (c.IsOne() || (-c).IsOne()) return l;
+    const BigInteger numerator = l->NumeratorGcd();
+    const BigInteger denominator = l->DenominatorLcm();
+    const BigInteger one(1);
+    if (numerator == one && denominator == one) return l;
+    const SymScalar c = denominator == one ? SymScalar(new RVInteger(numerator))
+                                           : SymScalar(new RVRational(numerator, denominator));
     SymScalar quotient = Simplified(l / c);
     return c * Canonicalized(quotient).Expand();
 }

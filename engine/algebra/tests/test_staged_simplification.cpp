@@ -9,8 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/algebra/simplification_strategies.h"
 #include "engine/algebra/special_morphers.h"
 #include "engine/algebra/staged_simplification.h"
+#include "engine/expr/algebra_exception.h"
+#include "engine/expr/implicitize_rvalue.h"
 #include "engine/expr/relation_rvalue.h"
 #include "engine/expr/solve_rvalue.h"
 #include "engine/expr/special_unary_rvalue.h"
@@ -116,6 +119,109 @@ TEST_F(StagedSimplificationTest, MeasurementResultsStageByStage) {
             EXPECT_NEAR(Evaluate(e.AsScalar()), before, tolerance * std::fabs(before)) << c.name;
         }
     }
+}
+
+}  // namespace
+}  // namespace qb
+
+namespace qb {
+namespace {
+
+using namespace services_test;
+
+// Stage dispatch: stage 2 and unknown stages copy the input in both variants; stages 0
+// and 4 copy it in the partial variant; the full sequence never runs stage 0.
+TEST(StageDispatch, StagesThatCopyTheInput) {
+    const SymScalar x = Var(L"x", 2);
+    const SymScalar k = Var(L"k", 0);
+    const SymScalar solve(
+        new SolveRValue(SymScalar(new EqualRValue(x * Int(2), Int(6))), x, HBReal(3.0)));
+    const SymScalar input = solve + x * Int(1);
+    const std::wstring text = input.ToText();
+    for (const int32_t stage : {2, 5, -2}) {
+        EXPECT_EQ(SubstituteAndSimplifyStages(input, 0, stage).ToText(), text) << stage;
+    }
+    const PartialSubstituteAndSimplifyMorpher partial(10, 100, 0);
+    for (const int32_t stage : {0, 2, 4, 7}) {
+        EXPECT_EQ(partial.PartialSubstituteAndSimplifyStages(input, stage).ToText(), text) << stage;
+    }
+    // The sequence leaves the solve node; stage 0 solves it.
+    EXPECT_TRUE(FullSubstituteAndSimplifyMorpher().Morph(input).ContainsType(NodeTag::Solve));
+    // (Stage 0 does not simplify after replacing the node: the order stays.)
+    EXPECT_EQ(SubstituteAndSimplifyStages(input, 0, 0).ToText(), L"(x+3)");
+    // SymScalar::SimplifyStage chooses the variant by the second flag byte.
+    EXPECT_EQ(input.SimplifyStage(0, 0, 0x100, 0).ToText(), L"(x+3)");
+    EXPECT_EQ(input.SimplifyStage(0, 0, 0, 0).ToText(), text);
+    (void)k;
+}
+
+// Full stage 4 with the assumptions flag clear leaves expressions of 150 nodes or more
+// as they are; with it set, an arctangent enters the assumptions loop.
+TEST(StageDispatch, StageFourThresholdAndAssumptionsLoop) {
+    const SymScalar x = Var(L"x", 0.5);
+    SymScalar big(0);
+    for (int32_t i = 1; i <= 40; ++i) big = big + Pow(x + Int(i), Int(2)) * Int(i);
+    ASSERT_GE(big.NodeCount(), 150);
+    EXPECT_EQ(SubstituteAndSimplifyStages(big, 0, 4).ToText(), big.ToText());
+    const SymScalar arctan = ATan(Tan(x, false));
+    EXPECT_EQ(SubstituteAndSimplifyStages(arctan, 0, 4).ToText(), arctan.ToText());
+    EXPECT_EQ(SubstituteAndSimplifyStages(arctan, kAssumptions, 4).ToText(), L"(x)");
+}
+
+// The partial variant substitutes one variable per pass: the smallest under the size
+// limit, else the lightest (size times uses) under the weighted limit; with both limits
+// 0 nothing; on equal weight the one met first.
+TEST(PartialSubstitution, BySizeAndUse) {
+    const SymScalar a = Var(L"a", 2);
+    const SymScalar b = Var(L"b", 3);
+    const SymScalar small = IV(L"s", a + b);
+    const SymScalar large = IV(L"l", Sin(a, false) * Cos(b, false) + a * b * Int(7));
+    const SymScalar e = small * large + small;
+    const QuickSimplifyMorpher quick;
+    EXPECT_EQ(PartialSubstituteAndSimplifyMorpher(0, 0, 0)
+                  .SubstituteIntermediateVariablesByUse(e, quick)
+                  .ToText(),
+              e.ToText());
+    // s: 5 nodes used twice (weight 10); l: more nodes, used once.
+    EXPECT_EQ(PartialSubstituteAndSimplifyMorpher(6, 0, 0)
+                  .SubstituteIntermediateVariablesByUse(e, quick)
+                  .ToText(),
+              L"(((a+b)*l)+(a+b))");
+    EXPECT_EQ(PartialSubstituteAndSimplifyMorpher(0, 11, 0)
+                  .SubstituteIntermediateVariablesByUse(e, quick)
+                  .ToText(),
+              L"(((a+b)*l)+(a+b))");
+    EXPECT_EQ(PartialSubstituteAndSimplifyMorpher(0, 10, 0)
+                  .SubstituteIntermediateVariablesByUse(e, quick)
+                  .ToText(),
+              e.ToText());
+    EXPECT_EQ(PartialSubstituteAndSimplifyMorpher(100, 0, 0)
+                  .SubstituteIntermediateVariablesByUse(e, quick)
+                  .ToText(),
+              L"(((a+b)*((sin(a)*cos(b))+(7*a*b)))+(a+b))");
+}
+
+TEST(SpecialMorphers, EquationsAndComparison) {
+    const SymScalar x = Var(L"x", 2);
+    const SimplifyEquationMorpher equation;
+    const SymScalar factored(new EqualRValue(Simplified(Int(2) * x * (x - Int(1))), Int(0)));
+    EXPECT_EQ(equation.Morph(factored).ToText(), L"(((-1)+x)*x)=0");
+    for (const SymScalar& same : {SymScalar(new EqualRValue(x - Int(1), Int(2))),
+                                  SymScalar(new EqualRValue(x + Int(1), Int(0)))}) {
+        EXPECT_TRUE(equation.Morph(same).SameNode(same));
+    }
+    const SimplifyExpressionComparison compare;
+    EXPECT_TRUE(
+        compare.Equal(SymScalar(HBReal(0.1)) + SymScalar(HBReal(0.2)), SymScalar(HBReal(0.3))));
+    EXPECT_TRUE(compare.Equal(x + Int(1), Int(1) + x));
+    EXPECT_TRUE(compare.Equal(Pow(Sin(x, false), Int(2)), Int(1) - Pow(Cos(x, false), Int(2))));
+    EXPECT_FALSE(compare.Equal(x + Int(1), x));
+    // An implicitize node needs the curve implicitizer of the geometry layer.
+    const SymScalar t = Var(L"t", 0);
+    EXPECT_THROW(PerformImplicitizationMorpher(0).Morph(
+                     SymScalar(new ImplicitizeRValue(Cos(t, false), Sin(t, false), t))),
+                 NotImplementedError);
+    EXPECT_TRUE(PerformImplicitizationMorpher(0).Morph(x).SameNode(x));
 }
 
 }  // namespace
