@@ -195,7 +195,9 @@ TEST(IndefiniteIntegralNode, ValueDerivativeAndExpansion) {
     EXPECT_TRUE(integral->Derivative(x).SameNode(x));
     EXPECT_EQ(integral->Derivative(y).Tag(), NodeTag::Derivative);
     EXPECT_TRUE(integral->Expand().SameNode(integral));
-    EXPECT_THROW(SymScalar(new IndefiniteIntegralRValue(x + y, x))->Expand(), NotImplementedError);
+    // Each term integrated; a term without antiderivative stays an integral.
+    EXPECT_EQ(SymScalar(new IndefiniteIntegralRValue(x + y, x))->Expand().ToText(), L"(((x)^(2)*1/2)+(y*x))");
+    EXPECT_EQ(SymScalar(new IndefiniteIntegralRValue(Abs(x) + y, x))->Expand().ToText(), L"((y*x)+integrate(abs(x),x))");
 }
 
 // --- Unevaluated sums --------------------------------------------------------------------
