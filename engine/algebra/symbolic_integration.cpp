@@ -17,6 +17,7 @@
 #include "engine/expr/rv_numeric.h"
 #include "engine/expr/sym_scalar_comparison.h"
 #include "engine/expr/sym_scalar_list.h"
+#include "engine/expr/trig_rvalue.h"
 
 namespace qb {
 
@@ -224,10 +225,15 @@ SymScalar ExpTimesTrig(const SymScalar& exponential, const SymScalar& trig, cons
     return (a / D) * exponential * t + (b / D) * exponential * other;
 }
 
+// Degree-mode sines, cosines and tangents are outside the tables (their antiderivatives
+// carry a factor 180/pi the radian forms lack): they stay integrals.
+bool IsDegreeMode(const SymScalar& s) {
+    const auto* trig = dynamic_cast<const TrigRValue*>(s.NodePtr());
+    return trig != nullptr && trig->Degrees();
+}
+
 bool IsRadianSineOrCosine(const SymScalar& s) {
-    if (!s.IsTag(NodeTag::Sin) && !s.IsTag(NodeTag::Cos)) return false;
-    // Degree-mode angles are outside the tables.
-    return s.ToText().find(L"\u00b0") == std::wstring::npos;
+    return (s.IsTag(NodeTag::Sin) || s.IsTag(NodeTag::Cos)) && !IsDegreeMode(s);
 }
 
 SymScalar TwoFactorRule(const SymScalar& f1, const SymScalar& f2, const SymScalar& x,
@@ -280,8 +286,7 @@ SymScalar Integrate(const SymScalar& f, const SymScalar& x, int32_t depth) {
         case NodeTag::Sin:
         case NodeTag::Cos:
         case NodeTag::Tan:
-            if (!IsRadianSineOrCosine(f) && !f.IsTag(NodeTag::Tan)) return Unevaluated(f, x);
-            if (f.ToText().find(L"\u00b0") != std::wstring::npos) return Unevaluated(f, x);
+            if (IsDegreeMode(f)) return Unevaluated(f, x);
             [[fallthrough]];
         case NodeTag::Log:
         case NodeTag::Exp:
