@@ -236,13 +236,46 @@ bool IsRadianSineOrCosine(const SymScalar& s) {
     return (s.IsTag(NodeTag::Sin) || s.IsTag(NodeTag::Cos)) && !IsDegreeMode(s);
 }
 
+// x q^e for a quadratic q and e = 1/2 or -1/2: (J - b I) / (2 a) with I the integral
+// of q^e and J that of q' q^e (2/3 q^(3/2), or 2 q^(1/2)). Empty when it does not apply.
+SymScalar XTimesQuadraticRoot(const SymScalar& factor, const SymScalar& x) {
+    const auto* power = factor.As<PowerRValue>();
+    if (power == nullptr) return SymScalar(nullptr);
+    const bool half = IsExactly(power->Exponent(), 1, 2);
+    const bool minusHalf = IsExactly(power->Exponent(), -1, 2);
+    SymScalar coefficients[3];
+    if ((!half && !minusHalf) || !PolynomialCoefficients(power->Base(), x, 2, coefficients)) {
+        return SymScalar(nullptr);
+    }
+    const Quadratic q{coefficients[2], coefficients[1], coefficients[0], x};
+    SymScalar I(nullptr);
+    SymScalar J(nullptr);
+    if (minusHalf) {
+        I = ReciprocalRootIntegral(q);
+        J = SymScalar(2) * Sqrt(q.Value());
+    } else {
+        if (!RootIntegral(q, I)) return SymScalar(nullptr);
+        J = Simple(SymScalar(2) / SymScalar(3)) *
+            Pow(q.Value(), Simple(SymScalar(3) / SymScalar(2)));
+    }
+    return SymScalar(1) / (SymScalar(2) * q.a) * (J - q.b * I);
+}
+
 SymScalar TwoFactorRule(const SymScalar& f1, const SymScalar& f2, const SymScalar& x,
                         int32_t depth) {
-    if (IsPositivePowerOf(f2, x)) return IntegrateByParts(f2, f1, x, depth);
+    if (IsPositivePowerOf(f2, x)) {
+        if (AreCanonicallyEqual(f2, x)) {
+            if (SymScalar found = XTimesQuadraticRoot(f1, x); !found.IsEmpty()) return found;
+        }
+        return IntegrateByParts(f2, f1, x, depth);
+    }
     if (!IsPositivePowerOf(f1, x)) {
         if (f1.IsTag(NodeTag::Exp) && IsRadianSineOrCosine(f2)) return ExpTimesTrig(f1, f2, x);
         if (f2.IsTag(NodeTag::Exp) && IsRadianSineOrCosine(f1)) return ExpTimesTrig(f2, f1, x);
         return SymScalar(nullptr);
+    }
+    if (AreCanonicallyEqual(f1, x)) {
+        if (SymScalar found = XTimesQuadraticRoot(f2, x); !found.IsEmpty()) return found;
     }
     return IntegrateByParts(f1, f2, x, depth);
 }

@@ -61,6 +61,8 @@ class IntegrationTest : public ::testing::Test {
             {"1/sqrt(4-x^2)", Pow(Int(4) - Pow(x, two), Q(-1, 2)), -1.5, 1.5},
             {"sqrt(x^2+1)", Sqrt(Pow(x, two) + Int(1)), -3, 3},
             {"sqrt(9-x^2)", Sqrt(Int(9) - Pow(x, two)), -2.5, 2.5},
+            {"x sqrt(x^2+2x+5)", x * Sqrt(Pow(x, two) + two * x + Int(5)), -3, 3},
+            {"x / sqrt(8-x^2)", x * Pow(Int(8) - Pow(x, two), Q(-1, 2)), -2, 2},
             {"a sin(x) + x^2", a_ * Sin(x, false) + Pow(x, two), -3, 3},
         };
     }
