@@ -82,6 +82,11 @@ struct Quadratic {
 SymScalar ReciprocalIntegral(const Quadratic& q) {
     const SymScalar D = q.Discriminant();
     const SymScalar linear = q.b + SymScalar(2) * q.x * q.a;
+    // A perfect square a (x - r)^2: both general forms divide by sqrt(D) = 0; the
+    // integral is -1 / (a (x - r)) = -2 / (2 a x + b).
+    if (std::fabs(q.NumericDiscriminant()) < kDiscriminantTolerance && Simple(D).IsZero()) {
+        return SymScalar(-2) / linear;
+    }
     if (q.NumericDiscriminant() < 0) {
         const SymScalar root = Sqrt(-D);
         return SymScalar(2) * ATan(linear / root) / root;

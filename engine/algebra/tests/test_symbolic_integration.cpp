@@ -56,6 +56,8 @@ class IntegrationTest : public ::testing::Test {
             {"e^(2x) cos(3x)", Exp(two * x) * Cos(three * x, false), -1, 1},
             {"e^x sin(x)", Exp(x) * Sin(x, false), -1, 1},
             {"1/(x^2+1)", Pow(Pow(x, two) + Int(1), Int(-1)), -3, 3},
+            {"1/(x^2+2x+1) (zero discriminant)", Pow(Pow(x, two) + two * x + Int(1), Int(-1)), 0,
+             3},
             {"1/(x^2-4)", Pow(Pow(x, two) - Int(4), Int(-1)), 2.5, 5},
             {"1/sqrt(x^2+2x+3)", Pow(Pow(x, two) + two * x + three, Q(-1, 2)), -3, 3},
             {"1/sqrt(4-x^2)", Pow(Int(4) - Pow(x, two), Q(-1, 2)), -1.5, 1.5},
