@@ -12,9 +12,11 @@
 #include <cmath>
 
 #include "engine/algebra/morpher.h"
+#include "engine/expr/function_application.h"
 #include "engine/expr/integral_rvalue.h"
 #include "engine/expr/power_rvalue.h"
 #include "engine/expr/rv_numeric.h"
+#include "engine/expr/sym_function.h"
 #include "engine/expr/sym_scalar_comparison.h"
 #include "engine/expr/sym_scalar_list.h"
 #include "engine/expr/trig_rvalue.h"
@@ -336,6 +338,16 @@ SymScalar Integrate(const SymScalar& f, const SymScalar& x, int32_t depth) {
             const SymScalar& u = *f->OperandAt(0);
             const SymScalar found = LinearArgumentRule(f, u, x, FunctionAntiderivative(f.Tag(), u));
             return found.IsEmpty() ? Unevaluated(f, x) : found;
+        }
+        case NodeTag::FunctionApplication: {
+            // g'(x) integrates to g(x).
+            const auto* application = f.As<FunctionApplication>();
+            const auto* derivative =
+                dynamic_cast<const SymDerivativeFunction*>(application->Function().Get());
+            if (derivative != nullptr && AreCanonicallyEqual(application->Argument(), x)) {
+                return SymScalar(new FunctionApplication(derivative->Function(), x));
+            }
+            break;
         }
         default:
             break;

@@ -11,7 +11,9 @@
 #include "engine/algebra/morpher.h"
 #include "engine/algebra/special_morphers.h"
 #include "engine/algebra/symbolic_integration.h"
+#include "engine/expr/function_application.h"
 #include "engine/expr/integral_rvalue.h"
+#include "engine/expr/sym_function.h"
 #include "engine/expr/tests/services_test_support.h"
 
 namespace qb {
@@ -121,6 +123,16 @@ TEST_F(IntegrationTest, FormsAndIntegralsThatStay) {
         EXPECT_TRUE(
             DoIntegralMorpher().Morph(indefinite).ContainsType(NodeTag::IndefiniteIntegral));
     }
+    // The derivative function of a generic function integrates back to the function.
+    const SymScalar t = Var(L"t", 0);
+    const SymFunction g(
+        new SymGenericFunction(HBName(L"g"), SymFunction(new SymFunctionBody(Pow(t, Int(3)), t))));
+    ASSERT_TRUE(
+        Antiderivative(SymScalar(new FunctionApplication(g->DerivativeFunction(), x_)), x_, F));
+    ASSERT_EQ(F.Tag(), NodeTag::FunctionApplication);
+    EXPECT_TRUE(F.As<FunctionApplication>()->Function().SameFunction(g));
+    EXPECT_FALSE(Antiderivative(
+        SymScalar(new FunctionApplication(g->DerivativeFunction(), Pow(x_, Int(2)))), x_, F));
     const SymScalar definite(new IntegralRValue(Abs(x_), x_, Int(0), Int(1)));
     EXPECT_TRUE(DoIntegralMorpher().Morph(definite).IsTag(NodeTag::Integral));
     // Exact bounds give an exact value.
