@@ -11,6 +11,7 @@
 
 #include <cmath>
 
+#include "engine/algebra/indefinite_integral_generators.h"
 #include "engine/algebra/morpher.h"
 #include "engine/expr/function_application.h"
 #include "engine/expr/integral_rvalue.h"
@@ -121,45 +122,122 @@ bool RootIntegral(const Quadratic& q, SymScalar& out) {
     return true;
 }
 
-// --- Generators of one function of a linear argument -----------------------------------
+}  // namespace
 
-// The antiderivative in the argument u of the elementary function node f (its kind),
-// before the division by the argument's slope; empty for kinds without one.
-SymScalar FunctionAntiderivative(NodeTag tag, const SymScalar& u) {
-    switch (tag) {
-        case NodeTag::Cos:
-            return Sin(u, false);
-        case NodeTag::Sin:
-            return -Cos(u, false);
-        case NodeTag::Tan:
-            return -Log(Cos(u, false));
-        case NodeTag::Cosh:
-            return Sinh(u);
-        case NodeTag::Sinh:
-            return Cosh(u);
-        case NodeTag::Exp:
-            return Exp(u);
-        case NodeTag::Log:
-            return u * Log(u) - u;
-        case NodeTag::ATan:
-            return u * ATan(u) - Log(SymScalar(1) + u * u) / SymScalar(2);
-        case NodeTag::ASin:
-            return u * ASin(u) + Sqrt(SymScalar(1) - u * u);
-        case NodeTag::ACos:
-            return u * ACos(u) - Sqrt(SymScalar(1) - u * u);
-        default:
-            return SymScalar(nullptr);
-    }
+// --- The generators ------------------------------------------------------------------
+
+namespace integral_tables {
+SymScalar SinOf(const SymScalar& u) { return Sin(u, false); }
+SymScalar CosOf(const SymScalar& u) { return Cos(u, false); }
+SymScalar TanOf(const SymScalar& u) { return Tan(u, false); }
+SymScalar MinusCos(const SymScalar& u) { return -Cos(u, false); }
+SymScalar MinusLogCos(const SymScalar& u) { return -Log(Cos(u, false)); }
+SymScalar LogAntiderivative(const SymScalar& u) { return u * Log(u) - u; }
+SymScalar ATanAntiderivative(const SymScalar& u) {
+    return u * ATan(u) - Log(SymScalar(1) + u * u) / SymScalar(2);
+}
+SymScalar ASinAntiderivative(const SymScalar& u) {
+    return u * ASin(u) + Sqrt(SymScalar(1) - u * u);
+}
+SymScalar ACosAntiderivative(const SymScalar& u) {
+    return u * ACos(u) - Sqrt(SymScalar(1) - u * u);
+}
+}  // namespace integral_tables
+
+bool IndefiniteIntegralGenerator::TryGenerate(const SymScalar&, const SymScalar&,
+                                              SymScalar&) const {
+    return false;
 }
 
-// G(u) / c for u = c x + b linear in x; value(b) * x when c is 0.
-SymScalar LinearArgumentRule(const SymScalar& node, const SymScalar& u, const SymScalar& x,
-                             const SymScalar& antiderivative) {
+SymScalar ApplyGenerator(const IndefiniteIntegralGenerator& generator, const SymScalar& u,
+                         const SymScalar& x) {
     SymScalar coefficients[3];
-    if (!PolynomialCoefficients(u, x, 1, coefficients)) return SymScalar(nullptr);
-    const SymScalar& c = coefficients[1];
-    if (c.IsZero()) return node->Substitute(x, SymScalar(0), true) * x;
-    return antiderivative / c;
+    if (PolynomialCoefficients(u, x, 1, coefficients)) {
+        const SymScalar& c = coefficients[1];
+        if (c.IsZero()) return generator.ValueAt(coefficients[0]) * x;
+        return generator.Generate(u) / c;
+    }
+    SymScalar result(nullptr);
+    return generator.TryGenerate(u, x, result) ? result : SymScalar(nullptr);
+}
+
+SymScalar ExponentIndefiniteIntegralGenerator::Generate(const SymScalar& u) const {
+    return Pow(base_, u) / Log(base_);
+}
+
+SymScalar ExponentIndefiniteIntegralGenerator::ValueAt(const SymScalar& u) const {
+    return Pow(base_, u);
+}
+
+SymScalar PowerIndefiniteIntegralGenerator::Generate(const SymScalar& u) const {
+    if (IsExactly(exponent_, -1, 1)) return Log(u);
+    return Pow(u, exponent_ + SymScalar(1)) / (exponent_ + SymScalar(1));
+}
+
+SymScalar PowerIndefiniteIntegralGenerator::ValueAt(const SymScalar& u) const {
+    return Pow(u, exponent_);
+}
+
+bool PowerIndefiniteIntegralGenerator::TryGenerate(const SymScalar& u, const SymScalar& x,
+                                                   SymScalar& result) const {
+    SymScalar coefficients[3];
+    if (!PolynomialCoefficients(u, x, 2, coefficients)) return false;
+    const Quadratic q{coefficients[2], coefficients[1], coefficients[0], x};
+    if (IsExactly(exponent_, -1, 1)) {
+        result = ReciprocalIntegral(q);
+        return true;
+    }
+    if (IsExactly(exponent_, -1, 2)) {
+        result = ReciprocalRootIntegral(q);
+        return true;
+    }
+    return IsExactly(exponent_, 1, 2) && RootIntegral(q, result);
+}
+
+SymScalar DerivativeFunctionIntegralGenerator::Generate(const SymScalar& u) const {
+    return SymScalar(new FunctionApplication(function_, u));
+}
+
+SymScalar DerivativeFunctionIntegralGenerator::ValueAt(const SymScalar& u) const {
+    return SymScalar(new FunctionApplication(function_->DerivativeFunction(), u));
+}
+
+namespace {
+
+// The generator of an elementary function kind (one of the kinds Integrate hands on).
+const IndefiniteIntegralGenerator& FunctionGenerator(NodeTag tag) {
+    static const CosIndefiniteIntegralGenerator cos;
+    static const SinIndefiniteIntegralGenerator sin;
+    static const TanIndefiniteIntegralGenerator tan;
+    static const CoshIndefiniteIntegralGenerator cosh;
+    static const SinhIndefiniteIntegralGenerator sinh;
+    static const ExpIndefiniteIntegralGenerator exp;
+    static const LogIndefiniteIntegralGenerator log;
+    static const AtanIndefiniteIntegralGenerator atan;
+    static const AsinIndefiniteIntegralGenerator asin;
+    static const AcosIndefiniteIntegralGenerator acos;
+    switch (tag) {
+        case NodeTag::Cos:
+            return cos;
+        case NodeTag::Sin:
+            return sin;
+        case NodeTag::Tan:
+            return tan;
+        case NodeTag::Cosh:
+            return cosh;
+        case NodeTag::Sinh:
+            return sinh;
+        case NodeTag::Exp:
+            return exp;
+        case NodeTag::Log:
+            return log;
+        case NodeTag::ATan:
+            return atan;
+        case NodeTag::ASin:
+            return asin;
+        default:
+            return acos;
+    }
 }
 
 // --- The rules ---------------------------------------------------------------------------
@@ -171,27 +249,14 @@ SymScalar PowerRule(const SymScalar& f, const SymScalar& x) {
     const auto* power = f.As<PowerRValue>();
     const SymScalar& base = power->Base();
     const SymScalar& e = power->Exponent();
+    SymScalar found(nullptr);
     if (e.Contains(x, true)) {
         if (base.Contains(x, true)) return Unevaluated(f, x);
-        const SymScalar found = LinearArgumentRule(f, e, x, Pow(base, e) / Log(base));
-        return found.IsEmpty() ? Unevaluated(f, x) : found;
+        found = ApplyGenerator(ExponentIndefiniteIntegralGenerator(base), e, x);
+    } else {
+        found = ApplyGenerator(PowerIndefiniteIntegralGenerator(e), base, x);
     }
-    const SymScalar antiderivative =
-        IsExactly(e, -1, 1) ? Log(base) : Pow(base, e + SymScalar(1)) / (e + SymScalar(1));
-    if (SymScalar found = LinearArgumentRule(f, base, x, antiderivative); !found.IsEmpty()) {
-        return found;
-    }
-    // Quadratic bases for the exponents -1, 1/2 and -1/2.
-    SymScalar coefficients[3];
-    if (!PolynomialCoefficients(base, x, 2, coefficients)) return Unevaluated(f, x);
-    const Quadratic q{coefficients[2], coefficients[1], coefficients[0], x};
-    if (IsExactly(e, -1, 1)) return ReciprocalIntegral(q);
-    if (IsExactly(e, -1, 2)) return ReciprocalRootIntegral(q);
-    if (IsExactly(e, 1, 2)) {
-        SymScalar out(nullptr);
-        if (RootIntegral(q, out)) return out;
-    }
-    return Unevaluated(f, x);
+    return found.IsEmpty() ? Unevaluated(f, x) : found;
 }
 
 // x or x^n with n a positive integer.
@@ -335,8 +400,7 @@ SymScalar Integrate(const SymScalar& f, const SymScalar& x, int32_t depth) {
         case NodeTag::ASin:
         case NodeTag::ACos:
         case NodeTag::ATan: {
-            const SymScalar& u = *f->OperandAt(0);
-            const SymScalar found = LinearArgumentRule(f, u, x, FunctionAntiderivative(f.Tag(), u));
+            const SymScalar found = ApplyGenerator(FunctionGenerator(f.Tag()), *f->OperandAt(0), x);
             return found.IsEmpty() ? Unevaluated(f, x) : found;
         }
         case NodeTag::FunctionApplication: {
@@ -345,7 +409,7 @@ SymScalar Integrate(const SymScalar& f, const SymScalar& x, int32_t depth) {
             const auto* derivative =
                 dynamic_cast<const SymDerivativeFunction*>(application->Function().Get());
             if (derivative != nullptr && AreCanonicallyEqual(application->Argument(), x)) {
-                return SymScalar(new FunctionApplication(derivative->Function(), x));
+                return DerivativeFunctionIntegralGenerator(derivative->Function()).Generate(x);
             }
             break;
         }
