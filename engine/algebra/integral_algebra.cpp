@@ -2,6 +2,7 @@
 // Simpson's rule, derivatives, and the expansion of a definite integral over the terms
 // of a sum integrand.
 
+#include "engine/algebra/symbolic_integration.h"
 #include "engine/expr/algebra_exception.h"
 #include "engine/expr/derivative_rvalue.h"
 #include "engine/expr/integral_rvalue.h"
@@ -86,7 +87,15 @@ bool IndefiniteIntegralRValue::IsExpanded() const { return !IsExpandablePower(In
 
 SymScalar IndefiniteIntegralRValue::Expand() const {
     if (!Integrand().IsTag(NodeTag::Sum)) return Self();
-    throw NotImplementedError("IndefiniteIntegralRValue::Expand (symbolic integration)");
+    // Each term integrated on its own; a term without antiderivative stays an integral.
+    SymScalar total(0);
+    const RValue& terms = Integrand().Node();
+    for (int32_t i = 0; i < terms.OperandCount(); ++i) {
+        total = total + EvaluateIndefiniteIntegral(SymScalar(
+                            new IndefiniteIntegralRValue(*terms.OperandAt(i), Variable())));
+    }
+    if (!total.IsTag(NodeTag::Sum)) return total;
+    return total.MutableNode().SimplifyNode();
 }
 
 }  // namespace qb

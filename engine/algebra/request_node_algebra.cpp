@@ -3,6 +3,7 @@
 // behind a simplify request comes with the staged simplification.
 
 #include "engine/algebra/derivative_support.h"
+#include "engine/algebra/staged_simplification.h"
 #include "engine/expr/algebra_exception.h"
 #include "engine/expr/derivative_rvalue.h"
 #include "engine/expr/gcd_rvalue.h"
@@ -28,7 +29,7 @@ SymScalar DerivativeRValue::SimplifyNode() {
 SymScalar ExpandRValue::SimplifyNode() { return SymScalar(Argument()).Expand(); }
 
 SymScalar SimplifyRValue::SimplifyNode() {
-    throw NotImplementedError("SimplifyRValue::SimplifyNode (staged substitute-and-simplify)");
+    return FullSubstituteAndSimplifyMorpher().Morph(Argument());
 }
 
 // --- GCDRValue -------------------------------------------------------------------------

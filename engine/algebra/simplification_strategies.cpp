@@ -4,6 +4,7 @@
 
 #include "engine/algebra/identity_rewriting_functionals.h"
 #include "engine/algebra/rewriting_functionals.h"
+#include "engine/algebra/special_morphers.h"
 #include "engine/algebra/trig_combine.h"
 #include "engine/expr/algebra_exception.h"
 #include "engine/expr/hb_name.h"
@@ -87,27 +88,6 @@ SymScalar QuickTrigSimplify(const SymScalar& in) {
     return s;
 }
 
-namespace {
-
-// Whether the expression holds plain variables named X and Y, which the bivariate
-// collection would rewrite.
-bool HoldsVariablesXAndY(const SymScalar& s) {
-    OrderedSymScalarList variables;
-    s.VarList(variables);
-    bool x = false;
-    bool y = false;
-    HBListIterator<SymScalar> it(variables);
-    for (SymScalar* v = it.First(); v != nullptr; v = it.Next()) {
-        HBName name;
-        if (!SymScalar::VariableName(*v, &name)) continue;
-        x = x || name.GetText() == L"X";
-        y = y || name.GetText() == L"Y";
-    }
-    return x && y;
-}
-
-}  // namespace
-
 SymScalar StandardSimplify(const SymScalar& in) {
     SymScalar s = RewriteWith(CombineAbsoluteValuesFunctional(), in);
     RecursiveRationalSimplifyMorpher().TryMorph(s);
@@ -119,10 +99,10 @@ SymScalar StandardSimplify(const SymScalar& in) {
     s.CopyStructure();
     ExpandAndSinSquaredRemovalMorpher(NodeTag::Cos, NodeTag::Sinh).TryMorphThroughout(s);
     s = RewriteWith(CombineNegativeRootsFunctional(), s);
-    if (HoldsVariablesXAndY(s)) {
-        throw NotImplementedError("StandardSimplify: collection as a polynomial in X and Y");
-    }
-    return s;
+    // The variables the figure's equations are written in: an equation (or expression)
+    // in both becomes a polynomial collected in them.
+    const BivariatePolynomialMorpher collect(SymScalar(L"X", HBReal(0.0)), SymScalar(L"Y", HBReal(0.0)));
+    return collect.Morph(s);
 }
 
 }  // namespace qb

@@ -95,11 +95,9 @@ SymScalar QuickTrigSimplify(const SymScalar& in);
 // The standard sequence of the staged simplification: absolute values combined,
 // rational simplification at every node and of the whole, choice and if-zero nodes
 // removed, light factorisation, expansion with cosine and hyperbolic sine squares
-// removed on every argument, square roots of negative quantities combined.
-//
-// Its last step, the collection of an expression in the variables X and Y as a
-// bivariate polynomial, is not part of this build: an expression that holds variables
-// named X and Y throws NotImplementedError there.
+// removed on every argument, square roots of negative quantities combined, and an
+// expression (or equation with right side 0) in the variables X and Y collected as a
+// polynomial in them.
 SymScalar StandardSimplify(const SymScalar& in);
 
 }  // namespace qb

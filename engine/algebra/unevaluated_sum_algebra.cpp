@@ -50,8 +50,4 @@ SymScalar UnevaluatedSumRValue::Expand() const {
     return total.MutableNode().SimplifyNode();
 }
 
-SymScalar UnevaluatedSumRValue::EvaluateSum() const {
-    throw NotImplementedError("UnevaluatedSumRValue::EvaluateSum (closed forms of sums)");
-}
-
 }  // namespace qb

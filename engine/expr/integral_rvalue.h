@@ -107,8 +107,8 @@ class IndefiniteIntegralRValue final : public BinaryRValue {
     SymScalar Derivative(const SymScalar& variable) const override;
     bool NeedsExpansion() const override;
     bool IsExpanded() const override;
-    // A sum integrand needs symbolic integration of its terms (NotImplementedError
-    // until integration is built); otherwise this node.
+    // A sum integrand: the sum of each term's evaluated indefinite integral (terms
+    // without antiderivative stay integrals), node-simplified; otherwise this node.
     SymScalar Expand() const override;
 };
 

@@ -284,6 +284,11 @@ public:
     SymScalar EvaluateIntermediateVariables() const;
     // The derivative by the variable, through intermediate variables.
     SymScalar Differentiate(const SymScalar& variable) const;
+    // One stage of the staged substitute-and-simplify on a copy (second byte of flags
+    // set: the full variant; otherwise the partial one built from the two limits and
+    // the flags). Stage -1 runs the variant's whole sequence.
+    SymScalar SimplifyStage(int32_t sizeLimit, int32_t weightedLimit, int32_t flags,
+                            int32_t stage) const;
 
     // The content MathML of this expression given by the caller, followed by an
     // equation "symbol = definition" per intermediate variable, all in a "list"

@@ -8,13 +8,6 @@ namespace qb {
 
 namespace {
 
-// The typeset layout needs the layout builders and the staged simplification needs the
-// substitute-and-simplify routines: until those exist these operations answer with
-// this error rather than with a plausible but wrong value.
-[[noreturn]] void Missing(const char* what) {
-    throw NotImplementedError(std::string("scalar expression value: ") + what);
-}
-
 // A handle whose node nobody else holds, so that in-place simplification cannot
 // change other expressions.
 SymScalar Unshared(const SymScalar& x) {
@@ -81,9 +74,12 @@ std::unique_ptr<SymExpressionObject> SymScalarObject::ToRadianTrigs() const {
     return std::make_unique<SymScalarObject>(scalar_.ConvertDegreeTrigsToRadian());
 }
 
-std::unique_ptr<SymExpressionObject> SymScalarObject::SimplifyStage(int32_t, int32_t, int32_t,
-                                                                    int32_t) const {
-    Missing("staged simplification");
+std::unique_ptr<SymExpressionObject> SymScalarObject::SimplifyStage(int32_t options1,
+                                                                    int32_t options2,
+                                                                    int32_t flags,
+                                                                    int32_t stage) const {
+    return std::make_unique<SymScalarObject>(
+        scalar_.SimplifyStage(options1, options2, flags, stage));
 }
 
 std::unique_ptr<SymExpressionObject> SymScalarObject::Clone() const {

@@ -62,9 +62,30 @@ class UnevaluatedSumRValue final : public QuaternaryRValue {
     // and bounds), node-simplified. Otherwise this node.
     SymScalar Expand() const override;
 
-    // The closed form of this sum, or the sum itself when there is none. Comes with
-    // the closed forms of sums: NotImplementedError until then.
+    // --- Closed forms (engine/algebra/closed_form_sums.cpp) ---------------------------
+    // The closed form of this sum, or the sum itself when there is none: up to 15 terms
+    // written out, then by the summand's kind (constant, sum, product, power, exp, sin,
+    // cos, sinh, cosh, the index itself).
     SymScalar EvaluateSum() const;
+    // A sum summand: the sum of each term's evaluated sum, node-simplified.
+    SymScalar EvaluateTermwise() const;
+    // A power summand: k^m (1 <= m <= 255) by its power sum, a^(c k + b) as a geometric
+    // sum; otherwise the node itself.
+    SymScalar EvaluatePowerSummand() const;
+    // The sum of index^m over the bounds.
+    SymScalar EvaluatePowerSum(int16_t m) const;
+    // F(upper + 1) - F(lower), simplified, for an antidifference F of the summand.
+    SymScalar EvaluateAntiDifference(const SymScalar& antidifference) const;
+    // An antidifference of index^m: B(m + 1, index) / (m + 1), expanded.
+    SymScalar PowerSumAntiDifference(int16_t m) const;
+
+    // The antidifference F(k) of g(c k + b) for one function g (F(k + 1) - F(k) =
+    // g(c k + b)); c and b free of k.
+    class TranscendentalIndefiniteSumGenerator;
+    // The closed form for a summand g(u) with u linear in the index; the node itself
+    // otherwise. The argument u is the function's operand, or a power's exponent.
+    SymScalar EvaluateWithGenerator(const TranscendentalIndefiniteSumGenerator& generator,
+                                    const SymScalar& argument) const;
 };
 
 }  // namespace qb

@@ -13,10 +13,6 @@ namespace qb {
 
 namespace {
 
-[[noreturn]] void Missing(const char* what) {
-    throw NotImplementedError(std::string("symbolic vector value: ") + what);
-}
-
 std::unique_ptr<SymBaseVector> MakeRepresentation(SymScalar x, SymScalar y, bool unit) {
     if (unit) return std::make_unique<SymUnitVector>(std::move(x), std::move(y));
     return std::make_unique<SymCartesianVector>(std::move(x), std::move(y));
@@ -186,9 +182,13 @@ std::unique_ptr<SymExpressionObject> SymVector::ToRadianTrigs() const {
                                       Y().ConvertDegreeTrigsToRadian());
 }
 
-std::unique_ptr<SymExpressionObject> SymVector::SimplifyStage(int32_t, int32_t, int32_t,
-                                                              int32_t) const {
-    Missing("staged simplification");
+std::unique_ptr<SymExpressionObject> SymVector::SimplifyStage(int32_t options1, int32_t options2,
+                                                              int32_t flags, int32_t stage) const {
+    // Both components go through the same stage, x first: stages that simplify shared
+    // intermediate-variable definitions leave them simplified for y.
+    SymScalar x = X().SimplifyStage(options1, options2, flags, stage);
+    SymScalar y = Y().SimplifyStage(options1, options2, flags, stage);
+    return MakeSameKindFromComponents(x, y);
 }
 
 // --- Copies and in-place changes ---------------------------------------------------

@@ -19,6 +19,7 @@
 #include "engine/expr/algebra_cancel.h"
 #include "engine/expr/algebra_exception.h"
 #include "engine/expr/either_or_rvalue.h"
+#include "engine/expr/relation_rvalue.h"
 #include "engine/expr/sym_scalar_comparison.h"
 #include "engine/expr/tests/services_test_support.h"
 
@@ -182,13 +183,20 @@ TEST_F(MorpherTest, StrategiesOnATableOfInputs) {
     }
 }
 
-// The last step of the standard sequence, the collection as a polynomial in X and Y, is
-// not part of this build: it refuses clearly instead of answering with the uncollected
-// form.
-TEST_F(MorpherTest, StandardSimplifyRefusesTheBivariateCollection) {
+// The last step of the standard sequence collects an expression in both X and Y as a
+// polynomial in them, keeping its value; an expression in only one of them is left.
+TEST_F(MorpherTest, StandardSimplifyCollectsInXAndY) {
     const SymScalar X = Var(L"X", 1.0);
     const SymScalar Y = Var(L"Y", 2.0);
-    EXPECT_THROW(StandardSimplify(Simplified(X * Y + X)), NotImplementedError);
+    EXPECT_EQ(StandardSimplify(Simplified(X * (Y + x_) + X * Y)).ToText(), L"((Y*X*2)+(x*X))");
+    // An equation with right side 0 has its rational coefficients cleared; a plain
+    // expression keeps its value.
+    const SymScalar half = X / Int(2) + Y / Int(3);
+    EXPECT_EQ(StandardSimplify(SymScalar(new EqualRValue(half, Int(0)))).ToText(),
+              L"((X*3)+(Y*2))=0");
+    const SymScalar plain = StandardSimplify(half * X);
+    EXPECT_EQ(plain.ToText(), L"(((X)^(2)*1/2)+(Y*X*1/3))");
+    EXPECT_DOUBLE_EQ(Evaluate(plain), Evaluate(half * X));
     EXPECT_EQ(StandardSimplify(Simplified(X * x_ + X)).ToText(), L"(X+(x*X))");
 }
 
@@ -393,6 +401,38 @@ TEST_F(MorpherTest, SimplifiedFormsAgreeWithTheOriginalAtRandomPoints) {
     }
     EXPECT_GT(compared, 2000);
     EXPECT_GT(changed, 60);
+}
+
+// The staged simplification (both variants, every stage in turn as the background
+// evaluation runs them) keeps the value of random expressions.
+TEST_F(MorpherTest, StagedSimplificationKeepsTheValueOfRandomExpressions) {
+    const std::vector<SymScalar> variables = {Var(L"x", 0.7), Var(L"y", -1.3), Var(L"z", 2.1)};
+    RandomExpressions make(20261213);
+    int32_t compared = 0;
+    for (int n = 0; n < 150; ++n) {
+        const SymScalar input = Simplified(make.Make(variables, 3));
+        for (const int32_t flags : {0x100, 0}) {
+            SymScalar result = input;
+            for (int32_t stage = 0; stage <= 4; ++stage) {
+                result = result.SimplifyStage(20, 60, flags, stage);
+            }
+            for (int k = 0; k < 3; ++k) {
+                const std::vector<HBReal> point = {HBReal(make.Uniform(-2, 2)),
+                                                   HBReal(make.Uniform(-2, 2)),
+                                                   HBReal(make.Uniform(-2, 2))};
+                bool inputDefined = false;
+                bool resultDefined = false;
+                const double expected = ValueAt(input, variables, point, inputDefined);
+                const double actual = ValueAt(result, variables, point, resultDefined);
+                if (!inputDefined || !resultDefined) continue;
+                ++compared;
+                const double scale = std::max({1.0, std::fabs(expected), std::fabs(actual)});
+                EXPECT_LE(std::fabs(expected - actual), 1e-9 * scale)
+                    << Narrow(input.ToText()) << " -> " << Narrow(result.ToText());
+            }
+        }
+    }
+    EXPECT_GT(compared, 500);
 }
 
 // --- Cancellation from another thread -------------------------------------------------------

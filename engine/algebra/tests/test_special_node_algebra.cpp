@@ -195,7 +195,9 @@ TEST(IndefiniteIntegralNode, ValueDerivativeAndExpansion) {
     EXPECT_TRUE(integral->Derivative(x).SameNode(x));
     EXPECT_EQ(integral->Derivative(y).Tag(), NodeTag::Derivative);
     EXPECT_TRUE(integral->Expand().SameNode(integral));
-    EXPECT_THROW(SymScalar(new IndefiniteIntegralRValue(x + y, x))->Expand(), NotImplementedError);
+    // Each term integrated; a term without antiderivative stays an integral.
+    EXPECT_EQ(SymScalar(new IndefiniteIntegralRValue(x + y, x))->Expand().ToText(), L"(((x)^(2)*1/2)+(y*x))");
+    EXPECT_EQ(SymScalar(new IndefiniteIntegralRValue(Abs(x) + y, x))->Expand().ToText(), L"((y*x)+integrate(abs(x),x))");
 }
 
 // --- Unevaluated sums --------------------------------------------------------------------
@@ -246,8 +248,8 @@ TEST(UnevaluatedSumNode, DerivativeAndExpansion) {
     EXPECT_FALSE(sum->NeedsExpansion());
     const SymScalar ofSum(new UnevaluatedSumRValue(k + x, k, Int(1), Int(3)));
     EXPECT_TRUE(ofSum->NeedsExpansion());
-    // Each term's sum is evaluated by the closed forms, which are not built yet.
-    EXPECT_THROW(ofSum->Expand(), NotImplementedError);
+    // Each term's sum in closed form: 1 + 2 + 3 and 3 x.
+    EXPECT_EQ(ofSum->Expand().ToText(), L"(6+(x*3))");
 }
 
 // --- Assumptions -------------------------------------------------------------------------
@@ -346,7 +348,8 @@ TEST(RequestNodes, ExpandAndInert) {
     EXPECT_EQ(kept.As<InertRValue>()->Marker(), 5);
     EXPECT_TRUE(Same(*kept->OperandAt(0), x));
 
-    EXPECT_THROW(SimplifyTop(SymScalar(new SimplifyRValue(x))), NotImplementedError);
+    // A simplify request runs the full staged simplification on its operand.
+    EXPECT_EQ(SimplifyTop(SymScalar(new SimplifyRValue(x * x / x + x))).ToText(), L"(x*2)");
 }
 
 TEST(RequestNodes, ExpansionsAboveTheOperandLimitAreRefused) {

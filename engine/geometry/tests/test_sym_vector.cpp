@@ -250,7 +250,9 @@ TEST(SymVector, TextsOfVectorsAndPoints) {
     EXPECT_EQ(v.BuildLayout(LayoutOptions{})->ToLinearText(), L"(a,b)");
     EXPECT_EQ(v.BuildLayout(LayoutOptions{})->Kind(), kMUIKindParentheses);
     EXPECT_EQ(p.BuildLayout(LayoutOptions{})->ToLinearText(), L"(a,b)");
-    EXPECT_THROW((void)p.SimplifyStage(0, 0, 0, 1), NotImplementedError);
+    // Both components through the stage; the result keeps the point's kind.
+    const auto staged = p.SimplifyStage(0, 0, 0x100, 1);
+    EXPECT_EQ(staged->ToText(15), L"(a,b)");
 }
 
 TEST(SymVector, DerivedValuesKeepTheClass) {

@@ -1,0 +1,46 @@
+// The attribute table of a parsed element: lookups, insertion of missing names, growth
+// with entries keeping their address.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "doc/file/xml_attribute_map.h"
+
+namespace qb {
+namespace {
+
+TEST(XmlAttributeMap, LookupInsertAndMissingNames) {
+    XmlAttributeMap map;
+    bool inserted = false;
+    map.FindOrInsert(L"src", inserted).value = L"e1";
+    EXPECT_TRUE(inserted);
+    EXPECT_EQ(map.FindOrInsert(L"src", inserted).value, L"e1");
+    EXPECT_FALSE(inserted);
+    // A missing attribute reads as empty and is entered with an empty value.
+    EXPECT_EQ(map[L"dest"], L"");
+    EXPECT_EQ(map.Count(), 2u);
+    map[L"dest"] = L"r";
+    EXPECT_EQ(map[L"dest"], L"r");
+    EXPECT_EQ(map[L"Dest"], L"") << "names are case-sensitive";
+}
+
+TEST(XmlAttributeMap, GrowsAndKeepsEntries) {
+    XmlAttributeMap map;
+    std::vector<std::wstring*> values;
+    for (int i = 0; i < 500; ++i) {
+        std::wstring& v = map[L"a" + std::to_wstring(i)];
+        v = std::to_wstring(i * 7);
+        values.push_back(&v);
+    }
+    EXPECT_EQ(map.Count(), 500u);
+    EXPECT_LT(static_cast<double>(map.Count()) / static_cast<double>(map.BucketCount()), 0.85);
+    for (int i = 0; i < 500; ++i) {
+        EXPECT_EQ(map[L"a" + std::to_wstring(i)], std::to_wstring(i * 7));
+        EXPECT_EQ(&map[L"a" + std::to_wstring(i)], values[static_cast<size_t>(i)]);
+    }
+}
+
+}  // namespace
+}  // namespace qb

@@ -1,0 +1,62 @@
+// The attribute table of a parsed XML element: see xml_attribute_map.h.
+
+#include "doc/file/xml_attribute_map.h"
+
+#include <functional>
+
+namespace qb {
+
+namespace {
+
+constexpr std::size_t kInitialBuckets = 8;
+constexpr double kMaxLoad = 0.85;
+
+}  // namespace
+
+XmlAttributeMap::XmlAttributeMap() : buckets_(kInitialBuckets) {}
+
+std::size_t XmlAttributeMap::BucketOf(const std::wstring& key, std::size_t bucketCount) const {
+    return std::hash<std::wstring>{}(key) % bucketCount;
+}
+
+XmlAttributeMap::Entry& XmlAttributeMap::FindOrInsert(const std::wstring& key, bool& inserted) {
+    std::unique_ptr<Entry>& head = buckets_[BucketOf(key, buckets_.size())];
+    for (Entry* e = head.get(); e != nullptr; e = e->next.get()) {
+        if (e->key.size() == key.size() && e->key == key) {
+            inserted = false;
+            return *e;
+        }
+    }
+    auto entry = std::make_unique<Entry>();
+    entry->key = key;
+    entry->next = std::move(head);
+    head = std::move(entry);
+    Entry& added = *head;
+    ++count_;
+    inserted = true;
+    if (static_cast<double>(count_) / static_cast<double>(buckets_.size()) >= kMaxLoad) Grow();
+    return added;
+}
+
+std::wstring& XmlAttributeMap::operator[](const std::wstring& key) {
+    bool inserted = false;
+    return FindOrInsert(key, inserted).value;
+}
+
+// Moves every entry into a table twice the size; entries are relinked, not copied, so
+// references to them stay valid.
+void XmlAttributeMap::Grow() {
+    std::vector<std::unique_ptr<Entry>> larger(buckets_.size() * 2);
+    for (std::unique_ptr<Entry>& head : buckets_) {
+        while (head) {
+            std::unique_ptr<Entry> e = std::move(head);
+            head = std::move(e->next);
+            std::unique_ptr<Entry>& target = larger[BucketOf(e->key, larger.size())];
+            e->next = std::move(target);
+            target = std::move(e);
+        }
+    }
+    buckets_ = std::move(larger);
+}
+
+}  // namespace qb

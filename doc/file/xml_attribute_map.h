@@ -1,0 +1,42 @@
+#pragma once
+
+// The attributes of one parsed XML element: name to value text, in a table of hashed
+// bucket chains. Looking a name up with operator[] enters it with an empty value when
+// the element has no such attribute, so a missing attribute reads as the empty text.
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace qb {
+
+class XmlAttributeMap {
+  public:
+    struct Entry {
+        std::wstring key;
+        std::wstring value;
+        std::unique_ptr<Entry> next;
+    };
+
+    XmlAttributeMap();
+
+    // The entry for key; a new one with an empty value at the head of its chain when
+    // there is none (inserted tells which). The table grows once the entries reach
+    // 0.85 per bucket. Entries keep their address while the map lives.
+    Entry& FindOrInsert(const std::wstring& key, bool& inserted);
+    // The value text of the named attribute; empty when there is none.
+    std::wstring& operator[](const std::wstring& key);
+
+    std::size_t Count() const noexcept { return count_; }
+    std::size_t BucketCount() const noexcept { return buckets_.size(); }
+
+  private:
+    std::size_t BucketOf(const std::wstring& key, std::size_t bucketCount) const;
+    void Grow();
+
+    std::vector<std::unique_ptr<Entry>> buckets_;
+    std::size_t count_ = 0;
+};
+
+}  // namespace qb
