@@ -5,6 +5,7 @@
 // Intermediate results are wrapped (MakeIntermediate) to keep the figure's formulas
 // short.
 
+#include <algorithm>
 #include <utility>
 
 #include "engine/algebra/hbreal_reevaluate_functional.h"
@@ -17,8 +18,12 @@ namespace qb {
 
 bool SymEllipse::SetFromCoefficients(SymScalar A, SymScalar B, SymScalar H, SymScalar G,
                                      SymScalar F, SymScalar C) {
+    // The test is relative to the size of the quadratic part: an equation multiplied by
+    // a small factor is the same conic, and must not turn into a parabola.
     const SymScalar d = A * B - H * H;
-    if (HBReal::Abs(d.Value()) < HBReal(1e-6)) {
+    const HBReal m =
+        std::max({HBReal::Abs(A.Value()), HBReal::Abs(B.Value()), HBReal::Abs(H.Value())});
+    if (HBReal::Abs(d.Value()) <= HBReal(1e-6) * m * m) {
         kind_ = kSymConicParabola;
         if (SetParabolaFromCoefficients(std::move(A), std::move(B), std::move(H), std::move(G),
                                         std::move(F), std::move(C)))
@@ -50,18 +55,22 @@ bool SymEllipse::SetCentralFromCoefficients(int32_t kind, SymScalar A, SymScalar
     SymScalar l1 = A, l2 = B;
     // The axis (t, 1) has t = ((A - B) + R) / (2H). With A < B that numerator cancels
     // and reaches 0 / 0 when H is zero in value but not in form (a conic moved by a
-    // translation); the equal t = 2H / ((B - A) + R) has neither fault. With A >= B and
-    // H zero in value (beside A and B) the axis is (1, 0), as for an exact zero.
-    const HBReal magnitudeAB = HBReal::Abs(A.Value()) + HBReal::Abs(B.Value());
-    const bool bLarger = A.Value() < B.Value();
-    const bool hNegligible = HBReal::Abs(H.Value()) <= HBReal(1e-12) * magnitudeAB;
-    if (!H.IsZero() && (bLarger || !hNegligible)) {
-        const SymScalar t = bLarger ? MakeIntermediate((H * SymScalar(2)) / ((B - A) + R))
-                                    : MakeIntermediate(((A - B) + R) / (H * SymScalar(2)));
-        axis = SymVector(t, SymScalar(1), false);
-        axis.MutableRepresentation().Normalize();
-        l1 = ((A + B) + R) / SymScalar(2);
-        l2 = ((A + B) - R) / SymScalar(2);
+    // translation); the equal t = 2H / ((B - A) + R) has neither fault. When H is zero
+    // in value beside A and B, or the divisor is one the extended reals count as zero
+    // (below 1e-12), the axis is (1, 0), as for an exact zero.
+    if (!H.IsZero()) {
+        const HBReal magnitudeAB = HBReal::Abs(A.Value()) + HBReal::Abs(B.Value());
+        const bool bLarger = A.Value() < B.Value();
+        const bool hNegligible = HBReal::Abs(H.Value()) <= HBReal(1e-12) * magnitudeAB;
+        const SymScalar numerator = bLarger ? H * SymScalar(2) : (A - B) + R;
+        const SymScalar denominator = bLarger ? (B - A) + R : H * SymScalar(2);
+        if (!hNegligible && !(HBReal::Abs(denominator.Value()) < HBReal(1e-12))) {
+            const SymScalar t = MakeIntermediate(numerator / denominator);
+            axis = SymVector(t, SymScalar(1), false);
+            axis.MutableRepresentation().Normalize();
+            l1 = ((A + B) + R) / SymScalar(2);
+            l2 = ((A + B) - R) / SymScalar(2);
+        }
     }
     const SymScalar Cc = MakeIntermediate(C + (G * cx + F * cy));
     SymScalar s1 = (-Cc) / l1;

@@ -260,10 +260,9 @@ TEST(SymEllipse, TransformAndSetKind) {
     EXPECT_FALSE(conic.DefinedByPoints());
     EXPECT_EQ(conic.Kind(), kSymConicEllipse);
     EXPECT_TRUE(At(conic.BasePoint(), 3, 4));
-    // Moved, H is zero in value only: the axis is taken as the eigenvector (0, 1) of the
-    // larger eigenvalue and the exchange turns it to (-1, 0), the other end of the
-    // same major axis.
-    EXPECT_TRUE(At(conic.AxisPoint(), 1, 4));
+    // Moved, H is zero in value only (a sum of products): taken as zero, the axis stays
+    // (1, 0).
+    EXPECT_TRUE(At(conic.AxisPoint(), 5, 4));
     EXPECT_DOUBLE_EQ(V(conic.SecondAxisSquare()), 1);
 
     SymEllipse same(conic);
