@@ -300,5 +300,24 @@ TEST(SymEllipse, StreamRoundTripKeepsEveryField) {
     EXPECT_EQ(Values(kept), (std::vector<double>{1, 1, 0, 0, 0, -1}));
 }
 
+TEST(SymEllipse, FreeConicVariables) {
+    test_doubles::RecordingVariableProvider provider;
+    const s_ellipse numeric(s_point(HBReal(1), HBReal(2)), s_point(HBReal(4), HBReal(2)),
+                            s_point(HBReal(1), HBReal(4)), ConicKind::Ellipse);
+    const SymEllipse conic = provider.NewConicVariables(nullptr, numeric);
+    ASSERT_GE(provider.Names().size(), 6u);
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(provider.Names()[i], L"\u03c6[" + std::to_wstring(i) + L"]");
+    EXPECT_TRUE(provider.Created());
+    SymScalar A, B, H, G, F, C;
+    conic.GetCoefficients(&A, &B, &H, &G, &F, &C);
+    EXPECT_EQ(A.ToText(), L"\u03c6[0]");
+    EXPECT_EQ(C.ToText(), L"\u03c6[5]");
+    EXPECT_EQ(conic.Kind(), kSymConicEllipse);
+    EXPECT_TRUE(At(conic.BasePoint(), 1, 2));
+    EXPECT_NEAR(V(conic.AxisPoint().X()), 4, 1e-12);
+    EXPECT_NEAR(V(conic.AxisPoint().Y()), 2, 1e-12);
+}
+
 }  // namespace
 }  // namespace qb
