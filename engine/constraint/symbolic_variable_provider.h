@@ -39,10 +39,12 @@ namespace qb {
 class HBGObject;
 class SymGeometricSolver;
 class SymLine;
+class SymEllipse;
 class SymPoint;
 class SymVector;
 class edge;
 class gobject;
+class s_ellipse;
 
 // False when the expression is exactly the integer 0 or 1 (the node's own tests),
 // else true: such expressions are never wrapped in intermediate variables.
@@ -76,9 +78,11 @@ class SymbolicVariableProvider {
     // A unit polar normal at a new θ angle (the normalised line's normal direction)
     // and a new c offset (its constant).
     virtual SymLine NewLineVariables(const s_line& line) = 0;
-    // NewConicVariables(conic object, numeric conic) -> SymEllipse (six consecutive φ
-    // variables for the coefficients) joins this interface with the symbolic conic
-    // value: an override returning an incomplete class cannot be defined before it.
+    // A free conic: one new φ variable for each of the numeric conic's six coefficients
+    // (GetCoefficients order), and the symbolic conic of the conic object built from
+    // them in the same order (which classifies it and derives its points). An override
+    // includes the symbolic conic's header.
+    virtual SymEllipse NewConicVariables(gobject* conicObject, const s_ellipse& conic) = 0;
 
     // --- Intermediate variables (these do not set the created flag) ---------------------
     // The expression itself when it is exactly 0 or 1 (no name is used), else a new

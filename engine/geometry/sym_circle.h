@@ -18,6 +18,7 @@ namespace qb {
 
 class HBReadFile;
 class HBWriteFile;
+class SymEllipse;
 
 class SymCircle : public SymGeometry {
   public:
@@ -51,6 +52,10 @@ class SymCircle : public SymGeometry {
     void ParametricForm(const SymScalar& t, SymScalar& x, SymScalar& y) const;
     // The cached values of the centre and the radius.
     s_circle ToNumeric() const { return s_circle(centre.ToNumericPoint(), radius.Value()); }
+    // The conic of the circle: coefficients (1, 1, 0, d/2, e/2, f) in the order
+    // A, B, H, G, F, C (G and F are half the coefficients of x and y). Defined in
+    // sym_ellipse.cpp.
+    SymEllipse ToConic(SymGeometricSolver* solver) const;
 
     // Byte image: the centre's vector image, then radius, d, e, f. Reading is all or
     // nothing (StreamFormatError leaves the circle unchanged); the coefficients are

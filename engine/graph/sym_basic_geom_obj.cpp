@@ -5,6 +5,7 @@
 
 #include "engine/expr/algebra_exception.h"
 #include "engine/expr/rv_special_numbers.h"
+#include "engine/geometry/sym_transform.h"
 
 namespace qb {
 
@@ -112,13 +113,55 @@ SymScalar SymBasicGeomObj::circumference() const {
     }
 }
 
-void SymBasicGeomObj::transform_value(const SymTransform&) {
-    throw NotImplementedError("image of a symbolic value under a symbolic transform");
+void SymBasicGeomObj::transform_value(const SymTransform& transform) {
+    switch (valueType_) {
+        case kSymValuePoint:
+            set_point(SymTransform::ApplyToPoint(transform, to_point()));
+            break;
+        case kSymValueCircle: {
+            const SymScalar r = radius();
+            set_position(SymTransform::ApplyToPoint(transform, to_point()));
+            // A dilatation by a negative factor carries a negative scale; the image's
+            // radius is its magnitude times the radius, as for the numeric circles.
+            const SymScalar scale = transform.Scale();
+            set_radius((scale.IsOne() ? scale : Abs(scale)) * r, kSizeIsRadius);
+            break;
+        }
+        case kSymValueLine:
+            set_line(SymTransform::ApplyToLine(transform, to_line()));
+            break;
+        case kSymValueVector:
+            set_vector(SymTransform::ApplyToVector(transform, vector_value()));
+            break;
+        default:
+            break;
+    }
 }
 
-void SymBasicGeomObj::transform_value_into(SymBasicGeomObj&, const SymTransform&, bool,
-                                           int32_t) const {
-    throw NotImplementedError("image of a symbolic value under a symbolic transform");
+void SymBasicGeomObj::transform_value_into(SymBasicGeomObj& target, const SymTransform& transform,
+                                           bool inverse, int32_t orientation) const {
+    SymBasicGeomObj image(*this);
+    image.transform_value(inverse ? transform.Inverse() : transform);
+    if (orientation == -1) {
+        target.set_line(image.to_line().Reversed());
+        return;
+    }
+    switch (image.valueType_) {
+        case kSymValueCircle:
+            target.set_circle(image.to_circle());
+            break;
+        case kSymValuePoint:
+            target.set_point(image.to_point());
+            break;
+        case kSymValueLine:
+            target.set_line(image.to_line());
+            break;
+        case kSymValueVector:
+            target.set_vector(image.vector_value());
+            break;
+        default:
+            break;
+    }
 }
 
 }  // namespace qb

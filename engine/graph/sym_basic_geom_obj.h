@@ -121,9 +121,13 @@ class SymBasicGeomObj : public SymGeomObj {
     SymLine ToSymLine() const { return to_line(); }
     SymCircle ToSymCircle() const { return to_circle(); }
 
-    // Images under a symbolic transform. Symbolic transforms are not available yet:
-    // these throw NotImplementedError.
+    // Replaces the value by its image under the transform: a point or a line by its
+    // image, a circle by the image of its centre with |scale| times its radius (stored as
+    // a plain radius), a vector by the image under the linear part; other value types
+    // stay as they are.
     void transform_value(const SymTransform& transform);
+    // Writes the image of this value (under the inverse when inverse is set) into the
+    // target by value type; with orientation -1 the image's line, reversed.
     void transform_value_into(SymBasicGeomObj& target, const SymTransform& transform, bool inverse,
                               int32_t orientation) const;
 

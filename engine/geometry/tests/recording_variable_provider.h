@@ -4,7 +4,7 @@
 // generator counts from 0 on its own; φ and θ as U+03C6 and U+03B8) and logs every
 // name it hands out, in order, so that tests can check which sub-expressions a routine
 // names and in which order. The anchor is given directly as a symbolic and a numeric
-// position instead of a graph object. Operations on graph objects and conics are not
+// position instead of a graph object. Operations on graph objects are not
 // needed by the routines tested with it and throw.
 
 #include <map>
@@ -15,8 +15,10 @@
 #include "engine/constraint/symbolic_variable_provider.h"
 #include "engine/expr/algebra_exception.h"
 #include "engine/expr/rv_intermediate_variable.h"
+#include "engine/geometry/sym_ellipse.h"
 #include "engine/geometry/sym_geometric_solver.h"
 #include "engine/geometry/sym_vector_arithmetic.h"
+#include "engine/numeric/s_ellipse.h"
 
 namespace qb::test_doubles {
 
@@ -82,6 +84,16 @@ class RecordingVariableProvider final : public SymbolicVariableProvider {
         SymScalar theta = NewThetaVariable(unit.n.Angle());
         SymVector normal(std::make_unique<SymPolarVector>(SymScalar(1), std::move(theta)));
         return SymLine(normal, NewFree(L"c", unit.c));
+    }
+
+    // The solver the free conics are built for (null: none).
+    void SetConicSolver(SymGeometricSolver* solver) { conicSolver_ = solver; }
+    SymEllipse NewConicVariables(gobject*, const s_ellipse& conic) override {
+        HBReal c[6];
+        conic.GetCoefficients(c[0], c[1], c[2], c[3], c[4], c[5]);
+        SymScalar phi[6];
+        for (int i = 0; i < 6; ++i) phi[i] = NewPhiVariable(c[i]);
+        return SymEllipse(conicSolver_, phi[0], phi[1], phi[2], phi[3], phi[4], phi[5]);
     }
 
     SymScalar MakeIntermediateD(const SymScalar& e, int32_t flag) override {
@@ -165,6 +177,7 @@ class RecordingVariableProvider final : public SymbolicVariableProvider {
     std::map<std::wstring, int> counters_;
     std::vector<std::wstring> names_;
     std::vector<Record> records_;
+    SymGeometricSolver* conicSolver_ = nullptr;
     bool created_ = false;
     bool firstAngleTaken_ = false;
     SymScalar firstAngle_{0};

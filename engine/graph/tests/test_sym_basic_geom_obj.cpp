@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/expr/algebra_exception.h"
+#include "engine/geometry/sym_transform.h"
 #include "engine/graph/sym_basic_geom_obj.h"
 
 namespace qb {
@@ -143,15 +144,68 @@ TEST(SymBasicGeomObj, CopyKeepsTheSolverAssignmentDoesNot) {
     EXPECT_EQ(target.to_point().ToText(15), L"(a,b)");
 }
 
-TEST(SymBasicGeomObj, PointAtDefaultAndTransformsNotYetAvailable) {
+TEST(SymBasicGeomObj, PointAtDefault) {
     const SymBasicGeomObj object(kSolver, kSymValuePoint);
     EXPECT_EQ(object.point_at(Var(L"t", 2)).ToText(15), L"(t,0)");
-    SymBasicGeomObj target(kSolver, kSymValuePoint);
-    // No transform value exists yet; the operation refuses before reading one.
-    alignas(16) const unsigned char storage[64] = {};
-    const auto& transform = *reinterpret_cast<const SymTransform*>(storage);
-    EXPECT_THROW(target.transform_value(transform), NotImplementedError);
-    EXPECT_THROW(object.transform_value_into(target, transform, false, 1), NotImplementedError);
+}
+
+// --- Images under transforms ---------------------------------------------------------
+
+TEST(SymBasicGeomObj, TransformValueByValueType) {
+    const SymTransform dilatation =
+        SymTransform::Dilatation(SymScalar(-2), SymVector(SymScalar(1), SymScalar(1), false));
+
+    SymBasicGeomObj point(kSolver, kSymValuePoint);
+    point.set_point(SymPoint(Var(L"a", 3), Var(L"b", 1)));
+    point.transform_value(dilatation);
+    EXPECT_DOUBLE_EQ(V(point.first()), -3);
+    EXPECT_DOUBLE_EQ(V(point.second()), 1);
+
+    // A negative factor keeps a positive radius (the magnitude of the scale).
+    SymBasicGeomObj circle(kSolver, kSymValueCircle);
+    circle.set_circle(SymCircle(SymScalar(3), SymScalar(1), Var(L"r", 2)));
+    circle.set_radius(Var(L"A", 4 * kPi), kSizeIsArea);
+    circle.transform_value(dilatation);
+    EXPECT_EQ(circle.representation(), kSizeIsRadius);
+    EXPECT_DOUBLE_EQ(V(circle.radius()), 4);
+    EXPECT_DOUBLE_EQ(V(circle.first()), -3);
+
+    // An isometry leaves the radius expression itself.
+    SymBasicGeomObj moved(kSolver, kSymValueCircle);
+    const SymScalar r = Var(L"r", 2);
+    moved.set_circle(SymCircle(SymScalar(0), SymScalar(0), r));
+    moved.transform_value(SymTransform::Rotation(Var(L"t", 1)));
+    EXPECT_TRUE(moved.third().SameNode(r));
+
+    SymBasicGeomObj line(kSolver, kSymValueLine);
+    line.set_line(SymLine(SymScalar(0), SymScalar(1), SymScalar(0), true));
+    line.transform_value(SymTransform::Translation(SymVector(SymScalar(0), SymScalar(2), false)));
+    EXPECT_EQ(line.representation(), 1);  // the unit normal stays unit
+    EXPECT_DOUBLE_EQ(V(line.third()), -2);
+
+    SymBasicGeomObj vector(kSolver, kSymValueVector);
+    vector.set_vector(SymVector(SymScalar(1), SymScalar(0), false));
+    vector.transform_value(SymTransform::Translation(SymVector(Var(L"p", 5), SymScalar(2), false)));
+    EXPECT_EQ(vector.vector_value().ToText(15), L"(1,0)");
+}
+
+TEST(SymBasicGeomObj, TransformValueIntoTarget) {
+    const SymTransform translation =
+        SymTransform::Translation(SymVector(SymScalar(2), SymScalar(0), false));
+    SymBasicGeomObj point(kSolver, kSymValuePoint);
+    point.set_point(SymPoint(Var(L"a", 1), Var(L"b", 1)));
+    SymBasicGeomObj target(kSolver, kSymValueCircle);
+    point.transform_value_into(target, translation, true, 1);
+    EXPECT_EQ(target.value_type(), kSymValuePoint);
+    EXPECT_DOUBLE_EQ(V(target.first()), -1);
+    EXPECT_DOUBLE_EQ(V(point.first()), 1);  // the source is not changed
+
+    SymBasicGeomObj line(kSolver, kSymValueLine);
+    line.set_line(SymLine(SymScalar(1), SymScalar(0), SymScalar(-1), false));
+    line.transform_value_into(target, translation, false, -1);
+    EXPECT_EQ(target.value_type(), kSymValueLine);
+    EXPECT_DOUBLE_EQ(V(target.first()), -1);  // reversed: -(x - 3) = 0
+    EXPECT_DOUBLE_EQ(V(target.third()), 3);
 }
 
 }  // namespace
