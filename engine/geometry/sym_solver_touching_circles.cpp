@@ -2,6 +2,7 @@
 // three circles (the curvature relation of four touching circles), two circles and a
 // line, and a circle inscribed in an angle next to a given one.
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/constraint/symbolic_variable_provider.h"
@@ -20,9 +21,22 @@ constexpr double kParallelCross = 1e-8;
 
 s_point NumericCentre(const SymCircle& c) { return c.ToNumeric().center; }
 
-// +1 when b - a turns counter-clockwise into c - a, else -1.
-int TurnSign(const s_point& a, const s_point& b, const s_point& c) {
-    return Cross(b - a, c - a).GetValue() > 0 ? 1 : -1;
+// Of the two points at the distances rho1 from a and rho2 from b, the side (+1 left of
+// a -> b, -1 right) of the one whose distance from c is nearer rho3.
+int SideAtDistance(const s_point& a, double rho1, const s_point& b, double rho2, const s_point& c,
+                   double rho3) {
+    const double dx = (b.x - a.x).GetValue(), dy = (b.y - a.y).GetValue();
+    const double d = std::hypot(dx, dy);
+    if (!(d > 0)) return 1;
+    const double ux = dx / d, uy = dy / d;
+    const double along = (rho1 * rho1 - rho2 * rho2 + d * d) / (2 * d);
+    const double h = std::sqrt(std::max(0.0, rho1 * rho1 - along * along));
+    const double baseX = a.x.GetValue() + along * ux, baseY = a.y.GetValue() + along * uy;
+    const auto miss = [&](double sign) {
+        const double x = baseX - sign * h * uy, y = baseY + sign * h * ux;
+        return std::abs(std::hypot(x - c.x.GetValue(), y - c.y.GetValue()) - rho3);
+    };
+    return miss(1) <= miss(-1) ? 1 : -1;
 }
 
 }  // namespace
@@ -46,15 +60,21 @@ SymCircle SymGeometricSolver::CircleTangentToThreeTouchingCircles(const SymCircl
     const s_point m1 = NumericCentre(c1), m2 = NumericCentre(c2), m3 = NumericCentre(c3);
     SymScalar radius, second;
     if (outside == 3 || outside == 0) {
-        // The gap circle touches all three from outside, the enclosing one from inside;
-        // its centre lies on c3's side of the line from c1 to c2.
+        // The gap circle touches all three from outside, the enclosing one from inside.
+        // Its centre is one of the two points at the distances rho1, rho2 from c1, c2;
+        // the one at the right distance from c3 is the circle. (The gap circle always
+        // lies on c3's side of the line c1 c2, the enclosing one need not: beside a
+        // small c3 in the notch of two large circles it is centred on the far side.)
         if (outside == 3)
             InnerTangentRadius(r1, r2, r3, radius, second);
         else
             OuterTangentRadius(r1, r2, r3, radius, second);
-        const int sigma = TurnSign(m1, m2, m3);
         const SymScalar rho1 = outside == 3 ? radius + r1 : radius - r1;
         const SymScalar rho2 = outside == 3 ? radius + r2 : radius - r2;
+        const double rho3 =
+            outside == 3 ? (radius + r3).Value().GetValue() : (radius - r3).Value().GetValue();
+        const int sigma =
+            SideAtDistance(m1, rho1.Value().GetValue(), m2, rho2.Value().GetValue(), m3, rho3);
         const SymPoint centre = PointAtDistancesFromTwoPoints(c1.Centre(), rho1, c2.Centre(), rho2,
                                                               r1 + r2, sigma, status, q);
         return SymCircle(centre, radius);
