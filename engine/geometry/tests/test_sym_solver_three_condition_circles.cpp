@@ -180,6 +180,34 @@ TEST_F(ThreeConditionCircleTest, ThreeTouchingCircles) {
     EXPECT_TRUE(IsUnitCircle(none));
 }
 
+// Two large circles and a small one in their notch: the circle enclosing all three is
+// centred on the far side of the large circles' line from the small one (a side rule by
+// the small circle's side alone put it on the wrong side, touching nothing).
+TEST_F(ThreeConditionCircleTest, EnclosingCircleOfANotchIsCentredBeyondTheLine) {
+    const double y3 = std::sqrt(7.0);
+    int status = 7;
+    const SymCircle c = solver.CircleTangentToThreeTouchingCircles(
+        Circle(-3, 0, 3), -1, Circle(3, 0, 3), -1, Circle(0, y3, 1), -1, 1, s_point(), status);
+    EXPECT_EQ(status, 0);
+    const double cx = V(c.Centre().X()), cy = V(c.Centre().Y()), r = V(c.Radius());
+    EXPECT_NEAR(r, 1 / (2 * std::sqrt(1.0 / 9 + 2.0 / 3) - 5.0 / 3), 1e-9);
+    EXPECT_LT(cy, 0);
+    EXPECT_NEAR(std::hypot(cx + 3, cy), r - 3, 1e-9);
+    EXPECT_NEAR(std::hypot(cx - 3, cy), r - 3, 1e-9);
+    EXPECT_NEAR(std::hypot(cx, cy - y3), r - 1, 1e-9);
+}
+
+// A common line parallel to a cylinder's axis meets it nowhere or everywhere: no
+// candidate (it used to give the line's point at height 0 as a circle).
+TEST_F(ThreeConditionCircleTest, VerticalLineGivesNoCandidateOnACylinder) {
+    SymVector3D q1, q2;
+    int status = 0;
+    const int n = solver.IntersectLineWithCylinder(SymVector3D(1, 0, 0), 1, SymVector3D(0, 1, 0), 0,
+                                                   SymVector(SymScalar(0), SymScalar(0), false), 2,
+                                                   q1, q2, status, false);
+    EXPECT_EQ(n, 0);
+}
+
 TEST_F(ThreeConditionCircleTest, CirclesInsideATouchingEnclosure) {
     // The circle of radius 2 encloses two unit circles touching each other at its centre.
     const SymCircle big = Circle(0, 0, 2), left = Circle(-1, 0, 1), right = Circle(1, 0, 1);
