@@ -207,3 +207,32 @@ TEST_F(ThreeConditionCircleProperties, CircumcircleMeetsItsThreePointsBeforeAndA
 
 }  // namespace
 }  // namespace qb
+
+namespace qb {
+namespace {
+
+// A point on one of two parallel lines: the numeric construction finds the circle half
+// the gap wide, and so does the symbolic closed form.
+TEST(ThreeConditionCircleAgreement, PointOnOneOfTwoParallelLines) {
+    RecordingVariableProvider provider;
+    SymGeometricSolver solver(provider);
+    const s_point origin(HBReal(0), HBReal(0));
+    const s_line below{HBReal(0), HBReal(1), HBReal(0)}, above{HBReal(0), HBReal(1), HBReal(-3)};
+    for (int branch : {1, -1}) {
+        int status = -1, expectedStatus = -1;
+        const s_circle expected =
+            CircleFromPointAndTwoLines(origin, HBReal(0), 1, below, HBReal(0), 1, 1, above,
+                                       HBReal(0), 1, -1, branch, &expectedStatus);
+        const SymCircle c = solver.CircleAtDistancesFromPointAndTwoLines(
+            SymPoint(SymScalar(0), SymScalar(0)), 0, 1, SymLine(0, 1, 0, false), 0, 1, 1, true,
+            SymLine(0, 1, -3, false), 0, 1, -1, false, branch, status, false);
+        ASSERT_EQ(expectedStatus, 0);
+        EXPECT_EQ(status, 0);
+        EXPECT_NEAR(c.Centre().X().Value().GetValue(), expected.center.x.GetValue(), 1e-9);
+        EXPECT_NEAR(c.Centre().Y().Value().GetValue(), expected.center.y.GetValue(), 1e-9);
+        EXPECT_NEAR(c.Radius().Value().GetValue(), expected.radius.GetValue(), 1e-9);
+    }
+}
+
+}  // namespace
+}  // namespace qb
