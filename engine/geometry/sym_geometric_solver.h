@@ -195,6 +195,100 @@ class SymGeometricSolver {
     // PointOnLineFree on the parallel at signed distance s.
     SymPoint PointOnParallelFree(const SymLine& line, const SymScalar& s, const s_point& q);
 
+    // --- Circles in centre-radius space (sym_solver_circle_space.cpp) ---------------------
+    // The common line of the planes (N1, d1), (N2, d2) met with the vertical cylinder
+    // |(x, y) - P| = R: up to two candidates (x, y, ρ) written into q1 and q2, the count
+    // returned (0 without solving when status is already set). doubleContact lets the
+    // quadratic collapse a nearly double root into one.
+    int IntersectLineWithCylinder(const SymVector3D& n1, const SymScalar& d1, const SymVector3D& n2,
+                                  const SymScalar& d2, const SymVector& p, const SymScalar& r,
+                                  SymVector3D& q1, SymVector3D& q2, int& status,
+                                  bool doubleContact) const;
+    // The same line met with the cone (x - Cx)^2 + (y - Cy)^2 = (ρ - Cz)^2 + q^2.
+    int IntersectLineWithCone(const SymVector3D& n1, const SymScalar& d1, const SymVector3D& n2,
+                              const SymScalar& d2, const SymVector3D& c, const SymScalar& q,
+                              SymVector3D& q1, SymVector3D& q2, int& status,
+                              bool doubleContact) const;
+    // k != 0: the cone with apex (Kx, Ky, k Kz) (q unread); k = 0: the cylinder about
+    // (Kx, Ky) with radius sqrt(Kz^2 + q^2).
+    int IntersectPlanesWithQuadric(const SymVector3D& n1, const SymScalar& d1,
+                                   const SymVector3D& n2, const SymScalar& d2, SymVector3D k,
+                                   const SymScalar& q, int kind, SymVector3D& q1, SymVector3D& q2,
+                                   int& status, bool doubleContact) const;
+    // The circle (centre X, radius ρ) with |X - Pi| = |ρ - si ri| for i = 1, 2, 3: si = -1
+    // keeps ρ + ri (outer contact), si = +1 keeps |ρ - ri|, si = 0 puts the centre at ri.
+    // Of two candidates with positive radius, SideOfOrthogonalCircle times the branch
+    // chooses. No admissible circle: status 1 and the unit circle.
+    SymCircle CircleAtDistancesFromThreeCircles(const SymPoint& p1, const SymScalar& r1, int s1,
+                                                const SymPoint& p2, const SymScalar& r2, int s2,
+                                                const SymPoint& p3, const SymScalar& r3, int s3,
+                                                int branch, int unused, int& status,
+                                                bool doubleContact) const;
+
+    // --- Circles from three conditions (sym_solver_three_condition_circles.cpp) ------------
+    // Point and circle conditions read |X - Pi| = ρ + si di (si = 0: |X - Pi| = di); line
+    // conditions as LineTangencyPlane reads them, with radius when si != 0, side ki.
+    // The circumcircle: centre from two perpendicular bisectors, radius the product of
+    // the sides over four times the area.
+    SymCircle CircleThroughThreePoints(const SymPoint& p1, const SymPoint& p2,
+                                       const SymPoint& p3) const;
+    // The common point of the three lines' tangency planes. status is left alone unless
+    // the result has no finite value (dependent planes, or a negative radius).
+    SymCircle CircleAtDistancesFromThreeLines(const SymLine& l1, const SymScalar& d1, int s1,
+                                              int k1, const SymLine& l2, const SymScalar& d2,
+                                              int s2, int k2, const SymLine& l3,
+                                              const SymScalar& d3, int s3, int k3,
+                                              int& status) const;
+    // Through P1 and P2 with its centre on the perpendicular to L at P1 (so touching L at
+    // P1 when P1 lies on L); the radius is named d.
+    SymCircle CircleTangentAtPointThroughPoint(const SymPoint& p1, const SymPoint& p2,
+                                               const SymLine& line, int& status) const;
+
+    // --- Two-candidate circles (sym_solver_two_candidate_circles.cpp) ----------------------
+    // Two point or circle conditions and one line condition: the difference of the point
+    // conditions, the line's plane and the second point's cone (cylinder for s2 = 0).
+    // Two positive candidates: SideSign(P1, P2, centre) times the branch chooses.
+    SymCircle CircleAtDistancesFromTwoPointsAndLine(const SymPoint& p1, const SymScalar& d1, int s1,
+                                                    const SymPoint& p2, const SymScalar& d2, int s2,
+                                                    const SymLine& line, const SymScalar& dL,
+                                                    int sL, int kL, int branch, int& status,
+                                                    bool doubleContact) const;
+    // One point or circle condition and two line conditions. A point on one of the lines
+    // (on1, on2) with all distances exactly 0 takes the closed form of
+    // CirclesTangentToLineAtPointAndLine. Two positive candidates:
+    // IntersectionSideSign(P, L1, L2, centre) times the branch chooses.
+    SymCircle CircleAtDistancesFromPointAndTwoLines(const SymPoint& p, const SymScalar& dP, int sP,
+                                                    const SymLine& l1, const SymScalar& d1, int s1,
+                                                    int k1, bool on1, const SymLine& l2,
+                                                    const SymScalar& d2, int s2, int k2, bool on2,
+                                                    int branch, int& status,
+                                                    bool doubleContact) const;
+    // The circles touching L1 at its point P and touching L2 (withRadius) or centred on
+    // L2: c1 and c2 on the two angle bisectors (equal without radius). Parallel lines
+    // have one touching circle, half the gap wide: c1 = c2 = that circle. status is not
+    // written: every configuration has a circle.
+    void CirclesTangentToLineAtPointAndLine(const SymPoint& p, const SymLine& l1, int k1,
+                                            const SymLine& l2, int k2, bool withRadius,
+                                            SymCircle& c1, SymCircle& c2, int& status) const;
+
+    // --- Circles touching objects that touch (sym_solver_touching_circles.cpp) -------------
+    // Side code 1: the sought circle touches Ci from outside; another code: from inside or
+    // enclosing it. Exactly one code 1 is not solved: status 1 and the unit circle.
+    SymCircle CircleTangentToThreeTouchingCircles(const SymCircle& c1, int s1, const SymCircle& c2,
+                                                  int s2, const SymCircle& c3, int s3, int branch,
+                                                  const s_point& q, int& status);
+    // The circle in the gap between two touching circles (codes 1) and a line they both
+    // touch from one side; otherwise status 1 and the unit circle.
+    SymCircle CircleTangentToTwoTouchingCirclesAndLine(const SymCircle& c1, int s1,
+                                                       const SymCircle& c2, int s2,
+                                                       const SymLine& line, int& status) const;
+    // The next circle of the chain inscribed in the angle of L1 and L2 that C touches:
+    // towards the vertex when t times the component of (vertex - centre of C) along L1's
+    // unit direction is positive, away from it otherwise. Parallel lines: C moved one
+    // diameter along L1's direction times t.
+    SymCircle CircleTangentToTwoLinesAndCircle(const SymCircle& c, const SymLine& l1, int t,
+                                               const SymLine& l2, int& status) const;
+
   private:
     SymbolicVariableProvider* variables_;  // not owned
     mutable SymAlgebraicSolver algebra_;
