@@ -7,8 +7,10 @@
 #include <xercesc/dom/DOMNode.hpp>
 #include <xercesc/dom/DOMNodeList.hpp>
 
+#include "engine/expr/algebra_exception.h"
 #include "engine/expr/rv_numeric.h"
 #include "engine/expr/rv_special_numbers.h"
+#include "engine/expr/wide_string.h"
 #include "engine/geometry/symbolic_geometry_values.h"
 #include "engine/notation/mathml/named_entities.h"
 #include "engine/notation/mathml/utf8_text.h"
@@ -284,10 +286,18 @@ bool ParseContentMathML(SymExpression& result, const std::wstring& text, bool si
     // Built aside, so that a failure part-way (a cancelled simplification) leaves the
     // caller's value as it was.
     SymExpression value;
-    SymScalarVisitor visitor;
-    document.Accept(visitor);
-    const bool answer = visitor.Result(value);
-    if (!value.IsEmpty() && simplify) value = value.Object()->SimplifiedExpression();
+    bool answer = false;
+    try {
+        SymScalarVisitor visitor;
+        document.Accept(visitor);
+        answer = visitor.Result(value);
+        if (!value.IsEmpty() && simplify) value = value.Object()->SimplifiedExpression();
+    } catch (const AlgebraException& e) {
+        // An expression the algebra cannot build (one too large to expand, say) is a
+        // failed import like malformed text.
+        if (errorText != nullptr) *errorText = WideFromNarrow(e.what());
+        return false;
+    }
     result = std::move(value);
     return answer;
 }

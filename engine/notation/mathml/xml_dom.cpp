@@ -1,5 +1,6 @@
 #include "engine/notation/mathml/xml_dom.h"
 
+#include <algorithm>
 #include <mutex>
 #include <string_view>
 #include <xercesc/dom/DOM.hpp>
@@ -71,6 +72,57 @@ bool EncodeForParser(const std::wstring& text, std::u16string& units) {
     }
     units = ToUtf16(text);
     return true;
+}
+
+// A lexical estimate of the deepest element nesting, made before
+// the parser sees the text so that a hostile depth costs one linear scan. Start tags
+// count one level, end tags and empty-element tags none; comments, processing
+// instructions, CDATA sections and quoted attribute values are skipped. Malformed
+// markup may be misjudged; the parser refuses it anyway, and the exact depth of a
+// parsed tree is checked afterwards.
+int32_t LexicalDepth(const std::wstring& text) {
+    int32_t depth = 0;
+    int32_t deepest = 0;
+    const std::size_t n = text.size();
+    std::size_t i = 0;
+    const auto skipPast = [&](std::wstring_view end) {
+        const std::size_t at = text.find(end, i);
+        i = at == std::wstring::npos ? n : at + end.size();
+    };
+    while (i < n) {
+        if (text[i] != L'<') {
+            ++i;
+            continue;
+        }
+        if (text.compare(i, 4, L"<!--") == 0) {
+            skipPast(L"-->");
+        } else if (text.compare(i, 9, L"<![CDATA[") == 0) {
+            skipPast(L"]]>");
+        } else if (text.compare(i, 2, L"<?") == 0) {
+            skipPast(L"?>");
+        } else if (text.compare(i, 2, L"</") == 0) {
+            --depth;
+            skipPast(L">");
+        } else {
+            // A start tag: to its closing '>' outside quoted values.
+            wchar_t quote = 0;
+            std::size_t j = i + 1;
+            for (; j < n; ++j) {
+                const wchar_t c = text[j];
+                if (quote != 0) {
+                    if (c == quote) quote = 0;
+                } else if (c == L'"' || c == L'\'') {
+                    quote = c;
+                } else if (c == L'>') {
+                    break;
+                }
+            }
+            const bool empty = j < n && j > i + 1 && text[j - 1] == L'/';
+            if (!empty) deepest = std::max(deepest, ++depth);
+            i = j + 1;
+        }
+    }
+    return deepest;
 }
 
 // Depth of the deepest element below (and including) root, without recursion; stops
@@ -187,6 +239,11 @@ bool Document::Fail(std::wstring message) {
     return false;
 }
 
+bool Document::DepthFailure() {
+    return Fail(L"The MathML is nested too deeply (more than " + std::to_wstring(kMaxElementDepth) +
+                L" levels).");
+}
+
 bool Document::Parse(const std::wstring& text) {
     Reset();
     if (!MakeBuilder()) return Fail(L"The XML parser is not available.");
@@ -194,6 +251,7 @@ bool Document::Parse(const std::wstring& text) {
         return Fail(L"The text is too long to be read as MathML (" + std::to_wstring(text.size()) +
                     L" characters; at most " + std::to_wstring(kMaxTextLength) + L").");
     }
+    if (LexicalDepth(text) > kMaxElementDepth) return DepthFailure();
     std::u16string units;
     if (!EncodeForParser(text, units)) {
         return Fail(L"The text holds a character that is not a Unicode character.");
@@ -235,10 +293,7 @@ bool Document::Parse(const std::wstring& text) {
     if (!errors.Message().empty()) return Fail(errors.Message());
     if (document_ == nullptr) return Fail(L"The text is not a well-formed XML document.");
     if (const xc::DOMElement* root = document_->getDocumentElement()) {
-        if (ElementDepth(root) > kMaxElementDepth) {
-            return Fail(L"The MathML is nested too deeply (more than " +
-                        std::to_wstring(kMaxElementDepth) + L" levels).");
-        }
+        if (ElementDepth(root) > kMaxElementDepth) return DepthFailure();
     }
     return true;
 }

@@ -80,6 +80,7 @@ class Document {
   private:
     bool MakeBuilder();
     bool Fail(std::wstring message);
+    bool DepthFailure();
 
     xercesc_3_2::DOMLSParser* builder_ = nullptr;
     xercesc_3_2::DOMDocument* document_ = nullptr;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -61,6 +62,7 @@ void ExpectRefused(const HostileCase& c) {
     EXPECT_EQ(error.find(L"TOPSECRET"), std::wstring::npos) << c.what;
     EXPECT_EQ(result.ToText(15), L"42") << c.what;
     EXPECT_LT(seconds, kSecondsAllowed) << c.what;
+    if (std::getenv("QB_SHOW_TIMES")) std::printf("%s: %.4f s\n", c.what, seconds);
 }
 
 TEST(HostileMathML, RefusedCleanlyAndQuickly) {
