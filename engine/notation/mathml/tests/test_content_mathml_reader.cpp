@@ -167,6 +167,24 @@ TEST(ContentMathMLReader, AssumptionsIntegralsAndEquations) {
     ASSERT_TRUE(assumed.IsTag(NodeTag::ExpressionWithAssumptions));
 }
 
+TEST(ContentMathMLReader, DefinitionsReferToEachOther) {
+    const std::wstring s1 = L"<ci><msub><mi>s</mi><mi>1</mi></msub></ci>";
+    const std::wstring s2 = L"<ci><msub><mi>s</mi><mi>2</mi></msub></ci>";
+    const SymScalar value =
+        Read(L"<list>" + Ap(L"plus", s2 + Y) +
+             Ap(L"eq", s1 + Ap(L"plus", X + Cn(L"integer", L"1"))) +
+             Ap(L"eq", s2 + Ap(L"times", s1 + Cn(L"integer", L"2"))) + L"</list>")
+            .AsScalar();
+    ASSERT_TRUE(value.IsTag(NodeTag::Sum));
+    const SymScalar& outer = *value->OperandAt(0);
+    ASSERT_TRUE(outer.IsTag(NodeTag::IntermediateVariable));
+    // s2's definition holds the intermediate variable s1 itself, not a plain variable.
+    const SymScalar& definition =
+        static_cast<const RVIntermediateVariable&>(outer.Node()).Definition();
+    ASSERT_TRUE(definition.IsTag(NodeTag::Product));
+    EXPECT_TRUE(definition->OperandAt(0)->IsTag(NodeTag::IntermediateVariable));
+}
+
 TEST(ContentMathMLReader, DocumentForms) {
     // The presentation form comes first and adds nothing.
     SymExpression result;
