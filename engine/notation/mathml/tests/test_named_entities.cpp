@@ -1,0 +1,66 @@
+// Named character references replaced before MathML reaches the XML parser.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/expr/html_entities.h"
+#include "engine/notation/mathml/named_entities.h"
+
+namespace qb {
+namespace {
+
+std::wstring Replaced(std::wstring text) {
+    ReplaceNamedEntities(text);
+    return text;
+}
+
+TEST(NamedEntities, ReplacesKnownNamesAndLeavesTheRest) {
+    struct Row {
+        const wchar_t* text;
+        const wchar_t* expected;
+    };
+    for (const Row& row : {
+             Row{L"&lt;&nbsp;", L"&lt;\u00A0"},  // XML's own escapes are the parser's
+             Row{L"&amp;&gt;", L"&amp;&gt;"},
+             Row{L"&amp;alpha;", L"&amp;alpha;"},  // no "&alpha;" in it
+             Row{L"&alpha;&Alpha;", L"\u03B1\u0391"},
+             Row{L"<mi a='&pi;'>&int;&sum;&infin;&euro;</mi>",
+                 L"<mi a='\u03C0'>\u222B\u2211\u221E\u20AC</mi>"},
+             Row{L"&quot;x&quot;", L"\"x\""},
+             Row{L"&nosuch; &pi &ALPHA;", L"&nosuch; &pi &ALPHA;"},
+             Row{L"&&pi;;", L"&\u03C0;"},
+             Row{L"&thetasym;&", L"\u03D1&"},
+             Row{L"", L""},
+         }) {
+        EXPECT_EQ(Replaced(row.text), row.expected);
+    }
+}
+
+TEST(NamedEntities, EveryHtmlNameButTheXmlEscapes) {
+    int replaced = 0;
+    for (const HtmlEntity& e : HtmlEntities()) {
+        const std::wstring reference = L"&" + std::wstring(e.name) + L";";
+        if (e.name == L"amp" || e.name == L"lt" || e.name == L"gt") {
+            EXPECT_EQ(EntityChar(reference), 0) << reference.size();
+            EXPECT_EQ(Replaced(reference), reference);
+            continue;
+        }
+        ++replaced;
+        EXPECT_EQ(EntityChar(reference), static_cast<char16_t>(e.codePoint));
+        EXPECT_EQ(Replaced(reference), std::wstring(1, static_cast<wchar_t>(e.codePoint)));
+    }
+    EXPECT_EQ(replaced, 249);
+}
+
+TEST(NamedEntities, EntityCharOfSingleNames) {
+    EXPECT_EQ(EntityChar(L"&sum;"), u'\u2211');
+    EXPECT_EQ(EntityChar(L"&quot;"), u'"');
+    EXPECT_EQ(EntityChar(L"&nosuch;"), 0);
+    EXPECT_EQ(EntityChar(L"sum"), 0);
+    EXPECT_EQ(EntityChar(L"&sum"), 0);
+    EXPECT_EQ(EntityChar(L""), 0);
+}
+
+}  // namespace
+}  // namespace qb
