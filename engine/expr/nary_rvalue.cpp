@@ -2,6 +2,7 @@
 #include "engine/expr/algebra_cancel.h"
 #include "engine/expr/arity_rvalue.h"
 #include "engine/expr/expression_deep_copier.h"
+#include "engine/expr/stack_depth.h"
 #include "engine/expr/sym_scalar_comparison.h"
 #include "engine/expr/wide_string.h"
 
@@ -23,6 +24,7 @@ bool NaryRValue::NumberFirst() const { return true; }
 // --- Shared algorithms ------------------------------------------------------------------
 
 void NaryRValue::Flatten() {
+    CheckStackDepth();
     // One pass over a work queue: an operand of this node's own kind is replaced by
     // its operands, which join the end of the queue and are examined in turn.
     bool nested = false;
@@ -47,6 +49,7 @@ void NaryRValue::Flatten() {
 
 std::wstring NaryRValue::JoinOperandTexts(const std::wstring& open, const std::wstring& separator,
                                           const std::wstring& close, int32_t digits) const {
+    CheckStackDepth();
     std::wstring text = open;
     for (size_t i = 0; i < operands_.size(); ++i) {
         if (i > 0) text += separator;
@@ -58,6 +61,7 @@ std::wstring NaryRValue::JoinOperandTexts(const std::wstring& open, const std::w
 // --- RValue -----------------------------------------------------------------------------
 
 SymScalar NaryRValue::Derivative(const SymScalar& variable) const {
+    CheckStackDepth();
     if (DependencyState() == kIndependentOfVariable) return SymScalar(0);
     OperandList derivatives;
     derivatives.reserve(operands_.size());
@@ -66,6 +70,7 @@ SymScalar NaryRValue::Derivative(const SymScalar& variable) const {
 }
 
 SymScalar NaryRValue::PolynomialDerivative(const SymScalar& variable) const {
+    CheckStackDepth();
     OperandList derivatives;
     derivatives.reserve(operands_.size());
     for (const SymScalar& op : operands_) {
@@ -76,6 +81,7 @@ SymScalar NaryRValue::PolynomialDerivative(const SymScalar& variable) const {
 
 SymScalar NaryRValue::Substitute(const SymScalar& variable, const SymScalar& replacement,
                                  bool keep) const {
+    CheckStackDepth();
     OperandList substituted;
     substituted.reserve(operands_.size());
     for (const SymScalar& op : operands_) {
@@ -85,6 +91,7 @@ SymScalar NaryRValue::Substitute(const SymScalar& variable, const SymScalar& rep
 }
 
 HBReal NaryRValue::EvaluateWith(const SymScalar& variable, const HBReal& value) const {
+    CheckStackDepth();
     HBReal result = IdentityElement()->NumericValue();
     for (const SymScalar& op : operands_) {
         result = CombineValues(result, op->EvaluateWith(variable, value));
@@ -93,6 +100,7 @@ HBReal NaryRValue::EvaluateWith(const SymScalar& variable, const HBReal& value) 
 }
 
 SymScalar NaryRValue::SimplifyOperands() const {
+    CheckStackDepth();
     OperandList simplified;
     simplified.reserve(operands_.size());
     for (const SymScalar& op : operands_) simplified.push_back(op.MutableNode().Simplify());
@@ -100,6 +108,7 @@ SymScalar NaryRValue::SimplifyOperands() const {
 }
 
 void NaryRValue::ApplyToOperands(SymScalarFunctional& functional) {
+    CheckStackDepth();
     // By index: the functional may replace the operand handles, never the list.
     for (size_t i = 0; i < operands_.size(); ++i) {
         CheckAlgebraCancel();
@@ -109,6 +118,7 @@ void NaryRValue::ApplyToOperands(SymScalarFunctional& functional) {
 
 int32_t NaryRValue::CompareOperands(const RValue& other,
                                     const SymScalarComparison& comparison) const {
+    CheckStackDepth();
     if (const NaryRValue* nary = AsNary(other)) {
         return CompareOperandLists(operands_, nary->operands_, comparison);
     }
@@ -154,6 +164,7 @@ void NaryRValue::SortOperands(const SymScalarComparison& comparison) {
 }
 
 SymScalar NaryRValue::CopyStructure() const {
+    CheckStackDepth();
     OperandList copies;
     copies.reserve(operands_.size());
     for (const SymScalar& op : operands_) {
@@ -167,6 +178,7 @@ SymScalar NaryRValue::CopyStructure() const {
 SymScalar NaryRValue::DeepCopy() const { return DeepCopyNode(*this); }
 
 bool NaryRValue::IsConstant() const {
+    CheckStackDepth();
     for (const SymScalar& op : operands_) {
         if (!op->IsConstant()) return false;
     }
@@ -174,6 +186,7 @@ bool NaryRValue::IsConstant() const {
 }
 
 void NaryRValue::MarkDependence(const SymScalar& variable) {
+    CheckStackDepth();
     if (DependencyState() != kDependencyUnknown) return;
     bool depends = false;
     for (SymScalar& op : operands_) {
@@ -184,6 +197,7 @@ void NaryRValue::MarkDependence(const SymScalar& variable) {
 }
 
 std::wstring NaryRValue::ToMathMLContent(int32_t digits) const {
+    CheckStackDepth();
     std::wstring content = EmptyTag(MathMLName());
     for (const SymScalar& op : operands_) content += op->ToMathMLContent(digits);
     return ApplyElement(content);

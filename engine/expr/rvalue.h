@@ -321,6 +321,12 @@ private:
         --refCount_;
         return false;
     }
+    // Deletes a node whose last reference went. A node's destructor releases its
+    // operands, so deleting a deep tree directly would recurse once per level; nodes
+    // that die while another is being deleted wait in a per-thread work list instead,
+    // and the outermost call deletes them one after another. Stack use is constant
+    // whatever the depth of the tree.
+    static void Destroy(RValue* node) noexcept;
 
     mutable int32_t refCount_ = 0;
     int32_t signCode_ = kSignUnknown;
