@@ -191,7 +191,7 @@ void FixedArityRValue<N>::MarkDependence(const SymScalar& variable) {
 template <int N>
 std::wstring FixedArityRValue<N>::ToMathMLContent(int32_t digits) const {
     CheckStackDepth();
-    std::wstring content = EmptyTag(MathMLName());
+    std::wstring content = OperatorElement(MathMLName());
     for (const SymScalar& op : operands_) content += op->ToMathMLContent(digits);
     return ApplyElement(content);
 }

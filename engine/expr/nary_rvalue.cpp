@@ -198,7 +198,7 @@ void NaryRValue::MarkDependence(const SymScalar& variable) {
 
 std::wstring NaryRValue::ToMathMLContent(int32_t digits) const {
     CheckStackDepth();
-    std::wstring content = EmptyTag(MathMLName());
+    std::wstring content = OperatorElement(MathMLName());
     for (const SymScalar& op : operands_) content += op->ToMathMLContent(digits);
     return ApplyElement(content);
 }

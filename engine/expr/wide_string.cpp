@@ -121,6 +121,59 @@ std::wstring ApplyElement(const std::wstring& content) { return Element(L"apply"
 
 namespace {
 
+bool IsXmlCharacter(char32_t c) {
+    if (c < 0x20) return c == 0x09 || c == 0x0A || c == 0x0D;
+    if (c >= 0xD800 && c <= 0xDFFF) return false;
+    return c != 0xFFFE && c != 0xFFFF && c <= 0x10FFFF;
+}
+
+bool IsAsciiLetter(wchar_t c) { return (c >= L'a' && c <= L'z') || (c >= L'A' && c <= L'Z'); }
+
+}  // namespace
+
+std::wstring EscapeXmlText(const std::wstring& text) {
+    std::wstring result;
+    result.reserve(text.size());
+    for (const wchar_t c : text) {
+        switch (c) {
+            case L'&':
+                result += L"&amp;";
+                break;
+            case L'<':
+                result += L"&lt;";
+                break;
+            case L'>':
+                result += L"&gt;";
+                break;
+            case L'"':
+                result += L"&quot;";
+                break;
+            case L'\'':
+                result += L"&apos;";
+                break;
+            default:
+                result += IsXmlCharacter(static_cast<char32_t>(c)) ? c : wchar_t{0xFFFD};
+        }
+    }
+    return result;
+}
+
+bool IsXmlName(const std::wstring& name) {
+    if (name.empty() || !IsAsciiLetter(name.front())) return false;
+    for (const wchar_t c : name) {
+        const bool allowed =
+            IsAsciiLetter(c) || (c >= L'0' && c <= L'9') || c == L'-' || c == L'_' || c == L'.';
+        if (!allowed) return false;
+    }
+    return true;
+}
+
+std::wstring OperatorElement(const std::wstring& name) {
+    return IsXmlName(name) ? EmptyTag(name) : Element(L"csymbol", EscapeXmlText(name));
+}
+
+namespace {
+
 constexpr char32_t kReplacement = 0xFFFD;
 
 char32_t CodePoint(wchar_t c) {
