@@ -191,9 +191,10 @@ void FixedArityRValue<N>::MarkDependence(const SymScalar& variable) {
 template <int N>
 std::wstring FixedArityRValue<N>::ToMathMLContent(int32_t digits) const {
     CheckStackDepth();
-    std::wstring content = OperatorElement(MathMLName());
-    for (const SymScalar& op : operands_) content += op->ToMathMLContent(digits);
-    return ApplyElement(content);
+    std::vector<std::wstring> contents;
+    contents.reserve(N);
+    for (const SymScalar& op : operands_) contents.push_back(op->ToMathMLContent(digits));
+    return ApplyOperator(OperatorElement(MathMLName()), std::move(contents));
 }
 
 template <int N>

@@ -50,12 +50,10 @@ void NaryRValue::Flatten() {
 std::wstring NaryRValue::JoinOperandTexts(const std::wstring& open, const std::wstring& separator,
                                           const std::wstring& close, int32_t digits) const {
     CheckStackDepth();
-    std::wstring text = open;
-    for (size_t i = 0; i < operands_.size(); ++i) {
-        if (i > 0) text += separator;
-        text += operands_[i].ToText(digits);
-    }
-    return text + close;
+    std::vector<std::wstring> texts;
+    texts.reserve(operands_.size());
+    for (const SymScalar& op : operands_) texts.push_back(op.ToText(digits));
+    return JoinAroundLargest(open, std::move(texts), separator, close);
 }
 
 // --- RValue -----------------------------------------------------------------------------
@@ -198,9 +196,10 @@ void NaryRValue::MarkDependence(const SymScalar& variable) {
 
 std::wstring NaryRValue::ToMathMLContent(int32_t digits) const {
     CheckStackDepth();
-    std::wstring content = OperatorElement(MathMLName());
-    for (const SymScalar& op : operands_) content += op->ToMathMLContent(digits);
-    return ApplyElement(content);
+    std::vector<std::wstring> contents;
+    contents.reserve(operands_.size());
+    for (const SymScalar& op : operands_) contents.push_back(op->ToMathMLContent(digits));
+    return ApplyOperator(OperatorElement(MathMLName()), std::move(contents));
 }
 
 }  // namespace qb

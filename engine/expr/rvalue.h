@@ -133,7 +133,12 @@ public:
     // Content MathML. Default: empty text.
     virtual std::wstring ToMathMLContent(int32_t digits) const;
     std::wstring ToTextDefault() const { return ToText(15); }
-    static std::wstring Parenthesize(const std::wstring& text) { return L"(" + text + L")"; }
+    // In the text's own buffer: a printer's bracketed operand text is not copied again.
+    static std::wstring Parenthesize(std::wstring text) {
+        text.insert(0, 1, L'(');
+        text += L')';
+        return text;
+    }
 
     // --- Algebra --------------------------------------------------------------------
     // Default: a new product of integer -1 and this node (not flattened).

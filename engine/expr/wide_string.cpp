@@ -119,6 +119,31 @@ std::wstring Element(const std::wstring& name, const std::wstring& content) {
 
 std::wstring ApplyElement(const std::wstring& content) { return Element(L"apply", content); }
 
+std::wstring JoinAroundLargest(std::wstring_view head, std::vector<std::wstring> parts,
+                               std::wstring_view separator, std::wstring_view tail) {
+    if (parts.empty()) return std::wstring(head).append(tail);
+    std::size_t largest = 0;
+    std::size_t total = head.size() + tail.size() + separator.size() * (parts.size() - 1);
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        total += parts[i].size();
+        if (parts[i].size() > parts[largest].size()) largest = i;
+    }
+    std::wstring before(head);
+    for (std::size_t i = 0; i < largest; ++i) before.append(parts[i]).append(separator);
+    std::wstring result = std::move(parts[largest]);
+    result.reserve(total);
+    result.insert(0, before);
+    for (std::size_t i = largest + 1; i < parts.size(); ++i)
+        result.append(separator).append(parts[i]);
+    result.append(tail);
+    return result;
+}
+
+std::wstring ApplyOperator(const std::wstring& operatorElement,
+                           std::vector<std::wstring> operands) {
+    return JoinAroundLargest(L"<apply>" + operatorElement, std::move(operands), L"", L"</apply>");
+}
+
 namespace {
 
 bool IsXmlCharacter(char32_t c) {

@@ -7,6 +7,8 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace qb {
 
@@ -58,6 +60,15 @@ std::wstring EmptyTag(const std::wstring& name);
 std::wstring Element(const std::wstring& name, const std::wstring& content);
 // The content-MathML function application: content inside <apply>.
 std::wstring ApplyElement(const std::wstring& content);
+
+// head, the parts in order, then tail, built in the buffer of the longest part. A
+// printer's text for a node is its operands' texts with a little around them; taking
+// over the operand text that carries the deep branch keeps a chain of nested nodes
+// from copying its whole text into a new string at every level.
+std::wstring JoinAroundLargest(std::wstring_view head, std::vector<std::wstring> parts,
+                               std::wstring_view separator, std::wstring_view tail);
+// The content-MathML application of the operator element over the operands' content.
+std::wstring ApplyOperator(const std::wstring& operatorElement, std::vector<std::wstring> operands);
 
 // Text as XML character data or attribute value: & < > " ' as the predefined entity
 // references, and every character XML cannot carry (control characters other than
