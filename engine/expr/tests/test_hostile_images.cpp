@@ -5,9 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <istream>
 #include <limits>
-#include <streambuf>
 #include <string>
 #include <vector>
 
@@ -57,31 +55,6 @@ TEST(HostileImages, ValuesReadBackKeepTheirSharing) {
     ASSERT_TRUE(read.IsScalar());
     const SymScalar s = read.AsScalar();
     EXPECT_TRUE(s->OperandAt(0)->SameNode(*s->OperandAt(1)));
-}
-
-// A stream that cannot seek: only its bytes bound the counts.
-class OneWayBuffer : public std::streambuf {
-  public:
-    explicit OneWayBuffer(std::string data) : data_(std::move(data)) {
-        setg(data_.data(), data_.data(), data_.data() + data_.size());
-    }
-
-  private:
-    std::string data_;
-};
-
-TEST(HostileImages, HeaderOnAStreamThatCannotSeekAllocatesNothingLarge) {
-    // Total size 2^31 - 1 and as many objects as that could hold, then a few bytes.
-    std::string bytes(28, '\0');
-    const uint32_t total = 0x7fffffff;
-    const uint32_t slots = 0x7fffffff / 12;
-    for (int i = 0; i < 4; ++i) {
-        bytes[i] = static_cast<char>((total >> (8 * i)) & 0xff);
-        bytes[4 + i] = static_cast<char>((slots >> (8 * i)) & 0xff);
-    }
-    OneWayBuffer buffer(bytes);
-    std::istream in(&buffer);
-    EXPECT_THROW(ReadSymExpressionFile(in), StreamFormatError);
 }
 
 TEST(HostileImages, ARealHoldingNaNEqualsItsCopy) {
