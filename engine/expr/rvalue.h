@@ -31,6 +31,7 @@
 #include "engine/expr/change_counter.h"
 #include "engine/expr/expr_fwd.h"
 #include "engine/expr/hb_sequenceable_object.h"
+#include "engine/expr/stack_depth.h"
 #include "engine/numeric/hbreal.h"
 
 namespace qb {
@@ -90,6 +91,7 @@ public:
     HBReal RefreshedValue() const {
         const int32_t counter = ChangeCounter();
         if (evaluationStamp_ != counter) {
+            CheckStackDepth();  // a refresh recurses into stale operands
             RefreshValue();
             evaluationStamp_ = counter;
         }

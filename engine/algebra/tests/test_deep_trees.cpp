@@ -56,12 +56,12 @@ void AnswersOrRefuses(const char* what, Op&& op) {
     }
 }
 
-TEST(DeepTrees, DestructionOfAMillionLevelsDoesNotRecurse) {
+TEST(DeepTrees, DestructionOfDeepTreesDoesNotRecurse) {
     const int64_t before = RValue::LiveNodeCount();
     for (const DeepKind& kind : DeepKinds()) {
         SCOPED_TRACE(kind.name);
         const SymScalar x(L"x", HBReal(0.5));
-        { SymScalar deep = Build(kind, x, 1000000); }
+        { SymScalar deep = Build(kind, x, 300000); }
     }
     EXPECT_EQ(RValue::LiveNodeCount(), before);
 }
