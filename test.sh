@@ -2,14 +2,16 @@
 # Installs what is missing, builds and runs every test.
 #   ./test.sh             release build with assertions (what CI runs)
 #   ./test.sh --sanitize  debug build under AddressSanitizer and UBSan
+#   ./test.sh --tsan      debug build under ThreadSanitizer (not in CI)
 set -euo pipefail
 cd "$(dirname "$0")"
 
 preset=release
 case "${1-}" in
   --sanitize) preset=sanitize ;;
+  --tsan) preset=tsan ;;
   "") ;;
-  *) echo "usage: ./test.sh [--sanitize]" >&2; exit 2 ;;
+  *) echo "usage: ./test.sh [--sanitize | --tsan]" >&2; exit 2 ;;
 esac
 
 ./scripts/deps.sh

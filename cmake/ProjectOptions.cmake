@@ -8,3 +8,9 @@ if(QB_SANITIZE)
     -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   target_link_options(qb_options INTERFACE -fsanitize=address,undefined)
 endif()
+
+# ThreadSanitizer (./test.sh --tsan): the tests that touch threads, not run in CI.
+if(QB_TSAN)
+  target_compile_options(qb_options INTERFACE -fsanitize=thread -fno-omit-frame-pointer)
+  target_link_options(qb_options INTERFACE -fsanitize=thread)
+endif()

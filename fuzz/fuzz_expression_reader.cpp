@@ -4,34 +4,25 @@
 // A value that was read must also survive the image again: writing it, reading
 // that image and writing once more gives the same bytes (the first write may
 // normalise the input, e.g. a rational it reduced; after that the form is fixed),
-// and a deep copy writes the same image. No node may outlive the input.
+// and a deep copy writes the same image. Then it is printed in every syntax (content
+// MathML parsed as XML), evaluated, compared and simplified (fuzz_exercise.h). The
+// geometry kinds (vectors, points) are registered, as in the application. No node
+// may outlive the input.
 
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <span>
 
-#include "engine/expr/algebra_exception.h"
 #include "engine/expr/hb_read_file.h"
-#include "engine/expr/hb_write_file.h"
-#include "engine/expr/sym_expression.h"
+#include "engine/geometry/symbolic_geometry_values.h"
+#include "fuzz/fuzz_exercise.h"
 
 namespace {
 
-[[noreturn]] void Fail(const char* what) {
-    std::fprintf(stderr, "fuzz_expression_reader: %s\n", what);
-    std::abort();
-}
+using qb::fuzz::Fail;
+using qb::fuzz::SameBytes;
 
-bool SameBytes(const qb::HBBufObject& a, const qb::HBBufObject& b) {
-    const auto x = a.Bytes();
-    const auto y = b.Bytes();
-    return x.size() == y.size() && std::equal(x.begin(), x.end(), y.begin());
-}
-
-void CheckValue(const qb::SymExpression& value) {
+void CheckImage(const qb::SymExpression& value) {
     const qb::CountedRef<qb::HBBufObject> first = qb::SymExpressionToMemory(value);
     const qb::SymExpression again = qb::SymExpressionFromMemory(first->Bytes());
     const qb::CountedRef<qb::HBBufObject> second = qb::SymExpressionToMemory(again);
@@ -47,6 +38,11 @@ void CheckValue(const qb::SymExpression& value) {
 
 }  // namespace
 
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    qb::RegisterSymbolicVectorsAndPoints();
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const int64_t liveBefore = qb::RValue::LiveNodeCount();
     {
@@ -56,9 +52,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         } catch (const qb::StreamFormatError&) {
             // A damaged image: the expected answer.
         } catch (const qb::NotImplementedError&) {
-            // A node kind, vector or point this build cannot make yet.
+            // A node kind this build cannot make yet.
         }
-        CheckValue(value);
+        CheckImage(value);
+        qb::fuzz::Exercise(value);
     }
     if (qb::RValue::LiveNodeCount() != liveBefore) Fail("nodes outlived the input");
     return 0;

@@ -58,24 +58,36 @@ SymScalar ACosRValue::SimplifyNode() {
     return ACos(x);
 }
 
+namespace {
+
+// Negative by its sign code or written with a leading minus sign.
+bool LooksNegative(const SymScalar& x) { return x->IsNegative() || x->LeadingSign() < 0; }
+
+}  // namespace
+
 SymScalar ATanRValue::SimplifyNode() {
     const SymScalar& x = Argument();
     if (x.IsTag(NodeTag::Real)) return RealValue(EvaluateFunction(x->NumericValue()));
     // The indeterminate value has no arc tangent: it stays indeterminate.
     if (x.IsTag(NodeTag::Indeterminate)) return x;
     if (x->IsInfinite()) return x->IsNegative() ? MinusPiOver(2) : PiOver(2);
-    // arctan(-m) = -arctan(m), m simplified as for the arc sine.
+    // arctan(-m) = -arctan(m), m simplified as for the arc sine. The rule is used
+    // only when m no longer looks negative: a negation that simplifies back to a
+    // negative form (sign code and leading sign disagreeing) would hand the two
+    // rules below to each other without end.
     if (x->IsNegative()) {
         const SymScalar m = SimplifyOf(x->Negate());
-        const SymScalar a = SimplifyNodeOf(ATan(m));
-        return SimplifyNodeOf(a->Negate());
+        if (!LooksNegative(m)) {
+            const SymScalar a = SimplifyNodeOf(ATan(m));
+            return SimplifyNodeOf(a->Negate());
+        }
     }
     // A leading minus sign without a known sign (a sum such as sqrt(3) - 2): as above,
     // the arc tangent of the positive form simplified too, so that its exact value is
     // found.
     if (x->LeadingSign() < 0) {
         const SymScalar positive = SimplifyOf(-x);
-        return SimplifyNodeOf(-SimplifyNodeOf(ATan(positive)));
+        if (!LooksNegative(positive)) return SimplifyNodeOf(-SimplifyNodeOf(ATan(positive)));
     }
     if (x.IsZero()) return SymScalar(0);
     if (x.IsOne()) return PiOver(4);

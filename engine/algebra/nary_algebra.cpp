@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "engine/algebra/term_decomposer.h"
+#include "engine/expr/algebra_cancel.h"
 #include "engine/expr/arity_rvalue.h"
 #include "engine/expr/rv_numeric.h"
 
@@ -83,6 +84,7 @@ SymScalar NaryRValue::CollectLikeOperands(TermDecomposer& decomposer, bool& chan
     };
 
     for (size_t i = 1; i < ops.size(); ++i) {
+        CheckAlgebraCancel();  // long operand lists: the user may stop the computation
         const SymScalar& previous = ops[i - 1];
         const SymScalar& next = ops[i];
         if (decomposer.Matches(previous, next)) {

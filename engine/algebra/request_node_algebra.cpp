@@ -8,6 +8,7 @@
 #include "engine/expr/derivative_rvalue.h"
 #include "engine/expr/gcd_rvalue.h"
 #include "engine/expr/rv_numeric.h"
+#include "engine/expr/solve_rvalue.h"
 #include "engine/expr/special_unary_rvalue.h"
 
 namespace qb {
@@ -18,8 +19,20 @@ SymScalar DerivativeRValue::Derivative(const SymScalar& variable) const {
     return SymScalar(new DerivativeRValue(Expression()->Derivative(variable), Variable()));
 }
 
+// A solve is differentiated implicitly. Another kind without a closed derivative (an
+// implicitization, an integral by another variable) answers with a derivative request
+// over itself: that request is the result, kept as it is. Simplifying it would take
+// the same derivative again, and again, until the stack ran out.
 SymScalar DerivativeRValue::SimplifyNode() {
+    if (const SolveRValue* solve = Expression().As<SolveRValue>()) {
+        SymScalar derivative = solve->ImplicitDerivative(Variable());
+        return derivative.MutableNode().Simplify();
+    }
     SymScalar derivative = DerivativeOf(Expression(), Variable());
+    if (const DerivativeRValue* request = derivative.As<DerivativeRValue>();
+        request != nullptr && request->Expression().SameNode(Expression())) {
+        return derivative;
+    }
     return derivative.MutableNode().Simplify();
 }
 

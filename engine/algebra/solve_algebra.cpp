@@ -5,6 +5,7 @@
 #include "engine/algebra/numeric/root_finder.h"
 #include "engine/algebra/sym_scalar_function.h"
 #include "engine/expr/solve_rvalue.h"
+#include "engine/expr/sym_scalar_comparison.h"
 
 namespace qb {
 
@@ -19,7 +20,19 @@ constexpr double kSolveGrowth = 10.0;
 }  // namespace
 
 HBReal SolveRValue::EvaluateFunction(const HBReal&, const HBReal&) const {
-    SymScalarFunction function(ZeroForm(), Unknown());
+    return SearchRoot(ZeroForm());
+}
+
+// The value with the variable at value: the root of the zero form with the variable
+// replaced by that number (a function body evaluated at its argument reaches its solve
+// nodes this way). The unknown is bound and cannot be set from outside.
+HBReal SolveRValue::EvaluateWith(const SymScalar& variable, const HBReal& value) const {
+    if (AreCanonicallyEqual(Unknown(), variable)) return SearchRoot(ZeroForm());
+    return SearchRoot(ZeroForm()->Substitute(variable, SymScalar(value), false));
+}
+
+HBReal SolveRValue::SearchRoot(const SymScalar& zeroForm) const {
+    SymScalarFunction function(zeroForm, Unknown());
     const HBReal s = solution_;
     UnknownDomainBisectionRootFinder finder(
         function, s - HBReal(kSolveHalfWidth), s + HBReal(kSolveHalfWidth), HBReal(kSolveTolerance),

@@ -5,6 +5,7 @@
 #include "engine/algebra/functional.h"
 #include "engine/expr/algebra_cancel.h"
 #include "engine/expr/expression_deep_copier.h"
+#include "engine/expr/stack_depth.h"
 #include "engine/expr/sym_scalar_comparison.h"
 #include "engine/expr/wide_string.h"
 
@@ -89,6 +90,7 @@ HBReal FixedArityRValue<N>::NumericValue() const {
 
 template <int N>
 void FixedArityRValue<N>::RefreshValue() const {
+    CheckStackDepth();
     std::array<HBReal, N> values;
     for (int i = 0; i < N; ++i) values[i] = operands_[i]->RefreshedValue();
     SetCachedValue(EvaluateFrom(values));
@@ -97,12 +99,14 @@ void FixedArityRValue<N>::RefreshValue() const {
 template <int N>
 SymScalar FixedArityRValue<N>::Substitute(const SymScalar& variable, const SymScalar& replacement,
                                           bool keep) const {
+    CheckStackDepth();
     return RebuildMapped(
         [&](const SymScalar& op) { return op->Substitute(variable, replacement, keep); });
 }
 
 template <int N>
 HBReal FixedArityRValue<N>::EvaluateWith(const SymScalar& variable, const HBReal& value) const {
+    CheckStackDepth();
     std::array<HBReal, N> values;
     for (int i = 0; i < N; ++i) values[i] = operands_[i]->EvaluateWith(variable, value);
     return EvaluateFrom(values);
@@ -110,11 +114,13 @@ HBReal FixedArityRValue<N>::EvaluateWith(const SymScalar& variable, const HBReal
 
 template <int N>
 SymScalar FixedArityRValue<N>::SimplifyOperands() const {
+    CheckStackDepth();
     return RebuildMapped([](const SymScalar& op) { return op.MutableNode().Simplify(); });
 }
 
 template <int N>
 void FixedArityRValue<N>::ApplyToOperands(SymScalarFunctional& functional) {
+    CheckStackDepth();
     for (SymScalar& op : operands_) {
         CheckAlgebraCancel();
         functional.Apply(op);
@@ -124,6 +130,7 @@ void FixedArityRValue<N>::ApplyToOperands(SymScalarFunctional& functional) {
 template <int N>
 int32_t FixedArityRValue<N>::CompareOperands(const RValue& other,
                                              const SymScalarComparison& comparison) const {
+    CheckStackDepth();
     for (int32_t i = 0;; ++i) {
         const SymScalar* mine = OperandAt(i);
         const SymScalar* theirs = other.OperandAt(i);
@@ -157,6 +164,7 @@ const SymScalar* FixedArityRValue<N>::OperandAt(int32_t index) const {
 
 template <int N>
 SymScalar FixedArityRValue<N>::CopyStructure() const {
+    CheckStackDepth();
     return RebuildMapped(StructureCopyOf);
 }
 
@@ -167,6 +175,7 @@ SymScalar FixedArityRValue<N>::DeepCopy() const {
 
 template <int N>
 bool FixedArityRValue<N>::IsConstant() const {
+    CheckStackDepth();
     for (const SymScalar& op : operands_) {
         if (!op->IsConstant()) return false;
     }
@@ -175,14 +184,17 @@ bool FixedArityRValue<N>::IsConstant() const {
 
 template <int N>
 void FixedArityRValue<N>::MarkDependence(const SymScalar& variable) {
+    CheckStackDepth();
     MarkDependenceOverOperands(*this, operands_, variable);
 }
 
 template <int N>
 std::wstring FixedArityRValue<N>::ToMathMLContent(int32_t digits) const {
-    std::wstring content = EmptyTag(MathMLName());
-    for (const SymScalar& op : operands_) content += op->ToMathMLContent(digits);
-    return ApplyElement(content);
+    CheckStackDepth();
+    std::vector<std::wstring> contents;
+    contents.reserve(N);
+    for (const SymScalar& op : operands_) contents.push_back(op->ToMathMLContent(digits));
+    return ApplyOperator(OperatorElement(MathMLName()), std::move(contents));
 }
 
 template <int N>
@@ -213,28 +225,37 @@ std::wstring UnaryRValue::MaximaName() const { return OwnName(); }
 std::wstring UnaryRValue::NSpireName() const { return OwnName(); }
 
 std::wstring UnaryRValue::ToMathematica(int32_t option) const {
+    CheckStackDepth();
     return MathematicaName() + L"[" + Argument()->ToMathematica(option) + L"]";
 }
 
-std::wstring UnaryRValue::ToJava() const { return JavaName() + Parenthesize(Argument()->ToJava()); }
+std::wstring UnaryRValue::ToJava() const {
+    CheckStackDepth();
+    return JavaName() + Parenthesize(Argument()->ToJava());
+}
 
 std::wstring UnaryRValue::ToMaple(int32_t option) const {
+    CheckStackDepth();
     return MapleName() + Parenthesize(Argument()->ToMaple(option));
 }
 
 std::wstring UnaryRValue::ToMupad(int32_t option) const {
+    CheckStackDepth();
     return MupadName() + Parenthesize(Argument()->ToMupad(option));
 }
 
 std::wstring UnaryRValue::ToDerive(int32_t option) const {
+    CheckStackDepth();
     return DeriveName() + Parenthesize(Argument()->ToDerive(option));
 }
 
 std::wstring UnaryRValue::ToMaxima(int32_t option) const {
+    CheckStackDepth();
     return MaximaName() + Parenthesize(Argument()->ToMaxima(option));
 }
 
 std::wstring UnaryRValue::ToNSpire(int32_t option) const {
+    CheckStackDepth();
     return NSpireName() + Parenthesize(Argument()->ToNSpire(option));
 }
 

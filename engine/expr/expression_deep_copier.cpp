@@ -6,11 +6,13 @@
 #include "engine/expr/rv_intermediate_variable.h"
 #include "engine/expr/rv_variable.h"
 #include "engine/expr/solve_rvalue.h"
+#include "engine/expr/stack_depth.h"
 
 namespace qb {
 
 SymScalar ExpressionDeepCopier::Copy(const SymScalar& x) {
     if (x.IsEmpty()) return x;
+    CheckStackDepth();
     SymScalar copy;
     if (const auto found = copies_.find(x.NodePtr()); found != copies_.end()) {
         copy = found->second;

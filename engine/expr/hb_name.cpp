@@ -50,7 +50,7 @@ std::wstring AbstractName::DeriveText(bool) const { return Text(); }
 std::wstring AbstractName::MaximaText(bool) const { return Text(); }
 std::wstring AbstractName::NSpireText(bool) const { return Text(); }
 std::wstring AbstractName::JavaText() const { return MapleText(false); }
-std::wstring AbstractName::MathMLText() const { return Text(); }
+std::wstring AbstractName::MathMLText() const { return EscapeXmlText(Text()); }
 MUIRef AbstractName::BuildLayout() const { return MakeStringLayout(Text()); }
 bool AbstractName::SplitSubscript(std::wstring&, std::wstring&) const { return false; }
 
@@ -118,7 +118,8 @@ std::wstring SubscriptName::NSpireText(bool indexed) const {
 std::wstring SubscriptName::JavaText() const { return MapleText(false); }
 
 std::wstring SubscriptName::MathMLText() const {
-    return Element(L"msub", Element(L"mi", text_) + Element(L"mi", subscript_));
+    return Element(
+        L"msub", Element(L"mi", EscapeXmlText(text_)) + Element(L"mi", EscapeXmlText(subscript_)));
 }
 
 MUIRef SubscriptName::BuildLayout() const {

@@ -31,6 +31,11 @@ QB_COLD void ThrowTooDeep() {
     ThrowFormat("expression image nests more than " + Num(kMaxImageNesting) + " levels deep");
 }
 
+QB_COLD void ThrowTooLarge(int64_t limit) {
+    ThrowFormat("expression image expands to more than " + Num(limit) +
+                " nodes through its shared nodes");
+}
+
 QB_COLD void ThrowReferenceOutside(int32_t index, int32_t slots) {
     ThrowFormat("object reference " + Num(index) + " outside 1.." + Num(slots - 1));
 }
@@ -100,7 +105,11 @@ void HBReadFile::ReadHeader() {
                                 " objects, more than its bytes can hold");
     }
     slotCount_ = slots;
-    table_.reserve(objects);
+    // On a source of unknown size the count is only announced: the table grows with
+    // what arrives instead of reserving for it.
+    table_.reserve(source != kUnknownRemaining ? objects : std::min<std::size_t>(objects, 1024));
+    expansionLimit_ = std::max<int64_t>(kMaxImageExpandedNodes,
+                                        kMaxImageExpansion * static_cast<int64_t>(objects));
 }
 
 std::size_t HBReadFile::ReadRaw(std::uint8_t*, std::size_t) { return 0; }
@@ -153,8 +162,31 @@ RValue* HBReadFile::ReadObject() {
     // is damaged, and a reference back to it is recognised as a cycle.
     table_.push_back(Slot{SymScalar(node, HBReal()), false});
     node->ReadBody(*this);
+    CountExpandedSize(*node);
     table_[static_cast<std::size_t>(index) - 1].complete = true;
     return node;
+}
+
+int64_t HBReadFile::ExpandedSizeOf(const SymScalar* operand) const {
+    if (operand == nullptr || operand->IsEmpty()) return 0;
+    const auto found = expandedSizes_.find(operand->NodePtr());
+    // A node the body made itself (not read from the image) is a leaf.
+    return found != expandedSizes_.end() ? found->second : 1;
+}
+
+void HBReadFile::CountExpandedSize(RValue& node) {
+    int64_t size = 1;
+    for (int32_t i = 0;; ++i) {
+        const SymScalar* operand = node.OperandAt(i);
+        if (operand == nullptr) break;
+        size += ExpandedSizeOf(operand);
+        if (size > expansionLimit_) break;
+    }
+    // Definitions and symbols of variables are entered by the traversals too.
+    size += ExpandedSizeOf(node.DefinitionPtr());
+    size += ExpandedSizeOf(node.SymbolPtr());
+    if (size > expansionLimit_) ThrowTooLarge(expansionLimit_);
+    expandedSizes_.emplace(&node, size);
 }
 
 SymScalar HBReadFile::ReadOperand() {

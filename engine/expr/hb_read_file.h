@@ -31,6 +31,7 @@
 #include <iosfwd>
 #include <span>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/expr/hb_buf_object.h"
@@ -115,7 +116,14 @@ class HBReadFile : public ByteReader {
         bool complete;   // the body has been read
     };
 
+    // Records the node's expanded size (nodes of its tree counting shared nodes once
+    // per path) from its operands', and refuses the image past the bound.
+    void CountExpandedSize(RValue& node);
+    int64_t ExpandedSizeOf(const SymScalar* operand) const;
+
     std::vector<Slot> table_;  // sequence number k at index k - 1
+    std::unordered_map<const RValue*, int64_t> expandedSizes_;
+    int64_t expansionLimit_ = kMaxImageExpandedNodes;
     HBObjectFactory* factory_;
     int32_t slotCount_ = 0;
     int32_t depth_ = 0;

@@ -31,6 +31,15 @@ inline constexpr int32_t kImageHeaderSize = 8;
 // enforces it too, so that no image is written that cannot be read back.
 inline constexpr int32_t kMaxImageNesting = 4000;
 
+// Shared nodes are written once and read back shared, so a few bytes can describe a
+// tree of astronomical size (sixty levels of s = s + s is 2^60 nodes), and every
+// operation that walks the tree path by path (printing, copying, comparing,
+// expanding) would never end. The reader refuses an image whose tree, counting a
+// shared node once per path to it, has more nodes than this bound or than
+// kMaxImageExpansion times the objects the image holds, whichever is more.
+inline constexpr int64_t kMaxImageExpandedNodes = int64_t{1} << 20;
+inline constexpr int64_t kMaxImageExpansion = 4;
+
 // The node header field: sign code and kind flags.
 inline constexpr int32_t kNodeSignCodeMask = 0xFF;
 inline constexpr int32_t kNodeFlagDegrees = 0x100;

@@ -69,7 +69,7 @@ std::wstring IntegralRValue::ToNSpire(int32_t option) const {
 }
 
 std::wstring IntegralRValue::ToMathMLContent(int32_t digits) const {
-    return ApplyElement(EmptyTag(MathMLName()) +
+    return ApplyElement(OperatorElement(MathMLName()) +
                         Element(L"bvar", Variable()->ToMathMLContent(digits)) +
                         Element(L"lowlimit", Lower()->ToMathMLContent(digits)) +
                         Element(L"uplimit", Upper()->ToMathMLContent(digits)) +
@@ -119,7 +119,7 @@ std::wstring IndefiniteIntegralRValue::ToNSpire(int32_t option) const {
 }
 
 std::wstring IndefiniteIntegralRValue::ToMathMLContent(int32_t digits) const {
-    return ApplyElement(EmptyTag(MathMLName()) +
+    return ApplyElement(OperatorElement(MathMLName()) +
                         Element(L"bvar", Variable()->ToMathMLContent(digits)) +
                         Integrand()->ToMathMLContent(digits));
 }

@@ -1,8 +1,13 @@
 // Engine text and content MathML of sums, products, lists and piecewise nodes.
 
+#include <vector>
+
 #include "engine/expr/list_rvalue.h"
 #include "engine/expr/piecewise_rvalue.h"
+#include "engine/expr/power_rvalue.h"
 #include "engine/expr/product_rvalue.h"
+#include "engine/expr/rv_numeric.h"
+#include "engine/expr/stack_depth.h"
 #include "engine/expr/sum_rvalue.h"
 #include "engine/expr/wide_string.h"
 
@@ -10,14 +15,46 @@ namespace qb {
 
 namespace {
 
-// A numerator or denominator of a product's quotient form. A product is written as
-// the times element over its factors: the split already took every factor apart, so
-// splitting it again could only repeat itself.
-std::wstring QuotientPartContent(const SymScalar& part, int32_t digits) {
-    if (const NaryRValue* product = part.As<ProductRValue>()) {
-        return product->NaryRValue::ToMathMLContent(digits);
+// The factors of a product's quotient form, read off the factors as they stand: a
+// rational p/q gives p above (unless it is 1) and q below, a power with a negative
+// number exponent gives its base to the positive exponent below, every other factor
+// stays above. Nothing is simplified: a printer shows the tree it is given.
+struct QuotientFactors {
+    std::vector<SymScalar> above;
+    std::vector<SymScalar> below;
+};
+
+QuotientFactors SplitForPrinting(const NaryRValue::OperandList& factors) {
+    QuotientFactors parts;
+    for (const SymScalar& f : factors) {
+        if (const RVRational* rational = f.As<RVRational>()) {
+            if (!(rational->Numerator().IsUnitMagnitude() && !rational->Numerator().IsNegative())) {
+                parts.above.emplace_back(new RVInteger(rational->Numerator()));
+            }
+            parts.below.emplace_back(new RVInteger(rational->Denominator()));
+            continue;
+        }
+        SymScalar magnitude(nullptr);
+        if (const PowerRValue* power = f.As<PowerRValue>();
+            power != nullptr && NegativeNumberExponent(*power, magnitude)) {
+            parts.below.push_back(magnitude.IsOne()
+                                      ? power->Base()
+                                      : SymScalar(new PowerRValue(power->Base(), magnitude)));
+            continue;
+        }
+        parts.above.push_back(f);
     }
-    return part->ToMathMLContent(digits);
+    return parts;
+}
+
+// The content of one side of the quotient: 1 when empty, the factor alone, or the
+// times element over the factors.
+std::wstring QuotientPartContent(const std::vector<SymScalar>& factors, int32_t digits) {
+    if (factors.empty()) return SymScalar(1)->ToMathMLContent(digits);
+    if (factors.size() == 1) return factors.front()->ToMathMLContent(digits);
+    std::wstring content = EmptyTag(L"times");
+    for (const SymScalar& f : factors) content += f->ToMathMLContent(digits);
+    return ApplyElement(content);
 }
 
 }  // namespace
@@ -31,12 +68,11 @@ std::wstring ProductRValue::ToText(int32_t digits) const {
 }
 
 std::wstring ProductRValue::ToMathMLContent(int32_t digits) const {
-    SymScalar numerator(nullptr);
-    SymScalar denominator(nullptr);
-    SplitNumeratorDenominator(numerator, denominator, false);
-    if (denominator.IsOne()) return NaryRValue::ToMathMLContent(digits);
-    return ApplyElement(EmptyTag(L"divide") + QuotientPartContent(numerator, digits) +
-                        QuotientPartContent(denominator, digits));
+    CheckStackDepth();
+    const QuotientFactors parts = SplitForPrinting(Operands());
+    if (parts.below.empty()) return NaryRValue::ToMathMLContent(digits);
+    return ApplyElement(EmptyTag(L"divide") + QuotientPartContent(parts.above, digits) +
+                        QuotientPartContent(parts.below, digits));
 }
 
 std::wstring ListRValue::ToText(int32_t digits) const {

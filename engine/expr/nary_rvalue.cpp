@@ -2,6 +2,7 @@
 #include "engine/expr/algebra_cancel.h"
 #include "engine/expr/arity_rvalue.h"
 #include "engine/expr/expression_deep_copier.h"
+#include "engine/expr/stack_depth.h"
 #include "engine/expr/sym_scalar_comparison.h"
 #include "engine/expr/wide_string.h"
 
@@ -23,6 +24,7 @@ bool NaryRValue::NumberFirst() const { return true; }
 // --- Shared algorithms ------------------------------------------------------------------
 
 void NaryRValue::Flatten() {
+    CheckStackDepth();
     // One pass over a work queue: an operand of this node's own kind is replaced by
     // its operands, which join the end of the queue and are examined in turn.
     bool nested = false;
@@ -47,17 +49,17 @@ void NaryRValue::Flatten() {
 
 std::wstring NaryRValue::JoinOperandTexts(const std::wstring& open, const std::wstring& separator,
                                           const std::wstring& close, int32_t digits) const {
-    std::wstring text = open;
-    for (size_t i = 0; i < operands_.size(); ++i) {
-        if (i > 0) text += separator;
-        text += operands_[i].ToText(digits);
-    }
-    return text + close;
+    CheckStackDepth();
+    std::vector<std::wstring> texts;
+    texts.reserve(operands_.size());
+    for (const SymScalar& op : operands_) texts.push_back(op.ToText(digits));
+    return JoinAroundLargest(open, std::move(texts), separator, close);
 }
 
 // --- RValue -----------------------------------------------------------------------------
 
 SymScalar NaryRValue::Derivative(const SymScalar& variable) const {
+    CheckStackDepth();
     if (DependencyState() == kIndependentOfVariable) return SymScalar(0);
     OperandList derivatives;
     derivatives.reserve(operands_.size());
@@ -66,6 +68,7 @@ SymScalar NaryRValue::Derivative(const SymScalar& variable) const {
 }
 
 SymScalar NaryRValue::PolynomialDerivative(const SymScalar& variable) const {
+    CheckStackDepth();
     OperandList derivatives;
     derivatives.reserve(operands_.size());
     for (const SymScalar& op : operands_) {
@@ -76,6 +79,7 @@ SymScalar NaryRValue::PolynomialDerivative(const SymScalar& variable) const {
 
 SymScalar NaryRValue::Substitute(const SymScalar& variable, const SymScalar& replacement,
                                  bool keep) const {
+    CheckStackDepth();
     OperandList substituted;
     substituted.reserve(operands_.size());
     for (const SymScalar& op : operands_) {
@@ -85,6 +89,7 @@ SymScalar NaryRValue::Substitute(const SymScalar& variable, const SymScalar& rep
 }
 
 HBReal NaryRValue::EvaluateWith(const SymScalar& variable, const HBReal& value) const {
+    CheckStackDepth();
     HBReal result = IdentityElement()->NumericValue();
     for (const SymScalar& op : operands_) {
         result = CombineValues(result, op->EvaluateWith(variable, value));
@@ -93,6 +98,7 @@ HBReal NaryRValue::EvaluateWith(const SymScalar& variable, const HBReal& value) 
 }
 
 SymScalar NaryRValue::SimplifyOperands() const {
+    CheckStackDepth();
     OperandList simplified;
     simplified.reserve(operands_.size());
     for (const SymScalar& op : operands_) simplified.push_back(op.MutableNode().Simplify());
@@ -100,6 +106,7 @@ SymScalar NaryRValue::SimplifyOperands() const {
 }
 
 void NaryRValue::ApplyToOperands(SymScalarFunctional& functional) {
+    CheckStackDepth();
     // By index: the functional may replace the operand handles, never the list.
     for (size_t i = 0; i < operands_.size(); ++i) {
         CheckAlgebraCancel();
@@ -109,6 +116,7 @@ void NaryRValue::ApplyToOperands(SymScalarFunctional& functional) {
 
 int32_t NaryRValue::CompareOperands(const RValue& other,
                                     const SymScalarComparison& comparison) const {
+    CheckStackDepth();
     if (const NaryRValue* nary = AsNary(other)) {
         return CompareOperandLists(operands_, nary->operands_, comparison);
     }
@@ -154,6 +162,7 @@ void NaryRValue::SortOperands(const SymScalarComparison& comparison) {
 }
 
 SymScalar NaryRValue::CopyStructure() const {
+    CheckStackDepth();
     OperandList copies;
     copies.reserve(operands_.size());
     for (const SymScalar& op : operands_) {
@@ -167,6 +176,7 @@ SymScalar NaryRValue::CopyStructure() const {
 SymScalar NaryRValue::DeepCopy() const { return DeepCopyNode(*this); }
 
 bool NaryRValue::IsConstant() const {
+    CheckStackDepth();
     for (const SymScalar& op : operands_) {
         if (!op->IsConstant()) return false;
     }
@@ -174,6 +184,7 @@ bool NaryRValue::IsConstant() const {
 }
 
 void NaryRValue::MarkDependence(const SymScalar& variable) {
+    CheckStackDepth();
     if (DependencyState() != kDependencyUnknown) return;
     bool depends = false;
     for (SymScalar& op : operands_) {
@@ -184,9 +195,11 @@ void NaryRValue::MarkDependence(const SymScalar& variable) {
 }
 
 std::wstring NaryRValue::ToMathMLContent(int32_t digits) const {
-    std::wstring content = EmptyTag(MathMLName());
-    for (const SymScalar& op : operands_) content += op->ToMathMLContent(digits);
-    return ApplyElement(content);
+    CheckStackDepth();
+    std::vector<std::wstring> contents;
+    contents.reserve(operands_.size());
+    for (const SymScalar& op : operands_) contents.push_back(op->ToMathMLContent(digits));
+    return ApplyOperator(OperatorElement(MathMLName()), std::move(contents));
 }
 
 }  // namespace qb

@@ -15,6 +15,7 @@
 #include "engine/expr/logic_rvalue.h"
 #include "engine/expr/power_rvalue.h"
 #include "engine/expr/relation_rvalue.h"
+#include "engine/expr/stack_depth.h"
 #include "engine/expr/uminus_rvalue.h"
 #include "engine/expr/wide_string.h"
 
@@ -45,9 +46,15 @@ std::wstring PowerRValue::ToText(int32_t digits) const {
 
 std::wstring PowerRValue::MathMLName() const { return L"power"; }
 
+bool NegativeNumberExponent(const PowerRValue& power, SymScalar& magnitude) {
+    const SymScalar exponent = power.Exponent();
+    return exponent->IsNumber() && exponent->ExtractNegation(magnitude);
+}
+
 std::wstring PowerRValue::ToMathMLContent(int32_t digits) const {
+    CheckStackDepth();
     SymScalar negated(nullptr);
-    if (Exponent()->ExtractNegation(negated)) {
+    if (NegativeNumberExponent(*this, negated)) {
         // b^(-m) as 1 / b^m, with b^1 written as b.
         const SymScalar denominator =
             negated.IsOne() ? Base() : SymScalar(new PowerRValue(Base(), negated));

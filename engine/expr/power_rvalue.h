@@ -106,4 +106,8 @@ class PowerRValue final : public BinaryRValue {
     CountedRef<MUIObject> BuildLayout(const LayoutOptions& options) const override;
 };
 
+// True when the power's exponent is a negative number; magnitude receives its
+// negation. The printers write such a power as a quotient.
+bool NegativeNumberExponent(const PowerRValue& power, SymScalar& magnitude);
+
 }  // namespace qb

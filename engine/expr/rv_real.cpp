@@ -1,5 +1,6 @@
 #include "engine/expr/rv_real.h"
 
+#include <cmath>
 #include <string>
 
 #include "engine/expr/hb_read_file.h"
@@ -16,8 +17,21 @@ bool RVReal::IsOne() const { return HBReal::Abs(value_ - HBReal(1.0)) < HBReal(1
 
 bool RVReal::IsZero() const { return IsNearlyZero(value_); }
 
+namespace {
+
+// A finite kind holding a NaN double (a library result that slipped through).
+bool IsNaNValue(const HBReal& v) { return v.IsFinite() && std::isnan(v.GetValue()); }
+
+}  // namespace
+
+// NaN compares unequal to everything under the value comparisons, which made a real
+// node holding it unequal to its own copy and ordered after every other real in both
+// directions; here NaN equals NaN and sorts after every other real.
 int32_t RVReal::CompareKind(const RValue& other) const {
     if (const RVReal* o = other.As<RVReal>()) {
+        const bool mineNaN = IsNaNValue(value_);
+        const bool theirsNaN = IsNaNValue(o->value_);
+        if (mineNaN || theirsNaN) return mineNaN == theirsNaN ? 0 : (mineNaN ? 1 : 2);
         if (value_ == o->value_) return 0;
         return o->value_ > value_ ? 2 : 1;
     }

@@ -1,9 +1,12 @@
 #include "engine/expr/rvalue.h"
 
+#include <cstring>
+
 #include "engine/expr/algebra_exception.h"
 #include "engine/expr/decomposition_visitor.h"
 #include "engine/expr/layout_options.h"
 #include "engine/expr/rvalue_factory.h"
+#include "engine/expr/stack_depth.h"
 #include "engine/expr/sym_scalar.h"
 #include "engine/expr/sym_scalar_comparison.h"
 #include "engine/notation/layout/mui_string.h"
@@ -49,6 +52,43 @@ RValue::RValue(const RValue& other, NodeTag tag) noexcept
 }
 
 RValue::~RValue() { --tLiveNodes; }
+
+namespace {
+
+// The nodes waiting to be deleted on this thread, linked through the cached-value
+// field of each (a dying node's cache is never read again), and whether a deletion
+// is under way. Both are trivially destructible, so a release during thread exit
+// still finds them valid.
+thread_local RValue* tPendingDeletions = nullptr;
+thread_local bool tDeleting = false;
+
+void LinkPending(HBReal& cache, RValue* next) noexcept {
+    static_assert(sizeof(HBReal) >= sizeof(RValue*));
+    std::memcpy(static_cast<void*>(&cache), &next, sizeof next);
+}
+
+RValue* NextPending(const HBReal& cache) noexcept {
+    RValue* next = nullptr;
+    std::memcpy(&next, static_cast<const void*>(&cache), sizeof next);
+    return next;
+}
+
+}  // namespace
+
+void RValue::Destroy(RValue* node) noexcept {
+    if (tDeleting) {
+        LinkPending(node->cachedValue_, tPendingDeletions);
+        tPendingDeletions = node;
+        return;
+    }
+    tDeleting = true;
+    delete node;
+    while (RValue* next = tPendingDeletions) {
+        tPendingDeletions = NextPending(next->cachedValue_);
+        delete next;
+    }
+    tDeleting = false;
+}
 
 int64_t RValue::LiveNodeCount() noexcept { return tLiveNodes; }
 
@@ -102,6 +142,7 @@ HBReal RValue::EvaluateWith(const SymScalar&, const HBReal&) const { return Nume
 SymScalar RValue::SimplifyNode() { return Self(); }
 
 SymScalar RValue::Simplify() {
+    CheckStackDepth();
     SymScalar operandsSimplified = SimplifyOperands();
     return operandsSimplified.MutableNode().SimplifyNode();
 }
@@ -139,6 +180,7 @@ int32_t RValue::CompareKind(const RValue& other) const {
 }
 
 int32_t RValue::CompareWith(const RValue& other, const SymScalarComparison& comparison) const {
+    CheckStackDepth();
     return comparison.Compare(*this, other);
 }
 

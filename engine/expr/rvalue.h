@@ -31,6 +31,7 @@
 #include "engine/expr/change_counter.h"
 #include "engine/expr/expr_fwd.h"
 #include "engine/expr/hb_sequenceable_object.h"
+#include "engine/expr/stack_depth.h"
 #include "engine/numeric/hbreal.h"
 
 namespace qb {
@@ -90,6 +91,7 @@ public:
     HBReal RefreshedValue() const {
         const int32_t counter = ChangeCounter();
         if (evaluationStamp_ != counter) {
+            CheckStackDepth();  // a refresh recurses into stale operands
             RefreshValue();
             evaluationStamp_ = counter;
         }
@@ -133,7 +135,12 @@ public:
     // Content MathML. Default: empty text.
     virtual std::wstring ToMathMLContent(int32_t digits) const;
     std::wstring ToTextDefault() const { return ToText(15); }
-    static std::wstring Parenthesize(const std::wstring& text) { return L"(" + text + L")"; }
+    // In the text's own buffer: a printer's bracketed operand text is not copied again.
+    static std::wstring Parenthesize(std::wstring text) {
+        text.insert(0, 1, L'(');
+        text += L')';
+        return text;
+    }
 
     // --- Algebra --------------------------------------------------------------------
     // Default: a new product of integer -1 and this node (not flattened).
@@ -321,6 +328,12 @@ private:
         --refCount_;
         return false;
     }
+    // Deletes a node whose last reference went. A node's destructor releases its
+    // operands, so deleting a deep tree directly would recurse once per level; nodes
+    // that die while another is being deleted wait in a per-thread work list instead,
+    // and the outermost call deletes them one after another. Stack use is constant
+    // whatever the depth of the tree.
+    static void Destroy(RValue* node) noexcept;
 
     mutable int32_t refCount_ = 0;
     int32_t signCode_ = kSignUnknown;

@@ -1,7 +1,9 @@
 #include "engine/expr/solve_rvalue.h"
 
+#include "engine/algebra/derivative_support.h"
 #include "engine/expr/algebra_exception.h"
 #include "engine/expr/derivative_rvalue.h"
+#include "engine/expr/sym_scalar_comparison.h"
 #include "engine/notation/layout/mui_object.h"
 
 namespace qb {
@@ -62,6 +64,21 @@ std::wstring SolveRValue::ToMaxima(int32_t option) const {
 
 SymScalar SolveRValue::Derivative(const SymScalar& variable) const {
     return SymScalar(new DerivativeRValue(Self(), variable));
+}
+
+// The solution u(t) of F(u, t) = 0 changes with t by dF/du du/dt + dF/dt = 0, so
+// du/dt = -(dF/dt) / (dF/du) at u = this solution. The unknown is bound: the
+// solution does not depend on it.
+SymScalar SolveRValue::ImplicitDerivative(const SymScalar& variable) const {
+    if (AreCanonicallyEqual(Unknown(), variable)) return SymScalar(0);
+    const SymScalar zero = ZeroForm();
+    // Differentiating marks dependencies in the shared nodes: by the unknown first,
+    // by the variable last, so the marks the caller's pass relies on are restored.
+    const SymScalar byUnknown = DerivativeOf(zero, Unknown());
+    const SymScalar byVariable = DerivativeOf(zero, variable);
+    if (byVariable.IsZero()) return SymScalar(0);
+    const SymScalar ratio = -(byVariable / byUnknown);
+    return ratio->Substitute(Unknown(), Self(), false);
 }
 
 }  // namespace qb

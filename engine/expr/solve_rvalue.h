@@ -49,8 +49,12 @@ class SolveRValue final : public BinaryRValue {
     // solve(equation,unknown) as a row.
     CountedRef<MUIObject> BuildLayout(const LayoutOptions& options) const override;
 
-    // An unevaluated derivative node of this node.
+    // An unevaluated derivative node of this node; its simplification is the
+    // ImplicitDerivative.
     SymScalar Derivative(const SymScalar& variable) const override;
+    // The derivative of the solution u(t) of F(u, t) = 0: -(dF/dt)/(dF/du) at this
+    // solution (0 by the unknown, which is bound).
+    SymScalar ImplicitDerivative(const SymScalar& variable) const;
 
     // --- Numeric solve (engine/algebra/solve_algebra.cpp) -------------------------------
     // A root of the zero form in the unknown, searched from the current solution s on
@@ -59,8 +63,13 @@ class SolveRValue final : public BinaryRValue {
     // current solution; none gives the indeterminate value and keeps it. The search
     // sets the unknown's value in place (to the root when one is found).
     HBReal EvaluateFunction(const HBReal& equation, const HBReal& unknown) const override;
+    // The same search with the variable at value (not the variable's stored value).
+    HBReal EvaluateWith(const SymScalar& variable, const HBReal& value) const override;
 
   private:
+    // The search above over the given zero form in the unknown.
+    HBReal SearchRoot(const SymScalar& zeroForm) const;
+
     // Written during evaluation: a tree is evaluated by one thread at a time.
     mutable HBReal solution_;
 };

@@ -11,7 +11,7 @@ std::wstring OperandContentMathML(const UnaryRValue& node, int32_t digits) {
 
 std::wstring NamedApplyContentMathML(const std::wstring& name, const std::wstring& operands) {
     if (name.empty()) return std::wstring();
-    return ApplyElement(EmptyTag(name) + operands);
+    return ApplyElement(OperatorElement(name) + operands);
 }
 
 }  // namespace qb

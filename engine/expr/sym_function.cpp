@@ -151,7 +151,7 @@ SymFunction SymBaseFunction::GetDefinition() const { return Self(); }
 int32_t SymBaseFunction::DefinitionVersion() const { return 0; }
 void SymBaseFunction::Define(const SymFunction&) {}
 
-std::wstring SymBaseFunction::ToMathMLContent(int32_t) const { return EmptyTag(NameText()); }
+std::wstring SymBaseFunction::ToMathMLContent(int32_t) const { return OperatorElement(NameText()); }
 
 std::wstring SymBaseFunction::MapleName() const { return NameText(); }
 std::wstring SymBaseFunction::MathMLElement() const { return std::wstring(); }
@@ -194,6 +194,11 @@ HBReal SymFunctionBody::EvaluateNumeric(const HBReal& x) const {
 SymFunction SymFunctionBody::DerivativeFunction() const {
     SymScalar derivative = DerivativeOf(body_, parameter_);
     return SymFunction(new SymFunctionBody(derivative.MutableNode().Simplify(), parameter_));
+}
+
+std::wstring SymFunctionBody::ToMathMLContent(int32_t digits) const {
+    return Element(L"lambda", Element(L"bvar", parameter_->ToMathMLContent(digits)) +
+                                  body_->ToMathMLContent(digits));
 }
 
 int32_t SymFunctionBody::Compare(const SymBaseFunction& other) const {
@@ -253,7 +258,7 @@ void SymGenericFunction::Define(const SymFunction& definition) {
 }
 
 std::wstring SymGenericFunction::ToMathMLContent(int32_t) const {
-    return Element(L"fn", Element(L"ci", name_.GetText()));
+    return Element(L"fn", Element(L"ci", EscapeXmlText(name_.GetText())));
 }
 
 // --- SymDerivativeFunction ---------------------------------------------------------------

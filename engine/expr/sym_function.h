@@ -171,6 +171,8 @@ class SymFunctionBody final : public SymBaseFunction {
     HBReal EvaluateNumeric(const HBReal& x) const override;
     // The body function of d(body)/d(parameter), simplified, over the same parameter.
     SymFunction DerivativeFunction() const override;
+    // The function has no name: the lambda element over its parameter and body.
+    std::wstring ToMathMLContent(int32_t digits) const override;
     int32_t Compare(const SymBaseFunction& other) const override;
 
   private:

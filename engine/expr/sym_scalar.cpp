@@ -117,6 +117,7 @@ std::wstring SymScalar::NumericText(int32_t digits) const {
 }
 
 void SymScalar::ApplyToOperands(SymScalarFunctional& functional) {
+    CheckStackDepth();
     CheckAlgebraCancel();
     node_->ApplyToOperands(functional);
 }

@@ -24,6 +24,7 @@
 #include <utility>
 
 #include "engine/expr/rvalue.h"
+#include "engine/expr/stack_depth.h"
 
 namespace qb {
 
@@ -130,7 +131,10 @@ public:
     void Unassign() { node_->Unassign(); }
     // Numerator and denominator, sums combined over a common denominator.
     void SplitNumeratorDenominator(SymScalar& numerator, SymScalar& denominator) const;
-    std::wstring ToText(int32_t digits = 15) const { return node_->ToText(digits); }
+    std::wstring ToText(int32_t digits = 15) const {
+        CheckStackDepth();
+        return node_->ToText(digits);
+    }
     // The comparison's answer for the two nodes (0 equal).
     int32_t CompareTo(const SymScalar& other, const SymScalarComparison& comparison) const;
 
@@ -302,7 +306,7 @@ public:
 
 private:
     static void Release(RValue* node) noexcept {
-        if (node && node->DropRef()) delete node;
+        if (node && node->DropRef()) RValue::Destroy(node);
     }
 
     RValue* node_;

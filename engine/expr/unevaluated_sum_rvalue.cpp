@@ -60,7 +60,7 @@ std::wstring UnevaluatedSumRValue::ToNSpire(int32_t option) const {
 
 std::wstring UnevaluatedSumRValue::ToMathMLContent(int32_t digits) const {
     return ApplyElement(
-        EmptyTag(MathMLName()) + Element(L"bvar", Index()->ToMathMLContent(digits)) +
+        OperatorElement(MathMLName()) + Element(L"bvar", Index()->ToMathMLContent(digits)) +
         Element(L"lowlimit", Lower()->ToMathMLContent(digits)) +
         Element(L"uplimit", Upper()->ToMathMLContent(digits)) + Summand()->ToMathMLContent(digits));
 }

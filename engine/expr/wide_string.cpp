@@ -119,6 +119,84 @@ std::wstring Element(const std::wstring& name, const std::wstring& content) {
 
 std::wstring ApplyElement(const std::wstring& content) { return Element(L"apply", content); }
 
+std::wstring JoinAroundLargest(std::wstring_view head, std::vector<std::wstring> parts,
+                               std::wstring_view separator, std::wstring_view tail) {
+    if (parts.empty()) return std::wstring(head).append(tail);
+    std::size_t largest = 0;
+    std::size_t total = head.size() + tail.size() + separator.size() * (parts.size() - 1);
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        total += parts[i].size();
+        if (parts[i].size() > parts[largest].size()) largest = i;
+    }
+    std::wstring before(head);
+    for (std::size_t i = 0; i < largest; ++i) before.append(parts[i]).append(separator);
+    std::wstring result = std::move(parts[largest]);
+    result.reserve(total);
+    result.insert(0, before);
+    for (std::size_t i = largest + 1; i < parts.size(); ++i)
+        result.append(separator).append(parts[i]);
+    result.append(tail);
+    return result;
+}
+
+std::wstring ApplyOperator(const std::wstring& operatorElement,
+                           std::vector<std::wstring> operands) {
+    return JoinAroundLargest(L"<apply>" + operatorElement, std::move(operands), L"", L"</apply>");
+}
+
+namespace {
+
+bool IsXmlCharacter(char32_t c) {
+    if (c < 0x20) return c == 0x09 || c == 0x0A || c == 0x0D;
+    if (c >= 0xD800 && c <= 0xDFFF) return false;
+    return c != 0xFFFE && c != 0xFFFF && c <= 0x10FFFF;
+}
+
+bool IsAsciiLetter(wchar_t c) { return (c >= L'a' && c <= L'z') || (c >= L'A' && c <= L'Z'); }
+
+}  // namespace
+
+std::wstring EscapeXmlText(const std::wstring& text) {
+    std::wstring result;
+    result.reserve(text.size());
+    for (const wchar_t c : text) {
+        switch (c) {
+            case L'&':
+                result += L"&amp;";
+                break;
+            case L'<':
+                result += L"&lt;";
+                break;
+            case L'>':
+                result += L"&gt;";
+                break;
+            case L'"':
+                result += L"&quot;";
+                break;
+            case L'\'':
+                result += L"&apos;";
+                break;
+            default:
+                result += IsXmlCharacter(static_cast<char32_t>(c)) ? c : wchar_t{0xFFFD};
+        }
+    }
+    return result;
+}
+
+bool IsXmlName(const std::wstring& name) {
+    if (name.empty() || !IsAsciiLetter(name.front())) return false;
+    for (const wchar_t c : name) {
+        const bool allowed =
+            IsAsciiLetter(c) || (c >= L'0' && c <= L'9') || c == L'-' || c == L'_' || c == L'.';
+        if (!allowed) return false;
+    }
+    return true;
+}
+
+std::wstring OperatorElement(const std::wstring& name) {
+    return IsXmlName(name) ? EmptyTag(name) : Element(L"csymbol", EscapeXmlText(name));
+}
+
 namespace {
 
 constexpr char32_t kReplacement = 0xFFFD;

@@ -7,6 +7,8 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace qb {
 
@@ -58,6 +60,28 @@ std::wstring EmptyTag(const std::wstring& name);
 std::wstring Element(const std::wstring& name, const std::wstring& content);
 // The content-MathML function application: content inside <apply>.
 std::wstring ApplyElement(const std::wstring& content);
+
+// head, the parts in order, then tail, built in the buffer of the longest part. A
+// printer's text for a node is its operands' texts with a little around them; taking
+// over the operand text that carries the deep branch keeps a chain of nested nodes
+// from copying its whole text into a new string at every level.
+std::wstring JoinAroundLargest(std::wstring_view head, std::vector<std::wstring> parts,
+                               std::wstring_view separator, std::wstring_view tail);
+// The content-MathML application of the operator element over the operands' content.
+std::wstring ApplyOperator(const std::wstring& operatorElement, std::vector<std::wstring> operands);
+
+// Text as XML character data or attribute value: & < > " ' as the predefined entity
+// references, and every character XML cannot carry (control characters other than
+// tab, line feed and carriage return, lone surrogates, U+FFFE, U+FFFF, values beyond
+// U+10FFFF) as U+FFFD. Names read from documents go through it, so that a name is
+// always data and never markup.
+std::wstring EscapeXmlText(const std::wstring& text);
+// An XML element name of the plain kind the program writes: an ASCII letter, then
+// ASCII letters, digits, '-', '_' or '.'.
+bool IsXmlName(const std::wstring& name);
+// The content-MathML operator element of a name: "<name/>" when it is an XML name,
+// otherwise a csymbol element holding the escaped name (an empty name included).
+std::wstring OperatorElement(const std::wstring& name);
 
 // Orders two texts by their UTF-16 code units (characters above U+FFFF taken as
 // surrogate pairs): below zero when a sorts first, zero when equal, above zero when

@@ -312,6 +312,20 @@ TEST(ExpressionImage, StreamThatCannotSeekReadsAndFailsCleanly) {
     }
 }
 
+TEST(ExpressionImage, HeaderOnAStreamThatCannotSeekAllocatesNothingLarge) {
+    // Total size 2^31 - 1 and as many objects as that could hold, then a few bytes.
+    std::string bytes(28, '\0');
+    const uint32_t total = 0x7fffffff;
+    const uint32_t slots = 0x7fffffff / 12;
+    for (int i = 0; i < 4; ++i) {
+        bytes[i] = static_cast<char>((total >> (8 * i)) & 0xff);
+        bytes[4 + i] = static_cast<char>((slots >> (8 * i)) & 0xff);
+    }
+    OneWayBuffer buffer(bytes);
+    std::istream in(&buffer);
+    EXPECT_THROW(ReadSymExpressionFile(in), StreamFormatError);
+}
+
 // --- Deep copy ---------------------------------------------------------------------------
 
 TEST(ExpressionImage, DeepCopyMakesFreshNodesAndKeepsInnerSharing) {

@@ -141,10 +141,12 @@ TEST(SymFunction, NamesAndTextsOfDerivatives) {
     EXPECT_EQ(g->MathMLElement(), L"fn");
     EXPECT_EQ(g1->MathMLElement(), L"diff");
 
-    // A body function has no name: its element is the empty one.
+    // A body function has no name: it is written as a lambda element (the empty
+    // element "</>" it had is not XML).
     const SymFunction f = BodyFunction([](const SymScalar& t) { return t; });
     EXPECT_EQ(f->NameText(), L"");
-    EXPECT_EQ(f->ToMathMLContent(15), L"</>");
+    const std::wstring t = static_cast<const SymFunctionBody&>(*f).Parameter()->ToMathMLContent(15);
+    EXPECT_EQ(f->ToMathMLContent(15), L"<lambda><bvar>" + t + L"</bvar>" + t + L"</lambda>");
 
     // The prime goes on the base of a subscripted name, so g'[1] differs from g[1].
     const SymFunction indexed = Generic(L"g[1]");

@@ -1,0 +1,74 @@
+// Images and values a hostile or damaged document can carry: sharing that expands to
+// an astronomical tree, a header that announces more than the stream holds, a real
+// that is not a number.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "engine/expr/canonical_comparison.h"
+#include "engine/expr/hb_read_file.h"
+#include "engine/expr/hb_write_file.h"
+#include "engine/expr/rv_real.h"
+#include "engine/expr/rvalue_factory.h"
+#include "engine/expr/sym_expression.h"
+#include "engine/expr/sym_scalar.h"
+#include "engine/expr/sym_scalar_comparison.h"
+
+namespace qb {
+namespace {
+
+std::vector<uint8_t> ImageOf(const SymScalar& x) {
+    const CountedRef<HBBufObject> buffer = SymExpressionToMemory(SymExpression(x));
+    const auto bytes = buffer->Bytes();
+    return std::vector<uint8_t>(bytes.begin(), bytes.end());
+}
+
+// levels of s = s + s over a variable: 2^(levels + 1) - 1 nodes counted per path,
+// levels + 1 objects.
+SymScalar Doubled(int levels) {
+    SymScalar s(L"x", HBReal(1.0));
+    for (int i = 0; i < levels; ++i) {
+        s = SymScalar(RValueFactory::MakeWithOperands(NodeTag::Sum, {s, s}));
+    }
+    return s;
+}
+
+TEST(HostileImages, SharingThatExpandsPastTheBoundIsRefused) {
+    const int64_t before = RValue::LiveNodeCount();
+    {
+        const std::vector<uint8_t> image = ImageOf(Doubled(60));
+        EXPECT_LT(image.size(), 3000u);
+        EXPECT_THROW(SymExpressionFromMemory(image), StreamFormatError);
+    }
+    // Half a million nodes per path is within the bound of 2^20, two million is not.
+    EXPECT_NO_THROW(SymExpressionFromMemory(ImageOf(Doubled(18))));
+    EXPECT_THROW(SymExpressionFromMemory(ImageOf(Doubled(20))), StreamFormatError);
+    EXPECT_EQ(RValue::LiveNodeCount(), before);
+}
+
+TEST(HostileImages, ValuesReadBackKeepTheirSharing) {
+    const SymExpression read = SymExpressionFromMemory(ImageOf(Doubled(18)));
+    ASSERT_TRUE(read.IsScalar());
+    const SymScalar s = read.AsScalar();
+    EXPECT_TRUE(s->OperandAt(0)->SameNode(*s->OperandAt(1)));
+}
+
+TEST(HostileImages, ARealHoldingNaNEqualsItsCopy) {
+    const SymScalar nan(new RVReal(HBReal(std::numeric_limits<double>::quiet_NaN())));
+    SymScalar copy = nan;
+    copy.DeepCopy();
+    EXPECT_TRUE(AreCanonicallyEqual(nan, nan));
+    EXPECT_TRUE(AreCanonicallyEqual(nan, copy));
+    const SymScalar one(new RVReal(HBReal(1.0)));
+    EXPECT_FALSE(AreCanonicallyEqual(nan, one));
+    // One order: NaN after every other real, whichever side it is on.
+    EXPECT_EQ(nan.CompareTo(one, TheCanonicalComparison()),
+              MirrorComparison(one.CompareTo(nan, TheCanonicalComparison())));
+}
+
+}  // namespace
+}  // namespace qb
