@@ -9,6 +9,7 @@
 #include "engine/expr/sum_rvalue.h"
 #include "engine/expr/sym_scalar.h"
 #include "engine/notation/layout/typeset.h"
+#include "engine/expr/stack_depth.h"
 
 namespace qb {
 
@@ -32,6 +33,7 @@ MUIRef FactorLayout(const SymScalar& x, const LayoutOptions& options) {
 
 // a + b - c: a negative further term shows its positive part after a minus sign.
 CountedRef<MUIObject> SumRValue::BuildLayout(const LayoutOptions& options) const {
+    CheckStackDepth();
     const OperandList& terms = Operands();
     if (terms.empty()) return MakeStringLayout(std::wstring());
     MUIRef row = terms.front()->BuildLayout(options);
@@ -51,6 +53,7 @@ CountedRef<MUIObject> SumRValue::BuildLayout(const LayoutOptions& options) const
 // A quotient when the product has a denominator; otherwise the factors in reverse
 // list order separated by middle dots, or a minus sign before the positive part.
 CountedRef<MUIObject> ProductRValue::BuildLayout(const LayoutOptions& options) const {
+    CheckStackDepth();
     SymScalar numerator(nullptr);
     SymScalar denominator(nullptr);
     SplitNumeratorDenominator(numerator, denominator, false);
@@ -75,6 +78,7 @@ CountedRef<MUIObject> ProductRValue::BuildLayout(const LayoutOptions& options) c
 
 // x^(-e) as 1 over x^e, x^(1/2) as a root, otherwise the base with a raised exponent.
 CountedRef<MUIObject> PowerRValue::BuildLayout(const LayoutOptions& options) const {
+    CheckStackDepth();
     SymScalar positive(nullptr);
     if (Exponent()->ExtractNegation(positive)) {
         const SymScalar denominator =
@@ -92,6 +96,7 @@ CountedRef<MUIObject> PowerRValue::BuildLayout(const LayoutOptions& options) con
 // A brace before a table of (value, condition) rows; a piece that is not a pair shows
 // "otherwise".
 CountedRef<MUIObject> PiecewiseRValue::BuildLayout(const LayoutOptions& options) const {
+    CheckStackDepth();
     const OperandList& pieces = Operands();
     if (pieces.empty()) return MakeStringLayout(std::wstring());
     const CountedRef<MUIArray> cases(new MUIArray(static_cast<int32_t>(pieces.size()), 2));

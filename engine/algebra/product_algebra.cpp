@@ -16,6 +16,7 @@
 #include "engine/expr/rv_numeric.h"
 #include "engine/expr/sum_rvalue.h"
 #include "engine/notation/layout/mui_object.h"
+#include "engine/expr/stack_depth.h"
 
 namespace qb {
 
@@ -158,6 +159,7 @@ SymScalar ProductRValue::CancelCommonFactor(SymScalar& other, SymScalar& factor,
 
 void ProductRValue::SplitNumeratorDenominator(SymScalar& numerator, SymScalar& denominator,
                                               bool combineSums) const {
+    CheckStackDepth();
     SymScalar n(1);
     SymScalar d(1);
     for (const SymScalar& f : Operands()) {

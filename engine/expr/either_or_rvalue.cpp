@@ -1,6 +1,7 @@
 #include "engine/expr/either_or_rvalue.h"
 
 #include "engine/notation/layout/mui_object.h"
+#include "engine/expr/stack_depth.h"
 
 namespace qb {
 
@@ -15,6 +16,7 @@ SymScalar EitherOrRValue::Derivative(const SymScalar& variable) const {
 }
 
 CountedRef<MUIObject> EitherOrRValue::BuildLayout(const LayoutOptions& options) const {
+    CheckStackDepth();
     return PreferredBranch()->BuildLayout(options);
 }
 

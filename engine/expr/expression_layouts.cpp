@@ -6,10 +6,12 @@
 #include "engine/expr/sym_scalar_list.h"
 #include "engine/expr/sym_scalar_object.h"
 #include "engine/notation/layout/typeset.h"
+#include "engine/expr/stack_depth.h"
 
 namespace qb {
 
 CountedRef<MUIObject> SymScalar::BuildLayout(const LayoutOptions& options) const {
+    CheckStackDepth();
     const SymScalar shown = options.degrees ? ConvertRadianTrigsToDegree() : *this;
     MUIRef layout = shown->BuildLayout(options);
     if (!options.showDefinitions) return layout;
@@ -42,6 +44,7 @@ CountedRef<MUIObject> SymScalarList::DefinitionsLayout(const LayoutOptions& opti
 }
 
 MUIRef SymScalarObject::BuildLayout(const LayoutOptions& options) const {
+    CheckStackDepth();
     return scalar_.BuildLayout(options);
 }
 

@@ -1,6 +1,7 @@
 #include "engine/expr/if_zero_rvalue.h"
 
 #include "engine/notation/layout/mui_object.h"
+#include "engine/expr/stack_depth.h"
 
 namespace qb {
 
@@ -24,6 +25,7 @@ SymScalar IfZeroRValue::SimplifyNode() {
 }
 
 CountedRef<MUIObject> IfZeroRValue::BuildLayout(const LayoutOptions& options) const {
+    CheckStackDepth();
     return Otherwise()->BuildLayout(options);
 }
 

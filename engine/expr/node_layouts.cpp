@@ -18,6 +18,7 @@
 #include "engine/expr/sym_scalar.h"
 #include "engine/expr/unevaluated_sum_rvalue.h"
 #include "engine/notation/layout/typeset.h"
+#include "engine/expr/stack_depth.h"
 
 namespace qb {
 
@@ -54,6 +55,7 @@ MUIRef CallLayout(const wchar_t* name, std::initializer_list<SymScalar> operands
 // --- Numbers -------------------------------------------------------------------------
 
 CountedRef<MUIObject> RVRational::BuildLayout(const LayoutOptions&) const {
+    CheckStackDepth();
     return MUIRef(new MUIDivide(MakeStringLayout(Numerator().ToString()),
                                 MakeStringLayout(Denominator().ToString())));
 }
@@ -61,27 +63,33 @@ CountedRef<MUIObject> RVRational::BuildLayout(const LayoutOptions&) const {
 // --- Quotients and relations ---------------------------------------------------------
 
 CountedRef<MUIObject> DivideRValue::BuildLayout(const LayoutOptions& options) const {
+    CheckStackDepth();
     return MUIRef(new MUIDivide(LayoutOf(Numerator(), options), LayoutOf(Denominator(), options)));
 }
 
 CountedRef<MUIObject> EqualRValue::BuildLayout(const LayoutOptions& options) const {
+    CheckStackDepth();
     return Join({LayoutOf(Left(), options), Text(L"="), LayoutOf(Right(), options)});
 }
 
 CountedRef<MUIObject> InequalityRValue::BuildLayout(const LayoutOptions& options) const {
+    CheckStackDepth();
     return Join({LayoutOf(Left(), options), MakeStringLayout(RelationText(RelationCode())),
                  LayoutOf(Right(), options)});
 }
 
 CountedRef<MUIObject> LogicalAndRValue::BuildLayout(const LayoutOptions& options) const {
+    CheckStackDepth();
     return Join({LayoutOf(Left(), options), Text(L" and "), LayoutOf(Right(), options)});
 }
 
 CountedRef<MUIObject> LogicalOrRValue::BuildLayout(const LayoutOptions& options) const {
+    CheckStackDepth();
     return Join({LayoutOf(Left(), options), Text(L" or "), LayoutOf(Right(), options)});
 }
 
 CountedRef<MUIObject> LogicalNotRValue::BuildLayout(const LayoutOptions& options) const {
+    CheckStackDepth();
     return Join({Text(L" not "), LayoutOf(Argument(), options)});
 }
 
@@ -91,6 +99,7 @@ CountedRef<MUIObject> LogicalNotRValue::BuildLayout(const LayoutOptions& options
 // roots a radical (the square-root node's own name is empty, so the general rule
 // would show the bare bracketed argument, losing the root).
 CountedRef<MUIObject> FunctionRValue::BuildLayout(const LayoutOptions& options) const {
+    CheckStackDepth();
     const MUIRef argument = LayoutOf(Argument(), options);
     if (IsTag(NodeTag::Fabs)) return MUIRef(new MUIAbs(argument));
     if (IsTag(NodeTag::Sqrt)) return MUIRef(new MUISqrt(argument));
@@ -98,6 +107,7 @@ CountedRef<MUIObject> FunctionRValue::BuildLayout(const LayoutOptions& options) 
 }
 
 CountedRef<MUIObject> ATan2RValue::BuildLayout(const LayoutOptions& options) const {
+    CheckStackDepth();
     const MUIRef quotient(new MUIDivide(LayoutOf(Y(), options), LayoutOf(X(), options)));
     return Text(L"arctan")->Concatenate(quotient->Parenthesize());
 }
@@ -105,26 +115,31 @@ CountedRef<MUIObject> ATan2RValue::BuildLayout(const LayoutOptions& options) con
 // --- Special nodes -------------------------------------------------------------------
 
 CountedRef<MUIObject> SolveRValue::BuildLayout(const LayoutOptions& options) const {
+    CheckStackDepth();
     return CallLayout(L"solve", {Equation(), Unknown()}, options);
 }
 
 CountedRef<MUIObject> ImplicitizeRValue::BuildLayout(const LayoutOptions& options) const {
+    CheckStackDepth();
     return CallLayout(L"implicitize", {Operand(0), Operand(1), Operand(2)}, options);
 }
 
 CountedRef<MUIObject> IntegralRValue::BuildLayout(const LayoutOptions& options) const {
+    CheckStackDepth();
     const MUIRef integral(new MUIIntegration(LayoutOf(Upper(), options), LayoutOf(Lower(), options),
                                              LayoutOf(Integrand(), options)));
     return Join({integral, Text(L"d"), LayoutOf(Variable(), options)});
 }
 
 CountedRef<MUIObject> IndefiniteIntegralRValue::BuildLayout(const LayoutOptions& options) const {
+    CheckStackDepth();
     const MUIRef integral(new MUIIntegration(LayoutOf(Variable(), options), Text(L"0"),
                                              LayoutOf(Integrand(), options)));
     return Join({integral, Text(L"d"), LayoutOf(Variable(), options)});
 }
 
 CountedRef<MUIObject> UnevaluatedSumRValue::BuildLayout(const LayoutOptions& options) const {
+    CheckStackDepth();
     const MUIRef lower = Join({LayoutOf(Index(), options), Text(L"="), LayoutOf(Lower(), options)});
     return MUIRef(new MUISummation(LayoutOf(Upper(), options), lower,
                                    LayoutOf(Summand(), options)->Parenthesize()));
@@ -132,6 +147,7 @@ CountedRef<MUIObject> UnevaluatedSumRValue::BuildLayout(const LayoutOptions& opt
 
 // A side condition after a bar: x - 3 > 0 shows as " | x>3".
 CountedRef<MUIObject> RVAssumption::BuildLayout(const LayoutOptions& options) const {
+    CheckStackDepth();
     if (Kind() != 0 && Kind() != 1) return MakeStringLayout(std::wstring());
     SymScalar left = Argument();
     SymScalar right(0);
@@ -142,6 +158,7 @@ CountedRef<MUIObject> RVAssumption::BuildLayout(const LayoutOptions& options) co
 
 // The expression above its side conditions, one per row.
 CountedRef<MUIObject> RVExpressionWithAssumptions::BuildLayout(const LayoutOptions& options) const {
+    CheckStackDepth();
     const SymScalarList& assumptions = Assumptions();
     if (assumptions.Count() == 0) return LayoutOf(Expression(), options);
     const CountedRef<MUIArray> table(new MUIArray(assumptions.Count() + 1, 1));

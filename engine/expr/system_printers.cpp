@@ -7,11 +7,15 @@
 
 #include "engine/expr/rv_numeric.h"
 #include "engine/expr/rv_special_numbers.h"
+#include "engine/expr/stack_depth.h"
 #include "engine/expr/sym_scalar.h"
 
 namespace qb {
 
 std::wstring PrintFor(const RValue& node, PrintTarget target, int32_t option) {
+    // Every operand of the other systems' printers comes through here: the one place
+    // that keeps a deep tree from overflowing the stack.
+    CheckStackDepth();
     switch (target) {
         case PrintTarget::kMathematica:
             return node.ToMathematica(option);

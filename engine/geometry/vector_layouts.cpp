@@ -7,10 +7,12 @@
 #include "engine/geometry/sym_point.h"
 #include "engine/geometry/sym_vector.h"
 #include "engine/notation/layout/typeset.h"
+#include "engine/expr/stack_depth.h"
 
 namespace qb {
 
 MUIRef SymVector::BuildLayout(const LayoutOptions& options) const {
+    CheckStackDepth();
     LayoutOptions inner = options;
     inner.showDefinitions = false;
     const CountedRef<MUIArray> column(new MUIArray(2, 1));
@@ -29,6 +31,7 @@ MUIRef SymVector::AppendDefinitionsLayout(const MUIRef& layout,
 }
 
 MUIRef SymPoint::BuildLayout(const LayoutOptions& options) const {
+    CheckStackDepth();
     LayoutOptions inner = options;
     inner.showDefinitions = false;
     const MUIRef x = X().BuildLayout(inner);

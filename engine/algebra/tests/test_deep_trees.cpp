@@ -10,6 +10,8 @@
 #include "engine/expr/algebra_exception.h"
 #include "engine/expr/hb_stream_format.h"
 #include "engine/expr/hb_write_file.h"
+#include "engine/expr/layout_options.h"
+#include "engine/notation/layout/mui_object.h"
 #include "engine/expr/rvalue_factory.h"
 #include "engine/expr/sym_expression.h"
 #include "engine/expr/sym_scalar.h"
@@ -82,6 +84,8 @@ TEST(DeepTrees, EveryOperationAnswersOrFailsCleanly) {
         AnswersOrRefuses("derive", [&] { deep->ToDerive(0); });
         AnswersOrRefuses("maxima", [&] { deep->ToMaxima(0); });
         AnswersOrRefuses("nspire", [&] { deep->ToNSpire(0); });
+        AnswersOrRefuses("layout", [&] { deep.BuildLayout(LayoutOptions{}); });
+        AnswersOrRefuses("staged simplification", [&] { deep.SimplifyStage(0, 0, 0, 1); });
         AnswersOrRefuses("copy structure", [&] { deep->CopyStructure(); });
         AnswersOrRefuses("deep copy", [&] { deep->DeepCopy(); });
         AnswersOrRefuses("compare", [&] { AreCanonicallyEqual(deep, other); });
