@@ -14,9 +14,9 @@
 #include "engine/expr/integer_transformer.h"
 #include "engine/expr/product_rvalue.h"
 #include "engine/expr/rv_numeric.h"
+#include "engine/expr/stack_depth.h"
 #include "engine/expr/sum_rvalue.h"
 #include "engine/notation/layout/mui_object.h"
-#include "engine/expr/stack_depth.h"
 
 namespace qb {
 

@@ -15,15 +15,16 @@ namespace qb {
 namespace {
 
 // The candidates P + t U of the common line for the roots t of A t^2 + B t + C = 0.
-int CandidatesAlongLine(SymbolicVariableProvider& provider, const SymVector3D& p,
-                        const SymVector3D& u, const SymScalar& a, const SymScalar& b,
-                        const SymScalar& c, SymVector3D& q1, SymVector3D& q2, bool doubleContact) {
+int CandidatesAlongLine(SymbolicVariableProvider& provider, SymAlgebraicSolver& algebra,
+                        const SymVector3D& p, const SymVector3D& u, const SymScalar& a,
+                        const SymScalar& b, const SymScalar& c, SymVector3D& q1, SymVector3D& q2,
+                        bool doubleContact) {
     // A line along which the quadric's equation has no t at all (A and B exactly 0: a
     // vertical line beside or on a cylinder) meets it nowhere or everywhere; neither
     // gives a candidate circle.
     if (a.IsZero() && b.IsZero()) return 0;
     SymScalar t1(0), t2(0);
-    const int count = IntersectionSolver(provider).SolveQuadratic(a, b, c, t1, t2, doubleContact);
+    const int count = algebra.SolveQuadratic(a, b, c, t1, t2, doubleContact);
     t1 = provider.MakeIntermediatePhi(t1, 0);
     t2 = provider.MakeIntermediatePhi(t2, 0);
     q1 = p + t1 * u;
@@ -48,7 +49,7 @@ int SymGeometricSolver::IntersectLineWithCylinder(const SymVector3D& n1, const S
     const SymScalar a = phi(Dot(v, v));
     const SymScalar b = phi(Dot(w, v) * SymScalar(2));
     const SymScalar c = phi(Dot(w, w) - r * r);
-    return CandidatesAlongLine(*variables_, point, u, a, b, c, q1, q2, doubleContact);
+    return CandidatesAlongLine(*variables_, Algebra(), point, u, a, b, c, q1, q2, doubleContact);
 }
 
 int SymGeometricSolver::IntersectLineWithCone(const SymVector3D& n1, const SymScalar& d1,
@@ -69,7 +70,7 @@ int SymGeometricSolver::IntersectLineWithCone(const SymVector3D& n1, const SymSc
     const SymScalar a = phi(Dot(v, v) - uz * uz);
     const SymScalar b = phi(Dot(w, v) * SymScalar(2) - (uz * wz) * SymScalar(2));
     const SymScalar c = phi((Dot(w, w) - wz * wz) - q * q);
-    return CandidatesAlongLine(*variables_, point, u, a, b, c, q1, q2, doubleContact);
+    return CandidatesAlongLine(*variables_, Algebra(), point, u, a, b, c, q1, q2, doubleContact);
 }
 
 int SymGeometricSolver::IntersectPlanesWithQuadric(const SymVector3D& n1, const SymScalar& d1,

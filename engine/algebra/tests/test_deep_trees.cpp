@@ -11,11 +11,11 @@
 #include "engine/expr/hb_stream_format.h"
 #include "engine/expr/hb_write_file.h"
 #include "engine/expr/layout_options.h"
-#include "engine/notation/layout/mui_object.h"
 #include "engine/expr/rvalue_factory.h"
 #include "engine/expr/sym_expression.h"
 #include "engine/expr/sym_scalar.h"
 #include "engine/expr/sym_scalar_comparison.h"
+#include "engine/notation/layout/mui_object.h"
 
 namespace qb {
 namespace {
