@@ -24,8 +24,11 @@ uint32_t DegreeOf(const Polynomial& p) { return p.HasTerms() ? p.Degree() : 0; }
 
 }  // namespace
 
-XYEquationAnalyzer::XYEquationAnalyzer(constraint_engine* engine)
-    : x_(std::wstring(L"X"), HBReal(0.0)), y_(std::wstring(L"Y"), HBReal(0.0)), engine_(engine) {}
+XYEquationAnalyzer::XYEquationAnalyzer(constraint_engine* engine, SymGeometricSolver* solver)
+    : x_(std::wstring(L"X"), HBReal(0.0)),
+      y_(std::wstring(L"Y"), HBReal(0.0)),
+      engine_(engine),
+      solver_(solver) {}
 
 SymScalar XYEquationAnalyzer::ToExpression(const SymScalar& e) const {
     if (!e.IsTag(NodeTag::Equal)) return e;
@@ -103,13 +106,13 @@ bool XYEquationAnalyzer::CircleFromEquation(const SymScalar& equation, SymCircle
     return true;
 }
 
-bool XYEquationAnalyzer::ConicFromEquation(const SymScalar& equation,
-                                           SymConicEntries& conic) const {
+bool XYEquationAnalyzer::ConicFromEquation(const SymScalar& equation, SymEllipse& conic) const {
     SymScalar A, C, B, D, E, F;
     if (!ConicCoefficients(ToExpression(equation), A, C, B, D, E, F)) return false;
     const SymScalar two(2);
     const auto half = [&two](const SymScalar& s) { return s.IsZero() ? s : s / two; };
-    conic = SymConicEntries{A, C, half(B), half(D), half(E), F};
+    // The symmetric matrix's entries: x^2, y^2, xy, x, y, 1.
+    conic = SymEllipse(solver_, A, C, half(B), half(D), half(E), F);
     return true;
 }
 

@@ -12,24 +12,20 @@
 
 #include "engine/expr/sym_scalar.h"
 #include "engine/geometry/sym_circle.h"
+#include "engine/geometry/sym_ellipse.h"
 #include "engine/geometry/sym_line.h"
 
 namespace qb {
 
 class constraint_engine;
-
-// The entries of the symmetric matrix of a conic's quadratic form, in the order the
-// general-conic constructor of the symbolic conic takes them: the coefficients of
-// x^2, y^2, the halves of those of xy, x and y, and the constant.
-struct SymConicEntries {
-    SymScalar a, c, halfB, halfD, halfE, f;
-};
+class SymGeometricSolver;
 
 class XYEquationAnalyzer {
   public:
-    // X and Y are the variables named "X" and "Y" with value 0; the engine is passed
-    // on to the conics built (may be null where no conic is built).
-    explicit XYEquationAnalyzer(constraint_engine* engine);
+    // X and Y are the variables named "X" and "Y" with value 0. The conics built are
+    // bound to the engine's geometric solver (null where no conic is built, or where a
+    // conic needs no intermediate variables).
+    explicit XYEquationAnalyzer(constraint_engine* engine, SymGeometricSolver* solver = nullptr);
 
     // Left side - right side for an equation, otherwise e.
     SymScalar ToExpression(const SymScalar& e) const;
@@ -44,18 +40,21 @@ class XYEquationAnalyzer {
 
     bool LineFromEquation(const SymScalar& equation, SymLine& line) const;
     bool CircleFromEquation(const SymScalar& equation, SymCircle& circle) const;
-    // The conic's matrix entries (A, C, B/2, D/2, E/2, F); no test that the quadratic
-    // part is non-zero is made: the conic value judges a degenerate one.
-    bool ConicFromEquation(const SymScalar& equation, SymConicEntries& conic) const;
+    // The conic built from the entries of the symmetric matrix of its quadratic form,
+    // (A, C, B/2, D/2, E/2, F), which classifies itself and derives its points. No test
+    // that the quadratic part is non-zero is made: the conic judges a degenerate one.
+    bool ConicFromEquation(const SymScalar& equation, SymEllipse& conic) const;
 
     const SymScalar& VariableX() const noexcept { return x_; }
     const SymScalar& VariableY() const noexcept { return y_; }
     constraint_engine* Engine() const noexcept { return engine_; }
+    SymGeometricSolver* Solver() const noexcept { return solver_; }
 
   private:
     SymScalar x_;
     SymScalar y_;
     constraint_engine* engine_;
+    SymGeometricSolver* solver_;
 };
 
 }  // namespace qb

@@ -157,19 +157,65 @@ TEST_F(XYEquationAnalyzerTest, Conics) {
          1, -5},
     };
     for (const Row& row : rows) {
-        SymConicEntries conic;
+        SymEllipse conic(nullptr);
         ASSERT_TRUE(analyzer.ConicFromEquation(row.equation, conic)) << row.what;
-        EXPECT_TRUE(Same(conic.a, row.a)) << row.what;
-        EXPECT_TRUE(Same(conic.c, row.c)) << row.what;
-        EXPECT_TRUE(Same(conic.halfB, row.halfB)) << row.what;
-        EXPECT_TRUE(Same(conic.halfD, row.halfD)) << row.what;
-        EXPECT_TRUE(Same(conic.halfE, row.halfE)) << row.what;
-        EXPECT_TRUE(Same(conic.f, row.f)) << row.what;
+        // The conic keeps the matrix entries in its own order: x^2, y^2, xy, x, y, 1.
+        SymScalar a, c, halfB, halfD, halfE, f;
+        conic.GetCoefficients(&a, &c, &halfB, &halfD, &halfE, &f);
+        EXPECT_TRUE(Same(a, row.a)) << row.what;
+        EXPECT_TRUE(Same(c, row.c)) << row.what;
+        EXPECT_TRUE(Same(halfB, row.halfB)) << row.what;
+        EXPECT_TRUE(Same(halfD, row.halfD)) << row.what;
+        EXPECT_TRUE(Same(halfE, row.halfE)) << row.what;
+        EXPECT_TRUE(Same(f, row.f)) << row.what;
+        EXPECT_FALSE(conic.DefinedByPoints()) << row.what;
     }
 }
 
+// The conic is built from the halved entries as they come out of the equation, and
+// classifies itself from them.
+TEST_F(XYEquationAnalyzerTest, ConicKindsAndExactCoefficients) {
+    struct Row {
+        const char* what;
+        SymScalar equation;
+        int32_t kind;
+        const wchar_t* coefficients;  // A, B, H, G, F, C of the conic
+    };
+    // The halves are quotients by 2 as the equation gives them; the exact zeros stay.
+    const std::vector<Row> rows = {
+        {"X^2 + 4 Y^2 - 2 X = 3: an ellipse",
+         Eq(Sq(X) + SymScalar(4) * Sq(Y) - SymScalar(2) * X, SymScalar(3)), kSymConicEllipse,
+         L"1, 4, 0, ((-2)*(2)^((-1))), 0, (-3)"},
+        {"X^2 - Y^2 + 6 Y = 1: a hyperbola", Eq(Sq(X) - Sq(Y) + SymScalar(6) * Y, SymScalar(1)),
+         kSymConicHyperbola, L"1, (-1), 0, 0, (6*(2)^((-1))), (-1)"},
+        {"X Y = k: a hyperbola of a cross term", Eq(X * Y, k), kSymConicHyperbola,
+         L"0, 0, (1*(2)^((-1))), 0, 0, (k*(-1))"},
+        {"Y = X^2 - 3 X: a parabola", Eq(Y, Sq(X) - SymScalar(3) * X), kSymConicParabola,
+         L"(-1), 0, 0, (3*(2)^((-1))), (1*(2)^((-1))), 0"},
+    };
+    for (const Row& row : rows) {
+        SymEllipse conic(nullptr);
+        ASSERT_TRUE(analyzer.ConicFromEquation(row.equation, conic)) << row.what;
+        EXPECT_EQ(conic.Kind(), row.kind) << row.what;
+        SymScalar a, b, h, g, f, c;
+        conic.GetCoefficients(&a, &b, &h, &g, &f, &c);
+        const std::wstring texts = a.ToText() + L", " + b.ToText() + L", " + h.ToText() + L", " +
+                                   g.ToText() + L", " + f.ToText() + L", " + c.ToText();
+        EXPECT_EQ(texts, row.coefficients) << row.what;
+    }
+    // The points form is derived: the centre of the ellipse, the vertex of the parabola.
+    SymEllipse ellipse(nullptr);
+    ASSERT_TRUE(analyzer.ConicFromEquation(rows[0].equation, ellipse));
+    EXPECT_DOUBLE_EQ(ellipse.BasePoint().X().Value().GetValue(), 1.0);
+    EXPECT_DOUBLE_EQ(ellipse.BasePoint().Y().Value().GetValue(), 0.0);
+    SymEllipse parabola(nullptr);
+    ASSERT_TRUE(analyzer.ConicFromEquation(rows[3].equation, parabola));
+    EXPECT_DOUBLE_EQ(parabola.BasePoint().X().Value().GetValue(), 1.5);
+    EXPECT_DOUBLE_EQ(parabola.BasePoint().Y().Value().GetValue(), -2.25);
+}
+
 TEST_F(XYEquationAnalyzerTest, NotConics) {
-    SymConicEntries conic;
+    SymEllipse conic(nullptr);
     struct Row {
         const char* what;
         SymScalar equation;
