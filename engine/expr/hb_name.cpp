@@ -1,6 +1,7 @@
 #include "engine/expr/hb_name.h"
 
 #include "engine/expr/algebra_system_unicode_converter.h"
+#include "engine/expr/code_names.h"
 #include "engine/expr/stream_text.h"
 #include "engine/expr/wide_string.h"
 #include "engine/notation/layout/mui_binary_object.h"
@@ -37,6 +38,17 @@ std::wstring StripMupadEntity(std::wstring text) {
         return text.substr(2, n - 4);
     }
     return text;
+}
+
+// A subscript inside a system's index syntax (x[1], Subscript[x,1], x SUB 1). A
+// number, or nothing, is written as it is; any other subscript is a name of its own
+// and made a safe identifier of the target, so that no character of it (a bracket, a
+// comma, a quote) can close the index and read as code.
+std::wstring IndexText(PrintTarget target, const std::wstring& subscript) {
+    for (const wchar_t c : subscript) {
+        if (c < L'0' || c > L'9') return CodeName(target, subscript);
+    }
+    return subscript;
 }
 
 }  // namespace
@@ -86,32 +98,53 @@ std::wstring SubscriptName::Text() const { return text_ + L"[" + subscript_ + L"
 
 std::wstring SubscriptName::MapleText(bool indexed) const {
     const std::wstring base = ConvertSingle(MapleUnicodeConverter(), text_);
-    return indexed ? base + L"[" + subscript_ + L"]" : base + L"_" + subscript_;
+    if (indexed) {
+        return CodeName(PrintTarget::kMaple, base) + L"[" +
+               IndexText(PrintTarget::kMaple, subscript_) + L"]";
+    }
+    return base + L"_" + subscript_;
 }
 
 std::wstring SubscriptName::MathematicaText(bool indexed) const {
-    if (indexed) return L"Subscript[" + text_ + L"," + subscript_ + L"]";
+    if (indexed) {
+        return L"Subscript[" + CodeName(PrintTarget::kMathematica, text_) + L"," +
+               IndexText(PrintTarget::kMathematica, subscript_) + L"]";
+    }
     return ConvertSingle(MapleUnicodeConverter(), text_) + L"$$" + subscript_;
 }
 
 std::wstring SubscriptName::MupadText(bool indexed) const {
     const std::wstring base = ConvertSingle(MupadUnicodeConverter(), text_);
-    if (indexed) return base + L"[" + subscript_ + L"]";
+    if (indexed) {
+        return CodeName(PrintTarget::kMupad, base) + L"[" +
+               IndexText(PrintTarget::kMupad, subscript_) + L"]";
+    }
     return StripMupadEntity(base) + L"_" + subscript_;
 }
 
 std::wstring SubscriptName::DeriveText(bool indexed) const {
     const std::wstring base = ConvertSingle(DeriveUnicodeConverter(), text_);
-    return indexed ? base + L" SUB " + subscript_ : base + L"_" + subscript_;
+    if (indexed) {
+        return CodeName(PrintTarget::kDerive, base) + L" SUB " +
+               IndexText(PrintTarget::kDerive, subscript_);
+    }
+    return base + L"_" + subscript_;
 }
 
 std::wstring SubscriptName::MaximaText(bool indexed) const {
     const std::wstring base = ConvertSingle(MaximaUnicodeConverter(), text_);
-    return indexed ? base + L"[" + subscript_ + L"]" : base + L"_" + subscript_;
+    if (indexed) {
+        return CodeName(PrintTarget::kMaxima, base) + L"[" +
+               IndexText(PrintTarget::kMaxima, subscript_) + L"]";
+    }
+    return base + L"_" + subscript_;
 }
 
 std::wstring SubscriptName::NSpireText(bool indexed) const {
-    if (indexed) return text_ + L"[" + subscript_ + L"]";
+    if (indexed) {
+        return CodeName(PrintTarget::kNSpire, text_) + L"[" +
+               IndexText(PrintTarget::kNSpire, subscript_) + L"]";
+    }
     return ConvertSingle(MapleUnicodeConverter(), text_) + L"__" + subscript_;
 }
 

@@ -33,7 +33,9 @@ public:
     virtual std::wstring Text() const = 0;
 
     // Spellings for other systems. `indexed` chooses the indexed form of a subscript
-    // (x[1]) over the flat one (x_1); plain names ignore it.
+    // (x[1]) over the flat one (x_1); plain names ignore it. In the indexed form the
+    // base and a subscript that is not a number are escaped as CodeName escapes names
+    // for that system, so that a hostile name cannot break out of the index syntax.
     virtual std::wstring MapleText(bool indexed) const;
     virtual std::wstring MathematicaText(bool indexed) const;
     virtual std::wstring MupadText(bool indexed) const;

@@ -157,7 +157,8 @@ std::wstring RVVariable::ToText(int32_t digits) const {
 namespace {
 
 // A flat name (the code generators' spelling) is made a safe identifier of the target;
-// the indexed spellings are the systems' own bracket syntax and stay as they are.
+// the indexed spellings are the systems' own bracket syntax, their base and subscript
+// already escaped by the name itself.
 std::wstring FlatCodeName(PrintTarget target, int32_t option, const std::wstring& text) {
     return (option & 0xff) != 0 ? text : CodeName(target, text);
 }

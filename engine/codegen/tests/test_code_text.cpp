@@ -97,6 +97,8 @@ TEST(CodeName, GeneratedCodeNamesHostileVariablesSafely) {
               L"}\r\n");
     // The indexed spellings of the algebra systems are left to their own syntax.
     EXPECT_EQ(Var(L"t[1]", 1.0)->ToMaple(1), L"t[1]");
+    // Their base and subscript are escaped all the same.
+    EXPECT_EQ(Var(L"t[a,b]", 1.0)->ToMaple(1), L"t[`a,b`]");
 }
 
 }  // namespace

@@ -126,6 +126,51 @@ TEST(HBName, SpellingsPerSystem) {
     }
 }
 
+// Hostile bases and subscripts in the indexed spellings: each part reads back as one
+// identifier (or number) of the target and never closes the index or opens code.
+TEST(HBName, IndexedSpellingsEscapeHostileParts) {
+    struct Case {
+        HBName name;
+        const wchar_t* maple;
+        const wchar_t* mathematica;
+        const wchar_t* mupad;
+        const wchar_t* derive;
+        const wchar_t* maxima;
+        const wchar_t* nspire;
+    };
+    const Case cases[] = {
+        // A quote in the base.
+        {HBName(L"a\"b", L"1"), L"`a\"b`[1]", L"Subscript[a$0022$b,1]", L"`a\"b`[1]",
+         L"a_u0022b SUB 1", L"a\\\"b[1]", L"a_u0022b[1]"},
+        // Brackets and a comma in the subscript.
+        {HBName(L"t", L"1],x["), L"t[`1],x[`]", L"Subscript[t,$1$005D$$002C$x$005B$]",
+         L"t[`1],x[`]", L"t SUB _1_u005D_u002Cx_u005B", L"t[\\1\\]\\,x\\[]",
+         L"t[_1_u005D_u002Cx_u005B]"},
+        // A backslash in the base, a comment in the subscript.
+        {HBName(L"a\\b", L"(*c*)"), L"`a\\\\b`[`(*c*)`]",
+         L"Subscript[a$005C$b,$0028$$002A$c$002A$$0029$]", L"`a\\\\b`[`(*c*)`]",
+         L"a_u005Cb SUB _u0028_u002Ac_u002A_u0029", L"a\\\\b[\\(\\*c\\*\\)]",
+         L"a_u005Cb[_u0028_u002Ac_u002A_u0029]"},
+        // A line break and a comment opener in the subscript.
+        {HBName(L"x", L"1\n/*"), L"x[`1\\u000A/*`]", L"Subscript[x,$1$000A$$002F$$002A$]",
+         L"x[`1\\u000A/*`]", L"x SUB _1_u000A_u002F_u002A", L"x[\\1_u000A\\/\\*]",
+         L"x[_1_u000A_u002F_u002A]"},
+        // Ordinary parts stay as they are, a Greek base in each system's spelling.
+        {HBName(L"\u03B1", L"i"), L"alpha[i]", L"Subscript[\u03B1,i]", L"`&alpha;`[i]",
+         L"alpha SUB i", L"%alpha[i]", L"\u03B1[i]"},
+        {HBName(L"x", L""), L"x[]", L"Subscript[x,]", L"x[]", L"x SUB ", L"x[]", L"x[]"},
+    };
+    for (const Case& c : cases) {
+        const std::wstring label = c.name.GetText();
+        EXPECT_EQ(c.name.MapleText(true), c.maple) << label;
+        EXPECT_EQ(c.name.MathematicaText(true), c.mathematica) << label;
+        EXPECT_EQ(c.name.MupadText(true), c.mupad) << label;
+        EXPECT_EQ(c.name.DeriveText(true), c.derive) << label;
+        EXPECT_EQ(c.name.MaximaText(true), c.maxima) << label;
+        EXPECT_EQ(c.name.NSpireText(true), c.nspire) << label;
+    }
+}
+
 TEST(HBName, MathMLAndLayout) {
     EXPECT_EQ(HBName(L"x").MathMLText(), L"x");
     EXPECT_EQ(HBName(L"P", L"x").MathMLText(), L"<msub><mi>P</mi><mi>x</mi></msub>");
