@@ -4,9 +4,10 @@
 
 #include <atomic>
 #include <cmath>
-#include <map>
 #include <utility>
+#include <vector>
 
+#include "engine/algebra/polynomial.h"
 #include "engine/algebra/rewriting_functionals.h"
 #include "engine/algebra/simplification_strategies.h"
 #include "engine/algebra/staged_simplification.h"
@@ -153,72 +154,38 @@ SymScalar SimplifyEquationMorpher::Morph(const SymScalar& in) const {
 
 namespace {
 
-// The power of x that the factor is: 1 for x, e for x^e with e a positive integer below
-// 65536; 0 for anything else.
-// x becomes the expression's own node of that variable (which carries its value, unlike
-// a name-only pattern).
-int32_t PowerOf(const SymScalar& factor, SymScalar& x) {
-    if (AreCanonicallyEqual(factor, x)) {
-        x = factor;
-        return 1;
+// The first node of the expression (in pre-order) canonically equal to the pattern; the
+// pattern itself when there is none. The expression's own node carries the variable's
+// value, unlike a name-only pattern. Walks with an explicit stack, as deep trees reach
+// this from the staged simplification.
+SymScalar OwnNode(const SymScalar& expression, const SymScalar& pattern) {
+    std::vector<const SymScalar*> pending{&expression};
+    while (!pending.empty()) {
+        const SymScalar* node = pending.back();
+        pending.pop_back();
+        if (AreCanonicallyEqual(*node, pattern)) return *node;
+        for (int32_t k = (*node)->OperandCount() - 1; k >= 0; --k) {
+            if (const SymScalar* operand = (*node)->OperandAt(k); operand != nullptr) {
+                pending.push_back(operand);
+            }
+        }
     }
-    const auto* power = factor.As<PowerRValue>();
-    if (power == nullptr || !power->Exponent().IsTag(NodeTag::Integer)) return 0;
-    if (!AreCanonicallyEqual(power->Base(), x)) return 0;
-    const double e = power->Exponent()->NumericValue().GetValue();
-    if (!(e > 0 && e < 65536)) return 0;
-    x = power->Base();
-    return static_cast<int32_t>(e);
-}
-
-SymScalar Monomial(const SymScalar& x, int32_t i, const SymScalar& y, int32_t j) {
-    SymScalar m(1);
-    if (i > 0) m = i == 1 ? x : Pow(x, SymScalar(i));
-    if (j > 0) m = m * (j == 1 ? y : Pow(y, SymScalar(j)));
-    return m;
+    return pattern;
 }
 
 }  // namespace
 
 SymScalar CollectBivariate(const SymScalar& expression, const SymScalar& xPattern,
                            const SymScalar& yPattern) {
-    SymScalar x = xPattern;
-    SymScalar y = yPattern;
-    SymScalar expanded = Canonicalized(Simplified(Canonicalized(expression))).Expand();
-    std::map<std::pair<int32_t, int32_t>, SymScalar> groups;
-    const auto addTerm = [&](const SymScalar& term) {
-        int32_t i = 0;
-        int32_t j = 0;
-        SymScalar coefficient(1);
-        const auto addFactor = [&](const SymScalar& factor) {
-            if (const int32_t p = PowerOf(factor, x); p > 0) {
-                i += p;
-            } else if (const int32_t q = PowerOf(factor, y); q > 0) {
-                j += q;
-            } else {
-                coefficient = coefficient * factor;
-            }
-        };
-        if (term.IsTag(NodeTag::Product)) {
-            for (int32_t k = 0; k < term->OperandCount(); ++k) addFactor(*term->OperandAt(k));
-        } else {
-            addFactor(term);
-        }
-        auto [slot, fresh] = groups.try_emplace({i, j}, coefficient);
-        if (!fresh) slot->second = slot->second + coefficient;
-    };
-    if (expanded.IsTag(NodeTag::Sum)) {
-        for (int32_t k = 0; k < expanded->OperandCount(); ++k) addTerm(*expanded->OperandAt(k));
-    } else {
-        addTerm(expanded);
+    const SymScalar e = Simplified(Canonicalized(expression));
+    BivariatePolynomial polynomial(e, xPattern, yPattern);
+    // The polynomial stands for the expression times the lcm of its rational
+    // denominators; dividing its coefficients by that lcm gives the expression's value.
+    const BigInteger lcm = Canonicalized(e).Expand()->DenominatorLcm();
+    if (!(lcm == BigInteger(1))) {
+        polynomial.MultiplyAll(SymScalar(new RVRational(BigInteger(1), lcm)));
     }
-    SymScalar total(0);
-    for (const auto& [powers, coefficient] : groups) {
-        const SymScalar c = Simplified(Canonicalized(coefficient));
-        if (c.IsZero()) continue;
-        total = total + c * Monomial(x, powers.first, y, powers.second);
-    }
-    return Simplified(total);
+    return polynomial.Evaluate(OwnNode(e, xPattern), OwnNode(e, yPattern));
 }
 
 SymScalar BivariatePolynomialMorpher::Morph(const SymScalar& in) const {

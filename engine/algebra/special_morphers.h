@@ -79,10 +79,10 @@ class BivariatePolynomialMorpher final : public ExpressionMorpher {
     SymScalar y_;
 };
 
-// The expression collected as a polynomial in x and y: terms grouped by the powers
-// x^i y^j (i, j below 65536), each group's coefficient (free of x and y, or a
-// non-polynomial rest) simplified, the groups in the order of first appearance of
-// ascending (i, j). The value is the expression's.
+// The expression collected as a polynomial in x and y (BivariatePolynomial): one term per
+// power pair x^i y^j, its coefficient free of x and y, the rational denominators that
+// the polynomial clears divided back out, so the value is the expression's. The
+// monomials use the expression's own x and y nodes, which carry their values.
 SymScalar CollectBivariate(const SymScalar& expression, const SymScalar& x, const SymScalar& y);
 
 class ExpressionComparison {

@@ -96,6 +96,13 @@ TEST_F(StagedSimplificationTest, MeasurementResultsStageByStage) {
           L"((-1)+((Y)^(2)*1/2)+(((X+(a*(-1))))^(2)*1/2))=0",
           L"(1+((X)^(2)*(-1/2))+((Y)^(2)*(-1/2))+(a*X)+((a)^(2)*(-1/2)))=0",
           L"(2+((X)^(2)*(-1))+((Y)^(2)*(-1))+(a*X*2)+((a)^(2)*(-1)))=0"}},
+        {"difference of squares over the difference",
+         (Pow(a_, Int(2)) - Pow(b_, Int(2))) / (a_ - b_),
+         kFull,
+         {L"(((a)^(2)+((-1)*(b)^(2)))*((a+((-1)*b)))^((-1)))",
+          L"(((a)^(2)+((b)^(2)*(-1)))*((a+(b*(-1))))^((-1)))",
+          L"(((a)^(2)+((b)^(2)*(-1)))*((a+(b*(-1))))^((-1)))",
+          L"(((a)^(2)+((b)^(2)*(-1)))*((a+(b*(-1))))^((-1)))", L"(a+b)", L"(a+b)"}},
         {"solved root",
          SymScalar(
              new SolveRValue(SymScalar(new EqualRValue(Pow(x_, Int(2)), a_)), x_, HBReal(1.7))),
