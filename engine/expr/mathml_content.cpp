@@ -2,6 +2,7 @@
 
 #include "engine/expr/algebra_exception.h"
 #include "engine/expr/html_entities.h"
+#include "engine/expr/sym_expression.h"
 #include "engine/expr/sym_scalar.h"
 #include "engine/expr/wide_string.h"
 #include "engine/notation/layout/mui_object.h"
@@ -53,26 +54,57 @@ std::wstring EscapeNonAscii(const std::wstring& text) {
     return escaped;
 }
 
-std::wstring WriteMathMLSemantics(const SymScalar& expression, bool presentation, bool content,
-                                  const LayoutOptions& options,
-                                  PresentationMathMLWriter presentationWriter) {
+namespace {
+
+// The math element of one value: presentation is called for the presentation form
+// and content, inside the options' content scope, for the content form with its
+// definitions; each is escaped and only the requested ones are called.
+template <class Presentation, class Content>
+std::wstring AssembleMathML(bool presentation, bool content, const LayoutOptions& options,
+                            const Presentation& presentationForm, const Content& contentForm) {
     std::wstring text;
-    if (presentation) {
-        text += EscapeNonAscii(presentationWriter != nullptr
-                                   ? presentationWriter(expression, options)
-                                   : expression.BuildLayout(options)->ToMathML());
-    }
+    if (presentation) text += EscapeNonAscii(presentationForm());
     if (content) {
         if (presentation) text += L"<annotation-xml encoding='MathML-Content'>";
         const ContentMathMLOptions contentOptions{options.digits, options.writeVariableValues};
         const ContentMathMLScope scope(contentOptions);
-        const std::wstring expressionContent = expression->ToMathMLContent(options.digits);
-        text +=
-            EscapeNonAscii(expression.ToMathMLWithDefinitions(expressionContent, options.digits));
+        text += EscapeNonAscii(contentForm());
         if (presentation) text += L"</annotation-xml>";
     }
     if (presentation && content) text = Element(L"semantics", text);
     return Element(L"math", text);
+}
+
+}  // namespace
+
+std::wstring WriteMathMLSemantics(const SymScalar& expression, bool presentation, bool content,
+                                  const LayoutOptions& options,
+                                  PresentationMathMLWriter presentationWriter) {
+    return AssembleMathML(
+        presentation, content, options,
+        [&] {
+            return presentationWriter != nullptr ? presentationWriter(expression, options)
+                                                 : expression.BuildLayout(options)->ToMathML();
+        },
+        [&] {
+            const std::wstring expressionContent = expression->ToMathMLContent(options.digits);
+            return expression.ToMathMLWithDefinitions(expressionContent, options.digits);
+        });
+}
+
+std::wstring WriteMathMLSemantics(const SymExpression& expression, bool presentation, bool content,
+                                  const LayoutOptions& options) {
+    if (expression.IsScalar()) {
+        return WriteMathMLSemantics(expression.AsScalar(), presentation, content, options);
+    }
+    const SymExpressionObject* value = expression.Object();
+    if (value == nullptr) return Element(L"math", std::wstring());
+    return AssembleMathML(
+        presentation, content, options, [&] { return value->BuildLayout(options)->ToMathML(); },
+        [&] {
+            return value->ToMathMLWithDefinitions(value->ToMathMLContent(options.digits),
+                                                  options.digits);
+        });
 }
 
 }  // namespace qb

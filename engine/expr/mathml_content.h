@@ -20,6 +20,7 @@
 
 namespace qb {
 
+class SymExpression;
 class SymScalar;
 
 // What a content writer is asked for; passed unchanged to every node of the tree.
@@ -74,5 +75,10 @@ using PresentationMathMLWriter = std::wstring (*)(const SymScalar& expression,
 std::wstring WriteMathMLSemantics(const SymScalar& expression, bool presentation, bool content,
                                   const LayoutOptions& options,
                                   PresentationMathMLWriter presentationWriter = nullptr);
+
+// The same for a value of any kind (scalar, vector, point): the presentation form is
+// the MathML of the value's layout. An empty holder gives an empty math element.
+std::wstring WriteMathMLSemantics(const SymExpression& expression, bool presentation, bool content,
+                                  const LayoutOptions& options);
 
 }  // namespace qb
