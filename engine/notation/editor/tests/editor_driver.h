@@ -219,4 +219,20 @@ inline std::wstring ExpressionText(const FormulaEditor& editor) {
     return value.ToText();
 }
 
+// A typing sequence from an empty formula with the tree and the expression it must
+// give.
+struct SequenceCase {
+    const char* what;
+    std::vector<Step> steps;
+    const wchar_t* shape;       // as Shape writes it
+    const wchar_t* expression;  // engine text of the simplified expression
+};
+
+inline void ExpectSequence(const SequenceCase& c) {
+    FormulaEditor editor = StartEditing();
+    Play(editor, c.steps);
+    EXPECT_EQ(Narrow(Shape(editor.Root())), Narrow(c.shape)) << c.what;
+    EXPECT_EQ(Narrow(ExpressionText(editor)), Narrow(c.expression)) << c.what;
+}
+
 }  // namespace qb::editor_test

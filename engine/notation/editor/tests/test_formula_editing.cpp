@@ -20,14 +20,7 @@ using layout_test::Root;
 using layout_test::Row;
 using layout_test::S;
 
-struct EditCase {
-    const char* what;
-    std::vector<Step> steps;
-    const wchar_t* shape;
-    const wchar_t* expression;
-};
-
-const EditCase kEdits[] = {
+const SequenceCase kEdits[] = {
     // Cursor moves across structures.
     {"right from the end of a numerator leaves the fraction",
      {T(L"a+"), kFraction, T(L"1"), kRight, T(L"b")},
@@ -94,12 +87,7 @@ const EditCase kEdits[] = {
 };
 
 TEST_F(FormulaEditorEditing, MovesDeletesAndSelections) {
-    for (const EditCase& c : kEdits) {
-        FormulaEditor editor = StartEditing();
-        Play(editor, c.steps);
-        EXPECT_EQ(Narrow(Shape(editor.Root())), Narrow(c.shape)) << c.what;
-        EXPECT_EQ(Narrow(ExpressionText(editor)), Narrow(c.expression)) << c.what;
-    }
+    for (const SequenceCase& c : kEdits) ExpectSequence(c);
 }
 
 TEST_F(FormulaEditorEditing, BackspaceAtTheDenominatorSelectsTheFractionFirst) {

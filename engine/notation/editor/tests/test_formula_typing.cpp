@@ -15,14 +15,7 @@ using namespace editor_test;
 
 using FormulaEditorTyping = EditorTest;
 
-struct TypingCase {
-    const char* what;
-    std::vector<Step> steps;
-    const wchar_t* shape;
-    const wchar_t* expression;  // engine text of the simplified expression
-};
-
-const TypingCase kTyping[] = {
+const SequenceCase kTyping[] = {
     {"plain text fills the empty slot", {T(L"x+1")}, L"\"x+1\"", L"(1+x)"},
     {"text typed in pieces merges into one string",
      {T(L"2"), T(L"*"), T(L"y")},
@@ -81,12 +74,7 @@ const TypingCase kTyping[] = {
 };
 
 TEST_F(FormulaEditorTyping, SequencesBuildTreeAndExpression) {
-    for (const TypingCase& c : kTyping) {
-        FormulaEditor editor = StartEditing();
-        Play(editor, c.steps);
-        EXPECT_EQ(Narrow(Shape(editor.Root())), Narrow(c.shape)) << c.what;
-        EXPECT_EQ(Narrow(ExpressionText(editor)), Narrow(c.expression)) << c.what;
-    }
+    for (const SequenceCase& c : kTyping) ExpectSequence(c);
 }
 
 }  // namespace
