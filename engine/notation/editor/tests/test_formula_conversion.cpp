@@ -11,6 +11,7 @@
 #include "engine/notation/editor/tests/editor_driver.h"
 #include "engine/notation/layout/tests/layout_builders.h"
 #include "engine/notation/mathml/content_mathml_reader.h"
+#include "engine/notation/parser/algebra_parser.h"
 
 namespace qb {
 namespace {
@@ -137,6 +138,35 @@ TEST_F(FormulaEditorConversion, TypedFormulasToMathMLAndBack) {
             << shape << ": " << Narrow(parsed.ToText()) << " came back as "
             << Narrow(back.ToText());
     }
+}
+
+// The layout of a result, shown and edited in place, reads back as the same
+// expression; an edit inside it changes that expression.
+TEST_F(FormulaEditorConversion, LaidOutResultsReadBack) {
+    const wchar_t* const texts[] = {
+        L"x/(y+1)", L"sqrt(x)+1", L"(a+b)^2", L"abs(x-1)", L"x[1]*2", L"sin(t)^2-cos(t)",
+    };
+    for (const wchar_t* text : texts) {
+        AlgebraParser parser(true);
+        const SymExpression value = parser.Parse(text, true);
+        ASSERT_EQ(parser.ErrorCode(), 0) << Narrow(text);
+        FormulaEditor editor(value.AsScalar().BuildLayout(LayoutOptions()));
+        editor.Layout(0, 0);
+        SymExpression back;
+        ASSERT_TRUE(editor.ToExpression(back, true, false))
+            << Narrow(text) << " laid out as " << Narrow(editor.Root()->ToLinearText());
+        EXPECT_TRUE(AreCanonicallyEqual(back.AsScalar(), value.AsScalar()))
+            << Narrow(text) << " came back as " << Narrow(back.ToText());
+    }
+    // Typing at the end of the laid-out x/(y+1)'s denominator.
+    AlgebraParser parser(true);
+    FormulaEditor editor(parser.Parse(L"x/(y+1)", true).AsScalar().BuildLayout(LayoutOptions()));
+    editor.Layout(0, 0);
+    ASSERT_EQ(editor.Root()->Kind(), kMUIKindDivide);
+    const MUIRef denominator = editor.Root()->ChildAt(1);
+    editor.SetCursor(MUICursor(denominator, denominator->Length()));
+    Play(editor, T(L"+z"));
+    EXPECT_EQ(Narrow(ExpressionText(editor)), "(((1+y+z))^((-1))*x)");
 }
 
 }  // namespace
