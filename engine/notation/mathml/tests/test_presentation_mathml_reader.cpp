@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -291,6 +293,7 @@ TEST(PresentationMathMLReader, HostileTextsAreRefusedCleanlyAndQuickly) {
         const double seconds =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         EXPECT_LT(seconds, kSecondsAllowed) << c.what;
+        if (std::getenv("QB_SHOW_TIMES")) std::printf("%s: %.4f s\n", c.what, seconds);
         EXPECT_FALSE(error.empty()) << c.what;
         EXPECT_EQ(error.find(L"TOPSECRET"), std::wstring::npos) << c.what;
         EXPECT_EQ(result.get(), before.get()) << c.what;
