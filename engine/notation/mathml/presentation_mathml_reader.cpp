@@ -5,8 +5,8 @@
 #include <xercesc/dom/DOMNode.hpp>
 
 #include "engine/notation/layout/typeset.h"
+#include "engine/notation/mathml/mathml_text.h"
 #include "engine/notation/mathml/named_entities.h"
-#include "engine/notation/mathml/utf8_text.h"
 
 namespace qb {
 
@@ -134,27 +134,15 @@ void HBMuiObjectVisitor::Close(Frame frame) {
         case FrameKind::kSqrt:
             objects_.push_back(MUIRef(new MUISqrt(TakeAsOne(frame))));
             return;
-        case FrameKind::kFraction: {
-            if (Lacks(frame, 2)) return;
-            MUIRef denominator = Pop();
-            MUIRef numerator = Pop();
-            objects_.push_back(MUIRef(new MUIDivide(std::move(numerator), std::move(denominator))));
+        case FrameKind::kFraction:
+            CloseBinary<MUIDivide>(frame);
             return;
-        }
-        case FrameKind::kSubscript: {
-            if (Lacks(frame, 2)) return;
-            MUIRef index = Pop();
-            MUIRef base = Pop();
-            objects_.push_back(MUIRef(new MUISubscript(std::move(base), std::move(index))));
+        case FrameKind::kSubscript:
+            CloseBinary<MUISubscript>(frame);
             return;
-        }
-        case FrameKind::kSuperscript: {
-            if (Lacks(frame, 2)) return;
-            MUIRef exponent = Pop();
-            MUIRef base = Pop();
-            objects_.push_back(MUIRef(new MUISuperscript(std::move(base), std::move(exponent))));
+        case FrameKind::kSuperscript:
+            CloseBinary<MUISuperscript>(frame);
             return;
-        }
         case FrameKind::kUnderOver:
             CloseUnderOver(frame);
             return;
@@ -182,6 +170,15 @@ void HBMuiObjectVisitor::Close(Frame frame) {
             return;
         }
     }
+}
+
+// Two parts: numerator and denominator, base and index, base and exponent.
+template <class Layout>
+void HBMuiObjectVisitor::CloseBinary(const Frame& frame) {
+    if (Lacks(frame, 2)) return;
+    MUIRef second = Pop();
+    MUIRef first = Pop();
+    objects_.push_back(MUIRef(new Layout(std::move(first), std::move(second))));
 }
 
 // A sum or an integral made inside the row takes the object after it as its body;
@@ -302,16 +299,8 @@ void HBMuiObjectVisitor::Fail(std::wstring reason) {
 // --- Entry points --------------------------------------------------------------------
 
 bool ParsePresentationMathML(const std::wstring& text, MUIRef& result, std::wstring* errorText) {
-    // Refused before any copy: the DOM layer would refuse it anyway.
-    if (text.size() > ktXMLDOM::kMaxTextLength) {
-        if (errorText != nullptr) *errorText = L"The text is too long to be read as MathML.";
-        return false;
-    }
-    // Pretty-printed MathML reads like compact MathML.
-    std::wstring cleaned = text;
-    std::erase_if(cleaned,
-                  [](wchar_t c) { return c == L'\t' || c == L'\n' || c == L'\r' || c == L'\f'; });
-    ReplaceNamedEntities(cleaned);
+    std::wstring cleaned;
+    if (!PrepareMathMLText(text, cleaned, errorText)) return false;
     ktXMLDOM::Document document;
     if (!document.Parse(cleaned)) {
         if (errorText != nullptr) *errorText = document.ErrorText();
@@ -328,16 +317,8 @@ bool ParsePresentationMathML(const std::wstring& text, MUIRef& result, std::wstr
 }
 
 bool ParsePresentationMathMLUtf8(std::string_view bytes, MUIRef& result, std::wstring* errorText) {
-    // Checked on the bytes: every character takes at least one.
-    if (bytes.size() > ktXMLDOM::kMaxTextLength) {
-        if (errorText != nullptr) *errorText = L"The text is too long to be read as MathML.";
-        return false;
-    }
     std::wstring text;
-    if (!DecodeUtf8Strict(bytes, text)) {
-        if (errorText != nullptr) *errorText = L"The text is not well-formed UTF-8.";
-        return false;
-    }
+    if (!DecodeMathMLUtf8(bytes, text, errorText)) return false;
     return ParsePresentationMathML(text, result, errorText);
 }
 

@@ -92,6 +92,8 @@ class HBMuiObjectVisitor final : public ktXMLDOM::DOMVisitor {
 
     void Open(FrameKind kind, const ktXMLDOM::DOMNode& element);
     void Close(Frame frame);
+    template <class Layout>
+    void CloseBinary(const Frame& frame);
     void CloseRow(const Frame& frame);
     void CloseUnderOver(const Frame& frame);
     void CloseTable(const Frame& frame);

@@ -7,24 +7,19 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "engine/expr/tests/printer_test_support.h"
 #include "engine/notation/layout/typeset.h"
 #include "engine/notation/mathml/presentation_mathml_reader.h"
+#include "engine/notation/mathml/tests/hostile_text_support.h"
 
 namespace qb {
 namespace {
 
 using printer_test::Readable;
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr double kSecondsAllowed = 10.0;  // the sanitizers slow everything down
-#else
-constexpr double kSecondsAllowed = 1.0;
-#endif
+using namespace hostile_test;
 
 // The tree's shape: kinds, children in order, strings quoted.
 std::string Describe(const MUIRef& object) {
@@ -234,27 +229,8 @@ TEST(PresentationMathMLReader, RefusedTextLeavesTheResult) {
 
 // --- Hostile texts -------------------------------------------------------------------
 
-std::wstring Repeat(const std::wstring& piece, std::size_t count) {
-    std::wstring text;
-    text.reserve(piece.size() * count);
-    for (std::size_t i = 0; i < count; ++i) text += piece;
-    return text;
-}
-
-class SecretFile {
-  public:
-    SecretFile() : path_(std::filesystem::temp_directory_path() / "qb_presentation_secret.txt") {
-        std::ofstream(path_) << "TOPSECRET";
-    }
-    ~SecretFile() { std::filesystem::remove(path_); }
-    std::wstring Url() const { return L"file://" + path_.wstring(); }
-
-  private:
-    std::filesystem::path path_;
-};
-
 TEST(PresentationMathMLReader, HostileTextsAreRefusedCleanlyAndQuickly) {
-    const SecretFile secret;
+    const SecretFile secret("qb_presentation_secret.txt");
     std::wstring laughs = L"<!DOCTYPE math [<!ENTITY a0 \"lol\">";
     for (int level = 1; level <= 9; ++level) {
         const std::wstring previous = L"&a" + std::to_wstring(level - 1) + L";";
