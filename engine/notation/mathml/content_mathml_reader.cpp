@@ -12,8 +12,7 @@
 #include "engine/expr/rv_special_numbers.h"
 #include "engine/expr/wide_string.h"
 #include "engine/geometry/symbolic_geometry_values.h"
-#include "engine/notation/mathml/named_entities.h"
-#include "engine/notation/mathml/utf8_text.h"
+#include "engine/notation/mathml/mathml_text.h"
 
 namespace qb {
 
@@ -264,15 +263,8 @@ void SymScalarVisitor::EndElement(const DOMNode& element) {
 
 bool ParseContentMathML(SymExpression& result, const std::wstring& text, bool simplify,
                         std::wstring* errorText) {
-    // Refused before any copy: the DOM layer would refuse it anyway.
-    if (text.size() > ktXMLDOM::kMaxTextLength) {
-        if (errorText != nullptr) *errorText = L"The text is too long to be read as MathML.";
-        return false;
-    }
-    std::wstring cleaned = text;
-    std::erase_if(cleaned,
-                  [](wchar_t c) { return c == L'\t' || c == L'\n' || c == L'\r' || c == L'\f'; });
-    ReplaceNamedEntities(cleaned);
+    std::wstring cleaned;
+    if (!PrepareMathMLText(text, cleaned, errorText)) return false;
     if (cleaned.find(L"<?xml") == std::wstring::npos) {
         cleaned.insert(0, L"<?xml version=\"1.0\" encoding=\"UTF-16\"?>\n");
     }
@@ -304,16 +296,8 @@ bool ParseContentMathML(SymExpression& result, const std::wstring& text, bool si
 
 bool ParseContentMathMLUtf8(SymExpression& result, std::string_view bytes, bool simplify,
                             std::wstring* errorText) {
-    // Checked on the bytes: every character takes at least one.
-    if (bytes.size() > ktXMLDOM::kMaxTextLength) {
-        if (errorText != nullptr) *errorText = L"The text is too long to be read as MathML.";
-        return false;
-    }
     std::wstring text;
-    if (!DecodeUtf8Strict(bytes, text)) {
-        if (errorText != nullptr) *errorText = L"The text is not well-formed UTF-8.";
-        return false;
-    }
+    if (!DecodeMathMLUtf8(bytes, text, errorText)) return false;
     return ParseContentMathML(result, text, simplify, errorText);
 }
 

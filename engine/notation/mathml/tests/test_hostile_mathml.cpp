@@ -4,46 +4,21 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
+#include <cstdlib>
 #include <string>
 
 #include "engine/expr/sym_scalar.h"
 #include "engine/notation/mathml/content_mathml_reader.h"
+#include "engine/notation/mathml/tests/hostile_text_support.h"
 #include "engine/notation/mathml/utf8_text.h"
 
 namespace qb {
 namespace {
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr double kSecondsAllowed = 10.0;  // the sanitizers slow everything down
-#else
-constexpr double kSecondsAllowed = 1.0;
-#endif
+using namespace hostile_test;
 
 std::string Narrow(const std::wstring& text) { return std::string(text.begin(), text.end()); }
-
-std::wstring Repeat(const std::wstring& piece, std::size_t count) {
-    std::wstring text;
-    text.reserve(piece.size() * count);
-    for (std::size_t i = 0; i < count; ++i) text += piece;
-    return text;
-}
-
-// A local file with a secret line, which no refused text may ever bring in.
-class SecretFile {
-  public:
-    SecretFile() : path_(std::filesystem::temp_directory_path() / "qb_mathml_secret.txt") {
-        std::ofstream(path_) << "TOPSECRET";
-    }
-    ~SecretFile() { std::filesystem::remove(path_); }
-    std::wstring Url() const { return L"file://" + path_.wstring(); }
-
-  private:
-    std::filesystem::path path_;
-};
 
 struct HostileCase {
     const char* what;
@@ -66,7 +41,7 @@ void ExpectRefused(const HostileCase& c) {
 }
 
 TEST(HostileMathML, RefusedCleanlyAndQuickly) {
-    const SecretFile secret;
+    const SecretFile secret("qb_mathml_secret.txt");
     const std::wstring laughs =
         L"<!DOCTYPE math [<!ENTITY a \"lol\">"
         L"<!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;\"><!ENTITY c "
