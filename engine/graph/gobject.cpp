@@ -5,6 +5,7 @@
 #include "engine/graph/gob_list.h"
 #include "engine/graph/graph_type_codes.h"
 #include "engine/graph/hb_gobject.h"
+#include "engine/graph/sym_basic_geom_obj.h"
 
 namespace qb {
 
@@ -173,6 +174,12 @@ void gobject::update_variables(SymScalarList&) {}
 void gobject::update_variables_done() {}
 void gobject::accept(gobjectVisitor& visitor) { visitor.visit(*this); }
 SymBasicGeomObj* gobject::symbolic_part() { return nullptr; }
+bool gobject::numeric_conic(s_ellipse&) const { return false; }
+void gobject::set_symbolic_conic(const SymEllipse&) {}
+
+void gobject::set_symbolic_vector(const SymVector& vector) {
+    if (SymBasicGeomObj* part = symbolic_part()) part->set_vector(vector);
+}
 
 // --- vertex -----------------------------------------------------------------------------
 

@@ -35,14 +35,17 @@ class GraphNotificationListener;
 class HBGObject;
 class HBObjectCreationHandler;
 class SymBasicGeomObj;
+class SymEllipse;
 class SymScalarList;
 class SymTransform;
+class SymVector;
 class SymbolicVariableProvider;
 class construction;
 class edge;
 class gob_list;
 class gobject;
 class gobjectVisitor;
+class s_ellipse;
 class s_region;
 class sorted_by_ce_type_gob_list;
 class transform;
@@ -293,6 +296,13 @@ class gobject : public GraphRefCountObject {
     // The exact value part of a symbolic vertex (points, lines, segments, vectors,
     // circles); null for every other object.
     virtual SymBasicGeomObj* symbolic_part();
+    // The numeric conic of a conic object into out; false for every other object.
+    virtual bool numeric_conic(s_ellipse& out) const;
+    // Gives a conic object its exact conic. Default: nothing.
+    virtual void set_symbolic_conic(const SymEllipse& conic);
+    // Gives a translation (or a vector) its exact vector. Default: the symbolic part's
+    // vector when there is one, else nothing.
+    virtual void set_symbolic_vector(const SymVector& vector);
 
   private:
     int32_t count_ = 0;
