@@ -207,7 +207,7 @@ namespace {
 bool has_valid_edge_of_type(const gob_list* list, int32_t typeCode) {
     if (!list) return false;
     for (gobject* object : list->live()) {
-        if (object->type_code() == typeCode && object->holds(HBReal(0.0))) return true;
+        if (object->type_code() == typeCode && object->exists()) return true;
     }
     return false;
 }

@@ -333,8 +333,8 @@ class vertex : public gobject {
     edge* next_open_edge();
     // True when an open edge joins this vertex to the object.
     bool has_open_edge_to(const gobject& other) const;
-    // True when a live incident line-equation (82) or coordinates (81) edge answers true
-    // to its own validity test (holds).
+    // True when a live incident line-equation (82), respectively coordinates (81), edge
+    // exists (each edge kind says when it exists).
     bool has_equation_constraint() const;
     bool has_coordinates_constraint() const;
     // Exchanges the saved copy with the current second flag word and pin word.

@@ -154,6 +154,23 @@ TEST(GObject, IncidentEdgesInCategoryOrderNewestFirst) {
     EXPECT_FALSE(vv->has_open_edge_to(*w));
 }
 
+TEST(GObject, EquationAndCoordinatesConstraintsMustExist) {
+    HBGObject v = Point("V");
+    auto* vv = static_cast<vertex*>(v.get());
+    EXPECT_FALSE(vv->has_equation_constraint());
+    HBGObject equation(new TestEdge(gtype::kLineEquation, gcategory::kEquation, v.get(), nullptr));
+    HBGObject coordinates(
+        new TestEdge(gtype::kCoordinates, gcategory::kCoordinates, v.get(), nullptr));
+    static_cast<edge*>(equation.get())->attach();
+    static_cast<edge*>(coordinates.get())->attach();
+    EXPECT_TRUE(vv->has_equation_constraint());
+    EXPECT_TRUE(vv->has_coordinates_constraint());
+    equation->set_flag2(gflag2::kExists, false);
+    coordinates->set_status(gstatus::kRemoved);
+    EXPECT_FALSE(vv->has_equation_constraint());
+    EXPECT_FALSE(vv->has_coordinates_constraint());
+}
+
 TEST(GObject, EdgeOnOneVertexTouchesOnlyTheFirst) {
     HBGObject v = Point("V");
     HBGObject e = Join(v.get(), nullptr);
