@@ -410,6 +410,24 @@ TEST(HBGObject, HandlesShareAssignAndRelease) {
     EXPECT_EQ(counter.destroyed, 2);
 }
 
+TEST(HBGObject, SelectionValidityAndName) {
+    HBGObject empty;
+    EXPECT_FALSE(empty.Holds());
+    EXPECT_FALSE(empty.IsValid());
+    EXPECT_FALSE(empty.IsSelected());
+    EXPECT_EQ(empty.GetNameText(), L"");
+    HBGObject p = Point();
+    p->set_name(HBName(L"P"));
+    EXPECT_TRUE(p.Holds());
+    EXPECT_TRUE(p.IsValid());
+    p.SetSelected(true);
+    EXPECT_TRUE(p.IsSelected());
+    EXPECT_TRUE(p->is_marked_for_deletion());  // one bit: the selection is the request
+    p->set_flag2(gflag2::kExists, false);
+    EXPECT_FALSE(p.IsValid());
+    EXPECT_EQ(p.GetNameText(), L"P");
+}
+
 TEST(HBGObject, CastsByTypeCode) {
     const struct {
         int32_t code;
@@ -439,6 +457,22 @@ TEST(HBGObject, CastsByTypeCode) {
         EXPECT_EQ(GObjectAsCircle(h) == o, c.circle) << c.code;
         EXPECT_EQ(GObjectAsLineLike(h) == o, c.lineLike) << c.code;
         EXPECT_EQ(GObjectAsLocus(h) == o, c.locus) << c.code;
+    }
+    const struct {
+        int32_t code;
+        gobject* (HBGObject::*cast)() const noexcept;
+    } single[] = {
+        {19, &HBGObject::AsPolarFunction},  {28, &HBGObject::AsCurveApproximation},
+        {32, &HBGObject::AsRotation},       {33, &HBGObject::AsDilatation},
+        {43, &HBGObject::AsCongruence},     {44, &HBGObject::AsCongruence},
+        {76, &HBGObject::AsNgon},           {82, &HBGObject::AsLineEquation},
+        {83, &HBGObject::AsCircleEquation}, {84, &HBGObject::AsEllipseEquation},
+    };
+    for (const auto& c : single) {
+        HBGObject match(new TestVertex(c.code, 0));
+        HBGObject other(new TestVertex(c.code + 100, 0));
+        EXPECT_EQ((match.*c.cast)(), match.get()) << c.code;
+        EXPECT_EQ((other.*c.cast)(), nullptr) << c.code;
     }
     HBGObject empty;
     EXPECT_EQ(empty.AsPoint(), nullptr);
