@@ -1,6 +1,7 @@
 #include "engine/notation/layout/mui_linear_object.h"
 
 #include <algorithm>
+#include <cwctype>
 #include <utility>
 
 #include "engine/notation/layout/mui_aligners.h"
@@ -309,6 +310,32 @@ void MUILinearObject::ApplyToChildren(MUIFunctional& functional) {
 
 // --- Text ----------------------------------------------------------------------------
 
+namespace {
+
+// Characters that can continue a variable's name after the "d" of an integral: an
+// operator, bracket, comma or space ends it. Strings merge when rows are joined, so
+// "dx+1" holds the variable x followed by the rest of the enclosing sum.
+bool IsNameCharacter(wchar_t c) {
+    if (c < 0x80) return std::iswalnum(static_cast<wint_t>(c)) != 0 || c == L'_' || c == L'\'';
+    switch (c) {
+        case 0x00A0:
+        case 0x00B1:
+        case 0x00B7:
+        case 0x00D7:
+        case 0x00F7:
+        case 0x2212:
+        case 0x2260:
+        case 0x2264:
+        case 0x2265:
+        case 0x22C5:
+            return false;
+        default:
+            return true;
+    }
+}
+
+}  // namespace
+
 std::wstring MUILinearObject::ToLinearText() const {
     std::wstring text;
     for (size_t i = 0; i < items_.size(); ++i) {
@@ -318,13 +345,21 @@ std::wstring MUILinearObject::ToLinearText() const {
             continue;
         }
         // An integral is written only with the variable of a following "d..." string.
-        if (i + 1 < items_.size()) {
-            const std::wstring* next = StringText(*items_[i + 1]);
-            if (next != nullptr && !next->empty() && (*next)[0] == L'd') {
-                text += static_cast<const MUIIntegration&>(item).ToLinearText(next->substr(1));
-                ++i;
-            }
+        if (i + 1 >= items_.size()) continue;
+        const std::wstring* next = StringText(*items_[i + 1]);
+        if (next == nullptr || next->empty() || (*next)[0] != L'd') continue;
+        const auto& integral = static_cast<const MUIIntegration&>(item);
+        ++i;
+        size_t end = 1;
+        while (end < next->size() && IsNameCharacter((*next)[end])) ++end;
+        if (end == 1 && next->size() == 1 && i + 1 < items_.size()) {
+            // A lone "d" before a structured variable (an indexed name such as x[1]).
+            ++i;
+            text += integral.ToLinearText(items_[i]->ToLinearText());
+            continue;
         }
+        text += integral.ToLinearText(next->substr(1, end - 1));
+        text += next->substr(end);
     }
     return text;
 }

@@ -11,6 +11,7 @@
 #include "engine/notation/editor/tests/editor_driver.h"
 #include "engine/notation/layout/tests/layout_builders.h"
 #include "engine/notation/mathml/content_mathml_reader.h"
+#include "engine/notation/mathml/presentation_mathml_reader.h"
 #include "engine/notation/parser/algebra_parser.h"
 
 namespace qb {
@@ -110,7 +111,7 @@ TEST_F(FormulaEditorConversion, SelectionToMathMLOfAPair) {
 }
 
 // Typed formulas written as MathML and read back by the content reader give the
-// expression the formula parses to.
+// expression the formula parses to; the presentation reader gives the formula back.
 TEST_F(FormulaEditorConversion, TypedFormulasToMathMLAndBack) {
     const std::vector<std::vector<Step>> formulas = {
         {T(L"x+1")},
@@ -137,6 +138,15 @@ TEST_F(FormulaEditorConversion, TypedFormulasToMathMLAndBack) {
         EXPECT_TRUE(AreCanonicallyEqual(back.AsScalar(), parsed.AsScalar()))
             << shape << ": " << Narrow(parsed.ToText()) << " came back as "
             << Narrow(back.ToText());
+        // The presentation half reads back as a typeset formula of the same expression.
+        MUIRef typeset;
+        ASSERT_TRUE(ParsePresentationMathML(text, typeset, &error)) << shape << Narrow(error);
+        AlgebraParser parser(true);
+        const SymExpression shown = parser.Parse(typeset->ToLinearText(), true);
+        ASSERT_EQ(parser.ErrorCode(), 0) << shape << ": " << Narrow(typeset->ToLinearText());
+        EXPECT_TRUE(AreCanonicallyEqual(shown.AsScalar(), parsed.AsScalar()))
+            << shape << ": " << Narrow(parsed.ToText()) << " shown as "
+            << Narrow(typeset->ToLinearText());
     }
 }
 

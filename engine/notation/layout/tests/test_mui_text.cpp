@@ -61,6 +61,16 @@ TEST(MUIText, LinearTextAndMathML) {
         {"integral with an empty variable", Row({integral, S(L"d")}), L"integrate(f,,a,b)",
          L"<mrow> <mrow><munderover><mo>&int;</mo><mrow><mi>a</mi></mrow><mrow><mi>b</mi></mrow> "
          L"</munderover> <mrow><mi>f</mi></mrow></mrow><mrow><mi>d</mi></mrow></mrow>"},
+        {"integral followed by more of its row", Row({integral, S(L"dx+1")}),
+         L"integrate(f,x,a,b)+1",
+         L"<mrow> <mrow><munderover><mo>&int;</mo><mrow><mi>a</mi></mrow><mrow><mi>b</mi></mrow> "
+         L"</munderover> <mrow><mi>f</mi></mrow></mrow><mrow><mi>dx</mi><mo>+</mo><mn>1</mn></mrow>"
+         L"</mrow>"},
+        {"integral over an indexed variable", Row({integral, S(L"d"), Sub(S(L"x"), S(L"1"))}),
+         L"integrate(f,x[1],a,b)",
+         L"<mrow> <mrow><munderover><mo>&int;</mo><mrow><mi>a</mi></mrow><mrow><mi>b</mi></mrow> "
+         L"</munderover> <mrow><mi>f</mi></mrow></mrow><mrow><mi>d</mi></mrow><msub> <mrow><mi>x"
+         L"</mi></mrow><mrow><mn>1</mn></mrow></msub></mrow>"},
         {"side condition ends a column", Table(2, 1, {S(L"x+1"), S(L" | x>0")}), L"x+1",
          L"<mtable><mtr><mtd><mrow><mi>x</mi><mo>+</mo><mn>1</mn></mrow></mtd></mtr><mtr><mtd>"
          L"<mrow><mi> </mi><mo>|</mo><mi> x</mi><mo>&gt;</mo><mn>0</mn></mrow></mtd></mtr>"

@@ -127,19 +127,17 @@ TEST_F(PresentationRoundTrip, EveryNodeKind) {
         {"sum of a quotient", L"x+sum(1/k,k=1,10)"},
         {"solve request", L"solve(x^2=2,x)"},
         {"user function", L"f(x,y)"},
+        {"integral before a term", L"integrate(x,x,0,1)+1"},
+        {"integral over an indexed variable", L"integrate(x[1]^2,x[1],0,1)"},
         // The layout itself shows less: an indefinite integral is drawn with the
-        // limits 0 and its variable, and an integral followed by more terms gives its
-        // variable the rest of the row's text ("dx+1" reads as the variable x+1). The
-        // tree read back is still the one written.
+        // limits 0 and its variable. The tree read back is still the one written.
         {"indefinite integral", L"integrate(sin(t),t)", false},
-        {"integral before a term", L"integrate(x,x,0,1)+1", false},
     };
     for (const auto& c : cases) EXPECT_TRUE(RoundTrips(c.typed, c.sameAsTyped)) << c.what;
 }
 
-// Random expressions of the language, each checked like a table row; their layouts may
-// show less than the expression (integrals among other terms), so the read tree is
-// compared with the written one and with the expression the written one shows.
+// Random expressions of the language, each checked like a table row: the read tree is
+// compared with the written one and with the typed expression.
 class RandomExpression {
   public:
     explicit RandomExpression(uint32_t seed) : random_(seed) {}
@@ -187,13 +185,10 @@ TEST_F(PresentationRoundTrip, SeededRandomExpressions) {
     for (int i = 0; i < 300; ++i) {
         const std::wstring typed = random.Make(3);
         bool parsed = false;
-        // Without integrals the layout shows the whole expression.
-        const bool whole = typed.find(L"integrate") == std::wstring::npos;
-        EXPECT_TRUE(RoundTrips(typed, whole, &parsed)) << "case " << i;
+        EXPECT_TRUE(RoundTrips(typed, true, &parsed)) << "case " << i;
         parsedCount += parsed ? 1 : 0;
     }
-    // Only layouts with an integral among other terms write text that does not parse.
-    EXPECT_GE(parsedCount, 270);
+    EXPECT_EQ(parsedCount, 300);
 }
 
 TEST_F(PresentationRoundTrip, TheSemanticsDocumentReadsItsPresentationForm) {
