@@ -88,6 +88,89 @@ class PowerIndefiniteIntegralGenerator final : public IndefiniteIntegralGenerato
     SymScalar exponent_;
 };
 
+// The integrals of q^n for a quadratic q = a x^2 + b x + c (a, b, c free of x) and the
+// exponent n a subclass stands for. The form of a result (arc tangent or logarithm,
+// arc sine or logarithm) follows the coefficients' current numeric values, and stays
+// when those values change later. An operation with a success flag sets it to tell
+// whether it produced a result. Not a generator of one function of u: Generate and
+// ValueAt give the integer 0 and TryGenerate false.
+class QuadraticIntegralGenerator : public IndefiniteIntegralGenerator {
+  public:
+    QuadraticIntegralGenerator(SymScalar a, SymScalar b, SymScalar c)
+        : a_(std::move(a)), b_(std::move(b)), c_(std::move(c)) {}
+    SymScalar Generate(const SymScalar& u) const override;
+    SymScalar ValueAt(const SymScalar& u) const override;
+
+    // The integral of q^n dx. The base knows no exponent: 0, no result.
+    virtual SymScalar Integral(const SymScalar& x, bool& success) const;
+    // The integral of q^m dx for the companion exponent m of n (1 for -1, -1/2 for 1/2,
+    // 1/2 for -1/2). The base: 0, no result.
+    virtual SymScalar CompanionIntegral(const SymScalar& x, bool& success) const;
+    // q^m. The base: 0.
+    virtual SymScalar CompanionPower(const SymScalar& x) const;
+    // The integral of q'(x) q^n dx. The base: 0.
+    virtual SymScalar DerivativeTimesPowerIntegral(const SymScalar& x) const;
+    // The integral of x q^n dx, (J - b I) / (2 a) with I = Integral and J =
+    // DerivativeTimesPowerIntegral; success is Integral's.
+    virtual SymScalar IntegralTimesX(const SymScalar& x, bool& success) const;
+
+    // a x^2 + b x + c.
+    SymScalar Quadratic(const SymScalar& x) const;
+    // b^2 - 4 a c.
+    SymScalar Discriminant() const;
+    // The discriminant's current numeric value.
+    double NumericDiscriminant() const;
+
+  protected:
+    SymScalar a_;
+    SymScalar b_;
+    SymScalar c_;
+};
+
+// n = -1; the companion exponent is 1.
+class PowerMinusOneQuadraticIntegralGenerator final : public QuadraticIntegralGenerator {
+  public:
+    using QuadraticIntegralGenerator::QuadraticIntegralGenerator;
+    // 2 arctan((b + 2 a x) / sqrt(-D)) / sqrt(-D) for D < 0, otherwise
+    // (log(b + 2 a x - sqrt(D)) - log(b + 2 a x + sqrt(D))) / sqrt(D); for D exactly 0
+    // (q = a (x - r)^2) -2 / (2 a x + b), where both forms would divide by 0.
+    SymScalar Integral(const SymScalar& x, bool& success) const override;
+    // a x^3 / 3 + b x^2 / 2 + c x.
+    SymScalar CompanionIntegral(const SymScalar& x, bool& success) const override;
+    // q.
+    SymScalar CompanionPower(const SymScalar& x) const override;
+    // log(q).
+    SymScalar DerivativeTimesPowerIntegral(const SymScalar& x) const override;
+};
+
+// n = 1/2 (minusHalf clear) or n = -1/2 (minusHalf set); each is the other's companion.
+class PowerHalfOrMinusHalfQuadraticIntegralGenerator final : public QuadraticIntegralGenerator {
+  public:
+    PowerHalfOrMinusHalfQuadraticIntegralGenerator(SymScalar a, SymScalar b, SymScalar c,
+                                                   bool minusHalf)
+        : QuadraticIntegralGenerator(std::move(a), std::move(b), std::move(c)),
+          minusHalf_(minusHalf) {}
+    SymScalar Integral(const SymScalar& x, bool& success) const override;
+    SymScalar CompanionIntegral(const SymScalar& x, bool& success) const override;
+    SymScalar CompanionPower(const SymScalar& x) const override;
+    // 2 q^(1/2) for n = -1/2, (2/3) q^(3/2) for n = 1/2.
+    SymScalar DerivativeTimesPowerIntegral(const SymScalar& x) const override;
+
+    // The integral of sqrt(q): (2 a x + b) sqrt(q) / (4 a) - D / (8 a) times the
+    // reciprocal-root integral; no result when D is exactly 0 (q a perfect square).
+    SymScalar RootIntegral(const SymScalar& x, bool& success) const;
+    // The integral of 1 / sqrt(q): arcsin((-2 a x - b) / sqrt(D)) / sqrt(-a) when a is
+    // not positive and D not near 0, otherwise
+    // log(sqrt(q) + sqrt(a) x + b / (2 sqrt(a))) / sqrt(a).
+    SymScalar ReciprocalRootIntegral(const SymScalar& x, bool& success) const;
+    // q^(1/2) and q^(-1/2).
+    SymScalar Root(const SymScalar& x) const;
+    SymScalar ReciprocalRoot(const SymScalar& x) const;
+
+  private:
+    bool minusHalf_;
+};
+
 // g = f', the derivative function of f: G(u) = f(u).
 class DerivativeFunctionIntegralGenerator final : public IndefiniteIntegralGenerator {
   public:
