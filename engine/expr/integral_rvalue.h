@@ -119,6 +119,26 @@ class IndefiniteIntegralRValue final : public BinaryRValue {
     SymScalar Expand() const override;
 
     // --- Symbolic integration (engine/algebra/symbolic_integration.cpp) --------------
+    // The generators: the antiderivatives of single functions and of powers of
+    // quadratics (engine/algebra/indefinite_integral_generators.h).
+    class IndefiniteIntegralGenerator;
+    class CosIndefiniteIntegralGenerator;
+    class SinIndefiniteIntegralGenerator;
+    class TanIndefiniteIntegralGenerator;
+    class CoshIndefiniteIntegralGenerator;
+    class SinhIndefiniteIntegralGenerator;
+    class ExpIndefiniteIntegralGenerator;
+    class LogIndefiniteIntegralGenerator;
+    class AtanIndefiniteIntegralGenerator;
+    class AsinIndefiniteIntegralGenerator;
+    class AcosIndefiniteIntegralGenerator;
+    class ExponentIndefiniteIntegralGenerator;
+    class PowerIndefiniteIntegralGenerator;
+    class DerivativeFunctionIntegralGenerator;
+    class QuadraticIntegralGenerator;
+    class PowerMinusOneQuadraticIntegralGenerator;
+    class PowerHalfOrMinusHalfQuadraticIntegralGenerator;
+
     // The closed form of the antiderivative, simplified; this node itself when no rule
     // applies. The terms of a sum integrand no rule covers stay integrals. depth counts
     // the nesting of integration by parts: past 5 nothing is integrated.
