@@ -22,7 +22,7 @@ namespace {
 using namespace services_test;
 
 // The antiderivative of f in x found in full (no integral left in it).
-bool Antiderivative(const SymScalar& f, const SymScalar& x, SymScalar& out) {
+bool IntegratedInFull(const SymScalar& f, const SymScalar& x, SymScalar& out) {
     const SymScalar node(new IndefiniteIntegralRValue(f, x));
     const SymScalar result = node.As<IndefiniteIntegralRValue>()->Integrate(0);
     if (result.ContainsType(NodeTag::IndefiniteIntegral)) return false;
@@ -88,7 +88,7 @@ TEST_F(IntegrationTest, AntiderivativesDifferentiateBackToTheIntegrand) {
     std::mt19937 random(18);
     for (const IntegrandCase& c : Table()) {
         SymScalar F(nullptr);
-        ASSERT_TRUE(Antiderivative(c.integrand, x_, F)) << c.name;
+        ASSERT_TRUE(IntegratedInFull(c.integrand, x_, F)) << c.name;
         const SymScalar derivative = Simplified(Canonicalized(F.Differentiate(x_)));
         std::uniform_real_distribution<double> point(c.from, c.to);
         for (int32_t i = 0; i < 20; ++i) {
@@ -116,18 +116,18 @@ TEST_F(IntegrationTest, DefiniteIntegralsAgreeWithTheNumericIntegral) {
 
 TEST_F(IntegrationTest, FormsAndIntegralsThatStay) {
     SymScalar F(nullptr);
-    ASSERT_TRUE(Antiderivative(Pow(x_, Int(2)), x_, F));
+    ASSERT_TRUE(IntegratedInFull(Pow(x_, Int(2)), x_, F));
     EXPECT_EQ(F.ToText(), L"((x)^(3)*1/3)");
-    ASSERT_TRUE(Antiderivative(Pow(x_, Int(-1)), x_, F));
+    ASSERT_TRUE(IntegratedInFull(Pow(x_, Int(-1)), x_, F));
     EXPECT_EQ(F.ToText(), L"log(x)");
-    ASSERT_TRUE(Antiderivative(Sin(Int(2) * x_, false), x_, F));
+    ASSERT_TRUE(IntegratedInFull(Sin(Int(2) * x_, false), x_, F));
     EXPECT_EQ(F.ToText(), L"(cos((x*2))*(-1/2))");
     // x log x: by parts with u = x leads back to itself until the depth limit.
     for (const SymScalar& f : {x_ * Log(x_), Pow(x_, x_), Exp(Pow(x_, Int(2))), Abs(x_),
                                Sin(x_, false) * Cos(x_ * x_, false),
                                Pow(Pow(x_, Int(3)) + Int(1), Q(1, 2)), Sin(x_, true)}) {
         SymScalar out(nullptr);
-        EXPECT_FALSE(Antiderivative(f, x_, out));
+        EXPECT_FALSE(IntegratedInFull(f, x_, out));
         const SymScalar indefinite(new IndefiniteIntegralRValue(f, x_));
         EXPECT_TRUE(
             DoIntegralMorpher().Morph(indefinite).ContainsType(NodeTag::IndefiniteIntegral));
@@ -137,10 +137,10 @@ TEST_F(IntegrationTest, FormsAndIntegralsThatStay) {
     const SymFunction g(
         new SymGenericFunction(HBName(L"g"), SymFunction(new SymFunctionBody(Pow(t, Int(3)), t))));
     ASSERT_TRUE(
-        Antiderivative(SymScalar(new FunctionApplication(g->DerivativeFunction(), x_)), x_, F));
+        IntegratedInFull(SymScalar(new FunctionApplication(g->DerivativeFunction(), x_)), x_, F));
     ASSERT_EQ(F.Tag(), NodeTag::FunctionApplication);
     EXPECT_TRUE(F.As<FunctionApplication>()->Function().SameFunction(g));
-    EXPECT_FALSE(Antiderivative(
+    EXPECT_FALSE(IntegratedInFull(
         SymScalar(new FunctionApplication(g->DerivativeFunction(), Pow(x_, Int(2)))), x_, F));
     const SymScalar definite(new IntegralRValue(Abs(x_), x_, Int(0), Int(1)));
     EXPECT_TRUE(DoIntegralMorpher().Morph(definite).IsTag(NodeTag::Integral));
