@@ -2,7 +2,9 @@
 
 #include "scripting/simplify_script_commands.h"
 
+#include "engine/algebra/special_morphers.h"
 #include "engine/algebra/staged_simplification.h"
+#include "scripting/script_values.h"
 
 namespace qb {
 
@@ -13,6 +15,21 @@ bool RunFullSubstituteAndSimplifyCommand(XmlAttributeMap& attributes, ScriptVari
     const SymScalar result = FullSubstituteAndSimplifyMorpher().Morph(source);
     const std::wstring& destination = attributes[L"dest"];
     if (!destination.empty()) store->Store(destination, result);
+    return true;
+}
+
+bool RunSimplifyExpressionComparisonCommand(XmlAttributeMap& attributes,
+                                            ScriptVariableStore* store) {
+    if (store == nullptr) return false;
+    SymScalar first(nullptr);
+    SymScalar second(nullptr);
+    if (!GetScriptValue(attributes[L"src1"], store, first) ||
+        !GetScriptValue(attributes[L"src2"], store, second)) {
+        return false;
+    }
+    const bool equal = SimplifyExpressionComparison().Equal(first, second);
+    const std::wstring& destination = attributes[L"dest"];
+    if (!destination.empty()) store->Store(destination, SymScalar(equal ? 1 : 0));
     return true;
 }
 

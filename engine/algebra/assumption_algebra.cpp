@@ -36,6 +36,15 @@ bool RVAssumption::NormalizePower() {
 
 bool RVAssumption::NormalizeSum() {
     if (!Argument().IsTag(NodeTag::Sum) || Argument()->OperandCount() != 2) return false;
+    // 0 + b (an unsimplified sum) is b's condition. The quotient of the terms would be
+    // 0, making the condition the constant 0 + 1 without b, or divide by 0.
+    for (int32_t i = 0; i < 2; ++i) {
+        if (Argument()->OperandAt(i)->IsZero()) {
+            const SymScalar other = *Argument()->OperandAt(1 - i);  // outlives the sum
+            SetOperand(other);
+            return true;
+        }
+    }
     const int32_t nodes = Argument().NodeCount();
     const bool wasNegative = ValueIsNegative(Argument());
     const RValue& sum = Argument().Node();

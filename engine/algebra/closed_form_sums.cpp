@@ -6,11 +6,11 @@
 #include "engine/algebra/closed_form_sums.h"
 
 #include "engine/algebra/morpher.h"
+#include "engine/algebra/polynomial.h"
 #include "engine/algebra/unevaluated_sum_terms.h"
 #include "engine/expr/canonical_comparison.h"
 #include "engine/expr/power_rvalue.h"
 #include "engine/expr/sym_scalar_comparison.h"
-#include "engine/expr/sym_scalar_list.h"
 
 namespace qb {
 
@@ -20,15 +20,6 @@ namespace {
 constexpr int32_t kExplicitTermLimit = 15;
 // The largest power whose sum comes from a Bernoulli polynomial.
 constexpr int16_t kMaxPowerSumExponent = 255;
-
-// Linear in k with numeric coefficients: k is the only variable and the degree is 1.
-bool IsNumericallyLinearIn(const SymScalar& u, const SymScalar& k) {
-    OrderedSymScalarList variables;
-    u.VarList(variables);
-    if (variables.Count() != 1) return false;
-    HBListIterator<SymScalar> it(variables);
-    return AreCanonicallyEqual(*it.First(), k) && u.IsLinearIn(k);
-}
 
 // The generators' trigonometric nodes are in radians.
 SymScalar Sin(const SymScalar& x) { return qb::Sin(x, false); }
@@ -158,7 +149,7 @@ SymScalar UnevaluatedSumRValue::EvaluatePowerSummand() const {
         }
         return Self();
     }
-    if (IsNumericallyLinearIn(power->Exponent(), i) && !power->Base().Contains(i, true)) {
+    if (IsPolynomialIn(power->Exponent(), i, 1) && !power->Base().Contains(i, true)) {
         return EvaluateWithGenerator(PowerIndefiniteSumGenerator(power->Base()), power->Exponent());
     }
     return Self();
@@ -183,10 +174,11 @@ SymScalar UnevaluatedSumRValue::PowerSumAntiDifference(int16_t m) const {
 SymScalar UnevaluatedSumRValue::EvaluateWithGenerator(
     const TranscendentalIndefiniteSumGenerator& generator, const SymScalar& argument) const {
     const SymScalar& k = Index();
-    if (!IsNumericallyLinearIn(argument, k)) return Self();
-    // A linear argument c k + b: c its derivative, b its value at k = 0.
-    const SymScalar c = Simplified(Canonicalized(argument.Differentiate(k)));
-    const SymScalar b = Simplified(Canonicalized(argument->Substitute(k, SymScalar(0), true)));
+    if (!IsPolynomialIn(argument, k, 1)) return Self();
+    // A linear argument c k + b, read as a polynomial in k.
+    const Polynomial linear(argument, k);
+    const SymScalar c = linear.Coefficient(1);
+    const SymScalar b = linear.Coefficient(0);
     const SymScalar antidifference =
         c.IsZero() ? generator.ValueAt(b) * k : generator.Generate(c, b, k);
     return EvaluateAntiDifference(antidifference);

@@ -2,7 +2,6 @@
 // Simpson's rule, derivatives, and the expansion of a definite integral over the terms
 // of a sum integrand.
 
-#include "engine/algebra/symbolic_integration.h"
 #include "engine/expr/algebra_exception.h"
 #include "engine/expr/derivative_rvalue.h"
 #include "engine/expr/integral_rvalue.h"
@@ -91,8 +90,8 @@ SymScalar IndefiniteIntegralRValue::Expand() const {
     SymScalar total(0);
     const RValue& terms = Integrand().Node();
     for (int32_t i = 0; i < terms.OperandCount(); ++i) {
-        total = total + EvaluateIndefiniteIntegral(SymScalar(
-                            new IndefiniteIntegralRValue(*terms.OperandAt(i), Variable())));
+        const SymScalar term(new IndefiniteIntegralRValue(*terms.OperandAt(i), Variable()));
+        total = total + term.As<IndefiniteIntegralRValue>()->Integrate(0);
     }
     if (!total.IsTag(NodeTag::Sum)) return total;
     return total.MutableNode().SimplifyNode();

@@ -12,6 +12,7 @@
 #include "engine/algebra/term_decomposer.h"
 #include "engine/expr/canonical_comparison.h"
 #include "engine/expr/rv_numeric.h"
+#include "engine/expr/sym_scalar_comparison.h"
 #include "engine/numeric/big_integer.h"
 
 namespace qb {
@@ -356,6 +357,16 @@ SymScalar BivariatePolynomial::Evaluate(const SymScalar& xValue, const SymScalar
         sum = sum + e;
     }
     return Simplified(sum);
+}
+
+// --- Tests on expressions ---------------------------------------------------------
+
+bool IsPolynomialIn(const SymScalar& expression, const SymScalar& variable, int16_t degree) {
+    OrderedSymScalarList variables;
+    expression.VarList(variables);
+    if (variables.Count() != 1) return false;
+    HBListIterator<SymScalar> it(variables);
+    return AreCanonicallyEqual(*it.First(), variable) && expression.HasDegreeIn(variable, degree);
 }
 
 }  // namespace qb

@@ -227,4 +227,8 @@ class BivariatePolynomial : public SCoefficientList {
 // is dropped); with no common variable, the simplified quotient.
 SymScalar ExactDivide(const SymScalar& a, const SymScalar& b);
 
+// The expression is a polynomial of exactly the given degree in the variable, which is
+// its only variable (so the coefficients of its Polynomial are constants).
+bool IsPolynomialIn(const SymScalar& expression, const SymScalar& variable, int16_t degree);
+
 }  // namespace qb

@@ -11,7 +11,6 @@
 #include "engine/algebra/rewriting_functionals.h"
 #include "engine/algebra/simplification_strategies.h"
 #include "engine/algebra/staged_simplification.h"
-#include "engine/algebra/symbolic_integration.h"
 #include "engine/algebra/trig_combine.h"
 #include "engine/expr/algebra_exception.h"
 #include "engine/expr/assumption_rvalue.h"
@@ -66,12 +65,12 @@ SymScalar DoIntegralMorpher::Morph(const SymScalar& in) const {
         const SymScalar node(new IntegralRValue(PrepareIntegrand(definite->Integrand()),
                                                 definite->Variable(), definite->Lower(),
                                                 definite->Upper()));
-        return EvaluateDefiniteIntegral(node);
+        return node.As<IntegralRValue>()->Evaluate();
     }
     if (const auto* indefinite = s.As<IndefiniteIntegralRValue>()) {
         const SymScalar node(new IndefiniteIntegralRValue(PrepareIntegrand(indefinite->Integrand()),
                                                           indefinite->Variable()));
-        return EvaluateIndefiniteIntegral(node);
+        return node.As<IndefiniteIntegralRValue>()->Integrate(0);
     }
     return s.As<UnevaluatedSumRValue>()->EvaluateSum();
 }

@@ -1,18 +1,18 @@
-// Symbolic integration: see symbolic_integration.h.
+// Symbolic integration: the integral nodes' closed forms and the indefinite-integral
+// generators. An integrand no rule covers leaves its integral node unevaluated.
 //
-// Integrate(f, x, depth) follows the integrand's kind: constants, sums term by term,
-// products (constant factors in front; two factors by parts, or exponential times
+// IntegrateIntegrand(f, x, depth) follows the integrand's kind: constants, sums term by
+// term, products (constant factors in front; two factors by parts, or exponential times
 // sine/cosine in closed form), powers (a^u and u^n through their generators, quadratic
 // u for n = -1, 1/2, -1/2), and one generator per elementary function of a linear
 // argument. Whatever matches no rule stays an indefinite-integral node; depth bounds the
 // recursion of integration by parts.
 
-#include "engine/algebra/symbolic_integration.h"
-
 #include <cmath>
 
 #include "engine/algebra/indefinite_integral_generators.h"
 #include "engine/algebra/morpher.h"
+#include "engine/algebra/polynomial.h"
 #include "engine/expr/function_application.h"
 #include "engine/expr/integral_rvalue.h"
 #include "engine/expr/power_rvalue.h"
@@ -38,88 +38,20 @@ SymScalar Unevaluated(const SymScalar& f, const SymScalar& x) {
 
 bool IsUnevaluated(const SymScalar& s) { return s.ContainsType(NodeTag::IndefiniteIntegral); }
 
-// The coefficients of u as a polynomial of the given degree (1 or 2) in x, x its only
-// variable: coefficients[i] of x^i. False when u is not such a polynomial.
-bool PolynomialCoefficients(const SymScalar& u, const SymScalar& x, int16_t degree,
-                            SymScalar coefficients[3]) {
-    OrderedSymScalarList variables;
-    u.VarList(variables);
-    if (variables.Count() != 1) return false;
-    HBListIterator<SymScalar> it(variables);
-    if (!AreCanonicallyEqual(*it.First(), x) || !u.HasDegreeIn(x, degree)) return false;
-    const SymScalar zero(0);
-    SymScalar derivative = u;
-    SymScalar factorial(1);
-    SymScalar rebuilt(0);
-    for (int16_t i = 0; i <= degree; ++i) {
-        if (i > 0) {
-            derivative = Simple(derivative.Differentiate(x));
-            factorial = factorial * SymScalar(i);
-        }
-        coefficients[i] = Simple(derivative->Substitute(x, zero, true) / factorial);
-        rebuilt = rebuilt + coefficients[i] * (i == 0 ? SymScalar(1) : Pow(x, SymScalar(i)));
-    }
-    // The degree test reads the polynomial skeleton: the rebuilt polynomial must be u.
-    SymScalar difference = Canonicalized(Simple(u - rebuilt)).Expand();
-    return Simple(difference).IsZero();
+// The coefficients of x^0 .. x^degree of u, a polynomial of exactly that degree in x
+// with no other variable; false when u is not such a polynomial.
+bool CoefficientsIn(const SymScalar& u, const SymScalar& x, int16_t degree,
+                    SymScalar coefficients[3]) {
+    if (!IsPolynomialIn(u, x, degree)) return false;
+    const Polynomial p(u, x);
+    if (p.Degree() != static_cast<uint32_t>(degree)) return false;
+    for (int16_t i = 0; i <= degree; ++i) coefficients[i] = p.Coefficient(static_cast<uint32_t>(i));
+    return true;
 }
 
 bool IsExactly(const SymScalar& s, int32_t numerator, int32_t denominator) {
     const SymScalar value = Simple(SymScalar(numerator) / SymScalar(denominator));
     return AreCanonicallyEqual(s, value);
-}
-
-// --- Quadratic integrands ------------------------------------------------------------
-
-// q = a x^2 + b x + c with its discriminant D = b^2 - 4 a c.
-struct Quadratic {
-    SymScalar a, b, c, x;
-    SymScalar Value() const { return a * Pow(x, SymScalar(2)) + b * x + c; }
-    SymScalar Discriminant() const { return b * b - SymScalar(4) * a * c; }
-    double NumericDiscriminant() const {
-        return Simple(Discriminant())->RefreshedValue().GetValue();
-    }
-};
-
-// The integral of 1 / q.
-SymScalar ReciprocalIntegral(const Quadratic& q) {
-    const SymScalar D = q.Discriminant();
-    const SymScalar linear = q.b + SymScalar(2) * q.x * q.a;
-    // A perfect square a (x - r)^2: both general forms divide by sqrt(D) = 0; the
-    // integral is -1 / (a (x - r)) = -2 / (2 a x + b).
-    if (std::fabs(q.NumericDiscriminant()) < kDiscriminantTolerance && Simple(D).IsZero()) {
-        return SymScalar(-2) / linear;
-    }
-    if (q.NumericDiscriminant() < 0) {
-        const SymScalar root = Sqrt(-D);
-        return SymScalar(2) * ATan(linear / root) / root;
-    }
-    const SymScalar root = Sqrt(D);
-    return (Log(linear - root) - Log(linear + root)) / root;
-}
-
-// The integral of q^(-1/2).
-SymScalar ReciprocalRootIntegral(const Quadratic& q) {
-    const SymScalar D = q.Discriminant();
-    const double a = Simple(q.a)->RefreshedValue().GetValue();
-    if (!(a > 0) && !(std::fabs(q.NumericDiscriminant()) < kDiscriminantTolerance)) {
-        return ASin((-SymScalar(2) * q.a * q.x - q.b) / Sqrt(D)) / Sqrt(-q.a);
-    }
-    const SymScalar rootA = Sqrt(q.a);
-    return Log(Sqrt(q.Value()) + rootA * q.x + q.b / (SymScalar(2) * rootA)) / rootA;
-}
-
-// The integral of q^(1/2); false for a zero discriminant (q a perfect square).
-bool RootIntegral(const Quadratic& q, SymScalar& out) {
-    SymScalar D = q.Discriminant();
-    if (std::fabs(q.NumericDiscriminant()) < kDiscriminantTolerance && Simple(D).IsZero()) {
-        return false;
-    }
-    const SymScalar four(4);
-    const SymScalar first = (SymScalar(2) * q.a * q.x + q.b) * Sqrt(q.Value()) / (four * q.a);
-    const SymScalar h = (-four * q.a) / D;
-    out = first + ReciprocalRootIntegral(q) / (SymScalar(2) * h);
-    return true;
 }
 
 }  // namespace
@@ -152,7 +84,7 @@ bool IndefiniteIntegralGenerator::TryGenerate(const SymScalar&, const SymScalar&
 SymScalar ApplyGenerator(const IndefiniteIntegralGenerator& generator, const SymScalar& u,
                          const SymScalar& x) {
     SymScalar coefficients[3];
-    if (PolynomialCoefficients(u, x, 1, coefficients)) {
+    if (CoefficientsIn(u, x, 1, coefficients)) {
         const SymScalar& c = coefficients[1];
         if (c.IsZero()) return generator.ValueAt(coefficients[0]) * x;
         return generator.Generate(u) / c;
@@ -181,17 +113,153 @@ SymScalar PowerIndefiniteIntegralGenerator::ValueAt(const SymScalar& u) const {
 bool PowerIndefiniteIntegralGenerator::TryGenerate(const SymScalar& u, const SymScalar& x,
                                                    SymScalar& result) const {
     SymScalar coefficients[3];
-    if (!PolynomialCoefficients(u, x, 2, coefficients)) return false;
-    const Quadratic q{coefficients[2], coefficients[1], coefficients[0], x};
+    if (!CoefficientsIn(u, x, 2, coefficients)) return false;
+    const SymScalar &a = coefficients[2], &b = coefficients[1], &c = coefficients[0];
+    bool success = false;
     if (IsExactly(exponent_, -1, 1)) {
-        result = ReciprocalIntegral(q);
-        return true;
+        result = PowerMinusOneQuadraticIntegralGenerator(a, b, c).Integral(x, success);
+    } else if (IsExactly(exponent_, 1, 2) || IsExactly(exponent_, -1, 2)) {
+        const bool minusHalf = IsExactly(exponent_, -1, 2);
+        result =
+            PowerHalfOrMinusHalfQuadraticIntegralGenerator(a, b, c, minusHalf).Integral(x, success);
     }
-    if (IsExactly(exponent_, -1, 2)) {
-        result = ReciprocalRootIntegral(q);
-        return true;
+    return success;
+}
+
+// --- Quadratic integrands ------------------------------------------------------------
+
+SymScalar QuadraticIntegralGenerator::Generate(const SymScalar&) const { return SymScalar(0); }
+
+SymScalar QuadraticIntegralGenerator::ValueAt(const SymScalar&) const { return SymScalar(0); }
+
+SymScalar QuadraticIntegralGenerator::Integral(const SymScalar&, bool& success) const {
+    success = false;
+    return SymScalar(0);
+}
+
+SymScalar QuadraticIntegralGenerator::CompanionIntegral(const SymScalar&, bool& success) const {
+    success = false;
+    return SymScalar(0);
+}
+
+SymScalar QuadraticIntegralGenerator::CompanionPower(const SymScalar&) const {
+    return SymScalar(0);
+}
+
+SymScalar QuadraticIntegralGenerator::DerivativeTimesPowerIntegral(const SymScalar&) const {
+    return SymScalar(0);
+}
+
+SymScalar QuadraticIntegralGenerator::IntegralTimesX(const SymScalar& x, bool& success) const {
+    const SymScalar I = Integral(x, success);
+    const SymScalar J = DerivativeTimesPowerIntegral(x);
+    return SymScalar(1) / (SymScalar(2) * a_) * (J - b_ * I);
+}
+
+SymScalar QuadraticIntegralGenerator::Quadratic(const SymScalar& x) const {
+    return a_ * Pow(x, SymScalar(2)) + b_ * x + c_;
+}
+
+SymScalar QuadraticIntegralGenerator::Discriminant() const {
+    return b_ * b_ - SymScalar(4) * a_ * c_;
+}
+
+double QuadraticIntegralGenerator::NumericDiscriminant() const {
+    return Simple(Discriminant())->RefreshedValue().GetValue();
+}
+
+namespace {
+
+// The discriminant is exactly 0: near 0 in value and simplifying to 0.
+bool HasZeroDiscriminant(const QuadraticIntegralGenerator& q) {
+    return std::fabs(q.NumericDiscriminant()) < kDiscriminantTolerance &&
+           Simple(q.Discriminant()).IsZero();
+}
+
+}  // namespace
+
+SymScalar PowerMinusOneQuadraticIntegralGenerator::Integral(const SymScalar& x,
+                                                            bool& success) const {
+    success = true;
+    const SymScalar D = Discriminant();
+    const SymScalar linear = b_ + SymScalar(2) * x * a_;
+    // A perfect square a (x - r)^2: both general forms divide by sqrt(D) = 0; the
+    // integral is -1 / (a (x - r)) = -2 / (2 a x + b).
+    if (HasZeroDiscriminant(*this)) return SymScalar(-2) / linear;
+    if (NumericDiscriminant() < 0) {
+        const SymScalar root = Sqrt(-D);
+        return SymScalar(2) * ATan(linear / root) / root;
     }
-    return IsExactly(exponent_, 1, 2) && RootIntegral(q, result);
+    const SymScalar root = Sqrt(D);
+    return (Log(linear - root) - Log(linear + root)) / root;
+}
+
+SymScalar PowerMinusOneQuadraticIntegralGenerator::CompanionIntegral(const SymScalar& x,
+                                                                     bool& success) const {
+    success = true;
+    return a_ * Pow(x, SymScalar(3)) / SymScalar(3) + b_ * Pow(x, SymScalar(2)) / SymScalar(2) +
+           c_ * x;
+}
+
+SymScalar PowerMinusOneQuadraticIntegralGenerator::CompanionPower(const SymScalar& x) const {
+    return Quadratic(x);
+}
+
+SymScalar PowerMinusOneQuadraticIntegralGenerator::DerivativeTimesPowerIntegral(
+    const SymScalar& x) const {
+    return Log(Quadratic(x));
+}
+
+SymScalar PowerHalfOrMinusHalfQuadraticIntegralGenerator::Integral(const SymScalar& x,
+                                                                   bool& success) const {
+    return minusHalf_ ? ReciprocalRootIntegral(x, success) : RootIntegral(x, success);
+}
+
+SymScalar PowerHalfOrMinusHalfQuadraticIntegralGenerator::CompanionIntegral(const SymScalar& x,
+                                                                            bool& success) const {
+    return minusHalf_ ? RootIntegral(x, success) : ReciprocalRootIntegral(x, success);
+}
+
+SymScalar PowerHalfOrMinusHalfQuadraticIntegralGenerator::CompanionPower(const SymScalar& x) const {
+    return minusHalf_ ? Root(x) : ReciprocalRoot(x);
+}
+
+SymScalar PowerHalfOrMinusHalfQuadraticIntegralGenerator::DerivativeTimesPowerIntegral(
+    const SymScalar& x) const {
+    if (minusHalf_) return SymScalar(2) * Root(x);
+    return Simple(SymScalar(2) / SymScalar(3)) *
+           Pow(Quadratic(x), Simple(SymScalar(3) / SymScalar(2)));
+}
+
+SymScalar PowerHalfOrMinusHalfQuadraticIntegralGenerator::RootIntegral(const SymScalar& x,
+                                                                       bool& success) const {
+    if (HasZeroDiscriminant(*this)) {
+        success = false;
+        return SymScalar(0);
+    }
+    const SymScalar four(4);
+    const SymScalar first = (SymScalar(2) * a_ * x + b_) * Root(x) / (four * a_);
+    const SymScalar h = (-four * a_) / Discriminant();
+    return first + ReciprocalRootIntegral(x, success) / (SymScalar(2) * h);
+}
+
+SymScalar PowerHalfOrMinusHalfQuadraticIntegralGenerator::ReciprocalRootIntegral(
+    const SymScalar& x, bool& success) const {
+    success = true;
+    const double a = Simple(a_)->RefreshedValue().GetValue();
+    if (!(a > 0) && !(std::fabs(NumericDiscriminant()) < kDiscriminantTolerance)) {
+        return ASin((-SymScalar(2) * a_ * x - b_) / Sqrt(Discriminant())) / Sqrt(-a_);
+    }
+    const SymScalar rootA = Sqrt(a_);
+    return Log(Root(x) + rootA * x + b_ / (SymScalar(2) * rootA)) / rootA;
+}
+
+SymScalar PowerHalfOrMinusHalfQuadraticIntegralGenerator::Root(const SymScalar& x) const {
+    return Sqrt(Quadratic(x));
+}
+
+SymScalar PowerHalfOrMinusHalfQuadraticIntegralGenerator::ReciprocalRoot(const SymScalar& x) const {
+    return Pow(Quadratic(x), Simple(SymScalar(-1) / SymScalar(2)));
 }
 
 SymScalar DerivativeFunctionIntegralGenerator::Generate(const SymScalar& u) const {
@@ -242,7 +310,7 @@ const IndefiniteIntegralGenerator& FunctionGenerator(NodeTag tag) {
 
 // --- The rules ---------------------------------------------------------------------------
 
-SymScalar Integrate(const SymScalar& f, const SymScalar& x, int32_t depth);
+SymScalar IntegrateIntegrand(const SymScalar& f, const SymScalar& x, int32_t depth);
 
 // The integral of b^e.
 SymScalar PowerRule(const SymScalar& f, const SymScalar& x) {
@@ -271,10 +339,10 @@ bool IsPositivePowerOf(const SymScalar& s, const SymScalar& x) {
 SymScalar IntegrateByParts(const SymScalar& u, const SymScalar& dv, const SymScalar& x,
                            int32_t depth) {
     const SymScalar du = Simple(u.Differentiate(x));
-    const SymScalar v = Integrate(dv, x, depth + 1);
+    const SymScalar v = IntegrateIntegrand(dv, x, depth + 1);
     if (IsUnevaluated(v)) return SymScalar(nullptr);
     const SymScalar w = Simple(du * v);
-    const SymScalar W = Integrate(w, x, depth + 1);
+    const SymScalar W = IntegrateIntegrand(w, x, depth + 1);
     const SymScalar result = Simple(u * v - W);
     return IsUnevaluated(result) ? SymScalar(nullptr) : result;
 }
@@ -285,7 +353,7 @@ SymScalar ExpTimesTrig(const SymScalar& exponential, const SymScalar& trig, cons
     SymScalar v[3];
     const SymScalar& pArg = *exponential->OperandAt(0);
     const SymScalar& vArg = *trig->OperandAt(0);
-    if (!PolynomialCoefficients(pArg, x, 1, p) || !PolynomialCoefficients(vArg, x, 1, v)) {
+    if (!CoefficientsIn(pArg, x, 1, p) || !CoefficientsIn(vArg, x, 1, v)) {
         return SymScalar(nullptr);
     }
     const SymScalar& a = p[1];
@@ -308,29 +376,22 @@ bool IsRadianSineOrCosine(const SymScalar& s) {
     return (s.IsTag(NodeTag::Sin) || s.IsTag(NodeTag::Cos)) && !IsDegreeMode(s);
 }
 
-// x q^e for a quadratic q and e = 1/2 or -1/2: (J - b I) / (2 a) with I the integral
-// of q^e and J that of q' q^e (2/3 q^(3/2), or 2 q^(1/2)). Empty when it does not apply.
+// x q^e for a quadratic q and e = 1/2 or -1/2, through the quadratic generator's
+// integral of x q^e. Empty when it does not apply.
 SymScalar XTimesQuadraticRoot(const SymScalar& factor, const SymScalar& x) {
     const auto* power = factor.As<PowerRValue>();
     if (power == nullptr) return SymScalar(nullptr);
     const bool half = IsExactly(power->Exponent(), 1, 2);
     const bool minusHalf = IsExactly(power->Exponent(), -1, 2);
     SymScalar coefficients[3];
-    if ((!half && !minusHalf) || !PolynomialCoefficients(power->Base(), x, 2, coefficients)) {
+    if ((!half && !minusHalf) || !CoefficientsIn(power->Base(), x, 2, coefficients)) {
         return SymScalar(nullptr);
     }
-    const Quadratic q{coefficients[2], coefficients[1], coefficients[0], x};
-    SymScalar I(nullptr);
-    SymScalar J(nullptr);
-    if (minusHalf) {
-        I = ReciprocalRootIntegral(q);
-        J = SymScalar(2) * Sqrt(q.Value());
-    } else {
-        if (!RootIntegral(q, I)) return SymScalar(nullptr);
-        J = Simple(SymScalar(2) / SymScalar(3)) *
-            Pow(q.Value(), Simple(SymScalar(3) / SymScalar(2)));
-    }
-    return SymScalar(1) / (SymScalar(2) * q.a) * (J - q.b * I);
+    const PowerHalfOrMinusHalfQuadraticIntegralGenerator generator(coefficients[2], coefficients[1],
+                                                                   coefficients[0], minusHalf);
+    bool success = false;
+    const SymScalar result = generator.IntegralTimesX(x, success);
+    return success ? result : SymScalar(nullptr);
 }
 
 SymScalar TwoFactorRule(const SymScalar& f1, const SymScalar& f2, const SymScalar& x,
@@ -370,17 +431,17 @@ SymScalar ProductRule(const SymScalar& f, const SymScalar& x, int32_t depth) {
         const SymScalar found = TwoFactorRule(factors[0], factors[1], x, depth);
         return found.IsEmpty() ? Unevaluated(f, x) : found;
     }
-    return constant * Integrate(Simple(rest), x, depth);
+    return constant * IntegrateIntegrand(Simple(rest), x, depth);
 }
 
-SymScalar Integrate(const SymScalar& f, const SymScalar& x, int32_t depth) {
+SymScalar IntegrateIntegrand(const SymScalar& f, const SymScalar& x, int32_t depth) {
     if (depth > kMaxIntegrationDepth) return Unevaluated(f, x);
     if (!f.Contains(x, true)) return f * x;
     switch (f.Tag()) {
         case NodeTag::Sum: {
             SymScalar total(0);
             for (int32_t i = 0; i < f->OperandCount(); ++i) {
-                total = total + Integrate(*f->OperandAt(i), x, depth);
+                total = total + IntegrateIntegrand(*f->OperandAt(i), x, depth);
             }
             return total;
         }
@@ -422,27 +483,22 @@ SymScalar Integrate(const SymScalar& f, const SymScalar& x, int32_t depth) {
 
 }  // namespace
 
-bool Antiderivative(const SymScalar& integrand, const SymScalar& x, SymScalar& out) {
-    const SymScalar result = Simple(Integrate(Simple(integrand), x, 0));
-    if (IsUnevaluated(result)) return false;
-    out = result;
-    return true;
+SymScalar IndefiniteIntegralRValue::Integrate(int32_t depth) const {
+    const SymScalar result = Simple(IntegrateIntegrand(Simple(Integrand()), Variable(), depth));
+    // No rule applied: this node as it stands, not a simplified rebuild of it.
+    return result.IsTag(NodeTag::IndefiniteIntegral) ? Self() : result;
 }
 
-SymScalar EvaluateIndefiniteIntegral(const SymScalar& node) {
-    const auto* integral = node.As<IndefiniteIntegralRValue>();
-    SymScalar result(nullptr);
-    if (!Antiderivative(integral->Integrand(), integral->Variable(), result)) return node;
-    return result;
+SymScalar IntegralRValue::Evaluate() const {
+    const SymScalar indefinite(new IndefiniteIntegralRValue(Integrand(), Variable()));
+    const SymScalar antiderivative = indefinite.As<IndefiniteIntegralRValue>()->Integrate(0);
+    if (IsUnevaluated(antiderivative)) return Self();
+    return FromAntiderivative(antiderivative);
 }
 
-SymScalar EvaluateDefiniteIntegral(const SymScalar& node) {
-    const auto* integral = node.As<IntegralRValue>();
-    const SymScalar& x = integral->Variable();
-    SymScalar F(nullptr);
-    if (!Antiderivative(integral->Integrand(), x, F)) return node;
-    const SymScalar atUpper = F->Substitute(x, integral->Upper(), true);
-    const SymScalar atLower = F->Substitute(x, integral->Lower(), true);
+SymScalar IntegralRValue::FromAntiderivative(const SymScalar& antiderivative) const {
+    const SymScalar atUpper = antiderivative->Substitute(Variable(), Upper(), true);
+    const SymScalar atLower = antiderivative->Substitute(Variable(), Lower(), true);
     return Simple(atUpper - atLower);
 }
 

@@ -24,8 +24,9 @@ namespace qb {
 //   backquote or backslash inside escaped with a backslash; a name already quoted by
 //   the MuPAD spelling of Greek letters is kept.
 // - Derive and TI-Nspire: as Java, without '$'.
-// Letters include every character from U+00A0 on except the line and paragraph
-// separators.
+// Letters include every character from U+00A0 on except punctuation, operators, symbols
+// and spaces (the primes ′ ″ among them, so x′ is spelled out like x'; Greek and other
+// scripts' letters stay as they are).
 std::wstring CodeName(PrintTarget target, const std::wstring& text);
 
 }  // namespace qb

@@ -67,6 +67,13 @@ class IntegralRValue final : public QuaternaryRValue {
     // this node.
     SymScalar Expand() const override;
 
+    // --- Symbolic integration (engine/algebra/symbolic_integration.cpp) --------------
+    // The closed form: an antiderivative found in full, taken between the bounds;
+    // otherwise this node.
+    SymScalar Evaluate() const;
+    // F(hi) - F(lo) for an antiderivative F in the node's variable, simplified.
+    SymScalar FromAntiderivative(const SymScalar& antiderivative) const;
+
   private:
     mutable HBReal cachedIntegral_;
     // The counter before the current one: a new node's cache is stale.
@@ -110,6 +117,32 @@ class IndefiniteIntegralRValue final : public BinaryRValue {
     // A sum integrand: the sum of each term's evaluated indefinite integral (terms
     // without antiderivative stay integrals), node-simplified; otherwise this node.
     SymScalar Expand() const override;
+
+    // --- Symbolic integration (engine/algebra/symbolic_integration.cpp) --------------
+    // The generators: the antiderivatives of single functions and of powers of
+    // quadratics (engine/algebra/indefinite_integral_generators.h).
+    class IndefiniteIntegralGenerator;
+    class CosIndefiniteIntegralGenerator;
+    class SinIndefiniteIntegralGenerator;
+    class TanIndefiniteIntegralGenerator;
+    class CoshIndefiniteIntegralGenerator;
+    class SinhIndefiniteIntegralGenerator;
+    class ExpIndefiniteIntegralGenerator;
+    class LogIndefiniteIntegralGenerator;
+    class AtanIndefiniteIntegralGenerator;
+    class AsinIndefiniteIntegralGenerator;
+    class AcosIndefiniteIntegralGenerator;
+    class ExponentIndefiniteIntegralGenerator;
+    class PowerIndefiniteIntegralGenerator;
+    class DerivativeFunctionIntegralGenerator;
+    class QuadraticIntegralGenerator;
+    class PowerMinusOneQuadraticIntegralGenerator;
+    class PowerHalfOrMinusHalfQuadraticIntegralGenerator;
+
+    // The closed form of the antiderivative, simplified; this node itself when no rule
+    // applies. The terms of a sum integrand no rule covers stay integrals. depth counts
+    // the nesting of integration by parts: past 5 nothing is integrated.
+    SymScalar Integrate(int32_t depth) const;
 };
 
 }  // namespace qb

@@ -7,6 +7,7 @@
 #include "engine/expr/power_rvalue.h"
 #include "engine/expr/product_rvalue.h"
 #include "engine/expr/rv_numeric.h"
+#include "engine/expr/rv_variable.h"
 #include "engine/expr/stack_depth.h"
 #include "engine/expr/sum_rvalue.h"
 #include "engine/expr/wide_string.h"
@@ -57,6 +58,41 @@ std::wstring QuotientPartContent(const std::vector<SymScalar>& factors, int32_t 
     return ApplyElement(content);
 }
 
+// The engine text of the node is an infix text that a neighbouring '*' would split:
+// a difference "(a)-(b)", a two-operand sum "a+b" (bracketing neither itself nor its
+// operands) or a quotient "(a)/(b)". Nodes that print one operand's text alone (the
+// count wrapper, the zero test, a defined variable; the either-or node, one of two)
+// are looked through.
+bool IsLooseInfixText(const RValue& node);
+
+bool IsLooseInfixOperand(const RValue& node, int32_t i) {
+    const SymScalar* operand = node.OperandAt(i);
+    return operand != nullptr && !operand->IsEmpty() && IsLooseInfixText(operand->Node());
+}
+
+bool IsLooseInfixText(const RValue& node) {
+    CheckStackDepth();  // a chain of defined variables is followed to its end
+    switch (node.TypeTag()) {
+        case NodeTag::Difference:
+        case NodeTag::BinarySum:
+        case NodeTag::Divide:
+            return true;
+        case NodeTag::ScalarPlusCount:
+            return IsLooseInfixOperand(node, 0);
+        case NodeTag::IfZero:
+            return IsLooseInfixOperand(node, 2);
+        case NodeTag::EitherOr:
+            return IsLooseInfixOperand(node, 0) || IsLooseInfixOperand(node, 1);
+        case NodeTag::Variable: {
+            const auto& variable = static_cast<const RVVariable&>(node);
+            return variable.IsDefined() && !variable.Definition().IsEmpty() &&
+                   IsLooseInfixText(variable.Definition().Node());
+        }
+        default:
+            return false;
+    }
+}
+
 }  // namespace
 
 std::wstring SumRValue::ToText(int32_t digits) const {
@@ -64,7 +100,17 @@ std::wstring SumRValue::ToText(int32_t digits) const {
 }
 
 std::wstring ProductRValue::ToText(int32_t digits) const {
-    return JoinOperandTexts(L"(", L"*", L")", digits);
+    CheckStackDepth();
+    // A factor that is a difference, quotient or two-operand sum is bracketed as a
+    // whole: (x*(a)-(b)) would read as x*a - b.
+    std::vector<std::wstring> texts;
+    texts.reserve(Operands().size());
+    for (const SymScalar& op : Operands()) {
+        std::wstring text = op.ToText(digits);
+        texts.push_back(IsLooseInfixText(op.Node()) ? Parenthesize(std::move(text))
+                                                    : std::move(text));
+    }
+    return JoinAroundLargest(L"(", std::move(texts), L"*", L")");
 }
 
 std::wstring ProductRValue::ToMathMLContent(int32_t digits) const {

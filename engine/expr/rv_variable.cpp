@@ -156,40 +156,43 @@ std::wstring RVVariable::ToText(int32_t digits) const {
 
 namespace {
 
-// A flat name (the code generators' spelling) is made a safe identifier of the target;
-// the indexed spellings are the systems' own bracket syntax, their base and subscript
-// already escaped by the name itself.
-std::wstring FlatCodeName(PrintTarget target, int32_t option, const std::wstring& text) {
-    return (option & 0xff) != 0 ? text : CodeName(target, text);
+// The name as the target reads it. With the indexed flag a subscripted name is the
+// system's own index syntax (x[1], Subscript[x,1]), its base and subscript escaped by
+// the name itself; every other spelling (a plain name under either flag, a flat
+// subscripted one) is one identifier, made safe for the target here.
+std::wstring SystemName(PrintTarget target, int32_t option, const HBName& name,
+                        const std::wstring& text) {
+    const bool indexSyntax = (option & 0xff) != 0 && name.Kind() == kNameKindSubscript;
+    return indexSyntax ? text : CodeName(target, text);
 }
 
 }  // namespace
 
 std::wstring RVVariable::ToMathematica(int32_t option) const {
-    return FlatCodeName(PrintTarget::kMathematica, option,
-                        name_.MathematicaText((option & 0xff) != 0));
+    return SystemName(PrintTarget::kMathematica, option, name_,
+                      name_.MathematicaText((option & 0xff) != 0));
 }
 
 std::wstring RVVariable::ToJava() const { return CodeName(PrintTarget::kJava, name_.JavaText()); }
 
 std::wstring RVVariable::ToMaple(int32_t option) const {
-    return FlatCodeName(PrintTarget::kMaple, option, name_.MapleText((option & 0xff) != 0));
+    return SystemName(PrintTarget::kMaple, option, name_, name_.MapleText((option & 0xff) != 0));
 }
 
 std::wstring RVVariable::ToMupad(int32_t option) const {
-    return FlatCodeName(PrintTarget::kMupad, option, name_.MupadText((option & 0xff) != 0));
+    return SystemName(PrintTarget::kMupad, option, name_, name_.MupadText((option & 0xff) != 0));
 }
 
 std::wstring RVVariable::ToDerive(int32_t option) const {
-    return FlatCodeName(PrintTarget::kDerive, option, name_.DeriveText((option & 0xff) != 0));
+    return SystemName(PrintTarget::kDerive, option, name_, name_.DeriveText((option & 0xff) != 0));
 }
 
 std::wstring RVVariable::ToMaxima(int32_t option) const {
-    return FlatCodeName(PrintTarget::kMaxima, option, name_.MaximaText((option & 0xff) != 0));
+    return SystemName(PrintTarget::kMaxima, option, name_, name_.MaximaText((option & 0xff) != 0));
 }
 
 std::wstring RVVariable::ToNSpire(int32_t option) const {
-    return FlatCodeName(PrintTarget::kNSpire, option, name_.NSpireText((option & 0xff) != 0));
+    return SystemName(PrintTarget::kNSpire, option, name_, name_.NSpireText((option & 0xff) != 0));
 }
 
 // --- Algebra -------------------------------------------------------------------------------

@@ -217,5 +217,28 @@ TEST_F(PolynomialTest, BivariateFormKeepsTheClearedFactor) {
     EXPECT_EQ(q.ToSymScalar().ToText(), L"((x*3)+(y*2))");
 }
 
+TEST_F(PolynomialTest, IsPolynomialInWantsTheExactDegreeAndNoOtherVariable) {
+    const SymScalar two(2);
+    struct Case {
+        SymScalar expression;
+        int16_t degree;
+        bool expected;
+    };
+    const Case cases[] = {
+        {x * two + SymScalar(1), 1, true},
+        {x / SymScalar(3) - SymScalar(2), 1, true},
+        {Pow(x, two) - x * SymScalar(4) + SymScalar(1), 2, true},
+        {Pow(x, two) + SymScalar(1), 1, false},  // degree 2, not 1
+        {x * y + SymScalar(1), 1, false},        // another variable
+        {Sin(x, false) + x, 1, false},           // x inside a function
+        {Pow(x, SymScalar(-1)), 1, false},       // not a polynomial
+        {SymScalar(5), 0, false},                // no variable at all
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(IsPolynomialIn(c.expression, x, c.degree), c.expected)
+            << c.expression.ToText() << " degree " << c.degree;
+    }
+}
+
 }  // namespace
 }  // namespace qb

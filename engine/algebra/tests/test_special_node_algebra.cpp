@@ -302,6 +302,28 @@ TEST(AssumptionNode, SumOfTwoTermsBecomesNumeratorPlusDenominator) {
     EXPECT_FALSE(plain.MutableNode().As<RVAssumption>()->NormalizeSum());
 }
 
+// A two-term sum with a zero term (an unsimplified 0 + b) is the other term's condition:
+// reading it as the quotient of the terms would divide by 0, or turn 0 + b into the
+// constant 0 + 1 and lose b.
+TEST(AssumptionNode, SumWithAZeroTermKeepsTheOtherTerm) {
+    const SymScalar y = Var(L"y", -2);
+    const SymScalar z = Var(L"z", 5);
+    const SymScalar zero(0);
+    const SymScalar yz = y * z;
+    const SymScalar sums[] = {SymScalar(new SumRValue(NaryRValue::OperandList{zero, yz})),
+                              SymScalar(new SumRValue(NaryRValue::OperandList{yz, zero}))};
+    for (const SymScalar& sum : sums) {
+        for (const int32_t kind : {0, 1}) {
+            SymScalar node(new RVAssumption(sum, kind));
+            EXPECT_TRUE(node.MutableNode().As<RVAssumption>()->NormalizeSum()) << sum.ToText();
+            EXPECT_TRUE(Same(node.As<RVAssumption>()->Argument(), yz)) << sum.ToText();
+            EXPECT_EQ(node.As<RVAssumption>()->Kind(), kind) << sum.ToText();
+            node.MutableNode().As<RVAssumption>()->Normalize();
+            EXPECT_TRUE(Same(node.As<RVAssumption>()->Argument(), yz)) << sum.ToText();
+        }
+    }
+}
+
 TEST(AssumptionNode, StepsAnswerWhetherTheyApplied) {
     const SymScalar x = Var(L"x", 3);
     const SymScalar y = Var(L"y", 2);

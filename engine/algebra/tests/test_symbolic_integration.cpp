@@ -8,9 +8,9 @@
 #include <random>
 #include <string>
 
+#include "engine/algebra/indefinite_integral_generators.h"
 #include "engine/algebra/morpher.h"
 #include "engine/algebra/special_morphers.h"
-#include "engine/algebra/symbolic_integration.h"
 #include "engine/expr/function_application.h"
 #include "engine/expr/integral_rvalue.h"
 #include "engine/expr/sym_function.h"
@@ -20,6 +20,15 @@ namespace qb {
 namespace {
 
 using namespace services_test;
+
+// The antiderivative of f in x found in full (no integral left in it).
+bool IntegratedInFull(const SymScalar& f, const SymScalar& x, SymScalar& out) {
+    const SymScalar node(new IndefiniteIntegralRValue(f, x));
+    const SymScalar result = node.As<IndefiniteIntegralRValue>()->Integrate(0);
+    if (result.ContainsType(NodeTag::IndefiniteIntegral)) return false;
+    out = result;
+    return true;
+}
 
 struct IntegrandCase {
     const char* name;
@@ -79,7 +88,7 @@ TEST_F(IntegrationTest, AntiderivativesDifferentiateBackToTheIntegrand) {
     std::mt19937 random(18);
     for (const IntegrandCase& c : Table()) {
         SymScalar F(nullptr);
-        ASSERT_TRUE(Antiderivative(c.integrand, x_, F)) << c.name;
+        ASSERT_TRUE(IntegratedInFull(c.integrand, x_, F)) << c.name;
         const SymScalar derivative = Simplified(Canonicalized(F.Differentiate(x_)));
         std::uniform_real_distribution<double> point(c.from, c.to);
         for (int32_t i = 0; i < 20; ++i) {
@@ -107,18 +116,18 @@ TEST_F(IntegrationTest, DefiniteIntegralsAgreeWithTheNumericIntegral) {
 
 TEST_F(IntegrationTest, FormsAndIntegralsThatStay) {
     SymScalar F(nullptr);
-    ASSERT_TRUE(Antiderivative(Pow(x_, Int(2)), x_, F));
+    ASSERT_TRUE(IntegratedInFull(Pow(x_, Int(2)), x_, F));
     EXPECT_EQ(F.ToText(), L"((x)^(3)*1/3)");
-    ASSERT_TRUE(Antiderivative(Pow(x_, Int(-1)), x_, F));
+    ASSERT_TRUE(IntegratedInFull(Pow(x_, Int(-1)), x_, F));
     EXPECT_EQ(F.ToText(), L"log(x)");
-    ASSERT_TRUE(Antiderivative(Sin(Int(2) * x_, false), x_, F));
+    ASSERT_TRUE(IntegratedInFull(Sin(Int(2) * x_, false), x_, F));
     EXPECT_EQ(F.ToText(), L"(cos((x*2))*(-1/2))");
     // x log x: by parts with u = x leads back to itself until the depth limit.
     for (const SymScalar& f : {x_ * Log(x_), Pow(x_, x_), Exp(Pow(x_, Int(2))), Abs(x_),
                                Sin(x_, false) * Cos(x_ * x_, false),
                                Pow(Pow(x_, Int(3)) + Int(1), Q(1, 2)), Sin(x_, true)}) {
         SymScalar out(nullptr);
-        EXPECT_FALSE(Antiderivative(f, x_, out));
+        EXPECT_FALSE(IntegratedInFull(f, x_, out));
         const SymScalar indefinite(new IndefiniteIntegralRValue(f, x_));
         EXPECT_TRUE(
             DoIntegralMorpher().Morph(indefinite).ContainsType(NodeTag::IndefiniteIntegral));
@@ -128,16 +137,101 @@ TEST_F(IntegrationTest, FormsAndIntegralsThatStay) {
     const SymFunction g(
         new SymGenericFunction(HBName(L"g"), SymFunction(new SymFunctionBody(Pow(t, Int(3)), t))));
     ASSERT_TRUE(
-        Antiderivative(SymScalar(new FunctionApplication(g->DerivativeFunction(), x_)), x_, F));
+        IntegratedInFull(SymScalar(new FunctionApplication(g->DerivativeFunction(), x_)), x_, F));
     ASSERT_EQ(F.Tag(), NodeTag::FunctionApplication);
     EXPECT_TRUE(F.As<FunctionApplication>()->Function().SameFunction(g));
-    EXPECT_FALSE(Antiderivative(
+    EXPECT_FALSE(IntegratedInFull(
         SymScalar(new FunctionApplication(g->DerivativeFunction(), Pow(x_, Int(2)))), x_, F));
     const SymScalar definite(new IntegralRValue(Abs(x_), x_, Int(0), Int(1)));
     EXPECT_TRUE(DoIntegralMorpher().Morph(definite).IsTag(NodeTag::Integral));
     // Exact bounds give an exact value.
     const SymScalar exact(new IntegralRValue(Pow(x_, Int(2)), x_, Int(0), Int(3)));
     EXPECT_EQ(DoIntegralMorpher().Morph(exact).ToText(), L"9");
+}
+
+TEST_F(IntegrationTest, IntegrateAndTheDefiniteEvaluationOnTheNodes) {
+    // A sum integrand: the terms with a rule are integrated, the others stay integrals.
+    const SymScalar tanh = Tanh(x_);
+    const SymScalar node(new IndefiniteIntegralRValue(x_ + tanh, x_));
+    const SymScalar partial = node.As<IndefiniteIntegralRValue>()->Integrate(0);
+    EXPECT_EQ(partial.ToText(), L"(((x)^(2)*1/2)+integrate(tanh(x),x))");
+    // No rule at all, or past the depth limit: the node itself, not a rebuild.
+    const SymScalar stays(new IndefiniteIntegralRValue(tanh, x_));
+    EXPECT_EQ(stays.As<IndefiniteIntegralRValue>()->Integrate(0).NodePtr(), stays.NodePtr());
+    const SymScalar deep(new IndefiniteIntegralRValue(x_, x_));
+    EXPECT_EQ(deep.As<IndefiniteIntegralRValue>()->Integrate(6).NodePtr(), deep.NodePtr());
+    EXPECT_EQ(deep.As<IndefiniteIntegralRValue>()->Integrate(5).ToText(), L"((x)^(2)*1/2)");
+
+    // The definite integral: F(hi) - F(lo), or the node while any part stays.
+    const SymScalar definite(new IntegralRValue(x_, x_, Int(0), Int(1)));
+    EXPECT_EQ(definite.As<IntegralRValue>()->Evaluate().ToText(), L"1/2");
+    EXPECT_EQ(definite.As<IntegralRValue>()->FromAntiderivative(Pow(x_, Int(3))).ToText(), L"1");
+    const SymScalar open(new IntegralRValue(x_ + tanh, x_, Int(0), Int(1)));
+    EXPECT_EQ(open.As<IntegralRValue>()->Evaluate().NodePtr(), open.NodePtr());
+}
+
+// The quadratic generators' operations differentiate back to the integrands they name.
+TEST_F(IntegrationTest, QuadraticGeneratorOperationsDifferentiateBack) {
+    const SymScalar& x = x_;
+    const SymScalar half = Q(1, 2), minusHalf = Q(-1, 2);
+    struct Quadratic {
+        int32_t a, b, c;
+        double from, to;
+    };
+    // q > 0 on each range (no pole of 1/q); arc tangent and logarithm forms of 1/q, arc
+    // sine and logarithm forms of 1/sqrt(q).
+    const Quadratic quadratics[] = {{1, 2, 5, -3, 3}, {2, -1, -3, 2, 4}, {-1, 0, 4, -1.5, 1.5}};
+    std::mt19937 random(116);
+    auto expectDerivative = [&](const SymScalar& F, const SymScalar& integrand, const Quadratic& q,
+                                const char* what) {
+        const SymScalar dF = Simplified(Canonicalized(F.Differentiate(x)));
+        std::uniform_real_distribution<double> point(q.from, q.to);
+        for (int32_t i = 0; i < 8; ++i) {
+            const double v = point(random);
+            const double expected = At(integrand, x, v);
+            EXPECT_NEAR(At(dF, x, v), expected, 1e-9 * std::max(1.0, std::fabs(expected)))
+                << what << " of " << q.a << "x^2+" << q.b << "x+" << q.c << " at " << v;
+        }
+    };
+    for (const Quadratic& q : quadratics) {
+        const SymScalar qx = Int(q.a) * Pow(x, Int(2)) + Int(q.b) * x + Int(q.c);
+        bool success = false;
+        const PowerMinusOneQuadraticIntegralGenerator minusOne(Int(q.a), Int(q.b), Int(q.c));
+        expectDerivative(minusOne.Integral(x, success), Pow(qx, Int(-1)), q, "1/q");
+        EXPECT_TRUE(success);
+        expectDerivative(minusOne.IntegralTimesX(x, success), x * Pow(qx, Int(-1)), q, "x/q");
+        EXPECT_TRUE(success);
+        expectDerivative(minusOne.CompanionIntegral(x, success), minusOne.CompanionPower(x), q,
+                         "q");
+        expectDerivative(minusOne.DerivativeTimesPowerIntegral(x), qx.Differentiate(x) / qx, q,
+                         "q'/q");
+        for (const bool flag : {false, true}) {
+            const PowerHalfOrMinusHalfQuadraticIntegralGenerator g(Int(q.a), Int(q.b), Int(q.c),
+                                                                   flag);
+            const SymScalar power = Pow(qx, flag ? minusHalf : half);
+            expectDerivative(g.Integral(x, success), power, q, flag ? "q^-1/2" : "q^1/2");
+            EXPECT_TRUE(success);
+            expectDerivative(g.CompanionIntegral(x, success), g.CompanionPower(x), q, "companion");
+            EXPECT_TRUE(success);
+            expectDerivative(g.DerivativeTimesPowerIntegral(x), qx.Differentiate(x) * power, q,
+                             "q' q^n");
+            expectDerivative(g.IntegralTimesX(x, success), x * power, q, "x q^n");
+            EXPECT_TRUE(success);
+        }
+    }
+    // A perfect square: the root integral has no result; the base knows no exponent.
+    bool success = true;
+    const PowerHalfOrMinusHalfQuadraticIntegralGenerator square(Int(1), Int(2), Int(1), false);
+    EXPECT_EQ(square.RootIntegral(x, success).ToText(), L"0");
+    EXPECT_FALSE(success);
+    const QuadraticIntegralGenerator base(Int(1), Int(0), Int(1));
+    success = true;
+    EXPECT_TRUE(base.Integral(x, success).IsZero());
+    EXPECT_FALSE(success);
+    EXPECT_TRUE(base.Generate(x).IsZero());
+    SymScalar unused(nullptr);
+    EXPECT_FALSE(base.TryGenerate(Pow(x, Int(2)) + Int(1), x, unused));
+    EXPECT_EQ(Simplified(Canonicalized(base.Discriminant())).ToText(), L"(-4)");
 }
 
 }  // namespace

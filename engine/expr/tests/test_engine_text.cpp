@@ -154,6 +154,37 @@ TEST_F(EngineTextTest, OperatorsBracketTheirOperands) {
     });
 }
 
+// A factor whose text is a loose infix (difference, quotient, two-operand sum) is
+// bracketed as a whole inside a product, also when a node that prints one operand's
+// text alone stands in between; elsewhere the texts are as before.
+TEST_F(EngineTextTest, ProductsBracketLooseInfixFactors) {
+    const SymScalar a = Var(L"a"), b = Var(L"b");
+    const SymScalar difference = Node(new DifferenceRValue(b, a));
+    const SymScalar quotient = Node(new DivideRValue(a, b));
+    const SymScalar binarySum = Node(new BinarySumRValue(a, b));
+    SymScalar defined = Var(L"d");
+    defined.MutableNode().AssignValue(difference);
+    ExpectTexts({
+        {"square of a difference", Nary<ProductRValue>({difference, difference}),
+         L"(((b)-(a))*((b)-(a)))"},
+        {"quotient factor", Nary<ProductRValue>({x, quotient}), L"(x*((a)/(b)))"},
+        {"two-operand sum factor", Nary<ProductRValue>({binarySum, x}), L"((a+b)*x)"},
+        {"through the zero test",
+         Nary<ProductRValue>({x, Node(new IfZeroRValue(x, y, difference))}), L"(x*((b)-(a)))"},
+        {"through the count wrapper",
+         Nary<ProductRValue>({x, Node(new RVScalarPlusCount(difference, 1))}), L"(x*((b)-(a)))"},
+        {"through a defined variable", Nary<ProductRValue>({x, defined}), L"(x*((b)-(a)))"},
+        {"through either-or", Nary<ProductRValue>({x, Node(new EitherOrRValue(difference, y))}),
+         L"(x*(y))"},
+        {"other factors unchanged",
+         Nary<ProductRValue>({Int(-3), Q(1, 3), Node(new PowerRValue(difference, Int(2))),
+                              Node(new BinaryProductRValue(a, b)), Node(new UMinusRValue(a))}),
+         L"((-3)*1/3*((b)-(a))^(2)*(a)*(b)*-(a))"},
+        {"a sum's terms unchanged", Nary<SumRValue>({x, difference, binarySum}),
+         L"(x+(b)-(a)+a+b)"},
+    });
+}
+
 TEST_F(EngineTextTest, RelationsAndLogic) {
     const SymScalar less = Less(x, y);
     ExpectTexts({

@@ -10,6 +10,7 @@
 #include "engine/algebra/functional.h"
 #include "engine/expr/algebra_exception.h"
 #include "engine/expr/canonical_comparison.h"
+#include "engine/expr/function_program_writer.h"
 #include "engine/expr/product_rvalue.h"
 #include "engine/expr/sum_rvalue.h"
 #include "engine/expr/sym_scalar_comparison.h"
@@ -295,6 +296,61 @@ TEST(RVVariable, Printers) {
     EXPECT_EQ(v->ToText(15), L"w");
     EXPECT_EQ(v->ToMaple(0), L"speed");
     EXPECT_EQ(v->ToJava(), L"speed");
+}
+
+// Plain names are data in every target: hostile ones, primes among them, come out as one
+// identifier of the target, the same with the indexed flag (the handle-level printers'
+// flag) as without it.
+TEST(RVVariable, HostilePlainNamesAreIdentifiersUnderEitherFlag) {
+    struct Case {
+        const wchar_t* name;
+        const wchar_t* maple;
+        const wchar_t* mathematica;
+        const wchar_t* mupad;
+        const wchar_t* derive;
+        const wchar_t* maxima;
+        const wchar_t* nspire;
+        const wchar_t* java;
+    };
+    const Case cases[] = {
+        {L"x'", L"`x'`", L"x$0027$", L"`x'`", L"x_u0027", L"x\\'", L"x_u0027", L"x_u0027"},
+        {L"x\u2032", L"`x\u2032`", L"x$2032$", L"`x\u2032`", L"x_u2032", L"x\\\u2032", L"x_u2032",
+         L"x_u2032"},
+        {L"B\u2033", L"`B\u2033`", L"B$2033$", L"`B\u2033`", L"B_u2033", L"B\\\u2033", L"B_u2033",
+         L"B_u2033"},
+        {L"a\"b", L"`a\"b`", L"a$0022$b", L"`a\"b`", L"a_u0022b", L"a\\\"b", L"a_u0022b",
+         L"a_u0022b"},
+        {L"c*)/*", L"`c*)/*`", L"c$002A$$0029$$002F$$002A$", L"`c*)/*`",
+         L"c_u002A_u0029_u002F_u002A", L"c\\*\\)\\/\\*", L"c_u002A_u0029_u002F_u002A",
+         L"c_u002A_u0029_u002F_u002A"},
+        {L"e\nf", L"`e\\u000Af`", L"e$000A$f", L"`e\\u000Af`", L"e_u000Af", L"e_u000Af",
+         L"e_u000Af", L"e_u000Af"},
+        {L"`q", L"`\\`q`", L"$0060$q", L"`\\`q`", L"_u0060q", L"\\`q", L"_u0060q", L"_u0060q"},
+        {L"2nd", L"`2nd`", L"$2nd", L"`2nd`", L"_2nd", L"\\2nd", L"_2nd", L"_2nd"},
+        {L"a b", L"`a b`", L"a$0020$b", L"`a b`", L"a_u0020b", L"a\\ b", L"a_u0020b", L"a_u0020b"},
+        // Letters of other scripts stay; a no-break space does not.
+        {L"\u03C6\u2032", L"`\u03C6\u2032`", L"\u03C6$2032$", L"`\u03C6\u2032`", L"\u03C6_u2032",
+         L"\u03C6\\\u2032", L"\u03C6_u2032", L"\u03C6_u2032"},
+        {L"n\u00A0m", L"`n\u00A0m`", L"n$00A0$m", L"`n\u00A0m`", L"n_u00A0m", L"n\\\u00A0m",
+         L"n_u00A0m", L"n_u00A0m"},
+        {L"speed", L"speed", L"speed", L"speed", L"speed", L"speed", L"speed", L"speed"},
+    };
+    for (const Case& c : cases) {
+        const SymScalar v(HBName(std::wstring(c.name)), HBReal(1));
+        ASSERT_EQ(v->ToJava(), c.java) << c.name;
+        for (const int32_t flag : {0, 1}) {
+            EXPECT_EQ(v->ToMaple(flag), c.maple) << c.name << " flag " << flag;
+            EXPECT_EQ(v->ToMathematica(flag), c.mathematica) << c.name << " flag " << flag;
+            EXPECT_EQ(v->ToMupad(flag), c.mupad) << c.name << " flag " << flag;
+            EXPECT_EQ(v->ToDerive(flag), c.derive) << c.name << " flag " << flag;
+            EXPECT_EQ(v->ToMaxima(flag), c.maxima) << c.name << " flag " << flag;
+            EXPECT_EQ(v->ToNSpire(flag), c.nspire) << c.name << " flag " << flag;
+        }
+        // The handle-level printer (indexed flag) inside an expression.
+        EXPECT_EQ(HeldScalarText(PrintTarget::kMathematica, v + SymScalar(1)),
+                  L"(" + std::wstring(c.mathematica) + L"+1)")
+            << c.name;
+    }
 }
 
 // Records the nodes the traversal hands to Visit.

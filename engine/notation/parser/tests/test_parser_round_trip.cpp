@@ -16,8 +16,17 @@
 #include <string>
 
 #include "engine/algebra/functional.h"
+#include "engine/algebra/morpher.h"
 #include "engine/expr/arity_rvalue.h"
+#include "engine/expr/binary_operators.h"
+#include "engine/expr/difference_rvalue.h"
+#include "engine/expr/divide_rvalue.h"
+#include "engine/expr/if_zero_rvalue.h"
+#include "engine/expr/power_rvalue.h"
+#include "engine/expr/product_rvalue.h"
+#include "engine/expr/sum_rvalue.h"
 #include "engine/expr/sym_scalar_comparison.h"
+#include "engine/expr/uminus_rvalue.h"
 #include "engine/notation/parser/algebra_parser.h"
 
 namespace qb {
@@ -186,6 +195,95 @@ TEST(ParserRoundTrip, SumsProductsAndPowers) {
 TEST(ParserRoundTrip, WithDifferencesQuotientsAndNegations) {
     RandomText random(424242, false);
     CheckRoundTrips(random, 200);
+}
+
+// The operator nodes the reader never builds, rewritten bottom-up as the reader builds
+// their texts: a - b and a / b through the sum and product operators, the two-operand
+// sum and product likewise, the zero test as the operand its text shows.
+class ReaderFormFunctional final : public RecurseFirstSymScalarFunctional {
+  public:
+    void Visit(SymScalar& s) override {
+        const RValue& node = s.Node();
+        const auto operand = [&](int32_t i) { return *node.OperandAt(i); };
+        switch (s.Tag()) {
+            case NodeTag::Difference:
+                s = operand(0) - operand(1);
+                break;
+            case NodeTag::Divide:
+                s = operand(0) / operand(1);
+                break;
+            case NodeTag::BinarySum:
+                s = operand(0) + operand(1);
+                break;
+            case NodeTag::BinaryProduct:
+                s = operand(0) * operand(1);
+                break;
+            case NodeTag::UMinus:
+                s = -operand(0);
+                break;
+            case NodeTag::IfZero:
+                s = operand(2);
+                break;
+            default:
+                break;
+        }
+    }
+};
+
+SymScalar SimplifiedReaderForm(const SymScalar& tree) {
+    SymScalar copy = tree;
+    copy.CopyStructure();
+    ReaderFormFunctional rewrite;
+    rewrite.Apply(copy);
+    return Simplified(Canonicalized(copy)).Expand();
+}
+
+// Trees with the operator nodes the reader never builds (difference, quotient, the
+// two-operand sum and product) as factors and operands: their engine text reads back to
+// an expression that simplifies to the same canonical form. (a)-(b) as a bare factor
+// would have read as x*a - b.
+TEST(ParserRoundTrip, OperatorNodesInsideProductsReadBackAlike) {
+    const SymScalar a(std::wstring(L"a"), HBReal(1.5));
+    const SymScalar b(std::wstring(L"b"), HBReal(-2.25));
+    const SymScalar c(std::wstring(L"c"), HBReal(0.75));
+    const SymScalar x(std::wstring(L"x"), HBReal(3.0));
+    auto difference = [](const SymScalar& l, const SymScalar& r) {
+        return SymScalar(new DifferenceRValue(l, r));
+    };
+    auto quotient = [](const SymScalar& l, const SymScalar& r) {
+        return SymScalar(new DivideRValue(l, r));
+    };
+    auto product = [](NaryRValue::OperandList factors) {
+        return SymScalar(new ProductRValue(std::move(factors)));
+    };
+    const SymScalar binarySum(new BinarySumRValue(a, b));
+    const SymScalar binaryProduct(new BinaryProductRValue(a, c));
+    const SymScalar cases[] = {
+        product({difference(b, a), difference(b, a)}),
+        product({x, difference(a, b), c}),
+        product({quotient(a, b), x}),
+        product({x, quotient(difference(a, c), b), difference(x, a)}),
+        product({x, binarySum}),
+        product({binarySum, binaryProduct, difference(c, binarySum)}),
+        product({x, SymScalar(new IfZeroRValue(x, a, difference(a, x)))}),
+        SymScalar(new PowerRValue(product({difference(x, a), b}), SymScalar(2))),
+        SymScalar(new UMinusRValue(product({difference(x, a), x}))),
+        SymScalar(new SumRValue(
+            NaryRValue::OperandList{product({x, difference(a, b)}), difference(c, x)})),
+        SymScalar(new DifferenceRValue(product({difference(x, b), a}), quotient(x, binarySum))),
+        SymScalar(new DivideRValue(product({difference(x, b)}), product({binarySum, c}))),
+    };
+    AlgebraParser parser(true);
+    for (const SymScalar& tree : cases) {
+        const std::wstring text = tree.ToText(15);
+        const SymExpression read = parser.Parse(text, false);
+        ASSERT_EQ(parser.ErrorCode(), 0) << text << " " << parser.ErrorMessage();
+        ASSERT_TRUE(read.IsScalar()) << text;
+        const SymScalar expected = SimplifiedReaderForm(tree);
+        const SymScalar actual = SimplifiedReaderForm(read.AsScalar());
+        EXPECT_TRUE(AreCanonicallyEqual(expected, actual))
+            << text << ": " << expected.ToText(15) << " vs " << actual.ToText(15);
+    }
 }
 
 }  // namespace
