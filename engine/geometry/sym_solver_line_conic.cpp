@@ -8,7 +8,6 @@
 // (a, b) are the lines whose constant c is a root of l adj(M) l = 0, a quadratic in c
 // whose leading coefficient is A B - H^2 (linear for a parabola).
 
-#include <algorithm>
 #include <array>
 
 #include "engine/constraint/symbolic_variable_provider.h"
@@ -31,20 +30,9 @@ struct ConicTerms {
           G(e.CoefficientG()),
           F(e.CoefficientF()),
           C(e.CoefficientC()) {}
-
-    // The size of the quadratic part, to which the tolerances on A B - H^2 and the
-    // parabola's terms are relative: a conic's equation may carry any factor.
-    double QuadraticScale() const {
-        return std::max({std::abs(A.Value().GetValue()), std::abs(B.Value().GetValue()),
-                         std::abs(H.Value().GetValue())});
-    }
 };
 
-constexpr double kNegligible = 1e-8;
-
-bool Negligible(const SymScalar& s, double reference) {
-    return HBReal::Abs(s.Value()) < HBReal(kNegligible * reference);
-}
+bool Negligible(const SymScalar& s) { return HBReal::Abs(s.Value()) < HBReal(1e-8); }
 
 double Magnitude(const SymScalar& s) { return std::abs(s.Value().GetValue()); }
 
@@ -117,8 +105,7 @@ SymLine SymGeometricSolver::TangentLineWithNormal(const SymEllipse& conic, const
     const ConicTerms k(conic);
     const auto phi = [this](const SymScalar& s) { return variables_->MakeIntermediatePhi(s, 0); };
     SymScalar D = k.B * k.A - k.H * k.H;
-    const double scale = k.QuadraticScale();
-    if (conic.Kind() == kSymConicParabola || Negligible(D, scale * scale)) {
+    if (conic.Kind() == kSymConicParabola || Negligible(D)) {
         // A B = H^2: the quadratic in c is linear. Its coefficient factors as u v / A,
         // which is written with the larger of A and B (the mirror form exchanges x and
         // y): with A = H = 0, a parabola whose axis is parallel to the x-axis, the form
@@ -131,8 +118,7 @@ SymLine SymGeometricSolver::TangentLineWithNormal(const SymEllipse& conic, const
         const SymScalar& y = mirror ? a : b;
         const SymScalar u = phi(A * y - k.H * x);
         const SymScalar v = phi(F * A - G * k.H);
-        const double normalSize = Magnitude(x) + Magnitude(y);
-        if (Negligible(u, scale * normalSize) || Negligible(v, scale * scale)) {
+        if (Negligible(u) || Negligible(v)) {
             status = 1;
         } else {
             const SymScalar two(2);
