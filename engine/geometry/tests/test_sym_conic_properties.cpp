@@ -241,7 +241,9 @@ TEST_F(ConicProperties, CentralConicsThroughThreeOrTwoPoints) {
             // The two-point conic is the figure's in its drawn state; moved, it keeps its
             // centre and its two points.
             const Six fitted = SymbolicCoefficients(f, two, state);
-            if (state == 0) ASSERT_TRUE(Proportional(fitted, NumericCoefficients(figure), 1e-6));
+            if (state == 0) {
+                ASSERT_TRUE(Proportional(fitted, NumericCoefficients(figure), 1e-6));
+            }
             const double mx = n[0].x.GetValue(), my = n[0].y.GetValue();
             const double size = MaxMagnitude(fitted) * (1 + std::abs(mx) + std::abs(my));
             ASSERT_NEAR((fitted[0] * mx + fitted[2] * my + fitted[3]) / size, 0, 1e-9);
@@ -313,7 +315,9 @@ TEST_F(ConicProperties, LinesMeetConicsWhereTheNumericIntersectionDoes) {
             const double a = l.n.x.GetValue(), b = l.n.y.GetValue(), c = l.c.GetValue();
             const double dual = DualValue(k, a, b, c);
             if (std::abs(dual) < 1e-6 || std::abs(DirectionValue(k, a, b)) < 1e-3) continue;
-            if (state == 0) ASSERT_EQ(status, dual < 0 ? 0 : 1);
+            if (state == 0) {
+                ASSERT_EQ(status, dual < 0 ? 0 : 1);
+            }
             if (dual > 0 || status != 0) {
                 missed += state == 0;
                 continue;
@@ -416,7 +420,9 @@ TEST_F(ConicProperties, TangentsOfParabolas) {
                                  (std::hypot(a, b) * axis.Length().GetValue());
             if (std::abs(along) > 0.999) continue;
             SCOPED_TRACE(::testing::Message() << "figure " << i << " state " << state);
-            if (state == 0) ASSERT_EQ(status, 0);
+            if (state == 0) {
+                ASSERT_EQ(status, 0);
+            }
             if (status != 0) continue;
             const Six k = NumericCoefficients(s_ellipse(nf, nv));
             const double c = f.Evaluate(tangent.Constant(), state);
