@@ -167,6 +167,60 @@ TEST_F(Implicitization, WorkedExamplesKeepTheirForms) {
     }
 }
 
+TEST_F(Implicitization, PolynomialEquationsRenameTheParameterToTheirKernel) {
+    const SymScalar V(std::wstring(L"V"), HBReal(1));
+    // cos t: rational in the tangent of t/2, which becomes the parameter.
+    SymScalar e = Cos(t, false);
+    SymScalar p = t;
+    ASSERT_TRUE(SymParametricCurve::ToPolynomialEquation(e, V, p));
+    EXPECT_TRUE(p.IsTag(NodeTag::Tan)) << p.ToText();
+    EXPECT_TRUE(e.Contains(p)) << e.ToText();
+    // A square root is squared away with V: t - V^2 in t.
+    e = Sqrt(t);
+    p = t;
+    ASSERT_TRUE(SymParametricCurve::ToPolynomialEquation(e, V, p));
+    EXPECT_TRUE(p.SameNode(t));
+    EXPECT_TRUE(e.Contains(Pow(V, Int(2)), false)) << e.ToText();
+    // t and the tangent of t/2 are two kernels.
+    e = t + Sin(t, false);
+    p = t;
+    EXPECT_FALSE(SymParametricCurve::ToPolynomialEquation(e, V, p));
+}
+
+TEST_F(Implicitization, ReductionKeepsOneCopyOfEachFactorInXAndY) {
+    const SymScalar X(std::wstring(L"X"), HBReal(1)), Y(std::wstring(L"Y"), HBReal(1));
+    // 6 (X - Y)^2 (X + 1): constants and multiplicities go.
+    const SymScalar f = (Int(6) * Pow(X - Y, Int(2)) * (X + Int(1))).Expand();
+    const SymScalar r = SymParametricCurve::ReduceImplicitEquation(f, X, Y);
+    double ratio = 0;
+    for (double x : {0.5, -2.0, 3.0}) {
+        for (double y : {0.25, 1.5}) {
+            const double got = EvaluateXY(r, X, Y, x, y) / ((x - y) * (x + 1));
+            if (ratio == 0) ratio = got;
+            EXPECT_NEAR(got, ratio, 1e-12 * std::abs(ratio)) << r.ToText();
+        }
+    }
+    EXPECT_NE(ratio, 0);
+    // A content in Y leaves the equation as it is before the square-free step.
+    const SymScalar g = (Y * (X + Int(1))).Expand();
+    EXPECT_TRUE(SymParametricCurve::ReduceImplicitEquation(g, X, Y).Contains(Y)) << g.ToText();
+}
+
+TEST_F(Implicitization, LinearParameterIsSolvedAndSubstituted) {
+    const SymScalar X(std::wstring(L"X"), HBReal(1)), Y(std::wstring(L"Y"), HBReal(1));
+    SymScalar r(nullptr);
+    // y = 2t + 1 gives t = (Y - 1) / 2, and x = t^2 becomes X = ((Y - 1) / 2)^2.
+    ASSERT_TRUE(SymParametricCurve::EliminateLinearParameter(Y, Int(2) * t + Int(1), X,
+                                                             Pow(t, Int(2)), t, r));
+    ASSERT_TRUE(r.IsTag(NodeTag::Equal));
+    EXPECT_TRUE(r->OperandAt(0)->SameNode(X));
+    const SymScalar right = *r->OperandAt(1);
+    EXPECT_NEAR(right.EvaluateAt(Y, HBReal(5)).GetValue(), 4, 1e-12) << right.ToText();
+    // Not linear, or a coefficient holding the parameter.
+    EXPECT_FALSE(SymParametricCurve::EliminateLinearParameter(Y, Pow(t, Int(2)), X, t, t, r));
+    EXPECT_FALSE(SymParametricCurve::EliminateLinearParameter(Y, t * Sin(t, false), X, t, t, r));
+}
+
 TEST_F(Implicitization, ParametersThatDifferFallBackToTheLinearCoordinate) {
     // cos t rationalises to the tangent of t/2, y = t keeps t: X = cos(Y).
     SymScalar f(nullptr);
