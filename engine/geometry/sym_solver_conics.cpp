@@ -40,6 +40,17 @@ SymEllipse FromCoefficients(const SymGeometricSolver& solver, const Coefficients
     return SymEllipse(Keeper(solver), c.k[0], c.k[1], c.k[2], c.k[3], c.k[4], c.k[5]);
 }
 
+// The sides P1P2, P2P3, P3P4, P4P1 of the quadrilateral: opposite sides form the line
+// pairs whose pencil holds every conic through the four corners.
+struct Sides {
+    SymLine l1, l2, l3, l4;
+};
+Sides QuadrilateralSides(const SymGeometricSolver& solver, const SymPoint& p1, const SymPoint& p2,
+                         const SymPoint& p3, const SymPoint& p4) {
+    return {solver.LineThroughPoints(p1, p2), solver.LineThroughPoints(p2, p3),
+            solver.LineThroughPoints(p3, p4), solver.LineThroughPoints(p4, p1)};
+}
+
 // The mirror image 2M - P of P in the centre M.
 SymPoint Reflected(const SymPoint& m, const SymPoint& p) { return SymPoint(m * SymScalar(2) - p); }
 
@@ -101,8 +112,8 @@ SymEllipse SymGeometricSolver::ConicFromFourLinesAndPoint(const SymLine& l1, con
 SymEllipse SymGeometricSolver::ConicThroughFivePoints(const SymPoint& p1, const SymPoint& p2,
                                                       const SymPoint& p3, const SymPoint& p4,
                                                       const SymPoint& p5) const {
-    return ConicFromFourLinesAndPoint(LineThroughPoints(p1, p2), LineThroughPoints(p2, p3),
-                                      LineThroughPoints(p3, p4), LineThroughPoints(p4, p1), p5);
+    const Sides s = QuadrilateralSides(*this, p1, p2, p3, p4);
+    return ConicFromFourLinesAndPoint(s.l1, s.l2, s.l3, s.l4, p5);
 }
 
 SymEllipse SymGeometricSolver::ConicFromFourLinesFitted(const SymLine& l1, const SymLine& l2,
@@ -120,8 +131,8 @@ SymEllipse SymGeometricSolver::ConicFromFourLinesFitted(const SymLine& l1, const
 SymEllipse SymGeometricSolver::ConicThroughFourPoints(const SymPoint& p1, const SymPoint& p2,
                                                       const SymPoint& p3, const SymPoint& p4,
                                                       const s_ellipse& target) const {
-    return ConicFromFourLinesFitted(LineThroughPoints(p1, p2), LineThroughPoints(p2, p3),
-                                    LineThroughPoints(p3, p4), LineThroughPoints(p4, p1), target);
+    const Sides s = QuadrilateralSides(*this, p1, p2, p3, p4);
+    return ConicFromFourLinesFitted(s.l1, s.l2, s.l3, s.l4, target);
 }
 
 SymEllipse SymGeometricSolver::CentralConicThroughThreePoints(const SymPoint& m, const SymPoint& p2,

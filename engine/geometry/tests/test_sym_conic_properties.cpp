@@ -78,6 +78,16 @@ double RelativeValue(const Six& k, double x, double y) {
     return sum / std::max(size, 1e-300);
 }
 
+// The conic passes through every point (relative to the size of its terms there).
+::testing::AssertionResult PassesThrough(const Six& k, const std::vector<s_point>& points) {
+    for (const s_point& p : points) {
+        const double value = RelativeValue(k, p.x.GetValue(), p.y.GetValue());
+        if (!(std::abs(value) <= 1e-9))
+            return ::testing::AssertionFailure() << "relative value " << value;
+    }
+    return ::testing::AssertionSuccess();
+}
+
 // The adjugate quadratic l adj(M) l of the line (a, b, c), relative to its terms: zero
 // for a tangent, negative for a line that meets the conic twice.
 double DualValue(const Six& k, double a, double b, double c) {
@@ -171,8 +181,7 @@ TEST_F(ConicProperties, ConicsThroughFivePoints) {
             SCOPED_TRACE(::testing::Message() << "figure " << i << " state " << state);
             const Six got = SymbolicCoefficients(f, conic, state);
             ASSERT_TRUE(Proportional(got, NumericCoefficients(NumericThroughFive(n))));
-            for (const s_point& p : n)
-                ASSERT_NEAR(RelativeValue(got, p.x.GetValue(), p.y.GetValue()), 0, 1e-9);
+            ASSERT_TRUE(PassesThrough(got, n));
             ++checked;
         }
     }
@@ -203,10 +212,8 @@ TEST_F(ConicProperties, ConicsThroughFourPointsFitTheFigure) {
         // Moved, the free variable keeps its value and the conic its four points.
         const std::vector<s_point> moved = five.Numeric(1);
         if (WellSpread(moved)) {
-            const Six later = SymbolicCoefficients(f, conic, 1);
-            for (int k = 0; k < 4; ++k)
-                ASSERT_NEAR(RelativeValue(later, moved[k].x.GetValue(), moved[k].y.GetValue()), 0,
-                            1e-9);
+            ASSERT_TRUE(PassesThrough(SymbolicCoefficients(f, conic, 1),
+                                      {moved[0], moved[1], moved[2], moved[3]}));
         }
         ++checked;
     }
@@ -248,8 +255,7 @@ TEST_F(ConicProperties, CentralConicsThroughThreeOrTwoPoints) {
             const double size = MaxMagnitude(fitted) * (1 + std::abs(mx) + std::abs(my));
             ASSERT_NEAR((fitted[0] * mx + fitted[2] * my + fitted[3]) / size, 0, 1e-9);
             ASSERT_NEAR((fitted[2] * mx + fitted[1] * my + fitted[4]) / size, 0, 1e-9);
-            for (int k : {1, 2})
-                ASSERT_NEAR(RelativeValue(fitted, n[k].x.GetValue(), n[k].y.GetValue()), 0, 1e-9);
+            ASSERT_TRUE(PassesThrough(fitted, {n[1], n[2]}));
             ++checked;
         }
     }
