@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/algebra/special_morphers.h"
+#include "engine/algebra/staged_simplification.h"
 #include "engine/expr/implicitize_rvalue.h"
 #include "engine/expr/relation_rvalue.h"
 #include "engine/expr/sym_scalar_list.h"
@@ -245,6 +246,15 @@ TEST_F(Implicitization, TheSimplificationCarriesOutImplicitizeNodes) {
                    [](double s) { return std::sin(s); },
                    [](double X, double Y) { return X * X + Y * Y - 1; }, -3, 3},
                   f);
+    // The full staged simplification carries it out too.
+    const SymScalar staged = SubstituteAndSimplifyStages(
+        SymScalar(new ImplicitizeRValue(Int(2) * Cos(t, false), Int(2) * Sin(t, false), t)), 0x100,
+        -1);
+    EXPECT_FALSE(staged.ContainsType(NodeTag::Implicitize)) << staged.ToText();
+    CheckImplicit({"circle of radius 2", nullptr, nullptr, [](double s) { return 2 * std::cos(s); },
+                   [](double s) { return 2 * std::sin(s); },
+                   [](double X, double Y) { return X * X + Y * Y - 4; }, -3, 3},
+                  staged);
     // A curve without an implicit equation keeps its node.
     const SymScalar hard(new ImplicitizeRValue(t + Sin(t, false), Pow(t, Int(2)), t));
     EXPECT_TRUE(PerformImplicitizationMorpher(0).Morph(hard).SameNode(hard));
