@@ -142,9 +142,10 @@ SymScalar SymParametricCurve::RationalizeTrig(const SymScalar& e, const SymScala
 
 SymScalar SymParametricCurve::EliminateByResultant(const SymScalar& p, const SymScalar& q,
                                                    const SymScalar& parameter) {
-    // BezoutResultant divides out the lowest powers of the parameter and returns the
-    // determinant simplified and expanded.
-    return Simplified(BezoutResultant(p, q, parameter)).Expand();
+    // BezoutResultant divides out the lowest powers of the parameter (so that neither
+    // polynomial has a zero constant term) and returns the determinant of the Bezout
+    // matrix, larger degree first, already simplified and expanded.
+    return BezoutResultant(p, q, parameter);
 }
 
 bool SymParametricCurve::EliminateLinearParameter(const SymScalar& v1, SymScalar e1,
