@@ -154,6 +154,34 @@ class SymEllipse : public SymGeometry {
     // The end of the second semi-axis, on the left of the first axis direction.
     SymPoint SecondAxisPoint() const;
 
+    // --- Foci and vertices (sym_ellipse_foci.cpp) ----------------------------------------
+    // The derived points: both foci of an ellipse or hyperbola (the second on the side of
+    // the axis point), the vertex (first) and the focus (second) of a parabola. A conic
+    // defined by points derives them from its points; one defined by coefficients from
+    // the cofactors, the signs of its square roots paired with the numeric foci given as
+    // hints (the derived first focus lies on the side of hintFirst). A general conic
+    // (kind 3) defined by coefficients leaves both unwritten.
+    void ComputeDerivedPoints(SymVector* first, SymVector* second, const s_point& hintFirst,
+                              const s_point& hintSecond);
+    void DerivedPointsFromCoefficients(SymVector* first, SymVector* second,
+                                       const s_point& hintFirst, const s_point& hintSecond);
+    // Derives the points with the foci of the numeric conic as hints and caches them.
+    void RefreshDerivedPoints();
+    // Refreshes the cache when it is not valid, then makes the derived points the points
+    // form (basePoint the first, axisPoint the second); axis receives axisPoint and base
+    // basePoint.
+    void DerivedPoints(SymVector* axis, SymVector* base);
+
+    // --- Numeric values (sym_ellipse_numeric.cpp) ---------------------------------------
+    // The numeric conic of the cached values: from the points (and the second axis end)
+    // when defined by points, else from the coefficients, axes reversed when flipped.
+    s_ellipse ToNumeric() const;
+    // Writes the numeric conic's points, second-axis square and coefficients into the
+    // cached values (and the variables among them). With matchScale the coefficients keep
+    // this conic's scale: the first coefficient of magnitude at least 1e-8 in both gives
+    // the factor.
+    void SetNumericValues(const s_ellipse& n, bool matchScale);
+
     // Byte image: basePoint, axisPoint, secondAxisSquare, the two derived points, the six
     // coefficients (A, B, H, G, F, C), the kind (int32) and the four flags
     // (definedByPoints, derivedPointsValid, negated, flipped; one byte each). Reading is

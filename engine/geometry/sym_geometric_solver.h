@@ -27,9 +27,12 @@
 #include "engine/expr/sym_scalar.h"
 #include "engine/expr/sym_vector3d.h"
 #include "engine/geometry/sym_circle.h"
+#include "engine/geometry/sym_ellipse.h"
 #include "engine/geometry/sym_line.h"
 #include "engine/geometry/sym_point.h"
 #include "engine/numeric/hbreal.h"
+#include "engine/numeric/quadratic_form.h"
+#include "engine/numeric/s_ellipse.h"
 #include "engine/numeric/s_line.h"
 #include "engine/numeric/s_point.h"
 #include "engine/numeric/s_vector.h"
@@ -37,6 +40,7 @@
 namespace qb {
 
 class SymbolicVariableProvider;
+class SymQuadraticForm;
 
 // The symbolic polynomial routines the geometric solvers call.
 using SymAlgebraicSolver = IntersectionSolver;
@@ -288,6 +292,70 @@ class SymGeometricSolver {
     // diameter along L1's direction times t.
     SymCircle CircleTangentToTwoLinesAndCircle(const SymCircle& c, const SymLine& l1, int t,
                                                const SymLine& l2, int& status) const;
+
+    // --- Conics from foci and from points (sym_solver_conics.cpp) --------------------------
+    // The conic with foci F1, F2 (f their distance) and first semi-axis a: centre M the
+    // midpoint, vertex M + (a/f)(F2 - F1), second-axis square a^2 - (f/2)^2 (negative for
+    // a hyperbola); a and that square named d. kind 0 or 1.
+    SymEllipse ConicFromFoci(const SymPoint& f1, const SymPoint& f2, const SymScalar& f,
+                             const SymScalar& a, int kind) const;
+    // ConicFromFoci with a = (d1 + d2) / 2 (kind 0) or |d1 - d2| / 2, d1 and d2 the
+    // distances of a point of the curve from the foci.
+    SymEllipse ConicFromFociAndDistances(const SymPoint& f1, const SymPoint& f2, const SymScalar& f,
+                                         const SymScalar& d1, const SymScalar& d2, int kind) const;
+    // The parabola with focus F and vertex V.
+    SymEllipse ParabolaFromPoints(const SymPoint& focus, const SymPoint& vertex) const;
+    // The coefficients (A, B, H, G, F, C) of the line pair L1 L2 = 0.
+    void LinePairCoefficients(const SymLine& l1, const SymLine& l2, SymScalar& A, SymScalar& B,
+                              SymScalar& H, SymScalar& G, SymScalar& F, SymScalar& C) const;
+    // L1 L3 - k L2 L4 = 0 with k = (e1 e3) / (e2 e4), ei the value of Li at P (each named
+    // φ, then k, then the six coefficients): the conic of the pencil through P.
+    SymEllipse ConicFromFourLinesAndPoint(const SymLine& l1, const SymLine& l2, const SymLine& l3,
+                                          const SymLine& l4, const SymPoint& p) const;
+    // The conic through five points: the pencil of the lines P1P2, P2P3, P3P4, P4P1
+    // through P5.
+    SymEllipse ConicThroughFivePoints(const SymPoint& p1, const SymPoint& p2, const SymPoint& p3,
+                                      const SymPoint& p4, const SymPoint& p5) const;
+    // L1 L3 + φ L2 L4 = 0 with φ a new free variable valued at the pencil member closest
+    // to the figure's numeric conic.
+    SymEllipse ConicFromFourLinesFitted(const SymLine& l1, const SymLine& l2, const SymLine& l3,
+                                        const SymLine& l4, const s_ellipse& target) const;
+    // The conic through four points closest to the figure's numeric conic.
+    SymEllipse ConicThroughFourPoints(const SymPoint& p1, const SymPoint& p2, const SymPoint& p3,
+                                      const SymPoint& p4, const s_ellipse& target) const;
+    // The conic with centre M through P2, P3, P4 (and the mirror images of P2 and P3).
+    SymEllipse CentralConicThroughThreePoints(const SymPoint& m, const SymPoint& p2,
+                                              const SymPoint& p3, const SymPoint& p4) const;
+    // The conic with centre M through P2, P3 closest to the figure's numeric conic.
+    SymEllipse CentralConicThroughTwoPoints(const SymPoint& m, const SymPoint& p2,
+                                            const SymPoint& p3, const s_ellipse& target) const;
+
+    // --- Line-conic intersection and tangents (sym_solver_line_conic.cpp) -------------------
+    // A b^2 + B a^2 - 2H a b: the conic's quadratic part along the direction (b, -a) of a
+    // line with normal (a, b). The last term is not built when H is exactly 0.
+    SymScalar ConicDirectionValue(const SymEllipse& conic, const SymScalar& a,
+                                  const SymScalar& b) const;
+    // The midpoint of the chord the line cuts from the conic (Q its direction value).
+    SymPoint ChordMidpoint(const SymEllipse& conic, const SymLine& line, const SymScalar& q) const;
+    // t with the chord's ends at the midpoint +- t perp(n); status 1 (and 0) when the
+    // line misses the conic.
+    SymScalar ChordHalfParameter(const SymEllipse& conic, const SymLine& line, const SymScalar& q,
+                                 int& status) const;
+    // The two common points of the line and the conic; status 1 (points not written)
+    // when the line misses it.
+    void IntersectLineConic(const SymEllipse& conic, const SymLine& line, SymPoint& x1,
+                            SymPoint& x2, int& status) const;
+    // The tangent with normal (a, b): p q is the discriminant of the quadratic in the
+    // constant (the steps pass the direction value and the negated determinant), sign
+    // chooses the root. status 1 when there is no such tangent (a line is built anyway).
+    SymLine TangentLineWithNormal(const SymEllipse& conic, const SymScalar& a, const SymScalar& b,
+                                  const SymScalar& p, const SymScalar& q, int sign,
+                                  int& status) const;
+    // The line a x + b y + c = 0 met with the form through the algebra component: the
+    // count of solutions, written into X1 (and X2 for two).
+    int IntersectConicLineAlgebraic(const SymQuadraticForm& form, const SymScalar& a,
+                                    const SymScalar& b, const SymScalar& c, SymPoint& x1,
+                                    SymPoint& x2, int& status) const;
 
   private:
     SymbolicVariableProvider* variables_;  // not owned

@@ -15,6 +15,7 @@
 namespace qb {
 
 class SymTransform;
+class SymVector;
 
 class SymQuadraticForm : public SymGeometry {
   public:
@@ -46,6 +47,14 @@ class SymQuadraticForm : public SymGeometry {
     // conic. Both triangles are computed (equal in value, distinct nodes afterwards); no
     // simplification beyond the operators' shortcuts.
     void Transform(const SymTransform& t);
+
+    // The points where the line a x + b y + c = 0 meets this conic, found by the solver's
+    // algebra component (SymGeometricSolver::IntersectConicLineAlgebraic): that routine's
+    // count, with the points in first (count 1 or 2) and second (count 2) and its status.
+    // The form is not changed. A form without a solver finds nothing: status 1, count 0.
+    // (sym_solver_line_conic.cpp)
+    int SolveWithLine(SymScalar a, SymScalar b, SymScalar c, SymVector* first, SymVector* second,
+                      int* status) const;
 
   private:
     Matrix m_;

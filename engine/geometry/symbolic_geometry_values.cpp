@@ -1,6 +1,7 @@
 #include "engine/geometry/symbolic_geometry_values.h"
 
 #include "engine/expr/sym_expression.h"
+#include "engine/geometry/sym_parametric_curve.h"
 #include "engine/geometry/sym_point.h"
 
 namespace qb {
@@ -33,6 +34,8 @@ const SymGeometryValueFactory kVectorAndPointFactory{&MakeValue, &ValueCoordinat
 
 void RegisterSymbolicVectorsAndPoints() {
     RegisterSymGeometryValueFactory(&kVectorAndPointFactory);
+    // The implicitize operation of the simplification needs the parametric curves.
+    RegisterCurveImplicitizer();
 }
 
 }  // namespace qb

@@ -10,8 +10,9 @@
 
 namespace qb {
 
-// Registers the factory of SymVector (kind 2) and SymPoint (kind 5). Calling it again
-// changes nothing.
+// Registers the factory of SymVector (kind 2) and SymPoint (kind 5), and the curve
+// implicitizer of the simplification's implicitize operation (RegisterCurveImplicitizer).
+// Calling it again changes nothing.
 void RegisterSymbolicVectorsAndPoints();
 
 }  // namespace qb
