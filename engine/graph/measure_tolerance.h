@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "engine/numeric/hbreal.h"
+#include "engine/numeric/s_point.h"
 
 namespace qb {
 
@@ -30,5 +31,14 @@ inline bool WithinToleranceOrEqual(HBReal difference, HBReal tolerance) {
 // is reduced at once, not stepped); a difference that is not usable comes back unchanged
 // and then fails both tests above.
 inline HBReal AngleDifference(HBReal a, HBReal b) { return HBReal::NormalizeAngleSigned(a - b); }
+
+// The distance of two points, indeterminate when a coordinate difference is not a usable
+// number (the kernel's length reads a not-a-number length as 0, which would put such a
+// point on everything).
+inline HBReal CheckedDistance(const s_point& a, const s_point& b) {
+    const s_vector d = b - a;
+    if (!IsUsableNumber(d.x) || !IsUsableNumber(d.y)) return HBReal(HBReal::Kind::Indeterminate);
+    return Distance(a, b);
+}
 
 }  // namespace qb
