@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "engine/graph/construction_choice.h"
+#include "engine/graph/gob_list.h"
 #include "engine/numeric/transform.h"
 
 namespace qb {
@@ -12,11 +13,48 @@ void gbasic_geomobj::mark_defined_and_existing() noexcept {
     set_flag2(gflag2::kExists, true);
 }
 
-void gbasic_geomobj::copy_words_to(gobject& copy) const noexcept {
-    copy.set_flag_word(flag_word());
-    copy.set_status_word(status_word());
-    copy.set_second_flag_word(second_flag_word());
-    copy.set_pin_word(pin_word());
+gobject* gbasic_geomobj::adopt_copy(gob_list& target, const HBGObject& copy) {
+    copy->set_flag_word(flag_word());
+    copy->set_status_word(status_word());
+    copy->set_second_flag_word(second_flag_word());
+    copy->set_pin_word(pin_word());
+    target.append(copy.get());
+    set_memoised_copy(copy.get());
+    return copy.get();
+}
+
+bool gbasic_geomobj::spread_mark_from_parts(const gobject& a, const gobject& b) {
+    if (has_flag(gflag::kMarkedForDeletion)) return false;
+    if (!a.has_flag(gflag::kMarkedForDeletion) && !b.has_flag(gflag::kMarkedForDeletion)) {
+        return false;
+    }
+    set_flag(gflag::kMarkedForDeletion, true);
+    return true;
+}
+
+bool gbasic_geomobj::spread_mark_to_parts(gobject& a, gobject& b) const {
+    if (!has_flag(gflag::kMarkedForDeletion)) return false;
+    if (a.has_flag(gflag::kTentativeMark) && b.has_flag(gflag::kTentativeMark)) return false;
+    a.set_flag(gflag::kTentativeMark, true);
+    b.set_flag(gflag::kTentativeMark, true);
+    return true;
+}
+
+void gbasic_geomobj::clear_parts_tentative_marks(gobject& a, gobject& b) const {
+    if (has_flag(gflag::kMarkedForDeletion)) return;
+    a.set_flag(gflag::kTentativeMark, false);
+    b.set_flag(gflag::kTentativeMark, false);
+}
+
+void gbasic_geomobj::mark_parts_implied_removal(gobject& a, gobject& b) const {
+    if (!has_flag2(gflag2::kRemovalRequested)) return;
+    a.set_flag2(gflag2::kImpliedRemoval, true);
+    b.set_flag2(gflag2::kImpliedRemoval, true);
+}
+
+void gbasic_geomobj::clear_edges_tentative_marks(gobject* e1, gobject* e2) {
+    if (e1) e1->set_flag(gflag::kTentativeMark, false);
+    if (e2) e2->set_flag(gflag::kTentativeMark, false);
 }
 
 void gbasic_geomobj::set_point_value(const s_point& p) {

@@ -70,8 +70,22 @@ class gbasic_geomobj : public vertex {
     geom_value& previous() noexcept { return previous_; }
     // Defined (flag bit 0) and exists (second flag bit 2).
     void mark_defined_and_existing() noexcept;
-    // Gives the copy this object's four words.
-    void copy_words_to(gobject& copy) const noexcept;
+    // The copy made by copy_into: it takes this object's four words, joins the target
+    // list and becomes the memoised copy.
+    gobject* adopt_copy(gob_list& target, const HBGObject& copy);
+
+    // The deletion marks of a vertex defined by two part objects (a segment's endpoints,
+    // a circle's centre and its point):
+    // - marked when a part is marked (true when this call marked it);
+    bool spread_mark_from_parts(const gobject& a, const gobject& b);
+    // - when marked, the tentative mark on both parts unless both have it (true when set);
+    bool spread_mark_to_parts(gobject& a, gobject& b) const;
+    // - when not marked, the parts' tentative marks taken back;
+    void clear_parts_tentative_marks(gobject& a, gobject& b) const;
+    // - when its removal is requested, the parts' implied-removal bit.
+    void mark_parts_implied_removal(gobject& a, gobject& b) const;
+    // The tentative mark of the implied edges taken off (absent ones skipped).
+    static void clear_edges_tentative_marks(gobject* e1, gobject* e2);
 
   private:
     geom_value current_;

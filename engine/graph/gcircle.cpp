@@ -41,11 +41,7 @@ HBReal gbasic_circle::numeric_value() const { return as_circle().radius; }
 
 gobject* gbasic_circle::copy_into(gob_list& target) {
     if (memoised_copy()) return memoised_copy();
-    HBGObject copy(new gbasic_circle(as_circle()));
-    copy_words_to(*copy);
-    target.append(copy.get());
-    set_memoised_copy(copy.get());
-    return copy.get();
+    return adopt_copy(target, HBGObject(new gbasic_circle(as_circle())));
 }
 
 void gbasic_circle::transform_into(gobject& target, const transform& t, bool useInverse,
@@ -111,43 +107,17 @@ bool gcircle::is_defining_object(const gobject& other) const {
     return &other == pointOnCircle_.get();
 }
 
-bool gcircle::spread_deletion_mark() {
-    if (has_flag(gflag::kMarkedForDeletion)) return false;
-    if (!centre_->has_flag(gflag::kMarkedForDeletion) &&
-        !pointOnCircle_->has_flag(gflag::kMarkedForDeletion)) {
-        return false;
-    }
-    set_flag(gflag::kMarkedForDeletion, true);
-    return true;
-}
+bool gcircle::spread_deletion_mark() { return spread_mark_from_parts(*centre_, *pointOnCircle_); }
 
-bool gcircle::spread_deletion_to_parts() {
-    if (!has_flag(gflag::kMarkedForDeletion)) return false;
-    if (centre_->has_flag(gflag::kTentativeMark) &&
-        pointOnCircle_->has_flag(gflag::kTentativeMark)) {
-        return false;
-    }
-    centre_->set_flag(gflag::kTentativeMark, true);
-    pointOnCircle_->set_flag(gflag::kTentativeMark, true);
-    return true;
-}
+bool gcircle::spread_deletion_to_parts() { return spread_mark_to_parts(*centre_, *pointOnCircle_); }
 
-void gcircle::clear_tentative_marks() {
-    if (has_flag(gflag::kMarkedForDeletion)) return;
-    centre_->set_flag(gflag::kTentativeMark, false);
-    pointOnCircle_->set_flag(gflag::kTentativeMark, false);
-}
+void gcircle::clear_tentative_marks() { clear_parts_tentative_marks(*centre_, *pointOnCircle_); }
 
 void gcircle::clear_part_marks() {
-    if (concentric_) concentric_->set_flag(gflag::kTentativeMark, false);
-    if (incidence_) incidence_->set_flag(gflag::kTentativeMark, false);
+    clear_edges_tentative_marks(concentric_.get(), incidence_.get());
 }
 
-void gcircle::mark_implied_removals() {
-    if (!has_flag2(gflag2::kRemovalRequested)) return;
-    centre_->set_flag2(gflag2::kImpliedRemoval, true);
-    pointOnCircle_->set_flag2(gflag2::kImpliedRemoval, true);
-}
+void gcircle::mark_implied_removals() { mark_parts_implied_removal(*centre_, *pointOnCircle_); }
 
 void gcircle::link(GraphEngineServices& engine) {
     incidence_ = HBGObject(new gincidence(pointOnCircle_.get(), this));
@@ -166,11 +136,7 @@ gobject* gcircle::copy_into(gob_list& target) {
     gobject* centreCopy = centre_->copy_into(target);
     gobject* pointCopy = pointOnCircle_->copy_into(target);
     if (!centreCopy || !pointCopy) return nullptr;
-    HBGObject copy = new_circle(centreCopy, pointCopy);
-    copy_words_to(*copy);
-    target.append(copy.get());
-    set_memoised_copy(copy.get());
-    return copy.get();
+    return adopt_copy(target, new_circle(centreCopy, pointCopy));
 }
 
 void gcircle::project_point(s_point& foot, const s_point& point, HBReal& parameter) const {

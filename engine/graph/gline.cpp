@@ -34,11 +34,7 @@ bool gline::choose_construction(std::unique_ptr<construction>& out, bool create)
 
 gobject* gline::copy_into(gob_list& target) {
     if (memoised_copy()) return memoised_copy();
-    HBGObject copy = new_instance();
-    copy_words_to(*copy);
-    target.append(copy.get());
-    set_memoised_copy(copy.get());
-    return copy.get();
+    return adopt_copy(target, new_instance());
 }
 
 void gline::mark_implied_removals() {

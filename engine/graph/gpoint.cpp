@@ -42,12 +42,9 @@ bool gpoint::intersects_region(const s_region& region) const {
 
 gobject* gpoint::copy_into(gob_list& target) {
     if (memoised_copy()) return memoised_copy();
-    HBGObject copy = new_instance();
-    copy_words_to(*copy);
+    gobject* copy = adopt_copy(target, new_instance());
     copy->set_name(name());
-    target.append(copy.get());
-    set_memoised_copy(copy.get());
-    return copy.get();
+    return copy;
 }
 
 s_point gpoint::point_at_parameter(HBReal) const { return as_point(); }

@@ -12,21 +12,6 @@
 #include "engine/numeric/s_region.h"
 
 namespace qb {
-namespace {
-
-bool has_tentative_mark(const gobject* object) {
-    return object && object->has_flag(gflag::kTentativeMark);
-}
-
-// Gives both parts the tentative mark unless both have it; true when it set something.
-bool mark_parts_tentatively(gobject* a, gobject* b) {
-    if (has_tentative_mark(a) && has_tentative_mark(b)) return false;
-    if (a) a->set_flag(gflag::kTentativeMark, true);
-    if (b) b->set_flag(gflag::kTentativeMark, true);
-    return true;
-}
-
-}  // namespace
 
 gsegment::gsegment(gobject* first, gobject* second) : first_(first), second_(second) {
     set_line_value(LineThroughPoints(first_point(), second_point(), as_line()));
@@ -67,36 +52,17 @@ bool gsegment::intersects_region(const s_region& region) const {
            region.IntersectsSegment(first_point(), second_point());
 }
 
-bool gsegment::spread_deletion_mark() {
-    if (has_flag(gflag::kMarkedForDeletion)) return false;
-    const bool endpointMarked =
-        first_->has_flag(gflag::kMarkedForDeletion) || second_->has_flag(gflag::kMarkedForDeletion);
-    if (!endpointMarked) return false;
-    set_flag(gflag::kMarkedForDeletion, true);
-    return true;
-}
+bool gsegment::spread_deletion_mark() { return spread_mark_from_parts(*first_, *second_); }
 
-bool gsegment::spread_deletion_to_parts() {
-    if (!has_flag(gflag::kMarkedForDeletion)) return false;
-    return mark_parts_tentatively(first_.get(), second_.get());
-}
+bool gsegment::spread_deletion_to_parts() { return spread_mark_to_parts(*first_, *second_); }
 
-void gsegment::clear_tentative_marks() {
-    if (has_flag(gflag::kMarkedForDeletion)) return;
-    first_->set_flag(gflag::kTentativeMark, false);
-    second_->set_flag(gflag::kTentativeMark, false);
-}
+void gsegment::clear_tentative_marks() { clear_parts_tentative_marks(*first_, *second_); }
 
 void gsegment::clear_part_marks() {
-    if (firstIncidence_) firstIncidence_->set_flag(gflag::kTentativeMark, false);
-    if (secondIncidence_) secondIncidence_->set_flag(gflag::kTentativeMark, false);
+    clear_edges_tentative_marks(firstIncidence_.get(), secondIncidence_.get());
 }
 
-void gsegment::mark_implied_removals() {
-    if (!has_flag2(gflag2::kRemovalRequested)) return;
-    first_->set_flag2(gflag2::kImpliedRemoval, true);
-    second_->set_flag2(gflag2::kImpliedRemoval, true);
-}
+void gsegment::mark_implied_removals() { mark_parts_implied_removal(*first_, *second_); }
 
 void gsegment::link(GraphEngineServices& engine) {
     firstIncidence_ = HBGObject(new gincidence(first_.get(), this));
@@ -115,11 +81,7 @@ gobject* gsegment::copy_into(gob_list& target) {
     gobject* firstCopy = first_->copy_into(target);
     gobject* secondCopy = second_->copy_into(target);
     if (!firstCopy || !secondCopy) return nullptr;
-    HBGObject copy = new_segment(firstCopy, secondCopy);
-    copy_words_to(*copy);
-    target.append(copy.get());
-    set_memoised_copy(copy.get());
-    return copy.get();
+    return adopt_copy(target, new_segment(firstCopy, secondCopy));
 }
 
 s_point gsegment::point_at_parameter(HBReal parameter) const {
