@@ -1,0 +1,74 @@
+#include "engine/construct/construction_list.h"
+
+namespace qb {
+
+construction_list::~construction_list() {
+    cursor_.reset();
+    while (construction* step = PopFront()) delete step;
+}
+
+void construction_list::add_step(std::unique_ptr<construction> step) {
+    if (step) Add(step.release());
+}
+
+construction* construction_list::first() {
+    const HBListCore& list = *this;
+    cursor_ = std::make_unique<HBListIterator<construction>>(list);
+    return cursor_->Next();
+}
+
+construction* construction_list::next() { return cursor_ ? cursor_->Next() : nullptr; }
+
+construction_list::iterator::iterator(const HBListCore& list) noexcept : list_(&list) {
+    node_ = list.FirstNode();
+    current_ = node_ ? static_cast<construction*>(node_->element) : nullptr;
+}
+
+construction_list::iterator& construction_list::iterator::operator++() noexcept {
+    if (node_ == nullptr || node_ == list_->Tail()) {
+        node_ = nullptr;
+        current_ = nullptr;
+    } else {
+        node_ = node_->next;
+        current_ = static_cast<construction*>(node_->element);
+    }
+    return *this;
+}
+
+void construction_list::prepare_all() {
+    for (construction* step : *this) {
+        step->set_attention(false);
+        step->prepare();
+    }
+}
+
+void construction_list::run() {
+    for (construction* step : *this) {
+        if (!step->inputs_known()) {
+            step->mark_undefined();
+            continue;
+        }
+        step->evaluate();
+        step->after_evaluate();
+    }
+}
+
+bool construction_list::any_attention() const {
+    for (construction* step : *this) {
+        if (step->attention()) return true;
+    }
+    return false;
+}
+
+bool construction_list::any_newly_solved() const {
+    for (construction* step : *this) {
+        if (step->solution_found() && !step->had_solution()) return true;
+    }
+    return false;
+}
+
+void construction_list::set_all_output_freedoms() {
+    for (construction* step : *this) step->set_output_freedom();
+}
+
+}  // namespace qb
