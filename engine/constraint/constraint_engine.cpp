@@ -438,6 +438,11 @@ SymFunctionLookupMap* constraint_engine::FunctionMap() const noexcept {
     return document_ ? &document_->functions : nullptr;
 }
 
+std::wstring EngineVersionText() {
+    return L"Quillaby constraint engine " + std::to_wstring(kEngineVersionMajor) + L"." +
+           std::to_wstring(kEngineVersionMinor) + L"." + std::to_wstring(kEngineVersionBuild);
+}
+
 void ConsolidateVariablesAndFunctions(constraint_engine& engine, SymScalar& expression) {
     SymScalarLookupMap* variables = engine.VariableMap();
     SymFunctionLookupMap* functions = engine.FunctionMap();

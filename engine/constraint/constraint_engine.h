@@ -305,6 +305,12 @@ class constraint_engine : public GraphEngineServices {
     std::unique_ptr<DocumentPart> document_;
 };
 
+// The engine's version, 2.2.27, and the banner that shows it.
+inline constexpr int32_t kEngineVersionMajor = 2;
+inline constexpr int32_t kEngineVersionMinor = 2;
+inline constexpr int32_t kEngineVersionBuild = 27;
+std::wstring EngineVersionText();
+
 // Compares two edges by hardness (their auxiliary word): 2 when the first is lower, 1 when
 // it is higher, 0 when equal. Soft edges are tried in ascending hardness.
 int32_t EdgeHardnessComparison(const edge& a, const edge& b);

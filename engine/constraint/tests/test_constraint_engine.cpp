@@ -103,6 +103,10 @@ TEST_F(EngineFixture, ANewEngineIsSolvedAndEvaluatesNothing) {
     EXPECT_EQ(engine_.ResolveConstraints(false), kGraphSolved);
 }
 
+TEST(EngineVersion, TheBannerShowsTheVersion) {
+    EXPECT_NE(EngineVersionText().find(L"2.2.27"), std::wstring::npos);
+}
+
 TEST_F(EngineFixture, ASecondConstraintOfTheSameCategoryIsRefused) {
     const HBGObject a = Point(0, 0);
     const HBGObject b = Point(3, 0);

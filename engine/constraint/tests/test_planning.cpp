@@ -255,6 +255,101 @@ TEST_F(PlanningFixture, PinsFollowTheEngineSettingAndTheDrag) {
     EXPECT_TRUE(engine_.GraphChanged());
 }
 
+// Rewrites the figure once: the edge it is given stops counting for its ends, as if a
+// rule had replaced it by constraints the planner can use.
+class OneShotReplacer final : public EdgeReplacer {
+  public:
+    OneShotReplacer(edge* replaced, int& calls) : replaced_(replaced), calls_(calls) {}
+    bool Replace(constraint_engine& engine) override {
+        ++calls_;
+        if (replaced_->has_flag(gflag::kPlanned)) return false;
+        engine.MarkConstructed(replaced_, false);
+        return true;
+    }
+
+  private:
+    edge* replaced_;
+    int& calls_;
+};
+
+TEST_F(PlanningFixture, TheFallbackHookTakesWhatTheEdgeReplacerFrees) {
+    // Unpinned, so that what the replacer frees can be queued.
+    engine_.SetPinFreeObjects(false);
+    const HBGObject a = Fixed(0, 0);
+    const HBGObject b = Fixed(4, 0);
+    const HBGObject c = Fixed(2, 5);
+    const HBGObject p = Add(new TestPoint(2.1, 1.9));
+    Add(new TestDistance(a.get(), p.get(), std::sqrt(8.0)));
+    Add(new TestDistance(b.get(), p.get(), std::sqrt(8.0)));
+    const HBGObject pc = Add(new TestDistance(c.get(), p.get(), 3));
+    EXPECT_EQ(engine_.ResolveConstraints(false), kGraphIncomplete);  // no replacer
+    int calls = 0;
+    engine_.SetEdgeReplacer(std::make_unique<OneShotReplacer>(&static_cast<edge&>(*pc), calls));
+    EXPECT_EQ(engine_.ResolveConstraints(false), kGraphSolved);
+    EXPECT_GE(calls, 1);
+    EXPECT_NEAR(Where(p).y.GetValue(), 2.0, 1e-9);
+}
+
+// An engine whose own fallback takes the first unclosed point it finds as free.
+class EngineWithOwnFallback final : public constraint_engine {
+  public:
+    int calls = 0;
+    gobject* FallbackHook() override {
+        ++calls;
+        for (gobject* object : Objects().live()) {
+            if (!object->has_flag(gflag::kPlanned) && object->type_code() == gtype::kPoint) {
+                return object;
+            }
+        }
+        return nullptr;
+    }
+};
+
+TEST(PlanningHooks, ADerivedEngineOverridesTheFallback) {
+    EngineWithOwnFallback engine;
+    HBGObject a(new TestPoint(0, 0));
+    HBGObject b(new TestPoint(1, 0));
+    HBGObject c(new TestPoint(0, 1));
+    for (const HBGObject* fixed : {&b, &c}) (*fixed)->set_pin(gpin::kFixed, true);
+    for (const HBGObject* object : {&a, &b, &c}) engine.AddObject(object->get());
+    HBGObject ab(new TestDistance(a.get(), b.get(), 1));
+    HBGObject ac(new TestDistance(a.get(), c.get(), 1));
+    HBGObject bc(new TestDistance(b.get(), c.get(), 1));
+    for (const HBGObject* e : {&ab, &ac, &bc}) engine.AddObject(e->get());
+    EXPECT_EQ(engine.ResolveConstraints(false), kGraphSolved);
+    EXPECT_GE(engine.calls, 1);
+}
+
+TEST_F(PlanningFixture, TemporaryObjectsLeaveAtTheNextPlanningReset) {
+    const HBGObject a = Add(new TestPoint(0, 0));
+    const HBGObject b = Add(new TestPoint(1, 0));
+    HBGObject helper(new TestDistance(a.get(), b.get(), 1));
+    helper->set_temporary(true);
+    engine_.InsertObject(helper.get());
+    EXPECT_EQ(a->incident_edges()->count(), 1);
+    engine_.ResetForPlanning(true);
+    EXPECT_FALSE(engine_.Objects().contains(helper.get()));
+    EXPECT_EQ(a->incident_edges()->count(), 0);
+    EXPECT_EQ(a->constraint_count(), 0);
+}
+
+TEST_F(PlanningFixture, APointOnTwoTouchingCirclesIsATangencyPoint) {
+    const HBGObject c1 = Add(new TestCircle(0, 0, 1));
+    const HBGObject c2 = Add(new TestCircle(3, 0, 2));
+    const HBGObject p = Add(new TestPoint(1, 0));
+    const HBGObject q = Add(new TestPoint(1, 1));
+    Add(new TestIncidence(p.get(), c1.get()));
+    Add(new TestIncidence(p.get(), c2.get()));
+    Add(new TestIncidence(q.get(), c1.get()));
+    EXPECT_FALSE(engine_.IsTangencyPoint(p.get()));
+    Add(new TestTangency(c1.get(), c2.get()));
+    EXPECT_TRUE(engine_.IsTangencyPoint(p.get()));
+    EXPECT_FALSE(engine_.IsTangencyPoint(q.get()));  // one curve only
+    EXPECT_FALSE(engine_.IsTangencyPoint(c1.get()));
+    EXPECT_EQ(engine_.ResolveConstraints(false), kGraphSolved);
+    EXPECT_EQ(test::CountBrokenConstraints(engine_.Objects()), 0);
+}
+
 // --- Random figures --------------------------------------------------------------------------
 
 // A figure whose constraints all hold at a target configuration; the engine starts from
@@ -407,8 +502,10 @@ TEST(PlanningProperty, WheneverResolvingSucceedsEveryConstraintHolds) {
             }
         }
     }
-    // The property must not hold vacuously.
-    EXPECT_GT(succeeded, kFigures / 2) << "incomplete " << incomplete;
+    // The property must not hold vacuously, and the planner must find plans: these
+    // figures are consistent by construction (288 of the 300 resolve; a planner that
+    // forgets to lower the far end's count when it closes an edge manages 223).
+    EXPECT_GE(succeeded, kFigures * 9 / 10) << "incomplete " << incomplete;
     RecordProperty("succeeded", succeeded);
     RecordProperty("incomplete", incomplete);
 }
