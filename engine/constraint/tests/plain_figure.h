@@ -125,6 +125,20 @@ class TestDistance final : public TestEdge {
     double Residual(const gobject* replaced, const std::vector<double>& params) const override;
 };
 
+// A circle's radius (one end).
+class TestRadius final : public TestEdge {
+  public:
+    TestRadius(gobject* circle, double value) : TestEdge(circle, nullptr) {
+        store_value(HBReal(value));
+    }
+    int32_t type_code() const override { return gtype::kRadius; }
+    int32_t ce_type() const override { return 31; }
+    int32_t is_quantity() const override { return 1; }
+    double Residual(const gobject* replaced, const std::vector<double>& params) const override {
+        return ParamsOf(first(), replaced, params)[2] - value().GetValue();
+    }
+};
+
 class TestIncidence final : public TestEdge {
   public:
     using TestEdge::TestEdge;

@@ -12,6 +12,7 @@
 
 #include "engine/constraint/constraint_engine.h"
 #include "engine/constraint/tests/plain_figure.h"
+#include "engine/expr/algebra_exception.h"
 #include "engine/geometry/sym_geometric_solver.h"
 #include "engine/geometry/tests/recording_variable_provider.h"
 
@@ -305,6 +306,57 @@ TEST_F(EngineFixture, DeletingASegmentTakesTheEndsNothingElseUses) {
     EXPECT_TRUE(engine_.GeometryNames()->Holds(HBName(L"B")));
     engine_.GeometryNames()->Reset();
     EXPECT_EQ(engine_.GeometryNames()->NextName(2).GetText(), L"A");
+}
+
+class LoggingCreationHandler final : public HBObjectCreationHandler {
+  public:
+    explicit LoggingCreationHandler(CallLog& log) : log_(log) {}
+    void Notified(const HBGObject& object) override {
+        log_.Add(L"Notified " + object->name().GetText());
+    }
+    void Created(const HBGObject& parent, const HBGObject& child) override {
+        log_.Add(L"Created " + parent->name().GetText() + L" " + child->name().GetText());
+    }
+
+  private:
+    CallLog& log_;
+};
+
+TEST_F(EngineFixture, DeletingTheSelectionTellsTheCreationHandler) {
+    engine_.SetObjectCreationHandler(std::make_unique<LoggingCreationHandler>(log_));
+    const HBGObject a = Point(0, 0);
+    const HBGObject b = Point(1, 0);
+    const HBGObject c = Point(2, 0);
+    engine_.MarkForRemoval(c);
+    engine_.MarkForRemoval(a);
+    engine_.DeleteMarkedObjects();
+    EXPECT_EQ(log_.calls, (std::vector<std::wstring>{L"Notified C", L"Notified A"}));
+    engine_.DeleteObject(b.get());
+    EXPECT_EQ(log_.calls.back(), L"Notified B");
+    EXPECT_TRUE(engine_.Objects().empty());
+}
+
+TEST_F(EngineFixture, AListPurgedThroughTheEngineGivesItsNamesBack) {
+    // The graph's own lists reach the engine through its services when they purge.
+    gob_list list;
+    HBGObject named(new TestPoint(0, 0));
+    engine_.SetObjectName(named, engine_.GeometryNames()->NextName(2));
+    list.append(named.get());
+    named->set_status(gstatus::kRemoved);
+    EXPECT_TRUE(engine_.HasDeletionHandler());
+    EXPECT_TRUE(engine_.GeometryNames()->Holds(HBName(L"A")));
+    EXPECT_TRUE(list.purge_removed(&engine_));
+    EXPECT_FALSE(engine_.GeometryNames()->Holds(HBName(L"A")));
+    EXPECT_EQ(engine_.GeometryNames()->NextName(2).GetText(), L"A");
+    EXPECT_FALSE(constraint_engine().HasDeletionHandler());
+}
+
+TEST_F(EngineFixture, ServicesOfLaterOperationsSayTheyAreNotBuilt) {
+    const HBGObject a = Point(0, 0);
+    EXPECT_THROW(engine_.FindImage(a.get(), a.get()), NotImplementedError);
+    EXPECT_THROW(engine_.AddNgonSide(a.get()), NotImplementedError);
+    HBGObject out;
+    EXPECT_THROW(engine_.DependOnExpression(SymScalar(1), out), NotImplementedError);
 }
 
 TEST_F(EngineFixture, DeletingTheSelectionWithoutAHandlerIsSafe) {

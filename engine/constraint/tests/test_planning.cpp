@@ -189,6 +189,19 @@ TEST_F(PlanningFixture, TheFigureIsReshapedBeforeTheNewValueEntersTheSet) {
     EXPECT_NEAR(Where(a).x.GetValue(), -2, 1e-12);  // about B, the newer point
 }
 
+TEST_F(PlanningFixture, TheFirstRadiusValueRescalesAboutTheOriginWithoutPoints) {
+    const HBGObject circle = Add(new TestCircle(1, 2, 0.5));
+    HBGObject radius(new test::TestRadius(circle.get(), 2));
+    ASSERT_TRUE(engine_.AddObject(radius.get()));
+    EXPECT_EQ(log_, (std::vector<std::wstring>{L"Transformed"}));
+    const s_circle scaled = circle->as_circle();
+    EXPECT_NEAR(scaled.radius.GetValue(), 2, 1e-12);
+    EXPECT_NEAR(scaled.center.x.GetValue(), 4, 1e-12);
+    EXPECT_NEAR(scaled.center.y.GetValue(), 8, 1e-12);
+    EXPECT_TRUE(radius->holds(HBReal(1e-12)));
+    EXPECT_EQ(engine_.ResolveConstraints(false), kGraphSolved);
+}
+
 TEST_F(PlanningFixture, AFirstValueThatAlreadyHoldsOrAFixedPairChangesNothing) {
     const HBGObject a = Add(new TestPoint(0, 0));
     const HBGObject b = Add(new TestPoint(3, 4));
