@@ -1,6 +1,20 @@
 #include "engine/construct/construction.h"
 
+#include <stdexcept>
+
+#include "engine/constraint/symbolic_variable_provider.h"
 #include "engine/expr/algebra_exception.h"
+#include "engine/geometry/sym_circle.h"
+#include "engine/geometry/sym_ellipse.h"
+#include "engine/geometry/sym_geometric_solver.h"
+#include "engine/geometry/sym_line.h"
+#include "engine/geometry/sym_point.h"
+#include "engine/geometry/sym_vector.h"
+#include "engine/graph/gob_list.h"
+#include "engine/graph/graph_engine_services.h"
+#include "engine/graph/graph_type_codes.h"
+#include "engine/graph/sym_basic_geom_obj.h"
+#include "engine/numeric/s_ellipse.h"
 
 namespace qb {
 
@@ -58,17 +72,73 @@ HBGObject null_construction::output_object() const { return object_; }
 
 // --- SymConstruction --------------------------------------------------------------------
 
-void SymConstruction::evaluate_symbolic(const HBGObject&) {
-    throw NotImplementedError("SymConstruction::evaluate_symbolic");
+void SymConstruction::evaluate_symbolic(const HBGObject& output) {
+    if (!output || !output->incident_edges()) return;
+    SymbolicEvaluationHooks* hooks = nullptr;
+    for (gobject* object : output->incident_edges()->live()) {
+        if (!object->has_flag(gflag::kSolvedEdge) || !object->is_determining()) continue;
+        auto* e = static_cast<edge*>(object);
+        const gobject* other = e->other_end(output.get());
+        if (other && !other->has_flag(gflag::kSymbolicValueKnown)) continue;
+        if (!hooks) hooks = &hooks_of(*this);
+        hooks->CollectConstraint(*e);
+    }
+}
+
+SymbolicVariableProvider& SymConstruction::provider() const {
+    if (!solver_) throw std::logic_error("symbolic construction step without a solver");
+    return solver_->Variables();
+}
+
+SymbolicEvaluationHooks& SymConstruction::hooks_of(const SymConstruction& step) {
+    SymbolicEvaluationHooks* hooks = SymbolicHooksOf(step.provider());
+    if (!hooks) throw NotImplementedError("symbolic constraint collector of the variable provider");
+    return *hooks;
+}
+
+SymbolicVariableNotifier* SymConstruction::notifier() const {
+    SymbolicEvaluationHooks* hooks = SymbolicHooksOf(provider());
+    return hooks ? hooks->Notifier() : nullptr;
 }
 
 // --- Symbolic free-object steps ---------------------------------------------------------
+
+namespace {
+
+// The symbolic part every object given to a free point, line or circle step has.
+SymBasicGeomObj& symbolic_part_of(gobject& object) {
+    SymBasicGeomObj* part = object.symbolic_part();
+    if (!part) throw std::logic_error("free symbolic step on an object without an exact value");
+    return *part;
+}
+
+}  // namespace
 
 SymNullPointConstruction::SymNullPointConstruction(gobject* object, SymGeometricSolver* solver)
     : null_construction(object), SymConstruction(solver) {}
 
 void SymNullPointConstruction::evaluate() {
-    throw NotImplementedError("SymNullPointConstruction::evaluate");
+    gobject& free = *object();
+    SymbolicVariableProvider& variables = provider();
+    if (free.type_code() == gtype::kPoint) {
+        variables.PlaceFreePoint(output_object());
+        free.set_flag(gflag::kSymbolicValueKnown, true);
+        return;
+    }
+    // A circle-like object: a free centre, and a free radius unless the radius is fixed.
+    SymbolicVariableNotifier* listener = notifier();
+    const SymPoint centre = variables.NewPointVariables(free.as_point());
+    if (listener && (listener->IsVariable(centre.X()) || listener->IsVariable(centre.Y()))) {
+        listener->RegisterPoint(free, centre);
+    }
+    SymBasicGeomObj& part = symbolic_part_of(free);
+    if (free.has_flag2(gflag2::kRadiusFixed)) {
+        part.set_point(centre);
+        return;
+    }
+    const SymScalar radius = variables.NewRVariable(free.numeric_value());
+    if (listener && listener->IsVariable(radius)) listener->RegisterScalar(free, radius);
+    part.set_circle(SymCircle(centre, radius));
 }
 
 void SymNullPointConstruction::after_evaluate() { evaluate_symbolic(output_object()); }
@@ -77,7 +147,13 @@ SymNullLineConstruction::SymNullLineConstruction(gobject* object, SymGeometricSo
     : null_construction(object), SymConstruction(solver) {}
 
 void SymNullLineConstruction::evaluate() {
-    throw NotImplementedError("SymNullLineConstruction::evaluate");
+    gobject& free = *object();
+    const SymLine line = provider().NewLineVariables(free.as_line());
+    symbolic_part_of(free).set_line(line);
+    free.set_flag(gflag::kSymbolicValueKnown, true);
+    SymbolicVariableNotifier* listener = notifier();
+    const SymScalar form = line.Equation(false);
+    if (listener && listener->IsVariable(form)) listener->RegisterScalar(free, form);
 }
 
 void SymNullLineConstruction::after_evaluate() { evaluate_symbolic(output_object()); }
@@ -86,7 +162,13 @@ SymNullConicConstruction::SymNullConicConstruction(gobject* object, SymGeometric
     : null_construction(object), SymConstruction(solver) {}
 
 void SymNullConicConstruction::evaluate() {
-    throw NotImplementedError("SymNullConicConstruction::evaluate");
+    gobject& free = *object();
+    s_ellipse conic;
+    if (!free.numeric_conic(conic)) {
+        throw std::logic_error("free conic step on an object without a conic");
+    }
+    free.set_symbolic_conic(provider().NewConicVariables(&free, conic));
+    free.set_flag(gflag::kSymbolicValueKnown, true);
 }
 
 void SymNullConicConstruction::after_evaluate() { evaluate_symbolic(output_object()); }
@@ -96,7 +178,8 @@ SymNullTranslationConstruction::SymNullTranslationConstruction(gobject* object,
     : null_construction(object), SymConstruction(solver) {}
 
 void SymNullTranslationConstruction::evaluate() {
-    throw NotImplementedError("SymNullTranslationConstruction::evaluate");
+    gobject& free = *object();
+    free.set_symbolic_vector(provider().NewVectorVariables(free.as_vector()));
 }
 
 void SymNullTranslationConstruction::after_evaluate() { evaluate_symbolic(output_object()); }

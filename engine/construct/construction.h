@@ -17,6 +17,9 @@
 namespace qb {
 
 class SymGeometricSolver;
+class SymbolicEvaluationHooks;
+class SymbolicVariableNotifier;
+class SymbolicVariableProvider;
 
 class construction {
   public:
@@ -103,7 +106,15 @@ class SymConstruction {
     // symbolic value (flag bit 13), to the provider's constraint collector.
     virtual void evaluate_symbolic(const HBGObject& output);
 
+  protected:
+    // The solver's variable provider.
+    SymbolicVariableProvider& provider() const;
+    // The provider's notifier, null when it has none.
+    SymbolicVariableNotifier* notifier() const;
+
   private:
+    static SymbolicEvaluationHooks& hooks_of(const SymConstruction& step);
+
     SymGeometricSolver* solver_;
 };
 

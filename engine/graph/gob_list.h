@@ -228,6 +228,9 @@ class sorted_by_ce_type_gob_list : public sorted_gob_list {
     void append(gobject* object) override;
     // True when the new object's ce_type is at most the existing one's.
     virtual bool sorts_before(const gobject& newObject, const gobject& existing) const;
+    // A new handle after the node (at the head when node is null); the order is the
+    // caller's responsibility.
+    using gob_list::insert_after;
 };
 
 }  // namespace qb

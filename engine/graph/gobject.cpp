@@ -5,6 +5,7 @@
 #include "engine/graph/gob_list.h"
 #include "engine/graph/graph_type_codes.h"
 #include "engine/graph/hb_gobject.h"
+#include "engine/graph/sym_basic_geom_obj.h"
 
 namespace qb {
 
@@ -173,6 +174,12 @@ void gobject::update_variables(SymScalarList&) {}
 void gobject::update_variables_done() {}
 void gobject::accept(gobjectVisitor& visitor) { visitor.visit(*this); }
 SymBasicGeomObj* gobject::symbolic_part() { return nullptr; }
+bool gobject::numeric_conic(s_ellipse&) const { return false; }
+void gobject::set_symbolic_conic(const SymEllipse&) {}
+
+void gobject::set_symbolic_vector(const SymVector& vector) {
+    if (SymBasicGeomObj* part = symbolic_part()) part->set_vector(vector);
+}
 
 // --- vertex -----------------------------------------------------------------------------
 
@@ -200,7 +207,7 @@ namespace {
 bool has_valid_edge_of_type(const gob_list* list, int32_t typeCode) {
     if (!list) return false;
     for (gobject* object : list->live()) {
-        if (object->type_code() == typeCode && object->holds(HBReal(0.0))) return true;
+        if (object->type_code() == typeCode && object->exists()) return true;
     }
     return false;
 }

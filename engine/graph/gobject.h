@@ -35,14 +35,17 @@ class GraphNotificationListener;
 class HBGObject;
 class HBObjectCreationHandler;
 class SymBasicGeomObj;
+class SymEllipse;
 class SymScalarList;
 class SymTransform;
+class SymVector;
 class SymbolicVariableProvider;
 class construction;
 class edge;
 class gob_list;
 class gobject;
 class gobjectVisitor;
+class s_ellipse;
 class s_region;
 class sorted_by_ce_type_gob_list;
 class transform;
@@ -293,6 +296,13 @@ class gobject : public GraphRefCountObject {
     // The exact value part of a symbolic vertex (points, lines, segments, vectors,
     // circles); null for every other object.
     virtual SymBasicGeomObj* symbolic_part();
+    // The numeric conic of a conic object into out; false for every other object.
+    virtual bool numeric_conic(s_ellipse& out) const;
+    // Gives a conic object its exact conic. Default: nothing.
+    virtual void set_symbolic_conic(const SymEllipse& conic);
+    // Gives a translation (or a vector) its exact vector. Default: the symbolic part's
+    // vector when there is one, else nothing.
+    virtual void set_symbolic_vector(const SymVector& vector);
 
   private:
     int32_t count_ = 0;
@@ -323,8 +333,8 @@ class vertex : public gobject {
     edge* next_open_edge();
     // True when an open edge joins this vertex to the object.
     bool has_open_edge_to(const gobject& other) const;
-    // True when a live incident line-equation (82) or coordinates (81) edge answers true
-    // to its own validity test (holds).
+    // True when a live incident line-equation (82), respectively coordinates (81), edge
+    // exists (each edge kind says when it exists).
     bool has_equation_constraint() const;
     bool has_coordinates_constraint() const;
     // Exchanges the saved copy with the current second flag word and pin word.

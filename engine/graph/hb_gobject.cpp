@@ -55,6 +55,52 @@ gobject* HBGObject::AsCurve() const noexcept {
                   gtype::kParametricCurve, gtype::kDraggableParametricCurve});
 }
 
+gobject* HBGObject::AsPolarFunction() const noexcept {
+    return with_type(object_, {gtype::kPolarFunction});
+}
+
+gobject* HBGObject::AsCurveApproximation() const noexcept {
+    return with_type(object_, {gtype::kCurveApproximation});
+}
+
+gobject* HBGObject::AsRotation() const noexcept { return with_type(object_, {gtype::kRotation}); }
+
+gobject* HBGObject::AsDilatation() const noexcept {
+    return with_type(object_, {gtype::kDilatation});
+}
+
+gobject* HBGObject::AsCongruence() const noexcept {
+    return with_type(object_, {gtype::kCongruence3, gtype::kCongruence4});
+}
+
+gobject* HBGObject::AsNgon() const noexcept { return with_type(object_, {gtype::kNgon}); }
+
+gobject* HBGObject::AsLineEquation() const noexcept {
+    return with_type(object_, {gtype::kLineEquation});
+}
+
+gobject* HBGObject::AsCircleEquation() const noexcept {
+    return with_type(object_, {gtype::kCircleEquation});
+}
+
+gobject* HBGObject::AsEllipseEquation() const noexcept {
+    return with_type(object_, {gtype::kEllipseEquation});
+}
+
+bool HBGObject::IsValid() const { return object_ != nullptr && object_->exists(); }
+
+bool HBGObject::IsSelected() const {
+    return object_ != nullptr && object_->has_flag2(gflag2::kRemovalRequested);
+}
+
+void HBGObject::SetSelected(bool selected) const {
+    if (object_) object_->set_flag2(gflag2::kRemovalRequested, selected);
+}
+
+std::wstring HBGObject::GetNameText() const {
+    return object_ ? object_->name_text() : std::wstring();
+}
+
 gobject* GObjectAsCircle(const HBGObject& handle) noexcept {
     return with_type(handle.get(), {gtype::kCircle});
 }

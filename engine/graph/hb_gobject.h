@@ -9,6 +9,7 @@
 // null (also for an empty handle).
 
 #include <cstddef>
+#include <string>
 #include <utility>
 
 #include "engine/graph/gobject.h"
@@ -45,14 +46,34 @@ class HBGObject {
     }
 
     // --- Casts by type code ---------------------------------------------------------------
-    gobject* AsPoint() const noexcept;            // 6
-    gobject* AsSegment() const noexcept;          // 11
-    gobject* AsVector() const noexcept;           // 14
-    gobject* AsSegmentOrVector() const noexcept;  // 11, 14
-    gobject* AsCentralConic() const noexcept;     // 27
-    gobject* AsOnCurveEdge() const noexcept;      // 70
-    gobject* AsLocusLike() const noexcept;        // 22, 23, 24
-    gobject* AsCurve() const noexcept;            // 19, 22, 23, 24, 25, 26
+    gobject* AsPoint() const noexcept;               // 6
+    gobject* AsSegment() const noexcept;             // 11
+    gobject* AsVector() const noexcept;              // 14
+    gobject* AsSegmentOrVector() const noexcept;     // 11, 14
+    gobject* AsCentralConic() const noexcept;        // 27
+    gobject* AsOnCurveEdge() const noexcept;         // 70
+    gobject* AsLocusLike() const noexcept;           // 22, 23, 24
+    gobject* AsCurve() const noexcept;               // 19, 22, 23, 24, 25, 26
+    gobject* AsPolarFunction() const noexcept;       // 19
+    gobject* AsCurveApproximation() const noexcept;  // 28
+    gobject* AsRotation() const noexcept;            // 32
+    gobject* AsDilatation() const noexcept;          // 33
+    gobject* AsCongruence() const noexcept;          // 43, 44
+    gobject* AsNgon() const noexcept;                // 76
+    gobject* AsLineEquation() const noexcept;        // 82
+    gobject* AsCircleEquation() const noexcept;      // 83
+    gobject* AsEllipseEquation() const noexcept;     // 84
+
+    // --- Reads the document layer makes through a handle ----------------------------------
+    // Whether the handle holds an object.
+    bool Holds() const noexcept { return object_ != nullptr; }
+    // The held object exists (second flag word bit 2); false for an empty handle.
+    bool IsValid() const;
+    // The item's selection: the removal-request bit (second flag word bit 10).
+    bool IsSelected() const;
+    void SetSelected(bool selected) const;
+    // The object's name text; empty for an empty handle.
+    std::wstring GetNameText() const;
 
   private:
     void take() noexcept {

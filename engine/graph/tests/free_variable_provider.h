@@ -1,0 +1,121 @@
+#pragma once
+
+// A variable provider for tests of the symbolic construction steps: variables are named
+// as the engine names them (through the recording provider), a free point gets a fresh
+// (u, v) pair at its numeric position, and the constraint collector and notifier of the
+// symbolic evaluation log what they are given.
+
+#include <vector>
+
+#include "engine/geometry/tests/recording_variable_provider.h"
+#include "engine/graph/graph_engine_services.h"
+#include "engine/graph/sym_basic_geom_obj.h"
+
+namespace qb::test_doubles {
+
+// Knows the scalars registered with it and logs every registration.
+class LoggingNotifier : public SymbolicVariableNotifier {
+  public:
+    // The scalars IsVariable answers true for (compared by their text).
+    std::vector<std::wstring> known;
+    std::vector<gobject*> registeredPoints;
+    std::vector<gobject*> registeredScalars;
+
+    bool IsVariable(const SymScalar& scalar) const override {
+        const std::wstring text = scalar.ToText();
+        for (const std::wstring& k : known) {
+            if (k == text) return true;
+        }
+        return false;
+    }
+    void RegisterPoint(gobject& object, const SymPoint&) override {
+        registeredPoints.push_back(&object);
+    }
+    void RegisterScalar(gobject& object, const SymScalar&) override {
+        registeredScalars.push_back(&object);
+    }
+};
+
+class FreeVariableProvider final : public SymbolicVariableProvider, public SymbolicEvaluationHooks {
+  public:
+    RecordingVariableProvider& names() { return names_; }
+    // The edges handed to the constraint collector, in order.
+    const std::vector<edge*>& collected() const { return collected_; }
+    void set_notifier(SymbolicVariableNotifier* notifier) { notifier_ = notifier; }
+
+    // --- SymbolicEvaluationHooks ----------------------------------------------------------
+    void CollectConstraint(edge& determining) override { collected_.push_back(&determining); }
+    SymbolicVariableNotifier* Notifier() override { return notifier_; }
+
+    // --- SymbolicVariableProvider ---------------------------------------------------------
+    void Reset() override { names_.Reset(); }
+    SymPoint NewPointVariables(const s_point& p) override { return names_.NewPointVariables(p); }
+    SymVector NewVectorVariables(const s_vector& v) override {
+        return names_.NewVectorVariables(v);
+    }
+    SymScalar NewThetaVariable(const HBReal& x) override { return names_.NewThetaVariable(x); }
+    SymScalar NewPhiVariable(const HBReal& x) override { return names_.NewPhiVariable(x); }
+    SymScalar NewXVariable(const HBReal& x) override { return names_.NewXVariable(x); }
+    SymScalar NewDVariable(const HBReal& x) override { return names_.NewDVariable(x); }
+    SymScalar NewRVariable(const HBReal& x) override { return names_.NewRVariable(x); }
+    SymLine NewLineVariables(const s_line& line) override { return names_.NewLineVariables(line); }
+    SymEllipse NewConicVariables(gobject* object, const s_ellipse& conic) override {
+        return names_.NewConicVariables(object, conic);
+    }
+    SymScalar MakeIntermediateD(const SymScalar& e, int32_t flag) override {
+        return names_.MakeIntermediateD(e, flag);
+    }
+    SymScalar MakeIntermediateTheta(const SymScalar& e, int32_t flag) override {
+        return names_.MakeIntermediateTheta(e, flag);
+    }
+    SymScalar MakeIntermediatePhi(const SymScalar& e, int32_t flag) override {
+        return names_.MakeIntermediatePhi(e, flag);
+    }
+    void MakeIntermediateUV(SymVector& vector, int32_t flag) override {
+        names_.MakeIntermediateUV(vector, flag);
+    }
+    void AddAuxiliaryEdge(edge* e) override { names_.AddAuxiliaryEdge(e); }
+    void AddAuxiliaryIntersection(gobject* a, gobject* b, gobject* c) override {
+        names_.AddAuxiliaryIntersection(a, b, c);
+    }
+    void AddAuxiliaryCoordinates(gobject* p, const SymVector& v) override {
+        names_.AddAuxiliaryCoordinates(p, v);
+    }
+    void AddAuxiliaryDistance(gobject* a, gobject* b, const SymScalar& d) override {
+        names_.AddAuxiliaryDistance(a, b, d);
+    }
+    void AddAuxiliaryAngle(gobject* a, gobject* b, const SymScalar& t) override {
+        names_.AddAuxiliaryAngle(a, b, t);
+    }
+    void AddAuxiliaryDirection(gobject* a, gobject* b, const SymScalar& t) override {
+        names_.AddAuxiliaryDirection(a, b, t);
+    }
+    edge* FindAuxiliaryEdge(edge* like) override { return names_.FindAuxiliaryEdge(like); }
+    gobject* FindIntersectionPartner(gobject* a, gobject* b) override {
+        return names_.FindIntersectionPartner(a, b);
+    }
+    void ReplaceInIntersections(gobject* a, gobject* b) override {
+        names_.ReplaceInIntersections(a, b);
+    }
+    bool IntersectionLine(gobject* a, gobject* b, SymLine& line) override {
+        return names_.IntersectionLine(a, b, line);
+    }
+    // A fresh (u, v) at the point's numeric position, stored in its symbolic part.
+    void PlaceFreePoint(const HBGObject& point) override {
+        const SymPoint position = NewPointVariables(point->as_point());
+        if (SymBasicGeomObj* part = point->symbolic_part()) part->set_point(position);
+    }
+    SymPoint PlacePointOnLine(const SymLine& line, const s_point& p,
+                              SymGeometricSolver& solver) override {
+        return names_.PlacePointOnLine(line, p, solver);
+    }
+    SymPoint AnchorFoot(const SymLine& line) override { return names_.AnchorFoot(line); }
+    bool AnchorSet() const override { return names_.AnchorSet(); }
+
+  private:
+    RecordingVariableProvider names_;
+    std::vector<edge*> collected_;
+    SymbolicVariableNotifier* notifier_ = nullptr;
+};
+
+}  // namespace qb::test_doubles
