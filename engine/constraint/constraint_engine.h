@@ -278,7 +278,10 @@ class constraint_engine : public GraphEngineServices {
     // The value a first distance or radius compares with: what the figure has now.
     HBReal CurrentValueOf(const edge& e) const;
     void ApplyFigureTransform(const transform& t);
+    // After evaluation: a circle's through-point without a value of its own is put on the
+    // circle, in the direction where it was.
     void PostEvaluate();
+    void PlaceUndefinedPointOnCircle(gobject& circle);
     // Closes (true) or opens the edge for the object's constraint count alone.
     static void SetEdgeClosedFor(gobject* object, edge* e, bool closed);
 

@@ -423,9 +423,39 @@ graph_result constraint_engine::Solve() {
 }
 
 void constraint_engine::PostEvaluate() {
-    // Circles whose through-point has no value and segments whose ends run against their
-    // line's normal are settled by their own classes once the graph's circle and segment
-    // vertices offer the operations (the through-point, swapping ends).
+    for (gobject* object : LiveObjects()) {
+        if (object->type_code() == gtype::kCircle && object->has_flag(gflag::kDefined)) {
+            PlaceUndefinedPointOnCircle(*object);
+        }
+    }
+    // Segments whose ends run against their line's normal swap their ends once the graph's
+    // segment vertex offers the swap (see the closing note of this engine's issue).
+}
+
+void constraint_engine::PlaceUndefinedPointOnCircle(gobject& circle) {
+    // The point the circle passes through is the point among its neighbours that defines it.
+    for (edge* e : IncidentEdges(&circle)) {
+        gobject* point = e->other_end(&circle);
+        if (point == nullptr || point->type_code() != gtype::kPoint) continue;
+        if (!circle.is_defining_object(*point) || point->has_flag(gflag::kDefined)) continue;
+        const s_point last = point->as_point();
+        const s_circle value = circle.as_circle();
+        if (!IsUsableNumber(last.x) || !IsUsableNumber(last.y) || !IsUsableNumber(value.radius)) {
+            return;
+        }
+        const double dx = (last.x - value.center.x).GetValue();
+        const double dy = (last.y - value.center.y).GetValue();
+        const double length = std::hypot(dx, dy);
+        const double ux = length < 1e-12 ? 1.0 : dx / length;
+        const double uy = length < 1e-12 ? 0.0 : dy / length;
+        const double r = value.radius.GetValue();
+        const s_vector target(HBReal(value.center.x.GetValue() + r * ux),
+                              HBReal(value.center.y.GetValue() + r * uy));
+        point->move_by(target - last);
+        // It still counts as having no value of its own.
+        point->set_flag(gflag::kDefined, false);
+        return;
+    }
 }
 
 bool constraint_engine::PlanHasFailedStep() const {

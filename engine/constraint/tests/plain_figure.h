@@ -55,6 +55,9 @@ class TestPoint final : public ParamVertex {
     int32_t type_code() const override { return gtype::kPoint; }
     int32_t ce_type() const override { return 14; }
     s_point as_point() const override { return s_point(HBReal(Params()[0]), HBReal(Params()[1])); }
+    void move_by(const s_vector& offset) override {
+        SetParams({Params()[0] + offset.x.GetValue(), Params()[1] + offset.y.GetValue()});
+    }
     void apply_transform(const transform& t) override {
         const s_point p = transform::ApplyToPoint(t, as_point());
         SetParams({p.x.GetValue(), p.y.GetValue()});
@@ -86,11 +89,17 @@ class TestCircle final : public ParamVertex {
     int32_t ce_type() const override { return 12; }
     s_point as_point() const override { return s_point(HBReal(Params()[0]), HBReal(Params()[1])); }
     s_circle as_circle() const override { return s_circle(as_point(), HBReal(Params()[2])); }
+    // The point the circle is drawn through, when it has one.
+    void SetThroughPoint(const gobject* point) { through_ = point; }
+    bool is_defining_object(const gobject& other) const override { return &other == through_; }
     void apply_transform(const transform& t) override {
         const s_point c = transform::ApplyToPoint(t, as_point());
         const s_vector unit = transform::ApplyToVector(t, s_vector(HBReal(1.0), HBReal(0.0)));
         SetParams({c.x.GetValue(), c.y.GetValue(), Params()[2] * unit.Length().GetValue()});
     }
+
+  private:
+    const gobject* through_ = nullptr;
 };
 
 // A constraint between two parameter vertices: its residual is 0 where it holds.

@@ -363,6 +363,28 @@ TEST_F(PlanningFixture, APointOnTwoTouchingCirclesIsATangencyPoint) {
     EXPECT_EQ(test::CountBrokenConstraints(engine_.Objects()), 0);
 }
 
+TEST_F(PlanningFixture, AThroughPointWithoutValueIsPutOnItsCircle) {
+    // P cannot be on the circle of radius 2 about the origin and 100 away from Q = the
+    // origin: its step fails and leaves it without a value; the circle keeps its own.
+    const HBGObject q = Fixed(0, 0);
+    auto* circleObject = new TestCircle(0, 0, 2);
+    circleObject->set_pin(gpin::kFixed, true);
+    const HBGObject circle = Add(circleObject);
+    const HBGObject p = Add(new TestPoint(3, 4));
+    circleObject->SetThroughPoint(p.get());
+    Add(new TestIncidence(p.get(), circle.get()));
+    Add(new TestDistance(q.get(), p.get(), 100));
+    EXPECT_EQ(engine_.ResolveConstraints(false), kGraphSolved);
+    EXPECT_TRUE(engine_.PlanHasFailedStep());
+    EXPECT_TRUE(circle->has_flag(gflag::kDefined));
+    EXPECT_FALSE(p->has_flag(gflag::kDefined));
+    // (The first distance value scaled the figure about Q, the circle with it.)
+    const double r = circle->as_circle().radius.GetValue();
+    EXPECT_NEAR(r, 40, 1e-9);
+    EXPECT_NEAR(Where(p).x.GetValue(), 0.6 * r, 1e-9);
+    EXPECT_NEAR(Where(p).y.GetValue(), 0.8 * r, 1e-9);
+}
+
 // --- Random figures --------------------------------------------------------------------------
 
 // A figure whose constraints all hold at a target configuration; the engine starts from
