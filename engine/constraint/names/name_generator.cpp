@@ -135,10 +135,18 @@ void GeometryNameGenerator::Reset() {
     for (int32_t i = 0; i <= 5; ++i) series_[static_cast<size_t>(i)]->Reset();
 }
 
-HBName GeometryNameGenerator::NextName(int32_t series) {
+NameGenerator& GeometryNameGenerator::Series(int32_t series) const {
     const bool known = series >= 1 && series < kSeriesCount;
-    return series_[known ? static_cast<size_t>(series) : 0]->Next();
+    return *series_[known ? static_cast<size_t>(series) : 0];
 }
+
+HBName GeometryNameGenerator::NextName(int32_t series) { return Series(series).Next(); }
+
+void GeometryNameGenerator::ReserveIn(int32_t series, const HBName& name) {
+    Series(series).Reserve(name);
+}
+
+bool GeometryNameGenerator::Holds(const HBName& name) const { return series_[0]->IsHeld(name); }
 
 // --- SubscriptNameArrayGenerator -------------------------------------------------------
 

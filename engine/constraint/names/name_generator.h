@@ -155,8 +155,16 @@ class GeometryNameGenerator final : public NameGenerator {
 
     // The next free name of the series 1 to 7; any other value means series 0.
     HBName NextName(int32_t series);
+    // Records a name chosen elsewhere (a name read from a file) in the space of the
+    // series (1 to 7; any other value means series 0), so that no series hands it out
+    // while it is in use. Release gives it back like a generated name.
+    void ReserveIn(int32_t series, const HBName& name);
+    // Whether any series holds the name.
+    bool Holds(const HBName& name) const;
 
   private:
+    NameGenerator& Series(int32_t series) const;
+
     std::array<std::unique_ptr<NameGenerator>, kSeriesCount> series_;
 };
 

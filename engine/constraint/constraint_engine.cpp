@@ -1,0 +1,512 @@
+#include "engine/constraint/constraint_engine.h"
+
+#include <stdexcept>
+#include <utility>
+
+#include "engine/constraint/symbolic_variable_provider.h"
+#include "engine/expr/algebra_exception.h"
+#include "engine/geometry/sym_geometric_solver.h"
+#include "engine/graph/graph_type_codes.h"
+
+namespace qb {
+
+// The members a document's engine has besides the planning core, in the order they are
+// built (and destroyed in reverse).
+struct constraint_engine::DocumentPart {
+    DocumentPart()
+        : kindSpaces(9),
+          geometrySpaces(8),
+          symbolGenerator(L"z", &kindSpaces),
+          geometryNames(geometrySpaces) {}
+
+    // The user's variables and functions; the kind name spaces read them.
+    SymScalarLookupMap variables;
+    SymFunctionLookupMap functions;
+    bool valuesChanged = true;
+    bool symbolicResetPending = false;
+    int32_t variableStatus = 0;
+    NameSpaceArray kindSpaces;
+    NameSpaceArray geometrySpaces;
+    SubscriptNameGenerator symbolGenerator;
+    GeometryNameGenerator geometryNames;
+    gobjectLookupMap nameLookup;
+    std::unique_ptr<SymbolicVariableProvider> provider;
+    std::unique_ptr<SymbolicContext> context;
+    std::unique_ptr<HBObjectCreationHandler> creationHandler;
+    std::unique_ptr<KindNameGenerators> kindGenerators;
+};
+
+namespace {
+
+[[noreturn]] void NotBuilt(const char* operation) {
+    throw NotImplementedError(std::string("constraint_engine::") + operation);
+}
+
+}  // namespace
+
+// --- Lifetime ------------------------------------------------------------------------------
+
+constraint_engine::constraint_engine() : plan_(std::make_unique<construction_list>()) {}
+
+constraint_engine::~constraint_engine() { Teardown(); }
+
+void constraint_engine::SetupNamespaces() {
+    if (document_) return;
+    document_ = std::make_unique<DocumentPart>();
+    DocumentPart& part = *document_;
+    part.kindSpaces.Push(std::make_unique<ReferenceCountedNameSpace>(&part.symbolGenerator));
+    part.kindSpaces.Push(std::make_unique<SymScalarLookupMapNameSpace>(part.variables));
+    part.kindSpaces.Push(std::make_unique<SymFunctionLookupMapNameSpace>(part.functions));
+    InitNameGenerators();
+}
+
+void constraint_engine::Teardown() {
+    variableChangeHandler_.reset();
+    // Objects first: their unlinking may still reach the handlers and generators.
+    ClearAll();
+    trialSnapshot_.clear_handles();
+    queue_.clear_handles();
+    document_.reset();
+    savedPlan_.reset();
+    plan_ = std::make_unique<construction_list>();
+    transformHandler_.reset();
+    edgeReplacer_.reset();
+    trialOpen_ = false;
+}
+
+void constraint_engine::ClearAll() {
+    for (gobject* object : LiveObjects()) object->unlink();
+    objects_.clear_handles();
+    added_.clear_handles();
+}
+
+// --- Handlers ------------------------------------------------------------------------------
+
+void constraint_engine::SetVariableChangeHandler(std::unique_ptr<HBVariableChangeHandler> handler) {
+    variableChangeHandler_ = std::move(handler);
+}
+
+void constraint_engine::SetTransformEventHandler(std::unique_ptr<transform_event_handler> handler) {
+    transformHandler_ = std::move(handler);
+}
+
+void constraint_engine::SetObjectCreationHandler(std::unique_ptr<HBObjectCreationHandler> handler) {
+    if (document_) document_->creationHandler = std::move(handler);
+}
+
+void constraint_engine::SetVariableProvider(std::unique_ptr<SymbolicVariableProvider> provider) {
+    if (!document_) return;
+    document_->context.reset();
+    document_->provider = std::move(provider);
+    if (document_->provider) {
+        document_->context = std::make_unique<SymbolicContext>(*document_->provider);
+    }
+}
+
+void constraint_engine::SetEdgeReplacer(std::unique_ptr<EdgeReplacer> replacer) {
+    edgeReplacer_ = std::move(replacer);
+}
+
+// --- Objects -------------------------------------------------------------------------------
+
+std::vector<gobject*> constraint_engine::LiveObjects() const {
+    std::vector<gobject*> live;
+    live.reserve(static_cast<size_t>(objects_.count()));
+    for (gobject* object : objects_.live()) live.push_back(object);
+    return live;
+}
+
+bool constraint_engine::CanAddEdge(gobject* object) const {
+    return object != nullptr && !IsDuplicateEdge(object) && object->can_be_added();
+}
+
+bool constraint_engine::AddObject(gobject* object) {
+    if (!CanAddEdge(object)) return false;
+    InsertObject(object);
+    added_.append(object);
+    return true;
+}
+
+bool constraint_engine::IsDuplicateEdge(gobject* object) const {
+    if (object == nullptr || !object->is_determining()) return false;
+    return FindEquivalentEdge(static_cast<const edge&>(*object)) != nullptr;
+}
+
+edge* constraint_engine::FindEquivalentEdge(const edge& e) const {
+    return FindEdgeOfCategory(e.first(), e.second(), e.ce_type());
+}
+
+edge* constraint_engine::FindEdgeOfCategory(const gobject* end1, const gobject* end2,
+                                            int32_t category) const {
+    for (gobject* object : objects_.live()) {
+        if (!object->is_determining() || object->ce_type() != category) continue;
+        const auto* candidate = static_cast<const edge*>(object);
+        const bool same = candidate->first() == end1 && candidate->second() == end2;
+        const bool swapped = candidate->first() == end2 && candidate->second() == end1;
+        if (same || swapped) return static_cast<edge*>(object);
+    }
+    return nullptr;
+}
+
+void constraint_engine::RegisterEdge(edge* e) { InsertObject(e); }
+
+void constraint_engine::FindObject(gobjectVisitor& visitor) const { objects_.for_each(visitor); }
+
+int32_t constraint_engine::IndexOfObject(const HBGObject& object) const {
+    return objects_.index_of(object.get());
+}
+
+void constraint_engine::SwapObjectToPosition(const HBGObject& object, int32_t position) {
+    const int32_t own = IndexOfObject(object);
+    if (own < 0 || position < 0 || position == own) return;
+    // The live positions of the two entries among all entries of the set.
+    std::vector<HBGObject> entries;
+    entries.reserve(static_cast<size_t>(objects_.count()));
+    size_t ownEntry = 0;
+    size_t otherEntry = 0;
+    int32_t live = 0;
+    bool found = false;
+    for (gobject* entry : objects_) {
+        if (!entry->is_removed()) {
+            if (live == own) ownEntry = entries.size();
+            if (live == position) {
+                otherEntry = entries.size();
+                found = true;
+            }
+            ++live;
+        }
+        entries.emplace_back(entry);
+    }
+    if (!found) return;  // beyond the live objects
+    std::swap(entries[ownEntry], entries[otherEntry]);
+    objects_.clear_handles();
+    for (const HBGObject& entry : entries) objects_.append(entry.get());
+}
+
+int32_t constraint_engine::GeometrySeriesOf(int32_t typeCode) noexcept {
+    switch (typeCode) {
+        case gtype::kVector:
+            return 1;
+        case gtype::kPoint:
+            return 2;
+        case gtype::kLine:
+        case gtype::kSegment:
+            return 3;
+        case gtype::kCircle:
+            return 4;
+        case gtype::kCentralConic:
+            return 5;
+        default:
+            return 0;
+    }
+}
+
+bool constraint_engine::SetObjectName(const HBGObject& object, const HBName& name) {
+    if (!object) return false;
+    if (!document_) {
+        object->set_name(name);
+        return true;
+    }
+    DocumentPart& part = *document_;
+    const std::wstring text = name.GetText();
+    const HBGObject holder = part.nameLookup.Find(text);
+    if (holder && holder != object) return false;
+    if (holder == object && object->name().GetText() == text) return true;
+    // A renamed object gives its former name back.
+    if (!object->name().GetText().empty()) {
+        part.nameLookup.EraseObject(object.get());
+        part.geometryNames.Release(object->name());
+    }
+    object->set_name(name);
+    part.nameLookup.Insert(object);
+    part.geometryNames.ReserveIn(GeometrySeriesOf(object->type_code()), name);
+    return true;
+}
+
+HBGObject constraint_engine::FindObjectByName(const std::wstring& text) const {
+    return document_ ? document_->nameLookup.Find(text) : HBGObject();
+}
+
+// --- Trials --------------------------------------------------------------------------------
+
+bool constraint_engine::BeginTrial() {
+    if (trialOpen_) return false;
+    ResetForPlanning(false);
+    trialOpen_ = true;
+    objects_.copy_to(trialSnapshot_);
+    savedPlan_ = std::move(plan_);
+    savedStatus_ = status_;
+    plan_ = std::make_unique<construction_list>();
+    return true;
+}
+
+bool constraint_engine::EndTrial() {
+    if (!trialOpen_) return false;
+    ResetForPlanning(false);
+    trialOpen_ = false;
+    // Objects that joined during the trial leave the graph: their edges must not stay in
+    // the incident lists of the objects that remain.
+    for (gobject* object : LiveObjects()) {
+        if (!trialSnapshot_.contains(object)) object->unlink();
+    }
+    trialSnapshot_.copy_to(objects_);
+    trialSnapshot_.clear_handles();
+    plan_ = std::move(savedPlan_);
+    if (!plan_) plan_ = std::make_unique<construction_list>();
+    status_ = savedStatus_;
+    return true;
+}
+
+// --- Marks and deletion --------------------------------------------------------------------
+
+void constraint_engine::MarkForRemoval(const HBGObject& object) { MarkForRemoval(object.get()); }
+
+void constraint_engine::MarkForRemoval(gobject* object) {
+    if (object != nullptr) object->set_flag2(gflag2::kRemovalRequested, true);
+}
+
+void constraint_engine::ClearRemovalMarks() {
+    EndTrial();
+    objects_.set_removal_request_bits(false);
+}
+
+int32_t constraint_engine::SpreadDeletionMarks() {
+    for (int pass = 0; pass < 3; ++pass) {
+        for (;;) {
+            // Both walks run every time: each asks every object.
+            const bool inherited = objects_.any_spread_deletion_mark();
+            const bool byRule = objects_.any_spread_deletion_to_parts();
+            if (!inherited && !byRule) break;
+        }
+        objects_.clear_all_tentative_marks();
+        objects_.commit_deletion_marks();
+    }
+    graphChanged_ = true;
+    for (gobject* object : objects_) {
+        const int32_t code = object->type_code();
+        const bool congruence = code == gtype::kCongruence3 || code == gtype::kCongruence4;
+        if (congruence && object->has_flag(gflag::kMarkedForDeletion)) return code;
+    }
+    return 0;
+}
+
+int32_t constraint_engine::MarkForDeletion(gobject* object) {
+    objects_.clear_deletion_marks();
+    if (object != nullptr) object->set_flag(gflag::kMarkedForDeletion, true);
+    return SpreadDeletionMarks();
+}
+
+bool constraint_engine::MarkRemovalsForDeletion() {
+    objects_.clear_deletion_marks();
+    bool any = false;
+    for (gobject* object : objects_.live()) {
+        if (object->is_marked_for_deletion()) {
+            object->set_flag(gflag::kMarkedForDeletion, true);
+            any = true;
+        }
+    }
+    SpreadDeletionMarks();
+    return any;
+}
+
+void constraint_engine::PurgeMarkedObjects(HBGObjectNotificationHandler* handler) {
+    EndTrial();
+    std::vector<HBGObject> removed;
+    for (gobject* object : objects_) {
+        if (object->is_removed()) removed.emplace_back(object);
+    }
+    // Every removed object is announced before any of them goes.
+    if (handler != nullptr) {
+        for (const HBGObject& object : removed) handler->Notified(object);
+    }
+    if (document_) {
+        for (const HBGObject& object : removed) {
+            document_->nameLookup.EraseObject(object.get());
+            document_->geometryNames.Release(object->name());
+        }
+        if (!removed.empty()) document_->symbolicResetPending = true;
+    }
+    // The names went back above; the list only unlinks and drops.
+    objects_.purge_removed(nullptr);
+    objects_.commit_all();
+    if (!removed.empty()) graphChanged_ = true;
+}
+
+void constraint_engine::DeleteMarkedObjects() {
+    MarkRemovalsForDeletion();
+    PurgeMarkedObjects(ObjectCreationHandler());
+}
+
+void constraint_engine::DeleteObject(gobject* object) {
+    MarkForDeletion(object);
+    PurgeMarkedObjects(ObjectCreationHandler());
+}
+
+SymScalar constraint_engine::EvaluateIntermediates(const SymScalar& expression) const {
+    return expression.EvaluateIntermediateVariables();
+}
+
+// --- Refreshing results --------------------------------------------------------------------
+
+void constraint_engine::Recompute(bool force) {
+    if (!document_) return;
+    int32_t code = 1;
+    if (document_->symbolicResetPending || force) {
+        ResetSymbolic();
+        document_->valuesChanged = true;
+        code = 2;
+    }
+    if (!document_->valuesChanged) return;
+    RefreshVariables();
+    UpdateFromResults();
+    if (variableChangeHandler_) variableChangeHandler_->Changed(code);
+}
+
+void constraint_engine::ResetSymbolic() {
+    if (!document_) return;
+    if (SymbolicVariableProvider* provider = VariableProviderOrNull()) {
+        for (gobject* object : LiveObjects()) object->reset_symbolic(*provider);
+    }
+    document_->symbolicResetPending = false;
+}
+
+void constraint_engine::RefreshVariables() {
+    if (!document_ || !document_->valuesChanged) return;
+    // The user's variables are solved by the variable engine; with none there is nothing
+    // to solve and the status stays 0.
+    document_->variableStatus = 0;
+    document_->valuesChanged = false;
+}
+
+void constraint_engine::UpdateFromResults() {
+    if (SymbolicVariableProvider* provider = VariableProviderOrNull()) {
+        for (gobject* object : LiveObjects()) object->update_from_results(*provider);
+    }
+}
+
+void constraint_engine::SetValuesChanged() noexcept {
+    if (document_) document_->valuesChanged = true;
+}
+
+void constraint_engine::SetSymbolicResetPending() noexcept {
+    if (document_) document_->symbolicResetPending = true;
+}
+
+bool constraint_engine::ValuesChanged() const noexcept {
+    return document_ && document_->valuesChanged;
+}
+
+bool constraint_engine::SymbolicResetPending() const noexcept {
+    return document_ && document_->symbolicResetPending;
+}
+
+// --- Names ---------------------------------------------------------------------------------
+
+void constraint_engine::InitNameGenerators() {
+    if (document_) {
+        document_->kindGenerators = std::make_unique<KindNameGenerators>(&document_->kindSpaces);
+    }
+}
+
+bool constraint_engine::NextName(HBName& out, int32_t kind, bool restart) {
+    return document_ && document_->kindGenerators &&
+           document_->kindGenerators->NextName(out, kind, restart);
+}
+
+bool constraint_engine::NextNameGroup(int32_t kind, std::vector<HBName>& out) {
+    return document_ && document_->kindGenerators &&
+           document_->kindGenerators->NextNameGroup(kind, out);
+}
+
+GeometryNameGenerator* constraint_engine::GeometryNames() const noexcept {
+    return document_ ? &document_->geometryNames : nullptr;
+}
+
+SubscriptNameGenerator* constraint_engine::SymbolGenerator() const noexcept {
+    return document_ ? &document_->symbolGenerator : nullptr;
+}
+
+NameSpaceArray* constraint_engine::KindNameSpaces() const noexcept {
+    return document_ ? &document_->kindSpaces : nullptr;
+}
+
+SymScalarLookupMap* constraint_engine::VariableMap() const noexcept {
+    return document_ ? &document_->variables : nullptr;
+}
+
+SymFunctionLookupMap* constraint_engine::FunctionMap() const noexcept {
+    return document_ ? &document_->functions : nullptr;
+}
+
+std::wstring EngineVersionText() {
+    return L"Quillaby constraint engine " + std::to_wstring(kEngineVersionMajor) + L"." +
+           std::to_wstring(kEngineVersionMinor) + L"." + std::to_wstring(kEngineVersionBuild);
+}
+
+void ConsolidateVariablesAndFunctions(constraint_engine& engine, SymScalar& expression) {
+    SymScalarLookupMap* variables = engine.VariableMap();
+    SymFunctionLookupMap* functions = engine.FunctionMap();
+    if (variables == nullptr || functions == nullptr) {
+        throw std::logic_error("ConsolidateVariablesAndFunctions: the engine has no document part");
+    }
+    ConsolidateVariablesAndFunctions(*variables, *functions, expression);
+}
+
+// --- Engine services of the graph ----------------------------------------------------------
+
+void constraint_engine::AddImageEdges(gobject*, gobject*, gobject*, int32_t) {
+    NotBuilt("AddImageEdges");
+}
+
+gobject* constraint_engine::FindImage(gobject*, gobject*) { NotBuilt("FindImage"); }
+
+gobject* constraint_engine::ImageOf(gobject*, gobject*, HBObjectCreationHandler*, bool) {
+    NotBuilt("ImageOf");
+}
+
+void constraint_engine::AddNgonPoints(gobject*, int32_t, int32_t) { NotBuilt("AddNgonPoints"); }
+
+void constraint_engine::AddNgonSide(gobject*) { NotBuilt("AddNgonSide"); }
+
+void constraint_engine::AddCurveApproximationPoints(gobject*, int32_t, int32_t) {
+    NotBuilt("AddCurveApproximationPoints");
+}
+
+void constraint_engine::AddCurveApproximationSegment(gobject*) {
+    NotBuilt("AddCurveApproximationSegment");
+}
+
+HBObjectCreationHandler* constraint_engine::ObjectCreationHandler() {
+    return document_ ? document_->creationHandler.get() : nullptr;
+}
+
+bool constraint_engine::HasDeletionHandler() const { return document_ != nullptr; }
+
+void constraint_engine::NotifyObjectRemoved(const HBName& name) {
+    if (document_) document_->geometryNames.Release(name);
+}
+
+bool constraint_engine::DependOnExpression(const SymScalar&, HBGObject&) {
+    NotBuilt("DependOnExpression");
+}
+
+void constraint_engine::MarkChanged(const HBGObject&) { NotBuilt("MarkChanged"); }
+
+SymbolicVariableProvider* constraint_engine::VariableProviderOrNull() const noexcept {
+    return document_ ? document_->provider.get() : nullptr;
+}
+
+SymbolicVariableProvider& constraint_engine::VariableProvider() {
+    SymbolicVariableProvider* provider = VariableProviderOrNull();
+    if (provider == nullptr) throw std::logic_error("constraint_engine: no variable provider");
+    return *provider;
+}
+
+SymGeometricSolver& constraint_engine::SymbolicSolver() {
+    if (!document_ || !document_->context) {
+        throw std::logic_error("constraint_engine: no symbolic context");
+    }
+    return *document_->context;
+}
+
+}  // namespace qb

@@ -1,0 +1,326 @@
+#pragma once
+
+// constraint_engine: the geometry engine of a document, and the one door through which
+// the document adds objects and constraints to its figure, solves it, names its objects
+// and deletes from it.
+//
+// Two groups of members:
+//   * the planning core (object set, planning queue, plan, status, trial snapshot, pins,
+//     edge replacer, fallback hook) is a complete engine by itself; derived and scratch
+//     engines use only it;
+//   * the document-facing part (name spaces and generators, the name lookup, the lookup
+//     maps of the user's variables and functions, the handlers) exists only in the engine
+//     a document creates, built by SetupNamespaces.
+//
+// The object set runs from the newest object to the oldest (InsertObject puts a new object
+// at the front). Planning peels: it takes an object whose remaining constraints one step
+// can meet, puts that step at the front of the plan and closes the object's constraints,
+// so the plan runs in the reverse order of taking (constraint_engine_planning.cpp).
+//
+// Handles: operations that take objects take HBGObject handles by value; every object the
+// engine holds is held by a handle in its object set.
+//
+// The engine runs on the document's thread only; nothing is locked.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/algebra/analysis_functionals.h"
+#include "engine/algebra/function_lookup_map.h"
+#include "engine/constraint/engine_handlers.h"
+#include "engine/constraint/gobject_lookup_map.h"
+#include "engine/constraint/names/kind_name_generators.h"
+#include "engine/constraint/names/name_generator.h"
+#include "engine/constraint/names/name_space.h"
+#include "engine/construct/construction_list.h"
+#include "engine/graph/gob_list.h"
+#include "engine/graph/graph_engine_services.h"
+#include "engine/numeric/transform.h"
+
+namespace qb {
+
+class SymGeometricSolver;
+class SymbolicVariableProvider;
+
+// The status of planning and solving: 0 every object constructed, 1 at least one object
+// left unconstructed (the previous plan stays in force and nothing is evaluated).
+using graph_result = int32_t;
+inline constexpr graph_result kGraphSolved = 0;
+inline constexpr graph_result kGraphIncomplete = 1;
+
+// The record every symbolic object the facade creates receives: the solver over the
+// engine's variable provider.
+using SymbolicContext = SymGeometricSolver;
+
+class constraint_engine : public GraphEngineServices {
+  public:
+    // The planning core: empty lists, an empty plan, identity figure transform, status 0,
+    // nothing changed, no trial, free objects pinned, no references or handlers.
+    constraint_engine();
+    constraint_engine(const constraint_engine&) = delete;
+    constraint_engine& operator=(const constraint_engine&) = delete;
+    // Runs Teardown: derived engines and documents may delete an engine through a base
+    // pointer, and every handler, generator and graph link is released either way.
+    ~constraint_engine() override;
+
+    // --- Lifetime --------------------------------------------------------------------------
+    // Builds the document-facing part: the kind name spaces (the symbol generator's
+    // counted names, the user's variables and functions) and the geometry name spaces,
+    // the symbol generator "z", the geometry name generator, the name lookup and the
+    // twelve kind generators. Nothing happens when it is built already.
+    void SetupNamespaces();
+    bool HasDocumentPart() const noexcept { return document_ != nullptr; }
+    // Deletes the handlers, the generators and the document-facing part, unlinks every
+    // object and empties the lists. Idempotent; the engine stays usable as a bare core.
+    void Teardown();
+    // Unlinks every live object and empties the object set and the added objects.
+    void ClearAll();
+
+    // --- Handlers (owned) ------------------------------------------------------------------
+    void SetVariableChangeHandler(std::unique_ptr<HBVariableChangeHandler> handler);
+    void SetTransformEventHandler(std::unique_ptr<transform_event_handler> handler);
+    // Needs the document-facing part (ignored without it).
+    void SetObjectCreationHandler(std::unique_ptr<HBObjectCreationHandler> handler);
+    // The variable provider of symbolic evaluation (its solver becomes the symbolic
+    // context). Needs the document-facing part (ignored without it).
+    void SetVariableProvider(std::unique_ptr<SymbolicVariableProvider> provider);
+    void SetEdgeReplacer(std::unique_ptr<EdgeReplacer> replacer);
+
+    // --- Objects ---------------------------------------------------------------------------
+    // Refuses null, a duplicate edge and an object that may not be added; otherwise
+    // inserts it and keeps it among the added objects.
+    bool AddObject(gobject* object) override;
+    // The three tests of AddObject without inserting.
+    bool CanAddEdge(gobject* object) const;
+    // An edge for which FindEquivalentEdge finds one.
+    bool IsDuplicateEdge(gobject* object) const;
+    // A live edge of the set with the edge's two ends and planner category (the edge
+    // itself counts when it is in the set), or null.
+    edge* FindEquivalentEdge(const edge& e) const;
+    // The first live object of the set of that planner category joining the two ends in
+    // either order (second may be null for edges on one end), or null.
+    edge* FindEdgeOfCategory(const gobject* end1, const gobject* end2, int32_t category) const;
+    // Inserts without the tests: status new, first values reshape the figure, front of
+    // the set, the object links itself, graph changed.
+    void InsertObject(gobject* object) override;
+    void RegisterEdge(edge* e) override;
+    // The visitor's visit with every object of the set (removed ones included), in order.
+    void FindObject(gobjectVisitor& visitor) const;
+    // Position among the live objects from 0; -1 when absent.
+    int32_t IndexOfObject(const HBGObject& object) const;
+    // Exchanges the object's entry with the entry at the position (live positions from
+    // the front). Positions outside the live objects (as read from a damaged file) and an
+    // object not in the set are ignored.
+    void SwapObjectToPosition(const HBGObject& object, int32_t position);
+    // Names the object and enters it in the name lookup, reserving the name in the
+    // geometry series of the object's kind so that no generated name repeats it (names
+    // read from a file). False, and nothing changes, when another object has the name.
+    bool SetObjectName(const HBGObject& object, const HBName& name);
+    // The object named so, or an empty handle.
+    HBGObject FindObjectByName(const std::wstring& text) const;
+
+    const gob_list& Objects() const noexcept { return objects_; }
+    const gob_list& AddedObjects() const noexcept { return added_; }
+
+    // --- Trials ----------------------------------------------------------------------------
+    // False when a trial is open; otherwise snapshots the object set and puts the plan and
+    // the status aside.
+    bool BeginTrial();
+    // False when no trial is open; otherwise restores the snapshot, the plan and the
+    // status. Objects added during the trial leave the set and are unlinked, so that no
+    // edge of the trial stays in the incident lists of the objects that remain.
+    bool EndTrial();
+    bool IsTrialOpen() const noexcept { return trialOpen_; }
+    // After a resolve with an open trial: a step of the restored plan failed or had no
+    // solution.
+    bool TrialFailed() const noexcept { return trialFailed_; }
+
+    // --- Marks and deletion ----------------------------------------------------------------
+    // The removal mark is the item selection: the marked-object operations act on what
+    // the user has selected.
+    void MarkForRemoval(const HBGObject& object);
+    void MarkForRemoval(gobject* object) override;
+    void ClearRemovalMarks() override;
+    // Marks the object and spreads the marks; the answer is the type code (43, 44) of the
+    // first congruence marked for deletion, or 0.
+    int32_t MarkForDeletion(gobject* object);
+    // Marks every object with the removal mark and spreads the marks; true when one had it.
+    bool MarkRemovalsForDeletion();
+    // Tells the handler (when there is one) about every removed object, in set order; then
+    // gives their names back, forgets them in the name lookup, unlinks them and drops them;
+    // every remaining object commits its state.
+    void PurgeMarkedObjects(HBGObjectNotificationHandler* handler);
+    void DeleteMarkedObjects() override;
+    void DeleteObject(gobject* object) override;
+
+    // --- Work over all objects ------------------------------------------------------------
+    // The expression with its intermediate variables replaced by their values.
+    SymScalar EvaluateIntermediates(const SymScalar& expression) const;
+
+    // --- Refreshing results ----------------------------------------------------------------
+    // With a pending symbolic reset or force: ResetSymbolic (handler code 2). Then, when
+    // values changed: RefreshVariables, UpdateFromResults and the handler's Changed.
+    void Recompute(bool force);
+    void ResetSymbolic();
+    void RefreshVariables();
+    void UpdateFromResults();
+    void SetValuesChanged() noexcept;
+    void SetSymbolicResetPending() noexcept;
+    bool ValuesChanged() const noexcept;
+    bool SymbolicResetPending() const noexcept;
+
+    // --- Planning and solving (constraint_engine_planning.cpp) -------------------------------
+    void ResetForPlanning(bool full);
+    graph_result PlanningLoop(bool build, bool relaxed);
+    graph_result Plan(bool relaxed);
+    graph_result Solve();
+    graph_result ResolveConstraints(bool keepPlan);
+    // Planning without recording steps; plan and status untouched. Do not call it while a
+    // trial is open (it leaves planning state behind like every planning).
+    bool IsPlanIncomplete();
+    // The planner's fallback before implied constraints: the default asks the edge
+    // replacer and, when it changed the graph, queues every object and takes the first.
+    virtual gobject* FallbackHook();
+    void SetPins(bool on);
+    void UnpinNonPoints();
+    // Unpins the non-points, moves the object to the end of the set (looked at last) and
+    // pins it unless it is fixed.
+    bool PinForDrag(const HBGObject& object);
+    void SetPinFreeObjects(bool on) noexcept { pinFreeObjects_ = on; }
+
+    graph_result Status() const noexcept { return status_; }
+    bool GraphChanged() const noexcept { return graphChanged_; }
+    void SetGraphChanged() noexcept { graphChanged_ = true; }
+    const construction_list& CurrentPlan() const noexcept { return *plan_; }
+    // Whether a step of the current plan failed or had no solution in its last run.
+    bool PlanHasFailedStep() const;
+    const transform& FigureTransform() const noexcept { return figureTransform_; }
+
+    // The steps of the planning loop.
+    bool TryQueue(gobject* object, bool relaxed);
+    void QueueAll(bool relaxed);
+    void PeelVertex(gobject* object, bool build);
+    void ChooseConstruction(gobject* object);
+    void MarkConstructed(gobject* object, bool build);
+    void ApplyEdgeToVertex(gobject* vertex, edge* e, bool build, bool queue);
+    gobject* TryConstructNext();
+    bool TryReleasePin(gobject* object, bool relaxed);
+    bool IsTangencyPoint(gobject* object) const;
+    gobject* TryImpliedConstraints();
+    gobject* TryImplied(gobject* object, bool relaxed, bool allowFreeSteps);
+    bool CanDropSoftEdges(gobject* object);
+    std::vector<edge*> SelectImpliedEdges(gobject* object);
+    bool ChooseImpliedSubset(gobject* object, const std::vector<edge*>& edges, size_t start,
+                             size_t count, std::vector<edge*>& chosen);
+
+    // First values reshape the figure.
+    struct Anchors {
+        gobject* anchor = nullptr;
+        int32_t count = 0;
+        int32_t valueCount = 0;
+    };
+    Anchors CountAnchors() const;
+    void RescaleForValue(HBReal required, HBReal current);
+    void RepositionForEquation(const s_vector& required, const s_vector& current);
+    void RenumberCongruences();
+
+    // --- Names -----------------------------------------------------------------------------
+    // The twelve kind generators (made by SetupNamespaces).
+    void InitNameGenerators();
+    // Kinds 0, 1, 2, 3, 9, 11: the next name of the kind (restart: from the first free
+    // one). Other kinds, or no document-facing part: the output is left alone, false.
+    bool NextName(HBName& out, int32_t kind, bool restart);
+    // Kinds 4, 5, 6, 7, 8, 10: the lowest wholly free group. Others: nothing, false.
+    bool NextNameGroup(int32_t kind, std::vector<HBName>& out);
+    // Null without the document-facing part.
+    GeometryNameGenerator* GeometryNames() const noexcept;
+    SubscriptNameGenerator* SymbolGenerator() const noexcept;
+    NameSpaceArray* KindNameSpaces() const noexcept;
+    // The user's variables and functions (held here until the variable engine holds
+    // them). Null without the document-facing part.
+    SymScalarLookupMap* VariableMap() const noexcept;
+    SymFunctionLookupMap* FunctionMap() const noexcept;
+    // The geometry series of objects of a type code: vectors 1, points 2, lines and
+    // segments 3, circles 4, conics 5, everything else 0.
+    static int32_t GeometrySeriesOf(int32_t typeCode) noexcept;
+
+    // --- Engine services of the graph --------------------------------------------------------
+    void AddImageEdges(gobject* transformObject, gobject* source, gobject* image,
+                       int32_t weight) override;
+    gobject* FindImage(gobject* transformObject, gobject* object) override;
+    gobject* ImageOf(gobject* transformObject, gobject* object, HBObjectCreationHandler* handler,
+                     bool withImageEdges) override;
+    void AddNgonPoints(gobject* ngon, int32_t firstIndex, int32_t lastIndex) override;
+    void AddNgonSide(gobject* ngon) override;
+    void AddCurveApproximationPoints(gobject* approximation, int32_t firstIndex,
+                                     int32_t lastIndex) override;
+    void AddCurveApproximationSegment(gobject* approximation) override;
+    HBObjectCreationHandler* ObjectCreationHandler() override;
+    // The geometry name generator takes the names of purged objects back.
+    bool HasDeletionHandler() const override;
+    void NotifyObjectRemoved(const HBName& name) override;
+    bool DependOnExpression(const SymScalar& value, HBGObject& out) override;
+    void MarkChanged(const HBGObject& expressionObject) override;
+    // Throw std::logic_error when the engine has no provider.
+    SymbolicVariableProvider& VariableProvider() override;
+    SymGeometricSolver& SymbolicSolver() override;
+    SymbolicVariableProvider* VariableProviderOrNull() const noexcept;
+
+  private:
+    struct DocumentPart;
+
+    // Every live object, in set order, as a vector (safe against changes of the set).
+    std::vector<gobject*> LiveObjects() const;
+    // The three passes that spread deletion marks; the answer of MarkForDeletion.
+    int32_t SpreadDeletionMarks();
+    // The value a first distance or radius compares with: what the figure has now.
+    HBReal CurrentValueOf(const edge& e) const;
+    void ApplyFigureTransform(const transform& t);
+    // After evaluation: a circle's through-point without a value of its own is put on the
+    // circle, in the direction where it was.
+    void PostEvaluate();
+    void PlaceUndefinedPointOnCircle(gobject& circle);
+    // Closes (true) or opens the edge for the object's constraint count alone.
+    static void SetEdgeClosedFor(gobject* object, edge* e, bool closed);
+
+    // --- Planning core ----------------------------------------------------------------------
+    gob_list objects_;
+    graph_result status_ = kGraphSolved;
+    bool graphChanged_ = false;
+    gob_list added_;
+    gob_list trialSnapshot_;
+    bool trialOpen_ = false;
+    sorted_by_ce_type_gob_list queue_;
+    std::unique_ptr<construction_list> plan_;
+    std::unique_ptr<construction_list> savedPlan_;
+    graph_result savedStatus_ = kGraphSolved;
+    bool pinFreeObjects_ = true;
+    transform figureTransform_;
+    std::unique_ptr<transform_event_handler> transformHandler_;
+    std::unique_ptr<EdgeReplacer> edgeReplacer_;
+    bool trialFailed_ = false;
+    bool solving_ = false;
+    std::unique_ptr<HBVariableChangeHandler> variableChangeHandler_;
+
+    // --- Document-facing part -----------------------------------------------------------------
+    std::unique_ptr<DocumentPart> document_;
+};
+
+// The engine's version, 2.2.27, and the banner that shows it.
+inline constexpr int32_t kEngineVersionMajor = 2;
+inline constexpr int32_t kEngineVersionMinor = 2;
+inline constexpr int32_t kEngineVersionBuild = 27;
+std::wstring EngineVersionText();
+
+// Compares two edges by hardness (their auxiliary word): 2 when the first is lower, 1 when
+// it is higher, 0 when equal. Soft edges are tried in ascending hardness.
+int32_t EdgeHardnessComparison(const edge& a, const edge& b);
+
+// Variable and function consolidation of a user's expression with the engine's maps: its
+// variables and functions become the instances the engine holds (new ones are added).
+// Throws std::logic_error for an engine without the document-facing part.
+void ConsolidateVariablesAndFunctions(constraint_engine& engine, SymScalar& expression);
+
+}  // namespace qb

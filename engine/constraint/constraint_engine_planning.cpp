@@ -1,0 +1,521 @@
+// The planner of constraint_engine: insertion with first-value reshaping, the planning
+// loop with its fallbacks, plans, solving, resolving and pins.
+//
+// Planning peels the graph. Every object starts open, its constraint count the weight of
+// its live incident edges (plus 2 while pinned or fixed). An object whose open edges one
+// step can meet is queued; taking it records its step at the front of the plan and closes
+// its edges, which lowers the counts of their other ends and may make those constructible
+// in turn. When the queue runs dry the loop releases a pin, retries with relaxed rules,
+// asks the fallback hook, and finally treats soft edges as implied by the others.
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+#include "engine/constraint/constraint_engine.h"
+#include "engine/constraint/symbolic_variable_provider.h"
+#include "engine/expr/algebra_exception.h"
+#include "engine/graph/graph_type_codes.h"
+#include "engine/numeric/s_line.h"
+
+namespace qb {
+
+namespace {
+
+constexpr double kNearlyZero = 1e-8;
+
+bool IsClosed(const gobject* object) { return object->has_flag(gflag::kPlanned); }
+bool IsPinned(const gobject* object) { return object->has_pin(gpin::kPinned); }
+bool IsFixed(const gobject* object) { return object->has_pin(gpin::kFixed); }
+
+bool NearlyZero(HBReal value) { return HBReal::Abs(value).GetValue() < kNearlyZero; }
+
+bool IsUsableNumber(HBReal value) { return value.IsFinite() && std::isfinite(value.GetValue()); }
+
+// A value edge whose stored number can serve as a first value: finite and not zero (an
+// edge made without a value keeps 0).
+bool HasUsableValue(const gobject* object) {
+    if (object == nullptr || !object->is_determining()) return false;
+    const HBReal value = static_cast<const edge*>(object)->value();
+    return IsUsableNumber(value) && !NearlyZero(value);
+}
+
+void Unpin(gobject* object) {
+    object->set_pin(gpin::kPinned, false);
+    object->add_to_constraint_count(-gpin::kPinCount);
+}
+
+void Repin(gobject* object) {
+    object->set_pin(gpin::kPinned, true);
+    object->add_to_constraint_count(gpin::kPinCount);
+}
+
+// The live incident edges of an object, in list order (safe against changes of flags).
+std::vector<edge*> IncidentEdges(const gobject* object) {
+    std::vector<edge*> edges;
+    if (const sorted_by_ce_type_gob_list* list = object->incident_edges()) {
+        for (gobject* e : list->live()) edges.push_back(static_cast<edge*>(e));
+    }
+    return edges;
+}
+
+}  // namespace
+
+// Compares two edges by hardness: 2 when the first is lower, 1 when higher, 0 when equal.
+int32_t EdgeHardnessComparison(const edge& a, const edge& b) {
+    if (a.aux_word() < b.aux_word()) return 2;
+    if (a.aux_word() > b.aux_word()) return 1;
+    return 0;
+}
+
+// --- Insertion -----------------------------------------------------------------------------
+
+void constraint_engine::InsertObject(gobject* object) {
+    if (object == nullptr) return;
+    object->set_status(gstatus::kNew);
+    const int32_t code = object->type_code();
+    if ((code == gtype::kDistance || code == gtype::kRadius) && HasUsableValue(object)) {
+        const auto& e = static_cast<const edge&>(*object);
+        RescaleForValue(e.value(), CurrentValueOf(e));
+    }
+    objects_.prepend(object);
+    object->link(*this);
+    graphChanged_ = true;
+    if (code == gtype::kCongruence3 || code == gtype::kCongruence4) RenumberCongruences();
+}
+
+HBReal constraint_engine::CurrentValueOf(const edge& e) const {
+    const gobject* a = e.first();
+    const gobject* b = e.second();
+    if (a == nullptr) return HBReal(0.0);
+    if (e.type_code() == gtype::kRadius) return a->as_circle().radius;
+    if (b == nullptr) return HBReal(0.0);
+    if (a->is_straight() && !b->is_straight()) std::swap(a, b);
+    if (b->is_straight()) return HBReal::Abs(SignedDistance(a->as_point(), b->as_line()));
+    return (b->as_point() - a->as_point()).Length();
+}
+
+constraint_engine::Anchors constraint_engine::CountAnchors() const {
+    Anchors result;
+    for (gobject* object : objects_.live()) {
+        const int32_t code = object->type_code();
+        if (code == gtype::kPoint) {
+            if (IsFixed(object)) {
+                ++result.count;
+                result.anchor = object;
+            } else if (result.anchor == nullptr) {
+                result.anchor = object;
+            }
+        } else if (code == gtype::kCoordinates || code == gtype::kLineEquation) {
+            // Fixed coordinate and line-equation values come with their edge classes.
+        } else if (HasUsableValue(object)) {
+            ++result.valueCount;
+        }
+    }
+    return result;
+}
+
+void constraint_engine::ApplyFigureTransform(const transform& t) {
+    figureTransform_ = t;
+    for (gobject* object : LiveObjects()) object->apply_transform(t);
+    if (transformHandler_) transformHandler_->Transformed(t);
+}
+
+void constraint_engine::RescaleForValue(HBReal required, HBReal current) {
+    const Anchors anchors = CountAnchors();
+    if (anchors.valueCount != 0 || anchors.count > 1) return;
+    if (NearlyZero(required) || NearlyZero(current)) return;
+    const HBReal ratio = required / current;
+    if (!IsUsableNumber(ratio) || NearlyZero(ratio - HBReal(1.0))) return;
+    s_vector centre;
+    if (anchors.anchor != nullptr) centre = anchors.anchor->as_point();
+    ApplyFigureTransform(transform::ScalingAbout(ratio, centre));
+}
+
+void constraint_engine::RepositionForEquation(const s_vector& required, const s_vector& current) {
+    if (CountAnchors().count != 0) return;
+    const s_vector d = required - current;
+    if (d.MaxNorm().GetValue() < kNearlyZero) return;
+    ApplyFigureTransform(transform::Translation(d));
+}
+
+void constraint_engine::RenumberCongruences() {
+    throw NotImplementedError(
+        "constraint_engine::RenumberCongruences (segments carry no congruence class yet)");
+}
+
+// --- Planning ------------------------------------------------------------------------------
+
+void constraint_engine::ResetForPlanning(bool full) {
+    queue_.clear_handles();
+    for (gobject* object : LiveObjects()) {
+        if (!object->is_temporary()) continue;
+        object->unlink();
+        objects_.remove(object);
+    }
+    const std::vector<gobject*> live = LiveObjects();
+    for (gobject* object : live) object->reset_planning_state();
+    for (gobject* object : live) object->init_planning(*this, full);
+}
+
+bool constraint_engine::TryQueue(gobject* object, bool relaxed) {
+    if (IsPinned(object)) return false;
+    std::unique_ptr<construction> step;
+    if (!object->choose_construction(step, true) || !step) return false;
+    step->prepare();
+    if (!relaxed && object->has_flag(gflag::kDefined) && !step->has_solution()) return false;
+    if (step->takes_precedence()) {
+        queue_.prepend(object);
+    } else {
+        queue_.append(object);
+    }
+    object->set_flag(gflag::kQueued, true);
+    return true;
+}
+
+void constraint_engine::QueueAll(bool relaxed) {
+    for (gobject* object : LiveObjects()) {
+        if (!IsClosed(object) && !object->has_flag(gflag::kQueued)) TryQueue(object, relaxed);
+    }
+}
+
+void constraint_engine::ChooseConstruction(gobject* object) {
+    std::unique_ptr<construction> step;
+    if (object->choose_construction(step, true) && step) plan_->add_step(std::move(step));
+}
+
+void constraint_engine::PeelVertex(gobject* object, bool build) {
+    if (build) ChooseConstruction(object);
+    MarkConstructed(object, build);
+}
+
+void constraint_engine::MarkConstructed(gobject* object, bool build) {
+    object->set_flag(gflag::kPlanned, true);
+    object->set_flag(gflag::kQueued, false);
+    if (object->is_determining()) {
+        auto* e = static_cast<edge*>(object);
+        for (gobject* end : {e->first(), e->second()}) {
+            if (end != nullptr && !IsClosed(end)) ApplyEdgeToVertex(end, e, build, true);
+        }
+    }
+    for (edge* incident : IncidentEdges(object)) {
+        if (!IsClosed(incident)) MarkConstructed(incident, build);
+    }
+}
+
+void constraint_engine::ApplyEdgeToVertex(gobject* vertex, edge* e, bool build, bool queue) {
+    vertex->add_to_constraint_count(-e->weight());
+    vertex->edge_applied(*e, *this, build ? 1 : 0);
+    if (queue && !IsClosed(vertex) && !vertex->has_flag(gflag::kQueued)) {
+        TryQueue(vertex, false);
+    }
+}
+
+graph_result constraint_engine::PlanningLoop(bool build, bool relaxed) {
+    ResetForPlanning(build);
+    QueueAll(relaxed);
+    for (;;) {
+        HBGObject next;
+        while (queue_.pop_front(next)) {
+            if (!IsClosed(next.get()) && !next->is_removed()) PeelVertex(next.get(), build);
+        }
+        if (gobject* released = TryConstructNext()) {
+            PeelVertex(released, build);
+            continue;
+        }
+        QueueAll(true);
+        if (!queue_.empty()) continue;
+        if (gobject* fallback = FallbackHook()) {
+            if (!IsClosed(fallback)) PeelVertex(fallback, build);
+            continue;
+        }
+        if (TryImpliedConstraints() != nullptr) continue;
+        break;
+    }
+    for (gobject* object : objects_.live()) {
+        if (!IsClosed(object)) return kGraphIncomplete;
+    }
+    return kGraphSolved;
+}
+
+bool constraint_engine::IsTangencyPoint(gobject* object) const {
+    if (object->type_code() != gtype::kPoint) return false;
+    const std::vector<edge*> edges = IncidentEdges(object);
+    if (edges.size() < 2) return false;
+    const gobject* a = edges[0]->other_end(object);
+    const gobject* b = edges[1]->other_end(object);
+    if (a == nullptr || b == nullptr) return false;
+    for (edge* e : IncidentEdges(a)) {
+        if (e->type_code() == gtype::kTangency && e->other_end(a) == b) return true;
+    }
+    return false;
+}
+
+bool constraint_engine::TryReleasePin(gobject* object, bool relaxed) {
+    Unpin(object);
+    std::unique_ptr<construction> step;
+    if (object->choose_construction(step, true) && step) {
+        step->prepare();
+        if (relaxed || !object->has_flag(gflag::kDefined) || step->has_solution()) return true;
+    }
+    Repin(object);
+    return false;
+}
+
+gobject* constraint_engine::TryConstructNext() {
+    struct Pass {
+        bool tangencyOnly;
+        bool relaxed;
+    };
+    constexpr Pass passes[] = {{true, false}, {false, false}, {true, true}, {false, true}};
+    for (const Pass& pass : passes) {
+        for (gobject* object : LiveObjects()) {
+            if (IsClosed(object) || !IsPinned(object) || IsFixed(object)) continue;
+            if (pass.tangencyOnly && !IsTangencyPoint(object)) continue;
+            if (TryReleasePin(object, pass.relaxed)) return object;
+        }
+    }
+    return nullptr;
+}
+
+gobject* constraint_engine::FallbackHook() {
+    if (!edgeReplacer_ || !edgeReplacer_->Replace(*this)) return nullptr;
+    QueueAll(true);
+    HBGObject next;
+    return queue_.pop_front(next) ? next.get() : nullptr;
+}
+
+gobject* constraint_engine::TryImpliedConstraints() {
+    struct Scan {
+        bool relaxed;
+        bool allowFree;
+        bool tangencyOnly;
+    };
+    constexpr Scan scans[] = {
+        {false, false, true}, {false, false, false}, {false, true, false}, {true, true, false}};
+    for (const Scan& scan : scans) {
+        for (gobject* object : LiveObjects()) {
+            if (IsClosed(object)) continue;
+            if (scan.tangencyOnly && !IsTangencyPoint(object)) continue;
+            if (gobject* taken = TryImplied(object, scan.relaxed, scan.allowFree)) return taken;
+        }
+    }
+    return nullptr;
+}
+
+void constraint_engine::SetEdgeClosedFor(gobject* object, edge* e, bool closed) {
+    e->set_flag(gflag::kPlanned, closed);
+    object->add_to_constraint_count(closed ? -e->weight() : e->weight());
+}
+
+bool constraint_engine::CanDropSoftEdges(gobject* object) {
+    if (object->is_determining()) return false;
+    const std::vector<edge*> soft = SelectImpliedEdges(object);
+    for (edge* e : soft) SetEdgeClosedFor(object, e, true);
+    std::unique_ptr<construction> unused;
+    const bool possible = object->choose_construction(unused, false);
+    for (edge* e : soft) SetEdgeClosedFor(object, e, false);
+    return possible;
+}
+
+std::vector<edge*> constraint_engine::SelectImpliedEdges(gobject* object) {
+    std::vector<edge*> soft;
+    for (edge* e : IncidentEdges(object)) {
+        if (!IsClosed(e) && e->has_flag(gflag::kOptionalEdge)) soft.push_back(e);
+    }
+    std::stable_sort(soft.begin(), soft.end(), [](const edge* a, const edge* b) {
+        return EdgeHardnessComparison(*a, *b) == 2;
+    });
+    return soft;
+}
+
+bool constraint_engine::ChooseImpliedSubset(gobject* object, const std::vector<edge*>& edges,
+                                            size_t start, size_t count,
+                                            std::vector<edge*>& chosen) {
+    std::unique_ptr<construction> unused;
+    if (count == edges.size() - start) {
+        // All that are left: closed at once and tested.
+        for (size_t i = start; i < edges.size(); ++i) SetEdgeClosedFor(object, edges[i], true);
+        if (object->choose_construction(unused, false)) {
+            chosen.insert(chosen.end(), edges.begin() + static_cast<std::ptrdiff_t>(start),
+                          edges.end());
+            return true;
+        }
+        for (size_t i = start; i < edges.size(); ++i) SetEdgeClosedFor(object, edges[i], false);
+        return false;
+    }
+    for (size_t i = start; i + count <= edges.size(); ++i) {
+        SetEdgeClosedFor(object, edges[i], true);
+        chosen.push_back(edges[i]);
+        const bool found = count == 1
+                               ? object->choose_construction(unused, false)
+                               : ChooseImpliedSubset(object, edges, i + 1, count - 1, chosen);
+        if (found) return true;
+        chosen.pop_back();
+        SetEdgeClosedFor(object, edges[i], false);
+    }
+    return false;
+}
+
+gobject* constraint_engine::TryImplied(gobject* object, bool relaxed, bool allowFreeSteps) {
+    const bool wasPinned = IsPinned(object);
+    if (wasPinned) Unpin(object);
+    std::vector<edge*> chosen;
+    bool success = false;
+    if (CanDropSoftEdges(object)) {
+        const std::vector<edge*> soft = SelectImpliedEdges(object);
+        for (size_t k = 1; k <= soft.size() && chosen.empty(); ++k) {
+            ChooseImpliedSubset(object, soft, 0, k, chosen);
+        }
+        std::unique_ptr<construction> step;
+        if (!chosen.empty() && object->choose_construction(step, true) && step &&
+            (allowFreeSteps || step->output_freedom() == 0)) {
+            step->prepare();
+            success = relaxed || !object->has_flag(gflag::kDefined) || step->has_solution();
+        }
+    }
+    for (edge* e : chosen) SetEdgeClosedFor(object, e, false);
+    if (!success) {
+        if (wasPinned) Repin(object);
+        return nullptr;
+    }
+    for (edge* e : chosen) {
+        MarkConstructed(e, false);
+        e->set_flag(gflag::kSolvedEdge, true);
+    }
+    return object;
+}
+
+// --- Plans and solving ---------------------------------------------------------------------
+
+graph_result constraint_engine::Plan(bool relaxed) {
+    std::unique_ptr<construction_list> previous = std::move(plan_);
+    plan_ = std::make_unique<construction_list>();
+    const graph_result result = PlanningLoop(true, relaxed);
+    if (result == kGraphIncomplete) {
+        plan_ = std::move(previous);
+    } else {
+        // Every step tells its output the freedom it leaves.
+        plan_->set_all_output_freedoms();
+    }
+    status_ = result;
+    return result;
+}
+
+bool constraint_engine::IsPlanIncomplete() {
+    return PlanningLoop(false, false) == kGraphIncomplete;
+}
+
+graph_result constraint_engine::Solve() {
+    if (graphChanged_) {
+        ResetForPlanning(true);
+        SetPins(pinFreeObjects_);
+        Plan(false);
+        graphChanged_ = false;
+    }
+    if (status_ != kGraphSolved) return status_;
+    plan_->prepare_all();
+    if (SymbolicVariableProvider* provider = VariableProviderOrNull()) provider->Reset();
+    for (gobject* object : objects_.live()) object->set_flag(gflag::kSymbolicValueKnown, false);
+    plan_->run();
+    PostEvaluate();
+    return status_;
+}
+
+void constraint_engine::PostEvaluate() {
+    for (gobject* object : LiveObjects()) {
+        if (object->type_code() == gtype::kCircle && object->has_flag(gflag::kDefined)) {
+            PlaceUndefinedPointOnCircle(*object);
+        }
+    }
+    // Segments whose ends run against their line's normal swap their ends once the graph's
+    // segment vertex offers the swap (see the closing note of this engine's issue).
+}
+
+void constraint_engine::PlaceUndefinedPointOnCircle(gobject& circle) {
+    // The point the circle passes through is the point among its neighbours that defines it.
+    for (edge* e : IncidentEdges(&circle)) {
+        gobject* point = e->other_end(&circle);
+        if (point == nullptr || point->type_code() != gtype::kPoint) continue;
+        if (!circle.is_defining_object(*point) || point->has_flag(gflag::kDefined)) continue;
+        const s_point last = point->as_point();
+        const s_circle value = circle.as_circle();
+        if (!IsUsableNumber(last.x) || !IsUsableNumber(last.y) || !IsUsableNumber(value.radius)) {
+            return;
+        }
+        const double dx = (last.x - value.center.x).GetValue();
+        const double dy = (last.y - value.center.y).GetValue();
+        const double length = std::hypot(dx, dy);
+        const double ux = length < 1e-12 ? 1.0 : dx / length;
+        const double uy = length < 1e-12 ? 0.0 : dy / length;
+        const double r = value.radius.GetValue();
+        const s_vector target(HBReal(value.center.x.GetValue() + r * ux),
+                              HBReal(value.center.y.GetValue() + r * uy));
+        point->move_by(target - last);
+        // It still counts as having no value of its own.
+        point->set_flag(gflag::kDefined, false);
+        return;
+    }
+}
+
+bool constraint_engine::PlanHasFailedStep() const {
+    for (construction* step : *plan_) {
+        if (!step->solution_found() || !step->has_solution()) return true;
+    }
+    return false;
+}
+
+graph_result constraint_engine::ResolveConstraints(bool keepPlan) {
+    if (solving_) return kGraphSolved;
+    solving_ = true;
+    struct Guard {
+        bool& flag;
+        ~Guard() { flag = false; }
+    } guard{solving_};
+    Recompute(false);
+    if (!keepPlan) graphChanged_ = true;
+    graph_result result;
+    if (trialOpen_) {
+        graphChanged_ = true;
+        Solve();
+        EndTrial();
+        graphChanged_ = true;
+        result = Solve();
+        trialFailed_ = PlanHasFailedStep();
+    } else {
+        result = Solve();
+        trialFailed_ = false;
+    }
+    return result;
+}
+
+// --- Pins ----------------------------------------------------------------------------------
+
+void constraint_engine::SetPins(bool on) {
+    for (gobject* object : objects_.live()) {
+        if (object->has_pin(gpin::kMayPin) && !IsFixed(object)) object->set_pin(gpin::kPinned, on);
+    }
+}
+
+void constraint_engine::UnpinNonPoints() {
+    bool any = false;
+    for (gobject* object : objects_.live()) {
+        if (object->type_code() == gtype::kPoint) continue;
+        object->set_pin(gpin::kPinned, false);
+        any = true;
+    }
+    if (any) graphChanged_ = true;
+}
+
+bool constraint_engine::PinForDrag(const HBGObject& object) {
+    if (!object || !objects_.contains(object.get())) return false;
+    UnpinNonPoints();
+    const HBGObject keep = object;
+    objects_.remove(object.get());
+    objects_.append(object.get());
+    if (!IsFixed(object.get())) object->set_pin(gpin::kPinned, true);
+    graphChanged_ = true;
+    return true;
+}
+
+}  // namespace qb

@@ -1,0 +1,23 @@
+#include "engine/constraint/gobject_lookup_map.h"
+
+#include <iterator>
+
+namespace qb {
+
+bool gobjectLookupMap::Insert(const HBGObject& object) {
+    if (!object) return false;
+    return entries_.emplace(object->name().GetText(), object).second;
+}
+
+HBGObject gobjectLookupMap::Find(const std::wstring& text) const {
+    const auto found = entries_.find(text);
+    return found == entries_.end() ? HBGObject() : found->second;
+}
+
+void gobjectLookupMap::EraseObject(const gobject* object) {
+    for (auto it = entries_.begin(); it != entries_.end();) {
+        it = it->second.get() == object ? entries_.erase(it) : std::next(it);
+    }
+}
+
+}  // namespace qb

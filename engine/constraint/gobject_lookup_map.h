@@ -1,0 +1,34 @@
+#pragma once
+
+// gobjectLookupMap: the objects of a document engine by their name text. The first
+// object entered under a text keeps it.
+
+#include <map>
+#include <string>
+
+#include "engine/graph/hb_gobject.h"
+
+namespace qb {
+
+class gobjectLookupMap {
+  public:
+    gobjectLookupMap() = default;
+    gobjectLookupMap(const gobjectLookupMap&) = delete;
+    gobjectLookupMap& operator=(const gobjectLookupMap&) = delete;
+    virtual ~gobjectLookupMap() = default;
+
+    // Enters the object under its name text; false (and nothing changes) when the text
+    // is present already or the handle is empty.
+    bool Insert(const HBGObject& object);
+    // The object entered under the text, or an empty handle.
+    HBGObject Find(const std::wstring& text) const;
+    // Forgets the entries that hold the object (its name may have changed since).
+    void EraseObject(const gobject* object);
+    int32_t Size() const noexcept { return static_cast<int32_t>(entries_.size()); }
+    void Clear() { entries_.clear(); }
+
+  private:
+    std::map<std::wstring, HBGObject> entries_;
+};
+
+}  // namespace qb
