@@ -19,6 +19,10 @@ namespace qb {
 bool is_incidence_edge(const gobject& e) { return e.type_code() == gtype::kIncidence; }
 
 bool circles_apart(const s_circle& c1, const s_circle& c2) {
+    // Distance answers 0 for a difference that is not a number; such a distance is
+    // indeterminate, and an indeterminate distance counts as apart.
+    const s_vector between = c2.center - c1.center;
+    if (!between.x.IsFinite() || !between.y.IsFinite()) return true;
     const HBReal d = Distance(c1.center, c2.center);
     return !(d < c1.radius) && !(d < c2.radius);
 }
