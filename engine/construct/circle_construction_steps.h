@@ -180,7 +180,9 @@ class construct_c_d_d_d : public circle_step {
     // Fills the three conditions, round references first; false for a non-finite offset or
     // a reference of another kind.
     bool conditions(condition (&out)[3]) const;
-    s_circle compute(int& status) const;
+    s_circle compute(int32_t branch, int& status) const;
+    // The branch sign whose circle lies nearest to the present one (the present sign when
+    // neither gives a circle).
     int32_t derive_branch() const;
 
     int32_t branch_ = 1;
