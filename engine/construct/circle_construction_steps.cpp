@@ -126,32 +126,21 @@ int32_t radius_coefficient(const edge& e, const gobject& output, int32_t side, b
 
 // --- circle_step -----------------------------------------------------------------------------
 
-circle_step::circle_step(gobject* output) : output_(output) {}
-
-void circle_step::mark_undefined() {
-    construction::mark_undefined();
-    clear_output();
-}
-
-void circle_step::set_output_freedom() { output_->set_freedom(output_freedom()); }
-
-gbasic_geomobj& circle_step::circle() const { return *AsBasicGeomObj(output_.get()); }
-
-s_circle circle_step::current_circle() const { return output_->as_circle(); }
+s_circle circle_step::current_circle() const { return output()->as_circle(); }
 
 void circle_step::write_radius(HBReal r) const {
     s_circle c = current_circle();
     c.radius = r;
-    circle().set_circle_value(c);
+    basic_output().set_circle_value(c);
 }
 
 void circle_step::store_centre(const s_point& centre) {
-    circle().store_point(centre);
+    basic_output().store_point(centre);
     record_success();
 }
 
 void circle_step::store_circle(const s_circle& c) {
-    circle().set_circle_value(c);
+    basic_output().set_circle_value(c);
     record_success();
 }
 
