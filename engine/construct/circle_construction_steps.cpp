@@ -102,12 +102,17 @@ bool edge_counts_radius(const edge& e, const gobject& object) {
              code == gtype::kVector);
 }
 
-HBReal condition_offset(const edge& e, const gobject&, const gobject& reference, int32_t side) {
+HBReal condition_offset(const edge& e, const gobject& output, const gobject& reference,
+                        int32_t side) {
     const HBReal d = e.edge_result_value();
     if (IsRoundObject(reference)) {
         if (!edge_counts_radius(e, reference)) return d;
         const HBReal r = reference.numeric_value();
-        return side >= 0 ? r - d : r + d;
+        if (side < 0) return r + d;
+        // One circle inside the other, the gap d between them: |X - P| = |R - (r - d)| when
+        // the reference holds the output, |R - (r + d)| when the output holds the
+        // reference (the inner case of radius_coefficient).
+        return r > output.numeric_value() ? r - d : r + d;
     }
     if (IsStraightObject(reference)) return d;
     return HBReal(0.0);

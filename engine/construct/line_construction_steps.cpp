@@ -38,12 +38,12 @@ HBReal OrientedAngle(const edge& angle, int32_t orientation) {
 }
 
 // The orientation sign of a line along a direction edge: the way of the output's normal
-// against the edge's normal (slope form) or the output's own.
+// against the normal of the edge's vector, so that the line built along the signed vector
+// keeps the normal it has. (Measured against the output's own direction the sign would
+// always be +1, and a line whose edge vector points against its direction would jump to
+// the mirror position across its reference object.)
 int32_t DirectionOrientation(const gobject& directionEdge, const gobject& output) {
-    const auto* direction = dynamic_cast<const gdirection*>(&directionEdge);
-    const s_vector reference = direction && direction->is_slope_form()
-                                   ? directionEdge.as_vector().UnitNormal()
-                                   : DirectionOf(output).UnitNormal();
+    const s_vector reference = directionEdge.as_vector().UnitNormal();
     return Dot(output.as_line().n, reference) > HBReal(0.0) ? 1 : -1;
 }
 

@@ -116,6 +116,18 @@ TEST(SharedRoutines, SignedTargetDistancesAndSides) {
     EXPECT_EQ(radius_coefficient(*through, *out, -1, inner), 1);
     EXPECT_TRUE(edge_counts_radius(*through, *out));
     EXPECT_FALSE(edge_counts_radius(*through, *p));
+
+    // One circle inside the other at a gap of 0.5: the output (radius 3) holding a circle of
+    // radius 1 asks |X - P| = 3 - 1 - 0.5, that is offset 1.5 with coefficient -1; held by a
+    // circle of radius 5 it asks 5 - 3 - 0.5, offset 4.5.
+    gcircle* holder = f.free_circle(0, 0, 3);
+    gbasic_circle* smaller = f.circle(0.5, 0, 1);
+    gbasic_circle* larger = f.circle(0.5, 0, 5);
+    auto* inSmaller = f.add<gdistance>(holder, smaller, HBReal(0.5));
+    auto* inLarger = f.add<gdistance>(holder, larger, HBReal(0.5));
+    EXPECT_EQ(condition_offset(*inSmaller, *holder, *smaller, 1).GetValue(), 1.5);
+    EXPECT_EQ(radius_coefficient(*inSmaller, *holder, 1, inner), -1);
+    EXPECT_EQ(condition_offset(*inLarger, *holder, *larger, 1).GetValue(), 4.5);
 }
 
 // A circle at given distances from two points keeps the side of the line through them on

@@ -182,6 +182,17 @@ TEST(LineSteps, DirectionSteps) {
     ExpectLine(*l, first.n.x.GetValue(), first.n.y.GetValue(), first.c.GetValue());
     EXPECT_FALSE(f.list().any_attention());
 
+    // A direction edge whose vector points against the line's direction: the line keeps its
+    // normal and its side of the point instead of jumping across it.
+    StepFigure h;
+    gline* k = h.line(s_line(V(0, 1), HBReal(-3)));  // y = 3, normal up, direction (1, 0)
+    gpoint* q = h.point(0, 0);
+    auto* against = h.add<gdirection>(k, V(-1, 0), false);
+    auto* dq = h.add<gdistance>(q, k, HBReal(2));
+    h.plan(new construct_l_dir_d(k, against, dq));
+    h.prepare_and_run();
+    ExpectLine(*k, 0, 1, -2);
+
     StepFigure g;
     gline* m = g.line(s_line(V(0, 1), HBReal(-1)));
     m->set_reference_point(P(4, 1));

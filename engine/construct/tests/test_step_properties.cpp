@@ -244,6 +244,70 @@ bool FreeCircleFromThreeConditions(Random& rng, Trial& t) {
     return true;
 }
 
+// A circle with a free radius touching three circles, each from outside or inside, or
+// keeping a distance from them.
+bool FreeCircleTouchingThreeCircles(Random& rng, Trial& t) {
+    const s_point x = rng.point();
+    const double r = rng.uniform(2, 4);
+    StepFigure& f = t.figure;
+    gcircle* c = f.free_circle(x.x.GetValue(), x.y.GetValue(), r);
+    std::vector<edge*> edges;
+    s_point centres[3];
+    // Contact directions a third of a turn apart, each moved a little: a well-conditioned
+    // figure whose solution survives small drags.
+    const double start = rng.uniform(0, 2 * kPi);
+    for (int i = 0; i < 3; ++i) {
+        const double a = start + i * 2 * kPi / 3 + rng.uniform(-0.5, 0.5);
+        const double ri = rng.uniform(0.3, 1.5);
+        const double gap = rng.coin() ? 0.0 : rng.uniform(0.2, 1.0);
+        // Outside: centres r + ri + gap apart; inside: r - ri - gap.
+        const bool inside = rng.coin();
+        const double reach = inside ? r - ri - gap : r + ri + gap;
+        if (reach < 0.2) return false;
+        centres[i] = x + V(reach * std::cos(a), reach * std::sin(a));
+        gbasic_circle* k = f.circle(centres[i].x.GetValue(), centres[i].y.GetValue(), ri);
+        edges.push_back(gap == 0.0 ? static_cast<edge*>(f.add<gtangency>(c, k))
+                                   : static_cast<edge*>(f.add<gdistance>(k, c, HBReal(gap))));
+        t.movable.push_back(k);
+    }
+    if (Gap(centres[0], centres[1]) < 1 || Gap(centres[1], centres[2]) < 1 ||
+        Gap(centres[0], centres[2]) < 1) {
+        return false;
+    }
+    t.expected.push_back(ValueOf(*c));
+    c->set_circle_value(s_circle(x + V(rng.uniform(-0.01, 0.01), rng.uniform(-0.01, 0.01)),
+                                 HBReal(r * rng.uniform(0.998, 1.002))));
+    auto* step = new construct_c_d_d_d(c, edges[0], edges[1], edges[2]);
+    f.plan(step);
+    t.edges = edges;
+    t.outputs = {c};
+    t.branches = [step] { return std::vector<int>{step->branch_sign()}; };
+    return true;
+}
+
+// A line along a direction at a distance from a point or circle.
+bool LineAlongDirectionAtDistance(Random& rng, Trial& t) {
+    const s_line out(rng.unit(), HBReal(rng.uniform(-5, 5)));
+    const s_point p = rng.point();
+    const double r = rng.coin() ? 0.0 : rng.uniform(0.5, 2);
+    const double dist = std::fabs(SignedDistance(p, out).GetValue()) - r;
+    if (dist < 0.3) return false;
+    StepFigure& f = t.figure;
+    gobject* reference = r == 0.0 ? static_cast<gobject*>(f.point(p.x.GetValue(), p.y.GetValue()))
+                                  : f.circle(p.x.GetValue(), p.y.GetValue(), r);
+    gline* l = f.line(out);
+    auto* dir = f.add<gdirection>(l, V(-out.n.y.GetValue(), out.n.x.GetValue()), rng.coin());
+    auto* d = f.add<gdistance>(l, reference, HBReal(dist));
+    t.expected.push_back(ValueOf(*l));
+    const s_line now = l->as_line();
+    l->set_line_value(s_line(now.n, now.c + HBReal(rng.uniform(-0.1, 0.1))));
+    f.plan(new construct_l_dir_d(l, dir, d));
+    t.edges = {dir, d};
+    t.outputs = {l};
+    t.movable = {reference};
+    return true;
+}
+
 // A common tangent of two circles, each touched on a random side.
 bool TangentToTwoCircles(Random& rng, Trial& t) {
     const s_vector n = rng.unit();
@@ -364,7 +428,9 @@ const GeneratorCase kGenerators[] = {
     {"circle through a point touching a line", CircleThroughPointTouchingLine, true},
     {"free circle through two points", FreeCircleThroughTwoPoints, true},
     {"free circle from three conditions", FreeCircleFromThreeConditions, true},
+    {"free circle touching three circles", FreeCircleTouchingThreeCircles, true},
     {"tangent to two circles", TangentToTwoCircles, true},
+    {"line along a direction at a distance", LineAlongDirectionAtDistance, true},
     {"parallel at a distance", ParallelAtDistance, true},
     {"line at an angle and a distance", LineAtAngleAndDistance, true},
     {"circle then line", CircleThenLine, false},
