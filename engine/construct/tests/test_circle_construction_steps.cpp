@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "engine/construct/circle_construction_steps.h"
+#include "engine/construct/line_construction_steps.h"
 #include "engine/construct/locus_routines.h"
 #include "engine/construct/tests/step_figure.h"
 
@@ -443,6 +444,52 @@ TEST(CircleSteps, UndefinedInputsLeaveTheOutputUndefinedAndRecoverLater) {
     f.list().run();
     EXPECT_TRUE(c->has_flag(gflag::kDefined));
     EXPECT_TRUE(f.list().any_newly_solved());
+}
+
+}  // namespace
+}  // namespace qb
+
+namespace qb {
+namespace {
+
+// The vertices' own choice builds these steps: a circle with two distance edges and a line
+// with two tangencies, planned from their incident edges.
+TEST(CircleSteps, TheVerticesChoiceBuildsAndRunsTheSteps) {
+    StepFigure f;
+    gpoint* p1 = f.point(0, 0);
+    gpoint* p2 = f.point(5, 0);
+    gbasic_circle* c = f.circle(2, 2, 1);
+    auto* d1 = f.add<gdistance>(c, p1, HBReal(2));
+    auto* d2 = f.add<gdistance>(c, p2, HBReal(3));
+    d1->attach();
+    d2->attach();
+    c->reset_planning_state();
+    ASSERT_EQ(c->constraint_count(), 2);
+    std::unique_ptr<construction> step;
+    ASSERT_TRUE(c->choose_construction(step, true));
+    ASSERT_NE(dynamic_cast<construct_c_d_d*>(step.get()), nullptr);
+    step->prepare();
+    step->evaluate();
+    ExpectCircle(*c, 1.8, 2.4, 1);
+
+    gbasic_circle* a = f.circle(0, 0, 1);
+    gbasic_circle* b = f.circle(6, 0, 1);
+    gline* l = f.line(s_line(V(0, 1), HBReal(-1.2)));
+    auto* t1 = f.add<gtangency>(a, l);
+    auto* t2 = f.add<gtangency>(b, l);
+    t1->attach();
+    t2->attach();
+    l->reset_planning_state();
+    ASSERT_TRUE(l->choose_construction(step, true));
+    ASSERT_NE(dynamic_cast<line_step*>(step.get()), nullptr);
+    step->prepare();
+    step->evaluate();
+    EXPECT_TRUE(EdgeHolds(*t1, kTol));
+    EXPECT_TRUE(EdgeHolds(*t2, kTol));
+    d1->unlink();
+    d2->unlink();
+    t1->unlink();
+    t2->unlink();
 }
 
 }  // namespace
