@@ -109,7 +109,7 @@ bool ClearlyOff(const s_point& x, const s_point& a, const s_point& b, double mar
 // --- Figure generators -----------------------------------------------------------------------
 // Each answers false when the random draw is too close to a degenerate configuration.
 
-// A circle of fixed radius at distances from two points.
+// A circle of fixed radius at distances from two points or circles.
 bool CircleFromTwoPoints(Random& rng, Trial& t) {
     const s_point x = rng.point();
     const double r = rng.uniform(0.5, 3);
@@ -122,10 +122,29 @@ bool CircleFromTwoPoints(Random& rng, Trial& t) {
     }
     StepFigure& f = t.figure;
     gbasic_circle* c = f.circle(x.x.GetValue(), x.y.GetValue(), r);
-    gpoint* pa = f.point(a.x.GetValue(), a.y.GetValue());
-    gpoint* pb = f.point(b.x.GetValue(), b.y.GetValue());
-    auto* d1 = f.add<gdistance>(c, pa, HBReal(Gap(x, a) - r));
-    auto* d2 = f.add<gdistance>(pb, c, HBReal(Gap(x, b) - r));
+    // Each reference a point, or a circle kept apart at a gap or touched from outside.
+    auto reference = [&](const s_point& centre, edge*& e, bool circleFirst) -> gobject* {
+        const double reach = Gap(x, centre) - r;
+        if (rng.coin()) {
+            gpoint* p = f.point(centre.x.GetValue(), centre.y.GetValue());
+            e = circleFirst ? f.add<gdistance>(c, p, HBReal(reach))
+                            : f.add<gdistance>(p, c, HBReal(reach));
+            return p;
+        }
+        const double ri = rng.uniform(0.1, reach - 0.1);
+        gbasic_circle* k = f.circle(centre.x.GetValue(), centre.y.GetValue(), ri);
+        if (rng.coin()) {
+            e = f.add<gdistance>(c, k, HBReal(reach - ri));
+        } else {
+            k->set_circle_value(s_circle(centre, HBReal(reach)));
+            e = f.add<gtangency>(k, c);
+        }
+        return k;
+    };
+    edge* d1 = nullptr;
+    edge* d2 = nullptr;
+    gobject* pa = reference(a, d1, true);
+    gobject* pb = reference(b, d2, false);
     t.expected.push_back(ValueOf(*c));
     Nudge(*c, rng, 0.05 * kScale);
     auto* step = new construct_c_d_d(c, d1, d2, nullptr);
@@ -424,7 +443,7 @@ struct GeneratorCase {
 };
 
 const GeneratorCase kGenerators[] = {
-    {"circle at distances from two points", CircleFromTwoPoints, true},
+    {"circle at distances from two points or circles", CircleFromTwoPoints, true},
     {"circle through a point touching a line", CircleThroughPointTouchingLine, true},
     {"free circle through two points", FreeCircleThroughTwoPoints, true},
     {"free circle from three conditions", FreeCircleFromThreeConditions, true},
