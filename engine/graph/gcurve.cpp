@@ -17,7 +17,7 @@ s_line gcurve::tangent_line_at(const s_point&, HBReal) const { return s_line(); 
 
 s_circle gcurve::curvature_circle_at(const s_point&, bool& failed) const {
     failed = false;
-    return s_circle();
+    return s_circle(HBReal(0.0), HBReal(0.0), HBReal(1.0));
 }
 
 void gcurve::project_point_a(s_point& foot, const s_point& point, HBReal& parameter) const {

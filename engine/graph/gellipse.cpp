@@ -288,7 +288,7 @@ s_circle gellipse::curvature_circle_at(const s_point& point, bool& failed) const
     if (!is_proper_curve() || HBReal::Abs(a) < HBReal(1e-8) ||
         (!parabola && HBReal::Abs(b) < HBReal(1e-8))) {
         failed = true;
-        return s_circle();
+        return s_circle(HBReal(0.0), HBReal(0.0), HBReal(1.0));
     }
     s_point foot;
     HBReal t(0.0);
@@ -303,7 +303,7 @@ s_circle gellipse::curvature_circle_at(const s_point& point, bool& failed) const
     const HBReal speed2 = Dot(d1, d1);
     if (!cross.IsFinite() || !speed2.IsFinite() || IsNearlyZero(cross) || IsNearlyZero(speed2)) {
         failed = true;
-        return s_circle();
+        return s_circle(HBReal(0.0), HBReal(0.0), HBReal(1.0));
     }
     // The centre lies along the left normal of r' at |r'|^2 / (r' x r'').
     const HBReal k = speed2 / cross;
