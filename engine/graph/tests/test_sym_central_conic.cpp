@@ -93,7 +93,6 @@ TEST(SymGCentralConic, TangentsFollowTheGradient) {
     for (int32_t kind : {0, 1, 2}) {
         SCOPED_TRACE(kind);
         ExactConic exact(kind, s_point(-1, 2), s_point(3, 0.5), s_point(0.5, 4));
-        const s_ellipse& numeric = exact.conic->value();
         for (double t : {-0.8, 0.4, 1.0}) {
             const SymLine line = exact.conic->tangent_at(SymScalar(HBReal(t)));
             const s_point on = At(exact.conic->point_at(SymScalar(HBReal(t))));
