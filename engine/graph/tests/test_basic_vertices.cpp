@@ -429,6 +429,38 @@ TEST(GCircle, ImagesUnderSimilaritiesAndOtherMaps) {
     EXPECT_THROW(basic->make_image(engine, *stretch, nullptr), NotImplementedError);
 }
 
+TEST(GBasicCircle, TransformIntoCirclesAndPoints) {
+    Keep keep;
+    LinkingEngineServices engine;
+    gbasic_circle* source = keep(new gbasic_circle(s_circle(1, 0, 2)));
+    gbasic_circle* target = keep(new gbasic_circle());
+    target->set_flag(gflag::kDefined, false);
+    const transform twice = transform::ScalingAbout(HBReal(2), s_vector(0, 0));
+    source->transform_into(*target, twice, false, 0);
+    EXPECT_EQ(X(target->centre()), 2.0);
+    EXPECT_EQ(target->numeric_value().GetValue(), 4.0);
+    EXPECT_TRUE(target->has_flag(gflag::kDefined));
+    source->transform_into(*target, twice, true, 0);  // through the inverse
+    EXPECT_EQ(target->numeric_value().GetValue(), 1.0);
+
+    // A conic target needs the conic vertex, which says so.
+    class ConicStandIn : public vertex {
+      public:
+        int32_t type_code() const override { return gtype::kEllipse; }
+    };
+    ConicStandIn* conic = keep(new ConicStandIn());
+    EXPECT_THROW(source->transform_into(*conic, twice, false, 0), NotImplementedError);
+
+    // A point's image is the engine's.
+    gpoint* p = keep(new gpoint(s_point(1, 1)));
+    gpoint* image = keep(new gpoint(s_point(2, 2)));
+    auto* t = keep(new FixedTransformVertex(twice));
+    engine.set_image(t, p, image);
+    EXPECT_EQ(p->make_image(engine, *t, nullptr), image);
+    EXPECT_EQ(engine.count("ImageOf"), 1);
+    EXPECT_EQ(engine.calls().back().number, 1);  // with image edges
+}
+
 TEST(MapsCirclesToCircles, Table) {
     struct Case {
         transform t;
