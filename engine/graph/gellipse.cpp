@@ -153,9 +153,7 @@ int32_t gellipse::swap_saved_state() {
     return 0;
 }
 
-gobject* gellipse::copy_into(gob_list& target) {
-    if (memoised_copy()) return memoised_copy();
-    HBGObject copy(new gellipse(value_));
+gobject* gellipse::adopt_copy(gob_list& target, const HBGObject& copy) {
     copy->set_flag_word(flag_word());
     copy->set_status_word(status_word());
     copy->set_second_flag_word(second_flag_word());
@@ -163,6 +161,11 @@ gobject* gellipse::copy_into(gob_list& target) {
     target.append(copy.get());
     set_memoised_copy(copy.get());
     return copy.get();
+}
+
+gobject* gellipse::copy_into(gob_list& target) {
+    if (memoised_copy()) return memoised_copy();
+    return adopt_copy(target, HBGObject(new gellipse(value_)));
 }
 
 bool gellipse::choose_construction(std::unique_ptr<construction>& out, bool create) {
@@ -427,14 +430,7 @@ gobject* gcentral_conic::copy_into(gob_list& target) {
     gobject* second = second_->copy_into(target);
     gobject* third = third_->copy_into(target);
     if (!first || !second || !third) return nullptr;
-    HBGObject copy = new_conic(first, second, third);
-    copy->set_flag_word(flag_word());
-    copy->set_status_word(status_word());
-    copy->set_second_flag_word(second_flag_word());
-    copy->set_pin_word(pin_word());
-    target.append(copy.get());
-    set_memoised_copy(copy.get());
-    return copy.get();
+    return adopt_copy(target, new_conic(first, second, third));
 }
 
 void gcentral_conic::link(GraphEngineServices& engine) {

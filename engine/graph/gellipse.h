@@ -83,6 +83,11 @@ class gellipse : public gcurve {
     // The conic kind (0, 1, 2) holds a curve that the curve operations can follow.
     bool is_proper_curve() const noexcept;
 
+  protected:
+    // The copy made by copy_into: it takes this object's four words, joins the target
+    // list and becomes the memoised copy.
+    gobject* adopt_copy(gob_list& target, const HBGObject& copy);
+
   private:
     s_ellipse value_;
     s_ellipse saved_;

@@ -13,6 +13,7 @@
 #include "engine/graph/gpoint.h"
 #include "engine/graph/graph_type_codes.h"
 #include "engine/graph/tests/conic_test_support.h"
+#include "engine/graph/tests/graph_test_objects.h"
 #include "engine/graph/tests/graph_test_support.h"
 #include "engine/numeric/central_conic_constructions.h"
 #include "engine/numeric/s_region.h"
@@ -433,6 +434,13 @@ TEST(Gellipse, StepChoiceOfTheNumericTable) {
     conic->set_pin(gpin::kFixed, false);
     conic->reset_planning_state();
     EXPECT_FALSE(conic->choose_construction(step, false));
+
+    // An image edge alone: the transformation-image step (not built yet).
+    gellipse* image = keep(new gellipse());
+    keep(new test_doubles::TestEdge(gtype::kImage, gcategory::kImage, image, nullptr, 2))->attach();
+    image->reset_planning_state();
+    EXPECT_TRUE(image->choose_construction(step, false));
+    EXPECT_THROW(image->choose_construction(step, true), NotImplementedError);
 
     // The dependent end of a dependency edge is free.
     gellipse* dependent = keep(new gellipse());

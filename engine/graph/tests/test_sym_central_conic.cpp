@@ -5,6 +5,8 @@
 
 #include "engine/construct/construction.h"
 #include "engine/expr/algebra_exception.h"
+#include "engine/geometry/sym_geometric_solver.h"
+#include "engine/geometry/tests/recording_variable_provider.h"
 #include "engine/graph/constraint_edges.h"
 #include "engine/graph/gpoint.h"
 #include "engine/graph/graph_type_codes.h"
@@ -20,6 +22,7 @@ using test_doubles::DistanceFromConic;
 using test_doubles::Keep;
 using test_doubles::LinkingEngineServices;
 using test_doubles::PointGap;
+using test_doubles::RecordingVariableProvider;
 using test_doubles::TestEdge;
 using test_doubles::Value;
 
@@ -132,6 +135,56 @@ TEST(SymGCentralConic, EquationsExactAndFromTheNumericConic) {
                               SymScalar(v.coef[5]));
     EXPECT_EQ(numericEquation.ToText(), expected.Equation().ToText());
     EXPECT_EQ(exact.conic->owner_type_code(), 27);
+}
+
+TEST(SymGCentralConic, OffsetCurveRunsAlongTheOutwardNormal) {
+    RecordingVariableProvider provider;
+    SymGeometricSolver solver{provider};
+    Keep keep;
+    // The circle of radius 2 about the origin, as an ellipse.
+    auto* conic = keep(new SymGCentralConic(&solver, keep(new gpoint(s_point(0, 0))),
+                                            keep(new gpoint(s_point(0, 0))),
+                                            keep(new gpoint(s_point(2, 0))), 0));
+    conic->set_symbolic_conic(SymEllipse(&solver, Vec(0, 0), Vec(2, 0), SymScalar(4), 0));
+    const double t = 0.3;
+    const SymParametricCurve offset = conic->offset_curve(SymScalar(HBReal(t)), SymScalar(1));
+    EXPECT_NEAR(Value(offset.X().Value()), 3 * std::cos(t), 1e-12);
+    EXPECT_NEAR(Value(offset.Y().Value()), 3 * std::sin(t), 1e-12);
+}
+
+// A point vertex with an exact position, for the definers' positions at a variable value.
+class ExactPointVertex : public gpoint {
+  public:
+    ExactPointVertex(const s_point& at, const SymPoint& exact)
+        : gpoint(at), part_(nullptr, kSymValuePoint) {
+        part_.set_point(exact);
+    }
+    SymBasicGeomObj* symbolic_part() override { return &part_; }
+
+  private:
+    SymBasicGeomObj part_;
+};
+
+TEST(SymGCentralConic, DefinerPositionsAtAVariableValue) {
+    Keep keep;
+    const SymScalar s(L"s", HBReal(1));
+    auto* a = keep(new ExactPointVertex(s_point(1, 0), SymPoint(s, SymScalar(0))));
+    auto* b = keep(new ExactPointVertex(s_point(-1, 0), SymPoint(-s, SymScalar(0))));
+    auto* p = keep(new ExactPointVertex(s_point(0, 2), SymPoint(SymScalar(0), s * 2)));
+    gcentral_conic ellipse(a, b, p, 0);
+    s_point first, second, third;
+    ASSERT_TRUE(ellipse.definer_positions_at(s, HBReal(3), first, second, third));
+    EXPECT_LT(PointGap(first, s_point(3, 0)), 1e-12);
+    EXPECT_LT(PointGap(second, s_point(-3, 0)), 1e-12);
+    EXPECT_LT(PointGap(third, s_point(0, 6)), 1e-12);
+    EXPECT_EQ(Value(s.Value()), 1.0);  // the variable keeps its own value
+    // A definer without an exact value gives no positions.
+    gcentral_conic plain(a, keep(new gpoint(s_point(-1, 0))), p, 0);
+    EXPECT_FALSE(plain.definer_positions_at(s, HBReal(3), first, second, third));
+    // A parabola's third point is (0, 0).
+    gcentral_conic parabola(a, b);
+    ASSERT_TRUE(parabola.definer_positions_at(s, HBReal(2), first, second, third));
+    EXPECT_LT(PointGap(third, s_point(0, 0)), 1e-12);
 }
 
 // --- The symbolic step table ------------------------------------------------------------
