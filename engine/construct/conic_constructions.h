@@ -16,9 +16,10 @@
 // end of an axis of an ellipse; an ellipse-equation edge carries its conic.
 //
 // Failure: a step whose result is no usable conic (a kind other than ellipse, hyperbola
-// or parabola; a zero or non-finite semi-axis or focal distance; collinear or
-// coincident points; a current conic that is itself no curve) marks its output
-// undefined. It never stores a stand-in conic.
+// or parabola; a zero or non-finite semi-axis or focal distance, as coincident foci of a
+// hyperbola, a parabola's focus on its vertex or five collinear points give; a current
+// conic that is itself no curve) marks its output undefined. It never stores a stand-in
+// conic. An ellipse whose foci meet is a circle and stays defined.
 
 #include <array>
 #include <cstdint>

@@ -443,6 +443,60 @@ TEST(ConicSteps, DegenerateInputsLeaveTheConicUndefined) {
     }
 }
 
+TEST(ConicSteps, CoincidentFociOfAnEllipseGiveACircle) {
+    // Unlike a hyperbola or a parabola, an ellipse keeps a curve when its foci meet.
+    ConicFigure figure{s_ellipse()};
+    ASSERT_TRUE(figure.run(std::make_unique<construct_central_conic_oncurve_focus_focus>(
+        &figure.conic(), figure.on_curve(s_point(4, 5)), figure.focus(s_point(1, 1), 0),
+        figure.focus(s_point(1, 1), 1), 0)));
+    const s_ellipse& v = figure.conic().value();
+    EXPECT_LT(PointGap(v.point1, s_point(1, 1)), 1e-12);
+    EXPECT_NEAR(PointGap(v.point1, v.point2), 5.0, 1e-12);
+    EXPECT_NEAR(PointGap(v.point1, v.point3), 5.0, 1e-12);
+}
+
+TEST(ConicSteps, RunningAgainWithUnchangedInputsChangesNothing) {
+    FigureRandom random(606);
+    int checked = 0;
+    for (int i = 0; i < 600; ++i) {
+        const int kind = i % 3;
+        const s_ellipse start = RandomConic(random, kind);
+        if (!IsUsableConic(start)) continue;
+        const s_point a = random.point();
+        const s_point b = random.point();
+        ConicFigure figure(start);
+        std::unique_ptr<construction> step;
+        switch ((i / 3) % 4) {
+            case 0:
+                step = std::make_unique<construct_central_conic_oncurve>(&figure.conic(),
+                                                                         figure.on_curve(a), kind);
+                break;
+            case 1:
+                step = std::make_unique<construct_central_conic_focus>(
+                    &figure.conic(), figure.focus(a, (i / 12) % 2), kind);
+                break;
+            case 2:
+                step = std::make_unique<construct_central_conic_focus_focus>(
+                    &figure.conic(), figure.focus(a, 0), figure.focus(b, 1), kind);
+                break;
+            default:
+                step = std::make_unique<construct_central_conic_oncurve_focus>(
+                    &figure.conic(), figure.on_curve(a), figure.focus(b, (i / 12) % 2), kind);
+                break;
+        }
+        if (!figure.run(std::move(step))) continue;
+        const s_ellipse first = figure.conic().value();
+        figure.rerun();
+        ASSERT_TRUE(figure.conic().has_flag(gflag::kDefined)) << i;
+        const double tol =
+            1e-9 * (1 + Value(first.point1.MaxNorm()) + PointGap(first.point1, first.point2));
+        EXPECT_LT(PointGap(figure.conic().value().point1, first.point1), tol) << i;
+        EXPECT_LT(PointGap(figure.conic().value().point2, first.point2), tol) << i;
+        ++checked;
+    }
+    EXPECT_GT(checked, 450);
+}
+
 // --- Ellipses from centre and axis points (no edge kind chooses them; built directly) ------
 
 TEST(EllipseSteps, CentreAndAxisPoints) {
