@@ -187,6 +187,18 @@ TEST(SymGCentralConic, DefinerPositionsAtAVariableValue) {
     EXPECT_LT(PointGap(third, s_point(0, 0)), 1e-12);
 }
 
+TEST(SymGCentralConic, TangentAtAPointObjectUsesItsExactParameter) {
+    Keep keep;
+    ExactConic exact(0, s_point(-1, 2), s_point(3, 0.5), s_point(0.5, 4));
+    const SymPoint on = exact.conic->point_at(SymScalar(HBReal(0.7)));
+    auto* point = keep(new ExactPointVertex(At(on), on));
+    const SymLine viaPoint = exact.conic->tangent_at_curve_point(*point);
+    const SymLine direct = exact.conic->tangent_at(SymScalar(HBReal(0.7)));
+    EXPECT_NEAR(Value(viaPoint.NormalX().Value()), Value(direct.NormalX().Value()), 1e-9);
+    EXPECT_NEAR(Value(viaPoint.NormalY().Value()), Value(direct.NormalY().Value()), 1e-9);
+    EXPECT_NEAR(Value(viaPoint.Constant().Value()), Value(direct.Constant().Value()), 1e-9);
+}
+
 // --- The symbolic step table ------------------------------------------------------------
 
 TEST(SymGCentralConic, StepChoiceOfTheSymbolicTable) {
