@@ -17,7 +17,20 @@ void AppletModel::WriteBoundsExtension(const std::wstring& box, std::wstring& ou
     geometry_.WriteBoundsExtension(box, out);
 }
 void AppletModel::WriteGraphicsPrimitives(std::wstring& out) const {
-    geometry_.WriteGraphicsPrimitive(out);
+    // Objects that draw no primitive (a locus is plotted through Show) write nothing,
+    // so the last object that does write is the one told that it is last: otherwise
+    // its comma would leave an empty entry in the Graphics list.
+    std::vector<std::wstring> primitives(static_cast<size_t>(geometry_.Count()));
+    int32_t last = -1;
+    for (int32_t i = 0; i < geometry_.Count(); ++i) {
+        geometry_.At(i).WriteGraphicsPrimitive(primitives[static_cast<size_t>(i)], false);
+        if (!primitives[static_cast<size_t>(i)].empty()) last = i;
+    }
+    if (last >= 0) {
+        primitives[static_cast<size_t>(last)].clear();
+        geometry_.At(last).WriteGraphicsPrimitive(primitives[static_cast<size_t>(last)], true);
+    }
+    for (const std::wstring& primitive : primitives) out += primitive;
 }
 void AppletModel::WriteShowArguments(std::wstring& out) const { geometry_.WriteShowArguments(out); }
 void AppletModel::WriteIncrements(const std::wstring& canvas, std::wstring& out) const {

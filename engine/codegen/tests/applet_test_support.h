@@ -13,7 +13,8 @@
 namespace qb::applet_test {
 
 struct FakeObject {
-    enum class Kind { kPoint, kLine, kCircle, kSegment, kPolygon, kCurve } kind;
+    enum class Kind { kPoint, kLine, kCircle, kSegment, kPolygon, kCurve };
+    Kind kind = Kind::kPoint;
     SymScalar x{0}, y{0};        // point; curve trace
     SymScalar a{0}, b{0}, c{0};  // line a x + b y + c = 0; circle centre a, b, radius c
     const FakeObject* ends[2] = {nullptr, nullptr};
@@ -98,7 +99,8 @@ class FakeGraph final : public AppletGraphReader {
 
   private:
     FakeObject& Add(FakeObject::Kind kind) {
-        objects_.push_back(FakeObject{kind});
+        objects_.emplace_back();
+        objects_.back().kind = kind;
         return objects_.back();
     }
     static const FakeObject& Of(const gobject& object, FakeObject::Kind kind) {
@@ -108,6 +110,83 @@ class FakeGraph final : public AppletGraphReader {
     }
 
     std::deque<FakeObject> objects_;  // stable addresses
+};
+
+}  // namespace qb::applet_test
+
+#include <memory>
+
+#include "engine/codegen/applet_model.h"
+#include "engine/codegen/code_generator.h"
+#include "engine/codegen/tests/codegen_test_support.h"
+#include "engine/expr/difference_rvalue.h"
+
+namespace qb::applet_test {
+
+// The Java texts of the list's elements, each followed by a blank.
+inline std::wstring JavaNames(const SymScalarList& list) {
+    std::wstring names;
+    for (const SymScalar& s : ListElements(list)) names += s->ToJava() + L" ";
+    return names;
+}
+
+inline SymScalar Minus(const SymScalar& a, const SymScalar& b) {
+    return SymScalar(new DifferenceRValue(a, b));
+}
+
+// A figure with every kind of export: the points A (dragged, with a hostile caption), B
+// and C = (ax + s, t), the segments AB and BC, the triangle ABC (listed with a fourth
+// vertex marked for removal), the circle about A through B (radius d, an intermediate
+// variable), the line AB, and the locus of the midpoint of B and the point at angle θ on
+// the circle, θ from 0 to 6. Controls: a drag handle on A, a slider on t, a text field on
+// s, and outputs 2d (named "Length AB") and s.
+struct ExportFigure {
+    SymScalar ax = codegen_test::Var(L"ax", 1.0);
+    SymScalar ay = codegen_test::Var(L"ay", 1.0);
+    SymScalar bx = codegen_test::Var(L"bx", 5.0);
+    SymScalar by = codegen_test::Var(L"by", 4.0);
+    SymScalar s = codegen_test::Var(L"s", 0.5);
+    SymScalar t = codegen_test::Var(L"t", 3.0);
+    SymScalar theta = codegen_test::Var(L"\u03B8", 0.0);
+    SymScalar d = codegen_test::Named(
+        L"d", Sqrt(codegen_test::Sum({codegen_test::Product({Minus(bx, ax), Minus(bx, ax)}),
+                                      codegen_test::Product({Minus(by, ay), Minus(by, ay)})})));
+    SymScalar length = codegen_test::Named(L"Length AB", codegen_test::Product({SymScalar(2), d}));
+    SymScalar cx = codegen_test::Sum({ax, s});
+    SymScalar half = SymScalar(new RVRational(1, 2));
+    SymScalar tracedX = codegen_test::Product(
+        {half, codegen_test::Sum({bx, ax, codegen_test::Product({d, Cos(theta, false)})})});
+    SymScalar tracedY = codegen_test::Product(
+        {half, codegen_test::Sum({by, ay, codegen_test::Product({d, Sin(theta, false)})})});
+    SymScalar lineA = Minus(ay, by);
+    SymScalar lineB = Minus(bx, ax);
+    SymScalar lineC = Minus(codegen_test::Product({ax, by}), codegen_test::Product({bx, ay}));
+
+    static constexpr const wchar_t* kHostileCaption =
+        L"A\"); System.exit(1); /* \\u0022 (* \"]; Quit[] *)\r\n";
+
+    FakeGraph graph;
+    std::unique_ptr<GeometryAppletModel> model = CreateAppletModel(graph);
+
+    ExportFigure() {
+        const gobject& a = graph.Point(ax, ay);
+        const gobject& b = graph.Point(bx, by);
+        const gobject& c = graph.Point(cx, t);
+        const gobject& removed = graph.Point(SymScalar(7), SymScalar(7));
+        model->AddPoint(a, kHostileCaption).SetColor(255, 0, 0);
+        model->AddSegment(graph.Segment(a, b));
+        model->AddSegment(graph.Segment(b, c));
+        model->AddPolygon(graph.Polygon({{&a, false}, {&b, false}, {&removed, true}, {&c, false}}))
+            .SetColor(0, 0, 255);
+        model->AddCircle(graph.Circle(ax, ay, d)).SetFilled(false);
+        model->AddInfiniteLine(graph.Line(lineA, lineB, lineC));
+        model->AddLocus(graph.Curve(tracedX, tracedY, theta, HBReal(0.0), HBReal(6.0)));
+        model->AddDragHandle(ax, ay);
+        model->AddSlider(t, HBReal(0.0), HBReal(10.0), L"time");
+        model->AddTextInput(s, L"shift");
+        model->AddTextOutput(length, L"2|AB|");
+        model->AddTextOutput(s, L"s");
+    }
 };
 
 }  // namespace qb::applet_test
