@@ -48,7 +48,28 @@ bool AppletWriter::Prepare() {
         if (freeVariables_.Contains(output)) continue;
         if (!computed_.ContainsNode(output)) computed_.Append(output);
     }
+    AddVariablesOfOutputsAndInputs();
     return true;
+}
+
+void AppletWriter::AddVariablesOfOutputsAndInputs() {
+    // The canvas declares a field only for the free variables; an output may depend on
+    // a variable no drawn object uses, and a control may drive one, and the Java text
+    // refers to both. They follow the geometry's variables, in order of discovery.
+    SymScalarList locals;
+    JavaAppletCodeGenerator().CollectVariables(computed_, freeVariables_, locals);
+    for (int32_t i = 0; i < Inputs().Count(); ++i) {
+        const UIElement& input = Inputs().At(i);
+        std::vector<SymScalar> variables = {input.Variable()};
+        if (const auto* handle = dynamic_cast<const DragHandleInputUIElement*>(&input)) {
+            variables.push_back(handle->Y());
+        }
+        for (const SymScalar& v : variables) {
+            if (v->IsPlainVariable() && !freeVariables_.Contains(v) && !computed_.Contains(v)) {
+                freeVariables_.Append(v);
+            }
+        }
+    }
 }
 
 bool AppletWriter::WriteJavaApplet(std::wstring& out) {

@@ -33,7 +33,9 @@ class AppletWriter {
     AppletWriter(const AppletWriter&) = delete;
     AppletWriter& operator=(const AppletWriter&) = delete;
 
-    // Fills the computed expressions and the free variables afresh; always true.
+    // Fills the computed expressions and the free variables afresh; always true. The
+    // free variables are those of the geometry, then those that only the outputs or the
+    // input controls use (the Java text declares a field for each).
     bool Prepare();
     // Prepare, then the applet class and the canvas class appended to out.
     bool WriteJavaApplet(std::wstring& out);
@@ -59,6 +61,9 @@ class AppletWriter {
     const SymScalarList& FreeVariables() const { return freeVariables_; }
 
   private:
+    // The free variables that only outputs and controls use.
+    void AddVariablesOfOutputsAndInputs();
+
     // --- Applet class ---------------------------------------------------------------------
     void WriteAppletClass(std::wstring& out) const;
     void WriteThreadMembers(std::wstring& out) const;

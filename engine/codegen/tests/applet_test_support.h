@@ -139,7 +139,8 @@ inline SymScalar Minus(const SymScalar& a, const SymScalar& b) {
 // vertex marked for removal), the circle about A through B (radius d, an intermediate
 // variable), the line AB, and the locus of the midpoint of B and the point at angle θ on
 // the circle, θ from 0 to 6. Controls: a drag handle on A, a slider on t, a text field on
-// s, and outputs 2d (named "Length AB") and s.
+// s, a text field on u (which nothing uses), and outputs 2d (named "Length AB"), s and
+// k² (k is used by no drawn object).
 struct ExportFigure {
     SymScalar ax = codegen_test::Var(L"ax", 1.0);
     SymScalar ay = codegen_test::Var(L"ay", 1.0);
@@ -148,6 +149,8 @@ struct ExportFigure {
     SymScalar s = codegen_test::Var(L"s", 0.5);
     SymScalar t = codegen_test::Var(L"t", 3.0);
     SymScalar theta = codegen_test::Var(L"\u03B8", 0.0);
+    SymScalar k = codegen_test::Var(L"k", 1.5);
+    SymScalar u = codegen_test::Var(L"u", -1.0);
     SymScalar d = codegen_test::Named(
         L"d", Sqrt(codegen_test::Sum({codegen_test::Product({Minus(bx, ax), Minus(bx, ax)}),
                                       codegen_test::Product({Minus(by, ay), Minus(by, ay)})})));
@@ -184,8 +187,10 @@ struct ExportFigure {
         model->AddDragHandle(ax, ay);
         model->AddSlider(t, HBReal(0.0), HBReal(10.0), L"time");
         model->AddTextInput(s, L"shift");
+        model->AddTextInput(u, L"unused");
         model->AddTextOutput(length, L"2|AB|");
         model->AddTextOutput(s, L"s");
+        model->AddTextOutput(codegen_test::Named(L"k2", codegen_test::Product({k, k})), L"k^2");
     }
 };
 

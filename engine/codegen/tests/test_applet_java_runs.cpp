@@ -40,9 +40,10 @@ TEST(AppletJava, GeneratedAppletCompilesAndReproducesTheEngineValues) {
 
     const std::vector<SymScalar> free = ListElements(writer.FreeVariables());
     const std::vector<SymScalar> computed = ListElements(writer.ComputedExpressions());
-    // New values of ax, ay, bx, by, s, t, θ.
-    const std::vector<double> values = {-0.75, 2.5, 3.25, -1.5, 1.75, 6.5, 0.3};
-    ASSERT_EQ(JavaNames(writer.FreeVariables()), L"ax ay bx by s t theta ");
+    // New values of ax, ay, bx, by, s, t, θ, then k (only an output uses it) and u
+    // (only a control uses it).
+    const std::vector<double> values = {-0.75, 2.5, 3.25, -1.5, 1.75, 6.5, 0.3, 2.5, 4.0};
+    ASSERT_EQ(JavaNames(writer.FreeVariables()), L"ax ay bx by s t theta k u ");
 
     std::wstring driver =
         L"public class Driver {\n"
@@ -88,7 +89,7 @@ TEST(AppletJava, GeneratedAppletCompilesAndReproducesTheEngineValues) {
     }
     // The locus: the traced midpoint at θ = 6 i / 49, the parameter restored afterwards.
     for (int i = 0; i < 50; ++i) {
-        at.back() = HBReal(6.0 * i / 49.0);
+        at[6] = HBReal(6.0 * i / 49.0);
         ExpectClose(printed[k++], figure.tracedX.EvaluateAtMany(free, at).GetValue(), L"locus x");
         ExpectClose(printed[k++], figure.tracedY.EvaluateAtMany(free, at).GetValue(), L"locus y");
     }

@@ -108,17 +108,17 @@ TEST(AppletModel, LinesAndCirclesNameTheirCoefficients) {
 TEST(AppletModel, ControlsKeepTheirOrderCaptionsAndNames) {
     ExportFigure figure;
     const UIElementList& inputs = figure.model->Inputs();
-    ASSERT_EQ(inputs.Count(), 3);
+    ASSERT_EQ(inputs.Count(), 4);
     EXPECT_EQ(inputs.At(0).Caption(), L"ax");  // a handle keeps the Java text of x
     EXPECT_EQ(inputs.At(1).Caption(), L"time");
     EXPECT_EQ(inputs.At(2).ElementName(), L"UIs");
     const UIElementList& outputs = figure.model->Outputs();
-    ASSERT_EQ(outputs.Count(), 2);
+    ASSERT_EQ(outputs.Count(), 3);
     EXPECT_EQ(outputs.At(0).ElementName(), L"UIOUTLength_u0020AB");
     EXPECT_EQ(outputs.At(1).ElementName(), L"UIOUTs");
     SymScalarList shown;
     figure.model->CollectOutputExpressions(shown);
-    EXPECT_EQ(JavaNames(shown), L"Length_u0020AB s ");
+    EXPECT_EQ(JavaNames(shown), L"Length_u0020AB s k2 ");
     std::wstring increments;
     figure.model->WriteIncrements(L"UICanvas", increments);
     EXPECT_EQ(increments,
