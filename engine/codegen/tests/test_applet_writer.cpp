@@ -318,6 +318,18 @@ TEST(AppletWriter, FieldsOfValuesJavaCannotReadAreZero) {
               std::wstring::npos);
 }
 
+TEST(AppletWriter, ModuleValuesAreNumbersMathematicaReads) {
+    // "1e-07" would read as 1 e - 7 in Mathematica.
+    FakeGraph graph;
+    auto model = CreateAppletModel(graph);
+    const SymScalar far(std::wstring(L"far"), HBReal(HBReal::Kind::PlusInfinity));
+    model->AddPoint(graph.Point(Var(L"small", 2.5e-7), far), L"");
+    const std::wstring text = GenerateMathematicaApplet(*model);
+    EXPECT_NE(text.find(L"{\r\nsmall=2.5*^-07, far=Infinity, JGOB0X, JGOB0Y},"),
+              std::wstring::npos)
+        << text.substr(0, 80);
+}
+
 TEST(AppletWriter, ModelsWithoutPanelControls) {
     FakeGraph graph;
     auto model = CreateAppletModel(graph);
