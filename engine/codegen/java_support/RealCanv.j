@@ -34,8 +34,8 @@ class RealCanvas extends Canvas
     public double Scale()
     {
         Dimension size = getSize();
-        double w = Math.max(size.width, 1), h = Math.max(size.height, 1);
-        return Math.min(w / (worldXMax - worldXMin), h / (worldYMax - worldYMin));
+        double w = java.lang.Math.max(size.width, 1), h = java.lang.Math.max(size.height, 1);
+        return java.lang.Math.min(w / (worldXMax - worldXMin), h / (worldYMax - worldYMin));
     }
 
     public double ScreenX(double x)
@@ -65,7 +65,7 @@ class RealCanvas extends Canvas
     static int Pixel(double v)
     {
         if (Double.isNaN(v)) return 0;
-        return (int) Math.round(Math.max(-1e6, Math.min(1e6, v)));
+        return (int) java.lang.Math.round(java.lang.Math.max(-1e6, java.lang.Math.min(1e6, v)));
     }
 
     public void DrawString(Graphics g, double x, double y, String text)
@@ -76,14 +76,14 @@ class RealCanvas extends Canvas
     // A circle of world radius r (at least two pixels), filled when fill is not 0.
     public void DrawCircle(Graphics g, double x, double y, double r, int fill, int width)
     {
-        int pr = Math.max(2, Pixel(Math.abs(r) * Scale()));
+        int pr = java.lang.Math.max(2, Pixel(java.lang.Math.abs(r) * Scale()));
         int cx = Pixel(ScreenX(x)), cy = Pixel(ScreenY(y));
         if (fill != 0)
         {
             g.fillOval(cx - pr, cy - pr, 2 * pr, 2 * pr);
             return;
         }
-        for (int i = 0; i < Math.max(width, 1); i++)
+        for (int i = 0; i < java.lang.Math.max(width, 1); i++)
             g.drawOval(cx - pr - i, cy - pr - i, 2 * (pr + i), 2 * (pr + i));
     }
 
@@ -91,7 +91,7 @@ class RealCanvas extends Canvas
     {
         int ax = Pixel(ScreenX(x1)), ay = Pixel(ScreenY(y1));
         int bx = Pixel(ScreenX(x2)), by = Pixel(ScreenY(y2));
-        for (int i = 0; i < Math.max(width, 1); i++)
+        for (int i = 0; i < java.lang.Math.max(width, 1); i++)
             g.drawLine(ax + i, ay + i, bx + i, by + i);
     }
 
@@ -122,7 +122,7 @@ class RealCanvas extends Canvas
     public void DrawInfiniteLine(Graphics g, double a, double b, double c)
     {
         double x1, y1, x2, y2;
-        if (Math.abs(b) >= Math.abs(a))
+        if (java.lang.Math.abs(b) >= java.lang.Math.abs(a))
         {
             if (b == 0) return;
             x1 = worldXMin; x2 = worldXMax;

@@ -16,8 +16,8 @@ class DoubleBoundingBox
     {
         if (Double.isNaN(x) || Double.isNaN(y) || Double.isInfinite(x) || Double.isInfinite(y))
             return;
-        xmin = Math.min(xmin, x); xmax = Math.max(xmax, x);
-        ymin = Math.min(ymin, y); ymax = Math.max(ymax, y);
+        xmin = java.lang.Math.min(xmin, x); xmax = java.lang.Math.max(xmax, x);
+        ymin = java.lang.Math.min(ymin, y); ymax = java.lang.Math.max(ymax, y);
     }
 }
 
@@ -173,7 +173,7 @@ class AnimateScrollbar extends Panel
     {
         if (!(max > min)) return 0;
         double t = (value - min) / (max - min);
-        return (int) Math.round(Math.max(0, Math.min(1, t)) * STEPS);
+        return (int) java.lang.Math.round(java.lang.Math.max(0, java.lang.Math.min(1, t)) * STEPS);
     }
 
     public double GetValue()
@@ -182,4 +182,50 @@ class AnimateScrollbar extends Panel
     }
 
     public Button GetButton() { return button; }
+}
+
+// The functions the generated recomputation calls as Math.name(...). This class, in
+// the applet's own package, stands in for java.lang.Math there: it adds the inverse
+// hyperbolic functions (arcsinh, arccosh, arctanh) and the identities that algebra-only
+// wrappers (expand, simplify, inert) print as, which java.lang.Math does not have.
+final class Math
+{
+    public static final double PI = java.lang.Math.PI;
+    public static final double E = java.lang.Math.E;
+
+    private Math()
+    {
+    }
+
+    public static double sin(double x) { return java.lang.Math.sin(x); }
+    public static double cos(double x) { return java.lang.Math.cos(x); }
+    public static double tan(double x) { return java.lang.Math.tan(x); }
+    public static double asin(double x) { return java.lang.Math.asin(x); }
+    public static double acos(double x) { return java.lang.Math.acos(x); }
+    public static double atan(double x) { return java.lang.Math.atan(x); }
+    public static double atan2(double y, double x) { return java.lang.Math.atan2(y, x); }
+    public static double sinh(double x) { return java.lang.Math.sinh(x); }
+    public static double cosh(double x) { return java.lang.Math.cosh(x); }
+    public static double tanh(double x) { return java.lang.Math.tanh(x); }
+    public static double arcsinh(double x)
+    {
+        return java.lang.Math.log(x + java.lang.Math.sqrt(x * x + 1));
+    }
+    public static double arccosh(double x)
+    {
+        return java.lang.Math.log(x + java.lang.Math.sqrt(x * x - 1));
+    }
+    public static double arctanh(double x)
+    {
+        return 0.5 * java.lang.Math.log((1 + x) / (1 - x));
+    }
+    public static double exp(double x) { return java.lang.Math.exp(x); }
+    public static double log(double x) { return java.lang.Math.log(x); }
+    public static double sqrt(double x) { return java.lang.Math.sqrt(x); }
+    public static double abs(double x) { return java.lang.Math.abs(x); }
+    public static double signum(double x) { return java.lang.Math.signum(x); }
+    public static double pow(double x, double y) { return java.lang.Math.pow(x, y); }
+    public static double expand(double x) { return x; }
+    public static double simplify(double x) { return x; }
+    public static double inert(double x) { return x; }
 }

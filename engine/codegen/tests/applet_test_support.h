@@ -140,7 +140,8 @@ inline SymScalar Minus(const SymScalar& a, const SymScalar& b) {
 // variable), the line AB, and the locus of the midpoint of B and the point at angle θ on
 // the circle, θ from 0 to 6. Controls: a drag handle on A, a slider on t, a text field on
 // s, a text field on u (which nothing uses), and outputs 2d (named "Length AB"), s and
-// k² (k is used by no drawn object).
+// k² + asinh k + acosh k + atan2(k, s) (k is used by no drawn object; Java's own Math
+// has no inverse hyperbolic functions).
 struct ExportFigure {
     SymScalar ax = codegen_test::Var(L"ax", 1.0);
     SymScalar ay = codegen_test::Var(L"ay", 1.0);
@@ -190,7 +191,10 @@ struct ExportFigure {
         model->AddTextInput(u, L"unused");
         model->AddTextOutput(length, L"2|AB|");
         model->AddTextOutput(s, L"s");
-        model->AddTextOutput(codegen_test::Named(L"k2", codegen_test::Product({k, k})), L"k^2");
+        model->AddTextOutput(
+            codegen_test::Named(L"k2", codegen_test::Sum({codegen_test::Product({k, k}), ASinh(k),
+                                                          ACosh(k), ATan2(k, s)})),
+            L"k^2 + asinh k + acosh k + atan2(k, s)");
     }
 };
 
