@@ -139,7 +139,7 @@ inline SymScalar Minus(const SymScalar& a, const SymScalar& b) {
 // vertex marked for removal), the circle about A through B (radius d, an intermediate
 // variable), the line AB, and the locus of the midpoint of B and the point at angle θ on
 // the circle, θ from 0 to 6. Controls: a drag handle on A, a slider on t, a text field on
-// s, a text field on u (which nothing uses), and outputs 2d (named "Length AB"), s and
+// s, a text field on u (which nothing uses; a hostile caption), and outputs 2d (named "Length AB"), s and
 // k² + asinh k + acosh k + atan2(k, s) (k is used by no drawn object; Java's own Math
 // has no inverse hyperbolic functions).
 struct ExportFigure {
@@ -188,7 +188,7 @@ struct ExportFigure {
         model->AddDragHandle(ax, ay);
         model->AddSlider(t, HBReal(0.0), HBReal(10.0), L"time");
         model->AddTextInput(s, L"shift");
-        model->AddTextInput(u, L"unused");
+        model->AddTextInput(u, L"\"+\"\\\" */ \\u0022; \u2264\r\n");
         model->AddTextOutput(length, L"2|AB|");
         model->AddTextOutput(s, L"s");
         model->AddTextOutput(
