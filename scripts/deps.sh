@@ -11,6 +11,7 @@ packages=(
   libgmp-dev libginac-dev
   bison flex xvfb xauth
   maxima
+  default-jdk-headless
 )
 
 missing=()

@@ -3,6 +3,7 @@
 
 #include "engine/codegen/algebra_code_generators.h"
 
+#include "engine/codegen/applet_number_text.h"
 #include "engine/expr/node_tag.h"
 #include "engine/geometry/sym_vector.h"
 
@@ -313,7 +314,8 @@ void MathematicaDynamicModuleCodeGenerator::EmitBody(const SymScalarList& result
 void MathematicaDynamicModuleCodeGenerator::EmitModuleVariable(const SymScalar& node,
                                                                std::wstring& out, bool isLast) {
     // The value the figure has now (computed, not refreshed into the node's cache).
-    out += Print(node) + L"=" + node->NumericValue().ToString(15) + (isLast ? L"}," : L", ");
+    out += Print(node) + L"=" + MathematicaNumberText(node->NumericValue()) +
+           (isLast ? L"}," : L", ");
 }
 
 void MathematicaDynamicModuleCodeGenerator::EmitSecondParameter(const SymScalar& node,

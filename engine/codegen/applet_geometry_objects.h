@@ -193,6 +193,7 @@ class JavaGeometryObjectList {
     JavaGeometryObject& Append(std::unique_ptr<JavaGeometryObject> object);
     JavaGeometryObject* FindBySource(const gobject* source) const;
     int32_t Count() const { return static_cast<int32_t>(objects_.size()); }
+    const JavaGeometryObject& At(int32_t i) const { return *objects_.at(static_cast<size_t>(i)); }
 
     // The broadcasts, in list order.
     void WriteBoundsExtension(const std::wstring& box, std::wstring& out) const;

@@ -32,6 +32,10 @@ class ATan2RValue final : public BinaryRValue {
 
     // "arctan((y)/(x))".
     std::wstring ToText(int32_t digits) const override;
+    // Java and Mathematica read no "arctan" of a quotient (nor would it keep the
+    // quadrant): Math.atan2(y,x) and ArcTan[x,y].
+    std::wstring ToJava() const override;
+    std::wstring ToMathematica(int32_t option) const override;
     // The content MathML of the one-argument arc tangent of y/x.
     std::wstring ToMathMLContent(int32_t digits) const override;
     // arctan before the bracketed fraction y over x.

@@ -20,6 +20,7 @@
 #include "engine/codegen/c_code_generators.h"
 #include "engine/codegen/code_text.h"
 #include "engine/codegen/tests/codegen_test_support.h"
+#include "engine/codegen/tests/process_test_support.h"
 #include "engine/expr/difference_rvalue.h"
 #include "engine/expr/if_zero_rvalue.h"
 
@@ -27,74 +28,12 @@ namespace qb {
 namespace {
 
 using namespace codegen_test;
-
-bool ToolInstalled(const char* tool) {
-    const std::string command = std::string("command -v ") + tool + " >/dev/null 2>&1";
-    return std::system(command.c_str()) == 0;
-}
-
-// A private directory removed with everything in it at the end of the test.
-class ScratchDirectory {
-  public:
-    ScratchDirectory() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "qb-codegen-XXXXXX").string();
-        if (mkdtemp(pattern.data()) != nullptr) path_ = pattern;
-    }
-    ~ScratchDirectory() {
-        std::error_code ignored;
-        if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
-    }
-    bool Ok() const { return !path_.empty(); }
-    std::filesystem::path operator/(const char* name) const { return path_ / name; }
-
-  private:
-    std::filesystem::path path_;
-};
+using namespace process_test;
 
 std::string Narrow(const std::wstring& text) {
     std::string out;
     for (const wchar_t c : text) out += static_cast<char>(c < 128 ? c : '?');
     return out;
-}
-
-// UTF-8 of a text of units below U+D800.
-std::string Utf8(const std::wstring& text) {
-    std::string out;
-    for (const wchar_t w : text) {
-        const unsigned u = static_cast<unsigned>(w);
-        if (u < 0x80) {
-            out += static_cast<char>(u);
-        } else if (u < 0x800) {
-            out += static_cast<char>(0xC0 | (u >> 6));
-            out += static_cast<char>(0x80 | (u & 0x3F));
-        } else {
-            out += static_cast<char>(0xE0 | (u >> 12));
-            out += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (u & 0x3F));
-        }
-    }
-    return out;
-}
-
-// The command's standard output.
-std::string RunCommand(const std::string& command) {
-    std::string output;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) return output;
-    char buffer[512];
-    while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) output += buffer;
-    pclose(pipe);
-    return output;
-}
-
-// The numbers that follow each "QB " marker in the output.
-std::vector<double> MarkedNumbers(const std::string& output) {
-    std::vector<double> numbers;
-    for (size_t at = output.find("QB "); at != std::string::npos; at = output.find("QB ", at + 3)) {
-        numbers.push_back(std::strtod(output.c_str() + at + 3, nullptr));
-    }
-    return numbers;
 }
 
 struct Case {
