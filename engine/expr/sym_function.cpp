@@ -163,6 +163,12 @@ SymFunctionBody::SymFunctionBody() : body_(0), parameter_(0) {}
 SymFunctionBody::SymFunctionBody(const SymScalar& body, const SymScalar& parameter)
     : body_(body), parameter_(parameter) {}
 
+// The parameter, then the body.
+void SymFunctionBody::Canonicalize() {
+    parameter_.CopyStructure();
+    body_.CopyStructure();
+}
+
 SymFunction SymFunctionBody::Clone() const {
     return SymFunction(new SymFunctionBody(body_, parameter_));
 }
@@ -211,6 +217,11 @@ int32_t SymFunctionBody::Compare(const SymBaseFunction& other) const {
 
 SymGenericFunction::SymGenericFunction(const HBName& name, const SymFunction& definition)
     : name_(name), definition_(definition) {}
+
+// Through the definition; a function without one has nothing to put in form.
+void SymGenericFunction::Canonicalize() {
+    if (!definition_.IsEmpty()) definition_->Canonicalize();
+}
 
 SymFunction SymGenericFunction::Clone() const {
     return SymFunction(new SymGenericFunction(name_, definition_));
@@ -262,6 +273,11 @@ std::wstring SymGenericFunction::ToMathMLContent(int32_t) const {
 }
 
 // --- SymDerivativeFunction ---------------------------------------------------------------
+
+// Through the function that is differentiated.
+void SymDerivativeFunction::Canonicalize() {
+    if (!function_.IsEmpty()) function_->Canonicalize();
+}
 
 SymFunction SymDerivativeFunction::Clone() const {
     return SymFunction(new SymDerivativeFunction(function_));

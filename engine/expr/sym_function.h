@@ -100,6 +100,9 @@ class SymBaseFunction {
     SymBaseFunction& operator=(const SymBaseFunction&) = delete;
     virtual ~SymBaseFunction() = default;
 
+    // Puts the expressions that define the function in canonical form, in place
+    // (each kind says which).
+    virtual void Canonicalize() = 0;
     // A new function of the same kind (see each kind for what it shares).
     virtual SymFunction Clone() const = 0;
     // The stream fields. Base: nothing.
@@ -158,6 +161,7 @@ class SymFunctionBody final : public SymBaseFunction {
     const SymScalar& Body() const { return body_; }
     const SymScalar& Parameter() const { return parameter_; }
 
+    void Canonicalize() override;
     SymFunction Clone() const override;
     void ReadFrom(HBReadFile& stream) override;
     void WriteTo(HBWriteFile& stream) const override;
@@ -197,6 +201,7 @@ class SymGenericFunction final : public SymBaseFunction {
 
     // The same name sharing the definition; defined flag, version and shape start
     // afresh.
+    void Canonicalize() override;
     SymFunction Clone() const override;
     // Name, definition, int32 defined flag (read: any non-zero value is defined).
     void ReadFrom(HBReadFile& stream) override;
@@ -239,6 +244,7 @@ class SymDerivativeFunction final : public SymBaseFunction {
     // The function differentiated.
     const SymFunction& Function() const { return function_; }
 
+    void Canonicalize() override;
     SymFunction Clone() const override;
     void ReadFrom(HBReadFile& stream) override;
     void WriteTo(HBWriteFile& stream) const override;

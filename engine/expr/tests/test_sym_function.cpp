@@ -35,6 +35,7 @@ class Probe final : public SymBaseFunction {
   public:
     explicit Probe(bool& deleted) : deleted_(deleted) {}
     ~Probe() override { deleted_ = true; }
+    void Canonicalize() override {}
     SymFunction Clone() const override { return SymFunction(new Probe(deleted_)); }
     SymScalar EvaluateSymbolic(const SymScalar& u) const override { return u; }
     HBReal EvaluateNumeric(const HBReal& x) const override { return x; }
@@ -98,6 +99,32 @@ TEST(SymFunction, BodyFunctionValuesAndDerivative) {
     EXPECT_TRUE(body.Parameter().SameNode(static_cast<const SymFunctionBody&>(*f).Parameter()));
     EXPECT_TRUE(SameAfterSimplify(body.Body(), Int(2) * body.Parameter()));
     EXPECT_DOUBLE_EQ(d->EvaluateNumeric(HBReal(3.0)).GetValue(), 6.0);
+}
+
+// Canonical form makes the defining expression private to the function: the body's
+// interior is copied (an expression sharing it is left alone), its leaves stay shared;
+// generic and derivative functions pass it on to the function that defines them.
+TEST(SymFunction, CanonicalizeReachesTheDefiningBody) {
+    NodeLeakCheck leaks;
+    const SymScalar t = Var(L"t");
+    const SymScalar shared = t * t + Int(1);
+    const SymFunction f(new SymFunctionBody(shared, t));
+    const auto& body = static_cast<const SymFunctionBody&>(*f);
+    const SymFunction g = Generic(L"g", f);
+    const SymFunction gPrime(new SymDerivativeFunction(g));
+    const SymFunction h = Generic(L"h");
+
+    for (const SymFunction& function : {f, g, gPrime}) {
+        const RValue* before = body.Body().NodePtr();
+        function->Canonicalize();
+        EXPECT_NE(body.Body().NodePtr(), before) << function->FunctionKind();
+        EXPECT_EQ(body.Body().ToText(), shared.ToText());
+        EXPECT_TRUE(body.Parameter().SameNode(t));
+    }
+    EXPECT_TRUE(shared->OperandAt(0)->NodePtr() != body.Body()->OperandAt(0)->NodePtr());
+    EXPECT_DOUBLE_EQ(gPrime->EvaluateNumeric(HBReal(3.0)).GetValue(), 6.0);
+    h->Canonicalize();  // no definition: nothing to do
+    EXPECT_FALSE(static_cast<const SymGenericFunction&>(*h).IsDefined());
 }
 
 TEST(SymFunction, GenericFunctionStaysUnevaluatedAndUsesItsDefinition) {
