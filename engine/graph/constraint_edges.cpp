@@ -1,0 +1,149 @@
+#include "engine/graph/constraint_edges.h"
+
+#include "engine/graph/graph_type_codes.h"
+#include "engine/graph/measure_edges.h"
+#include "engine/graph/measure_tolerance.h"
+#include "engine/numeric/curve_intersections.h"
+
+namespace qb {
+namespace {
+
+// The value kinds a tangency reads.
+bool IsCircleLike(int32_t valueKind) { return valueKind == 1 || valueKind == gtype::kCircle; }
+bool IsStraightKind(int32_t valueKind) { return valueKind == gtype::kLine || valueKind == 11; }
+
+HBReal TangencyResidual(const gobject& a, const gobject& b) {
+    const int32_t ka = a.value_kind();
+    const int32_t kb = b.value_kind();
+    if (IsCircleLike(ka) && IsCircleLike(kb)) return CircleGap(a.as_circle(), b.as_circle());
+    if (IsCircleLike(ka) && IsStraightKind(kb)) return LineCircleGap(b.as_line(), a.as_circle());
+    if (IsStraightKind(ka) && IsCircleLike(kb)) return LineCircleGap(a.as_line(), b.as_circle());
+    return HBReal(0.0);
+}
+
+}  // namespace
+
+bool EndsExist(const edge& e) {
+    return (!e.first() || e.first()->exists()) && (!e.second() || e.second()->exists());
+}
+
+gincidence::gincidence(gobject* point, gobject* object) : edge(point, object) {}
+int32_t gincidence::type_code() const { return gtype::kIncidence; }
+int32_t gincidence::ce_type() const { return gcategory::kIncidenceTangencyDistance; }
+
+bool gincidence::holds(HBReal tolerance) const {
+    // A distance edge measures nothing between a point and a circle (0), which would make
+    // every point lie on every circle: there the gap to the circumference is measured.
+    if (first()->value_kind() == gtype::kPoint && IsCircleLike(second()->value_kind())) {
+        const s_circle circle = second()->as_circle();
+        return WithinTolerance(CheckedDistance(first()->as_point(), circle.center) - circle.radius,
+                               tolerance);
+    }
+    // The distance a distance edge of value 0 between the two ends would measure.
+    return WithinTolerance(gdistance::measure_between(*first(), *second()), tolerance);
+}
+
+HBGObject gincidence::new_instance(gobject* firstCopy, gobject* secondCopy) const {
+    return HBGObject(new gincidence(firstCopy, secondCopy));
+}
+
+gtangency::gtangency(gobject* first, gobject* second) : edge(first, second) {}
+int32_t gtangency::type_code() const { return gtype::kTangency; }
+int32_t gtangency::ce_type() const { return gcategory::kIncidenceTangencyDistance; }
+
+bool gtangency::holds(HBReal tolerance) const {
+    return WithinTolerance(TangencyResidual(*first(), *second()), tolerance);
+}
+
+HBGObject gtangency::new_instance(gobject* firstCopy, gobject* secondCopy) const {
+    return HBGObject(new gtangency(firstCopy, secondCopy));
+}
+
+gellipse_tangency::gellipse_tangency(gobject* curve, gobject* ellipse) : edge(curve, ellipse) {}
+int32_t gellipse_tangency::type_code() const { return gtype::kEllipseTangency; }
+int32_t gellipse_tangency::ce_type() const { return gcategory::kEllipseTangency; }
+
+HBGObject gellipse_tangency::new_instance(gobject* firstCopy, gobject* secondCopy) const {
+    return HBGObject(new gtangency(firstCopy, secondCopy));
+}
+
+gconcentric::gconcentric(gobject* first, gobject* second) : edge(first, second) { set_weight(2); }
+int32_t gconcentric::type_code() const { return gtype::kConcentric; }
+int32_t gconcentric::ce_type() const { return gcategory::kConcentric; }
+void gconcentric::mark_tentative() {}
+
+bool gconcentric::holds(HBReal tolerance) const {
+    return WithinTolerance(CheckedDistance(first()->as_point(), second()->as_point()), tolerance);
+}
+
+HBGObject gconcentric::new_instance(gobject* firstCopy, gobject* secondCopy) const {
+    return HBGObject(new gconcentric(firstCopy, secondCopy));
+}
+
+gdependency::gdependency(gobject* dependent, gobject* source) : edge(dependent, source) {
+    set_weight(2);
+}
+int32_t gdependency::type_code() const { return gtype::kDependency; }
+int32_t gdependency::ce_type() const { return gcategory::kDependency; }
+
+HBGObject gdependency::new_instance(gobject* firstCopy, gobject* secondCopy) const {
+    return HBGObject(new gdependency(firstCopy, secondCopy));
+}
+
+gconic_focus::gconic_focus(gobject* conic, gobject* point, int32_t focusIndex)
+    : edge(conic, point), focusIndex_(focusIndex) {
+    set_weight(2);
+}
+int32_t gconic_focus::type_code() const { return gtype::kConicFocus; }
+int32_t gconic_focus::ce_type() const { return gcategory::kConicFocus; }
+void gconic_focus::mark_tentative() {}
+
+HBGObject gconic_focus::new_instance(gobject* firstCopy, gobject* secondCopy) const {
+    return HBGObject(new gconic_focus(firstCopy, secondCopy, focusIndex_));
+}
+
+gngon_center::gngon_center(gobject* ngon, gobject* point) : edge(ngon, point) { set_weight(2); }
+int32_t gngon_center::type_code() const { return gtype::kNgonCenter; }
+int32_t gngon_center::ce_type() const { return gcategory::kNgonCenter; }
+void gngon_center::mark_tentative() {}
+
+HBGObject gngon_center::new_instance(gobject* firstCopy, gobject* secondCopy) const {
+    return HBGObject(new gngon_center(firstCopy, secondCopy));
+}
+
+gngon_point::gngon_point(gobject* ngon, gobject* point, int32_t index)
+    : edge(ngon, point), index_(index) {
+    set_weight(2);
+}
+int32_t gngon_point::type_code() const { return gtype::kNgonPoint; }
+int32_t gngon_point::ce_type() const { return gcategory::kNgonPoint; }
+void gngon_point::mark_tentative() {}
+
+HBGObject gngon_point::new_instance(gobject* firstCopy, gobject* secondCopy) const {
+    return HBGObject(new gngon_point(firstCopy, secondCopy, index_));
+}
+
+gngon_side::gngon_side(gobject* ngon, gobject* segment, int32_t firstIndex, int32_t secondIndex)
+    : edge(ngon, segment), firstIndex_(firstIndex), secondIndex_(secondIndex) {
+    set_weight(2);
+}
+int32_t gngon_side::type_code() const { return gtype::kNgonSide; }
+int32_t gngon_side::ce_type() const { return gcategory::kNgonSide; }
+void gngon_side::mark_tentative() {}
+
+HBGObject gngon_side::new_instance(gobject* firstCopy, gobject* secondCopy) const {
+    return HBGObject(new gngon_side(firstCopy, secondCopy, firstIndex_, secondIndex_));
+}
+
+gon_curve::gon_curve(gobject* point, gobject* curve, int32_t mode)
+    : edge(point, curve), mode_(mode) {}
+int32_t gon_curve::type_code() const { return gtype::kOnCurve; }
+int32_t gon_curve::ce_type() const { return gcategory::kOnCurve; }
+bool gon_curve::exists() const { return EndsExist(*this); }
+bool gon_curve::holds(HBReal) const { return false; }
+
+HBGObject gon_curve::new_instance(gobject* firstCopy, gobject* secondCopy) const {
+    return HBGObject(new gon_curve(firstCopy, secondCopy, mode_));
+}
+
+}  // namespace qb

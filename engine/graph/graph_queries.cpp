@@ -1,0 +1,72 @@
+#include "engine/graph/graph_queries.h"
+
+#include "engine/expr/algebra_exception.h"
+#include "engine/graph/gob_list.h"
+#include "engine/graph/gobject.h"
+#include "engine/graph/graph_type_codes.h"
+#include "engine/graph/measure_edges.h"
+
+namespace qb {
+namespace {
+
+// Calls f with every live incident edge of the object until f answers true.
+template <class F>
+bool AnyLiveEdge(const gobject& object, F f) {
+    if (!object.incident_edges()) return false;
+    for (gobject* e : object.incident_edges()->live()) {
+        if (f(*static_cast<edge*>(e))) return true;
+    }
+    return false;
+}
+
+bool IsIncidentWith(const gobject& point, const gobject& object) {
+    return AnyLiveEdge(point, [&](const edge& e) {
+        return e.type_code() == gtype::kIncidence && e.first() == &point && e.second() == &object;
+    });
+}
+
+}  // namespace
+
+bool IsJoinedBy(const gobject& a, const gobject& b, int typeCode) {
+    return AnyLiveEdge(a, [&](const edge& e) {
+        return e.type_code() == typeCode && e.joins(&a) && e.other_end(&a) == &b;
+    });
+}
+
+bool LinesKnownParallelOrEqual(const gobject& a, const gobject& b) {
+    if (!a.is_straight() || !b.is_straight()) return false;
+    const bool zeroAngle = AnyLiveEdge(a, [&](const edge& e) {
+        return e.type_code() == gtype::kAngle && e.other_end(&a) == &b &&
+               static_cast<const gangle&>(e).value_is_zero();
+    });
+    if (zeroAngle) return true;
+    // Two distinct points: the first one found, then any other.
+    const gobject* firstShared = nullptr;
+    return AnyLiveEdge(a, [&](const edge& e) {
+        const gobject* point = e.first();
+        if (e.type_code() != gtype::kIncidence || e.second() != &a || !point ||
+            point->type_code() != gtype::kPoint || point == firstShared ||
+            !IsIncidentWith(*point, b)) {
+            return false;
+        }
+        if (firstShared) return true;
+        firstShared = point;
+        return false;
+    });
+}
+
+bool CongruenceTies(const gobject& c, const gobject&, const gobject&) {
+    if (c.ce_type() != gcategory::kCongruence) return false;
+    throw NotImplementedError("congruence_ties (congruence objects)");
+}
+
+bool DistancesIndependent(const gobject& vertexObject, const edge& e1, const edge& e2) {
+    const gobject* a = e1.other_end(&vertexObject);
+    const gobject* b = e2.other_end(&vertexObject);
+    if (!a || !b) return true;
+    if (CongruenceTies(*a, *b, vertexObject) || CongruenceTies(*b, *a, vertexObject)) return false;
+    if (IsJoinedBy(*a, *b, gtype::kConcentric)) return false;
+    return !LinesKnownParallelOrEqual(*a, *b);
+}
+
+}  // namespace qb

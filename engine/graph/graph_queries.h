@@ -1,0 +1,29 @@
+#pragma once
+
+// Queries over the incident edges of vertices that the construction choices ask. Every
+// walk keeps its own cursor (range loops), so a query may run while the caller is walking
+// the same lists.
+
+namespace qb {
+
+class edge;
+class gobject;
+
+// An edge of the type code joins a and b (live edges of a, either direction).
+bool IsJoinedBy(const gobject& a, const gobject& b, int typeCode);
+
+// Both are straight, and either an angle edge joins them whose value is exactly zero, or
+// at least two points are each incident with both.
+bool LinesKnownParallelOrEqual(const gobject& a, const gobject& b);
+
+// Whether two congruence objects tie each other at the vertex. False unless c is a
+// congruence object (category 3); the congruence objects are not built yet, so a
+// congruence object throws NotImplementedError.
+bool CongruenceTies(const gobject& c, const gobject& d, const gobject& vertexObject);
+
+// The other ends of two distance-like edges at the vertex are not tied by a congruence
+// (either way), not joined by a concentric edge and not two straight objects known to be
+// parallel or equal.
+bool DistancesIndependent(const gobject& vertexObject, const edge& e1, const edge& e2);
+
+}  // namespace qb

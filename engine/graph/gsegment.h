@@ -1,0 +1,87 @@
+#pragma once
+
+// The numeric segment and vector vertices: a line through two endpoint vertices, tied to
+// them by two implied incidence edges that link makes. A vector is a segment from its
+// start point to its end point.
+
+#include "engine/graph/gline.h"
+#include "engine/graph/hb_gobject.h"
+
+namespace qb {
+
+class gsegment : public gline {
+  public:
+    // The value is the line through the two endpoints.
+    gsegment(gobject* first, gobject* second);
+
+    gobject* first_endpoint() const noexcept { return first_.get(); }
+    gobject* second_endpoint() const noexcept { return second_.get(); }
+    gobject* first_incidence() const noexcept { return firstIncidence_.get(); }
+    gobject* second_incidence() const noexcept { return secondIncidence_.get(); }
+    // Exchanges the two endpoints and the two incidence handles.
+    void swap_endpoints() noexcept;
+
+    int32_t type_code() const override;
+    // Second flag bit 2 and the second endpoint exists (the first is not asked).
+    bool exists() const override;
+    // Second endpoint minus first.
+    s_vector as_vector() const override;
+    s_line carrier_line() const override;
+    // Second endpoint minus first (not normalised).
+    s_vector direction() const override;
+    // The midpoint of the endpoints.
+    s_point reference_point() const override;
+    bool is_defining_object(const gobject& other) const override;
+    bool is_independent_of(const gobject& other) const override;
+    bool bounding_box(s_region& out) const override;
+    bool intersects_region(const s_region& region) const override;
+    bool spread_deletion_mark() override;
+    bool spread_deletion_to_parts() override;
+    void clear_tentative_marks() override;
+    void clear_part_marks() override;
+    void mark_implied_removals() override;
+    // Makes the two incidences (first endpoint, segment) and (second endpoint, segment)
+    // and hands them to the engine.
+    void link(GraphEngineServices& engine) override;
+    // Releases both incidence handles.
+    void unlink() override;
+    // Memoised: copies both endpoints, then new_segment on the copies with this
+    // segment's words, appended.
+    gobject* copy_into(gob_list& target) override;
+    // first + t (second - first).
+    s_point point_at_parameter(HBReal parameter) const override;
+    // The foot on the carrier line and its parameter along first -> second (not clamped;
+    // 0 when the endpoints coincide).
+    void project_point(s_point& foot, const s_point& point, HBReal& parameter) const override;
+    // A new segment on the engine's images of both endpoints, with this segment's
+    // display bits, added to the engine.
+    gobject* make_image(GraphEngineServices& engine, gobject& transformObject,
+                        HBObjectCreationHandler* handler) override;
+
+    // A new segment of this class on two endpoints.
+    virtual HBGObject new_segment(gobject* first, gobject* second) const;
+
+  protected:
+    s_point first_point() const { return first_->as_point(); }
+    s_point second_point() const { return second_->as_point(); }
+
+  private:
+    HBGObject first_;
+    HBGObject second_;
+    HBGObject firstIncidence_;
+    HBGObject secondIncidence_;
+};
+
+class gvector : public gsegment {
+  public:
+    // A segment from start to end with second flag bit 5 set.
+    gvector(gobject* start, gobject* end);
+
+    int32_t type_code() const override;
+    HBGObject new_segment(gobject* first, gobject* second) const override;
+    // The segment's image, named after this vector.
+    gobject* make_image(GraphEngineServices& engine, gobject& transformObject,
+                        HBObjectCreationHandler* handler) override;
+};
+
+}  // namespace qb

@@ -1,0 +1,308 @@
+#include "engine/graph/measure_edges.h"
+
+#include <cmath>
+#include <limits>
+#include <numbers>
+
+#include "engine/graph/constraint_edges.h"
+#include "engine/graph/gcircle.h"
+#include "engine/graph/gline.h"
+#include "engine/graph/gob_list.h"
+#include "engine/graph/graph_type_codes.h"
+#include "engine/graph/measure_tolerance.h"
+#include "engine/numeric/curve_intersections.h"
+
+namespace qb {
+namespace {
+
+const HBReal kPi(std::numbers::pi);
+
+bool IsLineLikeType(const gobject& object) {
+    const int32_t code = object.type_code();
+    return code == gtype::kLine || code == gtype::kSegment || code == gtype::kVector;
+}
+
+// The value kinds a distance reads: 6 point, 7 line, 11 (a circle flagged as straight).
+bool IsPointKind(int32_t kind) { return kind == gtype::kPoint; }
+bool IsStraightKind(int32_t kind) { return kind == gtype::kLine || kind == gtype::kSegment; }
+
+HBReal PointToStraight(const gobject& point, const gobject& straight) {
+    return HBReal::Abs(SignedDistance(point.as_point(), straight.as_line()));
+}
+
+// The live incidences at the object whose point end is a point vertex.
+template <class F>
+gobject* FindIncidentPoint(const gobject& object, F accept) {
+    if (!object.incident_edges()) return nullptr;
+    for (gobject* e : object.incident_edges()->live()) {
+        if (e->type_code() != gtype::kIncidence) continue;
+        gobject* point = static_cast<edge*>(e)->first();
+        if (point && point != &object && point->type_code() == gtype::kPoint && accept(*point)) {
+            return point;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+// --- gdistance ------------------------------------------------------------------------------
+
+gdistance::gdistance(gobject* first, gobject* second, HBReal value) : edge(first, second) {
+    const bool bothStraight = first && second && first->ce_type() == gcategory::kLineLike &&
+                              second->ce_type() == gcategory::kLineLike;
+    set_weight(bothStraight ? 2 : 1);
+    gdistance::set_value(value);
+}
+
+HBReal gdistance::measure_between(const gobject& a, const gobject& b) {
+    const int32_t ka = a.value_kind();
+    const int32_t kb = b.value_kind();
+    if (IsPointKind(ka) && IsPointKind(kb)) return CheckedDistance(a.as_point(), b.as_point());
+    if (IsPointKind(ka) && IsStraightKind(kb)) return PointToStraight(a, b);
+    if (IsStraightKind(ka) && IsPointKind(kb)) return PointToStraight(b, a);
+    if (IsStraightKind(ka) && IsStraightKind(kb)) {
+        const HBReal d1 = HBReal::Abs(SignedDistance(ReferencePointOf(a), CarrierLineOf(b)));
+        const HBReal d2 = HBReal::Abs(SignedDistance(ReferencePointOf(b), CarrierLineOf(a)));
+        return (d1 + d2) * HBReal(0.5);
+    }
+    return HBReal(0.0);
+}
+
+gobject* common_incident_point(const gobject& a, const gobject& b) {
+    return FindIncidentPoint(a, [&](const gobject& point) {
+        if (!point.incident_edges()) return false;
+        for (gobject* e : point.incident_edges()->live()) {
+            if (e->type_code() == gtype::kIncidence && static_cast<edge*>(e)->second() == &b) {
+                return true;
+            }
+        }
+        return false;
+    });
+}
+
+int32_t gdistance::type_code() const { return gtype::kDistance; }
+int32_t gdistance::ce_type() const { return gcategory::kIncidenceTangencyDistance; }
+bool gdistance::exists() const { return EndsExist(*this); }
+
+bool gdistance::can_be_added() const {
+    if (!first() || !second() || !IsLineLikeType(*first()) || !IsLineLikeType(*second())) {
+        return true;
+    }
+    return common_incident_point(*first(), *second()) == nullptr;
+}
+
+int32_t gdistance::is_quantity() const { return 1; }
+
+void gdistance::set_value(HBReal value) {
+    store_value(value);
+    set_flag(gflag::kDefined, true);
+    // Circles by their own category: points plan in the circle category too, but a
+    // negative distance between two points stays defined.
+    const bool betweenCircles = first() && second() && first()->ce_type() == gcategory::kCircle &&
+                                second()->ce_type() == gcategory::kCircle;
+    if (value < HBReal(0.0) && betweenCircles) set_flag(gflag::kDefined, false);
+}
+
+bool gdistance::radius_is_fixed() const { return !(HBReal::Abs(value()) < HBReal(1e-8)); }
+
+bool gdistance::holds(HBReal tolerance) const {
+    return WithinTolerance(measure() - value(), tolerance);
+}
+
+HBReal gdistance::edge_result_value() const { return value(); }
+int32_t gdistance::edge_aux() const { return 1; }
+
+HBGObject gdistance::new_instance(gobject* firstCopy, gobject* secondCopy) const {
+    return HBGObject(new gdistance(firstCopy, secondCopy, value()));
+}
+
+// --- gangle ---------------------------------------------------------------------------------
+
+gangle::gangle() = default;
+
+gangle::gangle(gobject* first, gobject* second, HBReal value, int32_t side1, int32_t side2)
+    : edge(first, second) {
+    gangle::set_value(value);
+    set_orientation(side1, side2);
+}
+
+gangle::gangle(gobject* first, gobject* second, HBReal value) : edge(first, second) {
+    gangle::set_value(value);
+    set_default_orientation();
+}
+
+std::pair<bool, bool> orientation_from_signs(const gobject& first, const gobject& second,
+                                             int32_t s1, int32_t s2) {
+    const bool supplement = s1 * s2 > 0;
+    const bool counterClockwise = Cross(first.as_vector(), second.as_vector()) > HBReal(0.0);
+    return {supplement, supplement ? !counterClockwise : counterClockwise};
+}
+
+std::pair<bool, bool> default_orientation_signs(const gobject& first, const gobject& second) {
+    const s_point middle = Midpoint(ReferencePointOf(first), ReferencePointOf(second));
+    const int32_t s1 = SignedDistance(middle, first.as_line()) > HBReal(0.0) ? 1 : -1;
+    const int32_t s2 = SignedDistance(middle, second.as_line()) > HBReal(0.0) ? 1 : -1;
+    return orientation_from_signs(first, second, s1, s2);
+}
+
+namespace {
+
+uint8_t WithOrientation(uint8_t bits, std::pair<bool, bool> orientation) {
+    bits &= static_cast<uint8_t>(~(kAngleSupplement | kAngleKeepSign));
+    if (orientation.first) bits |= kAngleSupplement;
+    if (orientation.second) bits |= kAngleKeepSign;
+    return bits;
+}
+
+}  // namespace
+
+void gangle::set_orientation(int32_t side1, int32_t side2) {
+    orientation_ =
+        WithOrientation(orientation_, orientation_from_signs(*first(), *second(), side1, side2));
+}
+
+void gangle::set_default_orientation() {
+    orientation_ = WithOrientation(orientation_, default_orientation_signs(*first(), *second()));
+}
+
+HBReal gangle::measure() const {
+    HBReal a = first()->as_line().AngleTo(second()->as_line());
+    if (!(orientation_ & kAngleKeepSign)) a = HBReal::Negate(a);
+    if (orientation_ & kAngleSupplement) a = kPi - a;
+    return HBReal::NormalizeAngle(a);
+}
+
+int32_t gangle::type_code() const { return gtype::kAngle; }
+int32_t gangle::ce_type() const { return gcategory::kAngle; }
+bool gangle::exists() const { return EndsExist(*this); }
+int32_t gangle::is_quantity() const { return 1; }
+
+void gangle::set_value(HBReal value) {
+    store_value(value);
+    set_flag(gflag::kDefined, IsUsableNumber(value));
+}
+
+bool gangle::holds(HBReal tolerance) const {
+    return WithinTolerance(AngleDifference(measure(), value()), tolerance);
+}
+
+HBReal gangle::edge_result_value() const { return value(); }
+
+HBGObject gangle::new_instance(gobject* firstCopy, gobject* secondCopy) const {
+    return HBGObject(new gangle(firstCopy, secondCopy, value()));
+}
+
+bool gangle::value_is_zero() const { return false; }
+
+// --- gradius --------------------------------------------------------------------------------
+
+gradius::gradius(gobject* circle, HBReal value) {
+    set_ends(circle, nullptr);
+    gradius::set_value(value);
+}
+
+HBReal gradius::measure() const {
+    if (first()->type_code() == gtype::kCircle) {
+        const auto& circle = static_cast<const gcircle&>(*first());
+        return CheckedDistance(circle.centre_object()->as_point(),
+                               circle.point_on_circle()->as_point());
+    }
+    return first()->numeric_value();
+}
+
+int32_t gradius::type_code() const { return gtype::kRadius; }
+int32_t gradius::ce_type() const { return gcategory::kRadius; }
+bool gradius::exists() const { return EndsExist(*this); }
+int32_t gradius::is_quantity() const { return 1; }
+
+void gradius::set_value(HBReal value) {
+    store_value(value);
+    set_flag(gflag::kDefined, !(value < HBReal(0.0)));
+}
+
+bool gradius::radius_is_fixed() const { return !(HBReal::Abs(value()) < HBReal(1e-8)); }
+
+bool gradius::holds(HBReal tolerance) const {
+    return WithinTolerance(measure() - value(), tolerance);
+}
+
+HBReal gradius::result_value() const { return value(); }
+HBReal gradius::edge_result_value() const { return value(); }
+
+// --- gdirection -----------------------------------------------------------------------------
+
+gdirection::gdirection(gobject* line, const s_vector& direction, bool reversed)
+    : direction_(direction), reversed_(reversed) {
+    set_ends(line, nullptr);
+}
+
+namespace {
+
+// The slope of a direction: dy / dx, plus infinity when |dx| < 1e-8.
+HBReal SlopeOf(const s_vector& direction) {
+    if (HBReal::Abs(direction.x) < HBReal(1e-8)) return HBReal(HBReal::Kind::PlusInfinity);
+    return direction.y * HBReal::Reciprocal(direction.x);
+}
+
+}  // namespace
+
+HBReal gdirection::slope() const {
+    const s_vector n = first()->as_line().n;
+    return SlopeOf(s_vector(n.y, HBReal::Negate(n.x)));
+}
+
+HBReal gdirection::direction_angle() const {
+    return HBReal::NormalizeAngle(DirectionOf(*first()).Angle());
+}
+
+int32_t gdirection::type_code() const { return gtype::kDirection; }
+int32_t gdirection::ce_type() const { return gcategory::kDirection; }
+bool gdirection::exists() const { return EndsExist(*this); }
+int32_t gdirection::is_quantity() const { return 1; }
+
+s_vector gdirection::as_vector() const { return reversed_ ? direction_.Negated() : direction_; }
+
+bool gdirection::holds(HBReal tolerance) const {
+    if (is_slope_form()) {
+        const HBReal measured = slope();
+        const HBReal wanted = SlopeOf(as_vector());
+        if (measured.IsInfinite() && wanted.IsInfinite()) return true;
+        return WithinTolerance(measured - wanted, tolerance);
+    }
+    const HBReal d = AngleDifference(direction_angle(), as_vector().Angle());
+    return WithinTolerance(d, tolerance) || WithinTolerance(HBReal::Abs(d) - kPi, tolerance);
+}
+
+HBGObject gdirection::new_instance(gobject* firstCopy, gobject*) const {
+    return HBGObject(new gdirection(firstCopy, direction_, reversed_));
+}
+
+bool gdirection::is_slope_form() const { return false; }
+
+// --- gcount ---------------------------------------------------------------------------------
+
+gcount::gcount(gobject* object, int32_t count) : count_(count) { set_ends(object, nullptr); }
+
+int32_t gcount::type_code() const { return gtype::kCount; }
+int32_t gcount::ce_type() const { return gcategory::kCount; }
+bool gcount::exists() const { return EndsExist(*this); }
+int32_t gcount::is_quantity() const { return 1; }
+
+bool FloorToInt32(HBReal x, int32_t& out) {
+    if (!IsUsableNumber(x)) return false;
+    const double floored = std::floor(x.GetValue());
+    constexpr double kLowest = std::numeric_limits<int32_t>::min();
+    constexpr double kHighest = std::numeric_limits<int32_t>::max();
+    out = static_cast<int32_t>(floored < kLowest    ? kLowest
+                               : floored > kHighest ? kHighest
+                                                    : floored);
+    return true;
+}
+
+void gcount::set_value(HBReal value) { FloorToInt32(value, count_); }
+
+HBReal gcount::result_value() const { return HBReal(count_); }
+HBReal gcount::edge_result_value() const { return HBReal(count_); }
+
+}  // namespace qb

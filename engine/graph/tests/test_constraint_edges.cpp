@@ -1,0 +1,195 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "engine/graph/constraint_edges.h"
+#include "engine/graph/gcircle.h"
+#include "engine/graph/gline.h"
+#include "engine/graph/gob_list.h"
+#include "engine/graph/gpoint.h"
+#include "engine/graph/graph_type_codes.h"
+#include "engine/graph/gsegment.h"
+#include "engine/graph/tests/graph_test_support.h"
+
+namespace qb {
+namespace {
+
+using test_doubles::Keep;
+
+const double kInf = std::numeric_limits<double>::infinity();
+const HBReal kPlusInf(HBReal::Kind::PlusInfinity);
+
+// Incidence of a point with a line, a segment and another point, at distances around
+// the tolerance, and with positions that are not finite.
+TEST(GIncidence, HoldsTable) {
+    struct Case {
+        const char* name;
+        s_point point;
+        bool holds;
+    } cases[] = {
+        {"on the line", s_point(5, 0), true},
+        {"just inside", s_point(5, 0.0999), true},
+        {"at the tolerance", s_point(5, 0.1), false},
+        {"outside", s_point(5, -0.5), false},
+        {"infinite coordinate", s_point(HBReal(kInf), HBReal(0)), false},
+        {"not a number", s_point(HBReal(std::nan("")), HBReal(0)), false},
+        {"plus infinity kind", s_point(kPlusInf, kPlusInf), false},
+    };
+    for (const Case& c : cases) {
+        Keep keep;
+        gpoint* p = keep(new gpoint(c.point));
+        gline* axis = keep(new gline());
+        gincidence* on = keep(new gincidence(p, axis));
+        EXPECT_EQ(on->holds(HBReal(0.1)), c.holds) << c.name;
+    }
+    // Point and point: their distance.
+    Keep keep;
+    gpoint* a = keep(new gpoint(s_point(1, 1)));
+    gpoint* b = keep(new gpoint(s_point(1, 1.05)));
+    EXPECT_TRUE(keep(new gincidence(a, b))->holds(HBReal(0.1)));
+    EXPECT_FALSE(keep(new gincidence(a, b))->holds(HBReal(0.01)));
+
+    // A point on a circle: the gap to the circumference (a distance edge measures 0
+    // between a point and a circle, which would put every point on every circle).
+    gbasic_circle* circle = keep(new gbasic_circle(s_circle(0, 0, 2)));
+    struct CircleCase {
+        s_point point;
+        bool holds;
+    } circleCases[] = {{s_point(2, 0), true},
+                       {s_point(0, -2.05), true},
+                       {s_point(0, 0), false},
+                       {s_point(3, 0), false},
+                       {s_point(HBReal(kInf), HBReal(0)), false}};
+    for (const CircleCase& c : circleCases) {
+        gpoint* p = keep(new gpoint(c.point));
+        EXPECT_EQ(keep(new gincidence(p, circle))->holds(HBReal(0.1)), c.holds);
+    }
+}
+
+TEST(GTangency, HoldsTable) {
+    Keep keep;
+    auto circle = [&](double x, double y, double r) {
+        return keep(new gbasic_circle(s_circle(x, y, r)));
+    };
+    gline* axis = keep(new gline());
+    gpoint* p = keep(new gpoint(s_point(1, 1)));
+    gpoint* q = keep(new gpoint(s_point(9, 9)));
+    struct Case {
+        const char* name;
+        gobject* a;
+        gobject* b;
+        bool holds;
+    } cases[] = {
+        {"outer touch", circle(0, 0, 1), circle(3, 0, 2), true},
+        {"inner touch", circle(0, 0, 3), circle(1, 0, 2), true},
+        {"apart", circle(0, 0, 1), circle(5, 0, 1), false},
+        {"crossing", circle(0, 0, 2), circle(2, 0, 2), false},
+        {"circle on the line", circle(0, 1, 1), axis, true},
+        {"line under the circle", axis, circle(0, 1, 1), true},
+        {"line through the circle", axis, circle(0, 0.5, 1), false},
+        {"two points (residual 0)", p, q, true},
+        {"infinite radius", circle(0, 0, 1),
+         keep(new gbasic_circle(s_circle(HBReal(3), HBReal(0), kPlusInf))), false},
+        {"radius not a number", circle(0, 1, std::nan("")), axis, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(keep(new gtangency(c.a, c.b))->holds(HBReal(1e-9)), c.holds) << c.name;
+    }
+}
+
+TEST(GConcentric, HoldsAndWeight) {
+    Keep keep;
+    gbasic_circle* a = keep(new gbasic_circle(s_circle(0, 0, 1)));
+    struct Case {
+        double dx;
+        bool holds;
+    } cases[] = {{0.0, true}, {0.05, true}, {0.1, false}, {kInf, false}, {std::nan(""), false}};
+    for (const Case& c : cases) {
+        gbasic_circle* b = keep(new gbasic_circle(s_circle(HBReal(c.dx), HBReal(0), HBReal(2))));
+        gconcentric* e = keep(new gconcentric(a, b));
+        EXPECT_EQ(e->holds(HBReal(0.1)), c.holds) << c.dx;
+        EXPECT_EQ(e->weight(), 2);
+    }
+    // Planning a circle with one concentric edge lowers its count by 2.
+    gbasic_circle* b = keep(new gbasic_circle());
+    gconcentric* e = keep(new gconcentric(a, b));
+    e->attach();
+    b->reset_planning_state();
+    EXPECT_EQ(b->constraint_count(), 2);
+    b->incident_edges()->set_planned_marks(*b, true);
+    EXPECT_EQ(b->constraint_count(), 0);
+}
+
+TEST(ConstraintEdges, KindsWeightsAndMarks) {
+    Keep keep;
+    gpoint* p = keep(new gpoint(s_point(1, 0)));  // on the unit circle
+    gbasic_circle* c = keep(new gbasic_circle());
+    struct Case {
+        edge* e;
+        int32_t type, category, weight;
+        bool tentative, holds;
+    } cases[] = {
+        {keep(new gincidence(p, c)), 39, 25, 1, true, true},
+        {keep(new gtangency(p, c)), 40, 25, 1, true, true},
+        {keep(new gellipse_tangency(c, c)), 58, 24, 1, true, true},
+        {keep(new gconcentric(c, c)), 54, 21, 2, false, true},
+        {keep(new gdependency(p, c)), 67, 28, 2, true, true},
+        {keep(new gconic_focus(c, p, 1)), 59, 40, 2, false, true},
+        {keep(new gngon_center(c, p)), 77, 37, 2, false, true},
+        {keep(new gngon_point(c, p, 3)), 78, 38, 2, false, true},
+        {keep(new gngon_side(c, p, 3, 4)), 79, 39, 2, false, true},
+        {keep(new gon_curve(p, c, 99)), 70, 34, 1, true, false},
+    };
+    for (const Case& k : cases) {
+        EXPECT_EQ(k.e->type_code(), k.type);
+        EXPECT_EQ(k.e->ce_type(), k.category) << k.type;
+        EXPECT_EQ(k.e->weight(), k.weight) << k.type;
+        EXPECT_EQ(k.e->is_quantity(), 0) << k.type;
+        k.e->mark_tentative();
+        EXPECT_EQ(k.e->has_flag(gflag::kTentativeMark), k.tentative) << k.type;
+        EXPECT_EQ(k.e->holds(HBReal(0.1)), k.holds) << k.type;
+    }
+}
+
+TEST(ConstraintEdges, CopiesKeepClassAndIntegers) {
+    Keep keep;
+    gpoint* p = keep(new gpoint());
+    gbasic_circle* c = keep(new gbasic_circle());
+    gob_list copies;
+    auto* tangency = keep(new gellipse_tangency(p, c));
+    gobject* copy = tangency->copy_into(copies);
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(copy->type_code(), 40);
+    EXPECT_EQ(copy->ce_type(), 25);
+
+    auto* side = keep(new gngon_side(c, p, 2, 5));
+    auto* sideCopy = dynamic_cast<gngon_side*>(side->copy_into(copies));
+    ASSERT_TRUE(sideCopy);
+    EXPECT_EQ(sideCopy->first_index(), 2);
+    EXPECT_EQ(sideCopy->second_index(), 5);
+    EXPECT_EQ(sideCopy->weight(), 2);
+
+    auto* onCurve = keep(new gon_curve(p, c, 99));
+    auto* onCurveCopy = dynamic_cast<gon_curve*>(onCurve->copy_into(copies));
+    ASSERT_TRUE(onCurveCopy);
+    EXPECT_EQ(onCurveCopy->mode(), 99);
+    EXPECT_EQ(onCurveCopy->first(), p->memoised_copy());
+}
+
+TEST(ConstraintEdges, OnCurveExistsWithBothEnds) {
+    Keep keep;
+    gpoint* p = keep(new gpoint());
+    gbasic_circle* c = keep(new gbasic_circle());
+    gon_curve* on = keep(new gon_curve(p, c, 0));
+    on->set_flag2(gflag2::kExists, false);
+    EXPECT_TRUE(on->exists());
+    c->set_flag2(gflag2::kExists, false);
+    EXPECT_FALSE(on->exists());
+    // The other relations report their own bit.
+    gincidence* inc = keep(new gincidence(p, c));
+    EXPECT_TRUE(inc->exists());
+}
+
+}  // namespace
+}  // namespace qb
