@@ -1,5 +1,7 @@
 #include "engine/graph/construction_choice.h"
 
+#include "engine/construct/circle_line_step_factory.h"
+
 #include "engine/construct/construction.h"
 #include "engine/expr/algebra_exception.h"
 #include "engine/graph/gob_list.h"
@@ -259,6 +261,10 @@ bool ChooseStep(const step_choice& choice, std::unique_ptr<construction>& out, b
     if (!create) return true;
     if (choice.kind == step_kind::null_construction) {
         out = std::make_unique<null_construction>(choice.output);
+        return true;
+    }
+    if (auto step = MakeCircleOrLineStep(choice)) {
+        out = std::move(step);
         return true;
     }
     throw NotImplementedError(step_name(choice.kind));

@@ -435,14 +435,24 @@ TEST(ConstructionChoice, CreatingSteps) {
     EXPECT_EQ(step->output_object().get(), p);
     EXPECT_EQ(step->output_freedom(), 2);
 
-    // Steps that are not built yet say so by name.
-    f.link(new gdistance(f.q, p, HBReal(2)));
+    // The circle and line steps are built: one distance edge gives construct_c_d.
+    auto* distance = f.link(new gdistance(f.q, p, HBReal(2)));
     p->reset_planning_state();
+    ASSERT_TRUE(p->choose_construction(step, true));
+    EXPECT_EQ(step->output_object().get(), p);
+    EXPECT_EQ(step->output_freedom(), 1);
+
+    // Steps that are not built yet say so by name.
+    EXPECT_TRUE(distance->joins(p));
+    gpoint* onCurve = UnpinnedPoint(f);
+    f.link(new gon_curve(onCurve, f.q, 0));
+    onCurve->reset_planning_state();
     try {
-        p->choose_construction(step, true);
+        onCurve->choose_construction(step, true);
         ADD_FAILURE() << "expected NotImplementedError";
     } catch (const NotImplementedError& error) {
-        EXPECT_NE(std::string(error.what()).find("construct_c_d"), std::string::npos);
+        EXPECT_NE(std::string(error.what()).find("construct_p_on_curve"),
+                  std::string::npos);
     }
     EXPECT_STREQ(step_name(step_kind::construct_transformation_image),
                  "construct_transformation_image");

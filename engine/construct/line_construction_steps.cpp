@@ -1,0 +1,340 @@
+#include "engine/construct/line_construction_steps.h"
+
+#include <numbers>
+
+#include "engine/construct/circle_construction_steps.h"
+#include "engine/construct/step_objects.h"
+#include "engine/graph/gbasic_geomobj.h"
+#include "engine/graph/gline.h"
+#include "engine/graph/measure_edges.h"
+#include "engine/numeric/line_constructions.h"
+#include "engine/numeric/line_through_points.h"
+
+namespace qb {
+namespace {
+
+const HBReal kPi(std::numbers::pi);
+
+const edge& AsEdge(const HBGObject& object) { return static_cast<const edge&>(*object); }
+
+bool IsFiniteVector(const s_vector& v) { return v.x.IsFinite() && v.y.IsFinite(); }
+
+// The orientation bit of an angle edge seen from the output line: the keep-sign bit, read
+// the other way round when the output is the edge's first end.
+int32_t AngleOrientation(const edge& angle, const gobject* output) {
+    const auto& a = static_cast<const gangle&>(angle);
+    const int32_t keepSign = (a.orientation() & kAngleKeepSign) ? 1 : 0;
+    return angle.first() == output ? 1 - keepSign : keepSign;
+}
+
+// The turn of the reference line's normal that gives the output's normal, negated: the
+// measured angle gives back the edge's value. With the supplement bit the edge's value is
+// pi minus the angle between the lines, so the turn is pi - value.
+HBReal OrientedAngle(const edge& angle, int32_t orientation) {
+    const auto& a = static_cast<const gangle&>(angle);
+    HBReal theta = a.edge_result_value();
+    if (a.orientation() & kAngleSupplement) theta = kPi - theta;
+    return orientation == 1 ? -theta : theta;
+}
+
+// The orientation sign of a line along a direction edge: the way of the output's normal
+// against the edge's normal (slope form) or the output's own.
+int32_t DirectionOrientation(const gobject& directionEdge, const gobject& output) {
+    const auto* direction = dynamic_cast<const gdirection*>(&directionEdge);
+    const s_vector reference = direction && direction->is_slope_form()
+                                   ? directionEdge.as_vector().UnitNormal()
+                                   : DirectionOf(output).UnitNormal();
+    return Dot(output.as_line().n, reference) > HBReal(0.0) ? 1 : -1;
+}
+
+}  // namespace
+
+// --- line_step -------------------------------------------------------------------------------
+
+line_step::line_step(gobject* output) : output_(output) {}
+
+void line_step::mark_undefined() {
+    construction::mark_undefined();
+    clear_output();
+}
+
+void line_step::set_output_freedom() { output_->set_freedom(output_freedom()); }
+
+void line_step::store_line(const s_line& line) {
+    AsBasicGeomObj(output_.get())->set_line_value(line);
+    record_success();
+}
+
+// --- construct_l_d_d -------------------------------------------------------------------------
+
+construct_l_d_d::construct_l_d_d(gobject* output, gobject* edge1, gobject* edge2)
+    : line_step(output), edge1_(edge1), edge2_(edge2) {
+    derive();
+}
+
+void construct_l_d_d::derive() {
+    reference1_ = HBGObject(AsEdge(edge1_).other_end(output()));
+    reference2_ = HBGObject(AsEdge(edge2_).other_end(output()));
+    const s_line fallback(s_vector(HBReal(1.0), HBReal(0.0)), HBReal(0.0));
+    const s_line through =
+        LineThroughPoints(reference1_->as_point(), reference2_->as_point(), fallback);
+    orientation_ = Dot(through.n, current_line().n) < HBReal(0.0) ? -1 : 1;
+    side1_ = distance_edge_side(AsEdge(edge1_));
+    side2_ = distance_edge_side(AsEdge(edge2_));
+}
+
+void construct_l_d_d::prepare() {
+    const int32_t orientation = orientation_, side1 = side1_, side2 = side2_;
+    derive();
+    const bool changed = (!is_incidence_edge(*edge1_) && side1 != side1_) ||
+                         (!is_incidence_edge(*edge2_) && side2 != side2_) ||
+                         orientation != orientation_;
+    if (changed) set_attention(true);
+}
+
+bool construct_l_d_d::inputs_known() const {
+    return IsDefined(reference1_) && IsDefined(reference2_) && IsDefined(edge1_) &&
+           IsDefined(edge2_);
+}
+
+s_line construct_l_d_d::compute(int& status) const {
+    const HBReal d1 = signed_target_distance(AsEdge(edge1_), side1_);
+    const HBReal d2 = signed_target_distance(AsEdge(edge2_), side2_);
+    if (!d1.IsFinite() || !d2.IsFinite()) {
+        status = 2;
+        return {};
+    }
+    if (!IsRoundObject(*reference1_) || !IsRoundObject(*reference2_)) {
+        status = 1;
+        return {};
+    }
+    return LinesAtDistancesFromTwoObjects(reference1_->as_point(), d1, reference2_->as_point(), d2,
+                                          orientation_, status, current_line());
+}
+
+void construct_l_d_d::evaluate() {
+    int status = 0;
+    const s_line line = compute(status);
+    if (status != 0) return mark_undefined();
+    store_line(line);
+}
+
+bool construct_l_d_d::has_solution() const {
+    int status = 0;
+    compute(status);
+    return status == 0;
+}
+
+// --- construct_l_a_d -------------------------------------------------------------------------
+
+construct_l_a_d::construct_l_a_d(gobject* output, gobject* angleEdge, gobject* distanceEdge)
+    : line_step(output), angle_(angleEdge), distance_(distanceEdge) {
+    derive();
+}
+
+void construct_l_a_d::derive() {
+    referenceLine_ = HBGObject(AsEdge(angle_).other_end(output()));
+    reference_ = HBGObject(AsEdge(distance_).other_end(output()));
+    side_ = distance_edge_side(AsEdge(distance_));
+    orientation_ = AngleOrientation(AsEdge(angle_), output());
+}
+
+void construct_l_a_d::prepare() {
+    const int32_t side = side_;
+    derive();
+    if (!is_incidence_edge(*distance_) && side != side_) set_attention(true);
+}
+
+bool construct_l_a_d::inputs_known() const {
+    return IsDefined(referenceLine_) && IsDefined(reference_) && IsDefined(angle_) &&
+           IsDefined(distance_);
+}
+
+void construct_l_a_d::evaluate() {
+    const HBReal d = signed_target_distance(AsEdge(distance_), side_);
+    const HBReal theta = OrientedAngle(AsEdge(angle_), orientation_);
+    if (!IsStraightObject(*referenceLine_) || !IsRoundObject(*reference_) || !d.IsFinite() ||
+        !theta.IsFinite()) {
+        return mark_undefined();
+    }
+    store_line(
+        LineAtAngleAndDistance(referenceLine_->as_line(), -theta, reference_->as_point(), d));
+}
+
+// --- construct_l_a ---------------------------------------------------------------------------
+
+construct_l_a::construct_l_a(gobject* output, gobject* angleEdge)
+    : line_step(output), angle_(angleEdge) {}
+
+void construct_l_a::prepare() {
+    referenceLine_ = HBGObject(AsEdge(angle_).other_end(output()));
+    orientation_ = AngleOrientation(AsEdge(angle_), output());
+    set_attention(false);
+}
+
+bool construct_l_a::inputs_known() const { return IsDefined(referenceLine_) && IsDefined(angle_); }
+
+void construct_l_a::evaluate() {
+    if (!referenceLine_) return mark_undefined();
+    const HBReal theta = OrientedAngle(AsEdge(angle_), orientation_);
+    if (!IsStraightObject(*referenceLine_) || !IsStraightObject(*output()) || !theta.IsFinite()) {
+        return mark_undefined();
+    }
+    const s_line reference = referenceLine_->as_line();
+    s_point pivot;
+    if (IsNearlyZero(theta) || IsNearlyZero(theta - kPi) || IsNearlyZero(theta + kPi)) {
+        pivot = ReferencePointOf(*output());
+    } else {
+        int status = 0;
+        pivot = IntersectLines(reference, current_line(), status, ReferencePointOf(*output()));
+    }
+    store_line(LineAtAngleThroughPoint(reference, -theta, pivot));
+}
+
+// --- construct_l_dir_d -----------------------------------------------------------------------
+
+construct_l_dir_d::construct_l_dir_d(gobject* output, gobject* directionEdge, gobject* distanceEdge)
+    : line_step(output), direction_(directionEdge), distance_(distanceEdge) {
+    derive();
+}
+
+void construct_l_dir_d::derive() {
+    reference_ = HBGObject(AsEdge(distance_).other_end(output()));
+    side_ = distance_edge_side(AsEdge(distance_));
+    orientation_ = DirectionOrientation(*direction_, *output());
+}
+
+void construct_l_dir_d::prepare() {
+    const int32_t side = side_, orientation = orientation_;
+    derive();
+    if (orientation != orientation_ || (!is_incidence_edge(*distance_) && side != side_)) {
+        set_attention(true);
+    }
+}
+
+bool construct_l_dir_d::inputs_known() const {
+    return IsDefined(reference_) && IsDefined(direction_) && IsDefined(distance_);
+}
+
+void construct_l_dir_d::evaluate() {
+    const HBReal d = signed_target_distance(AsEdge(distance_), side_);
+    const s_vector v = direction_->as_vector();
+    if (!IsRoundObject(*reference_) || !d.IsFinite() || !IsFiniteVector(v)) {
+        return mark_undefined();
+    }
+    const HBReal s(static_cast<double>(orientation_));
+    store_line(LineAtDirectionAndDistance(s * v, reference_->as_point(), d));
+}
+
+// --- construct_l_dir -------------------------------------------------------------------------
+
+construct_l_dir::construct_l_dir(gobject* output, gobject* directionEdge)
+    : line_step(output), direction_(directionEdge) {
+    orientation_ = DirectionOrientation(*direction_, *output);
+}
+
+void construct_l_dir::prepare() {
+    const int32_t orientation = orientation_;
+    orientation_ = DirectionOrientation(*direction_, *output());
+    if (orientation != orientation_) set_attention(true);
+}
+
+bool construct_l_dir::inputs_known() const { return IsDefined(direction_); }
+
+void construct_l_dir::evaluate() {
+    const s_vector v = direction_->as_vector();
+    if (!IsStraightObject(*output()) || !IsFiniteVector(v)) return mark_undefined();
+    const HBReal s(static_cast<double>(orientation_));
+    store_line(LineAtDirectionAndDistance(s * v, ReferencePointOf(*output()), HBReal(0.0)));
+}
+
+// --- construct_l_d ---------------------------------------------------------------------------
+
+construct_l_d::construct_l_d(gobject* output, gobject* distanceEdge)
+    : line_step(output), edge_(distanceEdge) {
+    derive();
+}
+
+void construct_l_d::derive() {
+    reference_ = HBGObject(AsEdge(edge_).other_end(output()));
+    side_ = distance_edge_side(AsEdge(edge_));
+}
+
+void construct_l_d::prepare() {
+    const int32_t side = side_;
+    derive();
+    if (!is_incidence_edge(*edge_) && side != side_) set_attention(true);
+}
+
+bool construct_l_d::inputs_known() const { return IsDefined(reference_) && IsDefined(edge_); }
+
+void construct_l_d::evaluate() {
+    const edge& e = AsEdge(edge_);
+    HBReal d = signed_target_distance(e, side_);
+    if (!d.IsFinite()) return mark_undefined();
+    if (IsRoundObject(*reference_)) {
+        store_line(LineAtDistanceFromObject(reference_->as_point(), d, current_line()));
+    } else if (IsStraightObject(*reference_)) {
+        // The side sign of two lines is measured from the edge's second end's line relative
+        // to its first: read from the output, the offset changes sign when the output is the
+        // first end.
+        if (e.first() == output()) d = -d;
+        store_line(OffsetLine(reference_->as_line(), d));
+    } else {
+        mark_undefined();
+    }
+}
+
+// --- construct_l_parallel_d ------------------------------------------------------------------
+
+construct_l_parallel_d::construct_l_parallel_d(gobject* output, gobject* distanceEdge)
+    : line_step(output), edge_(distanceEdge) {
+    derive();
+}
+
+void construct_l_parallel_d::derive() {
+    referenceLine_ = HBGObject(AsEdge(edge_).other_end(output()));
+    const s_line reference = referenceLine_->as_line();
+    side_ = SignedDistance(ReferencePointOf(*output()), reference) > HBReal(0.0) ? 1 : -1;
+    normalsAgree_ = Dot(current_line().n, reference.n) > HBReal(0.0);
+}
+
+void construct_l_parallel_d::prepare() {
+    const int32_t side = side_;
+    const bool agree = normalsAgree_;
+    derive();
+    if (side != side_ || agree != normalsAgree_) set_attention(true);
+}
+
+bool construct_l_parallel_d::inputs_known() const {
+    return IsDefined(referenceLine_) && IsDefined(edge_);
+}
+
+void construct_l_parallel_d::evaluate() {
+    const HBReal dist = HBReal(static_cast<double>(side_)) * AsEdge(edge_).edge_result_value();
+    if (!dist.IsFinite()) return mark_undefined();
+    const s_line reference = referenceLine_->as_line();
+    const s_line parallel(reference.n, reference.c - dist);
+    store_line(normalsAgree_ ? parallel : parallel.Reversed());
+}
+
+// --- construct_l_equation --------------------------------------------------------------------
+
+construct_l_equation::construct_l_equation(gobject* output, gobject* equationEdge)
+    : line_step(output), edge_(equationEdge) {}
+
+void construct_l_equation::prepare() {
+    const bool reversed = reversed_;
+    reversed_ = Dot(edge_->as_line().n, current_line().n) < HBReal(0.0);
+    if (reversed != reversed_) set_attention(true);
+}
+
+void construct_l_equation::evaluate() {
+    const s_line line = edge_->as_line();
+    if (!line.n.x.IsFinite() || !line.n.y.IsFinite() || !line.c.IsFinite()) {
+        return mark_undefined();
+    }
+    store_line(reversed_ ? line.Reversed() : line);
+}
+
+}  // namespace qb

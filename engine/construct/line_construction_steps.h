@@ -1,0 +1,196 @@
+#pragma once
+
+// The numeric construction steps of a line: they place a line (normal n and constant c, the
+// points X with n.X + c = 0) from known objects and the distance, angle, direction and
+// equation edges that determine it.
+//
+// Where several lines satisfy the edges (two sides of a point, four common tangents of two
+// circles, two orientations of a normal) a step keeps the branch on which the figure is: it
+// measures side signs and orientation bits on the present figure when it is built and at
+// every prepare, and evaluate computes the line that has them. A step that cannot compute
+// marks its output undefined and leaves the value as it was.
+
+#include <cstdint>
+
+#include "engine/construct/construction.h"
+#include "engine/numeric/hbreal.h"
+#include "engine/numeric/s_line.h"
+
+namespace qb {
+
+class edge;
+
+// The common frame of the line steps.
+class line_step : public construction {
+  public:
+    bool takes_precedence() const override { return false; }
+    // Clears the output's defined and exists bits; the solution flags shift.
+    void mark_undefined() override;
+    void set_output_freedom() override;
+    HBGObject output_object() const override { return output_; }
+
+  protected:
+    explicit line_step(gobject* output);
+    gobject* output() const noexcept { return output_.get(); }
+    s_line current_line() const { return output_->as_line(); }
+    // The line stored (previous := current; defined and exists set).
+    void store_line(const s_line& line);
+
+  private:
+    HBGObject output_;
+};
+
+// Two distance edges to two points or circles: a common tangent of the two circles of the
+// required distances. The orientation sign keeps the normal's way relative to the line
+// through the two centres.
+class construct_l_d_d : public line_step {
+  public:
+    construct_l_d_d(gobject* output, gobject* edge1, gobject* edge2);
+
+    bool inputs_known() const override;
+    void evaluate() override;
+    bool has_solution() const override;
+    void prepare() override;
+
+    int32_t orientation_sign() const noexcept { return orientation_; }
+
+  private:
+    void derive();
+    s_line compute(int& status) const;
+
+    int32_t orientation_ = 1;
+    int32_t side1_ = -1;
+    int32_t side2_ = -1;
+    HBGObject edge1_;
+    HBGObject edge2_;
+    HBGObject reference1_;
+    HBGObject reference2_;
+};
+
+// An angle edge to a reference line and a distance edge to a point or circle. The planner
+// puts it first in its queue.
+class construct_l_a_d : public line_step {
+  public:
+    construct_l_a_d(gobject* output, gobject* angleEdge, gobject* distanceEdge);
+
+    bool takes_precedence() const override { return true; }
+    bool inputs_known() const override;
+    void evaluate() override;
+    void prepare() override;
+
+  private:
+    void derive();
+
+    int32_t side_ = -1;
+    int32_t orientation_ = 0;
+    HBGObject angle_;
+    HBGObject distance_;
+    HBGObject referenceLine_;
+    HBGObject reference_;
+};
+
+// One angle edge to a reference line: the line turns about its intersection with the
+// reference line (about its own reference point when it is parallel to it). Derived in
+// prepare only.
+class construct_l_a : public line_step {
+  public:
+    construct_l_a(gobject* output, gobject* angleEdge);
+
+    bool inputs_known() const override;
+    void evaluate() override;
+    int32_t output_freedom() const override { return 1; }
+    void prepare() override;
+
+  private:
+    int32_t orientation_ = 0;
+    HBGObject angle_;
+    HBGObject referenceLine_;
+};
+
+// A direction edge and a distance edge to a point or circle.
+class construct_l_dir_d : public line_step {
+  public:
+    construct_l_dir_d(gobject* output, gobject* directionEdge, gobject* distanceEdge);
+
+    bool inputs_known() const override;
+    void evaluate() override;
+    void prepare() override;
+
+  private:
+    void derive();
+
+    int32_t side_ = -1;
+    int32_t orientation_ = 1;
+    HBGObject direction_;
+    HBGObject distance_;
+    HBGObject reference_;
+};
+
+// One direction edge: the line through its own reference point along the direction.
+class construct_l_dir : public line_step {
+  public:
+    construct_l_dir(gobject* output, gobject* directionEdge);
+
+    bool inputs_known() const override;
+    void evaluate() override;
+    int32_t output_freedom() const override { return 1; }
+    void prepare() override;
+
+  private:
+    int32_t orientation_ = 1;
+    HBGObject direction_;
+};
+
+// One distance edge to a point, circle, line or segment: the normal kept (a point or
+// circle), or the reference line moved parallel to itself.
+class construct_l_d : public line_step {
+  public:
+    construct_l_d(gobject* output, gobject* distanceEdge);
+
+    bool inputs_known() const override;
+    void evaluate() override;
+    int32_t output_freedom() const override { return 1; }
+    void prepare() override;
+
+  private:
+    void derive();
+
+    int32_t side_ = -1;
+    HBGObject edge_;
+    HBGObject reference_;
+};
+
+// A distance edge of weight 2 to another line: the parallel at that distance, on the side
+// where the line is and with its normal pointing the way it points.
+class construct_l_parallel_d : public line_step {
+  public:
+    construct_l_parallel_d(gobject* output, gobject* distanceEdge);
+
+    bool inputs_known() const override;
+    void evaluate() override;
+    void prepare() override;
+
+  private:
+    void derive();
+
+    int32_t side_ = 1;
+    bool normalsAgree_ = true;
+    HBGObject edge_;
+    HBGObject referenceLine_;
+};
+
+// A line-equation edge: the equation's line, its coefficients negated when its normal points
+// against the line's current normal. The reversed flag is derived in prepare only.
+class construct_l_equation : public line_step {
+  public:
+    construct_l_equation(gobject* output, gobject* equationEdge);
+
+    void evaluate() override;
+    void prepare() override;
+
+  private:
+    HBGObject edge_;
+    bool reversed_ = false;
+};
+
+}  // namespace qb

@@ -1,0 +1,52 @@
+#include "engine/construct/locus_routines.h"
+
+#include "engine/numeric/circle_intersections.h"
+#include "engine/numeric/line_constructions.h"
+#include "engine/numeric/line_through_points.h"
+
+namespace qb {
+namespace {
+
+// The fallback of LineThroughPoints for coincident points: the line x = 0.
+const s_line kVerticalFallback(s_vector(HBReal(1.0), HBReal(0.0)), HBReal(0.0));
+
+}  // namespace
+
+s_point CircleFromTwoDistanceConditions(const s_point& c, int sign, HBReal d2, const s_point& p2,
+                                        HBReal d1, const s_point& p1, int& status) {
+    int st = 0;
+    const s_point x = IntersectCircles(p1, d1, p2, d2, sign, &st, c);
+    status = st == 0 ? 0 : 1;
+    return x;
+}
+
+s_point CentreFromPointAndLineConditions(int sign, HBReal dL, const s_line& line, HBReal dP,
+                                         const s_point& p, int& status) {
+    int st = 0;
+    const s_point x = PointAtDistancesFromPointAndLine(p, dP, line, dL, sign, &st);
+    status = st == 0 ? 0 : 1;
+    return x;
+}
+
+s_point CentreFromTwoLineConditions(const s_point& c, HBReal d2, const s_line& line2, HBReal d1,
+                                    const s_line& line1, int& status) {
+    int st = 0;
+    const s_point x = PointAtDistancesFromTwoLines(line1, d1, line2, d2, &st, c);
+    status = st == 0 ? 0 : 1;
+    return x;
+}
+
+int TwoCentresSide(const s_point& p1, const s_point& p2, const s_point& c) {
+    if ((p2 - p1).MaxNorm() < HBReal(1e-8)) return 0;
+    const s_line l = LineThroughPoints(p1, p2, kVerticalFallback);
+    return SignedDistance(c, l) < HBReal(-1e-8) ? 1 : -1;
+}
+
+int CentreLineSide(const s_point& p, const s_line& line, const s_point& c) {
+    const s_point foot = ProjectPointOnLine(c, line);
+    if ((foot - p).MaxNorm() < HBReal(1e-8)) return 0;
+    const s_line m = LineThroughPoints(p, foot, kVerticalFallback);
+    return Dot(line.n, m.n) < HBReal(-1e-8) ? -1 : 1;
+}
+
+}  // namespace qb

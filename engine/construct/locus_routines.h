@@ -1,0 +1,47 @@
+#pragma once
+
+// The loci intersections and branch tests as the circle and line construction steps call
+// them. Each wrapper states which kernel routine it runs and how the arguments and the
+// branch sign map onto it, so that one place answers "which of the two solutions does
+// this sign select": the steps derive their branch values with the tests named here, and
+// evaluating right after a branch choice with unchanged inputs gives back the solution on
+// the side where the output already was.
+//
+// Status: 0 success, nonzero when the loci do not meet.
+
+#include "engine/numeric/hbreal.h"
+#include "engine/numeric/s_circle.h"
+#include "engine/numeric/s_line.h"
+#include "engine/numeric/s_point.h"
+
+namespace qb {
+
+// The point d1 from p1 and d2 from p2. sign +1 gives the intersection to the left of the
+// direction p1 -> p2, -1 the one to the right (IntersectCircles (p1, d1, p2, d2, sign),
+// fallback the current centre c for coincident centres). The circle steps pass -branch,
+// branch being +1 when the current centre lies to the right of p1 -> p2.
+s_point CircleFromTwoDistanceConditions(const s_point& c, int sign, HBReal d2, const s_point& p2,
+                                        HBReal d1, const s_point& p1, int& status);
+
+// The point at distance dP from p whose value on line is dL. sign +1 gives the intersection
+// further along the line's direction (its normal turned a quarter counter-clockwise)
+// (PointAtDistancesFromPointAndLine (p, dP, line, dL, sign)).
+s_point CentreFromPointAndLineConditions(int sign, HBReal dL, const s_line& line, HBReal dP,
+                                         const s_point& p, int& status);
+
+// The point whose value is d1 on line1 and d2 on line2 (PointAtDistancesFromTwoLines (line1,
+// d1, line2, d2), fallback c for parallel lines).
+s_point CentreFromTwoLineConditions(const s_point& c, HBReal d2, const s_line& line2, HBReal d1,
+                                    const s_line& line1, int& status);
+
+// The side of the centre c relative to the line from p1 to p2 that CircleFromTwoDistance-
+// Conditions reads: +1 when c lies right of p1 -> p2 by more than 1e-8, -1 when left or on
+// the line, 0 when p1 and p2 coincide (max norm below 1e-8).
+int TwoCentresSide(const s_point& p1, const s_point& p2, const s_point& c);
+
+// The side of the centre c along line relative to p that CentreFromPointAndLineConditions
+// reads: -1 when the foot of c on line lies further along the line's direction than p, +1
+// otherwise, 0 when that foot lies within 1e-8 of p.
+int CentreLineSide(const s_point& p, const s_line& line, const s_point& c);
+
+}  // namespace qb
