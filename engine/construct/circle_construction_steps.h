@@ -167,6 +167,11 @@ class construct_c_d_d_d : public circle_step {
   public:
     construct_c_d_d_d(gobject* output, gobject* edge1, gobject* edge2, gobject* edge3);
 
+    int32_t side_sign(int i) const noexcept { return side_[i]; }  // i = 0, 1, 2
+    int32_t second_branch() const noexcept { return secondBranch_; }
+    gobject* distance_edge(int i) const noexcept { return edges_[i].get(); }
+    gobject* reference(int i) const noexcept { return references_[i].get(); }
+
     bool inputs_known() const override;
     void evaluate() override;
     bool has_solution() const override;
@@ -197,6 +202,9 @@ class construct_c_d_d_d : public circle_step {
 class construct_c_d : public circle_step {
   public:
     construct_c_d(gobject* output, gobject* distanceEdge);
+
+    gobject* reference() const noexcept { return reference_.get(); }
+    gobject* distance_edge() const noexcept { return edge_.get(); }
 
     bool inputs_known() const override;
     void evaluate() override;
@@ -250,6 +258,8 @@ class construct_c_concentric : public circle_step {
   public:
     construct_c_concentric(gobject* output, gobject* concentricEdge);
 
+    gobject* centre_object() const noexcept { return centre_.get(); }
+
     bool inputs_known() const override;
     void evaluate() override;
     void prepare() override;
@@ -280,6 +290,8 @@ class construct_c_concentric_radius : public construct_c_concentric {
 class construct_c_radius : public circle_step {
   public:
     construct_c_radius(gobject* output, gobject* radiusEdge);
+
+    gobject* radius_edge() const noexcept { return radiusEdge_.get(); }
 
     bool inputs_known() const override;
     void evaluate() override;

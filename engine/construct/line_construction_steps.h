@@ -53,6 +53,9 @@ class construct_l_d_d : public line_step {
     void prepare() override;
 
     int32_t orientation_sign() const noexcept { return orientation_; }
+    int32_t side_sign(int i) const noexcept { return i == 1 ? side1_ : side2_; }
+    gobject* reference(int i) const noexcept { return (i == 1 ? reference1_ : reference2_).get(); }
+    gobject* distance_edge(int i) const noexcept { return (i == 1 ? edge1_ : edge2_).get(); }
 
   private:
     void derive();
@@ -96,6 +99,10 @@ class construct_l_a : public line_step {
   public:
     construct_l_a(gobject* output, gobject* angleEdge);
 
+    int32_t orientation() const noexcept { return orientation_; }
+    gobject* reference_line() const noexcept { return referenceLine_.get(); }
+    gobject* angle_edge() const noexcept { return angle_.get(); }
+
     bool inputs_known() const override;
     void evaluate() override;
     int32_t output_freedom() const override { return 1; }
@@ -131,6 +138,9 @@ class construct_l_dir : public line_step {
   public:
     construct_l_dir(gobject* output, gobject* directionEdge);
 
+    int32_t orientation_sign() const noexcept { return orientation_; }
+    gobject* direction_edge() const noexcept { return direction_.get(); }
+
     bool inputs_known() const override;
     void evaluate() override;
     int32_t output_freedom() const override { return 1; }
@@ -146,6 +156,10 @@ class construct_l_dir : public line_step {
 class construct_l_d : public line_step {
   public:
     construct_l_d(gobject* output, gobject* distanceEdge);
+
+    int32_t side_sign() const noexcept { return side_; }
+    gobject* reference() const noexcept { return reference_.get(); }
+    gobject* distance_edge() const noexcept { return edge_.get(); }
 
     bool inputs_known() const override;
     void evaluate() override;
@@ -165,6 +179,11 @@ class construct_l_d : public line_step {
 class construct_l_parallel_d : public line_step {
   public:
     construct_l_parallel_d(gobject* output, gobject* distanceEdge);
+
+    int32_t side_sign() const noexcept { return side_; }
+    bool normals_agree() const noexcept { return normalsAgree_; }
+    gobject* reference_line() const noexcept { return referenceLine_.get(); }
+    gobject* distance_edge() const noexcept { return edge_.get(); }
 
     bool inputs_known() const override;
     void evaluate() override;

@@ -1,6 +1,7 @@
 #include "engine/graph/sym_construction_choice.h"
 
 #include "engine/construct/construction.h"
+#include "engine/construct/sym_step_factory.h"
 #include "engine/expr/algebra_exception.h"
 #include "engine/graph/gob_list.h"
 #include "engine/graph/gobject.h"
@@ -347,8 +348,11 @@ bool ChooseSymStep(const sym_step_choice& choice, SymGeometricSolver* solver,
             out = std::make_unique<SymNullLineConstruction>(choice.output, solver);
             return true;
         default:
-            throw NotImplementedError(sym_step_name(choice.kind));
+            break;
     }
+    out = MakeSymbolicCircleOrLineStep(choice, solver);
+    if (!out) throw NotImplementedError(sym_step_name(choice.kind));
+    return true;
 }
 
 }  // namespace qb

@@ -393,6 +393,7 @@ TEST_F(SymVerticesTest, TablesBuildTheFreeStepsWithTheSolver) {
     EXPECT_EQ(free->output_object().get(), point);
 
     SymGLine* line = f.Line();
+    f.link(new gincidence(f.p, line));
     f.link(new gangle(f.l1, line, HBReal(0.5)));
     line->reset_planning_state();
     // A step that is not built yet says so by name.
@@ -400,7 +401,7 @@ TEST_F(SymVerticesTest, TablesBuildTheFreeStepsWithTheSolver) {
         line->choose_construction(step, true);
         FAIL() << "expected NotImplementedError";
     } catch (const NotImplementedError& e) {
-        EXPECT_NE(std::string(e.what()).find("SymConstructLA"), std::string::npos);
+        EXPECT_NE(std::string(e.what()).find("SymConstructLAD"), std::string::npos);
     }
 }
 
