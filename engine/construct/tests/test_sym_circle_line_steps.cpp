@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -34,16 +35,21 @@ using test_doubles::Keep;
 // The expression evaluated from its variables' values (not the cached number).
 double V(const SymScalar& s) { return s.Node().NumericValue().GetValue(); }
 
-// The exact value's numbers against the drawn value, relative to the figure's scale.
+// The exact value's numbers against the drawn value, relative to the figure's scale (the
+// given scale of its inputs, or the drawn object's own size when that is larger).
 ::testing::AssertionResult ExactMatchesDrawn(gobject& object, double scale) {
     SymBasicGeomObj* part = object.symbolic_part();
     if (!part) return ::testing::AssertionFailure() << "no exact value";
     if (!object.has_flag(gflag::kSymbolicValueKnown)) {
         return ::testing::AssertionFailure() << "exact value not marked known";
     }
-    const double tolerance = 1e-9 * (1 + scale);
     if (object.type_code() == gtype::kPoint || object.type_code() == gtype::kCircle) {
         const s_point drawn = object.as_point();
+        const double size =
+            std::abs(drawn.x.GetValue()) + std::abs(drawn.y.GetValue()) +
+            (object.type_code() == gtype::kCircle ? std::abs(object.numeric_value().GetValue())
+                                                  : 0.0);
+        const double tolerance = 1e-9 * (1 + std::max(scale, size));
         const SymPoint exact = part->to_point();
         double error = std::abs(V(exact.X()) - drawn.x.GetValue()) +
                        std::abs(V(exact.Y()) - drawn.y.GetValue());
@@ -58,6 +64,7 @@ double V(const SymScalar& s) { return s.Node().NumericValue().GetValue(); }
         return ::testing::AssertionSuccess();
     }
     const s_line drawn = object.as_line();
+    const double tolerance = 1e-9 * (1 + scale);
     const SymLine exactLine = part->to_line();
     const s_line exact(HBReal(V(exactLine.NormalX())), HBReal(V(exactLine.NormalY())),
                        HBReal(V(exactLine.Constant())));
@@ -326,6 +333,129 @@ TEST_F(SymStepsTest, EveryStepStoresTheDrawnObjectExactly) {
         }
         EXPECT_EQ(next, c.newVariables.size()) << "missing new variables";
     }
+}
+
+}  // namespace
+}  // namespace qb
+
+namespace qb {
+namespace {
+
+// Seeded random figures: every step kind against random references and edges, from a random
+// present value. Whatever the numeric step decides, the exact value follows it: a drawn
+// object's exact value is the drawn one; an undefined one has no exact value marked known.
+class RandomFigures {
+  public:
+    explicit RandomFigures(uint32_t seed) : random_(seed) {}
+
+    double Coordinate() { return std::uniform_real_distribution<double>(-5, 5)(random_); }
+    double Length() { return std::uniform_real_distribution<double>(0.3, 3)(random_); }
+    int Pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(random_); }
+
+    // A point, a circle or (when allowed) a line.
+    gobject* Reference(Figure& f, bool straightAllowed) {
+        switch (Pick(straightAllowed ? 3 : 2)) {
+            case 0:
+                return f.Point(Coordinate(), Coordinate());
+            case 1:
+                return f.Circle(Coordinate(), Coordinate(), Length());
+            default:
+                return f.Line(Coordinate(), Coordinate(), Coordinate(), Coordinate());
+        }
+    }
+    // An incidence, a tangency or a distance between the reference and the output (in a
+    // random order for the symmetric kinds). A point reference is incident with the output
+    // (never the other way round, which the steps read differently).
+    edge* Condition(Figure& f, gobject* reference, gobject* output) {
+        const bool swap = Pick(2) == 0;
+        gobject* a = swap ? output : reference;
+        gobject* b = swap ? reference : output;
+        switch (Pick(3)) {
+            case 0:
+                return reference->type_code() == gtype::kPoint ? f.Incidence(reference, output)
+                                                               : f.Incidence(output, reference);
+            case 1:
+                return f.Tangency(a, b);
+            default:
+                return f.Distance(a, b, Length());
+        }
+    }
+
+  private:
+    std::mt19937 random_;
+};
+
+TEST(SymStepsProperty, ExactValuesFollowTheDrawnFigure) {
+    int solved = 0, unsolved = 0;
+    for (uint32_t seed = 1; seed <= 3000; ++seed) {
+        SCOPED_TRACE(::testing::Message() << "seed " << seed);
+        RandomFigures r(seed);
+        FreeVariableProvider provider;
+        SymGeometricSolver solver{provider};
+        Figure f(solver, provider);
+        std::unique_ptr<construction> step;
+        const int kind = r.Pick(5);
+        if (kind == 0) {
+            SymGLine* out = f.OutputLine(r.Coordinate(), r.Coordinate(), r.Coordinate());
+            edge* e1 = r.Condition(f, r.Reference(f, false), out);
+            edge* e2 = r.Condition(f, r.Reference(f, false), out);
+            step = std::make_unique<SymConstructLDD>(&solver, out, e1, e2);
+        } else if (kind == 1) {
+            SymGLine* out = f.OutputLine(r.Coordinate(), r.Coordinate(), r.Coordinate());
+            step = std::make_unique<SymConstructLD>(&solver, out,
+                                                    r.Condition(f, r.Reference(f, false), out));
+        } else if (kind == 2) {
+            const bool point = r.Pick(2) == 0;
+            gobject* out =
+                point ? static_cast<gobject*>(f.OutputPoint(r.Coordinate(), r.Coordinate()))
+                      : f.OutputCircle(r.Coordinate(), r.Coordinate(), r.Length());
+            if (!point) out->set_flag2(gflag2::kRadiusFixed, true);
+            step = std::make_unique<SymConstructCD>(&solver, out,
+                                                    r.Condition(f, r.Reference(f, true), out));
+        } else if (kind == 3) {
+            gobject* out = f.OutputPoint(r.Coordinate(), r.Coordinate());
+            edge* e1 = r.Condition(f, r.Reference(f, true), out);
+            edge* e2 = r.Condition(f, r.Reference(f, true), out);
+            step = std::make_unique<SymConstructCDD>(&solver, out, e1, e2, nullptr);
+        } else {
+            SymGCircle* out = f.OutputCircle(r.Coordinate(), r.Coordinate(), r.Length());
+            edge* e[3];
+            for (edge*& ei : e) ei = r.Condition(f, r.Reference(f, true), out);
+            step = std::make_unique<SymConstructCDDD>(&solver, out, e[0], e[1], e[2]);
+        }
+        gobject& out = *step->output_object();
+        if (RunStep(*step)) {
+            ++solved;
+            EXPECT_TRUE(ExactMatchesDrawn(out, 20)) << "kind " << kind;
+        } else {
+            ++unsolved;
+            EXPECT_FALSE(out.has_flag(gflag::kSymbolicValueKnown)) << "kind " << kind;
+        }
+    }
+    // Most random figures are solvable; both outcomes occur.
+    EXPECT_GT(solved, 1500);
+    EXPECT_GT(unsolved, 0);
+}
+
+}  // namespace
+}  // namespace qb
+
+namespace qb {
+namespace {
+
+// A step that solved once and then finds no solution takes back its exact value's known
+// bit: nothing downstream may read the earlier exact value as this evaluation's.
+TEST_F(SymStepsTest, AFailedStepLeavesNoExactValueKnown) {
+    SymGPoint* out = f.OutputPoint(2, 2);
+    SymGPoint* far = f.Point(4, 0);
+    SymConstructCDD step(&solver, out, f.Distance(f.Point(0, 0), out, 3), f.Distance(far, out, 3.5),
+                         nullptr);
+    ASSERT_TRUE(RunStep(step));
+    EXPECT_TRUE(out->has_flag(gflag::kSymbolicValueKnown));
+    far->move_by(s_vector(10, 0));  // the two loci no longer meet
+    EXPECT_FALSE(RunStep(step));
+    EXPECT_FALSE(out->has_flag(gflag::kSymbolicValueKnown));
+    EXPECT_FALSE(step.solution_found());
 }
 
 }  // namespace
