@@ -76,6 +76,13 @@ class construct_l_a_d : public line_step {
   public:
     construct_l_a_d(gobject* output, gobject* angleEdge, gobject* distanceEdge);
 
+    int32_t side_sign() const noexcept { return side_; }
+    int32_t orientation() const noexcept { return orientation_; }
+    gobject* angle_edge() const noexcept { return angle_.get(); }
+    gobject* distance_edge() const noexcept { return distance_.get(); }
+    gobject* reference_line() const noexcept { return referenceLine_.get(); }
+    gobject* reference() const noexcept { return reference_.get(); }
+
     bool takes_precedence() const override { return true; }
     bool inputs_known() const override;
     void evaluate() override;
@@ -118,6 +125,12 @@ class construct_l_a : public line_step {
 class construct_l_dir_d : public line_step {
   public:
     construct_l_dir_d(gobject* output, gobject* directionEdge, gobject* distanceEdge);
+
+    int32_t side_sign() const noexcept { return side_; }
+    int32_t orientation_sign() const noexcept { return orientation_; }
+    gobject* direction_edge() const noexcept { return direction_.get(); }
+    gobject* distance_edge() const noexcept { return distance_.get(); }
+    gobject* reference() const noexcept { return reference_.get(); }
 
     bool inputs_known() const override;
     void evaluate() override;

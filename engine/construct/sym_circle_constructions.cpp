@@ -137,25 +137,23 @@ SymConstructCDD::SymConstructCDD(SymGeometricSolver* solver, gobject* output, go
                                  gobject* edge2, gobject* auxiliary)
     : construct_c_d_d(output, edge1, edge2, auxiliary), SymConstruction(solver) {}
 
-void SymConstructCDD::evaluate() {
-    construct_c_d_d::evaluate();
-    gobject& out = *output_object();
-    if (!out.has_flag(gflag::kDefined)) return ForgetSymbolicValue(out);
-    const gobject& r1 = reference(1);
-    const gobject& r2 = reference(2);
-    const SymScalar d1 = sym_signed_target_distance(edge1(), side_sign(1));
-    const SymScalar d2 = sym_signed_target_distance(edge2(), side_sign(2));
-    const s_point drawn = out.as_point();
-    SymPoint centre(SymScalar(0), SymScalar(0));
-    int status = d1.IsEmpty() || d2.IsEmpty() ? 1 : 0;
+namespace {
+
+// The exact centre on the two loci of a two-condition step, at the intersection the numeric
+// step drew: the side of the drawn centre decides. False when the loci do not meet exactly.
+bool ExactCentreOfTwoConditions(SymGeometricSolver& solver, const gobject& r1, const edge& e1,
+                                int32_t side1, const gobject& r2, const edge& e2, int32_t side2,
+                                const s_point& drawn, SymPoint& centre) {
+    const SymScalar d1 = sym_signed_target_distance(e1, side1);
+    const SymScalar d2 = sym_signed_target_distance(e2, side2);
+    if (d1.IsEmpty() || d2.IsEmpty()) return false;
+    int status = 0;
     const bool round1 = IsRoundObject(r1), round2 = IsRoundObject(r2);
-    if (status != 0) {
-        // no exact distances
-    } else if (round1 && round2) {
+    if (round1 && round2) {
         const SymPoint p1 = ExactCentre(r1), p2 = ExactCentre(r2);
         const int side = SideOfDrawn(r1.as_point(), r2.as_point(), drawn);
-        centre = solver()->PointAtDistancesFromTwoPoints(p1, d1, p2, d2, Distance(p1, p2), side,
-                                                         status, s_vector(drawn));
+        centre = solver.PointAtDistancesFromTwoPoints(p1, d1, p2, d2, Distance(p1, p2), side,
+                                                      status, s_vector(drawn));
     } else if (round1 != round2) {
         const gobject& round = round1 ? r1 : r2;
         const gobject& straight = round1 ? r2 : r1;
@@ -163,26 +161,129 @@ void SymConstructCDD::evaluate() {
         const SymScalar& s = round1 ? d2 : d1;
         const SymPoint a = ExactCentre(round);
         const SymLine line = ExactLine(straight);
-        // The two points of the circle about a on the parallel: the one on the drawn side
-        // along the line's direction (ny, -nx) turned as the solver reads it, (-ny, nx).
+        // Of the two points of the circle about a on the parallel, the one on the drawn side
+        // along (-ny, nx), the direction the solver moves along.
         const s_line l = straight.as_line();
         const s_vector along(-l.n.y, l.n.x);
         const int side = Dot(s_vector(drawn - round.as_point()), along) < HBReal(0.0) ? -1 : 1;
-        centre = solver()->IntersectCircleParallel(a, rho, line, s, SignedDistance(a, line), side,
-                                                   status);
-    } else {
+        centre =
+            solver.IntersectCircleParallel(a, rho, line, s, SignedDistance(a, line), side, status);
+    } else if (IsStraightObject(r1) && IsStraightObject(r2)) {
         const SymLine l1 = ExactLine(r1), l2 = ExactLine(r2);
-        centre = is_incidence_edge(edge1()) && is_incidence_edge(edge2())
-                     ? solver()->IntersectLines(l1, l2)
-                     : solver()->PointAtDistancesFromLines(l1, d1, l2, d2);
+        centre = is_incidence_edge(e1) && is_incidence_edge(e2)
+                     ? solver.IntersectLines(l1, l2)
+                     : solver.PointAtDistancesFromLines(l1, d1, l2, d2);
+    } else {
+        return false;
     }
-    if (status != 0) {
+    return status == 0;
+}
+
+}  // namespace
+
+void SymConstructCDD::evaluate() {
+    construct_c_d_d::evaluate();
+    gobject& out = *output_object();
+    if (!out.has_flag(gflag::kDefined)) return ForgetSymbolicValue(out);
+    SymPoint centre(SymScalar(0), SymScalar(0));
+    if (!ExactCentreOfTwoConditions(*solver(), reference(1), edge1(), side_sign(1), reference(2),
+                                    edge2(), side_sign(2), out.as_point(), centre)) {
         mark_undefined();
         return ForgetSymbolicValue(out);
     }
     provider().MakeIntermediateUV(centre, 0);
     PartOf(out).set_position(centre);
     out.set_flag(gflag::kSymbolicValueKnown, true);
+}
+
+// --- SymConstructCDDFreeRadius ----------------------------------------------------------
+
+SymConstructCDDFreeRadius::SymConstructCDDFreeRadius(SymGeometricSolver* solver, gobject* output,
+                                                     gobject* edge1, gobject* edge2)
+    : construct_c_d_d_free_radius(output, edge1, edge2), SymConstruction(solver) {}
+
+void SymConstructCDDFreeRadius::evaluate() {
+    construct_c_d_d_free_radius::evaluate();
+    gobject& out = *output_object();
+    if (!out.has_flag(gflag::kDefined)) return ForgetSymbolicValue(out);
+    // The radius the numeric step has just solved becomes a new variable; the loci built
+    // with it meet at the drawn centre.
+    const SymScalar radius = NewRadiusVariable(provider(), notifier(), out);
+    SymBasicGeomObj& part = PartOf(out);
+    const SymScalar keptRadius = part.third();
+    const int32_t keptRepresentation = part.representation();
+    part.set_radius(radius, kSizeIsRadius);
+    SymPoint centre(SymScalar(0), SymScalar(0));
+    if (!ExactCentreOfTwoConditions(*solver(), reference(1), edge1(), side_sign(1), reference(2),
+                                    edge2(), side_sign(2), out.as_point(), centre)) {
+        part.set_radius(keptRadius, keptRepresentation);
+        mark_undefined();
+        return ForgetSymbolicValue(out);
+    }
+    part.set_position(centre);
+    out.set_flag(gflag::kSymbolicValueKnown, true);
+}
+
+// --- Radius variants --------------------------------------------------------------------
+
+namespace {
+
+// The radius edge's exact value written into the output (exact and drawn), or false when
+// its number is not finite.
+bool WriteGivenRadius(gobject& output, const gobject& radiusEdge) {
+    const SymScalar s = SymbolicEdgeValue(radiusEdge);
+    if (s.IsEmpty() || !s.Value().IsFinite() || !std::isfinite(s.Value().GetValue())) return false;
+    PartOf(output).set_radius(s, kSizeIsRadius);
+    s_circle c = output.as_circle();
+    c.radius = s.Value();
+    AsBasicGeomObj(&output)->set_circle_value(c);
+    return true;
+}
+
+// Runs a step's evaluation with the output's radius-fixed flag set (it then keeps the given
+// radius and makes no radius variable) and puts the flag back as it was.
+template <class Evaluate>
+void WithRadiusFixed(gobject& output, Evaluate evaluate) {
+    const bool wasFixed = output.has_flag2(gflag2::kRadiusFixed);
+    output.set_flag2(gflag2::kRadiusFixed, true);
+    evaluate();
+    output.set_flag2(gflag2::kRadiusFixed, wasFixed);
+}
+
+}  // namespace
+
+SymConstructCDRadius::SymConstructCDRadius(SymGeometricSolver* solver, gobject* output,
+                                           gobject* distanceEdge, gobject* radiusEdge)
+    : SymConstructCD(solver, output, distanceEdge), radiusEdge_(radiusEdge) {}
+
+bool SymConstructCDRadius::inputs_known() const {
+    return IsDefined(radiusEdge_) || SymConstructCD::inputs_known();
+}
+
+void SymConstructCDRadius::evaluate() {
+    gobject& out = *output_object();
+    if (!WriteGivenRadius(out, *radiusEdge_)) {
+        mark_undefined();
+        return ForgetSymbolicValue(out);
+    }
+    WithRadiusFixed(out, [this] { SymConstructCD::evaluate(); });
+}
+
+SymConstructCDDRadius::SymConstructCDDRadius(SymGeometricSolver* solver, gobject* output,
+                                             gobject* edge1, gobject* edge2, gobject* radiusEdge)
+    : SymConstructCDD(solver, output, edge1, edge2, nullptr), radiusEdge_(radiusEdge) {}
+
+bool SymConstructCDDRadius::inputs_known() const {
+    return IsDefined(radiusEdge_) || SymConstructCDD::inputs_known();
+}
+
+void SymConstructCDDRadius::evaluate() {
+    gobject& out = *output_object();
+    if (!WriteGivenRadius(out, *radiusEdge_)) {
+        mark_undefined();
+        return ForgetSymbolicValue(out);
+    }
+    WithRadiusFixed(out, [this] { SymConstructCDD::evaluate(); });
 }
 
 // --- SymConstructCConcentric ------------------------------------------------------------
@@ -198,6 +299,23 @@ void SymConstructCConcentric::evaluate() {
     StoreCentreOrFreeCircle(out, ExactCentre(*centre_object()), provider(), notifier());
 }
 
+SymConstructCConcentricRadius::SymConstructCConcentricRadius(SymGeometricSolver* solver,
+                                                             gobject* output,
+                                                             gobject* concentricEdge,
+                                                             gobject* radiusEdge)
+    : SymConstructCConcentric(solver, output, concentricEdge), radiusEdge_(radiusEdge) {}
+
+bool SymConstructCConcentricRadius::inputs_known() const { return IsDefined(radiusEdge_); }
+
+void SymConstructCConcentricRadius::evaluate() {
+    gobject& out = *output_object();
+    if (!WriteGivenRadius(out, *radiusEdge_)) {
+        mark_undefined();
+        return ForgetSymbolicValue(out);
+    }
+    WithRadiusFixed(out, [this] { SymConstructCConcentric::evaluate(); });
+}
+
 // --- SymConstructCRadius ----------------------------------------------------------------
 
 SymConstructCRadius::SymConstructCRadius(SymGeometricSolver* solver, gobject* circle,
@@ -209,17 +327,12 @@ bool SymConstructCRadius::inputs_known() const { return IsDefined(radiusEdge_); 
 void SymConstructCRadius::evaluate() {
     SymNullPointConstruction::evaluate();
     gobject& out = *output_object();
-    const SymScalar s = SymbolicEdgeValue(*radiusEdge_);
-    if (!s.Value().IsFinite() || !std::isfinite(s.Value().GetValue())) {
+    if (!WriteGivenRadius(out, *radiusEdge_)) {
         mark_undefined();
         out.set_flag(gflag::kDefined, false);
         out.set_flag2(gflag2::kExists, false);
         return ForgetSymbolicValue(out);
     }
-    PartOf(out).set_radius(s, kSizeIsRadius);
-    s_circle c = out.as_circle();
-    c.radius = s.Value();
-    AsBasicGeomObj(&out)->set_circle_value(c);
     out.set_flag(gflag::kSymbolicValueKnown, true);
 }
 

@@ -38,11 +38,57 @@ class SymConstructCDD : public construct_c_d_d, public SymConstruction {
     void after_evaluate() override { evaluate_symbolic(output_object()); }
 };
 
+// Two conditions and a free radius: the radius the numeric step solves becomes a new radius
+// variable, and the centre lies on the exact loci built with it.
+class SymConstructCDDFreeRadius : public construct_c_d_d_free_radius, public SymConstruction {
+  public:
+    SymConstructCDDFreeRadius(SymGeometricSolver* solver, gobject* output, gobject* edge1,
+                              gobject* edge2);
+    void evaluate() override;
+    void after_evaluate() override { evaluate_symbolic(output_object()); }
+};
+
+// The radius variants: the radius edge's exact value is written first; the step they
+// derive from then runs with the radius held (radius-fixed flag set for the while) and
+// stores the centre.
+class SymConstructCDRadius : public SymConstructCD {
+  public:
+    SymConstructCDRadius(SymGeometricSolver* solver, gobject* output, gobject* distanceEdge,
+                         gobject* radiusEdge);
+    bool inputs_known() const override;
+    void evaluate() override;
+
+  private:
+    HBGObject radiusEdge_;
+};
+
+class SymConstructCDDRadius : public SymConstructCDD {
+  public:
+    SymConstructCDDRadius(SymGeometricSolver* solver, gobject* output, gobject* edge1,
+                          gobject* edge2, gobject* radiusEdge);
+    bool inputs_known() const override;
+    void evaluate() override;
+
+  private:
+    HBGObject radiusEdge_;
+};
+
 class SymConstructCConcentric : public construct_c_concentric, public SymConstruction {
   public:
     SymConstructCConcentric(SymGeometricSolver* solver, gobject* output, gobject* concentricEdge);
     void evaluate() override;
     void after_evaluate() override { evaluate_symbolic(output_object()); }
+};
+
+class SymConstructCConcentricRadius : public SymConstructCConcentric {
+  public:
+    SymConstructCConcentricRadius(SymGeometricSolver* solver, gobject* output,
+                                  gobject* concentricEdge, gobject* radiusEdge);
+    bool inputs_known() const override;
+    void evaluate() override;
+
+  private:
+    HBGObject radiusEdge_;
 };
 
 // A free circle (the free step's centre variables) whose radius is the radius edge's exact

@@ -250,4 +250,48 @@ void SymConstructLDir::evaluate() {
     StoreSymbolicLine(out, solver()->LineWithDirectionFree(v, Unit(out.as_line()).c));
 }
 
+// --- SymConstructLAD --------------------------------------------------------------------
+
+SymConstructLAD::SymConstructLAD(SymGeometricSolver* solver, gobject* output, gobject* angleEdge,
+                                 gobject* distanceEdge)
+    : construct_l_a_d(output, angleEdge, distanceEdge), SymConstruction(solver) {}
+
+void SymConstructLAD::evaluate() {
+    construct_l_a_d::evaluate();
+    gobject& out = *output_object();
+    if (!out.has_flag(gflag::kDefined)) return ForgetSymbolicValue(out);
+    const edge& distance = AsEdge(distance_edge());
+    const SymScalar d = sym_signed_target_distance(distance, side_sign());
+    if (d.IsEmpty() || !IsStraightObject(*reference_line()) || !IsRoundObject(*reference())) {
+        mark_undefined();
+        return ForgetSymbolicValue(out);
+    }
+    const SymScalar turn = RotationAngle(AsEdge(angle_edge()), orientation());
+    const SymLine line = ExactLine(*reference_line());
+    const SymPoint p = ExactCentre(*reference());
+    StoreSymbolicLine(out, is_incidence_edge(distance)
+                               ? solver()->LineAtAngle(line, turn, p)
+                               : solver()->LineAtAngleAndDistanceFromPoint(line, turn, p, d));
+}
+
+// --- SymConstructLDirD ------------------------------------------------------------------
+
+SymConstructLDirD::SymConstructLDirD(SymGeometricSolver* solver, gobject* output,
+                                     gobject* directionEdge, gobject* distanceEdge)
+    : construct_l_dir_d(output, directionEdge, distanceEdge), SymConstruction(solver) {}
+
+void SymConstructLDirD::evaluate() {
+    construct_l_dir_d::evaluate();
+    gobject& out = *output_object();
+    if (!out.has_flag(gflag::kDefined)) return ForgetSymbolicValue(out);
+    const SymScalar d = sym_signed_target_distance(AsEdge(distance_edge()), side_sign());
+    if (d.IsEmpty() || !IsRoundObject(*reference())) {
+        mark_undefined();
+        return ForgetSymbolicValue(out);
+    }
+    SymVector v = ExactDirection(*direction_edge());
+    if (orientation_sign() < 0) v = SymScalar(-1) * v;
+    StoreSymbolicLine(out, solver()->LineWithDirectionAndDistance(v, ExactCentre(*reference()), d));
+}
+
 }  // namespace qb

@@ -72,4 +72,20 @@ class SymConstructLDir : public construct_l_dir, public SymConstruction {
     void after_evaluate() override { evaluate_symbolic(output_object()); }
 };
 
+class SymConstructLAD : public construct_l_a_d, public SymConstruction {
+  public:
+    SymConstructLAD(SymGeometricSolver* solver, gobject* output, gobject* angleEdge,
+                    gobject* distanceEdge);
+    void evaluate() override;
+    void after_evaluate() override { evaluate_symbolic(output_object()); }
+};
+
+class SymConstructLDirD : public construct_l_dir_d, public SymConstruction {
+  public:
+    SymConstructLDirD(SymGeometricSolver* solver, gobject* output, gobject* directionEdge,
+                      gobject* distanceEdge);
+    void evaluate() override;
+    void after_evaluate() override { evaluate_symbolic(output_object()); }
+};
+
 }  // namespace qb

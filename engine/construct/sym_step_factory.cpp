@@ -22,12 +22,24 @@ std::unique_ptr<construction> MakeSymbolicCircleOrLineStep(const sym_step_choice
             return std::make_unique<SymConstructLDD>(solver, out, a, b);
         case sym_step_kind::SymConstructLA:
             return std::make_unique<SymConstructLA>(solver, out, a);
+        case sym_step_kind::SymConstructLAD:
+            return std::make_unique<SymConstructLAD>(solver, out, a, b);
+        case sym_step_kind::SymConstructLDirD:
+            return std::make_unique<SymConstructLDirD>(solver, out, a, b);
         case sym_step_kind::SymConstructLDir:
             return std::make_unique<SymConstructLDir>(solver, out, a);
         case sym_step_kind::SymConstructCD:
             return std::make_unique<SymConstructCD>(solver, out, a);
         case sym_step_kind::SymConstructCDD:
             return std::make_unique<SymConstructCDD>(solver, out, a, b, c);
+        case sym_step_kind::SymConstructCDDFreeRadius:
+            return std::make_unique<SymConstructCDDFreeRadius>(solver, out, a, b);
+        case sym_step_kind::SymConstructCDRadius:
+            return std::make_unique<SymConstructCDRadius>(solver, out, a, b);
+        case sym_step_kind::SymConstructCDDRadius:
+            return std::make_unique<SymConstructCDDRadius>(solver, out, a, b, c);
+        case sym_step_kind::SymConstructCConcentricRadius:
+            return std::make_unique<SymConstructCConcentricRadius>(solver, out, a, b);
         case sym_step_kind::SymConstructCDDD:
             return std::make_unique<SymConstructCDDD>(solver, out, a, b, c);
         case sym_step_kind::SymConstructCConcentric:

@@ -241,6 +241,66 @@ TEST_F(SymStepsTest, EveryStepStoresTheDrawnObjectExactly) {
              return std::make_unique<SymConstructLDir>(s, out, direction);
          },
          {L"d"}},
+        {"line through a point at an angle to a line",
+         [](Figure& f, SymGeometricSolver* s) {
+             SymGLine* out = f.OutputLine(1, 1, -2);
+             SymGSegment* ref = f.Line(0, 0, 3, 1);
+             auto* angle = f.Link(new SymAngle(ref, out, SymAngleValue(SymScalar(HBReal(0.7)), 0)));
+             return std::make_unique<SymConstructLAD>(s, out, angle,
+                                                      f.Incidence(f.Point(1, 3), out));
+         }},
+        {"line at an angle to a line and a distance from a circle",
+         [](Figure& f, SymGeometricSolver* s) {
+             SymGLine* out = f.OutputLine(-1, 1, 3);
+             SymGSegment* ref = f.Line(0, 0, 3, 1);
+             auto* angle = f.Link(new SymAngle(out, ref, SymAngleValue(SymScalar(HBReal(1.1)), 0)));
+             return std::make_unique<SymConstructLAD>(s, out, angle,
+                                                      f.Distance(f.Circle(1, 3, 0.5), out, 1));
+         }},
+        {"line along a direction at a distance from a point",
+         [](Figure& f, SymGeometricSolver* s) {
+             SymGLine* out = f.OutputLine(-1, 1, 1);
+             auto* direction =
+                 f.Link(new SymDirection(out, SymAngleValue(SymScalar(HBReal(0.9)), 0), false));
+             return std::make_unique<SymConstructLDirD>(s, out, direction,
+                                                        f.Distance(f.Point(2, -1), out, 1.5));
+         }},
+        {"circle through two points: free radius",
+         [](Figure& f, SymGeometricSolver* s) {
+             SymGCircle* out = f.OutputCircle(2, 3, 2);
+             return std::make_unique<SymConstructCDDFreeRadius>(
+                 s, out, f.Incidence(f.Point(0, 0), out), f.Incidence(f.Point(4, 1), out));
+         },
+         {L"r"}},
+        {"circle through a point touching a line: free radius",
+         [](Figure& f, SymGeometricSolver* s) {
+             SymGCircle* out = f.OutputCircle(2, 2, 1.5);
+             return std::make_unique<SymConstructCDDFreeRadius>(
+                 s, out, f.Tangency(f.Line(-5, 0, 5, 0.5), out), f.Incidence(f.Point(1, 3), out));
+         },
+         {L"r"}},
+        {"circle of given radius through a point",
+         [](Figure& f, SymGeometricSolver* s) {
+             SymGCircle* out = f.OutputCircle(2, 2, 1.5);
+             auto* radius = f.Link(new SymRadius(out, SymScalar(HBReal(2.5))));
+             return std::make_unique<SymConstructCDRadius>(s, out, f.Incidence(f.Point(0, 0), out),
+                                                           radius);
+         },
+         {L"θ"}},
+        {"circle of given radius through two points",
+         [](Figure& f, SymGeometricSolver* s) {
+             SymGCircle* out = f.OutputCircle(2, 2, 1.5);
+             auto* radius = f.Link(new SymRadius(out, SymScalar(HBReal(2.5))));
+             return std::make_unique<SymConstructCDDRadius>(
+                 s, out, f.Incidence(f.Point(0, 0), out), f.Incidence(f.Point(3, 1), out), radius);
+         }},
+        {"concentric circle of given radius",
+         [](Figure& f, SymGeometricSolver* s) {
+             SymGCircle* out = f.OutputCircle(3, 3, 1);
+             auto* e = f.Link(new gconcentric(f.Point(1, 2), out));
+             auto* radius = f.Link(new SymRadius(out, SymScalar(HBReal(2.5))));
+             return std::make_unique<SymConstructCConcentricRadius>(s, out, e, radius);
+         }},
         {"circle at a distance from a point: free direction and radius",
          [](Figure& f, SymGeometricSolver* s) {
              SymGCircle* out = f.OutputCircle(3, 1, 1);
@@ -325,6 +385,10 @@ TEST_F(SymStepsTest, EveryStepStoresTheDrawnObjectExactly) {
         ASSERT_TRUE(RunStep(*step));
         gobject& out = *step->output_object();
         EXPECT_TRUE(ExactMatchesDrawn(out, 10));
+        // The radius variants hold the radius only for their own evaluation.
+        if (out.type_code() == gtype::kCircle) {
+            EXPECT_FALSE(out.has_flag2(gflag2::kRadiusFixed));
+        }
         // The new free variables, in order, among the names handed out by the step.
         const auto& names = local.names().Names();
         size_t next = 0;
@@ -364,16 +428,18 @@ class RandomFigures {
         }
     }
     // An incidence, a tangency or a distance between the reference and the output (in a
-    // random order for the symmetric kinds). A point reference is incident with the output
-    // (never the other way round, which the steps read differently).
+    // random order for the symmetric kinds). Incidences join a point to an object, as the
+    // engine makes them: a point reference lies on the output, or a point output on the
+    // reference; other pairs take a tangency instead.
     edge* Condition(Figure& f, gobject* reference, gobject* output) {
         const bool swap = Pick(2) == 0;
         gobject* a = swap ? output : reference;
         gobject* b = swap ? reference : output;
         switch (Pick(3)) {
             case 0:
-                return reference->type_code() == gtype::kPoint ? f.Incidence(reference, output)
-                                                               : f.Incidence(output, reference);
+                if (reference->type_code() == gtype::kPoint) return f.Incidence(reference, output);
+                if (output->type_code() == gtype::kPoint) return f.Incidence(output, reference);
+                return f.Tangency(a, b);
             case 1:
                 return f.Tangency(a, b);
             default:
@@ -387,14 +453,14 @@ class RandomFigures {
 
 TEST(SymStepsProperty, ExactValuesFollowTheDrawnFigure) {
     int solved = 0, unsolved = 0;
-    for (uint32_t seed = 1; seed <= 3000; ++seed) {
+    for (uint32_t seed = 1; seed <= 4000; ++seed) {
         SCOPED_TRACE(::testing::Message() << "seed " << seed);
         RandomFigures r(seed);
         FreeVariableProvider provider;
         SymGeometricSolver solver{provider};
         Figure f(solver, provider);
         std::unique_ptr<construction> step;
-        const int kind = r.Pick(5);
+        const int kind = r.Pick(7);
         if (kind == 0) {
             SymGLine* out = f.OutputLine(r.Coordinate(), r.Coordinate(), r.Coordinate());
             edge* e1 = r.Condition(f, r.Reference(f, false), out);
@@ -417,6 +483,21 @@ TEST(SymStepsProperty, ExactValuesFollowTheDrawnFigure) {
             edge* e1 = r.Condition(f, r.Reference(f, true), out);
             edge* e2 = r.Condition(f, r.Reference(f, true), out);
             step = std::make_unique<SymConstructCDD>(&solver, out, e1, e2, nullptr);
+        } else if (kind == 5) {
+            SymGLine* out = f.OutputLine(r.Coordinate(), r.Coordinate(), r.Coordinate());
+            gobject* line = f.Line(r.Coordinate(), r.Coordinate(), r.Coordinate(), r.Coordinate());
+            const bool outFirst = r.Pick(2) == 0;
+            auto* angle = f.Link(new SymAngle(outFirst ? static_cast<gobject*>(out) : line,
+                                              outFirst ? line : static_cast<gobject*>(out),
+                                              SymAngleValue(SymScalar(HBReal(r.Length())), 0)));
+            if (r.Pick(2) == 0) angle->set_orientation_bits(static_cast<uint8_t>(r.Pick(4)));
+            step = std::make_unique<SymConstructLAD>(&solver, out, angle,
+                                                     r.Condition(f, r.Reference(f, false), out));
+        } else if (kind == 6) {
+            SymGCircle* out = f.OutputCircle(r.Coordinate(), r.Coordinate(), r.Length());
+            edge* e1 = r.Condition(f, r.Reference(f, true), out);
+            edge* e2 = r.Condition(f, r.Reference(f, true), out);
+            step = std::make_unique<SymConstructCDDFreeRadius>(&solver, out, e1, e2);
         } else {
             SymGCircle* out = f.OutputCircle(r.Coordinate(), r.Coordinate(), r.Length());
             edge* e[3];
@@ -433,7 +514,7 @@ TEST(SymStepsProperty, ExactValuesFollowTheDrawnFigure) {
         }
     }
     // Most random figures are solvable; both outcomes occur.
-    EXPECT_GT(solved, 1500);
+    EXPECT_GT(solved, 2000);
     EXPECT_GT(unsolved, 0);
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/construct/construction.h"
+#include "engine/construct/sym_line_constructions.h"
 #include "engine/expr/algebra_exception.h"
 #include "engine/geometry/sym_geometric_solver.h"
 #include "engine/geometry/sym_transform.h"
@@ -392,16 +393,27 @@ TEST_F(SymVerticesTest, TablesBuildTheFreeStepsWithTheSolver) {
     EXPECT_EQ(free->solver(), &solver);
     EXPECT_EQ(free->output_object().get(), point);
 
+    // A line at an angle through a point gets the symbolic step, angle edge first.
     SymGLine* line = f.Line();
     f.link(new gincidence(f.p, line));
     f.link(new gangle(f.l1, line, HBReal(0.5)));
     line->reset_planning_state();
+    ASSERT_TRUE(line->choose_construction(step, true));
+    auto* atAngle = dynamic_cast<SymConstructLAD*>(step.get());
+    ASSERT_NE(atAngle, nullptr);
+    EXPECT_EQ(atAngle->solver(), &solver);
+    EXPECT_EQ(atAngle->angle_edge()->type_code(), gtype::kAngle);
+
     // A step that is not built yet says so by name.
+    SymGCircle* circle = f.Circle();
+    f.link(new gconcentric(f.p, circle));
+    f.link(new gdistance(f.q, circle, HBReal(1)));
+    circle->reset_planning_state();
     try {
-        line->choose_construction(step, true);
+        circle->choose_construction(step, true);
         FAIL() << "expected NotImplementedError";
     } catch (const NotImplementedError& e) {
-        EXPECT_NE(std::string(e.what()).find("SymConstructLAD"), std::string::npos);
+        EXPECT_NE(std::string(e.what()).find("SymConstructCConcentricD"), std::string::npos);
     }
 }
 
