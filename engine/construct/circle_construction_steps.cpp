@@ -1,6 +1,7 @@
 #include "engine/construct/circle_construction_steps.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "engine/construct/locus_routines.h"
 #include "engine/construct/step_objects.h"
@@ -19,6 +20,10 @@ namespace qb {
 bool is_incidence_edge(const gobject& e) { return e.type_code() == gtype::kIncidence; }
 
 bool circles_apart(const s_circle& c1, const s_circle& c2) {
+    // Distance answers 0 for a difference that is not a number; such a distance is
+    // indeterminate, and an indeterminate distance counts as apart.
+    const s_vector between = c2.center - c1.center;
+    if (!between.x.IsFinite() || !between.y.IsFinite()) return true;
     const HBReal d = Distance(c1.center, c2.center);
     return !(d < c1.radius) && !(d < c2.radius);
 }
@@ -121,32 +126,21 @@ int32_t radius_coefficient(const edge& e, const gobject& output, int32_t side, b
 
 // --- circle_step -----------------------------------------------------------------------------
 
-circle_step::circle_step(gobject* output) : output_(output) {}
-
-void circle_step::mark_undefined() {
-    construction::mark_undefined();
-    clear_output();
-}
-
-void circle_step::set_output_freedom() { output_->set_freedom(output_freedom()); }
-
-gbasic_geomobj& circle_step::circle() const { return *AsBasicGeomObj(output_.get()); }
-
-s_circle circle_step::current_circle() const { return output_->as_circle(); }
+s_circle circle_step::current_circle() const { return output()->as_circle(); }
 
 void circle_step::write_radius(HBReal r) const {
     s_circle c = current_circle();
     c.radius = r;
-    circle().set_circle_value(c);
+    basic_output().set_circle_value(c);
 }
 
 void circle_step::store_centre(const s_point& centre) {
-    circle().store_point(centre);
+    basic_output().store_point(centre);
     record_success();
 }
 
 void circle_step::store_circle(const s_circle& c) {
-    circle().set_circle_value(c);
+    basic_output().set_circle_value(c);
     record_success();
 }
 
@@ -404,21 +398,27 @@ bool construct_c_d_d_d::conditions(condition (&out)[3]) const {
 }
 
 int32_t construct_c_d_d_d::derive_branch() const {
-    condition c[3];
-    if (!conditions(c)) return branch_;
-    const s_point centre = output()->as_point();
-    const int rounds = static_cast<int>(c[0].round) + c[1].round + c[2].round;
-    switch (rounds) {
-        case 3:
-            return SideOfOrthogonalCircle(c[0].centre, c[0].offset, c[1].centre, c[1].offset,
-                                          c[2].centre, c[2].offset, centre);
-        case 2:
-            return SideOfLine(c[0].centre, c[1].centre, centre);
-        case 1:
-            return SideOfLinePairIntersection(c[0].centre, c[1].line, c[2].line, centre);
-        default:
-            return 1;
+    // The kernel's side tests pick between the two candidates by the first candidate's side
+    // only, and both candidates can lie on one side (two centres on the bisector of two
+    // points, both on one side of the line through them). So the branch is the sign whose
+    // circle is nearest to the present one: evaluating right after this gives back the
+    // circle the figure is on.
+    const s_circle now = current_circle();
+    int32_t best = branch_;
+    double bestGap = std::numeric_limits<double>::infinity();
+    for (const int32_t branch : {1, -1}) {
+        int status = 0;
+        const s_circle candidate = compute(branch, status);
+        if (status != 0) continue;
+        const double gap =
+            ((candidate.center - now.center).MaxNorm() + HBReal::Abs(candidate.radius - now.radius))
+                .GetValue();
+        if (gap < bestGap) {
+            bestGap = gap;
+            best = branch;
+        }
     }
+    return best;
 }
 
 void construct_c_d_d_d::derive() {
@@ -445,7 +445,7 @@ bool construct_c_d_d_d::inputs_known() const {
     return IsDefined(references_[0]) && IsDefined(references_[1]) && IsDefined(references_[2]);
 }
 
-s_circle construct_c_d_d_d::compute(int& status) const {
+s_circle construct_c_d_d_d::compute(int32_t branch, int& status) const {
     condition c[3];
     if (!conditions(c)) {
         status = 2;
@@ -468,19 +468,19 @@ s_circle construct_c_d_d_d::compute(int& status) const {
         case 3:
             result = CircleFromThreeDistanceConditions(
                 c[0].centre, c[0].offset, -c[0].coefficient, c[1].centre, c[1].offset,
-                -c[1].coefficient, c[2].centre, c[2].offset, -c[2].coefficient, branch_, &st);
+                -c[1].coefficient, c[2].centre, c[2].offset, -c[2].coefficient, branch, &st);
             break;
         case 2:
             result =
                 CircleFromTwoPointsAndLine(c[0].centre, c[0].offset, c[0].coefficient, c[1].centre,
                                            c[1].offset, c[1].coefficient, c[2].line, c[2].offset,
-                                           c[2].coefficient, -c[2].side, branch_, &st);
+                                           c[2].coefficient, -c[2].side, branch, &st);
             break;
         case 1:
             result =
                 CircleFromPointAndTwoLines(c[0].centre, c[0].offset, c[0].coefficient, c[1].line,
                                            c[1].offset, c[1].coefficient, -c[1].side, c[2].line,
-                                           c[2].offset, c[2].coefficient, -c[2].side, branch_, &st);
+                                           c[2].offset, c[2].coefficient, -c[2].side, branch, &st);
             break;
         default:
             result =
@@ -495,7 +495,7 @@ s_circle construct_c_d_d_d::compute(int& status) const {
 
 void construct_c_d_d_d::evaluate() {
     int status = 0;
-    const s_circle result = compute(status);
+    const s_circle result = compute(branch_, status);
     if (status != 0) return mark_undefined();
     store_circle(result);
 }
@@ -503,7 +503,7 @@ void construct_c_d_d_d::evaluate() {
 bool construct_c_d_d_d::has_solution() const {
     if (!inputs_known()) return false;
     int status = 0;
-    compute(status);
+    compute(branch_, status);
     return status == 0;
 }
 

@@ -17,14 +17,13 @@
 
 #include <cstdint>
 
-#include "engine/construct/construction.h"
+#include "engine/construct/output_step.h"
 #include "engine/numeric/hbreal.h"
 #include "engine/numeric/s_circle.h"
 
 namespace qb {
 
 class edge;
-class gbasic_geomobj;
 
 // --- Routines shared with the line steps -----------------------------------------------------
 
@@ -59,18 +58,12 @@ int32_t radius_coefficient(const edge& e, const gobject& output, int32_t side, b
 
 // --- The common frame of the circle steps ----------------------------------------------------
 
-class circle_step : public construction {
+class circle_step : public output_step {
   public:
     bool takes_precedence() const override { return false; }
-    // Clears the output's defined and exists bits; the solution flags shift.
-    void mark_undefined() override;
-    void set_output_freedom() override;
-    HBGObject output_object() const override { return output_; }
 
   protected:
-    explicit circle_step(gobject* output);
-    gbasic_geomobj& circle() const;
-    gobject* output() const noexcept { return output_.get(); }
+    explicit circle_step(gobject* output) : output_step(output) {}
     s_circle current_circle() const;
     // previous := current; radius := r; the centre kept.
     void write_radius(HBReal r) const;
@@ -78,9 +71,6 @@ class circle_step : public construction {
     void store_centre(const s_point& centre);
     // The whole circle stored: previous := current.
     void store_circle(const s_circle& c);
-
-  private:
-    HBGObject output_;
 };
 
 // --- Two distance edges ----------------------------------------------------------------------
@@ -185,7 +175,9 @@ class construct_c_d_d_d : public circle_step {
     // Fills the three conditions, round references first; false for a non-finite offset or
     // a reference of another kind.
     bool conditions(condition (&out)[3]) const;
-    s_circle compute(int& status) const;
+    s_circle compute(int32_t branch, int& status) const;
+    // The branch sign whose circle lies nearest to the present one (the present sign when
+    // neither gives a circle).
     int32_t derive_branch() const;
 
     int32_t branch_ = 1;

@@ -51,17 +51,8 @@ int32_t DirectionOrientation(const gobject& directionEdge, const gobject& output
 
 // --- line_step -------------------------------------------------------------------------------
 
-line_step::line_step(gobject* output) : output_(output) {}
-
-void line_step::mark_undefined() {
-    construction::mark_undefined();
-    clear_output();
-}
-
-void line_step::set_output_freedom() { output_->set_freedom(output_freedom()); }
-
 void line_step::store_line(const s_line& line) {
-    AsBasicGeomObj(output_.get())->set_line_value(line);
+    basic_output().set_line_value(line);
     record_success();
 }
 

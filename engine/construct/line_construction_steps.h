@@ -12,7 +12,7 @@
 
 #include <cstdint>
 
-#include "engine/construct/construction.h"
+#include "engine/construct/output_step.h"
 #include "engine/numeric/hbreal.h"
 #include "engine/numeric/s_line.h"
 
@@ -21,23 +21,15 @@ namespace qb {
 class edge;
 
 // The common frame of the line steps.
-class line_step : public construction {
+class line_step : public output_step {
   public:
     bool takes_precedence() const override { return false; }
-    // Clears the output's defined and exists bits; the solution flags shift.
-    void mark_undefined() override;
-    void set_output_freedom() override;
-    HBGObject output_object() const override { return output_; }
 
   protected:
-    explicit line_step(gobject* output);
-    gobject* output() const noexcept { return output_.get(); }
-    s_line current_line() const { return output_->as_line(); }
+    explicit line_step(gobject* output) : output_step(output) {}
+    s_line current_line() const { return output()->as_line(); }
     // The line stored (previous := current; defined and exists set).
     void store_line(const s_line& line);
-
-  private:
-    HBGObject output_;
 };
 
 // Two distance edges to two points or circles: a common tangent of the two circles of the

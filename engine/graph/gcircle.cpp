@@ -150,9 +150,9 @@ gobject* gcircle::make_image(GraphEngineServices& engine, gobject& transformObje
                              HBObjectCreationHandler* handler) {
     const transform* t = NumericTransformOf(transformObject);
     if (!t) return nullptr;
+    if (!MapsCirclesToCircles(*t)) throw NotImplementedError("gcircle::make_image onto a conic");
     gobject* centreImage = engine.ImageOf(&transformObject, centre_.get(), handler, true);
     gobject* pointImage = engine.ImageOf(&transformObject, pointOnCircle_.get(), handler, true);
-    if (!MapsCirclesToCircles(*t)) throw NotImplementedError("gcircle::make_image onto a conic");
     if (!centreImage || !pointImage) return nullptr;
     HBGObject image = new_circle(centreImage, pointImage);
     engine.AddObject(image.get());

@@ -91,6 +91,14 @@ class gangle : public edge {
     // Whether the exact value is zero. The numeric angle: false.
     virtual bool value_is_zero() const;
 
+    // Fields kept for the angle's users outside the graph (the angle engine, the views):
+    // three vectors, two words and two regions, (0, 0), 0 and empty at creation.
+    s_vector& vector_field(int index) { return vectors_[index]; }
+    int32_t& first_word() noexcept { return word1_; }
+    int32_t& second_word() noexcept { return word2_; }
+    s_region& first_region() noexcept { return region1_; }
+    s_region& second_region() noexcept { return region2_; }
+
   private:
     uint8_t orientation_ = 0;
     s_vector vectors_[3];

@@ -4,7 +4,7 @@
 // attaches the edges it registers (as the engine links what it registers), a transform
 // vertex with a fixed map, and handles that keep test objects alive.
 
-#include <vector>
+#include <deque>
 
 #include "engine/graph/gobject.h"
 #include "engine/graph/hb_gobject.h"
@@ -51,7 +51,7 @@ class Keep {
     }
 
   private:
-    std::vector<HBGObject> handles_;
+    std::deque<HBGObject> handles_;
 };
 
 }  // namespace qb::test_doubles

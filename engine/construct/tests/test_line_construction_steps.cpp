@@ -1,0 +1,251 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+
+#include "engine/construct/line_construction_steps.h"
+#include "engine/construct/tests/step_figure.h"
+
+namespace qb {
+namespace {
+
+using test_figures::EdgeHolds;
+using test_figures::LineThrough;
+using test_figures::P;
+using test_figures::StepFigure;
+using test_figures::V;
+
+constexpr double kTol = 1e-9;
+constexpr double kPi = std::numbers::pi;
+
+void ExpectLine(const gobject& line, double nx, double ny, double c) {
+    const s_line l = line.as_line();
+    EXPECT_NEAR(l.n.x.GetValue(), nx, 1e-9);
+    EXPECT_NEAR(l.n.y.GetValue(), ny, 1e-9);
+    EXPECT_NEAR(l.c.GetValue(), c, 1e-9);
+}
+
+// The four common tangents of two circles: each start line gives the tangent on its side,
+// and the normal keeps its way.
+TEST(LineSteps, TangentToTwoCircles) {
+    for (const double sign : {1.0, -1.0}) {
+        for (const double up : {1.0, -1.0}) {
+            StepFigure f;
+            gbasic_circle* c1 = f.circle(0, 0, 1);
+            gbasic_circle* c2 = f.circle(6, 0, 1);
+            // Outer tangents y = +-1, the start just off them, normal either way.
+            gline* l = f.line(s_line(V(0, sign), HBReal(-sign * up * 1.3)));
+            auto* t1 = f.add<gtangency>(c1, l);
+            auto* t2 = f.add<gtangency>(l, c2);
+            auto* step = new construct_l_d_d(l, t1, t2);
+            f.plan(step);
+            f.prepare_and_run();
+            ASSERT_TRUE(step->solution_found());
+            EXPECT_TRUE(EdgeHolds(*t1, kTol));
+            EXPECT_TRUE(EdgeHolds(*t2, kTol));
+            ExpectLine(*l, 0, sign, -sign * up);
+        }
+    }
+    // Inner tangents: through the midpoint (3, 0), crossing the line of centres.
+    StepFigure f;
+    gbasic_circle* c1 = f.circle(0, 0, 1);
+    gbasic_circle* c2 = f.circle(6, 0, 1);
+    gline* l = f.line(LineThrough(P(0, 1.2), P(6, -1.2)));
+    auto* t1 = f.add<gtangency>(c1, l);
+    auto* t2 = f.add<gtangency>(c2, l);
+    f.plan(new construct_l_d_d(l, t1, t2));
+    f.prepare_and_run();
+    EXPECT_TRUE(EdgeHolds(*t1, kTol));
+    EXPECT_TRUE(EdgeHolds(*t2, kTol));
+    EXPECT_NEAR(SignedDistance(P(3, 0), l->as_line()).GetValue(), 0.0, 1e-9);
+    // The start's normal way kept.
+    EXPECT_GT(Dot(l->as_line().n, LineThrough(P(0, 1.2), P(6, -1.2)).n).GetValue(), 0.0);
+
+    // A circle inside the other: no tangent, the line left undefined.
+    StepFigure g;
+    gbasic_circle* big = g.circle(0, 0, 5);
+    gbasic_circle* small = g.circle(1, 0, 1);
+    gline* m = g.line(s_line(V(0, 1), HBReal(-5)));
+    auto* step = new construct_l_d_d(m, g.add<gtangency>(big, m), g.add<gtangency>(small, m));
+    g.plan(step);
+    g.prepare_and_run();
+    EXPECT_FALSE(step->has_solution());
+    EXPECT_FALSE(m->has_flag(gflag::kDefined));
+}
+
+TEST(LineSteps, LineThroughTwoCentresAndCoincidentCentres) {
+    StepFigure f;
+    gpoint* a = f.point(1, 1);
+    gpoint* b = f.point(4, 5);
+    gline* l = f.line(s_line(V(-1, 0), HBReal(0)));
+    auto* i1 = f.add<gincidence>(a, l);
+    auto* i2 = f.add<gincidence>(b, l);
+    f.plan(new construct_l_d_d(l, i1, i2));
+    f.prepare_and_run();
+    EXPECT_TRUE(EdgeHolds(*i1, kTol));
+    EXPECT_TRUE(EdgeHolds(*i2, kTol));
+
+    // Coincident centres, equal distances: the line at that distance keeping the normal.
+    StepFigure g;
+    gpoint* p = g.point(0, 0);
+    gpoint* q = g.point(0, 0);
+    gline* m = g.line(s_line(V(0, 1), HBReal(-3)));
+    auto* d1 = g.add<gdistance>(p, m, HBReal(2));
+    auto* d2 = g.add<gdistance>(q, m, HBReal(2));
+    g.plan(new construct_l_d_d(m, d1, d2));
+    g.prepare_and_run();
+    ExpectLine(*m, 0, 1, -2);
+}
+
+// The parallel at a distance keeps its side and the way of its normal.
+TEST(LineSteps, ParallelAtADistance) {
+    for (const double side : {1.0, -1.0}) {
+        for (const double way : {1.0, -1.0}) {
+            StepFigure f;
+            gline* ref = f.line(s_line(V(0, 1), HBReal(0)));
+            gline* l = f.line(s_line(V(0, way), HBReal(-way * side * 1.5)));
+            auto* d = f.add<gdistance>(ref, l, HBReal(2));
+            ASSERT_EQ(d->weight(), 2);
+            f.plan(new construct_l_parallel_d(l, d));
+            f.prepare_and_run();
+            EXPECT_TRUE(EdgeHolds(*d, kTol));
+            ExpectLine(*l, 0, way, -way * side * 2);
+        }
+    }
+}
+
+// The angle edge's orientation bits, read from either end, give a line whose measured angle
+// is the edge's value.
+TEST(LineSteps, LineAtAngleAndDistance) {
+    for (const uint8_t bits : {0, 1, 2, 3}) {
+        for (const bool outputFirst : {false, true}) {
+            SCOPED_TRACE(::testing::Message() << "bits " << int(bits) << " first " << outputFirst);
+            StepFigure f;
+            gline* ref = f.line(LineThrough(P(0, 0), P(3, 1)));
+            gline* l = f.line(LineThrough(P(-2, 0), P(0, 4)));
+            gpoint* p = f.point(2, 3);
+            auto* angle = outputFirst ? f.add<gangle>(l, ref, HBReal(0.7))
+                                      : f.add<gangle>(ref, l, HBReal(0.7));
+            angle->set_orientation_bits(bits);
+            auto* d = f.add<gdistance>(p, l, HBReal(1.5));
+            auto* step = new construct_l_a_d(l, angle, d);
+            EXPECT_TRUE(step->takes_precedence());
+            f.plan(step);
+            f.prepare_and_run();
+            ASSERT_TRUE(step->solution_found());
+            EXPECT_TRUE(EdgeHolds(*angle, kTol));
+            EXPECT_TRUE(EdgeHolds(*d, kTol));
+        }
+    }
+}
+
+TEST(LineSteps, LineAtAnAngleTurnsAboutItsIntersection) {
+    StepFigure f;
+    gline* ref = f.line(s_line(V(0, 1), HBReal(0)));
+    gline* l = f.line(LineThrough(P(2, 0), P(3, 1)));
+    auto* angle = f.add<gangle>(ref, l, HBReal(1.0));
+    angle->set_orientation_bits(kAngleKeepSign);
+    auto* step = new construct_l_a(l, angle);
+    f.plan(step);
+    f.prepare_and_run();
+    EXPECT_TRUE(EdgeHolds(*angle, kTol));
+    EXPECT_NEAR(SignedDistance(P(2, 0), l->as_line()).GetValue(), 0.0, 1e-9);
+    EXPECT_EQ(step->output_freedom(), 1);
+    EXPECT_FALSE(f.list().any_attention());
+
+    // At an angle of pi the line is parallel: it pivots about its own reference point.
+    StepFigure g;
+    gline* r2 = g.line(s_line(V(0, 1), HBReal(0)));
+    gline* m = g.line(LineThrough(P(0, 2), P(1, 3)));
+    m->set_reference_point(P(0, 2));
+    auto* flat = g.add<gangle>(r2, m, HBReal(kPi));
+    flat->set_orientation_bits(kAngleKeepSign);
+    g.plan(new construct_l_a(m, flat));
+    g.prepare_and_run();
+    EXPECT_TRUE(EdgeHolds(*flat, kTol));
+    EXPECT_NEAR(SignedDistance(P(0, 2), m->as_line()).GetValue(), 0.0, 1e-9);
+}
+
+TEST(LineSteps, DirectionSteps) {
+    StepFigure f;
+    gline* l = f.line(s_line(V(0, 1), HBReal(-1)));
+    gpoint* p = f.point(1, 1);
+    auto* dir = f.add<gdirection>(l, V(1, 1), false);
+    auto* d = f.add<gdistance>(p, l, HBReal(2));
+    f.plan(new construct_l_dir_d(l, dir, d));
+    f.prepare_and_run();
+    EXPECT_TRUE(EdgeHolds(*dir, kTol));
+    EXPECT_TRUE(EdgeHolds(*d, kTol));
+    // The unchanged figure gives the same line again.
+    const s_line first = l->as_line();
+    f.prepare_and_run();
+    ExpectLine(*l, first.n.x.GetValue(), first.n.y.GetValue(), first.c.GetValue());
+    EXPECT_FALSE(f.list().any_attention());
+
+    StepFigure g;
+    gline* m = g.line(s_line(V(0, 1), HBReal(-1)));
+    m->set_reference_point(P(4, 1));
+    auto* dir2 = g.add<gdirection>(m, V(0, 2), false);
+    g.plan(new construct_l_dir(m, dir2));
+    g.prepare_and_run();
+    EXPECT_TRUE(EdgeHolds(*dir2, kTol));
+    EXPECT_NEAR(SignedDistance(P(4, 1), m->as_line()).GetValue(), 0.0, 1e-9);
+}
+
+TEST(LineSteps, OneDistance) {
+    // From a point: the normal kept, the point at the distance on the side it was.
+    StepFigure f;
+    gline* l = f.line(s_line(V(0, 1), HBReal(-1)));
+    gpoint* p = f.point(0, 4);
+    auto* d = f.add<gdistance>(p, l, HBReal(2));
+    f.plan(new construct_l_d(l, d));
+    f.prepare_and_run();
+    ExpectLine(*l, 0, 1, -2);
+    // From a line, with the output as either end: the side kept.
+    for (const bool outputFirst : {false, true}) {
+        StepFigure g;
+        gline* ref = g.line(s_line(V(0, 1), HBReal(0)));
+        gline* m = g.line(s_line(V(0, 1), HBReal(1)));  // y = -1
+        auto* e =
+            outputFirst ? g.add<gdistance>(m, ref, HBReal(3)) : g.add<gdistance>(ref, m, HBReal(3));
+        auto* step = new construct_l_d(m, e);
+        g.plan(step);
+        g.prepare_and_run();
+        ExpectLine(*m, 0, 1, 3);
+        g.prepare_and_run();
+        ExpectLine(*m, 0, 1, 3);
+        EXPECT_FALSE(g.list().any_attention());
+    }
+}
+
+TEST(LineSteps, EquationLineKeepsTheNormal) {
+    StepFigure f;
+    gline* l = f.line(s_line(V(0, -1), HBReal(0)));
+    auto* eq = f.add<gline_equation>(l, s_line(V(0, 1), HBReal(-2)));
+    f.plan(new construct_l_equation(l, eq));
+    f.prepare_and_run();
+    ExpectLine(*l, 0, -1, 2);
+}
+
+TEST(LineSteps, NonFiniteValuesLeaveTheLineUndefined) {
+    const HBReal inf(HBReal::Kind::PlusInfinity);
+    StepFigure f;
+    gline* ref = f.line(s_line(V(0, 1), HBReal(0)));
+    gline* l = f.line(s_line(V(0, 1), HBReal(-1)));
+    auto* d = f.add<gdistance>(ref, l, inf);
+    construct_l_parallel_d step(l, d);
+    step.evaluate();
+    EXPECT_FALSE(l->has_flag(gflag::kDefined));
+    EXPECT_FALSE(l->has_flag2(gflag2::kExists));
+    ExpectLine(*l, 0, 1, -1);
+
+    gline* m = f.line(s_line(V(0, 1), HBReal(-1)));
+    auto* angle = f.add<gangle>(ref, m, HBReal(HBReal::Kind::Indeterminate));
+    construct_l_a turn(m, angle);
+    turn.prepare();
+    turn.evaluate();
+    EXPECT_FALSE(m->has_flag(gflag::kDefined));
+}
+
+}  // namespace
+}  // namespace qb
