@@ -7,6 +7,7 @@
 #include "engine/graph/gobject.h"
 #include "engine/graph/graph_queries.h"
 #include "engine/graph/graph_type_codes.h"
+#include "engine/graph/relation_vertices.h"
 #include "engine/graph/sym_basic_geom_obj.h"
 
 namespace qb {
@@ -41,6 +42,19 @@ bool is_straight_type(int32_t type) {
 int32_t other_end_type(const edge& e, const gobject& v) {
     const gobject* other = e.other_end(&v);
     return other ? other->type_code() : -1;
+}
+
+// Of the proportional point's defining points, the two that are not the incidence's first
+// end are both incident with its second end (a missing point is not).
+bool ProportionalPointOnBoth(const gobject& proportional, const edge& incidence) {
+    const auto* p = dynamic_cast<const gproportionalpoint*>(&proportional);
+    if (!p) return false;
+    const bool firstIsEnd = p->first_object() == incidence.first();
+    const gobject* a = firstIsEnd ? p->second_object() : p->first_object();
+    const gobject* b = p->derived_object();
+    const gobject* line = incidence.second();
+    return a && b && line && IsJoinedBy(*a, *line, gtype::kIncidence) &&
+           IsJoinedBy(*b, *line, gtype::kIncidence);
 }
 
 // An edge of a has b as its other end.
@@ -187,10 +201,9 @@ sym_step_choice CountThree(vertex& object, const open_edges& open) {
         }
         const bool incidenceFirst = open.type(0) == gtype::kIncidence;
         if (c2 == kDependency && !e3 && e2->second() == &object && incidenceFirst &&
-            other_end_type(*e2, object) == gtype::kProportionalPoint) {
-            // The proportional point's defining points live in its relation vertex, which
-            // is not built yet.
-            throw NotImplementedError("proportional_point_on_both");
+            other_end_type(*e2, object) == gtype::kProportionalPoint &&
+            ProportionalPointOnBoth(*e2->other_end(&object), *e1)) {
+            return make(sym_step_kind::null_construction, &object);
         }
         if (c2 == kNgonPoint && incidenceFirst) {
             const gobject* a = e1->other_end(&object);

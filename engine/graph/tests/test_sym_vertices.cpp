@@ -19,7 +19,9 @@
 #include "engine/graph/constraint_edges.h"
 #include "engine/graph/graph_type_codes.h"
 #include "engine/graph/measure_edges.h"
+#include "engine/graph/relation_vertices.h"
 #include "engine/graph/sym_construction_choice.h"
+#include "engine/graph/sym_proportional_point.h"
 #include "engine/graph/sym_vertices.h"
 #include "engine/graph/symbolic_measures.h"
 #include "engine/graph/tests/free_variable_provider.h"
@@ -367,6 +369,29 @@ TEST_F(SymVerticesTest, SymbolicTables) {
              return l;
          },
          K::SymConstructLAD},
+        {"point dividing two points on its line: kept free",
+         [](TableFigure& f) {
+             SymGPoint* x = f.Point();
+             SymGPoint* r = f.Point();
+             f.link(new gincidence(x, f.l1));
+             f.link(new gincidence(f.q, f.l1));
+             f.link(new gincidence(r, f.l1));
+             auto* prop = f.keep(new gproportionalpoint(x, f.q, r, HBReal(0.5)));
+             f.link(new gdependency(prop, x));
+             return x;
+         },
+         K::null_construction},
+        {"point dividing two points off its line: no step",
+         [](TableFigure& f) {
+             SymGPoint* x = f.Point();
+             SymGPoint* r = f.Point();
+             f.link(new gincidence(x, f.l1));
+             f.link(new gincidence(f.q, f.l1));
+             auto* prop = f.keep(new gproportionalpoint(x, f.q, r, HBReal(0.5)));
+             f.link(new gdependency(prop, x));
+             return x;
+         },
+         K::none},
         {"line at an angle",
          [](TableFigure& f) {
              SymGLine* l = f.Line();
@@ -415,6 +440,81 @@ TEST_F(SymVerticesTest, TablesBuildTheFreeStepsWithTheSolver) {
     } catch (const NotImplementedError& e) {
         EXPECT_NE(std::string(e.what()).find("SymConstructCConcentricD"), std::string::npos);
     }
+}
+
+}  // namespace
+}  // namespace qb
+
+namespace qb {
+namespace {
+
+TEST_F(SymVerticesTest, ProportionalPointMeasuresAndHoldsItsExactRatio) {
+    SymGPoint* a = FreePoint(0, 0);
+    SymGPoint* b = FreePoint(4, 0);
+    SymGPoint* p = FreePoint(1, 3);
+    const SymScalar ratio = provider.NewPhiVariable(HBReal(0.25));
+    HBGObject handle(new SymGProportionalpoint(&solver, a, b, p, ratio));
+    auto& prop = static_cast<SymGProportionalpoint&>(*handle);
+    EXPECT_EQ(prop.type_code(), gtype::kProportionalPoint);
+    EXPECT_DOUBLE_EQ(prop.ratio().GetValue(), 0.25);
+    EXPECT_TRUE(prop.symbolic_value().IsEmpty());
+    EXPECT_EQ(prop.value_scalar()->ToText(), ratio.ToText());
+    EXPECT_EQ(prop.solver(), &solver);
+
+    // The foot of P on AB is a quarter of the way.
+    EXPECT_DOUBLE_EQ(prop.measured_value().GetValue(), 0.25);
+    prop.set_numeric_value(HBReal(0.75));
+    EXPECT_DOUBLE_EQ(prop.ratio().GetValue(), 0.75);
+    EXPECT_DOUBLE_EQ(prop.value_scalar()->Value().GetValue(), 0.75);
+
+    // Coincident A and B: no ratio to divide by.
+    b->SetLocation(s_point(0, 0));
+    EXPECT_EQ(prop.measured_value().GetValue(), 0.0);
+
+    // The step exists only at a constraint count of 4; it is not built yet.
+    prop.link(engine);
+    std::unique_ptr<construction> step;
+    prop.set_constraint_count(3);
+    EXPECT_FALSE(prop.choose_construction(step, false));
+    prop.set_constraint_count(4);
+    EXPECT_TRUE(prop.choose_construction(step, false));
+    EXPECT_THROW(prop.choose_construction(step, true), NotImplementedError);
+    prop.unlink();
+}
+
+// A visitor that records which symbolic operation it received.
+struct RecordingVisitor : SymEdgeVisitor {
+    std::string last;
+    void visit(gobject&) override { last = "plain"; }
+    void visit_proportional_point(gobject&) override { last = "proportional point"; }
+};
+
+struct RecordingVertexVisitor : SymVertexVisitor {
+    std::string last;
+    void visit(gobject&) override { last = "plain"; }
+    void visit_point(gobject&) override { last = "point"; }
+    void visit_circle(gobject&) override { last = "circle"; }
+    void visit_segment(gobject&) override { last = "segment"; }
+    void visit_vector(gobject&) override { last = "vector"; }
+};
+
+TEST_F(SymVerticesTest, VisitorsReceiveTheClassOperation) {
+    SymGPoint* a = FreePoint(0, 0);
+    SymGPoint* b = FreePoint(1, 0);
+    RecordingVertexVisitor vertices;
+    a->accept(vertices);
+    EXPECT_EQ(vertices.last, "point");
+    keep(new SymGSegment(&solver, a, b))->accept(vertices);
+    EXPECT_EQ(vertices.last, "segment");
+    keep(new SymGVector(&solver, a, b))->accept(vertices);
+    EXPECT_EQ(vertices.last, "vector");
+    keep(new SymGCircle(&solver, a, b))->accept(vertices);
+    EXPECT_EQ(vertices.last, "circle");
+
+    HBGObject prop(new SymGProportionalpoint(&solver, a, b, FreePoint(2, 0), SymScalar(2)));
+    RecordingVisitor edges;
+    prop->accept(edges);
+    EXPECT_EQ(edges.last, "proportional point");
 }
 
 }  // namespace
