@@ -233,6 +233,11 @@ class construct_c_concentric_d : public circle_step {
   public:
     construct_c_concentric_d(gobject* output, gobject* concentricEdge, gobject* distanceEdge);
 
+    int32_t side_sign() const noexcept { return side_; }
+    gobject* centre_object() const noexcept { return centre_.get(); }
+    gobject* reference() const noexcept { return reference_.get(); }
+    gobject* distance_edge() const noexcept { return distance_.get(); }
+
     bool inputs_known() const override;
     void evaluate() override;
     void prepare() override;

@@ -286,6 +286,37 @@ void SymConstructCDDRadius::evaluate() {
     WithRadiusFixed(out, [this] { SymConstructCDD::evaluate(); });
 }
 
+// --- SymConstructCConcentricD ---------------------------------------------------------
+
+SymConstructCConcentricD::SymConstructCConcentricD(SymGeometricSolver* solver, gobject* output,
+                                                   gobject* concentricEdge, gobject* distanceEdge)
+    : construct_c_concentric_d(output, concentricEdge, distanceEdge), SymConstruction(solver) {}
+
+void SymConstructCConcentricD::evaluate() {
+    gobject& out = *output_object();
+    // The numeric rule compares with the radius the circle had before this evaluation.
+    const HBReal before = out.numeric_value();
+    construct_c_concentric_d::evaluate();
+    if (!out.has_flag(gflag::kDefined)) return ForgetSymbolicValue(out);
+    const edge& e = AsEdge(distance_edge());
+    const gobject& reference = *this->reference();
+    bool inner = false;
+    const SymScalar k(radius_coefficient(e, out, side_sign(), inner));
+    const SymScalar o = sym_condition_offset(e, out, reference, side_sign());
+    const SymPoint c = ExactCentre(*centre_object());
+    SymScalar radius;
+    if (IsRoundObject(reference)) {
+        const SymScalar D = Distance(c, ExactCentre(reference));
+        radius = before > D.Value() && before > o.Value() ? D + o : k * (D - o);
+    } else {
+        SymScalar D = SignedDistance(c, ExactLine(reference));
+        if (D.Value() < HBReal(0.0)) D = -D;
+        radius = k * (D - o);
+    }
+    PartOf(out).set_circle(SymCircle(c, radius));
+    out.set_flag(gflag::kSymbolicValueKnown, true);
+}
+
 // --- SymConstructCConcentric ------------------------------------------------------------
 
 SymConstructCConcentric::SymConstructCConcentric(SymGeometricSolver* solver, gobject* output,

@@ -73,6 +73,15 @@ class SymConstructCDDRadius : public SymConstructCDD {
     HBGObject radiusEdge_;
 };
 
+// A concentric circle at a distance condition: centre and radius.
+class SymConstructCConcentricD : public construct_c_concentric_d, public SymConstruction {
+  public:
+    SymConstructCConcentricD(SymGeometricSolver* solver, gobject* output, gobject* concentricEdge,
+                             gobject* distanceEdge);
+    void evaluate() override;
+    void after_evaluate() override { evaluate_symbolic(output_object()); }
+};
+
 class SymConstructCConcentric : public construct_c_concentric, public SymConstruction {
   public:
     SymConstructCConcentric(SymGeometricSolver* solver, gobject* output, gobject* concentricEdge);

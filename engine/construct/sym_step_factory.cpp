@@ -38,6 +38,8 @@ std::unique_ptr<construction> MakeSymbolicCircleOrLineStep(const sym_step_choice
             return std::make_unique<SymConstructCDRadius>(solver, out, a, b);
         case sym_step_kind::SymConstructCDDRadius:
             return std::make_unique<SymConstructCDDRadius>(solver, out, a, b, c);
+        case sym_step_kind::SymConstructCConcentricD:
+            return std::make_unique<SymConstructCConcentricD>(solver, out, a, b);
         case sym_step_kind::SymConstructCConcentricRadius:
             return std::make_unique<SymConstructCConcentricRadius>(solver, out, a, b);
         case sym_step_kind::SymConstructCDDD:

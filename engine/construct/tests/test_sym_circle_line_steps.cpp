@@ -294,6 +294,27 @@ TEST_F(SymStepsTest, EveryStepStoresTheDrawnObjectExactly) {
              return std::make_unique<SymConstructCDDRadius>(
                  s, out, f.Incidence(f.Point(0, 0), out), f.Incidence(f.Point(3, 1), out), radius);
          }},
+        {"concentric circle through a point",
+         [](Figure& f, SymGeometricSolver* s) {
+             SymGCircle* out = f.OutputCircle(1, 2, 1);
+             auto* e = f.Link(new gconcentric(f.Point(1, 2), out));
+             return std::make_unique<SymConstructCConcentricD>(s, out, e,
+                                                               f.Incidence(f.Point(4, 6), out));
+         }},
+        {"concentric circle touching a circle from inside",
+         [](Figure& f, SymGeometricSolver* s) {
+             SymGCircle* out = f.OutputCircle(0, 0, 6);
+             auto* e = f.Link(new gconcentric(f.Point(0, 0), out));
+             return std::make_unique<SymConstructCConcentricD>(s, out, e,
+                                                               f.Tangency(f.Circle(3, 0, 1), out));
+         }},
+        {"concentric circle at a distance from a line",
+         [](Figure& f, SymGeometricSolver* s) {
+             SymGCircle* out = f.OutputCircle(1, 3, 1);
+             auto* e = f.Link(new gconcentric(f.Point(1, 3), out));
+             return std::make_unique<SymConstructCConcentricD>(
+                 s, out, e, f.Distance(f.Line(-3, 0, 4, 0.5), out, 0.5));
+         }},
         {"concentric circle of given radius",
          [](Figure& f, SymGeometricSolver* s) {
              SymGCircle* out = f.OutputCircle(3, 3, 1);
@@ -460,7 +481,7 @@ TEST(SymStepsProperty, ExactValuesFollowTheDrawnFigure) {
         SymGeometricSolver solver{provider};
         Figure f(solver, provider);
         std::unique_ptr<construction> step;
-        const int kind = r.Pick(7);
+        const int kind = r.Pick(8);
         if (kind == 0) {
             SymGLine* out = f.OutputLine(r.Coordinate(), r.Coordinate(), r.Coordinate());
             edge* e1 = r.Condition(f, r.Reference(f, false), out);
@@ -493,6 +514,11 @@ TEST(SymStepsProperty, ExactValuesFollowTheDrawnFigure) {
             if (r.Pick(2) == 0) angle->set_orientation_bits(static_cast<uint8_t>(r.Pick(4)));
             step = std::make_unique<SymConstructLAD>(&solver, out, angle,
                                                      r.Condition(f, r.Reference(f, false), out));
+        } else if (kind == 7) {
+            SymGCircle* out = f.OutputCircle(r.Coordinate(), r.Coordinate(), r.Length());
+            auto* concentric = f.Link(new gconcentric(r.Reference(f, false), out));
+            step = std::make_unique<SymConstructCConcentricD>(
+                &solver, out, concentric, r.Condition(f, r.Reference(f, true), out));
         } else if (kind == 6) {
             SymGCircle* out = f.OutputCircle(r.Coordinate(), r.Coordinate(), r.Length());
             edge* e1 = r.Condition(f, r.Reference(f, true), out);

@@ -17,6 +17,7 @@
 #include "engine/geometry/sym_transform.h"
 #include "engine/graph/basic_value_evaluation.h"
 #include "engine/graph/constraint_edges.h"
+#include "engine/graph/coordinate_edges.h"
 #include "engine/graph/graph_type_codes.h"
 #include "engine/graph/measure_edges.h"
 #include "engine/graph/relation_vertices.h"
@@ -430,15 +431,14 @@ TEST_F(SymVerticesTest, TablesBuildTheFreeStepsWithTheSolver) {
     EXPECT_EQ(atAngle->angle_edge()->type_code(), gtype::kAngle);
 
     // A step that is not built yet says so by name.
-    SymGCircle* circle = f.Circle();
-    f.link(new gconcentric(f.p, circle));
-    f.link(new gdistance(f.q, circle, HBReal(1)));
-    circle->reset_planning_state();
+    SymGPoint* point2 = f.Point();
+    f.link(new gcoordinates(point2, s_vector(1, 2)));
+    point2->reset_planning_state();
     try {
-        circle->choose_construction(step, true);
+        point2->choose_construction(step, true);
         FAIL() << "expected NotImplementedError";
     } catch (const NotImplementedError& e) {
-        EXPECT_NE(std::string(e.what()).find("SymConstructCConcentricD"), std::string::npos);
+        EXPECT_NE(std::string(e.what()).find("SymConstructCCoordinates"), std::string::npos);
     }
 }
 
