@@ -34,21 +34,21 @@ void assign_from(SymBasicGeomObj& self, const gobject& other) {
     }
 }
 
-void call_visitor(gobject& object, gobjectVisitor& visitor,
-                  void (SymVertexVisitor::*operation)(gobject&)) {
-    if (auto* own = dynamic_cast<SymVertexVisitor*>(&visitor)) {
-        (own->*operation)(object);
-    } else {
-        visitor.visit(object);
-    }
-}
-
 bool make_step(const sym_step_choice& choice, const SymGeomObj& self,
                std::unique_ptr<construction>& out, bool create) {
     return ChooseSymStep(choice, self.solver(), out, create);
 }
 
 }  // namespace
+
+void AcceptSymVertex(gobject& object, gobjectVisitor& visitor,
+                     void (SymVertexVisitor::*operation)(gobject&)) {
+    if (auto* own = dynamic_cast<SymVertexVisitor*>(&visitor)) {
+        (own->*operation)(object);
+    } else {
+        visitor.visit(object);
+    }
+}
 
 bool IsConstantExpression(const SymScalar& value) {
     if (value.IsEmpty()) return false;
@@ -92,7 +92,7 @@ void SymGPoint::sync_symbolic_values() {
 }
 
 void SymGPoint::accept(gobjectVisitor& visitor) {
-    call_visitor(*this, visitor, &SymVertexVisitor::visit_point);
+    AcceptSymVertex(*this, visitor, &SymVertexVisitor::visit_point);
 }
 
 HBGObject SymGPoint::image_point(const transform&) const {
@@ -134,7 +134,7 @@ void SymGLine::copy_value_from(const gobject& other) {
 }
 
 void SymGLine::accept(gobjectVisitor& visitor) {
-    call_visitor(*this, visitor, &SymVertexVisitor::visit_line);
+    AcceptSymVertex(*this, visitor, &SymVertexVisitor::visit_line);
 }
 
 gobject* SymGLine::make_image(GraphEngineServices& engine, gobject& transformObject,
@@ -194,7 +194,7 @@ void SymGSegment::copy_value_from(const gobject& other) {
 }
 
 void SymGSegment::accept(gobjectVisitor& visitor) {
-    call_visitor(*this, visitor, &SymVertexVisitor::visit_segment);
+    AcceptSymVertex(*this, visitor, &SymVertexVisitor::visit_segment);
 }
 
 void SymGSegment::link(GraphEngineServices& engine) {
@@ -228,7 +228,7 @@ SymGVector::SymGVector(SymGeometricSolver* solver, gobject* start, gobject* end)
 int32_t SymGVector::type_code() const { return gtype::kVector; }
 
 void SymGVector::accept(gobjectVisitor& visitor) {
-    call_visitor(*this, visitor, &SymVertexVisitor::visit_vector);
+    AcceptSymVertex(*this, visitor, &SymVertexVisitor::visit_vector);
 }
 
 HBGObject SymGVector::new_segment(gobject* first, gobject* second) const {
@@ -265,7 +265,7 @@ void SymGCircle::copy_value_from(const gobject& other) {
 }
 
 void SymGCircle::accept(gobjectVisitor& visitor) {
-    call_visitor(*this, visitor, &SymVertexVisitor::visit_circle);
+    AcceptSymVertex(*this, visitor, &SymVertexVisitor::visit_circle);
 }
 
 void SymGCircle::link(GraphEngineServices& engine) {

@@ -42,7 +42,16 @@ class SymVertexVisitor : public gobjectVisitor {
     virtual void visit_circle(gobject& object) { visit(object); }
     virtual void visit_segment(gobject& object) { visit(object); }
     virtual void visit_vector(gobject& object) { visit(object); }
+    virtual void visit_curve_tangent(gobject& object) { visit(object); }
+    virtual void visit_midpoint(gobject& object) { visit(object); }
+    virtual void visit_perpendicular_bisector(gobject& object) { visit(object); }
+    virtual void visit_angle_bisector(gobject& object) { visit(object); }
 };
+
+// Calls the visitor's operation for the object when the visitor is a SymVertexVisitor,
+// else its plain visit.
+void AcceptSymVertex(gobject& object, gobjectVisitor& visitor,
+                     void (SymVertexVisitor::*operation)(gobject&));
 
 class SymGPoint : public gpoint, public SymGCirc {
   public:

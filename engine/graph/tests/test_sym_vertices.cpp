@@ -23,6 +23,7 @@
 #include "engine/graph/relation_vertices.h"
 #include "engine/graph/sym_construction_choice.h"
 #include "engine/graph/sym_proportional_point.h"
+#include "engine/graph/sym_relation_vertices.h"
 #include "engine/graph/sym_vertices.h"
 #include "engine/graph/symbolic_measures.h"
 #include "engine/graph/tests/free_variable_provider.h"
@@ -515,6 +516,87 @@ TEST_F(SymVerticesTest, VisitorsReceiveTheClassOperation) {
     RecordingVisitor edges;
     prop->accept(edges);
     EXPECT_EQ(edges.last, "proportional point");
+}
+
+}  // namespace
+}  // namespace qb
+
+namespace qb {
+namespace {
+
+struct RelationVisitor : SymVertexVisitor {
+    std::string last;
+    void visit(gobject&) override { last = "plain"; }
+    void visit_midpoint(gobject&) override { last = "midpoint"; }
+    void visit_perpendicular_bisector(gobject&) override { last = "perpendicular bisector"; }
+    void visit_angle_bisector(gobject&) override { last = "angle bisector"; }
+    void visit_curve_tangent(gobject&) override { last = "curve tangent"; }
+};
+
+TEST_F(SymVerticesTest, BisectorsMadeAtLinkAreExactLines) {
+    SymGPoint* a = FreePoint(0, 0);
+    SymGPoint* b = FreePoint(4, 2);
+    HBGObject handle(new SymGPerpendicularBisector(&solver, a, b, nullptr));
+    auto& bisector = static_cast<SymGPerpendicularBisector&>(*handle);
+    bisector.link(engine);
+    auto* line = dynamic_cast<SymGLine*>(bisector.derived_object());
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->solver(), &solver);
+    // The exact line holds the numeric bisector's numbers: equidistant from both points.
+    const s_line exact = line->to_line().ToNumeric();
+    const auto value = [&](const s_point& p) {
+        return ((exact.n.x * p.x + exact.n.y * p.y + exact.c) / exact.n.Length()).GetValue();
+    };
+    EXPECT_NEAR(value(s_point(0, 0)), -value(s_point(4, 2)), 1e-12);
+    EXPECT_NE(value(s_point(0, 0)), 0.0);
+    EXPECT_EQ(engine.count("AddObject"), 1);
+
+    // Step choice names the symbolic steps (not built yet).
+    std::unique_ptr<construction> step;
+    EXPECT_FALSE(bisector.choose_construction(step, true));  // count is not 4
+    bisector.set_constraint_count(4);
+    bisector.dependency(2)->set_flag(gflag::kPlanned, true);
+    try {
+        bisector.choose_construction(step, true);
+        FAIL() << "expected NotImplementedError";
+    } catch (const NotImplementedError& e) {
+        EXPECT_NE(std::string(e.what()).find("SymConstructPerpendicularBisector"),
+                  std::string::npos);
+    }
+    bisector.dependency(2)->set_flag(gflag::kPlanned, false);
+    bisector.dependency(1)->set_flag(gflag::kPlanned, true);
+    EXPECT_THROW(
+        {
+            try {
+                bisector.choose_construction(step, true);
+            } catch (const NotImplementedError& e) {
+                EXPECT_NE(std::string(e.what()).find("SymConstructReflection"), std::string::npos);
+                throw;
+            }
+        },
+        NotImplementedError);
+
+    RelationVisitor visitor;
+    bisector.accept(visitor);
+    EXPECT_EQ(visitor.last, "perpendicular bisector");
+    bisector.unlink();
+
+    SymGLine* l1 =
+        keep(new SymGLine(&solver, SymLine(SymScalar(0), SymScalar(1), SymScalar(0), false)));
+    SymGLine* l2 =
+        keep(new SymGLine(&solver, SymLine(SymScalar(1), SymScalar(0), SymScalar(0), false)));
+    HBGObject angle(new SymGAngleBisector(&solver, l1, l2, 1, 1, nullptr));
+    angle->link(engine);
+    auto& angleBisector = static_cast<SymGAngleBisector&>(*angle);
+    ASSERT_NE(dynamic_cast<SymGLine*>(angleBisector.derived_object()), nullptr);
+    angle->accept(visitor);
+    EXPECT_EQ(visitor.last, "angle bisector");
+    angle->unlink();
+
+    HBGObject midpoint(new SymGMidpoint(&solver, a, b, FreePoint(2, 1)));
+    midpoint->accept(visitor);
+    EXPECT_EQ(visitor.last, "midpoint");
+    EXPECT_EQ(static_cast<SymGMidpoint&>(*midpoint).solver(), &solver);
 }
 
 }  // namespace
