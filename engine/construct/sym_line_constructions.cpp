@@ -11,6 +11,8 @@
 #include "engine/geometry/sym_line.h"
 #include "engine/geometry/sym_point.h"
 #include "engine/geometry/sym_vector_arithmetic.h"
+#include "engine/graph/graph_queries.h"
+#include "engine/graph/graph_type_codes.h"
 #include "engine/graph/measure_edges.h"
 #include "engine/graph/quantitative_sym_edge.h"
 #include "engine/graph/sym_basic_geom_obj.h"
@@ -183,6 +185,25 @@ void SymConstructLDD::evaluate() {
         const SymLine through = solver()->LineThroughPoints(p1, p2);
         StoreSymbolicLine(out, orientation_sign() > 0 ? through : through.Reversed());
         return;
+    }
+    // A point on a circle and a line touching that circle: the tangent at the point. Its
+    // normal runs along the radius, pointing away from the centre's side of the drawn line.
+    const bool incidenceThenTangency = is_incidence_edge(e1) && e2.type_code() == gtype::kTangency;
+    const bool tangencyThenIncidence = e1.type_code() == gtype::kTangency && is_incidence_edge(e2);
+    if (incidenceThenTangency || tangencyThenIncidence) {
+        const gobject& onCircle = incidenceThenTangency ? r1 : r2;
+        const gobject& circle = incidenceThenTangency ? r2 : r1;
+        if (circle.value_kind() == gtype::kCircle &&
+            IsJoinedBy(onCircle, circle, gtype::kIncidence)) {
+            const SymPoint e = ExactCentre(onCircle);
+            const SymPoint c = ExactCentre(circle);
+            SymLine tangent(SymVector(e.X() - c.X(), e.Y() - c.Y(), false), SymVector(e));
+            if (SignedDistance(circle.as_point(), out.as_line()) > HBReal(0.0)) {
+                tangent = tangent.Reversed();
+            }
+            StoreSymbolicLine(out, tangent);
+            return;
+        }
     }
     int status = 0;
     const SymLine line = solver()->LineAtDistancesFromTwoPoints(
