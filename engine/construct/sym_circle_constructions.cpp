@@ -54,12 +54,13 @@ void StoreCentreOrFreeCircle(gobject& output, const SymPoint& centre,
 
 SymScalar sym_condition_offset(const edge& e, const gobject& output, const gobject& reference,
                                int32_t side) {
-    (void)output;
     const SymScalar s = SymbolicEdgeValue(e);
     if (IsRoundObject(reference)) {
         if (!edge_counts_radius(e, reference)) return s;
         const SymScalar r = ExactRadius(reference);
-        return side >= 0 ? r - s : r + s;
+        if (side < 0) return r + s;
+        // As the numeric step: the gap lies inside the larger of the two circles.
+        return r.Value() > output.numeric_value() ? r - s : r + s;
     }
     if (IsStraightObject(reference)) return s;
     return SymScalar(0);
@@ -263,15 +264,18 @@ SymConstructCConcentricD::SymConstructCConcentricD(SymGeometricSolver* solver, g
 
 void SymConstructCConcentricD::evaluate() {
     gobject& out = *output_object();
-    // The numeric rule compares with the radius the circle had before this evaluation.
+    // The numeric rules compare with the radius the circle had before this evaluation,
+    // so the offset and the coefficient are read before the numeric step runs.
     const HBReal before = out.numeric_value();
-    construct_c_concentric_d::evaluate();
-    if (!out.has_flag(gflag::kDefined)) return ForgetSymbolicValue(out);
     const edge& e = EdgeOf(distance_edge());
-    const gobject& reference = *this->reference();
     bool inner = false;
     const SymScalar k(radius_coefficient(e, out, side_sign(), inner));
-    const SymScalar o = sym_condition_offset(e, out, reference, side_sign());
+    const SymScalar o = reference() != nullptr
+                            ? sym_condition_offset(e, out, *reference(), side_sign())
+                            : SymScalar(0);
+    construct_c_concentric_d::evaluate();
+    if (!out.has_flag(gflag::kDefined)) return ForgetSymbolicValue(out);
+    const gobject& reference = *this->reference();
     const SymPoint c = ExactCentre(*centre_object());
     SymScalar radius;
     if (IsRoundObject(reference)) {

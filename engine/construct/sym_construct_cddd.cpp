@@ -48,7 +48,8 @@ SymConstructCDDD::SolverCondition SymConstructCDDD::Translate(const Condition& c
         } else {
             // The circle's radius shifts the distance to its centre.
             const SymScalar radius = c.circle.Radius();
-            out.distance = c.sideSign >= 0 ? radius - out.distance : radius + out.distance;
+            const bool inside = c.sideSign >= 0 && c.referenceHoldsOutput;
+            out.distance = inside ? radius - out.distance : radius + out.distance;
             out.sideCode = c.sideSign > 0 ? -1 : 1;
         }
     } else {
@@ -157,18 +158,21 @@ SymConstructCDDD::Condition ConditionOf(const edge& e, const gobject& output,
     c.circumference = kind == ReferenceKind::Circle ? edge_counts_radius(e, reference)
                                                     : edge_counts_radius(e, output);
     c.sideSign = side;
+    // As the numeric step, against the constructed circle's radius before evaluation.
+    c.referenceHoldsOutput = reference.numeric_value() > output.numeric_value();
     return c;
 }
 
 }  // namespace
 
 void SymConstructCDDD::evaluate() {
-    construct_c_d_d_d::evaluate();
     gobject& out = *output_object();
-    if (!out.has_flag(gflag::kDefined)) return ForgetSymbolicValue(out);
+    // The conditions are read before the numeric step moves the circle: its rules compare
+    // the references with the radius the circle had.
     std::array<Condition, 3> conditions;
     ReferenceEdges joins;
-    for (int i = 0; i < 3; ++i) {
+    const bool referencesKnown = reference(0) && reference(1) && reference(2);
+    for (int i = 0; referencesKnown && i < 3; ++i) {
         conditions[i] = ConditionOf(EdgeOf(distance_edge(i)), out, *reference(i), side_sign(i));
         for (int j = 0; j < 3; ++j) {
             if (i == j) continue;
@@ -176,6 +180,8 @@ void SymConstructCDDD::evaluate() {
             joins.incident[i][j] = IsJoinedBy(*reference(i), *reference(j), gtype::kIncidence);
         }
     }
+    construct_c_d_d_d::evaluate();
+    if (!referencesKnown || !out.has_flag(gflag::kDefined)) return ForgetSymbolicValue(out);
     const s_circle drawn = out.as_circle();
     // The branch the numeric step used, or the other one when the exact routines count
     // the two solutions the other way round: the exact circle is the drawn one.

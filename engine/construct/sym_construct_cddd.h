@@ -56,6 +56,9 @@ class SymConstructCDDD : public construct_c_d_d_d, public SymConstruction {
         bool circumference = true;
         // The side sign the numeric planning stored for the condition (+1 or -1).
         int sideSign = 1;
+        // A circle reference on the positive side: whether it is the larger circle (the
+        // gap lies inside it) or the constructed circle holds it (the gap lies outside).
+        bool referenceHoldsOutput = true;
 
         // The reference's value read from its graph object.
         static Condition FromObject(const SymBasicGeomObj& object, ReferenceKind kind,
