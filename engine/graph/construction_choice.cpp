@@ -8,26 +8,10 @@
 #include "engine/graph/gobject.h"
 #include "engine/graph/graph_queries.h"
 #include "engine/graph/graph_type_codes.h"
+#include "engine/graph/open_edges.h"
 
 namespace qb {
 namespace {
-
-// The first three open edges (live, not planned) in list order, which is ascending
-// category. A range walk: the vertex's own list cursor may be in use by the planner.
-struct open_edges {
-    std::array<edge*, 3> e{};
-
-    explicit open_edges(const vertex& v) {
-        if (!v.incident_edges()) return;
-        size_t n = 0;
-        for (gobject* object : v.incident_edges()->unconstructed()) {
-            e[n++] = static_cast<edge*>(object);
-            if (n == e.size()) break;
-        }
-    }
-    // The planning category of edge i, -1 when it is absent.
-    int32_t category(size_t i) const { return e[i] ? e[i]->planning_category() : -1; }
-};
 
 bool pinned_or_fixed(const gobject& object) { return object.has_pin(gpin::kFixed | gpin::kPinned); }
 

@@ -7,28 +7,12 @@
 #include "engine/graph/gobject.h"
 #include "engine/graph/graph_queries.h"
 #include "engine/graph/graph_type_codes.h"
+#include "engine/graph/open_edges.h"
 #include "engine/graph/relation_vertices.h"
 #include "engine/graph/sym_basic_geom_obj.h"
 
 namespace qb {
 namespace {
-
-// The first three open edges (live, not planned) in list order, which is ascending
-// category. A range walk: the vertex's own list cursor may be in use by the planner.
-struct open_edges {
-    std::array<edge*, 3> e{};
-
-    explicit open_edges(const vertex& v) {
-        if (!v.incident_edges()) return;
-        size_t n = 0;
-        for (gobject* object : v.incident_edges()->unconstructed()) {
-            e[n++] = static_cast<edge*>(object);
-            if (n == e.size()) break;
-        }
-    }
-    int32_t category(size_t i) const { return e[i] ? e[i]->planning_category() : -1; }
-    int32_t type(size_t i) const { return e[i] ? e[i]->type_code() : -1; }
-};
 
 sym_step_choice make(sym_step_kind kind, gobject* output, gobject* a = nullptr,
                      gobject* b = nullptr, gobject* c = nullptr, int32_t variant = 0) {
