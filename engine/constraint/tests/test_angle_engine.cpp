@@ -1,0 +1,191 @@
+// The angle engine over real graph objects: exact angles between lines related by angle,
+// direction, parallel and perpendicular constraints and by incidences on circles, each
+// checked against the figure's numbers; unrelated lines and curves are not answered.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/constraint/angle_engine.h"
+#include "engine/expr/rv_special_numbers.h"
+#include "engine/geometry/tests/recording_variable_provider.h"
+#include "engine/graph/constraint_edges.h"
+#include "engine/graph/gcircle.h"
+#include "engine/graph/gline.h"
+#include "engine/graph/gpoint.h"
+#include "engine/graph/symbolic_measures.h"
+
+namespace qb {
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+// A document figure built object by object.
+class Figure {
+  public:
+    gobject* Point(double x, double y) {
+        auto* p = new gpoint();
+        p->set_point_value(s_point(HBReal(x), HBReal(y)));
+        return Add(p);
+    }
+    // The line with unit normal at the angle through the point.
+    gobject* Line(double normalAngle, double px = 0, double py = 0) {
+        const double nx = std::cos(normalAngle), ny = std::sin(normalAngle);
+        return Add(new gline(s_line(HBReal(nx), HBReal(ny), HBReal(-(nx * px + ny * py)))));
+    }
+    gobject* Circle(gobject* centre, gobject* through) { return Add(new gcircle(centre, through)); }
+    void On(gobject* point, gobject* object) { Add(new gincidence(point, object)); }
+    // An angle edge whose orientation reads the figure as the value says.
+    void Angle(gobject* a, gobject* b, const SymScalar& value) {
+        auto* angle = new SymAngle(a, b, SymAngleValue(value, 0));
+        for (uint8_t bits = 0; bits < 4; ++bits) {
+            angle->set_orientation_bits(bits);
+            if (angle->holds(HBReal(1e-9))) break;
+        }
+        EXPECT_TRUE(angle->holds(HBReal(1e-9)));
+        Add(angle);
+    }
+    void Direction(gobject* line, const SymScalar& value) {
+        Add(new SymDirection(line, SymAngleValue(value, 0), false));
+    }
+    constraint_engine& engine() { return engine_; }
+
+  private:
+    gobject* Add(gobject* object) {
+        HBGObject held(object);
+        if (!engine_.AddObject(object)) return nullptr;
+        return object;
+    }
+    constraint_engine engine_;
+};
+
+SymScalar PiOver(int32_t n) { return PiConstant() / SymScalar(n); }
+
+// The difference of the two lines' normal angles, brought into [0, pi).
+double NumericLineAngle(const gobject* a, const gobject* b) {
+    const double d = b->as_line().NormalAngle().GetValue() - a->as_line().NormalAngle().GetValue();
+    return std::fmod(std::fmod(d, kPi) + kPi, kPi);
+}
+
+std::string Narrow(const std::wstring& w) {
+    std::string out;
+    for (wchar_t c : w)
+        out += c == L'\u03c0' ? std::string("pi") : std::string(1, static_cast<char>(c));
+    return out;
+}
+
+double ModPi(double x) { return std::fmod(std::fmod(x, kPi) + kPi, kPi); }
+
+struct Answer {
+    bool fixed = false;
+    SymScalar angle{0};
+    size_t freeDirections = 0;
+};
+
+Answer Ask(constraint_engine& document, gobject* a, gobject* b) {
+    test_doubles::RecordingVariableProvider provider;
+    angle_constraint_engine angles(provider);
+    angles.BuildFrom(document);
+    Answer answer;
+    answer.fixed = angles.AngleBetweenLines(a, b, answer.angle);
+    answer.freeDirections = angles.FreeDirections().size();
+    return answer;
+}
+
+TEST(AngleEngine, ExactAnglesOfRelatedLines) {
+    struct Case {
+        const char* name;
+        const char* expected;  // the exact engine text, pi written "pi"
+        void (*build)(Figure&, gobject*&, gobject*&);
+    };
+    const Case cases[] = {
+        {"angle constraint pi/3", "(pi*1/3)",
+         [](Figure& f, gobject*& a, gobject*& b) {
+             a = f.Line(0.2);
+             b = f.Line(0.2 + kPi / 3);
+             f.Angle(a, b, PiOver(3));
+         }},
+        {"perpendicular", "(pi*1/2)",
+         [](Figure& f, gobject*& a, gobject*& b) {
+             a = f.Line(1.0);
+             b = f.Line(1.0 + kPi / 2, 3, 1);
+             f.Angle(a, b, PiOver(2));
+         }},
+        {"parallel", "0",
+         [](Figure& f, gobject*& a, gobject*& b) {
+             a = f.Line(0.7);
+             b = f.Line(0.7, 2, 2);
+             f.Angle(a, b, SymScalar(0));
+         }},
+        {"two directions", "(pi*1/3)",
+         [](Figure& f, gobject*& a, gobject*& b) {
+             a = f.Line(kPi / 6 + kPi / 2);
+             b = f.Line(kPi / 2 + kPi / 2, 1, 0);
+             f.Direction(a, PiOver(6));
+             f.Direction(b, PiOver(2));
+         }},
+        {"chain of angles through a third line", "(pi*5/12)",
+         [](Figure& f, gobject*& a, gobject*& b) {
+             a = f.Line(0.1);
+             gobject* m = f.Line(0.1 + kPi / 4);
+             b = f.Line(0.1 + kPi / 4 + kPi / 6);
+             f.Angle(a, m, PiOver(4));
+             f.Angle(m, b, PiOver(6));
+         }},
+        {"equilateral triangle from a circle and an angle at its centre", "(pi*5/3)",
+         [](Figure& f, gobject*& a, gobject*& b) {
+             gobject* o = f.Point(0, 0);
+             gobject* p = f.Point(1, 0);
+             gobject* q = f.Point(0.5, std::sqrt(3.0) / 2);
+             gobject* circle = f.Circle(o, p);
+             f.On(p, circle);
+             f.On(q, circle);
+             a = f.Line(kPi / 2);                      // through O and P
+             gobject* oq = f.Line(kPi / 3 + kPi / 2);  // through O and Q
+             b = f.Line(kPi / 6, 1, 0);                // through P and Q
+             f.On(o, a);
+             f.On(p, a);
+             f.On(o, oq);
+             f.On(q, oq);
+             f.On(p, b);
+             f.On(q, b);
+             f.Angle(a, oq, PiOver(3));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Figure figure;
+        gobject* a = nullptr;
+        gobject* b = nullptr;
+        c.build(figure, a, b);
+        const Answer answer = Ask(figure.engine(), a, b);
+        ASSERT_TRUE(answer.fixed) << answer.angle.ToText();
+        const std::wstring text = answer.angle.ToText();
+        EXPECT_EQ(text.find(L"\u03b8"), std::wstring::npos) << answer.angle.ToText();
+        EXPECT_NEAR(ModPi(answer.angle.Value().GetValue()), NumericLineAngle(a, b), 1e-9)
+            << answer.angle.ToText();
+        EXPECT_EQ(Narrow(text), c.expected);
+    }
+}
+
+TEST(AngleEngine, UnrelatedLinesAndCurvesAreNotAnswered) {
+    Figure figure;
+    gobject* a = figure.Line(0.3);
+    gobject* b = figure.Line(1.1, 2, 0);
+    const Answer free = Ask(figure.engine(), a, b);
+    EXPECT_FALSE(free.fixed);
+    EXPECT_EQ(free.freeDirections, 2u);
+    EXPECT_NE(free.angle.ToText().find(L"\u03b8"), std::wstring::npos);
+
+    gobject* o = figure.Point(0, 0);
+    gobject* circle = figure.Circle(o, figure.Point(1, 0));
+    const Answer curve = Ask(figure.engine(), a, circle);
+    EXPECT_FALSE(curve.fixed);
+    EXPECT_EQ(curve.freeDirections, 0u);
+}
+
+}  // namespace
+}  // namespace qb
