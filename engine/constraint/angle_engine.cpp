@@ -1,5 +1,6 @@
 #include "engine/constraint/angle_engine.h"
 
+#include <cmath>
 #include <utility>
 
 #include "engine/algebra/morpher.h"
@@ -270,12 +271,13 @@ void AEVertex::AssignNormalised(const SymScalar& candidate) {
     SymScalar v = candidate;
     const double t = v.Value().GetValue();
     if (DotValue(UnitAt(t), as_vector()) < 0) v = t < 0 ? v + Pi() : v - Pi();
-    // Whole turns by count, not by loop: a non-finite value is left as it is.
+    // Whole turns by count, not by loop: a non-finite value is left as it is. A value above
+    // 2 pi comes down into (0, 2 pi], one below 0 up into [0, 2 pi).
     const double value = v.Value().GetValue();
-    if (std::isfinite(value) && (value > kTwoPi || value < 0)) {
-        const double turns = std::floor(value / kTwoPi);
-        if (turns != 0) v = v - SymScalar(static_cast<int32_t>(turns)) * TwoPi();
-    }
+    double turns = 0;
+    if (std::isfinite(value) && value > kTwoPi) turns = std::ceil(value / kTwoPi) - 1;
+    if (std::isfinite(value) && value < 0) turns = std::floor(value / kTwoPi);
+    if (turns != 0) v = v - SymScalar(static_cast<int32_t>(turns)) * TwoPi();
     direction_ = v;
 }
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -185,6 +186,49 @@ TEST(AngleEngine, UnrelatedLinesAndCurvesAreNotAnswered) {
     const Answer curve = Ask(figure.engine(), a, circle);
     EXPECT_FALSE(curve.fixed);
     EXPECT_EQ(curve.freeDirections, 0u);
+}
+
+}  // namespace
+}  // namespace qb
+
+namespace qb {
+namespace {
+
+// A direction that stands on its own, pointing where the figure says.
+class FixedDirection final : public AEVertex {
+  public:
+    FixedDirection(AEContext& context, double angle) : AEVertex(context) {
+        SetDirection(SymScalar(HBReal(angle)));
+    }
+};
+
+TEST(AngleEngine, AssignNormalisedTurnsIntoOneTurnAndKeepsTwoPi) {
+    constexpr double kTwoPi = 2 * kPi;
+    AEContext context;
+    struct Case {
+        double figure;     // the direction the figure shows
+        double candidate;  // the value assigned
+        double expected;
+    };
+    const Case cases[] = {
+        {0.0, kTwoPi, kTwoPi},               // exactly 2 pi stays
+        {kTwoPi - 0.1, -0.1, kTwoPi - 0.1},  // one turn up
+        {0.1, 2 * kTwoPi + 0.1, 0.1},        // two turns down
+        {0.0, 2 * kTwoPi, kTwoPi},           // down to 2 pi, not to 0
+        {kPi + 0.2, 0.2, kPi + 0.2},         // against the figure: half a turn on
+        {0.3, -kPi + 0.3, 0.3},              // against the figure below 0: half a turn on
+    };
+    for (const Case& c : cases) {
+        HBGObject held(new FixedDirection(context, c.figure));
+        auto& v = static_cast<AEVertex&>(*held);
+        v.AssignNormalised(SymScalar(HBReal(c.candidate)));
+        EXPECT_NEAR(v.direction().Value().GetValue(), c.expected, 1e-12) << c.candidate;
+    }
+    // A non-finite candidate ends (and is kept as it is).
+    HBGObject held(new FixedDirection(context, 0.0));
+    auto& v = static_cast<AEVertex&>(*held);
+    v.AssignNormalised(SymScalar(HBReal(std::numeric_limits<double>::infinity())));
+    EXPECT_FALSE(std::isfinite(v.direction().Value().GetValue()));
 }
 
 }  // namespace

@@ -187,5 +187,71 @@ TEST_F(CurveEquations, NumericEquationsUseTheFiguresNumbers) {
     EXPECT_EQ(y.ToText(), L"2");
 }
 
+// The angle the measure should show for the figure's numbers: the normals' difference,
+// negated for a clockwise turn (inverted when both sides agree), a half turn added when
+// both sides agree, brought into [0, pi].
+double ExpectedMeasure(const gobject* a, const gobject* b, int side1, int side2) {
+    const s_line la = a->as_line();
+    const s_line lb = b->as_line();
+    double value = lb.n.Angle().GetValue() - la.n.Angle().GetValue();
+    const bool sameSide = side1 * side2 > 0;
+    const double cross = (la.n.y * (-lb.n.x) + la.n.x * lb.n.y).GetValue();
+    if ((cross > 0) == sameSide) value = -value;
+    if (sameSide) value += kPi;
+    while (value < 0) value += kPi;  // test values are finite
+    while (value > kPi) value -= kPi;
+    return value;
+}
+
+TEST_F(CurveEquations, MeasureAngleIsExactWhereTheFigureFixesIt) {
+    int named = 0;
+    const auto line = [&](double normalAngle, double offset) {
+        const double nx = std::cos(normalAngle), ny = std::sin(normalAngle);
+        const std::wstring suffix = std::to_wstring(named++);
+        const SymLine exact(SymScalar(L"a" + suffix, HBReal(nx)),
+                            SymScalar(L"b" + suffix, HBReal(ny)),
+                            SymScalar(L"c" + suffix, HBReal(offset)), false);
+        auto* l = new ExactLine(s_line(HBReal(nx), HBReal(ny), HBReal(offset)), exact);
+        engine_.AddObject(l);
+        return static_cast<gobject*>(l);
+    };
+    gobject* a = line(0.3, 0);
+    gobject* b = line(0.3 + kPi / 3, -1);
+    auto* edge = new SymAngle(a, b, SymAngleValue(PiConstant() / SymScalar(3), 0));
+    for (uint8_t bits = 0; bits < 4 && !edge->holds(HBReal(1e-9)); ++bits) {
+        edge->set_orientation_bits(bits);
+    }
+    engine_.AddObject(edge);
+    gobject* c = line(2.0, 0.5);  // related to nothing
+
+    struct Case {
+        gobject* first;
+        gobject* second;
+        int side1;
+        int side2;
+        bool exact;
+    };
+    const Case cases[] = {{a, b, 1, -1, true},
+                          {a, b, 1, 1, true},
+                          {b, a, -1, 1, true},
+                          {a, c, 1, -1, false},
+                          {c, b, 1, 1, false}};
+    for (const Case& k : cases) {
+        SymScalar angle;
+        engine_.MeasureAngle(angle, k.first, k.second, k.side1, k.side2, false);
+        SymScalarList variables;
+        angle.DeepVarList(variables, true);
+        EXPECT_EQ(variables.Count() == 0, k.exact) << variables.Count();
+        const double expected = ExpectedMeasure(k.first, k.second, k.side1, k.side2);
+        EXPECT_NEAR(angle.Value().GetValue(), expected, 1e-9);
+        SymScalar degrees;
+        engine_.MeasureAngle(degrees, k.first, k.second, k.side1, k.side2, true);
+        EXPECT_NEAR(degrees.Value().GetValue(), expected * 180 / kPi, 1e-7);
+    }
+    SymScalar angle;
+    engine_.MeasureAngle(angle, a, b, 1, -1, false);
+    EXPECT_EQ(angle.ToText(), L"(\u03c0*1/3)");
+}
+
 }  // namespace
 }  // namespace qb
