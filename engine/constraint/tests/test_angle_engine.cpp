@@ -17,6 +17,7 @@
 #include "engine/graph/gcircle.h"
 #include "engine/graph/gline.h"
 #include "engine/graph/gpoint.h"
+#include "engine/graph/graph_type_codes.h"
 #include "engine/graph/symbolic_measures.h"
 
 namespace qb {
@@ -229,6 +230,84 @@ TEST(AngleEngine, AssignNormalisedTurnsIntoOneTurnAndKeepsTwoPi) {
     auto& v = static_cast<AEVertex&>(*held);
     v.AssignNormalised(SymScalar(HBReal(std::numeric_limits<double>::infinity())));
     EXPECT_FALSE(std::isfinite(v.direction().Value().GetValue()));
+}
+
+}  // namespace
+}  // namespace qb
+
+namespace qb {
+namespace {
+
+int32_t CountOfType(const constraint_engine& engine, int32_t typeCode) {
+    int32_t count = 0;
+    for (gobject* object : engine.Objects().live()) count += object->type_code() == typeCode;
+    return count;
+}
+
+struct Built {
+    int32_t isosceles, bisectors, sameDirections, directions, segments, lines;
+};
+
+Built Build(constraint_engine& document) {
+    test_doubles::RecordingVariableProvider provider;
+    angle_constraint_engine angles(provider);
+    angles.BuildFrom(document);
+    return {CountOfType(angles, aetype::kIsosceles),     CountOfType(angles, aetype::kBisector),
+            CountOfType(angles, aetype::kSameDirection), CountOfType(angles, gtype::kDirection),
+            CountOfType(angles, aetype::kSegment),       CountOfType(angles, aetype::kLine)};
+}
+
+TEST(AngleEngineGraph, EqualDistancesGiveOneIsoscelesAtTheApex) {
+    Figure f;
+    gobject* apex = f.Point(0, 0);
+    gobject* b = f.Point(2, 0);
+    gobject* c = f.Point(0, 2);
+    gobject* line = f.Line(0.4, 5, 5);
+    const SymScalar d(L"d", HBReal(2));
+    f.engine().AddObject(new SymDistance(apex, b, d, false));
+    f.engine().AddObject(new SymDistance(apex, c, d * SymScalar(1), false));
+    f.engine().AddObject(new SymDistance(apex, line, d, false));
+    const Built built = Build(f.engine());
+    EXPECT_EQ(built.isosceles, 1);
+    EXPECT_EQ(built.segments, 3);  // apex-b, apex-c, b-c
+    EXPECT_EQ(built.lines, 1);     // a line with no constraint still has its direction
+}
+
+TEST(AngleEngineGraph, OnlyAngleFormDirectionsAreCopied) {
+    Figure f;
+    gobject* a = f.Line(0.2);
+    gobject* b = f.Line(0.9);
+    f.Direction(a, PiOver(3));
+    f.engine().AddObject(new SymDirection(b, SymScalar(2), s_vector(HBReal(1), HBReal(2))));
+    EXPECT_EQ(Build(f.engine()).directions, 1);
+}
+
+TEST(AngleEngineGraph, TangentsFromOnePointAreBisectedByTheLineToTheCentre) {
+    for (bool throughPoint : {true, false}) {
+        SCOPED_TRACE(throughPoint);
+        Figure f;
+        gobject* o = f.Point(0, 0);
+        gobject* circle = f.Circle(o, f.Point(1, 0));
+        // Tangents from P = (2, 0) to the unit circle, touching at (1/2, +-sqrt(3)/2).
+        const double s = std::sqrt(3.0) / 2;
+        gobject* t1 = f.Line(kPi / 3, 0.5, s);
+        gobject* t2 = f.Line(-kPi / 3, 0.5, -s);
+        f.engine().AddObject(new gtangency(t1, circle));
+        f.engine().AddObject(new gtangency(t2, circle));
+        gobject* touch = f.Point(0.5, s);
+        f.On(touch, t1);
+        f.On(touch, circle);
+        if (throughPoint) {
+            gobject* p = f.Point(2, 0);
+            f.On(p, t1);
+            f.On(p, t2);
+        }
+        const Built built = Build(f.engine());
+        EXPECT_EQ(built.bisectors, throughPoint ? 1 : 0);
+        // The radius to the point of contact runs along the tangent's normal (kind 0); with
+        // P, the two points on t1 give a segment along it (kind 1).
+        EXPECT_EQ(built.sameDirections, throughPoint ? 2 : 1);
+    }
 }
 
 }  // namespace
