@@ -156,6 +156,23 @@ TEST(AngleEngine, ExactAnglesOfRelatedLines) {
              f.On(q, b);
              f.Angle(a, oq, PiOver(3));
          }},
+        {"tangents from one point, bisected by the line to the centre", "(pi*4/3)",
+         [](Figure& f, gobject*& a, gobject*& b) {
+             gobject* o = f.Point(0, 0);
+             gobject* circle = f.Circle(o, f.Point(1, 0));
+             const double s = std::sqrt(3.0) / 2;
+             a = f.Line(kPi / 3, 0.5, s);
+             b = f.Line(-kPi / 3, 0.5, -s);
+             f.engine().AddObject(new gtangency(a, circle));
+             f.engine().AddObject(new gtangency(b, circle));
+             gobject* p = f.Point(2, 0);
+             gobject* po = f.Line(kPi / 2);
+             f.On(p, a);
+             f.On(p, b);
+             f.On(p, po);
+             f.On(o, po);
+             f.Angle(po, a, PiOver(6));
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
