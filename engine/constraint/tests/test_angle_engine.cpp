@@ -329,3 +329,38 @@ TEST(AngleEngineGraph, TangentsFromOnePointAreBisectedByTheLineToTheCentre) {
 
 }  // namespace
 }  // namespace qb
+
+namespace qb {
+namespace {
+
+// An inscribed angle over a free chord is not fixed: the engine still plans (dropping an
+// isosceles relation that touches no measured line when stuck) and gives the difference
+// in free directions, which matches the figure.
+TEST(AngleEngine, InscribedAngleOverAFreeChordIsNotFixed) {
+    Figure f;
+    gobject* o = f.Point(0, 0);
+    gobject* p = f.Point(1, 0);
+    gobject* q = f.Point(std::cos(2.0), std::sin(2.0));
+    gobject* r = f.Point(std::cos(4.0), std::sin(4.0));
+    gobject* circle = f.Circle(o, p);
+    f.On(q, circle);
+    f.On(r, circle);
+    const auto through = [&](gobject* from, gobject* to) {
+        const s_point a = from->as_point();
+        const s_point b = to->as_point();
+        const double angle = std::atan2((b.y - a.y).GetValue(), (b.x - a.x).GetValue()) + kPi / 2;
+        gobject* line = f.Line(angle, a.x.GetValue(), a.y.GetValue());
+        f.On(from, line);
+        f.On(to, line);
+        return line;
+    };
+    gobject* pq = through(p, q);
+    gobject* pr = through(p, r);
+    const Answer answer = Ask(f.engine(), pq, pr);
+    EXPECT_FALSE(answer.fixed);
+    EXPECT_GT(answer.freeDirections, 0u);
+    EXPECT_NEAR(ModPi(answer.angle.Value().GetValue()), NumericLineAngle(pq, pr), 1e-9);
+}
+
+}  // namespace
+}  // namespace qb
