@@ -268,6 +268,19 @@ class constraint_engine : public GraphEngineServices {
     SymGeometricSolver& SymbolicSolver() override;
     SymbolicVariableProvider* VariableProviderOrNull() const noexcept;
 
+  protected:
+    // Takes the front of the planning queue (derived engines' fallback hooks).
+    bool PopQueued(HBGObject& out) { return queue_.pop_front(out); }
+
+    // --- Curve equations and the angle measure (curve_equations.cpp) -------------------------
+  public:
+    bool ImplicitCurveEquation(gobject* curve, SymScalar& equation, int32_t form, bool symbolic);
+    bool ParametricEquations(gobject* curve, SymScalar& x, SymScalar& y, bool symbolic);
+    // The angle between two lines or vectors, exact where the angle engine fixes it,
+    // else from the symbolic values, in [0, pi] (degrees when asked).
+    SymScalar MeasureAngle(SymScalar& angle, gobject* first, gobject* second, int32_t side1,
+                           int32_t side2, bool degrees);
+
   private:
     struct DocumentPart;
 

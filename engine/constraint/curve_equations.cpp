@@ -1,0 +1,198 @@
+// The implicit and parametric equations of curve objects and the symbolic angle between
+// two lines or vectors, from the objects' symbolic values or from their present numbers.
+
+#include <cmath>
+#include <stdexcept>
+
+#include "engine/algebra/morpher.h"
+#include "engine/constraint/angle_engine.h"
+#include "engine/constraint/constraint_engine.h"
+#include "engine/constraint/symbolic_variable_provider.h"
+#include "engine/expr/angle_quantity.h"
+#include "engine/expr/relation_rvalue.h"
+#include "engine/expr/rv_special_numbers.h"
+#include "engine/geometry/sym_circle.h"
+#include "engine/geometry/sym_ellipse.h"
+#include "engine/geometry/sym_line.h"
+#include "engine/geometry/sym_point.h"
+#include "engine/graph/graph_type_codes.h"
+#include "engine/graph/gsegment.h"
+#include "engine/graph/sym_basic_geom_obj.h"
+#include "engine/graph/sym_gcentral_conic.h"
+#include "engine/graph/sym_gcurve.h"
+#include "engine/numeric/s_ellipse.h"
+
+namespace qb {
+
+namespace {
+
+constexpr double kPiValue = 3.14159265358979323846;
+
+SymScalar Exact(const HBReal& value) { return SymScalar(value); }
+
+SymScalar Equation(const SymScalar& left) {
+    return SymScalar(new EqualRValue(left, SymScalar(0)), HBReal(0));
+}
+
+// The parameter of parametric equations: a variable "t" valued 1.
+SymScalar ParameterT() { return SymScalar(L"t", HBReal(1)); }
+
+SymBasicGeomObj& SymbolicPartOf(gobject* object) {
+    SymBasicGeomObj* part = SymBasicGeomObjOf(object);
+    if (part == nullptr) throw std::logic_error("object without a symbolic value");
+    return *part;
+}
+
+SymCircle CircleOf(gobject* circle, bool symbolic) {
+    if (symbolic) return SymbolicPartOf(circle).ToSymCircle();
+    const s_circle c = circle->as_circle();
+    return SymCircle(Exact(c.center.x), Exact(c.center.y), Exact(c.radius));
+}
+
+SymLine LineOf(gobject* line, bool symbolic) {
+    if (symbolic) return SymbolicPartOf(line).ToSymLine();
+    const s_line l = line->as_line();
+    return SymLine(Exact(l.n.x), Exact(l.n.y), Exact(l.c), false);
+}
+
+SymScalar Finished(const constraint_engine& engine, SymScalar value) {
+    value.DeepCopy();
+    return engine.EvaluateIntermediates(value);
+}
+
+// Brings an angle into [0, pi] by whole half turns, counted rather than looped, so that a
+// non-finite value is left as it is instead of never ending.
+SymScalar IntoHalfTurn(SymScalar value) {
+    const double v = value.Value().GetValue();
+    if (!std::isfinite(v)) return value;
+    if (v < 0) {
+        const double turns = std::ceil(-v / kPiValue);
+        value = value + SymScalar(static_cast<int32_t>(turns)) * PiConstant();
+    } else if (v > kPiValue) {
+        const double turns = std::ceil((v - kPiValue) / kPiValue);
+        value = value - SymScalar(static_cast<int32_t>(turns)) * PiConstant();
+    }
+    return value;
+}
+
+// The angle read with the sides the user picked: negated when the lines turn clockwise
+// (inverted for lines on one side), a half turn added when both sides agree.
+SymScalar OrientAngle(const SymScalar& value, gobject* first, gobject* second, int32_t side1,
+                      int32_t side2) {
+    const bool sameSide = side1 * side2 > 0;
+    const s_line a = first->as_line();
+    const s_line b = second->as_line();
+    // Direction vectors (ny, -nx).
+    const double cross = (a.n.y * (-b.n.x) - (-a.n.x) * b.n.y).GetValue();
+    bool positive = cross > 0;
+    if (sameSide) positive = !positive;
+    SymScalar result = positive ? value : -value;
+    if (sameSide) result = result + PiConstant();
+    return result;
+}
+
+}  // namespace
+
+bool constraint_engine::ImplicitCurveEquation(gobject* curve, SymScalar& equation, int32_t form,
+                                              bool symbolic) {
+    const int32_t code = curve->type_code();
+    SymScalar result;
+    if (code == gtype::kEllipse || code == 3) {
+        auto* conic = dynamic_cast<SymGBasicEllipse*>(curve);
+        if (conic == nullptr) return false;
+        result = conic->symbolic_value().Equation();
+    } else if (code == gtype::kBasicCircle || code == gtype::kCircle) {
+        result = Equation(CircleOf(curve, symbolic).EquationPolynomial());
+    } else if (code == gtype::kLine || code == gtype::kSegment || code == gtype::kVector) {
+        result = LineOf(curve, symbolic).Equation(form != 0);
+    } else {
+        auto* own = dynamic_cast<SymGCurve*>(curve);
+        if (own == nullptr || !own->implicit_equation(result, symbolic)) return false;
+        result = Canonicalized(result);
+    }
+    equation = Finished(*this, result);
+    return true;
+}
+
+bool constraint_engine::ParametricEquations(gobject* curve, SymScalar& x, SymScalar& y,
+                                            bool symbolic) {
+    const int32_t code = curve->type_code();
+    SymScalar px;
+    SymScalar py;
+    const SymScalar t = ParameterT();
+    if (code == gtype::kEllipse || code == 3) return false;
+    if (code == gtype::kBasicCircle || code == gtype::kCircle) {
+        CircleOf(curve, symbolic).ParametricForm(t, px, py);
+    } else if (code == gtype::kLine) {
+        LineOf(curve, symbolic).ParametricForm(t, px, py);
+    } else if (code == gtype::kSegment || code == gtype::kVector) {
+        auto* segment = dynamic_cast<gsegment*>(curve);
+        if (segment == nullptr) return false;
+        gobject* start = segment->first_endpoint();
+        SymScalar x0;
+        SymScalar y0;
+        if (symbolic) {
+            const SymPoint p = SymbolicPartOf(start).ToSymPoint();
+            x0 = p.X();
+            y0 = p.Y();
+        } else {
+            const s_point p = start->as_point();
+            x0 = Exact(p.x);
+            y0 = Exact(p.y);
+        }
+        const SymLine line = LineOf(curve, symbolic);
+        px = x0 + line.NormalY() * t;
+        py = y0 - line.NormalX() * t;
+    } else if (code == gtype::kCentralConic) {
+        auto* conic = dynamic_cast<SymGBasicEllipse*>(curve);
+        if (conic == nullptr) return false;
+        const SymEllipse kept = conic->symbolic_value();
+        s_ellipse numeric;
+        if (!symbolic && curve->numeric_conic(numeric)) {
+            HBReal c[6];
+            numeric.GetCoefficients(c[0], c[1], c[2], c[3], c[4], c[5]);
+            conic->set_symbolic_value(SymEllipse(&SymbolicSolver(), Exact(c[0]), Exact(c[1]),
+                                                 Exact(c[2]), Exact(c[3]), Exact(c[4]),
+                                                 Exact(c[5])));
+        }
+        const SymPoint p = conic->point_at(t);
+        conic->set_symbolic_value(kept);
+        px = p.X();
+        py = p.Y();
+    } else {
+        auto* own = dynamic_cast<SymGCurve*>(curve);
+        if (own == nullptr || !own->parametric_form(px, py, symbolic)) return false;
+        px = Canonicalized(px);
+        py = Canonicalized(py);
+    }
+    x = Finished(*this, px);
+    y = Finished(*this, py);
+    return true;
+}
+
+SymScalar constraint_engine::MeasureAngle(SymScalar& angle, gobject* first, gobject* second,
+                                          int32_t side1, int32_t side2, bool degrees) {
+    SymScalar result(0);
+    angle_constraint_engine angles(VariableProvider());
+    angles.BuildFrom(*this);
+    if (angles.AngleBetweenLines(first, second, result)) {
+        result = IntoHalfTurn(OrientAngle(result, first, second, side1, side2));
+    } else {
+        // From the symbolic values: the second normal's (or vector's) angle minus the
+        // first's.
+        if (first->type_code() == gtype::kVector && second->type_code() == gtype::kVector) {
+            result = SymbolicPartOf(second).vector_value().Angle() -
+                     SymbolicPartOf(first).vector_value().Angle();
+        } else {
+            result = SymbolicPartOf(second).ToSymLine().Normal().Angle() -
+                     SymbolicPartOf(first).ToSymLine().Normal().Angle();
+        }
+        result.Reevaluate();
+        result = IntoHalfTurn(OrientAngle(result, first, second, side1, side2));
+    }
+    if (degrees) result = RadiansToDegrees(result);
+    angle = Finished(*this, result);
+    return angle;
+}
+
+}  // namespace qb

@@ -1,0 +1,257 @@
+// Implicit and parametric equations of lines, segments, circles and conics, from their
+// exact values and from their numbers, vanish at points of the objects; the angle measure
+// is exact where the angle engine fixes it and follows the symbolic values otherwise.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/constraint/constraint_engine.h"
+#include "engine/expr/rv_special_numbers.h"
+#include "engine/expr/sym_scalar_list.h"
+#include "engine/geometry/sym_circle.h"
+#include "engine/geometry/sym_ellipse.h"
+#include "engine/geometry/sym_geometric_solver.h"
+#include "engine/geometry/sym_line.h"
+#include "engine/geometry/tests/recording_variable_provider.h"
+#include "engine/graph/gcircle.h"
+#include "engine/graph/gline.h"
+#include "engine/graph/gpoint.h"
+#include "engine/graph/gsegment.h"
+#include "engine/graph/sym_basic_geom_obj.h"
+#include "engine/graph/sym_gcentral_conic.h"
+#include "engine/graph/symbolic_measures.h"
+
+namespace qb {
+namespace {
+
+using test_doubles::RecordingVariableProvider;
+
+constexpr double kPi = 3.14159265358979323846;
+
+SymScalar Var(const wchar_t* name, double value) { return SymScalar(name, HBReal(value)); }
+
+// A line vertex with an exact value.
+class ExactLine final : public gline {
+  public:
+    ExactLine(const s_line& at, const SymLine& exact) : gline(at), part_(nullptr, kSymValueLine) {
+        part_.set_line(exact);
+    }
+    SymBasicGeomObj* symbolic_part() override { return &part_; }
+
+  private:
+    SymBasicGeomObj part_;
+};
+
+// A circle vertex with an exact value.
+class ExactCircle final : public gcircle {
+  public:
+    ExactCircle(gobject* centre, gobject* through, const SymCircle& exact)
+        : gcircle(centre, through), part_(nullptr, kSymValueCircle) {
+        part_.set_circle(exact);
+    }
+    SymBasicGeomObj* symbolic_part() override { return &part_; }
+
+  private:
+    SymBasicGeomObj part_;
+};
+
+// The named variable of an expression (empty when absent).
+SymScalar FindVariable(const SymScalar& f, const std::wstring& wanted) {
+    SymScalarList variables;
+    f.DeepVarList(variables, false);
+    SymScalarListIterator it(variables);
+    for (const SymScalar* v = it.Next(); v != nullptr; v = it.Next()) {
+        HBName name;
+        if (SymScalar::VariableName(*v, &name) && name.GetText() == wanted) return *v;
+    }
+    return SymScalar();
+}
+
+// The left side minus the right side of an equation at (x, y).
+double Residual(const SymScalar& equation, double x, double y) {
+    const SymScalar difference = equation->Operand1() - equation->Operand2();
+    std::vector<SymScalar> variables;
+    std::vector<HBReal> values;
+    for (auto [name, value] : {std::pair{L"X", x}, std::pair{L"Y", y}}) {
+        const SymScalar v = FindVariable(difference, name);
+        if (v.IsEmpty()) continue;
+        variables.push_back(v);
+        values.push_back(HBReal(value));
+    }
+    return difference.EvaluateAtMany(variables, values).GetValue();
+}
+
+double AtT(const SymScalar& f, double t) {
+    const SymScalar variable = FindVariable(f, L"t");
+    return variable.IsEmpty() ? f.Value().GetValue() : f.EvaluateAt(variable, HBReal(t)).GetValue();
+}
+
+struct Curve {
+    const char* name;
+    gobject* object;
+    std::function<s_point(double)> pointAt;  // seeded points of the object
+    bool parametric;
+};
+
+class CurveEquations : public ::testing::Test {
+  protected:
+    CurveEquations() {
+        engine_.SetupNamespaces();
+        engine_.SetVariableProvider(std::make_unique<RecordingVariableProvider>());
+    }
+    template <class T>
+    T* Keep(T* object) {
+        kept_.emplace_back(object);
+        return object;
+    }
+    std::vector<Curve> Curves() {
+        std::vector<Curve> curves;
+        // The line 0.6 x + 0.8 y - 2 = 0 with an exact normal and constant.
+        const SymLine line(Var(L"a", 0.6), Var(L"b", 0.8), Var(L"c", -2), false);
+        curves.push_back({"line",
+                          Keep(new ExactLine(s_line(HBReal(0.6), HBReal(0.8), HBReal(-2)), line)),
+                          [](double s) { return s_point(1.2 + 0.8 * s, 1.6 - 0.6 * s); }, true});
+        // The circle about (1, -2) of radius 3.
+        gobject* centre = Keep(new gpoint(s_point(1, -2)));
+        gobject* through = Keep(new gpoint(s_point(4, -2)));
+        const SymCircle circle(Var(L"p", 1), Var(L"q", -2), Var(L"r", 3));
+        curves.push_back(
+            {"circle", Keep(new ExactCircle(centre, through, circle)),
+             [](double s) { return s_point(1 + 3 * std::cos(s), -2 + 3 * std::sin(s)); }, true});
+        // The ellipse x^2/4 + y^2/3 = 1 (foci (-1, 0) and (1, 0)).
+        auto* ellipse = Keep(new SymGCentralConic(&solver_, Keep(new gpoint(s_point(-1, 0))),
+                                                  Keep(new gpoint(s_point(1, 0))),
+                                                  Keep(new gpoint(s_point(0, std::sqrt(3.0)))), 0));
+        ellipse->set_symbolic_conic(
+            SymEllipse(&solver_, SymVector(SymScalar(0), SymScalar(0), false),
+                       SymVector(SymScalar(2), SymScalar(0), false), SymScalar(3), 0));
+        curves.push_back(
+            {"ellipse", ellipse,
+             [](double s) { return s_point(2 * std::cos(s), std::sqrt(3.0) * std::sin(s)); },
+             true});
+        return curves;
+    }
+
+    RecordingVariableProvider provider_;
+    SymGeometricSolver solver_{provider_};
+    constraint_engine engine_;
+
+  private:
+    std::vector<HBGObject> kept_;
+};
+
+TEST_F(CurveEquations, ImplicitAndParametricEquationsVanishOnTheCurves) {
+    for (const Curve& curve : Curves()) {
+        for (bool symbolic : {true, false}) {
+            SCOPED_TRACE(std::string(curve.name) + (symbolic ? " symbolic" : " numeric"));
+            SymScalar equation;
+            ASSERT_TRUE(engine_.ImplicitCurveEquation(curve.object, equation, 0, symbolic));
+            SymScalar x;
+            SymScalar y;
+            ASSERT_EQ(engine_.ParametricEquations(curve.object, x, y, symbolic), curve.parametric);
+            for (double s : {-1.3, 0.0, 0.4, 2.5}) {
+                const s_point p = curve.pointAt(s);
+                EXPECT_NEAR(Residual(equation, p.x.GetValue(), p.y.GetValue()), 0, 1e-9) << s;
+                // The parametric point at s lies on the curve too.
+                const double px = AtT(x, s);
+                const double py = AtT(y, s);
+                EXPECT_NEAR(Residual(equation, px, py), 0, 1e-9) << s;
+            }
+        }
+    }
+}
+
+TEST_F(CurveEquations, NumericEquationsUseTheFiguresNumbers) {
+    // A circle with centre (0, 0) and radius 2 whatever its exact value says.
+    gobject* centre = Keep(new gpoint(s_point(0, 0)));
+    gobject* through = Keep(new gpoint(s_point(2, 0)));
+    auto* circle =
+        Keep(new ExactCircle(centre, through, SymCircle(Var(L"p", 5), Var(L"q", 5), Var(L"r", 1))));
+    SymScalar equation;
+    ASSERT_TRUE(engine_.ImplicitCurveEquation(circle, equation, 0, false));
+    EXPECT_NEAR(Residual(equation, 0, 2), 0, 1e-12);
+    EXPECT_GT(std::abs(Residual(equation, 5, 6)), 1);
+
+    // A segment from (1, 2) along the x axis: x = 1 + t or 1 - t, y = 2.
+    auto* segment =
+        Keep(new gsegment(Keep(new gpoint(s_point(1, 2))), Keep(new gpoint(s_point(4, 2)))));
+    SymScalar x;
+    SymScalar y;
+    ASSERT_TRUE(engine_.ParametricEquations(segment, x, y, false));
+    EXPECT_NEAR(std::abs(AtT(x, 1) - 1), 1, 1e-12);
+    EXPECT_EQ(y.ToText(), L"2");
+}
+
+// The angle the measure should show for the figure's numbers: the normals' difference,
+// negated for a clockwise turn (inverted when both sides agree), a half turn added when
+// both sides agree, brought into [0, pi].
+double ExpectedMeasure(const gobject* a, const gobject* b, int side1, int side2) {
+    const s_line la = a->as_line();
+    const s_line lb = b->as_line();
+    double value = lb.n.Angle().GetValue() - la.n.Angle().GetValue();
+    const bool sameSide = side1 * side2 > 0;
+    const double cross = (la.n.y * (-lb.n.x) + la.n.x * lb.n.y).GetValue();
+    if ((cross > 0) == sameSide) value = -value;
+    if (sameSide) value += kPi;
+    while (value < 0) value += kPi;  // test values are finite
+    while (value > kPi) value -= kPi;
+    return value;
+}
+
+TEST_F(CurveEquations, MeasureAngleIsExactWhereTheFigureFixesIt) {
+    int named = 0;
+    const auto line = [&](double normalAngle, double offset) {
+        const double nx = std::cos(normalAngle), ny = std::sin(normalAngle);
+        const std::wstring suffix = std::to_wstring(named++);
+        const SymLine exact(SymScalar(L"a" + suffix, HBReal(nx)),
+                            SymScalar(L"b" + suffix, HBReal(ny)),
+                            SymScalar(L"c" + suffix, HBReal(offset)), false);
+        auto* l = new ExactLine(s_line(HBReal(nx), HBReal(ny), HBReal(offset)), exact);
+        engine_.AddObject(l);
+        return static_cast<gobject*>(l);
+    };
+    gobject* a = line(0.3, 0);
+    gobject* b = line(0.3 + kPi / 3, -1);
+    auto* edge = new SymAngle(a, b, SymAngleValue(PiConstant() / SymScalar(3), 0));
+    for (uint8_t bits = 0; bits < 4 && !edge->holds(HBReal(1e-9)); ++bits) {
+        edge->set_orientation_bits(bits);
+    }
+    engine_.AddObject(edge);
+    gobject* c = line(2.0, 0.5);  // related to nothing
+
+    struct Case {
+        gobject* first;
+        gobject* second;
+        int side1;
+        int side2;
+        bool exact;
+    };
+    const Case cases[] = {{a, b, 1, -1, true},
+                          {a, b, 1, 1, true},
+                          {b, a, -1, 1, true},
+                          {a, c, 1, -1, false},
+                          {c, b, 1, 1, false}};
+    for (const Case& k : cases) {
+        SymScalar angle;
+        engine_.MeasureAngle(angle, k.first, k.second, k.side1, k.side2, false);
+        SymScalarList variables;
+        angle.DeepVarList(variables, true);
+        EXPECT_EQ(variables.Count() == 0, k.exact) << variables.Count();
+        const double expected = ExpectedMeasure(k.first, k.second, k.side1, k.side2);
+        EXPECT_NEAR(angle.Value().GetValue(), expected, 1e-9);
+        SymScalar degrees;
+        engine_.MeasureAngle(degrees, k.first, k.second, k.side1, k.side2, true);
+        EXPECT_NEAR(degrees.Value().GetValue(), expected * 180 / kPi, 1e-7);
+    }
+    SymScalar angle;
+    engine_.MeasureAngle(angle, a, b, 1, -1, false);
+    EXPECT_EQ(angle.ToText(), L"(\u03c0*1/3)");
+}
+
+}  // namespace
+}  // namespace qb
