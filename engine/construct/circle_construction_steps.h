@@ -157,6 +157,11 @@ class construct_c_d_d_d : public circle_step {
   public:
     construct_c_d_d_d(gobject* output, gobject* edge1, gobject* edge2, gobject* edge3);
 
+    int32_t side_sign(int i) const noexcept { return side_[i]; }  // i = 0, 1, 2
+    int32_t second_branch() const noexcept { return secondBranch_; }
+    gobject* distance_edge(int i) const noexcept { return edges_[i].get(); }
+    gobject* reference(int i) const noexcept { return references_[i].get(); }
+
     bool inputs_known() const override;
     void evaluate() override;
     bool has_solution() const override;
@@ -189,6 +194,9 @@ class construct_c_d_d_d : public circle_step {
 class construct_c_d : public circle_step {
   public:
     construct_c_d(gobject* output, gobject* distanceEdge);
+
+    gobject* reference() const noexcept { return reference_.get(); }
+    gobject* distance_edge() const noexcept { return edge_.get(); }
 
     bool inputs_known() const override;
     void evaluate() override;
@@ -225,6 +233,11 @@ class construct_c_concentric_d : public circle_step {
   public:
     construct_c_concentric_d(gobject* output, gobject* concentricEdge, gobject* distanceEdge);
 
+    int32_t side_sign() const noexcept { return side_; }
+    gobject* centre_object() const noexcept { return centre_.get(); }
+    gobject* reference() const noexcept { return reference_.get(); }
+    gobject* distance_edge() const noexcept { return distance_.get(); }
+
     bool inputs_known() const override;
     void evaluate() override;
     void prepare() override;
@@ -241,6 +254,8 @@ class construct_c_concentric_d : public circle_step {
 class construct_c_concentric : public circle_step {
   public:
     construct_c_concentric(gobject* output, gobject* concentricEdge);
+
+    gobject* centre_object() const noexcept { return centre_.get(); }
 
     bool inputs_known() const override;
     void evaluate() override;
@@ -272,6 +287,8 @@ class construct_c_concentric_radius : public construct_c_concentric {
 class construct_c_radius : public circle_step {
   public:
     construct_c_radius(gobject* output, gobject* radiusEdge);
+
+    gobject* radius_edge() const noexcept { return radiusEdge_.get(); }
 
     bool inputs_known() const override;
     void evaluate() override;

@@ -45,6 +45,9 @@ class construct_l_d_d : public line_step {
     void prepare() override;
 
     int32_t orientation_sign() const noexcept { return orientation_; }
+    int32_t side_sign(int i) const noexcept { return i == 1 ? side1_ : side2_; }
+    gobject* reference(int i) const noexcept { return (i == 1 ? reference1_ : reference2_).get(); }
+    gobject* distance_edge(int i) const noexcept { return (i == 1 ? edge1_ : edge2_).get(); }
 
   private:
     void derive();
@@ -64,6 +67,13 @@ class construct_l_d_d : public line_step {
 class construct_l_a_d : public line_step {
   public:
     construct_l_a_d(gobject* output, gobject* angleEdge, gobject* distanceEdge);
+
+    int32_t side_sign() const noexcept { return side_; }
+    int32_t orientation() const noexcept { return orientation_; }
+    gobject* angle_edge() const noexcept { return angle_.get(); }
+    gobject* distance_edge() const noexcept { return distance_.get(); }
+    gobject* reference_line() const noexcept { return referenceLine_.get(); }
+    gobject* reference() const noexcept { return reference_.get(); }
 
     bool takes_precedence() const override { return true; }
     bool inputs_known() const override;
@@ -88,6 +98,10 @@ class construct_l_a : public line_step {
   public:
     construct_l_a(gobject* output, gobject* angleEdge);
 
+    int32_t orientation() const noexcept { return orientation_; }
+    gobject* reference_line() const noexcept { return referenceLine_.get(); }
+    gobject* angle_edge() const noexcept { return angle_.get(); }
+
     bool inputs_known() const override;
     void evaluate() override;
     int32_t output_freedom() const override { return 1; }
@@ -103,6 +117,12 @@ class construct_l_a : public line_step {
 class construct_l_dir_d : public line_step {
   public:
     construct_l_dir_d(gobject* output, gobject* directionEdge, gobject* distanceEdge);
+
+    int32_t side_sign() const noexcept { return side_; }
+    int32_t orientation_sign() const noexcept { return orientation_; }
+    gobject* direction_edge() const noexcept { return direction_.get(); }
+    gobject* distance_edge() const noexcept { return distance_.get(); }
+    gobject* reference() const noexcept { return reference_.get(); }
 
     bool inputs_known() const override;
     void evaluate() override;
@@ -123,6 +143,9 @@ class construct_l_dir : public line_step {
   public:
     construct_l_dir(gobject* output, gobject* directionEdge);
 
+    int32_t orientation_sign() const noexcept { return orientation_; }
+    gobject* direction_edge() const noexcept { return direction_.get(); }
+
     bool inputs_known() const override;
     void evaluate() override;
     int32_t output_freedom() const override { return 1; }
@@ -138,6 +161,10 @@ class construct_l_dir : public line_step {
 class construct_l_d : public line_step {
   public:
     construct_l_d(gobject* output, gobject* distanceEdge);
+
+    int32_t side_sign() const noexcept { return side_; }
+    gobject* reference() const noexcept { return reference_.get(); }
+    gobject* distance_edge() const noexcept { return edge_.get(); }
 
     bool inputs_known() const override;
     void evaluate() override;
@@ -157,6 +184,11 @@ class construct_l_d : public line_step {
 class construct_l_parallel_d : public line_step {
   public:
     construct_l_parallel_d(gobject* output, gobject* distanceEdge);
+
+    int32_t side_sign() const noexcept { return side_; }
+    bool normals_agree() const noexcept { return normalsAgree_; }
+    gobject* reference_line() const noexcept { return referenceLine_.get(); }
+    gobject* distance_edge() const noexcept { return edge_.get(); }
 
     bool inputs_known() const override;
     void evaluate() override;

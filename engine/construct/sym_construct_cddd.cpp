@@ -1,8 +1,13 @@
 #include "engine/construct/sym_construct_cddd.h"
 
 #include <cmath>
+#include <stdexcept>
 #include <vector>
 
+#include "engine/construct/step_objects.h"
+#include "engine/construct/sym_line_constructions.h"
+#include "engine/graph/graph_queries.h"
+#include "engine/graph/graph_type_codes.h"
 #include "engine/graph/sym_basic_geom_obj.h"
 
 namespace qb {
@@ -121,6 +126,124 @@ SymCircle SymConstructCDDD::Solve(SymGeometricSolver& solver,
     return solver.CircleAtDistancesFromThreeCircles(
         position(0), t[0].distance, -t[0].sideCode, position(1), t[1].distance, -t[1].sideCode,
         position(2), t[2].distance, -t[2].sideCode, branch, 0, status, false);
+}
+
+namespace {
+
+// The exact reads of the step's inputs, and the test that an exact circle is the drawn one.
+const edge& AsEdge(const gobject* object) { return static_cast<const edge&>(*object); }
+
+SymBasicGeomObj& PartOf(gobject& object) {
+    SymBasicGeomObj* part = object.symbolic_part();
+    if (!part) throw std::logic_error("symbolic circle step on an object without an exact value");
+    return *part;
+}
+
+SymPoint ExactCentreOf(const gobject& object) {
+    if (SymBasicGeomObj* part = const_cast<gobject&>(object).symbolic_part()) {
+        return part->to_point();
+    }
+    const s_point p = object.as_point();
+    return SymPoint(SymScalar(p.x), SymScalar(p.y));
+}
+
+SymLine ExactLineOf(const gobject& object) {
+    if (SymBasicGeomObj* part = const_cast<gobject&>(object).symbolic_part()) {
+        return part->to_line();
+    }
+    const s_line l = object.as_line();
+    return SymLine(SymScalar(l.n.x), SymScalar(l.n.y), SymScalar(l.c), false);
+}
+
+SymScalar ExactRadiusOf(const gobject& object) {
+    if (object.value_kind() != gtype::kCircle) return SymScalar(0);
+    if (SymBasicGeomObj* part = const_cast<gobject&>(object).symbolic_part()) {
+        return part->radius();
+    }
+    return SymScalar(object.numeric_value());
+}
+
+bool AgreesWithDrawn(const SymCircle& exact, const s_circle& drawn) {
+    const s_point c = exact.Centre().ToNumericPoint();
+    const HBReal r = exact.Radius().Value();
+    const double scale = 1.0 + std::abs(drawn.center.x.GetValue()) +
+                         std::abs(drawn.center.y.GetValue()) + std::abs(drawn.radius.GetValue());
+    const double error = std::abs((c.x - drawn.center.x).GetValue()) +
+                         std::abs((c.y - drawn.center.y).GetValue()) +
+                         std::abs((r - drawn.radius).GetValue());
+    return std::isfinite(error) && error <= 1e-9 * scale;
+}
+
+}  // namespace
+
+// --- SymConstructCDDD -------------------------------------------------------------------
+
+SymConstructCDDD::SymConstructCDDD(SymGeometricSolver* solver, gobject* output, gobject* edge1,
+                                   gobject* edge2, gobject* edge3)
+    : construct_c_d_d_d(output, edge1, edge2, edge3), SymConstruction(solver) {}
+
+namespace {
+
+SymConstructCDDD::Condition ConditionOf(const edge& e, const gobject& output,
+                                        const gobject& reference, int32_t side) {
+    const ReferenceKind kind = IsStraightObject(reference)                ? ReferenceKind::Line
+                               : reference.value_kind() == gtype::kCircle ? ReferenceKind::Circle
+                                                                          : ReferenceKind::Point;
+    const EdgeKind edgeKind = e.type_code() == gtype::kIncidence  ? EdgeKind::Incidence
+                              : e.type_code() == gtype::kTangency ? EdgeKind::Tangency
+                                                                  : EdgeKind::Distance;
+    Condition c;
+    c.kind = kind;
+    c.edge = edgeKind;
+    if (kind == ReferenceKind::Line) {
+        c.line = ExactLineOf(reference);
+    } else {
+        c.circle = SymCircle(ExactCentreOf(reference), ExactRadiusOf(reference));
+    }
+    c.value = SymbolicEdgeValue(e);
+    c.circumference = kind == ReferenceKind::Circle ? edge_counts_radius(e, reference)
+                                                    : edge_counts_radius(e, output);
+    c.sideSign = side;
+    return c;
+}
+
+}  // namespace
+
+void SymConstructCDDD::evaluate() {
+    construct_c_d_d_d::evaluate();
+    gobject& out = *output_object();
+    if (!out.has_flag(gflag::kDefined)) return ForgetSymbolicValue(out);
+    std::array<Condition, 3> conditions;
+    ReferenceEdges joins;
+    for (int i = 0; i < 3; ++i) {
+        conditions[i] = ConditionOf(AsEdge(distance_edge(i)), out, *reference(i), side_sign(i));
+        for (int j = 0; j < 3; ++j) {
+            if (i == j) continue;
+            joins.touching[i][j] = IsJoinedBy(*reference(i), *reference(j), gtype::kTangency);
+            joins.incident[i][j] = IsJoinedBy(*reference(i), *reference(j), gtype::kIncidence);
+        }
+    }
+    const s_circle drawn = out.as_circle();
+    // The branch the numeric step used, or the other one when the exact routines count
+    // the two solutions the other way round: the exact circle is the drawn one.
+    int status = 0;
+    SymCircle circle =
+        SymConstructCDDD::Solve(*solver(), conditions, joins, branch_sign(), drawn.center, status);
+    if (status != 0 || !AgreesWithDrawn(circle, drawn)) {
+        int other = 0;
+        SymCircle second = SymConstructCDDD::Solve(*solver(), conditions, joins, -branch_sign(),
+                                                   drawn.center, other);
+        if (other == 0 && AgreesWithDrawn(second, drawn)) {
+            circle = second;
+            status = 0;
+        }
+    }
+    if (status != 0) {
+        mark_undefined();
+        return ForgetSymbolicValue(out);
+    }
+    PartOf(out).set_circle(circle);
+    out.set_flag(gflag::kSymbolicValueKnown, true);
 }
 
 }  // namespace qb

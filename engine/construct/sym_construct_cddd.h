@@ -15,6 +15,8 @@
 
 #include <array>
 
+#include "engine/construct/circle_construction_steps.h"
+#include "engine/construct/construction.h"
 #include "engine/expr/sym_scalar.h"
 #include "engine/geometry/sym_circle.h"
 #include "engine/geometry/sym_geometric_solver.h"
@@ -25,8 +27,15 @@ namespace qb {
 
 class SymBasicGeomObj;
 
-class SymConstructCDDD {
+// The step: the numeric three-condition circle, then the same circle exactly (Solve with
+// the numeric step's side signs and branch).
+class SymConstructCDDD : public construct_c_d_d_d, public SymConstruction {
   public:
+    SymConstructCDDD(SymGeometricSolver* solver, gobject* output, gobject* edge1, gobject* edge2,
+                     gobject* edge3);
+    void evaluate() override;
+    void after_evaluate() override { evaluate_symbolic(output_object()); }
+
     // The kind of the other object: points and circles act alike, lines and segments too.
     enum class ReferenceKind { Point, Circle, Line };
     // The kind of the condition's edge.

@@ -4,6 +4,8 @@
 // gcircle, the circle drawn from a centre point and a point on it, tied to both by a
 // concentric and an incidence edge that link makes. Its radius is free.
 
+#include <utility>
+
 #include "engine/graph/gbasic_geomobj.h"
 #include "engine/graph/hb_gobject.h"
 
@@ -87,6 +89,14 @@ class gcircle : public gbasic_circle {
                         HBObjectCreationHandler* handler) override;
 
     virtual HBGObject new_circle(gobject* centre, gobject* pointOnCircle) const;
+
+  protected:
+    // The implied incidence and concentric edge (a symbolic circle makes its own kinds in
+    // link).
+    void set_implied_edges(HBGObject incidence, HBGObject concentric) noexcept {
+        incidence_ = std::move(incidence);
+        concentric_ = std::move(concentric);
+    }
 
   private:
     HBGObject centre_;

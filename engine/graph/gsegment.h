@@ -4,6 +4,8 @@
 // them by two implied incidence edges that link makes. A vector is a segment from its
 // start point to its end point.
 
+#include <utility>
+
 #include "engine/graph/gline.h"
 #include "engine/graph/hb_gobject.h"
 
@@ -62,6 +64,11 @@ class gsegment : public gline {
     virtual HBGObject new_segment(gobject* first, gobject* second) const;
 
   protected:
+    // The two implied incidences (a symbolic segment makes its own kind in link).
+    void set_implied_edges(HBGObject firstIncidence, HBGObject secondIncidence) noexcept {
+        firstIncidence_ = std::move(firstIncidence);
+        secondIncidence_ = std::move(secondIncidence);
+    }
     s_point first_point() const { return first_->as_point(); }
     s_point second_point() const { return second_->as_point(); }
 

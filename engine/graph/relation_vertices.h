@@ -94,6 +94,7 @@ class gproportionalpoint : public gmidpoint {
   public:
     gproportionalpoint(gobject* first, gobject* second, gobject* point, HBReal ratio);
     HBReal ratio() const noexcept { return ratio_; }
+    void set_ratio(HBReal ratio) noexcept { ratio_ = ratio; }
     int32_t type_code() const override;
     relation_step chosen_step() const override;
 

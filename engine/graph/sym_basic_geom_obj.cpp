@@ -55,6 +55,25 @@ void SymBasicGeomObj::set_vector(const SymVector& vector) {
     valueType_ = kSymValueVector;
 }
 
+void SymBasicGeomObj::set_cached_value(int index, const HBReal& value) {
+    switch (index) {
+        case 0:
+            first_.SetValue(value);
+            break;
+        case 1:
+            second_.SetValue(value);
+            break;
+        case 2:
+            third_.SetValue(value);
+            break;
+        case 3:
+            fourth_.SetValue(value);
+            break;
+        default:
+            break;
+    }
+}
+
 void SymBasicGeomObj::set_line(const SymLine& line) {
     set_vector(line.Normal());
     third_ = line.Constant();

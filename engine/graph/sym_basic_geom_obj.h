@@ -100,6 +100,10 @@ class SymBasicGeomObj : public SymGeomObj {
     // third = the size, read as the representation says (2 area, 3 circumference,
     // anything else the radius).
     void set_radius(const SymScalar& size, int32_t representation);
+    // The cached number of scalar 0 (first) to 3 (fourth), and the node's own value when
+    // it is a variable (SymScalar::SetValue): a drag moves the free variables with the
+    // drawn value.
+    void set_cached_value(int index, const HBReal& value);
 
     // --- Values -----------------------------------------------------------------------
     // The position (first, second), Cartesian, sharing the nodes: a point's position or

@@ -1,0 +1,297 @@
+#include "engine/construct/sym_line_constructions.h"
+
+#include <memory>
+
+#include "engine/construct/circle_construction_steps.h"
+#include "engine/construct/step_objects.h"
+#include "engine/expr/rv_special_numbers.h"
+#include "engine/geometry/sym_base_vector.h"
+#include "engine/geometry/sym_geometric_solver.h"
+#include "engine/geometry/sym_line.h"
+#include "engine/geometry/sym_point.h"
+#include "engine/geometry/sym_vector_arithmetic.h"
+#include "engine/graph/measure_edges.h"
+#include "engine/graph/quantitative_sym_edge.h"
+#include "engine/graph/sym_basic_geom_obj.h"
+#include "engine/graph/symbolic_measures.h"
+
+namespace qb {
+namespace {
+
+const edge& AsEdge(const gobject* object) { return static_cast<const edge&>(*object); }
+
+SymBasicGeomObj* PartOf(const gobject* object) {
+    return SymBasicGeomObjOf(const_cast<gobject*>(object));
+}
+
+// The exact radius of a round object: a circle's radius, 0 for a point.
+SymScalar ExactRadius(const gobject& object) {
+    const SymBasicGeomObj* part = PartOf(&object);
+    if (object.value_kind() != gtype::kCircle || !part) return SymScalar(0);
+    return part->radius();
+}
+
+SymPoint ExactCentre(const gobject& object) {
+    if (const SymBasicGeomObj* part = PartOf(&object)) return part->to_point();
+    const s_point p = object.as_point();
+    return SymPoint(SymScalar(p.x), SymScalar(p.y));
+}
+
+SymLine ExactLine(const gobject& object) {
+    if (const SymBasicGeomObj* part = PartOf(&object)) return part->to_line();
+    const s_line l = object.as_line();
+    return SymLine(SymScalar(l.n.x), SymScalar(l.n.y), SymScalar(l.c), false);
+}
+
+// The numeric line scaled to a unit normal (the same line; the constant is the origin's
+// value on it).
+s_line Unit(const s_line& line) {
+    const HBReal length = line.n.Length();
+    return s_line(line.n.x / length, line.n.y / length, line.c / length);
+}
+
+// The angle by which the numeric angle steps turn the reference line's normal: the edge's
+// exact angle, pi minus it with the supplement bit, negated for orientation 1, then turned
+// the other way round (the numeric step rotates by minus its oriented angle).
+SymScalar RotationAngle(const edge& angleEdge, int32_t orientation) {
+    const auto& angle = static_cast<const gangle&>(angleEdge);
+    SymScalar theta = SymbolicEdgeValue(angleEdge);
+    if (angle.orientation() & kAngleSupplement) theta = PiConstant() - theta;
+    return orientation == 1 ? theta : -theta;
+}
+
+// The exact direction of a direction edge pointing the way its numeric direction points:
+// (cos a, sin a) in angle form, (1, m) in slope form.
+SymVector ExactDirection(const gobject& directionEdge) {
+    const auto* direction = dynamic_cast<const SymDirection*>(&directionEdge);
+    SymVector v = direction && direction->is_slope_form()
+                      ? SymVector(SymScalar(1), direction->slope_scalar(), false)
+                      : SymVector(std::make_unique<SymPolarVector>(
+                            SymScalar(1), SymbolicEdgeValue(directionEdge)));
+    if (Dot(v.ToNumeric(), directionEdge.as_vector()) < HBReal(0.0)) v = SymScalar(-1) * v;
+    return v;
+}
+
+}  // namespace
+
+SymScalar SymbolicEdgeValue(const gobject& e) {
+    const auto* exact = dynamic_cast<const SymEdge*>(&e);
+    SymScalar value = exact ? exact->symbolic_value() : SymScalar(nullptr);
+    if (!value.IsEmpty()) return value;
+    // No exact value: an incidence is at distance 0; other edges give their number.
+    if (e.type_code() == gtype::kIncidence) return SymScalar(0);
+    return SymScalar(static_cast<const edge&>(e).edge_result_value());
+}
+
+SymScalar sym_signed_target_distance(const edge& e, int32_t side) {
+    const gobject* a = e.first();
+    const gobject* b = e.second();
+    if (!a || !b) return SymScalar(nullptr);
+    const int32_t type = e.type_code();
+    const SymScalar s = SymbolicEdgeValue(e);
+    if (IsRoundObject(*a) && IsRoundObject(*b)) {
+        const SymScalar r1 = ExactRadius(*a);
+        const SymScalar r2 = ExactRadius(*b);
+        const bool firstLarger = r1.NumericallyGreater(r2) || !r2.NumericallyGreater(r1);
+        const SymScalar inner = firstLarger ? r1 - r2 : r2 - r1;
+        switch (type) {
+            case gtype::kIncidence:
+                return a->value_kind() == gtype::kCircle ? r1 : r2;
+            case gtype::kTangency:
+                return side > 0 ? inner : r1 + r2;
+            case gtype::kDistance:
+                return side > 0 ? inner - s : (r1 + r2) + s;
+            default:
+                return SymScalar(nullptr);
+        }
+    }
+    const bool roundAndStraight =
+        (IsRoundObject(*a) && IsStraightObject(*b)) || (IsStraightObject(*a) && IsRoundObject(*b));
+    if (roundAndStraight) {
+        const SymScalar r = ExactRadius(IsRoundObject(*a) ? *a : *b);
+        switch (type) {
+            case gtype::kTangency:
+                return side > 0 ? -r : r;
+            case gtype::kDistance:
+                return side > 0 ? -(s + r) : s + r;
+            default:
+                return s;
+        }
+    }
+    if (IsStraightObject(*a) && IsStraightObject(*b)) return side > 0 ? -s : s;
+    return SymScalar(nullptr);
+}
+
+void StoreSymbolicLine(gobject& output, const SymLine& line) {
+    SymBasicGeomObj* part = output.symbolic_part();
+    if (!part) throw std::logic_error("symbolic line step on an object without an exact value");
+    part->set_line(line);
+    output.set_flag(gflag::kSymbolicValueKnown, true);
+}
+
+void ForgetSymbolicValue(gobject& output) { output.set_flag(gflag::kSymbolicValueKnown, false); }
+
+// --- SymConstructLD ---------------------------------------------------------------------
+
+SymConstructLD::SymConstructLD(SymGeometricSolver* solver, gobject* output, gobject* distanceEdge)
+    : construct_l_d(output, distanceEdge), SymConstruction(solver) {}
+
+void SymConstructLD::evaluate() {
+    construct_l_d::evaluate();
+    gobject& out = *output_object();
+    if (!out.has_flag(gflag::kDefined)) return ForgetSymbolicValue(out);
+    const edge& e = AsEdge(distance_edge());
+    const gobject& ref = *reference();
+    SymScalar d = sym_signed_target_distance(e, side_sign());
+    if (d.IsEmpty()) {
+        mark_undefined();
+        return ForgetSymbolicValue(out);
+    }
+    if (IsRoundObject(ref)) {
+        const s_line drawn = out.as_line();
+        const SymPoint p = ExactCentre(ref);
+        StoreSymbolicLine(out, is_incidence_edge(e)
+                                   ? solver()->LineThroughPointFree(p, d, drawn)
+                                   : solver()->LineAtDistanceFromPointFree(p, d, drawn));
+        return;
+    }
+    if (IsStraightObject(ref)) {
+        // As the numeric step: the side is measured from the second end's line.
+        if (e.first() == &out) d = -d;
+        StoreSymbolicLine(out, solver()->ParallelAtDistance(ExactLine(ref), d));
+        return;
+    }
+    mark_undefined();
+    ForgetSymbolicValue(out);
+}
+
+// --- SymConstructLParallelD -------------------------------------------------------------
+
+SymConstructLParallelD::SymConstructLParallelD(SymGeometricSolver* solver, gobject* output,
+                                               gobject* distanceEdge)
+    : construct_l_parallel_d(output, distanceEdge), SymConstruction(solver) {}
+
+void SymConstructLParallelD::evaluate() {
+    construct_l_parallel_d::evaluate();
+    gobject& out = *output_object();
+    if (!out.has_flag(gflag::kDefined)) return ForgetSymbolicValue(out);
+    const SymScalar value = SymbolicEdgeValue(*distance_edge());
+    const SymScalar s = side_sign() < 0 ? -value : value;
+    const SymLine parallel = solver()->ParallelAtDistance(ExactLine(*reference_line()), s);
+    StoreSymbolicLine(out, normals_agree() ? parallel : parallel.Reversed());
+}
+
+// --- SymConstructLDD --------------------------------------------------------------------
+
+SymConstructLDD::SymConstructLDD(SymGeometricSolver* solver, gobject* output, gobject* edge1,
+                                 gobject* edge2)
+    : construct_l_d_d(output, edge1, edge2), SymConstruction(solver) {}
+
+void SymConstructLDD::evaluate() {
+    construct_l_d_d::evaluate();
+    gobject& out = *output_object();
+    if (!out.has_flag(gflag::kDefined)) return ForgetSymbolicValue(out);
+    const gobject& r1 = *reference(1);
+    const gobject& r2 = *reference(2);
+    const edge& e1 = AsEdge(distance_edge(1));
+    const edge& e2 = AsEdge(distance_edge(2));
+    const SymScalar d1 = sym_signed_target_distance(e1, side_sign(1));
+    const SymScalar d2 = sym_signed_target_distance(e2, side_sign(2));
+    if (!IsRoundObject(r1) || !IsRoundObject(r2) || d1.IsEmpty() || d2.IsEmpty()) {
+        mark_undefined();
+        return ForgetSymbolicValue(out);
+    }
+    const SymPoint p1 = ExactCentre(r1);
+    const SymPoint p2 = ExactCentre(r2);
+    if (is_incidence_edge(e1) && is_incidence_edge(e2)) {
+        // The normal turned counter-clockwise from p1 -> p2, as the numeric step's orientation
+        // +1 reads it.
+        const SymLine through = solver()->LineThroughPoints(p1, p2);
+        StoreSymbolicLine(out, orientation_sign() > 0 ? through : through.Reversed());
+        return;
+    }
+    int status = 0;
+    const SymLine line = solver()->LineAtDistancesFromTwoPoints(
+        p1, d1, p2, d2, orientation_sign() > 0 ? 1 : -1, status);
+    if (status != 0) {
+        mark_undefined();
+        return ForgetSymbolicValue(out);
+    }
+    StoreSymbolicLine(out, line);
+}
+
+// --- SymConstructLA ---------------------------------------------------------------------
+
+SymConstructLA::SymConstructLA(SymGeometricSolver* solver, gobject* output, gobject* angleEdge)
+    : construct_l_a(output, angleEdge), SymConstruction(solver) {}
+
+void SymConstructLA::evaluate() {
+    construct_l_a::evaluate();
+    gobject& out = *output_object();
+    if (!out.has_flag(gflag::kDefined) || !reference_line()) return ForgetSymbolicValue(out);
+    const SymScalar turn = RotationAngle(AsEdge(angle_edge()), orientation());
+    // The offset is free: a new d valued at the drawn line's constant.
+    StoreSymbolicLine(
+        out, solver()->LineAtAngleFree(ExactLine(*reference_line()), turn, Unit(out.as_line()).c));
+}
+
+// --- SymConstructLDir -------------------------------------------------------------------
+
+SymConstructLDir::SymConstructLDir(SymGeometricSolver* solver, gobject* output,
+                                   gobject* directionEdge)
+    : construct_l_dir(output, directionEdge), SymConstruction(solver) {}
+
+void SymConstructLDir::evaluate() {
+    construct_l_dir::evaluate();
+    gobject& out = *output_object();
+    if (!out.has_flag(gflag::kDefined)) return ForgetSymbolicValue(out);
+    SymVector v = ExactDirection(*direction_edge());
+    if (orientation_sign() < 0) v = SymScalar(-1) * v;
+    StoreSymbolicLine(out, solver()->LineWithDirectionFree(v, Unit(out.as_line()).c));
+}
+
+// --- SymConstructLAD --------------------------------------------------------------------
+
+SymConstructLAD::SymConstructLAD(SymGeometricSolver* solver, gobject* output, gobject* angleEdge,
+                                 gobject* distanceEdge)
+    : construct_l_a_d(output, angleEdge, distanceEdge), SymConstruction(solver) {}
+
+void SymConstructLAD::evaluate() {
+    construct_l_a_d::evaluate();
+    gobject& out = *output_object();
+    if (!out.has_flag(gflag::kDefined)) return ForgetSymbolicValue(out);
+    const edge& distance = AsEdge(distance_edge());
+    const SymScalar d = sym_signed_target_distance(distance, side_sign());
+    if (d.IsEmpty() || !IsStraightObject(*reference_line()) || !IsRoundObject(*reference())) {
+        mark_undefined();
+        return ForgetSymbolicValue(out);
+    }
+    const SymScalar turn = RotationAngle(AsEdge(angle_edge()), orientation());
+    const SymLine line = ExactLine(*reference_line());
+    const SymPoint p = ExactCentre(*reference());
+    StoreSymbolicLine(out, is_incidence_edge(distance)
+                               ? solver()->LineAtAngle(line, turn, p)
+                               : solver()->LineAtAngleAndDistanceFromPoint(line, turn, p, d));
+}
+
+// --- SymConstructLDirD ------------------------------------------------------------------
+
+SymConstructLDirD::SymConstructLDirD(SymGeometricSolver* solver, gobject* output,
+                                     gobject* directionEdge, gobject* distanceEdge)
+    : construct_l_dir_d(output, directionEdge, distanceEdge), SymConstruction(solver) {}
+
+void SymConstructLDirD::evaluate() {
+    construct_l_dir_d::evaluate();
+    gobject& out = *output_object();
+    if (!out.has_flag(gflag::kDefined)) return ForgetSymbolicValue(out);
+    const SymScalar d = sym_signed_target_distance(AsEdge(distance_edge()), side_sign());
+    if (d.IsEmpty() || !IsRoundObject(*reference())) {
+        mark_undefined();
+        return ForgetSymbolicValue(out);
+    }
+    SymVector v = ExactDirection(*direction_edge());
+    if (orientation_sign() < 0) v = SymScalar(-1) * v;
+    StoreSymbolicLine(out, solver()->LineWithDirectionAndDistance(v, ExactCentre(*reference()), d));
+}
+
+}  // namespace qb
