@@ -5,6 +5,7 @@
 #include "engine/constraint/symbolic_variable_provider.h"
 #include "engine/construct/step_objects.h"
 #include "engine/construct/sym_line_constructions.h"
+#include "engine/construct/sym_step_inputs.h"
 #include "engine/geometry/sym_distances.h"
 #include "engine/geometry/sym_geometric_solver.h"
 #include "engine/geometry/sym_vector_arithmetic.h"
@@ -15,38 +16,6 @@
 
 namespace qb {
 namespace {
-
-const edge& AsEdge(const gobject* object) { return static_cast<const edge&>(*object); }
-
-SymBasicGeomObj& PartOf(gobject& object) {
-    SymBasicGeomObj* part = object.symbolic_part();
-    if (!part) throw std::logic_error("symbolic circle step on an object without an exact value");
-    return *part;
-}
-
-SymPoint ExactCentre(const gobject& object) {
-    if (SymBasicGeomObj* part = const_cast<gobject&>(object).symbolic_part()) {
-        return part->to_point();
-    }
-    const s_point p = object.as_point();
-    return SymPoint(SymScalar(p.x), SymScalar(p.y));
-}
-
-SymLine ExactLine(const gobject& object) {
-    if (SymBasicGeomObj* part = const_cast<gobject&>(object).symbolic_part()) {
-        return part->to_line();
-    }
-    const s_line l = object.as_line();
-    return SymLine(SymScalar(l.n.x), SymScalar(l.n.y), SymScalar(l.c), false);
-}
-
-SymScalar ExactRadius(const gobject& object) {
-    if (object.value_kind() != gtype::kCircle) return SymScalar(0);
-    if (SymBasicGeomObj* part = const_cast<gobject&>(object).symbolic_part()) {
-        return part->radius();
-    }
-    return SymScalar(object.numeric_value());
-}
 
 // The side of the drawn point seen along the direction a -> b: +1 on the left or on the
 // line, -1 on the right.
@@ -72,7 +41,7 @@ SymScalar NewRadiusVariable(SymbolicVariableProvider& variables, SymbolicVariabl
 void StoreCentreOrFreeCircle(gobject& output, const SymPoint& centre,
                              SymbolicVariableProvider& variables,
                              SymbolicVariableNotifier* notifier) {
-    SymBasicGeomObj& part = PartOf(output);
+    SymBasicGeomObj& part = OutputPart(output);
     if (KeepsRadius(output)) {
         part.set_position(centre);
     } else {
@@ -105,7 +74,7 @@ void SymConstructCD::evaluate() {
     construct_c_d::evaluate();
     gobject& out = *output_object();
     if (!out.has_flag(gflag::kDefined)) return ForgetSymbolicValue(out);
-    const edge& e = AsEdge(distance_edge());
+    const edge& e = EdgeOf(distance_edge());
     const gobject& ref = *reference();
     const SymScalar d = sym_signed_target_distance(e, side_sign());
     const s_point drawn = out.as_point();
@@ -192,7 +161,7 @@ void SymConstructCDD::evaluate() {
         return ForgetSymbolicValue(out);
     }
     provider().MakeIntermediateUV(centre, 0);
-    PartOf(out).set_position(centre);
+    OutputPart(out).set_position(centre);
     out.set_flag(gflag::kSymbolicValueKnown, true);
 }
 
@@ -209,7 +178,7 @@ void SymConstructCDDFreeRadius::evaluate() {
     // The radius the numeric step has just solved becomes a new variable; the loci built
     // with it meet at the drawn centre.
     const SymScalar radius = NewRadiusVariable(provider(), notifier(), out);
-    SymBasicGeomObj& part = PartOf(out);
+    SymBasicGeomObj& part = OutputPart(out);
     const SymScalar keptRadius = part.third();
     const int32_t keptRepresentation = part.representation();
     part.set_radius(radius, kSizeIsRadius);
@@ -233,7 +202,7 @@ namespace {
 bool WriteGivenRadius(gobject& output, const gobject& radiusEdge) {
     const SymScalar s = SymbolicEdgeValue(radiusEdge);
     if (s.IsEmpty() || !s.Value().IsFinite() || !std::isfinite(s.Value().GetValue())) return false;
-    PartOf(output).set_radius(s, kSizeIsRadius);
+    OutputPart(output).set_radius(s, kSizeIsRadius);
     s_circle c = output.as_circle();
     c.radius = s.Value();
     AsBasicGeomObj(&output)->set_circle_value(c);
@@ -298,7 +267,7 @@ void SymConstructCConcentricD::evaluate() {
     const HBReal before = out.numeric_value();
     construct_c_concentric_d::evaluate();
     if (!out.has_flag(gflag::kDefined)) return ForgetSymbolicValue(out);
-    const edge& e = AsEdge(distance_edge());
+    const edge& e = EdgeOf(distance_edge());
     const gobject& reference = *this->reference();
     bool inner = false;
     const SymScalar k(radius_coefficient(e, out, side_sign(), inner));
@@ -313,7 +282,7 @@ void SymConstructCConcentricD::evaluate() {
         if (D.Value() < HBReal(0.0)) D = -D;
         radius = k * (D - o);
     }
-    PartOf(out).set_circle(SymCircle(c, radius));
+    OutputPart(out).set_circle(SymCircle(c, radius));
     out.set_flag(gflag::kSymbolicValueKnown, true);
 }
 

@@ -6,6 +6,7 @@
 
 #include "engine/construct/step_objects.h"
 #include "engine/construct/sym_line_constructions.h"
+#include "engine/construct/sym_step_inputs.h"
 #include "engine/graph/graph_queries.h"
 #include "engine/graph/graph_type_codes.h"
 #include "engine/graph/sym_basic_geom_obj.h"
@@ -128,54 +129,6 @@ SymCircle SymConstructCDDD::Solve(SymGeometricSolver& solver,
         position(2), t[2].distance, -t[2].sideCode, branch, 0, status, false);
 }
 
-namespace {
-
-// The exact reads of the step's inputs, and the test that an exact circle is the drawn one.
-const edge& AsEdge(const gobject* object) { return static_cast<const edge&>(*object); }
-
-SymBasicGeomObj& PartOf(gobject& object) {
-    SymBasicGeomObj* part = object.symbolic_part();
-    if (!part) throw std::logic_error("symbolic circle step on an object without an exact value");
-    return *part;
-}
-
-SymPoint ExactCentreOf(const gobject& object) {
-    if (SymBasicGeomObj* part = const_cast<gobject&>(object).symbolic_part()) {
-        return part->to_point();
-    }
-    const s_point p = object.as_point();
-    return SymPoint(SymScalar(p.x), SymScalar(p.y));
-}
-
-SymLine ExactLineOf(const gobject& object) {
-    if (SymBasicGeomObj* part = const_cast<gobject&>(object).symbolic_part()) {
-        return part->to_line();
-    }
-    const s_line l = object.as_line();
-    return SymLine(SymScalar(l.n.x), SymScalar(l.n.y), SymScalar(l.c), false);
-}
-
-SymScalar ExactRadiusOf(const gobject& object) {
-    if (object.value_kind() != gtype::kCircle) return SymScalar(0);
-    if (SymBasicGeomObj* part = const_cast<gobject&>(object).symbolic_part()) {
-        return part->radius();
-    }
-    return SymScalar(object.numeric_value());
-}
-
-bool AgreesWithDrawn(const SymCircle& exact, const s_circle& drawn) {
-    const s_point c = exact.Centre().ToNumericPoint();
-    const HBReal r = exact.Radius().Value();
-    const double scale = 1.0 + std::abs(drawn.center.x.GetValue()) +
-                         std::abs(drawn.center.y.GetValue()) + std::abs(drawn.radius.GetValue());
-    const double error = std::abs((c.x - drawn.center.x).GetValue()) +
-                         std::abs((c.y - drawn.center.y).GetValue()) +
-                         std::abs((r - drawn.radius).GetValue());
-    return std::isfinite(error) && error <= 1e-9 * scale;
-}
-
-}  // namespace
-
 // --- SymConstructCDDD -------------------------------------------------------------------
 
 SymConstructCDDD::SymConstructCDDD(SymGeometricSolver* solver, gobject* output, gobject* edge1,
@@ -196,9 +149,9 @@ SymConstructCDDD::Condition ConditionOf(const edge& e, const gobject& output,
     c.kind = kind;
     c.edge = edgeKind;
     if (kind == ReferenceKind::Line) {
-        c.line = ExactLineOf(reference);
+        c.line = ExactLine(reference);
     } else {
-        c.circle = SymCircle(ExactCentreOf(reference), ExactRadiusOf(reference));
+        c.circle = SymCircle(ExactCentre(reference), ExactRadius(reference));
     }
     c.value = SymbolicEdgeValue(e);
     c.circumference = kind == ReferenceKind::Circle ? edge_counts_radius(e, reference)
@@ -216,7 +169,7 @@ void SymConstructCDDD::evaluate() {
     std::array<Condition, 3> conditions;
     ReferenceEdges joins;
     for (int i = 0; i < 3; ++i) {
-        conditions[i] = ConditionOf(AsEdge(distance_edge(i)), out, *reference(i), side_sign(i));
+        conditions[i] = ConditionOf(EdgeOf(distance_edge(i)), out, *reference(i), side_sign(i));
         for (int j = 0; j < 3; ++j) {
             if (i == j) continue;
             joins.touching[i][j] = IsJoinedBy(*reference(i), *reference(j), gtype::kTangency);
@@ -229,11 +182,11 @@ void SymConstructCDDD::evaluate() {
     int status = 0;
     SymCircle circle =
         SymConstructCDDD::Solve(*solver(), conditions, joins, branch_sign(), drawn.center, status);
-    if (status != 0 || !AgreesWithDrawn(circle, drawn)) {
+    if (status != 0 || !ExactCircleAgreesWithDrawn(circle, drawn)) {
         int other = 0;
         SymCircle second = SymConstructCDDD::Solve(*solver(), conditions, joins, -branch_sign(),
                                                    drawn.center, other);
-        if (other == 0 && AgreesWithDrawn(second, drawn)) {
+        if (other == 0 && ExactCircleAgreesWithDrawn(second, drawn)) {
             circle = second;
             status = 0;
         }
@@ -242,7 +195,7 @@ void SymConstructCDDD::evaluate() {
         mark_undefined();
         return ForgetSymbolicValue(out);
     }
-    PartOf(out).set_circle(circle);
+    OutputPart(out).set_circle(circle);
     out.set_flag(gflag::kSymbolicValueKnown, true);
 }
 

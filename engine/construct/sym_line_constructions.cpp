@@ -4,12 +4,15 @@
 
 #include "engine/construct/circle_construction_steps.h"
 #include "engine/construct/step_objects.h"
+#include "engine/construct/sym_step_inputs.h"
 #include "engine/expr/rv_special_numbers.h"
 #include "engine/geometry/sym_base_vector.h"
 #include "engine/geometry/sym_geometric_solver.h"
 #include "engine/geometry/sym_line.h"
 #include "engine/geometry/sym_point.h"
 #include "engine/geometry/sym_vector_arithmetic.h"
+#include "engine/graph/graph_queries.h"
+#include "engine/graph/graph_type_codes.h"
 #include "engine/graph/measure_edges.h"
 #include "engine/graph/quantitative_sym_edge.h"
 #include "engine/graph/sym_basic_geom_obj.h"
@@ -17,31 +20,6 @@
 
 namespace qb {
 namespace {
-
-const edge& AsEdge(const gobject* object) { return static_cast<const edge&>(*object); }
-
-SymBasicGeomObj* PartOf(const gobject* object) {
-    return SymBasicGeomObjOf(const_cast<gobject*>(object));
-}
-
-// The exact radius of a round object: a circle's radius, 0 for a point.
-SymScalar ExactRadius(const gobject& object) {
-    const SymBasicGeomObj* part = PartOf(&object);
-    if (object.value_kind() != gtype::kCircle || !part) return SymScalar(0);
-    return part->radius();
-}
-
-SymPoint ExactCentre(const gobject& object) {
-    if (const SymBasicGeomObj* part = PartOf(&object)) return part->to_point();
-    const s_point p = object.as_point();
-    return SymPoint(SymScalar(p.x), SymScalar(p.y));
-}
-
-SymLine ExactLine(const gobject& object) {
-    if (const SymBasicGeomObj* part = PartOf(&object)) return part->to_line();
-    const s_line l = object.as_line();
-    return SymLine(SymScalar(l.n.x), SymScalar(l.n.y), SymScalar(l.c), false);
-}
 
 // The numeric line scaled to a unit normal (the same line; the constant is the origin's
 // value on it).
@@ -123,9 +101,7 @@ SymScalar sym_signed_target_distance(const edge& e, int32_t side) {
 }
 
 void StoreSymbolicLine(gobject& output, const SymLine& line) {
-    SymBasicGeomObj* part = output.symbolic_part();
-    if (!part) throw std::logic_error("symbolic line step on an object without an exact value");
-    part->set_line(line);
+    OutputPart(output).set_line(line);
     output.set_flag(gflag::kSymbolicValueKnown, true);
 }
 
@@ -140,7 +116,7 @@ void SymConstructLD::evaluate() {
     construct_l_d::evaluate();
     gobject& out = *output_object();
     if (!out.has_flag(gflag::kDefined)) return ForgetSymbolicValue(out);
-    const edge& e = AsEdge(distance_edge());
+    const edge& e = EdgeOf(distance_edge());
     const gobject& ref = *reference();
     SymScalar d = sym_signed_target_distance(e, side_sign());
     if (d.IsEmpty()) {
@@ -193,8 +169,8 @@ void SymConstructLDD::evaluate() {
     if (!out.has_flag(gflag::kDefined)) return ForgetSymbolicValue(out);
     const gobject& r1 = *reference(1);
     const gobject& r2 = *reference(2);
-    const edge& e1 = AsEdge(distance_edge(1));
-    const edge& e2 = AsEdge(distance_edge(2));
+    const edge& e1 = EdgeOf(distance_edge(1));
+    const edge& e2 = EdgeOf(distance_edge(2));
     const SymScalar d1 = sym_signed_target_distance(e1, side_sign(1));
     const SymScalar d2 = sym_signed_target_distance(e2, side_sign(2));
     if (!IsRoundObject(r1) || !IsRoundObject(r2) || d1.IsEmpty() || d2.IsEmpty()) {
@@ -209,6 +185,25 @@ void SymConstructLDD::evaluate() {
         const SymLine through = solver()->LineThroughPoints(p1, p2);
         StoreSymbolicLine(out, orientation_sign() > 0 ? through : through.Reversed());
         return;
+    }
+    // A point on a circle and a line touching that circle: the tangent at the point. Its
+    // normal runs along the radius, pointing away from the centre's side of the drawn line.
+    const bool incidenceThenTangency = is_incidence_edge(e1) && e2.type_code() == gtype::kTangency;
+    const bool tangencyThenIncidence = e1.type_code() == gtype::kTangency && is_incidence_edge(e2);
+    if (incidenceThenTangency || tangencyThenIncidence) {
+        const gobject& onCircle = incidenceThenTangency ? r1 : r2;
+        const gobject& circle = incidenceThenTangency ? r2 : r1;
+        if (circle.value_kind() == gtype::kCircle &&
+            IsJoinedBy(onCircle, circle, gtype::kIncidence)) {
+            const SymPoint e = ExactCentre(onCircle);
+            const SymPoint c = ExactCentre(circle);
+            SymLine tangent(SymVector(e.X() - c.X(), e.Y() - c.Y(), false), SymVector(e));
+            if (SignedDistance(circle.as_point(), out.as_line()) > HBReal(0.0)) {
+                tangent = tangent.Reversed();
+            }
+            StoreSymbolicLine(out, tangent);
+            return;
+        }
     }
     int status = 0;
     const SymLine line = solver()->LineAtDistancesFromTwoPoints(
@@ -229,7 +224,7 @@ void SymConstructLA::evaluate() {
     construct_l_a::evaluate();
     gobject& out = *output_object();
     if (!out.has_flag(gflag::kDefined) || !reference_line()) return ForgetSymbolicValue(out);
-    const SymScalar turn = RotationAngle(AsEdge(angle_edge()), orientation());
+    const SymScalar turn = RotationAngle(EdgeOf(angle_edge()), orientation());
     // The offset is free: a new d valued at the drawn line's constant.
     StoreSymbolicLine(
         out, solver()->LineAtAngleFree(ExactLine(*reference_line()), turn, Unit(out.as_line()).c));
@@ -260,13 +255,13 @@ void SymConstructLAD::evaluate() {
     construct_l_a_d::evaluate();
     gobject& out = *output_object();
     if (!out.has_flag(gflag::kDefined)) return ForgetSymbolicValue(out);
-    const edge& distance = AsEdge(distance_edge());
+    const edge& distance = EdgeOf(distance_edge());
     const SymScalar d = sym_signed_target_distance(distance, side_sign());
     if (d.IsEmpty() || !IsStraightObject(*reference_line()) || !IsRoundObject(*reference())) {
         mark_undefined();
         return ForgetSymbolicValue(out);
     }
-    const SymScalar turn = RotationAngle(AsEdge(angle_edge()), orientation());
+    const SymScalar turn = RotationAngle(EdgeOf(angle_edge()), orientation());
     const SymLine line = ExactLine(*reference_line());
     const SymPoint p = ExactCentre(*reference());
     StoreSymbolicLine(out, is_incidence_edge(distance)
@@ -284,7 +279,7 @@ void SymConstructLDirD::evaluate() {
     construct_l_dir_d::evaluate();
     gobject& out = *output_object();
     if (!out.has_flag(gflag::kDefined)) return ForgetSymbolicValue(out);
-    const SymScalar d = sym_signed_target_distance(AsEdge(distance_edge()), side_sign());
+    const SymScalar d = sym_signed_target_distance(EdgeOf(distance_edge()), side_sign());
     if (d.IsEmpty() || !IsRoundObject(*reference())) {
         mark_undefined();
         return ForgetSymbolicValue(out);

@@ -225,6 +225,24 @@ TEST_F(SymStepsTest, EveryStepStoresTheDrawnObjectExactly) {
              return std::make_unique<SymConstructLDD>(s, out, f.Incidence(f.Point(-3, 1), out),
                                                       f.Tangency(f.Circle(3, -1, 1.5), out));
          }},
+        {"tangent at a point of a circle",
+         [](Figure& f, SymGeometricSolver* s) {
+             SymGLine* out = f.OutputLine(0.6, 0.8, 2.1);
+             SymGCircle* circle = f.Circle(0, 0, 2);
+             SymGPoint* on = f.Point(-1.2, -1.6);
+             f.Incidence(on, circle);
+             return std::make_unique<SymConstructLDD>(s, out, f.Incidence(on, out),
+                                                      f.Tangency(circle, out));
+         }},
+        {"tangent at a point of a circle, normal towards the centre",
+         [](Figure& f, SymGeometricSolver* s) {
+             SymGLine* out = f.OutputLine(0.6, 0.8, 1.9);
+             SymGCircle* circle = f.Circle(0, 0, 2);
+             SymGPoint* on = f.Point(-1.2, -1.6);
+             f.Incidence(on, circle);
+             return std::make_unique<SymConstructLDD>(s, out, f.Tangency(circle, out),
+                                                      f.Incidence(on, out));
+         }},
         {"line at an angle: free offset",
          [](Figure& f, SymGeometricSolver* s) {
              SymGLine* out = f.OutputLine(1, 1, -2);
