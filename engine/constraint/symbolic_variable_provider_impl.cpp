@@ -103,14 +103,18 @@ void SymbolicVariableProviderImpl::Reset() {
 
 // --- Free variables -------------------------------------------------------------------------
 
-SymScalar SymbolicVariableProviderImpl::NewFree(Generator generator, const HBReal& value) {
-    created_ = true;
+HBName SymbolicVariableProviderImpl::NextName(Generator generator) {
     NameGenerator& names = *generators_[generator];
     // Names that the engine's name spaces hold (user variables) are skipped; the provider's
     // own names are not recorded there, so a new evaluation hands out the same names.
     HBName name = names.Generate();
     while (names.IsHeld(name)) name = names.Generate();
-    return SymScalar(RValueFactory::MakeVariable(name, value), value);
+    return name;
+}
+
+SymScalar SymbolicVariableProviderImpl::NewFree(Generator generator, const HBReal& value) {
+    created_ = true;
+    return SymScalar(RValueFactory::MakeVariable(NextName(generator), value), value);
 }
 
 SymPoint SymbolicVariableProviderImpl::NewPointVariables(const s_point& point) {
@@ -150,10 +154,7 @@ SymScalar SymbolicVariableProviderImpl::NewCVariable(const HBReal& value) {
 
 SymScalar SymbolicVariableProviderImpl::NewRVariable(const HBReal& value) {
     created_ = true;
-    NameGenerator& names = *generators_[kR];
-    HBName name = names.Generate();
-    while (names.IsHeld(name)) name = names.Generate();
-    RValue* node = RValueFactory::MakeVariable(name, value);
+    RValue* node = RValueFactory::MakeVariable(NextName(kR), value);
     node->SetSignCode(RValue::kSignNonNegative);
     return SymScalar(node, value);
 }
@@ -181,10 +182,7 @@ SymEllipse SymbolicVariableProviderImpl::NewConicVariables(gobject*, const s_ell
 
 SymScalar SymbolicVariableProviderImpl::Intermediate(Generator generator,
                                                      const SymScalar& expression, int32_t flag) {
-    NameGenerator& names = *generators_[generator];
-    HBName name = names.Generate();
-    while (names.IsHeld(name)) name = names.Generate();
-    const SymScalar symbol(RValueFactory::MakeVariable(name, expression.Value()),
+    const SymScalar symbol(RValueFactory::MakeVariable(NextName(generator), expression.Value()),
                            expression.Value());
     return SymScalar(new RVIntermediateVariable(symbol, expression, flag), expression.Value());
 }

@@ -117,6 +117,8 @@ class SymbolicVariableProviderImpl final : public SymbolicVariableProvider,
   private:
     enum Generator : int32_t { kU, kV, kTheta, kD, kR, kC, kPhi, kX, kGeneratorCount };
 
+    // The generator's next name that the engine's name spaces do not hold.
+    HBName NextName(Generator generator);
     SymScalar NewFree(Generator generator, const HBReal& value);
     SymScalar Intermediate(Generator generator, const SymScalar& expression, int32_t flag);
     void AddAuxiliary(edge* auxiliary);
