@@ -181,6 +181,31 @@ TEST_F(ProviderFigure, NormalisedMeasurementsLeaveTheFiguresVariablesIntact) {
     EXPECT_EQ(u0.Node().NumericValue().GetValue(), x);
 }
 
+TEST_F(ProviderFigure, ADistanceBetweenEvaluatedPointsIsNamedOnceAndThenFound) {
+    HBGObject a = Point(1, 2);
+    HBGObject b = Point(4, 6);
+    HBGObject c = Point(-3, 5);
+    ASSERT_EQ(engine.Solve(), kGraphSolved);
+    std::vector<gobject*> polar;
+    for (const HBGObject& p : {a, b, c}) {
+        if (p.get() != provider->Anchor().get()) polar.push_back(p.get());
+    }
+    bool found = true;
+    const SymScalar first = provider->DistanceBetween(polar[0], polar[1], found);
+    EXPECT_FALSE(found);
+    EXPECT_EQ(first.ToText(), L"d[2]");
+    EXPECT_NEAR(first.Value().GetValue(),
+                Distance(polar[0]->as_point(), polar[1]->as_point()).GetValue(), 1e-12);
+    EXPECT_EQ(provider->AuxiliaryEdges().size(), 5u);
+    const SymScalar again = provider->DistanceBetween(polar[1], polar[0], found);
+    EXPECT_TRUE(found);
+    EXPECT_EQ(again.ToText(), L"d[2]");
+    // The anchor's distances are the stated d variables of the placement.
+    const SymScalar stated = provider->DistanceBetween(provider->Anchor().get(), polar[0], found);
+    EXPECT_TRUE(found);
+    EXPECT_EQ(stated.ToText().substr(0, 1), L"d");
+}
+
 TEST_F(ProviderFigure, NormalisationZeroesTheAnchorAndTheFirstAngleUntilReleased) {
     HBGObject a = Point(1, 2);
     HBGObject b = Point(4, 6);
