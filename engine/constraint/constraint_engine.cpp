@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "engine/constraint/symbolic_variable_provider.h"
+#include "engine/constraint/symbolic_variable_provider_impl.h"
 #include "engine/expr/algebra_exception.h"
 #include "engine/geometry/sym_geometric_solver.h"
 #include "engine/graph/graph_type_codes.h"
@@ -58,6 +59,7 @@ void constraint_engine::SetupNamespaces() {
     part.kindSpaces.Push(std::make_unique<SymScalarLookupMapNameSpace>(part.variables));
     part.kindSpaces.Push(std::make_unique<SymFunctionLookupMapNameSpace>(part.functions));
     InitNameGenerators();
+    SetVariableProvider(std::make_unique<SymbolicVariableProviderImpl>(this));
 }
 
 void constraint_engine::Teardown() {

@@ -159,6 +159,25 @@ class constraint_engine : public GraphEngineServices {
     // The expression with its intermediate variables replaced by their values.
     SymScalar EvaluateIntermediates(const SymScalar& expression) const;
 
+    // --- Measurements (constraint_engine_measurements.cpp) ----------------------------------
+    // Exact values of quantities of the figure in the provider's variables of the last
+    // solve. Each result is an unshared deep copy with its intermediate variables replaced
+    // by their values; distances, areas, perimeters and radii are normalised first (the
+    // free anchor at the origin, the first free angle 0, where nothing pins them).
+    // A point's x and y, or a vector's components; other objects leave both unchanged.
+    void MeasureCoordinates(const HBGObject& object, SymScalar& x, SymScalar& y);
+    SymScalar MeasureDistance(const HBGObject& first, const HBGObject& second);
+    // A circle's area; 0 for objects that have none here.
+    SymScalar MeasureArea(const HBGObject& object);
+    HBReal MeasureAreaValue(const HBGObject& object);
+    SymScalar MeasurePerimeter(const HBGObject& object);
+    HBReal MeasurePerimeterValue(const HBGObject& object);
+    SymScalar MeasureRadius(const HBGObject& circle);
+    // The area (absolute, by the shoelace sum) and the perimeter of the polygon through
+    // the points in order.
+    SymScalar MeasurePolygonArea(const std::vector<HBGObject>& corners);
+    SymScalar MeasurePolygonPerimeter(const std::vector<HBGObject>& corners);
+
     // --- Refreshing results ----------------------------------------------------------------
     // With a pending symbolic reset or force: ResetSymbolic (handler code 2). Then, when
     // values changed: RefreshVariables, UpdateFromResults and the handler's Changed.

@@ -485,7 +485,8 @@ TEST_F(EngineFixture, ExpressionsShareTheEnginesVariables) {
 }
 
 TEST_F(EngineFixture, SolvingStartsTheProvidersVariablesAfresh) {
-    EXPECT_THROW(engine_.VariableProvider(), std::logic_error);
+    // The engine makes its own provider with its name spaces; a test double replaces it.
+    EXPECT_NO_THROW(engine_.VariableProvider());
     auto owned = std::make_unique<test_doubles::RecordingVariableProvider>();
     test_doubles::RecordingVariableProvider& provider = *owned;
     engine_.SetVariableProvider(std::move(owned));

@@ -1,0 +1,183 @@
+// The measurement operations of constraint_engine: exact values of quantities of the
+// figure, expressed in the variable provider's variables of the last solve.
+
+#include <cmath>
+
+#include "engine/constraint/constraint_engine.h"
+#include "engine/constraint/symbolic_variable_provider_impl.h"
+#include "engine/expr/algebra_exception.h"
+#include "engine/expr/rv_special_numbers.h"
+#include "engine/geometry/sym_circle.h"
+#include "engine/geometry/sym_vector_arithmetic.h"
+#include "engine/graph/gobject.h"
+#include "engine/graph/graph_type_codes.h"
+#include "engine/graph/sym_basic_geom_obj.h"
+
+namespace qb {
+
+namespace {
+
+SymBasicGeomObj& ExactPart(const HBGObject& object) {
+    SymBasicGeomObj* part = SymBasicGeomObjOf(object.get());
+    if (!part) throw std::logic_error("measurement of an object without an exact value");
+    return *part;
+}
+
+SymPoint ExactPoint(const HBGObject& object) { return ExactPart(object).ToSymPoint(); }
+
+bool IsLineLike(int32_t code) {
+    return code == gtype::kLine || code == gtype::kSegment || code == gtype::kVector;
+}
+
+// The engine's own provider, for normalisation; null for a foreign provider.
+SymbolicVariableProviderImpl* NormalisingProvider(const constraint_engine& engine) {
+    return dynamic_cast<SymbolicVariableProviderImpl*>(engine.VariableProviderOrNull());
+}
+
+}  // namespace
+
+namespace {
+
+// Brackets one measurement: the previous measurement's zero assignments are released
+// first, and the result leaves as an unshared copy without intermediate variables, so that
+// a later drag or measurement cannot change what the caller holds.
+class MeasurementScope {
+  public:
+    explicit MeasurementScope(constraint_engine& engine)
+        : engine_(engine), provider_(NormalisingProvider(engine)) {
+        if (provider_) provider_->ReleaseNormalisation();
+    }
+    void Normalise(const SymScalar& expression) {
+        if (provider_) provider_->PrepareMeasurement(expression);
+    }
+    SymScalar Finish(SymScalar result) const {
+        SymScalar out = engine_.EvaluateIntermediates(result);
+        out.DeepCopy();
+        return out;
+    }
+
+  private:
+    constraint_engine& engine_;
+    SymbolicVariableProviderImpl* provider_;
+};
+
+}  // namespace
+
+void constraint_engine::MeasureCoordinates(const HBGObject& object, SymScalar& x, SymScalar& y) {
+    MeasurementScope scope(*this);
+    const int32_t code = object->type_code();
+    if (code == gtype::kPoint) {
+        const SymPoint p = ExactPoint(object);
+        x = scope.Finish(p.X());
+        y = scope.Finish(p.Y());
+    } else if (code == gtype::kVector) {
+        auto* e = dynamic_cast<edge*>(object.get());
+        if (!e) return;
+        const SymVector d = ExactPoint(HBGObject(e->second())) - ExactPoint(HBGObject(e->first()));
+        x = scope.Finish(d.X());
+        y = scope.Finish(d.Y());
+    }
+}
+
+SymScalar constraint_engine::MeasureDistance(const HBGObject& first, const HBGObject& second) {
+    if (second->type_code() < first->type_code()) return MeasureDistance(second, first);
+    MeasurementScope scope(*this);
+    const int32_t a = first->type_code(), b = second->type_code();
+    SymbolicVariableProviderImpl* provider = NormalisingProvider(*this);
+    SymScalar stated(0);
+    if (provider && provider->GetDistance(first.get(), second.get(), stated)) {
+        if (a == gtype::kPoint && IsLineLike(b)) {
+            stated.Reevaluate();
+            if (stated.Value() < HBReal(0)) stated = -stated;
+        }
+        scope.Normalise(stated);
+        return scope.Finish(stated);
+    }
+    SymScalar result(0);
+    if ((a == gtype::kCircle || a == 4) && b == gtype::kPoint) {
+        const SymCircle circle = ExactPart(first).ToSymCircle();
+        result = (ExactPoint(second) - circle.Centre()).Length() - circle.Radius();
+    } else if (a == gtype::kPoint && b == gtype::kPoint) {
+        result = (ExactPoint(second) - ExactPoint(first)).Length();
+    } else if (a == gtype::kPoint && IsLineLike(b)) {
+        const SymLine line = ExactPart(second).ToSymLine();
+        SymScalar signedDistance =
+            (Dot(line.Normal(), ExactPoint(first)) + line.Constant()) / line.Normal().Length();
+        // The number is refreshed before the zero assignments: refreshing writes the
+        // values it finds into the variable nodes, and must not write the zeros there.
+        signedDistance.Reevaluate();
+        scope.Normalise(signedDistance);
+        return scope.Finish(Abs(signedDistance));
+    }
+    scope.Normalise(result);
+    return scope.Finish(result);
+}
+
+SymScalar constraint_engine::MeasureArea(const HBGObject& object) {
+    MeasurementScope scope(*this);
+    SymScalar result(0);
+    if (object->type_code() == gtype::kCircle) {
+        result = ExactPart(object).area();
+        scope.Normalise(result);
+    } else if (object->type_code() == gtype::kCurvilinearPolygon ||
+               object->type_code() == gtype::kNgon) {
+        throw NotImplementedError("constraint_engine::MeasureArea of a polygon vertex");
+    }
+    return scope.Finish(Abs(result));
+}
+
+HBReal constraint_engine::MeasureAreaValue(const HBGObject& object) {
+    return MeasureArea(object).Value();
+}
+
+SymScalar constraint_engine::MeasurePerimeter(const HBGObject& object) {
+    MeasurementScope scope(*this);
+    SymScalar result(0);
+    if (object->type_code() == gtype::kCircle) {
+        result = ExactPart(object).circumference();
+        scope.Normalise(result);
+    } else if (object->type_code() == gtype::kCurvilinearPolygon ||
+               object->type_code() == gtype::kNgon) {
+        throw NotImplementedError("constraint_engine::MeasurePerimeter of a polygon vertex");
+    }
+    return scope.Finish(result);
+}
+
+HBReal constraint_engine::MeasurePerimeterValue(const HBGObject& object) {
+    return MeasurePerimeter(object).Value();
+}
+
+SymScalar constraint_engine::MeasureRadius(const HBGObject& circle) {
+    MeasurementScope scope(*this);
+    const SymScalar radius = ExactPart(circle).radius();
+    scope.Normalise(radius);
+    return scope.Finish(radius);
+}
+
+SymScalar constraint_engine::MeasurePolygonArea(const std::vector<HBGObject>& corners) {
+    MeasurementScope scope(*this);
+    SymScalar twice(0);
+    const size_t n = corners.size();
+    for (size_t i = 0; n >= 3 && i < n; ++i) {
+        twice = twice + Cross(ExactPoint(corners[i]), ExactPoint(corners[(i + 1) % n]));
+    }
+    SymScalar area = twice / SymScalar(2);
+    area.Reevaluate();  // before the zero assignments, as for a distance to a line
+    scope.Normalise(area);
+    return scope.Finish(Abs(area));
+}
+
+SymScalar constraint_engine::MeasurePolygonPerimeter(const std::vector<HBGObject>& corners) {
+    MeasurementScope scope(*this);
+    SymScalar perimeter(0);
+    const size_t n = corners.size();
+    for (size_t i = 0; n >= 2 && i < n; ++i) {
+        const SymPoint a = ExactPoint(corners[i]);
+        const SymPoint b = ExactPoint(corners[(i + 1) % n]);
+        perimeter = perimeter + (b - a).Length();
+    }
+    scope.Normalise(perimeter);
+    return scope.Finish(perimeter);
+}
+
+}  // namespace qb

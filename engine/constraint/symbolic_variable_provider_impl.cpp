@@ -1,0 +1,571 @@
+#include "engine/constraint/symbolic_variable_provider_impl.h"
+
+#include <cmath>
+#include <optional>
+
+#include "engine/constraint/constraint_engine.h"
+#include "engine/expr/algebra_exception.h"
+#include "engine/expr/rv_intermediate_variable.h"
+#include "engine/expr/rv_special_numbers.h"
+#include "engine/expr/rvalue.h"
+#include "engine/expr/rvalue_factory.h"
+#include "engine/geometry/sym_base_vector.h"
+#include "engine/geometry/sym_ellipse.h"
+#include "engine/geometry/sym_geometric_solver.h"
+#include "engine/geometry/sym_vector_arithmetic.h"
+#include "engine/graph/gobject.h"
+#include "engine/graph/graph_flags.h"
+#include "engine/graph/graph_type_codes.h"
+#include "engine/graph/quantitative_sym_edge.h"
+#include "engine/graph/sym_basic_geom_obj.h"
+#include "engine/graph/symbolic_measures.h"
+#include "engine/numeric/s_ellipse.h"
+
+namespace qb {
+
+namespace {
+
+constexpr wchar_t kThetaName[] = L"\u03b8";
+constexpr wchar_t kPhiName[] = L"\u03c6";
+
+// Angle of a numeric vector in [0, 2π).
+HBReal FullTurnAngle(const s_vector& v) {
+    HBReal angle = v.Angle();
+    if (angle < HBReal(0)) angle = angle + HBReal(2 * M_PI);
+    return angle;
+}
+
+bool IsPointCode(int32_t code) {
+    return code == gtype::kPoint || code == gtype::kCongruence3 || code == gtype::kCongruence4;
+}
+bool IsLineCode(int32_t code) { return code == gtype::kLine || code == gtype::kSegment; }
+bool IsCircleCode(int32_t code) { return code == gtype::kCircle; }
+
+// Whether the object carries a symbolic value computed in the present pass.
+bool EvaluatedThisPass(const gobject* object) {
+    return object != nullptr && object->has_flag(gflag::kSymbolicValueKnown);
+}
+
+SymPoint ExactPosition(gobject* object) {
+    SymBasicGeomObj* part = SymBasicGeomObjOf(object);
+    if (!part) throw std::logic_error("symbolic distance of an object without an exact value");
+    return part->ToSymPoint();
+}
+
+}  // namespace
+
+SymScalar EdgeValue(edge& e) {
+    switch (e.type_code()) {
+        case gtype::kDistance:
+        case gtype::kAngle:
+        case gtype::kDirection:
+        case gtype::kDirectionBetweenPoints:
+            if (auto* symbolic = dynamic_cast<SymEdge*>(&e)) return symbolic->symbolic_value();
+            return SymScalar(0);
+        default:
+            return SymScalar(0);
+    }
+}
+
+SymbolicVariableProviderImpl::SymbolicVariableProviderImpl(constraint_engine* engine)
+    : engine_(engine) {
+    NameSpaceArray* spaces = engine ? engine->KindNameSpaces() : nullptr;
+    generators_[kU] = std::make_unique<SubscriptNameGenerator>(L"u", spaces);
+    generators_[kV] = std::make_unique<SubscriptNameGenerator>(L"v", spaces);
+    generators_[kTheta] = std::make_unique<SubscriptNameGenerator>(kThetaName, spaces);
+    generators_[kD] = std::make_unique<SubscriptNameGenerator>(L"d", spaces);
+    generators_[kR] = std::make_unique<SubscriptNameGenerator>(L"r", spaces);
+    generators_[kC] = std::make_unique<SubscriptNameGenerator>(L"c", spaces);
+    generators_[kPhi] = std::make_unique<SubscriptNameGenerator>(kPhiName, spaces);
+    generators_[kX] =
+        std::make_unique<SymbolsThenSubscriptsNameGenerator>(L"x\u03be", L'x', spaces);
+}
+
+SymbolicVariableProviderImpl::~SymbolicVariableProviderImpl() {
+    // The zero assignments live in variable nodes that results may still share.
+    ReleaseNormalisation();
+}
+
+// --- Lifecycle ------------------------------------------------------------------------------
+
+void SymbolicVariableProviderImpl::Reset() {
+    if (!created_) return;
+    for (auto& generator : generators_) generator->Reset();
+    auxiliary_.clear();
+    created_ = false;
+    ReleaseNormalisation();
+    anchorSet_ = false;
+    firstAngleTaken_ = false;
+    angles_.clear();
+    collected_.clear();
+    notifier_.Clear();
+}
+
+// --- Free variables -------------------------------------------------------------------------
+
+HBName SymbolicVariableProviderImpl::NextName(Generator generator) {
+    NameGenerator& names = *generators_[generator];
+    // Names that the engine's name spaces hold (user variables) are skipped; the provider's
+    // own names are not recorded there, so a new evaluation hands out the same names.
+    HBName name = names.Generate();
+    while (names.IsHeld(name)) name = names.Generate();
+    return name;
+}
+
+SymScalar SymbolicVariableProviderImpl::NewFree(Generator generator, const HBReal& value) {
+    created_ = true;
+    return SymScalar(RValueFactory::MakeVariable(NextName(generator), value), value);
+}
+
+SymPoint SymbolicVariableProviderImpl::NewPointVariables(const s_point& point) {
+    SymScalar u = NewFree(kU, point.x);
+    SymScalar v = NewFree(kV, point.y);
+    return SymPoint(std::move(u), std::move(v));
+}
+
+SymVector SymbolicVariableProviderImpl::NewVectorVariables(const s_vector& vector) {
+    SymScalar u = NewFree(kU, vector.x);
+    SymScalar v = NewFree(kV, vector.y);
+    return SymVector(std::move(u), std::move(v), false);
+}
+
+SymScalar SymbolicVariableProviderImpl::NewThetaVariable(const HBReal& value) {
+    SymScalar theta = NewFree(kTheta, value);
+    if (!firstAngleTaken_) {
+        firstAngleTaken_ = true;
+        firstAngle_ = theta;
+    }
+    angles_.push_back(theta);
+    return theta;
+}
+
+SymScalar SymbolicVariableProviderImpl::NewPhiVariable(const HBReal& value) {
+    return NewFree(kPhi, value);
+}
+SymScalar SymbolicVariableProviderImpl::NewXVariable(const HBReal& value) {
+    return NewFree(kX, value);
+}
+SymScalar SymbolicVariableProviderImpl::NewDVariable(const HBReal& value) {
+    return NewFree(kD, value);
+}
+SymScalar SymbolicVariableProviderImpl::NewCVariable(const HBReal& value) {
+    return NewFree(kC, value);
+}
+
+SymScalar SymbolicVariableProviderImpl::NewRVariable(const HBReal& value) {
+    created_ = true;
+    RValue* node = RValueFactory::MakeVariable(NextName(kR), value);
+    node->SetSignCode(RValue::kSignNonNegative);
+    return SymScalar(node, value);
+}
+
+SymLine SymbolicVariableProviderImpl::NewLineVariables(const s_line& line) {
+    s_line unit = line;
+    unit.Normalize();
+    created_ = true;
+    SymScalar theta = NewThetaVariable(FullTurnAngle(unit.n));
+    SymVector normal(std::make_unique<SymPolarVector>(SymScalar(1), std::move(theta)));
+    return SymLine(normal, NewCVariable(unit.c));
+}
+
+SymEllipse SymbolicVariableProviderImpl::NewConicVariables(gobject*, const s_ellipse& conic) {
+    HBReal c[6];
+    conic.GetCoefficients(c[0], c[1], c[2], c[3], c[4], c[5]);
+    SymScalar phi[6];
+    for (int i = 0; i < 6; ++i) phi[i] = NewPhiVariable(c[i]);
+    created_ = true;
+    SymGeometricSolver* solver = engine_ ? &engine_->SymbolicSolver() : nullptr;
+    return SymEllipse(solver, phi[0], phi[1], phi[2], phi[3], phi[4], phi[5]);
+}
+
+// --- Intermediate variables -----------------------------------------------------------------
+
+SymScalar SymbolicVariableProviderImpl::Intermediate(Generator generator,
+                                                     const SymScalar& expression, int32_t flag) {
+    const SymScalar symbol(RValueFactory::MakeVariable(NextName(generator), expression.Value()),
+                           expression.Value());
+    return SymScalar(new RVIntermediateVariable(symbol, expression, flag), expression.Value());
+}
+
+SymScalar SymbolicVariableProviderImpl::MakeIntermediateD(const SymScalar& e, int32_t flag) {
+    return IsNontrivialExpression(e) ? Intermediate(kD, e, flag) : e;
+}
+SymScalar SymbolicVariableProviderImpl::MakeIntermediateTheta(const SymScalar& e, int32_t flag) {
+    return IsNontrivialExpression(e) ? Intermediate(kTheta, e, flag) : e;
+}
+SymScalar SymbolicVariableProviderImpl::MakeIntermediatePhi(const SymScalar& e, int32_t flag) {
+    return IsNontrivialExpression(e) ? Intermediate(kPhi, e, flag) : e;
+}
+
+void SymbolicVariableProviderImpl::MakeIntermediateUV(SymVector& vector, int32_t flag) {
+    SymScalar x = Intermediate(kU, vector.X(), flag);
+    SymScalar y = Intermediate(kV, vector.Y(), flag);
+    vector.SetComponents(std::move(x), std::move(y));
+}
+
+// --- Auxiliary edges ------------------------------------------------------------------------
+
+void SymbolicVariableProviderImpl::AddAuxiliary(edge* auxiliary) {
+    created_ = true;
+    // Never linked: the edge stays out of the incident lists of its ends.
+    auxiliary_.emplace_back(auxiliary);
+}
+
+void SymbolicVariableProviderImpl::AddAuxiliaryEdge(edge* auxiliary) { AddAuxiliary(auxiliary); }
+
+void SymbolicVariableProviderImpl::AddAuxiliaryIntersection(gobject*, gobject*, gobject*) {
+    throw NotImplementedError("SymbolicVariableProvider::AddAuxiliaryIntersection");
+}
+
+void SymbolicVariableProviderImpl::AddAuxiliaryCoordinates(gobject* point,
+                                                           const SymVector& position) {
+    // No exact coordinates edge kind exists yet; the relation is logged instead, where the
+    // replay to the document finds it.
+    created_ = true;
+    notifier_.AddCoordinates(HBGObject(point), position);
+}
+
+void SymbolicVariableProviderImpl::AddAuxiliaryDistance(gobject* a, gobject* b,
+                                                        const SymScalar& value) {
+    AddAuxiliary(new SymDistance(a, b, value, false));
+}
+
+void SymbolicVariableProviderImpl::AddAuxiliaryAngle(gobject* a, gobject* b,
+                                                     const SymScalar& value) {
+    if (IsPointCode(a->type_code()) || IsPointCode(b->type_code())) {
+        AddAuxiliary(new SymDirectionBetweenPoints(a, b, value));
+        return;
+    }
+    throw NotImplementedError("SymbolicVariableProvider::AddAuxiliaryAngle between lines");
+}
+
+void SymbolicVariableProviderImpl::AddAuxiliaryDirection(gobject* from, gobject* to,
+                                                         const SymScalar& angle) {
+    const HBReal theta = angle.Value();
+    const s_vector w = to->as_point() - from->as_point();
+    const HBReal along = w.x * HBReal::Cos(theta) + w.y * HBReal::Sin(theta);
+    if (along < HBReal(0)) {
+        const SymScalar turned = theta > HBReal(M_PI) ? angle - PiConstant() : angle + PiConstant();
+        AddAuxiliaryAngle(from, to, turned);
+        return;
+    }
+    AddAuxiliaryAngle(from, to, angle);
+}
+
+// --- Lookups --------------------------------------------------------------------------------
+
+edge* SymbolicVariableProviderImpl::FindAuxiliaryEdge(edge* like) {
+    if (!like) return nullptr;
+    const int32_t category = like->ce_type();
+    for (const HBGObject& held : auxiliary_) {
+        auto* e = static_cast<edge*>(held.get());
+        if (e->is_removed() || e->ce_type() != category) continue;
+        if ((e->first() == like->first() && e->second() == like->second()) ||
+            (e->first() == like->second() && e->second() == like->first())) {
+            return e;
+        }
+    }
+    return nullptr;
+}
+
+gobject* SymbolicVariableProviderImpl::FindIntersectionPartner(gobject*, gobject*) {
+    // No intersection edge is ever recorded (AddAuxiliaryIntersection is not built).
+    return nullptr;
+}
+
+void SymbolicVariableProviderImpl::ReplaceInIntersections(gobject*, gobject*) {}
+
+bool SymbolicVariableProviderImpl::IntersectionLine(gobject* a, gobject* b, SymLine& line) {
+    gobject* partner = FindIntersectionPartner(a, b);
+    SymBasicGeomObj* part = SymBasicGeomObjOf(partner);
+    if (!part) return false;
+    line = part->ToSymLine();
+    return true;
+}
+
+edge* SymbolicVariableProviderImpl::FindDistanceEdge(gobject* a, gobject* b) {
+    if (engine_) {
+        if (edge* e = engine_->FindEdgeOfCategory(a, b, gcategory::kIncidenceTangencyDistance)) {
+            return e;
+        }
+    }
+    SymDistance probe(a, b, SymScalar(0), false);
+    return FindAuxiliaryEdge(&probe);
+}
+
+edge* SymbolicVariableProviderImpl::FindAngleEdge(gobject* a, gobject* b) {
+    SymDirectionBetweenPoints probe(a, b, SymScalar(0));
+    if (engine_) {
+        if (edge* e = engine_->FindEdgeOfCategory(a, b, probe.ce_type())) return e;
+    }
+    return FindAuxiliaryEdge(&probe);
+}
+
+// --- Placing free objects -------------------------------------------------------------------
+
+void SymbolicVariableProviderImpl::PlaceFreePoint(const HBGObject& point) {
+    gobject* object = point.get();
+    SymBasicGeomObj* part = SymBasicGeomObjOf(object);
+    object->set_flag(gflag::kSymbolicValueKnown, true);
+    const s_point here = object->as_point();
+    std::optional<SymPoint> position;
+    SymBasicGeomObj* anchorPart = anchorSet_ ? SymBasicGeomObjOf(anchor_.get()) : nullptr;
+    const bool absolute =
+        !anchorSet_ || anchorPart == nullptr || IsNearlyZero(Distance(here, anchor_->as_point()));
+    if (absolute) {
+        if (!anchorSet_) {
+            anchorSet_ = true;
+            anchor_ = point;
+        }
+        position.emplace(NewPointVariables(here));
+        notifier_.NotifyCoordinates(point, *position);
+        created_ = true;
+    } else {
+        const SymPoint a = anchorPart->ToSymPoint();
+        const s_vector w = here - anchor_->as_point();
+        SymScalar d = NewDVariable(w.Length());
+        SymScalar theta = NewThetaVariable(FullTurnAngle(w));
+        position.emplace(a + SymVector(std::make_unique<SymPolarVector>(d, theta)));
+        AddAuxiliaryAngle(anchor_.get(), object, theta);
+        AddAuxiliaryDistance(anchor_.get(), object, d);
+        if (notifier_.Accepts(theta)) notifier_.AddDirectionBetweenPoints(anchor_, point, theta);
+        if (notifier_.Accepts(d)) notifier_.AddDistance(anchor_, point, d);
+    }
+    if (part) part->set_position(*position);
+}
+
+SymPoint SymbolicVariableProviderImpl::PlacePointOnLine(const SymLine& line, const s_point& p,
+                                                        SymGeometricSolver& solver) {
+    if (!anchorSet_) return solver.FootOfPerpendicular(NewPointVariables(p), line);
+    const s_vector n = line.Normal().ToNumeric();
+    const s_point a = anchor_->as_point();
+    const HBReal offset = (n.y * (p.x - a.x) - n.x * (p.y - a.y)) / n.Length();
+    const SymScalar d = NewDVariable(offset);
+    const SymPoint foot = AnchorFoot(line);
+    const SymVector normal = line.Normal();
+    const SymVector w = normal.Perpendicular() / normal.Length();
+    return SymPoint(foot - d * w);
+}
+
+SymPoint SymbolicVariableProviderImpl::AnchorFoot(const SymLine& line) {
+    SymBasicGeomObj* part = anchorSet_ ? SymBasicGeomObjOf(anchor_.get()) : nullptr;
+    if (!part) throw std::logic_error("AnchorFoot without an anchor");
+    const SymPoint p = part->ToSymPoint();
+    const SymVector n = line.Normal();
+    const SymScalar nx = n.X(), ny = n.Y(), c = line.Constant();
+    const SymScalar px = p.X(), py = p.Y();
+    const SymScalar s = MakeIntermediatePhi(n.LengthSquared(), 0);
+    SymScalar x = ((ny * ny) * px - (nx * ny) * py - nx * c) / s;
+    SymScalar y = ((nx * nx) * py - (nx * ny) * px - ny * c) / s;
+    return SymPoint(std::move(x), std::move(y));
+}
+
+void SymbolicVariableProviderImpl::CollectConstraint(edge& determining) {
+    collected_.push_back(&determining);
+}
+
+// --- Distances between objects --------------------------------------------------------------
+
+SymScalar SymbolicVariableProviderImpl::SymbolicDistance(gobject* a, gobject* b) {
+    const int32_t ca = a->type_code(), cb = b->type_code();
+    if (IsPointCode(ca) && IsPointCode(cb)) return (ExactPosition(b) - ExactPosition(a)).Length();
+    if (IsPointCode(ca) && IsLineCode(cb)) {
+        const SymLine l = SymBasicGeomObjOf(b)->ToSymLine();
+        return (Dot(l.Normal(), ExactPosition(a)) + l.Constant()) / l.Normal().Length();
+    }
+    if (IsLineCode(ca) && IsPointCode(cb)) return SymbolicDistance(b, a);
+    if (IsPointCode(ca) && IsCircleCode(cb)) {
+        const SymCircle circle = SymBasicGeomObjOf(b)->ToSymCircle();
+        const SymScalar apart = (ExactPosition(a) - circle.Centre()).Length();
+        const SymScalar r = circle.Radius();
+        return apart.Value() > r.Value() ? apart - r : r - apart;
+    }
+    if (IsCircleCode(ca) && IsPointCode(cb)) return SymbolicDistance(b, a);
+    if (IsCircleCode(ca) && IsCircleCode(cb)) {
+        return (ExactPosition(b) - ExactPosition(a)).Length();
+    }
+    return SymScalar(0);
+}
+
+SymScalar SymbolicVariableProviderImpl::CentreDistance(edge& e) {
+    const SymScalar v = EdgeValue(e);
+    gobject* g = e.second();
+    if (e.type_code() == gtype::kIncidence && g && IsCircleCode(g->type_code())) {
+        return v + SymBasicGeomObjOf(g)->ToSymCircle().Radius();
+    }
+    gobject* f = e.first();
+    if (e.type_code() != gtype::kTangency || !f || !g) return v;
+    const bool fCircle = IsCircleCode(f->type_code());
+    const bool gCircle = IsCircleCode(g->type_code());
+    auto radius = [](gobject* circle) { return SymBasicGeomObjOf(circle)->radius(); };
+    if (!fCircle || !gCircle) {
+        // A line and a circle: the centre lies on one side of the line, at ±r.
+        gobject* circle = fCircle ? f : g;
+        gobject* line = fCircle ? g : f;
+        const HBReal side = SignedDistance(circle->as_point(), line->as_line());
+        return side > HBReal(0) ? v + radius(circle) : v - radius(circle);
+    }
+    const SymScalar rf = radius(f), rg = radius(g);
+    const HBReal apart = Distance(f->as_point(), g->as_point());
+    if (rf.Value() < apart && rg.Value() < apart) return v + rf + rg;  // external tangency
+    return rf.NumericallyGreater(rg) ? rf - rg : rg - rf;
+}
+
+bool SymbolicVariableProviderImpl::GetDistance(gobject* a, gobject* b, SymScalar& out) {
+    if (edge* e = FindDistanceEdge(a, b)) {
+        out = CentreDistance(*e);
+        const int32_t ca = a->type_code();
+        if ((ca == gtype::kCircle || ca == gtype::kPoint) && IsLineCode(b->type_code())) {
+            const HBReal s = SignedDistance(a->as_point(), b->as_line());
+            if (s * out.Value() < HBReal(-1e-12)) out = -out;
+        }
+        return true;
+    }
+    return false;
+}
+
+SymScalar SymbolicVariableProviderImpl::DistanceBetween(gobject* a, gobject* b, bool& found) {
+    found = false;
+    SymScalar out(0);
+    if (GetDistance(a, b, out)) {
+        found = true;
+        return out;
+    }
+    if (EvaluatedThisPass(a) && EvaluatedThisPass(b)) {
+        SymScalar result = MakeIntermediateD(SymbolicDistance(a, b), 1);
+        AddAuxiliaryDistance(a, b, result);
+        return result;
+    }
+    return MakeIntermediateD((ExactPosition(b) - ExactPosition(a)).Length(), 1);
+}
+
+SymScalar SymbolicVariableProviderImpl::SignedDistanceToLine(gobject* p, gobject* l, bool& found) {
+    found = false;
+    SymScalar out(0);
+    if (l->type_code() != gtype::kCongruence3 && GetDistance(p, l, out)) {
+        if (SignedDistance(p->as_point(), l->as_line()) * out.Value() < HBReal(0)) out = -out;
+        found = true;
+        return out;
+    }
+    const SymLine line = SymBasicGeomObjOf(l)->ToSymLine();
+    const SymScalar signedDistance =
+        (Dot(line.Normal(), ExactPosition(p)) + line.Constant()) / line.Normal().Length();
+    SymScalar result = MakeIntermediateD(signedDistance, 1);
+    if (EvaluatedThisPass(p) && EvaluatedThisPass(l)) AddAuxiliaryDistance(p, l, result);
+    return result;
+}
+
+// --- Normalisation of measurements ----------------------------------------------------------
+
+std::vector<gobject*> SymbolicVariableProviderImpl::EngineObjects() const {
+    std::vector<gobject*> objects;
+    if (!engine_) return objects;
+    for (gobject* object : engine_->Objects().live()) objects.push_back(object);
+    return objects;
+}
+
+namespace {
+
+// A line equation the document made for a coordinate axis. Only the exact line equations
+// made from the document's axes carry that creation mark; the graph has no such edge kind
+// yet, so no line equation of the set is a reference line.
+bool IsAxisEquation(gobject*) { return false; }
+
+bool Touches(gobject* object, const std::array<gobject*, 2>& lines, int32_t count) {
+    auto* e = dynamic_cast<edge*>(object);
+    if (!e) return false;
+    for (int32_t i = 0; i < count; ++i) {
+        if (e->first() == lines[i] || e->second() == lines[i]) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+int32_t SymbolicVariableProviderImpl::CollectReferenceLines(std::array<gobject*, 2>& lines) const {
+    int32_t count = 0;
+    for (gobject* object : EngineObjects()) {
+        if (count < 2 && IsAxisEquation(object)) {
+            lines[count++] = static_cast<edge*>(object)->first();
+        }
+    }
+    return count;
+}
+
+int32_t SymbolicVariableProviderImpl::CountPositionPins() const {
+    std::array<gobject*, 2> lines{};
+    const int32_t count = CollectReferenceLines(lines);
+    int32_t pins = 0;
+    for (gobject* object : EngineObjects()) {
+        const int32_t code = object->type_code();
+        if (code >= 81 && code <= 87 && !IsAxisEquation(object)) ++pins;
+        const bool distanceLike =
+            code == gtype::kIncidence || code == gtype::kTangency || code == gtype::kDistance;
+        if (distanceLike && Touches(object, lines, count)) ++pins;
+    }
+    return pins;
+}
+
+int32_t SymbolicVariableProviderImpl::CountRotationPins() const {
+    std::array<gobject*, 2> lines{};
+    const int32_t count = CollectReferenceLines(lines);
+    int32_t pins = 0;
+    for (gobject* object : EngineObjects()) {
+        const int32_t code = object->type_code();
+        if (code == gtype::kDirection || code == gtype::kVectorDifference) ++pins;
+        if (code == gtype::kAngle && Touches(object, lines, count)) ++pins;
+    }
+    return pins;
+}
+
+bool SymbolicVariableProviderImpl::NormalisableAnchor(SymVector& position) const {
+    if (!anchorSet_ || CountPositionPins() != 0) return false;
+    SymBasicGeomObj* part = SymBasicGeomObjOf(anchor_.get());
+    if (!part) return false;
+    position = part->ToSymPoint();
+    return true;
+}
+
+bool SymbolicVariableProviderImpl::NormalisableFirstAngle(SymScalar& angle) const {
+    if (!firstAngleTaken_ || CountRotationPins() != 0) return false;
+    angle = firstAngle_;
+    return true;
+}
+
+bool SymbolicVariableProviderImpl::SelectFirstAngle(const SymScalar& expression) {
+    bool seen = false;
+    for (const SymScalar& theta : angles_) {
+        if (!expression.Contains(theta, true)) continue;
+        if (seen) return false;
+        seen = true;
+        firstAngle_ = theta;
+    }
+    return seen;
+}
+
+void SymbolicVariableProviderImpl::PrepareMeasurement(const SymScalar& expression) {
+    firstAngleTaken_ = SelectFirstAngle(expression);
+    ApplyNormalisation();
+}
+
+void SymbolicVariableProviderImpl::ApplyNormalisation() {
+    SymVector position(SymScalar(0), SymScalar(0), false);
+    if (NormalisableAnchor(position)) {
+        position.X().AssignZero();
+        position.Y().AssignZero();
+    }
+    SymScalar angle(0);
+    if (NormalisableFirstAngle(angle) && CountPositionPins() < 2) angle.AssignZero();
+}
+
+void SymbolicVariableProviderImpl::ReleaseNormalisation() {
+    SymVector position(SymScalar(0), SymScalar(0), false);
+    if (NormalisableAnchor(position)) {
+        position.X().Unassign();
+        position.Y().Unassign();
+    }
+    SymScalar angle(0);
+    if (NormalisableFirstAngle(angle)) angle.Unassign();
+}
+
+}  // namespace qb

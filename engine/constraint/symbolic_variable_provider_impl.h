@@ -1,0 +1,145 @@
+#pragma once
+
+// The constraint engine's symbolic variable provider: names the free quantities of a
+// symbolic evaluation (u, v, θ, d, r, c, φ subscripted from 0; x, ξ, then x0 ...),
+// values every variable at the present numeric value of what it stands for, keeps the
+// relations it introduced as auxiliary edges (found later as if they were constraints),
+// logs them to its storing notifier, and remembers the evaluation's anchor (first free
+// point) and first free angle for the normalisation of measurements.
+//
+// Normalisation: a distance or an area written in the free variables of an unpinned
+// figure does not depend on where the figure lies, so before it is simplified the
+// anchor's coordinates and (when nothing pins the rotation) the first angle are assigned
+// 0 in the shared variable nodes; the assignments stay in force until the next release.
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/constraint/added_variable_notifiers.h"
+#include "engine/constraint/names/name_generator.h"
+#include "engine/constraint/symbolic_variable_provider.h"
+#include "engine/geometry/sym_line.h"
+#include "engine/geometry/sym_point.h"
+#include "engine/graph/graph_engine_services.h"
+#include "engine/graph/hb_gobject.h"
+
+namespace qb {
+
+class constraint_engine;
+
+class SymbolicVariableProviderImpl final : public SymbolicVariableProvider,
+                                           public SymbolicEvaluationHooks {
+  public:
+    // The engine may be null (a provider for naming alone: no engine lookups, no pins);
+    // its kind name spaces, when it has them, keep names in use from being handed out.
+    explicit SymbolicVariableProviderImpl(constraint_engine* engine);
+    ~SymbolicVariableProviderImpl() override;
+
+    // --- SymbolicVariableProvider ----------------------------------------------------------
+    void Reset() override;
+    SymPoint NewPointVariables(const s_point& point) override;
+    SymVector NewVectorVariables(const s_vector& vector) override;
+    SymScalar NewThetaVariable(const HBReal& value) override;
+    SymScalar NewPhiVariable(const HBReal& value) override;
+    SymScalar NewXVariable(const HBReal& value) override;
+    SymScalar NewDVariable(const HBReal& value) override;
+    SymScalar NewRVariable(const HBReal& value) override;
+    // A new c variable (the offset of a free line).
+    SymScalar NewCVariable(const HBReal& value);
+    SymLine NewLineVariables(const s_line& line) override;
+    SymEllipse NewConicVariables(gobject* conicObject, const s_ellipse& conic) override;
+
+    SymScalar MakeIntermediateD(const SymScalar& expression, int32_t flag) override;
+    SymScalar MakeIntermediateTheta(const SymScalar& expression, int32_t flag) override;
+    SymScalar MakeIntermediatePhi(const SymScalar& expression, int32_t flag) override;
+    void MakeIntermediateUV(SymVector& vector, int32_t flag) override;
+
+    void AddAuxiliaryEdge(edge* auxiliary) override;
+    void AddAuxiliaryIntersection(gobject* a, gobject* b, gobject* c) override;
+    void AddAuxiliaryCoordinates(gobject* point, const SymVector& position) override;
+    void AddAuxiliaryDistance(gobject* a, gobject* b, const SymScalar& value) override;
+    void AddAuxiliaryAngle(gobject* a, gobject* b, const SymScalar& value) override;
+    void AddAuxiliaryDirection(gobject* from, gobject* to, const SymScalar& angle) override;
+
+    edge* FindAuxiliaryEdge(edge* like) override;
+    gobject* FindIntersectionPartner(gobject* a, gobject* b) override;
+    void ReplaceInIntersections(gobject* oldObject, gobject* newObject) override;
+    bool IntersectionLine(gobject* a, gobject* b, SymLine& line) override;
+
+    void PlaceFreePoint(const HBGObject& point) override;
+    SymPoint PlacePointOnLine(const SymLine& line, const s_point& position,
+                              SymGeometricSolver& solver) override;
+    SymPoint AnchorFoot(const SymLine& line) override;
+    bool AnchorSet() const override { return anchorSet_; }
+
+    // --- SymbolicEvaluationHooks -----------------------------------------------------------
+    // The determining edges of the evaluation, in order (the symbolic system's input).
+    void CollectConstraint(edge& determining) override;
+    SymbolicVariableNotifier* Notifier() override { return nullptr; }
+
+    // --- Stated relations --------------------------------------------------------------
+    // The first live edge of the distance category (distances, incidences, tangencies)
+    // joining a and b in either order: the engine's set first, then the auxiliary edges.
+    edge* FindDistanceEdge(gobject* a, gobject* b);
+    // The first live direction-between-points or angle edge joining a and b.
+    edge* FindAngleEdge(gobject* a, gobject* b);
+
+    // --- Distances between objects -------------------------------------------------------
+    SymScalar SymbolicDistance(gobject* a, gobject* b);
+    SymScalar CentreDistance(edge& e);
+    bool GetDistance(gobject* a, gobject* b, SymScalar& out);
+    SymScalar DistanceBetween(gobject* a, gobject* b, bool& found);
+    SymScalar SignedDistanceToLine(gobject* p, gobject* l, bool& found);
+
+    // --- Normalisation of measurements ---------------------------------------------------
+    int32_t CollectReferenceLines(std::array<gobject*, 2>& lines) const;
+    int32_t CountPositionPins() const;
+    int32_t CountRotationPins() const;
+    bool NormalisableAnchor(SymVector& position) const;
+    bool NormalisableFirstAngle(SymScalar& angle) const;
+    bool SelectFirstAngle(const SymScalar& expression);
+    void PrepareMeasurement(const SymScalar& expression);
+    void ApplyNormalisation();
+    void ReleaseNormalisation();
+
+    // --- State -------------------------------------------------------------------------
+    bool Created() const noexcept { return created_; }
+    const HBGObject& Anchor() const noexcept { return anchor_; }
+    const SymScalar& FirstAngle() const noexcept { return firstAngle_; }
+    bool FirstAngleTaken() const noexcept { return firstAngleTaken_; }
+    const std::vector<SymScalar>& AngleVariables() const noexcept { return angles_; }
+    const std::vector<HBGObject>& AuxiliaryEdges() const noexcept { return auxiliary_; }
+    const std::vector<edge*>& CollectedConstraints() const noexcept { return collected_; }
+    StoreAddedVariablesNotifier& AddedVariables() noexcept { return notifier_; }
+
+  private:
+    enum Generator : int32_t { kU, kV, kTheta, kD, kR, kC, kPhi, kX, kGeneratorCount };
+
+    // The generator's next name that the engine's name spaces do not hold.
+    HBName NextName(Generator generator);
+    SymScalar NewFree(Generator generator, const HBReal& value);
+    SymScalar Intermediate(Generator generator, const SymScalar& expression, int32_t flag);
+    void AddAuxiliary(edge* auxiliary);
+    // The engine's live objects (none without an engine).
+    std::vector<gobject*> EngineObjects() const;
+
+    constraint_engine* engine_;
+    std::array<std::unique_ptr<NameGenerator>, kGeneratorCount> generators_;
+    StoreAddedVariablesNotifier notifier_;
+    std::vector<HBGObject> auxiliary_;
+    std::vector<edge*> collected_;
+    bool created_ = false;
+    bool anchorSet_ = false;
+    bool firstAngleTaken_ = false;
+    HBGObject anchor_;
+    SymScalar firstAngle_{0};
+    std::vector<SymScalar> angles_;
+};
+
+// The symbolic part's exact value of an edge of the kinds that carry one (distance,
+// angle, direction, direction between points); integer 0 otherwise.
+SymScalar EdgeValue(edge& e);
+
+}  // namespace qb
