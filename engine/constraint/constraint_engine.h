@@ -41,6 +41,8 @@
 
 namespace qb {
 
+class AppletModel;
+class GeometryAppletModel;
 class SymGeometricSolver;
 class SymbolicVariableProvider;
 
@@ -234,6 +236,16 @@ class constraint_engine : public GraphEngineServices {
     bool NextName(HBName& out, int32_t kind, bool restart);
     // Kinds 4, 5, 6, 7, 8, 10: the lowest wholly free group. Others: nothing, false.
     bool NextNameGroup(int32_t kind, std::vector<HBName>& out);
+
+    // --- Interactive export (engine_applet_reader.cpp) --------------------------------------
+    // A new, empty model over the engine's graph reader; the caller owns it.
+    static std::unique_ptr<GeometryAppletModel> CreateAppletModel();
+    // The Mathematica dynamic module of the model, written whatever it holds.
+    static std::wstring DynamicModuleText(const AppletModel& model);
+    // The Java applet source of the model, the prefix naming its classes ("Canvas" follows
+    // it in the canvas class); empty when the model holds nothing to export.
+    static std::wstring DynamicModuleTextPrefixed(const AppletModel& model,
+                                                  const std::wstring& prefix);
     // Null without the document-facing part.
     GeometryNameGenerator* GeometryNames() const noexcept;
     SubscriptNameGenerator* SymbolGenerator() const noexcept;
