@@ -29,6 +29,7 @@
 
 #include "engine/algebra/analysis_functionals.h"
 #include "engine/algebra/function_lookup_map.h"
+#include "engine/constraint/constraint_manager.h"
 #include "engine/constraint/engine_handlers.h"
 #include "engine/constraint/gobject_lookup_map.h"
 #include "engine/constraint/names/kind_name_generators.h"
@@ -185,6 +186,16 @@ class constraint_engine : public GraphEngineServices {
     // The planner's fallback before implied constraints: the default asks the edge
     // replacer and, when it changed the graph, queues every object and takes the first.
     virtual gobject* FallbackHook();
+    // The planner's fallback after FallbackHook, in building runs only: the constraint
+    // managers are offered each unconstructed vertex that is not a determining edge, first
+    // strictly, then relaxed; the first vertex that then has an acceptable step is taken.
+    gobject* TryEdgeReplacement();
+    // One vertex's attempt: null unless a manager took the trial and the vertex's step
+    // passes the solution test (made when not relaxed and the vertex is defined). A pinned
+    // vertex is unpinned for the attempt and pinned again when it fails.
+    gobject* TryReplacementForVertex(gobject* vertex, bool relaxed);
+    // The managers that take part in edge replacement (empty with a new engine).
+    ConstraintManagerList& ConstraintManagers() noexcept { return managers_; }
     void SetPins(bool on);
     void UnpinNonPoints();
     // Unpins the non-points, moves the object to the end of the set (looked at last) and
@@ -315,6 +326,7 @@ class constraint_engine : public GraphEngineServices {
     bool trialFailed_ = false;
     bool solving_ = false;
     std::unique_ptr<HBVariableChangeHandler> variableChangeHandler_;
+    ConstraintManagerList managers_;
 
     // --- Document-facing part -----------------------------------------------------------------
     std::unique_ptr<DocumentPart> document_;
