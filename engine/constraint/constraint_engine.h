@@ -257,6 +257,7 @@ class constraint_engine : public GraphEngineServices {
     // it in the canvas class); empty when the model holds nothing to export.
     static std::wstring DynamicModuleTextPrefixed(const AppletModel& model,
                                                   const std::wstring& prefix);
+
     // Null without the document-facing part.
     GeometryNameGenerator* GeometryNames() const noexcept;
     SubscriptNameGenerator* SymbolGenerator() const noexcept;
