@@ -96,7 +96,8 @@ TEST_F(ManagerLists, AnEmptyListTakesNothingAndCallsNothing) {
     list.cancel_trial();
     list.reset_trials();
     EXPECT_TRUE(log.empty());
-    EXPECT_THROW(list.append(new TestPoint(1, 1)), std::invalid_argument);
+    const HBGObject stranger(new TestPoint(1, 1));  // refused: the caller keeps it
+    EXPECT_THROW(list.append(stranger.get()), std::invalid_argument);
     EXPECT_TRUE(list.empty());
 }
 
