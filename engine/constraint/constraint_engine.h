@@ -29,6 +29,7 @@
 
 #include "engine/algebra/analysis_functionals.h"
 #include "engine/algebra/function_lookup_map.h"
+#include "engine/constraint/constraint_manager.h"
 #include "engine/constraint/engine_handlers.h"
 #include "engine/constraint/gobject_lookup_map.h"
 #include "engine/constraint/names/kind_name_generators.h"
@@ -41,6 +42,8 @@
 
 namespace qb {
 
+class AppletModel;
+class GeometryAppletModel;
 class SymGeometricSolver;
 class SymbolicVariableProvider;
 
@@ -202,6 +205,16 @@ class constraint_engine : public GraphEngineServices {
     // The planner's fallback before implied constraints: the default asks the edge
     // replacer and, when it changed the graph, queues every object and takes the first.
     virtual gobject* FallbackHook();
+    // The planner's fallback after FallbackHook, in building runs only: the constraint
+    // managers are offered each unconstructed vertex that is not a determining edge, first
+    // strictly, then relaxed; the first vertex that then has an acceptable step is taken.
+    gobject* TryEdgeReplacement();
+    // One vertex's attempt: null unless a manager took the trial and the vertex's step
+    // passes the solution test (made when not relaxed and the vertex is defined). A pinned
+    // vertex is unpinned for the attempt and pinned again when it fails.
+    gobject* TryReplacementForVertex(gobject* vertex, bool relaxed);
+    // The managers that take part in edge replacement (empty with a new engine).
+    ConstraintManagerList& ConstraintManagers() noexcept { return managers_; }
     void SetPins(bool on);
     void UnpinNonPoints();
     // Unpins the non-points, moves the object to the end of the set (looked at last) and
@@ -253,6 +266,17 @@ class constraint_engine : public GraphEngineServices {
     bool NextName(HBName& out, int32_t kind, bool restart);
     // Kinds 4, 5, 6, 7, 8, 10: the lowest wholly free group. Others: nothing, false.
     bool NextNameGroup(int32_t kind, std::vector<HBName>& out);
+
+    // --- Interactive export (engine_applet_reader.cpp) --------------------------------------
+    // A new, empty model over the engine's graph reader; the caller owns it.
+    static std::unique_ptr<GeometryAppletModel> CreateAppletModel();
+    // The Mathematica dynamic module of the model, written whatever it holds.
+    static std::wstring DynamicModuleText(const AppletModel& model);
+    // The Java applet source of the model, the prefix naming its classes ("Canvas" follows
+    // it in the canvas class); empty when the model holds nothing to export.
+    static std::wstring DynamicModuleTextPrefixed(const AppletModel& model,
+                                                  const std::wstring& prefix);
+
     // Null without the document-facing part.
     GeometryNameGenerator* GeometryNames() const noexcept;
     SubscriptNameGenerator* SymbolGenerator() const noexcept;
@@ -335,6 +359,7 @@ class constraint_engine : public GraphEngineServices {
     bool trialFailed_ = false;
     bool solving_ = false;
     std::unique_ptr<HBVariableChangeHandler> variableChangeHandler_;
+    ConstraintManagerList managers_;
 
     // --- Document-facing part -----------------------------------------------------------------
     std::unique_ptr<DocumentPart> document_;

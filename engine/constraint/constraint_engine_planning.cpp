@@ -155,6 +155,7 @@ void constraint_engine::ResetForPlanning(bool full) {
     }
     const std::vector<gobject*> live = LiveObjects();
     for (gobject* object : live) object->reset_planning_state();
+    managers_.reset_trials();
     for (gobject* object : live) object->init_planning(*this, full);
 }
 
@@ -229,6 +230,12 @@ graph_result constraint_engine::PlanningLoop(bool build, bool relaxed) {
             if (!IsClosed(fallback)) PeelVertex(fallback, build);
             continue;
         }
+        // Only a building run: the managers' acceptance may change the graph, which a
+        // run that only asks whether a plan exists must not do.
+        if (gobject* replaced = build ? TryEdgeReplacement() : nullptr) {
+            PeelVertex(replaced, build);
+            continue;
+        }
         if (TryImpliedConstraints() != nullptr) continue;
         break;
     }
@@ -283,6 +290,36 @@ gobject* constraint_engine::FallbackHook() {
     QueueAll(true);
     HBGObject next;
     return queue_.pop_front(next) ? next.get() : nullptr;
+}
+
+gobject* constraint_engine::TryEdgeReplacement() {
+    if (managers_.empty()) return nullptr;
+    for (const bool relaxed : {false, true}) {
+        for (gobject* object : LiveObjects()) {
+            if (IsClosed(object) || object->is_determining()) continue;
+            if (gobject* taken = TryReplacementForVertex(object, relaxed)) return taken;
+        }
+    }
+    return nullptr;
+}
+
+gobject* constraint_engine::TryReplacementForVertex(gobject* vertex, bool relaxed) {
+    if (!managers_.begin_trial(*vertex)) return nullptr;
+    const bool wasPinned = IsPinned(vertex);
+    if (wasPinned) Unpin(vertex);
+    std::unique_ptr<construction> step;
+    bool acceptable = vertex->choose_construction(step, true) && step;
+    if (acceptable) {
+        step->prepare();
+        acceptable = relaxed || !vertex->has_flag(gflag::kDefined) || step->has_solution();
+    }
+    if (!acceptable) {
+        managers_.cancel_trial();
+        if (wasPinned) Repin(vertex);
+        return nullptr;
+    }
+    managers_.accept_trial(*this);
+    return vertex;
 }
 
 gobject* constraint_engine::TryImpliedConstraints() {

@@ -77,7 +77,11 @@ void gbasic_geomobj::set_circle_value(const s_circle& circle) {
 }
 
 void gbasic_geomobj::store_point(const s_point& p) {
+    // A circle's steps store its centre this way: the record stays a circle (radius
+    // kept), so that it still compares, maps and scales as one.
+    const bool circle = current_.kind == kGeomCircle;
     current_.set_from_point(p);
+    if (circle) current_.kind = kGeomCircle;
     mark_defined_and_existing();
 }
 

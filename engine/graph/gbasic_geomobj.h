@@ -29,7 +29,8 @@ class gbasic_geomobj : public vertex {
     void set_line_value(const s_line& line);
     // previous := current; current := the circle; exists and defined set.
     void set_circle_value(const s_circle& circle);
-    // current := the point (kind 6); exists and defined set; previous stays.
+    // current := the point (kind 6; a circle's record keeps kind 5 and its radius, the
+    // point becoming its centre); exists and defined set; previous stays.
     void store_point(const s_point& p);
     // The curve parameter a point-on-curve step writes after the position (r3).
     void set_curve_parameter(HBReal t) noexcept { current_.r3 = t; }

@@ -2,8 +2,8 @@
 
 #include <numbers>
 
-#include "engine/expr/algebra_exception.h"
 #include "engine/graph/constraint_edges.h"
+#include "engine/graph/gellipse.h"
 #include "engine/graph/gob_list.h"
 #include "engine/graph/graph_engine_services.h"
 #include "engine/graph/graph_type_codes.h"
@@ -16,6 +16,12 @@ namespace {
 
 // The value kind of a circle that reads its second flag bit 1.
 constexpr int32_t kFlaggedCircleValueKind = 11;
+
+// The conic vertex on the image of the circle under a map that does not keep circles
+// (a shear or an unequal scaling makes it an ellipse).
+HBGObject ConicImageOf(const transform& t, const s_circle& circle) {
+    return HBGObject(new gellipse(TransformConic(t, CircleAsConic(circle))));
+}
 
 }  // namespace
 
@@ -46,22 +52,23 @@ gobject* gbasic_circle::copy_into(gob_list& target) {
 
 void gbasic_circle::transform_into(gobject& target, const transform& t, bool useInverse,
                                    int32_t) const {
-    if (target.type_code() == gtype::kEllipse) {
-        throw NotImplementedError("gbasic_circle::transform_into a conic vertex");
+    const transform map = useInverse ? t.Inverse() : t;
+    if (gellipse* conic = target.type_code() == gtype::kEllipse ? AsConic(&target) : nullptr) {
+        conic->set_conic_value(TransformConic(map, CircleAsConic(as_circle())));
+        return;
     }
     gbasic_geomobj* basic = AsBasicGeomObj(&target);
     if (!basic) return;
-    basic->set_circle_value(TransformCircle(useInverse ? t.Inverse() : t, as_circle()));
+    basic->set_circle_value(TransformCircle(map, as_circle()));
 }
 
 gobject* gbasic_circle::make_image(GraphEngineServices& engine, gobject& transformObject,
                                    HBObjectCreationHandler* handler) {
     const transform* t = NumericTransformOf(transformObject);
     if (!t) return nullptr;
-    if (!MapsCirclesToCircles(*t)) {
-        throw NotImplementedError("gbasic_circle::make_image onto a conic");
-    }
-    HBGObject image(new gbasic_circle(TransformCircle(*t, as_circle())));
+    HBGObject image = MapsCirclesToCircles(*t)
+                          ? HBGObject(new gbasic_circle(TransformCircle(*t, as_circle())))
+                          : ConicImageOf(*t, as_circle());
     image->copy_flags_from(*this);
     engine.AddObject(image.get());
     engine.AddImageEdges(&transformObject, this, image.get(), 2);
@@ -150,12 +157,22 @@ gobject* gcircle::make_image(GraphEngineServices& engine, gobject& transformObje
                              HBObjectCreationHandler* handler) {
     const transform* t = NumericTransformOf(transformObject);
     if (!t) return nullptr;
-    if (!MapsCirclesToCircles(*t)) throw NotImplementedError("gcircle::make_image onto a conic");
     gobject* centreImage = engine.ImageOf(&transformObject, centre_.get(), handler, true);
     gobject* pointImage = engine.ImageOf(&transformObject, pointOnCircle_.get(), handler, true);
     if (!centreImage || !pointImage) return nullptr;
-    HBGObject image = new_circle(centreImage, pointImage);
+    if (MapsCirclesToCircles(*t)) {
+        HBGObject image = new_circle(centreImage, pointImage);
+        engine.AddObject(image.get());
+        return image.get();
+    }
+    // The image is no circle: a free conic, tied to this circle by the image edges only
+    // (the images of the centre and the point are no longer its centre and a point on it
+    // that the conic could be built from).
+    HBGObject image = ConicImageOf(*t, as_circle());
+    image->copy_flags_from(*this);
     engine.AddObject(image.get());
+    engine.AddImageEdges(&transformObject, this, image.get(), 2);
+    if (handler) handler->Created(HBGObject(this), image);
     return image.get();
 }
 

@@ -33,14 +33,12 @@ class gbasic_circle : public gcirc {
     // Memoised: a new gbasic_circle on as_circle with this circle's words, appended.
     gobject* copy_into(gob_list& target) override;
     // The mapped circle written into the target, which becomes defined and existing.
-    // A conic target (type 2) takes the mapped conic, which needs the conic vertex:
-    // not built yet (throws NotImplementedError).
+    // A conic target (type 2) takes the mapped circle as a conic (any map).
     void transform_into(gobject& target, const transform& t, bool useInverse,
                         int32_t orientation) const override;
-    // When the map keeps circles: a new gbasic_circle on the image, added and joined to
-    // this circle by image edges, the handler told (source, image). A map that does not
-    // keep circles makes a conic (not built yet: NotImplementedError). Null when the
-    // object is no transform.
+    // A new gbasic_circle on the image when the map keeps circles, otherwise a new
+    // gellipse on the mapped conic; added and joined to this circle by image edges, the
+    // handler told (source, image). Null when the object is no transform.
     gobject* make_image(GraphEngineServices& engine, gobject& transformObject,
                         HBObjectCreationHandler* handler) override;
     // The square centre -/+ (r, r).
@@ -83,8 +81,9 @@ class gcircle : public gbasic_circle {
     // takes the direction (1, 0)).
     void project_point(s_point& foot, const s_point& point, HBReal& parameter) const override;
     // The engine's images of the centre and the point; when the map keeps circles a new
-    // gcircle on them, added to the engine. Otherwise a conic (not built yet:
-    // NotImplementedError). Null when the object is no transform.
+    // gcircle on them, added to the engine. Otherwise a new gellipse on the mapped conic,
+    // added and joined to this circle by image edges, the handler told (source, image).
+    // Null when the object is no transform.
     gobject* make_image(GraphEngineServices& engine, gobject& transformObject,
                         HBObjectCreationHandler* handler) override;
 

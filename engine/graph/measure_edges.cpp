@@ -6,6 +6,7 @@
 
 #include "engine/graph/constraint_edges.h"
 #include "engine/graph/gcircle.h"
+#include "engine/graph/gellipse.h"
 #include "engine/graph/gline.h"
 #include "engine/graph/gob_list.h"
 #include "engine/graph/graph_type_codes.h"
@@ -28,6 +29,21 @@ bool IsStraightKind(int32_t kind) { return kind == gtype::kLine || kind == gtype
 
 HBReal PointToStraight(const gobject& point, const gobject& straight) {
     return HBReal::Abs(SignedDistance(point.as_point(), straight.as_line()));
+}
+
+// The first-order distance of the point from the conic F = 0: |F| / |grad F|, which is the
+// distance itself to first order near the curve and is 0 exactly on it, for every conic
+// kind (line pairs included). Where the gradient vanishes (a conic's centre, the crossing
+// of a line pair) the residual |F| stands in: 0 on the curve, positive off it.
+HBReal PointToConic(const s_point& p, const s_ellipse& conic) {
+    const quadratic_form form = conic.QuadraticForm();
+    const HBReal residual = HBReal::Abs(form.Evaluate(p));
+    const s_vector halfGradient(
+        form.Coefficient(0) * p.x + form.Coefficient(2) * p.y + form.Coefficient(3),
+        form.Coefficient(2) * p.x + form.Coefficient(1) * p.y + form.Coefficient(4));
+    const HBReal gradientLength = HBReal(2) * halfGradient.Length();
+    if (!(gradientLength > HBReal(1e-12))) return residual;
+    return residual * HBReal::Reciprocal(gradientLength);
 }
 
 // The live incidences at the object whose point end is a point vertex.
@@ -61,6 +77,12 @@ HBReal gdistance::measure_between(const gobject& a, const gobject& b) {
     if (IsPointKind(ka) && IsPointKind(kb)) return CheckedDistance(a.as_point(), b.as_point());
     if (IsPointKind(ka) && IsStraightKind(kb)) return PointToStraight(a, b);
     if (IsStraightKind(ka) && IsPointKind(kb)) return PointToStraight(b, a);
+    if (IsPointKind(ka)) {
+        if (const gellipse* conic = AsConic(&b)) return PointToConic(a.as_point(), conic->value());
+    }
+    if (IsPointKind(kb)) {
+        if (const gellipse* conic = AsConic(&a)) return PointToConic(b.as_point(), conic->value());
+    }
     if (IsStraightKind(ka) && IsStraightKind(kb)) {
         const HBReal d1 = HBReal::Abs(SignedDistance(ReferencePointOf(a), CarrierLineOf(b)));
         const HBReal d2 = HBReal::Abs(SignedDistance(ReferencePointOf(b), CarrierLineOf(a)));

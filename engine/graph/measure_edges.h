@@ -25,7 +25,8 @@ class gdistance : public edge {
 
     // The current distance between two objects by their value kinds: point-point,
     // point-straight (either order), straight-straight (the mean of the two reference
-    // points' distances from the other carrier line); 0 for any other pair.
+    // points' distances from the other carrier line), point-conic (either order; the
+    // first-order distance |F| / |grad F| of the conic's equation); 0 for any other pair.
     static HBReal measure_between(const gobject& a, const gobject& b);
     HBReal measure() const { return measure_between(*first(), *second()); }
 

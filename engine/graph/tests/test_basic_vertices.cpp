@@ -7,6 +7,7 @@
 #include "engine/expr/algebra_exception.h"
 #include "engine/graph/constraint_edges.h"
 #include "engine/graph/gcircle.h"
+#include "engine/graph/gellipse.h"
 #include "engine/graph/gline.h"
 #include "engine/graph/gob_list.h"
 #include "engine/graph/gpoint.h"
@@ -96,6 +97,18 @@ TEST(GBasicGeomObj, SettersRecordsAndSavedState) {
     EXPECT_EQ(X(p->previous_value().to_point()), 1.0);
     p->store_point(s_point(5, 6));  // the previous record stays
     EXPECT_EQ(X(p->previous_value().to_point()), 1.0);
+
+    // On a circle the stored point is the centre: the record stays a circle with its
+    // radius, so it still maps (radius scaled) and compares as a circle.
+    gbasic_circle* circle = keep(new gbasic_circle(s_circle(0, 0, 2)));
+    circle->store_point(s_point(3, 1));
+    EXPECT_EQ(circle->current_value().kind, kGeomCircle);
+    EXPECT_EQ(circle->numeric_value().GetValue(), 2.0);
+    EXPECT_TRUE(circle->same_value_as(*keep(new gbasic_circle(s_circle(3, 1, 2)))));
+    circle->apply_transform(transform::ScalingAbout(HBReal(3), s_vector(0, 0)));
+    EXPECT_EQ(X(circle->centre()), 9.0);
+    EXPECT_EQ(circle->numeric_value().GetValue(), 6.0);
+    EXPECT_EQ(p->current_value().kind, kGeomPoint);
 
     p->save_state();
     p->SetLocation(s_point(7, 8));
@@ -425,8 +438,33 @@ TEST(GCircle, ImagesUnderSimilaritiesAndOtherMaps) {
     keep(basicImage);
     EXPECT_NEAR(basicImage->numeric_value().GetValue(), 1.0, 1e-12);
 
-    auto* stretch = keep(new FixedTransformVertex(transform::Scaling(HBReal(2), HBReal(1))));
-    EXPECT_THROW(basic->make_image(engine, *stretch, nullptr), NotImplementedError);
+    // A map that does not keep circles makes the mapped conic: x^2/4 + y^2 = 1 for the
+    // stretched unit circle about (1, 0) is the ellipse about (2, 0) with semi-axes 2, 1.
+    const transform stretchMap = transform::Scaling(HBReal(2), HBReal(1));
+    auto* stretch = keep(new FixedTransformVertex(stretchMap));
+    auto* conic = dynamic_cast<gellipse*>(basic->make_image(engine, *stretch, nullptr));
+    ASSERT_NE(conic, nullptr);
+    keep(conic);
+    EXPECT_TRUE(conic->value().IsNear(TransformConic(stretchMap, CircleAsConic(s_circle(1, 0, 1))),
+                                      HBReal(1e-12)));
+    EXPECT_EQ(conic->value().kind, ConicKind::Ellipse);
+    EXPECT_NEAR(conic->value().QuadraticForm().Evaluate(s_point(4, 0)).GetValue(), 0.0, 1e-12);
+    EXPECT_NEAR(conic->value().QuadraticForm().Evaluate(s_point(2, 1)).GetValue(), 0.0, 1e-12);
+    EXPECT_EQ(engine.calls().back().operation, "AddImageEdges");
+    EXPECT_EQ(engine.calls().back().number, 2);
+
+    // The drawn circle maps its centre and point through the engine first, then becomes
+    // a free conic tied to it by image edges.
+    engine.set_image(stretch, c, keep(new gpoint(s_point(0, 0))));
+    engine.set_image(stretch, on, keep(new gpoint(s_point(2, 0))));
+    const int imageLookups = engine.count("ImageOf");
+    auto* drawnImage = dynamic_cast<gellipse*>(circle->make_image(engine, *stretch, nullptr));
+    ASSERT_NE(drawnImage, nullptr);
+    keep(drawnImage);
+    EXPECT_EQ(engine.count("ImageOf"), imageLookups + 2);
+    EXPECT_TRUE(drawnImage->value().IsNear(
+        TransformConic(stretchMap, CircleAsConic(circle->as_circle())), HBReal(1e-12)));
+    EXPECT_EQ(engine.calls().back().operation, "AddImageEdges");
 }
 
 TEST(GBasicCircle, TransformIntoCirclesAndPoints) {
@@ -443,13 +481,25 @@ TEST(GBasicCircle, TransformIntoCirclesAndPoints) {
     source->transform_into(*target, twice, true, 0);  // through the inverse
     EXPECT_EQ(target->numeric_value().GetValue(), 1.0);
 
-    // A conic target needs the conic vertex, which says so.
-    class ConicStandIn : public vertex {
-      public:
-        int32_t type_code() const override { return gtype::kEllipse; }
-    };
-    ConicStandIn* conic = keep(new ConicStandIn());
-    EXPECT_THROW(source->transform_into(*conic, twice, false, 0), NotImplementedError);
+    // A conic target takes the mapped circle as a conic, through the inverse when asked,
+    // and becomes defined.
+    gellipse* conic = keep(new gellipse());
+    conic->set_flag(gflag::kDefined, false);
+    // x -> x + y, whose inverse is x -> x - y.
+    const transform shear(s_vector(1, 1), s_vector(0, 1), s_vector(0, 0), s_vector(1, -1),
+                          s_vector(0, 1), s_vector(0, 0));
+    source->transform_into(*conic, shear, false, 0);
+    EXPECT_TRUE(conic->has_flag(gflag::kDefined));
+    EXPECT_TRUE(conic->value().IsNear(TransformConic(shear, CircleAsConic(source->as_circle())),
+                                      HBReal(1e-12)));
+    source->transform_into(*conic, twice, true, 0);
+    EXPECT_TRUE(conic->value().IsNear(
+        TransformConic(twice.Inverse(), CircleAsConic(source->as_circle())), HBReal(1e-12)));
+    // The circle about (0.5, 0) of radius 1 (its equation up to a factor).
+    for (const s_point& on : {s_point(1.5, 0), s_point(0.5, 1), s_point(-0.5, 0)}) {
+        EXPECT_NEAR(conic->value().QuadraticForm().Evaluate(on).GetValue(), 0.0, 1e-12);
+    }
+    EXPECT_NE(conic->value().QuadraticForm().Evaluate(s_point(1, 0)).GetValue(), 0.0);
 
     // A point's image is the engine's.
     gpoint* p = keep(new gpoint(s_point(1, 1)));

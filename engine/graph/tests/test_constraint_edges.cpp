@@ -5,11 +5,13 @@
 
 #include "engine/graph/constraint_edges.h"
 #include "engine/graph/gcircle.h"
+#include "engine/graph/gellipse.h"
 #include "engine/graph/gline.h"
 #include "engine/graph/gob_list.h"
 #include "engine/graph/gpoint.h"
 #include "engine/graph/graph_type_codes.h"
 #include "engine/graph/gsegment.h"
+#include "engine/graph/measure_edges.h"
 #include "engine/graph/tests/graph_test_support.h"
 
 namespace qb {
@@ -64,6 +66,39 @@ TEST(GIncidence, HoldsTable) {
     for (const CircleCase& c : circleCases) {
         gpoint* p = keep(new gpoint(c.point));
         EXPECT_EQ(keep(new gincidence(p, circle))->holds(HBReal(0.1)), c.holds);
+    }
+
+    // A point on a conic: the first-order distance |F| / |grad F| (a distance edge used
+    // to measure 0 there, so every point lay on every conic). The ellipse x^2/9 + y^2 = 1
+    // and the line pair (x - y)(x + y) = 0.
+    gellipse* ellipse = keep(
+        new gellipse(s_ellipse(s_point(0, 0), s_point(3, 0), s_point(0, 1), ConicKind::Ellipse)));
+    gellipse* cross = keep(
+        new gellipse(s_ellipse(HBReal(1), HBReal(-1), HBReal(0), HBReal(0), HBReal(0), HBReal(0))));
+    struct ConicCase {
+        const char* name;
+        gellipse* conic;
+        s_point point;
+        bool holds;
+    } conicCases[] = {
+        {"vertex of the major axis", ellipse, s_point(3, 0), true},
+        {"on the minor axis, just outside", ellipse, s_point(0, 1.05), true},
+        {"on the minor axis, outside", ellipse, s_point(0, 1.2), false},
+        {"off the curve at the side", ellipse, s_point(3.3, 0), false},
+        {"the centre (no gradient)", ellipse, s_point(0, 0), false},
+        {"infinite coordinate", ellipse, s_point(HBReal(kInf), HBReal(0)), false},
+        {"on one line of the pair", cross, s_point(2, 2), true},
+        {"the crossing (no gradient)", cross, s_point(0, 0), true},
+        {"between the lines", cross, s_point(2, 0), false},
+    };
+    for (const ConicCase& c : conicCases) {
+        gpoint* p = keep(new gpoint(c.point));
+        EXPECT_EQ(keep(new gincidence(p, c.conic))->holds(HBReal(0.1)), c.holds) << c.name;
+        // Either order: the distance is the same.
+        if (!std::isfinite(c.point.x.GetValue())) continue;
+        EXPECT_EQ(gdistance::measure_between(*c.conic, *p).GetValue(),
+                  gdistance::measure_between(*p, *c.conic).GetValue())
+            << c.name;
     }
 }
 
