@@ -3,6 +3,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "engine/constraint/symbolic_edge_replacer.h"
 #include "engine/constraint/symbolic_variable_provider.h"
 #include "engine/constraint/variable_engine.h"
 #include "engine/expr/algebra_exception.h"
@@ -61,6 +62,8 @@ void constraint_engine::SetupNamespaces() {
     part.kindSpaces.Push(
         std::make_unique<SymFunctionLookupMapNameSpace>(part.variableEngine.Functions()));
     InitNameGenerators();
+    // A document's planner, when stuck, may restate a constraint on other objects.
+    SetEdgeReplacer(std::make_unique<SymbolicEdgeReplacer>());
 }
 
 void constraint_engine::Teardown() {

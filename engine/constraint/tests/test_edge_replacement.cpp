@@ -98,6 +98,12 @@ TEST_F(ReplacementFigure, StuckFigureBecomesPlannableByOneRule) {
     EXPECT_FALSE(centreOnLine_->has_flag(gflag::kPlanned));
 }
 
+TEST_F(ReplacementFigure, DocumentEngineReplacesOnItsOwn) {
+    engine_.SetupNamespaces();
+    BuildCentreOnLine();
+    EXPECT_EQ(engine_.ResolveConstraints(false), kGraphSolved);
+}
+
 TEST_F(ReplacementFigure, RuleWhoseEndsAreJoinedAlreadyChangesNothing) {
     BuildCentreOnLine();
     // The replacement ends C and L are joined already: the rule must not apply.
