@@ -152,15 +152,13 @@ void VariableEngine::RegisterFunctions(const FunctionList& functions) {
         const std::wstring text = name.GetText();
         SymFunction entry;
         if (!functions_.Lookup(text, entry)) {
-            functions_.Register(function);
+            // A new name: a named function that the body defines.
+            functions_.Register(SymFunction(new SymGenericFunction(name, function)));
             if (!functions_.Lookup(text, entry)) continue;
         }
-        // The stored function takes the new body in place: expressions that already
-        // refer to it see the new body.
-        if (!entry.SameFunction(function)) {
-            const SymFunction body = function->GetDefinition();
-            entry->Define(body.IsEmpty() ? function : body);
-        }
+        // The stored function takes the body in place: expressions that already refer to
+        // it see the new body.
+        if (!entry.SameFunction(function)) entry->Define(function);
     }
 }
 

@@ -210,6 +210,26 @@ TEST_F(VariableEngineTest, AssignmentsSetFixedVariablesAndReportFlagChanges) {
     EXPECT_TRUE(engine_.FindVariable(b_)->is_fixed());
 }
 
+TEST_F(VariableEngineTest, RegisteringAFunctionAgainReplacesItsBodyInPlace) {
+    SymScalar t(L"t", HBReal(0.0));
+    const SymFunction square(new SymFunctionBody(t * t, t));
+    const SymFunction cube(new SymFunctionBody(t * t * t, t));
+    engine_.RegisterFunctions({{square, HBName(L"f")}});
+    SymFunction first;
+    ASSERT_TRUE(engine_.Functions().Lookup(L"f", first));
+    EXPECT_DOUBLE_EQ(first->EvaluateNumeric(HBReal(2.0)).GetValue(), 4.0);
+    engine_.RegisterFunctions({{cube, HBName(L"f")}});
+    EXPECT_EQ(engine_.FunctionCount(), 1);
+    SymFunction second;
+    ASSERT_TRUE(engine_.Functions().Lookup(L"f", second));
+    EXPECT_TRUE(second.SameFunction(first));
+    EXPECT_DOUBLE_EQ(second->EvaluateNumeric(HBReal(2.0)).GetValue(), 8.0);
+    FunctionList all;
+    engine_.GetFunctions(all);
+    ASSERT_EQ(all.size(), 1u);
+    EXPECT_EQ(all.front().second.GetText(), L"f");
+}
+
 TEST_F(VariableEngineTest, ClearEmptiesGraphAndMaps) {
     ASSERT_TRUE(engine_.AddExpression(a_ + b_, nullptr));
     engine_.Variables().Insert(a_);
