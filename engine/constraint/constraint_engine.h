@@ -329,6 +329,12 @@ class constraint_engine : public GraphEngineServices, public ExpressionVariableM
     bool CanAddVectorDifference(const HBGObject& first, const HBGObject& second) const;
     bool CanAddCoordinates(const HBGObject& point) const;
     bool CanAddEquation(const HBGObject& object) const;
+    // The variable "x" replaced by "X", then "y" by "Y".
+    static SymScalar SubstituteXY(const SymScalar& expression);
+    // Whether the equation, written in x and y (or X and Y), is a line equation; the
+    // ellipse test needs the variable provider (std::logic_error without it).
+    bool IsLineEquation(const SymScalar& equation);
+    bool IsEllipseEquation(const SymScalar& equation);
 
   private:
     struct DocumentPart;

@@ -9,6 +9,9 @@
 
 #include "engine/constraint/constraint_engine.h"
 #include "engine/expr/algebra_exception.h"
+#include "engine/geometry/sym_ellipse.h"
+#include "engine/geometry/sym_line.h"
+#include "engine/geometry/xy_equation_analyzer.h"
 #include "engine/graph/constraint_edges.h"
 #include "engine/graph/gcircle.h"
 #include "engine/graph/graph_type_codes.h"
@@ -274,6 +277,30 @@ bool constraint_engine::CanAddCoordinates(const HBGObject& point) const {
 
 bool constraint_engine::CanAddEquation(const HBGObject& object) const {
     return !HasEdgeOfCategoryOn(objects_, object.get(), gcategory::kEquation);
+}
+
+// --- Equation tests ------------------------------------------------------------------------
+
+SymScalar constraint_engine::SubstituteXY(const SymScalar& expression) {
+    const SymScalar x(std::wstring(L"x"), HBReal(0.0));
+    const SymScalar y(std::wstring(L"y"), HBReal(0.0));
+    const SymScalar bigX(std::wstring(L"X"), HBReal(0.0));
+    const SymScalar bigY(std::wstring(L"Y"), HBReal(0.0));
+    const SymScalar withX = expression->Substitute(x, bigX, false);
+    return withX->Substitute(y, bigY, false);
+}
+
+bool constraint_engine::IsLineEquation(const SymScalar& equation) {
+    const XYEquationAnalyzer analyzer(this);
+    SymLine line;
+    return analyzer.LineFromEquation(SubstituteXY(equation), line);
+}
+
+bool constraint_engine::IsEllipseEquation(const SymScalar& equation) {
+    SymGeometricSolver& solver = SymbolicSolver();
+    const XYEquationAnalyzer analyzer(this, &solver);
+    SymEllipse conic(&solver);
+    return analyzer.ConicFromEquation(SubstituteXY(equation), conic);
 }
 
 }  // namespace qb

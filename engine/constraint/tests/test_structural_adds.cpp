@@ -186,5 +186,17 @@ TEST_F(StructuralAdds, AddsWithoutTheirGraphClassesSaySo) {
     expectThrowNaming("TransformObject", [&] { engine_.TransformObject(s1, a, nullptr, true); });
 }
 
+TEST_F(StructuralAdds, LineEquationsInLowerOrUpperCase) {
+    const SymScalar x(std::wstring(L"x"), HBReal(0.0));
+    const SymScalar y(std::wstring(L"y"), HBReal(0.0));
+    const SymScalar bigX(std::wstring(L"X"), HBReal(0.0));
+    const SymScalar bigY(std::wstring(L"Y"), HBReal(0.0));
+    EXPECT_TRUE(engine_.IsLineEquation(SymScalar(2) * x + SymScalar(3) * y - SymScalar(1)));
+    EXPECT_TRUE(engine_.IsLineEquation(bigX - SymScalar(4)));
+    EXPECT_FALSE(engine_.IsLineEquation(x * x + y * y - SymScalar(1)));
+    EXPECT_FALSE(engine_.IsLineEquation(SymScalar(5)));
+    EXPECT_EQ(constraint_engine::SubstituteXY(x + y).ToText(), L"(X+Y)");
+}
+
 }  // namespace
 }  // namespace qb
