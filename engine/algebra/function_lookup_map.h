@@ -46,6 +46,7 @@ class SymFunctionLookupMap {
     void GiveDefaultDefinition(const SymFunction& function) const;
 
     int32_t Size() const noexcept { return static_cast<int32_t>(entries_.size()); }
+    void Clear() noexcept { entries_.clear(); }
     const std::map<std::wstring, SymFunction>& Entries() const noexcept { return entries_; }
 
   private:

@@ -512,8 +512,7 @@ gobject* angle_constraint_engine::FallbackHook() {
         }
         if (candidate == nullptr) return nullptr;
         PeelVertex(candidate, false);
-        HBGObject next;
-        if (PopQueued(next)) return next.get();
+        if (gobject* next = PopQueue()) return next;
     }
 }
 

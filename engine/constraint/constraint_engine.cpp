@@ -3,8 +3,10 @@
 #include <stdexcept>
 #include <utility>
 
+#include "engine/constraint/symbolic_edge_replacer.h"
 #include "engine/constraint/symbolic_variable_provider.h"
 #include "engine/constraint/symbolic_variable_provider_impl.h"
+#include "engine/constraint/variable_engine.h"
 #include "engine/expr/algebra_exception.h"
 #include "engine/geometry/sym_geometric_solver.h"
 #include "engine/graph/graph_type_codes.h"
@@ -20,9 +22,9 @@ struct constraint_engine::DocumentPart {
           symbolGenerator(L"z", &kindSpaces),
           geometryNames(geometrySpaces) {}
 
-    // The user's variables and functions; the kind name spaces read them.
-    SymScalarLookupMap variables;
-    SymFunctionLookupMap functions;
+    // The user's variables and expressions; its two maps hold the user's variables and
+    // functions by name, and the kind name spaces read them.
+    VariableEngine variableEngine;
     bool valuesChanged = true;
     bool symbolicResetPending = false;
     int32_t variableStatus = 0;
@@ -56,10 +58,14 @@ void constraint_engine::SetupNamespaces() {
     document_ = std::make_unique<DocumentPart>();
     DocumentPart& part = *document_;
     part.kindSpaces.Push(std::make_unique<ReferenceCountedNameSpace>(&part.symbolGenerator));
-    part.kindSpaces.Push(std::make_unique<SymScalarLookupMapNameSpace>(part.variables));
-    part.kindSpaces.Push(std::make_unique<SymFunctionLookupMapNameSpace>(part.functions));
+    part.kindSpaces.Push(
+        std::make_unique<SymScalarLookupMapNameSpace>(part.variableEngine.Variables()));
+    part.kindSpaces.Push(
+        std::make_unique<SymFunctionLookupMapNameSpace>(part.variableEngine.Functions()));
     InitNameGenerators();
     SetVariableProvider(std::make_unique<SymbolicVariableProviderImpl>(this));
+    // A document's planner, when stuck, may restate a constraint on other objects.
+    SetEdgeReplacer(std::make_unique<SymbolicEdgeReplacer>());
 }
 
 void constraint_engine::Teardown() {
@@ -366,6 +372,7 @@ void constraint_engine::Recompute(bool force) {
 
 void constraint_engine::ResetSymbolic() {
     if (!document_) return;
+    document_->variableEngine.Clear();
     if (SymbolicVariableProvider* provider = VariableProviderOrNull()) {
         for (gobject* object : LiveObjects()) object->reset_symbolic(*provider);
     }
@@ -374,9 +381,7 @@ void constraint_engine::ResetSymbolic() {
 
 void constraint_engine::RefreshVariables() {
     if (!document_ || !document_->valuesChanged) return;
-    // The user's variables are solved by the variable engine; with none there is nothing
-    // to solve and the status stays 0.
-    document_->variableStatus = 0;
+    document_->variableStatus = document_->variableEngine.Solve();
     document_->valuesChanged = false;
 }
 
@@ -433,11 +438,11 @@ NameSpaceArray* constraint_engine::KindNameSpaces() const noexcept {
 }
 
 SymScalarLookupMap* constraint_engine::VariableMap() const noexcept {
-    return document_ ? &document_->variables : nullptr;
+    return document_ ? &document_->variableEngine.Variables() : nullptr;
 }
 
 SymFunctionLookupMap* constraint_engine::FunctionMap() const noexcept {
-    return document_ ? &document_->functions : nullptr;
+    return document_ ? &document_->variableEngine.Functions() : nullptr;
 }
 
 std::wstring EngineVersionText() {
@@ -488,11 +493,13 @@ void constraint_engine::NotifyObjectRemoved(const HBName& name) {
     if (document_) document_->geometryNames.Release(name);
 }
 
-bool constraint_engine::DependOnExpression(const SymScalar&, HBGObject&) {
-    NotBuilt("DependOnExpression");
+VariableEngine* constraint_engine::VariableGraph() const noexcept {
+    return document_ ? &document_->variableEngine : nullptr;
 }
 
-void constraint_engine::MarkChanged(const HBGObject&) { NotBuilt("MarkChanged"); }
+int32_t constraint_engine::VariableStatus() const noexcept {
+    return document_ ? document_->variableStatus : 0;
+}
 
 SymbolicVariableProvider* constraint_engine::VariableProviderOrNull() const noexcept {
     return document_ ? document_->provider.get() : nullptr;

@@ -38,6 +38,7 @@
 #include "engine/construct/construction_list.h"
 #include "engine/graph/gob_list.h"
 #include "engine/graph/graph_engine_services.h"
+#include "engine/graph/quantitative_sym_edge.h"
 #include "engine/numeric/transform.h"
 
 namespace qb {
@@ -57,7 +58,9 @@ inline constexpr graph_result kGraphIncomplete = 1;
 // engine's variable provider.
 using SymbolicContext = SymGeometricSolver;
 
-class constraint_engine : public GraphEngineServices {
+class VariableEngine;
+
+class constraint_engine : public GraphEngineServices, public ExpressionVariableMaps {
   public:
     // The planning core: empty lists, an empty plan, identity figure transform, status 0,
     // nothing changed, no trial, free objects pinned, no references or handlers.
@@ -257,6 +260,9 @@ class constraint_engine : public GraphEngineServices {
     void RescaleForValue(HBReal required, HBReal current);
     void RepositionForEquation(const s_vector& required, const s_vector& current);
     void RenumberCongruences();
+    // The front of the planning queue (removed), or null when it is empty; for fallback
+    // hooks of derived engines.
+    gobject* PopQueue();
 
     // --- Names -----------------------------------------------------------------------------
     // The twelve kind generators (made by SetupNamespaces).
@@ -311,10 +317,7 @@ class constraint_engine : public GraphEngineServices {
     SymGeometricSolver& SymbolicSolver() override;
     SymbolicVariableProvider* VariableProviderOrNull() const noexcept;
 
-  protected:
-    // Takes the front of the planning queue (derived engines' fallback hooks).
-    bool PopQueued(HBGObject& out) { return queue_.pop_front(out); }
-
+  public:
     // --- Curve equations and the angle measure (curve_equations.cpp) -------------------------
   public:
     bool ImplicitCurveEquation(gobject* curve, SymScalar& equation, int32_t form, bool symbolic);
@@ -323,6 +326,67 @@ class constraint_engine : public GraphEngineServices {
     // else from the symbolic values, in [0, pi] (degrees when asked).
     SymScalar MeasureAngle(SymScalar& angle, gobject* first, gobject* second, int32_t side1,
                            int32_t side2, bool degrees);
+    // --- The variable engine (constraint_engine_variables.cpp) ------------------------------
+    // The graph of the user's variables and value expressions; null without the
+    // document-facing part.
+    VariableEngine* VariableGraph() const noexcept;
+    // The status of the last variable solve (0 solved, 1 stuck).
+    int32_t VariableStatus() const noexcept;
+    // A value entering the engine refers to the engine's variables and functions; nothing
+    // happens without the document-facing part.
+    void ConsolidateVariablesAndFunctions(SymScalar& value) override;
+
+    // --- Objects built from others and structural constraints (constraint_engine_adds.cpp)
+    // Each ends a pending trial, adds through AddObject and answers the new object's handle
+    // (empty when the engine refused it, unless said otherwise). With withName the object
+    // takes the next name of its geometry series.
+    HBGObject AddSegment(const HBGObject& first, const HBGObject& second, bool withName);
+    HBGObject AddVector(const HBGObject& start, const HBGObject& end, bool withName);
+    // The circle about the centre through the second object.
+    HBGObject AddCircle(const HBGObject& centre, const HBGObject& through, bool withName);
+    HBGObject AddMidpoint(const HBGObject& first, const HBGObject& second,
+                          const HBGObject& midpoint);
+    HBGObject AddPerpendicularBisector(const HBGObject& first, const HBGObject& second,
+                                       const HBGObject& bisector);
+    HBGObject AddAngleBisector(const HBGObject& first, const HBGObject& second,
+                               const HBGObject& bisector, int32_t sign1, int32_t sign2);
+    // The curve first, the point of tangency second, the tangent line last.
+    HBGObject AddCurveTangent(const HBGObject& curve, const HBGObject& point,
+                              const HBGObject& tangent);
+    HBGObject AddReflection(const HBGObject& mirror);
+    // A point is always the first object of the edge; refused (accepted false, empty
+    // handle) between two points, when one already lies on the other, and for a point and
+    // a locus it depends on. Otherwise the handle of the edge, accepted or not.
+    HBGObject AddIncidence(const HBGObject& first, const HBGObject& second, bool& accepted);
+    HBGObject AddTangency(const HBGObject& first, const HBGObject& second, bool& accepted);
+    // Three-point congruence when the segments share an end point, else four-point.
+    HBGObject AddCongruence(const HBGObject& first, const HBGObject& second);
+    HBGObject AddPolygon(const gob_list& objects, bool& accepted);
+    HBGObject AddCurvilinearPolygon(bool& accepted, int32_t mode);
+    HBGObject AddCurvilinearPolygonEmpty();
+    bool CanAddCurvilinearPolygon();
+    HBGObject AddNgonPoint(const HBGObject& point, const HBGObject& ngon, int32_t index);
+    HBGObject AddCurveApproximationPoint(const HBGObject& point, const HBGObject& approximation,
+                                         int32_t index);
+    void TransformMarkedObjects(const HBGObject& transformObject, HBObjectCreationHandler* handler);
+    HBGObject TransformObject(const HBGObject& transformObject, const HBGObject& object,
+                              HBObjectCreationHandler* handler, bool withEdges);
+    void AddTransformImage(const HBGObject& transformObject, const HBGObject& source,
+                           const HBGObject& image);
+    // True when no live edge of the planner category already joins the objects.
+    bool CanAddDistance(const HBGObject& first, const HBGObject& second) const;
+    bool CanAddAngle(const HBGObject& first, const HBGObject& second) const;
+    bool CanAddDirection(const HBGObject& object) const;
+    bool CanAddRadius(const HBGObject& circle) const;
+    bool CanAddVectorDifference(const HBGObject& first, const HBGObject& second) const;
+    bool CanAddCoordinates(const HBGObject& point) const;
+    bool CanAddEquation(const HBGObject& object) const;
+    // The variable "x" replaced by "X", then "y" by "Y".
+    static SymScalar SubstituteXY(const SymScalar& expression);
+    // Whether the equation, written in x and y (or X and Y), is a line equation; the
+    // ellipse test needs the variable provider (std::logic_error without it).
+    bool IsLineEquation(const SymScalar& equation);
+    bool IsEllipseEquation(const SymScalar& equation);
 
   private:
     struct DocumentPart;

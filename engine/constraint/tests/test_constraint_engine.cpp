@@ -356,7 +356,9 @@ TEST_F(EngineFixture, ServicesOfLaterOperationsSayTheyAreNotBuilt) {
     EXPECT_THROW(engine_.FindImage(a.get(), a.get()), NotImplementedError);
     EXPECT_THROW(engine_.AddNgonSide(a.get()), NotImplementedError);
     HBGObject out;
-    EXPECT_THROW(engine_.DependOnExpression(SymScalar(1), out), NotImplementedError);
+    // A value without variables gets no expression vertex.
+    EXPECT_FALSE(engine_.DependOnExpression(SymScalar(1), out));
+    EXPECT_FALSE(out);
 }
 
 TEST_F(EngineFixture, DeletingTheSelectionWithoutAHandlerIsSafe) {

@@ -1,0 +1,306 @@
+// The facade operations that add objects built from other objects, structural
+// constraints (incidence, tangency, congruence), polygons and images, and the checks the
+// user interface runs before it offers a constraint.
+//
+// Every add ends a pending trial first: a trial's snapshot must not swallow an object
+// the user asked for.
+
+#include <string>
+
+#include "engine/constraint/constraint_engine.h"
+#include "engine/expr/algebra_exception.h"
+#include "engine/geometry/sym_ellipse.h"
+#include "engine/geometry/sym_line.h"
+#include "engine/geometry/xy_equation_analyzer.h"
+#include "engine/graph/constraint_edges.h"
+#include "engine/graph/gcircle.h"
+#include "engine/graph/graph_type_codes.h"
+#include "engine/graph/gsegment.h"
+#include "engine/graph/relation_vertices.h"
+#include "engine/graph/symbolic_measures.h"
+
+namespace qb {
+
+namespace {
+
+// The stored index of a point-on-curve edge made by an incidence.
+constexpr int32_t kIncidenceCurveIndex = 99;
+
+[[noreturn]] void NotBuilt(const char* operation, const char* missing) {
+    throw NotImplementedError(std::string("constraint_engine::") + operation + " (" + missing +
+                              ")");
+}
+
+bool IsCurve(int32_t code) {
+    switch (code) {
+        case gtype::kEllipse:
+        case gtype::kFunction:
+        case gtype::kPolarFunction:
+        case gtype::kLocus:
+        case gtype::kEnvelope:
+        case gtype::kCircleEnvelope:
+        case gtype::kParametricCurve:
+        case gtype::kDraggableParametricCurve:
+        case gtype::kCentralConic:
+            return true;
+        default:
+            return false;
+    }
+}
+
+// A live edge of one of the type codes joining the two objects.
+bool JoinedBy(const gobject& a, const gobject& b, std::initializer_list<int32_t> codes) {
+    const sorted_by_ce_type_gob_list* list = a.incident_edges();
+    if (list == nullptr) return false;
+    for (gobject* object : list->live()) {
+        const auto* e = static_cast<const edge*>(object);
+        if (e->other_end(&a) != &b) continue;
+        for (int32_t code : codes) {
+            if (e->type_code() == code) return true;
+        }
+    }
+    return false;
+}
+
+// One object lies on the other already: an incidence, point-on-curve or animation edge.
+bool IsIncidentWith(const gobject& a, const gobject& b) {
+    return JoinedBy(a, b, {gtype::kIncidence, gtype::kOnCurve, gtype::kAnimation});
+}
+
+// A live edge of the planner category with the object at one of its ends.
+bool HasEdgeOfCategoryOn(const gob_list& objects, const gobject* object, int32_t category) {
+    for (gobject* candidate : objects.live()) {
+        if (!candidate->is_determining() || candidate->ce_type() != category) continue;
+        if (static_cast<const edge*>(candidate)->joins(object)) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+gobject* constraint_engine::PopQueue() {
+    HBGObject next;
+    return queue_.pop_front(next) ? next.get() : nullptr;
+}
+
+// --- Objects built from others -------------------------------------------------------------
+
+namespace {
+
+// Adds the object (ending a trial first) and names it from its geometry series when asked.
+HBGObject AddBuilt(constraint_engine& engine, gobject* object, bool withName) {
+    const HBGObject handle(object);
+    engine.EndTrial();
+    if (!engine.AddObject(object)) return HBGObject();
+    if (withName) {
+        if (GeometryNameGenerator* names = engine.GeometryNames()) {
+            const int32_t series = constraint_engine::GeometrySeriesOf(object->type_code());
+            engine.SetObjectName(handle, names->NextName(series));
+        }
+    }
+    return handle;
+}
+
+}  // namespace
+
+HBGObject constraint_engine::AddSegment(const HBGObject& first, const HBGObject& second,
+                                        bool withName) {
+    return AddBuilt(*this, new gsegment(first.get(), second.get()), withName);
+}
+
+HBGObject constraint_engine::AddVector(const HBGObject& start, const HBGObject& end,
+                                       bool withName) {
+    return AddBuilt(*this, new gvector(start.get(), end.get()), withName);
+}
+
+HBGObject constraint_engine::AddCircle(const HBGObject& centre, const HBGObject& through,
+                                       bool withName) {
+    return AddBuilt(*this, new gcircle(centre.get(), through.get()), withName);
+}
+
+HBGObject constraint_engine::AddMidpoint(const HBGObject& first, const HBGObject& second,
+                                         const HBGObject& midpoint) {
+    return AddBuilt(*this, new gmidpoint(first.get(), second.get(), midpoint.get()), false);
+}
+
+HBGObject constraint_engine::AddPerpendicularBisector(const HBGObject& first,
+                                                      const HBGObject& second,
+                                                      const HBGObject& bisector) {
+    return AddBuilt(*this, new gperpendicular_bisector(first.get(), second.get(), bisector.get()),
+                    false);
+}
+
+HBGObject constraint_engine::AddAngleBisector(const HBGObject& first, const HBGObject& second,
+                                              const HBGObject& bisector, int32_t sign1,
+                                              int32_t sign2) {
+    return AddBuilt(
+        *this, new gangle_bisector(first.get(), second.get(), sign1, sign2, bisector.get()), false);
+}
+
+HBGObject constraint_engine::AddCurveTangent(const HBGObject& curve, const HBGObject& point,
+                                             const HBGObject& tangent) {
+    auto* relation = new gcurve_tangent(curve.get(), point.get(), tangent.get());
+    const HBGObject handle(relation);
+    EndTrial();
+    InsertObject(relation);
+    return handle;
+}
+
+HBGObject constraint_engine::AddReflection(const HBGObject&) {
+    NotBuilt("AddReflection", "the reflection vertex is not built yet");
+}
+
+// --- Structural constraints ----------------------------------------------------------------
+
+HBGObject constraint_engine::AddIncidence(const HBGObject& first, const HBGObject& second,
+                                          bool& accepted) {
+    EndTrial();
+    accepted = false;
+    if (!first || !second) return HBGObject();
+    if (IsIncidentWith(*second, *first)) return HBGObject();
+    const int32_t code = second->type_code();
+    if (code == gtype::kPoint) {
+        if (first->type_code() == gtype::kPoint) return HBGObject();
+        return AddIncidence(second, first, accepted);
+    }
+    if (code == gtype::kLocus && JoinedBy(*second, *first, {gtype::kDependency})) {
+        return HBGObject();
+    }
+    edge* e = nullptr;
+    if (IsCurve(code)) {
+        e = new gon_curve(first.get(), second.get(), kIncidenceCurveIndex);
+    } else {
+        e = new SymIncidence(first.get(), second.get());
+    }
+    const HBGObject handle(e);
+    accepted = AddObject(e);
+    return handle;
+}
+
+HBGObject constraint_engine::AddTangency(const HBGObject& first, const HBGObject& second,
+                                         bool& accepted) {
+    EndTrial();
+    accepted = false;
+    if (!first || !second) return HBGObject();
+    const int32_t code = second->type_code();
+    edge* e = nullptr;
+    if (code == gtype::kEllipse || code == gtype::kCentralConic) {
+        e = new gellipse_tangency(first.get(), second.get());
+    } else {
+        e = new SymTangency(first.get(), second.get());
+    }
+    const HBGObject handle(e);
+    accepted = AddObject(e);
+    return handle;
+}
+
+HBGObject constraint_engine::AddCongruence(const HBGObject&, const HBGObject&) {
+    NotBuilt("AddCongruence", "the congruence edges are not built yet");
+}
+
+// --- Polygons and parts --------------------------------------------------------------------
+
+HBGObject constraint_engine::AddPolygon(const gob_list&, bool&) {
+    NotBuilt("AddPolygon", "the curvilinear polygon is not built yet");
+}
+
+HBGObject constraint_engine::AddCurvilinearPolygon(bool&, int32_t) {
+    NotBuilt("AddCurvilinearPolygon", "the curvilinear polygon is not built yet");
+}
+
+HBGObject constraint_engine::AddCurvilinearPolygonEmpty() {
+    NotBuilt("AddCurvilinearPolygonEmpty", "the curvilinear polygon is not built yet");
+}
+
+bool constraint_engine::CanAddCurvilinearPolygon() {
+    NotBuilt("CanAddCurvilinearPolygon", "the curvilinear polygon is not built yet");
+}
+
+HBGObject constraint_engine::AddNgonPoint(const HBGObject& point, const HBGObject& ngon,
+                                          int32_t index) {
+    auto* e = new gngon_point(ngon.get(), point.get(), index);
+    const HBGObject handle(e);
+    e->set_weight(2);
+    EndTrial();
+    InsertObject(e);
+    return handle;
+}
+
+HBGObject constraint_engine::AddCurveApproximationPoint(const HBGObject&, const HBGObject&,
+                                                        int32_t) {
+    NotBuilt("AddCurveApproximationPoint", "the curve approximation is not built yet");
+}
+
+// --- Images --------------------------------------------------------------------------------
+
+void constraint_engine::TransformMarkedObjects(const HBGObject&, HBObjectCreationHandler*) {
+    NotBuilt("TransformMarkedObjects", "the image edge is not built yet");
+}
+
+HBGObject constraint_engine::TransformObject(const HBGObject&, const HBGObject&,
+                                             HBObjectCreationHandler*, bool) {
+    NotBuilt("TransformObject", "the image edge is not built yet");
+}
+
+void constraint_engine::AddTransformImage(const HBGObject& transformObject, const HBGObject& source,
+                                          const HBGObject& image) {
+    AddImageEdges(transformObject.get(), source.get(), image.get(), 2);
+}
+
+// --- Checks before adding ------------------------------------------------------------------
+
+bool constraint_engine::CanAddDistance(const HBGObject& first, const HBGObject& second) const {
+    return FindEdgeOfCategory(first.get(), second.get(), gcategory::kIncidenceTangencyDistance) ==
+           nullptr;
+}
+
+bool constraint_engine::CanAddAngle(const HBGObject& first, const HBGObject& second) const {
+    return FindEdgeOfCategory(first.get(), second.get(), gcategory::kAngle) == nullptr;
+}
+
+bool constraint_engine::CanAddDirection(const HBGObject& object) const {
+    return !HasEdgeOfCategoryOn(objects_, object.get(), gcategory::kDirection);
+}
+
+bool constraint_engine::CanAddRadius(const HBGObject& circle) const {
+    return !HasEdgeOfCategoryOn(objects_, circle.get(), gcategory::kRadius);
+}
+
+bool constraint_engine::CanAddVectorDifference(const HBGObject& first,
+                                               const HBGObject& second) const {
+    return FindEdgeOfCategory(first.get(), second.get(), gcategory::kVectorDifference) == nullptr;
+}
+
+bool constraint_engine::CanAddCoordinates(const HBGObject& point) const {
+    return !HasEdgeOfCategoryOn(objects_, point.get(), gcategory::kCoordinates);
+}
+
+bool constraint_engine::CanAddEquation(const HBGObject& object) const {
+    return !HasEdgeOfCategoryOn(objects_, object.get(), gcategory::kEquation);
+}
+
+// --- Equation tests ------------------------------------------------------------------------
+
+SymScalar constraint_engine::SubstituteXY(const SymScalar& expression) {
+    const SymScalar x(std::wstring(L"x"), HBReal(0.0));
+    const SymScalar y(std::wstring(L"y"), HBReal(0.0));
+    const SymScalar bigX(std::wstring(L"X"), HBReal(0.0));
+    const SymScalar bigY(std::wstring(L"Y"), HBReal(0.0));
+    const SymScalar withX = expression->Substitute(x, bigX, false);
+    return withX->Substitute(y, bigY, false);
+}
+
+bool constraint_engine::IsLineEquation(const SymScalar& equation) {
+    const XYEquationAnalyzer analyzer(this);
+    SymLine line;
+    return analyzer.LineFromEquation(SubstituteXY(equation), line);
+}
+
+bool constraint_engine::IsEllipseEquation(const SymScalar& equation) {
+    SymGeometricSolver& solver = SymbolicSolver();
+    const XYEquationAnalyzer analyzer(this, &solver);
+    SymEllipse conic(&solver);
+    return analyzer.ConicFromEquation(SubstituteXY(equation), conic);
+}
+
+}  // namespace qb

@@ -1,0 +1,282 @@
+#include "engine/constraint/symbolic_edge_replacer.h"
+
+#include "engine/graph/constraint_edges.h"
+#include "engine/graph/gcircle.h"
+#include "engine/graph/gline.h"
+#include "engine/graph/gpoint.h"
+#include "engine/graph/graph_type_codes.h"
+#include "engine/graph/measure_edges.h"
+#include "engine/graph/quantitative_sym_edge.h"
+#include "engine/graph/symbolic_measures.h"
+
+namespace qb {
+
+namespace {
+
+bool IsClosed(const gobject* object) { return object->has_flag(gflag::kPlanned); }
+
+// The symbolic value of a value edge; a plain numeric edge gives its number.
+SymScalar SymbolicValueOf(const edge& e) {
+    if (const auto* q = dynamic_cast<const QuantitativeSymEdge*>(&e)) return q->symbolic_value();
+    return SymScalar(e.value());
+}
+
+bool HasLiveEdgeTo(const gobject& from, const gobject* to) {
+    if (const sorted_by_ce_type_gob_list* list = from.incident_edges()) {
+        for (gobject* e : list->live()) {
+            if (static_cast<edge*>(e)->other_end(&from) == to) return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+// --- edge_replacement_rule -----------------------------------------------------------------
+
+edge_replacement_rule::edge_replacement_rule() = default;
+
+edge_replacement_rule::~edge_replacement_rule() {
+    main_.reset();
+    replacement_.reset();
+    firstEnd_.reset();
+    secondEnd_.reset();
+    kept_.clear();
+    pattern_.ClearAll();
+}
+
+void edge_replacement_rule::SetReplacementEnds(gobject* first, gobject* second) {
+    firstEnd_ = HBGObject(first);
+    secondEnd_ = HBGObject(second);
+}
+
+edge* edge_replacement_rule::MatchedMain() const {
+    return static_cast<edge*>(Matched(main_.get()));
+}
+
+bool edge_replacement_rule::TryApply(constraint_engine& engine, edge& candidate) {
+    auto* main = static_cast<edge*>(main_.get());
+    if (!main->same_type_as(candidate)) return false;
+    gobject* r = main->first();
+    gobject* s = main->second();
+    const bool matched = Match(engine, candidate, r, s, candidate.first(), candidate.second()) ||
+                         Match(engine, candidate, r, s, candidate.second(), candidate.first());
+    if (!matched) return false;
+    if (Install(engine)) return true;
+    Undo(engine);
+    return false;
+}
+
+bool edge_replacement_rule::Match(constraint_engine& engine, edge& candidate, gobject* r,
+                                  gobject* s, gobject* x, gobject* y) {
+    const auto sameType = [](const gobject* p, const gobject* d) {
+        if (p == nullptr || d == nullptr) return p == d;
+        return p->same_type_as(*d);
+    };
+    if (!sameType(r, x) || !sameType(s, y)) return false;
+    // Partners are scratch state of one match: clear them on both sides first (the
+    // lists' own walks, which include removed objects, reach every stale partner).
+    const_cast<gob_list&>(engine.Objects()).clear_partners();
+    const_cast<gob_list&>(pattern_.Objects()).clear_partners();
+    main_->set_partner(&candidate);
+    candidate.set_partner(main_.get());
+    if (r != nullptr) {
+        r->set_partner(x);
+        x->set_partner(r);
+    }
+    if (s != nullptr) {
+        s->set_partner(y);
+        y->set_partner(s);
+    }
+    if (!const_cast<gob_list&>(engine.Objects())
+             .match_edges(const_cast<gob_list&>(pattern_.Objects())) ||
+        !Check()) {
+        return false;
+    }
+    if (!Consume(engine)) return false;
+    edge* matched = MatchedMain();
+    const bool first = TryEnd(matched->first(), firstPinReleased_);
+    const bool second = TryEnd(matched->second(), secondPinReleased_);
+    if (first || second) return true;
+    Undo(engine);
+    return false;
+}
+
+bool edge_replacement_rule::TryEnd(gobject* end, bool& pinFlag) const {
+    pinFlag = false;
+    if (end == nullptr) return false;
+    if (end == Matched(firstEnd_.get()) || (secondEnd_ && end == Matched(secondEnd_.get()))) {
+        return false;
+    }
+    if (end->has_pin(gpin::kPinned)) {
+        end->set_pin(gpin::kPinned, false);
+        end->add_to_constraint_count(-gpin::kPinCount);
+        pinFlag = true;
+    }
+    std::unique_ptr<construction> unused;
+    if (end->choose_construction(unused, false)) return true;
+    if (pinFlag) {
+        end->set_pin(gpin::kPinned, true);
+        end->add_to_constraint_count(gpin::kPinCount);
+        pinFlag = false;
+    }
+    return false;
+}
+
+bool edge_replacement_rule::Consume(constraint_engine&) {
+    edge* e = MatchedMain();
+    e->set_flag(gflag::kPlanned, true);
+    for (gobject* end : {e->first(), e->second()}) {
+        if (end != nullptr) end->add_to_constraint_count(-e->weight());
+    }
+    return AfterConsume();
+}
+
+bool edge_replacement_rule::AfterConsume() { return true; }
+
+bool edge_replacement_rule::Undo(constraint_engine&) {
+    edge* e = MatchedMain();
+    e->set_flag(gflag::kPlanned, false);
+    const std::array<std::pair<gobject*, bool*>, 2> ends = {
+        {{e->first(), &firstPinReleased_}, {e->second(), &secondPinReleased_}}};
+    for (const auto& [end, released] : ends) {
+        if (end == nullptr) continue;
+        end->add_to_constraint_count(e->weight());
+        if (*released) {
+            end->set_pin(gpin::kPinned, true);
+            end->add_to_constraint_count(gpin::kPinCount);
+            *released = false;
+        }
+    }
+    return true;
+}
+
+bool edge_replacement_rule::Install(constraint_engine& engine) {
+    const bool built = BuildReplacement();
+    if (!built || !replacement_) return built;
+    auto* e = static_cast<edge*>(replacement_.get());
+    // Check excluded any edge between the two ends, so the engine takes it.
+    engine.AddObject(e);
+    e->set_temporary(true);
+    for (gobject* end : {e->first(), e->second()}) {
+        if (end != nullptr) end->add_to_constraint_count(e->weight());
+    }
+    return built;
+}
+
+bool edge_replacement_rule::Check() {
+    if (!firstEnd_ || !secondEnd_) return true;
+    gobject* first = Matched(firstEnd_.get());
+    gobject* second = Matched(secondEnd_.get());
+    if (first == nullptr || second == nullptr) return false;
+    if (IsClosed(first) || IsClosed(second)) return false;
+    return !HasLiveEdgeTo(*first, second);
+}
+
+// --- The rules -----------------------------------------------------------------------------
+
+replace_dist_between_center_and_circumference_point::
+    replace_dist_between_center_and_circumference_point() {
+    circle_ = Keep(new gbasic_circle());
+    gobject* centre = Keep(new gpoint());
+    gobject* onCircle = Keep(new gpoint());
+    distance_ = Keep(new gdistance(centre, onCircle, HBReal(0.0)));
+    Keep(new gconcentric(centre, circle_));
+    Keep(new gincidence(onCircle, circle_));
+    SetMainEdge(distance_);
+    SetReplacementEnds(circle_, nullptr);
+}
+
+bool replace_dist_between_center_and_circumference_point::Check() {
+    gobject* circle = Matched(circle_);
+    if (circle == nullptr || IsClosed(circle)) return false;
+    if (const sorted_by_ce_type_gob_list* list = circle->incident_edges()) {
+        for (gobject* e : list->live()) {
+            if (e->type_code() == gtype::kRadius) return false;
+        }
+    }
+    return true;
+}
+
+bool replace_dist_between_center_and_circumference_point::BuildReplacement() {
+    SetReplacement(
+        new gradius(Matched(circle_), static_cast<const edge*>(Matched(distance_))->value()));
+    return true;
+}
+
+bool sym_replace_dist_between_center_and_circumference_point::BuildReplacement() {
+    const auto* distance = static_cast<const edge*>(Matched(distance_));
+    SetReplacement(new SymRadius(Matched(circle_), SymbolicValueOf(*distance)));
+    return true;
+}
+
+c_concentric_incidentl_rule::c_concentric_incidentl_rule() {
+    point_ = Keep(new gpoint());
+    circle_ = Keep(new gbasic_circle());
+    line_ = Keep(new gline());
+    edge* incidence = Keep(new gincidence(point_, line_));
+    Keep(new gconcentric(point_, circle_));
+    SetMainEdge(incidence);
+    SetReplacementEnds(circle_, line_);
+}
+
+bool c_concentric_incidentl_rule::Check() {
+    return edge_replacement_rule::Check() && Matched(point_)->has_flag2(gflag2::kRadiusFixed);
+}
+
+bool c_concentric_incidentl_rule::BuildReplacement() {
+    SetReplacement(new SymIncidence(Matched(circle_), Matched(line_)));
+    return true;
+}
+
+p_dp_dp_online_replacement_rule::p_dp_dp_online_replacement_rule() {
+    for (gobject*& p : points_) p = Keep(new gpoint());
+    gobject* line = Keep(new gline());
+    for (gobject* p : points_) Keep(new gincidence(p, line));
+    d1_ = Keep(new gdistance(points_[0], points_[1], HBReal(0.0)));
+    d2_ = Keep(new gdistance(points_[1], points_[2], HBReal(0.0)));
+    SetMainEdge(d2_);
+    SetReplacementEnds(points_[0], points_[2]);
+}
+
+bool p_dp_dp_online_replacement_rule::BuildReplacement() {
+    const SymScalar d1 = SymbolicValueOf(*static_cast<const edge*>(Matched(d1_)));
+    const SymScalar d2 = SymbolicValueOf(*static_cast<const edge*>(Matched(d2_)));
+    const s_point p1 = Matched(points_[0])->as_point();
+    const s_point p2 = Matched(points_[1])->as_point();
+    const s_point p3 = Matched(points_[2])->as_point();
+    SymScalar value;
+    if (Dot(p2 - p1, p3 - p2).GetValue() > 0.0) {
+        value = d1 + d2;  // P2 between P1 and P3
+    } else if (Dot(p3 - p1, p2 - p1).GetValue() > 0.0) {
+        value = d1 - d2;  // P3 between P1 and P2
+    } else {
+        value = d2 - d1;  // P1 between
+    }
+    SetReplacement(new SymDistance(Matched(points_[0]), Matched(points_[2]), value, true));
+    return true;
+}
+
+// --- SymbolicEdgeReplacer ------------------------------------------------------------------
+
+SymbolicEdgeReplacer::SymbolicEdgeReplacer() {
+    rules_.push_back(std::make_unique<sym_replace_dist_between_center_and_circumference_point>());
+    rules_.push_back(std::make_unique<c_concentric_incidentl_rule>());
+    rules_.push_back(std::make_unique<p_dp_dp_online_replacement_rule>());
+}
+
+bool SymbolicEdgeReplacer::Replace(constraint_engine& engine) {
+    std::vector<edge*> open;
+    for (gobject* object : engine.Objects().live()) {
+        if (object->is_determining() && !IsClosed(object))
+            open.push_back(static_cast<edge*>(object));
+    }
+    for (edge* e : open) {
+        for (const auto& rule : rules_) {
+            if (rule->TryApply(engine, *e)) return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace qb

@@ -1,0 +1,202 @@
+// Structural adds through the facade: objects built from others (argument orders pinned),
+// incidences and tangencies with their refusals, the checks before adding, and the adds
+// whose graph classes do not exist yet (they must say so, not answer).
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "engine/constraint/constraint_engine.h"
+#include "engine/expr/algebra_exception.h"
+#include "engine/graph/constraint_edges.h"
+#include "engine/graph/gcircle.h"
+#include "engine/graph/gline.h"
+#include "engine/graph/gpoint.h"
+#include "engine/graph/graph_type_codes.h"
+#include "engine/graph/gsegment.h"
+#include "engine/graph/measure_edges.h"
+#include "engine/graph/relation_vertices.h"
+
+namespace qb {
+namespace {
+
+class StructuralAdds : public ::testing::Test {
+  protected:
+    StructuralAdds() { engine_.SetupNamespaces(); }
+
+    HBGObject Point(double x, double y) {
+        HBGObject p(new gpoint(s_point(HBReal(x), HBReal(y))));
+        EXPECT_TRUE(engine_.AddObject(p.get()));
+        return p;
+    }
+    HBGObject Line() {
+        HBGObject l(new gline());
+        EXPECT_TRUE(engine_.AddObject(l.get()));
+        return l;
+    }
+
+    constraint_engine engine_;
+};
+
+const edge& AsEdge(const HBGObject& object) { return static_cast<const edge&>(*object); }
+
+TEST_F(StructuralAdds, BuiltObjectsKeepTheirArgumentOrder) {
+    const HBGObject a = Point(0, 0);
+    const HBGObject b = Point(3, 4);
+    const HBGObject m = Point(1, 1);
+
+    const HBGObject segment = engine_.AddSegment(a, b, true);
+    ASSERT_TRUE(segment);
+    EXPECT_EQ(segment->type_code(), gtype::kSegment);
+    const auto& s = static_cast<const gsegment&>(*segment);
+    EXPECT_EQ(s.first_endpoint(), a.get());
+    EXPECT_EQ(s.second_endpoint(), b.get());
+    EXPECT_FALSE(segment->name().GetText().empty());
+    EXPECT_EQ(engine_.FindObjectByName(segment->name().GetText()).get(), segment.get());
+
+    const HBGObject vector = engine_.AddVector(b, a, false);
+    ASSERT_TRUE(vector);
+    EXPECT_EQ(vector->type_code(), gtype::kVector);
+    EXPECT_TRUE(vector->name().GetText().empty());
+
+    const HBGObject circle = engine_.AddCircle(a, b, true);
+    ASSERT_TRUE(circle);
+    const auto& c = static_cast<const gcircle&>(*circle);
+    EXPECT_EQ(c.centre_object(), a.get());
+    EXPECT_EQ(c.point_on_circle(), b.get());
+    EXPECT_NEAR(circle->as_circle().radius.GetValue(), 5.0, 1e-12);
+    EXPECT_NE(circle->name().GetText(), segment->name().GetText());
+
+    const HBGObject midpoint = engine_.AddMidpoint(a, b, m);
+    ASSERT_TRUE(midpoint);
+    EXPECT_EQ(midpoint->type_code(), gtype::kMidpoint);
+    const auto& mid = static_cast<const gmidpoint&>(*midpoint);
+    EXPECT_EQ(mid.first_object(), a.get());
+    EXPECT_EQ(mid.second_object(), b.get());
+    EXPECT_EQ(mid.derived_object(), m.get());
+}
+
+TEST_F(StructuralAdds, CurveTangentTakesCurvePointLine) {
+    const HBGObject centre = Point(0, 0);
+    const HBGObject through = Point(1, 0);
+    const HBGObject circle = engine_.AddCircle(centre, through, false);
+    const HBGObject touch = Point(0, 1);
+    const HBGObject tangent = Line();
+    const HBGObject relation = engine_.AddCurveTangent(circle, touch, tangent);
+    ASSERT_TRUE(relation);
+    const auto& r = static_cast<const gcurve_tangent&>(*relation);
+    EXPECT_EQ(r.first_object(), circle.get());
+    EXPECT_EQ(r.second_object(), touch.get());
+    EXPECT_EQ(r.derived_object(), tangent.get());
+}
+
+TEST_F(StructuralAdds, IncidencePutsThePointFirstAndRefusesRepeats) {
+    const HBGObject centre = Point(0, 0);
+    const HBGObject through = Point(1, 0);
+    const HBGObject circle = engine_.AddCircle(centre, through, false);
+    const HBGObject p = Point(0, 1);
+    const HBGObject q = Point(2, 2);
+    const HBGObject line = Line();
+
+    struct Case {
+        const char* label;
+        HBGObject first;
+        HBGObject second;
+        bool accepted;
+        bool handle;
+        int32_t typeCode;
+        const gobject* pointEnd;
+    };
+    const Case cases[] = {
+        {"circle then point", circle, p, true, true, gtype::kIncidence, p.get()},
+        {"the same incidence again", p, circle, false, false, 0, nullptr},
+        {"point then line", q, line, true, true, gtype::kIncidence, q.get()},
+        {"two points", p, q, false, false, 0, nullptr},
+        {"the circle's own through-point", circle, through, false, false, 0, nullptr},
+    };
+    for (const Case& c : cases) {
+        bool accepted = !c.accepted;
+        const HBGObject e = engine_.AddIncidence(c.first, c.second, accepted);
+        EXPECT_EQ(accepted, c.accepted) << c.label;
+        ASSERT_EQ(static_cast<bool>(e), c.handle) << c.label;
+        if (!e) continue;
+        EXPECT_EQ(e->type_code(), c.typeCode) << c.label;
+        EXPECT_EQ(AsEdge(e).first(), c.pointEnd) << c.label;
+    }
+}
+
+TEST_F(StructuralAdds, TangencyRefusesADuplicateButAnswersItsHandle) {
+    const HBGObject centre = Point(0, 0);
+    const HBGObject through = Point(1, 0);
+    const HBGObject circle = engine_.AddCircle(centre, through, false);
+    const HBGObject line = Line();
+    bool accepted = false;
+    const HBGObject first = engine_.AddTangency(line, circle, accepted);
+    EXPECT_TRUE(accepted);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->type_code(), gtype::kTangency);
+    const HBGObject second = engine_.AddTangency(circle, line, accepted);
+    EXPECT_FALSE(accepted);
+    EXPECT_TRUE(second);
+    EXPECT_FALSE(engine_.Objects().contains(second.get()));
+}
+
+TEST_F(StructuralAdds, ChecksSeeEdgesOfTheirCategory) {
+    const HBGObject a = Point(0, 0);
+    const HBGObject b = Point(1, 0);
+    const HBGObject circle = engine_.AddCircle(a, b, false);
+    EXPECT_TRUE(engine_.CanAddRadius(circle));
+    HBGObject radius(new gradius(circle.get(), HBReal(2.0)));
+    ASSERT_TRUE(engine_.AddObject(radius.get()));
+    EXPECT_FALSE(engine_.CanAddRadius(circle));
+    engine_.MarkForDeletion(radius.get());
+    engine_.PurgeMarkedObjects(nullptr);
+    EXPECT_TRUE(engine_.CanAddRadius(circle));
+
+    const HBGObject c = Point(5, 5);
+    EXPECT_TRUE(engine_.CanAddDistance(a, c));
+    HBGObject distance(new gdistance(c.get(), a.get(), HBReal(3.0)));
+    ASSERT_TRUE(engine_.AddObject(distance.get()));
+    EXPECT_FALSE(engine_.CanAddDistance(a, c));
+    // Incidences share the distance category: the circle's through-point is taken.
+    EXPECT_FALSE(engine_.CanAddDistance(b, circle));
+    EXPECT_TRUE(engine_.CanAddCoordinates(a));
+    EXPECT_TRUE(engine_.CanAddDirection(circle));
+}
+
+TEST_F(StructuralAdds, AddsWithoutTheirGraphClassesSaySo) {
+    const HBGObject a = Point(0, 0);
+    const HBGObject b = Point(1, 0);
+    const HBGObject s1 = engine_.AddSegment(a, b, false);
+    const HBGObject s2 = engine_.AddSegment(b, Point(2, 2), false);
+    bool accepted = true;
+    gob_list none;
+    const auto expectThrowNaming = [](const char* name, const auto& call) {
+        try {
+            call();
+            ADD_FAILURE() << name << " answered";
+        } catch (const NotImplementedError& e) {
+            EXPECT_NE(std::string(e.what()).find(name), std::string::npos) << e.what();
+        }
+    };
+    expectThrowNaming("AddCongruence", [&] { engine_.AddCongruence(s1, s2); });
+    expectThrowNaming("AddPolygon", [&] { engine_.AddPolygon(none, accepted); });
+    expectThrowNaming("AddReflection", [&] { engine_.AddReflection(s1); });
+    expectThrowNaming("TransformObject", [&] { engine_.TransformObject(s1, a, nullptr, true); });
+}
+
+TEST_F(StructuralAdds, LineEquationsInLowerOrUpperCase) {
+    const SymScalar x(std::wstring(L"x"), HBReal(0.0));
+    const SymScalar y(std::wstring(L"y"), HBReal(0.0));
+    const SymScalar bigX(std::wstring(L"X"), HBReal(0.0));
+    const SymScalar bigY(std::wstring(L"Y"), HBReal(0.0));
+    EXPECT_TRUE(engine_.IsLineEquation(SymScalar(2) * x + SymScalar(3) * y - SymScalar(1)));
+    EXPECT_TRUE(engine_.IsLineEquation(bigX - SymScalar(4)));
+    EXPECT_FALSE(engine_.IsLineEquation(x * x + y * y - SymScalar(1)));
+    EXPECT_FALSE(engine_.IsLineEquation(SymScalar(5)));
+    EXPECT_EQ(constraint_engine::SubstituteXY(x + y).ToText(), L"(X+Y)");
+}
+
+}  // namespace
+}  // namespace qb
