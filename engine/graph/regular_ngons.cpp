@@ -12,8 +12,11 @@
 #include "engine/geometry/sym_transform.h"
 #include "engine/graph/constraint_edges.h"
 #include "engine/graph/gob_list.h"
+#include "engine/graph/graph_engine_services.h"
 #include "engine/graph/graph_flags.h"
 #include "engine/graph/graph_type_codes.h"
+#include "engine/graph/gsegment.h"
+#include "engine/graph/segment_contributions.h"
 #include "engine/graph/sym_basic_geom_obj.h"
 #include "engine/numeric/transform.h"
 
@@ -65,6 +68,52 @@ bool gngon::spread_deletion_mark() {
         }
     }
     return false;
+}
+
+void gngon::spread_implied_removal() {
+    if (!incident_edges()) return;
+    bool any = false;
+    for (gobject* live : incident_edges()->live()) {
+        auto* e = static_cast<edge*>(live);
+        if (e->type_code() != gtype::kNgonPoint) continue;
+        const gobject* point = e->other_end(this);
+        if (point && !point->is_marked_for_deletion() &&
+            !point->has_flag2(gflag2::kImpliedRemoval)) {
+            return;
+        }
+        any = true;
+    }
+    if (any) set_flag2(gflag2::kImpliedRemoval, true);
+}
+
+bool gngon::spread_deletion_to_parts() {
+    if (!has_flag(gflag::kMarkedForDeletion) || !centre()) return false;
+    if (centre()->has_flag(gflag::kTentativeMark)) return false;
+    centre()->set_flag(gflag::kTentativeMark, true);
+    return true;
+}
+
+void gngon::clear_tentative_marks() {
+    if (has_flag(gflag::kMarkedForDeletion)) return;
+    for (gobject* part : {centre(), first_vertex()}) {
+        if (part) part->set_flag(gflag::kTentativeMark, false);
+    }
+}
+
+void gngon::mark_implied_removals() {}
+
+gobject* gngon::copy_into(gob_list& target) {
+    if (memoised_copy()) return memoised_copy();
+    gobject* centreCopy = centre()->copy_into(target);
+    gobject* vertexCopy = first_vertex()->copy_into(target);
+    if (!centreCopy || !vertexCopy) return nullptr;
+    auto* copy = new gngon(centreCopy, vertexCopy, sides_);
+    copy->set_flag_word(flag_word());
+    copy->set_second_flag_word(second_flag_word());
+    copy->set_pin_word(pin_word());
+    target.append(copy);
+    set_memoised_copy(copy);
+    return copy;
 }
 
 void gngon::copy_value_from(const gobject& other) {
@@ -176,6 +225,92 @@ bool SymGNgon::choose_construction(std::unique_ptr<construction>& out, bool crea
 
 bool SymGNgon::index_in_use(int32_t k) const { return firstIndex_ <= k && k <= lastUsedIndex_; }
 
+bool SymGNgon::spread_deletion_to_parts() {
+    const bool centreMarked = gngon::spread_deletion_to_parts();
+    if (!has_flag(gflag::kMarkedForDeletion)) return centreMarked;
+    SymGNgon_mark_tentative_deletions_visitor marker;
+    marker.visit_dependents(*this);
+    return centreMarked || marker.changed;
+}
+
+void SymGNgon::clear_tentative_marks() {
+    if (has_flag(gflag::kMarkedForDeletion)) return;
+    if (centre()) centre()->set_flag(gflag::kTentativeMark, false);
+    SymGNgon_unmark_used_tentative_deletions_visitor unmarker;
+    unmarker.visit_dependents(*this);
+}
+
+void SymGNgon::mark_implied_removals() {
+    if (!is_marked_for_deletion()) return;
+    SymGNgon_set_implied_selections_visitor implied;
+    implied.visit_dependents(*this);
+}
+
+gobject* SymGNgon::make_image(GraphEngineServices& engine, gobject& transformObject,
+                              HBObjectCreationHandler* handler) {
+    if (gobject* existing = engine.FindImage(&transformObject, this)) return existing;
+    gobject* imageCentre = engine.ImageOf(&transformObject, centre(), handler, true);
+    gobject* imageVertex = engine.ImageOf(&transformObject, first_vertex(), handler, true);
+    if (!imageCentre || !imageVertex) return nullptr;
+    auto* image = new SymGNgon(solver_, imageCentre, imageVertex, count_);
+    HBGObject held(image);
+    image->copy_flags_from(*this);
+    engine.AddObject(image);
+    // Held here so that an edge the engine refuses is released, not leaked.
+    const HBGObject centreEdge(new gngon_center(image, imageCentre));
+    const HBGObject vertexEdge(new gngon_point(image, imageVertex, 0));
+    engine.AddObject(centreEdge.get());
+    engine.AddObject(vertexEdge.get());
+    engine.AddImageEdges(&transformObject, this, image, 2);
+    engine.AddNgonPoints(image, 1, image->sides() - 1);
+    if (count_.Node().IsConstant()) engine.AddNgonSide(image);
+    return image;
+}
+
+std::pair<int32_t, int32_t> SymGNgon::index_range() const { return {firstIndex_, lastUsedIndex_}; }
+
+std::vector<gobject*> SymGNgon::points_by_index() const {
+    const int32_t size = lastCreatedIndex_ - firstIndex_ + 1;
+    std::vector<gobject*> points(size > 0 ? size : 0, nullptr);
+    if (!incident_edges()) return points;
+    for (gobject* live : incident_edges()->live()) {
+        auto* e = static_cast<edge*>(live);
+        if (e->type_code() != gtype::kNgonPoint) continue;
+        const int32_t k = static_cast<gngon_point*>(e)->vertex_index();
+        if (k >= firstIndex_ && k <= lastCreatedIndex_) {
+            points[k - firstIndex_] = e->other_end(this);
+        }
+    }
+    return points;
+}
+
+SymScalar SymGNgon::remaining_area(gobject* p, gobject* q, int32_t a, int32_t b) const {
+    const SymScalar r = radius();
+    const SymScalar t = r * r * Sin(SymScalar(2) * PiConstant() / count_, false) / SymScalar(2);
+    SymScalar rest = count_ * t - SymScalar(std::abs(b - a)) * t;
+    if (b - a > 0) rest = -rest;
+    const SegmentAreaContribution piece;
+    const SymPoint c = SymbolicPositionOf(centre());
+    return rest + piece.apply(SymbolicPositionOf(p), c) + piece.apply(c, SymbolicPositionOf(q));
+}
+
+void SymGNgon::trim_points(GraphEngineServices& engine) {
+    if (!engine.ObjectCreationHandler()) return;
+    engine.ClearRemovalMarks();
+    if (incident_edges()) {
+        std::vector<gobject*> doomed;
+        for (gobject* live : incident_edges()->live()) {
+            auto* e = static_cast<edge*>(live);
+            if (e->type_code() != gtype::kNgonPoint) continue;
+            const int32_t k = static_cast<gngon_point*>(e)->vertex_index();
+            if (k > lastUsedIndex_ && k <= lastCreatedIndex_) doomed.push_back(e->other_end(this));
+        }
+        for (gobject* point : doomed) engine.MarkForRemoval(point);
+    }
+    engine.DeleteMarkedObjects();
+    lastCreatedIndex_ = lastUsedIndex_;
+}
+
 SymScalar SymGNgon::normalised_index(int32_t k) const {
     const SymScalar index(k);
     return k < 0 ? index + count_ : index;
@@ -230,6 +365,56 @@ void SymGNgon::set_count(HBReal x) {
     if (n < 3) n = 3;
     count_.SetValue(HBReal(static_cast<double>(n)));
     set_sides(n);
+}
+
+// --- Visitors -------------------------------------------------------------------------------
+
+void SymGNgonDependentGeometryVisitor::visit_dependents(const SymGNgon& ngon) {
+    const std::vector<gobject*> points = ngon.points_by_index();
+    gobject* firstFound = nullptr;
+    gobject* previous = nullptr;
+    for (gobject* point : points) {
+        if (!point) continue;
+        visit(*point);
+        if (previous) {
+            if (gobject* side = SegmentBetween(previous, point)) visit(*side);
+        }
+        if (!firstFound) firstFound = point;
+        previous = point;
+    }
+    if (firstFound && previous && firstFound != previous) {
+        if (gobject* side = SegmentBetween(firstFound, previous)) visit(*side);
+    }
+}
+
+void SymGNgon_mark_tentative_deletions_visitor::visit(gobject& object) {
+    if (object.has_flag(gflag::kMarkedForDeletion)) return;
+    object.set_flag(gflag::kMarkedForDeletion, true);
+    changed = true;
+}
+
+void SymGNgon_unmark_used_tentative_deletions_visitor::visit(gobject& object) {
+    object.set_flag(gflag::kTentativeMark, false);
+}
+
+void SymGNgon_set_implied_selections_visitor::visit(gobject& object) {
+    if (!object.is_marked_for_deletion()) object.set_flag2(gflag2::kImpliedRemoval, true);
+}
+
+gobject* SegmentBetween(gobject* a, gobject* b) {
+    if (!a || !b || !a->incident_edges()) return nullptr;
+    for (gobject* live : a->incident_edges()->live()) {
+        auto* e = static_cast<edge*>(live);
+        if (e->type_code() != gtype::kIncidence || e->first() != a) continue;
+        gobject* owner = e->second();
+        if (!owner || owner->type_code() != gtype::kSegment) continue;
+        const auto* segment = static_cast<const gsegment*>(owner);
+        if ((segment->first_endpoint() == a && segment->second_endpoint() == b) ||
+            (segment->first_endpoint() == b && segment->second_endpoint() == a)) {
+            return owner;
+        }
+    }
+    return nullptr;
 }
 
 SymPoint SymbolicPositionOf(gobject* point) {

@@ -9,6 +9,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "engine/expr/sym_scalar.h"
 #include "engine/geometry/sym_point.h"
@@ -17,6 +19,8 @@
 
 namespace qb {
 
+class GraphEngineServices;
+class HBObjectCreationHandler;
 class SymGeometricSolver;
 
 class gngon : public vertex {
@@ -31,6 +35,15 @@ class gngon : public vertex {
     int32_t type_code() const override;
     int32_t ce_type() const override;
     bool spread_deletion_mark() override;
+    // When every vertex point is marked or implied-removed, so is the n-gon.
+    void spread_implied_removal() override;
+    // A marked n-gon tentatively marks its centre; true when newly marked.
+    bool spread_deletion_to_parts() override;
+    // A surviving n-gon takes the tentative marks off the parts it uses.
+    void clear_tentative_marks() override;
+    void mark_implied_removals() override;
+    // Memoised: a new n-gon of the same n on the copies of centre and vertex 0.
+    gobject* copy_into(gob_list& target) override;
     void copy_value_from(const gobject& other) override;
     bool choose_construction(std::unique_ptr<construction>& out, bool create) override;
     void unlink() override;
@@ -65,6 +78,27 @@ class SymGNgon : public gngon {
     bool choose_construction(std::unique_ptr<construction>& out, bool create) override;
     // first index <= k <= last used index.
     bool index_in_use(int32_t k) const override;
+    bool spread_deletion_to_parts() override;
+    void clear_tentative_marks() override;
+    void mark_implied_removals() override;
+    // The existing image under the transform, or a new n-gon on the images of centre and
+    // vertex 0 with its centre and vertex-0 edges, its points and (for a constant count)
+    // its sides made by the engine.
+    gobject* make_image(GraphEngineServices& engine, gobject& transformObject,
+                        HBObjectCreationHandler* handler) override;
+
+    // (first index, last used index).
+    std::pair<int32_t, int32_t> index_range() const;
+    // The vertex points by index from the first index to the last created one (null where
+    // no point edge carries the index), at position k - first index.
+    std::vector<gobject*> points_by_index() const;
+    // The area outside the run of sides from vertex a to vertex b: with
+    // t = r r sin(2 pi/n)/2, n t - |b - a| t (negated when b > a), plus the contributions
+    // of the straight pieces P -> centre and centre -> Q.
+    SymScalar remaining_area(gobject* p, gobject* q, int32_t a, int32_t b) const;
+    // Has the engine delete the points above the last used index; then the last created
+    // index is the last used one. Nothing without an object-creation handler.
+    void trim_points(GraphEngineServices& engine);
 
     // The exact index k, plus the exact count when k < 0.
     SymScalar normalised_index(int32_t k) const;
@@ -94,6 +128,39 @@ class SymGNgon : public gngon {
     int32_t lastCreatedIndex_ = 1;
     uint8_t flag_ = 0;
 };
+
+// Visits the points and sides of a symbolic n-gon: every point from the first index to
+// the last created one, the segment between each two consecutive points found, and the
+// segment between the first and the last point found.
+class SymGNgonDependentGeometryVisitor {
+  public:
+    virtual ~SymGNgonDependentGeometryVisitor() = default;
+    virtual void visit(gobject& object) = 0;
+    void visit_dependents(const SymGNgon& ngon);
+};
+
+// Marks what is not marked yet (flag bit 10) and remembers that something changed.
+class SymGNgon_mark_tentative_deletions_visitor : public SymGNgonDependentGeometryVisitor {
+  public:
+    void visit(gobject& object) override;
+    bool changed = false;
+};
+
+// Clears the tentative mark (flag bit 11).
+class SymGNgon_unmark_used_tentative_deletions_visitor : public SymGNgonDependentGeometryVisitor {
+  public:
+    void visit(gobject& object) override;
+};
+
+// What is not marked for deletion gets the implied-removal bit.
+class SymGNgon_set_implied_selections_visitor : public SymGNgonDependentGeometryVisitor {
+  public:
+    void visit(gobject& object) override;
+};
+
+// The segment vertex whose endpoints are a and b (either order), found through the
+// incidence edges the segment keeps to its endpoints; null when there is none.
+gobject* SegmentBetween(gobject* a, gobject* b);
 
 // The symbolic position of a point object (its symbolic part's point); throws when the
 // object has no symbolic part.

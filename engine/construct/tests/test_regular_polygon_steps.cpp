@@ -12,12 +12,15 @@
 #include "engine/graph/gpoint.h"
 #include "engine/graph/graph_flags.h"
 #include "engine/graph/graph_type_codes.h"
+#include "engine/graph/gsegment.h"
 #include "engine/graph/regular_ngons.h"
 #include "engine/graph/segment_contributions.h"
 #include "engine/graph/sym_basic_geom_obj.h"
 #include "engine/graph/tests/free_variable_provider.h"
 #include "engine/graph/tests/graph_test_objects.h"
 #include "engine/graph/tests/graph_test_support.h"
+#include "engine/graph/tests/recording_engine_services.h"
+#include "engine/graph/transforms.h"
 
 namespace qb {
 namespace {
@@ -345,6 +348,74 @@ TEST(SymGNgon, ExactMeasuresFromCentreAndSideAgreeWithTheFigure) {
         EXPECT_NEAR(f.provider.auxiliaryDistances[0].d.Value().GetValue(), 2.6 / std::cos(kPi / n),
                     1e-9);
     }
+}
+
+TEST(SymGNgon, ImageUnderATransform) {
+    NgonFigure f;
+    test_doubles::RecordingEngineServices engine;
+    SymGNgon* ngon = f.exact(5);
+    auto* rotation = f.keep(new grotation(s_point(0, 0), HBReal(1.0)));
+    ExactPoint* centreImage = f.point(0, 0);
+    ExactPoint* vertexImage = f.point(0, 1);
+    engine.set_image(rotation, f.centre, centreImage);
+    engine.set_image(rotation, f.vertex0, vertexImage);
+    gobject* image = ngon->make_image(engine, *rotation, nullptr);
+    ASSERT_NE(image, nullptr);
+    auto* imageNgon = static_cast<SymGNgon*>(image);
+    EXPECT_EQ(imageNgon->centre(), centreImage);
+    EXPECT_EQ(imageNgon->first_vertex(), vertexImage);
+    EXPECT_EQ(imageNgon->sides(), 5);
+    EXPECT_EQ(engine.count("AddImageEdges"), 1);
+    EXPECT_EQ(engine.count("AddNgonSide"), 1);
+    ASSERT_EQ(engine.count("AddNgonPoints"), 1);
+    for (const auto& call : engine.calls()) {
+        if (call.operation == "AddNgonPoints") {
+            EXPECT_EQ(call.number, 1004);
+        }
+    }
+    // An image that exists is returned as it is.
+    engine.set_image(rotation, ngon, centreImage);
+    EXPECT_EQ(ngon->make_image(engine, *rotation, nullptr), centreImage);
+}
+
+TEST(SymGNgon, PointsSidesAndDeletionMarks) {
+    NgonFigure f;
+    SymGNgon* ngon =
+        f.keep(new SymGNgon(&f.solver, f.centre, f.vertex0, SymScalar(L"n", HBReal(4)), 2, 2, 0));
+    ExactPoint* p1 = f.point(0, -1);
+    ExactPoint* p2 = f.point(-1, 0);
+    f.point_edge(ngon, f.vertex0, 0);
+    f.point_edge(ngon, p1, 1);
+    f.point_edge(ngon, p2, 2);
+    auto* side = f.keep(new gsegment(f.vertex0, p1));
+    test_doubles::RecordingEngineServices engine;
+    side->link(engine);
+    for (gobject* e : engine.objects().live()) static_cast<edge*>(e)->attach();
+    EXPECT_EQ(SegmentBetween(p1, f.vertex0), side);
+    EXPECT_EQ(SegmentBetween(p1, p2), nullptr);
+    const std::vector<gobject*> points = ngon->points_by_index();
+    ASSERT_EQ(points.size(), 3u);
+    EXPECT_EQ(points[0], f.vertex0);
+    EXPECT_EQ(points[2], p2);
+
+    // A marked n-gon marks its centre tentatively and its points and sides.
+    ngon->set_flag(gflag::kMarkedForDeletion, true);
+    EXPECT_TRUE(ngon->spread_deletion_to_parts());
+    EXPECT_TRUE(f.centre->has_flag(gflag::kTentativeMark));
+    EXPECT_TRUE(p2->has_flag(gflag::kMarkedForDeletion));
+    EXPECT_TRUE(side->has_flag(gflag::kMarkedForDeletion));
+    EXPECT_FALSE(ngon->spread_deletion_to_parts());
+
+    // Remaining area of the square of radius 1 from vertex 0 to vertex 1 the long way
+    // round: three quarter triangles out of four, minus the two pieces through the centre.
+    const SymScalar rest = ngon->remaining_area(f.vertex0, p1, 0, 1);
+    EXPECT_NEAR(rest.Value().GetValue(), -1.5, 1e-12);
+
+    // Trimming asks the engine to delete the points above the last used index.
+    ngon->set_last_used_index(1);
+    test_doubles::RecordingEngineServices trimmer;
+    ngon->trim_points(trimmer);
+    EXPECT_EQ(trimmer.count("MarkForRemoval"), 0);  // no creation handler: nothing
 }
 
 // --- Segment contributions ------------------------------------------------------------------
