@@ -317,6 +317,7 @@ void SymConstructNgonPP::evaluate() {
     SetExactPoint(n.centre(), c);
     SetExactPoint(n.first_vertex(),
                   ExactTurned(c, ExactTwoPi() * sn.normalised_index(k2_) / count, p2));
+    sn.register_side_lengths();
 }
 
 SymConstructNgonCenterP::SymConstructNgonCenterP(SymGeometricSolver* solver, gngon* ngon,
@@ -333,6 +334,7 @@ void SymConstructNgonCenterP::evaluate() {
         n.first_vertex(),
         k_ == 0 ? p : ExactTurned(c, ExactTwoPi() * sn.normalised_index(k_) / sn.exact_count(), p));
     SetExactPoint(n.centre(), c);
+    sn.register_side_lengths();
 }
 
 SymConstructNgonCenterSide::SymConstructNgonCenterSide(SymGeometricSolver* solver, gngon* ngon,
@@ -362,6 +364,7 @@ void SymConstructNgonCenterSide::evaluate() {
     const SymScalar apothem = SignedDistance(c, side);
     const SymScalar r = Abs(apothem / Cos(pi / count, false));
     provider().AddAuxiliaryDistance(n.first_vertex(), centrePoint_.get(), r);
+    sn.register_side_lengths();
 }
 
 SymConstructCNgonSpecialPoint::SymConstructCNgonSpecialPoint(SymGeometricSolver* solver,

@@ -4,11 +4,13 @@
 #include <numbers>
 #include <stdexcept>
 
+#include "engine/constraint/symbolic_variable_provider.h"
 #include "engine/construct/construction.h"
 #include "engine/construct/regular_polygon_steps.h"
 #include "engine/expr/rv_special_numbers.h"
 #include "engine/expr/rvalue.h"
 #include "engine/geometry/sym_distances.h"
+#include "engine/geometry/sym_geometric_solver.h"
 #include "engine/geometry/sym_transform.h"
 #include "engine/graph/constraint_edges.h"
 #include "engine/graph/gob_list.h"
@@ -16,6 +18,8 @@
 #include "engine/graph/graph_flags.h"
 #include "engine/graph/graph_type_codes.h"
 #include "engine/graph/gsegment.h"
+#include "engine/graph/measure_edges.h"
+#include "engine/graph/quantitative_sym_edge.h"
 #include "engine/graph/segment_contributions.h"
 #include "engine/graph/sym_basic_geom_obj.h"
 #include "engine/numeric/transform.h"
@@ -317,7 +321,43 @@ SymScalar SymGNgon::normalised_index(int32_t k) const {
 }
 
 SymScalar SymGNgon::radius() const {
+    if (solver_) {
+        SymScalar known = KnownDistance(solver_->Variables(), centre(), first_vertex());
+        if (!known.IsEmpty()) return known;
+    }
     return Distance(SymbolicPositionOf(centre()), SymbolicPositionOf(first_vertex()));
+}
+
+void SymGNgon::register_side_lengths() {
+    if (!solver_) return;
+    SymbolicVariableProvider& provider = solver_->Variables();
+    SymScalar side = SymScalar(2) * radius() * Sin(PiConstant() / count_, false);
+    const std::vector<gobject*> points = points_by_index();
+    std::vector<std::pair<gobject*, gobject*>> unknown;
+    for (size_t i = 0; i + 1 < points.size(); ++i) {
+        if (!points[i] || !points[i + 1]) continue;
+        SymScalar known = KnownDistance(provider, points[i], points[i + 1]);
+        if (known.IsEmpty()) {
+            unknown.emplace_back(points[i], points[i + 1]);
+        } else {
+            side = known;
+        }
+    }
+    if (count_.Node().IsConstant()) {
+        const int32_t last = sides() - 1;
+        gobject* first = -firstIndex_ >= 0 && -firstIndex_ < static_cast<int32_t>(points.size())
+                             ? points[-firstIndex_]
+                             : nullptr;
+        gobject* closing =
+            last - firstIndex_ >= 0 && last - firstIndex_ < static_cast<int32_t>(points.size())
+                ? points[last - firstIndex_]
+                : nullptr;
+        if (first && closing && first != closing &&
+            KnownDistance(provider, first, closing).IsEmpty()) {
+            unknown.emplace_back(first, closing);
+        }
+    }
+    for (const auto& [a, b] : unknown) provider.AddAuxiliaryDistance(a, b, side);
 }
 
 SymScalar SymGNgon::side_length() const {
@@ -415,6 +455,14 @@ gobject* SegmentBetween(gobject* a, gobject* b) {
         }
     }
     return nullptr;
+}
+
+SymScalar KnownDistance(SymbolicVariableProvider& provider, gobject* a, gobject* b) {
+    const HBGObject like(new gdistance(a, b, HBReal(0.0)));
+    edge* known = provider.FindAuxiliaryEdge(static_cast<edge*>(like.get()));
+    if (!known || known->type_code() != gtype::kDistance) return SymScalar(nullptr);
+    const auto* exact = dynamic_cast<const SymEdge*>(known);
+    return exact ? exact->symbolic_value() : SymScalar(nullptr);
 }
 
 SymPoint SymbolicPositionOf(gobject* point) {

@@ -22,6 +22,7 @@ namespace qb {
 class GraphEngineServices;
 class HBObjectCreationHandler;
 class SymGeometricSolver;
+class SymbolicVariableProvider;
 
 class gngon : public vertex {
   public:
@@ -96,13 +97,17 @@ class SymGNgon : public gngon {
     // t = r r sin(2 pi/n)/2, n t - |b - a| t (negated when b > a), plus the contributions
     // of the straight pieces P -> centre and centre -> Q.
     SymScalar remaining_area(gobject* p, gobject* q, int32_t a, int32_t b) const;
+    // Hands the solver the side length for every two consecutive existing points that
+    // have no known distance yet (and for the closing pair of a constant count).
+    void register_side_lengths();
     // Has the engine delete the points above the last used index; then the last created
     // index is the last used one. Nothing without an object-creation handler.
     void trim_points(GraphEngineServices& engine);
 
     // The exact index k, plus the exact count when k < 0.
     SymScalar normalised_index(int32_t k) const;
-    // The exact distance from the centre to vertex 0 (of their symbolic positions).
+    // The exact distance from the centre to vertex 0: the one the variable provider knows
+    // for the pair, otherwise that of their symbolic positions.
     SymScalar radius() const;
     // 2 r sin(pi/n).
     SymScalar side_length() const;
@@ -161,6 +166,10 @@ class SymGNgon_set_implied_selections_visitor : public SymGNgonDependentGeometry
 // The segment vertex whose endpoints are a and b (either order), found through the
 // incidence edges the segment keeps to its endpoints; null when there is none.
 gobject* SegmentBetween(gobject* a, gobject* b);
+
+// The exact distance the variable provider already knows between a and b (an auxiliary
+// distance edge joining them), or an empty scalar.
+SymScalar KnownDistance(SymbolicVariableProvider& provider, gobject* a, gobject* b);
 
 // The symbolic position of a point object (its symbolic part's point); throws when the
 // object has no symbolic part.

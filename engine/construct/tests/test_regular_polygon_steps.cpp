@@ -350,6 +350,32 @@ TEST(SymGNgon, ExactMeasuresFromCentreAndSideAgreeWithTheFigure) {
     }
 }
 
+TEST(SymGNgon, SideLengthsForTheSolver) {
+    NgonFigure f;
+    auto* square = f.keep(new SymGNgon(&f.solver, f.centre, f.vertex0, SymScalar(4), 3, 3, 0));
+    f.point_edge(square, f.vertex0, 0);
+    f.point_edge(square, f.point(0, -1), 1);
+    f.point_edge(square, f.point(-1, 0), 2);
+    f.point_edge(square, f.point(0, 1), 3);
+    square->register_side_lengths();
+    // Three consecutive pairs and the closing pair (3, 0) of the constant count.
+    ASSERT_EQ(f.provider.auxiliaryDistances.size(), 4u);
+    for (const auto& d : f.provider.auxiliaryDistances) {
+        EXPECT_NEAR(d.d.Value().GetValue(), std::sqrt(2.0), 1e-12);
+    }
+    EXPECT_EQ(f.provider.auxiliaryDistances[3].a, f.vertex0);
+
+    // A variable count has no closing pair.
+    NgonFigure g;
+    auto* variable =
+        g.keep(new SymGNgon(&g.solver, g.centre, g.vertex0, SymScalar(L"n", HBReal(4)), 3, 3, 0));
+    g.point_edge(variable, g.vertex0, 0);
+    g.point_edge(variable, g.point(0, -1), 1);
+    g.point_edge(variable, g.point(0, 1), 3);
+    variable->register_side_lengths();
+    EXPECT_EQ(g.provider.auxiliaryDistances.size(), 1u);
+}
+
 TEST(SymGNgon, ImageUnderATransform) {
     NgonFigure f;
     test_doubles::RecordingEngineServices engine;

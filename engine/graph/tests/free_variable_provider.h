@@ -97,7 +97,8 @@ class FreeVariableProvider final : public SymbolicVariableProvider, public Symbo
     void AddAuxiliaryDirection(gobject* a, gobject* b, const SymScalar& t) override {
         names_.AddAuxiliaryDirection(a, b, t);
     }
-    edge* FindAuxiliaryEdge(edge* like) override { return names_.FindAuxiliaryEdge(like); }
+    // Auxiliary distances are kept as records, not edges: no edge is found.
+    edge* FindAuxiliaryEdge(edge*) override { return nullptr; }
     gobject* FindIntersectionPartner(gobject* a, gobject* b) override {
         return names_.FindIntersectionPartner(a, b);
     }
