@@ -381,24 +381,20 @@ bool SymGTransform::is_translation() const { return false; }
 bool SymGTransform::is_dilatation() const { return false; }
 bool SymGTransform::is_reflection() const { return false; }
 
-SymGCentralTransform::SymGCentralTransform(SymGeometricSolver* solver)
-    : SymGTransform(solver), centre_(SymScalar(0), SymScalar(0), false), parameter_(0) {}
-
-namespace {
-bool IsExactZero(const SymScalar& s) { return s.IsZero(); }
-}  // namespace
+SymGCentralTransform::SymGCentralTransform(SymGeometricSolver* solver, const SymScalar& parameter)
+    : SymGTransform(solver),
+      QuantitativeSymEdge(parameter),
+      centre_(SymScalar(0), SymScalar(0), false) {}
 
 SymGRotation::SymGRotation(SymGeometricSolver* solver, const SymVector& centre,
                            const SymScalar& angle)
-    : grotation(centre.ToNumeric(), angle.Value()), SymGCentralTransform(solver) {
-    set_symbolic_centre(centre);
-    set_symbolic_parameter(angle);
+    : SymCentralTransformOf<grotation>(solver, centre, angle) {
     rebuild_symbolic();
 }
 
 void SymGRotation::rebuild_symbolic() {
     const SymVector& c = symbolic_centre();
-    if (IsExactZero(c.X()) && IsExactZero(c.Y())) {
+    if (c.X().IsZero() && c.Y().IsZero()) {
         set_symbolic_transform(SymTransform::Rotation(symbolic_parameter()));
     } else {
         set_symbolic_transform(SymTransform::RotationAbout(symbolic_parameter(), c));
@@ -407,18 +403,11 @@ void SymGRotation::rebuild_symbolic() {
     rebuild();
 }
 
-void SymGRotation::set_numeric_value(HBReal v) {
-    SymScalar p = symbolic_parameter();
-    p.SetValue(v);
-    set_symbolic_parameter(p);
-    set_parameter(v);
-}
+HBReal SymGRotation::measured_value() const { return measured_parameter(); }
 
 SymGDilatation::SymGDilatation(SymGeometricSolver* solver, const SymVector& centre,
                                const SymScalar& factor)
-    : gdilatation(centre.ToNumeric(), factor.Value()), SymGCentralTransform(solver) {
-    set_symbolic_centre(centre);
-    set_symbolic_parameter(factor);
+    : SymCentralTransformOf<gdilatation>(solver, centre, factor) {
     rebuild_symbolic();
 }
 
@@ -429,13 +418,6 @@ void SymGDilatation::rebuild_symbolic() {
 }
 
 bool SymGDilatation::is_dilatation() const { return true; }
-
-void SymGDilatation::set_numeric_value(HBReal v) {
-    SymScalar p = symbolic_parameter();
-    p.SetValue(v);
-    set_symbolic_parameter(p);
-    set_parameter(v);
-}
 
 HBReal SymGDilatation::measured_value() const {
     const HBReal measured = measured_parameter();

@@ -14,6 +14,7 @@
 #include "engine/geometry/sym_transform.h"
 #include "engine/geometry/sym_vector.h"
 #include "engine/graph/gobject.h"
+#include "engine/graph/quantitative_sym_edge.h"
 #include "engine/graph/transform_source.h"
 #include "engine/numeric/s_line.h"
 #include "engine/numeric/s_point.h"
@@ -218,43 +219,74 @@ class SymGTransform {
 };
 
 // The exact centre and parameter of a rotation or a dilatation.
-class SymGCentralTransform : public SymGTransform {
+// The exact centre and parameter of a rotation or a dilatation. The parameter is the
+// value scalar of a quantity, so that the angle or factor is a named measure the document
+// shows and drives.
+class SymGCentralTransform : public SymGTransform, public QuantitativeSymEdge {
   public:
-    explicit SymGCentralTransform(SymGeometricSolver* solver);
+    SymGCentralTransform(SymGeometricSolver* solver, const SymScalar& parameter);
     const SymVector& symbolic_centre() const noexcept { return centre_; }
     void set_symbolic_centre(const SymVector& centre) { centre_ = centre; }
-    const SymScalar& symbolic_parameter() const noexcept { return parameter_; }
-    void set_symbolic_parameter(const SymScalar& parameter) { parameter_ = parameter; }
+    const SymScalar& symbolic_parameter() const noexcept { return scalar_; }
+    void set_symbolic_parameter(const SymScalar& parameter) { scalar_ = parameter; }
+
+    SymScalar* value_scalar() override { return &scalar_; }
+    void set_symbolic_value(const SymScalar& value) override { scalar_ = value; }
 
   private:
     SymVector centre_;
-    SymScalar parameter_;
 };
 
-class SymGRotation : public grotation, public SymGCentralTransform {
+// A rotation or dilatation with its exact part: the symbolic-evaluation operations go to
+// the parameter quantity, as for a measured distance.
+template <class NumericTransform>
+class SymCentralTransformOf : public NumericTransform, public SymGCentralTransform {
+  public:
+    SymCentralTransformOf(SymGeometricSolver* solver, const SymVector& centre,
+                          const SymScalar& parameter)
+        : NumericTransform(centre.ToNumeric(), parameter.Value()),
+          SymGCentralTransform(solver, parameter) {
+        set_symbolic_centre(centre);
+    }
+
+    void link(GraphEngineServices& engine) override {
+        remember_engine(engine);
+        NumericTransform::link(engine);
+    }
+    void reset_symbolic(SymbolicVariableProvider&) override {
+        if (registering_engine()) register_expression(*registering_engine());
+    }
+    void update_from_results(SymbolicVariableProvider&) override { update_value(); }
+    void prepare_symbolic(GraphEngineServices&) override { push_numeric_value(); }
+    void collect_symbolic(GraphEngineServices& engine) override { touch_expression(engine); }
+    bool has_symbolic_variables() const override { return static_cast<bool>(expression_object()); }
+    // The exact parameter's value and the numeric parameter := v.
+    void set_numeric_value(HBReal v) override {
+        scalar_.SetValue(v);
+        this->set_parameter(v);
+    }
+
+  protected:
+    bool makes_symbolic_steps() const override { return true; }
+};
+
+class SymGRotation : public SymCentralTransformOf<grotation> {
   public:
     SymGRotation(SymGeometricSolver* solver, const SymVector& centre, const SymScalar& angle);
     // The exact rotation (about the origin when the centre is exactly (0, 0)); then the
     // numeric angle takes the exact angle's value and the numeric map is rebuilt.
     void rebuild_symbolic() override;
-    // The exact angle's value and the numeric angle := v.
-    void set_numeric_value(HBReal v);
-
-  protected:
-    bool makes_symbolic_steps() const override { return true; }
+    // The angle measured over the image pairs.
+    HBReal measured_value() const override;
 };
 
-class SymGDilatation : public gdilatation, public SymGCentralTransform {
+class SymGDilatation : public SymCentralTransformOf<gdilatation> {
   public:
     SymGDilatation(SymGeometricSolver* solver, const SymVector& centre, const SymScalar& factor);
     void rebuild_symbolic() override;
     bool is_dilatation() const override;
-    void set_numeric_value(HBReal v);
     // The measured factor; a magnitude below 1e-8 keeps the previous value.
-    HBReal measured_value() const;
-
-  protected:
-    bool makes_symbolic_steps() const override { return true; }
+    HBReal measured_value() const override;
 };
 
 class SymGReflection : public greflection, public SymGTransform {

@@ -292,6 +292,14 @@ TEST(Transforms, SymbolicImagesAgreeWithNumericImages) {
     rotation->set_symbolic_parameter(PiConstant() / SymScalar(2));
     rotation->rebuild_symbolic();
     EXPECT_NEAR(rotation->parameter().GetValue(), kPi / 2, 1e-15);
+    // The angle is a quantity: its value scalar is the exact angle, and a number set on
+    // it reaches the exact angle's value and the numeric angle.
+    QuantitativeSymEdge& quantity = *rotation;
+    EXPECT_EQ(quantity.value_scalar()->ToText(), rotation->symbolic_parameter().ToText());
+    quantity.set_numeric_value(HBReal(0.25));
+    EXPECT_EQ(rotation->symbolic_parameter().Value().GetValue(), 0.25);
+    EXPECT_EQ(rotation->parameter().GetValue(), 0.25);
+    EXPECT_EQ(quantity.measured_value().GetValue(), 0.25);
     // A dilatation measured at a tiny factor keeps its previous factor.
     auto* dilatation = static_cast<SymGDilatation*>(transforms[2]);
     AddImagePair(keep, *dilatation, *keep(new gpoint(s_point(5, 2))),
