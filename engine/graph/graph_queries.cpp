@@ -1,9 +1,10 @@
 #include "engine/graph/graph_queries.h"
 
-#include "engine/expr/algebra_exception.h"
+#include "engine/graph/congruences.h"
 #include "engine/graph/gob_list.h"
 #include "engine/graph/gobject.h"
 #include "engine/graph/graph_type_codes.h"
+#include "engine/graph/gsegment.h"
 #include "engine/graph/measure_edges.h"
 
 namespace qb {
@@ -55,9 +56,36 @@ bool LinesKnownParallelOrEqual(const gobject& a, const gobject& b) {
     });
 }
 
-bool CongruenceTies(const gobject& c, const gobject&, const gobject&) {
-    if (c.ce_type() != gcategory::kCongruence) return false;
-    throw NotImplementedError("congruence_ties (congruence objects)");
+namespace {
+
+bool IsCongruence(const gobject& o) { return o.ce_type() == gcategory::kCongruence; }
+
+// c holds d as one of its segments or one of their endpoints.
+bool CongruenceContains(const gcongruence& c, const gobject& d) {
+    for (const gsegment* s : {c.first_segment(), c.second_segment()}) {
+        if (s == &d || s->first_endpoint() == &d || s->second_endpoint() == &d) return true;
+    }
+    return false;
+}
+
+// An isosceles pair whose apex is the vertex ties nothing there.
+bool TiesAtVertex(const gcongruence& c, const gobject& vertexObject) {
+    return !(c.type_code() == gtype::kCongruence3 &&
+             static_cast<const gcongruence3&>(c).common_endpoint() == &vertexObject);
+}
+
+}  // namespace
+
+bool CongruenceTies(const gobject& c, const gobject& d, const gobject& vertexObject) {
+    if (!IsCongruence(c)) return false;
+    const auto& cc = static_cast<const gcongruence&>(c);
+    if (!TiesAtVertex(cc, vertexObject)) return false;
+    if (CongruenceContains(cc, d)) return true;
+    if (!IsCongruence(d)) return false;
+    const auto& dd = static_cast<const gcongruence&>(d);
+    if (TiesAtVertex(dd, vertexObject) && CongruenceContains(dd, c)) return true;
+    auto* vertexPointer = const_cast<gobject*>(&vertexObject);
+    return cc.other_endpoint(vertexPointer) == dd.other_endpoint(vertexPointer);
 }
 
 bool DistancesIndependent(const gobject& vertexObject, const edge& e1, const edge& e2) {

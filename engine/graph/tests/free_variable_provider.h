@@ -39,6 +39,12 @@ class LoggingNotifier : public SymbolicVariableNotifier {
 class FreeVariableProvider final : public SymbolicVariableProvider, public SymbolicEvaluationHooks {
   public:
     RecordingVariableProvider& names() { return names_; }
+    struct AuxiliaryDistance {
+        gobject* a;
+        gobject* b;
+        SymScalar d;
+    };
+    std::vector<AuxiliaryDistance> auxiliaryDistances;
     // The edges handed to the constraint collector, in order.
     const std::vector<edge*>& collected() const { return collected_; }
     void set_notifier(SymbolicVariableNotifier* notifier) { notifier_ = notifier; }
@@ -81,8 +87,9 @@ class FreeVariableProvider final : public SymbolicVariableProvider, public Symbo
     void AddAuxiliaryCoordinates(gobject* p, const SymVector& v) override {
         names_.AddAuxiliaryCoordinates(p, v);
     }
+    // Kept in auxiliaryDistances (the steps that know a distance hand it to the solver).
     void AddAuxiliaryDistance(gobject* a, gobject* b, const SymScalar& d) override {
-        names_.AddAuxiliaryDistance(a, b, d);
+        auxiliaryDistances.push_back({a, b, d});
     }
     void AddAuxiliaryAngle(gobject* a, gobject* b, const SymScalar& t) override {
         names_.AddAuxiliaryAngle(a, b, t);
@@ -90,7 +97,8 @@ class FreeVariableProvider final : public SymbolicVariableProvider, public Symbo
     void AddAuxiliaryDirection(gobject* a, gobject* b, const SymScalar& t) override {
         names_.AddAuxiliaryDirection(a, b, t);
     }
-    edge* FindAuxiliaryEdge(edge* like) override { return names_.FindAuxiliaryEdge(like); }
+    // Auxiliary distances are kept as records, not edges: no edge is found.
+    edge* FindAuxiliaryEdge(edge*) override { return nullptr; }
     gobject* FindIntersectionPartner(gobject* a, gobject* b) override {
         return names_.FindIntersectionPartner(a, b);
     }
