@@ -23,7 +23,9 @@ SymVector UnitAt(const SymScalar& theta) {
     return SymVector(Cos(theta, false), Sin(theta, false), true);
 }
 
-bool IsCentral(ConicKind kind) { return kind == ConicKind::Ellipse || kind == ConicKind::Hyperbola; }
+bool IsCentral(ConicKind kind) {
+    return kind == ConicKind::Ellipse || kind == ConicKind::Hyperbola;
+}
 
 }  // namespace
 
@@ -208,8 +210,8 @@ bool SymConstructCentralConicOncurveFocus::compute_symbolic(SymEllipse& out) {
             const SymScalar c = Cross(w, u);
             const SymScalar r = Sqrt(d * d - c * c);
             const SymScalar along = Dot(w, u);
-            const SymScalar a = along.Value() > HBReal(0.0) ? (d + r) / SymScalar(2)
-                                                            : (d - r) / SymScalar(2);
+            const SymScalar a =
+                along.Value() > HBReal(0.0) ? (d + r) / SymScalar(2) : (d - r) / SymScalar(2);
             out = solver()->ParabolaFromPoints(g, Plus(g, a * u));
             return true;
         }
@@ -378,8 +380,21 @@ void SymConstructCEllipseSpecialPoint::evaluate() {
     if (special_point_kind() == 0) {
         part->set_position(centre);
     } else {
-        const SymPoint end = special_point_kind() == 1 ? conic->AxisPoint() : conic->SecondAxisPoint();
-        part->set_position(end_sign() < 0 ? SymPoint(SymScalar(2) * centre - end) : end);
+        // The exact conic may order or orient its axes other than the drawn conic (one
+        // built from coefficients derives its points itself): of the four axis ends the
+        // one on the drawn end is taken.
+        const SymPoint first = conic->AxisPoint();
+        const SymPoint second = conic->SecondAxisPoint();
+        const SymPoint ends[] = {first, SymPoint(SymScalar(2) * centre - first), second,
+                                 SymPoint(SymScalar(2) * centre - second)};
+        const s_point drawn = output->as_point();
+        const SymPoint* best = &ends[0];
+        for (const SymPoint& end : ends) {
+            if (Distance(NumericPoint(end), drawn) < Distance(NumericPoint(*best), drawn)) {
+                best = &end;
+            }
+        }
+        part->set_position(*best);
     }
     output->set_flag(gflag::kSymbolicValueKnown, true);
 }
@@ -410,7 +425,11 @@ void SymConstructCConicFocus::evaluate() {
     SymVector first(SymScalar(0), SymScalar(0), false);
     SymVector second(SymScalar(0), SymScalar(0), false);
     foci.ComputeDerivedPoints(&first, &second, s_point(q1), s_point(q2));
-    part->set_position(focus_index() == 0 ? first : second);
+    // The hints pair the exact foci with the drawn ones; a conic whose foci the hints
+    // cannot tell apart (nearly a circle) is paired by the point's drawn position.
+    const s_point at = output->as_point();
+    const bool nearFirst = Distance(NumericPoint(first), at) <= Distance(NumericPoint(second), at);
+    part->set_position(nearFirst ? first : second);
     output->set_flag(gflag::kSymbolicValueKnown, true);
 }
 
@@ -421,8 +440,10 @@ std::unique_ptr<construction> MakeSymConicStep(std::string_view name, SymGCentra
     SymGeometricSolver* solver = conic.solver();
     gobject* self = &conic;
     const int32_t kind = conic.conic_kind();
-    if (name == "SymConstructEllipseAx") return std::make_unique<SymConstructEllipseAx>(solver, self, e[0]);
-    if (name == "SymConstructEllipseC") return std::make_unique<SymConstructEllipseC>(solver, self, e[0]);
+    if (name == "SymConstructEllipseAx")
+        return std::make_unique<SymConstructEllipseAx>(solver, self, e[0]);
+    if (name == "SymConstructEllipseC")
+        return std::make_unique<SymConstructEllipseC>(solver, self, e[0]);
     if (name == "SymConstructEllipseAxT") {
         return std::make_unique<SymConstructEllipseAxT>(solver, self, e[0], e[1]);
     }

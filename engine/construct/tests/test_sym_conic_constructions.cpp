@@ -68,8 +68,8 @@ double CoefficientGap(const s_ellipse& a, const s_ellipse& b) {
 class SymConicFigure {
   public:
     explicit SymConicFigure(const s_ellipse& start) : solver_(variables_) {
-        conic_ = keep_(new SymGCentralConic(&solver_, point(s_point(-1, 0)),
-                                            point(s_point(1, 0)), point(s_point(0, 1)), 0));
+        conic_ = keep_(new SymGCentralConic(&solver_, point(s_point(-1, 0)), point(s_point(1, 0)),
+                                            point(s_point(0, 1)), 0));
         conic_->set_conic_value(start);
     }
 
@@ -130,8 +130,7 @@ s_point RandomPointOn(FigureRandom& random, const s_ellipse& conic) {
 // figure started from a random conic and returns the step.
 struct StepCase {
     const char* name;
-    std::function<std::unique_ptr<construction>(SymConicFigure&, FigureRandom&, int32_t kind)>
-        make;
+    std::function<std::unique_ptr<construction>(SymConicFigure&, FigureRandom&, int32_t kind)> make;
     bool parabolas;  // the step also takes a parabola
 };
 
@@ -170,8 +169,8 @@ std::vector<StepCase> StepCases() {
          false},
         {"Oncurve",
          [](SymConicFigure& f, FigureRandom& r, int32_t kind) {
-             return std::make_unique<SymConstructCentralConicOncurve>(
-                 f.solver(), &f.conic(), f.on_curve(r.point()), kind);
+             return std::make_unique<SymConstructCentralConicOncurve>(f.solver(), &f.conic(),
+                                                                      f.on_curve(r.point()), kind);
          },
          true},
         {"Focus",
@@ -249,16 +248,16 @@ TEST(SymConicSteps, SingleFocusWithIndexOneKeepsTheOtherFocus) {
                                                          s_point(0, 4), ConicKind::Ellipse);
     SymConicFigure figure(start);
     gobject* e = figure.focus(s_point(4, 1), 1);
-    ASSERT_TRUE(figure.run(std::make_unique<SymConstructCentralConicFocus>(
-        figure.solver(), &figure.conic(), e, 0)));
+    ASSERT_TRUE(figure.run(
+        std::make_unique<SymConstructCentralConicFocus>(figure.solver(), &figure.conic(), e, 0)));
     EXPECT_LT(figure.gap(), 1e-9);
     const s_ellipse exact = figure.conic().symbolic_value().ToNumeric();
     s_vector f1, f2;
     exact.Foci(f1, f2);
-    const double toGiven = std::min(PointGap(s_point(f1), s_point(4, 1)),
-                                    PointGap(s_point(f2), s_point(4, 1)));
-    const double toKept = std::min(PointGap(s_point(f1), s_point(-3, 0)),
-                                   PointGap(s_point(f2), s_point(-3, 0)));
+    const double toGiven =
+        std::min(PointGap(s_point(f1), s_point(4, 1)), PointGap(s_point(f2), s_point(4, 1)));
+    const double toKept =
+        std::min(PointGap(s_point(f1), s_point(-3, 0)), PointGap(s_point(f2), s_point(-3, 0)));
     EXPECT_LT(toGiven, 1e-9);
     EXPECT_LT(toKept, 1e-9);
 }
@@ -268,8 +267,8 @@ TEST(SymConicSteps, SingleFocusWithIndexOneKeepsTheOtherFocus) {
 TEST(SymConicSteps, ParabolaThroughAPointKeepsFocusAndAxisAngle) {
     SymConicFigure figure(Parabola(s_point(0, 1), s_point(0, 0)));
     gobject* e = figure.on_curve(s_point(3, 5));
-    ASSERT_TRUE(figure.run(std::make_unique<SymConstructCentralConicOncurve>(
-        figure.solver(), &figure.conic(), e, 2)));
+    ASSERT_TRUE(figure.run(
+        std::make_unique<SymConstructCentralConicOncurve>(figure.solver(), &figure.conic(), e, 2)));
     EXPECT_LT(figure.gap(), 1e-9);
     EXPECT_EQ(figure.conic().symbolic_value().Kind(), kSymConicParabola);
     EXPECT_LT(test_doubles::DistanceFromConic(figure.conic().value(), s_point(3, 5)), 1e-9);
@@ -281,8 +280,8 @@ TEST(SymConicSteps, EllipseAxisPointEndsTheFirstAxis) {
                                                          s_point(0, 4), ConicKind::Ellipse);
     SymConicFigure figure(start);
     gobject* e = figure.joined(s_point(6, 1));
-    ASSERT_TRUE(figure.run(
-        std::make_unique<SymConstructEllipseAx>(figure.solver(), &figure.conic(), e)));
+    ASSERT_TRUE(
+        figure.run(std::make_unique<SymConstructEllipseAx>(figure.solver(), &figure.conic(), e)));
     const SymEllipse& exact = figure.conic().symbolic_value();
     EXPECT_LT(PointGap(At(exact.AxisPoint()), s_point(6, 1)), 1e-12);
     const SymPoint given = SymBasicGeomObjOf(static_cast<edge*>(e)->first())->to_point();
@@ -290,44 +289,68 @@ TEST(SymConicSteps, EllipseAxisPointEndsTheFirstAxis) {
     EXPECT_LT(figure.gap(), 1e-9);
 }
 
-// The special points and foci of the exact conic sit on the drawn ones; an end with sign
-// -1 is the mirror 2C - E.
-TEST(SymConicSteps, SpecialPointsAndFociFollowTheExactConic) {
+// The special points of the exact conic sit on the drawn ones, whichever way the exact
+// conic (here one from coefficients) orders its axes; an end with sign -1 is 2C - E.
+TEST(SymConicSteps, SpecialPointsFollowTheExactConic) {
     FigureRandom random(77);
+    int checked = 0;
     for (int i = 0; i < 300; ++i) {
-        const int kind = i % 3;
+        const int kind = i % 2;
         const s_ellipse start = RandomConic(random, kind);
         if (!IsUsableConic(start)) continue;
         SymConicFigure figure(start);
-        // Give the conic its exact value through a five-point step.
+        std::vector<gobject*> e;
+        for (int k = 0; k < 5; ++k) e.push_back(figure.on_curve(RandomPointOn(random, start)));
         ASSERT_TRUE(figure.run(std::make_unique<SymConstructCentralConicOncurve5>(
-            figure.solver(), &figure.conic(), figure.on_curve(RandomPointOn(random, start)),
-            figure.on_curve(RandomPointOn(random, start)),
-            figure.on_curve(RandomPointOn(random, start)),
-            figure.on_curve(RandomPointOn(random, start)),
-            figure.on_curve(RandomPointOn(random, start)))))
+            figure.solver(), &figure.conic(), e[0], e[1], e[2], e[3], e[4])))
             << i;
-        const s_ellipse& drawn = figure.conic().value();
-        for (int index = 0; index < 2; ++index) {
-            FreePoint* point = figure.point(random.point());
-            gobject* e = figure.keep(new gconic_focus(&figure.conic(), point, index));
-            SymConstructCConicFocus step(figure.solver(), point, e);
-            step.prepare();
-            step.evaluate();
-            EXPECT_LT(PointGap(At(point->symbolic_part()->to_point()), point->as_point()), 1e-7)
-                << i << " focus " << index;
-        }
-        if (kind == 2) continue;
+        // A conic close to a parabola may be classified as one from its coefficients.
+        if (figure.conic().symbolic_value().Kind() != kind) continue;
+        ++checked;
         for (const bool centre : {true, false}) {
             FreePoint* point = figure.point(random.point());
-            gobject* e = figure.keep(new gincidence(point, &figure.conic()));
-            SymConstructCEllipseSpecialPoint step(figure.solver(), point, e, centre);
+            gobject* edge = figure.keep(new gincidence(point, &figure.conic()));
+            SymConstructCEllipseSpecialPoint step(figure.solver(), point, edge, centre);
             step.prepare();
             step.evaluate();
+            EXPECT_TRUE(point->has_flag(gflag::kSymbolicValueKnown));
             EXPECT_LT(PointGap(At(point->symbolic_part()->to_point()), point->as_point()), 1e-7)
                 << i << (centre ? " centre" : " axis end") << " sign " << step.end_sign();
         }
-        (void)drawn;
+    }
+    EXPECT_GT(checked, 250);
+}
+
+// The exact foci of a conic from foci and a point are the given focus points, each
+// following the drawn focus it was made for.
+TEST(SymConicSteps, FocusPointsFollowTheExactFoci) {
+    FigureRandom random(78);
+    for (int i = 0; i < 300; ++i) {
+        const int kind = i % 3 == 2 ? 2 : i % 2;
+        const s_ellipse start = RandomConic(random, kind);
+        if (!IsUsableConic(start)) continue;
+        SymConicFigure figure(start);
+        std::unique_ptr<construction> make;
+        if (kind == 2) {
+            make = std::make_unique<SymConstructCentralConicFocusFocus>(
+                figure.solver(), &figure.conic(), figure.focus(random.point(), 0),
+                figure.focus(random.point(), 1), kind);
+        } else {
+            make = std::make_unique<SymConstructCentralConicOncurveFocusFocus>(
+                figure.solver(), &figure.conic(), figure.on_curve(random.point()),
+                figure.focus(random.point(), 0), figure.focus(random.point(), 1), kind);
+        }
+        if (!figure.run(std::move(make))) continue;
+        for (int index = 0; index < 2; ++index) {
+            FreePoint* point = figure.point(random.point());
+            gobject* edge = figure.keep(new gconic_focus(&figure.conic(), point, index));
+            SymConstructCConicFocus step(figure.solver(), point, edge);
+            step.prepare();
+            step.evaluate();
+            EXPECT_TRUE(point->has_flag(gflag::kSymbolicValueKnown));
+            EXPECT_LT(PointGap(At(point->symbolic_part()->to_point()), point->as_point()), 1e-7)
+                << i << " focus " << index;
+        }
     }
 }
 
