@@ -7,8 +7,11 @@
 #include "engine/geometry/sym_ellipse.h"
 #include "engine/geometry/sym_geometric_solver.h"
 #include "engine/geometry/sym_line.h"
+#include "engine/geometry/sym_vector_arithmetic.h"
 #include "engine/graph/gbasic_geomobj.h"
+#include "engine/graph/gob_list.h"
 #include "engine/graph/gobject.h"
+#include "engine/graph/graph_type_codes.h"
 #include "engine/graph/sym_basic_geom_obj.h"
 #include "engine/graph/sym_gcentral_conic.h"
 
@@ -158,6 +161,91 @@ void SymConstructLTangentEllipse::evaluate() {
     }
     part->set_line(tangent);
     line->set_line_value(tangent.ToNumeric());
+    output()->set_flag(gflag::kSymbolicValueKnown, true);
+}
+
+// --- A tangent through a point ----------------------------------------------------------
+
+edge* find_edge_to(gobject& a, const gobject& b, int32_t typeCode) {
+    const auto* list = a.incident_edges();
+    if (!list) return nullptr;
+    for (gobject* object : list->live()) {
+        auto* e = static_cast<edge*>(object);
+        if (e->type_code() == typeCode && e->other_end(&a) == &b) return e;
+    }
+    return nullptr;
+}
+
+SymConstructLTangentEllipseTP::SymConstructLTangentEllipseTP(SymGeometricSolver* solver,
+                                                             gobject* output, gobject* tangencyEdge,
+                                                             gobject* incidenceEdge)
+    : ellipse_tangent_step(solver, output, tangencyEdge), incidenceEdge_(incidenceEdge) {}
+
+SymConstructLTangentEllipseTP::~SymConstructLTangentEllipseTP() {
+    point_ = HBGObject();
+    incidenceEdge_ = HBGObject();
+}
+
+bool SymConstructLTangentEllipseTP::inputs_known() const {
+    return ellipse_tangent_step::inputs_known() && point_ && point_->has_flag(gflag::kDefined);
+}
+
+void SymConstructLTangentEllipseTP::set_output_freedom() {
+    if (output()) output()->set_freedom(0);
+}
+
+void SymConstructLTangentEllipseTP::prepare() {
+    ellipse_tangent_step::prepare();
+    const auto* e = static_cast<const edge*>(incidenceEdge_.get());
+    point_ = HBGObject(e ? e->other_end(output()) : nullptr);
+    if (output()) present_ = Normalized(output()->as_line());
+}
+
+void SymConstructLTangentEllipseTP::evaluate() {
+    const SymEllipse* exact = conic_value();
+    SymBasicGeomObj* part = SymBasicGeomObjOf(output());
+    SymBasicGeomObj* pointPart = SymBasicGeomObjOf(point_.get());
+    gbasic_geomobj* line = AsBasicGeomObj(output());
+    if (!exact || !part || !pointPart || !line) {
+        mark_undefined();
+        return;
+    }
+    // The polar line of P: (A x0 + H y0 + G) x + (H x0 + B y0 + F) y + G x0 + F y0 + C.
+    const SymPoint p = pointPart->to_point();
+    const SymScalar x0 = p.X();
+    const SymScalar y0 = p.Y();
+    const SymLine polar(
+        exact->CoefficientA() * x0 + exact->CoefficientH() * y0 + exact->CoefficientG(),
+        exact->CoefficientH() * x0 + exact->CoefficientB() * y0 + exact->CoefficientF(),
+        exact->CoefficientG() * x0 + exact->CoefficientF() * y0 + exact->CoefficientC(), false);
+    const bool onCurve = find_edge_to(*point_, *conic(), gtype::kOnCurve) ||
+                         find_edge_to(*point_, *conic(), gtype::kAnimation);
+    SymLine tangent = polar;
+    if (!onCurve) {
+        SymPoint t1(SymScalar(0), SymScalar(0));
+        SymPoint t2(SymScalar(0), SymScalar(0));
+        int status = 0;
+        solver()->IntersectLineConic(*exact, polar, t1, t2, status);
+        if (status != 0) {
+            mark_undefined();
+            return;
+        }
+        const SymLine first(SymVector(t1 - p).Perpendicular(), p);
+        const SymLine second(SymVector(t2 - p).Perpendicular(), p);
+        // The candidate whose direction is nearer the line's present one (either sense).
+        auto turn = [this](const SymLine& candidate) {
+            const s_line n = Normalized(candidate.ToNumeric());
+            return HBReal::Abs(Cross(n.n, present_.n));
+        };
+        tangent = turn(first) <= turn(second) ? first : second;
+    }
+    const s_line numeric = tangent.ToNumeric();
+    if (!numeric.c.IsFinite() || !numeric.n.x.IsFinite() || !numeric.n.y.IsFinite()) {
+        mark_undefined();
+        return;
+    }
+    part->set_line(tangent);
+    line->set_line_value(numeric);
     output()->set_flag(gflag::kSymbolicValueKnown, true);
 }
 

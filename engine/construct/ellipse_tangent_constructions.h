@@ -9,11 +9,13 @@
 
 #include "engine/construct/construction.h"
 #include "engine/graph/hb_gobject.h"
+#include "engine/numeric/s_line.h"
 
 namespace qb {
 
 class SymEllipse;
 class SymGeometricSolver;
+class edge;
 
 // The common frame: the tangency edge, the conic (its other end, taken at prepare) and
 // the output.
@@ -67,5 +69,28 @@ class SymConstructLTangentEllipse : public ellipse_tangent_step {
   private:
     int32_t sideSign_ = 1;
 };
+
+// A tangent of the conic through a point. A point on the conic (an on-curve or animation
+// edge joins them) has its tangent there; from a point outside, of the two tangents the
+// one nearer in direction to the line's present one is kept. A point inside has none.
+class SymConstructLTangentEllipseTP : public ellipse_tangent_step {
+  public:
+    SymConstructLTangentEllipseTP(SymGeometricSolver* solver, gobject* output,
+                                  gobject* tangencyEdge, gobject* incidenceEdge);
+    ~SymConstructLTangentEllipseTP() override;
+    // The conic and the point are known.
+    bool inputs_known() const override;
+    void prepare() override;
+    void evaluate() override;
+    void set_output_freedom() override;
+
+  private:
+    HBGObject incidenceEdge_;
+    HBGObject point_;
+    s_line present_;
+};
+
+// The first incident edge of a with the type code whose other end is b; null when none.
+edge* find_edge_to(gobject& a, const gobject& b, int32_t typeCode);
 
 }  // namespace qb
