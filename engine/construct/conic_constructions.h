@@ -222,6 +222,7 @@ class construct_c_ellipse_special_point : public construction {
 
     int32_t special_point_kind() const noexcept { return specialKind_; }
     int32_t end_sign() const noexcept { return endSign_; }
+    const HBGObject& special_point_edge() const noexcept { return edge_; }
 
     // The conic is known.
     bool inputs_known() const override;
@@ -250,6 +251,7 @@ class construct_c_conic_focus : public construction {
 
     int32_t focus_index() const noexcept { return focusIndex_; }
     const s_vector& offset() const noexcept { return offset_; }
+    const HBGObject& conic_object() const noexcept { return conic_; }
 
     bool inputs_known() const override;
     // Clears the output's defined and exists bits (the solution flags stay).

@@ -5,6 +5,7 @@
 
 #include "engine/constraint/symbolic_variable_provider.h"
 #include "engine/construct/construction.h"
+#include "engine/construct/sym_conic_constructions.h"
 #include "engine/expr/algebra_exception.h"
 #include "engine/expr/rv_special_numbers.h"
 #include "engine/geometry/sym_vector_arithmetic.h"
@@ -275,7 +276,10 @@ bool ChooseSymConicStep(SymGCentralConic& conic, std::unique_ptr<construction>& 
         out = std::make_unique<null_construction>(&conic);
         return true;
     }
-    throw NotImplementedError(name);
+    const sym_open_edges open(conic);
+    out = MakeSymConicStep(name, conic, {open.p(1), open.p(2), open.p(3), open.p(4), open.p(5)});
+    if (!out) throw NotImplementedError(name);
+    return true;
 }
 
 }  // namespace qb

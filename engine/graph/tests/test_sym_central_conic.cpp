@@ -10,6 +10,7 @@
 #include "engine/graph/constraint_edges.h"
 #include "engine/graph/gpoint.h"
 #include "engine/graph/graph_type_codes.h"
+#include "engine/construct/sym_conic_constructions.h"
 #include "engine/graph/sym_gcentral_conic.h"
 #include "engine/graph/tests/conic_test_support.h"
 #include "engine/graph/tests/graph_test_objects.h"
@@ -219,7 +220,8 @@ TEST(SymGCentralConic, StepChoiceOfTheSymbolicTable) {
     EXPECT_EQ(ellipse->constraint_count(), 5);
     EXPECT_STREQ(SymConicStepName(*ellipse), "SymConstructCentralConicOncurveFocusFocus");
     EXPECT_TRUE(ellipse->choose_construction(step, false));
-    EXPECT_THROW(ellipse->choose_construction(step, true), NotImplementedError);
+    ASSERT_TRUE(ellipse->choose_construction(step, true));
+    EXPECT_NE(dynamic_cast<SymConstructCentralConicOncurveFocusFocus*>(step.get()), nullptr);
 
     // The same edges on a parabola: no step.
     auto* parabola = keep(new SymGCentralConic(nullptr, f1, f2, p, 0));
