@@ -73,6 +73,9 @@ class construct_proportional_point : public construct_mid_point {
     // The relation's ratio (0 when the relation is no proportional point).
     HBReal ratio() const;
 
+  protected:
+    gobject* relation() const noexcept { return relation_.get(); }
+
   private:
     HBGObject relation_;
     int32_t role_;
@@ -85,6 +88,10 @@ class construct_perpendicular_bisector : public point_step {
 
     bool inputs_known() const override;
     void evaluate() override;
+
+  protected:
+    gobject* first() const noexcept { return a_.get(); }
+    gobject* second() const noexcept { return b_.get(); }
 
   private:
     HBGObject a_;
