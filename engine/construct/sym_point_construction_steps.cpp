@@ -1,5 +1,7 @@
 #include "engine/construct/sym_point_construction_steps.h"
 
+#include <cstring>
+
 #include "engine/constraint/symbolic_variable_provider.h"
 #include "engine/construct/step_objects.h"
 #include "engine/geometry/sym_circle.h"
@@ -11,6 +13,7 @@
 #include "engine/graph/gbasic_geomobj.h"
 #include "engine/graph/graph_engine_services.h"
 #include "engine/graph/graph_flags.h"
+#include "engine/graph/quantitative_sym_edge.h"
 #include "engine/graph/relation_vertices.h"
 #include "engine/graph/sym_basic_geom_obj.h"
 #include "engine/graph/sym_gcurve.h"
@@ -38,9 +41,16 @@ SymLine Negated(const SymLine& line) {
     return SymLine(-line.NormalX(), -line.NormalY(), -line.Constant(), false);
 }
 
-// The exact ratio of a proportional-point relation: its number as an exact real.
-SymScalar ExactRatio(const gproportionalpoint* relation) {
-    return SymScalar(relation ? relation->ratio() : HBReal(0.0));
+// The exact ratio of a proportional-point relation: the exact value its symbolic class
+// keeps as a quantity, else its number as an exact real.
+SymScalar ExactRatio(gobject* relation) {
+    if (auto* quantity = dynamic_cast<QuantitativeSymEdge*>(relation)) {
+        if (const SymScalar* ratio = quantity->value_scalar(); ratio && !ratio->IsEmpty()) {
+            return *ratio;
+        }
+    }
+    const auto* numeric = dynamic_cast<const gproportionalpoint*>(relation);
+    return SymScalar(numeric ? numeric->ratio() : HBReal(0.0));
 }
 
 }  // namespace
@@ -76,7 +86,7 @@ SymConstructProportionalpoint::SymConstructProportionalpoint(SymGeometricSolver*
 
 void SymConstructProportionalpoint::evaluate() {
     construct_proportional_point::evaluate();
-    const SymScalar t = ExactRatio(dynamic_cast<const gproportionalpoint*>(relation()));
+    const SymScalar t = ExactRatio(relation());
     const SymPoint pa = ExactOf(a(), solver()).to_point();
     const SymPoint pb = ExactOf(b(), solver()).to_point();
     const SymScalar one(1);
@@ -207,5 +217,36 @@ void SymConstructPOnCurve::evaluate() {
 }
 
 void SymConstructPOnCurve::after_evaluate() { evaluate_symbolic(output_object()); }
+
+// --- The symbolic relations' steps ----------------------------------------------------------
+
+std::unique_ptr<construction> MakeSymRelationStep(SymGeometricSolver* solver,
+                                                  const grelation& relation,
+                                                  const relation_step& step) {
+    gobject* a = step.inputs[0];
+    gobject* b = step.inputs[1];
+    gobject* c = step.inputs[2];
+    const auto named = [&](const char* name) { return std::strcmp(step.name, name) == 0; };
+    if (named("construct_mid_point")) {
+        return std::make_unique<SymConstructMidpoint>(solver, a, b, c,
+                                                      c == relation.derived_object());
+    }
+    if (named("construct_proportional_point")) {
+        return std::make_unique<SymConstructProportionalpoint>(
+            solver, a, b, c, const_cast<grelation*>(&relation), step.mode);
+    }
+    if (named("construct_perpendicular_bisector")) {
+        return std::make_unique<SymConstructPerpendicularBisector>(solver, a, b, c);
+    }
+    if (named("construct_reflection")) {
+        return std::make_unique<SymConstructReflection>(solver, a, b, c);
+    }
+    if (named("construct_angle_bisector_mid_line")) {
+        const auto& bisector = static_cast<const gangle_bisector&>(relation);
+        return std::make_unique<SymConstructAngleBisectorMidLine>(
+            solver, a, b, bisector.selector1(), bisector.selector2(), c);
+    }
+    return nullptr;
+}
 
 }  // namespace qb

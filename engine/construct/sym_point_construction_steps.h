@@ -4,6 +4,8 @@
 // are reused, so the exact value is the drawn solution) and then computes the exact value
 // of its output from the exact values of its inputs (their symbolic parts).
 
+#include <memory>
+
 #include "engine/construct/construction.h"
 #include "engine/construct/point_construction_steps.h"
 
@@ -64,5 +66,11 @@ class SymConstructPOnCurve : public construct_p_on_curve, public SymConstruction
     void evaluate() override;
     void after_evaluate() override;
 };
+
+// The symbolic step of the step a symbolic relation vertex chose (grelation::chosen_step);
+// null for a step without a symbolic form here (the curve tangent).
+std::unique_ptr<construction> MakeSymRelationStep(SymGeometricSolver* solver,
+                                                  const grelation& relation,
+                                                  const relation_step& step);
 
 }  // namespace qb

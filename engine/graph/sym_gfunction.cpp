@@ -73,6 +73,27 @@ void SymGFunction::image_range(HBReal& lower, HBReal& upper, const transform& t)
     upper = b < a ? a : b;
 }
 
+void SymGFunction::set_as_translated_image(SymGFunction& target, const SymVector& v,
+                                           bool inverse) const {
+    const SymVector shift = inverse ? SymVector(-v.X(), -v.Y(), false) : v;
+    target.set_expression(translated_expression(shift));
+    // The range moves with the same map as the expression: with the inverse, by -v.
+    HBReal lower;
+    HBReal upper;
+    image_range(lower, upper, transform::Translation(shift.ToNumeric()));
+    target.set_bounds(lower, upper);
+}
+
+void SymGFunction::set_as_dilated_image(SymGFunction& target, const SymPoint& centre,
+                                        const SymScalar& k, bool inverse) const {
+    const SymScalar factor = inverse ? Reciprocal(k) : k;
+    target.set_expression(dilated_expression(centre, factor));
+    HBReal lower;
+    HBReal upper;
+    image_range(lower, upper, transform::ScalingAbout(factor.Value(), centre.ToNumeric()));
+    target.set_bounds(lower, upper);
+}
+
 bool SymGFunction::choose_construction(std::unique_ptr<construction>&, bool create) {
     const int32_t category = [this] {
         if (!incident_edges()) return -1;

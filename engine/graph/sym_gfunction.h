@@ -41,6 +41,12 @@ class SymGFunction : public SymGAbstractParametricCurve, public SymDraggableCurv
     // The x coordinates of the images of (start, 0) and (end, 0), in increasing order.
     void image_range(HBReal& lower, HBReal& upper, const transform& t) const;
     bool range_is_nonempty() const { return end() - start() > HBReal(0.0); }
+    // The target graph becomes this graph translated by v (by -v when inverse: the source
+    // solved from its image), its range the image of this range under the same map.
+    void set_as_translated_image(SymGFunction& target, const SymVector& v, bool inverse) const;
+    // The same for the dilatation about the centre by k (by 1 / k when inverse).
+    void set_as_dilated_image(SymGFunction& target, const SymPoint& centre, const SymScalar& k,
+                              bool inverse) const;
 
     // --- gobject and gcurve -------------------------------------------------------------
     int32_t type_code() const override;

@@ -9,6 +9,7 @@
 #include "engine/geometry/sym_line.h"
 #include "engine/geometry/tests/recording_variable_provider.h"
 #include "engine/graph/parametric_curves.h"
+#include "engine/graph/quantitative_sym_edge.h"
 #include "engine/graph/relation_vertices.h"
 #include "engine/graph/sym_basic_geom_obj.h"
 
@@ -167,6 +168,38 @@ TEST(SymPointSteps, ExactRatioOneLeavesTheFirstPointUndefined) {
     EXPECT_FALSE(out->has_flag(gflag::kDefined));
     EXPECT_FALSE(step.solution_found());
     EXPECT_TRUE(out->has_flag(gflag::kSymbolicValueKnown));
+}
+
+// A proportional point whose relation keeps an exact ratio (as the symbolic relation does):
+// the exact point is written in that ratio; the relation's choice builds the symbolic step.
+class ExactRatioRelation : public gproportionalpoint, public QuantitativeSymEdge {
+  public:
+    ExactRatioRelation(gobject* a, gobject* b, gobject* p, const SymScalar& ratio)
+        : gproportionalpoint(a, b, p, ratio.Value()), QuantitativeSymEdge(ratio) {}
+    SymScalar* value_scalar() override { return &scalar_; }
+    void set_numeric_value(HBReal value) override { scalar_.SetValue(value); }
+    HBReal measured_value() const override { return scalar_.Value(); }
+};
+
+TEST(SymPointSteps, ProportionalPointUsesTheExactRatio) {
+    Figure f;
+    gpoint* a = f.point();
+    gpoint* b = f.point();
+    gpoint* p = f.empty_point();
+    const SymScalar ratio = f.variable(0.3);
+    auto* relation = new ExactRatioRelation(a, b, p, ratio);
+    f.held.emplace_back(relation);
+    relation_step chosen;
+    chosen.name = "construct_proportional_point";
+    chosen.inputs[0] = a;
+    chosen.inputs[1] = b;
+    chosen.inputs[2] = p;
+    chosen.mode = 2;
+    auto step = MakeSymRelationStep(&f.solver, *relation, chosen);
+    ASSERT_TRUE(step);
+    step->evaluate();
+    ExpectExactPointIsDrawn(*p);
+    EXPECT_TRUE(p->symbolic_part()->to_point().X().Contains(ratio));
 }
 
 // A point on a parametric curve: a fresh phi at its parameter; the exact point is drawn.

@@ -55,7 +55,7 @@ TEST(ParametricCurves, NearestPointsAndTangentsAgreeWithSampling) {
                                              HBReal(0.0), twoPi, false));
     for (const HBGObject& object : {ellipse, cardioid}) {
         const auto& curve = dynamic_cast<const SymGParametricCurve&>(*object);
-        for (const s_point target :
+        for (const s_point& target :
              {s_point(4, 1), s_point(-1, 2.5), s_point(0.5, -3), s_point(0.2, 0.1)}) {
             s_point foot;
             HBReal at(0.0);
@@ -158,6 +158,39 @@ TEST(FunctionGraphs, ParametersDragAndGeometry) {
     const HBReal none = shifted.solve_parameter(0, HBReal(1.0), HBReal(0.0), HBReal(-5.0), status);
     EXPECT_NE(status, 2);
     EXPECT_EQ(none.GetValue(), 1);
+}
+
+// Translated and dilated images of a graph agree with the numeric map, range included;
+// the inverse image maps its range with the inverse map too.
+TEST(FunctionGraphs, TranslatedAndDilatedImagesAgreeWithTheMap) {
+    const SymScalar x = Var(L"x", 0);
+    const SymScalar f = Pow(x, SymScalar(2)) + SymScalar(1);
+    SymGFunction graph(nullptr, f, x, HBReal(-1.0), HBReal(2.0));
+    const SymVector v(SymScalar(3), SymScalar(-2), false);
+    for (const bool inverse : {false, true}) {
+        const double sign = inverse ? -1 : 1;
+        SymGFunction image(nullptr, SymScalar(0), x);
+        graph.set_as_translated_image(image, v, inverse);
+        EXPECT_NEAR(image.start().GetValue(), -1 + 3 * sign, 1e-12);
+        EXPECT_NEAR(image.end().GetValue(), 2 + 3 * sign, 1e-12);
+        for (const double s : {-1.0, 0.5, 2.0}) {
+            const s_point p = graph.point_at_parameter(HBReal(s));
+            const s_point q = image.point_at_parameter(HBReal(s + 3 * sign));
+            EXPECT_NEAR(q.y.GetValue(), p.y.GetValue() - 2 * sign, 1e-9);
+        }
+        const SymPoint centre(SymScalar(1), SymScalar(1));
+        SymGFunction dilated(nullptr, SymScalar(0), x);
+        graph.set_as_dilated_image(dilated, centre, SymScalar(2), inverse);
+        const double k = inverse ? 0.5 : 2;
+        for (const double s : {-1.0, 0.5, 2.0}) {
+            const s_point p = graph.point_at_parameter(HBReal(s));
+            const double ix = 1 + k * (s - 1);
+            const s_point q = dilated.point_at_parameter(HBReal(ix));
+            EXPECT_NEAR(q.y.GetValue(), 1 + k * (p.y.GetValue() - 1), 1e-9);
+        }
+        EXPECT_NEAR(dilated.start().GetValue(), 1 + k * (-1 - 1), 1e-12);
+        EXPECT_NEAR(dilated.end().GetValue(), 1 + k * (2 - 1), 1e-12);
+    }
 }
 
 // A point kept on a parametric curve by its on-curve edge lands on the curve's nearest
