@@ -202,9 +202,9 @@ TEST(PointSteps, CurveTangentOfCircle) {
 // Images of points, lines and circles under a rotation and a dilatation agree with the
 // numeric transform, directly and through the inverse.
 TEST(PointSteps, TransformationImageAgreesWithTheMap) {
-    const transform maps[] = {transform::Rotation(HBReal(0.7)),
-                              transform::UniformScaling(HBReal(2.5)),
-                              transform::Translation(V(1, -2))};
+    const transform maps[] = {
+        transform::Rotation(HBReal(0.7)), transform::UniformScaling(HBReal(2.5)),
+        transform::Translation(V(1, -2)), transform::Reflection(LineThrough(P(0, 1), P(2, 3)))};
     for (const transform& t : maps) {
         StepFigure f;
         auto* map = f.add<MapVertex>(t);
@@ -234,6 +234,25 @@ TEST(PointSteps, TransformationImageAgreesWithTheMap) {
         gbasic_circle* circleImage = f.circle(0, 0, 1);
         construct_transformation_image ofCircle(map, circle, circleImage, 0);
         RunStep(ofCircle);
+        // A conic: the images of its points lie on the image conic.
+        gellipse* conic = f.add<gellipse>(s_ellipse(HBReal(1.0 / 9), HBReal(0.25), HBReal(0.0),
+                                                    HBReal(0.0), HBReal(0.0), HBReal(-1.0)));
+        gellipse* conicImage = f.add<gellipse>();
+        construct_transformation_image ofConic(map, conic, conicImage, 0);
+        RunStep(ofConic);
+        EXPECT_TRUE(Defined(*conicImage));
+        const auto& c6 = conicImage->value().coef;
+        for (const double angle : {0.0, 1.0, 2.5, 4.0}) {
+            const s_point q =
+                transform::ApplyToPoint(t, P(3 * std::cos(angle), 2 * std::sin(angle)));
+            const double x = q.x.GetValue();
+            const double y = q.y.GetValue();
+            const double value = c6[0].GetValue() * x * x + c6[1].GetValue() * y * y +
+                                 2 * c6[2].GetValue() * x * y + 2 * c6[3].GetValue() * x +
+                                 2 * c6[4].GetValue() * y + c6[5].GetValue();
+            EXPECT_NEAR(value / std::abs(c6[5].GetValue()), 0, 1e-9) << angle;
+        }
+
         const s_point centre = transform::ApplyToPoint(t, P(2, 0));
         const s_circle c = circleImage->as_circle();
         EXPECT_NEAR(c.center.x.GetValue(), centre.x.GetValue(), kTol);
