@@ -130,7 +130,9 @@ TEST(Loci, CircleEnvelopeOfConstantRadiusGivesTheTwoParallels) {
             const s_point p = envelope.evaluate_at(HBReal(s));
             EXPECT_NEAR(p.x.GetValue(), s, 1e-9);
             EXPECT_NEAR(std::abs(p.y.GetValue()), 1, 1e-9);
-            if (y != 0) EXPECT_EQ(p.y.GetValue(), y);
+            if (y != 0) {
+                EXPECT_EQ(p.y.GetValue(), y);
+            }
             y = p.y.GetValue();
         }
         sideY[branch] = y;
