@@ -1,6 +1,7 @@
 #include "engine/graph/construction_choice.h"
 
 #include "engine/construct/circle_line_step_factory.h"
+#include "engine/construct/point_construction_steps.h"
 
 #include "engine/construct/construction.h"
 #include "engine/expr/algebra_exception.h"
@@ -248,6 +249,10 @@ bool ChooseStep(const step_choice& choice, std::unique_ptr<construction>& out, b
         return true;
     }
     if (auto step = MakeCircleOrLineStep(choice)) {
+        out = std::move(step);
+        return true;
+    }
+    if (auto step = MakePointStep(choice)) {
         out = std::move(step);
         return true;
     }

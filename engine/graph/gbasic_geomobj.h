@@ -34,6 +34,8 @@ class gbasic_geomobj : public vertex {
     void store_point(const s_point& p);
     // The curve parameter a point-on-curve step writes after the position (r3).
     void set_curve_parameter(HBReal t) noexcept { current_.r3 = t; }
+    // previous := current (a point-on-curve step keeps its new place as the previous one).
+    void keep_current_as_previous() noexcept { previous_ = current_; }
 
     // --- gobject overrides ------------------------------------------------------------------
     // The kind of the current record.

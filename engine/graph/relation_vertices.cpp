@@ -1,6 +1,7 @@
 #include "engine/graph/relation_vertices.h"
 
 #include "engine/construct/construction.h"
+#include "engine/construct/point_construction_steps.h"
 #include "engine/expr/algebra_exception.h"
 #include "engine/graph/constraint_edges.h"
 #include "engine/graph/gline.h"
@@ -69,11 +70,13 @@ int32_t grelation::planned_dependency() const {
     return 0;
 }
 
-bool grelation::choose_construction(std::unique_ptr<construction>&, bool create) {
+bool grelation::choose_construction(std::unique_ptr<construction>& out, bool create) {
     const relation_step step = chosen_step();
     if (!step.exists()) return false;
     if (!create) return true;
-    throw NotImplementedError(step.name);
+    out = MakeRelationStep(*this, step);
+    if (!out) throw NotImplementedError(step.name);
+    return true;
 }
 
 void grelation::link(GraphEngineServices& engine) {
@@ -253,7 +256,8 @@ relation_step gcurve_tangent::chosen_step() const {
 }
 
 std::unique_ptr<construction> gcurve_tangent::make_step() {
-    throw NotImplementedError("construct_curve_tangent");
+    return std::make_unique<construct_curve_tangent>(first_object(), second_object(),
+                                                     derived_object());
 }
 
 bool gcurve_tangent::spread_deletion_mark() {

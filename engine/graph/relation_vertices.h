@@ -41,8 +41,7 @@ class grelation : public vertex {
     virtual relation_step chosen_step() const = 0;
 
     // Refuses unless the constraint count is exactly 4; with create false reports whether
-    // a step exists. The steps that compute points and bisectors are not built here: with
-    // create true the choice throws NotImplementedError with the step's name.
+    // a step exists, with create true builds it (point_construction_steps.h).
     bool choose_construction(std::unique_ptr<construction>& out, bool create) override;
     // Makes the three dependency edges and registers them with the engine.
     void link(GraphEngineServices& engine) override;
@@ -151,7 +150,7 @@ class gcurve_tangent : public grelation {
     // When the curve and the tangent line are requested or implied: this vertex's and the
     // point of tangency's implied-removal bits.
     void spread_implied_removal() override;
-    // The step that computes the tangent: not built here (NotImplementedError).
+    // The step that computes the tangent (construct_curve_tangent).
     virtual std::unique_ptr<construction> make_step();
 
   protected:

@@ -442,18 +442,15 @@ TEST(ConstructionChoice, CreatingSteps) {
     EXPECT_EQ(step->output_object().get(), p);
     EXPECT_EQ(step->output_freedom(), 1);
 
-    // Steps that are not built yet say so by name.
+    // The point steps are built too: an on-curve edge gives construct_p_on_curve, which
+    // keeps one free parameter (the place along the curve).
     EXPECT_TRUE(distance->joins(p));
     gpoint* onCurve = UnpinnedPoint(f);
     f.link(new gon_curve(onCurve, f.q, 0));
     onCurve->reset_planning_state();
-    try {
-        onCurve->choose_construction(step, true);
-        ADD_FAILURE() << "expected NotImplementedError";
-    } catch (const NotImplementedError& error) {
-        EXPECT_NE(std::string(error.what()).find("construct_p_on_curve"),
-                  std::string::npos);
-    }
+    ASSERT_TRUE(onCurve->choose_construction(step, true));
+    EXPECT_EQ(step->output_object().get(), onCurve);
+    EXPECT_EQ(step->output_freedom(), 1);
     EXPECT_STREQ(step_name(step_kind::construct_transformation_image),
                  "construct_transformation_image");
 }

@@ -61,13 +61,10 @@ TEST(RelationVertices, MidpointAndProportionalPointChooseByThePlannedDependency)
         EXPECT_STREQ(s.name, "construct_mid_point");
         for (int i = 0; i < 3; ++i) EXPECT_EQ(s.inputs[i], c.expected[i]) << c.planned;
     }
-    // The point steps are not built yet: the choice says which one by name.
-    try {
-        midpoint.choose_construction(step, true);
-        ADD_FAILURE() << "expected NotImplementedError";
-    } catch (const NotImplementedError& error) {
-        EXPECT_NE(std::string(error.what()).find("construct_mid_point"), std::string::npos);
-    }
+    // The chosen step is built on the computed object (the midpoint, last case above).
+    ASSERT_TRUE(midpoint.choose_construction(step, true));
+    ASSERT_TRUE(step);
+    EXPECT_EQ(step->output_object().get(), o.m.get());
 
     HBGObject prop(new gproportionalpoint(o.a.get(), o.b.get(), o.m.get(), HBReal(0.25)));
     auto& proportional = static_cast<gproportionalpoint&>(*prop);

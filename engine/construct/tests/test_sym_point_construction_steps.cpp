@@ -1,0 +1,224 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+
+#include "engine/construct/sym_point_construction_steps.h"
+#include "engine/construct/tests/step_figure.h"
+#include "engine/geometry/sym_geometric_solver.h"
+#include "engine/geometry/sym_line.h"
+#include "engine/geometry/tests/recording_variable_provider.h"
+#include "engine/graph/parametric_curves.h"
+#include "engine/graph/quantitative_sym_edge.h"
+#include "engine/graph/relation_vertices.h"
+#include "engine/graph/sym_basic_geom_obj.h"
+
+namespace qb {
+namespace {
+
+using test_doubles::RecordingVariableProvider;
+using test_figures::LineThrough;
+using test_figures::P;
+
+constexpr double kTol = 1e-9;
+
+// A numeric vertex with an exact part, as the symbolic vertices have.
+template <class Base>
+class Exact : public Base {
+  public:
+    template <class... Args>
+    Exact(SymGeometricSolver* solver, int32_t valueType, Args&&... args)
+        : Base(std::forward<Args>(args)...), part_(solver, valueType) {}
+    SymBasicGeomObj* symbolic_part() override { return &part_; }
+
+  private:
+    SymBasicGeomObj part_;
+};
+
+struct Figure {
+    RecordingVariableProvider provider;
+    SymGeometricSolver solver{provider};
+    std::mt19937 random{2024};
+    std::vector<HBGObject> held;
+    int names = 0;
+
+    double uniform() { return std::uniform_real_distribution<double>(-5, 5)(random); }
+    SymScalar variable(double value) {
+        return SymScalar(L"v" + std::to_wstring(names++), HBReal(value));
+    }
+    // A point whose exact position is two free variables at its drawn position.
+    gpoint* point() {
+        const double x = uniform();
+        const double y = uniform();
+        auto* p = new Exact<gpoint>(&solver, 6, P(x, y));
+        held.emplace_back(p);
+        p->symbolic_part()->set_point(SymPoint(variable(x), variable(y)));
+        return p;
+    }
+    // A line through two random points; its exact value through the same points.
+    gline* line() {
+        const s_point a = P(uniform(), uniform());
+        const s_point b = P(uniform(), uniform());
+        auto* l = new Exact<gline>(&solver, 7, LineThrough(a, b));
+        held.emplace_back(l);
+        const SymPoint ea(variable(a.x.GetValue()), variable(a.y.GetValue()));
+        const SymPoint eb(variable(b.x.GetValue()), variable(b.y.GetValue()));
+        l->symbolic_part()->set_line(solver.LineThroughPoints(ea, eb));
+        return l;
+    }
+    gpoint* empty_point() {
+        auto* p = new Exact<gpoint>(&solver, 6, P(0, 0));
+        held.emplace_back(p);
+        return p;
+    }
+    gline* empty_line(const s_line& start) {
+        auto* l = new Exact<gline>(&solver, 7, start);
+        held.emplace_back(l);
+        return l;
+    }
+};
+
+void ExpectExactPointIsDrawn(gobject& object) {
+    const s_point exact = object.symbolic_part()->to_point().ToNumericPoint();
+    const s_point drawn = object.as_point();
+    EXPECT_NEAR(exact.x.GetValue(), drawn.x.GetValue(), kTol);
+    EXPECT_NEAR(exact.y.GetValue(), drawn.y.GetValue(), kTol);
+}
+
+// The exact line is the drawn line, its normal pointing the same way.
+void ExpectExactLineIsDrawn(gobject& object) {
+    const SymLine exact = object.symbolic_part()->to_line();
+    const double a = exact.NormalX().Value().GetValue();
+    const double b = exact.NormalY().Value().GetValue();
+    const double c = exact.Constant().Value().GetValue();
+    const double length = std::hypot(a, b);
+    const s_line drawn = object.as_line();
+    EXPECT_NEAR(a / length, drawn.n.x.GetValue(), kTol);
+    EXPECT_NEAR(b / length, drawn.n.y.GetValue(), kTol);
+    EXPECT_NEAR(c / length, drawn.c.GetValue(), kTol);
+}
+
+TEST(SymPointSteps, ExactPointsAreTheDrawnPointsOnSeededFigures) {
+    Figure f;
+    for (int round = 0; round < 20; ++round) {
+        gpoint* a = f.point();
+        gpoint* b = f.point();
+        for (const int32_t flag : {0, 1}) {
+            gpoint* out = f.empty_point();
+            SymConstructMidpoint step(&f.solver, a, b, out, flag);
+            step.evaluate();
+            ExpectExactPointIsDrawn(*out);
+            EXPECT_TRUE(out->has_flag(gflag::kSymbolicValueKnown));
+        }
+        const double ratio = f.uniform() / 5;
+        auto* relation = new gproportionalpoint(a, b, f.empty_point(), HBReal(ratio));
+        f.held.emplace_back(relation);
+        for (const int32_t role : {0, 1, 2}) {
+            gpoint* out = f.empty_point();
+            SymConstructProportionalpoint step(&f.solver, a, b, out, relation, role);
+            step.evaluate();
+            ExpectExactPointIsDrawn(*out);
+        }
+        gline* mirror = f.line();
+        gpoint* image = f.empty_point();
+        SymConstructReflection reflect(&f.solver, a, mirror, image);
+        reflect.prepare();
+        reflect.evaluate();
+        ExpectExactPointIsDrawn(*image);
+    }
+}
+
+TEST(SymPointSteps, ExactLinesAreTheDrawnLinesOnSeededFigures) {
+    Figure f;
+    for (int round = 0; round < 20; ++round) {
+        gpoint* a = f.point();
+        gpoint* b = f.point();
+        gline* bisector = f.empty_line(LineThrough(P(0, 0), P(1, 0)));
+        SymConstructPerpendicularBisector step(&f.solver, a, b, bisector);
+        step.evaluate();
+        ExpectExactLineIsDrawn(*bisector);
+
+        gline* l1 = f.line();
+        gline* l2 = f.line();
+        gline* image = f.empty_line(LineThrough(P(0, 0), P(0, 1)));
+        SymConstructReflection reflect(&f.solver, l1, l2, image);
+        reflect.prepare();
+        reflect.evaluate();
+        ExpectExactLineIsDrawn(*image);
+
+        for (const int32_t side : {1, -1}) {
+            gline* mid = f.empty_line(LineThrough(P(0, 0), P(1, 1)));
+            SymConstructAngleBisectorMidLine angle(&f.solver, l1, l2, side, 1, mid);
+            angle.evaluate();
+            ExpectExactLineIsDrawn(*mid);
+        }
+    }
+}
+
+// The exact ratio 1 cannot give the first point; the output stays undefined.
+TEST(SymPointSteps, ExactRatioOneLeavesTheFirstPointUndefined) {
+    Figure f;
+    gpoint* a = f.point();
+    gpoint* b = f.point();
+    auto* relation = new gproportionalpoint(a, b, f.empty_point(), HBReal(1.0));
+    f.held.emplace_back(relation);
+    gpoint* out = f.empty_point();
+    SymConstructProportionalpoint step(&f.solver, a, b, out, relation, 0);
+    step.evaluate();
+    EXPECT_FALSE(out->has_flag(gflag::kDefined));
+    EXPECT_FALSE(step.solution_found());
+    EXPECT_TRUE(out->has_flag(gflag::kSymbolicValueKnown));
+}
+
+// A proportional point whose relation keeps an exact ratio (as the symbolic relation does):
+// the exact point is written in that ratio; the relation's choice builds the symbolic step.
+class ExactRatioRelation : public gproportionalpoint, public QuantitativeSymEdge {
+  public:
+    ExactRatioRelation(gobject* a, gobject* b, gobject* p, const SymScalar& ratio)
+        : gproportionalpoint(a, b, p, ratio.Value()), QuantitativeSymEdge(ratio) {}
+    SymScalar* value_scalar() override { return &scalar_; }
+    void set_numeric_value(HBReal value) override { scalar_.SetValue(value); }
+    HBReal measured_value() const override { return scalar_.Value(); }
+};
+
+TEST(SymPointSteps, ProportionalPointUsesTheExactRatio) {
+    Figure f;
+    gpoint* a = f.point();
+    gpoint* b = f.point();
+    gpoint* p = f.empty_point();
+    const SymScalar ratio = f.variable(0.3);
+    auto* relation = new ExactRatioRelation(a, b, p, ratio);
+    f.held.emplace_back(relation);
+    relation_step chosen;
+    chosen.name = "construct_proportional_point";
+    chosen.inputs[0] = a;
+    chosen.inputs[1] = b;
+    chosen.inputs[2] = p;
+    chosen.mode = 2;
+    auto step = MakeSymRelationStep(&f.solver, *relation, chosen);
+    ASSERT_TRUE(step);
+    step->evaluate();
+    ExpectExactPointIsDrawn(*p);
+    EXPECT_TRUE(p->symbolic_part()->to_point().X().Contains(ratio));
+}
+
+// A point on a parametric curve: a fresh phi at its parameter; the exact point is drawn.
+TEST(SymPointSteps, PointOnCurveGetsAPhiVariable) {
+    Figure f;
+    const SymScalar t(std::wstring(L"t"), HBReal(0.0));
+    HBGObject curve(
+        new SymGParametricCurve(&f.solver, t, t * t - SymScalar(1), t, HBReal(-3.0), HBReal(3.0)));
+    gpoint* p = f.empty_point();
+    AsBasicGeomObj(p)->store_point(P(1.5, 2));
+    HBGObject on(new gon_curve(p, curve.get(), 99));
+    SymConstructPOnCurve step(&f.solver, p, on.get());
+    step.prepare();
+    step.evaluate();
+    ExpectExactPointIsDrawn(*p);
+    EXPECT_TRUE(p->has_flag(gflag::kSymbolicValueKnown));
+    const SymPoint exact = p->symbolic_part()->to_point();
+    EXPECT_NE(exact.X().ToText(), L"t");  // phi, not the curve's own parameter
+}
+
+}  // namespace
+}  // namespace qb
