@@ -111,6 +111,10 @@ int32_t gellipse_equation::type_code() const { return gtype::kEllipseEquation; }
 int32_t gellipse_equation::ce_type() const { return gcategory::kEquation; }
 bool gellipse_equation::exists() const { return EndsExist(*this); }
 
+bool gellipse_equation::current_ellipse(s_ellipse& out) const {
+    return first() != nullptr && first()->numeric_conic(out);
+}
+
 HBGObject gellipse_equation::new_instance(gobject* firstCopy, gobject*) const {
     return HBGObject(new gellipse_equation(firstCopy, ellipse_));
 }

@@ -87,6 +87,9 @@ class gellipse_equation : public edge {
   public:
     gellipse_equation(gobject* ellipse, const s_ellipse& equation);
     const s_ellipse& ellipse() const noexcept { return ellipse_; }
+    // The end's present numeric conic; false when the end holds none (not a conic, or
+    // undefined).
+    bool current_ellipse(s_ellipse& out) const;
 
     int32_t type_code() const override;
     int32_t ce_type() const override;

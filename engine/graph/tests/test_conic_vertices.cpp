@@ -7,6 +7,7 @@
 #include "engine/construct/construction.h"
 #include "engine/expr/algebra_exception.h"
 #include "engine/graph/constraint_edges.h"
+#include "engine/graph/coordinate_edges.h"
 #include "engine/graph/gcircle.h"
 #include "engine/graph/gellipse.h"
 #include "engine/graph/gob_list.h"
@@ -448,6 +449,27 @@ TEST(Gellipse, StepChoiceOfTheNumericTable) {
     dependent->reset_planning_state();
     ASSERT_TRUE(dependent->choose_construction(step, true));
     EXPECT_NE(dynamic_cast<null_construction*>(step.get()), nullptr);
+}
+
+}  // namespace
+}  // namespace qb
+
+namespace qb {
+namespace {
+
+// The ellipse equation edge reads its end's present conic (what the exact equation measure
+// compares against), and nothing from an end that holds no conic.
+TEST(GEllipseEquation, ReadsTheEndsPresentConic) {
+    const s_ellipse value(s_point(1, 2), s_point(4, 2), s_point(1, 4), ConicKind::Ellipse);
+    gellipse conic(value);
+    gellipse_equation equation(&conic, s_ellipse());
+    s_ellipse read;
+    ASSERT_TRUE(equation.current_ellipse(read));
+    EXPECT_TRUE(conic.same_value_as(gellipse(read)));
+
+    gpoint point(s_point(0, 0));
+    gellipse_equation onPoint(&point, value);
+    EXPECT_FALSE(onPoint.current_ellipse(read));
 }
 
 }  // namespace
