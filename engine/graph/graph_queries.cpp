@@ -34,6 +34,18 @@ bool IsJoinedBy(const gobject& a, const gobject& b, int typeCode) {
     });
 }
 
+gobject* StraightObjectThrough(const gobject& first, const gobject& second) {
+    gobject* found = nullptr;
+    AnyLiveEdge(first, [&](const edge& e) {
+        if (e.type_code() != gtype::kIncidence || e.first() != &first) return false;
+        gobject* carrier = e.second();
+        if (!carrier || !carrier->is_straight() || !IsIncidentWith(second, *carrier)) return false;
+        found = carrier;
+        return true;
+    });
+    return found;
+}
+
 bool LinesKnownParallelOrEqual(const gobject& a, const gobject& b) {
     if (!a.is_straight() || !b.is_straight()) return false;
     const bool zeroAngle = AnyLiveEdge(a, [&](const edge& e) {

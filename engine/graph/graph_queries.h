@@ -12,6 +12,10 @@ class gobject;
 // An edge of the type code joins a and b (live edges of a, either direction).
 bool IsJoinedBy(const gobject& a, const gobject& b, int typeCode);
 
+// A straight object (line or segment) that both points are incident with through live
+// incidence edges; null when there is none.
+gobject* StraightObjectThrough(const gobject& first, const gobject& second);
+
 // Both are straight, and either an angle edge joins them whose value is exactly zero, or
 // at least two points are each incident with both.
 bool LinesKnownParallelOrEqual(const gobject& a, const gobject& b);

@@ -8,6 +8,7 @@
 #include "engine/graph/gob_list.h"
 #include "engine/graph/graph_engine_services.h"
 #include "engine/graph/graph_flags.h"
+#include "engine/graph/graph_queries.h"
 #include "engine/graph/graph_type_codes.h"
 #include "engine/numeric/line_constructions.h"
 
@@ -142,7 +143,8 @@ HBGObject gmidpoint::make_copy(gobject* first, gobject* second, gobject* derived
 
 gobject* gmidpoint::line_with(const gobject* p, const gobject* q) const {
     if (p != derived_object() && q != derived_object()) return nullptr;
-    throw NotImplementedError("gmidpoint::line_with");
+    if (!first_object() || !second_object()) return nullptr;
+    return StraightObjectThrough(*first_object(), *second_object());
 }
 
 gproportionalpoint::gproportionalpoint(gobject* first, gobject* second, gobject* point,

@@ -5,6 +5,7 @@
 
 #include "engine/construct/construction.h"
 #include "engine/expr/algebra_exception.h"
+#include "engine/graph/constraint_edges.h"
 #include "engine/graph/gline.h"
 #include "engine/graph/gob_list.h"
 #include "engine/graph/gpoint.h"
@@ -203,6 +204,33 @@ TEST(RelationVertices, CopiesRebuildTheRelationOnCopiedObjects) {
     auto* angleCopy = static_cast<gangle_bisector*>(angle->copy_into(target));
     EXPECT_EQ(angleCopy->selector1(), -1);
     EXPECT_EQ(angleCopy->selector2(), 1);
+}
+
+}  // namespace
+}  // namespace qb
+
+namespace qb {
+namespace {
+
+// Asked with the midpoint, the midpoint relation names the line that both endpoints lie
+// on; asked without it, or when no line carries both endpoints, it names none.
+TEST(RelationVertices, MidpointLineWithFindsTheEndpointsLine) {
+    Objects o;
+    HBGObject mid(new gmidpoint(o.a.get(), o.b.get(), o.m.get()));
+    const auto& midpoint = static_cast<const gmidpoint&>(*mid);
+    EXPECT_EQ(midpoint.line_with(o.m.get(), nullptr), nullptr);  // no line yet
+
+    HBGObject line(new gline(s_line(s_vector(-2, 4), P(0, 0))));
+    HBGObject other(new gline(s_line(s_vector(1, 0), P(0, 0))));
+    HBGObject onA(new gincidence(o.a.get(), other.get()));
+    HBGObject aOnLine(new gincidence(o.a.get(), line.get()));
+    HBGObject bOnLine(new gincidence(o.b.get(), line.get()));
+    for (const HBGObject& e : {onA, aOnLine, bOnLine}) static_cast<edge&>(*e).attach();
+
+    EXPECT_EQ(midpoint.line_with(o.m.get(), o.a.get()), line.get());
+    EXPECT_EQ(midpoint.line_with(o.b.get(), o.m.get()), line.get());
+    EXPECT_EQ(midpoint.line_with(o.a.get(), o.b.get()), nullptr);
+    for (const HBGObject& e : {onA, aOnLine, bOnLine}) static_cast<edge&>(*e).unlink();
 }
 
 }  // namespace
