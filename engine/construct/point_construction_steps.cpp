@@ -9,6 +9,7 @@
 #include "engine/graph/gcurve.h"
 #include "engine/graph/relation_vertices.h"
 #include "engine/graph/transform_source.h"
+#include "engine/graph/transforms.h"
 #include "engine/numeric/curve_intersections.h"
 #include "engine/numeric/line_constructions.h"
 #include "engine/numeric/transform.h"
@@ -327,8 +328,24 @@ std::unique_ptr<construction> MakeRelationStep(const grelation& relation,
     return nullptr;
 }
 
+namespace {
+
+// The image step from the output's half of an image pair: the transform vertex is the
+// half's first end and the known object the partner half's object. An output on the source
+// side is solved from its image, under the inverse. Null for an unpaired half.
+std::unique_ptr<construction> MakeTransformationImage(gobject* output, gobject* imageEdge) {
+    const auto* half = dynamic_cast<const gimage*>(imageEdge);
+    if (!half || !half->image_partner()) return nullptr;
+    return std::make_unique<construct_transformation_image>(
+        half->first(), half->image_partner()->second(), output, half->is_source_side() ? 1 : 0);
+}
+
+}  // namespace
+
 std::unique_ptr<construction> MakePointStep(const step_choice& choice) {
     switch (choice.kind) {
+        case step_kind::construct_transformation_image:
+            return MakeTransformationImage(choice.output, choice.inputs[0]);
         case step_kind::construct_p_on_curve:
             return std::make_unique<construct_p_on_curve>(choice.output, choice.inputs[0]);
         case step_kind::construct_p_vector_difference:

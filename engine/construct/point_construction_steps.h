@@ -243,9 +243,9 @@ class construct_p_vector_difference : public point_step {
 std::unique_ptr<construction> MakeRelationStep(const grelation& relation,
                                                const relation_step& step);
 
-// The point steps of the basic vertices' choice tables; null for other kinds. The image
-// and animation rows need the image and animation edges of the transform vertices and
-// throw NotImplementedError until those exist.
+// The point steps of the basic vertices' choice tables (the image step from the output's
+// half of an image pair); null for other kinds. The animation row needs the animation edge
+// and throws NotImplementedError until it exists.
 std::unique_ptr<construction> MakePointStep(const step_choice& choice);
 
 }  // namespace qb

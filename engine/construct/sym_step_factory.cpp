@@ -3,6 +3,7 @@
 #include "engine/construct/sym_circle_constructions.h"
 #include "engine/construct/sym_construct_cddd.h"
 #include "engine/construct/sym_line_constructions.h"
+#include "engine/construct/sym_point_construction_steps.h"
 #include "engine/graph/sym_construction_choice.h"
 
 namespace qb {
@@ -48,6 +49,8 @@ std::unique_ptr<construction> MakeSymbolicCircleOrLineStep(const sym_step_choice
             return std::make_unique<SymConstructCConcentric>(solver, out, a);
         case sym_step_kind::SymConstructCRadius:
             return std::make_unique<SymConstructCRadius>(solver, out, a);
+        case sym_step_kind::SymConstructPOnCurve:
+            return std::make_unique<SymConstructPOnCurve>(solver, out, a);
         default:
             return nullptr;
     }

@@ -2,7 +2,8 @@
 
 #include <cmath>
 
-#include "engine/expr/algebra_exception.h"
+#include "engine/construct/construction.h"
+#include "engine/construct/sym_point_construction_steps.h"
 
 namespace qb {
 
@@ -30,10 +31,11 @@ HBReal SymGProportionalpoint::measured_value() const {
     return along * (HBReal(1.0) / s);
 }
 
-bool SymGProportionalpoint::choose_construction(std::unique_ptr<construction>&, bool create) {
+bool SymGProportionalpoint::choose_construction(std::unique_ptr<construction>& out, bool create) {
     if (!chosen_step().exists()) return false;
     if (!create) return true;
-    throw NotImplementedError("SymConstructProportionalpoint");
+    out = MakeSymRelationStep(solver(), *this, chosen_step());
+    return true;
 }
 
 void SymGProportionalpoint::accept(gobjectVisitor& visitor) {

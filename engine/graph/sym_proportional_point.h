@@ -31,8 +31,7 @@ class SymGProportionalpoint : public gproportionalpoint,
     HBReal measured_value() const override;
 
     // At a constraint count of 4, the symbolic proportional point step of the form the
-    // planned dependency gives; with create false only whether one exists. The step is
-    // not built yet: create true throws NotImplementedError.
+    // planned dependency gives; with create false only whether one exists.
     bool choose_construction(std::unique_ptr<construction>& out, bool create) override;
     void accept(gobjectVisitor& visitor) override;
 };

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "engine/construct/construction.h"
+#include "engine/construct/sym_point_construction_steps.h"
 #include "engine/expr/algebra_exception.h"
 #include "engine/geometry/sym_line.h"
 #include "engine/graph/graph_engine_services.h"
@@ -11,11 +13,17 @@
 namespace qb {
 namespace {
 
-// Refuses unless a step exists; with create, names the symbolic step that is not built.
-bool ChooseRelationStep(const relation_step& step, bool create) {
+// Refuses unless a step exists; with create, builds the symbolic step of the chosen one and
+// names it in the error when it has no symbolic form yet.
+bool ChooseRelationStep(SymGeometricSolver* solver, const grelation& relation,
+                        std::unique_ptr<construction>& out, bool create) {
+    const relation_step& step = relation.chosen_step();
     if (!step.exists()) return false;
     if (!create) return true;
-    throw NotImplementedError(SymbolicRelationStepName(step.name));
+    std::unique_ptr<construction> built = MakeSymRelationStep(solver, relation, step);
+    if (!built) throw NotImplementedError(SymbolicRelationStepName(step.name));
+    out = std::move(built);
+    return true;
 }
 
 // The exact line holding the numeric line's three numbers.
@@ -49,8 +57,8 @@ SymGMidpoint::SymGMidpoint(SymGeometricSolver* solver, gobject* first, gobject* 
                            gobject* midpoint)
     : gmidpoint(first, second, midpoint), SymGeomObj(solver) {}
 
-bool SymGMidpoint::choose_construction(std::unique_ptr<construction>&, bool create) {
-    return ChooseRelationStep(chosen_step(), create);
+bool SymGMidpoint::choose_construction(std::unique_ptr<construction>& out, bool create) {
+    return ChooseRelationStep(solver(), *this, out, create);
 }
 
 void SymGMidpoint::accept(gobjectVisitor& visitor) {
@@ -67,8 +75,9 @@ SymGPerpendicularBisector::SymGPerpendicularBisector(SymGeometricSolver* solver,
                                                      gobject* second, gobject* bisector)
     : gperpendicular_bisector(first, second, bisector), SymGeomObj(solver) {}
 
-bool SymGPerpendicularBisector::choose_construction(std::unique_ptr<construction>&, bool create) {
-    return ChooseRelationStep(chosen_step(), create);
+bool SymGPerpendicularBisector::choose_construction(std::unique_ptr<construction>& out,
+                                                    bool create) {
+    return ChooseRelationStep(solver(), *this, out, create);
 }
 
 void SymGPerpendicularBisector::link(GraphEngineServices& engine) {
@@ -98,8 +107,8 @@ SymGAngleBisector::SymGAngleBisector(SymGeometricSolver* solver, gobject* first,
                                      int32_t selector1, int32_t selector2, gobject* bisector)
     : gangle_bisector(first, second, selector1, selector2, bisector), SymGeomObj(solver) {}
 
-bool SymGAngleBisector::choose_construction(std::unique_ptr<construction>&, bool create) {
-    return ChooseRelationStep(chosen_step(), create);
+bool SymGAngleBisector::choose_construction(std::unique_ptr<construction>& out, bool create) {
+    return ChooseRelationStep(solver(), *this, out, create);
 }
 
 void SymGAngleBisector::link(GraphEngineServices& engine) {
@@ -128,8 +137,8 @@ SymGCurveTangent::SymGCurveTangent(SymGeometricSolver* solver, gobject* curve, g
                                    gobject* tangent)
     : gcurve_tangent(curve, point, tangent), SymGeomObj(solver) {}
 
-bool SymGCurveTangent::choose_construction(std::unique_ptr<construction>&, bool create) {
-    return ChooseRelationStep(chosen_step(), create);
+bool SymGCurveTangent::choose_construction(std::unique_ptr<construction>& out, bool create) {
+    return ChooseRelationStep(solver(), *this, out, create);
 }
 
 void SymGCurveTangent::accept(gobjectVisitor& visitor) {

@@ -18,7 +18,7 @@ const char* SymbolicRelationStepName(const char* numericStep);
 class SymGMidpoint : public gmidpoint, public SymGeomObj {
   public:
     SymGMidpoint(SymGeometricSolver* solver, gobject* first, gobject* second, gobject* midpoint);
-    // The symbolic midpoint steps are not built yet: create true throws NotImplementedError.
+    // The symbolic step of the chosen midpoint step, built with the solver.
     bool choose_construction(std::unique_ptr<construction>& out, bool create) override;
     void accept(gobjectVisitor& visitor) override;
 
@@ -54,6 +54,7 @@ class SymGAngleBisector : public gangle_bisector, public SymGeomObj {
 class SymGCurveTangent : public gcurve_tangent, public SymGeomObj {
   public:
     SymGCurveTangent(SymGeometricSolver* solver, gobject* curve, gobject* point, gobject* tangent);
+    // The curve tangent has no symbolic step yet: create true throws NotImplementedError.
     bool choose_construction(std::unique_ptr<construction>& out, bool create) override;
     void accept(gobjectVisitor& visitor) override;
 

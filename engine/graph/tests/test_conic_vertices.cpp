@@ -5,6 +5,7 @@
 
 #include "engine/construct/conic_constructions.h"
 #include "engine/construct/construction.h"
+#include "engine/construct/point_construction_steps.h"
 #include "engine/expr/algebra_exception.h"
 #include "engine/graph/constraint_edges.h"
 #include "engine/graph/coordinate_edges.h"
@@ -16,6 +17,7 @@
 #include "engine/graph/tests/conic_test_support.h"
 #include "engine/graph/tests/graph_test_objects.h"
 #include "engine/graph/tests/graph_test_support.h"
+#include "engine/graph/transforms.h"
 #include "engine/numeric/central_conic_constructions.h"
 #include "engine/numeric/s_region.h"
 #include "engine/numeric/transform.h"
@@ -436,12 +438,24 @@ TEST(Gellipse, StepChoiceOfTheNumericTable) {
     conic->reset_planning_state();
     EXPECT_FALSE(conic->choose_construction(step, false));
 
-    // An image edge alone: the transformation-image step (not built yet).
+    // An image edge alone: the transformation-image step of the conic's source under the
+    // transform at the pair's other half.
+    auto* rotation = keep(new grotation(s_point(0, 0), HBReal(1.0)));
     gellipse* image = keep(new gellipse());
-    keep(new test_doubles::TestEdge(gtype::kImage, gcategory::kImage, image, nullptr, 2))->attach();
+    auto* toSource = keep(new gimage(rotation, conic, 1, 2));
+    auto* toImage = keep(new gimage(rotation, image, 0, 2));
+    gimage::Pair(*toSource, *toImage);
+    toSource->attach();
+    toImage->attach();
     image->reset_planning_state();
     EXPECT_TRUE(image->choose_construction(step, false));
-    EXPECT_THROW(image->choose_construction(step, true), NotImplementedError);
+    ASSERT_TRUE(image->choose_construction(step, true));
+    auto* imageStep = dynamic_cast<construct_transformation_image*>(step.get());
+    ASSERT_NE(imageStep, nullptr);
+    EXPECT_FALSE(imageStep->use_inverse());
+    EXPECT_EQ(imageStep->output_object().get(), image);
+    toSource->unlink();
+    toImage->unlink();
 
     // The dependent end of a dependency edge is free.
     gellipse* dependent = keep(new gellipse());

@@ -12,6 +12,7 @@
 
 #include "engine/construct/construction.h"
 #include "engine/construct/sym_line_constructions.h"
+#include "engine/construct/sym_point_construction_steps.h"
 #include "engine/expr/algebra_exception.h"
 #include "engine/geometry/sym_geometric_solver.h"
 #include "engine/geometry/sym_transform.h"
@@ -443,6 +444,22 @@ TEST_F(SymVerticesTest, TablesBuildTheFreeStepsWithTheSolver) {
     }
 }
 
+TEST_F(SymVerticesTest, PointOnACurveGetsItsSymbolicStepAndRuns) {
+    TableFigure f(&solver);
+    SymGPoint* point = f.Point();
+    SymGCircle* circle = f.Circle();
+    f.link(new gon_curve(point, circle, 0));
+    point->reset_planning_state();
+    std::unique_ptr<construction> step;
+    ASSERT_TRUE(point->choose_construction(step, true));
+    auto* onCurve = dynamic_cast<SymConstructPOnCurve*>(step.get());
+    ASSERT_NE(onCurve, nullptr);
+    EXPECT_EQ(onCurve->solver(), &solver);
+    step->prepare();
+    step->evaluate();
+    EXPECT_TRUE(point->has_flag(gflag::kSymbolicValueKnown));
+}
+
 }  // namespace
 }  // namespace qb
 
@@ -472,14 +489,18 @@ TEST_F(SymVerticesTest, ProportionalPointMeasuresAndHoldsItsExactRatio) {
     b->SetLocation(s_point(0, 0));
     EXPECT_EQ(prop.measured_value().GetValue(), 0.0);
 
-    // The step exists only at a constraint count of 4; it is not built yet.
+    // The step exists only at a constraint count of 4; it is built with the solver.
     prop.link(engine);
     std::unique_ptr<construction> step;
     prop.set_constraint_count(3);
     EXPECT_FALSE(prop.choose_construction(step, false));
     prop.set_constraint_count(4);
     EXPECT_TRUE(prop.choose_construction(step, false));
-    EXPECT_THROW(prop.choose_construction(step, true), NotImplementedError);
+    EXPECT_EQ(step, nullptr);
+    ASSERT_TRUE(prop.choose_construction(step, true));
+    auto* built = dynamic_cast<SymConstructProportionalpoint*>(step.get());
+    ASSERT_NE(built, nullptr);
+    EXPECT_EQ(built->solver(), &solver);
     prop.unlink();
 }
 
@@ -551,30 +572,20 @@ TEST_F(SymVerticesTest, BisectorsMadeAtLinkAreExactLines) {
     EXPECT_NE(value(s_point(0, 0)), 0.0);
     EXPECT_EQ(engine.count("AddObject"), 1);
 
-    // Step choice names the symbolic steps (not built yet).
+    // The planned dependency picks the symbolic step, built with the solver: the bisector
+    // from both points, or one point as the reflection of the other.
     std::unique_ptr<construction> step;
     EXPECT_FALSE(bisector.choose_construction(step, true));  // count is not 4
     bisector.set_constraint_count(4);
     bisector.dependency(2)->set_flag(gflag::kPlanned, true);
-    try {
-        bisector.choose_construction(step, true);
-        FAIL() << "expected NotImplementedError";
-    } catch (const NotImplementedError& e) {
-        EXPECT_NE(std::string(e.what()).find("SymConstructPerpendicularBisector"),
-                  std::string::npos);
-    }
+    ASSERT_TRUE(bisector.choose_construction(step, true));
+    auto* fromPoints = dynamic_cast<SymConstructPerpendicularBisector*>(step.get());
+    ASSERT_NE(fromPoints, nullptr);
+    EXPECT_EQ(fromPoints->solver(), &solver);
     bisector.dependency(2)->set_flag(gflag::kPlanned, false);
     bisector.dependency(1)->set_flag(gflag::kPlanned, true);
-    EXPECT_THROW(
-        {
-            try {
-                bisector.choose_construction(step, true);
-            } catch (const NotImplementedError& e) {
-                EXPECT_NE(std::string(e.what()).find("SymConstructReflection"), std::string::npos);
-                throw;
-            }
-        },
-        NotImplementedError);
+    ASSERT_TRUE(bisector.choose_construction(step, true));
+    EXPECT_NE(dynamic_cast<SymConstructReflection*>(step.get()), nullptr);
 
     RelationVisitor visitor;
     bisector.accept(visitor);
