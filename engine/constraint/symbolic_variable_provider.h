@@ -26,6 +26,7 @@
 
 #include <cstdint>
 
+#include "engine/expr/algebra_exception.h"
 #include "engine/expr/sym_scalar.h"
 #include "engine/numeric/hbreal.h"
 #include "engine/numeric/s_line.h"
@@ -134,6 +135,17 @@ class SymbolicVariableProvider {
     // Anchor mode: whether an anchor (the first free point of the evaluation) exists.
     // Off after construction and after Reset.
     virtual bool AnchorSet() const = 0;
+
+    // --- Curve parameters ------------------------------------------------------------
+    // The exact parameter at which the point object lies on the curve object: the value
+    // of an animation relating them, else the curve's exact parameter of the point's
+    // exact position (conics, circles), else a new φ at the numeric parameter. Default:
+    // not offered by this provider.
+    virtual SymScalar CurveParameterOfPoint(gobject* point, gobject* curve) {
+        (void)point;
+        (void)curve;
+        throw NotImplementedError("SymbolicVariableProvider::CurveParameterOfPoint");
+    }
 
   protected:
     SymbolicVariableProvider() = default;

@@ -13,11 +13,13 @@
 #include "engine/geometry/sym_ellipse.h"
 #include "engine/geometry/sym_geometric_solver.h"
 #include "engine/geometry/sym_vector_arithmetic.h"
+#include "engine/graph/animation_edge.h"
 #include "engine/graph/gobject.h"
 #include "engine/graph/graph_flags.h"
 #include "engine/graph/graph_type_codes.h"
 #include "engine/graph/quantitative_sym_edge.h"
 #include "engine/graph/sym_basic_geom_obj.h"
+#include "engine/graph/sym_gcentral_conic.h"
 #include "engine/graph/symbolic_measures.h"
 #include "engine/numeric/s_ellipse.h"
 
@@ -299,6 +301,66 @@ edge* SymbolicVariableProviderImpl::FindAngleEdge(gobject* a, gobject* b) {
         if (edge* e = engine_->FindEdgeOfCategory(a, b, probe.ce_type())) return e;
     }
     return FindAuxiliaryEdge(&probe);
+}
+
+edge* SymbolicVariableProviderImpl::FindAnimationEdge(gobject* a, gobject* b) {
+    SymAnimation probe(a, b, SymScalar(0));
+    if (engine_) {
+        if (edge* e = engine_->FindEdgeOfCategory(a, b, probe.ce_type())) return e;
+    }
+    return FindAuxiliaryEdge(&probe);
+}
+
+namespace {
+
+// The exact parameter an animation edge keeps; false when the edge has no exact side.
+bool AnimationValue(edge* animation, SymScalar& out) {
+    auto* symbolic = dynamic_cast<QuantitativeSymEdge*>(animation);
+    if (!symbolic) return false;
+    out = *symbolic->value_scalar();
+    return true;
+}
+
+// The angle of the point about the circle's centre in [0, 2π), the numeric circle's own
+// parametrisation.
+SymScalar CircleParameter(const SymCircle& circle, const SymPoint& point) {
+    const SymPoint centre = circle.Centre();
+    SymScalar t = ATan2(point.Y() - centre.Y(), point.X() - centre.X());
+    if (t.Value() < HBReal(0.0)) t = t + SymScalar(2) * PiConstant();
+    return t;
+}
+
+}  // namespace
+
+bool SymbolicVariableProviderImpl::GetAnimationParameter(gobject* moving, gobject* curve,
+                                                         SymScalar& out) {
+    // Only the figure's own animations count: a relation this provider introduced is no
+    // animation the user set up.
+    if (!engine_) return false;
+    SymAnimation probe(moving, curve, SymScalar(0));
+    return AnimationValue(engine_->FindEdgeOfCategory(moving, curve, probe.ce_type()), out);
+}
+
+SymScalar SymbolicVariableProviderImpl::CurveParameterOfPoint(gobject* point, gobject* curve) {
+    SymScalar parameter(0);
+    if (AnimationValue(FindAnimationEdge(point, curve), parameter)) return parameter;
+    const int32_t code = curve->type_code();
+    SymBasicGeomObj* pointPart = SymBasicGeomObjOf(point);
+    if (pointPart && (code == gtype::kEllipse || code == gtype::kCentralConic)) {
+        if (auto* conic = dynamic_cast<SymGBasicEllipse*>(curve)) {
+            return conic->parameter_of_conic_point(pointPart->ToSymPoint());
+        }
+    }
+    if (pointPart && code == gtype::kCircle) {
+        if (SymBasicGeomObj* circlePart = SymBasicGeomObjOf(curve)) {
+            return CircleParameter(circlePart->ToSymCircle(), pointPart->ToSymPoint());
+        }
+    }
+    // No exact parametrisation: a free parameter at the point's present place.
+    s_point foot;
+    HBReal numeric(0.0);
+    curve->project_point(foot, point->as_point(), numeric);
+    return NewPhiVariable(numeric);
 }
 
 // --- Placing free objects -------------------------------------------------------------------

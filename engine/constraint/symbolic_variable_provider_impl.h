@@ -73,6 +73,7 @@ class SymbolicVariableProviderImpl final : public SymbolicVariableProvider,
                               SymGeometricSolver& solver) override;
     SymPoint AnchorFoot(const SymLine& line) override;
     bool AnchorSet() const override { return anchorSet_; }
+    SymScalar CurveParameterOfPoint(gobject* point, gobject* curve) override;
 
     // --- SymbolicEvaluationHooks -----------------------------------------------------------
     // The determining edges of the evaluation, in order (the symbolic system's input).
@@ -85,6 +86,13 @@ class SymbolicVariableProviderImpl final : public SymbolicVariableProvider,
     edge* FindDistanceEdge(gobject* a, gobject* b);
     // The first live direction-between-points or angle edge joining a and b.
     edge* FindAngleEdge(gobject* a, gobject* b);
+    // The first live animation edge joining a and b in either order: the engine's set
+    // first, then the auxiliary edges.
+    edge* FindAnimationEdge(gobject* a, gobject* b);
+    // The value of an animation edge of the engine (auxiliary edges are not searched)
+    // that moves the object along the curve, into out; false, out untouched, when there
+    // is none.
+    bool GetAnimationParameter(gobject* moving, gobject* curve, SymScalar& out);
 
     // --- Distances between objects -------------------------------------------------------
     SymScalar SymbolicDistance(gobject* a, gobject* b);

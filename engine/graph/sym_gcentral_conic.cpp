@@ -91,6 +91,8 @@ bool SymGBasicEllipse::implicit_equation(SymScalar& out, bool exact) const {
 }
 
 SymScalar SymGBasicEllipse::parameter_of_point(const gobject& point) const {
+    // In an evaluation the provider answers, so that an animation of the point wins.
+    if (solver()) return SymGCurve::parameter_of_point(point);
     const SymBasicGeomObj* part = SymBasicGeomObjOf(const_cast<gobject*>(&point));
     if (!part) return SymGCurve::parameter_of_point(point);
     return parameter_of_conic_point(part->to_point());

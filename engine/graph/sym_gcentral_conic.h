@@ -40,6 +40,7 @@ class SymGBasicEllipse : public SymGCurve {
     // Exact: the SymEllipse's own equation. Otherwise the equation of the numeric
     // conic's six coefficients as numbers.
     bool implicit_equation(SymScalar& out, bool exact) const override;
+    // In an evaluation (a solver is set) the variable provider's answer; otherwise
     // parameter_of_conic_point of the point object's exact position.
     SymScalar parameter_of_point(const gobject& point) const override;
 

@@ -1,9 +1,12 @@
 #include "engine/graph/sym_gcurve.h"
 
+#include <stdexcept>
+
 #include "engine/constraint/symbolic_variable_provider.h"
 #include "engine/expr/algebra_exception.h"
 #include "engine/geometry/sym_geometric_solver.h"
 #include "engine/geometry/sym_vector_arithmetic.h"
+#include "engine/graph/gobject.h"
 
 namespace qb {
 namespace {
@@ -37,8 +40,14 @@ bool SymGCurve::parametric_form(SymScalar&, SymScalar&, bool) const { return fal
 
 bool SymGCurve::implicit_equation(SymScalar&, bool) const { return false; }
 
-SymScalar SymGCurve::parameter_of_point(const gobject&) const {
-    throw NotImplementedError("SymbolicVariableProvider::CurveParameterOfPoint");
+SymScalar SymGCurve::parameter_of_point(const gobject& point) const {
+    // Every curve class mixes this part into its vertex, which the provider inspects.
+    auto* curve = dynamic_cast<const gobject*>(this);
+    if (!solver() || !curve) {
+        throw std::logic_error("curve parameter of a point outside a symbolic evaluation");
+    }
+    return solver()->Variables().CurveParameterOfPoint(const_cast<gobject*>(&point),
+                                                       const_cast<gobject*>(curve));
 }
 
 }  // namespace qb

@@ -43,8 +43,8 @@ class SymGCurve : public SymGeomObj {
     virtual bool parametric_form(SymScalar& x, SymScalar& y, bool exact) const;
     // The curve's equation in X and Y. Default: false.
     virtual bool implicit_equation(SymScalar& out, bool exact) const;
-    // The exact parameter of a point object placed on this curve. Default: the engine's
-    // variable provider has no curve-parameter lookup yet (NotImplementedError).
+    // The exact parameter of a point object placed on this curve: the solver's variable
+    // provider's CurveParameterOfPoint with the vertex that carries this curve.
     virtual SymScalar parameter_of_point(const gobject& point) const;
 };
 
