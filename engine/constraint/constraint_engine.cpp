@@ -10,6 +10,8 @@
 #include "engine/expr/algebra_exception.h"
 #include "engine/geometry/sym_geometric_solver.h"
 #include "engine/graph/graph_type_codes.h"
+#include "engine/graph/transform_source.h"
+#include "engine/graph/transforms.h"
 
 namespace qb {
 
@@ -461,14 +463,38 @@ void ConsolidateVariablesAndFunctions(constraint_engine& engine, SymScalar& expr
 
 // --- Engine services of the graph ----------------------------------------------------------
 
-void constraint_engine::AddImageEdges(gobject*, gobject*, gobject*, int32_t) {
-    NotBuilt("AddImageEdges");
+void constraint_engine::AddImageEdges(gobject* transformObject, gobject* source, gobject* image,
+                                      int32_t weight) {
+    if (!transformObject || !source || !image) return;
+    // A central conic's image is free: its edges must not count as constraints.
+    const int32_t w = source->type_code() == gtype::kCentralConic ? 0 : weight;
+    auto* sourceHalf = new gimage(transformObject, source, 1, w);
+    auto* imageHalf = new gimage(transformObject, image, 0, w);
+    gimage::Pair(*sourceHalf, *imageHalf);
+    InsertObject(sourceHalf);
+    InsertObject(imageHalf);
 }
 
-gobject* constraint_engine::FindImage(gobject*, gobject*) { NotBuilt("FindImage"); }
+gobject* constraint_engine::FindImage(gobject* transformObject, gobject* object) {
+    auto* transformVertex = dynamic_cast<gtransform*>(transformObject);
+    if (!transformVertex || !object) return nullptr;
+    return FindTransformImage(*transformVertex, *object);
+}
 
-gobject* constraint_engine::ImageOf(gobject*, gobject*, HBObjectCreationHandler*, bool) {
-    NotBuilt("ImageOf");
+gobject* constraint_engine::ImageOf(gobject* transformObject, gobject* object,
+                                    HBObjectCreationHandler* handler, bool withImageEdges) {
+    if (gobject* existing = FindImage(transformObject, object)) return existing;
+    if (!transformObject || !object) return nullptr;
+    const transform* t = NumericTransformOf(*transformObject);
+    if (!t) return nullptr;
+    const HBGObject copy = object->transformed_copy(*t);
+    if (!copy) return nullptr;
+    copy->copy_flags_from(*object);
+    if (!AddObject(copy.get())) return nullptr;
+    if (!object->name().GetText().empty()) SetObjectName(copy, object->name().Primed());
+    if (withImageEdges) AddImageEdges(transformObject, object, copy.get(), 2);
+    if (handler) handler->Created(HBGObject(object), copy);
+    return copy.get();
 }
 
 void constraint_engine::AddNgonPoints(gobject*, int32_t, int32_t) { NotBuilt("AddNgonPoints"); }

@@ -6,6 +6,7 @@
 // the user asked for.
 
 #include <string>
+#include <vector>
 
 #include "engine/constraint/constraint_engine.h"
 #include "engine/expr/algebra_exception.h"
@@ -233,13 +234,28 @@ HBGObject constraint_engine::AddCurveApproximationPoint(const HBGObject&, const 
 
 // --- Images --------------------------------------------------------------------------------
 
-void constraint_engine::TransformMarkedObjects(const HBGObject&, HBObjectCreationHandler*) {
-    NotBuilt("TransformMarkedObjects", "the image edge is not built yet");
+void constraint_engine::TransformMarkedObjects(const HBGObject& transformObject,
+                                               HBObjectCreationHandler* handler) {
+    EndTrial();
+    if (!transformObject) return;
+    // The images join the set while it is walked: copy the marked objects first.
+    std::vector<gobject*> marked;
+    for (gobject* object : LiveObjects()) {
+        if (object->has_flag2(gflag2::kRemovalRequested)) marked.push_back(object);
+    }
+    for (gobject* object : marked) object->make_image(*this, *transformObject, handler);
 }
 
-HBGObject constraint_engine::TransformObject(const HBGObject&, const HBGObject&,
-                                             HBObjectCreationHandler*, bool) {
-    NotBuilt("TransformObject", "the image edge is not built yet");
+HBGObject constraint_engine::TransformObject(const HBGObject& transformObject,
+                                             const HBGObject& object,
+                                             HBObjectCreationHandler* handler, bool withEdges) {
+    EndTrial();
+    if (!transformObject || !object) return HBGObject();
+    gobject* image = ImageOf(transformObject.get(), object.get(), handler, withEdges);
+    // Objects built from others (a circle on its centre and a point) make no copy of
+    // their own: they build their image on the images of their parts.
+    if (!image) image = object->make_image(*this, *transformObject, handler);
+    return HBGObject(image);
 }
 
 void constraint_engine::AddTransformImage(const HBGObject& transformObject, const HBGObject& source,

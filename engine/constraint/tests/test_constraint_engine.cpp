@@ -353,7 +353,7 @@ TEST_F(EngineFixture, AListPurgedThroughTheEngineGivesItsNamesBack) {
 
 TEST_F(EngineFixture, ServicesOfLaterOperationsSayTheyAreNotBuilt) {
     const HBGObject a = Point(0, 0);
-    EXPECT_THROW(engine_.FindImage(a.get(), a.get()), NotImplementedError);
+    EXPECT_EQ(engine_.FindImage(a.get(), a.get()), nullptr);
     EXPECT_THROW(engine_.AddNgonSide(a.get()), NotImplementedError);
     HBGObject out;
     // A value without variables gets no expression vertex.

@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/constraint/constraint_engine.h"
 #include "engine/expr/algebra_exception.h"
@@ -17,6 +19,7 @@
 #include "engine/graph/gsegment.h"
 #include "engine/graph/measure_edges.h"
 #include "engine/graph/relation_vertices.h"
+#include "engine/graph/transforms.h"
 
 namespace qb {
 namespace {
@@ -180,10 +183,9 @@ TEST_F(StructuralAdds, AddsWithoutTheirGraphClassesSaySo) {
             EXPECT_NE(std::string(e.what()).find(name), std::string::npos) << e.what();
         }
     };
+    expectThrowNaming("AddReflection", [&] { engine_.AddReflection(s1); });
     expectThrowNaming("AddCongruence", [&] { engine_.AddCongruence(s1, s2); });
     expectThrowNaming("AddPolygon", [&] { engine_.AddPolygon(none, accepted); });
-    expectThrowNaming("AddReflection", [&] { engine_.AddReflection(s1); });
-    expectThrowNaming("TransformObject", [&] { engine_.TransformObject(s1, a, nullptr, true); });
 }
 
 TEST_F(StructuralAdds, LineEquationsInLowerOrUpperCase) {
@@ -196,6 +198,103 @@ TEST_F(StructuralAdds, LineEquationsInLowerOrUpperCase) {
     EXPECT_FALSE(engine_.IsLineEquation(x * x + y * y - SymScalar(1)));
     EXPECT_FALSE(engine_.IsLineEquation(SymScalar(5)));
     EXPECT_EQ(constraint_engine::SubstituteXY(x + y).ToText(), L"(X+Y)");
+}
+
+// Counts the images the engine announces.
+class CountingCreationHandler : public HBObjectCreationHandler {
+  public:
+    void Notified(const HBGObject&) override {}
+    void Created(const HBGObject& parent, const HBGObject& child) override {
+        parents.push_back(parent.get());
+        children.push_back(child.get());
+    }
+    std::vector<gobject*> parents;
+    std::vector<gobject*> children;
+};
+
+int CountImageEdges(const gobject& object) {
+    int count = 0;
+    for (gobject* e : object.incident_edges()->live()) {
+        if (e->type_code() == gtype::kImage) ++count;
+    }
+    return count;
+}
+
+TEST_F(StructuralAdds, RotatedPointIsMadeOnceAndPairedToItsSource) {
+    HBGObject rotation(new grotation(s_point(HBReal(0.0), HBReal(0.0)), HBReal(M_PI / 2)));
+    ASSERT_TRUE(engine_.AddObject(rotation.get()));
+    const HBGObject a = Point(1, 0);
+    ASSERT_TRUE(engine_.SetObjectName(a, HBName(L"A")));
+    CountingCreationHandler handler;
+
+    EXPECT_EQ(engine_.FindImage(rotation.get(), a.get()), nullptr);
+    const HBGObject image = engine_.TransformObject(rotation, a, &handler, true);
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->type_code(), gtype::kPoint);
+    EXPECT_NEAR(image->as_point().x.GetValue(), 0.0, 1e-12);
+    EXPECT_NEAR(image->as_point().y.GetValue(), 1.0, 1e-12);
+    EXPECT_EQ(image->name().GetText(), L"A'");
+    EXPECT_EQ(engine_.FindObjectByName(L"A'").get(), image.get());
+    ASSERT_EQ(handler.children.size(), 1u);
+    EXPECT_EQ(handler.parents[0], a.get());
+    EXPECT_EQ(handler.children[0], image.get());
+
+    // One pair of image edges: the source half on A, the image half on A'.
+    ASSERT_EQ(CountImageEdges(*a), 1);
+    ASSERT_EQ(CountImageEdges(*image), 1);
+    const gimage* sourceHalf = nullptr;
+    for (gobject* e : a->incident_edges()->live()) sourceHalf = static_cast<const gimage*>(e);
+    ASSERT_NE(sourceHalf, nullptr);
+    EXPECT_TRUE(sourceHalf->is_source_side());
+    EXPECT_EQ(sourceHalf->first(), rotation.get());
+    ASSERT_NE(sourceHalf->image_partner(), nullptr);
+    EXPECT_EQ(sourceHalf->image_partner()->second(), image.get());
+    EXPECT_FALSE(sourceHalf->image_partner()->is_source_side());
+    EXPECT_EQ(sourceHalf->weight(), 2);
+
+    // Asked again, the engine answers the existing image and makes nothing new.
+    const int32_t objects = engine_.Objects().count();
+    EXPECT_EQ(engine_.FindImage(rotation.get(), a.get()), image.get());
+    EXPECT_EQ(engine_.TransformObject(rotation, a, &handler, true).get(), image.get());
+    EXPECT_EQ(engine_.Objects().count(), objects);
+    EXPECT_EQ(handler.children.size(), 1u);
+    // Not a transform: no image.
+    EXPECT_EQ(engine_.FindImage(a.get(), image.get()), nullptr);
+}
+
+TEST_F(StructuralAdds, RotatedCircleStandsOnTheImagesOfItsCentreAndPoint) {
+    HBGObject rotation(new grotation(s_point(HBReal(0.0), HBReal(0.0)), HBReal(M_PI / 2)));
+    ASSERT_TRUE(engine_.AddObject(rotation.get()));
+    const HBGObject centre = Point(2, 0);
+    const HBGObject through = Point(3, 0);
+    const HBGObject circle = engine_.AddCircle(centre, through, false);
+
+    const HBGObject image = engine_.TransformObject(rotation, circle, nullptr, true);
+    ASSERT_TRUE(image);
+    ASSERT_EQ(image->type_code(), gtype::kCircle);
+    const auto& c = static_cast<const gcircle&>(*image);
+    EXPECT_EQ(c.centre_object(), engine_.FindImage(rotation.get(), centre.get()));
+    EXPECT_EQ(c.point_on_circle(), engine_.FindImage(rotation.get(), through.get()));
+    EXPECT_NEAR(image->as_circle().center.x.GetValue(), 0.0, 1e-12);
+    EXPECT_NEAR(image->as_circle().center.y.GetValue(), 2.0, 1e-12);
+    EXPECT_NEAR(image->as_circle().radius.GetValue(), 1.0, 1e-12);
+}
+
+TEST_F(StructuralAdds, MarkedObjectsAreTransformedTogether) {
+    HBGObject rotation(new grotation(s_point(HBReal(0.0), HBReal(0.0)), HBReal(M_PI)));
+    ASSERT_TRUE(engine_.AddObject(rotation.get()));
+    const HBGObject a = Point(1, 2);
+    const HBGObject b = Point(3, 4);
+    Point(5, 6);
+    engine_.MarkForRemoval(a.get());
+    engine_.MarkForRemoval(b.get());
+    CountingCreationHandler handler;
+    engine_.TransformMarkedObjects(rotation, &handler);
+    ASSERT_EQ(handler.children.size(), 2u);
+    gobject* imageOfB = engine_.FindImage(rotation.get(), b.get());
+    ASSERT_NE(imageOfB, nullptr);
+    EXPECT_NEAR(imageOfB->as_point().x.GetValue(), -3.0, 1e-12);
+    EXPECT_NEAR(imageOfB->as_point().y.GetValue(), -4.0, 1e-12);
 }
 
 }  // namespace
