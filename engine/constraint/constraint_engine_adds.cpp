@@ -13,6 +13,7 @@
 #include "engine/geometry/sym_ellipse.h"
 #include "engine/geometry/sym_line.h"
 #include "engine/geometry/xy_equation_analyzer.h"
+#include "engine/graph/congruences.h"
 #include "engine/graph/constraint_edges.h"
 #include "engine/graph/gcircle.h"
 #include "engine/graph/graph_type_codes.h"
@@ -195,8 +196,36 @@ HBGObject constraint_engine::AddTangency(const HBGObject& first, const HBGObject
     return handle;
 }
 
-HBGObject constraint_engine::AddCongruence(const HBGObject&, const HBGObject&) {
-    NotBuilt("AddCongruence", "the congruence edges are not built yet");
+namespace {
+
+// A live congruence of the same two segments, in either order.
+bool HasCongruenceOf(const gob_list& objects, const gobject* a, const gobject* b) {
+    for (gobject* object : objects.live()) {
+        const int32_t code = object->type_code();
+        if (code != gtype::kCongruence3 && code != gtype::kCongruence4) continue;
+        const auto* c = static_cast<const gcongruence*>(object);
+        const gobject* first = c->first_segment();
+        const gobject* second = c->second_segment();
+        if ((first == a && second == b) || (first == b && second == a)) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+HBGObject constraint_engine::AddCongruence(const HBGObject& first, const HBGObject& second) {
+    EndTrial();
+    const auto* a = dynamic_cast<const gsegment*>(first.get());
+    const auto* b = dynamic_cast<const gsegment*>(second.get());
+    if (!a || !b || a == b) return HBGObject();
+    // A congruence is a vertex, so the duplicate test of edges does not see it.
+    if (HasCongruenceOf(objects_, a, b)) return HBGObject();
+    SymGeometricSolver* solver = &SymbolicSolver();
+    gobject* common = CommonEndpoint(*a, *b);
+    const HBGObject congruence =
+        common ? HBGObject(new SymGCongruence3(solver, first.get(), second.get(), common))
+               : HBGObject(new SymGCongruence4(solver, first.get(), second.get()));
+    return AddObject(congruence.get()) ? congruence : HBGObject();
 }
 
 // --- Polygons and parts --------------------------------------------------------------------

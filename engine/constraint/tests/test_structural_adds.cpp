@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -11,6 +12,7 @@
 
 #include "engine/constraint/constraint_engine.h"
 #include "engine/expr/algebra_exception.h"
+#include "engine/graph/congruences.h"
 #include "engine/graph/constraint_edges.h"
 #include "engine/graph/gcircle.h"
 #include "engine/graph/gline.h"
@@ -184,7 +186,6 @@ TEST_F(StructuralAdds, AddsWithoutTheirGraphClassesSaySo) {
         }
     };
     expectThrowNaming("AddReflection", [&] { engine_.AddReflection(s1); });
-    expectThrowNaming("AddCongruence", [&] { engine_.AddCongruence(s1, s2); });
     expectThrowNaming("AddPolygon", [&] { engine_.AddPolygon(none, accepted); });
 }
 
@@ -198,6 +199,51 @@ TEST_F(StructuralAdds, LineEquationsInLowerOrUpperCase) {
     EXPECT_FALSE(engine_.IsLineEquation(x * x + y * y - SymScalar(1)));
     EXPECT_FALSE(engine_.IsLineEquation(SymScalar(5)));
     EXPECT_EQ(constraint_engine::SubstituteXY(x + y).ToText(), L"(X+Y)");
+}
+
+TEST_F(StructuralAdds, CongruenceTakesThreePointsWhenTheSegmentsShareAnEnd) {
+    const HBGObject a = Point(0, 0);
+    const HBGObject b = Point(1, 0);
+    const HBGObject c = Point(1, 1);
+    const HBGObject d = Point(4, 4);
+    const HBGObject ab = engine_.AddSegment(a, b, false);
+    const HBGObject bc = engine_.AddSegment(b, c, false);
+    const HBGObject cd = engine_.AddSegment(c, d, false);
+
+    const HBGObject three = engine_.AddCongruence(ab, bc);
+    ASSERT_TRUE(three);
+    EXPECT_EQ(three->type_code(), gtype::kCongruence3);
+    EXPECT_EQ(static_cast<const gcongruence&>(*three).first_segment(), ab.get());
+    EXPECT_EQ(static_cast<const gcongruence&>(*three).second_segment(), bc.get());
+    EXPECT_TRUE(engine_.Objects().contains(three.get()));
+
+    const HBGObject four = engine_.AddCongruence(ab, cd);
+    ASSERT_TRUE(four);
+    EXPECT_EQ(four->type_code(), gtype::kCongruence4);
+
+    // AB ~ BC ~ CD: one class; a segment in no congruence keeps class 0.
+    const HBGObject da = engine_.AddSegment(d, a, false);
+    const auto classOf = [](const HBGObject& s) {
+        return static_cast<const gsegment&>(*s).congruence_class();
+    };
+    EXPECT_EQ(classOf(ab), 1);
+    EXPECT_EQ(classOf(bc), 1);
+    EXPECT_EQ(classOf(cd), 1);
+    EXPECT_EQ(classOf(da), 0);
+    const HBGObject e = Point(7, 7);
+    const HBGObject de = engine_.AddSegment(d, e, false);
+    ASSERT_TRUE(engine_.AddCongruence(da, de));
+    EXPECT_EQ(classOf(ab), classOf(cd));
+    EXPECT_EQ(classOf(da), classOf(de));
+    EXPECT_NE(classOf(da), classOf(ab));
+    EXPECT_EQ(std::min(classOf(ab), classOf(da)), 1);
+    EXPECT_EQ(std::max(classOf(ab), classOf(da)), 2);
+
+    // The same congruence again, in either order, and non-segments are refused.
+    EXPECT_FALSE(engine_.AddCongruence(ab, bc));
+    EXPECT_FALSE(engine_.AddCongruence(bc, ab));
+    EXPECT_FALSE(engine_.AddCongruence(ab, a));
+    EXPECT_FALSE(engine_.AddCongruence(ab, ab));
 }
 
 // Counts the images the engine announces.
