@@ -19,7 +19,10 @@
 #include "engine/graph/graph_type_codes.h"
 #include "engine/graph/gsegment.h"
 #include "engine/graph/relation_vertices.h"
+#include "engine/graph/sym_basic_geom_obj.h"
 #include "engine/graph/symbolic_measures.h"
+#include "engine/graph/transform_definition.h"
+#include "engine/graph/transforms.h"
 
 namespace qb {
 
@@ -148,8 +151,17 @@ HBGObject constraint_engine::AddCurveTangent(const HBGObject& curve, const HBGOb
     return handle;
 }
 
-HBGObject constraint_engine::AddReflection(const HBGObject&) {
-    NotBuilt("AddReflection", "the reflection vertex is not built yet");
+HBGObject constraint_engine::AddReflection(const HBGObject& mirror) {
+    EndTrial();
+    // The reflection keeps the mirror's exact line; a mirror without one has nothing to
+    // reflect in.
+    const SymBasicGeomObj* exact = SymBasicGeomObjOf(mirror.get());
+    if (!exact) return HBGObject();
+    const HBGObject reflection(
+        new SymGReflection(&SymbolicSolver(), exact->to_line(), &VariableProvider()));
+    AddObject(reflection.get());
+    InsertObject(new gtransform_definition(reflection.get(), mirror.get()));
+    return reflection;
 }
 
 // --- Structural constraints ----------------------------------------------------------------

@@ -21,6 +21,7 @@
 #include "engine/graph/gsegment.h"
 #include "engine/graph/measure_edges.h"
 #include "engine/graph/relation_vertices.h"
+#include "engine/graph/sym_vertices.h"
 #include "engine/graph/transforms.h"
 
 namespace qb {
@@ -185,7 +186,6 @@ TEST_F(StructuralAdds, AddsWithoutTheirGraphClassesSaySo) {
             EXPECT_NE(std::string(e.what()).find(name), std::string::npos) << e.what();
         }
     };
-    expectThrowNaming("AddReflection", [&] { engine_.AddReflection(s1); });
     expectThrowNaming("AddPolygon", [&] { engine_.AddPolygon(none, accepted); });
 }
 
@@ -199,6 +199,32 @@ TEST_F(StructuralAdds, LineEquationsInLowerOrUpperCase) {
     EXPECT_FALSE(engine_.IsLineEquation(x * x + y * y - SymScalar(1)));
     EXPECT_FALSE(engine_.IsLineEquation(SymScalar(5)));
     EXPECT_EQ(constraint_engine::SubstituteXY(x + y).ToText(), L"(X+Y)");
+}
+
+TEST_F(StructuralAdds, ReflectionKeepsItsMirrorAndMirrorsPoints) {
+    // The mirror is the y axis: 1*x + 0*y = 0.
+    HBGObject mirror(new SymGLine(&engine_.SymbolicSolver(),
+                                  SymLine(SymScalar(1), SymScalar(0), SymScalar(0), false)));
+    ASSERT_TRUE(engine_.AddObject(mirror.get()));
+    const HBGObject reflection = engine_.AddReflection(mirror);
+    ASSERT_TRUE(reflection);
+    EXPECT_EQ(reflection->type_code(), gtype::kReflection);
+    EXPECT_TRUE(engine_.Objects().contains(reflection.get()));
+    const auto& r = dynamic_cast<const greflection&>(*reflection);
+    EXPECT_EQ(r.definition_object(), mirror.get());
+    // The mirror is its own image.
+    EXPECT_EQ(engine_.FindImage(reflection.get(), mirror.get()), mirror.get());
+
+    const HBGObject p = Point(1, 2);
+    const HBGObject image = engine_.TransformObject(reflection, p, nullptr, true);
+    ASSERT_TRUE(image);
+    EXPECT_NEAR(image->as_point().x.GetValue(), -1.0, 1e-12);
+    EXPECT_NEAR(image->as_point().y.GetValue(), 2.0, 1e-12);
+    // A reflection is its own inverse: the source is found from its image too.
+    EXPECT_EQ(engine_.FindImage(reflection.get(), image.get()), p.get());
+
+    // A mirror without an exact line gives no reflection.
+    EXPECT_FALSE(engine_.AddReflection(Line()));
 }
 
 TEST_F(StructuralAdds, CongruenceTakesThreePointsWhenTheSegmentsShareAnEnd) {
