@@ -20,6 +20,7 @@
 #include "engine/graph/graph_type_codes.h"
 #include "engine/graph/gsegment.h"
 #include "engine/graph/measure_edges.h"
+#include "engine/graph/regular_ngons.h"
 #include "engine/graph/relation_vertices.h"
 #include "engine/graph/sym_vertices.h"
 #include "engine/graph/transforms.h"
@@ -367,6 +368,50 @@ TEST_F(StructuralAdds, MarkedObjectsAreTransformedTogether) {
     ASSERT_NE(imageOfB, nullptr);
     EXPECT_NEAR(imageOfB->as_point().x.GetValue(), -3.0, 1e-12);
     EXPECT_NEAR(imageOfB->as_point().y.GetValue(), -4.0, 1e-12);
+}
+
+TEST_F(StructuralAdds, NgonVerticesAndSidesAreAddedAndAnnounced) {
+    SymGeometricSolver* solver = &engine_.SymbolicSolver();
+    const HBGObject centre(new SymGPoint(solver, SymVector(SymScalar(0), SymScalar(0), false)));
+    const HBGObject vertex0(new SymGPoint(solver, SymVector(SymScalar(1), SymScalar(0), false)));
+    ASSERT_TRUE(engine_.AddObject(centre.get()));
+    ASSERT_TRUE(engine_.AddObject(vertex0.get()));
+    auto* square = new SymGNgon(solver, centre.get(), vertex0.get(), SymScalar(4));
+    const HBGObject ngon(square);
+    ASSERT_TRUE(engine_.AddObject(square));
+    engine_.AddNgonPoint(vertex0, ngon, 0);
+    auto* handler = new CountingCreationHandler;
+    engine_.SetObjectCreationHandler(std::unique_ptr<HBObjectCreationHandler>(handler));
+
+    // Vertex 2 cannot come before vertex 1: nothing happens.
+    engine_.AddNgonPoints(square, 2, 3);
+    EXPECT_TRUE(handler->children.empty());
+
+    engine_.AddNgonPoints(square, 1, 3);
+    ASSERT_EQ(handler->children.size(), 6u);  // point, side; point, side; point, side
+    EXPECT_EQ(square->last_used_index(), 3);
+    EXPECT_EQ(square->last_created_index(), 3);
+    EXPECT_EQ(square->first_index(), 0);
+    const std::vector<gobject*> points = square->points_by_index();
+    ASSERT_EQ(points.size(), 4u);
+    EXPECT_EQ(points[0], vertex0.get());
+    // Vertex k is vertex 0 turned by -2 pi k / 4 about the centre.
+    EXPECT_NEAR(points[1]->as_point().x.GetValue(), 0.0, 1e-12);
+    EXPECT_NEAR(points[1]->as_point().y.GetValue(), -1.0, 1e-12);
+    EXPECT_NEAR(points[2]->as_point().x.GetValue(), -1.0, 1e-12);
+    EXPECT_EQ(handler->children[0], points[1]);
+    EXPECT_FALSE(points[1]->name().GetText().empty());
+    EXPECT_NE(points[1]->name().GetText(), points[2]->name().GetText());
+    for (size_t i = 0; i < handler->parents.size(); ++i) EXPECT_EQ(handler->parents[i], square);
+    EXPECT_EQ(handler->children[1]->type_code(), gtype::kSegment);
+    EXPECT_EQ(SegmentBetween(points[0], points[1]), handler->children[1]);
+    EXPECT_EQ(SegmentBetween(points[2], points[3]), handler->children[5]);
+
+    // The closing side joins the last vertex to the first.
+    EXPECT_EQ(SegmentBetween(points[3], points[0]), nullptr);
+    engine_.AddNgonSide(square);
+    ASSERT_EQ(handler->children.size(), 7u);
+    EXPECT_EQ(SegmentBetween(points[3], points[0]), handler->children[6]);
 }
 
 }  // namespace
