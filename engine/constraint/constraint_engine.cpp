@@ -9,7 +9,12 @@
 #include "engine/constraint/variable_engine.h"
 #include "engine/expr/algebra_exception.h"
 #include "engine/geometry/sym_geometric_solver.h"
+#include "engine/graph/constraint_edges.h"
 #include "engine/graph/graph_type_codes.h"
+#include "engine/graph/regular_ngons.h"
+#include "engine/graph/sym_vertices.h"
+#include "engine/graph/transform_source.h"
+#include "engine/graph/transforms.h"
 
 namespace qb {
 
@@ -461,19 +466,96 @@ void ConsolidateVariablesAndFunctions(constraint_engine& engine, SymScalar& expr
 
 // --- Engine services of the graph ----------------------------------------------------------
 
-void constraint_engine::AddImageEdges(gobject*, gobject*, gobject*, int32_t) {
-    NotBuilt("AddImageEdges");
+void constraint_engine::AddImageEdges(gobject* transformObject, gobject* source, gobject* image,
+                                      int32_t weight) {
+    if (!transformObject || !source || !image) return;
+    // A central conic's image is free: its edges must not count as constraints.
+    const int32_t w = source->type_code() == gtype::kCentralConic ? 0 : weight;
+    auto* sourceHalf = new gimage(transformObject, source, 1, w);
+    auto* imageHalf = new gimage(transformObject, image, 0, w);
+    gimage::Pair(*sourceHalf, *imageHalf);
+    InsertObject(sourceHalf);
+    InsertObject(imageHalf);
 }
 
-gobject* constraint_engine::FindImage(gobject*, gobject*) { NotBuilt("FindImage"); }
-
-gobject* constraint_engine::ImageOf(gobject*, gobject*, HBObjectCreationHandler*, bool) {
-    NotBuilt("ImageOf");
+gobject* constraint_engine::FindImage(gobject* transformObject, gobject* object) {
+    auto* transformVertex = dynamic_cast<gtransform*>(transformObject);
+    if (!transformVertex || !object) return nullptr;
+    return FindTransformImage(*transformVertex, *object);
 }
 
-void constraint_engine::AddNgonPoints(gobject*, int32_t, int32_t) { NotBuilt("AddNgonPoints"); }
+gobject* constraint_engine::ImageOf(gobject* transformObject, gobject* object,
+                                    HBObjectCreationHandler* handler, bool withImageEdges) {
+    if (gobject* existing = FindImage(transformObject, object)) return existing;
+    if (!transformObject || !object) return nullptr;
+    const transform* t = NumericTransformOf(*transformObject);
+    if (!t) return nullptr;
+    const HBGObject copy = object->transformed_copy(*t);
+    if (!copy) return nullptr;
+    copy->copy_flags_from(*object);
+    if (!AddObject(copy.get())) return nullptr;
+    if (!object->name().GetText().empty()) SetObjectName(copy, object->name().Primed());
+    if (withImageEdges) AddImageEdges(transformObject, object, copy.get(), 2);
+    if (handler) handler->Created(HBGObject(object), copy);
+    return copy.get();
+}
 
-void constraint_engine::AddNgonSide(gobject*) { NotBuilt("AddNgonSide"); }
+namespace {
+
+// The vertex point the n-gon's point edges give index k, or null.
+gobject* NgonVertex(const gobject& ngon, int32_t k) {
+    if (!ngon.incident_edges()) return nullptr;
+    for (gobject* live : ngon.incident_edges()->live()) {
+        auto* e = static_cast<edge*>(live);
+        if (e->type_code() != gtype::kNgonPoint) continue;
+        if (static_cast<gngon_point*>(e)->vertex_index() == k) return e->other_end(&ngon);
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+void constraint_engine::AddNgonPoints(gobject* ngon, int32_t firstIndex, int32_t lastIndex) {
+    auto* polygon = dynamic_cast<SymGNgon*>(ngon);
+    if (!polygon) return;
+    gobject* previous = NgonVertex(*polygon, firstIndex - 1);
+    if (!previous) return;
+    SymGeometricSolver* solver = polygon->solver();
+    HBObjectCreationHandler* handler = ObjectCreationHandler();
+    for (int32_t k = firstIndex; k <= lastIndex; ++k) {
+        const HBGObject point(
+            new SymGPoint(solver, polygon->vertex_at(polygon->normalised_index(k))));
+        AddObject(point.get());
+        if (GeometryNameGenerator* names = GeometryNames()) {
+            SetObjectName(point, names->NextName(GeometrySeriesOf(gtype::kPoint)));
+        }
+        auto* vertexEdge = new gngon_point(polygon, point.get(), k);
+        vertexEdge->set_weight(2);
+        InsertObject(vertexEdge);
+        const HBGObject side(new SymGSegment(solver, previous, point.get()));
+        AddObject(side.get());
+        if (handler) {
+            handler->Created(HBGObject(polygon), point);
+            handler->Created(HBGObject(polygon), side);
+        }
+        previous = point.get();
+    }
+    polygon->set_last_used_index(lastIndex);
+    polygon->set_last_created_index(lastIndex);
+}
+
+void constraint_engine::AddNgonSide(gobject* ngon) {
+    auto* polygon = dynamic_cast<SymGNgon*>(ngon);
+    if (!polygon) return;
+    gobject* last = NgonVertex(*polygon, polygon->last_used_index());
+    gobject* first = NgonVertex(*polygon, polygon->first_index());
+    if (!last || !first || last == first) return;
+    const HBGObject side(new SymGSegment(polygon->solver(), last, first));
+    if (!AddObject(side.get())) return;
+    if (HBObjectCreationHandler* handler = ObjectCreationHandler()) {
+        handler->Created(HBGObject(polygon), side);
+    }
+}
 
 void constraint_engine::AddCurveApproximationPoints(gobject*, int32_t, int32_t) {
     NotBuilt("AddCurveApproximationPoints");

@@ -6,18 +6,23 @@
 // the user asked for.
 
 #include <string>
+#include <vector>
 
 #include "engine/constraint/constraint_engine.h"
 #include "engine/expr/algebra_exception.h"
 #include "engine/geometry/sym_ellipse.h"
 #include "engine/geometry/sym_line.h"
 #include "engine/geometry/xy_equation_analyzer.h"
+#include "engine/graph/congruences.h"
 #include "engine/graph/constraint_edges.h"
 #include "engine/graph/gcircle.h"
 #include "engine/graph/graph_type_codes.h"
 #include "engine/graph/gsegment.h"
 #include "engine/graph/relation_vertices.h"
+#include "engine/graph/sym_basic_geom_obj.h"
 #include "engine/graph/symbolic_measures.h"
+#include "engine/graph/transform_definition.h"
+#include "engine/graph/transforms.h"
 
 namespace qb {
 
@@ -146,8 +151,17 @@ HBGObject constraint_engine::AddCurveTangent(const HBGObject& curve, const HBGOb
     return handle;
 }
 
-HBGObject constraint_engine::AddReflection(const HBGObject&) {
-    NotBuilt("AddReflection", "the reflection vertex is not built yet");
+HBGObject constraint_engine::AddReflection(const HBGObject& mirror) {
+    EndTrial();
+    // The reflection keeps the mirror's exact line; a mirror without one has nothing to
+    // reflect in.
+    const SymBasicGeomObj* exact = SymBasicGeomObjOf(mirror.get());
+    if (!exact) return HBGObject();
+    const HBGObject reflection(
+        new SymGReflection(&SymbolicSolver(), exact->to_line(), &VariableProvider()));
+    AddObject(reflection.get());
+    InsertObject(new gtransform_definition(reflection.get(), mirror.get()));
+    return reflection;
 }
 
 // --- Structural constraints ----------------------------------------------------------------
@@ -194,8 +208,36 @@ HBGObject constraint_engine::AddTangency(const HBGObject& first, const HBGObject
     return handle;
 }
 
-HBGObject constraint_engine::AddCongruence(const HBGObject&, const HBGObject&) {
-    NotBuilt("AddCongruence", "the congruence edges are not built yet");
+namespace {
+
+// A live congruence of the same two segments, in either order.
+bool HasCongruenceOf(const gob_list& objects, const gobject* a, const gobject* b) {
+    for (gobject* object : objects.live()) {
+        const int32_t code = object->type_code();
+        if (code != gtype::kCongruence3 && code != gtype::kCongruence4) continue;
+        const auto* c = static_cast<const gcongruence*>(object);
+        const gobject* first = c->first_segment();
+        const gobject* second = c->second_segment();
+        if ((first == a && second == b) || (first == b && second == a)) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+HBGObject constraint_engine::AddCongruence(const HBGObject& first, const HBGObject& second) {
+    EndTrial();
+    const auto* a = dynamic_cast<const gsegment*>(first.get());
+    const auto* b = dynamic_cast<const gsegment*>(second.get());
+    if (!a || !b || a == b) return HBGObject();
+    // A congruence is a vertex, so the duplicate test of edges does not see it.
+    if (HasCongruenceOf(objects_, a, b)) return HBGObject();
+    SymGeometricSolver* solver = &SymbolicSolver();
+    gobject* common = CommonEndpoint(*a, *b);
+    const HBGObject congruence =
+        common ? HBGObject(new SymGCongruence3(solver, first.get(), second.get(), common))
+               : HBGObject(new SymGCongruence4(solver, first.get(), second.get()));
+    return AddObject(congruence.get()) ? congruence : HBGObject();
 }
 
 // --- Polygons and parts --------------------------------------------------------------------
@@ -233,13 +275,28 @@ HBGObject constraint_engine::AddCurveApproximationPoint(const HBGObject&, const 
 
 // --- Images --------------------------------------------------------------------------------
 
-void constraint_engine::TransformMarkedObjects(const HBGObject&, HBObjectCreationHandler*) {
-    NotBuilt("TransformMarkedObjects", "the image edge is not built yet");
+void constraint_engine::TransformMarkedObjects(const HBGObject& transformObject,
+                                               HBObjectCreationHandler* handler) {
+    EndTrial();
+    if (!transformObject) return;
+    // The images join the set while it is walked: copy the marked objects first.
+    std::vector<gobject*> marked;
+    for (gobject* object : LiveObjects()) {
+        if (object->has_flag2(gflag2::kRemovalRequested)) marked.push_back(object);
+    }
+    for (gobject* object : marked) object->make_image(*this, *transformObject, handler);
 }
 
-HBGObject constraint_engine::TransformObject(const HBGObject&, const HBGObject&,
-                                             HBObjectCreationHandler*, bool) {
-    NotBuilt("TransformObject", "the image edge is not built yet");
+HBGObject constraint_engine::TransformObject(const HBGObject& transformObject,
+                                             const HBGObject& object,
+                                             HBObjectCreationHandler* handler, bool withEdges) {
+    EndTrial();
+    if (!transformObject || !object) return HBGObject();
+    gobject* image = ImageOf(transformObject.get(), object.get(), handler, withEdges);
+    // Objects built from others (a circle on its centre and a point) make no copy of
+    // their own: they build their image on the images of their parts.
+    if (!image) image = object->make_image(*this, *transformObject, handler);
+    return HBGObject(image);
 }
 
 void constraint_engine::AddTransformImage(const HBGObject& transformObject, const HBGObject& source,

@@ -11,11 +11,14 @@
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
+#include <vector>
 
 #include "engine/constraint/constraint_engine.h"
 #include "engine/constraint/symbolic_variable_provider.h"
 #include "engine/expr/algebra_exception.h"
+#include "engine/graph/congruences.h"
 #include "engine/graph/graph_type_codes.h"
+#include "engine/graph/gsegment.h"
 #include "engine/numeric/s_line.h"
 
 namespace qb {
@@ -140,8 +143,53 @@ void constraint_engine::RepositionForEquation(const s_vector& required, const s_
 }
 
 void constraint_engine::RenumberCongruences() {
-    throw NotImplementedError(
-        "constraint_engine::RenumberCongruences (segments carry no congruence class yet)");
+    std::vector<gcongruence*> congruences;
+    for (gobject* object : objects_.live()) {
+        if (auto* segment = dynamic_cast<gsegment*>(object)) segment->set_congruence_class(0);
+        const int32_t code = object->type_code();
+        if (code != gtype::kCongruence3 && code != gtype::kCongruence4) continue;
+        auto* congruence = static_cast<gcongruence*>(object);
+        if (congruence->first_segment() && congruence->second_segment()) {
+            congruences.push_back(congruence);
+        }
+    }
+    // Each congruence starts a class of its own (a segment in two keeps the later one)...
+    int32_t next = 0;
+    for (gcongruence* c : congruences) {
+        ++next;
+        c->first_segment()->set_congruence_class(next);
+        c->second_segment()->set_congruence_class(next);
+    }
+    // ... then classes joined by a congruence merge into the smaller until none changes,
+    // so that segments linked by a chain of congruences share one class.
+    for (bool changed = true; changed;) {
+        changed = false;
+        for (gcongruence* c : congruences) {
+            gsegment* a = c->first_segment();
+            gsegment* b = c->second_segment();
+            if (a->congruence_class() == b->congruence_class()) continue;
+            const int32_t smaller = std::min(a->congruence_class(), b->congruence_class());
+            a->set_congruence_class(smaller);
+            b->set_congruence_class(smaller);
+            changed = true;
+        }
+    }
+    // Finally the classes in use are numbered 1, 2, 3 ... in ascending order.
+    std::vector<int32_t> used;
+    for (gcongruence* c : congruences) used.push_back(c->first_segment()->congruence_class());
+    std::sort(used.begin(), used.end());
+    used.erase(std::unique(used.begin(), used.end()), used.end());
+    const auto dense = [&used](int32_t value) {
+        return static_cast<int32_t>(std::lower_bound(used.begin(), used.end(), value) -
+                                    used.begin()) +
+               1;
+    };
+    for (gobject* object : objects_.live()) {
+        auto* segment = dynamic_cast<gsegment*>(object);
+        if (segment && segment->congruence_class() != 0) {
+            segment->set_congruence_class(dense(segment->congruence_class()));
+        }
+    }
 }
 
 // --- Planning ------------------------------------------------------------------------------

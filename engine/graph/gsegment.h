@@ -63,6 +63,11 @@ class gsegment : public gline {
     // A new segment of this class on two endpoints.
     virtual HBGObject new_segment(gobject* first, gobject* second) const;
 
+    // The class of segments tied by congruences (0: in no congruence); the engine
+    // renumbers the classes whenever a congruence is added.
+    int32_t congruence_class() const noexcept { return congruenceClass_; }
+    void set_congruence_class(int32_t value) noexcept { congruenceClass_ = value; }
+
   protected:
     // The two implied incidences (a symbolic segment makes its own kind in link).
     void set_implied_edges(HBGObject firstIncidence, HBGObject secondIncidence) noexcept {
@@ -77,6 +82,7 @@ class gsegment : public gline {
     HBGObject second_;
     HBGObject firstIncidence_;
     HBGObject secondIncidence_;
+    int32_t congruenceClass_ = 0;
 };
 
 class gvector : public gsegment {

@@ -75,6 +75,7 @@ class SymGNgon : public gngon {
     int32_t last_used_index() const noexcept { return lastUsedIndex_; }
     int32_t last_created_index() const noexcept { return lastCreatedIndex_; }
     void set_last_used_index(int32_t k) noexcept { lastUsedIndex_ = k; }
+    void set_last_created_index(int32_t k) noexcept { lastCreatedIndex_ = k; }
 
     bool choose_construction(std::unique_ptr<construction>& out, bool create) override;
     // first index <= k <= last used index.

@@ -353,8 +353,12 @@ TEST_F(EngineFixture, AListPurgedThroughTheEngineGivesItsNamesBack) {
 
 TEST_F(EngineFixture, ServicesOfLaterOperationsSayTheyAreNotBuilt) {
     const HBGObject a = Point(0, 0);
-    EXPECT_THROW(engine_.FindImage(a.get(), a.get()), NotImplementedError);
-    EXPECT_THROW(engine_.AddNgonSide(a.get()), NotImplementedError);
+    EXPECT_EQ(engine_.FindImage(a.get(), a.get()), nullptr);
+    // Not an n-gon: nothing to add.
+    const int32_t objects = engine_.Objects().count();
+    engine_.AddNgonSide(a.get());
+    engine_.AddNgonPoints(a.get(), 1, 3);
+    EXPECT_EQ(engine_.Objects().count(), objects);
     HBGObject out;
     // A value without variables gets no expression vertex.
     EXPECT_FALSE(engine_.DependOnExpression(SymScalar(1), out));

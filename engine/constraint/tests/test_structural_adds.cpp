@@ -4,11 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/constraint/constraint_engine.h"
 #include "engine/expr/algebra_exception.h"
+#include "engine/graph/congruences.h"
 #include "engine/graph/constraint_edges.h"
 #include "engine/graph/gcircle.h"
 #include "engine/graph/gline.h"
@@ -16,7 +20,10 @@
 #include "engine/graph/graph_type_codes.h"
 #include "engine/graph/gsegment.h"
 #include "engine/graph/measure_edges.h"
+#include "engine/graph/regular_ngons.h"
 #include "engine/graph/relation_vertices.h"
+#include "engine/graph/sym_vertices.h"
+#include "engine/graph/transforms.h"
 
 namespace qb {
 namespace {
@@ -180,10 +187,7 @@ TEST_F(StructuralAdds, AddsWithoutTheirGraphClassesSaySo) {
             EXPECT_NE(std::string(e.what()).find(name), std::string::npos) << e.what();
         }
     };
-    expectThrowNaming("AddCongruence", [&] { engine_.AddCongruence(s1, s2); });
     expectThrowNaming("AddPolygon", [&] { engine_.AddPolygon(none, accepted); });
-    expectThrowNaming("AddReflection", [&] { engine_.AddReflection(s1); });
-    expectThrowNaming("TransformObject", [&] { engine_.TransformObject(s1, a, nullptr, true); });
 }
 
 TEST_F(StructuralAdds, LineEquationsInLowerOrUpperCase) {
@@ -196,6 +200,218 @@ TEST_F(StructuralAdds, LineEquationsInLowerOrUpperCase) {
     EXPECT_FALSE(engine_.IsLineEquation(x * x + y * y - SymScalar(1)));
     EXPECT_FALSE(engine_.IsLineEquation(SymScalar(5)));
     EXPECT_EQ(constraint_engine::SubstituteXY(x + y).ToText(), L"(X+Y)");
+}
+
+TEST_F(StructuralAdds, ReflectionKeepsItsMirrorAndMirrorsPoints) {
+    // The mirror is the y axis: 1*x + 0*y = 0.
+    HBGObject mirror(new SymGLine(&engine_.SymbolicSolver(),
+                                  SymLine(SymScalar(1), SymScalar(0), SymScalar(0), false)));
+    ASSERT_TRUE(engine_.AddObject(mirror.get()));
+    const HBGObject reflection = engine_.AddReflection(mirror);
+    ASSERT_TRUE(reflection);
+    EXPECT_EQ(reflection->type_code(), gtype::kReflection);
+    EXPECT_TRUE(engine_.Objects().contains(reflection.get()));
+    const auto& r = dynamic_cast<const greflection&>(*reflection);
+    EXPECT_EQ(r.definition_object(), mirror.get());
+    // The mirror is its own image.
+    EXPECT_EQ(engine_.FindImage(reflection.get(), mirror.get()), mirror.get());
+
+    const HBGObject p = Point(1, 2);
+    const HBGObject image = engine_.TransformObject(reflection, p, nullptr, true);
+    ASSERT_TRUE(image);
+    EXPECT_NEAR(image->as_point().x.GetValue(), -1.0, 1e-12);
+    EXPECT_NEAR(image->as_point().y.GetValue(), 2.0, 1e-12);
+    // A reflection is its own inverse: the source is found from its image too.
+    EXPECT_EQ(engine_.FindImage(reflection.get(), image.get()), p.get());
+
+    // A mirror without an exact line gives no reflection.
+    EXPECT_FALSE(engine_.AddReflection(Line()));
+}
+
+TEST_F(StructuralAdds, CongruenceTakesThreePointsWhenTheSegmentsShareAnEnd) {
+    const HBGObject a = Point(0, 0);
+    const HBGObject b = Point(1, 0);
+    const HBGObject c = Point(1, 1);
+    const HBGObject d = Point(4, 4);
+    const HBGObject ab = engine_.AddSegment(a, b, false);
+    const HBGObject bc = engine_.AddSegment(b, c, false);
+    const HBGObject cd = engine_.AddSegment(c, d, false);
+
+    const HBGObject three = engine_.AddCongruence(ab, bc);
+    ASSERT_TRUE(three);
+    EXPECT_EQ(three->type_code(), gtype::kCongruence3);
+    EXPECT_EQ(static_cast<const gcongruence&>(*three).first_segment(), ab.get());
+    EXPECT_EQ(static_cast<const gcongruence&>(*three).second_segment(), bc.get());
+    EXPECT_TRUE(engine_.Objects().contains(three.get()));
+
+    const HBGObject four = engine_.AddCongruence(ab, cd);
+    ASSERT_TRUE(four);
+    EXPECT_EQ(four->type_code(), gtype::kCongruence4);
+
+    // AB ~ BC ~ CD: one class; a segment in no congruence keeps class 0.
+    const HBGObject da = engine_.AddSegment(d, a, false);
+    const auto classOf = [](const HBGObject& s) {
+        return static_cast<const gsegment&>(*s).congruence_class();
+    };
+    EXPECT_EQ(classOf(ab), 1);
+    EXPECT_EQ(classOf(bc), 1);
+    EXPECT_EQ(classOf(cd), 1);
+    EXPECT_EQ(classOf(da), 0);
+    const HBGObject e = Point(7, 7);
+    const HBGObject de = engine_.AddSegment(d, e, false);
+    ASSERT_TRUE(engine_.AddCongruence(da, de));
+    EXPECT_EQ(classOf(ab), classOf(cd));
+    EXPECT_EQ(classOf(da), classOf(de));
+    EXPECT_NE(classOf(da), classOf(ab));
+    EXPECT_EQ(std::min(classOf(ab), classOf(da)), 1);
+    EXPECT_EQ(std::max(classOf(ab), classOf(da)), 2);
+
+    // The same congruence again, in either order, and non-segments are refused.
+    EXPECT_FALSE(engine_.AddCongruence(ab, bc));
+    EXPECT_FALSE(engine_.AddCongruence(bc, ab));
+    EXPECT_FALSE(engine_.AddCongruence(ab, a));
+    EXPECT_FALSE(engine_.AddCongruence(ab, ab));
+}
+
+// Counts the images the engine announces.
+class CountingCreationHandler : public HBObjectCreationHandler {
+  public:
+    void Notified(const HBGObject&) override {}
+    void Created(const HBGObject& parent, const HBGObject& child) override {
+        parents.push_back(parent.get());
+        children.push_back(child.get());
+    }
+    std::vector<gobject*> parents;
+    std::vector<gobject*> children;
+};
+
+int CountImageEdges(const gobject& object) {
+    int count = 0;
+    for (gobject* e : object.incident_edges()->live()) {
+        if (e->type_code() == gtype::kImage) ++count;
+    }
+    return count;
+}
+
+TEST_F(StructuralAdds, RotatedPointIsMadeOnceAndPairedToItsSource) {
+    HBGObject rotation(new grotation(s_point(HBReal(0.0), HBReal(0.0)), HBReal(M_PI / 2)));
+    ASSERT_TRUE(engine_.AddObject(rotation.get()));
+    const HBGObject a = Point(1, 0);
+    ASSERT_TRUE(engine_.SetObjectName(a, HBName(L"A")));
+    CountingCreationHandler handler;
+
+    EXPECT_EQ(engine_.FindImage(rotation.get(), a.get()), nullptr);
+    const HBGObject image = engine_.TransformObject(rotation, a, &handler, true);
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->type_code(), gtype::kPoint);
+    EXPECT_NEAR(image->as_point().x.GetValue(), 0.0, 1e-12);
+    EXPECT_NEAR(image->as_point().y.GetValue(), 1.0, 1e-12);
+    EXPECT_EQ(image->name().GetText(), L"A'");
+    EXPECT_EQ(engine_.FindObjectByName(L"A'").get(), image.get());
+    ASSERT_EQ(handler.children.size(), 1u);
+    EXPECT_EQ(handler.parents[0], a.get());
+    EXPECT_EQ(handler.children[0], image.get());
+
+    // One pair of image edges: the source half on A, the image half on A'.
+    ASSERT_EQ(CountImageEdges(*a), 1);
+    ASSERT_EQ(CountImageEdges(*image), 1);
+    const gimage* sourceHalf = nullptr;
+    for (gobject* e : a->incident_edges()->live()) sourceHalf = static_cast<const gimage*>(e);
+    ASSERT_NE(sourceHalf, nullptr);
+    EXPECT_TRUE(sourceHalf->is_source_side());
+    EXPECT_EQ(sourceHalf->first(), rotation.get());
+    ASSERT_NE(sourceHalf->image_partner(), nullptr);
+    EXPECT_EQ(sourceHalf->image_partner()->second(), image.get());
+    EXPECT_FALSE(sourceHalf->image_partner()->is_source_side());
+    EXPECT_EQ(sourceHalf->weight(), 2);
+
+    // Asked again, the engine answers the existing image and makes nothing new.
+    const int32_t objects = engine_.Objects().count();
+    EXPECT_EQ(engine_.FindImage(rotation.get(), a.get()), image.get());
+    EXPECT_EQ(engine_.TransformObject(rotation, a, &handler, true).get(), image.get());
+    EXPECT_EQ(engine_.Objects().count(), objects);
+    EXPECT_EQ(handler.children.size(), 1u);
+    // Not a transform: no image.
+    EXPECT_EQ(engine_.FindImage(a.get(), image.get()), nullptr);
+}
+
+TEST_F(StructuralAdds, RotatedCircleStandsOnTheImagesOfItsCentreAndPoint) {
+    HBGObject rotation(new grotation(s_point(HBReal(0.0), HBReal(0.0)), HBReal(M_PI / 2)));
+    ASSERT_TRUE(engine_.AddObject(rotation.get()));
+    const HBGObject centre = Point(2, 0);
+    const HBGObject through = Point(3, 0);
+    const HBGObject circle = engine_.AddCircle(centre, through, false);
+
+    const HBGObject image = engine_.TransformObject(rotation, circle, nullptr, true);
+    ASSERT_TRUE(image);
+    ASSERT_EQ(image->type_code(), gtype::kCircle);
+    const auto& c = static_cast<const gcircle&>(*image);
+    EXPECT_EQ(c.centre_object(), engine_.FindImage(rotation.get(), centre.get()));
+    EXPECT_EQ(c.point_on_circle(), engine_.FindImage(rotation.get(), through.get()));
+    EXPECT_NEAR(image->as_circle().center.x.GetValue(), 0.0, 1e-12);
+    EXPECT_NEAR(image->as_circle().center.y.GetValue(), 2.0, 1e-12);
+    EXPECT_NEAR(image->as_circle().radius.GetValue(), 1.0, 1e-12);
+}
+
+TEST_F(StructuralAdds, MarkedObjectsAreTransformedTogether) {
+    HBGObject rotation(new grotation(s_point(HBReal(0.0), HBReal(0.0)), HBReal(M_PI)));
+    ASSERT_TRUE(engine_.AddObject(rotation.get()));
+    const HBGObject a = Point(1, 2);
+    const HBGObject b = Point(3, 4);
+    Point(5, 6);
+    engine_.MarkForRemoval(a.get());
+    engine_.MarkForRemoval(b.get());
+    CountingCreationHandler handler;
+    engine_.TransformMarkedObjects(rotation, &handler);
+    ASSERT_EQ(handler.children.size(), 2u);
+    gobject* imageOfB = engine_.FindImage(rotation.get(), b.get());
+    ASSERT_NE(imageOfB, nullptr);
+    EXPECT_NEAR(imageOfB->as_point().x.GetValue(), -3.0, 1e-12);
+    EXPECT_NEAR(imageOfB->as_point().y.GetValue(), -4.0, 1e-12);
+}
+
+TEST_F(StructuralAdds, NgonVerticesAndSidesAreAddedAndAnnounced) {
+    SymGeometricSolver* solver = &engine_.SymbolicSolver();
+    const HBGObject centre(new SymGPoint(solver, SymVector(SymScalar(0), SymScalar(0), false)));
+    const HBGObject vertex0(new SymGPoint(solver, SymVector(SymScalar(1), SymScalar(0), false)));
+    ASSERT_TRUE(engine_.AddObject(centre.get()));
+    ASSERT_TRUE(engine_.AddObject(vertex0.get()));
+    auto* square = new SymGNgon(solver, centre.get(), vertex0.get(), SymScalar(4));
+    const HBGObject ngon(square);
+    ASSERT_TRUE(engine_.AddObject(square));
+    engine_.AddNgonPoint(vertex0, ngon, 0);
+    auto* handler = new CountingCreationHandler;
+    engine_.SetObjectCreationHandler(std::unique_ptr<HBObjectCreationHandler>(handler));
+
+    // Vertex 2 cannot come before vertex 1: nothing happens.
+    engine_.AddNgonPoints(square, 2, 3);
+    EXPECT_TRUE(handler->children.empty());
+
+    engine_.AddNgonPoints(square, 1, 3);
+    ASSERT_EQ(handler->children.size(), 6u);  // point, side; point, side; point, side
+    EXPECT_EQ(square->last_used_index(), 3);
+    EXPECT_EQ(square->last_created_index(), 3);
+    EXPECT_EQ(square->first_index(), 0);
+    const std::vector<gobject*> points = square->points_by_index();
+    ASSERT_EQ(points.size(), 4u);
+    EXPECT_EQ(points[0], vertex0.get());
+    // Vertex k is vertex 0 turned by -2 pi k / 4 about the centre.
+    EXPECT_NEAR(points[1]->as_point().x.GetValue(), 0.0, 1e-12);
+    EXPECT_NEAR(points[1]->as_point().y.GetValue(), -1.0, 1e-12);
+    EXPECT_NEAR(points[2]->as_point().x.GetValue(), -1.0, 1e-12);
+    EXPECT_EQ(handler->children[0], points[1]);
+    EXPECT_FALSE(points[1]->name().GetText().empty());
+    EXPECT_NE(points[1]->name().GetText(), points[2]->name().GetText());
+    for (size_t i = 0; i < handler->parents.size(); ++i) EXPECT_EQ(handler->parents[i], square);
+    EXPECT_EQ(handler->children[1]->type_code(), gtype::kSegment);
+    EXPECT_EQ(SegmentBetween(points[0], points[1]), handler->children[1]);
+    EXPECT_EQ(SegmentBetween(points[2], points[3]), handler->children[5]);
+
+    // The closing side joins the last vertex to the first.
+    EXPECT_EQ(SegmentBetween(points[3], points[0]), nullptr);
+    engine_.AddNgonSide(square);
+    ASSERT_EQ(handler->children.size(), 7u);
+    EXPECT_EQ(SegmentBetween(points[3], points[0]), handler->children[6]);
 }
 
 }  // namespace
