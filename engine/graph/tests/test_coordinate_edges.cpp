@@ -44,7 +44,7 @@ TEST(GCoordinates, HoldsTable) {
         gcoordinates* e = keep(new gcoordinates(p, s_vector(2, 3)));
         EXPECT_EQ(e->holds(HBReal(c.tolerance)), c.holds) << c.name;
     }
-    // The spec example: 2.1 against 2 with tolerances 0.1 and 0.099 (within rounding).
+    // 2.1 against 2 with tolerances 0.1 and 0.099 (within rounding).
     Keep keep;
     gpoint* p = keep(new gpoint(s_point(2.1, 3)));
     gcoordinates* e = keep(new gcoordinates(p, s_vector(2, 3)));
