@@ -1,6 +1,7 @@
 #include "engine/construct/point_construction_steps.h"
 
 #include <cstring>
+#include <stdexcept>
 
 #include "engine/construct/step_objects.h"
 #include "engine/graph/constraint_edges.h"
@@ -332,10 +333,12 @@ namespace {
 
 // The image step from the output's half of an image pair: the transform vertex is the
 // half's first end and the known object the partner half's object. An output on the source
-// side is solved from its image, under the inverse. Null for an unpaired half.
+// side is solved from its image, under the inverse. A half without its partner is a damaged
+// graph: refused by name rather than reported as an unbuilt step.
 std::unique_ptr<construction> MakeTransformationImage(gobject* output, gobject* imageEdge) {
     const auto* half = dynamic_cast<const gimage*>(imageEdge);
-    if (!half || !half->image_partner()) return nullptr;
+    if (!half || !half->image_partner())
+        throw std::invalid_argument("construct_transformation_image: image edge without its pair");
     return std::make_unique<construct_transformation_image>(
         half->first(), half->image_partner()->second(), output, half->is_source_side() ? 1 : 0);
 }

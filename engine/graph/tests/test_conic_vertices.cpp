@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <stdexcept>
 
 #include "engine/construct/conic_constructions.h"
 #include "engine/construct/construction.h"
@@ -456,6 +457,14 @@ TEST(Gellipse, StepChoiceOfTheNumericTable) {
     EXPECT_EQ(imageStep->output_object().get(), image);
     toSource->unlink();
     toImage->unlink();
+
+    // An image half without its pair is refused by name.
+    gellipse* orphan = keep(new gellipse());
+    auto* unpaired = keep(new gimage(rotation, orphan, 0, 2));
+    unpaired->attach();
+    orphan->reset_planning_state();
+    EXPECT_THROW(orphan->choose_construction(step, true), std::invalid_argument);
+    unpaired->unlink();
 
     // The dependent end of a dependency edge is free.
     gellipse* dependent = keep(new gellipse());
