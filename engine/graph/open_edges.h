@@ -6,7 +6,6 @@
 
 #include "engine/graph/gob_list.h"
 #include "engine/graph/gobject.h"
-#include "engine/graph/graph_flags.h"
 
 namespace qb {
 
