@@ -1,5 +1,11 @@
 #include "engine/constraint/symbolic_edge_replacer.h"
 
+#include <cmath>
+#include <cstdlib>
+#include <numbers>
+
+#include "engine/algebra/morpher.h"
+#include "engine/expr/rv_special_numbers.h"
 #include "engine/graph/constraint_edges.h"
 #include "engine/graph/gcircle.h"
 #include "engine/graph/gline.h"
@@ -7,6 +13,7 @@
 #include "engine/graph/graph_type_codes.h"
 #include "engine/graph/measure_edges.h"
 #include "engine/graph/quantitative_sym_edge.h"
+#include "engine/graph/regular_ngons.h"
 #include "engine/graph/symbolic_measures.h"
 
 namespace qb {
@@ -19,6 +26,65 @@ bool IsClosed(const gobject* object) { return object->has_flag(gflag::kPlanned);
 SymScalar SymbolicValueOf(const edge& e) {
     if (const auto* q = dynamic_cast<const QuantitativeSymEdge*>(&e)) return q->symbolic_value();
     return SymScalar(e.value());
+}
+
+// The angle edge's value read from the line `from` towards its other end: a half turn
+// added when the edge says so, negated unless exactly one of "keep sign" and "read from
+// the second end" holds, then brought into [0, 2 pi].
+SymScalar OrientedValue(const edge& angle, const gobject* from) {
+    SymScalar value = SymbolicValueOf(angle);
+    const uint8_t bits = static_cast<const gangle&>(angle).orientation();
+    if ((bits & kAngleSupplement) != 0) value = value + PiConstant();
+    const bool keepSign = (bits & kAngleKeepSign) != 0;
+    const bool fromSecond = angle.second() == from;
+    if (keepSign == fromSecond) value = -value;
+    const double turn = 2.0 * std::numbers::pi;
+    const SymScalar wholeTurn = SymScalar(2) * PiConstant();
+    // A value that is not finite stays as it is (no whole turn brings it into range).
+    if (!std::isfinite(value.Value().GetValue())) return value;
+    while (value.Value().GetValue() < 0.0) value = value + wholeTurn;
+    while (value.Value().GetValue() > turn) value = value - wholeTurn;
+    return value;
+}
+
+// An angle edge carrying the value, read from its first line towards its second with the
+// given half-turn bit (the orientation bits other than these two stay as made).
+SymAngle* MakeOrientedAngle(gobject* from, gobject* to, const SymScalar& value, bool halfTurn) {
+    auto* angle = new SymAngle(from, to, SymAngleValue(value, 0));
+    uint8_t bits =
+        angle->orientation() & static_cast<uint8_t>(~(kAngleSupplement | kAngleKeepSign));
+    bits |= kAngleKeepSign;
+    if (halfTurn) bits |= kAngleSupplement;
+    angle->set_orientation_bits(bits);
+    return angle;
+}
+
+bool IsExactly(const SymScalar& value, const SymScalar& target) {
+    SymScalar difference = Canonicalized(value - target);
+    difference = difference.MutableNode().Simplify();
+    return difference.IsZero();
+}
+
+// The first live edge of x whose other end is y is an angle edge whose exact value is a
+// quarter or three quarters of a turn.
+bool IsRightAngle(const gobject& x, const gobject& y) {
+    const sorted_by_ce_type_gob_list* list = x.incident_edges();
+    if (list == nullptr) return false;
+    for (gobject* object : list->live()) {
+        if (!object->is_determining()) continue;
+        const auto* e = static_cast<const edge*>(object);
+        if (e->other_end(&x) != &y) continue;
+        if (e->type_code() != gtype::kAngle) return false;
+        const SymScalar v = SymbolicValueOf(*e);
+        const double number = v.Value().GetValue();
+        const SymScalar quarter = PiConstant() / SymScalar(2);
+        const SymScalar threeQuarters = PiConstant() * SymScalar(3) / SymScalar(2);
+        constexpr double kTolerance = 1e-8;
+        return (std::abs(number - std::numbers::pi / 2) < kTolerance && IsExactly(v, quarter)) ||
+               (std::abs(number - 3 * std::numbers::pi / 2) < kTolerance &&
+                IsExactly(v, threeQuarters));
+    }
+    return false;
 }
 
 bool HasLiveEdgeTo(const gobject& from, const gobject* to) {
@@ -257,12 +323,122 @@ bool p_dp_dp_online_replacement_rule::BuildReplacement() {
     return true;
 }
 
+line_angle_angle_replacement_rule::line_angle_angle_replacement_rule() {
+    for (gobject*& line : lines_) line = Keep(new gline());
+    a1_ = Keep(new gangle(lines_[0], lines_[1], HBReal(0.0)));
+    a2_ = Keep(new gangle(lines_[0], lines_[2], HBReal(0.0)));
+    SetMainEdge(a2_);
+    SetReplacementEnds(lines_[1], lines_[2]);
+}
+
+bool line_angle_angle_replacement_rule::Check() {
+    return edge_replacement_rule::Check() && !IsClosed(Matched(a1_)) && !IsClosed(Matched(a2_));
+}
+
+bool line_angle_angle_replacement_rule::BuildReplacement() {
+    gobject* l0 = Matched(lines_[0]);
+    gobject* l1 = Matched(lines_[1]);
+    gobject* l2 = Matched(lines_[2]);
+    const SymScalar a = OrientedValue(*static_cast<const edge*>(Matched(a1_)), l1);
+    const SymScalar b = OrientedValue(*static_cast<const edge*>(Matched(a2_)), l0);
+    SymScalar sum = a + b;
+    // Each part lies in [0, 2 pi]; a sum past six (not 2 pi) is taken a whole turn back.
+    if (sum.Value().GetValue() > 6.0) sum = sum - SymScalar(2) * PiConstant();
+    SetReplacement(MakeOrientedAngle(l1, l2, sum, false));
+    return true;
+}
+
+rectangle_side_length_replacement_rule::rectangle_side_length_replacement_rule() {
+    for (gobject*& v : vertices_) v = Keep(new gpoint());
+    for (gobject*& s : sides_) s = Keep(new gline());
+    // Side k joins vertex k and vertex k + 1.
+    for (size_t k = 0; k < sides_.size(); ++k) {
+        Keep(new gincidence(vertices_[k], sides_[k]));
+        Keep(new gincidence(vertices_[(k + 1) % vertices_.size()], sides_[k]));
+    }
+    distance_ = Keep(new gdistance(vertices_[0], vertices_[1], HBReal(0.0)));
+    SetMainEdge(distance_);
+    SetReplacementEnds(vertices_[2], vertices_[3]);
+}
+
+bool rectangle_side_length_replacement_rule::Check() {
+    if (!edge_replacement_rule::Check()) return false;
+    int32_t rightAngles = 0;
+    for (size_t k = 0; k < sides_.size(); ++k) {
+        const gobject* x = Matched(sides_[k]);
+        const gobject* y = Matched(sides_[(k + 1) % sides_.size()]);
+        if (IsRightAngle(*x, *y)) ++rightAngles;
+    }
+    return rightAngles >= 3;
+}
+
+bool rectangle_side_length_replacement_rule::BuildReplacement() {
+    const SymScalar length = SymbolicValueOf(*static_cast<const edge*>(Matched(distance_)));
+    SetReplacement(new SymDistance(Matched(vertices_[2]), Matched(vertices_[3]), length, true));
+    return true;
+}
+
+l_through_two_ngon_points_rule::l_through_two_ngon_points_rule() {
+    gobject* p1 = Keep(new gpoint());
+    gobject* p2 = Keep(new gpoint());
+    line_ = Keep(new gline());
+    ngon_ = Keep(new gngon(nullptr, nullptr, 0));
+    edge* onLine = Keep(new gincidence(p1, line_));
+    Keep(new gincidence(p2, line_));
+    firstVertex_ = Keep(new gngon_point(ngon_, p1, 0));
+    secondVertex_ = Keep(new gngon_point(ngon_, p2, 0));
+    SetMainEdge(onLine);
+    SetReplacementEnds(line_, ngon_);
+}
+
+bool l_through_two_ngon_points_rule::Check() {
+    if (!edge_replacement_rule::Check()) return false;
+    const int32_t first = static_cast<const gngon_point*>(Matched(firstVertex_))->vertex_index();
+    const int32_t second = static_cast<const gngon_point*>(Matched(secondVertex_))->vertex_index();
+    return std::abs(first - second) == 1;
+}
+
+bool l_through_two_ngon_points_rule::BuildReplacement() {
+    const int32_t first = static_cast<const gngon_point*>(Matched(firstVertex_))->vertex_index();
+    const int32_t second = static_cast<const gngon_point*>(Matched(secondVertex_))->vertex_index();
+    // The side edge's own end order: the n-gon first; its weight is 2.
+    SetReplacement(new gngon_side(Matched(ngon_), Matched(line_), first, second));
+    return true;
+}
+
+angle_to_same_line_replacement_rule::angle_to_same_line_replacement_rule() {
+    for (gobject*& line : lines_) line = Keep(new gline());
+    for (int k = 0; k < 2; ++k) {
+        gobject* p = Keep(new gpoint());
+        Keep(new gincidence(p, lines_[0]));
+        Keep(new gincidence(p, lines_[1]));
+    }
+    angle_ = Keep(new gangle(lines_[0], lines_[2], HBReal(0.0)));
+    SetMainEdge(angle_);
+    SetReplacementEnds(lines_[1], lines_[2]);
+}
+
+bool angle_to_same_line_replacement_rule::BuildReplacement() {
+    gobject* l1 = Matched(lines_[0]);
+    gobject* l2 = Matched(lines_[1]);
+    gobject* l3 = Matched(lines_[2]);
+    const SymScalar value = OrientedValue(*static_cast<const edge*>(Matched(angle_)), l1);
+    // L1 and L2 are one line; with opposite normals L2 reads the angle a half turn on.
+    const bool opposite = Dot(l1->as_line().Normal(), l2->as_line().Normal()).GetValue() < 0.0;
+    SetReplacement(MakeOrientedAngle(l2, l3, value, opposite));
+    return true;
+}
+
 // --- SymbolicEdgeReplacer ------------------------------------------------------------------
 
 SymbolicEdgeReplacer::SymbolicEdgeReplacer() {
     rules_.push_back(std::make_unique<sym_replace_dist_between_center_and_circumference_point>());
     rules_.push_back(std::make_unique<c_concentric_incidentl_rule>());
     rules_.push_back(std::make_unique<p_dp_dp_online_replacement_rule>());
+    rules_.push_back(std::make_unique<line_angle_angle_replacement_rule>());
+    rules_.push_back(std::make_unique<rectangle_side_length_replacement_rule>());
+    rules_.push_back(std::make_unique<l_through_two_ngon_points_rule>());
+    rules_.push_back(std::make_unique<angle_to_same_line_replacement_rule>());
 }
 
 bool SymbolicEdgeReplacer::Replace(constraint_engine& engine) {

@@ -119,6 +119,61 @@ class p_dp_dp_online_replacement_rule final : public edge_replacement_rule {
     edge* d2_ = nullptr;
 };
 
+// Angles L0-L1 and L0-L2 across the common line L0: the angle from L1 to L2 is their
+// sum (read around L0), which frees L0 from the second angle.
+class line_angle_angle_replacement_rule final : public edge_replacement_rule {
+  public:
+    line_angle_angle_replacement_rule();
+    bool BuildReplacement() override;
+    bool Check() override;
+
+  private:
+    std::array<gobject*, 3> lines_{};
+    edge* a1_ = nullptr;
+    edge* a2_ = nullptr;
+};
+
+// The quadrilateral V0 V1 V2 V3 on the lines S01, S12, S23, S30 with at least three
+// right angles is a rectangle: the length V0-V1 is also the length of the opposite side
+// V2-V3.
+class rectangle_side_length_replacement_rule final : public edge_replacement_rule {
+  public:
+    rectangle_side_length_replacement_rule();
+    bool BuildReplacement() override;
+    bool Check() override;
+
+  private:
+    std::array<gobject*, 4> vertices_{};
+    std::array<gobject*, 4> sides_{};  // S01, S12, S23, S30
+    edge* distance_ = nullptr;
+};
+
+// A line through two consecutive vertices of an n-gon is the n-gon's side between them.
+class l_through_two_ngon_points_rule final : public edge_replacement_rule {
+  public:
+    l_through_two_ngon_points_rule();
+    bool BuildReplacement() override;
+    bool Check() override;
+
+  private:
+    gobject* line_ = nullptr;
+    gobject* ngon_ = nullptr;
+    edge* firstVertex_ = nullptr;   // the n-gon point edge of P1
+    edge* secondVertex_ = nullptr;  // the n-gon point edge of P2
+};
+
+// Two lines L1 and L2 through the same two points are one line: an angle from L1 to L3
+// is stated from L2 instead (a half turn on when their normals point apart).
+class angle_to_same_line_replacement_rule final : public edge_replacement_rule {
+  public:
+    angle_to_same_line_replacement_rule();
+    bool BuildReplacement() override;
+
+  private:
+    std::array<gobject*, 3> lines_{};  // L1, L2, L3
+    edge* angle_ = nullptr;
+};
+
 // The document engine's replacer: its rules in a fixed order; the first that applies to
 // an open edge ends the walk.
 class SymbolicEdgeReplacer final : public EdgeReplacer {

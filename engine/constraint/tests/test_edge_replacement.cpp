@@ -7,16 +7,19 @@
 
 #include <cmath>
 #include <memory>
+#include <numbers>
 #include <vector>
 
 #include "engine/constraint/constraint_engine.h"
 #include "engine/constraint/symbolic_edge_replacer.h"
+#include "engine/expr/rv_special_numbers.h"
 #include "engine/graph/constraint_edges.h"
 #include "engine/graph/gcircle.h"
 #include "engine/graph/gline.h"
 #include "engine/graph/gpoint.h"
 #include "engine/graph/graph_type_codes.h"
 #include "engine/graph/measure_edges.h"
+#include "engine/graph/regular_ngons.h"
 #include "engine/graph/symbolic_measures.h"
 
 namespace qb {
@@ -177,6 +180,311 @@ TEST(CollinearDistanceRule, ValueFollowsThePointOrder) {
         EXPECT_DOUBLE_EQ(distance->symbolic_value().Value().GetValue(), c.expected) << c.label;
     }
 }
+
+// --- Figures for the angle, rectangle and n-gon rules ----------------------------------------
+
+constexpr double kPi = std::numbers::pi;
+
+// An engine of plain objects; every object added is kept alive by the figure.
+class Figure {
+  public:
+    gobject* Add(gobject* object) {
+        keep_.emplace_back(object);
+        EXPECT_TRUE(engine.AddObject(object));
+        return object;
+    }
+    gobject* Point(double x, double y) { return Add(new gpoint(s_point(HBReal(x), HBReal(y)))); }
+    // The line through (x, y) whose normal makes the angle t with the x axis.
+    gobject* Line(double x, double y, double t) {
+        return Add(new gline(s_line(s_vector(HBReal(std::cos(t)), HBReal(std::sin(t))),
+                                    s_point(HBReal(x), HBReal(y)))));
+    }
+    edge* Incidence(gobject* point, gobject* on) {
+        return static_cast<edge*>(Add(new gincidence(point, on)));
+    }
+    // A plain angle read from the first line towards the second (sign kept, no half
+    // turn), with the given value.
+    edge* Angle(gobject* first, gobject* second, double value) {
+        auto* angle = new gangle(first, second, HBReal(value));
+        angle->set_orientation_bits(kAngleKeepSign);
+        return static_cast<edge*>(Add(angle));
+    }
+    // The same, holding in the present figure.
+    edge* MeasuredAngle(gobject* first, gobject* second) {
+        edge* angle = Angle(first, second, 0.0);
+        angle->set_value(static_cast<gangle*>(angle)->measure());
+        return angle;
+    }
+    edge* ExactAngle(gobject* first, gobject* second, const SymScalar& value) {
+        return static_cast<edge*>(Add(new SymAngle(first, second, SymAngleValue(value, 0))));
+    }
+    static void Fix(gobject* object) {
+        object->set_pin(gpin::kFixed, true);
+        object->set_pin(gpin::kPinned, false);
+    }
+    std::vector<gobject*> Temporary() const {
+        std::vector<gobject*> found;
+        for (gobject* o : engine.Objects().live()) {
+            if (o->is_temporary()) found.push_back(o);
+        }
+        return found;
+    }
+    std::vector<int32_t> Counts() const {
+        std::vector<int32_t> counts;
+        for (gobject* o : engine.Objects().live()) {
+            counts.push_back(o->constraint_count());
+            counts.push_back(o->pin_word());
+            counts.push_back(o->has_flag(gflag::kPlanned) ? 1 : 0);
+        }
+        return counts;
+    }
+
+    constraint_engine engine;
+
+  private:
+    std::vector<HBGObject> keep_;
+};
+
+SymScalar QuarterTurn() { return PiConstant() / SymScalar(2); }
+
+// L0 passes through Q, which lies on the line L2 and on the fixed circle C; L2 passes
+// through the fixed point P; angles tie L0 to the fixed line L1 and to L2. Every object
+// carries three constraints, so nothing can be taken. Stating the angle L0-L2 as an angle
+// L1-L2 (through L0) frees L0, and the figure is built from L1: L2, then Q, then L0.
+TEST(LineAngleAngleRule, StuckFigureBecomesPlannable) {
+    Figure f;
+    const double r = std::sqrt(2.0);
+    gobject* l1 = f.Line(0, 0, kPi / 2);  // y = 0
+    gobject* p = f.Point(0, 0);
+    gobject* c = f.Add(new gbasic_circle(s_circle(HBReal(0.0), HBReal(0.0), HBReal(2.0))));
+    gobject* l2 = f.Line(0, 0, 3 * kPi / 4);  // y = x
+    gobject* q = f.Point(r, r);
+    gobject* l0 = f.Line(r, r, 0.0);  // x = sqrt 2
+    edge* a1 = f.MeasuredAngle(l0, l1);
+    edge* a2 = f.MeasuredAngle(l0, l2);
+    std::vector<edge*> constraints = {a1, a2};
+    for (auto [point, on] : {std::pair{p, l2}, {q, l2}, {q, c}, {q, l0}}) {
+        constraints.push_back(f.Incidence(point, on));
+    }
+    for (gobject* fixed : {l1, p, c}) Figure::Fix(fixed);
+    EXPECT_TRUE(f.engine.IsPlanIncomplete());
+
+    f.engine.SetEdgeReplacer(std::make_unique<SymbolicEdgeReplacer>());
+    ASSERT_EQ(f.engine.ResolveConstraints(false), kGraphSolved);
+    const std::vector<gobject*> temporary = f.Temporary();
+    ASSERT_EQ(temporary.size(), 1u);
+    const auto* replacement = dynamic_cast<const SymAngle*>(temporary.front());
+    ASSERT_NE(replacement, nullptr);
+    // Between L1 and L2, whichever of the two angles was moved.
+    EXPECT_TRUE((replacement->first() == l1 && replacement->second() == l2) ||
+                (replacement->first() == l2 && replacement->second() == l1));
+    EXPECT_EQ(replacement->orientation() & (kAngleKeepSign | kAngleSupplement), kAngleKeepSign);
+    for (const edge* e : constraints) EXPECT_TRUE(e->holds(HBReal(1e-9)));
+
+    f.engine.ResetForPlanning(true);
+    EXPECT_TRUE(f.Temporary().empty());
+    EXPECT_FALSE(a1->has_flag(gflag::kPlanned));
+    EXPECT_FALSE(a2->has_flag(gflag::kPlanned));
+}
+
+// a = A1 read from L1 to L0, b = A2 read from L0 to L2: the new angle L1 -> L2 is a + b,
+// a whole turn less when the sum passes six (so 6.1, below 2 pi, comes down too).
+TEST(LineAngleAngleRule, SumPastSixComesDownByAWholeTurn) {
+    struct Case {
+        double a, b, expected;
+    };
+    const Case cases[] = {
+        {1.0, 2.0, 3.0},
+        {3.0, 3.0, 6.0},
+        {3.5, 2.6, 6.1 - 2 * kPi},
+        {4.0, 2.5, 6.5 - 2 * kPi},
+    };
+    for (const Case& k : cases) {
+        Figure f;
+        gobject* l0 = f.Line(0, 0, 0.0);
+        gobject* l1 = f.Line(0, 0, 1.0);
+        gobject* l2 = f.Line(0, 0, 2.0);
+        // A1 runs L0 -> L1: read from its second end it is negated, 2 pi - value.
+        f.Angle(l0, l1, 2 * kPi - k.a);
+        edge* a2 = f.Angle(l0, l2, k.b);
+        f.engine.ResetForPlanning(true);
+
+        line_angle_angle_replacement_rule rule;
+        ASSERT_TRUE(rule.TryApply(f.engine, *a2)) << k.a << " + " << k.b;
+        const auto* angle = dynamic_cast<const SymAngle*>(rule.replacement().get());
+        ASSERT_NE(angle, nullptr);
+        EXPECT_EQ(angle->first(), l1);
+        EXPECT_EQ(angle->second(), l2);
+        EXPECT_NEAR(angle->symbolic_value().Value().GetValue(), k.expected, 1e-12)
+            << k.a << " + " << k.b;
+        EXPECT_TRUE(a2->has_flag(gflag::kPlanned));
+    }
+}
+
+TEST(LineAngleAngleRule, EndsJoinedAlreadyLeaveEverythingAsItWas) {
+    Figure f;
+    gobject* l0 = f.Line(0, 0, 0.0);
+    gobject* l1 = f.Line(0, 0, 1.0);
+    gobject* l2 = f.Line(0, 0, 2.0);
+    f.MeasuredAngle(l0, l1);
+    edge* a2 = f.MeasuredAngle(l0, l2);
+    f.MeasuredAngle(l1, l2);
+    f.engine.ResetForPlanning(true);
+    const std::vector<int32_t> before = f.Counts();
+    line_angle_angle_replacement_rule rule;
+    EXPECT_FALSE(rule.TryApply(f.engine, *a2));
+    EXPECT_EQ(f.Counts(), before);
+}
+
+// The quadrilateral (0, 0), (4, 0), (4, 2), (0, 2) on its four side lines, with exact
+// angles at some corners and the length V0-V1.
+struct Rectangle {
+    explicit Rectangle(const std::vector<SymScalar>& cornerAngles) {
+        const double xy[4][2] = {{0, 0}, {4, 0}, {4, 2}, {0, 2}};
+        for (int k = 0; k < 4; ++k) v[k] = f.Point(xy[k][0], xy[k][1]);
+        // S01 is y = 0, S12 x = 4, S23 y = 2, S30 x = 0.
+        s[0] = f.Line(0, 0, kPi / 2);
+        s[1] = f.Line(4, 0, 0.0);
+        s[2] = f.Line(0, 2, kPi / 2);
+        s[3] = f.Line(0, 0, 0.0);
+        for (int k = 0; k < 4; ++k) {
+            f.Incidence(v[k], s[k]);
+            f.Incidence(v[(k + 1) % 4], s[k]);
+        }
+        for (size_t k = 0; k < cornerAngles.size(); ++k) {
+            f.ExactAngle(s[k], s[(k + 1) % 4], cornerAngles[k]);
+        }
+        side = static_cast<edge*>(f.Add(new SymDistance(v[0], v[1], SymScalar(4), true)));
+        f.engine.ResetForPlanning(true);
+    }
+    Figure f;
+    gobject* v[4] = {};
+    gobject* s[4] = {};
+    edge* side = nullptr;
+};
+
+TEST(RectangleSideRule, ThreeRightAnglesGiveTheOppositeSide) {
+    struct Case {
+        const char* label;
+        std::vector<SymScalar> corners;
+        bool applies;
+    };
+    const SymScalar almostQuarter(kPi / 2);  // the right number, but not exactly pi/2
+    const Case cases[] = {
+        {"three right angles", {QuarterTurn(), QuarterTurn(), QuarterTurn()}, true},
+        {"three quarters of a turn count",
+         {QuarterTurn(), PiConstant() * SymScalar(3) / SymScalar(2), QuarterTurn()},
+         true},
+        {"two right angles", {QuarterTurn(), QuarterTurn()}, false},
+        {"one only numerically right", {QuarterTurn(), almostQuarter, QuarterTurn()}, false},
+    };
+    for (const Case& c : cases) {
+        Rectangle r(c.corners);
+        const std::vector<int32_t> before = r.f.Counts();
+        rectangle_side_length_replacement_rule rule;
+        ASSERT_EQ(rule.TryApply(r.f.engine, *r.side), c.applies) << c.label;
+        if (!c.applies) {
+            EXPECT_EQ(r.f.Counts(), before) << c.label;
+            continue;
+        }
+        const auto* opposite = dynamic_cast<const SymDistance*>(rule.replacement().get());
+        ASSERT_NE(opposite, nullptr) << c.label;
+        EXPECT_EQ(opposite->first(), r.v[2]);
+        EXPECT_EQ(opposite->second(), r.v[3]);
+        EXPECT_TRUE(opposite->is_tracked());
+        EXPECT_EQ(opposite->symbolic_value().ToText(), L"4");
+        EXPECT_TRUE(opposite->is_temporary());
+
+        r.f.engine.ResetForPlanning(true);
+        EXPECT_TRUE(r.f.Temporary().empty()) << c.label;
+        EXPECT_FALSE(r.side->has_flag(gflag::kPlanned)) << c.label;
+    }
+}
+
+// Points P1 and P2 of an n-gon (indices i and j) on the line L: with neighbouring
+// indices the line is the n-gon's side.
+TEST(NgonSideRule, LineThroughNeighbouringVerticesIsASide) {
+    struct Case {
+        int32_t i, j;
+        bool applies;
+    };
+    for (const Case& k : {Case{3, 4, true}, Case{4, 3, true}, Case{3, 5, false}}) {
+        Figure f;
+        gobject* centre = f.Point(0, 0);
+        gobject* first = f.Point(1, 0);
+        gobject* ngon = f.Add(new gngon(centre, first, 6));
+        const auto vertex = [](int32_t index) {
+            const double t = -2 * kPi * index / 6;
+            return s_point(HBReal(std::cos(t)), HBReal(std::sin(t)));
+        };
+        gobject* p1 = f.Add(new gpoint(vertex(k.i)));
+        gobject* p2 = f.Add(new gpoint(vertex(k.j)));
+        f.Add(new gngon_point(ngon, p1, k.i));
+        f.Add(new gngon_point(ngon, p2, k.j));
+        gobject* line = f.Add(new gline());
+        edge* onLine = f.Incidence(p1, line);
+        f.Incidence(p2, line);
+        f.engine.ResetForPlanning(true);
+        const std::vector<int32_t> before = f.Counts();
+
+        l_through_two_ngon_points_rule rule;
+        ASSERT_EQ(rule.TryApply(f.engine, *onLine), k.applies) << k.i << ", " << k.j;
+        if (!k.applies) {
+            EXPECT_EQ(f.Counts(), before);
+            continue;
+        }
+        const auto* side = dynamic_cast<const gngon_side*>(rule.replacement().get());
+        ASSERT_NE(side, nullptr);
+        EXPECT_EQ(side->first(), ngon);
+        EXPECT_EQ(side->second(), line);
+        EXPECT_EQ(side->first_index(), k.i);  // P1's index first
+        EXPECT_EQ(side->second_index(), k.j);
+        EXPECT_EQ(side->weight(), 2);
+        // P1, freed from the line, is the n-gon's vertex again.
+        std::unique_ptr<construction> unused;
+        EXPECT_TRUE(p1->choose_construction(unused, false));
+
+        f.engine.ResetForPlanning(true);
+        EXPECT_TRUE(f.Temporary().empty());
+        EXPECT_FALSE(onLine->has_flag(gflag::kPlanned));
+    }
+}
+
+// L1 and L2 both pass through P1 and P2; an angle from L1 to L3 is stated from L2, with a
+// half turn exactly when the two lines' normals point apart.
+TEST(SameLineAngleRule, AngleMovesToTheOtherLine) {
+    for (const bool opposite : {false, true}) {
+        Figure f;
+        gobject* p1 = f.Point(0, 0);
+        gobject* p2 = f.Point(2, 0);
+        gobject* l1 = f.Line(0, 0, kPi / 2);
+        gobject* l2 = f.Line(0, 0, opposite ? -kPi / 2 : kPi / 2);
+        gobject* l3 = f.Line(0, 0, kPi / 2 + 1.0);
+        for (gobject* p : {p1, p2}) {
+            f.Incidence(p, l1);
+            f.Incidence(p, l2);
+        }
+        edge* angle = f.Angle(l1, l3, 1.0);
+        f.engine.ResetForPlanning(true);
+
+        angle_to_same_line_replacement_rule rule;
+        ASSERT_TRUE(rule.TryApply(f.engine, *angle)) << opposite;
+        const auto* moved = dynamic_cast<const SymAngle*>(rule.replacement().get());
+        ASSERT_NE(moved, nullptr);
+        EXPECT_EQ(moved->first(), l2);
+        EXPECT_EQ(moved->second(), l3);
+        EXPECT_NEAR(moved->symbolic_value().Value().GetValue(), 1.0, 1e-12);
+        const uint8_t expectedBits =
+            opposite ? (kAngleKeepSign | kAngleSupplement) : kAngleKeepSign;
+        EXPECT_EQ(moved->orientation() & (kAngleKeepSign | kAngleSupplement), expectedBits);
+
+        f.engine.ResetForPlanning(true);
+        EXPECT_TRUE(f.Temporary().empty());
+        EXPECT_FALSE(angle->has_flag(gflag::kPlanned));
+    }
+}
+
+TEST(SymbolicEdgeReplacer, HoldsTheSevenRules) { EXPECT_EQ(SymbolicEdgeReplacer().RuleCount(), 7); }
 
 }  // namespace
 }  // namespace qb
