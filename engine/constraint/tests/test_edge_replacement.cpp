@@ -401,6 +401,50 @@ TEST(RectangleSideRule, ThreeRightAnglesGiveTheOppositeSide) {
     }
 }
 
+// The rectangle (0, 0), (4, 0), (4, 2), (0, 2) hangs from the fixed side line S30, with
+// V3 on the fixed circle C, the diagonal V0V2 and the side V0V1 given, and three right
+// angles. Nothing can be taken; with the length moved to the opposite side V2V3 the
+// figure is built from V3: S23, V2, S12, V0, S01, V1.
+TEST(RectangleSideRule, StuckFigureBecomesPlannable) {
+    Figure f;
+    const double xy[4][2] = {{0, 0}, {4, 0}, {4, 2}, {0, 2}};
+    gobject* v[4] = {};
+    for (int k = 0; k < 4; ++k) v[k] = f.Point(xy[k][0], xy[k][1]);
+    // The length comes first in the set, so the replacer looks at it first.
+    edge* side = static_cast<edge*>(f.Add(new SymDistance(v[0], v[1], SymScalar(4), true)));
+    std::vector<edge*> constraints = {side};
+    constraints.push_back(
+        static_cast<edge*>(f.Add(new gdistance(v[0], v[2], HBReal(std::sqrt(20.0))))));
+    gobject* s[4] = {f.Line(0, 0, kPi / 2), f.Line(4, 0, 0.0), f.Line(0, 2, kPi / 2),
+                     f.Line(0, 0, 0.0)};
+    for (int k = 0; k < 4; ++k) {
+        constraints.push_back(f.Incidence(v[k], s[k]));
+        constraints.push_back(f.Incidence(v[(k + 1) % 4], s[k]));
+    }
+    for (int k = 0; k < 3; ++k) constraints.push_back(f.ExactAngle(s[k], s[k + 1], QuarterTurn()));
+    gobject* c = f.Add(new gbasic_circle(s_circle(HBReal(0.0), HBReal(3.0), HBReal(1.0))));
+    constraints.push_back(f.Incidence(v[3], c));
+    Figure::Fix(s[3]);
+    Figure::Fix(c);
+    EXPECT_TRUE(f.engine.IsPlanIncomplete());
+
+    f.engine.SetEdgeReplacer(std::make_unique<SymbolicEdgeReplacer>());
+    ASSERT_EQ(f.engine.ResolveConstraints(false), kGraphSolved);
+    const std::vector<gobject*> temporary = f.Temporary();
+    ASSERT_EQ(temporary.size(), 1u);
+    const auto* opposite = dynamic_cast<const SymDistance*>(temporary.front());
+    ASSERT_NE(opposite, nullptr);
+    EXPECT_EQ(opposite->first(), v[2]);
+    EXPECT_EQ(opposite->second(), v[3]);
+    for (const edge* e : constraints) EXPECT_TRUE(e->holds(HBReal(1e-9)));
+    EXPECT_NEAR(v[1]->as_point().x.GetValue(), 4.0, 1e-9);
+    EXPECT_NEAR(v[1]->as_point().y.GetValue(), 0.0, 1e-9);
+
+    f.engine.ResetForPlanning(true);
+    EXPECT_TRUE(f.Temporary().empty());
+    EXPECT_FALSE(side->has_flag(gflag::kPlanned));
+}
+
 // Points P1 and P2 of an n-gon (indices i and j) on the line L: with neighbouring
 // indices the line is the n-gon's side.
 TEST(NgonSideRule, LineThroughNeighbouringVerticesIsASide) {
@@ -482,6 +526,44 @@ TEST(SameLineAngleRule, AngleMovesToTheOtherLine) {
         EXPECT_TRUE(f.Temporary().empty());
         EXPECT_FALSE(angle->has_flag(gflag::kPlanned));
     }
+}
+
+// L1 passes through P1 and P2, like the fixed line L2; P2 also lies on the fixed circle
+// C, P1 on L3, which passes through the fixed point R at an angle to L1. Each of L1, L3,
+// P1 and P2 has three constraints. With the angle stated from L2, L1 is free to be taken
+// and the figure is built from the fixed objects: P2, L3, P1, L1.
+TEST(SameLineAngleRule, StuckFigureBecomesPlannable) {
+    Figure f;
+    gobject* l2 = f.Line(0, 0, kPi / 2);  // y = 0
+    gobject* c = f.Add(new gbasic_circle(s_circle(HBReal(5.0), HBReal(0.0), HBReal(1.0))));
+    gobject* r = f.Point(0, 3);
+    gobject* p1 = f.Point(3, 0);
+    gobject* p2 = f.Point(4, 0);
+    gobject* l1 = f.Line(0, 0, kPi / 2);
+    gobject* l3 = f.Line(0, 3, kPi / 4);  // x + y = 3, through R and P1
+    edge* angle = f.MeasuredAngle(l1, l3);
+    std::vector<edge*> constraints = {angle};
+    for (auto [point, on] :
+         {std::pair{p1, l1}, {p1, l2}, {p2, l1}, {p2, l2}, {p2, c}, {p1, l3}, {r, l3}}) {
+        constraints.push_back(f.Incidence(point, on));
+    }
+    for (gobject* fixed : {l2, c, r}) Figure::Fix(fixed);
+    EXPECT_TRUE(f.engine.IsPlanIncomplete());
+
+    f.engine.SetEdgeReplacer(std::make_unique<SymbolicEdgeReplacer>());
+    ASSERT_EQ(f.engine.ResolveConstraints(false), kGraphSolved);
+    const std::vector<gobject*> temporary = f.Temporary();
+    ASSERT_EQ(temporary.size(), 1u);
+    const auto* moved = dynamic_cast<const SymAngle*>(temporary.front());
+    ASSERT_NE(moved, nullptr);
+    EXPECT_EQ(moved->first(), l2);
+    EXPECT_EQ(moved->second(), l3);
+    for (const edge* e : constraints) EXPECT_TRUE(e->holds(HBReal(1e-9)));
+    EXPECT_NEAR(p1->as_point().x.GetValue(), 3.0, 1e-9);
+
+    f.engine.ResetForPlanning(true);
+    EXPECT_TRUE(f.Temporary().empty());
+    EXPECT_FALSE(angle->has_flag(gflag::kPlanned));
 }
 
 TEST(SymbolicEdgeReplacer, HoldsTheSevenRules) { EXPECT_EQ(SymbolicEdgeReplacer().RuleCount(), 7); }
