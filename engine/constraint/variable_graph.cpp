@@ -128,6 +128,15 @@ void gexpression::edge_applied(edge&, GraphEngineServices&, int32_t) {
     }
 }
 
+int32_t gexpression::released_weight() {
+    if (!has_pin(gpin::kPinned)) return -1;
+    set_pin(gpin::kPinned, false);
+    std::unique_ptr<construction> unused;
+    const bool hasStep = choose_construction(unused, false);
+    set_pin(gpin::kPinned, true);
+    return hasStep ? constraint_count() : -1;
+}
+
 void gexpression::reset_planning_state() {
     gSymScalar::reset_planning_state();
     applied_ = false;

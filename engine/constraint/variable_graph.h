@@ -73,6 +73,10 @@ class gexpression : public gSymScalar {
     // One of its edges closed: applied, every open edge decided, a pin released.
     void edge_applied(edge& applied, GraphEngineServices& engine, int32_t flag) override;
     void reset_planning_state() override;
+    // The planner's query for a pinned expression: its open weight when it has a step
+    // with its pin bit cleared (the weight itself stays as it is), else -1; -1 for an
+    // expression that is not pinned. The pin bit is restored.
+    int32_t released_weight();
     bool applied() const noexcept { return applied_; }
     // The cached numbers of the intermediate variables the expression uses, recomputed.
     void Reevaluate();

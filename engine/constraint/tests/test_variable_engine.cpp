@@ -191,6 +191,34 @@ TEST_F(VariableEngineTest, FallbackKeepsUserValuesAndReleasesItsFixes) {
     EXPECT_TRUE(NodeFixed(c));
 }
 
+// A pinned expression answers the open weight it would be taken with once released (the
+// pin's 2 still counted), or -1 when it would have no step; an unpinned one answers -1.
+// The pin stays either way.
+TEST_F(VariableEngineTest, ReleasedWeightAsksForAStepWithoutThePin) {
+    struct Case {
+        const char* label;
+        SymScalar expression;
+        bool pinned;
+        int32_t expected;
+    };
+    const Case cases[] = {
+        {"3a - 1, pinned: a is solved from it", SymScalar(3) * a_ - SymScalar(1), true, 3},
+        {"a + b, pinned: two free variables", a_ + b_, true, -1},
+        {"3a - 1, not pinned", SymScalar(3) * a_ - SymScalar(1), false, -1},
+    };
+    for (const Case& c : cases) {
+        VariableEngine engine;
+        gexpression* e = nullptr;
+        ASSERT_TRUE(engine.AddExpression(c.expression, &e)) << c.label;
+        engine.SetPins(c.pinned);
+        engine.ResetForPlanning(true);
+        const int32_t weight = e->constraint_count();
+        EXPECT_EQ(e->released_weight(), c.expected) << c.label;
+        EXPECT_EQ(e->has_pin(gpin::kPinned), c.pinned) << c.label;
+        EXPECT_EQ(e->constraint_count(), weight) << c.label;
+    }
+}
+
 TEST_F(VariableEngineTest, AssignmentsSetFixedVariablesAndReportFlagChanges) {
     gexpression* e = nullptr;
     ASSERT_TRUE(engine_.AddExpression(a_ + b_, &e));
