@@ -16,6 +16,7 @@
 #include "engine/graph/congruences.h"
 #include "engine/graph/constraint_edges.h"
 #include "engine/graph/gcircle.h"
+#include "engine/graph/gellipse.h"
 #include "engine/graph/graph_type_codes.h"
 #include "engine/graph/gsegment.h"
 #include "engine/graph/relation_vertices.h"
@@ -67,9 +68,26 @@ bool JoinedBy(const gobject& a, const gobject& b, std::initializer_list<int32_t>
     return false;
 }
 
-// One object lies on the other already: an incidence, point-on-curve or animation edge.
+// A parabola's vertex: its first defining point, joined to it by the focus edge of
+// index 0 (the vertex lies on the parabola).
+bool IsParabolaVertex(const gobject& conic, const gobject& point) {
+    const auto* parabola = dynamic_cast<const gcentral_conic*>(&conic);
+    if (parabola == nullptr || !parabola->is_parabola()) return false;
+    const sorted_by_ce_type_gob_list* list = conic.incident_edges();
+    if (list == nullptr) return false;
+    for (gobject* object : list->live()) {
+        if (object->type_code() != gtype::kConicFocus) continue;
+        const auto* focus = static_cast<const gconic_focus*>(object);
+        if (focus->focus_index() == 0 && focus->other_end(&conic) == &point) return true;
+    }
+    return false;
+}
+
+// One object lies on the other already: an incidence, point-on-curve or animation edge,
+// or the vertex of a parabola.
 bool IsIncidentWith(const gobject& a, const gobject& b) {
-    return JoinedBy(a, b, {gtype::kIncidence, gtype::kOnCurve, gtype::kAnimation});
+    return JoinedBy(a, b, {gtype::kIncidence, gtype::kOnCurve, gtype::kAnimation}) ||
+           IsParabolaVertex(a, b);
 }
 
 // A live edge of the planner category with the object at one of its ends.

@@ -15,6 +15,7 @@
 #include "engine/graph/congruences.h"
 #include "engine/graph/constraint_edges.h"
 #include "engine/graph/gcircle.h"
+#include "engine/graph/gellipse.h"
 #include "engine/graph/gline.h"
 #include "engine/graph/gpoint.h"
 #include "engine/graph/graph_type_codes.h"
@@ -130,6 +131,40 @@ TEST_F(StructuralAdds, IncidencePutsThePointFirstAndRefusesRepeats) {
         if (!e) continue;
         EXPECT_EQ(e->type_code(), c.typeCode) << c.label;
         EXPECT_EQ(AsEdge(e).first(), c.pointEnd) << c.label;
+    }
+}
+
+// The vertex of a parabola lies on it already (by the conic's own focus edge of index 0);
+// its focus does not, and neither does the first focus of an ellipse.
+TEST_F(StructuralAdds, IncidenceOfAParabolaWithItsVertexIsRefused) {
+    const HBGObject focus = Point(0, 1);
+    const HBGObject vertex = Point(0, 0);
+    const HBGObject parabola(new gcentral_conic(focus.get(), vertex.get()));
+    ASSERT_TRUE(engine_.AddObject(parabola.get()));
+    const HBGObject f1 = Point(-1, 0);
+    const HBGObject f2 = Point(1, 0);
+    const HBGObject ellipse(new gcentral_conic(f1.get(), f2.get(), Point(0, 1).get(), 0));
+    ASSERT_TRUE(engine_.AddObject(ellipse.get()));
+
+    struct Case {
+        const char* label;
+        HBGObject point;
+        HBGObject conic;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"the parabola's vertex", vertex, parabola, false},
+        {"the parabola's focus", focus, parabola, true},
+        {"the ellipse's first focus", f1, ellipse, true},
+    };
+    for (const Case& c : cases) {
+        bool accepted = !c.accepted;
+        const HBGObject e = engine_.AddIncidence(c.point, c.conic, accepted);
+        EXPECT_EQ(accepted, c.accepted) << c.label;
+        ASSERT_EQ(static_cast<bool>(e), c.accepted) << c.label;
+        if (e) {
+            EXPECT_EQ(e->type_code(), gtype::kOnCurve) << c.label;
+        }
     }
 }
 
