@@ -388,6 +388,11 @@ class constraint_engine : public GraphEngineServices, public ExpressionVariableM
     bool IsLineEquation(const SymScalar& equation);
     bool IsEllipseEquation(const SymScalar& equation);
 
+    // Redefining a function graph or polar function: the new expression and parameter
+    // range, its exact values dropped, the graph re-planned. Other objects stay as they are.
+    void UpdateFunction(const HBGObject& function, const SymScalar& expression, HBReal lower,
+                        HBReal upper);
+
   private:
     struct DocumentPart;
 

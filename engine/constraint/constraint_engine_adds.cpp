@@ -19,8 +19,10 @@
 #include "engine/graph/gellipse.h"
 #include "engine/graph/graph_type_codes.h"
 #include "engine/graph/gsegment.h"
+#include "engine/graph/parametric_curves.h"
 #include "engine/graph/relation_vertices.h"
 #include "engine/graph/sym_basic_geom_obj.h"
+#include "engine/graph/sym_gfunction.h"
 #include "engine/graph/symbolic_measures.h"
 #include "engine/graph/transform_definition.h"
 #include "engine/graph/transforms.h"
@@ -376,6 +378,27 @@ bool constraint_engine::IsEllipseEquation(const SymScalar& equation) {
     const XYEquationAnalyzer analyzer(this, &solver);
     SymEllipse conic(&solver);
     return analyzer.ConicFromEquation(SubstituteXY(equation), conic);
+}
+
+// --- Redefining functions ------------------------------------------------------------------
+
+void constraint_engine::UpdateFunction(const HBGObject& function, const SymScalar& expression,
+                                       HBReal lower, HBReal upper) {
+    gobject* object = function.get();
+    SymGAbstractParametricCurve* curve = nullptr;
+    if (auto* graph = dynamic_cast<SymGFunction*>(object)) {
+        graph->set_expression(expression);
+        curve = graph;
+    } else if (auto* polar = dynamic_cast<SymGPolarFunction*>(object)) {
+        // The angle variable stays; only the radius is new.
+        polar->set_definition(polar->parameter_variable(), expression);
+        curve = polar;
+    } else {
+        return;
+    }
+    curve->set_bounds(lower, upper);
+    object->reset_symbolic(VariableProvider());
+    SetGraphChanged();
 }
 
 }  // namespace qb

@@ -21,8 +21,10 @@
 #include "engine/graph/graph_type_codes.h"
 #include "engine/graph/gsegment.h"
 #include "engine/graph/measure_edges.h"
+#include "engine/graph/parametric_curves.h"
 #include "engine/graph/regular_ngons.h"
 #include "engine/graph/relation_vertices.h"
+#include "engine/graph/sym_gfunction.h"
 #include "engine/graph/sym_vertices.h"
 #include "engine/graph/transforms.h"
 
@@ -223,6 +225,40 @@ TEST_F(StructuralAdds, AddsWithoutTheirGraphClassesSaySo) {
         }
     };
     expectThrowNaming("AddPolygon", [&] { engine_.AddPolygon(none, accepted); });
+}
+
+// A redefined function graph or polar function takes the new expression and range, and
+// the figure is planned again; any other object is left alone.
+TEST_F(StructuralAdds, UpdatedFunctionTakesItsNewDefinitionAndRange) {
+    const SymScalar x(std::wstring(L"x"), HBReal(0.0));
+    const HBGObject graph(new SymGFunction(&engine_.SymbolicSolver(), x + SymScalar(1), x));
+    ASSERT_TRUE(engine_.AddObject(graph.get()));
+    engine_.Solve();
+    ASSERT_FALSE(engine_.GraphChanged());
+    engine_.UpdateFunction(graph, x * x, HBReal(-1.0), HBReal(2.0));
+    EXPECT_TRUE(engine_.GraphChanged());
+    const auto& f = static_cast<const SymGFunction&>(*graph);
+    EXPECT_EQ(f.expression().ToText(), (x * x).ToText());
+    EXPECT_EQ(f.start().GetValue(), -1.0);
+    EXPECT_EQ(f.end().GetValue(), 2.0);
+    EXPECT_DOUBLE_EQ(f.point_at_parameter(HBReal(3.0)).y.GetValue(), 9.0);
+
+    const SymScalar theta(std::wstring(L"t"), HBReal(0.0));
+    const HBGObject polar(new SymGPolarFunction(&engine_.SymbolicSolver(), SymScalar(1), theta,
+                                                HBReal(0.0), HBReal(1.0), false));
+    ASSERT_TRUE(engine_.AddObject(polar.get()));
+    engine_.Solve();
+    engine_.UpdateFunction(polar, SymScalar(2), HBReal(0.0), HBReal(3.0));
+    EXPECT_TRUE(engine_.GraphChanged());
+    const auto& p = static_cast<const SymGPolarFunction&>(*polar);
+    EXPECT_EQ(p.radius_expression().ToText(), L"2");
+    EXPECT_TRUE(p.parameter_variable().SameNode(theta));
+    EXPECT_EQ(p.end().GetValue(), 3.0);
+
+    const HBGObject point = Point(1, 1);
+    engine_.Solve();
+    engine_.UpdateFunction(point, x, HBReal(0.0), HBReal(1.0));
+    EXPECT_FALSE(engine_.GraphChanged());
 }
 
 TEST_F(StructuralAdds, LineEquationsInLowerOrUpperCase) {
