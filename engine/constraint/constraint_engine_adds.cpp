@@ -23,6 +23,8 @@
 #include "engine/graph/relation_vertices.h"
 #include "engine/graph/sym_basic_geom_obj.h"
 #include "engine/graph/sym_gfunction.h"
+#include "engine/graph/sym_relation_vertices.h"
+#include "engine/graph/sym_vertices.h"
 #include "engine/graph/symbolic_measures.h"
 #include "engine/graph/transform_definition.h"
 #include "engine/graph/transforms.h"
@@ -112,6 +114,12 @@ gobject* constraint_engine::PopQueue() {
 
 namespace {
 
+// The document engine builds the exact twins of the objects it adds; an engine without a
+// document part (a pattern or a scratch graph) builds the plain ones.
+SymGeometricSolver* SolverOrNull(constraint_engine& engine) {
+    return engine.HasDocumentPart() ? &engine.SymbolicSolver() : nullptr;
+}
+
 // Adds the object (ending a trial first) and names it from its geometry series when asked.
 HBGObject AddBuilt(constraint_engine& engine, gobject* object, bool withName) {
     const HBGObject handle(object);
@@ -130,41 +138,69 @@ HBGObject AddBuilt(constraint_engine& engine, gobject* object, bool withName) {
 
 HBGObject constraint_engine::AddSegment(const HBGObject& first, const HBGObject& second,
                                         bool withName) {
-    return AddBuilt(*this, new gsegment(first.get(), second.get()), withName);
+    SymGeometricSolver* solver = SolverOrNull(*this);
+    return AddBuilt(*this,
+                    solver ? new SymGSegment(solver, first.get(), second.get())
+                           : new gsegment(first.get(), second.get()),
+                    withName);
 }
 
 HBGObject constraint_engine::AddVector(const HBGObject& start, const HBGObject& end,
                                        bool withName) {
-    return AddBuilt(*this, new gvector(start.get(), end.get()), withName);
+    SymGeometricSolver* solver = SolverOrNull(*this);
+    return AddBuilt(*this,
+                    solver ? static_cast<gobject*>(new SymGVector(solver, start.get(), end.get()))
+                           : new gvector(start.get(), end.get()),
+                    withName);
 }
 
 HBGObject constraint_engine::AddCircle(const HBGObject& centre, const HBGObject& through,
                                        bool withName) {
-    return AddBuilt(*this, new gcircle(centre.get(), through.get()), withName);
+    SymGeometricSolver* solver = SolverOrNull(*this);
+    return AddBuilt(*this,
+                    solver ? new SymGCircle(solver, centre.get(), through.get())
+                           : new gcircle(centre.get(), through.get()),
+                    withName);
 }
 
 HBGObject constraint_engine::AddMidpoint(const HBGObject& first, const HBGObject& second,
                                          const HBGObject& midpoint) {
-    return AddBuilt(*this, new gmidpoint(first.get(), second.get(), midpoint.get()), false);
+    SymGeometricSolver* solver = SolverOrNull(*this);
+    return AddBuilt(*this,
+                    solver ? new SymGMidpoint(solver, first.get(), second.get(), midpoint.get())
+                           : new gmidpoint(first.get(), second.get(), midpoint.get()),
+                    false);
 }
 
 HBGObject constraint_engine::AddPerpendicularBisector(const HBGObject& first,
                                                       const HBGObject& second,
                                                       const HBGObject& bisector) {
-    return AddBuilt(*this, new gperpendicular_bisector(first.get(), second.get(), bisector.get()),
-                    false);
+    SymGeometricSolver* solver = SolverOrNull(*this);
+    return AddBuilt(
+        *this,
+        solver ? new SymGPerpendicularBisector(solver, first.get(), second.get(), bisector.get())
+               : new gperpendicular_bisector(first.get(), second.get(), bisector.get()),
+        false);
 }
 
 HBGObject constraint_engine::AddAngleBisector(const HBGObject& first, const HBGObject& second,
                                               const HBGObject& bisector, int32_t sign1,
                                               int32_t sign2) {
+    SymGeometricSolver* solver = SolverOrNull(*this);
     return AddBuilt(
-        *this, new gangle_bisector(first.get(), second.get(), sign1, sign2, bisector.get()), false);
+        *this,
+        solver
+            ? new SymGAngleBisector(solver, first.get(), second.get(), sign1, sign2, bisector.get())
+            : new gangle_bisector(first.get(), second.get(), sign1, sign2, bisector.get()),
+        false);
 }
 
 HBGObject constraint_engine::AddCurveTangent(const HBGObject& curve, const HBGObject& point,
                                              const HBGObject& tangent) {
-    auto* relation = new gcurve_tangent(curve.get(), point.get(), tangent.get());
+    SymGeometricSolver* solver = SolverOrNull(*this);
+    gobject* relation = solver
+                            ? new SymGCurveTangent(solver, curve.get(), point.get(), tangent.get())
+                            : new gcurve_tangent(curve.get(), point.get(), tangent.get());
     const HBGObject handle(relation);
     EndTrial();
     InsertObject(relation);

@@ -25,6 +25,7 @@
 #include "engine/graph/regular_ngons.h"
 #include "engine/graph/relation_vertices.h"
 #include "engine/graph/sym_gfunction.h"
+#include "engine/graph/sym_relation_vertices.h"
 #include "engine/graph/sym_vertices.h"
 #include "engine/graph/transforms.h"
 
@@ -85,6 +86,44 @@ TEST_F(StructuralAdds, BuiltObjectsKeepTheirArgumentOrder) {
     EXPECT_EQ(mid.first_object(), a.get());
     EXPECT_EQ(mid.second_object(), b.get());
     EXPECT_EQ(mid.derived_object(), m.get());
+}
+
+// The document engine builds the exact twins, whose exact values come from the parts;
+// an engine without a document part builds the plain objects.
+TEST_F(StructuralAdds, DocumentEngineBuildsExactObjects) {
+    const HBGObject a = Point(0, 0);
+    const HBGObject b = Point(3, 4);
+    const HBGObject m = Point(1.5, 2);
+    const HBGObject l1 = Line();
+    const HBGObject l2 = Line();
+    const HBGObject l3 = Line();
+
+    const HBGObject circle = engine_.AddCircle(a, b, false);
+    ASSERT_NE(dynamic_cast<const SymGCircle*>(circle.get()), nullptr);
+    EXPECT_EQ(circle->symbolic_part()->radius().Value().GetValue(), 5.0);
+    EXPECT_NE(dynamic_cast<const SymGSegment*>(engine_.AddSegment(a, b, false).get()), nullptr);
+    const HBGObject vector = engine_.AddVector(b, a, false);
+    ASSERT_NE(dynamic_cast<const SymGVector*>(vector.get()), nullptr);
+    EXPECT_EQ(vector->type_code(), gtype::kVector);
+    EXPECT_NE(dynamic_cast<const SymGMidpoint*>(engine_.AddMidpoint(a, b, m).get()), nullptr);
+    EXPECT_NE(dynamic_cast<const SymGPerpendicularBisector*>(
+                  engine_.AddPerpendicularBisector(a, b, l1).get()),
+              nullptr);
+    EXPECT_NE(
+        dynamic_cast<const SymGAngleBisector*>(engine_.AddAngleBisector(l1, l2, l3, 1, 1).get()),
+        nullptr);
+    EXPECT_NE(dynamic_cast<const SymGCurveTangent*>(engine_.AddCurveTangent(circle, b, l2).get()),
+              nullptr);
+
+    constraint_engine plain;
+    HBGObject p(new gpoint(s_point(HBReal(0.0), HBReal(0.0))));
+    HBGObject q(new gpoint(s_point(HBReal(1.0), HBReal(0.0))));
+    ASSERT_TRUE(plain.AddObject(p.get()));
+    ASSERT_TRUE(plain.AddObject(q.get()));
+    const HBGObject plainSegment = plain.AddSegment(p, q, false);
+    ASSERT_TRUE(plainSegment);
+    EXPECT_EQ(dynamic_cast<const SymGSegment*>(plainSegment.get()), nullptr);
+    EXPECT_EQ(plainSegment->type_code(), gtype::kSegment);
 }
 
 TEST_F(StructuralAdds, CurveTangentTakesCurvePointLine) {
