@@ -25,6 +25,23 @@
 namespace qb {
 namespace {
 
+void Fix(gobject* object) {
+    object->set_pin(gpin::kFixed, true);
+    object->set_pin(gpin::kPinned, false);
+}
+
+// Every live object's open weight, pin word and closed flag: what a rule that does not
+// apply must leave as it was.
+std::vector<int32_t> PlanningState(const constraint_engine& engine) {
+    std::vector<int32_t> counts;
+    for (gobject* o : engine.Objects().live()) {
+        counts.push_back(o->constraint_count());
+        counts.push_back(o->pin_word());
+        counts.push_back(o->has_flag(gflag::kPlanned) ? 1 : 0);
+    }
+    return counts;
+}
+
 class ReplacementFigure : public ::testing::Test {
   protected:
     gobject* Add(gobject* object) {
@@ -33,10 +50,6 @@ class ReplacementFigure : public ::testing::Test {
         return object;
     }
     gobject* Point(double x, double y) { return Add(new gpoint(s_point(HBReal(x), HBReal(y)))); }
-    static void Fix(gobject* object) {
-        object->set_pin(gpin::kFixed, true);
-        object->set_pin(gpin::kPinned, false);
-    }
 
     // A circle through the fixed points A and B whose centre P lies on the fixed line L.
     // Every object is over-determined by its own edges, so the planner is stuck; the rule
@@ -52,15 +65,7 @@ class ReplacementFigure : public ::testing::Test {
         for (gobject* fixed : {line_, a_, b_}) Fix(fixed);
     }
 
-    std::vector<int32_t> Counts() const {
-        std::vector<int32_t> counts;
-        for (gobject* o : engine_.Objects().live()) {
-            counts.push_back(o->constraint_count());
-            counts.push_back(o->pin_word());
-            counts.push_back(o->has_flag(gflag::kPlanned) ? 1 : 0);
-        }
-        return counts;
-    }
+    std::vector<int32_t> Counts() const { return PlanningState(engine_); }
 
     constraint_engine engine_;
     std::vector<HBGObject> keep_;
@@ -218,10 +223,6 @@ class Figure {
     edge* ExactAngle(gobject* first, gobject* second, const SymScalar& value) {
         return static_cast<edge*>(Add(new SymAngle(first, second, SymAngleValue(value, 0))));
     }
-    static void Fix(gobject* object) {
-        object->set_pin(gpin::kFixed, true);
-        object->set_pin(gpin::kPinned, false);
-    }
     std::vector<gobject*> Temporary() const {
         std::vector<gobject*> found;
         for (gobject* o : engine.Objects().live()) {
@@ -229,14 +230,21 @@ class Figure {
         }
         return found;
     }
-    std::vector<int32_t> Counts() const {
-        std::vector<int32_t> counts;
-        for (gobject* o : engine.Objects().live()) {
-            counts.push_back(o->constraint_count());
-            counts.push_back(o->pin_word());
-            counts.push_back(o->has_flag(gflag::kPlanned) ? 1 : 0);
-        }
-        return counts;
+    std::vector<int32_t> Counts() const { return PlanningState(engine); }
+    // The figure is stuck; planned with the document's replacer it is solved. The one
+    // temporary edge the replacer put in, or null.
+    const gobject* SolveWithReplacement() {
+        EXPECT_TRUE(engine.IsPlanIncomplete());
+        engine.SetEdgeReplacer(std::make_unique<SymbolicEdgeReplacer>());
+        EXPECT_EQ(engine.ResolveConstraints(false), kGraphSolved);
+        const std::vector<gobject*> temporary = Temporary();
+        return temporary.size() == 1 ? temporary.front() : nullptr;
+    }
+    // After the next reset the replacement is gone and the replaced edges take part again.
+    void ExpectReplacementGone(std::initializer_list<const edge*> replaced) {
+        engine.ResetForPlanning(true);
+        EXPECT_TRUE(Temporary().empty());
+        for (const edge* e : replaced) EXPECT_FALSE(e->has_flag(gflag::kPlanned));
     }
 
     constraint_engine engine;
@@ -266,14 +274,9 @@ TEST(LineAngleAngleRule, StuckFigureBecomesPlannable) {
     for (auto [point, on] : {std::pair{p, l2}, {q, l2}, {q, c}, {q, l0}}) {
         constraints.push_back(f.Incidence(point, on));
     }
-    for (gobject* fixed : {l1, p, c}) Figure::Fix(fixed);
-    EXPECT_TRUE(f.engine.IsPlanIncomplete());
+    for (gobject* fixed : {l1, p, c}) Fix(fixed);
 
-    f.engine.SetEdgeReplacer(std::make_unique<SymbolicEdgeReplacer>());
-    ASSERT_EQ(f.engine.ResolveConstraints(false), kGraphSolved);
-    const std::vector<gobject*> temporary = f.Temporary();
-    ASSERT_EQ(temporary.size(), 1u);
-    const auto* replacement = dynamic_cast<const SymAngle*>(temporary.front());
+    const auto* replacement = dynamic_cast<const SymAngle*>(f.SolveWithReplacement());
     ASSERT_NE(replacement, nullptr);
     // Between L1 and L2, whichever of the two angles was moved.
     EXPECT_TRUE((replacement->first() == l1 && replacement->second() == l2) ||
@@ -281,10 +284,7 @@ TEST(LineAngleAngleRule, StuckFigureBecomesPlannable) {
     EXPECT_EQ(replacement->orientation() & (kAngleKeepSign | kAngleSupplement), kAngleKeepSign);
     for (const edge* e : constraints) EXPECT_TRUE(e->holds(HBReal(1e-9)));
 
-    f.engine.ResetForPlanning(true);
-    EXPECT_TRUE(f.Temporary().empty());
-    EXPECT_FALSE(a1->has_flag(gflag::kPlanned));
-    EXPECT_FALSE(a2->has_flag(gflag::kPlanned));
+    f.ExpectReplacementGone({a1, a2});
 }
 
 // a = A1 read from L1 to L0, b = A2 read from L0 to L2: the new angle L1 -> L2 is a + b,
@@ -424,15 +424,10 @@ TEST(RectangleSideRule, StuckFigureBecomesPlannable) {
     for (int k = 0; k < 3; ++k) constraints.push_back(f.ExactAngle(s[k], s[k + 1], QuarterTurn()));
     gobject* c = f.Add(new gbasic_circle(s_circle(HBReal(0.0), HBReal(3.0), HBReal(1.0))));
     constraints.push_back(f.Incidence(v[3], c));
-    Figure::Fix(s[3]);
-    Figure::Fix(c);
-    EXPECT_TRUE(f.engine.IsPlanIncomplete());
+    Fix(s[3]);
+    Fix(c);
 
-    f.engine.SetEdgeReplacer(std::make_unique<SymbolicEdgeReplacer>());
-    ASSERT_EQ(f.engine.ResolveConstraints(false), kGraphSolved);
-    const std::vector<gobject*> temporary = f.Temporary();
-    ASSERT_EQ(temporary.size(), 1u);
-    const auto* opposite = dynamic_cast<const SymDistance*>(temporary.front());
+    const auto* opposite = dynamic_cast<const SymDistance*>(f.SolveWithReplacement());
     ASSERT_NE(opposite, nullptr);
     EXPECT_EQ(opposite->first(), v[2]);
     EXPECT_EQ(opposite->second(), v[3]);
@@ -440,9 +435,7 @@ TEST(RectangleSideRule, StuckFigureBecomesPlannable) {
     EXPECT_NEAR(v[1]->as_point().x.GetValue(), 4.0, 1e-9);
     EXPECT_NEAR(v[1]->as_point().y.GetValue(), 0.0, 1e-9);
 
-    f.engine.ResetForPlanning(true);
-    EXPECT_TRUE(f.Temporary().empty());
-    EXPECT_FALSE(side->has_flag(gflag::kPlanned));
+    f.ExpectReplacementGone({side});
 }
 
 // Points P1 and P2 of an n-gon (indices i and j) on the line L: with neighbouring
@@ -547,23 +540,16 @@ TEST(SameLineAngleRule, StuckFigureBecomesPlannable) {
          {std::pair{p1, l1}, {p1, l2}, {p2, l1}, {p2, l2}, {p2, c}, {p1, l3}, {r, l3}}) {
         constraints.push_back(f.Incidence(point, on));
     }
-    for (gobject* fixed : {l2, c, r}) Figure::Fix(fixed);
-    EXPECT_TRUE(f.engine.IsPlanIncomplete());
+    for (gobject* fixed : {l2, c, r}) Fix(fixed);
 
-    f.engine.SetEdgeReplacer(std::make_unique<SymbolicEdgeReplacer>());
-    ASSERT_EQ(f.engine.ResolveConstraints(false), kGraphSolved);
-    const std::vector<gobject*> temporary = f.Temporary();
-    ASSERT_EQ(temporary.size(), 1u);
-    const auto* moved = dynamic_cast<const SymAngle*>(temporary.front());
+    const auto* moved = dynamic_cast<const SymAngle*>(f.SolveWithReplacement());
     ASSERT_NE(moved, nullptr);
     EXPECT_EQ(moved->first(), l2);
     EXPECT_EQ(moved->second(), l3);
     for (const edge* e : constraints) EXPECT_TRUE(e->holds(HBReal(1e-9)));
     EXPECT_NEAR(p1->as_point().x.GetValue(), 3.0, 1e-9);
 
-    f.engine.ResetForPlanning(true);
-    EXPECT_TRUE(f.Temporary().empty());
-    EXPECT_FALSE(angle->has_flag(gflag::kPlanned));
+    f.ExpectReplacementGone({angle});
 }
 
 TEST(SymbolicEdgeReplacer, HoldsTheSevenRules) { EXPECT_EQ(SymbolicEdgeReplacer().RuleCount(), 7); }
