@@ -129,6 +129,13 @@ TEST(AngleEngine, ExactAnglesOfRelatedLines) {
              f.Direction(a, PiOver(6));
              f.Direction(b, PiOver(2));
          }},
+        {"a reversed direction fixes the same line", "(pi*1/3)",
+         [](Figure& f, gobject*& a, gobject*& b) {
+             a = f.Line(kPi / 6 + kPi / 2);
+             b = f.Line(kPi / 2 + kPi / 2, 1, 0);
+             f.engine().AddObject(new SymDirection(a, SymAngleValue(PiOver(6), 0), true));
+             f.Direction(b, PiOver(2));
+         }},
         {"chain of angles through a third line", "(pi*5/12)",
          [](Figure& f, gobject*& a, gobject*& b) {
              a = f.Line(0.1);
