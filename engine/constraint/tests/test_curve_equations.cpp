@@ -24,6 +24,7 @@
 #include "engine/graph/gsegment.h"
 #include "engine/graph/sym_basic_geom_obj.h"
 #include "engine/graph/sym_gcentral_conic.h"
+#include "engine/graph/sym_vertices.h"
 #include "engine/graph/symbolic_measures.h"
 
 namespace qb {
@@ -251,6 +252,42 @@ TEST_F(CurveEquations, MeasureAngleIsExactWhereTheFigureFixesIt) {
     SymScalar angle;
     engine_.MeasureAngle(angle, a, b, 1, -1, false);
     EXPECT_EQ(angle.ToText(), L"(\u03c0*1/3)");
+}
+
+// Where the angle engine leaves the angle open and the symbolic angle is an arc tangent,
+// three stated sides of the corner give the angle by the law of cosines instead.
+TEST(MeasureAngle, StatedSidesReplaceTheArcTangentOfTheSymbolicAngle) {
+    constraint_engine engine;
+    engine.SetupNamespaces();
+    std::vector<HBGObject> kept;
+    const auto add = [&](gobject* object) {
+        kept.emplace_back(object);
+        EXPECT_TRUE(engine.AddObject(object));
+        return object;
+    };
+    SymGeometricSolver& solver = engine.SymbolicSolver();
+    const auto point = [&](const SymScalar& x, const SymScalar& y) {
+        return add(new SymGPoint(&solver, SymVector(x, y, false)));
+    };
+    gobject* m = point(SymScalar(0), SymScalar(0));
+    gobject* q = point(Var(L"a", 2), SymScalar(0));
+    gobject* r = point(Var(L"b", 1), Var(L"c", 1));
+    gobject* mq = add(new SymGSegment(&solver, m, q));
+    gobject* mr = add(new SymGSegment(&solver, m, r));
+    const auto distance = [&](gobject* a, gobject* b, const SymScalar& value) {
+        add(new SymDistance(a, b, value, false));
+    };
+    const auto measure = [&] {
+        SymScalar angle;
+        engine.MeasureAngle(angle, mq, mr, 1, -1, false);
+        EXPECT_NEAR(angle.Value().GetValue(), ExpectedMeasure(mq, mr, 1, -1), 1e-9);
+        return angle.ToText();
+    };
+    EXPECT_EQ(measure(), L"arctan((c*(b)^((-1))))");
+    distance(m, q, Var(L"h", 2));
+    distance(m, r, Var(L"g", std::sqrt(2.0)));
+    distance(q, r, Var(L"l", std::sqrt(2.0)));
+    EXPECT_EQ(measure(), L"arccos((((g)^(2)+(h)^(2)+((l)^(2)*(-1)))*(h)^((-1))*(g)^((-1))*1/2))");
 }
 
 }  // namespace
