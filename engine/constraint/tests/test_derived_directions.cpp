@@ -10,12 +10,16 @@
 #include "engine/constraint/constraint_engine.h"
 #include "engine/constraint/symbolic_variable_provider_impl.h"
 #include "engine/expr/rv_special_numbers.h"
+#include "engine/geometry/sym_base_vector.h"
+#include "engine/geometry/sym_line.h"
+#include "engine/graph/congruences.h"
 #include "engine/graph/constraint_edges.h"
 #include "engine/graph/coordinate_edges.h"
 #include "engine/graph/gcircle.h"
 #include "engine/graph/gpoint.h"
 #include "engine/graph/graph_type_codes.h"
 #include "engine/graph/gsegment.h"
+#include "engine/graph/sym_vertices.h"
 #include "engine/graph/symbolic_measures.h"
 
 namespace qb {
@@ -192,6 +196,38 @@ TEST_F(DerivedDirections, AnObtuseSegmentAngleTakesTheSupplementOfTheArcSine) {
     // pi - arcsin(|d| / h), with d read negative on the line's negative side.
     EXPECT_EQ(out.ToText(), L"(\u03c0+((-1)*arcsin((((-1)*((-1)*(2)^(1/2)))*(2)^((-1))))))");
     EXPECT_NEAR(std::cos(2 * out.Value().GetValue()), 0, 1e-12);
+}
+
+TEST_F(DerivedDirections, ACongruenceApexGetsItsDirectionsStored) {
+    // PA ~ PB with stated directions B -> A and P -> B: the direction P -> A is derived by
+    // mirroring P -> B over the chord's normal, and stored.
+    gobject* p = Point(0, 0);
+    gobject* a = Point(1, 0);
+    gobject* b = Point(0, 1);
+    gobject* congruence =
+        Add(new gcongruence3(Add(new gsegment(p, a)), Add(new gsegment(p, b)), p));
+    Direction(b, a, PiConstant() * SymScalar(7) / SymScalar(4));
+    Direction(p, b, PiConstant() / SymScalar(2));
+    ASSERT_EQ(provider->FindAngleEdge(p, a), nullptr);
+    provider->EnsureCongruenceDirections(congruence);
+    edge* stored = provider->FindAngleEdge(p, a);
+    ASSERT_NE(stored, nullptr);
+    EXPECT_NEAR(TurnOff(EdgeValue(*stored).Value().GetValue(), Along(p, a)), 0, 1e-12);
+}
+
+TEST_F(DerivedDirections, ATangentsPolarNormalGivesTheDirectionToTheContactPoint) {
+    // The unit circle and the tangent y = 1 with its normal held as the polar (1, pi/2).
+    gobject* o = Point(0, 0);
+    gobject* circle = Add(new gcircle(o, Point(1, 0)));
+    const SymVector normal(
+        std::make_unique<SymPolarVector>(SymScalar(1), PiConstant() / SymScalar(2)));
+    gobject* tangent = Add(new SymGLine(&engine.SymbolicSolver(), SymLine(normal, SymScalar(-1))));
+    gobject* touch = Point(0, 1);
+    Add(new gtangency(tangent, circle));
+    provider->EnsureTangentDirection(touch, circle, tangent);
+    edge* stored = provider->FindAngleEdge(o, touch);
+    ASSERT_NE(stored, nullptr);
+    EXPECT_EQ(EdgeValue(*stored).ToText(), L"(\u03c0*(2)^((-1)))");
 }
 
 }  // namespace
