@@ -2,6 +2,7 @@
 // angle engine while it is built.
 
 #include <functional>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/constraint/angle_engine.h"
@@ -186,9 +187,20 @@ bool IsLineOrSegment(const gobject* object) {
     return object->type_code() == gtype::kLine || object->type_code() == gtype::kSegment;
 }
 
+// A fixed order of the document's objects: their place in its object set. Unlike their
+// addresses it is the same from run to run, and so are the exact forms built from it.
+using ObjectOrder = std::unordered_map<const gobject*, size_t>;
+
+bool ComesFirst(const ObjectOrder& order, const gobject* a, const gobject* b) {
+    const auto ia = order.find(a);
+    const auto ib = order.find(b);
+    if (ia == order.end() || ib == order.end()) return std::less<const gobject*>()(a, b);
+    return ia->second < ib->second;
+}
+
 // The transform's live image edges, one per source-image pair (the edge whose object
-// comes first in a fixed order of objects), in its incidence order.
-std::vector<gimage*> HandledImageEdges(const gobject& transformObject) {
+// comes first in the fixed order), in its incidence order.
+std::vector<gimage*> HandledImageEdges(const gobject& transformObject, const ObjectOrder& order) {
     std::vector<gimage*> handled;
     const sorted_by_ce_type_gob_list* list = transformObject.incident_edges();
     if (list == nullptr) return handled;
@@ -198,7 +210,7 @@ std::vector<gimage*> HandledImageEdges(const gobject& transformObject) {
         gobject* object = ObjectOf(*image);
         gobject* partner = PartnerObjectOf(*image);
         if (object == nullptr || partner == nullptr) continue;
-        if (std::less<const gobject*>()(object, partner)) handled.push_back(image);
+        if (ComesFirst(order, object, partner)) handled.push_back(image);
     }
     return handled;
 }
@@ -216,12 +228,13 @@ gobject* LastDefinitionObject(const gobject& transformObject) {
     return found;
 }
 
-void AddReflectionRelations(angle_constraint_engine& engine, gobject& reflection) {
+void AddReflectionRelations(angle_constraint_engine& engine, gobject& reflection,
+                            const ObjectOrder& order) {
     gobject* mirror = LastDefinitionObject(reflection);
     if (mirror == nullptr) return;
     AELine* mirrorDirection = engine.FindLineDirection(mirror);
     std::vector<gimage*> points;
-    for (gimage* e : HandledImageEdges(reflection)) {
+    for (gimage* e : HandledImageEdges(reflection, order)) {
         gobject* object = ObjectOf(*e);
         gobject* partner = PartnerObjectOf(*e);
         if (object->type_code() == gtype::kPoint) {
@@ -241,9 +254,10 @@ void AddReflectionRelations(angle_constraint_engine& engine, gobject& reflection
 }
 
 // Translations and dilatations keep directions (up to a half turn).
-void AddTranslationRelations(angle_constraint_engine& engine, gobject& translation) {
+void AddTranslationRelations(angle_constraint_engine& engine, gobject& translation,
+                             const ObjectOrder& order) {
     std::vector<gimage*> points;
-    for (gimage* e : HandledImageEdges(translation)) {
+    for (gimage* e : HandledImageEdges(translation, order)) {
         gobject* object = ObjectOf(*e);
         if (object->type_code() == gtype::kPoint) {
             points.push_back(e);
@@ -264,11 +278,12 @@ SymScalar RotationAngle(gobject& rotation) {
     return SymScalar(static_cast<gcentral_transform&>(rotation).parameter());
 }
 
-void AddRotationRelations(angle_constraint_engine& engine, gobject& rotation) {
+void AddRotationRelations(angle_constraint_engine& engine, gobject& rotation,
+                          const ObjectOrder& order) {
     const SymScalar angle = RotationAngle(rotation);
     gobject* centre = static_cast<gtransform&>(rotation).fixed_object();
     std::vector<gimage*> points;
-    for (gimage* e : HandledImageEdges(rotation)) {
+    for (gimage* e : HandledImageEdges(rotation, order)) {
         gobject* source = SourceOf(*e);
         gobject* image = ImageOf(*e);
         if (ObjectOf(*e)->type_code() == gtype::kPoint) {
@@ -294,17 +309,20 @@ void AddRotationRelations(angle_constraint_engine& engine, gobject& rotation) {
 }  // namespace
 
 void AddTransformRelations(angle_constraint_engine& engine, constraint_engine& document) {
-    for (gobject* object : LiveObjectsOf(document)) {
+    const std::vector<gobject*> objects = LiveObjectsOf(document);
+    ObjectOrder order;
+    for (size_t i = 0; i < objects.size(); ++i) order.emplace(objects[i], i);
+    for (gobject* object : objects) {
         switch (object->type_code()) {
             case gtype::kReflection:
-                AddReflectionRelations(engine, *object);
+                AddReflectionRelations(engine, *object, order);
                 break;
             case gtype::kRotation:
-                AddRotationRelations(engine, *object);
+                AddRotationRelations(engine, *object, order);
                 break;
             case gtype::kTranslation:
             case gtype::kDilatation:
-                AddTranslationRelations(engine, *object);
+                AddTranslationRelations(engine, *object, order);
                 break;
             default:
                 break;
