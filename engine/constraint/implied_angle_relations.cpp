@@ -25,17 +25,21 @@ class IncidenceBasedConstraintCreator {
                         gobject* q) const = 0;
 };
 
+// Two points at the same distance from a centre make an isosceles triangle with it.
+void AddCentredIsosceles(angle_constraint_engine& engine, gobject* centre, gobject* p, gobject* q) {
+    if (centre == nullptr) return;
+    AESegment* side1 = engine.SegmentDirection(centre, p);
+    AESegment* side2 = engine.SegmentDirection(centre, q);
+    engine.AddIsosceles(side1, side2, engine.SegmentDirection(p, q));
+}
+
 // Two points on a circle make an isosceles triangle with its centre.
 class CircleIncidenceConstraintCreator final : public IncidenceBasedConstraintCreator {
   public:
     void Create(angle_constraint_engine& engine, gobject* circle, gobject* p,
                 gobject* q) const override {
         auto* c = dynamic_cast<gcircle*>(circle);
-        gobject* centre = c != nullptr ? c->centre_object() : nullptr;
-        if (centre == nullptr) return;
-        AESegment* side1 = engine.SegmentDirection(centre, p);
-        AESegment* side2 = engine.SegmentDirection(centre, q);
-        engine.AddIsosceles(side1, side2, engine.SegmentDirection(p, q));
+        AddCentredIsosceles(engine, c != nullptr ? c->centre_object() : nullptr, p, q);
     }
 };
 
@@ -57,11 +61,7 @@ class NgonIncidenceConstraintCreator final : public IncidenceBasedConstraintCrea
     void Create(angle_constraint_engine& engine, gobject* ngon, gobject* p,
                 gobject* q) const override {
         auto* n = dynamic_cast<gngon*>(ngon);
-        gobject* centre = n != nullptr ? n->centre() : nullptr;
-        if (centre == nullptr) return;
-        AESegment* side1 = engine.SegmentDirection(centre, p);
-        AESegment* side2 = engine.SegmentDirection(centre, q);
-        engine.AddIsosceles(side1, side2, engine.SegmentDirection(p, q));
+        AddCentredIsosceles(engine, n != nullptr ? n->centre() : nullptr, p, q);
     }
 };
 
