@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/algebra/morpher.h"
+#include "engine/constraint/constraint_engine.h"
 #include "engine/constraint/symbolic_variable_provider_impl.h"
 #include "engine/expr/rv_special_numbers.h"
 #include "engine/geometry/sym_base_vector.h"
@@ -23,6 +24,7 @@
 #include "engine/graph/measure_edges.h"
 #include "engine/graph/quantitative_sym_edge.h"
 #include "engine/graph/sym_basic_geom_obj.h"
+#include "engine/graph/symbolic_measures.h"
 
 namespace qb {
 
@@ -116,14 +118,32 @@ SymScalar Oriented(SymScalar out, gobject* s, gobject* t) {
     return out;
 }
 
+// Whether the object acts as a point or a circle: directions to it are directions between
+// points (to the centre), not angles between lines.
+bool ActsAsPointOrCircle(const gobject* object) {
+    const int32_t kind = object->value_kind();
+    return kind == gtype::kPoint || kind == gtype::kCircle;
+}
+
 }  // namespace
+
+edge* SymbolicVariableProviderImpl::StatedAngleEdge(gobject* a, gobject* b) {
+    if (edge* e = FindAngleEdge(a, b)) return e;
+    if (ActsAsPointOrCircle(a) || ActsAsPointOrCircle(b)) return nullptr;
+    // Two lines: an angle edge between them, the engine's first, then the kept ones.
+    if (engine_ != nullptr) {
+        if (edge* e = engine_->FindEdgeOfCategory(a, b, gcategory::kAngle)) return e;
+    }
+    SymAngle probe(a, b, SymAngleValue(SymScalar(0), 0));
+    return FindAuxiliaryEdge(&probe);
+}
 
 bool SymbolicVariableProviderImpl::GetAngle(gobject* a, gobject* b, SymScalar& out) {
     return GetStatedAngle(a, b, out) || GetBaseDirection(a, b, out) || GetApexDirection(a, b, out);
 }
 
 bool SymbolicVariableProviderImpl::GetStatedAngle(gobject* a, gobject* b, SymScalar& out) {
-    if (edge* e = FindAngleEdge(a, b)) {
+    if (edge* e = StatedAngleEdge(a, b)) {
         SymScalar value = EdgeValue(*e);
         if (e->first() == b && e->second() == a) {
             // Stored from b to a: a direction between points turns half a turn, an angle

@@ -146,6 +146,8 @@ class SymbolicVariableProviderImpl final : public SymbolicVariableProvider,
     bool GetSegmentAngle(gobject* s, gobject* t, SymScalar& out);
     bool GetSegmentAngleOneWay(gobject* s, gobject* t, SymScalar& out);
     bool GetSegmentAngleFromSides(gobject* s, gobject* t, SymScalar& out);
+    // FindAngleEdge, and for two lines also an angle edge between them.
+    edge* StatedAngleEdge(gobject* a, gobject* b);
 
     // --- State -------------------------------------------------------------------------
     bool Created() const noexcept { return created_; }

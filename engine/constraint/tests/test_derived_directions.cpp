@@ -16,6 +16,7 @@
 #include "engine/graph/constraint_edges.h"
 #include "engine/graph/coordinate_edges.h"
 #include "engine/graph/gcircle.h"
+#include "engine/graph/gline.h"
 #include "engine/graph/gpoint.h"
 #include "engine/graph/graph_type_codes.h"
 #include "engine/graph/gsegment.h"
@@ -228,6 +229,17 @@ TEST_F(DerivedDirections, ATangentsPolarNormalGivesTheDirectionToTheContactPoint
     edge* stored = provider->FindAngleEdge(o, touch);
     ASSERT_NE(stored, nullptr);
     EXPECT_EQ(EdgeValue(*stored).ToText(), L"(\u03c0*(2)^((-1)))");
+}
+
+TEST_F(DerivedDirections, AStatedAngleBetweenLinesReadBackwardsChangesSign) {
+    gobject* a = Add(new gline(s_line(HBReal(1), HBReal(0), HBReal(0))));
+    gobject* b = Add(new gline(s_line(HBReal(0.5), HBReal(std::sqrt(3.0) / 2), HBReal(-1))));
+    Add(new SymAngle(b, a, SymAngleValue(PiConstant() / SymScalar(3), 0)));
+    SymScalar out(0);
+    ASSERT_TRUE(provider->GetStatedAngle(b, a, out));
+    EXPECT_EQ(out.ToText(), L"(\u03c0*(3)^((-1)))");
+    ASSERT_TRUE(provider->GetStatedAngle(a, b, out));
+    EXPECT_EQ(out.ToText(), L"((-1)*(\u03c0*(3)^((-1))))");
 }
 
 }  // namespace
