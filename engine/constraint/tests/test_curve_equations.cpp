@@ -294,6 +294,36 @@ TEST(MeasureAngle, StatedSidesReplaceTheArcTangentOfTheSymbolicAngle) {
     EXPECT_EQ(measure(), L"arccos((((g)^(2)+(h)^(2)+((l)^(2)*(-1)))*(h)^((-1))*(g)^((-1))*1/2))");
 }
 
+// Two vectors the angle engine cannot relate are measured by the angle between their
+// exact vectors.
+TEST(MeasureAngle, UnrelatedVectorsGiveTheAngleBetweenTheirExactVectors) {
+    constraint_engine engine;
+    engine.SetupNamespaces();
+    std::vector<HBGObject> kept;
+    const auto add = [&](gobject* object) {
+        kept.emplace_back(object);
+        EXPECT_TRUE(engine.AddObject(object));
+        return object;
+    };
+    SymGeometricSolver& solver = engine.SymbolicSolver();
+    const auto point = [&](const SymScalar& x, const SymScalar& y) {
+        return add(new SymGPoint(&solver, SymVector(x, y, false)));
+    };
+    gobject* o = point(SymScalar(0), SymScalar(0));
+    gobject* u = add(new SymGVector(&solver, o, point(Var(L"a", 2), SymScalar(0))));
+    gobject* v = add(new SymGVector(&solver, o, point(Var(L"b", 1), Var(L"c", 1))));
+    // The plan writes the vectors' exact values.
+    ASSERT_EQ(engine.Solve(), kGraphSolved);
+    SymScalar angle;
+    engine.MeasureAngle(angle, u, v, 1, -1, false);
+    EXPECT_NEAR(angle.Value().GetValue(), ExpectedMeasure(u, v, 1, -1), 1e-9);
+    // The free points' distances and directions: two angles, so none is normalised away.
+    const std::wstring text = angle.ToText();
+    EXPECT_EQ(text.rfind(L"arctan(", 0), 0u) << angle.ToText();
+    EXPECT_NE(text.find(L"\u03b8[0]"), std::wstring::npos);
+    EXPECT_NE(text.find(L"\u03b8[1]"), std::wstring::npos);
+}
+
 // A plain figure of points, lines through them, transforms and regular polygons.
 class TransformFigure {
   public:
