@@ -8,6 +8,8 @@
 #include "engine/construct/construction.h"
 #include "engine/expr/algebra_exception.h"
 #include "engine/expr/rv_special_numbers.h"
+#include "engine/geometry/sym_base_vector.h"
+#include "engine/geometry/sym_vector.h"
 #include "engine/graph/constraint_edges.h"
 #include "engine/graph/graph_flags.h"
 #include "engine/graph/graph_type_codes.h"
@@ -110,21 +112,29 @@ class AEConstructFromAngle final : public AEStep {
     bool positive_ = true;
 };
 
-// A direction edge gives the line's direction vector at angle a; the normal is a quarter
-// turn on (a + pi/2), or the opposite normal where the figure's normal points the other way.
+// The exact direction vector a direction edge states: (1, m) for a slope m, else the unit
+// polar vector at its angle (a half turn on when the edge is reversed).
+SymVector StatedDirectionVector(const SymDirection& direction) {
+    if (direction.is_slope_form()) return SymVector(SymScalar(1), direction.slope_scalar(), false);
+    SymScalar a = direction.angle_value().InRadians();
+    if (direction.reversed()) a = a + Pi();
+    return SymVector(std::make_unique<SymPolarVector>(SymScalar(1), a));
+}
+
+// A direction edge gives the line's direction vector; the line's normal is that vector a
+// quarter turn on, or the opposite normal where the figure's normal points the other way.
 class AEConstructFromDirection final : public AEStep {
   public:
     AEConstructFromDirection(AEVertex* target, SymDirection* direction)
         : AEStep(target), direction_(direction) {}
     void prepare() override {
-        const double a = NumericRadians(direction_->angle_value()).GetValue();
-        const s_vector normal = UnitAt(a).UnitNormal();
+        const s_vector normal = direction_->as_vector().UnitNormal();
         positive_ = DotValue(normal, target().as_vector()) > 0;
     }
 
   protected:
     void Compute(AEVertex& target) override {
-        SymScalar d = direction_->angle_value().InRadians() + HalfPi();
+        SymScalar d = StatedDirectionVector(*direction_).Perpendicular().Angle();
         if (!positive_) d = d + Pi();
         target.SetDirection(d);
     }

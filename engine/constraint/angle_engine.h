@@ -32,7 +32,7 @@ namespace aetype {
 inline constexpr int32_t kSegment = 90;
 inline constexpr int32_t kLine = 91;
 inline constexpr int32_t kIsosceles = 92;
-inline constexpr int32_t kSameDirection = 93;
+inline constexpr int32_t kSameDirection = 95;
 inline constexpr int32_t kBisector = 94;
 }  // namespace aetype
 

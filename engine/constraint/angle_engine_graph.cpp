@@ -4,7 +4,7 @@
 
 #include "engine/algebra/morpher.h"
 #include "engine/constraint/angle_engine.h"
-#include "engine/expr/algebra_exception.h"
+#include "engine/graph/congruences.h"
 #include "engine/graph/gcircle.h"
 #include "engine/graph/graph_type_codes.h"
 #include "engine/graph/quantitative_sym_edge.h"
@@ -88,13 +88,43 @@ void AddTangentRadii(angle_constraint_engine& engine, const std::vector<gobject*
     }
 }
 
-// Pass 5: congruences. The graph has no congruence vertices yet; one met here is an error
-// rather than a relation silently left out.
-void AddCongruenceRelations(const std::vector<gobject*>& objects) {
+// Another four-point congruence at P (joined to it by one of its distance edges) that
+// has {Q, X} and {W, P} among its segments: with this one, the sides of a parallelogram.
+bool OtherSidesCongruent(const gcongruence4& congruence, gobject* p, gobject* q, gobject* x,
+                         gobject* w) {
+    for (edge* e : IncidentOfType(*p, gtype::kDistance)) {
+        auto* other = dynamic_cast<gcongruence4*>(e->other_end(p));
+        if (other == nullptr || other == &congruence) continue;
+        if (other->joins(q, x) && other->joins(w, p)) return true;
+    }
+    return false;
+}
+
+// Pass 5: a three-point congruence makes an isosceles triangle at its common endpoint; a
+// four-point congruence PQ ~ RS whose quadrilateral's other two sides are congruent too is
+// a parallelogram, so PQ and RS are parallel.
+void AddCongruenceRelations(angle_constraint_engine& engine, const std::vector<gobject*>& objects) {
     for (gobject* object : objects) {
-        const int32_t code = object->type_code();
-        if (code == gtype::kCongruence3 || code == gtype::kCongruence4) {
-            throw NotImplementedError("angle relations of congruences");
+        if (auto* three = dynamic_cast<gcongruence3*>(object)) {
+            gobject* a = three->common_endpoint();
+            gobject* b = three->first_other();
+            gobject* c = three->second_other();
+            if (a == nullptr || b == nullptr || c == nullptr) continue;
+            engine.AddIsosceles(engine.SegmentDirection(a, b), engine.SegmentDirection(a, c),
+                                engine.SegmentDirection(b, c));
+        } else if (auto* four = dynamic_cast<gcongruence4*>(object)) {
+            gobject* p = four->endpoint(0);
+            gobject* q = four->endpoint(1);
+            gobject* r = four->endpoint(2);
+            gobject* s = four->endpoint(3);
+            if (p == nullptr || q == nullptr || r == nullptr || s == nullptr) continue;
+            const bool along =
+                Dot(q->as_point() - p->as_point(), s->as_point() - r->as_point()) > HBReal(0);
+            gobject* x = along ? s : r;
+            gobject* w = along ? r : s;
+            if (!OtherSidesCongruent(*four, p, q, x, w)) continue;
+            engine.AddSameDirection(engine.SegmentDirection(p, q), engine.SegmentDirection(r, s),
+                                    0);
         }
     }
 }
@@ -180,7 +210,7 @@ void angle_constraint_engine::BuildFrom(constraint_engine& document) {
     CopyAnglesAndDirections(*this, objects);
     AddIncidenceRelations(*this, document);
     AddTangentRadii(*this, objects);
-    AddCongruenceRelations(objects);
+    AddCongruenceRelations(*this, objects);
     AddEqualDistanceRelations(*this, objects);
     AddTransformRelations(*this, document);
     AddTangentPairBisectors(*this, objects);

@@ -8,10 +8,12 @@
 #include "engine/constraint/angle_engine.h"
 #include "engine/constraint/constraint_engine.h"
 #include "engine/constraint/symbolic_variable_provider.h"
+#include "engine/constraint/symbolic_variable_provider_impl.h"
 #include "engine/expr/angle_quantity.h"
 #include "engine/expr/relation_rvalue.h"
 #include "engine/expr/rv_special_numbers.h"
 #include "engine/geometry/sym_circle.h"
+#include "engine/geometry/sym_distances.h"
 #include "engine/geometry/sym_ellipse.h"
 #include "engine/geometry/sym_line.h"
 #include "engine/geometry/sym_point.h"
@@ -170,25 +172,51 @@ bool constraint_engine::ParametricEquations(gobject* curve, SymScalar& x, SymSca
     return true;
 }
 
+namespace {
+
+// The symbolic angle from the first object to the second: between their vectors when both
+// are vectors, else between their lines' normals.
+SymScalar SymbolicAngle(gobject* first, gobject* second) {
+    if (first->type_code() == gtype::kVector && second->type_code() == gtype::kVector) {
+        return AngleFromTo(SymbolicPartOf(first).vector_value(),
+                           SymbolicPartOf(second).vector_value());
+    }
+    return AngleBetweenLines(SymbolicPartOf(first).ToSymLine(), SymbolicPartOf(second).ToSymLine());
+}
+
+// An arc tangent (of one or two arguments) or an arc cosine among the terms of the angle:
+// the forms a stated side or height can replace by a simpler one.
+bool HasInverseTrigonometricTerm(const SymScalar& angle) {
+    return angle.ContainsPolyType(NodeTag::ATan2) || angle.ContainsPolyType(NodeTag::ATan) ||
+           angle.ContainsPolyType(NodeTag::ACos);
+}
+
+}  // namespace
+
 SymScalar constraint_engine::MeasureAngle(SymScalar& angle, gobject* first, gobject* second,
                                           int32_t side1, int32_t side2, bool degrees) {
+    // The engine's own provider normalises measurements; a stand-in provider does not.
+    auto* provider = dynamic_cast<SymbolicVariableProviderImpl*>(VariableProviderOrNull());
+    if (provider != nullptr) provider->ReleaseNormalisation();
+    // The angle prepared for measurement, recomputed, oriented and brought into [0, pi].
+    const auto measured = [&](SymScalar value) {
+        if (provider != nullptr) provider->PrepareMeasurement(value);
+        value.Reevaluate();
+        return IntoHalfTurn(OrientAngle(value, first, second, side1, side2));
+    };
     SymScalar result(0);
     angle_constraint_engine angles(VariableProvider());
     angles.BuildFrom(*this);
     if (angles.AngleBetweenLines(first, second, result)) {
         result = IntoHalfTurn(OrientAngle(result, first, second, side1, side2));
     } else {
-        // From the symbolic values: the second normal's (or vector's) angle minus the
-        // first's.
-        if (first->type_code() == gtype::kVector && second->type_code() == gtype::kVector) {
-            result = SymbolicPartOf(second).vector_value().Angle() -
-                     SymbolicPartOf(first).vector_value().Angle();
-        } else {
-            result = SymbolicPartOf(second).ToSymLine().Normal().Angle() -
-                     SymbolicPartOf(first).ToSymLine().Normal().Angle();
+        result = measured(SymbolicAngle(first, second));
+        SymScalar simpler(0);
+        if (provider != nullptr && HasInverseTrigonometricTerm(result) &&
+            (provider->GetSegmentAngleFromSides(first, second, simpler) ||
+             provider->GetSegmentAngle(first, second, simpler))) {
+            result = measured(simpler);
         }
-        result.Reevaluate();
-        result = IntoHalfTurn(OrientAngle(result, first, second, side1, side2));
     }
     if (degrees) result = RadiansToDegrees(result);
     angle = Finished(*this, result);

@@ -112,6 +112,43 @@ class SymbolicVariableProviderImpl final : public SymbolicVariableProvider,
     void ApplyNormalisation();
     void ReleaseNormalisation();
 
+    // --- Derived directions and angles (symbolic_variable_provider_directions.cpp) ----
+    // Directions are angles in radians measured like a vector's angle; each operation
+    // writes out only when it answers true.
+    // The direction from a to b: stated, else from an apex of a and b, else from a or b
+    // as the apex.
+    bool GetAngle(gobject* a, gobject* b, SymScalar& out);
+    // From a stated angle or direction edge, or from stated coordinates of two points
+    // (stored then as an auxiliary direction).
+    bool GetStatedAngle(gobject* a, gobject* b, SymScalar& out);
+    // The direction a -> b when the edges at a show an apex equidistant from a and b.
+    bool GetBaseDirection(gobject* a, gobject* b, SymScalar& out);
+    // The direction a -> b when a or b is the apex of such a pair.
+    bool GetApexDirection(gobject* a, gobject* b, SymScalar& out);
+    // The direction from the apex b to a, when the edges at a show a second point
+    // equidistant from b.
+    bool GetDirectionFromApex(gobject* a, gobject* b, SymScalar& out);
+    // The direction a -> b for a and b equidistant from the apex.
+    bool BaseDirection(gobject* a, gobject* b, gobject* apex, SymScalar& out);
+    // The direction apex -> a for a and b equidistant from the apex.
+    bool ReflectedDirection(gobject* a, gobject* apex, gobject* b, SymScalar& out);
+    // The direction turned a quarter turn towards b, as seen from a.
+    SymScalar PerpendicularTowards(const SymScalar& direction, gobject* a, gobject* b) const;
+    // Stores a derived direction a -> b as an auxiliary edge when none is known.
+    void EnsureDirection(gobject* a, gobject* b);
+    // EnsureDirection from a three-point congruence's common endpoint to its two others.
+    void EnsureCongruenceDirections(gobject* congruence);
+    // For each tangency of l and c: the direction from c's centre to p from l's normal,
+    // when the normal is held in polar form.
+    void EnsureTangentDirection(gobject* p, gobject* c, gobject* l);
+    // The angle between two segments with a common end, from a stated length and height
+    // (both orders tried), or from three stated distances.
+    bool GetSegmentAngle(gobject* s, gobject* t, SymScalar& out);
+    bool GetSegmentAngleOneWay(gobject* s, gobject* t, SymScalar& out);
+    bool GetSegmentAngleFromSides(gobject* s, gobject* t, SymScalar& out);
+    // FindAngleEdge, and for two lines also an angle edge between them.
+    edge* StatedAngleEdge(gobject* a, gobject* b);
+
     // --- State -------------------------------------------------------------------------
     bool Created() const noexcept { return created_; }
     const HBGObject& Anchor() const noexcept { return anchor_; }

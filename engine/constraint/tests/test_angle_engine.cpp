@@ -129,6 +129,13 @@ TEST(AngleEngine, ExactAnglesOfRelatedLines) {
              f.Direction(a, PiOver(6));
              f.Direction(b, PiOver(2));
          }},
+        {"a reversed direction fixes the same line", "(pi*1/3)",
+         [](Figure& f, gobject*& a, gobject*& b) {
+             a = f.Line(kPi / 6 + kPi / 2);
+             b = f.Line(kPi / 2 + kPi / 2, 1, 0);
+             f.engine().AddObject(new SymDirection(a, SymAngleValue(PiOver(6), 0), true));
+             f.Direction(b, PiOver(2));
+         }},
         {"chain of angles through a third line", "(pi*5/12)",
          [](Figure& f, gobject*& a, gobject*& b) {
              a = f.Line(0.1);
@@ -360,6 +367,217 @@ TEST(AngleEngine, InscribedAngleOverAFreeChordIsNotFixed) {
     EXPECT_FALSE(answer.fixed);
     EXPECT_GT(answer.freeDirections, 0u);
     EXPECT_NEAR(ModPi(answer.angle.Value().GetValue()), NumericLineAngle(pq, pr), 1e-9);
+}
+
+}  // namespace
+}  // namespace qb
+
+#include "engine/geometry/sym_vector.h"
+#include "engine/graph/congruences.h"
+#include "engine/graph/gsegment.h"
+#include "engine/graph/regular_ngons.h"
+#include "engine/graph/transform_definition.h"
+#include "engine/graph/transforms.h"
+
+namespace qb {
+namespace {
+
+// Figures whose angles follow from congruences, transforms and regular polygons.
+class ImpliedAngles : public ::testing::Test {
+  protected:
+    gobject* P(double x, double y) { return F().Point(x, y); }
+    // The line through two points, with both points on it by incidences (in that order).
+    gobject* Through(gobject* a, gobject* b) {
+        const s_point p = a->as_point();
+        const s_point q = b->as_point();
+        const double along = std::atan2((q.y - p.y).GetValue(), (q.x - p.x).GetValue());
+        gobject* line = F().Line(along + kPi / 2, p.x.GetValue(), p.y.GetValue());
+        F().On(a, line);
+        F().On(b, line);
+        return line;
+    }
+    gobject* Segment(gobject* a, gobject* b) { return Add(new gsegment(a, b)); }
+    gobject* Add(gobject* object) {
+        HBGObject held(object);
+        return F().engine().AddObject(object) ? object : nullptr;
+    }
+    // Joins a source and its image to the transform.
+    void Image(gobject* transformObject, gobject* source, gobject* image) {
+        auto* s = new gimage(transformObject, source, 1, 2);
+        auto* i = new gimage(transformObject, image, 0, 2);
+        gimage::Pair(*s, *i);
+        Add(s);
+        Add(i);
+    }
+    static s_point Rotated(const s_point& p, double angle) {
+        const double c = std::cos(angle), s = std::sin(angle);
+        const double x = p.x.GetValue(), y = p.y.GetValue();
+        return s_point(HBReal(c * x - s * y), HBReal(s * x + c * y));
+    }
+
+    // Asks the angle engine about two lines and checks the answer against the figure:
+    // fixed, free of free directions, numerically the figure's angle, and every segment
+    // direction the plan computed points along its segment.
+    std::string ExactAngle(gobject* a, gobject* b) {
+        test_doubles::RecordingVariableProvider provider;
+        angle_constraint_engine angles(provider);
+        angles.BuildFrom(F().engine());
+        SymScalar out(0);
+        const bool fixed = angles.AngleBetweenLines(a, b, out);
+        EXPECT_TRUE(fixed) << Narrow(out.ToText());
+        EXPECT_NEAR(ModPi(out.Value().GetValue()), NumericLineAngle(a, b), 1e-9);
+        for (gobject* o : angles.Objects().live()) {
+            if (o->type_code() != aetype::kSegment) continue;
+            auto* s = static_cast<AESegment*>(o);
+            const double along =
+                (s->second_point()->as_point() - s->first_point()->as_point()).Angle().GetValue();
+            const double value = s->direction().Value().GetValue();
+            const double off = std::fmod(std::fmod(value - along, 2 * kPi) + 2 * kPi, 2 * kPi);
+            EXPECT_NEAR(std::min(off, 2 * kPi - off), 0, 1e-9) << Narrow(s->direction().ToText());
+        }
+        return fixed ? Narrow(out.ToText()) : std::string("not fixed");
+    }
+
+    Figure& F() { return *figure_; }
+    void Fresh() { figure_ = std::make_unique<Figure>(); }
+
+  private:
+    std::unique_ptr<Figure> figure_ = std::make_unique<Figure>();
+};
+
+TEST_F(ImpliedAngles, ThreePointCongruenceIsAnIsoscelesTriangle) {
+    // AB ~ AC with the angle pi/4 at A: the base angle at B is 3 pi/8.
+    gobject* a = P(0, 0);
+    gobject* b = P(2, 0);
+    gobject* c = P(2 * std::cos(kPi / 4), 2 * std::sin(kPi / 4));
+    gobject* ab = Segment(a, b);
+    gobject* ac = Segment(a, c);
+    gobject* bc = Segment(b, c);
+    F().Angle(ab, ac, PiOver(4));
+    Add(new gcongruence3(ab, ac, a));
+    EXPECT_EQ(ExactAngle(ab, bc), "(pi*5/8)");
+}
+
+TEST_F(ImpliedAngles, FourPointCongruenceIsParallelOnlyInAParallelogram) {
+    for (bool otherSides : {true, false}) {
+        SCOPED_TRACE(otherSides);
+        Fresh();
+        // P Q S R with PQ ~ RS and (when asked) QS ~ RP.
+        gobject* p = P(0, 0);
+        gobject* q = P(2, 0);
+        gobject* s = P(3, 1);
+        gobject* r = P(1, 1);
+        gobject* pq = Segment(p, q);
+        gobject* rs = Segment(r, s);
+        gobject* qs = Segment(q, s);
+        gobject* rp = Segment(r, p);
+        F().Angle(pq, qs, PiOver(4));
+        Add(new gcongruence4(pq, rs));
+        if (otherSides) Add(new gcongruence4(qs, rp));
+        if (otherSides) {
+            EXPECT_EQ(ExactAngle(qs, rs), "(pi*(-1/4))");
+        } else {
+            test_doubles::RecordingVariableProvider provider;
+            angle_constraint_engine angles(provider);
+            angles.BuildFrom(F().engine());
+            SymScalar out(0);
+            EXPECT_FALSE(angles.AngleBetweenLines(qs, rs, out));
+        }
+    }
+}
+
+TEST_F(ImpliedAngles, RotatedPointsAndLinesTurnByTheExactAngle) {
+    gobject* o = P(0, 0);
+    auto* rotation =
+        new SymGRotation(nullptr, SymVector(SymScalar(0), SymScalar(0), false), PiOver(3));
+    Add(rotation);
+    Add(new gtransform_definition(rotation, o));
+    const s_point a0(HBReal(2), HBReal(0.5));
+    const s_point a1(HBReal(3), HBReal(2));
+    gobject* a = P(a0.x.GetValue(), a0.y.GetValue());
+    gobject* a2 = P(a1.x.GetValue(), a1.y.GetValue());
+    const s_point b0 = Rotated(a0, kPi / 3);
+    const s_point b1 = Rotated(a1, kPi / 3);
+    gobject* b = P(b0.x.GetValue(), b0.y.GetValue());
+    gobject* b2 = P(b1.x.GetValue(), b1.y.GetValue());
+    Image(rotation, a, b);
+    Image(rotation, a2, b2);
+    // The source line's points are met the other way round: its segment direction runs
+    // from A2 to A, and the rotation still reads from the sources to the images.
+    gobject* source = Through(a2, a);
+    gobject* image = Through(b, b2);
+    EXPECT_EQ(ExactAngle(source, image), "(pi*(-2/3))");
+
+    // A line and its rotated image.
+    gobject* l = F().Line(0.4, 1, 1);
+    const s_point foot = Rotated(s_point(HBReal(1), HBReal(1)), kPi / 3);
+    gobject* l2 = F().Line(0.4 + kPi / 3, foot.x.GetValue(), foot.y.GetValue());
+    Image(rotation, l, l2);
+    EXPECT_EQ(ExactAngle(l, l2), "(pi*1/3)");
+}
+
+TEST_F(ImpliedAngles, MirrorImagesAreBisectedByTheMirror) {
+    // The mirror is the x axis; the source line meets it at pi/6.
+    gobject* mirror = F().Line(kPi / 2);
+    auto* reflection = new greflection(mirror->as_line());
+    Add(reflection);
+    Add(new gtransform_definition(reflection, mirror));
+    gobject* a = P(1, 1);
+    gobject* a2 = P(1 + 2 * std::cos(kPi / 6), 1 + 2 * std::sin(kPi / 6));
+    gobject* b = P(1, -1);
+    gobject* b2 = P(1 + 2 * std::cos(kPi / 6), -1 - 2 * std::sin(kPi / 6));
+    Image(reflection, a, b);
+    Image(reflection, a2, b2);
+    gobject* source = Through(a, a2);
+    gobject* image = Through(b, b2);
+    F().Angle(mirror, source, PiOver(6));
+    EXPECT_EQ(ExactAngle(source, image), "(pi*(-1/3))");
+}
+
+TEST_F(ImpliedAngles, TranslatesAndDilatationImagesAreParallel) {
+    for (bool dilatation : {false, true}) {
+        SCOPED_TRACE(dilatation);
+        Fresh();
+        gobject* o = P(0, 0);
+        gobject* map = nullptr;
+        if (dilatation) {
+            map = Add(new gdilatation(s_point(HBReal(0), HBReal(0)), HBReal(-2)));
+            Add(new gtransform_definition(map, o));
+        } else {
+            map = Add(new gtranslation(s_vector(HBReal(1), HBReal(3))));
+        }
+        const double k = dilatation ? -2 : 1;
+        const double dx = dilatation ? 0 : 1, dy = dilatation ? 0 : 3;
+        gobject* a = P(1, 0);
+        gobject* a2 = P(2, 1.5);
+        gobject* b = P(k * 1 + dx, dy);
+        gobject* b2 = P(k * 2 + dx, k * 1.5 + dy);
+        Image(map, a, b);
+        Image(map, a2, b2);
+        EXPECT_EQ(ExactAngle(Through(a, a2), Through(b, b2)), dilatation ? "(pi*(-1))" : "0");
+        gobject* l = F().Line(0.8, 1, 1);
+        gobject* l2 = F().Line(0.8, k + dx, k + dy);
+        Image(map, l, l2);
+        EXPECT_EQ(ExactAngle(l, l2), "0");
+    }
+}
+
+TEST_F(ImpliedAngles, RegularPolygonVerticesSitAtFixedAnglesAboutTheCentre) {
+    gobject* o = P(0, 0);
+    gobject* v0 = P(1, 0);
+    const auto vertex = [&](int k) {
+        return P(std::cos(-2 * kPi * k / 6), std::sin(-2 * kPi * k / 6));
+    };
+    gobject* v1 = vertex(1);
+    gobject* v2 = vertex(2);
+    gobject* ngon = Add(new gngon(o, v0, 6));
+    Add(new gngon_point(ngon, v0, 0));
+    Add(new gngon_point(ngon, v1, 1));
+    Add(new gngon_point(ngon, v2, 2));
+    EXPECT_EQ(ExactAngle(Through(o, v0), Through(o, v2)), "(pi*(-2/3))");
+    // Through the isosceles triangles of the vertices with the centre: the side V0 V1
+    // against the diagonal V0 V2.
+    EXPECT_EQ(ExactAngle(Through(v0, v1), Through(v0, v2)), "(pi*(-1/6))");
 }
 
 }  // namespace

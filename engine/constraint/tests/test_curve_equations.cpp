@@ -18,13 +18,18 @@
 #include "engine/geometry/sym_geometric_solver.h"
 #include "engine/geometry/sym_line.h"
 #include "engine/geometry/tests/recording_variable_provider.h"
+#include "engine/graph/constraint_edges.h"
 #include "engine/graph/gcircle.h"
 #include "engine/graph/gline.h"
 #include "engine/graph/gpoint.h"
 #include "engine/graph/gsegment.h"
+#include "engine/graph/regular_ngons.h"
 #include "engine/graph/sym_basic_geom_obj.h"
 #include "engine/graph/sym_gcentral_conic.h"
+#include "engine/graph/sym_vertices.h"
 #include "engine/graph/symbolic_measures.h"
+#include "engine/graph/transform_definition.h"
+#include "engine/graph/transforms.h"
 
 namespace qb {
 namespace {
@@ -251,6 +256,191 @@ TEST_F(CurveEquations, MeasureAngleIsExactWhereTheFigureFixesIt) {
     SymScalar angle;
     engine_.MeasureAngle(angle, a, b, 1, -1, false);
     EXPECT_EQ(angle.ToText(), L"(\u03c0*1/3)");
+}
+
+// Where the angle engine leaves the angle open and the symbolic angle is an arc tangent,
+// three stated sides of the corner give the angle by the law of cosines instead.
+TEST(MeasureAngle, StatedSidesReplaceTheArcTangentOfTheSymbolicAngle) {
+    constraint_engine engine;
+    engine.SetupNamespaces();
+    std::vector<HBGObject> kept;
+    const auto add = [&](gobject* object) {
+        kept.emplace_back(object);
+        EXPECT_TRUE(engine.AddObject(object));
+        return object;
+    };
+    SymGeometricSolver& solver = engine.SymbolicSolver();
+    const auto point = [&](const SymScalar& x, const SymScalar& y) {
+        return add(new SymGPoint(&solver, SymVector(x, y, false)));
+    };
+    gobject* m = point(SymScalar(0), SymScalar(0));
+    gobject* q = point(Var(L"a", 2), SymScalar(0));
+    gobject* r = point(Var(L"b", 1), Var(L"c", 1));
+    gobject* mq = add(new SymGSegment(&solver, m, q));
+    gobject* mr = add(new SymGSegment(&solver, m, r));
+    const auto distance = [&](gobject* a, gobject* b, const SymScalar& value) {
+        add(new SymDistance(a, b, value, false));
+    };
+    const auto measure = [&] {
+        SymScalar angle;
+        engine.MeasureAngle(angle, mq, mr, 1, -1, false);
+        EXPECT_NEAR(angle.Value().GetValue(), ExpectedMeasure(mq, mr, 1, -1), 1e-9);
+        return angle.ToText();
+    };
+    EXPECT_EQ(measure(), L"arctan((c*(b)^((-1))))");
+    distance(m, q, Var(L"h", 2));
+    distance(m, r, Var(L"g", std::sqrt(2.0)));
+    distance(q, r, Var(L"l", std::sqrt(2.0)));
+    EXPECT_EQ(measure(), L"arccos((((g)^(2)+(h)^(2)+((l)^(2)*(-1)))*(h)^((-1))*(g)^((-1))*1/2))");
+}
+
+// Two vectors the angle engine cannot relate are measured by the angle between their
+// exact vectors.
+TEST(MeasureAngle, UnrelatedVectorsGiveTheAngleBetweenTheirExactVectors) {
+    constraint_engine engine;
+    engine.SetupNamespaces();
+    std::vector<HBGObject> kept;
+    const auto add = [&](gobject* object) {
+        kept.emplace_back(object);
+        EXPECT_TRUE(engine.AddObject(object));
+        return object;
+    };
+    SymGeometricSolver& solver = engine.SymbolicSolver();
+    const auto point = [&](const SymScalar& x, const SymScalar& y) {
+        return add(new SymGPoint(&solver, SymVector(x, y, false)));
+    };
+    gobject* o = point(SymScalar(0), SymScalar(0));
+    gobject* u = add(new SymGVector(&solver, o, point(Var(L"a", 2), SymScalar(0))));
+    gobject* v = add(new SymGVector(&solver, o, point(Var(L"b", 1), Var(L"c", 1))));
+    // The plan writes the vectors' exact values.
+    ASSERT_EQ(engine.Solve(), kGraphSolved);
+    SymScalar angle;
+    engine.MeasureAngle(angle, u, v, 1, -1, false);
+    EXPECT_NEAR(angle.Value().GetValue(), ExpectedMeasure(u, v, 1, -1), 1e-9);
+    // The free points' distances and directions: two angles, so none is normalised away.
+    const std::wstring text = angle.ToText();
+    EXPECT_EQ(text.rfind(L"arctan(", 0), 0u) << angle.ToText();
+    EXPECT_NE(text.find(L"\u03b8[0]"), std::wstring::npos);
+    EXPECT_NE(text.find(L"\u03b8[1]"), std::wstring::npos);
+}
+
+// A plain figure of points, lines through them, transforms and regular polygons.
+class TransformFigure {
+  public:
+    gobject* Point(double x, double y) { return Add(new gpoint(s_point(HBReal(x), HBReal(y)))); }
+    gobject* Point(const s_point& p) { return Point(p.x.GetValue(), p.y.GetValue()); }
+    // The line through two points, both on it by incidences.
+    gobject* Through(gobject* a, gobject* b) {
+        const s_point p = a->as_point();
+        const s_vector d = b->as_point() - p;
+        const double n = d.Angle().GetValue() + kPi / 2;
+        const double nx = std::cos(n), ny = std::sin(n);
+        gobject* line = Add(new gline(
+            s_line(HBReal(nx), HBReal(ny), HBReal(-(nx * p.x.GetValue() + ny * p.y.GetValue())))));
+        Add(new gincidence(a, line));
+        Add(new gincidence(b, line));
+        return line;
+    }
+    void Image(gobject* map, gobject* source, gobject* image) {
+        auto* s = new gimage(map, source, 1, 2);
+        auto* i = new gimage(map, image, 0, 2);
+        gimage::Pair(*s, *i);
+        Add(s);
+        Add(i);
+    }
+    gobject* Add(gobject* object) {
+        kept_.emplace_back(object);
+        EXPECT_TRUE(engine.AddObject(object));
+        return object;
+    }
+    constraint_engine engine;
+
+  private:
+    std::vector<HBGObject> kept_;
+};
+
+s_point Turned(double x, double y, double angle) {
+    return s_point(HBReal(x * std::cos(angle) - y * std::sin(angle)),
+                   HBReal(x * std::sin(angle) + y * std::cos(angle)));
+}
+
+TEST(MeasureAngle, TransformsAndRegularPolygonsGiveExactAngles) {
+    struct Case {
+        const char* name;
+        const wchar_t* expected;
+        void (*build)(TransformFigure&, gobject*&, gobject*&);
+    };
+    const Case cases[] = {
+        {"rotation by pi/3 about the origin", L"(\u03c0*1/3)",
+         [](TransformFigure& f, gobject*& a, gobject*& b) {
+             auto* rotation =
+                 f.Add(new SymGRotation(nullptr, SymVector(SymScalar(0), SymScalar(0), false),
+                                        PiConstant() / SymScalar(3)));
+             f.Add(new gtransform_definition(rotation, f.Point(0, 0)));
+             gobject* p = f.Point(2, 0.5);
+             gobject* q = f.Point(3, 2);
+             gobject* p2 = f.Point(Turned(2, 0.5, kPi / 3));
+             gobject* q2 = f.Point(Turned(3, 2, kPi / 3));
+             f.Image(rotation, p, p2);
+             f.Image(rotation, q, q2);
+             a = f.Through(p, q);
+             b = f.Through(p2, q2);
+         }},
+        {"mirror images about a line at pi/6", L"(\u03c0*1/3)",
+         [](TransformFigure& f, gobject*& a, gobject*& b) {
+             gobject* mirror = f.Through(f.Point(0, 0), f.Point(1, 0));
+             auto* reflection = f.Add(new greflection(mirror->as_line()));
+             f.Add(new gtransform_definition(reflection, mirror));
+             const double c = std::cos(kPi / 6), s = std::sin(kPi / 6);
+             gobject* p = f.Point(1, 1);
+             gobject* q = f.Point(1 + 2 * c, 1 + 2 * s);
+             gobject* p2 = f.Point(1, -1);
+             gobject* q2 = f.Point(1 + 2 * c, -1 - 2 * s);
+             f.Image(reflection, p, p2);
+             f.Image(reflection, q, q2);
+             a = f.Through(p, q);
+             b = f.Through(p2, q2);
+             auto* angle = new SymAngle(mirror, a, SymAngleValue(PiConstant() / SymScalar(6), 0));
+             for (uint8_t bits = 0; bits < 4 && !angle->holds(HBReal(1e-9)); ++bits) {
+                 angle->set_orientation_bits(bits);
+             }
+             f.Add(angle);
+         }},
+        {"a translate is parallel", L"0",
+         [](TransformFigure& f, gobject*& a, gobject*& b) {
+             auto* translation = f.Add(new gtranslation(s_vector(HBReal(1), HBReal(3))));
+             gobject* p = f.Point(1, 0);
+             gobject* q = f.Point(2, 1.5);
+             gobject* p2 = f.Point(2, 3);
+             gobject* q2 = f.Point(3, 4.5);
+             f.Image(translation, p, p2);
+             f.Image(translation, q, q2);
+             a = f.Through(p, q);
+             b = f.Through(p2, q2);
+         }},
+        {"two vertices of a regular hexagon seen from the centre", L"(\u03c0*2/3)",
+         [](TransformFigure& f, gobject*& a, gobject*& b) {
+             gobject* o = f.Point(0, 0);
+             gobject* v0 = f.Point(1, 0);
+             gobject* v2 = f.Point(Turned(1, 0, -2 * kPi / 3));
+             gobject* ngon = f.Add(new gngon(o, v0, 6));
+             f.Add(new gngon_point(ngon, v2, 2));
+             a = f.Through(o, v0);
+             b = f.Through(o, v2);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TransformFigure figure;
+        figure.engine.SetupNamespaces();
+        gobject* a = nullptr;
+        gobject* b = nullptr;
+        c.build(figure, a, b);
+        SymScalar angle;
+        figure.engine.MeasureAngle(angle, a, b, 1, -1, false);
+        EXPECT_EQ(angle.ToText(), c.expected);
+        EXPECT_NEAR(angle.Value().GetValue(), ExpectedMeasure(a, b, 1, -1), 1e-9);
+    }
 }
 
 }  // namespace
