@@ -47,6 +47,8 @@ class AddedVariableNotifier;
 class AppletModel;
 class GeometryAppletModel;
 class gsegment;
+class SymCount;
+class SymGNgon;
 class SymGeometricSolver;
 class SymbolicVariableProvider;
 
@@ -180,6 +182,10 @@ class constraint_engine : public GraphEngineServices, public ExpressionVariableM
     // Every relation the variable provider introduced in the last solve, reported again to
     // the notifier (nothing without the engine's own provider).
     void ReplayAddedVariables(AddedVariableNotifier& notifier);
+    // N-gons take the counts their count edges give (number or expression) and gain or
+    // lose vertices and sides to match; a constant count keeps the closing side
+    // (constraint_engine_counts.cpp).
+    void UpdateCountedObjects();
 
     // --- Measurements (constraint_engine_measurements.cpp) ----------------------------------
     // Exact values of quantities of the figure in the provider's variables of the last
@@ -421,6 +427,7 @@ class constraint_engine : public GraphEngineServices, public ExpressionVariableM
     // circle, in the direction where it was.
     void PostEvaluate();
     void PlaceUndefinedPointOnCircle(gobject& circle);
+    void RebuildNgon(SymGNgon& ngon, SymCount& count);
     // Closes (true) or opens the edge for the object's constraint count alone.
     static void SetEdgeClosedFor(gobject* object, edge* e, bool closed);
 

@@ -654,6 +654,7 @@ graph_result constraint_engine::ResolveConstraints(bool keepPlan) {
         ~Guard() { flag = false; }
     } guard{solving_};
     Recompute(false);
+    UpdateCountedObjects();
     if (!keepPlan) graphChanged_ = true;
     graph_result result;
     if (trialOpen_) {
