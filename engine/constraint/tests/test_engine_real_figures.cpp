@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,7 @@
 #include "engine/expr/function_application.h"
 #include "engine/expr/rv_variable.h"
 #include "engine/expr/sym_function.h"
+#include "engine/graph/constraint_edges.h"
 #include "engine/graph/coordinate_edges.h"
 #include "engine/graph/gpoint.h"
 #include "engine/graph/graph_type_codes.h"
@@ -361,6 +363,56 @@ TEST_F(RealFigure, AMovedSymbolicPointCarriesItsFreeVariables) {
     EXPECT_DOUBLE_EQ(VariableValue(u), 7.0);
     EXPECT_DOUBLE_EQ(VariableValue(v), -4.0);
     EXPECT_TRUE(engine_.ValuesChanged());
+}
+
+TEST_F(RealFigure, AMovedValueReachesDependentsButNotObjectsMerelyConstrained) {
+    SymGeometricSolver* solver = &engine_.SymbolicSolver();
+    auto point = [&](const wchar_t* x) {
+        HBGObject p(new SymGPoint(
+            solver, SymVector(SymScalar(x, HBReal(0.0)), SymScalar(L"y", HBReal(0.0)), false)));
+        EXPECT_TRUE(engine_.AddObject(p.get()));
+        return p;
+    };
+    const HBGObject moved = point(L"p");
+    const HBGObject dependent = point(L"q");
+    const HBGObject constrained = point(L"c");
+    ASSERT_TRUE(engine_.AddObject(new gdependency(dependent.get(), moved.get())));
+    ASSERT_TRUE(engine_.AddObject(new gdistance(moved.get(), constrained.get(), HBReal(0.0))));
+    for (const HBGObject& p : {moved, dependent, constrained}) {
+        static_cast<gpoint&>(*p).SetLocation(s_point(HBReal(2), HBReal(2)));
+    }
+    engine_.ObjectValueChanged(moved.get());
+    auto x = [](const HBGObject& p) { return p->symbolic_part()->first().Value().GetValue(); };
+    EXPECT_DOUBLE_EQ(x(moved), 2.0);
+    EXPECT_DOUBLE_EQ(x(dependent), 2.0);
+    EXPECT_DOUBLE_EQ(x(constrained), 0.0);
+}
+
+TEST_F(RealFigure, AMovedSymbolicCircleWritesItsCentreAndSizeAsItsFormReads) {
+    SymGeometricSolver* solver = &engine_.SymbolicSolver();
+    const HBGObject centre(new SymGPoint(solver, SymVector(SymScalar(0), SymScalar(0), false)));
+    const HBGObject on(new SymGPoint(solver, SymVector(SymScalar(1), SymScalar(0), false)));
+    auto* circle = new SymGCircle(solver, centre.get(), on.get());
+    const HBGObject handle(circle);
+    for (const HBGObject& object : {centre, on, handle}) {
+        ASSERT_TRUE(engine_.AddObject(object.get()));
+    }
+    struct Case {
+        int32_t representation;
+        double size;  // of the radius 2
+    };
+    for (const Case& c : {Case{kSizeIsRadius, 2.0}, Case{kSizeIsArea, 4.0 * std::numbers::pi},
+                          Case{kSizeIsCircumference, 4.0 * std::numbers::pi}}) {
+        SCOPED_TRACE(c.representation);
+        circle->set_radius(SymScalar(L"r", HBReal(1.0)), c.representation);
+        static_cast<gpoint&>(*centre).SetLocation(s_point(HBReal(3), HBReal(1)));
+        static_cast<gpoint&>(*on).SetLocation(s_point(HBReal(3), HBReal(3)));
+        circle->update_from_points();
+        engine_.ObjectValueChanged(circle);
+        EXPECT_DOUBLE_EQ(circle->first().Value().GetValue(), 3.0);
+        EXPECT_DOUBLE_EQ(circle->second().Value().GetValue(), 1.0);
+        EXPECT_NEAR(circle->third().Value().GetValue(), c.size, 1e-12);
+    }
 }
 
 TEST_F(RealFigure, PinningForADragTellsTheObjectAndHoldsAValuesExpression) {
