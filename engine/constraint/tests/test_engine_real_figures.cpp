@@ -509,5 +509,29 @@ TEST_F(RealFigure, TheProvidersRelationsAreReplayedOnRequest) {
     EXPECT_EQ(document.count, 2);
 }
 
+TEST_F(RealFigure, ASolvedFiguresRelationsAreReplayed) {
+    SymGeometricSolver* solver = &engine_.SymbolicSolver();
+    const HBGObject a(new SymGPoint(solver, SymVector(SymScalar(0), SymScalar(0), false)));
+    const HBGObject b(new SymGPoint(solver, SymVector(SymScalar(3), SymScalar(4), false)));
+    const HBGObject c(new SymGPoint(solver, SymVector(SymScalar(-1), SymScalar(2), false)));
+    for (const HBGObject& p : {a, b, c}) ASSERT_TRUE(engine_.AddObject(p.get()));
+    ASSERT_EQ(engine_.ResolveConstraints(false), kGraphSolved);
+    auto* provider = dynamic_cast<SymbolicVariableProviderImpl*>(&engine_.VariableProvider());
+    ASSERT_NE(provider, nullptr);
+    const size_t stored = provider->AddedVariables().Relations().size();
+    CountingNotifier document;
+    engine_.ReplayAddedVariables(document);
+    // Three free points: the anchor's coordinates, then a direction and a distance from
+    // the anchor for each other point; every one reaches the document's notifier.
+    std::vector<int32_t> kinds;
+    for (const AddedRelation& r : provider->AddedVariables().Relations()) {
+        kinds.push_back(r.typeCode);
+    }
+    EXPECT_EQ(kinds, (std::vector<int32_t>{gtype::kCoordinates, gtype::kDirectionBetweenPoints,
+                                           gtype::kDistance, gtype::kDirectionBetweenPoints,
+                                           gtype::kDistance}));
+    EXPECT_EQ(document.count, static_cast<int32_t>(stored));
+}
+
 }  // namespace
 }  // namespace qb
