@@ -3,6 +3,8 @@
 #include <stdexcept>
 #include <utility>
 
+#include "engine/constraint/added_variable_notifiers.h"
+#include "engine/constraint/incident_edges.h"
 #include "engine/constraint/symbolic_edge_replacer.h"
 #include "engine/constraint/symbolic_variable_provider.h"
 #include "engine/constraint/symbolic_variable_provider_impl.h"
@@ -357,6 +359,45 @@ void constraint_engine::DeleteObject(gobject* object) {
 
 SymScalar constraint_engine::EvaluateIntermediates(const SymScalar& expression) const {
     return expression.EvaluateIntermediateVariables();
+}
+
+void constraint_engine::ApplyFunctional(SymScalarFunctional& functional, bool all) {
+    for (gobject* object : LiveObjects()) {
+        if (all || object->is_marked_for_deletion()) object->apply_functional(functional);
+    }
+}
+
+void constraint_engine::CollectVariables(OrderedSymScalarList& variables) {
+    VarListFunctional collect(variables);
+    ApplyFunctional(collect, false);
+}
+
+void constraint_engine::CollectFunctionNames(std::vector<std::wstring>& names) {
+    FunctionNameListFunctional collect(names);
+    ApplyFunctional(collect, false);
+}
+
+void constraint_engine::ObjectValueChanged(gobject* object) {
+    if (object == nullptr) return;
+    object->refresh_variables(*this);
+    object->refresh_symbolic(*this);
+    for (edge* e : LiveIncidentEdges(*object)) {
+        const int32_t code = e->type_code();
+        if (code != gtype::kImage && code != gtype::kDependency) continue;
+        if (gobject* other = e->other_end(object)) {
+            other->refresh_variables(*this);
+            other->refresh_symbolic(*this);
+        }
+        e->refresh_variables(*this);
+        e->refresh_symbolic(*this);
+    }
+    SetValuesChanged();
+}
+
+void constraint_engine::ReplayAddedVariables(AddedVariableNotifier& notifier) {
+    if (auto* provider = dynamic_cast<SymbolicVariableProviderImpl*>(VariableProviderOrNull())) {
+        provider->AddedVariables().ReplayTo(notifier);
+    }
 }
 
 // --- Refreshing results --------------------------------------------------------------------

@@ -43,8 +43,12 @@
 
 namespace qb {
 
+class AddedVariableNotifier;
 class AppletModel;
 class GeometryAppletModel;
+class gsegment;
+class SymCount;
+class SymGNgon;
 class SymGeometricSolver;
 class SymbolicVariableProvider;
 
@@ -164,6 +168,24 @@ class constraint_engine : public GraphEngineServices, public ExpressionVariableM
     // --- Work over all objects ------------------------------------------------------------
     // The expression with its intermediate variables replaced by their values.
     SymScalar EvaluateIntermediates(const SymScalar& expression) const;
+    // The functional over the exact values of every live object (all) or of the objects
+    // that carry the removal mark (the selection).
+    void ApplyFunctional(SymScalarFunctional& functional, bool all);
+    // The variables the values of the marked objects use, in canonical order.
+    void CollectVariables(OrderedSymScalarList& variables);
+    // The names of the user functions the values of the marked objects apply, each once.
+    void CollectFunctionNames(std::vector<std::wstring>& names);
+    // The object's drawn value moved outside a solve: it refreshes its variables and its
+    // exact value, and so do the images and dependents across its image and dependency
+    // edges (the far object first, then the edge); the variables must be solved again.
+    void ObjectValueChanged(gobject* object);
+    // Every relation the variable provider introduced in the last solve, reported again to
+    // the notifier (nothing without the engine's own provider).
+    void ReplayAddedVariables(AddedVariableNotifier& notifier);
+    // N-gons take the counts their count edges give (number or expression) and gain or
+    // lose vertices and sides to match; a constant count keeps the closing side
+    // (constraint_engine_counts.cpp).
+    void UpdateCountedObjects();
 
     // --- Measurements (constraint_engine_measurements.cpp) ----------------------------------
     // Exact values of quantities of the figure in the provider's variables of the last
@@ -260,6 +282,9 @@ class constraint_engine : public GraphEngineServices, public ExpressionVariableM
     void RescaleForValue(HBReal required, HBReal current);
     void RepositionForEquation(const s_vector& required, const s_vector& current);
     void RenumberCongruences();
+    // After evaluation: a segment whose direction turned a quarter turn counter-clockwise
+    // runs against its line's normal swaps its ends.
+    static void KeepSegmentEndsWithNormal(gsegment& segment);
     // The front of the planning queue (removed), or null when it is empty; for fallback
     // hooks of derived engines.
     gobject* PopQueue();
@@ -407,6 +432,7 @@ class constraint_engine : public GraphEngineServices, public ExpressionVariableM
     // circle, in the direction where it was.
     void PostEvaluate();
     void PlaceUndefinedPointOnCircle(gobject& circle);
+    void RebuildNgon(SymGNgon& ngon, SymCount& count);
     // Closes (true) or opens the edge for the object's constraint count alone.
     static void SetEdgeClosedFor(gobject* object, edge* e, bool closed);
 

@@ -14,9 +14,11 @@
 #include <vector>
 
 #include "engine/constraint/constraint_engine.h"
+#include "engine/constraint/incident_edges.h"
 #include "engine/constraint/symbolic_variable_provider.h"
 #include "engine/expr/algebra_exception.h"
 #include "engine/graph/congruences.h"
+#include "engine/graph/gcircle.h"
 #include "engine/graph/graph_type_codes.h"
 #include "engine/graph/gsegment.h"
 #include "engine/numeric/s_line.h"
@@ -54,12 +56,71 @@ void Repin(gobject* object) {
 }
 
 // The live incident edges of an object, in list order (safe against changes of flags).
-std::vector<edge*> IncidentEdges(const gobject* object) {
-    std::vector<edge*> edges;
-    if (const sorted_by_ce_type_gob_list* list = object->incident_edges()) {
-        for (gobject* e : list->live()) edges.push_back(static_cast<edge*>(e));
+std::vector<edge*> IncidentEdges(const gobject* object) { return LiveIncidentEdges(*object); }
+
+bool IsEquationCode(int32_t code) {
+    return code == gtype::kCoordinates || code == gtype::kLineEquation ||
+           code == gtype::kCircleEquation;
+}
+
+// The foot of the perpendicular from the origin onto the line; false for a degenerate line.
+bool FootFromOrigin(const s_line& line, s_vector& foot) {
+    const HBReal lengthSquared = Dot(line.n, line.n);
+    if (!IsUsableNumber(lengthSquared) || NearlyZero(lengthSquared)) return false;
+    foot = line.n * (-line.c / lengthSquared);
+    return IsUsableNumber(foot.x) && IsUsableNumber(foot.y);
+}
+
+bool Usable(const s_vector& v) { return IsUsableNumber(v.x) && IsUsableNumber(v.y); }
+
+// Where a fixed coordinate or equation edge wants its object and where the object is: the
+// point's coordinates, the feet of the perpendiculars from the origin onto the required
+// and the present line, or the required and the present centre.
+bool EquationPositions(const edge& e, s_vector& required, s_vector& current) {
+    const gobject* object = e.first();
+    if (object == nullptr) return false;
+    switch (e.type_code()) {
+        case gtype::kCoordinates:
+            required = e.as_vector();
+            current = object->as_point();
+            break;
+        case gtype::kLineEquation:
+            if (!FootFromOrigin(e.as_line(), required)) return false;
+            if (!FootFromOrigin(object->as_line(), current)) return false;
+            break;
+        case gtype::kCircleEquation:
+            required = e.as_circle().center;
+            current = object->as_circle().center;
+            break;
+        default:
+            return false;
     }
-    return edges;
+    return Usable(required) && Usable(current);
+}
+
+// A point that lies, by incidence edges, on two lines that each carry a fixed equation.
+bool OnTwoFixedLines(const gobject& point) {
+    int32_t fixedLines = 0;
+    for (edge* incidence : LiveIncidentEdges(point)) {
+        if (incidence->type_code() != gtype::kIncidence) continue;
+        const gobject* line = incidence->other_end(&point);
+        if (line == nullptr || !line->is_straight()) continue;
+        for (edge* e : LiveIncidentEdges(*line)) {
+            if (e->type_code() == gtype::kLineEquation && e->has_fixed_value()) {
+                ++fixedLines;
+                break;
+            }
+        }
+    }
+    return fixedLines >= 2;
+}
+
+// The object a circle equation anchors: the circle's centre point, else the object.
+gobject* CentreObjectOf(gobject* object) {
+    if (auto* circle = dynamic_cast<gcircle*>(object)) {
+        if (gobject* centre = circle->centre_object()) return centre;
+    }
+    return object;
 }
 
 }  // namespace
@@ -81,6 +142,13 @@ void constraint_engine::InsertObject(gobject* object) {
         const auto& e = static_cast<const edge&>(*object);
         RescaleForValue(e.value(), CurrentValueOf(e));
     }
+    if (IsEquationCode(code) && object->has_fixed_value()) {
+        s_vector required;
+        s_vector current;
+        if (EquationPositions(static_cast<const edge&>(*object), required, current)) {
+            RepositionForEquation(required, current);
+        }
+    }
     objects_.prepend(object);
     object->link(*this);
     graphChanged_ = true;
@@ -100,19 +168,36 @@ HBReal constraint_engine::CurrentValueOf(const edge& e) const {
 
 constraint_engine::Anchors constraint_engine::CountAnchors() const {
     Anchors result;
+    bool unfixedCoordinatesAnchored = false;
     for (gobject* object : objects_.live()) {
         const int32_t code = object->type_code();
         if (code == gtype::kPoint) {
-            if (IsFixed(object)) {
+            if (IsFixed(object) || OnTwoFixedLines(*object)) {
                 ++result.count;
                 result.anchor = object;
             } else if (result.anchor == nullptr) {
                 result.anchor = object;
             }
-        } else if (code == gtype::kCoordinates || code == gtype::kLineEquation) {
-            // Fixed coordinate and line-equation values come with their edge classes.
-        } else if (HasUsableValue(object)) {
-            ++result.valueCount;
+        } else if (code == gtype::kCoordinates) {
+            gobject* point = static_cast<edge*>(object)->first();
+            if (object->has_fixed_value()) {
+                result.count += 2;
+                result.anchor = point;
+            } else if (result.count == 0 && !unfixedCoordinatesAnchored) {
+                result.anchor = point;
+                unfixedCoordinatesAnchored = true;
+            }
+        } else if (code == gtype::kLineEquation) {
+            if (object->has_fixed_value()) ++result.count;
+        } else {
+            if (code == gtype::kCircleEquation && object->has_fixed_value()) {
+                ++result.count;
+                result.anchor = CentreObjectOf(static_cast<edge*>(object)->first());
+            }
+            const bool circleValue = code == gtype::kCircleEquation &&
+                                     IsUsableNumber(object->as_circle().radius) &&
+                                     !NearlyZero(object->as_circle().radius);
+            if (circleValue || HasUsableValue(object)) ++result.valueCount;
         }
     }
     return result;
@@ -513,8 +598,19 @@ void constraint_engine::PostEvaluate() {
             PlaceUndefinedPointOnCircle(*object);
         }
     }
-    // Segments whose ends run against their line's normal swap their ends once the graph's
-    // segment vertex offers the swap (see the closing note of this engine's issue).
+    for (gobject* object : LiveObjects()) {
+        if (object->type_code() == gtype::kSegment && object->has_flag(gflag::kDefined)) {
+            KeepSegmentEndsWithNormal(static_cast<gsegment&>(*object));
+        }
+    }
+}
+
+void constraint_engine::KeepSegmentEndsWithNormal(gsegment& segment) {
+    // A step may give the segment's line the opposite orientation; the ends follow it, so
+    // that the direction turned a quarter turn counter-clockwise points along the normal.
+    const s_vector d = segment.direction();
+    const s_vector left(-d.y, d.x);
+    if (Dot(left, segment.as_line().n).GetValue() < 0.0) segment.swap_endpoints();
 }
 
 void constraint_engine::PlaceUndefinedPointOnCircle(gobject& circle) {
@@ -558,6 +654,7 @@ graph_result constraint_engine::ResolveConstraints(bool keepPlan) {
         ~Guard() { flag = false; }
     } guard{solving_};
     Recompute(false);
+    UpdateCountedObjects();
     if (!keepPlan) graphChanged_ = true;
     graph_result result;
     if (trialOpen_) {
@@ -600,7 +697,7 @@ bool constraint_engine::PinForDrag(const HBGObject& object) {
     objects_.append(object.get());
     if (!IsFixed(object.get())) object->set_pin(gpin::kPinned, true);
     graphChanged_ = true;
-    return true;
+    return object->dragged(*this);
 }
 
 }  // namespace qb

@@ -22,6 +22,8 @@ class gcoordinates : public edge {
     bool exists() const override;
     s_vector as_vector() const override;
     bool holds(HBReal tolerance) const override;
+    // The coordinates are given as numbers.
+    bool has_fixed_value() const override { return true; }
     HBGObject new_instance(gobject* firstCopy, gobject* secondCopy) const override;
 
   private:
@@ -56,6 +58,8 @@ class gline_equation : public edge {
     int32_t ce_type() const override;
     bool exists() const override;
     s_line as_line() const override;
+    // The equation is given as numbers.
+    bool has_fixed_value() const override { return true; }
     // Both lines with unit normals agree component by component: a line stored with the
     // opposite normal does not hold.
     bool holds(HBReal tolerance) const override;
@@ -74,6 +78,8 @@ class gcircle_equation : public edge {
     int32_t ce_type() const override;
     bool exists() const override;
     s_circle as_circle() const override;
+    // The equation is given as numbers.
+    bool has_fixed_value() const override { return true; }
     // The centres within the tolerance, then the radii.
     bool holds(HBReal tolerance) const override;
     HBGObject new_instance(gobject* firstCopy, gobject* secondCopy) const override;

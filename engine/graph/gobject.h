@@ -36,6 +36,7 @@ class HBGObject;
 class HBObjectCreationHandler;
 class SymBasicGeomObj;
 class SymEllipse;
+class SymScalarFunctional;
 class SymScalarList;
 class SymTransform;
 class SymVector;
@@ -303,6 +304,26 @@ class gobject : public GraphRefCountObject {
     // Gives a translation (or a vector) its exact vector. Default: the symbolic part's
     // vector when there is one, else nothing.
     virtual void set_symbolic_vector(const SymVector& vector);
+
+    // --- Value refresh after a move, functionals over values, drags (gobject_refresh.cpp)
+    // The object's variables take its present numbers: a value edge passes its measured
+    // number to its expression object (prepare_symbolic); a point, and a circle's centre
+    // and size, write their numbers into their exact value's scalars (free variables move
+    // with the drawn value).
+    virtual void refresh_variables(GraphEngineServices& engine);
+    // The engine learns that the object's exact value changed: a value edge's expression
+    // object is marked changed (collect_symbolic).
+    virtual void refresh_symbolic(GraphEngineServices& engine);
+    // Applies the functional to the object's exact values: the scalars update_variables
+    // lists and the four scalars of the symbolic part. Rewriting functionals act on the
+    // shared nodes.
+    virtual void apply_functional(SymScalarFunctional& functional);
+    // The user drags this object: a value edge holds its expression object at the drawn
+    // value. The answer is whether the object takes the drag (true by default).
+    virtual bool dragged(GraphEngineServices& engine);
+    // The value the edge requires is a constant (coordinate and equation edges given by
+    // numbers); such an edge anchors the figure. False by default.
+    virtual bool has_fixed_value() const;
 
   private:
     int32_t count_ = 0;
