@@ -388,6 +388,54 @@ class constraint_engine : public GraphEngineServices, public ExpressionVariableM
     bool IsLineEquation(const SymScalar& equation);
     bool IsEllipseEquation(const SymScalar& equation);
 
+    // --- Value constraints and equations (constraint_engine_values.cpp) ----------------------
+    // Each builds the edge, enters its value into the variable engine, recomputes, ends a
+    // pending trial and registers the edge; accepted receives the registration's answer
+    // and the edge's handle is returned either way. Angles and directions are radians
+    // (degrees converted when asked); a value that is a plain variable takes the range
+    // of what it measures.
+    HBGObject AddDistance(const HBGObject& first, const HBGObject& second, SymScalar value,
+                          bool& accepted);
+    bool CanAddDistanceEdge(const HBGObject& first, const HBGObject& second);
+    HBGObject AddAngle(const HBGObject& first, const HBGObject& second, SymScalar value,
+                       bool& accepted, int32_t side1, int32_t side2, bool degrees);
+    HBGObject AddPerpendicularConstraint(const HBGObject& first, const HBGObject& second,
+                                         bool& accepted);
+    HBGObject AddParallelConstraint(const HBGObject& first, const HBGObject& second,
+                                    bool& accepted);
+    HBGObject AddRadius(const HBGObject& circle, SymScalar value, bool& accepted);
+    HBGObject AddDirection(const HBGObject& object, SymScalar value, bool& accepted,
+                           bool degrees);
+    HBGObject AddSlope(const HBGObject& object, SymScalar slope, bool& accepted);
+    HBGObject AddVectorDifference(const HBGObject& first, const HBGObject& second, SymScalar x,
+                                  SymScalar y, bool& accepted);
+    HBGObject AddCoordinates(const HBGObject& point, SymScalar x, SymScalar y, bool& accepted);
+    HBGObject AddCount(const HBGObject& object, SymScalar value, bool& accepted);
+    // Refused (empty handle) when the point is one of the ends.
+    HBGObject AddProportionalPoint(const HBGObject& point, const HBGObject& first,
+                                   const HBGObject& second, SymScalar ratio, bool& accepted);
+    // On a segment: the proportional point between its ends; on a carrier that takes a
+    // moving point: an animation edge; otherwise refused (empty handle).
+    HBGObject AddPointProportionality(const HBGObject& point, const HBGObject& carrier,
+                                      SymScalar value, bool& accepted);
+    bool CanAddPointProportionality(const HBGObject& point, const HBGObject& carrier);
+    bool IsCircleEquation(const SymScalar& equation);
+    HBGObject AddCircleEquation(const HBGObject& circle, const SymScalar& equation,
+                                bool& accepted);
+    HBGObject AddLineEquation(const HBGObject& line, const SymScalar& equation, bool& accepted,
+                              bool createdFromEquation);
+    HBGObject AddEllipseEquation(const HBGObject& conic, const SymScalar& equation,
+                                 bool& accepted);
+    HBGObject AddFunctionEquation(const HBGObject& graph, SymScalar left, SymScalar right,
+                                  bool& accepted);
+    HBGObject AddParametricEquations(const HBGObject& curve, SymScalar x, SymScalar y,
+                                     SymScalar parameter, bool& accepted);
+
+  private:
+    // The value pattern's common steps after the edge is built.
+    void ResetSymbolicIfPending();
+    HBGObject RegisterValueEdge(gobject* e, bool& accepted, bool takeResults);
+
   private:
     struct DocumentPart;
 
