@@ -59,6 +59,10 @@ inline constexpr graph_result kGraphIncomplete = 1;
 using SymbolicContext = SymGeometricSolver;
 
 class VariableEngine;
+struct VariableAssignmentRecord;
+class SymDraggableCurve;
+class OrderedSymScalarList;
+class SymFunction;
 
 class constraint_engine : public GraphEngineServices, public ExpressionVariableMaps {
   public:
@@ -404,8 +408,7 @@ class constraint_engine : public GraphEngineServices, public ExpressionVariableM
     HBGObject AddParallelConstraint(const HBGObject& first, const HBGObject& second,
                                     bool& accepted);
     HBGObject AddRadius(const HBGObject& circle, SymScalar value, bool& accepted);
-    HBGObject AddDirection(const HBGObject& object, SymScalar value, bool& accepted,
-                           bool degrees);
+    HBGObject AddDirection(const HBGObject& object, SymScalar value, bool& accepted, bool degrees);
     HBGObject AddSlope(const HBGObject& object, SymScalar slope, bool& accepted);
     HBGObject AddVectorDifference(const HBGObject& first, const HBGObject& second, SymScalar x,
                                   SymScalar y, bool& accepted);
@@ -420,16 +423,65 @@ class constraint_engine : public GraphEngineServices, public ExpressionVariableM
                                       SymScalar value, bool& accepted);
     bool CanAddPointProportionality(const HBGObject& point, const HBGObject& carrier);
     bool IsCircleEquation(const SymScalar& equation);
-    HBGObject AddCircleEquation(const HBGObject& circle, const SymScalar& equation,
-                                bool& accepted);
+    HBGObject AddCircleEquation(const HBGObject& circle, const SymScalar& equation, bool& accepted);
     HBGObject AddLineEquation(const HBGObject& line, const SymScalar& equation, bool& accepted,
                               bool createdFromEquation);
-    HBGObject AddEllipseEquation(const HBGObject& conic, const SymScalar& equation,
-                                 bool& accepted);
+    HBGObject AddEllipseEquation(const HBGObject& conic, const SymScalar& equation, bool& accepted);
     HBGObject AddFunctionEquation(const HBGObject& graph, SymScalar left, SymScalar right,
                                   bool& accepted);
     HBGObject AddParametricEquations(const HBGObject& curve, SymScalar x, SymScalar y,
                                      SymScalar parameter, bool& accepted);
+
+    // --- Value updates, drags and deletion (constraint_engine_drags.cpp) ----------------------
+    // Deletes the object (or every object with the removal mark) and what rests on it,
+    // telling the handler (may be null) about each before it goes; symbolic results are
+    // rebuilt at the next recompute; resolves when asked.
+    void DeleteObject(const HBGObject& object, HBGObjectNotificationHandler* handler, bool resolve);
+    void DeleteMarkedObjects(HBGObjectNotificationHandler* handler, bool resolve);
+    // Every edge incident with a whose other end is b.
+    void DeleteEdgesBetween(const HBGObject& a, const HBGObject& b,
+                            HBGObjectNotificationHandler* handler);
+    bool DetachFromEquationLines(const HBGObject& point, HBGObjectNotificationHandler* handler);
+    // A rotation's angle or a dilatation's factor; a value in user variables starts at the
+    // transform's present value. Other objects are left alone.
+    void SetTransformValue(const HBGObject& transformObject, const SymScalar& value);
+    // The curve's parameter bounds go to its images under transforms, recursively (not
+    // back to previous); a function graph's domain is mapped by translations and
+    // dilatations, kept in increasing order.
+    void PropagateCurveBounds(const HBGObject& curve, HBGObjectNotificationHandler* handler,
+                              const HBGObject& previous);
+    void SetVariableValues(const VariableAssignmentRecord& record);
+    void SetUserFunctions(const std::vector<std::pair<SymFunction, HBName>>& functions);
+    void SetVariablesAndFunctions(const VariableAssignmentRecord& record,
+                                  const std::vector<std::pair<SymFunction, HBName>>& functions);
+    // A line's new numeric position during a drag; false for anything but a line.
+    bool MoveLine(const HBGObject& line, const s_line& newLine, const s_point& anchor);
+    // Moves every marked object (and what its mark implies) by the displacement, opens a
+    // drag trial and pins what moved; true when anything moved.
+    bool DragSelection(const s_vector& displacement);
+    // The pointer's path over a curve being dragged.
+    struct CurveDrag {
+        s_point from;
+        s_point to;
+    };
+    // Moves the curve's most sensitive parameter not held fixed so that the curve follows
+    // the pointer; the parameter that moved, or the integer 0 when the curve cannot be
+    // dragged (not a draggable curve, an image of another curve, every parameter held).
+    SymScalar DragCurveParameter(const HBGObject& curve, const CurveDrag& drag,
+                                 const OrderedSymScalarList& heldFixed);
+    void SetCurveParameterValue(const HBGObject& curve, const SymScalar& parameter,
+                                const CurveDrag& drag);
+
+  private:
+    // The drag's helpers: value edges between moved and unmoved objects take the drawn
+    // value and hold their expressions there; a moved object's value edges pass on their
+    // measured number and the variables must be solved again.
+    void HoldValuesAtDrawnFigure(gobject& moved, const std::vector<gobject*>& movedSet);
+    void NoteMovedObject(gobject& object);
+    void RederiveFromMovedPoints(const std::vector<gobject*>& movedSet);
+    static bool IsDraggableCurve(const gobject& curve);
+    void MoveCurveParameter(gobject& curve, SymDraggableCurve& draggable, int32_t i,
+                            const CurveDrag& drag);
 
   private:
     // The value pattern's common steps after the edge is built.
