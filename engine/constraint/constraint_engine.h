@@ -59,6 +59,7 @@ inline constexpr graph_result kGraphIncomplete = 1;
 using SymbolicContext = SymGeometricSolver;
 
 class VariableEngine;
+class SymVector;
 struct VariableAssignmentRecord;
 class SymDraggableCurve;
 class OrderedSymScalarList;
@@ -471,6 +472,65 @@ class constraint_engine : public GraphEngineServices, public ExpressionVariableM
                                  const OrderedSymScalarList& heldFixed);
     void SetCurveParameterValue(const HBGObject& curve, const SymScalar& parameter,
                                 const CurveDrag& drag);
+
+    // --- Points, curves, conics and transforms (constraint_engine_points.cpp) ---------------
+    // Each builds the exact object, names it from its geometry series when asked, ends a
+    // pending trial and registers it, answering its handle even when the engine refused
+    // it. A point's numeric location is its position's cached values.
+    HBGObject AddPointAt(const SymVector& position, bool withName);
+    HBGObject AddPoint(const SymScalar& x, const SymScalar& y, bool withName);
+    // The line a x + b y + c = 0.
+    HBGObject AddLine(const SymScalar& a, const SymScalar& b, const SymScalar& c, bool withName);
+    // The graph of the expression in the variable. Free parameters that are no user
+    // variables start at 1 when they are 0 (a polar function's always start at 1).
+    HBGObject AddFunction(const SymScalar& expression, const SymScalar& variable);
+    HBGObject AddFunction(const SymScalar& expression, const SymScalar& variable, HBReal lower,
+                          HBReal upper);
+    HBGObject AddPolarFunction(const SymScalar& radius, const SymScalar& angle, HBReal lower,
+                               HBReal upper);
+    HBGObject AddDraggableParametricCurve(const SymScalar& x, const SymScalar& y,
+                                          const SymScalar& parameter, HBReal lower, HBReal upper);
+    // The parabola of focus and vertex point; with three objects the ellipse (kind 0) or
+    // hyperbola (1) of two foci through a point, or the parabola of the first two when the
+    // third repeats one of them.
+    HBGObject AddCentralConic(const HBGObject& first, const HBGObject& second, bool withName);
+    HBGObject AddCentralConic(const HBGObject& first, const HBGObject& second,
+                              const HBGObject& third, int32_t kind, bool withName);
+    HBGObject AddCurveApproximation(const HBGObject& curve, SymScalar count, const HBGObject& start,
+                                    const HBGObject& end, bool& accepted);
+    HBGObject AddCurveApproximation(const HBGObject& curve, const SymScalar& count, bool closed,
+                                    int32_t builtIndex, int32_t lastIndex, uint8_t storedFlag,
+                                    bool& accepted);
+    HBGObject AddCurveApproximation(const HBGObject& curve, bool& accepted);
+    // The regular n-gon about the centre with the first vertex, max(3, floor(count))
+    // vertices (the others named and announced, each point before its side), and the
+    // closing side when the count is a plain number.
+    HBGObject AddNgon(const HBGObject& centre, const HBGObject& firstVertex, SymScalar count,
+                      bool& accepted);
+    // The n-gon as a document stored it: no vertices are made.
+    HBGObject AddNgon(const HBGObject& centre, const HBGObject& firstVertex, const SymScalar& count,
+                      int32_t builtIndex, int32_t lastIndex, uint8_t storedFlag, bool& accepted);
+    HBGObject AddLocus(const HBGObject& point, const SymScalar& parameter, HBReal lower,
+                       HBReal upper);
+    HBGObject AddEnvelope(const HBGObject& line, const SymScalar& parameter, HBReal lower,
+                          HBReal upper);
+    // Branch 0 is the side +1, any other but -1 the side -1; -1 or a non-circle: empty.
+    HBGObject AddCircleEnvelope(const HBGObject& circle, const SymScalar& parameter, int32_t branch,
+                                HBReal lower, HBReal upper);
+    // A value in user variables starts at the factor 2 or the angle pi/2 (radians).
+    HBGObject AddDilatation(const HBGObject& centre, const SymScalar& factor);
+    HBGObject AddRotation(const HBGObject& centre, const SymScalar& angle);
+    HBGObject AddTranslation(const HBGObject& vectorObject);
+
+  private:
+    void EnterIntoVariableEngine(gobject* object);
+    HBGObject RegisterNamed(gobject* object, bool withName);
+    void PrepareFreeParameters(const SymScalar& expression, const SymScalar& parameter,
+                               bool alwaysOne);
+    HBGObject RegisterTracedCurve(gobject* curve, gobject* traced);
+    template <class CentralTransform>
+    HBGObject AddCentralTransform(const HBGObject& centre, const SymScalar& value,
+                                  HBReal startValue);
 
   private:
     // The drag's helpers: value edges between moved and unmoved objects take the drawn

@@ -121,13 +121,8 @@ void constraint_engine::ResetSymbolicIfPending() {
 
 HBGObject constraint_engine::RegisterValueEdge(gobject* e, bool& accepted, bool takeResults) {
     const HBGObject handle(e);
-    // The value enters the variable engine now: the recompute below must see it. The edge
-    // is not linked yet, so it is told the engine directly.
-    if (auto* quantity = dynamic_cast<QuantitativeSymEdge*>(e)) {
-        quantity->register_expression(*this);
-    } else if (SymbolicVariableProvider* provider = VariableProviderOrNull()) {
-        e->reset_symbolic(*provider);
-    }
+    // The value enters the variable engine now: the recompute below must see it.
+    EnterIntoVariableEngine(e);
     SetValuesChanged();
     Recompute(false);
     EndTrial();
