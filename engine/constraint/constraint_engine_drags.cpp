@@ -18,6 +18,7 @@
 #include "engine/expr/algebra_exception.h"
 #include "engine/graph/gbasic_geomobj.h"
 #include "engine/graph/gcircle.h"
+#include "engine/graph/gellipse.h"
 #include "engine/graph/gline.h"
 #include "engine/graph/graph_type_codes.h"
 #include "engine/graph/gsegment.h"
@@ -343,6 +344,18 @@ void constraint_engine::RederiveFromMovedPoints(const std::vector<gobject*>& mov
                 segment->set_line_value(LineThroughPoints(segment->first_endpoint()->as_point(),
                                                           segment->second_endpoint()->as_point(),
                                                           segment->as_line()));
+                NoteMovedObject(*object);
+                break;
+            }
+            case gtype::kCentralConic: {
+                // The numeric conic follows its definers; its exact value is rebuilt by the
+                // next solve.
+                auto* conic = static_cast<gcentral_conic*>(object);
+                if (!inMovedSet(conic->first_definer()) && !inMovedSet(conic->second_definer()) &&
+                    !inMovedSet(conic->third_definer())) {
+                    break;
+                }
+                conic->refresh_from_definers();
                 NoteMovedObject(*object);
                 break;
             }

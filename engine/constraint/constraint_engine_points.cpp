@@ -110,14 +110,25 @@ void constraint_engine::PrepareFreeParameters(const SymScalar& expression,
     }
 }
 
-HBGObject constraint_engine::AddFunction(const SymScalar& expression, const SymScalar& variable) {
-    auto* graph = new SymGFunction(&SymbolicSolver(), expression, variable);
-    const HBGObject handle(graph);
-    PrepareFreeParameters(expression, variable, false);
-    graph->collect_parameters();
-    EndTrial();
-    AddObject(graph);
+namespace {
+
+// A curve given by expressions joins the graph with its free parameters collected, after
+// prepare has given them their starting values.
+template <class Curve, class Prepare>
+HBGObject RegisterParameterCurve(constraint_engine& engine, Curve* curve, Prepare prepare) {
+    const HBGObject handle(curve);
+    prepare();
+    curve->collect_parameters();
+    engine.EndTrial();
+    engine.AddObject(curve);
     return handle;
+}
+
+}  // namespace
+
+HBGObject constraint_engine::AddFunction(const SymScalar& expression, const SymScalar& variable) {
+    return RegisterParameterCurve(*this, new SymGFunction(&SymbolicSolver(), expression, variable),
+                                  [&] { PrepareFreeParameters(expression, variable, false); });
 }
 
 HBGObject constraint_engine::AddFunction(const SymScalar& expression, const SymScalar& variable,
@@ -129,27 +140,20 @@ HBGObject constraint_engine::AddFunction(const SymScalar& expression, const SymS
 
 HBGObject constraint_engine::AddPolarFunction(const SymScalar& radius, const SymScalar& angle,
                                               HBReal lower, HBReal upper) {
-    auto* curve = new SymGPolarFunction(&SymbolicSolver(), radius, angle, lower, upper, false);
-    const HBGObject handle(curve);
-    PrepareFreeParameters(radius, angle, true);
-    curve->collect_parameters();
-    EndTrial();
-    AddObject(curve);
-    return handle;
+    return RegisterParameterCurve(
+        *this, new SymGPolarFunction(&SymbolicSolver(), radius, angle, lower, upper, false),
+        [&] { PrepareFreeParameters(radius, angle, true); });
 }
 
 HBGObject constraint_engine::AddDraggableParametricCurve(const SymScalar& x, const SymScalar& y,
                                                          const SymScalar& parameter, HBReal lower,
                                                          HBReal upper) {
-    auto* curve =
-        new SymGDraggableParametricCurve(&SymbolicSolver(), x, y, parameter, lower, upper);
-    const HBGObject handle(curve);
-    PrepareFreeParameters(x, parameter, false);
-    PrepareFreeParameters(y, parameter, false);
-    curve->collect_parameters();
-    EndTrial();
-    AddObject(curve);
-    return handle;
+    return RegisterParameterCurve(
+        *this, new SymGDraggableParametricCurve(&SymbolicSolver(), x, y, parameter, lower, upper),
+        [&] {
+            PrepareFreeParameters(x, parameter, false);
+            PrepareFreeParameters(y, parameter, false);
+        });
 }
 
 // --- Central conics ------------------------------------------------------------------------

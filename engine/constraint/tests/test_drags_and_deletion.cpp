@@ -12,9 +12,12 @@
 #include "engine/constraint/constraint_engine.h"
 #include "engine/constraint/variable_engine.h"
 #include "engine/expr/algebra_exception.h"
+#include "engine/expr/function_application.h"
+#include "engine/expr/sym_function.h"
 #include "engine/expr/sym_scalar_list.h"
 #include "engine/geometry/sym_point.h"
 #include "engine/graph/coordinate_edges.h"
+#include "engine/graph/gellipse.h"
 #include "engine/graph/gline.h"
 #include "engine/graph/graph_type_codes.h"
 #include "engine/graph/parametric_curves.h"
@@ -159,6 +162,20 @@ TEST_F(Drags, ASelectedSegmentMovesItsEndsAndRederivesItsLine) {
     EXPECT_NEAR((line.n.x * HBReal(1.0) + line.n.y * HBReal(3.0) + line.c).GetValue(), 0.0, 1e-12);
 }
 
+TEST_F(Drags, AConicFollowsADraggedFocus) {
+    const HBGObject f1 = Point(-1, 0);
+    const HBGObject f2 = Point(1, 0);
+    const HBGObject p = Point(0, 1);
+    const HBGObject conic = engine_.AddCentralConic(f1, f2, p, 0, false);
+    engine_.MarkForRemoval(f2);
+    ASSERT_TRUE(engine_.DragSelection(s_vector(HBReal(2.0), HBReal(0.0))));
+    s_ellipse value;
+    ASSERT_TRUE(conic->numeric_conic(value));
+    // The centre is the midpoint of the foci (-1, 0) and (3, 0).
+    EXPECT_NEAR(value.point1.x.GetValue(), 1.0, 1e-12);
+    EXPECT_NEAR(value.point1.y.GetValue(), 0.0, 1e-12);
+}
+
 TEST_F(Drags, DraggingMovesTheVariableBehindAConstrainedDistance) {
     const HBGObject a = Point(0, 0);
     const HBGObject b = Point(3, 4);
@@ -204,6 +221,30 @@ TEST_F(Drags, NewVariableValuesMoveTheFigureAndKeepThePlan) {
     codes.clear();
     engine_.SetVariableValues(record);
     EXPECT_EQ(codes.front(), 2);
+}
+
+TEST_F(Drags, NewUserFunctionsChangeTheValuesThatApplyThem) {
+    const SymScalar t(std::wstring(L"t"), HBReal(0.0));
+    const SymFunction square(new SymFunctionBody(t * t, t));
+    const SymFunction f(new SymGenericFunction(HBName(std::wstring(L"f")), square));
+    engine_.SetUserFunctions({{square, HBName(std::wstring(L"f"))}});
+    const HBGObject a = Point(0, 0);
+    const HBGObject b = Point(3, 4);
+    SymScalar value(new FunctionApplication(f, SymScalar(2)));
+    ConsolidateVariablesAndFunctions(engine_, value);
+    value.Reevaluate();
+    bool accepted = false;
+    engine_.AddDistance(a, b, value, accepted);
+    ASSERT_TRUE(accepted);
+    ASSERT_EQ(engine_.ResolveConstraints(false), kGraphSolved);
+    EXPECT_NEAR(Distance(a->as_point(), b->as_point()).GetValue(), 4.0, 1e-9);
+    std::vector<int32_t> codes;
+    engine_.SetVariableChangeHandler(std::make_unique<VariableLog>(&codes));
+
+    const SymFunction cube(new SymFunctionBody(t * t * t, t));
+    engine_.SetUserFunctions({{cube, HBName(std::wstring(L"f"))}});
+    EXPECT_NEAR(Distance(a->as_point(), b->as_point()).GetValue(), 8.0, 1e-9);
+    EXPECT_EQ(codes.back(), 2);
 }
 
 TEST_F(Drags, ARotationTakesAFreshVariableAtItsPresentAngle) {
