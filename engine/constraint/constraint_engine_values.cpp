@@ -159,9 +159,9 @@ HBGObject constraint_engine::AddAngle(const HBGObject& first, const HBGObject& s
                                       SymScalar value, bool& accepted, int32_t side1, int32_t side2,
                                       bool degrees) {
     accepted = false;
+    MarkSign(value, AngleSignCode(value));
     if (degrees) value = DegreesToRadians(value);
     if (IsPlainVariable(value)) value.SetVariableRange(HBReal(0.0), kTwoPi);
-    MarkSign(value, AngleSignCode(value));
     auto* e = new SymAngle(first.get(), second.get(), SymAngleValue(value, 0), side1, side2);
     MarkSign(*e->value_scalar(), AngleSignCode(*e->value_scalar()));
     return RegisterValueEdge(e, accepted, false);
