@@ -126,5 +126,19 @@ void BM_MoveWithPlanKept(benchmark::State& state) {
 }
 BENCHMARK(BM_MoveWithPlanKept)->Unit(benchmark::kMillisecond);
 
+// The planning share of a move: the whole figure planned again and evaluated once (a
+// drag's resolve plans twice: with the drag's pins, and again after the trial closes).
+void BM_PlanAndEvaluate(benchmark::State& state) {
+    Figure& figure = SolvedFigure();
+    constraint_engine& engine = figure.engine;
+    for (auto _ : state) {
+        engine.SetGraphChanged();
+        const graph_result result = engine.Solve();
+        benchmark::DoNotOptimize(result);
+    }
+    state.counters["objects"] = figure.vertices;
+}
+BENCHMARK(BM_PlanAndEvaluate)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 }  // namespace qb
