@@ -63,6 +63,11 @@ inline constexpr graph_result kGraphIncomplete = 1;
 using SymbolicContext = SymGeometricSolver;
 
 class VariableEngine;
+class SymVector;
+struct VariableAssignmentRecord;
+class SymDraggableCurve;
+class OrderedSymScalarList;
+class SymFunction;
 
 class constraint_engine : public GraphEngineServices, public ExpressionVariableMaps {
   public:
@@ -417,6 +422,161 @@ class constraint_engine : public GraphEngineServices, public ExpressionVariableM
     // range, its exact values dropped, the graph re-planned. Other objects stay as they are.
     void UpdateFunction(const HBGObject& function, const SymScalar& expression, HBReal lower,
                         HBReal upper);
+
+    // --- Value constraints and equations (constraint_engine_values.cpp) ----------------------
+    // Each builds the edge, enters its value into the variable engine, recomputes, ends a
+    // pending trial and registers the edge; accepted receives the registration's answer
+    // and the edge's handle is returned either way. Angles and directions are radians
+    // (degrees converted when asked); a value that is a plain variable takes the range
+    // of what it measures.
+    HBGObject AddDistance(const HBGObject& first, const HBGObject& second, SymScalar value,
+                          bool& accepted);
+    bool CanAddDistanceEdge(const HBGObject& first, const HBGObject& second);
+    HBGObject AddAngle(const HBGObject& first, const HBGObject& second, SymScalar value,
+                       bool& accepted, int32_t side1, int32_t side2, bool degrees);
+    HBGObject AddPerpendicularConstraint(const HBGObject& first, const HBGObject& second,
+                                         bool& accepted);
+    HBGObject AddParallelConstraint(const HBGObject& first, const HBGObject& second,
+                                    bool& accepted);
+    HBGObject AddRadius(const HBGObject& circle, SymScalar value, bool& accepted);
+    HBGObject AddDirection(const HBGObject& object, SymScalar value, bool& accepted, bool degrees);
+    HBGObject AddSlope(const HBGObject& object, SymScalar slope, bool& accepted);
+    HBGObject AddVectorDifference(const HBGObject& first, const HBGObject& second, SymScalar x,
+                                  SymScalar y, bool& accepted);
+    HBGObject AddCoordinates(const HBGObject& point, SymScalar x, SymScalar y, bool& accepted);
+    HBGObject AddCount(const HBGObject& object, SymScalar value, bool& accepted);
+    // Refused (empty handle) when the point is one of the ends.
+    HBGObject AddProportionalPoint(const HBGObject& point, const HBGObject& first,
+                                   const HBGObject& second, SymScalar ratio, bool& accepted);
+    // On a segment: the proportional point between its ends; on a carrier that takes a
+    // moving point: an animation edge; otherwise refused (empty handle).
+    HBGObject AddPointProportionality(const HBGObject& point, const HBGObject& carrier,
+                                      SymScalar value, bool& accepted);
+    bool CanAddPointProportionality(const HBGObject& point, const HBGObject& carrier);
+    bool IsCircleEquation(const SymScalar& equation);
+    HBGObject AddCircleEquation(const HBGObject& circle, const SymScalar& equation, bool& accepted);
+    HBGObject AddLineEquation(const HBGObject& line, const SymScalar& equation, bool& accepted,
+                              bool createdFromEquation);
+    HBGObject AddEllipseEquation(const HBGObject& conic, const SymScalar& equation, bool& accepted);
+    HBGObject AddFunctionEquation(const HBGObject& graph, SymScalar left, SymScalar right,
+                                  bool& accepted);
+    HBGObject AddParametricEquations(const HBGObject& curve, SymScalar x, SymScalar y,
+                                     SymScalar parameter, bool& accepted);
+
+    // --- Value updates, drags and deletion (constraint_engine_drags.cpp) ----------------------
+    // Deletes the object (or every object with the removal mark) and what rests on it,
+    // telling the handler (may be null) about each before it goes; symbolic results are
+    // rebuilt at the next recompute; resolves when asked.
+    void DeleteObject(const HBGObject& object, HBGObjectNotificationHandler* handler, bool resolve);
+    void DeleteMarkedObjects(HBGObjectNotificationHandler* handler, bool resolve);
+    // Every edge incident with a whose other end is b.
+    void DeleteEdgesBetween(const HBGObject& a, const HBGObject& b,
+                            HBGObjectNotificationHandler* handler);
+    bool DetachFromEquationLines(const HBGObject& point, HBGObjectNotificationHandler* handler);
+    // A rotation's angle or a dilatation's factor; a value in user variables starts at the
+    // transform's present value. Other objects are left alone.
+    void SetTransformValue(const HBGObject& transformObject, const SymScalar& value);
+    // The curve's parameter bounds go to its images under transforms, recursively (not
+    // back to previous); a function graph's domain is mapped by translations and
+    // dilatations, kept in increasing order.
+    void PropagateCurveBounds(const HBGObject& curve, HBGObjectNotificationHandler* handler,
+                              const HBGObject& previous);
+    void SetVariableValues(const VariableAssignmentRecord& record);
+    void SetUserFunctions(const std::vector<std::pair<SymFunction, HBName>>& functions);
+    void SetVariablesAndFunctions(const VariableAssignmentRecord& record,
+                                  const std::vector<std::pair<SymFunction, HBName>>& functions);
+    // A line's new numeric position during a drag; false for anything but a line.
+    bool MoveLine(const HBGObject& line, const s_line& newLine, const s_point& anchor);
+    // Moves every marked object (and what its mark implies) by the displacement, opens a
+    // drag trial and pins what moved; true when anything moved.
+    bool DragSelection(const s_vector& displacement);
+    // The pointer's path over a curve being dragged.
+    struct CurveDrag {
+        s_point from;
+        s_point to;
+    };
+    // Moves the curve's most sensitive parameter not held fixed so that the curve follows
+    // the pointer; the parameter that moved, or the integer 0 when the curve cannot be
+    // dragged (not a draggable curve, an image of another curve, every parameter held).
+    SymScalar DragCurveParameter(const HBGObject& curve, const CurveDrag& drag,
+                                 const OrderedSymScalarList& heldFixed);
+    void SetCurveParameterValue(const HBGObject& curve, const SymScalar& parameter,
+                                const CurveDrag& drag);
+
+    // --- Points, curves, conics and transforms (constraint_engine_points.cpp) ---------------
+    // Each builds the exact object, names it from its geometry series when asked, ends a
+    // pending trial and registers it, answering its handle even when the engine refused
+    // it. A point's numeric location is its position's cached values.
+    HBGObject AddPointAt(const SymVector& position, bool withName);
+    HBGObject AddPoint(const SymScalar& x, const SymScalar& y, bool withName);
+    // The line a x + b y + c = 0.
+    HBGObject AddLine(const SymScalar& a, const SymScalar& b, const SymScalar& c, bool withName);
+    // The graph of the expression in the variable. Free parameters that are no user
+    // variables start at 1 when they are 0 (a polar function's always start at 1).
+    HBGObject AddFunction(const SymScalar& expression, const SymScalar& variable);
+    HBGObject AddFunction(const SymScalar& expression, const SymScalar& variable, HBReal lower,
+                          HBReal upper);
+    HBGObject AddPolarFunction(const SymScalar& radius, const SymScalar& angle, HBReal lower,
+                               HBReal upper);
+    HBGObject AddDraggableParametricCurve(const SymScalar& x, const SymScalar& y,
+                                          const SymScalar& parameter, HBReal lower, HBReal upper);
+    // The parabola of focus and vertex point; with three objects the ellipse (kind 0) or
+    // hyperbola (1) of two foci through a point, or the parabola of the first two when the
+    // third repeats one of them.
+    HBGObject AddCentralConic(const HBGObject& first, const HBGObject& second, bool withName);
+    HBGObject AddCentralConic(const HBGObject& first, const HBGObject& second,
+                              const HBGObject& third, int32_t kind, bool withName);
+    HBGObject AddCurveApproximation(const HBGObject& curve, SymScalar count, const HBGObject& start,
+                                    const HBGObject& end, bool& accepted);
+    HBGObject AddCurveApproximation(const HBGObject& curve, const SymScalar& count, bool closed,
+                                    int32_t builtIndex, int32_t lastIndex, uint8_t storedFlag,
+                                    bool& accepted);
+    HBGObject AddCurveApproximation(const HBGObject& curve, bool& accepted);
+    // The regular n-gon about the centre with the first vertex, max(3, floor(count))
+    // vertices (the others named and announced, each point before its side), and the
+    // closing side when the count is a plain number.
+    HBGObject AddNgon(const HBGObject& centre, const HBGObject& firstVertex, SymScalar count,
+                      bool& accepted);
+    // The n-gon as a document stored it: no vertices are made.
+    HBGObject AddNgon(const HBGObject& centre, const HBGObject& firstVertex, const SymScalar& count,
+                      int32_t builtIndex, int32_t lastIndex, uint8_t storedFlag, bool& accepted);
+    HBGObject AddLocus(const HBGObject& point, const SymScalar& parameter, HBReal lower,
+                       HBReal upper);
+    HBGObject AddEnvelope(const HBGObject& line, const SymScalar& parameter, HBReal lower,
+                          HBReal upper);
+    // Branch 0 is the side +1, any other but -1 the side -1; -1 or a non-circle: empty.
+    HBGObject AddCircleEnvelope(const HBGObject& circle, const SymScalar& parameter, int32_t branch,
+                                HBReal lower, HBReal upper);
+    // A value in user variables starts at the factor 2 or the angle pi/2 (radians).
+    HBGObject AddDilatation(const HBGObject& centre, const SymScalar& factor);
+    HBGObject AddRotation(const HBGObject& centre, const SymScalar& angle);
+    HBGObject AddTranslation(const HBGObject& vectorObject);
+
+  private:
+    void EnterIntoVariableEngine(gobject* object);
+    HBGObject RegisterNamed(gobject* object, bool withName);
+    void PrepareFreeParameters(const SymScalar& expression, const SymScalar& parameter,
+                               bool alwaysOne);
+    HBGObject RegisterTracedCurve(gobject* curve, gobject* traced);
+    template <class CentralTransform>
+    HBGObject AddCentralTransform(const HBGObject& centre, const SymScalar& value,
+                                  HBReal startValue);
+
+  private:
+    // The drag's helpers: value edges between moved and unmoved objects take the drawn
+    // value and hold their expressions there; a moved object's value edges pass on their
+    // measured number and the variables must be solved again.
+    void HoldValuesAtDrawnFigure(gobject& moved, const std::vector<gobject*>& movedSet);
+    void NoteMovedObject(gobject& object);
+    void RederiveFromMovedPoints(const std::vector<gobject*>& movedSet);
+    static bool IsDraggableCurve(const gobject& curve);
+    void MoveCurveParameter(gobject& curve, SymDraggableCurve& draggable, int32_t i,
+                            const CurveDrag& drag);
+
+  private:
+    // The value pattern's common steps after the edge is built.
+    void ResetSymbolicIfPending();
+    HBGObject RegisterValueEdge(gobject* e, bool& accepted, bool takeResults);
 
   private:
     struct DocumentPart;

@@ -67,6 +67,8 @@ class QuantitativeSymEdge : public SymEdge {
     virtual HBReal measured_value() const = 0;
 
     const HBGObject& expression_object() const noexcept { return expression_; }
+    // Lets go of the expression object (the value is about to be replaced).
+    void clear_expression_object() noexcept { expression_.reset(); }
 
     // --- The protocol with the engine ---------------------------------------------------------
     // The value scalar is rewritten onto the engine's variables; when it has variables

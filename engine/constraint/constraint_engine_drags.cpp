@@ -1,0 +1,412 @@
+// The facade operations that change a figure that exists: deleting objects with what
+// rests on them, new values for transforms, variables and user functions, curve bounds
+// carried over to images, and the moves of a drag (the selection, one line, one curve
+// parameter).
+//
+// A drag moves the selected objects numerically, opens a trial and pins what moved; the
+// document then resolves at every mouse move. A value edge whose value depends on user
+// variables and that joins a moved object to one that did not move holds its expression
+// at the drawn value, so that solving the variables moves them behind the figure instead
+// of pulling the figure back.
+
+#include <algorithm>
+#include <vector>
+
+#include "engine/constraint/constraint_engine.h"
+#include "engine/constraint/symbolic_variable_provider.h"
+#include "engine/constraint/variable_engine.h"
+#include "engine/expr/algebra_exception.h"
+#include "engine/graph/gbasic_geomobj.h"
+#include "engine/graph/gcircle.h"
+#include "engine/graph/gellipse.h"
+#include "engine/graph/gline.h"
+#include "engine/graph/graph_type_codes.h"
+#include "engine/graph/gsegment.h"
+#include "engine/graph/parametric_curves.h"
+#include "engine/graph/quantitative_sym_edge.h"
+#include "engine/graph/sym_gfunction.h"
+#include "engine/graph/transform_source.h"
+#include "engine/graph/transforms.h"
+#include "engine/numeric/line_through_points.h"
+
+namespace qb {
+
+namespace {
+
+bool IsFixedObject(const gobject& object) { return object.has_pin(gpin::kFixed); }
+
+bool IsBoundedCurve(int32_t code) {
+    return code == gtype::kFunction || code == gtype::kPolarFunction ||
+           code == gtype::kParametricCurve || code == gtype::kDraggableParametricCurve;
+}
+
+// A live coordinates edge on the point whose value is given as numbers: the point stays
+// where it is while the selection is dragged. A coordinates value in user variables lets
+// the variables follow the drag instead.
+bool FixedByCoordinates(const gobject& point) {
+    const sorted_by_ce_type_gob_list* edges = point.incident_edges();
+    if (!edges) return false;
+    for (gobject* e : edges->live()) {
+        if (e->type_code() == gtype::kCoordinates && !e->has_symbolic_variables()) return true;
+    }
+    return false;
+}
+
+// The live incident edges of the object, as a vector (safe while the graph changes).
+std::vector<gobject*> IncidentEdges(const gobject& object) {
+    std::vector<gobject*> out;
+    if (const sorted_by_ce_type_gob_list* edges = object.incident_edges()) {
+        for (gobject* e : edges->live()) out.push_back(e);
+    }
+    return out;
+}
+
+}  // namespace
+
+// --- Deletion ----------------------------------------------------------------------------
+
+void constraint_engine::DeleteObject(const HBGObject& object, HBGObjectNotificationHandler* handler,
+                                     bool resolve) {
+    EndTrial();
+    MarkForDeletion(object.get());
+    ResetForPlanning(false);
+    PurgeMarkedObjects(handler);
+    SetSymbolicResetPending();
+    if (resolve) ResolveConstraints(false);
+}
+
+void constraint_engine::DeleteMarkedObjects(HBGObjectNotificationHandler* handler, bool resolve) {
+    EndTrial();
+    MarkRemovalsForDeletion();
+    PurgeMarkedObjects(handler);
+    SetSymbolicResetPending();
+    if (resolve) ResolveConstraints(false);
+}
+
+void constraint_engine::DeleteEdgesBetween(const HBGObject& a, const HBGObject& b,
+                                           HBGObjectNotificationHandler* handler) {
+    ClearRemovalMarks();
+    if (!a || !b) return;
+    for (gobject* e : IncidentEdges(*a)) {
+        if (static_cast<edge*>(e)->other_end(a.get()) == b.get()) MarkForRemoval(e);
+    }
+    DeleteMarkedObjects(handler, false);
+}
+
+bool constraint_engine::DetachFromEquationLines(const HBGObject&, HBGObjectNotificationHandler*) {
+    // Which lines were made from their equation is recorded by the exact line-equation
+    // edge, which the graph library does not have yet.
+    throw NotImplementedError(
+        "constraint_engine::DetachFromEquationLines (the exact line-equation edge is not built "
+        "yet)");
+}
+
+// --- Transform values ----------------------------------------------------------------------
+
+void constraint_engine::SetTransformValue(const HBGObject& transformObject,
+                                          const SymScalar& value) {
+    if (!transformObject) return;
+    const int32_t code = transformObject->type_code();
+    if (code != gtype::kRotation && code != gtype::kDilatation) return;
+    auto* central = dynamic_cast<SymGCentralTransform*>(transformObject.get());
+    if (!central) return;
+    const HBReal remembered = central->value_scalar()->Value();
+    // The old value leaves the variable engine with the forced rebuild.
+    central->set_symbolic_parameter(SymScalar(0));
+    central->clear_expression_object();
+    Recompute(true);
+    central->set_symbolic_parameter(value);
+    central->rebuild_symbolic();
+    central->register_expression(*this);
+    // A value in user variables starts where the transform is: the variables are chosen so
+    // that the figure does not jump.
+    central->set_expression_value(remembered);
+    SetValuesChanged();
+    Recompute(false);
+    ResolveConstraints(false);
+}
+
+// --- Curve bounds --------------------------------------------------------------------------
+
+void constraint_engine::PropagateCurveBounds(const HBGObject& curve,
+                                             HBGObjectNotificationHandler* handler,
+                                             const HBGObject& previous) {
+    auto* source = dynamic_cast<SymGAbstractParametricCurve*>(curve.get());
+    if (!source) return;
+    for (gobject* e : IncidentEdges(*curve)) {
+        if (e->type_code() != gtype::kImage) continue;
+        auto* half = static_cast<gimage*>(e);
+        gimage* partner = half->image_partner();
+        if (!partner) continue;
+        gobject* imageObject = partner->other_end(partner->first());
+        if (!imageObject || imageObject == previous.get() || imageObject == curve.get()) continue;
+        if (!IsBoundedCurve(imageObject->type_code())) continue;
+        auto* image = dynamic_cast<SymGAbstractParametricCurve*>(imageObject);
+        const transform* map = NumericTransformOf(*half->first());
+        if (!image || !map) continue;
+        transform t = *map;
+        // The curve is the image side of this pair: its partner is mapped back.
+        if (!half->is_source_side()) t.Invert();
+
+        const int32_t imageCode = imageObject->type_code();
+        const int32_t transformCode = half->first()->type_code();
+        const HBReal lower = source->start();
+        const HBReal upper = source->end();
+        const bool parametricImage =
+            imageCode == gtype::kParametricCurve || imageCode == gtype::kDraggableParametricCurve;
+        if (lower == upper && parametricImage) {
+            image->set_bounds(HBReal(-10.0), HBReal(10.0));
+        } else if (imageCode == gtype::kFunction &&
+                   (transformCode == gtype::kTranslation || transformCode == gtype::kDilatation)) {
+            // The graph's domain is mapped along the x axis. A negative factor turns the
+            // ends round: they are put back in order so that the image keeps a range.
+            const HBReal a = transform::ApplyToPoint(t, s_point(lower, HBReal(0.0))).x;
+            const HBReal b = transform::ApplyToPoint(t, s_point(upper, HBReal(0.0))).x;
+            image->set_bounds(std::min(a, b), std::max(a, b));
+        } else {
+            image->set_bounds(lower, upper);
+        }
+        if (handler) handler->Notified(HBGObject(imageObject));
+        PropagateCurveBounds(HBGObject(imageObject), handler, curve);
+    }
+}
+
+// --- User variables and functions ----------------------------------------------------------
+
+void constraint_engine::SetVariableValues(const VariableAssignmentRecord& record) {
+    VariableEngine* variables = VariableGraph();
+    if (!variables) return;
+    const bool fixedChanged = variables->ApplyAssignments(record);
+    // The expression vertices take their new numbers before the objects read them;
+    // otherwise the figure would be solved with the old values and stay where it was.
+    variables->RefreshExpressions();
+    UpdateFromResults();
+    if (fixedChanged) {
+        SetValuesChanged();
+        SetSymbolicResetPending();
+    }
+    ResolveConstraints(true);
+    if (variableChangeHandler_) variableChangeHandler_->Changed(1);
+    variables->RefreshExpressions();
+}
+
+void constraint_engine::SetUserFunctions(const FunctionList& functions) {
+    VariableEngine* variables = VariableGraph();
+    if (!variables) return;
+    variables->RegisterFunctions(functions);
+    SetValuesChanged();
+    // Cached numbers that used the functions are computed again.
+    for (gobject* object : LiveObjects()) {
+        if (auto* quantity = dynamic_cast<QuantitativeSymEdge*>(object)) {
+            if (!quantity->expression_object()) quantity->reevaluate_value();
+        }
+    }
+    ResolveConstraints(true);
+    if (variableChangeHandler_) variableChangeHandler_->Changed(2);
+}
+
+void constraint_engine::SetVariablesAndFunctions(const VariableAssignmentRecord& record,
+                                                 const FunctionList& functions) {
+    if (VariableEngine* variables = VariableGraph()) variables->RegisterFunctions(functions);
+    ResolveConstraints(true);
+    SetVariableValues(record);
+}
+
+// --- Drags ---------------------------------------------------------------------------------
+
+void constraint_engine::HoldValuesAtDrawnFigure(gobject& moved,
+                                                const std::vector<gobject*>& movedSet) {
+    for (gobject* e : IncidentEdges(moved)) {
+        auto* quantity = dynamic_cast<QuantitativeSymEdge*>(e);
+        if (!quantity || !quantity->expression_object()) continue;
+        gobject* other = static_cast<edge*>(e)->other_end(&moved);
+        const bool bothMoved =
+            other && std::find(movedSet.begin(), movedSet.end(), other) != movedSet.end();
+        if (bothMoved) continue;  // moved rigidly: the value is what it was
+        // The edge requires what the figure now shows, and its expression is held there:
+        // the variables are solved from it at the next recompute.
+        quantity->set_numeric_value(quantity->measured_value());
+        quantity->push_numeric_value();
+        quantity->touch_expression(*this);
+    }
+}
+
+void constraint_engine::NoteMovedObject(gobject& object) {
+    if (auto* quantity = dynamic_cast<QuantitativeSymEdge*>(&object)) {
+        quantity->push_numeric_value();
+        quantity->touch_expression(*this);
+    }
+    SetValuesChanged();
+}
+
+bool constraint_engine::MoveLine(const HBGObject& line, const s_line& newLine,
+                                 const s_point& anchor) {
+    auto* straight = dynamic_cast<gline*>(line.get());
+    if (!straight || line->type_code() != gtype::kLine) return false;
+    straight->set_reference_point(anchor);
+    s_line target = newLine;
+    const s_line current = line->as_line();
+    // The line keeps its orientation.
+    if (Dot(current.n, target.n) < HBReal(0.0)) {
+        target.n = target.n.Negated();
+        target.c = -target.c;
+    }
+    BeginTrial();
+    PinForDrag(line);
+    straight->set_line_value(target);
+    PinForDrag(line);
+    NoteMovedObject(*line);
+    return true;
+}
+
+bool constraint_engine::DragSelection(const s_vector& displacement) {
+    const transform shift = transform::Translation(displacement);
+    objects_.set_implied_removal_bits(false);
+    objects_.mark_all_implied_removals();
+    std::vector<gobject*> movedSet;
+    for (gobject* object : LiveObjects()) {
+        if (object->is_marked_for_deletion() || object->has_flag2(gflag2::kImpliedRemoval)) {
+            movedSet.push_back(object);
+        }
+    }
+    std::vector<HBGObject> keep(movedSet.begin(), movedSet.end());
+    auto inMovedSet = [&movedSet](const gobject* o) {
+        return o && std::find(movedSet.begin(), movedSet.end(), o) != movedSet.end();
+    };
+
+    bool moved = false;
+    for (gobject* object : LiveObjects()) {
+        if (!inMovedSet(object)) continue;
+        bool skipped = false;
+        if (!IsFixedObject(*object)) {
+            switch (object->type_code()) {
+                case gtype::kBasicCircle:
+                case gtype::kCircle:
+                case gtype::kLine:
+                    object->apply_transform(shift);
+                    moved = true;
+                    break;
+                case gtype::kPoint:
+                    if (!FixedByCoordinates(*object)) {
+                        object->move_by(displacement);
+                        moved = true;
+                    } else if (!moved) {
+                        skipped = true;
+                    }
+                    break;
+                case gtype::kFunction:
+                    moved = true;
+                    break;
+                default:
+                    if (object->is_determining() && !moved) {
+                        skipped = true;
+                    } else {
+                        object->apply_transform(shift);
+                        if (!object->is_determining()) moved = true;
+                    }
+                    break;
+            }
+            if (!skipped) HoldValuesAtDrawnFigure(*object, movedSet);
+        }
+        if (moved) NoteMovedObject(*object);
+    }
+
+    if (moved) RederiveFromMovedPoints(movedSet);
+
+    BeginTrial();
+    for (gobject* object : movedSet) PinForDrag(HBGObject(object));
+    return moved;
+}
+
+void constraint_engine::RederiveFromMovedPoints(const std::vector<gobject*>& movedSet) {
+    auto inMovedSet = [&movedSet](const gobject* o) {
+        return o && std::find(movedSet.begin(), movedSet.end(), o) != movedSet.end();
+    };
+    for (gobject* object : LiveObjects()) {
+        switch (object->type_code()) {
+            case gtype::kCircle: {
+                auto* circle = static_cast<gcircle*>(object);
+                if (!inMovedSet(circle->centre_object()) &&
+                    !inMovedSet(circle->point_on_circle())) {
+                    break;
+                }
+                circle->update_from_points();
+                NoteMovedObject(*object);
+                break;
+            }
+            case gtype::kSegment:
+            case gtype::kVector: {
+                auto* segment = static_cast<gsegment*>(object);
+                if (!inMovedSet(segment->first_endpoint()) &&
+                    !inMovedSet(segment->second_endpoint())) {
+                    break;
+                }
+                segment->set_line_value(LineThroughPoints(segment->first_endpoint()->as_point(),
+                                                          segment->second_endpoint()->as_point(),
+                                                          segment->as_line()));
+                NoteMovedObject(*object);
+                break;
+            }
+            case gtype::kCentralConic: {
+                // The numeric conic follows its definers; its exact value is rebuilt by the
+                // next solve.
+                auto* conic = static_cast<gcentral_conic*>(object);
+                if (!inMovedSet(conic->first_definer()) && !inMovedSet(conic->second_definer()) &&
+                    !inMovedSet(conic->third_definer())) {
+                    break;
+                }
+                conic->refresh_from_definers();
+                NoteMovedObject(*object);
+                break;
+            }
+            default:
+                break;
+        }
+    }
+}
+
+SymScalar constraint_engine::DragCurveParameter(const HBGObject& curve, const CurveDrag& drag,
+                                                const OrderedSymScalarList& heldFixed) {
+    if (!curve || !IsDraggableCurve(*curve)) return SymScalar(0);
+    auto* draggable = dynamic_cast<SymDraggableCurve*>(curve.get());
+    if (!draggable || heldFixed.Count() >= draggable->parameter_count()) return SymScalar(0);
+    const int32_t i = draggable->most_sensitive_parameter(drag.from.x, &heldFixed);
+    if (i < 0 || i >= draggable->parameter_count()) return SymScalar(0);
+    MoveCurveParameter(*curve, *draggable, i, drag);
+    return draggable->GetParameter(i);
+}
+
+void constraint_engine::SetCurveParameterValue(const HBGObject& curve, const SymScalar& parameter,
+                                               const CurveDrag& drag) {
+    auto* draggable = dynamic_cast<SymDraggableCurve*>(curve.get());
+    if (!draggable || draggable->parameter_count() == 0) return;
+    const int32_t i = draggable->index_of_parameter(parameter);
+    if (i < 0) return;
+    MoveCurveParameter(*curve, *draggable, i, drag);
+}
+
+bool constraint_engine::IsDraggableCurve(const gobject& curve) {
+    const int32_t code = curve.type_code();
+    if (code != gtype::kFunction && code != gtype::kPolarFunction &&
+        code != gtype::kDraggableParametricCurve) {
+        return false;
+    }
+    // The image of another curve follows that curve: it is not dragged on its own.
+    for (gobject* e : IncidentEdges(curve)) {
+        if (e->type_code() == gtype::kImage && !static_cast<gimage*>(e)->is_source_side()) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void constraint_engine::MoveCurveParameter(gobject& curve, SymDraggableCurve& draggable, int32_t i,
+                                           const CurveDrag& drag) {
+    int32_t status = 0;
+    const HBReal value = draggable.drag_parameter(i, draggable.parameter_value(i), drag.from.x,
+                                                  drag.from.y, drag.to.x, drag.to.y, status);
+    draggable.set_parameter_value(i, value);
+    NoteMovedObject(curve);
+}
+
+}  // namespace qb

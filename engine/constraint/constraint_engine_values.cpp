@@ -1,0 +1,317 @@
+// The facade operations that add constraints carrying a value: distances, angles,
+// directions and slopes, radii, counts, and the position of a point along a segment or a
+// curve. The value is an expression that may contain the user's variables; entering the
+// new edge's value into the variable engine before the edge joins the graph is what lets
+// a variable move the figure and a drag move the variable.
+//
+// Every operation answers the handle of the edge it built and reports through its out
+// flag whether the engine took it (false when an equivalent edge exists or the edge is
+// unusable); operations that refuse before building answer an empty handle.
+
+#include <cmath>
+#include <string>
+
+#include "engine/algebra/morpher.h"
+#include "engine/constraint/constraint_engine.h"
+#include "engine/constraint/symbolic_variable_provider.h"
+#include "engine/expr/algebra_exception.h"
+#include "engine/expr/angle_quantity.h"
+#include "engine/expr/rv_special_numbers.h"
+#include "engine/expr/rvalue.h"
+#include "engine/geometry/sym_circle.h"
+#include "engine/geometry/xy_equation_analyzer.h"
+#include "engine/graph/animation_edge.h"
+#include "engine/graph/gellipse.h"
+#include "engine/graph/graph_type_codes.h"
+#include "engine/graph/gsegment.h"
+#include "engine/graph/parametric_curves.h"
+#include "engine/graph/quantitative_sym_edge.h"
+#include "engine/graph/sym_proportional_point.h"
+#include "engine/graph/symbolic_measures.h"
+
+namespace qb {
+
+namespace {
+
+[[noreturn]] void NotBuilt(const char* operation, const char* missing) {
+    throw NotImplementedError(std::string("constraint_engine::") + operation + " (" + missing +
+                              ")");
+}
+
+const HBReal kTwoPi(2.0 * M_PI);
+
+bool IsPlainVariable(const SymScalar& value) {
+    return !value.IsEmpty() && SymScalar::VariableName(value, nullptr);
+}
+
+void MarkSign(const SymScalar& value, int32_t code) {
+    if (!value.IsEmpty()) value.MutableNode().SetSignCode(code);
+}
+
+// The sign code an angle's value may carry. Code 3 tells the algebra that the sine of the
+// value is non-negative, which holds only for angles in [0, pi]; an angle constraint's
+// value ranges over [0, 2 pi], so only a constant known to lie in [0, pi] gets code 3 and
+// every other angle value is only known to be non-negative.
+int32_t AngleSignCode(const SymScalar& value) {
+    if (!value.IsEmpty() && value->IsConstant()) {
+        const double v = value.Value().GetValue();
+        if (std::isfinite(v) && v >= 0.0 && v <= M_PI) return RValue::kSignAngleZeroToPi;
+    }
+    return RValue::kSignNonNegative;
+}
+
+// Objects a point may be animated along, and the range of a plain-variable parameter.
+bool AcceptsMovingPoint(const gobject& point, const gobject& carrier) {
+    if (&point == &carrier || point.type_code() != gtype::kPoint) return false;
+    switch (carrier.type_code()) {
+        case gtype::kCircle:
+        case gtype::kLine:
+        case gtype::kSegment:
+        case gtype::kVector:
+        case gtype::kEllipse:
+        case gtype::kFunction:
+        case gtype::kPolarFunction:
+        case gtype::kLocus:
+        case gtype::kEnvelope:
+        case gtype::kCircleEnvelope:
+        case gtype::kParametricCurve:
+        case gtype::kDraggableParametricCurve:
+        case gtype::kCentralConic:
+            return true;
+        default:
+            return false;
+    }
+}
+
+void CarrierRange(const gobject& carrier, HBReal& low, HBReal& high) {
+    low = HBReal(0.0);
+    high = HBReal(1.0);
+    switch (carrier.type_code()) {
+        case gtype::kCircle:
+            high = kTwoPi;
+            return;
+        case gtype::kPolarFunction:
+        case gtype::kLocus:
+        case gtype::kEnvelope:
+        case gtype::kCircleEnvelope:
+        case gtype::kParametricCurve:
+        case gtype::kDraggableParametricCurve:
+            if (const auto* curve = dynamic_cast<const SymGAbstractParametricCurve*>(&carrier)) {
+                low = curve->start();
+                high = curve->end();
+            }
+            return;
+        case gtype::kCentralConic: {
+            const int32_t kind = static_cast<const gcentral_conic&>(carrier).kind();
+            if (kind == 0 || kind == 1) high = kTwoPi;
+            return;
+        }
+        default:
+            return;
+    }
+}
+
+}  // namespace
+
+// --- The value pattern -----------------------------------------------------------------------
+
+void constraint_engine::ResetSymbolicIfPending() {
+    if (SymbolicResetPending()) ResetSymbolic();
+}
+
+HBGObject constraint_engine::RegisterValueEdge(gobject* e, bool& accepted, bool takeResults) {
+    const HBGObject handle(e);
+    // The value enters the variable engine now: the recompute below must see it.
+    EnterIntoVariableEngine(e);
+    SetValuesChanged();
+    Recompute(false);
+    EndTrial();
+    if (takeResults) {
+        if (SymbolicVariableProvider* provider = VariableProviderOrNull()) {
+            e->update_from_results(*provider);
+        }
+    }
+    accepted = AddObject(e);
+    SetValuesChanged();
+    return handle;
+}
+
+// --- Distances, angles, radii ----------------------------------------------------------------
+
+HBGObject constraint_engine::AddDistance(const HBGObject& first, const HBGObject& second,
+                                         SymScalar value, bool& accepted) {
+    accepted = false;
+    ResetSymbolicIfPending();
+    MarkSign(value, RValue::kSignNonNegative);
+    auto* e = new SymDistance(first.get(), second.get(), value, true);
+    const bool twoPoints = first && second && first->type_code() == gtype::kPoint &&
+                           second->type_code() == gtype::kPoint;
+    if (twoPoints) MarkSign(*e->value_scalar(), RValue::kSignNonNegative);
+    return RegisterValueEdge(e, accepted, false);
+}
+
+bool constraint_engine::CanAddDistanceEdge(const HBGObject& first, const HBGObject& second) {
+    const HBGObject trial(new SymDistance(first.get(), second.get(), SymScalar(0), false));
+    return CanAddEdge(trial.get());
+}
+
+HBGObject constraint_engine::AddAngle(const HBGObject& first, const HBGObject& second,
+                                      SymScalar value, bool& accepted, int32_t side1, int32_t side2,
+                                      bool degrees) {
+    accepted = false;
+    MarkSign(value, AngleSignCode(value));
+    if (degrees) value = DegreesToRadians(value);
+    if (IsPlainVariable(value)) value.SetVariableRange(HBReal(0.0), kTwoPi);
+    auto* e = new SymAngle(first.get(), second.get(), SymAngleValue(value, 0), side1, side2);
+    MarkSign(*e->value_scalar(), AngleSignCode(*e->value_scalar()));
+    return RegisterValueEdge(e, accepted, false);
+}
+
+HBGObject constraint_engine::AddPerpendicularConstraint(const HBGObject& first,
+                                                        const HBGObject& second, bool& accepted) {
+    auto* e =
+        new SymAngle(first.get(), second.get(), SymAngleValue(PiConstant() / SymScalar(2), 0));
+    const HBGObject handle(e);
+    EndTrial();
+    accepted = AddObject(e);
+    return handle;
+}
+
+HBGObject constraint_engine::AddParallelConstraint(const HBGObject& first, const HBGObject& second,
+                                                   bool& accepted) {
+    auto* e = new SymAngle(first.get(), second.get(), SymAngleValue(SymScalar(0), 0));
+    const HBGObject handle(e);
+    EndTrial();
+    accepted = AddObject(e);
+    return handle;
+}
+
+HBGObject constraint_engine::AddRadius(const HBGObject& circle, SymScalar value, bool& accepted) {
+    accepted = false;
+    ResetSymbolicIfPending();
+    MarkSign(value, RValue::kSignNonNegative);
+    return RegisterValueEdge(new SymRadius(circle.get(), value), accepted, false);
+}
+
+// --- Directions and slopes -------------------------------------------------------------------
+
+HBGObject constraint_engine::AddDirection(const HBGObject& object, SymScalar value, bool& accepted,
+                                          bool degrees) {
+    accepted = false;
+    ResetSymbolicIfPending();
+    if (degrees) value = DegreesToRadians(value);
+    if (IsPlainVariable(value)) value.SetVariableRange(HBReal(0.0), kTwoPi);
+    auto* e = new SymDirection(object.get(), SymAngleValue(value, 0), false);
+    return RegisterValueEdge(e, accepted, false);
+}
+
+HBGObject constraint_engine::AddSlope(const HBGObject& object, SymScalar slope, bool& accepted) {
+    accepted = false;
+    ResetSymbolicIfPending();
+    s_vector direction(HBReal(1.0), slope.Value());
+    direction.Normalize();
+    return RegisterValueEdge(new SymDirection(object.get(), slope, direction), accepted, false);
+}
+
+// --- Counts ----------------------------------------------------------------------------------
+
+HBGObject constraint_engine::AddCount(const HBGObject& object, SymScalar value, bool& accepted) {
+    accepted = false;
+    ResetSymbolicIfPending();
+    // The flag reports the registration's answer: a refused count edge is not in the graph,
+    // and reporting success would leave the caller with an item whose edge does not exist.
+    return RegisterValueEdge(new SymCount(object.get(), value), accepted, false);
+}
+
+// --- Points along segments and curves --------------------------------------------------------
+
+HBGObject constraint_engine::AddProportionalPoint(const HBGObject& point, const HBGObject& first,
+                                                  const HBGObject& second, SymScalar ratio,
+                                                  bool& accepted) {
+    accepted = false;
+    if (!point || point == first || point == second) return HBGObject();
+    if (IsPlainVariable(ratio)) ratio.SetVariableRange(HBReal(0.0), HBReal(1.0));
+    ResetSymbolicIfPending();
+    auto* relation =
+        new SymGProportionalpoint(&SymbolicSolver(), first.get(), second.get(), point.get(), ratio);
+    return RegisterValueEdge(relation, accepted, false);
+}
+
+HBGObject constraint_engine::AddPointProportionality(const HBGObject& point,
+                                                     const HBGObject& carrier, SymScalar value,
+                                                     bool& accepted) {
+    accepted = false;
+    if (!point || !carrier) return HBGObject();
+    if (carrier->type_code() == gtype::kSegment) {
+        const auto& segment = static_cast<const gsegment&>(*carrier);
+        return AddProportionalPoint(point, HBGObject(segment.first_endpoint()),
+                                    HBGObject(segment.second_endpoint()), value, accepted);
+    }
+    if (!AcceptsMovingPoint(*point, *carrier)) return HBGObject();
+    HBReal low;
+    HBReal high;
+    CarrierRange(*carrier, low, high);
+    if (IsPlainVariable(value)) value.SetVariableRange(low, high);
+    ResetSymbolicIfPending();
+    return RegisterValueEdge(new SymAnimation(point.get(), carrier.get(), value), accepted, false);
+}
+
+bool constraint_engine::CanAddPointProportionality(const HBGObject& point,
+                                                   const HBGObject& carrier) {
+    if (!point || !carrier || !AcceptsMovingPoint(*point, *carrier)) return false;
+    const HBGObject trial(new SymAnimation(point.get(), carrier.get(), SymScalar(0)));
+    return CanAddEdge(trial.get());
+}
+
+// --- Values with several components ------------------------------------------------------------
+// Their edges keep one exact component per number (x and y, or an equation's
+// coefficients); those edge classes are not in the graph library yet.
+
+HBGObject constraint_engine::AddVectorDifference(const HBGObject&, const HBGObject&, SymScalar,
+                                                 SymScalar, bool& accepted) {
+    accepted = false;
+    NotBuilt("AddVectorDifference", "the exact vector-difference edge is not built yet");
+}
+
+HBGObject constraint_engine::AddCoordinates(const HBGObject&, SymScalar, SymScalar,
+                                            bool& accepted) {
+    accepted = false;
+    NotBuilt("AddCoordinates", "the exact coordinates edge is not built yet");
+}
+
+bool constraint_engine::IsCircleEquation(const SymScalar& equation) {
+    const XYEquationAnalyzer analyzer(this);
+    SymCircle circle;
+    return analyzer.CircleFromEquation(SubstituteXY(Canonicalized(equation)), circle);
+}
+
+HBGObject constraint_engine::AddCircleEquation(const HBGObject&, const SymScalar&, bool& accepted) {
+    accepted = false;
+    NotBuilt("AddCircleEquation", "the exact circle-equation edge is not built yet");
+}
+
+HBGObject constraint_engine::AddLineEquation(const HBGObject&, const SymScalar&, bool& accepted,
+                                             bool) {
+    accepted = false;
+    NotBuilt("AddLineEquation", "the exact line-equation edge is not built yet");
+}
+
+HBGObject constraint_engine::AddEllipseEquation(const HBGObject&, const SymScalar&,
+                                                bool& accepted) {
+    accepted = false;
+    NotBuilt("AddEllipseEquation", "the exact conic-equation edge is not built yet");
+}
+
+HBGObject constraint_engine::AddFunctionEquation(const HBGObject&, SymScalar, SymScalar,
+                                                 bool& accepted) {
+    accepted = false;
+    NotBuilt("AddFunctionEquation", "the function-equation edge is not built yet");
+}
+
+HBGObject constraint_engine::AddParametricEquations(const HBGObject&, SymScalar, SymScalar,
+                                                    SymScalar, bool& accepted) {
+    accepted = false;
+    NotBuilt("AddParametricEquations", "the parametric-equations edge is not built yet");
+}
+
+}  // namespace qb

@@ -1,0 +1,235 @@
+// Value constraints through the facade: the edge each add builds, the ranges and sign codes
+// its value takes, refusals, and a user variable that moves the figure.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "engine/constraint/constraint_engine.h"
+#include "engine/constraint/variable_engine.h"
+#include "engine/expr/algebra_exception.h"
+#include "engine/expr/angle_quantity.h"
+#include "engine/expr/rv_special_numbers.h"
+#include "engine/expr/rv_variable.h"
+#include "engine/expr/rvalue.h"
+#include "engine/geometry/sym_point.h"
+#include "engine/graph/animation_edge.h"
+#include "engine/graph/graph_type_codes.h"
+#include "engine/graph/measure_edges.h"
+#include "engine/graph/sym_proportional_point.h"
+#include "engine/graph/sym_vertices.h"
+#include "engine/graph/symbolic_measures.h"
+
+namespace qb {
+namespace {
+
+class ValueConstraints : public ::testing::Test {
+  protected:
+    ValueConstraints() { engine_.SetupNamespaces(); }
+
+    HBGObject Point(double x, double y) {
+        const SymPoint position{SymScalar(HBReal(x)), SymScalar(HBReal(y))};
+        HBGObject p(new SymGPoint(&engine_.SymbolicSolver(), position));
+        EXPECT_TRUE(engine_.AddObject(p.get()));
+        return p;
+    }
+    static SymScalar Var(const wchar_t* name, double value) {
+        return SymScalar(std::wstring(name), HBReal(value));
+    }
+    static bool Range(const SymScalar& v, double& low, double& high) {
+        const auto* variable = v.As<RVVariable>();
+        HBReal l;
+        HBReal h;
+        if (!variable || !variable->GetRange(l, h)) return false;
+        low = l.GetValue();
+        high = h.GetValue();
+        return true;
+    }
+
+    constraint_engine engine_;
+};
+
+SymScalar ValueOf(const HBGObject& e) {
+    return *dynamic_cast<QuantitativeSymEdge&>(*e).value_scalar();
+}
+
+TEST_F(ValueConstraints, DistanceMarksItsValueNonNegativeAndRefusesARepeat) {
+    const HBGObject a = Point(0, 0);
+    const HBGObject b = Point(3, 4);
+    const SymScalar d = Var(L"d", 5);
+    bool accepted = false;
+    const HBGObject e = engine_.AddDistance(a, b, d, accepted);
+    ASSERT_TRUE(e);
+    EXPECT_TRUE(accepted);
+    EXPECT_EQ(e->type_code(), gtype::kDistance);
+    EXPECT_EQ(d->StoredSignCode(), RValue::kSignNonNegative);
+    EXPECT_EQ(ValueOf(e)->StoredSignCode(), RValue::kSignNonNegative);
+    // The value entered the variable engine: d is a user variable now.
+    SymScalar found(nullptr);
+    EXPECT_TRUE(engine_.VariableGraph()->LookupScalar(L"d", found));
+
+    EXPECT_FALSE(engine_.CanAddDistanceEdge(a, b));
+    bool again = true;
+    const HBGObject repeat = engine_.AddDistance(b, a, SymScalar(7), again);
+    EXPECT_TRUE(repeat);  // the handle comes back; the flag says it was refused
+    EXPECT_FALSE(again);
+    EXPECT_EQ(engine_.IndexOfObject(repeat), -1);
+}
+
+TEST_F(ValueConstraints, AngleInDegreesIsConvertedExactly) {
+    const HBGObject a = Point(0, 0);
+    const HBGObject b = Point(1, 0);
+    const HBGObject c = Point(0, 1);
+    const HBGObject ab = engine_.AddSegment(a, b, false);
+    const HBGObject ac = engine_.AddSegment(a, c, false);
+    bool accepted = false;
+    const HBGObject e = engine_.AddAngle(ab, ac, SymScalar(90), accepted, 1, 1, true);
+    ASSERT_TRUE(accepted);
+    const auto& angle = static_cast<const SymAngle&>(*e);
+    EXPECT_EQ(angle.angle_value().Value().ToText(), DegreesToRadians(SymScalar(90)).ToText());
+    EXPECT_NEAR(angle.angle_value().Value().Value().GetValue(), M_PI / 2, 1e-12);
+    // A constant within [0, pi]: its sine is known non-negative.
+    EXPECT_EQ(ValueOf(e)->StoredSignCode(), RValue::kSignAngleZeroToPi);
+}
+
+TEST_F(ValueConstraints, AFreshAngleVariableRangesOverAFullTurnAndIsOnlyNonNegative) {
+    const HBGObject a = Point(0, 0);
+    const HBGObject ab = engine_.AddSegment(a, Point(1, 0), false);
+    const HBGObject ac = engine_.AddSegment(a, Point(0, 1), false);
+    const SymScalar t = Var(L"a", 1);
+    bool accepted = false;
+    engine_.AddAngle(ab, ac, t, accepted, 1, 1, false);
+    ASSERT_TRUE(accepted);
+    double low = -1;
+    double high = -1;
+    ASSERT_TRUE(Range(t, low, high));
+    EXPECT_EQ(low, 0.0);
+    EXPECT_NEAR(high, 2 * M_PI, 1e-15);
+    // Over [0, 2 pi] the sine changes sign: code 3 would let |sin a| simplify to sin a.
+    EXPECT_EQ(t->StoredSignCode(), RValue::kSignNonNegative);
+}
+
+TEST_F(ValueConstraints, PerpendicularAndParallelCarryExactValues) {
+    const HBGObject a = Point(0, 0);
+    const HBGObject ab = engine_.AddSegment(a, Point(1, 0), false);
+    const HBGObject ac = engine_.AddSegment(a, Point(0, 1), false);
+    const HBGObject ad = engine_.AddSegment(a, Point(1, 1), false);
+    bool accepted = false;
+    const HBGObject right = engine_.AddPerpendicularConstraint(ab, ac, accepted);
+    EXPECT_TRUE(accepted);
+    EXPECT_EQ(static_cast<const SymAngle&>(*right).angle_value().Value().ToText(),
+              (PiConstant() / SymScalar(2)).ToText());
+    const HBGObject flat = engine_.AddParallelConstraint(ab, ad, accepted);
+    EXPECT_TRUE(accepted);
+    EXPECT_TRUE(static_cast<const SymAngle&>(*flat).angle_value().Value().IsZero());
+    engine_.AddParallelConstraint(ad, ab, accepted);
+    EXPECT_FALSE(accepted);
+}
+
+TEST_F(ValueConstraints, SlopeGivesTheUnitDirection) {
+    struct Case {
+        double m;
+        double x;
+        double y;
+    };
+    const double h = 1 / std::sqrt(2.0);
+    for (const Case c : {Case{0, 1, 0}, Case{1, h, h}}) {
+        constraint_engine engine;
+        engine.SetupNamespaces();
+        const HBGObject a(new SymGPoint(&engine.SymbolicSolver(),
+                                        SymPoint{SymScalar(HBReal(0.0)), SymScalar(HBReal(0.0))}));
+        const HBGObject b(new SymGPoint(&engine.SymbolicSolver(),
+                                        SymPoint{SymScalar(HBReal(1.0)), SymScalar(HBReal(c.m))}));
+        engine.AddObject(a.get());
+        engine.AddObject(b.get());
+        const HBGObject line = engine.AddSegment(a, b, false);
+        bool accepted = false;
+        const HBGObject e = engine.AddSlope(line, SymScalar(HBReal(c.m)), accepted);
+        ASSERT_TRUE(accepted) << c.m;
+        const s_vector& u = static_cast<const gdirection&>(*e).direction_vector();
+        EXPECT_NEAR(u.x.GetValue(), c.x, 1e-15) << c.m;
+        EXPECT_NEAR(u.y.GetValue(), c.y, 1e-15) << c.m;
+    }
+}
+
+TEST_F(ValueConstraints, PointAlongACarrierTakesTheCarriersRange) {
+    const HBGObject centre = Point(0, 0);
+    const HBGObject circle = engine_.AddCircle(centre, Point(1, 0), false);
+    const HBGObject p = Point(0, 1);
+    const SymScalar t = Var(L"t", 1);
+    ASSERT_TRUE(engine_.CanAddPointProportionality(p, circle));
+    bool accepted = false;
+    const HBGObject along = engine_.AddPointProportionality(p, circle, t, accepted);
+    ASSERT_TRUE(accepted);
+    EXPECT_EQ(along->type_code(), gtype::kAnimation);
+    double low = -1;
+    double high = -1;
+    ASSERT_TRUE(Range(t, low, high));
+    EXPECT_NEAR(high, 2 * M_PI, 1e-15);
+    EXPECT_FALSE(engine_.CanAddPointProportionality(p, circle));
+
+    const HBGObject a = Point(2, 0);
+    const HBGObject b = Point(4, 0);
+    const HBGObject segment = engine_.AddSegment(a, b, false);
+    const HBGObject q = Point(3, 0);
+    const SymScalar s = Var(L"s", 0.5);
+    const HBGObject ratio = engine_.AddPointProportionality(q, segment, s, accepted);
+    ASSERT_TRUE(accepted);
+    EXPECT_EQ(ratio->type_code(), gtype::kProportionalPoint);
+    ASSERT_TRUE(Range(s, low, high));
+    EXPECT_EQ(low, 0.0);
+    EXPECT_EQ(high, 1.0);
+
+    // Refusals: an end as the dividing point, and a carrier that carries nothing.
+    EXPECT_FALSE(engine_.AddProportionalPoint(a, a, b, SymScalar(0), accepted));
+    EXPECT_FALSE(accepted);
+    EXPECT_FALSE(engine_.AddPointProportionality(q, p, SymScalar(0), accepted));
+    EXPECT_FALSE(accepted);
+    EXPECT_FALSE(engine_.CanAddPointProportionality(q, p));
+}
+
+TEST_F(ValueConstraints, ARefusedCountReportsTheRefusal) {
+    const HBGObject a = Point(0, 0);
+    bool accepted = false;
+    const HBGObject first = engine_.AddCount(a, SymScalar(5), accepted);
+    EXPECT_TRUE(accepted);
+    EXPECT_EQ(first->type_code(), gtype::kCount);
+    bool again = true;
+    const HBGObject second = engine_.AddCount(a, SymScalar(6), again);
+    EXPECT_FALSE(again);
+    EXPECT_EQ(engine_.IndexOfObject(second), -1);
+}
+
+TEST_F(ValueConstraints, CircleEquationsAreRecognised) {
+    const SymScalar x = Var(L"x", 0);
+    const SymScalar y = Var(L"y", 0);
+    EXPECT_TRUE(engine_.IsCircleEquation(x * x + y * y - SymScalar(4)));
+    EXPECT_FALSE(engine_.IsCircleEquation(x + y - SymScalar(1)));
+}
+
+TEST_F(ValueConstraints, ValuesWithSeveralComponentsSayTheyAreNotBuilt) {
+    const HBGObject a = Point(0, 0);
+    bool accepted = true;
+    EXPECT_THROW(engine_.AddCoordinates(a, SymScalar(0), SymScalar(0), accepted),
+                 NotImplementedError);
+    EXPECT_FALSE(accepted);
+}
+
+TEST_F(ValueConstraints, AVariableValueTakesItsValueFromTheFigure) {
+    const HBGObject a = Point(0, 0);
+    const HBGObject b = Point(3, 4);
+    const SymScalar d = Var(L"d", 7);
+    bool accepted = false;
+    engine_.AddDistance(a, b, d * SymScalar(2), accepted);
+    ASSERT_TRUE(accepted);
+    ASSERT_EQ(engine_.ResolveConstraints(false), kGraphSolved);
+    // The figure does not jump: d is solved from 2 d = 5.
+    EXPECT_NEAR(Distance(a->as_point(), b->as_point()).GetValue(), 5.0, 1e-9);
+    SymScalar found(nullptr);
+    ASSERT_TRUE(engine_.VariableGraph()->LookupScalar(L"d", found));
+    EXPECT_NEAR(found.Value().GetValue(), 2.5, 1e-12);
+}
+
+}  // namespace
+}  // namespace qb
