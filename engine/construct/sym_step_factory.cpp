@@ -1,5 +1,6 @@
 #include "engine/construct/sym_step_factory.h"
 
+#include "engine/construct/curve_approximation_steps.h"
 #include "engine/construct/sym_circle_constructions.h"
 #include "engine/construct/sym_construct_cddd.h"
 #include "engine/construct/sym_line_constructions.h"
@@ -51,6 +52,10 @@ std::unique_ptr<construction> MakeSymbolicCircleOrLineStep(const sym_step_choice
             return std::make_unique<SymConstructCRadius>(solver, out, a);
         case sym_step_kind::SymConstructPOnCurve:
             return std::make_unique<SymConstructPOnCurve>(solver, out, a);
+        // The point of a curve approximation.
+        case sym_step_kind::SymConstructCCurveApproximationPoint:
+            return std::make_unique<SymConstructCCurveApproximationPoint>(solver, out,
+                                                                          static_cast<edge*>(a));
         default:
             return nullptr;
     }
