@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/constraint/constraint_engine.h"
+#include "engine/constraint/engine_applet_reader.h"
 #include "engine/construct/curve_approximation_steps.h"
 #include "engine/expr/rv_special_numbers.h"
 #include "engine/geometry/sym_circle.h"
@@ -598,6 +599,88 @@ TEST_F(CurveApproximations, TheEngineReportsCurveParametersAndApproximationEnds)
     EXPECT_TRUE(a->t1_stored());
     EXPECT_DOUBLE_EQ(Number(a->exact_step()), 1.5);
     EXPECT_DOUBLE_EQ(Number(a->exact_t1()), 2.0);
+}
+
+// --- Forms ---------------------------------------------------------------------------------
+
+TEST_F(CurveApproximations, ExactRunsKeepTheirForms) {
+    // Along a circle of radius 2: (t1 − t0)·r.
+    SymGCircle* circle = Circle(0, 0, 2);
+    SymGCurveApproximation* arc = Approximation(circle, SymScalar(2), false, true, 1);
+    arc->set_parameters(Variable(L"a", 0.1), SymScalar(0));
+    arc->set_second_parameter(Variable(L"b", 1.1));
+    EXPECT_EQ(arc->exact_piece_length(0, 1).ToText(), L"((b+((-1)*a))*2)");
+    // Along another curve: the integral of the speed over the parameter.
+    const SymScalar u = Variable(L"u", 0);
+    auto* parabola = Keep(new SymGParametricCurve(Solver(), u, u * u, u, HBReal(-2), HBReal(2)));
+    SymGCurveApproximation* curved = Approximation(parabola, SymScalar(2), false, true, 1);
+    curved->set_parameters(SymScalar(0), SymScalar(1));
+    const std::wstring length = curved->exact_piece_length(0, 1).ToText();
+    EXPECT_EQ(length.rfind(L"integrate(", 0), 0u) << length;
+    EXPECT_NE(length.find(L",0,1)"), std::wstring::npos) << length;
+    // The last segment of an open chain: the whole chain less the run to the last point,
+    // both sums over one index variable.
+    SymGCurveApproximation* chain = Approximation(circle, Variable(L"n", 6), false, false, 5);
+    chain->set_parameters(SymScalar(0), SymScalar(2) * PiConstant() / chain->exact_count());
+    const std::wstring last = chain->piece_length(5, -1).ToText();
+    EXPECT_EQ(last.rfind(L"(sum(", 0), 0u) << last;
+    const size_t whole = last.find(L"=0,(n+(-1)))+((-1)*sum(");
+    EXPECT_NE(whole, std::wstring::npos) << last;
+    EXPECT_NE(last.find(L"=0,(5+(-1)))))"), std::wstring::npos) << last;
+}
+
+// --- What the applet export reads ------------------------------------------------------
+
+TEST_F(CurveApproximations, TheAppletReaderListsPolygonCornersAndTracesCurves) {
+    gob_list corners;
+    SymGPoint* a = Point(0, 0);
+    SymGPoint* b = Point(2, 0);
+    SymGPoint* c = Point(0, 1);
+    for (gobject* p :
+         {static_cast<gobject*>(a), static_cast<gobject*>(b), static_cast<gobject*>(c)}) {
+        corners.append(p);
+    }
+    bool accepted = false;
+    const HBGObject polygon = engine.AddPolygon(corners, accepted);
+    ASSERT_TRUE(accepted);
+    b->set_flag2(gflag2::kRemovalRequested, true);
+    const std::vector<AppletPolygonVertex> vertices =
+        EngineAppletReader::Instance().PolygonVertices(*polygon);
+    ASSERT_EQ(vertices.size(), 3u);
+    EXPECT_EQ(vertices[0].vertex, a);
+    EXPECT_EQ(vertices[1].vertex, b);
+    EXPECT_TRUE(vertices[1].markedForRemoval);
+    EXPECT_FALSE(vertices[2].markedForRemoval);
+
+    const SymScalar u = Variable(L"u", 0);
+    auto* curve = Keep(new SymGParametricCurve(Solver(), u, u * u, u, HBReal(-1), HBReal(3)));
+    const AppletCurveTrace trace = EngineAppletReader::Instance().CurveTrace(*curve);
+    EXPECT_EQ(trace.y.ToText(), (u * u).ToText());
+    EXPECT_EQ(trace.parameter.ToText(), L"u");
+    EXPECT_EQ(trace.upper.GetValue(), 3.0);
+    EXPECT_THROW(EngineAppletReader::Instance().CurveTrace(*a), std::invalid_argument);
+}
+
+TEST_F(CurveApproximations, PolygonVerticesAtAValueOfAVariable) {
+    const SymScalar t = Variable(L"t", 0);
+    gob_list corners;
+    SymGPoint* moving = Point(t, SymScalar(1) / t);
+    corners.append(Point(0, 0));
+    corners.append(Point(2, 0));
+    corners.append(moving);
+    bool accepted = false;
+    const HBGObject polygon = engine.AddPolygon(corners, accepted);
+    auto& shape = static_cast<gcurvilinear_polygon&>(*polygon);
+    std::vector<s_point> at;
+    EXPECT_TRUE(polygon_vertices_at(shape, t, HBReal(2.0), at));
+    ASSERT_EQ(at.size(), 3u);
+    EXPECT_DOUBLE_EQ(X(at[2]), 2.0);
+    EXPECT_DOUBLE_EQ(Y(at[2]), 0.5);
+    at.clear();
+    EXPECT_FALSE(polygon_vertices_at(shape, t, HBReal(0.0), at));
+    std::vector<gobject*> ends;
+    side_first_ends(shape, ends);
+    EXPECT_EQ(ends.back(), moving);
 }
 
 }  // namespace
