@@ -5,6 +5,7 @@
 #include "engine/constraint/symbolic_variable_provider.h"
 #include "engine/expr/rvalue.h"
 #include "engine/geometry/sym_distances.h"
+#include "engine/geometry/sym_ellipse.h"
 #include "engine/geometry/sym_geometric_solver.h"
 #include "engine/graph/constraint_edges.h"
 #include "engine/graph/curve_approximations.h"
@@ -16,6 +17,7 @@
 #include "engine/graph/regular_ngons.h"
 #include "engine/graph/segment_contributions.h"
 #include "engine/graph/sym_basic_geom_obj.h"
+#include "engine/graph/sym_gcentral_conic.h"
 #include "engine/graph/transforms.h"
 #include "engine/numeric/s_ellipse.h"
 
@@ -281,6 +283,15 @@ SymScalar polygon_symbolic_perimeter(gob_list& vertices) {
     }
     if (first && previous && first != previous) sum += symbolic_chord_length(previous, first);
     return sum;
+}
+
+void ellipse_refresh_symbolic(gobject& conic) {
+    auto* exact = dynamic_cast<SymGBasicEllipse*>(&conic);
+    s_ellipse n;
+    if (!exact || !conic.numeric_conic(n)) return;
+    const auto number = [&](size_t i) { return SymScalar(n.coef[i]); };
+    conic.set_symbolic_conic(SymEllipse(exact->solver(), number(0), number(1), number(2), number(3),
+                                        number(4), number(5)));
 }
 
 HBReal regular_ngon_numeric_radius(const SymGNgon& ngon) {

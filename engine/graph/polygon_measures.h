@@ -64,6 +64,10 @@ SymScalar symbolic_chord_length(gobject* p, gobject* q);
 // The live vertex points of the list, skipping removed ones, with the chain closed.
 SymScalar polygon_symbolic_perimeter(gob_list& vertices);
 
+// A symbolic conic vertex takes the exact conic of its numeric value's six coefficients
+// (after the engine moved it numerically); nothing for other objects.
+void ellipse_refresh_symbolic(gobject& conic);
+
 // The numeric radius of an n-gon (centre to vertex 0).
 HBReal regular_ngon_numeric_radius(const SymGNgon& ngon);
 

@@ -24,6 +24,7 @@
 #include "engine/graph/parametric_curves.h"
 #include "engine/graph/polygon_measures.h"
 #include "engine/graph/regular_ngons.h"
+#include "engine/graph/sym_gcentral_conic.h"
 #include "engine/graph/sym_vertices.h"
 
 namespace qb {
@@ -681,6 +682,19 @@ TEST_F(CurveApproximations, PolygonVerticesAtAValueOfAVariable) {
     std::vector<gobject*> ends;
     side_first_ends(shape, ends);
     EXPECT_EQ(ends.back(), moving);
+}
+
+TEST_F(CurveApproximations, AConicTakesItsExactValueFromItsNumbers) {
+    // The parabola of focus (0, 1) and vertex (0, 0): x² − 4y = 0 up to scale.
+    auto* conic = Keep(new SymGCentralConic(Solver(), Point(0, 1), Point(0, 0)));
+    s_ellipse numeric;
+    ASSERT_TRUE(conic->numeric_conic(numeric));
+    ellipse_refresh_symbolic(*conic);
+    const s_ellipse back = conic->symbolic_value().ToNumeric();
+    for (size_t i = 0; i < 6; ++i) {
+        EXPECT_NEAR(back.coef[i].GetValue(), numeric.coef[i].GetValue(), 1e-12) << i;
+    }
+    EXPECT_EQ(conic->symbolic_value().Kind(), 2);
 }
 
 }  // namespace
