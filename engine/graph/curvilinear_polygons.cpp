@@ -160,102 +160,89 @@ SymScalar SymGPolygonSegment::straight_length() const {
 SymScalar SymGPolygonSegment::exact_area_contribution() { return straight_area(); }
 SymScalar SymGPolygonSegment::exact_length() { return straight_length(); }
 
-// --- SymGNgonPolygonSegment --------------------------------------------------------------
+// --- SymGIndexedPolygonSegment -----------------------------------------------------------
 
-SymGNgonPolygonSegment::SymGNgonPolygonSegment(SymGeometricSolver* solver, gobject* first,
-                                               gobject* second, gobject* ngon)
+SymGIndexedPolygonSegment::SymGIndexedPolygonSegment(SymGeometricSolver* solver, gobject* first,
+                                                     gobject* second, gobject* owner)
     : SymGPolygonSegment(solver, first, second),
-      ngon_(ngon),
-      a_(IndexOn(first, ngon)),
-      b_(IndexOn(second, ngon)) {}
+      owner_(owner),
+      a_(IndexOn(first, owner)),
+      b_(IndexOn(second, owner)) {}
 
-int32_t SymGNgonPolygonSegment::type_code() const { return gtype::kNgonPolygonSegment; }
-HBReal SymGNgonPolygonSegment::area_contribution() { return exact_area_contribution().Value(); }
-HBReal SymGNgonPolygonSegment::length() { return exact_length().Value(); }
+HBReal SymGIndexedPolygonSegment::area_contribution() { return exact_area_contribution().Value(); }
+HBReal SymGIndexedPolygonSegment::length() { return exact_length().Value(); }
 
-void SymGNgonPolygonSegment::reverse() {
+void SymGIndexedPolygonSegment::reverse() {
     swap_ends();
     std::swap(a_, b_);
 }
 
-bool SymGNgonPolygonSegment::spread_deletion_mark() {
-    if (!Marked(this) && Marked(ngon())) {
+bool SymGIndexedPolygonSegment::spread_deletion_mark() {
+    if (!Marked(this) && Marked(owner())) {
         set_flag(gflag::kMarkedForDeletion, true);
         return true;
     }
     return SymGPolygonSegment::spread_deletion_mark();
 }
 
+void SymGIndexedPolygonSegment::unlink() {
+    SymGPolygonSegment::unlink();
+    owner_ = HBGObject();
+}
+
+// --- SymGNgonPolygonSegment --------------------------------------------------------------
+
+SymGNgonPolygonSegment::SymGNgonPolygonSegment(SymGeometricSolver* solver, gobject* first,
+                                               gobject* second, gobject* ngon)
+    : SymGIndexedPolygonSegment(solver, first, second, ngon) {}
+
+int32_t SymGNgonPolygonSegment::type_code() const { return gtype::kNgonPolygonSegment; }
+
 SymScalar SymGNgonPolygonSegment::exact_area_contribution() {
     auto* n = dynamic_cast<SymGNgon*>(ngon());
-    if (n && n->is_closing_pair(a_, b_))
-        return n->remaining_area(first_end(), second_end(), a_, b_);
+    const int32_t a = first_index();
+    const int32_t b = second_index();
+    if (n && n->is_closing_pair(a, b)) return n->remaining_area(first_end(), second_end(), a, b);
     return straight_area();
 }
 
 SymScalar SymGNgonPolygonSegment::exact_length() {
     auto* n = dynamic_cast<SymGNgon*>(ngon());
     if (!n) return straight_length();
-    if (n->is_closing_pair(a_, b_)) return n->remaining_length(a_, b_);
+    if (n->is_closing_pair(first_index(), second_index())) {
+        return n->remaining_length(first_index(), second_index());
+    }
     return n->side_length();
-}
-
-void SymGNgonPolygonSegment::unlink() {
-    SymGPolygonSegment::unlink();
-    ngon_ = HBGObject();
 }
 
 // --- SymGCurveApproximationPolygonSegment ------------------------------------------------
 
 SymGCurveApproximationPolygonSegment::SymGCurveApproximationPolygonSegment(
     SymGeometricSolver* solver, gobject* first, gobject* second, gobject* approximation)
-    : SymGPolygonSegment(solver, first, second),
-      approximation_(approximation),
-      a_(IndexOn(first, approximation)),
-      b_(IndexOn(second, approximation)) {}
+    : SymGIndexedPolygonSegment(solver, first, second, approximation) {}
 
 int32_t SymGCurveApproximationPolygonSegment::type_code() const {
     return gtype::kCurveApproximationPolygonSegment;
 }
 
-HBReal SymGCurveApproximationPolygonSegment::area_contribution() {
-    return exact_area_contribution().Value();
-}
-HBReal SymGCurveApproximationPolygonSegment::length() { return exact_length().Value(); }
-
-void SymGCurveApproximationPolygonSegment::reverse() {
-    swap_ends();
-    std::swap(a_, b_);
-}
-
-bool SymGCurveApproximationPolygonSegment::spread_deletion_mark() {
-    if (!Marked(this) && Marked(approximation())) {
-        set_flag(gflag::kMarkedForDeletion, true);
-        return true;
-    }
-    return SymGPolygonSegment::spread_deletion_mark();
-}
-
 bool SymGCurveApproximationPolygonSegment::follows_approximation() const {
     const auto* a = dynamic_cast<const SymGCurveApproximation*>(approximation());
-    if (!a || a_ == kUnsetPieceIndex || b_ == kUnsetPieceIndex) return false;
-    return a->exact() || a->is_closing_pair(a_, b_);
+    if (!a || first_index() == kUnsetPieceIndex || second_index() == kUnsetPieceIndex) {
+        return false;
+    }
+    return a->exact() || a->is_closing_pair(first_index(), second_index());
 }
 
 SymScalar SymGCurveApproximationPolygonSegment::exact_area_contribution() {
     if (!follows_approximation()) return straight_area();
     return static_cast<SymGCurveApproximation*>(approximation())
-        ->piece_area(first_end(), second_end(), a_, b_);
+        ->piece_area(first_end(), second_end(), first_index(), second_index());
 }
 
 SymScalar SymGCurveApproximationPolygonSegment::exact_length() {
     if (!follows_approximation()) return straight_length();
-    return static_cast<SymGCurveApproximation*>(approximation())->piece_length(a_, b_);
-}
-
-void SymGCurveApproximationPolygonSegment::unlink() {
-    SymGPolygonSegment::unlink();
-    approximation_ = HBGObject();
+    return static_cast<SymGCurveApproximation*>(approximation())
+        ->piece_length(first_index(), second_index());
 }
 
 // --- gcurvilinear_polygon ----------------------------------------------------------------

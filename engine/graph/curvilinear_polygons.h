@@ -86,58 +86,61 @@ class SymGPolygonSegment : public gpolygon_segment {
 // The index a piece end has on its n-gon or approximation when no edge ties it.
 inline constexpr int32_t kUnsetPieceIndex = std::numeric_limits<int32_t>::min();
 
-// A piece between two vertices of a regular n-gon: one side, or the long way round for
-// the n-gon's closing pair.
-class SymGNgonPolygonSegment : public SymGPolygonSegment {
+// A piece between two points tied by index to one owner (an n-gon or a curve
+// approximation): it keeps the owner and both ends' indices, which reverse with the ends,
+// and takes its numeric values from its exact ones.
+class SymGIndexedPolygonSegment : public SymGPolygonSegment {
   public:
-    SymGNgonPolygonSegment(SymGeometricSolver* solver, gobject* first, gobject* second,
-                           gobject* ngon);
-
-    gobject* ngon() const noexcept { return ngon_.get(); }
     int32_t first_index() const noexcept { return a_; }
     int32_t second_index() const noexcept { return b_; }
 
-    int32_t type_code() const override;
     HBReal area_contribution() override;
     HBReal length() override;
     void reverse() override;
+    // Also marked when the owner is.
     bool spread_deletion_mark() override;
-    SymScalar exact_area_contribution() override;
-    SymScalar exact_length() override;
     void unlink() override;
 
+  protected:
+    SymGIndexedPolygonSegment(SymGeometricSolver* solver, gobject* first, gobject* second,
+                              gobject* owner);
+    gobject* owner() const noexcept { return owner_.get(); }
+
   private:
-    HBGObject ngon_;
+    HBGObject owner_;
     int32_t a_;
     int32_t b_;
 };
 
+// A piece between two vertices of a regular n-gon: one side, or the long way round for
+// the n-gon's closing pair.
+class SymGNgonPolygonSegment : public SymGIndexedPolygonSegment {
+  public:
+    SymGNgonPolygonSegment(SymGeometricSolver* solver, gobject* first, gobject* second,
+                           gobject* ngon);
+
+    gobject* ngon() const noexcept { return owner(); }
+
+    int32_t type_code() const override;
+    SymScalar exact_area_contribution() override;
+    SymScalar exact_length() override;
+};
+
 // A piece between two points of a curve approximation: the run along it for an exact
 // approximation or its closing pair, otherwise a straight side.
-class SymGCurveApproximationPolygonSegment : public SymGPolygonSegment {
+class SymGCurveApproximationPolygonSegment : public SymGIndexedPolygonSegment {
   public:
     SymGCurveApproximationPolygonSegment(SymGeometricSolver* solver, gobject* first,
                                          gobject* second, gobject* approximation);
 
-    gobject* approximation() const noexcept { return approximation_.get(); }
-    int32_t first_index() const noexcept { return a_; }
-    int32_t second_index() const noexcept { return b_; }
+    gobject* approximation() const noexcept { return owner(); }
 
     int32_t type_code() const override;
-    HBReal area_contribution() override;
-    HBReal length() override;
-    void reverse() override;
-    bool spread_deletion_mark() override;
     SymScalar exact_area_contribution() override;
     SymScalar exact_length() override;
-    void unlink() override;
 
   private:
     bool follows_approximation() const;
-
-    HBGObject approximation_;
-    int32_t a_;
-    int32_t b_;
 };
 
 class gcurvilinear_polygon : public vertex {
