@@ -697,5 +697,24 @@ TEST_F(CurveApproximations, AConicTakesItsExactValueFromItsNumbers) {
     EXPECT_EQ(conic->symbolic_value().Kind(), 2);
 }
 
+TEST_F(CurveApproximations, APolarArcIsMeasuredByItsRadius) {
+    // The polar curve r = 2 from θ = 0 to π/2: a quarter circle, its arc area measured
+    // against the origin.
+    const SymScalar theta = Variable(L"θ", 0);
+    auto* polar =
+        Keep(new SymGPolarFunction(Solver(), SymScalar(2), theta, HBReal(0), HBReal(7), false));
+    SymGCurveApproximation* arc = Approximation(polar, SymScalar(2), false, true, 1);
+    arc->set_parameters(SymScalar(0), PiConstant() / SymScalar(2));
+    EXPECT_NEAR(Number(arc->piece_length(0, 1)), kPi, 1e-12);
+    SymGPoint* p = Point(2, 0);
+    SymGPoint* q = Point(0, 2);
+    const std::vector<Arc> boundary{
+        Arc{[](double t) { return s_point(HBReal(2 * std::cos(t)), HBReal(2 * std::sin(t))); },
+            [](double t) { return s_point(HBReal(-2 * std::sin(t)), HBReal(2 * std::cos(t))); },
+            0.0, kPi / 2}};
+    EXPECT_NEAR(Number(arc->piece_area(p, q, 0, 1)), SignedArea(boundary), 1e-9);
+    EXPECT_NEAR(Number(arc->piece_area(q, p, 1, 0)), -SignedArea(boundary), 1e-9);
+}
+
 }  // namespace
 }  // namespace qb
