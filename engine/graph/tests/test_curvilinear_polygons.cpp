@@ -3,8 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
+#include "engine/expr/rv_special_numbers.h"
 #include "engine/geometry/sym_geometric_solver.h"
 #include "engine/graph/constraint_edges.h"
 #include "engine/graph/curve_approximations.h"
@@ -14,10 +16,12 @@
 #include "engine/graph/graph_type_codes.h"
 #include "engine/graph/gsegment.h"
 #include "engine/graph/polygon_measures.h"
+#include "engine/graph/sym_gcentral_conic.h"
 #include "engine/graph/sym_vertices.h"
 #include "engine/graph/tests/free_variable_provider.h"
 #include "engine/graph/tests/graph_test_support.h"
 #include "engine/graph/tests/recording_engine_services.h"
+#include "engine/graph/transforms.h"
 
 namespace qb {
 namespace {
@@ -189,6 +193,48 @@ TEST_F(Polygons, AnImageIsMadeOfTheImagesOfItsPieces) {
     EXPECT_EQ(engine.count("AddImageEdges"), 1);
     EXPECT_DOUBLE_EQ(Number(polygon_symbolic_area(shape)), 3.0);
     EXPECT_EQ(arc_side_count(shape), 0);
+}
+
+TEST_F(Polygons, PickedPointsAreOrderedByWhatJoinsThem) {
+    // Four points of a closed chain on the unit circle, picked as 0, 2, 1, 3: the boundary
+    // runs 0, 1, 2, 3 and closes from 3 back to 0 along the chain.
+    auto* circle = keep(new SymGCircle(&solver, Point(0, 0), Point(1, 0)));
+    const SymScalar n(std::wstring(L"n"), HBReal(4.0));
+    auto* chain = keep(new SymGCurveApproximation(&solver, circle, n, true, false, 3, 3, 0));
+    chain->set_parameters(SymScalar(0), SymScalar(2) * PiConstant() / n);
+    const std::vector<SymGPoint*> points{Point(1, 0), Point(0, 1), Point(-1, 0), Point(0, -1)};
+    for (int32_t k = 0; k < 4; ++k) {
+        keep(new gcurve_approximation_point(points[k], chain, k))->attach();
+    }
+    for (int k : {0, 2, 1, 3}) Pick(points[k]);
+    SymGCurvilinearPolygon polygon(&solver);
+    ASSERT_TRUE(polygon.GatherBoundary(picked, 0));
+    EXPECT_EQ(Ends(polygon), (std::vector<gobject*>{points[0], points[1], points[1], points[2],
+                                                    points[2], points[3], points[3], points[0]}));
+    for (gobject* piece : polygon.pieces()) {
+        EXPECT_EQ(piece->type_code(), gtype::kCurveApproximationPolygonSegment);
+    }
+    EXPECT_NEAR(Number(polygon_symbolic_area(polygon)), 2.0, 1e-12);
+    EXPECT_NEAR(Number(polygon_symbolic_length_sum(polygon)), 4 * std::sqrt(2.0), 1e-12);
+    EXPECT_EQ(arc_side_count(polygon), 4);
+}
+
+TEST_F(Polygons, WhatLiesOnAParabolaAndWhatIsAnImage) {
+    SymGPoint* focus = Point(0, 1);
+    SymGPoint* vertexPoint = Point(0, 0);
+    auto* parabola = keep(new SymGCentralConic(&solver, focus, vertexPoint));
+    keep(new gconic_focus(parabola, vertexPoint, 0))->attach();
+    keep(new gconic_focus(parabola, focus, 1))->attach();
+    EXPECT_TRUE(lies_on(*parabola, *vertexPoint));
+    EXPECT_FALSE(lies_on(*parabola, *focus));
+
+    SymGPoint* source = Point(1, 1);
+    SymGPoint* image = Point(-1, 1);
+    SymGPoint* transformObject = Point(5, 5);
+    keep(new gimage(transformObject, source, 1, 2))->attach();
+    keep(new gimage(transformObject, image, 0, 2))->attach();
+    EXPECT_TRUE(is_image(*image));
+    EXPECT_FALSE(is_image(*source));
 }
 
 }  // namespace
