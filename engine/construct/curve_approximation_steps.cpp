@@ -291,6 +291,11 @@ SymConstructCCurveApproximationPoint::SymConstructCCurveApproximationPoint(
     SymGeometricSolver* solver, gobject* point, edge* pointEdge)
     : construct_c_curve_approximation_point(point, pointEdge), SymConstruction(solver) {}
 
+void SymConstructCCurveApproximationPoint::prepare() {
+    provider().Reset();
+    construct_c_curve_approximation_point::prepare();
+}
+
 void SymConstructCCurveApproximationPoint::evaluate() {
     construct_c_curve_approximation_point::evaluate();
     auto* a = dynamic_cast<SymGCurveApproximation*>(approximation_.get());

@@ -142,6 +142,7 @@ class SymConstructCCurveApproximationPoint : public construct_c_curve_approximat
   public:
     SymConstructCCurveApproximationPoint(SymGeometricSolver* solver, gobject* point,
                                          edge* pointEdge);
+    void prepare() override;
     void evaluate() override;
 };
 
