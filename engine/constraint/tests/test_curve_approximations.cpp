@@ -573,6 +573,12 @@ TEST_F(CurveApproximations, PickedObjectsThatMakeNoBoundary) {
     EXPECT_EQ(static_cast<gcurvilinear_polygon&>(*triangle).pieces().count(), 3);
     EXPECT_NEAR(Number(polygon_symbolic_area(static_cast<gcurvilinear_polygon&>(*triangle))), 0.5,
                 1e-15);
+    // The polygon takes part in solving as a free object; its corners move it.
+    EXPECT_EQ(engine.ResolveConstraints(false), kGraphSolved);
+    EXPECT_TRUE(triangle->has_flag(gflag::kDefined));
+    c->SetLocation(s_point(0, 4));
+    EXPECT_NEAR(polygon_numeric_area(static_cast<gcurvilinear_polygon&>(*triangle)).GetValue(), 2.0,
+                1e-15);
 }
 
 TEST_F(CurveApproximations, PolygonPiecesReverseWithTheirIndices) {
