@@ -722,5 +722,35 @@ TEST_F(CurveApproximations, APolarArcIsMeasuredByItsRadius) {
     EXPECT_NEAR(Number(arc->piece_area(q, p, 1, 0)), -SignedArea(boundary), 1e-9);
 }
 
+TEST_F(CurveApproximations, ThePlannerPlacesAChainFromItsTwoPoints) {
+    // A circle of radius 2 about the origin, an approximation of it tied by its dependency
+    // edge, and two free points on the circle as points 0 and 1 of an open chain.
+    SymGPoint* centre = Point(0, 0);
+    SymGPoint* through = Point(2, 0);
+    engine.AddObject(centre);
+    engine.AddObject(through);
+    const HBGObject circle(new SymGCircle(Solver(), centre, through));
+    ASSERT_TRUE(engine.AddObject(circle.get()));
+    const SymScalar n = Variable(L"n", 4);
+    SymGCurveApproximation* chain = Approximation(circle.get(), n, false, false, 3);
+    ASSERT_TRUE(engine.AddObject(chain));
+    const HBGObject dependency(new gdependency(chain, circle.get()));
+    engine.InsertObject(dependency.get());
+    SymGPoint* p0 = Point(2 * std::cos(0.3), 2 * std::sin(0.3));
+    SymGPoint* p1 = Point(2 * std::cos(0.8), 2 * std::sin(0.8));
+    engine.AddObject(p0);
+    engine.AddObject(p1);
+    engine.AddCurveApproximationPoint(HBGObject(p0), HBGObject(chain), 0);
+    engine.AddCurveApproximationPoint(HBGObject(p1), HBGObject(chain), 1);
+    ASSERT_EQ(engine.ResolveConstraints(false), kGraphSolved);
+    EXPECT_NEAR(chain->t0().GetValue(), 0.3, 1e-9);
+    EXPECT_NEAR(chain->step().GetValue(), 0.5, 1e-9);
+    EXPECT_NEAR(Number(chain->exact_t0()), 0.3, 1e-9);
+    EXPECT_NEAR(Number(chain->exact_step()), 0.5, 1e-9);
+    EXPECT_TRUE(chain->t1_stored());
+    // The run from point 0 to the end point (index 4 at t0 + 4δ) along the chain.
+    EXPECT_NEAR(Number(chain->piece_length(0, -1)), 4 * 2 * 2 * std::sin(0.25), 1e-9);
+}
+
 }  // namespace
 }  // namespace qb
