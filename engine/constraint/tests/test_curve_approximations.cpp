@@ -724,7 +724,8 @@ TEST_F(CurveApproximations, APolarArcIsMeasuredByItsRadius) {
 
 TEST_F(CurveApproximations, ThePlannerPlacesAChainFromItsTwoPoints) {
     // A circle of radius 2 about the origin, an approximation of it tied by its dependency
-    // edge, and two free points on the circle as points 0 and 1 of an open chain.
+    // edge, two free points on the circle as points 0 and 1 of an open chain and a third
+    // point that the chain places.
     SymGPoint* centre = Point(0, 0);
     SymGPoint* through = Point(2, 0);
     engine.AddObject(centre);
@@ -742,7 +743,13 @@ TEST_F(CurveApproximations, ThePlannerPlacesAChainFromItsTwoPoints) {
     engine.AddObject(p1);
     engine.AddCurveApproximationPoint(HBGObject(p0), HBGObject(chain), 0);
     engine.AddCurveApproximationPoint(HBGObject(p1), HBGObject(chain), 1);
+    SymGPoint* p2 = Point(0, 0);
+    engine.AddObject(p2);
+    engine.AddCurveApproximationPoint(HBGObject(p2), HBGObject(chain), 2);
     ASSERT_EQ(engine.ResolveConstraints(false), kGraphSolved);
+    // The third point lies at t0 + 2δ, numerically and exactly.
+    EXPECT_NEAR(X(p2->as_point()), 2 * std::cos(1.3), 1e-9);
+    EXPECT_NEAR(Number(p2->to_point().Y()), 2 * std::sin(1.3), 1e-9);
     EXPECT_NEAR(chain->t0().GetValue(), 0.3, 1e-9);
     EXPECT_NEAR(chain->step().GetValue(), 0.5, 1e-9);
     EXPECT_NEAR(Number(chain->exact_t0()), 0.3, 1e-9);
