@@ -398,6 +398,12 @@ class constraint_engine : public GraphEngineServices, public ExpressionVariableM
     HBGObject AddNgonPoint(const HBGObject& point, const HBGObject& ngon, int32_t index);
     HBGObject AddCurveApproximationPoint(const HBGObject& point, const HBGObject& approximation,
                                          int32_t index);
+    // Curves and curve approximations (constraint_engine_polygons.cpp): the number of
+    // parameters of a function's, polar function's or draggable curve's draggable part
+    // (0 for every other object); the stored end parameter of an approximation, its step
+    // made end - start.
+    static int32_t CurveParameterCount(const HBGObject& object);
+    static void SetApproximationEnd(gobject* object, const SymScalar& value);
     void TransformMarkedObjects(const HBGObject& transformObject, HBObjectCreationHandler* handler);
     HBGObject TransformObject(const HBGObject& transformObject, const HBGObject& object,
                               HBObjectCreationHandler* handler, bool withEdges);

@@ -36,7 +36,7 @@ namespace {
 // The stored index of a point-on-curve edge made by an incidence.
 constexpr int32_t kIncidenceCurveIndex = 99;
 
-[[noreturn]] void NotBuilt(const char* operation, const char* missing) {
+[[maybe_unused]] [[noreturn]] void NotBuilt(const char* operation, const char* missing) {
     throw NotImplementedError(std::string("constraint_engine::") + operation + " (" + missing +
                               ")");
 }
@@ -298,22 +298,6 @@ HBGObject constraint_engine::AddCongruence(const HBGObject& first, const HBGObje
 
 // --- Polygons and parts --------------------------------------------------------------------
 
-HBGObject constraint_engine::AddPolygon(const gob_list&, bool&) {
-    NotBuilt("AddPolygon", "the curvilinear polygon is not built yet");
-}
-
-HBGObject constraint_engine::AddCurvilinearPolygon(bool&, int32_t) {
-    NotBuilt("AddCurvilinearPolygon", "the curvilinear polygon is not built yet");
-}
-
-HBGObject constraint_engine::AddCurvilinearPolygonEmpty() {
-    NotBuilt("AddCurvilinearPolygonEmpty", "the curvilinear polygon is not built yet");
-}
-
-bool constraint_engine::CanAddCurvilinearPolygon() {
-    NotBuilt("CanAddCurvilinearPolygon", "the curvilinear polygon is not built yet");
-}
-
 HBGObject constraint_engine::AddNgonPoint(const HBGObject& point, const HBGObject& ngon,
                                           int32_t index) {
     auto* e = new gngon_point(ngon.get(), point.get(), index);
@@ -322,11 +306,6 @@ HBGObject constraint_engine::AddNgonPoint(const HBGObject& point, const HBGObjec
     EndTrial();
     InsertObject(e);
     return handle;
-}
-
-HBGObject constraint_engine::AddCurveApproximationPoint(const HBGObject&, const HBGObject&,
-                                                        int32_t) {
-    NotBuilt("AddCurveApproximationPoint", "the curve approximation is not built yet");
 }
 
 // --- Images --------------------------------------------------------------------------------

@@ -7,8 +7,11 @@
 #include "engine/codegen/applet_writer.h"
 #include "engine/constraint/constraint_engine.h"
 #include "engine/expr/algebra_exception.h"
+#include "engine/graph/curvilinear_polygons.h"
 #include "engine/graph/graph_type_codes.h"
 #include "engine/graph/gsegment.h"
+#include "engine/graph/parametric_curves.h"
+#include "engine/graph/regular_ngons.h"
 #include "engine/graph/sym_basic_geom_obj.h"
 
 namespace qb {
@@ -74,17 +77,38 @@ AppletSegmentEnds EngineAppletReader::SegmentEnds(const gobject& segment) const 
 }
 
 std::vector<AppletPolygonVertex> EngineAppletReader::PolygonVertices(const gobject& polygon) const {
-    if (IsPolygonType(polygon.type_code())) {
-        throw NotImplementedError("EngineAppletReader::PolygonVertices (no polygon vertex class)");
+    if (!IsPolygonType(polygon.type_code())) {
+        throw std::invalid_argument("applet export: the object is not a polygon");
     }
-    throw std::invalid_argument("applet export: the object is not a polygon");
+    std::vector<gobject*> corners;
+    if (const auto* curvilinear = dynamic_cast<const gcurvilinear_polygon*>(&polygon)) {
+        // The first end of every piece, in boundary order.
+        for (gobject* piece : curvilinear->pieces()) {
+            corners.push_back(static_cast<gpolygon_segment*>(piece)->first_end());
+        }
+    } else if (const auto* ngon = dynamic_cast<const SymGNgon*>(&polygon)) {
+        for (gobject* corner : ngon->points_by_index()) {
+            if (corner) corners.push_back(corner);
+        }
+    } else {
+        throw std::invalid_argument("applet export: the polygon has no vertex points");
+    }
+    std::vector<AppletPolygonVertex> vertices;
+    vertices.reserve(corners.size());
+    for (const gobject* corner : corners) {
+        vertices.push_back(
+            AppletPolygonVertex{corner, corner->is_removed() || corner->is_marked_for_deletion()});
+    }
+    return vertices;
 }
 
 AppletCurveTrace EngineAppletReader::CurveTrace(const gobject& curve) const {
-    if (IsTracedCurveType(curve.type_code())) {
-        throw NotImplementedError("EngineAppletReader::CurveTrace (no traced-curve vertex class)");
+    const auto* traced = dynamic_cast<const SymGAbstractParametricCurve*>(&curve);
+    if (!IsTracedCurveType(curve.type_code()) || traced == nullptr) {
+        throw std::invalid_argument("applet export: the object is not a traced curve");
     }
-    throw std::invalid_argument("applet export: the object is not a traced curve");
+    return AppletCurveTrace{traced->x_expression(), traced->y_expression(),
+                            traced->parameter_variable(), traced->start(), traced->end()};
 }
 
 // --- The engine's export operations ---------------------------------------------------------

@@ -1,5 +1,7 @@
 #include "engine/construct/sym_step_factory.h"
 
+#include "engine/construct/curve_approximation_steps.h"
+#include "engine/construct/definition_step.h"
 #include "engine/construct/sym_circle_constructions.h"
 #include "engine/construct/sym_construct_cddd.h"
 #include "engine/construct/sym_line_constructions.h"
@@ -51,6 +53,13 @@ std::unique_ptr<construction> MakeSymbolicCircleOrLineStep(const sym_step_choice
             return std::make_unique<SymConstructCRadius>(solver, out, a);
         case sym_step_kind::SymConstructPOnCurve:
             return std::make_unique<SymConstructPOnCurve>(solver, out, a);
+        // A value given directly by a definition edge.
+        case sym_step_kind::construct_ob_definition:
+            return std::make_unique<construct_ob_definition>(static_cast<edge*>(a), out);
+        // The point of a curve approximation.
+        case sym_step_kind::SymConstructCCurveApproximationPoint:
+            return std::make_unique<SymConstructCCurveApproximationPoint>(solver, out,
+                                                                          static_cast<edge*>(a));
         default:
             return nullptr;
     }

@@ -4,6 +4,7 @@
 #include "engine/construct/point_construction_steps.h"
 
 #include "engine/construct/construction.h"
+#include "engine/construct/curve_approximation_steps.h"
 #include "engine/expr/algebra_exception.h"
 #include "engine/graph/gob_list.h"
 #include "engine/graph/gobject.h"
@@ -254,6 +255,12 @@ bool ChooseStep(const step_choice& choice, std::unique_ptr<construction>& out, b
     }
     if (auto step = MakePointStep(choice)) {
         out = std::move(step);
+        return true;
+    }
+    // The point of a curve approximation.
+    if (choice.kind == step_kind::construct_c_curve_approximation_point) {
+        out = std::make_unique<construct_c_curve_approximation_point>(
+            choice.output, static_cast<edge*>(choice.inputs[0]));
         return true;
     }
     throw NotImplementedError(step_name(choice.kind));

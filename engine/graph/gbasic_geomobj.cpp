@@ -70,6 +70,12 @@ void gbasic_geomobj::set_line_value(const s_line& line) {
     mark_defined_and_existing();
 }
 
+void gbasic_geomobj::set_value_record(const geom_value& value) {
+    previous_ = current_;
+    current_ = value;
+    mark_defined_and_existing();
+}
+
 void gbasic_geomobj::set_circle_value(const s_circle& circle) {
     previous_ = current_;
     current_.set_from_circle(circle);

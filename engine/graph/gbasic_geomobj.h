@@ -29,6 +29,9 @@ class gbasic_geomobj : public vertex {
     void set_line_value(const s_line& line);
     // previous := current; current := the circle; exists and defined set.
     void set_circle_value(const s_circle& circle);
+    // previous := current; current := the record; exists and defined set (a value given
+    // directly by a definition).
+    void set_value_record(const geom_value& value);
     // current := the point (kind 6; a circle's record keeps kind 5 and its radius, the
     // point becoming its centre); exists and defined set; previous stays.
     void store_point(const s_point& p);

@@ -71,6 +71,8 @@ class SymGNgon : public gngon {
     SymGeometricSolver* solver() const noexcept { return solver_; }
     const SymScalar& exact_count() const noexcept { return count_; }
     uint8_t flag() const noexcept { return flag_; }
+    // The closing flag: set while the n-gon's closing side exists.
+    void set_closing_flag(uint8_t flag) noexcept { flag_ = flag; }
     int32_t first_index() const noexcept { return firstIndex_; }
     int32_t last_used_index() const noexcept { return lastUsedIndex_; }
     int32_t last_created_index() const noexcept { return lastCreatedIndex_; }

@@ -248,22 +248,13 @@ TEST_F(StructuralAdds, ChecksSeeEdgesOfTheirCategory) {
     EXPECT_TRUE(engine_.CanAddDirection(circle));
 }
 
-TEST_F(StructuralAdds, AddsWithoutTheirGraphClassesSaySo) {
-    const HBGObject a = Point(0, 0);
-    const HBGObject b = Point(1, 0);
-    const HBGObject s1 = engine_.AddSegment(a, b, false);
-    const HBGObject s2 = engine_.AddSegment(b, Point(2, 2), false);
+TEST_F(StructuralAdds, PolygonOfFewerThanThreePointsIsBuiltButNotAdded) {
     bool accepted = true;
     gob_list none;
-    const auto expectThrowNaming = [](const char* name, const auto& call) {
-        try {
-            call();
-            ADD_FAILURE() << name << " answered";
-        } catch (const NotImplementedError& e) {
-            EXPECT_NE(std::string(e.what()).find(name), std::string::npos) << e.what();
-        }
-    };
-    expectThrowNaming("AddPolygon", [&] { engine_.AddPolygon(none, accepted); });
+    const HBGObject empty = engine_.AddPolygon(none, accepted);
+    EXPECT_FALSE(accepted);
+    ASSERT_TRUE(empty);
+    EXPECT_FALSE(engine_.Objects().contains(empty.get()));
 }
 
 // A redefined function graph or polar function takes the new expression and range, and
