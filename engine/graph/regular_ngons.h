@@ -128,9 +128,8 @@ class SymGNgon : public gngon {
     // n := floor(x), at least 3; the exact count's value follows.
     void set_count(HBReal x);
     // For the engine's count updates: a new exact count (the numeric sides stay until
-    // set_count), and the flag that says the closing side is in the graph.
+    // set_count).
     void set_exact_count(const SymScalar& count) { count_ = count; }
-    void set_closing_flag(uint8_t flag) noexcept { flag_ = flag; }
 
   private:
     SymGeometricSolver* solver_;
