@@ -212,6 +212,10 @@ class construct_l_equation : public line_step {
     void evaluate() override;
     void prepare() override;
 
+    // The equation's coefficients are taken negated.
+    bool reversed() const noexcept { return reversed_; }
+    gobject* equation_edge() const noexcept { return edge_.get(); }
+
   private:
     HBGObject edge_;
     bool reversed_ = false;

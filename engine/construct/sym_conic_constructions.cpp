@@ -9,6 +9,7 @@
 #include "engine/graph/gellipse.h"
 #include "engine/graph/graph_type_codes.h"
 #include "engine/graph/sym_basic_geom_obj.h"
+#include "engine/graph/sym_equation_edges.h"
 #include "engine/graph/sym_gcentral_conic.h"
 
 namespace qb {
@@ -360,6 +361,44 @@ void SymConstructEllipseAxT::after_evaluate() { evaluate_symbolic(output_object(
 
 HBGObject SymConstructEllipseAxT::output_object() const { return output_; }
 
+// --- The conic of an equation -----------------------------------------------------------
+
+namespace {
+
+// The same conic with its first axis the other way.
+SymEllipse ReversedOrientation(const SymEllipse& conic) {
+    if (!conic.DefinedByPoints()) {
+        SymEllipse flipped(conic);
+        flipped.Flip();
+        return flipped;
+    }
+    const SymPoint centre = conic.BasePoint();
+    const SymPoint end(SymScalar(2) * centre - conic.AxisPoint());
+    return SymEllipse(conic.Solver(), centre, end, conic.SecondAxisSquare(), conic.Kind());
+}
+
+}  // namespace
+
+bool SymConstructConicEquation::compute_symbolic(SymEllipse& out) {
+    const auto* equation = dynamic_cast<const SymEllipseEquation*>(edge_at(0));
+    gellipse* conic = AsConic(output_object().get());
+    if (!equation || !conic) return false;
+    const s_ellipse drawn = output_conic();
+    out = equation->symbolic_ellipse();
+    out.SetKind(FromNumericConicKind(drawn.kind));
+    // A parabola's first axis runs from its vertex to its focus: it has no other way.
+    if (drawn.kind != ConicKind::Parabola) {
+        s_vector drawnAxis, drawnSecond, exactAxis, exactSecond;
+        drawn.AxisVectors(drawnAxis, drawnSecond);
+        out.ToNumeric().AxisVectors(exactAxis, exactSecond);
+        if (Dot(drawnAxis, exactAxis) < HBReal(0.0)) out = ReversedOrientation(out);
+    }
+    conic->set_conic_value(out.ToNumeric());
+    return true;
+}
+
+void SymConstructConicEquation::after_evaluate() { evaluate_symbolic(output_object()); }
+
 // --- Special points ---------------------------------------------------------------------
 
 SymConstructCEllipseSpecialPoint::SymConstructCEllipseSpecialPoint(SymGeometricSolver* solver,
@@ -444,6 +483,8 @@ std::unique_ptr<construction> MakeSymConicStep(std::string_view name, SymGCentra
         return std::make_unique<SymConstructEllipseAx>(solver, self, e[0]);
     if (name == "SymConstructEllipseC")
         return std::make_unique<SymConstructEllipseC>(solver, self, e[0]);
+    if (name == "SymConstructConicEquation")
+        return std::make_unique<SymConstructConicEquation>(solver, self, e[0]);
     if (name == "SymConstructEllipseAxT") {
         return std::make_unique<SymConstructEllipseAxT>(solver, self, e[0], e[1]);
     }
@@ -493,6 +534,7 @@ template class sym_conic_step<construct_central_conic_oncurve_focus>;
 template class sym_conic_step<construct_central_conic_oncurve_focus_focus>;
 template class sym_conic_step<construct_ellipse_c>;
 template class sym_conic_step<construct_ellipse_ax>;
+template class sym_conic_step<construct_ellipse_equation>;
 template class sym_central_conic_step<construct_central_conic_oncurve5>;
 template class sym_central_conic_step<construct_central_conic_oncurve4>;
 template class sym_central_conic_step<construct_central_conic_oncurve3>;

@@ -191,6 +191,18 @@ class SymConstructEllipseAxT : public construction, public SymConstruction {
     HBGObject output_;
 };
 
+// The conic of an ellipse-equation edge: the edge's exact conic, of the kind the drawn
+// conic has and with its first axis turned the drawn way; the drawn conic becomes the
+// exact conic's numbers.
+class SymConstructConicEquation : public sym_conic_step<construct_ellipse_equation> {
+  public:
+    using sym_conic_step::sym_conic_step;
+    void after_evaluate() override;
+
+  protected:
+    bool compute_symbolic(SymEllipse& out) override;
+};
+
 // The centre or an end of an axis of the conic's exact value.
 class SymConstructCEllipseSpecialPoint : public construct_c_ellipse_special_point,
                                          public SymConstruction {

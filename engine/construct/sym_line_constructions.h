@@ -88,4 +88,12 @@ class SymConstructLDirD : public construct_l_dir_d, public SymConstruction {
     void after_evaluate() override { evaluate_symbolic(output_object()); }
 };
 
+// The equation edge's exact line, negated when the numeric step reversed it.
+class SymConstructLEquation : public construct_l_equation, public SymConstruction {
+  public:
+    SymConstructLEquation(SymGeometricSolver* solver, gobject* output, gobject* equationEdge);
+    void evaluate() override;
+    void after_evaluate() override { evaluate_symbolic(output_object()); }
+};
+
 }  // namespace qb

@@ -4,6 +4,7 @@
 #include "engine/construct/sym_construct_cddd.h"
 #include "engine/construct/sym_line_constructions.h"
 #include "engine/construct/sym_point_construction_steps.h"
+#include "engine/construct/sym_vector_difference_step.h"
 #include "engine/graph/sym_construction_choice.h"
 
 namespace qb {
@@ -51,6 +52,15 @@ std::unique_ptr<construction> MakeSymbolicCircleOrLineStep(const sym_step_choice
             return std::make_unique<SymConstructCRadius>(solver, out, a);
         case sym_step_kind::SymConstructPOnCurve:
             return std::make_unique<SymConstructPOnCurve>(solver, out, a);
+        // The steps that read the exact coordinate and equation edges.
+        case sym_step_kind::SymConstructLEquation:
+            return std::make_unique<SymConstructLEquation>(solver, out, a);
+        case sym_step_kind::SymConstructCCoordinates:
+            return std::make_unique<SymConstructCCoordinates>(solver, out, a);
+        case sym_step_kind::SymConstructCEquation:
+            return std::make_unique<SymConstructCEquation>(solver, out, a);
+        case sym_step_kind::SymConstructPVectorDifference:
+            return std::make_unique<SymConstructPVectorDifference>(solver, out, a);
         default:
             return nullptr;
     }

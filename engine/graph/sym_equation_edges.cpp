@@ -185,7 +185,18 @@ SymCircleEquation::SymCircleEquation(gobject* circle, const SymCircle& equationC
                                      const SymScalar& equation)
     : VectorMeasure(3, circle, equationCircle.ToNumeric()),
       circle_(equationCircle),
-      equation_(equation) {}
+      equation_(equation) {
+    // Coefficients of no real circle from the start: the same numbers as after a solve.
+    const SymCircle& c = circle_;
+    if (!c.d.IsEmpty() && !c.e.IsEmpty() && !c.f.IsEmpty()) {
+        const HBReal cx = c.d.Value() * (HBReal(1.0) / HBReal(-2.0));
+        const HBReal cy = c.e.Value() * (HBReal(1.0) / HBReal(-2.0));
+        if (cx * cx + cy * cy - c.f.Value() < HBReal(0.0)) {
+            real_ = false;
+            set_circle(s_circle(s_point(cx, cy), HBReal(0.0)));
+        }
+    }
+}
 
 bool SymCircleEquation::any_coefficient_constant() const {
     for (int32_t i = 0; i < count(); ++i) {

@@ -13,6 +13,7 @@
 #include "engine/graph/constraint_edges.h"
 #include "engine/graph/gpoint.h"
 #include "engine/graph/sym_basic_geom_obj.h"
+#include "engine/graph/sym_equation_edges.h"
 #include "engine/graph/sym_gcentral_conic.h"
 #include "engine/graph/tests/conic_test_support.h"
 #include "engine/graph/tests/free_variable_provider.h"
@@ -239,6 +240,47 @@ TEST(SymConicSteps, ExactConicEqualsTheDrawnConicOnSeededFigures) {
         }
         EXPECT_GT(solved, tried / 2) << row.name;
     }
+}
+
+// The conic of an equation edge whose exact coefficients are the drawn conic's times a
+// factor (negative for some figures): the exact conic evaluates to the drawn conic, and
+// its first axis keeps the direction the drawn conic had before the step.
+TEST(SymConicSteps, ConicOfAnEquationFollowsTheExactCoefficients) {
+    FigureRandom random(4242);
+    int solved = 0;
+    for (int i = 0; i < 2000; ++i) {
+        const int kind = i % 3;
+        const s_ellipse target = RandomConic(random, kind);
+        if (!IsUsableConic(target)) continue;
+        const double factor = random.uniform(0.5, 3) * (i % 4 < 2 ? 1 : -1);
+        SymScalar c[6];
+        for (int k = 0; k < 6; ++k) c[k] = SymScalar(HBReal(factor * Value(target.coef[k])));
+        // The present drawing: the target with its first axis reversed on odd figures.
+        s_ellipse start = target;
+        if (kind != 2 && i % 2 == 1) {
+            start =
+                s_ellipse(target.point1, s_point(target.point1 + (target.point1 - target.point2)),
+                          target.point3, target.kind);
+        }
+        SymConicFigure figure(start);
+        SymEllipse exact(figure.solver(), c[0], c[1], c[2], c[3], c[4], c[5]);
+        gobject* e = figure.keep(new SymEllipseEquation(&figure.conic(), exact, c[5]));
+        if (!figure.run(
+                std::make_unique<SymConstructConicEquation>(figure.solver(), &figure.conic(), e))) {
+            continue;
+        }
+        ++solved;
+        EXPECT_TRUE(figure.conic().has_flag(gflag::kSymbolicValueKnown)) << i;
+        EXPECT_LT(figure.gap(), 1e-9) << "figure " << i << " kind " << kind;
+        EXPECT_LT(CoefficientGap(figure.conic().value(), target), 1e-9) << i;
+        if (kind != 2) {
+            s_vector before, unused, after, unused2;
+            start.AxisVectors(before, unused);
+            figure.conic().value().AxisVectors(after, unused2);
+            EXPECT_GT(Value(Dot(before, after)), 0.0) << "figure " << i;
+        }
+    }
+    EXPECT_GT(solved, 1900);
 }
 
 // The focus index 1 of a single focus edge: the exact conic keeps the drawn focus that
