@@ -3,7 +3,11 @@
 #include <cmath>
 
 #include "engine/constraint/symbolic_variable_provider.h"
+#include "engine/construct/line_construction_steps.h"
+#include "engine/construct/step_objects.h"
 #include "engine/construct/sym_conic_constructions.h"
+#include "engine/construct/sym_line_constructions.h"
+#include "engine/construct/sym_step_inputs.h"
 #include "engine/geometry/sym_ellipse.h"
 #include "engine/geometry/sym_geometric_solver.h"
 #include "engine/geometry/sym_line.h"
@@ -22,16 +26,51 @@ bool IsCurveKind(int32_t kind) {
     return kind == kSymConicEllipse || kind == kSymConicHyperbola || kind == kSymConicParabola;
 }
 
-// The tangent of the conic with normal (cos θ, sin θ) on the branch of the sign; status 1
-// when there is none.
-SymLine TangentAtNormalAngle(const SymGeometricSolver& solver, const SymEllipse& conic,
-                             const SymScalar& theta, int sign, int& status) {
+// The tangent of the conic with normal (a, b) on the branch of the sign; status 1 when
+// there is none.
+SymLine TangentWithNormal(const SymGeometricSolver& solver, const SymEllipse& conic,
+                          const SymScalar& a, const SymScalar& b, int sign, int& status) {
     SymbolicVariableProvider& variables = solver.Variables();
-    const SymScalar a = Cos(theta, false);
-    const SymScalar b = Sin(theta, false);
     const SymScalar p = variables.MakeIntermediatePhi(solver.ConicDirectionValue(conic, a, b), 0);
     const SymScalar q = variables.MakeIntermediatePhi(conic.MinusDeterminant(), 0);
     return solver.TangentLineWithNormal(conic, a, b, p, q, sign, status);
+}
+
+// The tangent of the conic with normal (cos θ, sin θ).
+SymLine TangentAtNormalAngle(const SymGeometricSolver& solver, const SymEllipse& conic,
+                             const SymScalar& theta, int sign, int& status) {
+    return TangentWithNormal(solver, conic, Cos(theta, false), Sin(theta, false), sign, status);
+}
+
+// Which end of the chord x is: the sign of the conic's gradient at x crossed with the
+// line's normal, that is of its component along the line. A line enters the conic at one
+// end of a chord and leaves it at the other, so the two ends always differ (the component
+// across the line does not tell them apart: both ends of a short chord near the rim face
+// the same side). The coefficients are those of GetNormalizedCoefficients (x^2, y^2, xy,
+// x, y, 1; the mixed and linear ones halved): the gradient is twice
+// (A x + H y + G, H x + B y + F).
+int GradientSide(const s_ellipse& conic, const s_point& x, const s_line& line) {
+    HBReal A, B, H, G, F, C;
+    conic.GetNormalizedCoefficients(A, B, H, G, F, C);
+    const s_vector gradient(A * x.x + H * x.y + G, H * x.x + B * x.y + F);
+    return Cross(gradient, line.n) > HBReal(0.0) ? 1 : -1;
+}
+
+bool IsFinitePoint(const s_point& p) { return p.x.IsFinite() && p.y.IsFinite(); }
+
+s_point NumericOf(const SymVector& p) { return s_point(p.X().Value(), p.Y().Value()); }
+
+// Stores the exact position and its numbers into the output point; false when the
+// numbers are not finite.
+bool StorePosition(gobject& output, const SymPoint& position) {
+    SymBasicGeomObj* part = SymBasicGeomObjOf(&output);
+    gbasic_geomobj* point = AsBasicGeomObj(&output);
+    const s_point numeric = NumericOf(position);
+    if (!part || !point || !IsFinitePoint(numeric)) return false;
+    part->set_position(position);
+    point->set_point_value(numeric);
+    output.set_flag(gflag::kSymbolicValueKnown, true);
+    return true;
 }
 
 // The line scaled to a unit normal.
@@ -247,6 +286,231 @@ void SymConstructLTangentEllipseTP::evaluate() {
     part->set_line(tangent);
     line->set_line_value(numeric);
     output()->set_flag(gflag::kSymbolicValueKnown, true);
+}
+
+// --- Tangents with a prescribed normal --------------------------------------------------
+
+ellipse_tangent_normal_step::ellipse_tangent_normal_step(SymGeometricSolver* solver,
+                                                         gobject* output, gobject* tangencyEdge,
+                                                         gobject* secondEdge)
+    : ellipse_tangent_step(solver, output, tangencyEdge), secondEdge_(secondEdge) {}
+
+ellipse_tangent_normal_step::~ellipse_tangent_normal_step() {
+    reference_ = HBGObject();
+    secondEdge_ = HBGObject();
+}
+
+void ellipse_tangent_normal_step::set_output_freedom() {
+    if (output()) output()->set_freedom(0);
+}
+
+void ellipse_tangent_normal_step::prepare() {
+    ellipse_tangent_step::prepare();
+    const auto* e = static_cast<const edge*>(secondEdge_.get());
+    reference_ = HBGObject(e ? e->other_end(output()) : nullptr);
+    // Of the two tangents with the prescribed normal, the one nearer the line where it is
+    // now: measured from the point of the present line nearest the conic's centre.
+    const SymEllipse* exact = conic_value();
+    if (!exact || !output()) return;
+    SymScalar a, b;
+    if (!tangent_normal(*exact, a, b)) return;
+    const s_line present = Normalized(output()->as_line());
+    const s_point centre = exact->ToNumeric().point1;
+    const s_point near = s_point(s_vector(centre) - SignedDistance(centre, present) * present.n);
+    int status[2] = {0, 0};
+    const s_line plus =
+        Normalized(TangentWithNormal(*solver(), *exact, a, b, 1, status[0]).ToNumeric());
+    const s_line minus =
+        Normalized(TangentWithNormal(*solver(), *exact, a, b, -1, status[1]).ToNumeric());
+    if (status[0] != 0 && status[1] != 0) return;
+    const HBReal gapPlus = HBReal::Abs(SignedDistance(near, plus));
+    const HBReal gapMinus = HBReal::Abs(SignedDistance(near, minus));
+    sideSign_ = gapPlus <= gapMinus ? 1 : -1;
+}
+
+void ellipse_tangent_normal_step::evaluate() {
+    const SymEllipse* exact = conic_value();
+    SymBasicGeomObj* part = SymBasicGeomObjOf(output());
+    gbasic_geomobj* line = AsBasicGeomObj(output());
+    SymScalar a, b;
+    if (!exact || !part || !line || !tangent_normal(*exact, a, b)) {
+        mark_undefined();
+        return;
+    }
+    int status = 0;
+    const SymLine tangent = TangentWithNormal(*solver(), *exact, a, b, sideSign_, status);
+    const s_line numeric = tangent.ToNumeric();
+    if (status != 0 || !numeric.c.IsFinite() || !numeric.n.x.IsFinite() ||
+        !numeric.n.y.IsFinite()) {
+        mark_undefined();
+        return;
+    }
+    part->set_line(tangent);
+    line->set_line_value(numeric);
+    output()->set_flag(gflag::kSymbolicValueKnown, true);
+}
+
+SymConstructLTangentEllipseAngle::SymConstructLTangentEllipseAngle(SymGeometricSolver* solver,
+                                                                   gobject* output,
+                                                                   gobject* tangencyEdge,
+                                                                   gobject* angleEdge)
+    : ellipse_tangent_normal_step(solver, output, tangencyEdge, angleEdge) {}
+
+bool SymConstructLTangentEllipseAngle::inputs_known() const {
+    return ellipse_tangent_step::inputs_known() && reference() &&
+           reference()->has_flag(gflag::kDefined);
+}
+
+void SymConstructLTangentEllipseAngle::prepare() {
+    if (second_edge() && output()) {
+        orientation_ = angle_edge_orientation(EdgeOf(second_edge()), output());
+    }
+    ellipse_tangent_normal_step::prepare();
+}
+
+bool SymConstructLTangentEllipseAngle::tangent_normal(const SymEllipse& conic, SymScalar& a,
+                                                      SymScalar& b) const {
+    if (!second_edge() || !reference() || !IsStraightObject(*reference())) return false;
+    const SymScalar turn = SymRotationAngle(EdgeOf(second_edge()), orientation_);
+    const SymLine through = solver()->LineAtAngle(ExactLine(*reference()), turn, conic.BasePoint());
+    a = through.NormalX();
+    b = through.NormalY();
+    return true;
+}
+
+SymConstructLTangentEllipseDirection::SymConstructLTangentEllipseDirection(
+    SymGeometricSolver* solver, gobject* output, gobject* tangencyEdge, gobject* directionEdge)
+    : ellipse_tangent_normal_step(solver, output, tangencyEdge, directionEdge) {}
+
+void SymConstructLTangentEllipseDirection::prepare() {
+    if (second_edge() && output()) {
+        orientation_ = direction_edge_orientation(*second_edge(), *output());
+    }
+    ellipse_tangent_normal_step::prepare();
+}
+
+bool SymConstructLTangentEllipseDirection::tangent_normal(const SymEllipse&, SymScalar& a,
+                                                          SymScalar& b) const {
+    if (!second_edge()) return false;
+    const SymVector normal = SymExactDirection(*second_edge()).Perpendicular();
+    const SymScalar sign(orientation_);
+    a = sign * normal.X();
+    b = sign * normal.Y();
+    return true;
+}
+
+// --- A line met with the conic -------------------------------------------------------------
+
+gobject* common_incident_point(gobject& line, gobject& conic, const gobject* except) {
+    const auto* list = line.incident_edges();
+    if (!list) return nullptr;
+    for (gobject* object : list->live()) {
+        const auto* e = static_cast<const edge*>(object);
+        if (e->type_code() != gtype::kIncidence && e->type_code() != gtype::kOnCurve) continue;
+        gobject* x = e->other_end(&line);
+        if (!x || x == except || !x->has_flag(gflag::kSymbolicValueKnown)) continue;
+        if (find_edge_to(*x, conic, gtype::kIncidence) ||
+            find_edge_to(*x, conic, gtype::kOnCurve)) {
+            return x;
+        }
+    }
+    return nullptr;
+}
+
+SymConstructCTouchesEllipseOnLine::SymConstructCTouchesEllipseOnLine(SymGeometricSolver* solver,
+                                                                     gobject* output,
+                                                                     gobject* onCurveEdge,
+                                                                     gobject* incidenceEdge)
+    : ellipse_tangent_step(solver, output, onCurveEdge), incidenceEdge_(incidenceEdge) {}
+
+SymConstructCTouchesEllipseOnLine::~SymConstructCTouchesEllipseOnLine() {
+    line_ = HBGObject();
+    incidenceEdge_ = HBGObject();
+}
+
+bool SymConstructCTouchesEllipseOnLine::inputs_known() const {
+    return ellipse_tangent_step::inputs_known() && line_ && line_->has_flag(gflag::kDefined);
+}
+
+void SymConstructCTouchesEllipseOnLine::set_output_freedom() {
+    if (output()) output()->set_freedom(0);
+}
+
+void SymConstructCTouchesEllipseOnLine::prepare() {
+    ellipse_tangent_step::prepare();
+    const auto* e = static_cast<const edge*>(incidenceEdge_.get());
+    line_ = HBGObject(e ? e->other_end(output()) : nullptr);
+    s_ellipse drawn;
+    if (!line_ || !output() || !conic() || !conic()->numeric_conic(drawn)) return;
+    sign_ = GradientSide(drawn, output()->as_point(), line_->as_line());
+}
+
+void SymConstructCTouchesEllipseOnLine::evaluate() {
+    const SymEllipse* exact = conic_value();
+    SymBasicGeomObj* linePart = SymBasicGeomObjOf(line_.get());
+    if (!exact || !linePart || !output()) {
+        mark_undefined();
+        return;
+    }
+    SymbolicVariableProvider& variables = provider();
+    // A point the provider already stands for the intersection with.
+    if (gobject* known = variables.FindIntersectionPartner(line_.get(), conic())) {
+        if (SymBasicGeomObj* knownPart = SymBasicGeomObjOf(known)) {
+            if (!StorePosition(*output(), knownPart->to_point())) mark_undefined();
+            return;
+        }
+    }
+    const SymLine line = linePart->to_line();
+    const SymScalar q = variables.MakeIntermediatePhi(
+        solver()->ConicDirectionValue(*exact, line.NormalX(), line.NormalY()), 0);
+    if (IsNearlyZero(q.Value())) {
+        // An asymptotic direction: the chord has one end. On X = P + s d (P the line's
+        // foot, d its direction) the conic's equation is linear in s.
+        const SymScalar a = line.NormalX(), b = line.NormalY(), c = line.Constant();
+        const SymScalar nn = a * a + b * b;
+        const SymScalar x0 = (-c) * a / nn, y0 = (-c) * b / nn;
+        const SymScalar A = exact->CoefficientA(), B = exact->CoefficientB();
+        const SymScalar H = exact->CoefficientH(), G = exact->CoefficientG();
+        const SymScalar F = exact->CoefficientF(), C = exact->CoefficientC();
+        const SymScalar two(2);
+        const SymScalar linear =
+            variables.MakeIntermediatePhi(b * (A * x0 + H * y0 + G) - a * (H * x0 + B * y0 + F), 0);
+        if (IsNearlyZero(linear.Value())) {
+            mark_undefined();
+            return;
+        }
+        const SymScalar value =
+            A * x0 * x0 + B * y0 * y0 + two * H * x0 * y0 + two * G * x0 + two * F * y0 + C;
+        const SymScalar s = (-value) / (two * linear);
+        if (!StorePosition(*output(), SymPoint(x0 + s * b, y0 - s * a))) mark_undefined();
+        return;
+    }
+    const SymPoint middle = solver()->ChordMidpoint(*exact, line, q);
+    // A tangent meets the conic at its touching point, the midpoint of its double chord.
+    if (find_edge_to(*line_, *conic(), gtype::kEllipseTangency)) {
+        if (!StorePosition(*output(), middle)) mark_undefined();
+        return;
+    }
+    if (gobject* known = common_incident_point(*line_, *conic(), output())) {
+        const SymPoint k = SymBasicGeomObjOf(known) ? SymBasicGeomObjOf(known)->to_point()
+                                                    : SymPoint(SymScalar(known->as_point().x),
+                                                               SymScalar(known->as_point().y));
+        if (!StorePosition(*output(), SymPoint(SymScalar(2) * middle - k))) mark_undefined();
+        return;
+    }
+    int status = 0;
+    const SymScalar t = solver()->ChordHalfParameter(*exact, line, q, status);
+    if (status != 0) {
+        mark_undefined();
+        return;
+    }
+    const SymVector w = line.Normal().Perpendicular() * variables.MakeIntermediatePhi(t, 0);
+    const SymPoint first(middle + w);
+    const SymPoint second(middle - w);
+    const s_ellipse drawn = exact->ToNumeric();
+    const s_line numericLine = line.ToNumeric();
+    const bool firstAgrees = GradientSide(drawn, NumericOf(first), numericLine) == sign_;
+    if (!StorePosition(*output(), firstAgrees ? first : second)) mark_undefined();
 }
 
 }  // namespace qb

@@ -305,4 +305,12 @@ void SymConstructLEquation::evaluate() {
     StoreSymbolicLine(out, reversed() ? line.Reversed() : line);
 }
 
+// --- Exact angle and direction inputs shared with the tangent steps ------------------------
+
+SymScalar SymRotationAngle(const edge& angleEdge, int32_t orientation) {
+    return RotationAngle(angleEdge, orientation);
+}
+
+SymVector SymExactDirection(const gobject& directionEdge) { return ExactDirection(directionEdge); }
+
 }  // namespace qb

@@ -1,5 +1,6 @@
 #include "engine/construct/sym_step_factory.h"
 
+#include "engine/construct/ellipse_tangent_constructions.h"
 #include "engine/construct/sym_circle_constructions.h"
 #include "engine/construct/sym_construct_cddd.h"
 #include "engine/construct/sym_line_constructions.h"
@@ -61,6 +62,19 @@ std::unique_ptr<construction> MakeSymbolicCircleOrLineStep(const sym_step_choice
             return std::make_unique<SymConstructCEquation>(solver, out, a);
         case sym_step_kind::SymConstructPVectorDifference:
             return std::make_unique<SymConstructPVectorDifference>(solver, out, a);
+        // Objects touching a conic.
+        case sym_step_kind::SymConstructCTouchesEllipse:
+            return std::make_unique<SymConstructCTouchesEllipse>(solver, out, a);
+        case sym_step_kind::SymConstructCTouchesEllipseOnLine:
+            return std::make_unique<SymConstructCTouchesEllipseOnLine>(solver, out, a, b);
+        case sym_step_kind::SymConstructLTangentEllipse:
+            return std::make_unique<SymConstructLTangentEllipse>(solver, out, a);
+        case sym_step_kind::SymConstructLTangentEllipseTP:
+            return std::make_unique<SymConstructLTangentEllipseTP>(solver, out, a, b);
+        case sym_step_kind::SymConstructLTangentEllipseAngle:
+            return std::make_unique<SymConstructLTangentEllipseAngle>(solver, out, a, b);
+        case sym_step_kind::SymConstructLTangentEllipseDirection:
+            return std::make_unique<SymConstructLTangentEllipseDirection>(solver, out, a, b);
         default:
             return nullptr;
     }

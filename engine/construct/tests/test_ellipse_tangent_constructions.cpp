@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -12,6 +13,7 @@
 #include "engine/graph/gpoint.h"
 #include "engine/graph/sym_basic_geom_obj.h"
 #include "engine/graph/sym_gcentral_conic.h"
+#include "engine/graph/symbolic_measures.h"
 #include "engine/graph/tests/conic_test_support.h"
 #include "engine/graph/tests/free_variable_provider.h"
 #include "engine/graph/tests/graph_test_support.h"
@@ -38,6 +40,11 @@ class ExactVertex : public Base {
 };
 using ExactPoint = ExactVertex<gpoint, kSymValuePoint>;
 using ExactLine = ExactVertex<gline, kSymValueLine>;
+
+s_line Normalized(s_line line) {
+    line.Normalize();
+    return line;
+}
 
 SymVector Vec(const s_point& p) { return SymVector(SymScalar(p.x), SymScalar(p.y), false); }
 
@@ -207,6 +214,209 @@ TEST(EllipseTangentSteps, HyperbolaHasNoTangentInsideTheAsymptoticCone) {
     plan.prepare_all();
     plan.run();
     EXPECT_FALSE(line->has_flag(gflag::kDefined));
+}
+
+// The line is tangent to the conic: l adj(M) l = 0 for l = (a, b, c) with a unit normal,
+// relative to the size of the adjugate.
+double TangencyResidual(const s_ellipse& conic, s_line line) {
+    line.Normalize();
+    HBReal A, B, H, G, F, C;
+    conic.GetNormalizedCoefficients(A, B, H, G, F, C);
+    const double m[3][3] = {{Value(A), Value(H), Value(G)},
+                            {Value(H), Value(B), Value(F)},
+                            {Value(G), Value(F), Value(C)}};
+    double adj[3][3];
+    double size = 0;
+    for (int r = 0; r < 3; ++r) {
+        for (int c = 0; c < 3; ++c) {
+            const int r1 = (c + 1) % 3, r2 = (c + 2) % 3, c1 = (r + 1) % 3, c2 = (r + 2) % 3;
+            adj[r][c] = m[r1][c1] * m[r2][c2] - m[r1][c2] * m[r2][c1];
+            size = std::max(size, std::fabs(adj[r][c]));
+        }
+    }
+    const double l[3] = {Value(line.n.x), Value(line.n.y), Value(line.c)};
+    double q = 0;
+    for (int r = 0; r < 3; ++r) {
+        for (int c = 0; c < 3; ++c) q += l[r] * adj[r][c] * l[c];
+    }
+    const double scale = 1 + l[2] * l[2];
+    return std::fabs(q) / (size * scale);
+}
+
+// A tangent along a direction edge whose exact angle is the present tangent's direction
+// turned a little: the new line touches the conic, runs along the edge's direction and
+// stays on the side of the conic it was on.
+TEST(EllipseTangentSteps, TangentAlongADirectionTouchesOnItsSide) {
+    FigureRandom random(305);
+    int checked = 0;
+    for (int i = 0; i < 600; ++i) {
+        const int kind = i % 3;
+        ExactConicFigure figure(kind, random);
+        const s_ellipse& drawn = figure.conic->value();
+        if (!IsUsableConic(drawn)) continue;
+        const double t0 = kind == 1 ? random.uniform(-1.2, 1.2) : random.uniform(-3, 3);
+        const s_point at = drawn.PointAtParameter(HBReal(t0));
+        s_line present = figure.conic->tangent_line_at(at, HBReal(t0));
+        present.Normalize();
+        const double angle = Value(s_vector(present.n.y, -present.n.x).Angle()) +
+                             random.uniform(-0.01, 0.01) + (i % 4 < 2 ? 0 : 3.14159265358979);
+        auto* line = figure.keep(new ExactLine(present));
+        gobject* tangency = figure.keep(new gellipse_tangency(line, figure.conic));
+        gobject* direction = figure.keep(
+            new SymDirection(line, SymAngleValue(SymScalar(L"a", HBReal(angle)), 0), false));
+        figure.run(std::make_unique<SymConstructLTangentEllipseDirection>(&figure.solver, line,
+                                                                          tangency, direction));
+        if (!line->has_flag(gflag::kDefined)) continue;  // a hyperbola's asymptote turned past
+        ASSERT_TRUE(line->has_flag(gflag::kSymbolicValueKnown)) << i;
+        s_line after = line->as_line();
+        after.Normalize();
+        EXPECT_LT(TangencyResidual(drawn, after), 1e-9) << i << " kind " << kind;
+        // Along the edge's direction, with the normal turned the way it was.
+        EXPECT_NEAR(std::fabs(Value(Cross(after.n, s_vector(std::cos(angle), std::sin(angle))))),
+                    1.0, 1e-9);
+        EXPECT_GT(Value(Dot(after.n, present.n)), 0.9) << i;
+        // The same side: the old touching point is near the new line.
+        const double scale = test_doubles::ScaledTolerance({at, drawn.point1, drawn.point2});
+        const double offset = std::fabs(Value(Dot(after.n, s_vector(at)) + after.c));
+        EXPECT_LT(offset, 1e6 * scale + 0.2 * Value(drawn.MajorSemiAxis()))
+            << i << " kind " << kind;
+        // The exact line evaluates to the drawn one.
+        const SymLine exact = line->symbolic_part()->to_line();
+        const s_line numbers = Normalized(exact.ToNumeric());
+        EXPECT_NEAR(Value(numbers.c), Value(after.c), 1e-9 * (1 + std::fabs(Value(after.c))));
+        ++checked;
+    }
+    EXPECT_GT(checked, 450);
+}
+
+// A tangent at an angle to a reference line: it touches the conic and the angle edge
+// holds afterwards, whichever end of the edge the tangent is.
+TEST(EllipseTangentSteps, TangentAtAnAngleTouchesAndHoldsTheAngle) {
+    FigureRandom random(306);
+    int checked = 0;
+    for (int i = 0; i < 400; ++i) {
+        const int kind = i % 3;
+        ExactConicFigure figure(kind, random);
+        const s_ellipse& drawn = figure.conic->value();
+        if (!IsUsableConic(drawn)) continue;
+        const double t0 = kind == 1 ? random.uniform(-1.2, 1.2) : random.uniform(-3, 3);
+        const s_point at = drawn.PointAtParameter(HBReal(t0));
+        s_line present = figure.conic->tangent_line_at(at, HBReal(t0));
+        present.Normalize();
+        const s_point r1 = random.point(), r2 = random.point();
+        s_line referenceValue(s_vector(r1.y - r2.y, r2.x - r1.x), r1);
+        referenceValue.Normalize();
+        auto* reference = figure.keep(new ExactLine(referenceValue));
+        reference->symbolic_part()->set_line(figure.variables.NewLineVariables(referenceValue));
+        auto* line = figure.keep(new ExactLine(present));
+        gobject* tangency = figure.keep(new gellipse_tangency(line, figure.conic));
+        const bool lineFirst = i % 2 == 1;
+        gangle probe(lineFirst ? static_cast<gobject*>(line) : reference,
+                     lineFirst ? static_cast<gobject*>(reference) : line, HBReal(0));
+        const double value = Value(probe.measure()) + random.uniform(-0.01, 0.01);
+        auto* angle = figure.keep(
+            lineFirst
+                ? new SymAngle(line, reference, SymAngleValue(SymScalar(L"w", HBReal(value)), 0))
+                : new SymAngle(reference, line, SymAngleValue(SymScalar(L"w", HBReal(value)), 0)));
+        figure.run(std::make_unique<SymConstructLTangentEllipseAngle>(&figure.solver, line,
+                                                                      tangency, angle));
+        if (!line->has_flag(gflag::kDefined)) continue;
+        EXPECT_LT(TangencyResidual(drawn, line->as_line()), 1e-9) << i << " kind " << kind;
+        EXPECT_TRUE(angle->holds(HBReal(1e-9))) << i << " kind " << kind << " first " << lineFirst;
+        ++checked;
+    }
+    EXPECT_GT(checked, 300);
+}
+
+// The intersections of a line with the conic: a chord through two drawn points gives
+// the one the point is near; with one of them known exactly (joined to the line and the
+// conic) the other one whatever the point's start; a tangent its touching point.
+TEST(EllipseTangentSteps, LineMeetsTheConicAtThePresentIntersection) {
+    FigureRandom random(307);
+    int checked = 0;
+    for (int i = 0; i < 600; ++i) {
+        const int kind = i % 3;
+        ExactConicFigure figure(kind, random);
+        const s_ellipse& drawn = figure.conic->value();
+        if (!IsUsableConic(drawn)) continue;
+        auto parameter = [&] {
+            return kind == 1 ? random.uniform(-1.2, 1.2) : random.uniform(-3, 3);
+        };
+        const s_point p = drawn.PointAtParameter(HBReal(parameter()));
+        const s_point q = drawn.PointAtParameter(HBReal(parameter()));
+        if (Value(Distance(p, q)) < 0.5) continue;
+        s_line chord(s_vector(p.y - q.y, q.x - p.x), p);
+        chord.Normalize();
+        auto* line = figure.keep(new ExactLine(chord));
+        line->symbolic_part()->set_line(figure.variables.NewLineVariables(chord));
+        const int variant = i % 4;  // 0, 1: near p or q; 2: q known; 3: tangent at p
+        s_line lineValue = chord;
+        if (variant == 3) {
+            lineValue = figure.conic->tangent_line_at(p, HBReal(0));
+            lineValue.Normalize();
+            line->set_line_value(lineValue);
+            line->symbolic_part()->set_line(figure.variables.NewLineVariables(lineValue));
+            figure.keep(new gellipse_tangency(line, figure.conic))->attach();
+            // The exact tangent of the drawn line, as the tangent step stores it.
+            const SymLine exactTangent(SymScalar(lineValue.n.x), SymScalar(lineValue.n.y),
+                                       SymScalar(lineValue.c), false);
+            line->symbolic_part()->set_line(exactTangent);
+        }
+        const s_point wanted = variant == 1 ? q : p;
+        const s_point start(wanted.x + HBReal(random.uniform(-0.05, 0.05)),
+                            wanted.y + HBReal(random.uniform(-0.05, 0.05)));
+        auto* point = figure.keep(new ExactPoint(variant == 2 ? s_point(p + (p - q)) : start));
+        if (variant == 2) {
+            auto* known = figure.keep(new ExactPoint(q));
+            known->symbolic_part()->set_point(figure.variables.NewPointVariables(q));
+            known->set_flag(gflag::kSymbolicValueKnown, true);
+            figure.keep(new gincidence(known, line))->attach();
+            figure.keep(new gon_curve(known, figure.conic, 0))->attach();
+        }
+        gobject* onCurve = figure.keep(new gon_curve(point, figure.conic, 0));
+        gobject* through = figure.keep(new gincidence(point, line));
+        figure.run(std::make_unique<SymConstructCTouchesEllipseOnLine>(&figure.solver, point,
+                                                                       onCurve, through));
+        if (variant == 3 && !point->has_flag(gflag::kDefined)) {
+            ADD_FAILURE() << "tangent " << i << " kind " << kind;
+            continue;
+        }
+        ASSERT_TRUE(point->has_flag(gflag::kDefined)) << i << " kind " << kind;
+        ASSERT_TRUE(point->has_flag(gflag::kSymbolicValueKnown));
+        const double tol = test_doubles::ScaledTolerance({p, q, drawn.point1, drawn.point2});
+        const double allowed = variant == 3 ? 1e-5 : tol * 1e3;
+        EXPECT_LT(Value(Distance(point->as_point(), wanted)), allowed)
+            << i << " kind " << kind << " variant " << variant;
+        ++checked;
+    }
+    EXPECT_GT(checked, 400);
+}
+
+// A line parallel to a parabola's axis meets it once.
+TEST(EllipseTangentSteps, LineAlongAParabolaAxisMeetsItOnce) {
+    Keep keep;
+    FreeVariableProvider variables;
+    SymGeometricSolver solver{variables};
+    auto* conic = keep(new SymGCentralConic(&solver, keep(new gpoint(s_point(0, 1))),
+                                            keep(new gpoint(s_point(0, 0))),
+                                            keep(new gpoint(s_point(1, 0))), 0));
+    // Focus (0, 1), vertex (0, 0): x^2 = 4y. The line x = 2 meets it at (2, 1).
+    conic->set_symbolic_conic(SymEllipse(&solver, Vec(s_point(0, 1)), Vec(s_point(0, 0))));
+    conic->set_conic_value(conic->symbolic_value().ToNumeric());
+    auto* line = keep(new ExactLine(s_line(HBReal(1), HBReal(0), HBReal(-2))));
+    line->symbolic_part()->set_line(
+        SymLine(SymScalar(1), SymScalar(0), SymScalar(L"c", HBReal(-2)), false));
+    auto* point = keep(new ExactPoint(s_point(2, 3)));
+    gobject* onCurve = keep(new gon_curve(point, conic, 0));
+    gobject* through = keep(new gincidence(point, line));
+    construction_list plan;
+    plan.add_step(
+        std::make_unique<SymConstructCTouchesEllipseOnLine>(&solver, point, onCurve, through));
+    plan.prepare_all();
+    plan.run();
+    ASSERT_TRUE(point->has_flag(gflag::kDefined));
+    EXPECT_NEAR(Value(point->as_point().x), 2.0, 1e-12);
+    EXPECT_NEAR(Value(point->as_point().y), 1.0, 1e-12);
 }
 
 }  // namespace
