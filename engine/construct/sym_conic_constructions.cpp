@@ -11,6 +11,7 @@
 #include "engine/graph/sym_basic_geom_obj.h"
 #include "engine/graph/sym_equation_edges.h"
 #include "engine/graph/sym_gcentral_conic.h"
+#include "engine/graph/transforms.h"
 
 namespace qb {
 namespace {
@@ -170,7 +171,34 @@ bool SymConstructCentralConicFocus::compute_symbolic(SymEllipse& out) {
     return true;
 }
 
+bool SymImageOfSourceConic(const gobject* imageEdge, SymEllipse& out) {
+    const auto* half = dynamic_cast<const gimage*>(imageEdge);
+    const gimage* partner = half ? half->image_partner() : nullptr;
+    if (!partner) return false;
+    const auto* map = dynamic_cast<const SymGTransform*>(half->first());
+    const gobject* source = partner->second();
+    const SymEllipse* sourceConic = SymConicOf(source);
+    if (!map || !sourceConic || !source->has_flag(gflag::kSymbolicValueKnown)) return false;
+    // The edge on this conic's side says which way the map goes: on the source side the
+    // conic is the preimage of the other end.
+    SymEllipse moved(*sourceConic);
+    moved.Transform(half->is_source_side() ? map->symbolic_transform().Inverse()
+                                           : map->symbolic_transform());
+    out = moved;
+    return true;
+}
+
+SymConstructCentralConicFocusFocus::SymConstructCentralConicFocusFocus(
+    SymGeometricSolver* solver, gobject* output, gobject* focusEdge1, gobject* focusEdge2,
+    int32_t kind, gobject* imageEdge)
+    : sym_central_conic_step(solver, output, focusEdge1, focusEdge2, kind), imageEdge_(imageEdge) {}
+
+SymConstructCentralConicFocusFocus::~SymConstructCentralConicFocusFocus() {
+    imageEdge_ = HBGObject();
+}
+
 bool SymConstructCentralConicFocusFocus::compute_symbolic(SymEllipse& out) {
+    if (SymImageOfSourceConic(imageEdge_.get(), out)) return true;
     std::vector<SymPoint> given;
     if (!symbolic_points(given)) return false;
     const SymPoint& g1 = given[0];
@@ -240,7 +268,18 @@ bool SymConstructCentralConicOncurveFocus::compute_symbolic(SymEllipse& out) {
     return true;
 }
 
+SymConstructCentralConicOncurveFocusFocus::SymConstructCentralConicOncurveFocusFocus(
+    SymGeometricSolver* solver, gobject* output, gobject* onCurve, gobject* focusEdge1,
+    gobject* focusEdge2, int32_t kind, gobject* imageEdge)
+    : sym_central_conic_step(solver, output, onCurve, focusEdge1, focusEdge2, kind),
+      imageEdge_(imageEdge) {}
+
+SymConstructCentralConicOncurveFocusFocus::~SymConstructCentralConicOncurveFocusFocus() {
+    imageEdge_ = HBGObject();
+}
+
 bool SymConstructCentralConicOncurveFocusFocus::compute_symbolic(SymEllipse& out) {
+    if (SymImageOfSourceConic(imageEdge_.get(), out)) return true;
     std::vector<SymPoint> given;
     if (!symbolic_points(given)) return false;
     const SymPoint& p = given[0];
@@ -475,7 +514,7 @@ void SymConstructCConicFocus::evaluate() {
 // --- The choice ---------------------------------------------------------------------------
 
 std::unique_ptr<construction> MakeSymConicStep(std::string_view name, SymGCentralConic& conic,
-                                               const std::array<edge*, 5>& e) {
+                                               const std::array<edge*, 5>& e, edge* imageEdge) {
     SymGeometricSolver* solver = conic.solver();
     gobject* self = &conic;
     const int32_t kind = conic.conic_kind();
@@ -509,11 +548,13 @@ std::unique_ptr<construction> MakeSymConicStep(std::string_view name, SymGCentra
                                                                   e[3]);
     }
     if (name == "SymConstructCentralConicFocusFocus") {
-        return std::make_unique<SymConstructCentralConicFocusFocus>(solver, self, e[0], e[1], kind);
+        return std::make_unique<SymConstructCentralConicFocusFocus>(
+            solver, self, e[0], e[1], kind,
+            conic.value().kind == ConicKind::Parabola ? imageEdge : nullptr);
     }
     if (name == "SymConstructCentralConicOncurveFocusFocus") {
         return std::make_unique<SymConstructCentralConicOncurveFocusFocus>(solver, self, e[0], e[1],
-                                                                           e[2], kind);
+                                                                           e[2], kind, imageEdge);
     }
     if (name == "SymConstructCentralConicOncurve5") {
         return std::make_unique<SymConstructCentralConicOncurve5>(solver, self, e[0], e[1], e[2],

@@ -18,6 +18,7 @@
 #include "engine/graph/tests/conic_test_support.h"
 #include "engine/graph/tests/free_variable_provider.h"
 #include "engine/graph/tests/graph_test_support.h"
+#include "engine/graph/transforms.h"
 #include "engine/numeric/central_conic_constructions.h"
 
 namespace qb {
@@ -281,6 +282,48 @@ TEST(SymConicSteps, ConicOfAnEquationFollowsTheExactCoefficients) {
         }
     }
     EXPECT_GT(solved, 1900);
+}
+
+// A parabola that is the image of another under a translation, with two focus edges:
+// its exact conic is the source's exact conic translated (written in the translation's
+// variables), not a conic solved from the two focus points; the preimage side takes the
+// inverse map.
+TEST(SymConicSteps, ImageOfASourceParabolaIsTheMovedSourceConic) {
+    for (const bool preimage : {false, true}) {
+        const s_ellipse source = Parabola(s_point(1, 2), s_point(1, 1));
+        const s_ellipse image = Parabola(s_point(4, 1), s_point(4, 0));
+        SymConicFigure figure(preimage ? source : image);
+        auto* other = figure.keep(new SymGCentralConic(figure.solver(), figure.point(s_point(0, 0)),
+                                                       figure.point(s_point(1, 0)),
+                                                       figure.point(s_point(0, 1)), 0));
+        other->set_conic_value(preimage ? image : source);
+        const s_ellipse& known = preimage ? image : source;
+        s_vector focus, vertex;
+        known.GetDefiningPoints(focus, vertex);
+        other->set_symbolic_conic(
+            SymEllipse(figure.solver(), figure.variables().NewPointVariables(s_point(focus)),
+                       figure.variables().NewPointVariables(s_point(vertex))));
+        other->set_flag(gflag::kSymbolicValueKnown, true);
+        auto* map = figure.keep(new SymGTranslation(
+            figure.solver(),
+            SymVector(SymScalar(L"tx", HBReal(3)), SymScalar(L"ty", HBReal(-1)), false)));
+        // The halves: the transform to the source (source side) and to the image.
+        auto* toSource = figure.keep(new gimage(map, preimage ? &figure.conic() : other, 1, 0));
+        auto* toImage = figure.keep(new gimage(map, preimage ? other : &figure.conic(), 0, 0));
+        gimage::Pair(*toSource, *toImage);
+        const s_ellipse& drawn = preimage ? source : image;
+        s_vector f, v;
+        drawn.GetDefiningPoints(f, v);
+        gobject* vertexEdge = figure.focus(s_point(v), 0);
+        gobject* focusEdge = figure.focus(s_point(f), 1);
+        ASSERT_TRUE(figure.run(std::make_unique<SymConstructCentralConicFocusFocus>(
+            figure.solver(), &figure.conic(), vertexEdge, focusEdge, 2,
+            preimage ? toSource : toImage)))
+            << preimage;
+        EXPECT_LT(figure.gap(), 1e-9) << preimage;
+        const std::wstring text = figure.conic().symbolic_value().CoefficientC().ToText();
+        EXPECT_NE(text.find(L"tx"), std::wstring::npos) << preimage;
+    }
 }
 
 // The focus index 1 of a single focus edge: the exact conic keeps the drawn focus that
