@@ -1,5 +1,6 @@
 #include "engine/construct/ellipse_tangent_constructions.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/constraint/symbolic_variable_provider.h"
@@ -12,6 +13,7 @@
 #include "engine/geometry/sym_geometric_solver.h"
 #include "engine/geometry/sym_line.h"
 #include "engine/geometry/sym_vector_arithmetic.h"
+#include "engine/graph/constraint_edges.h"
 #include "engine/graph/gbasic_geomobj.h"
 #include "engine/graph/gob_list.h"
 #include "engine/graph/gobject.h"
@@ -205,6 +207,42 @@ void SymConstructLTangentEllipse::evaluate() {
 
 // --- A tangent through a point ----------------------------------------------------------
 
+namespace {
+
+// P lies on the conic by construction: an on-curve or animation edge joins them, or P is
+// the vertex of a parabola (its focus edge with index 0).
+// 1 / |disc|^(1/4) for the discriminant of the tangent directions at x (see the tangent
+// step below), from the present values; 1 when it is 0 or not finite.
+HBReal TangentDiscriminantScale(const SymEllipse& conic, const s_point& x) {
+    const double A = conic.CoefficientA().Value().GetValue();
+    const double B = conic.CoefficientB().Value().GetValue();
+    const double H = conic.CoefficientH().Value().GetValue();
+    const double G = conic.CoefficientG().Value().GetValue();
+    const double F = conic.CoefficientF().Value().GetValue();
+    const double C = conic.CoefficientC().Value().GetValue();
+    const double x0 = x.x.GetValue(), y0 = x.y.GetValue();
+    const double gx = A * x0 + H * y0 + G, gy = H * x0 + B * y0 + F;
+    const double value = gx * x0 + gy * y0 + G * x0 + F * y0 + C;
+    const double disc =
+        value * ((gx * gx * B - 2 * gx * gy * H + gy * gy * A) - value * (A * B - H * H));
+    const double size = std::sqrt(std::sqrt(std::fabs(disc)));
+    return std::isfinite(size) && size > 0 ? HBReal(1.0 / size) : HBReal(1.0);
+}
+
+bool PointLiesOnConic(gobject& point, gobject& conic) {
+    if (find_edge_to(point, conic, gtype::kOnCurve) ||
+        find_edge_to(point, conic, gtype::kAnimation)) {
+        return true;
+    }
+    s_ellipse drawn;
+    if (!conic.numeric_conic(drawn) || drawn.kind != ConicKind::Parabola) return false;
+    const auto* focus =
+        dynamic_cast<const gconic_focus*>(find_edge_to(point, conic, gtype::kConicFocus));
+    return focus && focus->focus_index() == 0;
+}
+
+}  // namespace
+
 edge* find_edge_to(gobject& a, const gobject& b, int32_t typeCode) {
     const auto* list = a.incident_edges();
     if (!list) return nullptr;
@@ -249,28 +287,58 @@ void SymConstructLTangentEllipseTP::evaluate() {
         mark_undefined();
         return;
     }
-    // The polar line of P: (A x0 + H y0 + G) x + (H x0 + B y0 + F) y + G x0 + F y0 + C.
+    // The polar line of a point X: (A x + H y + G) X + (H x + B y + F) Y + G x + F y + C.
+    const auto polarOf = [exact](const SymPoint& x) {
+        const SymScalar x0 = x.X();
+        const SymScalar y0 = x.Y();
+        return SymLine(
+            exact->CoefficientA() * x0 + exact->CoefficientH() * y0 + exact->CoefficientG(),
+            exact->CoefficientH() * x0 + exact->CoefficientB() * y0 + exact->CoefficientF(),
+            exact->CoefficientG() * x0 + exact->CoefficientF() * y0 + exact->CoefficientC(), false);
+    };
     const SymPoint p = pointPart->to_point();
-    const SymScalar x0 = p.X();
-    const SymScalar y0 = p.Y();
-    const SymLine polar(
-        exact->CoefficientA() * x0 + exact->CoefficientH() * y0 + exact->CoefficientG(),
-        exact->CoefficientH() * x0 + exact->CoefficientB() * y0 + exact->CoefficientF(),
-        exact->CoefficientG() * x0 + exact->CoefficientF() * y0 + exact->CoefficientC(), false);
-    const bool onCurve = find_edge_to(*point_, *conic(), gtype::kOnCurve) ||
-                         find_edge_to(*point_, *conic(), gtype::kAnimation);
+    const SymLine polar = polarOf(p);
     SymLine tangent = polar;
-    if (!onCurve) {
-        SymPoint t1(SymScalar(0), SymScalar(0));
-        SymPoint t2(SymScalar(0), SymScalar(0));
-        int status = 0;
-        solver()->IntersectLineConic(*exact, polar, t1, t2, status);
-        if (status != 0) {
+    if (!PointLiesOnConic(*point_, *conic())) {
+        // The lines through P with direction d meet the conic where
+        // Q(d) s^2 + 2 (g.d) s + S(P) = 0 (g half the gradient at P, Q the quadratic
+        // part): a tangent has a double root, (g.d)^2 = S(P) Q(d). Solved at P itself, from
+        // quantities local to P, the two directions stay accurate where the touching
+        // points do not (a point close to the conic, far out on a flat parabola).
+        //
+        // The directions do not change when every coefficient is multiplied by one number:
+        // the coefficients are scaled so that the discriminant (of degree 4 in them) is 1
+        // in magnitude at the present values. Unscaled, the discriminant of a conic with
+        // small coefficients falls below the 1e-12 under which a square root is taken as
+        // 0, and the two tangents merge into the line half way between them.
+        SymbolicVariableProvider& variables = provider();
+        const SymScalar scale(TangentDiscriminantScale(*exact, p.ToNumericPoint()));
+        const SymScalar A = scale * exact->CoefficientA(), B = scale * exact->CoefficientB();
+        const SymScalar H = scale * exact->CoefficientH();
+        const SymScalar gx = variables.MakeIntermediatePhi(scale * polar.NormalX(), 0);
+        const SymScalar gy = variables.MakeIntermediatePhi(scale * polar.NormalY(), 0);
+        const SymScalar value = variables.MakeIntermediatePhi(
+            scale * (polar.NormalX() * p.X() + polar.NormalY() * p.Y() + polar.Constant()), 0);
+        // N = g g^T - S(P) Q; its null directions are the tangents'. The discriminant
+        // -det N = S(P) (g^T adj(Q) g - S(P) det Q) keeps the factor S(P) apart.
+        const SymScalar n11 = gx * gx - value * A;
+        const SymScalar n12 = gx * gy - value * H;
+        const SymScalar n22 = gy * gy - value * B;
+        const SymScalar disc = variables.MakeIntermediatePhi(
+            value * ((gx * gx * B - SymScalar(2) * gx * gy * H + gy * gy * A) -
+                     value * (A * B - H * H)),
+            0);
+        if (disc.Value() < HBReal(0.0)) {
             mark_undefined();
             return;
         }
-        const SymLine first(SymVector(t1 - p).Perpendicular(), p);
-        const SymLine second(SymVector(t2 - p).Perpendicular(), p);
+        const SymScalar root = Sqrt(disc);
+        const bool byN22 = HBReal::Abs(n22.Value()) >= HBReal::Abs(n11.Value());
+        const auto through = [&p](const SymScalar& d1, const SymScalar& d2) {
+            return SymLine(SymVector(-d2, d1, false), p);
+        };
+        const SymLine first = byN22 ? through(n22, root - n12) : through(root - n12, n11);
+        const SymLine second = byN22 ? through(n22, -root - n12) : through(-root - n12, n11);
         // The candidate whose direction is nearer the line's present one (either sense).
         auto turn = [this](const SymLine& candidate) {
             const s_line n = Normalized(candidate.ToNumeric());
@@ -278,6 +346,8 @@ void SymConstructLTangentEllipseTP::evaluate() {
         };
         tangent = turn(first) <= turn(second) ? first : second;
     }
+    // The normal keeps the way it points now.
+    if (Dot(tangent.ToNumeric().n, present_.n) < HBReal(0.0)) tangent = tangent.Reversed();
     const s_line numeric = tangent.ToNumeric();
     if (!numeric.c.IsFinite() || !numeric.n.x.IsFinite() || !numeric.n.y.IsFinite()) {
         mark_undefined();

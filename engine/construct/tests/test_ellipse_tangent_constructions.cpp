@@ -139,7 +139,6 @@ TEST(EllipseTangentSteps, FreeTangentTouchesTheConicOnItsSide) {
 TEST(EllipseTangentSteps, TangentThroughAPointKeepsThePresentTangent) {
     FigureRandom random(303);
     int checked = 0;
-    int parabolaMisses = 0;
     for (int i = 0; i < 600; ++i) {
         const int kind = i % 3;
         ExactConicFigure figure(kind, random);
@@ -167,17 +166,39 @@ TEST(EllipseTangentSteps, TangentThroughAPointKeepsThePresentTangent) {
         const double scale = test_doubles::ScaledTolerance({from, at, drawn.point1, drawn.point2});
         EXPECT_LT(std::fabs(Value(Dot(after.n, s_vector(from)) + after.c)), scale * 1e3) << i;
         const bool touches = std::fabs(Value(Dot(after.n, s_vector(at)) + after.c)) < scale * 1e3;
-        // Known weakness: on a few parabola figures the far touching point of the exact
-        // line-conic intersection is inaccurate and the other tangent is taken.
-        if (kind == 2) {
-            parabolaMisses += touches ? 0 : 1;
-        } else {
-            EXPECT_TRUE(touches) << i << " kind " << kind;
-        }
+        EXPECT_TRUE(touches) << i << " kind " << kind;
         ++checked;
     }
     EXPECT_GT(checked, 500);
-    EXPECT_LE(parabolaMisses, 4);
+}
+
+// The vertex of a parabola given by its focus edge of index 0 lies on it: the tangent
+// through it is the tangent there, with the normal the line had.
+TEST(EllipseTangentSteps, TangentThroughAParabolaVertexIsTheTangentThere) {
+    Keep keep;
+    FreeVariableProvider variables;
+    SymGeometricSolver solver{variables};
+    auto* conic = keep(new SymGCentralConic(&solver, keep(new gpoint(s_point(0, 1))),
+                                            keep(new gpoint(s_point(0, 0))),
+                                            keep(new gpoint(s_point(1, 0))), 0));
+    conic->set_symbolic_conic(SymEllipse(&solver, Vec(s_point(0, 1)), Vec(s_point(0, 0))));
+    conic->set_conic_value(conic->symbolic_value().ToNumeric());
+    auto* vertex = keep(new ExactPoint(s_point(0, 0)));
+    vertex->symbolic_part()->set_point(variables.NewPointVariables(s_point(0, 0)));
+    keep(new gconic_focus(conic, vertex, 0))->attach();
+    auto* line = keep(new ExactLine(s_line(HBReal(0.1), HBReal(-1), HBReal(0))));
+    gobject* tangency = keep(new gellipse_tangency(line, conic));
+    gobject* through = keep(new gincidence(vertex, line));
+    construction_list plan;
+    plan.add_step(
+        std::make_unique<SymConstructLTangentEllipseTP>(&solver, line, tangency, through));
+    plan.prepare_all();
+    plan.run();
+    ASSERT_TRUE(line->has_flag(gflag::kDefined));
+    const s_line after = Normalized(line->as_line());
+    EXPECT_NEAR(Value(after.n.x), 0.0, 1e-12);
+    EXPECT_NEAR(Value(after.n.y), -1.0, 1e-12);
+    EXPECT_NEAR(Value(after.c), 0.0, 1e-12);
 }
 
 // A point inside an ellipse has no tangent through it.
