@@ -16,6 +16,7 @@
 #include "engine/graph/graph_type_codes.h"
 #include "engine/graph/sym_curve_equations.h"
 #include "engine/graph/sym_equation_edges.h"
+#include "engine/graph/tests/expression_object.h"
 #include "engine/graph/tests/graph_test_support.h"
 
 namespace qb {
@@ -25,22 +26,7 @@ using test_doubles::Keep;
 using test_doubles::LinkingEngineServices;
 using test_doubles::RecordingVariableProvider;
 
-// The engine's expression vertex: the number it is given, the number it answers.
-class ExpressionObject : public vertex {
-  public:
-    int32_t type_code() const override { return gtype::kExpression; }
-    void set_value(HBReal value) override {
-        number_ = value;
-        received_.push_back(value.GetValue());
-    }
-    HBReal numeric_value() const override { return number_; }
-    void solve_to(double x) { number_ = HBReal(x); }
-    const std::vector<double>& received() const { return received_; }
-
-  private:
-    HBReal number_;
-    std::vector<double> received_;
-};
+using test_doubles::ExpressionObject;
 
 // An engine that makes one expression object for each value with variables, as the
 // constraint engine does.
