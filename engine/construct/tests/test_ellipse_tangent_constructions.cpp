@@ -13,6 +13,7 @@
 #include "engine/graph/gpoint.h"
 #include "engine/graph/sym_basic_geom_obj.h"
 #include "engine/graph/sym_gcentral_conic.h"
+#include "engine/graph/sym_vertices.h"
 #include "engine/graph/symbolic_measures.h"
 #include "engine/graph/tests/conic_test_support.h"
 #include "engine/graph/tests/free_variable_provider.h"
@@ -438,6 +439,51 @@ TEST(EllipseTangentSteps, LineAlongAParabolaAxisMeetsItOnce) {
     ASSERT_TRUE(point->has_flag(gflag::kDefined));
     EXPECT_NEAR(Value(point->as_point().x), 2.0, 1e-12);
     EXPECT_NEAR(Value(point->as_point().y), 1.0, 1e-12);
+}
+
+// The symbolic choice of lines and points makes the conic-touching steps.
+TEST(EllipseTangentSteps, ChoiceTablesCreateTheSteps) {
+    Keep keep;
+    FreeVariableProvider variables;
+    SymGeometricSolver solver{variables};
+    auto* conic = keep(new SymGCentralConic(&solver, keep(new gpoint(s_point(-2, 0))),
+                                            keep(new gpoint(s_point(2, 0))),
+                                            keep(new gpoint(s_point(0, 3))), 0));
+    const auto line = [&] {
+        return keep(
+            new SymGLine(&solver, SymLine(SymScalar(1), SymScalar(0), SymScalar(-5), false)));
+    };
+    const auto choose = [](vertex& object) {
+        object.reset_planning_state();
+        std::unique_ptr<construction> step;
+        EXPECT_TRUE(object.choose_construction(step, true));
+        return step;
+    };
+    SymGLine* free = line();
+    keep(new gellipse_tangency(free, conic))->attach();
+    EXPECT_NE(dynamic_cast<SymConstructLTangentEllipse*>(choose(*free).get()), nullptr);
+
+    SymGLine* along = line();
+    keep(new gellipse_tangency(along, conic))->attach();
+    keep(new SymDirection(along, SymAngleValue(SymScalar(L"a", HBReal(1.5)), 0), false))->attach();
+    EXPECT_NE(dynamic_cast<SymConstructLTangentEllipseDirection*>(choose(*along).get()), nullptr);
+
+    SymGLine* atAngle = line();
+    keep(new gellipse_tangency(atAngle, conic))->attach();
+    keep(new SymAngle(line(), atAngle, SymAngleValue(SymScalar(L"w", HBReal(0.3)), 0)))->attach();
+    EXPECT_NE(dynamic_cast<SymConstructLTangentEllipseAngle*>(choose(*atAngle).get()), nullptr);
+
+    SymGLine* through = line();
+    keep(new gellipse_tangency(through, conic))->attach();
+    auto* p = keep(new SymGPoint(&solver, SymPoint(SymScalar(5), SymScalar(5))));
+    keep(new gincidence(p, through))->attach();
+    EXPECT_NE(dynamic_cast<SymConstructLTangentEllipseTP*>(choose(*through).get()), nullptr);
+
+    auto* onLine = keep(new SymGPoint(&solver, SymPoint(SymScalar(1), SymScalar(1))));
+    onLine->set_pin(gpin::kPinned, false);
+    keep(new gincidence(onLine, line()))->attach();
+    keep(new gon_curve(onLine, conic, 0))->attach();
+    EXPECT_NE(dynamic_cast<SymConstructCTouchesEllipseOnLine*>(choose(*onLine).get()), nullptr);
 }
 
 }  // namespace
