@@ -362,7 +362,11 @@ TEST(EllipseTangentSteps, LineMeetsTheConicAtThePresentIntersection) {
         const s_ellipse& drawn = figure.conic->value();
         if (!IsUsableConic(drawn)) continue;
         auto parameter = [&] {
-            return kind == 1 ? random.uniform(-1.2, 1.2) : random.uniform(-3, 3);
+            // A hyperbola's chord may join its two branches.
+            if (kind == 1) {
+                return random.uniform(-1.2, 1.2) + (random.uniform(0, 1) < 0.5 ? 3.14159 : 0);
+            }
+            return random.uniform(-3, 3);
         };
         const s_point p = drawn.PointAtParameter(HBReal(parameter()));
         const s_point q = drawn.PointAtParameter(HBReal(parameter()));
@@ -385,8 +389,8 @@ TEST(EllipseTangentSteps, LineMeetsTheConicAtThePresentIntersection) {
             line->symbolic_part()->set_line(exactTangent);
         }
         const s_point wanted = variant == 1 ? q : p;
-        const s_point start(wanted.x + HBReal(random.uniform(-0.05, 0.05)),
-                            wanted.y + HBReal(random.uniform(-0.05, 0.05)));
+        // The point where the last solve left it: on the line, a little along it.
+        const s_point start(s_vector(wanted) + HBReal(random.uniform(-0.05, 0.05)) * (q - p));
         auto* point = figure.keep(new ExactPoint(variant == 2 ? s_point(p + (p - q)) : start));
         if (variant == 2) {
             auto* known = figure.keep(new ExactPoint(q));
