@@ -60,6 +60,26 @@ int GradientSide(const s_ellipse& conic, const s_point& x, const s_line& line) {
 
 bool IsFinitePoint(const s_point& p) { return p.x.IsFinite() && p.y.IsFinite(); }
 
+// The largest magnitude of the conic's six coefficients (1 when all are 0).
+HBReal LargestCoefficient(const SymEllipse& conic) {
+    HBReal largest(0.0);
+    for (const SymScalar& c : {conic.CoefficientA(), conic.CoefficientB(), conic.CoefficientH(),
+                               conic.CoefficientG(), conic.CoefficientF(), conic.CoefficientC()}) {
+        if (largest < HBReal::Abs(c.Value())) largest = HBReal::Abs(c.Value());
+    }
+    return largest > HBReal(0.0) && largest.IsFinite() ? largest : HBReal(1.0);
+}
+
+// The same conic with its coefficients multiplied by the (positive) factor.
+SymEllipse ScaledConic(const SymEllipse& conic, HBReal factor) {
+    SymScalar c[6];
+    conic.GetCoefficients(&c[0], &c[1], &c[2], &c[3], &c[4], &c[5]);
+    const SymScalar k(factor);
+    SymEllipse scaled(conic);
+    scaled.SetCoefficients(k * c[0], k * c[1], k * c[2], k * c[3], k * c[4], k * c[5]);
+    return scaled;
+}
+
 s_point NumericOf(const SymVector& p) { return s_point(p.X().Value(), p.Y().Value()); }
 
 // Stores the exact position and its numbers into the output point; false when the
@@ -531,56 +551,72 @@ void SymConstructCTouchesEllipseOnLine::evaluate() {
         }
     }
     const SymLine line = linePart->to_line();
-    const SymScalar q = variables.MakeIntermediatePhi(
-        solver()->ConicDirectionValue(*exact, line.NormalX(), line.NormalY()), 0);
-    if (IsNearlyZero(q.Value())) {
-        // An asymptotic direction: the chord has one end. On X = P + s d (P the line's
-        // foot, d its direction) the conic's equation is linear in s.
-        const SymScalar a = line.NormalX(), b = line.NormalY(), c = line.Constant();
-        const SymScalar nn = a * a + b * b;
-        const SymScalar x0 = (-c) * a / nn, y0 = (-c) * b / nn;
-        const SymScalar A = exact->CoefficientA(), B = exact->CoefficientB();
-        const SymScalar H = exact->CoefficientH(), G = exact->CoefficientG();
-        const SymScalar F = exact->CoefficientF(), C = exact->CoefficientC();
-        const SymScalar two(2);
-        const SymScalar linear =
-            variables.MakeIntermediatePhi(b * (A * x0 + H * y0 + G) - a * (H * x0 + B * y0 + F), 0);
-        if (IsNearlyZero(linear.Value())) {
-            mark_undefined();
-            return;
-        }
-        const SymScalar value =
-            A * x0 * x0 + B * y0 * y0 + two * H * x0 * y0 + two * G * x0 + two * F * y0 + C;
-        const SymScalar s = (-value) / (two * linear);
-        if (!StorePosition(*output(), SymPoint(x0 + s * b, y0 - s * a))) mark_undefined();
-        return;
-    }
-    const SymPoint middle = solver()->ChordMidpoint(*exact, line, q);
-    // A tangent meets the conic at its touching point, the midpoint of its double chord.
+    // On X = P + s d (P the line's foot, d = (b, -a) its direction) the conic's equation
+    // is Q s^2 + 2 L s + K = 0. The roots are taken in the forms that do not cancel:
+    // w = L + sign(L) sqrt(L^2 - Q K), s = -K / w and s = -w / Q. A line nearly along an
+    // asymptotic direction (Q nearly 0, as along a parabola's axis) keeps its near point
+    // accurate and has no far one.
+    //
+    // The roots do not change when the coefficients are multiplied by one number; they
+    // are read with the quadratic part along the line of size 1, so that no square root
+    // falls under the 1e-12 below which it is taken as 0.
+    const SymEllipse unit = ScaledConic(*exact, HBReal(1.0) / LargestCoefficient(*exact));
+    const HBReal quadraticSize =
+        (HBReal::Abs(unit.CoefficientA().Value()) + HBReal::Abs(unit.CoefficientB().Value()) +
+         HBReal(2.0) * HBReal::Abs(unit.CoefficientH().Value())) *
+        Dot(line.ToNumeric().n, line.ToNumeric().n);
+    const SymEllipse scaled =
+        ScaledConic(unit, quadraticSize > HBReal(0.0) ? HBReal(1.0) / quadraticSize : HBReal(1.0));
+    const SymScalar a = line.NormalX(), b = line.NormalY(), c = line.Constant();
+    const SymScalar nn = variables.MakeIntermediatePhi(a * a + b * b, 0);
+    const SymScalar x0 = variables.MakeIntermediatePhi((-c) * a / nn, 0);
+    const SymScalar y0 = variables.MakeIntermediatePhi((-c) * b / nn, 0);
+    const SymScalar A = scaled.CoefficientA(), B = scaled.CoefficientB();
+    const SymScalar H = scaled.CoefficientH(), G = scaled.CoefficientG();
+    const SymScalar F = scaled.CoefficientF(), C = scaled.CoefficientC();
+    const SymScalar two(2);
+    const SymScalar Q =
+        variables.MakeIntermediatePhi(solver()->ConicDirectionValue(scaled, a, b), 0);
+    const SymScalar L =
+        variables.MakeIntermediatePhi(b * (A * x0 + H * y0 + G) - a * (H * x0 + B * y0 + F), 0);
+    const SymScalar K = variables.MakeIntermediatePhi(
+        A * x0 * x0 + B * y0 * y0 + two * H * x0 * y0 + two * G * x0 + two * F * y0 + C, 0);
+    const auto at = [&](const SymScalar& s) { return SymPoint(x0 + s * b, y0 - s * a); };
+    const bool asymptotic = IsNearlyZero(Q.Value());
+    // A tangent meets the conic at its touching point, the double root -L / Q.
     if (find_edge_to(*line_, *conic(), gtype::kEllipseTangency)) {
-        if (!StorePosition(*output(), middle)) mark_undefined();
+        if (asymptotic || !StorePosition(*output(), at((-L) / Q))) mark_undefined();
         return;
     }
-    if (gobject* known = common_incident_point(*line_, *conic(), output())) {
-        const SymPoint k = SymBasicGeomObjOf(known) ? SymBasicGeomObjOf(known)->to_point()
-                                                    : SymPoint(SymScalar(known->as_point().x),
-                                                               SymScalar(known->as_point().y));
-        if (!StorePosition(*output(), SymPoint(SymScalar(2) * middle - k))) mark_undefined();
-        return;
-    }
-    int status = 0;
-    const SymScalar t = solver()->ChordHalfParameter(*exact, line, q, status);
-    if (status != 0) {
+    const SymScalar disc = variables.MakeIntermediatePhi(L * L - Q * K, 0);
+    if (disc.Value() < HBReal(0.0)) {
         mark_undefined();
         return;
     }
-    const SymVector w = line.Normal().Perpendicular() * variables.MakeIntermediatePhi(t, 0);
-    const SymPoint first(middle + w);
-    const SymPoint second(middle - w);
+    const SymScalar w =
+        variables.MakeIntermediatePhi(L.Value() < HBReal(0.0) ? L - Sqrt(disc) : L + Sqrt(disc), 0);
+    if (IsNearlyZero(w.Value())) {
+        mark_undefined();
+        return;
+    }
+    const SymPoint nearPoint = at((-K) / w);
+    if (asymptotic) {
+        if (!StorePosition(*output(), nearPoint)) mark_undefined();
+        return;
+    }
+    const SymPoint farPoint = at((-w) / Q);
+    // A line through a known point of the conic: the other intersection.
+    if (gobject* known = common_incident_point(*line_, *conic(), output())) {
+        const s_point k = known->as_point();
+        const bool nearIsKnown =
+            Distance(NumericOf(nearPoint), k) < Distance(NumericOf(farPoint), k);
+        if (!StorePosition(*output(), nearIsKnown ? farPoint : nearPoint)) mark_undefined();
+        return;
+    }
     const s_ellipse drawn = exact->ToNumeric();
     const s_line numericLine = line.ToNumeric();
-    const bool firstAgrees = GradientSide(drawn, NumericOf(first), numericLine) == sign_;
-    if (!StorePosition(*output(), firstAgrees ? first : second)) mark_undefined();
+    const bool nearAgrees = GradientSide(drawn, NumericOf(nearPoint), numericLine) == sign_;
+    if (!StorePosition(*output(), nearAgrees ? nearPoint : farPoint)) mark_undefined();
 }
 
 }  // namespace qb

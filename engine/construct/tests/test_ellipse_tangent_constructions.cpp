@@ -354,68 +354,71 @@ TEST(EllipseTangentSteps, TangentAtAnAngleTouchesAndHoldsTheAngle) {
 // the one the point is near; with one of them known exactly (joined to the line and the
 // conic) the other one whatever the point's start; a tangent its touching point.
 TEST(EllipseTangentSteps, LineMeetsTheConicAtThePresentIntersection) {
-    FigureRandom random(307);
-    int checked = 0;
-    for (int i = 0; i < 600; ++i) {
-        const int kind = i % 3;
-        ExactConicFigure figure(kind, random);
-        const s_ellipse& drawn = figure.conic->value();
-        if (!IsUsableConic(drawn)) continue;
-        auto parameter = [&] {
-            // A hyperbola's chord may join its two branches.
-            if (kind == 1) {
-                return random.uniform(-1.2, 1.2) + (random.uniform(0, 1) < 0.5 ? 3.14159 : 0);
+    // At the scale of the drawing and far larger (coefficients of very different sizes).
+    for (const double extent : {10.0, 3000.0}) {
+        FigureRandom random(307, extent);
+        int checked = 0;
+        for (int i = 0; i < 600; ++i) {
+            const int kind = i % 3;
+            ExactConicFigure figure(kind, random);
+            const s_ellipse& drawn = figure.conic->value();
+            if (!IsUsableConic(drawn)) continue;
+            auto parameter = [&] {
+                // A hyperbola's chord may join its two branches.
+                if (kind == 1) {
+                    return random.uniform(-1.2, 1.2) + (random.uniform(0, 1) < 0.5 ? 3.14159 : 0);
+                }
+                return random.uniform(-3, 3);
+            };
+            const s_point p = drawn.PointAtParameter(HBReal(parameter()));
+            const s_point q = drawn.PointAtParameter(HBReal(parameter()));
+            if (Value(Distance(p, q)) < 0.5) continue;
+            s_line chord(s_vector(p.y - q.y, q.x - p.x), p);
+            chord.Normalize();
+            auto* line = figure.keep(new ExactLine(chord));
+            line->symbolic_part()->set_line(figure.variables.NewLineVariables(chord));
+            const int variant = i % 4;  // 0, 1: near p or q; 2: q known; 3: tangent at p
+            s_line lineValue = chord;
+            if (variant == 3) {
+                lineValue = figure.conic->tangent_line_at(p, HBReal(0));
+                lineValue.Normalize();
+                line->set_line_value(lineValue);
+                line->symbolic_part()->set_line(figure.variables.NewLineVariables(lineValue));
+                figure.keep(new gellipse_tangency(line, figure.conic))->attach();
+                // The exact tangent of the drawn line, as the tangent step stores it.
+                const SymLine exactTangent(SymScalar(lineValue.n.x), SymScalar(lineValue.n.y),
+                                           SymScalar(lineValue.c), false);
+                line->symbolic_part()->set_line(exactTangent);
             }
-            return random.uniform(-3, 3);
-        };
-        const s_point p = drawn.PointAtParameter(HBReal(parameter()));
-        const s_point q = drawn.PointAtParameter(HBReal(parameter()));
-        if (Value(Distance(p, q)) < 0.5) continue;
-        s_line chord(s_vector(p.y - q.y, q.x - p.x), p);
-        chord.Normalize();
-        auto* line = figure.keep(new ExactLine(chord));
-        line->symbolic_part()->set_line(figure.variables.NewLineVariables(chord));
-        const int variant = i % 4;  // 0, 1: near p or q; 2: q known; 3: tangent at p
-        s_line lineValue = chord;
-        if (variant == 3) {
-            lineValue = figure.conic->tangent_line_at(p, HBReal(0));
-            lineValue.Normalize();
-            line->set_line_value(lineValue);
-            line->symbolic_part()->set_line(figure.variables.NewLineVariables(lineValue));
-            figure.keep(new gellipse_tangency(line, figure.conic))->attach();
-            // The exact tangent of the drawn line, as the tangent step stores it.
-            const SymLine exactTangent(SymScalar(lineValue.n.x), SymScalar(lineValue.n.y),
-                                       SymScalar(lineValue.c), false);
-            line->symbolic_part()->set_line(exactTangent);
+            const s_point wanted = variant == 1 ? q : p;
+            // The point where the last solve left it: on the line, a little along it.
+            const s_point start(s_vector(wanted) + HBReal(random.uniform(-0.05, 0.05)) * (q - p));
+            auto* point = figure.keep(new ExactPoint(variant == 2 ? s_point(p + (p - q)) : start));
+            if (variant == 2) {
+                auto* known = figure.keep(new ExactPoint(q));
+                known->symbolic_part()->set_point(figure.variables.NewPointVariables(q));
+                known->set_flag(gflag::kSymbolicValueKnown, true);
+                figure.keep(new gincidence(known, line))->attach();
+                figure.keep(new gon_curve(known, figure.conic, 0))->attach();
+            }
+            gobject* onCurve = figure.keep(new gon_curve(point, figure.conic, 0));
+            gobject* through = figure.keep(new gincidence(point, line));
+            figure.run(std::make_unique<SymConstructCTouchesEllipseOnLine>(&figure.solver, point,
+                                                                           onCurve, through));
+            if (variant == 3 && !point->has_flag(gflag::kDefined)) {
+                ADD_FAILURE() << "tangent " << i << " kind " << kind;
+                continue;
+            }
+            ASSERT_TRUE(point->has_flag(gflag::kDefined)) << i << " kind " << kind;
+            ASSERT_TRUE(point->has_flag(gflag::kSymbolicValueKnown));
+            const double tol = test_doubles::ScaledTolerance({p, q, drawn.point1, drawn.point2});
+            const double allowed = variant == 3 ? 1e-5 : tol * 1e3;
+            EXPECT_LT(Value(Distance(point->as_point(), wanted)), allowed)
+                << i << " kind " << kind << " variant " << variant << " extent " << extent;
+            ++checked;
         }
-        const s_point wanted = variant == 1 ? q : p;
-        // The point where the last solve left it: on the line, a little along it.
-        const s_point start(s_vector(wanted) + HBReal(random.uniform(-0.05, 0.05)) * (q - p));
-        auto* point = figure.keep(new ExactPoint(variant == 2 ? s_point(p + (p - q)) : start));
-        if (variant == 2) {
-            auto* known = figure.keep(new ExactPoint(q));
-            known->symbolic_part()->set_point(figure.variables.NewPointVariables(q));
-            known->set_flag(gflag::kSymbolicValueKnown, true);
-            figure.keep(new gincidence(known, line))->attach();
-            figure.keep(new gon_curve(known, figure.conic, 0))->attach();
-        }
-        gobject* onCurve = figure.keep(new gon_curve(point, figure.conic, 0));
-        gobject* through = figure.keep(new gincidence(point, line));
-        figure.run(std::make_unique<SymConstructCTouchesEllipseOnLine>(&figure.solver, point,
-                                                                       onCurve, through));
-        if (variant == 3 && !point->has_flag(gflag::kDefined)) {
-            ADD_FAILURE() << "tangent " << i << " kind " << kind;
-            continue;
-        }
-        ASSERT_TRUE(point->has_flag(gflag::kDefined)) << i << " kind " << kind;
-        ASSERT_TRUE(point->has_flag(gflag::kSymbolicValueKnown));
-        const double tol = test_doubles::ScaledTolerance({p, q, drawn.point1, drawn.point2});
-        const double allowed = variant == 3 ? 1e-5 : tol * 1e3;
-        EXPECT_LT(Value(Distance(point->as_point(), wanted)), allowed)
-            << i << " kind " << kind << " variant " << variant;
-        ++checked;
+        EXPECT_GT(checked, 400) << extent;
     }
-    EXPECT_GT(checked, 400);
 }
 
 // A line parallel to a parabola's axis meets it once.
