@@ -28,14 +28,27 @@ bool IsCurveKind(int32_t kind) {
     return kind == kSymConicEllipse || kind == kSymConicHyperbola || kind == kSymConicParabola;
 }
 
+SymEllipse ScaledConic(const SymEllipse& conic, HBReal factor);
+
 // The tangent of the conic with normal (a, b) on the branch of the sign; status 1 when
 // there is none.
+//
+// The tangents do not change when the coefficients are multiplied by one number; the
+// conic is read scaled so that the discriminant p q (of degree 4 in the coefficients) is
+// 1 in magnitude. Unscaled, a drawing far larger than the screen has a discriminant under
+// the 1e-12 below which a square root is taken as 0, and both tangents fall on the
+// centre.
 SymLine TangentWithNormal(const SymGeometricSolver& solver, const SymEllipse& conic,
                           const SymScalar& a, const SymScalar& b, int sign, int& status) {
     SymbolicVariableProvider& variables = solver.Variables();
-    const SymScalar p = variables.MakeIntermediatePhi(solver.ConicDirectionValue(conic, a, b), 0);
-    const SymScalar q = variables.MakeIntermediatePhi(conic.MinusDeterminant(), 0);
-    return solver.TangentLineWithNormal(conic, a, b, p, q, sign, status);
+    const double size = std::sqrt(std::sqrt(std::fabs(
+        (solver.ConicDirectionValue(conic, a, b).Value() * conic.MinusDeterminant().Value())
+            .GetValue())));
+    const SymEllipse scaled =
+        std::isfinite(size) && size > 0 ? ScaledConic(conic, HBReal(1.0 / size)) : conic;
+    const SymScalar p = variables.MakeIntermediatePhi(solver.ConicDirectionValue(scaled, a, b), 0);
+    const SymScalar q = variables.MakeIntermediatePhi(scaled.MinusDeterminant(), 0);
+    return solver.TangentLineWithNormal(scaled, a, b, p, q, sign, status);
 }
 
 // The tangent of the conic with normal (cos θ, sin θ).
