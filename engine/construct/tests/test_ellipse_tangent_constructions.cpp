@@ -85,105 +85,118 @@ struct ExactConicFigure {
     }
 };
 
-// A point on a conic of each kind lies on it through the curve's own parametrisation
-// and starts where it was (one new parameter variable).
-TEST(EllipseTangentSteps, PointOnTheConicStartsWhereItWasAndLiesOnIt) {
-    // At the scale of the drawing and far larger (coefficients of very different sizes).
+// One seeded figure: a conic (of kind index % 3), a point on it and the tangent there
+// (unit normal).
+struct ConicPointCase {
+    ExactConicFigure& figure;
+    FigureRandom& random;
+    int index;
+    int kind;
+    s_point at;
+    s_line tangent;
+};
+
+// Runs the body on `count` seeded figures at the drawing's scale and at a scale of
+// thousands (coefficients of very different sizes). The body answers whether it checked
+// the figure; at each scale more than `least` must be.
+template <class Body>
+void ForEachConicPoint(unsigned seed, int count, int least, Body body) {
     for (const double extent : {10.0, 3000.0}) {
-        FigureRandom random(301, extent);
+        FigureRandom random(seed, extent);
         int checked = 0;
-        for (int i = 0; i < 600; ++i) {
+        for (int i = 0; i < count; ++i) {
             const int kind = i % 3;
             ExactConicFigure figure(kind, random);
             const s_ellipse& drawn = figure.conic->value();
             if (!IsUsableConic(drawn)) continue;
             const double t0 = kind == 1 ? random.uniform(-1.2, 1.2) : random.uniform(-3, 3);
-            const s_point start = drawn.PointAtParameter(HBReal(t0));
-            auto* point = figure.keep(new ExactPoint(start));
-            gobject* e = figure.keep(new gellipse_tangency(point, figure.conic));
-            figure.run(std::make_unique<SymConstructCTouchesEllipse>(&figure.solver, point, e));
-            ASSERT_TRUE(point->has_flag(gflag::kSymbolicValueKnown)) << i;
-            const double tol = test_doubles::ScaledTolerance({start, drawn.point1, drawn.point2});
-            EXPECT_LT(test_doubles::PointGap(point->as_point(), start), 1e-7)
-                << i << " kind " << kind;
-            EXPECT_LT(DistanceFromConic(drawn, point->as_point()), tol * 100) << i;
-            ++checked;
+            const s_point at = drawn.PointAtParameter(HBReal(t0));
+            ConicPointCase c{figure, random,
+                             i,      kind,
+                             at,     Normalized(figure.conic->tangent_line_at(at, HBReal(t0)))};
+            checked += body(c) ? 1 : 0;
         }
-        EXPECT_GT(checked, 500) << extent;
+        EXPECT_GT(checked, least) << "extent " << extent;
     }
+}
+
+// A point on a conic of each kind lies on it through the curve's own parametrisation
+// and starts where it was (one new parameter variable).
+TEST(EllipseTangentSteps, PointOnTheConicStartsWhereItWasAndLiesOnIt) {
+    ForEachConicPoint(301, 600, 500, [](ConicPointCase& c) {
+        ExactConicFigure& figure = c.figure;
+        const s_ellipse& drawn = figure.conic->value();
+        const int i = c.index, kind = c.kind;
+        const s_point start = c.at;
+        auto* point = figure.keep(new ExactPoint(start));
+        gobject* e = figure.keep(new gellipse_tangency(point, figure.conic));
+        figure.run(std::make_unique<SymConstructCTouchesEllipse>(&figure.solver, point, e));
+        if (!(point->has_flag(gflag::kSymbolicValueKnown))) {
+            ADD_FAILURE() << i;
+            return false;
+        }
+        const double tol = test_doubles::ScaledTolerance({start, drawn.point1, drawn.point2});
+        EXPECT_LT(test_doubles::PointGap(point->as_point(), start), 1e-7) << i << " kind " << kind;
+        EXPECT_LT(DistanceFromConic(drawn, point->as_point()), tol * 100) << i;
+        return true;
+    });
 }
 
 // A tangent with a free direction touches the conic and keeps to the side it was on.
 TEST(EllipseTangentSteps, FreeTangentTouchesTheConicOnItsSide) {
-    // At the scale of the drawing and far larger (coefficients of very different sizes).
-    for (const double extent : {10.0, 3000.0}) {
-        FigureRandom random(302, extent);
-        int checked = 0;
-        for (int i = 0; i < 600; ++i) {
-            const int kind = i % 3;
-            ExactConicFigure figure(kind, random);
-            const s_ellipse& drawn = figure.conic->value();
-            if (!IsUsableConic(drawn)) continue;
-            const double t0 = kind == 1 ? random.uniform(-1.2, 1.2) : random.uniform(-3, 3);
-            const s_point at = drawn.PointAtParameter(HBReal(t0));
-            const s_line tangentNow = figure.conic->tangent_line_at(at, HBReal(t0));
-            auto* line = figure.keep(new ExactLine(tangentNow));
-            gobject* e = figure.keep(new gellipse_tangency(line, figure.conic));
-            figure.run(std::make_unique<SymConstructLTangentEllipse>(&figure.solver, line, e));
-            ASSERT_TRUE(line->has_flag(gflag::kSymbolicValueKnown)) << i;
-            s_line after = line->as_line();
-            after.Normalize();
-            // The same line: its value at the touching point is 0 and its normal parallel.
-            const HBReal offset = Dot(after.n, s_vector(at)) + after.c;
-            const double scale = test_doubles::ScaledTolerance({at, drawn.point1, drawn.point2});
-            EXPECT_LT(std::fabs(Value(offset)), scale * 1e3) << i << " kind " << kind;
-            ++checked;
+    ForEachConicPoint(302, 600, 500, [](ConicPointCase& c) {
+        ExactConicFigure& figure = c.figure;
+        const s_ellipse& drawn = figure.conic->value();
+        const int i = c.index, kind = c.kind;
+        const s_point at = c.at;
+        const s_line present = c.tangent;
+        auto* line = figure.keep(new ExactLine(present));
+        gobject* e = figure.keep(new gellipse_tangency(line, figure.conic));
+        figure.run(std::make_unique<SymConstructLTangentEllipse>(&figure.solver, line, e));
+        if (!(line->has_flag(gflag::kSymbolicValueKnown))) {
+            ADD_FAILURE() << i;
+            return false;
         }
-        EXPECT_GT(checked, 500) << extent;
-    }
+        s_line after = line->as_line();
+        after.Normalize();
+        // The same line: its value at the touching point is 0 and its normal parallel.
+        const HBReal offset = Dot(after.n, s_vector(at)) + after.c;
+        const double scale = test_doubles::ScaledTolerance({at, drawn.point1, drawn.point2});
+        EXPECT_LT(std::fabs(Value(offset)), scale * 1e3) << i << " kind " << kind;
+        return true;
+    });
 }
 
 // A tangent through an outside point: of the two, the one the line was.
 TEST(EllipseTangentSteps, TangentThroughAPointKeepsThePresentTangent) {
-    // At the scale of the drawing and far larger (coefficients of very different sizes).
-    for (const double extent : {10.0, 3000.0}) {
-        FigureRandom random(303, extent);
-        int checked = 0;
-        for (int i = 0; i < 600; ++i) {
-            const int kind = i % 3;
-            ExactConicFigure figure(kind, random);
-            const s_ellipse& drawn = figure.conic->value();
-            if (!IsUsableConic(drawn)) continue;
-            const double t0 = kind == 1 ? random.uniform(-1.2, 1.2) : random.uniform(-3, 3);
-            const s_point at = drawn.PointAtParameter(HBReal(t0));
-            s_line present = figure.conic->tangent_line_at(at, HBReal(t0));
-            present.Normalize();
-            const double along = random.uniform(1, 5) * (random.uniform(0, 1) < 0.5 ? -1 : 1);
-            const s_point from(at.x - HBReal(along) * present.n.y,
-                               at.y + HBReal(along) * present.n.x);
-            auto* point = figure.keep(new ExactPoint(from));
-            point->symbolic_part()->set_point(figure.variables.NewPointVariables(from));
-            auto* line = figure.keep(new ExactLine(present));
-            gobject* tangency = figure.keep(new gellipse_tangency(line, figure.conic));
-            gobject* through = figure.keep(new gincidence(point, line));
-            figure.run(std::make_unique<SymConstructLTangentEllipseTP>(&figure.solver, line,
-                                                                       tangency, through));
-            if (!line->has_flag(gflag::kDefined)) {
-                ADD_FAILURE() << i << " kind " << kind;
-                continue;
-            }
-            s_line after = line->as_line();
-            after.Normalize();
-            const double scale =
-                test_doubles::ScaledTolerance({from, at, drawn.point1, drawn.point2});
-            EXPECT_LT(std::fabs(Value(Dot(after.n, s_vector(from)) + after.c)), scale * 1e3) << i;
-            const bool touches =
-                std::fabs(Value(Dot(after.n, s_vector(at)) + after.c)) < scale * 1e3;
-            EXPECT_TRUE(touches) << i << " kind " << kind;
-            ++checked;
+    ForEachConicPoint(303, 600, 500, [](ConicPointCase& c) {
+        ExactConicFigure& figure = c.figure;
+        FigureRandom& random = c.random;
+        const s_ellipse& drawn = figure.conic->value();
+        const int i = c.index, kind = c.kind;
+        const s_point at = c.at;
+        const s_line present = c.tangent;
+        const double along = random.uniform(1, 5) * (random.uniform(0, 1) < 0.5 ? -1 : 1);
+        const s_point from(at.x - HBReal(along) * present.n.y, at.y + HBReal(along) * present.n.x);
+        auto* point = figure.keep(new ExactPoint(from));
+        point->symbolic_part()->set_point(figure.variables.NewPointVariables(from));
+        auto* line = figure.keep(new ExactLine(present));
+        gobject* tangency = figure.keep(new gellipse_tangency(line, figure.conic));
+        gobject* through = figure.keep(new gincidence(point, line));
+        figure.run(std::make_unique<SymConstructLTangentEllipseTP>(&figure.solver, line, tangency,
+                                                                   through));
+        if (!line->has_flag(gflag::kDefined)) {
+            ADD_FAILURE() << i << " kind " << kind;
+            return false;
         }
-        EXPECT_GT(checked, 500) << extent;
-    }
+        s_line after = line->as_line();
+        after.Normalize();
+        const double scale = test_doubles::ScaledTolerance({from, at, drawn.point1, drawn.point2});
+        EXPECT_LT(std::fabs(Value(Dot(after.n, s_vector(from)) + after.c)), scale * 1e3) << i;
+        const bool touches = std::fabs(Value(Dot(after.n, s_vector(at)) + after.c)) < scale * 1e3;
+        EXPECT_TRUE(touches) << i << " kind " << kind;
+        return true;
+    });
 }
 
 // The vertex of a parabola given by its focus edge of index 0 lies on it: the tangent
@@ -282,94 +295,78 @@ double TangencyResidual(const s_ellipse& conic, s_line line) {
 // turned a little: the new line touches the conic, runs along the edge's direction and
 // stays on the side of the conic it was on.
 TEST(EllipseTangentSteps, TangentAlongADirectionTouchesOnItsSide) {
-    // At the scale of the drawing and far larger (coefficients of very different sizes).
-    for (const double extent : {10.0, 3000.0}) {
-        FigureRandom random(305, extent);
-        int checked = 0;
-        for (int i = 0; i < 600; ++i) {
-            const int kind = i % 3;
-            ExactConicFigure figure(kind, random);
-            const s_ellipse& drawn = figure.conic->value();
-            if (!IsUsableConic(drawn)) continue;
-            const double t0 = kind == 1 ? random.uniform(-1.2, 1.2) : random.uniform(-3, 3);
-            const s_point at = drawn.PointAtParameter(HBReal(t0));
-            s_line present = figure.conic->tangent_line_at(at, HBReal(t0));
-            present.Normalize();
-            const double angle = Value(s_vector(present.n.y, -present.n.x).Angle()) +
-                                 random.uniform(-0.01, 0.01) + (i % 4 < 2 ? 0 : 3.14159265358979);
-            auto* line = figure.keep(new ExactLine(present));
-            gobject* tangency = figure.keep(new gellipse_tangency(line, figure.conic));
-            gobject* direction = figure.keep(
-                new SymDirection(line, SymAngleValue(SymScalar(L"a", HBReal(angle)), 0), false));
-            figure.run(std::make_unique<SymConstructLTangentEllipseDirection>(&figure.solver, line,
-                                                                              tangency, direction));
-            if (!line->has_flag(gflag::kDefined)) continue;  // a hyperbola's asymptote turned past
-            ASSERT_TRUE(line->has_flag(gflag::kSymbolicValueKnown)) << i;
-            s_line after = line->as_line();
-            after.Normalize();
-            EXPECT_LT(TangencyResidual(drawn, after), 1e-9) << i << " kind " << kind;
-            // Along the edge's direction, with the normal turned the way it was.
-            EXPECT_NEAR(
-                std::fabs(Value(Cross(after.n, s_vector(std::cos(angle), std::sin(angle))))), 1.0,
-                1e-9);
-            EXPECT_GT(Value(Dot(after.n, present.n)), 0.9) << i;
-            // The same side: the old touching point is near the new line.
-            const double scale = test_doubles::ScaledTolerance({at, drawn.point1, drawn.point2});
-            const double offset = std::fabs(Value(Dot(after.n, s_vector(at)) + after.c));
-            EXPECT_LT(offset, 1e6 * scale + 0.2 * Value(drawn.MajorSemiAxis()))
-                << i << " kind " << kind;
-            // The exact line evaluates to the drawn one.
-            const SymLine exact = line->symbolic_part()->to_line();
-            const s_line numbers = Normalized(exact.ToNumeric());
-            EXPECT_NEAR(Value(numbers.c), Value(after.c), 1e-9 * (1 + std::fabs(Value(after.c))));
-            ++checked;
+    ForEachConicPoint(305, 600, 450, [](ConicPointCase& c) {
+        ExactConicFigure& figure = c.figure;
+        FigureRandom& random = c.random;
+        const s_ellipse& drawn = figure.conic->value();
+        const int i = c.index, kind = c.kind;
+        const s_point at = c.at;
+        const s_line present = c.tangent;
+        const double angle = Value(s_vector(present.n.y, -present.n.x).Angle()) +
+                             random.uniform(-0.01, 0.01) + (i % 4 < 2 ? 0 : 3.14159265358979);
+        auto* line = figure.keep(new ExactLine(present));
+        gobject* tangency = figure.keep(new gellipse_tangency(line, figure.conic));
+        gobject* direction = figure.keep(
+            new SymDirection(line, SymAngleValue(SymScalar(L"a", HBReal(angle)), 0), false));
+        figure.run(std::make_unique<SymConstructLTangentEllipseDirection>(&figure.solver, line,
+                                                                          tangency, direction));
+        if (!line->has_flag(gflag::kDefined)) return false;  // a hyperbola's asymptote turned past
+        if (!(line->has_flag(gflag::kSymbolicValueKnown))) {
+            ADD_FAILURE() << i;
+            return false;
         }
-        EXPECT_GT(checked, 450) << extent;
-    }
+        s_line after = line->as_line();
+        after.Normalize();
+        EXPECT_LT(TangencyResidual(drawn, after), 1e-9) << i << " kind " << kind;
+        // Along the edge's direction, with the normal turned the way it was.
+        EXPECT_NEAR(std::fabs(Value(Cross(after.n, s_vector(std::cos(angle), std::sin(angle))))),
+                    1.0, 1e-9);
+        EXPECT_GT(Value(Dot(after.n, present.n)), 0.9) << i;
+        // The same side: the old touching point is near the new line.
+        const double scale = test_doubles::ScaledTolerance({at, drawn.point1, drawn.point2});
+        const double offset = std::fabs(Value(Dot(after.n, s_vector(at)) + after.c));
+        EXPECT_LT(offset, 1e6 * scale + 0.2 * Value(drawn.MajorSemiAxis()))
+            << i << " kind " << kind;
+        // The exact line evaluates to the drawn one.
+        const SymLine exact = line->symbolic_part()->to_line();
+        const s_line numbers = Normalized(exact.ToNumeric());
+        EXPECT_NEAR(Value(numbers.c), Value(after.c), 1e-9 * (1 + std::fabs(Value(after.c))));
+        return true;
+    });
 }
 
 // A tangent at an angle to a reference line: it touches the conic and the angle edge
 // holds afterwards, whichever end of the edge the tangent is.
 TEST(EllipseTangentSteps, TangentAtAnAngleTouchesAndHoldsTheAngle) {
-    // At the scale of the drawing and far larger (coefficients of very different sizes).
-    for (const double extent : {10.0, 3000.0}) {
-        FigureRandom random(306, extent);
-        int checked = 0;
-        for (int i = 0; i < 400; ++i) {
-            const int kind = i % 3;
-            ExactConicFigure figure(kind, random);
-            const s_ellipse& drawn = figure.conic->value();
-            if (!IsUsableConic(drawn)) continue;
-            const double t0 = kind == 1 ? random.uniform(-1.2, 1.2) : random.uniform(-3, 3);
-            const s_point at = drawn.PointAtParameter(HBReal(t0));
-            s_line present = figure.conic->tangent_line_at(at, HBReal(t0));
-            present.Normalize();
-            const s_point r1 = random.point(), r2 = random.point();
-            s_line referenceValue(s_vector(r1.y - r2.y, r2.x - r1.x), r1);
-            referenceValue.Normalize();
-            auto* reference = figure.keep(new ExactLine(referenceValue));
-            reference->symbolic_part()->set_line(figure.variables.NewLineVariables(referenceValue));
-            auto* line = figure.keep(new ExactLine(present));
-            gobject* tangency = figure.keep(new gellipse_tangency(line, figure.conic));
-            const bool lineFirst = i % 2 == 1;
-            gangle probe(lineFirst ? static_cast<gobject*>(line) : reference,
-                         lineFirst ? static_cast<gobject*>(reference) : line, HBReal(0));
-            const double value = Value(probe.measure()) + random.uniform(-0.01, 0.01);
-            auto* angle = figure.keep(
-                lineFirst ? new SymAngle(line, reference,
-                                         SymAngleValue(SymScalar(L"w", HBReal(value)), 0))
-                          : new SymAngle(reference, line,
-                                         SymAngleValue(SymScalar(L"w", HBReal(value)), 0)));
-            figure.run(std::make_unique<SymConstructLTangentEllipseAngle>(&figure.solver, line,
-                                                                          tangency, angle));
-            if (!line->has_flag(gflag::kDefined)) continue;
-            EXPECT_LT(TangencyResidual(drawn, line->as_line()), 1e-9) << i << " kind " << kind;
-            EXPECT_TRUE(angle->holds(HBReal(1e-9)))
-                << i << " kind " << kind << " first " << lineFirst;
-            ++checked;
-        }
-        EXPECT_GT(checked, 300) << extent;
-    }
+    ForEachConicPoint(306, 400, 300, [](ConicPointCase& c) {
+        ExactConicFigure& figure = c.figure;
+        FigureRandom& random = c.random;
+        const s_ellipse& drawn = figure.conic->value();
+        const int i = c.index, kind = c.kind;
+        const s_point at = c.at;
+        const s_line present = c.tangent;
+        const s_point r1 = random.point(), r2 = random.point();
+        s_line referenceValue(s_vector(r1.y - r2.y, r2.x - r1.x), r1);
+        referenceValue.Normalize();
+        auto* reference = figure.keep(new ExactLine(referenceValue));
+        reference->symbolic_part()->set_line(figure.variables.NewLineVariables(referenceValue));
+        auto* line = figure.keep(new ExactLine(present));
+        gobject* tangency = figure.keep(new gellipse_tangency(line, figure.conic));
+        const bool lineFirst = i % 2 == 1;
+        gangle probe(lineFirst ? static_cast<gobject*>(line) : reference,
+                     lineFirst ? static_cast<gobject*>(reference) : line, HBReal(0));
+        const double value = Value(probe.measure()) + random.uniform(-0.01, 0.01);
+        auto* angle = figure.keep(
+            lineFirst
+                ? new SymAngle(line, reference, SymAngleValue(SymScalar(L"w", HBReal(value)), 0))
+                : new SymAngle(reference, line, SymAngleValue(SymScalar(L"w", HBReal(value)), 0)));
+        figure.run(std::make_unique<SymConstructLTangentEllipseAngle>(&figure.solver, line,
+                                                                      tangency, angle));
+        if (!line->has_flag(gflag::kDefined)) return false;
+        EXPECT_LT(TangencyResidual(drawn, line->as_line()), 1e-9) << i << " kind " << kind;
+        EXPECT_TRUE(angle->holds(HBReal(1e-9))) << i << " kind " << kind << " first " << lineFirst;
+        return true;
+    });
 }
 
 // The intersections of a line with the conic: a chord through two drawn points gives
