@@ -303,6 +303,7 @@ class construct_c_coordinates : public circle_step {
   public:
     construct_c_coordinates(gobject* output, gobject* coordinatesEdge);
     void evaluate() override;
+    gobject* coordinates_edge() const noexcept { return edge_.get(); }
 
   private:
     HBGObject edge_;
@@ -313,6 +314,7 @@ class construct_c_equation : public circle_step {
   public:
     construct_c_equation(gobject* output, gobject* equationEdge);
     void evaluate() override;
+    gobject* equation_edge() const noexcept { return edge_.get(); }
 
   private:
     HBGObject edge_;

@@ -14,6 +14,7 @@
 namespace qb {
 
 class SymEllipse;
+class SymScalar;
 class SymGeometricSolver;
 class edge;
 
@@ -90,7 +91,95 @@ class SymConstructLTangentEllipseTP : public ellipse_tangent_step {
     s_line present_;
 };
 
+// A tangent of the conic whose normal a second edge prescribes. Of the two tangents with
+// that normal (one on either side of the conic), the one nearer the line's present
+// position is kept: the side is read at prepare.
+class ellipse_tangent_normal_step : public ellipse_tangent_step {
+  public:
+    ~ellipse_tangent_normal_step() override;
+    void set_output_freedom() override;
+    void prepare() override;
+    void evaluate() override;
+    int32_t side_sign() const noexcept { return sideSign_; }
+
+  protected:
+    ellipse_tangent_normal_step(SymGeometricSolver* solver, gobject* output, gobject* tangencyEdge,
+                                gobject* secondEdge);
+    gobject* second_edge() const noexcept { return secondEdge_.get(); }
+    // The other end of the second edge (taken at prepare).
+    gobject* reference() const noexcept { return reference_.get(); }
+    // The prescribed normal (a, b) of the tangent; false when it cannot be formed.
+    virtual bool tangent_normal(const SymEllipse& conic, SymScalar& a, SymScalar& b) const = 0;
+
+  private:
+    HBGObject secondEdge_;
+    HBGObject reference_;
+    int32_t sideSign_ = 1;
+};
+
+// A tangent at an angle to a reference line: the normal is that of the line the angle
+// step would draw at the edge's exact angle (the same orientation rule).
+class SymConstructLTangentEllipseAngle : public ellipse_tangent_normal_step {
+  public:
+    SymConstructLTangentEllipseAngle(SymGeometricSolver* solver, gobject* output,
+                                     gobject* tangencyEdge, gobject* angleEdge);
+    // The conic and the reference line are known.
+    bool inputs_known() const override;
+    void prepare() override;
+    int32_t orientation_bit() const noexcept { return orientation_; }
+
+  protected:
+    bool tangent_normal(const SymEllipse& conic, SymScalar& a, SymScalar& b) const override;
+
+  private:
+    int32_t orientation_ = 1;
+};
+
+// A tangent along a direction: the normal of the edge's exact direction, turned the way
+// the line's present normal points.
+class SymConstructLTangentEllipseDirection : public ellipse_tangent_normal_step {
+  public:
+    SymConstructLTangentEllipseDirection(SymGeometricSolver* solver, gobject* output,
+                                         gobject* tangencyEdge, gobject* directionEdge);
+    void prepare() override;
+    int32_t orientation_sign() const noexcept { return orientation_; }
+
+  protected:
+    bool tangent_normal(const SymEllipse& conic, SymScalar& a, SymScalar& b) const override;
+
+  private:
+    int32_t orientation_ = 1;
+};
+
+// A point where a line meets the conic. A line tangent to the conic meets it at its
+// touching point; a line through a known point of the conic at the other intersection;
+// otherwise of the two intersections the one on the side (of the conic's gradient
+// against the line) the point has now. A line along an asymptotic direction (parallel to
+// a parabola's axis) meets the conic once.
+class SymConstructCTouchesEllipseOnLine : public ellipse_tangent_step {
+  public:
+    SymConstructCTouchesEllipseOnLine(SymGeometricSolver* solver, gobject* output,
+                                      gobject* onCurveEdge, gobject* incidenceEdge);
+    ~SymConstructCTouchesEllipseOnLine() override;
+    // The conic and the line are known.
+    bool inputs_known() const override;
+    void set_output_freedom() override;
+    void prepare() override;
+    void evaluate() override;
+    int32_t intersection_sign() const noexcept { return sign_; }
+
+  private:
+    HBGObject incidenceEdge_;
+    HBGObject line_;
+    int32_t sign_ = 1;
+};
+
 // The first incident edge of a with the type code whose other end is b; null when none.
 edge* find_edge_to(gobject& a, const gobject& b, int32_t typeCode);
+
+// The first object other than `except` joined to the line by an incidence or on-curve
+// edge, with a known exact value, and joined to the conic by an incidence or on-curve
+// edge; null when none.
+gobject* common_incident_point(gobject& line, gobject& conic, const gobject* except = nullptr);
 
 }  // namespace qb

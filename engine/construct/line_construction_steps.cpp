@@ -328,4 +328,14 @@ void construct_l_equation::evaluate() {
     store_line(reversed_ ? line.Reversed() : line);
 }
 
+// --- Orientation rules shared with the exact tangent steps ----------------------------------
+
+int32_t angle_edge_orientation(const edge& angle, const gobject* output) {
+    return AngleOrientation(angle, output);
+}
+
+int32_t direction_edge_orientation(const gobject& directionEdge, const gobject& output) {
+    return DirectionOrientation(directionEdge, output);
+}
+
 }  // namespace qb

@@ -212,9 +212,19 @@ class construct_l_equation : public line_step {
     void evaluate() override;
     void prepare() override;
 
+    // The equation's coefficients are taken negated.
+    bool reversed() const noexcept { return reversed_; }
+    gobject* equation_edge() const noexcept { return edge_.get(); }
+
   private:
     HBGObject edge_;
     bool reversed_ = false;
 };
+
+// The orientation rules of the angle and direction steps, for other steps that follow
+// them: 1 or 0 from the angle edge's keep-sign bit seen from the output, and the sign of
+// the output's normal against the normal of the direction edge's vector.
+int32_t angle_edge_orientation(const edge& angle, const gobject* output);
+int32_t direction_edge_orientation(const gobject& directionEdge, const gobject& output);
 
 }  // namespace qb

@@ -13,6 +13,7 @@
 #include "engine/graph/graph_engine_services.h"
 #include "engine/graph/graph_queries.h"
 #include "engine/graph/sym_basic_geom_obj.h"
+#include "engine/graph/sym_equation_edges.h"
 
 namespace qb {
 namespace {
@@ -337,6 +338,38 @@ void SymConstructCRadius::evaluate() {
         out.set_flag2(gflag2::kExists, false);
         return ForgetSymbolicValue(out);
     }
+    out.set_flag(gflag::kSymbolicValueKnown, true);
+}
+
+// --- SymConstructCCoordinates and SymConstructCEquation --------------------------------
+
+SymConstructCCoordinates::SymConstructCCoordinates(SymGeometricSolver* solver, gobject* output,
+                                                   gobject* coordinatesEdge)
+    : construct_c_coordinates(output, coordinatesEdge), SymConstruction(solver) {}
+
+void SymConstructCCoordinates::evaluate() {
+    construct_c_coordinates::evaluate();
+    gobject& out = *output_object();
+    const auto* coordinates = dynamic_cast<const SymCoordinates*>(coordinates_edge());
+    if (!out.has_flag(gflag::kDefined) || !coordinates) return ForgetSymbolicValue(out);
+    OutputPart(out).set_position(SymPoint(coordinates->symbolic_vector()));
+    out.set_flag(gflag::kSymbolicValueKnown, true);
+}
+
+SymConstructCEquation::SymConstructCEquation(SymGeometricSolver* solver, gobject* output,
+                                             gobject* equationEdge)
+    : construct_c_equation(output, equationEdge), SymConstruction(solver) {}
+
+void SymConstructCEquation::evaluate() {
+    construct_c_equation::evaluate();
+    gobject& out = *output_object();
+    const auto* equation = dynamic_cast<const SymCircleEquation*>(equation_edge());
+    if (!equation) return ForgetSymbolicValue(out);
+    if (!equation->is_real()) {
+        mark_undefined();
+        return ForgetSymbolicValue(out);
+    }
+    OutputPart(out).set_circle(equation->symbolic_circle());
     out.set_flag(gflag::kSymbolicValueKnown, true);
 }
 

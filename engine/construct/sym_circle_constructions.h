@@ -112,4 +112,21 @@ class SymConstructCRadius : public SymNullPointConstruction {
     HBGObject radiusEdge_;
 };
 
+// The centre at the coordinates edge's exact vector (the radius kept).
+class SymConstructCCoordinates : public construct_c_coordinates, public SymConstruction {
+  public:
+    SymConstructCCoordinates(SymGeometricSolver* solver, gobject* output, gobject* coordinatesEdge);
+    void evaluate() override;
+    void after_evaluate() override { evaluate_symbolic(output_object()); }
+};
+
+// The circle-equation edge's exact circle. Coefficients of no real circle leave the
+// circle undefined.
+class SymConstructCEquation : public construct_c_equation, public SymConstruction {
+  public:
+    SymConstructCEquation(SymGeometricSolver* solver, gobject* output, gobject* equationEdge);
+    void evaluate() override;
+    void after_evaluate() override { evaluate_symbolic(output_object()); }
+};
+
 }  // namespace qb

@@ -9,7 +9,9 @@
 #include "engine/graph/gellipse.h"
 #include "engine/graph/graph_type_codes.h"
 #include "engine/graph/sym_basic_geom_obj.h"
+#include "engine/graph/sym_equation_edges.h"
 #include "engine/graph/sym_gcentral_conic.h"
+#include "engine/graph/transforms.h"
 
 namespace qb {
 namespace {
@@ -169,7 +171,34 @@ bool SymConstructCentralConicFocus::compute_symbolic(SymEllipse& out) {
     return true;
 }
 
+bool SymImageOfSourceConic(const gobject* imageEdge, SymEllipse& out) {
+    const auto* half = dynamic_cast<const gimage*>(imageEdge);
+    const gimage* partner = half ? half->image_partner() : nullptr;
+    if (!partner) return false;
+    const auto* map = dynamic_cast<const SymGTransform*>(half->first());
+    const gobject* source = partner->second();
+    const SymEllipse* sourceConic = SymConicOf(source);
+    if (!map || !sourceConic || !source->has_flag(gflag::kSymbolicValueKnown)) return false;
+    // The edge on this conic's side says which way the map goes: on the source side the
+    // conic is the preimage of the other end.
+    SymEllipse moved(*sourceConic);
+    moved.Transform(half->is_source_side() ? map->symbolic_transform().Inverse()
+                                           : map->symbolic_transform());
+    out = moved;
+    return true;
+}
+
+SymConstructCentralConicFocusFocus::SymConstructCentralConicFocusFocus(
+    SymGeometricSolver* solver, gobject* output, gobject* focusEdge1, gobject* focusEdge2,
+    int32_t kind, gobject* imageEdge)
+    : sym_central_conic_step(solver, output, focusEdge1, focusEdge2, kind), imageEdge_(imageEdge) {}
+
+SymConstructCentralConicFocusFocus::~SymConstructCentralConicFocusFocus() {
+    imageEdge_ = HBGObject();
+}
+
 bool SymConstructCentralConicFocusFocus::compute_symbolic(SymEllipse& out) {
+    if (SymImageOfSourceConic(imageEdge_.get(), out)) return true;
     std::vector<SymPoint> given;
     if (!symbolic_points(given)) return false;
     const SymPoint& g1 = given[0];
@@ -239,7 +268,18 @@ bool SymConstructCentralConicOncurveFocus::compute_symbolic(SymEllipse& out) {
     return true;
 }
 
+SymConstructCentralConicOncurveFocusFocus::SymConstructCentralConicOncurveFocusFocus(
+    SymGeometricSolver* solver, gobject* output, gobject* onCurve, gobject* focusEdge1,
+    gobject* focusEdge2, int32_t kind, gobject* imageEdge)
+    : sym_central_conic_step(solver, output, onCurve, focusEdge1, focusEdge2, kind),
+      imageEdge_(imageEdge) {}
+
+SymConstructCentralConicOncurveFocusFocus::~SymConstructCentralConicOncurveFocusFocus() {
+    imageEdge_ = HBGObject();
+}
+
 bool SymConstructCentralConicOncurveFocusFocus::compute_symbolic(SymEllipse& out) {
+    if (SymImageOfSourceConic(imageEdge_.get(), out)) return true;
     std::vector<SymPoint> given;
     if (!symbolic_points(given)) return false;
     const SymPoint& p = given[0];
@@ -360,6 +400,44 @@ void SymConstructEllipseAxT::after_evaluate() { evaluate_symbolic(output_object(
 
 HBGObject SymConstructEllipseAxT::output_object() const { return output_; }
 
+// --- The conic of an equation -----------------------------------------------------------
+
+namespace {
+
+// The same conic with its first axis the other way.
+SymEllipse ReversedOrientation(const SymEllipse& conic) {
+    if (!conic.DefinedByPoints()) {
+        SymEllipse flipped(conic);
+        flipped.Flip();
+        return flipped;
+    }
+    const SymPoint centre = conic.BasePoint();
+    const SymPoint end(SymScalar(2) * centre - conic.AxisPoint());
+    return SymEllipse(conic.Solver(), centre, end, conic.SecondAxisSquare(), conic.Kind());
+}
+
+}  // namespace
+
+bool SymConstructConicEquation::compute_symbolic(SymEllipse& out) {
+    const auto* equation = dynamic_cast<const SymEllipseEquation*>(edge_at(0));
+    gellipse* conic = AsConic(output_object().get());
+    if (!equation || !conic) return false;
+    const s_ellipse drawn = output_conic();
+    out = equation->symbolic_ellipse();
+    out.SetKind(FromNumericConicKind(drawn.kind));
+    // A parabola's first axis runs from its vertex to its focus: it has no other way.
+    if (drawn.kind != ConicKind::Parabola) {
+        s_vector drawnAxis, drawnSecond, exactAxis, exactSecond;
+        drawn.AxisVectors(drawnAxis, drawnSecond);
+        out.ToNumeric().AxisVectors(exactAxis, exactSecond);
+        if (Dot(drawnAxis, exactAxis) < HBReal(0.0)) out = ReversedOrientation(out);
+    }
+    conic->set_conic_value(out.ToNumeric());
+    return true;
+}
+
+void SymConstructConicEquation::after_evaluate() { evaluate_symbolic(output_object()); }
+
 // --- Special points ---------------------------------------------------------------------
 
 SymConstructCEllipseSpecialPoint::SymConstructCEllipseSpecialPoint(SymGeometricSolver* solver,
@@ -436,7 +514,7 @@ void SymConstructCConicFocus::evaluate() {
 // --- The choice ---------------------------------------------------------------------------
 
 std::unique_ptr<construction> MakeSymConicStep(std::string_view name, SymGCentralConic& conic,
-                                               const std::array<edge*, 5>& e) {
+                                               const std::array<edge*, 5>& e, edge* imageEdge) {
     SymGeometricSolver* solver = conic.solver();
     gobject* self = &conic;
     const int32_t kind = conic.conic_kind();
@@ -444,6 +522,8 @@ std::unique_ptr<construction> MakeSymConicStep(std::string_view name, SymGCentra
         return std::make_unique<SymConstructEllipseAx>(solver, self, e[0]);
     if (name == "SymConstructEllipseC")
         return std::make_unique<SymConstructEllipseC>(solver, self, e[0]);
+    if (name == "SymConstructConicEquation")
+        return std::make_unique<SymConstructConicEquation>(solver, self, e[0]);
     if (name == "SymConstructEllipseAxT") {
         return std::make_unique<SymConstructEllipseAxT>(solver, self, e[0], e[1]);
     }
@@ -468,11 +548,13 @@ std::unique_ptr<construction> MakeSymConicStep(std::string_view name, SymGCentra
                                                                   e[3]);
     }
     if (name == "SymConstructCentralConicFocusFocus") {
-        return std::make_unique<SymConstructCentralConicFocusFocus>(solver, self, e[0], e[1], kind);
+        return std::make_unique<SymConstructCentralConicFocusFocus>(
+            solver, self, e[0], e[1], kind,
+            conic.value().kind == ConicKind::Parabola ? imageEdge : nullptr);
     }
     if (name == "SymConstructCentralConicOncurveFocusFocus") {
         return std::make_unique<SymConstructCentralConicOncurveFocusFocus>(solver, self, e[0], e[1],
-                                                                           e[2], kind);
+                                                                           e[2], kind, imageEdge);
     }
     if (name == "SymConstructCentralConicOncurve5") {
         return std::make_unique<SymConstructCentralConicOncurve5>(solver, self, e[0], e[1], e[2],
@@ -493,6 +575,7 @@ template class sym_conic_step<construct_central_conic_oncurve_focus>;
 template class sym_conic_step<construct_central_conic_oncurve_focus_focus>;
 template class sym_conic_step<construct_ellipse_c>;
 template class sym_conic_step<construct_ellipse_ax>;
+template class sym_conic_step<construct_ellipse_equation>;
 template class sym_central_conic_step<construct_central_conic_oncurve5>;
 template class sym_central_conic_step<construct_central_conic_oncurve4>;
 template class sym_central_conic_step<construct_central_conic_oncurve3>;

@@ -115,14 +115,26 @@ class SymConstructCentralConicFocus : public sym_central_conic_step<construct_ce
     bool compute_symbolic(SymEllipse& out) override;
 };
 
-// The major semi-axis becomes free (a parabola is fixed by its two points).
+// The conic that is the image (or the preimage) of a source conic under a transform: the
+// source's exact conic moved by the transform's exact map, when the source has one.
+// False (nothing written) when the edge is no image edge or the source has no exact value.
+bool SymImageOfSourceConic(const gobject* imageEdge, SymEllipse& out);
+
+// The major semi-axis becomes free (a parabola is fixed by its two points). A conic that
+// is also the image of another takes the moved source conic first.
 class SymConstructCentralConicFocusFocus
     : public sym_central_conic_step<construct_central_conic_focus_focus> {
   public:
-    using sym_central_conic_step::sym_central_conic_step;
+    SymConstructCentralConicFocusFocus(SymGeometricSolver* solver, gobject* output,
+                                       gobject* focusEdge1, gobject* focusEdge2, int32_t kind,
+                                       gobject* imageEdge = nullptr);
+    ~SymConstructCentralConicFocusFocus() override;
 
   protected:
     bool compute_symbolic(SymEllipse& out) override;
+
+  private:
+    HBGObject imageEdge_;
 };
 
 // The kept focus becomes free; a parabola keeps its axis angle.
@@ -138,10 +150,17 @@ class SymConstructCentralConicOncurveFocus
 class SymConstructCentralConicOncurveFocusFocus
     : public sym_central_conic_step<construct_central_conic_oncurve_focus_focus> {
   public:
-    using sym_central_conic_step::sym_central_conic_step;
+    SymConstructCentralConicOncurveFocusFocus(SymGeometricSolver* solver, gobject* output,
+                                              gobject* onCurve, gobject* focusEdge1,
+                                              gobject* focusEdge2, int32_t kind,
+                                              gobject* imageEdge = nullptr);
+    ~SymConstructCentralConicOncurveFocusFocus() override;
 
   protected:
     bool compute_symbolic(SymEllipse& out) override;
+
+  private:
+    HBGObject imageEdge_;
 };
 
 // The given centre; the end of the first axis and the second semi-axis become free.
@@ -191,6 +210,18 @@ class SymConstructEllipseAxT : public construction, public SymConstruction {
     HBGObject output_;
 };
 
+// The conic of an ellipse-equation edge: the edge's exact conic, of the kind the drawn
+// conic has and with its first axis turned the drawn way; the drawn conic becomes the
+// exact conic's numbers.
+class SymConstructConicEquation : public sym_conic_step<construct_ellipse_equation> {
+  public:
+    using sym_conic_step::sym_conic_step;
+    void after_evaluate() override;
+
+  protected:
+    bool compute_symbolic(SymEllipse& out) override;
+};
+
 // The centre or an end of an axis of the conic's exact value.
 class SymConstructCEllipseSpecialPoint : public construct_c_ellipse_special_point,
                                          public SymConstruction {
@@ -210,10 +241,12 @@ class SymConstructCConicFocus : public construct_c_conic_focus, public SymConstr
 };
 
 // The exact conic step of the conic's symbolic table by its class name, over the open
-// edges after a leading image edge (in list order); null for a name whose step is not
-// built here.
+// edges after a leading image edge (in list order), that image edge passed to the steps
+// that take it (the two-focus step only for a parabola); null for a name whose step is
+// not built here.
 std::unique_ptr<construction> MakeSymConicStep(std::string_view name, SymGCentralConic& conic,
-                                               const std::array<edge*, 5>& edges);
+                                               const std::array<edge*, 5>& edges,
+                                               edge* imageEdge = nullptr);
 
 // The exact conic of a conic object (null when it has none).
 const SymEllipse* SymConicOf(const gobject* conic);

@@ -16,6 +16,7 @@
 #include "engine/graph/measure_edges.h"
 #include "engine/graph/quantitative_sym_edge.h"
 #include "engine/graph/sym_basic_geom_obj.h"
+#include "engine/graph/sym_equation_edges.h"
 #include "engine/graph/symbolic_measures.h"
 
 namespace qb {
@@ -288,5 +289,28 @@ void SymConstructLDirD::evaluate() {
     if (orientation_sign() < 0) v = SymScalar(-1) * v;
     StoreSymbolicLine(out, solver()->LineWithDirectionAndDistance(v, ExactCentre(*reference()), d));
 }
+
+// --- SymConstructLEquation --------------------------------------------------------------
+
+SymConstructLEquation::SymConstructLEquation(SymGeometricSolver* solver, gobject* output,
+                                             gobject* equationEdge)
+    : construct_l_equation(output, equationEdge), SymConstruction(solver) {}
+
+void SymConstructLEquation::evaluate() {
+    construct_l_equation::evaluate();
+    gobject& out = *output_object();
+    const auto* equation = dynamic_cast<const SymLineEquation*>(equation_edge());
+    if (!equation) return ForgetSymbolicValue(out);
+    const SymLine& line = equation->symbolic_line();
+    StoreSymbolicLine(out, reversed() ? line.Reversed() : line);
+}
+
+// --- Exact angle and direction inputs shared with the tangent steps ------------------------
+
+SymScalar SymRotationAngle(const edge& angleEdge, int32_t orientation) {
+    return RotationAngle(angleEdge, orientation);
+}
+
+SymVector SymExactDirection(const gobject& directionEdge) { return ExactDirection(directionEdge); }
 
 }  // namespace qb

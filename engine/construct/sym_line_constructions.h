@@ -20,6 +20,7 @@
 namespace qb {
 
 class SymLine;
+class SymVector;
 
 // The exact counterpart of signed_target_distance: the required distance between the
 // centres (two round ends), the signed distance of the centre from the line (a round and a
@@ -31,6 +32,11 @@ SymScalar sym_signed_target_distance(const edge& e, int32_t side);
 // The exact value of an edge (the integer 0 for an edge without one, such as an
 // incidence).
 SymScalar SymbolicEdgeValue(const gobject& e);
+
+// The exact turn of the angle step for the edge and orientation (1 or 0), and the exact
+// direction of a direction edge pointing the way its numeric direction points.
+SymScalar SymRotationAngle(const edge& angleEdge, int32_t orientation);
+SymVector SymExactDirection(const gobject& directionEdge);
 
 // The output's symbolic line set, bit 13 set.
 void StoreSymbolicLine(gobject& output, const SymLine& line);
@@ -84,6 +90,14 @@ class SymConstructLDirD : public construct_l_dir_d, public SymConstruction {
   public:
     SymConstructLDirD(SymGeometricSolver* solver, gobject* output, gobject* directionEdge,
                       gobject* distanceEdge);
+    void evaluate() override;
+    void after_evaluate() override { evaluate_symbolic(output_object()); }
+};
+
+// The equation edge's exact line, negated when the numeric step reversed it.
+class SymConstructLEquation : public construct_l_equation, public SymConstruction {
+  public:
+    SymConstructLEquation(SymGeometricSolver* solver, gobject* output, gobject* equationEdge);
     void evaluate() override;
     void after_evaluate() override { evaluate_symbolic(output_object()); }
 };

@@ -2,10 +2,12 @@
 
 #include "engine/construct/curve_approximation_steps.h"
 #include "engine/construct/definition_step.h"
+#include "engine/construct/ellipse_tangent_constructions.h"
 #include "engine/construct/sym_circle_constructions.h"
 #include "engine/construct/sym_construct_cddd.h"
 #include "engine/construct/sym_line_constructions.h"
 #include "engine/construct/sym_point_construction_steps.h"
+#include "engine/construct/sym_vector_difference_step.h"
 #include "engine/graph/sym_construction_choice.h"
 
 namespace qb {
@@ -60,6 +62,28 @@ std::unique_ptr<construction> MakeSymbolicCircleOrLineStep(const sym_step_choice
         case sym_step_kind::SymConstructCCurveApproximationPoint:
             return std::make_unique<SymConstructCCurveApproximationPoint>(solver, out,
                                                                           static_cast<edge*>(a));
+        // The steps that read the exact coordinate and equation edges.
+        case sym_step_kind::SymConstructLEquation:
+            return std::make_unique<SymConstructLEquation>(solver, out, a);
+        case sym_step_kind::SymConstructCCoordinates:
+            return std::make_unique<SymConstructCCoordinates>(solver, out, a);
+        case sym_step_kind::SymConstructCEquation:
+            return std::make_unique<SymConstructCEquation>(solver, out, a);
+        case sym_step_kind::SymConstructPVectorDifference:
+            return std::make_unique<SymConstructPVectorDifference>(solver, out, a);
+        // Objects touching a conic.
+        case sym_step_kind::SymConstructCTouchesEllipse:
+            return std::make_unique<SymConstructCTouchesEllipse>(solver, out, a);
+        case sym_step_kind::SymConstructCTouchesEllipseOnLine:
+            return std::make_unique<SymConstructCTouchesEllipseOnLine>(solver, out, a, b);
+        case sym_step_kind::SymConstructLTangentEllipse:
+            return std::make_unique<SymConstructLTangentEllipse>(solver, out, a);
+        case sym_step_kind::SymConstructLTangentEllipseTP:
+            return std::make_unique<SymConstructLTangentEllipseTP>(solver, out, a, b);
+        case sym_step_kind::SymConstructLTangentEllipseAngle:
+            return std::make_unique<SymConstructLTangentEllipseAngle>(solver, out, a, b);
+        case sym_step_kind::SymConstructLTangentEllipseDirection:
+            return std::make_unique<SymConstructLTangentEllipseDirection>(solver, out, a, b);
         default:
             return nullptr;
     }

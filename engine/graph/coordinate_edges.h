@@ -93,6 +93,7 @@ class gellipse_equation : public edge {
   public:
     gellipse_equation(gobject* ellipse, const s_ellipse& equation);
     const s_ellipse& ellipse() const noexcept { return ellipse_; }
+    void set_ellipse(const s_ellipse& ellipse) noexcept { ellipse_ = ellipse; }
     // The end's present numeric conic; false when the end holds none (not a conic, or
     // undefined).
     bool current_ellipse(s_ellipse& out) const;

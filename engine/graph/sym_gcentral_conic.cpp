@@ -279,7 +279,8 @@ bool ChooseSymConicStep(SymGCentralConic& conic, std::unique_ptr<construction>& 
         return true;
     }
     const sym_open_edges open(conic);
-    out = MakeSymConicStep(name, conic, {open.p(1), open.p(2), open.p(3), open.p(4), open.p(5)});
+    out = MakeSymConicStep(name, conic, {open.p(1), open.p(2), open.p(3), open.p(4), open.p(5)},
+                           open.skipped);
     if (!out) throw NotImplementedError(name);
     return true;
 }

@@ -13,10 +13,12 @@
 #include "engine/graph/constraint_edges.h"
 #include "engine/graph/gpoint.h"
 #include "engine/graph/sym_basic_geom_obj.h"
+#include "engine/graph/sym_equation_edges.h"
 #include "engine/graph/sym_gcentral_conic.h"
 #include "engine/graph/tests/conic_test_support.h"
 #include "engine/graph/tests/free_variable_provider.h"
 #include "engine/graph/tests/graph_test_support.h"
+#include "engine/graph/transforms.h"
 #include "engine/numeric/central_conic_constructions.h"
 
 namespace qb {
@@ -238,6 +240,89 @@ TEST(SymConicSteps, ExactConicEqualsTheDrawnConicOnSeededFigures) {
             EXPECT_LT(figure.gap(), 1e-9) << row.name << " figure " << i << " kind " << kind;
         }
         EXPECT_GT(solved, tried / 2) << row.name;
+    }
+}
+
+// The conic of an equation edge whose exact coefficients are the drawn conic's times a
+// factor (negative for some figures): the exact conic evaluates to the drawn conic, and
+// its first axis keeps the direction the drawn conic had before the step.
+TEST(SymConicSteps, ConicOfAnEquationFollowsTheExactCoefficients) {
+    FigureRandom random(4242);
+    int solved = 0;
+    for (int i = 0; i < 2000; ++i) {
+        const int kind = i % 3;
+        const s_ellipse target = RandomConic(random, kind);
+        if (!IsUsableConic(target)) continue;
+        const double factor = random.uniform(0.5, 3) * (i % 4 < 2 ? 1 : -1);
+        SymScalar c[6];
+        for (int k = 0; k < 6; ++k) c[k] = SymScalar(HBReal(factor * Value(target.coef[k])));
+        // The present drawing: the target with its first axis reversed on odd figures.
+        s_ellipse start = target;
+        if (kind != 2 && i % 2 == 1) {
+            start =
+                s_ellipse(target.point1, s_point(target.point1 + (target.point1 - target.point2)),
+                          target.point3, target.kind);
+        }
+        SymConicFigure figure(start);
+        SymEllipse exact(figure.solver(), c[0], c[1], c[2], c[3], c[4], c[5]);
+        gobject* e = figure.keep(new SymEllipseEquation(&figure.conic(), exact, c[5]));
+        if (!figure.run(
+                std::make_unique<SymConstructConicEquation>(figure.solver(), &figure.conic(), e))) {
+            continue;
+        }
+        ++solved;
+        EXPECT_TRUE(figure.conic().has_flag(gflag::kSymbolicValueKnown)) << i;
+        EXPECT_LT(figure.gap(), 1e-9) << "figure " << i << " kind " << kind;
+        EXPECT_LT(CoefficientGap(figure.conic().value(), target), 1e-9) << i;
+        if (kind != 2) {
+            s_vector before, unused, after, unused2;
+            start.AxisVectors(before, unused);
+            figure.conic().value().AxisVectors(after, unused2);
+            EXPECT_GT(Value(Dot(before, after)), 0.0) << "figure " << i;
+        }
+    }
+    EXPECT_GT(solved, 1900);
+}
+
+// A parabola that is the image of another under a translation, with two focus edges:
+// its exact conic is the source's exact conic translated (written in the translation's
+// variables), not a conic solved from the two focus points; the preimage side takes the
+// inverse map.
+TEST(SymConicSteps, ImageOfASourceParabolaIsTheMovedSourceConic) {
+    for (const bool preimage : {false, true}) {
+        const s_ellipse source = Parabola(s_point(1, 2), s_point(1, 1));
+        const s_ellipse image = Parabola(s_point(4, 1), s_point(4, 0));
+        SymConicFigure figure(preimage ? source : image);
+        auto* other = figure.keep(new SymGCentralConic(figure.solver(), figure.point(s_point(0, 0)),
+                                                       figure.point(s_point(1, 0)),
+                                                       figure.point(s_point(0, 1)), 0));
+        other->set_conic_value(preimage ? image : source);
+        const s_ellipse& known = preimage ? image : source;
+        s_vector focus, vertex;
+        known.GetDefiningPoints(focus, vertex);
+        other->set_symbolic_conic(
+            SymEllipse(figure.solver(), figure.variables().NewPointVariables(s_point(focus)),
+                       figure.variables().NewPointVariables(s_point(vertex))));
+        other->set_flag(gflag::kSymbolicValueKnown, true);
+        auto* map = figure.keep(new SymGTranslation(
+            figure.solver(),
+            SymVector(SymScalar(L"tx", HBReal(3)), SymScalar(L"ty", HBReal(-1)), false)));
+        // The halves: the transform to the source (source side) and to the image.
+        auto* toSource = figure.keep(new gimage(map, preimage ? &figure.conic() : other, 1, 0));
+        auto* toImage = figure.keep(new gimage(map, preimage ? other : &figure.conic(), 0, 0));
+        gimage::Pair(*toSource, *toImage);
+        const s_ellipse& drawn = preimage ? source : image;
+        s_vector f, v;
+        drawn.GetDefiningPoints(f, v);
+        gobject* vertexEdge = figure.focus(s_point(v), 0);
+        gobject* focusEdge = figure.focus(s_point(f), 1);
+        ASSERT_TRUE(figure.run(std::make_unique<SymConstructCentralConicFocusFocus>(
+            figure.solver(), &figure.conic(), vertexEdge, focusEdge, 2,
+            preimage ? toSource : toImage)))
+            << preimage;
+        EXPECT_LT(figure.gap(), 1e-9) << preimage;
+        const std::wstring text = figure.conic().symbolic_value().CoefficientC().ToText();
+        EXPECT_NE(text.find(L"tx"), std::wstring::npos) << preimage;
     }
 }
 

@@ -99,9 +99,8 @@ class FreeVariableProvider final : public SymbolicVariableProvider, public Symbo
     }
     // Auxiliary distances are kept as records, not edges: no edge is found.
     edge* FindAuxiliaryEdge(edge*) override { return nullptr; }
-    gobject* FindIntersectionPartner(gobject* a, gobject* b) override {
-        return names_.FindIntersectionPartner(a, b);
-    }
+    // No intersection is recorded here: none is found.
+    gobject* FindIntersectionPartner(gobject*, gobject*) override { return nullptr; }
     void ReplaceInIntersections(gobject* a, gobject* b) override {
         names_.ReplaceInIntersections(a, b);
     }

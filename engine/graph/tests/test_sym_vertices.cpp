@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/construct/construction.h"
+#include "engine/construct/sym_circle_constructions.h"
 #include "engine/construct/sym_line_constructions.h"
 #include "engine/construct/sym_point_construction_steps.h"
 #include "engine/expr/algebra_exception.h"
@@ -432,16 +433,14 @@ TEST_F(SymVerticesTest, TablesBuildTheFreeStepsWithTheSolver) {
     EXPECT_EQ(atAngle->solver(), &solver);
     EXPECT_EQ(atAngle->angle_edge()->type_code(), gtype::kAngle);
 
-    // A step that is not built yet says so by name.
+    // A coordinates edge gets the exact coordinates step.
     SymGPoint* point2 = f.Point();
     f.link(new gcoordinates(point2, s_vector(1, 2)));
     point2->reset_planning_state();
-    try {
-        point2->choose_construction(step, true);
-        FAIL() << "expected NotImplementedError";
-    } catch (const NotImplementedError& e) {
-        EXPECT_NE(std::string(e.what()).find("SymConstructCCoordinates"), std::string::npos);
-    }
+    ASSERT_TRUE(point2->choose_construction(step, true));
+    auto* atCoordinates = dynamic_cast<SymConstructCCoordinates*>(step.get());
+    ASSERT_NE(atCoordinates, nullptr);
+    EXPECT_EQ(atCoordinates->solver(), &solver);
 }
 
 TEST_F(SymVerticesTest, PointOnACurveGetsItsSymbolicStepAndRuns) {

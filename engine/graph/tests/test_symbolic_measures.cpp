@@ -13,6 +13,7 @@
 #include "engine/graph/gpoint.h"
 #include "engine/graph/graph_type_codes.h"
 #include "engine/graph/symbolic_measures.h"
+#include "engine/graph/tests/expression_object.h"
 #include "engine/graph/tests/graph_test_support.h"
 #include "engine/numeric/transform.h"
 
@@ -25,23 +26,7 @@ using test_doubles::RecordingVariableProvider;
 
 constexpr double kPi = std::numbers::pi;
 
-// The engine's expression vertex as the measures see it: a number it is given and a
-// number it answers.
-class ExpressionObject : public vertex {
-  public:
-    int32_t type_code() const override { return gtype::kExpression; }
-    void set_value(HBReal value) override {
-        number_ = value;
-        received_.push_back(value.GetValue());
-    }
-    HBReal numeric_value() const override { return number_; }
-    void solve_to(double x) { number_ = HBReal(x); }
-    const std::vector<double>& received() const { return received_; }
-
-  private:
-    HBReal number_;
-    std::vector<double> received_;
-};
+using test_doubles::ExpressionObject;
 
 SymScalar Var(const wchar_t* name, double value) { return SymScalar(name, HBReal(value)); }
 
