@@ -1,9 +1,11 @@
 #include "engine/construct/sym_step_factory.h"
 
+#include "engine/construct/animation_steps.h"
 #include "engine/construct/sym_circle_constructions.h"
 #include "engine/construct/sym_construct_cddd.h"
 #include "engine/construct/sym_line_constructions.h"
 #include "engine/construct/sym_point_construction_steps.h"
+#include "engine/construct/sym_transform_construction_steps.h"
 #include "engine/graph/sym_construction_choice.h"
 
 namespace qb {
@@ -51,6 +53,11 @@ std::unique_ptr<construction> MakeSymbolicCircleOrLineStep(const sym_step_choice
             return std::make_unique<SymConstructCRadius>(solver, out, a);
         case sym_step_kind::SymConstructPOnCurve:
             return std::make_unique<SymConstructPOnCurve>(solver, out, a);
+        // Animated points and images of points and lines.
+        case sym_step_kind::SymConstructPAnimation:
+            return std::make_unique<SymConstructPAnimation>(solver, out, a);
+        case sym_step_kind::SymConstructTransformationImage:
+            return MakeSymTransformationImage(solver, out, a);
         default:
             return nullptr;
     }

@@ -11,6 +11,7 @@
 #include "engine/algebra/sym_scalar_function.h"
 #include "engine/constraint/symbolic_variable_provider.h"
 #include "engine/construct/construction.h"
+#include "engine/construct/sym_transform_construction_steps.h"
 #include "engine/expr/algebra_exception.h"
 #include "engine/expr/implicitize_rvalue.h"
 #include "engine/expr/rv_special_numbers.h"
@@ -125,7 +126,8 @@ bool SymGParametricCurve::choose_construction(std::unique_ptr<construction>& out
             return true;
         case 2:
             if (CategoryOf(e1) == gcategory::kImage) {
-                return NotBuiltStep(create, "SymConstructTransformationImage");
+                if (create) out = MakeSymTransformationImage(solver(), this, const_cast<edge*>(e1));
+                return true;
             }
             return false;
         default:

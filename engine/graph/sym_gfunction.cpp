@@ -3,6 +3,7 @@
 #include "engine/algebra/morpher.h"
 #include "engine/algebra/rewriting_functionals.h"
 #include "engine/construct/construction.h"
+#include "engine/construct/sym_transform_construction_steps.h"
 #include "engine/expr/algebra_exception.h"
 #include "engine/expr/relation_rvalue.h"
 #include "engine/geometry/sym_line.h"
@@ -94,7 +95,7 @@ void SymGFunction::set_as_dilated_image(SymGFunction& target, const SymPoint& ce
     target.set_bounds(lower, upper);
 }
 
-bool SymGFunction::choose_construction(std::unique_ptr<construction>&, bool create) {
+bool SymGFunction::choose_construction(std::unique_ptr<construction>& out, bool create) {
     const int32_t category = [this] {
         if (!incident_edges()) return -1;
         for (gobject* object : incident_edges()->unconstructed()) {
@@ -102,14 +103,17 @@ bool SymGFunction::choose_construction(std::unique_ptr<construction>&, bool crea
         }
         return -1;
     }();
-    const char* step = nullptr;
-    if (constraint_count() == 1 && category == gcategory::kEquation) {
-        step = "SymConstructFunctionEquation";
-    } else if (constraint_count() == 2 && category == gcategory::kImage) {
-        step = "SymConstructTransformationImage";
+    if (constraint_count() == 2 && category == gcategory::kImage) {
+        if (create) {
+            for (gobject* object : incident_edges()->unconstructed()) {
+                out = MakeSymTransformationImage(solver(), this, object);
+                break;
+            }
+        }
+        return true;
     }
-    if (!step) return false;
-    if (create) throw NotImplementedError(step);
+    if (constraint_count() != 1 || category != gcategory::kEquation) return false;
+    if (create) throw NotImplementedError("SymConstructFunctionEquation");
     return true;
 }
 

@@ -5,6 +5,8 @@
 #include <utility>
 
 #include "engine/construct/construction.h"
+#include "engine/construct/sym_transform_construction_steps.h"
+#include "engine/construct/transform_construction_steps.h"
 #include "engine/expr/algebra_exception.h"
 #include "engine/graph/gob_list.h"
 #include "engine/graph/graph_flags.h"
@@ -16,16 +18,6 @@ namespace qb {
 namespace {
 
 constexpr double kTwoPi = 2.0 * std::numbers::pi;
-
-// The steps that compute a transform from its defining object or from a point pair are
-// construction steps of their own; until they exist, asking for one fails loudly.
-bool UnbuiltStep(const char* name, std::unique_ptr<construction>& out, bool create) {
-    if (create) {
-        out.reset();
-        throw NotImplementedError(std::string(name));
-    }
-    return true;
-}
 
 bool NullStep(gobject& object, std::unique_ptr<construction>& out, bool create) {
     if (create) out = std::make_unique<null_construction>(&object);
@@ -142,8 +134,14 @@ bool gcentral_transform::choose_construction(std::unique_ptr<construction>& out,
     if (constraint_count() != 2) return false;
     edge* e1 = first_open_edge();
     if (!e1 || e1->ce_type() != gcategory::kTransformDefinition) return false;
-    return UnbuiltStep(step_name("construct_central_transform_p", "SymConstructCentralTransformP"),
-                       out, create);
+    if (!create) return true;
+    gobject* centre = e1->second();
+    if (SymGTransform* exact = symbolic_twin()) {
+        out = std::make_unique<SymConstructCentralTransformP>(exact->solver(), centre, e1->first());
+    } else {
+        out = std::make_unique<construct_central_transform_p>(centre, e1->first());
+    }
+    return true;
 }
 
 template <class Visit>
@@ -276,8 +274,13 @@ bool greflection::choose_construction(std::unique_ptr<construction>& out, bool c
     auto [e1, e2] = FirstOpenEdges(*this);
     if (count == 2) {
         if (!e1 || e1->ce_type() != gcategory::kTransformDefinition) return false;
-        return UnbuiltStep(step_name("construct_reflection_l", "SymConstructReflectionL"), out,
-                           create);
+        if (!create) return true;
+        if (SymGTransform* exact = symbolic_twin()) {
+            out = std::make_unique<SymConstructReflectionL>(exact->solver(), e1->second(), this);
+        } else {
+            out = std::make_unique<construct_reflection_l>(e1->second(), this);
+        }
+        return true;
     }
     if (count == 4) {
         if (!e1 || !e2 || e1->ce_type() != gcategory::kImage ||
@@ -285,8 +288,17 @@ bool greflection::choose_construction(std::unique_ptr<construction>& out, bool c
             return false;
         }
         if (!IsPoint(e1->other_end(this)) || !IsPoint(e2->other_end(this))) return false;
-        return UnbuiltStep(step_name("construct_reflection_p_p", "SymConstructReflectionPP"), out,
-                           create);
+        if (!create) return true;
+        // The source is the end of whichever half carries the source-side flag.
+        const bool firstIsSource = static_cast<gimage*>(e1)->is_source_side();
+        gobject* source = (firstIsSource ? e1 : e2)->other_end(this);
+        gobject* image = (firstIsSource ? e2 : e1)->other_end(this);
+        if (SymGTransform* exact = symbolic_twin()) {
+            out = std::make_unique<SymConstructReflectionPP>(exact->solver(), source, image, this);
+        } else {
+            out = std::make_unique<construct_reflection_p_p>(source, image, this);
+        }
+        return true;
     }
     return false;
 }
@@ -318,7 +330,8 @@ bool gtranslation::choose_construction(std::unique_ptr<construction>& out, bool 
     if (count != 2) return false;
     edge* e1 = first_open_edge();
     if (!e1 || e1->ce_type() != gcategory::kTransformDefinition) return false;
-    return UnbuiltStep("construct_translation_v", out, create);
+    if (create) out = std::make_unique<construct_translation_v>(e1->second(), this);
+    return true;
 }
 
 // --- gimage ---------------------------------------------------------------------------------
@@ -450,21 +463,24 @@ bool SymGTranslation::is_translation() const { return true; }
 
 bool SymGTranslation::choose_construction(std::unique_ptr<construction>& out, bool create) {
     const int32_t count = constraint_count();
-    // The free translation's step gives the vector free variables; it is a symbolic step
-    // of its own, not built yet.
-    if (count == 0) return UnbuiltStep("SymNullTranslationConstruction", out, create);
+    // The free translation's step gives the vector free variables.
+    if (count == 0) {
+        if (create) out = std::make_unique<SymNullTranslationConstruction>(this, solver());
+        return true;
+    }
     if (count != 3) return false;
     edge* e[3] = {first_open_edge(), nullptr, nullptr};
     e[1] = e[0] ? next_open_edge() : nullptr;
     e[2] = e[1] ? next_open_edge() : nullptr;
-    bool anyVector = false;
+    gobject* vectorObject = nullptr;
     for (edge* x : e) {
         if (!x || x->ce_type() != gcategory::kTransformDefinition) return false;
-        const gobject* end = x->second();
-        anyVector = anyVector || (end && end->type_code() == gtype::kVector);
+        gobject* end = x->second();
+        if (!vectorObject && end && end->type_code() == gtype::kVector) vectorObject = end;
     }
-    if (!anyVector) return false;
-    return UnbuiltStep("SymConstructTranslationV", out, create);
+    if (!vectorObject) return false;
+    if (create) out = std::make_unique<SymConstructTranslationV>(solver(), vectorObject, this);
+    return true;
 }
 
 void SymGTranslation::set_symbolic_vector(const SymVector& vector) {

@@ -23,6 +23,7 @@
 namespace qb {
 
 class SymbolicVariableProvider;
+class SymGTransform;
 
 class gtransform : public vertex, public numeric_transform_source {
   public:
@@ -58,11 +59,9 @@ class gtransform : public vertex, public numeric_transform_source {
   protected:
     // Swaps the map, the saved flag words; subclasses add their defining data.
     void swap_base_state();
-    // The symbolic twins choose the symbolic forms of the steps.
-    virtual bool makes_symbolic_steps() const { return false; }
-    const char* step_name(const char* numeric, const char* symbolic) const {
-        return makes_symbolic_steps() ? symbolic : numeric;
-    }
+    // The exact part of a symbolic twin, which chooses the symbolic forms of the steps;
+    // null for a numeric transform.
+    virtual SymGTransform* symbolic_twin() { return nullptr; }
 
   private:
     transform current_;
@@ -151,6 +150,8 @@ class gtranslation : public gtransform {
     explicit gtranslation(const s_vector& vector);
     const s_vector& vector() const noexcept { return vector_; }
     void set_vector(const s_vector& vector) { vector_ = vector; }
+    // The translation vector (what the free translation's step gives variables).
+    s_vector as_vector() const override { return vector_; }
     int32_t type_code() const override;
     bool is_defined_by_definition() const override;
     bool choose_construction(std::unique_ptr<construction>& out, bool create) override;
@@ -267,7 +268,7 @@ class SymCentralTransformOf : public NumericTransform, public SymGCentralTransfo
     }
 
   protected:
-    bool makes_symbolic_steps() const override { return true; }
+    SymGTransform* symbolic_twin() override { return this; }
 };
 
 class SymGRotation : public SymCentralTransformOf<grotation> {
@@ -299,7 +300,7 @@ class SymGReflection : public greflection, public SymGTransform {
     bool is_reflection() const override;
 
   protected:
-    bool makes_symbolic_steps() const override { return true; }
+    SymGTransform* symbolic_twin() override { return this; }
 
   private:
     SymLine axis_;

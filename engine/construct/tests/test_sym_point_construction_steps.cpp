@@ -5,6 +5,7 @@
 
 #include "engine/construct/sym_point_construction_steps.h"
 #include "engine/construct/tests/step_figure.h"
+#include "engine/construct/tests/sym_step_figure.h"
 #include "engine/geometry/sym_geometric_solver.h"
 #include "engine/geometry/sym_line.h"
 #include "engine/geometry/tests/recording_variable_provider.h"
@@ -17,89 +18,17 @@ namespace qb {
 namespace {
 
 using test_doubles::RecordingVariableProvider;
+using test_figures::Exact;
+using test_figures::ExactFigure;
+using test_figures::ExpectExactLineIsDrawn;
+using test_figures::ExpectExactPointIsDrawn;
 using test_figures::LineThrough;
 using test_figures::P;
 
 constexpr double kTol = 1e-9;
 
-// A numeric vertex with an exact part, as the symbolic vertices have.
-template <class Base>
-class Exact : public Base {
-  public:
-    template <class... Args>
-    Exact(SymGeometricSolver* solver, int32_t valueType, Args&&... args)
-        : Base(std::forward<Args>(args)...), part_(solver, valueType) {}
-    SymBasicGeomObj* symbolic_part() override { return &part_; }
-
-  private:
-    SymBasicGeomObj part_;
-};
-
-struct Figure {
-    RecordingVariableProvider provider;
-    SymGeometricSolver solver{provider};
-    std::mt19937 random{2024};
-    std::vector<HBGObject> held;
-    int names = 0;
-
-    double uniform() { return std::uniform_real_distribution<double>(-5, 5)(random); }
-    SymScalar variable(double value) {
-        return SymScalar(L"v" + std::to_wstring(names++), HBReal(value));
-    }
-    // A point whose exact position is two free variables at its drawn position.
-    gpoint* point() {
-        const double x = uniform();
-        const double y = uniform();
-        auto* p = new Exact<gpoint>(&solver, 6, P(x, y));
-        held.emplace_back(p);
-        p->symbolic_part()->set_point(SymPoint(variable(x), variable(y)));
-        return p;
-    }
-    // A line through two random points; its exact value through the same points.
-    gline* line() {
-        const s_point a = P(uniform(), uniform());
-        const s_point b = P(uniform(), uniform());
-        auto* l = new Exact<gline>(&solver, 7, LineThrough(a, b));
-        held.emplace_back(l);
-        const SymPoint ea(variable(a.x.GetValue()), variable(a.y.GetValue()));
-        const SymPoint eb(variable(b.x.GetValue()), variable(b.y.GetValue()));
-        l->symbolic_part()->set_line(solver.LineThroughPoints(ea, eb));
-        return l;
-    }
-    gpoint* empty_point() {
-        auto* p = new Exact<gpoint>(&solver, 6, P(0, 0));
-        held.emplace_back(p);
-        return p;
-    }
-    gline* empty_line(const s_line& start) {
-        auto* l = new Exact<gline>(&solver, 7, start);
-        held.emplace_back(l);
-        return l;
-    }
-};
-
-void ExpectExactPointIsDrawn(gobject& object) {
-    const s_point exact = object.symbolic_part()->to_point().ToNumericPoint();
-    const s_point drawn = object.as_point();
-    EXPECT_NEAR(exact.x.GetValue(), drawn.x.GetValue(), kTol);
-    EXPECT_NEAR(exact.y.GetValue(), drawn.y.GetValue(), kTol);
-}
-
-// The exact line is the drawn line, its normal pointing the same way.
-void ExpectExactLineIsDrawn(gobject& object) {
-    const SymLine exact = object.symbolic_part()->to_line();
-    const double a = exact.NormalX().Value().GetValue();
-    const double b = exact.NormalY().Value().GetValue();
-    const double c = exact.Constant().Value().GetValue();
-    const double length = std::hypot(a, b);
-    const s_line drawn = object.as_line();
-    EXPECT_NEAR(a / length, drawn.n.x.GetValue(), kTol);
-    EXPECT_NEAR(b / length, drawn.n.y.GetValue(), kTol);
-    EXPECT_NEAR(c / length, drawn.c.GetValue(), kTol);
-}
-
 TEST(SymPointSteps, ExactPointsAreTheDrawnPointsOnSeededFigures) {
-    Figure f;
+    ExactFigure f;
     for (int round = 0; round < 20; ++round) {
         gpoint* a = f.point();
         gpoint* b = f.point();
@@ -129,7 +58,7 @@ TEST(SymPointSteps, ExactPointsAreTheDrawnPointsOnSeededFigures) {
 }
 
 TEST(SymPointSteps, ExactLinesAreTheDrawnLinesOnSeededFigures) {
-    Figure f;
+    ExactFigure f;
     for (int round = 0; round < 20; ++round) {
         gpoint* a = f.point();
         gpoint* b = f.point();
@@ -157,7 +86,7 @@ TEST(SymPointSteps, ExactLinesAreTheDrawnLinesOnSeededFigures) {
 
 // The exact ratio 1 cannot give the first point; the output stays undefined.
 TEST(SymPointSteps, ExactRatioOneLeavesTheFirstPointUndefined) {
-    Figure f;
+    ExactFigure f;
     gpoint* a = f.point();
     gpoint* b = f.point();
     auto* relation = new gproportionalpoint(a, b, f.empty_point(), HBReal(1.0));
@@ -182,7 +111,7 @@ class ExactRatioRelation : public gproportionalpoint, public QuantitativeSymEdge
 };
 
 TEST(SymPointSteps, ProportionalPointUsesTheExactRatio) {
-    Figure f;
+    ExactFigure f;
     gpoint* a = f.point();
     gpoint* b = f.point();
     gpoint* p = f.empty_point();
@@ -204,7 +133,7 @@ TEST(SymPointSteps, ProportionalPointUsesTheExactRatio) {
 
 // A point on a parametric curve: a fresh phi at its parameter; the exact point is drawn.
 TEST(SymPointSteps, PointOnCurveGetsAPhiVariable) {
-    Figure f;
+    ExactFigure f;
     const SymScalar t(std::wstring(L"t"), HBReal(0.0));
     HBGObject curve(
         new SymGParametricCurve(&f.solver, t, t * t - SymScalar(1), t, HBReal(-3.0), HBReal(3.0)));
