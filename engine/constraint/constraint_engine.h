@@ -388,6 +388,11 @@ class constraint_engine : public GraphEngineServices, public ExpressionVariableM
     bool IsLineEquation(const SymScalar& equation);
     bool IsEllipseEquation(const SymScalar& equation);
 
+    // --- Values of congruence endpoint steps (constraint_engine_endpoints.cpp) -------------
+    // The object (the auxiliary distance a congruence step writes) takes the value as its
+    // exact value and is told of its number.
+    void SetEndpointValue(const HBGObject& object, const SymScalar& value);
+
   private:
     struct DocumentPart;
 

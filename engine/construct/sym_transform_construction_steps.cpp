@@ -16,12 +16,15 @@
 namespace qb {
 namespace {
 
-// The exact position of a point-like object; the origin for an object without one.
+// The exact position of a point-like object; its drawn position, as numbers, for an object
+// without an exact part.
 SymPoint ExactPointOf(gobject* object) {
     if (SymBasicGeomObj* part = object ? object->symbolic_part() : nullptr) {
         return part->to_point();
     }
-    return SymPoint(SymScalar(0), SymScalar(0));
+    if (!object) return SymPoint(SymScalar(0), SymScalar(0));
+    const s_point p = object->as_point();
+    return SymPoint(SymScalar(p.x), SymScalar(p.y));
 }
 
 SymLine ExactLineOf(gobject* object, SymGeometricSolver* solver) {

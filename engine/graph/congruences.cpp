@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/construct/congruence_steps.h"
 #include "engine/construct/construction.h"
 #include "engine/expr/algebra_exception.h"
 #include "engine/graph/constraint_edges.h"
@@ -100,13 +101,7 @@ int32_t gcongruence::first_planned_auxiliary() const {
     return -1;
 }
 
-std::unique_ptr<construction> gcongruence::make_step() {
-    const congruence_step step = planned_step();
-    if (!step.name) return nullptr;
-    // The endpoint and midpoint steps are point construction steps of their own; until
-    // they exist, building one fails loudly.
-    throw NotImplementedError(std::string(step.name));
-}
+std::unique_ptr<construction> gcongruence::make_step() { return MakeCongruenceStep(*this); }
 
 void gcongruence::set_length(HBReal x) {
     previous() = current();
@@ -253,6 +248,13 @@ congruence_step gcongruence3::planned_step() const {
     step.inputs[2] = p_;
     step.inputs[3] = auxiliary(i);
     return step;
+}
+
+void SetEndpointValue(gobject& object, const SymScalar& value) {
+    if (auto* quantity = dynamic_cast<QuantitativeSymEdge*>(&object)) {
+        quantity->set_symbolic_value(value);
+    }
+    object.set_value(value.Value());
 }
 
 // --- Symbolic forms -------------------------------------------------------------------------

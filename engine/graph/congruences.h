@@ -178,6 +178,10 @@ class SymGCongruence3 : public gcongruence3 {
     SymGCongruence part_;
 };
 
+// The value a congruence step gives the auxiliary distance of the endpoint it locates: the
+// exact value (for a symbolic distance) and the number, which the distance is told of.
+void SetEndpointValue(gobject& object, const SymScalar& value);
+
 // The common endpoint of two segments, or null.
 gobject* CommonEndpoint(const gsegment& a, const gsegment& b);
 

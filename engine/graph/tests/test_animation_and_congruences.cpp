@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/construct/congruence_steps.h"
 #include "engine/construct/construction.h"
 #include "engine/expr/algebra_exception.h"
 #include "engine/graph/animation_edge.h"
@@ -129,7 +130,13 @@ TEST(Congruences, FourPointCongruenceChoosesTheEndpointStep) {
     EXPECT_EQ(planned.inputs[1], f.b);
     EXPECT_EQ(planned.inputs[2], f.c);
     EXPECT_EQ(planned.inputs[3], congruence->auxiliary(3));
-    EXPECT_THROW(congruence->choose_construction(step, true), NotImplementedError);
+    // The step copies |AB| = 5 onto D's auxiliary distance and places the locus at C.
+    ASSERT_TRUE(congruence->choose_construction(step, true));
+    ASSERT_NE(dynamic_cast<construct_congruence_endpoint*>(step.get()), nullptr);
+    step->prepare();
+    EXPECT_EQ(congruence->auxiliary(3)->edge_result_value().GetValue(), 5.0);
+    EXPECT_EQ(congruence->as_point().x.GetValue(), 10.0);
+    EXPECT_EQ(congruence->as_point().y.GetValue(), 0.0);
 
     // The locus of D: a circle about C; the radius comes from the step.
     congruence->congruence_hook(*congruence->auxiliary(3));
@@ -157,6 +164,8 @@ TEST(Congruences, IsoscelesPairAndDeletion) {
     EXPECT_STREQ(planned.name, "construct_congruence_midpoint");
     EXPECT_EQ(planned.inputs[0], f.b);
     EXPECT_EQ(planned.inputs[1], f.c);
+    ASSERT_TRUE(congruence->choose_construction(step, true));
+    EXPECT_NE(dynamic_cast<construct_congruence_midpoint*>(step.get()), nullptr);
     // P's locus is the perpendicular bisector of B and C.
     congruence->congruence_hook(*congruence->auxiliary(0));
     const s_line bisector = congruence->as_line();
