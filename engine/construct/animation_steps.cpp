@@ -1,5 +1,7 @@
 #include "engine/construct/animation_steps.h"
 
+#include <cmath>
+
 #include "engine/construct/step_objects.h"
 #include "engine/graph/animation_edge.h"
 #include "engine/graph/gbasic_geomobj.h"
@@ -8,6 +10,12 @@
 #include "engine/graph/sym_gcurve.h"
 
 namespace qb {
+namespace {
+
+// A number a point can stand at: of finite kind and not an IEEE infinity or NaN held as one.
+bool Usable(HBReal x) { return x.IsFinite() && std::isfinite(x.GetValue()); }
+
+}  // namespace
 
 // --- construct_p_animation ----------------------------------------------------------------
 
@@ -21,7 +29,7 @@ HBReal construct_p_animation::animation_parameter() const {
 
 void construct_p_animation::evaluate() {
     const s_point p = path()->point_at_parameter(animation_parameter());
-    if (!p.x.IsFinite() || !p.y.IsFinite()) return mark_undefined();
+    if (!Usable(p.x) || !Usable(p.y)) return mark_undefined();
     basic_output().store_point(p);
     record_success();
 }
@@ -50,7 +58,7 @@ void SymConstructPAnimation::evaluate() {
     if (SymBasicGeomObj* part = output()->symbolic_part()) part->set_point(p);
     const s_point at = p.ToNumericPoint();
     const HBReal t = s.Value();
-    if (at.x.IsFinite() && at.y.IsFinite() && t.IsFinite()) {
+    if (Usable(at.x) && Usable(at.y) && Usable(t)) {
         gbasic_geomobj& point = basic_output();
         point.store_point(at);
         point.keep_current_as_previous();

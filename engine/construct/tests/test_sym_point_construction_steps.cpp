@@ -9,6 +9,7 @@
 #include "engine/geometry/sym_geometric_solver.h"
 #include "engine/geometry/sym_line.h"
 #include "engine/geometry/tests/recording_variable_provider.h"
+#include "engine/graph/gsegment.h"
 #include "engine/graph/parametric_curves.h"
 #include "engine/graph/quantitative_sym_edge.h"
 #include "engine/graph/relation_vertices.h"
@@ -147,6 +148,41 @@ TEST(SymPointSteps, PointOnCurveGetsAPhiVariable) {
     EXPECT_TRUE(p->has_flag(gflag::kSymbolicValueKnown));
     const SymPoint exact = p->symbolic_part()->to_point();
     EXPECT_NE(exact.X().ToText(), L"t");  // phi, not the curve's own parameter
+    // phi is kept as the point's exact curve parameter: on (t, t^2 - 1) it is x itself.
+    EXPECT_EQ(p->symbolic_part()->curve_parameter().ToText(), exact.X().ToText());
+}
+
+// The bisector of two segments from one exactly known endpoint passes through that
+// endpoint's exact position.
+TEST(SymPointSteps, BisectorOfSegmentsPassesThroughTheirCommonEndpoint) {
+    ExactFigure f;
+    for (int round = 0; round < 20; ++round) {
+        gpoint* vertex = f.point();
+        vertex->set_flag(gflag::kSymbolicValueKnown, true);
+        const auto segment_to = [&](gpoint* end) {
+            auto* s = new Exact<gsegment>(&f.solver, 11, vertex, end);
+            f.held.emplace_back(s);
+            s->symbolic_part()->set_line(f.solver.LineThroughPoints(
+                vertex->symbolic_part()->to_point(), end->symbolic_part()->to_point()));
+            return s;
+        };
+        gsegment* s1 = segment_to(f.point());
+        gsegment* s2 = segment_to(f.point());
+        gline* out = f.empty_line(s1->as_line());
+        SymConstructAngleBisectorMidLine step(&f.solver, s1, s2, 1, 1, out);
+        step.evaluate();
+        ExpectExactLineIsDrawn(*out);
+        // The form is the solver's bisector through the vertex (not through the lines'
+        // intersection), negated when the step's orientation says so.
+        SymLine expected = f.solver.AngleBisectorLine(s1->symbolic_part()->to_line(), 1,
+                                                      s2->symbolic_part()->to_line(), 1,
+                                                      vertex->symbolic_part()->to_point(), true);
+        if (step.orientation_sign() < 0)
+            expected =
+                SymLine(-expected.NormalX(), -expected.NormalY(), -expected.Constant(), false);
+        EXPECT_EQ(out->symbolic_part()->to_line().Constant().ToText(),
+                  expected.Constant().ToText());
+    }
 }
 
 }  // namespace

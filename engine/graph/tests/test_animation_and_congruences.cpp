@@ -47,6 +47,18 @@ TEST(Animation, NewEdgeSnapsItsParameterToThePoint) {
     EXPECT_EQ(exact->range_end_text(6), L"1");
     EXPECT_EQ(exact->range_end().GetValue(), 1.0);
     EXPECT_NEAR(exact->parameter().GetValue(), 0.25, 1e-12);
+
+    // A symbolic edge visitor meets the exact animation as an animation; any other
+    // visitor as a plain object.
+    struct Seen : SymEdgeVisitor {
+        int animations = 0;
+        int plain = 0;
+        void visit(gobject&) override { ++plain; }
+        void visit_animation(gobject&) override { ++animations; }
+    } seen;
+    exact->accept(seen);
+    EXPECT_EQ(seen.animations, 1);
+    EXPECT_EQ(seen.plain, 0);
 }
 
 TEST(Animation, RangeFromText) {
