@@ -90,6 +90,26 @@ void gtransform::apply_transform(const transform& t) {
     set_transform(transform::Compose(t, current_));
 }
 
+void gtransform::edge_applied(edge& applied, GraphEngineServices&, int32_t) {
+    if (applied.type_code() != gtype::kImage) return;
+    const auto& half = static_cast<gimage&>(applied);
+    gimage* partner = half.image_partner();
+    if (!partner || partner->has_flag(gflag::kPlanned)) return;
+    gobject* other = partner->other_end(this);
+    // The image constructed from its source closes the pair: the source then counts only
+    // its own constraints, so a fixed source is not over-determined. A source solved back
+    // from its image leaves the image's half open (the image is then also mapped forward,
+    // which keeps it following its source when the transform changes), unless the image is
+    // held where it is (pinned or fixed): that image's half closes too.
+    const bool otherHeld = other && other->has_pin(gpin::kPinned | gpin::kFixed);
+    if (half.is_source_side() && !otherHeld) return;
+    partner->set_flag(gflag::kPlanned, true);
+    add_to_constraint_count(-partner->weight());
+    if (other && !other->has_flag(gflag::kPlanned)) {
+        other->add_to_constraint_count(-partner->weight());
+    }
+}
+
 bool gtransform::is_defined_by_definition() const { return definedByDefinition_ != 0; }
 void gtransform::rebuild() {}
 gobject* gtransform::fixed_object() const { return nullptr; }

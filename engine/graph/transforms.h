@@ -43,6 +43,11 @@ class gtransform : public vertex, public numeric_transform_source {
     bool spread_deletion_mark() override;
     // current := t after current.
     void apply_transform(const transform& t) override;
+    // An image relation is one constraint: when the image half of a pair is closed (the
+    // image was constructed from this transform) the source half closes with it, and its
+    // weight leaves this transform's count and the source's. A closed source half closes
+    // the image half only when the image is pinned or fixed.
+    void edge_applied(edge& applied, GraphEngineServices& engine, int32_t flag) override;
 
     virtual bool is_defined_by_definition() const;
     // Recomputes the map from the defining data. Base: nothing.
