@@ -1,10 +1,7 @@
 #include "engine/graph/congruences.h"
 
-#include <string>
-
 #include "engine/construct/congruence_steps.h"
 #include "engine/construct/construction.h"
-#include "engine/expr/algebra_exception.h"
 #include "engine/graph/constraint_edges.h"
 #include "engine/graph/gob_list.h"
 #include "engine/graph/graph_engine_services.h"

@@ -1,13 +1,11 @@
 #include "engine/graph/transforms.h"
 
 #include <numbers>
-#include <string>
 #include <utility>
 
 #include "engine/construct/construction.h"
 #include "engine/construct/sym_transform_construction_steps.h"
 #include "engine/construct/transform_construction_steps.h"
-#include "engine/expr/algebra_exception.h"
 #include "engine/graph/gob_list.h"
 #include "engine/graph/graph_flags.h"
 #include "engine/graph/graph_type_codes.h"

@@ -9,7 +9,9 @@
 #include "engine/construct/tests/step_figure.h"
 #include "engine/construct/tests/sym_step_figure.h"
 #include "engine/construct/transform_construction_steps.h"
+#include "engine/geometry/sym_circle.h"
 #include "engine/geometry/sym_vector_arithmetic.h"
+#include "engine/graph/gcircle.h"
 #include "engine/graph/gsegment.h"
 #include "engine/graph/transforms.h"
 #include "engine/numeric/transform.h"
@@ -150,6 +152,25 @@ TEST(SymTransformSteps, ExactImagesAreTheDrawnImagesOnSeededFigures) {
         RunStep(about);
         image_of(*rotation, *source, false);
         image_of(*rotation, *line, true);
+
+        // A circle's exact image: the mapped centre, the radius unchanged by a rotation.
+        const double cx = f.uniform();
+        const double cy = f.uniform();
+        const double r = 1 + std::abs(f.uniform());
+        auto* circle = new Exact<gbasic_circle>(&f.solver, 5, s_circle(P(cx, cy), HBReal(r)));
+        f.held.emplace_back(circle);
+        circle->symbolic_part()->set_circle(
+            SymCircle(SymPoint(f.variable(cx), f.variable(cy)), f.variable(r)));
+        auto* circleImage = new Exact<gbasic_circle>(&f.solver, 5, s_circle(P(0, 0), HBReal(1.0)));
+        f.held.emplace_back(circleImage);
+        SymConstructTransformationImage circleStep(&f.solver, rotation.get(), circle, circleImage,
+                                                   0);
+        RunStep(circleStep);
+        const SymCircle exactCircle = circleImage->symbolic_part()->to_circle();
+        ExpectNear(exactCircle.Centre().ToNumeric(), circleImage->as_circle().center);
+        EXPECT_NEAR(exactCircle.Radius().Value().GetValue(),
+                    circleImage->as_circle().radius.GetValue(), kTol);
+        EXPECT_NEAR(circleImage->as_circle().radius.GetValue(), r, kTol);
 
         // Dilatation.
         HBGObject dilatation(new SymGDilatation(
