@@ -40,6 +40,10 @@ gcongruence::gcongruence(gobject* firstSegment, gobject* secondSegment)
 gsegment* gcongruence::first_segment() const { return static_cast<gsegment*>(first_.get()); }
 gsegment* gcongruence::second_segment() const { return static_cast<gsegment*>(second_.get()); }
 
+int32_t gcongruence::first_segment_tag() const {
+    return first_segment() ? first_segment()->congruence_class() : 0;
+}
+
 int32_t gcongruence::ce_type() const { return gcategory::kCongruence; }
 int32_t gcongruence::planning_category() const { return gcategory::kCongruence; }
 bool gcongruence::is_determining() const { return false; }

@@ -29,6 +29,9 @@ class gcongruence : public gbasic_geomobj {
   public:
     gsegment* first_segment() const;
     gsegment* second_segment() const;
+    // The first segment's congruence class (the class the engine numbers segments tied by
+    // congruences with).
+    int32_t first_segment_tag() const;
 
     int32_t ce_type() const override;
     int32_t planning_category() const override;

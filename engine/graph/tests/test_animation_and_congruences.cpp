@@ -156,6 +156,9 @@ TEST(Congruences, FourPointCongruenceChoosesTheEndpointStep) {
     congruence->set_length(HBReal(5.0));
     EXPECT_EQ(congruence->as_circle().radius.GetValue(), 5.0);
 
+    f.ab->set_congruence_class(7);
+    EXPECT_EQ(congruence->first_segment_tag(), 7);
+
     EXPECT_TRUE(congruence->joins(f.b, f.a));
     EXPECT_FALSE(congruence->joins(f.a, f.c));
     EXPECT_EQ(congruence->other_endpoint(f.c), f.d);
