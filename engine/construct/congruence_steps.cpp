@@ -10,6 +10,7 @@
 #include "engine/geometry/sym_vector_arithmetic.h"
 #include "engine/graph/congruences.h"
 #include "engine/graph/gbasic_geomobj.h"
+#include "engine/graph/gobject.h"
 #include "engine/graph/graph_flags.h"
 #include "engine/graph/sym_basic_geom_obj.h"
 #include "engine/numeric/line_constructions.h"
@@ -119,6 +120,11 @@ void SymConstructCongruenceEndpoint::evaluate() {
     // The exact length of the segment being copied, as the provider measures two points.
     const SymScalar d = (ExactPointOf(b()) - ExactPointOf(a())).Length();
     SetEndpointValue(*auxiliary(), d);
+    // The segment being built (C to the endpoint the auxiliary distance locates) has the
+    // exact length d: the provider keeps it as a helper distance for later steps.
+    if (gobject* end = static_cast<edge*>(auxiliary())->other_end(output()); end && end != c()) {
+        provider().AddAuxiliaryDistance(c(), end, d);
+    }
     const SymPoint centre = ExactPointOf(c());
     if (SymBasicGeomObj* part = output()->symbolic_part()) part->set_point(centre);
     const s_point at = centre.ToNumericPoint();

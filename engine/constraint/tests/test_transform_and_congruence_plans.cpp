@@ -6,11 +6,13 @@
 #include <cmath>
 
 #include "engine/constraint/constraint_engine.h"
+#include "engine/constraint/symbolic_variable_provider.h"
 #include "engine/construct/congruence_steps.h"
 #include "engine/construct/sym_transform_construction_steps.h"
 #include "engine/graph/congruences.h"
 #include "engine/graph/gline.h"
 #include "engine/graph/gpoint.h"
+#include "engine/graph/measure_edges.h"
 #include "engine/graph/sym_vertices.h"
 #include "engine/graph/symbolic_measures.h"
 #include "engine/graph/transforms.h"
@@ -89,6 +91,11 @@ TEST_F(Plans, AnExactCongruenceGivesTheEndpointTheExactLength) {
         EXPECT_NEAR(value->Value().GetValue(), 5.0, kTol);
     }
     EXPECT_EQ(exactDistances, 1);
+    // The provider keeps the built segment's exact length as a helper distance.
+    gdistance probe(c.get(), d.get(), HBReal(0.0));
+    auto* helper = dynamic_cast<SymDistance*>(engine_.VariableProvider().FindAuxiliaryEdge(&probe));
+    ASSERT_NE(helper, nullptr);
+    EXPECT_NEAR(helper->value_scalar()->Value().GetValue(), 5.0, kTol);
 }
 
 TEST_F(Plans, AnIsoscelesPairPutsTheCommonEndpointOnTheBisector) {
