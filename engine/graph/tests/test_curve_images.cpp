@@ -6,8 +6,10 @@
 
 #include <cmath>
 
+#include "engine/construct/sym_transform_construction_steps.h"
 #include "engine/geometry/sym_geometric_solver.h"
 #include "engine/geometry/tests/recording_variable_provider.h"
+#include "engine/graph/graph_flags.h"
 #include "engine/graph/graph_type_codes.h"
 #include "engine/graph/loci.h"
 #include "engine/graph/parametric_curves.h"
@@ -102,6 +104,37 @@ TEST(CurveImages, AFunctionGraphStaysAGraphUnderTranslationsAndDilatations) {
         static_cast<SymGFunction&>(*unranged).make_image(c.engine, *c.rotation, nullptr));
     EXPECT_EQ(wide->start().GetValue(), -10.0);
     EXPECT_EQ(wide->end().GetValue(), 10.0);
+}
+
+// The exact image step: a graph under a translation stays a graph; under a rotation the
+// output's parametric equations are the mapped graph; both agree with the numeric map.
+TEST(CurveImages, TheExactImageStepMapsGraphsAndCurves) {
+    Curves c;
+    HBGObject graph(new SymGFunction(&c.solver, c.x * c.x, c.x, HBReal(-1.0), HBReal(2.0)));
+    graph->set_flag(gflag::kDefined, true);
+    HBGObject shifted(new SymGFunction(&c.solver, c.x, c.x));
+    SymConstructTransformationImage translate(&c.solver, c.translation.get(), graph.get(),
+                                              shifted.get(), 0);
+    translate.evaluate();
+    HBGObject turned(new SymGParametricCurve(&c.solver, c.t, HBReal(0.0), HBReal(1.0)));
+    SymConstructTransformationImage rotate(&c.solver, c.rotation.get(), graph.get(), turned.get(),
+                                           0);
+    rotate.evaluate();
+    for (const double u : {-1.0, 0.0, 1.5}) {
+        const s_point p = graph->point_at_parameter(HBReal(u));
+        const s_point q = transform::ApplyToPoint(c.map(c.translation), p);
+        ExpectNear(shifted->point_at_parameter(q.x), q);
+        ExpectNear(turned->point_at_parameter(HBReal(u)),
+                   transform::ApplyToPoint(c.map(c.rotation), p));
+    }
+    // Solved back from the translated graph through the inverse.
+    HBGObject back(new SymGFunction(&c.solver, c.x, c.x));
+    SymConstructTransformationImage inverse(&c.solver, c.translation.get(), shifted.get(),
+                                            back.get(), 1);
+    inverse.evaluate();
+    for (const double u : {-0.5, 1.0}) {
+        ExpectNear(back->point_at_parameter(HBReal(u)), graph->point_at_parameter(HBReal(u)));
+    }
 }
 
 TEST(CurveImages, CurvesMeetTheirOwnVisitorOperations) {
