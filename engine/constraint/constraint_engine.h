@@ -583,6 +583,10 @@ class constraint_engine : public GraphEngineServices, public ExpressionVariableM
     // The value pattern's common steps after the edge is built.
     void ResetSymbolicIfPending();
     HBGObject RegisterValueEdge(gobject* e, bool& accepted, bool takeResults);
+    // --- Values of congruence endpoint steps (constraint_engine_endpoints.cpp) -------------
+    // The object (the auxiliary distance a congruence step writes) takes the value as its
+    // exact value and is told of its number.
+    void SetEndpointValue(const HBGObject& object, const SymScalar& value);
 
   private:
     struct DocumentPart;

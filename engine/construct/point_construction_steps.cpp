@@ -2,8 +2,11 @@
 
 #include <cstring>
 #include <stdexcept>
+#include <string>
 
+#include "engine/construct/animation_steps.h"
 #include "engine/construct/step_objects.h"
+#include "engine/construct/transform_construction_steps.h"
 #include "engine/graph/constraint_edges.h"
 #include "engine/graph/construction_choice.h"
 #include "engine/graph/gbasic_geomobj.h"
@@ -329,30 +332,31 @@ std::unique_ptr<construction> MakeRelationStep(const grelation& relation,
     return nullptr;
 }
 
-namespace {
-
-// The image step from the output's half of an image pair: the transform vertex is the
-// half's first end and the known object the partner half's object. An output on the source
-// side is solved from its image, under the inverse. A half without its partner is a damaged
-// graph: refused by name rather than reported as an unbuilt step.
-std::unique_ptr<construction> MakeTransformationImage(gobject* output, gobject* imageEdge) {
+image_step_inputs ImageStepInputs(gobject* imageEdge, const char* stepName) {
     const auto* half = dynamic_cast<const gimage*>(imageEdge);
-    if (!half || !half->image_partner())
-        throw std::invalid_argument("construct_transformation_image: image edge without its pair");
-    return std::make_unique<construct_transformation_image>(
-        half->first(), half->image_partner()->second(), output, half->is_source_side() ? 1 : 0);
+    if (!half || !half->image_partner()) {
+        throw std::invalid_argument(std::string(stepName) + ": image edge without its pair");
+    }
+    return {half->first(), half->image_partner()->second(), half->is_source_side() ? 1 : 0};
 }
-
-}  // namespace
 
 std::unique_ptr<construction> MakePointStep(const step_choice& choice) {
     switch (choice.kind) {
-        case step_kind::construct_transformation_image:
-            return MakeTransformationImage(choice.output, choice.inputs[0]);
+        case step_kind::construct_transformation_image: {
+            const image_step_inputs in =
+                ImageStepInputs(choice.inputs[0], "construct_transformation_image");
+            return std::make_unique<construct_transformation_image>(in.transformObject, in.known,
+                                                                    choice.output, in.useInverse);
+        }
         case step_kind::construct_p_on_curve:
             return std::make_unique<construct_p_on_curve>(choice.output, choice.inputs[0]);
         case step_kind::construct_p_vector_difference:
             return std::make_unique<construct_p_vector_difference>(choice.output, choice.inputs[0]);
+        case step_kind::construct_p_animation:
+            return std::make_unique<construct_p_animation>(choice.output, choice.inputs[0]);
+        case step_kind::construct_p_central_transform:
+            // The choice names the transform as its output and the centre point as input.
+            return std::make_unique<construct_p_central_transform>(choice.output, choice.inputs[0]);
         default:
             return nullptr;
     }

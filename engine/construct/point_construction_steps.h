@@ -212,6 +212,7 @@ class construct_p_on_curve : public point_step {
 
   protected:
     gobject* curve() const noexcept { return curve_.get(); }
+    gobject* on_curve_edge() const noexcept { return edge_.get(); }
 
   private:
     HBGObject edge_;
@@ -243,9 +244,20 @@ class construct_p_vector_difference : public point_step {
 std::unique_ptr<construction> MakeRelationStep(const grelation& relation,
                                                const relation_step& step);
 
+// The inputs of an image step read from the output's half of an image pair: the transform
+// vertex is the half's first end and the known object the partner half's object; an
+// output on the source side is solved from its image, under the inverse. A half without
+// its partner is a damaged graph: refused by name (std::invalid_argument).
+struct image_step_inputs {
+    gobject* transformObject;
+    gobject* known;
+    int32_t useInverse;
+};
+image_step_inputs ImageStepInputs(gobject* imageEdge, const char* stepName);
+
 // The point steps of the basic vertices' choice tables (the image step from the output's
-// half of an image pair); null for other kinds. The animation row needs the animation edge
-// and throws NotImplementedError until it exists.
+// half of an image pair, the centre of a central transform, an animated point); null for
+// other kinds.
 std::unique_ptr<construction> MakePointStep(const step_choice& choice);
 
 }  // namespace qb

@@ -10,9 +10,11 @@
 #include "engine/geometry/sym_point.h"
 #include "engine/geometry/sym_transform.h"
 #include "engine/geometry/sym_vector_arithmetic.h"
+#include "engine/graph/congruences.h"
 #include "engine/graph/gbasic_geomobj.h"
 #include "engine/graph/graph_engine_services.h"
 #include "engine/graph/graph_flags.h"
+#include "engine/graph/gsegment.h"
 #include "engine/graph/quantitative_sym_edge.h"
 #include "engine/graph/relation_vertices.h"
 #include "engine/graph/sym_basic_geom_obj.h"
@@ -186,9 +188,21 @@ SymConstructAngleBisectorMidLine::SymConstructAngleBisectorMidLine(SymGeometricS
 void SymConstructAngleBisectorMidLine::evaluate() {
     construct_angle_bisector_mid_line::evaluate();
     if (!output()->has_flag(gflag::kDefined)) return;
+    // Two segments from one endpoint whose exact position is known: the bisector passes
+    // through that vertex.
+    SymPoint vertex(SymScalar(0), SymScalar(0));
+    bool hasVertex = false;
+    const auto* s1 = dynamic_cast<const gsegment*>(line1());
+    const auto* s2 = dynamic_cast<const gsegment*>(line2());
+    if (gobject* common = s1 && s2 ? CommonEndpoint(*s1, *s2) : nullptr) {
+        if (common->has_flag(gflag::kSymbolicValueKnown) && common->symbolic_part()) {
+            vertex = common->symbolic_part()->to_point();
+            hasVertex = true;
+        }
+    }
     const SymLine bisector = solver()->AngleBisectorLine(
         ExactOf(line1(), solver()).to_line(), side1(), ExactOf(line2(), solver()).to_line(),
-        side2(), SymPoint(SymScalar(0), SymScalar(0)), false);
+        side2(), vertex, hasVertex);
     StoreLine(output(), orientation_sign() < 0 ? Negated(bisector) : bisector, true);
 }
 
@@ -210,6 +224,7 @@ void SymConstructPOnCurve::evaluate() {
     const SymPoint p =
         exactCurve ? exactCurve->point_at(phi) : ExactOf(curve(), solver()).point_at(phi);
     StorePoint(output(), p, true);
+    if (SymBasicGeomObj* part = output()->symbolic_part()) part->set_curve_parameter(phi);
     const s_point at = p.ToNumericPoint();
     if (at.x.IsFinite() && at.y.IsFinite()) {
         if (gbasic_geomobj* point = AsBasicGeomObj(output())) point->store_point(at);

@@ -1,5 +1,6 @@
 #include "engine/construct/sym_step_factory.h"
 
+#include "engine/construct/animation_steps.h"
 #include "engine/construct/curve_approximation_steps.h"
 #include "engine/construct/definition_step.h"
 #include "engine/construct/ellipse_tangent_constructions.h"
@@ -7,6 +8,7 @@
 #include "engine/construct/sym_construct_cddd.h"
 #include "engine/construct/sym_line_constructions.h"
 #include "engine/construct/sym_point_construction_steps.h"
+#include "engine/construct/sym_transform_construction_steps.h"
 #include "engine/construct/sym_vector_difference_step.h"
 #include "engine/graph/sym_construction_choice.h"
 
@@ -84,6 +86,11 @@ std::unique_ptr<construction> MakeSymbolicCircleOrLineStep(const sym_step_choice
             return std::make_unique<SymConstructLTangentEllipseAngle>(solver, out, a, b);
         case sym_step_kind::SymConstructLTangentEllipseDirection:
             return std::make_unique<SymConstructLTangentEllipseDirection>(solver, out, a, b);
+        // Animated points and images of points and lines.
+        case sym_step_kind::SymConstructPAnimation:
+            return std::make_unique<SymConstructPAnimation>(solver, out, a);
+        case sym_step_kind::SymConstructTransformationImage:
+            return MakeSymTransformationImage(solver, out, a);
         default:
             return nullptr;
     }

@@ -100,6 +100,10 @@ SymAnimation::SymAnimation(gobject* point, gobject* curve, const SymScalar& valu
       exactStart_(0),
       exactEnd_(1) {}
 
+void SymAnimation::accept(gobjectVisitor& visitor) {
+    AcceptSymEdge(*this, visitor, &SymEdgeVisitor::visit_animation);
+}
+
 std::wstring SymAnimation::range_start_text(int digits) const { return exactStart_.ToText(digits); }
 
 std::wstring SymAnimation::range_end_text(int digits) const { return exactEnd_.ToText(digits); }

@@ -71,6 +71,8 @@ class SymAnimation : public QuantitativeMeasure<ganimation> {
 
     SymScalar* value_scalar() override { return &scalar_; }
     void set_symbolic_value(const SymScalar& value) override { scalar_ = value; }
+    // visit_animation of a symbolic edge visitor, else the plain visit.
+    void accept(gobjectVisitor& visitor) override;
     // The value scalar's number and the parameter := value.
     void set_numeric_value(HBReal value) override;
     // The parameter while the point sits on the curve point of the parameter; otherwise

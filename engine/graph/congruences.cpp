@@ -1,9 +1,7 @@
 #include "engine/graph/congruences.h"
 
-#include <string>
-
+#include "engine/construct/congruence_steps.h"
 #include "engine/construct/construction.h"
-#include "engine/expr/algebra_exception.h"
 #include "engine/graph/constraint_edges.h"
 #include "engine/graph/gob_list.h"
 #include "engine/graph/graph_engine_services.h"
@@ -41,6 +39,10 @@ gcongruence::gcongruence(gobject* firstSegment, gobject* secondSegment)
 
 gsegment* gcongruence::first_segment() const { return static_cast<gsegment*>(first_.get()); }
 gsegment* gcongruence::second_segment() const { return static_cast<gsegment*>(second_.get()); }
+
+int32_t gcongruence::first_segment_tag() const {
+    return first_segment() ? first_segment()->congruence_class() : 0;
+}
 
 int32_t gcongruence::ce_type() const { return gcategory::kCongruence; }
 int32_t gcongruence::planning_category() const { return gcategory::kCongruence; }
@@ -100,13 +102,7 @@ int32_t gcongruence::first_planned_auxiliary() const {
     return -1;
 }
 
-std::unique_ptr<construction> gcongruence::make_step() {
-    const congruence_step step = planned_step();
-    if (!step.name) return nullptr;
-    // The endpoint and midpoint steps are point construction steps of their own; until
-    // they exist, building one fails loudly.
-    throw NotImplementedError(std::string(step.name));
-}
+std::unique_ptr<construction> gcongruence::make_step() { return MakeCongruenceStep(*this); }
 
 void gcongruence::set_length(HBReal x) {
     previous() = current();
@@ -253,6 +249,13 @@ congruence_step gcongruence3::planned_step() const {
     step.inputs[2] = p_;
     step.inputs[3] = auxiliary(i);
     return step;
+}
+
+void SetEndpointValue(gobject& object, const SymScalar& value) {
+    if (auto* quantity = dynamic_cast<QuantitativeSymEdge*>(&object)) {
+        quantity->set_symbolic_value(value);
+    }
+    object.set_value(value.Value());
 }
 
 // --- Symbolic forms -------------------------------------------------------------------------

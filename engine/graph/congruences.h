@@ -29,6 +29,9 @@ class gcongruence : public gbasic_geomobj {
   public:
     gsegment* first_segment() const;
     gsegment* second_segment() const;
+    // The first segment's congruence class (the class the engine numbers segments tied by
+    // congruences with).
+    int32_t first_segment_tag() const;
 
     int32_t ce_type() const override;
     int32_t planning_category() const override;
@@ -177,6 +180,10 @@ class SymGCongruence3 : public gcongruence3 {
   private:
     SymGCongruence part_;
 };
+
+// The value a congruence step gives the auxiliary distance of the endpoint it locates: the
+// exact value (for a symbolic distance) and the number, which the distance is told of.
+void SetEndpointValue(gobject& object, const SymScalar& value);
 
 // The common endpoint of two segments, or null.
 gobject* CommonEndpoint(const gsegment& a, const gsegment& b);

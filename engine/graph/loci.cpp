@@ -111,6 +111,10 @@ SymGLocus::SymGLocus(SymGeometricSolver* solver, gobject* tracedPoint, const Sym
 
 int32_t SymGLocus::type_code() const { return gtype::kLocus; }
 
+void SymGLocus::accept(gobjectVisitor& visitor) {
+    AcceptSymCurve(*this, visitor, &SymCurveVisitor::visit_locus);
+}
+
 bool SymGLocus::is_independent_of(const gobject& other) const { return &other != traced_object(); }
 
 void SymGLocus::compute_equations() {
@@ -127,6 +131,10 @@ HBGObject SymGLocus::make_same_kind(gobject* traced) const {
 SymGEnvelope::SymGEnvelope(SymGeometricSolver* solver, gobject* tracedLine,
                            const SymScalar& parameter, HBReal start, HBReal end)
     : SymGAbstractLocus(solver, tracedLine, parameter, start, end) {}
+
+void SymGEnvelope::accept(gobjectVisitor& visitor) {
+    AcceptSymCurve(*this, visitor, &SymCurveVisitor::visit_envelope);
+}
 
 int32_t SymGEnvelope::type_code() const { return gtype::kEnvelope; }
 

@@ -63,6 +63,8 @@ class SymGLocus : public SymGAbstractLocus {
               HBReal start, HBReal end);
     int32_t type_code() const override;
     bool is_independent_of(const gobject& other) const override;
+    // visit_locus of a curve visitor, else the plain visit.
+    void accept(gobjectVisitor& visitor) override;
     // (x(P), y(P), t) with P the traced point's exact position.
     void compute_equations() override;
 
@@ -76,6 +78,8 @@ class SymGEnvelope : public SymGAbstractLocus {
     SymGEnvelope(SymGeometricSolver* solver, gobject* tracedLine, const SymScalar& parameter,
                  HBReal start, HBReal end);
     int32_t type_code() const override;
+    // visit_envelope of a curve visitor, else the plain visit.
+    void accept(gobjectVisitor& visitor) override;
     // The intersection of the line L(t) with L'(t) (its coefficients differentiated by t).
     void compute_equations() override;
 
@@ -90,6 +94,8 @@ class SymGCircleEnvelope : public SymGAbstractLocus {
                        const SymScalar& parameter, HBReal start, HBReal end);
     int32_t side() const noexcept { return side_; }
     int32_t type_code() const override;
+    // Visitors are not shown circle envelopes.
+    void accept(gobjectVisitor&) override {}
     // The circle C(t) meets the line M of its coefficients' derivatives (where the
     // members touch the envelope) at the point on this branch's side.
     void compute_equations() override;

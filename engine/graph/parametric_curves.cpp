@@ -11,6 +11,7 @@
 #include "engine/algebra/sym_scalar_function.h"
 #include "engine/constraint/symbolic_variable_provider.h"
 #include "engine/construct/construction.h"
+#include "engine/construct/sym_transform_construction_steps.h"
 #include "engine/expr/algebra_exception.h"
 #include "engine/expr/implicitize_rvalue.h"
 #include "engine/expr/rv_special_numbers.h"
@@ -18,7 +19,9 @@
 #include "engine/geometry/sym_line.h"
 #include "engine/geometry/sym_point.h"
 #include "engine/graph/gob_list.h"
+#include "engine/graph/graph_engine_services.h"
 #include "engine/graph/graph_type_codes.h"
+#include "engine/graph/transforms.h"
 #include "engine/numeric/line_through_points.h"
 
 namespace qb {
@@ -125,7 +128,8 @@ bool SymGParametricCurve::choose_construction(std::unique_ptr<construction>& out
             return true;
         case 2:
             if (CategoryOf(e1) == gcategory::kImage) {
-                return NotBuiltStep(create, "SymConstructTransformationImage");
+                if (create) out = MakeSymTransformationImage(solver(), this, const_cast<edge*>(e1));
+                return true;
             }
             return false;
         default:
@@ -133,8 +137,30 @@ bool SymGParametricCurve::choose_construction(std::unique_ptr<construction>& out
     }
 }
 
-gobject* SymGParametricCurve::make_image(GraphEngineServices&, gobject&, HBObjectCreationHandler*) {
-    throw NotImplementedError("SymGParametricCurve::make_image (exact maps of transforms)");
+gobject* SymGParametricCurve::make_image(GraphEngineServices& engine, gobject& transformObject,
+                                         HBObjectCreationHandler* handler) {
+    const auto* exact = dynamic_cast<const SymGTransform*>(&transformObject);
+    if (!exact) return nullptr;
+    // A draggable curve or a polar function has a plain parametric curve as its image.
+    const SymParametricCurve mapped =
+        SymParametricCurve(x_expression(), y_expression(), parameter_variable())
+            .Transformed(exact->symbolic_transform());
+    return AddCurveImage(engine, transformObject, handler, *this,
+                         HBGObject(new SymGParametricCurve(solver(), mapped.X(), mapped.Y(),
+                                                           mapped.Parameter(), start(), end())));
+}
+
+void SymGParametricCurve::accept(gobjectVisitor& visitor) {
+    AcceptSymCurve(*this, visitor, &SymCurveVisitor::visit_parametric_curve);
+}
+
+gobject* AddCurveImage(GraphEngineServices& engine, gobject& transformObject,
+                       HBObjectCreationHandler* handler, gobject& source, const HBGObject& image) {
+    image->copy_flags_from(source);
+    engine.AddObject(image.get());
+    engine.AddImageEdges(&transformObject, &source, image.get(), 2);
+    if (handler) handler->Created(HBGObject(&source), image);
+    return image.get();
 }
 
 s_line SymGParametricCurve::tangent_line_at(const s_point&, HBReal parameter) const {

@@ -85,9 +85,13 @@ class SymGParametricCurve : public SymGAbstractParametricCurve {
     // n = 0: the free step; n = 2 with an image edge first: the symbolic image step (not
     // built here: NotImplementedError when created); otherwise none.
     bool choose_construction(std::unique_ptr<construction>& out, bool create) override;
-    // Images need the transform vertices' exact maps (NotImplementedError).
+    // A new parametric curve on the equations mapped by the transform's exact map, in the
+    // same parameter over the same range, with this curve's attribute bits; added with its
+    // pair of image edges (weight 2), and the handler told. Null under a non-transform.
     gobject* make_image(GraphEngineServices& engine, gobject& transformObject,
                         HBObjectCreationHandler* handler) override;
+    // visit_parametric_curve of a curve visitor, else the plain visit.
+    void accept(gobjectVisitor& visitor) override;
     // The line through the points at t and t + 0.001 (end - start). The point is unused.
     s_line tangent_line_at(const s_point& point, HBReal parameter) const override;
 
@@ -103,6 +107,31 @@ class SymGParametricCurve : public SymGAbstractParametricCurve {
   private:
     SymParametricCurve equations_;
 };
+
+// The curves' own visitor operations; each defaults to the plain visit. A visitor that
+// wants them derives from this class; any other visitor gets the plain visit.
+class SymCurveVisitor : public gobjectVisitor {
+  public:
+    virtual void visit_parametric_curve(gobject& object) { visit(object); }
+    virtual void visit_locus(gobject& object) { visit(object); }
+    virtual void visit_envelope(gobject& object) { visit(object); }
+    virtual void visit_function_graph(gobject& object) { visit(object); }
+};
+
+inline void AcceptSymCurve(gobject& object, gobjectVisitor& visitor,
+                           void (SymCurveVisitor::*operation)(gobject&)) {
+    if (auto* curves = dynamic_cast<SymCurveVisitor*>(&visitor)) {
+        (curves->*operation)(object);
+    } else {
+        visitor.visit(object);
+    }
+}
+
+// The image of a curve made by make_image: it takes the source's attribute bits, the engine
+// adds it and the pair of image edges (weight 2) between the transform, the source and the
+// image, and the handler (when given) is told. Answers the image.
+gobject* AddCurveImage(GraphEngineServices& engine, gobject& transformObject,
+                       HBObjectCreationHandler* handler, gobject& source, const HBGObject& image);
 
 class SymGDraggableParametricCurve : public SymGParametricCurve, public SymDraggableCurve {
   public:

@@ -100,6 +100,10 @@ class SymBasicGeomObj : public SymGeomObj {
     // third = the size, read as the representation says (2 area, 3 circumference,
     // anything else the radius).
     void set_radius(const SymScalar& size, int32_t representation);
+    // A point's exact parameter on the curve it lies on (the fourth scalar, next to the
+    // numeric curve parameter r3 of its value record).
+    void set_curve_parameter(const SymScalar& t) { fourth_ = t; }
+    const SymScalar& curve_parameter() const noexcept { return fourth_; }
     // The cached number of scalar 0 (first) to 3 (fourth), and the node's own value when
     // it is a variable (SymScalar::SetValue): a drag moves the free variables with the
     // drawn value.

@@ -6,6 +6,7 @@
 #include "engine/constraint/symbolic_variable_provider.h"
 #include "engine/construct/construction.h"
 #include "engine/construct/sym_conic_constructions.h"
+#include "engine/construct/sym_transform_construction_steps.h"
 #include "engine/expr/algebra_exception.h"
 #include "engine/expr/rv_special_numbers.h"
 #include "engine/geometry/sym_vector_arithmetic.h"
@@ -279,6 +280,10 @@ bool ChooseSymConicStep(SymGCentralConic& conic, std::unique_ptr<construction>& 
         return true;
     }
     const sym_open_edges open(conic);
+    if (std::strcmp(name, "SymConstructTransformationImage") == 0) {
+        out = MakeSymTransformationImage(conic.solver(), &conic, open.p(1));
+        return true;
+    }
     out = MakeSymConicStep(name, conic, {open.p(1), open.p(2), open.p(3), open.p(4), open.p(5)},
                            open.skipped);
     if (!out) throw NotImplementedError(name);

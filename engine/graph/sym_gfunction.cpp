@@ -3,11 +3,14 @@
 #include "engine/algebra/morpher.h"
 #include "engine/algebra/rewriting_functionals.h"
 #include "engine/construct/construction.h"
+#include "engine/construct/sym_transform_construction_steps.h"
 #include "engine/expr/algebra_exception.h"
 #include "engine/expr/relation_rvalue.h"
 #include "engine/geometry/sym_line.h"
 #include "engine/graph/gob_list.h"
 #include "engine/graph/graph_type_codes.h"
+#include "engine/graph/transform_source.h"
+#include "engine/graph/transforms.h"
 #include "engine/numeric/line_through_points.h"
 #include "engine/numeric/transform.h"
 
@@ -94,7 +97,7 @@ void SymGFunction::set_as_dilated_image(SymGFunction& target, const SymPoint& ce
     target.set_bounds(lower, upper);
 }
 
-bool SymGFunction::choose_construction(std::unique_ptr<construction>&, bool create) {
+bool SymGFunction::choose_construction(std::unique_ptr<construction>& out, bool create) {
     const int32_t category = [this] {
         if (!incident_edges()) return -1;
         for (gobject* object : incident_edges()->unconstructed()) {
@@ -102,19 +105,60 @@ bool SymGFunction::choose_construction(std::unique_ptr<construction>&, bool crea
         }
         return -1;
     }();
-    const char* step = nullptr;
-    if (constraint_count() == 1 && category == gcategory::kEquation) {
-        step = "SymConstructFunctionEquation";
-    } else if (constraint_count() == 2 && category == gcategory::kImage) {
-        step = "SymConstructTransformationImage";
+    if (constraint_count() == 2 && category == gcategory::kImage) {
+        gobject* half = nullptr;
+        for (gobject* object : incident_edges()->unconstructed()) {
+            half = object;
+            break;
+        }
+        // A graph is solved back from its image only under a map that keeps graphs.
+        const auto* image = dynamic_cast<const gimage*>(half);
+        if (image && image->is_source_side()) {
+            const int32_t code = image->first() ? image->first()->type_code() : 0;
+            if (code != gtype::kTranslation && code != gtype::kDilatation) return false;
+        }
+        if (create) out = MakeSymTransformationImage(solver(), this, half);
+        return true;
     }
-    if (!step) return false;
-    if (create) throw NotImplementedError(step);
+    if (constraint_count() != 1 || category != gcategory::kEquation) return false;
+    if (create) throw NotImplementedError("SymConstructFunctionEquation");
     return true;
 }
 
-gobject* SymGFunction::make_image(GraphEngineServices&, gobject&, HBObjectCreationHandler*) {
-    throw NotImplementedError("SymGFunction::make_image (exact maps of transforms)");
+gobject* SymGFunction::make_image(GraphEngineServices& engine, gobject& transformObject,
+                                  HBObjectCreationHandler* handler) {
+    const auto* exact = dynamic_cast<const SymGTransform*>(&transformObject);
+    const transform* map = NumericTransformOf(transformObject);
+    if (!exact || !map) return nullptr;
+    HBReal lower;
+    HBReal upper;
+    image_range(lower, upper, *map);
+    HBGObject image;
+    if (exact->is_translation()) {
+        const auto& translation = static_cast<const SymGTranslation&>(*exact);
+        image = HBGObject(new SymGFunction(solver(),
+                                           translated_expression(translation.symbolic_vector()),
+                                           variable_, lower, upper));
+    } else if (exact->is_dilatation()) {
+        const auto& dilatation = static_cast<const SymGDilatation&>(*exact);
+        image =
+            HBGObject(new SymGFunction(solver(),
+                                       dilated_expression(SymPoint(dilatation.symbolic_centre()),
+                                                          dilatation.symbolic_parameter()),
+                                       variable_, lower, upper));
+    } else {
+        const SymParametricCurve mapped = SymParametricCurve(variable_, expression_, variable_)
+                                              .Transformed(exact->symbolic_transform());
+        const bool ranged = range_is_nonempty();
+        image = HBGObject(new SymGDraggableParametricCurve(
+            solver(), mapped.X(), mapped.Y(), variable_, ranged ? start() : HBReal(-10.0),
+            ranged ? end() : HBReal(10.0)));
+    }
+    return AddCurveImage(engine, transformObject, handler, *this, image);
+}
+
+void SymGFunction::accept(gobjectVisitor& visitor) {
+    AcceptSymCurve(*this, visitor, &SymCurveVisitor::visit_function_graph);
 }
 
 s_point SymGFunction::point_at_parameter(HBReal parameter) const {

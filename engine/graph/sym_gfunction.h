@@ -54,9 +54,14 @@ class SymGFunction : public SymGAbstractParametricCurve, public SymDraggableCurv
     // n = 1 with an equation edge: the function-equation step; n = 2 with an image edge:
     // the symbolic image step (neither built here: NotImplementedError when created).
     bool choose_construction(std::unique_ptr<construction>& out, bool create) override;
-    // Images need the transform vertices' exact maps (NotImplementedError).
+    // A translation or a dilatation maps the graph onto a graph (translated or dilated
+    // expression over the image of the range); any other transform onto a draggable
+    // parametric curve (x, f(x)) mapped by its exact map, over the graph's range or, when
+    // that is empty, [-10, 10]. Added with its image edges (AddCurveImage).
     gobject* make_image(GraphEngineServices& engine, gobject& transformObject,
                         HBObjectCreationHandler* handler) override;
+    // visit_function_graph of a curve visitor, else the plain visit.
+    void accept(gobjectVisitor& visitor) override;
     s_point point_at_parameter(HBReal parameter) const override;
     // t := P.x, the point (t, f(t)); the parametric search when either is not finite.
     void project_point(s_point& foot, const s_point& point, HBReal& parameter) const override;

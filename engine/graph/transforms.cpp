@@ -1,11 +1,11 @@
 #include "engine/graph/transforms.h"
 
 #include <numbers>
-#include <string>
 #include <utility>
 
 #include "engine/construct/construction.h"
-#include "engine/expr/algebra_exception.h"
+#include "engine/construct/sym_transform_construction_steps.h"
+#include "engine/construct/transform_construction_steps.h"
 #include "engine/graph/gob_list.h"
 #include "engine/graph/graph_flags.h"
 #include "engine/graph/graph_type_codes.h"
@@ -16,16 +16,6 @@ namespace qb {
 namespace {
 
 constexpr double kTwoPi = 2.0 * std::numbers::pi;
-
-// The steps that compute a transform from its defining object or from a point pair are
-// construction steps of their own; until they exist, asking for one fails loudly.
-bool UnbuiltStep(const char* name, std::unique_ptr<construction>& out, bool create) {
-    if (create) {
-        out.reset();
-        throw NotImplementedError(std::string(name));
-    }
-    return true;
-}
 
 bool NullStep(gobject& object, std::unique_ptr<construction>& out, bool create) {
     if (create) out = std::make_unique<null_construction>(&object);
@@ -98,6 +88,26 @@ void gtransform::apply_transform(const transform& t) {
     set_transform(transform::Compose(t, current_));
 }
 
+void gtransform::edge_applied(edge& applied, GraphEngineServices&, int32_t) {
+    if (applied.type_code() != gtype::kImage) return;
+    const auto& half = static_cast<gimage&>(applied);
+    gimage* partner = half.image_partner();
+    if (!partner || partner->has_flag(gflag::kPlanned)) return;
+    gobject* other = partner->other_end(this);
+    // The image constructed from its source closes the pair: the source then counts only
+    // its own constraints, so a fixed source is not over-determined. A source solved back
+    // from its image leaves the image's half open (the image is then also mapped forward,
+    // which keeps it following its source when the transform changes), unless the image is
+    // held where it is (pinned or fixed): that image's half closes too.
+    const bool otherHeld = other && other->has_pin(gpin::kPinned | gpin::kFixed);
+    if (half.is_source_side() && !otherHeld) return;
+    partner->set_flag(gflag::kPlanned, true);
+    add_to_constraint_count(-partner->weight());
+    if (other && !other->has_flag(gflag::kPlanned)) {
+        other->add_to_constraint_count(-partner->weight());
+    }
+}
+
 bool gtransform::is_defined_by_definition() const { return definedByDefinition_ != 0; }
 void gtransform::rebuild() {}
 gobject* gtransform::fixed_object() const { return nullptr; }
@@ -142,8 +152,14 @@ bool gcentral_transform::choose_construction(std::unique_ptr<construction>& out,
     if (constraint_count() != 2) return false;
     edge* e1 = first_open_edge();
     if (!e1 || e1->ce_type() != gcategory::kTransformDefinition) return false;
-    return UnbuiltStep(step_name("construct_central_transform_p", "SymConstructCentralTransformP"),
-                       out, create);
+    if (!create) return true;
+    gobject* centre = e1->second();
+    if (SymGTransform* exact = symbolic_twin()) {
+        out = std::make_unique<SymConstructCentralTransformP>(exact->solver(), centre, e1->first());
+    } else {
+        out = std::make_unique<construct_central_transform_p>(centre, e1->first());
+    }
+    return true;
 }
 
 template <class Visit>
@@ -276,8 +292,13 @@ bool greflection::choose_construction(std::unique_ptr<construction>& out, bool c
     auto [e1, e2] = FirstOpenEdges(*this);
     if (count == 2) {
         if (!e1 || e1->ce_type() != gcategory::kTransformDefinition) return false;
-        return UnbuiltStep(step_name("construct_reflection_l", "SymConstructReflectionL"), out,
-                           create);
+        if (!create) return true;
+        if (SymGTransform* exact = symbolic_twin()) {
+            out = std::make_unique<SymConstructReflectionL>(exact->solver(), e1->second(), this);
+        } else {
+            out = std::make_unique<construct_reflection_l>(e1->second(), this);
+        }
+        return true;
     }
     if (count == 4) {
         if (!e1 || !e2 || e1->ce_type() != gcategory::kImage ||
@@ -285,8 +306,17 @@ bool greflection::choose_construction(std::unique_ptr<construction>& out, bool c
             return false;
         }
         if (!IsPoint(e1->other_end(this)) || !IsPoint(e2->other_end(this))) return false;
-        return UnbuiltStep(step_name("construct_reflection_p_p", "SymConstructReflectionPP"), out,
-                           create);
+        if (!create) return true;
+        // The source is the end of whichever half carries the source-side flag.
+        const bool firstIsSource = static_cast<gimage*>(e1)->is_source_side();
+        gobject* source = (firstIsSource ? e1 : e2)->other_end(this);
+        gobject* image = (firstIsSource ? e2 : e1)->other_end(this);
+        if (SymGTransform* exact = symbolic_twin()) {
+            out = std::make_unique<SymConstructReflectionPP>(exact->solver(), source, image, this);
+        } else {
+            out = std::make_unique<construct_reflection_p_p>(source, image, this);
+        }
+        return true;
     }
     return false;
 }
@@ -318,7 +348,8 @@ bool gtranslation::choose_construction(std::unique_ptr<construction>& out, bool 
     if (count != 2) return false;
     edge* e1 = first_open_edge();
     if (!e1 || e1->ce_type() != gcategory::kTransformDefinition) return false;
-    return UnbuiltStep("construct_translation_v", out, create);
+    if (create) out = std::make_unique<construct_translation_v>(e1->second(), this);
+    return true;
 }
 
 // --- gimage ---------------------------------------------------------------------------------
@@ -450,21 +481,24 @@ bool SymGTranslation::is_translation() const { return true; }
 
 bool SymGTranslation::choose_construction(std::unique_ptr<construction>& out, bool create) {
     const int32_t count = constraint_count();
-    // The free translation's step gives the vector free variables; it is a symbolic step
-    // of its own, not built yet.
-    if (count == 0) return UnbuiltStep("SymNullTranslationConstruction", out, create);
+    // The free translation's step gives the vector free variables.
+    if (count == 0) {
+        if (create) out = std::make_unique<SymNullTranslationConstruction>(this, solver());
+        return true;
+    }
     if (count != 3) return false;
     edge* e[3] = {first_open_edge(), nullptr, nullptr};
     e[1] = e[0] ? next_open_edge() : nullptr;
     e[2] = e[1] ? next_open_edge() : nullptr;
-    bool anyVector = false;
+    gobject* vectorObject = nullptr;
     for (edge* x : e) {
         if (!x || x->ce_type() != gcategory::kTransformDefinition) return false;
-        const gobject* end = x->second();
-        anyVector = anyVector || (end && end->type_code() == gtype::kVector);
+        gobject* end = x->second();
+        if (!vectorObject && end && end->type_code() == gtype::kVector) vectorObject = end;
     }
-    if (!anyVector) return false;
-    return UnbuiltStep("SymConstructTranslationV", out, create);
+    if (!vectorObject) return false;
+    if (create) out = std::make_unique<SymConstructTranslationV>(solver(), vectorObject, this);
+    return true;
 }
 
 void SymGTranslation::set_symbolic_vector(const SymVector& vector) {

@@ -23,6 +23,7 @@
 namespace qb {
 
 class SymbolicVariableProvider;
+class SymGTransform;
 
 class gtransform : public vertex, public numeric_transform_source {
   public:
@@ -42,6 +43,11 @@ class gtransform : public vertex, public numeric_transform_source {
     bool spread_deletion_mark() override;
     // current := t after current.
     void apply_transform(const transform& t) override;
+    // An image relation is one constraint: when the image half of a pair is closed (the
+    // image was constructed from this transform) the source half closes with it, and its
+    // weight leaves this transform's count and the source's. A closed source half closes
+    // the image half only when the image is pinned or fixed.
+    void edge_applied(edge& applied, GraphEngineServices& engine, int32_t flag) override;
 
     virtual bool is_defined_by_definition() const;
     // Recomputes the map from the defining data. Base: nothing.
@@ -58,11 +64,9 @@ class gtransform : public vertex, public numeric_transform_source {
   protected:
     // Swaps the map, the saved flag words; subclasses add their defining data.
     void swap_base_state();
-    // The symbolic twins choose the symbolic forms of the steps.
-    virtual bool makes_symbolic_steps() const { return false; }
-    const char* step_name(const char* numeric, const char* symbolic) const {
-        return makes_symbolic_steps() ? symbolic : numeric;
-    }
+    // The exact part of a symbolic twin, which chooses the symbolic forms of the steps;
+    // null for a numeric transform.
+    virtual SymGTransform* symbolic_twin() { return nullptr; }
 
   private:
     transform current_;
@@ -151,6 +155,8 @@ class gtranslation : public gtransform {
     explicit gtranslation(const s_vector& vector);
     const s_vector& vector() const noexcept { return vector_; }
     void set_vector(const s_vector& vector) { vector_ = vector; }
+    // The translation vector (what the free translation's step gives variables).
+    s_vector as_vector() const override { return vector_; }
     int32_t type_code() const override;
     bool is_defined_by_definition() const override;
     bool choose_construction(std::unique_ptr<construction>& out, bool create) override;
@@ -267,7 +273,7 @@ class SymCentralTransformOf : public NumericTransform, public SymGCentralTransfo
     }
 
   protected:
-    bool makes_symbolic_steps() const override { return true; }
+    SymGTransform* symbolic_twin() override { return this; }
 };
 
 class SymGRotation : public SymCentralTransformOf<grotation> {
@@ -299,7 +305,7 @@ class SymGReflection : public greflection, public SymGTransform {
     bool is_reflection() const override;
 
   protected:
-    bool makes_symbolic_steps() const override { return true; }
+    SymGTransform* symbolic_twin() override { return this; }
 
   private:
     SymLine axis_;

@@ -33,6 +33,14 @@ class RotationImages : public ::testing::Test {
         return object;
     }
 
+    // Held in place: fixed, without the pin a new point carries (the engine's pin
+    // switch leaves fixed objects alone).
+    static gpoint* Fixed(gpoint* point) {
+        point->set_pin(gpin::kFixed, true);
+        point->set_pin(gpin::kPinned, false);
+        return point;
+    }
+
     // Joins source and image to the rotation by a pair of image edges of weight 2.
     void AddImagePair(gobject* source, gobject* image) {
         auto* s = new gimage(rotation.get(), source, 1, 2);
@@ -73,6 +81,29 @@ TEST_F(RotationImages, APointsImageIsTheRotatedPoint) {
     EXPECT_NEAR(image->as_point().x.GetValue(), expected.x.GetValue(), kTol);
     EXPECT_NEAR(image->as_point().y.GetValue(), expected.y.GetValue(), kTol);
     EXPECT_TRUE(image->has_flag(gflag::kDefined));
+}
+
+// The image relation is one constraint: a fixed source is not over-determined by it (the
+// image is constructed from it and the source keeps only its fixing), and a fixed image
+// gives its source back through the inverse.
+TEST_F(RotationImages, AFixedEndOfAnImagePairIsNotOverDetermined) {
+    gpoint* source = Add(Fixed(new gpoint(s_point(3, 0))));
+    gpoint* image = Add(new gpoint(s_point(-4, 2)));
+    AddImagePair(source, image);
+    ASSERT_EQ(engine.ResolveConstraints(false), kGraphSolved);
+    EXPECT_NEAR(source->as_point().x.GetValue(), 3.0, kTol);
+    const s_point expected = transform::ApplyToPoint(Map(), source->as_point());
+    EXPECT_NEAR(image->as_point().x.GetValue(), expected.x.GetValue(), kTol);
+    EXPECT_NEAR(image->as_point().y.GetValue(), expected.y.GetValue(), kTol);
+
+    gpoint* freeSource = Add(new gpoint(s_point(1, 5)));
+    gpoint* fixedImage = Add(Fixed(new gpoint(s_point(2, -1))));
+    AddImagePair(freeSource, fixedImage);
+    ASSERT_EQ(engine.ResolveConstraints(false), kGraphSolved);
+    EXPECT_NEAR(fixedImage->as_point().x.GetValue(), 2.0, kTol);
+    const s_point back = transform::ApplyToPoint(Map().Inverse(), fixedImage->as_point());
+    EXPECT_NEAR(freeSource->as_point().x.GetValue(), back.x.GetValue(), kTol);
+    EXPECT_NEAR(freeSource->as_point().y.GetValue(), back.y.GetValue(), kTol);
 }
 
 TEST_F(RotationImages, ALinesImageIsTheRotatedLine) {

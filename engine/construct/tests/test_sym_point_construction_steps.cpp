@@ -5,9 +5,11 @@
 
 #include "engine/construct/sym_point_construction_steps.h"
 #include "engine/construct/tests/step_figure.h"
+#include "engine/construct/tests/sym_step_figure.h"
 #include "engine/geometry/sym_geometric_solver.h"
 #include "engine/geometry/sym_line.h"
 #include "engine/geometry/tests/recording_variable_provider.h"
+#include "engine/graph/gsegment.h"
 #include "engine/graph/parametric_curves.h"
 #include "engine/graph/quantitative_sym_edge.h"
 #include "engine/graph/relation_vertices.h"
@@ -17,89 +19,17 @@ namespace qb {
 namespace {
 
 using test_doubles::RecordingVariableProvider;
+using test_figures::Exact;
+using test_figures::ExactFigure;
+using test_figures::ExpectExactLineIsDrawn;
+using test_figures::ExpectExactPointIsDrawn;
 using test_figures::LineThrough;
 using test_figures::P;
 
 constexpr double kTol = 1e-9;
 
-// A numeric vertex with an exact part, as the symbolic vertices have.
-template <class Base>
-class Exact : public Base {
-  public:
-    template <class... Args>
-    Exact(SymGeometricSolver* solver, int32_t valueType, Args&&... args)
-        : Base(std::forward<Args>(args)...), part_(solver, valueType) {}
-    SymBasicGeomObj* symbolic_part() override { return &part_; }
-
-  private:
-    SymBasicGeomObj part_;
-};
-
-struct Figure {
-    RecordingVariableProvider provider;
-    SymGeometricSolver solver{provider};
-    std::mt19937 random{2024};
-    std::vector<HBGObject> held;
-    int names = 0;
-
-    double uniform() { return std::uniform_real_distribution<double>(-5, 5)(random); }
-    SymScalar variable(double value) {
-        return SymScalar(L"v" + std::to_wstring(names++), HBReal(value));
-    }
-    // A point whose exact position is two free variables at its drawn position.
-    gpoint* point() {
-        const double x = uniform();
-        const double y = uniform();
-        auto* p = new Exact<gpoint>(&solver, 6, P(x, y));
-        held.emplace_back(p);
-        p->symbolic_part()->set_point(SymPoint(variable(x), variable(y)));
-        return p;
-    }
-    // A line through two random points; its exact value through the same points.
-    gline* line() {
-        const s_point a = P(uniform(), uniform());
-        const s_point b = P(uniform(), uniform());
-        auto* l = new Exact<gline>(&solver, 7, LineThrough(a, b));
-        held.emplace_back(l);
-        const SymPoint ea(variable(a.x.GetValue()), variable(a.y.GetValue()));
-        const SymPoint eb(variable(b.x.GetValue()), variable(b.y.GetValue()));
-        l->symbolic_part()->set_line(solver.LineThroughPoints(ea, eb));
-        return l;
-    }
-    gpoint* empty_point() {
-        auto* p = new Exact<gpoint>(&solver, 6, P(0, 0));
-        held.emplace_back(p);
-        return p;
-    }
-    gline* empty_line(const s_line& start) {
-        auto* l = new Exact<gline>(&solver, 7, start);
-        held.emplace_back(l);
-        return l;
-    }
-};
-
-void ExpectExactPointIsDrawn(gobject& object) {
-    const s_point exact = object.symbolic_part()->to_point().ToNumericPoint();
-    const s_point drawn = object.as_point();
-    EXPECT_NEAR(exact.x.GetValue(), drawn.x.GetValue(), kTol);
-    EXPECT_NEAR(exact.y.GetValue(), drawn.y.GetValue(), kTol);
-}
-
-// The exact line is the drawn line, its normal pointing the same way.
-void ExpectExactLineIsDrawn(gobject& object) {
-    const SymLine exact = object.symbolic_part()->to_line();
-    const double a = exact.NormalX().Value().GetValue();
-    const double b = exact.NormalY().Value().GetValue();
-    const double c = exact.Constant().Value().GetValue();
-    const double length = std::hypot(a, b);
-    const s_line drawn = object.as_line();
-    EXPECT_NEAR(a / length, drawn.n.x.GetValue(), kTol);
-    EXPECT_NEAR(b / length, drawn.n.y.GetValue(), kTol);
-    EXPECT_NEAR(c / length, drawn.c.GetValue(), kTol);
-}
-
 TEST(SymPointSteps, ExactPointsAreTheDrawnPointsOnSeededFigures) {
-    Figure f;
+    ExactFigure f;
     for (int round = 0; round < 20; ++round) {
         gpoint* a = f.point();
         gpoint* b = f.point();
@@ -129,7 +59,7 @@ TEST(SymPointSteps, ExactPointsAreTheDrawnPointsOnSeededFigures) {
 }
 
 TEST(SymPointSteps, ExactLinesAreTheDrawnLinesOnSeededFigures) {
-    Figure f;
+    ExactFigure f;
     for (int round = 0; round < 20; ++round) {
         gpoint* a = f.point();
         gpoint* b = f.point();
@@ -157,7 +87,7 @@ TEST(SymPointSteps, ExactLinesAreTheDrawnLinesOnSeededFigures) {
 
 // The exact ratio 1 cannot give the first point; the output stays undefined.
 TEST(SymPointSteps, ExactRatioOneLeavesTheFirstPointUndefined) {
-    Figure f;
+    ExactFigure f;
     gpoint* a = f.point();
     gpoint* b = f.point();
     auto* relation = new gproportionalpoint(a, b, f.empty_point(), HBReal(1.0));
@@ -182,7 +112,7 @@ class ExactRatioRelation : public gproportionalpoint, public QuantitativeSymEdge
 };
 
 TEST(SymPointSteps, ProportionalPointUsesTheExactRatio) {
-    Figure f;
+    ExactFigure f;
     gpoint* a = f.point();
     gpoint* b = f.point();
     gpoint* p = f.empty_point();
@@ -204,7 +134,7 @@ TEST(SymPointSteps, ProportionalPointUsesTheExactRatio) {
 
 // A point on a parametric curve: a fresh phi at its parameter; the exact point is drawn.
 TEST(SymPointSteps, PointOnCurveGetsAPhiVariable) {
-    Figure f;
+    ExactFigure f;
     const SymScalar t(std::wstring(L"t"), HBReal(0.0));
     HBGObject curve(
         new SymGParametricCurve(&f.solver, t, t * t - SymScalar(1), t, HBReal(-3.0), HBReal(3.0)));
@@ -218,6 +148,41 @@ TEST(SymPointSteps, PointOnCurveGetsAPhiVariable) {
     EXPECT_TRUE(p->has_flag(gflag::kSymbolicValueKnown));
     const SymPoint exact = p->symbolic_part()->to_point();
     EXPECT_NE(exact.X().ToText(), L"t");  // phi, not the curve's own parameter
+    // phi is kept as the point's exact curve parameter: on (t, t^2 - 1) it is x itself.
+    EXPECT_EQ(p->symbolic_part()->curve_parameter().ToText(), exact.X().ToText());
+}
+
+// The bisector of two segments from one exactly known endpoint passes through that
+// endpoint's exact position.
+TEST(SymPointSteps, BisectorOfSegmentsPassesThroughTheirCommonEndpoint) {
+    ExactFigure f;
+    for (int round = 0; round < 20; ++round) {
+        gpoint* vertex = f.point();
+        vertex->set_flag(gflag::kSymbolicValueKnown, true);
+        const auto segment_to = [&](gpoint* end) {
+            auto* s = new Exact<gsegment>(&f.solver, 11, vertex, end);
+            f.held.emplace_back(s);
+            s->symbolic_part()->set_line(f.solver.LineThroughPoints(
+                vertex->symbolic_part()->to_point(), end->symbolic_part()->to_point()));
+            return s;
+        };
+        gsegment* s1 = segment_to(f.point());
+        gsegment* s2 = segment_to(f.point());
+        gline* out = f.empty_line(s1->as_line());
+        SymConstructAngleBisectorMidLine step(&f.solver, s1, s2, 1, 1, out);
+        step.evaluate();
+        ExpectExactLineIsDrawn(*out);
+        // The form is the solver's bisector through the vertex (not through the lines'
+        // intersection), negated when the step's orientation says so.
+        SymLine expected = f.solver.AngleBisectorLine(s1->symbolic_part()->to_line(), 1,
+                                                      s2->symbolic_part()->to_line(), 1,
+                                                      vertex->symbolic_part()->to_point(), true);
+        if (step.orientation_sign() < 0)
+            expected =
+                SymLine(-expected.NormalX(), -expected.NormalY(), -expected.Constant(), false);
+        EXPECT_EQ(out->symbolic_part()->to_line().Constant().ToText(),
+                  expected.Constant().ToText());
+    }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/construct/congruence_steps.h"
 #include "engine/construct/construction.h"
 #include "engine/expr/algebra_exception.h"
 #include "engine/graph/animation_edge.h"
@@ -46,6 +47,18 @@ TEST(Animation, NewEdgeSnapsItsParameterToThePoint) {
     EXPECT_EQ(exact->range_end_text(6), L"1");
     EXPECT_EQ(exact->range_end().GetValue(), 1.0);
     EXPECT_NEAR(exact->parameter().GetValue(), 0.25, 1e-12);
+
+    // A symbolic edge visitor meets the exact animation as an animation; any other
+    // visitor as a plain object.
+    struct Seen : SymEdgeVisitor {
+        int animations = 0;
+        int plain = 0;
+        void visit(gobject&) override { ++plain; }
+        void visit_animation(gobject&) override { ++animations; }
+    } seen;
+    exact->accept(seen);
+    EXPECT_EQ(seen.animations, 1);
+    EXPECT_EQ(seen.plain, 0);
 }
 
 TEST(Animation, RangeFromText) {
@@ -129,13 +142,22 @@ TEST(Congruences, FourPointCongruenceChoosesTheEndpointStep) {
     EXPECT_EQ(planned.inputs[1], f.b);
     EXPECT_EQ(planned.inputs[2], f.c);
     EXPECT_EQ(planned.inputs[3], congruence->auxiliary(3));
-    EXPECT_THROW(congruence->choose_construction(step, true), NotImplementedError);
+    // The step copies |AB| = 5 onto D's auxiliary distance and places the locus at C.
+    ASSERT_TRUE(congruence->choose_construction(step, true));
+    ASSERT_NE(dynamic_cast<construct_congruence_endpoint*>(step.get()), nullptr);
+    step->prepare();
+    EXPECT_EQ(congruence->auxiliary(3)->edge_result_value().GetValue(), 5.0);
+    EXPECT_EQ(congruence->as_point().x.GetValue(), 10.0);
+    EXPECT_EQ(congruence->as_point().y.GetValue(), 0.0);
 
     // The locus of D: a circle about C; the radius comes from the step.
     congruence->congruence_hook(*congruence->auxiliary(3));
     EXPECT_EQ(congruence->as_point().x.GetValue(), 10.0);
     congruence->set_length(HBReal(5.0));
     EXPECT_EQ(congruence->as_circle().radius.GetValue(), 5.0);
+
+    f.ab->set_congruence_class(7);
+    EXPECT_EQ(congruence->first_segment_tag(), 7);
 
     EXPECT_TRUE(congruence->joins(f.b, f.a));
     EXPECT_FALSE(congruence->joins(f.a, f.c));
@@ -157,6 +179,8 @@ TEST(Congruences, IsoscelesPairAndDeletion) {
     EXPECT_STREQ(planned.name, "construct_congruence_midpoint");
     EXPECT_EQ(planned.inputs[0], f.b);
     EXPECT_EQ(planned.inputs[1], f.c);
+    ASSERT_TRUE(congruence->choose_construction(step, true));
+    EXPECT_NE(dynamic_cast<construct_congruence_midpoint*>(step.get()), nullptr);
     // P's locus is the perpendicular bisector of B and C.
     congruence->congruence_hook(*congruence->auxiliary(0));
     const s_line bisector = congruence->as_line();

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <string>
 
 #include "engine/construct/construction.h"
 #include "engine/expr/sym_scalar_list.h"
@@ -150,6 +151,27 @@ TEST(Loci, ChoiceNeedsTheDependencyEdge) {
         locus.set_constraint_count(n);
         EXPECT_FALSE(locus.choose_construction(step, false)) << n;
     }
+}
+
+// A locus and an envelope meet their own visitor operations; a circle envelope meets none.
+TEST(Loci, VisitorsMeetLociAndEnvelopes) {
+    Fixture f;
+    struct Seen : SymCurveVisitor {
+        std::string log;
+        void visit(gobject&) override { log += "plain "; }
+        void visit_locus(gobject&) override { log += "locus "; }
+        void visit_envelope(gobject&) override { log += "envelope "; }
+    } seen;
+    HBGObject point(new Traced<gpoint>(&f.solver, 6));
+    HBGObject line(new Traced<gline>(&f.solver, 7));
+    HBGObject circle(new Traced<gbasic_circle>(&f.solver, 5));
+    SymGLocus locus(&f.solver, point.get(), f.t, HBReal(0.0), HBReal(1.0));
+    SymGEnvelope envelope(&f.solver, line.get(), f.t, HBReal(0.0), HBReal(1.0));
+    SymGCircleEnvelope circles(&f.solver, circle.get(), 1, f.t, HBReal(0.0), HBReal(1.0));
+    locus.accept(seen);
+    envelope.accept(seen);
+    circles.accept(seen);
+    EXPECT_EQ(seen.log, "locus envelope ");
 }
 
 }  // namespace

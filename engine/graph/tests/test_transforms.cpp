@@ -3,6 +3,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "engine/construct/sym_transform_construction_steps.h"
 #include "engine/expr/algebra_exception.h"
 #include "engine/expr/rv_special_numbers.h"
 #include "engine/geometry/sym_geometric_solver.h"
@@ -126,8 +127,10 @@ TEST(Transforms, StepChoiceByCountAndEdges) {
     AddImagePair(keep, *mirror, *p, *keep(new gpoint(s_point(-1, 0))));
     mirror->set_constraint_count(4);
     EXPECT_TRUE(mirror->choose_construction(step, false));
-    // The two-point reflection step is a point step not built yet: it says so.
-    EXPECT_THROW(mirror->choose_construction(step, true), NotImplementedError);
+    // The two-point reflection step maps the source-side point onto the image point.
+    ASSERT_TRUE(mirror->choose_construction(step, true));
+    EXPECT_NE(dynamic_cast<construct_reflection_p_p*>(step.get()), nullptr);
+    EXPECT_EQ(step->output_object().get(), mirror);
 
     // A rotation defined by its centre point.
     auto* rotation = keep(new grotation(s_point(0, 0), HBReal(1.0)));
@@ -137,6 +140,8 @@ TEST(Transforms, StepChoiceByCountAndEdges) {
         ->attach();
     rotation->set_constraint_count(2);
     EXPECT_TRUE(rotation->choose_construction(step, false));
+    ASSERT_TRUE(rotation->choose_construction(step, true));
+    EXPECT_NE(dynamic_cast<construct_central_transform_p*>(step.get()), nullptr);
     rotation->set_constraint_count(3);
     EXPECT_FALSE(rotation->choose_construction(step, false));
     // Translations: the graph's own definition is one weight-2 edge (count 2); the
@@ -176,7 +181,12 @@ TEST(Transforms, StepChoiceByCountAndEdges) {
     }
     exactWithVector->set_constraint_count(3);
     EXPECT_TRUE(exactWithVector->choose_construction(step, false));
-    EXPECT_THROW(exactWithVector->choose_construction(step, true), NotImplementedError);
+    ASSERT_TRUE(exactWithVector->choose_construction(step, true));
+    EXPECT_NE(dynamic_cast<SymConstructTranslationV*>(step.get()), nullptr);
+    // The free exact translation gives its vector free variables.
+    exactWithVector->set_constraint_count(0);
+    ASSERT_TRUE(exactWithVector->choose_construction(step, true));
+    EXPECT_NE(dynamic_cast<SymNullTranslationConstruction*>(step.get()), nullptr);
 
     // A plain transform has only the free step.
     auto* plain = keep(new gtransform(0));
