@@ -28,12 +28,12 @@ int32_t AngleOrientation(const edge& angle, const gobject* output) {
 }
 
 // The turn of the reference line's normal that gives the output's normal, negated: the
-// measured angle gives back the edge's value. With the supplement bit the edge's value is
-// pi minus the angle between the lines, so the turn is pi - value.
+// measured angle gives back the edge's value. The supplement bit adds a half turn before
+// the orientation is applied, as the edge's measure does.
 HBReal OrientedAngle(const edge& angle, int32_t orientation) {
     const auto& a = static_cast<const gangle&>(angle);
     HBReal theta = a.edge_result_value();
-    if (a.orientation() & kAngleSupplement) theta = kPi - theta;
+    if (a.orientation() & kAngleSupplement) theta = theta + kPi;
     return orientation == 1 ? -theta : theta;
 }
 

@@ -30,12 +30,12 @@ s_line Unit(const s_line& line) {
 }
 
 // The angle by which the numeric angle steps turn the reference line's normal: the edge's
-// exact angle, pi minus it with the supplement bit, negated for orientation 1, then turned
-// the other way round (the numeric step rotates by minus its oriented angle).
+// exact angle, the exact pi added with the supplement bit, negated for orientation 1, then
+// turned the other way round (the numeric step rotates by minus its oriented angle).
 SymScalar RotationAngle(const edge& angleEdge, int32_t orientation) {
     const auto& angle = static_cast<const gangle&>(angleEdge);
     SymScalar theta = SymbolicEdgeValue(angleEdge);
-    if (angle.orientation() & kAngleSupplement) theta = PiConstant() - theta;
+    if (angle.orientation() & kAngleSupplement) theta = theta + PiConstant();
     return orientation == 1 ? theta : -theta;
 }
 

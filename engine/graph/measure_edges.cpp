@@ -191,7 +191,7 @@ void gangle::set_default_orientation() {
 HBReal gangle::measure() const {
     HBReal a = first()->as_line().AngleTo(second()->as_line());
     if (!(orientation_ & kAngleKeepSign)) a = HBReal::Negate(a);
-    if (orientation_ & kAngleSupplement) a = kPi - a;
+    if (orientation_ & kAngleSupplement) a = a + kPi;
     return HBReal::NormalizeAngle(a);
 }
 

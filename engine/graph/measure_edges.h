@@ -57,7 +57,11 @@ class gdistance : public edge {
 gobject* common_incident_point(const gobject& a, const gobject& b);
 
 // Orientation bits of an angle.
-inline constexpr uint8_t kAngleSupplement = 0x01;  // pi minus the angle between the lines
+// The supplement bit adds a half turn to the signed angle; since the sides that ask for it
+// also flip the keep-sign bit, the measure is then pi minus the turn between the lines: the
+// opening of the corner on the chosen sides. Every reader of the edge (the measure, the line
+// steps, the angle engine, the replacement rules) adds pi for it.
+inline constexpr uint8_t kAngleSupplement = 0x01;  // a half turn added to the signed angle
 inline constexpr uint8_t kAngleKeepSign = 0x02;    // clear: the angle is negated
 
 // The angle between two straight objects, read with its orientation bits.
@@ -74,8 +78,9 @@ class gangle : public edge {
     // Bits 0 and 1 from orientation_from_signs; the other bits stay.
     void set_orientation(int32_t side1, int32_t side2);
     void set_default_orientation();
-    // The angle from the first line's normal to the second's, oriented, in [0, 2 pi]
-    // (a non-finite angle comes back as it is).
+    // The angle from the first line's normal to the second's, negated unless the sign is
+    // kept, a half turn added for the supplement bit, in [0, 2 pi] (a non-finite angle
+    // comes back as it is).
     HBReal measure() const;
 
     int32_t type_code() const override;

@@ -40,10 +40,11 @@ class Figure {
     }
     gobject* Circle(gobject* centre, gobject* through) { return Add(new gcircle(centre, through)); }
     void On(gobject* point, gobject* object) { Add(new gincidence(point, object)); }
-    // An angle edge whose orientation reads the figure as the value says.
+    // An angle edge whose orientation reads the figure as the value says, a reading
+    // without the half turn preferred.
     void Angle(gobject* a, gobject* b, const SymScalar& value) {
         auto* angle = new SymAngle(a, b, SymAngleValue(value, 0));
-        for (uint8_t bits = 0; bits < 4; ++bits) {
+        for (const uint8_t bits : {0, 2, 1, 3}) {
             angle->set_orientation_bits(bits);
             if (angle->holds(HBReal(1e-9))) break;
         }

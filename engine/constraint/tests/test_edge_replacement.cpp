@@ -514,6 +514,10 @@ TEST(SameLineAngleRule, AngleMovesToTheOtherLine) {
         const uint8_t expectedBits =
             opposite ? (kAngleKeepSign | kAngleSupplement) : kAngleKeepSign;
         EXPECT_EQ(moved->orientation() & (kAngleKeepSign | kAngleSupplement), expectedBits);
+        // The half turn the rule adds is the one the edge's measure adds: the moved angle
+        // holds in the figure as the original did.
+        EXPECT_TRUE(angle->holds(HBReal(1e-9)));
+        EXPECT_TRUE(moved->holds(HBReal(1e-9))) << opposite;
 
         f.engine.ResetForPlanning(true);
         EXPECT_TRUE(f.Temporary().empty());

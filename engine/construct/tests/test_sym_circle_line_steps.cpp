@@ -17,6 +17,7 @@
 #include "engine/construct/sym_circle_constructions.h"
 #include "engine/construct/sym_construct_cddd.h"
 #include "engine/construct/sym_line_constructions.h"
+#include "engine/expr/rv_special_numbers.h"
 #include "engine/geometry/sym_geometric_solver.h"
 #include "engine/graph/constraint_edges.h"
 #include "engine/graph/graph_type_codes.h"
@@ -435,6 +436,30 @@ TEST_F(SymStepsTest, EveryStepStoresTheDrawnObjectExactly) {
             if (names[i].rfind(c.newVariables[next], 0) == 0) ++next;
         }
         EXPECT_EQ(next, c.newVariables.size()) << "missing new variables";
+    }
+}
+
+// A line at an exact angle whose edge has the supplement bit: the numeric step turns the
+// line so that the edge's measure is the value, and the exact line is the drawn one (the
+// half turn added as the exact constant pi), from either end of the edge.
+TEST_F(SymStepsTest, AHalfTurnAngleGivesTheSameLineExactlyAndNumerically) {
+    for (const uint8_t bits : {kAngleSupplement, uint8_t(kAngleSupplement | kAngleKeepSign)}) {
+        for (const bool outputFirst : {false, true}) {
+            SCOPED_TRACE(::testing::Message() << "bits " << int(bits) << " first " << outputFirst);
+            FreeVariableProvider local;
+            SymGeometricSolver localSolver{local};
+            Figure figure(localSolver, local);
+            SymGLine* out = figure.OutputLine(1, 1, -2);
+            SymGSegment* ref = figure.Line(0, 0, 3, 1);
+            const SymAngleValue value(PiConstant() / SymScalar(3), 0);
+            auto* angle = figure.Link(outputFirst ? new SymAngle(out, ref, value)
+                                                  : new SymAngle(ref, out, value));
+            angle->set_orientation_bits(bits);
+            SymConstructLA step(&localSolver, out, angle);
+            ASSERT_TRUE(RunStep(step));
+            EXPECT_TRUE(angle->holds(HBReal(1e-9)));
+            EXPECT_TRUE(ExactMatchesDrawn(*out, 10));
+        }
     }
 }
 

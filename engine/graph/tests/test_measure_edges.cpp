@@ -145,12 +145,39 @@ TEST(GAngle, OrientationBitsReadTheAngle) {
     } cases[] = {
         {0, 2 * kPi - a},
         {kAngleKeepSign, a},
-        {kAngleSupplement | kAngleKeepSign, kPi - a},
-        {kAngleSupplement, kPi + a},
+        {kAngleSupplement | kAngleKeepSign, kPi + a},
+        {kAngleSupplement, kPi - a},
     };
     for (const Case& c : cases) {
         angle->set_orientation_bits(c.bits);
         EXPECT_NEAR(angle->measure().GetValue(), c.measured, 1e-12) << int(c.bits);
+    }
+}
+
+// Two lines through the origin cut four corners; the sides picked on each line name one of
+// them, and the angle made with those sides measures that corner's opening. The corner on
+// the sides (s1, s2) is bounded by the ray of the first line on side s2 of the second and
+// the ray of the second line on side s1 of the first.
+TEST(GAngle, TheSidesPickTheCornerTheAngleMeasures) {
+    for (const double phi : {0.5, 2.0, -1.1}) {
+        AnglePair pair(phi);
+        for (const int32_t s1 : {1, -1}) {
+            for (const int32_t s2 : {1, -1}) {
+                SCOPED_TRACE(::testing::Message() << "phi " << phi << " sides " << s1 << s2);
+                const s_line l1 = pair.first->as_line();
+                const s_line l2 = pair.second->as_line();
+                const auto rayOn = [](const s_line& on, const s_line& across, int32_t side) {
+                    const s_vector d(on.n.y, -on.n.x);
+                    return Dot(d, across.n) * HBReal(double(side)) > HBReal(0.0) ? d
+                                                                                 : HBReal(-1.0) * d;
+                };
+                const double opening =
+                    std::acos(Dot(rayOn(l1, l2, s2), rayOn(l2, l1, s1)).GetValue());
+                gangle* angle = pair.keep(new gangle(pair.first, pair.second, HBReal(0), s1, s2));
+                EXPECT_EQ(bool(angle->orientation() & kAngleSupplement), s1 * s2 > 0);
+                EXPECT_NEAR(angle->measure().GetValue(), opening, 1e-12);
+            }
+        }
     }
 }
 
