@@ -569,11 +569,9 @@ class constraint_engine : public GraphEngineServices, public ExpressionVariableM
                                   HBReal startValue);
 
   private:
-    // The drag's helpers: value edges between moved and unmoved objects take the drawn
-    // value and hold their expressions there; a moved object's value edges pass on their
-    // measured number and the variables must be solved again.
-    void HoldValuesAtDrawnFigure(gobject& moved, const std::vector<gobject*>& movedSet);
-    void NoteMovedObject(gobject& object);
+    // The drag's helpers: a moved object refreshes its variables and its exact value
+    // from the drawn one; objects defined by moved points are re-derived.
+    void RefreshMovedObject(gobject& object);
     void RederiveFromMovedPoints(const std::vector<gobject*>& movedSet);
     static bool IsDraggableCurve(const gobject& curve);
     void MoveCurveParameter(gobject& curve, SymDraggableCurve& draggable, int32_t i,

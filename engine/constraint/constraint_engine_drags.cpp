@@ -4,14 +4,16 @@
 // parameter).
 //
 // A drag moves the selected objects numerically, opens a trial and pins what moved; the
-// document then resolves at every mouse move. A value edge whose value depends on user
-// variables and that joins a moved object to one that did not move holds its expression
-// at the drawn value, so that solving the variables moves them behind the figure instead
-// of pulling the figure back.
+// document then resolves at every mouse move. Every moved object refreshes its variables
+// and its exact value from the drawn one and is announced (ObjectValueChanged): a value
+// edge in user variables thereby hands its measured number to its expression and pins
+// the expression, so that solving the variables moves them behind the figure instead of
+// pulling the figure back.
 
 #include <algorithm>
 #include <vector>
 
+#include "engine/algebra/hbreal_reevaluate_functional.h"
 #include "engine/constraint/constraint_engine.h"
 #include "engine/constraint/symbolic_variable_provider.h"
 #include "engine/constraint/variable_engine.h"
@@ -24,6 +26,7 @@
 #include "engine/graph/gsegment.h"
 #include "engine/graph/parametric_curves.h"
 #include "engine/graph/quantitative_sym_edge.h"
+#include "engine/graph/sym_gcentral_conic.h"
 #include "engine/graph/sym_gfunction.h"
 #include "engine/graph/transform_source.h"
 #include "engine/graph/transforms.h"
@@ -40,16 +43,26 @@ bool IsBoundedCurve(int32_t code) {
            code == gtype::kParametricCurve || code == gtype::kDraggableParametricCurve;
 }
 
-// A live coordinates edge on the point whose value is given as numbers: the point stays
-// where it is while the selection is dragged. A coordinates value in user variables lets
-// the variables follow the drag instead.
+// A live coordinates edge on the point that reports its value fixed: the point stays
+// where it is while the selection is dragged.
 bool FixedByCoordinates(const gobject& point) {
     const sorted_by_ce_type_gob_list* edges = point.incident_edges();
     if (!edges) return false;
     for (gobject* e : edges->live()) {
-        if (e->type_code() == gtype::kCoordinates && !e->has_symbolic_variables()) return true;
+        if (e->type_code() == gtype::kCoordinates && e->has_fixed_value()) return true;
     }
     return false;
+}
+
+// The exact conic takes the numbers of the numeric one that its definers gave it: its
+// points, second axis and coefficients (the variables among them move with it), its
+// coefficients kept at their scale.
+void RefreshConicNumbers(gcentral_conic& conic) {
+    auto* exact = dynamic_cast<SymGBasicEllipse*>(&conic);
+    if (!exact || !conic.has_flag(gflag::kDefined)) return;
+    SymEllipse value = exact->symbolic_value();
+    value.SetNumericValues(conic.value(), true);
+    exact->set_symbolic_value(value);
 }
 
 // The live incident edges of the object, as a vector (safe while the graph changes).
@@ -195,7 +208,10 @@ void constraint_engine::SetUserFunctions(const FunctionList& functions) {
     if (!variables) return;
     variables->RegisterFunctions(functions);
     SetValuesChanged();
-    // Cached numbers that used the functions are computed again.
+    // Cached numbers that used the functions are computed again, then every value edge
+    // re-reads its value.
+    HBRealReevaluateFunctional reevaluate;
+    ApplyFunctional(reevaluate, true);
     for (gobject* object : LiveObjects()) {
         if (auto* quantity = dynamic_cast<QuantitativeSymEdge*>(object)) {
             if (!quantity->expression_object()) quantity->reevaluate_value();
@@ -214,29 +230,9 @@ void constraint_engine::SetVariablesAndFunctions(const VariableAssignmentRecord&
 
 // --- Drags ---------------------------------------------------------------------------------
 
-void constraint_engine::HoldValuesAtDrawnFigure(gobject& moved,
-                                                const std::vector<gobject*>& movedSet) {
-    for (gobject* e : IncidentEdges(moved)) {
-        auto* quantity = dynamic_cast<QuantitativeSymEdge*>(e);
-        if (!quantity || !quantity->expression_object()) continue;
-        gobject* other = static_cast<edge*>(e)->other_end(&moved);
-        const bool bothMoved =
-            other && std::find(movedSet.begin(), movedSet.end(), other) != movedSet.end();
-        if (bothMoved) continue;  // moved rigidly: the value is what it was
-        // The edge requires what the figure now shows, and its expression is held there:
-        // the variables are solved from it at the next recompute.
-        quantity->set_numeric_value(quantity->measured_value());
-        quantity->push_numeric_value();
-        quantity->touch_expression(*this);
-    }
-}
-
-void constraint_engine::NoteMovedObject(gobject& object) {
-    if (auto* quantity = dynamic_cast<QuantitativeSymEdge*>(&object)) {
-        quantity->push_numeric_value();
-        quantity->touch_expression(*this);
-    }
-    SetValuesChanged();
+void constraint_engine::RefreshMovedObject(gobject& object) {
+    object.refresh_variables(*this);
+    object.refresh_symbolic(*this);
 }
 
 bool constraint_engine::MoveLine(const HBGObject& line, const s_line& newLine,
@@ -255,7 +251,7 @@ bool constraint_engine::MoveLine(const HBGObject& line, const s_line& newLine,
     PinForDrag(line);
     straight->set_line_value(target);
     PinForDrag(line);
-    NoteMovedObject(*line);
+    ObjectValueChanged(line.get());
     return true;
 }
 
@@ -274,11 +270,14 @@ bool constraint_engine::DragSelection(const s_vector& displacement) {
         return o && std::find(movedSet.begin(), movedSet.end(), o) != movedSet.end();
     };
 
+    // One flag over the whole walk: once something moved, every later object of the set
+    // is announced, and the edges and fixed-by-coordinates points met before that are
+    // passed over.
     bool moved = false;
     for (gobject* object : LiveObjects()) {
         if (!inMovedSet(object)) continue;
-        bool skipped = false;
         if (!IsFixedObject(*object)) {
+            bool skipped = false;
             switch (object->type_code()) {
                 case gtype::kBasicCircle:
                 case gtype::kCircle:
@@ -306,9 +305,9 @@ bool constraint_engine::DragSelection(const s_vector& displacement) {
                     }
                     break;
             }
-            if (!skipped) HoldValuesAtDrawnFigure(*object, movedSet);
+            if (!skipped) RefreshMovedObject(*object);
         }
-        if (moved) NoteMovedObject(*object);
+        if (moved) ObjectValueChanged(object);
     }
 
     if (moved) RederiveFromMovedPoints(movedSet);
@@ -331,7 +330,7 @@ void constraint_engine::RederiveFromMovedPoints(const std::vector<gobject*>& mov
                     break;
                 }
                 circle->update_from_points();
-                NoteMovedObject(*object);
+                ObjectValueChanged(object);
                 break;
             }
             case gtype::kSegment:
@@ -344,19 +343,20 @@ void constraint_engine::RederiveFromMovedPoints(const std::vector<gobject*>& mov
                 segment->set_line_value(LineThroughPoints(segment->first_endpoint()->as_point(),
                                                           segment->second_endpoint()->as_point(),
                                                           segment->as_line()));
-                NoteMovedObject(*object);
+                RefreshMovedObject(*object);
+                ObjectValueChanged(object);
                 break;
             }
             case gtype::kCentralConic: {
-                // The numeric conic follows its definers; its exact value is rebuilt by the
-                // next solve.
                 auto* conic = static_cast<gcentral_conic*>(object);
                 if (!inMovedSet(conic->first_definer()) && !inMovedSet(conic->second_definer()) &&
                     !inMovedSet(conic->third_definer())) {
                     break;
                 }
                 conic->refresh_from_definers();
-                NoteMovedObject(*object);
+                RefreshConicNumbers(*conic);
+                RefreshMovedObject(*object);
+                ObjectValueChanged(object);
                 break;
             }
             default:
@@ -406,7 +406,7 @@ void constraint_engine::MoveCurveParameter(gobject& curve, SymDraggableCurve& dr
     const HBReal value = draggable.drag_parameter(i, draggable.parameter_value(i), drag.from.x,
                                                   drag.from.y, drag.to.x, drag.to.y, status);
     draggable.set_parameter_value(i, value);
-    NoteMovedObject(curve);
+    ObjectValueChanged(&curve);
 }
 
 }  // namespace qb

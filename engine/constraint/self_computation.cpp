@@ -1,5 +1,7 @@
 #include "engine/constraint/self_computation.h"
 
+#include <memory>
+
 #include "engine/algebra/staged_simplification.h"
 #include "engine/constraint/constraint_engine.h"
 #include "engine/expr/sym_scalar.h"
@@ -44,48 +46,93 @@ HBGObject FreePoint(constraint_engine& engine, double x, double y) {
 
 }  // namespace
 
-SymScalar EngineSelfComputationArea(SelfComputationRun run) {
-    // The engine is private to the run; its destructor tears it down on every path.
-    constraint_engine engine;
-    engine.SetupNamespaces();
+SelfComputationFigure::SelfComputationFigure(SelfComputationRun run)
+    : engine_(std::make_unique<constraint_engine>()), x_(nullptr), z_(nullptr), function_(nullptr) {
+    engine_->SetupNamespaces();
     const Symbols s;
+    x_ = s.x;
+    z_ = s.z;
+    function_ = FunctionOf(run, s);
+}
 
-    const HBGObject k = FreePoint(engine, 0, 1);
-    const HBGObject p0 = FreePoint(engine, 0, 0);
-    const HBGObject p1 = FreePoint(engine, 2, 0);
-    const HBGObject j = FreePoint(engine, 2, 4);
+SelfComputationFigure::~SelfComputationFigure() {
+    // The handles let go of the objects before the engine is torn down.
+    region_.reset();
+    sides_.clear();
+    approximation_.reset();
+    graph_.reset();
+    points_.clear();
+    engine_->Teardown();
+}
 
-    // Every step's answer is taken as it comes: a refused step only changes the area.
+void SelfComputationFigure::AddPoints() {
+    points_ = {FreePoint(*engine_, 0, 1), FreePoint(*engine_, 0, 0), FreePoint(*engine_, 2, 0),
+               FreePoint(*engine_, 2, 4)};
+}
+
+void SelfComputationFigure::AddGraph() { graph_ = engine_->AddFunction(function_, x_); }
+
+void SelfComputationFigure::AddFunctionEquation() {
     bool accepted = false;
-    const SymScalar f = FunctionOf(run, s);
-    const HBGObject graph = engine.AddFunction(f, s.x);
-    engine.AddFunctionEquation(graph, s.x, f, accepted);
+    engine_->AddFunctionEquation(graph_, x_, function_, accepted);
+}
 
-    const HBGObject approximation =
-        engine.AddCurveApproximation(graph, SymScalar(2), k, j, accepted);
-    engine.AddCurveApproximationPoint(k, approximation, 0);
-    engine.AddCurveApproximationPoint(j, approximation, 1);
+void SelfComputationFigure::AddApproximation() {
+    bool accepted = false;
+    approximation_ =
+        engine_->AddCurveApproximation(graph_, SymScalar(2), points_[0], points_[3], accepted);
+    engine_->AddCurveApproximationPoint(points_[0], approximation_, 0);
+    engine_->AddCurveApproximationPoint(points_[3], approximation_, 1);
+}
 
-    engine.AddPointProportionality(k, graph, SymScalar(0), accepted);
-    engine.AddPointProportionality(j, graph, s.z, accepted);
-    engine.AddCoordinates(p0, SymScalar(0), SymScalar(0), accepted);
-    engine.AddCoordinates(p1, s.z, SymScalar(0), accepted);
+void SelfComputationFigure::PlacePointsOnGraph() {
+    bool accepted = false;
+    engine_->AddPointProportionality(points_[0], graph_, SymScalar(0), accepted);
+    engine_->AddPointProportionality(points_[3], graph_, z_, accepted);
+}
 
-    const HBGObject left = engine.AddSegment(k, p0, false);
-    const HBGObject bottom = engine.AddSegment(p0, p1, false);
-    const HBGObject right = engine.AddSegment(p1, j, false);
+void SelfComputationFigure::FixBaseline() {
+    bool accepted = false;
+    engine_->AddCoordinates(points_[1], SymScalar(0), SymScalar(0), accepted);
+    engine_->AddCoordinates(points_[2], z_, SymScalar(0), accepted);
+}
 
-    engine.ClearRemovalMarks();
-    for (const HBGObject& side : {approximation, left, bottom, right}) {
-        engine.MarkForRemoval(side);
-    }
-    const HBGObject region = engine.AddCurvilinearPolygon(accepted, 1);
-    engine.ResolveConstraints(false);
+void SelfComputationFigure::AddSides() {
+    sides_ = {engine_->AddSegment(points_[0], points_[1], false),
+              engine_->AddSegment(points_[1], points_[2], false),
+              engine_->AddSegment(points_[2], points_[3], false)};
+}
 
-    SymScalar area = FullSubstituteAndSimplifyMorpher().Morph(engine.MeasureArea(region));
+void SelfComputationFigure::AddRegion() {
+    engine_->ClearRemovalMarks();
+    engine_->MarkForRemoval(approximation_);
+    for (const HBGObject& side : sides_) engine_->MarkForRemoval(side);
+    bool accepted = false;
+    region_ = engine_->AddCurvilinearPolygon(accepted, 1);
+}
+
+void SelfComputationFigure::Solve() { engine_->ResolveConstraints(false); }
+
+SymScalar SelfComputationFigure::Area() {
+    SymScalar area = FullSubstituteAndSimplifyMorpher().Morph(engine_->MeasureArea(region_));
     // The result must not share nodes with the engine about to go.
     area.DeepCopy();
     return area;
+}
+
+SymScalar EngineSelfComputationArea(SelfComputationRun run) {
+    // The figure's engine is private to the run; it goes on every path.
+    SelfComputationFigure figure(run);
+    figure.AddPoints();
+    figure.AddGraph();
+    figure.AddFunctionEquation();
+    figure.AddApproximation();
+    figure.PlacePointsOnGraph();
+    figure.FixBaseline();
+    figure.AddSides();
+    figure.AddRegion();
+    figure.Solve();
+    return figure.Area();
 }
 
 std::wstring EngineSelfComputation1() {

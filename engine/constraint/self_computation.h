@@ -9,15 +9,72 @@
 // engine on known input. Nothing of a run outlives it: its engine, objects and names go
 // on every path, an exception included.
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/expr/sym_scalar.h"
+#include "engine/graph/hb_gobject.h"
 
 namespace qb {
 
+class constraint_engine;
+
 // The three functions: a x sin(b x), a x x arctan(b x), e^(2 x) sin(3 x).
 enum class SelfComputationRun { kXSinX = 1, kXXArcTanX = 2, kExpSin = 3 };
+
+// The figure of one derivation, built step by step on its private engine; a derivation
+// runs the steps in their order. Each step takes the engine's answers as they come. The
+// figure's handles go before its engine, which is torn down with the figure.
+class SelfComputationFigure {
+  public:
+    explicit SelfComputationFigure(SelfComputationRun run);
+    SelfComputationFigure(const SelfComputationFigure&) = delete;
+    SelfComputationFigure& operator=(const SelfComputationFigure&) = delete;
+    ~SelfComputationFigure();
+
+    // The free points K (0, 1), P0 (0, 0), P1 (2, 0) and J (2, 4), unnamed.
+    void AddPoints();
+    // The graph G of the run's function in x.
+    void AddGraph();
+    // G's function equation in x.
+    void AddFunctionEquation();
+    // The approximation of G with two samples, K the first and J the second.
+    void AddApproximation();
+    // K on G at the parameter 0, J at the parameter z.
+    void PlacePointsOnGraph();
+    // P0 at (0, 0) and P1 at (z, 0).
+    void FixBaseline();
+    // The segments K P0, P0 P1 and P1 J, unnamed.
+    void AddSides();
+    // The curvilinear polygon bounded by the approximation and the three segments.
+    void AddRegion();
+    // Solves without keeping the plan.
+    void Solve();
+    // The region's area, simplified, sharing no nodes with the engine.
+    SymScalar Area();
+
+    constraint_engine& engine() noexcept { return *engine_; }
+    const SymScalar& function() const noexcept { return function_; }
+    const SymScalar& x() const noexcept { return x_; }
+    const SymScalar& z() const noexcept { return z_; }
+    // K, P0, P1 and J, in that order.
+    const std::vector<HBGObject>& points() const noexcept { return points_; }
+    const HBGObject& graph() const noexcept { return graph_; }
+    // K P0, P0 P1 and P1 J.
+    const std::vector<HBGObject>& sides() const noexcept { return sides_; }
+
+  private:
+    std::unique_ptr<constraint_engine> engine_;
+    SymScalar x_;
+    SymScalar z_;
+    SymScalar function_;
+    std::vector<HBGObject> points_;
+    HBGObject graph_;
+    HBGObject approximation_;
+    std::vector<HBGObject> sides_;
+    HBGObject region_;
+};
 
 // One derivation: the simplified area. Failures of the engine's operations pass as
 // exceptions.

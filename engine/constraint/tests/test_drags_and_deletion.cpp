@@ -21,6 +21,7 @@
 #include "engine/graph/gline.h"
 #include "engine/graph/graph_type_codes.h"
 #include "engine/graph/parametric_curves.h"
+#include "engine/graph/sym_gcentral_conic.h"
 #include "engine/graph/sym_gfunction.h"
 #include "engine/graph/sym_vertices.h"
 #include "engine/graph/transforms.h"
@@ -174,27 +175,43 @@ TEST_F(Drags, AConicFollowsADraggedFocus) {
     // The centre is the midpoint of the foci (-1, 0) and (3, 0).
     EXPECT_NEAR(value.point1.x.GetValue(), 1.0, 1e-12);
     EXPECT_NEAR(value.point1.y.GetValue(), 0.0, 1e-12);
+    // The exact conic's numbers follow too: its own numeric conic is the new one.
+    const s_ellipse exact =
+        dynamic_cast<const SymGCentralConic&>(*conic).symbolic_value().ToNumeric();
+    EXPECT_NEAR(exact.point1.x.GetValue(), 1.0, 1e-9);
+    EXPECT_NEAR(exact.point1.y.GetValue(), 0.0, 1e-9);
+    EXPECT_NEAR(exact.point2.x.GetValue(), value.point2.x.GetValue(), 1e-9);
+    EXPECT_NEAR(exact.point2.y.GetValue(), value.point2.y.GetValue(), 1e-9);
 }
 
-TEST_F(Drags, DraggingMovesTheVariableBehindAConstrainedDistance) {
+// A dragged point pulls the free end of its distance along: the walk passes over the
+// distance edge (it comes before any moved vertex), so its expression keeps its value and
+// the variable behind it holds. The variable follows the figure when a value is given
+// from outside: new variable values below, a transform's new value further down.
+TEST_F(Drags, ADraggedPointKeepsItsConstrainedDistanceAndTheVariableBehindIt) {
     const HBGObject a = Point(0, 0);
     const HBGObject b = Point(3, 4);
     bool accepted = false;
-    engine_.AddDistance(a, b, Var(L"d", 1) * SymScalar(2), accepted);
+    const HBGObject d = engine_.AddDistance(a, b, Var(L"d", 1) * SymScalar(2), accepted);
     ASSERT_TRUE(accepted);
     ASSERT_EQ(engine_.ResolveConstraints(false), kGraphSolved);
-    EXPECT_NEAR(UserValue(L"d"), 2.5, 1e-12);
-    const double bx = X(b);
-    const double by = Y(b);
+    const double held = UserValue(L"d");
+    const double length = Distance(a->as_point(), b->as_point()).GetValue();
 
     engine_.MarkForRemoval(b);
-    ASSERT_TRUE(engine_.DragSelection(s_vector(HBReal(3.0), HBReal(4.0))));
-    ASSERT_EQ(engine_.ResolveConstraints(true), kGraphSolved);
-    // B stays where the pointer took it and the distance doubles: d follows.
-    EXPECT_NEAR(X(b), bx + 3, 1e-9);
-    EXPECT_NEAR(Y(b), by + 4, 1e-9);
-    EXPECT_NEAR(Distance(a->as_point(), b->as_point()).GetValue(), 10.0, 1e-9);
-    EXPECT_NEAR(UserValue(L"d"), 5.0, 1e-9);
+    engine_.MarkForRemoval(d);
+    for (int move = 1; move <= 3; ++move) {
+        const double bx = X(b);
+        const double by = Y(b);
+        ASSERT_TRUE(engine_.DragSelection(s_vector(HBReal(1.0), HBReal(4.0 / 3.0))));
+        ASSERT_TRUE(engine_.IsTrialOpen());
+        ASSERT_EQ(engine_.ResolveConstraints(true), kGraphSolved) << "move " << move;
+        // B stays where the pointer took it; A follows at the constrained distance.
+        EXPECT_NEAR(X(b), bx + 1, 1e-9) << "move " << move;
+        EXPECT_NEAR(Y(b), by + 4.0 / 3.0, 1e-9) << "move " << move;
+        EXPECT_NEAR(Distance(a->as_point(), b->as_point()).GetValue(), length, 1e-9);
+        EXPECT_NEAR(UserValue(L"d"), held, 1e-12) << "move " << move;
+    }
 }
 
 TEST_F(Drags, NewVariableValuesMoveTheFigureAndKeepThePlan) {
