@@ -56,19 +56,6 @@ SymPoint ExactPosition(gobject* object) {
 
 }  // namespace
 
-SymScalar EdgeValue(edge& e) {
-    switch (e.type_code()) {
-        case gtype::kDistance:
-        case gtype::kAngle:
-        case gtype::kDirection:
-        case gtype::kDirectionBetweenPoints:
-            if (auto* symbolic = dynamic_cast<SymEdge*>(&e)) return symbolic->symbolic_value();
-            return SymScalar(0);
-        default:
-            return SymScalar(0);
-    }
-}
-
 SymbolicVariableProviderImpl::SymbolicVariableProviderImpl(constraint_engine* engine)
     : engine_(engine) {
     NameSpaceArray* spaces = engine ? engine->KindNameSpaces() : nullptr;
@@ -94,6 +81,7 @@ void SymbolicVariableProviderImpl::Reset() {
     if (!created_) return;
     for (auto& generator : generators_) generator->Reset();
     auxiliary_.clear();
+    coordinates_.clear();
     created_ = false;
     ReleaseNormalisation();
     anchorSet_ = false;
@@ -221,10 +209,10 @@ void SymbolicVariableProviderImpl::AddAuxiliaryIntersection(gobject*, gobject*, 
 
 void SymbolicVariableProviderImpl::AddAuxiliaryCoordinates(gobject* point,
                                                            const SymVector& position) {
-    // No exact coordinates edge kind exists yet; the relation is logged instead, where the
-    // replay to the document finds it.
+    // The graph has no exact coordinates edge kind yet: the relation is kept as a record
+    // of its own, read back by GetCoordinates.
     created_ = true;
-    notifier_.AddCoordinates(HBGObject(point), position);
+    coordinates_.emplace_back(HBGObject(point), position);
 }
 
 void SymbolicVariableProviderImpl::AddAuxiliaryDistance(gobject* a, gobject* b,
@@ -238,7 +226,7 @@ void SymbolicVariableProviderImpl::AddAuxiliaryAngle(gobject* a, gobject* b,
         AddAuxiliary(new SymDirectionBetweenPoints(a, b, value));
         return;
     }
-    throw NotImplementedError("SymbolicVariableProvider::AddAuxiliaryAngle between lines");
+    AddAuxiliary(new SymAngle(a, b, SymAngleValue(value, 0)));
 }
 
 void SymbolicVariableProviderImpl::AddAuxiliaryDirection(gobject* from, gobject* to,
@@ -256,18 +244,28 @@ void SymbolicVariableProviderImpl::AddAuxiliaryDirection(gobject* from, gobject*
 
 // --- Lookups --------------------------------------------------------------------------------
 
-edge* SymbolicVariableProviderImpl::FindAuxiliaryEdge(edge* like) {
-    if (!like) return nullptr;
-    const int32_t category = like->ce_type();
+edge* SymbolicVariableProviderImpl::FindAuxiliaryOfCategory(const gobject* a, const gobject* b,
+                                                            int32_t category) const {
     for (const HBGObject& held : auxiliary_) {
         auto* e = static_cast<edge*>(held.get());
         if (e->is_removed() || e->ce_type() != category) continue;
-        if ((e->first() == like->first() && e->second() == like->second()) ||
-            (e->first() == like->second() && e->second() == like->first())) {
+        if ((e->first() == a && e->second() == b) || (e->first() == b && e->second() == a)) {
             return e;
         }
     }
     return nullptr;
+}
+
+edge* SymbolicVariableProviderImpl::FindStatedEdge(const gobject* a, const gobject* b,
+                                                   int32_t category) const {
+    if (engine_) {
+        if (edge* e = engine_->FindEdgeOfCategory(a, b, category)) return e;
+    }
+    return FindAuxiliaryOfCategory(a, b, category);
+}
+
+edge* SymbolicVariableProviderImpl::FindAuxiliaryEdge(edge* like) {
+    return like ? FindAuxiliaryOfCategory(like->first(), like->second(), like->ce_type()) : nullptr;
 }
 
 gobject* SymbolicVariableProviderImpl::FindIntersectionPartner(gobject*, gobject*) {
@@ -285,30 +283,67 @@ bool SymbolicVariableProviderImpl::IntersectionLine(gobject* a, gobject* b, SymL
     return true;
 }
 
+// The stated-relation lookups need only the planner category of the edge kind they look
+// for, so no temporary edge is built.
+
 edge* SymbolicVariableProviderImpl::FindDistanceEdge(gobject* a, gobject* b) {
-    if (engine_) {
-        if (edge* e = engine_->FindEdgeOfCategory(a, b, gcategory::kIncidenceTangencyDistance)) {
-            return e;
-        }
-    }
-    SymDistance probe(a, b, SymScalar(0), false);
-    return FindAuxiliaryEdge(&probe);
+    return FindStatedEdge(a, b, gcategory::kIncidenceTangencyDistance);
 }
 
 edge* SymbolicVariableProviderImpl::FindAngleEdge(gobject* a, gobject* b) {
-    SymDirectionBetweenPoints probe(a, b, SymScalar(0));
-    if (engine_) {
-        if (edge* e = engine_->FindEdgeOfCategory(a, b, probe.ce_type())) return e;
-    }
-    return FindAuxiliaryEdge(&probe);
+    auto pointLike = [](const gobject* o) {
+        const int32_t kind = o->value_kind();
+        return kind == gtype::kCircle || kind == gtype::kPoint;
+    };
+    const bool betweenPoints = pointLike(a) || pointLike(b);
+    return FindStatedEdge(a, b,
+                          betweenPoints ? gcategory::kDirectionBetweenPoints : gcategory::kAngle);
 }
 
 edge* SymbolicVariableProviderImpl::FindAnimationEdge(gobject* a, gobject* b) {
-    SymAnimation probe(a, b, SymScalar(0));
-    if (engine_) {
-        if (edge* e = engine_->FindEdgeOfCategory(a, b, probe.ce_type())) return e;
+    return FindStatedEdge(a, b, gcategory::kAnimation);
+}
+
+edge* SymbolicVariableProviderImpl::FindDirectionEdge(gobject* line) {
+    return FindStatedEdge(line, nullptr, gcategory::kDirection);
+}
+
+edge* SymbolicVariableProviderImpl::FindCoordinatesEdge(gobject* point) {
+    return FindStatedEdge(point, nullptr, gcategory::kCoordinates);
+}
+
+namespace {
+
+// Whether a direction edge states a slope rather than an angle.
+bool InSlopeForm(edge& direction) {
+    auto* numeric = dynamic_cast<gdirection*>(&direction);
+    return numeric != nullptr && numeric->is_slope_form();
+}
+
+}  // namespace
+
+bool SymbolicVariableProviderImpl::GetDirectionAngle(gobject* line, SymScalar& out) {
+    edge* e = FindDirectionEdge(line);
+    if (!e || InSlopeForm(*e)) return false;
+    out = EdgeValue(*e);
+    return true;
+}
+
+bool SymbolicVariableProviderImpl::GetDirectionSlope(gobject* line, SymScalar& out) {
+    edge* e = FindDirectionEdge(line);
+    if (!e || !InSlopeForm(*e)) return false;
+    out = EdgeValue(*e);
+    return true;
+}
+
+bool SymbolicVariableProviderImpl::GetCoordinates(gobject* point, SymVector& out) {
+    for (const auto& [object, position] : coordinates_) {
+        if (object.get() == point) {
+            out = position;
+            return true;
+        }
     }
-    return FindAuxiliaryEdge(&probe);
+    return false;
 }
 
 namespace {
@@ -380,8 +415,8 @@ void SymbolicVariableProviderImpl::PlaceFreePoint(const HBGObject& point) {
             anchor_ = point;
         }
         position.emplace(NewPointVariables(here));
+        AddAuxiliaryCoordinates(object, *position);
         notifier_.NotifyCoordinates(point, *position);
-        created_ = true;
     } else {
         const SymPoint a = anchorPart->ToSymPoint();
         const s_vector w = here - anchor_->as_point();
