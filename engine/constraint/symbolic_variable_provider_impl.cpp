@@ -10,10 +10,12 @@
 #include "engine/expr/rvalue.h"
 #include "engine/expr/rvalue_factory.h"
 #include "engine/geometry/sym_base_vector.h"
+#include "engine/geometry/sym_distances.h"
 #include "engine/geometry/sym_ellipse.h"
 #include "engine/geometry/sym_geometric_solver.h"
 #include "engine/geometry/sym_vector_arithmetic.h"
 #include "engine/graph/animation_edge.h"
+#include "engine/graph/gcircle.h"
 #include "engine/graph/gobject.h"
 #include "engine/graph/graph_flags.h"
 #include "engine/graph/graph_type_codes.h"
@@ -48,10 +50,19 @@ bool EvaluatedThisPass(const gobject* object) {
     return object != nullptr && object->has_flag(gflag::kSymbolicValueKnown);
 }
 
-SymPoint ExactPosition(gobject* object) {
+SymBasicGeomObj& ExactPart(gobject* object) {
     SymBasicGeomObj* part = SymBasicGeomObjOf(object);
     if (!part) throw std::logic_error("symbolic distance of an object without an exact value");
-    return part->ToSymPoint();
+    return *part;
+}
+
+SymPoint ExactPosition(gobject* object) { return ExactPart(object).ToSymPoint(); }
+
+// The centre point object of a circle; any other object stands for itself.
+gobject* CentreOrSelf(gobject* object) {
+    if (object->type_code() != gtype::kCircle) return object;
+    auto* circle = dynamic_cast<gcircle*>(object);
+    return circle && circle->centre_object() ? circle->centre_object() : object;
 }
 
 }  // namespace
@@ -465,21 +476,21 @@ void SymbolicVariableProviderImpl::CollectConstraint(edge& determining) {
 
 SymScalar SymbolicVariableProviderImpl::SymbolicDistance(gobject* a, gobject* b) {
     const int32_t ca = a->type_code(), cb = b->type_code();
-    if (IsPointCode(ca) && IsPointCode(cb)) return (ExactPosition(b) - ExactPosition(a)).Length();
-    if (IsPointCode(ca) && IsLineCode(cb)) {
-        const SymLine l = SymBasicGeomObjOf(b)->ToSymLine();
-        return (Dot(l.Normal(), ExactPosition(a)) + l.Constant()) / l.Normal().Length();
-    }
-    if (IsLineCode(ca) && IsPointCode(cb)) return SymbolicDistance(b, a);
-    if (IsPointCode(ca) && IsCircleCode(cb)) {
-        const SymCircle circle = SymBasicGeomObjOf(b)->ToSymCircle();
-        const SymScalar apart = (ExactPosition(a) - circle.Centre()).Length();
-        const SymScalar r = circle.Radius();
-        return apart.Value() > r.Value() ? apart - r : r - apart;
-    }
-    if (IsCircleCode(ca) && IsPointCode(cb)) return SymbolicDistance(b, a);
-    if (IsCircleCode(ca) && IsCircleCode(cb)) {
-        return (ExactPosition(b) - ExactPosition(a)).Length();
+    auto line = [](gobject* o) { return ExactPart(o).ToSymLine(); };
+    auto circle = [](gobject* o) { return ExactPart(o).ToSymCircle(); };
+    if (IsPointCode(ca)) {
+        if (IsPointCode(cb)) return Distance(ExactPosition(a), ExactPosition(b));
+        if (IsLineCode(cb)) return SignedDistance(ExactPosition(a), line(b));
+        if (IsCircleCode(cb)) return Distance(ExactPosition(a), circle(b));
+    } else if (IsLineCode(ca)) {
+        if (IsPointCode(cb)) return SignedDistance(ExactPosition(b), line(a));
+        // c_a - c_b of the normalised lines: the signed distance of b from a.
+        if (IsLineCode(cb)) return Distance(line(b), line(a));
+        if (IsCircleCode(cb)) return Distance(line(a), circle(b));
+    } else if (IsCircleCode(ca)) {
+        if (IsPointCode(cb)) return Distance(ExactPosition(b), circle(a));
+        if (IsLineCode(cb)) return Distance(line(b), circle(a));
+        if (IsCircleCode(cb)) return Distance(circle(a), circle(b));
     }
     return SymScalar(0);
 }
@@ -518,6 +529,14 @@ bool SymbolicVariableProviderImpl::GetDistance(gobject* a, gobject* b, SymScalar
         }
         return true;
     }
+    // A circle's distances may be stated for its centre (DistanceBetween keeps them so).
+    gobject* centre = CentreOrSelf(a);
+    if (centre != a) {
+        if (edge* e = FindDistanceEdge(centre, b)) {
+            out = CentreDistance(*e);
+            return true;
+        }
+    }
     return false;
 }
 
@@ -528,9 +547,11 @@ SymScalar SymbolicVariableProviderImpl::DistanceBetween(gobject* a, gobject* b, 
         found = true;
         return out;
     }
-    if (EvaluatedThisPass(a) && EvaluatedThisPass(b)) {
-        SymScalar result = MakeIntermediateD(SymbolicDistance(a, b), 1);
-        AddAuxiliaryDistance(a, b, result);
+    gobject* p = CentreOrSelf(a);
+    gobject* q = CentreOrSelf(b);
+    if (EvaluatedThisPass(p) && EvaluatedThisPass(q)) {
+        SymScalar result = MakeIntermediateD(SymbolicDistance(p, q), 1);
+        AddAuxiliaryDistance(p, q, result);
         return result;
     }
     return MakeIntermediateD((ExactPosition(b) - ExactPosition(a)).Length(), 1);
@@ -544,11 +565,11 @@ SymScalar SymbolicVariableProviderImpl::SignedDistanceToLine(gobject* p, gobject
         found = true;
         return out;
     }
-    const SymLine line = SymBasicGeomObjOf(l)->ToSymLine();
-    const SymScalar signedDistance =
-        (Dot(line.Normal(), ExactPosition(p)) + line.Constant()) / line.Normal().Length();
-    SymScalar result = MakeIntermediateD(signedDistance, 1);
-    if (EvaluatedThisPass(p) && EvaluatedThisPass(l)) AddAuxiliaryDistance(p, l, result);
+    // A circle is measured by its centre (a circle's exact position is its centre).
+    gobject* centre = CentreOrSelf(p);
+    SymScalar result =
+        MakeIntermediateD(SignedDistance(ExactPosition(centre), ExactPart(l).ToSymLine()), 1);
+    if (EvaluatedThisPass(centre) && EvaluatedThisPass(l)) AddAuxiliaryDistance(centre, l, result);
     return result;
 }
 
