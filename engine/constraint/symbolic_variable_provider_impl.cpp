@@ -20,6 +20,7 @@
 #include "engine/graph/graph_flags.h"
 #include "engine/graph/graph_type_codes.h"
 #include "engine/graph/quantitative_sym_edge.h"
+#include "engine/graph/relation_vertices.h"
 #include "engine/graph/sym_basic_geom_obj.h"
 #include "engine/graph/sym_gcentral_conic.h"
 #include "engine/graph/symbolic_measures.h"
@@ -214,8 +215,11 @@ void SymbolicVariableProviderImpl::AddAuxiliary(edge* auxiliary) {
 
 void SymbolicVariableProviderImpl::AddAuxiliaryEdge(edge* auxiliary) { AddAuxiliary(auxiliary); }
 
-void SymbolicVariableProviderImpl::AddAuxiliaryIntersection(gobject*, gobject*, gobject*) {
-    throw NotImplementedError("SymbolicVariableProvider::AddAuxiliaryIntersection");
+void SymbolicVariableProviderImpl::AddAuxiliaryIntersection(gobject* a, gobject* b, gobject* c) {
+    // The intersection record is a vertex, kept among the auxiliary edges all the same:
+    // it relates its objects for this evaluation only.
+    created_ = true;
+    auxiliary_.emplace_back(new gintersection(a, b, c));
 }
 
 void SymbolicVariableProviderImpl::AddAuxiliaryCoordinates(gobject* point,
@@ -258,8 +262,9 @@ void SymbolicVariableProviderImpl::AddAuxiliaryDirection(gobject* from, gobject*
 edge* SymbolicVariableProviderImpl::FindAuxiliaryOfCategory(const gobject* a, const gobject* b,
                                                             int32_t category) const {
     for (const HBGObject& held : auxiliary_) {
-        auto* e = static_cast<edge*>(held.get());
-        if (e->is_removed() || e->ce_type() != category) continue;
+        if (held->is_removed() || held->ce_type() != category) continue;
+        auto* e = dynamic_cast<edge*>(held.get());
+        if (!e) continue;
         if ((e->first() == a && e->second() == b) || (e->first() == b && e->second() == a)) {
             return e;
         }
@@ -279,12 +284,25 @@ edge* SymbolicVariableProviderImpl::FindAuxiliaryEdge(edge* like) {
     return like ? FindAuxiliaryOfCategory(like->first(), like->second(), like->ce_type()) : nullptr;
 }
 
-gobject* SymbolicVariableProviderImpl::FindIntersectionPartner(gobject*, gobject*) {
-    // No intersection edge is ever recorded (AddAuxiliaryIntersection is not built).
+std::vector<gintersection*> SymbolicVariableProviderImpl::LiveIntersections() const {
+    std::vector<gintersection*> records;
+    for (const HBGObject& held : auxiliary_) {
+        if (held->is_removed() || held->ce_type() != gcategory::kIntersection) continue;
+        if (auto* record = dynamic_cast<gintersection*>(held.get())) records.push_back(record);
+    }
+    return records;
+}
+
+gobject* SymbolicVariableProviderImpl::FindIntersectionPartner(gobject* a, gobject* b) {
+    for (gintersection* record : LiveIntersections()) {
+        if (gobject* third = record->third_of(a, b)) return third;
+    }
     return nullptr;
 }
 
-void SymbolicVariableProviderImpl::ReplaceInIntersections(gobject*, gobject*) {}
+void SymbolicVariableProviderImpl::ReplaceInIntersections(gobject* oldObject, gobject* newObject) {
+    for (gintersection* record : LiveIntersections()) record->replace_object(oldObject, newObject);
+}
 
 bool SymbolicVariableProviderImpl::IntersectionLine(gobject* a, gobject* b, SymLine& line) {
     gobject* partner = FindIntersectionPartner(a, b);

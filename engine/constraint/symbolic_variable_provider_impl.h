@@ -30,6 +30,7 @@
 namespace qb {
 
 class constraint_engine;
+class gintersection;
 
 class SymbolicVariableProviderImpl final : public SymbolicVariableProvider,
                                            public SymbolicEvaluationHooks {
@@ -137,6 +138,7 @@ class SymbolicVariableProviderImpl final : public SymbolicVariableProvider,
     const SymScalar& FirstAngle() const noexcept { return firstAngle_; }
     bool FirstAngleTaken() const noexcept { return firstAngleTaken_; }
     const std::vector<SymScalar>& AngleVariables() const noexcept { return angles_; }
+    // The auxiliary edges and intersection records, in order.
     const std::vector<HBGObject>& AuxiliaryEdges() const noexcept { return auxiliary_; }
     const std::vector<edge*>& CollectedConstraints() const noexcept { return collected_; }
     StoreAddedVariablesNotifier& AddedVariables() noexcept { return notifier_; }
@@ -154,6 +156,8 @@ class SymbolicVariableProviderImpl final : public SymbolicVariableProvider,
     edge* FindAuxiliaryOfCategory(const gobject* a, const gobject* b, int32_t category) const;
     // The engine's edge of the category between a and b, else the auxiliary one.
     edge* FindStatedEdge(const gobject* a, const gobject* b, int32_t category) const;
+    // The live intersection records among the auxiliary objects, in order.
+    std::vector<gintersection*> LiveIntersections() const;
     // The engine's live objects (none without an engine).
     std::vector<gobject*> EngineObjects() const;
 
