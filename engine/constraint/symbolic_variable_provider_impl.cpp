@@ -16,6 +16,7 @@
 #include "engine/geometry/sym_vector_arithmetic.h"
 #include "engine/graph/animation_edge.h"
 #include "engine/graph/gcircle.h"
+#include "engine/graph/gob_list.h"
 #include "engine/graph/gobject.h"
 #include "engine/graph/graph_flags.h"
 #include "engine/graph/graph_type_codes.h"
@@ -425,6 +426,32 @@ SymScalar SymbolicVariableProviderImpl::CurveParameterOfPoint(gobject* point, go
     HBReal numeric(0.0);
     curve->project_point(foot, point->as_point(), numeric);
     return NewPhiVariable(numeric);
+}
+
+// --- Relations the construction steps ask about ----------------------------------------------
+
+bool SymbolicVariableProviderImpl::RelationQueries(gobject* a, gobject* b, SymScalar& out) {
+    return a && b && GetDistance(a, b, out);
+}
+
+bool SymbolicVariableProviderImpl::ExistingJoiningLine(gobject* a, gobject* b,
+                                                       const gobject* except, SymLine& out) {
+    if (!a || !b || !a->incident_edges()) return false;
+    for (gobject* incident : a->incident_edges()->live()) {
+        auto* e = static_cast<edge*>(incident);
+        if (e->type_code() != gtype::kIncidence) continue;
+        gobject* line = e->other_end(a);
+        if (!line || line == except) continue;
+        const int32_t code = line->type_code();
+        if (!IsLineCode(code) && code != gtype::kVector) continue;
+        // Only a value computed in this pass is the line's present exact value.
+        if (!EvaluatedThisPass(line) || !FindIncidentEdge(line, b, gtype::kIncidence)) continue;
+        if (SymBasicGeomObj* part = SymBasicGeomObjOf(line)) {
+            out = part->ToSymLine();
+            return true;
+        }
+    }
+    return false;
 }
 
 // --- Placing free objects -------------------------------------------------------------------

@@ -77,6 +77,9 @@ class SymbolicVariableProviderImpl final : public SymbolicVariableProvider,
     SymPoint AnchorFoot(const SymLine& line) override;
     bool AnchorSet() const override { return anchorSet_; }
     SymScalar CurveParameterOfPoint(gobject* point, gobject* curve) override;
+    // GetDistance.
+    bool RelationQueries(gobject* a, gobject* b, SymScalar& out) override;
+    bool ExistingJoiningLine(gobject* a, gobject* b, const gobject* except, SymLine& out) override;
 
     // --- SymbolicEvaluationHooks -----------------------------------------------------------
     // The determining edges of the evaluation, in order (the symbolic system's input).
