@@ -156,6 +156,15 @@ class SymbolicVariableProvider {
         (void)out;
         return false;
     }
+    // The exact direction angle from one point object to another when a stated or
+    // introduced direction between them is known (either way round: from the far end it
+    // is turned by π), into angle; false, angle untouched, otherwise. Default: none known.
+    virtual bool DirectionBetween(gobject* from, gobject* to, SymScalar& angle) {
+        (void)from;
+        (void)to;
+        (void)angle;
+        return false;
+    }
     // An exact distance a construction step derived, kept as an auxiliary relation of the
     // evaluation.
     void AddHelperDistance(gobject* a, gobject* b, const SymScalar& distance) {

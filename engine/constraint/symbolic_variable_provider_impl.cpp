@@ -454,6 +454,15 @@ bool SymbolicVariableProviderImpl::ExistingJoiningLine(gobject* a, gobject* b,
     return false;
 }
 
+bool SymbolicVariableProviderImpl::DirectionBetween(gobject* from, gobject* to, SymScalar& angle) {
+    if (!from || !to) return false;
+    edge* e = FindStatedEdge(from, to, gcategory::kDirectionBetweenPoints);
+    if (!e || e->type_code() != gtype::kDirectionBetweenPoints) return false;
+    const SymScalar value = EdgeValue(*e);
+    angle = e->first() == from ? value : value + PiConstant();
+    return true;
+}
+
 // --- Placing free objects -------------------------------------------------------------------
 
 void SymbolicVariableProviderImpl::PlaceFreePoint(const HBGObject& point) {

@@ -80,6 +80,8 @@ class SymbolicVariableProviderImpl final : public SymbolicVariableProvider,
     // GetDistance.
     bool RelationQueries(gobject* a, gobject* b, SymScalar& out) override;
     bool ExistingJoiningLine(gobject* a, gobject* b, const gobject* except, SymLine& out) override;
+    // The value of a direction-between-points edge joining the two.
+    bool DirectionBetween(gobject* from, gobject* to, SymScalar& angle) override;
 
     // --- SymbolicEvaluationHooks -----------------------------------------------------------
     // The determining edges of the evaluation, in order (the symbolic system's input).

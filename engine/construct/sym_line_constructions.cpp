@@ -12,6 +12,7 @@
 #include "engine/geometry/sym_line.h"
 #include "engine/geometry/sym_point.h"
 #include "engine/geometry/sym_vector_arithmetic.h"
+#include "engine/graph/gcircle.h"
 #include "engine/graph/graph_queries.h"
 #include "engine/graph/graph_type_codes.h"
 #include "engine/graph/gsegment.h"
@@ -208,7 +209,17 @@ void SymConstructLDD::evaluate() {
             IsJoinedBy(onCircle, circle, gtype::kIncidence)) {
             const SymPoint e = ExactCentre(onCircle);
             const SymPoint c = ExactCentre(circle);
-            SymLine tangent(SymVector(e.X() - c.X(), e.Y() - c.Y(), false), SymVector(e));
+            // Along the radius: the known direction from the centre to the point when the
+            // provider relates them, else the difference of the two positions.
+            SymVector radial(e.X() - c.X(), e.Y() - c.Y(), false);
+            SymScalar angle(nullptr);
+            const auto* round = dynamic_cast<const gcircle*>(&circle);
+            gobject* centre = round ? round->centre_object() : nullptr;
+            gobject* point = incidenceThenTangency ? reference(1) : reference(2);
+            if (centre && solver()->Variables().DirectionBetween(centre, point, angle)) {
+                radial = SymVector(std::make_unique<SymPolarVector>(SymScalar(1), angle));
+            }
+            SymLine tangent(radial, SymVector(e));
             if (SignedDistance(circle.as_point(), out.as_line()) > HBReal(0.0)) {
                 tangent = tangent.Reversed();
             }

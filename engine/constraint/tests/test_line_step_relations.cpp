@@ -152,5 +152,38 @@ TEST_F(LineStepRelations, WithoutAKnownLengthNothingIsKept) {
     EXPECT_TRUE(provider->AuxiliaryEdges().empty());
 }
 
+TEST_F(LineStepRelations, ATangentAtACirclePointTakesTheKnownDirectionOfTheRadius) {
+    const double along = std::atan2(-1.6, -1.2) + 2 * M_PI;
+    for (bool fromCentre : {true, false}) {
+        SCOPED_TRACE(fromCentre);
+        provider->Reset();
+        SymGPoint* centre = Point(0, 0);
+        SymGPoint* through = Point(2, 0);
+        SymGPoint* on = Point(-1.2, -1.6);
+        auto* circle = Known(new SymGCircle(Solver(), centre, through));
+        Link(new SymIncidence(on, circle));
+        const SymScalar theta(L"\u03b8", HBReal(fromCentre ? along : along - M_PI));
+        if (fromCentre) {
+            provider->AddAuxiliaryAngle(centre, on, theta);
+        } else {
+            provider->AddAuxiliaryAngle(on, centre, theta);
+        }
+        SymGLine* out = OutputLine(0.6, 0.8, 2.1);
+        SymConstructLDD step(Solver(), out, Link(new SymIncidence(on, out)),
+                             Link(new SymTangency(circle, out)));
+        Run(step);
+        ASSERT_TRUE(out->has_flag(gflag::kSymbolicValueKnown));
+        const SymLine exact = out->to_line();
+        EXPECT_TRUE(exact.Normal().X().Contains(theta, true));
+        // The exact line is the drawn one: unit normals and constants agree.
+        s_line drawn = out->as_line();
+        drawn.Normalize();
+        const s_line value = exact.ToNormalizedNumeric();
+        EXPECT_NEAR(value.n.x.GetValue(), drawn.n.x.GetValue(), 1e-12);
+        EXPECT_NEAR(value.n.y.GetValue(), drawn.n.y.GetValue(), 1e-12);
+        EXPECT_NEAR(value.c.GetValue(), drawn.c.GetValue(), 1e-12);
+    }
+}
+
 }  // namespace
 }  // namespace qb
