@@ -531,7 +531,7 @@ gobject* constraint_engine::ImageOf(gobject* transformObject, gobject* object,
     if (!transformObject || !object) return nullptr;
     const transform* t = NumericTransformOf(*transformObject);
     if (!t) return nullptr;
-    const HBGObject copy = object->transformed_copy(*t);
+    const HBGObject copy = object->transformed_copy_by(*transformObject);
     if (!copy) return nullptr;
     copy->copy_flags_from(*object);
     if (!AddObject(copy.get())) return nullptr;

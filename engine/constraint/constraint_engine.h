@@ -206,6 +206,20 @@ class constraint_engine : public GraphEngineServices, public ExpressionVariableM
     SymScalar MeasurePerimeter(const HBGObject& object);
     HBReal MeasurePerimeterValue(const HBGObject& object);
     SymScalar MeasureRadius(const HBGObject& circle);
+    // Measurements of arcs and directions (not normalised): the arc length of a curve
+    // approximation (0 for other objects), the slope and the direction angle of a line,
+    // segment or vector (a stated direction in the same form first, else read from the
+    // exact line; the angle in [0, 2π), or degrees when asked).
+    SymScalar MeasureArcLength(const HBGObject& object);
+    HBReal MeasureArcLengthValue(const HBGObject& object);
+    SymScalar MeasureSlope(const HBGObject& object);
+    SymScalar MeasureDirection(const HBGObject& object, bool degrees);
+    // The angle between two lines read with the sides the user picked (side numbers of
+    // equal sign: the same side of both): negated when the second line turns clockwise
+    // from the first (the other way round for the same side), a half turn added for the
+    // same side.
+    static SymScalar OrientAngle(const SymScalar& value, gobject* first, gobject* second,
+                                 int32_t side1, int32_t side2);
     // The area (absolute, by the shoelace sum) and the perimeter of the polygon through
     // the points in order.
     SymScalar MeasurePolygonArea(const std::vector<HBGObject>& corners);

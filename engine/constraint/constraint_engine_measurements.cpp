@@ -6,11 +6,13 @@
 #include "engine/constraint/constraint_engine.h"
 #include "engine/constraint/symbolic_variable_provider_impl.h"
 #include "engine/expr/algebra_exception.h"
+#include "engine/expr/angle_quantity.h"
 #include "engine/expr/rv_special_numbers.h"
 #include "engine/geometry/sym_circle.h"
 #include "engine/geometry/sym_vector_arithmetic.h"
 #include "engine/graph/gobject.h"
 #include "engine/graph/graph_type_codes.h"
+#include "engine/graph/regular_ngons.h"
 #include "engine/graph/sym_basic_geom_obj.h"
 
 namespace qb {
@@ -24,6 +26,15 @@ SymBasicGeomObj& ExactPart(const HBGObject& object) {
 }
 
 SymPoint ExactPoint(const HBGObject& object) { return ExactPart(object).ToSymPoint(); }
+
+SymGNgon& ExactNgon(const HBGObject& object) {
+    auto* ngon = dynamic_cast<SymGNgon*>(object.get());
+    if (!ngon) throw std::logic_error("measurement of an n-gon without an exact value");
+    return *ngon;
+}
+
+// The direction vector (ny, -nx) of a line, the way its numeric direction runs.
+SymVector LineDirection(const SymLine& line) { return line.Normal().Perpendicular().Negated(); }
 
 bool IsLineLike(int32_t code) {
     return code == gtype::kLine || code == gtype::kSegment || code == gtype::kVector;
@@ -116,12 +127,15 @@ SymScalar constraint_engine::MeasureDistance(const HBGObject& first, const HBGOb
 SymScalar constraint_engine::MeasureArea(const HBGObject& object) {
     MeasurementScope scope(*this);
     SymScalar result(0);
-    if (object->type_code() == gtype::kCircle) {
+    const int32_t code = object->type_code();
+    if (code == gtype::kCircle) {
         result = ExactPart(object).area();
         scope.Normalise(result);
-    } else if (object->type_code() == gtype::kCurvilinearPolygon ||
-               object->type_code() == gtype::kNgon) {
-        throw NotImplementedError("constraint_engine::MeasureArea of a polygon vertex");
+    } else if (code == gtype::kNgon) {
+        result = ExactNgon(object).area();
+        scope.Normalise(result);
+    } else if (code == gtype::kCurvilinearPolygon) {
+        throw NotImplementedError("constraint_engine::MeasureArea of a curvilinear polygon");
     }
     return scope.Finish(Abs(result));
 }
@@ -133,12 +147,15 @@ HBReal constraint_engine::MeasureAreaValue(const HBGObject& object) {
 SymScalar constraint_engine::MeasurePerimeter(const HBGObject& object) {
     MeasurementScope scope(*this);
     SymScalar result(0);
-    if (object->type_code() == gtype::kCircle) {
+    const int32_t code = object->type_code();
+    if (code == gtype::kCircle) {
         result = ExactPart(object).circumference();
         scope.Normalise(result);
-    } else if (object->type_code() == gtype::kCurvilinearPolygon ||
-               object->type_code() == gtype::kNgon) {
-        throw NotImplementedError("constraint_engine::MeasurePerimeter of a polygon vertex");
+    } else if (code == gtype::kNgon) {
+        result = ExactNgon(object).perimeter();
+        scope.Normalise(result);
+    } else if (code == gtype::kCurvilinearPolygon) {
+        throw NotImplementedError("constraint_engine::MeasurePerimeter of a curvilinear polygon");
     }
     return scope.Finish(result);
 }
@@ -152,6 +169,56 @@ SymScalar constraint_engine::MeasureRadius(const HBGObject& circle) {
     const SymScalar radius = ExactPart(circle).radius();
     scope.Normalise(radius);
     return scope.Finish(radius);
+}
+
+SymScalar constraint_engine::MeasureArcLength(const HBGObject& object) {
+    MeasurementScope scope(*this);
+    if (object->type_code() == gtype::kCurveApproximation) {
+        // The exact length of an approximation arc comes with the approximation's exact
+        // side, which the graph does not have yet.
+        throw NotImplementedError("constraint_engine::MeasureArcLength of a curve approximation");
+    }
+    return scope.Finish(SymScalar(0));
+}
+
+HBReal constraint_engine::MeasureArcLengthValue(const HBGObject& object) {
+    return MeasureArcLength(object).Value();
+}
+
+SymScalar constraint_engine::MeasureSlope(const HBGObject& object) {
+    MeasurementScope scope(*this);
+    SymbolicVariableProviderImpl* provider = NormalisingProvider(*this);
+    SymScalar slope(0);
+    if (provider && provider->GetDirectionSlope(object.get(), slope)) return scope.Finish(slope);
+    const SymVector direction = LineDirection(ExactPart(object).ToSymLine());
+    return scope.Finish(direction.Y() / direction.X());
+}
+
+SymScalar constraint_engine::MeasureDirection(const HBGObject& object, bool degrees) {
+    MeasurementScope scope(*this);
+    SymbolicVariableProviderImpl* provider = NormalisingProvider(*this);
+    SymScalar angle(0);
+    if (!provider || !provider->GetDirectionAngle(object.get(), angle)) {
+        angle = LineDirection(ExactPart(object).ToSymLine()).Angle();
+        angle.Reevaluate();
+        if (angle.Value() < HBReal(0)) angle = angle + SymScalar(2) * PiConstant();
+    }
+    if (degrees) angle = RadiansToDegrees(angle);
+    return scope.Finish(angle);
+}
+
+SymScalar constraint_engine::OrientAngle(const SymScalar& value, gobject* first, gobject* second,
+                                         int32_t side1, int32_t side2) {
+    const bool sameSide = side1 * side2 > 0;
+    const s_line a = first->as_line();
+    const s_line b = second->as_line();
+    // The direction vectors (ny, -nx) of the two lines.
+    const HBReal cross = a.n.y * (-b.n.x) - (-a.n.x) * b.n.y;
+    bool positive = cross > HBReal(0);
+    if (sameSide) positive = !positive;
+    SymScalar result = positive ? value : -value;
+    if (sameSide) result = result + PiConstant();
+    return result;
 }
 
 SymScalar constraint_engine::MeasurePolygonArea(const std::vector<HBGObject>& corners) {

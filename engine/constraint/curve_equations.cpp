@@ -77,22 +77,6 @@ SymScalar IntoHalfTurn(SymScalar value) {
     return value;
 }
 
-// The angle read with the sides the user picked: negated when the lines turn clockwise
-// (inverted for lines on one side), a half turn added when both sides agree.
-SymScalar OrientAngle(const SymScalar& value, gobject* first, gobject* second, int32_t side1,
-                      int32_t side2) {
-    const bool sameSide = side1 * side2 > 0;
-    const s_line a = first->as_line();
-    const s_line b = second->as_line();
-    // Direction vectors (ny, -nx).
-    const double cross = (a.n.y * (-b.n.x) - (-a.n.x) * b.n.y).GetValue();
-    bool positive = cross > 0;
-    if (sameSide) positive = !positive;
-    SymScalar result = positive ? value : -value;
-    if (sameSide) result = result + PiConstant();
-    return result;
-}
-
 }  // namespace
 
 bool constraint_engine::ImplicitCurveEquation(gobject* curve, SymScalar& equation, int32_t form,

@@ -136,6 +136,41 @@ class SymbolicVariableProvider {
     // Off after construction and after Reset.
     virtual bool AnchorSet() const = 0;
 
+    // --- Relations the construction steps ask about -------------------------------------
+    // A known exact distance between the two objects (a stated distance, incidence or
+    // tangency, or one this provider introduced) into out; false, out untouched, when none
+    // is known. Default: a provider that keeps no relations knows none.
+    virtual bool RelationQueries(gobject* a, gobject* b, SymScalar& out) {
+        (void)a;
+        (void)b;
+        (void)out;
+        return false;
+    }
+    // The exact line of a line, segment or vector other than `except` that joins the two
+    // point objects by incidences and already has its exact value in this pass, into out;
+    // false when there is none. Default: none is known.
+    virtual bool ExistingJoiningLine(gobject* a, gobject* b, const gobject* except, SymLine& out) {
+        (void)a;
+        (void)b;
+        (void)except;
+        (void)out;
+        return false;
+    }
+    // The exact direction angle from one point object to another when a stated or
+    // introduced direction between them is known (either way round: from the far end it
+    // is turned by π), into angle; false, angle untouched, otherwise. Default: none known.
+    virtual bool DirectionBetween(gobject* from, gobject* to, SymScalar& angle) {
+        (void)from;
+        (void)to;
+        (void)angle;
+        return false;
+    }
+    // An exact distance a construction step derived, kept as an auxiliary relation of the
+    // evaluation.
+    void AddHelperDistance(gobject* a, gobject* b, const SymScalar& distance) {
+        AddAuxiliaryDistance(a, b, distance);
+    }
+
     // --- Curve parameters ------------------------------------------------------------
     // The exact parameter at which the point object lies on the curve object: the value
     // of an animation relating them, else the curve's exact parameter of the point's

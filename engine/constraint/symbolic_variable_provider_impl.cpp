@@ -10,14 +10,18 @@
 #include "engine/expr/rvalue.h"
 #include "engine/expr/rvalue_factory.h"
 #include "engine/geometry/sym_base_vector.h"
+#include "engine/geometry/sym_distances.h"
 #include "engine/geometry/sym_ellipse.h"
 #include "engine/geometry/sym_geometric_solver.h"
 #include "engine/geometry/sym_vector_arithmetic.h"
 #include "engine/graph/animation_edge.h"
+#include "engine/graph/gcircle.h"
+#include "engine/graph/gob_list.h"
 #include "engine/graph/gobject.h"
 #include "engine/graph/graph_flags.h"
 #include "engine/graph/graph_type_codes.h"
 #include "engine/graph/quantitative_sym_edge.h"
+#include "engine/graph/relation_vertices.h"
 #include "engine/graph/sym_basic_geom_obj.h"
 #include "engine/graph/sym_gcentral_conic.h"
 #include "engine/graph/symbolic_measures.h"
@@ -48,26 +52,22 @@ bool EvaluatedThisPass(const gobject* object) {
     return object != nullptr && object->has_flag(gflag::kSymbolicValueKnown);
 }
 
-SymPoint ExactPosition(gobject* object) {
+SymBasicGeomObj& ExactPart(gobject* object) {
     SymBasicGeomObj* part = SymBasicGeomObjOf(object);
     if (!part) throw std::logic_error("symbolic distance of an object without an exact value");
-    return part->ToSymPoint();
+    return *part;
+}
+
+SymPoint ExactPosition(gobject* object) { return ExactPart(object).ToSymPoint(); }
+
+// The centre point object of a circle; any other object stands for itself.
+gobject* CentreOrSelf(gobject* object) {
+    if (object->type_code() != gtype::kCircle) return object;
+    auto* circle = dynamic_cast<gcircle*>(object);
+    return circle && circle->centre_object() ? circle->centre_object() : object;
 }
 
 }  // namespace
-
-SymScalar EdgeValue(edge& e) {
-    switch (e.type_code()) {
-        case gtype::kDistance:
-        case gtype::kAngle:
-        case gtype::kDirection:
-        case gtype::kDirectionBetweenPoints:
-            if (auto* symbolic = dynamic_cast<SymEdge*>(&e)) return symbolic->symbolic_value();
-            return SymScalar(0);
-        default:
-            return SymScalar(0);
-    }
-}
 
 SymbolicVariableProviderImpl::SymbolicVariableProviderImpl(constraint_engine* engine)
     : engine_(engine) {
@@ -94,6 +94,7 @@ void SymbolicVariableProviderImpl::Reset() {
     if (!created_) return;
     for (auto& generator : generators_) generator->Reset();
     auxiliary_.clear();
+    coordinates_.clear();
     created_ = false;
     ReleaseNormalisation();
     anchorSet_ = false;
@@ -215,16 +216,19 @@ void SymbolicVariableProviderImpl::AddAuxiliary(edge* auxiliary) {
 
 void SymbolicVariableProviderImpl::AddAuxiliaryEdge(edge* auxiliary) { AddAuxiliary(auxiliary); }
 
-void SymbolicVariableProviderImpl::AddAuxiliaryIntersection(gobject*, gobject*, gobject*) {
-    throw NotImplementedError("SymbolicVariableProvider::AddAuxiliaryIntersection");
+void SymbolicVariableProviderImpl::AddAuxiliaryIntersection(gobject* a, gobject* b, gobject* c) {
+    // The intersection record is a vertex, kept among the auxiliary edges all the same:
+    // it relates its objects for this evaluation only.
+    created_ = true;
+    auxiliary_.emplace_back(new gintersection(a, b, c));
 }
 
 void SymbolicVariableProviderImpl::AddAuxiliaryCoordinates(gobject* point,
                                                            const SymVector& position) {
-    // No exact coordinates edge kind exists yet; the relation is logged instead, where the
-    // replay to the document finds it.
+    // The graph has no exact coordinates edge kind yet: the relation is kept as a record
+    // of its own, read back by GetCoordinates.
     created_ = true;
-    notifier_.AddCoordinates(HBGObject(point), position);
+    coordinates_.emplace_back(HBGObject(point), position);
 }
 
 void SymbolicVariableProviderImpl::AddAuxiliaryDistance(gobject* a, gobject* b,
@@ -238,7 +242,7 @@ void SymbolicVariableProviderImpl::AddAuxiliaryAngle(gobject* a, gobject* b,
         AddAuxiliary(new SymDirectionBetweenPoints(a, b, value));
         return;
     }
-    throw NotImplementedError("SymbolicVariableProvider::AddAuxiliaryAngle between lines");
+    AddAuxiliary(new SymAngle(a, b, SymAngleValue(value, 0)));
 }
 
 void SymbolicVariableProviderImpl::AddAuxiliaryDirection(gobject* from, gobject* to,
@@ -256,26 +260,50 @@ void SymbolicVariableProviderImpl::AddAuxiliaryDirection(gobject* from, gobject*
 
 // --- Lookups --------------------------------------------------------------------------------
 
-edge* SymbolicVariableProviderImpl::FindAuxiliaryEdge(edge* like) {
-    if (!like) return nullptr;
-    const int32_t category = like->ce_type();
+edge* SymbolicVariableProviderImpl::FindAuxiliaryOfCategory(const gobject* a, const gobject* b,
+                                                            int32_t category) const {
     for (const HBGObject& held : auxiliary_) {
-        auto* e = static_cast<edge*>(held.get());
-        if (e->is_removed() || e->ce_type() != category) continue;
-        if ((e->first() == like->first() && e->second() == like->second()) ||
-            (e->first() == like->second() && e->second() == like->first())) {
+        if (held->is_removed() || held->ce_type() != category) continue;
+        auto* e = dynamic_cast<edge*>(held.get());
+        if (!e) continue;
+        if ((e->first() == a && e->second() == b) || (e->first() == b && e->second() == a)) {
             return e;
         }
     }
     return nullptr;
 }
 
-gobject* SymbolicVariableProviderImpl::FindIntersectionPartner(gobject*, gobject*) {
-    // No intersection edge is ever recorded (AddAuxiliaryIntersection is not built).
+edge* SymbolicVariableProviderImpl::FindStatedEdge(const gobject* a, const gobject* b,
+                                                   int32_t category) const {
+    if (engine_) {
+        if (edge* e = engine_->FindEdgeOfCategory(a, b, category)) return e;
+    }
+    return FindAuxiliaryOfCategory(a, b, category);
+}
+
+edge* SymbolicVariableProviderImpl::FindAuxiliaryEdge(edge* like) {
+    return like ? FindAuxiliaryOfCategory(like->first(), like->second(), like->ce_type()) : nullptr;
+}
+
+std::vector<gintersection*> SymbolicVariableProviderImpl::LiveIntersections() const {
+    std::vector<gintersection*> records;
+    for (const HBGObject& held : auxiliary_) {
+        if (held->is_removed() || held->ce_type() != gcategory::kIntersection) continue;
+        if (auto* record = dynamic_cast<gintersection*>(held.get())) records.push_back(record);
+    }
+    return records;
+}
+
+gobject* SymbolicVariableProviderImpl::FindIntersectionPartner(gobject* a, gobject* b) {
+    for (gintersection* record : LiveIntersections()) {
+        if (gobject* third = record->third_of(a, b)) return third;
+    }
     return nullptr;
 }
 
-void SymbolicVariableProviderImpl::ReplaceInIntersections(gobject*, gobject*) {}
+void SymbolicVariableProviderImpl::ReplaceInIntersections(gobject* oldObject, gobject* newObject) {
+    for (gintersection* record : LiveIntersections()) record->replace_object(oldObject, newObject);
+}
 
 bool SymbolicVariableProviderImpl::IntersectionLine(gobject* a, gobject* b, SymLine& line) {
     gobject* partner = FindIntersectionPartner(a, b);
@@ -285,30 +313,67 @@ bool SymbolicVariableProviderImpl::IntersectionLine(gobject* a, gobject* b, SymL
     return true;
 }
 
+// The stated-relation lookups need only the planner category of the edge kind they look
+// for, so no temporary edge is built.
+
 edge* SymbolicVariableProviderImpl::FindDistanceEdge(gobject* a, gobject* b) {
-    if (engine_) {
-        if (edge* e = engine_->FindEdgeOfCategory(a, b, gcategory::kIncidenceTangencyDistance)) {
-            return e;
-        }
-    }
-    SymDistance probe(a, b, SymScalar(0), false);
-    return FindAuxiliaryEdge(&probe);
+    return FindStatedEdge(a, b, gcategory::kIncidenceTangencyDistance);
 }
 
 edge* SymbolicVariableProviderImpl::FindAngleEdge(gobject* a, gobject* b) {
-    SymDirectionBetweenPoints probe(a, b, SymScalar(0));
-    if (engine_) {
-        if (edge* e = engine_->FindEdgeOfCategory(a, b, probe.ce_type())) return e;
-    }
-    return FindAuxiliaryEdge(&probe);
+    auto pointLike = [](const gobject* o) {
+        const int32_t kind = o->value_kind();
+        return kind == gtype::kCircle || kind == gtype::kPoint;
+    };
+    const bool betweenPoints = pointLike(a) || pointLike(b);
+    return FindStatedEdge(a, b,
+                          betweenPoints ? gcategory::kDirectionBetweenPoints : gcategory::kAngle);
 }
 
 edge* SymbolicVariableProviderImpl::FindAnimationEdge(gobject* a, gobject* b) {
-    SymAnimation probe(a, b, SymScalar(0));
-    if (engine_) {
-        if (edge* e = engine_->FindEdgeOfCategory(a, b, probe.ce_type())) return e;
+    return FindStatedEdge(a, b, gcategory::kAnimation);
+}
+
+edge* SymbolicVariableProviderImpl::FindDirectionEdge(gobject* line) {
+    return FindStatedEdge(line, nullptr, gcategory::kDirection);
+}
+
+edge* SymbolicVariableProviderImpl::FindCoordinatesEdge(gobject* point) {
+    return FindStatedEdge(point, nullptr, gcategory::kCoordinates);
+}
+
+namespace {
+
+// Whether a direction edge states a slope rather than an angle.
+bool InSlopeForm(edge& direction) {
+    auto* numeric = dynamic_cast<gdirection*>(&direction);
+    return numeric != nullptr && numeric->is_slope_form();
+}
+
+}  // namespace
+
+bool SymbolicVariableProviderImpl::GetDirectionAngle(gobject* line, SymScalar& out) {
+    edge* e = FindDirectionEdge(line);
+    if (!e || InSlopeForm(*e)) return false;
+    out = EdgeValue(*e);
+    return true;
+}
+
+bool SymbolicVariableProviderImpl::GetDirectionSlope(gobject* line, SymScalar& out) {
+    edge* e = FindDirectionEdge(line);
+    if (!e || !InSlopeForm(*e)) return false;
+    out = EdgeValue(*e);
+    return true;
+}
+
+bool SymbolicVariableProviderImpl::GetCoordinates(gobject* point, SymVector& out) {
+    for (const auto& [object, position] : coordinates_) {
+        if (object.get() == point) {
+            out = position;
+            return true;
+        }
     }
-    return FindAuxiliaryEdge(&probe);
+    return false;
 }
 
 namespace {
@@ -363,6 +428,41 @@ SymScalar SymbolicVariableProviderImpl::CurveParameterOfPoint(gobject* point, go
     return NewPhiVariable(numeric);
 }
 
+// --- Relations the construction steps ask about ----------------------------------------------
+
+bool SymbolicVariableProviderImpl::RelationQueries(gobject* a, gobject* b, SymScalar& out) {
+    return a && b && GetDistance(a, b, out);
+}
+
+bool SymbolicVariableProviderImpl::ExistingJoiningLine(gobject* a, gobject* b,
+                                                       const gobject* except, SymLine& out) {
+    if (!a || !b || !a->incident_edges()) return false;
+    for (gobject* incident : a->incident_edges()->live()) {
+        auto* e = static_cast<edge*>(incident);
+        if (e->type_code() != gtype::kIncidence) continue;
+        gobject* line = e->other_end(a);
+        if (!line || line == except) continue;
+        const int32_t code = line->type_code();
+        if (!IsLineCode(code) && code != gtype::kVector) continue;
+        // Only a value computed in this pass is the line's present exact value.
+        if (!EvaluatedThisPass(line) || !FindIncidentEdge(line, b, gtype::kIncidence)) continue;
+        if (SymBasicGeomObj* part = SymBasicGeomObjOf(line)) {
+            out = part->ToSymLine();
+            return true;
+        }
+    }
+    return false;
+}
+
+bool SymbolicVariableProviderImpl::DirectionBetween(gobject* from, gobject* to, SymScalar& angle) {
+    if (!from || !to) return false;
+    edge* e = FindStatedEdge(from, to, gcategory::kDirectionBetweenPoints);
+    if (!e || e->type_code() != gtype::kDirectionBetweenPoints) return false;
+    const SymScalar value = EdgeValue(*e);
+    angle = e->first() == from ? value : value + PiConstant();
+    return true;
+}
+
 // --- Placing free objects -------------------------------------------------------------------
 
 void SymbolicVariableProviderImpl::PlaceFreePoint(const HBGObject& point) {
@@ -380,8 +480,8 @@ void SymbolicVariableProviderImpl::PlaceFreePoint(const HBGObject& point) {
             anchor_ = point;
         }
         position.emplace(NewPointVariables(here));
+        AddAuxiliaryCoordinates(object, *position);
         notifier_.NotifyCoordinates(point, *position);
-        created_ = true;
     } else {
         const SymPoint a = anchorPart->ToSymPoint();
         const s_vector w = here - anchor_->as_point();
@@ -430,21 +530,21 @@ void SymbolicVariableProviderImpl::CollectConstraint(edge& determining) {
 
 SymScalar SymbolicVariableProviderImpl::SymbolicDistance(gobject* a, gobject* b) {
     const int32_t ca = a->type_code(), cb = b->type_code();
-    if (IsPointCode(ca) && IsPointCode(cb)) return (ExactPosition(b) - ExactPosition(a)).Length();
-    if (IsPointCode(ca) && IsLineCode(cb)) {
-        const SymLine l = SymBasicGeomObjOf(b)->ToSymLine();
-        return (Dot(l.Normal(), ExactPosition(a)) + l.Constant()) / l.Normal().Length();
-    }
-    if (IsLineCode(ca) && IsPointCode(cb)) return SymbolicDistance(b, a);
-    if (IsPointCode(ca) && IsCircleCode(cb)) {
-        const SymCircle circle = SymBasicGeomObjOf(b)->ToSymCircle();
-        const SymScalar apart = (ExactPosition(a) - circle.Centre()).Length();
-        const SymScalar r = circle.Radius();
-        return apart.Value() > r.Value() ? apart - r : r - apart;
-    }
-    if (IsCircleCode(ca) && IsPointCode(cb)) return SymbolicDistance(b, a);
-    if (IsCircleCode(ca) && IsCircleCode(cb)) {
-        return (ExactPosition(b) - ExactPosition(a)).Length();
+    auto line = [](gobject* o) { return ExactPart(o).ToSymLine(); };
+    auto circle = [](gobject* o) { return ExactPart(o).ToSymCircle(); };
+    if (IsPointCode(ca)) {
+        if (IsPointCode(cb)) return Distance(ExactPosition(a), ExactPosition(b));
+        if (IsLineCode(cb)) return SignedDistance(ExactPosition(a), line(b));
+        if (IsCircleCode(cb)) return Distance(ExactPosition(a), circle(b));
+    } else if (IsLineCode(ca)) {
+        if (IsPointCode(cb)) return SignedDistance(ExactPosition(b), line(a));
+        // c_a - c_b of the normalised lines: the signed distance of b from a.
+        if (IsLineCode(cb)) return Distance(line(b), line(a));
+        if (IsCircleCode(cb)) return Distance(line(a), circle(b));
+    } else if (IsCircleCode(ca)) {
+        if (IsPointCode(cb)) return Distance(ExactPosition(b), circle(a));
+        if (IsLineCode(cb)) return Distance(line(b), circle(a));
+        if (IsCircleCode(cb)) return Distance(circle(a), circle(b));
     }
     return SymScalar(0);
 }
@@ -483,6 +583,14 @@ bool SymbolicVariableProviderImpl::GetDistance(gobject* a, gobject* b, SymScalar
         }
         return true;
     }
+    // A circle's distances may be stated for its centre (DistanceBetween keeps them so).
+    gobject* centre = CentreOrSelf(a);
+    if (centre != a) {
+        if (edge* e = FindDistanceEdge(centre, b)) {
+            out = CentreDistance(*e);
+            return true;
+        }
+    }
     return false;
 }
 
@@ -493,9 +601,11 @@ SymScalar SymbolicVariableProviderImpl::DistanceBetween(gobject* a, gobject* b, 
         found = true;
         return out;
     }
-    if (EvaluatedThisPass(a) && EvaluatedThisPass(b)) {
-        SymScalar result = MakeIntermediateD(SymbolicDistance(a, b), 1);
-        AddAuxiliaryDistance(a, b, result);
+    gobject* p = CentreOrSelf(a);
+    gobject* q = CentreOrSelf(b);
+    if (EvaluatedThisPass(p) && EvaluatedThisPass(q)) {
+        SymScalar result = MakeIntermediateD(SymbolicDistance(p, q), 1);
+        AddAuxiliaryDistance(p, q, result);
         return result;
     }
     return MakeIntermediateD((ExactPosition(b) - ExactPosition(a)).Length(), 1);
@@ -509,11 +619,11 @@ SymScalar SymbolicVariableProviderImpl::SignedDistanceToLine(gobject* p, gobject
         found = true;
         return out;
     }
-    const SymLine line = SymBasicGeomObjOf(l)->ToSymLine();
-    const SymScalar signedDistance =
-        (Dot(line.Normal(), ExactPosition(p)) + line.Constant()) / line.Normal().Length();
-    SymScalar result = MakeIntermediateD(signedDistance, 1);
-    if (EvaluatedThisPass(p) && EvaluatedThisPass(l)) AddAuxiliaryDistance(p, l, result);
+    // A circle is measured by its centre (a circle's exact position is its centre).
+    gobject* centre = CentreOrSelf(p);
+    SymScalar result =
+        MakeIntermediateD(SignedDistance(ExactPosition(centre), ExactPart(l).ToSymLine()), 1);
+    if (EvaluatedThisPass(centre) && EvaluatedThisPass(l)) AddAuxiliaryDistance(centre, l, result);
     return result;
 }
 

@@ -15,10 +15,12 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "engine/constraint/added_variable_notifiers.h"
 #include "engine/constraint/names/name_generator.h"
+#include "engine/constraint/symbolic_parts.h"
 #include "engine/constraint/symbolic_variable_provider.h"
 #include "engine/geometry/sym_line.h"
 #include "engine/geometry/sym_point.h"
@@ -28,6 +30,7 @@
 namespace qb {
 
 class constraint_engine;
+class gintersection;
 
 class SymbolicVariableProviderImpl final : public SymbolicVariableProvider,
                                            public SymbolicEvaluationHooks {
@@ -74,6 +77,11 @@ class SymbolicVariableProviderImpl final : public SymbolicVariableProvider,
     SymPoint AnchorFoot(const SymLine& line) override;
     bool AnchorSet() const override { return anchorSet_; }
     SymScalar CurveParameterOfPoint(gobject* point, gobject* curve) override;
+    // GetDistance.
+    bool RelationQueries(gobject* a, gobject* b, SymScalar& out) override;
+    bool ExistingJoiningLine(gobject* a, gobject* b, const gobject* except, SymLine& out) override;
+    // The value of a direction-between-points edge joining the two.
+    bool DirectionBetween(gobject* from, gobject* to, SymScalar& angle) override;
 
     // --- SymbolicEvaluationHooks -----------------------------------------------------------
     // The determining edges of the evaluation, in order (the symbolic system's input).
@@ -84,8 +92,25 @@ class SymbolicVariableProviderImpl final : public SymbolicVariableProvider,
     // The first live edge of the distance category (distances, incidences, tangencies)
     // joining a and b in either order: the engine's set first, then the auxiliary edges.
     edge* FindDistanceEdge(gobject* a, gobject* b);
-    // The first live direction-between-points or angle edge joining a and b.
+    // The first live direction-between-points edge joining a and b when either acts as a
+    // point or a circle, else the first live angle edge joining them.
     edge* FindAngleEdge(gobject* a, gobject* b);
+    // The live direction edge of the line: the engine's set first, then the auxiliary
+    // edges.
+    edge* FindDirectionEdge(gobject* line);
+    // The engine's live coordinates edge of the point (the provider keeps its own
+    // coordinates as records, see GetCoordinates).
+    edge* FindCoordinatesEdge(gobject* point);
+    // The value of the line's direction edge in angle form (out untouched and false when
+    // there is none, or it is in slope form).
+    bool GetDirectionAngle(gobject* line, SymScalar& out);
+    // The value of the line's direction edge in slope form.
+    bool GetDirectionSlope(gobject* line, SymScalar& out);
+    // A copy of the exact coordinates the provider gave the point (free points placed
+    // absolutely, AddAuxiliaryCoordinates). A coordinates constraint of the figure has no
+    // exact vector to read yet, so it is not an answer here: the point's own exact
+    // position, which its construction took from that constraint, serves its callers.
+    bool GetCoordinates(gobject* point, SymVector& out);
     // The first live animation edge joining a and b in either order: the engine's set
     // first, then the auxiliary edges.
     edge* FindAnimationEdge(gobject* a, gobject* b);
@@ -155,6 +180,7 @@ class SymbolicVariableProviderImpl final : public SymbolicVariableProvider,
     const SymScalar& FirstAngle() const noexcept { return firstAngle_; }
     bool FirstAngleTaken() const noexcept { return firstAngleTaken_; }
     const std::vector<SymScalar>& AngleVariables() const noexcept { return angles_; }
+    // The auxiliary edges and intersection records, in order.
     const std::vector<HBGObject>& AuxiliaryEdges() const noexcept { return auxiliary_; }
     const std::vector<edge*>& CollectedConstraints() const noexcept { return collected_; }
     StoreAddedVariablesNotifier& AddedVariables() noexcept { return notifier_; }
@@ -167,6 +193,13 @@ class SymbolicVariableProviderImpl final : public SymbolicVariableProvider,
     SymScalar NewFree(Generator generator, const HBReal& value);
     SymScalar Intermediate(Generator generator, const SymScalar& expression, int32_t flag);
     void AddAuxiliary(edge* auxiliary);
+    // The first live auxiliary edge of the planner category joining a and b in either
+    // order (b null for an edge on one object).
+    edge* FindAuxiliaryOfCategory(const gobject* a, const gobject* b, int32_t category) const;
+    // The engine's edge of the category between a and b, else the auxiliary one.
+    edge* FindStatedEdge(const gobject* a, const gobject* b, int32_t category) const;
+    // The live intersection records among the auxiliary objects, in order.
+    std::vector<gintersection*> LiveIntersections() const;
     // The engine's live objects (none without an engine).
     std::vector<gobject*> EngineObjects() const;
 
@@ -174,6 +207,8 @@ class SymbolicVariableProviderImpl final : public SymbolicVariableProvider,
     std::array<std::unique_ptr<NameGenerator>, kGeneratorCount> generators_;
     StoreAddedVariablesNotifier notifier_;
     std::vector<HBGObject> auxiliary_;
+    // The exact coordinates given to points by AddAuxiliaryCoordinates, in order.
+    std::vector<std::pair<HBGObject, SymVector>> coordinates_;
     std::vector<edge*> collected_;
     bool created_ = false;
     bool anchorSet_ = false;
@@ -182,9 +217,5 @@ class SymbolicVariableProviderImpl final : public SymbolicVariableProvider,
     SymScalar firstAngle_{0};
     std::vector<SymScalar> angles_;
 };
-
-// The symbolic part's exact value of an edge of the kinds that carry one (distance,
-// angle, direction, direction between points); integer 0 otherwise.
-SymScalar EdgeValue(edge& e);
 
 }  // namespace qb

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "engine/constraint/symbolic_variable_provider.h"
 #include "engine/construct/circle_construction_steps.h"
 #include "engine/construct/step_objects.h"
 #include "engine/construct/sym_step_inputs.h"
@@ -11,8 +12,10 @@
 #include "engine/geometry/sym_line.h"
 #include "engine/geometry/sym_point.h"
 #include "engine/geometry/sym_vector_arithmetic.h"
+#include "engine/graph/gcircle.h"
 #include "engine/graph/graph_queries.h"
 #include "engine/graph/graph_type_codes.h"
+#include "engine/graph/gsegment.h"
 #include "engine/graph/measure_edges.h"
 #include "engine/graph/quantitative_sym_edge.h"
 #include "engine/graph/sym_basic_geom_obj.h"
@@ -183,8 +186,17 @@ void SymConstructLDD::evaluate() {
     if (is_incidence_edge(e1) && is_incidence_edge(e2)) {
         // The normal turned counter-clockwise from p1 -> p2, as the numeric step's orientation
         // +1 reads it.
-        const SymLine through = solver()->LineThroughPoints(p1, p2);
-        StoreSymbolicLine(out, orientation_sign() > 0 ? through : through.Reversed());
+        SymLine through = solver()->LineThroughPoints(p1, p2);
+        if (orientation_sign() <= 0) through = through.Reversed();
+        // A line already through both points keeps the figure's results in its terms; it is
+        // turned to the normal the drawn line has.
+        SymLine joining;
+        if (solver()->Variables().ExistingJoiningLine(reference(1), reference(2), &out, joining)) {
+            const bool agrees =
+                Dot(joining.Normal().ToNumeric(), through.Normal().ToNumeric()) > HBReal(0.0);
+            through = agrees ? joining : joining.Reversed();
+        }
+        StoreSymbolicLine(out, through);
         return;
     }
     // A point on a circle and a line touching that circle: the tangent at the point. Its
@@ -198,7 +210,17 @@ void SymConstructLDD::evaluate() {
             IsJoinedBy(onCircle, circle, gtype::kIncidence)) {
             const SymPoint e = ExactCentre(onCircle);
             const SymPoint c = ExactCentre(circle);
-            SymLine tangent(SymVector(e.X() - c.X(), e.Y() - c.Y(), false), SymVector(e));
+            // Along the radius: the known direction from the centre to the point when the
+            // provider relates them, else the difference of the two positions.
+            SymVector radial(e.X() - c.X(), e.Y() - c.Y(), false);
+            SymScalar angle(nullptr);
+            const auto* round = dynamic_cast<const gcircle*>(&circle);
+            gobject* centre = round ? round->centre_object() : nullptr;
+            gobject* point = incidenceThenTangency ? reference(1) : reference(2);
+            if (centre && solver()->Variables().DirectionBetween(centre, point, angle)) {
+                radial = SymVector(std::make_unique<SymPolarVector>(SymScalar(1), angle));
+            }
+            SymLine tangent(radial, SymVector(e));
             if (SignedDistance(circle.as_point(), out.as_line()) > HBReal(0.0)) {
                 tangent = tangent.Reversed();
             }
@@ -265,9 +287,32 @@ void SymConstructLAD::evaluate() {
     const SymScalar turn = RotationAngle(EdgeOf(angle_edge()), orientation());
     const SymLine line = ExactLine(*reference_line());
     const SymPoint p = ExactCentre(*reference());
-    StoreSymbolicLine(out, is_incidence_edge(distance)
-                               ? solver()->LineAtAngle(line, turn, p)
-                               : solver()->LineAtAngleAndDistanceFromPoint(line, turn, p, d));
+    if (is_incidence_edge(distance)) {
+        KeepDistanceOfSegmentEnd(turn);
+        StoreSymbolicLine(out, solver()->LineAtAngle(line, turn, p));
+        return;
+    }
+    StoreSymbolicLine(out, solver()->LineAtAngleAndDistanceFromPoint(line, turn, p, d));
+}
+
+void SymConstructLAD::KeepDistanceOfSegmentEnd(const SymScalar& turn) {
+    // The line through P at an angle to a segment PQ: when |PQ| = l is known exactly, Q lies
+    // at l sin(turn) from the new line, an exact relation later steps can use.
+    auto* segment = dynamic_cast<gsegment*>(reference_line());
+    gobject* p = reference();
+    if (!segment || segment->type_code() != gtype::kSegment || !segment->is_defining_object(*p)) {
+        return;
+    }
+    gobject* q =
+        segment->first_endpoint() == p ? segment->second_endpoint() : segment->first_endpoint();
+    if (!q || q == p || !q->has_flag(gflag::kSymbolicValueKnown)) return;
+    SymbolicVariableProvider& provider = solver()->Variables();
+    SymScalar length(nullptr);
+    if (!provider.RelationQueries(p, q, length)) return;
+    SymScalar apart = length * Sin(turn, false);
+    const HBReal drawn = SignedDistance(q->as_point(), output_object()->as_line());
+    if (apart.Value() * drawn < HBReal(0.0)) apart = -apart;
+    provider.AddHelperDistance(q, output_object().get(), apart);
 }
 
 // --- SymConstructLDirD ------------------------------------------------------------------

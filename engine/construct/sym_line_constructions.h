@@ -84,6 +84,11 @@ class SymConstructLAD : public construct_l_a_d, public SymConstruction {
                     gobject* distanceEdge);
     void evaluate() override;
     void after_evaluate() override { evaluate_symbolic(output_object()); }
+
+  private:
+    // With an incidence on a segment P-Q through the reference point P and a known exact
+    // |PQ|: the distance of Q from the output line kept with the provider.
+    void KeepDistanceOfSegmentEnd(const SymScalar& turn);
 };
 
 class SymConstructLDirD : public construct_l_dir_d, public SymConstruction {

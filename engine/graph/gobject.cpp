@@ -6,6 +6,7 @@
 #include "engine/graph/graph_type_codes.h"
 #include "engine/graph/hb_gobject.h"
 #include "engine/graph/sym_basic_geom_obj.h"
+#include "engine/graph/transform_source.h"
 
 namespace qb {
 
@@ -124,6 +125,11 @@ gobject* gobject::make_image(GraphEngineServices&, gobject&, HBObjectCreationHan
 }
 void gobject::transform_into(gobject&, const transform&, bool, int32_t) const {}
 HBGObject gobject::transformed_copy(const transform&) const { return HBGObject(); }
+
+HBGObject gobject::transformed_copy_by(const gobject& transformVertex) const {
+    const transform* t = NumericTransformOf(transformVertex);
+    return t ? transformed_copy(*t) : HBGObject();
+}
 bool gobject::bounding_box(s_region&) const { return false; }
 
 void gobject::notify_if_changed(GraphNotificationListener& listener) {

@@ -259,6 +259,10 @@ class gobject : public GraphRefCountObject {
                                 int32_t orientation) const;
     // A new object at the image under the transform. Default: an empty handle.
     virtual HBGObject transformed_copy(const transform& t) const;
+    // The copy the engine adds as the image of this object under a transform vertex.
+    // Default: transformed_copy of the vertex's numeric map (none without one); symbolic
+    // points answer from the vertex's exact map.
+    virtual HBGObject transformed_copy_by(const gobject& transformVertex) const;
     virtual bool bounding_box(s_region& out) const;
     // When the object exists, takes part in notification (second flag bit 15) and is
     // marked for deletion or asks for notification (second flag bit 3): notify(listener,

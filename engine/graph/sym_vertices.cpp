@@ -13,6 +13,7 @@
 #include "engine/graph/graph_type_codes.h"
 #include "engine/graph/sym_construction_choice.h"
 #include "engine/graph/symbolic_measures.h"
+#include "engine/graph/transforms.h"
 #include "engine/numeric/transform.h"
 
 namespace qb {
@@ -99,6 +100,18 @@ HBGObject SymGPoint::image_point(const transform&) const {
     throw NotImplementedError("SymGPoint::image_point (exact map of the transform vertex)");
 }
 
+HBGObject SymGPoint::image_point(const SymGTransform& map) const {
+    return HBGObject(
+        new SymGPoint(solver(), SymTransform::ApplyToPoint(map.symbolic_transform(), to_point())));
+}
+
+HBGObject SymGPoint::transformed_copy_by(const gobject& transformVertex) const {
+    if (const auto* map = dynamic_cast<const SymGTransform*>(&transformVertex)) {
+        return image_point(*map);
+    }
+    return gpoint::transformed_copy_by(transformVertex);
+}
+
 HBGObject SymGPoint::new_instance() const {
     auto* copy = new SymGPoint(solver(), to_point());
     copy->assign_value(*this);
@@ -140,8 +153,17 @@ void SymGLine::accept(gobjectVisitor& visitor) {
 gobject* SymGLine::make_image(GraphEngineServices& engine, gobject& transformObject,
                               HBObjectCreationHandler* handler) {
     if (gobject* existing = engine.FindImage(&transformObject, this)) return existing;
-    (void)handler;
-    throw NotImplementedError("SymGLine::make_image (exact map of the transform vertex)");
+    const auto* map = dynamic_cast<const SymGTransform*>(&transformObject);
+    if (!map) return gline::make_image(engine, transformObject, handler);
+    const SymLine exact = SymTransform::ApplyToLine(map->symbolic_transform(), to_line());
+    auto* line = new SymGLine(solver(), exact);
+    HBGObject image(line);
+    line->copy_flags_from(*this);
+    line->set_line(exact);
+    if (!engine.AddObject(line)) return nullptr;
+    engine.AddImageEdges(&transformObject, this, line, 2);
+    if (handler) handler->Created(HBGObject(this), image);
+    return line;
 }
 
 HBGObject SymGLine::new_instance() const {

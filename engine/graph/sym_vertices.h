@@ -19,6 +19,8 @@
 
 namespace qb {
 
+class SymGTransform;
+
 struct VariableValues;
 
 class SymGCirc : public SymBasicGeomObj {
@@ -70,9 +72,14 @@ class SymGPoint : public gpoint, public SymGCirc {
     // The cached numbers of x and y set to the numeric position.
     void sync_symbolic_values();
     void accept(gobjectVisitor& visitor) override;
-    // The image under a transform vertex is made from the vertex's exact map (through
-    // the transforms' symbolic part); the numeric map alone cannot give an exact image.
+    // The numeric map alone cannot give an exact image: refused (NotImplementedError);
+    // images are made from a transform vertex's exact map.
     HBGObject image_point(const transform& t) const override;
+    // A new symbolic point, with this point's solver, at the image of the exact position
+    // under the exact map.
+    HBGObject image_point(const SymGTransform& map) const;
+    // image_point of the vertex's exact map; the numeric map of a vertex without one.
+    HBGObject transformed_copy_by(const gobject& transformVertex) const override;
     // A new symbolic point with this point's solver and exact value.
     HBGObject new_instance() const override;
     // Fixed (pin bit 0) and both coordinates free of variables.
@@ -92,8 +99,10 @@ class SymGLine : public gline, public SymGBasicLine {
     void symbolic_transform(const SymTransform& t) override;
     void copy_value_from(const gobject& other) override;
     void accept(gobjectVisitor& visitor) override;
-    // A line is imaged from its exact value under the transform vertex's exact map
-    // (the transforms' symbolic part).
+    // An existing image is returned. Otherwise a new symbolic line, with this line's
+    // solver, at the exact line mapped by the transform vertex's exact map, added with its
+    // pair of image edges and reported to the handler. A vertex without an exact map
+    // gives the numeric line's image.
     gobject* make_image(GraphEngineServices& engine, gobject& transformObject,
                         HBObjectCreationHandler* handler) override;
     HBGObject new_instance() const override;

@@ -237,6 +237,29 @@ TEST_F(ProviderFigure, NormalisationZeroesTheAnchorAndTheFirstAngleUntilReleased
     EXPECT_EQ(side.ToText().substr(0, 1), L"d");
 }
 
+TEST_F(ProviderFigure, AnIntersectionRecordLeadsFromTwoCurvesToTheirCommonObject) {
+    HBGObject a = Point(0, 0);
+    HBGObject b = Point(3, 4);
+    const SymLine exact(SymScalar(1), SymScalar(-1), SymScalar(L"c", HBReal(2)), false);
+    HBGObject tangent(new SymGLine(&engine.SymbolicSolver(), exact));
+    HBGObject other(new SymGLine(&engine.SymbolicSolver(), exact));
+    provider->AddAuxiliaryIntersection(a.get(), b.get(), tangent.get());
+    EXPECT_TRUE(provider->Created());
+    EXPECT_EQ(provider->FindIntersectionPartner(b.get(), a.get()), tangent.get());
+    EXPECT_EQ(provider->FindIntersectionPartner(a.get(), tangent.get()), nullptr);
+    SymLine line;
+    ASSERT_TRUE(provider->IntersectionLine(a.get(), b.get(), line));
+    EXPECT_EQ(line.Constant().ToText(), L"c");
+    // Edge lookups pass over the record.
+    EXPECT_EQ(provider->FindDistanceEdge(a.get(), b.get()), nullptr);
+    provider->ReplaceInIntersections(tangent.get(), other.get());
+    EXPECT_EQ(provider->FindIntersectionPartner(a.get(), b.get()), other.get());
+    provider->ReplaceInIntersections(a.get(), other.get());
+    EXPECT_FALSE(provider->IntersectionLine(a.get(), b.get(), line));
+    provider->Reset();
+    EXPECT_EQ(provider->FindIntersectionPartner(other.get(), b.get()), nullptr);
+}
+
 }  // namespace
 }  // namespace qb
 
