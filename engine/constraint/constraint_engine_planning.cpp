@@ -675,7 +675,14 @@ graph_result constraint_engine::ResolveConstraints(bool keepPlan) {
 
 void constraint_engine::SetPins(bool on) {
     for (gobject* object : objects_.live()) {
-        if (object->has_pin(gpin::kMayPin) && !IsFixed(object)) object->set_pin(gpin::kPinned, on);
+        if (IsFixed(object)) {
+            // The fixed bit already holds the object (its 2 extra degrees count once). A pin
+            // left from before it was fixed (points are made pinned) would keep it out of the
+            // queue for good, since the planner never releases a fixed object's pin.
+            object->set_pin(gpin::kPinned, false);
+        } else if (object->has_pin(gpin::kMayPin)) {
+            object->set_pin(gpin::kPinned, on);
+        }
     }
 }
 
