@@ -1,6 +1,7 @@
 #include "engine/constraint/constraint_engine.h"
 
 #include <stdexcept>
+#include <unordered_set>
 #include <utility>
 
 #include "engine/constraint/added_variable_notifiers.h"
@@ -260,9 +261,13 @@ bool constraint_engine::EndTrial() {
     ResetForPlanning(false);
     trialOpen_ = false;
     // Objects that joined during the trial leave the graph: their edges must not stay in
-    // the incident lists of the objects that remain.
+    // the incident lists of the objects that remain. (A set of the snapshot keeps this
+    // linear: a drag closes a trial on every move.)
+    std::unordered_set<const gobject*> before;
+    before.reserve(static_cast<size_t>(trialSnapshot_.count()));
+    for (gobject* object : trialSnapshot_) before.insert(object);
     for (gobject* object : LiveObjects()) {
-        if (!trialSnapshot_.contains(object)) object->unlink();
+        if (before.count(object) == 0) object->unlink();
     }
     trialSnapshot_.copy_to(objects_);
     trialSnapshot_.clear_handles();

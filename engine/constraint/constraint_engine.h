@@ -638,6 +638,20 @@ class constraint_engine : public GraphEngineServices, public ExpressionVariableM
     std::unique_ptr<HBVariableChangeHandler> variableChangeHandler_;
     ConstraintManagerList managers_;
 
+    // --- Pin-release candidates of the running planning (constraint_engine_planning.cpp) ----
+    // The objects that were pinned, unfixed and open when gathered, in set order, each with
+    // its tangency-point test: gathered once per planning (again after a hook changed the
+    // graph), so that releasing pins one by one does not walk the whole set every time.
+    struct PinCandidate {
+        gobject* object;
+        bool tangencyPoint;
+    };
+    void GatherPinCandidates();
+    std::vector<PinCandidate> pinCandidates_;
+    size_t pinCandidatesStart_ = 0;  // the entries before it are closed
+    bool pinCandidatesValid_ = false;
+    bool planningRun_ = false;  // a planning loop runs: the candidates stay valid between calls
+
     // --- Document-facing part -----------------------------------------------------------------
     std::unique_ptr<DocumentPart> document_;
 };

@@ -347,6 +347,13 @@ void constraint_engine::ApplyEdgeToVertex(gobject* vertex, edge* e, bool build, 
 
 graph_result constraint_engine::PlanningLoop(bool build, bool relaxed) {
     ResetForPlanning(build);
+    struct RunFlag {
+        bool& flag;
+        bool previous;
+        ~RunFlag() { flag = previous; }
+    } run{planningRun_, planningRun_};
+    planningRun_ = true;
+    pinCandidatesValid_ = false;
     QueueAll(relaxed);
     for (;;) {
         HBGObject next;
@@ -359,19 +366,26 @@ graph_result constraint_engine::PlanningLoop(bool build, bool relaxed) {
         }
         QueueAll(true);
         if (!queue_.empty()) continue;
-        if (gobject* fallback = FallbackHook()) {
+        // The hooks may add objects or set pins, whatever they answer: the candidates for
+        // a pin's release are gathered again after them.
+        gobject* fallback = FallbackHook();
+        pinCandidatesValid_ = false;
+        if (fallback != nullptr) {
             if (!IsClosed(fallback)) PeelVertex(fallback, build);
             continue;
         }
         // Only a building run: the managers' acceptance may change the graph, which a
         // run that only asks whether a plan exists must not do.
-        if (gobject* replaced = build ? TryEdgeReplacement() : nullptr) {
+        gobject* replaced = build ? TryEdgeReplacement() : nullptr;
+        pinCandidatesValid_ = false;
+        if (replaced != nullptr) {
             PeelVertex(replaced, build);
             continue;
         }
         if (TryImpliedConstraints() != nullptr) continue;
         break;
     }
+    pinCandidatesValid_ = false;
     for (gobject* object : objects_.live()) {
         if (!IsClosed(object)) return kGraphIncomplete;
     }
@@ -379,13 +393,21 @@ graph_result constraint_engine::PlanningLoop(bool build, bool relaxed) {
 }
 
 bool constraint_engine::IsTangencyPoint(gobject* object) const {
-    if (object->type_code() != gtype::kPoint) return false;
-    const std::vector<edge*> edges = IncidentEdges(object);
-    if (edges.size() < 2) return false;
-    const gobject* a = edges[0]->other_end(object);
-    const gobject* b = edges[1]->other_end(object);
-    if (a == nullptr || b == nullptr) return false;
-    for (edge* e : IncidentEdges(a)) {
+    if (object->type_code() != gtype::kPoint || object->incident_edges() == nullptr) {
+        return false;
+    }
+    // The far ends of the first two live incident edges (read in place: nothing changes).
+    const gobject* ends[2] = {nullptr, nullptr};
+    int32_t seen = 0;
+    for (gobject* e : object->incident_edges()->live()) {
+        ends[seen] = static_cast<edge*>(e)->other_end(object);
+        if (++seen == 2) break;
+    }
+    const gobject* a = ends[0];
+    const gobject* b = ends[1];
+    if (seen < 2 || a == nullptr || b == nullptr || a->incident_edges() == nullptr) return false;
+    for (gobject* object2 : a->incident_edges()->live()) {
+        const auto* e = static_cast<const edge*>(object2);
         if (e->type_code() == gtype::kTangency && e->other_end(a) == b) return true;
     }
     return false;
@@ -402,16 +424,36 @@ bool constraint_engine::TryReleasePin(gobject* object, bool relaxed) {
     return false;
 }
 
+void constraint_engine::GatherPinCandidates() {
+    pinCandidates_.clear();
+    pinCandidatesStart_ = 0;
+    for (gobject* object : objects_.live()) {
+        if (IsClosed(object) || !IsPinned(object) || IsFixed(object)) continue;
+        pinCandidates_.push_back({object, IsTangencyPoint(object)});
+    }
+    pinCandidatesValid_ = true;
+}
+
 gobject* constraint_engine::TryConstructNext() {
     struct Pass {
         bool tangencyOnly;
         bool relaxed;
     };
     constexpr Pass passes[] = {{true, false}, {false, false}, {true, true}, {false, true}};
+    // Within one planning an object never gains a pin it did not have when the candidates
+    // were gathered (a failed release restores it) and a closed one stays closed, so the
+    // candidates, tested again as they are read, give the walk of the live set in order.
+    if (!pinCandidatesValid_ || !planningRun_) GatherPinCandidates();
+    while (pinCandidatesStart_ < pinCandidates_.size() &&
+           IsClosed(pinCandidates_[pinCandidatesStart_].object)) {
+        ++pinCandidatesStart_;
+    }
     for (const Pass& pass : passes) {
-        for (gobject* object : LiveObjects()) {
+        for (size_t k = pinCandidatesStart_; k < pinCandidates_.size(); ++k) {
+            const PinCandidate candidate = pinCandidates_[k];
+            gobject* object = candidate.object;
             if (IsClosed(object) || !IsPinned(object) || IsFixed(object)) continue;
-            if (pass.tangencyOnly && !IsTangencyPoint(object)) continue;
+            if (pass.tangencyOnly && !candidate.tangencyPoint) continue;
             if (TryReleasePin(object, pass.relaxed)) return object;
         }
     }
@@ -675,7 +717,14 @@ graph_result constraint_engine::ResolveConstraints(bool keepPlan) {
 
 void constraint_engine::SetPins(bool on) {
     for (gobject* object : objects_.live()) {
-        if (object->has_pin(gpin::kMayPin) && !IsFixed(object)) object->set_pin(gpin::kPinned, on);
+        if (IsFixed(object)) {
+            // The fixed bit already holds the object (its 2 extra degrees count once). A pin
+            // left from before it was fixed (points are made pinned) would keep it out of the
+            // queue for good, since the planner never releases a fixed object's pin.
+            object->set_pin(gpin::kPinned, false);
+        } else if (object->has_pin(gpin::kMayPin)) {
+            object->set_pin(gpin::kPinned, on);
+        }
     }
 }
 
