@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "engine/algebra/morpher.h"
+#include "engine/constraint/symbolic_parts.h"
 #include "engine/constraint/symbolic_variable_provider.h"
 #include "engine/construct/construction.h"
 #include "engine/expr/algebra_exception.h"
@@ -112,15 +113,6 @@ class AEConstructFromAngle final : public AEStep {
     bool positive_ = true;
 };
 
-// The exact direction vector a direction edge states: (1, m) for a slope m, else the unit
-// polar vector at its angle (a half turn on when the edge is reversed).
-SymVector StatedDirectionVector(const SymDirection& direction) {
-    if (direction.is_slope_form()) return SymVector(SymScalar(1), direction.slope_scalar(), false);
-    SymScalar a = direction.angle_value().InRadians();
-    if (direction.reversed()) a = a + Pi();
-    return SymVector(std::make_unique<SymPolarVector>(SymScalar(1), a));
-}
-
 // A direction edge gives the line's direction vector; the line's normal is that vector a
 // quarter turn on, or the opposite normal where the figure's normal points the other way.
 class AEConstructFromDirection final : public AEStep {
@@ -134,7 +126,7 @@ class AEConstructFromDirection final : public AEStep {
 
   protected:
     void Compute(AEVertex& target) override {
-        SymScalar d = StatedDirectionVector(*direction_).Perpendicular().Angle();
+        SymScalar d = DirectionVectorOf(*direction_).Perpendicular().Angle();
         if (!positive_) d = d + Pi();
         target.SetDirection(d);
     }

@@ -9,6 +9,7 @@
 #include "engine/graph/gobject.h"
 #include "engine/graph/graph_type_codes.h"
 #include "engine/graph/quantitative_sym_edge.h"
+#include "engine/graph/sym_equation_edges.h"
 #include "engine/graph/sym_gcentral_conic.h"
 #include "engine/graph/sym_gcurve.h"
 #include "engine/graph/symbolic_measures.h"
@@ -100,9 +101,10 @@ SymVector DirectionVectorOf(edge& e) {
             return SymVector(std::make_unique<SymPolarVector>(SymScalar(1), std::move(angle)));
         }
         case gtype::kVectorDifference:
-            // The exact vector difference edge does not exist yet; a zero vector here would
-            // pass for a direction.
-            throw NotImplementedError("DirectionVectorOf of a vector difference");
+            if (auto* difference = dynamic_cast<SymVectorDifference*>(&e)) {
+                return difference->symbolic_vector();
+            }
+            break;
         default:
             break;
     }

@@ -16,7 +16,6 @@
 #include "engine/geometry/sym_line.h"
 #include "engine/geometry/sym_vector.h"
 #include "engine/graph/congruences.h"
-#include "engine/graph/coordinate_edges.h"
 #include "engine/graph/gcircle.h"
 #include "engine/graph/gob_list.h"
 #include "engine/graph/graph_type_codes.h"
@@ -70,19 +69,6 @@ bool EqualDistances(edge& e, edge& f) {
     return d.IsZero();
 }
 
-// The coordinates a coordinates edge of the point states, as exact numbers.
-bool StatedCoordinates(const gobject* point, SymVector& out) {
-    for (edge* e : LiveEdgesAt(point)) {
-        if (e->type_code() != gtype::kCoordinates) continue;
-        if (auto* coordinates = dynamic_cast<gcoordinates*>(e)) {
-            const s_vector v = coordinates->coordinates();
-            out = SymVector(SymScalar(v.x), SymScalar(v.y), false);
-            return true;
-        }
-    }
-    return false;
-}
-
 // The point a three-point congruence makes the other two equidistant from.
 gobject* CommonPointOf(gobject* object) {
     auto* congruence = dynamic_cast<gcongruence3*>(object);
@@ -118,32 +104,14 @@ SymScalar Oriented(SymScalar out, gobject* s, gobject* t) {
     return out;
 }
 
-// Whether the object acts as a point or a circle: directions to it are directions between
-// points (to the centre), not angles between lines.
-bool ActsAsPointOrCircle(const gobject* object) {
-    const int32_t kind = object->value_kind();
-    return kind == gtype::kPoint || kind == gtype::kCircle;
-}
-
 }  // namespace
-
-edge* SymbolicVariableProviderImpl::StatedAngleEdge(gobject* a, gobject* b) {
-    if (edge* e = FindAngleEdge(a, b)) return e;
-    if (ActsAsPointOrCircle(a) || ActsAsPointOrCircle(b)) return nullptr;
-    // Two lines: an angle edge between them, the engine's first, then the kept ones.
-    if (engine_ != nullptr) {
-        if (edge* e = engine_->FindEdgeOfCategory(a, b, gcategory::kAngle)) return e;
-    }
-    SymAngle probe(a, b, SymAngleValue(SymScalar(0), 0));
-    return FindAuxiliaryEdge(&probe);
-}
 
 bool SymbolicVariableProviderImpl::GetAngle(gobject* a, gobject* b, SymScalar& out) {
     return GetStatedAngle(a, b, out) || GetBaseDirection(a, b, out) || GetApexDirection(a, b, out);
 }
 
 bool SymbolicVariableProviderImpl::GetStatedAngle(gobject* a, gobject* b, SymScalar& out) {
-    if (edge* e = StatedAngleEdge(a, b)) {
+    if (edge* e = FindAngleEdge(a, b)) {
         SymScalar value = EdgeValue(*e);
         if (e->first() == b && e->second() == a) {
             // Stored from b to a: a direction between points turns half a turn, an angle
@@ -155,7 +123,7 @@ bool SymbolicVariableProviderImpl::GetStatedAngle(gobject* a, gobject* b, SymSca
     }
     SymVector from(SymScalar(0), SymScalar(0), false);
     SymVector to(SymScalar(0), SymScalar(0), false);
-    if (IsPoint(a) && IsPoint(b) && StatedCoordinates(a, from) && StatedCoordinates(b, to)) {
+    if (IsPoint(a) && IsPoint(b) && GetCoordinates(a, from) && GetCoordinates(b, to)) {
         to.Subtract(from);
         out = MakeIntermediateTheta(to.Angle(), 0);
         AddAuxiliaryAngle(a, b, out);

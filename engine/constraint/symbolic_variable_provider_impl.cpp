@@ -23,6 +23,7 @@
 #include "engine/graph/quantitative_sym_edge.h"
 #include "engine/graph/relation_vertices.h"
 #include "engine/graph/sym_basic_geom_obj.h"
+#include "engine/graph/sym_equation_edges.h"
 #include "engine/graph/sym_gcentral_conic.h"
 #include "engine/graph/symbolic_measures.h"
 #include "engine/numeric/s_ellipse.h"
@@ -225,10 +226,9 @@ void SymbolicVariableProviderImpl::AddAuxiliaryIntersection(gobject* a, gobject*
 
 void SymbolicVariableProviderImpl::AddAuxiliaryCoordinates(gobject* point,
                                                            const SymVector& position) {
-    // The graph has no exact coordinates edge kind yet: the relation is kept as a record
-    // of its own, read back by GetCoordinates.
+    // Never linked, like the other auxiliary edges.
     created_ = true;
-    coordinates_.emplace_back(HBGObject(point), position);
+    coordinates_.emplace_back(new SymCoordinates(point, position));
 }
 
 void SymbolicVariableProviderImpl::AddAuxiliaryDistance(gobject* a, gobject* b,
@@ -262,7 +262,9 @@ void SymbolicVariableProviderImpl::AddAuxiliaryDirection(gobject* from, gobject*
 
 edge* SymbolicVariableProviderImpl::FindAuxiliaryOfCategory(const gobject* a, const gobject* b,
                                                             int32_t category) const {
-    for (const HBGObject& held : auxiliary_) {
+    const std::vector<HBGObject>& kept =
+        category == gcategory::kCoordinates ? coordinates_ : auxiliary_;
+    for (const HBGObject& held : kept) {
         if (held->is_removed() || held->ce_type() != category) continue;
         auto* e = dynamic_cast<edge*>(held.get());
         if (!e) continue;
@@ -367,11 +369,16 @@ bool SymbolicVariableProviderImpl::GetDirectionSlope(gobject* line, SymScalar& o
 }
 
 bool SymbolicVariableProviderImpl::GetCoordinates(gobject* point, SymVector& out) {
-    for (const auto& [object, position] : coordinates_) {
-        if (object.get() == point) {
-            out = position;
-            return true;
-        }
+    edge* e = FindCoordinatesEdge(point);
+    if (auto* exact = dynamic_cast<SymCoordinates*>(e)) {
+        out = exact->symbolic_vector();
+        return true;
+    }
+    // A numeric coordinates constraint states its numbers exactly.
+    if (auto* numeric = dynamic_cast<gcoordinates*>(e)) {
+        const s_vector v = numeric->coordinates();
+        out = SymVector(SymScalar(v.x), SymScalar(v.y), false);
+        return true;
     }
     return false;
 }

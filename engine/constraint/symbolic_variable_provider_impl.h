@@ -98,18 +98,16 @@ class SymbolicVariableProviderImpl final : public SymbolicVariableProvider,
     // The live direction edge of the line: the engine's set first, then the auxiliary
     // edges.
     edge* FindDirectionEdge(gobject* line);
-    // The engine's live coordinates edge of the point (the provider keeps its own
-    // coordinates as records, see GetCoordinates).
+    // The live coordinates edge of the point: the engine's set first, then the ones the
+    // provider made for points it placed absolutely.
     edge* FindCoordinatesEdge(gobject* point);
     // The value of the line's direction edge in angle form (out untouched and false when
     // there is none, or it is in slope form).
     bool GetDirectionAngle(gobject* line, SymScalar& out);
     // The value of the line's direction edge in slope form.
     bool GetDirectionSlope(gobject* line, SymScalar& out);
-    // A copy of the exact coordinates the provider gave the point (free points placed
-    // absolutely, AddAuxiliaryCoordinates). A coordinates constraint of the figure has no
-    // exact vector to read yet, so it is not an answer here: the point's own exact
-    // position, which its construction took from that constraint, serves its callers.
+    // A copy of the vector of the point's coordinates edge (FindCoordinatesEdge); a
+    // numeric coordinates constraint gives its numbers as exact constants.
     bool GetCoordinates(gobject* point, SymVector& out);
     // The first live animation edge joining a and b in either order: the engine's set
     // first, then the auxiliary edges.
@@ -171,8 +169,6 @@ class SymbolicVariableProviderImpl final : public SymbolicVariableProvider,
     bool GetSegmentAngle(gobject* s, gobject* t, SymScalar& out);
     bool GetSegmentAngleOneWay(gobject* s, gobject* t, SymScalar& out);
     bool GetSegmentAngleFromSides(gobject* s, gobject* t, SymScalar& out);
-    // FindAngleEdge, and for two lines also an angle edge between them.
-    edge* StatedAngleEdge(gobject* a, gobject* b);
 
     // --- State -------------------------------------------------------------------------
     bool Created() const noexcept { return created_; }
@@ -207,8 +203,10 @@ class SymbolicVariableProviderImpl final : public SymbolicVariableProvider,
     std::array<std::unique_ptr<NameGenerator>, kGeneratorCount> generators_;
     StoreAddedVariablesNotifier notifier_;
     std::vector<HBGObject> auxiliary_;
-    // The exact coordinates given to points by AddAuxiliaryCoordinates, in order.
-    std::vector<std::pair<HBGObject, SymVector>> coordinates_;
+    // The coordinates edges AddAuxiliaryCoordinates made, in order. They are kept apart
+    // from the other auxiliary edges so that a placed point's coordinates do not count as
+    // a relation the evaluation introduced; the lookups search both.
+    std::vector<HBGObject> coordinates_;
     std::vector<edge*> collected_;
     bool created_ = false;
     bool anchorSet_ = false;

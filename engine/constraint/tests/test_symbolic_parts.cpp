@@ -13,6 +13,7 @@
 #include "engine/geometry/sym_geometric_solver.h"
 #include "engine/graph/gpoint.h"
 #include "engine/graph/graph_type_codes.h"
+#include "engine/graph/sym_equation_edges.h"
 #include "engine/graph/sym_gcentral_conic.h"
 #include "engine/graph/sym_gcurve.h"
 #include "engine/graph/sym_gfunction.h"
@@ -124,6 +125,14 @@ TEST_F(PartsFigure, DirectionVectorsFollowTheFormOfTheDirection) {
     const SymVector ahead = DirectionVectorOf(forward);
     EXPECT_NEAR(Number(ahead.X()), std::cos(0.25), 1e-12);
     EXPECT_NEAR(Number(ahead.Length()), 1.0, 1e-12);
+
+    // A vector difference gives its exact vector, as written.
+    const HBGObject a = Point(0, 0), b = Point(2, 3);
+    const SymScalar p(L"p", HBReal(2));
+    SymVectorDifference difference(a.get(), b.get(), SymVector(p, SymScalar(3), false));
+    const SymVector along = DirectionVectorOf(difference);
+    EXPECT_EQ(along.X().ToText(), L"p");
+    EXPECT_EQ(along.Y().ToText(), L"3");
 
     SymIncidence other(Point(0, 0).get(), l.get());
     const SymVector none = DirectionVectorOf(other);

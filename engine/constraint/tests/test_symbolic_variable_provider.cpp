@@ -13,6 +13,7 @@
 #include "engine/geometry/sym_geometric_solver.h"
 #include "engine/geometry/tests/recording_variable_provider.h"
 #include "engine/graph/graph_type_codes.h"
+#include "engine/graph/sym_equation_edges.h"
 #include "engine/graph/sym_vertices.h"
 
 namespace qb {
@@ -166,6 +167,30 @@ TEST_F(ProviderFigure, APointAtTheAnchorsPositionGetsCoordinatesOfItsOwn) {
     EXPECT_TRUE(provider->AuxiliaryEdges().empty());
     const std::wstring texts = Text(a) + L" " + Text(b);
     EXPECT_TRUE(texts == L"u[0], v[0] u[1], v[1]" || texts == L"u[1], v[1] u[0], v[0]") << texts;
+}
+
+TEST_F(ProviderFigure, CoordinatesComeFromTheFiguresEdgeBeforeThePlacedOnes) {
+    HBGObject a = Point(1, 2);
+    HBGObject b = Point(4, 6);
+    ASSERT_EQ(engine.Solve(), kGraphSolved);
+    // The anchor's placed coordinates are an exact coordinates edge of the provider.
+    gobject* anchor = provider->Anchor().get();
+    auto* placed = dynamic_cast<SymCoordinates*>(provider->FindCoordinatesEdge(anchor));
+    ASSERT_NE(placed, nullptr);
+    EXPECT_EQ(placed->first(), anchor);
+    SymVector out(SymScalar(0), SymScalar(0), false);
+    ASSERT_TRUE(provider->GetCoordinates(anchor, out));
+    EXPECT_EQ(out.X().ToText() + L", " + out.Y().ToText(), L"u[0], v[0]");
+    // A point placed relative to the anchor has none.
+    gobject* other = anchor == a.get() ? b.get() : a.get();
+    EXPECT_FALSE(provider->GetCoordinates(other, out));
+
+    // A coordinates constraint of the figure is read first, with its exact vector.
+    const SymScalar k(L"k", HBReal(1));
+    HBGObject stated(new SymCoordinates(anchor, SymVector(k, SymScalar(2), false)));
+    ASSERT_TRUE(engine.AddObject(stated.get()));
+    ASSERT_TRUE(provider->GetCoordinates(anchor, out));
+    EXPECT_EQ(out.X().ToText() + L", " + out.Y().ToText(), L"k, 2");
 }
 
 TEST_F(ProviderFigure, NormalisedMeasurementsLeaveTheFiguresVariablesIntact) {
