@@ -2,6 +2,7 @@
 
 #include "engine/constraint/symbolic_variable_provider.h"
 #include "engine/construct/construction.h"
+#include "engine/construct/curve_equation_steps.h"
 #include "engine/expr/algebra_exception.h"
 #include "engine/geometry/sym_circle.h"
 #include "engine/geometry/sym_geometric_solver.h"
@@ -45,7 +46,7 @@ SymGAbstractLocus::SymGAbstractLocus(SymGeometricSolver* solver, gobject* traced
 
 int32_t SymGAbstractLocus::type_code() const { return gtype::kParametricCurve; }
 
-bool SymGAbstractLocus::choose_construction(std::unique_ptr<construction>&, bool create) {
+bool SymGAbstractLocus::choose_construction(std::unique_ptr<construction>& out, bool create) {
     edge* e1 = nullptr;
     edge* e2 = nullptr;
     OpenEdges(*this, e1, e2);
@@ -63,7 +64,7 @@ bool SymGAbstractLocus::choose_construction(std::unique_ptr<construction>&, bool
             break;
     }
     if (!exists) return false;
-    if (create) throw NotImplementedError("SymConstructLocus");
+    if (create) out = std::make_unique<SymConstructLocus>(solver(), this, e1);
     return true;
 }
 

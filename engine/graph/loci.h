@@ -25,9 +25,8 @@ class SymGAbstractLocus : public SymGParametricCurve, public QuantitativeSymEdge
 
     int32_t type_code() const override;
     // n = 2 with a dependency edge whose dependent end is this curve, or n = 4 with an
-    // image edge second: the locus step (built with the locus and equation steps: not
-    // here, NotImplementedError when created). No step otherwise: a locus is always built
-    // from its traced object.
+    // image edge second: the locus step. No step otherwise: a locus is always built from
+    // its traced object.
     bool choose_construction(std::unique_ptr<construction>& out, bool create) override;
     // Marked when the traced object is.
     bool spread_deletion_mark() override;

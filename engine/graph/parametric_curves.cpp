@@ -11,6 +11,7 @@
 #include "engine/algebra/sym_scalar_function.h"
 #include "engine/constraint/symbolic_variable_provider.h"
 #include "engine/construct/construction.h"
+#include "engine/construct/curve_equation_steps.h"
 #include "engine/construct/sym_transform_construction_steps.h"
 #include "engine/expr/algebra_exception.h"
 #include "engine/expr/implicitize_rvalue.h"
@@ -43,13 +44,6 @@ SymScalar WithOnlyVariable(const SymScalar& expression, const SymScalar& kept) {
     HBReplaceVariablesExceptFunctional replace(kept);
     replace.Apply(copy);
     return copy;
-}
-
-// A step that belongs to the symbolic steps of other parts of the graph: a choice that
-// exists, built only when those steps are.
-bool NotBuiltStep(bool create, const char* name) {
-    if (create) throw NotImplementedError(name);
-    return true;
 }
 
 }  // namespace
@@ -206,8 +200,10 @@ int32_t SymGDraggableParametricCurve::type_code() const { return gtype::kDraggab
 bool SymGDraggableParametricCurve::choose_construction(std::unique_ptr<construction>& out,
                                                        bool create) {
     if (constraint_count() == 1) {
-        if (CategoryOf(FirstOpenEdge(*this)) != gcategory::kEquation) return false;
-        return NotBuiltStep(create, "SymConstructFunctionEquation");
+        edge* equation = FirstOpenEdge(*this);
+        if (CategoryOf(equation) != gcategory::kEquation) return false;
+        if (create) out = std::make_unique<SymConstructFunctionEquation>(solver(), this, equation);
+        return true;
     }
     return SymGParametricCurve::choose_construction(out, create);
 }
@@ -290,10 +286,12 @@ SymGPolarFunction::SymGPolarFunction(SymGeometricSolver* solver, const SymScalar
 
 int32_t SymGPolarFunction::type_code() const { return gtype::kPolarFunction; }
 
-bool SymGPolarFunction::choose_construction(std::unique_ptr<construction>&, bool create) {
+bool SymGPolarFunction::choose_construction(std::unique_ptr<construction>& out, bool create) {
     if (constraint_count() != 1) return false;
-    if (CategoryOf(FirstOpenEdge(*this)) != gcategory::kEquation) return false;
-    return NotBuiltStep(create, "SymConstructFunctionEquation");
+    edge* equation = FirstOpenEdge(*this);
+    if (CategoryOf(equation) != gcategory::kEquation) return false;
+    if (create) out = std::make_unique<SymConstructFunctionEquation>(solver(), this, equation);
+    return true;
 }
 
 void SymGPolarFunction::define(const SymScalar& theta, const SymScalar& r) {

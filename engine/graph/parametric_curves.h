@@ -82,8 +82,8 @@ class SymGParametricCurve : public SymGAbstractParametricCurve {
     SymScalar parameter_variable() const override { return equations_.Parameter(); }
 
     int32_t type_code() const override;
-    // n = 0: the free step; n = 2 with an image edge first: the symbolic image step (not
-    // built here: NotImplementedError when created); otherwise none.
+    // n = 0: the free step; n = 2 with an image edge first: the symbolic image step;
+    // otherwise none.
     bool choose_construction(std::unique_ptr<construction>& out, bool create) override;
     // A new parametric curve on the equations mapped by the transform's exact map, in the
     // same parameter over the same range, with this curve's attribute bits; added with its
@@ -139,8 +139,8 @@ class SymGDraggableParametricCurve : public SymGParametricCurve, public SymDragg
                                  const SymScalar& parameter, HBReal start, HBReal end);
 
     int32_t type_code() const override;
-    // As the parametric curve, with n = 1 and an equation edge: the function-equation step
-    // (not built here: NotImplementedError when created).
+    // As the parametric curve, with n = 1 and an equation edge: the function-equation
+    // step.
     bool choose_construction(std::unique_ptr<construction>& out, bool create) override;
 
     // The equations := (x, y, t), then the parameters collected again.
@@ -175,8 +175,8 @@ class SymGPolarFunction : public SymGParametricCurve, public SymDraggableCurve {
     const SymScalar& radius_expression() const noexcept;
 
     int32_t type_code() const override;
-    // n = 1 with an equation edge: the function-equation step (not built here); no free
-    // step: a polar function is always given by its equation.
+    // n = 1 with an equation edge: the function-equation step; no free step: a polar
+    // function is always given by its equation.
     bool choose_construction(std::unique_ptr<construction>& out, bool create) override;
 
     // The curve defined anew by (theta, r).

@@ -3,6 +3,7 @@
 #include "engine/algebra/morpher.h"
 #include "engine/algebra/rewriting_functionals.h"
 #include "engine/construct/construction.h"
+#include "engine/construct/curve_equation_steps.h"
 #include "engine/construct/sym_transform_construction_steps.h"
 #include "engine/expr/algebra_exception.h"
 #include "engine/expr/relation_rvalue.h"
@@ -121,7 +122,12 @@ bool SymGFunction::choose_construction(std::unique_ptr<construction>& out, bool 
         return true;
     }
     if (constraint_count() != 1 || category != gcategory::kEquation) return false;
-    if (create) throw NotImplementedError("SymConstructFunctionEquation");
+    if (create) {
+        for (gobject* equation : incident_edges()->unconstructed()) {
+            out = std::make_unique<SymConstructFunctionEquation>(solver(), this, equation);
+            break;
+        }
+    }
     return true;
 }
 
