@@ -160,8 +160,13 @@ bool gngon::choose_construction(std::unique_ptr<construction>& out, bool create)
         return false;
     }
     if (count == 4) {
-        if (open.cat(0) == gcategory::kNgonCenter && open.e[1]) {
+        // The centre edge with a vertex: the vertex alone fixes the n-gon about the centre
+        // point it holds. With a side instead, the side step reads both.
+        if (open.cat(0) == gcategory::kNgonCenter && open.cat(1) == gcategory::kNgonPoint) {
             return make(std::make_unique<construct_ngon_p>(this, open.e[1]));
+        }
+        if (open.cat(0) == gcategory::kNgonCenter && open.cat(1) == gcategory::kNgonSide) {
+            return make(std::make_unique<construct_ngon_center_side>(this, open.e[0], open.e[1]));
         }
         if (open.cat(0) == gcategory::kNgonPoint && open.cat(1) == gcategory::kNgonPoint) {
             return make(std::make_unique<construct_ngon_p_p>(this, open.e[0], open.e[1]));

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <string>
 #include <vector>
 
 #include "engine/construct/regular_polygon_steps.h"
@@ -201,6 +202,37 @@ TEST(RegularPolygonSteps, StepChoice) {
     EXPECT_NE(dynamic_cast<construct_ngon_p_p*>(step.get()), nullptr);
     ngon->set_constraint_count(3);
     EXPECT_FALSE(ngon->choose_construction(step, false));
+
+    // A centre edge, then a vertex or a side: a vertex takes the one-point step on that
+    // vertex, a side the centre-and-side step; any other second edge has no step.
+    struct Case {
+        const char* second;
+        bool found;
+    };
+    for (const Case c : {Case{"point", true}, Case{"side", true}, Case{"other", false}}) {
+        NgonFigure g;
+        gngon* pentagon = g.numeric(5);
+        g.centre_edge(pentagon, g.point(0, 0));
+        const std::string second = c.second;
+        if (second == "point") g.point_edge(pentagon, g.point(1, 1), 2);
+        if (second == "side") g.side_edge(pentagon, g.keep(new gline(s_line(0, 1, 1))), 2, 3);
+        if (second == "other") {
+            g.keep(new TestEdge(gtype::kCount, gcategory::kCount, pentagon, g.point(0, 0), 1))
+                ->attach();
+        }
+        pentagon->set_constraint_count(4);
+        std::unique_ptr<construction> chosen;
+        ASSERT_EQ(pentagon->choose_construction(chosen, true), c.found) << second;
+        if (second == "point") {
+            EXPECT_NE(dynamic_cast<construct_ngon_p*>(chosen.get()), nullptr);
+        }
+        if (second == "side") {
+            ASSERT_NE(dynamic_cast<construct_ngon_center_side*>(chosen.get()), nullptr);
+            RunStep(*chosen);
+            EXPECT_NEAR(Y(pentagon->vertex_position(2)), -1, 1e-12);
+            EXPECT_NEAR(Y(pentagon->vertex_position(3)), -1, 1e-12);
+        }
+    }
 
     // Symbolic: one point edge and a count edge (count 3) take the one-point step; without
     // the count edge count 3 has no step.
