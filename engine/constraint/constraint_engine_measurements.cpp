@@ -2,12 +2,15 @@
 // figure, expressed in the variable provider's variables of the last solve.
 
 #include <cmath>
+#include <memory>
 
 #include "engine/constraint/constraint_engine.h"
 #include "engine/constraint/symbolic_variable_provider_impl.h"
 #include "engine/expr/algebra_exception.h"
 #include "engine/expr/angle_quantity.h"
+#include "engine/expr/either_or_rvalue.h"
 #include "engine/expr/rv_special_numbers.h"
+#include "engine/geometry/sym_base_vector.h"
 #include "engine/geometry/sym_circle.h"
 #include "engine/geometry/sym_vector_arithmetic.h"
 #include "engine/graph/gobject.h"
@@ -43,6 +46,18 @@ bool IsLineLike(int32_t code) {
 // The engine's own provider, for normalisation; null for a foreign provider.
 SymbolicVariableProviderImpl* NormalisingProvider(const constraint_engine& engine) {
     return dynamic_cast<SymbolicVariableProviderImpl*>(engine.VariableProviderOrNull());
+}
+
+// |B - A|; when the direction t from A to B is known, also |(B - A) . u| with u the unit
+// vector at t, kept as the first of two equal forms: it is the form in which a stated
+// direction simplifies.
+SymScalar PointDistance(SymbolicVariableProviderImpl* provider, const HBGObject& first,
+                        const HBGObject& second) {
+    const SymVector d = ExactPoint(second) - ExactPoint(first);
+    SymScalar direction(0);
+    if (!provider || !provider->GetAngle(first.get(), second.get(), direction)) return d.Length();
+    const SymVector u(std::make_unique<SymPolarVector>(SymScalar(1), direction));
+    return SymScalar(new EitherOrRValue(Abs(Dot(d, u)), d.Length()));
 }
 
 }  // namespace
@@ -109,7 +124,7 @@ SymScalar constraint_engine::MeasureDistance(const HBGObject& first, const HBGOb
         const SymCircle circle = ExactPart(first).ToSymCircle();
         result = (ExactPoint(second) - circle.Centre()).Length() - circle.Radius();
     } else if (a == gtype::kPoint && b == gtype::kPoint) {
-        result = (ExactPoint(second) - ExactPoint(first)).Length();
+        result = PointDistance(provider, first, second);
     } else if (a == gtype::kPoint && IsLineLike(b)) {
         const SymLine line = ExactPart(second).ToSymLine();
         SymScalar signedDistance =

@@ -10,11 +10,13 @@
 
 #include "engine/constraint/constraint_engine.h"
 #include "engine/constraint/symbolic_variable_provider_impl.h"
+#include "engine/expr/either_or_rvalue.h"
 #include "engine/geometry/sym_geometric_solver.h"
 #include "engine/geometry/tests/recording_variable_provider.h"
 #include "engine/graph/graph_type_codes.h"
 #include "engine/graph/sym_equation_edges.h"
 #include "engine/graph/sym_vertices.h"
+#include "engine/graph/symbolic_measures.h"
 
 namespace qb {
 namespace {
@@ -260,6 +262,30 @@ TEST_F(ProviderFigure, NormalisationZeroesTheAnchorAndTheFirstAngleUntilReleased
     // A stated distance d alone contains no angle.
     const SymScalar side = engine.MeasureDistance(anchor, b.get() == anchor.get() ? a : b);
     EXPECT_EQ(side.ToText().substr(0, 1), L"d");
+}
+
+TEST_F(ProviderFigure, TwoPointsWithAKnownDirectionMeasureAlongIt) {
+    HBGObject a = Point(1, 2);
+    HBGObject b = Point(4, 6);
+    HBGObject c = Point(-2, 6);
+    // No direction known from a to c: the plain length, 5.
+    const SymScalar plain = engine.MeasureDistance(a, c);
+    EXPECT_EQ(plain.As<EitherOrRValue>(), nullptr);
+    EXPECT_NEAR(plain.Value().GetValue(), 5.0, 1e-12);
+
+    // The direction t from a to b is stated: |(B - A).u| first, |B - A| second.
+    const SymScalar t(L"t", HBReal(std::atan2(4.0, 3.0)));
+    HBGObject direction(new SymDirectionBetweenPoints(a.get(), b.get(), t));
+    ASSERT_TRUE(engine.AddObject(direction.get()));
+    for (const auto& [from, to] : {std::pair{a, b}, std::pair{b, a}}) {
+        const SymScalar along = engine.MeasureDistance(from, to);
+        const auto* forms = along.As<EitherOrRValue>();
+        ASSERT_NE(forms, nullptr) << along.ToText();
+        EXPECT_TRUE(forms->Operand(0).Contains(t)) << forms->Operand(0).ToText();
+        EXPECT_FALSE(forms->Operand(1).Contains(t));
+        EXPECT_NEAR(forms->Operand(0).Value().GetValue(), 5.0, 1e-12);
+        EXPECT_NEAR(forms->Operand(1).Value().GetValue(), 5.0, 1e-12);
+    }
 }
 
 TEST_F(ProviderFigure, AnIntersectionRecordLeadsFromTwoCurvesToTheirCommonObject) {
