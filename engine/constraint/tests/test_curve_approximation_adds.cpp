@@ -8,6 +8,7 @@
 #include <memory>
 #include <numbers>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/constraint/constraint_engine.h"
@@ -180,6 +181,72 @@ TEST_F(ApproximationAdds, RestoringAndArcFormsMakeNoPoints) {
     }
     EXPECT_EQ(Live(gtype::kPoint), points);
     EXPECT_TRUE(log_.empty());
+}
+
+// --- Measures through the engine -------------------------------------------------------------
+
+// Composite Simpson over [a, b].
+template <class F>
+double Simpson(F f, double a, double b) {
+    const int n = 4000;
+    const double h = (b - a) / n;
+    double sum = f(a) + f(b);
+    for (int i = 1; i < n; ++i) sum += f(a + i * h) * (i % 2 ? 4.0 : 2.0);
+    return sum * h / 3.0;
+}
+
+TEST_F(ApproximationAdds, AnArcAndItsChordAreMeasuredLikeTheirIntegratedBoundary) {
+    // The document's arc: the two-point form, its end points tied as points 0 and 1; the
+    // planner finds t0 and the step from them.
+    bool accepted = false;
+    const HBGObject arc = engine_.AddCurveApproximation(circle_, accepted);
+    engine_.AddCurveApproximationPoint(start_, arc, 0);
+    engine_.AddCurveApproximationPoint(end_, arc, 1);
+    ASSERT_EQ(engine_.ResolveConstraints(false), kGraphSolved);
+    engine_.MarkForRemoval(arc.get());
+    const HBGObject polygon = engine_.AddCurvilinearPolygon(accepted, 0);
+    ASSERT_TRUE(accepted);
+    ASSERT_EQ(polygon->type_code(), gtype::kCurvilinearPolygon);
+
+    // The boundary: along the circle from 0.3 to 1.5, back along the chord.
+    const auto along = [](double t) { return std::pair{2 * std::cos(t), 2 * std::sin(t)}; };
+    const auto [px, py] = along(0.3);
+    const auto [qx, qy] = along(1.5);
+    const double arcArea =
+        Simpson([](double t) { return 2 * std::sin(t) * -2 * std::sin(t); }, 0.3, 1.5);
+    const double chordArea = 0.5 * (qy + py) * (px - qx);
+    const double arcLength = Simpson([](double) { return 2.0; }, 0.3, 1.5);
+    const double chordLength = std::hypot(qx - px, qy - py);
+
+    EXPECT_NEAR(engine_.MeasureAreaValue(polygon).GetValue(), std::fabs(arcArea + chordArea), 1e-9);
+    EXPECT_NEAR(engine_.MeasurePerimeterValue(polygon).GetValue(), arcLength + chordLength, 1e-9);
+    EXPECT_NEAR(engine_.MeasureArcLengthValue(arc).GetValue(), arcLength, 1e-9);
+    EXPECT_NEAR(engine_.MeasureArea(polygon).Value().GetValue(), 2.0 * (1.2 - std::sin(1.2)), 1e-9);
+}
+
+TEST_F(ApproximationAdds, AChainOfSegmentsHasNoArcLength) {
+    bool accepted = false;
+    const HBGObject chain =
+        engine_.AddCurveApproximation(circle_, SymScalar(4), start_, end_, accepted);
+    EXPECT_EQ(engine_.MeasureArcLengthValue(chain).GetValue(), 0.0);
+    EXPECT_EQ(engine_.MeasureArcLengthValue(circle_).GetValue(), 0.0);
+}
+
+TEST_F(ApproximationAdds, APolygonOfPointsIsPositiveEitherWayRound) {
+    // The triangle (0,0), (2,0), (0,3) counter-clockwise and clockwise.
+    const HBGObject a = engine_.AddPoint(SymScalar(0), SymScalar(0), false);
+    const HBGObject b = engine_.AddPoint(SymScalar(2), SymScalar(0), false);
+    const HBGObject c = engine_.AddPoint(SymScalar(0), SymScalar(3), false);
+    for (const auto& order : {std::vector<HBGObject>{a, b, c}, std::vector<HBGObject>{a, c, b}}) {
+        gob_list picked;
+        for (const HBGObject& p : order) picked.append(p.get());
+        bool accepted = false;
+        const HBGObject polygon = engine_.AddPolygon(picked, accepted);
+        ASSERT_TRUE(accepted);
+        EXPECT_NEAR(engine_.MeasureAreaValue(polygon).GetValue(), 3.0, 1e-12);
+        EXPECT_NEAR(engine_.MeasurePerimeterValue(polygon).GetValue(), 5.0 + std::sqrt(13.0),
+                    1e-12);
+    }
 }
 
 }  // namespace
