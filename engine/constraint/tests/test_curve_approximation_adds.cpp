@@ -183,6 +183,101 @@ TEST_F(ApproximationAdds, RestoringAndArcFormsMakeNoPoints) {
     EXPECT_TRUE(log_.empty());
 }
 
+// --- Counts -----------------------------------------------------------------------------------
+
+// An open chain of five samples on the circle whose count is the variable n, with its
+// count edge.
+class CountedApproximation : public ApproximationAdds {
+  protected:
+    CountedApproximation() {
+        bool accepted = false;
+        handle_ = engine_.AddCurveApproximation(circle_, n_, start_, end_, accepted);
+        chain_ = static_cast<SymGCurveApproximation*>(handle_.get());
+        countHandle_ = engine_.AddCount(handle_, n_, accepted);
+        count_ = dynamic_cast<SymCount*>(countHandle_.get());
+        log_.clear();
+    }
+
+    SymScalar n_{L"n", HBReal(5.0)};
+    HBGObject handle_;
+    SymGCurveApproximation* chain_ = nullptr;
+    HBGObject countHandle_;
+    SymCount* count_ = nullptr;
+};
+
+TEST_F(CountedApproximation, AVariableCountGrowsTheChainAndKeepsItsPointsWhenItShrinks) {
+    ASSERT_NE(count_, nullptr);
+    ASSERT_EQ(chain_->last_used_index(), 4);
+    engine_.UpdateCountedObjects();
+    EXPECT_TRUE(log_.empty());
+
+    // 5 -> 7: samples 5 and 6, each with the segment from the one before, then the
+    // segment from sample 6 to the end point.
+    count_->set_numeric_value(HBReal(7.4));
+    engine_.UpdateCountedObjects();
+    EXPECT_EQ(log_, (std::vector<std::wstring>{L"Created 6", L"Created 11", L"Created 6",
+                                               L"Created 11", L"Created 11"}));
+    EXPECT_EQ(chain_->point_count(), 7);
+    EXPECT_EQ(chain_->last_used_index(), 6);
+    EXPECT_EQ(chain_->last_created_index(), 6);
+    EXPECT_NE(Side(*chain_, 6, -1), nullptr);
+
+    // 7 -> 5: the segment from sample 6 to the end goes and one from sample 4 comes; the
+    // points above 4 are kept for the count to grow into again.
+    log_.clear();
+    const int32_t points = Live(gtype::kPoint);
+    count_->set_numeric_value(HBReal(5));
+    engine_.UpdateCountedObjects();
+    EXPECT_EQ(Count(log_, L"Notified 11"), 1);
+    EXPECT_EQ(Count(log_, L"Notified 6"), 0);
+    EXPECT_EQ(log_.back(), L"Created 11");
+    EXPECT_EQ(chain_->last_used_index(), 4);
+    EXPECT_EQ(chain_->last_created_index(), 6);
+    EXPECT_EQ(Live(gtype::kPoint), points);
+    EXPECT_EQ(Side(*chain_, 6, -1), nullptr);
+    EXPECT_NE(Side(*chain_, 4, -1), nullptr);
+}
+
+TEST_F(CountedApproximation, AConstantCountDropsThePointsAboveIt) {
+    ASSERT_NE(count_, nullptr);
+    const int32_t points = Live(gtype::kPoint);
+    const int32_t segments = Live(gtype::kSegment);
+    // The count edge's expression becomes the constant 7, then 5: two samples come and
+    // go, with their segments and the final segment, each announced and notified.
+    count_->set_symbolic_value(SymScalar(7));
+    count_->set_numeric_value(HBReal(7));
+    engine_.UpdateCountedObjects();
+    EXPECT_EQ(Count(log_, L"Created 6"), 2);
+    EXPECT_EQ(Live(gtype::kPoint), points + 2);
+    EXPECT_EQ(Live(gtype::kSegment), segments + 3);
+    EXPECT_NE(Side(*chain_, 6, -1), nullptr);
+
+    log_.clear();
+    count_->set_symbolic_value(SymScalar(5));
+    count_->set_numeric_value(HBReal(5));
+    engine_.UpdateCountedObjects();
+    EXPECT_EQ(Count(log_, L"Notified 6"), 2);
+    EXPECT_EQ(Count(log_, L"Notified 11"), 3);
+    EXPECT_EQ(chain_->last_used_index(), 4);
+    EXPECT_EQ(chain_->last_created_index(), 4);
+    EXPECT_EQ(Live(gtype::kPoint), points);
+    EXPECT_EQ(Live(gtype::kSegment), segments + 1);
+    EXPECT_NE(Side(*chain_, 4, -1), nullptr);
+}
+
+TEST_F(CountedApproximation, ResolvingBringsTheChainUpToItsCount) {
+    ASSERT_NE(count_, nullptr);
+    // The figure is up to date; then the count edge's number changes.
+    engine_.Recompute(false);
+    count_->set_numeric_value(HBReal(6));
+    EXPECT_EQ(engine_.ResolveConstraints(false), kGraphSolved);
+    EXPECT_EQ(chain_->last_used_index(), 5);
+    // The new sample lies on the circle where the chain's step puts it.
+    auto* sample = dynamic_cast<gpoint*>(curve_approximation_point(*chain_, 5));
+    ASSERT_NE(sample, nullptr);
+    EXPECT_NEAR(std::hypot(X(sample->as_point()), Y(sample->as_point())), 2.0, 1e-9);
+}
+
 // --- Measures through the engine -------------------------------------------------------------
 
 // Composite Simpson over [a, b].
