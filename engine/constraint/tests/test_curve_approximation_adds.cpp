@@ -344,5 +344,27 @@ TEST_F(ApproximationAdds, APolygonOfPointsIsPositiveEitherWayRound) {
     }
 }
 
+// --- Curves from expressions ------------------------------------------------------------------
+
+TEST(CurveParameters, ADraggableCurveStartsOnlyItsZeroParametersAtOne) {
+    // x = a·t, y = b·t with a at 0 and b at 5: a starts at 1, b keeps 5; t is the curve's
+    // own parameter and is left alone.
+    constraint_engine engine;
+    engine.SetupNamespaces();
+    const SymScalar a(L"a", HBReal(0.0));
+    const SymScalar b(L"b", HBReal(5.0));
+    const SymScalar t(L"t", HBReal(0.0));
+    const HBGObject curve =
+        engine.AddDraggableParametricCurve(a * t, b * t, t, HBReal(0.0), HBReal(1.0));
+    ASSERT_TRUE(curve);
+    EXPECT_EQ(curve->type_code(), gtype::kDraggableParametricCurve);
+    for (const auto& [variable, expected] :
+         {std::pair{a, 1.0}, std::pair{b, 5.0}, std::pair{t, 0.0}}) {
+        SymScalar now = variable;
+        now.Reevaluate();
+        EXPECT_EQ(now.Value().GetValue(), expected);
+    }
+}
+
 }  // namespace
 }  // namespace qb
