@@ -8,6 +8,7 @@
 // object is returned even when the engine refused it: the caller checks.
 
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -183,13 +184,7 @@ HBGObject constraint_engine::AddCurveApproximation(const HBGObject& curve, SymSc
     const bool closed = start == end;
     auto* approximation =
         new SymGCurveApproximation(&SymbolicSolver(), curve.get(), count, closed, false);
-    const HBGObject handle(approximation);
-    SetValuesChanged();
-    Recompute(false);
-    EndTrial();
-    AddObject(approximation);
-    const HBGObject dependency(new gdependency(approximation, curve.get()));
-    InsertObject(dependency.get());
+    const HBGObject handle = RegisterApproximation(curve, approximation, accepted);
 
     // The count is floored (at least 3) before the first shape is found: the step from
     // the start to the end point divides by it, and a fractional count would put every
@@ -201,19 +196,18 @@ HBGObject constraint_engine::AddCurveApproximation(const HBGObject& curve, SymSc
     // The first shape: t0 and the step found once from the placed end points, so that
     // the new samples start where they belong.
     const HBGObject startEdge = AddCurveApproximationPoint(start, handle, 0);
+    std::unique_ptr<construction> step;
     if (!closed) {
         const HBGObject endEdge = AddCurveApproximationPoint(end, handle, -1);
-        SymConstructCurveApproximationPP step(&SymbolicSolver(), approximation,
-                                              static_cast<edge*>(startEdge.get()),
-                                              static_cast<edge*>(endEdge.get()));
-        step.prepare();
-        step.evaluate();
+        step = std::make_unique<SymConstructCurveApproximationPP>(
+            &SymbolicSolver(), approximation, static_cast<edge*>(startEdge.get()),
+            static_cast<edge*>(endEdge.get()));
     } else {
-        SymConstructCurveApproximationP step(&SymbolicSolver(), approximation,
-                                             static_cast<edge*>(startEdge.get()));
-        step.prepare();
-        step.evaluate();
+        step = std::make_unique<SymConstructCurveApproximationP>(
+            &SymbolicSolver(), approximation, static_cast<edge*>(startEdge.get()));
     }
+    step->prepare();
+    step->evaluate();
     AddCurveApproximationPoints(approximation, 1, n - 1);
     // A count given by a variable leaves the chain open until the count is resolved.
     if (IsPlainNumber(count)) AddCurveApproximationSegment(approximation);

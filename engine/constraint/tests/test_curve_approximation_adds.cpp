@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "engine/constraint/constraint_engine.h"
+#include "engine/constraint/tests/creation_log.h"
+#include "engine/constraint/tests/simpson.h"
 #include "engine/geometry/sym_geometric_solver.h"
 #include "engine/graph/constraint_edges.h"
 #include "engine/graph/curve_approximations.h"
@@ -27,21 +29,6 @@ namespace {
 
 double X(const s_point& p) { return p.x.GetValue(); }
 double Y(const s_point& p) { return p.y.GetValue(); }
-
-// "Created <type>" for each part the engine makes, "Notified <type>" for each purged one.
-class LoggingCreationHandler final : public HBObjectCreationHandler {
-  public:
-    explicit LoggingCreationHandler(std::vector<std::wstring>& log) : log_(log) {}
-    void Notified(const HBGObject& object) override {
-        log_.push_back(L"Notified " + std::to_wstring(object->type_code()));
-    }
-    void Created(const HBGObject&, const HBGObject& child) override {
-        log_.push_back(L"Created " + std::to_wstring(child->type_code()));
-    }
-
-  private:
-    std::vector<std::wstring>& log_;
-};
 
 // A circle of radius 2 about the origin with two points on it, at angles 0.3 and 1.5.
 class ApproximationAdds : public ::testing::Test {
@@ -279,16 +266,6 @@ TEST_F(CountedApproximation, ResolvingBringsTheChainUpToItsCount) {
 }
 
 // --- Measures through the engine -------------------------------------------------------------
-
-// Composite Simpson over [a, b].
-template <class F>
-double Simpson(F f, double a, double b) {
-    const int n = 4000;
-    const double h = (b - a) / n;
-    double sum = f(a) + f(b);
-    for (int i = 1; i < n; ++i) sum += f(a + i * h) * (i % 2 ? 4.0 : 2.0);
-    return sum * h / 3.0;
-}
 
 TEST_F(ApproximationAdds, AnArcAndItsChordAreMeasuredLikeTheirIntegratedBoundary) {
     // The document's arc: the two-point form, its end points tied as points 0 and 1; the
