@@ -23,6 +23,7 @@
 // The engine runs on the document's thread only; nothing is locked.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -620,6 +621,13 @@ class constraint_engine : public GraphEngineServices, public ExpressionVariableM
     void PlaceUndefinedPointOnCircle(gobject& circle);
     void RebuildNgon(SymGNgon& ngon, SymCount& count);
     void RebuildApproximation(SymGCurveApproximation& approximation, SymCount& count);
+    // The point of a chain (n-gon vertex, approximation sample) at the position, named,
+    // tied to its parent by tie, with the side from the previous point; both announced.
+    gobject* AddChainPoint(gobject* parent, SymGeometricSolver* solver, gobject* previous,
+                           const SymVector& position,
+                           const std::function<void(const HBGObject&)>& tie);
+    // The side closing a chain, announced; nothing when an end is missing or both agree.
+    void AddClosingSide(gobject* parent, SymGeometricSolver* solver, gobject* from, gobject* to);
     // Closes (true) or opens the edge for the object's constraint count alone.
     static void SetEdgeClosedFor(gobject* object, edge* e, bool closed);
 
