@@ -252,6 +252,28 @@ TEST_F(CountedApproximation, AConstantCountDropsThePointsAboveIt) {
     EXPECT_NE(Side(*chain_, 4, -1), nullptr);
 }
 
+TEST_F(CountedApproximation, AChainKeepsOneFinalSegmentWhenItsCountBecomesANumber) {
+    ASSERT_NE(count_, nullptr);
+    count_->set_numeric_value(HBReal(7));
+    engine_.UpdateCountedObjects();
+    ASSERT_NE(Side(*chain_, 6, -1), nullptr);
+    // The same seven as a plain number: nothing moves, and the rebuild's request for the
+    // final segment finds the one there.
+    log_.clear();
+    count_->set_symbolic_value(SymScalar(7));
+    engine_.UpdateCountedObjects();
+    gobject* last = curve_approximation_point(*chain_, 6);
+    gobject* end = curve_approximation_point(*chain_, -1);
+    int32_t joining = 0;
+    for (gobject* object : engine_.Objects().live()) {
+        auto* side = dynamic_cast<gsegment*>(object);
+        joining += side && ((side->first_endpoint() == last && side->second_endpoint() == end) ||
+                            (side->first_endpoint() == end && side->second_endpoint() == last));
+    }
+    EXPECT_EQ(joining, 1);
+    EXPECT_EQ(Count(log_, L"Created 11"), 0);
+}
+
 TEST_F(CountedApproximation, ResolvingBringsTheChainUpToItsCount) {
     ASSERT_NE(count_, nullptr);
     // The figure is up to date; then the count edge's number changes.
