@@ -548,6 +548,10 @@ class constraint_engine : public GraphEngineServices, public ExpressionVariableM
     HBGObject AddCentralConic(const HBGObject& first, const HBGObject& second, bool withName);
     HBGObject AddCentralConic(const HBGObject& first, const HBGObject& second,
                               const HBGObject& third, int32_t kind, bool withName);
+    // A chain of max(3, floor(count)) samples along the curve from start to end (closed
+    // when they are one point), each named and announced with its segment; the final
+    // segment only when the count is a plain number. The restoring form rebuilds the
+    // stored indices without points; the two-point form is an arc measured along the curve.
     HBGObject AddCurveApproximation(const HBGObject& curve, SymScalar count, const HBGObject& start,
                                     const HBGObject& end, bool& accepted);
     HBGObject AddCurveApproximation(const HBGObject& curve, const SymScalar& count, bool closed,
