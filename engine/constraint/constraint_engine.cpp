@@ -1,5 +1,6 @@
 #include "engine/constraint/constraint_engine.h"
 
+#include <functional>
 #include <stdexcept>
 #include <unordered_set>
 #include <utility>
@@ -13,7 +14,9 @@
 #include "engine/expr/algebra_exception.h"
 #include "engine/geometry/sym_geometric_solver.h"
 #include "engine/graph/constraint_edges.h"
+#include "engine/graph/curve_approximations.h"
 #include "engine/graph/graph_type_codes.h"
+#include "engine/graph/polygon_measures.h"
 #include "engine/graph/regular_ngons.h"
 #include "engine/graph/sym_vertices.h"
 #include "engine/graph/transform_source.h"
@@ -46,14 +49,6 @@ struct constraint_engine::DocumentPart {
     std::unique_ptr<HBObjectCreationHandler> creationHandler;
     std::unique_ptr<KindNameGenerators> kindGenerators;
 };
-
-namespace {
-
-[[noreturn]] void NotBuilt(const char* operation) {
-    throw NotImplementedError(std::string("constraint_engine::") + operation);
-}
-
-}  // namespace
 
 // --- Lifetime ------------------------------------------------------------------------------
 
@@ -561,30 +556,47 @@ gobject* NgonVertex(const gobject& ngon, int32_t k) {
 
 }  // namespace
 
+gobject* constraint_engine::AddChainPoint(gobject* parent, SymGeometricSolver* solver,
+                                          gobject* previous, const SymVector& position,
+                                          const std::function<void(const HBGObject&)>& tie) {
+    const HBGObject point(new SymGPoint(solver, position));
+    if (GeometryNameGenerator* names = GeometryNames()) {
+        SetObjectName(point, names->NextName(GeometrySeriesOf(gtype::kPoint)));
+    }
+    AddObject(point.get());
+    tie(point);
+    const HBGObject side(new SymGSegment(solver, previous, point.get()));
+    AddObject(side.get());
+    if (HBObjectCreationHandler* handler = ObjectCreationHandler()) {
+        handler->Created(HBGObject(parent), point);
+        handler->Created(HBGObject(parent), side);
+    }
+    return point.get();
+}
+
+void constraint_engine::AddClosingSide(gobject* parent, SymGeometricSolver* solver, gobject* from,
+                                       gobject* to) {
+    if (!from || !to || from == to) return;
+    const HBGObject side(new SymGSegment(solver, from, to));
+    if (!AddObject(side.get())) return;
+    if (HBObjectCreationHandler* handler = ObjectCreationHandler()) {
+        handler->Created(HBGObject(parent), side);
+    }
+}
+
 void constraint_engine::AddNgonPoints(gobject* ngon, int32_t firstIndex, int32_t lastIndex) {
     auto* polygon = dynamic_cast<SymGNgon*>(ngon);
     if (!polygon) return;
     gobject* previous = NgonVertex(*polygon, firstIndex - 1);
     if (!previous) return;
-    SymGeometricSolver* solver = polygon->solver();
-    HBObjectCreationHandler* handler = ObjectCreationHandler();
     for (int32_t k = firstIndex; k <= lastIndex; ++k) {
-        const HBGObject point(
-            new SymGPoint(solver, polygon->vertex_at(polygon->normalised_index(k))));
-        AddObject(point.get());
-        if (GeometryNameGenerator* names = GeometryNames()) {
-            SetObjectName(point, names->NextName(GeometrySeriesOf(gtype::kPoint)));
-        }
-        auto* vertexEdge = new gngon_point(polygon, point.get(), k);
-        vertexEdge->set_weight(2);
-        InsertObject(vertexEdge);
-        const HBGObject side(new SymGSegment(solver, previous, point.get()));
-        AddObject(side.get());
-        if (handler) {
-            handler->Created(HBGObject(polygon), point);
-            handler->Created(HBGObject(polygon), side);
-        }
-        previous = point.get();
+        previous = AddChainPoint(polygon, polygon->solver(), previous,
+                                 polygon->vertex_at(polygon->normalised_index(k)),
+                                 [&](const HBGObject& point) {
+                                     auto* vertexEdge = new gngon_point(polygon, point.get(), k);
+                                     vertexEdge->set_weight(2);
+                                     InsertObject(vertexEdge);
+                                 });
     }
     polygon->set_last_used_index(lastIndex);
     polygon->set_last_created_index(lastIndex);
@@ -593,22 +605,36 @@ void constraint_engine::AddNgonPoints(gobject* ngon, int32_t firstIndex, int32_t
 void constraint_engine::AddNgonSide(gobject* ngon) {
     auto* polygon = dynamic_cast<SymGNgon*>(ngon);
     if (!polygon) return;
-    gobject* last = NgonVertex(*polygon, polygon->last_used_index());
-    gobject* first = NgonVertex(*polygon, polygon->first_index());
-    if (!last || !first || last == first) return;
-    const HBGObject side(new SymGSegment(polygon->solver(), last, first));
-    if (!AddObject(side.get())) return;
-    if (HBObjectCreationHandler* handler = ObjectCreationHandler()) {
-        handler->Created(HBGObject(polygon), side);
+    AddClosingSide(polygon, polygon->solver(), NgonVertex(*polygon, polygon->last_used_index()),
+                   NgonVertex(*polygon, polygon->first_index()));
+}
+
+void constraint_engine::AddCurveApproximationPoints(gobject* approximation, int32_t firstIndex,
+                                                    int32_t lastIndex) {
+    auto* chain = dynamic_cast<SymGCurveApproximation*>(approximation);
+    if (!chain) return;
+    gobject* previous = curve_approximation_point(*chain, firstIndex - 1);
+    if (!previous) return;
+    const HBGObject parent(chain);
+    for (int32_t k = firstIndex; k <= lastIndex; ++k) {
+        // The new sample lies on the approximated curve through its index edge.
+        previous = AddChainPoint(
+            chain, chain->solver(), previous, chain->point_at_index(SymScalar(k)),
+            [&](const HBGObject& point) { AddCurveApproximationPoint(point, parent, k); });
     }
+    chain->set_last_used_index(lastIndex);
+    chain->set_last_created_index(lastIndex);
 }
 
-void constraint_engine::AddCurveApproximationPoints(gobject*, int32_t, int32_t) {
-    NotBuilt("AddCurveApproximationPoints");
-}
-
-void constraint_engine::AddCurveApproximationSegment(gobject*) {
-    NotBuilt("AddCurveApproximationSegment");
+void constraint_engine::AddCurveApproximationSegment(gobject* approximation) {
+    auto* chain = dynamic_cast<SymGCurveApproximation*>(approximation);
+    if (!chain) return;
+    gobject* last = curve_approximation_point(*chain, chain->last_used_index());
+    gobject* end = curve_approximation_point(*chain, chain->closed() ? 0 : -1);
+    // A chain's rebuild asks for its final segment again even when it kept it: one
+    // segment joins the two points.
+    if (SegmentBetween(last, end)) return;
+    AddClosingSide(chain, chain->solver(), last, end);
 }
 
 HBObjectCreationHandler* constraint_engine::ObjectCreationHandler() {

@@ -23,6 +23,7 @@
 // The engine runs on the document's thread only; nothing is locked.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -49,6 +50,7 @@ class GeometryAppletModel;
 class gsegment;
 class SymCount;
 class SymGNgon;
+class SymGCurveApproximation;
 class SymGeometricSolver;
 class SymbolicVariableProvider;
 
@@ -546,6 +548,10 @@ class constraint_engine : public GraphEngineServices, public ExpressionVariableM
     HBGObject AddCentralConic(const HBGObject& first, const HBGObject& second, bool withName);
     HBGObject AddCentralConic(const HBGObject& first, const HBGObject& second,
                               const HBGObject& third, int32_t kind, bool withName);
+    // A chain of max(3, floor(count)) samples along the curve from start to end (closed
+    // when they are one point), each named and announced with its segment; the final
+    // segment only when the count is a plain number. The restoring form rebuilds the
+    // stored indices without points; the two-point form is an arc measured along the curve.
     HBGObject AddCurveApproximation(const HBGObject& curve, SymScalar count, const HBGObject& start,
                                     const HBGObject& end, bool& accepted);
     HBGObject AddCurveApproximation(const HBGObject& curve, const SymScalar& count, bool closed,
@@ -578,6 +584,9 @@ class constraint_engine : public GraphEngineServices, public ExpressionVariableM
     void PrepareFreeParameters(const SymScalar& expression, const SymScalar& parameter,
                                bool alwaysOne);
     HBGObject RegisterTracedCurve(gobject* curve, gobject* traced);
+    // Curve approximations: registers the approximation and ties it to its curve.
+    HBGObject RegisterApproximation(const HBGObject& curve, SymGCurveApproximation* approximation,
+                                    bool& accepted);
     template <class CentralTransform>
     HBGObject AddCentralTransform(const HBGObject& centre, const SymScalar& value,
                                   HBReal startValue);
@@ -615,6 +624,14 @@ class constraint_engine : public GraphEngineServices, public ExpressionVariableM
     void PostEvaluate();
     void PlaceUndefinedPointOnCircle(gobject& circle);
     void RebuildNgon(SymGNgon& ngon, SymCount& count);
+    void RebuildApproximation(SymGCurveApproximation& approximation, SymCount& count);
+    // The point of a chain (n-gon vertex, approximation sample) at the position, named,
+    // tied to its parent by tie, with the side from the previous point; both announced.
+    gobject* AddChainPoint(gobject* parent, SymGeometricSolver* solver, gobject* previous,
+                           const SymVector& position,
+                           const std::function<void(const HBGObject&)>& tie);
+    // The side closing a chain, announced; nothing when an end is missing or both agree.
+    void AddClosingSide(gobject* parent, SymGeometricSolver* solver, gobject* from, gobject* to);
     // Closes (true) or opens the edge for the object's constraint count alone.
     static void SetEdgeClosedFor(gobject* object, edge* e, bool closed);
 

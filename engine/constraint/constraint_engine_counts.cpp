@@ -1,6 +1,7 @@
 // Counted objects follow their count edges: when the count a count edge gives an n-gon
-// changed (its number or its expression), the n-gon takes it and the engine adds or
-// removes vertices and sides until the figure has as many as the count says.
+// or a curve approximation changed (its number or its expression), the object takes it
+// and the engine adds or removes points and sides until the figure has as many as the
+// count says.
 
 #include <cmath>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "engine/constraint/incident_edges.h"
 #include "engine/expr/rvalue.h"
 #include "engine/expr/sym_scalar_comparison.h"
+#include "engine/graph/curve_approximations.h"
 #include "engine/graph/graph_type_codes.h"
 #include "engine/graph/gsegment.h"
 #include "engine/graph/regular_ngons.h"
@@ -28,6 +30,16 @@ bool NgonNeedsWork(const SymGNgon& ngon, const SymCount& count) {
     if (inUse != count.count()) return true;
     if (IsPlainNumber(wanted) != IsPlainNumber(ngon.exact_count())) return true;
     return !AreCanonicallyEqual(wanted, ngon.exact_count());
+}
+
+// The same tests for a curve approximation, whose samples in use run from 0 to its last
+// index.
+bool ApproximationNeedsWork(const SymGCurveApproximation& approximation, const SymCount& count) {
+    const int32_t inUse = approximation.last_used_index() + 1;
+    const SymScalar wanted = count.symbolic_value();
+    if (inUse != count.count()) return true;
+    if (IsPlainNumber(wanted) != IsPlainNumber(approximation.exact_count())) return true;
+    return !AreCanonicallyEqual(wanted, approximation.exact_count());
 }
 
 // The live segment joining the two points, or null.
@@ -50,15 +62,36 @@ void constraint_engine::UpdateCountedObjects() {
     for (gobject* object : LiveObjects()) {
         if (object->type_code() != gtype::kCount) continue;
         auto* count = dynamic_cast<SymCount*>(object);
-        auto* ngon = count ? dynamic_cast<SymGNgon*>(count->first()) : nullptr;
-        // Curve approximations follow their count edges once their vertex class exists.
-        if (ngon != nullptr && NgonNeedsWork(*ngon, *count)) pending.emplace_back(object);
+        if (count == nullptr) continue;
+        if (auto* ngon = dynamic_cast<SymGNgon*>(count->first())) {
+            if (NgonNeedsWork(*ngon, *count)) pending.emplace_back(object);
+        } else if (auto* chain = dynamic_cast<SymGCurveApproximation*>(count->first())) {
+            if (ApproximationNeedsWork(*chain, *count)) pending.emplace_back(object);
+        }
     }
     for (const HBGObject& object : pending) {
         auto& count = static_cast<SymCount&>(*object);
         if (count.is_removed()) continue;
-        RebuildNgon(static_cast<SymGNgon&>(*count.first()), count);
+        if (auto* ngon = dynamic_cast<SymGNgon*>(count.first())) {
+            RebuildNgon(*ngon, count);
+        } else if (auto* chain = dynamic_cast<SymGCurveApproximation*>(count.first())) {
+            RebuildApproximation(*chain, count);
+        }
     }
+}
+
+void constraint_engine::RebuildApproximation(SymGCurveApproximation& approximation,
+                                             SymCount& count) {
+    const SymScalar wanted = count.symbolic_value();
+    const HBGObject keep(&approximation);
+    // The same expression only moved: the chain takes its new number; another expression
+    // becomes the chain's count.
+    if (wanted.SameNode(approximation.exact_count())) {
+        approximation.set_count(wanted.Value());
+    } else {
+        approximation.set_count_expression(wanted);
+    }
+    approximation.resize(*this);
 }
 
 void constraint_engine::RebuildNgon(SymGNgon& ngon, SymCount& count) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/constraint/constraint_engine.h"
+#include "engine/constraint/tests/creation_log.h"
 #include "engine/expr/algebra_exception.h"
 #include "engine/geometry/sym_geometric_solver.h"
 #include "engine/graph/graph_type_codes.h"
@@ -19,21 +20,6 @@
 
 namespace qb {
 namespace {
-
-// "Created <type>" for each part the engine makes, "Notified <type>" for each purged one.
-class LoggingCreationHandler final : public HBObjectCreationHandler {
-  public:
-    explicit LoggingCreationHandler(std::vector<std::wstring>& log) : log_(log) {}
-    void Notified(const HBGObject& object) override {
-        log_.push_back(L"Notified " + std::to_wstring(object->type_code()));
-    }
-    void Created(const HBGObject&, const HBGObject& child) override {
-        log_.push_back(L"Created " + std::to_wstring(child->type_code()));
-    }
-
-  private:
-    std::vector<std::wstring>& log_;
-};
 
 class CountedNgon : public ::testing::Test {
   protected:

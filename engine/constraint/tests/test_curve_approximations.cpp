@@ -12,6 +12,7 @@
 
 #include "engine/constraint/constraint_engine.h"
 #include "engine/constraint/engine_applet_reader.h"
+#include "engine/constraint/tests/simpson.h"
 #include "engine/construct/curve_approximation_steps.h"
 #include "engine/expr/rv_special_numbers.h"
 #include "engine/geometry/sym_circle.h"
@@ -45,17 +46,8 @@ struct Arc {
 double X(const s_point& p) { return p.x.GetValue(); }
 double Y(const s_point& p) { return p.y.GetValue(); }
 
-// Composite Simpson with many intervals: ∫ y x' dt (the signed area convention of the
+// The boundary integrals use Simpson: ∫ y x' dt (the signed area convention of the
 // polygon pieces) and ∫ |(x', y')| dt.
-template <class F>
-double Simpson(F f, double a, double b) {
-    const int n = 4000;
-    const double h = (b - a) / n;
-    double sum = f(a) + f(b);
-    for (int i = 1; i < n; ++i) sum += f(a + i * h) * (i % 2 ? 4.0 : 2.0);
-    return sum * h / 3.0;
-}
-
 Arc Chord(const s_point& p, const s_point& q) {
     return Arc{[=](double t) {
                    return s_point(p.x + (q.x - p.x) * HBReal(t), p.y + (q.y - p.y) * HBReal(t));
