@@ -27,12 +27,10 @@ struct Pending {
     const char* operation;
 };
 const Pending kPending[] = {
-    {&SelfComputationFigure::AddFunctionEquation, "constraint_engine::AddFunctionEquation"},
     {&SelfComputationFigure::AddApproximation, "constraint_engine::AddCurveApproximation"},
-    {&SelfComputationFigure::FixBaseline, "constraint_engine::AddCoordinates"},
     {&SelfComputationFigure::AddRegion, "constraint_engine::AddCurvilinearPolygon"},
-    // The step that places a point on a curve at a parameter.
-    {&SelfComputationFigure::Solve, "SymConstructPAnimation"},
+    // The step that builds a function graph from its equation.
+    {&SelfComputationFigure::Solve, "SymConstructFunctionEquation"},
 };
 
 std::string Narrow(const std::wstring& text) { return std::string(text.begin(), text.end()); }
@@ -45,8 +43,8 @@ TEST(SelfComputation, TheFirstRunGivesTheAreaUnderXSinX) {
     try {
         area = EngineSelfComputationArea(SelfComputationRun::kXSinX);
     } catch (const NotImplementedError& e) {
-        // Waits for the function-equation edge, the exact coordinates edge, the curve
-        // approximation and the curvilinear polygon; the message names the first met.
+        // Waits for the curve approximation, the curvilinear polygon and the step that builds
+        // the graph from its equation; the message names the first met.
         GTEST_SKIP() << "waits for " << e.what();
     }
     area.Reevaluate();
@@ -66,7 +64,9 @@ bool TakeStep(SelfComputationFigure& figure, void (SelfComputationFigure::*step)
         return true;
     } catch (const NotImplementedError& e) {
         EXPECT_NE(pending, nullptr) << "an unexpected step is not built: " << e.what();
-        if (pending) EXPECT_NE(std::string(e.what()).find(pending), std::string::npos) << e.what();
+        if (pending) {
+            EXPECT_NE(std::string(e.what()).find(pending), std::string::npos) << e.what();
+        }
         return false;
     }
 }
@@ -114,14 +114,17 @@ TEST(SelfComputation, EveryStepUpToTheFirstUnbuiltOneGivesItsObjects) {
     }
 }
 
-// The steps that wait for no missing edge or curve, taken on their own: K and J go onto
-// the graph at the parameters 0 and z, the sides join the four points, and the figure
-// solves (K at (0, 0), J at (2, 2 sin 2)).
+// The steps that wait for no missing edge or curve, taken on their own: the graph takes its
+// equation (without it no step constructs the graph, and nothing on it can be placed), K
+// and J go onto the graph at the parameters 0 and z, P0 and P1 are fixed on the x axis,
+// the sides join the four points, and the figure solves (K at (0, 0), J at (2, 2 sin 2)).
 TEST(SelfComputation, TheStepsThatWaitForNoMissingObjectSolveTheirPart) {
     SelfComputationFigure figure(SelfComputationRun::kXSinX);
     figure.AddPoints();
     figure.AddGraph();
+    figure.AddFunctionEquation();
     figure.PlacePointsOnGraph();
+    figure.FixBaseline();
     figure.AddSides();
     int animations = 0;
     for (gobject* object : figure.engine().Objects().live()) {
@@ -144,8 +147,8 @@ TEST(SelfComputation, TheStepsThatWaitForNoMissingObjectSolveTheirPart) {
         EXPECT_EQ(side->second_endpoint(), figure.points()[ends[i][1]].get()) << i;
     }
     if (!TakeStep(figure, &SelfComputationFigure::Solve)) {
-        GTEST_SKIP() << "the solve waits for SymConstructPAnimation (a point on a curve at a "
-                        "parameter)";
+        GTEST_SKIP() << "the solve waits for SymConstructFunctionEquation (a function graph "
+                        "built from its equation)";
     }
     const HBGObject& k = figure.points()[0];
     const HBGObject& j = figure.points()[3];
@@ -153,6 +156,10 @@ TEST(SelfComputation, TheStepsThatWaitForNoMissingObjectSolveTheirPart) {
     EXPECT_NEAR(Y(k), 0.0, 1e-9);
     EXPECT_NEAR(X(j), 2.0, 1e-9);
     EXPECT_NEAR(Y(j), 2 * std::sin(2.0), 1e-9);
+    EXPECT_NEAR(X(figure.points()[1]), 0.0, 1e-9);
+    EXPECT_NEAR(Y(figure.points()[1]), 0.0, 1e-9);
+    EXPECT_NEAR(X(figure.points()[2]), 2.0, 1e-9);
+    EXPECT_NEAR(Y(figure.points()[2]), 0.0, 1e-9);
 }
 
 TEST(SelfComputation, ARunLeavesAnotherEngineAsItWas) {
