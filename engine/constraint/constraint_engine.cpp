@@ -13,7 +13,9 @@
 #include "engine/expr/algebra_exception.h"
 #include "engine/geometry/sym_geometric_solver.h"
 #include "engine/graph/constraint_edges.h"
+#include "engine/graph/curve_approximations.h"
 #include "engine/graph/graph_type_codes.h"
+#include "engine/graph/polygon_measures.h"
 #include "engine/graph/regular_ngons.h"
 #include "engine/graph/sym_vertices.h"
 #include "engine/graph/transform_source.h"
@@ -46,14 +48,6 @@ struct constraint_engine::DocumentPart {
     std::unique_ptr<HBObjectCreationHandler> creationHandler;
     std::unique_ptr<KindNameGenerators> kindGenerators;
 };
-
-namespace {
-
-[[noreturn]] void NotBuilt(const char* operation) {
-    throw NotImplementedError(std::string("constraint_engine::") + operation);
-}
-
-}  // namespace
 
 // --- Lifetime ------------------------------------------------------------------------------
 
@@ -603,12 +597,48 @@ void constraint_engine::AddNgonSide(gobject* ngon) {
     }
 }
 
-void constraint_engine::AddCurveApproximationPoints(gobject*, int32_t, int32_t) {
-    NotBuilt("AddCurveApproximationPoints");
+void constraint_engine::AddCurveApproximationPoints(gobject* approximation, int32_t firstIndex,
+                                                    int32_t lastIndex) {
+    auto* chain = dynamic_cast<SymGCurveApproximation*>(approximation);
+    if (!chain) return;
+    gobject* previous = curve_approximation_point(*chain, firstIndex - 1);
+    if (!previous) return;
+    SymGeometricSolver* solver = chain->solver();
+    HBObjectCreationHandler* handler = ObjectCreationHandler();
+    const HBGObject parent(chain);
+    for (int32_t k = firstIndex; k <= lastIndex; ++k) {
+        const HBGObject point(new SymGPoint(solver, chain->point_at_index(SymScalar(k))));
+        if (GeometryNameGenerator* names = GeometryNames()) {
+            SetObjectName(point, names->NextName(GeometrySeriesOf(gtype::kPoint)));
+        }
+        AddObject(point.get());
+        // The new sample lies on the approximated curve through its index edge.
+        AddCurveApproximationPoint(point, parent, k);
+        const HBGObject side(new SymGSegment(solver, previous, point.get()));
+        AddObject(side.get());
+        if (handler) {
+            handler->Created(parent, point);
+            handler->Created(parent, side);
+        }
+        previous = point.get();
+    }
+    chain->set_last_used_index(lastIndex);
+    chain->set_last_created_index(lastIndex);
 }
 
-void constraint_engine::AddCurveApproximationSegment(gobject*) {
-    NotBuilt("AddCurveApproximationSegment");
+void constraint_engine::AddCurveApproximationSegment(gobject* approximation) {
+    auto* chain = dynamic_cast<SymGCurveApproximation*>(approximation);
+    if (!chain) return;
+    gobject* last = curve_approximation_point(*chain, chain->last_used_index());
+    gobject* end = curve_approximation_point(*chain, chain->closed() ? 0 : -1);
+    // A chain's rebuild asks for its final segment again even when it kept it: one
+    // segment joins the two points.
+    if (!last || !end || last == end || SegmentBetween(last, end)) return;
+    const HBGObject side(new SymGSegment(chain->solver(), last, end));
+    if (!AddObject(side.get())) return;
+    if (HBObjectCreationHandler* handler = ObjectCreationHandler()) {
+        handler->Created(HBGObject(chain), side);
+    }
 }
 
 HBObjectCreationHandler* constraint_engine::ObjectCreationHandler() {

@@ -49,6 +49,7 @@ class GeometryAppletModel;
 class gsegment;
 class SymCount;
 class SymGNgon;
+class SymGCurveApproximation;
 class SymGeometricSolver;
 class SymbolicVariableProvider;
 
@@ -578,6 +579,9 @@ class constraint_engine : public GraphEngineServices, public ExpressionVariableM
     void PrepareFreeParameters(const SymScalar& expression, const SymScalar& parameter,
                                bool alwaysOne);
     HBGObject RegisterTracedCurve(gobject* curve, gobject* traced);
+    // Curve approximations: registers the approximation and ties it to its curve.
+    HBGObject RegisterApproximation(const HBGObject& curve, SymGCurveApproximation* approximation,
+                                    bool& accepted);
     template <class CentralTransform>
     HBGObject AddCentralTransform(const HBGObject& centre, const SymScalar& value,
                                   HBReal startValue);
@@ -615,6 +619,7 @@ class constraint_engine : public GraphEngineServices, public ExpressionVariableM
     void PostEvaluate();
     void PlaceUndefinedPointOnCircle(gobject& circle);
     void RebuildNgon(SymGNgon& ngon, SymCount& count);
+    void RebuildApproximation(SymGCurveApproximation& approximation, SymCount& count);
     // Closes (true) or opens the edge for the object's constraint count alone.
     static void SetEdgeClosedFor(gobject* object, edge* e, bool closed);
 

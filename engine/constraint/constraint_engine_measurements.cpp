@@ -10,8 +10,11 @@
 #include "engine/expr/rv_special_numbers.h"
 #include "engine/geometry/sym_circle.h"
 #include "engine/geometry/sym_vector_arithmetic.h"
+#include "engine/graph/curve_approximations.h"
+#include "engine/graph/curvilinear_polygons.h"
 #include "engine/graph/gobject.h"
 #include "engine/graph/graph_type_codes.h"
+#include "engine/graph/polygon_measures.h"
 #include "engine/graph/regular_ngons.h"
 #include "engine/graph/sym_basic_geom_obj.h"
 
@@ -135,7 +138,8 @@ SymScalar constraint_engine::MeasureArea(const HBGObject& object) {
         result = ExactNgon(object).area();
         scope.Normalise(result);
     } else if (code == gtype::kCurvilinearPolygon) {
-        throw NotImplementedError("constraint_engine::MeasureArea of a curvilinear polygon");
+        result = polygon_symbolic_area(static_cast<gcurvilinear_polygon&>(*object));
+        scope.Normalise(result);
     }
     return scope.Finish(Abs(result));
 }
@@ -155,7 +159,8 @@ SymScalar constraint_engine::MeasurePerimeter(const HBGObject& object) {
         result = ExactNgon(object).perimeter();
         scope.Normalise(result);
     } else if (code == gtype::kCurvilinearPolygon) {
-        throw NotImplementedError("constraint_engine::MeasurePerimeter of a curvilinear polygon");
+        result = polygon_symbolic_length_sum(static_cast<gcurvilinear_polygon&>(*object));
+        scope.Normalise(result);
     }
     return scope.Finish(result);
 }
@@ -173,10 +178,12 @@ SymScalar constraint_engine::MeasureRadius(const HBGObject& circle) {
 
 SymScalar constraint_engine::MeasureArcLength(const HBGObject& object) {
     MeasurementScope scope(*this);
+    // Only an arc (an approximation measured along its true curve) has an arc length: the
+    // run from its point 0 to its point 1. Arc lengths are not normalised.
     if (object->type_code() == gtype::kCurveApproximation) {
-        // The exact length of an approximation arc comes with the approximation's exact
-        // side, which the graph does not have yet.
-        throw NotImplementedError("constraint_engine::MeasureArcLength of a curve approximation");
+        if (auto* arc = dynamic_cast<SymGCurveApproximation*>(object.get()); arc && arc->exact()) {
+            return scope.Finish(arc->piece_length(0, 1));
+        }
     }
     return scope.Finish(SymScalar(0));
 }

@@ -14,12 +14,14 @@
 #include "engine/constraint/constraint_engine.h"
 #include "engine/constraint/symbolic_variable_provider.h"
 #include "engine/constraint/variable_engine.h"
+#include "engine/construct/curve_approximation_steps.h"
 #include "engine/construct/regular_polygon_steps.h"
 #include "engine/expr/algebra_exception.h"
 #include "engine/expr/rv_special_numbers.h"
 #include "engine/expr/sym_scalar_list.h"
 #include "engine/geometry/sym_line.h"
 #include "engine/graph/constraint_edges.h"
+#include "engine/graph/curve_approximations.h"
 #include "engine/graph/graph_type_codes.h"
 #include "engine/graph/gsegment.h"
 #include "engine/graph/loci.h"
@@ -173,26 +175,83 @@ HBGObject constraint_engine::AddCentralConic(const HBGObject& first, const HBGOb
 }
 
 // --- Curve approximations --------------------------------------------------------------------
-// The approximation vertex and its sample edges are not in the graph library yet.
 
-HBGObject constraint_engine::AddCurveApproximation(const HBGObject&, SymScalar, const HBGObject&,
-                                                   const HBGObject&, bool& accepted) {
-    accepted = false;
-    throw NotImplementedError(
-        "constraint_engine::AddCurveApproximation (the curve approximation is not built yet)");
+HBGObject constraint_engine::AddCurveApproximation(const HBGObject& curve, SymScalar count,
+                                                   const HBGObject& start, const HBGObject& end,
+                                                   bool& accepted) {
+    // A chain that starts and ends at one point runs once round its curve.
+    const bool closed = start == end;
+    auto* approximation =
+        new SymGCurveApproximation(&SymbolicSolver(), curve.get(), count, closed, false);
+    const HBGObject handle(approximation);
+    SetValuesChanged();
+    Recompute(false);
+    EndTrial();
+    AddObject(approximation);
+    const HBGObject dependency(new gdependency(approximation, curve.get()));
+    InsertObject(dependency.get());
+
+    // The count is floored (at least 3) before the first shape is found: the step from
+    // the start to the end point divides by it, and a fractional count would put every
+    // sample off its place.
+    const int32_t n = CountOf(count);
+    count.SetValue(HBReal(static_cast<double>(n)));
+    approximation->set_count(HBReal(static_cast<double>(n)));
+
+    // The first shape: t0 and the step found once from the placed end points, so that
+    // the new samples start where they belong.
+    const HBGObject startEdge = AddCurveApproximationPoint(start, handle, 0);
+    if (!closed) {
+        const HBGObject endEdge = AddCurveApproximationPoint(end, handle, -1);
+        SymConstructCurveApproximationPP step(&SymbolicSolver(), approximation,
+                                              static_cast<edge*>(startEdge.get()),
+                                              static_cast<edge*>(endEdge.get()));
+        step.prepare();
+        step.evaluate();
+    } else {
+        SymConstructCurveApproximationP step(&SymbolicSolver(), approximation,
+                                             static_cast<edge*>(startEdge.get()));
+        step.prepare();
+        step.evaluate();
+    }
+    AddCurveApproximationPoints(approximation, 1, n - 1);
+    // A count given by a variable leaves the chain open until the count is resolved.
+    if (IsPlainNumber(count)) AddCurveApproximationSegment(approximation);
+    accepted = true;
+    SetValuesChanged();
+    return handle;
 }
 
-HBGObject constraint_engine::AddCurveApproximation(const HBGObject&, const SymScalar&, bool,
-                                                   int32_t, int32_t, uint8_t, bool& accepted) {
-    accepted = false;
-    throw NotImplementedError(
-        "constraint_engine::AddCurveApproximation (the curve approximation is not built yet)");
+HBGObject constraint_engine::AddCurveApproximation(const HBGObject& curve, const SymScalar& count,
+                                                   bool closed, int32_t builtIndex,
+                                                   int32_t lastIndex, uint8_t storedFlag,
+                                                   bool& accepted) {
+    auto* approximation = new SymGCurveApproximation(&SymbolicSolver(), curve.get(), count, closed,
+                                                     false, builtIndex, lastIndex, storedFlag);
+    return RegisterApproximation(curve, approximation, accepted);
 }
 
-HBGObject constraint_engine::AddCurveApproximation(const HBGObject&, bool& accepted) {
-    accepted = false;
-    throw NotImplementedError(
-        "constraint_engine::AddCurveApproximation (the curve approximation is not built yet)");
+HBGObject constraint_engine::AddCurveApproximation(const HBGObject& curve, bool& accepted) {
+    // An arc on a curve: two samples measured along the true curve.
+    auto* approximation =
+        new SymGCurveApproximation(&SymbolicSolver(), curve.get(), SymScalar(2), false, true);
+    const HBGObject keep(approximation);
+    EnterIntoVariableEngine(approximation);
+    return RegisterApproximation(curve, approximation, accepted);
+}
+
+HBGObject constraint_engine::RegisterApproximation(const HBGObject& curve,
+                                                   SymGCurveApproximation* approximation,
+                                                   bool& accepted) {
+    const HBGObject handle(approximation);
+    SetValuesChanged();
+    Recompute(false);
+    EndTrial();
+    AddObject(approximation);
+    const HBGObject dependency(new gdependency(approximation, curve.get()));
+    InsertObject(dependency.get());
+    accepted = true;
+    return handle;
 }
 
 // --- Regular n-gons ------------------------------------------------------------------------
