@@ -43,13 +43,16 @@ TEST(SelfComputation, TheFirstRunGivesTheAreaUnderXSinX) {
     try {
         area = EngineSelfComputationArea(SelfComputationRun::kXSinX);
     } catch (const NotImplementedError& e) {
-        // Waits for the curve approximation, the curvilinear polygon and the step that builds
-        // the graph from its equation; the message names the first met.
+        // Waits for the step that builds the graph from its equation.
         GTEST_SKIP() << "waits for " << e.what();
     }
     area.Reevaluate();
     const std::wstring text = area.ToText(15);
-    EXPECT_NEAR(area.Value().GetValue(), std::sin(2.0) - 2 * std::cos(2.0), 1e-9) << Narrow(text);
+    // The simplifier keeps the integral of x sin x as it is, so its value comes from the
+    // numeric quadrature.
+    EXPECT_NEAR(area.Value().GetValue(), std::sin(2.0) - 2 * std::cos(2.0), 1e-6) << Narrow(text);
+    // The region's own figure: J on the graph at x = z, P1 at (z, 0).
+    EXPECT_NE(text.find(L"z"), std::wstring::npos) << Narrow(text);
 }
 
 // Runs the step; a step listed as pending may throw NotImplementedError naming its
@@ -98,9 +101,9 @@ TEST(SelfComputation, EveryStepUpToTheFirstUnbuiltOneGivesItsObjects) {
     // The steps in the run's order; the walk stops at the first one not built.
     const std::pair<const char*, void (SelfComputationFigure::*)()> rest[] = {
         {"function equation", &SelfComputationFigure::AddFunctionEquation},
-        {"approximation", &SelfComputationFigure::AddApproximation},
         {"points on the graph", &SelfComputationFigure::PlacePointsOnGraph},
         {"baseline", &SelfComputationFigure::FixBaseline},
+        {"approximation", &SelfComputationFigure::AddApproximation},
         {"sides", &SelfComputationFigure::AddSides},
         {"region", &SelfComputationFigure::AddRegion},
         {"solve", &SelfComputationFigure::Solve},
