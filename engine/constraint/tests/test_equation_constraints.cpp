@@ -9,10 +9,15 @@
 
 #include "engine/constraint/constraint_engine.h"
 #include "engine/expr/relation_rvalue.h"
+#include "engine/geometry/sym_ellipse.h"
+#include "engine/geometry/sym_geometric_solver.h"
 #include "engine/geometry/sym_point.h"
+#include "engine/geometry/xy_equation_analyzer.h"
 #include "engine/graph/graph_type_codes.h"
+#include "engine/graph/parametric_curves.h"
 #include "engine/graph/sym_curve_equations.h"
 #include "engine/graph/sym_equation_edges.h"
+#include "engine/graph/sym_gcentral_conic.h"
 #include "engine/graph/sym_gfunction.h"
 
 namespace qb {
@@ -159,6 +164,55 @@ TEST_F(EquationConstraints, AFunctionEquationRedefinesTheGraphAndStartsZeroParam
     bool refused = true;
     EXPECT_FALSE(engine_.AddFunctionEquation(line, x_, a * x_, refused));
     EXPECT_FALSE(refused);
+}
+
+TEST_F(EquationConstraints, AConicTakesTheValueOfItsEquationAndKeepsItsKind) {
+    const HBGObject conic =
+        engine_.AddCentralConic(Point(-1, 0), Point(1, 0), Point(0, 1), 0, false);
+    ASSERT_TRUE(conic);
+    const int32_t objects = engine_.Objects().count();
+    bool refused = true;
+    EXPECT_FALSE(engine_.AddEllipseEquation(conic, Eq(x_ * x_ * x_, y_), refused));
+    EXPECT_FALSE(refused);
+    EXPECT_EQ(engine_.Objects().count(), objects);
+
+    // x^2/9 + y^2/4 = 1.
+    const SymScalar equation = Eq(x_ * x_ / SymScalar(9) + y_ * y_ / SymScalar(4), SymScalar(1));
+    SymGeometricSolver& solver = engine_.SymbolicSolver();
+    SymEllipse expected(&solver);
+    ASSERT_TRUE(XYEquationAnalyzer(&engine_, &solver)
+                    .ConicFromEquation(constraint_engine::SubstituteXY(equation), expected));
+    bool accepted = false;
+    const HBGObject e = engine_.AddEllipseEquation(conic, equation, accepted);
+    ASSERT_TRUE(accepted);
+    EXPECT_EQ(e->type_code(), gtype::kEllipseEquation);
+    const auto& exact = dynamic_cast<const SymGBasicEllipse&>(*conic);
+    EXPECT_EQ(exact.symbolic_value().Kind(), kSymConicEllipse);
+    // The conic's exact value is the one read from the equation.
+    const SymEllipse& value = exact.symbolic_value();
+    EXPECT_NEAR(value.SecondAxisSquare().Value().GetValue(),
+                expected.SecondAxisSquare().Value().GetValue(), 1e-12);
+    EXPECT_NEAR(value.AxisPoint().X().Value().GetValue(),
+                expected.AxisPoint().X().Value().GetValue(), 1e-12);
+    EXPECT_NEAR(value.BasePoint().X().Value().GetValue(), 0.0, 1e-12);
+}
+
+TEST_F(EquationConstraints, ParametricEquationsRedefineTheCurveOnItsOwnParameter) {
+    const SymScalar t = Var(L"t", 0);
+    const SymScalar a = Var(L"a", 0);
+    const HBGObject curve =
+        engine_.AddDraggableParametricCurve(t, t * t, t, HBReal(0.0), HBReal(1.0));
+    ASSERT_TRUE(curve);
+    bool accepted = false;
+    const HBGObject e = engine_.AddParametricEquations(curve, a * t, t * t, t, accepted);
+    ASSERT_TRUE(accepted);
+    EXPECT_EQ(e->type_code(), gtype::kParametricEquations);
+    const auto& equations = dynamic_cast<const SymParametricEquations&>(*e);
+    EXPECT_EQ(equations.parameter_variable().ToText(), L"T");
+    const auto& draggable = dynamic_cast<const SymGDraggableParametricCurve&>(*curve);
+    ASSERT_EQ(draggable.parameter_count(), 1);
+    EXPECT_EQ(draggable.GetParameter(0).ToText(), L"a");
+    EXPECT_EQ(draggable.parameter_value(0).GetValue(), 1.0);
 }
 
 }  // namespace
