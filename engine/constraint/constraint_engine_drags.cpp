@@ -26,6 +26,7 @@
 #include "engine/graph/gsegment.h"
 #include "engine/graph/parametric_curves.h"
 #include "engine/graph/quantitative_sym_edge.h"
+#include "engine/graph/sym_equation_edges.h"
 #include "engine/graph/sym_gcentral_conic.h"
 #include "engine/graph/sym_gfunction.h"
 #include "engine/graph/transform_source.h"
@@ -106,12 +107,30 @@ void constraint_engine::DeleteEdgesBetween(const HBGObject& a, const HBGObject& 
     DeleteMarkedObjects(handler, false);
 }
 
-bool constraint_engine::DetachFromEquationLines(const HBGObject&, HBGObjectNotificationHandler*) {
-    // Which lines were made from their equation is recorded by the exact line-equation
-    // edge, which the graph library does not have yet.
-    throw NotImplementedError(
-        "constraint_engine::DetachFromEquationLines (the exact line-equation edge is not built "
-        "yet)");
+bool constraint_engine::DetachFromEquationLines(const HBGObject& point,
+                                                HBGObjectNotificationHandler* handler) {
+    ClearRemovalMarks();
+    if (!point) return false;
+    // A line made from its equation (a coordinate axis) holds its place by that equation; a
+    // point given coordinates lets go of such lines instead of being pulled onto them.
+    bool any = false;
+    for (gobject* object : IncidentEdges(*point)) {
+        auto* incidence = static_cast<edge*>(object);
+        if (incidence->type_code() != gtype::kIncidence || incidence->first() != point.get()) {
+            continue;
+        }
+        gobject* line = incidence->other_end(point.get());
+        for (gobject* lineEdge : IncidentEdges(*line)) {
+            const auto* equation = dynamic_cast<const SymLineEquation*>(lineEdge);
+            if (equation && equation->fixed_form()) {
+                MarkForRemoval(incidence);
+                any = true;
+                break;
+            }
+        }
+    }
+    if (any) DeleteMarkedObjects(handler, false);
+    return any;
 }
 
 // --- Transform values ----------------------------------------------------------------------

@@ -26,17 +26,16 @@
 #include "engine/graph/gsegment.h"
 #include "engine/graph/parametric_curves.h"
 #include "engine/graph/quantitative_sym_edge.h"
+#include "engine/graph/sym_curve_equations.h"
+#include "engine/graph/sym_equation_edges.h"
+#include "engine/graph/sym_gcentral_conic.h"
+#include "engine/graph/sym_gfunction.h"
 #include "engine/graph/sym_proportional_point.h"
 #include "engine/graph/symbolic_measures.h"
 
 namespace qb {
 
 namespace {
-
-[[noreturn]] void NotBuilt(const char* operation, const char* missing) {
-    throw NotImplementedError(std::string("constraint_engine::") + operation + " (" + missing +
-                              ")");
-}
 
 const HBReal kTwoPi(2.0 * M_PI);
 
@@ -265,18 +264,23 @@ bool constraint_engine::CanAddPointProportionality(const HBGObject& point,
 
 // --- Values with several components ------------------------------------------------------------
 // Their edges keep one exact component per number (x and y, or an equation's
-// coefficients); those edge classes are not in the graph library yet.
+// coefficients).
 
-HBGObject constraint_engine::AddVectorDifference(const HBGObject&, const HBGObject&, SymScalar,
-                                                 SymScalar, bool& accepted) {
+HBGObject constraint_engine::AddVectorDifference(const HBGObject& first, const HBGObject& second,
+                                                 SymScalar x, SymScalar y, bool& accepted) {
     accepted = false;
-    NotBuilt("AddVectorDifference", "the exact vector-difference edge is not built yet");
+    ResetSymbolicIfPending();
+    auto* e = new SymVectorDifference(first.get(), second.get(), SymVector(x, y, false));
+    return RegisterValueEdge(e, accepted, false);
 }
 
-HBGObject constraint_engine::AddCoordinates(const HBGObject&, SymScalar, SymScalar,
+HBGObject constraint_engine::AddCoordinates(const HBGObject& point, SymScalar x, SymScalar y,
                                             bool& accepted) {
     accepted = false;
-    NotBuilt("AddCoordinates", "the exact coordinates edge is not built yet");
+    ResetSymbolicIfPending();
+    // The point takes the solved coordinates before it is registered.
+    return RegisterValueEdge(new SymCoordinates(point.get(), SymVector(x, y, false)), accepted,
+                             true);
 }
 
 bool constraint_engine::IsCircleEquation(const SymScalar& equation) {
@@ -285,33 +289,111 @@ bool constraint_engine::IsCircleEquation(const SymScalar& equation) {
     return analyzer.CircleFromEquation(SubstituteXY(Canonicalized(equation)), circle);
 }
 
-HBGObject constraint_engine::AddCircleEquation(const HBGObject&, const SymScalar&, bool& accepted) {
+// The equation operations below read the figure from the equation with x and y replaced
+// by the engine's X and Y; the edge keeps the canonical form of that substituted equation.
+// An equation that does not describe the target's kind of figure builds nothing.
+
+HBGObject constraint_engine::AddCircleEquation(const HBGObject& circle, const SymScalar& equation,
+                                               bool& accepted) {
     accepted = false;
-    NotBuilt("AddCircleEquation", "the exact circle-equation edge is not built yet");
+    const SymScalar substituted = SubstituteXY(equation);
+    const XYEquationAnalyzer analyzer(this);
+    SymCircle figure;
+    if (!circle || !analyzer.CircleFromEquation(substituted, figure)) return HBGObject();
+    ResetSymbolicIfPending();
+    auto* e = new SymCircleEquation(circle.get(), figure, Canonicalized(substituted));
+    return RegisterValueEdge(e, accepted, false);
 }
 
-HBGObject constraint_engine::AddLineEquation(const HBGObject&, const SymScalar&, bool& accepted,
-                                             bool) {
+HBGObject constraint_engine::AddLineEquation(const HBGObject& line, const SymScalar& equation,
+                                             bool& accepted, bool createdFromEquation) {
     accepted = false;
-    NotBuilt("AddLineEquation", "the exact line-equation edge is not built yet");
+    const SymScalar substituted = SubstituteXY(equation);
+    const XYEquationAnalyzer analyzer(this);
+    SymLine figure;
+    if (!line || !analyzer.LineFromEquation(substituted, figure)) return HBGObject();
+    ResetSymbolicIfPending();
+    auto* e =
+        new SymLineEquation(line.get(), figure, Canonicalized(substituted), createdFromEquation);
+    return RegisterValueEdge(e, accepted, true);
 }
 
-HBGObject constraint_engine::AddEllipseEquation(const HBGObject&, const SymScalar&,
+HBGObject constraint_engine::AddEllipseEquation(const HBGObject& conic, const SymScalar& equation,
                                                 bool& accepted) {
     accepted = false;
-    NotBuilt("AddEllipseEquation", "the exact conic-equation edge is not built yet");
+    const SymScalar substituted = SubstituteXY(equation);
+    SymGeometricSolver& solver = SymbolicSolver();
+    const XYEquationAnalyzer analyzer(this, &solver);
+    SymEllipse figure(&solver);
+    if (!conic || !analyzer.ConicFromEquation(substituted, figure)) return HBGObject();
+    ResetSymbolicIfPending();
+    // The conic keeps its own kind; the equation gives its new exact value.
+    if (const auto* exact = dynamic_cast<const SymGBasicEllipse*>(conic.get())) {
+        figure.SetKind(exact->symbolic_value().Kind());
+    }
+    conic->set_symbolic_conic(figure);
+    auto* e = new SymEllipseEquation(conic.get(), figure, Canonicalized(substituted));
+    return RegisterValueEdge(e, accepted, false);
 }
 
-HBGObject constraint_engine::AddFunctionEquation(const HBGObject&, SymScalar, SymScalar,
-                                                 bool& accepted) {
+namespace {
+
+// The curve's own variable under its capital name, so that the user's variable of the same
+// name stays a variable of the document.
+SymScalar Capitalized(const wchar_t* name) { return SymScalar(std::wstring(name), HBReal(0.0)); }
+
+}  // namespace
+
+HBGObject constraint_engine::AddFunctionEquation(const HBGObject& graph, SymScalar left,
+                                                 SymScalar right, bool& accepted) {
     accepted = false;
-    NotBuilt("AddFunctionEquation", "the function-equation edge is not built yet");
+    if (!graph) return HBGObject();
+    const int32_t code = graph->type_code();
+    if (code != gtype::kFunction && code != gtype::kPolarFunction) return HBGObject();
+    left = Canonicalized(left);
+    const bool polar = code == gtype::kPolarFunction;
+    const SymScalar own = Capitalized(polar ? L"t" : L"x");
+    const SymScalar capital = Capitalized(polar ? L"T" : L"X");
+    left = left->Substitute(own, capital, false);
+    right = right->Substitute(own, capital, false);
+    ConsolidateVariablesAndFunctions(left);
+    ConsolidateVariablesAndFunctions(right);
+    // The equation becomes the curve's definition; parameters at 0 start at 1.
+    if (auto* function = dynamic_cast<SymGFunction*>(graph.get())) {
+        function->set_definition(left, right);
+        function->start_zero_parameters_at_one();
+    } else if (auto* polarFunction = dynamic_cast<SymGPolarFunction*>(graph.get())) {
+        polarFunction->set_definition(left, right);
+        polarFunction->start_zero_parameters_at_one();
+    }
+    ResetSymbolicIfPending();
+    return RegisterValueEdge(new SymFunctionEquation(graph.get(), right, left), accepted, false);
 }
 
-HBGObject constraint_engine::AddParametricEquations(const HBGObject&, SymScalar, SymScalar,
-                                                    SymScalar, bool& accepted) {
+HBGObject constraint_engine::AddParametricEquations(const HBGObject& curve, SymScalar x,
+                                                    SymScalar y, SymScalar t, bool& accepted) {
     accepted = false;
-    NotBuilt("AddParametricEquations", "the parametric-equations edge is not built yet");
+    if (!curve) return HBGObject();
+    const SymScalar own = Capitalized(L"t");
+    const SymScalar capital = Capitalized(L"T");
+    x = x->Substitute(own, capital, false);
+    y = y->Substitute(own, capital, false);
+    t = t->Substitute(own, capital, false);
+    ConsolidateVariablesAndFunctions(x);
+    ConsolidateVariablesAndFunctions(y);
+    ConsolidateVariablesAndFunctions(t);
+    x = Canonicalized(x);
+    y = Canonicalized(y);
+    if (auto* draggable = dynamic_cast<SymGDraggableParametricCurve*>(curve.get())) {
+        draggable->set_equations(x, y, t);
+        draggable->start_zero_parameters_at_one();
+    } else if (auto* plain = dynamic_cast<SymGParametricCurve*>(curve.get())) {
+        plain->set_equations_only(SymParametricCurve(x, y, t));
+    } else {
+        return HBGObject();
+    }
+    ResetSymbolicIfPending();
+    return RegisterValueEdge(new SymParametricEquations(curve.get(), x, y, t), accepted, false);
 }
 
 }  // namespace qb

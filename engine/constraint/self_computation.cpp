@@ -79,8 +79,8 @@ void SelfComputationFigure::AddFunctionEquation() {
 
 void SelfComputationFigure::AddApproximation() {
     bool accepted = false;
-    approximation_ =
-        engine_->AddCurveApproximation(graph_, SymScalar(2), points_[0], points_[3], accepted);
+    // The two-point form: an arc measured along the true curve, its ends tied below.
+    approximation_ = engine_->AddCurveApproximation(graph_, accepted);
     engine_->AddCurveApproximationPoint(points_[0], approximation_, 0);
     engine_->AddCurveApproximationPoint(points_[3], approximation_, 1);
 }
@@ -126,9 +126,12 @@ SymScalar EngineSelfComputationArea(SelfComputationRun run) {
     figure.AddPoints();
     figure.AddGraph();
     figure.AddFunctionEquation();
-    figure.AddApproximation();
+    // K and J go onto the graph before the arc takes them as its ends: a point already on
+    // the curve is not tied to it a second time, which would leave K and J over-determined
+    // together with their parameters on the graph.
     figure.PlacePointsOnGraph();
     figure.FixBaseline();
+    figure.AddApproximation();
     figure.AddSides();
     figure.AddRegion();
     figure.Solve();

@@ -2,8 +2,8 @@
 
 // The engine's self-computation: three complete symbolic derivations, each on a private
 // engine, of the area between the x axis and the graph of a function from x = 0 to
-// x = z (z = 2). Each builds a small figure (the graph, a curve approximation of it with
-// two samples, three segments closing the region, a curvilinear polygon), solves it,
+// x = z (z = 2). Each builds a small figure (the graph, the arc of it between two points on
+// it, three segments closing the region, a curvilinear polygon), solves it,
 // measures the polygon's area, simplifies it and writes it as text. The About dialog runs
 // them when it is made and drops the texts; the run exercises the whole chain of the
 // engine on known input. Nothing of a run outlives it: its engine, objects and names go
@@ -39,7 +39,8 @@ class SelfComputationFigure {
     void AddGraph();
     // G's function equation in x.
     void AddFunctionEquation();
-    // The approximation of G with two samples, K the first and J the second.
+    // The arc of G (the two-point approximation, measured along the true curve) from K,
+    // its first sample, to J, its second.
     void AddApproximation();
     // K on G at the parameter 0, J at the parameter z.
     void PlacePointsOnGraph();
@@ -63,6 +64,8 @@ class SelfComputationFigure {
     const HBGObject& graph() const noexcept { return graph_; }
     // K P0, P0 P1 and P1 J.
     const std::vector<HBGObject>& sides() const noexcept { return sides_; }
+    const HBGObject& approximation() const noexcept { return approximation_; }
+    const HBGObject& region() const noexcept { return region_; }
 
   private:
     std::unique_ptr<constraint_engine> engine_;

@@ -27,12 +27,10 @@ struct Pending {
     const char* operation;
 };
 const Pending kPending[] = {
-    {&SelfComputationFigure::AddFunctionEquation, "constraint_engine::AddFunctionEquation"},
     {&SelfComputationFigure::AddApproximation, "constraint_engine::AddCurveApproximation"},
-    {&SelfComputationFigure::FixBaseline, "constraint_engine::AddCoordinates"},
     {&SelfComputationFigure::AddRegion, "constraint_engine::AddCurvilinearPolygon"},
-    // The step that places a point on a curve at a parameter.
-    {&SelfComputationFigure::Solve, "SymConstructPAnimation"},
+    // The step that builds a function graph from its equation.
+    {&SelfComputationFigure::Solve, "SymConstructFunctionEquation"},
 };
 
 std::string Narrow(const std::wstring& text) { return std::string(text.begin(), text.end()); }
@@ -45,13 +43,16 @@ TEST(SelfComputation, TheFirstRunGivesTheAreaUnderXSinX) {
     try {
         area = EngineSelfComputationArea(SelfComputationRun::kXSinX);
     } catch (const NotImplementedError& e) {
-        // Waits for the function-equation edge, the exact coordinates edge, the curve
-        // approximation and the curvilinear polygon; the message names the first met.
+        // Waits for the step that builds the graph from its equation.
         GTEST_SKIP() << "waits for " << e.what();
     }
     area.Reevaluate();
     const std::wstring text = area.ToText(15);
-    EXPECT_NEAR(area.Value().GetValue(), std::sin(2.0) - 2 * std::cos(2.0), 1e-9) << Narrow(text);
+    // The simplifier keeps the integral of x sin x as it is, so its value comes from the
+    // numeric quadrature.
+    EXPECT_NEAR(area.Value().GetValue(), std::sin(2.0) - 2 * std::cos(2.0), 1e-6) << Narrow(text);
+    // The region's own figure: J on the graph at x = z, P1 at (z, 0).
+    EXPECT_NE(text.find(L"z"), std::wstring::npos) << Narrow(text);
 }
 
 // Runs the step; a step listed as pending may throw NotImplementedError naming its
@@ -66,7 +67,9 @@ bool TakeStep(SelfComputationFigure& figure, void (SelfComputationFigure::*step)
         return true;
     } catch (const NotImplementedError& e) {
         EXPECT_NE(pending, nullptr) << "an unexpected step is not built: " << e.what();
-        if (pending) EXPECT_NE(std::string(e.what()).find(pending), std::string::npos) << e.what();
+        if (pending) {
+            EXPECT_NE(std::string(e.what()).find(pending), std::string::npos) << e.what();
+        }
         return false;
     }
 }
@@ -98,9 +101,9 @@ TEST(SelfComputation, EveryStepUpToTheFirstUnbuiltOneGivesItsObjects) {
     // The steps in the run's order; the walk stops at the first one not built.
     const std::pair<const char*, void (SelfComputationFigure::*)()> rest[] = {
         {"function equation", &SelfComputationFigure::AddFunctionEquation},
-        {"approximation", &SelfComputationFigure::AddApproximation},
         {"points on the graph", &SelfComputationFigure::PlacePointsOnGraph},
         {"baseline", &SelfComputationFigure::FixBaseline},
+        {"approximation", &SelfComputationFigure::AddApproximation},
         {"sides", &SelfComputationFigure::AddSides},
         {"region", &SelfComputationFigure::AddRegion},
         {"solve", &SelfComputationFigure::Solve},
@@ -114,14 +117,17 @@ TEST(SelfComputation, EveryStepUpToTheFirstUnbuiltOneGivesItsObjects) {
     }
 }
 
-// The steps that wait for no missing edge or curve, taken on their own: K and J go onto
-// the graph at the parameters 0 and z, the sides join the four points, and the figure
-// solves (K at (0, 0), J at (2, 2 sin 2)).
+// The steps that wait for no missing edge or curve, taken on their own: the graph takes its
+// equation (without it no step constructs the graph, and nothing on it can be placed), K
+// and J go onto the graph at the parameters 0 and z, P0 and P1 are fixed on the x axis,
+// the sides join the four points, and the figure solves (K at (0, 0), J at (2, 2 sin 2)).
 TEST(SelfComputation, TheStepsThatWaitForNoMissingObjectSolveTheirPart) {
     SelfComputationFigure figure(SelfComputationRun::kXSinX);
     figure.AddPoints();
     figure.AddGraph();
+    figure.AddFunctionEquation();
     figure.PlacePointsOnGraph();
+    figure.FixBaseline();
     figure.AddSides();
     int animations = 0;
     for (gobject* object : figure.engine().Objects().live()) {
@@ -144,8 +150,8 @@ TEST(SelfComputation, TheStepsThatWaitForNoMissingObjectSolveTheirPart) {
         EXPECT_EQ(side->second_endpoint(), figure.points()[ends[i][1]].get()) << i;
     }
     if (!TakeStep(figure, &SelfComputationFigure::Solve)) {
-        GTEST_SKIP() << "the solve waits for SymConstructPAnimation (a point on a curve at a "
-                        "parameter)";
+        GTEST_SKIP() << "the solve waits for SymConstructFunctionEquation (a function graph "
+                        "built from its equation)";
     }
     const HBGObject& k = figure.points()[0];
     const HBGObject& j = figure.points()[3];
@@ -153,6 +159,10 @@ TEST(SelfComputation, TheStepsThatWaitForNoMissingObjectSolveTheirPart) {
     EXPECT_NEAR(Y(k), 0.0, 1e-9);
     EXPECT_NEAR(X(j), 2.0, 1e-9);
     EXPECT_NEAR(Y(j), 2 * std::sin(2.0), 1e-9);
+    EXPECT_NEAR(X(figure.points()[1]), 0.0, 1e-9);
+    EXPECT_NEAR(Y(figure.points()[1]), 0.0, 1e-9);
+    EXPECT_NEAR(X(figure.points()[2]), 2.0, 1e-9);
+    EXPECT_NEAR(Y(figure.points()[2]), 0.0, 1e-9);
 }
 
 TEST(SelfComputation, ARunLeavesAnotherEngineAsItWas) {

@@ -208,14 +208,6 @@ TEST_F(ValueConstraints, CircleEquationsAreRecognised) {
     EXPECT_FALSE(engine_.IsCircleEquation(x + y - SymScalar(1)));
 }
 
-TEST_F(ValueConstraints, ValuesWithSeveralComponentsSayTheyAreNotBuilt) {
-    const HBGObject a = Point(0, 0);
-    bool accepted = true;
-    EXPECT_THROW(engine_.AddCoordinates(a, SymScalar(0), SymScalar(0), accepted),
-                 NotImplementedError);
-    EXPECT_FALSE(accepted);
-}
-
 TEST_F(ValueConstraints, AVariableValueTakesItsValueFromTheFigure) {
     const HBGObject a = Point(0, 0);
     const HBGObject b = Point(3, 4);
