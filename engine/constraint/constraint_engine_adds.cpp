@@ -41,23 +41,6 @@ constexpr int32_t kIncidenceCurveIndex = 99;
                               ")");
 }
 
-bool IsCurve(int32_t code) {
-    switch (code) {
-        case gtype::kEllipse:
-        case gtype::kFunction:
-        case gtype::kPolarFunction:
-        case gtype::kLocus:
-        case gtype::kEnvelope:
-        case gtype::kCircleEnvelope:
-        case gtype::kParametricCurve:
-        case gtype::kDraggableParametricCurve:
-        case gtype::kCentralConic:
-            return true;
-        default:
-            return false;
-    }
-}
-
 // A live edge of one of the type codes joining the two objects.
 bool JoinedBy(const gobject& a, const gobject& b, std::initializer_list<int32_t> codes) {
     const sorted_by_ce_type_gob_list* list = a.incident_edges();
@@ -237,7 +220,7 @@ HBGObject constraint_engine::AddIncidence(const HBGObject& first, const HBGObjec
         return HBGObject();
     }
     edge* e = nullptr;
-    if (IsCurve(code)) {
+    if (gtype::IsCurve(code)) {
         e = new gon_curve(first.get(), second.get(), kIncidenceCurveIndex);
     } else {
         e = new SymIncidence(first.get(), second.get());

@@ -62,24 +62,9 @@ int32_t AngleSignCode(const SymScalar& value) {
 // Objects a point may be animated along, and the range of a plain-variable parameter.
 bool AcceptsMovingPoint(const gobject& point, const gobject& carrier) {
     if (&point == &carrier || point.type_code() != gtype::kPoint) return false;
-    switch (carrier.type_code()) {
-        case gtype::kCircle:
-        case gtype::kLine:
-        case gtype::kSegment:
-        case gtype::kVector:
-        case gtype::kEllipse:
-        case gtype::kFunction:
-        case gtype::kPolarFunction:
-        case gtype::kLocus:
-        case gtype::kEnvelope:
-        case gtype::kCircleEnvelope:
-        case gtype::kParametricCurve:
-        case gtype::kDraggableParametricCurve:
-        case gtype::kCentralConic:
-            return true;
-        default:
-            return false;
-    }
+    const int32_t code = carrier.type_code();
+    return code == gtype::kCircle || code == gtype::kLine || code == gtype::kSegment ||
+           code == gtype::kVector || gtype::IsCurve(code);
 }
 
 void CarrierRange(const gobject& carrier, HBReal& low, HBReal& high) {

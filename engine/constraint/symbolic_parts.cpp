@@ -19,23 +19,7 @@ namespace qb {
 
 namespace {
 
-bool IsCurveCode(int32_t code) {
-    switch (code) {
-        case gtype::kEllipse:
-        case gtype::kCircle:
-        case gtype::kFunction:
-        case gtype::kPolarFunction:
-        case gtype::kLocus:
-        case gtype::kEnvelope:
-        case gtype::kCircleEnvelope:
-        case gtype::kParametricCurve:
-        case gtype::kDraggableParametricCurve:
-        case gtype::kCentralConic:
-            return true;
-        default:
-            return false;
-    }
-}
+bool IsCurveCode(int32_t code) { return code == gtype::kCircle || gtype::IsCurve(code); }
 
 }  // namespace
 

@@ -79,6 +79,26 @@ inline constexpr int32_t kAEIsosceles = 92;
 inline constexpr int32_t kAEBisector = 94;
 inline constexpr int32_t kAESameDirection = 95;
 inline constexpr int32_t kDirectionBetweenPoints = 100;
+
+// The curves other than circles: ellipses and conics, function graphs, polar functions,
+// loci, envelopes and parametric curves. Circles are asked for separately, since most
+// callers treat them by their own rules.
+constexpr bool IsCurve(int32_t code) {
+    switch (code) {
+        case kEllipse:
+        case kFunction:
+        case kPolarFunction:
+        case kLocus:
+        case kEnvelope:
+        case kCircleEnvelope:
+        case kParametricCurve:
+        case kDraggableParametricCurve:
+        case kCentralConic:
+            return true;
+        default:
+            return false;
+    }
+}
 }  // namespace gtype
 
 namespace gcategory {
