@@ -20,6 +20,7 @@
 #include "engine/graph/gobject.h"
 #include "engine/graph/graph_flags.h"
 #include "engine/graph/graph_type_codes.h"
+#include "engine/graph/loci.h"
 #include "engine/graph/quantitative_sym_edge.h"
 #include "engine/graph/relation_vertices.h"
 #include "engine/graph/sym_basic_geom_obj.h"
@@ -406,6 +407,15 @@ SymScalar CircleParameter(const SymCircle& circle, const SymPoint& point) {
 
 bool SymbolicVariableProviderImpl::GetAnimationParameter(gobject* moving, gobject* curve,
                                                          SymScalar& out) {
+    // A locus is traced by its point as the locus's parameter runs: that point moves on
+    // the locus with exactly that parameter.
+    if (curve && curve->type_code() == gtype::kLocus) {
+        const auto* locus = dynamic_cast<const SymGLocus*>(curve);
+        if (locus && moving && locus->traced_object() == moving) {
+            out = locus->parameter_variable();
+            return true;
+        }
+    }
     // Only the figure's own animations count: a relation this provider introduced is no
     // animation the user set up.
     if (!engine_) return false;

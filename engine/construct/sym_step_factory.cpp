@@ -4,6 +4,7 @@
 #include "engine/construct/curve_approximation_steps.h"
 #include "engine/construct/definition_step.h"
 #include "engine/construct/ellipse_tangent_constructions.h"
+#include "engine/construct/regular_polygon_steps.h"
 #include "engine/construct/sym_circle_constructions.h"
 #include "engine/construct/sym_construct_cddd.h"
 #include "engine/construct/sym_line_constructions.h"
@@ -91,6 +92,10 @@ std::unique_ptr<construction> MakeSymbolicCircleOrLineStep(const sym_step_choice
             return std::make_unique<SymConstructPAnimation>(solver, out, a);
         case sym_step_kind::SymConstructTransformationImage:
             return MakeSymTransformationImage(solver, out, a);
+        // A vertex point of an n-gon, read from its n-gon through the point edge.
+        case sym_step_kind::SymConstructCNgonSpecialPoint:
+            return std::make_unique<SymConstructCNgonSpecialPoint>(
+                solver, out, static_cast<edge*>(a), choice.variant != 0);
         default:
             return nullptr;
     }

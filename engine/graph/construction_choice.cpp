@@ -1,10 +1,10 @@
 #include "engine/graph/construction_choice.h"
 
 #include "engine/construct/circle_line_step_factory.h"
-#include "engine/construct/point_construction_steps.h"
-
 #include "engine/construct/construction.h"
 #include "engine/construct/curve_approximation_steps.h"
+#include "engine/construct/point_construction_steps.h"
+#include "engine/construct/regular_polygon_steps.h"
 #include "engine/expr/algebra_exception.h"
 #include "engine/graph/gob_list.h"
 #include "engine/graph/gobject.h"
@@ -261,6 +261,12 @@ bool ChooseStep(const step_choice& choice, std::unique_ptr<construction>& out, b
     if (choice.kind == step_kind::construct_c_curve_approximation_point) {
         out = std::make_unique<construct_c_curve_approximation_point>(
             choice.output, static_cast<edge*>(choice.inputs[0]));
+        return true;
+    }
+    // A vertex point of an n-gon, read from its n-gon through the point edge.
+    if (choice.kind == step_kind::construct_c_ngon_special_point) {
+        out = std::make_unique<construct_c_ngon_special_point>(
+            choice.output, static_cast<edge*>(choice.inputs[0]), false);
         return true;
     }
     throw NotImplementedError(step_name(choice.kind));

@@ -487,6 +487,73 @@ TEST(NgonSideRule, LineThroughNeighbouringVerticesIsASide) {
     }
 }
 
+// A document hexagon about the fixed centre C (drawn with vertex 0 at (1, 0)) whose
+// vertices 1 and 2 lie on the fixed line y = -sqrt 3. Each of the two carries the line and
+// the n-gon, the n-gon its centre and both: no step takes any of them with all its
+// constraints. With the line stated as
+// the side from vertex 1 to vertex 2, vertex 1 is the n-gon's vertex again, vertex 2 one
+// on a line joined to the n-gon, and the n-gon is built from its centre and side: the
+// apothem sqrt 3 gives the circumradius 2.
+TEST(NgonSideRule, DocumentNgonWithTwoVerticesOnALineBecomesPlannable) {
+    constraint_engine engine;
+    engine.SetupNamespaces();
+    const HBGObject centre = engine.AddPoint(SymScalar(0), SymScalar(0), false);
+    const HBGObject first = engine.AddPoint(SymScalar(1), SymScalar(0), false);
+    bool accepted = false;
+    const HBGObject ngon = engine.AddNgon(centre, first, SymScalar(6), accepted);
+    ASSERT_TRUE(accepted);
+    ASSERT_EQ(ngon->type_code(), gtype::kNgon);
+    HBGObject vertex[6];
+    for (gobject* o : engine.Objects().live()) {
+        if (o->type_code() != gtype::kNgonPoint) continue;
+        const auto* e = static_cast<const gngon_point*>(o);
+        ASSERT_EQ(e->first(), ngon.get());
+        vertex[e->vertex_index()] = HBGObject(e->second());
+    }
+    for (const HBGObject& v : vertex) ASSERT_TRUE(v);
+    const double root3 = std::sqrt(3.0);
+    const HBGObject line =
+        engine.AddLine(SymScalar(0), SymScalar(1), SymScalar(HBReal(root3)), false);
+    std::vector<HBGObject> onLine;
+    for (int k : {1, 2}) {
+        onLine.push_back(engine.AddIncidence(vertex[k], line, accepted));
+        ASSERT_TRUE(onLine.back());
+    }
+    Fix(centre.get());
+    Fix(line.get());
+
+    // Without the rule the planner is stuck.
+    engine.SetEdgeReplacer(nullptr);
+    EXPECT_TRUE(engine.IsPlanIncomplete());
+    EXPECT_EQ(engine.ResolveConstraints(false), kGraphIncomplete);
+
+    engine.SetEdgeReplacer(std::make_unique<SymbolicEdgeReplacer>());
+    ASSERT_EQ(engine.ResolveConstraints(false), kGraphSolved);
+
+    // The one replacement: the side 1-2 of the n-gon on the line.
+    std::vector<const gngon_side*> sides;
+    for (gobject* o : engine.Objects().live()) {
+        if (o->is_temporary()) sides.push_back(dynamic_cast<const gngon_side*>(o));
+    }
+    ASSERT_EQ(sides.size(), 1u);
+    ASSERT_NE(sides.front(), nullptr);
+    EXPECT_EQ(sides.front()->first(), ngon.get());
+    EXPECT_EQ(sides.front()->second(), line.get());
+    EXPECT_EQ(std::min(sides.front()->first_index(), sides.front()->second_index()), 1);
+    EXPECT_EQ(std::max(sides.front()->first_index(), sides.front()->second_index()), 2);
+
+    // Vertex k at 2 (cos, sin)(-k pi / 3): vertices 1 and 2 on the line, the rest turned.
+    for (int k = 0; k < 6; ++k) {
+        const s_point p = vertex[k]->as_point();
+        EXPECT_NEAR(p.x.GetValue(), 2 * std::cos(-k * kPi / 3), 1e-9) << k;
+        EXPECT_NEAR(p.y.GetValue(), 2 * std::sin(-k * kPi / 3), 1e-9) << k;
+    }
+    for (const HBGObject& e : onLine) EXPECT_TRUE(static_cast<edge*>(e.get())->holds(HBReal(1e-9)));
+
+    engine.ResetForPlanning(true);
+    for (gobject* o : engine.Objects().live()) EXPECT_FALSE(o->is_temporary());
+}
+
 // L1 and L2 both pass through P1 and P2; an angle from L1 to L3 is stated from L2, with a
 // half turn exactly when the two lines' normals point apart.
 TEST(SameLineAngleRule, AngleMovesToTheOtherLine) {
