@@ -118,6 +118,13 @@ class SymbolicVariableProvider {
     // The symbolic line of FindIntersectionPartner(a, b) into line; false when there
     // is none.
     virtual bool IntersectionLine(gobject* a, gobject* b, SymLine& line) = 0;
+    // Told by a step that took the record's point for the intersection of a and b: the
+    // point is spoken for, and FindIntersectionPartner no longer answers it in this
+    // evaluation. Default: a provider that keeps no records has nothing to mark.
+    virtual void MarkIntersectionUsed(gobject* a, gobject* b) {
+        (void)a;
+        (void)b;
+    }
 
     // --- Placing free objects --------------------------------------------------------
     // Gives a point-like object a symbolic position of free variables: (u, v) for the

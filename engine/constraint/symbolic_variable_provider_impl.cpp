@@ -1,5 +1,6 @@
 #include "engine/constraint/symbolic_variable_provider_impl.h"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -97,6 +98,7 @@ void SymbolicVariableProviderImpl::Reset() {
     for (auto& generator : generators_) generator->Reset();
     auxiliary_.clear();
     coordinates_.clear();
+    usedIntersections_.clear();
     created_ = false;
     ReleaseNormalisation();
     anchorSet_ = false;
@@ -297,11 +299,24 @@ std::vector<gintersection*> SymbolicVariableProviderImpl::LiveIntersections() co
     return records;
 }
 
-gobject* SymbolicVariableProviderImpl::FindIntersectionPartner(gobject* a, gobject* b) {
+gintersection* SymbolicVariableProviderImpl::FindOpenIntersection(const gobject* a,
+                                                                  const gobject* b) const {
     for (gintersection* record : LiveIntersections()) {
-        if (gobject* third = record->third_of(a, b)) return third;
+        const bool used = std::find(usedIntersections_.begin(), usedIntersections_.end(), record) !=
+                          usedIntersections_.end();
+        if (!used && record->third_of(a, b)) return record;
     }
     return nullptr;
+}
+
+gobject* SymbolicVariableProviderImpl::FindIntersectionPartner(gobject* a, gobject* b) {
+    gintersection* record = FindOpenIntersection(a, b);
+    return record ? record->third_of(a, b) : nullptr;
+}
+
+void SymbolicVariableProviderImpl::MarkIntersectionUsed(gobject* a, gobject* b) {
+    // The record FindIntersectionPartner answers: the one the step took.
+    if (gintersection* record = FindOpenIntersection(a, b)) usedIntersections_.push_back(record);
 }
 
 void SymbolicVariableProviderImpl::ReplaceInIntersections(gobject* oldObject, gobject* newObject) {

@@ -70,6 +70,7 @@ class SymbolicVariableProviderImpl final : public SymbolicVariableProvider,
     gobject* FindIntersectionPartner(gobject* a, gobject* b) override;
     void ReplaceInIntersections(gobject* oldObject, gobject* newObject) override;
     bool IntersectionLine(gobject* a, gobject* b, SymLine& line) override;
+    void MarkIntersectionUsed(gobject* a, gobject* b) override;
 
     void PlaceFreePoint(const HBGObject& point) override;
     SymPoint PlacePointOnLine(const SymLine& line, const s_point& position,
@@ -196,6 +197,8 @@ class SymbolicVariableProviderImpl final : public SymbolicVariableProvider,
     edge* FindStatedEdge(const gobject* a, const gobject* b, int32_t category) const;
     // The live intersection records among the auxiliary objects, in order.
     std::vector<gintersection*> LiveIntersections() const;
+    // The first live intersection record over a and b that no step has taken, else null.
+    gintersection* FindOpenIntersection(const gobject* a, const gobject* b) const;
     // The engine's live objects (none without an engine).
     std::vector<gobject*> EngineObjects() const;
 
@@ -207,6 +210,8 @@ class SymbolicVariableProviderImpl final : public SymbolicVariableProvider,
     // from the other auxiliary edges so that a placed point's coordinates do not count as
     // a relation the evaluation introduced; the lookups search both.
     std::vector<HBGObject> coordinates_;
+    // The intersection records a step has taken (MarkIntersectionUsed), until Reset.
+    std::vector<const gintersection*> usedIntersections_;
     std::vector<edge*> collected_;
     bool created_ = false;
     bool anchorSet_ = false;

@@ -20,6 +20,7 @@
 #include "engine/graph/graph_type_codes.h"
 #include "engine/graph/sym_basic_geom_obj.h"
 #include "engine/graph/sym_gcentral_conic.h"
+#include "engine/graph/sym_vertices.h"
 
 namespace qb {
 namespace {
@@ -332,7 +333,8 @@ void SymConstructLTangentEllipseTP::evaluate() {
     const SymPoint p = pointPart->to_point();
     const SymLine polar = polarOf(p);
     SymLine tangent = polar;
-    if (!PointLiesOnConic(*point_, *conic())) {
+    const bool onConic = PointLiesOnConic(*point_, *conic());
+    if (!onConic) {
         // The lines through P with direction d meet the conic where
         // Q(d) s^2 + 2 (g.d) s + S(P) = 0 (g half the gradient at P, Q the quadratic
         // part): a tangent has a double root, (g.d)^2 = S(P) Q(d). Solved at P itself, from
@@ -389,6 +391,11 @@ void SymConstructLTangentEllipseTP::evaluate() {
     part->set_line(tangent);
     line->set_line_value(numeric);
     output()->set_flag(gflag::kSymbolicValueKnown, true);
+    // The touching point is P itself, or where the tangent meets P's polar (the polar
+    // joins both touching points). Recorded as the intersection of the tangent and the
+    // conic, so that a point placed there takes this value instead of solving again.
+    const SymPoint touching = onConic ? p : solver()->IntersectLines(tangent, polar);
+    provider().AddAuxiliaryIntersection(output(), conic(), new SymGPoint(solver(), touching));
 }
 
 // --- Tangents with a prescribed normal --------------------------------------------------
@@ -559,6 +566,7 @@ void SymConstructCTouchesEllipseOnLine::evaluate() {
     // A point the provider already stands for the intersection with.
     if (gobject* known = variables.FindIntersectionPartner(line_.get(), conic())) {
         if (SymBasicGeomObj* knownPart = SymBasicGeomObjOf(known)) {
+            variables.MarkIntersectionUsed(line_.get(), conic());
             if (!StorePosition(*output(), knownPart->to_point())) mark_undefined();
             return;
         }

@@ -29,6 +29,16 @@ bool IsCentral(ConicKind kind) {
     return kind == ConicKind::Ellipse || kind == ConicKind::Hyperbola;
 }
 
+// The distance between two given objects: the one the figure states when there is one
+// (the conic then follows the stated value exactly), else the distance of their exact
+// positions, named once as an intermediate d.
+SymScalar GivenDistance(SymbolicVariableProvider& variables, gobject* x, gobject* y,
+                        const SymPoint& atX, const SymPoint& atY) {
+    SymScalar stated;
+    if (x && y && variables.RelationQueries(x, y, stated)) return stated;
+    return variables.MakeIntermediateD(Distance(atX, atY), 0);
+}
+
 }  // namespace
 
 const SymEllipse* SymConicOf(const gobject* conic) {
@@ -211,7 +221,7 @@ bool SymConstructCentralConicFocusFocus::compute_symbolic(SymEllipse& out) {
     }
     if (!IsCentral(drawn.kind)) return false;
     SymbolicVariableProvider& variables = provider();
-    const SymScalar dF = variables.MakeIntermediateD(Distance(g2, g1), 0);
+    const SymScalar dF = GivenDistance(variables, reference(1), reference(0), g2, g1);
     const SymScalar s = variables.NewDVariable(drawn.MajorSemiAxis());
     out = focus_index(0) == 0 ? solver()->ConicFromFoci(g1, g2, dF, s, kind())
                               : solver()->ConicFromFoci(g2, g1, dF, s, kind());
@@ -260,7 +270,7 @@ bool SymConstructCentralConicOncurveFocus::compute_symbolic(SymEllipse& out) {
     const SymPoint& first = index == 1 ? o : g;
     const SymPoint& second = index == 1 ? g : o;
     const SymScalar d12 = variables.MakeIntermediateD(Distance(first, second), 0);
-    const SymScalar dPG = variables.MakeIntermediateD(Distance(p, g), 0);
+    const SymScalar dPG = GivenDistance(variables, reference(0), reference(1), p, g);
     const SymScalar dPO = variables.MakeIntermediateD(Distance(p, o), 0);
     const SymScalar& d1 = index == 1 ? dPO : dPG;
     const SymScalar& d2 = index == 1 ? dPG : dPO;
@@ -286,9 +296,9 @@ bool SymConstructCentralConicOncurveFocusFocus::compute_symbolic(SymEllipse& out
     const SymPoint& g1 = given[1];
     const SymPoint& g2 = given[2];
     SymbolicVariableProvider& variables = provider();
-    const SymScalar d12 = variables.MakeIntermediateD(Distance(g2, g1), 0);
-    const SymScalar d1 = variables.MakeIntermediateD(Distance(p, g1), 0);
-    const SymScalar d2 = variables.MakeIntermediateD(Distance(g2, p), 0);
+    const SymScalar d12 = GivenDistance(variables, reference(2), reference(1), g2, g1);
+    const SymScalar d1 = GivenDistance(variables, reference(0), reference(1), p, g1);
+    const SymScalar d2 = GivenDistance(variables, reference(2), reference(0), g2, p);
     out = focus_index(1) == 0 ? solver()->ConicFromFociAndDistances(g1, g2, d12, d1, d2, kind())
                               : solver()->ConicFromFociAndDistances(g2, g1, d12, d2, d1, kind());
     return true;

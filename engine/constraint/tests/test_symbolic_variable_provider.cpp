@@ -311,6 +311,26 @@ TEST_F(ProviderFigure, AnIntersectionRecordLeadsFromTwoCurvesToTheirCommonObject
     EXPECT_EQ(provider->FindIntersectionPartner(other.get(), b.get()), nullptr);
 }
 
+// A record a step has taken is spent for the rest of the evaluation: the next record of
+// the same two curves answers, then none; Reset forgets the marks with the records.
+TEST_F(ProviderFigure, ATakenIntersectionRecordIsNotAnsweredAgain) {
+    HBGObject a = Point(0, 0);
+    HBGObject b = Point(3, 4);
+    HBGObject first = Point(1, 1);
+    HBGObject second = Point(2, 2);
+    provider->AddAuxiliaryIntersection(a.get(), b.get(), first.get());
+    provider->AddAuxiliaryIntersection(b.get(), a.get(), second.get());
+    provider->MarkIntersectionUsed(a.get(), first.get());  // no such record: nothing marked
+    EXPECT_EQ(provider->FindIntersectionPartner(a.get(), b.get()), first.get());
+    provider->MarkIntersectionUsed(b.get(), a.get());
+    EXPECT_EQ(provider->FindIntersectionPartner(a.get(), b.get()), second.get());
+    provider->MarkIntersectionUsed(a.get(), b.get());
+    EXPECT_EQ(provider->FindIntersectionPartner(a.get(), b.get()), nullptr);
+    provider->Reset();
+    provider->AddAuxiliaryIntersection(a.get(), b.get(), first.get());
+    EXPECT_EQ(provider->FindIntersectionPartner(a.get(), b.get()), first.get());
+}
+
 }  // namespace
 }  // namespace qb
 

@@ -228,6 +228,68 @@ TEST(EllipseTangentSteps, TangentThroughAParabolaVertexIsTheTangentThere) {
     EXPECT_NEAR(Value(after.c), 0.0, 1e-12);
 }
 
+// The tangent through an outside point records its touching point; a point placed where
+// the tangent meets the conic takes that exact value and uses the record up, so a second
+// such point solves for itself (and finds the same touching point).
+TEST(EllipseTangentSteps, TangentRecordsItsTouchingPointForTheIntersection) {
+    ForEachConicPoint(311, 120, 90, [](ConicPointCase& c) {
+        ExactConicFigure& figure = c.figure;
+        const s_point at = c.at;
+        const s_line present = c.tangent;
+        const HBReal along(c.random.uniform(1, 5));
+        const s_point from(at.x - along * present.n.y, at.y + along * present.n.x);
+        auto* point = figure.keep(new ExactPoint(from));
+        point->symbolic_part()->set_point(figure.variables.NewPointVariables(from));
+        auto* line = figure.keep(new ExactLine(present));
+        auto* tangency = figure.keep(new gellipse_tangency(line, figure.conic));
+        tangency->attach();
+        gobject* through = figure.keep(new gincidence(point, line));
+        figure.run(std::make_unique<SymConstructLTangentEllipseTP>(&figure.solver, line, tangency,
+                                                                   through));
+        if (!line->has_flag(gflag::kDefined)) return false;
+        gobject* recorded = figure.variables.FindIntersectionPartner(line, figure.conic);
+        if (!recorded) {
+            ADD_FAILURE() << "no record " << c.index;
+            return false;
+        }
+        const SymPoint touching = recorded->symbolic_part()->to_point();
+        const double tol = test_doubles::ScaledTolerance(
+            {from, at, figure.conic->value().point1, figure.conic->value().point2});
+        EXPECT_LT(Value(Distance(touching.ToNumericPoint(), at)), tol * 1e4) << c.index;
+
+        // Two points where the tangent meets the conic, placed one after the other.
+        std::vector<ExactPoint*> meets;
+        construction_list plan;
+        for (int k = 0; k < 2; ++k) {
+            auto* meet = figure.keep(new ExactPoint(at));
+            gobject* onCurve = figure.keep(new gon_curve(meet, figure.conic, 0));
+            gobject* onLine = figure.keep(new gincidence(meet, line));
+            plan.add_step(std::make_unique<SymConstructCTouchesEllipseOnLine>(&figure.solver, meet,
+                                                                              onCurve, onLine));
+            meets.push_back(meet);
+        }
+        plan.prepare_all();
+        plan.run();
+        // Exactly one of the two took the recorded value, and the record is spent. The
+        // other solves for itself: the touching point again, where it can (a tangent
+        // nearly along a hyperbola's asymptote is left undefined).
+        int taken = 0;
+        for (ExactPoint* meet : meets) {
+            const SymPoint exact = meet->symbolic_part()->to_point();
+            const bool recordedValue = meet->has_flag(gflag::kDefined) &&
+                                       exact.X().ToText() == touching.X().ToText() &&
+                                       exact.Y().ToText() == touching.Y().ToText();
+            taken += recordedValue ? 1 : 0;
+            if (meet->has_flag(gflag::kDefined)) {
+                EXPECT_LT(Value(Distance(meet->as_point(), at)), tol * 1e4) << c.index;
+            }
+        }
+        EXPECT_EQ(taken, 1) << c.index;
+        EXPECT_EQ(figure.variables.FindIntersectionPartner(line, figure.conic), nullptr);
+        return true;
+    });
+}
+
 // A point inside an ellipse has no tangent through it.
 TEST(EllipseTangentSteps, NoTangentThroughAPointInside) {
     FigureRandom random(304);

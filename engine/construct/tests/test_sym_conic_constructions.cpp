@@ -347,6 +347,80 @@ TEST(SymConicSteps, SingleFocusWithIndexOneKeepsTheOtherFocus) {
     EXPECT_LT(toKept, 1e-9);
 }
 
+// A distance the figure states between two given objects enters the exact conic as
+// stated (not recomputed from their positions); the conic is still the drawn one.
+TEST(SymConicSteps, StatedDistancesBetweenGivenObjectsEnterTheExactConic) {
+    const s_point p(1, 3), g1(-3, 0), g2(3, 0);
+    const s_ellipse start = CentralConicFromFociAndPoint(g1, g2, p, ConicKind::Ellipse);
+    struct Case {
+        const char* name;
+        // Makes the step; states through `state` the distances it should take.
+        std::function<std::unique_ptr<construction>(
+            SymConicFigure&, const std::function<void(gobject*, gobject*)>& state)>
+            make;
+        int stated;
+    };
+    const std::vector<Case> cases = {
+        {"FocusFocus",
+         [&](SymConicFigure& f, const std::function<void(gobject*, gobject*)>& state) {
+             FreePoint* a = f.point(g1);
+             FreePoint* b = f.point(g2);
+             state(a, b);
+             return std::make_unique<SymConstructCentralConicFocusFocus>(
+                 f.solver(), &f.conic(), f.keep(new gconic_focus(&f.conic(), a, 0)),
+                 f.keep(new gconic_focus(&f.conic(), b, 1)), 0);
+         },
+         1},
+        {"OncurveFocus",
+         [&](SymConicFigure& f, const std::function<void(gobject*, gobject*)>& state) {
+             FreePoint* on = f.point(p);
+             FreePoint* a = f.point(g1);
+             state(on, a);
+             return std::make_unique<SymConstructCentralConicOncurveFocus>(
+                 f.solver(), &f.conic(), f.keep(new gon_curve(on, &f.conic(), 0)),
+                 f.keep(new gconic_focus(&f.conic(), a, 0)), 0);
+         },
+         1},
+        {"OncurveFocusFocus",
+         [&](SymConicFigure& f, const std::function<void(gobject*, gobject*)>& state) {
+             FreePoint* on = f.point(p);
+             FreePoint* a = f.point(g1);
+             FreePoint* b = f.point(g2);
+             state(b, a);
+             state(a, on);
+             state(on, b);
+             return std::make_unique<SymConstructCentralConicOncurveFocusFocus>(
+                 f.solver(), &f.conic(), f.keep(new gon_curve(on, &f.conic(), 0)),
+                 f.keep(new gconic_focus(&f.conic(), a, 0)),
+                 f.keep(new gconic_focus(&f.conic(), b, 1)), 0);
+         },
+         3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SymConicFigure figure(start);
+        std::vector<SymScalar> names;
+        const auto state = [&](gobject* x, gobject* y) {
+            const SymScalar d(L"k" + std::to_wstring(names.size()),
+                              HBReal(Value(Distance(x->as_point(), y->as_point()))));
+            figure.variables().statedDistances.push_back({x, y, d});
+            names.push_back(d);
+        };
+        ASSERT_TRUE(figure.run(c.make(figure, state)));
+        ASSERT_EQ(static_cast<int>(names.size()), c.stated);
+        EXPECT_LT(figure.gap(), 1e-9);
+        const SymEllipse& exact = figure.conic().symbolic_value();
+        const std::array<SymScalar, 6> coefficients = {exact.CoefficientA(), exact.CoefficientB(),
+                                                       exact.CoefficientH(), exact.CoefficientG(),
+                                                       exact.CoefficientF(), exact.CoefficientC()};
+        for (const SymScalar& name : names) {
+            EXPECT_TRUE(std::any_of(coefficients.begin(), coefficients.end(),
+                                    [&](const SymScalar& k) { return k.Contains(name, true); }))
+                << name.ToText();
+        }
+    }
+}
+
 // The parabola through one point keeps its focus and axis angle: a new point pair and
 // one new angle.
 TEST(SymConicSteps, ParabolaThroughAPointKeepsFocusAndAxisAngle) {

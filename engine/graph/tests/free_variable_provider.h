@@ -9,6 +9,7 @@
 
 #include "engine/geometry/tests/recording_variable_provider.h"
 #include "engine/graph/graph_engine_services.h"
+#include "engine/graph/relation_vertices.h"
 #include "engine/graph/sym_basic_geom_obj.h"
 
 namespace qb::test_doubles {
@@ -45,6 +46,13 @@ class FreeVariableProvider final : public SymbolicVariableProvider, public Symbo
         SymScalar d;
     };
     std::vector<AuxiliaryDistance> auxiliaryDistances;
+    // The distances the figure states: RelationQueries answers them (either order).
+    std::vector<AuxiliaryDistance> statedDistances;
+    struct IntersectionRecord {
+        HBGObject record;  // a gintersection
+        bool used;
+    };
+    std::vector<IntersectionRecord> intersections;
     // The edges handed to the constraint collector, in order.
     const std::vector<edge*>& collected() const { return collected_; }
     void set_notifier(SymbolicVariableNotifier* notifier) { notifier_ = notifier; }
@@ -81,8 +89,10 @@ class FreeVariableProvider final : public SymbolicVariableProvider, public Symbo
         names_.MakeIntermediateUV(vector, flag);
     }
     void AddAuxiliaryEdge(edge* e) override { names_.AddAuxiliaryEdge(e); }
+    // Kept as the engine keeps them: FindIntersectionPartner answers the first record of
+    // the two curves that no step has taken.
     void AddAuxiliaryIntersection(gobject* a, gobject* b, gobject* c) override {
-        names_.AddAuxiliaryIntersection(a, b, c);
+        intersections.push_back({HBGObject(new gintersection(a, b, c)), false});
     }
     void AddAuxiliaryCoordinates(gobject* p, const SymVector& v) override {
         names_.AddAuxiliaryCoordinates(p, v);
@@ -97,10 +107,24 @@ class FreeVariableProvider final : public SymbolicVariableProvider, public Symbo
     void AddAuxiliaryDirection(gobject* a, gobject* b, const SymScalar& t) override {
         names_.AddAuxiliaryDirection(a, b, t);
     }
+    bool RelationQueries(gobject* a, gobject* b, SymScalar& out) override {
+        for (const AuxiliaryDistance& stated : statedDistances) {
+            if ((stated.a == a && stated.b == b) || (stated.a == b && stated.b == a)) {
+                out = stated.d;
+                return true;
+            }
+        }
+        return false;
+    }
     // Auxiliary distances are kept as records, not edges: no edge is found.
     edge* FindAuxiliaryEdge(edge*) override { return nullptr; }
-    // No intersection is recorded here: none is found.
-    gobject* FindIntersectionPartner(gobject*, gobject*) override { return nullptr; }
+    gobject* FindIntersectionPartner(gobject* a, gobject* b) override {
+        const IntersectionRecord* record = OpenIntersection(a, b);
+        return record ? static_cast<gintersection*>(record->record.get())->third_of(a, b) : nullptr;
+    }
+    void MarkIntersectionUsed(gobject* a, gobject* b) override {
+        if (IntersectionRecord* record = OpenIntersection(a, b)) record->used = true;
+    }
     void ReplaceInIntersections(gobject* a, gobject* b) override {
         names_.ReplaceInIntersections(a, b);
     }
@@ -120,6 +144,13 @@ class FreeVariableProvider final : public SymbolicVariableProvider, public Symbo
     bool AnchorSet() const override { return names_.AnchorSet(); }
 
   private:
+    IntersectionRecord* OpenIntersection(gobject* a, gobject* b) {
+        for (IntersectionRecord& r : intersections) {
+            if (!r.used && static_cast<gintersection*>(r.record.get())->third_of(a, b)) return &r;
+        }
+        return nullptr;
+    }
+
     RecordingVariableProvider names_;
     std::vector<edge*> collected_;
     SymbolicVariableNotifier* notifier_ = nullptr;
