@@ -272,6 +272,22 @@ bool constraint_engine::EndTrial() {
     return true;
 }
 
+void constraint_engine::SolveTrialNumerically() {
+    // The trial's run only places the objects; the run after the trial closes resets the
+    // provider and every exact value before it builds them again.
+    SymGeometricSolver* solver = document_ ? document_->context.get() : nullptr;
+    if (solver == nullptr) {
+        Solve();
+        return;
+    }
+    struct NumericOnly {
+        SymGeometricSolver& solver;
+        explicit NumericOnly(SymGeometricSolver& s) : solver(s) { solver.SetNumericOnly(true); }
+        ~NumericOnly() { solver.SetNumericOnly(false); }
+    } numericOnly(*solver);
+    Solve();
+}
+
 // --- Marks and deletion --------------------------------------------------------------------
 
 void constraint_engine::MarkForRemoval(const HBGObject& object) { MarkForRemoval(object.get()); }

@@ -614,6 +614,9 @@ class constraint_engine : public GraphEngineServices, public ExpressionVariableM
 
     // Every live object, in set order, as a vector (safe against changes of the set).
     std::vector<gobject*> LiveObjects() const;
+    // Solves the open trial computing numeric values only (its exact values are built
+    // again by the run after the trial closes).
+    void SolveTrialNumerically();
     // The three passes that spread deletion marks; the answer of MarkForDeletion.
     int32_t SpreadDeletionMarks();
     // The value a first distance or radius compares with: what the figure has now.

@@ -701,7 +701,7 @@ graph_result constraint_engine::ResolveConstraints(bool keepPlan) {
     graph_result result;
     if (trialOpen_) {
         graphChanged_ = true;
-        Solve();
+        SolveTrialNumerically();
         EndTrial();
         graphChanged_ = true;
         result = Solve();

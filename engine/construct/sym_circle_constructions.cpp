@@ -79,6 +79,9 @@ void SymConstructCD::evaluate() {
     const edge& e = EdgeOf(distance_edge());
     const gobject& ref = *reference();
     const SymScalar d = sym_signed_target_distance(e, side_sign());
+    // Without a usable reference the step marks its output undefined, numeric-only or not.
+    const bool usable = (IsRoundObject(ref) || IsStraightObject(ref)) && !d.IsEmpty();
+    if (usable && solver()->NumericOnly()) return ForgetSymbolicValue(out);
     const s_point drawn = out.as_point();
     SymPoint centre(SymScalar(0), SymScalar(0));
     if (IsRoundObject(ref) && !d.IsEmpty()) {
@@ -265,6 +268,10 @@ SymConstructCConcentricD::SymConstructCConcentricD(SymGeometricSolver* solver, g
 
 void SymConstructCConcentricD::evaluate() {
     gobject& out = *output_object();
+    if (solver()->NumericOnly()) {
+        construct_c_concentric_d::evaluate();
+        return ForgetSymbolicValue(out);
+    }
     // The numeric rules compare with the radius the circle had before this evaluation,
     // so the offset and the coefficient are read before the numeric step runs.
     const HBReal before = out.numeric_value();

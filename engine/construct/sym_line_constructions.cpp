@@ -184,6 +184,7 @@ void SymConstructLDD::evaluate() {
     const SymPoint p1 = ExactCentre(r1);
     const SymPoint p2 = ExactCentre(r2);
     if (is_incidence_edge(e1) && is_incidence_edge(e2)) {
+        if (solver()->NumericOnly()) return ForgetSymbolicValue(out);
         // The normal turned counter-clockwise from p1 -> p2, as the numeric step's orientation
         // +1 reads it.
         SymLine through = solver()->LineThroughPoints(p1, p2);
@@ -208,6 +209,7 @@ void SymConstructLDD::evaluate() {
         const gobject& circle = incidenceThenTangency ? r2 : r1;
         if (circle.value_kind() == gtype::kCircle &&
             IsJoinedBy(onCircle, circle, gtype::kIncidence)) {
+            if (solver()->NumericOnly()) return ForgetSymbolicValue(out);
             const SymPoint e = ExactCentre(onCircle);
             const SymPoint c = ExactCentre(circle);
             // Along the radius: the known direction from the centre to the point when the

@@ -56,6 +56,12 @@ class SymGeometricSolver {
     // so handing it out from a const solver changes no state of the solver.
     SymAlgebraicSolver& Algebra() const noexcept { return algebra_; }
 
+    // While set, the steps that honour it compute only their numeric values: a run whose
+    // exact results are thrown away (a drag's trial, evaluated again once the trial
+    // closes) skips building them.
+    void SetNumericOnly(bool on) noexcept { numericOnly_ = on; }
+    bool NumericOnly() const noexcept { return numericOnly_; }
+
     // --- Line and point primitives ------------------------------------------------------
     // The line through A with normal perp(B - A): from (0,0) to (1,0) it is the x-axis
     // with normal (0, 1).
@@ -360,6 +366,7 @@ class SymGeometricSolver {
   private:
     SymbolicVariableProvider* variables_;  // not owned
     mutable SymAlgebraicSolver algebra_;
+    bool numericOnly_ = false;
 };
 
 }  // namespace qb

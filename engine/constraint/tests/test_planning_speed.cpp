@@ -5,11 +5,16 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "engine/constraint/constraint_engine.h"
+#include "engine/geometry/sym_circle.h"
+#include "engine/geometry/sym_line.h"
 #include "engine/geometry/sym_point.h"
 #include "engine/graph/gline.h"
+#include "engine/graph/graph_flags.h"
+#include "engine/graph/sym_basic_geom_obj.h"
 
 namespace qb {
 namespace {
@@ -124,6 +129,57 @@ TEST_F(EnginePlanning, ADraggedFigureIsTheOneAFreshPlanningGives) {
     const std::vector<double> fresh = Placement(figure);
     ASSERT_EQ(dragged.size(), fresh.size());
     for (size_t i = 0; i < fresh.size(); ++i) EXPECT_NEAR(dragged[i], fresh[i], 1e-9) << i;
+}
+
+// Every exact value of the figure's objects: whether it is known, then the text and the
+// number of each of its scalars.
+struct ExactValues {
+    std::vector<std::wstring> texts;
+    std::vector<double> numbers;
+};
+
+ExactValues Exact(const ChainFigure& figure) {
+    ExactValues exact;
+    for (const HBGObject& object : figure.objects) {
+        exact.texts.push_back(object->has_flag(gflag::kSymbolicValueKnown) ? L"known" : L"unknown");
+        const auto* value = dynamic_cast<const SymBasicGeomObj*>(object.get());
+        if (value == nullptr) continue;
+        const SymLine line = value->to_line();
+        for (const SymScalar& s : {value->to_point().X(), value->to_point().Y(), line.NormalX(),
+                                   line.NormalY(), line.Constant(), value->radius()}) {
+            exact.texts.push_back(s.IsEmpty() ? L"(none)" : s.ToText());
+            if (!s.IsEmpty()) exact.numbers.push_back(s.Value().GetValue());
+        }
+    }
+    return exact;
+}
+
+TEST_F(EnginePlanning, ADraggedFigureHasTheExactValuesAFreshSolveGives) {
+    // A drag's trial run places the objects only; the run after the trial closes must
+    // build every exact value again, as a fresh solve of the figure does.
+    const ChainFigure figure = BuildChain(engine_, 3);
+    ASSERT_EQ(engine_.ResolveConstraints(false), kGraphSolved);
+    engine_.MarkForRemoval(figure.dragged);
+    for (int move = 1; move <= 4; ++move) {
+        const double t = 0.7 * move;
+        ASSERT_TRUE(engine_.DragSelection(
+            s_vector(HBReal(0.03 * std::cos(t)), HBReal(0.03 * std::sin(t)))));
+        ASSERT_EQ(engine_.ResolveConstraints(true), kGraphSolved) << "move " << move;
+    }
+    const ExactValues dragged = Exact(figure);
+    engine_.ClearRemovalMarks();
+    ASSERT_EQ(engine_.ResolveConstraints(false), kGraphSolved);
+    const ExactValues fresh = Exact(figure);
+    ASSERT_EQ(dragged.texts.size(), fresh.texts.size());
+    for (size_t i = 0; i < fresh.texts.size(); ++i)
+        EXPECT_EQ(dragged.texts[i], fresh.texts[i]) << i;
+    ASSERT_EQ(dragged.numbers.size(), fresh.numbers.size());
+    for (size_t i = 0; i < fresh.numbers.size(); ++i) {
+        EXPECT_NEAR(dragged.numbers[i], fresh.numbers[i], 1e-9) << i;
+    }
+    // B (at distance 1 from A) and the circle about A through B carry exact values.
+    EXPECT_TRUE(figure.objects[1]->has_flag(gflag::kSymbolicValueKnown));
+    EXPECT_TRUE(figure.objects[3]->has_flag(gflag::kSymbolicValueKnown));
 }
 
 }  // namespace
