@@ -230,9 +230,15 @@ void SymConstructLDD::evaluate() {
             return;
         }
     }
+    // Two points the figure already spaces by an exact distance: the solver writes the line
+    // with that distance instead of the difference of their coordinates.
+    SymScalar known(nullptr);
+    const bool bothPoints = r1.value_kind() == gtype::kPoint && r2.value_kind() == gtype::kPoint;
+    const bool haveKnown =
+        bothPoints && solver()->Variables().RelationQueries(reference(1), reference(2), known);
     int status = 0;
     const SymLine line = solver()->LineAtDistancesFromTwoPoints(
-        p1, d1, p2, d2, orientation_sign() > 0 ? 1 : -1, status);
+        p1, d1, p2, d2, orientation_sign() > 0 ? 1 : -1, status, haveKnown ? &known : nullptr);
     if (status != 0) {
         mark_undefined();
         return ForgetSymbolicValue(out);

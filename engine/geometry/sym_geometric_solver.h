@@ -181,10 +181,13 @@ class SymGeometricSolver {
     // The line with unit normal on which P1 and P2 have signed distances d1 and d2; k = 1
     // takes the normal turned counter-clockwise from P2 - P1, any other k the mirror one.
     // status is 0, or 1 when the line's value is not finite (one circle inside the other,
-    // or equal points).
+    // or equal points). knownDistance, when given, is an exact distance between P1 and P2
+    // the figure already states: |P2 - P1|^2 is then taken as its square, so the line is
+    // written in the figure's own terms rather than in the coordinates' difference.
     SymLine LineAtDistancesFromTwoPoints(const SymPoint& p1, const SymScalar& d1,
                                          const SymPoint& p2, const SymScalar& d2, int k,
-                                         int& status) const;
+                                         int& status,
+                                         const SymScalar* knownDistance = nullptr) const;
 
     // --- Points at given distances (sym_solver_distance_points.cpp) -----------------------
     // The point at distance rho1 from P1 and rho2 from P2 (D their distance as the caller

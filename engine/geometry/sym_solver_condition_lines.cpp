@@ -52,10 +52,13 @@ SymLine SymGeometricSolver::LineAtDistanceFromPointFree(const SymPoint& p, const
 
 SymLine SymGeometricSolver::LineAtDistancesFromTwoPoints(const SymPoint& p1, const SymScalar& d1,
                                                          const SymPoint& p2, const SymScalar& d2,
-                                                         int k, int& status) const {
+                                                         int k, int& status,
+                                                         const SymScalar* knownDistance) const {
     const SymVector v = k == 1 ? p2 - p1 : p1 - p2;
     const SymScalar delta = k == 1 ? d1 - d2 : d2 - d1;
-    const SymScalar lambda = variables_->MakeIntermediateD(Dot(v, v), 0);
+    const bool useKnown = knownDistance && !knownDistance->IsEmpty();
+    const SymScalar lambda = variables_->MakeIntermediateD(
+        useKnown ? (*knownDistance) * (*knownDistance) : Dot(v, v), 0);
     // The unit normal n = p v + q perp(v) rotated into place: n.v = -delta, |n| = 1.
     const SymScalar p = delta / lambda;
     const SymScalar q = Sqrt(lambda - delta * delta) / lambda;

@@ -185,5 +185,31 @@ TEST_F(LineStepRelations, ATangentAtACirclePointTakesTheKnownDirectionOfTheRadiu
     }
 }
 
+// A line at given distances from two points the figure already spaces exactly: the line is
+// written with that distance, and is still the drawn line.
+TEST_F(LineStepRelations, ALineAtDistancesFromTwoSpacedPointsUsesTheirDistance) {
+    const SymScalar l(L"l", HBReal(5));
+    for (bool spaced : {true, false}) {
+        SCOPED_TRACE(spaced);
+        provider->Reset();
+        SymGPoint* a = Point(0, 0);
+        SymGPoint* b = Point(4, 3);
+        if (spaced) provider->AddAuxiliaryDistance(a, b, l);
+        SymGLine* out = OutputLine(-0.6, 0.8, 1);
+        SymConstructLDD step(Solver(), out, Link(new SymDistance(a, out, SymScalar(1), false)),
+                             Link(new SymDistance(b, out, SymScalar(1), false)));
+        Run(step);
+        ASSERT_TRUE(out->has_flag(gflag::kSymbolicValueKnown));
+        const SymLine exact = out->to_line();
+        EXPECT_EQ(exact.Normal().X().Contains(l, true), spaced) << exact.Normal().X().ToText();
+        s_line drawn = out->as_line();
+        drawn.Normalize();
+        const s_line value = exact.ToNormalizedNumeric();
+        EXPECT_NEAR(value.n.x.GetValue(), drawn.n.x.GetValue(), 1e-12);
+        EXPECT_NEAR(value.n.y.GetValue(), drawn.n.y.GetValue(), 1e-12);
+        EXPECT_NEAR(value.c.GetValue(), drawn.c.GetValue(), 1e-12);
+    }
+}
+
 }  // namespace
 }  // namespace qb

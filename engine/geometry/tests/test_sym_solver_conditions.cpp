@@ -272,6 +272,33 @@ TEST_F(ConditionSolverTest, LinesFromConditions) {
     EXPECT_NEAR(V(turning.NormalX()), -1.0, 1e-15);
 }
 
+// A known distance between the two points replaces |P2 - P1|^2 by its square: the same
+// line, written without the coordinates' difference; an empty hint is no hint.
+TEST_F(ConditionSolverTest, LineAtDistancesFromTwoPointsUsesAKnownDistance) {
+    const SymPoint p1(SymScalar(L"x", HBReal(0.0)), SymScalar(0));
+    const SymPoint p2(SymScalar(L"y", HBReal(2.0)), SymScalar(0));
+    const SymScalar known(L"a", HBReal(2.0));
+    int status = -1;
+    const SymLine hinted = solver.LineAtDistancesFromTwoPoints(p1, 1, p2, 1, 1, status, &known);
+    EXPECT_EQ(status, 0);
+    ASSERT_FALSE(provider.Records().empty());
+    const std::wstring lambda = provider.Records().front().definition.ToText();
+    EXPECT_NE(lambda.find(L"a"), std::wstring::npos) << lambda;
+    EXPECT_EQ(lambda.find(L"x"), std::wstring::npos) << lambda;
+    EXPECT_EQ(lambda.find(L"y"), std::wstring::npos) << lambda;
+    const SymLine plain = solver.LineAtDistancesFromTwoPoints(p1, 1, p2, 1, 1, status);
+    for (const SymLine* line : {&hinted, &plain}) {
+        EXPECT_NEAR(V(line->NormalX()), 0.0, 1e-15);
+        EXPECT_NEAR(V(line->NormalY()), 1.0, 1e-15);
+        EXPECT_NEAR(V(line->Constant()), 1.0, 1e-15);
+    }
+    EXPECT_NE(provider.Records().back().definition.ToText().find(L"x"), std::wstring::npos);
+    const SymScalar empty(nullptr);
+    const std::size_t before = provider.Records().size();
+    solver.LineAtDistancesFromTwoPoints(p1, 1, p2, 1, 1, status, &empty);
+    EXPECT_NE(provider.Records()[before].definition.ToText().find(L"y"), std::wstring::npos);
+}
+
 TEST_F(ConditionSolverTest, PointsAtDistances) {
     int status = -1;
     const SymPoint above =
