@@ -16,6 +16,7 @@
 #include "engine/geometry/sym_geometric_solver.h"
 #include "engine/geometry/sym_vector_arithmetic.h"
 #include "engine/graph/animation_edge.h"
+#include "engine/graph/congruences.h"
 #include "engine/graph/gcircle.h"
 #include "engine/graph/gob_list.h"
 #include "engine/graph/gobject.h"
@@ -68,6 +69,15 @@ gobject* CentreOrSelf(gobject* object) {
     if (object->type_code() != gtype::kCircle) return object;
     auto* circle = dynamic_cast<gcircle*>(object);
     return circle && circle->centre_object() ? circle->centre_object() : object;
+}
+
+// A congruence vertex that holds a copy of an endpoint's position is measured as that
+// endpoint, so that its stated distances and its exact value are the ones used.
+gobject* PointStoodFor(gobject* object) {
+    const int32_t code = object->type_code();
+    if (code != gtype::kCongruence3 && code != gtype::kCongruence4) return object;
+    gobject* point = static_cast<gcongruence*>(object)->represented_point();
+    return point ? point : object;
 }
 
 }  // namespace
@@ -628,6 +638,8 @@ bool SymbolicVariableProviderImpl::GetDistance(gobject* a, gobject* b, SymScalar
 
 SymScalar SymbolicVariableProviderImpl::DistanceBetween(gobject* a, gobject* b, bool& found) {
     found = false;
+    a = PointStoodFor(a);
+    b = PointStoodFor(b);
     SymScalar out(0);
     if (GetDistance(a, b, out)) {
         found = true;

@@ -138,11 +138,16 @@ void gcongruence4::link(GraphEngineServices& engine) {
     }
 }
 
+void gcongruence::stand_for(gobject* point) {
+    store_point(point->as_point());
+    represented_ = point;
+}
+
 void gcongruence4::congruence_hook(edge& e) {
     for (int32_t i = 0; i < 4; ++i) {
         if (auxiliary(i) == &e) {
             // The partner endpoint on the same segment: 0 <-> 1, 2 <-> 3.
-            store_point(endpoint(i ^ 1)->as_point());
+            stand_for(endpoint(i ^ 1));
             return;
         }
     }
@@ -219,8 +224,9 @@ void gcongruence3::link(GraphEngineServices& engine) {
 
 void gcongruence3::congruence_hook(edge& e) {
     if (&e == auxiliary(1) || &e == auxiliary(2)) {
-        store_point(p_->as_point());
+        stand_for(p_);
     } else if (&e == auxiliary(0)) {
+        stand_for_nothing();
         set_line_value(PerpendicularBisector(a_->as_point(), b_->as_point(), as_line()));
     }
 }

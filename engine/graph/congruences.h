@@ -65,17 +65,26 @@ class gcongruence : public gbasic_geomobj {
     // The radius of the locus circle: previous := current, then r2 := x.
     void set_length(HBReal x);
 
+    // The endpoint whose position the last congruence_hook copied into this object, or null
+    // while this object holds a line or nothing: distances to the object are that point's.
+    gobject* represented_point() const noexcept { return represented_; }
+
   protected:
     gcongruence(gobject* firstSegment, gobject* secondSegment);
     HBGObject& auxiliary_handle(int32_t i) { return auxiliary_[i]; }
     // The index of the first auxiliary edge with the planned bit, or -1.
     int32_t first_planned_auxiliary() const;
+    // Copies the point's position into this object and remembers the point.
+    void stand_for(gobject* point);
+    void stand_for_nothing() noexcept { represented_ = nullptr; }
 
   private:
     int32_t word_ = 0;
     HBGObject first_;
     HBGObject second_;
     HBGObject auxiliary_[4];
+    // Not owned: an endpoint of one of the two segments, which this object keeps alive.
+    gobject* represented_ = nullptr;
 };
 
 class gcongruence4 : public gcongruence {

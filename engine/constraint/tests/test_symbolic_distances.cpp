@@ -9,6 +9,7 @@
 #include "engine/constraint/symbolic_variable_provider_impl.h"
 #include "engine/geometry/sym_circle.h"
 #include "engine/geometry/sym_geometric_solver.h"
+#include "engine/graph/congruences.h"
 #include "engine/graph/graph_flags.h"
 #include "engine/graph/graph_type_codes.h"
 #include "engine/graph/sym_vertices.h"
@@ -179,6 +180,33 @@ TEST_F(DistanceFigure, AComputedDistanceOfACircleIsKeptBetweenItsCentreAndTheOth
     EXPECT_FALSE(found);
     EXPECT_NEAR(Number(s), -8.0, 1e-12);
     EXPECT_EQ(static_cast<edge*>(provider->AuxiliaryEdges()[1].get())->first(), centre);
+}
+
+TEST_F(DistanceFigure, ACongruenceVertexIsMeasuredAsThePointItStandsFor) {
+    const HBGObject a = Point(0, 0), b = Point(3, 4), c = Point(10, 0), d = Point(10, 5);
+    const HBGObject x = Point(13, 4);
+    const HBGObject ab(new SymGSegment(Solver(), a.get(), b.get()));
+    const HBGObject cd(new SymGSegment(Solver(), c.get(), d.get()));
+    ASSERT_TRUE(engine.AddObject(ab.get()));
+    ASSERT_TRUE(engine.AddObject(cd.get()));
+    auto* four =
+        new gcongruence4(static_cast<gsegment*>(ab.get()), static_cast<gsegment*>(cd.get()));
+    const HBGObject congruence = Edge(four);
+    ASSERT_NE(four->auxiliary(3), nullptr);
+    // D's distance edge planned: the congruence holds C's position and stands for C.
+    four->congruence_hook(*four->auxiliary(3));
+    ASSERT_EQ(four->represented_point(), c.get());
+    const SymScalar l(L"l", HBReal(5));
+    const HBGObject cx = Edge(new SymDistance(c.get(), x.get(), l, false));
+    for (bool congruenceFirst : {true, false}) {
+        SCOPED_TRACE(congruenceFirst);
+        bool found = false;
+        const SymScalar got = congruenceFirst
+                                  ? provider->DistanceBetween(congruence.get(), x.get(), found)
+                                  : provider->DistanceBetween(x.get(), congruence.get(), found);
+        EXPECT_TRUE(found);
+        EXPECT_EQ(got.ToText(), l.ToText());
+    }
 }
 
 }  // namespace

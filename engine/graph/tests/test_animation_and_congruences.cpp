@@ -151,8 +151,13 @@ TEST(Congruences, FourPointCongruenceChoosesTheEndpointStep) {
     EXPECT_EQ(congruence->as_point().y.GetValue(), 0.0);
 
     // The locus of D: a circle about C; the radius comes from the step.
+    EXPECT_EQ(congruence->represented_point(), nullptr);
     congruence->congruence_hook(*congruence->auxiliary(3));
     EXPECT_EQ(congruence->as_point().x.GetValue(), 10.0);
+    // D's partner on its segment is the point the object now stands for.
+    EXPECT_EQ(congruence->represented_point(), f.c);
+    congruence->congruence_hook(*congruence->auxiliary(0));
+    EXPECT_EQ(congruence->represented_point(), f.b);
     congruence->set_length(HBReal(5.0));
     EXPECT_EQ(congruence->as_circle().radius.GetValue(), 5.0);
 
@@ -182,7 +187,11 @@ TEST(Congruences, IsoscelesPairAndDeletion) {
     ASSERT_TRUE(congruence->choose_construction(step, true));
     EXPECT_NE(dynamic_cast<construct_congruence_midpoint*>(step.get()), nullptr);
     // P's locus is the perpendicular bisector of B and C.
+    congruence->congruence_hook(*congruence->auxiliary(1));
+    EXPECT_EQ(congruence->represented_point(), f.a);
+    // The bisector locus stands for no point.
     congruence->congruence_hook(*congruence->auxiliary(0));
+    EXPECT_EQ(congruence->represented_point(), nullptr);
     const s_line bisector = congruence->as_line();
     const s_point mid((HBReal(3) + HBReal(10)) * HBReal(0.5), HBReal(2));
     EXPECT_NEAR((Dot(bisector.n, mid) + bisector.c).GetValue(), 0.0, 1e-12);
