@@ -62,6 +62,16 @@ class LineStepRelations : public ::testing::Test {
         return e;
     }
 
+    // The exact line is the drawn one: unit normals and constants agree.
+    static void ExpectTheDrawnLine(const gobject& out, const SymLine& exact) {
+        s_line drawn = out.as_line();
+        drawn.Normalize();
+        const s_line value = exact.ToNormalizedNumeric();
+        EXPECT_NEAR(value.n.x.GetValue(), drawn.n.x.GetValue(), 1e-12);
+        EXPECT_NEAR(value.n.y.GetValue(), drawn.n.y.GetValue(), 1e-12);
+        EXPECT_NEAR(value.c.GetValue(), drawn.c.GetValue(), 1e-12);
+    }
+
     static void Run(construction& step) {
         step.prepare();
         ASSERT_TRUE(step.inputs_known());
@@ -175,13 +185,7 @@ TEST_F(LineStepRelations, ATangentAtACirclePointTakesTheKnownDirectionOfTheRadiu
         ASSERT_TRUE(out->has_flag(gflag::kSymbolicValueKnown));
         const SymLine exact = out->to_line();
         EXPECT_TRUE(exact.Normal().X().Contains(theta, true));
-        // The exact line is the drawn one: unit normals and constants agree.
-        s_line drawn = out->as_line();
-        drawn.Normalize();
-        const s_line value = exact.ToNormalizedNumeric();
-        EXPECT_NEAR(value.n.x.GetValue(), drawn.n.x.GetValue(), 1e-12);
-        EXPECT_NEAR(value.n.y.GetValue(), drawn.n.y.GetValue(), 1e-12);
-        EXPECT_NEAR(value.c.GetValue(), drawn.c.GetValue(), 1e-12);
+        ExpectTheDrawnLine(*out, exact);
     }
 }
 
@@ -202,12 +206,7 @@ TEST_F(LineStepRelations, ALineAtDistancesFromTwoSpacedPointsUsesTheirDistance) 
         ASSERT_TRUE(out->has_flag(gflag::kSymbolicValueKnown));
         const SymLine exact = out->to_line();
         EXPECT_EQ(exact.Normal().X().Contains(l, true), spaced) << exact.Normal().X().ToText();
-        s_line drawn = out->as_line();
-        drawn.Normalize();
-        const s_line value = exact.ToNormalizedNumeric();
-        EXPECT_NEAR(value.n.x.GetValue(), drawn.n.x.GetValue(), 1e-12);
-        EXPECT_NEAR(value.n.y.GetValue(), drawn.n.y.GetValue(), 1e-12);
-        EXPECT_NEAR(value.c.GetValue(), drawn.c.GetValue(), 1e-12);
+        ExpectTheDrawnLine(*out, exact);
     }
 }
 
