@@ -82,6 +82,16 @@ gpolygon_segment* gpolygon_segment::image_piece(gobject* first, gobject* second)
     return new gpolygon_segment(first, second);
 }
 
+gpolygon_segment* gpolygon_segment::copy_piece(gob_list& target) const {
+    gobject* p = first_end()->copy_into(target);
+    gobject* q = second_end()->copy_into(target);
+    if (!p || !q) return nullptr;
+    gpolygon_segment* copy = image_piece(p, q);
+    copy->set_flag_word(flag_word());
+    copy->set_second_flag_word(second_flag_word());
+    return copy;
+}
+
 bool gpolygon_segment::exists() const {
     return has_flag2(gflag2::kExists) && first_ && first_->exists() && second_ && second_->exists();
 }
@@ -126,6 +136,8 @@ gobject* gpolygon_segment::make_image(GraphEngineServices& engine, gobject& tran
     image->set_flag_word(flag_word());
     image->set_second_flag_word(second_flag_word());
     engine.AddObject(image);
+    // The caller's creation record is how a piece's image is found again.
+    if (handler) handler->Created(HBGObject(this), held);
     return image;
 }
 
@@ -190,6 +202,20 @@ void SymGIndexedPolygonSegment::unlink() {
     owner_ = HBGObject();
 }
 
+gpolygon_segment* SymGIndexedPolygonSegment::copy_piece(gob_list& target) const {
+    gobject* p = first_end()->copy_into(target);
+    gobject* q = second_end()->copy_into(target);
+    gobject* ownerCopy = owner() ? owner()->copy_into(target) : nullptr;
+    if (!p || !q || !ownerCopy) return nullptr;
+    SymGIndexedPolygonSegment* copy = same_kind(p, q, ownerCopy);
+    // The copies' membership edges may not exist yet: the indices are this piece's.
+    copy->a_ = a_;
+    copy->b_ = b_;
+    copy->set_flag_word(flag_word());
+    copy->set_second_flag_word(second_flag_word());
+    return copy;
+}
+
 // --- SymGNgonPolygonSegment --------------------------------------------------------------
 
 SymGNgonPolygonSegment::SymGNgonPolygonSegment(SymGeometricSolver* solver, gobject* first,
@@ -197,6 +223,11 @@ SymGNgonPolygonSegment::SymGNgonPolygonSegment(SymGeometricSolver* solver, gobje
     : SymGIndexedPolygonSegment(solver, first, second, ngon) {}
 
 int32_t SymGNgonPolygonSegment::type_code() const { return gtype::kNgonPolygonSegment; }
+
+SymGIndexedPolygonSegment* SymGNgonPolygonSegment::same_kind(gobject* first, gobject* second,
+                                                             gobject* owner) const {
+    return new SymGNgonPolygonSegment(solver(), first, second, owner);
+}
 
 SymScalar SymGNgonPolygonSegment::exact_area_contribution() {
     auto* n = dynamic_cast<SymGNgon*>(ngon());
@@ -223,6 +254,12 @@ SymGCurveApproximationPolygonSegment::SymGCurveApproximationPolygonSegment(
 
 int32_t SymGCurveApproximationPolygonSegment::type_code() const {
     return gtype::kCurveApproximationPolygonSegment;
+}
+
+SymGIndexedPolygonSegment* SymGCurveApproximationPolygonSegment::same_kind(gobject* first,
+                                                                           gobject* second,
+                                                                           gobject* owner) const {
+    return new SymGCurveApproximationPolygonSegment(solver(), first, second, owner);
 }
 
 bool SymGCurveApproximationPolygonSegment::follows_approximation() const {
@@ -319,13 +356,8 @@ gobject* gcurvilinear_polygon::copy_into(gob_list& target) {
     gcurvilinear_polygon* copy = new_empty();
     const HBGObject held(copy);
     for (gobject* object : pieces_.live()) {
-        auto* piece = static_cast<gpolygon_segment*>(object);
-        gobject* p = piece->first_end()->copy_into(target);
-        gobject* q = piece->second_end()->copy_into(target);
-        if (!p || !q) return nullptr;
-        gpolygon_segment* pieceCopy = piece->image_piece(p, q);
-        pieceCopy->set_flag_word(piece->flag_word());
-        pieceCopy->set_second_flag_word(piece->second_flag_word());
+        gpolygon_segment* pieceCopy = static_cast<gpolygon_segment*>(object)->copy_piece(target);
+        if (!pieceCopy) return nullptr;
         copy->append_piece(pieceCopy);
     }
     copy->set_flag_word(flag_word());
@@ -382,6 +414,7 @@ gobject* SymGCurvilinearPolygon::make_image(GraphEngineServices& engine, gobject
     image->copy_flags_from(*this);
     if (!engine.AddObject(image)) return nullptr;
     engine.AddImageEdges(&transformObject, this, image, 2);
+    if (handler) handler->Created(HBGObject(this), held);
     return image;
 }
 
@@ -414,15 +447,12 @@ gobject* StraightJoining(gobject* p, gobject* q) {
         gobject* segment = e->other_end(p);
         if (e->type_code() == gtype::kIncidence && IsIncidentWith(*q, *segment)) return segment;
     }
-    // A midpoint relation lays its three points on one segment.
+    // A midpoint relation of p gives the line through its endpoints when p or q is its
+    // midpoint.
     for (edge* e : EdgesToType(*p, gtype::kMidpoint)) {
         if (e->type_code() != gtype::kDependency) continue;
-        auto* relation = static_cast<gmidpoint*>(e->other_end(p));
-        const gobject* members[] = {relation->first_object(), relation->second_object(),
-                                    relation->derived_object()};
-        if (std::find(std::begin(members), std::end(members), q) != std::end(members)) {
-            return relation;
-        }
+        const auto* relation = static_cast<const gmidpoint*>(e->other_end(p));
+        if (gobject* line = relation->line_with(p, q)) return line;
     }
     return nullptr;
 }

@@ -40,6 +40,9 @@ class gpolygon_segment : public gobject {
     virtual void reverse();
     // The piece between the two given ends, of this piece's kind (make_image).
     virtual gpolygon_segment* image_piece(gobject* first, gobject* second) const;
+    // A copy of this piece of the same kind on the copies of its ends (and of its n-gon or
+    // approximation), flag words copied; null when a part cannot be copied.
+    virtual gpolygon_segment* copy_piece(gob_list& target) const;
 
     // --- gobject --------------------------------------------------------------------------
     int32_t type_code() const override;
@@ -100,11 +103,16 @@ class SymGIndexedPolygonSegment : public SymGPolygonSegment {
     // Also marked when the owner is.
     bool spread_deletion_mark() override;
     void unlink() override;
+    // Keeps its kind, its owner's copy and both indices.
+    gpolygon_segment* copy_piece(gob_list& target) const override;
 
   protected:
     SymGIndexedPolygonSegment(SymGeometricSolver* solver, gobject* first, gobject* second,
                               gobject* owner);
     gobject* owner() const noexcept { return owner_.get(); }
+    // A piece of this piece's kind between the two ends, tied to the owner (copy_piece).
+    virtual SymGIndexedPolygonSegment* same_kind(gobject* first, gobject* second,
+                                                 gobject* owner) const = 0;
 
   private:
     HBGObject owner_;
@@ -124,6 +132,10 @@ class SymGNgonPolygonSegment : public SymGIndexedPolygonSegment {
     int32_t type_code() const override;
     SymScalar exact_area_contribution() override;
     SymScalar exact_length() override;
+
+  protected:
+    SymGIndexedPolygonSegment* same_kind(gobject* first, gobject* second,
+                                         gobject* owner) const override;
 };
 
 // A piece between two points of a curve approximation: the run along it for an exact
@@ -138,6 +150,10 @@ class SymGCurveApproximationPolygonSegment : public SymGIndexedPolygonSegment {
     int32_t type_code() const override;
     SymScalar exact_area_contribution() override;
     SymScalar exact_length() override;
+
+  protected:
+    SymGIndexedPolygonSegment* same_kind(gobject* first, gobject* second,
+                                         gobject* owner) const override;
 
   private:
     bool follows_approximation() const;
@@ -209,8 +225,8 @@ class SymGCurvilinearPolygon : public gcurvilinear_polygon {
 
 // The first live incident edge of `from` that determines and whose other end is `to`.
 edge* DeterminingEdgeTo(const gobject& from, const gobject& to);
-// A line or segment incident with both points, or a midpoint relation holding both;
-// null otherwise.
+// A line or segment incident with both points, or the line through the endpoints of a
+// midpoint relation of p when p or q is its midpoint; null otherwise.
 gobject* StraightJoining(gobject* p, gobject* q);
 // A curve approximation tying both points so that the run between them is one piece:
 // any two points of an exact approximation, otherwise neighbouring indices or the

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "engine/expr/rv_special_numbers.h"
@@ -16,6 +17,8 @@
 #include "engine/graph/graph_type_codes.h"
 #include "engine/graph/gsegment.h"
 #include "engine/graph/polygon_measures.h"
+#include "engine/graph/regular_ngons.h"
+#include "engine/graph/relation_vertices.h"
 #include "engine/graph/sym_gcentral_conic.h"
 #include "engine/graph/sym_vertices.h"
 #include "engine/graph/tests/free_variable_provider.h"
@@ -235,6 +238,115 @@ TEST_F(Polygons, WhatLiesOnAParabolaAndWhatIsAnImage) {
     keep(new gimage(transformObject, image, 0, 2))->attach();
     EXPECT_TRUE(is_image(*image));
     EXPECT_FALSE(is_image(*source));
+}
+
+TEST_F(Polygons, ACopyKeepsItsNgonAndApproximationPieces) {
+    SymGPoint* centre = Point(0, 0);
+    SymGPoint* v0 = Point(1, 0);
+    SymGPoint* v1 = Point(0, 1);
+    auto* ngon = keep(new SymGNgon(&solver, centre, v0, SymScalar(4), 3, 3, 1));
+    keep(new gngon_point(ngon, v0, 0))->attach();
+    keep(new gngon_point(ngon, v1, 1))->attach();
+    auto* circle = keep(new SymGCircle(&solver, centre, Point(1, 0)));
+    auto* chain =
+        keep(new SymGCurveApproximation(&solver, circle, SymScalar(5), false, false, 4, 4, 0));
+    SymGPoint* p = Point(-1, 0);
+    keep(new gcurve_approximation_point(v1, chain, 2))->attach();
+    keep(new gcurve_approximation_point(p, chain, 3))->attach();
+    SymGCurvilinearPolygon polygon(&solver);
+    polygon.append_piece(polygon.new_ngon_piece(v0, v1, ngon));
+    polygon.append_piece(polygon.new_approximation_piece(p, v1, chain));
+    polygon.append_piece(polygon.new_straight_piece(p, v0));
+
+    gob_list copies;
+    auto* copy = static_cast<gcurvilinear_polygon*>(polygon.copy_into(copies));
+    ASSERT_NE(copy, nullptr);
+    ASSERT_EQ(copy->pieces().count(), 3);
+    std::vector<gobject*> pieces;
+    for (gobject* piece : copy->pieces()) pieces.push_back(piece);
+    ASSERT_EQ(pieces[0]->type_code(), gtype::kNgonPolygonSegment);
+    ASSERT_EQ(pieces[1]->type_code(), gtype::kCurveApproximationPolygonSegment);
+    EXPECT_EQ(pieces[2]->type_code(), gtype::kPolygonSegment);
+    // The copies tie to the copied owner and keep the indices of the original ends, in the
+    // order the piece runs.
+    const auto& side = static_cast<const SymGNgonPolygonSegment&>(*pieces[0]);
+    EXPECT_EQ(side.ngon(), ngon->memoised_copy());
+    EXPECT_EQ(side.first_end(), v0->memoised_copy());
+    EXPECT_EQ(side.first_index(), 0);
+    EXPECT_EQ(side.second_index(), 1);
+    const auto& run = static_cast<const SymGCurveApproximationPolygonSegment&>(*pieces[1]);
+    EXPECT_EQ(run.approximation(), chain->memoised_copy());
+    EXPECT_EQ(run.second_end(), v1->memoised_copy());
+    EXPECT_EQ(run.first_index(), 3);
+    EXPECT_EQ(run.second_index(), 2);
+    EXPECT_EQ(polygon.copy_into(copies), copy) << "memoised";
+}
+
+TEST_F(Polygons, AMidpointJoinsPointsOnlyThroughItsEndpointsLine) {
+    SymGPoint* a = Point(0, 0);
+    SymGPoint* b = Point(2, 0);
+    SymGPoint* m = Point(1, 0);
+    SymGPoint* off = Point(5, 5);
+    auto* relation = keep(new gmidpoint(a, b, m));
+    for (gobject* member : {a, b, m}) keep(new gdependency(relation, member))->attach();
+    // Without a line through the endpoints the relation joins nothing.
+    EXPECT_EQ(StraightJoining(m, a), nullptr);
+    EXPECT_EQ(StraightJoining(a, m), nullptr);
+    gsegment* line = Segment(a, b);
+    // The relation is reached from either point; it gives the endpoints' line whenever one
+    // of the two is the midpoint, never the relation itself.
+    EXPECT_EQ(StraightJoining(m, a), line);
+    EXPECT_EQ(StraightJoining(a, m), line);
+    EXPECT_EQ(StraightJoining(m, off), line);
+    EXPECT_EQ(StraightJoining(a, off), nullptr);
+    EXPECT_EQ(StraightJoining(a, b), line) << "through the line's own incidences";
+}
+
+// Records every (source, image) pair it is told about.
+class PairRecorder final : public HBObjectCreationHandler {
+  public:
+    void Notified(const HBGObject&) override {}
+    void Created(const HBGObject& parent, const HBGObject& child) override {
+        pairs.emplace_back(parent.get(), child.get());
+    }
+    std::vector<std::pair<gobject*, gobject*>> pairs;
+};
+
+TEST_F(Polygons, TheImagesOfPolygonAndPiecesAreRecordedForLookup) {
+    SymGPoint* a = Point(0, 0);
+    SymGPoint* b = Point(2, 0);
+    SymGPoint* c = Point(2, 3);
+    SymGPoint* transformObject = Point(9, 9);
+    engine.set_image(transformObject, a, Point(0, 0));
+    engine.set_image(transformObject, b, Point(-2, 0));
+    engine.set_image(transformObject, c, Point(-2, -3));
+    auto* ngon = keep(new SymGNgon(&solver, a, b, SymScalar(4), 3, 3, 1));
+    auto* polygon = keep(new SymGCurvilinearPolygon(&solver));
+    polygon->append_piece(polygon->new_straight_piece(a, b));
+    polygon->append_piece(polygon->new_ngon_piece(b, c, ngon));
+    polygon->append_piece(polygon->new_straight_piece(c, a));
+    std::vector<gobject*> pieces;
+    for (gobject* piece : polygon->pieces()) pieces.push_back(piece);
+
+    PairRecorder recorder;
+    gobject* image = polygon->make_image(engine, *transformObject, &recorder);
+    ASSERT_NE(image, nullptr);
+    std::vector<gobject*> imagePieces;
+    for (gobject* piece : static_cast<gcurvilinear_polygon*>(image)->pieces()) {
+        imagePieces.push_back(piece);
+        // An image piece is a straight symbolic piece whatever its source was.
+        EXPECT_EQ(piece->type_code(), gtype::kPolygonSegment);
+        EXPECT_NE(dynamic_cast<SymGPolygonSegment*>(piece), nullptr);
+    }
+    ASSERT_EQ(imagePieces.size(), 3U);
+    const std::vector<std::pair<gobject*, gobject*>> expected{{pieces[0], imagePieces[0]},
+                                                              {pieces[1], imagePieces[1]},
+                                                              {pieces[2], imagePieces[2]},
+                                                              {polygon, image}};
+    EXPECT_EQ(recorder.pairs, expected);
+    // Without a record the images are still made.
+    EXPECT_EQ(pieces[0]->make_image(engine, *transformObject, nullptr)->type_code(),
+              gtype::kPolygonSegment);
 }
 
 }  // namespace
