@@ -80,9 +80,8 @@ class gmidpoint : public grelation {
     int32_t type_code() const override;
     relation_step chosen_step() const override;
     gobject* copy_into(gob_list& target) override;
-    // When p or q is the midpoint, the line through the two endpoints; else null. Finding
-    // that line needs the endpoints' own line search of the symbolic points (not built
-    // here: NotImplementedError).
+    // When p or q is the midpoint, the straight object through the two endpoints (null
+    // when there is none yet); else null.
     gobject* line_with(const gobject* p, const gobject* q) const;
 
   protected:
