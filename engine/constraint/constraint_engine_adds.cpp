@@ -36,11 +36,6 @@ namespace {
 // The stored index of a point-on-curve edge made by an incidence.
 constexpr int32_t kIncidenceCurveIndex = 99;
 
-[[maybe_unused]] [[noreturn]] void NotBuilt(const char* operation, const char* missing) {
-    throw NotImplementedError(std::string("constraint_engine::") + operation + " (" + missing +
-                              ")");
-}
-
 // A live edge of one of the type codes joining the two objects.
 bool JoinedBy(const gobject& a, const gobject& b, std::initializer_list<int32_t> codes) {
     const sorted_by_ce_type_gob_list* list = a.incident_edges();
