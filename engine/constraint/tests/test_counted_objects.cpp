@@ -137,12 +137,7 @@ TEST_F(CountedNgon, ANewConstantCountClosesThePolygonAndMovesTheClosingSide) {
 
 TEST_F(CountedNgon, ResolvingBringsTheCountUpToDateFirst) {
     count_->set_numeric_value(HBReal(6));
-    // Planning may still meet an n-gon step that is not built; the count update comes
-    // before planning either way.
-    try {
-        engine_.ResolveConstraints(false);
-    } catch (const NotImplementedError&) {
-    }
+    engine_.ResolveConstraints(false);
     EXPECT_EQ(ngon_->last_used_index(), 5);
     EXPECT_EQ(Live(gtype::kPoint), 2 + 5);
 }
