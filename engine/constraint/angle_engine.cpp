@@ -101,8 +101,7 @@ class AEConstructFromAngle final : public AEStep {
 
   protected:
     void Compute(AEVertex& target) override {
-        SymScalar a = angle_->angle_value().InRadians();
-        if ((angle_->orientation() & kAngleSupplement) != 0) a = a + Pi();
+        SymScalar a = WithHalfTurn(angle_->angle_value().InRadians(), angle_->orientation());
         if (!positive_) a = -a;
         auto* known = static_cast<AEVertex*>(angle_->other_end(&target));
         target.SetDirection(known->direction() + a);

@@ -32,9 +32,8 @@ SymScalar SymbolicValueOf(const edge& e) {
 // added when the edge says so, negated unless exactly one of "keep sign" and "read from
 // the second end" holds, then brought into [0, 2 pi].
 SymScalar OrientedValue(const edge& angle, const gobject* from) {
-    SymScalar value = SymbolicValueOf(angle);
     const uint8_t bits = static_cast<const gangle&>(angle).orientation();
-    if ((bits & kAngleSupplement) != 0) value = value + PiConstant();
+    SymScalar value = WithHalfTurn(SymbolicValueOf(angle), bits);
     const bool keepSign = (bits & kAngleKeepSign) != 0;
     const bool fromSecond = angle.second() == from;
     if (keepSign == fromSecond) value = -value;

@@ -99,7 +99,7 @@ bool CornerOf(gobject* s, gobject* t, Corner& corner) {
 SymScalar Oriented(SymScalar out, gobject* s, gobject* t) {
     gangle probe(s, t, HBReal(0));
     const uint8_t bits = probe.orientation();
-    if ((bits & kAngleSupplement) != 0) out = out + PiConstant();
+    out = WithHalfTurn(out, bits);
     if ((bits & kAngleKeepSign) == 0) out = -out;
     return out;
 }

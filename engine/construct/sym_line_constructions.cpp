@@ -6,7 +6,6 @@
 #include "engine/construct/circle_construction_steps.h"
 #include "engine/construct/step_objects.h"
 #include "engine/construct/sym_step_inputs.h"
-#include "engine/expr/rv_special_numbers.h"
 #include "engine/geometry/sym_base_vector.h"
 #include "engine/geometry/sym_geometric_solver.h"
 #include "engine/geometry/sym_line.h"
@@ -37,8 +36,7 @@ s_line Unit(const s_line& line) {
 // turned the other way round (the numeric step rotates by minus its oriented angle).
 SymScalar RotationAngle(const edge& angleEdge, int32_t orientation) {
     const auto& angle = static_cast<const gangle&>(angleEdge);
-    SymScalar theta = SymbolicEdgeValue(angleEdge);
-    if (angle.orientation() & kAngleSupplement) theta = theta + PiConstant();
+    const SymScalar theta = WithHalfTurn(SymbolicEdgeValue(angleEdge), angle.orientation());
     return orientation == 1 ? theta : -theta;
 }
 

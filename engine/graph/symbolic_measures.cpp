@@ -2,10 +2,16 @@
 
 #include <cmath>
 
+#include "engine/expr/rv_special_numbers.h"
 #include "engine/graph/graph_type_codes.h"
 #include "engine/numeric/transform.h"
 
 namespace qb {
+
+SymScalar WithHalfTurn(SymScalar value, uint8_t orientationBits) {
+    if ((orientationBits & kAngleSupplement) != 0) value = value + PiConstant();
+    return value;
+}
 namespace {
 
 // The value scalar is a constant (no variable); an empty scalar is not.

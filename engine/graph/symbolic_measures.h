@@ -120,6 +120,11 @@ class SymDistance : public QuantitativeMeasure<gdistance> {
     bool tracked_;
 };
 
+// An angle edge's exact value with its half-turn bit read: pi added when the orientation
+// bits carry it. Every exact reader of an angle edge goes through this, so the bit has one
+// meaning.
+SymScalar WithHalfTurn(SymScalar value, uint8_t orientationBits);
+
 class SymAngle : public QuantitativeMeasure<gangle> {
   public:
     // The numeric angle is the value in radians; default orientation.
