@@ -1,28 +1,62 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds and runs every test.
-#   ./test.sh             release build with assertions (what CI runs)
+#   ./test.sh             release build with assertions
+#   ./test.sh --ci        the same as CI builds it: tests that need Maxima, a JDK or a
+#                         C compiler fail when the tool is missing
+#   ./test.sh --bench     also builds the benchmarks under bench/ (they are not run)
 #   ./test.sh --sanitize  debug build under AddressSanitizer and UBSan
 #   ./test.sh --tsan      debug build under ThreadSanitizer (not in CI)
+# Extra arguments after the option go to ctest, e.g. ./test.sh --ci -L engine -R Sum
 set -euo pipefail
 cd "$(dirname "$0")"
 
 preset=release
+configure_args=()
 case "${1-}" in
-  --sanitize) preset=sanitize ;;
-  --tsan) preset=tsan ;;
-  "") ;;
-  *) echo "usage: ./test.sh [--sanitize | --tsan]" >&2; exit 2 ;;
+  --ci) preset=ci; shift ;;
+  --bench) configure_args+=(-DQB_BUILD_BENCH=ON); shift ;;
+  --sanitize) preset=sanitize; shift ;;
+  --tsan) preset=tsan; shift ;;
+  --help|-h)
+    echo "usage: ./test.sh [--ci | --bench | --sanitize | --tsan] [ctest arguments]"
+    exit 0 ;;
 esac
 
+started=$SECONDS
+step() { printf '== %s (%ds)\n' "$1" $((SECONDS - started)); }
+
+step "Checking the Debian packages"
 ./scripts/deps.sh
+
 # Let ccache reuse objects built from another checkout of the same sources.
 export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=true
-cmake --preset "$preset" >/dev/null
-cmake --build --preset "$preset"
 
-jobs=$(nproc)
+step "Configuring (preset $preset)"
+log=$(mktemp)
+trap 'rm -f "$log"' EXIT
+if ! cmake --preset "$preset" "${configure_args[@]}" >"$log" 2>&1; then
+  cat "$log" >&2
+  echo "== Configuring failed" >&2
+  exit 1
+fi
+
+step "Building"
+build_started=$SECONDS
+cmake --build --preset "$preset"
+build_seconds=$((SECONDS - build_started))
+
+step "Running the tests"
+test_started=$SECONDS
+ctest_args=(--preset "$preset" -j "$(nproc)" --progress "$@")
+status=0
 # GUI tests need a display; run the whole suite under a virtual one when none is set.
 if [ -z "${DISPLAY-}" ] && command -v xvfb-run >/dev/null; then
-  exec xvfb-run -a ctest --preset "$preset" -j "$jobs"
+  xvfb-run -a -s "-screen 0 1280x1024x24 -dpi 96" ctest "${ctest_args[@]}" || status=$?
+else
+  ctest "${ctest_args[@]}" || status=$?
 fi
-exec ctest --preset "$preset" -j "$jobs"
+test_seconds=$((SECONDS - test_started))
+
+printf '== Done in %ds: build %ds, tests %ds; ctest exit status %d\n' \
+  $((SECONDS - started)) "$build_seconds" "$test_seconds" "$status"
+exit "$status"

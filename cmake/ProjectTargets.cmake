@@ -1,11 +1,34 @@
 # Helpers that keep every layer's CMakeLists short.
 #
 # qb_add_library(NAME DIRS dir... [LIBS lib...])
-#   A static library of every .cpp directly inside the given folders.
-#   New sources are picked up on the next build (CONFIGURE_DEPENDS).
+#   A static library of every .cpp directly inside the given folders, compiled in
+#   unity batches (QB_UNITY). New sources are picked up on the next build
+#   (CONFIGURE_DEPENDS).
 #
-# qb_add_tests(DIR dir LIBS lib...)
-#   One test executable per dir/tests/test_*.cpp, registered with ctest.
+# qb_add_tests(DIR dir PREFIX name LIBS lib... [PCH header...])
+#   One test program, PREFIX_tests, of every dir/tests/test_*.cpp, compiled in unity
+#   batches with a precompiled header of GoogleTest, the standard library and the
+#   given project headers. ctest runs each test of it on its own (gtest_discover_tests),
+#   labelled PREFIX.
+
+include(GoogleTest)
+
+# Sources per unity batch. A batch of the engine's larger units compiles in about a
+# minute; smaller batches would repeat the shared headers, larger ones would leave
+# cores idle on a two-core machine.
+set(QB_UNITY_BATCH_SIZE 8 CACHE STRING "Sources per unity batch of a library")
+set(QB_TEST_UNITY_BATCH_SIZE 6 CACHE STRING "Sources per unity batch of a test program")
+
+# Headers that nearly every test unit reads: compiled once per test program.
+set(QB_TEST_PCH_HEADERS
+    <gtest/gtest.h> <gmock/gmock.h>
+    <algorithm> <cmath> <functional> <memory> <numbers> <random> <string> <vector>)
+
+function(qb_unity_sources target batch_size)
+  if(QB_UNITY)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${batch_size})
+  endif()
+endfunction()
 
 function(qb_add_library name)
   cmake_parse_arguments(ARG "" "" "DIRS;LIBS" ${ARGN})
@@ -17,6 +40,7 @@ function(qb_add_library name)
   if(sources)
     add_library(${name} STATIC ${sources})
     target_link_libraries(${name} PUBLIC qb_options ${ARG_LIBS})
+    qb_unity_sources(${name} ${QB_UNITY_BATCH_SIZE})
   else()
     # A layer whose folders hold only headers so far.
     add_library(${name} INTERFACE)
@@ -25,16 +49,24 @@ function(qb_add_library name)
 endfunction()
 
 function(qb_add_tests)
-  cmake_parse_arguments(ARG "" "DIR;PREFIX" "LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "DIR;PREFIX" "LIBS;PCH" ${ARGN})
   if(NOT QB_BUILD_TESTS)
     return()
   endif()
   file(GLOB test_sources CONFIGURE_DEPENDS "${ARG_DIR}/tests/test_*.cpp")
-  foreach(source IN LISTS test_sources)
-    get_filename_component(stem "${source}" NAME_WE)
-    set(target "${ARG_PREFIX}_${stem}")
-    add_executable(${target} "${source}")
-    target_link_libraries(${target} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
-    add_test(NAME ${target} COMMAND ${target} --gtest_brief=1)
-  endforeach()
+  if(NOT test_sources)
+    return()
+  endif()
+  set(target "${ARG_PREFIX}_tests")
+  add_executable(${target} ${test_sources})
+  target_link_libraries(${target} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
+  target_precompile_headers(${target} PRIVATE ${QB_TEST_PCH_HEADERS} ${ARG_PCH})
+  qb_unity_sources(${target} ${QB_TEST_UNITY_BATCH_SIZE})
+  # Each test runs in a process of its own: a crash names its test, and no test sees
+  # what another left behind. The list is read when ctest starts, not at build time.
+  gtest_discover_tests(${target}
+    DISCOVERY_MODE PRE_TEST
+    DISCOVERY_TIMEOUT 60
+    TEST_PREFIX "${ARG_PREFIX}."
+    PROPERTIES LABELS "${ARG_PREFIX}")
 endfunction()

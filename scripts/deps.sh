@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-  cmake ninja-build ccache g++ pkg-config
+  cmake ninja-build ccache g++ lld pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   libwxgtk3.2-dev libxerces-c-dev libsqlite3-dev libboost-dev
   zlib1g-dev libpng-dev libjpeg-dev libtiff-dev libexpat1-dev

@@ -12,12 +12,12 @@
 #include "engine/expr/rv_special_numbers.h"
 #include "engine/expr/sym_scalar_comparison.h"
 #include "engine/expr/trig_rvalue.h"
+#include "engine/numeric/math_constants.h"
 
 namespace qb {
 
 namespace {
 
-constexpr double kHalfPi = 1.5707963267948966;
 
 // Comparisons of the extended reals: an indeterminate value is neither below nor above
 // anything, minus infinity is below every bound and plus infinity above.

@@ -12,6 +12,7 @@
 #include "engine/expr/solve_rvalue.h"
 #include "engine/expr/sym_scalar_comparison.h"
 #include "engine/expr/trig_rvalue.h"
+#include "engine/numeric/math_constants.h"
 
 namespace qb {
 
@@ -97,7 +98,6 @@ void EquationSolver::SolvePolynomial(const SymScalar& e) {
 
 namespace {
 
-constexpr double kHalfPi = 1.5707963267948966;
 // Slack for values computed in floating point at the ends of a range.
 constexpr double kRangeSlack = 1e-12;
 

@@ -32,7 +32,7 @@ constexpr uint64_t kEmptyKey = ~uint64_t{0};
 // Cancellation is polled once per this many term products.
 constexpr uint32_t kPollInterval = 4096;
 
-[[noreturn]] void ThrowTooManyTerms() {
+[[noreturn]] void ThrowExpansionTooLarge() {
     throw AlgebraException("a multiplied-out sum would have more than 20000 terms");
 }
 
@@ -242,7 +242,7 @@ bool ChoosePacking(size_t atoms, uint64_t bound, Packing& packing) {
 }
 
 // Terms with integer numerators over one common positive denominator.
-struct Polynomial {
+struct PackedPolynomial {
     std::vector<uint64_t> keys;
     std::vector<Mpz> coefficients;
     Mpz denominator = One();
@@ -256,8 +256,8 @@ struct Polynomial {
     size_t Size() const { return keys.size(); }
 };
 
-Polynomial Pack(std::vector<ParsedTerm>& terms, const Packing& packing) {
-    Polynomial p;
+PackedPolynomial Pack(std::vector<ParsedTerm>& terms, const Packing& packing) {
+    PackedPolynomial p;
     p.keys.reserve(terms.size());
     p.coefficients.reserve(terms.size());
     // The common denominator; each numerator is scaled to it.
@@ -294,7 +294,7 @@ class TermAccumulator {
             // A new term would pass the limit. Terms that cancelled to zero do not
             // count; when the others are at the limit already, the result is refused.
             DropZeros();
-            if (keys_.size() >= kMaxMultipliedOutTerms) ThrowTooManyTerms();
+            if (keys_.size() >= kMaxMultipliedOutTerms) ThrowExpansionTooLarge();
             return At(key);
         }
         if (2 * (keys_.size() + 1) > slots_.size()) {
@@ -308,9 +308,9 @@ class TermAccumulator {
     }
 
     // The non-zero terms.
-    Polynomial Take() {
+    PackedPolynomial Take() {
         DropZeros();
-        Polynomial p;
+        PackedPolynomial p;
         p.keys = std::move(keys_);
         p.coefficients = std::move(coefficients_);
         return p;
@@ -356,7 +356,7 @@ class TermAccumulator {
     int shift_ = 64;
 };
 
-Polynomial Multiply(const Polynomial& a, const Polynomial& b) {
+PackedPolynomial Multiply(const PackedPolynomial& a, const PackedPolynomial& b) {
     TermAccumulator acc(std::max(a.Size(), b.Size()));
     uint32_t sincePoll = 0;
     for (size_t i = 0; i < a.Size(); ++i) {
@@ -371,18 +371,18 @@ Polynomial Multiply(const Polynomial& a, const Polynomial& b) {
             sincePoll = 0;
         }
     }
-    Polynomial r = acc.Take();
+    PackedPolynomial r = acc.Take();
     mpz_mul(r.denominator.get(), a.denominator.get(), b.denominator.get());
     return r;
 }
 
 // (s1 m1 + s2 m2)^n for signs s1, s2 of magnitude 1 and distinct monomials: the
 // binomial coefficients, signed, on the monomials m1^(n-k) m2^k.
-Polynomial UnitBinomialPower(const Polynomial& base, uint32_t n) {
-    if (uint64_t{n} + 1 > kMaxMultipliedOutTerms) ThrowTooManyTerms();
+PackedPolynomial UnitBinomialPower(const PackedPolynomial& base, uint32_t n) {
+    if (uint64_t{n} + 1 > kMaxMultipliedOutTerms) ThrowExpansionTooLarge();
     const bool negative1 = base.coefficients[0].Sign() < 0;
     const bool negative2 = base.coefficients[1].Sign() < 0;
-    Polynomial p;
+    PackedPolynomial p;
     p.keys.reserve(n + 1);
     p.coefficients.reserve(n + 1);
     mpz_pow_ui(p.denominator.get(), base.denominator.get(), n);
@@ -406,17 +406,17 @@ Polynomial UnitBinomialPower(const Polynomial& base, uint32_t n) {
 
 // --- Back to nodes --------------------------------------------------------------------------
 
-SymScalar IntegerNode(mpz_srcptr v) { return SymScalar(new RVInteger(ToBigInteger(v))); }
+SymScalar IntegerNodeOf(mpz_srcptr v) { return SymScalar(new RVInteger(ToBigInteger(v))); }
 
 // The number numerator / denominator in lowest terms: an integer node when the
 // denominator divides the numerator, a rational node otherwise.
 SymScalar NumberNode(mpz_srcptr numerator, mpz_srcptr denominator) {
-    if (mpz_cmp_ui(denominator, 1) == 0) return IntegerNode(numerator);
+    if (mpz_cmp_ui(denominator, 1) == 0) return IntegerNodeOf(numerator);
     Mpz g, n, d;
     mpz_gcd(g.get(), numerator, denominator);
     mpz_divexact(n.get(), numerator, g.get());
     mpz_divexact(d.get(), denominator, g.get());
-    if (mpz_cmp_ui(d.get(), 1) == 0) return IntegerNode(n.get());
+    if (mpz_cmp_ui(d.get(), 1) == 0) return IntegerNodeOf(n.get());
     return SymScalar(new RVRational(BigRational(ToBigInteger(n.get()), ToBigInteger(d.get()))));
 }
 
@@ -458,7 +458,7 @@ class PollingCanonicalComparison : public SymScalarComparison {
     mutable uint32_t calls_ = 0;
 };
 
-SymScalar ToNode(const Polynomial& p, const AtomTable& atoms, const Packing& packing) {
+SymScalar ToNode(const PackedPolynomial& p, const AtomTable& atoms, const Packing& packing) {
     if (p.Size() == 0) return SymScalar(0);
     NaryRValue::OperandList terms;
     terms.reserve(p.Size());
@@ -553,8 +553,8 @@ SymScalar TryMultiplyOutPolynomials(const SymScalar& a, const SymScalar& b) {
     for (size_t i = 0; i < atoms.Size(); ++i) bound = std::max(bound, ma[i] + mb[i]);
     Packing packing;
     if (!ChoosePacking(atoms.Size(), bound, packing)) return SymScalar(nullptr);
-    const Polynomial pa = Pack(ta, packing);
-    const Polynomial pb = Pack(tb, packing);
+    const PackedPolynomial pa = Pack(ta, packing);
+    const PackedPolynomial pb = Pack(tb, packing);
     return ToNode(Multiply(pa, pb), atoms, packing);
 }
 
@@ -568,13 +568,13 @@ SymScalar TryExpandPolynomialPower(const SymScalar& base, uint32_t n) {
     for (uint64_t m : max) bound = std::max(bound, m * n);
     Packing packing;
     if (!ChoosePacking(atoms.Size(), bound, packing)) return SymScalar(nullptr);
-    const Polynomial p = Pack(terms, packing);
+    const PackedPolynomial p = Pack(terms, packing);
 
     const bool unitBinomial = p.Size() == 2 && p.keys[0] != p.keys[1] &&
                               mpz_cmpabs_ui(p.coefficients[0].get(), 1) == 0 &&
                               mpz_cmpabs_ui(p.coefficients[1].get(), 1) == 0;
     if (unitBinomial) return ToNode(UnitBinomialPower(p, n), atoms, packing);
-    Polynomial r;
+    PackedPolynomial r;
     r.keys = p.keys;
     for (const Mpz& c : p.coefficients) r.coefficients.push_back(c);
     r.denominator = Mpz(p.denominator);

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "engine/algebra/morpher.h"
 #include "engine/expr/rv_numeric.h"
 #include "engine/expr/rvalue.h"
 #include "engine/expr/sym_scalar.h"
@@ -13,7 +14,7 @@
 namespace qb::polynomial_support {
 
 // The node simplification of s (a new handle; s's own tree is not rewritten).
-inline SymScalar Simplified(const SymScalar& s) { return s.MutableNode().Simplify(); }
+using ::qb::Simplified;
 
 // The expansion of a private copy of s (with the expansion's operand limit).
 inline SymScalar Expanded(SymScalar s) { return s.Expand(); }

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/algebra/morpher.h"
 #include "engine/algebra/functional.h"
 #include "engine/algebra/polynomial_expansion.h"
 #include "engine/algebra/trig_combine.h"
@@ -29,7 +30,6 @@ SymScalar NodeSimplified(SymScalar x) {
     return x.MutableNode().SimplifyNode();
 }
 
-SymScalar Simplified(const SymScalar& x) { return x.MutableNode().Simplify(); }
 
 // Replaces every handle it is given by that expression raised to the exponent,
 // node-simplified. Applied to the factors of a product: (x y)^n as x^n y^n.

@@ -17,7 +17,7 @@ namespace {
 
 // |cached value|: infinite for the infinities, NaN (every comparison false) for an
 // indeterminate value.
-double Magnitude(const SymScalar& s) {
+double MagnitudeOf(const SymScalar& s) {
     const HBReal v = s.Value();
     if (v.IsFinite()) return std::fabs(v.GetValue());
     if (v.IsInfinite()) return std::numeric_limits<double>::infinity();
@@ -36,7 +36,7 @@ int32_t IntersectionSolver::SolveQuadratic(SymScalar a, SymScalar b, SymScalar c
         t2 = t1;
         return 1;
     }
-    const bool small = Magnitude(a) < kSmallLeading;
+    const bool small = MagnitudeOf(a) < kSmallLeading;
     SymScalar linearRoot(nullptr);
     if (small) {
         linearRoot = (-c) / b;
@@ -47,7 +47,7 @@ int32_t IntersectionSolver::SolveQuadratic(SymScalar a, SymScalar b, SymScalar c
     }
     const SymScalar inverse = SymScalar(1) / (SymScalar(2) * a);
     const SymScalar d = b * b - (SymScalar(4) * a) * c;
-    if (exactRootsOnly && Magnitude(d) < kSmallLeading) {
+    if (exactRootsOnly && MagnitudeOf(d) < kSmallLeading) {
         t1 = (-b) * inverse;
         return 1;
     }
@@ -79,7 +79,7 @@ int32_t IntersectionSolver::IntersectLinearWithQuadric(int32_t n, std::span<SymS
 
     // 1. The coordinate with the smaller coefficient is the free one, moved to column 2.
     std::vector<std::pair<size_t, size_t>> swaps;
-    if (Magnitude(a[AIndex(1, 1)]) < Magnitude(a[AIndex(1, 2)])) {
+    if (MagnitudeOf(a[AIndex(1, 1)]) < MagnitudeOf(a[AIndex(1, 2)])) {
         swaps.emplace_back(1, 2);
         std::swap(a[AIndex(1, 1)], a[AIndex(1, 2)]);
         std::swap(scratch[1], scratch[2]);
@@ -92,7 +92,7 @@ int32_t IntersectionSolver::IntersectLinearWithQuadric(int32_t n, std::span<SymS
     // 2. Singular line.
     const SymScalar& a11 = a[AIndex(1, 1)];
     const SymScalar& a12 = a[AIndex(1, 2)];
-    if (Magnitude(a11) < kSingularPivot) {
+    if (MagnitudeOf(a11) < kSingularPivot) {
         status = 1;
         return 0;
     }

@@ -18,18 +18,18 @@
 #include "engine/graph/symbolic_measures.h"
 #include "engine/numeric/s_line.h"
 #include "engine/numeric/s_vector.h"
+#include "engine/numeric/math_constants.h"
 
 namespace qb {
 
 namespace {
 
-constexpr double kTwoPi = 6.283185307179586476925286766559;
 
 SymScalar Pi() { return PiConstant(); }
 SymScalar HalfPi() { return PiConstant() / SymScalar(2); }
 SymScalar TwoPi() { return SymScalar(2) * PiConstant(); }
 
-bool IsClosed(const gobject* object) { return object->has_flag(gflag::kPlanned); }
+bool IsPlannedVertex(const gobject* object) { return object->has_flag(gflag::kPlanned); }
 
 s_vector UnitAt(double angle) { return s_vector(HBReal(std::cos(angle)), HBReal(std::sin(angle))); }
 
@@ -39,7 +39,7 @@ double DotValue(const s_vector& a, const s_vector& b) { return Dot(a, b).GetValu
 edge* FirstOpenEdge(const gobject& object) {
     if (const sorted_by_ce_type_gob_list* list = object.incident_edges()) {
         for (gobject* e : list->live()) {
-            if (!IsClosed(e)) return static_cast<edge*>(e);
+            if (!IsPlannedVertex(e)) return static_cast<edge*>(e);
         }
     }
     return nullptr;
@@ -249,7 +249,7 @@ bool Make(std::unique_ptr<construction>& out, bool create, Args&&... args) {
 void TurnOpenDependencies(gobject& relation) {
     if (const sorted_by_ce_type_gob_list* list = relation.incident_edges()) {
         for (gobject* object : list->live()) {
-            if (IsClosed(object)) continue;
+            if (IsPlannedVertex(object)) continue;
             auto* e = static_cast<edge*>(object);
             e->set_ends(e->second(), e->first());
         }
@@ -375,10 +375,10 @@ AEIsosceles::AEIsosceles(AEContext& context, AESegment* side1, AESegment* side2,
 bool AEIsosceles::choose_construction(std::unique_ptr<construction>& out, bool create) {
     const int32_t count = constraint_count();
     if (count > 2 || count < 0) return false;
-    if (IsClosed(members_[0])) {
+    if (IsPlannedVertex(members_[0])) {
         return Make<AEConstructIsoscelesSide>(out, create, members_[1], members_[2], members_[0]);
     }
-    if (IsClosed(members_[1])) {
+    if (IsPlannedVertex(members_[1])) {
         return Make<AEConstructIsoscelesSide>(out, create, members_[0], members_[2], members_[1]);
     }
     return Make<AEConstructIsoscelesBase>(out, create, members_[0], members_[1], members_[2]);
@@ -401,11 +401,11 @@ AEBisector::AEBisector(AEContext& context, AEVertex* line1, AEVertex* line2, AEV
 bool AEBisector::choose_construction(std::unique_ptr<construction>& out, bool create) {
     const int32_t count = constraint_count();
     if (count > 2 || count < 0) return false;
-    if (IsClosed(members_[0])) {
+    if (IsPlannedVertex(members_[0])) {
         return Make<AEConstructBisectorEndline>(out, create, members_[1], members_[2], signs_[2],
                                                 signs_[0], members_[0]);
     }
-    if (IsClosed(members_[1])) {
+    if (IsPlannedVertex(members_[1])) {
         return Make<AEConstructBisectorEndline>(out, create, members_[0], members_[2], signs_[0],
                                                 signs_[1], members_[1]);
     }
@@ -496,7 +496,7 @@ gobject* angle_constraint_engine::FallbackHook() {
         AEIsosceles* candidate = nullptr;
         int32_t smallest = 0;
         for (gobject* o : Objects().live()) {
-            if (o->type_code() != aetype::kIsosceles || IsClosed(o)) continue;
+            if (o->type_code() != aetype::kIsosceles || IsPlannedVertex(o)) continue;
             auto* relation = static_cast<AEIsosceles*>(o);
             bool touchesMeasured = false;
             int32_t m = 0;

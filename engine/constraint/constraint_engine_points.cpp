@@ -48,7 +48,7 @@ int32_t CountOf(const SymScalar& count) {
     return n < 3.0 ? 3 : static_cast<int32_t>(std::min(n, 1.0e6));
 }
 
-bool IsPlainNumber(const SymScalar& value) { return !value.IsEmpty() && value->IsNumber(); }
+bool IsNumberValue(const SymScalar& value) { return !value.IsEmpty() && value->IsNumber(); }
 
 }  // namespace
 
@@ -210,7 +210,7 @@ HBGObject constraint_engine::AddCurveApproximation(const HBGObject& curve, SymSc
     step->evaluate();
     AddCurveApproximationPoints(approximation, 1, n - 1);
     // A count given by a variable leaves the chain open until the count is resolved.
-    if (IsPlainNumber(count)) AddCurveApproximationSegment(approximation);
+    if (IsNumberValue(count)) AddCurveApproximationSegment(approximation);
     accepted = true;
     SetValuesChanged();
     return handle;
@@ -279,7 +279,7 @@ HBGObject constraint_engine::AddNgon(const HBGObject& centre, const HBGObject& f
     const int32_t n = CountOf(count);
     ngon->set_count(HBReal(static_cast<double>(n)));
     AddNgonPoints(ngon, 1, n - 1);
-    if (IsPlainNumber(count)) AddNgonSide(ngon);
+    if (IsNumberValue(count)) AddNgonSide(ngon);
     accepted = true;
     SetValuesChanged();
     return handle;

@@ -19,7 +19,7 @@ namespace qb {
 namespace {
 
 // The stored index of a point-on-curve edge made by an incidence.
-constexpr int32_t kIncidenceCurveIndex = 99;
+constexpr int32_t kPolygonIncidenceCurveIndex = 99;
 
 }  // namespace
 
@@ -86,7 +86,7 @@ HBGObject constraint_engine::AddCurveApproximationPoint(const HBGObject& point,
         edge* tie =
             curve->type_code() == gtype::kCircle
                 ? static_cast<edge*>(new SymIncidence(point.get(), curve))
-                : static_cast<edge*>(new gon_curve(point.get(), curve, kIncidenceCurveIndex));
+                : static_cast<edge*>(new gon_curve(point.get(), curve, kPolygonIncidenceCurveIndex));
         const HBGObject held(tie);
         AddObject(tie);
     }

@@ -37,7 +37,7 @@ namespace qb {
 
 namespace {
 
-const HBReal kTwoPi(2.0 * M_PI);
+const HBReal kTwoPiReal(2.0 * M_PI);
 
 bool IsPlainVariable(const SymScalar& value) {
     return !value.IsEmpty() && SymScalar::VariableName(value, nullptr);
@@ -72,7 +72,7 @@ void CarrierRange(const gobject& carrier, HBReal& low, HBReal& high) {
     high = HBReal(1.0);
     switch (carrier.type_code()) {
         case gtype::kCircle:
-            high = kTwoPi;
+            high = kTwoPiReal;
             return;
         case gtype::kPolarFunction:
         case gtype::kLocus:
@@ -87,7 +87,7 @@ void CarrierRange(const gobject& carrier, HBReal& low, HBReal& high) {
             return;
         case gtype::kCentralConic: {
             const int32_t kind = static_cast<const gcentral_conic&>(carrier).kind();
-            if (kind == 0 || kind == 1) high = kTwoPi;
+            if (kind == 0 || kind == 1) high = kTwoPiReal;
             return;
         }
         default:
@@ -145,7 +145,7 @@ HBGObject constraint_engine::AddAngle(const HBGObject& first, const HBGObject& s
     accepted = false;
     MarkSign(value, AngleSignCode(value));
     if (degrees) value = DegreesToRadians(value);
-    if (IsPlainVariable(value)) value.SetVariableRange(HBReal(0.0), kTwoPi);
+    if (IsPlainVariable(value)) value.SetVariableRange(HBReal(0.0), kTwoPiReal);
     auto* e = new SymAngle(first.get(), second.get(), SymAngleValue(value, 0), side1, side2);
     MarkSign(*e->value_scalar(), AngleSignCode(*e->value_scalar()));
     return RegisterValueEdge(e, accepted, false);
@@ -184,7 +184,7 @@ HBGObject constraint_engine::AddDirection(const HBGObject& object, SymScalar val
     accepted = false;
     ResetSymbolicIfPending();
     if (degrees) value = DegreesToRadians(value);
-    if (IsPlainVariable(value)) value.SetVariableRange(HBReal(0.0), kTwoPi);
+    if (IsPlainVariable(value)) value.SetVariableRange(HBReal(0.0), kTwoPiReal);
     auto* e = new SymDirection(object.get(), SymAngleValue(value, 0), false);
     return RegisterValueEdge(e, accepted, false);
 }

@@ -23,12 +23,12 @@
 #include "engine/graph/sym_gcentral_conic.h"
 #include "engine/graph/sym_gcurve.h"
 #include "engine/numeric/s_ellipse.h"
+#include "engine/numeric/math_constants.h"
 
 namespace qb {
 
 namespace {
 
-constexpr double kPiValue = 3.14159265358979323846;
 
 SymScalar Exact(const HBReal& value) { return SymScalar(value); }
 
@@ -68,10 +68,10 @@ SymScalar IntoHalfTurn(SymScalar value) {
     const double v = value.Value().GetValue();
     if (!std::isfinite(v)) return value;
     if (v < 0) {
-        const double turns = std::ceil(-v / kPiValue);
+        const double turns = std::ceil(-v / kPi);
         value = value + SymScalar(static_cast<int32_t>(turns)) * PiConstant();
-    } else if (v > kPiValue) {
-        const double turns = std::ceil((v - kPiValue) / kPiValue);
+    } else if (v > kPi) {
+        const double turns = std::ceil((v - kPi) / kPi);
         value = value - SymScalar(static_cast<int32_t>(turns)) * PiConstant();
     }
     return value;

@@ -20,7 +20,7 @@ namespace qb {
 
 namespace {
 
-bool IsClosed(const gobject* object) { return object->has_flag(gflag::kPlanned); }
+bool IsPlannedObject(const gobject* object) { return object->has_flag(gflag::kPlanned); }
 
 // The symbolic value of a value edge; a plain numeric edge gives its number.
 SymScalar SymbolicValueOf(const edge& e) {
@@ -234,7 +234,7 @@ bool edge_replacement_rule::Check() {
     gobject* first = Matched(firstEnd_.get());
     gobject* second = Matched(secondEnd_.get());
     if (first == nullptr || second == nullptr) return false;
-    if (IsClosed(first) || IsClosed(second)) return false;
+    if (IsPlannedObject(first) || IsPlannedObject(second)) return false;
     return !HasLiveEdgeTo(*first, second);
 }
 
@@ -254,7 +254,7 @@ replace_dist_between_center_and_circumference_point::
 
 bool replace_dist_between_center_and_circumference_point::Check() {
     gobject* circle = Matched(circle_);
-    if (circle == nullptr || IsClosed(circle)) return false;
+    if (circle == nullptr || IsPlannedObject(circle)) return false;
     if (const sorted_by_ce_type_gob_list* list = circle->incident_edges()) {
         for (gobject* e : list->live()) {
             if (e->type_code() == gtype::kRadius) return false;
@@ -331,7 +331,7 @@ line_angle_angle_replacement_rule::line_angle_angle_replacement_rule() {
 }
 
 bool line_angle_angle_replacement_rule::Check() {
-    return edge_replacement_rule::Check() && !IsClosed(Matched(a1_)) && !IsClosed(Matched(a2_));
+    return edge_replacement_rule::Check() && !IsPlannedObject(Matched(a1_)) && !IsPlannedObject(Matched(a2_));
 }
 
 bool line_angle_angle_replacement_rule::BuildReplacement() {
@@ -443,7 +443,7 @@ SymbolicEdgeReplacer::SymbolicEdgeReplacer() {
 bool SymbolicEdgeReplacer::Replace(constraint_engine& engine) {
     std::vector<edge*> open;
     for (gobject* object : engine.Objects().live()) {
-        if (object->is_determining() && !IsClosed(object))
+        if (object->is_determining() && !IsPlannedObject(object))
             open.push_back(static_cast<edge*>(object));
     }
     for (edge* e : open) {

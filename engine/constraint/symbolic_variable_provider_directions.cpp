@@ -24,14 +24,14 @@
 #include "engine/graph/quantitative_sym_edge.h"
 #include "engine/graph/sym_basic_geom_obj.h"
 #include "engine/graph/symbolic_measures.h"
+#include "engine/numeric/math_constants.h"
 
 namespace qb {
 
 namespace {
 
-constexpr double kPiValue = 3.14159265358979323846;
 
-SymScalar HalfPi() { return PiConstant() / SymScalar(2); }
+SymScalar ExactHalfPi() { return PiConstant() / SymScalar(2); }
 SymScalar ThreeHalvesPi() { return PiConstant() * SymScalar(3) / SymScalar(2); }
 
 bool IsPoint(const gobject* object) { return object->type_code() == gtype::kPoint; }
@@ -136,12 +136,12 @@ SymScalar SymbolicVariableProviderImpl::PerpendicularTowards(const SymScalar& di
                                                              gobject* b) const {
     const double theta = direction.Value().GetValue();
     const s_vector towards = b->as_point() - a->as_point();
-    const double alpha = theta + kPiValue / 2;
+    const double alpha = theta + kPi / 2;
     if (Dot(towards, s_vector(HBReal(std::cos(alpha)), HBReal(std::sin(alpha)))) > HBReal(0)) {
-        return alpha > 2 * kPiValue ? direction - ThreeHalvesPi() : direction + HalfPi();
+        return alpha > 2 * kPi ? direction - ThreeHalvesPi() : direction + ExactHalfPi();
     }
-    const double beta = theta - kPiValue / 2;
-    return beta < 0 ? direction + ThreeHalvesPi() : direction - HalfPi();
+    const double beta = theta - kPi / 2;
+    return beta < 0 ? direction + ThreeHalvesPi() : direction - ExactHalfPi();
 }
 
 bool SymbolicVariableProviderImpl::BaseDirection(gobject* a, gobject* b, gobject* apex,

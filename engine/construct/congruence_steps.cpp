@@ -20,7 +20,7 @@ namespace {
 
 // The exact position of a point-like object; its drawn position, as numbers, for an object
 // without an exact part.
-SymPoint ExactPointOf(gobject* object) {
+SymPoint ExactCongruentPointOf(gobject* object) {
     if (SymBasicGeomObj* part = object ? object->symbolic_part() : nullptr) {
         return part->to_point();
     }
@@ -96,7 +96,7 @@ void SymConstructCongruenceMidpoint::evaluate() {
     if (!output()->has_flag(gflag::kDefined)) return;
     if (SymBasicGeomObj* part = output()->symbolic_part()) {
         part->set_line(
-            solver()->PerpendicularBisector(ExactPointOf(first()), ExactPointOf(second())));
+            solver()->PerpendicularBisector(ExactCongruentPointOf(first()), ExactCongruentPointOf(second())));
     }
     output()->set_flag(gflag::kSymbolicValueKnown, true);
 }
@@ -118,14 +118,14 @@ void SymConstructCongruenceEndpoint::evaluate() {
     construct_congruence_endpoint::evaluate();
     if (!output()->has_flag(gflag::kDefined)) return;
     // The exact length of the segment being copied, as the provider measures two points.
-    const SymScalar d = (ExactPointOf(b()) - ExactPointOf(a())).Length();
+    const SymScalar d = (ExactCongruentPointOf(b()) - ExactCongruentPointOf(a())).Length();
     SetEndpointValue(*auxiliary(), d);
     // The segment being built (C to the endpoint the auxiliary distance locates) has the
     // exact length d: the provider keeps it as a helper distance for later steps.
     if (gobject* end = static_cast<edge*>(auxiliary())->other_end(output()); end && end != c()) {
         provider().AddAuxiliaryDistance(c(), end, d);
     }
-    const SymPoint centre = ExactPointOf(c());
+    const SymPoint centre = ExactCongruentPointOf(c());
     if (SymBasicGeomObj* part = output()->symbolic_part()) part->set_point(centre);
     const s_point at = centre.ToNumericPoint();
     if (at.x.IsFinite() && at.y.IsFinite()) basic_output().store_point(at);

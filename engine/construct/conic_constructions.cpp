@@ -572,8 +572,8 @@ struct open_conic_edges {
     }
 };
 
-constexpr int32_t kEllipseCentre = 22;
-constexpr int32_t kEllipseAxis = 23;
+constexpr int32_t kEllipseCentreEdge = 22;
+constexpr int32_t kEllipseAxisEdge = 23;
 
 template <class Step, class... Args>
 bool Make(std::unique_ptr<construction>& out, bool create, Args... args) {
@@ -598,12 +598,12 @@ bool ChooseConicStep(vertex& conic, std::unique_ptr<construction>& out, bool cre
             return Make<null_construction>(out, create, self);
         case 1:
             if (fixed) return false;
-            if (c1 == kEllipseAxis) return Make<construct_ellipse_ax>(out, create, self, e1);
+            if (c1 == kEllipseAxisEdge) return Make<construct_ellipse_ax>(out, create, self, e1);
             return false;
         case 2:
             if (fixed) return Make<null_construction>(out, create, self);
-            if (c1 == kEllipseCentre) return Make<construct_ellipse_c>(out, create, self, e1);
-            if (c1 == kEllipseAxis && c2 == kEllipseAxis) {
+            if (c1 == kEllipseCentreEdge) return Make<construct_ellipse_c>(out, create, self, e1);
+            if (c1 == kEllipseAxisEdge && c2 == kEllipseAxisEdge) {
                 return Make<construct_ellipse_ax_ax>(out, create, self, e1, e2);
             }
             if (c1 == gcategory::kDependency && !e2 && e1->first() == self) {
@@ -618,12 +618,12 @@ bool ChooseConicStep(vertex& conic, std::unique_ptr<construction>& out, bool cre
             }
             return false;
         case 3:
-            if (!fixed && c1 == kEllipseCentre && c2 == kEllipseAxis) {
+            if (!fixed && c1 == kEllipseCentreEdge && c2 == kEllipseAxisEdge) {
                 return Make<construct_ellipse_c_ax>(out, create, self, e1, e2);
             }
             return false;
         case 4:
-            if (!fixed && c1 == kEllipseCentre && c2 == kEllipseAxis && c3 == kEllipseAxis) {
+            if (!fixed && c1 == kEllipseCentreEdge && c2 == kEllipseAxisEdge && c3 == kEllipseAxisEdge) {
                 return Make<construct_ellipse_c_ax_ax>(out, create, self, e1, e2, e3);
             }
             return false;

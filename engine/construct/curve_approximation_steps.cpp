@@ -10,16 +10,16 @@
 #include "engine/graph/graph_flags.h"
 #include "engine/graph/graph_type_codes.h"
 #include "engine/graph/sym_basic_geom_obj.h"
+#include "engine/numeric/math_constants.h"
+#include "engine/construct/step_objects.h"
 
 namespace qb {
 
 namespace {
 
-constexpr double kTwoPi = 2.0 * std::numbers::pi;
 // Parameters closer than this count as equal in the periodic correction.
 constexpr double kParameterTolerance = 1e-8;
 
-bool IsDefined(const HBGObject& object) { return object && object->has_flag(gflag::kDefined); }
 
 gcurve_approximation_point& PointEdge(const HBGObject& e) {
     return *static_cast<gcurve_approximation_point*>(e.get());

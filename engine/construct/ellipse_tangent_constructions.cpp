@@ -72,7 +72,7 @@ int GradientSide(const s_ellipse& conic, const s_point& x, const s_line& line) {
     return Cross(gradient, line.n) > HBReal(0.0) ? 1 : -1;
 }
 
-bool IsFinitePoint(const s_point& p) { return p.x.IsFinite() && p.y.IsFinite(); }
+bool IsFiniteTangentPoint(const s_point& p) { return p.x.IsFinite() && p.y.IsFinite(); }
 
 // The largest magnitude of the conic's six coefficients (1 when all are 0).
 HBReal LargestCoefficient(const SymEllipse& conic) {
@@ -102,7 +102,7 @@ bool StorePosition(gobject& output, const SymPoint& position) {
     SymBasicGeomObj* part = SymBasicGeomObjOf(&output);
     gbasic_geomobj* point = AsBasicGeomObj(&output);
     const s_point numeric = NumericOf(position);
-    if (!part || !point || !IsFinitePoint(numeric)) return false;
+    if (!part || !point || !IsFiniteTangentPoint(numeric)) return false;
     part->set_position(position);
     point->set_point_value(numeric);
     output.set_flag(gflag::kSymbolicValueKnown, true);
@@ -110,7 +110,7 @@ bool StorePosition(gobject& output, const SymPoint& position) {
 }
 
 // The line scaled to a unit normal.
-s_line Normalized(s_line line) {
+s_line WithUnitTangentNormal(s_line line) {
     line.Normalize();
     return line;
 }
@@ -205,13 +205,13 @@ void SymConstructLTangentEllipse::prepare() {
     // the two parallel tangents, the one with the nearer constant.
     const SymEllipse* exact = conic_value();
     if (!exact || !output()) return;
-    const s_line line = Normalized(output()->as_line());
+    const s_line line = WithUnitTangentNormal(output()->as_line());
     const SymScalar theta(line.n.Angle());
     int status[2] = {0, 0};
     const s_line plus =
-        Normalized(TangentAtNormalAngle(*solver(), *exact, theta, 1, status[0]).ToNumeric());
+        WithUnitTangentNormal(TangentAtNormalAngle(*solver(), *exact, theta, 1, status[0]).ToNumeric());
     const s_line minus =
-        Normalized(TangentAtNormalAngle(*solver(), *exact, theta, -1, status[1]).ToNumeric());
+        WithUnitTangentNormal(TangentAtNormalAngle(*solver(), *exact, theta, -1, status[1]).ToNumeric());
     if (status[0] != 0 && status[1] != 0) return;
     const HBReal gapPlus = HBReal::Abs(plus.c - line.c) + (plus.n - line.n).Length();
     const HBReal gapMinus = HBReal::Abs(minus.c - line.c) + (minus.n - line.n).Length();
@@ -226,7 +226,7 @@ void SymConstructLTangentEllipse::evaluate() {
         mark_undefined();
         return;
     }
-    const s_line current = Normalized(output()->as_line());
+    const s_line current = WithUnitTangentNormal(output()->as_line());
     const SymScalar theta = provider().NewThetaVariable(current.n.Angle());
     int status = 0;
     const SymLine tangent = TangentAtNormalAngle(*solver(), *exact, theta, sideSign_, status);
@@ -309,7 +309,7 @@ void SymConstructLTangentEllipseTP::prepare() {
     ellipse_tangent_step::prepare();
     const auto* e = static_cast<const edge*>(incidenceEdge_.get());
     point_ = HBGObject(e ? e->other_end(output()) : nullptr);
-    if (output()) present_ = Normalized(output()->as_line());
+    if (output()) present_ = WithUnitTangentNormal(output()->as_line());
 }
 
 void SymConstructLTangentEllipseTP::evaluate() {
@@ -376,7 +376,7 @@ void SymConstructLTangentEllipseTP::evaluate() {
         const SymLine second = byN22 ? through(n22, -root - n12) : through(-root - n12, n11);
         // The candidate whose direction is nearer the line's present one (either sense).
         auto turn = [this](const SymLine& candidate) {
-            const s_line n = Normalized(candidate.ToNumeric());
+            const s_line n = WithUnitTangentNormal(candidate.ToNumeric());
             return HBReal::Abs(Cross(n.n, present_.n));
         };
         tangent = turn(first) <= turn(second) ? first : second;
@@ -424,14 +424,14 @@ void ellipse_tangent_normal_step::prepare() {
     if (!exact || !output()) return;
     SymScalar a, b;
     if (!tangent_normal(*exact, a, b)) return;
-    const s_line present = Normalized(output()->as_line());
+    const s_line present = WithUnitTangentNormal(output()->as_line());
     const s_point centre = exact->ToNumeric().point1;
     const s_point near = s_point(s_vector(centre) - SignedDistance(centre, present) * present.n);
     int status[2] = {0, 0};
     const s_line plus =
-        Normalized(TangentWithNormal(*solver(), *exact, a, b, 1, status[0]).ToNumeric());
+        WithUnitTangentNormal(TangentWithNormal(*solver(), *exact, a, b, 1, status[0]).ToNumeric());
     const s_line minus =
-        Normalized(TangentWithNormal(*solver(), *exact, a, b, -1, status[1]).ToNumeric());
+        WithUnitTangentNormal(TangentWithNormal(*solver(), *exact, a, b, -1, status[1]).ToNumeric());
     if (status[0] != 0 && status[1] != 0) return;
     const HBReal gapPlus = HBReal::Abs(SignedDistance(near, plus));
     const HBReal gapMinus = HBReal::Abs(SignedDistance(near, minus));

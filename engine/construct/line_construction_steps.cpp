@@ -13,7 +13,7 @@
 namespace qb {
 namespace {
 
-const HBReal kPi(std::numbers::pi);
+const HBReal kHalfTurn(std::numbers::pi);
 
 const edge& AsEdge(const HBGObject& object) { return static_cast<const edge&>(*object); }
 
@@ -33,7 +33,7 @@ int32_t AngleOrientation(const edge& angle, const gobject* output) {
 HBReal OrientedAngle(const edge& angle, int32_t orientation) {
     const auto& a = static_cast<const gangle&>(angle);
     HBReal theta = a.edge_result_value();
-    if (a.orientation() & kAngleSupplement) theta = theta + kPi;
+    if (a.orientation() & kAngleSupplement) theta = theta + kHalfTurn;
     return orientation == 1 ? -theta : theta;
 }
 
@@ -173,7 +173,7 @@ void construct_l_a::evaluate() {
     }
     const s_line reference = referenceLine_->as_line();
     s_point pivot;
-    if (IsNearlyZero(theta) || IsNearlyZero(theta - kPi) || IsNearlyZero(theta + kPi)) {
+    if (IsNearlyZero(theta) || IsNearlyZero(theta - kHalfTurn) || IsNearlyZero(theta + kHalfTurn)) {
         pivot = ReferencePointOf(*output());
     } else {
         int status = 0;

@@ -19,13 +19,13 @@
 #include "engine/graph/sym_basic_geom_obj.h"
 #include "engine/numeric/line_constructions.h"
 #include "engine/numeric/transform.h"
+#include "engine/numeric/math_constants.h"
+#include "engine/construct/step_objects.h"
 
 namespace qb {
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
-constexpr double kTwoPi = 2.0 * std::numbers::pi;
 
 // The position of a point object. Only point objects take part in n-gons; the n-gon's
 // own centre and vertex-0 objects are always points.
@@ -39,7 +39,6 @@ s_point Turned(const s_point& centre, HBReal angle, const s_point& p) {
 
 HBReal TurnOf(int32_t k, int32_t n) { return HBReal(kTwoPi * k / n); }
 
-bool IsDefined(const HBGObject& object) { return object && object->has_flag(gflag::kDefined); }
 
 int32_t PointIndex(const HBGObject& e) {
     return static_cast<gngon_point*>(e.get())->vertex_index();

@@ -27,7 +27,7 @@ RValueObjectFactory& DefaultFactory() {
 
 QB_COLD void ThrowFormat(const std::string& message) { throw StreamFormatError(message); }
 
-QB_COLD void ThrowTooDeep() {
+QB_COLD void ThrowReadTooDeep() {
     ThrowFormat("expression image nests more than " + Num(kMaxImageNesting) + " levels deep");
 }
 
@@ -154,7 +154,7 @@ RValue* HBReadFile::ReadObject() {
         return &slot.node.MutableNode();
     }
     if (static_cast<std::size_t>(index) != known + 1) ThrowOutOfOrder(index, known + 1);
-    const NestingGuard guard(depth_, ThrowTooDeep);
+    const NestingGuard guard(depth_, ThrowReadTooDeep);
     const int32_t tag = ReadInt();
     RValue* node = factory_->Create(tag);
     if (node == nullptr) ThrowUnknownTag(tag);

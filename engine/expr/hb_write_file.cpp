@@ -18,7 +18,7 @@ constexpr int64_t kMaxContentBytes = std::numeric_limits<int32_t>::max() - kImag
 
 // The error paths of the recursive writers live out of line, so that the frames of
 // the recursion stay small.
-[[noreturn, gnu::noinline, gnu::cold]] void ThrowTooDeep() {
+[[noreturn, gnu::noinline, gnu::cold]] void ThrowWriteTooDeep() {
     throw StreamFormatError("expression nested more than " + std::to_string(kMaxImageNesting) +
                             " levels deep cannot be written");
 }
@@ -58,7 +58,7 @@ void HBWriteFile::WriteObject(const HBSequenceableObject* object) {
         WriteInt(it->second);
         return;
     }
-    const NestingGuard guard(depth_, ThrowTooDeep);
+    const NestingGuard guard(depth_, ThrowWriteTooDeep);
     ++objectCount_;
     WriteInt(objectCount_);
     object->WriteBody(*this);

@@ -15,7 +15,7 @@ const BigInteger* IntegerValue(const SymScalar& x) {
 
 bool IsPositive(const BigInteger& n) { return !n.IsNegative() && !n.IsZero(); }
 
-bool IsOneDigit(const BigInteger& n) { return n.Count() == 1 && !n.IsSpecial(); }
+bool IsSingleDigit(const BigInteger& n) { return n.Count() == 1 && !n.IsSpecial(); }
 
 }  // namespace
 
@@ -45,7 +45,7 @@ bool PowerRValue::IsPowerOf(const SymScalar& x) const {
 
 bool PowerRValue::NeedsExpansion() const {
     const BigInteger* n = IntegerValue(Exponent());
-    if (n == nullptr || n->IsNegative() || !IsOneDigit(*n)) return false;
+    if (n == nullptr || n->IsNegative() || !IsSingleDigit(*n)) return false;
     return Base().IsTag(NodeTag::Sum) || Base().IsTag(NodeTag::Product);
 }
 
@@ -83,7 +83,7 @@ uint16_t PowerRValue::SmallExponent() const {
 
 bool PowerRValue::HasSmallIntegerExponent() const {
     const BigInteger* n = IntegerValue(Exponent());
-    return n != nullptr && IsOneDigit(*n);
+    return n != nullptr && IsSingleDigit(*n);
 }
 
 }  // namespace qb

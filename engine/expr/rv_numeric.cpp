@@ -14,9 +14,9 @@ namespace qb {
 
 namespace {
 
-SymScalar IntegerNode(const BigInteger& value) { return SymScalar(new RVInteger(value)); }
-SymScalar IntegerNode(int32_t value) { return SymScalar(new RVInteger(value)); }
-SymScalar IndeterminateNode() { return SymScalar(new RVIndeterminate()); }
+SymScalar BigIntegerNode(const BigInteger& value) { return SymScalar(new RVInteger(value)); }
+SymScalar BigIntegerNode(int32_t value) { return SymScalar(new RVInteger(value)); }
+SymScalar NewIndeterminate() { return SymScalar(new RVIndeterminate()); }
 SymScalar InfinityNode(int32_t sign) { return SymScalar(new RVInfiniteNumber(sign)); }
 
 bool IsExponentMinusInfinity(const RValue& exponent) {
@@ -45,15 +45,15 @@ SymScalar RVNumeric::MakePower(const SymScalar& exponent) const { return Pow(Sel
 SymScalar RVNumeric::IntegerPowerInteger(const RVInteger& n, const RVInteger& k) {
     if (n.IsOne() || n.IsZero()) return n.Self();
     const BigInteger& kv = k.Value();
-    if (kv.IsZero()) return IntegerNode(1);
+    if (kv.IsZero()) return BigIntegerNode(1);
     if (!IsOneDigit(kv)) return n.MakePower(k.Self());
 
     const BigInteger q = n.Value().Power(kv.DigitAt(0));
     // Beyond the integer size limit: keep the power rather than a meaningless value.
     if (q.IsSpecial()) return n.MakePower(k.Self());
-    if (!kv.IsNegative()) return IntegerNode(q);
-    if (q.CompareSmall(-1) == BigInteger::kEqual) return IntegerNode(-1);
-    if (q.CompareSmall(1) == BigInteger::kEqual) return IntegerNode(1);
+    if (!kv.IsNegative()) return BigIntegerNode(q);
+    if (q.CompareSmall(-1) == BigInteger::kEqual) return BigIntegerNode(-1);
+    if (q.CompareSmall(1) == BigInteger::kEqual) return BigIntegerNode(1);
     return SymScalar(new RVRational(BigInteger(int32_t{1}), q));
 }
 
@@ -102,13 +102,13 @@ SymScalar RVNumeric::IntegerPowerRational(const RVInteger& n, const RVRational& 
         if (whole.IsSpecial()) return n.MakePower(exponent.Self());
         SymScalar wholeNode = negativeExponent
                                   ? SymScalar(new RVRational(BigInteger(int32_t{1}), whole))
-                                  : IntegerNode(whole);
+                                  : BigIntegerNode(whole);
         result = result * wholeNode;  // flattens nested products
         if (result.IsTag(NodeTag::Product)) result.MutableNode().Sort();
     }
 
     if (negativeBase) {
-        SymScalar sign = Pow(IntegerNode(-1), SymScalar(new RVRational(exponent.Value())));
+        SymScalar sign = Pow(BigIntegerNode(-1), SymScalar(new RVRational(exponent.Value())));
         SymScalar product = sign * result;
         if (product.IsTag(NodeTag::Product)) return product.MutableNode().SimplifyNode();
         return product;
@@ -121,7 +121,7 @@ SymScalar RVNumeric::RationalPowerInteger(const RVRational& r, const RVInteger& 
     if (!IsOneDigit(kv)) return r.MakePower(k.Self());
     // A zero rational (only built directly, never by arithmetic) follows the integer
     // rule for 0 rather than dividing by zero.
-    if (r.Numerator().IsZero() && !kv.IsZero()) return IntegerNode(0);
+    if (r.Numerator().IsZero() && !kv.IsZero()) return BigIntegerNode(0);
     const uint16_t e = kv.DigitAt(0);
     const BigInteger u = r.Numerator().Power(e);
     const BigInteger v = r.Denominator().Power(e);
@@ -133,7 +133,7 @@ SymScalar RVNumeric::RationalPowerInteger(const RVRational& r, const RVInteger& 
 
 HBReal RVInteger::NumericValue() const { return value_.ToReal(); }
 
-SymScalar RVInteger::Negate() const { return IntegerNode(-value_); }
+SymScalar RVInteger::Negate() const { return BigIntegerNode(-value_); }
 
 bool RVInteger::IsMinusOne() const { return value_.CompareSmall(-1) == BigInteger::kEqual; }
 bool RVInteger::IsOne() const { return value_.CompareSmall(1) == BigInteger::kEqual; }
@@ -147,10 +147,10 @@ int32_t RVInteger::CompareKind(const RValue& other) const {
 SymScalar RVInteger::CancelCommonFactor(SymScalar& other, SymScalar& factor, bool flag) {
     if (const RVInteger* o = other.As<RVInteger>()) {
         const BigInteger g = BigInteger::Gcd(value_, o->value_);
-        SymScalar reducedOther = IntegerNode(BigInteger::Quotient(o->value_, g));
+        SymScalar reducedOther = BigIntegerNode(BigInteger::Quotient(o->value_, g));
         other = reducedOther;  // o is not used after this
-        factor = IntegerNode(g);
-        return IntegerNode(BigInteger::Quotient(value_, g));
+        factor = BigIntegerNode(g);
+        return BigIntegerNode(BigInteger::Quotient(value_, g));
     }
     return RValue::CancelCommonFactor(other, factor, flag);
 }
@@ -179,13 +179,13 @@ CountedRef<MUIObject> RVInteger::BuildLayout(const LayoutOptions&) const {
 }
 
 SymScalar RVInteger::Multiply(const SymScalar& other) const {
-    if (const RVInteger* o = other.As<RVInteger>()) return IntegerNode(value_ * o->value_);
+    if (const RVInteger* o = other.As<RVInteger>()) return BigIntegerNode(value_ * o->value_);
     if (const RVNumeric* o = AsNumeric(other)) return o->Multiply(Self());
     return Self() * other;
 }
 
 SymScalar RVInteger::Add(const SymScalar& other) const {
-    if (const RVInteger* o = other.As<RVInteger>()) return IntegerNode(value_ + o->value_);
+    if (const RVInteger* o = other.As<RVInteger>()) return BigIntegerNode(value_ + o->value_);
     if (const RVNumeric* o = AsNumeric(other)) return o->Add(Self());
     return Self() + other;
 }
@@ -194,9 +194,9 @@ SymScalar RVInteger::Power(const SymScalar& exponent) const {
     const RValue& e = exponent.Node();
     if (e.IsInfinite()) {
         if (value_.IsZero() || IsOne()) return Self();
-        if (value_.IsNegative()) return IndeterminateNode();
+        if (value_.IsNegative()) return NewIndeterminate();
         // n > 1: n^+inf is +inf, n^-inf is 0.
-        return IsExponentMinusInfinity(e) ? IntegerNode(0) : exponent;
+        return IsExponentMinusInfinity(e) ? BigIntegerNode(0) : exponent;
     }
     if (e.IsTag(NodeTag::Indeterminate)) return exponent;
     if (const RVInteger* k = e.As<RVInteger>()) return IntegerPowerInteger(*this, *k);
@@ -215,7 +215,7 @@ RVRational::RVRational(const BigInteger& numerator, const BigInteger& denominato
     : RVNumeric(kTag), value_(numerator, denominator) {}
 
 SymScalar RVRational::MakeNode(const BigRational& value) {
-    if (value.IsInteger()) return IntegerNode(value.Numerator());
+    if (value.IsInteger()) return BigIntegerNode(value.Numerator());
     return SymScalar(new RVRational(value));
 }
 
@@ -269,8 +269,8 @@ int32_t RVRational::SignCode() const {
 
 void RVRational::SplitNumeratorDenominator(SymScalar& numerator, SymScalar& denominator,
                                            bool) const {
-    numerator = IntegerNode(Numerator());
-    denominator = IntegerNode(Denominator());
+    numerator = BigIntegerNode(Numerator());
+    denominator = BigIntegerNode(Denominator());
 }
 
 int16_t RVRational::LeadingSign() const { return IsNegative() ? -1 : 1; }
@@ -279,7 +279,7 @@ SymScalar RVRational::Multiply(const SymScalar& other) const {
     const RValue& o = other.Node();
     if (o.IsInfinite()) {
         // An exact zero times an infinity is undefined.
-        if (Numerator().IsZero()) return IndeterminateNode();
+        if (Numerator().IsZero()) return NewIndeterminate();
         return IsNegative() ? o.Negate() : other;
     }
     if (const RVInteger* n = o.As<RVInteger>()) {
@@ -305,16 +305,16 @@ SymScalar RVRational::Add(const SymScalar& other) const {
 SymScalar RVRational::Power(const SymScalar& exponent) const {
     const RValue& e = exponent.Node();
     if (e.IsInfinite()) {
-        if (IsNegative()) return IndeterminateNode();
+        if (IsNegative()) return NewIndeterminate();
         const bool toMinusInfinity = IsExponentMinusInfinity(e);
         // Only rationals built directly can be 0 or 1 here; arithmetic makes those
         // integers. 0 to an infinite power is 0, as for the integer 0.
-        if (Numerator().IsZero()) return IntegerNode(0);
+        if (Numerator().IsZero()) return BigIntegerNode(0);
         const int magnitude = Numerator().CompareMagnitude(Denominator());
-        if (magnitude == BigInteger::kEqual) return IntegerNode(1);
+        if (magnitude == BigInteger::kEqual) return BigIntegerNode(1);
         // r^+inf is 0 below 1 and +inf above; r^-inf the other way round.
         const bool grows = (magnitude == BigInteger::kGreater) != toMinusInfinity;
-        return grows ? InfinityNode(1) : IntegerNode(0);
+        return grows ? InfinityNode(1) : BigIntegerNode(0);
     }
     if (e.IsTag(NodeTag::Indeterminate)) return exponent;
     if (const RVInteger* k = e.As<RVInteger>()) return RationalPowerInteger(*this, *k);
@@ -372,12 +372,12 @@ const RVNumeric* AsNumeric(const RValue& node) noexcept {
 }
 
 SymScalar CommonFactor(const SymScalar& a, const SymScalar& b) {
-    if (a.IsOne() || b.IsOne()) return IntegerNode(1);
+    if (a.IsOne() || b.IsOne()) return BigIntegerNode(1);
     SymScalar x = a;
     SymScalar y = b;
     x.CopyStructure();
     y.CopyStructure();
-    SymScalar factor = IntegerNode(1);
+    SymScalar factor = BigIntegerNode(1);
     x.MutableNode().CancelCommonFactor(y, factor, true);
     return factor.MutableNode().Simplify();
 }

@@ -152,7 +152,7 @@ bool IsXmlCharacter(char32_t c) {
     return c != 0xFFFE && c != 0xFFFF && c <= 0x10FFFF;
 }
 
-bool IsAsciiLetter(wchar_t c) { return (c >= L'a' && c <= L'z') || (c >= L'A' && c <= L'Z'); }
+bool IsAsciiAlpha(wchar_t c) { return (c >= L'a' && c <= L'z') || (c >= L'A' && c <= L'Z'); }
 
 }  // namespace
 
@@ -184,10 +184,10 @@ std::wstring EscapeXmlText(const std::wstring& text) {
 }
 
 bool IsXmlName(const std::wstring& name) {
-    if (name.empty() || !IsAsciiLetter(name.front())) return false;
+    if (name.empty() || !IsAsciiAlpha(name.front())) return false;
     for (const wchar_t c : name) {
         const bool allowed =
-            IsAsciiLetter(c) || (c >= L'0' && c <= L'9') || c == L'-' || c == L'_' || c == L'.';
+            IsAsciiAlpha(c) || (c >= L'0' && c <= L'9') || c == L'-' || c == L'_' || c == L'.';
         if (!allowed) return false;
     }
     return true;

@@ -12,7 +12,7 @@ namespace qb {
 namespace {
 
 // π as the double the numeric comparisons use.
-const HBReal kPi(3.141592653589793);
+const HBReal kPiReal(3.141592653589793);
 
 // -1 when the value is negative, +1 otherwise (zero and indeterminate included).
 int SignOfValue(const SymScalar& e) { return e.Value() < HBReal(0.0) ? -1 : 1; }
@@ -45,7 +45,7 @@ SymVector SymGeometricSolver::BisectorDirection(SymVector u, SymVector v) const 
         const SymScalar thetaV = v.Angle();
         SymScalar mean = (thetaU + thetaV) / SymScalar(2);
         // Angles more than half a turn apart: their mean points away from both.
-        if (HBReal::Abs(thetaU.Value() - thetaV.Value()) > kPi) mean = mean + PiConstant();
+        if (HBReal::Abs(thetaU.Value() - thetaV.Value()) > kPiReal) mean = mean + PiConstant();
         return SymVector(std::make_unique<SymPolarVector>(SymScalar(1), mean));
     }
     u.MutableRepresentation().Normalize();

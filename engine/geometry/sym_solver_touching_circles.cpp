@@ -17,7 +17,7 @@ namespace qb {
 namespace {
 
 // Below this the normals' cross product makes two lines parallel.
-constexpr double kParallelCross = 1e-8;
+constexpr double kTouchingParallelCross = 1e-8;
 
 s_point NumericCentre(const SymCircle& c) { return c.ToNumeric().center; }
 
@@ -132,7 +132,7 @@ SymCircle SymGeometricSolver::CircleTangentToTwoLinesAndCircle(const SymCircle& 
     const SymScalar r = c.Radius();
     const SymPoint centre = c.Centre();
     const s_vector m1 = l1.Normal().ToNumeric(), m2 = l2.Normal().ToNumeric();
-    if (std::abs(Cross(m1, m2).GetValue()) < kParallelCross) {
+    if (std::abs(Cross(m1, m2).GetValue()) < kTouchingParallelCross) {
         // The next circle of the strip, one diameter along the lines.
         const SymVector u = l1.Normal().UnitNormal();
         return SymCircle(SymPoint(centre + (SymScalar(2 * t) * r) * u), r);

@@ -16,7 +16,7 @@ namespace qb {
 namespace {
 
 // Below this the numeric normals' cross product makes two lines parallel.
-constexpr double kParallelCross = 1e-6;
+constexpr double kCandidateParallelCross = 1e-6;
 
 SymPoint CentreOf(const SymVector3D& q) { return SymPoint(q.X(), q.Y()); }
 
@@ -90,7 +90,7 @@ void SymGeometricSolver::CirclesTangentToLineAtPointAndLine(const SymPoint& p, c
     const SymLine perpendicular(l1.Normal().Perpendicular(), p);
     const bool parallel =
         std::abs(Cross(l1.Normal().ToNumeric(), l2.Normal().ToNumeric()).GetValue()) <
-        kParallelCross;
+        kCandidateParallelCross;
     if (!withRadius) {
         // The centre on L2 (for parallel lines too: the perpendicular at P crosses it).
         const SymPoint centre = IntersectLines(l2, perpendicular);

@@ -19,7 +19,7 @@ SymTransform::Matrix IdentityMatrix() {
     return m;
 }
 
-SymVector Cartesian(SymScalar x, SymScalar y) {
+SymVector CartesianVector(SymScalar x, SymScalar y) {
     return SymVector(std::move(x), std::move(y), false);
 }
 
@@ -55,8 +55,8 @@ SymTransform::SymTransform(const SymVector& row1, const SymVector& row2,
 // --- Factories ----------------------------------------------------------------------------
 
 SymTransform SymTransform::RotationFromCosSin(SymScalar c, SymScalar s) {
-    const SymVector zero = Cartesian(0, 0);
-    return SymTransform(Cartesian(c, -s), Cartesian(s, c), zero, Cartesian(c, s), Cartesian(-s, c),
+    const SymVector zero = CartesianVector(0, 0);
+    return SymTransform(CartesianVector(c, -s), CartesianVector(s, c), zero, CartesianVector(c, s), CartesianVector(-s, c),
                         zero, SymScalar(1), SymScalar(1));
 }
 
@@ -72,11 +72,11 @@ SymTransform SymTransform::RotationAbout(SymScalar angle, SymVector centre) {
     const SymScalar Y = centre.Y();
     // The same formulas serve the inverse with the sine negated.
     const auto rows = [&](const SymScalar& sine, SymVector& r1, SymVector& r2, SymVector& t) {
-        r1 = Cartesian(c, -sine);
-        r2 = Cartesian(sine, c);
-        t = Cartesian((X * k) + (Y * sine), (Y * k) - (X * sine));
+        r1 = CartesianVector(c, -sine);
+        r2 = CartesianVector(sine, c);
+        t = CartesianVector((X * k) + (Y * sine), (Y * k) - (X * sine));
     };
-    SymVector r1 = Cartesian(0, 0), r2 = r1, t = r1, i1 = r1, i2 = r1, it = r1;
+    SymVector r1 = CartesianVector(0, 0), r2 = r1, t = r1, i1 = r1, i2 = r1, it = r1;
     rows(s, r1, r2, t);
     rows(-s, i1, i2, it);
     return SymTransform(r1, r2, t, i1, i2, it, SymScalar(1), SymScalar(1));
@@ -89,27 +89,27 @@ SymTransform SymTransform::RotationBetween(SymVector u, SymVector v) {
 }
 
 SymTransform SymTransform::AxisScaling(SymScalar sx, SymScalar sy) {
-    const SymVector zero = Cartesian(0, 0);
-    return SymTransform(Cartesian(sx, 0), Cartesian(0, sy), zero, Cartesian(SymScalar(1) / sx, 0),
-                        Cartesian(0, SymScalar(1) / sy), zero);
+    const SymVector zero = CartesianVector(0, 0);
+    return SymTransform(CartesianVector(sx, 0), CartesianVector(0, sy), zero, CartesianVector(SymScalar(1) / sx, 0),
+                        CartesianVector(0, SymScalar(1) / sy), zero);
 }
 
 SymTransform SymTransform::UniformScaling(SymScalar k) {
-    const SymVector zero = Cartesian(0, 0);
+    const SymVector zero = CartesianVector(0, 0);
     const SymScalar inverse = SymScalar(1) / k;
-    return SymTransform(Cartesian(k, 0), Cartesian(0, k), zero, Cartesian(inverse, 0),
-                        Cartesian(0, inverse), zero, k * k, k);
+    return SymTransform(CartesianVector(k, 0), CartesianVector(0, k), zero, CartesianVector(inverse, 0),
+                        CartesianVector(0, inverse), zero, k * k, k);
 }
 
 SymTransform SymTransform::Dilatation(SymScalar k, SymVector centre) {
     const SymScalar inverse = SymScalar(1) / k;
-    return SymTransform(Cartesian(k, 0), Cartesian(0, k), centre * (SymScalar(1) - k),
-                        Cartesian(inverse, 0), Cartesian(0, inverse),
+    return SymTransform(CartesianVector(k, 0), CartesianVector(0, k), centre * (SymScalar(1) - k),
+                        CartesianVector(inverse, 0), CartesianVector(0, inverse),
                         centre * (SymScalar(1) - inverse), k * k, k);
 }
 
 SymTransform SymTransform::Translation(SymVector v) {
-    return SymTransform(Cartesian(1, 0), Cartesian(0, 1), v, Cartesian(1, 0), Cartesian(0, 1),
+    return SymTransform(CartesianVector(1, 0), CartesianVector(0, 1), v, CartesianVector(1, 0), CartesianVector(0, 1),
                         v.Negated(), SymScalar(1), SymScalar(1));
 }
 
@@ -120,18 +120,18 @@ SymTransform SymTransform::Reflection(SymLine line, SymbolicVariableProvider* va
     const SymScalar c = line.Constant();
     const SymScalar minusTwo = -SymScalar(2);
     const SymScalar ab = (minusTwo * a) * b;
-    SymVector translation = Cartesian((minusTwo * a) * c, (minusTwo * b) * c);
-    SymVector row1 = Cartesian(0, 0), row2 = row1;
+    SymVector translation = CartesianVector((minusTwo * a) * c, (minusTwo * b) * c);
+    SymVector row1 = CartesianVector(0, 0), row2 = row1;
     if (n.Length().IsOne()) {
-        row1 = Cartesian(SymScalar(1) - (SymScalar(2) * a) * a, ab);
-        row2 = Cartesian(ab, SymScalar(1) - (SymScalar(2) * b) * b);
+        row1 = CartesianVector(SymScalar(1) - (SymScalar(2) * a) * a, ab);
+        row2 = CartesianVector(ab, SymScalar(1) - (SymScalar(2) * b) * b);
     } else {
         // A normal of another length: the map for the unit normal is the one below
         // divided by q = |n|^2, named once when a provider is at hand.
         SymScalar q = Dot(n, n);
         if (variables != nullptr) q = variables->MakeIntermediatePhi(q, 0);
-        row1 = Cartesian(q - (SymScalar(2) * a) * a, ab);
-        row2 = Cartesian(ab, q - (SymScalar(2) * b) * b);
+        row1 = CartesianVector(q - (SymScalar(2) * a) * a, ab);
+        row2 = CartesianVector(ab, q - (SymScalar(2) * b) * b);
         const SymScalar factor = SymScalar(1) / q;
         row1 = row1 * factor;
         row2 = row2 * factor;
@@ -203,7 +203,7 @@ SymVector SymTransform::ApplyToVector(const SymTransform& t, SymVector v) {
 
 SymPoint SymTransform::ApplyToPoint(const SymTransform& t, SymPoint p) {
     SymPoint q(ApplyToVector(t, p));
-    q.Add(Cartesian(t.m_[0][2], t.m_[1][2]));
+    q.Add(CartesianVector(t.m_[0][2], t.m_[1][2]));
     return q;
 }
 

@@ -16,7 +16,7 @@ namespace qb {
 
 namespace {
 
-bool Marked(const gobject* o) { return o && o->has_flag(gflag::kMarkedForDeletion); }
+bool MarkedCongruencePart(const gobject* o) { return o && o->has_flag(gflag::kMarkedForDeletion); }
 
 // The endpoint of the segment that is not p.
 gobject* OtherEnd(const gsegment& s, const gobject* p) {
@@ -54,7 +54,7 @@ bool gcongruence::exists() const {
 
 bool gcongruence::spread_deletion_mark() {
     if (has_flag(gflag::kMarkedForDeletion)) return false;
-    if (!Marked(first_.get()) && !Marked(second_.get())) return false;
+    if (!MarkedCongruencePart(first_.get()) && !MarkedCongruencePart(second_.get())) return false;
     set_flag(gflag::kMarkedForDeletion, true);
     return true;
 }

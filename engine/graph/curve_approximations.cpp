@@ -34,7 +34,7 @@ int32_t CountFrom(HBReal x) {
     return static_cast<int32_t>(n);
 }
 
-bool Marked(const gobject* object) { return object && object->has_flag(gflag::kMarkedForDeletion); }
+bool MarkedApproximationPart(const gobject* object) { return object && object->has_flag(gflag::kMarkedForDeletion); }
 
 // The open edges of a vertex in category order (a range walk), up to four.
 struct OpenApproximationEdges {
@@ -155,12 +155,12 @@ HBReal gcurve_approximation::parameter_of(gobject& point) const {
 
 bool gcurve_approximation::spread_deletion_mark() {
     if (has_flag(gflag::kMarkedForDeletion)) return false;
-    if (Marked(curve())) {
+    if (MarkedApproximationPart(curve())) {
         set_flag(gflag::kMarkedForDeletion, true);
         return true;
     }
     for (gcurve_approximation_point* e : point_edges()) {
-        if (index_in_use(e->point_index()) && Marked(e->point())) {
+        if (index_in_use(e->point_index()) && MarkedApproximationPart(e->point())) {
             set_flag(gflag::kMarkedForDeletion, true);
             return true;
         }

@@ -49,7 +49,7 @@ std::vector<edge*> EdgesToType(const gobject& point, int32_t typeCode) {
 }
 
 // An incidence edge ties the point to the object.
-bool IsIncidentWith(const gobject& point, const gobject& object) {
+bool IsIncidentOn(const gobject& point, const gobject& object) {
     if (!point.incident_edges()) return false;
     for (gobject* live : point.incident_edges()->live()) {
         auto* e = static_cast<edge*>(live);
@@ -441,11 +441,11 @@ gobject* StraightJoining(gobject* p, gobject* q) {
     if (!p || !q || !p->incident_edges()) return nullptr;
     for (edge* e : EdgesToType(*p, gtype::kLine)) {
         gobject* line = e->other_end(p);
-        if (e->type_code() == gtype::kIncidence && IsIncidentWith(*q, *line)) return line;
+        if (e->type_code() == gtype::kIncidence && IsIncidentOn(*q, *line)) return line;
     }
     for (edge* e : EdgesToType(*p, gtype::kSegment)) {
         gobject* segment = e->other_end(p);
-        if (e->type_code() == gtype::kIncidence && IsIncidentWith(*q, *segment)) return segment;
+        if (e->type_code() == gtype::kIncidence && IsIncidentOn(*q, *segment)) return segment;
     }
     // A midpoint relation of p gives the line through its endpoints when p or q is its
     // midpoint.

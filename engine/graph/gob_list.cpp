@@ -20,7 +20,7 @@ bool passes(const gobject* object, gob_walk walk) noexcept {
     return true;
 }
 
-edge* as_edge(gobject* object) noexcept { return static_cast<edge*>(object); }
+edge* listed_edge(gobject* object) noexcept { return static_cast<edge*>(object); }
 
 }  // namespace
 
@@ -331,7 +331,7 @@ edge* gob_list::strongest_open_edge() const {
     int32_t bestCount = -1;
     for (gobject* object : *this) {
         if (!object->is_determining() || object->partner()) continue;
-        edge* e = as_edge(object);
+        edge* e = listed_edge(object);
         const int32_t count = matched_count(*e);
         if (count > bestCount) {
             best = e;
@@ -364,7 +364,7 @@ bool gob_list::match_edges(gob_list& pattern) {
     for (gobject* object : *candidates) {
         // A graph edge already paired belongs to another pattern edge.
         if (!object->is_determining() || object->partner()) continue;
-        edge* e = as_edge(object);
+        edge* e = listed_edge(object);
         if (!can_take(*e, *p)) continue;
         std::vector<gobject*> recorded;
         if (pair_edges(*e, *p, recorded) && match_edges(pattern)) return true;

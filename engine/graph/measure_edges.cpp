@@ -16,7 +16,7 @@
 namespace qb {
 namespace {
 
-const HBReal kPi(std::numbers::pi);
+const HBReal kPiReal(std::numbers::pi);
 
 bool IsLineLikeType(const gobject& object) {
     const int32_t code = object.type_code();
@@ -25,7 +25,7 @@ bool IsLineLikeType(const gobject& object) {
 
 // The value kinds a distance reads: 6 point, 7 line, 11 (a circle flagged as straight).
 bool IsPointKind(int32_t kind) { return kind == gtype::kPoint; }
-bool IsStraightKind(int32_t kind) { return kind == gtype::kLine || kind == gtype::kSegment; }
+bool IsStraightMeasureKind(int32_t kind) { return kind == gtype::kLine || kind == gtype::kSegment; }
 
 HBReal PointToStraight(const gobject& point, const gobject& straight) {
     return HBReal::Abs(SignedDistance(point.as_point(), straight.as_line()));
@@ -75,15 +75,15 @@ HBReal gdistance::measure_between(const gobject& a, const gobject& b) {
     const int32_t ka = a.value_kind();
     const int32_t kb = b.value_kind();
     if (IsPointKind(ka) && IsPointKind(kb)) return CheckedDistance(a.as_point(), b.as_point());
-    if (IsPointKind(ka) && IsStraightKind(kb)) return PointToStraight(a, b);
-    if (IsStraightKind(ka) && IsPointKind(kb)) return PointToStraight(b, a);
+    if (IsPointKind(ka) && IsStraightMeasureKind(kb)) return PointToStraight(a, b);
+    if (IsStraightMeasureKind(ka) && IsPointKind(kb)) return PointToStraight(b, a);
     if (IsPointKind(ka)) {
         if (const gellipse* conic = AsConic(&b)) return PointToConic(a.as_point(), conic->value());
     }
     if (IsPointKind(kb)) {
         if (const gellipse* conic = AsConic(&a)) return PointToConic(b.as_point(), conic->value());
     }
-    if (IsStraightKind(ka) && IsStraightKind(kb)) {
+    if (IsStraightMeasureKind(ka) && IsStraightMeasureKind(kb)) {
         const HBReal d1 = HBReal::Abs(SignedDistance(ReferencePointOf(a), CarrierLineOf(b)));
         const HBReal d2 = HBReal::Abs(SignedDistance(ReferencePointOf(b), CarrierLineOf(a)));
         return (d1 + d2) * HBReal(0.5);
@@ -191,7 +191,7 @@ void gangle::set_default_orientation() {
 HBReal gangle::measure() const {
     HBReal a = first()->as_line().AngleTo(second()->as_line());
     if (!(orientation_ & kAngleKeepSign)) a = HBReal::Negate(a);
-    if (orientation_ & kAngleSupplement) a = a + kPi;
+    if (orientation_ & kAngleSupplement) a = a + kPiReal;
     return HBReal::NormalizeAngle(a);
 }
 
@@ -293,7 +293,7 @@ bool gdirection::holds(HBReal tolerance) const {
         return WithinTolerance(measured - wanted, tolerance);
     }
     const HBReal d = AngleDifference(direction_angle(), as_vector().Angle());
-    return WithinTolerance(d, tolerance) || WithinTolerance(HBReal::Abs(d) - kPi, tolerance);
+    return WithinTolerance(d, tolerance) || WithinTolerance(HBReal::Abs(d) - kPiReal, tolerance);
 }
 
 HBGObject gdirection::new_instance(gobject* firstCopy, gobject*) const {

@@ -23,19 +23,19 @@
 #include "engine/graph/segment_contributions.h"
 #include "engine/graph/sym_basic_geom_obj.h"
 #include "engine/numeric/transform.h"
+#include "engine/numeric/math_constants.h"
 
 namespace qb {
 
 namespace {
 
-constexpr double kTwoPi = 2.0 * std::numbers::pi;
 
 int32_t FloorOf(HBReal x) { return static_cast<int32_t>(std::floor(x.GetValue())); }
 
 // The open edges of a vertex in category order, up to three.
-struct OpenEdges {
+struct OpenNgonEdges {
     edge* e[3] = {nullptr, nullptr, nullptr};
-    explicit OpenEdges(vertex& v) {
+    explicit OpenNgonEdges(vertex& v) {
         int i = 0;
         for (edge* x = v.first_open_edge(); x && i < 3; x = v.next_open_edge()) e[i++] = x;
     }
@@ -145,7 +145,7 @@ bool gngon::choose_construction(std::unique_ptr<construction>& out, bool create)
         if (create) out = std::make_unique<null_construction>(this);
         return true;
     }
-    OpenEdges open(*this);
+    OpenNgonEdges open(*this);
     auto make = [&](auto step) {
         if (create) out = std::move(step);
         return true;
@@ -199,7 +199,7 @@ bool SymGNgon::choose_construction(std::unique_ptr<construction>& out, bool crea
         if (create) out = std::make_unique<null_construction>(this);
         return true;
     }
-    OpenEdges open(*this);
+    OpenNgonEdges open(*this);
     // A count edge adds one to the count without choosing anything itself.
     if (count == 3 && open.cat(1) == gcategory::kCount) count = 2;
     if (count == 5 && open.cat(2) == gcategory::kCount) count = 4;

@@ -10,12 +10,12 @@
 #include "engine/graph/graph_flags.h"
 #include "engine/graph/graph_type_codes.h"
 #include "engine/numeric/line_constructions.h"
+#include "engine/numeric/math_constants.h"
 
 namespace qb {
 
 namespace {
 
-constexpr double kTwoPi = 2.0 * std::numbers::pi;
 
 bool NullStep(gobject& object, std::unique_ptr<construction>& out, bool create) {
     if (create) out = std::make_unique<null_construction>(&object);

@@ -7,11 +7,11 @@ namespace qb {
 
 namespace {
 
-const HBReal kTiny(1e-12);
+const HBReal kIntersectionTiny(1e-12);
 
 // The line with a unit normal when its normal is measurably not unit (a unit normal is kept bit
 // for bit). A normal shorter than 1e-8 stays as stored.
-s_line WithUnitNormal(const s_line& line) {
+s_line UnitNormalLine(const s_line& line) {
     const HBReal squared = line.n.x * line.n.x + line.n.y * line.n.y;
     if (!(HBReal::Abs(squared - HBReal(1.0)) > HBReal(1e-15))) return line;
     s_line unit = line;
@@ -37,8 +37,8 @@ s_point IntersectCircles(const s_point& a, HBReal rA, const s_point& b, HBReal r
     const HBReal distance = Distance(a, b);
 
     // Concentric: every direction is as good as any other; the fallback point picks one.
-    if (HBReal::Abs(distance) < kTiny) {
-        if (HBReal::Abs(rA - rB) > kTiny) *status = -1;
+    if (HBReal::Abs(distance) < kIntersectionTiny) {
+        if (HBReal::Abs(rA - rB) > kIntersectionTiny) *status = -1;
         s_vector u = fallback - a;
         u.Normalize();
         return a + rA * u;
@@ -46,8 +46,8 @@ s_point IntersectCircles(const s_point& a, HBReal rA, const s_point& b, HBReal r
 
     // Touching circles: the single contact point, whatever the sign. For inner contact it lies
     // on the far side of a when b's circle is the larger one.
-    const bool outer = HBReal::Abs(distance - rA - rB) < kTiny;
-    if (outer || HBReal::Abs(distance - HBReal::Abs(rA - rB)) < kTiny) {
+    const bool outer = HBReal::Abs(distance - rA - rB) < kIntersectionTiny;
+    if (outer || HBReal::Abs(distance - HBReal::Abs(rA - rB)) < kIntersectionTiny) {
         s_vector u = b - a;
         u.Normalize();
         if (outer || rA > rB) return a + rA * u;
@@ -59,7 +59,7 @@ s_point IntersectCircles(const s_point& a, HBReal rA, const s_point& b, HBReal r
     const HBReal halfChordSquared = rA * rA - along * along;
     // The circles miss each other. A squared half chord within 1e-12 of 0 is a contact: its root
     // is 0 and the foot of the chord is the point (nearly touching small circles still meet).
-    if (halfChordSquared < HBReal::Negate(kTiny)) {
+    if (halfChordSquared < HBReal::Negate(kIntersectionTiny)) {
         *status = -1;
         return s_point();
     }
@@ -76,10 +76,10 @@ s_point IntersectCircleWithLine(const s_point& p, HBReal r, const s_line& line, 
     *status = 0;
     // The foot and the distances below mean what they say only for a unit normal; the line's
     // point set and direction do not change.
-    const s_line unit = WithUnitNormal(line);
+    const s_line unit = UnitNormalLine(line);
     const s_point foot = ProjectPointOnLine(p, unit);
     const HBReal d = HBReal::Abs(SignedDistance(p, unit));
-    if (!(HBReal::Abs(d - r) > kTiny)) return foot;  // touching
+    if (!(HBReal::Abs(d - r) > kIntersectionTiny)) return foot;  // touching
     if (d > HBReal::Abs(r)) {
         *status = -1;  // missing: the nearest point of the line
         return foot;

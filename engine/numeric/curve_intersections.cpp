@@ -1,13 +1,12 @@
 #include "engine/numeric/curve_intersections.h"
 
 #include "engine/numeric/line_constructions.h"
+#include "engine/numeric/math_constants.h"
 
 namespace qb {
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
-constexpr double kTwoPi = 6.28318530717958647692;
 
 // Tangency band of the segment-circle discriminant r^2 |d|^2 - (d x w)^2.
 constexpr double kDiscriminantTolerance = 1e-20;

@@ -7,15 +7,13 @@
 #include <system_error>
 
 #include "engine/algebra/numeric/area_functions.h"
+#include "engine/numeric/math_constants.h"
 
 namespace qb {
 namespace {
 
 using Kind = HBReal::Kind;
 
-constexpr double kPi = 3.141592653589793;
-constexpr double kHalfPi = 1.5707963267948966;
-constexpr double kTwoPi = 6.283185307179586;
 
 // Below this magnitude a divisor, logarithm argument or root argument counts as 0.
 constexpr double kTiny = 1e-12;

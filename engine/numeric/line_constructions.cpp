@@ -7,9 +7,9 @@ namespace qb {
 
 namespace {
 
-const HBReal kTiny(1e-12);
+const HBReal kLineTiny(1e-12);
 
-bool IsTiny(HBReal x) { return HBReal::Abs(x) < kTiny; }
+bool IsTiny(HBReal x) { return HBReal::Abs(x) < kLineTiny; }
 
 bool AreParallel(const s_vector& n1, const s_vector& n2) {
     return HBReal::Abs(Cross(n1, n2)) < HBReal(kParallelNormalsTolerance);
@@ -90,7 +90,7 @@ s_line LinesAtDistancesFromTwoObjects(const s_point& a, HBReal dA, const s_point
     const HBReal disc = lengthSquared - delta * delta;
     // disc / |v|^2 is the squared sine of the angle between the tangent and ab: the rounding
     // of disc grows with |v|^2, so the tolerance does too (it is 1e-12 up to |v| = 1).
-    const HBReal tolerance = lengthSquared > HBReal(1) ? kTiny * lengthSquared : kTiny;
+    const HBReal tolerance = lengthSquared > HBReal(1) ? kLineTiny * lengthSquared : kLineTiny;
     if (disc < HBReal::Negate(tolerance)) {
         status = 1;  // one circle inside the other: no common tangent
         return none;
@@ -110,7 +110,7 @@ s_line LinesAtDistancesFromTwoObjects(const s_point& a, HBReal dA, const s_point
 
 s_line PerpendicularBisector(const s_point& a, const s_point& b, const s_line& fallback) {
     s_vector d = b - a;
-    if (d.MaxNorm() < kTiny) return s_line(fallback.n, a);
+    if (d.MaxNorm() < kLineTiny) return s_line(fallback.n, a);
     d.Normalize();
     const s_point middle((a + b) * HBReal(0.5));
     return s_line(d, middle);
@@ -118,7 +118,7 @@ s_line PerpendicularBisector(const s_point& a, const s_point& b, const s_line& f
 
 s_vector BisectorDirection(const s_vector& u, const s_vector& v) {
     const s_vector w = u + v;
-    if (HBReal::Abs(w.MaxNorm()) < kTiny) return u;
+    if (HBReal::Abs(w.MaxNorm()) < kLineTiny) return u;
     return w.Unit();
 }
 

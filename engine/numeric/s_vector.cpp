@@ -1,10 +1,10 @@
 #include "engine/numeric/s_vector.h"
+#include "engine/numeric/math_constants.h"
 
 namespace qb {
 
 namespace {
 
-constexpr double kTwoPi = 6.283185307179586;
 
 }  // namespace
 

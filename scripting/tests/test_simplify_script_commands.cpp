@@ -10,7 +10,7 @@
 #include "scripting/simplify_script_commands.h"
 
 namespace qb {
-namespace {
+namespace test_simplify_script_commands {
 
 class MapStore final : public ScriptVariableStore {
   public:
@@ -157,5 +157,5 @@ TEST(SimplifyExpressionComparisonCommand, NothingWithoutStoreOrValuesAndNoDestin
     EXPECT_EQ(store.values.count(L"r"), 0u);
 }
 
-}  // namespace
+}  // namespace test_simplify_script_commands
 }  // namespace qb

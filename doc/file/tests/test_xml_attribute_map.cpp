@@ -9,7 +9,7 @@
 #include "doc/file/xml_attribute_map.h"
 
 namespace qb {
-namespace {
+namespace test_xml_attribute_map {
 
 TEST(XmlAttributeMap, LookupInsertAndMissingNames) {
     XmlAttributeMap map;
@@ -42,5 +42,5 @@ TEST(XmlAttributeMap, GrowsAndKeepsEntries) {
     }
 }
 
-}  // namespace
+}  // namespace test_xml_attribute_map
 }  // namespace qb

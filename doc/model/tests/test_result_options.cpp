@@ -8,7 +8,7 @@
 #include <memory>
 
 namespace qb {
-namespace {
+namespace test_result_options {
 
 // Installs an in-memory configuration with the given text (ini form) as the
 // global one, so the tests never touch the user's files.
@@ -165,5 +165,5 @@ TEST_F(ResultOptionsTest, SizeLevelAcceptsZeroToSix) {
     EXPECT_EQ(ktResultOptions::GetSizeLevel(), 6);
 }
 
-}  // namespace
+}  // namespace test_result_options
 }  // namespace qb

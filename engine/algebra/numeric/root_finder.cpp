@@ -4,12 +4,12 @@
 
 #include "engine/algebra/numeric/bracket_search.h"
 #include "engine/algebra/numeric/variable_step_walker.h"
+#include "engine/numeric/math_constants.h"
 
 namespace qb {
 
 namespace {
 
-constexpr double kPi = 3.141592653589793;
 
 // The walk of FindBracket: step 2% of the domain, grown below a relative chord
 // deviation of 1%, shrunk above 10%.

@@ -14,7 +14,7 @@
 #include "engine/expr/tests/services_test_support.h"
 
 namespace qb {
-namespace {
+namespace test_analysis_functionals {
 
 using namespace services_test;
 
@@ -243,5 +243,5 @@ TEST_F(AnalysisFunctionalsTest, UseVariableInstanceEntersEachDefinitionOnce) {
     EXPECT_EQ(use.MetIntermediateVariables().size(), 1u);
 }
 
-}  // namespace
+}  // namespace test_analysis_functionals
 }  // namespace qb

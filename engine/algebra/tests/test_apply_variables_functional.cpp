@@ -13,7 +13,7 @@
 #include "engine/expr/tests/variable_test_support.h"
 
 namespace qb {
-namespace {
+namespace test_apply_variables_functional {
 
 using namespace variable_test;
 
@@ -96,5 +96,5 @@ TEST(ApplyVariablesFunctional, SubscriptedNamesMatchByTheirText) {
     EXPECT_EQ(AsVariable(a1).StoredValue(), HBReal(8));
 }
 
-}  // namespace
+}  // namespace test_apply_variables_functional
 }  // namespace qb

@@ -21,7 +21,7 @@
 #include "engine/expr/tests/services_test_support.h"
 
 namespace qb {
-namespace {
+namespace test_assumption_simplification {
 
 using namespace services_test;
 
@@ -226,5 +226,5 @@ TEST(AssumptionSimplificationTest, AgreesWhereverItsAssumptionsHold) {
     EXPECT_GT(withAssumptions, 100);
 }
 
-}  // namespace
+}  // namespace test_assumption_simplification
 }  // namespace qb

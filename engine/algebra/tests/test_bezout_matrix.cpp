@@ -10,7 +10,7 @@
 #include "engine/algebra/tests/polynomial_test_support.h"
 
 namespace qb {
-namespace {
+namespace test_bezout_matrix {
 
 using namespace polynomial_test;
 
@@ -149,5 +149,5 @@ TEST_F(Bezout, ResultantVanishesExactlyForASharedRoot) {
     EXPECT_LT(shared, 100);
 }
 
-}  // namespace
+}  // namespace test_bezout_matrix
 }  // namespace qb

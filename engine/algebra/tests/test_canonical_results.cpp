@@ -10,7 +10,7 @@
 #include "engine/expr/tests/canonical_test_support.h"
 
 namespace qb {
-namespace {
+namespace test_canonical_results {
 
 using canonical_test::Show;
 
@@ -126,5 +126,5 @@ TEST_F(CanonicalResults, CommonFactorOfASumAndAnotherExpression) {
     EXPECT_EQ(Show(AsNary(terms.Node())->OperandsGcd()), L"(x * 2)");
 }
 
-}  // namespace
+}  // namespace test_canonical_results
 }  // namespace qb

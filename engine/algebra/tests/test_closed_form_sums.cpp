@@ -15,7 +15,7 @@
 #include "engine/expr/tests/services_test_support.h"
 
 namespace qb {
-namespace {
+namespace test_closed_form_sums {
 
 using namespace services_test;
 
@@ -112,5 +112,5 @@ TEST_F(ClosedFormSumTest, SumMorphers) {
     EXPECT_TRUE(DoIntegralMorpher().Morph(k_).SameNode(k_));
 }
 
-}  // namespace
+}  // namespace test_closed_form_sums
 }  // namespace qb

@@ -18,7 +18,7 @@
 #include "engine/notation/layout/mui_object.h"
 
 namespace qb {
-namespace {
+namespace test_deep_trees {
 
 constexpr int kDeep = 100000;
 
@@ -115,5 +115,5 @@ TEST(DeepTrees, EveryOperationAnswersOrFailsCleanly) {
     EXPECT_EQ(RValue::LiveNodeCount(), before);
 }
 
-}  // namespace
+}  // namespace test_deep_trees
 }  // namespace qb

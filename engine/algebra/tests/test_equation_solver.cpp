@@ -18,7 +18,7 @@
 #include "engine/expr/tests/services_test_support.h"
 
 namespace qb {
-namespace {
+namespace test_equation_solver {
 
 using namespace services_test;
 
@@ -230,5 +230,5 @@ TEST(EquationSolverTest, RandomEquationsAreSatisfiedByTheirSolutions) {
     EXPECT_GT(checked, 150);
 }
 
-}  // namespace
+}  // namespace test_equation_solver
 }  // namespace qb

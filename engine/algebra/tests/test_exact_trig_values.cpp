@@ -22,7 +22,7 @@
 #include "engine/expr/trig_rvalue.h"
 
 namespace qb {
-namespace {
+namespace test_exact_trig_values {
 
 using namespace function_test;
 
@@ -536,5 +536,5 @@ TEST(ExactTrigDegrees, SimplificationKeepsTheValue) {
     }
 }
 
-}  // namespace
+}  // namespace test_exact_trig_values
 }  // namespace qb

@@ -11,7 +11,7 @@
 #include "engine/expr/tests/test_nodes.h"
 
 namespace qb {
-namespace {
+namespace test_factor_list {
 
 using testing_numbers::NumberText;
 using Terms = std::vector<std::pair<std::wstring, uint32_t>>;
@@ -128,5 +128,5 @@ TEST_F(FactorListPower, ZeroDenominatorIsRejected) {
     EXPECT_THROW(FactorList(Int(12)).Power(1, 0), std::invalid_argument);
 }
 
-}  // namespace
+}  // namespace test_factor_list
 }  // namespace qb

@@ -22,7 +22,7 @@
 #include "engine/expr/trig_rvalue.h"
 
 namespace qb {
-namespace {
+namespace test_function_algebra {
 
 using namespace function_test;
 
@@ -319,5 +319,5 @@ TEST(FunctionAngleForms, DegreeFormOfSineOfArcSineRoundTrips) {
     EXPECT_NEAR(EvaluateDouble(outer), EvaluateDouble(radianAgain), 1e-15);
 }
 
-}  // namespace
+}  // namespace test_function_algebra
 }  // namespace qb

@@ -14,7 +14,7 @@
 #include "engine/expr/function_application.h"
 
 namespace qb {
-namespace {
+namespace test_function_lookup_map {
 
 SymScalar Var(const wchar_t* name, double value = 0.0) {
     return SymScalar(std::wstring(name), HBReal(value));
@@ -152,5 +152,5 @@ TEST(ConsolidateVariablesAndFunctions, VariablesThenFunctionsBecomeTheMapsInstan
     EXPECT_EQ(variables.Size(), 2);
 }
 
-}  // namespace
+}  // namespace test_function_lookup_map
 }  // namespace qb

@@ -12,7 +12,7 @@
 #include "engine/expr/tests/test_nodes.h"
 
 namespace qb {
-namespace {
+namespace test_functional {
 
 using namespace testing_nodes;
 using Texts = std::vector<std::wstring>;
@@ -326,5 +326,5 @@ TEST_F(FunctionalTest, CancellationLeavesTheTraversalBetweenOperands) {
     ClearAlgebraCancelMonitor();
 }
 
-}  // namespace
+}  // namespace test_functional
 }  // namespace qb

@@ -14,7 +14,7 @@
 #include "engine/expr/tests/services_test_support.h"
 
 namespace qb {
-namespace {
+namespace test_identity_rewriting_functionals {
 
 using namespace services_test;
 
@@ -130,5 +130,5 @@ TEST_F(IdentityRewritingTest, SquaresKeepTheAngleUnit) {
     }
 }
 
-}  // namespace
+}  // namespace test_identity_rewriting_functionals
 }  // namespace qb

@@ -19,7 +19,7 @@
 #include "engine/expr/trig_rvalue.h"
 
 namespace qb {
-namespace {
+namespace test_inverse_trig_lookup {
 
 using namespace function_test;
 
@@ -324,5 +324,5 @@ TEST(HBRealReevaluate, CachedValuesFollowTheLeaves) {
     EXPECT_NEAR(std::exp(0.5) + std::sin(1.0), e->NumericValue().GetValue(), 1e-14);
 }
 
-}  // namespace
+}  // namespace test_inverse_trig_lookup
 }  // namespace qb

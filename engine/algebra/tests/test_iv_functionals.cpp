@@ -12,7 +12,7 @@
 #include "engine/expr/tests/services_test_support.h"
 
 namespace qb {
-namespace {
+namespace test_iv_functionals {
 
 using namespace services_test;
 
@@ -132,5 +132,5 @@ TEST_F(IVFunctionalsTest, IdenticalDefinitionsAreSharedThenSubstituted) {
     EXPECT_EQ(Show(e), L"([p]+(x*y)+1)");
 }
 
-}  // namespace
+}  // namespace test_iv_functionals
 }  // namespace qb

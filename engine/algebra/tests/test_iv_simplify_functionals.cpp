@@ -13,7 +13,7 @@
 #include "engine/expr/tests/services_test_support.h"
 
 namespace qb {
-namespace {
+namespace test_iv_simplify_functionals {
 
 using namespace services_test;
 
@@ -145,5 +145,5 @@ TEST_F(IVSimplifyTest, UseCountsAndCandidates) {
     EXPECT_FALSE(empty.SelectCandidates(candidates));
 }
 
-}  // namespace
+}  // namespace test_iv_simplify_functionals
 }  // namespace qb

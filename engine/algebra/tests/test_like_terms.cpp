@@ -16,7 +16,7 @@
 #include "engine/expr/tests/canonical_test_support.h"
 
 namespace qb {
-namespace {
+namespace test_like_terms {
 
 using namespace canonical_test;
 
@@ -305,5 +305,5 @@ TEST_F(LikeTerms, LongSumsSortOnBothSidesOfTheSortSwitch) {
     }
 }
 
-}  // namespace
+}  // namespace test_like_terms
 }  // namespace qb

@@ -24,7 +24,7 @@
 #include "engine/expr/tests/services_test_support.h"
 
 namespace qb {
-namespace {
+namespace test_morphers {
 
 using namespace services_test;
 
@@ -482,5 +482,5 @@ TEST_F(MorpherTest, CancelledFromAnotherThreadLeavesTheInputUnchanged) {
     EXPECT_TRUE(AreCanonicallyEqual(input, copy));
 }
 
-}  // namespace
+}  // namespace test_morphers
 }  // namespace qb

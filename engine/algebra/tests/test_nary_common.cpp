@@ -14,7 +14,7 @@
 #include "engine/expr/tests/test_nodes.h"
 
 namespace qb {
-namespace {
+namespace test_nary_common {
 
 using namespace testing_nodes;
 
@@ -199,5 +199,5 @@ TEST_F(NaryCommonTest, ShortListsReadMissingOperandsAsIntegerZero) {
     }
 }
 
-}  // namespace
+}  // namespace test_nary_common
 }  // namespace qb

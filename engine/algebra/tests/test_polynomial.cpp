@@ -11,7 +11,7 @@
 #include "engine/expr/sym_scalar_list.h"
 
 namespace qb {
-namespace {
+namespace test_polynomial {
 
 using namespace polynomial_test;
 
@@ -240,5 +240,5 @@ TEST_F(PolynomialTest, IsPolynomialInWantsTheExactDegreeAndNoOtherVariable) {
     }
 }
 
-}  // namespace
+}  // namespace test_polynomial
 }  // namespace qb

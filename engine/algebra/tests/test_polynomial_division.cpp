@@ -10,7 +10,7 @@
 #include "engine/algebra/tests/polynomial_test_support.h"
 
 namespace qb {
-namespace {
+namespace test_polynomial_division {
 
 using namespace polynomial_test;
 
@@ -220,5 +220,5 @@ TEST_F(PolynomialDivision, GcdOfBivariateProducts) {
     }
 }
 
-}  // namespace
+}  // namespace test_polynomial_division
 }  // namespace qb

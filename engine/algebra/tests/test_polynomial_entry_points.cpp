@@ -14,7 +14,7 @@
 #include "engine/expr/trig_rvalue.h"
 
 namespace qb {
-namespace {
+namespace test_polynomial_entry_points {
 
 using namespace polynomial_test;
 
@@ -157,5 +157,5 @@ TEST_F(EntryPoints, GeneralPathMarksAndUnmarksNonPolynomialAtoms) {
     }
 }
 
-}  // namespace
+}  // namespace test_polynomial_entry_points
 }  // namespace qb

@@ -23,7 +23,7 @@
 #include "engine/expr/sum_rvalue.h"
 
 namespace qb {
-namespace {
+namespace test_polynomial_expansion {
 
 SymScalar Var(const wchar_t* name) { return SymScalar(HBName(name), HBReal(0.5)); }
 SymScalar Int(int32_t n) { return SymScalar(n); }
@@ -303,5 +303,5 @@ TEST_F(PolynomialExpansion, CancelledFromAnotherThreadLeavesThroughTheCancellati
     EXPECT_TRUE(cancelled.load());
 }
 
-}  // namespace
+}  // namespace test_polynomial_expansion
 }  // namespace qb

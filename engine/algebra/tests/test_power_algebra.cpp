@@ -19,7 +19,7 @@
 #include "engine/expr/tests/operator_test_support.h"
 
 namespace qb {
-namespace {
+namespace test_power_algebra {
 
 using namespace operator_test;
 
@@ -390,5 +390,5 @@ TEST_F(PowerAlgebraTest, BuilderValueMatchesTheNode) {
     }
 }
 
-}  // namespace
+}  // namespace test_power_algebra
 }  // namespace qb

@@ -15,7 +15,7 @@
 #include "engine/expr/rv_real.h"
 
 namespace qb {
-namespace {
+namespace test_quadratic_solver {
 
 using namespace polynomial_test;
 
@@ -230,5 +230,5 @@ TEST_F(LineConic, RandomLinesThroughRandomConicsMeetThemOnBoth) {
     EXPECT_GT(checked, 150);
 }
 
-}  // namespace
+}  // namespace test_quadratic_solver
 }  // namespace qb

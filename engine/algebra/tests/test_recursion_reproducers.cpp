@@ -23,7 +23,7 @@
 #include "engine/expr/sym_scalar.h"
 
 namespace qb {
-namespace {
+namespace test_recursion_reproducers {
 
 std::vector<uint8_t> Image(const SymScalar& x) {
     const CountedRef<HBBufObject> buffer = SymExpressionToMemory(SymExpression(x));
@@ -116,5 +116,5 @@ TEST(RecursionReproducers, PrintingChangesNothing) {
     }
 }
 
-}  // namespace
+}  // namespace test_recursion_reproducers
 }  // namespace qb

@@ -7,7 +7,7 @@
 #include "engine/expr/sym_function.h"
 
 namespace qb {
-namespace {
+namespace test_replace_generic_functions_functional {
 
 SymScalar Var(const wchar_t* name, double value) { return SymScalar(name, HBReal(value)); }
 
@@ -70,5 +70,5 @@ TEST(NullMorpher, HandsBackTheSameExpression) {
     EXPECT_TRUE(tried.SameNode(s));
 }
 
-}  // namespace
+}  // namespace test_replace_generic_functions_functional
 }  // namespace qb

@@ -16,7 +16,7 @@
 #include "engine/expr/tests/services_test_support.h"
 
 namespace qb {
-namespace {
+namespace test_rewriting_functionals {
 
 using namespace services_test;
 
@@ -164,5 +164,5 @@ TEST_F(RewritingFunctionalsTest, ZeroIndexesReachesEveryNode) {
     }
 }
 
-}  // namespace
+}  // namespace test_rewriting_functionals
 }  // namespace qb

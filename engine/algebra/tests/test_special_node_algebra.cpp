@@ -23,7 +23,7 @@
 #include "engine/expr/unevaluated_sum_rvalue.h"
 
 namespace qb {
-namespace {
+namespace test_special_node_algebra {
 
 using operator_test::Int;
 using operator_test::Same;
@@ -478,5 +478,5 @@ TEST(FunctionDefinitions, GenericFunctionOfTheParser) {
                      bump->EvaluateNumeric(HBReal(0.7)).GetValue());
 }
 
-}  // namespace
+}  // namespace test_special_node_algebra
 }  // namespace qb

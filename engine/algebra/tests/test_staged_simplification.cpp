@@ -22,7 +22,7 @@
 #include "engine/expr/unevaluated_sum_rvalue.h"
 
 namespace qb {
-namespace {
+namespace test_staged_simplification {
 
 using namespace services_test;
 
@@ -128,11 +128,11 @@ TEST_F(StagedSimplificationTest, MeasurementResultsStageByStage) {
     }
 }
 
-}  // namespace
+}  // namespace test_staged_simplification
 }  // namespace qb
 
 namespace qb {
-namespace {
+namespace test_staged_simplification {
 
 using namespace services_test;
 
@@ -231,5 +231,5 @@ TEST(SpecialMorphers, EquationsAndComparison) {
     EXPECT_TRUE(PerformImplicitizationMorpher(0).Morph(x).SameNode(x));
 }
 
-}  // namespace
+}  // namespace test_staged_simplification
 }  // namespace qb

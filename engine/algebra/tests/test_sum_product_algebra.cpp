@@ -15,7 +15,7 @@
 #include "engine/notation/layout/mui_object.h"
 
 namespace qb {
-namespace {
+namespace test_sum_product_algebra {
 
 using namespace canonical_test;
 
@@ -374,5 +374,5 @@ TEST_F(Piecewise, ActivePieceAndTheConditionItIsChosenUnder) {
     EXPECT_EQ(Show(value), L"u1");
 }
 
-}  // namespace
+}  // namespace test_sum_product_algebra
 }  // namespace qb

@@ -13,7 +13,7 @@
 #include "engine/algebra/tests/polynomial_test_support.h"
 
 namespace qb {
-namespace {
+namespace test_sym_matrix {
 
 using namespace polynomial_test;
 
@@ -166,5 +166,5 @@ TEST(SymMatrixTest, CramersRuleSolvesThreeByThreeSystems) {
     }
 }
 
-}  // namespace
+}  // namespace test_sym_matrix
 }  // namespace qb

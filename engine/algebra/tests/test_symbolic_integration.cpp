@@ -17,7 +17,7 @@
 #include "engine/expr/tests/services_test_support.h"
 
 namespace qb {
-namespace {
+namespace test_symbolic_integration {
 
 using namespace services_test;
 
@@ -234,5 +234,5 @@ TEST_F(IntegrationTest, QuadraticGeneratorOperationsDifferentiateBack) {
     EXPECT_EQ(Simplified(Canonicalized(base.Discriminant())).ToText(), L"(-4)");
 }
 
-}  // namespace
+}  // namespace test_symbolic_integration
 }  // namespace qb

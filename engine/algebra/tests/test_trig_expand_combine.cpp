@@ -24,7 +24,7 @@
 #include "engine/expr/sym_scalar_comparison.h"
 
 namespace qb {
-namespace {
+namespace test_trig_expand_combine {
 
 // --- Helpers ------------------------------------------------------------------------------
 
@@ -538,5 +538,5 @@ TEST(TrigRoundTrip, ExpandAndCombineKeepTheValueAtRandomPoints) {
     }
 }
 
-}  // namespace
+}  // namespace test_trig_expand_combine
 }  // namespace qb

@@ -15,7 +15,7 @@
 #include "engine/expr/tests/variable_test_support.h"
 
 namespace qb {
-namespace {
+namespace test_unevaluated_sum_terms {
 
 using canonical_test::FactoryKinds;
 using canonical_test::PowerNode;
@@ -162,5 +162,5 @@ TEST_F(UnevaluatedSumTerms, BernoulliPolynomialLimits) {
     EXPECT_THROW(BernoulliPolynomial(kMaxBernoulliDegree + 1, k_), AlgebraException);
 }
 
-}  // namespace
+}  // namespace test_unevaluated_sum_terms
 }  // namespace qb

@@ -18,6 +18,18 @@ inline bool ToolInstalled(const char* tool) {
     return std::system(command.c_str()) == 0;
 }
 
+// Skips the test when the outside tool is missing, except in a build that requires the
+// tools (CI), where a missing tool fails the test instead of letting it pass unrun.
+#ifdef QB_REQUIRE_TEST_TOOLS
+#define QB_REQUIRE_TOOL(tool, what)                                                   \
+    if (!::qb::process_test::ToolInstalled(tool))                                     \
+    GTEST_FAIL() << what << ": \"" << tool << "\" is not on the path"
+#else
+#define QB_REQUIRE_TOOL(tool, what)                                                   \
+    if (!::qb::process_test::ToolInstalled(tool))                                     \
+    GTEST_SKIP() << what << ": \"" << tool << "\" is not on the path"
+#endif
+
 // A private directory removed with everything in it at the end of the test.
 class ScratchDirectory {
   public:

@@ -18,7 +18,7 @@
 #include "engine/geometry/sym_vector.h"
 
 namespace qb {
-namespace {
+namespace test_applet_geometry_objects {
 
 using namespace codegen_test;
 
@@ -214,5 +214,5 @@ TEST(AppletObjects, LocusWithoutSymbolicPositionWritesOnlyTheHeadLine) {
     EXPECT_EQ(objects.FindBySource(nullptr)->AsSymbolicLocus(vector), nullptr);
 }
 
-}  // namespace
+}  // namespace test_applet_geometry_objects
 }  // namespace qb

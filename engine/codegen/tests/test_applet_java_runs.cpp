@@ -16,7 +16,7 @@
 #include "engine/codegen/tests/process_test_support.h"
 
 namespace qb {
-namespace {
+namespace test_applet_java_runs {
 
 using namespace applet_test;
 using namespace process_test;
@@ -26,7 +26,8 @@ void ExpectClose(double actual, double expected, const std::wstring& what) {
 }
 
 TEST(AppletJava, GeneratedAppletCompilesAndReproducesTheEngineValues) {
-    if (!ToolInstalled("javac") || !ToolInstalled("java")) GTEST_SKIP() << "no JDK";
+    QB_REQUIRE_TOOL("javac", "a JDK");
+    QB_REQUIRE_TOOL("java", "a JDK");
     ScratchDirectory dir;
     ASSERT_TRUE(dir.Ok());
 
@@ -99,5 +100,5 @@ TEST(AppletJava, GeneratedAppletCompilesAndReproducesTheEngineValues) {
     EXPECT_GT(printed[k + 1], -0.75 + radius);
 }
 
-}  // namespace
+}  // namespace test_applet_java_runs
 }  // namespace qb

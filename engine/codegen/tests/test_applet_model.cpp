@@ -13,7 +13,7 @@
 #include "engine/codegen/tests/applet_test_support.h"
 
 namespace qb {
-namespace {
+namespace test_applet_model {
 
 using namespace applet_test;
 using namespace codegen_test;
@@ -159,5 +159,5 @@ TEST(AppletModel, AGraphObjectWithoutThatValueIsAClearError) {
     EXPECT_EQ(model->Geometry().Count(), 0);
 }
 
-}  // namespace
+}  // namespace test_applet_model
 }  // namespace qb

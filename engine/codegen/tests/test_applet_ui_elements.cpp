@@ -13,7 +13,7 @@
 #include "engine/codegen/tests/codegen_test_support.h"
 
 namespace qb {
-namespace {
+namespace test_applet_ui_elements {
 
 using namespace codegen_test;
 
@@ -212,5 +212,5 @@ TEST(AppletUIElements, ListsCommasAndRows) {
               L"UICanvas.c = UIc.GetValue();\r\n");
 }
 
-}  // namespace
+}  // namespace test_applet_ui_elements
 }  // namespace qb

@@ -11,7 +11,7 @@
 #include "engine/codegen/tests/applet_test_support.h"
 
 namespace qb {
-namespace {
+namespace test_applet_writer {
 
 using namespace applet_test;
 using namespace codegen_test;
@@ -450,5 +450,5 @@ TEST(AppletWriter, MathematicaEdgeCases) {
     }
 }
 
-}  // namespace
+}  // namespace test_applet_writer
 }  // namespace qb

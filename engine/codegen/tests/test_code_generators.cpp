@@ -12,7 +12,7 @@
 #include "engine/geometry/sym_vector.h"
 
 namespace qb {
-namespace {
+namespace test_code_generators {
 
 using namespace codegen_test;
 
@@ -283,5 +283,5 @@ TEST(Procedure, MathematicaDynamicModuleVariablesAndDynamicStatements) {
         out);
 }
 
-}  // namespace
+}  // namespace test_code_generators
 }  // namespace qb

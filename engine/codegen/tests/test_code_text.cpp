@@ -14,7 +14,7 @@
 #include "engine/expr/code_names.h"
 
 namespace qb {
-namespace {
+namespace test_code_text {
 
 using namespace codegen_test;
 
@@ -101,5 +101,5 @@ TEST(CodeName, GeneratedCodeNamesHostileVariablesSafely) {
     EXPECT_EQ(Var(L"t[a,b]", 1.0)->ToMaple(1), L"t[`a,b`]");
 }
 
-}  // namespace
+}  // namespace test_code_text
 }  // namespace qb

@@ -25,7 +25,7 @@
 #include "engine/expr/if_zero_rvalue.h"
 
 namespace qb {
-namespace {
+namespace test_generated_code_runs {
 
 using namespace codegen_test;
 using namespace process_test;
@@ -117,7 +117,7 @@ void ExpectClose(const std::vector<double>& actual, const std::vector<double>& e
 }
 
 TEST(GeneratedCodeRuns, MaximaEvaluatesTheMaximaFunction) {
-    if (!ToolInstalled("maxima")) GTEST_SKIP() << "maxima is not installed";
+    QB_REQUIRE_TOOL("maxima", "Maxima");
     ScratchDirectory dir;
     ASSERT_TRUE(dir.Ok());
     for (const Case& c : Cases()) {
@@ -138,7 +138,7 @@ TEST(GeneratedCodeRuns, MaximaEvaluatesTheMaximaFunction) {
 }
 
 TEST(GeneratedCodeRuns, TheCompiledCFunction) {
-    if (!ToolInstalled("cc")) GTEST_SKIP() << "no C compiler";
+    QB_REQUIRE_TOOL("cc", "a C compiler");
     ScratchDirectory dir;
     ASSERT_TRUE(dir.Ok());
     for (const Case& c : Cases()) {
@@ -167,7 +167,7 @@ TEST(GeneratedCodeRuns, TheCompiledCFunction) {
 }
 
 TEST(GeneratedCodeRuns, HostileCaptionCompilesAsDataInC) {
-    if (!ToolInstalled("cc")) GTEST_SKIP() << "no C compiler";
+    QB_REQUIRE_TOOL("cc", "a C compiler");
     ScratchDirectory dir;
     ASSERT_TRUE(dir.Ok());
     const std::wstring caption = L"a\"b\\c */ int x; /* ?\?/\r\n#include \u00E9\\";
@@ -192,5 +192,5 @@ TEST(GeneratedCodeRuns, HostileCaptionCompilesAsDataInC) {
     EXPECT_EQ(RunCommand("'" + program.string() + "'"), expected);
 }
 
-}  // namespace
+}  // namespace test_generated_code_runs
 }  // namespace qb

@@ -14,7 +14,7 @@
 #include "engine/geometry/sym_vector.h"
 
 namespace qb {
-namespace {
+namespace test_held_values {
 
 using namespace codegen_test;
 
@@ -85,5 +85,5 @@ TEST_F(HeldValues, Scalars) {
               L")\r\n");
 }
 
-}  // namespace
+}  // namespace test_held_values
 }  // namespace qb

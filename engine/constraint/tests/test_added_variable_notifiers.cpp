@@ -9,7 +9,7 @@
 #include "engine/graph/sym_vertices.h"
 
 namespace qb {
-namespace {
+namespace test_added_variable_notifiers {
 
 // Watches u0 and v0.
 class WatchingNotifier final : public AddedVariableInExpressionNotifier {
@@ -84,5 +84,5 @@ TEST_F(Notifiers, ReplayCopiesEveryRelationAndFiltersOnTheWay) {
     EXPECT_TRUE(none.Relations().empty());
 }
 
-}  // namespace
+}  // namespace test_added_variable_notifiers
 }  // namespace qb

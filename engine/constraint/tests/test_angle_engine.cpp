@@ -21,7 +21,7 @@
 #include "engine/graph/symbolic_measures.h"
 
 namespace qb {
-namespace {
+namespace test_angle_engine {
 
 constexpr double kPi = 3.14159265358979323846;
 
@@ -214,11 +214,11 @@ TEST(AngleEngine, UnrelatedLinesAndCurvesAreNotAnswered) {
     EXPECT_EQ(curve.freeDirections, 0u);
 }
 
-}  // namespace
+}  // namespace test_angle_engine
 }  // namespace qb
 
 namespace qb {
-namespace {
+namespace test_angle_engine {
 
 // A direction that stands on its own, pointing where the figure says.
 class FixedDirection final : public AEVertex {
@@ -257,11 +257,11 @@ TEST(AngleEngine, AssignNormalisedTurnsIntoOneTurnAndKeepsTwoPi) {
     EXPECT_FALSE(std::isfinite(v.direction().Value().GetValue()));
 }
 
-}  // namespace
+}  // namespace test_angle_engine
 }  // namespace qb
 
 namespace qb {
-namespace {
+namespace test_angle_engine {
 
 int32_t CountOfType(const constraint_engine& engine, int32_t typeCode) {
     int32_t count = 0;
@@ -335,11 +335,11 @@ TEST(AngleEngineGraph, TangentsFromOnePointAreBisectedByTheLineToTheCentre) {
     }
 }
 
-}  // namespace
+}  // namespace test_angle_engine
 }  // namespace qb
 
 namespace qb {
-namespace {
+namespace test_angle_engine {
 
 // An inscribed angle over a free chord is not fixed: the engine still plans (dropping an
 // isosceles relation that touches no measured line when stuck) and gives the difference
@@ -370,7 +370,7 @@ TEST(AngleEngine, InscribedAngleOverAFreeChordIsNotFixed) {
     EXPECT_NEAR(ModPi(answer.angle.Value().GetValue()), NumericLineAngle(pq, pr), 1e-9);
 }
 
-}  // namespace
+}  // namespace test_angle_engine
 }  // namespace qb
 
 #include "engine/geometry/sym_vector.h"
@@ -381,7 +381,7 @@ TEST(AngleEngine, InscribedAngleOverAFreeChordIsNotFixed) {
 #include "engine/graph/transforms.h"
 
 namespace qb {
-namespace {
+namespace test_angle_engine {
 
 // Figures whose angles follow from congruences, transforms and regular polygons.
 class ImpliedAngles : public ::testing::Test {
@@ -581,5 +581,5 @@ TEST_F(ImpliedAngles, RegularPolygonVerticesSitAtFixedAnglesAboutTheCentre) {
     EXPECT_EQ(ExactAngle(Through(v0, v1), Through(v0, v2)), "(pi*(-1/6))");
 }
 
-}  // namespace
+}  // namespace test_angle_engine
 }  // namespace qb

@@ -17,7 +17,7 @@
 #include "engine/geometry/tests/recording_variable_provider.h"
 
 namespace qb {
-namespace {
+namespace test_constraint_engine {
 
 using test::TestDistance;
 using test::TestPoint;
@@ -510,5 +510,5 @@ TEST_F(EngineFixture, SolvingStartsTheProvidersVariablesAfresh) {
     EXPECT_EQ(evaluated.Value().GetValue(), 10.0);
 }
 
-}  // namespace
+}  // namespace test_constraint_engine
 }  // namespace qb

@@ -16,7 +16,7 @@
 #include "engine/constraint/tests/plain_figure.h"
 
 namespace qb {
-namespace {
+namespace test_constraint_managers {
 
 using test::TestDistance;
 using test::TestPoint;
@@ -177,5 +177,5 @@ TEST_F(ManagedPlanning, AskingWhetherAPlanExistsOnlyResetsTheManagers) {
     EXPECT_FALSE(pc->has_flag(gflag::kPlanned));
 }
 
-}  // namespace
+}  // namespace test_constraint_managers
 }  // namespace qb

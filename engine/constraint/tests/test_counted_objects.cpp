@@ -19,7 +19,7 @@
 #include "engine/graph/symbolic_measures.h"
 
 namespace qb {
-namespace {
+namespace test_counted_objects {
 
 class CountedNgon : public ::testing::Test {
   protected:
@@ -142,5 +142,5 @@ TEST_F(CountedNgon, ResolvingBringsTheCountUpToDateFirst) {
     EXPECT_EQ(Live(gtype::kPoint), 2 + 5);
 }
 
-}  // namespace
+}  // namespace test_counted_objects
 }  // namespace qb

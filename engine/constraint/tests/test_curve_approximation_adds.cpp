@@ -25,7 +25,7 @@
 #include "engine/graph/symbolic_measures.h"
 
 namespace qb {
-namespace {
+namespace test_curve_approximation_adds {
 
 double X(const s_point& p) { return p.x.GetValue(); }
 double Y(const s_point& p) { return p.y.GetValue(); }
@@ -365,5 +365,5 @@ TEST(CurveParameters, ADraggableCurveStartsOnlyItsZeroParametersAtOne) {
     }
 }
 
-}  // namespace
+}  // namespace test_curve_approximation_adds
 }  // namespace qb

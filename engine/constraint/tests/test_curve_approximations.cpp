@@ -29,7 +29,7 @@
 #include "engine/graph/sym_vertices.h"
 
 namespace qb {
-namespace {
+namespace test_curve_approximations {
 
 constexpr double kPi = std::numbers::pi;
 
@@ -751,5 +751,5 @@ TEST_F(CurveApproximations, ThePlannerPlacesAChainFromItsTwoPoints) {
     EXPECT_NEAR(Number(chain->piece_length(0, -1)), 4 * 2 * 2 * std::sin(0.25), 1e-9);
 }
 
-}  // namespace
+}  // namespace test_curve_approximations
 }  // namespace qb

@@ -32,7 +32,7 @@
 #include "engine/graph/transforms.h"
 
 namespace qb {
-namespace {
+namespace test_curve_equations {
 
 using test_doubles::RecordingVariableProvider;
 
@@ -443,5 +443,5 @@ TEST(MeasureAngle, TransformsAndRegularPolygonsGiveExactAngles) {
     }
 }
 
-}  // namespace
+}  // namespace test_curve_equations
 }  // namespace qb

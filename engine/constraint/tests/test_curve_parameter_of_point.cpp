@@ -18,7 +18,7 @@
 #include "engine/graph/sym_vertices.h"
 
 namespace qb {
-namespace {
+namespace test_curve_parameter_of_point {
 
 class CurveParameterFigure : public ::testing::Test {
   protected:
@@ -128,5 +128,5 @@ TEST_F(CurveParameterFigure, ACurveWithoutAnExactValueGivesANewParameterAtItsNum
     EXPECT_EQ(provider->CurveParameterOfPoint(point.get(), circle.get()).ToText(), L"\u03c6[1]");
 }
 
-}  // namespace
+}  // namespace test_curve_parameter_of_point
 }  // namespace qb

@@ -16,7 +16,7 @@
 #include "engine/graph/sym_vertices.h"
 
 namespace qb {
-namespace {
+namespace test_curves_following_equations {
 
 class CurvesFollowingEquations : public ::testing::Test {
   protected:
@@ -81,5 +81,5 @@ TEST_F(CurvesFollowingEquations, ALocusIsRebuiltFromItsTracedPoint) {
     EXPECT_EQ(locus->y_expression().ToText(), traced.Y().ToText());
 }
 
-}  // namespace
+}  // namespace test_curves_following_equations
 }  // namespace qb

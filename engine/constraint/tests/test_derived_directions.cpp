@@ -24,7 +24,7 @@
 #include "engine/graph/symbolic_measures.h"
 
 namespace qb {
-namespace {
+namespace test_derived_directions {
 
 constexpr double kPi = 3.14159265358979323846;
 
@@ -242,5 +242,5 @@ TEST_F(DerivedDirections, AStatedAngleBetweenLinesReadBackwardsChangesSign) {
     EXPECT_EQ(out.ToText(), L"((-1)*(\u03c0*(3)^((-1))))");
 }
 
-}  // namespace
+}  // namespace test_derived_directions
 }  // namespace qb

@@ -17,7 +17,7 @@
 #include "engine/graph/symbolic_measures.h"
 
 namespace qb {
-namespace {
+namespace test_direction_measurements {
 
 class MeasureFigure : public ::testing::Test {
   protected:
@@ -145,5 +145,5 @@ TEST(MeasureRandomFigures, SlopesAndDirectionsOfFreeSegmentsAgreeWithTheDrawing)
     }
 }
 
-}  // namespace
+}  // namespace test_direction_measurements
 }  // namespace qb

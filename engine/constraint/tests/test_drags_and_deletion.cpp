@@ -27,7 +27,7 @@
 #include "engine/graph/transforms.h"
 
 namespace qb {
-namespace {
+namespace test_drags_and_deletion {
 
 class Log final : public HBObjectCreationHandler {
   public:
@@ -403,5 +403,5 @@ TEST_F(CurveBounds, DraggingAGraphMovesItsMostSensitiveParameter) {
     EXPECT_TRUE(engine_.DragCurveParameter(g, drag, none).IsZero());
 }
 
-}  // namespace
+}  // namespace test_drags_and_deletion
 }  // namespace qb

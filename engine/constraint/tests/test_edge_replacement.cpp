@@ -23,7 +23,7 @@
 #include "engine/graph/symbolic_measures.h"
 
 namespace qb {
-namespace {
+namespace test_edge_replacement {
 
 void Fix(gobject* object) {
     object->set_pin(gpin::kFixed, true);
@@ -625,5 +625,5 @@ TEST(SameLineAngleRule, StuckFigureBecomesPlannable) {
 
 TEST(SymbolicEdgeReplacer, HoldsTheSevenRules) { EXPECT_EQ(SymbolicEdgeReplacer().RuleCount(), 7); }
 
-}  // namespace
+}  // namespace test_edge_replacement
 }  // namespace qb

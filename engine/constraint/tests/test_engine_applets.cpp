@@ -17,7 +17,7 @@
 #include "engine/graph/sym_basic_geom_obj.h"
 
 namespace qb {
-namespace {
+namespace test_engine_applets {
 
 SymScalar Var(const wchar_t* name, double value) {
     return SymScalar(std::wstring(name), HBReal(value));
@@ -148,5 +148,5 @@ TEST_F(EngineFigure, TheReaderRefusesWhatAnObjectDoesNotHold) {
     EXPECT_EQ(model->Geometry().Count(), 0);
 }
 
-}  // namespace
+}  // namespace test_engine_applets
 }  // namespace qb

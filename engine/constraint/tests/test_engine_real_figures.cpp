@@ -31,7 +31,7 @@
 #include "engine/graph/symbolic_measures.h"
 
 namespace qb {
-namespace {
+namespace test_engine_real_figures {
 
 struct CallLog {
     std::vector<std::wstring> calls;
@@ -533,5 +533,5 @@ TEST_F(RealFigure, ASolvedFiguresRelationsAreReplayed) {
     EXPECT_EQ(document.count, static_cast<int32_t>(stored));
 }
 
-}  // namespace
+}  // namespace test_engine_real_figures
 }  // namespace qb

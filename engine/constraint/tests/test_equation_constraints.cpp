@@ -21,7 +21,7 @@
 #include "engine/graph/sym_gfunction.h"
 
 namespace qb {
-namespace {
+namespace test_equation_constraints {
 
 class EquationConstraints : public ::testing::Test {
   protected:
@@ -215,5 +215,5 @@ TEST_F(EquationConstraints, ParametricEquationsRedefineTheCurveOnItsOwnParameter
     EXPECT_EQ(draggable.parameter_value(0).GetValue(), 1.0);
 }
 
-}  // namespace
+}  // namespace test_equation_constraints
 }  // namespace qb

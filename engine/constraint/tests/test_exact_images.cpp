@@ -14,7 +14,7 @@
 #include "engine/graph/transforms.h"
 
 namespace qb {
-namespace {
+namespace test_exact_images {
 
 class ExactImages : public ::testing::Test {
   protected:
@@ -98,5 +98,5 @@ TEST_F(ExactImages, ALinesImageIsTheExactlyMappedLine) {
     }
 }
 
-}  // namespace
+}  // namespace test_exact_images
 }  // namespace qb

@@ -14,7 +14,7 @@
 #include "engine/graph/tests/graph_test_objects.h"
 
 namespace qb {
-namespace {
+namespace test_graph_with_engine {
 
 using test_doubles::TestCompositeVertex;
 using test_doubles::TestEdge;
@@ -83,5 +83,5 @@ TEST(GraphWithEngine, TheCompositeVertexTakesItsUnusedPointsWithIt) {
     EXPECT_EQ(engine.Objects().count(), 3);
 }
 
-}  // namespace
+}  // namespace test_graph_with_engine
 }  // namespace qb

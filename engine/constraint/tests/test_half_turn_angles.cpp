@@ -23,7 +23,7 @@
 #include "engine/graph/symbolic_measures.h"
 
 namespace qb {
-namespace {
+namespace test_half_turn_angles {
 
 constexpr double kPi = std::numbers::pi;
 
@@ -115,5 +115,5 @@ TEST(HalfTurnAngles, EveryReaderGivesTheCornerTheSidesChose) {
     }
 }
 
-}  // namespace
+}  // namespace test_half_turn_angles
 }  // namespace qb

@@ -19,7 +19,7 @@
 #include "engine/graph/symbolic_measures.h"
 
 namespace qb {
-namespace {
+namespace test_line_step_relations {
 
 class LineStepRelations : public ::testing::Test {
   protected:
@@ -210,5 +210,5 @@ TEST_F(LineStepRelations, ALineAtDistancesFromTwoSpacedPointsUsesTheirDistance) 
     }
 }
 
-}  // namespace
+}  // namespace test_line_step_relations
 }  // namespace qb

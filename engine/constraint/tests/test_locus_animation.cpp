@@ -9,7 +9,7 @@
 #include "engine/graph/graph_type_codes.h"
 
 namespace qb {
-namespace {
+namespace test_locus_animation {
 
 class LocusAnimation : public ::testing::Test {
   protected:
@@ -82,5 +82,5 @@ TEST_F(LocusAnimation, AStatedAnimationOfAnotherPointOnTheLocusIsFound) {
     EXPECT_EQ(Parameter(traced, locus), L"t");
 }
 
-}  // namespace
+}  // namespace test_locus_animation
 }  // namespace qb

@@ -14,7 +14,7 @@
 #include "engine/graph/regular_ngons.h"
 
 namespace qb {
-namespace {
+namespace test_ngon_vertex_points {
 
 TEST(NgonVertexPoints, APointOnAPlainNgonIsItsVertex) {
     constraint_engine engine;
@@ -47,5 +47,5 @@ TEST(NgonVertexPoints, APointOnAPlainNgonIsItsVertex) {
     EXPECT_NEAR(second->as_point().y.GetValue(), 1.0, 1e-9);
 }
 
-}  // namespace
+}  // namespace test_ngon_vertex_points
 }  // namespace qb

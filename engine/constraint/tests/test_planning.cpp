@@ -15,7 +15,7 @@
 #include "engine/constraint/tests/plain_figure.h"
 
 namespace qb {
-namespace {
+namespace test_planning {
 
 using test::ParamVertex;
 using test::TestCircle;
@@ -545,5 +545,5 @@ TEST(PlanningProperty, WheneverResolvingSucceedsEveryConstraintHolds) {
     RecordProperty("incomplete", incomplete);
 }
 
-}  // namespace
+}  // namespace test_planning
 }  // namespace qb

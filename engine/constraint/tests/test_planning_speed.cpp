@@ -17,7 +17,7 @@
 #include "engine/graph/sym_basic_geom_obj.h"
 
 namespace qb {
-namespace {
+namespace test_planning_speed {
 
 class EnginePlanning : public ::testing::Test {
   protected:
@@ -182,5 +182,5 @@ TEST_F(EnginePlanning, ADraggedFigureHasTheExactValuesAFreshSolveGives) {
     EXPECT_TRUE(figure.objects[3]->has_flag(gflag::kSymbolicValueKnown));
 }
 
-}  // namespace
+}  // namespace test_planning_speed
 }  // namespace qb

@@ -22,7 +22,7 @@
 #include "engine/graph/transforms.h"
 
 namespace qb {
-namespace {
+namespace test_point_curve_adds {
 
 class CreationLog final : public HBObjectCreationHandler {
   public:
@@ -219,5 +219,5 @@ TEST_F(PointCurveAdds, CircleEnvelopesNeedACircleAndABranch) {
     EXPECT_EQ(LiveCount(gtype::kDependency), 2);
 }
 
-}  // namespace
+}  // namespace test_point_curve_adds
 }  // namespace qb

@@ -15,7 +15,7 @@
 #include "engine/graph/sym_gfunction.h"
 
 namespace qb {
-namespace {
+namespace test_self_computation {
 
 std::string Narrow(const std::wstring& text) { return std::string(text.begin(), text.end()); }
 
@@ -134,5 +134,5 @@ TEST(SelfComputation, ARunLeavesAnotherEngineAsItWas) {
     EXPECT_FALSE(document.FindObjectByName(L"K"));
 }
 
-}  // namespace
+}  // namespace test_self_computation
 }  // namespace qb

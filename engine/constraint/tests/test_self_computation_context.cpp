@@ -8,7 +8,7 @@
 #include "engine/graph/gpoint.h"
 
 namespace qb {
-namespace {
+namespace test_self_computation_context {
 
 TEST(SelfComputationContext, RefersToItsEngineAndMakesItsOwnMotionRecord) {
     constraint_engine engine;
@@ -35,5 +35,5 @@ TEST(SelfComputationContext, ListsStartEmptyAndReleaseTheirObjectsWithTheContext
     EXPECT_EQ(point->ref_count(), before);
 }
 
-}  // namespace
+}  // namespace test_self_computation_context
 }  // namespace qb

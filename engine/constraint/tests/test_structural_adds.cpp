@@ -30,7 +30,7 @@
 #include "engine/graph/transforms.h"
 
 namespace qb {
-namespace {
+namespace test_structural_adds {
 
 class StructuralAdds : public ::testing::Test {
   protected:
@@ -515,5 +515,5 @@ TEST_F(StructuralAdds, NgonVerticesAndSidesAreAddedAndAnnounced) {
     EXPECT_EQ(SegmentBetween(points[3], points[0]), handler->children[6]);
 }
 
-}  // namespace
+}  // namespace test_structural_adds
 }  // namespace qb

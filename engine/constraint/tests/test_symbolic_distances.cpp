@@ -16,7 +16,7 @@
 #include "engine/graph/symbolic_measures.h"
 
 namespace qb {
-namespace {
+namespace test_symbolic_distances {
 
 class DistanceFigure : public ::testing::Test {
   protected:
@@ -209,5 +209,5 @@ TEST_F(DistanceFigure, ACongruenceVertexIsMeasuredAsThePointItStandsFor) {
     }
 }
 
-}  // namespace
+}  // namespace test_symbolic_distances
 }  // namespace qb

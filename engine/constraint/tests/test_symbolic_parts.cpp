@@ -22,7 +22,7 @@
 #include "engine/graph/transforms.h"
 
 namespace qb {
-namespace {
+namespace test_symbolic_parts {
 
 class PartsFigure : public ::testing::Test {
   protected:
@@ -197,5 +197,5 @@ TEST_F(PartsFigure, AnAuxiliaryAngleBetweenLinesIsAnAngleEdgeFoundEitherWay) {
     EXPECT_TRUE(provider->Created());
 }
 
-}  // namespace
+}  // namespace test_symbolic_parts
 }  // namespace qb

@@ -19,7 +19,7 @@
 #include "engine/graph/symbolic_measures.h"
 
 namespace qb {
-namespace {
+namespace test_symbolic_variable_provider {
 
 class ProviderFigure : public ::testing::Test {
   protected:
@@ -331,11 +331,11 @@ TEST_F(ProviderFigure, ATakenIntersectionRecordIsNotAnsweredAgain) {
     EXPECT_EQ(provider->FindIntersectionPartner(a.get(), b.get()), first.get());
 }
 
-}  // namespace
+}  // namespace test_symbolic_variable_provider
 }  // namespace qb
 
 namespace qb {
-namespace {
+namespace test_symbolic_variable_provider {
 
 // The recording double of the solver tests and the engine's provider, asked the same
 // questions, hand out the same names and the same expressions.
@@ -407,5 +407,5 @@ TYPED_TEST(ProviderParallel, AFreeLineIsAUnitPolarNormalAndAnOffset) {
     EXPECT_NEAR(line.Normal().Angle().Value().GetValue(), M_PI / 2, 1e-12);
 }
 
-}  // namespace
+}  // namespace test_symbolic_variable_provider
 }  // namespace qb

@@ -18,7 +18,7 @@
 #include "engine/graph/transforms.h"
 
 namespace qb {
-namespace {
+namespace test_transform_and_congruence_plans {
 
 constexpr double kTol = 1e-9;
 
@@ -123,5 +123,5 @@ TEST_F(Plans, AReflectionFollowsItsMirror) {
     EXPECT_NEAR(image.y.GetValue(), 1.0, kTol);
 }
 
-}  // namespace
+}  // namespace test_transform_and_congruence_plans
 }  // namespace qb

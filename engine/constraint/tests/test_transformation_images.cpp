@@ -14,7 +14,7 @@
 #include "engine/graph/transforms.h"
 
 namespace qb {
-namespace {
+namespace test_transformation_images {
 
 constexpr double kTol = 1e-9;
 
@@ -146,5 +146,5 @@ TEST_F(RotationImages, AConicsImageHoldsTheRotatedPoints) {
     }
 }
 
-}  // namespace
+}  // namespace test_transformation_images
 }  // namespace qb

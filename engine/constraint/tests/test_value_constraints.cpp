@@ -22,7 +22,7 @@
 #include "engine/graph/symbolic_measures.h"
 
 namespace qb {
-namespace {
+namespace test_value_constraints {
 
 class ValueConstraints : public ::testing::Test {
   protected:
@@ -223,5 +223,5 @@ TEST_F(ValueConstraints, AVariableValueTakesItsValueFromTheFigure) {
     EXPECT_NEAR(found.Value().GetValue(), 2.5, 1e-12);
 }
 
-}  // namespace
+}  // namespace test_value_constraints
 }  // namespace qb

@@ -12,7 +12,7 @@
 #include "engine/expr/rv_variable.h"
 
 namespace qb {
-namespace {
+namespace test_variable_engine {
 
 bool NodeFixed(const SymScalar& variable) { return variable.As<RVVariable>()->IsFixed(); }
 double NodeValue(const SymScalar& variable) {
@@ -294,5 +294,5 @@ TEST(DocumentVariables, ValueExpressionDrivesItsVariable) {
     EXPECT_EQ(engine.VariableGraph()->Objects().count(), 0);
 }
 
-}  // namespace
+}  // namespace test_variable_engine
 }  // namespace qb

@@ -13,7 +13,7 @@
 #include "engine/graph/parametric_curves.h"
 
 namespace qb {
-namespace {
+namespace test_animation_steps {
 
 using test_figures::ExactFigure;
 using test_figures::ExpectExactPointIsDrawn;
@@ -94,5 +94,5 @@ TEST(SymAnimationSteps, TheExactPointIsTheDrawnPointAtTheExactParameter) {
     }
 }
 
-}  // namespace
+}  // namespace test_animation_steps
 }  // namespace qb

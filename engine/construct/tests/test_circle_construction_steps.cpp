@@ -9,7 +9,7 @@
 #include "engine/construct/tests/step_figure.h"
 
 namespace qb {
-namespace {
+namespace test_circle_construction_steps {
 
 using test_figures::EdgeHolds;
 using test_figures::Gap;
@@ -446,11 +446,11 @@ TEST(CircleSteps, UndefinedInputsLeaveTheOutputUndefinedAndRecoverLater) {
     EXPECT_TRUE(f.list().any_newly_solved());
 }
 
-}  // namespace
+}  // namespace test_circle_construction_steps
 }  // namespace qb
 
 namespace qb {
-namespace {
+namespace test_circle_construction_steps {
 
 // The vertices' own choice builds these steps: a circle with two distance edges and a line
 // with two tangencies, planned from their incident edges.
@@ -492,5 +492,5 @@ TEST(CircleSteps, TheVerticesChoiceBuildsAndRunsTheSteps) {
     t2->unlink();
 }
 
-}  // namespace
+}  // namespace test_circle_construction_steps
 }  // namespace qb

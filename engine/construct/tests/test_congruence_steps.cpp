@@ -13,7 +13,7 @@
 #include "engine/graph/measure_edges.h"
 
 namespace qb {
-namespace {
+namespace test_congruence_steps {
 
 using test_figures::ExactFigure;
 using test_figures::ExpectExactLineIsDrawn;
@@ -66,5 +66,5 @@ TEST(CongruenceSteps, LociFollowTheSeededFigures) {
     }
 }
 
-}  // namespace
+}  // namespace test_congruence_steps
 }  // namespace qb

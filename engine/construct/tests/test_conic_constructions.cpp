@@ -17,7 +17,7 @@
 #include "engine/numeric/central_conic_constructions.h"
 
 namespace qb {
-namespace {
+namespace test_conic_constructions {
 
 using test_doubles::DistanceFromConic;
 using test_doubles::FigureRandom;
@@ -660,5 +660,5 @@ TEST(SpecialPointSteps, FocusPointsKeepToTheirSide) {
     EXPECT_LT(PointGap(vertex->as_point(), s_point(0, 0)), 1e-12);
 }
 
-}  // namespace
+}  // namespace test_conic_constructions
 }  // namespace qb

@@ -16,7 +16,7 @@
 #include "engine/numeric/s_ellipse.h"
 
 namespace qb {
-namespace {
+namespace test_construction_list {
 
 using test_doubles::FreeVariableProvider;
 using test_doubles::LoggingNotifier;
@@ -386,5 +386,5 @@ TEST(ConstructionList, PlannedConstructionsArePresentAndRun) {
     EXPECT_GT(failures, 10);
 }
 
-}  // namespace
+}  // namespace test_construction_list
 }  // namespace qb

@@ -19,7 +19,7 @@
 #include "engine/graph/tests/graph_test_support.h"
 
 namespace qb {
-namespace {
+namespace test_curve_equation_steps {
 
 using test_doubles::Keep;
 using test_doubles::RecordingVariableProvider;
@@ -137,5 +137,5 @@ TEST(SymConstructFunctionEquation, ParametricCurvesAndOtherKinds) {
     EXPECT_TRUE(point->has_flag(gflag::kSymbolicValueKnown));
 }
 
-}  // namespace
+}  // namespace test_curve_equation_steps
 }  // namespace qb

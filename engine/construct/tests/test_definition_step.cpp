@@ -13,7 +13,7 @@
 #include "engine/graph/sym_construction_choice.h"
 
 namespace qb {
-namespace {
+namespace test_definition_step {
 
 // An edge of the definition category that carries a value record.
 class DefinitionEdge final : public edge, public DefinedValueSource {
@@ -73,5 +73,5 @@ TEST(DefinitionStep, TheSymbolicFactoryMakesItFromAChoice) {
     EXPECT_TRUE(static_cast<gbasic_circle&>(*circle).current_value().equals(CircleRecord(1, 1, 2)));
 }
 
-}  // namespace
+}  // namespace test_definition_step
 }  // namespace qb

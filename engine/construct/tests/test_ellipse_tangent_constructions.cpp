@@ -21,7 +21,7 @@
 #include "engine/numeric/central_conic_constructions.h"
 
 namespace qb {
-namespace {
+namespace test_ellipse_tangent_constructions {
 
 using test_doubles::DistanceFromConic;
 using test_doubles::FigureRandom;
@@ -574,5 +574,5 @@ TEST(EllipseTangentSteps, ChoiceTablesCreateTheSteps) {
     EXPECT_NE(dynamic_cast<SymConstructCTouchesEllipseOnLine*>(choose(*onLine).get()), nullptr);
 }
 
-}  // namespace
+}  // namespace test_ellipse_tangent_constructions
 }  // namespace qb

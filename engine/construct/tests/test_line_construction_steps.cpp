@@ -7,7 +7,7 @@
 #include "engine/construct/tests/step_figure.h"
 
 namespace qb {
-namespace {
+namespace test_line_construction_steps {
 
 using test_figures::EdgeHolds;
 using test_figures::LineThrough;
@@ -258,5 +258,5 @@ TEST(LineSteps, NonFiniteValuesLeaveTheLineUndefined) {
     EXPECT_FALSE(m->has_flag(gflag::kDefined));
 }
 
-}  // namespace
+}  // namespace test_line_construction_steps
 }  // namespace qb

@@ -12,7 +12,7 @@
 #include "engine/numeric/transform.h"
 
 namespace qb {
-namespace {
+namespace test_point_construction_steps {
 
 using test_figures::LineThrough;
 using test_figures::P;
@@ -318,5 +318,5 @@ TEST(PointSteps, RelationBuildsItsStep) {
     ExpectPoint(*b, 2, 2);
 }
 
-}  // namespace
+}  // namespace test_point_construction_steps
 }  // namespace qb

@@ -24,7 +24,7 @@
 #include "engine/graph/transforms.h"
 
 namespace qb {
-namespace {
+namespace test_regular_polygon_steps {
 
 using test_doubles::FreeVariableProvider;
 using test_doubles::Keep;
@@ -505,5 +505,5 @@ TEST(SegmentContributions, OrientationAndClosedPolygons) {
     EXPECT_EQ(backward, 6.0);
 }
 
-}  // namespace
+}  // namespace test_regular_polygon_steps
 }  // namespace qb

@@ -22,7 +22,7 @@
 #include "engine/numeric/line_constructions.h"
 
 namespace qb {
-namespace {
+namespace test_step_properties {
 
 using test_figures::EdgeHolds;
 using test_figures::Gap;
@@ -518,5 +518,5 @@ TEST(StepProperties, SeededFiguresHoldKeepTheirBranchAndFollowSmallDrags) {
     }
 }
 
-}  // namespace
+}  // namespace test_step_properties
 }  // namespace qb

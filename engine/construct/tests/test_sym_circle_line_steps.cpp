@@ -28,7 +28,7 @@
 #include "engine/graph/tests/graph_test_support.h"
 
 namespace qb {
-namespace {
+namespace test_sym_circle_line_steps {
 
 using test_doubles::FreeVariableProvider;
 using test_doubles::Keep;
@@ -463,11 +463,11 @@ TEST_F(SymStepsTest, AHalfTurnAngleGivesTheSameLineExactlyAndNumerically) {
     }
 }
 
-}  // namespace
+}  // namespace test_sym_circle_line_steps
 }  // namespace qb
 
 namespace qb {
-namespace {
+namespace test_sym_circle_line_steps {
 
 // Seeded random figures: every step kind against random references and edges, from a random
 // present value. Whatever the numeric step decides, the exact value follows it: a drawn
@@ -587,11 +587,11 @@ TEST(SymStepsProperty, ExactValuesFollowTheDrawnFigure) {
     EXPECT_GT(unsolved, 0);
 }
 
-}  // namespace
+}  // namespace test_sym_circle_line_steps
 }  // namespace qb
 
 namespace qb {
-namespace {
+namespace test_sym_circle_line_steps {
 
 // A step that solved once and then finds no solution takes back its exact value's known
 // bit: nothing downstream may read the earlier exact value as this evaluation's.
@@ -608,5 +608,5 @@ TEST_F(SymStepsTest, AFailedStepLeavesNoExactValueKnown) {
     EXPECT_FALSE(step.solution_found());
 }
 
-}  // namespace
+}  // namespace test_sym_circle_line_steps
 }  // namespace qb

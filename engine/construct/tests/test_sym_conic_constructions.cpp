@@ -22,7 +22,7 @@
 #include "engine/numeric/central_conic_constructions.h"
 
 namespace qb {
-namespace {
+namespace test_sym_conic_constructions {
 
 using test_doubles::FigureRandom;
 using test_doubles::FreeVariableProvider;
@@ -513,5 +513,5 @@ TEST(SymConicSteps, FocusPointsFollowTheExactFoci) {
     }
 }
 
-}  // namespace
+}  // namespace test_sym_conic_constructions
 }  // namespace qb

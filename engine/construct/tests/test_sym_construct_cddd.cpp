@@ -11,7 +11,7 @@
 #include "engine/geometry/tests/recording_variable_provider.h"
 
 namespace qb {
-namespace {
+namespace test_sym_construct_cddd {
 
 using test_doubles::RecordingVariableProvider;
 using Step = SymConstructCDDD;
@@ -163,5 +163,5 @@ TEST_F(SymConstructCDDDTest, NoCircleIsAFailure) {
     EXPECT_TRUE(IsCircle(c, 0, 0, 1));
 }
 
-}  // namespace
+}  // namespace test_sym_construct_cddd
 }  // namespace qb

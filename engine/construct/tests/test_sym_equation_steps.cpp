@@ -19,7 +19,7 @@
 #include "engine/graph/tests/graph_test_support.h"
 
 namespace qb {
-namespace {
+namespace test_sym_equation_steps {
 
 using test_doubles::FreeVariableProvider;
 using test_doubles::Keep;
@@ -177,5 +177,5 @@ TEST_F(SymEquationStepsTest, PointAtAnExactDifferenceFromAnother) {
     EXPECT_NEAR(r->as_point().y.GetValue(), -3.0, 1e-12);
 }
 
-}  // namespace
+}  // namespace test_sym_equation_steps
 }  // namespace qb

@@ -16,7 +16,7 @@
 #include "engine/graph/sym_basic_geom_obj.h"
 
 namespace qb {
-namespace {
+namespace test_sym_point_construction_steps {
 
 using test_doubles::RecordingVariableProvider;
 using test_figures::Exact;
@@ -185,5 +185,5 @@ TEST(SymPointSteps, BisectorOfSegmentsPassesThroughTheirCommonEndpoint) {
     }
 }
 
-}  // namespace
+}  // namespace test_sym_point_construction_steps
 }  // namespace qb

@@ -17,7 +17,7 @@
 #include "engine/numeric/transform.h"
 
 namespace qb {
-namespace {
+namespace test_transform_construction_steps {
 
 using test_figures::Exact;
 using test_figures::ExactFigure;
@@ -233,5 +233,5 @@ TEST(SymTransformSteps, TranslationTakesTheExactVector) {
     EXPECT_FALSE(translation->has_flag(gflag::kSymbolicValueKnown));
 }
 
-}  // namespace
+}  // namespace test_transform_construction_steps
 }  // namespace qb

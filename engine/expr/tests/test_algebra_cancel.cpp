@@ -7,7 +7,7 @@
 #include <thread>
 
 namespace qb {
-namespace {
+namespace test_algebra_cancel {
 
 // A monitor that a second thread can trip, and that counts its polls.
 class FlagMonitor : public AlgebraCancel {
@@ -101,5 +101,5 @@ TEST_F(AlgebraCancelTest, ReplacingAndClearingReleaseTheMonitor) {
     EXPECT_NO_THROW(CheckAlgebraCancel());
 }
 
-}  // namespace
+}  // namespace test_algebra_cancel
 }  // namespace qb

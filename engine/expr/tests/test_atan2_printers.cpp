@@ -7,7 +7,7 @@
 #include "engine/expr/sym_scalar.h"
 
 namespace qb {
-namespace {
+namespace test_atan2_printers {
 
 TEST(ATan2Printers, JavaAndMathematicaUseTheirTwoArgumentArcTangent) {
     const SymScalar y(std::wstring(L"y"), HBReal(1.0));
@@ -18,5 +18,5 @@ TEST(ATan2Printers, JavaAndMathematicaUseTheirTwoArgumentArcTangent) {
     EXPECT_EQ(angle.ToText(15), L"arctan((y)/(sin(x)))");  // the engine's own text stays
 }
 
-}  // namespace
+}  // namespace test_atan2_printers
 }  // namespace qb

@@ -8,7 +8,7 @@
 #include "engine/expr/tests/canonical_test_support.h"
 
 namespace qb {
-namespace {
+namespace test_canonical_comparison {
 
 using namespace canonical_test;
 
@@ -300,5 +300,5 @@ TEST(CanonicalForm, ChecksFlatnessOrderAndASingleNumber) {
         IsCanonicalProductForm(*ProductOf({p.y, ProductOf({p.x, p.z})}).As<ProductRValue>()));
 }
 
-}  // namespace
+}  // namespace test_canonical_comparison
 }  // namespace qb

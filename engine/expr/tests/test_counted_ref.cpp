@@ -6,7 +6,7 @@
 #include <vector>
 
 namespace qb {
-namespace {
+namespace test_counted_ref {
 
 // Counts live instances so that tests see exactly when a pointee is deleted.
 class Tracked : public RefCountObject {
@@ -121,5 +121,5 @@ TEST(CountedRef, SaturatedCountPinsTheObject) {
     EXPECT_EQ(alive, 0);
 }
 
-}  // namespace
+}  // namespace test_counted_ref
 }  // namespace qb

@@ -37,7 +37,7 @@
 #include "engine/expr/unevaluated_sum_rvalue.h"
 
 namespace qb {
-namespace {
+namespace test_engine_text {
 
 using namespace printer_test;
 
@@ -313,5 +313,5 @@ TEST_F(EngineTextTest, DefaultTextHasFifteenDigits) {
     EXPECT_EQ(Real(2.0 / 3.0)->ToTextDefault(), L"0.666666666666667");
 }
 
-}  // namespace
+}  // namespace test_engine_text
 }  // namespace qb

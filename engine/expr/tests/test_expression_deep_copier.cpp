@@ -16,7 +16,7 @@
 #include "engine/expr/trig_rvalue.h"
 
 namespace qb {
-namespace {
+namespace test_expression_deep_copier {
 
 using namespace variable_test;
 
@@ -229,5 +229,5 @@ TEST(ExpressionDeepCopier, EmptyHandleAndLeaves) {
     EXPECT_TRUE(DeepCopyExpression(five).SameNode(five));
 }
 
-}  // namespace
+}  // namespace test_expression_deep_copier
 }  // namespace qb

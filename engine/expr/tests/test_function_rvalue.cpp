@@ -21,7 +21,7 @@
 #include "engine/expr/trig_rvalue.h"
 
 namespace qb {
-namespace {
+namespace test_function_rvalue {
 
 using Kind = HBReal::Kind;
 
@@ -359,5 +359,5 @@ TEST(FunctionRValueSign, SineOfAnAngleInZeroToPiIsNonNegative) {
     EXPECT_FALSE(Sin(SymScalar(2), false)->IsNonNegative());
 }
 
-}  // namespace
+}  // namespace test_function_rvalue
 }  // namespace qb

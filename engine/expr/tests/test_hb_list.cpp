@@ -9,7 +9,7 @@
 #include "engine/expr/hb_list.h"
 
 namespace qb {
-namespace {
+namespace test_hb_list {
 
 // Elements for the lists: ints with a key the comparison looks at.
 struct Item {
@@ -285,5 +285,5 @@ TEST(CEStringList, OwnsCopiesAndFindsByText) {
     EXPECT_EQ(*copy.First(), L"beta");
 }
 
-}  // namespace
+}  // namespace test_hb_list
 }  // namespace qb

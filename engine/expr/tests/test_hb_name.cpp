@@ -12,7 +12,7 @@
 #include "engine/numeric/byte_stream.h"
 
 namespace qb {
-namespace {
+namespace test_hb_name {
 
 const wchar_t kAlpha = 0x03B1;
 
@@ -343,5 +343,5 @@ TEST(AlgebraSystemUnicodeConverter, TablesFollowTheirBuildRules) {
     }
 }
 
-}  // namespace
+}  // namespace test_hb_name
 }  // namespace qb

@@ -21,7 +21,7 @@
 #include "engine/expr/tests/hb_stream_test_support.h"
 
 namespace qb {
-namespace {
+namespace test_hb_stream {
 
 using namespace stream_test;
 
@@ -426,5 +426,5 @@ TEST(ExpressionImage, DetachBufferMakesAPrivateCopy) {
     EXPECT_EQ(empty.get(), emptyBuffer);
 }
 
-}  // namespace
+}  // namespace test_hb_stream
 }  // namespace qb

@@ -17,7 +17,7 @@
 #include "engine/expr/tests/hb_stream_test_support.h"
 
 namespace qb {
-namespace {
+namespace test_hb_stream_damaged {
 
 using namespace stream_test;
 
@@ -231,5 +231,5 @@ TEST_F(DamagedImageTest, FailedReadLeavesTheHandleUnchanged) {
     EXPECT_EQ(x.NodePtr(), node);
 }
 
-}  // namespace
+}  // namespace test_hb_stream_damaged
 }  // namespace qb

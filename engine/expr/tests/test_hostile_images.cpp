@@ -19,7 +19,7 @@
 #include "engine/expr/sym_scalar_comparison.h"
 
 namespace qb {
-namespace {
+namespace test_hostile_images {
 
 std::vector<uint8_t> ImageOf(const SymScalar& x) {
     const CountedRef<HBBufObject> buffer = SymExpressionToMemory(SymExpression(x));
@@ -70,5 +70,5 @@ TEST(HostileImages, ARealHoldingNaNEqualsItsCopy) {
               MirrorComparison(one.CompareTo(nan, TheCanonicalComparison())));
 }
 
-}  // namespace
+}  // namespace test_hostile_images
 }  // namespace qb

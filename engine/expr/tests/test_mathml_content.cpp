@@ -44,7 +44,7 @@
 #include "engine/expr/unevaluated_sum_rvalue.h"
 
 namespace qb {
-namespace {
+namespace test_mathml_content {
 
 using namespace printer_test;
 
@@ -413,5 +413,5 @@ TEST(XmlCheckerSelfTest, RejectsWhatIsNotWellFormed) {
     EXPECT_FALSE(WellFormed(L"<a b=1/>"));
 }
 
-}  // namespace
+}  // namespace test_mathml_content
 }  // namespace qb

@@ -15,7 +15,7 @@
 #include "engine/expr/wide_string.h"
 
 namespace qb {
-namespace {
+namespace test_mathml_escaping {
 
 using printer_test::Readable;
 using printer_test::WellFormed;
@@ -67,5 +67,5 @@ TEST(MathMLEscaping, OperatorElements) {
     EXPECT_TRUE(IsXmlName(L"IfZero"));
 }
 
-}  // namespace
+}  // namespace test_mathml_escaping
 }  // namespace qb

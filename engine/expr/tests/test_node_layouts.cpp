@@ -26,7 +26,7 @@
 #include "engine/notation/layout/typeset.h"
 
 namespace qb {
-namespace {
+namespace test_node_layouts {
 
 using namespace printer_test;
 
@@ -251,5 +251,5 @@ TEST_F(NodeLayoutTest, EngineLayoutsMeasure) {
     }
 }
 
-}  // namespace
+}  // namespace test_node_layouts
 }  // namespace qb

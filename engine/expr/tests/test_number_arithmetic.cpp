@@ -15,7 +15,7 @@
 #include "engine/expr/tests/test_nodes.h"
 
 namespace qb {
-namespace {
+namespace test_number_arithmetic {
 
 using testing_numbers::NumberText;
 
@@ -262,5 +262,5 @@ TEST_F(NumberArithmetic, IntegerAndRealMixedGiveReals) {
     EXPECT_EQ(r.Value(), HBReal(1.5));
 }
 
-}  // namespace
+}  // namespace test_number_arithmetic
 }  // namespace qb

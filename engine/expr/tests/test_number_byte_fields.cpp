@@ -13,7 +13,7 @@
 #include "engine/numeric/byte_stream.h"
 
 namespace qb {
-namespace {
+namespace test_number_byte_fields {
 
 using testing_numbers::NumberText;
 
@@ -78,5 +78,5 @@ TEST(NumberByteFields, DamagedFieldsAreRejected) {
     EXPECT_THROW(inf.AsMutable<RVInfiniteNumber>()->ReadPayload(in3), StreamFormatError);
 }
 
-}  // namespace
+}  // namespace test_number_byte_fields
 }  // namespace qb

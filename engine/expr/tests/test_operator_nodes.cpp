@@ -34,7 +34,7 @@
 #include "engine/notation/layout/mui_object.h"
 
 namespace qb {
-namespace {
+namespace test_operator_nodes {
 
 using namespace operator_test;
 
@@ -657,5 +657,5 @@ TEST_F(OperatorNodesTest, ChoiceNodesLayOutTheShownForm) {
     EXPECT_EQ(quotient->ToLinearText(), L"(x)/(y)");
 }
 
-}  // namespace
+}  // namespace test_operator_nodes
 }  // namespace qb

@@ -16,7 +16,7 @@
 #include "engine/notation/layout/mui_object.h"
 
 namespace qb {
-namespace {
+namespace test_rv_intermediate_variable {
 
 using namespace variable_test;
 
@@ -292,5 +292,5 @@ TEST(RVIntermediateVariable, NodesAreReleased) {
     EXPECT_EQ(RValue::LiveNodeCount(), before);
 }
 
-}  // namespace
+}  // namespace test_rv_intermediate_variable
 }  // namespace qb

@@ -14,7 +14,7 @@
 #include "engine/notation/layout/mui_object.h"
 
 namespace qb {
-namespace {
+namespace test_rv_numeric {
 
 using testing_numbers::NumberText;
 
@@ -439,5 +439,5 @@ TEST(IsNumericallyZero, LooksAtTheCachedValue) {
     EXPECT_TRUE(IsNumericallyZero(x));
 }
 
-}  // namespace
+}  // namespace test_rv_numeric
 }  // namespace qb

@@ -6,7 +6,7 @@
 #include "engine/notation/layout/mui_object.h"
 
 namespace qb {
-namespace {
+namespace test_rv_real {
 
 using testing_numbers::NumberText;
 
@@ -72,5 +72,5 @@ TEST(RVReal, LayoutUsesTheDigitCount) {
     EXPECT_EQ(Real(-0.25)->BuildLayout(options)->ToLinearText(), L"-0.25");
 }
 
-}  // namespace
+}  // namespace test_rv_real
 }  // namespace qb

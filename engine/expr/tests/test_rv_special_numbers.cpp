@@ -7,7 +7,7 @@
 #include "engine/expr/tests/number_text.h"
 
 namespace qb {
-namespace {
+namespace test_rv_special_numbers {
 
 using testing_numbers::NumberText;
 
@@ -101,5 +101,5 @@ TEST(CreateNumberNode, MakesTheDefaultNodeOfEachTag) {
     }
 }
 
-}  // namespace
+}  // namespace test_rv_special_numbers
 }  // namespace qb

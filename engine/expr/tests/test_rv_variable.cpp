@@ -17,7 +17,7 @@
 #include "engine/expr/tests/variable_test_support.h"
 
 namespace qb {
-namespace {
+namespace test_rv_variable {
 
 using namespace variable_test;
 
@@ -385,5 +385,5 @@ TEST(RVVariable, NodesAreReleased) {
     EXPECT_EQ(RValue::LiveNodeCount(), before);
 }
 
-}  // namespace
+}  // namespace test_rv_variable
 }  // namespace qb

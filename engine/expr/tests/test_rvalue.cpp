@@ -16,7 +16,7 @@
 #include "engine/expr/tests/test_nodes.h"
 
 namespace qb {
-namespace {
+namespace test_rvalue {
 
 using namespace testing_nodes;
 
@@ -470,5 +470,5 @@ TEST(Factory, NumberMakers) {
     EXPECT_EQ(minusInfinity->SignCode(), RValue::kSignNegative);
 }
 
-}  // namespace
+}  // namespace test_rvalue
 }  // namespace qb

@@ -28,7 +28,7 @@
 #include "engine/expr/wide_string.h"
 
 namespace qb {
-namespace {
+namespace test_special_nodes {
 
 using operator_test::Int;
 using operator_test::NodeLeakCheck;
@@ -466,5 +466,5 @@ TEST(SpecialNodes, DamagedImagesOfSpecialKindsFail) {
     EXPECT_THROW(ScalarFrom(longList.Image(2)), StreamFormatError);
 }
 
-}  // namespace
+}  // namespace test_special_nodes
 }  // namespace qb

@@ -13,7 +13,7 @@
 #include "engine/expr/sym_scalar.h"
 
 namespace qb {
-namespace {
+namespace test_sum_growth {
 
 SymScalar Var(const std::wstring& name, double value) {
     return SymScalar(HBName(name), HBReal(value));
@@ -54,5 +54,5 @@ TEST(SumGrowth, ASharedSumIsNotChanged) {
     EXPECT_EQ(twice.ToText(), L"(x+y+x+y)");
 }
 
-}  // namespace
+}  // namespace test_sum_growth
 }  // namespace qb

@@ -19,7 +19,7 @@
 #include "engine/notation/layout/mui_string.h"
 
 namespace qb {
-namespace {
+namespace test_sym_expression {
 
 // A value of a chosen kind standing for the values of other subsystems: it keeps two
 // coordinates and answers only what the holder asks of it.
@@ -398,5 +398,5 @@ TEST(SymVector3D, ComponentsInOrderAndSharedNodes) {
     EXPECT_TRUE(zero.X().IsZero() && zero.Y().IsZero() && zero.Z().IsZero());
 }
 
-}  // namespace
+}  // namespace test_sym_expression
 }  // namespace qb

@@ -12,7 +12,7 @@
 #include "engine/expr/tests/operator_test_support.h"
 
 namespace qb {
-namespace {
+namespace test_sym_function {
 
 using operator_test::Int;
 using operator_test::NodeLeakCheck;
@@ -303,5 +303,5 @@ TEST(SymFunction, StreamRejectsUnknownKinds) {
     }
 }
 
-}  // namespace
+}  // namespace test_sym_function
 }  // namespace qb

@@ -9,7 +9,7 @@
 #include "engine/expr/tests/test_nodes.h"
 
 namespace qb {
-namespace {
+namespace test_sym_scalar {
 
 using namespace testing_nodes;
 
@@ -255,5 +255,5 @@ TEST(SymScalarEngineKinds, AssigningAHandleFromInsideTheNodeItReleases) {
     EXPECT_EQ(sum.Value(), HBReal(9));
 }
 
-}  // namespace
+}  // namespace test_sym_scalar
 }  // namespace qb

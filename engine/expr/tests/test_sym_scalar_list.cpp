@@ -9,7 +9,7 @@
 #include "engine/expr/tests/canonical_test_support.h"
 
 namespace qb {
-namespace {
+namespace test_sym_scalar_list {
 
 using namespace canonical_test;
 
@@ -245,5 +245,5 @@ TEST(SymScalarList, CountsOccurrencesOfTheVeryNode) {
     EXPECT_EQ(RValue::LiveNodeCount(), before);
 }
 
-}  // namespace
+}  // namespace test_sym_scalar_list
 }  // namespace qb

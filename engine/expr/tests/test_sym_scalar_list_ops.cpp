@@ -10,7 +10,7 @@
 #include "engine/expr/tests/hb_stream_test_support.h"
 
 namespace qb {
-namespace {
+namespace test_sym_scalar_list_ops {
 
 using namespace stream_test;
 
@@ -88,5 +88,5 @@ TEST(ScalarListImage, DamagedListLeavesTheListAsItWas) {
     EXPECT_EQ(RValue::LiveNodeCount(), live);
 }
 
-}  // namespace
+}  // namespace test_sym_scalar_list_ops
 }  // namespace qb

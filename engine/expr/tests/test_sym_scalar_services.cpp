@@ -22,7 +22,7 @@
 #include "engine/expr/tests/services_test_support.h"
 
 namespace qb {
-namespace {
+namespace test_sym_scalar_services {
 
 using namespace services_test;
 
@@ -577,5 +577,5 @@ TEST_F(SymScalarServicesTest, MathMLWithDefinitionsListsEachIntermediateVariable
     EXPECT_EQ(count, 2u);
 }
 
-}  // namespace
+}  // namespace test_sym_scalar_services
 }  // namespace qb

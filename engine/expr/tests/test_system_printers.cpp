@@ -27,7 +27,7 @@
 #include "engine/expr/uminus_rvalue.h"
 
 namespace qb {
-namespace {
+namespace test_system_printers {
 
 using namespace printer_test;
 
@@ -235,5 +235,5 @@ TEST_F(SystemPrinterTest, PrintingLeavesTheCachedValuesAlone) {
     EXPECT_EQ(quotient->CachedValue().GetValue(), cached.GetValue());
 }
 
-}  // namespace
+}  // namespace test_system_printers
 }  // namespace qb

@@ -12,7 +12,7 @@
 #include "engine/numeric/byte_stream.h"
 
 namespace qb {
-namespace {
+namespace test_variable_stream {
 
 using namespace stream_test;
 using namespace variable_test;
@@ -161,5 +161,5 @@ TEST(VariableStream, DamagedImagesAreRefused) {
     EXPECT_THROW(ScalarFrom(selfDefinition.Image(2)), StreamFormatError);
 }
 
-}  // namespace
+}  // namespace test_variable_stream
 }  // namespace qb

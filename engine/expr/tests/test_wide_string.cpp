@@ -5,7 +5,7 @@
 #include <string>
 
 namespace qb {
-namespace {
+namespace test_wide_string {
 
 TEST(WideString, FromNarrowReadsBytesAsLatin1) {
     EXPECT_EQ(WideFromNarrow(nullptr), L"");
@@ -154,5 +154,5 @@ TEST(WideString, Utf16RoundTrip) {
     EXPECT_EQ(ToUtf16(std::wstring(1, static_cast<wchar_t>(0x110000))), u"\uFFFD");
 }
 
-}  // namespace
+}  // namespace test_wide_string
 }  // namespace qb

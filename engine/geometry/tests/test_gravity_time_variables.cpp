@@ -8,7 +8,7 @@
 #include "engine/geometry/sym_base_vector.h"
 
 namespace qb {
-namespace {
+namespace test_gravity_time_variables {
 
 TEST(GravityTimeVariables, HoldsGravityTimeAndItsCompanion) {
     const GravityTimeVariables record;
@@ -39,5 +39,5 @@ TEST(GravityTimeVariables, EachRecordMakesItsOwnNodes) {
               second.gravity.X()->NumericValue().GetValue());
 }
 
-}  // namespace
+}  // namespace test_gravity_time_variables
 }  // namespace qb

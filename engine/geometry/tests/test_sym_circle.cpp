@@ -11,7 +11,7 @@
 #include "engine/numeric/byte_stream.h"
 
 namespace qb {
-namespace {
+namespace test_sym_circle {
 
 SymScalar Var(const wchar_t* name, double value) { return SymScalar(name, HBReal(value)); }
 
@@ -186,5 +186,5 @@ TEST(SymCircle, DamagedImageLeavesTheCircle) {
     EXPECT_TRUE(IsInteger(circle.centre.X(), 7));
 }
 
-}  // namespace
+}  // namespace test_sym_circle
 }  // namespace qb

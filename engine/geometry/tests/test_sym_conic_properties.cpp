@@ -25,7 +25,7 @@
 #include "engine/numeric/solve_linear_with_quadric.h"
 
 namespace qb {
-namespace {
+namespace test_sym_conic_properties {
 
 using test_doubles::RandomFigure;
 using test_doubles::RecordingVariableProvider;
@@ -547,5 +547,5 @@ TEST_F(ConicProperties, NumericValuesCrossBothWays) {
     }
 }
 
-}  // namespace
+}  // namespace test_sym_conic_properties
 }  // namespace qb

@@ -15,7 +15,7 @@
 #include "engine/numeric/s_ellipse.h"
 
 namespace qb {
-namespace {
+namespace test_sym_conic_solvers {
 
 using test_doubles::RecordingVariableProvider;
 
@@ -271,5 +271,5 @@ TEST_F(ConicSolvers, AlgebraicIntersectionThroughTheQuadraticForm) {
     EXPECT_EQ(status, 1);
 }
 
-}  // namespace
+}  // namespace test_sym_conic_solvers
 }  // namespace qb

@@ -20,7 +20,7 @@
 #include "engine/geometry/symbolic_geometry_values.h"
 
 namespace qb {
-namespace {
+namespace test_sym_curve_implicitization {
 
 SymScalar Int(int n) { return SymScalar(n); }
 
@@ -260,5 +260,5 @@ TEST_F(Implicitization, TheSimplificationCarriesOutImplicitizeNodes) {
     EXPECT_TRUE(PerformImplicitizationMorpher(0).Morph(hard).SameNode(hard));
 }
 
-}  // namespace
+}  // namespace test_sym_curve_implicitization
 }  // namespace qb

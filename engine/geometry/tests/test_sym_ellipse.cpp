@@ -22,7 +22,7 @@
 #include "engine/numeric/s_ellipse.h"
 
 namespace qb {
-namespace {
+namespace test_sym_ellipse {
 
 SymScalar Var(const wchar_t* name, double value) { return SymScalar(name, HBReal(value)); }
 SymScalar Num(double value) { return SymScalar(HBReal(value)); }
@@ -319,5 +319,5 @@ TEST(SymEllipse, FreeConicVariables) {
     EXPECT_NEAR(V(conic.AxisPoint().Y()), 2, 1e-12);
 }
 
-}  // namespace
+}  // namespace test_sym_ellipse
 }  // namespace qb

@@ -12,7 +12,7 @@
 #include "engine/numeric/s_ellipse.h"
 
 namespace qb {
-namespace {
+namespace test_sym_ellipse_foci {
 
 using test_doubles::RecordingVariableProvider;
 
@@ -191,5 +191,5 @@ TEST_F(ConicFoci, ToNumericFromPointsOrFromCoefficients) {
     EXPECT_NE(unflipped, 0);
 }
 
-}  // namespace
+}  // namespace test_sym_ellipse_foci
 }  // namespace qb

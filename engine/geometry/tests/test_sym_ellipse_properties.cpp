@@ -19,7 +19,7 @@
 #include "engine/numeric/s_ellipse.h"
 
 namespace qb {
-namespace {
+namespace test_sym_ellipse_properties {
 
 double V(const SymScalar& s) { return s.Value().GetValue(); }
 
@@ -176,5 +176,5 @@ TEST(SymEllipseProperties, TransformedConicsAgreeWithTheNumericConic) {
     }
 }
 
-}  // namespace
+}  // namespace test_sym_ellipse_properties
 }  // namespace qb

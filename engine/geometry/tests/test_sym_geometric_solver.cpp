@@ -19,7 +19,7 @@
 #include "engine/numeric/line_through_points.h"
 
 namespace qb {
-namespace {
+namespace test_sym_geometric_solver {
 
 using test_doubles::RecordingVariableProvider;
 
@@ -218,5 +218,5 @@ TEST_F(SolverTest, AlgebraComponentNamesThroughTheSameProvider) {
     EXPECT_FALSE(provider.Created());
 }
 
-}  // namespace
+}  // namespace test_sym_geometric_solver
 }  // namespace qb

@@ -16,7 +16,7 @@
 #include "engine/numeric/byte_stream.h"
 
 namespace qb {
-namespace {
+namespace test_sym_line {
 
 SymScalar Var(const wchar_t* name, double value) { return SymScalar(name, HBReal(value)); }
 
@@ -260,5 +260,5 @@ TEST(SymLine, DamagedImageLeavesTheLine) {
     EXPECT_TRUE(IsInteger(line.Constant(), 7));
 }
 
-}  // namespace
+}  // namespace test_sym_line
 }  // namespace qb

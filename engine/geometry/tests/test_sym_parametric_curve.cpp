@@ -12,7 +12,7 @@
 #include "engine/geometry/sym_transform.h"
 
 namespace qb {
-namespace {
+namespace test_sym_parametric_curve {
 
 TEST(SymParametricCurve, KeepsItsExpressionsAndNamesAuxiliaryVariables) {
     const SymScalar t(std::wstring(L"t"), HBReal(0.0));
@@ -112,5 +112,5 @@ TEST(SimpleNameGenerator, CountsFromZeroAndSkipsHeldNames) {
     EXPECT_TRUE(spaces.Contains(HBName(L"t1")));
 }
 
-}  // namespace
+}  // namespace test_sym_parametric_curve
 }  // namespace qb

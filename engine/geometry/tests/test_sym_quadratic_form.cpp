@@ -10,7 +10,7 @@
 #include "engine/numeric/quadratic_form.h"
 
 namespace qb {
-namespace {
+namespace test_sym_quadratic_form {
 
 using test_doubles::Close;
 using test_doubles::RandomFigure;
@@ -96,5 +96,5 @@ TEST(SymQuadraticForm, AgreesWithTheNumericForm) {
     }
 }
 
-}  // namespace
+}  // namespace test_sym_quadratic_form
 }  // namespace qb

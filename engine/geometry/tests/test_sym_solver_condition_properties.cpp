@@ -24,7 +24,7 @@
 #include "engine/numeric/plane_intersections.h"
 
 namespace qb {
-namespace {
+namespace test_sym_solver_condition_properties {
 
 using test_doubles::Close;
 using test_doubles::RandomFigure;
@@ -616,5 +616,5 @@ TEST_F(ConditionSolverProperties, FreePointsReproduceTheNumericPosition) {
     }
 }
 
-}  // namespace
+}  // namespace test_sym_solver_condition_properties
 }  // namespace qb

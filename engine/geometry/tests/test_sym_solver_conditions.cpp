@@ -20,7 +20,7 @@
 #include "engine/geometry/tests/recording_variable_provider.h"
 
 namespace qb {
-namespace {
+namespace test_sym_solver_conditions {
 
 using test_doubles::RecordingVariableProvider;
 
@@ -417,5 +417,5 @@ TEST_F(ConditionSolverTest, DegenerateInputsNeverReportANonFiniteResultAsSolved)
     EXPECT_EQ(status, 1);
 }
 
-}  // namespace
+}  // namespace test_sym_solver_conditions
 }  // namespace qb

@@ -22,7 +22,7 @@
 #include "engine/numeric/line_through_points.h"
 
 namespace qb {
-namespace {
+namespace test_sym_solver_properties {
 
 using test_doubles::Close;
 using test_doubles::RandomFigure;
@@ -143,5 +143,5 @@ TEST_F(SolverProperties, OneNamePerDeterminantInOrder) {
     EXPECT_EQ(provider.Names(), expected);
 }
 
-}  // namespace
+}  // namespace test_sym_solver_properties
 }  // namespace qb

@@ -14,7 +14,7 @@
 #include "engine/geometry/tests/recording_variable_provider.h"
 
 namespace qb {
-namespace {
+namespace test_sym_solver_three_condition_circles {
 
 using test_doubles::RecordingVariableProvider;
 
@@ -260,5 +260,5 @@ TEST_F(ThreeConditionCircleTest, NextCircleInAnAngleAndInAStrip) {
                          2, 1, 1));
 }
 
-}  // namespace
+}  // namespace test_sym_solver_three_condition_circles
 }  // namespace qb

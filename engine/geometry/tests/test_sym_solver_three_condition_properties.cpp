@@ -15,7 +15,7 @@
 #include "engine/numeric/circles_from_conditions.h"
 
 namespace qb {
-namespace {
+namespace test_sym_solver_three_condition_properties {
 
 using test_doubles::Close;
 using test_doubles::RandomFigure;
@@ -205,11 +205,11 @@ TEST_F(ThreeConditionCircleProperties, CircumcircleMeetsItsThreePointsBeforeAndA
     }
 }
 
-}  // namespace
+}  // namespace test_sym_solver_three_condition_properties
 }  // namespace qb
 
 namespace qb {
-namespace {
+namespace test_sym_solver_three_condition_properties {
 
 // A point on one of two parallel lines: the numeric construction finds the circle half
 // the gap wide, and so does the symbolic closed form.
@@ -234,5 +234,5 @@ TEST(ThreeConditionCircleAgreement, PointOnOneOfTwoParallelLines) {
     }
 }
 
-}  // namespace
+}  // namespace test_sym_solver_three_condition_properties
 }  // namespace qb

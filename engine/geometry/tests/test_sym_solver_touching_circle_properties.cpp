@@ -12,7 +12,7 @@
 #include "engine/geometry/tests/recording_variable_provider.h"
 
 namespace qb {
-namespace {
+namespace test_sym_solver_touching_circle_properties {
 
 using test_doubles::RecordingVariableProvider;
 
@@ -159,5 +159,5 @@ TEST_F(TouchingCircleProperties, NextCircleInAnAngle) {
     }
 }
 
-}  // namespace
+}  // namespace test_sym_solver_touching_circle_properties
 }  // namespace qb

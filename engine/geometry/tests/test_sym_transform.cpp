@@ -19,7 +19,7 @@
 #include "engine/numeric/transform.h"
 
 namespace qb {
-namespace {
+namespace test_sym_transform {
 
 using test_doubles::Close;
 using test_doubles::RandomFigure;
@@ -231,5 +231,5 @@ TEST(SymTransform, AgreesWithTheNumericTransform) {
     EXPECT_EQ(checked, 3000);
 }
 
-}  // namespace
+}  // namespace test_sym_transform
 }  // namespace qb

@@ -20,7 +20,7 @@
 #include "engine/numeric/byte_stream.h"
 
 namespace qb {
-namespace {
+namespace test_sym_vector {
 
 constexpr double kPi = std::numbers::pi;
 
@@ -372,5 +372,5 @@ TEST_F(HeldVectors, PointsOfScalarsAndTheirNames) {
         RegisteredSymGeometryValueFactory()->coordinates(SymExpression(ax).Object()[0], x, y));
 }
 
-}  // namespace
+}  // namespace test_sym_vector
 }  // namespace qb

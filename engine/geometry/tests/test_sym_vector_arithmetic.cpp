@@ -9,7 +9,7 @@
 #include "engine/geometry/sym_vector_arithmetic.h"
 
 namespace qb {
-namespace {
+namespace test_sym_vector_arithmetic {
 
 SymScalar Var(const wchar_t* name, double value) { return SymScalar(name, HBReal(value)); }
 
@@ -150,5 +150,5 @@ TEST(VectorArithmetic, AddAndSubtractInPlaceBecomeCartesian) {
     EXPECT_DOUBLE_EQ(polar.Y().Value().GetValue(), -1.0);
 }
 
-}  // namespace
+}  // namespace test_sym_vector_arithmetic
 }  // namespace qb

@@ -13,7 +13,7 @@
 #include "engine/geometry/xy_equation_analyzer.h"
 
 namespace qb {
-namespace {
+namespace test_xy_equation_analyzer {
 
 SymScalar Simplified(const SymScalar& s) {
     return SymExpression(s).Object()->SimplifiedExpression().AsScalar();
@@ -231,5 +231,5 @@ TEST_F(XYEquationAnalyzerTest, NotConics) {
     }
 }
 
-}  // namespace
+}  // namespace test_xy_equation_analyzer
 }  // namespace qb

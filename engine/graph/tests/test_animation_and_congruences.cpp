@@ -15,7 +15,7 @@
 #include "engine/graph/tests/recording_engine_services.h"
 
 namespace qb {
-namespace {
+namespace test_animation_and_congruences {
 
 using test_doubles::Keep;
 using test_doubles::RecordingEngineServices;
@@ -225,5 +225,5 @@ TEST(Congruences, TiesBetweenCongruencesAtAVertex) {
     EXPECT_FALSE(CongruenceTies(*four, *three, *f.c));
 }
 
-}  // namespace
+}  // namespace test_animation_and_congruences
 }  // namespace qb

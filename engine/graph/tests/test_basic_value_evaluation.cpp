@@ -9,7 +9,7 @@
 #include "engine/graph/sym_basic_geom_obj.h"
 
 namespace qb {
-namespace {
+namespace test_basic_value_evaluation {
 
 SymGeometricSolver* const kSolver = nullptr;  // only carried
 
@@ -54,5 +54,5 @@ TEST(BasicValueEvaluation, PointLineAndSegmentAtGivenValues) {
     EXPECT_TRUE(EvaluatePointAt(quotient, at, p));
 }
 
-}  // namespace
+}  // namespace test_basic_value_evaluation
 }  // namespace qb

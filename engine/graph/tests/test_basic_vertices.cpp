@@ -18,7 +18,7 @@
 #include "engine/numeric/transform.h"
 
 namespace qb {
-namespace {
+namespace test_basic_vertices {
 
 using test_doubles::FixedTransformVertex;
 using test_doubles::Keep;
@@ -528,5 +528,5 @@ TEST(MapsCirclesToCircles, Table) {
     for (const Case& c : cases) EXPECT_EQ(MapsCirclesToCircles(c.t), c.keeps);
 }
 
-}  // namespace
+}  // namespace test_basic_vertices
 }  // namespace qb

@@ -24,7 +24,7 @@
 #include "engine/numeric/transform.h"
 
 namespace qb {
-namespace {
+namespace test_conic_vertices {
 
 using test_doubles::DistanceFromConic;
 using test_doubles::FigureRandom;
@@ -474,11 +474,11 @@ TEST(Gellipse, StepChoiceOfTheNumericTable) {
     EXPECT_NE(dynamic_cast<null_construction*>(step.get()), nullptr);
 }
 
-}  // namespace
+}  // namespace test_conic_vertices
 }  // namespace qb
 
 namespace qb {
-namespace {
+namespace test_conic_vertices {
 
 // The ellipse equation edge reads its end's present conic (what the exact equation measure
 // compares against), and nothing from an end that holds no conic.
@@ -495,5 +495,5 @@ TEST(GEllipseEquation, ReadsTheEndsPresentConic) {
     EXPECT_FALSE(onPoint.current_ellipse(read));
 }
 
-}  // namespace
+}  // namespace test_conic_vertices
 }  // namespace qb

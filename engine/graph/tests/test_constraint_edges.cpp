@@ -15,7 +15,7 @@
 #include "engine/graph/tests/graph_test_support.h"
 
 namespace qb {
-namespace {
+namespace test_constraint_edges {
 
 using test_doubles::Keep;
 
@@ -226,5 +226,5 @@ TEST(ConstraintEdges, OnCurveExistsWithBothEnds) {
     EXPECT_TRUE(inc->exists());
 }
 
-}  // namespace
+}  // namespace test_constraint_edges
 }  // namespace qb

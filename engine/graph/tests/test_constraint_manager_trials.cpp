@@ -10,7 +10,7 @@
 #include "engine/graph/constraint_manager_trials.h"
 
 namespace qb {
-namespace {
+namespace test_constraint_manager_trials {
 
 struct Vertex {};
 struct Engine {};
@@ -107,5 +107,5 @@ TEST(ConstraintManagerTrials, MembersMarkedForRemovalAreNeitherAskedNorTold) {
     EXPECT_EQ(Calls(members), (std::vector<std::string>{"bcar", "", "bcar"}));
 }
 
-}  // namespace
+}  // namespace test_constraint_manager_trials
 }  // namespace qb

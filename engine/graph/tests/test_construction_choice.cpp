@@ -17,7 +17,7 @@
 #include "engine/graph/tests/graph_test_support.h"
 
 namespace qb {
-namespace {
+namespace test_construction_choice {
 
 using test_doubles::Keep;
 
@@ -455,5 +455,5 @@ TEST(ConstructionChoice, CreatingSteps) {
                  "construct_transformation_image");
 }
 
-}  // namespace
+}  // namespace test_construction_choice
 }  // namespace qb

@@ -12,7 +12,7 @@
 #include "engine/graph/tests/graph_test_support.h"
 
 namespace qb {
-namespace {
+namespace test_coordinate_edges {
 
 using test_doubles::Keep;
 
@@ -166,5 +166,5 @@ TEST(CoordinateEdges, KindsCopiesAndExistence) {
     EXPECT_TRUE(cases[2].e->exists());
 }
 
-}  // namespace
+}  // namespace test_coordinate_edges
 }  // namespace qb

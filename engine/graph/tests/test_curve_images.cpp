@@ -18,7 +18,7 @@
 #include "engine/graph/transforms.h"
 
 namespace qb {
-namespace {
+namespace test_curve_images {
 
 using test_doubles::RecordingEngineServices;
 using test_doubles::RecordingVariableProvider;
@@ -161,5 +161,5 @@ TEST(CurveImages, CurvesMeetTheirOwnVisitorOperations) {
     EXPECT_EQ(plain.n, 1);
 }
 
-}  // namespace
+}  // namespace test_curve_images
 }  // namespace qb

@@ -27,7 +27,7 @@
 #include "engine/graph/transforms.h"
 
 namespace qb {
-namespace {
+namespace test_curvilinear_polygons {
 
 using test_doubles::FreeVariableProvider;
 using test_doubles::Keep;
@@ -349,5 +349,5 @@ TEST_F(Polygons, TheImagesOfPolygonAndPiecesAreRecordedForLookup) {
               gtype::kPolygonSegment);
 }
 
-}  // namespace
+}  // namespace test_curvilinear_polygons
 }  // namespace qb

@@ -14,7 +14,7 @@
 #include "engine/graph/tests/graph_test_support.h"
 
 namespace qb {
-namespace {
+namespace test_degenerate_holds {
 
 using test_doubles::Keep;
 
@@ -97,5 +97,5 @@ TEST(DegenerateHolds, LargeAndNonFiniteAnglesEnd) {
     }
 }
 
-}  // namespace
+}  // namespace test_degenerate_holds
 }  // namespace qb

@@ -8,7 +8,7 @@
 #include "engine/numeric/transform.h"
 
 namespace qb {
-namespace {
+namespace test_geom_value {
 
 constexpr double kPi = std::numbers::pi;
 
@@ -101,5 +101,5 @@ TEST(GeomValue, TransformsEachKind) {
     EXPECT_EQ(other.r0.GetValue(), 1.0);
 }
 
-}  // namespace
+}  // namespace test_geom_value
 }  // namespace qb

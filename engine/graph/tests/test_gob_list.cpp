@@ -8,7 +8,7 @@
 #include "engine/graph/tests/recording_engine_services.h"
 
 namespace qb {
-namespace {
+namespace test_gob_list {
 
 using test_doubles::DestroyCounter;
 using test_doubles::RecordingEngineServices;
@@ -348,5 +348,5 @@ TEST(GobListMatch, AnEmptyPatternMatchesAndAPlannedPatternEdgeDoesNot) {
     EXPECT_FALSE(graph.match_edges(pattern));
 }
 
-}  // namespace
+}  // namespace test_gob_list
 }  // namespace qb

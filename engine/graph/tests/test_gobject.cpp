@@ -8,7 +8,7 @@
 #include "engine/graph/tests/recording_engine_services.h"
 
 namespace qb {
-namespace {
+namespace test_gobject {
 
 using test_doubles::DestroyCounter;
 using test_doubles::RecordingEngineServices;
@@ -479,5 +479,5 @@ TEST(HBGObject, CastsByTypeCode) {
     EXPECT_EQ(GObjectAsLocus(empty), nullptr);
 }
 
-}  // namespace
+}  // namespace test_gobject
 }  // namespace qb

@@ -18,7 +18,7 @@
 #include "engine/graph/sym_basic_geom_obj.h"
 
 namespace qb {
-namespace {
+namespace test_loci {
 
 using test_doubles::RecordingVariableProvider;
 
@@ -174,5 +174,5 @@ TEST(Loci, VisitorsMeetLociAndEnvelopes) {
     EXPECT_EQ(seen.log, "locus envelope ");
 }
 
-}  // namespace
+}  // namespace test_loci
 }  // namespace qb

@@ -15,7 +15,7 @@
 #include "engine/graph/tests/graph_test_support.h"
 
 namespace qb {
-namespace {
+namespace test_measure_edges {
 
 using test_doubles::Keep;
 
@@ -354,5 +354,5 @@ TEST(GCount, FloorsWithoutLowerBound) {
     EXPECT_EQ(count->is_quantity(), 1);
 }
 
-}  // namespace
+}  // namespace test_measure_edges
 }  // namespace qb

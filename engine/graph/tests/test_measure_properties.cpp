@@ -12,7 +12,7 @@
 #include "engine/graph/tests/graph_test_support.h"
 
 namespace qb {
-namespace {
+namespace test_measure_properties {
 
 using test_doubles::Keep;
 
@@ -79,5 +79,5 @@ TEST(MeasureProperties, MeasuredValuesHold) {
     }
 }
 
-}  // namespace
+}  // namespace test_measure_properties
 }  // namespace qb

@@ -9,7 +9,7 @@
 #include "engine/graph/sym_angle_value.h"
 
 namespace qb {
-namespace {
+namespace test_measure_tolerance {
 
 constexpr double kPi = std::numbers::pi;
 const HBReal kPlusInf(HBReal::Kind::PlusInfinity);
@@ -81,5 +81,5 @@ TEST(SymAngleValue, NumericRadiansAndUnitVector) {
     EXPECT_EQ(WithScalar(degrees, SymScalar(45)).Flags(), AngleQuantity::kDegrees);
 }
 
-}  // namespace
+}  // namespace test_measure_tolerance
 }  // namespace qb

@@ -11,7 +11,7 @@
 #include "engine/graph/sym_gfunction.h"
 
 namespace qb {
-namespace {
+namespace test_parametric_curves {
 
 constexpr double kPi = std::numbers::pi;
 
@@ -213,5 +213,5 @@ TEST(ParametricCurves, PointOnCurveFollowsIt) {
     EXPECT_NEAR(Dist(p, c.evaluate_at(param)), 0, 1e-12);
 }
 
-}  // namespace
+}  // namespace test_parametric_curves
 }  // namespace qb

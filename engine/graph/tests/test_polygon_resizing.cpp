@@ -26,7 +26,7 @@
 #include "engine/graph/tests/recording_engine_services.h"
 
 namespace qb {
-namespace {
+namespace test_polygon_resizing {
 
 using test_doubles::FreeVariableProvider;
 using test_doubles::Keep;
@@ -322,5 +322,5 @@ TEST_F(Resizing, EdgeQueriesReadTheIncidentEdges) {
     EXPECT_EQ(static_cast<gcurve_approximation_point*>(eq)->point_index(), 2);
 }
 
-}  // namespace
+}  // namespace test_polygon_resizing
 }  // namespace qb

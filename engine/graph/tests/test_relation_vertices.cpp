@@ -15,7 +15,7 @@
 #include "engine/graph/tests/recording_engine_services.h"
 
 namespace qb {
-namespace {
+namespace test_relation_vertices {
 
 using test_doubles::RecordingEngineServices;
 
@@ -206,11 +206,11 @@ TEST(RelationVertices, CopiesRebuildTheRelationOnCopiedObjects) {
     EXPECT_EQ(angleCopy->selector2(), 1);
 }
 
-}  // namespace
+}  // namespace test_relation_vertices
 }  // namespace qb
 
 namespace qb {
-namespace {
+namespace test_relation_vertices {
 
 // Asked with the midpoint, the midpoint relation names the line that both endpoints lie
 // on; asked without it, or when no line carries both endpoints, it names none.
@@ -233,5 +233,5 @@ TEST(RelationVertices, MidpointLineWithFindsTheEndpointsLine) {
     for (const HBGObject& e : {onA, aOnLine, bOnLine}) static_cast<edge&>(*e).unlink();
 }
 
-}  // namespace
+}  // namespace test_relation_vertices
 }  // namespace qb

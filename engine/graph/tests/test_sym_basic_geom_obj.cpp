@@ -11,7 +11,7 @@
 #include "engine/graph/sym_basic_geom_obj.h"
 
 namespace qb {
-namespace {
+namespace test_sym_basic_geom_obj {
 
 constexpr double kPi = std::numbers::pi;
 
@@ -208,5 +208,5 @@ TEST(SymBasicGeomObj, TransformValueIntoTarget) {
     EXPECT_DOUBLE_EQ(V(target.third()), 3);
 }
 
-}  // namespace
+}  // namespace test_sym_basic_geom_obj
 }  // namespace qb

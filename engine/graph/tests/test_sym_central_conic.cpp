@@ -17,7 +17,7 @@
 #include "engine/graph/tests/graph_test_support.h"
 
 namespace qb {
-namespace {
+namespace test_sym_central_conic {
 
 using test_doubles::DistanceFromConic;
 using test_doubles::Keep;
@@ -253,5 +253,5 @@ TEST(SymGCentralConic, StepChoiceOfTheSymbolicTable) {
     EXPECT_NE(dynamic_cast<SymGCentralConic*>(copy.get()), nullptr);
 }
 
-}  // namespace
+}  // namespace test_sym_central_conic
 }  // namespace qb

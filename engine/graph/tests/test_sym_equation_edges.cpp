@@ -20,7 +20,7 @@
 #include "engine/graph/tests/graph_test_support.h"
 
 namespace qb {
-namespace {
+namespace test_sym_equation_edges {
 
 using test_doubles::Keep;
 using test_doubles::LinkingEngineServices;
@@ -266,5 +266,5 @@ TEST(SymParametricEquations, GatherBothEquationsAndSubstituteInBoth) {
     EXPECT_EQ(variables.Count(), 2);
 }
 
-}  // namespace
+}  // namespace test_sym_equation_edges
 }  // namespace qb

@@ -32,7 +32,7 @@
 #include "engine/graph/tests/graph_test_support.h"
 
 namespace qb {
-namespace {
+namespace test_sym_vertices {
 
 using test_doubles::FreeVariableProvider;
 using test_doubles::Keep;
@@ -459,11 +459,11 @@ TEST_F(SymVerticesTest, PointOnACurveGetsItsSymbolicStepAndRuns) {
     EXPECT_TRUE(point->has_flag(gflag::kSymbolicValueKnown));
 }
 
-}  // namespace
+}  // namespace test_sym_vertices
 }  // namespace qb
 
 namespace qb {
-namespace {
+namespace test_sym_vertices {
 
 TEST_F(SymVerticesTest, ProportionalPointMeasuresAndHoldsItsExactRatio) {
     SymGPoint* a = FreePoint(0, 0);
@@ -538,11 +538,11 @@ TEST_F(SymVerticesTest, VisitorsReceiveTheClassOperation) {
     EXPECT_EQ(edges.last, "proportional point");
 }
 
-}  // namespace
+}  // namespace test_sym_vertices
 }  // namespace qb
 
 namespace qb {
-namespace {
+namespace test_sym_vertices {
 
 struct RelationVisitor : SymVertexVisitor {
     std::string last;
@@ -609,5 +609,5 @@ TEST_F(SymVerticesTest, BisectorsMadeAtLinkAreExactLines) {
     EXPECT_EQ(static_cast<SymGMidpoint&>(*midpoint).solver(), &solver);
 }
 
-}  // namespace
+}  // namespace test_sym_vertices
 }  // namespace qb

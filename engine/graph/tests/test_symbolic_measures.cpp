@@ -18,7 +18,7 @@
 #include "engine/numeric/transform.h"
 
 namespace qb {
-namespace {
+namespace test_symbolic_measures {
 
 using test_doubles::Keep;
 using test_doubles::LinkingEngineServices;
@@ -316,5 +316,5 @@ TEST(SymbolicMeasures, DirectionBetweenPointsAndPlainRelations) {
     EXPECT_NE(dynamic_cast<SymTangency*>(tangency->copy_into(copies)), nullptr);
 }
 
-}  // namespace
+}  // namespace test_symbolic_measures
 }  // namespace qb

@@ -18,7 +18,7 @@
 #include "engine/graph/transforms.h"
 
 namespace qb {
-namespace {
+namespace test_transforms {
 
 using test_doubles::Keep;
 using test_doubles::RecordingVariableProvider;
@@ -317,5 +317,5 @@ TEST(Transforms, SymbolicImagesAgreeWithNumericImages) {
     EXPECT_EQ(dilatation->measured_value().GetValue(), 1.5);
 }
 
-}  // namespace
+}  // namespace test_transforms
 }  // namespace qb

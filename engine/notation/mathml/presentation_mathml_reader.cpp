@@ -27,7 +27,7 @@ bool IsAnnotation(const std::wstring& name) {
 
 // The value of the element's first child node (a token's text); empty when it has no
 // child or the child is an element.
-std::wstring FirstChildText(const DOMNode& element) {
+std::wstring FirstElementText(const DOMNode& element) {
     const DOMNode* child = element.getFirstChild();
     if (child == nullptr) return std::wstring();
     return ktXMLDOM::NodeValue(*child);
@@ -90,7 +90,7 @@ void HBMuiObjectVisitor::EndElement(const DOMNode& element) {
     }
     const std::wstring name = ktXMLDOM::NodeName(element);
     if (IsTokenElement(name)) {
-        objects_.push_back(MakeStringLayout(FirstChildText(element)));
+        objects_.push_back(MakeStringLayout(FirstElementText(element)));
         return;
     }
     // Start and end tags pair up, so a known element's frame is on top.

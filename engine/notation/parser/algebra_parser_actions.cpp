@@ -32,7 +32,7 @@ constexpr int kLexerErrorToken = 256;
 struct ProductionFailed {};
 
 // A holder of a scalar of the new node.
-SymExpression Held(RValue* node) { return SymExpression(SymScalar(node)); }
+SymExpression HeldNode(RValue* node) { return SymExpression(SymScalar(node)); }
 
 // Relation kinds of the inequality operators: "<" 0, "<=" 1, ">=" 2, ">" 3.
 int32_t RelationKind(const std::wstring& text) { return InequalityRValue::RelationFromText(text); }
@@ -191,20 +191,20 @@ AlgebraParserStackElement AlgebraParserYaccClass::Build(int32_t rule,
             // component's) stays.
             return Passes(current_);
         case 9:
-            return Valued(Held(new LogicalOrRValue(s(0), s(2))), over({0, 2}));
+            return Valued(HeldNode(new LogicalOrRValue(s(0), s(2))), over({0, 2}));
         case 11:
-            return Valued(Held(new LogicalAndRValue(s(0), s(2))), over({0, 2}));
+            return Valued(HeldNode(new LogicalAndRValue(s(0), s(2))), over({0, 2}));
         case 13:
-            return Valued(Held(new LogicalNotRValue(s(1))), over({1}));
+            return Valued(HeldNode(new LogicalNotRValue(s(1))), over({1}));
         case 14:
-            return Valued(Held(new EqualRValue(s(0), s(2), false, true)), over({0, 2}));
+            return Valued(HeldNode(new EqualRValue(s(0), s(2), false, true)), over({0, 2}));
         case 15:
             return Valued(SymExpression(Inequality(s(0), e(1).text, s(2))), over({0, 2}));
         case 16: {
             // a R1 b R2 c: (a R1 b) and (b R2 c), b shared.
             const SymScalar first = Inequality(s(0), e(1).text, s(2));
             const SymScalar second = Inequality(s(2), e(3).text, s(4));
-            return Valued(Held(new LogicalAndRValue(first, second)), over({0, 2, 4}));
+            return Valued(HeldNode(new LogicalAndRValue(first, second)), over({0, 2, 4}));
         }
         case 20:
         case 21:
@@ -243,10 +243,10 @@ AlgebraParserStackElement AlgebraParserYaccClass::Build(int32_t rule,
         case 45:
             return Valued(SymExpression(Exp(SymScalar(1))), 2);
         case 46:
-            return Valued(Held(new ListRValue()), 1);
+            return Valued(HeldNode(new ListRValue()), 1);
         case 48:
         case 50:
-            return Valued(Held(new ListRValue(NaryRValue::OperandList{s(0)})), over({0}));
+            return Valued(HeldNode(new ListRValue(NaryRValue::OperandList{s(0)})), over({0}));
         case 49:
         case 51: {
             // The element joins the list node in place; the list keeps its element.
@@ -279,7 +279,7 @@ AlgebraParserStackElement AlgebraParserYaccClass::FirstDerivative(const std::wst
     if (!value.IsScalar() || application == nullptr) throw ProductionFailed();
     const SymFunction derivative(new SymDerivativeFunction(application->Function()));
     AlgebraParserStackElement element =
-        Valued(Held(new FunctionApplication(derivative, application->Operand1())), 2);
+        Valued(HeldNode(new FunctionApplication(derivative, application->Operand1())), 2);
     element.primes = 1;
     return element;
 }
@@ -294,7 +294,7 @@ AlgebraParserStackElement AlgebraParserYaccClass::FurtherDerivative(
     if (function.primes >= kMaxParsedPrimes) throw ProductionFailed();
     const SymFunction derivative(new SymDerivativeFunction(application->Function()));
     AlgebraParserStackElement element =
-        Valued(Held(new FunctionApplication(derivative, application->Operand1())), function.depth);
+        Valued(HeldNode(new FunctionApplication(derivative, application->Operand1())), function.depth);
     element.primes = function.primes + 1;
     return element;
 }
@@ -307,7 +307,7 @@ AlgebraParserStackElement AlgebraParserYaccClass::ApplyDerivative(
     const SymScalar list = args.value.AsScalar();
     // The first argument; further arguments are ignored.
     const SymScalar argument = list.IsTag(NodeTag::List) ? list->Operand1() : list;
-    return Valued(Held(new FunctionApplication(application->Function(), argument)), args.depth + 2);
+    return Valued(HeldNode(new FunctionApplication(application->Function(), argument)), args.depth + 2);
 }
 
 AlgebraParserStackElement AlgebraParserYaccClass::Subscripted(
@@ -324,9 +324,9 @@ AlgebraParserStackElement AlgebraParserYaccClass::Identifier(const std::wstring&
 }
 
 AlgebraParserStackElement AlgebraParserYaccClass::Number(const std::wstring& text, bool integer) {
-    if (integer) return Valued(Held(new RVInteger(BigInteger(text))), 1);
+    if (integer) return Valued(HeldNode(new RVInteger(BigInteger(text))), 1);
     if (text == L"0") return Valued(SymExpression(SymScalar(0)), 1);
-    return Valued(Held(new RVReal(HBReal(text))), 1);
+    return Valued(HeldNode(new RVReal(HBReal(text))), 1);
 }
 
 // --- Limits ------------------------------------------------------------------------------

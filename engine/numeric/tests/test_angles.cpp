@@ -9,7 +9,7 @@
 #include "engine/numeric/tests/hbreal_test_support.h"
 
 namespace qb {
-namespace {
+namespace test_angles {
 
 using namespace test;
 
@@ -126,5 +126,5 @@ TEST(IsAngleBetween, ShorterArc) {
     }
 }
 
-}  // namespace
+}  // namespace test_angles
 }  // namespace qb

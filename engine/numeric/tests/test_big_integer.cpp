@@ -23,7 +23,7 @@ void PrintTo(const BigInteger& b, std::ostream* os) {
     if (b.IsSpecial()) *os << " (special " << b.SpecialCode() << ")";
 }
 
-namespace {
+namespace test_big_integer {
 
 __extension__ typedef __int128 Int128;
 __extension__ typedef unsigned __int128 UInt128;
@@ -795,5 +795,5 @@ TEST(BigIntegerMagnitude, SmallStepsKeepTheSign) {
     ExpectValue(x, 0);
 }
 
-}  // namespace
+}  // namespace test_big_integer
 }  // namespace qb

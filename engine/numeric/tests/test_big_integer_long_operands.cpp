@@ -12,7 +12,7 @@
 #include "engine/numeric/big_integer.h"
 
 namespace qb {
-namespace {
+namespace test_big_integer_long_operands {
 
 // An mpz value with its own lifetime.
 class Mpz {
@@ -137,5 +137,5 @@ TEST(BigIntegerLongOperands, LargeExactPowersAreQuick) {
     EXPECT_EQ(Narrow(p), want.Text());
 }
 
-}  // namespace
+}  // namespace test_big_integer_long_operands
 }  // namespace qb

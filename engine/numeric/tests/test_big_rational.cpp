@@ -20,7 +20,7 @@ void PrintTo(const BigRational& r, std::ostream* os) {
     *os << std::string(n.begin(), n.end()) << "/" << std::string(d.begin(), d.end());
 }
 
-namespace {
+namespace test_big_rational {
 
 __extension__ typedef __int128 Int128;
 
@@ -228,5 +228,5 @@ TEST(BigRational, DamagedImagesAreReducedOrRejected) {
     }
 }
 
-}  // namespace
+}  // namespace test_big_rational
 }  // namespace qb

@@ -17,7 +17,7 @@
 #include "engine/numeric/tests/geometry_expect.h"
 
 namespace qb {
-namespace {
+namespace test_central_conic_constructions {
 
 using geometry_test::IsFiniteNear;
 using geometry_test::IsVectorNear;
@@ -315,5 +315,5 @@ TEST(Construct, ParabolaFromFocusAndVertex) {
     EXPECT_NEAR(RelativeValue(storage, s_point(2, 1)), 0, 1e-12);
 }
 
-}  // namespace
+}  // namespace test_central_conic_constructions
 }  // namespace qb

@@ -12,7 +12,7 @@
 #include "engine/numeric/tests/geometry_expect.h"
 
 namespace qb {
-namespace {
+namespace test_circle_intersections {
 
 using geometry_test::Indeterminate;
 using geometry_test::IsFiniteNear;
@@ -220,5 +220,5 @@ TEST(CircleIntersections, SeededPointsLieOnBothCurves) {
     EXPECT_GT(met, 1000);
 }
 
-}  // namespace
+}  // namespace test_circle_intersections
 }  // namespace qb

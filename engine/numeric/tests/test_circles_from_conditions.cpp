@@ -14,7 +14,7 @@
 #include "engine/numeric/tests/geometry_expect.h"
 
 namespace qb {
-namespace {
+namespace test_circles_from_conditions {
 
 using geometry_test::IsFiniteNear;
 using geometry_test::IsVectorNear;
@@ -422,5 +422,5 @@ TEST(CirclesFromConditions, BranchFollowsTheSameSolutionWhileTheFigureMoves) {
     }
 }
 
-}  // namespace
+}  // namespace test_circles_from_conditions
 }  // namespace qb

@@ -7,7 +7,7 @@
 #include "engine/numeric/tests/geometry_expect.h"
 
 namespace qb {
-namespace {
+namespace test_conic_coefficients {
 
 using geometry_test::IsFiniteNear;
 
@@ -115,5 +115,5 @@ TEST(ConicPencilCoefficientProperties, SolvesTheNormalEquations) {
     }
 }
 
-}  // namespace
+}  // namespace test_conic_coefficients
 }  // namespace qb

@@ -16,7 +16,7 @@
 #include "engine/numeric/tests/geometry_expect.h"
 
 namespace qb {
-namespace {
+namespace test_conic_measurements {
 
 using geometry_test::IsFiniteNear;
 using geometry_test::IsVectorNear;
@@ -270,5 +270,5 @@ TEST(BoundingRegion, SeededBoxesAreTight) {
     }
 }
 
-}  // namespace
+}  // namespace test_conic_measurements
 }  // namespace qb

@@ -13,7 +13,7 @@
 #include "engine/numeric/tests/geometry_expect.h"
 
 namespace qb {
-namespace {
+namespace test_curve_intersections {
 
 using geometry_test::IsFiniteNear;
 using geometry_test::IsVectorNear;
@@ -254,5 +254,5 @@ TEST(Midpoint, HalfwayIncludingNegativeCoordinates) {
     EXPECT_TRUE(IsVectorNear(Midpoint(s_point(-1, 4), s_point(3, -2)), 1, 1, 0));
 }
 
-}  // namespace
+}  // namespace test_curve_intersections
 }  // namespace qb

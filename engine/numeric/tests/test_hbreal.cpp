@@ -12,7 +12,7 @@
 #include "engine/numeric/tests/hbreal_test_support.h"
 
 namespace qb {
-namespace {
+namespace test_hbreal {
 
 using namespace test;
 using Kind = HBReal::Kind;
@@ -336,5 +336,5 @@ TEST(HBRealPairs, Defaults) {
     EXPECT_TRUE(Same(unit.upper, F(1.0)));
 }
 
-}  // namespace
+}  // namespace test_hbreal
 }  // namespace qb

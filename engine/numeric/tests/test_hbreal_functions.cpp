@@ -11,7 +11,7 @@
 #include "engine/numeric/tests/hbreal_test_support.h"
 
 namespace qb {
-namespace {
+namespace test_hbreal_functions {
 
 using namespace test;
 
@@ -323,5 +323,5 @@ TEST(HBRealFromText, OutOfRangeFollowsTheCLibrary) {
     EXPECT_EQ(HBReal(std::wstring(L"10000e-327")).GetValue(), 1e-323);
 }
 
-}  // namespace
+}  // namespace test_hbreal_functions
 }  // namespace qb

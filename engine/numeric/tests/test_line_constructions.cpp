@@ -12,7 +12,7 @@
 #include "engine/numeric/tests/geometry_expect.h"
 
 namespace qb {
-namespace {
+namespace test_line_constructions {
 
 using geometry_test::Indeterminate;
 using geometry_test::IsFiniteNear;
@@ -460,5 +460,5 @@ TEST_F(RandomFigures, ConstructionsMeetTheirDefiningConditions) {
     }
 }
 
-}  // namespace
+}  // namespace test_line_constructions
 }  // namespace qb

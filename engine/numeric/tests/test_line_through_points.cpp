@@ -7,7 +7,7 @@
 #include "engine/numeric/tests/geometry_expect.h"
 
 namespace qb {
-namespace {
+namespace test_line_through_points {
 
 using geometry_test::IsFiniteNear;
 using geometry_test::IsVectorNear;
@@ -119,5 +119,5 @@ TEST(OrientedLineThroughPoints, NegativeFlagIsTheReversedLine) {
     EXPECT_TRUE(IsFiniteNear(backward.c, reversed.c.GetValue(), 1e-15));
 }
 
-}  // namespace
+}  // namespace test_line_through_points
 }  // namespace qb

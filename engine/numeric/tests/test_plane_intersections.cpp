@@ -6,7 +6,7 @@
 #include "engine/numeric/tests/geometry_expect.h"
 
 namespace qb {
-namespace {
+namespace test_plane_intersections {
 
 using geometry_test::Indeterminate;
 using geometry_test::IsFiniteNear;
@@ -200,5 +200,5 @@ TEST(IntersectPlanesWithCircleCondition, IndeterminateInputPropagates) {
     EXPECT_TRUE(x2.y.IsIndeterminate());
 }
 
-}  // namespace
+}  // namespace test_plane_intersections
 }  // namespace qb

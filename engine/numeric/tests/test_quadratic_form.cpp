@@ -10,7 +10,7 @@
 #include "engine/numeric/transform.h"
 
 namespace qb {
-namespace {
+namespace test_quadratic_form {
 
 using geometry_test::Indeterminate;
 using geometry_test::IsFiniteNear;
@@ -251,5 +251,5 @@ TEST(QuadraticFormProperties, TransformKeepsValuesAtImagePoints) {
     }
 }
 
-}  // namespace
+}  // namespace test_quadratic_form
 }  // namespace qb

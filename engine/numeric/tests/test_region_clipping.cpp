@@ -19,7 +19,7 @@
 #include "engine/numeric/transform.h"
 
 namespace qb {
-namespace {
+namespace test_region_clipping {
 
 using geometry_test::Indeterminate;
 using geometry_test::IsFiniteNear;
@@ -416,5 +416,5 @@ TEST(Transformed, BoundingBoxOfTheImage) {
     EXPECT_TRUE(IsFiniteNear(mirrored.right, 1));
 }
 
-}  // namespace
+}  // namespace test_region_clipping
 }  // namespace qb

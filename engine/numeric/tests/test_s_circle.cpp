@@ -10,7 +10,7 @@
 #include "engine/numeric/transform.h"
 
 namespace qb {
-namespace {
+namespace test_s_circle {
 
 using geometry_test::IsFiniteNear;
 using geometry_test::IsVectorNear;
@@ -70,5 +70,5 @@ TEST(SCircle, LineCircleGap) {
     EXPECT_TRUE(IsFiniteNear(LineCircleGap(s_line(1, 0, 0.5), circle), -0.5, 0));
 }
 
-}  // namespace
+}  // namespace test_s_circle
 }  // namespace qb

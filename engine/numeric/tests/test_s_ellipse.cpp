@@ -16,7 +16,7 @@
 #include "engine/numeric/transform.h"
 
 namespace qb {
-namespace {
+namespace test_s_ellipse {
 
 using geometry_test::Indeterminate;
 using geometry_test::IsFiniteNear;
@@ -592,5 +592,5 @@ TEST_F(RandomConics, ClassifiedConicsRebuildTheirEquation) {
     }
 }
 
-}  // namespace
+}  // namespace test_s_ellipse
 }  // namespace qb

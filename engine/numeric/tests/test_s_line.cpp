@@ -6,7 +6,7 @@
 #include "engine/numeric/tests/geometry_expect.h"
 
 namespace qb {
-namespace {
+namespace test_s_line {
 
 using geometry_test::Indeterminate;
 using geometry_test::IsFiniteNear;
@@ -180,5 +180,5 @@ TEST(LineCircleGap, SignsCutTouchAndMiss) {
     }
 }
 
-}  // namespace
+}  // namespace test_s_line
 }  // namespace qb

@@ -9,7 +9,7 @@
 #include "engine/numeric/tests/geometry_expect.h"
 
 namespace qb {
-namespace {
+namespace test_s_region {
 
 using geometry_test::Indeterminate;
 using geometry_test::IsFiniteNear;
@@ -267,5 +267,5 @@ TEST(SRegion, EnsureExtentWidensDegenerateSides) {
     EXPECT_EQ(empty.hasValue, 0);
 }
 
-}  // namespace
+}  // namespace test_s_region
 }  // namespace qb

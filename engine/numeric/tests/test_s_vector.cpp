@@ -10,7 +10,7 @@
 #include "engine/numeric/tests/geometry_expect.h"
 
 namespace qb {
-namespace {
+namespace test_s_vector {
 
 using geometry_test::Indeterminate;
 using geometry_test::IsFiniteNear;
@@ -217,5 +217,5 @@ TEST(SSegment, HoldsItsEndPoints) {
     EXPECT_TRUE(IsVectorNear(b.second, 0, -1, 0));
 }
 
-}  // namespace
+}  // namespace test_s_vector
 }  // namespace qb

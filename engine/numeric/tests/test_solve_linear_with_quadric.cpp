@@ -8,7 +8,7 @@
 #include "engine/numeric/tests/geometry_expect.h"
 
 namespace qb {
-namespace {
+namespace test_solve_linear_with_quadric {
 
 using geometry_test::IsFiniteNear;
 using geometry_test::IsVectorNear;
@@ -375,5 +375,5 @@ TEST(IntersectConicWithLineProperties, PointsLieOnLineAndConic) {
     EXPECT_GT(found, 3000);
 }
 
-}  // namespace
+}  // namespace test_solve_linear_with_quadric
 }  // namespace qb

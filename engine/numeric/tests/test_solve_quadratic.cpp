@@ -7,7 +7,7 @@
 #include "engine/numeric/tests/geometry_expect.h"
 
 namespace qb {
-namespace {
+namespace test_solve_quadratic {
 
 using geometry_test::Indeterminate;
 using geometry_test::IsFiniteNear;
@@ -162,5 +162,5 @@ TEST(SolveQuadratic, RootsSatisfyTheEquation) {
     EXPECT_GT(noRoot, 100);
 }
 
-}  // namespace
+}  // namespace test_solve_quadratic
 }  // namespace qb

@@ -8,7 +8,7 @@
 #include "engine/numeric/transform.h"
 
 namespace qb {
-namespace {
+namespace test_transform {
 
 using geometry_test::Indeterminate;
 using geometry_test::IsFiniteNear;
@@ -235,5 +235,5 @@ TEST(TransformProperties, InverseComposeAndLines) {
     }
 }
 
-}  // namespace
+}  // namespace test_transform
 }  // namespace qb

@@ -13,7 +13,7 @@
 #include "engine/numeric/transform.h"
 
 namespace qb {
-namespace {
+namespace test_transform_constructions {
 
 using geometry_test::IsFiniteNear;
 using geometry_test::IsVectorNear;
@@ -186,5 +186,5 @@ TEST(TransformConstructions, SeededPropertiesOfTheMaps) {
     }
 }
 
-}  // namespace
+}  // namespace test_transform_constructions
 }  // namespace qb

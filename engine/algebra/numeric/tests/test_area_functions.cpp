@@ -6,7 +6,7 @@
 #include <limits>
 
 namespace qb {
-namespace {
+namespace test_area_functions {
 
 constexpr double kInf = std::numeric_limits<double>::infinity();
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
@@ -55,5 +55,5 @@ TEST(AreaFunctions, PolynomialHelpersUseHornerOrder) {
     EXPECT_EQ(MonicPolynomialValue(2.0, m, 2), 3.0);
 }
 
-}  // namespace
+}  // namespace test_area_functions
 }  // namespace qb

@@ -21,7 +21,7 @@
 #include "engine/algebra/numeric/variable_step_walker.h"
 
 namespace qb {
-namespace {
+namespace test_function_analysis {
 
 const HBReal kIndeterminate(HBReal::Kind::Indeterminate);
 
@@ -372,5 +372,5 @@ TEST(HBRealArray, Operations) {
     EXPECT_EQ(HBRealArray(3).SumOfAbs().GetValue(), 0.0);
 }
 
-}  // namespace
+}  // namespace test_function_analysis
 }  // namespace qb

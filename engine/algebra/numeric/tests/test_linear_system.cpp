@@ -7,7 +7,7 @@
 #include "engine/numeric/hbreal.h"
 
 namespace qb {
-namespace {
+namespace test_linear_system {
 
 std::vector<HBReal> Reals(std::initializer_list<double> values) {
     return std::vector<HBReal>(values.begin(), values.end());
@@ -135,5 +135,5 @@ TEST(SolveLinearSystem, EmptySystemDoesNothing) {
     EXPECT_EQ(status, 0);
 }
 
-}  // namespace
+}  // namespace test_linear_system
 }  // namespace qb

@@ -10,7 +10,7 @@
 #include "engine/algebra/numeric/variable_step_walker.h"
 
 namespace qb {
-namespace {
+namespace test_root_finder {
 
 using numeric_test::Fn;
 
@@ -242,5 +242,5 @@ TEST(UnknownDomainRootFinder, DegenerateIntervalsEndWithoutARoot) {
     EXPECT_EQ(infinite.SolveNumerically(root), kSearchFailed);
 }
 
-}  // namespace
+}  // namespace test_root_finder
 }  // namespace qb

@@ -14,7 +14,7 @@
 #include "engine/constraint/names/name_space.h"
 
 namespace qb {
-namespace {
+namespace test_kind_names {
 
 using Names = std::vector<std::wstring>;
 
@@ -185,5 +185,5 @@ TEST_F(KindNames, GroupsTakeTheLowestWhollyFreeSubscriptOnEveryCall) {
     EXPECT_EQ(group[0].GetText(), L"x[1]");
 }
 
-}  // namespace
+}  // namespace test_kind_names
 }  // namespace qb

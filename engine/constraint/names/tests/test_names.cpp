@@ -12,7 +12,7 @@
 #include "engine/constraint/names/name_space.h"
 
 namespace qb {
-namespace {
+namespace test_names {
 
 std::vector<std::wstring> Texts(NameGenerator& generator, int count) {
     std::vector<std::wstring> texts;
@@ -175,5 +175,5 @@ TEST(NameSpaces, ArrayDropsPushesBeyondItsCapacity) {
     EXPECT_EQ(spaces.Count(), 8);
 }
 
-}  // namespace
+}  // namespace test_names
 }  // namespace qb

@@ -15,7 +15,7 @@
 #include "engine/notation/parser/algebra_parser.h"
 
 namespace qb {
-namespace {
+namespace test_formula_conversion {
 
 using namespace editor_test;
 using layout_test::S;
@@ -179,5 +179,5 @@ TEST_F(FormulaEditorConversion, LaidOutResultsReadBack) {
     EXPECT_EQ(Narrow(ExpressionText(editor)), "(((1+y+z))^((-1))*x)");
 }
 
-}  // namespace
+}  // namespace test_formula_conversion
 }  // namespace qb

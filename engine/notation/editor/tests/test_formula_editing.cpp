@@ -9,7 +9,7 @@
 #include "engine/notation/layout/tests/layout_builders.h"
 
 namespace qb {
-namespace {
+namespace test_formula_editing {
 
 using namespace editor_test;
 
@@ -295,5 +295,5 @@ TEST_F(FormulaEditorMarks, ExtendingBackOntoTheCaretReturnsToTheCaret) {
     EXPECT_FALSE(editor.SelectionShown());
 }
 
-}  // namespace
+}  // namespace test_formula_editing
 }  // namespace qb

@@ -11,7 +11,7 @@
 #include "engine/notation/editor/tests/editor_driver.h"
 
 namespace qb {
-namespace {
+namespace test_formula_sessions {
 
 using namespace editor_test;
 
@@ -81,5 +81,5 @@ TEST_F(FormulaEditorSessions, RandomSessionsKeepTheMarksInsideTheFormula) {
     }
 }
 
-}  // namespace
+}  // namespace test_formula_sessions
 }  // namespace qb

@@ -9,7 +9,7 @@
 #include "engine/notation/editor/tests/editor_driver.h"
 
 namespace qb {
-namespace {
+namespace test_formula_typing {
 
 using namespace editor_test;
 
@@ -77,5 +77,5 @@ TEST_F(FormulaEditorTyping, SequencesBuildTreeAndExpression) {
     for (const SequenceCase& c : kTyping) ExpectSequence(c);
 }
 
-}  // namespace
+}  // namespace test_formula_typing
 }  // namespace qb

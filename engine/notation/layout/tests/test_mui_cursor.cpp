@@ -7,7 +7,7 @@
 #include "engine/notation/layout/tests/recording_display.h"
 
 namespace qb {
-namespace {
+namespace test_mui_cursor {
 
 using namespace layout_test;
 
@@ -255,5 +255,5 @@ TEST_F(CursorTest, LiftAndContain) {
     EXPECT_EQ(cursor.position, 3);
 }
 
-}  // namespace
+}  // namespace test_mui_cursor
 }  // namespace qb

@@ -6,7 +6,7 @@
 #include "engine/notation/layout/tests/layout_builders.h"
 
 namespace qb {
-namespace {
+namespace test_mui_edit {
 
 using namespace layout_test;
 
@@ -183,5 +183,5 @@ TEST(MUIEdit, RowLengthFollowsAReplacedItem) {
     EXPECT_EQ(root->Length(), 7);
 }
 
-}  // namespace
+}  // namespace test_mui_edit
 }  // namespace qb

@@ -7,7 +7,7 @@
 #include "engine/notation/layout/tests/recording_display.h"
 
 namespace qb {
-namespace {
+namespace test_mui_layout {
 
 using namespace layout_test;
 
@@ -230,5 +230,5 @@ TEST_F(LayoutTest, CaretAndSelectionMarksGoThroughTheDisplay) {
                                          L"Selection 5 6 7 8"}));
 }
 
-}  // namespace
+}  // namespace test_mui_layout
 }  // namespace qb

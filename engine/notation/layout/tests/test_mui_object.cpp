@@ -4,7 +4,7 @@
 #include "engine/notation/layout/mui_string.h"
 
 namespace qb {
-namespace {
+namespace test_mui_object {
 
 TEST(MUIObject, DefaultHandleHoldsAnEmptyString) {
     MUIRef layout;
@@ -68,5 +68,5 @@ TEST(MUIObject, NullChildBecomesAnEmptyString) {
     EXPECT_EQ(sub.ToLinearText(), L"x[]");
 }
 
-}  // namespace
+}  // namespace test_mui_object
 }  // namespace qb

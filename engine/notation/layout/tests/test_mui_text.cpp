@@ -7,7 +7,7 @@
 #include "engine/notation/layout/tests/layout_builders.h"
 
 namespace qb {
-namespace {
+namespace test_mui_text {
 
 using namespace layout_test;
 using printer_test::WellFormed;
@@ -90,5 +90,5 @@ TEST(MUIText, LinearTextAndMathML) {
     }
 }
 
-}  // namespace
+}  // namespace test_mui_text
 }  // namespace qb

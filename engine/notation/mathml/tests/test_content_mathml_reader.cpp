@@ -16,7 +16,7 @@
 #include "engine/notation/mathml/content_mathml_reader.h"
 
 namespace qb {
-namespace {
+namespace test_content_mathml_reader {
 
 // The value of a content fragment inside a math element, unsimplified.
 SymExpression Read(const std::wstring& content) {
@@ -218,5 +218,5 @@ TEST(ContentMathMLReader, FailureLeavesTheResultAlone) {
     EXPECT_EQ(result.ToText(15), L"42");
 }
 
-}  // namespace
+}  // namespace test_content_mathml_reader
 }  // namespace qb

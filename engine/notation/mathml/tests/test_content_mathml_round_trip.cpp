@@ -33,7 +33,7 @@
 #include "engine/notation/mathml/content_mathml_reader.h"
 
 namespace qb {
-namespace {
+namespace test_content_mathml_round_trip {
 
 using namespace printer_test;
 
@@ -267,5 +267,5 @@ TEST_F(ContentRoundTrip, SeededRandomExpressions) {
     }
 }
 
-}  // namespace
+}  // namespace test_content_mathml_round_trip
 }  // namespace qb

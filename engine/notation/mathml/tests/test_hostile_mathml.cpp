@@ -14,7 +14,7 @@
 #include "engine/notation/mathml/utf8_text.h"
 
 namespace qb {
-namespace {
+namespace test_hostile_mathml {
 
 using namespace hostile_test;
 
@@ -136,5 +136,5 @@ TEST(HostileMathML, WithinTheLimitsStillReads) {
     EXPECT_EQ(result.ToText(15), L"y");
 }
 
-}  // namespace
+}  // namespace test_hostile_mathml
 }  // namespace qb

@@ -8,7 +8,7 @@
 #include "engine/notation/mathml/named_entities.h"
 
 namespace qb {
-namespace {
+namespace test_named_entities {
 
 std::wstring Replaced(std::wstring text) {
     ReplaceNamedEntities(text);
@@ -62,5 +62,5 @@ TEST(NamedEntities, EntityCharOfSingleNames) {
     EXPECT_EQ(EntityChar(L""), 0);
 }
 
-}  // namespace
+}  // namespace test_named_entities
 }  // namespace qb

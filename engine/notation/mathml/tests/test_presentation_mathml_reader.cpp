@@ -15,7 +15,7 @@
 #include "engine/notation/mathml/tests/hostile_text_support.h"
 
 namespace qb {
-namespace {
+namespace test_presentation_mathml_reader {
 
 using printer_test::Readable;
 
@@ -314,5 +314,5 @@ TEST(PresentationMathMLReader, WithinTheLimitsStillReads) {
     EXPECT_EQ(result->ToLinearText().size(), 100000u);
 }
 
-}  // namespace
+}  // namespace test_presentation_mathml_reader
 }  // namespace qb

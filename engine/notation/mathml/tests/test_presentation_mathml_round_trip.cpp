@@ -19,7 +19,7 @@
 #include "engine/notation/parser/algebra_parser.h"
 
 namespace qb {
-namespace {
+namespace test_presentation_mathml_round_trip {
 
 using printer_test::Readable;
 
@@ -241,5 +241,5 @@ TEST_F(PresentationRoundTrip, HandBuiltLayouts) {
     EXPECT_EQ(read->ToMathML(), piecewise->ToMathML());
 }
 
-}  // namespace
+}  // namespace test_presentation_mathml_round_trip
 }  // namespace qb

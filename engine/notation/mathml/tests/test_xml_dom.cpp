@@ -9,7 +9,7 @@
 #include "engine/notation/mathml/xml_dom.h"
 
 namespace qb::ktXMLDOM {
-namespace {
+namespace test_xml_dom {
 
 // Records every callback as "kind:name".
 class RecordingVisitor final : public DOMVisitor {
@@ -125,5 +125,5 @@ TEST(XmlDomDocument, CharactersBeyondTheBasicPlaneSurvive) {
     EXPECT_EQ(reader.text, L"\U0001D465");
 }
 
-}  // namespace
+}  // namespace test_xml_dom
 }  // namespace qb::ktXMLDOM

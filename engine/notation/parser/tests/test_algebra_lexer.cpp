@@ -9,7 +9,7 @@
 #include "engine/notation/parser/algebra_lexer.h"
 
 namespace qb {
-namespace {
+namespace test_algebra_lexer {
 
 // The token names and texts of the whole text, "!" and the message for an invalid
 // token.
@@ -82,5 +82,5 @@ TEST(AlgebraLexer, TokenNames) {
     EXPECT_EQ(AlgebraParserLexClass::TokenName(78), L"SSLexTokenNotFound");
 }
 
-}  // namespace
+}  // namespace test_algebra_lexer
 }  // namespace qb

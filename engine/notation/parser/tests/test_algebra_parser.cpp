@@ -20,7 +20,7 @@
 #include "engine/notation/parser/algebra_parser_yacc.h"
 
 namespace qb {
-namespace {
+namespace test_algebra_parser {
 
 struct Parsed {
     SymExpression value;
@@ -471,5 +471,5 @@ TEST(ParseAlgebraText, StoresTheSimplifiedValueOnlyOnSuccess) {
     EXPECT_EQ(result.ToText(15), L"7");
 }
 
-}  // namespace
+}  // namespace test_algebra_parser
 }  // namespace qb

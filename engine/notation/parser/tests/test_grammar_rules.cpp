@@ -8,7 +8,7 @@
 #include "engine/notation/parser/algebra_parser_yacc.h"
 
 namespace qb {
-namespace {
+namespace test_grammar_rules {
 
 struct Rule {
     const char* left;
@@ -43,5 +43,5 @@ TEST(AlgebraGrammar, RulesMatchTheLanguagesTable) {
     EXPECT_FALSE(AlgebraGrammarRule(static_cast<int32_t>(std::size(kRules)), &left, &length));
 }
 
-}  // namespace
+}  // namespace test_grammar_rules
 }  // namespace qb

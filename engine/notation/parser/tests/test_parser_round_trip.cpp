@@ -30,7 +30,7 @@
 #include "engine/notation/parser/algebra_parser.h"
 
 namespace qb {
-namespace {
+namespace test_parser_round_trip {
 
 // Random texts of the language from its arithmetic, call, list and logical levels.
 class RandomText {
@@ -286,5 +286,5 @@ TEST(ParserRoundTrip, OperatorNodesInsideProductsReadBackAlike) {
     }
 }
 
-}  // namespace
+}  // namespace test_parser_round_trip
 }  // namespace qb

@@ -16,7 +16,7 @@
 #include "engine/algebra/numeric/symbolic/tests/numeric_analysis_test_support.h"
 
 namespace qb {
-namespace {
+namespace test_function_graph {
 
 using namespace numeric_analysis_test;
 
@@ -379,5 +379,5 @@ TEST(Graph, CancellationStopsASampling) {
     EXPECT_LT(target.pieces.size(), 50u);
 }
 
-}  // namespace
+}  // namespace test_function_graph
 }  // namespace qb

@@ -21,7 +21,7 @@
 #include "engine/geometry/sym_point.h"
 
 namespace qb {
-namespace {
+namespace test_numeric_analysis {
 
 using namespace numeric_analysis_test;
 
@@ -273,5 +273,5 @@ TEST(Cancellation, TheMonitorStopsASearchOverATypedFunction) {
     EXPECT_LE(monitor.Polls(), 102);
 }
 
-}  // namespace
+}  // namespace test_numeric_analysis
 }  // namespace qb

@@ -17,7 +17,7 @@
 #include "engine/algebra/numeric/symbolic/tests/numeric_analysis_test_support.h"
 
 namespace qb {
-namespace {
+namespace test_random_functions {
 
 using namespace numeric_analysis_test;
 
@@ -121,5 +121,5 @@ TEST(RandomFunctions, EverySearchAndSamplingEndsWithinItsBound) {
     }
 }
 
-}  // namespace
+}  // namespace test_random_functions
 }  // namespace qb
