@@ -15,6 +15,7 @@
 #include "engine/expr/rv_real.h"
 #include "engine/expr/sym_scalar_comparison.h"
 #include "engine/expr/trig_rvalue.h"
+#include "engine/algebra/morpher.h"
 
 namespace qb::function_test {
 
@@ -36,7 +37,7 @@ inline HBReal Evaluate(const SymScalar& s) {
 
 inline double EvaluateDouble(const SymScalar& s) { return Evaluate(s).GetValue(); }
 
-inline SymScalar Simplified(const SymScalar& s) { return s.MutableNode().Simplify(); }
+using ::qb::Simplified;  // the node simplification of a handle (a new handle)
 
 inline SymScalar NodeSimplified(SymScalar s) {
     s.CopyStructure();

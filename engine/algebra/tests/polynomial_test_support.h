@@ -12,6 +12,7 @@
 #include "engine/algebra/polynomial.h"
 #include "engine/expr/sym_scalar.h"
 #include "engine/expr/tests/services_test_support.h"
+#include "engine/algebra/morpher.h"
 
 namespace qb::polynomial_test {
 
@@ -19,7 +20,7 @@ using services_test::Int;
 using services_test::Q;
 using services_test::Var;
 
-inline SymScalar Simplified(const SymScalar& s) { return s.MutableNode().Simplify(); }
+using ::qb::Simplified;  // the node simplification of a handle (a new handle)
 inline SymScalar Expanded(SymScalar s) { return s.Expand(); }
 inline bool IsExactlyZero(const SymScalar& s) { return Expanded(Simplified(s)).IsZero(); }
 

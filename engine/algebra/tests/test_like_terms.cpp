@@ -31,7 +31,7 @@ class LikeTerms : public ::testing::Test {
     SymScalar c = Variable(L"c", -7.0);
 };
 
-std::wstring Simplified(const SymScalar& x) { return Show(SimplifyTop(x)); }
+std::wstring SimplifiedText(const SymScalar& x) { return Show(SimplifyTop(x)); }
 
 // Operands first, then the node (Simplify).
 SymScalar SimplifyAll(const SymScalar& x) {
@@ -43,7 +43,7 @@ TEST_F(LikeTerms, BuildersFlattenAndSimplifyNodeSortsFoldsAndMerges) {
     // (x + y) + z: the builder splices the inner sum in at the end.
     const SymScalar built = (x + y) + z;
     EXPECT_EQ(Show(built), L"(z + x + y)");
-    EXPECT_EQ(Simplified(built), L"(x + y + z)");
+    EXPECT_EQ(SimplifiedText(built), L"(x + y + z)");
 
     struct Case {
         const char* text;
@@ -80,7 +80,7 @@ TEST_F(LikeTerms, BuildersFlattenAndSimplifyNodeSortsFoldsAndMerges) {
          ProductOf({EnginePower(x, Rational(1, 2)), EnginePower(x, Rational(1, 2))}), L"x"},
         {"x * x^-1 is 1", ProductOf({x, EnginePower(x, Int(-1))}), L"1"},
     };
-    for (const Case& c : cases) EXPECT_EQ(Simplified(c.input), c.expected) << c.text;
+    for (const Case& c : cases) EXPECT_EQ(SimplifiedText(c.input), c.expected) << c.text;
 }
 
 TEST_F(LikeTerms, SimplifyNodeWorksOnTheNodeItsCallerHoldsAlone) {

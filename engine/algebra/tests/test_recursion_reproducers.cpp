@@ -31,7 +31,7 @@ std::vector<uint8_t> Image(const SymScalar& x) {
     return std::vector<uint8_t>(bytes.begin(), bytes.end());
 }
 
-SymScalar Simplified(const SymScalar& x) {
+SymScalar SimplifiedCopy(const SymScalar& x) {
     SymScalar copy = x;
     copy.CopyStructure();
     return copy.MutableNode().Simplify();
@@ -55,13 +55,13 @@ constexpr double kRootTolerance = 1e-4;
 TEST(RecursionReproducers, DerivativeOfASolutionIsTheImplicitDerivative) {
     const SymScalar y(L"y", HBReal(8.0));
     const SymScalar request(new DerivativeRValue(CubeRootBySolve(y), y));
-    const SymScalar result = Simplified(request);
+    const SymScalar result = SimplifiedCopy(request);
     EXPECT_NEAR(Refreshed(result), CubeRootSlope(8), kRootTolerance) << result.ToText();
-    EXPECT_NEAR(Refreshed(Simplified(CubeRootBySolve(y).Differentiate(y))), CubeRootSlope(8),
+    EXPECT_NEAR(Refreshed(SimplifiedCopy(CubeRootBySolve(y).Differentiate(y))), CubeRootSlope(8),
                 kRootTolerance);
     // The unknown is bound: the solution does not depend on it.
     const SymScalar u(L"u", HBReal(1.0));
-    EXPECT_TRUE(Simplified(CubeRootBySolve(y).Differentiate(u)).IsZero());
+    EXPECT_TRUE(SimplifiedCopy(CubeRootBySolve(y).Differentiate(u)).IsZero());
 }
 
 TEST(RecursionReproducers, DerivativeOfAUserFunctionDefinedBySolve) {
@@ -77,7 +77,7 @@ TEST(RecursionReproducers, DerivativeOfAUserFunctionDefinedBySolve) {
     const SymExpression read = SymExpressionFromMemory(image);
     ASSERT_TRUE(read.IsScalar());
     EXPECT_NEAR(Refreshed(read.AsScalar()), CubeRootSlope(2), kRootTolerance);
-    EXPECT_NO_THROW(Simplified(read.AsScalar()));
+    EXPECT_NO_THROW(SimplifiedCopy(read.AsScalar()));
 }
 
 TEST(RecursionReproducers, DerivativeWithoutClosedFormStaysARequest) {
@@ -85,7 +85,7 @@ TEST(RecursionReproducers, DerivativeWithoutClosedFormStaysARequest) {
     const SymScalar y(L"y", HBReal(2.0));
     const SymScalar integral(new IndefiniteIntegralRValue(x * y, x));
     const SymScalar request(new DerivativeRValue(integral + y, y));
-    const SymScalar result = Simplified(request);
+    const SymScalar result = SimplifiedCopy(request);
     EXPECT_TRUE(result.As<SumRValue>() != nullptr || result.As<DerivativeRValue>() != nullptr)
         << result.ToText();
     EXPECT_TRUE(result.ContainsType(NodeTag::Derivative)) << result.ToText();
@@ -98,7 +98,7 @@ SymScalar Bouncing() {
 }
 
 TEST(RecursionReproducers, ArcTangentSimplificationTerminates) {
-    const SymScalar result = Simplified(Bouncing());
+    const SymScalar result = SimplifiedCopy(Bouncing());
     EXPECT_NEAR(Refreshed(result), std::atan(1.0), 1e-12) << result.ToText();
 }
 

@@ -34,7 +34,7 @@ SymScalar Q(int16_t p, int16_t q) { return SymScalar(RValueFactory::MakeRational
 SymScalar S(const SymScalar& x) { return Sin(x, false); }
 SymScalar C(const SymScalar& x) { return Cos(x, false); }
 
-SymScalar Simplified(const SymScalar& x) {
+SymScalar SimplifiedCopy(const SymScalar& x) {
     SymScalar copy = x;
     return copy.MutableNode().Simplify();
 }
@@ -176,7 +176,7 @@ TEST_F(TrigTest, AngleSumsExpandBySumFormulas) {
 }
 
 TEST_F(TrigTest, ThreeTermSumSplitsOffTheLastTermAndExpandsTheRestAgain) {
-    const SymScalar angle = Simplified(x + y + z);
+    const SymScalar angle = SimplifiedCopy(x + y + z);
     const SymScalar expanded = ExpandSin(angle);
     EXPECT_FALSE(HasTrigOf(expanded, NodeTag::Sum)) << ShowUtf8(expanded);
     EXPECT_TRUE(Agree(ValueOf(expanded), std::sin(0.7 - 1.3 + 2.1)));
@@ -188,7 +188,7 @@ TEST_F(TrigTest, ThreeTermSumSplitsOffTheLastTermAndExpandsTheRestAgain) {
 }
 
 TEST_F(TrigTest, MultipleAnglesFollowTheTables) {
-    const SymScalar twoX = Simplified(x * I(2));
+    const SymScalar twoX = SimplifiedCopy(x * I(2));
     ASSERT_EQ(Show(twoX), L"(x * 2)");
     // cos 2x is 2 cos^2 x - 1, never cos^2 x - sin^2 x.
     EXPECT_EQ(Show(ExpandCos(twoX)), L"((2 * cos(x)^2) + -1)");
@@ -197,7 +197,7 @@ TEST_F(TrigTest, MultipleAnglesFollowTheTables) {
 
     // Every table entry against the functions of n x.
     for (int32_t n = 1; n <= 9; ++n) {
-        const SymScalar angle = Simplified(x * I(n));
+        const SymScalar angle = SimplifiedCopy(x * I(n));
         const SymScalar s = ExpandSin(angle);
         const SymScalar c = ExpandCos(angle);
         SCOPED_TRACE(n);
@@ -207,13 +207,13 @@ TEST_F(TrigTest, MultipleAnglesFollowTheTables) {
         EXPECT_EQ(HasTrigOf(s, NodeTag::Product), n >= 7) << ShowUtf8(s);
         EXPECT_EQ(HasTrigOf(c, NodeTag::Product), n >= 7) << ShowUtf8(c);
     }
-    EXPECT_EQ(Show(ExpandSin(Simplified(x * I(7)))), L"sin((x * 7))");
+    EXPECT_EQ(Show(ExpandSin(SimplifiedCopy(x * I(7)))), L"sin((x * 7))");
     // cos 3x = 4 cos^3 x - 3 cos x: only cosines.
-    EXPECT_FALSE(Contains(ExpandCos(Simplified(x * I(3))), NodeTag::Sin));
+    EXPECT_FALSE(Contains(ExpandCos(SimplifiedCopy(x * I(3))), NodeTag::Sin));
 }
 
 TEST_F(TrigTest, NegativeMultipleNegatesTheRest) {
-    const SymScalar angle = Simplified(x * I(-3));
+    const SymScalar angle = SimplifiedCopy(x * I(-3));
     const SymScalar expanded = ExpandSin(angle);
     // 3 sin(-x) - 4 sin(-x)^3 before simplification.
     ASSERT_TRUE(expanded.IsTag(NodeTag::Sum)) << ShowUtf8(expanded);
@@ -222,16 +222,16 @@ TEST_F(TrigTest, NegativeMultipleNegatesTheRest) {
 }
 
 TEST_F(TrigTest, PartsOfAMultipleAngleAreNotExpandedInTheSameStep) {
-    const SymScalar sum = Simplified(a + b);
-    const SymScalar angle = Simplified(sum * I(2));
+    const SymScalar sum = SimplifiedCopy(a + b);
+    const SymScalar angle = SimplifiedCopy(sum * I(2));
     EXPECT_EQ(Show(ExpandSin(angle)), L"(cos(" + Show(sum) + L") * 2 * sin(" + Show(sum) + L"))");
 }
 
 TEST_F(TrigTest, OtherArgumentsGiveThePlainFunction) {
     EXPECT_EQ(Show(ExpandSin(x)), L"sin(x)");
-    EXPECT_EQ(Show(ExpandCos(Simplified(x * y))), L"cos(" + Show(Simplified(x * y)) + L")");
+    EXPECT_EQ(Show(ExpandCos(SimplifiedCopy(x * y))), L"cos(" + Show(SimplifiedCopy(x * y)) + L")");
     // A product whose number is not an integer.
-    const SymScalar half = Simplified(x * Q(1, 2));
+    const SymScalar half = SimplifiedCopy(x * Q(1, 2));
     EXPECT_EQ(Show(ExpandCos(half)), L"cos(" + Show(half) + L")");
 }
 
@@ -253,9 +253,9 @@ TEST_F(TrigTest, AngleSumsAboveTheLimitThrowInsteadOfGrowingWithoutBound) {
         angles.push_back(Var((L"t" + std::to_wstring(i)).c_str(), value));
         total += value;
     }
-    const SymScalar largest = Simplified(SumOf(angles.begin(), angles.end() - 1));
+    const SymScalar largest = SimplifiedCopy(SumOf(angles.begin(), angles.end() - 1));
     EXPECT_TRUE(Agree(ValueOf(ExpandCos(largest)), std::cos(total - 0.1 * angles.size())));
-    const SymScalar tooLarge = Simplified(SumOf(angles.begin(), angles.end()));
+    const SymScalar tooLarge = SimplifiedCopy(SumOf(angles.begin(), angles.end()));
     EXPECT_THROW(ExpandSin(tooLarge), AlgebraException);
     EXPECT_THROW(C(tooLarge).TrigExpand(), AlgebraException);
     // Nested sums count all their terms.
@@ -265,7 +265,7 @@ TEST_F(TrigTest, AngleSumsAboveTheLimitThrowInsteadOfGrowingWithoutBound) {
 }
 
 TEST_F(TrigTest, FunctionalExpandsNestedSinesAndCosinesAndLeavesTangents) {
-    const SymScalar e = Simplified(S(x + y) * C(Simplified(z * I(2))) + Tan(a + b, false));
+    const SymScalar e = SimplifiedCopy(S(x + y) * C(SimplifiedCopy(z * I(2))) + Tan(a + b, false));
     const double before = ValueOf(e);
     const std::wstring text = Show(e);
     const SymScalar expanded = SymScalar(e).TrigExpand();
@@ -274,7 +274,7 @@ TEST_F(TrigTest, FunctionalExpandsNestedSinesAndCosinesAndLeavesTangents) {
     EXPECT_FALSE(HasTrigOf(expanded, NodeTag::Sum)) << ShowUtf8(expanded);
     EXPECT_TRUE(Contains(expanded, NodeTag::Tan));
     // A sine inside the argument of another is expanded first.
-    const SymScalar nested = Simplified(S(x + S(y + z)));
+    const SymScalar nested = SimplifiedCopy(S(x + S(y + z)));
     EXPECT_TRUE(Agree(ValueOf(SymScalar(nested).TrigExpand()), ValueOf(nested)));
 }
 
@@ -282,16 +282,16 @@ TEST_F(TrigTest, DegreeModeExpansionKeepsTheUnit) {
     const SymScalar e = Sin(a + b, true);
     const SymScalar expanded = SymScalar(e).TrigExpand();
     EXPECT_TRUE(Agree(ValueOf(expanded), std::sin((0.4 + 1.9) * M_PI / 180)));
-    const SymScalar multiple = Cos(Simplified(x * I(3)), true).TrigExpand();
+    const SymScalar multiple = Cos(SimplifiedCopy(x * I(3)), true).TrigExpand();
     EXPECT_TRUE(Agree(ValueOf(multiple), std::cos(3 * 0.7 * M_PI / 180)));
 }
 
 // --- Combination --------------------------------------------------------------------------
 
 TEST_F(TrigTest, SineTimesCosineOfTheSameAngleIsHalfTheDoubleSine) {
-    const SymScalar product = Simplified(S(x) * C(x));
+    const SymScalar product = SimplifiedCopy(S(x) * C(x));
     const SymScalar combined = ProductTrigCombine(product);
-    EXPECT_TRUE(SameExpression(combined, Simplified(S(Simplified(x * I(2))) * Q(1, 2))))
+    EXPECT_TRUE(SameExpression(combined, SimplifiedCopy(S(SimplifiedCopy(x * I(2))) * Q(1, 2))))
         << ShowUtf8(combined);
 }
 
@@ -319,10 +319,10 @@ TEST_F(TrigTest, ProductToSumIdentities) {
 }
 
 TEST_F(TrigTest, CoefficientIsKeptAndTheResultExpanded) {
-    const SymScalar product = Simplified(I(3) * S(x) * S(y));
+    const SymScalar product = SimplifiedCopy(I(3) * S(x) * S(y));
     const SymScalar combined = ProductTrigCombine(product);
     const SymScalar expected =
-        Simplified((I(3) * (C(Simplified(x - y)) / I(2) - C(Simplified(x + y)) / I(2))).Expand());
+        SimplifiedCopy((I(3) * (C(SimplifiedCopy(x - y)) / I(2) - C(SimplifiedCopy(x + y)) / I(2))).Expand());
     EXPECT_TRUE(SameExpression(combined, expected))
         << ShowUtf8(combined) << " vs " << ShowUtf8(expected);
     EXPECT_TRUE(Agree(ValueOf(combined), 3 * std::sin(0.7) * std::sin(-1.3)));
@@ -330,14 +330,14 @@ TEST_F(TrigTest, CoefficientIsKeptAndTheResultExpanded) {
 
 TEST_F(TrigTest, ProductWithOneTrigonometricFactorIsReturnedAsItIs) {
     // The other factor holds a combinable product, which stays.
-    const SymScalar product = Simplified(S(x) * Exp(Simplified(S(y) * C(z))));
+    const SymScalar product = SimplifiedCopy(S(x) * Exp(SimplifiedCopy(S(y) * C(z))));
     EXPECT_TRUE(ProductTrigCombine(product).SameNode(product));
-    const SymScalar exps = Simplified(Exp(x) * y);
+    const SymScalar exps = SimplifiedCopy(Exp(x) * y);
     EXPECT_TRUE(ProductExpCombine(exps).SameNode(exps));
 }
 
 TEST_F(TrigTest, ThreeFactorsCombineCompletely) {
-    const SymScalar product = Simplified(S(x) * C(y) * S(z));
+    const SymScalar product = SimplifiedCopy(S(x) * C(y) * S(z));
     const SymScalar combined = ProductTrigCombine(product);
     EXPECT_FALSE(HasTrigProduct(combined)) << ShowUtf8(combined);
     EXPECT_TRUE(Agree(ValueOf(combined), std::sin(0.7) * std::cos(-1.3) * std::sin(2.1)));
@@ -346,12 +346,12 @@ TEST_F(TrigTest, ThreeFactorsCombineCompletely) {
 TEST_F(TrigTest, PowersOfSinesAndCosinesAreReduced) {
     // sin^2 x = 1/2 - cos(2x)/2.
     const SymScalar sin2 = PowerTrigCombine(Pow(S(x), I(2)));
-    const SymScalar cos2x = C(Simplified(x * I(2)));
-    EXPECT_TRUE(SameExpression(sin2, Simplified(Q(1, 2) - cos2x * Q(1, 2)))) << ShowUtf8(sin2);
+    const SymScalar cos2x = C(SimplifiedCopy(x * I(2)));
+    EXPECT_TRUE(SameExpression(sin2, SimplifiedCopy(Q(1, 2) - cos2x * Q(1, 2)))) << ShowUtf8(sin2);
     // cos^3 x = 3 cos(x)/4 + cos(3x)/4.
     const SymScalar cos3 = PowerTrigCombine(Pow(C(x), I(3)));
-    const SymScalar cos3x = C(Simplified(x * I(3)));
-    EXPECT_TRUE(SameExpression(cos3, Simplified(C(x) * Q(3, 4) + cos3x * Q(1, 4))))
+    const SymScalar cos3x = C(SimplifiedCopy(x * I(3)));
+    EXPECT_TRUE(SameExpression(cos3, SimplifiedCopy(C(x) * Q(3, 4) + cos3x * Q(1, 4))))
         << ShowUtf8(cos3);
     // sin^-2 x: the reciprocal of the reduced square.
     const SymScalar inverse = PowerTrigCombine(Pow(S(x), I(-2)));
@@ -379,13 +379,13 @@ TEST_F(TrigTest, PowersOutsideTheReducedRangeStay) {
 
 TEST_F(TrigTest, ExponentialsCombine) {
     // exp(x) exp(y) z = z exp(x + y).
-    const SymScalar product = Simplified(Exp(x) * Exp(y) * z);
+    const SymScalar product = SimplifiedCopy(Exp(x) * Exp(y) * z);
     const SymScalar combined = ProductExpCombine(product);
-    EXPECT_TRUE(SameExpression(combined, Simplified(z * Exp(Simplified(x + y)))))
+    EXPECT_TRUE(SameExpression(combined, SimplifiedCopy(z * Exp(SimplifiedCopy(x + y)))))
         << ShowUtf8(combined);
     // exp(x)^3 = exp(3x).
     const SymScalar cube = PowerExpCombine(Pow(Exp(x), I(3)));
-    EXPECT_TRUE(SameExpression(cube, Simplified(Exp(Simplified(x * I(3)))))) << ShowUtf8(cube);
+    EXPECT_TRUE(SameExpression(cube, SimplifiedCopy(Exp(SimplifiedCopy(x * I(3)))))) << ShowUtf8(cube);
     // exp(x)^y = exp(x y); x^y stays.
     EXPECT_TRUE(Agree(ValueOf(PowerExpCombine(Pow(Exp(x), y))), std::exp(0.7 * -1.3)));
     const SymScalar plain = Pow(x, y);
@@ -395,7 +395,7 @@ TEST_F(TrigTest, ExponentialsCombine) {
 }
 
 TEST_F(TrigTest, SumCombinationLeavesTheSumItselfUnchanged) {
-    const SymScalar sum = Simplified(S(x) * C(y) + Pow(S(z), I(2)) + Exp(x) * Exp(y));
+    const SymScalar sum = SimplifiedCopy(S(x) * C(y) + Pow(S(z), I(2)) + Exp(x) * Exp(y));
     const std::wstring before = Show(sum);
     const double value = ValueOf(sum);
 
@@ -410,11 +410,11 @@ TEST_F(TrigTest, SumCombinationLeavesTheSumItselfUnchanged) {
 }
 
 TEST_F(TrigTest, NodeOperationsOfSumsAndProductsAnswerTheSame) {
-    const SymScalar product = Simplified(S(x) * C(y) * z);
+    const SymScalar product = SimplifiedCopy(S(x) * C(y) * z);
     EXPECT_TRUE(SameExpression(product.MutableNode().TrigCombine(), ProductTrigCombine(product)));
-    const SymScalar exps = Simplified(Exp(x) * Exp(y));
+    const SymScalar exps = SimplifiedCopy(Exp(x) * Exp(y));
     EXPECT_TRUE(SameExpression(exps.MutableNode().ExpCombine(), ProductExpCombine(exps)));
-    const SymScalar sum = Simplified(product + exps);
+    const SymScalar sum = SimplifiedCopy(product + exps);
     EXPECT_TRUE(SameExpression(sum.MutableNode().TrigCombine(), SumTrigCombine(sum)));
     EXPECT_TRUE(SameExpression(sum.MutableNode().ExpCombine(), SumExpCombine(sum)));
     // Other kinds answer themselves.
@@ -424,7 +424,7 @@ TEST_F(TrigTest, NodeOperationsOfSumsAndProductsAnswerTheSame) {
 
 TEST_F(TrigTest, FunctionalsCombineInsideProductsAndPowers) {
     // sin(x)^2 cos(x): the power is reduced first, then the products are combined.
-    const SymScalar e = Simplified(Pow(S(x), I(2)) * C(x) * y + I(1));
+    const SymScalar e = SimplifiedCopy(Pow(S(x), I(2)) * C(x) * y + I(1));
     const SymScalar combined = TrigCombinedCopy(e);
     EXPECT_FALSE(HasTrigProduct(combined)) << ShowUtf8(combined);
     EXPECT_FALSE(Contains(combined, NodeTag::Power)) << ShowUtf8(combined);
@@ -432,7 +432,7 @@ TEST_F(TrigTest, FunctionalsCombineInsideProductsAndPowers) {
 
     // The polynomial traversal stays out of function arguments; the recursive one
     // enters them.
-    const SymScalar inside = Exp(Simplified(S(x) * C(y)));
+    const SymScalar inside = Exp(SimplifiedCopy(S(x) * C(y)));
     EXPECT_TRUE(HasTrigProduct(*TrigCombinedCopy(inside)->OperandAt(0)));
     SymScalar copy = inside;
     copy.CopyStructure();
@@ -443,7 +443,7 @@ TEST_F(TrigTest, FunctionalsCombineInsideProductsAndPowers) {
 }
 
 TEST_F(TrigTest, DegreeModeAnglesAreConvertedBeforeCombining) {
-    const SymScalar product = Simplified(Sin(x, true) * Cos(y, true));
+    const SymScalar product = SimplifiedCopy(Sin(x, true) * Cos(y, true));
     const SymScalar combined = ProductTrigCombine(product);
     EXPECT_TRUE(Agree(ValueOf(combined), std::sin(0.7 * M_PI / 180) * std::cos(-1.3 * M_PI / 180)));
     const SymScalar power = PowerTrigCombine(Pow(Sin(z, true), I(3)));
@@ -465,7 +465,7 @@ class RandomTrigExpressions {
         const int32_t terms = Pick(1, 3);
         SymScalar e(0);
         for (int32_t i = 0; i < terms; ++i) e = e + Term();
-        return Simplified(e);
+        return SimplifiedCopy(e);
     }
 
   private:
@@ -483,13 +483,13 @@ class RandomTrigExpressions {
             case 0:
                 return AnyVar();
             case 1:
-                return Simplified(Multiple());
+                return SimplifiedCopy(Multiple());
             case 2:
-                return Simplified(AnyVar() + AnyVar());
+                return SimplifiedCopy(AnyVar() + AnyVar());
             case 3:
-                return Simplified(Multiple() + AnyVar());
+                return SimplifiedCopy(Multiple() + AnyVar());
             default:
-                return Simplified(vars_[0] + vars_[1] * I(Pick(-2, 2)) + vars_[2]);
+                return SimplifiedCopy(vars_[0] + vars_[1] * I(Pick(-2, 2)) + vars_[2]);
         }
     }
     SymScalar Factor() {

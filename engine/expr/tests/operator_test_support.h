@@ -14,6 +14,7 @@
 #include "engine/expr/rv_special_numbers.h"
 #include "engine/expr/sym_scalar.h"
 #include "engine/expr/sym_scalar_comparison.h"
+#include "engine/algebra/morpher.h"
 
 namespace qb::operator_test {
 
@@ -28,7 +29,7 @@ inline SymScalar Q(int16_t p, int16_t q) { return SymScalar(new RVRational(p, q)
 inline SymScalar Real(const HBReal& v) { return SymScalar(v); }
 inline SymScalar Node(RValue* node) { return SymScalar(node); }
 
-inline SymScalar Simplified(const SymScalar& x) { return x.MutableNode().Simplify(); }
+using ::qb::Simplified;  // the node simplification of a handle (a new handle)
 
 // The node simplification of a private copy of x's top node.
 inline SymScalar SimplifyTop(const SymScalar& x) {

@@ -15,11 +15,11 @@
 namespace qb {
 namespace test_xy_equation_analyzer {
 
-SymScalar Simplified(const SymScalar& s) {
+SymScalar SimplifiedCopy(const SymScalar& s) {
     return SymExpression(s).Object()->SimplifiedExpression().AsScalar();
 }
 
-SymScalar Q(int32_t p, int32_t q) { return Simplified(SymScalar(p) / SymScalar(q)); }
+SymScalar Q(int32_t p, int32_t q) { return SimplifiedCopy(SymScalar(p) / SymScalar(q)); }
 
 std::string Narrow(const SymScalar& s) {
     const std::wstring text = s.ToText(15);
@@ -27,7 +27,7 @@ std::string Narrow(const SymScalar& s) {
 }
 
 ::testing::AssertionResult Same(const SymScalar& actual, const SymScalar& expected) {
-    if (AreCanonicallyEqual(Simplified(actual), Simplified(expected))) {
+    if (AreCanonicallyEqual(SimplifiedCopy(actual), SimplifiedCopy(expected))) {
         return ::testing::AssertionSuccess();
     }
     return ::testing::AssertionFailure() << Narrow(actual) << " is not " << Narrow(expected);

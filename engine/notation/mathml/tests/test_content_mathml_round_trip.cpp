@@ -53,7 +53,7 @@ SymExpression ReadBack(const std::wstring& text) {
     return result;
 }
 
-SymScalar Simplified(const SymScalar& s) {
+SymScalar SimplifiedCopy(const SymScalar& s) {
     return SymExpression(s).Object()->SimplifiedExpression().AsScalar();
 }
 
@@ -62,13 +62,13 @@ SymScalar Simplified(const SymScalar& s) {
 ::testing::AssertionResult SameExpression(const SymScalar& original, const SymScalar& read,
                                           bool exact) {
     if (AreCanonicallyEqual(original, read)) return ::testing::AssertionSuccess();
-    if (!exact && AreCanonicallyEqual(Simplified(original), Simplified(read))) {
+    if (!exact && AreCanonicallyEqual(SimplifiedCopy(original), SimplifiedCopy(read))) {
         return ::testing::AssertionSuccess();
     }
     return ::testing::AssertionFailure()
            << Narrow(original.ToText(15)) << " read back as " << Narrow(read.ToText(15))
-           << "; simplified " << Narrow(Simplified(original).ToText(15)) << " and "
-           << Narrow(Simplified(read).ToText(15));
+           << "; simplified " << Narrow(SimplifiedCopy(original).ToText(15)) << " and "
+           << Narrow(SimplifiedCopy(read).ToText(15));
 }
 
 struct RoundTripCase {
