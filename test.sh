@@ -47,16 +47,25 @@ build_seconds=$((SECONDS - build_started))
 
 step "Running the tests"
 test_started=$SECONDS
-ctest_args=(--preset "$preset" -j "$(nproc)" --progress "$@")
-status=0
+output="build/$preset/ctest-output.log"
+ctest_args=(--preset "$preset" -j "$(nproc)" "$@")
 # GUI tests need a display; run the whole suite under a virtual one when none is set.
+launcher=()
 if [ -z "${DISPLAY-}" ] && command -v xvfb-run >/dev/null; then
-  xvfb-run -a -s "-screen 0 1280x1024x24 -dpi 96" ctest "${ctest_args[@]}" || status=$?
-else
-  ctest "${ctest_args[@]}" || status=$?
+  launcher=(xvfb-run -a -s "-screen 0 1280x1024x24 -dpi 96")
 fi
+# Each test runs in a process of its own, so the passing ones are many lines: they go
+# to the log only, and the terminal shows failures and the summary.
+status=0
+"${launcher[@]}" ctest "${ctest_args[@]}" 2>&1 | tee "$output" |
+  awk '!/^ *Start +[0-9]+: / && !/^ *[0-9]+\/[0-9]+ Test +#[0-9]+: .* Passed /' || status=$?
 test_seconds=$((SECONDS - test_started))
 
-printf '== Done in %ds: build %ds, tests %ds; ctest exit status %d\n' \
-  $((SECONDS - started)) "$build_seconds" "$test_seconds" "$status"
+printf '== Done in %ds: build %ds, tests %ds (all output in %s)\n' \
+  $((SECONDS - started)) "$build_seconds" "$test_seconds" "$output"
+counts=$(sed -nE 's/^[0-9]+% tests passed, ([0-9]+) tests? failed out of ([0-9]+)$/\1 \2/p' "$output")
+if [ -n "$counts" ]; then
+  read -r failed total <<<"$counts"
+  echo "tests: $((total - failed)) passed, $failed failed"
+fi
 exit "$status"

@@ -41,6 +41,7 @@ function(qb_add_library name)
     add_library(${name} STATIC ${sources})
     target_link_libraries(${name} PUBLIC qb_options ${ARG_LIBS})
     qb_unity_sources(${name} ${QB_UNITY_BATCH_SIZE})
+    set_property(GLOBAL APPEND PROPERTY QB_LIBRARIES ${name})
   else()
     # A layer whose folders hold only headers so far.
     add_library(${name} INTERFACE)
