@@ -116,7 +116,9 @@ std::string EveryKindProblemOf(gobject& object, double tolerance) {
             const SymPoint e = exact->to_point();
             if (!EveryKindAgree(EveryKindExact(e.X()), p.x, tolerance) ||
                 !EveryKindAgree(EveryKindExact(e.Y()), p.y, tolerance)) {
-                return "an exact point away from the drawn one";
+                return "the exact point (" + std::to_string(EveryKindExact(e.X())) + ", " +
+                       std::to_string(EveryKindExact(e.Y())) + ") away from the drawn (" +
+                       std::to_string(p.x.GetValue()) + ", " + std::to_string(p.y.GetValue()) + ")";
             }
             break;
         }
@@ -485,6 +487,109 @@ const std::vector<EveryKindCase>& EveryKindCases() {
              EveryKindImage(f, rotation, EveryKindConic(f, 0));
              EveryKindImage(f, rotation, EveryKindParabolaGraph(f));
              EveryKindImage(f, rotation, EveryKindParametricCurve(f));
+             EveryKindImage(f, rotation, EveryKindPolarCurve(f));
+         }},
+        {"envelope of a line moved by a variable",
+         [](EveryKindFigure& f) {
+             // The lines t x + y = t^2 / ... through (t, 0) and (0, 1 - t).
+             const SymScalar t = EveryKindFigure::Var(L"t", 0.5);
+             const HBGObject a = f.Point(0.5, 0);
+             const HBGObject b = f.Point(0, 0.5);
+             bool accepted = false;
+             f.engine().AddCoordinates(a, t, SymScalar(0), accepted);
+             f.Require("coordinates", accepted);
+             f.engine().AddCoordinates(b, SymScalar(0), SymScalar(1) - t, accepted);
+             f.Require("coordinates", accepted);
+             const HBGObject line = f.Line(1, 1, -0.5);
+             f.Incidence(a, line);
+             f.Incidence(b, line);
+             f.Watch("envelope", f.engine().AddEnvelope(line, t, HBReal(0.1), HBReal(0.9)));
+         }},
+        {"envelope of a circle moved by a variable",
+         [](EveryKindFigure& f) {
+             const SymScalar t = EveryKindFigure::Var(L"t", 0.5);
+             const HBGObject centre = f.Point(0.5, 0);
+             bool accepted = false;
+             f.engine().AddCoordinates(centre, t, SymScalar(0), accepted);
+             f.Require("coordinates", accepted);
+             const HBGObject circle = f.Circle(centre, f.Point(1.5, 0));
+             f.engine().AddRadius(circle, SymScalar(1), accepted);
+             f.Require("radius", accepted);
+             f.Watch("circle envelope",
+                     f.engine().AddCircleEnvelope(circle, t, 0, HBReal(0.0), HBReal(1.0)));
+         }},
+        {"tangent of a locus",
+         [](EveryKindFigure& f) {
+             const HBGObject traced = f.Point(0.5, 1.25);
+             const SymScalar t = EveryKindFigure::Var(L"t", 0.5);
+             bool accepted = false;
+             f.engine().AddCoordinates(traced, t, t * t + SymScalar(1), accepted);
+             f.Require("coordinates", accepted);
+             const HBGObject locus =
+                 f.Watch("locus", f.engine().AddLocus(traced, t, HBReal(0.0), HBReal(2.0)));
+             EveryKindTangentAt(f, locus, 1, 2);
+         }},
+        {"point on a locus",
+         [](EveryKindFigure& f) {
+             const HBGObject traced = f.Point(0.5, 1.25);
+             const SymScalar t = EveryKindFigure::Var(L"t", 0.5);
+             bool accepted = false;
+             f.engine().AddCoordinates(traced, t, t * t + SymScalar(1), accepted);
+             f.Require("coordinates", accepted);
+             const HBGObject locus =
+                 f.Watch("locus", f.engine().AddLocus(traced, t, HBReal(0.0), HBReal(2.0)));
+             f.Incidence(f.Point(1, 2), locus);
+         }},
+        {"region bounded by an arc and its chord",
+         [](EveryKindFigure& f) {
+             const EveryKindCircleWithPoints c = EveryKindCircleWithTwoPoints(f);
+             bool accepted = false;
+             const HBGObject arc = f.engine().AddCurveApproximation(c.circle, accepted);
+             f.Require("arc", accepted);
+             f.engine().AddCurveApproximationPoint(c.start, arc, 0);
+             f.engine().AddCurveApproximationPoint(c.end, arc, 1);
+             f.engine().ClearRemovalMarks();
+             f.engine().MarkForRemoval(arc.get());
+             f.Watch("region", f.engine().AddCurvilinearPolygon(accepted, 0));
+             f.Require("region", accepted);
+         }},
+        {"circle and line by their equations",
+         [](EveryKindFigure& f) {
+             const SymScalar x = EveryKindFigure::Var(L"x", 0);
+             const SymScalar y = EveryKindFigure::Var(L"y", 0);
+             const HBGObject circle = f.Circle(f.Point(0, 0), f.Point(1, 0));
+             bool accepted = false;
+             f.engine().AddCircleEquation(
+                 circle,
+                 EveryKindFigure::Eq((x - SymScalar(1)) * (x - SymScalar(1)) + y * y, SymScalar(4)),
+                 accepted);
+             f.Require("circle equation", accepted);
+             const HBGObject line = f.Line(1, 1, 0);
+             f.engine().AddLineEquation(
+                 line, EveryKindFigure::Eq(y, SymScalar(2) * x + SymScalar(1)), accepted, false);
+             f.Require("line equation", accepted);
+         }},
+        {"parametric curve by its equations",
+         [](EveryKindFigure& f) {
+             const SymScalar t = EveryKindFigure::Var(L"t", 0);
+             const SymScalar a = EveryKindFigure::Var(L"a", 0);
+             const HBGObject curve = EveryKindParametricCurve(f);
+             bool accepted = false;
+             f.engine().AddParametricEquations(curve, a * t, t * t, t, accepted);
+             f.Require("parametric equations", accepted);
+         }},
+        {"perpendicular, parallel and slope",
+         [](EveryKindFigure& f) {
+             const HBGObject l1 = f.Line(1, 0.2, 0);
+             const HBGObject l2 = f.Line(0.1, 1, -1);
+             const HBGObject l3 = f.Line(1, 0.3, -2);
+             bool accepted = false;
+             f.engine().AddSlope(l1, SymScalar(2), accepted);
+             f.Require("slope", accepted);
+             f.engine().AddPerpendicularConstraint(l1, l2, accepted);
+             f.Require("perpendicular", accepted);
+             f.engine().AddParallelConstraint(l1, l3, accepted);
+             f.Require("parallel", accepted);
          }},
     };
     return cases;

@@ -188,7 +188,7 @@ TEST(ExactStepsOfCurves, TheExactCurveTangentIsTheTextbookTangentTurnedAsTheDraw
     }
 }
 
-// A locus added through the facade is planned after the point it traces and follows it.
+// A locus added through the facade is planned and follows the point it traces.
 TEST(ExactStepsOfCurves, ALocusAddedThroughTheFacadeTracesItsPoint) {
     ExactStepFigure f;
     const HBGObject traced = f.Point(0.5, 1);
@@ -206,6 +206,19 @@ TEST(ExactStepsOfCurves, ALocusAddedThroughTheFacadeTracesItsPoint) {
         EXPECT_NEAR(p.x.GetValue(), at, 1e-12) << at;
         EXPECT_NEAR(p.y.GetValue(), at * at + 1, 1e-12) << at;
     }
+    // The locus's parameter is the figure's t: reading the curve, or placing a point on it
+    // (which searches along the curve), leaves t and the traced point as they were.
+    const HBGObject rider = f.Point(1, 2);
+    f.Incidence(rider, locus);
+    ASSERT_EQ(f.engine.ResolveConstraints(false), kGraphSolved);
+    EXPECT_NEAR(rider->as_point().x.GetValue(), 1.0, 2e-3);
+    EXPECT_NEAR(rider->as_point().y.GetValue(), 2.0, 4e-3);
+    double x = 0, y = 0;
+    ExactStepFigure::ExactPoint(traced, x, y);
+    EXPECT_NEAR(x, 0.5, 1e-12);
+    EXPECT_NEAR(y, 1.25, 1e-12);
+    EXPECT_NEAR(traced->as_point().x.GetValue(), 0.5, 1e-12);
+    EXPECT_NEAR(traced->as_point().y.GetValue(), 1.25, 1e-12);
 }
 
 // --- The touching point of a tangent from an outside point ------------------------------------
