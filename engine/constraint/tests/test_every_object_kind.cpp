@@ -167,6 +167,8 @@ std::string EveryKindProblemOf(gobject& object, double tolerance) {
 struct EveryKindCase {
     const char* label;
     std::function<void(EveryKindFigure&)> build;
+    // What the solved figure must show besides (may be empty).
+    std::function<void(EveryKindFigure&)> check = {};
 };
 
 // Two points on a circle of radius 2 about the origin, at the angles 0.3 and 1.5.
@@ -273,6 +275,43 @@ const std::vector<EveryKindCase>& EveryKindCases() {
              f.Watch("approximation", f.engine().AddCurveApproximation(c.circle, SymScalar(4),
                                                                        c.start, c.end, accepted));
              f.Require("approximation", accepted);
+         }},
+        {"curve approximation of an ellipse",
+         [](EveryKindFigure& f) {
+             const HBGObject conic = EveryKindConic(f, 0);
+             const HBGObject start = f.Point(std::sqrt(5.0), 0);
+             const HBGObject end = f.Point(0, -2);
+             f.Incidence(start, conic);
+             f.Incidence(end, conic);
+             bool accepted = false;
+             f.Watch("approximation",
+                     f.engine().AddCurveApproximation(conic, SymScalar(5), start, end, accepted));
+             f.Require("approximation", accepted);
+         },
+         [](EveryKindFigure& f) {
+             // Every point but the two foci lies on x^2/5 + y^2/4 = 1: the samples too.
+             int32_t off = 0;
+             for (gobject* object : f.engine().Objects().live()) {
+                 if (object->type_code() != gtype::kPoint) continue;
+                 const double x = object->as_point().x.GetValue();
+                 const double y = object->as_point().y.GetValue();
+                 if (std::fabs(x * x / 5 + y * y / 4 - 1) > 1e-9) ++off;
+             }
+             EXPECT_EQ(off, 2);
+         }},
+        {"arc of a function graph",
+         [](EveryKindFigure& f) {
+             const HBGObject graph = EveryKindParabolaGraph(f);
+             const HBGObject start = f.Point(0, 0);
+             const HBGObject end = f.Point(2, 2);
+             f.Incidence(start, graph);
+             f.Incidence(end, graph);
+             bool accepted = false;
+             const HBGObject arc = f.engine().AddCurveApproximation(graph, accepted);
+             f.Require("arc", accepted);
+             f.Watch("arc", arc);
+             f.engine().AddCurveApproximationPoint(start, arc, 0);
+             f.engine().AddCurveApproximationPoint(end, arc, 1);
          }},
         {"ellipse by foci", [](EveryKindFigure& f) { EveryKindConic(f, 0); }},
         {"hyperbola by foci", [](EveryKindFigure& f) { EveryKindConic(f, 1); }},
@@ -624,6 +663,7 @@ TEST(EveryObjectKind, EachKindPlansSolvesAndIsDefined) {
         for (const EveryKindFigure::Watched& w : figure.watched()) {
             EXPECT_EQ(EveryKindProblemOf(*w.object, w.tolerance), "") << w.label;
         }
+        if (c.check) c.check(figure);
     }
 }
 
