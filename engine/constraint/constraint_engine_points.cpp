@@ -310,7 +310,9 @@ HBGObject constraint_engine::RegisterTracedCurve(gobject* curve, gobject* traced
     EnterIntoVariableEngine(curve);
     EndTrial();
     AddObject(curve);
-    InsertObject(new gdependency(traced, curve));
+    // The curve is the edge's first end, as for its images and the approximations of a
+    // curve: its step (the locus step) is chosen from the edge it starts.
+    InsertObject(new gdependency(curve, traced));
     return handle;
 }
 

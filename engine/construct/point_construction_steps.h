@@ -162,6 +162,10 @@ class construct_curve_tangent : public point_step {
     bool inputs_known() const override;
     void evaluate() override;
 
+  protected:
+    gobject* curve() const noexcept { return curve_.get(); }
+    gobject* point() const noexcept { return point_.get(); }
+
   private:
     HBGObject curve_;
     HBGObject point_;

@@ -113,6 +113,14 @@ SymConstructCDD::SymConstructCDD(SymGeometricSolver* solver, gobject* output, go
 
 namespace {
 
+// The output lies on a circle and on a line that touches it (a tangency edge joins them): it
+// is their touching point.
+bool IsTouchingPointOf(const edge& e1, const edge& e2, const gobject& round,
+                       const gobject& straight) {
+    return is_incidence_edge(e1) && is_incidence_edge(e2) && round.value_kind() == gtype::kCircle &&
+           IsJoinedBy(round, straight, gtype::kTangency);
+}
+
 // The exact centre on the two loci of a two-condition step, at the intersection the numeric
 // step drew: the side of the drawn centre decides. False when the loci do not meet exactly.
 bool ExactCentreOfTwoConditions(SymGeometricSolver& solver, const gobject& r1, const edge& e1,
@@ -131,6 +139,13 @@ bool ExactCentreOfTwoConditions(SymGeometricSolver& solver, const gobject& r1, c
     } else if (round1 != round2) {
         const gobject& round = round1 ? r1 : r2;
         const gobject& straight = round1 ? r2 : r1;
+        if (IsTouchingPointOf(e1, e2, round, straight)) {
+            // The root of a discriminant that vanishes only on paper would put the exact
+            // point some 1e-8 off the drawn one; the foot of the perpendicular from the
+            // centre is the same point and keeps full precision.
+            centre = solver.FootOfPerpendicular(ExactCentre(round), ExactLine(straight));
+            return true;
+        }
         const SymScalar& rho = round1 ? d1 : d2;
         const SymScalar& s = round1 ? d2 : d1;
         const SymPoint a = ExactCentre(round);

@@ -19,6 +19,7 @@
 #include "engine/graph/relation_vertices.h"
 #include "engine/graph/sym_basic_geom_obj.h"
 #include "engine/graph/sym_gcurve.h"
+#include "engine/graph/sym_vertices.h"
 
 namespace qb {
 namespace {
@@ -233,6 +234,53 @@ void SymConstructPOnCurve::evaluate() {
 
 void SymConstructPOnCurve::after_evaluate() { evaluate_symbolic(output_object()); }
 
+// --- SymConstructCurveTangent ---------------------------------------------------------------
+
+namespace {
+
+// The exact tangent of the curve at the point, or false when the curve has no exact value
+// to take it from.
+bool CurveTangentExactLine(gobject& curve, gobject& point, SymLine& out) {
+    const SymBasicGeomObj* at = point.symbolic_part();
+    if (!at) return false;
+    if (const auto* circle = dynamic_cast<const SymGCircle*>(&curve)) {
+        out = circle->tangent_at(at->to_point());
+        return true;
+    }
+    if (const auto* exactCurve = dynamic_cast<const SymGCurve*>(&curve)) {
+        out = exactCurve->tangent_at_curve_point(point);
+        return true;
+    }
+    if (IsStraightObject(curve)) {
+        if (const SymBasicGeomObj* line = curve.symbolic_part()) {
+            out = line->to_line();
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+SymConstructCurveTangent::SymConstructCurveTangent(SymGeometricSolver* solver, gobject* curve,
+                                                   gobject* point, gobject* output)
+    : construct_curve_tangent(curve, point, output), SymConstruction(solver) {}
+
+void SymConstructCurveTangent::evaluate() {
+    construct_curve_tangent::evaluate();
+    gobject* out = output();
+    if (!out->has_flag(gflag::kDefined)) return;
+    SymLine exact;
+    if (!CurveTangentExactLine(*curve(), *point(), exact)) return;
+    // The curve's exact tangent may point its normal either way; the drawn one decides.
+    const s_line drawn = out->as_line();
+    const s_line numeric = exact.ToNumeric();
+    if (numeric.n.x * drawn.n.x + numeric.n.y * drawn.n.y < HBReal(0.0)) exact = Negated(exact);
+    StoreLine(out, exact, true);
+}
+
+void SymConstructCurveTangent::after_evaluate() { evaluate_symbolic(output_object()); }
+
 // --- The symbolic relations' steps ----------------------------------------------------------
 
 std::unique_ptr<construction> MakeSymRelationStep(SymGeometricSolver* solver,
@@ -260,6 +308,9 @@ std::unique_ptr<construction> MakeSymRelationStep(SymGeometricSolver* solver,
         const auto& bisector = static_cast<const gangle_bisector&>(relation);
         return std::make_unique<SymConstructAngleBisectorMidLine>(
             solver, a, b, bisector.selector1(), bisector.selector2(), c);
+    }
+    if (named("construct_curve_tangent")) {
+        return std::make_unique<SymConstructCurveTangent>(solver, a, b, c);
     }
     return nullptr;
 }

@@ -67,8 +67,21 @@ class SymConstructPOnCurve : public construct_p_on_curve, public SymConstruction
     void after_evaluate() override;
 };
 
+// The exact tangent of the curve at the point's exact place: a curve's own tangent at the
+// point (its exact parameter of the point), a circle's line through the point normal to the
+// radius, a straight object's own line. The exact normal is turned the way the drawn
+// tangent's points, so that sides and angles read the same from both. A curve without an
+// exact value leaves the output's exact value unknown (its drawn value stays).
+class SymConstructCurveTangent : public construct_curve_tangent, public SymConstruction {
+  public:
+    SymConstructCurveTangent(SymGeometricSolver* solver, gobject* curve, gobject* point,
+                             gobject* output);
+    void evaluate() override;
+    void after_evaluate() override;
+};
+
 // The symbolic step of the step a symbolic relation vertex chose (grelation::chosen_step);
-// null for a step without a symbolic form here (the curve tangent).
+// null for a step name no relation vertex chooses.
 std::unique_ptr<construction> MakeSymRelationStep(SymGeometricSolver* solver,
                                                   const grelation& relation,
                                                   const relation_step& step);

@@ -6,6 +6,7 @@
 #include "engine/construct/ellipse_tangent_constructions.h"
 #include "engine/construct/regular_polygon_steps.h"
 #include "engine/construct/sym_circle_constructions.h"
+#include "engine/construct/sym_conic_constructions.h"
 #include "engine/construct/sym_construct_cddd.h"
 #include "engine/construct/sym_line_constructions.h"
 #include "engine/construct/sym_point_construction_steps.h"
@@ -92,6 +93,14 @@ std::unique_ptr<construction> MakeSymbolicCircleOrLineStep(const sym_step_choice
             return std::make_unique<SymConstructPAnimation>(solver, out, a);
         case sym_step_kind::SymConstructTransformationImage:
             return MakeSymTransformationImage(solver, out, a);
+        // The centre or an axis end of a conic's exact value; the variant is the step's
+        // is-centre byte.
+        case sym_step_kind::SymConstructCEllipseSpecialPoint:
+            return std::make_unique<SymConstructCEllipseSpecialPoint>(solver, out, a,
+                                                                      choice.variant != 0);
+        // A focus read from its conic (a conic fixed by its equation, say).
+        case sym_step_kind::SymConstructCConicFocus:
+            return std::make_unique<SymConstructCConicFocus>(solver, out, a);
         // A vertex point of an n-gon, read from its n-gon through the point edge.
         case sym_step_kind::SymConstructCNgonSpecialPoint:
             return std::make_unique<SymConstructCNgonSpecialPoint>(

@@ -1,6 +1,7 @@
 #pragma once
 
-// Builds the symbolic circle and line steps from a symbolic vertex's construction choice.
+// Builds the symbolic point, circle and line steps from a symbolic vertex's construction
+// choice.
 
 #include <memory>
 
@@ -10,8 +11,8 @@ class construction;
 class SymGeometricSolver;
 struct sym_step_choice;
 
-// The step the choice names when it is one of the symbolic circle or line steps built so
-// far (its inputs in the step's argument order); null for every other kind.
+// The step the choice names (its inputs in the step's argument order); null for the free
+// steps, which the choice builds itself.
 std::unique_ptr<construction> MakeSymbolicCircleOrLineStep(const sym_step_choice& choice,
                                                            SymGeometricSolver* solver);
 

@@ -34,9 +34,44 @@ SymBasicGeomObj TracedValue(gobject* traced, SymGeometricSolver* solver, int32_t
     return SymBasicGeomObj(solver, valueType);
 }
 
+// Gives the figure's variable that a locus takes as its parameter back its value when a
+// numeric evaluation of the curve is done with it; the equations' cached values follow.
+class LocusParameterKeeper {
+  public:
+    explicit LocusParameterKeeper(const SymGAbstractLocus& locus)
+        : locus_(locus), parameter_(locus.parameter_variable()), value_(parameter_.Value()) {}
+    ~LocusParameterKeeper() {
+        locus_.x_expression().SetVariableValue(parameter_, value_);
+        locus_.y_expression().SetVariableValue(parameter_, value_);
+    }
+    LocusParameterKeeper(const LocusParameterKeeper&) = delete;
+    LocusParameterKeeper& operator=(const LocusParameterKeeper&) = delete;
+
+  private:
+    const SymGAbstractLocus& locus_;
+    SymScalar parameter_;
+    HBReal value_;
+};
+
 }  // namespace
 
 // --- SymGAbstractLocus -----------------------------------------------------------------------
+
+s_point SymGAbstractLocus::point_at_parameter(HBReal parameter) const {
+    const LocusParameterKeeper keep(*this);
+    return SymGParametricCurve::point_at_parameter(parameter);
+}
+
+void SymGAbstractLocus::project_point(s_point& foot, const s_point& point,
+                                      HBReal& parameter) const {
+    const LocusParameterKeeper keep(*this);
+    SymGParametricCurve::project_point(foot, point, parameter);
+}
+
+s_line SymGAbstractLocus::tangent_line_at(const s_point& point, HBReal parameter) const {
+    const LocusParameterKeeper keep(*this);
+    return SymGParametricCurve::tangent_line_at(point, parameter);
+}
 
 SymGAbstractLocus::SymGAbstractLocus(SymGeometricSolver* solver, gobject* traced,
                                      const SymScalar& parameter, HBReal start, HBReal end)

@@ -40,6 +40,13 @@ class SymGAbstractLocus : public SymGParametricCurve, public QuantitativeSymEdge
     void reset_symbolic(SymbolicVariableProvider& provider) override;
     bool has_symbolic_variables() const override;
 
+    // The numeric curve, evaluated by setting the parameter variable. That variable is the
+    // figure's own, so each of these gives it back its value afterwards: a point placed
+    // on the locus must not move the figure's parameter (nor what is built on it).
+    s_point point_at_parameter(HBReal parameter) const override;
+    void project_point(s_point& foot, const s_point& point, HBReal& parameter) const override;
+    s_line tangent_line_at(const s_point& point, HBReal parameter) const override;
+
     // --- QuantitativeSymEdge: the value is the parameter variable -----------------------
     SymScalar* value_scalar() override { return &scalar_; }
     void set_numeric_value(HBReal value) override { scalar_.SetCachedValue(value); }

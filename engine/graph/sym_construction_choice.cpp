@@ -114,7 +114,12 @@ sym_step_choice CountTwoWithSecond(vertex& object, const open_edges& open, int32
             }
         }
     }
-    if ((c1 == kIncidenceTangencyDistance || c1 == kOnCurve) && incidenceFirst) {
+    // A point lies on e1's other end through an incidence, or, on a curve, through its
+    // on-curve edge: the numeric table reads the on-curve rows without asking which, and
+    // requiring an incidence there would leave every sample of an approximation of a conic
+    // or a curve without a step.
+    const bool liesOnFirst = incidenceFirst || (c1 == kOnCurve && open.type(0) == gtype::kOnCurve);
+    if ((c1 == kIncidenceTangencyDistance || c1 == kOnCurve) && liesOnFirst) {
         if (c2 == kAnimation && sameOtherEnd && isPoint) {
             return make(sym_step_kind::SymConstructPAnimation, &object, e2);
         }

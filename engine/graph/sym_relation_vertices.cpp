@@ -13,8 +13,8 @@
 namespace qb {
 namespace {
 
-// Refuses unless a step exists; with create, builds the symbolic step of the chosen one and
-// names it in the error when it has no symbolic form yet.
+// Refuses unless a step exists; with create, builds the symbolic step of the chosen one.
+// A chosen step without a symbolic form would be a planner fault: it is named in the error.
 bool ChooseRelationStep(SymGeometricSolver* solver, const grelation& relation,
                         std::unique_ptr<construction>& out, bool create) {
     const relation_step& step = relation.chosen_step();

@@ -54,7 +54,7 @@ class SymGAngleBisector : public gangle_bisector, public SymGeomObj {
 class SymGCurveTangent : public gcurve_tangent, public SymGeomObj {
   public:
     SymGCurveTangent(SymGeometricSolver* solver, gobject* curve, gobject* point, gobject* tangent);
-    // The curve tangent has no symbolic step yet: create true throws NotImplementedError.
+    // The symbolic step of the tangent (SymConstructCurveTangent).
     bool choose_construction(std::unique_ptr<construction>& out, bool create) override;
     void accept(gobjectVisitor& visitor) override;
 
