@@ -1,8 +1,9 @@
 # Helpers that keep every layer's CMakeLists short.
 #
-# qb_add_library(NAME DIRS dir... [LIBS lib...])
+# qb_add_library(NAME DIRS dir... [LIBS lib...] [PCH header...])
 #   A static library of every .cpp directly inside the given folders, compiled in
-#   unity batches (QB_UNITY). New sources are picked up on the next build
+#   unity batches (QB_UNITY), with the given headers precompiled (the toolkit's, for
+#   the layers that use it: they cost each unit seconds to parse). New sources are picked up on the next build
 #   (CONFIGURE_DEPENDS).
 #
 # qb_add_tests(DIR dir PREFIX name LIBS lib... [PCH header...])
@@ -31,7 +32,7 @@ function(qb_unity_sources target batch_size)
 endfunction()
 
 function(qb_add_library name)
-  cmake_parse_arguments(ARG "" "" "DIRS;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DIRS;LIBS;PCH" ${ARGN})
   set(sources)
   foreach(dir IN LISTS ARG_DIRS)
     file(GLOB dir_sources CONFIGURE_DEPENDS "${dir}/*.cpp")
@@ -41,6 +42,9 @@ function(qb_add_library name)
     add_library(${name} STATIC ${sources})
     target_link_libraries(${name} PUBLIC qb_options ${ARG_LIBS})
     qb_unity_sources(${name} ${QB_UNITY_BATCH_SIZE})
+    if(ARG_PCH)
+      target_precompile_headers(${name} PRIVATE ${ARG_PCH})
+    endif()
     set_property(GLOBAL APPEND PROPERTY QB_LIBRARIES ${name})
   else()
     # A layer whose folders hold only headers so far.
