@@ -22,7 +22,7 @@
 #include "engine/graph/sym_basic_geom_obj.h"
 
 namespace qb {
-namespace {
+namespace test_every_object_kind {
 
 // A fresh symbolic engine and the objects of one case whose values are checked.
 class EveryKindFigure {
@@ -667,5 +667,5 @@ TEST(EveryObjectKind, EachKindPlansSolvesAndIsDefined) {
     }
 }
 
-}  // namespace
+}  // namespace test_every_object_kind
 }  // namespace qb

@@ -17,7 +17,7 @@
 #include "engine/graph/sym_basic_geom_obj.h"
 
 namespace qb {
-namespace {
+namespace test_tangent_and_focus_steps {
 
 double TangentStepNumber(SymScalar s) {
     s.Reevaluate();
@@ -340,5 +340,5 @@ TEST(ExactStepsOfCurves, TheFociOfAConicFixedByItsEquationAreReadFromIt) {
     }
 }
 
-}  // namespace
+}  // namespace test_tangent_and_focus_steps
 }  // namespace qb
