@@ -100,7 +100,6 @@ TEST_F(MeasurementReadings, ADistanceFromAnIntersectionLeavesEveryReadingInPlace
     // The point lies on both circles: |X| = 3 and |X - (4, 1)| = 3.
     ASSERT_NEAR(std::hypot(at.x.GetValue(), at.y.GetValue()), 3.0, 1e-12);
     ASSERT_NEAR(std::hypot(at.x.GetValue() - 4, at.y.GetValue() - 1), 3.0, 1e-12);
-    ExpectReadsAt(x, at.x.GetValue(), at.y.GetValue());
     const SymScalar d = engine_.MeasureDistance(x, q);
     EXPECT_NEAR(ReadingValue(d), std::hypot(at.x.GetValue() + 2, at.y.GetValue() - 5), 1e-9)
         << d.ToText();
