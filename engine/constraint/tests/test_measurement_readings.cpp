@@ -111,6 +111,37 @@ TEST_F(MeasurementReadings, ADistanceFromAnIntersectionLeavesEveryReadingInPlace
                 std::hypot(at.x.GetValue() + 2, at.y.GetValue() - 5), 1e-9);
 }
 
+// The provider knows distances of a circle as distances of its centre (a point on the
+// circle at r, a free point at its polar distance from the anchor); the measurement is
+// the distance from the circle itself, in either order of the two objects.
+TEST_F(MeasurementReadings, ADistanceFromACircleIsFromTheCircleNotFromItsCentre) {
+    const HBGObject o = Point(1, 1);
+    const HBGObject t = Point(4, 5);
+    const HBGObject circle = engine_.AddCircle(o, t, true);
+    const HBGObject on = Point(6, 1);
+    bool accepted = false;
+    engine_.AddIncidence(on, circle, accepted);
+    ASSERT_TRUE(accepted);
+    const HBGObject outside = Point(-8, 13);
+    const HBGObject inside = Point(2, 2);
+    ASSERT_EQ(engine_.ResolveConstraints(false), kGraphSolved);
+    const struct {
+        const char* label;
+        HBGObject point;
+        double expected;
+    } cases[] = {
+        {"on the circle", on, 0.0},
+        {"outside", outside, 15.0 - 5.0},
+        {"inside", inside, std::sqrt(2.0) - 5.0},
+    };
+    for (const auto& c : cases) {
+        EXPECT_NEAR(ReadingValue(engine_.MeasureDistance(circle, c.point)), c.expected, 1e-9)
+            << c.label;
+        EXPECT_NEAR(ReadingValue(engine_.MeasureDistance(c.point, circle)), c.expected, 1e-9)
+            << c.label;
+    }
+}
+
 TEST_F(MeasurementReadings, AVectorMeasuresAsItsComponents) {
     const HBGObject a = Point(1, 2);
     const HBGObject b = Point(4, -2);
