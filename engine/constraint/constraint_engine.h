@@ -244,6 +244,8 @@ class constraint_engine : public GraphEngineServices, public ExpressionVariableM
     graph_result PlanningLoop(bool build, bool relaxed);
     graph_result Plan(bool relaxed);
     graph_result Solve();
+    // Brings the graph up to date and solves it. 1 also when the plan ran but a step of
+    // it failed or found no solution (PlanHasFailedStep): such a figure is not solved.
     graph_result ResolveConstraints(bool keepPlan);
     // Planning without recording steps; plan and status untouched. Do not call it while a
     // trial is open (it leaves planning state behind like every planning).

@@ -15,8 +15,10 @@
 #include "engine/geometry/sym_vector_arithmetic.h"
 #include "engine/graph/curve_approximations.h"
 #include "engine/graph/curvilinear_polygons.h"
+#include "engine/graph/gcircle.h"
 #include "engine/graph/gobject.h"
 #include "engine/graph/graph_type_codes.h"
+#include "engine/graph/gsegment.h"
 #include "engine/graph/polygon_measures.h"
 #include "engine/graph/regular_ngons.h"
 #include "engine/graph/sym_basic_geom_obj.h"
@@ -69,20 +71,32 @@ namespace {
 
 // Brackets one measurement: the previous measurement's zero assignments are released
 // first, and the result leaves as an unshared copy without intermediate variables, so that
-// a later drag or measurement cannot change what the caller holds.
+// a later drag or measurement cannot change what the caller holds. The copy keeps the
+// zeros of its own normalisation, so the shared variables are released again when the
+// measurement ends: every other reading of the figure (coordinates, a refresh of the
+// figure's exact values) must see the variables' own values.
 class MeasurementScope {
   public:
     explicit MeasurementScope(constraint_engine& engine)
         : engine_(engine), provider_(NormalisingProvider(engine)) {
         if (provider_) provider_->ReleaseNormalisation();
     }
+    MeasurementScope(const MeasurementScope&) = delete;
+    MeasurementScope& operator=(const MeasurementScope&) = delete;
+    ~MeasurementScope() {
+        if (provider_) provider_->ReleaseNormalisation();
+    }
     void Normalise(const SymScalar& expression) {
         if (provider_) provider_->PrepareMeasurement(expression);
     }
+    // The copy is made first: recomputing cached values and simplifying intermediate
+    // definitions write into the nodes they reach, and the nodes of the figure's exact
+    // values are shared with every other reading (while a normalisation is in force they
+    // would keep the zeros it assigned).
     SymScalar Finish(SymScalar result) const {
-        SymScalar out = engine_.EvaluateIntermediates(result);
-        out.DeepCopy();
-        return out;
+        result.DeepCopy();
+        result.Reevaluate();
+        return engine_.EvaluateIntermediates(result);
     }
 
   private:
@@ -100,9 +114,11 @@ void constraint_engine::MeasureCoordinates(const HBGObject& object, SymScalar& x
         x = scope.Finish(p.X());
         y = scope.Finish(p.Y());
     } else if (code == gtype::kVector) {
-        auto* e = dynamic_cast<edge*>(object.get());
-        if (!e) return;
-        const SymVector d = ExactPoint(HBGObject(e->second())) - ExactPoint(HBGObject(e->first()));
+        // A vector is a vertex between its two end points, not an edge.
+        auto* vector = dynamic_cast<gsegment*>(object.get());
+        if (!vector || !vector->first_endpoint() || !vector->second_endpoint()) return;
+        const SymVector d = ExactPoint(HBGObject(vector->second_endpoint())) -
+                            ExactPoint(HBGObject(vector->first_endpoint()));
         x = scope.Finish(d.X());
         y = scope.Finish(d.Y());
     }
@@ -114,6 +130,22 @@ SymScalar constraint_engine::MeasureDistance(const HBGObject& first, const HBGOb
     const int32_t a = first->type_code(), b = second->type_code();
     SymbolicVariableProviderImpl* provider = NormalisingProvider(*this);
     SymScalar stated(0);
+    const bool circleFirst = a == gtype::kCircle || a == gtype::kBasicCircle;
+    if (circleFirst && b == gtype::kPoint) {
+        // The provider states distances of a circle for its centre (a point on the circle
+        // is at the distance r), while the measurement is the distance from the circle
+        // itself: the radius comes off the centre distance.
+        const SymCircle circle = ExactPart(first).ToSymCircle();
+        auto* round = dynamic_cast<gcircle*>(first.get());
+        gobject* centre = round ? round->centre_object() : nullptr;
+        SymScalar fromCentre(0);
+        if (!provider || !centre || !provider->GetDistance(centre, second.get(), fromCentre)) {
+            fromCentre = (ExactPoint(second) - circle.Centre()).Length();
+        }
+        const SymScalar result = fromCentre - circle.Radius();
+        scope.Normalise(result);
+        return scope.Finish(result);
+    }
     if (provider && provider->GetDistance(first.get(), second.get(), stated)) {
         if (a == gtype::kPoint && IsLineLike(b)) {
             stated.Reevaluate();
@@ -123,10 +155,7 @@ SymScalar constraint_engine::MeasureDistance(const HBGObject& first, const HBGOb
         return scope.Finish(stated);
     }
     SymScalar result(0);
-    if ((a == gtype::kCircle || a == 4) && b == gtype::kPoint) {
-        const SymCircle circle = ExactPart(first).ToSymCircle();
-        result = (ExactPoint(second) - circle.Centre()).Length() - circle.Radius();
-    } else if (a == gtype::kPoint && b == gtype::kPoint) {
+    if (a == gtype::kPoint && b == gtype::kPoint) {
         result = PointDistance(provider, first, second);
     } else if (a == gtype::kPoint && IsLineLike(b)) {
         const SymLine line = ExactPart(second).ToSymLine();

@@ -710,6 +710,10 @@ graph_result constraint_engine::ResolveConstraints(bool keepPlan) {
         result = Solve();
         trialFailed_ = false;
     }
+    // A plan that ran with a failed step left objects without a valid value or breaking
+    // their constraints (sides that cannot close a triangle): that is no solved figure,
+    // whatever the planning answered.
+    if (result == kGraphSolved && PlanHasFailedStep()) result = kGraphIncomplete;
     return result;
 }
 

@@ -57,8 +57,12 @@ SymLine LineOf(gobject* line, bool symbolic) {
     return SymLine(Exact(l.n.x), Exact(l.n.y), Exact(l.c), false);
 }
 
+// The result handed out: an unshared copy whose cached values are recomputed and whose
+// intermediate variables are replaced by their values, all on the copy (the nodes of the
+// figure's exact values are shared with every other reading).
 SymScalar Finished(const constraint_engine& engine, SymScalar value) {
     value.DeepCopy();
+    value.Reevaluate();
     return engine.EvaluateIntermediates(value);
 }
 
@@ -182,10 +186,21 @@ SymScalar constraint_engine::MeasureAngle(SymScalar& angle, gobject* first, gobj
     // The engine's own provider normalises measurements; a stand-in provider does not.
     auto* provider = dynamic_cast<SymbolicVariableProviderImpl*>(VariableProviderOrNull());
     if (provider != nullptr) provider->ReleaseNormalisation();
+    // The result is a copy that keeps its zeros; the shared variables take their own
+    // values again when the measurement ends, as after every measurement of the facade.
+    struct ReleaseAtEnd {
+        SymbolicVariableProviderImpl* provider;
+        ~ReleaseAtEnd() {
+            if (provider != nullptr) provider->ReleaseNormalisation();
+        }
+    } releaseAtEnd{provider};
     // The angle prepared for measurement, recomputed, oriented and brought into [0, pi].
+    // The number is refreshed before the zero assignments, as for a distance: refreshing
+    // writes into the shared intermediate variables, which must not keep the zeros.
     const auto measured = [&](SymScalar value) {
-        if (provider != nullptr) provider->PrepareMeasurement(value);
+        if (provider != nullptr) provider->ReleaseNormalisation();
         value.Reevaluate();
+        if (provider != nullptr) provider->PrepareMeasurement(value);
         return IntoHalfTurn(OrientAngle(value, first, second, side1, side2));
     };
     SymScalar result(0);

@@ -118,6 +118,37 @@ void SymbolicVariableProviderImpl::Reset() {
     notifier_.Clear();
 }
 
+// --- Announced variables --------------------------------------------------------------------
+
+bool AnnouncedVariablesNotifier::IsAngleVariable(const SymScalar& scalar) const {
+    return std::any_of(angles_.begin(), angles_.end(),
+                       [&](const SymScalar& theta) { return &theta.Node() == &scalar.Node(); });
+}
+
+bool AnnouncedVariablesNotifier::IsVariable(const SymScalar& scalar) const {
+    return !scalar.IsEmpty() && log_.Accepts(scalar);
+}
+
+void AnnouncedVariablesNotifier::RegisterPoint(gobject& object, const SymPoint& point) {
+    log_.NotifyCoordinates(HBGObject(&object), point);
+}
+
+void AnnouncedVariablesNotifier::RegisterScalar(gobject& object, const SymScalar& scalar) {
+    const int32_t code = object.type_code();
+    if (IsLineCode(code)) {
+        log_.AddLineEquation(HBGObject(&object), scalar);
+    } else if ((code == gtype::kCircle || code == gtype::kBasicCircle) && !IsAngleVariable(scalar)) {
+        // A circle announces its new radius; the direction of a centre placed at a
+        // distance from the circle relates two objects and is not kept.
+        log_.AddRadius(HBGObject(&object), scalar);
+    }
+}
+
+void AnnouncedVariablesNotifier::RegisterCurveParameter(gobject& point, gobject& curve,
+                                                        const SymScalar& parameter) {
+    log_.AddAnimation(HBGObject(&point), HBGObject(&curve), parameter);
+}
+
 // --- Free variables -------------------------------------------------------------------------
 
 HBName SymbolicVariableProviderImpl::NextName(Generator generator) {
@@ -682,10 +713,13 @@ std::vector<gobject*> SymbolicVariableProviderImpl::EngineObjects() const {
 
 namespace {
 
-// A line equation the document made for a coordinate axis. Only the exact line equations
-// made from the document's axes carry that creation mark; the graph has no such edge kind
-// yet, so no line equation of the set is a reference line.
-bool IsAxisEquation(gobject*) { return false; }
+// A line equation the document made for a coordinate axis: the document passes the
+// created-from-equation flag only for the lines of its axes, and the line equations the
+// added-variable log makes have it clear.
+bool IsAxisEquation(gobject* object) {
+    const auto* equation = dynamic_cast<const SymLineEquation*>(object);
+    return equation != nullptr && equation->fixed_form();
+}
 
 bool Touches(gobject* object, const std::array<gobject*, 2>& lines, int32_t count) {
     auto* e = dynamic_cast<edge*>(object);
@@ -764,24 +798,29 @@ void SymbolicVariableProviderImpl::PrepareMeasurement(const SymScalar& expressio
     ApplyNormalisation();
 }
 
+void SymbolicVariableProviderImpl::AssignZeroKept(SymScalar variable) {
+    variable.AssignZero();
+    assigned_.push_back(std::move(variable));
+}
+
 void SymbolicVariableProviderImpl::ApplyNormalisation() {
     SymVector position(SymScalar(0), SymScalar(0), false);
     if (NormalisableAnchor(position)) {
-        position.X().AssignZero();
-        position.Y().AssignZero();
+        AssignZeroKept(position.X());
+        AssignZeroKept(position.Y());
     }
     SymScalar angle(0);
-    if (NormalisableFirstAngle(angle) && CountPositionPins() < 2) angle.AssignZero();
+    if (NormalisableFirstAngle(angle) && CountPositionPins() < 2) AssignZeroKept(angle);
 }
 
 void SymbolicVariableProviderImpl::ReleaseNormalisation() {
-    SymVector position(SymScalar(0), SymScalar(0), false);
-    if (NormalisableAnchor(position)) {
-        position.X().Unassign();
-        position.Y().Unassign();
-    }
-    SymScalar angle(0);
-    if (NormalisableFirstAngle(angle)) angle.Unassign();
+    // Exactly the variables that were assigned are released. Asking the pins again would
+    // leave a zero in force whenever the figure gained or lost a pin, a first angle or
+    // its anchor since the assignment, and every later reading of the figure would see
+    // that zero.
+    std::vector<SymScalar> assigned;
+    assigned.swap(assigned_);
+    for (SymScalar& variable : assigned) variable.Unassign();
 }
 
 }  // namespace qb

@@ -32,6 +32,29 @@ namespace qb {
 class constraint_engine;
 class gintersection;
 
+// The notifier the construction steps announce new free variables to: it turns each
+// announcement into a relation of the provider's added-variable log (a free circle's
+// centre as coordinates, its radius, a free line's equation, a point's parameter along a
+// curve), so that the document can be told of them again (ReplayAddedVariables).
+class AnnouncedVariablesNotifier final : public SymbolicVariableNotifier {
+  public:
+    // The log and the provider's angle variables (a direction announced with one object
+    // names no relation the log keeps) are the provider's and outlive this notifier.
+    AnnouncedVariablesNotifier(AddedVariableNotifier& log, const std::vector<SymScalar>& angles)
+        : log_(log), angles_(angles) {}
+
+    bool IsVariable(const SymScalar& scalar) const override;
+    void RegisterPoint(gobject& object, const SymPoint& point) override;
+    void RegisterScalar(gobject& object, const SymScalar& scalar) override;
+    void RegisterCurveParameter(gobject& point, gobject& curve, const SymScalar& parameter) override;
+
+  private:
+    bool IsAngleVariable(const SymScalar& scalar) const;
+
+    AddedVariableNotifier& log_;
+    const std::vector<SymScalar>& angles_;
+};
+
 class SymbolicVariableProviderImpl final : public SymbolicVariableProvider,
                                            public SymbolicEvaluationHooks {
   public:
@@ -87,7 +110,7 @@ class SymbolicVariableProviderImpl final : public SymbolicVariableProvider,
     // --- SymbolicEvaluationHooks -----------------------------------------------------------
     // The determining edges of the evaluation, in order (the symbolic system's input).
     void CollectConstraint(edge& determining) override;
-    SymbolicVariableNotifier* Notifier() override { return nullptr; }
+    SymbolicVariableNotifier* Notifier() override { return &announcer_; }
 
     // --- Stated relations --------------------------------------------------------------
     // The first live edge of the distance category (distances, incidences, tangencies)
@@ -199,6 +222,8 @@ class SymbolicVariableProviderImpl final : public SymbolicVariableProvider,
     std::vector<gintersection*> LiveIntersections() const;
     // The first live intersection record over a and b that no step has taken, else null.
     gintersection* FindOpenIntersection(const gobject* a, const gobject* b) const;
+    // Assigns 0 to the variable and keeps it for the release.
+    void AssignZeroKept(SymScalar variable);
     // The engine's live objects (none without an engine).
     std::vector<gobject*> EngineObjects() const;
 
@@ -219,6 +244,9 @@ class SymbolicVariableProviderImpl final : public SymbolicVariableProvider,
     HBGObject anchor_;
     SymScalar firstAngle_{0};
     std::vector<SymScalar> angles_;
+    // The variables the normalisation in force assigned 0, until its release.
+    std::vector<SymScalar> assigned_;
+    AnnouncedVariablesNotifier announcer_{notifier_, angles_};
 };
 
 }  // namespace qb

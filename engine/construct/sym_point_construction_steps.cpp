@@ -220,7 +220,9 @@ void SymConstructPOnCurve::evaluate() {
     if (!IsDefined(HBGObject(curve()))) return;
     const HBReal parameter = AsBasicGeomObj(output())->current_value().r3;
     const SymScalar phi = provider().NewPhiVariable(parameter);
-    if (SymbolicVariableNotifier* announce = notifier()) announce->RegisterScalar(*curve(), phi);
+    if (SymbolicVariableNotifier* announce = notifier()) {
+        announce->RegisterCurveParameter(*output(), *curve(), phi);
+    }
     const auto* exactCurve = dynamic_cast<const SymGCurve*>(curve());
     const SymPoint p =
         exactCurve ? exactCurve->point_at(phi) : ExactOf(curve(), solver()).point_at(phi);

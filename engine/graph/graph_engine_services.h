@@ -105,6 +105,12 @@ class SymbolicVariableNotifier {
     virtual bool IsVariable(const SymScalar& scalar) const = 0;
     virtual void RegisterPoint(gobject& object, const SymPoint& point) = 0;
     virtual void RegisterScalar(gobject& object, const SymScalar& scalar) = 0;
+    // A point placed on a curve by a new free parameter. A notifier that keeps no pairs
+    // hears of the curve alone.
+    virtual void RegisterCurveParameter(gobject& point, gobject& curve, const SymScalar& parameter) {
+        static_cast<void>(point);
+        RegisterScalar(curve, parameter);
+    }
 };
 
 // The parts of the symbolic variable provider that construction steps reach besides its

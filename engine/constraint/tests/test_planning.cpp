@@ -365,7 +365,8 @@ TEST_F(PlanningFixture, APointOnTwoTouchingCirclesIsATangencyPoint) {
 
 TEST_F(PlanningFixture, AThroughPointWithoutValueIsPutOnItsCircle) {
     // P cannot be on the circle of radius 2 about the origin and 100 away from Q = the
-    // origin: its step fails and leaves it without a value; the circle keeps its own.
+    // origin: its step fails and leaves it without a value; the circle keeps its own. The
+    // plan is kept, but a figure with a failed step is not answered as solved.
     const HBGObject q = Fixed(0, 0);
     auto* circleObject = new TestCircle(0, 0, 2);
     circleObject->set_pin(gpin::kFixed, true);
@@ -374,7 +375,8 @@ TEST_F(PlanningFixture, AThroughPointWithoutValueIsPutOnItsCircle) {
     circleObject->SetThroughPoint(p.get());
     Add(new TestIncidence(p.get(), circle.get()));
     Add(new TestDistance(q.get(), p.get(), 100));
-    EXPECT_EQ(engine_.ResolveConstraints(false), kGraphSolved);
+    EXPECT_EQ(engine_.ResolveConstraints(false), kGraphIncomplete);
+    EXPECT_EQ(engine_.Status(), kGraphSolved);
     EXPECT_TRUE(engine_.PlanHasFailedStep());
     EXPECT_TRUE(circle->has_flag(gflag::kDefined));
     EXPECT_FALSE(p->has_flag(gflag::kDefined));

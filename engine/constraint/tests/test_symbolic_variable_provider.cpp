@@ -202,8 +202,13 @@ TEST_F(ProviderFigure, NormalisedMeasurementsLeaveTheFiguresVariablesIntact) {
     ASSERT_EQ(engine.Solve(), kGraphSolved);
     const SymScalar u0 = SymBasicGeomObjOf(provider->Anchor().get())->ToSymPoint().X();
     const double x = provider->Anchor()->as_point().x.GetValue();
-    EXPECT_NEAR(engine.MeasurePolygonArea({a, b, c}).Value().GetValue(), 12.5, 1e-12);
-    EXPECT_EQ(u0.Node().NumericValue().GetValue(), 0.0);  // normalised until released
+    SymScalar area = engine.MeasurePolygonArea({a, b, c});
+    EXPECT_NEAR(area.Value().GetValue(), 12.5, 1e-12);
+    // The result keeps the zeros of its normalisation in its own copy; the figure's
+    // variables are released when the measurement ends, never left at 0 or rewritten.
+    EXPECT_EQ(u0.Node().NumericValue().GetValue(), x);
+    area.Reevaluate();
+    EXPECT_NEAR(area.Value().GetValue(), 12.5, 1e-12);
     provider->ReleaseNormalisation();
     EXPECT_EQ(u0.Node().NumericValue().GetValue(), x);
 }
