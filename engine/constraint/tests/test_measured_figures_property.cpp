@@ -18,7 +18,7 @@
 #include "engine/constraint/variable_engine.h"
 
 namespace qb {
-namespace {
+namespace test_measured_figures_property {
 
 constexpr double kFigurePi = std::numbers::pi;
 
@@ -470,5 +470,5 @@ TEST(MeasuredFiguresProperty, RandomFiguresMeasureAsTheirFormulasThroughDrags) {
     }
 }
 
-}  // namespace
+}  // namespace test_measured_figures_property
 }  // namespace qb

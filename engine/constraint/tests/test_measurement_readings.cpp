@@ -19,7 +19,7 @@
 #include "engine/graph/graph_type_codes.h"
 
 namespace qb {
-namespace {
+namespace test_measurement_readings {
 
 // The number a user sees for an exact result: the expression evaluated afresh.
 double ReadingValue(SymScalar value) {
@@ -163,11 +163,11 @@ TEST_F(MeasurementReadings, AVectorMeasuresAsItsComponents) {
     EXPECT_EQ(sy.ToText(), L"8");
 }
 
-}  // namespace
+}  // namespace test_measurement_readings
 }  // namespace qb
 
 namespace qb {
-namespace {
+namespace test_measurement_readings {
 
 // A triangle whose sides are the user's variables a, b and c, dragged about.
 class SideVariableTriangle : public ::testing::Test {
@@ -268,11 +268,11 @@ TEST_F(SideVariableTriangle, SidesThatCannotCloseAreNeverSolvedNorMoveAVariableE
     EXPECT_NEAR(UserValue(L"a"), 5.0, 1e-12);
 }
 
-}  // namespace
+}  // namespace test_measurement_readings
 }  // namespace qb
 
 namespace qb {
-namespace {
+namespace test_measurement_readings {
 
 class AxesAndAnnouncements : public ::testing::Test {
   protected:
@@ -398,5 +398,5 @@ TEST_F(AxesAndAnnouncements, ACircleTouchingTwoLinesReportsItsNewRadius) {
     }
 }
 
-}  // namespace
+}  // namespace test_measurement_readings
 }  // namespace qb
