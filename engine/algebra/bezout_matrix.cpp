@@ -4,12 +4,17 @@
 
 #include <algorithm>
 #include <bit>
+#include <optional>
+#include <stdexcept>
 #include <string>
 #include <unordered_map>
 
+#include "engine/algebra/gmp_integer.h"
 #include "engine/algebra/polynomial_support.h"
 #include "engine/expr/algebra_cancel.h"
 #include "engine/expr/algebra_exception.h"
+#include "engine/expr/rv_numeric.h"
+#include "engine/numeric/big_rational.h"
 
 namespace qb {
 
@@ -108,7 +113,94 @@ SymScalar BezoutMatrix::LaplaceExpand(int32_t depth, const CofactorSigns& signs)
     return sum;
 }
 
+namespace {
+
+// The denominator of an exact number entry (1 for an integer); nothing for an entry
+// that is not an exact number.
+std::optional<GmpInteger> EntryDenominator(const SymScalar& entry) {
+    if (entry.IsTag(NodeTag::Integer)) return GmpInteger(1);
+    if (const auto* r = entry.As<RVRational>()) {
+        if (r->Numerator().IsSpecial() || r->Denominator().IsSpecial()) return std::nullopt;
+        return GmpInteger(r->Denominator());
+    }
+    return std::nullopt;
+}
+
+// The determinant of a square integer matrix (row-major, n by n) by fraction-free
+// (Bareiss) elimination: every division is exact, so the entries stay integers of
+// the size of the minors they are, and the work is n^3 integer operations. The
+// matrix is consumed.
+GmpInteger BareissDeterminant(std::vector<GmpInteger>& m, size_t n) {
+    const auto at = [&](size_t r, size_t c) -> GmpInteger& { return m[r * n + c]; };
+    if (n == 0) return GmpInteger(1);
+    GmpInteger previous(1);
+    bool negated = false;
+    GmpInteger product;
+    for (size_t k = 0; k + 1 < n; ++k) {
+        if (at(k, k).IsZero()) {
+            size_t pivot = k + 1;
+            while (pivot < n && at(pivot, k).IsZero()) ++pivot;
+            if (pivot == n) return GmpInteger(0);
+            for (size_t c = k; c < n; ++c) std::swap(at(k, c), at(pivot, c));
+            negated = !negated;
+        }
+        for (size_t i = k + 1; i < n; ++i) {
+            for (size_t j = k + 1; j < n; ++j) {
+                // a_ij = (a_ij a_kk - a_ik a_kj) / previous pivot, exactly.
+                mpz_mul(product.get(), at(i, j).get(), at(k, k).get());
+                mpz_submul(product.get(), at(i, k).get(), at(k, j).get());
+                mpz_divexact(at(i, j).get(), product.get(), previous.get());
+            }
+        }
+        previous = at(k, k);
+    }
+    GmpInteger det = at(n - 1, n - 1);
+    if (negated) mpz_neg(det.get(), det.get());
+    return det;
+}
+
+}  // namespace
+
+std::optional<SymScalar> BezoutMatrix::NumericDeterminant() const {
+    const auto n = static_cast<size_t>(n_);
+    std::vector<GmpInteger> entries(n * n);
+    // Each row is scaled by the lcm of its denominators to integers; the determinant
+    // is divided by the product of the scales at the end.
+    GmpInteger scale(1);
+    for (size_t r = 0; r < n; ++r) {
+        GmpInteger rowScale(1);
+        for (const CoefficientTerm& term : rows_[r].Terms()) {
+            CheckRowPower(static_cast<int32_t>(r), term.power);
+            const std::optional<GmpInteger> d = EntryDenominator(term.coefficient);
+            if (!d) return std::nullopt;
+            mpz_lcm(rowScale.get(), rowScale.get(), d->get());
+        }
+        for (const CoefficientTerm& term : rows_[r].Terms()) {
+            GmpInteger& entry = entries[r * n + term.power];
+            if (const auto* i = term.coefficient.As<RVInteger>()) {
+                entry = GmpInteger(i->Value());
+                mpz_mul(entry.get(), entry.get(), rowScale.get());
+            } else {
+                const auto* q = term.coefficient.As<RVRational>();
+                const GmpInteger denominator(q->Denominator());
+                mpz_divexact(entry.get(), rowScale.get(), denominator.get());
+                mpz_mul(entry.get(), entry.get(), GmpInteger(q->Numerator()).get());
+            }
+        }
+        mpz_mul(scale.get(), scale.get(), rowScale.get());
+    }
+    const GmpInteger det = BareissDeterminant(entries, n);
+    try {
+        return RVRational::MakeNode(BigRational(det.ToBigInteger(), scale.ToBigInteger()));
+    } catch (const std::length_error&) {
+        // Longer than the engine's integers hold: the expression route decides.
+        return std::nullopt;
+    }
+}
+
 SymScalar BezoutMatrix::ExpandedDeterminant() const {
+    // A matrix of exact numbers needs no expressions at all.
+    if (std::optional<SymScalar> numeric = NumericDeterminant()) return std::move(*numeric);
     if (n_ > 63) throw AlgebraException("Bezout matrix of more than 63 rows");
     std::unordered_map<uint64_t, SymScalar> minors;
     // The expanded minor of the rows below the used columns' count, over the columns

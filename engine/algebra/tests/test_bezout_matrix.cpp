@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -147,6 +148,34 @@ TEST_F(Bezout, ResultantVanishesExactlyForASharedRoot) {
     // Both outcomes were tried often.
     EXPECT_GT(shared, 20);
     EXPECT_LT(shared, 100);
+}
+
+TEST_F(Bezout, NumericDeterminantEqualsTheCofactorExpansion) {
+    // Integer and rational coefficients, many of them zero so that the elimination
+    // meets zero pivots and has to exchange rows.
+    RandomPolynomials integers(77);
+    RandomPolynomials rationals(78, true);
+    for (int trial = 0; trial < 40; ++trial) {
+        RandomPolynomials& random = trial % 2 == 0 ? integers : rationals;
+        const auto sparse = [&](int32_t degree) {
+            std::vector<SymScalar> c;
+            for (int32_t k = 0; k <= degree; ++k) {
+                c.push_back(k == degree || random.Between(0, 2) == 0 ? random.Coefficient(true)
+                                                                     : Int(0));
+            }
+            return FromCoefficients(c, x);
+        };
+        const BezoutMatrix matrix(Polynomial(sparse(random.Between(1, 6)), x),
+                                  Polynomial(sparse(random.Between(1, 6)), x));
+        const std::optional<SymScalar> numeric = matrix.NumericDeterminant();
+        ASSERT_TRUE(numeric.has_value());
+        EXPECT_EQ(numeric->ToText(), Expanded(Simplified(matrix.Determinant())).ToText());
+    }
+    // A matrix with a symbol in it is left to the expression route.
+    const BezoutMatrix symbolic(Polynomial(f1 * x + f0, x), Polynomial(x + Int(2), x));
+    EXPECT_FALSE(symbolic.NumericDeterminant().has_value());
+    EXPECT_EQ(symbolic.ExpandedDeterminant().ToText(),
+              Expanded(Simplified(symbolic.Determinant())).ToText());
 }
 
 }  // namespace
