@@ -3,12 +3,15 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 
 #include "engine/algebra/numeric/graph.h"
 #include "engine/algebra/numeric/graph_draw_target.h"
 #include "engine/algebra/sym_scalar_function.h"
+#include "engine/expr/arity_rvalue.h"
+#include "engine/expr/rv_real.h"
 #include "engine/expr/sym_scalar.h"
 
 namespace qb {
@@ -96,6 +99,72 @@ void BM_ExpressionEvaluation(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ExpressionEvaluation);
+
+// The same tree walked recursively on plain doubles: the floor the engine's evaluation
+// is measured against (no value kinds, no caches, no cancellation polls, no virtual
+// calls; operands and numbers read straight from the nodes).
+double PlainDoubleWalk(const RValue& node, double x) {
+    const auto unary = [&] {
+        return PlainDoubleWalk(static_cast<const UnaryRValue&>(node).Operand(0).Node(), x);
+    };
+    const auto binary = [&](int32_t i) {
+        return PlainDoubleWalk(static_cast<const BinaryRValue&>(node).Operand(i).Node(), x);
+    };
+    switch (node.TypeTag()) {
+        case NodeTag::Sum: {
+            double sum = 0.0;
+            for (const SymScalar& op : static_cast<const NaryRValue&>(node).Operands()) {
+                sum += PlainDoubleWalk(op.Node(), x);
+            }
+            return sum;
+        }
+        case NodeTag::Product: {
+            double product = 1.0;
+            for (const SymScalar& op : static_cast<const NaryRValue&>(node).Operands()) {
+                product *= PlainDoubleWalk(op.Node(), x);
+            }
+            return product;
+        }
+        case NodeTag::Power:
+            return std::pow(binary(0), binary(1));
+        case NodeTag::Divide:
+            return binary(0) / binary(1);
+        case NodeTag::Difference:
+            return binary(0) - binary(1);
+        case NodeTag::UMinus:
+            return -unary();
+        case NodeTag::Sin:
+            return std::sin(unary());
+        case NodeTag::Cos:
+            return std::cos(unary());
+        case NodeTag::Tan:
+            return std::tan(unary());
+        case NodeTag::Variable:
+            return x;
+        case NodeTag::Real:
+            return static_cast<const RVReal&>(node).Value().GetValue();
+        default:
+            return node.NumericValue().GetValue();
+    }
+}
+
+void BM_PlainDoubleWalk(benchmark::State& state) {
+    const SymScalar x(std::wstring(L"x"), HBReal(0.0));
+    const SymScalar e = TwoHundredNodeExpression(x, false);
+    SymScalarFunction f(e, x);
+    // The walk must compute the engine's value, or the comparison means nothing.
+    if (std::fabs(PlainDoubleWalk(e.Node(), 0.37) - f.Evaluate(HBReal(0.37)).GetValue()) > 1e-12) {
+        state.SkipWithError("the plain walk does not compute the expression's value");
+        return;
+    }
+    double t = 0.0;
+    for (auto _ : state) {
+        t += 1e-3;
+        benchmark::DoNotOptimize(PlainDoubleWalk(e.Node(), t));
+    }
+    state.counters["nodes"] = e.NodeCount();
+}
+BENCHMARK(BM_PlainDoubleWalk);
 
 }  // namespace
 }  // namespace qb
