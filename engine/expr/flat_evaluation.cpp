@@ -16,6 +16,12 @@ namespace {
 // EvaluateFunction of the operand values); every other kind is a leaf.
 FlatStepKind FlatKindOf(const RValue& node) {
     switch (node.TypeTag()) {
+        // Numbers never change, and their refresh is their NumericValue.
+        case NodeTag::Integer:
+        case NodeTag::Rational:
+        case NodeTag::Real:
+        case NodeTag::Pi:
+            return FlatStepKind::Constant;
         case NodeTag::Sum:
             return FlatStepKind::Sum;
         case NodeTag::Product:
@@ -71,6 +77,7 @@ void OperandNodes(const RValue& node, FlatStepKind kind, std::vector<const RValu
             out.push_back(static_cast<const BinaryRValue&>(node).Operand(1).NodePtr());
             break;
         case FlatStepKind::Leaf:
+        case FlatStepKind::Constant:
             break;
     }
 }
@@ -106,9 +113,9 @@ FlatEvaluation::FlatEvaluation(const SymScalar& root) : root_(root) {
         }
         const Pending done = top;
         work.pop_back();
-        Step step{done.kind, done.node,
-                  static_cast<uint32_t>(operands_.size()),
-                  static_cast<uint32_t>(operandNodes.size())};
+        Step step{done.kind, done.node, static_cast<uint32_t>(operands_.size()),
+                  static_cast<uint32_t>(operandNodes.size()),
+                  done.kind == FlatStepKind::Constant ? done.node->NumericValue() : HBReal()};
         for (const RValue* op : operandNodes) operands_.push_back(listed.at(op));
         listed.emplace(done.node, static_cast<uint32_t>(steps_.size()));
         steps_.push_back(step);
@@ -137,6 +144,9 @@ HBReal FlatEvaluation::Refresh() {
         const uint32_t* op = operands + step.first;
         HBReal value;
         switch (step.kind) {
+            case FlatStepKind::Constant:
+                value = step.constant;
+                break;
             case FlatStepKind::Sum:
                 value = HBReal(0);
                 for (uint32_t k = 0; k < step.count; ++k) value = value + values[op[k]];

@@ -12,8 +12,8 @@
 // and the caches left on the nodes are those of RefreshedValue.
 //
 // The arithmetic kinds are listed (sums, products, the elementary functions of one
-// and two operands); any other node is a leaf of the form and refreshes itself and
-// its subtree as before. The form holds its tree; the tree's nodes must not change
+// and two operands, numbers); any other node is a leaf of the form and refreshes
+// itself and its subtree as before. The form holds its tree; the tree's nodes must not change
 // while it is used (shared nodes never do).
 
 #include <cstdint>
@@ -24,8 +24,9 @@
 
 namespace qb {
 
-// How a listed node is refreshed: the leaves by their own RefreshedValue.
-enum class FlatStepKind : uint8_t { Leaf, Sum, Product, Unary, Binary };
+// How a listed node is refreshed: the leaves by their own RefreshedValue, the exact
+// and real numbers (immutable) by the value they were listed with.
+enum class FlatStepKind : uint8_t { Leaf, Constant, Sum, Product, Unary, Binary };
 
 class FlatEvaluation {
   public:
@@ -44,6 +45,8 @@ class FlatEvaluation {
         // The operands' value places: operands_[first, first + count).
         uint32_t first;
         uint32_t count;
+        // A number's value.
+        HBReal constant;
     };
 
     SymScalar root_;

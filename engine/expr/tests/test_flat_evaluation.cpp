@@ -48,7 +48,7 @@ TEST(FlatEvaluationRefresh, SameValuesAndCachesAsTheRecursiveRefresh) {
         Abs(x - Int(1)) * Pow(x, Q(1, 3)),
         ATan2(x, y) - ASin(x / Int(3)) + Cos(shared, true),
         t * t + Int(1) / (x - Int(2)),
-        Pow(Int(0), x) + SymScalar(new RVPi()) * x,
+        Pow(Int(0), x) + SymScalar(new RVPi()) * x + SymScalar(HBReal(0.37)) * y,
     };
     SymScalar e(0);
     for (const SymScalar& term : terms) e = e + term;
