@@ -115,13 +115,24 @@ SymScalar BezoutMatrix::LaplaceExpand(int32_t depth, const CofactorSigns& signs)
 
 namespace {
 
-// The denominator of an exact number entry (1 for an integer); nothing for an entry
-// that is not an exact number.
-std::optional<GmpInteger> EntryDenominator(const SymScalar& entry) {
-    if (entry.IsTag(NodeTag::Integer)) return GmpInteger(1);
-    if (const auto* r = entry.As<RVRational>()) {
-        if (r->Numerator().IsSpecial() || r->Denominator().IsSpecial()) return std::nullopt;
-        return GmpInteger(r->Denominator());
+// The value of an exact number node (an integer or a rational); nothing for anything
+// else.
+std::optional<GmpRational> ExactNumberValue(const SymScalar& s) {
+    GmpRational value;
+    if (const auto* i = s.As<RVInteger>()) {
+        if (i->Value().IsSpecial()) return std::nullopt;
+        mpz_set(mpq_numref(value.get()), GmpInteger(i->Value()).get());
+        return value;
+    }
+    if (const auto* r = s.As<RVRational>()) {
+        if (r->Numerator().IsSpecial() || r->Denominator().IsSpecial() ||
+            r->Denominator().IsZero()) {
+            return std::nullopt;
+        }
+        mpz_set(mpq_numref(value.get()), GmpInteger(r->Numerator()).get());
+        mpz_set(mpq_denref(value.get()), GmpInteger(r->Denominator()).get());
+        mpq_canonicalize(value.get());
+        return value;
     }
     return std::nullopt;
 }
@@ -159,33 +170,23 @@ GmpInteger BareissDeterminant(std::vector<GmpInteger>& m, size_t n) {
     return det;
 }
 
-}  // namespace
-
-std::optional<SymScalar> BezoutMatrix::NumericDeterminant() const {
-    const auto n = static_cast<size_t>(n_);
+// The determinant of a square rational matrix (row-major, n by n) as an exact number
+// node: each row is scaled to integers by the lcm of its denominators, and the
+// integer determinant divided by the product of the scales. Nothing when the answer
+// is longer than the engine's integers hold.
+std::optional<SymScalar> RationalDeterminant(const std::vector<GmpRational>& m, size_t n) {
     std::vector<GmpInteger> entries(n * n);
-    // Each row is scaled by the lcm of its denominators to integers; the determinant
-    // is divided by the product of the scales at the end.
     GmpInteger scale(1);
     for (size_t r = 0; r < n; ++r) {
         GmpInteger rowScale(1);
-        for (const CoefficientTerm& term : rows_[r].Terms()) {
-            CheckRowPower(static_cast<int32_t>(r), term.power);
-            const std::optional<GmpInteger> d = EntryDenominator(term.coefficient);
-            if (!d) return std::nullopt;
-            mpz_lcm(rowScale.get(), rowScale.get(), d->get());
+        for (size_t c = 0; c < n; ++c) {
+            mpz_lcm(rowScale.get(), rowScale.get(), mpq_denref(m[r * n + c].get()));
         }
-        for (const CoefficientTerm& term : rows_[r].Terms()) {
-            GmpInteger& entry = entries[r * n + term.power];
-            if (const auto* i = term.coefficient.As<RVInteger>()) {
-                entry = GmpInteger(i->Value());
-                mpz_mul(entry.get(), entry.get(), rowScale.get());
-            } else {
-                const auto* q = term.coefficient.As<RVRational>();
-                const GmpInteger denominator(q->Denominator());
-                mpz_divexact(entry.get(), rowScale.get(), denominator.get());
-                mpz_mul(entry.get(), entry.get(), GmpInteger(q->Numerator()).get());
-            }
+        for (size_t c = 0; c < n; ++c) {
+            const GmpRational& q = m[r * n + c];
+            GmpInteger& entry = entries[r * n + c];
+            mpz_divexact(entry.get(), rowScale.get(), mpq_denref(q.get()));
+            mpz_mul(entry.get(), entry.get(), mpq_numref(q.get()));
         }
         mpz_mul(scale.get(), scale.get(), rowScale.get());
     }
@@ -193,9 +194,132 @@ std::optional<SymScalar> BezoutMatrix::NumericDeterminant() const {
     try {
         return RVRational::MakeNode(BigRational(det.ToBigInteger(), scale.ToBigInteger()));
     } catch (const std::length_error&) {
-        // Longer than the engine's integers hold: the expression route decides.
         return std::nullopt;
     }
+}
+
+// A polynomial whose raw coefficients and scale are exact numbers: the raw
+// coefficient of every power up to the degree, the scale, and the denominator of the
+// scale (what Polynomial::CommonScale reads).
+struct ExactPolynomial {
+    std::vector<GmpRational> raw;
+    GmpRational scale;
+    GmpInteger scaleDenominator;
+
+    static std::optional<ExactPolynomial> Of(const Polynomial& p) {
+        ExactPolynomial e;
+        e.raw.resize(static_cast<size_t>(p.Degree()) + 1);
+        for (const CoefficientTerm& term : p.Terms()) {
+            std::optional<GmpRational> c = ExactNumberValue(term.coefficient);
+            if (!c) return std::nullopt;
+            mpq_add(e.raw[term.power].get(), e.raw[term.power].get(), c->get());
+        }
+        std::optional<GmpRational> scale = ExactNumberValue(p.Scale());
+        if (!scale) return std::nullopt;
+        e.scale = std::move(*scale);
+        e.scaleDenominator = GmpInteger(p.Scale()->DenominatorLcm());
+        return e;
+    }
+    size_t Degree() const { return raw.size() - 1; }
+    // The raw coefficient of power k (0 past the degree or below 0).
+    const GmpRational& Raw(int64_t k) const {
+        static const GmpRational zero;
+        return k < 0 || k >= static_cast<int64_t>(raw.size()) ? zero : raw[static_cast<size_t>(k)];
+    }
+};
+
+// The matrix of BezoutMatrix (a, b), entry for entry, for polynomials of exact
+// numbers: the rows hold the raw coefficients the expression route leaves in them
+// (a Bezout row is F Q - G' P brought to the common scale of F and G, so its raw
+// coefficients are lcm(L_F, L_G) times its value). Nothing for other coefficients.
+std::optional<std::vector<GmpRational>> ExactBezoutEntries(const Polynomial& a,
+                                                           const Polynomial& b, size_t& n) {
+    std::optional<ExactPolynomial> ea = ExactPolynomial::Of(a);
+    std::optional<ExactPolynomial> eb = ExactPolynomial::Of(b);
+    if (!ea || !eb) return std::nullopt;
+    // F has the larger degree (a on equal degrees), as the matrix takes them.
+    const bool swapped = b.Degree() > a.Degree();
+    const ExactPolynomial& f = swapped ? *eb : *ea;
+    const ExactPolynomial& g = swapped ? *ea : *eb;
+    const size_t m = f.Degree();
+    const size_t degreeG = g.Degree();
+    n = m;
+    std::vector<GmpRational> entries(n * n);
+    const auto at = [&](size_t r, size_t c) -> GmpRational& { return entries[r * n + c]; };
+    size_t i = 0;
+    if (degreeG != m) {
+        // G times x^i.
+        for (; i < n - degreeG; ++i) {
+            for (size_t k = 0; k <= degreeG; ++k) at(i, k + i) = g.raw[k];
+        }
+    }
+    const auto d = static_cast<int64_t>(m - degreeG);
+    // The multipliers that bring F's and G's raw coefficients to the common scale.
+    GmpInteger common;
+    mpz_lcm(common.get(), f.scaleDenominator.get(), g.scaleDenominator.get());
+    GmpRational toCommonF;
+    GmpRational toCommonG;
+    mpz_divexact(mpq_numref(toCommonF.get()), common.get(), f.scaleDenominator.get());
+    mpz_divexact(mpq_numref(toCommonG.get()), common.get(), g.scaleDenominator.get());
+    GmpRational term;
+    GmpRational value;
+    for (size_t j = 0; i + j < n; ++j) {
+        // P and Q: the top j + 1 scaled coefficients of F and G' = G x^d at 0..j.
+        std::vector<GmpRational> p(j + 1);
+        std::vector<GmpRational> q(j + 1);
+        for (size_t t = 0; t <= j; ++t) {
+            const auto k = static_cast<int64_t>(n + t - j);
+            mpq_mul(p[t].get(), f.Raw(k).get(), f.scale.get());
+            mpq_mul(q[t].get(), g.Raw(k - d).get(), g.scale.get());
+        }
+        // Row power k: sum over t of F_raw[k - t] q_t (to F's share of the common
+        // scale) minus G'_raw[k - t] p_t (to G's share).
+        for (size_t k = 0; k <= m + j; ++k) {
+            GmpRational fq;
+            GmpRational gp;
+            for (size_t t = 0; t <= j && t <= k; ++t) {
+                const auto below = static_cast<int64_t>(k - t);
+                mpq_mul(term.get(), f.Raw(below).get(), q[t].get());
+                mpq_add(fq.get(), fq.get(), term.get());
+                mpq_mul(term.get(), g.Raw(below - d).get(), p[t].get());
+                mpq_add(gp.get(), gp.get(), term.get());
+            }
+            mpq_mul(fq.get(), fq.get(), toCommonF.get());
+            mpq_mul(gp.get(), gp.get(), toCommonG.get());
+            mpq_sub(value.get(), fq.get(), gp.get());
+            if (k < n) {
+                at(i + j, k) = value;
+            } else if (!value.IsZero()) {
+                // The top terms cancel exactly; anything else is for the expression
+                // route to report.
+                return std::nullopt;
+            }
+        }
+    }
+    return entries;
+}
+
+}  // namespace
+
+std::optional<SymScalar> BezoutMatrix::NumericDeterminant() const {
+    const auto n = static_cast<size_t>(n_);
+    std::vector<GmpRational> entries(n * n);
+    for (size_t r = 0; r < n; ++r) {
+        for (const CoefficientTerm& term : rows_[r].Terms()) {
+            CheckRowPower(static_cast<int32_t>(r), term.power);
+            std::optional<GmpRational> value = ExactNumberValue(term.coefficient);
+            if (!value) return std::nullopt;
+            entries[r * n + term.power] = std::move(*value);
+        }
+    }
+    return RationalDeterminant(entries, n);
+}
+
+std::optional<SymScalar> NumericBezoutResultant(const Polynomial& a, const Polynomial& b) {
+    size_t n = 0;
+    const std::optional<std::vector<GmpRational>> entries = ExactBezoutEntries(a, b, n);
+    if (!entries) return std::nullopt;
+    return RationalDeterminant(*entries, n);
 }
 
 SymScalar BezoutMatrix::ExpandedDeterminant() const {
@@ -237,6 +361,10 @@ SymScalar BezoutResultant(const SymScalar& a, const SymScalar& b, const SymScala
     pb.Clean();
     pa = pa.LowestPowerStripped();
     pb = pb.LowestPowerStripped();
+    // Polynomials of exact numbers need no expressions at all.
+    if (std::optional<SymScalar> numeric = NumericBezoutResultant(pa, pb)) {
+        return std::move(*numeric);
+    }
     const BezoutMatrix matrix(pa, pb);
     return matrix.ExpandedDeterminant();
 }

@@ -72,6 +72,11 @@ class BezoutMatrix {
     std::vector<SCoefficientList> rows_;
 };
 
+// The determinant BezoutMatrix (a, b).ExpandedDeterminant() gives, for polynomials
+// whose coefficients and scales are exact numbers, computed on GMP rationals with the
+// matrix never built of expressions; nothing for other polynomials.
+std::optional<SymScalar> NumericBezoutResultant(const Polynomial& a, const Polynomial& b);
+
 // Eliminates x between a and b: both read as polynomials in x with their lowest power
 // divided out, the Bezout determinant, simplified and expanded.
 SymScalar BezoutResultant(const SymScalar& a, const SymScalar& b, const SymScalar& x);

@@ -1,9 +1,9 @@
 #pragma once
 
-// GmpInteger: an owned GMP integer with value semantics, for the exact kernels that
-// run many integer operations in a row (polynomial gcds, determinants). The engine's
-// BigInteger keeps its own digit layout and special codes; these kernels convert
-// once on the way in and once on the way out, and work on GMP in between.
+// GmpInteger and GmpRational: owned GMP numbers with value semantics, for the exact
+// kernels that run many integer operations in a row (polynomial gcds, determinants).
+// The engine's BigInteger keeps its own digit layout and special codes; these kernels
+// convert once on the way in and once on the way out, and work on GMP in between.
 
 #include <gmp.h>
 
@@ -66,6 +66,36 @@ class GmpInteger {
 
   private:
     mpz_t value_;
+};
+
+// An owned GMP rational in lowest terms, for exact kernels over rational numbers.
+class GmpRational {
+  public:
+    GmpRational() noexcept { mpq_init(value_); }
+    GmpRational(const GmpRational& other) noexcept {
+        mpq_init(value_);
+        mpq_set(value_, other.value_);
+    }
+    GmpRational(GmpRational&& other) noexcept {
+        mpq_init(value_);
+        mpq_swap(value_, other.value_);
+    }
+    GmpRational& operator=(const GmpRational& other) noexcept {
+        mpq_set(value_, other.value_);
+        return *this;
+    }
+    GmpRational& operator=(GmpRational&& other) noexcept {
+        mpq_swap(value_, other.value_);
+        return *this;
+    }
+    ~GmpRational() { mpq_clear(value_); }
+
+    mpq_ptr get() noexcept { return value_; }
+    mpq_srcptr get() const noexcept { return value_; }
+    bool IsZero() const noexcept { return mpq_sgn(value_) == 0; }
+
+  private:
+    mpq_t value_;
 };
 
 }  // namespace qb
