@@ -98,7 +98,9 @@ inline const Pair& ResultantPair10() {
 inline const Pair& UnivariateOfDegree(int32_t degree) {
     static std::map<int32_t, Pair> pairs;
     auto [at, made] = pairs.try_emplace(degree);
-    if (made) at->second = WithCommonFactor(static_cast<uint32_t>(degree), degree, degree / 4, false);
+    if (made) {
+        at->second = WithCommonFactor(static_cast<uint32_t>(degree), degree, degree / 4, false);
+    }
     return at->second;
 }
 inline const Pair& BivariateOfDegree(int32_t degree) {
@@ -188,11 +190,23 @@ inline void BM_EngineResultantByDegree(benchmark::State& state) {
 BENCHMARK(BM_EngineGcdUnivariate40)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EngineGcdBivariate8)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EngineBezoutResultant10)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_EngineGcdUnivariateByDegree)->ArgName("degree")->Arg(20)->Arg(40)->Arg(80)
+BENCHMARK(BM_EngineGcdUnivariateByDegree)
+    ->ArgName("degree")
+    ->Arg(20)
+    ->Arg(40)
+    ->Arg(80)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_EngineGcdBivariateByDegree)->ArgName("degree")->Arg(4)->Arg(8)->Arg(12)
+BENCHMARK(BM_EngineGcdBivariateByDegree)
+    ->ArgName("degree")
+    ->Arg(4)
+    ->Arg(8)
+    ->Arg(12)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_EngineResultantByDegree)->ArgName("degree")->Arg(5)->Arg(10)->Arg(15)
+BENCHMARK(BM_EngineResultantByDegree)
+    ->ArgName("degree")
+    ->Arg(5)
+    ->Arg(10)
+    ->Arg(15)
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace qb::polynomial_bench

@@ -60,11 +60,23 @@ void BM_GinacResultantByDegree(benchmark::State& state) {
 BENCHMARK(BM_GinacGcdUnivariate40)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GinacGcdBivariate8)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GinacResultant10)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_GinacGcdUnivariateByDegree)->ArgName("degree")->Arg(20)->Arg(40)->Arg(80)
+BENCHMARK(BM_GinacGcdUnivariateByDegree)
+    ->ArgName("degree")
+    ->Arg(20)
+    ->Arg(40)
+    ->Arg(80)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_GinacGcdBivariateByDegree)->ArgName("degree")->Arg(4)->Arg(8)->Arg(12)
+BENCHMARK(BM_GinacGcdBivariateByDegree)
+    ->ArgName("degree")
+    ->Arg(4)
+    ->Arg(8)
+    ->Arg(12)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_GinacResultantByDegree)->ArgName("degree")->Arg(5)->Arg(10)->Arg(15)
+BENCHMARK(BM_GinacResultantByDegree)
+    ->ArgName("degree")
+    ->Arg(5)
+    ->Arg(10)
+    ->Arg(15)
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

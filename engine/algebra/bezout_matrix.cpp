@@ -117,7 +117,7 @@ namespace {
 
 // The value of an exact number node (an integer or a rational); nothing for anything
 // else.
-std::optional<GmpRational> ExactNumberValue(const SymScalar& s) {
+std::optional<GmpRational> ExactBezoutNumber(const SymScalar& s) {
     GmpRational value;
     if (const auto* i = s.As<RVInteger>()) {
         if (i->Value().IsSpecial()) return std::nullopt;
@@ -201,20 +201,20 @@ std::optional<SymScalar> RationalDeterminant(const std::vector<GmpRational>& m, 
 // A polynomial whose raw coefficients and scale are exact numbers: the raw
 // coefficient of every power up to the degree, the scale, and the denominator of the
 // scale (what Polynomial::CommonScale reads).
-struct ExactPolynomial {
+struct ExactBezoutPolynomial {
     std::vector<GmpRational> raw;
     GmpRational scale;
     GmpInteger scaleDenominator;
 
-    static std::optional<ExactPolynomial> Of(const Polynomial& p) {
-        ExactPolynomial e;
+    static std::optional<ExactBezoutPolynomial> Of(const Polynomial& p) {
+        ExactBezoutPolynomial e;
         e.raw.resize(static_cast<size_t>(p.Degree()) + 1);
         for (const CoefficientTerm& term : p.Terms()) {
-            std::optional<GmpRational> c = ExactNumberValue(term.coefficient);
+            std::optional<GmpRational> c = ExactBezoutNumber(term.coefficient);
             if (!c) return std::nullopt;
             mpq_add(e.raw[term.power].get(), e.raw[term.power].get(), c->get());
         }
-        std::optional<GmpRational> scale = ExactNumberValue(p.Scale());
+        std::optional<GmpRational> scale = ExactBezoutNumber(p.Scale());
         if (!scale) return std::nullopt;
         e.scale = std::move(*scale);
         e.scaleDenominator = GmpInteger(p.Scale()->DenominatorLcm());
@@ -232,15 +232,15 @@ struct ExactPolynomial {
 // numbers: the rows hold the raw coefficients the expression route leaves in them
 // (a Bezout row is F Q - G' P brought to the common scale of F and G, so its raw
 // coefficients are lcm(L_F, L_G) times its value). Nothing for other coefficients.
-std::optional<std::vector<GmpRational>> ExactBezoutEntries(const Polynomial& a,
-                                                           const Polynomial& b, size_t& n) {
-    std::optional<ExactPolynomial> ea = ExactPolynomial::Of(a);
-    std::optional<ExactPolynomial> eb = ExactPolynomial::Of(b);
+std::optional<std::vector<GmpRational>> ExactBezoutEntries(const Polynomial& a, const Polynomial& b,
+                                                           size_t& n) {
+    std::optional<ExactBezoutPolynomial> ea = ExactBezoutPolynomial::Of(a);
+    std::optional<ExactBezoutPolynomial> eb = ExactBezoutPolynomial::Of(b);
     if (!ea || !eb) return std::nullopt;
     // F has the larger degree (a on equal degrees), as the matrix takes them.
     const bool swapped = b.Degree() > a.Degree();
-    const ExactPolynomial& f = swapped ? *eb : *ea;
-    const ExactPolynomial& g = swapped ? *ea : *eb;
+    const ExactBezoutPolynomial& f = swapped ? *eb : *ea;
+    const ExactBezoutPolynomial& g = swapped ? *ea : *eb;
     const size_t m = f.Degree();
     const size_t degreeG = g.Degree();
     n = m;
@@ -307,7 +307,7 @@ std::optional<SymScalar> BezoutMatrix::NumericDeterminant() const {
     for (size_t r = 0; r < n; ++r) {
         for (const CoefficientTerm& term : rows_[r].Terms()) {
             CheckRowPower(static_cast<int32_t>(r), term.power);
-            std::optional<GmpRational> value = ExactNumberValue(term.coefficient);
+            std::optional<GmpRational> value = ExactBezoutNumber(term.coefficient);
             if (!value) return std::nullopt;
             entries[r * n + term.power] = std::move(*value);
         }

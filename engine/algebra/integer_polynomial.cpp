@@ -18,7 +18,7 @@ constexpr size_t kHeuristicGcdMaxBits = 60000;
 constexpr int32_t kHeuristicGcdTries = 6;
 
 // The zero coefficient handed out past the degree, one per level.
-const IntegerPolynomial& ZeroOfLevel(int32_t level) {
+const IntegerPolynomial& ZeroIntegerPolynomialOfLevel(int32_t level) {
     // A deque: growing it keeps the references handed out earlier.
     static thread_local std::deque<IntegerPolynomial> zeros;
     while (static_cast<int32_t>(zeros.size()) <= level) {
@@ -27,7 +27,7 @@ const IntegerPolynomial& ZeroOfLevel(int32_t level) {
     return zeros[static_cast<size_t>(level)];
 }
 
-void CheckSameLevel(const IntegerPolynomial& a, const IntegerPolynomial& b) {
+void CheckSameIntegerPolynomialLevel(const IntegerPolynomial& a, const IntegerPolynomial& b) {
     if (a.Level() != b.Level()) {
         throw std::logic_error("integer polynomials of different levels combined");
     }
@@ -55,7 +55,7 @@ bool IntegerPolynomial::IsUnit() const noexcept {
 
 const IntegerPolynomial& IntegerPolynomial::Coefficient(int32_t power) const {
     if (power < 0 || power >= static_cast<int32_t>(coefficients_.size())) {
-        return ZeroOfLevel(level_ - 1);
+        return ZeroIntegerPolynomialOfLevel(level_ - 1);
     }
     return coefficients_[static_cast<size_t>(power)];
 }
@@ -73,7 +73,7 @@ void IntegerPolynomial::SetCoefficient(int32_t power, IntegerPolynomial coeffici
 const GmpInteger& IntegerPolynomial::LeadingInteger() const {
     const IntegerPolynomial* p = this;
     while (p->level_ > 0 && !p->coefficients_.empty()) p = &p->coefficients_.back();
-    return p->level_ == 0 ? p->constant_ : ZeroOfLevel(0).constant_;
+    return p->level_ == 0 ? p->constant_ : ZeroIntegerPolynomialOfLevel(0).constant_;
 }
 
 bool operator==(const IntegerPolynomial& a, const IntegerPolynomial& b) {
@@ -89,7 +89,7 @@ void IntegerPolynomial::Trim() {
 // --- Arithmetic ------------------------------------------------------------------------
 
 IntegerPolynomial& IntegerPolynomial::operator+=(const IntegerPolynomial& other) {
-    CheckSameLevel(*this, other);
+    CheckSameIntegerPolynomialLevel(*this, other);
     if (level_ == 0) {
         mpz_add(constant_.get(), constant_.get(), other.constant_.get());
         return *this;
@@ -105,7 +105,7 @@ IntegerPolynomial& IntegerPolynomial::operator+=(const IntegerPolynomial& other)
 }
 
 IntegerPolynomial& IntegerPolynomial::operator-=(const IntegerPolynomial& other) {
-    CheckSameLevel(*this, other);
+    CheckSameIntegerPolynomialLevel(*this, other);
     if (level_ == 0) {
         mpz_sub(constant_.get(), constant_.get(), other.constant_.get());
         return *this;
@@ -121,7 +121,7 @@ IntegerPolynomial& IntegerPolynomial::operator-=(const IntegerPolynomial& other)
 }
 
 IntegerPolynomial operator*(const IntegerPolynomial& a, const IntegerPolynomial& b) {
-    CheckSameLevel(a, b);
+    CheckSameIntegerPolynomialLevel(a, b);
     if (a.level_ == 0) {
         IntegerPolynomial product(0);
         mpz_mul(product.constant_.get(), a.constant_.get(), b.constant_.get());
@@ -177,7 +177,7 @@ void IntegerPolynomial::DivideIntegerExact(const GmpInteger& n) {
 
 std::optional<IntegerPolynomial> IntegerPolynomial::DivideExact(const IntegerPolynomial& a,
                                                                 const IntegerPolynomial& b) {
-    CheckSameLevel(a, b);
+    CheckSameIntegerPolynomialLevel(a, b);
     if (b.IsZero()) return std::nullopt;
     if (a.level_ == 0) {
         if (!mpz_divisible_p(a.constant_.get(), b.constant_.get())) return std::nullopt;
@@ -293,7 +293,7 @@ IntegerPolynomial IntegerPolynomial::Reconstruct(IntegerPolynomial image, const 
 
 std::optional<IntegerPolynomial> IntegerPolynomial::HeuristicGcd(const IntegerPolynomial& a,
                                                                  const IntegerPolynomial& b) {
-    CheckSameLevel(a, b);
+    CheckSameIntegerPolynomialLevel(a, b);
     if (a.level_ == 0) {
         IntegerPolynomial g(0);
         mpz_gcd(g.constant_.get(), a.constant_.get(), b.constant_.get());

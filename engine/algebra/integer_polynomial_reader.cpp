@@ -18,15 +18,15 @@ namespace {
 // Exponents and dense sizes beyond these are left to the expression routines: the
 // dense form would spend its time on zeros.
 constexpr uint32_t kReaderMaxExponent = 4096;
-constexpr double kReaderMaxDenseSize = 1 << 20;
+constexpr double kReaderMaxDenseSize = 1 << 16;
 constexpr size_t kReaderMaxVariables = 6;
 
-std::span<const SymScalar> NaryOperands(const SymScalar& e) {
+std::span<const SymScalar> ReaderNaryOperands(const SymScalar& e) {
     return static_cast<const NaryRValue&>(e.Node()).Operands();
 }
 
 // The small non-negative exponent of a power node, or nothing.
-std::optional<uint32_t> SmallExponentOf(const SymScalar& exponent) {
+std::optional<uint32_t> ReaderSmallExponentOf(const SymScalar& exponent) {
     const auto* n = exponent.As<RVInteger>();
     if (n == nullptr || n->Value().IsNegative() || n->Value().Count() > 1) return std::nullopt;
     const uint32_t e = n->Value().DigitAt(0);
@@ -64,13 +64,13 @@ bool IntegerPolynomialReader::CollectFrom(const SymScalar& term) {
         if (f.IsTag(NodeTag::Integer)) return true;
         if (f.IsTag(NodeTag::Variable)) return NoteVariable(f, 1);
         if (const auto* power = f.As<PowerRValue>()) {
-            const std::optional<uint32_t> e = SmallExponentOf(power->Exponent());
+            const std::optional<uint32_t> e = ReaderSmallExponentOf(power->Exponent());
             return e.has_value() && NoteVariable(power->Base(), *e);
         }
         return false;
     };
     if (term.IsTag(NodeTag::Product)) {
-        for (const SymScalar& f : NaryOperands(term)) {
+        for (const SymScalar& f : ReaderNaryOperands(term)) {
             if (!factor(f)) return false;
         }
         return true;
@@ -83,7 +83,7 @@ bool IntegerPolynomialReader::CollectVariables(const Polynomial& p) {
         mainDegree_ = std::max(mainDegree_, term.power);
         const SymScalar& c = term.coefficient;
         if (c.IsTag(NodeTag::Sum)) {
-            for (const SymScalar& t : NaryOperands(c)) {
+            for (const SymScalar& t : ReaderNaryOperands(c)) {
                 if (!CollectFrom(t)) return false;
             }
         } else if (!CollectFrom(c)) {
@@ -121,7 +121,7 @@ std::optional<IntegerPolynomial> IntegerPolynomialReader::ReadInner(const SymSca
             return Monomial(index, 1);
         }
         if (const auto* power = f.As<PowerRValue>()) {
-            const std::optional<uint32_t> exponent = SmallExponentOf(power->Exponent());
+            const std::optional<uint32_t> exponent = ReaderSmallExponentOf(power->Exponent());
             const int32_t index = VariableIndex(power->Base());
             if (!exponent || index < 0) return std::nullopt;
             return Monomial(index, *exponent);
@@ -131,7 +131,7 @@ std::optional<IntegerPolynomial> IntegerPolynomialReader::ReadInner(const SymSca
     const auto term = [&](const SymScalar& t) -> std::optional<IntegerPolynomial> {
         if (!t.IsTag(NodeTag::Product)) return factor(t);
         std::optional<IntegerPolynomial> product = IntegerPolynomial(level, GmpInteger(1));
-        for (const SymScalar& f : NaryOperands(t)) {
+        for (const SymScalar& f : ReaderNaryOperands(t)) {
             const std::optional<IntegerPolynomial> next = factor(f);
             if (!next) return std::nullopt;
             product = *product * *next;
@@ -140,7 +140,7 @@ std::optional<IntegerPolynomial> IntegerPolynomialReader::ReadInner(const SymSca
     };
     if (!e.IsTag(NodeTag::Sum)) return term(e);
     IntegerPolynomial sum(level);
-    for (const SymScalar& t : NaryOperands(e)) {
+    for (const SymScalar& t : ReaderNaryOperands(e)) {
         const std::optional<IntegerPolynomial> next = term(t);
         if (!next) return std::nullopt;
         sum += *next;

@@ -45,7 +45,7 @@ FlatStepKind FlatKindOf(const RValue& node) {
         case NodeTag::Signum:
         case NodeTag::Sqrt:
             return dynamic_cast<const UnaryRValue*>(&node) != nullptr ? FlatStepKind::Unary
-                                                                       : FlatStepKind::Leaf;
+                                                                      : FlatStepKind::Leaf;
         case NodeTag::Power:
         case NodeTag::Divide:
         case NodeTag::Difference:
@@ -53,14 +53,14 @@ FlatStepKind FlatKindOf(const RValue& node) {
         case NodeTag::BinaryProduct:
         case NodeTag::ATan2:
             return dynamic_cast<const BinaryRValue*>(&node) != nullptr ? FlatStepKind::Binary
-                                                                        : FlatStepKind::Leaf;
+                                                                       : FlatStepKind::Leaf;
         default:
             return FlatStepKind::Leaf;
     }
 }
 
 // The operand nodes of a listed kind, first to last.
-void OperandNodes(const RValue& node, FlatStepKind kind, std::vector<const RValue*>& out) {
+void FlatOperandNodes(const RValue& node, FlatStepKind kind, std::vector<const RValue*>& out) {
     out.clear();
     switch (kind) {
         case FlatStepKind::Sum:
@@ -102,7 +102,7 @@ FlatEvaluation::FlatEvaluation(const SymScalar& root) : root_(root) {
             work.pop_back();
             continue;
         }
-        OperandNodes(*top.node, top.kind, operandNodes);
+        FlatOperandNodes(*top.node, top.kind, operandNodes);
         if (!top.opened) {
             top.opened = true;
             // Pushed last to first, so the first operand is listed first.
@@ -160,7 +160,7 @@ HBReal FlatEvaluation::Refresh() {
                 break;
             case FlatStepKind::Binary:
                 value = static_cast<const BinaryRValue*>(node)->EvaluateFunction(values[op[0]],
-                                                                                  values[op[1]]);
+                                                                                 values[op[1]]);
                 break;
             case FlatStepKind::Leaf:
                 break;

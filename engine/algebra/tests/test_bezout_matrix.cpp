@@ -209,8 +209,8 @@ TEST_F(Bezout, NumericResultantEqualsTheMatrixOfExpressions) {
     check(Int(0), Pow(x, Int(3)) - Int(2));
     check(Q(3, 2), Int(5));
     // Anything but exact numbers is left to the expressions.
-    EXPECT_FALSE(NumericBezoutResultant(Polynomial(f1 * x + f0, x), Polynomial(x + Int(2), x))
-                     .has_value());
+    EXPECT_FALSE(
+        NumericBezoutResultant(Polynomial(f1 * x + f0, x), Polynomial(x + Int(2), x)).has_value());
     EXPECT_FALSE(NumericBezoutResultant(Polynomial(SymScalar(HBReal(0.5)) * x + Int(1), x),
                                         Polynomial(x + Int(2), x))
                      .has_value());

@@ -23,16 +23,16 @@ using services_test::Q;
 using services_test::Var;
 
 // Same kind and the same bits of the double (NaN included).
-void ExpectSameReal(const HBReal& a, const HBReal& b, double at) {
+void ExpectSameFlatReal(const HBReal& a, const HBReal& b, double at) {
     EXPECT_EQ(a.GetKind(), b.GetKind()) << "at " << at;
     EXPECT_EQ(std::bit_cast<uint64_t>(a.GetValue()), std::bit_cast<uint64_t>(b.GetValue()))
         << "at " << at << ": " << a.GetValue() << " against " << b.GetValue();
 }
 
 // Every node of the tree, each once per appearance.
-void CollectNodes(const SymScalar& s, std::vector<const RValue*>& out) {
+void CollectFlatTreeNodes(const SymScalar& s, std::vector<const RValue*>& out) {
     out.push_back(s.NodePtr());
-    for (int32_t i = 0; const SymScalar* op = s->OperandAt(i); ++i) CollectNodes(*op, out);
+    for (int32_t i = 0; const SymScalar* op = s->OperandAt(i); ++i) CollectFlatTreeNodes(*op, out);
 }
 
 TEST(FlatEvaluationRefresh, SameValuesAndCachesAsTheRecursiveRefresh) {
@@ -55,7 +55,7 @@ TEST(FlatEvaluationRefresh, SameValuesAndCachesAsTheRecursiveRefresh) {
 
     FlatEvaluation flat(e);
     std::vector<const RValue*> nodes;
-    CollectNodes(e, nodes);
+    CollectFlatTreeNodes(e, nodes);
     EXPECT_LT(flat.StepCount(), nodes.size()) << "shared nodes are listed once";
 
     const double points[] = {-3.0, -1.0, 0.0, 0.5, 1.0, 2.0, 1.5707963267948966, 3.0, 12.0};
@@ -68,10 +68,10 @@ TEST(FlatEvaluationRefresh, SameValuesAndCachesAsTheRecursiveRefresh) {
 
         AdvanceChangeCounter();
         const HBReal flatValue = flat.Refresh();
-        ExpectSameReal(flatValue, recursive, at);
+        ExpectSameFlatReal(flatValue, recursive, at);
         for (size_t i = 0; i < nodes.size(); ++i) {
             EXPECT_EQ(nodes[i]->EvaluationStamp(), ChangeCounter());
-            ExpectSameReal(nodes[i]->CachedValue(), caches[i], at);
+            ExpectSameFlatReal(nodes[i]->CachedValue(), caches[i], at);
         }
     }
 }

@@ -406,8 +406,7 @@ TEST(AlgebraParserLimits, ParsesOnOneThreadStartFromEmptyStorage) {
     // behind must not leak values into the next parse.
     const std::wstring deep = Repeated(L"(", 4000) + L"x+1" + Repeated(L")", 4000);
     const std::wstring texts[] = {deep, L"{1,2,(3", L"sin(x)*(y-", L"2*y", deep, L"{a,b}"};
-    const wchar_t* const expected[] = {L"(x+1)", nullptr, nullptr, L"(2*y)", L"(x+1)",
-                                       L"{a,b}"};
+    const wchar_t* const expected[] = {L"(x+1)", nullptr, nullptr, L"(2*y)", L"(x+1)", L"{a,b}"};
     for (size_t i = 0; i < std::size(texts); ++i) {
         const Parsed parsed = ParseText(texts[i]);
         if (expected[i] == nullptr) {
