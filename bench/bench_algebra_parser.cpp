@@ -2,7 +2,8 @@
 // a mixed expression (calls, powers, quotients, relations), a flat sum of about 2,000
 // terms, a list, and 500 levels of nested brackets. Each iteration makes a parser and
 // parses the text without simplification (as a document load does), and once with
-// simplification for the mixed expression.
+// simplification for the mixed expression. The nesting is also run at growing depths
+// beside flat sums of the same lengths.
 
 #include <benchmark/benchmark.h>
 
@@ -70,6 +71,16 @@ void BM_ParseFlatSum(benchmark::State& state) { Parse(state, FlatSum(10000), fal
 void BM_ParseList(benchmark::State& state) { Parse(state, List(10000), false); }
 void BM_ParseNestedBrackets(benchmark::State& state) { Parse(state, Nested(5000), false); }
 
+// Growth with the nesting depth, beside flat sums of the same lengths: both should be
+// linear in the text, without a step where the parse's storage passes the allocator's
+// threshold for taking fresh pages from the system.
+void BM_ParseNestedBracketsByDepth(benchmark::State& state) {
+    Parse(state, Nested(static_cast<size_t>(state.range(0))), false);
+}
+void BM_ParseFlatSumOfNestedLength(benchmark::State& state) {
+    Parse(state, FlatSum(2 * static_cast<size_t>(state.range(0)) + 1), false);
+}
+
 }  // namespace
 
 BENCHMARK(BM_ParseMixedExpression)->Unit(benchmark::kMicrosecond);
@@ -77,3 +88,17 @@ BENCHMARK(BM_ParseAndSimplifyMixedExpression)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ParseFlatSum)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ParseList)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ParseNestedBrackets)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ParseNestedBracketsByDepth)
+    ->ArgName("depth")
+    ->Arg(625)
+    ->Arg(1250)
+    ->Arg(2500)
+    ->Arg(5000)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ParseFlatSumOfNestedLength)
+    ->ArgName("depth")
+    ->Arg(625)
+    ->Arg(1250)
+    ->Arg(2500)
+    ->Arg(5000)
+    ->Unit(benchmark::kMicrosecond);

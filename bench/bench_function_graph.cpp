@@ -1,14 +1,20 @@
 // The per-frame cost of a function graph while a figure is dragged: sampling y = f(x)
-// of a typed expression of about 200 nodes across a 1000-pixel window.
+// of a typed expression of about 200 nodes across a 1000-pixel window; and the cost of
+// one evaluation of that tree and of a measurement tree, beside a plain double walk of
+// the same trees.
 
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/algebra/numeric/graph.h"
 #include "engine/algebra/numeric/graph_draw_target.h"
 #include "engine/algebra/sym_scalar_function.h"
+#include "engine/expr/arity_rvalue.h"
+#include "engine/expr/rv_real.h"
 #include "engine/expr/sym_scalar.h"
 
 namespace qb {
@@ -66,6 +72,35 @@ SymScalar TwoHundredNodeExpression(const SymScalar& x, bool withPoles) {
     return sum + Pow(x, SymScalar(3)) * SymScalar(HBReal(0.002));
 }
 
+// A measurement of a figure driven by one parameter, as loci and graphs of measured
+// values evaluate it: the perimeter of a polygon whose corners move along lines,
+// (a_i + b_i t, c_i + d_i t), each side sqrt(dx^2 + dy^2); about 215 nodes with the
+// corner coordinates shared between the two sides that meet there. No function
+// but the square root, so the cost per node is what shows.
+constexpr int kMeasuredCorners = 8;
+
+SymScalar MeasurementExpression(const SymScalar& t) {
+    std::vector<SymScalar> xs;
+    std::vector<SymScalar> ys;
+    for (int i = 0; i < kMeasuredCorners; ++i) {
+        xs.push_back(SymScalar(HBReal(1.0 + i)) + SymScalar(HBReal(0.3 * i - 1.0)) * t);
+        ys.push_back(SymScalar(HBReal(2.0 - 0.5 * i)) + SymScalar(HBReal(0.2 + 0.1 * i)) * t);
+    }
+    SymScalar perimeter(0);
+    for (int i = 0; i < kMeasuredCorners; ++i) {
+        const int j = (i + 1) % kMeasuredCorners;
+        const SymScalar dx = xs[i] - xs[j];
+        const SymScalar dy = ys[i] - ys[j];
+        perimeter = perimeter + Sqrt(Pow(dx, SymScalar(2)) + Pow(dy, SymScalar(2)));
+    }
+    return perimeter;
+}
+
+// The tree of a benchmark argument: 0 the function graph's, 1 the measurement.
+SymScalar EvaluatedTree(int64_t which, const SymScalar& x) {
+    return which == 0 ? TwoHundredNodeExpression(x, false) : MeasurementExpression(x);
+}
+
 void BM_FunctionGraphFrame(benchmark::State& state) {
     const SymScalar x(std::wstring(L"x"), HBReal(0.0));
     const SymScalar f = TwoHundredNodeExpression(x, state.range(0) != 0);
@@ -88,14 +123,84 @@ BENCHMARK(BM_FunctionGraphFrame)->ArgName("poles")->Arg(0)->Arg(1)->Unit(benchma
 // The same expression's single evaluation, for the cost per sample.
 void BM_ExpressionEvaluation(benchmark::State& state) {
     const SymScalar x(std::wstring(L"x"), HBReal(0.0));
-    SymScalarFunction f(TwoHundredNodeExpression(x, false), x);
+    const SymScalar e = EvaluatedTree(state.range(0), x);
+    SymScalarFunction f(e, x);
     double t = 0.0;
     for (auto _ : state) {
         t += 1e-3;
         benchmark::DoNotOptimize(f.Evaluate(HBReal(t)));
     }
+    state.counters["nodes"] = e.NodeCount();
 }
-BENCHMARK(BM_ExpressionEvaluation);
+BENCHMARK(BM_ExpressionEvaluation)->ArgName("tree")->Arg(0)->Arg(1);
+
+// The same tree walked recursively on plain doubles: the floor the engine's evaluation
+// is measured against (no value kinds, no caches, no cancellation polls, no virtual
+// calls; operands and numbers read straight from the nodes).
+double PlainDoubleWalk(const RValue& node, double x) {
+    const auto unary = [&] {
+        return PlainDoubleWalk(static_cast<const UnaryRValue&>(node).Operand(0).Node(), x);
+    };
+    const auto binary = [&](int32_t i) {
+        return PlainDoubleWalk(static_cast<const BinaryRValue&>(node).Operand(i).Node(), x);
+    };
+    switch (node.TypeTag()) {
+        case NodeTag::Sum: {
+            double sum = 0.0;
+            for (const SymScalar& op : static_cast<const NaryRValue&>(node).Operands()) {
+                sum += PlainDoubleWalk(op.Node(), x);
+            }
+            return sum;
+        }
+        case NodeTag::Product: {
+            double product = 1.0;
+            for (const SymScalar& op : static_cast<const NaryRValue&>(node).Operands()) {
+                product *= PlainDoubleWalk(op.Node(), x);
+            }
+            return product;
+        }
+        case NodeTag::Power:
+            return std::pow(binary(0), binary(1));
+        case NodeTag::Divide:
+            return binary(0) / binary(1);
+        case NodeTag::Difference:
+            return binary(0) - binary(1);
+        case NodeTag::UMinus:
+            return -unary();
+        case NodeTag::Sin:
+            return std::sin(unary());
+        case NodeTag::Cos:
+            return std::cos(unary());
+        case NodeTag::Tan:
+            return std::tan(unary());
+        case NodeTag::Sqrt:
+            return std::sqrt(unary());
+        case NodeTag::Variable:
+            return x;
+        case NodeTag::Real:
+            return static_cast<const RVReal&>(node).Value().GetValue();
+        default:
+            return node.NumericValue().GetValue();
+    }
+}
+
+void BM_PlainDoubleWalk(benchmark::State& state) {
+    const SymScalar x(std::wstring(L"x"), HBReal(0.0));
+    const SymScalar e = EvaluatedTree(state.range(0), x);
+    SymScalarFunction f(e, x);
+    // The walk must compute the engine's value, or the comparison means nothing.
+    if (std::fabs(PlainDoubleWalk(e.Node(), 0.37) - f.Evaluate(HBReal(0.37)).GetValue()) > 1e-12) {
+        state.SkipWithError("the plain walk does not compute the expression's value");
+        return;
+    }
+    double t = 0.0;
+    for (auto _ : state) {
+        t += 1e-3;
+        benchmark::DoNotOptimize(PlainDoubleWalk(e.Node(), t));
+    }
+    state.counters["nodes"] = e.NodeCount();
+}
+BENCHMARK(BM_PlainDoubleWalk)->ArgName("tree")->Arg(0)->Arg(1);
 
 }  // namespace
 }  // namespace qb

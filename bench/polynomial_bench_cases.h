@@ -5,11 +5,13 @@
 // expressions built from them, and the engine's side of each benchmark.
 //   gcd of two dense polynomials of degree 40 in x (a common factor of degree 10),
 //   gcd of two dense polynomials of total degree 8 in x and y (a common factor of
-//   total degree 3), and the Bezout resultant of two dense polynomials of degree 10.
+//   total degree 3), and the Bezout resultant of two dense polynomials of degree 10;
+//   and the same shapes at smaller and larger sizes for the growth.
 
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <map>
 #include <random>
 #include <vector>
 
@@ -90,6 +92,37 @@ inline const Pair& ResultantPair10() {
     return pair;
 }
 
+// The same shapes at other sizes, for the growth: univariate of degree d with a common
+// factor of degree d / 4, bivariate of total degree d with one of total degree
+// 3d / 8, and resultants of degree d. Made once per size.
+inline const Pair& UnivariateOfDegree(int32_t degree) {
+    static std::map<int32_t, Pair> pairs;
+    auto [at, made] = pairs.try_emplace(degree);
+    if (made) {
+        at->second = WithCommonFactor(static_cast<uint32_t>(degree), degree, degree / 4, false);
+    }
+    return at->second;
+}
+inline const Pair& BivariateOfDegree(int32_t degree) {
+    static std::map<int32_t, Pair> pairs;
+    auto [at, made] = pairs.try_emplace(degree);
+    if (made) {
+        at->second = WithCommonFactor(static_cast<uint32_t>(degree), degree, 3 * degree / 8, true);
+    }
+    return at->second;
+}
+inline const Pair& ResultantPairOfDegree(int32_t degree) {
+    static std::map<int32_t, Pair> pairs;
+    auto [at, made] = pairs.try_emplace(degree);
+    if (made) {
+        std::mt19937 engine(static_cast<uint32_t>(degree));
+        Coefficients a = RandomDense(engine, degree, false);
+        Coefficients b = RandomDense(engine, degree, false);
+        at->second = Pair{a, b};
+    }
+    return at->second;
+}
+
 // --- The engine's side ---------------------------------------------------------------------
 
 inline SymScalar EngineVariable(const wchar_t* name, double value) {
@@ -128,11 +161,11 @@ inline void EngineGcd(benchmark::State& state, const Pair& pair) {
 inline void BM_EngineGcdUnivariate40(benchmark::State& state) { EngineGcd(state, Univariate40()); }
 inline void BM_EngineGcdBivariate8(benchmark::State& state) { EngineGcd(state, Bivariate8()); }
 
-inline void BM_EngineBezoutResultant10(benchmark::State& state) {
+inline void EngineResultant(benchmark::State& state, const Pair& pair) {
     const SymScalar x = EngineVariable(L"x", 0.5);
     const SymScalar y = EngineVariable(L"y", 0.25);
-    const SymScalar a = EngineExpression(ResultantPair10().a, x, y);
-    const SymScalar b = EngineExpression(ResultantPair10().b, x, y);
+    const SymScalar a = EngineExpression(pair.a, x, y);
+    const SymScalar b = EngineExpression(pair.b, x, y);
     if (!BezoutResultant(a, b, x)->IsNumber()) {
         state.SkipWithError("the resultant is not a number");
         return;
@@ -140,8 +173,40 @@ inline void BM_EngineBezoutResultant10(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(BezoutResultant(a, b, x));
 }
 
+inline void BM_EngineBezoutResultant10(benchmark::State& state) {
+    EngineResultant(state, ResultantPair10());
+}
+
+inline void BM_EngineGcdUnivariateByDegree(benchmark::State& state) {
+    EngineGcd(state, UnivariateOfDegree(static_cast<int32_t>(state.range(0))));
+}
+inline void BM_EngineGcdBivariateByDegree(benchmark::State& state) {
+    EngineGcd(state, BivariateOfDegree(static_cast<int32_t>(state.range(0))));
+}
+inline void BM_EngineResultantByDegree(benchmark::State& state) {
+    EngineResultant(state, ResultantPairOfDegree(static_cast<int32_t>(state.range(0))));
+}
+
 BENCHMARK(BM_EngineGcdUnivariate40)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EngineGcdBivariate8)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EngineBezoutResultant10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EngineGcdUnivariateByDegree)
+    ->ArgName("degree")
+    ->Arg(20)
+    ->Arg(40)
+    ->Arg(80)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EngineGcdBivariateByDegree)
+    ->ArgName("degree")
+    ->Arg(4)
+    ->Arg(8)
+    ->Arg(12)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EngineResultantByDegree)
+    ->ArgName("degree")
+    ->Arg(5)
+    ->Arg(10)
+    ->Arg(15)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace qb::polynomial_bench

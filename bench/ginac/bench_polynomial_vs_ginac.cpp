@@ -37,17 +37,47 @@ void GinacGcd(benchmark::State& state, const Pair& pair) {
 void BM_GinacGcdUnivariate40(benchmark::State& state) { GinacGcd(state, Univariate40()); }
 void BM_GinacGcdBivariate8(benchmark::State& state) { GinacGcd(state, Bivariate8()); }
 
-void BM_GinacResultant10(benchmark::State& state) {
+void GinacResultant(benchmark::State& state, const Pair& pair) {
     const GiNaC::symbol x("x");
     const GiNaC::symbol y("y");
-    const GiNaC::ex a = GinacExpression(ResultantPair10().a, x, y);
-    const GiNaC::ex b = GinacExpression(ResultantPair10().b, x, y);
+    const GiNaC::ex a = GinacExpression(pair.a, x, y);
+    const GiNaC::ex b = GinacExpression(pair.b, x, y);
     for (auto _ : state) benchmark::DoNotOptimize(GiNaC::resultant(a, b, x));
+}
+
+void BM_GinacResultant10(benchmark::State& state) { GinacResultant(state, ResultantPair10()); }
+
+void BM_GinacGcdUnivariateByDegree(benchmark::State& state) {
+    GinacGcd(state, UnivariateOfDegree(static_cast<int32_t>(state.range(0))));
+}
+void BM_GinacGcdBivariateByDegree(benchmark::State& state) {
+    GinacGcd(state, BivariateOfDegree(static_cast<int32_t>(state.range(0))));
+}
+void BM_GinacResultantByDegree(benchmark::State& state) {
+    GinacResultant(state, ResultantPairOfDegree(static_cast<int32_t>(state.range(0))));
 }
 
 BENCHMARK(BM_GinacGcdUnivariate40)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GinacGcdBivariate8)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GinacResultant10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GinacGcdUnivariateByDegree)
+    ->ArgName("degree")
+    ->Arg(20)
+    ->Arg(40)
+    ->Arg(80)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GinacGcdBivariateByDegree)
+    ->ArgName("degree")
+    ->Arg(4)
+    ->Arg(8)
+    ->Arg(12)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GinacResultantByDegree)
+    ->ArgName("degree")
+    ->Arg(5)
+    ->Arg(10)
+    ->Arg(15)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace qb::polynomial_bench

@@ -8,9 +8,11 @@
 // The determinant equals the resultant up to its sign and a non-zero constant factor
 // (the polynomials' scales are not applied to the rows): an expression that vanishes
 // exactly when the two polynomials have a common root. It is built by plain sums and
-// products; the caller simplifies and expands it once (BezoutResultant does).
+// products; the caller simplifies and expands it once (BezoutResultant does). A matrix
+// of exact numbers is instead eliminated on integers (NumericDeterminant).
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "engine/algebra/polynomial.h"
@@ -57,6 +59,10 @@ class BezoutMatrix {
     // took, so each of the at most 2^n of them is expanded once and reused (n 2^n
     // products instead of n!). For up to 63 rows.
     SymScalar ExpandedDeterminant() const;
+    // The determinant of a matrix whose entries are all exact numbers (integers and
+    // rationals), by fraction-free elimination on integers; nothing when an entry is
+    // anything else.
+    std::optional<SymScalar> NumericDeterminant() const;
 
   private:
     // Throws AlgebraException for a row term of power n or above.
@@ -65,6 +71,11 @@ class BezoutMatrix {
     int32_t n_ = 0;
     std::vector<SCoefficientList> rows_;
 };
+
+// The determinant BezoutMatrix (a, b).ExpandedDeterminant() gives, for polynomials
+// whose coefficients and scales are exact numbers, computed on GMP rationals with the
+// matrix never built of expressions; nothing for other polynomials.
+std::optional<SymScalar> NumericBezoutResultant(const Polynomial& a, const Polynomial& b);
 
 // Eliminates x between a and b: both read as polynomials in x with their lowest power
 // divided out, the Bezout determinant, simplified and expanded.

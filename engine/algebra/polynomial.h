@@ -193,7 +193,11 @@ class Polynomial : public SCoefficientList {
     // returns it; integer 0 for an empty polynomial.
     SymScalar MakePrimitive();
     // The primitive greatest common divisor with a non-negative leading coefficient.
+    // Coefficients that are integer polynomials are worked on as integers
+    // (integer_polynomial.h); the answer is the one of PrimitiveGcdByRemainders.
     Polynomial PrimitiveGcd(const Polynomial& b) const;
+    // The same by the subresultant remainder sequence on the expression coefficients.
+    Polynomial PrimitiveGcdByRemainders(const Polynomial& b) const;
     // The greatest common divisor including the content. Makes this polynomial and b
     // primitive in place and takes their scales.
     Polynomial Gcd(Polynomial b);

@@ -9,8 +9,11 @@
 // inexact, and the remainder sequence is bounded by the degree it starts from.
 
 #include <cstdint>
+#include <optional>
 #include <utility>
 
+#include "engine/algebra/integer_polynomial.h"
+#include "engine/algebra/integer_polynomial_reader.h"
 #include "engine/algebra/polynomial.h"
 #include "engine/algebra/polynomial_support.h"
 #include "engine/expr/algebra_cancel.h"
@@ -148,8 +151,57 @@ SymScalar Polynomial::MakePrimitive() {
     return c;
 }
 
+namespace {
+
+// The primitive gcd of two polynomials whose coefficients are integer polynomials,
+// computed on integers: the unique primitive gcd up to its sign, given the sign the
+// remainder sequence gives it (a leading coefficient that is not negative). Nothing
+// when the coefficients are not integer polynomials, the heuristic does not settle,
+// or the sign of the leading coefficient cannot be told either way (then the sign
+// the remainder sequence happens to leave is the answer, and only it can give it).
+std::optional<Polynomial> IntegerPrimitiveGcd(const Polynomial& a, const Polynomial& b) {
+    IntegerPolynomialReader reader(a.Variable());
+    if (!reader.CollectVariables(a) || !reader.CollectVariables(b)) return std::nullopt;
+    const std::optional<IntegerPolynomial> ia = reader.Read(a);
+    const std::optional<IntegerPolynomial> ib = reader.Read(b);
+    if (!ia || !ib) return std::nullopt;
+    std::optional<IntegerPolynomial> g = IntegerPolynomial::HeuristicGcd(*ia, *ib);
+    if (!g || g->IsZero()) return std::nullopt;
+    // Primitive over the inner variables: divided by the gcd of its coefficients.
+    std::optional<IntegerPolynomial> content = g->LeadingCoefficient();
+    for (const IntegerPolynomial& c : g->Coefficients()) {
+        if (content->IsUnit()) break;
+        if (!c.IsZero()) content = IntegerPolynomial::HeuristicGcd(*content, c);
+        if (!content) return std::nullopt;
+    }
+    IntegerPolynomial contentOfLevel(g->Level());
+    contentOfLevel.SetCoefficient(0, std::move(*content));
+    const std::optional<IntegerPolynomial> primitive =
+        IntegerPolynomial::DivideExact(*g, contentOfLevel);
+    if (!primitive) return std::nullopt;
+    Polynomial result = reader.Write(*primitive);
+    if (!result.HasTerms()) return std::nullopt;
+    const SymScalar lc = result.LeadingCoefficient();
+    const bool negative = lc->IsNegative();
+    const bool negationNegative = Simplified(-lc)->IsNegative();
+    if (negative == negationNegative) return std::nullopt;
+    if (negative) {
+        result.MultiplyAll(SymScalar(-1));
+        result.Clean();
+    }
+    return result;
+}
+
+}  // namespace
+
 Polynomial Polynomial::PrimitiveGcd(const Polynomial& b) const {
     if (Degree() < b.Degree()) return b.PrimitiveGcd(*this);
+    if (std::optional<Polynomial> g = IntegerPrimitiveGcd(*this, b)) return std::move(*g);
+    return PrimitiveGcdByRemainders(b);
+}
+
+Polynomial Polynomial::PrimitiveGcdByRemainders(const Polynomial& b) const {
+    if (Degree() < b.Degree()) return b.PrimitiveGcdByRemainders(*this);
     Polynomial a1 = *this;
     a1.Detach();
     Polynomial b1 = b;

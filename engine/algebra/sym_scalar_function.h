@@ -9,6 +9,8 @@
 
 #include "engine/algebra/numeric/hb_function.h"
 #include "engine/expr/algebra_cancel.h"
+#include "engine/expr/change_counter.h"
+#include "engine/expr/flat_evaluation.h"
 #include "engine/expr/sym_scalar.h"
 
 namespace qb {
@@ -19,12 +21,17 @@ class SymScalarFunction final : public HBFunction {
     SymScalarFunction(const SymScalar& expression, const SymScalar& variable)
         : expression_(expression), variable_(variable) {}
 
-    // SymScalar::SetVariableValue. Every evaluation polls the cancellation monitor, so
-    // a search or a graph over a typed function stops when the computation is
-    // cancelled.
+    // SymScalar::SetVariableValue, with the tree refreshed by its flat form (made at
+    // the first evaluation and kept: graphs evaluate one tree at many points). Every
+    // evaluation polls the cancellation monitor, so a search or a graph over a typed
+    // function stops when the computation is cancelled.
     HBReal Evaluate(const HBReal& x) override {
         CheckAlgebraCancel();
-        return expression_.SetVariableValue(variable_, x);
+        if (!variable_.IsTag(NodeTag::Variable)) return HBReal(0);
+        if (!flat_) flat_ = std::make_unique<FlatEvaluation>(expression_);
+        AdvanceChangeCounter();
+        variable_.MutableNode().SetValue(x);
+        return flat_->Refresh();
     }
     std::unique_ptr<HBFunction> Clone() const override {
         return std::make_unique<SymScalarFunction>(expression_, variable_);
@@ -36,6 +43,7 @@ class SymScalarFunction final : public HBFunction {
   private:
     SymScalar expression_;
     SymScalar variable_;
+    std::unique_ptr<FlatEvaluation> flat_;
 };
 
 }  // namespace qb

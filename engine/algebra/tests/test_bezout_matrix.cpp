@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -147,6 +148,72 @@ TEST_F(Bezout, ResultantVanishesExactlyForASharedRoot) {
     // Both outcomes were tried often.
     EXPECT_GT(shared, 20);
     EXPECT_LT(shared, 100);
+}
+
+TEST_F(Bezout, NumericDeterminantEqualsTheCofactorExpansion) {
+    // Integer and rational coefficients, many of them zero so that the elimination
+    // meets zero pivots and has to exchange rows.
+    RandomPolynomials integers(77);
+    RandomPolynomials rationals(78, true);
+    for (int trial = 0; trial < 40; ++trial) {
+        RandomPolynomials& random = trial % 2 == 0 ? integers : rationals;
+        const auto sparse = [&](int32_t degree) {
+            std::vector<SymScalar> c;
+            for (int32_t k = 0; k <= degree; ++k) {
+                c.push_back(k == degree || random.Between(0, 2) == 0 ? random.Coefficient(true)
+                                                                     : Int(0));
+            }
+            return FromCoefficients(c, x);
+        };
+        const BezoutMatrix matrix(Polynomial(sparse(random.Between(1, 6)), x),
+                                  Polynomial(sparse(random.Between(1, 6)), x));
+        const std::optional<SymScalar> numeric = matrix.NumericDeterminant();
+        ASSERT_TRUE(numeric.has_value());
+        EXPECT_EQ(numeric->ToText(), Expanded(Simplified(matrix.Determinant())).ToText());
+    }
+    // A matrix with a symbol in it is left to the expression route.
+    const BezoutMatrix symbolic(Polynomial(f1 * x + f0, x), Polynomial(x + Int(2), x));
+    EXPECT_FALSE(symbolic.NumericDeterminant().has_value());
+    EXPECT_EQ(symbolic.ExpandedDeterminant().ToText(),
+              Expanded(Simplified(symbolic.Determinant())).ToText());
+}
+
+TEST_F(Bezout, NumericResultantEqualsTheMatrixOfExpressions) {
+    // Integer and rational coefficients (so scales other than 1 on either side or
+    // both), equal and unequal degrees, zeros among the coefficients, and constants.
+    RandomPolynomials integers(91);
+    RandomPolynomials rationals(92, true);
+    const auto check = [&](const SymScalar& a, const SymScalar& b) {
+        Polynomial pa(a, x);
+        Polynomial pb(b, x);
+        pa.Clean();
+        pb.Clean();
+        const std::optional<SymScalar> numeric = NumericBezoutResultant(pa, pb);
+        ASSERT_TRUE(numeric.has_value()) << a.ToText() << " and " << b.ToText();
+        EXPECT_EQ(numeric->ToText(), BezoutMatrix(pa, pb).ExpandedDeterminant().ToText())
+            << a.ToText() << " and " << b.ToText();
+    };
+    for (int trial = 0; trial < 60; ++trial) {
+        RandomPolynomials& first = trial % 3 == 0 ? integers : rationals;
+        RandomPolynomials& second = trial % 2 == 0 ? integers : rationals;
+        const auto sparse = [&](RandomPolynomials& random, int32_t degree) {
+            std::vector<SymScalar> c;
+            for (int32_t k = 0; k <= degree; ++k) {
+                c.push_back(k == degree || random.Between(0, 2) != 0 ? random.Coefficient(true)
+                                                                     : Int(0));
+            }
+            return FromCoefficients(c, x);
+        };
+        check(sparse(first, first.Between(0, 7)), sparse(second, second.Between(0, 7)));
+    }
+    check(Int(0), Pow(x, Int(3)) - Int(2));
+    check(Q(3, 2), Int(5));
+    // Anything but exact numbers is left to the expressions.
+    EXPECT_FALSE(
+        NumericBezoutResultant(Polynomial(f1 * x + f0, x), Polynomial(x + Int(2), x)).has_value());
+    EXPECT_FALSE(NumericBezoutResultant(Polynomial(SymScalar(HBReal(0.5)) * x + Int(1), x),
+                                        Polynomial(x + Int(2), x))
+                     .has_value());
 }
 
 }  // namespace test_bezout_matrix

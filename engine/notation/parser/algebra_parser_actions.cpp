@@ -48,9 +48,43 @@ const wchar_t* const AlgebraParserYaccClass::kSyntaxErrorMessage =
 const wchar_t* const AlgebraParserYaccClass::kFailedProductionMessage =
     L"SSYacc0102e: Parse failed, invalid table";
 
+namespace {
+
+// The element storage of the last parse on this thread, emptied but with its room
+// kept. Deeply nested text keeps thousands of elements on the stack at once; storage
+// made afresh at every parse is memory the system hands out and the parse then faults
+// in page by page, which costs more than the parse itself. A parse started inside
+// another one finds no spare storage and makes its own.
+struct AlgebraParserSpareStorage {
+    std::vector<AlgebraParserStackElement> elements;
+    std::vector<int32_t> free;
+};
+thread_local AlgebraParserSpareStorage tAlgebraParserSpare;
+// Storage above this many elements (about 3.5 MB) is given back rather than kept.
+constexpr size_t kMaxKeptParserElements = size_t{1} << 16;
+
+}  // namespace
+
 AlgebraParserYaccClass::AlgebraParserYaccClass(AlgebraParserLexClass& lexer,
                                                const AlgebraParser& parser)
-    : lexer_(lexer), parser_(parser) {}
+    : lexer_(lexer),
+      parser_(parser),
+      elements_(std::move(tAlgebraParserSpare.elements)),
+      free_(std::move(tAlgebraParserSpare.free)) {
+    // A moved-from vector is valid but unspecified: start from empty.
+    elements_.clear();
+    free_.clear();
+}
+
+AlgebraParserYaccClass::~AlgebraParserYaccClass() {
+    elements_.clear();
+    free_.clear();
+    if (elements_.capacity() <= kMaxKeptParserElements &&
+        elements_.capacity() >= tAlgebraParserSpare.elements.capacity()) {
+        tAlgebraParserSpare.elements = std::move(elements_);
+        tAlgebraParserSpare.free = std::move(free_);
+    }
+}
 
 bool AlgebraParserYaccClass::Parse() {
     const int result = qb_algebra_parse(*this);

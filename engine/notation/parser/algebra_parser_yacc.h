@@ -88,6 +88,8 @@ class AlgebraParserYaccClass {
     static const wchar_t* const kFailedProductionMessage;
 
     AlgebraParserYaccClass(AlgebraParserLexClass& lexer, const AlgebraParser& parser);
+    // Hands the element storage back for the next parse on the thread.
+    ~AlgebraParserYaccClass();
     AlgebraParserYaccClass(const AlgebraParserYaccClass&) = delete;
     AlgebraParserYaccClass& operator=(const AlgebraParserYaccClass&) = delete;
 

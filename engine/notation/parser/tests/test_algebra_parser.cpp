@@ -400,6 +400,24 @@ TEST(AlgebraParserLimits, HugeAndDeepInputFailsCleanly) {
     }
 }
 
+TEST(AlgebraParserLimits, ParsesOnOneThreadStartFromEmptyStorage) {
+    // Each parse reuses the element storage the one before left, emptied: a deep
+    // parse, a parse abandoned with elements still on its stack, and a list left
+    // behind must not leak values into the next parse.
+    const std::wstring deep = Repeated(L"(", 4000) + L"x+1" + Repeated(L")", 4000);
+    const std::wstring texts[] = {deep, L"{1,2,(3", L"sin(x)*(y-", L"2*y", deep, L"{a,b}"};
+    const wchar_t* const expected[] = {L"(x+1)", nullptr, nullptr, L"(2*y)", L"(x+1)", L"{a,b}"};
+    for (size_t i = 0; i < std::size(texts); ++i) {
+        const Parsed parsed = ParseText(texts[i]);
+        if (expected[i] == nullptr) {
+            EXPECT_EQ(parsed.code, 16) << i;
+        } else {
+            EXPECT_EQ(parsed.code, 0) << i;
+            EXPECT_EQ(parsed.value.ToText(15), expected[i]) << i;
+        }
+    }
+}
+
 TEST(AlgebraParserLimits, LargeButBoundedInputIsAccepted) {
     // A megabyte of digits is one integer (beyond 65535 digits it overflows to 1).
     const Parsed integer = ParseText(Repeated(L"7", 1 << 20));
