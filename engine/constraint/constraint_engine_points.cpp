@@ -310,7 +310,9 @@ HBGObject constraint_engine::RegisterTracedCurve(gobject* curve, gobject* traced
     EnterIntoVariableEngine(curve);
     EndTrial();
     AddObject(curve);
-    InsertObject(new gdependency(traced, curve));
+    // The curve depends on what it traces (the edge's first end is the dependent one): its
+    // locus step is chosen once the traced object is known.
+    InsertObject(new gdependency(curve, traced));
     return handle;
 }
 
