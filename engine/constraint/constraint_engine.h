@@ -269,7 +269,8 @@ class constraint_engine : public GraphEngineServices, public ExpressionVariableM
     graph_result Solve();
     graph_result ResolveConstraints(bool keepPlan);
     // Planning without recording steps; plan and status untouched. Do not call it while a
-    // trial is open (it leaves planning state behind like every planning).
+    // trial is open (it leaves planning state behind like every planning). True also when
+    // a step cannot be built (an exception out of planning other than memory exhaustion).
     bool IsPlanIncomplete();
     // The planner's fallback before implied constraints: the default asks the edge
     // replacer and, when it changed the graph, queues every object and takes the first.

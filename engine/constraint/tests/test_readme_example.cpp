@@ -9,7 +9,6 @@
 #include <string>
 
 #include "engine/constraint/constraint_engine.h"
-#include "engine/constraint/variable_engine.h"
 #include "engine/expr/sym_scalar.h"
 
 namespace qb {
