@@ -439,6 +439,7 @@ void constraint_engine::ResetSymbolic() {
         for (gobject* object : LiveObjects()) object->reset_symbolic(*provider);
     }
     document_->symbolicResetPending = false;
+    resultsChanged_ = true;
 }
 
 void constraint_engine::RefreshVariables() {

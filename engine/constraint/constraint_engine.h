@@ -21,6 +21,24 @@
 // engine holds is held by a handle in its object set.
 //
 // The engine runs on the document's thread only; nothing is locked.
+//
+// How operations fail (what the document relies on):
+//   * an add the engine refuses answers accepted = false; the value adds, AddIncidence and
+//     AddTangency still answer the refused edge's handle (it is not in the graph), the
+//     other adds an empty handle unless their comment says otherwise, and the document's
+//     handle forms (AddDistanceHandle, ...) an empty handle;
+//   * a figure that cannot be planned answers status 1 from ResolveConstraints: the
+//     previous plan stays in force and nothing is evaluated;
+//   * a step that has no solution, or whose evaluation meets an algebra failure
+//     (AlgebraException: a size limit, a form not provided), leaves its object undefined
+//     and the objects built on it in turn (PlanHasFailedStep, TrialFailed);
+//   * an exception out of planning or solving (a step that cannot be built, an algebra
+//     failure outside a step, a container limit) is caught by ResolveConstraints and
+//     IsPlanIncomplete: the engine closes an open trial, keeps the previous plan, answers
+//     status 1 (incomplete) and re-plans on the next resolve;
+//   * cancellation (AlgebraCancel::Exception) and memory exhaustion (std::bad_alloc) are no
+//     answers about the figure: they leave ResolveConstraints to the caller that started the
+//     work (the evaluation thread's catch), after the same clean-up.
 
 #include <cstdint>
 #include <functional>
@@ -55,7 +73,12 @@ class SymGeometricSolver;
 class SymbolicVariableProvider;
 
 // The status of planning and solving: 0 every object constructed, 1 at least one object
-// left unconstructed (the previous plan stays in force and nothing is evaluated).
+// left unconstructed (the previous plan stays in force and nothing is evaluated). These
+// are the only two answers: the document's reading of the codes (0 None, 1 Pending: the
+// figure could not be solved as constrained) holds, and its 2 (Partial) and 3 (Complete)
+// never come from the engine. A failed step inside a plan that ran is read from
+// PlanHasFailedStep / TrialFailed, and a re-entered ResolveConstraints answers 0 without
+// solving (IsSolving tells the two apart).
 using graph_result = int32_t;
 inline constexpr graph_result kGraphSolved = 0;
 inline constexpr graph_result kGraphIncomplete = 1;
@@ -248,7 +271,8 @@ class constraint_engine : public GraphEngineServices, public ExpressionVariableM
     // it failed or found no solution (PlanHasFailedStep): such a figure is not solved.
     graph_result ResolveConstraints(bool keepPlan);
     // Planning without recording steps; plan and status untouched. Do not call it while a
-    // trial is open (it leaves planning state behind like every planning).
+    // trial is open (it leaves planning state behind like every planning). True also when
+    // a step cannot be built (an exception out of planning other than memory exhaustion).
     bool IsPlanIncomplete();
     // The planner's fallback before implied constraints: the default asks the edge
     // replacer and, when it changed the graph, queues every object and takes the first.
@@ -579,6 +603,52 @@ class constraint_engine : public GraphEngineServices, public ExpressionVariableM
     HBGObject AddDilatation(const HBGObject& centre, const SymScalar& factor);
     HBGObject AddRotation(const HBGObject& centre, const SymScalar& angle);
     HBGObject AddTranslation(const HBGObject& vectorObject);
+
+    // --- Operations the document calls (constraint_engine_document.cpp) ----------------------
+    // The handle forms of the value and relation adds: the same add (degrees off; the
+    // document converts its angles), answering an empty handle when the engine refused.
+    HBGObject AddDistanceHandle(const HBGObject& first, const HBGObject& second,
+                                const SymScalar& value);
+    HBGObject AddRadiusHandle(const HBGObject& circle, const SymScalar& value);
+    HBGObject AddCoordinatesHandle(const HBGObject& point, const SymScalar& x, const SymScalar& y);
+    HBGObject AddVectorDifferenceHandle(const HBGObject& start, const HBGObject& end,
+                                        const SymScalar& u, const SymScalar& v);
+    HBGObject AddDirectionHandle(const HBGObject& line, const SymScalar& angle);
+    HBGObject AddDirectionFromSlopeHandle(const HBGObject& line, const SymScalar& slope);
+    HBGObject AddAngleHandle(const HBGObject& first, const HBGObject& second,
+                             const SymScalar& value, int32_t side1, int32_t side2);
+    HBGObject AddIncidenceHandle(const HBGObject& first, const HBGObject& second);
+    HBGObject AddTangencyHandle(const HBGObject& first, const HBGObject& second);
+    // The n-gon about the centre whose vertices the caller already has: no points and no
+    // sides are made; the caller ties its vertex points in order (the first vertex as
+    // vertex 0) with AddNgonPoint. Its indices count max(3, floor(count)) vertices in use.
+    HBGObject AddNgonOnVertices(const HBGObject& centre, const HBGObject& firstVertex,
+                                const SymScalar& count, bool& accepted);
+    // A locus, envelope or circle envelope traced over a new parameter variable and range:
+    // its exact form is derived again over the engine's variables and the graph re-plans.
+    // False (nothing changes) for other objects or an empty variable.
+    bool SetLocusParameter(const HBGObject& locus, const SymScalar& variable, HBReal lower,
+                           HBReal upper);
+    // The document's angle mode (1 degrees, 0 radians), kept for the document; the engine's
+    // own operations take their degree flags from their callers.
+    int32_t AngleMode() const noexcept { return angleMode_; }
+    void SetAngleMode(int32_t mode) noexcept { angleMode_ = mode == 1 ? 1 : 0; }
+    // Set when the exact results may have changed, so that symbolic results built on the
+    // figure must be computed again: a solve under a plan of other steps or with a changed
+    // branch or newly solved step, a symbolic reset, a new locus parameter. The document
+    // reads it after solving and after a variable change, and clears it once it has
+    // recomputed.
+    bool ResultsChanged() const noexcept { return resultsChanged_; }
+    void ClearResultsChanged() noexcept { resultsChanged_ = false; }
+    // A ResolveConstraints is running (a re-entered one answers 0 without solving).
+    bool IsSolving() const noexcept { return solving_; }
+
+  private:
+    // After an exception out of planning or solving: an open trial is closed, the status
+    // becomes 1 and the next resolve plans again.
+    void RecoverFromFailedResolve();
+    int32_t angleMode_ = 0;
+    bool resultsChanged_ = false;
 
   private:
     void EnterIntoVariableEngine(gobject* object);

@@ -10,12 +10,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <new>
 #include <stdexcept>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/constraint/constraint_engine.h"
 #include "engine/constraint/incident_edges.h"
 #include "engine/constraint/symbolic_variable_provider.h"
+#include "engine/expr/algebra_cancel.h"
 #include "engine/expr/algebra_exception.h"
 #include "engine/graph/congruences.h"
 #include "engine/graph/gcircle.h"
@@ -600,22 +603,56 @@ gobject* constraint_engine::TryImplied(gobject* object, bool relaxed, bool allow
 
 // --- Plans and solving ---------------------------------------------------------------------
 
+namespace {
+
+// Two plans of the same steps (kind and output, in order) give the same exact results.
+bool SamePlanSteps(const construction_list& a, const construction_list& b) {
+    if (a.count() != b.count()) return false;
+    auto i = a.begin();
+    auto j = b.begin();
+    for (; i != a.end() && j != b.end(); ++i, ++j) {
+        if (typeid(**i) != typeid(**j) || (*i)->output_object() != (*j)->output_object()) {
+            return false;
+        }
+    }
+    return i == a.end() && j == b.end();
+}
+
+}  // namespace
+
 graph_result constraint_engine::Plan(bool relaxed) {
     std::unique_ptr<construction_list> previous = std::move(plan_);
     plan_ = std::make_unique<construction_list>();
-    const graph_result result = PlanningLoop(true, relaxed);
+    graph_result result = kGraphIncomplete;
+    try {
+        result = PlanningLoop(true, relaxed);
+    } catch (...) {
+        // A step that cannot be built leaves the previous plan in force.
+        plan_ = std::move(previous);
+        status_ = kGraphIncomplete;
+        throw;
+    }
     if (result == kGraphIncomplete) {
         plan_ = std::move(previous);
     } else {
         // Every step tells its output the freedom it leaves.
         plan_->set_all_output_freedoms();
+        // A trial's plan is thrown away when the trial closes: only real plans count.
+        if (!trialOpen_ && (!previous || !SamePlanSteps(*previous, *plan_))) {
+            resultsChanged_ = true;
+        }
     }
     status_ = result;
     return result;
 }
 
-bool constraint_engine::IsPlanIncomplete() {
+bool constraint_engine::IsPlanIncomplete() try {
     return PlanningLoop(false, false) == kGraphIncomplete;
+} catch (const std::bad_alloc&) {
+    throw;
+} catch (const std::exception&) {
+    // A step that cannot be built: the figure cannot be planned as it stands.
+    return true;
 }
 
 graph_result constraint_engine::Solve() {
@@ -631,6 +668,9 @@ graph_result constraint_engine::Solve() {
     for (gobject* object : objects_.live()) object->set_flag(gflag::kSymbolicValueKnown, false);
     plan_->run();
     PostEvaluate();
+    if (!trialOpen_ && (plan_->any_attention() || plan_->any_newly_solved())) {
+        resultsChanged_ = true;
+    }
     return status_;
 }
 
@@ -688,7 +728,11 @@ bool constraint_engine::PlanHasFailedStep() const {
     return false;
 }
 
-graph_result constraint_engine::ResolveConstraints(bool keepPlan) {
+// The boundary the document calls after every edit: an exception out of planning or
+// solving is an answer about the figure (status 1), except cancellation and memory
+// exhaustion, which go on to the caller that started the work. Either way the engine is
+// left usable (constraint_engine.h, how operations fail).
+graph_result constraint_engine::ResolveConstraints(bool keepPlan) try {
     if (solving_) return kGraphSolved;
     solving_ = true;
     struct Guard {
@@ -715,6 +759,26 @@ graph_result constraint_engine::ResolveConstraints(bool keepPlan) {
     // whatever the planning answered.
     if (result == kGraphSolved && PlanHasFailedStep()) result = kGraphIncomplete;
     return result;
+} catch (const AlgebraCancel::Exception&) {
+    RecoverFromFailedResolve();
+    throw;
+} catch (const std::bad_alloc&) {
+    RecoverFromFailedResolve();
+    throw;
+} catch (const std::exception&) {
+    RecoverFromFailedResolve();
+    return kGraphIncomplete;
+} catch (...) {
+    RecoverFromFailedResolve();
+    throw;
+}
+
+void constraint_engine::RecoverFromFailedResolve() {
+    // EndTrial puts back the graph, the plan and the status from before the trial.
+    EndTrial();
+    trialFailed_ = true;
+    status_ = kGraphIncomplete;
+    graphChanged_ = true;
 }
 
 // --- Pins ----------------------------------------------------------------------------------

@@ -1,5 +1,7 @@
 #include "engine/construct/construction_list.h"
 
+#include "engine/expr/algebra_exception.h"
+
 namespace qb {
 
 construction_list::~construction_list() {
@@ -48,8 +50,16 @@ void construction_list::run() {
             step->mark_undefined();
             continue;
         }
-        step->evaluate();
-        step->after_evaluate();
+        try {
+            step->evaluate();
+            step->after_evaluate();
+        } catch (const AlgebraException&) {
+            // An algebra failure (a size limit, a form this build does not provide) is this
+            // step's failure, as a step without a solution: its output stays undefined and
+            // the steps built on it find their inputs unknown. Cancellation and memory
+            // exhaustion are no failures of a step and leave the run.
+            step->mark_undefined();
+        }
     }
 }
 

@@ -52,7 +52,8 @@ class construction_list : private HBList<construction> {
     // For every step in order: attention := false, then prepare.
     void prepare_all();
     // For every step in order: mark_undefined when an input is unknown, otherwise
-    // evaluate then after_evaluate. Every step is visited.
+    // evaluate then after_evaluate (a step whose evaluation throws an AlgebraException is
+    // marked undefined instead). Every step is visited.
     void run();
     bool any_attention() const;
     // True when a step has a solution now and had none before.

@@ -105,6 +105,8 @@ class gcongruence4 : public gcongruence {
 
     // a and b are the endpoints of one of the two segments, in either order.
     bool joins(const gobject* a, const gobject* b) const;
+    // The same test under the name the document's items call it by.
+    bool HasSegment(const gobject* a, const gobject* b) const { return joins(a, b); }
     // The i-th endpoint in auxiliary order: first segment's first, second; second
     // segment's first, second.
     gobject* endpoint(int32_t i) const;

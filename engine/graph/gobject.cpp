@@ -65,6 +65,27 @@ edge* gobject::first_edge() { return edges_ ? as_edge(edges_->first_live()) : nu
 
 edge* gobject::next_edge() { return edges_ ? as_edge(edges_->next_live()) : nullptr; }
 
+bool gobject::is_joined_to(const gobject& other) const {
+    if (!edges_) return false;
+    // A range walk: the query may run inside a walk of the same list.
+    for (gobject* object : edges_->live()) {
+        const auto* e = static_cast<const edge*>(object);
+        if (e->joins(this) && e->other_end(this) == &other) return true;
+    }
+    return false;
+}
+
+bool gobject::has_tangency_with(const gobject& other) const {
+    if (!edges_) return false;
+    for (gobject* object : edges_->live()) {
+        const auto* e = static_cast<const edge*>(object);
+        const int32_t code = e->type_code();
+        if (code != gtype::kTangency && code != gtype::kEllipseTangency) continue;
+        if (e->joins(this) && e->other_end(this) == &other) return true;
+    }
+    return false;
+}
+
 int32_t gobject::value_kind() const { return type_code(); }
 int32_t gobject::type_code() const { return gtype::kNone; }
 bool gobject::exists() const { return has_flag2(gflag2::kExists); }

@@ -182,6 +182,12 @@ class gobject : public GraphRefCountObject {
     // a range loop over incident_edges().
     edge* first_edge();
     edge* next_edge();
+    // Whether a live incident edge has the other object as its other end (the document's
+    // items ask this before they tie two objects again).
+    bool is_joined_to(const gobject& other) const;
+    // Whether a live tangency edge (circle or conic tangency) joins this object and the
+    // other, in either order.
+    bool has_tangency_with(const gobject& other) const;
 
     // --- Virtual operations ---------------------------------------------------------------
     // The kind of the current numeric value. Default: type_code.

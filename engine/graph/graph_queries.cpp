@@ -1,6 +1,8 @@
 #include "engine/graph/graph_queries.h"
 
 #include "engine/graph/congruences.h"
+#include "engine/graph/curve_approximations.h"
+#include "engine/graph/gellipse.h"
 #include "engine/graph/gob_list.h"
 #include "engine/graph/gobject.h"
 #include "engine/graph/graph_type_codes.h"
@@ -107,6 +109,20 @@ bool DistancesIndependent(const gobject& vertexObject, const edge& e1, const edg
     if (CongruenceTies(*a, *b, vertexObject) || CongruenceTies(*b, *a, vertexObject)) return false;
     if (IsJoinedBy(*a, *b, gtype::kConcentric)) return false;
     return !LinesKnownParallelOrEqual(*a, *b);
+}
+
+bool IsClosedCurve(const gobject& curve) {
+    if (curve.type_code() == gtype::kCircle) return true;
+    // A conic of two foci and a point answers the kind its definers give (0 ellipse),
+    // whatever its numeric value holds at the moment; a conic of an equation its value's.
+    if (const auto* central = dynamic_cast<const gcentral_conic*>(&curve)) {
+        return central->kind() == 0;
+    }
+    if (const auto* conic = dynamic_cast<const gellipse*>(&curve)) return conic->conic_kind() == 0;
+    if (const auto* chain = dynamic_cast<const gcurve_approximation*>(&curve)) {
+        return chain->curve() != nullptr && IsClosedCurve(*chain->curve());
+    }
+    return false;
 }
 
 }  // namespace qb

@@ -31,4 +31,9 @@ bool CongruenceTies(const gobject& c, const gobject& d, const gobject& vertexObj
 // parallel or equal.
 bool DistancesIndependent(const gobject& vertexObject, const edge& e1, const edge& e2);
 
+// A closed curve: a circle, or an ellipse (a conic of the ellipse kind, given by its
+// equation or by two foci and a point). A curve approximation answers for the curve it
+// follows. An arc on a closed curve may run past the parameter's period.
+bool IsClosedCurve(const gobject& curve);
+
 }  // namespace qb
