@@ -8,9 +8,11 @@
 #
 # qb_add_tests(DIR dir PREFIX name LIBS lib... [PCH header...])
 #   One test program, PREFIX_tests, of every dir/tests/test_*.cpp, compiled in unity
-#   batches with a precompiled header of GoogleTest, the standard library and the
-#   given project headers. ctest runs each test of it on its own (gtest_discover_tests),
-#   labelled PREFIX.
+#   batches without optimisation (the code under test is the libraries', built
+#   optimised; the tests' own code compiles twice as fast at -O0). The program shares
+#   the precompiled header of GoogleTest, the standard library and the engine's common
+#   headers, or precompiles its own with the given headers added (the toolkit's).
+#   ctest runs each test of it on its own (gtest_discover_tests), labelled PREFIX.
 
 include(GoogleTest)
 
@@ -20,10 +22,27 @@ include(GoogleTest)
 set(QB_UNITY_BATCH_SIZE 8 CACHE STRING "Sources per unity batch of a library")
 set(QB_TEST_UNITY_BATCH_SIZE 6 CACHE STRING "Sources per unity batch of a test program")
 
-# Headers that nearly every test unit reads: compiled once per test program.
+# Headers that nearly every test unit reads: compiled once for all test programs.
 set(QB_TEST_PCH_HEADERS
     <gtest/gtest.h> <gmock/gmock.h>
-    <algorithm> <cmath> <functional> <memory> <numbers> <random> <string> <vector>)
+    <algorithm> <cmath> <functional> <memory> <numbers> <random> <string> <vector>
+    ${PROJECT_SOURCE_DIR}/engine/expr/sym_scalar.h
+    ${PROJECT_SOURCE_DIR}/engine/geometry/sym_geometric_solver.h
+    ${PROJECT_SOURCE_DIR}/engine/graph/gpoint.h
+    ${PROJECT_SOURCE_DIR}/engine/constraint/constraint_engine.h)
+set(QB_TEST_COMPILE_OPTIONS -O0)
+
+# The target that owns the shared precompiled header of the test programs.
+function(qb_test_pch_owner out)
+  if(NOT TARGET qb_test_pch)
+    add_library(qb_test_pch OBJECT ${PROJECT_SOURCE_DIR}/cmake/test_pch.cpp)
+    target_link_libraries(qb_test_pch PRIVATE qb_options GTest::gtest GTest::gmock)
+    target_include_directories(qb_test_pch PRIVATE ${QB_GMP_INCLUDE_DIR})
+    target_compile_options(qb_test_pch PRIVATE ${QB_TEST_COMPILE_OPTIONS})
+    target_precompile_headers(qb_test_pch PRIVATE ${QB_TEST_PCH_HEADERS})
+  endif()
+  set(${out} qb_test_pch PARENT_SCOPE)
+endfunction()
 
 function(qb_unity_sources target batch_size)
   if(QB_UNITY)
@@ -65,7 +84,13 @@ function(qb_add_tests)
   set(target "${ARG_PREFIX}_tests")
   add_executable(${target} ${test_sources})
   target_link_libraries(${target} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
-  target_precompile_headers(${target} PRIVATE ${QB_TEST_PCH_HEADERS} ${ARG_PCH})
+  target_compile_options(${target} PRIVATE ${QB_TEST_COMPILE_OPTIONS})
+  if(ARG_PCH)
+    target_precompile_headers(${target} PRIVATE ${QB_TEST_PCH_HEADERS} ${ARG_PCH})
+  else()
+    qb_test_pch_owner(owner)
+    target_precompile_headers(${target} REUSE_FROM ${owner})
+  endif()
   qb_unity_sources(${target} ${QB_TEST_UNITY_BATCH_SIZE})
   # Each test runs in a process of its own: a crash names its test, and no test sees
   # what another left behind. The list is read when ctest starts, not at build time.
