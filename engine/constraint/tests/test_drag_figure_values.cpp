@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "engine/constraint/tests/drag_figures.h"
+#include "engine/expr/change_counter.h"
 #include "engine/graph/graph_type_codes.h"
 #include "engine/graph/sym_basic_geom_obj.h"
 
@@ -43,10 +44,12 @@ constexpr double kDragValueNotFinite = 2e300;
 struct DragFigureValues {
     std::vector<double> values;
     std::vector<std::string> labels;
+    std::vector<bool> exact;
 
-    void Add(double value, const std::string& label) {
+    void Add(double value, const std::string& label, bool isExact = false) {
         values.push_back(value);
         labels.push_back(label);
+        exact.push_back(isExact);
     }
 };
 
@@ -85,15 +88,16 @@ void AddObjectValues(gobject& object, const std::string& name, DragFigureValues&
     for (int i = 0; i < 4; ++i) {
         const std::string label = name + " exact " + std::to_string(i);
         if (scalars[i]->IsEmpty()) {
-            out.Add(kDragValueNoExact, label);
+            out.Add(kDragValueNoExact, label, true);
             continue;
         }
-        SymScalar fresh = *scalars[i];
-        fresh.Reevaluate();
-        const HBReal value = fresh.Value();
+        // Every node's value recomputed from the variables' values, as a drag that changed
+        // them would (nothing of the engine's state but the value caches changes).
+        AdvanceChangeCounter();
+        const HBReal value = (*scalars[i])->RefreshedValue();
         out.Add(value.IsFinite() ? value.GetValue()
                                  : kDragValueNotFinite + static_cast<double>(value.GetKind()),
-                label);
+                label, true);
     }
 }
 
@@ -158,10 +162,17 @@ void WriteDragFigureTable(const std::vector<DragFigureCase>& cases, const char* 
     std::fclose(file);
 }
 
-// Equal to the last bits a different association of the same sums may move.
-bool DragFigureValuesAgree(double recorded, double now) {
+// Numeric values are computed as before, so they agree to the last bits. An exact value
+// is the same expression, but a coordinate that refers to a named coordinate is summed in
+// another order than the copy of all its terms was, which moves the last bits; where the
+// exact value holds the square root of a radicand that is zero in exact arithmetic (a
+// point where a line touches a circle), the root of that rounding error, about 1e-8 of
+// the coordinates, is all that differs. A wrong branch or a wrong formula is off by far
+// more.
+bool DragFigureValuesAgree(double recorded, double now, bool exact) {
     if (recorded == now) return true;
-    return std::fabs(recorded - now) <= 1e-12 * std::max(1.0, std::fabs(recorded));
+    const double tolerance = exact ? 1e-7 : 1e-12;
+    return std::fabs(recorded - now) <= tolerance * std::max(1.0, std::fabs(recorded));
 }
 
 TEST(DragFigureValues, EveryObjectKeepsItsNumericAndExactValues) {
@@ -179,7 +190,9 @@ TEST(DragFigureValues, EveryObjectKeepsItsNumericAndExactValues) {
         ASSERT_EQ(recorded[c].values.size(), now.size());
         int failures = 0;
         for (size_t k = 0; k < now.size() && failures < 10; ++k) {
-            if (DragFigureValuesAgree(recorded[c].values[k], now[k])) continue;
+            if (DragFigureValuesAgree(recorded[c].values[k], now[k], cases[c].values.exact[k])) {
+                continue;
+            }
             ++failures;
             ADD_FAILURE() << cases[c].values.labels[k] << ": recorded " << recorded[c].values[k]
                           << ", now " << now[k];
