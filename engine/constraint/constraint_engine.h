@@ -299,7 +299,9 @@ class constraint_engine : public GraphEngineServices, public ExpressionVariableM
         int32_t count = 0;
         int32_t valueCount = 0;
     };
-    Anchors CountAnchors() const;
+    // With stopOnceScaleFixed the walk ends as soon as the figure is known to have its
+    // scale fixed (a value, or more than one anchor): the counts are then partial.
+    Anchors CountAnchors(bool stopOnceScaleFixed = false) const;
     void RescaleForValue(HBReal required, HBReal current);
     void RepositionForEquation(const s_vector& required, const s_vector& current);
     void RenumberCongruences();

@@ -166,7 +166,7 @@ HBReal constraint_engine::CurrentValueOf(const edge& e) const {
     return (b->as_point() - a->as_point()).Length();
 }
 
-constraint_engine::Anchors constraint_engine::CountAnchors() const {
+constraint_engine::Anchors constraint_engine::CountAnchors(bool stopOnceScaleFixed) const {
     Anchors result;
     bool unfixedCoordinatesAnchored = false;
     for (gobject* object : objects_.live()) {
@@ -199,6 +199,7 @@ constraint_engine::Anchors constraint_engine::CountAnchors() const {
                                      !NearlyZero(object->as_circle().radius);
             if (circleValue || HasUsableValue(object)) ++result.valueCount;
         }
+        if (stopOnceScaleFixed && (result.valueCount != 0 || result.count > 1)) break;
     }
     return result;
 }
@@ -210,11 +211,13 @@ void constraint_engine::ApplyFigureTransform(const transform& t) {
 }
 
 void constraint_engine::RescaleForValue(HBReal required, HBReal current) {
-    const Anchors anchors = CountAnchors();
-    if (anchors.valueCount != 0 || anchors.count > 1) return;
+    // The ratio first: a value the figure already has (every link of a chain drawn to
+    // its length) needs no walk over the figure.
     if (NearlyZero(required) || NearlyZero(current)) return;
     const HBReal ratio = required / current;
     if (!IsUsableNumber(ratio) || NearlyZero(ratio - HBReal(1.0))) return;
+    const Anchors anchors = CountAnchors(true);
+    if (anchors.valueCount != 0 || anchors.count > 1) return;
     s_vector centre;
     if (anchors.anchor != nullptr) centre = anchors.anchor->as_point();
     ApplyFigureTransform(transform::ScalingAbout(ratio, centre));

@@ -22,7 +22,7 @@ SymScalar Squared(const SymScalar& x) { return Pow(x, SymScalar(2)); }
 
 // A coordinate that is a sum of more terms than this is named before another point is
 // placed from it.
-constexpr size_t kLongestUnnamedCoordinate = 8;
+constexpr size_t kLongestUnnamedCoordinate = 4;
 
 bool IsLongSum(const SymScalar& x) {
     const NaryRValue* sum = x.IsTag(NodeTag::Sum) ? AsNary(x.Node()) : nullptr;
