@@ -671,6 +671,10 @@ class constraint_engine : public GraphEngineServices, public ExpressionVariableM
     void GatherPinCandidates();
     std::vector<PinCandidate> pinCandidates_;
     size_t pinCandidatesStart_ = 0;  // the entries before it are closed
+    // The positions in pinCandidates_ of the tangency points, in order, so that the passes
+    // that try tangency points first do not walk every candidate each time.
+    std::vector<size_t> tangencyCandidates_;
+    size_t tangencyCandidatesStart_ = 0;  // the entries before it are closed
     bool pinCandidatesValid_ = false;
     bool planningRun_ = false;  // a planning loop runs: the candidates stay valid between calls
 

@@ -430,9 +430,13 @@ bool constraint_engine::TryReleasePin(gobject* object, bool relaxed) {
 void constraint_engine::GatherPinCandidates() {
     pinCandidates_.clear();
     pinCandidatesStart_ = 0;
+    tangencyCandidates_.clear();
+    tangencyCandidatesStart_ = 0;
     for (gobject* object : objects_.live()) {
         if (IsClosed(object) || !IsPinned(object) || IsFixed(object)) continue;
-        pinCandidates_.push_back({object, IsTangencyPoint(object)});
+        const bool tangencyPoint = IsTangencyPoint(object);
+        if (tangencyPoint) tangencyCandidates_.push_back(pinCandidates_.size());
+        pinCandidates_.push_back({object, tangencyPoint});
     }
     pinCandidatesValid_ = true;
 }
@@ -451,13 +455,25 @@ gobject* constraint_engine::TryConstructNext() {
            IsClosed(pinCandidates_[pinCandidatesStart_].object)) {
         ++pinCandidatesStart_;
     }
+    while (tangencyCandidatesStart_ < tangencyCandidates_.size() &&
+           IsClosed(pinCandidates_[tangencyCandidates_[tangencyCandidatesStart_]].object)) {
+        ++tangencyCandidatesStart_;
+    }
+    const auto tryRelease = [&](gobject* object, bool relaxed) {
+        return !IsClosed(object) && IsPinned(object) && !IsFixed(object) &&
+               TryReleasePin(object, relaxed);
+    };
     for (const Pass& pass : passes) {
+        if (pass.tangencyOnly) {
+            for (size_t t = tangencyCandidatesStart_; t < tangencyCandidates_.size(); ++t) {
+                gobject* object = pinCandidates_[tangencyCandidates_[t]].object;
+                if (tryRelease(object, pass.relaxed)) return object;
+            }
+            continue;
+        }
         for (size_t k = pinCandidatesStart_; k < pinCandidates_.size(); ++k) {
-            const PinCandidate candidate = pinCandidates_[k];
-            gobject* object = candidate.object;
-            if (IsClosed(object) || !IsPinned(object) || IsFixed(object)) continue;
-            if (pass.tangencyOnly && !candidate.tangencyPoint) continue;
-            if (TryReleasePin(object, pass.relaxed)) return object;
+            gobject* object = pinCandidates_[k].object;
+            if (tryRelease(object, pass.relaxed)) return object;
         }
     }
     return nullptr;
