@@ -114,7 +114,7 @@ void BM_LongChainBuild(benchmark::State& state) {
     }
     state.counters["points"] = length;
 }
-BENCHMARK(BM_LongChainBuild)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_LongChainBuild)->Arg(1000)->Arg(3000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // One drag step of the chain: its first point is the selection.
 void BM_LongChainDragStep(benchmark::State& state) {
@@ -138,7 +138,7 @@ void BM_LongChainDragStep(benchmark::State& state) {
     state.counters["points"] = length;
     state.counters["residual"] = chain.Residual();
 }
-BENCHMARK(BM_LongChainDragStep)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LongChainDragStep)->Arg(1000)->Arg(3000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace qb
