@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "engine/constraint/tests/drag_figures.h"
+#include "engine/expr/arity_rvalue.h"
 #include "engine/expr/change_counter.h"
 #include "engine/graph/graph_type_codes.h"
 #include "engine/graph/sym_basic_geom_obj.h"
@@ -55,7 +56,7 @@ struct DragFigureValues {
 
 // Numeric: the object's own value by kind. Exact: each of the four scalars of its symbolic
 // part evaluated afresh from its tree.
-void AddObjectValues(gobject& object, const std::string& name, DragFigureValues& out) {
+void AddDragObjectValues(gobject& object, const std::string& name, DragFigureValues& out) {
     switch (object.value_kind()) {
         case gtype::kPoint: {
             const s_point p = object.as_point();
@@ -101,9 +102,9 @@ void AddObjectValues(gobject& object, const std::string& name, DragFigureValues&
     }
 }
 
-void AddFigureValues(const std::vector<HBGObject>& objects, DragFigureValues& out) {
+void AddDragFigureValues(const std::vector<HBGObject>& objects, DragFigureValues& out) {
     for (size_t k = 0; k < objects.size(); ++k) {
-        if (objects[k]) AddObjectValues(*objects[k], "object " + std::to_string(k), out);
+        if (objects[k]) AddDragObjectValues(*objects[k], "object " + std::to_string(k), out);
     }
 }
 
@@ -133,18 +134,18 @@ std::vector<DragFigureCase> ComputeDragFigureCases() {
         const std::string name = chained ? "chained" : "separate";
         EXPECT_EQ(figure.engine.ResolveConstraints(false), kGraphSolved);
         cases.push_back({name + " solved", {}});
-        AddFigureValues(figure.objects, cases.back().values);
+        AddDragFigureValues(figure.objects, cases.back().values);
         DragFigureMoves(figure.engine, figure.dragged, 3);
         cases.push_back({name + " dragged", {}});
-        AddFigureValues(figure.objects, cases.back().values);
+        AddDragFigureValues(figure.objects, cases.back().values);
     }
     drag_figures::PointChain chain(40);
     EXPECT_EQ(chain.engine.ResolveConstraints(false), kGraphSolved);
     cases.push_back({"point chain solved", {}});
-    AddFigureValues(chain.points, cases.back().values);
+    AddDragFigureValues(chain.points, cases.back().values);
     DragFigureMoves(chain.engine, chain.points.front(), 3);
     cases.push_back({"point chain dragged", {}});
-    AddFigureValues(chain.points, cases.back().values);
+    AddDragFigureValues(chain.points, cases.back().values);
     return cases;
 }
 
@@ -198,6 +199,33 @@ TEST(DragFigureValues, EveryObjectKeepsItsNumericAndExactValues) {
                           << ", now " << now[k];
         }
     }
+}
+
+// The operand handles the exact coordinates of a chain's points hold at their top: a point
+// that copied every term of the previous one would make this grow with the square of the
+// chain's length.
+size_t ChainCoordinateOperands(int length) {
+    drag_figures::PointChain chain(length);
+    EXPECT_EQ(chain.engine.ResolveConstraints(false), kGraphSolved);
+    size_t operands = 0;
+    for (const HBGObject& point : chain.points) {
+        const SymBasicGeomObj* exact = SymBasicGeomObjOf(point.get());
+        if (exact == nullptr) continue;
+        for (const SymScalar* x : {&exact->first(), &exact->second()}) {
+            const NaryRValue* sum = x->IsTag(NodeTag::Sum) ? AsNary(x->Node()) : nullptr;
+            operands += sum != nullptr ? sum->Operands().size() : 1;
+        }
+    }
+    return operands;
+}
+
+TEST(DragFigureValues, ChainedPointsReferToThePreviousCoordinatesInsteadOfCopyingThem) {
+    const size_t short_chain = ChainCoordinateOperands(100);
+    const size_t long_chain = ChainCoordinateOperands(400);
+    EXPECT_GT(short_chain, 200u);
+    // Four times the points: four times the operands when each link refers to the previous
+    // coordinates, sixteen times when it copies them.
+    EXPECT_LT(long_chain, 5 * short_chain);
 }
 
 }  // namespace
