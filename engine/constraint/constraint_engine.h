@@ -325,7 +325,9 @@ class constraint_engine : public GraphEngineServices, public ExpressionVariableM
         int32_t count = 0;
         int32_t valueCount = 0;
     };
-    Anchors CountAnchors() const;
+    // With stopOnceScaleFixed the walk ends as soon as the figure is known to have its
+    // scale fixed (a value, or more than one anchor): the counts are then partial.
+    Anchors CountAnchors(bool stopOnceScaleFixed = false) const;
     void RescaleForValue(HBReal required, HBReal current);
     void RepositionForEquation(const s_vector& required, const s_vector& current);
     void RenumberCongruences();
@@ -741,6 +743,10 @@ class constraint_engine : public GraphEngineServices, public ExpressionVariableM
     void GatherPinCandidates();
     std::vector<PinCandidate> pinCandidates_;
     size_t pinCandidatesStart_ = 0;  // the entries before it are closed
+    // The positions in pinCandidates_ of the tangency points, in order, so that the passes
+    // that try tangency points first do not walk every candidate each time.
+    std::vector<size_t> tangencyCandidates_;
+    size_t tangencyCandidatesStart_ = 0;  // the entries before it are closed
     bool pinCandidatesValid_ = false;
     bool planningRun_ = false;  // a planning loop runs: the candidates stay valid between calls
 

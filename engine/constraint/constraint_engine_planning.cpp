@@ -169,7 +169,7 @@ HBReal constraint_engine::CurrentValueOf(const edge& e) const {
     return (b->as_point() - a->as_point()).Length();
 }
 
-constraint_engine::Anchors constraint_engine::CountAnchors() const {
+constraint_engine::Anchors constraint_engine::CountAnchors(bool stopOnceScaleFixed) const {
     Anchors result;
     bool unfixedCoordinatesAnchored = false;
     for (gobject* object : objects_.live()) {
@@ -202,6 +202,7 @@ constraint_engine::Anchors constraint_engine::CountAnchors() const {
                                      !NearlyZero(object->as_circle().radius);
             if (circleValue || HasUsableValue(object)) ++result.valueCount;
         }
+        if (stopOnceScaleFixed && (result.valueCount != 0 || result.count > 1)) break;
     }
     return result;
 }
@@ -213,11 +214,13 @@ void constraint_engine::ApplyFigureTransform(const transform& t) {
 }
 
 void constraint_engine::RescaleForValue(HBReal required, HBReal current) {
-    const Anchors anchors = CountAnchors();
-    if (anchors.valueCount != 0 || anchors.count > 1) return;
+    // The ratio first: a value the figure already has (every link of a chain drawn to
+    // its length) needs no walk over the figure.
     if (NearlyZero(required) || NearlyZero(current)) return;
     const HBReal ratio = required / current;
     if (!IsUsableNumber(ratio) || NearlyZero(ratio - HBReal(1.0))) return;
+    const Anchors anchors = CountAnchors(true);
+    if (anchors.valueCount != 0 || anchors.count > 1) return;
     s_vector centre;
     if (anchors.anchor != nullptr) centre = anchors.anchor->as_point();
     ApplyFigureTransform(transform::ScalingAbout(ratio, centre));
@@ -430,9 +433,13 @@ bool constraint_engine::TryReleasePin(gobject* object, bool relaxed) {
 void constraint_engine::GatherPinCandidates() {
     pinCandidates_.clear();
     pinCandidatesStart_ = 0;
+    tangencyCandidates_.clear();
+    tangencyCandidatesStart_ = 0;
     for (gobject* object : objects_.live()) {
         if (IsClosed(object) || !IsPinned(object) || IsFixed(object)) continue;
-        pinCandidates_.push_back({object, IsTangencyPoint(object)});
+        const bool tangencyPoint = IsTangencyPoint(object);
+        if (tangencyPoint) tangencyCandidates_.push_back(pinCandidates_.size());
+        pinCandidates_.push_back({object, tangencyPoint});
     }
     pinCandidatesValid_ = true;
 }
@@ -451,13 +458,25 @@ gobject* constraint_engine::TryConstructNext() {
            IsClosed(pinCandidates_[pinCandidatesStart_].object)) {
         ++pinCandidatesStart_;
     }
+    while (tangencyCandidatesStart_ < tangencyCandidates_.size() &&
+           IsClosed(pinCandidates_[tangencyCandidates_[tangencyCandidatesStart_]].object)) {
+        ++tangencyCandidatesStart_;
+    }
+    const auto tryRelease = [&](gobject* object, bool relaxed) {
+        return !IsClosed(object) && IsPinned(object) && !IsFixed(object) &&
+               TryReleasePin(object, relaxed);
+    };
     for (const Pass& pass : passes) {
+        if (pass.tangencyOnly) {
+            for (size_t t = tangencyCandidatesStart_; t < tangencyCandidates_.size(); ++t) {
+                gobject* object = pinCandidates_[tangencyCandidates_[t]].object;
+                if (tryRelease(object, pass.relaxed)) return object;
+            }
+            continue;
+        }
         for (size_t k = pinCandidatesStart_; k < pinCandidates_.size(); ++k) {
-            const PinCandidate candidate = pinCandidates_[k];
-            gobject* object = candidate.object;
-            if (IsClosed(object) || !IsPinned(object) || IsFixed(object)) continue;
-            if (pass.tangencyOnly && !candidate.tangencyPoint) continue;
-            if (TryReleasePin(object, pass.relaxed)) return object;
+            gobject* object = pinCandidates_[k].object;
+            if (tryRelease(object, pass.relaxed)) return object;
         }
     }
     return nullptr;

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "engine/constraint/symbolic_variable_provider.h"
+#include "engine/expr/arity_rvalue.h"
 #include "engine/expr/rvalue_factory.h"
 #include "engine/expr/sym_scalar_comparison.h"
 #include "engine/geometry/sym_geometric_solver.h"
@@ -18,6 +19,15 @@ namespace {
 constexpr double kCoincidence = 1e-8;
 
 SymScalar Squared(const SymScalar& x) { return Pow(x, SymScalar(2)); }
+
+// A coordinate that is a sum of more terms than this is named before another point is
+// placed from it.
+constexpr size_t kLongestUnnamedCoordinate = 4;
+
+bool IsLongSum(const SymScalar& x) {
+    const NaryRValue* sum = x.IsTag(NodeTag::Sum) ? AsNary(x.Node()) : nullptr;
+    return sum != nullptr && sum->Operands().size() > kLongestUnnamedCoordinate;
+}
 
 }  // namespace
 
@@ -77,7 +87,14 @@ SymPoint SymGeometricSolver::PointAtDistanceFreeDirection(const SymPoint& p, con
     const s_vector towards = s_vector(q) - p.ToNumeric();
     theta = variables_->NewThetaVariable(towards.Angle());
     const SymVector offset(std::make_unique<SymPolarVector>(rho, theta));
-    return SymPoint(p + offset);
+    SymPoint point(p + offset);
+    // Each point of a chain, placed at a distance from the previous one, would otherwise
+    // copy every term of the previous coordinates: a chain of n points would hold n^2
+    // nodes, and every move would rebuild them. Coordinates grown long are named
+    // (intermediate variables), so the next points refer to them and each link costs the
+    // same whatever its place in the chain.
+    if (IsLongSum(point.X()) || IsLongSum(point.Y())) variables_->MakeIntermediateUV(point, 0);
+    return point;
 }
 
 SymPoint SymGeometricSolver::PointOnLineFree(const SymLine& line, const s_point& q) {

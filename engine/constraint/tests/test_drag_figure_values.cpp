@@ -1,0 +1,232 @@
+// The values of every object of the drag benchmark's figures, numeric and exact, after the
+// first solve and after a few drag moves, against a table recorded from the engine before
+// the exact values of chained objects were made to share the values they are built from.
+// Sharing must change how the values are held, never what they are.
+//
+// Setting QB_WRITE_DRAG_FIGURE_VALUES to a file name writes the table anew (to be pasted
+// into drag_figure_values_table.inc) instead of comparing.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "engine/constraint/tests/drag_figures.h"
+#include "engine/expr/arity_rvalue.h"
+#include "engine/expr/change_counter.h"
+#include "engine/graph/graph_type_codes.h"
+#include "engine/graph/sym_basic_geom_obj.h"
+
+namespace qb {
+namespace {
+
+struct DragFigureValueTable {
+    const char* figure;
+    std::vector<double> values;
+};
+
+const std::vector<DragFigureValueTable>& RecordedDragFigureValues() {
+    static const std::vector<DragFigureValueTable> table = {
+#include "engine/constraint/tests/drag_figure_values_table.inc"
+    };
+    return table;
+}
+
+// Stand-ins for what has no number: an object without an exact scalar there, and an exact
+// value that is not finite (plus its kind).
+constexpr double kDragValueNoExact = 1e300;
+constexpr double kDragValueNotFinite = 2e300;
+
+// One object's values with a label naming each.
+struct DragFigureValues {
+    std::vector<double> values;
+    std::vector<std::string> labels;
+    std::vector<bool> exact;
+
+    void Add(double value, const std::string& label, bool isExact = false) {
+        values.push_back(value);
+        labels.push_back(label);
+        exact.push_back(isExact);
+    }
+};
+
+// Numeric: the object's own value by kind. Exact: each of the four scalars of its symbolic
+// part evaluated afresh from its tree.
+void AddDragObjectValues(gobject& object, const std::string& name, DragFigureValues& out) {
+    switch (object.value_kind()) {
+        case gtype::kPoint: {
+            const s_point p = object.as_point();
+            out.Add(p.x.GetValue(), name + " x");
+            out.Add(p.y.GetValue(), name + " y");
+            break;
+        }
+        case gtype::kLine:
+        case gtype::kSegment: {
+            const s_line l = object.as_line();
+            out.Add(l.n.x.GetValue(), name + " a");
+            out.Add(l.n.y.GetValue(), name + " b");
+            out.Add(l.c.GetValue(), name + " c");
+            break;
+        }
+        case gtype::kCircle: {
+            const s_circle c = object.as_circle();
+            out.Add(c.center.x.GetValue(), name + " cx");
+            out.Add(c.center.y.GetValue(), name + " cy");
+            out.Add(c.radius.GetValue(), name + " r");
+            break;
+        }
+        default:
+            break;
+    }
+    const SymBasicGeomObj* exact = SymBasicGeomObjOf(&object);
+    if (exact == nullptr) return;
+    const SymScalar* scalars[] = {&exact->first(), &exact->second(), &exact->third(),
+                                  &exact->fourth()};
+    for (int i = 0; i < 4; ++i) {
+        const std::string label = name + " exact " + std::to_string(i);
+        if (scalars[i]->IsEmpty()) {
+            out.Add(kDragValueNoExact, label, true);
+            continue;
+        }
+        // Every node's value recomputed from the variables' values, as a drag that changed
+        // them would (nothing of the engine's state but the value caches changes).
+        AdvanceChangeCounter();
+        const HBReal value = (*scalars[i])->RefreshedValue();
+        out.Add(value.IsFinite() ? value.GetValue()
+                                 : kDragValueNotFinite + static_cast<double>(value.GetKind()),
+                label, true);
+    }
+}
+
+void AddDragFigureValues(const std::vector<HBGObject>& objects, DragFigureValues& out) {
+    for (size_t k = 0; k < objects.size(); ++k) {
+        if (objects[k]) AddDragObjectValues(*objects[k], "object " + std::to_string(k), out);
+    }
+}
+
+// The first point dragged in small steps, each move resolved as the document's drag does.
+void DragFigureMoves(constraint_engine& engine, const HBGObject& dragged, int moves) {
+    engine.ClearRemovalMarks();
+    engine.MarkForRemoval(dragged);
+    double phase = 0.0;
+    for (int k = 0; k < moves; ++k) {
+        phase += 0.7;
+        engine.DragSelection(s_vector(HBReal(0.05 * std::cos(phase)), HBReal(0.05 * std::sin(phase))));
+        ASSERT_EQ(engine.ResolveConstraints(true), kGraphSolved);
+    }
+    engine.EndTrial();
+    engine.ClearRemovalMarks();
+}
+
+struct DragFigureCase {
+    std::string name;
+    DragFigureValues values;
+};
+
+std::vector<DragFigureCase> ComputeDragFigureCases() {
+    std::vector<DragFigureCase> cases;
+    for (const bool chained : {true, false}) {
+        drag_figures::DragFigure figure(chained ? 17 : 8, chained);
+        const std::string name = chained ? "chained" : "separate";
+        EXPECT_EQ(figure.engine.ResolveConstraints(false), kGraphSolved);
+        cases.push_back({name + " solved", {}});
+        AddDragFigureValues(figure.objects, cases.back().values);
+        DragFigureMoves(figure.engine, figure.dragged, 3);
+        cases.push_back({name + " dragged", {}});
+        AddDragFigureValues(figure.objects, cases.back().values);
+    }
+    drag_figures::PointChain chain(40);
+    EXPECT_EQ(chain.engine.ResolveConstraints(false), kGraphSolved);
+    cases.push_back({"point chain solved", {}});
+    AddDragFigureValues(chain.points, cases.back().values);
+    DragFigureMoves(chain.engine, chain.points.front(), 3);
+    cases.push_back({"point chain dragged", {}});
+    AddDragFigureValues(chain.points, cases.back().values);
+    return cases;
+}
+
+void WriteDragFigureTable(const std::vector<DragFigureCase>& cases, const char* path) {
+    FILE* file = std::fopen(path, "w");
+    ASSERT_NE(file, nullptr);
+    for (const DragFigureCase& c : cases) {
+        std::fprintf(file, "{\"%s\", {", c.name.c_str());
+        for (size_t k = 0; k < c.values.values.size(); ++k) {
+            std::fprintf(file, "%s%.17g", k % 4 == 0 ? "\n" : " ", c.values.values[k]);
+            if (k + 1 < c.values.values.size()) std::fputc(',', file);
+        }
+        std::fprintf(file, "}},\n");
+    }
+    std::fclose(file);
+}
+
+// Numeric values are computed as before, so they agree to the last bits. An exact value
+// is the same expression, but a coordinate that refers to a named coordinate is summed in
+// another order than the copy of all its terms was, which moves the last bits; where the
+// exact value holds the square root of a radicand that is zero in exact arithmetic (a
+// point where a line touches a circle), the root of that rounding error, about 1e-8 of
+// the coordinates, is all that differs. A wrong branch or a wrong formula is off by far
+// more.
+bool DragFigureValuesAgree(double recorded, double now, bool exact) {
+    if (recorded == now) return true;
+    const double tolerance = exact ? 1e-7 : 1e-12;
+    return std::fabs(recorded - now) <= tolerance * std::max(1.0, std::fabs(recorded));
+}
+
+TEST(DragFigureValues, EveryObjectKeepsItsNumericAndExactValues) {
+    const std::vector<DragFigureCase> cases = ComputeDragFigureCases();
+    if (const char* path = std::getenv("QB_WRITE_DRAG_FIGURE_VALUES")) {
+        WriteDragFigureTable(cases, path);
+        GTEST_SKIP() << "table written to " << path;
+    }
+    const std::vector<DragFigureValueTable>& recorded = RecordedDragFigureValues();
+    ASSERT_EQ(recorded.size(), cases.size());
+    for (size_t c = 0; c < cases.size(); ++c) {
+        SCOPED_TRACE(cases[c].name);
+        ASSERT_EQ(recorded[c].figure, cases[c].name);
+        const std::vector<double>& now = cases[c].values.values;
+        ASSERT_EQ(recorded[c].values.size(), now.size());
+        int failures = 0;
+        for (size_t k = 0; k < now.size() && failures < 10; ++k) {
+            if (DragFigureValuesAgree(recorded[c].values[k], now[k], cases[c].values.exact[k])) {
+                continue;
+            }
+            ++failures;
+            ADD_FAILURE() << cases[c].values.labels[k] << ": recorded " << recorded[c].values[k]
+                          << ", now " << now[k];
+        }
+    }
+}
+
+// The operand handles the exact coordinates of a chain's points hold at their top: a point
+// that copied every term of the previous one would make this grow with the square of the
+// chain's length.
+size_t ChainCoordinateOperands(int length) {
+    drag_figures::PointChain chain(length);
+    EXPECT_EQ(chain.engine.ResolveConstraints(false), kGraphSolved);
+    size_t operands = 0;
+    for (const HBGObject& point : chain.points) {
+        const SymBasicGeomObj* exact = SymBasicGeomObjOf(point.get());
+        if (exact == nullptr) continue;
+        for (const SymScalar* x : {&exact->first(), &exact->second()}) {
+            const NaryRValue* sum = x->IsTag(NodeTag::Sum) ? AsNary(x->Node()) : nullptr;
+            operands += sum != nullptr ? sum->Operands().size() : 1;
+        }
+    }
+    return operands;
+}
+
+TEST(DragFigureValues, ChainedPointsReferToThePreviousCoordinatesInsteadOfCopyingThem) {
+    const size_t short_chain = ChainCoordinateOperands(100);
+    const size_t long_chain = ChainCoordinateOperands(400);
+    EXPECT_GT(short_chain, 200u);
+    // Four times the points: four times the operands when each link refers to the previous
+    // coordinates, sixteen times when it copies them.
+    EXPECT_LT(long_chain, 5 * short_chain);
+}
+
+}  // namespace
+}  // namespace qb
