@@ -22,7 +22,7 @@
 #include "engine/graph/sym_basic_geom_obj.h"
 
 namespace qb {
-namespace {
+namespace test_drag_figure_values {
 
 struct DragFigureValueTable {
     const char* figure;
@@ -228,5 +228,5 @@ TEST(DragFigureValues, ChainedPointsReferToThePreviousCoordinatesInsteadOfCopyin
     EXPECT_LT(long_chain, 5 * short_chain);
 }
 
-}  // namespace
+}  // namespace test_drag_figure_values
 }  // namespace qb
