@@ -5,8 +5,8 @@
 // compare and simplify it, and check that none of that changed it (printing never
 // simplifies or touches cached values, so the image written before and after is
 // the same). The engine may refuse any step with AlgebraException (a limit, a tree
-// too deep for the stack, a kind not built yet); anything else, a crash, a hang or
-// a broken invariant is a finding.
+// too deep for the stack); anything else, a crash, a hang or a broken invariant is a
+// finding.
 
 #include <expat.h>
 

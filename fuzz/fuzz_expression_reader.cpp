@@ -6,15 +6,15 @@
 // normalise the input, e.g. a rational it reduced; after that the form is fixed),
 // and a deep copy writes the same image. Then it is printed in every syntax (content
 // MathML parsed as XML), evaluated, compared and simplified (fuzz_exercise.h). The
-// geometry kinds (vectors, points) are registered, as in the application. No node
+// engine is initialised (vectors, points, code generators), as in the application. No node
 // may outlive the input.
 
 #include <cstddef>
 #include <cstdint>
 #include <span>
 
+#include "engine/codegen/engine_initialization.h"
 #include "engine/expr/hb_read_file.h"
-#include "engine/geometry/symbolic_geometry_values.h"
 #include "fuzz/fuzz_exercise.h"
 
 namespace {
@@ -39,7 +39,7 @@ void CheckImage(const qb::SymExpression& value) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    qb::RegisterSymbolicVectorsAndPoints();
+    qb::InitializeEngine();
     return 0;
 }
 

@@ -95,7 +95,8 @@ SymScalar PerformImplicitizationMorpher::Morph(const SymScalar& in) const {
     if (!Applies(in)) return in;
     const CurveImplicitizer implicitizer = g_implicitizer.load(std::memory_order_acquire);
     if (implicitizer == nullptr) {
-        throw NotImplementedError("PerformImplicitizationMorpher (no curve implicitizer)");
+        throw NotImplementedError(
+            "PerformImplicitizationMorpher: no curve implicitizer (InitializeEngine)");
     }
     const SymScalar s = Canonicalized(in);
     const RValue& node = s.Node();

@@ -279,9 +279,9 @@ std::wstring GenerateJavaApplet(const AppletModel& model, const std::wstring& cl
     return text;
 }
 
-std::wstring GenerateMathematicaApplet(const AppletModel& model) {
+std::wstring GenerateMathematicaApplet(const AppletModel& model, const std::wstring& prefix) {
     std::wstring text;
-    AppletWriter(model, std::wstring()).WriteMathematicaModule(text);
+    AppletWriter(model, prefix).WriteMathematicaModule(text);
     return text;
 }
 

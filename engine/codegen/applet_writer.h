@@ -101,6 +101,9 @@ class AppletWriter {
 
 // The engine's generators: a writer on the model, one run, the text it wrote.
 std::wstring GenerateJavaApplet(const AppletModel& model, const std::wstring& className);
-std::wstring GenerateMathematicaApplet(const AppletModel& model);
+// The prefix is the writer's class name: it names the canvas and the other Java classes,
+// none of which the Mathematica document mentions.
+std::wstring GenerateMathematicaApplet(const AppletModel& model,
+                                       const std::wstring& prefix = std::wstring());
 
 }  // namespace qb

@@ -4,7 +4,7 @@
 #include "engine/codegen/code_generator.h"
 
 #include "engine/algebra/analysis_functionals.h"
-#include "engine/codegen/install_code_generators.h"
+#include "engine/codegen/engine_initialization.h"
 #include "engine/expr/function_program_writer.h"
 #include "engine/expr/node_tag.h"
 #include "engine/expr/rv_intermediate_variable.h"
@@ -46,9 +46,16 @@ void AddResultVariablesToLocals(const SymScalarList& results, SymScalarList& loc
     }
 }
 
-// Every program that generates code links this file: the held values' function forms
-// are available from the start.
-const bool kGeneratorsInstalled = (InstallCodeGenerators(), true);
+// A result of a function form that is itself a plain variable is a value the caller
+// passes in, so it is a parameter too: left out, it would be a free (global) name of the
+// generated function. Collection leaves results out of the parameters, as the procedure
+// form needs; the function forms add them back here, after the others.
+void AddResultVariablesToParameters(const SymScalarList& results, SymScalarList& parameters) {
+    SymScalarListIterator it(results);
+    for (SymScalar* s = it.First(); s != nullptr; s = it.Next()) {
+        if ((*s)->IsPlainVariable() && !parameters.Contains(*s)) parameters.Append(*s);
+    }
+}
 
 }  // namespace
 
@@ -58,6 +65,8 @@ std::vector<SymScalar> ListElements(const SymScalarList& list) {
     for (SymScalar* s = it.First(); s != nullptr; s = it.Next()) elements.push_back(*s);
     return elements;
 }
+
+CodeGenerator::CodeGenerator() { InitializeEngine(); }
 
 // --- Entry points -----------------------------------------------------------------------
 
@@ -103,6 +112,7 @@ int32_t CodeGenerator::WriteScalarFunction(const std::wstring& name, const SymSc
     SymScalarList locals;
     if (CollectVariables(results, parameters, locals) != 0) return 0;
     AddResultVariablesToLocals(results, locals);
+    AddResultVariablesToParameters(results, parameters);
     EmitFunction(name, results, parameters, locals, out);
     EmitStatements(locals, out);
     // The consolidated result: its variables are the ones the parameters name.
@@ -119,6 +129,7 @@ int32_t CodeGenerator::WriteVectorFunction(const std::wstring& name, const SymVe
     SymScalarList locals;
     if (CollectVariables(results, parameters, locals) != 0) return 0;
     AddResultVariablesToLocals(results, locals);
+    AddResultVariablesToParameters(results, parameters);
     EmitFunction(name, results, parameters, locals, out);
     EmitStatements(locals, out);
     const std::vector<SymScalar> components = ListElements(results);

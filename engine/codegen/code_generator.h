@@ -49,7 +49,9 @@ class CodeGenerator {
     std::wstring VectorText(const SymVector& vector) const;
 
   protected:
-    CodeGenerator() = default;
+    // Initialises the engine (engine_initialization.h): a generator may be the first
+    // thing a program uses.
+    CodeGenerator();
 
     // --- The pieces ------------------------------------------------------------------
     virtual std::wstring ListText(const SymScalarList& list) const;

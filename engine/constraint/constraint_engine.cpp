@@ -5,6 +5,7 @@
 #include <unordered_set>
 #include <utility>
 
+#include "engine/codegen/engine_initialization.h"
 #include "engine/constraint/added_variable_notifiers.h"
 #include "engine/constraint/incident_edges.h"
 #include "engine/constraint/symbolic_edge_replacer.h"
@@ -52,7 +53,11 @@ struct constraint_engine::DocumentPart {
 
 // --- Lifetime ------------------------------------------------------------------------------
 
-constraint_engine::constraint_engine() : plan_(std::make_unique<construction_list>()) {}
+constraint_engine::constraint_engine() : plan_(std::make_unique<construction_list>()) {
+    // The engine's values are vectors, points and curves of the geometry layer, printed
+    // for other systems by the code generators: all hooked in before the first object.
+    InitializeEngine();
+}
 
 constraint_engine::~constraint_engine() { Teardown(); }
 

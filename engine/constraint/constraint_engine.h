@@ -352,10 +352,13 @@ class constraint_engine : public GraphEngineServices, public ExpressionVariableM
     static std::unique_ptr<GeometryAppletModel> CreateAppletModel();
     // The Mathematica dynamic module of the model, written whatever it holds.
     static std::wstring DynamicModuleText(const AppletModel& model);
-    // The Java applet source of the model, the prefix naming its classes ("Canvas" follows
-    // it in the canvas class); empty when the model holds nothing to export.
+    // The same module by a writer given the name prefix (the export takes it from the
+    // target file's name; "Canvas" follows it in the canvas name, which the module text
+    // does not use); empty when the model holds nothing to export.
     static std::wstring DynamicModuleTextPrefixed(const AppletModel& model,
                                                   const std::wstring& prefix);
+    // The Java applet source of the model, the class name naming its classes.
+    static std::wstring GenerateJavaApplet(const AppletModel& model, const std::wstring& className);
 
     // Null without the document-facing part.
     GeometryNameGenerator* GeometryNames() const noexcept;

@@ -124,7 +124,12 @@ std::wstring constraint_engine::DynamicModuleText(const AppletModel& model) {
 std::wstring constraint_engine::DynamicModuleTextPrefixed(const AppletModel& model,
                                                           const std::wstring& prefix) {
     if (!model.HasContent()) return std::wstring();
-    return GenerateJavaApplet(model, prefix);
+    return GenerateMathematicaApplet(model, prefix);
+}
+
+std::wstring constraint_engine::GenerateJavaApplet(const AppletModel& model,
+                                                   const std::wstring& className) {
+    return qb::GenerateJavaApplet(model, className);
 }
 
 }  // namespace qb

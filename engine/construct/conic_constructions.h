@@ -273,9 +273,8 @@ class construct_c_conic_focus : public construction {
 // --- The choice of a conic vertex ------------------------------------------------------------
 
 // The numeric conics' table: by the constraint count and the categories of the open
-// edges. false when no step exists; with create set the step is made into out. Rows whose
-// step is not built yet (the transformation image) throw NotImplementedError when asked
-// to create it.
+// edges. false when no step exists; with create set the step is made into out (the
+// transformation image through the common step choice).
 bool ChooseConicStep(vertex& conic, std::unique_ptr<construction>& out, bool create);
 
 }  // namespace qb

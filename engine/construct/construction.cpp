@@ -10,9 +10,11 @@
 #include "engine/geometry/sym_line.h"
 #include "engine/geometry/sym_point.h"
 #include "engine/geometry/sym_vector.h"
+#include "engine/graph/gbasic_geomobj.h"
 #include "engine/graph/gob_list.h"
 #include "engine/graph/graph_engine_services.h"
 #include "engine/graph/graph_type_codes.h"
+#include "engine/graph/measure_tolerance.h"
 #include "engine/graph/sym_basic_geom_obj.h"
 #include "engine/numeric/s_ellipse.h"
 
@@ -49,6 +51,29 @@ void construction::clear_output() const {
 
 // --- null_construction ------------------------------------------------------------------
 
+namespace {
+
+// Whether a free object's own value is a place in the plane: a basic vertex (point,
+// vector, line, circle) whose numbers are all usable. NaN or infinite coordinates, as a
+// caller may pass them in, are no place. Other objects keep their own tests.
+bool FreeValueIsUsable(const gobject& object) {
+    const auto* basic = dynamic_cast<const gbasic_geomobj*>(&object);
+    if (basic == nullptr) return true;
+    const geom_value& v = basic->current_value();
+    switch (v.kind) {
+        case kGeomPoint:
+        case kGeomVector:
+            return IsUsableNumber(v.r0) && IsUsableNumber(v.r1);
+        case kGeomLine:
+        case kGeomCircle:
+            return IsUsableNumber(v.r0) && IsUsableNumber(v.r1) && IsUsableNumber(v.r2);
+        default:
+            return true;
+    }
+}
+
+}  // namespace
+
 null_construction::null_construction(gobject* object) : object_(object) {}
 
 bool null_construction::inputs_known() const { return true; }
@@ -64,8 +89,12 @@ int32_t null_construction::output_freedom() const { return 2; }
 
 void null_construction::prepare() {
     if (!object_) return;
-    object_->set_flag2(gflag2::kExists, true);
-    object_->set_flag(gflag::kDefined, true);
+    // A free object is what it was given. Without a usable value it is neither there nor
+    // defined, and every step that reads it finds its input unknown, so nothing built on
+    // it is defined either.
+    const bool usable = FreeValueIsUsable(*object_);
+    object_->set_flag2(gflag2::kExists, usable);
+    object_->set_flag(gflag::kDefined, usable);
 }
 
 HBGObject null_construction::output_object() const { return object_; }

@@ -242,8 +242,8 @@ class SymConstructCConicFocus : public construct_c_conic_focus, public SymConstr
 
 // The exact conic step of the conic's symbolic table by its class name, over the open
 // edges after a leading image edge (in list order), that image edge passed to the steps
-// that take it (the two-focus step only for a parabola); null for a name whose step is
-// not built here.
+// that take it (the two-focus step only for a parabola); null for any other name (the
+// free steps and the transformation image, which the table's chooser makes itself).
 std::unique_ptr<construction> MakeSymConicStep(std::string_view name, SymGCentralConic& conic,
                                                const std::array<edge*, 5>& edges,
                                                edge* imageEdge = nullptr);

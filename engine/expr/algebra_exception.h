@@ -23,8 +23,9 @@ private:
     std::string what_;
 };
 
-// An operation of a node kind, or a node kind itself, that this build does not
-// provide yet. Thrown instead of answering with a plausible but wrong value.
+// An operation the program cannot carry out: one without a body here, or a service
+// that is hooked in at run time and was not (InitializeEngine). Thrown instead of
+// answering with a plausible but wrong value.
 class NotImplementedError : public AlgebraException {
 public:
     explicit NotImplementedError(const std::string& what)

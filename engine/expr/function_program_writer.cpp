@@ -17,7 +17,7 @@ const FunctionProgramWriter& RequireWriter() {
     if (writer == nullptr) {
         throw NotImplementedError(
             "function form of a value with intermediate variables: no code generators "
-            "installed");
+            "installed (InitializeEngine)");
     }
     return *writer;
 }

@@ -1,8 +1,10 @@
 #pragma once
 
-// ImplicitizeRValue: implicitize(a, b, c), type tag 53: a request handed to the
-// implicitisation of the simplification strategies, which give its three operands
-// their meaning. Its numeric value is the first operand's.
+// ImplicitizeRValue: implicitize(x, y, t), type tag 53: a request handed to the
+// implicitisation of the simplification strategies, which eliminate the parameter t
+// from the curve (x(t), y(t)). Every producer (the parser, the MathML reader, the
+// curve objects) builds the operands in that order. Its numeric value is the first
+// operand's.
 
 #include <cstdint>
 #include <string>

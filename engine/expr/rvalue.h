@@ -18,9 +18,8 @@
 //
 // Operations. The virtual operations below answer for every kind, most with a
 // default that suits a leaf; the arity bases (arity_rvalue.h) and the kinds replace
-// what concerns them. An operation whose body belongs to work not built yet throws
-// NotImplementedError (algebra_exception.h) rather than answer with a plausible
-// value.
+// what concerns them. An operation a kind cannot carry out throws NotImplementedError
+// (algebra_exception.h) rather than answer with a plausible value.
 //
 // Kinds are told apart by type tag (NodeTag), stored in the node: IsTag() and the
 // checked downcast As<T>() (T declares `static constexpr NodeTag kTag`).

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <memory>
+#include <stdexcept>
 #include <string>
 
 #include "engine/expr/algebra_exception.h"
@@ -44,10 +45,12 @@ namespace qb {
 
 namespace {
 
-[[noreturn]] void ThrowNotBuilt(int32_t tag) {
+// Every tag of a node class has its case below; reaching this is a programming error
+// (a class tag added without its case).
+[[noreturn]] void ThrowNoCase(int32_t tag) {
     const char* name = NodeClassName(static_cast<NodeTag>(tag));
-    throw NotImplementedError(std::string("node kind ") + name + " (tag " + std::to_string(tag) +
-                              ") is not part of this build yet");
+    throw std::logic_error(std::string("RValueFactory::Create: no case for node kind ") + name +
+                           " (tag " + std::to_string(tag) + ")");
 }
 
 std::array<RValueFactory::Creator, kLastNodeTag + 1> gTestCreators{};
@@ -124,7 +127,7 @@ RValue* RValueFactory::Create(int32_t tag) {
         case NodeTag::FunctionApplication: return new FunctionApplication;
         // clang-format on
         default:
-            ThrowNotBuilt(tag);
+            ThrowNoCase(tag);
     }
 }
 

@@ -40,7 +40,7 @@ const SymGeometryValueFactory& GeometryFactory(const char* what) {
     const SymGeometryValueFactory* factory = RegisteredSymGeometryValueFactory();
     if (factory == nullptr || factory->make == nullptr) {
         throw NotImplementedError(std::string("symbolic vectors and points (") + what +
-                                  "): no symbolic geometry registered");
+                                  "): no symbolic geometry registered (InitializeEngine)");
     }
     return *factory;
 }

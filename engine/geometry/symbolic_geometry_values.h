@@ -4,9 +4,10 @@
 // which makes them when it reads kinds 2 and 5, builds points of two scalars and asks
 // for their coordinates.
 //
-// The application calls RegisterSymbolicVectorsAndPoints() once at start-up, before
-// any expression is read. There is deliberately no static-initialiser registration:
-// the geometry is a static library, and the linker drops objects nobody references.
+// InitializeEngine() (engine/codegen/engine_initialization.h) calls it, and every entry
+// point of the engine calls that. There is deliberately no static-initialiser
+// registration: the geometry is a static library, and the linker drops objects nobody
+// references.
 
 namespace qb {
 

@@ -6,6 +6,7 @@
 // that of point b (t0 + â·δ, with t1 itself for point 1 when the step stored it), so any
 // pair of points of the chain is measured along the curve between them.
 
+#include <cmath>
 #include <numbers>
 
 #include "engine/constraint/symbolic_variable_provider.h"
@@ -37,24 +38,35 @@ SymScalar DerivativeOf(const SymScalar& x, const SymScalar& u) { return x.Node()
 
 namespace {
 
-// The parameters of the two ends on a circle: the end runs counter-clockwise from the
-// start, so an end below the start is one turn further on.
-void CircleEnds(const SymScalar& start, SymScalar& end) {
-    if (end.Value().GetValue() < start.Value().GetValue()) {
-        end = end + SymScalar(2) * PiConstant();
-    }
+// The parameter of the end of a run on a circle, counted on from its start. A chain runs
+// counter-clockwise, so a step stored as a negative difference (point 1 stored below
+// point 0, as when the chain starts at 3π/2 and point 1 is stored at 0) stands for the
+// positive step whole turns further on. Every step of the run lacks those turns: the end
+// moves on by the run's number of steps times them. A step of the right sign leaves the
+// end as it is.
+SymScalar CircleRunEnd(const SymScalar& end, const SymScalar& steps, const SymScalar& delta) {
+    const double step = delta.Value().GetValue();
+    if (!(step < 0)) return end;
+    const double turns = std::ceil(-step / (2 * std::numbers::pi));
+    return end + steps * SymScalar(static_cast<int32_t>(turns)) * SymScalar(2) * PiConstant();
 }
 
 }  // namespace
 
+bool SymGCurveApproximation::runs_backwards(int32_t a, int32_t b) const {
+    // By place along the chain: the end point of an open chain (-1) comes after every
+    // point counted from the start.
+    return exact_index(b).Value().GetValue() < exact_index(a).Value().GetValue();
+}
+
 SymScalar SymGCurveApproximation::exact_piece_length(int32_t a, int32_t b) {
-    if (b < a) std::swap(a, b);
+    if (runs_backwards(a, b)) std::swap(a, b);
     const SymScalar t0 = parameter_at_index(a);
     SymScalar t1 = parameter_at_index(b);
     gobject* c = curve();
     if (c && c->type_code() == gtype::kCircle) {
         const SymScalar r = SymBasicGeomObjOf(c)->to_circle().Radius();
-        CircleEnds(t0, t1);
+        t1 = CircleRunEnd(t1, exact_index(b) - exact_index(a), delta_);
         return (t1 - t0) * r;
     }
     SymScalar u = solver()->Variables().NewPhiVariable(HBReal(0.0));
@@ -72,7 +84,7 @@ SymScalar SymGCurveApproximation::exact_piece_length(int32_t a, int32_t b) {
 }
 
 SymScalar SymGCurveApproximation::exact_piece_area(gobject* p, gobject* q, int32_t a, int32_t b) {
-    if (b < a) return -exact_piece_area(q, p, b, a);
+    if (runs_backwards(a, b)) return -exact_piece_area(q, p, b, a);
     const SymScalar t0 = parameter_at_index(a);
     SymScalar t1 = parameter_at_index(b);
     const SegmentAreaContribution straight;
@@ -80,7 +92,7 @@ SymScalar SymGCurveApproximation::exact_piece_area(gobject* p, gobject* q, int32
     if (c && c->type_code() == gtype::kCircle) {
         const SymCircle circle = SymBasicGeomObjOf(c)->to_circle();
         const SymScalar r = circle.Radius();
-        CircleEnds(t0, t1);
+        t1 = CircleRunEnd(t1, exact_index(b) - exact_index(a), delta_);
         const SymPoint centre = circle.Centre();
         return ((t0 - t1) * r * r) / SymScalar(2) + straight.apply(SymbolicPositionOf(p), centre) +
                straight.apply(centre, SymbolicPositionOf(q));

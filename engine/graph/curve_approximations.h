@@ -177,6 +177,8 @@ class SymGCurveApproximation : public gcurve_approximation {
     // Along the true curve (exact flag set): curve_approximation_arcs.cpp.
     SymScalar exact_piece_length(int32_t a, int32_t b);
     SymScalar exact_piece_area(gobject* p, gobject* q, int32_t a, int32_t b);
+    // Point b comes before point a along the chain (by exact index, -1 being the end).
+    bool runs_backwards(int32_t a, int32_t b) const;
 
     // The point edges with the lowest and highest index; true when the end point of an
     // open chain (−1) and a point of positive index are both tied. False with nothing

@@ -181,7 +181,8 @@ bool SymGParametricCurve::implicit_equation(SymScalar& out, bool exact) const {
         x = WithOnlyVariable(x_expression(), t);
         y = WithOnlyVariable(y_expression(), t);
     }
-    out = SymScalar(new ImplicitizeRValue(parameter_variable(), x, y));
+    // The implicitisation reads its operands as (x, y, parameter), whoever builds them.
+    out = SymScalar(new ImplicitizeRValue(x, y, parameter_variable()));
     return true;
 }
 

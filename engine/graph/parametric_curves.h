@@ -98,7 +98,7 @@ class SymGParametricCurve : public SymGAbstractParametricCurve {
     // --- SymGCurve ----------------------------------------------------------------------
     SymPoint point_at(const SymScalar& t) const override;
     SymLine tangent_at(const SymScalar& t) const override;
-    // An implicitisation node of (parameter, x, y), whose evaluation eliminates t.
+    // An implicitisation node of (x, y, parameter), whose simplification eliminates t.
     bool implicit_equation(SymScalar& out, bool exact) const override;
 
   protected:

@@ -77,10 +77,10 @@ class SymGCentralConic : public gcentral_conic, public SymGBasicEllipse {
 };
 
 // The symbolic conic table: by the constraint count and the categories of the open edges
-// after a leading image edge. false when no step exists. With create set the free-conic
-// step, null_construction and the exact conic steps are made; the rows whose step is
-// not built yet (the transformation image, the equation) throw NotImplementedError with
-// the step's name.
+// after a leading image edge. false when no step exists. With create set the row's step
+// is made: the free-conic step, null_construction, the transformation image or one of
+// the exact conic steps (a row naming a step none of these makes would throw
+// NotImplementedError with the step's name).
 bool ChooseSymConicStep(SymGCentralConic& conic, std::unique_ptr<construction>& out, bool create);
 // The step ChooseSymConicStep picks, by its class name ("" when none).
 const char* SymConicStepName(SymGCentralConic& conic);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/algebra/polynomial.h"
+#include "engine/expr/rv_numeric.h"
 #include "engine/expr/sym_scalar.h"
 #include "engine/expr/tests/services_test_support.h"
 #include "engine/algebra/morpher.h"
@@ -17,8 +18,11 @@
 namespace qb::polynomial_test {
 
 using services_test::Int;
-using services_test::Q;
 using services_test::Var;
+
+// p/q built canonically, as the engine builds numbers (RVRational::MakeNode): 0/q is the
+// integer 0 and 4/2 the integer 2, which the zero and one tests recognise.
+inline SymScalar Q(int16_t p, int16_t q) { return RVRational::MakeNode(BigRational(p, q)); }
 
 using ::qb::Simplified;  // the node simplification of a handle (a new handle)
 inline SymScalar Expanded(SymScalar s) { return s.Expand(); }

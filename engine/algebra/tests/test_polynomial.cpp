@@ -32,6 +32,23 @@ class PolynomialTest : public ::testing::Test {
     static std::wstring ListText(const SymScalarList& list) { return list.ToText(15); }
 };
 
+// The support's random rationals are numbers as the engine builds them: a zero
+// numerator gives the integer 0, which the zero test recognises, and a whole quotient an
+// integer.
+TEST(PolynomialTestSupport, RandomRationalsAreCanonical) {
+    EXPECT_TRUE(Q(0, 5).IsZero());
+    EXPECT_TRUE(Q(4, 2).IsTag(NodeTag::Integer));
+    RandomPolynomials random(4711, true);
+    int zeros = 0;
+    for (int i = 0; i < 400; ++i) {
+        const SymScalar c = random.Coefficient(false);
+        if (c.Value().GetValue() != 0) continue;
+        ++zeros;
+        EXPECT_TRUE(c.IsZero()) << c.ToText();
+    }
+    EXPECT_GT(zeros, 0);
+}
+
 TEST_F(PolynomialTest, ConstructionClearsDenominatorsIntoTheScale) {
     const Polynomial p(x / Int(2) + Q(1, 3), x);
     EXPECT_EQ(TermsText(p), L"1:3 0:2");

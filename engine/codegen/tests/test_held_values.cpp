@@ -67,6 +67,26 @@ TEST_F(HeldValues, VectorWithAnIntermediateVariableIsAFunctionInEverySystem) {
     EXPECT_EQ(vector.ToNSpire().substr(0, 29), L"define function(x, y) = Func\r");
 }
 
+// A component that is a plain variable is a value the caller passes: a parameter of the
+// function form, never a free (global) name of the procedure, also when it appears only
+// as a component or inside a definition.
+TEST_F(HeldValues, AVariableComponentIsAParameterOfTheFunction) {
+    SampleResult sample;
+    const SymVector vector(sample.t, sample.x, false);
+    EXPECT_EQ(vector.ToMaple(),
+              L"proc(\r\n"
+              L"y, x )    local s,\r\n"
+              L"    t;\r\n"
+              L"    s := (x+Pi);\r\n"
+              L"    t := (s*y);\r\n"
+              L"    [t,x];\r\n"
+              L"end;\r\n");
+    const SymScalar z = Var(L"z", 4.0);
+    const SymVector alone(sample.s, z, false);
+    const std::wstring maxima = alone.ToMaxima();
+    EXPECT_EQ(maxima.substr(0, 13), L"proc(\r\nx, z )");
+}
+
 TEST_F(HeldValues, PointPrintsLikeTheVectorOfItsCoordinates) {
     const SymPoint point(Var(L"a", 1.0), Var(L"b", 2.0));
     EXPECT_EQ(point.ToMaple(), L"[a,b]");

@@ -368,6 +368,31 @@ TEST_F(CurveApproximations, QuarterCircleArcsWrapRoundTheTurn) {
                 1e-12);
 }
 
+// A chain that starts at 3π/2 with point 1 stored at 0 steps π/2 counter-clockwise (the
+// stored difference -3π/2 is that step one turn back). Every run of it is as long as its
+// steps, however far from points 0 and 1, in either order; the open chain's end point
+// (-1) comes after every other point.
+TEST_F(CurveApproximations, RunsOfAChainStoredRoundTheTurnKeepTheirLength) {
+    SymGCircle* circle = Circle(0, 0, 2);
+    SymGCurveApproximation* a = Approximation(circle, SymScalar(4), false, true, 3);
+    a->set_parameters(SymScalar(3) * PiConstant() / SymScalar(2), SymScalar(0));
+    a->set_second_parameter(SymScalar(0));
+    const struct {
+        int32_t from, to;
+        double steps;
+    } runs[] = {{4, 2, 2}, {2, 4, 2}, {0, 1, 1}, {1, 3, 2}, {3, 1, 2}, {0, -1, 4}, {-1, 2, 2}};
+    for (const auto& run : runs) {
+        EXPECT_NEAR(Number(a->exact_piece_length(run.from, run.to)), run.steps * kPi, 1e-12)
+            << run.from << " to " << run.to;
+    }
+    // Points 2 and 4 are (0, 2) and (0, -2): the arc between them is the left half circle,
+    // whose signed area part is -2π (the straight sides through the centre add nothing).
+    SymGPoint* p2 = Point(0, 2);
+    SymGPoint* p4 = Point(0, -2);
+    EXPECT_NEAR(Number(a->exact_piece_area(p2, p4, 2, 4)), -2 * kPi, 1e-12);
+    EXPECT_NEAR(Number(a->exact_piece_area(p4, p2, 4, 2)), 2 * kPi, 1e-12);
+}
+
 TEST_F(CurveApproximations, ExactRunsFollowTheirIndices) {
     // Points 1 to 3 of an exact chain of step π/4 from 0 cover a quarter circle.
     SymGCircle* circle = Circle(0, 0, 2);

@@ -10,7 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/algebra/staged_simplification.h"
 #include "engine/constraint/constraint_engine.h"
+#include "engine/expr/relation_rvalue.h"
 #include "engine/expr/rv_special_numbers.h"
 #include "engine/expr/sym_scalar_list.h"
 #include "engine/geometry/sym_circle.h"
@@ -23,6 +25,7 @@
 #include "engine/graph/gline.h"
 #include "engine/graph/gpoint.h"
 #include "engine/graph/gsegment.h"
+#include "engine/graph/loci.h"
 #include "engine/graph/regular_ngons.h"
 #include "engine/graph/sym_basic_geom_obj.h"
 #include "engine/graph/sym_gcentral_conic.h"
@@ -440,6 +443,63 @@ TEST(MeasureAngle, TransformsAndRegularPolygonsGiveExactAngles) {
         figure.engine.MeasureAngle(angle, a, b, 1, -1, false);
         EXPECT_EQ(angle.ToText(), c.expected);
         EXPECT_NEAR(angle.Value().GetValue(), ExpectedMeasure(a, b, 1, -1), 1e-9);
+    }
+}
+
+// The implicit equations of curves given by a parameter (a parametric curve and a polar
+// function added to the engine, a locus of a point at (s, s^2)), simplified as a result
+// is before it is shown, become relations in X and Y that hold on the curve: the
+// implicitisation reads the curve as (x, y, parameter).
+TEST(ParametricCurveEquations, ImplicitEquationsSimplifyToTheirCurves) {
+    constraint_engine engine;
+    engine.SetupNamespaces();
+    const SymScalar t = Var(L"t", 0.5);
+    const SymScalar theta = Var(L"theta", 0.5);
+    const SymScalar s = Var(L"s", 0.5);
+    const double turn = 2 * kPi;
+    const HBGObject traced(new SymGPoint(&engine.SymbolicSolver(), SymVector(s, s * s, false)));
+    const HBGObject locus(
+        new SymGLocus(&engine.SymbolicSolver(), traced.get(), s, HBReal(-2.0), HBReal(2.0)));
+    static_cast<SymGLocus&>(*locus).compute_equations();
+    const struct {
+        const char* name;
+        HBGObject curve;
+        std::function<s_point(double)> pointAt;
+    } cases[] = {
+        {"ellipse as a parametric curve",
+         engine.AddDraggableParametricCurve(SymScalar(2) * Cos(t, false),
+                                            SymScalar(3) * Sin(t, false), t, HBReal(0.0),
+                                            HBReal(turn)),
+         [](double u) { return s_point(2 * std::cos(u), 3 * std::sin(u)); }},
+        {"circle as a polar function",
+         engine.AddPolarFunction(SymScalar(2), theta, HBReal(0.0), HBReal(turn)),
+         [](double u) { return s_point(2 * std::cos(u), 2 * std::sin(u)); }},
+        {"parabola as a locus", locus, [](double u) { return s_point(u, u * u); }},
+    };
+    engine.ResolveConstraints(false);
+    for (const auto& c : cases) {
+        ASSERT_TRUE(c.curve) << c.name;
+        for (const bool symbolic : {true, false}) {
+            SCOPED_TRACE(std::string(c.name) + (symbolic ? " symbolic" : " numeric"));
+            SymScalar equation;
+            ASSERT_TRUE(engine.ImplicitCurveEquation(c.curve.get(), equation, 0, symbolic));
+            ASSERT_TRUE(equation.IsTag(NodeTag::Implicitize)) << equation.ToText();
+            const SymScalar shown = SubstituteAndSimplifyStages(equation, 0x100, -1);
+            ASSERT_FALSE(shown.ContainsType(NodeTag::Implicitize)) << shown.ToText();
+            const SymScalar relation =
+                shown.IsTag(NodeTag::Equal) ? shown->Operand1() - shown->Operand2() : shown;
+            for (const double u : {-1.3, 0.2, 0.9, 1.7}) {
+                const s_point p = c.pointAt(u);
+                EXPECT_NEAR(Residual(SymScalar(new EqualRValue(relation, SymScalar(0))),
+                                     p.x.GetValue(), p.y.GetValue()),
+                            0, 1e-9)
+                    << shown.ToText() << " at " << u;
+            }
+            // And not off it.
+            EXPECT_GT(std::abs(Residual(SymScalar(new EqualRValue(relation, SymScalar(0))), 5, 7)),
+                      1e-3)
+                << shown.ToText();
+        }
     }
 }
 

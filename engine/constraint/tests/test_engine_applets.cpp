@@ -80,7 +80,7 @@ TEST_F(EngineFigure, ModelOfPointsSegmentAndCircle) {
 
     // The Java applet: classes named from the prefix, one field per variable, the
     // figure recomputed from the exact values the engine's objects hold.
-    const std::wstring java = engine.DynamicModuleTextPrefixed(*model, L"Fig");
+    const std::wstring java = engine.GenerateJavaApplet(*model, L"Fig");
     for (const wchar_t* fragment : {
              L"public class Fig extends Applet",
              L"class FigCanvas extends RealCanvas",
@@ -94,7 +94,9 @@ TEST_F(EngineFigure, ModelOfPointsSegmentAndCircle) {
         EXPECT_NE(java.find(fragment), std::wstring::npos) << fragment;
     }
 
-    // The Mathematica module, byte for byte.
+    // The Mathematica module, byte for byte; the prefixed form is the same module (the
+    // prefix names only the writer's classes, which the module does not mention).
+    EXPECT_EQ(engine.DynamicModuleTextPrefixed(*model, L"Fig"), engine.DynamicModuleText(*model));
     EXPECT_EQ(engine.DynamicModuleText(*model),
               L"Panel@DynamicModule[ {\r\n"
               L"ax=1, ay=2, bx=4, by=2, cx=3, r=1.5, JGOB0X, JGOB0Y, JGOB1X, JGOB1Y, JGOB3X, "
@@ -119,13 +121,15 @@ TEST_F(EngineFigure, ModelOfPointsSegmentAndCircle) {
               L"}]]}]");
 }
 
-TEST_F(EngineFigure, AnEmptyModelHasNoJavaTextButAModule) {
+TEST_F(EngineFigure, AnEmptyModelHasNoPrefixedModuleButAPlainOne) {
     std::unique_ptr<GeometryAppletModel> model = engine.CreateAppletModel();
     EXPECT_EQ(engine.DynamicModuleTextPrefixed(*model, L"Fig"), L"");
     EXPECT_EQ(engine.DynamicModuleText(*model).substr(0, 22), L"Panel@DynamicModule[ {");
-    // A control alone is content.
+    // A control alone is content: the prefixed form is then the Mathematica module.
     model->AddTextInput(r, L"r");
-    EXPECT_NE(engine.DynamicModuleTextPrefixed(*model, L"Fig"), L"");
+    const std::wstring prefixed = engine.DynamicModuleTextPrefixed(*model, L"Fig");
+    EXPECT_EQ(prefixed.substr(0, 22), L"Panel@DynamicModule[ {");
+    EXPECT_EQ(prefixed, engine.DynamicModuleText(*model));
 }
 
 TEST_F(EngineFigure, TheReaderRefusesWhatAnObjectDoesNotHold) {

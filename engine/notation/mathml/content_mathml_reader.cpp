@@ -7,11 +7,11 @@
 #include <xercesc/dom/DOMNode.hpp>
 #include <xercesc/dom/DOMNodeList.hpp>
 
+#include "engine/codegen/engine_initialization.h"
 #include "engine/expr/algebra_exception.h"
 #include "engine/expr/rv_numeric.h"
 #include "engine/expr/rv_special_numbers.h"
 #include "engine/expr/wide_string.h"
-#include "engine/geometry/symbolic_geometry_values.h"
 #include "engine/notation/mathml/mathml_text.h"
 
 namespace qb {
@@ -212,7 +212,34 @@ void SymScalarVisitor::AddNumber(const DOMNode& cn) {
     AddChildValue(SymExpression(value));
 }
 
+// A presentation token inside the content form is a variable of its text. One without
+// text names nothing: a variable with an empty name is no value the engine can write
+// back, so the text is refused.
+void SymScalarVisitor::AddToken(const DOMNode& token, const std::wstring& name) {
+    const std::wstring text = Trimmed(FirstChildText(token));
+    if (text.empty()) {
+        Fail(L"The MathML element " + name + L" is empty.");
+        return;
+    }
+    AddChildValue(SymExpression(SymScalar(text, HBReal(0.0))));
+}
+
+// An fn element holds the name of the function an apply element applies (a ci or a
+// token with text). Without one, the apply's first argument would be taken for the name.
+void SymScalarVisitor::CheckFunctionName(const DOMNode& fn) {
+    const DOMNode* name = FirstChildElement(fn);
+    if (name == nullptr ||
+        (Trimmed(FirstChildText(*name)).empty() && FirstChildElement(*name) == nullptr)) {
+        Fail(L"The MathML element fn names no function.");
+    }
+}
+
+void SymScalarVisitor::Fail(std::wstring reason) {
+    if (failure_.empty()) failure_ = std::move(reason);
+}
+
 void SymScalarVisitor::StartElement(const DOMNode& element) {
+    if (!failure_.empty()) return;
     const std::wstring name = ktXMLDOM::NodeName(element);
     if (name == L"apply") {
         PushElement(FirstChildElement(element));
@@ -234,9 +261,9 @@ void SymScalarVisitor::StartElement(const DOMNode& element) {
                name == L"bvar" || name == L"lowlimit" || name == L"uplimit") {
         PushElement(&element);
     } else if (IsPresentationToken(name)) {
-        if (insideContent_) {
-            AddChildValue(SymExpression(SymScalar(Trimmed(FirstChildText(element)), HBReal(0.0))));
-        }
+        if (insideContent_) AddToken(element, name);
+    } else if (name == L"fn") {
+        CheckFunctionName(element);
     } else if (name == L"msub") {
         if (insideContent_) {
             PushElement(&element);
@@ -247,6 +274,7 @@ void SymScalarVisitor::StartElement(const DOMNode& element) {
 }
 
 void SymScalarVisitor::EndElement(const DOMNode& element) {
+    if (!failure_.empty()) return;
     if (!PushesBuilder(ktXMLDOM::NodeName(element)) || builders_.size() < 2) return;
     SymExpression value = builders_.back()->Build();
     std::wstring attribute;
@@ -269,7 +297,7 @@ bool ParseContentMathML(SymExpression& result, const std::wstring& text, bool si
         cleaned.insert(0, L"<?xml version=\"1.0\" encoding=\"UTF-16\"?>\n");
     }
     // Pairs read back as the symbolic vectors and points of the geometry layer.
-    RegisterSymbolicVectorsAndPoints();
+    InitializeEngine();
     ktXMLDOM::Document document;
     if (!document.Parse(cleaned)) {
         if (errorText != nullptr) *errorText = document.ErrorText();
@@ -282,6 +310,10 @@ bool ParseContentMathML(SymExpression& result, const std::wstring& text, bool si
     try {
         SymScalarVisitor visitor;
         document.Accept(visitor);
+        if (!visitor.Failure().empty()) {
+            if (errorText != nullptr) *errorText = visitor.Failure();
+            return false;
+        }
         answer = visitor.Result(value);
         if (!value.IsEmpty() && simplify) value = value.Object()->SimplifiedExpression();
     } catch (const AlgebraException& e) {

@@ -51,6 +51,8 @@ class SymScalarVisitor final : public ktXMLDOM::DOMVisitor {
     // The value built by the builder on top of the stack; false only when the stack
     // is empty.
     bool Result(SymExpression& result);
+    // Why the text cannot be read (an element that names nothing), empty when it can.
+    const std::wstring& Failure() const noexcept { return failure_; }
 
   private:
     void PushElement(const ktXMLDOM::DOMNode* element);
@@ -58,8 +60,12 @@ class SymScalarVisitor final : public ktXMLDOM::DOMVisitor {
     void AddChildValue(const SymExpression& value);
     void AddNumber(const ktXMLDOM::DOMNode& cn);
     void AddVariable(const ktXMLDOM::DOMNode& ci);
+    void AddToken(const ktXMLDOM::DOMNode& token, const std::wstring& name);
+    void CheckFunctionName(const ktXMLDOM::DOMNode& fn);
+    void Fail(std::wstring reason);
 
     std::deque<std::unique_ptr<Apply>> builders_;
+    std::wstring failure_;
     bool insideContent_ = false;
     int32_t listDepth_ = 0;
 };

@@ -12,24 +12,60 @@ namespace {
 // Longest entity name of HTML 4.01 ("thetasym", "epsilon", ...) has 8 letters.
 constexpr std::size_t kLongestName = 8;
 
-// The character of an entity name without "&" and ";", 0 when it is not replaced.
+// The character of an entity name without "&" and ";", 0 when it is not replaced. XML's
+// own five are left to the parser: it reads them everywhere a reference may stand, and
+// their characters written out would end a tag or an attribute value ("&quot;" inside a
+// value quoted with '"').
 char16_t ReplacedChar(std::wstring_view name) {
-    if (name == L"amp" || name == L"lt" || name == L"gt") return 0;
+    if (name == L"amp" || name == L"lt" || name == L"gt" || name == L"quot" || name == L"apos") {
+        return 0;
+    }
     // Every HTML 4.01 entity lies in the Basic Multilingual Plane.
     return static_cast<char16_t>(HtmlEntityCodePoint(name));
 }
 
+// Where the markup that holds literal text (character data sections, comments,
+// processing instructions) opened at `at` ends, just after its closing delimiter; npos
+// when no such markup starts there. An unclosed one runs to the end of the text.
+std::size_t EndOfLiteralMarkup(const std::wstring& text, std::size_t at) {
+    struct Literal {
+        std::wstring_view open;
+        std::wstring_view close;
+    };
+    static constexpr Literal kLiterals[] = {
+        {L"<![CDATA[", L"]]>"}, {L"<!--", L"-->"}, {L"<?", L"?>"}};
+    for (const Literal& literal : kLiterals) {
+        if (std::wstring_view(text).substr(at, literal.open.size()) != literal.open) continue;
+        const std::size_t close = text.find(literal.close, at + literal.open.size());
+        return close == std::wstring::npos ? text.size() : close + literal.close.size();
+    }
+    return std::wstring::npos;
+}
+
 }  // namespace
 
-// One pass over the text: no replaced character is "&" or ";", so replacing one
-// reference never makes another, and the result equals replacing the names one by one.
+// One pass over the text: no replaced character is "&", ";" or "<", so replacing one
+// reference never makes another nor opens markup, and the result equals replacing the
+// names one by one. The text of character data sections, comments and processing
+// instructions is literal: a reference there is not one, and stays as written.
 void ReplaceNamedEntities(std::wstring& text) {
     std::size_t ampersand = text.find(L'&');
     if (ampersand == std::wstring::npos) return;
     std::wstring out;
     out.reserve(text.size());
     std::size_t copied = 0;
+    std::size_t markup = text.find(L'<');
     while (ampersand != std::wstring::npos) {
+        // Skip literal markup that opens before the reference.
+        while (markup != std::wstring::npos && markup < ampersand) {
+            const std::size_t end = EndOfLiteralMarkup(text, markup);
+            const std::size_t next = end == std::wstring::npos ? markup + 1 : end;
+            if (end != std::wstring::npos && end > ampersand) {
+                ampersand = text.find(L'&', end);
+            }
+            markup = text.find(L'<', next);
+        }
+        if (ampersand == std::wstring::npos) break;
         const std::size_t limit = std::min(text.size(), ampersand + kLongestName + 2);
         std::size_t end = ampersand + 1;
         while (end < limit && text[end] != L';' && text[end] != L'&') ++end;

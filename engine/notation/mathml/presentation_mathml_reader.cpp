@@ -46,6 +46,17 @@ wchar_t OperatorCharacter(const MUIRef& base) {
     return text->Text()[0];
 }
 
+// A row of tokens that starts with the string "d..." right after an integral: the
+// layouts write an integral's variable as the "d" string that follows it in its row
+// (the integral writes nothing without it), and the writer puts that string's tokens
+// in an mrow of their own. Kept apart, the integral would lose its variable.
+bool IsIntegralVariableRow(const MUIRef& previous, const MUIRef& object) {
+    if (!previous || previous->Kind() != kMUIKindIntegration) return false;
+    if (object->Kind() != kMUIKindLinear || object->ChildCount() == 0) return false;
+    const MUIString* lead = AsString(object->ChildAt(0));
+    return lead != nullptr && !lead->Text().empty() && lead->Text()[0] == L'd';
+}
+
 }  // namespace
 
 // --- The walk ------------------------------------------------------------------------
@@ -252,31 +263,24 @@ MUIRef HBMuiObjectVisitor::TakeAsOne(const Frame& frame, const std::wstring& sep
     const std::size_t count = objects_.size() - frame.mark;
     if (count == 0) return MakeStringLayout(std::wstring());
     if (count == 1) return Pop();
+    // Several objects become one row in document order, tokens included: each token is a
+    // string of its own, as the element structure says (a string written as the tokens
+    // of an mrow reads back as a row of those tokens, showing the same text). Only the
+    // tokens of an integral's variable join the integral's row.
     const auto first = objects_.begin() + static_cast<std::ptrdiff_t>(frame.mark);
-    bool allStrings = true;
-    for (auto object = first; object != objects_.end() && allStrings; ++object) {
-        allStrings = AsString(*object) != nullptr;
-    }
-    MUIRef joined;
-    if (allStrings) {
-        // A string is written as an mrow of its tokens: read back, they are one string.
-        std::wstring text;
-        for (auto object = first; object != objects_.end(); ++object) {
-            if (object != first) text += separator;
-            text += AsString(*object)->Text();
+    HBMUIObjectList items;
+    items.reserve(count + (separator.empty() ? 0 : count - 1));
+    for (auto object = first; object != objects_.end(); ++object) {
+        if (object != first && !separator.empty()) items.push_back(MakeStringLayout(separator));
+        if (separator.empty() && !items.empty() && IsIntegralVariableRow(items.back(), *object)) {
+            const HBMUIObjectList& tokens = static_cast<const MUILinearObject&>(**object).Items();
+            items.insert(items.end(), tokens.begin(), tokens.end());
+            continue;
         }
-        joined = MakeStringLayout(text);
-    } else {
-        HBMUIObjectList items;
-        items.reserve(count + (separator.empty() ? 0 : count - 1));
-        for (auto object = first; object != objects_.end(); ++object) {
-            if (object != first && !separator.empty()) items.push_back(MakeStringLayout(separator));
-            items.push_back(std::move(*object));
-        }
-        joined = MUIRef(new MUILinearObject(std::move(items)));
+        items.push_back(std::move(*object));
     }
     objects_.erase(first, objects_.end());
-    return joined;
+    return MUIRef(new MUILinearObject(std::move(items)));
 }
 
 bool HBMuiObjectVisitor::Lacks(const Frame& frame, std::size_t count) {

@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "engine/algebra/function_definitions.h"
+#include "engine/codegen/engine_initialization.h"
 #include "engine/expr/arity_rvalue.h"
 #include "engine/expr/derivative_rvalue.h"
 #include "engine/expr/function_application.h"
@@ -15,7 +16,6 @@
 #include "engine/expr/solve_rvalue.h"
 #include "engine/expr/special_unary_rvalue.h"
 #include "engine/expr/unevaluated_sum_rvalue.h"
-#include "engine/geometry/symbolic_geometry_values.h"
 #include "engine/notation/parser/algebra_parser_yacc.h"
 
 namespace qb {
@@ -146,8 +146,9 @@ AlgebraParser::AlgebraParser(bool acceptUserFunctions)
              {L"integrate", kIntegrate},
              {L"sum", kSum}},
       acceptUserFunctions_(acceptUserFunctions) {
-    // Pairs (a, b) are symbolic vectors.
-    RegisterSymbolicVectorsAndPoints();
+    // Pairs (a, b) are symbolic vectors, and the parser may be the first thing a
+    // program uses.
+    InitializeEngine();
 }
 
 int32_t AlgebraParser::BuiltInCode(const std::wstring& name) const {

@@ -218,5 +218,45 @@ TEST(ContentMathMLReader, FailureLeavesTheResultAlone) {
     EXPECT_EQ(result.ToText(15), L"42");
 }
 
+// A token or a function element that names nothing would read as a variable or a
+// function without a name (or take the argument for the name): no value the engine can
+// write back. The text is refused with a message, and the caller's value stays.
+TEST(ContentMathMLReader, ElementsThatNameNothingAreRefused) {
+    struct Row {
+        std::wstring content;
+        const wchar_t* message;
+    };
+    for (const Row& row : {
+             Row{Ap(L"plus", L"<mi/>" + X), L"The MathML element mi is empty."},
+             Row{Ap(L"plus", L"<mi>  </mi>" + X), L"The MathML element mi is empty."},
+             Row{Ap(L"times", X + L"<mo></mo>"), L"The MathML element mo is empty."},
+             Row{L"<ci><msub><mi>x</mi><mi/></msub></ci>", L"The MathML element mi is empty."},
+             Row{L"<apply><fn></fn>" + X + L"</apply>",
+                 L"The MathML element fn names no function."},
+             Row{L"<apply><fn><ci> </ci></fn>" + X + L"</apply>",
+                 L"The MathML element fn names no function."},
+         }) {
+        SymExpression result(SymScalar(42));
+        std::wstring error;
+        EXPECT_FALSE(
+            ParseContentMathML(result, L"<math>" + row.content + L"</math>", false, &error))
+            << std::string(row.content.begin(), row.content.end());
+        EXPECT_EQ(error, row.message);
+        EXPECT_EQ(result.ToText(15), L"42");
+    }
+    // Named ones read as before.
+    EXPECT_EQ(TextOf(L"<apply><fn><ci>f</ci></fn>" + X + L"</apply>"), L"f(x)");
+    EXPECT_EQ(TextOf(Ap(L"plus", L"<mi>a</mi>" + X)), L"(a+x)");
+}
+
+// XML's own references are the XML parser's, in attribute values too: a quotation mark
+// or an apostrophe written as a reference inside a value quoted with it is plain data.
+TEST(ContentMathMLReader, XmlReferencesInAttributesAreData) {
+    EXPECT_EQ(TextOf(L"<ci class=\"say &quot;x&quot; &amp; &lt;y&gt;\">x</ci>"), L"x");
+    EXPECT_EQ(TextOf(L"<ci class='it&apos;s &alpha;'>x</ci>"), L"x");
+    EXPECT_EQ(TextOf(L"<apply><plus/><ci title=\"&quot;\">&alpha;</ci>" + Y + L"</apply>"),
+              L"(\u03B1+y)");
+}
+
 }  // namespace test_content_mathml_reader
 }  // namespace qb

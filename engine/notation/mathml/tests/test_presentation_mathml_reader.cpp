@@ -92,14 +92,14 @@ struct ReadCase {
 
 TEST(PresentationMathMLReader, ElementsItKnows) {
     const ReadCase cases[] = {
-        {"a string's tokens read back as one string",
-         L"<math><mrow><mi>x</mi><mo>+</mo><mn>1</mn></mrow></math>", "'x+1'"},
+        {"a row of tokens keeps them apart, in order",
+         L"<math><mrow><mi>x</mi><mo>+</mo><mn>1</mn></mrow></math>", "row('x','+','1')"},
         {"an mrow with one child is that child", L"<math><mrow><mi>x</mi></mrow></math>", "'x'"},
         {"an empty identifier is the empty placeholder", L"<math><mrow><mi></mi></mrow></math>",
          "''"},
         {"fraction",
          L"<math><mfrac><mrow><mi>x</mi><mo>+</mo><mn>1</mn></mrow><mn>2</mn></mfrac></math>",
-         "frac('x+1','2')"},
+         "frac(row('x','+','1'),'2')"},
         {"root", L"<math><msqrt><mi>x</mi></msqrt></math>", "sqrt('x')"},
         {"scripts", L"<math><msup><mi>x</mi><msub><mi>a</mi><mn>1</mn></msub></msup></math>",
          "sup('x',sub('a','1'))"},
@@ -129,6 +129,11 @@ TEST(PresentationMathMLReader, ElementsItKnows) {
          L"<math><mrow><munderover><mo>\u222B</mo><mn>0</mn><mn>1</mn></munderover>"
          L"<mi>f</mi></mrow></math>",
          "int('1','0','f')"},
+        {"an integral's variable, written as the tokens of the next mrow, joins its row",
+         L"<math><mrow><mrow><munderover><mo>&int;</mo><mn>0</mn><mn>1</mn></munderover>"
+         L"<mi>f</mi></mrow><mrow><mi>dx</mi><mo>+</mo><mn>1</mn></mrow><mrow><mi>dy</mi>"
+         L"<mo>+</mo></mrow></mrow></math>",
+         "row(int('1','0','f'),'dx','+','1',row('dy','+'))"},
         {"objects before a sum in its row",
          L"<math><mrow><mi>a</mi><mo>+</mo><munderover><mo>&sum;</mo><mi>i</mi><mi>n</mi>"
          L"</munderover><mi>i</mi></mrow></math>",
@@ -162,18 +167,18 @@ TEST(PresentationMathMLReader, OtherProgramsMathML) {
          L"--><math><mi>x</mi></math>",
          "'x'"},
         {"named references of HTML", L"<math><mi>&alpha;</mi><mo>&le;</mo><mi>&pi;</mi></math>",
-         "'\\u{3B1}\\u{2264}\\u{3C0}'"},
+         "row('\\u{3B1}','\\u{2264}','\\u{3C0}')"},
         {"XML escapes stay the parser's", L"<math><mi>a</mi><mo>&lt;</mo><mi>b</mi></math>",
-         "'a<b'"},
+         "row('a','<','b')"},
         {"numeric character references", L"<math><mi>&#x3B1;</mi><mo>&#8747;</mo></math>",
-         "'\\u{3B1}\\u{222B}'"},
+         "row('\\u{3B1}','\\u{222B}')"},
         {"several children of math form a row",
          L"<math><mi>x</mi><mo>=</mo><mfrac><mn>1</mn><mn>2</mn></mfrac></math>",
          "row('x','=',frac('1','2'))"},
         {"several children of a root form its radicand",
-         L"<math><msqrt><mi>x</mi><mo>+</mo><mn>1</mn></msqrt></math>", "sqrt('x+1')"},
+         L"<math><msqrt><mi>x</mi><mo>+</mo><mn>1</mn></msqrt></math>", "sqrt(row('x','+','1'))"},
         {"several children of a fence are separated by commas",
-         L"<math><mfenced><mi>x</mi><mi>y</mi></mfenced></math>", "paren('x,y')"},
+         L"<math><mfenced><mi>x</mi><mi>y</mi></mfenced></math>", "paren(row('x',',','y'))"},
         {"a fence's own separator",
          L"<math><mfenced separators=';'><mi>x</mi><msup><mi>y</mi><mn>2</mn></msup></mfenced>"
          L"</math>",
@@ -189,6 +194,12 @@ TEST(PresentationMathMLReader, OtherProgramsMathML) {
          "sub('x','1')"},
         {"prefixed elements are not the reader's", L"<m:math><m:mi>x</m:mi></m:math>", "''"},
         {"character data in a token", L"<math><mi><![CDATA[a<b]]></mi></math>", "'a<b'"},
+        {"XML references in attribute values are data",
+         L"<math><mstyle mathvariant=\"&quot;bold&quot;\"><mi>x</mi></mstyle>"
+         L"<mfenced open=\"&quot;\" close='&apos;'><mi>y</mi></mfenced></math>",
+         "row('x',paren('y'))"},
+        {"a named reference in character data is literal text",
+         L"<math><mi><![CDATA[&pi;]]></mi></math>", "'&pi;'"},
     };
     for (const ReadCase& c : cases) EXPECT_EQ(Read(c.mathml), c.shape) << c.what;
 }
