@@ -237,12 +237,34 @@ class NaryRValue : public RValue {
 public:
     using OperandList = std::vector<SymScalar>;
 
-    const OperandList& Operands() const { return operands_; }
+    const OperandList& Operands() const {
+        SpliceIfPending();
+        return operands_;
+    }
     // For in-place work on a node held alone (sorting, flattening, the stream reader).
-    OperandList& MutableOperands() { return operands_; }
+    OperandList& MutableOperands() {
+        SpliceIfPending();
+        return operands_;
+    }
     // Appends a copy of x (a node held alone: the factory, the stream reader, the
     // list builders).
-    void AppendOperand(const SymScalar& x) { operands_.push_back(x); }
+    void AppendOperand(const SymScalar& x) {
+        SpliceIfPending();
+        operands_.push_back(x);
+    }
+
+    // --- Splicing deferred to the first read ----------------------------------------
+    // For the + builder, on a new node held alone: the operands as given, with the
+    // nodes of this kind among them spliced in when the list is first read, giving
+    // what Flatten gives: the other operands in order, then each such node's operands
+    // in order. A sum grown term by term (s = s + t, s += t) then costs one step per
+    // term instead of a copy of all its terms: each new node holds the previous one,
+    // and the first read splices the whole chain once. Each node of this kind given
+    // must have no operand of its kind once spliced (see HasFlatOperands).
+    void SpliceOnFirstRead(OperandList operands);
+    // True when the operands, spliced, include no node of this kind: a node made by
+    // SpliceOnFirstRead (known without reading its list), or one whose list has none.
+    bool HasFlatOperands() const;
 
     // --- The kind's arithmetic, for the n-ary algorithms ----------------------------
     virtual HBReal CombineValues(const HBReal& a, const HBReal& b) const;  // finite 0
@@ -321,7 +343,22 @@ private:
     // The n-th element (0-based) or integer 0 when the list is shorter.
     SymScalar ElementOrZero(size_t index) const;
 
-    OperandList operands_;
+    void SpliceIfPending() const {
+        if (splicePending_) Splice();
+    }
+    // The operands, spliced first when pending (for the members, const or not).
+    OperandList& List() const {
+        SpliceIfPending();
+        return operands_;
+    }
+    // Replaces the operands given to SpliceOnFirstRead by their spliced list.
+    void Splice() const;
+
+    // Spliced on first read, hence mutable: reading a node may complete its list. The
+    // result is the list the eager builder gave, so the node's value as an expression
+    // does not change.
+    mutable OperandList operands_;
+    mutable bool splicePending_ = false;
 };
 
 // Checked downcasts to the arity bases, by the arity of the node's tag: null when the

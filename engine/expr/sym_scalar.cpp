@@ -26,7 +26,18 @@ SymScalar BuildFlattened(NodeTag tag, const SymScalar& a, const SymScalar& b, co
     NaryRValue* node = AsNary(result.MutableNode());
     const bool aNested = a.IsTag(tag);
     const bool bNested = b.IsTag(tag);
-    if (aNested || bNested) {
+    const auto flat = [](const SymScalar& x, bool nested) {
+        return !nested || AsNary(x.Node())->HasFlatOperands();
+    };
+    if (tag == NodeTag::Sum && (aNested || bNested) && flat(a, aNested) && flat(b, bNested)) {
+        // A sum grown term by term holds the sum it extends until it is read; the
+        // list is the same as the one below (the operand not of this kind first).
+        if (aNested && !bNested) {
+            node->SpliceOnFirstRead({b, a});
+        } else {
+            node->SpliceOnFirstRead({a, b});
+        }
+    } else if (aNested || bNested) {
         // What Flatten makes of (a, b), with the list allocated once at its final size
         // (s = s + t in a loop otherwise regrows a list as long as s every time): the
         // operands not of this kind in order, then the nested nodes' operands.
@@ -133,28 +144,9 @@ void SymScalar::CopyStructure() {
 
 // --- Compound assignment ---------------------------------------------------------------
 
-SymScalar& SymScalar::operator+=(const SymScalar& b) {
-    // A sum that only this handle holds takes b into its own operand list, spliced as
-    // the + builder splices it, instead of being copied into a new node: a sum grown
-    // term by term then costs no copy of its terms per step. The result is the one
-    // *this + b gives.
-    if (IsTag(NodeTag::Sum) && node_->RefCount() == 1 && !b.IsEmpty() && !b.SameNode(*this) &&
-        !IsZero() && !b.IsZero()) {
-        const HBReal value = value_ + b.Value();
-        NaryRValue* sum = AsNary(*node_);
-        NaryRValue::OperandList& ops = sum->MutableOperands();
-        if (b.IsTag(NodeTag::Sum)) {
-            const NaryRValue::OperandList& more = AsNary(b.Node())->Operands();
-            ops.insert(ops.end(), more.begin(), more.end());
-        } else {
-            ops.insert(ops.begin(), b);
-        }
-        sum->Flatten();
-        SetValue(value);
-        return *this;
-    }
-    return *this = *this + b;
-}
+// The + builder defers splicing a sum into a sum until the result is read, so a sum
+// grown term by term costs one new node per term either way.
+SymScalar& SymScalar::operator+=(const SymScalar& b) { return *this = *this + b; }
 SymScalar& SymScalar::operator-=(const SymScalar& b) { return *this = *this - b; }
 SymScalar& SymScalar::operator*=(const SymScalar& b) { return *this = *this * b; }
 
