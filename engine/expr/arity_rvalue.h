@@ -262,6 +262,16 @@ public:
     // and the first read splices the whole chain once. Each node of this kind given
     // must have no operand of its kind once spliced (see HasFlatOperands).
     void SpliceOnFirstRead(OperandList operands);
+    // For s += x on a node held alone whose splicing is pending: x joins the pending
+    // list where + would place it (in front when not of this kind, after the nodes of
+    // this kind when it is one with flat operands), without a new node. False, with
+    // nothing changed, when the node is not pending or x cannot join.
+    bool JoinPending(const SymScalar& x);
+    // When this node's pending list is exactly {link, x} as the + builder made it for
+    // link + x (x not of this kind), and link, pending too, is held by that list and
+    // one handle about to release it: link's list, with x joined, becomes this node's
+    // and link is left empty. For the handle's move assignment; otherwise nothing.
+    void AbsorbLink(RValue& link) noexcept;
     // True when the operands, spliced, include no node of this kind: a node made by
     // SpliceOnFirstRead (known without reading its list), or one whose list has none.
     bool HasFlatOperands() const;
@@ -356,7 +366,9 @@ private:
 
     // Spliced on first read, hence mutable: reading a node may complete its list. The
     // result is the list the eager builder gave, so the node's value as an expression
-    // does not change.
+    // does not change. While splicing is pending, the operands not of this kind are
+    // held in reverse order (a term joining in front is appended) and the nodes of
+    // this kind in order.
     mutable OperandList operands_;
     mutable bool splicePending_ = false;
 };

@@ -53,8 +53,50 @@ void NaryRValue::Flatten() {
 }
 
 void NaryRValue::SpliceOnFirstRead(OperandList operands) {
+    // The pending form, in place (the builder gives two operands; no list is
+    // allocated per term): the nodes of this kind first in order, then the other
+    // operands reversed.
     operands_ = std::move(operands);
+    size_t nested = 0;
+    for (size_t i = 0; i < operands_.size(); ++i) {
+        if (!operands_[i].IsTag(TypeTag())) continue;
+        const auto at = operands_.begin();
+        std::rotate(at + static_cast<std::ptrdiff_t>(nested), at + static_cast<std::ptrdiff_t>(i),
+                    at + static_cast<std::ptrdiff_t>(i + 1));
+        ++nested;
+    }
+    std::reverse(operands_.begin() + static_cast<std::ptrdiff_t>(nested), operands_.end());
     splicePending_ = true;
+}
+
+bool NaryRValue::JoinPending(const SymScalar& x) {
+    if (!splicePending_ || &x.Node() == this) return false;
+    if (x.IsTag(TypeTag()) && !AsNary(x.Node())->HasFlatOperands()) return false;
+    operands_.push_back(x);
+    return true;
+}
+
+void NaryRValue::AbsorbLink(RValue& link) noexcept {
+    if (!splicePending_ || operands_.size() != 2 || !link.IsTag(TypeTag()) ||
+        operands_[0].NodePtr() != &link || operands_[1].IsTag(TypeTag())) {
+        return;
+    }
+    auto& chain = static_cast<NaryRValue&>(link);
+    if (!chain.splicePending_) return;
+    try {
+        // Room for x first, growing geometrically as push_back would.
+        OperandList& list = chain.operands_;
+        if (list.size() == list.capacity()) list.reserve(std::max<size_t>(8, 2 * list.capacity()));
+    } catch (...) {
+        return;  // the two nodes stay as they are, which is as correct
+    }
+    // The pending form holds the other operands reversed: x, in front of link's
+    // operands, joins at the end.
+    OperandList merged = std::move(chain.operands_);
+    chain.operands_.clear();
+    chain.splicePending_ = false;
+    merged.push_back(std::move(operands_[1]));
+    operands_ = std::move(merged);  // drops this node's hold on link
 }
 
 bool NaryRValue::HasFlatOperands() const {
@@ -66,24 +108,47 @@ bool NaryRValue::HasFlatOperands() const {
 }
 
 void NaryRValue::Splice() const {
-    splicePending_ = false;
     // Depth first, without recursion (a chain may be as long as the sum): a list
     // contributes its other operands, then each nested node in turn. A pending nested
     // node is a list of the same shape; any other nested node is flat by the
     // builder's precondition and contributes its operands as they stand. A nested
     // node only this list holds gives its operands up instead of copying them.
+    // Sized first, by a walk over the same nodes: the list is allocated once, before
+    // any of the chain's nodes is freed.
+    const auto splicedSize = [this] {
+        size_t size = 0;
+        std::vector<const NaryRValue*> nodes = {this};
+        while (!nodes.empty()) {
+            const NaryRValue* node = nodes.back();
+            nodes.pop_back();
+            if (!node->splicePending_) {
+                size += node->operands_.size();
+                continue;
+            }
+            for (const SymScalar& op : node->operands_) {
+                if (op.IsTag(TypeTag())) {
+                    nodes.push_back(static_cast<const NaryRValue*>(op.NodePtr()));
+                } else {
+                    ++size;
+                }
+            }
+        }
+        return size;
+    };
     OperandList spliced;
+    spliced.reserve(splicedSize());
+    splicePending_ = false;
     std::vector<SymScalar> pending;  // nested nodes still to splice, the next one last
     OperandList list = std::move(operands_);
     operands_.clear();
     while (true) {
+        // A pending list holds its other operands in reverse order.
         const size_t firstNested = pending.size();
+        for (auto op = list.rbegin(); op != list.rend(); ++op) {
+            if (!op->IsTag(TypeTag())) spliced.push_back(std::move(*op));
+        }
         for (SymScalar& op : list) {
-            if (op.IsTag(TypeTag())) {
-                pending.push_back(std::move(op));
-            } else {
-                spliced.push_back(std::move(op));
-            }
+            if (!op.IsEmpty()) pending.push_back(std::move(op));
         }
         std::reverse(pending.begin() + static_cast<std::ptrdiff_t>(firstNested), pending.end());
         if (pending.empty()) break;

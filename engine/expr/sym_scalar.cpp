@@ -1,5 +1,7 @@
 #include "engine/expr/sym_scalar.h"
 
+#include <utility>
+
 #include "engine/expr/algebra_cancel.h"
 #include "engine/expr/arity_rvalue.h"
 #include "engine/expr/hb_name.h"
@@ -32,11 +34,9 @@ SymScalar BuildFlattened(NodeTag tag, const SymScalar& a, const SymScalar& b, co
     if (tag == NodeTag::Sum && (aNested || bNested) && flat(a, aNested) && flat(b, bNested)) {
         // A sum grown term by term holds the sum it extends until it is read; the
         // list is the same as the one below (the operand not of this kind first).
-        if (aNested && !bNested) {
-            node->SpliceOnFirstRead({b, a});
-        } else {
-            node->SpliceOnFirstRead({a, b});
-        }
+        NaryRValue::OperandList operands = std::move(node->MutableOperands());
+        if (aNested && !bNested) std::swap(operands[0], operands[1]);
+        node->SpliceOnFirstRead(std::move(operands));
     } else if (aNested || bNested) {
         // What Flatten makes of (a, b), with the list allocated once at its final size
         // (s = s + t in a loop otherwise regrows a list as long as s every time): the
@@ -144,9 +144,22 @@ void SymScalar::CopyStructure() {
 
 // --- Compound assignment ---------------------------------------------------------------
 
-// The + builder defers splicing a sum into a sum until the result is read, so a sum
-// grown term by term costs one new node per term either way.
-SymScalar& SymScalar::operator+=(const SymScalar& b) { return *this = *this + b; }
+void SymScalar::AbsorbReplacedSum(RValue& sum, RValue& old) noexcept {
+    AsNary(sum)->AbsorbLink(old);
+}
+
+SymScalar& SymScalar::operator+=(const SymScalar& b) {
+    // The + builder defers splicing a sum into a sum until the result is read. A sum
+    // so built that only this handle holds takes b into its pending list instead of
+    // being wrapped in a new node: a sum grown term by term then costs no node and
+    // no copy of its terms per step. The result is the one *this + b gives.
+    if (IsTag(NodeTag::Sum) && node_->RefCount() == 1 && !b.IsEmpty() && !IsZero() &&
+        !b.IsZero() && AsNary(*node_)->JoinPending(b)) {
+        SetValue(value_ + b.Value());
+        return *this;
+    }
+    return *this = *this + b;
+}
 SymScalar& SymScalar::operator-=(const SymScalar& b) { return *this = *this - b; }
 SymScalar& SymScalar::operator*=(const SymScalar& b) { return *this = *this * b; }
 
