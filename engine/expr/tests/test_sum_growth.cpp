@@ -108,6 +108,18 @@ TEST(SumGrowth, ChainsReadAtAnyStepGiveTheEagerOrder) {
     EXPECT_EQ(OperandTexts(twoX + a), (std::vector<std::wstring>{twoX.ToText(), L"z", L"x", L"y"}));
 }
 
+TEST(SumGrowth, AnUnreadChainIsWrittenAsItsSplicedList) {
+    const SymScalar x = Var(L"x", 1.0);
+    const SymScalar y = Var(L"y", 2.0);
+    SymScalar s = x + y;
+    for (int i = 0; i < 5; ++i) s = s + SymScalar(i + 2) * x;
+    for (int i = 0; i < 5; ++i) s += SymScalar(i + 7) * y;
+    SymScalar copy = s;
+    copy.DeepCopy();  // through the byte image, before anything reads s
+    EXPECT_EQ(copy->OperandCount(), 12);
+    EXPECT_EQ(copy.ToText(), s.ToText());
+}
+
 TEST(SumGrowth, AMillionTermChainIsReadAndFreedWithoutDeepRecursion) {
     const SymScalar x = Var(L"x", 1.0);
     const SymScalar y = Var(L"y", 2.0);
