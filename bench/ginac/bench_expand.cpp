@@ -1,8 +1,11 @@
 // Expansion and like-term collection against GiNaC on the same inputs, in the same
 // program (pin it to one core, e.g. taskset -c 2, for stable figures):
 //   Fateman's test: f = (1+x+y+z)^k, expand(f*(f+1)) for k = 5, 10, 15, 20;
-//   sums: s = s + t (and s += t) over 10,000 terms that collect to 100 distinct
-//   terms, then simplified;
+//   the same with a function atom: f = (sin x + y + z + 1)^k for k = 5, 8, 10, whose
+//   coefficients are compared with GiNaC's before the timed runs;
+//   sums: s = s + t (and s += t) over 10,000 and 40,000 terms that collect to 100
+//   distinct terms, then simplified (run each case alone for the figure of a fresh
+//   process, e.g. --benchmark_filter='SumsEngine/40000$');
 // with the peak memory of the expansion above the process's resident size before
 // it (counter peak_MiB, taken on the first expansion of the process, before the
 // timed runs: run one case alone for a figure that earlier cases' freed memory
@@ -11,16 +14,25 @@
 
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <fstream>
+#include <sstream>
 #include <map>
 #include <string>
 #include <thread>
+#include <tuple>
+#include <vector>
 
 #include "engine/algebra/polynomial_expansion.h"
 #include "engine/expr/algebra_cancel.h"
+#include "engine/expr/canonical_comparison.h"
+#include "engine/expr/power_rvalue.h"
+#include "engine/expr/product_rvalue.h"
+#include "engine/expr/rv_numeric.h"
+#include "engine/expr/sum_rvalue.h"
 #include "engine/expr/sym_scalar.h"
 
 // After the engine's headers: CLN, below GiNaC, defines a macro named As.
@@ -128,6 +140,136 @@ void BM_FatemanEngineGeneralPath(benchmark::State& state) {
 }
 BENCHMARK(BM_FatemanEngineGeneralPath)->Arg(5)->Arg(8)->Unit(benchmark::kMillisecond);
 
+// --- Fateman with a function atom ------------------------------------------------------
+
+SymScalar SineFatemanEngine(int k) {
+    const SymScalar x = Variable(L"x");
+    const SymScalar y = Variable(L"y");
+    const SymScalar z = Variable(L"z");
+    const SymScalar f = Pow(Sin(x, false) + y + z + SymScalar(1), SymScalar(k));
+    SymScalar product = f * (f + SymScalar(1));
+    return product.Expand();
+}
+
+GiNaC::ex SineFatemanGinac(int k, const GiNaC::symbol& x, const GiNaC::symbol& y,
+                           const GiNaC::symbol& z) {
+    const GiNaC::ex f = GiNaC::pow(GiNaC::sin(x) + y + z + 1, k);
+    return GiNaC::expand(f * (f + 1));
+}
+
+// Exponents of sin x, y and z, and the coefficient's decimal text, of every term.
+using SineMonomials = std::map<std::tuple<int, int, int>, std::string>;
+
+// The engine's terms: products of an integer and powers of sin x, y and z.
+bool EngineMonomials(const SymScalar& r, SineMonomials& out) {
+    const SymScalar x = Variable(L"x");
+    const std::vector<SymScalar> atoms = {Sin(x, false), Variable(L"y"), Variable(L"z")};
+    const auto* sum = r.As<qb::SumRValue>();
+    if (sum == nullptr) return false;
+    for (const SymScalar& term : sum->Operands()) {
+        std::array<int, 3> e{};
+        std::string coefficient = "1";
+        const auto factor = [&](const SymScalar& f) {
+            if (const auto* n = f.As<qb::RVInteger>()) {
+                const std::wstring digits = n->Value().ToString();
+                coefficient.assign(digits.begin(), digits.end());
+                return true;
+            }
+            SymScalar base = f;
+            int exponent = 1;
+            if (const auto* p = f.As<qb::PowerRValue>()) {
+                const auto* n = p->Exponent().As<qb::RVInteger>();
+                if (n == nullptr) return false;
+                base = p->Base();
+                exponent = n->Value().ToSmallInt();
+            }
+            for (size_t i = 0; i < atoms.size(); ++i) {
+                if (qb::TheCanonicalComparison().Compare(base.Node(), atoms[i].Node()) ==
+                    qb::kCompareEqual) {
+                    e[i] += exponent;
+                    return true;
+                }
+            }
+            return false;
+        };
+        bool ok = true;
+        if (const auto* product = term.As<qb::ProductRValue>()) {
+            for (const SymScalar& f : product->Operands()) ok = ok && factor(f);
+        } else {
+            ok = factor(term);
+        }
+        if (!ok || !out.emplace(std::make_tuple(e[0], e[1], e[2]), coefficient).second) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// GiNaC's terms, sin x renamed to a symbol.
+SineMonomials GinacMonomials(const GiNaC::ex& r, const GiNaC::symbol& x, const GiNaC::symbol& y,
+                             const GiNaC::symbol& z) {
+    const GiNaC::symbol s("s");
+    const GiNaC::ex renamed = r.subs(GiNaC::sin(x) == s);
+    SineMonomials out;
+    for (size_t i = 0; i < renamed.nops(); ++i) {
+        const GiNaC::ex term = renamed.op(i);
+        const int a = term.degree(s);
+        const int b = term.degree(y);
+        const int c = term.degree(z);
+        const GiNaC::ex coefficient =
+            term / (GiNaC::pow(s, a) * GiNaC::pow(y, b) * GiNaC::pow(z, c));
+        std::ostringstream text;
+        text << coefficient;
+        out.emplace(std::make_tuple(a, b, c), text.str());
+    }
+    return out;
+}
+
+// Every coefficient of the engine's expansion equals GiNaC's, term for term.
+bool SineFatemanAgrees(int k) {
+    const GiNaC::symbol x("x"), y("y"), z("z");
+    SineMonomials engine;
+    if (!EngineMonomials(SineFatemanEngine(k), engine)) return false;
+    return engine == GinacMonomials(SineFatemanGinac(k, x, y, z), x, y, z);
+}
+
+void BM_SineFatemanEngine(benchmark::State& state) {
+    const int k = static_cast<int>(state.range(0));
+    if (!SineFatemanAgrees(k)) {
+        state.SkipWithError("the coefficients differ from GiNaC's");
+        return;
+    }
+    int64_t terms = 0;
+    for (auto _ : state) {
+        SymScalar r = SineFatemanEngine(k);
+        terms = r->OperandCount();
+        benchmark::DoNotOptimize(r);
+    }
+    state.counters["terms"] = static_cast<double>(terms);
+}
+BENCHMARK(BM_SineFatemanEngine)->Arg(5)->Arg(8)->Arg(10)->Unit(benchmark::kMillisecond);
+
+void BM_SineFatemanGinac(benchmark::State& state) {
+    const int k = static_cast<int>(state.range(0));
+    const GiNaC::symbol x("x"), y("y"), z("z");
+    int64_t terms = 0;
+    for (auto _ : state) {
+        GiNaC::ex r = SineFatemanGinac(k, x, y, z);
+        terms = static_cast<int64_t>(r.nops());
+        benchmark::DoNotOptimize(r);
+    }
+    state.counters["terms"] = static_cast<double>(terms);
+}
+BENCHMARK(BM_SineFatemanGinac)->Arg(5)->Arg(8)->Arg(10)->Unit(benchmark::kMillisecond);
+
+// The engine's general path on the same input, for the record of what the kernel saves.
+void BM_SineFatemanEngineGeneralPath(benchmark::State& state) {
+    const qb::GeneralExpansionScope general;
+    const int k = static_cast<int>(state.range(0));
+    for (auto _ : state) benchmark::DoNotOptimize(SineFatemanEngine(k));
+}
+BENCHMARK(BM_SineFatemanEngineGeneralPath)->Arg(5)->Unit(benchmark::kMillisecond);
+
 // --- Cancellation latency -------------------------------------------------------------
 
 class FlagMonitor : public qb::AlgebraCancel {
@@ -174,7 +316,6 @@ BENCHMARK(BM_FatemanCancelLatency)->Unit(benchmark::kMillisecond)->Iterations(5)
 
 // --- Sums -----------------------------------------------------------------------------------
 
-constexpr int kSumTerms = 10000;
 constexpr int kDistinctTerms = 100;
 
 void BM_SumsEngine(benchmark::State& state) {
@@ -182,16 +323,17 @@ void BM_SumsEngine(benchmark::State& state) {
     for (int i = 0; i < kDistinctTerms; ++i) {
         vars.push_back(SymScalar(L"v" + std::to_wstring(i), qb::HBReal(1.0)));
     }
+    const int terms = static_cast<int>(state.range(0));
     for (auto _ : state) {
         SymScalar s(0);
-        for (int i = 0; i < kSumTerms; ++i) {
+        for (int i = 0; i < terms; ++i) {
             s = s + SymScalar(1 + i % 7) * vars[(i * 37) % kDistinctTerms];
         }
         SymScalar r = s.MutableNode().Simplify();
         benchmark::DoNotOptimize(r);
     }
 }
-BENCHMARK(BM_SumsEngine)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SumsEngine)->Arg(10000)->Arg(40000)->Unit(benchmark::kMillisecond);
 
 // The same sum grown with s += t, which extends a sum its handle holds alone in place.
 void BM_SumsEngineCompound(benchmark::State& state) {
@@ -199,26 +341,28 @@ void BM_SumsEngineCompound(benchmark::State& state) {
     for (int i = 0; i < kDistinctTerms; ++i) {
         vars.push_back(SymScalar(L"v" + std::to_wstring(i), qb::HBReal(1.0)));
     }
+    const int terms = static_cast<int>(state.range(0));
     for (auto _ : state) {
         SymScalar s(0);
-        for (int i = 0; i < kSumTerms; ++i)
+        for (int i = 0; i < terms; ++i)
             s += SymScalar(1 + i % 7) * vars[(i * 37) % kDistinctTerms];
         SymScalar r = s.MutableNode().Simplify();
         benchmark::DoNotOptimize(r);
     }
 }
-BENCHMARK(BM_SumsEngineCompound)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SumsEngineCompound)->Arg(10000)->Arg(40000)->Unit(benchmark::kMillisecond);
 
 void BM_SumsGinac(benchmark::State& state) {
     std::vector<GiNaC::symbol> vars;
     for (int i = 0; i < kDistinctTerms; ++i) vars.emplace_back("v" + std::to_string(i));
+    const int terms = static_cast<int>(state.range(0));
     for (auto _ : state) {
         GiNaC::ex s = 0;
-        for (int i = 0; i < kSumTerms; ++i) s = s + (1 + i % 7) * vars[(i * 37) % kDistinctTerms];
+        for (int i = 0; i < terms; ++i) s = s + (1 + i % 7) * vars[(i * 37) % kDistinctTerms];
         GiNaC::ex r = s.eval();
         benchmark::DoNotOptimize(r);
     }
 }
-BENCHMARK(BM_SumsGinac)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SumsGinac)->Arg(10000)->Arg(40000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gmp.h>
 
+#include <algorithm>
 #include <bit>
 #include <cstddef>
 #include <memory>
@@ -35,6 +36,11 @@ constexpr uint32_t kPollInterval = 4096;
 [[noreturn]] void ThrowExpansionTooLarge() {
     throw AlgebraException("a multiplied-out sum would have more than 20000 terms");
 }
+
+// Thrown inside the kernel when a term node or the sum of them does not come out as
+// the packed monomials say (a rule between function atoms the checks up front did
+// not foresee); the caller then takes the general path.
+struct KernelDeclined {};
 
 // --- GMP integers ---------------------------------------------------------------------
 
@@ -86,7 +92,55 @@ BigInteger ToBigInteger(mpz_srcptr v) {
 
 // --- Atoms and terms ------------------------------------------------------------------
 
-// The distinct variables of the operands, in order of first appearance; a variable
+// A variable that stands for itself: a defined variable simplifies to its
+// definition, which the general path may then merge with other terms.
+// Checked by class, not only by tag: other node classes may carry the tag.
+bool IsFreeVariable(const SymScalar& x) {
+    if (!x.IsTag(NodeTag::Variable)) return false;
+    const auto* v = dynamic_cast<const RVVariable*>(x.NodePtr());
+    return v != nullptr && !v->IsDefined();
+}
+
+const PowerRValue* AsPower(const SymScalar& x) {
+    return x.IsTag(NodeTag::Power) ? dynamic_cast<const PowerRValue*>(x.NodePtr()) : nullptr;
+}
+
+// A function of something (sin x, |x|, a root) that the kernel may treat as one more
+// variable, as far as the checks in AtomsBehaveAsVariables allow: measurement
+// results are full of them, and one such factor must not send a whole expansion to
+// the general path.
+bool IsFunctionAtomCandidate(const SymScalar& x) {
+    switch (x.Tag()) {
+        case NodeTag::Log:
+        case NodeTag::Exp:
+        case NodeTag::Sin:
+        case NodeTag::Cos:
+        case NodeTag::Tan:
+        case NodeTag::Sinh:
+        case NodeTag::Cosh:
+        case NodeTag::Tanh:
+        case NodeTag::ASin:
+        case NodeTag::ACos:
+        case NodeTag::ATan:
+        case NodeTag::ASinh:
+        case NodeTag::ACosh:
+        case NodeTag::ATanh:
+        case NodeTag::Fabs:
+        case NodeTag::Sqrt:
+            return true;
+        case NodeTag::Power: {
+            // A root: a power with a fraction for exponent.
+            const auto* p = AsPower(x);
+            return p != nullptr && p->Exponent().IsTag(NodeTag::Rational);
+        }
+        default:
+            return false;
+    }
+}
+
+bool IsAtomCandidate(const SymScalar& x) { return IsFreeVariable(x) || IsFunctionAtomCandidate(x); }
+
+// The distinct atoms of the operands, in order of first appearance; an atom
 // met again (the same node or a canonically equal one) gets its first index.
 class AtomTable {
   public:
@@ -103,13 +157,16 @@ class AtomTable {
         }
         if (atoms_.size() >= kKeyBits) return -1;
         atoms_.push_back(x);
+        hasFunctionAtoms_ = hasFunctionAtoms_ || !IsFreeVariable(x);
         return static_cast<int>(atoms_.size() - 1);
     }
     size_t Size() const { return atoms_.size(); }
     const SymScalar& At(size_t i) const { return atoms_[i]; }
+    bool HasFunctionAtoms() const { return hasFunctionAtoms_; }
 
   private:
     std::vector<SymScalar> atoms_;
+    bool hasFunctionAtoms_ = false;
 };
 
 // A term as read from a node: coefficient (numerator over a positive
@@ -122,19 +179,6 @@ struct ParsedTerm {
 
 // Largest exponent the kernel reads from a power node.
 constexpr uint32_t kMaxReadExponent = 1u << 20;
-
-// A variable that stands for itself: a defined variable simplifies to its
-// definition, which the general path may then merge with other terms.
-// Checked by class, not only by tag: other node classes may carry the tag.
-bool IsFreeVariable(const SymScalar& x) {
-    if (!x.IsTag(NodeTag::Variable)) return false;
-    const auto* v = dynamic_cast<const RVVariable*>(x.NodePtr());
-    return v != nullptr && !v->IsDefined();
-}
-
-const PowerRValue* AsPower(const SymScalar& x) {
-    return x.IsTag(NodeTag::Power) ? dynamic_cast<const PowerRValue*>(x.NodePtr()) : nullptr;
-}
 
 bool ReadFactor(const SymScalar& f, ParsedTerm& term, AtomTable& atoms) {
     if (const auto* n = f.As<RVInteger>()) {
@@ -155,7 +199,7 @@ bool ReadFactor(const SymScalar& f, ParsedTerm& term, AtomTable& atoms) {
         mpz_mul(term.denominator.get(), term.denominator.get(), v.get());
         return true;
     }
-    if (IsFreeVariable(f)) {
+    if (IsAtomCandidate(f)) {
         const int atom = atoms.Index(f);
         if (atom < 0) return false;
         term.powers.emplace_back(atom, 1);
@@ -163,7 +207,7 @@ bool ReadFactor(const SymScalar& f, ParsedTerm& term, AtomTable& atoms) {
     }
     if (const auto* p = AsPower(f)) {
         const auto* e = p->Exponent().As<RVInteger>();
-        if (!IsFreeVariable(p->Base()) || e == nullptr) return false;
+        if (e == nullptr || !IsAtomCandidate(p->Base())) return false;
         const BigInteger& value = e->Value();
         if (value.IsSpecial() || value.IsNegative() || value.IsZero() || value.Count() > 2 ||
             value.CompareMagnitude(BigInteger(static_cast<int32_t>(kMaxReadExponent))) ==
@@ -216,6 +260,62 @@ std::vector<uint64_t> MaxExponents(const std::vector<ParsedTerm>& terms, size_t 
         for (size_t i = 0; i < atoms; ++i) max[i] = std::max(max[i], current[i]);
     }
     return max;
+}
+
+// --- Function atoms ---------------------------------------------------------------------
+
+// Exponents up to this are checked one by one; past it, only the largest two (the
+// power rules go by parity and by whether the exponent is an integer, not by size).
+constexpr uint64_t kExponentsCheckedOneByOne = 64;
+
+SymScalar SimplifiedCopy(const SymScalar& x) {
+    SymScalar copy = x;
+    copy.CopyStructure();
+    return copy.MutableNode().Simplify();
+}
+
+bool AreSameAtom(const SymScalar& a, const SymScalar& b) {
+    return a.Tag() == b.Tag() &&
+           TheCanonicalComparison().Compare(a.Node(), b.Node()) == kCompareEqual;
+}
+
+// True when atom^e simplifies to the power itself, as it does for a variable: no
+// power rule (|x|^2 = x^2, (x^(1/2))^2 = x, ...) turns it into something else.
+bool PowerStaysPlain(const SymScalar& atom, uint64_t e) {
+    const SymScalar power =
+        SimplifiedCopy(Pow(atom, SymScalar(new RVInteger(BigInteger::FromInt64(
+                                     static_cast<int64_t>(e))))));
+    const auto* p = AsPower(power);
+    if (p == nullptr || !AreSameAtom(p->Base(), atom)) return false;
+    const auto* n = p->Exponent().As<RVInteger>();
+    return n != nullptr && n->Value() == BigInteger::FromInt64(static_cast<int64_t>(e));
+}
+
+// True when the function atoms behave as variables wherever the result may take
+// them: each is left as it is by Simplify, its powers up to bound[i] stay plain
+// powers, and a product of two of them keeps both factors. What the checks cannot
+// foresee, the term nodes show (KernelDeclined).
+bool AtomsBehaveAsVariables(const AtomTable& atoms, const std::vector<uint64_t>& bound) {
+    std::vector<size_t> functions;
+    for (size_t i = 0; i < atoms.Size(); ++i) {
+        if (!IsFreeVariable(atoms.At(i))) functions.push_back(i);
+    }
+    for (size_t i : functions) {
+        const SymScalar& atom = atoms.At(i);
+        if (!AreSameAtom(SimplifiedCopy(atom), atom)) return false;
+        for (uint64_t e = 2; e <= bound[i]; ++e) {
+            if (e > kExponentsCheckedOneByOne && e + 2 <= bound[i]) e = bound[i] - 1;
+            if (!PowerStaysPlain(atom, e)) return false;
+        }
+    }
+    // A product merges factors only with a like base (x and x^(1/2), |x| and |x|^3).
+    const NumericPowerDecomposer likeBases;
+    for (size_t i : functions) {
+        for (size_t j = 0; j < atoms.Size(); ++j) {
+            if (j != i && likeBases.Matches(atoms.At(i), atoms.At(j))) return false;
+        }
+    }
+    return true;
 }
 
 // --- Packed polynomials -------------------------------------------------------------------
@@ -422,25 +522,51 @@ SymScalar NumberNode(mpz_srcptr numerator, mpz_srcptr denominator) {
 
 // One term in the form the general path gives it: powers merged as the product
 // merges like factors, then the product's own simplification (order, number last).
+// The atoms' powers as the result's terms take them, each built and simplified once
+// and shared by the terms, as the atoms themselves are.
+class AtomPowers {
+  public:
+    explicit AtomPowers(const AtomTable& atoms) : atoms_(atoms), powers_(atoms.Size()) {}
+
+    const AtomTable& Atoms() const { return atoms_; }
+
+    const SymScalar& Power(size_t atom, uint32_t e) {
+        if (e == 1) return atoms_.At(atom);
+        std::vector<SymScalar>& powers = powers_[atom];
+        if (powers.size() <= e) powers.resize(e + 1, SymScalar(nullptr));
+        if (powers[e].IsEmpty()) {
+            SymScalar power = Pow(atoms_.At(atom), SymScalar(new RVInteger(BigInteger::FromInt64(e))));
+            powers[e] = power.MutableNode().Simplify();
+        }
+        return powers[e];
+    }
+
+  private:
+    const AtomTable& atoms_;
+    std::vector<std::vector<SymScalar>> powers_;
+};
+
 SymScalar TermNode(uint64_t key, const Mpz& coefficient, const Mpz& denominator,
-                   const AtomTable& atoms, const Packing& packing) {
+                   AtomPowers& powers, const Packing& packing) {
+    const AtomTable& atoms = powers.Atoms();
     NaryRValue::OperandList factors;
     for (size_t i = 0; i < packing.atoms; ++i) {
         const uint32_t e = packing.Exponent(key, i);
-        if (e == 0) continue;
-        if (e == 1) {
-            factors.push_back(atoms.At(i));
-        } else {
-            SymScalar power = Pow(atoms.At(i), SymScalar(new RVInteger(BigInteger::FromInt64(e))));
-            factors.push_back(power.MutableNode().Simplify());
-        }
+        if (e != 0) factors.push_back(powers.Power(i, e));
     }
     const bool unit = mpz_cmp(coefficient.get(), denominator.get()) == 0;
     if (factors.empty()) return NumberNode(coefficient.get(), denominator.get());
     if (!unit) factors.push_back(NumberNode(coefficient.get(), denominator.get()));
     if (factors.size() == 1) return factors.front();
+    const size_t count = factors.size();
     SymScalar product(new ProductRValue(std::move(factors)));
-    return product.MutableNode().SimplifyNode();
+    SymScalar term = product.MutableNode().SimplifyNode();
+    // Function atoms: every factor must survive as it went in (see KernelDeclined).
+    if (atoms.HasFunctionAtoms() &&
+        (!term.IsTag(NodeTag::Product) || term->OperandCount() != static_cast<int32_t>(count))) {
+        throw KernelDeclined{};
+    }
+    return term;
 }
 
 // The canonical order, polling the cancellation monitor while a long sort runs.
@@ -462,16 +588,24 @@ SymScalar ToNode(const PackedPolynomial& p, const AtomTable& atoms, const Packin
     if (p.Size() == 0) return SymScalar(0);
     NaryRValue::OperandList terms;
     terms.reserve(p.Size());
+    AtomPowers powers(atoms);
     for (size_t i = 0; i < p.Size(); ++i) {
         if (i % 256 == 255) CheckAlgebraCancel();
-        terms.push_back(TermNode(p.keys[i], p.coefficients[i], p.denominator, atoms, packing));
+        terms.push_back(TermNode(p.keys[i], p.coefficients[i], p.denominator, powers, packing));
     }
     if (terms.size() == 1) return terms.front();
     // Sorted here, where the sort can be cancelled; the sum's own simplification then
     // finds its terms in order.
     SortByComparison(terms, PollingCanonicalComparison());
+    const size_t count = terms.size();
     SymScalar sum(new SumRValue(std::move(terms)));
-    return sum.MutableNode().SimplifyNode();
+    SymScalar result = sum.MutableNode().SimplifyNode();
+    // Function atoms: no two terms may merge or cancel (see KernelDeclined).
+    if (atoms.HasFunctionAtoms() &&
+        (!result.IsTag(NodeTag::Sum) || result->OperandCount() != static_cast<int32_t>(count))) {
+        throw KernelDeclined{};
+    }
+    return result;
 }
 
 // --- Canonical form check ---------------------------------------------------------------
@@ -487,15 +621,62 @@ bool IsExactCoefficient(const SymScalar& x) {
     return false;
 }
 
-// A variable, or a variable to an integer power of 2 or more.
-bool IsVariablePower(const SymScalar& x) {
-    if (IsFreeVariable(x)) return true;
-    const auto* p = AsPower(x);
-    if (p == nullptr || !IsFreeVariable(p->Base())) return false;
-    const auto* e = p->Exponent().As<RVInteger>();
-    return e != nullptr && !e->Value().IsSpecial() &&
-           e->Value().CompareSmall(1) == BigInteger::kGreater;
-}
+// The atoms met while checking a sum: free variables pass as they are; a function
+// atom passes when Simplify leaves it and its powers met as they are (checked once
+// per atom and exponent, as the kernel checks them before it uses the atom).
+class AtomPowerCheck {
+  public:
+    // True for an atom or an atom to an integer power of 2 or more that Simplify
+    // leaves as it is.
+    bool Accepts(const SymScalar& x) {
+        if (IsFreeVariable(x)) return true;
+        if (IsFunctionAtomCandidate(x)) return AcceptsFunctionAtom(x, 1);
+        const auto* p = AsPower(x);
+        if (p == nullptr) return false;
+        const auto* e = p->Exponent().As<RVInteger>();
+        if (e == nullptr || e->Value().IsSpecial() ||
+            e->Value().CompareSmall(1) != BigInteger::kGreater) {
+            return false;
+        }
+        if (IsFreeVariable(p->Base())) return true;
+        if (!IsFunctionAtomCandidate(p->Base()) || e->Value().Count() > 2) return false;
+        const uint64_t exponent =
+            e->Value().DigitAt(0) | (e->Value().Count() > 1 ? e->Value().DigitAt(1) << 16 : 0);
+        return AcceptsFunctionAtom(p->Base(), exponent);
+    }
+
+  private:
+    struct Entry {
+        SymScalar atom;
+        bool fixed = false;  // Simplify leaves the atom as it is
+        std::vector<uint64_t> plainExponents;
+    };
+
+    bool AcceptsFunctionAtom(const SymScalar& atom, uint64_t e) {
+        Entry& entry = Find(atom);
+        if (!entry.fixed) return false;
+        if (e < 2 || std::find(entry.plainExponents.begin(), entry.plainExponents.end(), e) !=
+                         entry.plainExponents.end()) {
+            return true;
+        }
+        if (!PowerStaysPlain(atom, e)) return false;
+        entry.plainExponents.push_back(e);
+        return true;
+    }
+
+    Entry& Find(const SymScalar& atom) {
+        for (Entry& entry : entries_) {
+            if (entry.atom.SameNode(atom)) return entry;
+        }
+        for (Entry& entry : entries_) {
+            if (AreSameAtom(entry.atom, atom)) return entry;
+        }
+        entries_.push_back(Entry{atom, AreSameAtom(SimplifiedCopy(atom), atom), {}});
+        return entries_.back();
+    }
+
+    std::vector<Entry> entries_;
+};
 
 // Neither two like neighbours nor a pair out of order.
 bool IsOrderedWithoutLikeNeighbours(const NaryRValue::OperandList& ops,
@@ -508,14 +689,14 @@ bool IsOrderedWithoutLikeNeighbours(const NaryRValue::OperandList& ops,
     return true;
 }
 
-bool IsCanonicalMonomialTerm(const SymScalar& t) {
-    if (IsVariablePower(t)) return true;
+bool IsCanonicalMonomialTerm(const SymScalar& t, AtomPowerCheck& atoms) {
+    if (atoms.Accepts(t)) return true;
     const auto* product = t.As<ProductRValue>();
     if (product == nullptr) return false;
     const NaryRValue::OperandList& ops = product->Operands();
     if (ops.size() < 2) return false;
     for (size_t i = 0; i < ops.size(); ++i) {
-        if (IsVariablePower(ops[i])) continue;
+        if (atoms.Accepts(ops[i])) continue;
         // The coefficient, last, neither 0 nor 1 (folding would drop or absorb it).
         if (i + 1 != ops.size() || !IsExactCoefficient(ops[i]) || ops[i].IsZero() ||
             ops[i].IsOne()) {
@@ -532,42 +713,61 @@ bool IsCanonicalPolynomialSum(const SymScalar& x) {
     const auto* sum = x.As<SumRValue>();
     if (sum == nullptr || sum->Operands().size() < 2) return false;
     const NaryRValue::OperandList& ops = sum->Operands();
+    // The order first: it rejects most sums that are not canonical without the
+    // function atoms' Simplify checks.
+    if (!IsOrderedWithoutLikeNeighbours(ops, TheCanonicalComparison(),
+                                        NumberTimesExpressionDecomposer())) {
+        return false;
+    }
+    AtomPowerCheck atoms;
     for (size_t i = 0; i < ops.size(); ++i) {
         // The constant term, first and not 0.
         if (i == 0 && IsExactCoefficient(ops[i]) && !ops[i].IsZero()) continue;
-        if (!IsCanonicalMonomialTerm(ops[i])) return false;
+        if (!IsCanonicalMonomialTerm(ops[i], atoms)) return false;
     }
-    return IsOrderedWithoutLikeNeighbours(ops, TheCanonicalComparison(),
-                                          NumberTimesExpressionDecomposer());
+    return true;
 }
 
-SymScalar TryMultiplyOutPolynomials(const SymScalar& a, const SymScalar& b) {
-    if (kernelDisabled) return SymScalar(nullptr);
+namespace {
+
+SymScalar MultiplyOut(const SymScalar& a, const SymScalar& b) {
     AtomTable atoms;
     std::vector<ParsedTerm> ta;
     std::vector<ParsedTerm> tb;
     if (!ReadPolynomial(a, ta, atoms) || !ReadPolynomial(b, tb, atoms)) return SymScalar(nullptr);
     const std::vector<uint64_t> ma = MaxExponents(ta, atoms.Size());
     const std::vector<uint64_t> mb = MaxExponents(tb, atoms.Size());
+    std::vector<uint64_t> bounds(atoms.Size());
     uint64_t bound = 1;
-    for (size_t i = 0; i < atoms.Size(); ++i) bound = std::max(bound, ma[i] + mb[i]);
+    for (size_t i = 0; i < atoms.Size(); ++i) {
+        bounds[i] = ma[i] + mb[i];
+        bound = std::max(bound, bounds[i]);
+    }
     Packing packing;
     if (!ChoosePacking(atoms.Size(), bound, packing)) return SymScalar(nullptr);
+    if (atoms.HasFunctionAtoms() && !AtomsBehaveAsVariables(atoms, bounds)) {
+        return SymScalar(nullptr);
+    }
     const PackedPolynomial pa = Pack(ta, packing);
     const PackedPolynomial pb = Pack(tb, packing);
     return ToNode(Multiply(pa, pb), atoms, packing);
 }
 
-SymScalar TryExpandPolynomialPower(const SymScalar& base, uint32_t n) {
-    if (kernelDisabled || n == 0) return SymScalar(nullptr);
+SymScalar ExpandPower(const SymScalar& base, uint32_t n) {
     AtomTable atoms;
     std::vector<ParsedTerm> terms;
     if (!ReadPolynomial(base, terms, atoms)) return SymScalar(nullptr);
-    const std::vector<uint64_t> max = MaxExponents(terms, atoms.Size());
+    std::vector<uint64_t> bounds = MaxExponents(terms, atoms.Size());
     uint64_t bound = 1;
-    for (uint64_t m : max) bound = std::max(bound, m * n);
+    for (uint64_t& m : bounds) {
+        m *= n;
+        bound = std::max(bound, m);
+    }
     Packing packing;
     if (!ChoosePacking(atoms.Size(), bound, packing)) return SymScalar(nullptr);
+    if (atoms.HasFunctionAtoms() && !AtomsBehaveAsVariables(atoms, bounds)) {
+        return SymScalar(nullptr);
+    }
     const PackedPolynomial p = Pack(terms, packing);
 
     const bool unitBinomial = p.Size() == 2 && p.keys[0] != p.keys[1] &&
@@ -580,6 +780,26 @@ SymScalar TryExpandPolynomialPower(const SymScalar& base, uint32_t n) {
     r.denominator = Mpz(p.denominator);
     for (uint32_t i = 1; i < n; ++i) r = Multiply(r, p);
     return ToNode(r, atoms, packing);
+}
+
+}  // namespace
+
+SymScalar TryMultiplyOutPolynomials(const SymScalar& a, const SymScalar& b) {
+    if (kernelDisabled) return SymScalar(nullptr);
+    try {
+        return MultiplyOut(a, b);
+    } catch (const KernelDeclined&) {
+        return SymScalar(nullptr);
+    }
+}
+
+SymScalar TryExpandPolynomialPower(const SymScalar& base, uint32_t n) {
+    if (kernelDisabled || n == 0) return SymScalar(nullptr);
+    try {
+        return ExpandPower(base, n);
+    } catch (const KernelDeclined&) {
+        return SymScalar(nullptr);
+    }
 }
 
 GeneralExpansionScope::GeneralExpansionScope() : previous_(kernelDisabled) {

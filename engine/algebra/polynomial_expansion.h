@@ -6,7 +6,9 @@
 // one product node per pair of terms and then sorts and merges the whole
 // distributed sum; for (1+x+y+z)^20 (1+x+y+z)^20 that is 3.1 million nodes for a
 // result of 12,341 terms. When both sides are polynomials with exact (integer or
-// rational) coefficients in plain variables, this kernel does the same multiplication on
+// rational) coefficients in plain variables or function atoms (sin x, cos x, roots,
+// |x|, ... wherever Simplify leaves the atom and its powers met as they are, so that
+// they behave as variables), this kernel does the same multiplication on
 // packed exponent vectors instead: each pair of terms adds two machine words and
 // accumulates its coefficient (GMP integers over a common denominator) into a hash table keyed by
 // the monomial, so like terms merge while distributing and memory follows the result. Only the
@@ -27,8 +29,8 @@ namespace qb {
 inline constexpr int32_t kMaxMultipliedOutTerms = 20000;
 
 // a * b multiplied out and in canonical form when both are polynomials (sums,
-// products, powers with positive integer exponents, plain variables, integers and
-// fractions)
+// products, powers with positive integer exponents, plain variables, function atoms,
+// integers and fractions)
 // that the kernel can pack; otherwise an empty handle, and the caller takes the
 // general path.
 SymScalar TryMultiplyOutPolynomials(const SymScalar& a, const SymScalar& b);
@@ -38,7 +40,8 @@ SymScalar TryMultiplyOutPolynomials(const SymScalar& a, const SymScalar& b);
 SymScalar TryExpandPolynomialPower(const SymScalar& base, uint32_t n);
 
 // True when x is a sum in the form the kernel gives its results: an optional
-// non-zero number first, then products of variables and powers of variables with
+// non-zero number first, then products of atoms (variables, and function atoms that
+// Simplify leaves with their powers) and their powers with
 // integer exponents of 2 or more (and an exact number other than 0 and 1 last),
 // all in canonical order with no like neighbours. Simplify leaves such a sum as
 // it is, term for term, so an expansion need not simplify it again.

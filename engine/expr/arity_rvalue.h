@@ -237,12 +237,44 @@ class NaryRValue : public RValue {
 public:
     using OperandList = std::vector<SymScalar>;
 
-    const OperandList& Operands() const { return operands_; }
+    const OperandList& Operands() const {
+        SpliceIfPending();
+        return operands_;
+    }
     // For in-place work on a node held alone (sorting, flattening, the stream reader).
-    OperandList& MutableOperands() { return operands_; }
+    OperandList& MutableOperands() {
+        SpliceIfPending();
+        return operands_;
+    }
     // Appends a copy of x (a node held alone: the factory, the stream reader, the
     // list builders).
-    void AppendOperand(const SymScalar& x) { operands_.push_back(x); }
+    void AppendOperand(const SymScalar& x) {
+        SpliceIfPending();
+        operands_.push_back(x);
+    }
+
+    // --- Splicing deferred to the first read ----------------------------------------
+    // For the + builder, on a new node held alone: the operands as given, with the
+    // nodes of this kind among them spliced in when the list is first read, giving
+    // what Flatten gives: the other operands in order, then each such node's operands
+    // in order. A sum grown term by term (s = s + t, s += t) then costs one step per
+    // term instead of a copy of all its terms: each new node holds the previous one,
+    // and the first read splices the whole chain once. Each node of this kind given
+    // must have no operand of its kind once spliced (see HasFlatOperands).
+    void SpliceOnFirstRead(OperandList operands);
+    // For s += x on a node held alone whose splicing is pending: x joins the pending
+    // list where + would place it (in front when not of this kind, after the nodes of
+    // this kind when it is one with flat operands), without a new node. False, with
+    // nothing changed, when the node is not pending or x cannot join.
+    bool JoinPending(const SymScalar& x);
+    // When this node's pending list is exactly {link, x} as the + builder made it for
+    // link + x (x not of this kind), and link, pending too, is held by that list and
+    // one handle about to release it: link's list, with x joined, becomes this node's
+    // and link is left empty. For the handle's move assignment; otherwise nothing.
+    void AbsorbLink(RValue& link) noexcept;
+    // True when the operands, spliced, include no node of this kind: a node made by
+    // SpliceOnFirstRead (known without reading its list), or one whose list has none.
+    bool HasFlatOperands() const;
 
     // --- The kind's arithmetic, for the n-ary algorithms ----------------------------
     virtual HBReal CombineValues(const HBReal& a, const HBReal& b) const;  // finite 0
@@ -321,7 +353,24 @@ private:
     // The n-th element (0-based) or integer 0 when the list is shorter.
     SymScalar ElementOrZero(size_t index) const;
 
-    OperandList operands_;
+    void SpliceIfPending() const {
+        if (splicePending_) Splice();
+    }
+    // The operands, spliced first when pending (for the members, const or not).
+    OperandList& List() const {
+        SpliceIfPending();
+        return operands_;
+    }
+    // Replaces the operands given to SpliceOnFirstRead by their spliced list.
+    void Splice() const;
+
+    // Spliced on first read, hence mutable: reading a node may complete its list. The
+    // result is the list the eager builder gave, so the node's value as an expression
+    // does not change. While splicing is pending, the operands not of this kind are
+    // held in reverse order (a term joining in front is appended) and the nodes of
+    // this kind in order.
+    mutable OperandList operands_;
+    mutable bool splicePending_ = false;
 };
 
 // Checked downcasts to the arity bases, by the arity of the node's tag: null when the

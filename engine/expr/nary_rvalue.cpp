@@ -1,3 +1,7 @@
+#include <algorithm>
+#include <cstddef>
+#include <vector>
+
 #include "engine/algebra/functional.h"
 #include "engine/expr/algebra_cancel.h"
 #include "engine/expr/arity_rvalue.h"
@@ -25,6 +29,7 @@ bool NaryRValue::NumberFirst() const { return true; }
 
 void NaryRValue::Flatten() {
     CheckStackDepth();
+    SpliceIfPending();
     // One pass over a work queue: an operand of this node's own kind is replaced by
     // its operands, which join the end of the queue and are examined in turn.
     bool nested = false;
@@ -47,12 +52,131 @@ void NaryRValue::Flatten() {
     }
 }
 
+void NaryRValue::SpliceOnFirstRead(OperandList operands) {
+    // The pending form, in place (the builder gives two operands; no list is
+    // allocated per term): the nodes of this kind first in order, then the other
+    // operands reversed.
+    operands_ = std::move(operands);
+    size_t nested = 0;
+    for (size_t i = 0; i < operands_.size(); ++i) {
+        if (!operands_[i].IsTag(TypeTag())) continue;
+        const auto at = operands_.begin();
+        std::rotate(at + static_cast<std::ptrdiff_t>(nested), at + static_cast<std::ptrdiff_t>(i),
+                    at + static_cast<std::ptrdiff_t>(i + 1));
+        ++nested;
+    }
+    std::reverse(operands_.begin() + static_cast<std::ptrdiff_t>(nested), operands_.end());
+    splicePending_ = true;
+}
+
+bool NaryRValue::JoinPending(const SymScalar& x) {
+    if (!splicePending_ || &x.Node() == this) return false;
+    if (x.IsTag(TypeTag()) && !AsNary(x.Node())->HasFlatOperands()) return false;
+    operands_.push_back(x);
+    return true;
+}
+
+void NaryRValue::AbsorbLink(RValue& link) noexcept {
+    if (!splicePending_ || operands_.size() != 2 || !link.IsTag(TypeTag()) ||
+        operands_[0].NodePtr() != &link || operands_[1].IsTag(TypeTag())) {
+        return;
+    }
+    auto& chain = static_cast<NaryRValue&>(link);
+    if (!chain.splicePending_) return;
+    try {
+        // Room for x first, growing geometrically as push_back would.
+        OperandList& list = chain.operands_;
+        if (list.size() == list.capacity()) list.reserve(std::max<size_t>(8, 2 * list.capacity()));
+    } catch (...) {
+        return;  // the two nodes stay as they are, which is as correct
+    }
+    // The pending form holds the other operands reversed: x, in front of link's
+    // operands, joins at the end.
+    OperandList merged = std::move(chain.operands_);
+    chain.operands_.clear();
+    chain.splicePending_ = false;
+    merged.push_back(std::move(operands_[1]));
+    operands_ = std::move(merged);  // drops this node's hold on link
+}
+
+bool NaryRValue::HasFlatOperands() const {
+    if (splicePending_) return true;
+    for (const SymScalar& op : operands_) {
+        if (op.IsTag(TypeTag())) return false;
+    }
+    return true;
+}
+
+void NaryRValue::Splice() const {
+    // Depth first, without recursion (a chain may be as long as the sum): a list
+    // contributes its other operands, then each nested node in turn. A pending nested
+    // node is a list of the same shape; any other nested node is flat by the
+    // builder's precondition and contributes its operands as they stand. A nested
+    // node only this list holds gives its operands up instead of copying them.
+    // Sized first, by a walk over the same nodes: the list is allocated once, before
+    // any of the chain's nodes is freed.
+    const auto splicedSize = [this] {
+        size_t size = 0;
+        std::vector<const NaryRValue*> nodes = {this};
+        while (!nodes.empty()) {
+            const NaryRValue* node = nodes.back();
+            nodes.pop_back();
+            if (!node->splicePending_) {
+                size += node->operands_.size();
+                continue;
+            }
+            for (const SymScalar& op : node->operands_) {
+                if (op.IsTag(TypeTag())) {
+                    nodes.push_back(static_cast<const NaryRValue*>(op.NodePtr()));
+                } else {
+                    ++size;
+                }
+            }
+        }
+        return size;
+    };
+    OperandList spliced;
+    spliced.reserve(splicedSize());
+    splicePending_ = false;
+    std::vector<SymScalar> pending;  // nested nodes still to splice, the next one last
+    OperandList list = std::move(operands_);
+    operands_.clear();
+    while (true) {
+        // A pending list holds its other operands in reverse order.
+        const size_t firstNested = pending.size();
+        for (auto op = list.rbegin(); op != list.rend(); ++op) {
+            if (!op->IsTag(TypeTag())) spliced.push_back(std::move(*op));
+        }
+        for (SymScalar& op : list) {
+            if (!op.IsEmpty()) pending.push_back(std::move(op));
+        }
+        std::reverse(pending.begin() + static_cast<std::ptrdiff_t>(firstNested), pending.end());
+        if (pending.empty()) break;
+        const SymScalar next = std::move(pending.back());
+        pending.pop_back();
+        auto& node = static_cast<NaryRValue&>(next.MutableNode());
+        const bool alone = next->RefCount() == 1;
+        if (node.splicePending_) {
+            list = alone ? std::move(node.operands_) : node.operands_;
+            if (alone) node.splicePending_ = false;
+            continue;
+        }
+        if (alone) {
+            for (SymScalar& op : node.operands_) spliced.push_back(std::move(op));
+        } else {
+            spliced.insert(spliced.end(), node.operands_.begin(), node.operands_.end());
+        }
+        list.clear();
+    }
+    operands_ = std::move(spliced);
+}
+
 std::wstring NaryRValue::JoinOperandTexts(const std::wstring& open, const std::wstring& separator,
                                           const std::wstring& close, int32_t digits) const {
     CheckStackDepth();
     std::vector<std::wstring> texts;
-    texts.reserve(operands_.size());
-    for (const SymScalar& op : operands_) texts.push_back(op.ToText(digits));
+    texts.reserve(List().size());
+    for (const SymScalar& op : List()) texts.push_back(op.ToText(digits));
     return JoinAroundLargest(open, std::move(texts), separator, close);
 }
 
@@ -62,16 +186,16 @@ SymScalar NaryRValue::Derivative(const SymScalar& variable) const {
     CheckStackDepth();
     if (DependencyState() == kIndependentOfVariable) return SymScalar(0);
     OperandList derivatives;
-    derivatives.reserve(operands_.size());
-    for (const SymScalar& op : operands_) derivatives.push_back(op->Derivative(variable));
+    derivatives.reserve(List().size());
+    for (const SymScalar& op : List()) derivatives.push_back(op->Derivative(variable));
     return MakeLike(std::move(derivatives));
 }
 
 SymScalar NaryRValue::PolynomialDerivative(const SymScalar& variable) const {
     CheckStackDepth();
     OperandList derivatives;
-    derivatives.reserve(operands_.size());
-    for (const SymScalar& op : operands_) {
+    derivatives.reserve(List().size());
+    for (const SymScalar& op : List()) {
         derivatives.push_back(op->PolynomialDerivative(variable));
     }
     return MakeLike(std::move(derivatives));
@@ -81,8 +205,8 @@ SymScalar NaryRValue::Substitute(const SymScalar& variable, const SymScalar& rep
                                  bool keep) const {
     CheckStackDepth();
     OperandList substituted;
-    substituted.reserve(operands_.size());
-    for (const SymScalar& op : operands_) {
+    substituted.reserve(List().size());
+    for (const SymScalar& op : List()) {
         substituted.push_back(op->Substitute(variable, replacement, keep));
     }
     return MakeLike(std::move(substituted));
@@ -91,7 +215,7 @@ SymScalar NaryRValue::Substitute(const SymScalar& variable, const SymScalar& rep
 HBReal NaryRValue::EvaluateWith(const SymScalar& variable, const HBReal& value) const {
     CheckStackDepth();
     HBReal result = IdentityElement()->NumericValue();
-    for (const SymScalar& op : operands_) {
+    for (const SymScalar& op : List()) {
         result = CombineValues(result, op->EvaluateWith(variable, value));
     }
     return result;
@@ -100,17 +224,17 @@ HBReal NaryRValue::EvaluateWith(const SymScalar& variable, const HBReal& value) 
 SymScalar NaryRValue::SimplifyOperands() const {
     CheckStackDepth();
     OperandList simplified;
-    simplified.reserve(operands_.size());
-    for (const SymScalar& op : operands_) simplified.push_back(op.MutableNode().Simplify());
+    simplified.reserve(List().size());
+    for (const SymScalar& op : List()) simplified.push_back(op.MutableNode().Simplify());
     return MakeLike(std::move(simplified));
 }
 
 void NaryRValue::ApplyToOperands(SymScalarFunctional& functional) {
     CheckStackDepth();
     // By index: the functional may replace the operand handles, never the list.
-    for (size_t i = 0; i < operands_.size(); ++i) {
+    for (size_t i = 0; i < List().size(); ++i) {
         CheckAlgebraCancel();
-        functional.Apply(operands_[i]);
+        functional.Apply(List()[i]);
     }
 }
 
@@ -118,16 +242,16 @@ int32_t NaryRValue::CompareOperands(const RValue& other,
                                     const SymScalarComparison& comparison) const {
     CheckStackDepth();
     if (const NaryRValue* nary = AsNary(other)) {
-        return CompareOperandLists(operands_, nary->operands_, comparison);
+        return CompareOperandLists(List(), nary->List(), comparison);
     }
     // Another arity: its operands in order.
     OperandList theirs;
     for (int32_t i = 0; const SymScalar* op = other.OperandAt(i); ++i) theirs.push_back(*op);
-    return CompareOperandLists(operands_, theirs, comparison);
+    return CompareOperandLists(List(), theirs, comparison);
 }
 
 SymScalar NaryRValue::ElementOrZero(size_t index) const {
-    return index < operands_.size() ? operands_[index] : SymScalar(0);
+    return index < List().size() ? List()[index] : SymScalar(0);
 }
 
 SymScalar NaryRValue::Operand1() const { return ElementOrZero(0); }
@@ -135,37 +259,37 @@ SymScalar NaryRValue::Operand2() const { return ElementOrZero(1); }
 SymScalar NaryRValue::Operand3() const { return ElementOrZero(2); }
 SymScalar NaryRValue::Operand4() const { return ElementOrZero(3); }
 
-SymScalar* NaryRValue::Operand1Ptr() { return operands_.empty() ? nullptr : &operands_[0]; }
-SymScalar* NaryRValue::Operand2Ptr() { return operands_.size() < 2 ? nullptr : &operands_[1]; }
+SymScalar* NaryRValue::Operand1Ptr() { return List().empty() ? nullptr : &List()[0]; }
+SymScalar* NaryRValue::Operand2Ptr() { return List().size() < 2 ? nullptr : &List()[1]; }
 
 SymScalar NaryRValue::LastOperand() const {
-    return operands_.empty() ? SymScalar(0) : operands_.back();
+    return List().empty() ? SymScalar(0) : List().back();
 }
 
-SymScalar* NaryRValue::LastOperandPtr() { return operands_.empty() ? nullptr : &operands_.back(); }
+SymScalar* NaryRValue::LastOperandPtr() { return List().empty() ? nullptr : &List().back(); }
 
 SymScalar NaryRValue::OtherFactors() const {
-    if (operands_.size() < 2) return IdentityElement();
-    if (operands_.size() == 2) return operands_[0];
-    return MakeLike(OperandList(operands_.begin(), operands_.end() - 1));
+    if (List().size() < 2) return IdentityElement();
+    if (List().size() == 2) return List()[0];
+    return MakeLike(OperandList(List().begin(), List().end() - 1));
 }
 
-int32_t NaryRValue::OperandCount() const { return static_cast<int32_t>(operands_.size()); }
+int32_t NaryRValue::OperandCount() const { return static_cast<int32_t>(List().size()); }
 
 const SymScalar* NaryRValue::OperandAt(int32_t index) const {
-    if (index < 0 || static_cast<size_t>(index) >= operands_.size()) return nullptr;
-    return &operands_[static_cast<size_t>(index)];
+    if (index < 0 || static_cast<size_t>(index) >= List().size()) return nullptr;
+    return &List()[static_cast<size_t>(index)];
 }
 
 void NaryRValue::SortOperands(const SymScalarComparison& comparison) {
-    SortByComparison(operands_, comparison);
+    SortByComparison(List(), comparison);
 }
 
 SymScalar NaryRValue::CopyStructure() const {
     CheckStackDepth();
     OperandList copies;
-    copies.reserve(operands_.size());
-    for (const SymScalar& op : operands_) {
+    copies.reserve(List().size());
+    for (const SymScalar& op : List()) {
         SymScalar copy = op->CopyStructure();
         copy.SetCachedValue(op.Value());
         copies.push_back(std::move(copy));
@@ -177,7 +301,7 @@ SymScalar NaryRValue::DeepCopy() const { return DeepCopyNode(*this); }
 
 bool NaryRValue::IsConstant() const {
     CheckStackDepth();
-    for (const SymScalar& op : operands_) {
+    for (const SymScalar& op : List()) {
         if (!op->IsConstant()) return false;
     }
     return true;
@@ -187,7 +311,7 @@ void NaryRValue::MarkDependence(const SymScalar& variable) {
     CheckStackDepth();
     if (DependencyState() != kDependencyUnknown) return;
     bool depends = false;
-    for (SymScalar& op : operands_) {
+    for (SymScalar& op : List()) {
         op.MutableNode().MarkDependence(variable);
         depends = depends || op->DependencyState() == kDependsOnVariable;
     }
@@ -197,8 +321,8 @@ void NaryRValue::MarkDependence(const SymScalar& variable) {
 std::wstring NaryRValue::ToMathMLContent(int32_t digits) const {
     CheckStackDepth();
     std::vector<std::wstring> contents;
-    contents.reserve(operands_.size());
-    for (const SymScalar& op : operands_) contents.push_back(op->ToMathMLContent(digits));
+    contents.reserve(List().size());
+    for (const SymScalar& op : List()) contents.push_back(op->ToMathMLContent(digits));
     return ApplyOperator(OperatorElement(MathMLName()), std::move(contents));
 }
 

@@ -153,8 +153,7 @@ RValue* RValueFactory::MakeWithOperands(NodeTag tag, std::initializer_list<SymSc
             AsFixedArity<4>(*node)->SetOperands(std::span<const SymScalar, 4>(first, 4));
             break;
         default: {
-            NaryRValue* nary = AsNary(*node);
-            for (const SymScalar& op : operands) nary->AppendOperand(op);
+            AsNary(*node)->MutableOperands().assign(operands.begin(), operands.end());
             break;
         }
     }

@@ -50,12 +50,12 @@ template void FixedArityRValue<4>::ReadBody(HBReadFile&);
 
 void NaryRValue::WriteBody(HBWriteFile& stream) const {
     RValue::WriteBody(stream);
-    WriteOperandList(stream, operands_);
+    WriteOperandList(stream, List());  // spliced first when pending
 }
 
 void NaryRValue::ReadBody(HBReadFile& stream) {
     RValue::ReadBody(stream);
-    operands_ = stream.ReadOperandList();
+    MutableOperands() = stream.ReadOperandList();
 }
 
 // --- SymScalar -------------------------------------------------------------------------

@@ -1,5 +1,7 @@
 #include "engine/expr/sym_scalar.h"
 
+#include <utility>
+
 #include "engine/expr/algebra_cancel.h"
 #include "engine/expr/arity_rvalue.h"
 #include "engine/expr/hb_name.h"
@@ -26,7 +28,16 @@ SymScalar BuildFlattened(NodeTag tag, const SymScalar& a, const SymScalar& b, co
     NaryRValue* node = AsNary(result.MutableNode());
     const bool aNested = a.IsTag(tag);
     const bool bNested = b.IsTag(tag);
-    if (aNested || bNested) {
+    const auto flat = [](const SymScalar& x, bool nested) {
+        return !nested || AsNary(x.Node())->HasFlatOperands();
+    };
+    if (tag == NodeTag::Sum && (aNested || bNested) && flat(a, aNested) && flat(b, bNested)) {
+        // A sum grown term by term holds the sum it extends until it is read; the
+        // list is the same as the one below (the operand not of this kind first).
+        NaryRValue::OperandList operands = std::move(node->MutableOperands());
+        if (aNested && !bNested) std::swap(operands[0], operands[1]);
+        node->SpliceOnFirstRead(std::move(operands));
+    } else if (aNested || bNested) {
         // What Flatten makes of (a, b), with the list allocated once at its final size
         // (s = s + t in a loop otherwise regrows a list as long as s every time): the
         // operands not of this kind in order, then the nested nodes' operands.
@@ -133,24 +144,18 @@ void SymScalar::CopyStructure() {
 
 // --- Compound assignment ---------------------------------------------------------------
 
+void SymScalar::AbsorbReplacedSum(RValue& sum, RValue& old) noexcept {
+    AsNary(sum)->AbsorbLink(old);
+}
+
 SymScalar& SymScalar::operator+=(const SymScalar& b) {
-    // A sum that only this handle holds takes b into its own operand list, spliced as
-    // the + builder splices it, instead of being copied into a new node: a sum grown
-    // term by term then costs no copy of its terms per step. The result is the one
-    // *this + b gives.
-    if (IsTag(NodeTag::Sum) && node_->RefCount() == 1 && !b.IsEmpty() && !b.SameNode(*this) &&
-        !IsZero() && !b.IsZero()) {
-        const HBReal value = value_ + b.Value();
-        NaryRValue* sum = AsNary(*node_);
-        NaryRValue::OperandList& ops = sum->MutableOperands();
-        if (b.IsTag(NodeTag::Sum)) {
-            const NaryRValue::OperandList& more = AsNary(b.Node())->Operands();
-            ops.insert(ops.end(), more.begin(), more.end());
-        } else {
-            ops.insert(ops.begin(), b);
-        }
-        sum->Flatten();
-        SetValue(value);
+    // The + builder defers splicing a sum into a sum until the result is read. A sum
+    // so built that only this handle holds takes b into its pending list instead of
+    // being wrapped in a new node: a sum grown term by term then costs no node and
+    // no copy of its terms per step. The result is the one *this + b gives.
+    if (IsTag(NodeTag::Sum) && node_->RefCount() == 1 && !b.IsEmpty() && !IsZero() &&
+        !b.IsZero() && AsNary(*node_)->JoinPending(b)) {
+        SetValue(value_ + b.Value());
         return *this;
     }
     return *this = *this + b;

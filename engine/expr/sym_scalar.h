@@ -84,6 +84,12 @@ public:
         if (this != &other) {
             value_ = other.value_;
             RValue* old = std::exchange(node_, std::exchange(other.node_, nullptr));
+            // s = s + t: the new sum may hold the old one only to extend it (see
+            // AbsorbReplacedSum).
+            if (old != nullptr && node_ != nullptr && old->RefCount() == 2 &&
+                node_->IsTag(NodeTag::Sum)) {
+                AbsorbReplacedSum(*node_, *old);
+            }
             Release(old);
         }
         return *this;
@@ -305,6 +311,11 @@ public:
     SymScalar& operator*=(const SymScalar& b);
 
 private:
+    // When sum is the + builder's pending extension of old and holds it alongside
+    // only this handle, which is letting go of it, sum takes old's pending list over:
+    // s = s + t then grows one list instead of a chain of one node per term.
+    static void AbsorbReplacedSum(RValue& sum, RValue& old) noexcept;
+
     static void Release(RValue* node) noexcept {
         if (node && node->DropRef()) RValue::Destroy(node);
     }

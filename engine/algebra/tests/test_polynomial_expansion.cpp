@@ -10,6 +10,7 @@
 #include <random>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "engine/algebra/polynomial_expansion.h"
@@ -112,7 +113,8 @@ TEST_F(PolynomialExpansion, ResultsAreFixedPointsOfSimplify) {
     EXPECT_FALSE(IsCanonicalPolynomialSum(sum({x_, product({x_, Int(2)})})));
     EXPECT_FALSE(IsCanonicalPolynomialSum(sum({x_, product({y_, Int(1)})})));
     EXPECT_FALSE(IsCanonicalPolynomialSum(sum({x_, Int(1)})));
-    EXPECT_FALSE(IsCanonicalPolynomialSum(sum({x_, Sin(y_, false)})));
+    EXPECT_FALSE(IsCanonicalPolynomialSum(sum({x_, Sin(Int(0), false)})));  // sin 0 is 0
+    EXPECT_TRUE(IsCanonicalPolynomialSum(sum({x_, Sin(y_, false)})));
     EXPECT_TRUE(IsCanonicalPolynomialSum(sum({Int(1), x_})));
 }
 
@@ -152,13 +154,107 @@ TEST_F(PolynomialExpansion, LeavesWhatIsNotAPolynomialInVariablesToTheGeneralPat
         (w + y_) * (w - y_),
         (x_ + Pow(y_, Int(-1))) * (x_ + y_),
         (x_ + Pow(y_, half)) * (x_ + Pow(y_, half)),
-        (Sin(x_, false) + y_) * (Sin(x_, false) - y_),
+        // |x|^2 simplifies to x^2: the absolute value is no atom here.
+        (Abs(x_) + y_) * (Abs(x_) - y_),
     };
     for (const SymScalar& e : cases) {
         EXPECT_TRUE(TryMultiplyOutPolynomials(e->OperandAt(0)[0], e->OperandAt(1)[0]).IsEmpty())
             << e.ToText();
         const BothPaths r = ExpandBothWays(e);
         EXPECT_EQ(r.kernel.ToText(), r.general.ToText());
+    }
+}
+
+TEST_F(PolynomialExpansion, FunctionAtomsGoThroughTheKernelWithTheGeneralPathsTerms) {
+    const SymScalar sinX = Sin(x_, false);
+    const SymScalar cosX = Cos(x_, false);
+    const SymScalar root = Sqrt(y_);
+    const SymScalar absZ = Abs(z_);
+    // Operands as Expand hands them to the kernel: simplified.
+    const SymScalar sinShifted = Sin(Int(1) + x_, false);
+    struct Case {
+        SymScalar a;  // multiplied out with b, or raised to n when b is empty
+        SymScalar b;
+        uint32_t n;
+    };
+    const std::vector<Case> cases = {
+        {sinX + y_, sinX - y_, 0},
+        {sinX + cosX, SymScalar(nullptr), 4},
+        {sinX * Q(1, 2) + cosX * Q(-2, 3), SymScalar(nullptr), 3},
+        {sinX + y_ + z_ + Int(1), SymScalar(nullptr), 3},
+        {sinX + x_, SymScalar(nullptr), 3},  // a variable and a function of it
+        {sinShifted + Pow(sinX, Int(2)), sinShifted + Int(-1) * y_, 0},
+        {Tan(x_, false) + Exp(y_) + Log(z_), SymScalar(nullptr), 2},
+        // Roots and |z| where no power rule fires: they stay of degree one.
+        {root + x_, absZ + Int(2) * x_, 0},
+        {root * absZ + Int(1), x_ + sinX, 0},
+    };
+    for (const Case& c : cases) {
+        const SymScalar e = c.b.IsEmpty() ? Pow(c.a, Int(static_cast<int32_t>(c.n))) : c.a * c.b;
+        SCOPED_TRACE(e.ToText());
+        const SymScalar kernel =
+            c.b.IsEmpty() ? TryExpandPolynomialPower(c.a, c.n) : TryMultiplyOutPolynomials(c.a, c.b);
+        EXPECT_FALSE(kernel.IsEmpty());
+        const BothPaths r = ExpandBothWays(e);
+        EXPECT_EQ(r.kernel.ToText(), r.general.ToText());
+        // Already simplified: Expand returns it without a further Simplify.
+        EXPECT_TRUE(IsCanonicalPolynomialSum(r.kernel));
+        SymScalar copy = r.kernel;
+        EXPECT_EQ(copy.MutableNode().Simplify().ToText(), r.kernel.ToText());
+    }
+}
+
+TEST_F(PolynomialExpansion, FunctionAtomsThatPowerRulesChangeAreLeftToTheGeneralPath) {
+    // |z|^2 = z^2 and (y^(1/2))^2 = y; sqrt(y) and y are like factors; sin(-x) and
+    // sin(w) with w defined are not what Simplify leaves.
+    const SymScalar w = Var(L"w");
+    w.MutableNode().AssignValue(y_ + Int(1));
+    const SymScalar minusX = SymScalar(new ProductRValue(NaryRValue::OperandList{x_, Int(-1)}));
+    const std::vector<std::pair<SymScalar, SymScalar>> cases = {
+        {Abs(z_) + y_, Abs(z_) - y_},
+        {Sqrt(y_) + x_, Sqrt(y_) + Int(1)},
+        {Sqrt(y_) + y_, x_ + Int(1)},
+        {Sin(minusX, false) + y_, x_ + Int(1)},
+        {Sin(w, false) + y_, Sin(w, false) + Int(1)},
+    };
+    for (const auto& [a, b] : cases) {
+        SCOPED_TRACE((a * b).ToText());
+        EXPECT_TRUE(TryMultiplyOutPolynomials(a, b).IsEmpty());
+        const BothPaths r = ExpandBothWays(a * b);
+        EXPECT_EQ(r.kernel.ToText(), r.general.ToText());
+    }
+    // Sums that Simplify would change are not taken as canonical.
+    const auto sum = [](NaryRValue::OperandList ops) { return SymScalar(new SumRValue(ops)); };
+    EXPECT_FALSE(IsCanonicalPolynomialSum(sum({Int(1), Pow(Abs(z_), Int(2))})));
+    EXPECT_FALSE(IsCanonicalPolynomialSum(sum({Int(1), Sin(minusX, false)})));
+    EXPECT_TRUE(IsCanonicalPolynomialSum(sum({Int(1), Pow(Abs(z_), Int(3))})));
+}
+
+TEST_F(PolynomialExpansion, RandomProductsWithFunctionAtomsAgreeWithTheGeneralPath) {
+    std::mt19937 rng(47);
+    const std::array<SymScalar, 6> atoms = {x_, y_, Sin(x_, false), Cos(x_, false),
+                                            Sqrt(z_), Abs(a_)};
+    const auto randomSum = [&] {
+        SymScalar s(0);
+        const int terms = 1 + static_cast<int>(rng() % 4);
+        for (int t = 0; t < terms; ++t) {
+            const auto numerator = static_cast<int16_t>(static_cast<int>(rng() % 19) - 9);
+            SymScalar term =
+                rng() % 4 == 0 ? Q(numerator, static_cast<int16_t>(2 + rng() % 5)) : Int(numerator);
+            for (int f = static_cast<int>(rng() % 3); f > 0; --f) {
+                const SymScalar& v = atoms[rng() % atoms.size()];
+                const int e = 1 + static_cast<int>(rng() % 2);
+                term = term * (e == 1 ? v : Pow(v, Int(e)));
+            }
+            s = s + term;
+        }
+        return s;
+    };
+    for (int i = 0; i < 150; ++i) {
+        const SymScalar e = rng() % 3 == 0 ? Pow(randomSum(), Int(2 + static_cast<int>(rng() % 3)))
+                                           : randomSum() * randomSum() * randomSum();
+        const BothPaths r = ExpandBothWays(e);
+        EXPECT_EQ(r.kernel.ToText(), r.general.ToText()) << e.ToText();
     }
 }
 
@@ -233,6 +329,28 @@ TEST_F(PolynomialExpansion, FatemanExpansionMatchesTheMultinomialFormula) {
     }
 }
 
+TEST_F(PolynomialExpansion, SineFatemanExpansionMatchesTheMultinomialFormula) {
+    const SymScalar sinX = Sin(x_, false);
+    const std::array<SymScalar, 3> atoms = {sinX, y_, z_};
+    for (int k = 1; k <= 8; ++k) {
+        SCOPED_TRACE(k);
+        const SymScalar f = Pow(sinX + y_ + z_ + Int(1), Int(k));
+        EXPECT_FALSE(TryExpandPolynomialPower(sinX + y_ + z_ + Int(1), k).IsEmpty());
+        SymScalar e = f * (f + Int(1));
+        const SymScalar r = e.Expand();
+        const auto* sum = r.As<SumRValue>();
+        ASSERT_NE(sum, nullptr);
+        EXPECT_EQ(sum->Operands().size(), Choose(2 * k + 3, 3));
+        for (const SymScalar& term : sum->Operands()) {
+            const TermShape s = ShapeOf(term, atoms);
+            const auto [i, j, l] = s.exponents;
+            const uint64_t want = Multinomial(2 * k, i, j, l) + Multinomial(k, i, j, l);
+            ASSERT_EQ(static_cast<uint64_t>(s.coefficient), want) << term.ToText();
+        }
+        EXPECT_TRUE(r->IsSorted());
+    }
+}
+
 TEST_F(PolynomialExpansion, TwentyThousandTermsPassAndOneMoreIsRefused) {
     SymScalar exactly = Pow(a_ + b_, Int(19999));
     const SymScalar r = exactly.Expand();
@@ -255,9 +373,10 @@ TEST_F(PolynomialExpansion, TwentyThousandTermsPassAndOneMoreIsRefused) {
 }
 
 TEST_F(PolynomialExpansion, TheGeneralPathCountsTermsAfterTheyMerge) {
-    // Sines are no variables: the general path multiplies these out. 146 x 146
+    // The general path (the kernel would take these sines too): 146 x 146
     // distributed products merge into 291 terms and pass; 101 x 200 distinct
     // products are refused.
+    const GeneralExpansionScope general;
     const SymScalar s = Sin(a_, false) + Sin(b_, false);
     SymScalar merged = Pow(s, Int(145)) * Pow(s, Int(145));
     EXPECT_EQ(merged.Expand()->OperandCount(), 291);

@@ -1,5 +1,6 @@
-// s += t grows a sum that only s holds in place; the result must be the one
-// s = s + t gives (operand order, values), and other holders must keep theirs.
+// s += t and s = s + t grow a sum one step per term (the splicing waits for the
+// first read); the result must be the one the eager builder gave (operand order,
+// values), and other holders must keep theirs.
 
 #include <gtest/gtest.h>
 
@@ -52,6 +53,86 @@ TEST(SumGrowth, ASharedSumIsNotChanged) {
     SymScalar twice = x + y;
     twice += twice;
     EXPECT_EQ(twice.ToText(), L"(x+y+x+y)");
+}
+
+// The operand texts of a sum, in order.
+std::vector<std::wstring> OperandTexts(const SymScalar& s) {
+    std::vector<std::wstring> texts;
+    for (const SymScalar& op : AsNary(s.Node())->Operands()) texts.push_back(op.ToText());
+    return texts;
+}
+
+TEST(SumGrowth, ChainsReadAtAnyStepGiveTheEagerOrder) {
+    const SymScalar x = Var(L"x", 1.0);
+    const SymScalar y = Var(L"y", 2.0);
+    const SymScalar z = Var(L"z", 3.0);
+    // The eager builder's rule, step by step: a term joins in front, a sum's terms
+    // join at the end.
+    std::vector<std::wstring> expected = {L"x", L"y"};
+    SymScalar s = x + y;
+    std::vector<SymScalar> kept;  // intermediate sums other handles hold
+    std::vector<std::vector<std::wstring>> keptTexts;
+    for (int i = 0; i < 40; ++i) {
+        SymScalar t = SymScalar(i + 2) * (i % 2 == 0 ? x : z);
+        if (i % 7 == 3) {
+            const SymScalar pair = y + z;  // a sum added: its terms go last
+            s += pair;
+            expected.insert(expected.end(), {L"y", L"z"});
+        } else if (i % 5 == 1) {
+            s = s + t;
+            expected.insert(expected.begin(), t.ToText());
+        } else {
+            s += t;
+            expected.insert(expected.begin(), t.ToText());
+        }
+        if (i % 9 == 4) {
+            kept.push_back(s);
+            keptTexts.push_back(expected);
+        }
+        if (i % 13 == 12) {
+            EXPECT_EQ(OperandTexts(s), expected) << i;  // read mid-way
+        }
+    }
+    EXPECT_EQ(OperandTexts(s), expected);
+    // Sums held elsewhere keep the lists they had, read before or after the chain.
+    for (size_t k = 0; k < kept.size(); ++k) {
+        EXPECT_EQ(OperandTexts(kept[k]), keptTexts[k]) << k;
+    }
+    // Two grown sums added: the first one's terms, then the second one's.
+    SymScalar a = x + y;
+    a += z;
+    SymScalar b = y + z;
+    b += x;
+    EXPECT_EQ((a + b).ToText(), L"(z+x+y+x+y+z)");
+    const SymScalar twoX = x * SymScalar(2);
+    EXPECT_EQ(OperandTexts(twoX + a), (std::vector<std::wstring>{twoX.ToText(), L"z", L"x", L"y"}));
+}
+
+TEST(SumGrowth, AnUnreadChainIsWrittenAsItsSplicedList) {
+    const SymScalar x = Var(L"x", 1.0);
+    const SymScalar y = Var(L"y", 2.0);
+    SymScalar s = x + y;
+    for (int i = 0; i < 5; ++i) s = s + SymScalar(i + 2) * x;
+    for (int i = 0; i < 5; ++i) s += SymScalar(i + 7) * y;
+    SymScalar copy = s;
+    copy.DeepCopy();  // through the byte image, before anything reads s
+    EXPECT_EQ(copy->OperandCount(), 12);
+    EXPECT_EQ(copy.ToText(), s.ToText());
+}
+
+TEST(SumGrowth, AMillionTermChainIsReadAndFreedWithoutDeepRecursion) {
+    const SymScalar x = Var(L"x", 1.0);
+    const SymScalar y = Var(L"y", 2.0);
+    {
+        // Built and dropped unread.
+        SymScalar s = x + y;
+        for (int i = 0; i < 1000000; ++i) s += x;
+    }
+    SymScalar s = x + y;
+    for (int i = 0; i < 1000000; ++i) s = s + y;
+    EXPECT_EQ(s->OperandCount(), 1000002);
+    EXPECT_EQ(s.Value().GetValue(), 2000003.0);
+    EXPECT_EQ(s->NumericValue().GetValue(), 2000003.0);
 }
 
 }  // namespace test_sum_growth
