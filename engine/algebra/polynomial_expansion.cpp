@@ -110,32 +110,10 @@ const PowerRValue* AsPower(const SymScalar& x) {
 // results are full of them, and one such factor must not send a whole expansion to
 // the general path.
 bool IsFunctionAtomCandidate(const SymScalar& x) {
-    switch (x.Tag()) {
-        case NodeTag::Log:
-        case NodeTag::Exp:
-        case NodeTag::Sin:
-        case NodeTag::Cos:
-        case NodeTag::Tan:
-        case NodeTag::Sinh:
-        case NodeTag::Cosh:
-        case NodeTag::Tanh:
-        case NodeTag::ASin:
-        case NodeTag::ACos:
-        case NodeTag::ATan:
-        case NodeTag::ASinh:
-        case NodeTag::ACosh:
-        case NodeTag::ATanh:
-        case NodeTag::Fabs:
-        case NodeTag::Sqrt:
-            return true;
-        case NodeTag::Power: {
-            // A root: a power with a fraction for exponent.
-            const auto* p = AsPower(x);
-            return p != nullptr && p->Exponent().IsTag(NodeTag::Rational);
-        }
-        default:
-            return false;
-    }
+    if (IsElementaryFunctionTag(x.Tag())) return true;
+    // A root: a power with a fraction for exponent.
+    const auto* p = AsPower(x);
+    return p != nullptr && p->Exponent().IsTag(NodeTag::Rational);
 }
 
 bool IsAtomCandidate(const SymScalar& x) { return IsFreeVariable(x) || IsFunctionAtomCandidate(x); }

@@ -11,6 +11,13 @@ namespace qb {
 
 namespace {
 
+// A one-operand kind refreshes in the flat form only when its node is the fixed-arity
+// base's (whose RefreshValue is EvaluateFunction of the operand value).
+FlatStepKind UnaryOrLeaf(const RValue& node) {
+    return dynamic_cast<const UnaryRValue*>(&node) != nullptr ? FlatStepKind::Unary
+                                                              : FlatStepKind::Leaf;
+}
+
 // How a node is refreshed in the flat form. The listed kinds refresh exactly as
 // their RefreshValue does (the n-ary sum and product loops, the fixed-arity bases'
 // EvaluateFunction of the operand values); every other kind is a leaf.
@@ -27,25 +34,8 @@ FlatStepKind FlatKindOf(const RValue& node) {
         case NodeTag::Product:
             return FlatStepKind::Product;
         case NodeTag::UMinus:
-        case NodeTag::Log:
-        case NodeTag::Exp:
-        case NodeTag::Sin:
-        case NodeTag::Cos:
-        case NodeTag::Tan:
-        case NodeTag::Sinh:
-        case NodeTag::Cosh:
-        case NodeTag::Tanh:
-        case NodeTag::ASin:
-        case NodeTag::ACos:
-        case NodeTag::ATan:
-        case NodeTag::ASinh:
-        case NodeTag::ACosh:
-        case NodeTag::ATanh:
-        case NodeTag::Fabs:
         case NodeTag::Signum:
-        case NodeTag::Sqrt:
-            return dynamic_cast<const UnaryRValue*>(&node) != nullptr ? FlatStepKind::Unary
-                                                                      : FlatStepKind::Leaf;
+            return UnaryOrLeaf(node);
         case NodeTag::Power:
         case NodeTag::Divide:
         case NodeTag::Difference:
@@ -55,7 +45,7 @@ FlatStepKind FlatKindOf(const RValue& node) {
             return dynamic_cast<const BinaryRValue*>(&node) != nullptr ? FlatStepKind::Binary
                                                                        : FlatStepKind::Leaf;
         default:
-            return FlatStepKind::Leaf;
+            return IsElementaryFunctionTag(node.TypeTag()) ? UnaryOrLeaf(node) : FlatStepKind::Leaf;
     }
 }
 

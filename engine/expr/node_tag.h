@@ -89,6 +89,32 @@ constexpr bool IsNodeClassTag(int32_t tag) {
 // The number of operands of a node class by its tag: 1 to 4 for the fixed-arity
 // kinds, -1 for the n-ary kinds (sum, product, list, piecewise), 0 for leaves and
 // for tags of no class. A node class's tag determines its arity base.
+// The elementary functions of one real argument: logarithm, exponential, the trigonometric
+// and hyperbolic functions and their inverses, the absolute value and the square root.
+constexpr bool IsElementaryFunctionTag(NodeTag tag) {
+    switch (tag) {
+        case NodeTag::Log:
+        case NodeTag::Exp:
+        case NodeTag::Sin:
+        case NodeTag::Cos:
+        case NodeTag::Tan:
+        case NodeTag::Sinh:
+        case NodeTag::Cosh:
+        case NodeTag::Tanh:
+        case NodeTag::ASin:
+        case NodeTag::ACos:
+        case NodeTag::ATan:
+        case NodeTag::ASinh:
+        case NodeTag::ACosh:
+        case NodeTag::ATanh:
+        case NodeTag::Fabs:
+        case NodeTag::Sqrt:
+            return true;
+        default:
+            return false;
+    }
+}
+
 constexpr int32_t ArityOfTag(NodeTag tag) {
     switch (tag) {
         case NodeTag::Sum:
