@@ -49,8 +49,8 @@ class SimplifyRValue final : public UnaryRValue {
     std::wstring ToText(int32_t digits) const override;
     std::wstring MathMLName() const override { return L"simplify"; }
 
-    // The staged substitute-and-simplify of the operand: NotImplementedError until the
-    // staged simplification is built.
+    // The staged substitute-and-simplify of the operand (the full substitute-and-simplify
+    // morpher, in the algebra library).
     SymScalar SimplifyNode() override;
 };
 

@@ -97,8 +97,6 @@ class SymVector : public SymGeometry, public SymExpressionObject {
     std::wstring ToDerive() const override;
     std::wstring ToMaxima() const override;
     std::wstring ToNSpire() const override;
-    // The typeset layout and the staged simplification need their builders: until
-    // those exist they throw NotImplementedError.
     // The content extended with the definitions of the intermediate variables of both
     // components (those of the list node (x, y)).
     std::wstring ToMathMLWithDefinitions(const std::wstring& content,

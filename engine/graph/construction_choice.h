@@ -74,7 +74,8 @@ step_choice ChooseLineFamilyStep(vertex& line);
 step_choice ChooseCircleFamilyStep(vertex& object);
 
 // false when no step exists. Otherwise true, and with create set out holds the step.
-// Steps that are not built yet throw NotImplementedError with their name.
+// A choice naming a step that no factory makes throws NotImplementedError with its name,
+// so a gap in the tables fails loudly.
 bool ChooseStep(const step_choice& choice, std::unique_ptr<construction>& out, bool create);
 
 }  // namespace qb

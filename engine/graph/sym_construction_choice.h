@@ -86,8 +86,8 @@ sym_step_choice ChooseSymLineFamilyStep(vertex& line);
 sym_step_choice ChooseSymCircleFamilyStep(vertex& object, int32_t valueType);
 
 // false when no step exists. Otherwise true, and with create set out holds the step,
-// built with the solver. Steps that are not built yet throw NotImplementedError with
-// their name.
+// built with the solver. A choice naming a step that no factory makes throws
+// NotImplementedError with its name, so a gap in the tables fails loudly.
 bool ChooseSymStep(const sym_step_choice& choice, SymGeometricSolver* solver,
                    std::unique_ptr<construction>& out, bool create);
 
