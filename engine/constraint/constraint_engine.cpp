@@ -94,6 +94,7 @@ void constraint_engine::ClearAll() {
     for (gobject* object : LiveObjects()) object->unlink();
     objects_.clear_handles();
     added_.clear_handles();
+    RefreshAllResultsNext();
 }
 
 // --- Handlers ------------------------------------------------------------------------------
@@ -152,14 +153,48 @@ edge* constraint_engine::FindEquivalentEdge(const edge& e) const {
     return FindEdgeOfCategory(e.first(), e.second(), e.ce_type());
 }
 
+namespace {
+
+// Whether the edge is of the category and joins the two ends, in either order.
+bool JoinsEndsInCategory(const gobject& object, const gobject* end1, const gobject* end2,
+                         int32_t category) {
+    if (!object.is_determining() || object.ce_type() != category) return false;
+    const auto& candidate = static_cast<const edge&>(object);
+    const bool same = candidate.first() == end1 && candidate.second() == end2;
+    const bool swapped = candidate.first() == end2 && candidate.second() == end1;
+    return same || swapped;
+}
+
+// Whether some live incident edge of the end joins the two ends in the category. Every
+// edge of the set is in the incident lists of its ends, so a miss here is a miss in the
+// whole set.
+bool AnyIncidentEdgeJoins(const gobject& end, const gobject* end1, const gobject* end2,
+                          int32_t category) {
+    const sorted_by_ce_type_gob_list* incident = end.incident_edges();
+    if (incident == nullptr) return false;
+    for (gobject* object : incident->live()) {
+        if (JoinsEndsInCategory(*object, end1, end2, category)) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
 edge* constraint_engine::FindEdgeOfCategory(const gobject* end1, const gobject* end2,
                                             int32_t category) const {
+    // Most asks find nothing (a new constraint checked for a duplicate): the incident
+    // edges of the end with the shorter list answer those without a walk of the whole
+    // figure. A hit is looked up in the set, which decides which edge is the first and
+    // that it belongs to this engine.
+    const gobject* end = end1 != nullptr ? end1 : end2;
+    if (end1 != nullptr && end2 != nullptr && end2->incident_edges() != nullptr &&
+        (end1->incident_edges() == nullptr ||
+         end2->incident_edges()->count() < end1->incident_edges()->count())) {
+        end = end2;
+    }
+    if (end != nullptr && !AnyIncidentEdgeJoins(*end, end1, end2, category)) return nullptr;
     for (gobject* object : objects_.live()) {
-        if (!object->is_determining() || object->ce_type() != category) continue;
-        const auto* candidate = static_cast<const edge*>(object);
-        const bool same = candidate->first() == end1 && candidate->second() == end2;
-        const bool swapped = candidate->first() == end2 && candidate->second() == end1;
-        if (same || swapped) return static_cast<edge*>(object);
+        if (JoinsEndsInCategory(*object, end1, end2, category)) return static_cast<edge*>(object);
     }
     return nullptr;
 }
@@ -364,6 +399,7 @@ void constraint_engine::PurgeMarkedObjects(HBGObjectNotificationHandler* handler
     }
     // The names went back above; the list only unlinks and drops.
     objects_.purge_removed(nullptr);
+    RefreshAllResultsNext();
     objects_.commit_all();
     if (!removed.empty()) graphChanged_ = true;
 }
@@ -400,6 +436,7 @@ void constraint_engine::CollectFunctionNames(std::vector<std::wstring>& names) {
 
 void constraint_engine::ObjectValueChanged(gobject* object) {
     if (object == nullptr) return;
+    RefreshAllResultsNext();
     object->refresh_variables(*this);
     object->refresh_symbolic(*this);
     for (edge* e : LiveIncidentEdges(*object)) {
@@ -433,7 +470,7 @@ void constraint_engine::Recompute(bool force) {
     }
     if (!document_->valuesChanged) return;
     RefreshVariables();
-    UpdateFromResults();
+    UpdateChangedResults();
     if (variableChangeHandler_) variableChangeHandler_->Changed(code);
 }
 
@@ -445,19 +482,49 @@ void constraint_engine::ResetSymbolic() {
     }
     document_->symbolicResetPending = false;
     resultsChanged_ = true;
+    RefreshAllResultsNext();
 }
 
 void constraint_engine::RefreshVariables() {
     if (!document_ || !document_->valuesChanged) return;
     document_->variableStatus = document_->variableEngine.Solve();
     document_->valuesChanged = false;
+    // A solve of the variables may give any value with variables a new number. An empty
+    // variable graph (every value a constant) changes none.
+    if (!document_->variableEngine.HasNoObjects()) RefreshAllResultsNext();
 }
 
 void constraint_engine::UpdateFromResults() {
+    refreshAllResults_ = false;
+    insertedSinceRefresh_.clear();
     if (SymbolicVariableProvider* provider = VariableProviderOrNull()) {
         for (gobject* object : LiveObjects()) object->update_from_results(*provider);
     }
 }
+
+void constraint_engine::UpdateChangedResults() {
+    if (refreshAllResults_) {
+        UpdateFromResults();
+        return;
+    }
+    // Only insertions since the last refresh: every other object's results are the ones
+    // it took then. Newest first, as the set runs. (Objects leaving the set make the next
+    // refresh a full one, so every pointer here is still in the set.)
+    std::vector<gobject*> inserted;
+    inserted.swap(insertedSinceRefresh_);
+    SymbolicVariableProvider* provider = VariableProviderOrNull();
+    if (provider == nullptr) return;
+    for (auto it = inserted.rbegin(); it != inserted.rend(); ++it) {
+        if (!(*it)->is_removed()) (*it)->update_from_results(*provider);
+    }
+}
+
+void constraint_engine::RefreshAllResultsNext() noexcept {
+    refreshAllResults_ = true;
+    insertedSinceRefresh_.clear();
+}
+
+void constraint_engine::NumberLeftResults() { RefreshAllResultsNext(); }
 
 void constraint_engine::SetValuesChanged() noexcept {
     if (document_) document_->valuesChanged = true;

@@ -149,6 +149,8 @@ class constraint_engine : public GraphEngineServices, public ExpressionVariableM
     // The visitor's visit with every object of the set (removed ones included), in order.
     void FindObject(gobjectVisitor& visitor) const;
     // Position among the live objects from 0; -1 when absent.
+    // Whether the object set has no entry at all.
+    bool HasNoObjects() const noexcept { return objects_.empty(); }
     int32_t IndexOfObject(const HBGObject& object) const;
     // Exchanges the object's entry with the entry at the position (live positions from
     // the front). Positions outside the live objects (as read from a damaged file) and an
@@ -256,6 +258,7 @@ class constraint_engine : public GraphEngineServices, public ExpressionVariableM
     void Recompute(bool force);
     void ResetSymbolic();
     void RefreshVariables();
+    // Every live object takes its values from the results.
     void UpdateFromResults();
     void SetValuesChanged() noexcept;
     void SetSymbolicResetPending() noexcept;
@@ -389,6 +392,7 @@ class constraint_engine : public GraphEngineServices, public ExpressionVariableM
     void NotifyObjectRemoved(const HBName& name) override;
     bool DependOnExpression(const SymScalar& value, HBGObject& out) override;
     void MarkChanged(const HBGObject& expressionObject) override;
+    void NumberLeftResults() override;
     // Throw std::logic_error when the engine has no provider.
     SymbolicVariableProvider& VariableProvider() override;
     SymGeometricSolver& SymbolicSolver() override;
@@ -691,6 +695,13 @@ class constraint_engine : public GraphEngineServices, public ExpressionVariableM
 
     // Every live object, in set order, as a vector (safe against changes of the set).
     std::vector<gobject*> LiveObjects() const;
+    // The refresh of results that Recompute runs: every object after anything that may
+    // have changed what the results give (a solve, a transform, a variable solve, objects
+    // leaving the set), otherwise only the objects inserted since the last refresh, so
+    // that adding one value to a long figure does not visit the whole figure.
+    void UpdateChangedResults();
+    // The next refresh of results visits every object.
+    void RefreshAllResultsNext() noexcept;
     // Solves the open trial computing numeric values only (its exact values are built
     // again by the run after the trial closes).
     void SolveTrialNumerically();
@@ -755,6 +766,10 @@ class constraint_engine : public GraphEngineServices, public ExpressionVariableM
 
     // --- Document-facing part -----------------------------------------------------------------
     std::unique_ptr<DocumentPart> document_;
+    // Whether the next refresh of results must visit every object; when not, the objects
+    // inserted since the last refresh are the ones it visits.
+    bool refreshAllResults_ = true;
+    std::vector<gobject*> insertedSinceRefresh_;
 };
 
 // The engine's version, 2.2.27, and the banner that shows it.

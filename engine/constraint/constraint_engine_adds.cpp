@@ -377,6 +377,7 @@ bool constraint_engine::IsEllipseEquation(const SymScalar& equation) {
 
 void constraint_engine::UpdateFunction(const HBGObject& function, const SymScalar& expression,
                                        HBReal lower, HBReal upper) {
+    RefreshAllResultsNext();
     gobject* object = function.get();
     SymGAbstractParametricCurve* curve = nullptr;
     if (auto* graph = dynamic_cast<SymGFunction*>(object)) {

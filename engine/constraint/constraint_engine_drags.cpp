@@ -250,6 +250,7 @@ void constraint_engine::SetVariablesAndFunctions(const VariableAssignmentRecord&
 // --- Drags ---------------------------------------------------------------------------------
 
 void constraint_engine::RefreshMovedObject(gobject& object) {
+    RefreshAllResultsNext();
     object.refresh_variables(*this);
     object.refresh_symbolic(*this);
 }

@@ -6,6 +6,7 @@
 namespace qb {
 
 void constraint_engine::SetEndpointValue(const HBGObject& object, const SymScalar& value) {
+    RefreshAllResultsNext();
     if (object) qb::SetEndpointValue(*object, value);
 }
 

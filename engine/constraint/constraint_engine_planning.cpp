@@ -155,6 +155,7 @@ void constraint_engine::InsertObject(gobject* object) {
     objects_.prepend(object);
     object->link(*this);
     graphChanged_ = true;
+    if (document_ && !refreshAllResults_) insertedSinceRefresh_.push_back(object);
     if (code == gtype::kCongruence3 || code == gtype::kCongruence4) RenumberCongruences();
 }
 
@@ -209,6 +210,7 @@ constraint_engine::Anchors constraint_engine::CountAnchors(bool stopOnceScaleFix
 
 void constraint_engine::ApplyFigureTransform(const transform& t) {
     figureTransform_ = t;
+    RefreshAllResultsNext();
     for (gobject* object : LiveObjects()) object->apply_transform(t);
     if (transformHandler_) transformHandler_->Transformed(t);
 }
@@ -286,6 +288,8 @@ void constraint_engine::RenumberCongruences() {
 // --- Planning ------------------------------------------------------------------------------
 
 void constraint_engine::ResetForPlanning(bool full) {
+    // Planning drops temporary objects from the set, and it comes before every evaluation.
+    RefreshAllResultsNext();
     queue_.clear_handles();
     for (gobject* object : LiveObjects()) {
         if (!object->is_temporary()) continue;
@@ -682,6 +686,9 @@ graph_result constraint_engine::Solve() {
         graphChanged_ = false;
     }
     if (status_ != kGraphSolved) return status_;
+    // The run writes numbers of its own (congruence distances) and new intermediate values
+    // that values refer to.
+    RefreshAllResultsNext();
     plan_->prepare_all();
     if (SymbolicVariableProvider* provider = VariableProviderOrNull()) provider->Reset();
     for (gobject* object : objects_.live()) object->set_flag(gflag::kSymbolicValueKnown, false);
@@ -827,6 +834,7 @@ void constraint_engine::UnpinNonPoints() {
 
 bool constraint_engine::PinForDrag(const HBGObject& object) {
     if (!object || !objects_.contains(object.get())) return false;
+    RefreshAllResultsNext();
     UnpinNonPoints();
     const HBGObject keep = object;
     objects_.remove(object.get());

@@ -91,6 +91,10 @@ class GraphEngineServices {
     virtual bool DependOnExpression(const SymScalar& value, HBGObject& out) = 0;
     // The held expression object is evaluated again; a change is recorded.
     virtual void MarkChanged(const HBGObject& expressionObject) = 0;
+    // An object's number no longer agrees with what its results give (a transform of the
+    // whole figure scaled a distance): the next refresh of results must reach every object,
+    // not only those that changed since the last one. Default: nothing.
+    virtual void NumberLeftResults() {}
 
     // --- Symbolic context -----------------------------------------------------------------
     virtual SymbolicVariableProvider& VariableProvider() = 0;

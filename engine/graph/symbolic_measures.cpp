@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/expr/rv_special_numbers.h"
+#include "engine/graph/graph_engine_services.h"
 #include "engine/graph/graph_type_codes.h"
 #include "engine/numeric/transform.h"
 
@@ -69,6 +70,7 @@ void SymDistance::apply_transform_again(const transform& t) {
     if (!scalar_.IsEmpty()) scalar_.SetValue(scaled);
     set_value(scaled);
     set_expression_value(scaled);
+    if (GraphEngineServices* engine = registering_engine()) engine->NumberLeftResults();
 }
 
 void SymDistance::accept(gobjectVisitor& visitor) {
@@ -134,6 +136,7 @@ void SymRadius::apply_transform_again(const transform& t) {
     scalar_.SetValue(scaled);
     set_value(scaled);
     set_expression_value(scaled);
+    if (GraphEngineServices* engine = registering_engine()) engine->NumberLeftResults();
 }
 
 // --- SymDirection ---------------------------------------------------------------------------

@@ -20,6 +20,7 @@
 #include "engine/graph/sym_proportional_point.h"
 #include "engine/graph/sym_vertices.h"
 #include "engine/graph/symbolic_measures.h"
+#include "engine/numeric/transform.h"
 
 namespace qb {
 namespace test_value_constraints {
@@ -221,6 +222,41 @@ TEST_F(ValueConstraints, AVariableValueTakesItsValueFromTheFigure) {
     SymScalar found(nullptr);
     ASSERT_TRUE(engine_.VariableGraph()->LookupScalar(L"d", found));
     EXPECT_NEAR(found.Value().GetValue(), 2.5, 1e-12);
+}
+
+// Adding a value refreshes results: a distance whose number a transform of the whole figure
+// scaled takes its own value back, even when no solve came between the adds.
+TEST_F(ValueConstraints, AddingAValueGivesAScaledDistanceItsValueBack) {
+    const HBGObject a = Point(0, 0);
+    const HBGObject b = Point(3, 0);
+    const HBGObject c = Point(3, 4);
+    bool accepted = false;
+    const HBGObject ab = engine_.AddDistance(a, b, SymScalar(3), accepted);
+    ASSERT_TRUE(accepted);
+    engine_.AddDistance(b, c, SymScalar(4), accepted);
+    ASSERT_TRUE(accepted);
+    ab->apply_transform_again(transform::ScalingAbout(HBReal(2), s_vector(0, 0)));
+    ASSERT_EQ(static_cast<edge&>(*ab).value().GetValue(), 6.0);
+    engine_.AddDistance(c, a, SymScalar(5), accepted);
+    ASSERT_TRUE(accepted);
+    EXPECT_EQ(static_cast<edge&>(*ab).value().GetValue(), 3.0);
+}
+
+// An edge that joined the graph without a value add takes its results at the next one.
+TEST_F(ValueConstraints, AnEdgeAddedBetweenValueAddsTakesItsResultsAtTheNext) {
+    const HBGObject a = Point(0, 0);
+    const HBGObject b = Point(3, 0);
+    const HBGObject c = Point(3, 4);
+    bool accepted = false;
+    engine_.AddDistance(a, b, SymScalar(3), accepted);
+    ASSERT_TRUE(accepted);
+    auto* bc = new SymDistance(b.get(), c.get(), SymScalar(4), true);
+    const HBGObject keep(bc);
+    bc->set_value(HBReal(9));
+    ASSERT_TRUE(engine_.AddObject(bc));
+    engine_.AddDistance(c, a, SymScalar(5), accepted);
+    ASSERT_TRUE(accepted);
+    EXPECT_EQ(bc->value().GetValue(), 4.0);
 }
 
 }  // namespace test_value_constraints
