@@ -242,6 +242,19 @@ TEST_F(DisplayDefaultsConfigTest, LoadingMakesTheDefaultsAndKeepsTheConfiguratio
     EXPECT_EQ(config->GetPath(), wxS("/Other"));
 }
 
+TEST_F(DisplayDefaultsConfigTest, TheProgramsConfigurationServesWhenNoneIsGiven) {
+    ktDisplayProperties::InitFactoryDefaults();
+    ktDisplayProperties::SetDefaultDecimalDigits(3, kMathDisplayKind);
+    delete wxConfigBase::Set(OpenConfig().release());
+    SaveDefaultDisplayProperties();
+    EXPECT_EQ(StoredNumber(*wxConfigBase::Get(false), wxS("/DP_16/DecimalDigits")), 3);
+
+    ktDisplayProperties::InitFactoryDefaults();
+    LoadDefaultDisplayProperties();
+    EXPECT_EQ(ktDisplayProperties().GetDecimalDigits(kMathDisplayKind), 3);
+    delete wxConfigBase::Set(nullptr);
+}
+
 TEST_F(DisplayDefaultsConfigTest, NothingIsSavedWithoutDefaults) {
     auto config = OpenConfig();
     SaveDefaultDisplayProperties(*config);
