@@ -3,6 +3,10 @@
 #include <stdexcept>
 #include <string>
 
+#include "doc/items/incidence.h"
+#include "doc/items/line_items.h"
+#include "doc/items/polygon.h"
+
 namespace qb {
 
 namespace {
@@ -162,8 +166,8 @@ void ktItemVisitor::VisitFunctionEquationConstraint(ktFunctionEquationConstraint
     ThrowUnbuiltVisit("ktFunctionEquationConstraint");
 }
 
-void ktItemVisitor::VisitIncidence(ktIncidence& /*item*/, const ktItemWeakRef& /*self*/) {
-    ThrowUnbuiltVisit("ktIncidence");
+void ktItemVisitor::VisitIncidence(ktIncidence& item, const ktItemWeakRef& self) {
+    Visit(item, self);
 }
 
 void ktItemVisitor::VisitExpressionAnnotation(ktExpressionAnnotation& /*item*/,
@@ -175,20 +179,18 @@ void ktItemVisitor::VisitLabel(ktLabel& /*item*/, const ktItemWeakRef& /*self*/)
     ThrowUnbuiltVisit("ktLabel");
 }
 
-void ktItemVisitor::VisitLine(ktLine& /*item*/, const ktItemWeakRef& /*self*/) {
-    ThrowUnbuiltVisit("ktLine");
+void ktItemVisitor::VisitLine(ktLine& item, const ktItemWeakRef& self) { Visit(item, self); }
+
+void ktItemVisitor::VisitLineAxis(ktLineAxis& item, const ktItemWeakRef& self) {
+    VisitLine(item, self);
 }
 
-void ktItemVisitor::VisitLineAxis(ktLineAxis& /*item*/, const ktItemWeakRef& /*self*/) {
-    ThrowUnbuiltVisit("ktLineAxis");
+void ktItemVisitor::VisitLineInfinite(ktLineInfinite& item, const ktItemWeakRef& self) {
+    VisitLine(item, self);
 }
 
-void ktItemVisitor::VisitLineInfinite(ktLineInfinite& /*item*/, const ktItemWeakRef& /*self*/) {
-    ThrowUnbuiltVisit("ktLineInfinite");
-}
-
-void ktItemVisitor::VisitLineSegment(ktLineSegment& /*item*/, const ktItemWeakRef& /*self*/) {
-    ThrowUnbuiltVisit("ktLineSegment");
+void ktItemVisitor::VisitLineSegment(ktLineSegment& item, const ktItemWeakRef& self) {
+    VisitLine(item, self);
 }
 
 void ktItemVisitor::VisitLocus(ktLocus& /*item*/, const ktItemWeakRef& /*self*/) {
@@ -267,9 +269,7 @@ void ktItemVisitor::VisitPolarFunction(ktPolarFunction& /*item*/, const ktItemWe
     ThrowUnbuiltVisit("ktPolarFunction");
 }
 
-void ktItemVisitor::VisitPolygon(ktPolygon& /*item*/, const ktItemWeakRef& /*self*/) {
-    ThrowUnbuiltVisit("ktPolygon");
-}
+void ktItemVisitor::VisitPolygon(ktPolygon& item, const ktItemWeakRef& self) { Visit(item, self); }
 
 void ktItemVisitor::VisitPointProportional(ktPointProportional& /*item*/,
                                            const ktItemWeakRef& /*self*/) {
