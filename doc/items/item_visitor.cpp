@@ -4,6 +4,7 @@
 #include <string>
 
 #include "doc/items/incidence.h"
+#include "doc/items/label.h"
 #include "doc/items/line_items.h"
 #include "doc/items/polygon.h"
 
@@ -175,9 +176,7 @@ void ktItemVisitor::VisitExpressionAnnotation(ktExpressionAnnotation& /*item*/,
     ThrowUnbuiltVisit("ktExpressionAnnotation");
 }
 
-void ktItemVisitor::VisitLabel(ktLabel& /*item*/, const ktItemWeakRef& /*self*/) {
-    ThrowUnbuiltVisit("ktLabel");
-}
+void ktItemVisitor::VisitLabel(ktLabel& item, const ktItemWeakRef& self) { Visit(item, self); }
 
 void ktItemVisitor::VisitLine(ktLine& item, const ktItemWeakRef& self) { Visit(item, self); }
 

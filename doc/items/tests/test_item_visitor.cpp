@@ -10,6 +10,7 @@
 
 #include "doc/items/incidence.h"
 #include "doc/items/item_visitor.h"
+#include "doc/items/label.h"
 #include "doc/items/line_items.h"
 #include "doc/items/polygon.h"
 
@@ -21,7 +22,7 @@ std::vector<ktItemPtr> OneOfEachItem() {
     return {
         std::make_shared<ktLineSegment>(HBGObject()), std::make_shared<ktLineInfinite>(HBGObject()),
         std::make_shared<ktLineAxis>(HBGObject(), 0), std::make_shared<ktPolygon>(HBGObject()),
-        std::make_shared<ktIncidence>(HBGObject()),
+        std::make_shared<ktIncidence>(HBGObject()),   std::make_shared<ktLabel>(),
     };
 }
 
@@ -44,6 +45,9 @@ class RecordingVisitor : public ktItemVisitor {
     void VisitIncidence(ktIncidence& item, const ktItemWeakRef& self) override {
         Record("incidence", item, self);
     }
+    void VisitLabel(ktLabel& item, const ktItemWeakRef& self) override {
+        Record("label", item, self);
+    }
 
     struct Call {
         std::string visit;
@@ -60,8 +64,8 @@ class RecordingVisitor : public ktItemVisitor {
 
 TEST(ItemVisitorDispatch, EachClassCallsItsOwnVisitWithItselfAndItsReference) {
     const std::vector<ktItemPtr> items = OneOfEachItem();
-    const std::vector<std::string> expected = {"segment", "infinite line", "axis line", "polygon",
-                                               "incidence"};
+    const std::vector<std::string> expected = {"segment", "infinite line", "axis line",
+                                               "polygon", "incidence",     "label"};
     RecordingVisitor visitor;
     for (const ktItemPtr& item : items) item->Accept(visitor, item);
     ASSERT_EQ(visitor.calls.size(), items.size());
@@ -88,7 +92,7 @@ TEST(ItemVisitorDispatch, StraightLinesFallBackToTheLineVisit) {
     for (const ktItemPtr& item : OneOfEachItem()) item->Accept(visitor, item);
     const std::vector<std::wstring> expected = {L"line segment", L"infinite line", L"axis line"};
     EXPECT_EQ(visitor.lines, expected);
-    EXPECT_EQ(visitor.others, 2);
+    EXPECT_EQ(visitor.others, 3);
 }
 
 // Overrides the generic visit only.
