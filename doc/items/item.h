@@ -76,7 +76,8 @@ class ktItem {
     virtual void SetDisplayProperties(const ktDisplayProperties& properties);
     // Keeps drawing settings of the block for items made later (annotations); nothing here.
     virtual void ApplyDrawingStyle(const ktDisplayProperties& properties);
-    // The item's own block.
+    // The item's own block. (A class that overrides it brings the const form back into
+    // scope with `using ktItem::GetDisplayProperties;`.)
     virtual ktDisplayProperties& GetDisplayProperties();
     const ktDisplayProperties& GetDisplayProperties() const {
         return const_cast<ktItem*>(this)->GetDisplayProperties();

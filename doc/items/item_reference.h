@@ -49,9 +49,4 @@ class ktItemLock {
     T* item_;
 };
 
-// Whether two weak references name the same item (also when it is gone): ownership order.
-inline bool SameItem(const ktItemWeakRef& a, const ktItemWeakRef& b) {
-    return !a.owner_before(b) && !b.owner_before(a);
-}
-
 }  // namespace qb
