@@ -1,0 +1,89 @@
+#pragma once
+
+// ktAttachedItem: the base of every item placed relative to other items, its parents
+// (labels, measurements, annotations, value constraints, transformations, polyline
+// collections, point-proportional points). It never stores world coordinates: positions and
+// drags go to its behaviour, which stores them relative to the parents and recomputes the
+// position on every request.
+
+#include <memory>
+#include <vector>
+
+#include "doc/items/attachment_behavior.h"
+#include "doc/items/item.h"
+
+namespace qb {
+
+class ktLine;
+
+class ktAttachedItem : public ktItem {
+  public:
+    // How the stored distance is measured: to the item's anchor, or to the edge of its
+    // label box (so the gap stays when the label grows).
+    enum AttachMode : int32_t {
+        kConstantDistance = 0,
+        kConstantClearance = 1,
+    };
+    // The drag event that ends a drag.
+    static constexpr int kDragEndedEvent = 1;
+
+    // No parents, no behaviour, constant clearance.
+    ktAttachedItem() = default;
+    // Not copied: a copy would share the behaviour and move with the original.
+    ktAttachedItem(const ktAttachedItem&) = delete;
+
+    // Unless several items are dragged and a parent is among them (the item then follows
+    // that parent), the behaviour moves the item by the offset.
+    void ApplyDrag(const s_vector& offset, int draggedCount) override;
+    // The end of a drag is told to the behaviour.
+    void OnDragEvent(int eventCode) override;
+    // Every parent reference in parent order, gone ones included; the lookup is not used.
+    void GetParents(ktItemWeakList& parents, const ItemLookup& lookup) const override;
+    // A parent reference no longer resolves.
+    bool HasMissingParent() const override;
+    // The base copy; an item with the same parents also takes the other's placement.
+    void CopyDisplayPropertiesFrom(ktItemPtr other) override;
+
+    // The item's position from its behaviour; the origin without one.
+    virtual s_point GetAttachedPosition(bool ignoreClearance) const;
+    // Stores the placement that puts the item at the position; nothing without behaviour.
+    virtual void MoveAttachedTo(const s_point& position, bool ignoreClearance);
+    // Called once after a new item has been put at its first place.
+    virtual void FinishAttachedPlacement();
+    // Width and height of the item's label box in model units; (0, 0) here.
+    virtual s_vector GetLabelExtent() const;
+
+    int GetParentCount() const { return static_cast<int>(parents_.size()); }
+    // An empty reference for an index outside the parents.
+    ktItemWeakRef GetParent(int index) const;
+    // Grows the parent vector as needed (new entries empty) and replaces entry index; a
+    // negative index does nothing.
+    void SetParent(const ktItemWeakRef& parent, int index);
+    void ClearParents() { parents_.clear(); }
+    const std::vector<ktItemWeakRef>& GetParentVector() const { return parents_; }
+    // At least one parent, as many as the other's, each the same item (two gone parents
+    // count as the same).
+    bool HasSameParents(const std::vector<ktItemWeakRef>& other) const;
+
+    std::shared_ptr<ktAttachedItemBehavior> GetBehavior() const { return behavior_; }
+    void SetBehavior(std::shared_ptr<ktAttachedItemBehavior> behavior);
+
+    int32_t GetAttachMode() const { return attachMode_; }
+    // With keepPlace the stored numbers are rewritten so the item stays where it is drawn.
+    void SetAttachMode(int32_t mode, bool keepPlace);
+    // Where the item would be in the given mode; the item is left as it was.
+    s_point GetPositionForAttachMode(int32_t mode, bool ignoreClearance);
+
+    // The parent at index as a line (the lock is empty when it is gone or no line).
+    ktItemLock<ktLine> GetParentLine(int index) const;
+    // The engine object of that line; empty when there is none.
+    HBGObject GetParentLineObject(int index) const;
+
+  private:
+    // Declared before the behaviour so that the behaviour is released first.
+    std::vector<ktItemWeakRef> parents_;
+    std::shared_ptr<ktAttachedItemBehavior> behavior_;
+    int32_t attachMode_ = kConstantClearance;
+};
+
+}  // namespace qb

@@ -1,0 +1,325 @@
+#include "doc/items/item_visitor.h"
+
+#include <stdexcept>
+#include <string>
+
+#include "doc/items/incidence.h"
+#include "doc/items/label.h"
+#include "doc/items/line_items.h"
+#include "doc/items/polygon.h"
+
+namespace qb {
+
+namespace {
+
+[[noreturn]] void ThrowUnbuiltVisit(const char* className) {
+    throw std::logic_error(std::string("the item class ") + className +
+                           " is not built: its visit has no default yet");
+}
+
+}  // namespace
+
+void ktItemVisitor::Visit(ktItem& /*item*/, const ktItemWeakRef& /*self*/) {}
+
+void ktItemVisitor::VisitAngleAnnotation(ktAngleAnnotation& /*item*/,
+                                         const ktItemWeakRef& /*self*/) {
+    ThrowUnbuiltVisit("ktAngleAnnotation");
+}
+
+void ktItemVisitor::VisitAngleBisectorConstraint(ktAngleBisectorConstraint& /*item*/,
+                                                 const ktItemWeakRef& /*self*/) {
+    ThrowUnbuiltVisit("ktAngleBisectorConstraint");
+}
+
+void ktItemVisitor::VisitAngleConstraint(ktAngleConstraint& /*item*/,
+                                         const ktItemWeakRef& /*self*/) {
+    ThrowUnbuiltVisit("ktAngleConstraint");
+}
+
+void ktItemVisitor::VisitAngleMeasure(ktAngleMeasure& /*item*/, const ktItemWeakRef& /*self*/) {
+    ThrowUnbuiltVisit("ktAngleMeasure");
+}
+
+void ktItemVisitor::VisitArc(ktArc& /*item*/, const ktItemWeakRef& /*self*/) {
+    ThrowUnbuiltVisit("ktArc");
+}
+
+void ktItemVisitor::VisitArcDistanceAnnotation(ktArcDistanceAnnotation& /*item*/,
+                                               const ktItemWeakRef& /*self*/) {
+    ThrowUnbuiltVisit("ktArcDistanceAnnotation");
+}
+
+void ktItemVisitor::VisitArcDistanceMeasure(ktArcDistanceMeasure& /*item*/,
+                                            const ktItemWeakRef& /*self*/) {
+    ThrowUnbuiltVisit("ktArcDistanceMeasure");
+}
+
+void ktItemVisitor::VisitAreaMeasure(ktAreaMeasure& /*item*/, const ktItemWeakRef& /*self*/) {
+    ThrowUnbuiltVisit("ktAreaMeasure");
+}
+
+void ktItemVisitor::VisitCartesianFunction(ktCartesianFunction& /*item*/,
+                                           const ktItemWeakRef& /*self*/) {
+    ThrowUnbuiltVisit("ktCartesianFunction");
+}
+
+void ktItemVisitor::VisitConic(ktConic& /*item*/, const ktItemWeakRef& /*self*/) {
+    ThrowUnbuiltVisit("ktConic");
+}
+
+void ktItemVisitor::VisitCircle(ktCircle& /*item*/, const ktItemWeakRef& /*self*/) {
+    ThrowUnbuiltVisit("ktCircle");
+}
+
+void ktItemVisitor::VisitCircleRadiusAnnotation(ktCircleRadiusAnnotation& /*item*/,
+                                                const ktItemWeakRef& /*self*/) {
+    ThrowUnbuiltVisit("ktCircleRadiusAnnotation");
+}
+
+void ktItemVisitor::VisitCircleRadiusMeasure(ktCircleRadiusMeasure& /*item*/,
+                                             const ktItemWeakRef& /*self*/) {
+    ThrowUnbuiltVisit("ktCircleRadiusMeasure");
+}
+
+void ktItemVisitor::VisitCircleRadiusConstraint(ktCircleRadiusConstraint& /*item*/,
+                                                const ktItemWeakRef& /*self*/) {
+    ThrowUnbuiltVisit("ktCircleRadiusConstraint");
+}
+
+void ktItemVisitor::VisitCongruenceAnnotation(ktCongruenceAnnotation& /*item*/,
+                                              const ktItemWeakRef& /*self*/) {
+    ThrowUnbuiltVisit("ktCongruenceAnnotation");
+}
+
+void ktItemVisitor::VisitCongruenceConstraint(ktCongruenceConstraint& /*item*/,
+                                              const ktItemWeakRef& /*self*/) {
+    ThrowUnbuiltVisit("ktCongruenceConstraint");
+}
+
+void ktItemVisitor::VisitCoordinateAnnotation(ktCoordinateAnnotation& /*item*/,
+                                              const ktItemWeakRef& /*self*/) {
+    ThrowUnbuiltVisit("ktCoordinateAnnotation");
+}
+
+void ktItemVisitor::VisitCoordinateConstraint(ktCoordinateConstraint& /*item*/,
+                                              const ktItemWeakRef& /*self*/) {
+    ThrowUnbuiltVisit("ktCoordinateConstraint");
+}
+
+void ktItemVisitor::VisitCoordinateMeasure(ktCoordinateMeasure& /*item*/,
+                                           const ktItemWeakRef& /*self*/) {
+    ThrowUnbuiltVisit("ktCoordinateMeasure");
+}
+
+void ktItemVisitor::VisitCurveApproximation(ktCurveApproximation& /*item*/,
+                                            const ktItemWeakRef& /*self*/) {
+    ThrowUnbuiltVisit("ktCurveApproximation");
+}
+
+void ktItemVisitor::VisitDilation(ktDilation& /*item*/, const ktItemWeakRef& /*self*/) {
+    ThrowUnbuiltVisit("ktDilation");
+}
+
+void ktItemVisitor::VisitDirectionAnnotation(ktDirectionAnnotation& /*item*/,
+                                             const ktItemWeakRef& /*self*/) {
+    ThrowUnbuiltVisit("ktDirectionAnnotation");
+}
+
+void ktItemVisitor::VisitDirectionConstraint(ktDirectionConstraint& /*item*/,
+                                             const ktItemWeakRef& /*self*/) {
+    ThrowUnbuiltVisit("ktDirectionConstraint");
+}
+
+void ktItemVisitor::VisitDirectionMeasure(ktDirectionMeasure& /*item*/,
+                                          const ktItemWeakRef& /*self*/) {
+    ThrowUnbuiltVisit("ktDirectionMeasure");
+}
+
+void ktItemVisitor::VisitDistanceAnnotation(ktDistanceAnnotation& /*item*/,
+                                            const ktItemWeakRef& /*self*/) {
+    ThrowUnbuiltVisit("ktDistanceAnnotation");
+}
+
+void ktItemVisitor::VisitDistanceConstraint(ktDistanceConstraint& /*item*/,
+                                            const ktItemWeakRef& /*self*/) {
+    ThrowUnbuiltVisit("ktDistanceConstraint");
+}
+
+void ktItemVisitor::VisitDistanceMeasure(ktDistanceMeasure& /*item*/,
+                                         const ktItemWeakRef& /*self*/) {
+    ThrowUnbuiltVisit("ktDistanceMeasure");
+}
+
+void ktItemVisitor::VisitEnvelope(ktEnvelope& /*item*/, const ktItemWeakRef& /*self*/) {
+    ThrowUnbuiltVisit("ktEnvelope");
+}
+
+void ktItemVisitor::VisitExpression(ktExpression& /*item*/, const ktItemWeakRef& /*self*/) {
+    ThrowUnbuiltVisit("ktExpression");
+}
+
+void ktItemVisitor::VisitFunction(ktFunction& /*item*/, const ktItemWeakRef& /*self*/) {
+    ThrowUnbuiltVisit("ktFunction");
+}
+
+void ktItemVisitor::VisitFunctionEquationConstraint(ktFunctionEquationConstraint& /*item*/,
+                                                    const ktItemWeakRef& /*self*/) {
+    ThrowUnbuiltVisit("ktFunctionEquationConstraint");
+}
+
+void ktItemVisitor::VisitIncidence(ktIncidence& item, const ktItemWeakRef& self) {
+    Visit(item, self);
+}
+
+void ktItemVisitor::VisitExpressionAnnotation(ktExpressionAnnotation& /*item*/,
+                                              const ktItemWeakRef& /*self*/) {
+    ThrowUnbuiltVisit("ktExpressionAnnotation");
+}
+
+void ktItemVisitor::VisitLabel(ktLabel& item, const ktItemWeakRef& self) { Visit(item, self); }
+
+void ktItemVisitor::VisitLine(ktLine& item, const ktItemWeakRef& self) { Visit(item, self); }
+
+void ktItemVisitor::VisitLineAxis(ktLineAxis& item, const ktItemWeakRef& self) {
+    VisitLine(item, self);
+}
+
+void ktItemVisitor::VisitLineInfinite(ktLineInfinite& item, const ktItemWeakRef& self) {
+    VisitLine(item, self);
+}
+
+void ktItemVisitor::VisitLineSegment(ktLineSegment& item, const ktItemWeakRef& self) {
+    VisitLine(item, self);
+}
+
+void ktItemVisitor::VisitLocus(ktLocus& /*item*/, const ktItemWeakRef& /*self*/) {
+    ThrowUnbuiltVisit("ktLocus");
+}
+
+void ktItemVisitor::VisitEquationConstraint(ktEquationConstraint& /*item*/,
+                                            const ktItemWeakRef& /*self*/) {
+    ThrowUnbuiltVisit("ktEquationConstraint");
+}
+
+void ktItemVisitor::VisitEquationMeasure(ktEquationMeasure& /*item*/,
+                                         const ktItemWeakRef& /*self*/) {
+    ThrowUnbuiltVisit("ktEquationMeasure");
+}
+
+void ktItemVisitor::VisitUnused(ktItem& item, const ktItemWeakRef& self) { Visit(item, self); }
+
+void ktItemVisitor::VisitMidpointConstraint(ktMidpointConstraint& /*item*/,
+                                            const ktItemWeakRef& /*self*/) {
+    ThrowUnbuiltVisit("ktMidpointConstraint");
+}
+
+void ktItemVisitor::VisitNgon(ktNgon& /*item*/, const ktItemWeakRef& /*self*/) {
+    ThrowUnbuiltVisit("ktNgon");
+}
+
+void ktItemVisitor::VisitParallelAnnotation(ktParallelAnnotation& /*item*/,
+                                            const ktItemWeakRef& /*self*/) {
+    ThrowUnbuiltVisit("ktParallelAnnotation");
+}
+
+void ktItemVisitor::VisitParallelConstraint(ktParallelConstraint& /*item*/,
+                                            const ktItemWeakRef& /*self*/) {
+    ThrowUnbuiltVisit("ktParallelConstraint");
+}
+
+void ktItemVisitor::VisitParametricCurve(ktParametricCurve& /*item*/,
+                                         const ktItemWeakRef& /*self*/) {
+    ThrowUnbuiltVisit("ktParametricCurve");
+}
+
+void ktItemVisitor::VisitPerimeterMeasure(ktPerimeterMeasure& /*item*/,
+                                          const ktItemWeakRef& /*self*/) {
+    ThrowUnbuiltVisit("ktPerimeterMeasure");
+}
+
+void ktItemVisitor::VisitPerpendicularConstraint(ktPerpendicularConstraint& /*item*/,
+                                                 const ktItemWeakRef& /*self*/) {
+    ThrowUnbuiltVisit("ktPerpendicularConstraint");
+}
+
+void ktItemVisitor::VisitPerpendicularAnnotation(ktPerpendicularAnnotation& /*item*/,
+                                                 const ktItemWeakRef& /*self*/) {
+    ThrowUnbuiltVisit("ktPerpendicularAnnotation");
+}
+
+void ktItemVisitor::VisitPerpendicularBisectorConstraint(
+    ktPerpendicularBisectorConstraint& /*item*/, const ktItemWeakRef& /*self*/) {
+    ThrowUnbuiltVisit("ktPerpendicularBisectorConstraint");
+}
+
+void ktItemVisitor::VisitPicture(ktPicture& /*item*/, const ktItemWeakRef& /*self*/) {
+    ThrowUnbuiltVisit("ktPicture");
+}
+
+void ktItemVisitor::VisitPlotBox(ktPlotBox& /*item*/, const ktItemWeakRef& /*self*/) {
+    ThrowUnbuiltVisit("ktPlotBox");
+}
+
+void ktItemVisitor::VisitPoint(ktPoint& /*item*/, const ktItemWeakRef& /*self*/) {
+    ThrowUnbuiltVisit("ktPoint");
+}
+
+void ktItemVisitor::VisitPolarFunction(ktPolarFunction& /*item*/, const ktItemWeakRef& /*self*/) {
+    ThrowUnbuiltVisit("ktPolarFunction");
+}
+
+void ktItemVisitor::VisitPolygon(ktPolygon& item, const ktItemWeakRef& self) { Visit(item, self); }
+
+void ktItemVisitor::VisitPointProportional(ktPointProportional& /*item*/,
+                                           const ktItemWeakRef& /*self*/) {
+    ThrowUnbuiltVisit("ktPointProportional");
+}
+
+void ktItemVisitor::VisitReflection(ktReflection& /*item*/, const ktItemWeakRef& /*self*/) {
+    ThrowUnbuiltVisit("ktReflection");
+}
+
+void ktItemVisitor::VisitRotation(ktRotation& /*item*/, const ktItemWeakRef& /*self*/) {
+    ThrowUnbuiltVisit("ktRotation");
+}
+
+void ktItemVisitor::VisitTableBox(ktTableBox& /*item*/, const ktItemWeakRef& /*self*/) {
+    ThrowUnbuiltVisit("ktTableBox");
+}
+
+void ktItemVisitor::VisitTangency(ktTangency& /*item*/, const ktItemWeakRef& /*self*/) {
+    ThrowUnbuiltVisit("ktTangency");
+}
+
+void ktItemVisitor::VisitText(ktText& /*item*/, const ktItemWeakRef& /*self*/) {
+    ThrowUnbuiltVisit("ktText");
+}
+
+void ktItemVisitor::VisitTranslation(ktTranslation& /*item*/, const ktItemWeakRef& /*self*/) {
+    ThrowUnbuiltVisit("ktTranslation");
+}
+
+void ktItemVisitor::VisitVector(ktVector& /*item*/, const ktItemWeakRef& /*self*/) {
+    ThrowUnbuiltVisit("ktVector");
+}
+
+void ktItemVisitor::VisitVectorCoefficientAnnotation(ktVectorCoefficientAnnotation& /*item*/,
+                                                     const ktItemWeakRef& /*self*/) {
+    ThrowUnbuiltVisit("ktVectorCoefficientAnnotation");
+}
+
+void ktItemVisitor::VisitVectorCoefficientMeasure(ktVectorCoefficientMeasure& /*item*/,
+                                                  const ktItemWeakRef& /*self*/) {
+    ThrowUnbuiltVisit("ktVectorCoefficientMeasure");
+}
+
+void ktItemVisitor::VisitVectorCoefficientConstraint(ktVectorCoefficientConstraint& /*item*/,
+                                                     const ktItemWeakRef& /*self*/) {
+    ThrowUnbuiltVisit("ktVectorCoefficientConstraint");
+}
+
+void GetExpressionsVisitor::VisitExpression(ktExpression& /*item*/, const ktItemWeakRef& self) {
+    expressions_.push_back(self);
+}
+
+}  // namespace qb
