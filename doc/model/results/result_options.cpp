@@ -1,4 +1,4 @@
-#include "doc/model/result_options.h"
+#include "doc/model/results/result_options.h"
 
 #include <wx/config.h>
 
