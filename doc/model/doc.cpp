@@ -1,6 +1,10 @@
 #include "doc/model/doc.h"
 
 #include "engine/constraint/constraint_engine.h"
+
+#include <wx/config.h>
+
+#include <algorithm>
 #include "engine/expr/hb_name.h"
 #include "engine/expr/rv_special_numbers.h"
 #include "engine/expr/sym_expression.h"
@@ -9,6 +13,36 @@
 namespace qb {
 
 namespace {
+// The configuration key of the program-wide result-size level, always absolute so that it
+// never lands under whatever path the configuration was left at.
+const wxString kResultSizeLevelKey = wxS("/DocDefaults/MaxDiagramResultWeight");
+constexpr int kDefaultResultSizeLevel = 4;
+
+struct ProgramResultSizeLevel {
+    bool read = false;
+    int level = kDefaultResultSizeLevel;
+};
+
+ProgramResultSizeLevel& RememberedResultSizeLevel() {
+    static ProgramResultSizeLevel remembered;
+    return remembered;
+}
+
+int ClampResultSizeLevel(long level) { return static_cast<int>(std::clamp(level, 0L, 6L)); }
+
+int ReadResultSizeLevelOnce() {
+    ProgramResultSizeLevel& remembered = RememberedResultSizeLevel();
+    if (!remembered.read) {
+        remembered.read = true;
+        if (wxConfigBase* config = wxConfigBase::Get(false)) {
+            long stored = kDefaultResultSizeLevel;
+            if (config->Read(kResultSizeLevelKey, &stored))
+                remembered.level = ClampResultSizeLevel(stored);
+        }
+    }
+    return remembered.level;
+}
+
 // Without a GUI a document works silently.
 std::shared_ptr<ktDocFrameServices> MakeSilentFrameServices() {
     return std::make_shared<ktDocFrameServices>();
@@ -19,7 +53,8 @@ ktDoc::ktDoc()
     : itemSet_(std::make_unique<ItemSet>()),
       processor_(std::make_unique<ktDocXmlCommandProcessor>()),
       io_(ktDocIO::GetDefault()),
-      frame_(MakeSilentFrameServices()) {}
+      frame_(MakeSilentFrameServices()),
+      resultSizeLevel_(ReadResultSizeLevelOnce()) {}
 
 ktDoc::~ktDoc() {
     Clear();
@@ -92,6 +127,20 @@ bool ktDoc::RenameObject(const HBGObject& object, const wxString& name, bool for
     if (!force && engine_->FindObjectByName(text)) return false;
     return engine_->SetObjectName(object, HBName(text));
 }
+
+void ktDoc::SetResultSizeLevel(int level) {
+    level = ClampResultSizeLevel(level);
+    if (level == resultSizeLevel_) return;
+    resultSizeLevel_ = level;
+    RememberedResultSizeLevel().level = level;
+    if (wxConfigBase* config = wxConfigBase::Get(false)) {
+        config->Write(kResultSizeLevelKey, static_cast<long>(level));
+        config->Flush();
+    }
+    UpdateAllViews();
+}
+
+void ktDoc::ResetResultSizeLevelForTesting() { RememberedResultSizeLevel() = ProgramResultSizeLevel(); }
 
 void ktDoc::AddItemManager(std::unique_ptr<ktItemManager> manager) {
     if (manager) managers_.push_back(std::move(manager));

@@ -151,6 +151,13 @@ public:
     const wxString& GetFooterText() const { return footerText_; }
     void SetHeaderText(const wxString& text) { headerText_ = text; }
     void SetFooterText(const wxString& text) { footerText_ = text; }
+    // How large a result may grow before it leaves the canvas (0 to 6). Every new
+    // document starts from the program-wide level, read once per run from the
+    // configuration; setting a new level makes it the program-wide level too and saves it.
+    int GetResultSizeLevel() const { return resultSizeLevel_; }
+    void SetResultSizeLevel(int level);
+    // Forgets the level read from the configuration (tests that read it again).
+    static void ResetResultSizeLevelForTesting();
     int GetDocumentId() const { return documentId_; }
     void SetDocumentId(int id) { documentId_ = id; }
 
@@ -183,6 +190,7 @@ private:
     bool modified_ = false;
     bool savedYet_ = false;
     int documentId_ = 0;
+    int resultSizeLevel_ = 4;
     wxString headerText_;
     wxString footerText_;
     int solveCount_ = 0;
