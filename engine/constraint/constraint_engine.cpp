@@ -32,6 +32,7 @@ struct constraint_engine::DocumentPart {
         : kindSpaces(9),
           geometrySpaces(8),
           symbolGenerator(L"z", &kindSpaces),
+          resultNames(L"m", &kindSpaces),
           geometryNames(geometrySpaces) {}
 
     // The user's variables and expressions; its two maps hold the user's variables and
@@ -43,6 +44,9 @@ struct constraint_engine::DocumentPart {
     NameSpaceArray kindSpaces;
     NameSpaceArray geometrySpaces;
     SubscriptNameGenerator symbolGenerator;
+    // The output names of results (m₀, m₁, ...); they share the kind name spaces with
+    // the user's variables, so neither takes the other's names.
+    SubscriptNameGenerator resultNames;
     GeometryNameGenerator geometryNames;
     gobjectLookupMap nameLookup;
     std::unique_ptr<SymbolicVariableProvider> provider;
@@ -70,6 +74,7 @@ void constraint_engine::SetupNamespaces() {
         std::make_unique<SymScalarLookupMapNameSpace>(part.variableEngine.Variables()));
     part.kindSpaces.Push(
         std::make_unique<SymFunctionLookupMapNameSpace>(part.variableEngine.Functions()));
+    part.kindSpaces.Push(std::make_unique<SimpleNameSpace>(&part.resultNames));
     InitNameGenerators();
     SetVariableProvider(std::make_unique<SymbolicVariableProviderImpl>(this));
     // A document's planner, when stuck, may restate a constraint on other objects.
@@ -276,6 +281,46 @@ bool constraint_engine::SetObjectName(const HBGObject& object, const HBName& nam
 
 HBGObject constraint_engine::FindObjectByName(const std::wstring& text) const {
     return document_ ? document_->nameLookup.Find(text) : HBGObject();
+}
+
+// --- Output names of results ---------------------------------------------------------------
+
+bool constraint_engine::IsNameKnown(const HBName& name) const {
+    if (!document_) return false;
+    return document_->kindSpaces.Contains(name) || document_->geometrySpaces.Contains(name) ||
+           document_->nameLookup.Find(name.GetText());
+}
+
+bool constraint_engine::AcceptsResultName(const HBName& name) const {
+    return document_ != nullptr && !name.GetText().empty() && !IsNameKnown(name);
+}
+
+HBName constraint_engine::FreshResultName() const {
+    return document_ ? UniqueResultName(HBName(L"m", L"0")) : HBName();
+}
+
+HBName constraint_engine::UniqueResultName(const HBName& requested) const {
+    if (!document_) return HBName();
+    if (AcceptsResultName(requested)) return requested;
+    // The requested base with the first free subscript: "d" gives d₀, d₁, ...
+    std::wstring base;
+    std::wstring subscript;
+    if (!requested.SplitSubscript(base, subscript)) base = requested.GetText();
+    if (base.empty()) base = L"m";
+    for (int32_t k = 0;; ++k) {
+        HBName candidate(base, std::to_wstring(k));
+        if (!IsNameKnown(candidate)) return candidate;
+    }
+}
+
+bool constraint_engine::ReserveResultName(const HBName& name) {
+    if (!AcceptsResultName(name)) return false;
+    document_->resultNames.Reserve(name);
+    return true;
+}
+
+void constraint_engine::ReleaseResultName(const HBName& name) {
+    if (document_ && !name.GetText().empty()) document_->resultNames.Release(name);
 }
 
 // --- Trials --------------------------------------------------------------------------------

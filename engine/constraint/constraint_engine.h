@@ -163,6 +163,22 @@ class constraint_engine : public GraphEngineServices, public ExpressionVariableM
     // The object named so, or an empty handle.
     HBGObject FindObjectByName(const std::wstring& text) const;
 
+    // --- Output names of results -----------------------------------------------------------
+    // Results (measures, expressions) are shown, saved and referred to by output names that
+    // no variable, function, symbol or object of the figure holds. All answer nothing
+    // without the document-facing part.
+    // A variable, function, symbol, result, geometry name or object name holds it.
+    bool IsNameKnown(const HBName& name) const;
+    // The name is not empty and free.
+    bool AcceptsResultName(const HBName& name) const;
+    // The first free name of the sequence m₀, m₁, ... (not yet reserved).
+    HBName FreshResultName() const;
+    // The requested name when it is free, else its base with the first free subscript.
+    HBName UniqueResultName(const HBName& requested) const;
+    // Records a free name as a result's; false when it is taken.
+    bool ReserveResultName(const HBName& name);
+    void ReleaseResultName(const HBName& name);
+
     const gob_list& Objects() const noexcept { return objects_; }
     const gob_list& AddedObjects() const noexcept { return added_; }
 

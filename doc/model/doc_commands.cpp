@@ -1,0 +1,112 @@
+// ktDoc: undoable steps. Every user action is one named step; when the outermost step
+// ends, the whole document is written as a compressed snapshot and stored. Undo re-loads
+// the snapshot stored after the previous step, redo the one after the next step; the
+// first step of a history also stores the state before it.
+
+#include "doc/model/doc.h"
+
+#include <wx/intl.h>
+
+#include <algorithm>
+
+namespace qb {
+
+ktDoc::CommandScope::CommandScope(ktDoc* document, const wxString& action) : document_(document) {
+    if (document_) document_->BeginCommand(action);
+}
+
+ktDoc::CommandScope::~CommandScope() {
+    if (document_) document_->EndCommand(discard_);
+}
+
+void ktDoc::CommandScope::MarkRevert() {
+    if (document_) document_->SetRevertOnEnd();
+}
+
+void ktDoc::BeginCommand(const wxString& name) {
+    if (commandDepth_ == 0) {
+        actionName_ = name;
+        if (!initialStateStored_) {
+            auto command = std::make_unique<ktDocXmlCommand>(this, name);
+            WriteSnapshot(*command);
+            StoreCommand(std::move(command));
+            // Even when writing failed: the history starts here either way.
+            initialStateStored_ = true;
+        }
+    }
+    ++commandDepth_;
+}
+
+void ktDoc::EndCommand(bool discard) {
+    if (commandDepth_ <= 0) return;
+    if (--commandDepth_ > 0) return;  // inner scopes store nothing
+    if (revertOnEnd_) {
+        revertOnEnd_ = false;
+        RestoreCurrentCommand();
+        return;
+    }
+    if (discard) return;  // the step changed nothing
+    auto command = std::make_unique<ktDocXmlCommand>(this, actionName_);
+    // A writer failure leaves the command empty; it is stored all the same, and
+    // stepping to it then fails instead of loading half a document.
+    WriteSnapshot(*command);
+    StoreCommand(std::move(command));
+}
+
+void ktDoc::RestoreCurrentCommand() {
+    symbolicResultsPending_ = false;
+    if (ktDocXmlCommand* current = processor_ ? processor_->GetCurrentCommand() : nullptr)
+        current->Do();
+}
+
+bool ktDoc::StoreCommand(std::unique_ptr<ktDocXmlCommand> command) {
+    if (!processor_ || !command) return false;
+    processor_->Store(std::move(command));
+    return true;
+}
+
+void ktDoc::ClearUndoHistory() {
+    if (processor_) processor_->ClearCommands();
+    initialStateStored_ = false;
+}
+
+bool ktDoc::Undo() { return processor_ && processor_->Undo(); }
+
+bool ktDoc::Redo() { return processor_ && processor_->Redo(); }
+
+bool ktDoc::WriteSnapshot(ktDocXmlCommand& command) const {
+    if (!io_) return false;
+    std::vector<unsigned char> bytes;
+    if (!io_->WriteSnapshot(*this, bytes) || bytes.empty()) return false;
+    unsigned char* plain = command.AllocatePlain(static_cast<std::uint32_t>(bytes.size()));
+    std::copy(bytes.begin(), bytes.end(), plain);
+    command.Compress();
+    return true;
+}
+
+bool ktDoc::RestoreSnapshot(ktDocXmlCommand& command) {
+    if (!io_) return false;
+    // Expand first: a damaged snapshot must leave the document as it is, not cleared.
+    const unsigned char* plain = command.GetPlain();
+    if (plain == nullptr) return false;
+    // The present state, to come back to should the snapshot not read back.
+    std::vector<unsigned char> present;
+    const bool havePresent = io_->WriteSnapshot(*this, present);
+    bool loaded = false;
+    {
+        // A step that stores nothing, only keeping other steps from storing meanwhile.
+        CommandScope scope(this, wxS("dummy"));
+        Clear();
+        loaded = io_->LoadSnapshot(*this, plain, command.GetPlainCount());
+        command.DropPlain();
+        if (!loaded && havePresent) {
+            Clear();
+            io_->LoadSnapshot(*this, present.data(), present.size());
+        }
+        Recompute(false);
+        UpdateAllViews();
+    }
+    return loaded;
+}
+
+}  // namespace qb

@@ -1,0 +1,103 @@
+// ktDoc: opening and saving files. A name whose extension is "xml" holds the plain XML
+// text, any other name the zlib-compressed text. Opening is one undoable step, "Load
+// File", after which the history holds only the loaded state. Saving never writes over
+// the target until the whole document has been written.
+
+#include "doc/model/doc.h"
+
+#include <wx/filename.h>
+#include <wx/intl.h>
+#include <wx/wfstream.h>
+
+namespace qb {
+
+namespace {
+// Ends the busy cursor on every way out of an open.
+class BusyCursorScope {
+public:
+    explicit BusyCursorScope(ktDocFrameServices& frame) : frame_(frame) { frame_.BeginBusyCursor(); }
+    ~BusyCursorScope() { frame_.EndBusyCursor(); }
+    BusyCursorScope(const BusyCursorScope&) = delete;
+    BusyCursorScope& operator=(const BusyCursorScope&) = delete;
+
+private:
+    ktDocFrameServices& frame_;
+};
+
+class OpeningFileFlag {
+public:
+    explicit OpeningFileFlag(bool& flag) : flag_(flag) { flag_ = true; }
+    ~OpeningFileFlag() { flag_ = false; }
+    OpeningFileFlag(const OpeningFileFlag&) = delete;
+    OpeningFileFlag& operator=(const OpeningFileFlag&) = delete;
+
+private:
+    bool& flag_;
+};
+}  // namespace
+
+bool ktDoc::IsCompressedFileName(const wxString& name) {
+    return wxFileName(name).GetExt().Lower() != wxS("xml");
+}
+
+void ktDoc::SetFilename(const wxString& name, bool notifyViews) {
+    fileName_ = name;
+    if (notifyViews) UpdateAllViews();
+}
+
+bool ktDoc::OnOpenDocument(const wxString& path) {
+    BusyCursorScope busy(*frame_);
+    if (modified_ && !frame_->SaveModifiedPrompt(*this)) return false;
+    const wxString appName = frame_->GetAppName();
+    const wxString caption = appName.empty() ? _("File error") : appName;
+
+    bool loaded = false;
+    {
+        OpeningFileFlag opening(openingFile_);
+        const bool compressed = IsCompressedFileName(path);
+        bool keepExpressions = true;
+        if (io_ && io_->PreScanAngleMode(*this, path, compressed, keepExpressions)) {
+            CommandScope scope(this, _("Load File"));
+            {
+                UpdateLock hold(this);
+                if (io_->LoadDocument(*this, path, compressed)) {
+                    SetFilename(path, true);
+                    Modify(false);
+                    savedYet_ = true;
+                    if (processor_) {
+                        processor_->ClearCommands();
+                        scope.SetDiscard(false);
+                    }
+                    loaded = true;
+                }
+            }
+        }
+    }
+    if (loaded) {
+        if (processor_) processor_->MarkAsSaved();
+        UpdateSymbolicResults(false);
+    } else {
+        frame_->ShowMessage(_("Sorry, could not open this file."), caption);
+    }
+    return loaded;
+}
+
+bool ktDoc::OnSaveDocument(const wxString& path) {
+    if (!io_) return false;
+    // The document goes to a temporary file beside the target, which replaces the target
+    // only when every byte was written: a failed save leaves the old file untouched.
+    wxTempFileOutputStream stream(path);
+    if (!stream.IsOk()) return false;
+    const bool written = io_->SaveDocument(*this, stream, IsCompressedFileName(path));
+    if (!written || !stream.IsOk() || !stream.Close()) {
+        stream.Discard();
+        return false;
+    }
+    SetFilename(path, false);
+    Modify(false);
+    savedYet_ = true;
+    if (processor_) processor_->MarkAsSaved();
+    return true;
+}
+
+}  // namespace qb

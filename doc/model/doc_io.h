@@ -1,0 +1,45 @@
+#pragma once
+
+// How a document reaches its file format: writing and reading whole documents and
+// undo snapshots. The document model sits below the file format (whose readers
+// replay the document's own editing actions), so the format installs itself here
+// when the program starts; tests install their own.
+
+#include <wx/string.h>
+
+#include <memory>
+#include <vector>
+
+class wxOutputStream;
+
+namespace qb {
+
+class ktDoc;
+
+class ktDocIO {
+public:
+    virtual ~ktDocIO() = default;
+
+    // The whole document as an undo snapshot: UTF-16 little-endian XML of the items,
+    // variables, functions, header and footer and view state, without the settings
+    // sections and embedded picture data. False when the writer fails.
+    virtual bool WriteSnapshot(const ktDoc& document, std::vector<unsigned char>& bytes) = 0;
+    // Rebuilds the (cleared) document from snapshot bytes under a load lock.
+    virtual bool LoadSnapshot(ktDoc& document, const unsigned char* bytes, std::size_t count) = 0;
+    // Writes the document as a saved file, zlib-compressed when asked to.
+    virtual bool SaveDocument(const ktDoc& document, wxOutputStream& stream, bool compressed) = 0;
+    // Reads a saved file into the document.
+    virtual bool LoadDocument(ktDoc& document, const wxString& path, bool compressed) = 0;
+    // Reads the file's angle mode ahead of loading; may ask the user, and clears
+    // keepExpressions when the expressions must be evaluated again after the load.
+    // False when the file cannot be read or parsed.
+    virtual bool PreScanAngleMode(ktDoc& document, const wxString& path, bool compressed,
+                                  bool& keepExpressions) = 0;
+
+    // The format every new document uses (installed at start-up); may be null, and a
+    // document without a format stores empty snapshots and cannot be saved or opened.
+    static void SetDefault(std::shared_ptr<ktDocIO> io);
+    static std::shared_ptr<ktDocIO> GetDefault();
+};
+
+}  // namespace qb

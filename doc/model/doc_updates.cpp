@@ -1,0 +1,122 @@
+// ktDoc: update holds, solving and refresh. While any hold exists nothing is solved
+// and no view is updated; releasing the last one solves the figure once, brings the
+// items' dependent caches up to date and recomputes the symbolic results when needed.
+
+#include "doc/model/doc.h"
+
+#include "doc/model/update_symbolic_results_visitor.h"
+#include "engine/constraint/constraint_engine.h"
+
+namespace qb {
+
+ktDoc::UpdateLock::UpdateLock(ktDoc* document) : document_(document) {
+    if (document_) document_->SuspendUpdates();
+}
+
+ktDoc::UpdateLock::~UpdateLock() {
+    if (document_) document_->ResumeUpdates();
+}
+
+ktDoc::LoadLock::LoadLock(ktDoc* document) : document_(document) {
+    if (document_) ++document_->loadDepth_;
+}
+
+ktDoc::LoadLock::~LoadLock() {
+    if (document_ && document_->loadDepth_ > 0) --document_->loadDepth_;
+}
+
+void ktDoc::SuspendUpdates() { ++updateHolds_; }
+
+void ktDoc::ResumeUpdates() {
+    if (updateHolds_ <= 0) return;
+    if (--updateHolds_ > 0) return;
+    SolveAndRefresh(false);
+    UpdateAllViews();
+}
+
+void ktDoc::SolveAndRefresh(bool /*force*/) {
+    if (loadDepth_ > 0) return;
+    // While a step is about to restore the last stored state, solving is wasted work.
+    if (!revertOnEnd_) {
+        constraint_engine* engine = GetEngine();
+        if (engine == nullptr) return;
+        ++solveCount_;
+        // Status 1: the figure could not be solved as constrained. The items keep their
+        // previous state.
+        if (engine->ResolveConstraints(false) != 1) {
+            // Symbolic results start background evaluations: they come after all
+            // geometry is current.
+            if (engine->ResultsChanged() || symbolicResultsPending_) {
+                UpdateSymbolicResults(true);
+                symbolicResultsPending_ = false;
+                engine->ClearResultsChanged();
+            }
+        }
+    }
+}
+
+bool ktDoc::Recompute(bool force) {
+    if (loadDepth_ > 0 || symbolicHold_ || CheckEngine()) return false;
+    SolveAndRefresh(false);
+    return UpdateSymbolicResults(force);
+}
+
+bool ktDoc::CheckEngine() {
+    if (loadDepth_ > 0) return false;
+    constraint_engine* engine = GetEngine();
+    // A trial plan: an object that stays undetermined means the figure cannot be solved.
+    return engine != nullptr && engine->PlanningLoop(false, false) == 1;
+}
+
+void ktDoc::MarkSymbolicResultsPending() {
+    if (loadDepth_ > 0 || symbolicHold_) return;
+    symbolicResultsPending_ = true;
+}
+
+bool ktDoc::UpdateSymbolicResults(bool force) {
+    if (loadDepth_ > 0 || symbolicHold_) return false;
+    const int mode = force ? 1 : 0;
+    UpdateSymbolicResultsVisitor measures(this, mode, UpdateSymbolicResultsVisitor::kMeasures);
+    VisitItems(measures);
+    UpdateSymbolicResultsVisitor expressions(this, mode, UpdateSymbolicResultsVisitor::kExpressions);
+    VisitItems(expressions);
+    return measures.Changed() || expressions.Changed();
+}
+
+bool ktDoc::HasStaleSymbolicResults() {
+    if (loadDepth_ > 0) return false;
+    UpdateSymbolicResultsVisitor finder(this, 2,
+                                        UpdateSymbolicResultsVisitor::kMeasures |
+                                            UpdateSymbolicResultsVisitor::kExpressions);
+    VisitItems(finder);
+    return finder.Changed();
+}
+
+bool ktDoc::UpdateSymbolicResult(const std::weak_ptr<ktItem>& item, bool force) {
+    const std::shared_ptr<ktItem> locked = item.lock();
+    if (!locked) return false;
+    UpdateSymbolicResultsVisitor visitor(this, force ? 1 : 0,
+                                         UpdateSymbolicResultsVisitor::kMeasures |
+                                             UpdateSymbolicResultsVisitor::kExpressions);
+    locked->Accept(visitor, locked);
+    return visitor.Changed();
+}
+
+void ktDoc::RefreshViews() { UpdateAllViews(); }
+
+void ktDoc::OnVariableValueChanged() {
+    if (updateHolds_ > 0) return;
+    constraint_engine* engine = GetEngine();
+    if (engine != nullptr && (engine->ResultsChanged() || symbolicResultsPending_)) {
+        UpdateSymbolicResults(true);
+        symbolicResultsPending_ = false;
+        engine->ClearResultsChanged();
+    }
+}
+
+void ktDoc::UpdateAllViews() {
+    ++viewUpdateCount_;
+    frame_->UpdateAllViews(*this);
+}
+
+}  // namespace qb

@@ -1,0 +1,59 @@
+#pragma once
+
+// The drawing order of a document's items: first drawn first, last drawn on top. The
+// list owns its items, like the priority map; an item may appear in it more than once
+// only by mistake, and removal takes every occurrence.
+
+#include "doc/items/item.h"
+
+#include <cstdint>
+#include <list>
+#include <map>
+#include <memory>
+#include <vector>
+
+namespace qb {
+
+class ktDocDrawOrderList {
+public:
+    using ItemList = std::list<std::shared_ptr<ktItem>>;
+
+    void Append(const std::shared_ptr<ktItem>& item) {
+        ++changes_;
+        items_.push_back(item);
+    }
+    // False, and nothing inserted, when the anchor is not in the list.
+    bool InsertBefore(const std::shared_ptr<ktItem>& item, const ktItem* anchor);
+    // Before the first entry that is one of the given items; appended when none is.
+    // True when such an entry was found.
+    bool InsertBeforeFirstOf(const std::shared_ptr<ktItem>& item,
+                             const std::vector<std::shared_ptr<ktItem>>& anchors);
+    void Remove(const ktItem* item);
+    void Clear();
+    void BringToFront(const std::shared_ptr<ktItem>& item);
+    void SendToBack(const std::shared_ptr<ktItem>& item);
+    // Moves the item n places towards the end (n > 0) or the start (n < 0), counted from
+    // the entry that followed it; the move stops at either end of the list.
+    void MoveBy(const std::shared_ptr<ktItem>& item, int n);
+
+    // Mode 0 bring to front, 1 forward one, 2 send to back, 3 backward one; the group
+    // keeps its relative order.
+    void Reorder(std::vector<std::shared_ptr<ktItem>> items, int mode);
+    // Stable sort by ascending draw index (as read from a file); items the map does not
+    // name go after the others, in their present order.
+    void SortByIndex(const std::map<const ktItem*, int>& indexes);
+
+    // Visits in drawing order (forwards) or from the top down (backwards). Items that
+    // lost a parent are skipped and then dropped from the list.
+    void Visit(ktItemVisitor& visitor, bool backwards);
+
+    bool Contains(const ktItem* item) const;
+    const ItemList& Items() const { return items_; }
+
+private:
+    ItemList items_;
+    // Counts changes, so a visit knows whether its visitor changed the list.
+    std::uint64_t changes_ = 0;
+};
+
+}  // namespace qb

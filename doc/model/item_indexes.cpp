@@ -1,0 +1,75 @@
+#include "doc/model/item_indexes.h"
+
+#include <vector>
+
+namespace qb {
+
+std::weak_ptr<ktItem> ktItemLookupMap::Find(const gobject* object) const {
+    if (object == nullptr) return {};
+    const auto it = entries_.find(object);
+    return it == entries_.end() ? std::weak_ptr<ktItem>() : it->second;
+}
+
+bool ktItemLookupMap::Insert(const std::weak_ptr<ktItem>& item) {
+    const std::shared_ptr<ktItem> locked = item.lock();
+    if (!locked) return false;
+    const HBGObject object = locked->GetEngineObject();
+    if (!object) return false;
+    return entries_.emplace(object.get(), item).second;
+}
+
+bool ktItemLookupMap::Erase(const gobject* object) {
+    return object != nullptr && entries_.erase(object) > 0;
+}
+
+std::shared_ptr<ktItem> ktItemPriorityMap::FindOwner(const ktItem* item) const {
+    if (item == nullptr) return {};
+    const auto it = byItem_.find(item);
+    return it == byItem_.end() ? std::shared_ptr<ktItem>() : entries_.at(it->second);
+}
+
+bool ktItemPriorityMap::Insert(const std::shared_ptr<ktItem>& item) {
+    if (!item || byItem_.count(item.get()) != 0) return false;
+    const Key key{item->GetCategory(), nextSerial_++};
+    entries_.emplace(key, item);
+    byItem_.emplace(item.get(), key);
+    return true;
+}
+
+bool ktItemPriorityMap::Erase(const ktItem* item) {
+    const auto it = byItem_.find(item);
+    if (it == byItem_.end()) return false;
+    // Keep the owning reference until both indexes forgot the item: its destructor may
+    // look at the map through the document.
+    const std::shared_ptr<ktItem> keepAlive = entries_.at(it->second);
+    entries_.erase(it->second);
+    byItem_.erase(it);
+    return true;
+}
+
+void ktItemPriorityMap::Clear() {
+    // Items may be destroyed here; move them out first so the map is consistent when
+    // their destructors run.
+    std::map<Key, std::shared_ptr<ktItem>> doomed;
+    doomed.swap(entries_);
+    byItem_.clear();
+}
+
+void ktItemPriorityMap::Visit(ktItemVisitor& visitor) {
+    std::vector<const ktItem*> orphans;
+    // A visitor may enter or remove items: walk a copy of the references.
+    std::vector<std::shared_ptr<ktItem>> items;
+    items.reserve(entries_.size());
+    for (const auto& entry : entries_) items.push_back(entry.second);
+    for (const auto& item : items) {
+        if (byItem_.count(item.get()) == 0) continue;  // removed by an earlier visit
+        if (item->HasMissingParent()) {
+            orphans.push_back(item.get());
+            continue;
+        }
+        item->Accept(visitor, item);
+    }
+    for (const ktItem* orphan : orphans) Erase(orphan);
+}
+
+}  // namespace qb

@@ -1,0 +1,61 @@
+#pragma once
+
+// The two ordered indexes of a document's item set besides the draw order:
+// ktItemPriorityMap owns the items and visits them by category, highest first;
+// ktItemLookupMap finds the item that realises an engine object.
+
+#include "doc/items/item.h"
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <unordered_map>
+
+namespace qb {
+
+class ktItemLookupMap {
+public:
+    // The item entered for the object; empty for a null or unknown object.
+    std::weak_ptr<ktItem> Find(const gobject* object) const;
+    // Enters a live item under its engine object unless that object is taken already;
+    // true when an entry was made (false for a gone item or one without an object).
+    bool Insert(const std::weak_ptr<ktItem>& item);
+    bool Erase(const gobject* object);
+    void Clear() { entries_.clear(); }
+    std::size_t Size() const { return entries_.size(); }
+
+private:
+    std::map<const gobject*, std::weak_ptr<ktItem>> entries_;
+};
+
+class ktItemPriorityMap {
+public:
+    // The owning reference of the item; empty when it is not in the map.
+    std::shared_ptr<ktItem> FindOwner(const ktItem* item) const;
+    bool Insert(const std::shared_ptr<ktItem>& item);
+    bool Erase(const ktItem* item);
+    void Clear();
+    std::size_t Size() const { return byItem_.size(); }
+
+    // Visits the items by category, highest first (within a category in the order they
+    // were entered). Items that lost a parent are skipped and then dropped from this map.
+    void Visit(ktItemVisitor& visitor);
+
+private:
+    // Category descending, then entry order: a stable order within one category, the
+    // same from run to run.
+    struct Key {
+        int category;
+        std::uint64_t serial;
+        bool operator<(const Key& other) const {
+            if (category != other.category) return category > other.category;
+            return serial < other.serial;
+        }
+    };
+
+    std::map<Key, std::shared_ptr<ktItem>> entries_;
+    std::unordered_map<const ktItem*, Key> byItem_;
+    std::uint64_t nextSerial_ = 0;
+};
+
+}  // namespace qb

@@ -1,0 +1,163 @@
+#include "doc/model/doc.h"
+#include "doc_test_support.h"
+
+#include <gtest/gtest.h>
+
+namespace qb {
+namespace test_doc_item_set {
+
+using doc_test::AddTestPoint;
+using doc_test::RecordingVisitor;
+using doc_test::TestPointItem;
+using doc_test::TestTagItem;
+
+std::vector<const ktItem*> Walk(ktDoc& document, int mode) {
+    RecordingVisitor visitor;
+    document.VisitItemsInOrder(visitor, mode);
+    return visitor.met;
+}
+
+TEST(DocItemSet, VisitsByCategoryHighestFirstAndInDrawingOrder) {
+    ktDoc document;
+    const auto point = AddTestPoint(document, 0, 0);
+    const auto segment = std::make_shared<TestTagItem>(6, L"segment");
+    const auto measure = std::make_shared<TestTagItem>(9, L"measure");
+    document.GetItemSet()->Insert(segment);
+    document.GetItemSet()->Insert(measure);
+
+    EXPECT_EQ(Walk(document, 0), (std::vector<const ktItem*>{measure.get(), segment.get(), point.get()}));
+    EXPECT_EQ(Walk(document, 1), (std::vector<const ktItem*>{point.get(), segment.get(), measure.get()}));
+    EXPECT_EQ(Walk(document, 2), (std::vector<const ktItem*>{measure.get(), segment.get(), point.get()}));
+    EXPECT_TRUE(Walk(document, 7).empty());
+}
+
+TEST(DocItemSet, SecondItemOfOneEngineObjectIsOwnedButNotFound) {
+    ktDoc document;
+    const auto first = AddTestPoint(document, 1, 2);
+    const auto second = std::make_shared<TestPointItem>(first->GetEngineObject());
+    EXPECT_FALSE(document.GetItemSet()->Insert(second));
+    EXPECT_EQ(document.FindItemForObject(first->GetEngineObject(), true).lock(), first);
+    EXPECT_EQ(Walk(document, 1).size(), 2u);
+
+    // Removing the second leaves the first findable.
+    document.GetItemSet()->Remove(second);
+    EXPECT_EQ(document.FindItemForObject(first->GetEngineObject(), false).lock(), first);
+}
+
+TEST(DocItemSet, InsertBeforeAnAbsentAnchorLeavesTheItemOutOfTheDrawingOrder) {
+    ktDoc document;
+    const auto outsider = std::make_shared<TestTagItem>(4, L"outsider");
+    const auto item = std::make_shared<TestTagItem>(4, L"label");
+    document.GetItemSet()->Insert(item, outsider);
+    EXPECT_TRUE(Walk(document, 1).empty());
+    EXPECT_EQ(Walk(document, 0).size(), 1u);
+}
+
+TEST(DocItemSet, ItemsMadeFromParentsAreDrawnBelowThem) {
+    ktDoc document;
+    const auto a = AddTestPoint(document, 0, 0);
+    const auto b = AddTestPoint(document, 1, 0);
+    const auto segment = std::make_shared<TestTagItem>(6, L"segment");
+    document.GetItemSet()->InsertWithParents(segment, {b, a});
+    EXPECT_EQ(Walk(document, 1), (std::vector<const ktItem*>{segment.get(), a.get(), b.get()}));
+}
+
+// Draw-order moves: which items move, the mode, and the order that results (by tag).
+struct ReorderCase {
+    std::vector<int> moved;
+    int mode;
+    std::wstring expected;
+};
+
+class DocItemSetReorder : public ::testing::TestWithParam<ReorderCase> {};
+
+TEST_P(DocItemSetReorder, MovesKeepTheGroupsOrder) {
+    ktDoc document;
+    std::vector<std::shared_ptr<TestTagItem>> items;
+    for (const wchar_t* tag : {L"a", L"b", L"c", L"d", L"e"}) {
+        items.push_back(std::make_shared<TestTagItem>(4, tag));
+        document.GetItemSet()->Insert(items.back());
+    }
+    ktItemWeakList moved;
+    for (int index : GetParam().moved) moved.push_back(items[index]);
+    document.GetItemSet()->Reorder(moved, GetParam().mode);
+    EXPECT_TRUE(moved.empty());
+
+    std::wstring order;
+    for (const auto& item : document.GetItemSet()->DrawOrder().Items())
+        order += static_cast<const TestTagItem&>(*item).Tag();
+    EXPECT_EQ(order, GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Moves, DocItemSetReorder,
+                         ::testing::Values(ReorderCase{{4}, 1, L"abcde"},     // last forward: no change
+                                           ReorderCase{{0}, 3, L"abcde"},     // first backward: no change
+                                           ReorderCase{{1, 3, 4}, 2, L"bdeac"},  // three to the back, in order
+                                           ReorderCase{{0, 2}, 0, L"bdeac"},  // two to the front, in order
+                                           ReorderCase{{1, 2}, 1, L"adbce"},  // a pair forward by one
+                                           ReorderCase{{2, 3}, 3, L"acdbe"}));  // a pair backward by one
+
+TEST(DocItemSet, AnItemWhoseParentWentIsSkippedThenDropped) {
+    ktDoc document;
+    auto parent = std::make_shared<TestTagItem>(6, L"line");
+    const auto label = std::make_shared<TestTagItem>(4, L"label", parent);
+    std::weak_ptr<ktItem> watch = label;
+    document.GetItemSet()->Insert(parent);
+    document.GetItemSet()->Insert(label);
+
+    document.GetItemSet()->Remove(parent);
+    parent.reset();
+    EXPECT_TRUE(Walk(document, 0).empty());
+    EXPECT_EQ(document.GetItemSet()->Size(), 0u);
+    // Still owned by the drawing order until a walk of it drops it too.
+    EXPECT_FALSE(watch.expired());
+    EXPECT_TRUE(Walk(document, 1).empty());
+    EXPECT_TRUE(document.GetItemSet()->DrawOrder().Items().empty());
+}
+
+TEST(DocItemSet, ClearEmptiesTheIndexesAndDropsTheEngine) {
+    ktDoc document;
+    std::weak_ptr<ktItem> point = AddTestPoint(document, 3, 4);
+    document.Clear();
+    EXPECT_TRUE(point.expired());
+    EXPECT_FALSE(document.HasEngine());
+    EXPECT_EQ(document.GetItemSet()->Lookup().Size(), 0u);
+}
+
+TEST(DocItemSet, EngineOrderAndDrawPositions) {
+    ktDoc document;
+    const auto a = AddTestPoint(document, 0, 0);
+    const auto b = AddTestPoint(document, 1, 1);
+    std::map<std::shared_ptr<ktItem>, int> positions;
+    document.GetDrawOrderPositions(positions);
+    EXPECT_EQ(positions[a], 0);
+    EXPECT_EQ(positions[b], 1);
+
+    const int before = document.GetEngineOrder(*a);
+    ASSERT_GE(before, 0);
+    const int other = document.GetEngineOrder(*b);
+    EXPECT_TRUE(document.SetEngineOrder(*a, other));
+    EXPECT_EQ(document.GetEngineOrder(*a), other);
+    EXPECT_EQ(document.GetEngineOrder(*b), before);
+    EXPECT_FALSE(document.SetEngineOrder(*a, -1));
+}
+
+TEST(DocItemSet, ParsingServices) {
+    HBReal number;
+    EXPECT_TRUE(ktDoc::ParseNumber(wxS("2*3+1"), number));
+    EXPECT_DOUBLE_EQ(number.GetValue(), 7.0);
+    EXPECT_FALSE(ktDoc::ParseNumber(wxS("x"), number));
+    SymScalar name;
+    EXPECT_TRUE(ktDoc::ParseVariableName(wxS("x"), name));
+    EXPECT_FALSE(ktDoc::ParseVariableName(wxS("x+y"), name));
+    SymScalar value;
+    EXPECT_TRUE(ktDoc::ParseExpression(wxS("x+y"), value, 1));
+    for (const wxString text : {wxS("(("), wxS("1+"), wxS("")}) {
+        EXPECT_FALSE(ktDoc::ParseNumber(text, number)) << text;
+        EXPECT_FALSE(ktDoc::ParseVariableName(text, name)) << text;
+        EXPECT_FALSE(ktDoc::ParseExpression(text, value, 1)) << text;
+    }
+}
+
+}  // namespace test_doc_item_set
+}  // namespace qb

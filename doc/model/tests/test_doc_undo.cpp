@@ -1,0 +1,167 @@
+#include "doc/model/doc.h"
+#include "doc_test_support.h"
+
+#include <gtest/gtest.h>
+
+namespace qb {
+namespace test_doc_undo {
+
+using doc_test::AddTestPoint;
+using doc_test::TestPointFormat;
+
+class DocUndo : public ::testing::Test {
+protected:
+    DocUndo() : format_(std::make_shared<TestPointFormat>()) { document_.SetDocIO(format_); }
+
+    // One step that adds a point.
+    void AddPointStep(const wxString& name, double x, double y) {
+        ktDoc::CommandScope scope(&document_, name);
+        ktDoc::UpdateLock hold(&document_);
+        AddTestPoint(document_, x, y);
+        scope.SetDiscard(false);
+    }
+    std::string Text() const { return TestPointFormat::Text(document_); }
+    std::vector<wxString> History() { return document_.GetCommandProcessor()->GetNames(); }
+
+    std::shared_ptr<TestPointFormat> format_;
+    ktDoc document_;
+};
+
+TEST_F(DocUndo, StepsStoreSnapshotsAndUndoRedoRestoreThemExactly) {
+    AddPointStep(wxS("Add Point"), 1, 2);
+    const std::string afterFirst = Text();
+    AddPointStep(wxS("Add Segment"), 3, 4);
+    const std::string afterSecond = Text();
+    // S0 (named by the first step), S1, S2.
+    EXPECT_EQ(History(), (std::vector<wxString>{wxS("Add Point"), wxS("Add Point"), wxS("Add Segment")}));
+    EXPECT_EQ(document_.GetCommandProcessor()->GetUndoLabel(), wxS("&Undo Add Segment"));
+
+    ASSERT_TRUE(document_.Undo());
+    EXPECT_EQ(Text(), afterFirst);
+    ASSERT_TRUE(document_.Undo());
+    EXPECT_EQ(Text(), "figure\n");
+    EXPECT_FALSE(document_.Undo());
+    ASSERT_TRUE(document_.Redo());
+    ASSERT_TRUE(document_.Redo());
+    EXPECT_EQ(Text(), afterSecond);
+    EXPECT_FALSE(document_.Redo());
+    // The rebuilt items are found through a fresh engine.
+    for (const auto& item : document_.GetItemSet()->DrawOrder().Items())
+        EXPECT_EQ(document_.FindItemForObject(item->GetEngineObject(), false).lock(), item);
+}
+
+TEST_F(DocUndo, SnapshotsAreKeptCompressed) {
+    for (int i = 0; i < 40; ++i) AddPointStep(wxS("Add Point"), i, i);
+    ktDocXmlCommand* current = document_.GetCommandProcessor()->GetCurrentCommand();
+    ASSERT_NE(current, nullptr);
+    EXPECT_FALSE(current->HasPlainBytes());
+    EXPECT_TRUE(current->HasCompressedBytes());
+    EXPECT_LT(current->GetCompressedCount(), current->GetPlainCount());
+}
+
+TEST_F(DocUndo, AStepThatChangedNothingLeavesNoEntry) {
+    { ktDoc::CommandScope scope(&document_, wxS("Nothing")); }
+    // The first step of a history still stores the state before it.
+    EXPECT_EQ(History(), (std::vector<wxString>{wxS("Nothing")}));
+    { ktDoc::CommandScope scope(&document_, wxS("Nothing again")); }
+    EXPECT_EQ(History().size(), 1u);
+}
+
+TEST_F(DocUndo, OnlyTheOutermostScopeStoresUnderItsName) {
+    {
+        ktDoc::CommandScope outer(&document_, wxS("Construct"));
+        {
+            ktDoc::CommandScope middle(&document_, wxS("Add Point"));
+            ktDoc::CommandScope inner(&document_, wxS("Add Label"));
+            AddTestPoint(document_, 5, 5);
+            inner.SetDiscard(false);
+        }
+        outer.SetDiscard(false);
+    }
+    EXPECT_EQ(History(), (std::vector<wxString>{wxS("Construct"), wxS("Construct")}));
+    EXPECT_EQ(document_.GetCommandDepth(), 0);
+}
+
+TEST_F(DocUndo, ANewStepAfterUndoCutsOffTheRedoBranch) {
+    AddPointStep(wxS("One"), 1, 1);
+    AddPointStep(wxS("Two"), 2, 2);
+    ASSERT_TRUE(document_.Undo());
+    AddPointStep(wxS("Three"), 3, 3);
+    EXPECT_EQ(History(), (std::vector<wxString>{wxS("One"), wxS("One"), wxS("Three")}));
+    EXPECT_FALSE(document_.GetCommandProcessor()->CanRedo());
+}
+
+TEST_F(DocUndo, ARevertingStepRestoresTheLastStoredState) {
+    AddPointStep(wxS("One"), 1, 1);
+    const std::string stored = Text();
+    {
+        ktDoc::CommandScope scope(&document_, wxS("Drag"));
+        AddTestPoint(document_, 9, 9);
+        scope.SetDiscard(false);
+        scope.MarkRevert();
+    }
+    EXPECT_EQ(Text(), stored);
+    EXPECT_EQ(History().size(), 2u);
+}
+
+TEST_F(DocUndo, ADamagedSnapshotReportsFailureAndLeavesTheDocumentAsItWas) {
+    AddPointStep(wxS("One"), 1, 1);
+    AddPointStep(wxS("Two"), 2, 2);
+    const std::string present = Text();
+    auto& processor = *document_.GetCommandProcessor();
+    ktDocXmlCommand* current = processor.GetCurrentCommand();
+    // The snapshot an undo would load: the state after step one.
+    ktDocXmlCommand* previous = processor.GetCommand(1);
+    ASSERT_NE(previous, nullptr);
+    previous->CorruptCompressedByteForTesting(previous->GetCompressedCount() / 2);
+
+    EXPECT_FALSE(document_.Undo());
+    EXPECT_EQ(Text(), present);
+    EXPECT_EQ(processor.GetCurrentCommand(), current);
+}
+
+TEST_F(DocUndo, ASnapshotTheReaderRefusesLeavesTheDocumentAsItWas) {
+    AddPointStep(wxS("One"), 1, 1);
+    AddPointStep(wxS("Two"), 2, 2);
+    const std::string present = Text();
+    format_->failNextLoads = 1;
+    EXPECT_FALSE(document_.Undo());
+    // The document was read back from the state it had; nothing was lost.
+    EXPECT_EQ(Text(), present);
+}
+
+TEST_F(DocUndo, AWriterFailureStoresAnEmptyStepThatCannotBeEntered) {
+    AddPointStep(wxS("One"), 1, 1);
+    format_->failWrites = true;
+    AddPointStep(wxS("Two"), 2, 2);
+    format_->failWrites = false;
+    EXPECT_EQ(History().size(), 3u);
+    ASSERT_TRUE(document_.Undo());
+    EXPECT_FALSE(document_.Redo());
+}
+
+TEST_F(DocUndo, EachCommandRestoresIntoItsOwnDocument) {
+    ktDoc other;
+    other.SetDocIO(format_);
+    AddPointStep(wxS("One"), 1, 1);
+    {
+        ktDoc::CommandScope scope(&other, wxS("Other"));
+        AddTestPoint(other, 7, 7);
+        scope.SetDiscard(false);
+    }
+    const std::string otherText = TestPointFormat::Text(other);
+    ASSERT_TRUE(document_.Undo());
+    EXPECT_EQ(Text(), "figure\n");
+    EXPECT_EQ(TestPointFormat::Text(other), otherText);
+}
+
+TEST_F(DocUndo, ClearingTheHistoryStoresANewStartingState) {
+    AddPointStep(wxS("One"), 1, 1);
+    document_.ClearUndoHistory();
+    EXPECT_EQ(History().size(), 0u);
+    AddPointStep(wxS("Two"), 2, 2);
+    EXPECT_EQ(History().size(), 2u);
+}
+
+}  // namespace test_doc_undo
+}  // namespace qb
