@@ -6,6 +6,7 @@
 #include "doc/items/incidence.h"
 #include "doc/items/label.h"
 #include "doc/items/line_items.h"
+#include "doc/items/point.h"
 #include "doc/items/polygon.h"
 
 namespace qb {
@@ -260,9 +261,7 @@ void ktItemVisitor::VisitPlotBox(ktPlotBox& /*item*/, const ktItemWeakRef& /*sel
     ThrowUnbuiltVisit("ktPlotBox");
 }
 
-void ktItemVisitor::VisitPoint(ktPoint& /*item*/, const ktItemWeakRef& /*self*/) {
-    ThrowUnbuiltVisit("ktPoint");
-}
+void ktItemVisitor::VisitPoint(ktPoint& item, const ktItemWeakRef& self) { Visit(item, self); }
 
 void ktItemVisitor::VisitPolarFunction(ktPolarFunction& /*item*/, const ktItemWeakRef& /*self*/) {
     ThrowUnbuiltVisit("ktPolarFunction");

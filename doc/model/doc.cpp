@@ -54,7 +54,9 @@ ktDoc::ktDoc()
       processor_(std::make_unique<ktDocXmlCommandProcessor>()),
       io_(ktDocIO::GetDefault()),
       frame_(MakeSilentFrameServices()),
-      resultSizeLevel_(ReadResultSizeLevelOnce()) {}
+      resultSizeLevel_(ReadResultSizeLevelOnce()) {
+    variables_.SetDocument(this);
+}
 
 ktDoc::~ktDoc() {
     Clear();

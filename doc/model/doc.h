@@ -17,6 +17,7 @@
 // Everything here runs on the GUI thread.
 
 #include "doc/items/item.h"
+#include "doc/items/variables.h"
 #include "doc/model/doc_frame_services.h"
 #include "doc/model/doc_io.h"
 #include "doc/model/doc_xml_command_processor.h"
@@ -147,6 +148,9 @@ public:
     // --- Small services and document data -------------------------------------------
     void SetPointerPosition(const s_point& position) { pointerPosition_ = position; }
     const s_point& GetPointerPosition() const { return pointerPosition_; }
+    // The document's variables; the container knows its document.
+    ktVariableContainer& GetVariables() { return variables_; }
+    const ktVariableContainer& GetVariables() const { return variables_; }
     const wxString& GetHeaderText() const { return headerText_; }
     const wxString& GetFooterText() const { return footerText_; }
     void SetHeaderText(const wxString& text) { headerText_ = text; }
@@ -181,6 +185,7 @@ private:
     bool symbolicResultsPending_ = false;
     bool symbolicHold_ = false;
     bool openingFile_ = false;
+    ktVariableContainer variables_;
     std::unique_ptr<ktDocXmlCommandProcessor> processor_;
     std::list<std::unique_ptr<ktItemManager>> managers_;
     std::shared_ptr<ktDocIO> io_;
