@@ -1,7 +1,9 @@
 #include "doc/edit/equivalence_search.h"
 
+#include "engine/graph/gcircle.h"
 #include "engine/graph/graph_type_codes.h"
 #include "engine/graph/gsegment.h"
+#include "engine/graph/relation_vertices.h"
 
 #include <vector>
 
@@ -246,6 +248,168 @@ void ktDoc::GetEquivalentPointCountVisitor::Check(ktItem& item, const ktItemWeak
     const HBGObject object = item.GetEngineObject();
     if (!object) return;
     if (Distance(GetPointPosition(object), GetPointPosition(point_)) == HBReal(0.0)) ++count_;
+}
+
+// --- Circle ---------------------------------------------------------------------------------
+
+ktDoc::FindEquivalentCircleVisitor::FindEquivalentCircleVisitor(ktDoc* document, const HBGObject& centre,
+                                                                const HBGObject& point)
+    : document_(document), centre_(PointOrEmpty(centre)), point_(PointOrEmpty(point)) {}
+
+void ktDoc::FindEquivalentCircleVisitor::VisitCircle(ktCircle&, const ktItemWeakRef& self) {
+    CheckVisitedItem(*this, self);
+}
+
+void ktDoc::FindEquivalentCircleVisitor::Check(ktItem& item, const ktItemWeakRef& self) {
+    if (HasLiveResult() || !centre_ || !point_) return;
+    const HBGObject object = item.GetEngineObject();
+    const auto* circle = dynamic_cast<const gcircle*>(GObjectAsCircle(object));
+    // Ordered: a circle about the point through the centre is another circle.
+    if (circle != nullptr && circle->centre_object() == centre_.get() && circle->point_on_circle() == point_.get())
+        SetResult(self);
+}
+
+// --- Incidence ------------------------------------------------------------------------------
+
+ktDoc::FindEquivalentIncidenceVisitor::FindEquivalentIncidenceVisitor(ktDoc* document, const HBGObject& a,
+                                                                      const HBGObject& b)
+    : document_(document), a_(a), b_(b) {}
+
+bool ktDoc::FindEquivalentIncidenceVisitor::IsIncidenceBetween(const gobject* object) const {
+    if (object == nullptr) return false;
+    // A point on a curve is tied by the on-curve edge; searching the plain incidence
+    // alone would never find those, and the engine would then refuse the duplicate.
+    const int32_t type = object->type_code();
+    if (type != gtype::kIncidence && type != gtype::kOnCurve) return false;
+    const auto* incidence = dynamic_cast<const edge*>(object);
+    return incidence != nullptr && IsSameObjectPair(incidence->first(), incidence->second(), a_, b_);
+}
+
+void ktDoc::FindEquivalentIncidenceVisitor::VisitIncidence(ktIncidence&, const ktItemWeakRef& self) {
+    CheckVisitedItem(*this, self);
+}
+
+void ktDoc::FindEquivalentIncidenceVisitor::VisitCircle(ktCircle&, const ktItemWeakRef& self) {
+    if (const ktItemPtr item = self.lock()) CheckCircle(*item, self);
+}
+
+void ktDoc::FindEquivalentIncidenceVisitor::Check(ktItem& item, const ktItemWeakRef& self) {
+    if (HasLiveResult()) return;
+    if (IsIncidenceBetween(item.GetEngineObject().get())) SetResult(self);
+}
+
+void ktDoc::FindEquivalentIncidenceVisitor::CheckCircle(ktItem& item, const ktItemWeakRef& self) {
+    if (HasLiveResult()) return;
+    const HBGObject object = item.GetEngineObject();
+    const auto* circle = dynamic_cast<const gcircle*>(GObjectAsCircle(object));
+    if (circle != nullptr && IsIncidenceBetween(circle->incidence_edge())) SetResult(self);
+}
+
+// --- Midpoint and perpendicular bisector -----------------------------------------------------
+
+ktDoc::FindEquivalentMidpointConstraintVisitor::FindEquivalentMidpointConstraintVisitor(ktDoc* document,
+                                                                                        const HBGObject& a,
+                                                                                        const HBGObject& b,
+                                                                                        const HBGObject& c)
+    : FindEquivalentMidpointConstraintVisitor(document, a, b, c, gtype::kMidpoint) {}
+
+ktDoc::FindEquivalentMidpointConstraintVisitor::FindEquivalentMidpointConstraintVisitor(
+    ktDoc* document, const HBGObject& a, const HBGObject& b, const HBGObject& c, int typeCode)
+    : document_(document), a_(a), b_(b), c_(c), typeCode_(typeCode) {}
+
+void ktDoc::FindEquivalentMidpointConstraintVisitor::VisitMidpointConstraint(ktMidpointConstraint&,
+                                                                             const ktItemWeakRef& self) {
+    CheckVisitedItem(*this, self);
+}
+
+void ktDoc::FindEquivalentMidpointConstraintVisitor::Check(ktItem& item, const ktItemWeakRef& self) {
+    if (HasLiveResult() || !a_ || !b_) return;
+    const HBGObject object = item.GetEngineObject();
+    if (!object || object->type_code() != typeCode_) return;
+    const auto* relation = dynamic_cast<const grelation*>(object.get());
+    if (relation == nullptr) return;
+    if (c_ && relation->derived_object() != c_.get()) return;
+    if (IsSameObjectPair(relation->first_object(), relation->second_object(), a_, b_)) SetResult(self);
+}
+
+ktDoc::FindEquivalentPerpendicularBisectorConstraintVisitor::FindEquivalentPerpendicularBisectorConstraintVisitor(
+    ktDoc* document, const HBGObject& a, const HBGObject& b, const HBGObject& c)
+    : FindEquivalentMidpointConstraintVisitor(document, a, b, c, gtype::kPerpendicularBisector) {}
+
+// Midpoints are no perpendicular bisectors.
+void ktDoc::FindEquivalentPerpendicularBisectorConstraintVisitor::VisitMidpointConstraint(ktMidpointConstraint&,
+                                                                                         const ktItemWeakRef&) {}
+
+void ktDoc::FindEquivalentPerpendicularBisectorConstraintVisitor::VisitPerpendicularBisectorConstraint(
+    ktPerpendicularBisectorConstraint&, const ktItemWeakRef& self) {
+    CheckVisitedItem(*this, self);
+}
+
+// --- Perpendicular --------------------------------------------------------------------------
+
+ktDoc::FindEquivalentPerpendicularVisitor::FindEquivalentPerpendicularVisitor(ktDoc* document, const HBGObject& a,
+                                                                              const HBGObject& b)
+    : document_(document), a_(a), b_(b) {}
+
+void ktDoc::FindEquivalentPerpendicularVisitor::VisitPerpendicularConstraint(ktPerpendicularConstraint&,
+                                                                             const ktItemWeakRef& self) {
+    if (const ktItemPtr item = self.lock()) CheckConstraint(*item, self);
+}
+
+void ktDoc::FindEquivalentPerpendicularVisitor::VisitPerpendicularAnnotation(ktPerpendicularAnnotation&,
+                                                                             const ktItemWeakRef& self) {
+    if (const ktItemPtr item = self.lock()) CheckAnnotation(*item, self);
+}
+
+void ktDoc::FindEquivalentPerpendicularVisitor::CheckConstraint(ktItem& item, const ktItemWeakRef& self) {
+    if (HasLiveResult()) return;
+    const HBGObject object = item.GetEngineObject();
+    if (!object || object->type_code() != gtype::kAngle) return;
+    const auto* angle = dynamic_cast<const edge*>(object.get());
+    if (angle != nullptr && IsSameObjectPair(angle->first(), angle->second(), a_, b_)) SetResult(self);
+}
+
+void ktDoc::FindEquivalentPerpendicularVisitor::CheckAnnotation(ktItem& item, const ktItemWeakRef& self) {
+    if (HasLiveResult()) return;
+    const std::vector<HBGObject> parents = ParentObjects(item, document_);
+    if (parents.size() >= 2 && IsSameObjectPair(parents[0].get(), parents[1].get(), a_, b_)) SetResult(self);
+}
+
+// --- Tangency -------------------------------------------------------------------------------
+
+ktDoc::FindEquivalentTangencyVisitor::FindEquivalentTangencyVisitor(ktDoc* document, const HBGObject& a,
+                                                                    const HBGObject& b)
+    : document_(document), a_(a), b_(b) {}
+
+void ktDoc::FindEquivalentTangencyVisitor::VisitTangency(ktTangency&, const ktItemWeakRef& self) {
+    CheckVisitedItem(*this, self);
+}
+
+void ktDoc::FindEquivalentTangencyVisitor::Check(ktItem& item, const ktItemWeakRef& self) {
+    if (HasLiveResult()) return;
+    const HBGObject object = item.GetEngineObject();
+    const auto* tangency = dynamic_cast<const edge*>(object.get());
+    if (tangency != nullptr && IsSameObjectPair(tangency->first(), tangency->second(), a_, b_)) SetResult(self);
+}
+
+// --- Lines and circles through a point ------------------------------------------------------
+
+ktDoc::FindLinesOrCirclesIncidentVisitor::FindLinesOrCirclesIncidentVisitor(ktDoc* document, const HBGObject& point)
+    : document_(document), point_(point) {}
+
+void ktDoc::FindLinesOrCirclesIncidentVisitor::VisitIncidence(ktIncidence&, const ktItemWeakRef& self) {
+    CheckVisitedItem(*this, self);
+}
+
+void ktDoc::FindLinesOrCirclesIncidentVisitor::Check(ktItem& item, const ktItemWeakRef&) {
+    if (!point_) return;
+    const HBGObject object = item.GetEngineObject();
+    if (!object || (object->type_code() != gtype::kIncidence && object->type_code() != gtype::kOnCurve)) return;
+    const auto* incidence = dynamic_cast<const edge*>(object.get());
+    // The engine puts the point first.
+    if (incidence == nullptr || incidence->first() != point_.get() || incidence->second() == nullptr) return;
+    HBGObject curve(incidence->second());
+    if (GObjectAsLineLike(curve) != nullptr || GObjectAsCircle(curve) != nullptr) objects_.push_back(curve);
 }
 
 }  // namespace qb

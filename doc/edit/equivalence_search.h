@@ -15,6 +15,8 @@
 #include "engine/numeric/s_point.h"
 #include "engine/numeric/s_region.h"
 
+#include <vector>
+
 namespace qb {
 
 // What all searches share: the result reference and the first-match rule.
@@ -185,6 +187,118 @@ public:
 private:
     HBGObject point_;
     int count_ = 0;
+};
+
+// The circle about centre a through point b, in this order (points only).
+class ktDoc::FindEquivalentCircleVisitor : public ktEquivalenceSearchVisitor {
+public:
+    FindEquivalentCircleVisitor(ktDoc* document, const HBGObject& centre, const HBGObject& point);
+
+    void VisitCircle(ktCircle& item, const ktItemWeakRef& self) override;
+    void Check(ktItem& item, const ktItemWeakRef& self);
+
+private:
+    ktDoc* document_;
+    HBGObject centre_;
+    HBGObject point_;
+};
+
+// An incidence between objects a and b, either order. The incidence edge of a point on a
+// curve counts as well as the plain one, and a circle counts through the incidence it
+// keeps for its point on the circle.
+class ktDoc::FindEquivalentIncidenceVisitor : public ktEquivalenceSearchVisitor {
+public:
+    FindEquivalentIncidenceVisitor(ktDoc* document, const HBGObject& a, const HBGObject& b);
+
+    void VisitIncidence(ktIncidence& item, const ktItemWeakRef& self) override;
+    void VisitCircle(ktCircle& item, const ktItemWeakRef& self) override;
+    void Check(ktItem& item, const ktItemWeakRef& self);
+    void CheckCircle(ktItem& item, const ktItemWeakRef& self);
+
+private:
+    bool IsIncidenceBetween(const gobject* object) const;
+
+    ktDoc* document_;
+    HBGObject a_;
+    HBGObject b_;
+};
+
+// A relation kept by the engine as a vertex of its own (midpoint, perpendicular bisector)
+// between a and b in either order, and, when c is given, with c as its derived object.
+class ktDoc::FindEquivalentMidpointConstraintVisitor : public ktEquivalenceSearchVisitor {
+public:
+    FindEquivalentMidpointConstraintVisitor(ktDoc* document, const HBGObject& a, const HBGObject& b,
+                                            const HBGObject& c = HBGObject());
+
+    void VisitMidpointConstraint(ktMidpointConstraint& item, const ktItemWeakRef& self) override;
+    void Check(ktItem& item, const ktItemWeakRef& self);
+
+protected:
+    FindEquivalentMidpointConstraintVisitor(ktDoc* document, const HBGObject& a, const HBGObject& b,
+                                            const HBGObject& c, int typeCode);
+
+private:
+    ktDoc* document_;
+    HBGObject a_;
+    HBGObject b_;
+    HBGObject c_;
+    int typeCode_;
+};
+
+class ktDoc::FindEquivalentPerpendicularBisectorConstraintVisitor : public FindEquivalentMidpointConstraintVisitor {
+public:
+    FindEquivalentPerpendicularBisectorConstraintVisitor(ktDoc* document, const HBGObject& a, const HBGObject& b,
+                                                         const HBGObject& c = HBGObject());
+
+    void VisitMidpointConstraint(ktMidpointConstraint& item, const ktItemWeakRef& self) override;
+    void VisitPerpendicularBisectorConstraint(ktPerpendicularBisectorConstraint& item,
+                                              const ktItemWeakRef& self) override;
+};
+
+// Perpendicular constraints (an angle edge between lines a and b) and annotations (whose
+// two parents' objects are a and b), either order.
+class ktDoc::FindEquivalentPerpendicularVisitor : public ktEquivalenceSearchVisitor {
+public:
+    FindEquivalentPerpendicularVisitor(ktDoc* document, const HBGObject& a, const HBGObject& b);
+
+    void VisitPerpendicularConstraint(ktPerpendicularConstraint& item, const ktItemWeakRef& self) override;
+    void VisitPerpendicularAnnotation(ktPerpendicularAnnotation& item, const ktItemWeakRef& self) override;
+    void CheckConstraint(ktItem& item, const ktItemWeakRef& self);
+    void CheckAnnotation(ktItem& item, const ktItemWeakRef& self);
+
+private:
+    ktDoc* document_;
+    HBGObject a_;
+    HBGObject b_;
+};
+
+// A tangency whose edge relates a and b, either order.
+class ktDoc::FindEquivalentTangencyVisitor : public ktEquivalenceSearchVisitor {
+public:
+    FindEquivalentTangencyVisitor(ktDoc* document, const HBGObject& a, const HBGObject& b);
+
+    void VisitTangency(ktTangency& item, const ktItemWeakRef& self) override;
+    void Check(ktItem& item, const ktItemWeakRef& self);
+
+private:
+    ktDoc* document_;
+    HBGObject a_;
+    HBGObject b_;
+};
+
+// The lines and circles a point lies on through incidences, in visiting order.
+class ktDoc::FindLinesOrCirclesIncidentVisitor : public ktItemVisitor {
+public:
+    FindLinesOrCirclesIncidentVisitor(ktDoc* document, const HBGObject& point);
+
+    void VisitIncidence(ktIncidence& item, const ktItemWeakRef& self) override;
+    void Check(ktItem& item, const ktItemWeakRef& self);
+    const std::vector<HBGObject>& GetObjects() const { return objects_; }
+
+private:
+    ktDoc* document_;
+    HBGObject point_;
+    std::vector<HBGObject> objects_;
 };
 
 }  // namespace qb

@@ -68,6 +68,13 @@ public:
     class FindEquivalentVectorVisitor;
     class FindEquivalentDistanceVisitor;
     class FindLabelForPointVisitor;
+    class FindEquivalentCircleVisitor;
+    class FindEquivalentIncidenceVisitor;
+    class FindEquivalentMidpointConstraintVisitor;
+    class FindEquivalentPerpendicularBisectorConstraintVisitor;
+    class FindEquivalentPerpendicularVisitor;
+    class FindEquivalentTangencyVisitor;
+    class FindLinesOrCirclesIncidentVisitor;
     class FindPointVisitor;
     class GetEquivalentPointCountVisitor;
 
