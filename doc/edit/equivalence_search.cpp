@@ -3,6 +3,7 @@
 #include "engine/graph/gcircle.h"
 #include "engine/graph/graph_type_codes.h"
 #include "engine/graph/gsegment.h"
+#include "engine/graph/regular_ngons.h"
 #include "engine/graph/relation_vertices.h"
 
 #include <vector>
@@ -410,6 +411,48 @@ void ktDoc::FindLinesOrCirclesIncidentVisitor::Check(ktItem& item, const ktItemW
     if (incidence == nullptr || incidence->first() != point_.get() || incidence->second() == nullptr) return;
     HBGObject curve(incidence->second());
     if (GObjectAsLineLike(curve) != nullptr || GObjectAsCircle(curve) != nullptr) objects_.push_back(curve);
+}
+
+// --- N-gon ----------------------------------------------------------------------------------
+
+ktDoc::FindEquivalentNgonVisitor::FindEquivalentNgonVisitor(ktDoc* document, const HBGObject& centre,
+                                                            const HBGObject& vertex)
+    : document_(document), centre_(centre), vertex_(vertex) {}
+
+void ktDoc::FindEquivalentNgonVisitor::VisitNgon(ktNgon&, const ktItemWeakRef& self) { CheckVisitedItem(*this, self); }
+
+void ktDoc::FindEquivalentNgonVisitor::Check(ktItem& item, const ktItemWeakRef& self) {
+    if (HasLiveResult() || !centre_ || !vertex_) return;
+    const HBGObject object = item.GetEngineObject();
+    const auto* ngon = dynamic_cast<const gngon*>(object.AsNgon());
+    if (ngon != nullptr && ngon->centre() == centre_.get() && ngon->first_vertex() == vertex_.get())
+        SetResult(self);
+}
+
+// --- Constraint of a function ---------------------------------------------------------------
+
+void FindConstraintForFunctionVisitor::VisitFunctionEquationConstraint(ktFunctionEquationConstraint&,
+                                                                       const ktItemWeakRef& self) {
+    CheckVisitedItem(*this, self);
+}
+
+void FindConstraintForFunctionVisitor::Check(ktItem& item, const ktItemWeakRef& self) {
+    if (found_ || function_.expired()) return;
+    ktItemWeakList parents;
+    const ktDoc::ItemLookup lookup(document_);
+    item.GetParents(parents, lookup);
+    if (!parents.empty() && SameItem(parents.front(), function_)) {
+        SetResult(self);
+        found_ = true;
+    }
+}
+
+bool ktDoc::FindConstraintForFunction(const ktItemWeakRef& function, ktItemWeakRef& constraint) {
+    FindConstraintForFunctionVisitor search(this, function);
+    VisitItems(search, false);
+    if (!search.IsFound()) return false;
+    constraint = search.GetResult();
+    return true;
 }
 
 }  // namespace qb

@@ -301,4 +301,34 @@ private:
     std::vector<HBGObject> objects_;
 };
 
+// The regular n-gon about centre a with first vertex b, in this order.
+class ktDoc::FindEquivalentNgonVisitor : public ktEquivalenceSearchVisitor {
+public:
+    FindEquivalentNgonVisitor(ktDoc* document, const HBGObject& centre, const HBGObject& vertex);
+
+    void VisitNgon(ktNgon& item, const ktItemWeakRef& self) override;
+    void Check(ktItem& item, const ktItemWeakRef& self);
+
+private:
+    ktDoc* document_;
+    HBGObject centre_;
+    HBGObject vertex_;
+};
+
+// The function-equation constraint whose first parent is the function item.
+class FindConstraintForFunctionVisitor : public ktEquivalenceSearchVisitor {
+public:
+    FindConstraintForFunctionVisitor(ktDoc* document, const ktItemWeakRef& function)
+        : document_(document), function_(function) {}
+
+    void VisitFunctionEquationConstraint(ktFunctionEquationConstraint& item, const ktItemWeakRef& self) override;
+    void Check(ktItem& item, const ktItemWeakRef& self);
+    bool IsFound() const { return found_; }
+
+private:
+    ktDoc* document_;
+    ktItemWeakRef function_;
+    bool found_ = false;
+};
+
 }  // namespace qb

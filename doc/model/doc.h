@@ -75,6 +75,7 @@ public:
     class FindEquivalentPerpendicularVisitor;
     class FindEquivalentTangencyVisitor;
     class FindLinesOrCirclesIncidentVisitor;
+    class FindEquivalentNgonVisitor;
     class FindPointVisitor;
     class GetEquivalentPointCountVisitor;
 
@@ -229,6 +230,8 @@ public:
     ktItemWeakRef FindEquivalentLineSegment(const HBGObject& a, const HBGObject& b);
     // The label attached to the point item.
     ktItemWeakRef FindLabelForPoint(const ktItemWeakRef& point);
+    // The function-equation constraint that binds the function item.
+    bool FindConstraintForFunction(const ktItemWeakRef& function, ktItemWeakRef& constraint);
 
     // --- Files -----------------------------------------------------------------------
     bool OnOpenDocument(const wxString& path);

@@ -146,5 +146,28 @@ TEST_F(RelationSearch, ATangencyMatchesItsTwoObjectsEitherOrder) {
     EXPECT_TRUE(RunRelationSearch(document, other).expired());
 }
 
+TEST_F(RelationSearch, AnNgonIsFoundByItsCentreAndFirstVertexInThisOrder) {
+    bool accepted = false;
+    Enter(engine->AddNgon(A(), B(), SymScalar(HBReal(5.0)), accepted), L"pentagon", 10);
+    ktDoc::FindEquivalentNgonVisitor same(&document, A(), B());
+    EXPECT_EQ(NameOf(RunRelationSearch(document, same)), L"pentagon");
+    ktDoc::FindEquivalentNgonVisitor swapped(&document, B(), A());
+    EXPECT_TRUE(RunRelationSearch(document, swapped).expired());
+}
+
+TEST_F(RelationSearch, TheConstraintOfAFunctionIsTheFirstWhoseFirstParentItIs) {
+    auto bound = selection_test::AddMeasureItem(document, {l}, L"equation of l");
+    selection_test::AddMeasureItem(document, {l}, L"second equation of l");
+    FindConstraintForFunctionVisitor search(&document, l);
+    EXPECT_EQ(RunRelationSearch(document, search).lock(), bound);
+    EXPECT_TRUE(search.IsFound());
+    FindConstraintForFunctionVisitor none(&document, m);
+    EXPECT_TRUE(RunRelationSearch(document, none).expired());
+    EXPECT_FALSE(none.IsFound());
+    // The document's own search visits function-equation constraints only.
+    ktItemWeakRef constraint;
+    EXPECT_FALSE(document.FindConstraintForFunction(l, constraint));
+}
+
 }  // namespace test_relation_search
 }  // namespace qb
