@@ -13,17 +13,17 @@ namespace qb {
 namespace {
 
 // Only point objects take part in the searches by end points.
-HBGObject PointOrEmpty(const HBGObject& object) { return object.AsPoint() != nullptr ? object : HBGObject(); }
+HBGObject SearchPointOrEmpty(const HBGObject& object) { return object.AsPoint() != nullptr ? object : HBGObject(); }
 
 // {x, y} equals {a, b} as an unordered pair (a and b present).
-bool IsSameObjectPair(const gobject* x, const gobject* y, const HBGObject& a, const HBGObject& b) {
+bool IsSameSearchPair(const gobject* x, const gobject* y, const HBGObject& a, const HBGObject& b) {
     if (!a || !b) return false;
     return (x == a.get() && y == b.get()) || (x == b.get() && y == a.get());
 }
 
 // The engine objects of the item's parents, in parent order (gone parents give empty
 // handles, so indexes stay in place).
-std::vector<HBGObject> ParentObjects(const ktItem& item, const ktDoc* document) {
+std::vector<HBGObject> SearchParentObjects(const ktItem& item, const ktDoc* document) {
     ktItemWeakList parents;
     const ktDoc::ItemLookup lookup(document);
     item.GetParents(parents, lookup);
@@ -55,7 +55,7 @@ void ktDoc::FindEquivalentHiddenPointVisitor::Check(ktItem& item, const ktItemWe
 
 ktDoc::FindEquivalentLineSegmentVisitor::FindEquivalentLineSegmentVisitor(ktDoc* document, const HBGObject& a,
                                                                           const HBGObject& b)
-    : document_(document), a_(PointOrEmpty(a)), b_(PointOrEmpty(b)) {}
+    : document_(document), a_(SearchPointOrEmpty(a)), b_(SearchPointOrEmpty(b)) {}
 
 void ktDoc::FindEquivalentLineSegmentVisitor::VisitLineSegment(ktLineSegment&, const ktItemWeakRef& self) {
     if (const ktItemPtr item = self.lock()) Check(*item, self, gtype::kSegment);
@@ -70,7 +70,7 @@ void ktDoc::FindEquivalentLineSegmentVisitor::Check(ktItem& item, const ktItemWe
     const HBGObject object = item.GetEngineObject();
     if (!object || object->type_code() != typeCode) return;
     const auto* segment = dynamic_cast<const gsegment*>(object.get());
-    if (segment != nullptr && IsSameObjectPair(segment->first_endpoint(), segment->second_endpoint(), a_, b_))
+    if (segment != nullptr && IsSameSearchPair(segment->first_endpoint(), segment->second_endpoint(), a_, b_))
         SetResult(self);
 }
 
@@ -90,54 +90,54 @@ ktDoc::FindEquivalentParentObjectVisitor::FindEquivalentParentObjectVisitor(ktDo
 void ktDoc::FindEquivalentParentObjectVisitor::Check(ktItem& item, const ktItemWeakRef& self) {
     if (HasLiveResult() || !object_) return;
     if (requiredTypeCode_ != 0 && object_->type_code() != requiredTypeCode_) return;
-    const std::vector<HBGObject> parents = ParentObjects(item, document_);
+    const std::vector<HBGObject> parents = SearchParentObjects(item, document_);
     if (!parents.empty() && parents.front() == object_) SetResult(self);
 }
 
 namespace {
 
 template <class SearchVisitor>
-void CheckVisitedItem(SearchVisitor& search, const ktItemWeakRef& self) {
+void CheckSearchedItem(SearchVisitor& search, const ktItemWeakRef& self) {
     if (const ktItemPtr item = self.lock()) search.Check(*item, self);
 }
 
 }  // namespace
 
 void ktDoc::FindEquivalentAreaVisitor::VisitAreaMeasure(ktAreaMeasure&, const ktItemWeakRef& self) {
-    CheckVisitedItem(*this, self);
+    CheckSearchedItem(*this, self);
 }
 
 void ktDoc::FindEquivalentPerimeterVisitor::VisitPerimeterMeasure(ktPerimeterMeasure&, const ktItemWeakRef& self) {
-    CheckVisitedItem(*this, self);
+    CheckSearchedItem(*this, self);
 }
 
 void ktDoc::FindEquivalentCircleRadiusVisitor::VisitCircleRadiusAnnotation(ktCircleRadiusAnnotation&,
                                                                            const ktItemWeakRef& self) {
-    CheckVisitedItem(*this, self);
+    CheckSearchedItem(*this, self);
 }
 
 void ktDoc::FindEquivalentCircleRadiusVisitor::VisitCircleRadiusMeasure(ktCircleRadiusMeasure&,
                                                                         const ktItemWeakRef& self) {
-    CheckVisitedItem(*this, self);
+    CheckSearchedItem(*this, self);
 }
 
 void ktDoc::FindEquivalentCircleRadiusVisitor::VisitCircleRadiusConstraint(ktCircleRadiusConstraint&,
                                                                            const ktItemWeakRef& self) {
-    CheckVisitedItem(*this, self);
+    CheckSearchedItem(*this, self);
 }
 
 void ktDoc::FindEquivalentDirectionVisitor::VisitDirectionAnnotation(ktDirectionAnnotation&,
                                                                      const ktItemWeakRef& self) {
-    CheckVisitedItem(*this, self);
+    CheckSearchedItem(*this, self);
 }
 
 void ktDoc::FindEquivalentDirectionVisitor::VisitDirectionConstraint(ktDirectionConstraint&,
                                                                      const ktItemWeakRef& self) {
-    CheckVisitedItem(*this, self);
+    CheckSearchedItem(*this, self);
 }
 
 void ktDoc::FindEquivalentDirectionVisitor::VisitDirectionMeasure(ktDirectionMeasure&, const ktItemWeakRef& self) {
-    CheckVisitedItem(*this, self);
+    CheckSearchedItem(*this, self);
 }
 
 ktDoc::FindEquivalentCoordinateVisitor::FindEquivalentCoordinateVisitor(ktDoc* document, const HBGObject& point)
@@ -145,17 +145,17 @@ ktDoc::FindEquivalentCoordinateVisitor::FindEquivalentCoordinateVisitor(ktDoc* d
 
 void ktDoc::FindEquivalentCoordinateVisitor::VisitCoordinateAnnotation(ktCoordinateAnnotation&,
                                                                        const ktItemWeakRef& self) {
-    CheckVisitedItem(*this, self);
+    CheckSearchedItem(*this, self);
 }
 
 void ktDoc::FindEquivalentCoordinateVisitor::VisitCoordinateConstraint(ktCoordinateConstraint&,
                                                                        const ktItemWeakRef& self) {
-    CheckVisitedItem(*this, self);
+    CheckSearchedItem(*this, self);
 }
 
 void ktDoc::FindEquivalentCoordinateVisitor::VisitCoordinateMeasure(ktCoordinateMeasure&,
                                                                     const ktItemWeakRef& self) {
-    CheckVisitedItem(*this, self);
+    CheckSearchedItem(*this, self);
 }
 
 ktDoc::FindEquivalentVectorVisitor::FindEquivalentVectorVisitor(ktDoc* document, const HBGObject& vector)
@@ -163,12 +163,12 @@ ktDoc::FindEquivalentVectorVisitor::FindEquivalentVectorVisitor(ktDoc* document,
 
 void ktDoc::FindEquivalentVectorVisitor::VisitVectorCoefficientAnnotation(ktVectorCoefficientAnnotation&,
                                                                           const ktItemWeakRef& self) {
-    CheckVisitedItem(*this, self);
+    CheckSearchedItem(*this, self);
 }
 
 void ktDoc::FindEquivalentVectorVisitor::VisitVectorCoefficientMeasure(ktVectorCoefficientMeasure&,
                                                                        const ktItemWeakRef& self) {
-    CheckVisitedItem(*this, self);
+    CheckSearchedItem(*this, self);
 }
 
 // --- Distance -------------------------------------------------------------------------------
@@ -179,28 +179,28 @@ ktDoc::FindEquivalentDistanceVisitor::FindEquivalentDistanceVisitor(ktDoc* docum
 
 void ktDoc::FindEquivalentDistanceVisitor::VisitDistanceAnnotation(ktDistanceAnnotation&,
                                                                    const ktItemWeakRef& self) {
-    CheckVisitedItem(*this, self);
+    CheckSearchedItem(*this, self);
 }
 
 void ktDoc::FindEquivalentDistanceVisitor::VisitDistanceConstraint(ktDistanceConstraint&,
                                                                    const ktItemWeakRef& self) {
-    CheckVisitedItem(*this, self);
+    CheckSearchedItem(*this, self);
 }
 
 void ktDoc::FindEquivalentDistanceVisitor::VisitDistanceMeasure(ktDistanceMeasure&, const ktItemWeakRef& self) {
-    CheckVisitedItem(*this, self);
+    CheckSearchedItem(*this, self);
 }
 
 void ktDoc::FindEquivalentDistanceVisitor::Check(ktItem& item, const ktItemWeakRef& self) {
     if (HasLiveResult()) return;
-    const std::vector<HBGObject> parents = ParentObjects(item, document_);
-    if (parents.size() >= 2 && IsSameObjectPair(parents[0].get(), parents[1].get(), a_, b_)) SetResult(self);
+    const std::vector<HBGObject> parents = SearchParentObjects(item, document_);
+    if (parents.size() >= 2 && IsSameSearchPair(parents[0].get(), parents[1].get(), a_, b_)) SetResult(self);
 }
 
 // --- Label of a point -----------------------------------------------------------------------
 
 void ktDoc::FindLabelForPointVisitor::VisitLabel(ktLabel&, const ktItemWeakRef& self) {
-    CheckVisitedItem(*this, self);
+    CheckSearchedItem(*this, self);
 }
 
 void ktDoc::FindLabelForPointVisitor::Check(ktItem& item, const ktItemWeakRef& self) {
@@ -226,7 +226,7 @@ ktDoc::FindPointVisitor::FindPointVisitor(const s_region& region)
     : region_(region),
       target_((region.left + region.right) / HBReal(2.0), (region.top + region.bottom) / HBReal(2.0)) {}
 
-void ktDoc::FindPointVisitor::VisitPoint(ktPoint&, const ktItemWeakRef& self) { CheckVisitedItem(*this, self); }
+void ktDoc::FindPointVisitor::VisitPoint(ktPoint&, const ktItemWeakRef& self) { CheckSearchedItem(*this, self); }
 
 void ktDoc::FindPointVisitor::Check(ktItem& item, const ktItemWeakRef& self) {
     const s_point position = item.GetPositionOrOrigin();
@@ -241,7 +241,7 @@ void ktDoc::FindPointVisitor::Check(ktItem& item, const ktItemWeakRef& self) {
 // --- Points at one position -----------------------------------------------------------------
 
 void ktDoc::GetEquivalentPointCountVisitor::VisitPoint(ktPoint&, const ktItemWeakRef& self) {
-    CheckVisitedItem(*this, self);
+    CheckSearchedItem(*this, self);
 }
 
 void ktDoc::GetEquivalentPointCountVisitor::Check(ktItem& item, const ktItemWeakRef&) {
@@ -255,10 +255,10 @@ void ktDoc::GetEquivalentPointCountVisitor::Check(ktItem& item, const ktItemWeak
 
 ktDoc::FindEquivalentCircleVisitor::FindEquivalentCircleVisitor(ktDoc* document, const HBGObject& centre,
                                                                 const HBGObject& point)
-    : document_(document), centre_(PointOrEmpty(centre)), point_(PointOrEmpty(point)) {}
+    : document_(document), centre_(SearchPointOrEmpty(centre)), point_(SearchPointOrEmpty(point)) {}
 
 void ktDoc::FindEquivalentCircleVisitor::VisitCircle(ktCircle&, const ktItemWeakRef& self) {
-    CheckVisitedItem(*this, self);
+    CheckSearchedItem(*this, self);
 }
 
 void ktDoc::FindEquivalentCircleVisitor::Check(ktItem& item, const ktItemWeakRef& self) {
@@ -283,11 +283,11 @@ bool ktDoc::FindEquivalentIncidenceVisitor::IsIncidenceBetween(const gobject* ob
     const int32_t type = object->type_code();
     if (type != gtype::kIncidence && type != gtype::kOnCurve) return false;
     const auto* incidence = dynamic_cast<const edge*>(object);
-    return incidence != nullptr && IsSameObjectPair(incidence->first(), incidence->second(), a_, b_);
+    return incidence != nullptr && IsSameSearchPair(incidence->first(), incidence->second(), a_, b_);
 }
 
 void ktDoc::FindEquivalentIncidenceVisitor::VisitIncidence(ktIncidence&, const ktItemWeakRef& self) {
-    CheckVisitedItem(*this, self);
+    CheckSearchedItem(*this, self);
 }
 
 void ktDoc::FindEquivalentIncidenceVisitor::VisitCircle(ktCircle&, const ktItemWeakRef& self) {
@@ -320,7 +320,7 @@ ktDoc::FindEquivalentMidpointConstraintVisitor::FindEquivalentMidpointConstraint
 
 void ktDoc::FindEquivalentMidpointConstraintVisitor::VisitMidpointConstraint(ktMidpointConstraint&,
                                                                              const ktItemWeakRef& self) {
-    CheckVisitedItem(*this, self);
+    CheckSearchedItem(*this, self);
 }
 
 void ktDoc::FindEquivalentMidpointConstraintVisitor::Check(ktItem& item, const ktItemWeakRef& self) {
@@ -330,7 +330,7 @@ void ktDoc::FindEquivalentMidpointConstraintVisitor::Check(ktItem& item, const k
     const auto* relation = dynamic_cast<const grelation*>(object.get());
     if (relation == nullptr) return;
     if (c_ && relation->derived_object() != c_.get()) return;
-    if (IsSameObjectPair(relation->first_object(), relation->second_object(), a_, b_)) SetResult(self);
+    if (IsSameSearchPair(relation->first_object(), relation->second_object(), a_, b_)) SetResult(self);
 }
 
 ktDoc::FindEquivalentPerpendicularBisectorConstraintVisitor::FindEquivalentPerpendicularBisectorConstraintVisitor(
@@ -343,7 +343,7 @@ void ktDoc::FindEquivalentPerpendicularBisectorConstraintVisitor::VisitMidpointC
 
 void ktDoc::FindEquivalentPerpendicularBisectorConstraintVisitor::VisitPerpendicularBisectorConstraint(
     ktPerpendicularBisectorConstraint&, const ktItemWeakRef& self) {
-    CheckVisitedItem(*this, self);
+    CheckSearchedItem(*this, self);
 }
 
 // --- Perpendicular --------------------------------------------------------------------------
@@ -367,13 +367,13 @@ void ktDoc::FindEquivalentPerpendicularVisitor::CheckConstraint(ktItem& item, co
     const HBGObject object = item.GetEngineObject();
     if (!object || object->type_code() != gtype::kAngle) return;
     const auto* angle = dynamic_cast<const edge*>(object.get());
-    if (angle != nullptr && IsSameObjectPair(angle->first(), angle->second(), a_, b_)) SetResult(self);
+    if (angle != nullptr && IsSameSearchPair(angle->first(), angle->second(), a_, b_)) SetResult(self);
 }
 
 void ktDoc::FindEquivalentPerpendicularVisitor::CheckAnnotation(ktItem& item, const ktItemWeakRef& self) {
     if (HasLiveResult()) return;
-    const std::vector<HBGObject> parents = ParentObjects(item, document_);
-    if (parents.size() >= 2 && IsSameObjectPair(parents[0].get(), parents[1].get(), a_, b_)) SetResult(self);
+    const std::vector<HBGObject> parents = SearchParentObjects(item, document_);
+    if (parents.size() >= 2 && IsSameSearchPair(parents[0].get(), parents[1].get(), a_, b_)) SetResult(self);
 }
 
 // --- Tangency -------------------------------------------------------------------------------
@@ -383,14 +383,14 @@ ktDoc::FindEquivalentTangencyVisitor::FindEquivalentTangencyVisitor(ktDoc* docum
     : document_(document), a_(a), b_(b) {}
 
 void ktDoc::FindEquivalentTangencyVisitor::VisitTangency(ktTangency&, const ktItemWeakRef& self) {
-    CheckVisitedItem(*this, self);
+    CheckSearchedItem(*this, self);
 }
 
 void ktDoc::FindEquivalentTangencyVisitor::Check(ktItem& item, const ktItemWeakRef& self) {
     if (HasLiveResult()) return;
     const HBGObject object = item.GetEngineObject();
     const auto* tangency = dynamic_cast<const edge*>(object.get());
-    if (tangency != nullptr && IsSameObjectPair(tangency->first(), tangency->second(), a_, b_)) SetResult(self);
+    if (tangency != nullptr && IsSameSearchPair(tangency->first(), tangency->second(), a_, b_)) SetResult(self);
 }
 
 // --- Lines and circles through a point ------------------------------------------------------
@@ -399,7 +399,7 @@ ktDoc::FindLinesOrCirclesIncidentVisitor::FindLinesOrCirclesIncidentVisitor(ktDo
     : document_(document), point_(point) {}
 
 void ktDoc::FindLinesOrCirclesIncidentVisitor::VisitIncidence(ktIncidence&, const ktItemWeakRef& self) {
-    CheckVisitedItem(*this, self);
+    CheckSearchedItem(*this, self);
 }
 
 void ktDoc::FindLinesOrCirclesIncidentVisitor::Check(ktItem& item, const ktItemWeakRef&) {
@@ -419,7 +419,7 @@ ktDoc::FindEquivalentNgonVisitor::FindEquivalentNgonVisitor(ktDoc* document, con
                                                             const HBGObject& vertex)
     : document_(document), centre_(centre), vertex_(vertex) {}
 
-void ktDoc::FindEquivalentNgonVisitor::VisitNgon(ktNgon&, const ktItemWeakRef& self) { CheckVisitedItem(*this, self); }
+void ktDoc::FindEquivalentNgonVisitor::VisitNgon(ktNgon&, const ktItemWeakRef& self) { CheckSearchedItem(*this, self); }
 
 void ktDoc::FindEquivalentNgonVisitor::Check(ktItem& item, const ktItemWeakRef& self) {
     if (HasLiveResult() || !centre_ || !vertex_) return;
@@ -433,7 +433,7 @@ void ktDoc::FindEquivalentNgonVisitor::Check(ktItem& item, const ktItemWeakRef& 
 
 void FindConstraintForFunctionVisitor::VisitFunctionEquationConstraint(ktFunctionEquationConstraint&,
                                                                        const ktItemWeakRef& self) {
-    CheckVisitedItem(*this, self);
+    CheckSearchedItem(*this, self);
 }
 
 void FindConstraintForFunctionVisitor::Check(ktItem& item, const ktItemWeakRef& self) {

@@ -48,7 +48,7 @@ void ktDoc::HighlightItems(const ktItemWeakList& items, int highlightKind) {
 namespace {
 
 // A point item is the item of a point object.
-bool IsPointItem(const ktItemWeakRef& reference) {
+bool IsSelectedPointItem(const ktItemWeakRef& reference) {
     const ktItemPtr item = reference.lock();
     return item && item->GetEngineObject().AsPoint() != nullptr;
 }
@@ -58,8 +58,8 @@ bool IsPointItem(const ktItemWeakRef& reference) {
 bool ktDoc::GetPointAndOtherSelection(ktItemWeakRef& point, ktItemWeakRef& other) {
     ktItemWeakRef first, second;
     if (!GetTwoSelections(first, second)) return false;
-    const bool firstIsPoint = IsPointItem(first);
-    const bool secondIsPoint = IsPointItem(second);
+    const bool firstIsPoint = IsSelectedPointItem(first);
+    const bool secondIsPoint = IsSelectedPointItem(second);
     if (firstIsPoint == secondIsPoint) return false;
     point = firstIsPoint ? first : second;
     other = firstIsPoint ? second : first;

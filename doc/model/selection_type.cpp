@@ -46,7 +46,7 @@ void ClassifyOneItem(const ktSelectionCounts& c, ktSelectionType& type) {
 }
 
 // An axis line among the items becomes the secondary code, replacing what was there.
-void ApplyAxisRule(const ktSelectionCounts& c, ktSelectionType& type) {
+void ApplyAxisClassificationRule(const ktSelectionCounts& c, ktSelectionType& type) {
     if (c.axes > 0) type.secondary = 39;
 }
 
@@ -69,7 +69,7 @@ void ClassifyTwoItems(const ktSelectionCounts& c, ktSelectionType& type) {
     if (c.lines == 2) {
         type.primary = 12;
         if (c.segments == 1) type.secondary = 28;
-        ApplyAxisRule(c, type);
+        ApplyAxisClassificationRule(c, type);
         return;
     }
     if (c.circles == 2) {
@@ -84,7 +84,7 @@ void ClassifyTwoItems(const ktSelectionCounts& c, ktSelectionType& type) {
         if (c.lines == 1) {
             type.primary = 19;
             if (c.segments == 1) type.secondary = 16;
-            ApplyAxisRule(c, type);
+            ApplyAxisClassificationRule(c, type);
         } else if (c.circles == 1) {
             type.primary = 20;
             type.secondary = 21;
@@ -130,7 +130,7 @@ void ClassifyThreeItems(const ktSelectionCounts& c, ktSelectionType& type) {
         }
         if (c.lines == 1) type.primary = 28;
     }
-    ApplyAxisRule(c, type);
+    ApplyAxisClassificationRule(c, type);
 }
 
 }  // namespace
@@ -355,7 +355,7 @@ void ktFindSelectionTypeVisitor::VisitArc(ktArc&, const ktItemWeakRef&) {
 
 namespace {
 
-void AcceptIfAlive(ktFindSelectionTypeVisitor& visitor, const ktItemWeakRef& reference) {
+void AcceptForClassification(ktFindSelectionTypeVisitor& visitor, const ktItemWeakRef& reference) {
     if (const ktItemPtr item = reference.lock()) item->Accept(visitor, reference);
 }
 
@@ -363,23 +363,23 @@ void AcceptIfAlive(ktFindSelectionTypeVisitor& visitor, const ktItemWeakRef& ref
 
 ktSelectionType FindSelectionType(const ktItemWeakRef& item) {
     ktFindSelectionTypeVisitor visitor;
-    AcceptIfAlive(visitor, item);
+    AcceptForClassification(visitor, item);
     return visitor.GetSelectionType();
 }
 
 ktSelectionType FindSelectionType(const ktItemWeakRef& item1, const ktItemWeakRef& item2) {
     ktFindSelectionTypeVisitor visitor;
-    AcceptIfAlive(visitor, item1);
-    AcceptIfAlive(visitor, item2);
+    AcceptForClassification(visitor, item1);
+    AcceptForClassification(visitor, item2);
     return visitor.GetSelectionType();
 }
 
 ktSelectionType FindSelectionType(const ktItemWeakRef& item1, const ktItemWeakRef& item2,
                                   const ktItemWeakRef& item3) {
     ktFindSelectionTypeVisitor visitor;
-    AcceptIfAlive(visitor, item1);
-    AcceptIfAlive(visitor, item2);
-    AcceptIfAlive(visitor, item3);
+    AcceptForClassification(visitor, item1);
+    AcceptForClassification(visitor, item2);
+    AcceptForClassification(visitor, item3);
     return visitor.GetSelectionType();
 }
 
