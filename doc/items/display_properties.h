@@ -168,6 +168,8 @@ public:
     const ktPropertyMask& GetPropertyMask() const { return mask_; }
     // True when the block sets at least one of `flags` itself.
     bool HasAnyOf(const ktPropertyMask& flags) const { return mask_.Intersects(flags); }
+    // The block stops setting these properties itself: they follow the kind again.
+    void RemoveFromPropertyMask(const ktPropertyMask& flags) { mask_ &= ~flags; }
 
     // In place: the common properties become their kind default or built-in
     // value for `kind` and the mask becomes the kind's applicable mask. Arrowhead

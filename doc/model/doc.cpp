@@ -1,5 +1,7 @@
 #include "doc/model/doc.h"
 
+#include "doc/model/selection_list.h"
+
 #include "engine/constraint/constraint_engine.h"
 
 #include <wx/config.h>
@@ -54,11 +56,16 @@ ktDoc::ktDoc()
       processor_(std::make_unique<ktDocXmlCommandProcessor>()),
       io_(ktDocIO::GetDefault()),
       frame_(MakeSilentFrameServices()),
-      resultSizeLevel_(ReadResultSizeLevelOnce()) {
+      resultSizeLevel_(ReadResultSizeLevelOnce()),
+      selection_(std::make_shared<SelectionList>(this)) {
     variables_.SetDocument(this);
 }
 
 ktDoc::~ktDoc() {
+    // A report may still hold a step open: the document is going, so nothing is stored.
+    commandDepth_ = 0;
+    pendingReport_.reset();
+    failureReport_.reset();
     Clear();
     // Managers may look at the document while they go; the list empties front first.
     while (!managers_.empty()) managers_.pop_front();
@@ -135,6 +142,7 @@ void ktDoc::SetResultSizeLevel(int level) {
     if (level == resultSizeLevel_) return;
     resultSizeLevel_ = level;
     RememberedResultSizeLevel().level = level;
+    MarkSelectionOutOfDate();
     if (wxConfigBase* config = wxConfigBase::Get(false)) {
         config->Write(kResultSizeLevelKey, static_cast<long>(level));
         config->Flush();

@@ -14,6 +14,10 @@
 //   doc_updates.cpp   update holds, solving and refresh
 //   doc_commands.cpp  undoable steps and snapshot undo and redo
 //   doc_files.cpp     opening and saving files
+//   doc_selection.cpp the selection, highlighting and the selection queries
+//   edit/             the editing actions: the frame they share (constraint scopes and
+//                     their reports), the equivalence search, hiding, showing, pinning
+//                     and dragging lines
 // Everything here runs on the GUI thread.
 
 #include "doc/items/item.h"
@@ -23,6 +27,8 @@
 #include "doc/model/doc_xml_command_processor.h"
 #include "doc/model/item_manager.h"
 #include "doc/model/item_set.h"
+#include "doc/model/selection_type.h"
+#include "engine/numeric/s_line.h"
 #include "engine/numeric/s_point.h"
 
 #include <wx/string.h>
@@ -36,6 +42,7 @@ namespace qb {
 class constraint_engine;
 class SymScalar;
 class HBReal;
+class ktResultOptions;
 
 class ktDoc {
 public:
@@ -44,6 +51,34 @@ public:
     class UpdateLock;
     class LoadLock;
     class CommandScope;
+    class ConstraintScope;
+    class SelectionList;
+    struct ConstraintReport;
+    class SelectItemsVisitor;
+    class HighlightVisitor;
+    class HiddenItemsVisitor;
+    // The equivalence search (edit/equivalence_search.h).
+    class FindEquivalentHiddenPointVisitor;
+    class FindEquivalentLineSegmentVisitor;
+    class FindEquivalentParentObjectVisitor;
+    class FindEquivalentAreaVisitor;
+    class FindEquivalentPerimeterVisitor;
+    class FindEquivalentCircleRadiusVisitor;
+    class FindEquivalentDirectionVisitor;
+    class FindEquivalentCoordinateVisitor;
+    class FindEquivalentVectorVisitor;
+    class FindEquivalentDistanceVisitor;
+    class FindLabelForPointVisitor;
+    class FindEquivalentCircleVisitor;
+    class FindEquivalentIncidenceVisitor;
+    class FindEquivalentMidpointConstraintVisitor;
+    class FindEquivalentPerpendicularBisectorConstraintVisitor;
+    class FindEquivalentPerpendicularVisitor;
+    class FindEquivalentTangencyVisitor;
+    class FindLinesOrCirclesIncidentVisitor;
+    class FindEquivalentNgonVisitor;
+    class FindPointVisitor;
+    class GetEquivalentPointCountVisitor;
 
     ktDoc();
     ktDoc(const ktDoc&) = delete;
@@ -126,6 +161,79 @@ public:
     // Writes the document's snapshot into the command; false when the writer failed.
     bool WriteSnapshot(ktDocXmlCommand& command) const;
 
+    // --- Constraint scopes and their reports ----------------------------------------
+    // The number of open constraint scopes.
+    int GetConstraintScopeCount() const { return constraintScopes_; }
+    // Left by the outermost constraint scope when it ends; released by the next solve.
+    const std::shared_ptr<ConstraintReport>& GetPendingReport() const { return pendingReport_; }
+    // The pending report of the last solve that failed: it keeps that constraint's step
+    // open until the conflict has been resolved and the report is released.
+    const std::shared_ptr<ConstraintReport>& GetFailureReport() const { return failureReport_; }
+    // Hands the failure report over and forgets it (the step closes when the caller
+    // lets go of it).
+    std::shared_ptr<ConstraintReport> TakeFailureReport();
+
+    // --- Selection and highlighting --------------------------------------------------
+    // The document's cache of what is selected; rebuilt from the items' flags when it
+    // has been marked out of date.
+    SelectionList* GetSelectionList() { return selection_.get(); }
+    void MarkSelectionOutOfDate();
+    // Selects every item but the axis lines.
+    void SelectAll();
+    // Deselects and unhighlights every item, tells the item managers, refreshes.
+    void DeselectAll();
+    // Sets the selected flag of each listed item that is alive (after deselecting
+    // everything when asked). The list is not marked out of date: callers refresh.
+    void SelectItems(const ktItemWeakList& items, bool selected, bool deselectOthers);
+    void ClearHighlight();
+    void HighlightItems(const ktItemWeakList& items, int highlightKind);
+    // Two items selected, exactly one of them a point: the point and the other one.
+    bool GetPointAndOtherSelection(ktItemWeakRef& point, ktItemWeakRef& other);
+
+    // Selection queries; each brings the selection list up to date first.
+    ktItemWeakList GetSelectedItems();
+    int GetSelectionCount();
+    bool GetSingleSelection(ktItemWeakRef& item);
+    // Also true for one selected line segment: then its two end points.
+    bool GetTwoSelections(ktItemWeakRef& first, ktItemWeakRef& second);
+    // Also true for two selected items one of which is a segment: its end points take
+    // its place.
+    bool GetThreeSelections(ktItemWeakRef& first, ktItemWeakRef& second, ktItemWeakRef& third);
+    ktSelectionType GetSelectionType();
+    bool GetSelectionResultOptions(ktResultOptions& options);
+    bool SetSelectionResultOptions(const ktResultOptions& options);
+    // Brings the symbolic results of the selected items up to date.
+    bool UpdateSelectedSymbolicResults(bool force);
+
+    // --- Hiding, showing, pinning and dragging (edit/doc_item_state.cpp) -------------
+    // One step "Hide Item" or "Show Item"; true when the item changed. A request that
+    // changes nothing leaves no undo entry.
+    bool SetItemHidden(const ktItemWeakRef& item, bool hidden);
+    // One step "Pin item" or "Unpin item"; true when the item changed.
+    bool ToggleItemPinned(const ktItemWeakRef& item);
+    // One step "Drag Selection": moves an infinite line onto the new line, turning
+    // about the anchor; true when the engine moved it.
+    bool DragLine(const ktItemWeakRef& line, const s_line& newLine, const s_point& anchor);
+    // The items hidden by their own Visible setting (not by their kind's default).
+    int CountHiddenItems();
+
+    // --- Equivalence search (edit/equivalence_search.cpp) ----------------------------
+    // Runs the search visitor over all items in item-set order, shows the item found
+    // when it is hidden (a "Show Item" step nested in the open step) and returns it.
+    template <class SearchVisitor>
+    ktItemWeakRef FindAndShowEquivalent(SearchVisitor& search) {
+        VisitItems(search, false);
+        const ktItemWeakRef found = search.GetResult();
+        SetItemHidden(found, false);
+        return found;
+    }
+    // The segment or vector item between the two point objects, in either direction.
+    ktItemWeakRef FindEquivalentLineSegment(const HBGObject& a, const HBGObject& b);
+    // The label attached to the point item.
+    ktItemWeakRef FindLabelForPoint(const ktItemWeakRef& point);
+    // The function-equation constraint that binds the function item.
+    bool FindConstraintForFunction(const ktItemWeakRef& function, ktItemWeakRef& constraint);
+
     // --- Files -----------------------------------------------------------------------
     bool OnOpenDocument(const wxString& path);
     bool OnSaveDocument(const wxString& path);
@@ -173,6 +281,7 @@ public:
 
 private:
     friend class LoadLock;
+    friend class ConstraintScope;
 
     std::unique_ptr<ItemSet> itemSet_;
     std::unique_ptr<constraint_engine> engine_;
@@ -200,6 +309,10 @@ private:
     wxString footerText_;
     int solveCount_ = 0;
     int viewUpdateCount_ = 0;
+    int constraintScopes_ = 0;
+    std::shared_ptr<ConstraintReport> pendingReport_;
+    std::shared_ptr<ConstraintReport> failureReport_;
+    std::shared_ptr<SelectionList> selection_;
 };
 
 // Resolves engine objects to the document's items (the items' own lookup service).
@@ -254,6 +367,39 @@ public:
 private:
     ktDoc* document_;
     bool discard_ = true;
+};
+
+// What a constraint or annotation action leaves for the solve that follows it: the item
+// it made and its step. Sharing the step keeps it open while the report lives, so that a
+// conflict found by the solve is resolved inside the same undoable step.
+struct ktDoc::ConstraintReport {
+    ktItemWeakRef item;
+    std::shared_ptr<CommandScope> step;
+};
+
+// The scope of a constraint or annotation action: a hold, a count of open constraint
+// scopes and a shared step. The outermost scope leaves a pending report when it ends.
+class ktDoc::ConstraintScope {
+public:
+    // Takes the hold, counts itself, then opens the step named by the (translated) action.
+    ConstraintScope(ktDoc* document, const wxString& action);
+    // Uncounts itself; the outermost scope leaves its report; then the hold is released
+    // (which may solve), then the scope lets go of the step and the item.
+    ~ConstraintScope();
+    ConstraintScope(const ConstraintScope&) = delete;
+    ConstraintScope& operator=(const ConstraintScope&) = delete;
+
+    // Records the item the action made or changed: the step now has something to store,
+    // and the symbolic results need recomputing.
+    void SetItem(const ktItemWeakRef& item);
+    const ktItemWeakRef& GetItem() const { return item_; }
+    CommandScope& GetCommandScope() { return *step_; }
+
+private:
+    ktDoc* document_;
+    ktItemWeakRef item_;
+    std::shared_ptr<CommandScope> step_;
+    std::unique_ptr<UpdateLock> hold_;
 };
 
 }  // namespace qb

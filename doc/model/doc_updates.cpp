@@ -42,8 +42,11 @@ void ktDoc::SolveAndRefresh(bool /*force*/) {
         if (engine == nullptr) return;
         ++solveCount_;
         // Status 1: the figure could not be solved as constrained. The items keep their
-        // previous state.
-        if (engine->ResolveConstraints(false) != 1) {
+        // previous state, and the report of the constraint that caused it stays for the
+        // conflict resolution (keeping that constraint's step open).
+        if (engine->ResolveConstraints(false) == 1) {
+            if (pendingReport_) failureReport_ = pendingReport_;
+        } else {
             // Symbolic results start background evaluations: they come after all
             // geometry is current.
             if (engine->ResultsChanged() || symbolicResultsPending_) {
@@ -53,6 +56,15 @@ void ktDoc::SolveAndRefresh(bool /*force*/) {
             }
         }
     }
+    // Solved or not, the pending report has had its solve. Releasing it may close the
+    // step it holds (unless the failure report keeps it).
+    pendingReport_.reset();
+}
+
+std::shared_ptr<ktDoc::ConstraintReport> ktDoc::TakeFailureReport() {
+    std::shared_ptr<ConstraintReport> report;
+    report.swap(failureReport_);
+    return report;
 }
 
 bool ktDoc::Recompute(bool force) {
@@ -102,7 +114,10 @@ bool ktDoc::UpdateSymbolicResult(const std::weak_ptr<ktItem>& item, bool force) 
     return visitor.Changed();
 }
 
-void ktDoc::RefreshViews() { UpdateAllViews(); }
+void ktDoc::RefreshViews() {
+    UpdateAllViews();
+    MarkSelectionOutOfDate();
+}
 
 void ktDoc::OnVariableValueChanged() {
     if (updateHolds_ > 0) return;
