@@ -49,4 +49,9 @@ class ktItemLock {
     T* item_;
 };
 
+// Whether two weak references name the same item (also when both are empty).
+inline bool SameItem(const ktItemWeakRef& a, const ktItemWeakRef& b) {
+    return !a.owner_before(b) && !b.owner_before(a);
+}
+
 }  // namespace qb
