@@ -1,5 +1,6 @@
 #include "doc/file/stored_expressions.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <span>
 #include <stdexcept>
@@ -54,6 +55,17 @@ SymExpression ReadMathMLExpression(const wxString& text, bool evaluate) {
     return expression;
 }
 
+std::uint32_t StoredImageCrc(std::span<const std::uint8_t> bytes) {
+    uLong crc = crc32(0L, Z_NULL, 0);
+    // zlib takes at most 4 GB minus one per call.
+    constexpr std::size_t kChunk = std::size_t{1} << 30;
+    for (std::size_t at = 0; at < bytes.size(); at += kChunk) {
+        const std::size_t n = std::min(kChunk, bytes.size() - at);
+        crc = crc32(crc, bytes.data() + at, static_cast<uInt>(n));
+    }
+    return static_cast<std::uint32_t>(crc);
+}
+
 SymExpression ReadByteImageExpression(const wxString& text, std::uint32_t length,
                                       std::uint32_t crc) {
     // Counted in 64 bits: twice a 32-bit length does not fit 32 bits.
@@ -78,8 +90,7 @@ SymExpression ReadByteImageExpression(const wxString& text, std::uint32_t length
             high = -1;
         }
     }
-    const uLong computed = crc32(crc32(0L, Z_NULL, 0), image.data(), static_cast<uInt>(image.size()));
-    if (static_cast<std::uint32_t>(computed) != crc) return SymExpression();
+    if (StoredImageCrc(image) != crc) return SymExpression();
 
     // Vectors and points are made by the geometry layer, which the start-up hooks in.
     InitializeEngine();

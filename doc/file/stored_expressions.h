@@ -10,6 +10,7 @@
 // and its CRC-32 in "crc".
 
 #include <cstdint>
+#include <span>
 #include <wx/string.h>
 
 #include "doc/file/doc_xml_parser.h"
@@ -31,6 +32,10 @@ void WriteSymScalarElement(wxXmlOutputStream& stream, const wxString& name,
 // The MathML form of an element's text; simplified when evaluate is set. Empty when it
 // cannot be read.
 SymExpression ReadMathMLExpression(const wxString& text, bool evaluate);
+
+// The CRC-32 that "crc" holds: ISO-HDLC, as zlib computes it (reflected, initial value
+// all ones, result complemented).
+std::uint32_t StoredImageCrc(std::span<const std::uint8_t> bytes);
 
 // The byte-image form: only the digits 0-9 and a-f of the text count; they must be
 // exactly 2 x length, and the CRC-32 of the bytes must equal crc. Empty otherwise, and
