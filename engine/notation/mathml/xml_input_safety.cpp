@@ -5,6 +5,7 @@
 #include <xercesc/dom/DOMLSResourceResolver.hpp>
 #include <xercesc/framework/MemBufInputSource.hpp>
 #include <xercesc/sax/EntityResolver.hpp>
+#include <xercesc/sax/HandlerBase.hpp>
 #include <xercesc/util/PlatformUtils.hpp>
 #include <xercesc/util/SecurityManager.hpp>
 #include <xercesc/util/XMLUni.hpp>
@@ -42,6 +43,17 @@ class UntrustedSaxParser::EmptyEntityResolver final : public xc::EntityResolver 
         return new xc::MemBufInputSource(kNothing, 0, kEmptyId, false);
     }
 };
+
+namespace {
+
+// The parser reports the document type declaration (and so calls doctypeDecl) only
+// while a DTD handler is installed; this one ignores everything else it is told.
+xc::DTDHandler& IgnoringDtdHandler() {
+    static xc::HandlerBase handler;
+    return handler;
+}
+
+}  // namespace
 
 void EnsureXmlLibrary() {
     static std::once_flag once;
@@ -84,6 +96,7 @@ UntrustedSaxParser::UntrustedSaxParser()
     setLoadExternalDTD(false);
     setDisableDefaultEntityResolution(true);
     setEntityResolver(resolver_.get());
+    setDTDHandler(&IgnoringDtdHandler());
     security_->setEntityExpansionLimit(kMaxEntityExpansions);
     setSecurityManager(security_.get());
     setExitOnFirstFatalError(true);
@@ -91,6 +104,7 @@ UntrustedSaxParser::UntrustedSaxParser()
 
 UntrustedSaxParser::~UntrustedSaxParser() {
     setEntityResolver(nullptr);
+    setDTDHandler(nullptr);
     setSecurityManager(nullptr);
 }
 
