@@ -45,6 +45,14 @@ class XmlChString : public wxString {
     // character of its own value.
     XmlChString(const char16_t* units, std::size_t count);
     explicit XmlChString(const char16_t* zeroTerminated);
+    // A copy holds the same text; its UTF-16 copy is made anew when asked for.
+    XmlChString(const XmlChString& other) : wxString(other) {}
+    XmlChString& operator=(const XmlChString& other) {
+        wxString::operator=(other);
+        utf16_.reset();
+        return *this;
+    }
+    ~XmlChString() = default;
 
     const char16_t* Utf16() const;
 

@@ -133,12 +133,20 @@ TEST_F(XmlParserFrame, ElementNamesAsUtf16) {
         std::u16string seen;
         void StartElement(const XmlChString& name, XmlAttributeMap&) override {
             seen = name.Utf16();
+            XmlChString copy(name);
+            copied = copy.Utf16();
+            copy = XmlChString(u"other", 5);
+            reassigned = copy.Utf16();
         }
+        std::u16string copied;
+        std::u16string reassigned;
     };
     auto check = std::make_shared<NameCheck>();
     parser.RegisterHandler(L"\u00e9l\U0001F600", check);
     ASSERT_TRUE(parser.ParseString(L"<\u00e9l\U0001F600/>"));
     EXPECT_EQ(check->seen, u"\u00e9l\U0001F600");
+    EXPECT_EQ(check->copied, check->seen);
+    EXPECT_EQ(check->reassigned, u"other");
 }
 
 TEST_F(XmlParserFrame, FilesAreReadAsLocalFilesWhateverTheirNames) {
