@@ -1,19 +1,18 @@
 #include "engine/notation/mathml/xml_dom.h"
 
 #include <algorithm>
-#include <mutex>
 #include <string_view>
 #include <xercesc/dom/DOM.hpp>
 #include <xercesc/framework/MemBufInputSource.hpp>
 #include <xercesc/framework/Wrapper4InputSource.hpp>
 #include <xercesc/util/OutOfMemoryException.hpp>
 #include <xercesc/util/PlatformUtils.hpp>
-#include <xercesc/util/SecurityManager.hpp>
 #include <xercesc/util/XMLException.hpp>
 #include <xercesc/util/XMLString.hpp>
 #include <xercesc/util/XMLUni.hpp>
 
 #include "engine/expr/wide_string.h"
+#include "engine/notation/mathml/xml_input_safety.h"
 
 namespace qb::ktXMLDOM {
 
@@ -47,21 +46,6 @@ class FirstErrorHandler final : public xc::DOMErrorHandler {
   private:
     std::wstring message_;
 };
-
-// Answers every request for an outside resource with "none"; together with the
-// disabled default resolution nothing is ever opened.
-class RefusingResolver final : public xc::DOMLSResourceResolver {
-  public:
-    xc::DOMLSInput* resolveResource(const XMLCh*, const XMLCh*, const XMLCh*, const XMLCh*,
-                                    const XMLCh*) override {
-        return nullptr;
-    }
-};
-
-RefusingResolver& TheRefusingResolver() {
-    static RefusingResolver resolver;
-    return resolver;
-}
 
 // The text as UTF-16 units for the parser; false when it holds a value that is no
 // Unicode scalar value (a surrogate code point or one beyond U+10FFFF).
@@ -186,10 +170,7 @@ void Walk(const xc::DOMNode* start, DOMVisitor& visitor) {
 
 }  // namespace
 
-void EnsureXmlLibrary() {
-    static std::once_flag once;
-    std::call_once(once, [] { xc::XMLPlatformUtils::Initialize(); });
-}
+void EnsureXmlLibrary() { xml_input::EnsureXmlLibrary(); }
 
 Document::~Document() {
     Reset();
@@ -214,21 +195,8 @@ bool Document::MakeBuilder() {
     document_ = nullptr;
     if (builder_ == nullptr) return false;
 
-    // Untrusted input: no document type declaration at all (so no entities to expand
-    // and no external subset), no outside resource, no schema, no namespaces lookup.
-    xc::DOMConfiguration* config = builder_->getDomConfig();
-    config->setParameter(xc::XMLUni::fgDOMDisallowDoctype, true);
-    config->setParameter(xc::XMLUni::fgXercesLoadExternalDTD, false);
-    config->setParameter(xc::XMLUni::fgXercesDisableDefaultEntityResolution, true);
-    config->setParameter(xc::XMLUni::fgDOMResourceResolver,
-                         static_cast<xc::DOMLSResourceResolver*>(&TheRefusingResolver()));
-    config->setParameter(xc::XMLUni::fgDOMValidate, false);
-    config->setParameter(xc::XMLUni::fgXercesSchema, false);
-    config->setParameter(xc::XMLUni::fgXercesSchemaFullChecking, false);
-    config->setParameter(xc::XMLUni::fgXercesLoadSchema, false);
-    config->setParameter(xc::XMLUni::fgDOMNamespaces, false);
-    config->setParameter(xc::XMLUni::fgDOMEntities, false);
-    config->setParameter(xc::XMLUni::fgXercesUserAdoptsDOMDocument, false);
+    // Untrusted input: configured like every other parse of the program.
+    xml_input::ConfigureUntrustedDom(*builder_->getDomConfig());
     return true;
 }
 

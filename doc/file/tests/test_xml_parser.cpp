@@ -1,0 +1,175 @@
+// The event-driven reader: texts parsed into registered handlers, each element with
+// its own text; failures that end the parse; nothing carried from one parse to the
+// next.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "doc/file/tests/xml_test_support.h"
+#include "doc/file/xml_parser.h"
+
+namespace qb {
+namespace test_xml_parser {
+
+using namespace xml_test;
+
+std::vector<std::uint8_t> Utf8(const std::string& text) {
+    return std::vector<std::uint8_t>(text.begin(), text.end());
+}
+
+bool ParseUtf8(ktXMLParser& parser, const std::string& text) {
+    const std::vector<std::uint8_t> bytes = Utf8(text);
+    return parser.ParseMemory(bytes.data(), bytes.size());
+}
+
+class XmlParserFrame : public ::testing::Test {
+  protected:
+    void Register(const wxString& name, std::vector<std::wstring> attributes = {}) {
+        parser.RegisterHandler(name, std::make_shared<RecordingHandler>(log, std::move(attributes)));
+    }
+    std::vector<wxString> Events() const { return log.events; }
+
+    RecordedEvents log;
+    ktXMLParser parser;
+};
+
+TEST_F(XmlParserFrame, HandlersGetNameAttributesAndOwnText) {
+    Register("item", {L"id", L"missing"});
+    Register("value");
+    ASSERT_TRUE(ParseUtf8(parser,
+                          "<doc><item id=\"7\">a<value>v</value>b</item>"
+                          "<item id=\"8\"/></doc>"))
+        << Readable(parser.ErrorText());
+    EXPECT_EQ(Events(), (std::vector<wxString>{"begin", "start item id=7 missing=", "begin",
+                                               "start value", "end value [v]", "end item [ab]",
+                                               "begin", "start item id=8 missing=",
+                                               "end item []"}));
+    EXPECT_TRUE(parser.ErrorText().empty());
+}
+
+TEST_F(XmlParserFrame, ElementsInsideUnhandledElementsAreHandled) {
+    Register("root");
+    Register("inner", {L"a"});
+    ASSERT_TRUE(ParseUtf8(parser, "<root>r<skip s=\"1\">x<inner a=\"1\">t</inner>y</skip>o</root>"));
+    // The unhandled element's text stays its own: it reaches neither its child nor
+    // its parent.
+    EXPECT_EQ(Events(), (std::vector<wxString>{"begin", "start root", "begin", "start inner a=1",
+                                               "end inner [t]", "end root [ro]"}));
+}
+
+TEST_F(XmlParserFrame, TextSplitAroundChildrenIsJoinedWithWhiteSpaceAndCData) {
+    Register("outer");
+    ASSERT_TRUE(ParseUtf8(parser, "<outer>a<child>c</child>b<![CDATA[<d>]]>\n <e/>&amp;</outer>"));
+    ASSERT_EQ(log.texts.size(), 1u);
+    EXPECT_EQ(log.texts[0], "ab<d>\n &");
+}
+
+TEST_F(XmlParserFrame, ASecondRegistrationReplacesTheFirst) {
+    RecordedEvents other;
+    Register("x");
+    parser.RegisterHandler("x", std::make_shared<RecordingHandler>(other));
+    ASSERT_TRUE(ParseUtf8(parser, "<x/>"));
+    EXPECT_TRUE(log.events.empty());
+    EXPECT_EQ(other.events.size(), 3u);
+}
+
+TEST_F(XmlParserFrame, MalformedTextEndsTheParseAndKeepsWhatWasHandled) {
+    Register("a");
+    Register("b");
+    EXPECT_FALSE(ParseUtf8(parser, "<root><a>1</a><b>2</c><a>3</a></root>"));
+    EXPECT_FALSE(parser.ErrorText().empty());
+    // The first element was handled; nothing after the error is reported.
+    EXPECT_EQ(Events(), (std::vector<wxString>{"begin", "start a", "end a [1]", "begin",
+                                               "start b"}));
+}
+
+TEST_F(XmlParserFrame, NothingCarriesOverFromAFailedParse) {
+    Register("r");
+    Register("x");
+    EXPECT_FALSE(ParseUtf8(parser, "<r>left over<x>more"));
+    log = RecordedEvents();
+    ASSERT_TRUE(ParseUtf8(parser, "<r><x>t</x></r>")) << Readable(parser.ErrorText());
+    EXPECT_EQ(log.texts, (std::vector<wxString>{"t", ""}));
+    EXPECT_TRUE(parser.ErrorText().empty());
+}
+
+TEST_F(XmlParserFrame, EmptyAndNonXmlInputFail) {
+    Register("x");
+    EXPECT_FALSE(parser.ParseMemory(nullptr, 0));
+    EXPECT_FALSE(ParseUtf8(parser, "no markup"));
+    EXPECT_FALSE(ParseUtf8(parser, "<x/><x/>")) << "one root only";
+    EXPECT_FALSE(parser.ErrorText().empty());
+}
+
+TEST_F(XmlParserFrame, EncodingsFromMarkAndDeclaration) {
+    Register("t", {L"v"});
+    // UTF-16 little-endian with a byte-order mark, as the document writer writes files.
+    const std::vector<std::uint8_t> utf16 = Written(
+        [](wxXmlOutputStream& w) {
+            w.StartElement("t");
+            w.WriteAttribute("v", wxString(L"\u00e9\U0001F600"));
+            w.EndElement();
+        },
+        true);
+    ASSERT_TRUE(parser.ParseMemory(utf16.data(), utf16.size())) << Readable(parser.ErrorText());
+    // UTF-8 with a declaration.
+    ASSERT_TRUE(ParseUtf8(parser, "<?xml version=\"1.0\" encoding=\"UTF-8\"?><t v=\"\xC3\xA9\xF0\x9F\x98\x80\"/>"));
+    // A wide string whatever its declaration says.
+    ASSERT_TRUE(parser.ParseString(wxString(L"<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
+                                            L"<t v=\"\u00e9\U0001F600\"/>")));
+    const wxString expected = L"start t v=\u00e9\U0001F600";
+    EXPECT_EQ(Events(), (std::vector<wxString>{"begin", expected, "end t []", "begin", expected,
+                                               "end t []", "begin", expected, "end t []"}));
+}
+
+TEST_F(XmlParserFrame, ElementNamesAsUtf16) {
+    struct NameCheck final : ktXMLHandler {
+        std::u16string seen;
+        void StartElement(const XmlChString& name, XmlAttributeMap&) override {
+            seen = name.Utf16();
+            XmlChString copy(name);
+            copied = copy.Utf16();
+            copy = XmlChString(u"other", 5);
+            reassigned = copy.Utf16();
+        }
+        std::u16string copied;
+        std::u16string reassigned;
+    };
+    auto check = std::make_shared<NameCheck>();
+    parser.RegisterHandler(L"\u00e9l\U0001F600", check);
+    ASSERT_TRUE(parser.ParseString(L"<\u00e9l\U0001F600/>"));
+    EXPECT_EQ(check->seen, u"\u00e9l\U0001F600");
+    EXPECT_EQ(check->copied, check->seen);
+    EXPECT_EQ(check->reassigned, u"other");
+}
+
+TEST_F(XmlParserFrame, FilesAreReadAsLocalFilesWhateverTheirNames) {
+    Register("t", {L"v"});
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / "qb_xml_parser_file test #1 %20";
+    std::filesystem::create_directories(folder);
+    const std::filesystem::path path = folder / "a#b%41.xml";
+    const std::vector<std::uint8_t> bytes = Written(
+        [](wxXmlOutputStream& w) {
+            w.StartElement("t");
+            w.WriteAttribute("v", L"ok");
+            w.EndElement();
+        },
+        true);
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    EXPECT_TRUE(parser.ParseFile(wxString(path.wstring()))) << Readable(parser.ErrorText());
+    EXPECT_FALSE(parser.ParseFile(wxString((folder / "absent.xml").wstring())));
+    EXPECT_FALSE(parser.ErrorText().empty());
+    std::filesystem::remove_all(folder);
+    EXPECT_EQ(Events(), (std::vector<wxString>{"begin", "start t v=ok", "end t []"}));
+}
+
+}  // namespace test_xml_parser
+}  // namespace qb

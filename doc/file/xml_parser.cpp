@@ -1,0 +1,446 @@
+#include "doc/file/xml_parser.h"
+
+#include <cerrno>
+#include <charconv>
+#include <cstdint>
+#include <filesystem>
+#include <limits>
+#include <new>
+#include <string_view>
+#include <system_error>
+#include <xercesc/framework/LocalFileInputSource.hpp>
+#include <xercesc/framework/MemBufInputSource.hpp>
+#include <xercesc/sax/AttributeList.hpp>
+#include <xercesc/sax/HandlerBase.hpp>
+#include <xercesc/sax/SAXParseException.hpp>
+#include <xercesc/util/OutOfMemoryException.hpp>
+#include <xercesc/util/XMLException.hpp>
+#include <xercesc/util/XMLString.hpp>
+#include <xercesc/util/XMLUni.hpp>
+
+namespace qb {
+
+namespace xc = xercesc_3_2;
+
+namespace {
+
+wxString TextOfUnits(const char16_t* units, std::size_t count) {
+    wxString text;
+    text.reserve(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        const char16_t u = units[i];
+        if (u >= 0xD800 && u <= 0xDBFF && i + 1 < count && units[i + 1] >= 0xDC00 &&
+            units[i + 1] <= 0xDFFF) {
+            const std::uint32_t c =
+                0x10000 + ((std::uint32_t{u} - 0xD800) << 10) + (std::uint32_t{units[i + 1]} - 0xDC00);
+            text += wxUniChar(c);
+            ++i;
+        } else {
+            text += wxUniChar(static_cast<std::uint32_t>(u));
+        }
+    }
+    return text;
+}
+
+std::u16string UnitsOfText(const wxString& text) {
+    std::u16string units;
+    units.reserve(text.length());
+    for (const wxUniChar c : text) {
+        const auto value = static_cast<std::uint32_t>(c.GetValue());
+        if (value < 0x10000) {
+            units.push_back(static_cast<char16_t>(value));
+        } else if (value <= 0x10FFFF) {
+            const std::uint32_t offset = value - 0x10000;
+            units.push_back(static_cast<char16_t>(0xD800 + (offset >> 10)));
+            units.push_back(static_cast<char16_t>(0xDC00 + (offset & 0x3FF)));
+        } else {
+            units.push_back(u'\uFFFD');
+        }
+    }
+    return units;
+}
+
+std::size_t UnitCount(const XMLCh* text) { return xc::XMLString::stringLen(text); }
+
+wxString TextOf(const XMLCh* text) {
+    if (text == nullptr) return wxString();
+    return TextOfUnits(text, UnitCount(text));
+}
+
+// --- Whole-text numbers -------------------------------------------------------------------
+
+// The text as narrow characters for std::from_chars; false when it holds a character
+// no number can contain.
+bool NarrowNumberText(const wxString& text, std::string& narrow) {
+    narrow.clear();
+    narrow.reserve(text.length());
+    for (const wxUniChar c : text) {
+        const auto value = c.GetValue();
+        if (value >= 0x80) return false;
+        narrow.push_back(static_cast<char>(value));
+    }
+    return true;
+}
+
+// The white space strtol and strtod skip in the "C" locale.
+std::string_view SkipLeadingSpace(std::string_view text) {
+    std::size_t i = 0;
+    while (i < text.size() && (text[i] == ' ' || (text[i] >= '\t' && text[i] <= '\r'))) ++i;
+    return text.substr(i);
+}
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// [white space] [sign] digits, nothing else, within [low, high].
+bool ParseWholeInteger(const wxString& text, std::int64_t low, std::int64_t high,
+                       bool allowMinus, std::int64_t& value) {
+    std::string narrow;
+    if (!NarrowNumberText(text, narrow)) return false;
+    std::string_view rest = SkipLeadingSpace(narrow);
+    bool negative = false;
+    if (!rest.empty() && (rest[0] == '+' || rest[0] == '-')) {
+        negative = rest[0] == '-';
+        if (negative && !allowMinus) return false;
+        rest.remove_prefix(1);
+    }
+    if (rest.empty() || !IsDigit(rest[0])) return false;
+    std::uint64_t magnitude = 0;
+    const auto [end, error] = std::from_chars(rest.data(), rest.data() + rest.size(), magnitude);
+    if (error != std::errc() || end != rest.data() + rest.size()) return false;
+    // Beyond 2^62 no accepted range can hold it; this also keeps the negation exact.
+    if (magnitude > (std::uint64_t{1} << 62)) return false;
+    const std::int64_t signedValue =
+        negative ? -static_cast<std::int64_t>(magnitude) : static_cast<std::int64_t>(magnitude);
+    if (signedValue < low || signedValue > high) return false;
+    value = signedValue;
+    return true;
+}
+
+// [white space] [sign] (digits [. digits] | . digits) [(e|E) [sign] digits], nothing
+// else: decimal only (no hexadecimal, infinity or NaN) and finite.
+bool ParseWholeReal(const wxString& text, double& value) {
+    std::string narrow;
+    if (!NarrowNumberText(text, narrow)) return false;
+    std::string_view rest = SkipLeadingSpace(narrow);
+    if (!rest.empty() && rest[0] == '+') {
+        rest.remove_prefix(1);
+        if (!rest.empty() && rest[0] == '-') return false;
+    }
+    std::size_t i = rest.empty() || rest[0] != '-' ? 0 : 1;
+    std::size_t digits = 0;
+    while (i < rest.size() && IsDigit(rest[i])) ++i, ++digits;
+    if (i < rest.size() && rest[i] == '.') {
+        ++i;
+        while (i < rest.size() && IsDigit(rest[i])) ++i, ++digits;
+    }
+    if (digits == 0) return false;
+    if (i < rest.size() && (rest[i] == 'e' || rest[i] == 'E')) {
+        ++i;
+        if (i < rest.size() && (rest[i] == '+' || rest[i] == '-')) ++i;
+        std::size_t exponentDigits = 0;
+        while (i < rest.size() && IsDigit(rest[i])) ++i, ++exponentDigits;
+        if (exponentDigits == 0) return false;
+    }
+    if (i != rest.size()) return false;
+    double parsed = 0.0;
+    const auto [end, error] = std::from_chars(rest.data(), rest.data() + rest.size(), parsed,
+                                              std::chars_format::general);
+    if (error != std::errc() || end != rest.data() + rest.size()) return false;
+    value = parsed;
+    return true;
+}
+
+// [white space] ["0x" | "0X"] hexadecimal digits, nothing else, within 32 bits.
+bool ParseWholeHex(const wxString& text, std::uint32_t& value) {
+    std::string narrow;
+    if (!NarrowNumberText(text, narrow)) return false;
+    std::string_view rest = SkipLeadingSpace(narrow);
+    if (rest.size() > 2 && rest[0] == '0' && (rest[1] == 'x' || rest[1] == 'X')) {
+        rest.remove_prefix(2);
+    }
+    if (rest.empty()) return false;
+    std::uint32_t parsed = 0;
+    const auto [end, error] = std::from_chars(rest.data(), rest.data() + rest.size(), parsed, 16);
+    if (error != std::errc() || end != rest.data() + rest.size()) return false;
+    value = parsed;
+    return true;
+}
+
+// Thrown from a callback to end the parse at once; caught by Run.
+struct ParseStop {};
+
+}  // namespace
+
+// --- XmlChString ----------------------------------------------------------------------------
+
+XmlChString::XmlChString(const char16_t* units, std::size_t count)
+    : wxString(TextOfUnits(units, count)) {}
+
+XmlChString::XmlChString(const char16_t* zeroTerminated)
+    : wxString(zeroTerminated != nullptr
+                   ? TextOfUnits(zeroTerminated, std::char_traits<char16_t>::length(zeroTerminated))
+                   : wxString()) {}
+
+const char16_t* XmlChString::Utf16() const {
+    if (!utf16_) utf16_ = std::make_unique<std::u16string>(UnitsOfText(*this));
+    return utf16_->c_str();
+}
+
+// --- Common reading routines ---------------------------------------------------------------
+
+int ktXMLHandler::ReadIndex(const wxString& text) {
+    std::int64_t value = 0;
+    if (!ParseWholeInteger(text, std::numeric_limits<std::int32_t>::min(),
+                           std::numeric_limits<std::int32_t>::max(), true, value)) {
+        return -1;
+    }
+    return static_cast<int>(value);
+}
+
+bool ktXMLHandler::ReadBool(const wxString& text) {
+    return text == "1" || text == "true" || text == "t";
+}
+
+XmlColour ktXMLHandler::ReadColour(const wxString& text) {
+    std::uint32_t v = 0;
+    if (!ParseWholeHex(text, v)) v = 0;
+    XmlColour colour;
+    colour.red = static_cast<std::uint8_t>((v >> 16) & 0xFF);
+    colour.green = static_cast<std::uint8_t>((v >> 8) & 0xFF);
+    colour.blue = static_cast<std::uint8_t>(v & 0xFF);
+    colour.alpha = 255;
+    return colour;
+}
+
+s_point ktXMLHandler::ReadPoint(const wxString& x, const wxString& y) {
+    double xValue = 0.0;
+    double yValue = 0.0;
+    ReadReal(x, xValue);
+    ReadReal(y, yValue);
+    return s_point(HBReal(xValue), HBReal(yValue));
+}
+
+XmlFont ktXMLHandler::ReadFont(const wxString& size, const wxString& family,
+                               const wxString& style, const wxString& weight,
+                               const wxString& underline, const wxString& faceName) {
+    XmlFont font;
+    ReadInteger(size, font.pointSize);
+    ReadInteger(family, font.family);
+    ReadInteger(style, font.style);
+    ReadInteger(weight, font.weight);
+    int underlined = 0;
+    ReadInteger(underline, underlined);
+    font.underlined = underlined != 0;
+    font.faceName = faceName;
+    return font;
+}
+
+bool ktXMLHandler::ReadInteger(const wxString& text, int& value) {
+    std::int64_t parsed = 0;
+    if (!ParseWholeInteger(text, std::numeric_limits<std::int32_t>::min(),
+                           std::numeric_limits<std::int32_t>::max(), true, parsed)) {
+        return false;
+    }
+    value = static_cast<int>(parsed);
+    return true;
+}
+
+bool ktXMLHandler::ReadUnsigned(const wxString& text, std::uint32_t& value) {
+    std::int64_t parsed = 0;
+    if (!ParseWholeInteger(text, 0, std::numeric_limits<std::uint32_t>::max(), false, parsed)) {
+        return false;
+    }
+    value = static_cast<std::uint32_t>(parsed);
+    return true;
+}
+
+bool ktXMLHandler::ReadReal(const wxString& text, double& value) {
+    return ParseWholeReal(text, value);
+}
+
+// --- The SAX callbacks ------------------------------------------------------------------------
+
+class ktXMLParser::SAXHandler final : public xc::HandlerBase {
+  public:
+    explicit SAXHandler(ktXMLParser& parser) : parser_(&parser) {}
+
+    void startDocument() override { parser_->ResetParseState(); }
+    void startElement(const XMLCh* const name, xc::AttributeList& attributes) override {
+        parser_->OnStartElement(name, attributes);
+    }
+    void characters(const XMLCh* const chars, const XMLSize_t length) override {
+        parser_->OnCharacters(chars, length);
+    }
+    // Reported only with a DTD, which is never read; kept with the text all the same.
+    void ignorableWhitespace(const XMLCh* const chars, const XMLSize_t length) override {
+        parser_->OnCharacters(chars, length);
+    }
+    void endElement(const XMLCh* const name) override { parser_->OnEndElement(name); }
+
+    void fatalError(const xc::SAXParseException& error) override {
+        const auto line = static_cast<unsigned long long>(error.getLineNumber());
+        const auto column = static_cast<unsigned long long>(error.getColumnNumber());
+        parser_->OnFatalError(TextOf(error.getMessage()) +
+                              wxString::Format(" (line %llu, column %llu)", line, column));
+    }
+    // Warnings and errors that are not fatal change nothing.
+    void error(const xc::SAXParseException&) override {}
+    void warning(const xc::SAXParseException&) override {}
+
+  private:
+    ktXMLParser* parser_;
+};
+
+// --- ktXMLParser --------------------------------------------------------------------------------
+
+ktXMLParser::ktXMLParser() : saxHandler_(std::make_unique<SAXHandler>(*this)) {
+    setDocumentHandler(saxHandler_.get());
+    setErrorHandler(saxHandler_.get());
+}
+
+ktXMLParser::~ktXMLParser() {
+    setDocumentHandler(nullptr);
+    setErrorHandler(nullptr);
+}
+
+void ktXMLParser::RegisterHandler(const wxString& elementName,
+                                  std::shared_ptr<ktXMLHandler> handler) {
+    elements_[UnitsOfText(elementName)] = std::move(handler);
+}
+
+bool ktXMLParser::ParseMemory(const void* bytes, std::size_t byteCount) {
+    ResetParseState();
+    if (byteCount > kMaxDocumentBytes) {
+        OnFatalError(wxString::Format("The text is too large to be read (%zu bytes; at most %zu).",
+                                      byteCount, kMaxDocumentBytes));
+        return false;
+    }
+    static const XMLCh kBufferId[] = {u'0', 0};
+    const xc::MemBufInputSource source(static_cast<const XMLByte*>(bytes), byteCount, kBufferId,
+                                       false);
+    return Run(source);
+}
+
+bool ktXMLParser::ParseFile(const wxString& path) {
+    ResetParseState();
+    std::error_code error;
+    const std::filesystem::path filePath(path.ToStdWstring());
+    const std::uintmax_t size = std::filesystem::file_size(filePath, error);
+    if (error || !std::filesystem::is_regular_file(filePath, error)) {
+        OnFatalError("The file \"" + path + "\" cannot be read.");
+        return false;
+    }
+    if (size > kMaxDocumentBytes) {
+        OnFatalError(wxString::Format("The file is too large to be read (%llu bytes; at most %zu).",
+                                      static_cast<unsigned long long>(size), kMaxDocumentBytes));
+        return false;
+    }
+    const std::u16string units = UnitsOfText(path);
+    try {
+        // A local file: "#", "%" or ":" in its name are not read as URL syntax.
+        const xc::LocalFileInputSource source(units.c_str());
+        return Run(source);
+    } catch (const xc::XMLException& e) {
+        OnFatalError(TextOf(e.getMessage()));
+        return false;
+    }
+}
+
+bool ktXMLParser::ParseString(const wxString& text) {
+    ResetParseState();
+    const std::u16string units = UnitsOfText(text);
+    if (units.size() > kMaxDocumentBytes / sizeof(char16_t)) {
+        OnFatalError(wxString::Format("The text is too large to be read (%zu characters).",
+                                      units.size()));
+        return false;
+    }
+    static const XMLCh kBufferId[] = {u'0', 0};
+    xc::MemBufInputSource source(reinterpret_cast<const XMLByte*>(units.data()),
+                                 units.size() * sizeof(char16_t), kBufferId, false);
+    // The units are UTF-16 whatever a declaration in them says.
+    source.setEncoding(xc::XMLUni::fgUTF16LEncodingString);
+    return Run(source);
+}
+
+bool ktXMLParser::Run(const xc::InputSource& source) {
+    try {
+        parse(source);
+    } catch (const ParseStop&) {
+        // The reason is recorded already.
+    } catch (const xml_input::RefusedXml& e) {
+        OnFatalError(wxString::FromUTF8(e.what()));
+    } catch (const xc::SAXParseException& e) {
+        OnFatalError(TextOf(e.getMessage()));
+    } catch (const xc::XMLException& e) {
+        OnFatalError(TextOf(e.getMessage()));
+    } catch (const xc::OutOfMemoryException&) {
+        OnFatalError("The text is too large to be read.");
+    } catch (const std::bad_alloc&) {
+        OnFatalError("The text is too large to be read.");
+    } catch (const std::exception& e) {
+        OnFatalError(wxString::FromUTF8(e.what()));
+    }
+    // Nothing is kept from a parse that ended early.
+    text_.clear();
+    savedTexts_.clear();
+    return !failed_;
+}
+
+void ktXMLParser::ResetParseState() {
+    failed_ = false;
+    errorText_.clear();
+    text_.clear();
+    savedTexts_.clear();
+}
+
+ktXMLHandler* ktXMLParser::FindHandler(const XMLCh* name) const {
+    if (elements_.empty() || name == nullptr) return nullptr;
+    const auto found = elements_.find(std::u16string(name, UnitCount(name)));
+    return found == elements_.end() ? nullptr : found->second.get();
+}
+
+void ktXMLParser::OnStartElement(const XMLCh* name, xc::AttributeList& attributes) {
+    // The root element has no saved text, so the stack holds one entry per ancestor.
+    if (savedTexts_.size() + 1 > static_cast<std::size_t>(kMaxDocumentDepth)) {
+        OnFatalError(wxString::Format("The elements are nested too deeply (more than %d levels).",
+                                      kMaxDocumentDepth));
+        throw ParseStop();
+    }
+    savedTexts_.push_back(std::move(text_));
+    text_.clear();
+    ktXMLHandler* handler = FindHandler(name);
+    if (handler == nullptr) return;
+    XmlAttributeMap map;
+    for (XMLSize_t i = 0; i < attributes.getLength(); ++i) {
+        map[TextOf(attributes.getName(i)).ToStdWstring()] =
+            TextOf(attributes.getValue(i)).ToStdWstring();
+    }
+    const XmlChString elementName(name, UnitCount(name));
+    handler->BeginElement();
+    handler->StartElement(elementName, map);
+}
+
+void ktXMLParser::OnCharacters(const XMLCh* characters, std::size_t length) {
+    text_.append(characters, length);
+}
+
+void ktXMLParser::OnEndElement(const XMLCh* name) {
+    if (ktXMLHandler* handler = FindHandler(name)) {
+        handler->EndElement(XmlChString(name, UnitCount(name)),
+                            TextOfUnits(text_.data(), text_.size()));
+    }
+    if (savedTexts_.empty()) {
+        text_.clear();
+    } else {
+        text_ = std::move(savedTexts_.back());
+        savedTexts_.pop_back();
+    }
+}
+
+void ktXMLParser::OnFatalError(const wxString& message) {
+    // The first reason counts; what follows from it says less.
+    if (!failed_) errorText_ = message;
+    failed_ = true;
+}
+
+}  // namespace qb

@@ -1,0 +1,176 @@
+#pragma once
+
+// The event-driven XML reader that every XML reader of the program is built on: the
+// SAX parser of Xerces-C with a table from element name to handler. Each reader fills
+// the table with its own handlers; elements without a handler are passed over (their
+// children are still handled, each by its own name).
+//
+// Every element's handler gets the element's name and attributes when it starts and
+// its own text when it ends: the character data directly inside it, before, between
+// and after its children, but never the text of a child. The frame does not trim it.
+//
+// The texts are untrusted (files, the clipboard, downloaded figures): the parser is
+// set up by the program's one XML safety configuration (no document type declaration,
+// nothing fetched from outside the text), and texts larger than kMaxDocumentBytes or
+// nested deeper than kMaxDocumentDepth are refused. A refused or malformed text ends
+// the parse where it was found: what the handlers did before stays done, the parse
+// answers false and ErrorText() says why.
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+#include <wx/string.h>
+
+#include "doc/file/xml_attribute_map.h"
+#include "engine/notation/mathml/xml_input_safety.h"
+#include "engine/numeric/s_point.h"
+
+namespace qb {
+
+// The largest text a parse accepts, in bytes (before any decoding).
+inline constexpr std::size_t kMaxDocumentBytes = std::size_t{256} << 20;
+// The deepest element nesting a parse accepts (the root element is at depth 1). The
+// program's own documents stay below ten.
+inline constexpr int kMaxDocumentDepth = 256;
+
+// A name or text of the XML library (UTF-16 units) as a toolkit string, with a
+// zero-terminated UTF-16 copy made the first time it is asked for.
+class XmlChString : public wxString {
+  public:
+    XmlChString() = default;
+    // Surrogate pairs are joined into one character; a lone surrogate is kept as the
+    // character of its own value.
+    XmlChString(const char16_t* units, std::size_t count);
+    explicit XmlChString(const char16_t* zeroTerminated);
+    // A copy holds the same text; its UTF-16 copy is made anew when asked for.
+    XmlChString(const XmlChString& other) : wxString(other) {}
+    XmlChString& operator=(const XmlChString& other) {
+        wxString::operator=(other);
+        utf16_.reset();
+        return *this;
+    }
+    ~XmlChString() = default;
+
+    const char16_t* Utf16() const;
+
+  private:
+    mutable std::unique_ptr<std::u16string> utf16_;
+};
+
+// An element colour as the files give it: red, green, blue and alpha.
+struct XmlColour {
+    std::uint8_t red = 0;
+    std::uint8_t green = 0;
+    std::uint8_t blue = 0;
+    std::uint8_t alpha = 255;
+    bool operator==(const XmlColour&) const = default;
+};
+
+// An element font as the files give it, in the toolkit's numbers (point size, family,
+// style and weight codes), with the default encoding.
+struct XmlFont {
+    int pointSize = 0;
+    int family = 0;
+    int style = 0;
+    int weight = 0;
+    bool underlined = false;
+    wxString faceName;
+    bool operator==(const XmlFont&) const = default;
+};
+
+// The base of every element handler. One handler object serves every element of the
+// names it is registered under, for the parser's whole life; what it keeps between
+// StartElement and EndElement belongs to the element being read.
+class ktXMLHandler {
+  public:
+    virtual ~ktXMLHandler() = default;
+
+    // Just before StartElement, for every element of the handler's names.
+    virtual void BeginElement() {}
+    virtual void StartElement(const XmlChString& name, XmlAttributeMap& attributes) = 0;
+    // The element's own text (see the file comment).
+    virtual void EndElement(const XmlChString& /*name*/, wxString /*text*/) {}
+
+    // --- Common reading routines ----------------------------------------------------
+    // An attribute value is empty when the element does not carry it. Numbers are read
+    // from the whole text: leading white space and a sign are accepted, nothing may
+    // follow. Every routine treats an empty text as absent.
+
+    // The integer, or -1 when the text is empty, not wholly an integer, or outside the
+    // 32-bit range.
+    static int ReadIndex(const wxString& text);
+    // True for exactly "1", "true" or "t".
+    static bool ReadBool(const wxString& text);
+    // The text as an unsigned hexadecimal number v (an "0x" prefix accepted): red from
+    // bits 16 to 23, green 8 to 15, blue 0 to 7, alpha 255; black when the text is not
+    // wholly such a number.
+    static XmlColour ReadColour(const wxString& text);
+    // Each coordinate a whole decimal real (exponent allowed); 0 when empty or invalid.
+    static s_point ReadPoint(const wxString& x, const wxString& y);
+    // Each number 0 when empty or invalid; underlined when the fifth is not 0.
+    static XmlFont ReadFont(const wxString& size, const wxString& family, const wxString& style,
+                            const wxString& weight, const wxString& underline,
+                            const wxString& faceName);
+
+    // The whole-text rule for any other number: true and the value set when the text is
+    // wholly a number of the type; false with the value untouched otherwise (so the
+    // caller's default stays).
+    static bool ReadInteger(const wxString& text, int& value);
+    static bool ReadUnsigned(const wxString& text, std::uint32_t& value);
+    static bool ReadReal(const wxString& text, double& value);
+
+  protected:
+    ktXMLHandler() = default;
+    ktXMLHandler(const ktXMLHandler&) = default;
+    ktXMLHandler& operator=(const ktXMLHandler&) = default;
+};
+
+class ktXMLParser : public xml_input::UntrustedSaxParser {
+  public:
+    ktXMLParser();
+    ktXMLParser(const ktXMLParser&) = delete;
+    ktXMLParser& operator=(const ktXMLParser&) = delete;
+    ~ktXMLParser() override;
+
+    // A second registration of the same name replaces the first.
+    void RegisterHandler(const wxString& elementName, std::shared_ptr<ktXMLHandler> handler);
+
+    // Each answers true when the whole text was read without a fatal error or refusal.
+    // The encoding is taken from the byte-order mark and the declaration. The bytes
+    // stay the caller's.
+    bool ParseMemory(const void* bytes, std::size_t byteCount);
+    // The file is opened as a local file, never as a URL.
+    bool ParseFile(const wxString& path);
+    // The characters as UTF-16 text, whatever encoding a declaration names.
+    bool ParseString(const wxString& text);
+
+    // Why the last parse failed; empty after a successful one.
+    const wxString& ErrorText() const noexcept { return errorText_; }
+
+  private:
+    class SAXHandler;
+    friend class SAXHandler;
+
+    bool Run(const xercesc_3_2::InputSource& source);
+    void ResetParseState();
+    void OnStartElement(const XMLCh* name, xercesc_3_2::AttributeList& attributes);
+    void OnCharacters(const XMLCh* characters, std::size_t length);
+    void OnEndElement(const XMLCh* name);
+    void OnFatalError(const wxString& message);
+    ktXMLHandler* FindHandler(const XMLCh* name) const;
+
+    std::unique_ptr<SAXHandler> saxHandler_;
+    std::unordered_map<std::u16string, std::shared_ptr<ktXMLHandler>> elements_;
+    // The character data of the innermost open element, and one saved text per open
+    // ancestor. Kept in UTF-16 units, so a surrogate pair that the library hands over
+    // in two pieces is joined again.
+    std::u16string text_;
+    std::vector<std::u16string> savedTexts_;
+    bool failed_ = false;
+    wxString errorText_;
+};
+
+}  // namespace qb

@@ -1,0 +1,88 @@
+// libFuzzer target: the document reader on arbitrary bytes, as a text in memory (any
+// encoding the bytes announce) and as wide characters, with handlers that run the
+// common reading routines on every attribute they are given; and the byte-image form
+// of stored expressions on the same bytes. Any input must end in an answer, never a
+// crash, hang, runaway allocation or read outside the input.
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <span>
+#include <string>
+
+#include "doc/file/doc_xml_parser.h"
+#include "doc/file/stored_expressions.h"
+#include "doc/file/xml_parser.h"
+
+namespace {
+
+// Reads every attribute of its elements with every routine, and the element's text as
+// a number, as the element handlers do.
+class RoutinesHandler final : public qb::ktDocXmlParser::ktDocXmlHandler {
+  public:
+    using ktDocXmlHandler::ktDocXmlHandler;
+
+    void StartElement(const qb::XmlChString& name, qb::XmlAttributeMap& attributes) override {
+        const wxString id = attributes[L"id"];
+        ReadIndex(id);
+        ReadBool(attributes[L"visible"]);
+        ReadColour(attributes[L"color"]);
+        ReadPoint(attributes[L"x"], attributes[L"y"]);
+        ReadFont(attributes[L"size"], attributes[L"family"], attributes[L"style"],
+                 attributes[L"weight"], attributes[L"underline"], attributes[L"face"]);
+        ReadAttachMode(attributes);
+        if (Parser() != nullptr) {
+            Parser()->AddChildValue(name, id);
+            Parser()->GetValue(id);
+        }
+    }
+    void EndElement(const qb::XmlChString& name, wxString text) override {
+        int integer = 0;
+        std::uint32_t count = 0;
+        double real = 0.0;
+        ReadInteger(text, integer);
+        ReadUnsigned(text, count);
+        ReadReal(text, real);
+        if (Parser() != nullptr) Parser()->GetChildValue(name, integer);
+    }
+};
+
+void ParseWithHandlers(const std::function<bool(qb::ktDocXmlParser&)>& parse) {
+    qb::ktDocXmlParser parser;
+    const auto handler = std::make_shared<RoutinesHandler>(parser);
+    for (const wchar_t* name : {L"kt", L"document", L"point", L"parent", L"child"}) {
+        parser.RegisterHandler(name, handler);
+    }
+    parse(parser);
+    parser.ClearPendingValues();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    ParseWithHandlers([&](qb::ktDocXmlParser& parser) { return parser.ParseMemory(data, size); });
+
+    // The same bytes as wide characters: surrogates and values beyond Unicode, which no
+    // byte encoding would deliver.
+    std::wstring wide(size / sizeof(wchar_t), L'\0');
+    if (!wide.empty()) std::memcpy(wide.data(), data, wide.size() * sizeof(wchar_t));
+    ParseWithHandlers([&](qb::ktDocXmlParser& parser) { return parser.ParseString(wide); });
+
+    // The bytes as a stored byte image with a matching CRC, and the raw bytes as the
+    // element's text with lengths from the input's start.
+    wxString digits;
+    for (size_t i = 0; i < size; ++i) digits += wxString::Format("%02x", data[i]);
+    const std::span<const std::uint8_t> bytes(data, size);
+    qb::ReadByteImageExpression(digits, static_cast<std::uint32_t>(size), qb::StoredImageCrc(bytes));
+    if (size >= 8) {
+        std::uint32_t length = 0;
+        std::uint32_t crc = 0;
+        std::memcpy(&length, data, sizeof length);
+        std::memcpy(&crc, data + 4, sizeof crc);
+        qb::ReadByteImageExpression(wxString::FromUTF8(reinterpret_cast<const char*>(data + 8), size - 8),
+                                    length, crc);
+    }
+    return 0;
+}
