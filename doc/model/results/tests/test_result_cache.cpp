@@ -62,6 +62,12 @@ public:
     std::vector<ktResult> results;
 };
 
+// What the event loop does between two idle times: every queued event is handled.
+void DrainEvents() {
+    ASSERT_NE(wxTheApp, nullptr);
+    while (wxTheApp->HasPendingEvents()) wxTheApp->ProcessPendingEvents();
+}
+
 TEST_F(ResultDeliveryTest, FinishedEvaluationsArriveAsEventsOnTheTarget) {
     RecordingTarget target;
     auto poster = std::make_shared<ktResultEventPoster>(&target);
@@ -72,7 +78,7 @@ TEST_F(ResultDeliveryTest, FinishedEvaluationsArriveAsEventsOnTheTarget) {
     ASSERT_TRUE(results_test_support::WaitForNoRunningEvaluations());
     EXPECT_TRUE(target.results.empty()) << "nothing is handled before the event loop runs";
 
-    target.ProcessPendingEvents();
+    DrainEvents();
     ASSERT_EQ(target.results.size(), 1u);
     const ktResult& delivered = target.results[0];
     EXPECT_EQ(delivered.index, direct.index);
@@ -85,7 +91,7 @@ TEST_F(ResultDeliveryTest, FinishedEvaluationsArriveAsEventsOnTheTarget) {
     evaluation.Start(ktValuePtr(std::wstring(L"y+y")), ktSimplifyOptions{75, 525, 0, 1, 0, 0});
     EXPECT_EQ(results_test_support::WaitForEnd(evaluation).state, ktResult::kStateComplete);
     ASSERT_TRUE(results_test_support::WaitForNoRunningEvaluations());
-    target.ProcessPendingEvents();
+    EXPECT_FALSE(wxTheApp->HasPendingEvents());
     EXPECT_EQ(target.results.size(), 1u);
 }
 
