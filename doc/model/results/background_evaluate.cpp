@@ -158,6 +158,10 @@ std::chrono::milliseconds ktBackgroundEvaluate::GetStopTimeout() {
     return std::chrono::milliseconds(g_stopTimeoutMs.load());
 }
 
+void ktBackgroundEvaluate::SetLowerWorkerPriority(bool lower) {
+    ktBackgroundEvaluateThread::SetLowerPriority(lower);
+}
+
 int ktBackgroundEvaluate::GetLoweredPriorityCount() {
     return ktBackgroundEvaluateThread::LoweredPriorityCount();
 }

@@ -106,6 +106,10 @@ public:
     // How long Stop waits for a worker before giving it up (10 s unless changed).
     static void SetStopTimeout(std::chrono::milliseconds timeout);
     static std::chrono::milliseconds GetStopTimeout();
+    // Workers run at the lowest priority so that dragging stays smooth; a stop
+    // gives a worker its normal priority back so that it ends promptly. Switching
+    // the lowering off (for measurements) affects workers started afterwards.
+    static void SetLowerWorkerPriority(bool lower);
     // Workers whose priority was lowered, since start (the operating system may
     // refuse; the worker then runs at normal priority).
     static int GetLoweredPriorityCount();

@@ -45,6 +45,7 @@ int EffectiveWorkerLimit(int limit) {
 std::atomic<int> g_workerGeneration{0};
 std::atomic<int> g_cancelThreshold{0};
 std::atomic<int> g_loweredPriorityCount{0};
+std::atomic<bool> g_lowerWorkerPriority{true};
 
 thread_local ktBackgroundEvaluateThread* t_currentWorker = nullptr;
 
@@ -70,6 +71,28 @@ bool LowerCurrentThreadPriority() {
     }
 #endif
     return false;
+}
+
+// Gives a worker that must stop its normal priority back, so that ending does not
+// wait until the processors have nothing else to do. Best effort: a system that
+// does not let the priority rise again leaves it low.
+void RestoreThreadPriority(std::thread& thread) {
+#if defined(__linux__)
+    if (!thread.joinable()) return;
+    sched_param param{};
+    param.sched_priority = 0;
+    pthread_setschedparam(thread.native_handle(), SCHED_OTHER, &param);
+#else
+    (void)thread;
+#endif
+}
+
+void RestoreCurrentThreadPriority() {
+#if defined(__linux__)
+    sched_param param{};
+    param.sched_priority = 0;
+    pthread_setschedparam(pthread_self(), SCHED_OTHER, &param);
+#endif
 }
 
 }  // namespace
@@ -166,6 +189,7 @@ void ktBackgroundEvaluateThread::Launch(const std::shared_ptr<ktBackgroundEvalua
 
 void ktBackgroundEvaluateThread::RequestStop() {
     stop_.store(true);
+    RestoreThreadPriority(thread_);
     ktWorkerScheduler& scheduler = WorkerScheduler();
     // Taking the lock orders the flag before a waiting worker's next look at it.
     { std::lock_guard<std::mutex> lock(scheduler.mutex); }
@@ -221,6 +245,8 @@ int ktBackgroundEvaluateThread::MaxConcurrent() {
 
 int ktBackgroundEvaluateThread::LoweredPriorityCount() { return g_loweredPriorityCount.load(); }
 
+void ktBackgroundEvaluateThread::SetLowerPriority(bool lower) { g_lowerWorkerPriority.store(lower); }
+
 bool ktBackgroundEvaluateThread::WaitForSlot() {
     ktWorkerScheduler& scheduler = WorkerScheduler();
     std::unique_lock<std::mutex> lock(scheduler.mutex);
@@ -251,7 +277,11 @@ void ktBackgroundEvaluateThread::MarkDone() {
 
 void ktBackgroundEvaluateThread::Run() {
     t_currentWorker = this;
-    if (LowerCurrentThreadPriority()) g_loweredPriorityCount.fetch_add(1);
+    if (g_lowerWorkerPriority.load() && LowerCurrentThreadPriority()) {
+        g_loweredPriorityCount.fetch_add(1);
+        // A stop that came before the lowering found nothing to restore.
+        if (stop_.load()) RestoreCurrentThreadPriority();
+    }
     if (WaitForSlot()) {
         Evaluate();
         ReleaseSlot();

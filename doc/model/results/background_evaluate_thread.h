@@ -86,6 +86,7 @@ public:
     static void SetMaxConcurrent(int count);
     static int MaxConcurrent();
     static int LoweredPriorityCount();
+    static void SetLowerPriority(bool lower);
 
 private:
     void Run();
