@@ -10,6 +10,7 @@
 #include <wx/init.h>
 #include <wx/sstream.h>
 
+#include <chrono>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
@@ -137,12 +138,16 @@ void BM_MeasuresCompleteAfterOneChange(benchmark::State& state) {
     options.complexityB = 525;
     options.substituteIntermediate = 1;
 
+    double startingSeconds = 0;
     for (auto _ : state) {
         counter->Reset();
+        const auto startingBegins = std::chrono::steady_clock::now();
         for (int i = 0; i < kMeasureCount; ++i) {
             evaluations[static_cast<std::size_t>(i)]->Start(values[static_cast<std::size_t>(i)],
                                                             options);
         }
+        startingSeconds +=
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - startingBegins).count();
         counter->WaitFor(kMeasureCount);
         for (const auto& evaluation : evaluations) {
             if (evaluation->GetResult().state != ktResult::kStateComplete) {
@@ -151,6 +156,9 @@ void BM_MeasuresCompleteAfterOneChange(benchmark::State& state) {
             }
         }
     }
+    // The GUI thread's share: packing the 200 values and starting their workers.
+    state.counters["start_ms"] = benchmark::Counter(
+        1000 * startingSeconds / static_cast<double>(state.iterations()));
     state.counters["measures/s"] = benchmark::Counter(
         static_cast<double>(kMeasureCount) * static_cast<double>(state.iterations()),
         benchmark::Counter::kIsRate);
