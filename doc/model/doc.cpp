@@ -1,5 +1,8 @@
 #include "doc/model/doc.h"
 
+#include "doc/items/item_visitor.h"
+#include "doc/items/line_items.h"
+
 #include "doc/model/selection_list.h"
 
 #include "engine/constraint/constraint_engine.h"
@@ -102,6 +105,25 @@ std::shared_ptr<ktDoc::ItemLookup> ktDoc::CreateItemLookup() const {
 
 std::weak_ptr<ktItem> ktDoc::ItemLookup::FindItem(const HBGObject& object) const {
     return document_ ? document_->FindItemForObject(object, true) : std::weak_ptr<ktItem>();
+}
+
+namespace {
+// Finds the axis lines: an axis of type 0 is the first axis, any other the second.
+class GetAxesVisitor : public ktItemVisitor {
+public:
+    void VisitLineAxis(ktLineAxis& item, const ktItemWeakRef& self) override {
+        (item.GetAxisType() != 0 ? second : first) = self;
+    }
+    ktItemWeakRef first;
+    ktItemWeakRef second;
+};
+}  // namespace
+
+void ktDoc::GetAxes(ktItemWeakRef& first, ktItemWeakRef& second) {
+    GetAxesVisitor visitor;
+    VisitItems(visitor);
+    first = visitor.first;
+    second = visitor.second;
 }
 
 void ktDoc::GetDrawOrderPositions(std::map<std::shared_ptr<ktItem>, int>& positions) const {

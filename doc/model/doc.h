@@ -113,6 +113,10 @@ public:
     void AddItemManager(std::unique_ptr<ktItemManager> manager);
     const std::list<std::unique_ptr<ktItemManager>>& GetItemManagers() const { return managers_; }
 
+    // The two axis lines: the first axis and the second (the last of each visited wins);
+    // empty references when there are none.
+    void GetAxes(ktItemWeakRef& first, ktItemWeakRef& second);
+
     // Empties the item set and deletes the engine; variables, functions, settings, the
     // selection object and the result cache stay.
     void Clear();
@@ -270,6 +274,11 @@ public:
     void SetResultSizeLevel(int level);
     // Forgets the level read from the configuration (tests that read it again).
     static void ResetResultSizeLevelForTesting();
+    // Kept for the figure repository, which gives them their meaning.
+    int GetRepositoryNumber(int which) const { return which == 0 ? repositoryNumbers_[0] : repositoryNumbers_[1]; }
+    void SetRepositoryNumber(int which, int number) { repositoryNumbers_[which == 0 ? 0 : 1] = number; }
+    const wxString& GetRepositoryText() const { return repositoryText_; }
+    void SetRepositoryText(const wxString& text) { repositoryText_ = text; }
     int GetDocumentId() const { return documentId_; }
     void SetDocumentId(int id) { documentId_ = id; }
 
@@ -304,6 +313,8 @@ private:
     bool modified_ = false;
     bool savedYet_ = false;
     int documentId_ = 0;
+    int repositoryNumbers_[2] = {0, 0};
+    wxString repositoryText_;
     int resultSizeLevel_ = 4;
     wxString headerText_;
     wxString footerText_;

@@ -1,3 +1,4 @@
+#include "doc/items/line_items.h"
 #include "doc/model/doc.h"
 #include "doc_test_support.h"
 
@@ -140,6 +141,21 @@ TEST(DocItemSet, EngineOrderAndDrawPositions) {
     EXPECT_EQ(document.GetEngineOrder(*a), other);
     EXPECT_EQ(document.GetEngineOrder(*b), before);
     EXPECT_FALSE(document.SetEngineOrder(*a, -1));
+}
+
+TEST(DocItemSet, AxesAreFoundByTheirType) {
+    ktDoc document;
+    ktItemWeakRef first, second;
+    document.GetAxes(first, second);
+    EXPECT_TRUE(first.expired() && second.expired());
+    constraint_engine& engine = *document.GetEngine();
+    const auto xAxis = std::make_shared<ktLineAxis>(engine.AddLine(SymScalar(0), SymScalar(1), SymScalar(0), false), 0);
+    const auto yAxis = std::make_shared<ktLineAxis>(engine.AddLine(SymScalar(1), SymScalar(0), SymScalar(0), false), 1);
+    document.GetItemSet()->Insert(yAxis);
+    document.GetItemSet()->Insert(xAxis);
+    document.GetAxes(first, second);
+    EXPECT_EQ(first.lock(), xAxis);
+    EXPECT_EQ(second.lock(), yAxis);
 }
 
 TEST(DocItemSet, ParsingServices) {
