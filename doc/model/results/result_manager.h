@@ -31,6 +31,13 @@ public:
 
     // A name handed out here is reserved at once: generators made one after another
     // must never receive the same fresh name (the generator releases it when it dies).
+    // Forgets the engine and the level (the owner is going): names are then empty and
+    // every size fits.
+    void Detach() {
+        engine_ = nullptr;
+        sizeLevel_ = nullptr;
+    }
+
     HBName GetUniqueName(const HBName& requested, bool keep) override;
     bool ReserveName(const HBName& name) override;
     void ReleaseName(const HBName& name) override;
