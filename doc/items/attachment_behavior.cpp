@@ -5,6 +5,7 @@
 #include "doc/items/attached_item.h"
 #include "doc/items/line_items.h"
 #include "doc/items/point.h"
+#include "engine/graph/gobject.h"
 #include "engine/numeric/math_constants.h"
 
 namespace qb {
@@ -49,6 +50,36 @@ void ktPointAttachment::Scale(HBReal factor) { offset_ *= factor; }
 void ktPointAttachment::CopyFrom(const std::shared_ptr<ktAttachedItemBehavior>& other) {
     if (const auto* point = dynamic_cast<const ktPointAttachment*>(other.get())) {
         offset_ = point->offset_;
+    }
+}
+
+// --- ktCurveAttachment -------------------------------------------------------------------------
+
+std::shared_ptr<ktAttachedItemBehavior> ktCurveAttachment::Clone() const {
+    return std::make_shared<ktCurveAttachment>(offset_, parameter_);
+}
+
+s_point ktCurveAttachment::ComputePosition(const ktAttachedItem& item, bool /*ignoreClearance*/) {
+    const HBGObject curve = item.GetParentObject(0);
+    if (!curve) return s_point();
+    return curve->point_at_parameter(parameter_) + offset_;
+}
+
+void ktCurveAttachment::MoveTo(const ktAttachedItem& item, const s_point& target,
+                               bool /*ignoreClearance*/) {
+    const HBGObject curve = item.GetParentObject(0);
+    if (!curve) return;
+    s_point foot;
+    curve->project_point(foot, target, parameter_);
+    offset_ = target - foot;
+}
+
+void ktCurveAttachment::Scale(HBReal factor) { offset_ *= factor; }
+
+void ktCurveAttachment::CopyFrom(const std::shared_ptr<ktAttachedItemBehavior>& other) {
+    if (const auto* curve = dynamic_cast<const ktCurveAttachment*>(other.get())) {
+        offset_ = curve->offset_;
+        parameter_ = curve->parameter_;
     }
 }
 

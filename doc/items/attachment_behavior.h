@@ -70,6 +70,34 @@ class ktPointAttachment : public ktAttachedItemBehavior {
     s_vector offset_;
 };
 
+// Hangs the item from a point of the curve of parent 0 (the label of an arc length): the
+// curve parameter of that point and an offset from it, so the item slides with the curve.
+class ktCurveAttachment : public ktAttachedItemBehavior {
+  public:
+    // Offset (0, 0), parameter 0.
+    ktCurveAttachment() = default;
+    ktCurveAttachment(const s_vector& offset, HBReal parameter)
+        : offset_(offset), parameter_(parameter) {}
+
+    std::shared_ptr<ktAttachedItemBehavior> Clone() const override;
+    // The curve's point at the parameter plus the offset; the origin without a curve.
+    s_point ComputePosition(const ktAttachedItem& item, bool ignoreClearance) override;
+    // The parameter of the curve point closest to the target and the offset from it;
+    // nothing without a curve.
+    void MoveTo(const ktAttachedItem& item, const s_point& target, bool ignoreClearance) override;
+    // The offset only; the parameter stays.
+    void Scale(HBReal factor) override;
+    // From another curve attachment only: offset and parameter.
+    void CopyFrom(const std::shared_ptr<ktAttachedItemBehavior>& other) override;
+
+    const s_vector& GetOffset() const { return offset_; }
+    HBReal GetParameter() const { return parameter_; }
+
+  private:
+    s_vector offset_;
+    HBReal parameter_ = HBReal(0);
+};
+
 // The coordinate frame of an item placed between two parents: the midpoint of the two
 // parent points, the unit direction from the first to the second, and that direction
 // turned a quarter turn counter-clockwise.

@@ -214,5 +214,26 @@ TEST_F(TwoPointAttachmentTest, ThreePointPlacementUsesTheParentsAxes) {
     ExpectNear(onDot.GetAttachedPosition(false), 1, 1, "on the centre");
 }
 
+TEST_F(TwoPointAttachmentTest, CurvePlacementSlidesAlongTheCurve) {
+    auto line = std::make_shared<ktLineInfinite>(figure_.Line(0, 1, -1));  // y = 1
+    AxesLabel label(line);
+    auto behavior = std::make_shared<ktCurveAttachment>();
+    label.SetBehavior(behavior);
+    label.MoveAttachedTo(At(3, 2), false);
+    ExpectNear(behavior->GetOffset(), 0, 1, "offset from the foot on the curve");
+    ExpectNear(label.GetAttachedPosition(false), 3, 2, "round trip");
+
+    const auto other = std::make_shared<ktCurveAttachment>();
+    other->CopyFrom(behavior);
+    EXPECT_EQ(other->GetParameter(), behavior->GetParameter());
+    other->CopyFrom(std::make_shared<ktPointAttachment>(s_vector(HBReal(5), HBReal(5))));
+    ExpectNear(other->GetOffset(), 0, 1, "a point attachment's offset is not taken");
+    behavior->Scale(HBReal(2));
+    ExpectNear(label.GetAttachedPosition(false), 3, 3, "the offset scales");
+
+    line.reset();
+    EXPECT_EQ(label.GetAttachedPosition(false), s_point()) << "no curve";
+}
+
 }  // namespace test_two_point_attachments
 }  // namespace qb
