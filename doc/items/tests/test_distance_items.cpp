@@ -219,6 +219,11 @@ TEST_F(DistanceItemsTest, RolesDifferInKindCategoryAndValueForms) {
     EXPECT_NEAR(value.AsScalar().Value().GetValue(), 5.0, 1e-9);
     measure->GetValueExpression(value, 1);
     EXPECT_TRUE(value.IsEmpty());
+    ktResult shown;
+    measure->GetDisplayResult(shown, 0);
+    EXPECT_NEAR(ResultNumber(shown), 5.0, 1e-9) << "the views show the current result";
+    annotation.GetDisplayResult(shown, 0);
+    EXPECT_FALSE(shown.GetValue()) << "an item without a result shows none";
 
     ktPropertyMask added, allowed;
     annotation.GetPropertyMask(added, allowed);

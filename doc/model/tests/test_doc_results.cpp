@@ -243,6 +243,19 @@ TEST_F(DocResultsTest, OutputNamesAreUniqueAndRenamesRespectTheNamesInUse) {
     EXPECT_FALSE(document.RenameInExpressions(wxS("r"), wxS("s"))) << "no expression uses it";
 }
 
+TEST_F(DocResultsTest, TheDocumentsSizeLevelDecidesWhatIsTooBigForTheCanvas) {
+    ktDoc document;
+    const MeasuredSegment figure = AddMeasuredSegment(document);
+    ASSERT_EQ(WaitForEnd(*figure.symbolic).state, ktResult::kStateComplete);
+    for (const auto& [level, tooBig] : {std::pair{0, true}, std::pair{6, false}}) {
+        document.SetResultSizeLevel(level);
+        ktResult result;
+        figure.symbolic->GetResult(result, 0);
+        EXPECT_EQ(result.options.TooBig, tooBig) << level;
+    }
+    ktDoc::ResetResultSizeLevelForTesting();
+}
+
 TEST_F(DocResultsTest, ForcedUpdateRestartsEveryMeasureAndFindingChangesNothing) {
     ktDoc document;
     const MeasuredSegment figure = AddMeasuredSegment(document);
