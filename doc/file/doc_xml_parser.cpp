@@ -38,8 +38,13 @@ void ktDocXmlParser::ktDocXmlHandler::ApplyDisplayProperties(
 
 void ktDocXmlParser::ktDocXmlHandler::ApplyResultOptions(const ktItemWeakRef& item) const {
     if (parser_ == nullptr || !parser_->HasPendingResultOptions()) return;
-    // The item keeps its own copy.
-    if (const ktItemPtr locked = item.lock()) locked->SetOutputName(parser_->GetPendingResultOptions());
+    const ktItemPtr locked = item.lock();
+    if (!locked) return;
+    // The element carries only the switches: the item keeps the name it has.
+    ktResultOptions options = parser_->GetPendingResultOptions();
+    ktResultOptions own;
+    if (locked->GetOutputName(own)) options.name = own.name;
+    locked->SetOutputName(options);
 }
 
 // --- Construction and parsing ------------------------------------------------------------

@@ -84,8 +84,8 @@ class ktDocXmlParser : public ktXMLParser {
         // Sets the whole block as the item's display properties.
         static void ApplyDisplayProperties(const ktItemWeakRef& item,
                                            const ktDisplayProperties& properties);
-        // Hands a copy of the pending result options to the item, when a
-        // "result_settings" element of this item left some.
+        // Hands a copy of the pending result options, with the item's own output name,
+        // to the item, when a "result_settings" element of this item left some.
         void ApplyResultOptions(const ktItemWeakRef& item) const;
 
       protected:

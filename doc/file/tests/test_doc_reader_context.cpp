@@ -37,14 +37,19 @@ namespace test_doc_reader_context {
 
 using Handler = ktDocXmlParser::ktDocXmlHandler;
 
-// A result-bearing item without an engine object: it keeps the result options it is
-// handed.
+// A result-bearing item without an engine object, named "m1": it keeps the result
+// options it is handed.
 class OptionsItem : public ktItem {
   public:
+    OptionsItem() { options_.name = HBName(L"m1"); }
     void Accept(ktItemVisitor& visitor, const ktItemWeakRef& self) override { visitor.Visit(*this, self); }
     int GetDisplayKind() const override { return kCalculationDisplayKind; }
     int GetCategory() const override { return ktItemCategory::kMeasurement; }
     std::wstring GetKindName() const override { return L"options item"; }
+    bool GetOutputName(ktResultOptions& options) const override {
+        options = options_;
+        return true;
+    }
     bool SetOutputName(const ktResultOptions& options) override {
         options_ = options;
         taken_ = true;
@@ -401,6 +406,7 @@ TEST(DocReaderPending, DisplayPropertiesAndResultOptionsReachTheItemBeingBuilt) 
     EXPECT_EQ(first->GetDisplayProperties().GetFillColor(kCalculationDisplayKind), ktColour(255, 128, 0));
     ASSERT_TRUE(first->TookOptions());
     EXPECT_FALSE(first->Options().ShowInDiagram);
+    EXPECT_EQ(first->Options().name.GetText(), L"m1") << "the element carries no name";
     // The next item starts clean: nothing pending sets a property or hands options on.
     EXPECT_TRUE(second->GetDisplayProperties().GetPropertyMask().IsEmpty());
     EXPECT_FALSE(second->TookOptions());
