@@ -1,6 +1,7 @@
 // libFuzzer target: the document reader on arbitrary bytes, as a text in memory (any
-// encoding the bytes announce) and as wide characters, with handlers that run the
-// common reading routines on every attribute they are given; and the byte-image form
+// encoding the bytes announce) and as wide characters, into a document of three
+// points, with handlers that run the common reading routines on every attribute they
+// are given and register items with the file's ids and indexes; and the byte-image form
 // of stored expressions on the same bytes. Any input must end in an answer, never a
 // crash, hang, runaway allocation or read outside the input.
 
@@ -15,6 +16,10 @@
 #include "doc/file/doc_xml_parser.h"
 #include "doc/file/stored_expressions.h"
 #include "doc/file/xml_parser.h"
+#include "doc/items/point.h"
+#include "doc/model/doc.h"
+#include "engine/constraint/constraint_engine.h"
+#include "engine/expr/sym_scalar.h"
 
 namespace {
 
@@ -33,9 +38,24 @@ class RoutinesHandler final : public qb::ktDocXmlParser::ktDocXmlHandler {
         ReadFont(attributes[L"size"], attributes[L"family"], attributes[L"style"],
                  attributes[L"weight"], attributes[L"underline"], attributes[L"face"]);
         ReadAttachMode(attributes);
-        if (Parser() != nullptr) {
+        if (Parser() == nullptr) return;
+        Parser()->GetValue(id).GetExpression(1);
+        if (name == "point") {
+            // An item element: the item an earlier id names (the document's own points
+            // are registered before the parse) under the file's id, engine index and
+            // draw index, which the parse applies to the engine and the drawing order.
+            const qb::ktItemWeakRef item = Parser()->FindItem(attributes[L"ref"]);
+            Parser()->RegisterItem(id, item, ReadIndex(attributes[L"index"]));
+            Parser()->SetDrawIndex(ReadIndex(attributes[L"draw_index"]));
+            Parser()->SetKindDefaults(ReadIndex(attributes[L"kind"]),
+                                      Parser()->GetPendingDisplayProperties());
+            ApplyAttachMode(item);
+            ApplyPosition(item, ReadPoint(attributes[L"x"], attributes[L"y"]));
+            ApplyDisplayProperties(item, Parser()->GetPendingDisplayProperties());
+            ApplyResultOptions(item);
+        } else {
             Parser()->AddChildValue(name, id);
-            Parser()->GetValue(id);
+            Parser()->FindLabelOfSingleParent();
         }
     }
     void EndElement(const qb::XmlChString& name, wxString text) override {
@@ -50,7 +70,16 @@ class RoutinesHandler final : public qb::ktDocXmlParser::ktDocXmlHandler {
 };
 
 void ParseWithHandlers(const std::function<bool(qb::ktDocXmlParser&)>& parse) {
-    qb::ktDocXmlParser parser;
+    qb::ktDoc document;
+    qb::ktDocXmlParser parser(&document);
+    // Three points the file can refer to as "1", "2" and "3".
+    for (int i = 1; i <= 3; ++i) {
+        const qb::HBGObject point = document.GetEngine()->AddPoint(
+            qb::SymScalar(qb::HBReal(i)), qb::SymScalar(qb::HBReal(-i)), false);
+        const auto item = std::make_shared<qb::ktPoint>(point);
+        document.GetItemSet()->Insert(item);
+        parser.RegisterItem(wxString::Format("%d", i), item, -1);
+    }
     const auto handler = std::make_shared<RoutinesHandler>(parser);
     for (const wchar_t* name : {L"kt", L"document", L"point", L"parent", L"child"}) {
         parser.RegisterHandler(name, handler);

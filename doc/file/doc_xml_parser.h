@@ -3,31 +3,60 @@
 // The document reader: the event-driven reader with the parse context that the
 // element handlers of the document format share, and the base of those handlers.
 //
-// The context holds what child elements leave for the element that encloses them:
-// the stored expressions of "symscalar" children (by name) and keyed lists of child
-// values (such as the "parent" ids of a transform). Item elements clear them when they
-// start (ClearPendingValues), so that an element never picks up what an earlier one
-// left behind.
+// The handlers do not build items themselves: they replay the document's own actions
+// and enter what those return in the context, under the "id" the file gives it, so
+// that later elements can refer to it. After a successful parse the context puts the
+// engine objects back in the order the file recorded ("index") and the items in their
+// drawing order ("draw_index").
 //
-// One parser per read, on the caller's stack; it is not reentrant.
+// The context also holds what child elements leave for the element that encloses
+// them: the display properties and result options read for the item being built, the
+// stored expressions of "symscalar" children (by name), the typeset values of
+// "annotation" children, keyed lists of child values (such as the "parent" ids of a
+// transform) and the sides of a polygon. Registering an item (RegisterItem) starts a
+// new item: it drops all of that, so that an element never picks up what an earlier
+// one left behind.
+//
+// One parser per read, on the caller's stack; it is not reentrant. The caller holds
+// the document's load lock while it runs, so the replayed actions neither solve nor
+// redraw after each item.
 
+#include <array>
 #include <cstddef>
+#include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <unordered_map>
 #include <vector>
 #include <wx/string.h>
 
 #include "doc/file/xml_parser.h"
+#include "doc/items/display_kinds.h"
+#include "doc/items/display_properties.h"
+#include "doc/items/item_reference.h"
+#include "doc/model/results/result_options.h"
+#include "doc/model/results/value_object.h"
 #include "engine/expr/sym_expression.h"
+#include "engine/notation/layout/mui_object.h"
+#include "engine/numeric/s_point.h"
 
 namespace qb {
 
-// A stored value in its two forms: the plain one (stored under a name N) and the one
-// in degrees (stored under N + "_in_degrees"); either may be empty.
-struct ktStoredValueForms {
-    SymExpression plain;
-    SymExpression inDegrees;
+class ktDoc;
+
+// One side of a polygon as a "polygon_segment" child leaves it for its "polygon".
+struct ktPendingPolygonSegment {
+    // Segment kinds.
+    static constexpr int kStraight = 0;
+    static constexpr int kAlongCurveApproximation = 1;
+    static constexpr int kAlongNgon = 2;
+
+    ktItemWeakRef firstPoint;
+    ktItemWeakRef secondPoint;
+    // The curve approximation or n-gon the side runs along.
+    ktItemWeakRef segmentObject;
+    int kind = kStraight;
 };
 
 class ktDocXmlParser : public ktXMLParser {
@@ -45,6 +74,20 @@ class ktDocXmlParser : public ktXMLParser {
         int ReadAttachMode(XmlAttributeMap& attributes);
         int PendingAttachMode() const noexcept { return pendingAttachMode_; }
 
+        // --- Pending state applied to an item once it exists ------------------------------
+        // Each does nothing for an empty reference or an item of another kind.
+        // The pending attach mode, when this element read one, on an attached item (only
+        // the mode is stored: the item is placed afterwards).
+        void ApplyAttachMode(const ktItemWeakRef& item) const;
+        // Moves an attached item to the point through its behaviour, as a drag does.
+        static void ApplyPosition(const ktItemWeakRef& item, const s_point& position);
+        // Sets the whole block as the item's display properties.
+        static void ApplyDisplayProperties(const ktItemWeakRef& item,
+                                           const ktDisplayProperties& properties);
+        // Hands a copy of the pending result options, with the item's own output name,
+        // to the item, when a "result_settings" element of this item left some.
+        void ApplyResultOptions(const ktItemWeakRef& item) const;
+
       protected:
         ktDocXmlParser* Parser() const noexcept { return parser_; }
 
@@ -53,22 +96,87 @@ class ktDocXmlParser : public ktXMLParser {
         ktDocXmlParser* parser_;
     };
 
+    // The document receives the items; without one every parse answers false.
     // pasteMode 1: the text is pasted into a document that has objects of its own.
-    explicit ktDocXmlParser(int pasteMode = 0);
+    explicit ktDocXmlParser(ktDoc* document, int pasteMode = 0);
     ktDocXmlParser(const ktDocXmlParser&) = delete;
     ktDocXmlParser& operator=(const ktDocXmlParser&) = delete;
     ~ktDocXmlParser() override;
 
+    ktDoc* GetDocument() const noexcept { return document_; }
     bool GetPasteMode() const noexcept { return pasteMode_ == 1; }
+
+    // --- Parsing ----------------------------------------------------------------------------
+    // Each answers false without a document, or when the text was refused or malformed
+    // (ErrorText says why); what the handlers did before that stays done. Only a
+    // successful parse puts the engine objects in the recorded order (ApplyIndexes) and
+    // the items in their drawing order (ApplyDrawOrder). The texts in memory are
+    // snapshots and clipboard data: their parse first notes the variable and function
+    // names the document already has (CollectExistingNames).
+    bool ParseFile(const wxString& path);
+    bool ParseMemory(const void* bytes, std::size_t byteCount);
+    bool ParseString(const wxString& text);
+
+    // --- Items by the file's ids ---------------------------------------------------------
+    // Enters the item under the id (replacing an earlier entry; an empty item is
+    // entered too, so that later references to the id find nothing), notes its engine
+    // index (-1: none) and makes it the current item. Starts a new item: the pending
+    // display properties set nothing any more (their values stay), the pending result
+    // options are dropped, and so are the stored expressions, the child lists and the
+    // annotation values left by earlier elements.
+    void RegisterItem(const wxString& id, const ktItemWeakRef& item, int index);
+    // The item registered most recently; empty between items.
+    const ktItemWeakRef& GetCurrentItem() const noexcept { return currentItem_; }
+    // The item registered under the id; empty when the id was never registered (ids
+    // refer back only: an element later in the text cannot be reached).
+    ktItemWeakRef FindItem(const wxString& id) const;
+
+    // --- Drawing order --------------------------------------------------------------------
+    // Gives the current item its draw key: the draw index read from the file, or, when
+    // it is -1 (absent), minus the item's draw category, so that such items are drawn
+    // first, the higher categories earlier. Nothing without a current item.
+    void SetDrawIndex(int drawIndex);
+    // The same for an item that is not (yet) the current one.
+    void SetDrawIndex(const ktItemWeakRef& item, int drawIndex);
+    // The draw key given to the item; false when it has none.
+    bool GetDrawKey(const ktItemWeakRef& item, int& key) const;
+
+    // --- Pending display properties, kind defaults, result options -----------------------
+    // What the display-property elements read for the item being built.
+    ktDisplayProperties GetPendingDisplayProperties() const { return pendingDisplayProperties_; }
+    void SetPendingDisplayProperties(const ktDisplayProperties& properties) {
+        pendingDisplayProperties_ = properties;
+    }
+    // The per-kind defaults of the file's settings section. A number that is no display
+    // kind is ignored when set and reads as a default-constructed block.
+    void SetKindDefaults(int kind, const ktDisplayProperties& properties);
+    ktDisplayProperties GetKindDefaults(int kind) const;
+    // What a "result_settings" element read for the item being built; pending until
+    // the item takes it or the next item is registered.
+    void SetPendingResultOptions(const ktResultOptions& options);
+    bool HasPendingResultOptions() const noexcept { return resultOptionsPending_; }
+    const ktResultOptions& GetPendingResultOptions() const noexcept { return pendingResultOptions_; }
 
     // --- Stored expressions ("symscalar" children) ---------------------------------------
     // Stores under the name, replacing an earlier expression of that name.
     void StoreExpression(const wxString& name, SymExpression expression);
     // A copy of the stored expression; empty when none was stored under the name.
     SymExpression GetExpression(const wxString& name) const;
-    // The expressions stored under name and name + "_in_degrees".
-    ktStoredValueForms GetValue(const wxString& name) const;
+    // A new value (plain, not an angle) whose first form is the expression stored under
+    // name and whose second (degree) form is the one stored under name +
+    // "_in_degrees"; either may be missing, and a value with neither holds no
+    // expression (HasExpression is false).
+    ktValuePtr GetValue(const wxString& name) const;
     void ClearExpressions() { expressions_.clear(); }
+
+    // --- Typeset values ("annotation" children) ------------------------------------------
+    // Stores the value and the angle mode it was written in under the name, replacing an
+    // earlier entry of that name.
+    void StoreAnnotation(const wxString& name, const MUIRef& value, int angleMode);
+    // The value and its angle mode stored under the name; false (and both left as they
+    // were) when there is none.
+    bool FindAnnotation(const wxString& name, MUIRef& value, int& angleMode) const;
+    void ClearAnnotations() { annotations_.clear(); }
 
     // --- Child value lists ---------------------------------------------------------------
     void AddChildValue(const wxString& key, const wxString& value);
@@ -79,15 +187,66 @@ class ktDocXmlParser : public ktXMLParser {
     void ClearChildLists() { childLists_.clear(); }
     // "parent" and "child" elements both add their ids to the list "parent".
     wxString GetParentId(int i) const { return GetChildValue("parent", i); }
+    // When the list "parent" holds exactly one id: the label the document already has
+    // for the item of that id. Empty otherwise.
+    ktItemWeakRef FindLabelOfSingleParent() const;
 
-    // What child elements left for an enclosing element: the stored expressions and
-    // the child lists. Called at the start of every item element.
+    // --- Polygon sides ("polygon_segment" children) --------------------------------------
+    // Appends a side; "curve" and "arc" run along a curve approximation, "ngon" along
+    // an n-gon, any other type text is a straight side.
+    void AddPolygonSegment(const ktItemWeakRef& firstPoint, const ktItemWeakRef& secondPoint,
+                           const ktItemWeakRef& segmentObject, const wxString& type);
+    const std::vector<ktPendingPolygonSegment>& GetPolygonSegments() const noexcept {
+        return polygonSegments_;
+    }
+    void ClearPolygonSegments() { polygonSegments_.clear(); }
+
+    // --- Names the document had before a parse from memory --------------------------------
+    bool IsExistingVariableName(const wxString& name) const;
+    bool IsExistingFunctionVariableName(const wxString& name) const;
+
+    // What child elements left for an enclosing element: the stored expressions, the
+    // typeset values and the child lists. RegisterItem calls it.
     void ClearPendingValues();
 
   private:
+    using ItemIntMap = std::map<ktItemWeakRef, int, std::owner_less<ktItemWeakRef>>;
+
+    // The parse of the base reader, with what comes before and after it.
+    bool ParseAndApply(const std::function<bool()>& parse, bool fromMemory);
+    // Fills the two name lists from the variables and functions of the document's engine.
+    void CollectExistingNames();
+    // Puts each item's engine object at the position the file recorded for it.
+    void ApplyIndexes();
+    // Sorts the document's drawing order by the draw keys.
+    void ApplyDrawOrder();
+
+    struct StoredAnnotation {
+        MUIRef value;
+        int angleMode = 0;
+    };
+
+    ktDoc* document_;
     int pasteMode_;
+    std::unordered_map<std::wstring, ktItemWeakRef> items_;
+    // Item -> draw key.
+    ItemIntMap drawKeys_;
+    ktItemWeakRef currentItem_;
+    ktDisplayProperties pendingDisplayProperties_;
+    std::array<ktDisplayProperties, kDisplayKindCount> kindDefaults_;
+    ktResultOptions pendingResultOptions_;
+    bool resultOptionsPending_ = false;
+    // Item -> engine index.
+    ItemIntMap indexes_;
     std::unordered_map<std::wstring, SymExpression> expressions_;
+    std::unordered_map<std::wstring, StoredAnnotation> annotations_;
     std::map<wxString, std::vector<wxString>> childLists_;
+    std::vector<wxString> existingFunctionNames_;
+    std::vector<wxString> existingVariableNames_;
+    std::vector<ktPendingPolygonSegment> polygonSegments_;
+    // In paste mode, the items the document had before the parse: they keep their
+    // drawing order, and the pasted items are drawn above them.
+    std::set<ktItemWeakRef, std::owner_less<ktItemWeakRef>> itemsBeforePaste_;
 };
 
 }  // namespace qb

@@ -201,15 +201,10 @@ bool ktXMLHandler::ReadBool(const wxString& text) {
     return text == "1" || text == "true" || text == "t";
 }
 
-XmlColour ktXMLHandler::ReadColour(const wxString& text) {
+ktColour ktXMLHandler::ReadColour(const wxString& text) {
     std::uint32_t v = 0;
     if (!ParseWholeHex(text, v)) v = 0;
-    XmlColour colour;
-    colour.red = static_cast<std::uint8_t>((v >> 16) & 0xFF);
-    colour.green = static_cast<std::uint8_t>((v >> 8) & 0xFF);
-    colour.blue = static_cast<std::uint8_t>(v & 0xFF);
-    colour.alpha = 255;
-    return colour;
+    return ktColour::FromRgbInteger(static_cast<long>(v & 0xFFFFFF));
 }
 
 s_point ktXMLHandler::ReadPoint(const wxString& x, const wxString& y) {
@@ -220,10 +215,16 @@ s_point ktXMLHandler::ReadPoint(const wxString& x, const wxString& y) {
     return s_point(HBReal(xValue), HBReal(yValue));
 }
 
-XmlFont ktXMLHandler::ReadFont(const wxString& size, const wxString& family,
-                               const wxString& style, const wxString& weight,
-                               const wxString& underline, const wxString& faceName) {
-    XmlFont font;
+ktFontDescription ktXMLHandler::ReadFont(const wxString& size, const wxString& family,
+                                         const wxString& style, const wxString& weight,
+                                         const wxString& underline, const wxString& faceName) {
+    // Numbers the text does not give are 0, not the toolkit's default codes.
+    ktFontDescription font;
+    font.pointSize = 0;
+    font.family = 0;
+    font.style = 0;
+    font.weight = 0;
+    font.ok = true;
     ReadInteger(size, font.pointSize);
     ReadInteger(family, font.family);
     ReadInteger(style, font.style);

@@ -25,6 +25,7 @@
 #include <wx/string.h>
 
 #include "doc/file/xml_attribute_map.h"
+#include "doc/items/display_values.h"
 #include "engine/notation/mathml/xml_input_safety.h"
 #include "engine/numeric/s_point.h"
 
@@ -60,27 +61,6 @@ class XmlChString : public wxString {
     mutable std::unique_ptr<std::u16string> utf16_;
 };
 
-// An element colour as the files give it: red, green, blue and alpha.
-struct XmlColour {
-    std::uint8_t red = 0;
-    std::uint8_t green = 0;
-    std::uint8_t blue = 0;
-    std::uint8_t alpha = 255;
-    bool operator==(const XmlColour&) const = default;
-};
-
-// An element font as the files give it, in the toolkit's numbers (point size, family,
-// style and weight codes), with the default encoding.
-struct XmlFont {
-    int pointSize = 0;
-    int family = 0;
-    int style = 0;
-    int weight = 0;
-    bool underlined = false;
-    wxString faceName;
-    bool operator==(const XmlFont&) const = default;
-};
-
 // The base of every element handler. One handler object serves every element of the
 // names it is registered under, for the parser's whole life; what it keeps between
 // StartElement and EndElement belongs to the element being read.
@@ -105,15 +85,17 @@ class ktXMLHandler {
     // True for exactly "1", "true" or "t".
     static bool ReadBool(const wxString& text);
     // The text as an unsigned hexadecimal number v (an "0x" prefix accepted): red from
-    // bits 16 to 23, green 8 to 15, blue 0 to 7, alpha 255; black when the text is not
+    // bits 16 to 23, green 8 to 15, blue 0 to 7, opaque; black when the text is not
     // wholly such a number.
-    static XmlColour ReadColour(const wxString& text);
+    static ktColour ReadColour(const wxString& text);
     // Each coordinate a whole decimal real (exponent allowed); 0 when empty or invalid.
     static s_point ReadPoint(const wxString& x, const wxString& y);
-    // Each number 0 when empty or invalid; underlined when the fifth is not 0.
-    static XmlFont ReadFont(const wxString& size, const wxString& family, const wxString& style,
-                            const wxString& weight, const wxString& underline,
-                            const wxString& faceName);
+    // A font of that point size, family, style and weight codes, face name and the
+    // default encoding. Each number 0 when empty or invalid; underlined when the fifth
+    // is not 0.
+    static ktFontDescription ReadFont(const wxString& size, const wxString& family,
+                                      const wxString& style, const wxString& weight,
+                                      const wxString& underline, const wxString& faceName);
 
     // The whole-text rule for any other number: true and the value set when the text is
     // wholly a number of the type; false with the value untouched otherwise (so the

@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "doc/file/doc_xml_parser.h"
+#include "doc/model/doc.h"
 #include "doc/file/tests/xml_test_support.h"
 #include "doc/file/xml_parser.h"
 
@@ -147,7 +148,8 @@ class HostileDocuments : public ::testing::Test {
     // The text is refused: false, a message, nothing secret handed on, fast.
     void ExpectRefused(const HostileCase& c, const std::function<bool(ktDocXmlParser&)>& parse) {
         RecordedEvents log;
-        ktDocXmlParser parser;
+        ktDoc document;
+        ktDocXmlParser parser(&document);
         parser.RegisterHandler("v", std::make_shared<RecordingHandler>(log));
         const auto start = std::chrono::steady_clock::now();
         const bool read = parse(parser);
@@ -234,7 +236,8 @@ TEST_F(HostileDocuments, RefusedFromMemoryStringAndFile) {
 
 TEST_F(HostileDocuments, NestingUpToTheLimitIsRead) {
     const std::size_t depth = static_cast<std::size_t>(kMaxDocumentDepth);
-    ktDocXmlParser parser;
+    ktDoc document;
+    ktDocXmlParser parser(&document);
     EXPECT_TRUE(parser.ParseString(Repeat(L"<v>", depth) + Repeat(L"</v>", depth)))
         << Readable(parser.ErrorText());
 }
@@ -245,7 +248,8 @@ TEST_F(HostileDocuments, TooLargeFilesAreRefusedBeforeReading) {
         std::filesystem::temp_directory_path() / "qb_hostile_document_large.xml";
     std::ofstream(path) << "<kt/>";
     std::filesystem::resize_file(path, kMaxDocumentBytes + 1);
-    ktDocXmlParser parser;
+    ktDoc document;
+    ktDocXmlParser parser(&document);
     const auto start = std::chrono::steady_clock::now();
     EXPECT_FALSE(parser.ParseFile(wxString(path.wstring())));
     EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(),
@@ -267,7 +271,8 @@ TEST_F(HostileDocuments, MathMLOfStoredExpressionsIsHeldToTheSameRules) {
         Repeat(L"<mrow>", 5000) + Repeat(L"</mrow>", 5000),
     };
     for (const std::wstring& mathml : cases) {
-        ktDocXmlParser parser;
+        ktDoc document;
+        ktDocXmlParser parser(&document);
         parser.StoreExpression("v", SymExpression(SymScalar(42)));
         // The document is well-formed; only the stored expression's text is hostile.
         const auto start = std::chrono::steady_clock::now();

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "doc/file/doc_xml_parser.h"
+#include "doc/model/doc.h"
 #include "doc/file/stored_expressions.h"
 #include "doc/file/tests/xml_test_support.h"
 #include "engine/expr/counted_ref.h"
@@ -76,7 +77,8 @@ TEST(StoredExpressionsReading, WrittenValuesReadBackByName) {
             WriteSymScalarElement(w, wxString::Format("v%zu", i), values[i], false);
         }
     });
-    ktDocXmlParser parser;
+    ktDoc document;
+    ktDocXmlParser parser(&document);
     ASSERT_TRUE(ParseInto(parser, bytes)) << Readable(parser.ErrorText());
     for (std::size_t i = 0; i < values.size(); ++i) {
         const SymExpression read = parser.GetExpression(wxString::Format("v%zu", i));
@@ -91,14 +93,22 @@ TEST(StoredExpressionsReading, ValuePairsThePlainAndTheDegreeForm) {
         WriteSymScalarElement(w, "value_in_degrees", SymExpression(SymScalar(57)), false);
         WriteSymScalarElement(w, "slope", SymExpression(SymScalar(3)), false);
     });
-    ktDocXmlParser parser;
+    ktDoc document;
+    ktDocXmlParser parser(&document);
     ASSERT_TRUE(ParseInto(parser, bytes));
-    const ktStoredValueForms value = parser.GetValue("value");
-    EXPECT_EQ(value.plain.ToText(15), L"1");
-    EXPECT_EQ(value.inDegrees.ToText(15), L"57");
-    const ktStoredValueForms slope = parser.GetValue("slope");
-    EXPECT_EQ(slope.plain.ToText(15), L"3");
-    EXPECT_TRUE(slope.inDegrees.IsEmpty());
+    const ktValuePtr value = parser.GetValue("value");
+    EXPECT_EQ(value.GetExpression(ktValueObject::kRadianForm).ToText(15), L"1");
+    EXPECT_EQ(value.GetExpression(ktValueObject::kDegreeForm).ToText(15), L"57");
+    EXPECT_FALSE(value.GetAngleFlag());
+    SymExpression plain;
+    SymExpression inDegrees;
+    parser.GetValue("slope").GetStoredForms(plain, inDegrees);
+    EXPECT_EQ(plain.ToText(15), L"3");
+    EXPECT_TRUE(inDegrees.IsEmpty());
+    // Neither form stored: a value that holds no expression.
+    const ktValuePtr none = parser.GetValue("absent");
+    ASSERT_TRUE(none);
+    EXPECT_FALSE(none.HasExpression());
 }
 
 struct EvaluateCase {
@@ -109,7 +119,8 @@ struct EvaluateCase {
 
 TEST(StoredExpressionsReading, EvaluateFlagAndDeclaration) {
     const std::wstring sum = L"<math><apply><plus/><cn>1</cn><cn>2</cn></apply></math>";
-    ktDocXmlParser parser;
+    ktDoc document;
+    ktDocXmlParser parser(&document);
     // Unevaluated, the sum's own text.
     ASSERT_TRUE(ParseInto(parser, L"<s><symscalar name=\"v\" evaluate=\"0\"><![CDATA[" + sum +
                                       L"]]></symscalar></s>"));
@@ -139,7 +150,8 @@ TEST(StoredExpressionsReading, EvaluateFlagAndDeclaration) {
 }
 
 TEST(StoredExpressionsReading, NamesAndFailures) {
-    ktDocXmlParser parser;
+    ktDoc document;
+    ktDocXmlParser parser(&document);
     ASSERT_TRUE(ParseInto(parser,
                           L"<s><symscalar><![CDATA[<math><cn>5</cn></math>]]></symscalar>"
                           L"<symscalar name=\"v\"><![CDATA[<math><cn>6</cn></math>]]></symscalar>"
@@ -236,7 +248,8 @@ TEST(StoredExpressionsByteImage, DigitsLengthAndCrcDecide) {
     }
 
     // Through a document: "length" selects the form, and evaluate plays no part.
-    ktDocXmlParser parser;
+    ktDoc document;
+    ktDocXmlParser parser(&document);
     const std::wstring element = L"<symscalar name=\"v\" evaluate=\"1\" length=\"" +
                                  std::to_wstring(image.length) + L"\" crc=\"" +
                                  std::to_wstring(image.crc) + L"\">\n" +
@@ -253,23 +266,26 @@ TEST(StoredExpressionsByteImage, HugeLengthFieldsFailQuickly) {
         const auto start = std::chrono::steady_clock::now();
         EXPECT_TRUE(ReadByteImageExpression("0102", length, 0).IsEmpty()) << length;
         EXPECT_TRUE(ReadByteImageExpression("01", length, 0).IsEmpty()) << length;
-        ktDocXmlParser parser;
+        ktDoc document;
+        ktDocXmlParser parser(&document);
         ASSERT_TRUE(ParseInto(parser, L"<s><symscalar name=\"v\" length=\"" +
                                           std::to_wstring(length) + L"\" crc=\"0\">00</symscalar></s>"));
         EXPECT_TRUE(parser.GetExpression("v").IsEmpty());
         EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 1.0);
     }
     // A length that is not a whole unsigned number selects the MathML form.
-    ktDocXmlParser parser;
+    ktDoc document;
+    ktDocXmlParser parser(&document);
     ASSERT_TRUE(ParseInto(parser, L"<s><symscalar name=\"v\" length=\"-3\" crc=\"x\">"
                                   L"<![CDATA[<math><cn>8</cn></math>]]></symscalar></s>"));
     EXPECT_EQ(parser.GetExpression("v").ToText(15), L"8");
 }
 
 TEST(StoredExpressionsContext, ChildListsAndPendingValues) {
-    ktDocXmlParser parser(1);
+    ktDoc document;
+    ktDocXmlParser parser(&document, 1);
     EXPECT_TRUE(parser.GetPasteMode());
-    EXPECT_FALSE(ktDocXmlParser().GetPasteMode());
+    EXPECT_FALSE(ktDocXmlParser(&document).GetPasteMode());
     parser.AddChildValue("parent", "3");
     parser.AddChildValue("parent", "5");
     parser.AddChildValue("vertex", "9");

@@ -19,9 +19,10 @@ using Routine = std::function<std::string(const wxString& a, const wxString& b)>
 
 std::string Text(const wxString& s) { return s.ToStdString(wxConvUTF8); }
 
-std::string Colour(const XmlColour& c) {
-    return std::to_string(c.red) + "," + std::to_string(c.green) + "," + std::to_string(c.blue) +
-           "," + std::to_string(c.alpha);
+std::string Colour(const ktColour& c) {
+    if (!c.IsOk()) return "not set";
+    return std::to_string(c.Red()) + "," + std::to_string(c.Green()) + "," +
+           std::to_string(c.Blue()) + "," + std::to_string(c.Alpha());
 }
 
 // A real in shortest form, for comparing whole values.
@@ -38,7 +39,8 @@ std::string AttachMode(const wxString& text, bool present) {
         using ktDocXmlHandler::ktDocXmlHandler;
         void StartElement(const XmlChString&, XmlAttributeMap&) override {}
     };
-    ktDocXmlParser parser;
+    // The routine needs no document.
+    ktDocXmlParser parser(nullptr);
     AttachReader handler(parser);
     handler.BeginElement();
     XmlAttributeMap attributes;
@@ -142,8 +144,9 @@ std::string RunRoutine(const RoutineCase& c) {
         for (wxString& word : words) {
             if (word == "-") word.clear();
         }
-        const XmlFont font = ktXMLHandler::ReadFont(words[0], words[1], words[2], words[3],
-                                                    words[4], b);
+        const ktFontDescription font =
+            ktXMLHandler::ReadFont(words[0], words[1], words[2], words[3], words[4], b);
+        EXPECT_TRUE(font.IsOk()) << "a font read from a file is always set";
         return std::to_string(font.pointSize) + "," + std::to_string(font.family) + "," +
                std::to_string(font.style) + "," + std::to_string(font.weight) + "," +
                (font.underlined ? "u" : "-") + "," + Text(font.faceName);
