@@ -315,6 +315,8 @@ class constraint_engine : public GraphEngineServices, public ExpressionVariableM
     gobject* TryConstructNext();
     bool TryReleasePin(gobject* object, bool relaxed);
     bool IsTangencyPoint(gobject* object) const;
+    // Whether a live object is not closed yet.
+    bool AnyOpenObject() const;
     gobject* TryImpliedConstraints();
     gobject* TryImplied(gobject* object, bool relaxed, bool allowFreeSteps);
     bool CanDropSoftEdges(gobject* object);

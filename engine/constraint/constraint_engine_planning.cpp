@@ -291,12 +291,16 @@ void constraint_engine::ResetForPlanning(bool full) {
     // Planning drops temporary objects from the set, and it comes before every evaluation.
     RefreshAllResultsNext();
     queue_.clear_handles();
-    for (gobject* object : LiveObjects()) {
+    // One walk of the list serves both loops unless a temporary object left it.
+    std::vector<gobject*> live = LiveObjects();
+    bool droppedTemporary = false;
+    for (gobject* object : live) {
         if (!object->is_temporary()) continue;
         object->unlink();
         objects_.remove(object);
+        droppedTemporary = true;
     }
-    const std::vector<gobject*> live = LiveObjects();
+    if (droppedTemporary) live = LiveObjects();
     for (gobject* object : live) object->reset_planning_state();
     managers_.reset_trials();
     for (gobject* object : live) object->init_planning(*this, full);
@@ -374,8 +378,15 @@ graph_result constraint_engine::PlanningLoop(bool build, bool relaxed) {
             PeelVertex(released, build);
             continue;
         }
-        QueueAll(true);
-        if (!queue_.empty()) continue;
+        // Once every object is closed the relaxed queue, the edge replacement and the
+        // implied constraints have nothing to look at (each passes closed objects
+        // over); only the hook is still asked. A plan that closed everything is the
+        // common end, and those walks were most of its cost.
+        const bool open = AnyOpenObject();
+        if (open) {
+            QueueAll(true);
+            if (!queue_.empty()) continue;
+        }
         // The hooks may add objects or set pins, whatever they answer: the candidates for
         // a pin's release are gathered again after them.
         gobject* fallback = FallbackHook();
@@ -384,6 +395,7 @@ graph_result constraint_engine::PlanningLoop(bool build, bool relaxed) {
             if (!IsClosed(fallback)) PeelVertex(fallback, build);
             continue;
         }
+        if (!open && !AnyOpenObject()) break;
         // Only a building run: the managers' acceptance may change the graph, which a
         // run that only asks whether a plan exists must not do.
         gobject* replaced = build ? TryEdgeReplacement() : nullptr;
@@ -396,10 +408,14 @@ graph_result constraint_engine::PlanningLoop(bool build, bool relaxed) {
         break;
     }
     pinCandidatesValid_ = false;
+    return AnyOpenObject() ? kGraphIncomplete : kGraphSolved;
+}
+
+bool constraint_engine::AnyOpenObject() const {
     for (gobject* object : objects_.live()) {
-        if (!IsClosed(object)) return kGraphIncomplete;
+        if (!IsClosed(object)) return true;
     }
-    return kGraphSolved;
+    return false;
 }
 
 bool constraint_engine::IsTangencyPoint(gobject* object) const {
@@ -680,7 +696,8 @@ bool constraint_engine::IsPlanIncomplete() try {
 
 graph_result constraint_engine::Solve() {
     if (graphChanged_) {
-        ResetForPlanning(true);
+        // Planning starts with a full reset of the planning state (PlanningLoop), which
+        // counts the pins set here.
         SetPins(pinFreeObjects_);
         Plan(false);
         graphChanged_ = false;
@@ -701,12 +718,14 @@ graph_result constraint_engine::Solve() {
 }
 
 void constraint_engine::PostEvaluate() {
-    for (gobject* object : LiveObjects()) {
+    // Placing points moves them and adds or removes nothing: one list serves both passes.
+    const std::vector<gobject*> live = LiveObjects();
+    for (gobject* object : live) {
         if (object->type_code() == gtype::kCircle && object->has_flag(gflag::kDefined)) {
             PlaceUndefinedPointOnCircle(*object);
         }
     }
-    for (gobject* object : LiveObjects()) {
+    for (gobject* object : live) {
         if (object->type_code() == gtype::kSegment && object->has_flag(gflag::kDefined)) {
             KeepSegmentEndsWithNormal(static_cast<gsegment&>(*object));
         }
