@@ -733,7 +733,12 @@ class constraint_engine : public GraphEngineServices, public ExpressionVariableM
     graph_result status_ = kGraphSolved;
     bool graphChanged_ = false;
     gob_list added_;
-    gob_list trialSnapshot_;
+    // The object list as the trial found it (every element, live or not, in order).
+    std::vector<HBGObject> trialSnapshot_;
+    // Insertions into the object list, counted so that a trial knows whether any object
+    // joined while it was open.
+    int64_t insertions_ = 0;
+    int64_t insertionsAtTrialStart_ = 0;
     bool trialOpen_ = false;
     sorted_by_ce_type_gob_list queue_;
     std::unique_ptr<construction_list> plan_;

@@ -153,6 +153,7 @@ void constraint_engine::InsertObject(gobject* object) {
         }
     }
     objects_.prepend(object);
+    ++insertions_;
     object->link(*this);
     graphChanged_ = true;
     if (document_ && !refreshAllResults_) insertedSinceRefresh_.push_back(object);
