@@ -184,5 +184,54 @@ TEST(SumGrowth, IntegerTimesVariableProductsSimplifyToTheCanonicalForm) {
     EXPECT_NE(std::find(terms.begin(), terms.end(), L"(2*v3)"), terms.end());
 }
 
+// The operand texts of a simplified result (a sum's terms, or the single term).
+std::vector<std::wstring> SimplifiedTermTexts(const SymScalar& simplified) {
+    if (!simplified.IsTag(NodeTag::Sum)) return {simplified.ToText()};
+    return OperandTexts(simplified);
+}
+
+// A long linear combination with integer coefficients merges its like terms before the
+// canonical procedure; the result must be the procedure's own, which the same sum gives
+// when one term of another form (y*y) keeps it on the general path.
+TEST(SumGrowth, ALongLinearCombinationSimplifiesAsTheGeneralProcedureDoes) {
+    std::vector<SymScalar> vars;
+    for (int i = 0; i < 6; ++i) vars.push_back(Var(L"w" + std::to_wstring(i), 0.5 + i));
+    const SymScalar y = Var(L"y", 3.0);
+    const SymScalar twin = Var(L"w0", 0.5);  // another node of w0's name
+    struct Case {
+        const char* name;
+        int terms;
+        bool withTwin;
+    };
+    for (const Case c : {Case{"mixed", 300, false}, Case{"twin names", 300, true},
+                         Case{"cancelling", 96, false}}) {
+        SCOPED_TRACE(c.name);
+        SymScalar s(0);
+        for (int i = 0; i < c.terms; ++i) {
+            const SymScalar& v = c.withTwin && i == 7 ? twin : vars[static_cast<size_t>((i * 5) % 6)];
+            if (std::string(c.name) == "cancelling") {
+                // +k v then -k v: every variable ends with coefficient 0.
+                const int k = 1 + (i / 2) % 4;
+                s += SymScalar(i % 2 == 0 ? k : -k) * vars[static_cast<size_t>((i / 2) % 6)];
+            } else if (i % 11 == 0) {
+                s += v;  // coefficient 1
+            } else {
+                const int k = (i % 9) - 4;
+                s += SymScalar(k == 0 ? 5 : k) * v;  // negative and positive integers
+            }
+        }
+        SymScalar merged = s;
+        const SymScalar fast = merged.MutableNode().Simplify();
+        SymScalar blocked = s + y * y;
+        std::vector<std::wstring> general = SimplifiedTermTexts(blocked.MutableNode().Simplify());
+        const auto square = std::find(general.begin(), general.end(), L"(y)^(2)");
+        ASSERT_NE(square, general.end()) << ::testing::PrintToString(general);
+        general.erase(square);
+        if (general.empty()) general.push_back(L"0");
+        EXPECT_EQ(SimplifiedTermTexts(fast), general);
+        EXPECT_NEAR(fast.Value().GetValue(), s.Value().GetValue(), 1e-9);
+    }
+}
+
 }  // namespace test_sum_growth
 }  // namespace qb
