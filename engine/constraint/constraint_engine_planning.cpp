@@ -396,7 +396,10 @@ graph_result constraint_engine::PlanningLoop(bool build, bool relaxed) {
             if (!IsClosed(fallback)) PeelVertex(fallback, build);
             continue;
         }
-        if (!open && !AnyOpenObject()) break;
+        if (!open && !AnyOpenObject()) {
+            pinCandidatesValid_ = false;
+            return kGraphSolved;
+        }
         // Only a building run: the managers' acceptance may change the graph, which a
         // run that only asks whether a plan exists must not do.
         gobject* replaced = build ? TryEdgeReplacement() : nullptr;
