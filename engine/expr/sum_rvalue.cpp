@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/algebra/term_decomposer.h"
+#include "engine/expr/algebra_cancel.h"
 #include "engine/expr/canonical_comparison.h"
 #include "engine/expr/hold_alone.h"
 #include "engine/expr/product_rvalue.h"
@@ -100,6 +101,7 @@ bool MergeLinearTerms(const NaryRValue::OperandList& terms, NaryRValue::OperandL
     std::vector<LinearTermGroup> groups;
     std::unordered_map<const RVVariable*, size_t> groupOf;
     for (const SymScalar& term : terms) {
+        CheckAlgebraCancel();  // a long sum: the user may stop the computation
         const SymScalar* coefficient = nullptr;
         const SymScalar* variable = SplitIntegerMultiple(term, coefficient);
         if (variable == nullptr) return false;
