@@ -307,7 +307,8 @@ class constraint_engine : public GraphEngineServices, public ExpressionVariableM
 
     // The steps of the planning loop.
     bool TryQueue(gobject* object, bool relaxed);
-    void QueueAll(bool relaxed);
+    // Whether an object was still open (closed objects are passed over).
+    bool QueueAll(bool relaxed);
     void PeelVertex(gobject* object, bool build);
     void ChooseConstruction(gobject* object);
     void MarkConstructed(gobject* object, bool build);

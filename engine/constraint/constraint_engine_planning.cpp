@@ -322,10 +322,14 @@ bool constraint_engine::TryQueue(gobject* object, bool relaxed) {
     return true;
 }
 
-void constraint_engine::QueueAll(bool relaxed) {
+bool constraint_engine::QueueAll(bool relaxed) {
+    bool open = false;
     for (gobject* object : LiveObjects()) {
-        if (!IsClosed(object) && !object->has_flag(gflag::kQueued)) TryQueue(object, relaxed);
+        if (IsClosed(object)) continue;
+        open = true;
+        if (!object->has_flag(gflag::kQueued)) TryQueue(object, relaxed);
     }
+    return open;
 }
 
 void constraint_engine::ChooseConstruction(gobject* object) {
@@ -379,15 +383,12 @@ graph_result constraint_engine::PlanningLoop(bool build, bool relaxed) {
             PeelVertex(released, build);
             continue;
         }
-        // Once every object is closed the relaxed queue, the edge replacement and the
-        // implied constraints have nothing to look at (each passes closed objects
-        // over); only the hook is still asked. A plan that closed everything is the
-        // common end, and those walks were most of its cost.
-        const bool open = AnyOpenObject();
-        if (open) {
-            QueueAll(true);
-            if (!queue_.empty()) continue;
-        }
+        // Once every object is closed the edge replacement and the implied constraints
+        // have nothing to look at (each passes closed objects over); only the hook is
+        // still asked. A plan that closed everything is the common end, and those walks
+        // were most of its cost.
+        const bool open = QueueAll(true);
+        if (!queue_.empty()) continue;
         // The hooks may add objects or set pins, whatever they answer: the candidates for
         // a pin's release are gathered again after them.
         gobject* fallback = FallbackHook();
