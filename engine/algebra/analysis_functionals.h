@@ -281,6 +281,8 @@ class SymScalarLookupMap {
     bool Insert(const SymScalar& s);
     // The stored scalar and true, or integer 0 and false.
     bool Find(const std::wstring& text, SymScalar& out) const;
+    // Whether a scalar is stored under the text (Find without the answer's integer 0).
+    bool Contains(const std::wstring& text) const { return entries_.count(text) != 0; }
     int32_t Size() const noexcept { return static_cast<int32_t>(entries_.size()); }
 
   private:

@@ -85,7 +85,7 @@ void constraint_engine::Teardown() {
     variableChangeHandler_.reset();
     // Objects first: their unlinking may still reach the handlers and generators.
     ClearAll();
-    trialSnapshot_.clear_handles();
+    trialSnapshot_.clear();
     queue_.clear_handles();
     document_.reset();
     savedPlan_.reset();
@@ -329,7 +329,11 @@ bool constraint_engine::BeginTrial() {
     if (trialOpen_) return false;
     ResetForPlanning(false);
     trialOpen_ = true;
-    objects_.copy_to(trialSnapshot_);
+    // Handles in a vector that keeps its room between trials: a drag opens one per move.
+    trialSnapshot_.clear();
+    trialSnapshot_.reserve(static_cast<size_t>(objects_.count()));
+    for (gobject* object : objects_) trialSnapshot_.emplace_back(object);
+    insertionsAtTrialStart_ = insertions_;
     savedPlan_ = std::move(plan_);
     savedStatus_ = status_;
     plan_ = std::make_unique<construction_list>();
@@ -341,16 +345,19 @@ bool constraint_engine::EndTrial() {
     ResetForPlanning(false);
     trialOpen_ = false;
     // Objects that joined during the trial leave the graph: their edges must not stay in
-    // the incident lists of the objects that remain. (A set of the snapshot keeps this
-    // linear: a drag closes a trial on every move.)
-    std::unordered_set<const gobject*> before;
-    before.reserve(static_cast<size_t>(trialSnapshot_.count()));
-    for (gobject* object : trialSnapshot_) before.insert(object);
-    for (gobject* object : LiveObjects()) {
-        if (before.count(object) == 0) object->unlink();
+    // the incident lists of the objects that remain. Objects join only by insertion, so
+    // a trial without one (a drag's move) has nothing to look for. (A set of the snapshot
+    // keeps the search linear.)
+    if (insertions_ != insertionsAtTrialStart_) {
+        std::unordered_set<const gobject*> before;
+        before.reserve(trialSnapshot_.size());
+        for (const HBGObject& object : trialSnapshot_) before.insert(object.get());
+        for (gobject* object : LiveObjects()) {
+            if (before.count(object) == 0) object->unlink();
+        }
     }
-    trialSnapshot_.copy_to(objects_);
-    trialSnapshot_.clear_handles();
+    objects_.assign(trialSnapshot_);
+    trialSnapshot_.clear();
     plan_ = std::move(savedPlan_);
     if (!plan_) plan_ = std::make_unique<construction_list>();
     status_ = savedStatus_;

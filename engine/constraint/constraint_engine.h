@@ -323,7 +323,8 @@ class constraint_engine : public GraphEngineServices, public ExpressionVariableM
 
     // The steps of the planning loop.
     bool TryQueue(gobject* object, bool relaxed);
-    void QueueAll(bool relaxed);
+    // Whether an object was still open (closed objects are passed over).
+    bool QueueAll(bool relaxed);
     void PeelVertex(gobject* object, bool build);
     void ChooseConstruction(gobject* object);
     void MarkConstructed(gobject* object, bool build);
@@ -331,6 +332,8 @@ class constraint_engine : public GraphEngineServices, public ExpressionVariableM
     gobject* TryConstructNext();
     bool TryReleasePin(gobject* object, bool relaxed);
     bool IsTangencyPoint(gobject* object) const;
+    // Whether a live object is not closed yet.
+    bool AnyOpenObject() const;
     gobject* TryImpliedConstraints();
     gobject* TryImplied(gobject* object, bool relaxed, bool allowFreeSteps);
     bool CanDropSoftEdges(gobject* object);
@@ -747,7 +750,12 @@ class constraint_engine : public GraphEngineServices, public ExpressionVariableM
     graph_result status_ = kGraphSolved;
     bool graphChanged_ = false;
     gob_list added_;
-    gob_list trialSnapshot_;
+    // The object list as the trial found it (every element, live or not, in order).
+    std::vector<HBGObject> trialSnapshot_;
+    // Insertions into the object list, counted so that a trial knows whether any object
+    // joined while it was open.
+    int64_t insertions_ = 0;
+    int64_t insertionsAtTrialStart_ = 0;
     bool trialOpen_ = false;
     sorted_by_ce_type_gob_list queue_;
     std::unique_ptr<construction_list> plan_;

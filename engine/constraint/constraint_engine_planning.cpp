@@ -153,6 +153,7 @@ void constraint_engine::InsertObject(gobject* object) {
         }
     }
     objects_.prepend(object);
+    ++insertions_;
     object->link(*this);
     graphChanged_ = true;
     if (document_ && !refreshAllResults_) insertedSinceRefresh_.push_back(object);
@@ -291,12 +292,16 @@ void constraint_engine::ResetForPlanning(bool full) {
     // Planning drops temporary objects from the set, and it comes before every evaluation.
     RefreshAllResultsNext();
     queue_.clear_handles();
-    for (gobject* object : LiveObjects()) {
+    // One walk of the list serves both loops unless a temporary object left it.
+    std::vector<gobject*> live = LiveObjects();
+    bool droppedTemporary = false;
+    for (gobject* object : live) {
         if (!object->is_temporary()) continue;
         object->unlink();
         objects_.remove(object);
+        droppedTemporary = true;
     }
-    const std::vector<gobject*> live = LiveObjects();
+    if (droppedTemporary) live = LiveObjects();
     for (gobject* object : live) object->reset_planning_state();
     managers_.reset_trials();
     for (gobject* object : live) object->init_planning(*this, full);
@@ -317,10 +322,14 @@ bool constraint_engine::TryQueue(gobject* object, bool relaxed) {
     return true;
 }
 
-void constraint_engine::QueueAll(bool relaxed) {
+bool constraint_engine::QueueAll(bool relaxed) {
+    bool open = false;
     for (gobject* object : LiveObjects()) {
-        if (!IsClosed(object) && !object->has_flag(gflag::kQueued)) TryQueue(object, relaxed);
+        if (IsClosed(object)) continue;
+        open = true;
+        if (!object->has_flag(gflag::kQueued)) TryQueue(object, relaxed);
     }
+    return open;
 }
 
 void constraint_engine::ChooseConstruction(gobject* object) {
@@ -374,7 +383,11 @@ graph_result constraint_engine::PlanningLoop(bool build, bool relaxed) {
             PeelVertex(released, build);
             continue;
         }
-        QueueAll(true);
+        // Once every object is closed the edge replacement and the implied constraints
+        // have nothing to look at (each passes closed objects over); only the hook is
+        // still asked. A plan that closed everything is the common end, and those walks
+        // were most of its cost.
+        const bool open = QueueAll(true);
         if (!queue_.empty()) continue;
         // The hooks may add objects or set pins, whatever they answer: the candidates for
         // a pin's release are gathered again after them.
@@ -383,6 +396,10 @@ graph_result constraint_engine::PlanningLoop(bool build, bool relaxed) {
         if (fallback != nullptr) {
             if (!IsClosed(fallback)) PeelVertex(fallback, build);
             continue;
+        }
+        if (!open && !AnyOpenObject()) {
+            pinCandidatesValid_ = false;
+            return kGraphSolved;
         }
         // Only a building run: the managers' acceptance may change the graph, which a
         // run that only asks whether a plan exists must not do.
@@ -396,10 +413,14 @@ graph_result constraint_engine::PlanningLoop(bool build, bool relaxed) {
         break;
     }
     pinCandidatesValid_ = false;
+    return AnyOpenObject() ? kGraphIncomplete : kGraphSolved;
+}
+
+bool constraint_engine::AnyOpenObject() const {
     for (gobject* object : objects_.live()) {
-        if (!IsClosed(object)) return kGraphIncomplete;
+        if (!IsClosed(object)) return true;
     }
-    return kGraphSolved;
+    return false;
 }
 
 bool constraint_engine::IsTangencyPoint(gobject* object) const {
@@ -680,7 +701,8 @@ bool constraint_engine::IsPlanIncomplete() try {
 
 graph_result constraint_engine::Solve() {
     if (graphChanged_) {
-        ResetForPlanning(true);
+        // Planning starts with a full reset of the planning state (PlanningLoop), which
+        // counts the pins set here.
         SetPins(pinFreeObjects_);
         Plan(false);
         graphChanged_ = false;
@@ -701,12 +723,14 @@ graph_result constraint_engine::Solve() {
 }
 
 void constraint_engine::PostEvaluate() {
-    for (gobject* object : LiveObjects()) {
+    // Placing points moves them and adds or removes nothing: one list serves both passes.
+    const std::vector<gobject*> live = LiveObjects();
+    for (gobject* object : live) {
         if (object->type_code() == gtype::kCircle && object->has_flag(gflag::kDefined)) {
             PlaceUndefinedPointOnCircle(*object);
         }
     }
-    for (gobject* object : LiveObjects()) {
+    for (gobject* object : live) {
         if (object->type_code() == gtype::kSegment && object->has_flag(gflag::kDefined)) {
             KeepSegmentEndsWithNormal(static_cast<gsegment&>(*object));
         }

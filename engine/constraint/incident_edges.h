@@ -14,6 +14,8 @@ namespace qb {
 inline std::vector<edge*> LiveIncidentEdges(const gobject& object) {
     std::vector<edge*> edges;
     if (const sorted_by_ce_type_gob_list* list = object.incident_edges()) {
+        // One allocation: the planner asks for every object's edges in every plan.
+        edges.reserve(static_cast<size_t>(list->count()));
         for (gobject* e : list->live()) edges.push_back(static_cast<edge*>(e));
     }
     return edges;

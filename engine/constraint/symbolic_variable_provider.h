@@ -131,6 +131,10 @@ class SymbolicVariableProvider {
     // first (the anchor) or one at the anchor's position, otherwise the anchor plus a
     // polar vector of a new d and a new θ.
     virtual void PlaceFreePoint(const HBGObject& point) = 0;
+    // A numeric-only run passed a free point by without placing it (its exact value is
+    // built by the next full run): the next Reset forgets the run as fully as it would
+    // after PlaceFreePoint. Base: nothing.
+    virtual void PassFreePointNumerically() {}
     // A point on the line with one free variable whose value reproduces the numeric
     // position: without an anchor the foot (computed by the calling solver) of a new
     // (u, v) point; with one AnchorFoot(line) moved along the line by a new d.

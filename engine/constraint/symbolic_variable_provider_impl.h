@@ -96,6 +96,7 @@ class SymbolicVariableProviderImpl final : public SymbolicVariableProvider,
     void MarkIntersectionUsed(gobject* a, gobject* b) override;
 
     void PlaceFreePoint(const HBGObject& point) override;
+    void PassFreePointNumerically() override { created_ = true; }
     SymPoint PlacePointOnLine(const SymLine& line, const s_point& position,
                               SymGeometricSolver& solver) override;
     SymPoint AnchorFoot(const SymLine& line) override;

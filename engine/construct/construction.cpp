@@ -150,6 +150,14 @@ void SymNullPointConstruction::evaluate() {
     gobject& free = *object();
     SymbolicVariableProvider& variables = provider();
     if (free.type_code() == gtype::kPoint) {
+        if (solver()->NumericOnly()) {
+            // A numeric-only run (a drag's trial) only places objects, and the run after
+            // it resets the provider and names every variable again: naming the point's
+            // variables here would be thrown away (a fifth of a drag's trial).
+            variables.PassFreePointNumerically();
+            free.set_flag(gflag::kSymbolicValueKnown, false);
+            return;
+        }
         variables.PlaceFreePoint(output_object());
         free.set_flag(gflag::kSymbolicValueKnown, true);
         return;

@@ -1,6 +1,7 @@
 #include "engine/expr/product_rvalue.h"
 
 #include <cassert>
+#include <utility>
 
 #include "engine/algebra/term_decomposer.h"
 #include "engine/expr/canonical_comparison.h"
@@ -56,8 +57,32 @@ void ProductRValue::RefreshValue() const {
 
 // --- Canonical form ---------------------------------------------------------------------
 
+namespace {
+
+// An integer coefficient other than 0 and 1 times one variable: the commonest
+// product, a term of a polynomial.
+bool IsIntegerTimesVariable(const NaryRValue::OperandList& ops) {
+    if (ops.size() != 2) return false;
+    const size_t number = ops[0].IsTag(NodeTag::Integer) ? 0 : 1;
+    const SymScalar& k = ops[number];
+    return k.IsTag(NodeTag::Integer) && ops[1 - number].IsTag(NodeTag::Variable) && !k.IsZero() &&
+           !k.IsOne();
+}
+
+}  // namespace
+
 SymScalar ProductRValue::SimplifyNode() {
     Flatten();
+    if (IsIntegerTimesVariable(Operands())) {
+        // The general procedure below would only put the number last, through two
+        // new nodes per product; a sum of many such terms then pays that per term.
+        // The same order is made in place.
+        OperandList& ops = MutableOperands();
+        if (ops[0].IsTag(NodeTag::Integer)) std::swap(ops[0], ops[1]);
+        Sort();
+        assert(IsCanonicalProductForm(*this));
+        return Self();
+    }
     SortOperands(TheReverseCanonicalComparison());
     SymScalar r = FoldNumbers();
     // Only a product is sorted again: r may also be a single operand, which other

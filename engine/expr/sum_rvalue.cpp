@@ -1,11 +1,17 @@
 #include "engine/expr/sum_rvalue.h"
 
+#include <algorithm>
 #include <cassert>
+#include <unordered_map>
+#include <vector>
 
 #include "engine/algebra/term_decomposer.h"
+#include "engine/expr/algebra_cancel.h"
 #include "engine/expr/canonical_comparison.h"
 #include "engine/expr/hold_alone.h"
+#include "engine/expr/product_rvalue.h"
 #include "engine/expr/rv_numeric.h"
+#include "engine/expr/rv_variable.h"
 #include "engine/expr/sym_scalar_list.h"
 
 namespace qb {
@@ -53,6 +59,96 @@ void SumRValue::RefreshValue() const {
 }
 
 // --- Canonical form ---------------------------------------------------------------------
+
+namespace {
+
+// A variable without a definition (one that simplifies to itself).
+const RVVariable* PlainVariable(const SymScalar& x) {
+    const RVVariable* variable = x->As<RVVariable>();
+    return variable != nullptr && !variable->IsDefined() ? variable : nullptr;
+}
+
+// The term as integer times a plain variable: the handle of its variable, and of its
+// integer in coefficient (null for a plain variable, whose integer is 1); null for any
+// other term.
+const SymScalar* SplitIntegerMultiple(const SymScalar& term, const SymScalar*& coefficient) {
+    coefficient = nullptr;
+    if (PlainVariable(term) != nullptr) return &term;
+    const auto* product = term->As<ProductRValue>();
+    if (product == nullptr || product->Operands().size() != 2) return nullptr;
+    const NaryRValue::OperandList& ops = product->Operands();
+    const size_t number = ops[0].IsTag(NodeTag::Integer) ? 0 : 1;
+    if (!ops[number].IsTag(NodeTag::Integer) || PlainVariable(ops[1 - number]) == nullptr) {
+        return nullptr;
+    }
+    coefficient = &ops[number];
+    return &ops[1 - number];
+}
+
+// One variable's terms merged: the variable node and the sum of its coefficients.
+struct LinearTermGroup {
+    const RVVariable* variable;
+    SymScalar variableHandle;
+    SymScalar coefficient;
+};
+
+// The like terms of a linear combination merged in the order the variables first
+// appear, as the canonical procedure merges them (integer coefficients add exactly,
+// in any order); false when a term has another form, or when two different variable
+// nodes share a name (the procedure's merged term would then take the node its order
+// puts first, which is left to it).
+bool MergeLinearTerms(const NaryRValue::OperandList& terms, NaryRValue::OperandList& merged) {
+    std::vector<LinearTermGroup> groups;
+    std::unordered_map<const RVVariable*, size_t> groupOf;
+    for (const SymScalar& term : terms) {
+        CheckAlgebraCancel();  // a long sum: the user may stop the computation
+        const SymScalar* coefficient = nullptr;
+        const SymScalar* variable = SplitIntegerMultiple(term, coefficient);
+        if (variable == nullptr) return false;
+        const SymScalar k = coefficient != nullptr ? *coefficient : SymScalar(1);
+        const auto* node = static_cast<const RVVariable*>(variable->NodePtr());
+        const auto [at, added] = groupOf.try_emplace(node, groups.size());
+        if (!added) {
+            SymScalar& total = groups[at->second].coefficient;
+            total = AsNumeric(k)->Add(total);
+            continue;
+        }
+        groups.push_back({node, *variable, k});
+    }
+    // Worth it only when terms merge: otherwise the procedure runs as usual.
+    if (groups.size() * 8 > terms.size()) return false;
+    // Different nodes of one name are one variable to the canonical order.
+    std::vector<const RVVariable*> variables;
+    variables.reserve(groups.size());
+    for (const LinearTermGroup& group : groups) variables.push_back(group.variable);
+    std::sort(variables.begin(), variables.end(), [](const RVVariable* a, const RVVariable* b) {
+        return a->CompareKind(*b) == kCompareBefore;
+    });
+    for (size_t i = 1; i < variables.size(); ++i) {
+        if (variables[i - 1]->CompareKind(*variables[i]) == kCompareEqual) return false;
+    }
+    merged.clear();
+    merged.reserve(groups.size());
+    for (const LinearTermGroup& group : groups) {
+        SymScalar term = group.coefficient * group.variableHandle;
+        term = term.MutableNode().Simplify();
+        if (!term.IsZero()) merged.push_back(std::move(term));
+    }
+    return true;
+}
+
+}  // namespace
+
+SymScalar SumRValue::SimplifyOperands() const {
+    // A few terms gain nothing from the grouping.
+    constexpr size_t kLinearMergeMinimum = 64;
+    const OperandList& terms = Operands();
+    if (terms.size() >= kLinearMergeMinimum) {
+        OperandList merged;
+        if (MergeLinearTerms(terms, merged)) return MakeLike(std::move(merged));
+    }
+    return NaryRValue::SimplifyOperands();
+}
 
 SymScalar SumRValue::SimplifyNode() {
     Flatten();

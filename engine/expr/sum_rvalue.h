@@ -51,6 +51,11 @@ class SumRValue final : public NaryRValue {
     void RefreshValue() const override;
 
     // --- Canonical form ---------------------------------------------------------------
+    // Every term simplified. A sum of integer multiples of plain variables (a linear
+    // combination, however long) has its like terms merged first, one term per
+    // variable: SimplifyNode then gives the same canonical sum without a simplified
+    // copy of every term.
+    SymScalar SimplifyOperands() const override;
     // Flatten, sort canonically, fold the numbers (first), merge like terms; again
     // while something merged. Reorders this node's list in place.
     SymScalar SimplifyNode() override;

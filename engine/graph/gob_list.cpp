@@ -1,5 +1,6 @@
 #include "engine/graph/gob_list.h"
 
+#include <typeinfo>
 #include <vector>
 
 #include "engine/graph/graph_engine_services.h"
@@ -21,6 +22,10 @@ bool passes(const gobject* object, gob_walk walk) noexcept {
 }
 
 edge* listed_edge(gobject* object) noexcept { return static_cast<edge*>(object); }
+
+// The object of a list element or of a handle, for the shared body of copy_to and assign.
+gobject* listed_object_pointer(gobject* object) noexcept { return object; }
+gobject* listed_object_pointer(const HBGObject& object) noexcept { return object.get(); }
 
 }  // namespace
 
@@ -193,8 +198,50 @@ void gob_list::clear_handles() {
 
 void gob_list::copy_to(gob_list& other) const {
     if (&other == this) return;
-    other.clear_handles();
-    for (gobject* object : *this) other.append(object);
+    if (typeid(other) != typeid(gob_list)) {
+        // A list with an ordering append of its own places every element itself.
+        other.clear_handles();
+        for (gobject* object : *this) other.append(object);
+        return;
+    }
+    other.assign_in_order(*this, Count());
+}
+
+void gob_list::assign(std::span<const HBGObject> objects) {
+    if (typeid(*this) != typeid(gob_list)) {
+        clear_handles();
+        for (const HBGObject& object : objects) append(object.get());
+        return;
+    }
+    assign_in_order(objects, static_cast<int32_t>(objects.size()));
+}
+
+template <class Objects>
+void gob_list::assign_in_order(const Objects& objects, int32_t count) {
+    if (count < Count()) {
+        // A longer list is emptied at once rather than cut node by node.
+        clear_handles();
+        for (const auto& object : objects) append(listed_object_pointer(object));
+        return;
+    }
+    // The list's nodes and handles take the objects in order, and only the missing
+    // length is allocated: a drag restores the figure's list on every mouse move. (The
+    // caller's objects are held by it, so none dies while a handle is reused.)
+    if (cursor_) cursor_->restart();
+    const int32_t reusable = Count();
+    int32_t reused = 0;
+    Node* target = first_node();
+    for (const auto& object : objects) {
+        gobject* pointer = listed_object_pointer(object);
+        if (reused == reusable) {
+            gob_list::append(pointer);
+            continue;
+        }
+        auto* handle = static_cast<HBGObject*>(target->element);
+        if (handle->get() != pointer) *handle = HBGObject(pointer);
+        target = target->next;
+        ++reused;
+    }
 }
 
 int32_t gob_list::index_of(const gobject* object) const noexcept {

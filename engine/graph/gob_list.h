@@ -20,6 +20,7 @@
 #include <functional>
 #include <iterator>
 #include <memory>
+#include <span>
 
 #include "engine/expr/hb_list.h"
 #include "engine/graph/hb_gobject.h"
@@ -149,6 +150,9 @@ class gob_list : private HBList<HBGObject> {
     // Clears the other list, then appends every element of this one in order (statuses
     // not filtered).
     void copy_to(gob_list& other) const;
+    // The list becomes the objects, in order (a sorted list sorts them; the list's own
+    // cursor restarts).
+    void assign(std::span<const HBGObject> objects);
     // Position among the live elements from 0; -1 when absent or removed.
     int32_t index_of(const gobject* object) const noexcept;
     // Moves the object's element to the given position (0 the head; positions past the
@@ -210,6 +214,9 @@ class gob_list : private HBList<HBGObject> {
     void remove_after(Node* prev);
     // Moves the list's own cursor off a node about to be freed (prev is its predecessor).
     void step_own_cursor_off(const Node* node, Node* prev) noexcept;
+    // The body of copy_to and assign on a plain list: the existing nodes are reused.
+    template <class Objects>
+    void assign_in_order(const Objects& objects, int32_t count);
     // The shared body of first/next and their filtered forms.
     gobject* own_first(gob_walk walk);
     gobject* own_next(gob_walk walk);

@@ -8,7 +8,7 @@ namespace qb {
 // --- NameSpace -------------------------------------------------------------------------
 
 void NameSpace::Release(const HBName&, const NameGenerator*) {}
-bool NameSpace::Contains(const HBName&) const { return false; }
+bool NameSpace::ContainsText(const std::wstring&) const { return false; }
 void NameSpace::Add(const HBName&, const NameGenerator*) {}
 bool NameSpace::AddReference(const HBName&, const NameGenerator*) { return false; }
 void NameSpace::ClearFor(const NameGenerator*) {}
@@ -20,7 +20,7 @@ void SimpleNameSpace::Release(const HBName& name, const NameGenerator* generator
     if (IsOwner(generator)) texts_.Remove(name.GetText());
 }
 
-bool SimpleNameSpace::Contains(const HBName& name) const { return texts_.Contains(name.GetText()); }
+bool SimpleNameSpace::ContainsText(const std::wstring& text) const { return texts_.Contains(text); }
 
 void SimpleNameSpace::Add(const HBName& name, const NameGenerator* generator) {
     if (!IsOwner(generator)) return;
@@ -84,14 +84,13 @@ int32_t ReferenceCountedNameSpace::ReferenceCount(const HBName& name) const {
 
 // --- Lookup-map spaces -----------------------------------------------------------------
 
-bool SymScalarLookupMapNameSpace::Contains(const HBName& name) const {
-    SymScalar variable;
-    return map_.Find(name.GetText(), variable);
+bool SymScalarLookupMapNameSpace::ContainsText(const std::wstring& text) const {
+    return map_.Contains(text);
 }
 
-bool SymFunctionLookupMapNameSpace::Contains(const HBName& name) const {
+bool SymFunctionLookupMapNameSpace::ContainsText(const std::wstring& text) const {
     SymFunction function;
-    return map_.Lookup(name.GetText(), function);
+    return map_.Lookup(text, function);
 }
 
 // --- NameSpaceArray --------------------------------------------------------------------
@@ -106,9 +105,9 @@ void NameSpaceArray::Release(const HBName& name, const NameGenerator* generator)
     for (auto& space : spaces_) space->Release(name, generator);
 }
 
-bool NameSpaceArray::Contains(const HBName& name) const {
+bool NameSpaceArray::ContainsText(const std::wstring& text) const {
     for (const auto& space : spaces_) {
-        if (space->Contains(name)) return true;
+        if (space->ContainsText(text)) return true;
     }
     return false;
 }

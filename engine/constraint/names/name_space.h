@@ -40,7 +40,11 @@ class NameSpace {
 
     // The base versions do nothing and answer false.
     virtual void Release(const HBName& name, const NameGenerator* generator);
-    virtual bool Contains(const HBName& name) const;
+    // ContainsText of the name's text.
+    bool Contains(const HBName& name) const { return ContainsText(name.GetText()); }
+    // Whether the space holds a name of this text (the question every generator asks
+    // once per candidate, of every space: the text is made once for all of them).
+    virtual bool ContainsText(const std::wstring& text) const;
     virtual void Add(const HBName& name, const NameGenerator* generator);
     virtual bool AddReference(const HBName& name, const NameGenerator* generator);
     // Forgets the names of the generator (when it owns this space).
@@ -53,7 +57,7 @@ class SimpleNameSpace : public NameSpace {
     explicit SimpleNameSpace(const NameGenerator* owner) : owner_(owner) {}
 
     void Release(const HBName& name, const NameGenerator* generator) override;
-    bool Contains(const HBName& name) const override;
+    bool ContainsText(const std::wstring& text) const override;
     void Add(const HBName& name, const NameGenerator* generator) override;
     void ClearFor(const NameGenerator* generator) override;
     void Clear() override;
@@ -91,7 +95,7 @@ class ReferenceCountedNameSpace final : public SimpleNameSpace {
 class SymScalarLookupMapNameSpace final : public NameSpace {
   public:
     explicit SymScalarLookupMapNameSpace(const SymScalarLookupMap& map) : map_(map) {}
-    bool Contains(const HBName& name) const override;
+    bool ContainsText(const std::wstring& text) const override;
 
   private:
     const SymScalarLookupMap& map_;
@@ -100,7 +104,7 @@ class SymScalarLookupMapNameSpace final : public NameSpace {
 class SymFunctionLookupMapNameSpace final : public NameSpace {
   public:
     explicit SymFunctionLookupMapNameSpace(const SymFunctionLookupMap& map) : map_(map) {}
-    bool Contains(const HBName& name) const override;
+    bool ContainsText(const std::wstring& text) const override;
 
   private:
     const SymFunctionLookupMap& map_;
@@ -119,7 +123,7 @@ class NameSpaceArray final : public NameSpace {
     // Every member in order.
     void Release(const HBName& name, const NameGenerator* generator) override;
     // True when any member holds the name.
-    bool Contains(const HBName& name) const override;
+    bool ContainsText(const std::wstring& text) const override;
     void Add(const HBName& name, const NameGenerator* generator) override;
     // Every member is asked; true when any answered true.
     bool AddReference(const HBName& name, const NameGenerator* generator) override;

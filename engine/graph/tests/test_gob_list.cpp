@@ -190,6 +190,42 @@ TEST_F(GobListTest, CopyToAndCommitAllIncludeRemovedObjects) {
     EXPECT_EQ(b->status(), gstatus::kCommitted);
 }
 
+// Copying into a list, or assigning handles to it, reuses its nodes: whatever the
+// lengths, the result is the source in order, removed elements included, and an object
+// that only the overwritten list held is released.
+TEST_F(GobListTest, CopyAndAssignGiveTheSourceWhateverTheTargetHeld) {
+    gob_list source;
+    gobject* a = Add(source);
+    gobject* b = Add(source);
+    gobject* c = Add(source);
+    b->set_status(gstatus::kRemoved);
+    const std::vector<gobject*> expected = {a, b, c};
+    for (int held = 0; held <= 5; ++held) {
+        SCOPED_TRACE(held);
+        gob_list copy;
+        gob_list assigned;
+        DestroyCounter counter;
+        for (int k = 0; k < held; ++k) {
+            // Objects only these two lists hold (the first is also in the source).
+            auto* only = new TestVertex(gtype::kPoint, gcategory::kPoint);
+            only->set_counter(&counter);
+            copy.append(k == 0 ? c : only);
+            assigned.append(k == 0 ? c : only);
+        }
+        source.copy_to(copy);
+        EXPECT_EQ(Elements(copy), expected);
+        EXPECT_EQ(copy.count(), 3);
+        EXPECT_EQ(counter.destroyed, 0);  // the assigned list still holds them
+        const std::vector<HBGObject> handles = {HBGObject(c), HBGObject(a), HBGObject(b)};
+        assigned.assign(handles);
+        EXPECT_EQ(Elements(assigned), (std::vector<gobject*>{c, a, b}));
+        EXPECT_EQ(assigned.count(), 3);
+        EXPECT_EQ(counter.destroyed, held > 0 ? held - 1 : 0);
+        // The list's own walk starts again from the new first element.
+        EXPECT_EQ(assigned.first(), c);
+    }
+}
+
 TEST_F(GobListTest, MoveToPosition) {
     gob_list list;
     gobject* a = Add(list);
