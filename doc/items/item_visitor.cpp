@@ -8,6 +8,7 @@
 #include "doc/items/line_items.h"
 #include "doc/items/point.h"
 #include "doc/items/polygon.h"
+#include "doc/items/vector.h"
 
 namespace qb {
 
@@ -298,9 +299,7 @@ void ktItemVisitor::VisitTranslation(ktTranslation& /*item*/, const ktItemWeakRe
     ThrowUnbuiltVisit("ktTranslation");
 }
 
-void ktItemVisitor::VisitVector(ktVector& /*item*/, const ktItemWeakRef& /*self*/) {
-    ThrowUnbuiltVisit("ktVector");
-}
+void ktItemVisitor::VisitVector(ktVector& item, const ktItemWeakRef& self) { Visit(item, self); }
 
 void ktItemVisitor::VisitVectorCoefficientAnnotation(ktVectorCoefficientAnnotation& /*item*/,
                                                      const ktItemWeakRef& /*self*/) {

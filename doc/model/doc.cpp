@@ -159,9 +159,12 @@ void ktDoc::AddItemManager(std::unique_ptr<ktItemManager> manager) {
 void ktDoc::Clear() {
     if (itemSet_) itemSet_->Clear();
     if (engine_) {
+        tearingDownEngine_ = true;
         engine_->Teardown();
         engine_.reset();
+        tearingDownEngine_ = false;
     }
+    pendingObjects_.clear();
     symbolicResultsPending_ = false;
 }
 
@@ -172,6 +175,7 @@ constraint_engine* ktDoc::GetEngine() {
         // Made lazily: documents exist (a new window, a template) before anything is drawn.
         auto engine = std::make_unique<constraint_engine>();
         engine->SetupNamespaces();
+        InstallEngineHandlers(*engine);
         engine_ = std::move(engine);
     }
     return engine_.get();

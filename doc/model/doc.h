@@ -28,6 +28,7 @@
 #include "doc/model/item_manager.h"
 #include "doc/model/item_set.h"
 #include "doc/model/selection_type.h"
+#include "engine/graph/graph_engine_services.h"
 #include "engine/numeric/s_line.h"
 #include "engine/numeric/s_point.h"
 
@@ -43,8 +44,12 @@ class constraint_engine;
 class SymScalar;
 class HBReal;
 class ktResultOptions;
+class ktDocItemRemover;
+class transform;
 
-class ktDoc {
+// The document is the party the engine tells about every object it deletes (its
+// notification base); see doc_engine_notices.cpp.
+class ktDoc : public HBGObjectNotificationHandler {
 public:
     using ItemSet = ktDocItemSet;
     class ItemLookup;
@@ -83,7 +88,7 @@ public:
     ktDoc();
     ktDoc(const ktDoc&) = delete;
     ktDoc& operator=(const ktDoc&) = delete;
-    virtual ~ktDoc();
+    ~ktDoc() override;
 
     // --- Items -----------------------------------------------------------------------
     ItemSet* GetItemSet() { return itemSet_.get(); }
@@ -121,6 +126,33 @@ public:
     // Made on first use, with its name spaces.
     constraint_engine* GetEngine();
     bool HasEngine() const { return engine_ != nullptr; }
+
+    // --- Engine notices and removal (doc_engine_notices.cpp, doc_item_remover.cpp) -----
+    // The handlers GetEngine installs in the engine it makes (the engine owns them).
+    class ObjectCreationHandler;
+    class VariableChangeHandler;
+    class TransformEventHandler;
+    // The engine deletes this object: its item (and a point's label) leaves the item set,
+    // inside the removal under way or one opened for the notice.
+    void Notified(const HBGObject& object) override;
+    // The engine made this object on its own: points and segments get their items.
+    void OnObjectCreated(const HBGObject& object);
+    // The removal under way, or a new one (which opens the "Remove Items" step and takes
+    // a hold for as long as anyone holds it).
+    std::shared_ptr<ktDocItemRemover> GetItemRemover();
+    // A constraint whose engine object takes part in solving (not a new, unsettled one).
+    bool IsActiveConstraint(const ktItemWeakRef& item) const;
+    // Engine objects put on hold by the conflict resolution of the draw view.
+    bool IsPendingObject(const ktItemWeakRef& item) const;
+    void HoldPendingObject(const ktItemWeakRef& item);
+    void ReleasePendingObject(const ktItemWeakRef& item);
+    void ReleasePendingObjects();
+    // Items made by engine creation notices while collecting is on, in notice order (one
+    // list for the whole program: the actions that collect run one at a time on the GUI
+    // thread). Switching collecting on empties the list.
+    static void SetCollectingCreatedItems(bool collecting);
+    static bool IsCollectingCreatedItems();
+    static const ktItemWeakList& GetCreatedItems();
 
     // --- Update holds, solving and refresh ------------------------------------------
     void SuspendUpdates();
@@ -234,6 +266,19 @@ public:
     // The function-equation constraint that binds the function item.
     bool FindConstraintForFunction(const ktItemWeakRef& function, ktItemWeakRef& constraint);
 
+    // --- Adding points, segments and lines (edit/doc_add_points.cpp) ------------------
+    // A new point at the position, or the hidden point within the tolerance shown again;
+    // every new point comes with its name label. Empty when nothing was made.
+    ktItemWeakRef AddPoint(const s_point& position, HBReal tolerance);
+    // The item (and label) of an engine point that exists already.
+    ktItemWeakRef AddPoint(const HBGObject& point);
+    // The segment between two point items, or the existing one between them (either way).
+    ktItemWeakRef AddLineSegment(const ktItemWeakRef& first, const ktItemWeakRef& second);
+    // The item of an engine segment that exists already, drawn below its parents.
+    ktItemWeakRef AddLineSegment(const HBGObject& segment, const std::vector<ktItemPtr>& parents);
+    // An infinite line a x + b y + c = 0 from the numeric line's coefficients.
+    ktItemWeakRef AddLineInfinite(const s_line& line, const std::vector<ktItemPtr>& parents);
+
     // --- Files -----------------------------------------------------------------------
     bool OnOpenDocument(const wxString& path);
     bool OnSaveDocument(const wxString& path);
@@ -313,6 +358,13 @@ private:
     std::shared_ptr<ConstraintReport> pendingReport_;
     std::shared_ptr<ConstraintReport> failureReport_;
     std::shared_ptr<SelectionList> selection_;
+    // Engine notices and removal.
+    std::weak_ptr<ktDocItemRemover> itemRemover_;
+    // Ordered by object identity; the handle keeps the object alive while it is held.
+    std::map<const gobject*, HBGObject> pendingObjects_;
+    // Set while the engine is torn down: objects unlinked then are no deletions.
+    bool tearingDownEngine_ = false;
+    void InstallEngineHandlers(constraint_engine& engine);
 };
 
 // Resolves engine objects to the document's items (the items' own lookup service).

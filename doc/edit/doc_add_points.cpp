@@ -1,0 +1,100 @@
+// ktDoc: the first actions of every figure -- points, the segments between them and
+// infinite lines. The draw view's modes call the geometric forms while the user clicks,
+// the file reader calls them while it loads, and the engine's creation notices call the
+// engine-object forms for points and segments the engine makes by itself.
+//
+// The geometric forms are two-stage adds: they open their step, let the engine make the
+// object and hand it to the engine-object form, whose own (nested) step records the
+// change. Every add holds updates, so the figure is solved once when it ends.
+
+#include "doc/edit/equivalence_search.h"
+#include "doc/items/label.h"
+#include "doc/items/line_items.h"
+#include "doc/items/point.h"
+#include "engine/constraint/constraint_engine.h"
+#include "engine/expr/sym_scalar.h"
+#include "engine/geometry/sym_point.h"
+#include "engine/graph/graph_type_codes.h"
+
+#include <wx/intl.h>
+
+namespace qb {
+
+ktItemWeakRef ktDoc::AddPoint(const s_point& position, HBReal tolerance) {
+    if (itemSet_ == nullptr) return {};
+    // Only a hidden point is reused (shown again); a visible point at the same place is
+    // not. The file reader passes a tolerance of 0, so a loaded point is always new.
+    FindEquivalentHiddenPointVisitor search(position, tolerance);
+    const ktItemWeakRef hidden = FindAndShowEquivalent(search);
+    if (!hidden.expired()) return hidden;
+
+    CommandScope step(this, wxGetTranslation(wxS("Add Point")));
+    UpdateLock hold(this);
+    const HBGObject point = GetEngine()->AddPointAt(SymPoint(SymScalar(position.x), SymScalar(position.y)), true);
+    if (!point) return {};
+    return AddPoint(point);
+}
+
+ktItemWeakRef ktDoc::AddPoint(const HBGObject& point) {
+    if (itemSet_ == nullptr || !point) return {};
+    CommandScope step(this, wxGetTranslation(wxS("Add Point")));
+    UpdateLock hold(this);
+    auto item = std::make_shared<ktPoint>(point);
+    itemSet_->Insert(item);
+    // Every point shows its name beside it.
+    auto label = std::make_shared<ktLabel>();
+    itemSet_->Insert(label);
+    label->SetParent(item, 0);
+    label->SetBehavior(std::make_shared<ktPointAttachment>());
+    Modify(true);
+    step.SetDiscard(false);
+    return item;
+}
+
+ktItemWeakRef ktDoc::AddLineSegment(const ktItemWeakRef& first, const ktItemWeakRef& second) {
+    const ktItemPtr from = first.lock();
+    const ktItemPtr to = second.lock();
+    if (!from || !to || itemSet_ == nullptr) return {};
+    const HBGObject a = from->GetEngineObject();
+    const HBGObject b = to->GetEngineObject();
+    if (!a || !b || a->type_code() != gtype::kPoint || b->type_code() != gtype::kPoint) return {};
+    FindEquivalentLineSegmentVisitor search(this, a, b);
+    const ktItemWeakRef existing = FindAndShowEquivalent(search);
+    if (!existing.expired()) return existing;
+
+    CommandScope step(this, wxGetTranslation(wxS("Add Line Segment")));
+    UpdateLock hold(this);
+    const HBGObject segment = GetEngine()->AddSegment(a, b, false);
+    if (!segment) return {};
+    return AddLineSegment(segment, {from, to});
+}
+
+ktItemWeakRef ktDoc::AddLineSegment(const HBGObject& segment, const std::vector<ktItemPtr>& parents) {
+    if (itemSet_ == nullptr || !segment) return {};
+    CommandScope step(this, wxGetTranslation(wxS("Add Line Segment")));
+    UpdateLock hold(this);
+    auto item = std::make_shared<ktLineSegment>(segment);
+    // Drawn below its end points, so that the points stay clickable.
+    itemSet_->InsertWithParents(item, parents);
+    Modify(true);
+    step.SetDiscard(false);
+    return item;
+}
+
+ktItemWeakRef ktDoc::AddLineInfinite(const s_line& line, const std::vector<ktItemPtr>& parents) {
+    if (itemSet_ == nullptr) return {};
+    CommandScope step(this, wxGetTranslation(wxS("Add Line Infinite")));
+    UpdateLock hold(this);
+    const HBGObject object = GetEngine()->AddLine(SymScalar(line.n.x), SymScalar(line.n.y), SymScalar(line.c), false);
+    if (!object) return {};
+    auto item = std::make_shared<ktLineInfinite>(object);
+    if (parents.empty())
+        itemSet_->Insert(item);
+    else
+        itemSet_->InsertWithParents(item, parents);
+    Modify(true);
+    step.SetDiscard(false);
+    return item;
+}
+
+}  // namespace qb
