@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "doc/items/line_items.h"
+#include "doc/items/point.h"
 
 namespace qb {
 
@@ -115,6 +116,28 @@ ktItemLock<ktLine> ktAttachedItem::GetParentLine(int index) const {
 HBGObject ktAttachedItem::GetParentLineObject(int index) const {
     const ktItemLock<ktLine> line = GetParentLine(index);
     return line ? line->GetEngineObject() : HBGObject();
+}
+
+HBGObject ktAttachedItem::GetParentObject(int index) const {
+    const ktItemPtr parent = GetParent(index).lock();
+    return parent ? parent->GetEngineObject() : HBGObject();
+}
+
+std::shared_ptr<ktAttachedItemBehavior> MakeTwoParentAttachment(const ktItemWeakRef& a,
+                                                                const ktItemWeakRef& b) {
+    const ktItemPtr first = a.lock();
+    const ktItemPtr second = b.lock();
+    if (!first || !second) return nullptr;
+    const bool firstPoint = dynamic_cast<const ktPoint*>(first.get()) != nullptr;
+    const bool secondPoint = dynamic_cast<const ktPoint*>(second.get()) != nullptr;
+    const bool firstLine = dynamic_cast<const ktLine*>(first.get()) != nullptr;
+    const bool secondLine = dynamic_cast<const ktLine*>(second.get()) != nullptr;
+    if (firstPoint && secondPoint) return std::make_shared<ktTwoPointAttachment>();
+    if ((firstPoint && secondLine) || (firstLine && secondPoint)) {
+        return std::make_shared<ktPointLineAttachment>();
+    }
+    if (firstLine && secondLine) return std::make_shared<ktLineLineAttachment>();
+    return nullptr;
 }
 
 }  // namespace qb

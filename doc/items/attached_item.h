@@ -78,6 +78,8 @@ class ktAttachedItem : public ktItem {
     ktItemLock<ktLine> GetParentLine(int index) const;
     // The engine object of that line; empty when there is none.
     HBGObject GetParentLineObject(int index) const;
+    // The engine object of the parent at index; empty when the parent is gone.
+    HBGObject GetParentObject(int index) const;
 
   private:
     // Declared before the behaviour so that the behaviour is released first.
@@ -85,5 +87,11 @@ class ktAttachedItem : public ktItem {
     std::shared_ptr<ktAttachedItemBehavior> behavior_;
     int32_t attachMode_ = kConstantClearance;
 };
+
+// The behaviour of an item placed by two parents (the distance items): two points give
+// a two-point attachment, a point and a line (either order) a point-line attachment,
+// two lines a line-line attachment; any other pair, or a gone parent, gives none.
+std::shared_ptr<ktAttachedItemBehavior> MakeTwoParentAttachment(const ktItemWeakRef& a,
+                                                                const ktItemWeakRef& b);
 
 }  // namespace qb

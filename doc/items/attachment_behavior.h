@@ -70,4 +70,121 @@ class ktPointAttachment : public ktAttachedItemBehavior {
     s_vector offset_;
 };
 
+// The coordinate frame of an item placed between two parents: the midpoint of the two
+// parent points, the unit direction from the first to the second, and that direction
+// turned a quarter turn counter-clockwise.
+struct ktAttachmentFrame {
+    s_point origin;
+    s_vector direction;
+    s_vector normal;
+};
+
+// Places the item relative to the segment between two parent points (distance items):
+// a distance along the segment from its midpoint, a distance off it, and the side.
+// The point-line and line-line forms find the two points differently.
+class ktTwoPointAttachment : public ktAttachedItemBehavior {
+  public:
+    // On the left side (true), both distances 0, no extra clearance, keep-clear off.
+    ktTwoPointAttachment() = default;
+
+    std::shared_ptr<ktAttachedItemBehavior> Clone() const override;
+    // Keep-clear is dropped for the drag (a label may then cross the segment) and put
+    // back by OnDragEnd.
+    void DragBy(const ktAttachedItem& item, const s_vector& offset) override;
+    void OnDragEnd(const ktAttachedItem& item) override;
+    // origin + along * direction +- (clearance + normal distance) * normal; the origin
+    // of the world when the frame cannot be made.
+    s_point ComputePosition(const ktAttachedItem& item, bool ignoreClearance) override;
+    // Stores the side, the distance off the segment beyond the clearance, and the
+    // distance along it; nothing when the frame cannot be made.
+    void MoveTo(const ktAttachedItem& item, const s_point& target, bool ignoreClearance) override;
+    // Both distances and the extra clearance.
+    void Scale(HBReal factor) override;
+    // From any two-point behaviour: side and both distances (not the extra clearance).
+    void CopyFrom(const std::shared_ptr<ktAttachedItemBehavior>& other) override;
+
+    // The point on parent `index` (0 or 1) where the dimension starts or ends: here
+    // the position of a point parent.
+    virtual bool GetParentPoint(const ktAttachedItem& item, s_vector& point, int index) const;
+    // The frame of the two parent points; false when either cannot be found.
+    virtual bool GetFrame(const ktAttachedItem& item, ktAttachmentFrame& frame) const;
+
+    bool GetSide() const { return side_; }
+    HBReal GetNormalDistance() const { return normalDistance_; }
+    HBReal GetAlongDistance() const { return alongDistance_; }
+    HBReal GetExtraClearance() const { return extraClearance_; }
+    void SetExtraClearance(HBReal clearance) { extraClearance_ = clearance; }
+    // While set, a stored negative distance off the segment is reset to 0 before a
+    // position is computed, so that the label stays clear of the segment.
+    bool GetKeepClear() const { return keepClear_; }
+    void SetKeepClear(bool keepClear) { keepClear_ = keepClear; }
+
+  protected:
+    // Copies every field of another two-point behaviour (Clone of the subclasses).
+    void CopyAllFrom(const ktTwoPointAttachment& other) { *this = other; }
+
+  private:
+    // The label's half extent measured along the frame's normal, plus the extra
+    // clearance; 0 at constant distance or when asked to ignore the clearance.
+    HBReal Clearance(const ktAttachedItem& item, const ktAttachmentFrame& frame,
+                     bool ignoreClearance) const;
+
+    bool side_ = true;
+    HBReal normalDistance_ = HBReal(0);
+    HBReal alongDistance_ = HBReal(0);
+    HBReal extraClearance_ = HBReal(0);
+    bool keepClear_ = false;
+    // The keep-clear flag as it was before a drag; restored when the drag ends.
+    bool savedKeepClear_ = false;
+    bool keepClearSaved_ = false;
+};
+
+// A point and a line, in either order: the line's end of the dimension is the foot of
+// the perpendicular from the point.
+class ktPointLineAttachment : public ktTwoPointAttachment {
+  public:
+    std::shared_ptr<ktAttachedItemBehavior> Clone() const override;
+    bool GetParentPoint(const ktAttachedItem& item, s_vector& point, int index) const override;
+};
+
+// Two lines: each end is the foot of the perpendicular from the midpoint of the two
+// lines' positions.
+class ktLineLineAttachment : public ktTwoPointAttachment {
+  public:
+    std::shared_ptr<ktAttachedItemBehavior> Clone() const override;
+    bool GetParentPoint(const ktAttachedItem& item, s_vector& point, int index) const override;
+};
+
+// Places the item in the axes of its parent (centre and two axis vectors of a circle
+// or a conic), so it turns and scales with the parent.
+class ktThreePointAttachment : public ktAttachedItemBehavior {
+  public:
+    ktThreePointAttachment() = default;
+    ktThreePointAttachment(HBReal first, HBReal second) : first_(first), second_(second) {}
+
+    std::shared_ptr<ktAttachedItemBehavior> Clone() const override;
+    // centre + first * U + second * V; the origin when the parent is gone or has no
+    // axes.
+    s_point ComputePosition(const ktAttachedItem& item, bool ignoreClearance) override;
+    // The coordinates of the target in the axes (0 along a degenerate axis).
+    void MoveTo(const ktAttachedItem& item, const s_point& target, bool ignoreClearance) override;
+    // Nothing: the coordinates are relative to the axes.
+    void Scale(HBReal factor) override;
+    // From any three-point behaviour: both coordinates.
+    void CopyFrom(const std::shared_ptr<ktAttachedItemBehavior>& other) override;
+
+    HBReal GetFirstCoordinate() const { return first_; }
+    HBReal GetSecondCoordinate() const { return second_; }
+
+  protected:
+    void SetCoordinates(HBReal first, HBReal second) {
+        first_ = first;
+        second_ = second;
+    }
+
+  private:
+    HBReal first_ = HBReal(0);
+    HBReal second_ = HBReal(0);
+};
+
 }  // namespace qb

@@ -1,4 +1,5 @@
 #include "doc/items/item.h"
+#include "doc/model/results/result.h"
 
 #include "engine/expr/sym_expression.h"
 #include "engine/notation/layout/mui_string.h"
@@ -120,6 +121,10 @@ bool ktItem::GetOutputName(ktResultOptions& /*options*/) const { return false; }
 bool ktItem::SetOutputName(const ktResultOptions& /*options*/) { return false; }
 
 int ktItem::HasResult() const { return 0; }
+
+void ktItem::GetResult(ktResult& result, int /*pass*/) { result = ktResult(); }
+
+void ktItem::GetDisplayResult(ktResult& result, int pass) { GetResult(result, pass); }
 
 bool ktItem::CanConvertToConstraint() const { return HasResult() > 0 && GetValueMode() == 0; }
 

@@ -26,6 +26,7 @@ namespace qb {
 
 class SymExpression;
 class ktItemVisitor;
+class ktResult;
 class ktResultOptions;
 
 // Category codes: the views and the document sort and filter items by them.
@@ -134,6 +135,12 @@ class ktItem {
     virtual bool SetOutputName(const ktResultOptions& options);
     // 1 for measurements, 0 otherwise.
     virtual int HasResult() const;
+    // The item's current result record; an empty one in the base. Measurements answer
+    // their current result for pass 0 and below and an empty one above (the views ask
+    // once per drawing pass). Not const: reading a result joins a finished evaluation.
+    virtual void GetResult(ktResult& result, int pass);
+    // What the views show: GetResult with the same arguments.
+    virtual void GetDisplayResult(ktResult& result, int pass);
     // A symbolic result can become a value constraint.
     virtual bool CanConvertToConstraint() const;
     // 0: the value is the symbolic result evaluated in the background; 1: the real number

@@ -3,6 +3,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "doc/items/distance.h"
 #include "doc/items/incidence.h"
 #include "doc/items/label.h"
 #include "doc/items/line_items.h"
@@ -137,19 +138,16 @@ void ktItemVisitor::VisitDirectionMeasure(ktDirectionMeasure& /*item*/,
     ThrowUnbuiltVisit("ktDirectionMeasure");
 }
 
-void ktItemVisitor::VisitDistanceAnnotation(ktDistanceAnnotation& /*item*/,
-                                            const ktItemWeakRef& /*self*/) {
-    ThrowUnbuiltVisit("ktDistanceAnnotation");
+void ktItemVisitor::VisitDistanceAnnotation(ktDistanceAnnotation& item, const ktItemWeakRef& self) {
+    Visit(item, self);
 }
 
-void ktItemVisitor::VisitDistanceConstraint(ktDistanceConstraint& /*item*/,
-                                            const ktItemWeakRef& /*self*/) {
-    ThrowUnbuiltVisit("ktDistanceConstraint");
+void ktItemVisitor::VisitDistanceConstraint(ktDistanceConstraint& item, const ktItemWeakRef& self) {
+    Visit(item, self);
 }
 
-void ktItemVisitor::VisitDistanceMeasure(ktDistanceMeasure& /*item*/,
-                                         const ktItemWeakRef& /*self*/) {
-    ThrowUnbuiltVisit("ktDistanceMeasure");
+void ktItemVisitor::VisitDistanceMeasure(ktDistanceMeasure& item, const ktItemWeakRef& self) {
+    Visit(item, self);
 }
 
 void ktItemVisitor::VisitEnvelope(ktEnvelope& /*item*/, const ktItemWeakRef& /*self*/) {

@@ -57,11 +57,19 @@ ktDoc::ktDoc()
       io_(ktDocIO::GetDefault()),
       frame_(MakeSilentFrameServices()),
       resultSizeLevel_(ReadResultSizeLevelOnce()),
-      selection_(std::make_shared<SelectionList>(this)) {
+      selection_(std::make_shared<SelectionList>(this)),
+      resultManager_(std::make_shared<ResultManager>([this] { return engine_.get(); },
+                                                     [this] { return resultSizeLevel_; })),
+      resultHandler_(std::make_shared<BackgroundEvaluateHandler>(this)) {
     variables_.SetDocument(this);
+    Bind(ktEVT_RESULT_CHANGED, &ktDoc::OnResultChanged, this);
 }
 
 ktDoc::~ktDoc() {
+    // Workers may still finish while the document goes: their events must no longer be
+    // made for it. Then every evaluation is stopped together before the items go.
+    resultHandler_->ClearTarget();
+    StopAllEvaluations();
     // A report may still hold a step open: the document is going, so nothing is stored.
     commandDepth_ = 0;
     pendingReport_.reset();
@@ -69,6 +77,8 @@ ktDoc::~ktDoc() {
     Clear();
     // Managers may look at the document while they go; the list empties front first.
     while (!managers_.empty()) managers_.pop_front();
+    // A generator that outlives the document (held elsewhere) must not reach it.
+    resultManager_->Detach();
 }
 
 void ktDoc::SetFrameServices(std::shared_ptr<ktDocFrameServices> services) {
@@ -157,6 +167,7 @@ void ktDoc::AddItemManager(std::unique_ptr<ktItemManager> manager) {
 }
 
 void ktDoc::Clear() {
+    StopAllEvaluations();
     if (itemSet_) itemSet_->Clear();
     if (engine_) {
         tearingDownEngine_ = true;

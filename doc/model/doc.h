@@ -15,23 +15,30 @@
 //   doc_commands.cpp  undoable steps and snapshot undo and redo
 //   doc_files.cpp     opening and saving files
 //   doc_selection.cpp the selection, highlighting and the selection queries
+//   doc_results.cpp   symbolic results: output names, delivery of finished
+//                     evaluations, the result cache and renaming results
 //   edit/             the editing actions: the frame they share (constraint scopes and
 //                     their reports), the equivalence search, hiding, showing, pinning
 //                     and dragging lines
 // Everything here runs on the GUI thread.
 
 #include "doc/items/item.h"
+#include "doc/items/symbolic_result.h"
 #include "doc/items/variables.h"
 #include "doc/model/doc_frame_services.h"
 #include "doc/model/doc_io.h"
 #include "doc/model/doc_xml_command_processor.h"
 #include "doc/model/item_manager.h"
 #include "doc/model/item_set.h"
+#include "doc/model/results/result_cache.h"
+#include "doc/model/results/result_event.h"
+#include "doc/model/results/result_manager.h"
 #include "doc/model/selection_type.h"
 #include "engine/graph/graph_engine_services.h"
 #include "engine/numeric/s_line.h"
 #include "engine/numeric/s_point.h"
 
+#include <wx/event.h>
 #include <wx/string.h>
 
 #include <list>
@@ -47,9 +54,10 @@ class ktResultOptions;
 class ktDocItemRemover;
 class transform;
 
-// The document is the party the engine tells about every object it deletes (its
-// notification base); see doc_engine_notices.cpp.
-class ktDoc : public HBGObjectNotificationHandler {
+// A wxEvtHandler (base library) so that finished background evaluations reach the
+// document as queued events on the GUI thread. The document is also the party the engine
+// tells about every object it deletes (its notification base; doc_engine_notices.cpp).
+class ktDoc : public wxEvtHandler, public HBGObjectNotificationHandler {
 public:
     using ItemSet = ktDocItemSet;
     class ItemLookup;
@@ -318,6 +326,34 @@ public:
     int GetDocumentId() const { return documentId_; }
     void SetDocumentId(int id) { documentId_ = id; }
 
+    // --- Symbolic results (doc_results.cpp) ------------------------------------------
+    // The keeper of output names over the engine's name table, shared with every result
+    // generator the document makes.
+    using ResultManager = ktResultManager;
+    // Queues each finished evaluation on the document as a ktResultChangedEvent.
+    using BackgroundEvaluateHandler = ktResultEventPoster;
+    const std::shared_ptr<ResultManager>& GetResultManager() const { return resultManager_; }
+    const std::shared_ptr<BackgroundEvaluateHandler>& GetResultHandler() const { return resultHandler_; }
+    // What a new measurement's symbolic-result base is built from.
+    ktItemSymbolicResult::Record MakeResultRecord(const ktResultOptions& options) const;
+    // Complete results by evaluation index; kept across undo and reloads.
+    ktResultCache& GetResultCache() { return resultCache_; }
+    // The cached complete result of the evaluation; an empty result (state 0, index -1)
+    // for -1 or an index never cached.
+    ktResult GetCachedResult(int index) const { return resultCache_.Find(index); }
+    // A finished evaluation arrived: a complete value is cached; the views update
+    // whatever the state.
+    void OnResultChanged(ktResultChangedEvent& event);
+    // Stops every evaluation of the document's items: all are told first, then each is
+    // joined, so that N evaluations never wait N timeouts one after another.
+    void StopAllEvaluations();
+    // Gives a result-bearing item a new output name (and every expression using the old
+    // one follows), or renames another item's engine object. False when nothing changed.
+    bool RenameResult(const ktItemWeakRef& item, const wxString& name);
+    // Rewrites the expressions that use the old name to use the new one; true when any
+    // expression changed or was brought up to date.
+    bool RenameInExpressions(const wxString& oldName, const wxString& newName);
+
     // The algebra input language over the whole text: a number, any expression, or a
     // bare name. False when the text does not parse to one expression of that kind.
     static bool ParseNumber(const wxString& text, HBReal& value);
@@ -327,6 +363,9 @@ public:
 private:
     friend class LoadLock;
     friend class ConstraintScope;
+
+    // One expression item of RenameInExpressions; true when it changed or was updated.
+    bool RenameInExpressionItem(ktItem& expression, const HBName& from, const HBName& to);
 
     std::unique_ptr<ItemSet> itemSet_;
     std::unique_ptr<constraint_engine> engine_;
@@ -365,6 +404,10 @@ private:
     // Set while the engine is torn down: objects unlinked then are no deletions.
     bool tearingDownEngine_ = false;
     void InstallEngineHandlers(constraint_engine& engine);
+    // Symbolic results.
+    std::shared_ptr<ResultManager> resultManager_;
+    std::shared_ptr<BackgroundEvaluateHandler> resultHandler_;
+    ktResultCache resultCache_;
 };
 
 // Resolves engine objects to the document's items (the items' own lookup service).

@@ -16,14 +16,29 @@ public:
     static constexpr int kMeasures = 1;
     static constexpr int kExpressions = 2;
 
+    // Modes.
+    static constexpr int kUpdateStale = 0;
+    static constexpr int kMarkAllStale = 1;
+    static constexpr int kFindStale = 2;
+
     // mode 0: update the items whose result is stale; 1: mark every visited result stale
     // first; 2: only find out whether one is stale.
     UpdateSymbolicResultsVisitor(ktDoc* document, int mode, int groupMask)
         : document_(document), mode_(mode), groupMask_(groupMask) {}
 
+    // The measure group. (Each measurement class gets its visit here when it is built.)
+    void VisitDistanceMeasure(ktDistanceMeasure& item, const ktItemWeakRef& self) override;
+
+    // Some visited item was stale.
     bool Changed() const { return changed_; }
 
 private:
+    // The steps every measurement takes: mark (mode 1), test, and update with the
+    // document's engine unless only asked to find. The engine's measurement operations
+    // undo their temporary assignments themselves, so no clean-up follows here.
+    template <class Measure>
+    void UpdateMeasure(Measure& item);
+
     ktDoc* document_;
     int mode_;
     int groupMask_;

@@ -133,6 +133,11 @@ ktResult ktBackgroundEvaluate::GetResult() {
     return result;
 }
 
+bool ktBackgroundEvaluate::IsInProgress() {
+    const int state = GetResult().state;
+    return state != ktResult::kStatePending && state != ktResult::kStateComplete;
+}
+
 void ktBackgroundEvaluate::SetImmediateResult(const ktValuePtr& value) {
     Stop();
     stored_ = std::make_shared<ktResult>(value, ktResult::kStateComplete);

@@ -88,6 +88,15 @@ public:
     void SetImmediateResult(const ktValuePtr& value);
     // True while a worker is held (running, waiting or ended but not yet joined).
     bool HasWorker() const { return thread_ != nullptr; }
+    // The latest result is neither under way (pending) nor complete: never computed,
+    // stopped or cut short, so the value still has to be (re)computed.
+    bool IsInProgress();
+    // The expression last started or stored; empty before the first.
+    const ktValuePtr& GetExpression() const { return expression_; }
+    // Keeps a new expression as the source of the current result without starting a run
+    // (a measurement that recomputed its symbolic value while the kept result is still
+    // good, so that a later restart evaluates the current form).
+    void SetExpression(const ktValuePtr& expression) { expression_ = expression; }
 
     // Stops many evaluations together: every stop flag is set first, then each
     // worker is joined, all within one stop timeout. Closing a document uses it so

@@ -4,41 +4,32 @@
 #include <array>
 #include <climits>
 
-#include "engine/constraint/names/name_generator.h"
+#include "engine/constraint/constraint_engine.h"
 
 namespace qb {
 
-void ktResultManager::AttachEngine(NameGenerator* generator, NameKnown nameKnown) {
-    generator_ = generator;
-    nameKnown_ = generator != nullptr ? std::move(nameKnown) : NameKnown();
-}
-
-bool ktResultManager::IsFree(const HBName& name) const {
-    if (generator_->IsHeld(name)) return false;
-    return !(nameKnown_ && nameKnown_(name));
-}
-
 HBName ktResultManager::GetUniqueName(const HBName& requested, bool keep) {
-    if (generator_ == nullptr) return HBName();
-    if (requested.GetText().empty()) return generator_->Next();
-    if (keep && IsFree(requested)) {
-        generator_->Reserve(requested);
-        return requested;
+    constraint_engine* engine = Engine();
+    if (engine == nullptr) return HBName();
+    HBName name;
+    if (requested.GetText().empty()) {
+        name = engine->FreshResultName();
+    } else if (keep && engine->AcceptsResultName(requested)) {
+        name = requested;
+    } else {
+        name = engine->UniqueResultName(requested);
     }
-    // The generator keeps a free request as it is; a name the engine already uses
-    // (which the generator's spaces may not know) gets a fresh one.
-    if (IsFree(requested)) return generator_->NextFrom(requested);
-    return generator_->Next();
+    engine->ReserveResultName(name);
+    return name;
 }
 
 bool ktResultManager::ReserveName(const HBName& name) {
-    if (generator_ == nullptr || !IsFree(name)) return false;
-    generator_->Reserve(name);
-    return true;
+    constraint_engine* engine = Engine();
+    return engine != nullptr && engine->ReserveResultName(name);
 }
 
 void ktResultManager::ReleaseName(const HBName& name) {
-    if (generator_ != nullptr) generator_->Release(name);
+    if (constraint_engine* engine = Engine()) engine->ReleaseResultName(name);
 }
 
 int ktResultManager::GetMaxDiagramWeight() const {

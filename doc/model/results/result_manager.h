@@ -1,14 +1,15 @@
 #pragma once
 
 // ktResultManager: the document's keeper of output names (ktResultGenerator's
-// Manager). Names come from the engine's symbol generator, whose counted name
-// space lets results share nothing by accident: a name is handed out, reserved or
-// given back through it. The manager also turns the application-wide result-size
-// level into the largest value size shown on the canvas. GUI thread only.
+// Manager). Output names live in the constraint engine's name table beside the
+// names of objects, variables and functions, so a result never takes a name the
+// figure uses: names are handed out, reserved and given back through the engine's
+// result-name operations. The manager also turns the result-size level into the
+// largest value size shown on the canvas. GUI thread only.
 //
-// The document attaches its engine's generator and name table when it has an
-// engine, and tells the manager its size level; without a generator every name is
-// empty and nothing can be reserved, without a level every size fits.
+// The manager reaches the engine and the level through the callbacks its owner
+// (the document) gives it: without an engine every name is empty and nothing can
+// be reserved, without a level every size fits.
 
 #include <functional>
 
@@ -16,20 +17,26 @@
 
 namespace qb {
 
-class NameGenerator;
+class constraint_engine;
 
 class ktResultManager final : public ktResultGenerator::Manager {
 public:
-    // Answers whether the engine already uses a name (its objects, variables and
-    // functions).
-    using NameKnown = std::function<bool(const HBName&)>;
-    // The application-wide result-size level, 0 to 6.
+    // The engine whose name table holds the names; null while there is none.
+    using EngineSource = std::function<constraint_engine*()>;
+    // The result-size level, 0 to 6.
     using SizeLevel = std::function<int()>;
 
-    explicit ktResultManager(SizeLevel sizeLevel = nullptr) : sizeLevel_(std::move(sizeLevel)) {}
+    explicit ktResultManager(EngineSource engine = nullptr, SizeLevel sizeLevel = nullptr)
+        : engine_(std::move(engine)), sizeLevel_(std::move(sizeLevel)) {}
 
-    // The engine's symbol generator (not owned) and name table; null detaches.
-    void AttachEngine(NameGenerator* generator, NameKnown nameKnown);
+    // A name handed out here is reserved at once: generators made one after another
+    // must never receive the same fresh name (the generator releases it when it dies).
+    // Forgets the engine and the level (the owner is going): names are then empty and
+    // every size fits.
+    void Detach() {
+        engine_ = nullptr;
+        sizeLevel_ = nullptr;
+    }
 
     HBName GetUniqueName(const HBName& requested, bool keep) override;
     bool ReserveName(const HBName& name) override;
@@ -41,12 +48,10 @@ public:
     static int MaxDiagramWeightForLevel(int level);
 
 private:
-    // Free for a new result: neither the generator's spaces nor the engine hold it.
-    bool IsFree(const HBName& name) const;
+    constraint_engine* Engine() const { return engine_ ? engine_() : nullptr; }
 
+    EngineSource engine_;
     SizeLevel sizeLevel_;
-    NameGenerator* generator_ = nullptr;
-    NameKnown nameKnown_;
 };
 
 }  // namespace qb

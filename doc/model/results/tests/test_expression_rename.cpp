@@ -7,8 +7,7 @@
 #include "doc/model/results/result_generator.h"
 #include "doc/model/results/result_manager.h"
 #include "doc/model/results/tests/results_test_support.h"
-#include "engine/constraint/names/name_generator.h"
-#include "engine/constraint/names/name_space.h"
+#include "engine/constraint/constraint_engine.h"
 
 namespace qb {
 namespace test_expression_rename {
@@ -67,11 +66,9 @@ TEST_F(ExpressionRenameTest, ValueWithoutTheNameIsReturnedAsItIs) {
 // The whole rename of a result: its generator takes the new letter, the
 // expressions that used the old letter follow, and the old letter is free again.
 TEST_F(ExpressionRenameTest, RenamedResultFreesItsOldLetterAndItsUsersFollow) {
-    NameSpaceArray spaces(9);
-    SubscriptNameGenerator symbols(L"z", &spaces);
-    spaces.Push(std::make_unique<ReferenceCountedNameSpace>(&symbols));
-    auto manager = std::make_shared<ktResultManager>([] { return 6; });
-    manager->AttachEngine(&symbols, nullptr);
+    constraint_engine engine;
+    engine.SetupNamespaces();
+    auto manager = std::make_shared<ktResultManager>([&engine] { return &engine; }, [] { return 6; });
 
     ktResultOptions options;
     options.name = HBName(L"a");

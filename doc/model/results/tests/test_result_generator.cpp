@@ -8,22 +8,25 @@
 
 #include "doc/model/results/result_manager.h"
 #include "doc/model/results/tests/results_test_support.h"
-#include "engine/constraint/names/name_generator.h"
-#include "engine/constraint/names/name_space.h"
+#include "engine/constraint/constraint_engine.h"
 
 namespace qb {
 namespace test_result_generator {
 
-// The engine's result names: the symbol generator (base "z") owning a counted
-// space, as the constraint engine sets them up.
+// The engine's result names: a constraint engine with its name spaces, as the
+// document makes it.
 class ResultNamesTest : public ::testing::Test {
 protected:
-    ResultNamesTest() : spaces_(9), generator_(L"z", &spaces_) {
-        spaces_.Push(std::make_unique<ReferenceCountedNameSpace>(&generator_));
-        manager_ = std::make_shared<ktResultManager>([this] { return level_; });
-        manager_->AttachEngine(&generator_, [this](const HBName& name) {
-            return engineNames_.count(name.GetText()) != 0;
-        });
+    ResultNamesTest() {
+        engine_.SetupNamespaces();
+        manager_ = std::make_shared<ktResultManager>([this] { return &engine_; },
+                                                     [this] { return level_; });
+    }
+
+    // Gives the figure an object of that name.
+    void NameAnObject(const wchar_t* name) {
+        const HBGObject point = engine_.AddPoint(SymScalar(HBReal(1)), SymScalar(HBReal(2)), false);
+        ASSERT_TRUE(engine_.SetObjectName(point, HBName(name)));
     }
 
     ktResultOptions OptionsNamed(const wchar_t* name, bool keep) {
@@ -38,9 +41,7 @@ protected:
     }
 
     results_test_support::ResultsEnvironment environment_;
-    NameSpaceArray spaces_;
-    SubscriptNameGenerator generator_;
-    std::set<std::wstring> engineNames_;
+    constraint_engine engine_;
     int level_ = 6;
     std::shared_ptr<ktResultManager> manager_;
 };
@@ -59,7 +60,7 @@ TEST_F(ResultNamesTest, OutputNamesAreUnique) {
 }
 
 TEST_F(ResultNamesTest, NameTheEngineUsesIsNeverHandedOut) {
-    engineNames_.insert(L"A");
+    NameAnObject(L"A");
     EXPECT_NE(Generator(L"A")->GetOutputName().GetText(), L"A");
     EXPECT_NE(Generator(L"A", false)->GetOutputName().GetText(), L"A");
     EXPECT_FALSE(manager_->ReserveName(HBName(L"A")));
@@ -84,7 +85,7 @@ TEST_F(ResultNamesTest, RenameReservesTheNewNameAndReleasesTheOld) {
 }
 
 TEST_F(ResultNamesTest, WithoutAnEngineNothingIsNamed) {
-    ktResultManager detached([] { return 0; });
+    ktResultManager detached([]() -> constraint_engine* { return nullptr; }, [] { return 0; });
     EXPECT_TRUE(detached.GetUniqueName(HBName(L"a"), true).GetText().empty());
     EXPECT_FALSE(detached.ReserveName(HBName(L"a")));
     detached.ReleaseName(HBName(L"a"));  // nothing to give back, no failure

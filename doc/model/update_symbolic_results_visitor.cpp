@@ -1,0 +1,24 @@
+#include "doc/model/update_symbolic_results_visitor.h"
+
+#include "doc/items/distance.h"
+#include "doc/model/doc.h"
+#include "engine/constraint/constraint_engine.h"
+
+namespace qb {
+
+template <class Measure>
+void UpdateSymbolicResultsVisitor::UpdateMeasure(Measure& item) {
+    if (document_ == nullptr || (groupMask_ & kMeasures) == 0) return;
+    if (mode_ == kMarkAllStale) item.SetPending();
+    if (!item.NeedsResultUpdate()) return;
+    changed_ = true;
+    if (mode_ == kFindStale) return;
+    if (constraint_engine* engine = document_->GetEngine()) item.UpdateSymbolicResult(*engine);
+}
+
+void UpdateSymbolicResultsVisitor::VisitDistanceMeasure(ktDistanceMeasure& item,
+                                                        const ktItemWeakRef& /*self*/) {
+    UpdateMeasure(item);
+}
+
+}  // namespace qb
