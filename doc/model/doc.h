@@ -287,6 +287,18 @@ public:
     // An infinite line a x + b y + c = 0 from the numeric line's coefficients.
     ktItemWeakRef AddLineInfinite(const s_line& line, const std::vector<ktItemPtr>& parents);
 
+    // --- Adding measures (edit/doc_add_measures.cpp) -----------------------------------
+    // Every measure add takes, behind the measured items: the value mode (0 symbolic,
+    // 1 numeric), a value known already (null: none; given, it is the complete result at
+    // once), the result options (null: the current defaults) and the stale mark (set: the
+    // value is evaluated again at the next update even with a known value). The result is
+    // the equivalent item found (shown again when hidden) or the new measure; empty when
+    // the items do not fit.
+    // The distance of two points, a point and a line, or two lines.
+    ktItemWeakRef AddDistanceMeasure(const ktItemWeakRef& first, const ktItemWeakRef& second, int valueMode,
+                                     const ktValuePtr* initialValue, const ktResultOptions* options,
+                                     bool stale);
+
     // --- Files -----------------------------------------------------------------------
     bool OnOpenDocument(const wxString& path);
     bool OnSaveDocument(const wxString& path);

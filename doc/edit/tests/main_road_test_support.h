@@ -1,10 +1,13 @@
 #pragma once
 
-// A snapshot format for the editing tests that undo and redo points, segments and their
-// labels. It writes each item with the engine names it depends on and reads a snapshot by
-// replaying the document's own add actions, then giving every object its stored name --
-// enough to show that an undo brings back the same names and positions.
+// A snapshot format for the editing tests that undo and redo points, segments, their
+// labels and distance measures. It writes each item with the engine names it depends on
+// and reads a snapshot by replaying the document's own add actions, then giving every
+// object its stored name; a measure comes back with its output name and, as the file
+// reader does, with the complete value the document cached for its evaluation -- enough
+// to show that an undo brings back the same names, positions and values.
 
+#include "doc/items/distance.h"
 #include "doc/items/label.h"
 #include "doc/items/line_items.h"
 #include "doc/items/point.h"
@@ -48,12 +51,20 @@ public:
     bool PreScanAngleMode(ktDoc&, const wxString&, bool, bool&) override { return false; }
 
     // One line per item in drawing order: "point NAME X Y", "label POINTNAME",
-    // "segment FROM TO".
+    // "segment FROM TO", "distance FROM TO MODE OUTPUTNAME RESULTINDEX". Items that lost a
+    // parent are left out, as a visit of the items leaves them out.
     static std::string Text(const ktDoc& document) {
         std::ostringstream out;
         out << "figure\n";
         for (const auto& item : document.GetItemSet()->DrawOrder().Items()) {
-            if (const auto* point = dynamic_cast<const ktPoint*>(item.get())) {
+            if (item->HasMissingParent()) continue;
+            if (auto* measure = dynamic_cast<ktDistanceMeasure*>(item.get())) {
+                ktResult result;
+                measure->GetCurrentResult(result);
+                out << "distance " << ItemName(measure->GetParent(0)) << ' ' << ItemName(measure->GetParent(1)) << ' '
+                    << measure->GetValueMode() << ' ' << wxString(result.name.GetText()).ToStdString() << ' '
+                    << result.index << '\n';
+            } else if (const auto* point = dynamic_cast<const ktPoint*>(item.get())) {
                 const s_point p = GetPointPosition(point->GetEngineObject());
                 char numbers[80];
                 std::snprintf(numbers, sizeof numbers, "%.17g %.17g", p.x.GetValue(), p.y.GetValue());
@@ -76,6 +87,12 @@ private:
         std::string word;
         if (!(in >> word) || word != "figure") return false;
         std::vector<std::pair<std::string, std::string>> segments;
+        struct Distance {
+            std::string from, to, name;
+            int mode = 0;
+            int index = -1;
+        };
+        std::vector<Distance> distances;
         std::map<std::string, ktItemWeakRef> points;
         while (in >> word) {
             if (word == "point") {
@@ -94,12 +111,27 @@ private:
                 std::string from, to;
                 if (!(in >> from >> to)) return false;
                 segments.emplace_back(from, to);
+            } else if (word == "distance") {
+                Distance distance;
+                if (!(in >> distance.from >> distance.to >> distance.mode >> distance.name >> distance.index))
+                    return false;
+                distances.push_back(distance);
             } else {
                 return false;
             }
         }
         for (const auto& [from, to] : segments)
             if (document.AddLineSegment(points[from], points[to]).expired()) return false;
+        for (const Distance& distance : distances) {
+            ktResultOptions options;
+            options.name = HBName(wxString(distance.name).ToStdWstring());
+            const ktResult cached = document.GetCachedResult(distance.index);
+            const ktValuePtr* known = cached.state == ktResult::kStateComplete ? &cached.value : nullptr;
+            if (document.AddDistanceMeasure(points[distance.from], points[distance.to], distance.mode, known, &options,
+                                            false)
+                    .expired())
+                return false;
+        }
         return true;
     }
 };

@@ -1,12 +1,14 @@
 #include "doc/edit/tests/main_road_test_support.h"
 #include "doc/model/doc_item_remover.h"
+#include "doc/model/results/tests/results_test_support.h"
 #include "doc/model/tests/doc_test_support.h"
+#include "doc/model/tests/selection_test_support.h"
 #include "engine/geometry/sym_point.h"
 #include "engine/graph/graph_type_codes.h"
 
-#include <wx/fileconf.h>
-#include <wx/init.h>
-#include <wx/sstream.h>
+#include <wx/app.h>
+
+#include <sstream>
 
 #include <gtest/gtest.h>
 
@@ -36,20 +38,17 @@ public:
 
 class MainRoadDocument : public ::testing::Test {
 protected:
-    // The toolkit's base (the configuration needs it), before the document.
-    wxInitializer toolkit;
+    // The toolkit, an empty configuration and the evaluations' cancel monitor, before
+    // the document.
+    results_test_support::ResultsEnvironment environment;
 
     void SetUp() override {
-        // Display defaults come from an empty configuration of the test's own.
-        wxStringInputStream empty(wxS(""));
-        delete wxConfigBase::Set(new wxFileConfig(empty));
         document.SetDocIO(std::make_shared<MainRoadFormat>());
         document.AddItemManager(std::make_unique<RemovalLog>(&removed));
     }
     void TearDown() override {
         ktDoc::SetCollectingCreatedItems(false);
         DestroyDefaultDisplayProperties();
-        delete wxConfigBase::Set(nullptr);
     }
 
     std::size_t Entries() { return document.GetCommandProcessor()->GetCount(); }
@@ -77,6 +76,13 @@ protected:
         return segment;
     }
     static bool Alive(const ktItemWeakRef& item) { return !item.expired(); }
+    // What the draw view does before it draws: results brought up to date.
+    void Redraw() { document.Recompute(false); }
+    // The draw view's walk over the items: items that lost a parent leave the document.
+    void Paint() {
+        ktItemVisitor walk;
+        document.VisitItems(walk, true);
+    }
 
     ktDoc document;
     std::vector<std::string> removed;
@@ -440,6 +446,163 @@ TEST_F(MainRoadUndo, UndoBringsTheRemovedItemsBackWithTheirNamesAndRedoRemovesTh
     EXPECT_EQ(MainRoadFormat::Text(document), withSegment);
     ASSERT_TRUE(document.Redo());
     EXPECT_EQ(MainRoadFormat::Text(document), afterRemoval);
+}
+
+// --- The road of one request -------------------------------------------------------------
+
+// Every finished evaluation queued for the document is handled, as the event loop would.
+void DeliverFinishedEvaluations() {
+    ASSERT_NE(wxTheApp, nullptr);
+    while (wxTheApp->HasPendingEvents()) wxTheApp->ProcessPendingEvents();
+}
+
+std::wstring ResultText(const ktResult& result) {
+    return result.value.GetExpression(ktValueObject::kRadianForm).ToText(15);
+}
+
+// The snapshot text without the measures' evaluation numbers (a value evaluated again
+// after an undo has a new number).
+std::string WithoutResultIndexes(const std::string& text) {
+    std::istringstream in(text);
+    std::string line;
+    std::string out;
+    while (std::getline(in, line)) {
+        if (line.rfind("distance ", 0) == 0) line.erase(line.rfind(' '));
+        out += line + '\n';
+    }
+    return out;
+}
+
+// Waits for the measure's evaluation and delivers it; its result then.
+ktResult CompleteResult(ktDistanceMeasure& measure) {
+    results_test_support::WaitForEnd(measure.GetEvaluation());
+    EXPECT_TRUE(results_test_support::WaitForNoRunningEvaluations());
+    DeliverFinishedEvaluations();
+    ktResult result;
+    measure.GetCurrentResult(result);
+    return result;
+}
+
+using MainRoadScenario = MainRoadDocument;
+
+TEST_F(MainRoadScenario, PointsSegmentAndDistanceMeasureGoInOneStepAndComeBackWithTheirNamesAndValues) {
+    // Two points with their labels and the segment between them, each as the draw view
+    // adds them.
+    const ktItemWeakRef a = Point(0, 0);
+    const ktItemWeakRef b = Point(3, 4);
+    const ktItemWeakRef ab = Segment(a, b);
+    ASSERT_EQ(ItemsOf<ktLabel>().size(), 2u);
+
+    // "Add Distance Measure" on the segment's two end points, symbolic. The add computes
+    // no value; the symbolic-result update that the view runs when it redraws starts the
+    // evaluation, which completes in the background.
+    const ktItemWeakRef measured = document.AddDistanceMeasure(a, b, ktItemSymbolicResult::kSymbolicMode, nullptr,
+                                                               nullptr, false);
+    ASSERT_TRUE(Alive(measured));
+    EXPECT_EQ(LastEntry(), wxS("Add Distance Measure"));
+    Redraw();
+    auto measure = std::dynamic_pointer_cast<ktDistanceMeasure>(measured.lock());
+    ASSERT_NE(measure, nullptr);
+    const ktResult before = CompleteResult(*measure);
+    ASSERT_EQ(before.state, ktResult::kStateComplete);
+    // Two free points: the exact distance is the figure's own free length.
+    const std::wstring value = ResultText(before);
+    EXPECT_FALSE(value.empty());
+    EXPECT_DOUBLE_EQ(measure->GetNumericValue().GetValue(), 5.0);
+    const std::wstring outputName = before.name.GetText();
+    EXPECT_FALSE(outputName.empty());
+    EXPECT_EQ(document.GetCachedResult(before.index).state, ktResult::kStateComplete);
+    // The same request again finds the measure.
+    EXPECT_TRUE(SameItem(document.AddDistanceMeasure(a, b, 0, nullptr, nullptr, false), measured));
+    const std::string figure = MainRoadFormat::Text(document);
+    measure.reset();
+
+    // Deleting point A: the engine deletes A and the segment, and B, which nothing else
+    // holds; the measure loses its parents and the labels go with their points -- all in
+    // one "Remove Items" step, solved once.
+    const std::size_t entries = Entries();
+    const int solves = document.GetSolveCount();
+    document.SelectItems({a}, true, true);
+    document.GetItemRemover()->RemoveSelection();
+    Paint();
+    EXPECT_EQ(Entries(), entries + 1);
+    EXPECT_EQ(LastEntry(), wxS("Remove Items"));
+    EXPECT_EQ(document.GetSolveCount(), solves + 1);
+    EXPECT_FALSE(Alive(a));
+    EXPECT_FALSE(Alive(b));
+    EXPECT_FALSE(Alive(ab));
+    EXPECT_FALSE(Alive(measured));
+    EXPECT_TRUE(ItemsOf<ktLabel>().empty());
+    EXPECT_EQ(document.GetItemSet()->Size(), 0u);
+    // The engine's notices, newest object first, reached the item managers in that order.
+    EXPECT_EQ(removed, (std::vector<std::string>{"", "B", "A"}));
+    const std::string empty = MainRoadFormat::Text(document);
+
+    // Undo: everything is back, with the same names, positions and value. (The state
+    // stored after the add was written before the evaluation had begun, so the value is
+    // evaluated again.)
+    ASSERT_TRUE(document.Undo());
+    EXPECT_EQ(WithoutResultIndexes(MainRoadFormat::Text(document)), WithoutResultIndexes(figure));
+    const auto measures = ItemsOf<ktDistanceMeasure>();
+    ASSERT_EQ(measures.size(), 1u);
+    const ktResult after = CompleteResult(*measures[0]);
+    EXPECT_EQ(after.state, ktResult::kStateComplete);
+    EXPECT_EQ(ResultText(after), value);
+    EXPECT_EQ(after.name.GetText(), outputName);
+    EXPECT_EQ(ItemsOf<ktLabel>().size(), 2u);
+    EXPECT_EQ(ItemsOf<ktLineSegment>().size(), 1u);
+
+    // Redo removes them again.
+    ASSERT_TRUE(document.Redo());
+    EXPECT_EQ(MainRoadFormat::Text(document), empty);
+    EXPECT_EQ(document.GetItemSet()->Size(), 0u);
+}
+
+TEST_F(MainRoadScenario, DistanceMeasureAddsRefuseWhatTheyCannotMeasure) {
+    const ktItemWeakRef a = Point(0, 0);
+    const ktItemWeakRef b = Point(3, 4);
+    const ktItemWeakRef line = document.AddLineInfinite(s_line(HBReal(0.0), HBReal(1.0), HBReal(-2.0)), {});
+    const HBGObject circle =
+        document.GetEngine()->AddCircle(document.GetEngineObject(a), document.GetEngineObject(b), false);
+    auto circleItem = std::make_shared<selection_test::TestObjectItem>(10, circle, L"circle");
+    document.GetItemSet()->Insert(circleItem);
+    const std::size_t entries = Entries();
+
+    // A point and a circle: nothing, no step.
+    EXPECT_FALSE(Alive(document.AddDistanceMeasure(a, circleItem, 1, nullptr, nullptr, false)));
+    EXPECT_FALSE(Alive(document.AddDistanceMeasure(a, ktItemWeakRef(), 1, nullptr, nullptr, false)));
+    EXPECT_EQ(Entries(), entries);
+
+    // A point and a line: a numeric measure, complete at once.
+    const ktItemWeakRef toLine = document.AddDistanceMeasure(a, line, 1, nullptr, nullptr, false);
+    ASSERT_TRUE(Alive(toLine));
+    ktResult numeric;
+    std::dynamic_pointer_cast<ktDistanceMeasure>(toLine.lock())->GetCurrentResult(numeric);
+    EXPECT_EQ(numeric.state, ktResult::kStateComplete);
+    EXPECT_EQ(ResultText(numeric), L"2");
+}
+
+TEST_F(MainRoadScenario, AKnownValueIsCompleteAtOnceUnlessMarkedStale) {
+    const ktItemWeakRef a = Point(0, 0);
+    const ktItemWeakRef b = Point(3, 4);
+    const ktItemWeakRef c = Point(6, 8);
+    const ktValuePtr known(std::wstring(L"5"));
+    const ktItemWeakRef fresh = document.AddDistanceMeasure(a, b, 0, &known, nullptr, false);
+    const ktItemWeakRef stale = document.AddDistanceMeasure(b, c, 0, &known, nullptr, true);
+    Redraw();
+    auto* freshMeasure = dynamic_cast<ktDistanceMeasure*>(fresh.lock().get());
+    auto* staleMeasure = dynamic_cast<ktDistanceMeasure*>(stale.lock().get());
+    ASSERT_NE(freshMeasure, nullptr);
+    ASSERT_NE(staleMeasure, nullptr);
+    EXPECT_FALSE(freshMeasure->IsPending());
+    ktResult result;
+    freshMeasure->GetCurrentResult(result);
+    EXPECT_EQ(result.state, ktResult::kStateComplete);
+    EXPECT_EQ(ResultText(result), L"5");
+    // The stale one was evaluated again by the update.
+    EXPECT_TRUE(results_test_support::WaitForNoRunningEvaluations());
+    EXPECT_FALSE(staleMeasure->IsPending());
+    EXPECT_NE(staleMeasure->GetEvaluation().GetResult().index, -1);
 }
 
 }  // namespace test_main_road
