@@ -7,6 +7,8 @@
 
 #include "doc/edit/equivalence_search.h"
 #include "doc/items/distance.h"
+#include "doc/items/perimeter_measure.h"
+#include "doc/items/polygon.h"
 #include "doc/model/selection_type.h"
 
 #include <wx/intl.h>
@@ -42,6 +44,35 @@ ktItemWeakRef ktDoc::AddDistanceMeasure(const ktItemWeakRef& first, const ktItem
     auto measure = std::make_shared<ktDistanceMeasure>(MakeResultRecord(MeasureOptionsOrDefaults(options)), first,
                                                        second, valueMode,
                                                        initialValue != nullptr ? *initialValue : ktValuePtr());
+    if (stale) measure->SetPending();
+    itemSet_->Insert(measure);
+    Modify(true);
+    step.SetDiscard(false);
+    return measure;
+}
+
+ktItemWeakRef ktDoc::AddPerimeterMeasure(const ktItemWeakRef& shape, int valueMode, const ktValuePtr* initialValue,
+                                         const ktResultOptions* options, bool stale) {
+    const ktItemPtr item = shape.lock();
+    if (!item || itemSet_ == nullptr) return {};
+    // The shape's class names the step. Polygons are the shapes that have item classes
+    // so far; circles ("Add Circle Perimeter Measure") and regular n-gons ("Add Ngon
+    // Perimeter Measure") join here with theirs.
+    wxString action;
+    if (dynamic_cast<const ktPolygon*>(item.get()) != nullptr)
+        action = wxGetTranslation(wxS("Add Polygon Perimeter Measure"));
+    else
+        return {};
+
+    FindEquivalentPerimeterVisitor search(this, item->GetEngineObject());
+    const ktItemWeakRef existing = FindAndShowEquivalent(search);
+    if (!existing.expired()) return existing;
+
+    CommandScope step(this, action);
+    UpdateLock hold(this);
+    auto measure = std::make_shared<ktPerimeterMeasure>(MakeResultRecord(MeasureOptionsOrDefaults(options)), shape,
+                                                        valueMode,
+                                                        initialValue != nullptr ? *initialValue : ktValuePtr());
     if (stale) measure->SetPending();
     itemSet_->Insert(measure);
     Modify(true);

@@ -11,9 +11,11 @@
 #include "doc/items/label.h"
 #include "doc/items/line_items.h"
 #include "doc/items/point.h"
+#include "doc/items/polygon.h"
 #include "engine/constraint/constraint_engine.h"
 #include "engine/expr/sym_scalar.h"
 #include "engine/geometry/sym_point.h"
+#include "engine/graph/gob_list.h"
 #include "engine/graph/graph_type_codes.h"
 
 #include <wx/intl.h>
@@ -88,6 +90,28 @@ ktItemWeakRef ktDoc::AddLineInfinite(const s_line& line, const std::vector<ktIte
     const HBGObject object = GetEngine()->AddLine(SymScalar(line.n.x), SymScalar(line.n.y), SymScalar(line.c), false);
     if (!object) return {};
     auto item = std::make_shared<ktLineInfinite>(object);
+    if (parents.empty())
+        itemSet_->Insert(item);
+    else
+        itemSet_->InsertWithParents(item, parents);
+    Modify(true);
+    step.SetDiscard(false);
+    return item;
+}
+
+ktItemWeakRef ktDoc::AddPolygon(const std::list<HBGObject>& vertices, const std::vector<ktItemPtr>& parents) {
+    if (itemSet_ == nullptr) return {};
+    CommandScope step(this, wxGetTranslation(wxS("Add Polygon")));
+    UpdateLock hold(this);
+    // A vertex that is no point takes part as an empty entry, which the list leaves out.
+    gob_list corners;
+    for (const HBGObject& vertex : vertices)
+        if (vertex && vertex->type_code() == gtype::kPoint) corners.append(vertex.get());
+    bool accepted = false;
+    const HBGObject polygon = GetEngine()->AddPolygon(corners, accepted);
+    corners.clear_handles();
+    if (!accepted || !polygon) return {};
+    auto item = std::make_shared<ktPolygon>(polygon);
     if (parents.empty())
         itemSet_->Insert(item);
     else

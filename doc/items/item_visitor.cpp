@@ -7,6 +7,7 @@
 #include "doc/items/incidence.h"
 #include "doc/items/label.h"
 #include "doc/items/line_items.h"
+#include "doc/items/perimeter_measure.h"
 #include "doc/items/point.h"
 #include "doc/items/polygon.h"
 #include "doc/items/vector.h"
@@ -232,10 +233,7 @@ void ktItemVisitor::VisitParametricCurve(ktParametricCurve& /*item*/,
     ThrowUnbuiltVisit("ktParametricCurve");
 }
 
-void ktItemVisitor::VisitPerimeterMeasure(ktPerimeterMeasure& /*item*/,
-                                          const ktItemWeakRef& /*self*/) {
-    ThrowUnbuiltVisit("ktPerimeterMeasure");
-}
+void ktItemVisitor::VisitPerimeterMeasure(ktPerimeterMeasure& item, const ktItemWeakRef& self) { Visit(item, self); }
 
 void ktItemVisitor::VisitPerpendicularConstraint(ktPerpendicularConstraint& /*item*/,
                                                  const ktItemWeakRef& /*self*/) {

@@ -286,6 +286,9 @@ public:
     ktItemWeakRef AddLineSegment(const HBGObject& segment, const std::vector<ktItemPtr>& parents);
     // An infinite line a x + b y + c = 0 from the numeric line's coefficients.
     ktItemWeakRef AddLineInfinite(const s_line& line, const std::vector<ktItemPtr>& parents);
+    // The polygon through the vertex objects in order (entries that are no points are left
+    // out); empty when the engine refuses it (fewer than three sides).
+    ktItemWeakRef AddPolygon(const std::list<HBGObject>& vertices, const std::vector<ktItemPtr>& parents);
 
     // --- Adding measures (edit/doc_add_measures.cpp) -----------------------------------
     // Every measure add takes, behind the measured items: the value mode (0 symbolic,
@@ -298,6 +301,9 @@ public:
     ktItemWeakRef AddDistanceMeasure(const ktItemWeakRef& first, const ktItemWeakRef& second, int valueMode,
                                      const ktValuePtr* initialValue, const ktResultOptions* options,
                                      bool stale);
+    // The perimeter of a polygon, a circle or a regular n-gon item.
+    ktItemWeakRef AddPerimeterMeasure(const ktItemWeakRef& shape, int valueMode, const ktValuePtr* initialValue,
+                                      const ktResultOptions* options, bool stale);
 
     // --- Files -----------------------------------------------------------------------
     bool OnOpenDocument(const wxString& path);

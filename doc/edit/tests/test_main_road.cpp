@@ -1,4 +1,5 @@
 #include "doc/edit/tests/main_road_test_support.h"
+#include "doc/items/perimeter_measure.h"
 #include "doc/model/doc_item_remover.h"
 #include "doc/model/results/tests/results_test_support.h"
 #include "doc/model/tests/doc_test_support.h"
@@ -603,6 +604,116 @@ TEST_F(MainRoadScenario, AKnownValueIsCompleteAtOnceUnlessMarkedStale) {
     EXPECT_TRUE(results_test_support::WaitForNoRunningEvaluations());
     EXPECT_FALSE(staleMeasure->IsPending());
     EXPECT_NE(staleMeasure->GetEvaluation().GetResult().index, -1);
+}
+
+// --- Polygons and their perimeter ----------------------------------------------------------
+
+class MainRoadPerimeter : public MainRoadDocument {
+protected:
+    // The 3 by 4 rectangle as a polygon item, added as the polygon mode does.
+    ktItemWeakRef Rectangle() {
+        std::list<HBGObject> corners;
+        for (const auto& [x, y] : {std::pair{0.0, 0.0}, {3.0, 0.0}, {3.0, 4.0}, {0.0, 4.0}})
+            corners.push_back(document.GetEngineObject(Point(x, y)));
+        ktDoc::CommandScope step(&document, wxS("Add Polygon"));
+        const ktItemWeakRef polygon = document.AddPolygon(corners, {});
+        step.SetDiscard(polygon.expired());
+        return polygon;
+    }
+};
+
+TEST_F(MainRoadPerimeter, APolygonNeedsThreeSidesOfPoints) {
+    const ktItemWeakRef a = Point(0, 0);
+    const ktItemWeakRef b = Point(3, 0);
+    const ktItemWeakRef line = document.AddLineInfinite(s_line(HBReal(0.0), HBReal(1.0), HBReal(-2.0)), {});
+    const std::size_t entries = Entries();
+    // Two points and a line: the line is left out, and two points make no polygon.
+    EXPECT_FALSE(Alive(document.AddPolygon(
+        {document.GetEngineObject(a), document.GetEngineObject(line), document.GetEngineObject(b)}, {})));
+    EXPECT_EQ(Entries(), entries);
+    const ktItemWeakRef rectangle = Rectangle();
+    ASSERT_TRUE(Alive(rectangle));
+    EXPECT_EQ(document.GetEngineObject(rectangle)->type_code(), gtype::kCurvilinearPolygon);
+    EXPECT_EQ(LastEntry(), wxS("Add Polygon"));
+}
+
+TEST_F(MainRoadPerimeter, APolygonsPerimeterIsOneMeasureInEitherMode) {
+    const ktItemWeakRef rectangle = Rectangle();
+    const ktItemWeakRef numeric = document.AddPerimeterMeasure(rectangle, 1, nullptr, nullptr, false);
+    ASSERT_TRUE(Alive(numeric));
+    EXPECT_EQ(LastEntry(), wxS("Add Polygon Perimeter Measure"));
+    auto* measure = dynamic_cast<ktPerimeterMeasure*>(numeric.lock().get());
+    ASSERT_NE(measure, nullptr);
+    EXPECT_EQ(measure->GetKindName(), L"perimeter");
+    EXPECT_EQ(measure->GetCategory(), 9);
+    EXPECT_FALSE(measure->CanConvertToConstraint());
+    ktResult result;
+    measure->GetCurrentResult(result);
+    EXPECT_EQ(result.state, ktResult::kStateComplete);
+    EXPECT_EQ(ResultText(result), L"14");
+
+    // The same request finds it; no second step.
+    const std::size_t entries = Entries();
+    EXPECT_TRUE(SameItem(document.AddPerimeterMeasure(rectangle, 0, nullptr, nullptr, false), numeric));
+    EXPECT_EQ(Entries(), entries);
+}
+
+TEST_F(MainRoadPerimeter, TheSymbolicPerimeterIsEvaluatedInTheBackground) {
+    const ktItemWeakRef rectangle = Rectangle();
+    const ktItemWeakRef symbolic = document.AddPerimeterMeasure(rectangle, 0, nullptr, nullptr, false);
+    auto measure = std::dynamic_pointer_cast<ktPerimeterMeasure>(symbolic.lock());
+    ASSERT_NE(measure, nullptr);
+    Redraw();
+    results_test_support::WaitForEnd(measure->GetEvaluation());
+    ASSERT_TRUE(results_test_support::WaitForNoRunningEvaluations());
+    DeliverFinishedEvaluations();
+    ktResult result;
+    measure->GetCurrentResult(result);
+    EXPECT_EQ(result.state, ktResult::kStateComplete);
+    EXPECT_FALSE(ResultText(result).empty());
+    EXPECT_DOUBLE_EQ(result.value.GetExpression(ktValueObject::kRadianForm).AsScalar().Value().GetValue(), 14.0);
+    // Up to date: nothing more to do until the figure changes.
+    EXPECT_FALSE(measure->UpdateSymbolicResult(*document.GetEngine()));
+
+    // Its polygon gone, it keeps its last result and measures nothing new.
+    document.GetItemRemover()->RemoveItem(rectangle, true);
+    measure->SetPending();
+    EXPECT_FALSE(measure->UpdateSymbolicResult(*document.GetEngine()));
+    ktResult kept;
+    measure->GetCurrentResult(kept);
+    EXPECT_EQ(ResultText(kept), ResultText(result));
+}
+
+TEST_F(MainRoadPerimeter, NumericPerimetersByShape) {
+    const ktItemWeakRef centre = Point(0, 0);
+    const ktItemWeakRef onCircle = Point(1, 0);
+    const ktItemWeakRef a = Point(5, 5);
+    const ktItemWeakRef b = Point(8, 9);
+    const ktItemWeakRef ab = Segment(a, b);
+    const HBGObject circle = document.GetEngine()->AddCircle(document.GetEngineObject(centre),
+                                                             document.GetEngineObject(onCircle), false);
+    auto circleItem = std::make_shared<selection_test::TestObjectItem>(10, circle, L"circle");
+    document.GetItemSet()->Insert(circleItem);
+    bool accepted = false;
+    const HBGObject ngon = document.GetEngine()->AddNgon(document.GetEngineObject(centre),
+                                                         document.GetEngineObject(onCircle), SymScalar(6), accepted);
+    ASSERT_TRUE(accepted);
+    auto ngonItem = std::make_shared<selection_test::TestObjectItem>(10, ngon, L"ngon");
+    document.GetItemSet()->Insert(ngonItem);
+
+    const ktResultOptions options;
+    const struct {
+        ktItemWeakRef shape;
+        double perimeter;
+    } cases[] = {{circleItem, 6.283185307179586}, {ngonItem, 6.0}, {ab, 0.0}, {ktItemWeakRef(), 0.0}};
+    for (const auto& shape : cases) {
+        const ktPerimeterMeasure measure(document.MakeResultRecord(options), shape.shape, 1);
+        EXPECT_NEAR(measure.GetNumericValue().GetValue(), shape.perimeter, 1e-12);
+    }
+    // A segment is no shape: no measure, no step.
+    const std::size_t entries = Entries();
+    EXPECT_FALSE(Alive(document.AddPerimeterMeasure(ab, 1, nullptr, nullptr, false)));
+    EXPECT_EQ(Entries(), entries);
 }
 
 }  // namespace test_main_road
