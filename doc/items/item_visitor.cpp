@@ -9,6 +9,7 @@
 #include "doc/items/line_items.h"
 #include "doc/items/perimeter_measure.h"
 #include "doc/items/point.h"
+#include "doc/items/point_proportional.h"
 #include "doc/items/polygon.h"
 #include "doc/items/vector.h"
 
@@ -266,10 +267,7 @@ void ktItemVisitor::VisitPolarFunction(ktPolarFunction& /*item*/, const ktItemWe
 
 void ktItemVisitor::VisitPolygon(ktPolygon& item, const ktItemWeakRef& self) { Visit(item, self); }
 
-void ktItemVisitor::VisitPointProportional(ktPointProportional& /*item*/,
-                                           const ktItemWeakRef& /*self*/) {
-    ThrowUnbuiltVisit("ktPointProportional");
-}
+void ktItemVisitor::VisitPointProportional(ktPointProportional& item, const ktItemWeakRef& self) { Visit(item, self); }
 
 void ktItemVisitor::VisitReflection(ktReflection& /*item*/, const ktItemWeakRef& /*self*/) {
     ThrowUnbuiltVisit("ktReflection");

@@ -1,0 +1,188 @@
+#include "doc/items/point_proportional.h"
+
+#include "doc/items/display_kinds.h"
+#include "doc/items/display_property_keys.h"
+#include "doc/items/item_visitor.h"
+#include "engine/expr/sym_expression.h"
+#include "engine/graph/graph_type_codes.h"
+#include "engine/graph/gsegment.h"
+#include "engine/graph/quantitative_sym_edge.h"
+
+#include <wx/intl.h>
+
+#include <cmath>
+#include <stdexcept>
+
+namespace qb {
+
+namespace {
+// The value expression an animation or proportional-point edge holds; empty for any
+// other object.
+ktValuePtr ProportionValueOf(gobject& object) {
+    auto* quantitative = dynamic_cast<QuantitativeSymEdge*>(&object);
+    SymScalar* value = quantitative != nullptr ? quantitative->value_scalar() : nullptr;
+    if (value == nullptr || value->IsEmpty()) return ktValuePtr();
+    return ktValuePtr(SymExpression(*value));
+}
+
+[[noreturn]] void ThrowUnbuiltPathGeometry() {
+    throw std::logic_error("the marker geometry of a point proportional on curves and conics is not built");
+}
+
+bool IsStraightPath(int32_t code) { return code == gtype::kLine || code == gtype::kSegment || code == gtype::kVector; }
+}  // namespace
+
+ktPointProportional::ktPointProportional(const HBGObject& constraint, const ktItemWeakRef& path,
+                                         const HBGObject& point, const HBGObject& pathObject,
+                                         const ktValuePtr& initialValue)
+    : pointObject_(point), pathObject_(pathObject) {
+    SetParent(path, 0);
+    ktPointProportional::AttachEngineObject(constraint);
+    SetBehavior(std::make_shared<ktPointProportionalAttachment>());
+    if (initialValue.HasExpression()) value_ = initialValue;
+}
+
+void ktPointProportional::Accept(ktItemVisitor& visitor, const ktItemWeakRef& self) {
+    visitor.VisitPointProportional(*this, self);
+}
+
+int ktPointProportional::GetDisplayKind() const { return kConstrainDisplayKind; }
+
+void ktPointProportional::GetPropertyMask(ktPropertyMask& added, ktPropertyMask& allowed) const {
+    ktAttachedItem::GetPropertyMask(added, allowed);
+    added.Set(kHideSymbolFlag);
+}
+
+int ktPointProportional::GetCategory() const { return ktItemCategory::kConstraint; }
+
+bool ktPointProportional::AttachEngineObject(const HBGObject& object) {
+    if (!object) return true;
+    const int32_t code = object->type_code();
+    if (code == gtype::kAnimation || code == gtype::kProportionalPoint) {
+        object_ = object;
+        value_ = ProportionValueOf(*object);
+    }
+    return true;
+}
+
+bool ktPointProportional::GetPosition(s_point& position) const {
+    position = pointObject_ && pointObject_->type_code() == gtype::kPoint ? pointObject_->as_point() : s_point();
+    return true;
+}
+
+std::wstring ktPointProportional::GetKindName() const {
+    return wxGetTranslation(L"point proportional").ToStdWstring();
+}
+
+int ktPointProportional::GetConstraintKind() const { return ktConstraintKind::kValue; }
+
+ktResult ktPointProportional::ComputeSymbolicResult() const { return ktResult(value_, ktResult::kStateComplete); }
+
+std::wstring ktPointProportional::GetValueText() const {
+    const ktResult result = ComputeSymbolicResult();
+    if (!result.value.HasExpression()) return std::wstring();
+    return result.value.GetExpression(ktValueObject::kRadianForm).ToText(15);
+}
+
+bool ktPointProportional::IsBetween(const HBGObject& point, const HBGObject& path) const {
+    return pointObject_ == point && pathObject_ == path;
+}
+
+s_point ktPointProportional::GetPathStart() const {
+    if (!pathObject_) return s_point();
+    const int32_t code = pathObject_->type_code();
+    if (code == gtype::kCircle) {
+        const s_circle circle = pathObject_->as_circle();
+        return s_point(circle.center.x + circle.radius, circle.center.y);
+    }
+    if (code == gtype::kLine) return pathObject_->point_at_parameter(HBReal(0.0));
+    if (code == gtype::kSegment || code == gtype::kVector) {
+        const auto* segment = static_cast<const gsegment*>(pathObject_.AsSegmentOrVector());
+        return segment != nullptr && segment->first_endpoint() ? segment->first_endpoint()->as_point() : s_point();
+    }
+    if (pathObject_->is_curve()) ThrowUnbuiltPathGeometry();
+    return s_point();
+}
+
+s_point ktPointProportional::GetPathEnd() const {
+    if (!pathObject_) return s_point();
+    const int32_t code = pathObject_->type_code();
+    if (code == gtype::kCircle) return GetPathStart();
+    if (code == gtype::kLine) {
+        // The foot of the perpendicular from the origin: -c n / |n|^2.
+        const s_line line = pathObject_->as_line();
+        const HBReal squared = Dot(line.n, line.n);
+        if (squared.GetValue() == 0.0) return s_point();
+        return s_point(HBReal::Negate(line.c) / squared * line.n);
+    }
+    if (code == gtype::kSegment || code == gtype::kVector) {
+        const auto* segment = static_cast<const gsegment*>(pathObject_.AsSegmentOrVector());
+        return segment != nullptr && segment->second_endpoint() ? segment->second_endpoint()->as_point() : s_point();
+    }
+    if (pathObject_->is_curve()) ThrowUnbuiltPathGeometry();
+    return s_point();
+}
+
+s_vector ktPointProportional::GetStartNormal() const {
+    if (!pathObject_) return s_vector();
+    const int32_t code = pathObject_->type_code();
+    // The normal of the vertical line through the start.
+    if (code == gtype::kCircle) return s_vector(HBReal(1.0), HBReal(0.0));
+    if (IsStraightPath(code)) return pathObject_->as_line().n.Unit();
+    if (pathObject_->is_curve()) ThrowUnbuiltPathGeometry();
+    return s_vector();
+}
+
+s_vector ktPointProportional::GetNormalAtPoint() const {
+    if (!pathObject_) return s_vector();
+    const int32_t code = pathObject_->type_code();
+    if (code == gtype::kCircle) {
+        s_point p;
+        GetPosition(p);
+        return (p - pathObject_->as_circle().center).Unit();
+    }
+    if (IsStraightPath(code)) return pathObject_->as_line().n.Unit();
+    if (pathObject_->is_curve()) ThrowUnbuiltPathGeometry();
+    return s_vector();
+}
+
+// --- ktPointProportionalAttachment -------------------------------------------------------------
+
+std::shared_ptr<ktAttachedItemBehavior> ktPointProportionalAttachment::Clone() const {
+    return std::make_shared<ktPointProportionalAttachment>(*this);
+}
+
+s_point ktPointProportionalAttachment::ComputePosition(const ktAttachedItem& item, bool /*ignoreClearance*/) {
+    const auto* proportional = dynamic_cast<const ktPointProportional*>(&item);
+    if (proportional == nullptr) return s_point();
+    s_point p;
+    proportional->GetPosition(p);
+    if (flag_ && second_.GetValue() == 0.0) {
+        second_ = defaultDistance_;
+        flag_ = false;
+    }
+    const double angle = first_.GetValue();
+    return p + second_ * s_vector(HBReal(std::cos(angle)), HBReal(std::sin(angle)));
+}
+
+void ktPointProportionalAttachment::MoveTo(const ktAttachedItem& item, const s_point& target,
+                                           bool /*ignoreClearance*/) {
+    const auto* proportional = dynamic_cast<const ktPointProportional*>(&item);
+    if (proportional == nullptr) return;
+    s_point p;
+    proportional->GetPosition(p);
+    const s_vector offset = target - p;
+    second_ = offset.Length();
+    first_ = offset.Angle();
+}
+
+void ktPointProportionalAttachment::Scale(HBReal factor) { second_ = second_ * factor; }
+
+void ktPointProportionalAttachment::CopyFrom(const std::shared_ptr<ktAttachedItemBehavior>& other) {
+    if (const auto* proportional = dynamic_cast<const ktPointProportionalAttachment*>(other.get())) {
+        first_ = proportional->first_;
+        second_ = proportional->second_;
+    }
+}
+
+}  // namespace qb
