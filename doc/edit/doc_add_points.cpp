@@ -121,4 +121,41 @@ ktItemWeakRef ktDoc::AddPolygon(const std::list<HBGObject>& vertices, const std:
     return item;
 }
 
+ktItemWeakRef ktDoc::AddLineAxis(const s_line& line, int axisKind) {
+    if (itemSet_ == nullptr) return {};
+    FindEquivalentAxisVisitor search(axisKind);
+    VisitItems(search, false);
+    if (!search.GetResult().expired()) return search.GetResult();
+
+    const bool wasModified = IsModified();
+    ktItemWeakRef result;
+    const HBGObject object = GetEngine()->AddLine(SymScalar(line.n.x), SymScalar(line.n.y), SymScalar(line.c), false);
+    if (object) {
+        auto item = std::make_shared<ktLineAxis>(object, axisKind);
+        itemSet_->Insert(item);
+        result = item;
+        // The axis's own equation keeps it where it is.
+        SymScalar equation;
+        if (ParseExpression(axisKind == 1 ? wxS("X=0") : wxS("Y=0"), equation, 0)) {
+            bool accepted = false;
+            GetEngine()->AddLineEquation(object, equation, accepted, true);
+        }
+    }
+    Modify(wasModified);
+    return result;
+}
+
+ktItemWeakRef ktDoc::AddVerticalAxis() {
+    return AddLineAxis(s_line(s_vector(HBReal(-1.0), HBReal(0.0)), HBReal(0.0)), 1);
+}
+
+ktItemWeakRef ktDoc::AddHorizontalAxis() {
+    return AddLineAxis(s_line(s_vector(HBReal(0.0), HBReal(1.0)), HBReal(0.0)), 0);
+}
+
+void ktDoc::AddAxes() {
+    AddHorizontalAxis();
+    AddVerticalAxis();
+}
+
 }  // namespace qb

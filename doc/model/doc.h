@@ -90,6 +90,7 @@ public:
     class FindEquivalentTangencyVisitor;
     class FindLinesOrCirclesIncidentVisitor;
     class FindEquivalentNgonVisitor;
+    class FindEquivalentAxisVisitor;
     class FindPointVisitor;
     class GetEquivalentPointCountVisitor;
 
@@ -289,6 +290,13 @@ public:
     // The polygon through the vertex objects in order (entries that are no points are left
     // out); empty when the engine refuses it (fewer than three sides).
     ktItemWeakRef AddPolygon(const std::list<HBGObject>& vertices, const std::vector<ktItemPtr>& parents);
+    // The axis line of the kind (0 horizontal, 1 vertical), held in place by its equation;
+    // the existing one when there is one. No undo step, and the modified flag stays as it
+    // was: axes belong to the view of a figure, not to the figure.
+    ktItemWeakRef AddLineAxis(const s_line& line, int axisKind);
+    ktItemWeakRef AddHorizontalAxis();
+    ktItemWeakRef AddVerticalAxis();
+    void AddAxes();
 
     // --- Adding measures (edit/doc_add_measures.cpp) -----------------------------------
     // Every measure add takes, behind the measured items: the value mode (0 symbolic,

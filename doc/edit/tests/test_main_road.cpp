@@ -182,6 +182,31 @@ TEST_F(MainRoadAddPoint, AVectorIsASegmentWithADirection) {
     EXPECT_FALSE(wrong.HasEndPointObjects(p, q));
 }
 
+TEST_F(MainRoadAddPoint, TheAxesAreAddedOnceHeldByTheirEquationsAndLeaveNoStep) {
+    const std::size_t entries = Entries();
+    document.AddAxes();
+    const ktItemWeakRef horizontal = document.AddHorizontalAxis();
+    const ktItemWeakRef vertical = document.AddVerticalAxis();
+    ASSERT_TRUE(Alive(horizontal));
+    ASSERT_TRUE(Alive(vertical));
+    EXPECT_EQ(std::dynamic_pointer_cast<ktLineAxis>(horizontal.lock())->GetAxisType(), 0);
+    EXPECT_EQ(std::dynamic_pointer_cast<ktLineAxis>(vertical.lock())->GetAxisType(), 1);
+    // Twice: the same two items.
+    document.AddAxes();
+    EXPECT_EQ(ItemsOf<ktLineAxis>().size(), 2u);
+    EXPECT_FALSE(document.IsModified());
+    EXPECT_EQ(Entries(), entries);
+    // Each axis has its equation in the engine.
+    int equations = 0;
+    for (gobject* object : document.GetEngine()->Objects())
+        if (object->type_code() == gtype::kLineEquation) ++equations;
+    EXPECT_EQ(equations, 2);
+    // A modified document stays modified.
+    Point(1, 1);
+    document.AddAxes();
+    EXPECT_TRUE(document.IsModified());
+}
+
 // --- Removal -----------------------------------------------------------------------------
 
 using MainRoadRemoval = MainRoadDocument;
