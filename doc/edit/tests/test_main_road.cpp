@@ -5,6 +5,7 @@
 #include "doc/model/tests/doc_test_support.h"
 #include "doc/model/tests/selection_test_support.h"
 #include "engine/geometry/sym_point.h"
+#include "engine/constraint/variable_engine.h"
 #include "engine/graph/graph_type_codes.h"
 
 #include <wx/app.h>
@@ -429,6 +430,21 @@ TEST_F(MainRoadEngineNotices, AScaleOfTheWholeFigureReachesTheViews) {
     EXPECT_DOUBLE_EQ(views->records[0].scale.GetValue(), 2.0);
     const s_point image = transform::ApplyToPoint(views->records[0].applied, s_point(HBReal(3.0), HBReal(0.0)));
     EXPECT_DOUBLE_EQ(image.x.GetValue(), 6.0 + views->records[0].translation.x.GetValue());
+}
+
+TEST_F(MainRoadEngineNotices, NewVariableValuesRefreshTheSymbolicResultsUnlessUpdatesAreHeld) {
+    Point(0, 0);
+    const VariableAssignmentRecord noChange;
+    {
+        ktDoc::UpdateLock hold(&document);
+        document.MarkSymbolicResultsPending();
+        document.GetEngine()->SetVariableValues(noChange);
+        EXPECT_TRUE(document.AreSymbolicResultsPending());
+    }
+    // The hold's own solve took care of them; mark them again outside any hold.
+    document.MarkSymbolicResultsPending();
+    document.GetEngine()->SetVariableValues(noChange);
+    EXPECT_FALSE(document.AreSymbolicResultsPending());
 }
 
 TEST_F(MainRoadEngineNotices, AHeldObjectIsPendingUntilReleased) {
