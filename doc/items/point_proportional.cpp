@@ -4,7 +4,9 @@
 #include "doc/items/display_property_keys.h"
 #include "doc/items/item_visitor.h"
 #include "engine/expr/sym_expression.h"
+#include "engine/graph/gcurve.h"
 #include "engine/graph/graph_type_codes.h"
+#include "engine/graph/parametric_curves.h"
 #include "engine/graph/gsegment.h"
 #include "engine/graph/quantitative_sym_edge.h"
 
@@ -26,10 +28,31 @@ ktValuePtr ProportionValueOf(gobject& object) {
 }
 
 [[noreturn]] void ThrowUnbuiltPathGeometry() {
-    throw std::logic_error("the marker geometry of a point proportional on curves and conics is not built");
+    throw std::logic_error("the marker geometry of a point proportional on a conic is not built");
 }
 
 bool IsStraightPath(int32_t code) { return code == gtype::kLine || code == gtype::kSegment || code == gtype::kVector; }
+
+// Polar functions, loci, envelopes and parametric curves: curves over a parameter range.
+const SymGAbstractParametricCurve* RangedCurveOf(const HBGObject& path) {
+    switch (path->type_code()) {
+    case gtype::kPolarFunction:
+    case gtype::kLocus:
+    case gtype::kEnvelope:
+    case gtype::kCircleEnvelope:
+    case gtype::kParametricCurve:
+    case gtype::kDraggableParametricCurve:
+        return dynamic_cast<const SymGAbstractParametricCurve*>(path.get());
+    default:
+        return nullptr;
+    }
+}
+
+// The unit normal of the curve's tangent at the point of the parameter.
+s_vector CurveNormalAt(const gobject& path, const s_point& point, HBReal parameter) {
+    const auto* curve = dynamic_cast<const gcurve*>(&path);
+    return curve != nullptr ? curve->tangent_line_at(point, parameter).n.Unit() : s_vector();
+}
 }  // namespace
 
 ktPointProportional::ktPointProportional(const HBGObject& constraint, const ktItemWeakRef& path,
@@ -95,12 +118,14 @@ s_point ktPointProportional::GetPathStart() const {
         const s_circle circle = pathObject_->as_circle();
         return s_point(circle.center.x + circle.radius, circle.center.y);
     }
-    if (code == gtype::kLine) return pathObject_->point_at_parameter(HBReal(0.0));
+    if (code == gtype::kLine || code == gtype::kFunction || code == gtype::kCentralConic)
+        return pathObject_->point_at_parameter(HBReal(0.0));
     if (code == gtype::kSegment || code == gtype::kVector) {
         const auto* segment = static_cast<const gsegment*>(pathObject_.AsSegmentOrVector());
         return segment != nullptr && segment->first_endpoint() ? segment->first_endpoint()->as_point() : s_point();
     }
-    if (pathObject_->is_curve()) ThrowUnbuiltPathGeometry();
+    if (const SymGAbstractParametricCurve* curve = RangedCurveOf(pathObject_))
+        return curve->point_at_parameter(curve->start());
     return s_point();
 }
 
@@ -119,7 +144,9 @@ s_point ktPointProportional::GetPathEnd() const {
         const auto* segment = static_cast<const gsegment*>(pathObject_.AsSegmentOrVector());
         return segment != nullptr && segment->second_endpoint() ? segment->second_endpoint()->as_point() : s_point();
     }
-    if (pathObject_->is_curve()) ThrowUnbuiltPathGeometry();
+    if (const SymGAbstractParametricCurve* curve = RangedCurveOf(pathObject_))
+        return curve->point_at_parameter(curve->end());
+    if (code == gtype::kCentralConic) ThrowUnbuiltPathGeometry();
     return s_point();
 }
 
@@ -129,7 +156,11 @@ s_vector ktPointProportional::GetStartNormal() const {
     // The normal of the vertical line through the start.
     if (code == gtype::kCircle) return s_vector(HBReal(1.0), HBReal(0.0));
     if (IsStraightPath(code)) return pathObject_->as_line().n.Unit();
-    if (pathObject_->is_curve()) ThrowUnbuiltPathGeometry();
+    if (code == gtype::kFunction)
+        return CurveNormalAt(*pathObject_, pathObject_->point_at_parameter(HBReal(0.0)), HBReal(0.0));
+    if (const SymGAbstractParametricCurve* curve = RangedCurveOf(pathObject_))
+        return CurveNormalAt(*curve, curve->point_at_parameter(curve->start()), curve->start());
+    if (code == gtype::kCentralConic) ThrowUnbuiltPathGeometry();
     return s_vector();
 }
 
@@ -142,7 +173,18 @@ s_vector ktPointProportional::GetNormalAtPoint() const {
         return (p - pathObject_->as_circle().center).Unit();
     }
     if (IsStraightPath(code)) return pathObject_->as_line().n.Unit();
-    if (pathObject_->is_curve()) ThrowUnbuiltPathGeometry();
+    s_point p;
+    GetPosition(p);
+    // A function graph's parameter is the x of the point.
+    if (code == gtype::kFunction) return CurveNormalAt(*pathObject_, p, p.x);
+    if (RangedCurveOf(pathObject_) != nullptr) {
+        if (!pointObject_ || pointObject_->type_code() != gtype::kPoint) return s_vector();
+        s_point foot;
+        HBReal parameter(0.0);
+        pathObject_->project_point(foot, p, parameter);
+        return CurveNormalAt(*pathObject_, p, parameter);
+    }
+    if (code == gtype::kCentralConic) ThrowUnbuiltPathGeometry();
     return s_vector();
 }
 

@@ -53,10 +53,10 @@ class ktPointProportional : public ktAttachedItem {
     const HBGObject& GetPathObject() const { return pathObject_; }
     const ktValuePtr& GetValue() const { return value_; }
 
-    // The geometry of the path the view draws the marker with, for circles, lines,
-    // segments and vectors: where the proportion is 0 and where it ends, and the unit
-    // normals at the start and at the point. Another kind of path throws: its geometry is
-    // not built yet.
+    // The geometry of the path the view draws the marker with: where the proportion is 0
+    // and where it ends, and the unit normals at the start and at the point; (0, 0) for a
+    // kind of path that has none. A conic's end and normals throw: they are not built yet
+    // (its start is its point at parameter 0).
     s_point GetPathStart() const;
     s_point GetPathEnd() const;
     s_vector GetStartNormal() const;

@@ -109,6 +109,30 @@ TEST_F(PointProportionalItem, PathGeometryOfStraightPaths) {
     EXPECT_NEAR(std::abs(onLine.GetNormalAtPoint().y.GetValue()), 1.0, 1e-12);
 }
 
+TEST_F(PointProportionalItem, PathGeometryOfACurveOverItsRange) {
+    // The upper half of the ellipse x = 2 cos t, y = 3 sin t, with its point at t = pi/2.
+    const SymScalar t(L"t", HBReal(0.0));
+    const HBGObject curve = figure.engine.AddDraggableParametricCurve(SymScalar(2) * Cos(t, false),
+                                                                      SymScalar(3) * Sin(t, false), t,
+                                                                      HBReal(0.0), HBReal(kPi));
+    ASSERT_TRUE(curve);
+    const HBGObject top = figure.Point(0, 3);
+    const ktPointProportional item(HBGObject(), ktItemWeakRef(), top, curve, ktValuePtr());
+    const s_point start = item.GetPathStart();
+    const s_point end = item.GetPathEnd();
+    EXPECT_NEAR(start.x.GetValue(), 2.0, 1e-9);
+    EXPECT_NEAR(start.y.GetValue(), 0.0, 1e-9);
+    EXPECT_NEAR(end.x.GetValue(), -2.0, 1e-9);
+    EXPECT_NEAR(end.y.GetValue(), 0.0, 1e-9);
+    // Vertical tangent at the start, horizontal at the top (the engine finds a point's
+    // parameter by its nearest-point search, good to a small part of the range).
+    EXPECT_NEAR(std::abs(item.GetStartNormal().x.GetValue()), 1.0, 1e-4);
+    EXPECT_NEAR(std::abs(item.GetNormalAtPoint().y.GetValue()), 1.0, 1e-4);
+    // Without an engine point there is no parameter to take the normal at.
+    const ktPointProportional pointless(HBGObject(), ktItemWeakRef(), HBGObject(), curve, ktValuePtr());
+    EXPECT_EQ(pointless.GetNormalAtPoint().Length().GetValue(), 0.0);
+}
+
 TEST_F(PointProportionalItem, TheLabelCircleAroundThePointAndTheMarkerSize) {
     ktPointProportional item(edge, segmentItem, p, segment, ktValuePtr());
     auto attachment = std::dynamic_pointer_cast<ktPointProportionalAttachment>(item.GetBehavior());
