@@ -5,6 +5,7 @@
 #include "doc/items/item_visitor.h"
 #include "engine/expr/sym_expression.h"
 #include "engine/graph/gcurve.h"
+#include "engine/graph/gellipse.h"
 #include "engine/graph/graph_type_codes.h"
 #include "engine/graph/parametric_curves.h"
 #include "engine/graph/gsegment.h"
@@ -13,7 +14,6 @@
 #include <wx/intl.h>
 
 #include <cmath>
-#include <stdexcept>
 
 namespace qb {
 
@@ -25,10 +25,6 @@ ktValuePtr ProportionValueOf(gobject& object) {
     SymScalar* value = quantitative != nullptr ? quantitative->value_scalar() : nullptr;
     if (value == nullptr || value->IsEmpty()) return ktValuePtr();
     return ktValuePtr(SymExpression(*value));
-}
-
-[[noreturn]] void ThrowUnbuiltPathGeometry() {
-    throw std::logic_error("the marker geometry of a point proportional on a conic is not built");
 }
 
 bool IsStraightPath(int32_t code) { return code == gtype::kLine || code == gtype::kSegment || code == gtype::kVector; }
@@ -46,6 +42,47 @@ const SymGAbstractParametricCurve* RangedCurveOf(const HBGObject& path) {
     default:
         return nullptr;
     }
+}
+
+// The numeric conic of a central conic path; null for any other path.
+const gellipse* CentralConicOf(const HBGObject& path) {
+    return path->type_code() == gtype::kCentralConic ? dynamic_cast<const gellipse*>(path.get()) : nullptr;
+}
+
+// The point of the conic on the ray from its centre towards the target (the direction
+// (1, 0) for the centre itself). The frame map carries rays through the standard conic's
+// centre onto rays through this conic's centre, so the ray is followed in standard
+// coordinates: the unit circle of an ellipse, x^2 - y^2 = 1 of a hyperbola (which a ray
+// steeper than its asymptotes never meets: the centre then). A parabola's centre is its
+// vertex, which lies on the curve itself.
+s_point ConicRayPoint(const s_ellipse& conic, const s_point& toward) {
+    const s_point centre = conic.Center();
+    s_vector direction = toward - centre;
+    if (direction.Length().GetValue() == 0.0) direction = s_vector(HBReal(1.0), HBReal(0.0));
+    const transform frame = conic.FrameTransform();
+    const s_vector standard = transform::ApplyToVector(frame.Inverse(), direction);
+    const double x = standard.x.GetValue();
+    const double y = standard.y.GetValue();
+    switch (conic.kind) {
+    case ConicKind::Ellipse: {
+        const double length = std::hypot(x, y);
+        if (length == 0.0) return centre;
+        return transform::ApplyToPoint(frame, s_point(HBReal(x / length), HBReal(y / length)));
+    }
+    case ConicKind::Hyperbola: {
+        const double squared = x * x - y * y;
+        if (squared <= 0.0) return centre;
+        const double scale = 1.0 / std::sqrt(squared);
+        return transform::ApplyToPoint(frame, s_point(HBReal(x * scale), HBReal(y * scale)));
+    }
+    default:
+        return centre;
+    }
+}
+
+// The unit normal of the conic's tangent at the point.
+s_vector ConicNormalAt(const gellipse& conic, const s_point& point) {
+    return conic.tangent_line_at(point, HBReal(0.0)).n.Unit();
 }
 
 // The unit normal of the curve's tangent at the point of the parameter.
@@ -146,7 +183,8 @@ s_point ktPointProportional::GetPathEnd() const {
     }
     if (const SymGAbstractParametricCurve* curve = RangedCurveOf(pathObject_))
         return curve->point_at_parameter(curve->end());
-    if (code == gtype::kCentralConic) ThrowUnbuiltPathGeometry();
+    if (const gellipse* conic = CentralConicOf(pathObject_))
+        return ConicRayPoint(conic->value(), conic->value().Center());
     return s_point();
 }
 
@@ -160,7 +198,11 @@ s_vector ktPointProportional::GetStartNormal() const {
         return CurveNormalAt(*pathObject_, pathObject_->point_at_parameter(HBReal(0.0)), HBReal(0.0));
     if (const SymGAbstractParametricCurve* curve = RangedCurveOf(pathObject_))
         return CurveNormalAt(*curve, curve->point_at_parameter(curve->start()), curve->start());
-    if (code == gtype::kCentralConic) ThrowUnbuiltPathGeometry();
+    if (const gellipse* conic = CentralConicOf(pathObject_)) {
+        const s_ellipse& value = conic->value();
+        if (value.kind == ConicKind::Parabola) return ConicNormalAt(*conic, value.point1);
+        return (GetPathStart() - value.Center()).Unit();
+    }
     return s_vector();
 }
 
@@ -184,7 +226,19 @@ s_vector ktPointProportional::GetNormalAtPoint() const {
         pathObject_->project_point(foot, p, parameter);
         return CurveNormalAt(*pathObject_, p, parameter);
     }
-    if (code == gtype::kCentralConic) ThrowUnbuiltPathGeometry();
+    if (const gellipse* conic = CentralConicOf(pathObject_)) {
+        const s_ellipse& value = conic->value();
+        s_vector normal = ConicNormalAt(*conic, p);
+        if (value.kind != ConicKind::Parabola) {
+            // Away from the centre; on a hyperbola, the same way on both branches as at
+            // the start.
+            const s_vector radial = p - value.Center();
+            if (Dot(normal, radial).GetValue() < 0.0) normal = normal.Negated();
+            if (value.kind == ConicKind::Hyperbola && Dot(radial, GetPathStart() - value.Center()).GetValue() < 0.0)
+                normal = normal.Negated();
+        }
+        return normal;
+    }
     return s_vector();
 }
 

@@ -55,8 +55,7 @@ class ktPointProportional : public ktAttachedItem {
 
     // The geometry of the path the view draws the marker with: where the proportion is 0
     // and where it ends, and the unit normals at the start and at the point; (0, 0) for a
-    // kind of path that has none. A conic's end and normals throw: they are not built yet
-    // (its start is its point at parameter 0).
+    // kind of path that has none.
     s_point GetPathStart() const;
     s_point GetPathEnd() const;
     s_vector GetStartNormal() const;

@@ -133,6 +133,28 @@ TEST_F(PointProportionalItem, PathGeometryOfACurveOverItsRange) {
     EXPECT_EQ(pointless.GetNormalAtPoint().Length().GetValue(), 0.0);
 }
 
+TEST_F(PointProportionalItem, PathGeometryOfAnEllipse) {
+    // Foci (-3, 0) and (3, 0) through (5, 0): semi-axes 5 and 4 about the origin.
+    const HBGObject ellipse =
+        figure.engine.AddCentralConic(figure.Point(-3, 0), figure.Point(3, 0), figure.Point(5, 0), 0, false);
+    ASSERT_TRUE(ellipse);
+    ASSERT_EQ(ellipse->type_code(), gtype::kCentralConic);
+    const HBGObject below = figure.Point(0, -4);
+    const ktPointProportional item(HBGObject(), ktItemWeakRef(), below, ellipse, ktValuePtr());
+    const s_point start = item.GetPathStart();
+    const s_point end = item.GetPathEnd();
+    EXPECT_NEAR(std::abs(start.x.GetValue()), 5.0, 1e-9);
+    EXPECT_NEAR(start.y.GetValue(), 0.0, 1e-9);
+    // The ray from the centre along +x.
+    EXPECT_NEAR(end.x.GetValue(), 5.0, 1e-9);
+    EXPECT_NEAR(end.y.GetValue(), 0.0, 1e-9);
+    // From the centre to the start; and away from the centre at the point below it.
+    EXPECT_NEAR(std::abs(item.GetStartNormal().x.GetValue()), 1.0, 1e-9);
+    const s_vector normal = item.GetNormalAtPoint();
+    EXPECT_NEAR(normal.x.GetValue(), 0.0, 1e-9);
+    EXPECT_NEAR(normal.y.GetValue(), -1.0, 1e-9);
+}
+
 TEST_F(PointProportionalItem, TheLabelCircleAroundThePointAndTheMarkerSize) {
     ktPointProportional item(edge, segmentItem, p, segment, ktValuePtr());
     auto attachment = std::dynamic_pointer_cast<ktPointProportionalAttachment>(item.GetBehavior());
