@@ -15,6 +15,7 @@
 #include "engine/constraint/constraint_engine.h"
 #include "engine/expr/sym_scalar.h"
 #include "engine/geometry/sym_point.h"
+#include "engine/graph/curvilinear_polygons.h"
 #include "engine/graph/gob_list.h"
 #include "engine/graph/graph_type_codes.h"
 
@@ -111,6 +112,45 @@ ktItemWeakRef ktDoc::AddPolygon(const std::list<HBGObject>& vertices, const std:
     const HBGObject polygon = GetEngine()->AddPolygon(corners, accepted);
     corners.clear_handles();
     if (!accepted || !polygon) return {};
+    auto item = std::make_shared<ktPolygon>(polygon);
+    if (parents.empty())
+        itemSet_->Insert(item);
+    else
+        itemSet_->InsertWithParents(item, parents);
+    Modify(true);
+    step.SetDiscard(false);
+    return item;
+}
+
+namespace {
+// The side the polygon object makes for one edge record; null when the record does not fit.
+gpolygon_segment* MakePolygonSide(gcurvilinear_polygon& polygon, const ktDoc::PolygonEdge& edge) {
+    const ktItemPtr from = edge.from.lock();
+    const ktItemPtr to = edge.to.lock();
+    if (!from || !to) return nullptr;
+    const HBGObject p = from->GetEngineObject();
+    const HBGObject q = to->GetEngineObject();
+    if (!p || !q || p->type_code() != gtype::kPoint || q->type_code() != gtype::kPoint) return nullptr;
+    if (edge.kind == 0) return polygon.new_straight_piece(p.get(), q.get());
+    const ktItemPtr curveItem = edge.curve.lock();
+    const HBGObject curve = curveItem ? curveItem->GetEngineObject() : HBGObject();
+    if (!curve) return nullptr;
+    if (edge.kind == 1 && curve->type_code() == gtype::kCurveApproximation)
+        return polygon.new_approximation_piece(p.get(), q.get(), curve.get());
+    if (edge.kind == 2 && curve->type_code() == gtype::kNgon) return polygon.new_ngon_piece(p.get(), q.get(), curve.get());
+    return nullptr;
+}
+}  // namespace
+
+ktItemWeakRef ktDoc::AddPolygon(const std::vector<PolygonEdge>& edges, const std::vector<ktItemPtr>& parents) {
+    if (itemSet_ == nullptr) return {};
+    CommandScope step(this, wxGetTranslation(wxS("Add Polygon")));
+    UpdateLock hold(this);
+    const HBGObject polygon = GetEngine()->AddCurvilinearPolygonEmpty();
+    if (!polygon || polygon->type_code() != gtype::kCurvilinearPolygon) return {};
+    auto& sides = static_cast<gcurvilinear_polygon&>(*polygon);
+    for (const PolygonEdge& edge : edges)
+        if (gpolygon_segment* side = MakePolygonSide(sides, edge)) sides.append_piece(side);
     auto item = std::make_shared<ktPolygon>(polygon);
     if (parents.empty())
         itemSet_->Insert(item);

@@ -290,6 +290,17 @@ public:
     // The polygon through the vertex objects in order (entries that are no points are left
     // out); empty when the engine refuses it (fewer than three sides).
     ktItemWeakRef AddPolygon(const std::list<HBGObject>& vertices, const std::vector<ktItemPtr>& parents);
+    // One side of a curvilinear polygon: from one point item to another, straight (kind 0),
+    // along a curve approximation (1) or along a regular n-gon (2), the curve item.
+    struct PolygonEdge {
+        ktItemWeakRef from;
+        ktItemWeakRef to;
+        ktItemWeakRef curve;
+        int32_t kind = 0;
+    };
+    // The curvilinear polygon of the sides in order. A side whose points or curve do not
+    // fit is left out; the polygon item is made even when no side could be made.
+    ktItemWeakRef AddPolygon(const std::vector<PolygonEdge>& edges, const std::vector<ktItemPtr>& parents);
     // The axis line of the kind (0 horizontal, 1 vertical), held in place by its equation;
     // the existing one when there is one. No undo step, and the modified flag stays as it
     // was: axes belong to the view of a figure, not to the figure.

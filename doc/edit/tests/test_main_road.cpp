@@ -678,6 +678,32 @@ TEST_F(MainRoadPerimeter, APolygonNeedsThreeSidesOfPoints) {
     EXPECT_EQ(LastEntry(), wxS("Add Polygon"));
 }
 
+TEST_F(MainRoadPerimeter, ACurvilinearPolygonTakesTheSidesThatFit) {
+    const ktItemWeakRef a = Point(0, 0);
+    const ktItemWeakRef b = Point(3, 0);
+    const ktItemWeakRef c = Point(3, 4);
+    const ktItemWeakRef line = document.AddLineInfinite(s_line(HBReal(0.0), HBReal(1.0), HBReal(-2.0)), {});
+    const ktItemWeakRef ab = Segment(a, b);
+    using Edge = ktDoc::PolygonEdge;
+    const std::vector<Edge> edges = {
+        {a, b, {}, 0},
+        {b, c, {}, 0},
+        {c, line, {}, 0},  // a line is no point: left out
+        {c, a, ab, 1},     // a segment is no curve approximation: left out
+        {c, a, {}, 0},
+        {c, a, {}, 7},  // no such kind
+    };
+    const ktItemWeakRef polygon = document.AddPolygon(edges, {});
+    ASSERT_TRUE(Alive(polygon));
+    EXPECT_EQ(LastEntry(), wxS("Add Polygon"));
+    const ktResultOptions options;
+    const ktPerimeterMeasure perimeter(document.MakeResultRecord(options), polygon, 1);
+    EXPECT_NEAR(perimeter.GetNumericValue().GetValue(), 12.0, 1e-12);
+
+    // Nothing fits: the polygon is made all the same.
+    EXPECT_TRUE(Alive(document.AddPolygon(std::vector<Edge>{{a, ktItemWeakRef(), {}, 0}}, {})));
+}
+
 TEST_F(MainRoadPerimeter, APolygonsPerimeterIsOneMeasureInEitherMode) {
     const ktItemWeakRef rectangle = Rectangle();
     const ktItemWeakRef numeric = document.AddPerimeterMeasure(rectangle, 1, nullptr, nullptr, false);
