@@ -5,7 +5,8 @@
 //
 // The geometric forms are two-stage adds: they open their step, let the engine make the
 // object and hand it to the engine-object form, whose own (nested) step records the
-// change. Every add holds updates, so the figure is solved once when it ends.
+// change; the step of the caller (a mode, the file reader) decides what is stored. Every
+// add holds updates, so the figure is solved once when it ends.
 
 #include "doc/edit/equivalence_search.h"
 #include "doc/items/label.h"
@@ -35,7 +36,11 @@ ktItemWeakRef ktDoc::AddPoint(const s_point& position, HBReal tolerance) {
     UpdateLock hold(this);
     const HBGObject point = GetEngine()->AddPointAt(SymPoint(SymScalar(position.x), SymScalar(position.y)), true);
     if (!point) return {};
-    return AddPoint(point);
+    const ktItemWeakRef item = AddPoint(point);
+    // Inside a caller's step this changes nothing (only the outermost step stores); called
+    // on its own, the add must still leave its undo entry, or an undo would skip past it.
+    if (!item.expired()) step.SetDiscard(false);
+    return item;
 }
 
 ktItemWeakRef ktDoc::AddPoint(const HBGObject& point) {
@@ -69,7 +74,10 @@ ktItemWeakRef ktDoc::AddLineSegment(const ktItemWeakRef& first, const ktItemWeak
     UpdateLock hold(this);
     const HBGObject segment = GetEngine()->AddSegment(a, b, false);
     if (!segment) return {};
-    return AddLineSegment(segment, {from, to});
+    const ktItemWeakRef item = AddLineSegment(segment, {from, to});
+    // As for a point: an add called on its own leaves its entry too.
+    if (!item.expired()) step.SetDiscard(false);
+    return item;
 }
 
 ktItemWeakRef ktDoc::AddLineSegment(const HBGObject& segment, const std::vector<ktItemPtr>& parents) {

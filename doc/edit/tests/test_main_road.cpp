@@ -113,6 +113,21 @@ TEST_F(MainRoadAddPoint, EveryPointComesWithItsLabelInOneStep) {
     EXPECT_EQ(where.y.GetValue(), 2.0);
 }
 
+TEST_F(MainRoadAddPoint, AnAddCalledWithoutAStepOfItsCallerStillLeavesItsEntry) {
+    const std::size_t before = Entries();
+    const ktItemWeakRef a = document.AddPoint(s_point(HBReal(0.0), HBReal(0.0)), HBReal(0.0));
+    const ktItemWeakRef b = document.AddPoint(s_point(HBReal(1.0), HBReal(0.0)), HBReal(0.0));
+    EXPECT_EQ(LastEntry(), wxS("Add Point"));
+    ASSERT_TRUE(Alive(document.AddLineSegment(a, b)));
+    EXPECT_EQ(LastEntry(), wxS("Add Line Segment"));
+    // The initial state, two points and the segment.
+    EXPECT_EQ(Entries(), before + 4);
+    // So an undo takes back the segment only.
+    ASSERT_TRUE(document.Undo());
+    EXPECT_EQ(ItemsOf<ktPoint>().size(), 2u);
+    EXPECT_TRUE(ItemsOf<ktLineSegment>().empty());
+}
+
 TEST_F(MainRoadAddPoint, AHiddenPointWithinTheToleranceIsShownInsteadOfANewOne) {
     const ktItemWeakRef a = Point(1, 1);
     ASSERT_TRUE(document.SetItemHidden(a, true));
