@@ -51,6 +51,12 @@ void ktDoc::FindEquivalentHiddenPointVisitor::Check(ktItem& item, const ktItemWe
         SetResult(self);
 }
 
+// --- Axis lines -----------------------------------------------------------------------------
+
+void ktDoc::FindEquivalentAxisVisitor::VisitLineAxis(ktLineAxis& item, const ktItemWeakRef& self) {
+    if (item.GetAxisType() == axisKind_) SetResult(self);
+}
+
 // --- Line segment ---------------------------------------------------------------------------
 
 ktDoc::FindEquivalentLineSegmentVisitor::FindEquivalentLineSegmentVisitor(ktDoc* document, const HBGObject& a,

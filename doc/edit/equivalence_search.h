@@ -301,6 +301,17 @@ private:
     std::vector<HBGObject> objects_;
 };
 
+// The axis line of an axis kind (0 horizontal, 1 vertical). The last match wins.
+class ktDoc::FindEquivalentAxisVisitor : public ktEquivalenceSearchVisitor {
+public:
+    explicit FindEquivalentAxisVisitor(int axisKind) : axisKind_(axisKind) {}
+
+    void VisitLineAxis(ktLineAxis& item, const ktItemWeakRef& self) override;
+
+private:
+    int axisKind_;
+};
+
 // The regular n-gon about centre a with first vertex b, in this order.
 class ktDoc::FindEquivalentNgonVisitor : public ktEquivalenceSearchVisitor {
 public:

@@ -4,6 +4,7 @@
 
 #include "doc/items/line_items.h"
 #include "doc/items/point.h"
+#include "doc/items/point_proportional.h"
 
 namespace qb {
 
@@ -138,6 +139,11 @@ std::shared_ptr<ktAttachedItemBehavior> MakeTwoParentAttachment(const ktItemWeak
     }
     if (firstLine && secondLine) return std::make_shared<ktLineLineAttachment>();
     return nullptr;
+}
+
+void ktAttachedItem::SetMarkerSize(HBReal size) {
+    if (auto* proportional = dynamic_cast<ktPointProportionalAttachment*>(behavior_.get()))
+        proportional->SetMarkerSize(size);
 }
 
 }  // namespace qb

@@ -66,6 +66,9 @@ class ktAttachedItem : public ktItem {
     bool HasSameParents(const std::vector<ktItemWeakRef>& other) const;
 
     std::shared_ptr<ktAttachedItemBehavior> GetBehavior() const { return behavior_; }
+    // The size of the marker a point proportional draws, when the behaviour is one's;
+    // nothing otherwise.
+    void SetMarkerSize(HBReal size);
     void SetBehavior(std::shared_ptr<ktAttachedItemBehavior> behavior);
 
     int32_t GetAttachMode() const { return attachMode_; }

@@ -7,8 +7,11 @@
 #include "doc/items/incidence.h"
 #include "doc/items/label.h"
 #include "doc/items/line_items.h"
+#include "doc/items/perimeter_measure.h"
 #include "doc/items/point.h"
+#include "doc/items/point_proportional.h"
 #include "doc/items/polygon.h"
+#include "doc/items/vector.h"
 
 namespace qb {
 
@@ -231,10 +234,7 @@ void ktItemVisitor::VisitParametricCurve(ktParametricCurve& /*item*/,
     ThrowUnbuiltVisit("ktParametricCurve");
 }
 
-void ktItemVisitor::VisitPerimeterMeasure(ktPerimeterMeasure& /*item*/,
-                                          const ktItemWeakRef& /*self*/) {
-    ThrowUnbuiltVisit("ktPerimeterMeasure");
-}
+void ktItemVisitor::VisitPerimeterMeasure(ktPerimeterMeasure& item, const ktItemWeakRef& self) { Visit(item, self); }
 
 void ktItemVisitor::VisitPerpendicularConstraint(ktPerpendicularConstraint& /*item*/,
                                                  const ktItemWeakRef& /*self*/) {
@@ -267,10 +267,7 @@ void ktItemVisitor::VisitPolarFunction(ktPolarFunction& /*item*/, const ktItemWe
 
 void ktItemVisitor::VisitPolygon(ktPolygon& item, const ktItemWeakRef& self) { Visit(item, self); }
 
-void ktItemVisitor::VisitPointProportional(ktPointProportional& /*item*/,
-                                           const ktItemWeakRef& /*self*/) {
-    ThrowUnbuiltVisit("ktPointProportional");
-}
+void ktItemVisitor::VisitPointProportional(ktPointProportional& item, const ktItemWeakRef& self) { Visit(item, self); }
 
 void ktItemVisitor::VisitReflection(ktReflection& /*item*/, const ktItemWeakRef& /*self*/) {
     ThrowUnbuiltVisit("ktReflection");
@@ -296,9 +293,7 @@ void ktItemVisitor::VisitTranslation(ktTranslation& /*item*/, const ktItemWeakRe
     ThrowUnbuiltVisit("ktTranslation");
 }
 
-void ktItemVisitor::VisitVector(ktVector& /*item*/, const ktItemWeakRef& /*self*/) {
-    ThrowUnbuiltVisit("ktVector");
-}
+void ktItemVisitor::VisitVector(ktVector& item, const ktItemWeakRef& self) { Visit(item, self); }
 
 void ktItemVisitor::VisitVectorCoefficientAnnotation(ktVectorCoefficientAnnotation& /*item*/,
                                                      const ktItemWeakRef& /*self*/) {

@@ -192,9 +192,12 @@ void ktDoc::Clear() {
     StopAllEvaluations();
     if (itemSet_) itemSet_->Clear();
     if (engine_) {
+        tearingDownEngine_ = true;
         engine_->Teardown();
         engine_.reset();
+        tearingDownEngine_ = false;
     }
+    pendingObjects_.clear();
     symbolicResultsPending_ = false;
 }
 
@@ -205,6 +208,7 @@ constraint_engine* ktDoc::GetEngine() {
         // Made lazily: documents exist (a new window, a template) before anything is drawn.
         auto engine = std::make_unique<constraint_engine>();
         engine->SetupNamespaces();
+        InstallEngineHandlers(*engine);
         engine_ = std::move(engine);
     }
     return engine_.get();

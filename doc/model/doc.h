@@ -34,6 +34,7 @@
 #include "doc/model/results/result_event.h"
 #include "doc/model/results/result_manager.h"
 #include "doc/model/selection_type.h"
+#include "engine/graph/graph_engine_services.h"
 #include "engine/numeric/s_line.h"
 #include "engine/numeric/s_point.h"
 
@@ -50,10 +51,13 @@ class constraint_engine;
 class SymScalar;
 class HBReal;
 class ktResultOptions;
+class ktDocItemRemover;
+class transform;
 
 // A wxEvtHandler (base library) so that finished background evaluations reach the
-// document as queued events on the GUI thread.
-class ktDoc : public wxEvtHandler {
+// document as queued events on the GUI thread. The document is also the party the engine
+// tells about every object it deletes (its notification base; doc_engine_notices.cpp).
+class ktDoc : public wxEvtHandler, public HBGObjectNotificationHandler {
 public:
     using ItemSet = ktDocItemSet;
     class ItemLookup;
@@ -86,13 +90,14 @@ public:
     class FindEquivalentTangencyVisitor;
     class FindLinesOrCirclesIncidentVisitor;
     class FindEquivalentNgonVisitor;
+    class FindEquivalentAxisVisitor;
     class FindPointVisitor;
     class GetEquivalentPointCountVisitor;
 
     ktDoc();
     ktDoc(const ktDoc&) = delete;
     ktDoc& operator=(const ktDoc&) = delete;
-    virtual ~ktDoc();
+    ~ktDoc() override;
 
     // --- Items -----------------------------------------------------------------------
     ItemSet* GetItemSet() { return itemSet_.get(); }
@@ -134,6 +139,33 @@ public:
     // Made on first use, with its name spaces.
     constraint_engine* GetEngine();
     bool HasEngine() const { return engine_ != nullptr; }
+
+    // --- Engine notices and removal (doc_engine_notices.cpp, doc_item_remover.cpp) -----
+    // The handlers GetEngine installs in the engine it makes (the engine owns them).
+    class ObjectCreationHandler;
+    class VariableChangeHandler;
+    class TransformEventHandler;
+    // The engine deletes this object: its item (and a point's label) leaves the item set,
+    // inside the removal under way or one opened for the notice.
+    void Notified(const HBGObject& object) override;
+    // The engine made this object on its own: points and segments get their items.
+    void OnObjectCreated(const HBGObject& object);
+    // The removal under way, or a new one (which opens the "Remove Items" step and takes
+    // a hold for as long as anyone holds it).
+    std::shared_ptr<ktDocItemRemover> GetItemRemover();
+    // A constraint whose engine object takes part in solving (not a new, unsettled one).
+    bool IsActiveConstraint(const ktItemWeakRef& item) const;
+    // Engine objects put on hold by the conflict resolution of the draw view.
+    bool IsPendingObject(const ktItemWeakRef& item) const;
+    void HoldPendingObject(const ktItemWeakRef& item);
+    void ReleasePendingObject(const ktItemWeakRef& item);
+    void ReleasePendingObjects();
+    // Items made by engine creation notices while collecting is on, in notice order (one
+    // list for the whole program: the actions that collect run one at a time on the GUI
+    // thread). Switching collecting on empties the list.
+    static void SetCollectingCreatedItems(bool collecting);
+    static bool IsCollectingCreatedItems();
+    static const ktItemWeakList& GetCreatedItems();
 
     // --- Update holds, solving and refresh ------------------------------------------
     void SuspendUpdates();
@@ -246,6 +278,55 @@ public:
     ktItemWeakRef FindLabelForPoint(const ktItemWeakRef& point);
     // The function-equation constraint that binds the function item.
     bool FindConstraintForFunction(const ktItemWeakRef& function, ktItemWeakRef& constraint);
+
+    // --- Adding points, segments and lines (edit/doc_add_points.cpp) ------------------
+    // A new point at the position, or the hidden point within the tolerance shown again;
+    // every new point comes with its name label. Empty when nothing was made.
+    ktItemWeakRef AddPoint(const s_point& position, HBReal tolerance);
+    // The item (and label) of an engine point that exists already.
+    ktItemWeakRef AddPoint(const HBGObject& point);
+    // The segment between two point items, or the existing one between them (either way).
+    ktItemWeakRef AddLineSegment(const ktItemWeakRef& first, const ktItemWeakRef& second);
+    // The item of an engine segment that exists already, drawn below its parents.
+    ktItemWeakRef AddLineSegment(const HBGObject& segment, const std::vector<ktItemPtr>& parents);
+    // An infinite line a x + b y + c = 0 from the numeric line's coefficients.
+    ktItemWeakRef AddLineInfinite(const s_line& line, const std::vector<ktItemPtr>& parents);
+    // The polygon through the vertex objects in order (entries that are no points are left
+    // out); empty when the engine refuses it (fewer than three sides).
+    ktItemWeakRef AddPolygon(const std::list<HBGObject>& vertices, const std::vector<ktItemPtr>& parents);
+    // One side of a curvilinear polygon: from one point item to another, straight (kind 0),
+    // along a curve approximation (1) or along a regular n-gon (2), the curve item.
+    struct PolygonEdge {
+        ktItemWeakRef from;
+        ktItemWeakRef to;
+        ktItemWeakRef curve;
+        int32_t kind = 0;
+    };
+    // The curvilinear polygon of the sides in order. A side whose points or curve do not
+    // fit is left out; the polygon item is made even when no side could be made.
+    ktItemWeakRef AddPolygon(const std::vector<PolygonEdge>& edges, const std::vector<ktItemPtr>& parents);
+    // The axis line of the kind (0 horizontal, 1 vertical), held in place by its equation;
+    // the existing one when there is one. No undo step, and the modified flag stays as it
+    // was: axes belong to the view of a figure, not to the figure.
+    ktItemWeakRef AddLineAxis(const s_line& line, int axisKind);
+    ktItemWeakRef AddHorizontalAxis();
+    ktItemWeakRef AddVerticalAxis();
+    void AddAxes();
+
+    // --- Adding measures (edit/doc_add_measures.cpp) -----------------------------------
+    // Every measure add takes, behind the measured items: the value mode (0 symbolic,
+    // 1 numeric), a value known already (null: none; given, it is the complete result at
+    // once), the result options (null: the current defaults) and the stale mark (set: the
+    // value is evaluated again at the next update even with a known value). The result is
+    // the equivalent item found (shown again when hidden) or the new measure; empty when
+    // the items do not fit.
+    // The distance of two points, a point and a line, or two lines.
+    ktItemWeakRef AddDistanceMeasure(const ktItemWeakRef& first, const ktItemWeakRef& second, int valueMode,
+                                     const ktValuePtr* initialValue, const ktResultOptions* options,
+                                     bool stale);
+    // The perimeter of a polygon, a circle or a regular n-gon item.
+    ktItemWeakRef AddPerimeterMeasure(const ktItemWeakRef& shape, int valueMode, const ktValuePtr* initialValue,
+                                      const ktResultOptions* options, bool stale);
 
     // --- Files -----------------------------------------------------------------------
     bool OnOpenDocument(const wxString& path);
@@ -364,6 +445,13 @@ private:
     std::shared_ptr<ConstraintReport> pendingReport_;
     std::shared_ptr<ConstraintReport> failureReport_;
     std::shared_ptr<SelectionList> selection_;
+    // Engine notices and removal.
+    std::weak_ptr<ktDocItemRemover> itemRemover_;
+    // Ordered by object identity; the handle keeps the object alive while it is held.
+    std::map<const gobject*, HBGObject> pendingObjects_;
+    // Set while the engine is torn down: objects unlinked then are no deletions.
+    bool tearingDownEngine_ = false;
+    void InstallEngineHandlers(constraint_engine& engine);
     // Symbolic results.
     std::shared_ptr<ResultManager> resultManager_;
     std::shared_ptr<BackgroundEvaluateHandler> resultHandler_;

@@ -5,11 +5,23 @@
 // views to bring up to date. The GUI installs its own; without one the document works
 // silently (a console run or a test) and failure messages go to the log.
 
+#include "engine/numeric/hbreal.h"
+#include "engine/numeric/s_vector.h"
+#include "engine/numeric/transform.h"
+
 #include <wx/string.h>
 
 namespace qb {
 
 class ktDoc;
+
+// What the engine's transform of the whole figure hands to the view: its scale factor,
+// the image of the origin (the translation part) and the transform itself.
+struct ktTransformEventRecord {
+    HBReal scale;
+    s_vector translation;
+    transform applied;
+};
 
 class ktDocFrameServices {
 public:
@@ -24,6 +36,10 @@ public:
     virtual wxString GetAppName() const { return wxString(); }
     // Redraws every view of the document.
     virtual void UpdateAllViews(ktDoc& /*document*/) {}
+    // The engine transformed the whole figure; the draw view follows with its own view
+    // transform. The GUI delivers it to the document's first view later, through its
+    // event queue; without a view nothing happens.
+    virtual void QueueTransformChanged(ktDoc& /*document*/, const ktTransformEventRecord& /*record*/) {}
 };
 
 }  // namespace qb

@@ -30,6 +30,7 @@
 //  20 a point and a curve          40 anything else
 
 #include "doc/items/item_visitor.h"
+#include "engine/graph/hb_gobject.h"
 
 #include <cstdint>
 

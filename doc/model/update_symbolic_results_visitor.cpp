@@ -1,6 +1,7 @@
 #include "doc/model/update_symbolic_results_visitor.h"
 
 #include "doc/items/distance.h"
+#include "doc/items/perimeter_measure.h"
 #include "doc/model/doc.h"
 #include "engine/constraint/constraint_engine.h"
 
@@ -18,6 +19,11 @@ void UpdateSymbolicResultsVisitor::UpdateMeasure(Measure& item) {
 
 void UpdateSymbolicResultsVisitor::VisitDistanceMeasure(ktDistanceMeasure& item,
                                                         const ktItemWeakRef& /*self*/) {
+    UpdateMeasure(item);
+}
+
+void UpdateSymbolicResultsVisitor::VisitPerimeterMeasure(ktPerimeterMeasure& item,
+                                                         const ktItemWeakRef& /*self*/) {
     UpdateMeasure(item);
 }
 

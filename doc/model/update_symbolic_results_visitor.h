@@ -28,6 +28,7 @@ public:
 
     // The measure group. (Each measurement class gets its visit here when it is built.)
     void VisitDistanceMeasure(ktDistanceMeasure& item, const ktItemWeakRef& self) override;
+    void VisitPerimeterMeasure(ktPerimeterMeasure& item, const ktItemWeakRef& self) override;
 
     // Some visited item was stale.
     bool Changed() const { return changed_; }
