@@ -57,13 +57,15 @@ class transform;
 // A wxEvtHandler (base library) so that finished background evaluations reach the
 // document as queued events on the GUI thread. The document is also the party the engine
 // tells about every object it deletes (its notification base; doc_engine_notices.cpp).
+class ktDocCommandScope;
+
 class ktDoc : public wxEvtHandler, public HBGObjectNotificationHandler {
 public:
     using ItemSet = ktDocItemSet;
     class ItemLookup;
     class UpdateLock;
     class LoadLock;
-    class CommandScope;
+    using CommandScope = ktDocCommandScope;
     class ConstraintScope;
     class SelectionList;
     struct ConstraintReport;
@@ -227,6 +229,11 @@ public:
     void SelectAll();
     // Deselects and unhighlights every item, tells the item managers, refreshes.
     void DeselectAll();
+    // Frame a removal of the selection: every item manager, in list order, hears of the
+    // items about to go (with the removal's step, whose discard flag a manager that
+    // changes something clears), and afterwards that the removal is over.
+    void NotifyItemsRemoving(const ktItemWeakList& items, const std::shared_ptr<ktDocCommandScope>& step);
+    void NotifyItemsRemoved();
     // Sets the selected flag of each listed item that is alive (after deselecting
     // everything when asked). The list is not marked out of date: callers refresh.
     void SelectItems(const ktItemWeakList& items, bool selected, bool deselectOthers);
@@ -495,12 +502,13 @@ private:
 
 // The scope of one undoable step. It starts discarded: the action clears the flag as
 // soon as it has changed the document, and only then does the step leave an entry.
-class ktDoc::CommandScope {
+// (ktDoc::CommandScope; a class of its own so that the item managers' hooks can name it.)
+class ktDocCommandScope {
 public:
-    CommandScope(ktDoc* document, const wxString& action);
-    ~CommandScope();
-    CommandScope(const CommandScope&) = delete;
-    CommandScope& operator=(const CommandScope&) = delete;
+    ktDocCommandScope(ktDoc* document, const wxString& action);
+    ~ktDocCommandScope();
+    ktDocCommandScope(const ktDocCommandScope&) = delete;
+    ktDocCommandScope& operator=(const ktDocCommandScope&) = delete;
 
     void SetDiscard(bool discard) { discard_ = discard; }
     bool GetDiscard() const { return discard_; }

@@ -11,15 +11,15 @@
 
 namespace qb {
 
-ktDoc::CommandScope::CommandScope(ktDoc* document, const wxString& action) : document_(document) {
+ktDocCommandScope::ktDocCommandScope(ktDoc* document, const wxString& action) : document_(document) {
     if (document_) document_->BeginCommand(action);
 }
 
-ktDoc::CommandScope::~CommandScope() {
+ktDocCommandScope::~ktDocCommandScope() {
     if (document_) document_->EndCommand(discard_);
 }
 
-void ktDoc::CommandScope::MarkRevert() {
+void ktDocCommandScope::MarkRevert() {
     if (document_) document_->SetRevertOnEnd();
 }
 

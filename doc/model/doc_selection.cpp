@@ -117,4 +117,13 @@ bool ktDoc::UpdateSelectedSymbolicResults(bool force) {
     return measures.Changed() || expressions.Changed();
 }
 
+void ktDoc::NotifyItemsRemoving(const ktItemWeakList& items,
+                                const std::shared_ptr<ktDocCommandScope>& step) {
+    for (const auto& manager : managers_) manager->BeforeRemoval(*this, items, step);
+}
+
+void ktDoc::NotifyItemsRemoved() {
+    for (const auto& manager : managers_) manager->AfterRemoval(*this);
+}
+
 }  // namespace qb

@@ -14,6 +14,7 @@
 namespace qb {
 
 class ktDoc;
+class ktDocCommandScope;
 
 class ktItemManager {
 public:
@@ -25,7 +26,10 @@ public:
         return {};
     }
     virtual void OnSelectionCleared(ktDoc& /*document*/) {}
-    virtual void BeforeRemoval(ktDoc& /*document*/, const ktItemWeakList& /*items*/) {}
+    // The items about to be removed and the removal's step: a manager that changes
+    // something clears the step's discard flag so that the removal is stored.
+    virtual void BeforeRemoval(ktDoc& /*document*/, const ktItemWeakList& /*items*/,
+                               const std::shared_ptr<ktDocCommandScope>& /*step*/) {}
     virtual void OnItemRemoved(ktDoc& /*document*/, const ktItemWeakRef& /*item*/) {}
     virtual void AfterRemoval(ktDoc& /*document*/) {}
     virtual void OnItemAdded(ktDoc& /*document*/, ktItemPtr /*item*/) {}

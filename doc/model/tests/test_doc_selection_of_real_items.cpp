@@ -136,5 +136,32 @@ TEST_F(RealItemSelection, PointAndOtherAndTheSingleResultsOptions) {
     EXPECT_FALSE(document_.GetSelectionResultOptions(options));
 }
 
+// A manager that records the removal hooks and, like a set manager that rebuilds a group,
+// changes something before the removal.
+class ChangingRemovalManager : public ktItemManager {
+public:
+    void BeforeRemoval(ktDoc&, const ktItemWeakList& items, const std::shared_ptr<ktDocCommandScope>& step) override {
+        log.push_back(L"before " + std::to_wstring(items.size()));
+        if (step) step->SetDiscard(false);
+    }
+    void AfterRemoval(ktDoc&) override { log.push_back(L"after"); }
+    std::vector<std::wstring> log;
+};
+
+TEST_F(RealItemSelection, RemovalHooksReachTheManagersAndAChangeKeepsTheStep) {
+    auto manager = std::make_unique<ChangingRemovalManager>();
+    ChangingRemovalManager& recorder = *manager;
+    document_.AddItemManager(std::move(manager));
+    const std::size_t before = document_.GetCommandProcessor()->GetCount();
+    {
+        auto step = std::make_shared<ktDocCommandScope>(&document_, wxS("Remove Items"));
+        document_.NotifyItemsRemoving(ktItemWeakList{a_, b_}, step);
+        document_.NotifyItemsRemoved();
+    }
+    EXPECT_EQ(recorder.log, (std::vector<std::wstring>{L"before 2", L"after"}));
+    // The manager's change was stored as the step (after the first step's starting state).
+    EXPECT_EQ(document_.GetCommandProcessor()->GetCount(), before + 2);
+}
+
 }  // namespace test_doc_selection_of_real_items
 }  // namespace qb
