@@ -1,0 +1,225 @@
+#include "doc/file/doc_file_io.h"
+
+#include <atomic>
+#include <memory>
+
+#include <wx/ffile.h>
+#include <wx/filename.h>
+#include <wx/intl.h>
+#include <wx/log.h>
+#include <wx/mstream.h>
+#include <wx/wfstream.h>
+#include <wx/zstream.h>
+
+#include "doc/file/doc_xml_output_visitor.h"
+#include "doc/file/doc_xml_parser.h"
+#include "doc/file/item_element_handlers.h"
+#include "doc/file/xml_output_stream.h"
+#include "doc/file/xml_parser.h"
+#include "doc/model/doc.h"
+
+namespace qb {
+
+namespace {
+constexpr int kVersionMajor = 2;
+constexpr int kVersionMinor = 0;
+constexpr int kVersionBuild = 8;
+
+std::atomic<bool>& PlainSaveSwitch() {
+    static std::atomic<bool> allowed{false};
+    return allowed;
+}
+
+// The busy cursor for the duration of a save or load.
+class DocFileBusyCursor {
+  public:
+    explicit DocFileBusyCursor(const ktDoc& document) : frame_(document.GetFrameServices()) {
+        frame_.BeginBusyCursor();
+    }
+    ~DocFileBusyCursor() { frame_.EndBusyCursor(); }
+    DocFileBusyCursor(const DocFileBusyCursor&) = delete;
+    DocFileBusyCursor& operator=(const DocFileBusyCursor&) = delete;
+
+  private:
+    ktDocFrameServices& frame_;
+};
+
+// The document's own text without byte-order mark, as undo keeps it.
+bool WriteToMemory(const ktDoc& document, std::vector<unsigned char>& bytes) {
+    wxMemoryOutputStream memory;
+    wxUnicodeOutputStream text(memory, wxMBConvUTF16LE(), false);
+    wxXmlOutputStream xml(text, L"1.0", L"UTF-16");
+    if (!ktDocFileIO::WriteDocument(document, xml, false, false, false, true) || !memory.IsOk())
+        return false;
+    const std::size_t size = static_cast<std::size_t>(memory.GetLength());
+    bytes.resize(size);
+    if (size != 0) memory.CopyTo(bytes.data(), size);
+    return true;
+}
+
+// Parses the text with the document's element handlers under a load lock.
+bool ParseDocumentText(ktDoc& document, const unsigned char* bytes, std::size_t count) {
+    ktDoc::LoadLock lock(&document);
+    ktDocXmlParser parser(&document, 0);
+    RegisterItemElementHandlers(parser);
+    const bool parsed = parser.ParseMemory(bytes, count);
+    if (!parsed) wxLogDebug("Document text not read: %s", parser.ErrorText());
+    return parsed;
+}
+}  // namespace
+
+std::size_t ktDocFileIO::MaxInflatedBytes() { return kMaxDocumentBytes; }
+
+void ktDocFileIO::SetPlainSaveAllowed(bool allowed) { PlainSaveSwitch() = allowed; }
+bool ktDocFileIO::IsPlainSaveAllowed() { return PlainSaveSwitch(); }
+
+bool ktDocFileIO::WriteDocument(const ktDoc& document, wxXmlOutputStream& stream, bool selectedOnly,
+                                bool settingsSections, bool embedPictureData, bool viewState) {
+    // The variables section cannot hold variables yet: refuse rather than drop them.
+    if (!document.GetVariables().GetVariables().empty()) return false;
+    // Writing reads the document only; the visits are the document's non-const service.
+    ktDoc& visited = const_cast<ktDoc&>(document);
+
+    stream.StartElement(wxS("kt"));
+    stream.WriteAttribute(wxS("app"), wxGetTranslation(wxS("Quillaby")));
+    stream.WriteAttribute(wxS("version"),
+                          wxString::Format("%d%s%d%s%d", kVersionMajor, ".", kVersionMinor, ".", kVersionBuild));
+    stream.StartElement(wxS("document"));
+    const wxString fileName = wxFileName(document.GetFilename()).GetFullName();
+    stream.WriteAttribute(wxS("name"), fileName);
+    stream.WriteAttribute(wxS("id"), static_cast<std::int32_t>(document.GetDocumentId()));
+    stream.WriteAttribute(wxS("title"), fileName);
+
+    ktDocXmlOutputVisitor writer(&visited, stream, embedPictureData, selectedOnly);
+    do {
+        writer.WritePassBanner();
+        visited.VisitItems(writer, false);
+    } while (writer.NextPass());
+
+    stream.WriteBanner(wxS("variables"), wxS("*"), 3);
+    stream.StartElement(wxS("variables"));
+    stream.EndElement();
+
+    // The per-kind settings and the page, applet and HTML settings are kept by the
+    // program's configuration for now; a file carries none of them.
+    static_cast<void>(settingsSections);
+    WriteHeaderFooter(document, stream);
+    // The document layer has no views: the view state is written by the views the
+    // program attaches, none here.
+    static_cast<void>(viewState);
+
+    stream.EndElement();  // document
+    stream.EndElement();  // kt
+    return true;
+}
+
+void ktDocFileIO::WriteHeaderFooter(const ktDoc& document, wxXmlOutputStream& stream) {
+    const auto writeText = [&stream](const wxString& element, const wxString& text) {
+        if (text.empty()) return;
+        stream.StartElement(element);
+        stream.WriteText(text);
+        stream.EndElement();
+    };
+    writeText(wxS("document_header"), document.GetHeaderText());
+    writeText(wxS("document_footer"), document.GetFooterText());
+}
+
+bool ktDocFileIO::WriteSnapshot(const ktDoc& document, std::vector<unsigned char>& bytes) {
+    return WriteToMemory(document, bytes);
+}
+
+bool ktDocFileIO::LoadSnapshot(ktDoc& document, const unsigned char* bytes, std::size_t count) {
+    if (bytes == nullptr || count == 0) return false;
+    return ParseDocumentText(document, bytes, count);
+}
+
+bool ktDocFileIO::SaveDocument(const ktDoc& document, wxOutputStream& stream, bool compressed) {
+    // Refused before a byte is written: the caller then leaves the target as it was.
+    if (!compressed && !IsPlainSaveAllowed()) return false;
+    DocFileBusyCursor busy(document);
+    if (!compressed) {
+        wxUnicodeOutputStream text(stream, wxMBConvUTF16LE(), true);
+        wxXmlOutputStream xml(text, L"1.0", L"UTF-16");
+        return WriteDocument(document, xml, false, true, true, true) && stream.IsOk();
+    }
+    wxZlibOutputStream zlib(stream, -1, wxZLIB_ZLIB);
+    bool written = false;
+    {
+        wxUnicodeOutputStream text(zlib, wxMBConvUTF16LE(), true);
+        wxXmlOutputStream xml(text, L"1.0", L"UTF-16");
+        written = WriteDocument(document, xml, false, true, true, true);
+    }
+    // Closing writes the rest of the deflate data and the checksum: a failure there
+    // is a failed save too.
+    const bool closed = zlib.Close();
+    return written && closed && zlib.IsOk() && stream.IsOk();
+}
+
+bool ktDocFileIO::ReadFileText(const wxString& path, bool compressed, std::vector<unsigned char>& text,
+                               wxString& error) {
+    text.clear();
+    wxFFileInputStream file(path);
+    if (!file.IsOk()) {
+        error = wxString::Format(_("The file \"%s\" cannot be opened."), path);
+        return false;
+    }
+    std::unique_ptr<wxInputStream> inflater;
+    wxInputStream* source = &file;
+    if (compressed) {
+        inflater = std::make_unique<wxZlibInputStream>(file, wxZLIB_AUTO);
+        source = inflater.get();
+    }
+    const std::size_t limit = MaxInflatedBytes();
+    unsigned char chunk[64 * 1024];
+    for (;;) {
+        source->Read(chunk, sizeof chunk);
+        const std::size_t got = source->LastRead();
+        if (text.size() + got > limit) {
+            error = _("The file is too large to be read.");
+            text.clear();
+            return false;
+        }
+        text.insert(text.end(), chunk, chunk + got);
+        const wxStreamError state = source->GetLastError();
+        if (state == wxSTREAM_EOF) break;
+        // A damaged stream, or one that ends before its checksum, is an error, not an end.
+        if (state != wxSTREAM_NO_ERROR || (got == 0 && source->Eof())) {
+            error = _("The file is damaged or is no document.");
+            text.clear();
+            return false;
+        }
+    }
+    if (text.empty()) {
+        error = _("The file is empty.");
+        return false;
+    }
+    return true;
+}
+
+bool ktDocFileIO::LoadDocument(ktDoc& document, const wxString& path, bool compressed) {
+    DocFileBusyCursor busy(document);
+    std::vector<unsigned char> text;
+    wxString error;
+    if (!ReadFileText(path, compressed, text, error)) {
+        wxLogDebug("%s", error);
+        return false;
+    }
+    return ParseDocumentText(document, text.data(), text.size());
+}
+
+bool ktDocFileIO::PreScanAngleMode(ktDoc&, const wxString& path, bool compressed, bool& keepExpressions) {
+    keepExpressions = true;
+    std::vector<unsigned char> text;
+    wxString error;
+    if (!ReadFileText(path, compressed, text, error)) {
+        wxLogDebug("%s", error);
+        return false;
+    }
+    // No handlers: only whether the whole text is well-formed.
+    ktXMLParser check;
+    return check.ParseMemory(text.data(), text.size());
+}
+
+void InstallDocumentFileFormat() { ktDocIO::SetDefault(std::make_shared<ktDocFileIO>()); }
+
+}  // namespace qb

@@ -1,0 +1,56 @@
+#pragma once
+
+// The document file format behind ktDocIO: whole documents to and from files
+// (zlib-compressed, or plain XML for names ending in ".xml") and undo snapshots in
+// memory, all as UTF-16LE XML written by the document writer and read by replaying
+// the document's own actions.
+
+#include <cstddef>
+#include <vector>
+
+#include <wx/string.h>
+
+#include "doc/model/doc_io.h"
+
+namespace qb {
+
+class wxXmlOutputStream;
+
+class ktDocFileIO : public ktDocIO {
+  public:
+    // The most inflated text a compressed file may give; beyond it the file is refused
+    // rather than filling memory (a small file can inflate to gigabytes).
+    static std::size_t MaxInflatedBytes();
+
+    bool WriteSnapshot(const ktDoc& document, std::vector<unsigned char>& bytes) override;
+    bool LoadSnapshot(ktDoc& document, const unsigned char* bytes, std::size_t count) override;
+    bool SaveDocument(const ktDoc& document, wxOutputStream& stream, bool compressed) override;
+    bool LoadDocument(ktDoc& document, const wxString& path, bool compressed) override;
+    // Reads and parses the whole text once, so that a damaged file is refused before
+    // the document is touched. The angle mode of the file is kept as it is.
+    bool PreScanAngleMode(ktDoc& document, const wxString& path, bool compressed,
+                          bool& keepExpressions) override;
+
+    // The root, the "document" element, the item passes, the variables, (when asked)
+    // the settings sections, and the header and footer. False when something of the
+    // document cannot be written, so that no caller keeps a text that lost it.
+    static bool WriteDocument(const ktDoc& document, wxXmlOutputStream& stream, bool selectedOnly,
+                              bool settingsSections, bool embedPictureData, bool viewState);
+    static void WriteHeaderFooter(const ktDoc& document, wxXmlOutputStream& stream);
+
+    // Plain-XML saves are a switch of the program (off unless it was started with it).
+    static void SetPlainSaveAllowed(bool allowed);
+    static bool IsPlainSaveAllowed();
+
+    // The text of a file as the reader takes it: inflated when compressed. False, with
+    // a reason, when the file cannot be opened, is not a zlib or gzip stream, is damaged
+    // or cut short, or inflates beyond the limit.
+    static bool ReadFileText(const wxString& path, bool compressed, std::vector<unsigned char>& text,
+                             wxString& error);
+};
+
+// Makes the file format the one every new document uses; the program calls it at
+// start-up.
+void InstallDocumentFileFormat();
+
+}  // namespace qb

@@ -1,0 +1,189 @@
+#include "doc/file/doc_xml_output_visitor.h"
+
+#include "doc/file/stored_expressions.h"
+#include "doc/file/xml_output_stream.h"
+#include "doc/items/attached_item.h"
+#include "doc/items/distance.h"
+#include "doc/items/line_items.h"
+#include "doc/items/point.h"
+#include "doc/model/doc.h"
+#include "doc/model/results/result.h"
+#include "engine/graph/gobject.h"
+
+namespace qb {
+
+namespace {
+constexpr int kPointsPass = 1;
+constexpr int kLinesPass = 2;
+constexpr int kMeasurementsPass = 12;
+}  // namespace
+
+ktDocXmlOutputVisitor::ktDocXmlOutputVisitor(ktDoc* document, wxXmlOutputStream& stream,
+                                             bool embedPictureData, bool selectionOnly)
+    : document_(document), stream_(&stream), embedPictureData_(embedPictureData),
+      selectionOnly_(selectionOnly) {
+    if (document_ != nullptr) document_->GetDrawOrderPositions(drawPositions_);
+}
+
+bool ktDocXmlOutputVisitor::NextPass() { return ++pass_ < kPassCount; }
+
+wxString ktDocXmlOutputVisitor::PassTitle(int pass) {
+    static const wchar_t* const titles[kPassCount] = {
+        L"",          L"points",      L"lines",           L"functions",
+        L"loci",      L"arcs",        L"polyline collections", L"polygons",
+        L"envelope",  L"constraints", L"annotation",      L"transformations",
+        L"measurements", L"expressions", L"labels",       L"plots and tables"};
+    if (pass < 1 || pass >= kPassCount) return wxString();
+    return titles[pass];
+}
+
+void ktDocXmlOutputVisitor::WritePassBanner() {
+    if (pass_ >= 1 && pass_ < kPassCount) stream_->WriteBanner(PassTitle(pass_), wxS("*"), 3);
+}
+
+std::uint32_t ktDocXmlOutputVisitor::GetItemId(const ktItemWeakRef& item) {
+    const ktItemPtr locked = item.lock();
+    // Only an identity within one text: the reader maps it to the item it creates.
+    return static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(locked.get()));
+}
+
+int ktDocXmlOutputVisitor::GetObjectIndex(const ktItemWeakRef& item) const {
+    const ktItemPtr locked = item.lock();
+    if (document_ == nullptr || !locked) return -1;
+    return document_->GetEngineOrder(*locked);
+}
+
+int ktDocXmlOutputVisitor::GetDrawIndex(const ktItemWeakRef& item) const {
+    const ktItemPtr locked = item.lock();
+    if (!locked) return -1;
+    const auto found = drawPositions_.find(locked);
+    return found == drawPositions_.end() ? 0 : found->second;
+}
+
+int ktDocXmlOutputVisitor::WriteAttachMode(const ktAttachedItem& item) {
+    const int mode = item.GetAttachMode();
+    if (mode == ktAttachedItem::kConstantDistance)
+        stream_->WriteAttribute(wxS("attach_mode"), wxS("constant_distance"));
+    else if (mode == ktAttachedItem::kConstantClearance)
+        stream_->WriteAttribute(wxS("attach_mode"), wxS("constant_clearance"));
+    return mode;
+}
+
+s_point ktDocXmlOutputVisitor::GetLabelPosition(const ktAttachedItem& item) {
+    WriteAttachMode(item);
+    return item.GetAttachedPosition(false);
+}
+
+void ktDocXmlOutputVisitor::WriteParents(const ktAttachedItem& item) {
+    for (const ktItemWeakRef& parent : item.GetParentVector()) {
+        stream_->StartElement(wxS("parent"));
+        stream_->WriteAttribute(wxS("id"), GetItemId(parent));
+        stream_->EndElement();
+    }
+}
+
+void ktDocXmlOutputVisitor::WriteValue(const wxString& name, const ktValuePtr& value, bool evaluate) {
+    if (!value.HasExpression()) return;
+    SymExpression first;
+    SymExpression second;
+    value.GetStoredForms(first, second);
+    WriteSymScalarElement(*stream_, name, first, evaluate);
+    WriteSymScalarElement(*stream_, name + wxS("_in_degrees"), second, evaluate);
+}
+
+bool ktDocXmlOutputVisitor::IsIncluded(const ktItemWeakRef& item) {
+    const ktItemPtr locked = item.lock();
+    if (!locked) return false;
+    // An item pass 0 never met counts as not included.
+    return included_.try_emplace(locked.get(), false).first->second;
+}
+
+void ktDocXmlOutputVisitor::SetIncluded(const ktItemWeakRef& item, bool value, bool force) {
+    const ktItemPtr locked = item.lock();
+    if (!locked) return;
+    if (force)
+        included_[locked.get()] = value;
+    else
+        included_.try_emplace(locked.get(), value);
+}
+
+bool ktDocXmlOutputVisitor::CheckIncluded(ktItem& item, const ktItemWeakRef& self) {
+    const bool included = !selectionOnly_ || item.IsSelected() || document_ == nullptr ||
+                          document_->GetSelectionCount() == 0;
+    SetIncluded(self, included, false);
+    return IsIncluded(self);
+}
+
+bool ktDocXmlOutputVisitor::ShouldWrite(ktItem& item, const ktItemWeakRef& self, int kindPass) {
+    if (pass_ == 0) {
+        CheckIncluded(item, self);
+        return false;
+    }
+    return pass_ == kindPass && IsIncluded(self);
+}
+
+void ktDocXmlOutputVisitor::VisitPoint(ktPoint& item, const ktItemWeakRef& self) {
+    if (!ShouldWrite(item, self, kPointsPass)) return;
+    const HBGObject object = item.GetEngineObject();
+    const s_point position = item.GetPositionOrOrigin();
+    stream_->StartElement(wxS("point"));
+    stream_->WriteAttribute(wxS("name"), wxString(object.GetNameText()));
+    stream_->WriteAttribute(wxS("id"), GetItemId(self));
+    stream_->WriteAttribute(wxS("index"), static_cast<std::int32_t>(GetObjectIndex(self)));
+    stream_->WriteAttribute(wxS("x"), position.x.GetValue());
+    stream_->WriteAttribute(wxS("y"), position.y.GetValue());
+    stream_->WriteAttribute(wxS("draw_index"), static_cast<std::int32_t>(GetDrawIndex(self)));
+    stream_->EndElement();
+}
+
+void ktDocXmlOutputVisitor::VisitLineSegment(ktLineSegment& item, const ktItemWeakRef& self) {
+    if (!ShouldWrite(item, self, kLinesPass)) return;
+    stream_->StartElement(wxS("line_segment"));
+    if (document_ != nullptr) {
+        stream_->WriteAttribute(wxS("id"), GetItemId(self));
+        stream_->WriteAttribute(wxS("index"), static_cast<std::int32_t>(GetObjectIndex(self)));
+        const auto writeEnd = [this](const wxString& name, gobject* end) {
+            if (end == nullptr) return;
+            stream_->WriteAttribute(name, GetItemId(document_->FindItemForObject(HBGObject(end), false)));
+        };
+        writeEnd(wxS("pt1"), item.GetStartPointObject());
+        writeEnd(wxS("pt2"), item.GetEndPointObject());
+    }
+    stream_->WriteAttribute(wxS("draw_index"), static_cast<std::int32_t>(GetDrawIndex(self)));
+    stream_->EndElement();
+}
+
+void ktDocXmlOutputVisitor::VisitDistanceMeasure(ktDistanceMeasure& item, const ktItemWeakRef& self) {
+    if (pass_ == 0) {
+        // An attached kind: in a selection copy it also needs every parent selected.
+        if (CheckIncluded(item, self) && selectionOnly_) {
+            for (const ktItemWeakRef& parent : item.GetParentVector()) {
+                const ktItemPtr locked = parent.lock();
+                if (!locked || !locked->IsSelected()) SetIncluded(self, false, true);
+            }
+        }
+        return;
+    }
+    if (pass_ != kMeasurementsPass || !IsIncluded(self)) return;
+    ktResultOptions options;
+    item.GetOutputName(options);
+    ktResult result;
+    item.GetCurrentResult(result);
+    const bool complete = result.state == ktResult::kStateComplete;
+
+    stream_->StartElement(wxS("distance_measure"));
+    stream_->WriteAttribute(wxS("id"), GetItemId(self));
+    stream_->WriteAttribute(wxS("name"), wxString(options.name.GetText()));
+    const s_point position = GetLabelPosition(item);
+    stream_->WriteAttribute(wxS("x"), position.x.GetValue());
+    stream_->WriteAttribute(wxS("y"), position.y.GetValue());
+    stream_->WriteAttribute(wxS("draw_index"), static_cast<std::int32_t>(GetDrawIndex(self)));
+    stream_->WriteAttribute(wxS("type"), static_cast<std::int32_t>(item.GetValueMode()));
+    stream_->WriteAttribute(wxS("value_is_valid"), static_cast<std::int32_t>(complete ? 1 : 0));
+    stream_->WriteAttribute(wxS("value_id"), static_cast<std::int32_t>(result.index));
+    WriteParents(item);
+    if (complete) WriteValue(wxS("value"), result.GetValue(), true);
+    stream_->EndElement();
+}
+
+}  // namespace qb

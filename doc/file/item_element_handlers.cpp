@@ -1,0 +1,119 @@
+#include "doc/file/item_element_handlers.h"
+
+#include "doc/file/xml_attribute_map.h"
+#include "doc/items/distance.h"
+#include "doc/model/doc.h"
+#include "doc/model/results/result.h"
+
+namespace qb {
+
+namespace {
+// A whole-text decimal integer, or the fallback.
+int ReadIntegerOr(const wxString& text, int fallback) {
+    int value = fallback;
+    return ktXMLHandler::ReadInteger(text, value) ? value : fallback;
+}
+}  // namespace
+
+void RegisterItemElementHandlers(ktDocXmlParser& parser) {
+    parser.RegisterHandler("parent", std::make_shared<DXH_Parent>(parser));
+    parser.RegisterHandler("child", std::make_shared<DXH_Parent>(parser));
+    parser.RegisterHandler("document_header", std::make_shared<DXH_DocumentHeader>(parser));
+    parser.RegisterHandler("document_footer", std::make_shared<DXH_DocumentFooter>(parser));
+    parser.RegisterHandler("point", std::make_shared<DXH_Point>(parser));
+    parser.RegisterHandler("line_segment", std::make_shared<DXH_LineSegment>(parser));
+    parser.RegisterHandler("distance_measure", std::make_shared<DXH_DistanceMeasure>(parser));
+}
+
+void DXH_Parent::StartElement(const XmlChString&, XmlAttributeMap& attributes) {
+    Parser()->AddChildValue("parent", attributes[L"id"]);
+}
+
+void DXH_DocumentHeader::EndElement(const XmlChString&, wxString text) {
+    if (ktDoc* document = Parser()->GetDocument()) document->SetHeaderText(text.Trim(true).Trim(false));
+}
+
+void DXH_DocumentFooter::EndElement(const XmlChString&, wxString text) {
+    if (ktDoc* document = Parser()->GetDocument()) document->SetFooterText(text.Trim(true).Trim(false));
+}
+
+void DXH_Point::StartElement(const XmlChString&, XmlAttributeMap& attributes) {
+    ktDoc* document = Parser()->GetDocument();
+    if (document == nullptr) return;
+    const wxString name(attributes[L"name"]);
+    const wxString id(attributes[L"id"]);
+    const int index = ReadIndex(attributes[L"index"]);
+    const s_point position = ReadPoint(attributes[L"x"], attributes[L"y"]);
+    const ktItemWeakRef item = document->AddPoint(position, HBReal(0.0));
+    Parser()->RegisterItem(id, item, index);
+    Parser()->SetDrawIndex(ReadIndex(attributes[L"draw_index"]));
+    // A name another object holds already stays with that object; this point keeps the
+    // name the engine gave it.
+    if (const ktItemPtr point = item.lock(); point && !name.empty())
+        document->RenameObject(point->GetEngineObject(), name, false);
+}
+
+void DXH_LineSegment::StartElement(const XmlChString&, XmlAttributeMap& attributes) {
+    ktDoc* document = Parser()->GetDocument();
+    if (document == nullptr) return;
+    const wxString id(attributes[L"id"]);
+    const int index = ReadIndex(attributes[L"index"]);
+    const ktItemWeakRef first = Parser()->FindItem(attributes[L"pt1"]);
+    const ktItemWeakRef second = Parser()->FindItem(attributes[L"pt2"]);
+    const ktItemWeakRef item = document->AddLineSegment(first, second);
+    Parser()->RegisterItem(id, item, index);
+    Parser()->SetDrawIndex(ReadIndex(attributes[L"draw_index"]));
+}
+
+void DXH_DistanceMeasure::StartElement(const XmlChString&, XmlAttributeMap& attributes) {
+    id_ = attributes[L"id"];
+    name_ = attributes[L"name"];
+    position_ = ReadPoint(attributes[L"x"], attributes[L"y"]);
+    ReadAttachMode(attributes);
+    // Every element starts from the stated defaults: nothing carries over from the
+    // previous measure.
+    valueMode_ = ReadIntegerOr(attributes[L"type"], 0);
+    valueIsValid_ = ReadIntegerOr(attributes[L"value_is_valid"], 0);
+    valueNumber_ = ReadIntegerOr(attributes[L"value_id"], -1);
+    Parser()->RegisterItem(wxString(), ktItemWeakRef(), -1);
+    drawIndex_ = ReadIndex(attributes[L"draw_index"]);
+    Parser()->ClearChildLists();
+    Parser()->ClearExpressions();
+}
+
+void DXH_DistanceMeasure::EndElement(const XmlChString&, wxString) {
+    ktDocXmlParser& parser = *Parser();
+    ktDoc* document = parser.GetDocument();
+    if (document == nullptr || parser.ChildValueCount("parent") != 2) return;
+    const ktItemWeakRef first = parser.FindItem(parser.GetParentId(0));
+    const ktItemWeakRef second = parser.FindItem(parser.GetParentId(1));
+
+    ktValuePtr stored;
+    bool haveStored = false;
+    if (valueIsValid_ != 0) {
+        stored = parser.GetValue("value");
+        haveStored = stored.HasExpression();
+    } else if (valueNumber_ != -1) {
+        const ktResult cached = document->GetCachedResult(valueNumber_);
+        if (cached.state == ktResult::kStateComplete) {
+            stored = cached.GetValue();
+            haveStored = stored.HasExpression();
+        }
+    }
+    const ktItemWeakRef item = document->AddDistanceMeasure(
+        first, second, valueMode_, haveStored ? &stored : nullptr, nullptr, parser.GetPasteMode());
+    ApplyAttachMode(item);
+    if (ktItemLock<ktDistanceMeasure> measure(item); measure && !name_.empty()) {
+        ktResultOptions options;
+        measure->GetOutputName(options);
+        options.name = HBName(name_.ToStdWstring());
+        measure->SetOutputName(options);
+    }
+    ApplyPosition(item, position_);
+    ApplyDisplayProperties(item, parser.GetPendingDisplayProperties());
+    ApplyResultOptions(item);
+    parser.RegisterItem(id_, item, -1);
+    parser.SetDrawIndex(drawIndex_);
+}
+
+}  // namespace qb

@@ -1,0 +1,68 @@
+#pragma once
+
+// Readers of the item elements: each replays the document action a user would have
+// run for the element and enters the result under the element's "id".
+
+#include <wx/string.h>
+
+#include "doc/file/doc_xml_parser.h"
+
+namespace qb {
+
+// Registers the item-element handlers (and those of the header and footer) of the document format on the parser.
+void RegisterItemElementHandlers(ktDocXmlParser& parser);
+
+// "parent" (and "child"): adds its "id" to the list of parent ids the enclosing
+// element reads.
+class DXH_Parent final : public ktDocXmlParser::ktDocXmlHandler {
+  public:
+    using ktDocXmlHandler::ktDocXmlHandler;
+    void StartElement(const XmlChString& name, XmlAttributeMap& attributes) override;
+};
+
+// "document_header" and "document_footer": the page texts, without surrounding
+// white space.
+class DXH_DocumentHeader final : public ktDocXmlParser::ktDocXmlHandler {
+  public:
+    using ktDocXmlHandler::ktDocXmlHandler;
+    void StartElement(const XmlChString&, XmlAttributeMap&) override {}
+    void EndElement(const XmlChString& name, wxString text) override;
+};
+
+class DXH_DocumentFooter final : public ktDocXmlParser::ktDocXmlHandler {
+  public:
+    using ktDocXmlHandler::ktDocXmlHandler;
+    void StartElement(const XmlChString&, XmlAttributeMap&) override {}
+    void EndElement(const XmlChString& name, wxString text) override;
+};
+
+class DXH_Point final : public ktDocXmlParser::ktDocXmlHandler {
+  public:
+    using ktDocXmlHandler::ktDocXmlHandler;
+    void StartElement(const XmlChString& name, XmlAttributeMap& attributes) override;
+};
+
+class DXH_LineSegment final : public ktDocXmlParser::ktDocXmlHandler {
+  public:
+    using ktDocXmlHandler::ktDocXmlHandler;
+    void StartElement(const XmlChString& name, XmlAttributeMap& attributes) override;
+};
+
+class DXH_DistanceMeasure final : public ktDocXmlParser::ktDocXmlHandler {
+  public:
+    using ktDocXmlHandler::ktDocXmlHandler;
+    void StartElement(const XmlChString& name, XmlAttributeMap& attributes) override;
+    void EndElement(const XmlChString& name, wxString text) override;
+
+  private:
+    // What the start tag read, used once the children are in.
+    int drawIndex_ = -1;
+    wxString id_;
+    wxString name_;
+    s_point position_;
+    int valueMode_ = 0;
+    int valueIsValid_ = 0;
+    int valueNumber_ = -1;
+};
+
+}  // namespace qb
