@@ -68,7 +68,19 @@ bool ParseDocumentText(ktDoc& document, const unsigned char* bytes, std::size_t 
 }
 }  // namespace
 
-std::size_t ktDocFileIO::MaxInflatedBytes() { return kMaxDocumentBytes; }
+namespace {
+std::atomic<std::size_t>& InflateLimitOverride() {
+    static std::atomic<std::size_t> limit{0};
+    return limit;
+}
+}  // namespace
+
+std::size_t ktDocFileIO::MaxInflatedBytes() {
+    const std::size_t limit = InflateLimitOverride();
+    return limit != 0 ? limit : kMaxDocumentBytes;
+}
+
+void ktDocFileIO::SetMaxInflatedBytesForTesting(std::size_t limit) { InflateLimitOverride() = limit; }
 
 void ktDocFileIO::SetPlainSaveAllowed(bool allowed) { PlainSaveSwitch() = allowed; }
 bool ktDocFileIO::IsPlainSaveAllowed() { return PlainSaveSwitch(); }

@@ -21,6 +21,9 @@ class ktDocFileIO : public ktDocIO {
     // The most inflated text a compressed file may give; beyond it the file is refused
     // rather than filling memory (a small file can inflate to gigabytes).
     static std::size_t MaxInflatedBytes();
+    // Tests lower the limit to show the refusal without inflating hundreds of megabytes;
+    // 0 restores the reader's own limit.
+    static void SetMaxInflatedBytesForTesting(std::size_t limit);
 
     bool WriteSnapshot(const ktDoc& document, std::vector<unsigned char>& bytes) override;
     bool LoadSnapshot(ktDoc& document, const unsigned char* bytes, std::size_t count) override;

@@ -4,6 +4,7 @@
 #include "doc/file/xml_output_stream.h"
 #include "doc/items/attached_item.h"
 #include "doc/items/distance.h"
+#include "doc/items/label.h"
 #include "doc/items/line_items.h"
 #include "doc/items/point.h"
 #include "doc/model/doc.h"
@@ -16,6 +17,7 @@ namespace {
 constexpr int kPointsPass = 1;
 constexpr int kLinesPass = 2;
 constexpr int kMeasurementsPass = 12;
+constexpr int kLabelsPass = 14;
 }  // namespace
 
 ktDocXmlOutputVisitor::ktDocXmlOutputVisitor(ktDoc* document, wxXmlOutputStream& stream,
@@ -114,6 +116,18 @@ bool ktDocXmlOutputVisitor::CheckIncluded(ktItem& item, const ktItemWeakRef& sel
     return IsIncluded(self);
 }
 
+bool ktDocXmlOutputVisitor::CheckIncludedWithParents(ktAttachedItem& item, const ktItemWeakRef& self) {
+    if (!CheckIncluded(item, self) || !selectionOnly_) return IsIncluded(self);
+    for (const ktItemWeakRef& parent : item.GetParentVector()) {
+        const ktItemPtr locked = parent.lock();
+        if (!locked || !locked->IsSelected()) {
+            SetIncluded(self, false, true);
+            break;
+        }
+    }
+    return IsIncluded(self);
+}
+
 bool ktDocXmlOutputVisitor::ShouldWrite(ktItem& item, const ktItemWeakRef& self, int kindPass) {
     if (pass_ == 0) {
         CheckIncluded(item, self);
@@ -155,13 +169,7 @@ void ktDocXmlOutputVisitor::VisitLineSegment(ktLineSegment& item, const ktItemWe
 
 void ktDocXmlOutputVisitor::VisitDistanceMeasure(ktDistanceMeasure& item, const ktItemWeakRef& self) {
     if (pass_ == 0) {
-        // An attached kind: in a selection copy it also needs every parent selected.
-        if (CheckIncluded(item, self) && selectionOnly_) {
-            for (const ktItemWeakRef& parent : item.GetParentVector()) {
-                const ktItemPtr locked = parent.lock();
-                if (!locked || !locked->IsSelected()) SetIncluded(self, false, true);
-            }
-        }
+        CheckIncludedWithParents(item, self);
         return;
     }
     if (pass_ != kMeasurementsPass || !IsIncluded(self)) return;
@@ -183,6 +191,22 @@ void ktDocXmlOutputVisitor::VisitDistanceMeasure(ktDistanceMeasure& item, const 
     stream_->WriteAttribute(wxS("value_id"), static_cast<std::int32_t>(result.index));
     WriteParents(item);
     if (complete) WriteValue(wxS("value"), result.GetValue(), true);
+    stream_->EndElement();
+}
+
+void ktDocXmlOutputVisitor::VisitLabel(ktLabel& item, const ktItemWeakRef& self) {
+    if (pass_ == 0) {
+        CheckIncludedWithParents(item, self);
+        return;
+    }
+    if (pass_ != kLabelsPass || !IsIncluded(self)) return;
+    // No id: the reader finds the label its point already has.
+    stream_->StartElement(wxS("label"));
+    const s_point position = GetLabelPosition(item);
+    stream_->WriteAttribute(wxS("x"), position.x.GetValue());
+    stream_->WriteAttribute(wxS("y"), position.y.GetValue());
+    stream_->WriteAttribute(wxS("draw_index"), static_cast<std::int32_t>(GetDrawIndex(self)));
+    WriteParents(item);
     stream_->EndElement();
 }
 

@@ -43,6 +43,7 @@ class ktDocXmlOutputVisitor : public ktItemVisitor {
     void VisitPoint(ktPoint& item, const ktItemWeakRef& self) override;
     void VisitLineSegment(ktLineSegment& item, const ktItemWeakRef& self) override;
     void VisitDistanceMeasure(ktDistanceMeasure& item, const ktItemWeakRef& self) override;
+    void VisitLabel(ktLabel& item, const ktItemWeakRef& self) override;
 
     // --- Shared writing routines -------------------------------------------------------
     // The identity of the item in this text: the low 32 bits of its address (distinct
@@ -61,6 +62,9 @@ class ktDocXmlOutputVisitor : public ktItemVisitor {
     // The base inclusion rule of pass 0.
     bool CheckIncluded(ktItem& item, const ktItemWeakRef& self);
     void SetIncluded(const ktItemWeakRef& item, bool value, bool force);
+    // The rule of attached kinds: the base rule, and in a selection copy every parent
+    // present and selected.
+    bool CheckIncludedWithParents(ktAttachedItem& item, const ktItemWeakRef& self);
     // Pass 0 applies the rule; the kind's own pass asks whether the item is written.
     bool ShouldWrite(ktItem& item, const ktItemWeakRef& self, int kindPass);
 

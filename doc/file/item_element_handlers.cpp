@@ -22,6 +22,7 @@ void RegisterItemElementHandlers(ktDocXmlParser& parser) {
     parser.RegisterHandler("document_footer", std::make_shared<DXH_DocumentFooter>(parser));
     parser.RegisterHandler("point", std::make_shared<DXH_Point>(parser));
     parser.RegisterHandler("line_segment", std::make_shared<DXH_LineSegment>(parser));
+    parser.RegisterHandler("label", std::make_shared<DXH_Label>(parser));
     parser.RegisterHandler("distance_measure", std::make_shared<DXH_DistanceMeasure>(parser));
 }
 
@@ -63,6 +64,25 @@ void DXH_LineSegment::StartElement(const XmlChString&, XmlAttributeMap& attribut
     const ktItemWeakRef item = document->AddLineSegment(first, second);
     Parser()->RegisterItem(id, item, index);
     Parser()->SetDrawIndex(ReadIndex(attributes[L"draw_index"]));
+}
+
+void DXH_Label::StartElement(const XmlChString& name, XmlAttributeMap& attributes) {
+    position_ = ReadPoint(attributes[L"x"], attributes[L"y"]);
+    ReadAttachMode(attributes);
+    Parser()->RegisterItem(name, ktItemWeakRef(), -1);
+    drawIndex_ = ReadIndex(attributes[L"draw_index"]);
+    Parser()->ClearChildLists();
+}
+
+void DXH_Label::EndElement(const XmlChString&, wxString) {
+    ktDocXmlParser& parser = *Parser();
+    if (parser.ChildValueCount("parent") == 0) return;
+    const ktItemWeakRef label = parser.FindLabelOfSingleParent();
+    if (!label.lock()) return;
+    parser.SetDrawIndex(label, drawIndex_);
+    ApplyAttachMode(label);
+    ApplyPosition(label, position_);
+    ApplyDisplayProperties(label, parser.GetPendingDisplayProperties());
 }
 
 void DXH_DistanceMeasure::StartElement(const XmlChString&, XmlAttributeMap& attributes) {

@@ -48,6 +48,19 @@ class DXH_LineSegment final : public ktDocXmlParser::ktDocXmlHandler {
     void StartElement(const XmlChString& name, XmlAttributeMap& attributes) override;
 };
 
+// "label": places the label the document already has for the one parent; the label
+// itself comes with its point.
+class DXH_Label final : public ktDocXmlParser::ktDocXmlHandler {
+  public:
+    using ktDocXmlHandler::ktDocXmlHandler;
+    void StartElement(const XmlChString& name, XmlAttributeMap& attributes) override;
+    void EndElement(const XmlChString& name, wxString text) override;
+
+  private:
+    int drawIndex_ = -1;
+    s_point position_;
+};
+
 class DXH_DistanceMeasure final : public ktDocXmlParser::ktDocXmlHandler {
   public:
     using ktDocXmlHandler::ktDocXmlHandler;

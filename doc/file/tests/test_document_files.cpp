@@ -1,0 +1,288 @@
+// Whole documents as files and snapshots: the writer's layout (root, passes behind
+// their banners, variables, header and footer), saving to compressed and plain files
+// and opening them again to the same text, and files that are cut short, damaged or
+// no document at all refused without touching the open document.
+
+#include <gtest/gtest.h>
+
+#include <zlib.h>
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <random>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include <wx/log.h>
+
+#include "doc/file/doc_file_io.h"
+#include "doc/file/xml_output_stream.h"
+#include "doc/file/xml_parser.h"
+#include "doc/items/distance.h"
+#include "doc/items/point.h"
+#include "doc/model/doc.h"
+#include "doc/model/results/result.h"
+
+namespace qb {
+namespace test_document_files {
+
+namespace fs = std::filesystem;
+
+// UTF-16LE bytes (ASCII content here) as a narrow string; a byte-order mark is kept as "<BOM>".
+std::string Narrow(const std::vector<unsigned char>& bytes) {
+    std::string text;
+    std::size_t i = 0;
+    if (bytes.size() >= 2 && bytes[0] == 0xFF && bytes[1] == 0xFE) {
+        text = "<BOM>";
+        i = 2;
+    }
+    for (; i + 1 < bytes.size(); i += 2) {
+        const unsigned unit = bytes[i] | (bytes[i + 1] << 8);
+        text += unit < 0x80 ? static_cast<char>(unit) : '?';
+    }
+    return text;
+}
+
+std::string SnapshotText(const ktDoc& document) {
+    std::vector<unsigned char> bytes;
+    ktDocFileIO io;
+    EXPECT_TRUE(io.WriteSnapshot(document, bytes));
+    return Narrow(bytes);
+}
+
+// Item ids are addresses, different in every write: number them by first appearance
+// so that two writes of the same figure compare equal.
+std::string WithIdsNumbered(const std::string& text) {
+    static const std::regex reference(R"re(( (?:id|pt1|pt2)=")(\d+)")re");
+    std::map<std::string, int> numbers;
+    std::string out;
+    auto begin = std::sregex_iterator(text.begin(), text.end(), reference);
+    std::size_t last = 0;
+    for (auto it = begin; it != std::sregex_iterator(); ++it) {
+        const std::smatch& match = *it;
+        out += text.substr(last, match.position(0) - last);
+        const auto [entry, added] = numbers.try_emplace(match[2].str(), static_cast<int>(numbers.size()) + 1);
+        out += match[1].str() + "#" + std::to_string(entry->second) + "\"";
+        last = match.position(0) + match.length(0);
+    }
+    return out + text.substr(last);
+}
+
+std::string ReadBytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void WriteBytes(const fs::path& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::string Deflate(const std::string& plain) {
+    uLongf size = compressBound(static_cast<uLong>(plain.size()));
+    std::string out(size, '\0');
+    compress2(reinterpret_cast<Bytef*>(out.data()), &size, reinterpret_cast<const Bytef*>(plain.data()),
+              static_cast<uLong>(plain.size()), Z_DEFAULT_COMPRESSION);
+    out.resize(size);
+    return out;
+}
+
+std::string Inflate(const std::string& packed) {
+    z_stream stream{};
+    inflateInit(&stream);
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(packed.data()));
+    stream.avail_in = static_cast<uInt>(packed.size());
+    std::string out;
+    char chunk[4096];
+    int state = Z_OK;
+    while (state == Z_OK) {
+        stream.next_out = reinterpret_cast<Bytef*>(chunk);
+        stream.avail_out = sizeof chunk;
+        state = inflate(&stream, Z_NO_FLUSH);
+        out.append(chunk, sizeof chunk - stream.avail_out);
+    }
+    inflateEnd(&stream);
+    return out;
+}
+
+class DocumentFilesTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        InstallDocumentFileFormat();
+        folder_ = fs::temp_directory_path() / ("qb_document_files_" + std::to_string(::getpid()) + "_" +
+                                               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::create_directories(folder_);
+    }
+    void TearDown() override {
+        ktDocFileIO::SetPlainSaveAllowed(false);
+        ktDocFileIO::SetMaxInflatedBytesForTesting(0);
+        std::error_code ignored;
+        fs::remove_all(folder_, ignored);
+    }
+    wxString PathOf(const std::string& name) const { return wxString((folder_ / name).wstring()); }
+    fs::path FsPath(const std::string& name) const { return folder_ / name; }
+
+    // Points A (0, 0), B (3, 4), C (6, 0), the segment AB and a numeric distance
+    // measure of A and C.
+    static void DrawFigure(ktDoc& document) {
+        const ktItemWeakRef a = document.AddPoint(s_point(HBReal(0.0), HBReal(0.0)), HBReal(0.0));
+        const ktItemWeakRef b = document.AddPoint(s_point(HBReal(3.0), HBReal(4.0)), HBReal(0.0));
+        const ktItemWeakRef c = document.AddPoint(s_point(HBReal(6.0), HBReal(0.0)), HBReal(0.0));
+        ASSERT_TRUE(a.lock() && b.lock() && c.lock());
+        ASSERT_TRUE(document.AddLineSegment(a, b).lock());
+        ASSERT_TRUE(document.AddDistanceMeasure(a, c, 1, nullptr, nullptr, false).lock());
+    }
+
+    fs::path folder_;
+};
+
+TEST_F(DocumentFilesTest, AnEmptyDocumentWritesTheRootFifteenBannersVariablesAndNothingElse) {
+    ktDoc document;
+    document.SetDocumentId(7);
+    const std::string text = SnapshotText(document);
+    std::string expected = "<?xml version=\"1.0\" encoding=\"UTF-16\"?>\n"
+                           "<kt app=\"Quillaby\" version=\"2.0.8\">\n"
+                           "\t<document name=\"\" id=\"7\" title=\"\">\n";
+    const auto banner = [](const std::string& title) {
+        const std::string middle = "*** " + title + " ***";
+        const std::string rule(middle.size(), '*');
+        return "\t\t<!--" + rule + "-->\n\t\t<!--" + middle + "-->\n\t\t<!--" + rule + "-->\n";
+    };
+    for (const char* title : {"points", "lines", "functions", "loci", "arcs", "polyline collections", "polygons",
+                              "envelope", "constraints", "annotation", "transformations", "measurements",
+                              "expressions", "labels", "plots and tables", "variables"})
+        expected += banner(title);
+    // An element that held others ends on a line of its own, unindented.
+    expected += "\t\t<variables/>\n</document>\n</kt>\n";
+    EXPECT_EQ(text, expected);
+}
+
+TEST_F(DocumentFilesTest, PointsComeBeforeTheSegmentThatNamesThemAndTheMeasureAfterBoth) {
+    ktDoc document;
+    DrawFigure(document);
+    const std::string text = WithIdsNumbered(SnapshotText(document));
+    const std::size_t points = text.find("*** points ***");
+    const std::size_t lines = text.find("*** lines ***");
+    const std::size_t measurements = text.find("*** measurements ***");
+    ASSERT_NE(measurements, std::string::npos);
+    // The document's own id is the first numbered.
+    EXPECT_LT(points, text.find("<point name=\"A\" id=\"#2\""));
+    EXPECT_LT(text.find("<point name=\"C\" id=\"#4\""), lines);
+    EXPECT_NE(text.find("<line_segment id=\"#5\" index=\"2\" pt1=\"#2\" pt2=\"#3\""), std::string::npos) << text;
+    const std::size_t measure = text.find("<distance_measure id=\"#6\"");
+    ASSERT_NE(measure, std::string::npos) << text;
+    EXPECT_LT(measurements, measure);
+    // Numeric: complete at once, so the value travels with the element, after its parents.
+    const std::string element = text.substr(measure, text.find("</distance_measure>", measure) - measure);
+    EXPECT_NE(element.find("type=\"1\" value_is_valid=\"1\""), std::string::npos) << element;
+    EXPECT_LT(element.find("<parent id=\"#2\"/>"), element.find("<parent id=\"#4\"/>"));
+    EXPECT_LT(element.find("<parent id=\"#4\"/>"), element.find("<symscalar name=\"value\""));
+    // Each point's label after the measures, naming its point.
+    EXPECT_LT(measure, text.find("<label attach_mode="));
+    EXPECT_NE(text.find("<parent id=\"#3\"/>\n</label>"), std::string::npos) << text;
+}
+
+TEST_F(DocumentFilesTest, CompressedAndPlainFilesOpenToTheSameText) {
+    ktDocFileIO::SetPlainSaveAllowed(true);
+    for (const bool empty : {true, false}) {
+        for (const std::string name : {"figure.qb", "figure.XML"}) {
+            SCOPED_TRACE(name + (empty ? " empty" : " figure"));
+            ktDoc original;
+            if (!empty) DrawFigure(original);
+            original.SetHeaderText(wxS("Header & <title>"));
+            ASSERT_TRUE(original.OnSaveDocument(PathOf(name)));
+            ktDoc opened;
+            ASSERT_TRUE(opened.OnOpenDocument(PathOf(name)));
+            EXPECT_EQ(opened.GetHeaderText(), wxS("Header & <title>"));
+            // The name is the file's, which only the saved document had when it wrote.
+            original.SetFilename(PathOf(name), false);
+            EXPECT_EQ(WithIdsNumbered(SnapshotText(opened)), WithIdsNumbered(SnapshotText(original)));
+        }
+    }
+}
+
+TEST_F(DocumentFilesTest, ACompressedFileIsOneZlibStreamOfTheMarkedUtf16Text) {
+    ktDoc document;
+    DrawFigure(document);
+    ASSERT_TRUE(document.OnSaveDocument(PathOf("figure.qb")));
+    const std::string packed = ReadBytes(FsPath("figure.qb"));
+    ASSERT_GE(packed.size(), 2U);
+    EXPECT_EQ(static_cast<unsigned char>(packed[0]), 0x78);
+    const std::string plain = Inflate(packed);
+    const std::vector<unsigned char> bytes(plain.begin(), plain.end());
+    EXPECT_EQ(Narrow(bytes).rfind("<BOM><?xml version=\"1.0\" encoding=\"UTF-16\"?>\n<kt ", 0), 0U);
+}
+
+TEST_F(DocumentFilesTest, APlainSaveWithoutTheSwitchFailsAndLeavesTheTargetAlone) {
+    WriteBytes(FsPath("kept.xml"), "old contents");
+    ktDoc document;
+    DrawFigure(document);
+    EXPECT_FALSE(document.OnSaveDocument(PathOf("kept.xml")));
+    EXPECT_EQ(ReadBytes(FsPath("kept.xml")), "old contents");
+}
+
+TEST_F(DocumentFilesTest, DamagedAndForeignFilesAreRefusedAndTheDocumentStaysAsItWas) {
+    ktDoc source;
+    DrawFigure(source);
+    ASSERT_TRUE(source.OnSaveDocument(PathOf("good.qb")));
+    const std::string good = ReadBytes(FsPath("good.qb"));
+    const std::string goodPlain = Inflate(good);
+
+    std::string corrupted = good;
+    corrupted[corrupted.size() / 2] = static_cast<char>(corrupted[corrupted.size() / 2] ^ 0x5A);
+    std::string random(4096, '\0');
+    std::mt19937 generator(55);
+    for (char& byte : random) byte = static_cast<char>(generator() & 0xFF);
+    const std::string zip = std::string("PK\x03\x04\x14\x00\x00\x00\x08\x00", 10) + random.substr(0, 200);
+    const std::string png = std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16) + random.substr(0, 200);
+    // A well-formed zlib stream far larger inflated than the reader takes.
+    ktDocFileIO::SetMaxInflatedBytesForTesting(1 << 20);
+    const std::string bomb = Deflate(std::string(std::size_t{8} << 20, '\0'));
+
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"cut.qb", good.substr(0, good.size() / 2)},
+        {"cut-at-checksum.qb", good.substr(0, good.size() - 2)},
+        {"corrupted.qb", corrupted},
+        {"zip.qb", zip},
+        {"png.qb", png},
+        {"random.qb", random},
+        {"bomb.qb", bomb},
+        {"empty.qb", ""},
+        {"deflated-cut.qb", Deflate(goodPlain.substr(0, goodPlain.size() / 2))},
+        {"cut.xml", goodPlain.substr(0, goodPlain.size() / 2)},
+        {"random.xml", random},
+    };
+    wxLogNull quiet;
+    for (const auto& [name, bytes] : cases) {
+        SCOPED_TRACE(name);
+        WriteBytes(FsPath(name), bytes);
+        ktDoc document;
+        document.AddPoint(s_point(HBReal(1.0), HBReal(1.0)), HBReal(0.0));
+        document.SetHeaderText(wxS("mine"));
+        const std::string before = WithIdsNumbered(SnapshotText(document));
+        EXPECT_FALSE(document.OnOpenDocument(PathOf(name)));
+        EXPECT_EQ(WithIdsNumbered(SnapshotText(document)), before);
+        EXPECT_EQ(document.GetFilename(), wxString());
+    }
+    // The reader's own limit is the parser's: nothing larger could be read anyway.
+    ktDocFileIO::SetMaxInflatedBytesForTesting(0);
+    EXPECT_EQ(ktDocFileIO::MaxInflatedBytes(), kMaxDocumentBytes);
+}
+
+TEST_F(DocumentFilesTest, UndoRestoresTheFigureThroughTheSameText) {
+    ktDoc document;
+    DrawFigure(document);
+    const std::string drawn = WithIdsNumbered(SnapshotText(document));
+    document.AddPoint(s_point(HBReal(9.0), HBReal(9.0)), HBReal(0.0));
+    ASSERT_NE(WithIdsNumbered(SnapshotText(document)), drawn);
+    ASSERT_TRUE(document.Undo());
+    EXPECT_EQ(WithIdsNumbered(SnapshotText(document)), drawn);
+}
+
+}  // namespace test_document_files
+}  // namespace qb
