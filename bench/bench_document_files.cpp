@@ -1,0 +1,129 @@
+// Opening and saving a document of 2,000 items (700 points with their 700 labels and
+// 600 segments), against a bare pass of the XML library's SAX reader over the same
+// text: what reading costs beyond the parse itself is replaying the document's actions.
+
+#include <benchmark/benchmark.h>
+#include <wx/fileconf.h>
+#include <wx/init.h>
+#include <wx/mstream.h>
+#include <wx/sstream.h>
+
+#include <xercesc/framework/MemBufInputSource.hpp>
+#include <xercesc/sax2/DefaultHandler.hpp>
+#include <xercesc/sax2/SAX2XMLReader.hpp>
+#include <xercesc/sax2/XMLReaderFactory.hpp>
+#include <xercesc/util/PlatformUtils.hpp>
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "doc/file/doc_file_io.h"
+#include "doc/model/doc.h"
+
+namespace qb {
+namespace {
+
+constexpr int kPointCount = 700;
+constexpr int kSegmentCount = 600;
+
+void InitialiseToolkitOnce() {
+    static const bool initialised = [] {
+        wxInitialize();
+        wxStringInputStream in(wxS(""));
+        delete wxConfigBase::Set(new wxFileConfig(in));
+        InstallDocumentFileFormat();
+        return true;
+    }();
+    (void)initialised;
+}
+
+// UTF-16LE bytes of ASCII text, without byte-order mark, as snapshots are.
+std::vector<unsigned char> Utf16(const std::string& text) {
+    std::vector<unsigned char> bytes;
+    bytes.reserve(text.size() * 2);
+    for (const char c : text) {
+        bytes.push_back(static_cast<unsigned char>(c));
+        bytes.push_back(0);
+    }
+    return bytes;
+}
+
+// The document's own text of the figure: generated once, read into a document, and
+// written again by the writer so that both sides measure the format as it is saved.
+const std::vector<unsigned char>& FigureText() {
+    static const std::vector<unsigned char> text = [] {
+        std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-16\"?>\n<kt><document>\n";
+        for (int i = 0; i < kPointCount; ++i)
+            xml += "<point id=\"" + std::to_string(i + 1) + "\" x=\"" + std::to_string(i % 41) + "\" y=\"" +
+                   std::to_string(i / 41) + "\"/>\n";
+        for (int i = 0; i < kSegmentCount; ++i)
+            xml += "<line_segment id=\"" + std::to_string(10000 + i) + "\" pt1=\"" + std::to_string(i + 1) +
+                   "\" pt2=\"" + std::to_string(i + 2) + "\"/>\n";
+        xml += "</document></kt>\n";
+        ktDoc document;
+        ktDocFileIO io;
+        const std::vector<unsigned char> generated = Utf16(xml);
+        if (!io.LoadSnapshot(document, generated.data(), generated.size()))
+            throw std::runtime_error("the generated figure was not read");
+        std::vector<unsigned char> written;
+        if (!io.WriteSnapshot(document, written)) throw std::runtime_error("the figure was not written");
+        return written;
+    }();
+    return text;
+}
+
+void BM_OpenDocument(benchmark::State& state) {
+    InitialiseToolkitOnce();
+    const std::vector<unsigned char>& text = FigureText();
+    ktDocFileIO io;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto document = std::make_unique<ktDoc>();
+        state.ResumeTiming();
+        if (!io.LoadSnapshot(*document, text.data(), text.size())) state.SkipWithError("not read");
+        state.PauseTiming();
+        document.reset();
+        state.ResumeTiming();
+    }
+    state.counters["items"] = kPointCount * 2 + kSegmentCount;
+}
+BENCHMARK(BM_OpenDocument)->Unit(benchmark::kMillisecond);
+
+// The XML library alone: a SAX pass with handlers that do nothing.
+void BM_BareSaxPass(benchmark::State& state) {
+    InitialiseToolkitOnce();
+    const std::vector<unsigned char>& text = FigureText();
+    xercesc::XMLPlatformUtils::Initialize();
+    {
+        std::unique_ptr<xercesc::SAX2XMLReader> reader(xercesc::XMLReaderFactory::createXMLReader());
+        xercesc::DefaultHandler handler;
+        reader->setContentHandler(&handler);
+        reader->setErrorHandler(&handler);
+        static const XMLCh kBufferId[] = {u'0', 0};
+        for (auto _ : state) {
+            const xercesc::MemBufInputSource source(text.data(), text.size(), kBufferId, false);
+            reader->parse(source);
+        }
+    }
+    xercesc::XMLPlatformUtils::Terminate();
+}
+BENCHMARK(BM_BareSaxPass)->Unit(benchmark::kMillisecond);
+
+void BM_SaveDocument(benchmark::State& state) {
+    InitialiseToolkitOnce();
+    const std::vector<unsigned char>& text = FigureText();
+    ktDoc document;
+    ktDocFileIO io;
+    if (!io.LoadSnapshot(document, text.data(), text.size())) state.SkipWithError("not read");
+    for (auto _ : state) {
+        wxMemoryOutputStream out;
+        if (!io.SaveDocument(document, out, true)) state.SkipWithError("not saved");
+        benchmark::DoNotOptimize(out.GetLength());
+    }
+}
+BENCHMARK(BM_SaveDocument)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace qb
