@@ -4,6 +4,8 @@
 
 #include <benchmark/benchmark.h>
 #include <wx/fileconf.h>
+#include <wx/filefn.h>
+#include <wx/filename.h>
 #include <wx/init.h>
 #include <wx/mstream.h>
 #include <wx/sstream.h>
@@ -65,6 +67,9 @@ const std::vector<unsigned char>& FigureText() {
         ktDoc document;
         ktDocFileIO io;
         const std::vector<unsigned char> generated = Utf16(xml);
+        // One step around the read, as every caller has: the actions replayed inside it
+        // store no undo states of their own.
+        ktDoc::CommandScope step(&document, wxS("Load File"));
         if (!io.LoadSnapshot(document, generated.data(), generated.size()))
             throw std::runtime_error("the generated figure was not read");
         std::vector<unsigned char> written;
@@ -74,7 +79,9 @@ const std::vector<unsigned char>& FigureText() {
     return text;
 }
 
-void BM_OpenDocument(benchmark::State& state) {
+// The text read into a new document inside one step, as undo reads a snapshot (the
+// step stores the document's state once at its end).
+void BM_ReadDocumentText(benchmark::State& state) {
     InitialiseToolkitOnce();
     const std::vector<unsigned char>& text = FigureText();
     ktDocFileIO io;
@@ -82,14 +89,43 @@ void BM_OpenDocument(benchmark::State& state) {
         state.PauseTiming();
         auto document = std::make_unique<ktDoc>();
         state.ResumeTiming();
-        if (!io.LoadSnapshot(*document, text.data(), text.size())) state.SkipWithError("not read");
+        {
+            ktDoc::CommandScope step(document.get(), wxS("Load File"));
+            if (!io.LoadSnapshot(*document, text.data(), text.size())) state.SkipWithError("not read");
+        }
         state.PauseTiming();
         document.reset();
         state.ResumeTiming();
     }
     state.counters["items"] = kPointCount * 2 + kSegmentCount;
 }
-BENCHMARK(BM_OpenDocument)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadDocumentText)->Unit(benchmark::kMillisecond);
+
+// The whole open of a compressed file: inflating, the check of the whole text, the
+// read and the stored first state.
+void BM_OpenDocumentFile(benchmark::State& state) {
+    InitialiseToolkitOnce();
+    const std::vector<unsigned char>& text = FigureText();
+    ktDoc source;
+    ktDocFileIO io;
+    {
+        ktDoc::CommandScope step(&source, wxS("Load File"));
+        io.LoadSnapshot(source, text.data(), text.size());
+    }
+    const wxString path = wxFileName::CreateTempFileName(wxS("qb_bench_")) + wxS(".qb");
+    if (!source.OnSaveDocument(path)) state.SkipWithError("not saved");
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto document = std::make_unique<ktDoc>();
+        state.ResumeTiming();
+        if (!document->OnOpenDocument(path)) state.SkipWithError("not opened");
+        state.PauseTiming();
+        document.reset();
+        state.ResumeTiming();
+    }
+    wxRemoveFile(path);
+}
+BENCHMARK(BM_OpenDocumentFile)->Unit(benchmark::kMillisecond);
 
 // The XML library alone: a SAX pass with handlers that do nothing.
 void BM_BareSaxPass(benchmark::State& state) {
@@ -116,7 +152,10 @@ void BM_SaveDocument(benchmark::State& state) {
     const std::vector<unsigned char>& text = FigureText();
     ktDoc document;
     ktDocFileIO io;
-    if (!io.LoadSnapshot(document, text.data(), text.size())) state.SkipWithError("not read");
+    {
+        ktDoc::CommandScope step(&document, wxS("Load File"));
+        if (!io.LoadSnapshot(document, text.data(), text.size())) state.SkipWithError("not read");
+    }
     for (auto _ : state) {
         wxMemoryOutputStream out;
         if (!io.SaveDocument(document, out, true)) state.SkipWithError("not saved");
