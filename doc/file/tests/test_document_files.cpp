@@ -284,5 +284,58 @@ TEST_F(DocumentFilesTest, UndoRestoresTheFigureThroughTheSameText) {
     EXPECT_EQ(WithIdsNumbered(SnapshotText(document)), drawn);
 }
 
+TEST_F(DocumentFilesTest, ASymbolicMeasureReadsBackItsCompleteValueWithoutWaitingForAnEvaluation) {
+    ktDoc original;
+    const ktItemWeakRef a = original.AddPoint(s_point(HBReal(0.0), HBReal(0.0)), HBReal(0.0));
+    const ktItemWeakRef b = original.AddPoint(s_point(HBReal(3.0), HBReal(4.0)), HBReal(0.0));
+    const ktValuePtr known(std::wstring(L"5"));
+    ASSERT_TRUE(original.AddDistanceMeasure(a, b, 0, &known, nullptr, false).lock());
+    std::vector<unsigned char> bytes;
+    ktDocFileIO io;
+    ASSERT_TRUE(io.WriteSnapshot(original, bytes));
+
+    // Read as undo reads it: no refresh runs afterwards.
+    ktDoc restored;
+    {
+        ktDoc::CommandScope step(&restored, wxS("Load File"));
+        ASSERT_TRUE(io.LoadSnapshot(restored, bytes.data(), bytes.size()));
+    }
+    std::shared_ptr<ktDistanceMeasure> measure;
+    for (const ktItemPtr& item : restored.GetItemSet()->DrawOrder().Items())
+        if (auto found = std::dynamic_pointer_cast<ktDistanceMeasure>(item)) measure = found;
+    ASSERT_NE(measure, nullptr);
+    EXPECT_EQ(measure->GetValueMode(), 0);
+    EXPECT_FALSE(measure->IsPending());
+    ktResult result;
+    measure->GetCurrentResult(result);
+    EXPECT_EQ(result.state, ktResult::kStateComplete);
+    EXPECT_EQ(WithIdsNumbered(SnapshotText(restored)), WithIdsNumbered(SnapshotText(original)));
+}
+
+TEST_F(DocumentFilesTest, PointNamesComeBackAndATakenNameLeavesTheAutomaticOne) {
+    const std::string text = "<kt><document>"
+                             "<point name=\"P\" id=\"1\" x=\"1\" y=\"2\"/>"
+                             "<point name=\"P\" id=\"2\" x=\"5\" y=\"6\"/>"
+                             "<line_segment id=\"3\" pt1=\"1\" pt2=\"2\"/>"
+                             "<line_segment id=\"4\" pt1=\"2\" pt2=\"1\"/>"
+                             "<line_segment id=\"5\" pt1=\"1\" pt2=\"99\"/>"
+                             "</document></kt>";
+    ktDoc document;
+    ktDocFileIO io;
+    {
+        ktDoc::CommandScope step(&document, wxS("Load File"));
+        ASSERT_TRUE(io.LoadSnapshot(document, reinterpret_cast<const unsigned char*>(text.data()), text.size()));
+    }
+    const std::string written = SnapshotText(document);
+    EXPECT_NE(written.find("<point name=\"P\""), std::string::npos) << written;
+    EXPECT_NE(written.find("<point name=\"A\""), std::string::npos) << written;
+    // Both orders of the same two points are one segment; a missing point makes none.
+    std::size_t segments = 0;
+    for (std::size_t at = written.find("<line_segment"); at != std::string::npos;
+         at = written.find("<line_segment", at + 1))
+        ++segments;
+    EXPECT_EQ(segments, 1U);
+}
+
 }  // namespace test_document_files
 }  // namespace qb
