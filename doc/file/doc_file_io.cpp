@@ -30,6 +30,11 @@ std::atomic<bool>& PlainSaveSwitch() {
     return allowed;
 }
 
+std::atomic<bool>& ConvertSwitch() {
+    static std::atomic<bool> convert{false};
+    return convert;
+}
+
 // The busy cursor for the duration of a save or load.
 class DocFileBusyCursor {
   public:
@@ -84,6 +89,8 @@ void ktDocFileIO::SetMaxInflatedBytesForTesting(std::size_t limit) { InflateLimi
 
 void ktDocFileIO::SetPlainSaveAllowed(bool allowed) { PlainSaveSwitch() = allowed; }
 bool ktDocFileIO::IsPlainSaveAllowed() { return PlainSaveSwitch(); }
+void ktDocFileIO::SetConvertOnLoad(bool convert) { ConvertSwitch() = convert; }
+bool ktDocFileIO::IsConvertOnLoad() { return ConvertSwitch(); }
 
 bool ktDocFileIO::WriteDocument(const ktDoc& document, wxXmlOutputStream& stream, bool selectedOnly,
                                 bool settingsSections, bool embedPictureData, bool viewState) {
@@ -215,6 +222,12 @@ bool ktDocFileIO::LoadDocument(ktDoc& document, const wxString& path, bool compr
     if (!ReadFileText(path, compressed, text, error)) {
         wxLogDebug("%s", error);
         return false;
+    }
+    if (compressed && IsConvertOnLoad()) {
+        // Only a text that inflated completely is written out.
+        wxFFile converted(path + wxS(".xml"), wxS("wb"));
+        if (!converted.IsOpened() || converted.Write(text.data(), text.size()) != text.size() || !converted.Close())
+            wxLogDebug("The inflated text of %s was not written.", path);
     }
     return ParseDocumentText(document, text.data(), text.size());
 }

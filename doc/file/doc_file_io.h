@@ -44,6 +44,10 @@ class ktDocFileIO : public ktDocIO {
     // Plain-XML saves are a switch of the program (off unless it was started with it).
     static void SetPlainSaveAllowed(bool allowed);
     static bool IsPlainSaveAllowed();
+    // The program's convert switch: a compressed file that is loaded also leaves its
+    // inflated text beside it, under its name with ".xml" appended.
+    static void SetConvertOnLoad(bool convert);
+    static bool IsConvertOnLoad();
 
     // The text of a file as the reader takes it: inflated when compressed. False, with
     // a reason, when the file cannot be opened, is not a zlib or gzip stream, is damaged

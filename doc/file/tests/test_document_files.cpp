@@ -120,6 +120,7 @@ class DocumentFilesTest : public ::testing::Test {
     }
     void TearDown() override {
         ktDocFileIO::SetPlainSaveAllowed(false);
+        ktDocFileIO::SetConvertOnLoad(false);
         ktDocFileIO::SetMaxInflatedBytesForTesting(0);
         std::error_code ignored;
         fs::remove_all(folder_, ignored);
@@ -216,6 +217,18 @@ TEST_F(DocumentFilesTest, ACompressedFileIsOneZlibStreamOfTheMarkedUtf16Text) {
     const std::string plain = Inflate(packed);
     const std::vector<unsigned char> bytes(plain.begin(), plain.end());
     EXPECT_EQ(Narrow(bytes).rfind("<BOM><?xml version=\"1.0\" encoding=\"UTF-16\"?>\n<kt ", 0), 0U);
+}
+
+TEST_F(DocumentFilesTest, WithTheConvertSwitchALoadedCompressedFileLeavesItsTextBesideIt) {
+    ktDoc document;
+    DrawFigure(document);
+    ASSERT_TRUE(document.OnSaveDocument(PathOf("figure.qb")));
+    ktDocFileIO::SetConvertOnLoad(true);
+    ktDoc opened;
+    const bool loaded = opened.OnOpenDocument(PathOf("figure.qb"));
+    ktDocFileIO::SetConvertOnLoad(false);
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(ReadBytes(FsPath("figure.qb.xml")), Inflate(ReadBytes(FsPath("figure.qb"))));
 }
 
 TEST_F(DocumentFilesTest, APlainSaveWithoutTheSwitchFailsAndLeavesTheTargetAlone) {
