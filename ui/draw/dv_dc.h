@@ -140,6 +140,13 @@ public:
     void DrawDeviceArc(const s_point& start, const s_point& end, const s_point& centre);
     void DrawTextClipped(const wxString& text, const s_point& topLeft);
 
+    // --- Circles larger than the view ---
+    // The ellipse inscribed in the box at corner with size (w, h), real device pixels. When
+    // it does not fit the view region, only its visible interior is filled (a clipped polygon
+    // of 180 sides, no outline) and only the visible pieces of its outline are drawn as arcs.
+    // Afterwards the brush is the transparent one.
+    void DrawClippedCircle(const s_point& corner, const s_vector& size);
+
 private:
     int PenWidth() const;
     bool BrushIsTransparent() const;

@@ -248,5 +248,70 @@ TEST_F(DrawContextTest, TextTouchingTheViewAtACornerIsDrawn) {
     EXPECT_EQ(Log(), "text \"ab\" -64,-63 pen=#000000/1 brush=transparent\n");
 }
 
+int CountLines(const std::string& log, const std::string& start) {
+    int count = 0;
+    for (std::size_t at = 0; at < log.size();) {
+        if (log.compare(at, start.size(), start) == 0) ++count;
+        const std::size_t next = log.find('\n', at);
+        if (next == std::string::npos) break;
+        at = next + 1;
+    }
+    return count;
+}
+
+class DrawClippedCircleTest : public DrawContextTest {
+protected:
+    DrawClippedCircleTest() { dc_.SetViewRect(wxRect(0, 0, 200, 200)); }  // region -50 .. 249
+
+    void DrawCircleAbout(double cx, double cy, double r) {
+        dc_.DrawClippedCircle(P(cx - r, cy - r), s_vector(HBReal(2 * r), HBReal(2 * r)));
+    }
+};
+
+TEST_F(DrawClippedCircleTest, ACircleInsideTheViewIsOneEllipse) {
+    dc_.BeginRecording(0);
+    DrawCircleAbout(70, 70, 20);
+    dc_.EndRecording();
+    EXPECT_EQ(Log(), "ellipse 50,50,40x40 pen=#000000/1 brush=transparent\n");
+    const auto shapes = Recorded();
+    ASSERT_EQ(shapes.size(), 1u);
+    EXPECT_TRUE(IsKind<dvShapeSet::Circle>(shapes[0]));
+}
+
+TEST_F(DrawClippedCircleTest, AFilledCircleEnclosingTheViewFillsIt) {
+    dc_.SetBrush(*wxRED_BRUSH);
+    dc_.BeginRecording(0);
+    DrawCircleAbout(100, 100, 1e5);
+    dc_.EndRecording();
+    EXPECT_EQ(CountLines(Log(), "polygon "), 1) << Log();
+    EXPECT_NE(Log().find("pen=transparent brush=#FF0000"), std::string::npos) << Log();
+    EXPECT_EQ(CountLines(Log(), "elliptic-arc"), 0);
+    const auto shapes = Recorded();
+    ASSERT_EQ(shapes.size(), 1u);
+    EXPECT_TRUE(IsKind<dvShapeSet::SolidPolygon>(shapes[0]));
+    EXPECT_EQ(shapes[0]->GetBounds(), wxRect(-50, -50, 300, 300));
+    EXPECT_EQ(target_.GetBrush().GetStyle(), wxBRUSHSTYLE_TRANSPARENT);
+    EXPECT_EQ(target_.GetPen().GetWidth(), 1);  // the outline pen is back
+}
+
+TEST_F(DrawClippedCircleTest, CirclesOutsideDrawNothing) {
+    dc_.SetBrush(*wxRED_BRUSH);
+    dc_.BeginRecording(0);
+    DrawCircleAbout(1000, 1000, 50);     // no edge line cuts it
+    DrawCircleAbout(1000, 100, 300);     // the top and bottom lines cut it, outside the view
+    dc_.EndRecording();
+    EXPECT_EQ(CountLines(Log(), "elliptic-arc"), 0) << Log();
+    EXPECT_EQ(CountLines(Log(), "ellipse"), 0) << Log();
+}
+
+TEST_F(DrawClippedCircleTest, VisibleOutlinePiecesBecomeArcs) {
+    DrawCircleAbout(1000, 1000, 1400);  // cuts the top-left corner of the view only
+    EXPECT_EQ(CountLines(Log(), "elliptic-arc"), 1) << Log();
+    EXPECT_NE(Log().find("elliptic-arc -400,-400,2800x2800 131.4"), std::string::npos) << Log();
+    target_.ClearLog();
+    DrawCircleAbout(100, 100, 170);  // crosses all four edges, the corners outside
+    EXPECT_EQ(CountLines(Log(), "elliptic-arc"), 4) << Log();
+}
+
 }  // namespace test_dv_dc
 }  // namespace qb
