@@ -248,6 +248,44 @@ TEST_F(DrawContextTest, TextTouchingTheViewAtACornerIsDrawn) {
     EXPECT_EQ(Log(), "text \"ab\" -64,-63 pen=#000000/1 brush=transparent\n");
 }
 
+TEST_F(DrawContextTest, ShapesRedrawAsAHighlight) {
+    dvShapeSet set;
+    set.StartRecording(0);
+    set.AddSegment(0, 0, 10, 0, 2);
+    set.SetLayer(1);
+    set.AddSolidCircle(50, 50, 5, 1);
+    set.AddSolidRect(wxRect(1, 2, 3, 4));
+    const wxPoint open[3] = {{0, 0}, {10, 0}, {10, 10}};
+    set.AddPolyLine(3, open, 0, 0, 1);
+    set.StopRecording();
+
+    set.DrawLayer(&dc_, *wxRED, 1, 0);
+    EXPECT_EQ(Log(), "line 0,0 10,0 pen=#FF0000/4 brush=transparent\n");
+    target_.ClearLog();
+    set.DrawLayer(&dc_, *wxRED, 1, 7);  // a missing layer draws nothing
+    set.DrawLayer(&dc_, *wxRED, 0, 1);
+    EXPECT_EQ(Log(),
+              "ellipse 45,45,10x10 pen=#FF0000/1 brush=#FF0000\n"
+              "rectangle 1,2,3x4 pen=#FF0000/1 brush=#FF0000\n"
+              "lines 0,0 10,0 10,10 pen=#FF0000/1 brush=#FF0000\n");
+    target_.ClearLog();
+    // Thickened, a box becomes a rounded frame around it.
+    set.Draw(&dc_, *wxBLUE, 2);
+    EXPECT_NE(Log().find("rounded-rectangle -1,0,7x8 r2"), std::string::npos) << Log();
+    set.Draw(nullptr, *wxBLUE, 2);  // no DC: nothing
+}
+
+TEST_F(DrawContextTest, FilledArrowheadsOutsideThePaddedViewAreSkipped) {
+    dc_.SetViewRect(wxRect(0, 0, 100, 100));  // padded: -50 .. 149
+    const s_vector right(HBReal(1.0), HBReal(0.0));
+    dc_.DrawArrowhead(P(155, 50), right, 30, 10, 1);   // its far edge at x 146 is inside
+    dc_.DrawArrowhead(P(500, 50), right, 30, 10, 1);   // wholly outside
+    dc_.SetCulling(false);
+    dc_.DrawArrowhead(P(500, 50), right, 30, 10, 1);   // tested whatever the culling flag
+    dc_.DrawArrowhead(P(20, 20), right, 30, 10, 2);    // no such style
+    EXPECT_EQ(Log(), "polygon 155,50 146,45 146,55 pen=#000000/1 brush=transparent\n");
+}
+
 int CountLines(const std::string& log, const std::string& start) {
     int count = 0;
     for (std::size_t at = 0; at < log.size();) {
