@@ -11,14 +11,13 @@
 #include <wx/pen.h>
 
 #include "engine/numeric/math_constants.h"
+#include "engine/numeric/s_circle.h"
 #include "ui/draw/dv_dc.h"
+#include "ui/draw/ellipse_sampling.h"
 
 namespace qb {
 
 namespace {
-
-// Sides of the polygon that stands for the circle's interior: one every 2 degrees.
-constexpr int kClippedCircleSides = 180;
 
 // The two points where an axis-parallel edge line crosses the circle, named by the sign of
 // the step along the line's direction (the normal turned a quarter counter-clockwise with y
@@ -94,13 +93,18 @@ void dvDC::DrawClippedCircle(const s_point& corner, const s_vector& size) {
     const wxPen pen = dc_->GetPen();
     SetPen(*wxTRANSPARENT_PEN);
     std::vector<s_point> polygon;
-    polygon.reserve(kClippedCircleSides);
-    for (int i = 0; i < kClippedCircleSides; ++i) {
-        const double t = i * kTwoPi / kClippedCircleSides;
-        polygon.emplace_back(HBReal(cx + w / 2.0 * std::cos(t)), HBReal(cy + h / 2.0 * std::sin(t)));
+    if (w == h) {
+        polygon = SampleEllipsePolygon(CircleAsConic(s_circle(centre, HBReal(r))));
+    } else {
+        polygon.reserve(kEllipsePolygonSides);
+        for (int i = 0; i < kEllipsePolygonSides; ++i) {
+            const double t = i * kTwoPi / kEllipsePolygonSides;
+            polygon.emplace_back(HBReal(cx + w / 2.0 * std::cos(t)),
+                                 HBReal(cy + h / 2.0 * std::sin(t)));
+        }
     }
-    DrawClippedPolygon(kClippedCircleSides, polygon.data(), 0, 0, !BrushIsTransparent(),
-                       wxODDEVEN_RULE);
+    DrawClippedPolygon(static_cast<int>(polygon.size()), polygon.data(), 0, 0,
+                       !BrushIsTransparent(), wxODDEVEN_RULE);
     SetPen(pen);
     SetBrush(*wxTRANSPARENT_BRUSH);
     if (!anyCrossed) return;
