@@ -32,9 +32,9 @@ int SaturatedTrunc(double v) {
     return static_cast<int>(v);
 }
 
-s_point RealPoint(double x, double y) { return s_point(HBReal(x), HBReal(y)); }
+s_point DcRealPoint(double x, double y) { return s_point(HBReal(x), HBReal(y)); }
 
-std::vector<wxPoint> ToPixels(const std::vector<s_point>& points) {
+std::vector<wxPoint> PixelsOfRealPoints(const std::vector<s_point>& points) {
     std::vector<wxPoint> pixels;
     pixels.reserve(points.size());
     for (const s_point& p : points) pixels.push_back(RoundToPixel(p));
@@ -51,7 +51,7 @@ int RoundToPixel(const HBReal& v) {
 wxPoint RoundToPixel(const s_point& p) { return {RoundToPixel(p.x), RoundToPixel(p.y)}; }
 
 s_point RoundToPixelPoint(const s_point& p) {
-    return RealPoint(RoundToPixel(p.x), RoundToPixel(p.y));
+    return DcRealPoint(RoundToPixel(p.x), RoundToPixel(p.y));
 }
 
 // --- Set-up and state ----------------------------------------------------------------------
@@ -269,8 +269,8 @@ void dvDC::RecordArc(int x1, int y1, int x2, int y2, int xc, int yc, int penWidt
 void dvDC::RecordEllipticalArc(const wxRect& r, double startDegrees, double endDegrees,
                                int penWidth) {
     if (!BrushIsTransparent()) return;
-    const s_point centre = RealPoint(r.x + r.width / 2.0, r.y + r.height / 2.0);
-    const s_point reference = RealPoint(r.x + r.width, r.y + r.height / 2.0);
+    const s_point centre = DcRealPoint(r.x + r.width / 2.0, r.y + r.height / 2.0);
+    const s_point reference = DcRealPoint(r.x + r.width, r.y + r.height / 2.0);
     // Rotating counter-clockwise with y up and then mirroring in the centre's row turns the
     // toolkit's angles into points on the screen.
     const transform mirror =
@@ -323,14 +323,14 @@ void dvDC::DrawClippedPolygon(int n, const s_point points[], int xOffset, int yO
     const RealPointList polygon(points, points + std::max(n, 0));
     const RealPointList clipped = ClipPolygonToRegion(polygon, GetViewRegion());
     if (clipped.size() < 3) return;
-    const std::vector<wxPoint> pixels = ToPixels(clipped);
+    const std::vector<wxPoint> pixels = PixelsOfRealPoints(clipped);
     DrawPolygon(static_cast<int>(pixels.size()), pixels.data(), xOffset, yOffset, solid,
                 fillRule);
 }
 
 void dvDC::DrawClippedPolyline(const std::vector<s_point>& points) {
     for (const RealPointList& piece : ClipPolylineToRegion(points, GetViewRegion())) {
-        const std::vector<wxPoint> pixels = ToPixels(piece);
+        const std::vector<wxPoint> pixels = PixelsOfRealPoints(piece);
         DrawLines(static_cast<int>(pixels.size()), pixels.data(), 0, 0);
     }
 }
