@@ -13,6 +13,8 @@
 #   the precompiled header of GoogleTest, the standard library and the engine's common
 #   headers, or precompiles its own with the given headers added (the toolkit's).
 #   ctest runs each test of it on its own (gtest_discover_tests), labelled PREFIX.
+#   With GUI, the tests need a display: they are labelled "gui" as well and ctest runs
+#   them (and lists them) inside a virtual X server (xvfb-run).
 
 include(GoogleTest)
 
@@ -73,7 +75,7 @@ function(qb_add_library name)
 endfunction()
 
 function(qb_add_tests)
-  cmake_parse_arguments(ARG "" "DIR;PREFIX" "LIBS;PCH" ${ARGN})
+  cmake_parse_arguments(ARG "GUI" "DIR;PREFIX" "LIBS;PCH" ${ARGN})
   if(NOT QB_BUILD_TESTS)
     return()
   endif()
@@ -92,6 +94,13 @@ function(qb_add_tests)
     target_precompile_headers(${target} REUSE_FROM ${owner})
   endif()
   qb_unity_sources(${target} ${QB_TEST_UNITY_BATCH_SIZE})
+  if(ARG_GUI)
+    # gtest_discover_tests runs the program through the target's emulator, both to list
+    # the tests and to run each one.
+    find_program(QB_XVFB_RUN xvfb-run REQUIRED)
+    set_target_properties(${target} PROPERTIES CROSSCOMPILING_EMULATOR
+      "${QB_XVFB_RUN};-a;-s;-screen 0 1280x1024x24 -dpi 96")
+  endif()
   # Each test runs in a process of its own: a crash names its test, and no test sees
   # what another left behind. The list is read when ctest starts, not at build time.
   gtest_discover_tests(${target}
@@ -99,4 +108,14 @@ function(qb_add_tests)
     DISCOVERY_TIMEOUT 60
     TEST_PREFIX "${ARG_PREFIX}."
     PROPERTIES LABELS "${ARG_PREFIX}")
+  if(ARG_GUI)
+    # A second label does not survive gtest_discover_tests' argument passing, so a script
+    # that ctest reads after the discovered list labels every test of the program "gui".
+    set(label_script "${CMAKE_CURRENT_BINARY_DIR}/${target}_gui_labels.cmake")
+    file(WRITE "${label_script}"
+         "foreach(test_name IN LISTS ${target}_TESTS)\n"
+         "  set_tests_properties(\"\${test_name}\" PROPERTIES LABELS \"${ARG_PREFIX};gui\")\n"
+         "endforeach()\n")
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${label_script}")
+  endif()
 endfunction()

@@ -1,0 +1,338 @@
+#include "ui/draw/dv_dc.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+
+#include <wx/brush.h>
+#include <wx/pen.h>
+
+#include "engine/numeric/math_constants.h"
+#include "engine/numeric/s_circle.h"
+#include "engine/numeric/s_segment.h"
+#include "engine/numeric/transform.h"
+#include "ui/draw/plane_geometry.h"
+#include "ui/draw/polygon_clipping.h"
+
+namespace qb {
+
+namespace {
+
+// The rectangle the view region stands for while no view rectangle was set: every device
+// surface without a view (exports, bitmaps) culls against it.
+const wxRect kUnsetViewRect(-100, -100, 100000, 100000);
+constexpr int kViewPadding = 50;
+
+// Truncation of a real to int that saturates instead of overflowing: geometry of a zoomed-in
+// figure can lie billions of pixels away.
+int SaturatedTrunc(double v) {
+    if (std::isnan(v)) return 0;
+    if (v >= static_cast<double>(INT_MAX)) return INT_MAX;
+    if (v <= static_cast<double>(INT_MIN)) return INT_MIN;
+    return static_cast<int>(v);
+}
+
+s_point DcRealPoint(double x, double y) { return s_point(HBReal(x), HBReal(y)); }
+
+std::vector<wxPoint> PixelsOfRealPoints(const std::vector<s_point>& points) {
+    std::vector<wxPoint> pixels;
+    pixels.reserve(points.size());
+    for (const s_point& p : points) pixels.push_back(RoundToPixel(p));
+    return pixels;
+}
+
+}  // namespace
+
+int RoundToPixel(const HBReal& v) {
+    const double value = v.GetValue();
+    return SaturatedTrunc(value > 0 ? value + 0.5 : value - 0.5);
+}
+
+wxPoint RoundToPixel(const s_point& p) { return {RoundToPixel(p.x), RoundToPixel(p.y)}; }
+
+s_point RoundToPixelPoint(const s_point& p) {
+    return DcRealPoint(RoundToPixel(p.x), RoundToPixel(p.y));
+}
+
+// --- Set-up and state ----------------------------------------------------------------------
+
+dvDC::dvDC(wxDC* dc) : dc_(dc) {}
+
+dvDC::dvDC() = default;
+
+dvDC::~dvDC() {
+    // The toolkit DC may be gone already; its clipping is not ours to undo.
+    clipStack_.clear();
+}
+
+void dvDC::SetDC(wxDC* dc) {
+    if (dc != ownedDC_.get()) ownedDC_.reset();
+    dc_ = dc;
+}
+
+void dvDC::SetDC(std::shared_ptr<wxDC> dc) {
+    ownedDC_ = std::move(dc);
+    dc_ = ownedDC_.get();
+}
+
+wxRect dvDC::GetViewRect() const { return viewRect_.width == 0 ? kUnsetViewRect : viewRect_; }
+
+wxRect dvDC::GetPaddedViewRect() const {
+    return GetViewRect().Inflate(kViewPadding, kViewPadding);
+}
+
+void dvDC::GetViewRegion(s_region& region) const { region = RectToRegion(GetPaddedViewRect()); }
+
+s_region dvDC::GetViewRegion() const { return RectToRegion(GetPaddedViewRect()); }
+
+void dvDC::BeginRecording(int layer) {
+    if (recordingDepth_ == 0) shapes_.StartRecording(layer);
+    ++recordingDepth_;
+}
+
+int dvDC::EndRecording() {
+    if (recordingDepth_ <= 0) return recordingDepth_;
+    if (--recordingDepth_ == 0) shapes_.StopRecording();
+    return recordingDepth_;
+}
+
+void dvDC::PushClippingRegion(const wxRect& r) {
+    dc_->SetClippingRegion(r);
+    clipStack_.push_back(r);
+}
+
+void dvDC::PushClippingRegion(int x, int y, int width, int height) {
+    PushClippingRegion(wxRect(x, y, width, height));
+}
+
+void dvDC::PopClippingRegion() {
+    if (clipStack_.empty()) return;
+    clipStack_.pop_back();
+    ReapplyClipStack();
+}
+
+void dvDC::ReapplyClipStack() {
+    dc_->DestroyClippingRegion();
+    for (const wxRect& r : clipStack_) dc_->SetClippingRegion(r);
+}
+
+int dvDC::PenWidth() const { return dc_->GetPen().IsOk() ? dc_->GetPen().GetWidth() : 0; }
+
+bool dvDC::BrushIsTransparent() const {
+    const wxBrush& brush = dc_->GetBrush();
+    return brush.IsOk() && brush.GetStyle() == wxBRUSHSTYLE_TRANSPARENT;
+}
+
+// --- Forwarded state operations --------------------------------------------------------------
+
+void dvDC::DrawLabel(const wxString& text, const wxBitmap& bitmap, const wxRect& rect,
+                     int alignment, int indexAccel, wxRect* bounds) {
+    if (drawingEnabled_) dc_->DrawLabel(text, bitmap, rect, alignment, indexAccel, bounds);
+}
+void dvDC::Clear() {
+    if (drawingEnabled_) dc_->Clear();
+}
+bool dvDC::StartDoc(const wxString& message) { return dc_->StartDoc(message); }
+void dvDC::EndDoc() { dc_->EndDoc(); }
+void dvDC::StartPage() { dc_->StartPage(); }
+void dvDC::EndPage() { dc_->EndPage(); }
+void dvDC::SetFont(const wxFont& font) { dc_->SetFont(font); }
+void dvDC::SetPen(const wxPen& pen) { dc_->SetPen(pen); }
+void dvDC::SetBrush(const wxBrush& brush) { dc_->SetBrush(brush); }
+void dvDC::SetBackground(const wxBrush& brush) { dc_->SetBackground(brush); }
+void dvDC::SetBackgroundMode(int mode) { dc_->SetBackgroundMode(mode); }
+void dvDC::SetPalette(const wxPalette& palette) { dc_->SetPalette(palette); }
+void dvDC::DestroyClippingRegion() {
+    dc_->DestroyClippingRegion();
+    clipStack_.clear();
+}
+int dvDC::GetCharHeight() const { return dc_->GetCharHeight(); }
+int dvDC::GetCharWidth() const { return dc_->GetCharWidth(); }
+void dvDC::GetMultiLineTextExtent(const wxString& text, wxCoord* width, wxCoord* height,
+                                  wxCoord* lineHeight, const wxFont* font) const {
+    dc_->GetMultiLineTextExtent(text, width, height, lineHeight, font);
+}
+bool dvDC::CanDrawBitmap() const { return dc_->CanDrawBitmap(); }
+bool dvDC::CanGetTextExtent() const { return dc_->CanGetTextExtent(); }
+int dvDC::GetDepth() const { return dc_->GetDepth(); }
+wxSize dvDC::GetPPI() const { return dc_->GetPPI(); }
+bool dvDC::IsOk() const { return dc_ != nullptr && dc_->GetImpl() != nullptr && dc_->IsOk(); }
+void dvDC::SetTextForeground(const wxColour& colour) { dc_->SetTextForeground(colour); }
+void dvDC::SetTextBackground(const wxColour& colour) { dc_->SetTextBackground(colour); }
+void dvDC::SetMapMode(wxMappingMode mode) { dc_->SetMapMode(mode); }
+void dvDC::GetUserScale(double* x, double* y) const { dc_->GetUserScale(x, y); }
+void dvDC::SetUserScale(double x, double y) { dc_->SetUserScale(x, y); }
+void dvDC::GetLogicalScale(double* x, double* y) const { dc_->GetLogicalScale(x, y); }
+void dvDC::SetLogicalScale(double x, double y) { dc_->SetLogicalScale(x, y); }
+void dvDC::SetLogicalOrigin(wxCoord x, wxCoord y) { dc_->SetLogicalOrigin(x, y); }
+void dvDC::SetDeviceOrigin(wxCoord x, wxCoord y) { dc_->SetDeviceOrigin(x, y); }
+void dvDC::SetAxisOrientation(bool xLeftRight, bool yBottomUp) {
+    dc_->SetAxisOrientation(xLeftRight, yBottomUp);
+}
+void dvDC::SetLogicalFunction(wxRasterOperationMode function) {
+    dc_->SetLogicalFunction(function);
+}
+void dvDC::CalcBoundingBox(wxCoord x, wxCoord y) { dc_->CalcBoundingBox(x, y); }
+
+// --- Pixel primitives ----------------------------------------------------------------------
+
+void dvDC::DrawLine(const wxPoint& a, const wxPoint& b) { DrawLine(a.x, a.y, b.x, b.y); }
+
+void dvDC::DrawLine(int x1, int y1, int x2, int y2) {
+    if (drawingEnabled_) dc_->DrawLine(x1, y1, x2, y2);
+    shapes_.AddSegment(x1, y1, x2, y2, PenWidth());
+}
+
+void dvDC::DrawRectangle(const wxRect& r, bool record) {
+    wxRect normal = r;
+    if (normal.width < 0) {
+        normal.x += normal.width;
+        normal.width = -normal.width;
+    }
+    if (normal.height < 0) {
+        normal.y += normal.height;
+        normal.height = -normal.height;
+    }
+    if (drawingEnabled_) dc_->DrawRectangle(normal);
+    if (record) RecordRectangle(normal);
+}
+
+void dvDC::DrawText(const wxString& text, int x, int y) {
+    if (drawingEnabled_) dc_->DrawText(text, x, y);
+    wxCoord w = 0;
+    wxCoord h = 0;
+    dc_->GetTextExtent(text, &w, &h);
+    shapes_.AddSolidRect(wxRect(x, y, w, h));
+}
+
+void dvDC::DrawCircle(const wxPoint& centre, int radius) {
+    if (drawingEnabled_)
+        dc_->DrawEllipse(centre.x - radius, centre.y - radius, 2 * radius, 2 * radius);
+    RecordCircle(centre.x, centre.y, radius, PenWidth());
+}
+
+void dvDC::DrawEllipse(const wxPoint& corner, const wxSize& size) {
+    if (drawingEnabled_) dc_->DrawEllipse(corner, size);
+}
+
+void dvDC::DrawArc(int x1, int y1, int x2, int y2, int xc, int yc) {
+    if (drawingEnabled_) dc_->DrawArc(x1, y1, x2, y2, xc, yc);
+    RecordArc(x1, y1, x2, y2, xc, yc, PenWidth());
+}
+
+void dvDC::DrawEllipticArc(const wxPoint& corner, const wxSize& size, double startDegrees,
+                           double endDegrees, bool record) {
+    if (drawingEnabled_) dc_->DrawEllipticArc(corner, size, startDegrees, endDegrees);
+    if (record) RecordEllipticalArc(wxRect(corner, size), startDegrees, endDegrees, PenWidth());
+}
+
+void dvDC::DrawLines(int n, const wxPoint points[], int xOffset, int yOffset) {
+    if (n < 2) return;
+    if (drawingEnabled_) dc_->DrawLines(n, points, xOffset, yOffset);
+    shapes_.AddPolyLine(n, points, xOffset, yOffset, PenWidth());
+}
+
+void dvDC::DrawPolygon(int n, const wxPoint points[], int xOffset, int yOffset, bool solid,
+                       int fillRule) {
+    if (drawingEnabled_)
+        dc_->DrawPolygon(n, points, xOffset, yOffset,
+                         fillRule == wxWINDING_RULE ? wxWINDING_RULE : wxODDEVEN_RULE);
+    if (solid)
+        shapes_.AddSolidPolygon(n, points, xOffset, yOffset, PenWidth());
+    else
+        shapes_.AddPolygon(n, points, xOffset, yOffset, PenWidth());
+}
+
+// --- Record-only operations ----------------------------------------------------------------
+
+void dvDC::RecordRectangle(const wxRect& r) {
+    // An outline rectangle is never hit on its inside, and its edges are not kept either.
+    if (!BrushIsTransparent()) shapes_.AddSolidRect(r);
+}
+
+void dvDC::RecordCircle(int x, int y, int radius, int penWidth) {
+    if (BrushIsTransparent())
+        shapes_.AddCircle(x, y, radius, penWidth);
+    else
+        shapes_.AddSolidCircle(x, y, radius, penWidth);
+}
+
+void dvDC::RecordEllipse(const wxRect& r) {
+    const wxPoint centre = GetRectCentre(r);
+    RecordCircle(centre.x, centre.y, r.width / 2, PenWidth());
+}
+
+void dvDC::RecordArc(int x1, int y1, int x2, int y2, int xc, int yc, int penWidth) {
+    if (BrushIsTransparent()) shapes_.AddArc(x1, y1, x2, y2, xc, yc, penWidth);
+}
+
+void dvDC::RecordEllipticalArc(const wxRect& r, double startDegrees, double endDegrees,
+                               int penWidth) {
+    if (!BrushIsTransparent()) return;
+    const s_point centre = DcRealPoint(r.x + r.width / 2.0, r.y + r.height / 2.0);
+    const s_point reference = DcRealPoint(r.x + r.width, r.y + r.height / 2.0);
+    // Rotating counter-clockwise with y up and then mirroring in the centre's row turns the
+    // toolkit's angles into points on the screen.
+    const transform mirror =
+        transform::Reflection(s_line(s_vector(HBReal(0.0), HBReal(1.0)), centre));
+    const auto endPoint = [&](double degrees) {
+        const transform rotate = transform::RotationAbout(HBReal(degrees * kPi / 180.0), centre);
+        return RoundToPixel(
+            transform::ApplyToPoint(mirror, transform::ApplyToPoint(rotate, reference)));
+    };
+    const wxPoint start = endPoint(startDegrees);
+    const wxPoint end = endPoint(endDegrees);
+    shapes_.AddEllipticalArc(r.x, r.y, r.width, r.height, start.x, start.y, end.x, end.y,
+                             startDegrees, endDegrees, penWidth);
+}
+
+// --- Real primitives -----------------------------------------------------------------------
+
+void dvDC::DrawSegment(const s_point& a, const s_point& b) {
+    const s_region region = GetViewRegion();
+    if (!culling_ || (region.Contains(a) && region.Contains(b))) {
+        DrawLine(RoundToPixel(a), RoundToPixel(b));
+        return;
+    }
+    if (!region.IntersectsSegment(a, b)) return;
+    bool visible = false;
+    const s_segment clipped = s_segment(a, b).ClipToRegion(region, visible);
+    if (!visible) return;
+    DrawLine(RoundToPixel(clipped.First()), RoundToPixel(clipped.Second()));
+}
+
+void dvDC::DrawCircle(const s_point& centre, const HBReal& radius) {
+    if (culling_ && !GetViewRegion().IntersectsCircle(s_circle(centre, radius))) return;
+    DrawCircle(RoundToPixel(centre), SaturatedTrunc(radius.GetValue()));
+}
+
+void dvDC::DrawCircularArc(const wxPoint& corner, const wxSize& size, const s_point& start,
+                           const s_point& end, const s_point& centre, bool record) {
+    const double s = 360.0 - (start - centre).Angle().GetValue() * 180.0 / kPi;
+    double e = 360.0 - (end - centre).Angle().GetValue() * 180.0 / kPi;
+    if (std::fabs(e - s) < 0.05) {
+        DrawSegment(start, end);
+        return;
+    }
+    if (e < s) e += 360.0;
+    DrawEllipticArc(corner, size, s, e, record);
+}
+
+void dvDC::DrawClippedPolygon(int n, const s_point points[], int xOffset, int yOffset,
+                              bool solid, int fillRule) {
+    const RealPointList polygon(points, points + std::max(n, 0));
+    const RealPointList clipped = ClipPolygonToRegion(polygon, GetViewRegion());
+    if (clipped.size() < 3) return;
+    const std::vector<wxPoint> pixels = PixelsOfRealPoints(clipped);
+    DrawPolygon(static_cast<int>(pixels.size()), pixels.data(), xOffset, yOffset, solid,
+                fillRule);
+}
+
+void dvDC::DrawClippedPolyline(const std::vector<s_point>& points) {
+    for (const RealPointList& piece : ClipPolylineToRegion(points, GetViewRegion())) {
+        const std::vector<wxPoint> pixels = PixelsOfRealPoints(piece);
+        DrawLines(static_cast<int>(pixels.size()), pixels.data(), 0, 0);
+    }
+}
+
+}  // namespace qb

@@ -1,0 +1,166 @@
+#pragma once
+
+// The one drawing surface of the program: it holds a toolkit DC, forwards the DC's state
+// operations, draws primitives in device pixels (skipping or clipping what lies outside the
+// view when they come in real coordinates) and records every primitive as a shape of its
+// shape set, so that the draw view can tell later what lies under the mouse. Drawing and
+// recording are separate switches: the view collects an item's shapes with drawing off.
+
+#include <memory>
+#include <vector>
+
+#include <wx/dc.h>
+#include <wx/object.h>
+
+#include "engine/numeric/hbreal.h"
+#include "engine/numeric/s_point.h"
+#include "engine/numeric/s_region.h"
+#include "ui/draw/dv_shape_set.h"
+
+namespace qb {
+
+// A real device coordinate as a pixel: rounded half away from zero. Only the value is read,
+// so an infinite coordinate (value +-1) becomes pixel +-1; values beyond the int range
+// saturate at its ends rather than overflow.
+int RoundToPixel(const HBReal& v);
+wxPoint RoundToPixel(const s_point& p);
+s_point RoundToPixelPoint(const s_point& p);
+
+class dvDC : public wxObject {
+public:
+    // Over a DC that stays the caller's.
+    explicit dvDC(wxDC* dc);
+    // Without a DC: SetDC must follow before any other operation.
+    dvDC();
+    dvDC(const dvDC&) = delete;
+    dvDC& operator=(const dvDC&) = delete;
+    ~dvDC() override;
+
+    // --- Set-up and state ---
+    void SetDC(wxDC* dc);
+    void SetDC(std::shared_ptr<wxDC> dc);
+    wxDC* GetDC() const { return dc_; }
+    void SetDrawingEnabled(bool enabled) { drawingEnabled_ = enabled; }
+    bool IsDrawingEnabled() const { return drawingEnabled_; }
+    void SetEnvelopeBuffersEnabled(bool enabled) { envelopeBuffersEnabled_ = enabled; }
+    bool AreEnvelopeBuffersEnabled() const { return envelopeBuffersEnabled_; }
+    void SetCulling(bool culling) { culling_ = culling; }
+    bool IsCulling() const { return culling_; }
+    void SetViewRect(const wxRect& r) { viewRect_ = r; }
+    wxRect GetViewRect() const;
+    wxRect GetPaddedViewRect() const;
+    void GetViewRegion(s_region& region) const;
+    s_region GetViewRegion() const;
+
+    dvShapeSet& GetShapeSet() { return shapes_; }
+    const dvShapeSet& GetShapeSet() const { return shapes_; }
+    void BeginRecording(int layer);
+    int EndRecording();
+    int GetRecordingDepth() const { return recordingDepth_; }
+
+    void PushClippingRegion(const wxRect& r);
+    void PushClippingRegion(int x, int y, int width, int height);
+    void PopClippingRegion();
+
+    // --- Forwarded state operations ---
+    virtual void DrawLabel(const wxString& text, const wxBitmap& bitmap, const wxRect& rect,
+                           int alignment, int indexAccel, wxRect* bounds);
+    virtual void Clear();
+    virtual bool StartDoc(const wxString& message);
+    virtual void EndDoc();
+    virtual void StartPage();
+    virtual void EndPage();
+    virtual void SetFont(const wxFont& font);
+    virtual void SetPen(const wxPen& pen);
+    virtual void SetBrush(const wxBrush& brush);
+    virtual void SetBackground(const wxBrush& brush);
+    virtual void SetBackgroundMode(int mode);
+    virtual void SetPalette(const wxPalette& palette);
+    virtual void DestroyClippingRegion();
+    virtual int GetCharHeight() const;
+    virtual int GetCharWidth() const;
+    virtual void GetMultiLineTextExtent(const wxString& text, wxCoord* width, wxCoord* height,
+                                        wxCoord* lineHeight, const wxFont* font) const;
+    virtual bool CanDrawBitmap() const;
+    virtual bool CanGetTextExtent() const;
+    virtual int GetDepth() const;
+    virtual wxSize GetPPI() const;
+    virtual bool IsOk() const;
+    virtual void SetTextForeground(const wxColour& colour);
+    virtual void SetTextBackground(const wxColour& colour);
+    virtual void SetMapMode(wxMappingMode mode);
+    virtual void GetUserScale(double* x, double* y) const;
+    virtual void SetUserScale(double x, double y);
+    virtual void GetLogicalScale(double* x, double* y) const;
+    virtual void SetLogicalScale(double x, double y);
+    virtual void SetLogicalOrigin(wxCoord x, wxCoord y);
+    virtual void SetDeviceOrigin(wxCoord x, wxCoord y);
+    virtual void SetAxisOrientation(bool xLeftRight, bool yBottomUp);
+    virtual void SetLogicalFunction(wxRasterOperationMode function);
+    virtual void CalcBoundingBox(wxCoord x, wxCoord y);
+
+    // --- Pixel primitives: drawn when drawing is enabled, recorded while recording ---
+    void DrawLine(const wxPoint& a, const wxPoint& b);
+    void DrawLine(int x1, int y1, int x2, int y2);
+    void DrawRectangle(const wxRect& r, bool record);
+    void DrawText(const wxString& text, int x, int y);
+    void DrawCircle(const wxPoint& centre, int radius);
+    void DrawEllipse(const wxPoint& corner, const wxSize& size);
+    void DrawArc(int x1, int y1, int x2, int y2, int xc, int yc);
+    void DrawEllipticArc(const wxPoint& corner, const wxSize& size, double startDegrees,
+                         double endDegrees, bool record);
+    void DrawLines(int n, const wxPoint points[], int xOffset, int yOffset);
+    void DrawPolygon(int n, const wxPoint points[], int xOffset, int yOffset, bool solid,
+                     int fillRule);
+
+    // --- Record-only operations ---
+    void RecordRectangle(const wxRect& r);
+    void RecordCircle(int x, int y, int radius, int penWidth);
+    void RecordEllipse(const wxRect& r);
+    void RecordArc(int x1, int y1, int x2, int y2, int xc, int yc, int penWidth);
+    void RecordEllipticalArc(const wxRect& r, double startDegrees, double endDegrees,
+                             int penWidth);
+
+    // --- Real primitives: culled and clipped against the view region ---
+    void DrawSegment(const s_point& a, const s_point& b);
+    void DrawCircle(const s_point& centre, const HBReal& radius);
+    void DrawCircularArc(const wxPoint& corner, const wxSize& size, const s_point& start,
+                         const s_point& end, const s_point& centre, bool record);
+    void DrawClippedPolygon(int n, const s_point points[], int xOffset, int yOffset, bool solid,
+                            int fillRule);
+    void DrawClippedPolyline(const std::vector<s_point>& points);
+
+    // --- Arrows, device arcs and culled text ---
+    bool DrawArrow(s_point tail, s_point tip, int style, int headHalfWidth, int headLength);
+    bool DrawFontArrow(s_point tail, s_point tip, int style);
+    void DrawArrowhead(const s_point& tip, const s_vector& direction, double halfAngleDegrees,
+                       int sideLength, int style);
+    void DrawArrowheadAtPixel(const wxPoint& tip, const s_vector& direction,
+                              double halfAngleDegrees, int sideLength, int style);
+    void DrawDeviceArc(const s_point& start, const s_point& end, const s_point& centre);
+    void DrawTextClipped(const wxString& text, const s_point& topLeft);
+
+    // --- Circles larger than the view ---
+    // The ellipse inscribed in the box at corner with size (w, h), real device pixels. When
+    // it does not fit the view region, only its visible interior is filled (a clipped polygon
+    // of 180 sides, no outline) and only the visible pieces of its outline are drawn as arcs.
+    // Afterwards the brush is the transparent one.
+    void DrawClippedCircle(const s_point& corner, const s_vector& size);
+
+private:
+    int PenWidth() const;
+    bool BrushIsTransparent() const;
+    void ReapplyClipStack();
+
+    int recordingDepth_ = 0;
+    bool drawingEnabled_ = true;
+    bool envelopeBuffersEnabled_ = false;
+    dvShapeSet shapes_;
+    std::shared_ptr<wxDC> ownedDC_;
+    wxDC* dc_ = nullptr;
+    std::vector<wxRect> clipStack_;
+    wxRect viewRect_{0, 0, 0, 0};
+    bool culling_ = true;
+};
+
+}  // namespace qb

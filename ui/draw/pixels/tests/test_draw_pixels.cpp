@@ -1,0 +1,118 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include <wx/app.h>
+#include <wx/bitmap.h>
+#include <wx/brush.h>
+#include <wx/dcmemory.h>
+#include <wx/filename.h>
+#include <wx/image.h>
+#include <wx/pen.h>
+
+#include "ui/draw/dv_dc.h"
+
+namespace qb {
+namespace test_draw_pixels {
+
+// The toolkit's GUI, once for the whole program (a memory DC needs the display).
+class GuiToolkitEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override {
+        static int argc = 1;
+        static char name[] = "ui_draw_pixels_tests";
+        static char* argv[] = {name, nullptr};
+        // A GUI application object, or the toolkit starts as a console program.
+        wxApp::SetInstance(new wxApp());
+        ASSERT_TRUE(wxEntryStart(argc, argv));
+        wxInitAllImageHandlers();
+    }
+    void TearDown() override { wxEntryCleanup(); }
+};
+
+const ::testing::Environment* const kGuiEnvironment =
+    ::testing::AddGlobalTestEnvironment(new GuiToolkitEnvironment);
+
+constexpr int kBitmapSize = 200;
+
+s_point P(double x, double y) { return {HBReal(x), HBReal(y)}; }
+
+// A white 200 x 200 bitmap drawn through a dvDC whose view is the bitmap; the image is
+// saved as draw-pixels/<name>.png in the working folder when the test ends.
+class DrawPixelsTest : public ::testing::Test {
+protected:
+    DrawPixelsTest() : bitmap_(kBitmapSize, kBitmapSize, 24), memory_(bitmap_), dc_(&memory_) {
+        memory_.SetBackground(*wxWHITE_BRUSH);
+        memory_.Clear();
+        dc_.SetViewRect(wxRect(0, 0, kBitmapSize, kBitmapSize));
+        dc_.SetPen(wxPen(*wxBLACK, 1));
+        dc_.SetBrush(*wxTRANSPARENT_BRUSH);
+    }
+
+    wxImage Finish() {
+        memory_.SelectObject(wxNullBitmap);
+        const wxImage image = bitmap_.ConvertToImage();
+        wxFileName::Mkdir("draw-pixels", wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+        const std::string name =
+            ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        image.SaveFile("draw-pixels/" + name + ".png", wxBITMAP_TYPE_PNG);
+        return image;
+    }
+
+    static bool IsColour(const wxImage& image, int x, int y, const wxColour& c) {
+        return image.GetRed(x, y) == c.Red() && image.GetGreen(x, y) == c.Green() &&
+               image.GetBlue(x, y) == c.Blue();
+    }
+
+    wxBitmap bitmap_;
+    wxMemoryDC memory_;
+    dvDC dc_;
+};
+
+TEST_F(DrawPixelsTest, FilledCircleEnclosingTheViewFillsEveryPixel) {
+    dc_.SetBrush(*wxRED_BRUSH);
+    dc_.DrawClippedCircle(P(100 - 1e6, 100 - 1e6), s_vector(HBReal(2e6), HBReal(2e6)));
+    const wxImage image = Finish();
+    for (const wxPoint p : {wxPoint(0, 0), wxPoint(199, 0), wxPoint(100, 100), wxPoint(0, 199),
+                            wxPoint(199, 199)})
+        EXPECT_TRUE(IsColour(image, p.x, p.y, *wxRED)) << p.x << "," << p.y;
+}
+
+TEST_F(DrawPixelsTest, HugeCircleShowsItsFillAndItsArc) {
+    // The circle about (1000, 1000) of radius 1400 covers the view but its top-left corner.
+    dc_.SetBrush(*wxBLUE_BRUSH);
+    dc_.DrawClippedCircle(P(-400, -400), s_vector(HBReal(2800), HBReal(2800)));
+    const wxImage image = Finish();
+    EXPECT_TRUE(IsColour(image, 150, 150, *wxBLUE));
+    EXPECT_TRUE(IsColour(image, 2, 2, *wxWHITE));  // outside the circle
+    // The outline crosses the diagonal near (10, 10): some pixel there is black.
+    bool outline = false;
+    for (int d = 5; d <= 15; ++d)
+        outline = outline || (image.GetRed(d, d) < 80 && image.GetBlue(d, d) < 80);
+    EXPECT_TRUE(outline);
+}
+
+TEST_F(DrawPixelsTest, SegmentsFarBeyondTheViewAreCutNotLost) {
+    dc_.SetPen(wxPen(*wxBLACK, 1));
+    dc_.DrawSegment(P(-1e12, 50), P(1e12, 50));    // would overflow the toolkit's ints
+    dc_.DrawSegment(P(100, -1e15), P(100, 1e15));
+    const wxImage image = Finish();
+    for (const int x : {0, 60, 199}) EXPECT_TRUE(IsColour(image, x, 50, *wxBLACK)) << x;
+    for (const int y : {0, 120, 199}) EXPECT_TRUE(IsColour(image, 100, y, *wxBLACK)) << y;
+    EXPECT_TRUE(IsColour(image, 60, 60, *wxWHITE));
+}
+
+TEST_F(DrawPixelsTest, ClippedPolygonAndSmallCircle) {
+    dc_.SetBrush(*wxGREEN_BRUSH);
+    const s_point triangle[3] = {P(20, 20), P(1e9, 100), P(20, 180)};
+    dc_.DrawClippedPolygon(3, triangle, 0, 0, true, 1);
+    dc_.SetBrush(*wxRED_BRUSH);
+    dc_.DrawClippedCircle(P(40, 80), s_vector(HBReal(40), HBReal(40)));
+    const wxImage image = Finish();
+    EXPECT_TRUE(IsColour(image, 190, 100, *wxGREEN));
+    EXPECT_TRUE(IsColour(image, 60, 100, *wxRED));
+    EXPECT_TRUE(IsColour(image, 10, 100, *wxWHITE));
+}
+
+}  // namespace test_draw_pixels
+}  // namespace qb
