@@ -1,26 +1,16 @@
 #include "ui/draw/plane_geometry.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 
 #include "engine/numeric/math_constants.h"
 #include "engine/numeric/s_circle.h"
 
+#include <zlib.h>
+
 namespace qb {
 
 namespace {
-
-// The 256-entry table of the reflected polynomial 0xEDB88320, built once.
-std::array<std::uint32_t, 256> MakeCrc32Table() {
-    std::array<std::uint32_t, 256> table{};
-    for (std::uint32_t n = 0; n < 256; ++n) {
-        std::uint32_t c = n;
-        for (int k = 0; k < 8; ++k) c = (c & 1u) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-        table[n] = c;
-    }
-    return table;
-}
 
 // Half away from zero, the rounding of device points throughout the drawing layer.
 int RoundHalfAwayFromZero(double v) { return static_cast<int>(std::lround(v)); }
@@ -46,12 +36,16 @@ int ScaleRowAbout(int y, double cy, double factor) {
 }  // namespace
 
 std::uint32_t CRC32(const void* bytes, std::size_t length) {
-    if (length == 0) return 0;
-    static const std::array<std::uint32_t, 256> table = MakeCrc32Table();
-    const auto* p = static_cast<const unsigned char*>(bytes);
-    std::uint32_t crc = 0xFFFFFFFFu;
-    for (std::size_t i = 0; i < length; ++i) crc = table[(crc ^ p[i]) & 0xFFu] ^ (crc >> 8);
-    return crc ^ 0xFFFFFFFFu;
+    // zlib's CRC-32, fed in pieces its length type can hold.
+    const auto* p = static_cast<const Bytef*>(bytes);
+    uLong crc = crc32(0L, Z_NULL, 0);
+    while (length > 0) {
+        const auto piece = static_cast<uInt>(std::min<std::size_t>(length, 1u << 30));
+        crc = crc32(crc, p, piece);
+        p += piece;
+        length -= piece;
+    }
+    return static_cast<std::uint32_t>(crc);
 }
 
 // --- Real rectangles -----------------------------------------------------------------------
