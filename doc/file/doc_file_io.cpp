@@ -16,6 +16,7 @@
 #include "doc/file/item_element_handlers.h"
 #include "doc/file/xml_output_stream.h"
 #include "doc/file/xml_parser.h"
+#include "doc/items/display_properties.h"
 #include "doc/model/doc.h"
 
 namespace qb {
@@ -119,9 +120,7 @@ bool ktDocFileIO::WriteDocument(const ktDoc& document, wxXmlOutputStream& stream
     stream.StartElement(wxS("variables"));
     stream.EndElement();
 
-    // The per-kind settings and the page, applet and HTML settings are kept by the
-    // program's configuration for now; a file carries none of them.
-    static_cast<void>(settingsSections);
+    if (settingsSections) WriteSettings(stream);
     WriteHeaderFooter(document, stream);
     // The document layer has no views: the view state is written by the views the
     // program attaches, none here.
@@ -130,6 +129,20 @@ bool ktDocFileIO::WriteDocument(const ktDoc& document, wxXmlOutputStream& stream
     stream.EndElement();  // document
     stream.EndElement();  // kt
     return true;
+}
+
+void ktDocFileIO::WriteSettings(wxXmlOutputStream& stream) {
+    stream.WriteBanner(wxS("settings"), wxS("*"), 3);
+    for (int kind = 0; kind < kDisplayKindCount; ++kind) {
+        ktDisplayProperties defaults;
+        defaults.Resolve(kind);
+        stream.StartElement(wxS("settings"));
+        stream.WriteAttribute(wxS("index"), static_cast<std::uint32_t>(kind));
+        SaveSettingsVisitor writer(stream);
+        writer.WriteDisplayProperties(defaults, kind);
+        if (kind == kAxesDisplayKind) writer.WriteAxisProperties(defaults, kind);
+        stream.EndElement();
+    }
 }
 
 void ktDocFileIO::WriteHeaderFooter(const ktDoc& document, wxXmlOutputStream& stream) {

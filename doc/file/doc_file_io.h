@@ -40,6 +40,9 @@ class ktDocFileIO : public ktDocIO {
     static bool WriteDocument(const ktDoc& document, wxXmlOutputStream& stream, bool selectedOnly,
                               bool settingsSections, bool embedPictureData, bool viewState);
     static void WriteHeaderFooter(const ktDoc& document, wxXmlOutputStream& stream);
+    // One "settings" element per display kind with the program's current per-kind
+    // defaults, as the file was saved with them.
+    static void WriteSettings(wxXmlOutputStream& stream);
 
     // Plain-XML saves are a switch of the program (off unless it was started with it).
     static void SetPlainSaveAllowed(bool allowed);

@@ -147,6 +147,7 @@ void ktDocXmlOutputVisitor::VisitPoint(ktPoint& item, const ktItemWeakRef& self)
     stream_->WriteAttribute(wxS("x"), position.x.GetValue());
     stream_->WriteAttribute(wxS("y"), position.y.GetValue());
     stream_->WriteAttribute(wxS("draw_index"), static_cast<std::int32_t>(GetDrawIndex(self)));
+    WriteDisplayProperties(item.GetDisplayProperties(), item.GetDisplayKind());
     stream_->EndElement();
 }
 
@@ -164,6 +165,7 @@ void ktDocXmlOutputVisitor::VisitLineSegment(ktLineSegment& item, const ktItemWe
         writeEnd(wxS("pt2"), item.GetEndPointObject());
     }
     stream_->WriteAttribute(wxS("draw_index"), static_cast<std::int32_t>(GetDrawIndex(self)));
+    WriteDisplayProperties(item.GetDisplayProperties(), item.GetDisplayKind());
     stream_->EndElement();
 }
 
@@ -174,7 +176,7 @@ void ktDocXmlOutputVisitor::VisitDistanceMeasure(ktDistanceMeasure& item, const 
     }
     if (pass_ != kMeasurementsPass || !IsIncluded(self)) return;
     ktResultOptions options;
-    item.GetOutputName(options);
+    const bool hasOptions = item.GetOutputName(options);
     ktResult result;
     item.GetCurrentResult(result);
     const bool complete = result.state == ktResult::kStateComplete;
@@ -191,6 +193,8 @@ void ktDocXmlOutputVisitor::VisitDistanceMeasure(ktDistanceMeasure& item, const 
     stream_->WriteAttribute(wxS("value_id"), static_cast<std::int32_t>(result.index));
     WriteParents(item);
     if (complete) WriteValue(wxS("value"), result.GetValue(), true);
+    WriteDisplayProperties(item.GetDisplayProperties(), item.GetDisplayKind());
+    if (hasOptions) WriteResultSettings(options);
     stream_->EndElement();
 }
 
@@ -207,6 +211,7 @@ void ktDocXmlOutputVisitor::VisitLabel(ktLabel& item, const ktItemWeakRef& self)
     stream_->WriteAttribute(wxS("y"), position.y.GetValue());
     stream_->WriteAttribute(wxS("draw_index"), static_cast<std::int32_t>(GetDrawIndex(self)));
     WriteParents(item);
+    WriteDisplayProperties(item.GetDisplayProperties(), item.GetDisplayKind());
     stream_->EndElement();
 }
 

@@ -21,8 +21,13 @@
 namespace qb {
 
 class ktAttachedItem;
+class ktColour;
+class ktDisplayProperties;
 class ktDoc;
+class ktPropertyMask;
+class ktResultOptions;
 class wxXmlOutputStream;
+struct ktFontDescription;
 
 class ktDocXmlOutputVisitor : public ktItemVisitor {
   public:
@@ -58,7 +63,44 @@ class ktDocXmlOutputVisitor : public ktItemVisitor {
     void WriteValue(const wxString& name, const ktValuePtr& value, bool evaluate);
     bool IsIncluded(const ktItemWeakRef& item);
 
+    // --- Display properties and result options --------------------------------------
+    // The program's force switch ("f"): every property that applies to an item's
+    // display kind is written with the value the item shows, not only those its block
+    // sets itself. Off unless the program was started with it.
+    static void SetForceDisplayProperties(bool force);
+    static bool IsForceDisplayProperties();
+    // The group elements "fill_properties" to "math_properties", then
+    // "plot_properties" and "table_properties", each only when it has something to
+    // write. Not "axis_properties", which the callers place themselves.
+    void WriteDisplayProperties(const ktDisplayProperties& properties, int kind);
+    void WriteAxisProperties(const ktDisplayProperties& properties, int kind);
+    // Whether a property of `flags` is written for the block: with the force switch
+    // when one applies to the kind, otherwise when the block sets one itself.
+    static bool IsPropertyWritten(const ktDisplayProperties& properties, int kind,
+                                  const ktPropertyMask& flags);
+    // Six lower-case hexadecimal digits, red, green, blue; no alpha.
+    void WriteColour(const ktColour& colour, const wxString& name);
+    // The six font attributes, each name `prefix` followed by "size", "family",
+    // "style", "weight", "underline" and "name".
+    void WriteFont(const ktFontDescription& font, const wxString& prefix);
+    // "result_settings" with the seven flags the file carries.
+    void WriteResultSettings(const ktResultOptions& options);
+
   private:
+    // One group element: written when the group's flags pass IsPropertyWritten, with
+    // each attribute whose flag passes.
+    void WriteFillProperties(const ktDisplayProperties& properties, int kind);
+    void WriteLineProperties(const ktDisplayProperties& properties, int kind);
+    void WriteArrowProperties(const ktDisplayProperties& properties, int kind);
+    void WritePointProperties(const ktDisplayProperties& properties, int kind);
+    void WriteTextProperties(const ktDisplayProperties& properties, int kind);
+    void WriteVisibleProperties(const ktDisplayProperties& properties, int kind);
+    void WriteMiscProperties(const ktDisplayProperties& properties, int kind);
+    void WriteEnvelopeProperties(const ktDisplayProperties& properties, int kind);
+    void WriteMathProperties(const ktDisplayProperties& properties, int kind);
+    void WritePlotProperties(const ktDisplayProperties& properties, int kind);
+    void WriteTableProperties(const ktDisplayProperties& properties, int kind);
+
     // The base inclusion rule of pass 0.
     bool CheckIncluded(ktItem& item, const ktItemWeakRef& self);
     void SetIncluded(const ktItemWeakRef& item, bool value, bool force);
@@ -75,6 +117,14 @@ class ktDocXmlOutputVisitor : public ktItemVisitor {
     int pass_ = 0;
     std::map<std::shared_ptr<ktItem>, int> drawPositions_;
     std::unordered_map<const ktItem*, bool> included_;
+};
+
+// The writer of the settings section: no document, picture data on, no selection; it
+// is used only for its display-property writing of the per-kind default blocks.
+class SaveSettingsVisitor final : public ktDocXmlOutputVisitor {
+  public:
+    explicit SaveSettingsVisitor(wxXmlOutputStream& stream)
+        : ktDocXmlOutputVisitor(nullptr, stream, true, false) {}
 };
 
 }  // namespace qb

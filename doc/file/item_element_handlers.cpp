@@ -1,5 +1,6 @@
 #include "doc/file/item_element_handlers.h"
 
+#include "doc/file/display_property_handlers.h"
 #include "doc/file/xml_attribute_map.h"
 #include "doc/items/distance.h"
 #include "doc/model/doc.h"
@@ -16,6 +17,7 @@ int ReadIntegerOr(const wxString& text, int fallback) {
 }  // namespace
 
 void RegisterItemElementHandlers(ktDocXmlParser& parser) {
+    RegisterDisplayPropertyHandlers(parser);
     parser.RegisterHandler("parent", std::make_shared<DXH_Parent>(parser));
     parser.RegisterHandler("child", std::make_shared<DXH_Parent>(parser));
     parser.RegisterHandler("document_header", std::make_shared<DXH_DocumentHeader>(parser));

@@ -9,7 +9,8 @@
 
 namespace qb {
 
-// Registers the item-element handlers (and those of the header and footer) of the document format on the parser.
+// Registers the handlers of the document format on the parser: the item elements, the
+// header and footer, and the display-property, settings and result-option elements.
 void RegisterItemElementHandlers(ktDocXmlParser& parser);
 
 // "parent" (and "child"): adds its "id" to the list of parent ids the enclosing

@@ -1,0 +1,258 @@
+#include "doc/file/display_property_handlers.h"
+
+#include "doc/file/xml_attribute_map.h"
+#include "doc/items/item.h"
+
+namespace qb {
+
+namespace {
+// The attribute as text; empty when the element does not carry it.
+wxString AttributeText(XmlAttributeMap& attributes, const wchar_t* name) { return wxString(attributes[name]); }
+
+bool HasAttribute(XmlAttributeMap& attributes, const wchar_t* name) { return !attributes[name].empty(); }
+
+// Calls `set` with the attribute read as a whole decimal integer; nothing when it is
+// absent or does not convert.
+template <typename Setter>
+void WithInteger(XmlAttributeMap& attributes, const wchar_t* name, Setter set) {
+    int value = 0;
+    if (ktXMLHandler::ReadInteger(AttributeText(attributes, name), value)) set(value);
+}
+
+template <typename Setter>
+void WithBool(XmlAttributeMap& attributes, const wchar_t* name, Setter set) {
+    if (HasAttribute(attributes, name)) set(ktXMLHandler::ReadBool(AttributeText(attributes, name)));
+}
+
+template <typename Setter>
+void WithColour(XmlAttributeMap& attributes, const wchar_t* name, Setter set) {
+    if (HasAttribute(attributes, name)) set(ktXMLHandler::ReadColour(AttributeText(attributes, name)));
+}
+
+// The six font attributes after `prefix`.
+ktFontDescription ReadPrefixedFont(XmlAttributeMap& attributes, const wxString& prefix) {
+    const auto text = [&](const wchar_t* suffix) { return wxString(attributes[(prefix + suffix).ToStdWstring()]); };
+    return ktXMLHandler::ReadFont(text(L"size"), text(L"family"), text(L"style"), text(L"weight"),
+                                  text(L"underline"), text(L"name"));
+}
+
+bool HasPrefixedFont(XmlAttributeMap& attributes, const wxString& prefix) {
+    return !attributes[(prefix + wxS("size")).ToStdWstring()].empty();
+}
+
+wxString PlotLayerKey(int layer) { return wxString::Format("%s_%d", "plot_layer_properties", layer); }
+
+// Sets `block` as the current item's display properties and as the pending block, so
+// that the groups that follow build on it. Nothing without a current item.
+void SetOnCurrentItem(ktDocXmlParser& parser, const ktDisplayProperties& block) {
+    const ktItemPtr item = parser.GetCurrentItem().lock();
+    if (!item) return;
+    parser.SetPendingDisplayProperties(block);
+    item->SetDisplayProperties(block);
+}
+
+// The current item's own block, or the pending block between items.
+ktDisplayProperties CurrentItemBlockOrPending(const ktDocXmlParser& parser) {
+    if (const ktItemPtr item = parser.GetCurrentItem().lock()) return item->GetDisplayProperties();
+    return parser.GetPendingDisplayProperties();
+}
+}  // namespace
+
+void RegisterDisplayPropertyHandlers(ktDocXmlParser& parser) {
+    parser.RegisterHandler("fill_properties", std::make_shared<DXH_FillProperties>(parser));
+    parser.RegisterHandler("line_properties", std::make_shared<DXH_LineProperties>(parser));
+    parser.RegisterHandler("arrow_properties", std::make_shared<DXH_ArrowProperties>(parser));
+    parser.RegisterHandler("point_properties", std::make_shared<DXH_PointProperties>(parser));
+    parser.RegisterHandler("text_properties", std::make_shared<DXH_TextProperties>(parser));
+    parser.RegisterHandler("visible_properties", std::make_shared<DXH_VisibleProperties>(parser));
+    parser.RegisterHandler("misc_properties", std::make_shared<DXH_MiscProperties>(parser));
+    parser.RegisterHandler("envelope_properties", std::make_shared<DXH_EnvelopeProperties>(parser));
+    parser.RegisterHandler("math_properties", std::make_shared<DXH_MathProperties>(parser));
+    parser.RegisterHandler("axis_properties", std::make_shared<DXH_AxisProperties>(parser));
+    parser.RegisterHandler("plot_properties", std::make_shared<DXH_PlotProperties>(parser));
+    parser.RegisterHandler("plot_layer_properties", std::make_shared<DXH_PlotLayerProperties>(parser));
+    parser.RegisterHandler("table_properties", std::make_shared<DXH_TableProperties>(parser));
+    parser.RegisterHandler("settings", std::make_shared<DXH_Settings>(parser));
+    parser.RegisterHandler("result_settings", std::make_shared<DXH_ResultSettings>(parser));
+}
+
+// --- The group elements --------------------------------------------------------------------
+
+void DXH_DisplayPropertyGroup::StartElement(const XmlChString&, XmlAttributeMap& attributes) {
+    ktDocXmlParser* parser = Parser();
+    if (parser == nullptr) return;
+    ktDisplayProperties block = source_ == Source::kCurrentItemBlock ? CurrentItemBlockOrPending(*parser)
+                                                                     : parser->GetPendingDisplayProperties();
+    Apply(block, attributes);
+    parser->SetPendingDisplayProperties(block);
+    if (source_ != Source::kPendingBlockOnly) SetOnCurrentItem(*parser, block);
+}
+
+void DXH_FillProperties::Apply(ktDisplayProperties& block, XmlAttributeMap& attributes) const {
+    WithColour(attributes, L"color", [&](const ktColour& c) { block.SetFillColor(c); });
+    WithInteger(attributes, L"style", [&](int v) { block.SetFillStyle(v); });
+}
+
+void DXH_LineProperties::Apply(ktDisplayProperties& block, XmlAttributeMap& attributes) const {
+    WithColour(attributes, L"color", [&](const ktColour& c) { block.SetLineColor(c); });
+    // Older files packed the width into the style's upper bits.
+    WithInteger(attributes, L"style", [&](int v) {
+        const int packedWidth = v >> 12;
+        if (packedWidth == 0) {
+            block.SetLineStyle(v);
+        } else {
+            block.SetLineStyle(v & 4095);
+            block.SetLineWidth(packedWidth);
+        }
+    });
+    // After the style, so that an explicit width wins over a packed one.
+    WithInteger(attributes, L"width", [&](int v) { block.SetLineWidth(v < 1 ? 1 : v); });
+}
+
+void DXH_ArrowProperties::Apply(ktDisplayProperties& block, XmlAttributeMap& attributes) const {
+    WithInteger(attributes, L"arrow_placement", [&](int v) { block.SetArrowheadSize(v); });
+    WithBool(attributes, L"show_arrowheads", [&](bool v) { block.SetArrowheadVisible(v); });
+}
+
+void DXH_PointProperties::Apply(ktDisplayProperties& block, XmlAttributeMap& attributes) const {
+    WithColour(attributes, L"color", [&](const ktColour& c) { block.SetPointColor(c); });
+    WithInteger(attributes, L"size", [&](int v) { block.SetPointSize(v); });
+}
+
+void DXH_TextProperties::Apply(ktDisplayProperties& block, XmlAttributeMap& attributes) const {
+    WithColour(attributes, L"color", [&](const ktColour& c) { block.SetTextColor(c); });
+    if (HasPrefixedFont(attributes, wxString())) block.SetTextFont(ReadPrefixedFont(attributes, wxString()));
+}
+
+void DXH_VisibleProperties::Apply(ktDisplayProperties& block, XmlAttributeMap& attributes) const {
+    WithBool(attributes, L"visible", [&](bool v) { block.SetVisible(v); });
+}
+
+void DXH_MiscProperties::Apply(ktDisplayProperties& block, XmlAttributeMap& attributes) const {
+    const wxString style = AttributeText(attributes, L"line_eq_style");
+    if (style == wxS("homogeneous")) block.SetLineEquationStyle(0);
+    else if (style == wxS("slope_intercept")) block.SetLineEquationStyle(1);
+    WithBool(attributes, L"pinned", [&](bool v) { block.SetPinned(v); });
+    WithBool(attributes, L"permanent", [&](bool v) { block.SetPermanent(v); });
+    WithInteger(attributes, L"angle_degrees", [&](int v) { block.SetAngleDegrees(v); });
+    WithInteger(attributes, L"transparency", [&](int v) { block.SetTransparency(v); });
+    WithBool(attributes, L"smartboard", [&](bool v) { block.SetSmartBoardMode(v); });
+    WithInteger(attributes, L"tic_count", [&](int v) { block.SetTicCount(v); });
+    WithBool(attributes, L"hide_symbol", [&](bool v) { block.SetHideSymbol(v); });
+    WithInteger(attributes, L"angle_congruence_style", [&](int v) { block.SetAngleCongruenceStyle(v); });
+}
+
+void DXH_EnvelopeProperties::Apply(ktDisplayProperties& block, XmlAttributeMap& attributes) const {
+    WithInteger(attributes, L"transparency", [&](int v) { block.SetTransparency(v); });
+    WithBool(attributes, L"hide_during_drag", [&](bool v) { block.SetHideDuringDrag(v); });
+}
+
+void DXH_MathProperties::Apply(ktDisplayProperties& block, XmlAttributeMap& attributes) const {
+    // The comparison is exact: "Degrees" is no angle mode.
+    const wxString mode = AttributeText(attributes, L"angle_mode");
+    if (mode == wxS("degrees")) block.SetAngleMode(1);
+    else if (mode == wxS("radians")) block.SetAngleMode(0);
+    WithInteger(attributes, L"iv_complexity", [&](int v) { block.SetIntVarComplexity(v); });
+    WithInteger(attributes, L"decimal_digits", [&](int v) { block.SetDecimalDigits(v); });
+}
+
+void DXH_AxisProperties::Apply(ktDisplayProperties& block, XmlAttributeMap& attributes) const {
+    const wxString units = AttributeText(attributes, L"units");
+    if (units == wxS("decimal")) block.SetAxisUnits(0);
+    else if (units == wxS("degrees")) block.SetAxisUnits(1);
+    else if (units == wxS("radians")) block.SetAxisUnits(2);
+    WithInteger(attributes, L"subdivisions", [&](int v) { block.SetAxisSubdivisions(v); });
+    WithInteger(attributes, L"labels", [&](int v) { block.SetAxisLabels(v != 0); });
+}
+
+// --- Plot and table properties -------------------------------------------------------------
+
+void DXH_PlotProperties::StartElement(const XmlChString&, XmlAttributeMap& attributes) {
+    properties_ = ktDisplayProperties().GetPlotProperties(kPlotDisplayKind);
+    WithColour(attributes, L"axes_color", [&](const ktColour& c) { properties_.SetAxesColour(c); });
+    WithColour(attributes, L"axes_font_color", [&](const ktColour& c) { properties_.SetAxesTextColour(c); });
+    properties_.SetAxesFont(ReadPrefixedFont(attributes, wxString()));
+    WithInteger(attributes, L"axes_style", [&](int v) { properties_.SetAxesStyle(v); });
+    WithInteger(attributes, L"axes_width", [&](int v) { properties_.SetAxesWidth(v); });
+    properties_.SetTitle(AttributeText(attributes, L"title"));
+    WithColour(attributes, L"title_color", [&](const ktColour& c) { properties_.SetTitleColour(c); });
+    properties_.SetTitleFont(HasPrefixedFont(attributes, wxS("title_font_"))
+                                 ? ReadPrefixedFont(attributes, wxS("title_font_"))
+                                 : ktFontDescription());
+}
+
+void DXH_PlotProperties::EndElement(const XmlChString&, wxString) {
+    ktDocXmlParser& parser = *Parser();
+    for (int layer = 0; layer < ktPlotProperties::kLayerCount; ++layer) {
+        const wxString key = PlotLayerKey(layer);
+        if (parser.ChildValueCount(key) != 3) continue;
+        int width = 0;
+        int style = 0;
+        // A text that is no integer keeps the layer's value.
+        if (!ReadInteger(parser.GetChildValue(key, 1), width)) width = properties_.GetLayerWidth(layer);
+        if (!ReadInteger(parser.GetChildValue(key, 2), style)) style = properties_.GetLayerStyle(layer);
+        properties_.SetLayer(layer, ReadColour(parser.GetChildValue(key, 0)), width, style);
+    }
+    const ktItemPtr item = parser.GetCurrentItem().lock();
+    if (!item) return;
+    ktDisplayProperties block = item->GetDisplayProperties();
+    block.SetPlotProperties(properties_);
+    SetOnCurrentItem(parser, block);
+}
+
+void DXH_PlotLayerProperties::StartElement(const XmlChString&, XmlAttributeMap& attributes) {
+    ktDocXmlParser& parser = *Parser();
+    const wxString key = wxString::Format("%s_%s", "plot_layer_properties", AttributeText(attributes, L"id"));
+    parser.ClearChildValues(key);
+    parser.AddChildValue(key, AttributeText(attributes, L"layer_color"));
+    parser.AddChildValue(key, AttributeText(attributes, L"layer_width"));
+    parser.AddChildValue(key, AttributeText(attributes, L"layer_style"));
+}
+
+void DXH_TableProperties::StartElement(const XmlChString&, XmlAttributeMap& attributes) {
+    ktTableProperties table = ktDisplayProperties().GetTableProperties(kTableDisplayKind);
+    WithColour(attributes, L"title_color", [&](const ktColour& c) { table.SetTitleColour(c); });
+    table.SetTitle(AttributeText(attributes, L"title"));
+    table.SetTitleFont(HasPrefixedFont(attributes, wxS("title_font_")) ? ReadPrefixedFont(attributes, wxS("title_font_"))
+                                                                        : ktFontDescription());
+    WithColour(attributes, L"table_font_color", [&](const ktColour& c) { table.SetFontColour(c); });
+    table.SetFont(ReadPrefixedFont(attributes, wxString()));
+    WithInteger(attributes, L"horz_alignment", [&](int v) { table.SetHorizontalAlignment(v); });
+    WithInteger(attributes, L"vert_alignment", [&](int v) { table.SetVerticalAlignment(v); });
+    WithInteger(attributes, L"show_labels", [&](int v) { table.SetShowRowLabels(v == 1); });
+
+    ktDocXmlParser& parser = *Parser();
+    const ktItemPtr item = parser.GetCurrentItem().lock();
+    if (!item) return;
+    ktDisplayProperties block = item->GetDisplayProperties();
+    block.SetTableProperties(table);
+    SetOnCurrentItem(parser, block);
+}
+
+// --- Settings and result options -----------------------------------------------------------
+
+void DXH_Settings::StartElement(const XmlChString&, XmlAttributeMap& attributes) {
+    ReadInteger(AttributeText(attributes, L"index"), index_);
+    // No current item: the display-property children fill only the pending block, and
+    // registering starts that block with an empty mask.
+    Parser()->RegisterItem(wxString(), ktItemWeakRef(), -1);
+}
+
+void DXH_Settings::EndElement(const XmlChString&, wxString) {
+    // SetKindDefaults ignores a number that is no display kind.
+    Parser()->SetKindDefaults(index_, Parser()->GetPendingDisplayProperties());
+}
+
+void DXH_ResultSettings::StartElement(const XmlChString&, XmlAttributeMap& attributes) {
+    ktResultOptions options;
+    WithBool(attributes, L"diagram", [&](bool v) { options.ShowInDiagram = v; });
+    WithBool(attributes, L"output", [&](bool v) { options.ShowInOutput = v; });
+    WithBool(attributes, L"output_if_too_big", [&](bool v) { options.ShowInOutputIfTooBig = v; });
+    WithBool(attributes, L"name", [&](bool v) { options.ShowName = v; });
+    WithBool(attributes, L"intermediate", [&](bool v) { options.ShowIntermediate = v; });
+    WithBool(attributes, L"assumptions", [&](bool v) { options.UseAssumptions = v; });
+    WithBool(attributes, L"substitute", [&](bool v) { options.SubIntermediate = v; });
+    Parser()->SetPendingResultOptions(options);
+}
+
+}  // namespace qb
