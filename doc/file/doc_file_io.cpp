@@ -228,11 +228,34 @@ bool ktDocFileIO::ReadFileText(const wxString& path, bool compressed, std::vecto
     return true;
 }
 
+bool ktDocFileIO::StampFile(const wxString& path, long long& size, long long& modified) {
+    const wxFileName name(path);
+    const wxULongLong bytes = name.GetSize();
+    if (bytes == wxInvalidSize) return false;
+    const wxDateTime time = name.GetModificationTime();
+    if (!time.IsValid()) return false;
+    size = static_cast<long long>(bytes.GetValue());
+    modified = time.GetValue().GetValue();
+    return true;
+}
+
+bool ktDocFileIO::TakeScannedText(const wxString& path, bool compressed, std::vector<unsigned char>& text) {
+    ScannedText scanned = std::move(scanned_);
+    scanned_ = ScannedText();
+    long long size = -1;
+    long long modified = 0;
+    if (scanned.path.empty() || scanned.path != path || scanned.compressed != compressed ||
+        !StampFile(path, size, modified) || size != scanned.fileSize || modified != scanned.modified)
+        return false;
+    text = std::move(scanned.text);
+    return !text.empty();
+}
+
 bool ktDocFileIO::LoadDocument(ktDoc& document, const wxString& path, bool compressed) {
     DocFileBusyCursor busy(document);
     std::vector<unsigned char> text;
     wxString error;
-    if (!ReadFileText(path, compressed, text, error)) {
+    if (!TakeScannedText(path, compressed, text) && !ReadFileText(path, compressed, text, error)) {
         wxLogDebug("%s", error);
         return false;
     }
@@ -247,15 +270,24 @@ bool ktDocFileIO::LoadDocument(ktDoc& document, const wxString& path, bool compr
 
 bool ktDocFileIO::PreScanAngleMode(ktDoc&, const wxString& path, bool compressed, bool& keepExpressions) {
     keepExpressions = true;
-    std::vector<unsigned char> text;
+    scanned_ = ScannedText();
+    ScannedText scanned;
+    // Stamped before reading: a file that changes while it is read fails the check later.
+    if (!StampFile(path, scanned.fileSize, scanned.modified)) scanned.fileSize = -1;
     wxString error;
-    if (!ReadFileText(path, compressed, text, error)) {
+    if (!ReadFileText(path, compressed, scanned.text, error)) {
         wxLogDebug("%s", error);
         return false;
     }
     // No handlers: only whether the whole text is well-formed.
     ktXMLParser check;
-    return check.ParseMemory(text.data(), text.size());
+    if (!check.ParseMemory(scanned.text.data(), scanned.text.size())) return false;
+    if (scanned.fileSize >= 0) {
+        scanned.path = path;
+        scanned.compressed = compressed;
+        scanned_ = std::move(scanned);
+    }
+    return true;
 }
 
 void InstallDocumentFileFormat() { ktDocIO::SetDefault(std::make_shared<ktDocFileIO>()); }

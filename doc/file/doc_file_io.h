@@ -57,6 +57,22 @@ class ktDocFileIO : public ktDocIO {
     // or cut short, or inflates beyond the limit.
     static bool ReadFileText(const wxString& path, bool compressed, std::vector<unsigned char>& text,
                              wxString& error);
+
+  private:
+    // The text the pre-scan read, handed to the load that follows it so that a file is
+    // read and inflated once per opening. It is used only for the same file, unchanged
+    // since (size and modification time), and only once.
+    struct ScannedText {
+        wxString path;
+        bool compressed = false;
+        long long fileSize = -1;
+        long long modified = 0;
+        std::vector<unsigned char> text;
+    };
+    static bool StampFile(const wxString& path, long long& size, long long& modified);
+    bool TakeScannedText(const wxString& path, bool compressed, std::vector<unsigned char>& text);
+
+    ScannedText scanned_;
 };
 
 // Makes the file format the one every new document uses; the program calls it at

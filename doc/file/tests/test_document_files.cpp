@@ -231,6 +231,38 @@ TEST_F(DocumentFilesTest, WithTheConvertSwitchALoadedCompressedFileLeavesItsText
     EXPECT_EQ(ReadBytes(FsPath("figure.qb.xml")), Inflate(ReadBytes(FsPath("figure.qb"))));
 }
 
+TEST_F(DocumentFilesTest, TheLoadTakesThePreScansTextOnlyWhileTheFileIsUnchanged) {
+    ktDoc document;
+    DrawFigure(document);
+    const wxString path = PathOf("figure.qb");
+    ASSERT_TRUE(document.OnSaveDocument(path));
+    const std::string good = ReadBytes(FsPath("figure.qb"));
+    const std::string garbage(good.size(), 'x');
+    const auto modified = fs::last_write_time(FsPath("figure.qb"));
+
+    // Same size and time: the text read by the pre-scan is used, the file is not read again.
+    ktDocFileIO io;
+    bool keep = true;
+    ASSERT_TRUE(io.PreScanAngleMode(document, path, true, keep));
+    WriteBytes(FsPath("figure.qb"), garbage);
+    fs::last_write_time(FsPath("figure.qb"), modified);
+    ktDoc reused;
+    EXPECT_TRUE(io.LoadDocument(reused, path, true));
+    EXPECT_EQ(reused.GetItemSet()->DrawOrder().Items().size(), document.GetItemSet()->DrawOrder().Items().size());
+    // Only once: the next load reads the file as it is now.
+    ktDoc again;
+    EXPECT_FALSE(io.LoadDocument(again, path, true));
+
+    // A file replaced after the pre-scan is read again.
+    WriteBytes(FsPath("figure.qb"), good);
+    ASSERT_TRUE(io.PreScanAngleMode(document, path, true, keep));
+    ktDoc empty;
+    ASSERT_TRUE(empty.OnSaveDocument(path));
+    ktDoc changed;
+    ASSERT_TRUE(io.LoadDocument(changed, path, true));
+    EXPECT_TRUE(changed.GetItemSet()->DrawOrder().Items().empty());
+}
+
 TEST_F(DocumentFilesTest, APlainSaveWithoutTheSwitchFailsAndLeavesTheTargetAlone) {
     WriteBytes(FsPath("kept.xml"), "old contents");
     ktDoc document;
