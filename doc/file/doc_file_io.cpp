@@ -18,6 +18,8 @@
 #include "doc/file/xml_parser.h"
 #include "doc/items/display_properties.h"
 #include "doc/model/doc.h"
+#include "doc/model/doc_view_state.h"
+#include "engine/constraint/constraint_engine.h"
 
 namespace qb {
 
@@ -50,12 +52,14 @@ class DocFileBusyCursor {
     ktDocFrameServices& frame_;
 };
 
-// The document's own text without byte-order mark, as undo keeps it.
-bool WriteToMemory(const ktDoc& document, std::vector<unsigned char>& bytes) {
+// The document's own text without byte-order mark, as undo and the clipboard keep it:
+// a snapshot is the whole document with its view state, a clipboard copy the selection
+// without it.
+bool WriteToMemory(const ktDoc& document, bool selectedOnly, bool viewState, std::vector<unsigned char>& bytes) {
     wxMemoryOutputStream memory;
     wxUnicodeOutputStream text(memory, wxMBConvUTF16LE(), false);
     wxXmlOutputStream xml(text, L"1.0", L"UTF-16");
-    if (!ktDocFileIO::WriteDocument(document, xml, false, false, false, true) || !memory.IsOk())
+    if (!ktDocFileIO::WriteDocument(document, xml, selectedOnly, false, false, viewState) || !memory.IsOk())
         return false;
     const std::size_t size = static_cast<std::size_t>(memory.GetLength());
     bytes.resize(size);
@@ -63,14 +67,20 @@ bool WriteToMemory(const ktDoc& document, std::vector<unsigned char>& bytes) {
     return true;
 }
 
-// Parses the text with the document's element handlers under a load lock.
-bool ParseDocumentText(ktDoc& document, const unsigned char* bytes, std::size_t count) {
+// Parses the text with the document's element handlers under a load lock; once it is
+// in, every view of the document restores its state from the same text, and the first
+// that cannot fails the read.
+bool ParseDocumentText(ktDoc& document, const unsigned char* bytes, std::size_t count, int pasteMode = 0) {
     ktDoc::LoadLock lock(&document);
-    ktDocXmlParser parser(&document, 0);
+    ktDocXmlParser parser(&document, pasteMode);
     RegisterItemElementHandlers(parser);
-    const bool parsed = parser.ParseMemory(bytes, count);
-    if (!parsed) wxLogDebug("Document text not read: %s", parser.ErrorText());
-    return parsed;
+    if (!parser.ParseMemory(bytes, count)) {
+        wxLogDebug("Document text not read: %s", parser.ErrorText());
+        return false;
+    }
+    for (ktDocViewState* view : document.GetViewStates())
+        if (!view->ReadViewState(bytes, count)) return false;
+    return true;
 }
 }  // namespace
 
@@ -122,9 +132,9 @@ bool ktDocFileIO::WriteDocument(const ktDoc& document, wxXmlOutputStream& stream
 
     if (settingsSections) WriteSettings(stream);
     WriteHeaderFooter(document, stream);
-    // The document layer has no views: the view state is written by the views the
-    // program attaches, none here.
-    static_cast<void>(viewState);
+    if (viewState) {
+        for (ktDocViewState* view : document.GetViewStates()) view->WriteViewState(stream, embedPictureData);
+    }
 
     stream.EndElement();  // document
     stream.EndElement();  // kt
@@ -157,7 +167,18 @@ void ktDocFileIO::WriteHeaderFooter(const ktDoc& document, wxXmlOutputStream& st
 }
 
 bool ktDocFileIO::WriteSnapshot(const ktDoc& document, std::vector<unsigned char>& bytes) {
-    return WriteToMemory(document, bytes);
+    return WriteToMemory(document, false, true, bytes);
+}
+
+bool ktDocFileIO::WriteClipboardData(const ktDoc& document, std::vector<unsigned char>& bytes) {
+    return WriteToMemory(document, true, false, bytes);
+}
+
+bool ktDocFileIO::PasteData(ktDoc& document, const unsigned char* bytes, std::size_t count, bool pasteMode) {
+    if (bytes == nullptr || count == 0) return false;
+    // Pasted items go above the document's own only when it has some.
+    const bool intoObjects = pasteMode && !document.GetEngine()->HasNoObjects();
+    return ParseDocumentText(document, bytes, count, intoObjects ? 1 : 0);
 }
 
 bool ktDocFileIO::LoadSnapshot(ktDoc& document, const unsigned char* bytes, std::size_t count) {

@@ -29,14 +29,17 @@ class ktDocFileIO : public ktDocIO {
     bool LoadSnapshot(ktDoc& document, const unsigned char* bytes, std::size_t count) override;
     bool SaveDocument(const ktDoc& document, wxOutputStream& stream, bool compressed) override;
     bool LoadDocument(ktDoc& document, const wxString& path, bool compressed) override;
+    bool WriteClipboardData(const ktDoc& document, std::vector<unsigned char>& bytes) override;
+    bool PasteData(ktDoc& document, const unsigned char* bytes, std::size_t count, bool pasteMode) override;
     // Reads and parses the whole text once, so that a damaged file is refused before
     // the document is touched. The angle mode of the file is kept as it is.
     bool PreScanAngleMode(ktDoc& document, const wxString& path, bool compressed,
                           bool& keepExpressions) override;
 
     // The root, the "document" element, the item passes, the variables, (when asked)
-    // the settings sections, and the header and footer. False when something of the
-    // document cannot be written, so that no caller keeps a text that lost it.
+    // the settings sections, the header and footer, and (when asked) the state of each
+    // view of the document. False when something of the document cannot be written, so
+    // that no caller keeps a text that lost it.
     static bool WriteDocument(const ktDoc& document, wxXmlOutputStream& stream, bool selectedOnly,
                               bool settingsSections, bool embedPictureData, bool viewState);
     static void WriteHeaderFooter(const ktDoc& document, wxXmlOutputStream& stream);

@@ -52,6 +52,7 @@ class SymScalar;
 class HBReal;
 class ktResultOptions;
 class ktDocItemRemover;
+class ktDocViewState;
 class transform;
 
 // A wxEvtHandler (base library) so that finished background evaluations reach the
@@ -353,6 +354,11 @@ public:
     void SetFrameServices(std::shared_ptr<ktDocFrameServices> services);
     ktDocFrameServices& GetFrameServices() const { return *frame_; }
     void UpdateAllViews();
+    // The views whose state the document text carries, in the order they were added
+    // (the document's view order). A view removes itself before it goes.
+    void AddViewState(ktDocViewState* view);
+    void RemoveViewState(ktDocViewState* view);
+    const std::vector<ktDocViewState*>& GetViewStates() const { return viewStates_; }
 
     // --- Small services and document data -------------------------------------------
     void SetPointerPosition(const s_point& position) { pointerPosition_ = position; }
@@ -436,6 +442,7 @@ private:
     std::list<std::unique_ptr<ktItemManager>> managers_;
     std::shared_ptr<ktDocIO> io_;
     std::shared_ptr<ktDocFrameServices> frame_;
+    std::vector<ktDocViewState*> viewStates_;
     s_point pointerPosition_;
     wxString fileName_;
     bool modified_ = false;

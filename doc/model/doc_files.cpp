@@ -5,6 +5,8 @@
 
 #include "doc/model/doc.h"
 
+#include <algorithm>
+
 #include <wx/filename.h>
 #include <wx/intl.h>
 #include <wx/wfstream.h>
@@ -98,6 +100,15 @@ bool ktDoc::OnSaveDocument(const wxString& path) {
     savedYet_ = true;
     if (processor_) processor_->MarkAsSaved();
     return true;
+}
+
+void ktDoc::AddViewState(ktDocViewState* view) {
+    if (view != nullptr && std::find(viewStates_.begin(), viewStates_.end(), view) == viewStates_.end())
+        viewStates_.push_back(view);
+}
+
+void ktDoc::RemoveViewState(ktDocViewState* view) {
+    viewStates_.erase(std::remove(viewStates_.begin(), viewStates_.end(), view), viewStates_.end());
 }
 
 }  // namespace qb

@@ -30,6 +30,13 @@ public:
     virtual bool SaveDocument(const ktDoc& document, wxOutputStream& stream, bool compressed) = 0;
     // Reads a saved file into the document.
     virtual bool LoadDocument(ktDoc& document, const wxString& path, bool compressed) = 0;
+    // The selected items (with what they need), the variables they use, and the header
+    // and footer, as the clipboard carries them: UTF-16LE XML without byte-order mark,
+    // settings sections, picture data or view state.
+    virtual bool WriteClipboardData(const ktDoc& document, std::vector<unsigned char>& bytes) = 0;
+    // Reads clipboard text into the document under a load lock. With pasteMode, and
+    // when the document has objects already, the pasted items are drawn above them.
+    virtual bool PasteData(ktDoc& document, const unsigned char* bytes, std::size_t count, bool pasteMode) = 0;
     // Reads the file's angle mode ahead of loading; may ask the user, and clears
     // keepExpressions when the expressions must be evaluated again after the load.
     // False when the file cannot be read or parsed.

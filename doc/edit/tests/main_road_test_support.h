@@ -48,6 +48,9 @@ public:
     }
     bool SaveDocument(const ktDoc&, wxOutputStream&, bool) override { return false; }
     bool LoadDocument(ktDoc&, const wxString&, bool) override { return false; }
+    // No clipboard form.
+    bool WriteClipboardData(const ktDoc&, std::vector<unsigned char>&) override { return false; }
+    bool PasteData(ktDoc&, const unsigned char*, std::size_t, bool) override { return false; }
     bool PreScanAngleMode(ktDoc&, const wxString&, bool, bool&) override { return false; }
 
     // One line per item in drawing order: "point NAME X Y", "label POINTNAME",

@@ -105,6 +105,9 @@ public:
         ktDoc::LoadLock lock(&document);
         return Read(document, it->second);
     }
+    // No clipboard form.
+    bool WriteClipboardData(const ktDoc&, std::vector<unsigned char>&) override { return false; }
+    bool PasteData(ktDoc&, const unsigned char*, std::size_t, bool) override { return false; }
     bool PreScanAngleMode(ktDoc&, const wxString& path, bool, bool& keepExpressions) override {
         keepExpressions = true;
         return files.count(path) != 0;
