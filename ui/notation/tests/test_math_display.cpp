@@ -18,6 +18,7 @@
 #include "doc/items/angle_mode.h"
 #include "doc/items/display_properties.h"
 #include "doc/model/results/value_object.h"
+#include "engine/codegen/engine_initialization.h"
 #include "engine/notation/editor/formula_editor.h"
 #include "engine/notation/layout/typeset.h"
 #include "ui/draw/dv_dc.h"
@@ -47,7 +48,9 @@ int CountLines(const std::vector<std::string>& log, const std::string& start) {
 
 class MathDisplayTest : public ::testing::Test {
 protected:
-    MathDisplayTest() : dc_(&target_), style_(TenPointStyle()), display_(&dc_, style_) {}
+    MathDisplayTest() : dc_(&target_), style_(TenPointStyle()), display_(&dc_, style_) {
+        InitializeEngine();  // symbolic vectors and points
+    }
 
     const std::vector<std::string>& Log() const { return target_.GetLog(); }
 
