@@ -83,13 +83,7 @@ dvDC& ktImageBuffer::BeginKeyed(const wxSize& size, const wxBrush* background,
 
 dvDC& ktImageBuffer::BeginDrawing(const wxSize& size, const wxBrush* background) {
     EndDrawing();
-    if (!memory_) {
-        memory_ = std::make_shared<wxMemoryDC>();
-        if (!memory_->IsOk()) {
-            memory_.reset();
-            return dc_;
-        }
-    }
+    if (!memory_) memory_ = std::make_shared<wxMemoryDC>();
     // A bitmap of the size is kept and cleared; one of another size is replaced.
     if (bitmap_ && bitmap_->GetSize() != size) {
         memory_->SelectObject(wxNullBitmap);
@@ -99,10 +93,13 @@ dvDC& ktImageBuffer::BeginDrawing(const wxSize& size, const wxBrush* background)
         memory_->SelectObject(wxNullBitmap);
         bitmap_ = std::make_shared<wxBitmap>(std::max(1, size.x), std::max(1, size.y),
                                              wxBITMAP_SCREEN_DEPTH);
-        memory_->SelectObject(*bitmap_);
-    } else if (!memory_->GetSelectedBitmap().IsOk()) {
-        memory_->SelectObject(*bitmap_);
+    } else {
+        // A kept bitmap loses the mask of its last finish: it would hide the new drawing's
+        // pixels of the old background colour (clearing replaces an alpha channel).
+        memory_->SelectObject(wxNullBitmap);
+        bitmap_->SetMask(nullptr);
     }
+    memory_->SelectObject(*bitmap_);
     if (background != nullptr) memory_->SetBackground(*background);
     memory_->Clear();
     // Drawing goes through a graphics context: anti-aliased, and with alpha in pens and
