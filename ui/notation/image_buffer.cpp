@@ -185,8 +185,16 @@ void ktImageBuffer::ApplyKey(wxImage& image, const wxColour& key) {
 
 void ktImageBuffer::BlitTo(dvDC* target, int x, int y, wxRasterOperationMode rop) {
     if (target == nullptr || !memory_ || !bitmap_) return;
+    const bool useMask = mode_ != kOpaqueMode;
+    if (rop == wxCOPY) {
+        // A plain copy draws the bitmap itself: a graphics context blits from a memory DC
+        // by copying the bitmap out of it first, some four hundred times slower. The
+        // rectangle is recorded the same way.
+        target->DrawBitmap(*bitmap_, wxPoint(x, y), useMask);
+        return;
+    }
     const wxSize size = bitmap_->GetSize();
-    target->Blit(x, y, size.x, size.y, memory_.get(), 0, 0, rop, mode_ != kOpaqueMode, -1, -1);
+    target->Blit(x, y, size.x, size.y, memory_.get(), 0, 0, rop, useMask, -1, -1);
 }
 
 void ktImageBuffer::DrawAt(dvDC* target, int x, int y) { BlitTo(target, x, y, wxCOPY); }

@@ -51,9 +51,9 @@ public:
     virtual void Reset();
     // (0, 0) without a bitmap.
     virtual wxSize GetSize() const;
-    // Copies the whole bitmap onto the target at (x, y) through the target's Blit, which
-    // records the rectangle; through the mask in every mode but 0. Nothing without a target,
-    // a memory DC or a bitmap.
+    // Copies the whole bitmap onto the target at (x, y), through the mask in every mode but
+    // 0, recording its rectangle; a plain copy draws the bitmap, any other raster operation
+    // goes through the target's Blit. Nothing without a target, a memory DC or a bitmap.
     virtual void BlitTo(dvDC* target, int x, int y, wxRasterOperationMode rop);
     virtual void DrawAt(dvDC* target, int x, int y);
 

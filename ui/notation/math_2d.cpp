@@ -42,7 +42,9 @@ dvMath2DMetrics dvMath2DMetrics::FromCharSize(int32_t cw, int32_t ch) {
 
 dvMath2D::dvMath2D(dvDC* dc, const dvMathStyle& style) : dc_(dc), font_(style.GetFont()) {
     if (!HasDC()) return;
-    dc_->SetFont(LevelFont(0));
+    for (int level = 0; level < kBigOperatorFont; ++level) fonts_[level] = LevelFont(level);
+    fonts_[kBigOperatorFont] = BigOperatorFont();
+    dc_->SetFont(fonts_[0]);
     metrics_ = dvMath2DMetrics::FromCharSize(dc_->GetCharWidth(), dc_->GetCharHeight());
 }
 
@@ -72,22 +74,40 @@ wxFont dvMath2D::BigOperatorFont() const {
     return font;
 }
 
+int dvMath2D::FontIndex(int32_t level) {
+    return std::clamp<int32_t>(level, 0, kBigOperatorFont - 1);
+}
+
+void dvMath2D::UseFont(int index) {
+    // Comparing shares of one font is a pointer test; only another font is set again.
+    if (!(dc_->GetDC()->GetFont() == fonts_[index])) dc_->SetFont(fonts_[index]);
+}
+
+wxSize dvMath2D::CharExtent(wchar_t c, int fontIndex) {
+    const uint64_t key = (static_cast<uint64_t>(fontIndex) << 32) | static_cast<uint32_t>(c);
+    const auto found = extents_.find(key);
+    if (found != extents_.end()) return found->second;
+    UseFont(fontIndex);
+    wxCoord w = 0;
+    wxCoord h = 0;
+    dc_->GetDC()->GetTextExtent(wxString(c), &w, &h);
+    return extents_.emplace(key, wxSize(w, h)).first->second;
+}
+
 // --- Measuring --------------------------------------------------------------------------
 
 void dvMath2D::GetTextExtent(const std::wstring& text, int32_t level, int32_t& width,
                              int32_t& height) {
     if (!HasDC()) return;
-    dc_->SetFont(LevelFont(level));
-    wxDC* target = dc_->GetDC();
+    const int index = FontIndex(level);
+    UseFont(index);
     // Character by character, as DrawText places them, so that measured and drawn agree.
     width = 0;
     height = 0;
     for (const wchar_t c : text) {
-        wxCoord w = 0;
-        wxCoord h = 0;
-        target->GetTextExtent(wxString(c), &w, &h);
-        width += w;
-        height = std::max<int32_t>(height, h);
+        const wxSize extent = CharExtent(c, index);
+        width += extent.x;
+        height = std::max<int32_t>(height, extent.y);
     }
 }
 
@@ -105,12 +125,10 @@ int32_t dvMath2D::GetScriptShift(int32_t level) {
 
 void dvMath2D::GetSignExtent(wchar_t sign, int32_t& width, int32_t& height) {
     if (!HasDC()) return;
-    dc_->SetFont(BigOperatorFont());
-    wxCoord w = 0;
-    wxCoord h = 0;
-    dc_->GetDC()->GetTextExtent(wxString(sign), &w, &h);
-    width = w;
-    height = h;
+    UseFont(kBigOperatorFont);
+    const wxSize extent = CharExtent(sign, kBigOperatorFont);
+    width = extent.x;
+    height = extent.y;
 }
 
 int32_t dvMath2D::GetSumSignHeight() {
@@ -163,15 +181,11 @@ void dvMath2D::GetBarSize(int32_t level, int32_t contentWidth, int32_t contentHe
 
 void dvMath2D::DrawText(const std::wstring& text, int32_t level, int32_t x, int32_t y) {
     if (!HasDC()) return;
-    dc_->SetFont(LevelFont(level));
-    wxDC* target = dc_->GetDC();
+    const int index = FontIndex(level);
+    UseFont(index);
     for (const wchar_t c : text) {
-        const wxString one(c);
-        dc_->DrawText(one, x, y);
-        wxCoord w = 0;
-        wxCoord h = 0;
-        target->GetTextExtent(one, &w, &h);
-        x += w;
+        dc_->DrawText(wxString(c), x, y);
+        x += CharExtent(c, index).x;
     }
 }
 
@@ -238,7 +252,7 @@ void dvMath2D::DrawPlaceholder(int32_t x, int32_t y, int32_t width, int32_t heig
 
 void dvMath2D::DrawSign(wchar_t sign, int32_t x, int32_t y) {
     if (!HasDC()) return;
-    dc_->SetFont(BigOperatorFont());
+    UseFont(kBigOperatorFont);
     dc_->DrawText(wxString(sign), x, y);
 }
 

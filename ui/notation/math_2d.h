@@ -6,10 +6,13 @@
 // exactly what is drawn; bars, radicals and brackets are drawn with the DC's pen, sized by
 // metrics derived from the style font's character width and height.
 
+#include <array>
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 
 #include <wx/font.h>
+#include <wx/gdicmn.h>
 
 #include "engine/notation/layout/math_display_system.h"
 #include "ui/notation/math_style.h"
@@ -91,6 +94,14 @@ public:
     void DrawSelection(int32_t left, int32_t top, int32_t right, int32_t bottom) override;
 
 private:
+    // Fonts 0 to 3 are the level fonts (level 3 and deeper share one), 4 the big operators.
+    static constexpr int kBigOperatorFont = 4;
+    static int FontIndex(int32_t level);
+    // Puts the font on the DC unless it is there already.
+    void UseFont(int index);
+    // The extent of one character in a font, measured by the toolkit once per display: a
+    // formula measures each character when laid out and again when drawn.
+    wxSize CharExtent(wchar_t c, int fontIndex);
     // The extent of one sign in the big-operator font.
     void GetSignExtent(wchar_t sign, int32_t& width, int32_t& height);
     void DrawSign(wchar_t sign, int32_t x, int32_t y);
@@ -100,6 +111,8 @@ private:
 
     dvDC* dc_;
     wxFont font_;
+    std::array<wxFont, 5> fonts_;
+    std::unordered_map<uint64_t, wxSize> extents_;
     dvMath2DMetrics metrics_;
     bool showCaret_ = true;
 };

@@ -341,11 +341,14 @@ TEST(ValueBitmapPlacement, ABufferIsCopiedWithItsCornerHalfItsSizeFromTheCentre)
     DrawExpression(dc, value, wxPoint(100, 50), style);
     dc.EndRecording();
     ASSERT_EQ(target.GetLog().size(), 1u);
-    EXPECT_EQ(target.GetLog()[0].rfind("blit 85,43,31x15", 0), 0u) << target.GetLog()[0];
+    EXPECT_EQ(target.GetLog()[0].rfind("bitmap 85,43", 0), 0u) << target.GetLog()[0];
     EXPECT_EQ(buffer->GetRenderCount(), 0);
     const auto shapes = dc.GetShapeSet().GetLayerShapes(0);
     ASSERT_EQ(shapes.size(), 1u);
     EXPECT_EQ(shapes[0]->GetBounds(), wxRect(85, 43, 31, 15));
+    // Another raster operation blits from the buffer's memory DC.
+    buffer->BlitTo(&dc, 5, 6, wxXOR);
+    EXPECT_EQ(target.GetLog().back().rfind("blit 5,6,31x15", 0), 0u) << target.GetLog().back();
 }
 
 TEST(ValueBitmapPlacement, WithoutABufferSetValuesAreTypesetDirectly) {
