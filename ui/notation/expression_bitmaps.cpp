@@ -17,7 +17,8 @@ namespace qb {
 std::shared_ptr<ktImageBuffer> GetCachedExpressionBuffer(dvDC& dc, const ktValuePtr& value,
                                                          const dvMathStyle& style) {
     ktValueBufferSet* buffers = dc.GetValueBufferSet().get();
-    if (buffers == nullptr) return nullptr;
+    // Without a value there is nothing to keep: it is measured (as nothing) directly.
+    if (buffers == nullptr || !value) return nullptr;
     if (style.GetMode() == dvMathStyle::kTypesetMode) {
         if (std::shared_ptr<ktImageBuffer> found = buffers->Find(value)) {
             const auto* math = dynamic_cast<const ktMath2DImageBuffer*>(found.get());

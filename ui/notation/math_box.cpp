@@ -82,6 +82,11 @@ void dvMathBox::SetPosition(const wxSize& size, const wxPoint& point, int alignm
     }
 }
 
+std::unique_ptr<CurrentMathDisplay> dvMathBox::MakeCurrent(dvMath2D& display) const {
+    if (!layout_) return nullptr;
+    return std::make_unique<CurrentMathDisplay>(display);
+}
+
 wxRect dvMathBox::GetBoundingRect() const {
     wxSize size = rect_.GetSize();
     if (layout_) {

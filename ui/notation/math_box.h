@@ -11,6 +11,7 @@
 #include <wx/gdicmn.h>
 
 #include "engine/expr/sym_expression.h"
+#include "engine/notation/layout/math_display_system.h"
 #include "engine/notation/layout/mui_object.h"
 #include "ui/notation/math_style.h"
 
@@ -48,6 +49,10 @@ public:
     // tree), centred on the box's centre.
     wxRect GetBoundingRect() const;
     wxPoint GetCentre() const { return centre_; }
+    // Makes the display current for as long as the answer lives, when the box has a
+    // layout (null otherwise): an editing mode holds it while it edits through the box's
+    // formula editor, and the previous display comes back when it lets go.
+    std::unique_ptr<CurrentMathDisplay> MakeCurrent(dvMath2D& display) const;
     // The editor over the typeset tree; null in text mode or when nothing is shown.
     FormulaEditor* GetLayout() const { return layout_.get(); }
     const std::wstring& GetText() const { return text_; }

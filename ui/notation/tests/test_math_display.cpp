@@ -20,6 +20,7 @@
 #include "doc/model/results/value_object.h"
 #include "engine/codegen/engine_initialization.h"
 #include "engine/notation/editor/formula_editor.h"
+#include "engine/notation/layout/fixed_metrics_display.h"
 #include "engine/notation/layout/typeset.h"
 #include "ui/draw/dv_dc.h"
 #include "ui/draw/recording_dc.h"
@@ -252,6 +253,32 @@ TEST_F(MathDisplayTest, ALaidOutBoxIsTheTreePlusOnePixel) {
               wxSize(tree.width + 1, tree.height + 1));
     // The display that was current before is current again afterwards.
     EXPECT_EQ(MathDisplaySystem::Current(), nullptr);
+}
+
+TEST_F(MathDisplayTest, EveryOperationPutsBackTheDisplayThatWasCurrent) {
+    // Each operation makes its own display current only while it works: afterwards the
+    // display of the caller is current again, never a display that is gone.
+    FixedMetricsDisplay outer(5, 9);
+    const CurrentMathDisplay current(outer);
+    const ktValuePtr value(std::wstring(L"sqrt(x)/2"));
+    DrawExpressionCentred(dc_, value.GetExpression(), wxPoint(40, 40), style_);
+    EXPECT_EQ(MathDisplaySystem::Current(), &outer);
+    GetMathSize(dc_, value.GetExpression(), style_);
+    const wxFont font(wxFontInfo(12));
+    DrawTypesetName(dc_, HBName(L"m[2]"), wxPoint(0, 0), &font, *wxBLACK);
+    EXPECT_EQ(MathDisplaySystem::Current(), &outer);
+    {
+        const dvMathBox box(display_, value.GetExpression(), wxPoint(0, 0), dvMathBox::kTopLeft,
+                            style_);
+        EXPECT_EQ(MathDisplaySystem::Current(), &outer);
+        const std::unique_ptr<CurrentMathDisplay> editing = box.MakeCurrent(display_);
+        ASSERT_NE(editing, nullptr);
+        EXPECT_EQ(MathDisplaySystem::Current(), &display_);
+    }
+    EXPECT_EQ(MathDisplaySystem::Current(), &outer);
+    // A box with nothing laid out makes nothing current.
+    const dvMathBox empty(display_, SymExpression(), wxPoint(0, 0), dvMathBox::kTopLeft, style_);
+    EXPECT_EQ(empty.MakeCurrent(display_), nullptr);
 }
 
 TEST_F(MathDisplayTest, TextModeShowsTheNumbersOfTheValue) {

@@ -314,6 +314,14 @@ TEST_F(ValueBitmapTest, TextModeRendersAFreshBufferEveryTimeAndKeepsTheCachedOne
     EXPECT_TRUE(InkInside(image, wxRect(40, 125, 120, 30)));  // "0.3333"
 }
 
+TEST_F(ValueBitmapTest, NoValueKeepsNoBitmapAndMeasuresNothing) {
+    EXPECT_EQ(GetCachedExpressionBuffer(dc_, ktValuePtr(), style_), nullptr);
+    EXPECT_EQ(GetExpressionSize(dc_, ktValuePtr(), style_), wxSize(0, 0));
+    DrawExpression(dc_, ktValuePtr(), wxPoint(100, 100), style_);
+    EXPECT_EQ(buffers_->Size(), 0u);
+    EXPECT_TRUE(InkBounds(Finish()).IsEmpty());
+}
+
 TEST_F(ValueBitmapTest, AValueObjectThatDiesTakesItsBitmapAlong) {
     ktValuePtr value(std::wstring(L"x+y"));
     DrawExpression(dc_, value, wxPoint(100, 100), style_);
