@@ -30,6 +30,7 @@
 #include "ui/notation/math_2d.h"
 #include "ui/notation/math_drawing.h"
 #include "ui/notation/math_image_buffer.h"
+#include "ui/notation/symbol_display.h"
 #include "ui/notation/value_buffer_set.h"
 
 namespace qb {
@@ -521,6 +522,45 @@ TEST(NotationNames, ATypesetNameOnACanvasRecordsItsRectangle) {
     const wxImage image = bitmap.ConvertToImage();
     SaveForReview(image);
     EXPECT_TRUE(wxRect(wxPoint(10, 10), size).Contains(InkBounds(image)));
+}
+
+// --- Relation signs -------------------------------------------------------------------------
+
+TEST(NotationSymbolDisplay, SignsTakeTheSizeOfTheTextAroundThem) {
+    wxBitmap bitmap(160, 60, 24);
+    wxMemoryDC memory(bitmap);
+    memory.SetBackground(*wxWHITE_BRUSH);
+    memory.Clear();
+    memory.SetTextForeground(*wxBLACK);
+    dvDC dc(&memory);
+    const std::shared_ptr<ktSymbolDisplay> signs = ktSymbolDisplay::GetInstance();
+    ASSERT_EQ(signs, ktSymbolDisplay::GetInstance());
+
+    const wxFont large(wxFontInfo(20));
+    const wxFont small(wxFontInfo(9));
+    dc.SetFont(large);
+    const wxSize largeSign = signs->GetExtent(&dc, ktSymbolDisplay::kEqualsSign);
+    signs->Draw(&dc, 10, 10, ktSymbolDisplay::kSimilarSign);
+    EXPECT_EQ(memory.GetFont().GetPointSize(), 20);  // the context's font is put back
+    dc.SetFont(small);
+    const wxSize smallSign = signs->GetExtent(&dc, ktSymbolDisplay::kEqualsSign);
+    signs->Draw(&dc, 60, 10, ktSymbolDisplay::kColonSign);
+    EXPECT_EQ(memory.GetFont().GetPointSize(), 9);
+    EXPECT_GT(largeSign.y, smallSign.y);
+    EXPECT_GT(largeSign.x, smallSign.x);
+
+    for (const int kind : {0, 4, -1}) {
+        EXPECT_EQ(signs->GetExtent(&dc, kind), wxSize(0, 0)) << kind;
+        signs->Draw(&dc, 100, 10, kind);
+    }
+    EXPECT_EQ(signs->GetExtent(nullptr, ktSymbolDisplay::kEqualsSign), wxSize(0, 0));
+    signs->Draw(nullptr, 0, 0, ktSymbolDisplay::kEqualsSign);
+    memory.SelectObject(wxNullBitmap);
+    const wxImage image = bitmap.ConvertToImage();
+    SaveForReview(image);
+    EXPECT_TRUE(InkInside(image, wxRect(10, 10, 40, 40)));   // the tilde
+    EXPECT_TRUE(InkInside(image, wxRect(60, 10, 20, 30)));   // the colon
+    EXPECT_FALSE(InkInside(image, wxRect(100, 0, 60, 60)));  // no sign
 }
 
 }  // namespace test_notation_pixels
