@@ -17,7 +17,13 @@
 #include "engine/numeric/s_region.h"
 #include "ui/draw/dv_shape_set.h"
 
+class wxBitmap;
+
 namespace qb {
+
+// The cache of typeset value bitmaps that a view lends its drawing contexts; defined by the
+// notation drawing, held here only as a shared pointer.
+class ktValueBufferSet;
 
 // A real device coordinate as a pixel: rounded half away from zero. Only the value is read,
 // so an infinite coordinate (value +-1) becomes pixel +-1; values beyond the int range
@@ -140,6 +146,22 @@ public:
     void DrawDeviceArc(const s_point& start, const s_point& end, const s_point& centre);
     void DrawTextClipped(const wxString& text, const s_point& topLeft);
 
+    // --- Bitmaps ---
+    // Records the destination rectangle as a solid rectangle, then blits from the source
+    // (toolkit semantics) when drawing is on; without a toolkit DC, or with drawing off, it
+    // answers true.
+    bool Blit(int x, int y, int width, int height, wxDC* source, int sourceX, int sourceY,
+              wxRasterOperationMode rop, bool useMask, int maskX, int maskY);
+    // With drawing on, draws the bitmap (through its mask when asked); its rectangle is
+    // recorded as a solid rectangle in any case (0 x 0 for an invalid bitmap).
+    void DrawBitmap(const wxBitmap& bitmap, const wxPoint& topLeft, bool useMask);
+
+    // --- Cached value bitmaps ---
+    void SetValueBufferSet(std::shared_ptr<ktValueBufferSet> buffers) {
+        valueBuffers_ = std::move(buffers);
+    }
+    const std::shared_ptr<ktValueBufferSet>& GetValueBufferSet() const { return valueBuffers_; }
+
     // --- Circles larger than the view ---
     // The ellipse inscribed in the box at corner with size (w, h), real device pixels. When
     // it does not fit the view region, only its visible interior is filled (a clipped polygon
@@ -161,6 +183,7 @@ private:
     std::vector<wxRect> clipStack_;
     wxRect viewRect_{0, 0, 0, 0};
     bool culling_ = true;
+    std::shared_ptr<ktValueBufferSet> valueBuffers_;
 };
 
 }  // namespace qb

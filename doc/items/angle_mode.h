@@ -1,0 +1,22 @@
+#pragma once
+
+// The document-wide angle mode: whether angles are shown, typed, measured and written in
+// radians (0) or degrees (1). It lives as the Angle.Mode default of the Math display kind,
+// so it is kept in the configuration with the other display defaults.
+
+#include <wx/string.h>
+
+namespace qb {
+
+inline constexpr int kRadiansAngleMode = 0;
+inline constexpr int kDegreesAngleMode = 1;
+
+// The translated name of a mode: "Radians", "Degrees", else "Unknown Angle Mode".
+wxString AngleModeName(int mode);
+// The Angle.Mode default of the Math kind, 0 while none is set.
+int GetAngleMode();
+// Stores the mode as that default (making the per-kind defaults when there are none yet),
+// so that GetAngleMode answers it from now on.
+void SetAngleModeDefault(int mode);
+
+}  // namespace qb

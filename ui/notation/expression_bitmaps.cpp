@@ -1,0 +1,132 @@
+#include "ui/notation/expression_bitmaps.h"
+
+#include <wx/dcgraph.h>
+#include <wx/dcmemory.h>
+#include <wx/pen.h>
+
+#include "doc/items/angle_mode.h"
+#include "engine/notation/editor/formula_editor.h"
+#include "ui/draw/dv_dc.h"
+#include "ui/notation/math_2d.h"
+#include "ui/notation/math_drawing.h"
+#include "ui/notation/math_image_buffer.h"
+#include "ui/notation/value_buffer_set.h"
+
+namespace qb {
+
+std::shared_ptr<ktImageBuffer> GetCachedExpressionBuffer(dvDC& dc, const ktValuePtr& value,
+                                                         const dvMathStyle& style) {
+    ktValueBufferSet* buffers = dc.GetValueBufferSet().get();
+    // Without a value there is nothing to keep: it is measured (as nothing) directly.
+    if (buffers == nullptr || !value) return nullptr;
+    if (style.GetMode() == dvMathStyle::kTypesetMode) {
+        if (std::shared_ptr<ktImageBuffer> found = buffers->Find(value)) {
+            const auto* math = dynamic_cast<const ktMath2DImageBuffer*>(found.get());
+            if (math == nullptr || !math->HasStyle(style)) found->Reset();
+            return found;
+        }
+    }
+    // In text mode every drawing gets a fresh buffer; the set keeps the one it has.
+    auto created = std::make_shared<ktMath2DImageBuffer>();
+    buffers->Store(created, value);
+    return created;
+}
+
+namespace {
+
+// The value's buffer, rendered when it is a value bitmap that is still empty; null when
+// there is no buffer to draw from.
+std::shared_ptr<ktImageBuffer> RenderedExpressionBuffer(dvDC& dc, const ktValuePtr& value,
+                                                        const dvMathStyle& style) {
+    std::shared_ptr<ktImageBuffer> buffer = GetCachedExpressionBuffer(dc, value, style);
+    if (auto* math = dynamic_cast<ktMath2DImageBuffer*>(buffer.get()); math && math->IsEmpty())
+        math->RenderExpression(value, style, nullptr, nullptr, nullptr);
+    if (buffer && buffer->IsEmpty()) return nullptr;
+    return buffer;
+}
+
+}  // namespace
+
+void DrawExpression(dvDC& dc, const ktValuePtr& value, const wxPoint& centre,
+                    const dvMathStyle& style) {
+    if (std::shared_ptr<ktImageBuffer> buffer = RenderedExpressionBuffer(dc, value, style)) {
+        const wxSize size = buffer->GetSize();
+        buffer->DrawAt(&dc, centre.x - size.x / 2, centre.y - size.y / 2);
+        return;
+    }
+    DrawExpressionCentred(dc, value.GetExpression(GetAngleMode()), centre, style);
+}
+
+wxSize GetExpressionSize(dvDC& dc, const ktValuePtr& value, const dvMathStyle& style) {
+    if (std::shared_ptr<ktImageBuffer> buffer = RenderedExpressionBuffer(dc, value, style))
+        return buffer->GetSize();
+    return GetMathSize(dc, value.GetExpression(GetAngleMode()), style);
+}
+
+namespace {
+
+// A memory DC on the bitmap with the font, background, pen and text colour of a rendering.
+void PrepareRenderingDC(wxMemoryDC& memory, const wxFont* font, const wxColour& colour,
+                        const wxBrush* background) {
+    if (font != nullptr) memory.SetFont(*font);
+    if (background != nullptr) memory.SetBackground(*background);
+    memory.SetPen(wxPen(colour, 1, wxPENSTYLE_SOLID));
+    memory.SetTextForeground(colour);
+}
+
+}  // namespace
+
+void RenderTypesetNameToBitmap(wxBitmap& bitmap, const HBName& name, const wxFont* font,
+                               const wxColour& colour, const wxBrush* background) {
+    const MUIRef tree = name.BuildLayout();
+    if (!tree) return;
+    wxMemoryDC memory(bitmap);
+    PrepareRenderingDC(memory, font, colour, background);
+    dvDC dc(&memory);
+    dvMathStyle style;
+    style.SetColour(colour);
+    if (font != nullptr) style.SetFont(*font);
+    dvMath2D display(&dc, style);
+    const CurrentMathDisplay current(display);
+    FormulaEditor layout(tree);
+    layout.Measure();
+    if (dc.IsDrawingEnabled()) {
+        memory.Clear();
+        layout.Draw(0, 0);
+    }
+    memory.SelectObject(wxNullBitmap);
+}
+
+void RenderTextToBitmap(wxBitmap& bitmap, const wxString& text, const wxFont* font,
+                        const wxColour& colour, const wxBrush* background) {
+    wxMemoryDC memory(bitmap);
+    PrepareRenderingDC(memory, font, colour, background);
+    dvDC dc(&memory);
+    if (dc.IsDrawingEnabled()) {
+        memory.Clear();
+        dc.DrawText(text, 0, 0);
+    }
+    memory.SelectObject(wxNullBitmap);
+}
+
+wxSize MeasureTypesetLayout(const MUIRef& tree, const wxFont* font) {
+    if (!tree) return wxSize(0, 0);
+    wxBitmap bitmap(1, 1);
+    wxMemoryDC memory(bitmap);
+    wxGCDC graphics(memory);
+    dvDC dc(&graphics);
+    dvMathStyle style;
+    if (font != nullptr) style.SetFont(*font);
+    dvMath2D display(&dc, style);
+    const CurrentMathDisplay current(display);
+    FormulaEditor layout(tree);
+    layout.Measure();
+    const MUIBox& box = layout.Root()->Box();
+    return wxSize(box.width + 1, box.height + 1);
+}
+
+wxSize MeasureTypesetName(const HBName& name, const wxFont* font) {
+    return MeasureTypesetLayout(name.BuildLayout(), font);
+}
+
+}  // namespace qb

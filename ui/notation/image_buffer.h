@@ -1,0 +1,104 @@
+#pragma once
+
+// An off-screen bitmap with its own drawing context. Something costly to draw (a typeset
+// value) is drawn into it once and copied onto the canvas, a printout or an export with one
+// blit. After drawing on white, the buffer can make its bitmap transparent so that the copy
+// shows only the ink:
+//   mode 0  opaque, copied without mask;
+//   mode 1  a mask of the memory DC's background colour;
+//   mode 2  every pixel becomes the ink colour with an alpha from its darkness;
+//   mode 3  every pixel mixed with the blend colour by the blend amount;
+//   mode 4  pixels of the key colour become transparent, all others opaque.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+#include <wx/brush.h>
+#include <wx/colour.h>
+#include <wx/gdicmn.h>
+
+#include "ui/draw/dv_dc.h"
+
+class wxBitmap;
+class wxGCDC;
+class wxImage;
+class wxMemoryDC;
+
+namespace qb {
+
+class ktImageBuffer {
+public:
+    enum TransparencyMode : int {
+        kOpaqueMode = 0,
+        kMaskedMode = 1,
+        kAlphaMode = 2,
+        kBlendMode = 3,
+        kKeyMode = 4,
+    };
+
+    ktImageBuffer();
+    ktImageBuffer(const ktImageBuffer&) = delete;
+    ktImageBuffer& operator=(const ktImageBuffer&) = delete;
+    // Takes the bitmap out of the memory DC before anything is released.
+    virtual ~ktImageBuffer();
+
+    // Applies the mode's finish to the drawn bitmap; nothing without a bitmap.
+    virtual void Render();
+    // True while there is no memory DC: nothing drawn yet, or reset since.
+    virtual bool IsEmpty() const;
+    // Drops the memory DC and the bitmap; the colours stay.
+    virtual void Reset();
+    // (0, 0) without a bitmap.
+    virtual wxSize GetSize() const;
+    // Copies the whole bitmap onto the target at (x, y), through the mask in every mode but
+    // 0, recording its rectangle; a plain copy draws the bitmap, any other raster operation
+    // goes through the target's Blit. Nothing without a target, a memory DC or a bitmap.
+    virtual void BlitTo(dvDC* target, int x, int y, wxRasterOperationMode rop);
+    virtual void DrawAt(dvDC* target, int x, int y);
+
+    // Each sets its mode and begins drawing (see BeginDrawing). The alpha mode draws on the
+    // white stock brush; its ink takes the given colour in Render.
+    dvDC& BeginOpaque(const wxSize& size, const wxBrush* background);
+    dvDC& BeginMasked(const wxSize& size, const wxBrush* background);
+    dvDC& BeginAlpha(const wxSize& size, const wxColour& ink);
+    dvDC& BeginBlended(const wxSize& size, const wxBrush* background, const wxColour& blend,
+                       uint8_t amount);
+    dvDC& BeginKeyed(const wxSize& size, const wxBrush* background, const wxColour& key);
+    // The buffer's drawing context, ready to draw into a cleared bitmap of the size: the
+    // memory DC is made when missing, a bitmap of another size replaced, the background set
+    // when given. The context has no DC when the memory DC cannot be made.
+    dvDC& BeginDrawing(const wxSize& size, const wxBrush* background);
+
+    int GetMode() const { return mode_; }
+    const wxColour& GetInkColour() const { return inkColour_; }
+    dvDC& GetDrawingContext() { return dc_; }
+    // The finished bitmap; null while there is none.
+    const wxBitmap* GetBitmap() const { return bitmap_.get(); }
+
+    // Bits per pixel of the screen, which decides between alpha and masks. The toolkit's
+    // answer by default; tests put in another (an empty function restores the toolkit's).
+    static void SetScreenDepthQuery(std::function<int()> query);
+    static int GetScreenDepth();
+
+    // The pixel finishes of modes 2 to 4 on an image, in place.
+    static void ApplyInk(wxImage& image, const wxColour& ink);
+    static void ApplyBlend(wxImage& image, const wxColour& blend, uint8_t amount);
+    static void ApplyKey(wxImage& image, const wxColour& key);
+
+private:
+    // Ends drawing through the graphics context so that everything drawn is in the bitmap.
+    void EndDrawing();
+
+    int mode_ = kOpaqueMode;
+    uint8_t blendAmount_ = 0;
+    wxColour inkColour_;
+    wxColour blendColour_;
+    wxColour keyColour_;
+    dvDC dc_;
+    std::shared_ptr<wxBitmap> bitmap_;
+    std::shared_ptr<wxMemoryDC> memory_;
+    std::shared_ptr<wxGCDC> graphics_;
+};
+
+}  // namespace qb

@@ -1,0 +1,99 @@
+#include "ui/notation/math_box.h"
+
+#include "engine/expr/layout_options.h"
+#include "engine/notation/editor/formula_editor.h"
+#include "ui/notation/math_2d.h"
+
+namespace qb {
+
+std::wstring FormatRealValue(const SymScalar& value, int digits) {
+    return value.Value().ToString(digits);
+}
+
+std::wstring FormatExpressionText(const SymExpression& expression, int digits) {
+    switch (expression.Kind()) {
+        case kSymExpressionScalar:
+            return FormatRealValue(expression.AsScalar(), digits);
+        case kSymExpressionVector:
+        case kSymExpressionPoint: {
+            const SymGeometryValueFactory* geometry = RegisteredSymGeometryValueFactory();
+            SymScalar x(nullptr);
+            SymScalar y(nullptr);
+            if (geometry == nullptr || geometry->coordinates == nullptr ||
+                !geometry->coordinates(*expression.Object(), x, y))
+                return std::wstring();
+            return L"(" + FormatRealValue(x, digits) + L"," + FormatRealValue(y, digits) + L")";
+        }
+        default:
+            return std::wstring();
+    }
+}
+
+dvMathBox::dvMathBox(dvMath2D& display, const SymExpression& expression, const wxPoint& anchor,
+                     int alignment, const dvMathStyle& style) {
+    if (!display.HasDC() || expression.IsEmpty()) {
+        SetPosition(wxSize(0, 0), anchor, alignment);
+        return;
+    }
+    if (style.GetMode() == dvMathStyle::kTextMode) {
+        text_ = FormatExpressionText(expression, style.GetDigitCount());
+        int32_t width = 0;
+        int32_t height = 0;
+        display.GetTextExtent(text_, 0, width, height);
+        SetPosition(wxSize(width, height), anchor, alignment);
+        return;
+    }
+    LayoutOptions options;
+    options.showDefinitions = style.GetLayoutOption() != 0;
+    options.degrees = false;
+    options.digits = style.GetDigitCount();
+    options.writeVariableValues = true;
+    LayOut(display, expression.Object()->BuildLayout(options));
+    SetPosition(rect_.GetSize(), anchor, alignment);
+}
+
+dvMathBox::dvMathBox(dvMath2D& display, const MUIRef& tree, const wxPoint& anchor,
+                     int alignment, const dvMathStyle&) {
+    if (display.HasDC()) LayOut(display, tree);
+    SetPosition(rect_.GetSize(), anchor, alignment);
+}
+
+dvMathBox::~dvMathBox() = default;
+
+void dvMathBox::LayOut(dvMath2D& display, const MUIRef& tree) {
+    if (!tree) return;
+    const CurrentMathDisplay current(display);
+    layout_ = std::make_unique<FormulaEditor>(tree);
+    layout_->Measure();
+    const MUIBox& box = layout_->Root()->Box();
+    rect_.SetSize(wxSize(box.width + 1, box.height + 1));
+}
+
+void dvMathBox::SetPosition(const wxSize& size, const wxPoint& point, int alignment) {
+    if (alignment == kCentred) {
+        rect_ = wxRect(point.x - size.x / 2, point.y - size.y / 2, size.x, size.y);
+        centre_ = point;
+    } else if (alignment == kTopLeft) {
+        rect_ = wxRect(point, size);
+        centre_ = wxPoint(point.x + size.x / 2, point.y + size.y / 2);
+    } else {
+        rect_ = wxRect(0, 0, 0, 0);
+        centre_ = wxPoint(0, 0);
+    }
+}
+
+std::unique_ptr<CurrentMathDisplay> dvMathBox::MakeCurrent(dvMath2D& display) const {
+    if (!layout_) return nullptr;
+    return std::make_unique<CurrentMathDisplay>(display);
+}
+
+wxRect dvMathBox::GetBoundingRect() const {
+    wxSize size = rect_.GetSize();
+    if (layout_) {
+        const MUIBox& box = layout_->Root()->Box();
+        size = wxSize(box.width + 1, box.height + 1);
+    }
+    return wxRect(centre_.x - size.x / 2, centre_.y - size.y / 2, size.x, size.y);
+}
+
+}  // namespace qb
