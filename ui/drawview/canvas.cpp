@@ -100,7 +100,26 @@ void ktCanvas::OnForwardedEvent(wxEvent& event) {
     if (!drawView_ || !drawView_->ProcessEvent(event)) event.Skip();
 }
 
+void ktCanvas::TakeMouseCapture() {
+    if (captureDepth_ == 0 || !HasCapture()) {
+        captureDepth_ = 0;
+        CaptureMouse();
+    }
+    ++captureDepth_;
+}
+
+void ktCanvas::GiveUpMouseCapture() {
+    if (captureDepth_ > 1) {
+        --captureDepth_;
+        return;
+    }
+    captureDepth_ = 0;
+    if (HasCapture()) ReleaseMouse();
+}
+
 void ktCanvas::OnMouseCaptureLost(wxMouseCaptureLostEvent& event) {
+    // Every stacked capture is gone with it.
+    captureDepth_ = 0;
     // The toolkit requires a handler on every window that captures the mouse; a mode that
     // is dragging hears of the loss through the view.
     if (drawView_) drawView_->ProcessEvent(event);

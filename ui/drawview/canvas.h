@@ -39,6 +39,13 @@ public:
     // The view closed: the canvas no longer forwards anything to it.
     void ForgetView();
 
+    // The mouse capture, counted: the toolkit refuses a window that captures the mouse it
+    // holds already, while a mode may take the capture a second time (forced) and then
+    // releases it twice. Only the first capture and the last release reach the toolkit.
+    void TakeMouseCapture();
+    void GiveUpMouseCapture();
+    int GetCaptureDepth() const { return captureDepth_; }
+
     // The paint: a white background, then the figure with both buffer sets.
     void DrawContents(wxDC& dc);
 
@@ -54,6 +61,7 @@ private:
     ktView* view_;
     ktDrawView* drawView_;
     std::unique_ptr<ViewTransform> transform_;
+    int captureDepth_ = 0;
 };
 
 }  // namespace qb

@@ -65,13 +65,17 @@ bool ktCursorTable::Add(int id, const wxString& imagePath, int hotX, int hotY) {
     return AddImage(id, image, hotX, hotY);
 }
 
-bool ktCursorTable::AddImage(int id, const wxImage& image, int hotX, int hotY) {
-    if (!image.IsOk()) return false;
+wxImage ktCursorTable::PrepareCursorImage(const wxImage& image, int hotX, int hotY) {
     wxImage withHotSpot = image.Copy();
     const wxPoint hot = ClampHotSpot(image.GetSize(), hotX, hotY);
     withHotSpot.SetOption(wxIMAGE_OPTION_CUR_HOTSPOT_X, hot.x);
     withHotSpot.SetOption(wxIMAGE_OPTION_CUR_HOTSPOT_Y, hot.y);
-    const wxCursor cursor(withHotSpot);
+    return withHotSpot;
+}
+
+bool ktCursorTable::AddImage(int id, const wxImage& image, int hotX, int hotY) {
+    if (!image.IsOk()) return false;
+    const wxCursor cursor(PrepareCursorImage(image, hotX, hotY));
     if (!cursor.IsOk()) return false;
     cursors_[id] = cursor;
     return true;

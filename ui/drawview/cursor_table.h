@@ -58,6 +58,9 @@ public:
     // to the last pixel, a negative one to the middle.
     static wxPoint ClampHotSpot(const wxSize& imageSize, int hotX, int hotY);
 
+    // The image with its clamped hot spot in the image options a cursor is made from.
+    static wxImage PrepareCursorImage(const wxImage& image, int hotX, int hotY);
+
     void LoadAll();
     // Loads the image through the resources; false, and no entry, when it cannot be read.
     bool Add(int id, const wxString& imagePath, int hotX, int hotY);

@@ -28,8 +28,10 @@ ktDrawView::ktDrawView() {
 
 ktDrawView::~ktDrawView() {
     if (CanvasHasCapture()) ReleaseMouse(true);
-    // The page takes the canvas with it.
+    // The page takes the canvas with it. A page still in the notebook (a view destroyed
+    // without being closed) leaves it first: the notebook must not keep a page that is gone.
     if (ktFramePage* page = framePage_.get()) {
+        RemovePage();
         page->ForgetView();
         if (ktCanvas* canvas = canvas_.get()) canvas->ForgetView();
         page->Destroy();
@@ -167,7 +169,7 @@ void ktDrawView::ReleaseMouse(bool /*force*/) {
     // Forced or not, only a capture the canvas holds can be released: releasing without
     // one is an error of the toolkit. A forced second capture needs a second release.
     ktCanvas* canvas = canvas_.get();
-    if (canvas && canvas->HasCapture()) canvas->ReleaseMouse();
+    if (canvas && canvas->HasCapture()) canvas->GiveUpMouseCapture();
 }
 
 void ktDrawView::SetCanvasCursor(const wxCursor& cursor) {
@@ -191,7 +193,7 @@ bool ktDrawView::CaptureMouse(bool force) {
     ktCanvas* canvas = canvas_.get();
     if (!canvas) return false;
     if (!force && CanvasHasCapture()) return false;
-    canvas->CaptureMouse();
+    canvas->TakeMouseCapture();
     return true;
 }
 

@@ -3,6 +3,9 @@
 #include <set>
 #include <string>
 
+#include <wx/image.h>
+#include <wx/init.h>
+
 #include "ui/drawview/cursor_table.h"
 
 namespace qb {
@@ -25,6 +28,16 @@ TEST(CursorTableHotSpot, ClampedIntoTheImage) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(ktCursorTable::ClampHotSpot(c.size, c.x, c.y), c.expected) << c.x << "," << c.y;
+}
+
+TEST(CursorTableHotSpot, TheCursorImageCarriesTheClampedHotSpot) {
+    wxInitializer toolkit;
+    const wxImage image(16, 16);
+    const wxImage prepared = ktCursorTable::PrepareCursorImage(image, 16, -1);
+    EXPECT_EQ(prepared.GetOptionInt(wxIMAGE_OPTION_CUR_HOTSPOT_X), 15);
+    EXPECT_EQ(prepared.GetOptionInt(wxIMAGE_OPTION_CUR_HOTSPOT_Y), 8);
+    // The caller's image is left as it was.
+    EXPECT_FALSE(image.HasOption(wxIMAGE_OPTION_CUR_HOTSPOT_X));
 }
 
 TEST(CursorTableSpecs, ThirteenCursorsInLoadingOrder) {
