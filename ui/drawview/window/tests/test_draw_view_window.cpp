@@ -254,6 +254,49 @@ TEST_F(DrawViewWindowTest, TheCanvasTakesTheMouseCaptureOnce) {
     EXPECT_FALSE(view->CanvasHasCapture());
 }
 
+TEST_F(DrawViewWindowTest, MouseScrollAndIdleEventsReachTheViewsEventProcessing) {
+    ktCanvas* canvas = OpenView();
+    int clicks = 0;
+    int scrolls = 0;
+    view->Bind(wxEVT_LEFT_DOWN, [&](wxMouseEvent& event) {
+        ++clicks;
+        event.Skip();  // as the view's input handling leaves it, for the toolkit's default
+    });
+    view->Bind(wxEVT_SCROLLWIN_LINEDOWN, [&](wxScrollWinEvent&) { ++scrolls; });
+    wxMouseEvent click(wxEVT_LEFT_DOWN);
+    click.SetEventObject(canvas);
+    EXPECT_FALSE(canvas->GetEventHandler()->ProcessEvent(click));  // skipped by the view
+    EXPECT_EQ(clicks, 1);
+    wxScrollWinEvent scroll(wxEVT_SCROLLWIN_LINEDOWN, 0, wxVERTICAL);
+    scroll.SetEventObject(canvas);
+    EXPECT_TRUE(canvas->GetEventHandler()->ProcessEvent(scroll));  // taken by the view
+    EXPECT_EQ(scrolls, 1);
+}
+
+// A view of some other kind: the canvas lets it draw itself and forwards no input.
+class PlainView : public ktView {
+public:
+    void OnDraw(wxDC* dc) override {
+        if (dc) ++draws;
+    }
+    int draws = 0;
+};
+
+TEST_F(DrawViewWindowTest, ACanvasOfAnotherViewPaintsThroughThatView) {
+    PlainView plain;
+    auto* canvas = new ktCanvas(&plain, frame->GetNotebook(), wxPoint(0, 0), wxSize(200, 150), 0);
+    frame->AddPage(canvas, wxS("plain"), true, -1);
+    EXPECT_EQ(canvas->GetDrawView(), nullptr);
+    canvas->Refresh();
+    ASSERT_TRUE(PumpEventsUntil([&] { return plain.draws > 0; }));
+    // Its transform was never set up for the screen: no draw view, no first paint.
+    EXPECT_FALSE(canvas->GetTransform()->IsResolutionSet());
+    // Input is left to the toolkit.
+    wxMouseEvent click(wxEVT_LEFT_DOWN);
+    click.SetEventObject(canvas);
+    EXPECT_FALSE(canvas->GetEventHandler()->ProcessEvent(click));
+}
+
 // --- Cursor table ------------------------------------------------------------------------
 
 TEST(DrawViewCursorTable, ImagesBecomeCursorsAndMissingOnesTheArrow) {
