@@ -1,0 +1,128 @@
+#include "ui/drawview/canvas.h"
+
+#include <wx/dcbuffer.h>
+#include <wx/dcgraph.h>
+
+#include "ui/draw/dv_dc.h"
+#include "ui/drawview/draw_view.h"
+
+namespace qb {
+
+
+ktCanvas::ktCanvas(ktView* view, wxWindow* parent, const wxPoint& position, const wxSize& size, long style)
+    : wxPanel(parent, wxID_ANY, position, size, style, wxS("panel")),
+      view_(view),
+      drawView_(dynamic_cast<ktDrawView*>(view)) {
+    // The transform asks its owner for the client size, so the window must exist first.
+    transform_ = std::make_unique<ViewTransform>(this);
+    SetBackgroundColour(*wxWHITE);
+    // The paint handler paints every pixel: no erase by the system, and the buffered
+    // paint DC needs this style.
+    SetBackgroundStyle(wxBG_STYLE_PAINT);
+
+    Bind(wxEVT_PAINT, &ktCanvas::OnPaint, this);
+    Bind(wxEVT_SIZE, &ktCanvas::OnSize, this);
+    Bind(wxEVT_MOUSE_CAPTURE_LOST, &ktCanvas::OnMouseCaptureLost, this);
+    // Every mouse event type the view's input handling takes: the buttons down, up and
+    // double-clicked, motion, leaving, entering and the wheel; and the scroll bars.
+    const wxEventTypeTag<wxMouseEvent> mouseEvents[] = {
+        wxEVT_LEFT_DOWN,   wxEVT_LEFT_UP,    wxEVT_LEFT_DCLICK,  wxEVT_MIDDLE_DOWN,  wxEVT_MIDDLE_UP,
+        wxEVT_MIDDLE_DCLICK, wxEVT_RIGHT_DOWN, wxEVT_RIGHT_UP,   wxEVT_RIGHT_DCLICK, wxEVT_AUX1_DOWN,
+        wxEVT_AUX1_UP,     wxEVT_AUX1_DCLICK, wxEVT_AUX2_DOWN,   wxEVT_AUX2_UP,      wxEVT_AUX2_DCLICK,
+        wxEVT_MOTION,      wxEVT_LEAVE_WINDOW, wxEVT_ENTER_WINDOW, wxEVT_MOUSEWHEEL,
+    };
+    for (const auto& type : mouseEvents) Bind(type, &ktCanvas::OnForwardedEvent, this);
+    const wxEventTypeTag<wxScrollWinEvent> scrollEvents[] = {
+        wxEVT_SCROLLWIN_TOP,      wxEVT_SCROLLWIN_BOTTOM, wxEVT_SCROLLWIN_LINEUP,     wxEVT_SCROLLWIN_LINEDOWN,
+        wxEVT_SCROLLWIN_PAGEUP,   wxEVT_SCROLLWIN_PAGEDOWN, wxEVT_SCROLLWIN_THUMBTRACK, wxEVT_SCROLLWIN_THUMBRELEASE,
+    };
+    for (const auto& type : scrollEvents) Bind(type, &ktCanvas::OnForwardedEvent, this);
+    Bind(wxEVT_IDLE, &ktCanvas::OnForwardedEvent, this);
+}
+
+ktCanvas::~ktCanvas() = default;
+
+void ktCanvas::ForgetView() {
+    view_ = nullptr;
+    drawView_ = nullptr;
+}
+
+// The canvas keeps no typeset-value images yet: values are typeset directly each time, so
+// the value-buffer switch has nothing to attach.
+std::shared_ptr<dvDC> ktCanvas::CreateDC(wxDC* dc, bool /*withValueBuffers*/, bool withEnvelopeBuffers) {
+    auto context = std::make_shared<dvDC>();
+    if (dc) {
+        context->SetEnvelopeBuffersEnabled(withEnvelopeBuffers);
+        context->SetDC(dc);
+    }
+    return context;
+}
+
+std::shared_ptr<dvDC> ktCanvas::CreateDC(std::shared_ptr<wxDC> dc, bool withValueBuffers,
+                                         bool withEnvelopeBuffers) {
+    auto context = CreateDC(dc.get(), withValueBuffers, withEnvelopeBuffers);
+    if (dc) context->SetDC(std::move(dc));
+    return context;
+}
+
+void ktCanvas::Draw(wxDC& dc, bool withValueBuffers, bool withEnvelopeBuffers) {
+    if (!drawView_) {
+        if (view_) view_->OnDraw(&dc);
+        return;
+    }
+    const auto context = CreateDC(&dc, withValueBuffers, withEnvelopeBuffers);
+    if (transform_) context->SetViewRect(transform_->WorldToDeviceRect(transform_->GetRegion()));
+    drawView_->DrawFigure(*context);
+}
+
+void ktCanvas::DrawContents(wxDC& dc) {
+    dc.SetBackground(wxBrush(*wxWHITE, wxBRUSHSTYLE_SOLID));
+    dc.Clear();
+}
+
+void ktCanvas::OnPaint(wxPaintEvent& /*event*/) {
+    // The whole picture is composed off screen and copied once.
+    wxAutoBufferedPaintDC dc(this);
+    DrawContents(dc);
+    wxGCDC graphics(dc);
+    // The screen is always painted with the value and envelope buffers.
+    Draw(graphics, true, true);
+}
+
+void ktCanvas::OnSize(wxSizeEvent& /*event*/) {
+    // Not passed on: the view learns the new size through its transform.
+    transform_->OnOwnerResized();
+    Refresh(true);
+}
+
+void ktCanvas::OnForwardedEvent(wxEvent& event) {
+    // What the view does not take goes on to the toolkit's default processing.
+    if (!drawView_ || !drawView_->ProcessEvent(event)) event.Skip();
+}
+
+void ktCanvas::TakeMouseCapture() {
+    if (captureDepth_ == 0 || !HasCapture()) {
+        captureDepth_ = 0;
+        CaptureMouse();
+    }
+    ++captureDepth_;
+}
+
+void ktCanvas::GiveUpMouseCapture() {
+    if (captureDepth_ > 1) {
+        --captureDepth_;
+        return;
+    }
+    captureDepth_ = 0;
+    if (HasCapture()) ReleaseMouse();
+}
+
+void ktCanvas::OnMouseCaptureLost(wxMouseCaptureLostEvent& event) {
+    // Every stacked capture is gone with it.
+    captureDepth_ = 0;
+    // The toolkit requires a handler on every window that captures the mouse; a mode that
+    // is dragging hears of the loss through the view.
+    if (drawView_) drawView_->ProcessEvent(event);
+}
+
+}  // namespace qb

@@ -1,0 +1,67 @@
+#pragma once
+
+// ktCanvas: the drawing window of a draw view. It paints the figure double-buffered
+// through a graphics context (anti-aliased, with transparency), hands its mouse, scroll
+// and idle events to the view, owns the window-bound view transform, and makes the
+// drawing contexts that the view and the modes draw with.
+
+#include <memory>
+
+#include <wx/panel.h>
+
+#include "ui/drawview/view_transform.h"
+
+class wxDC;
+
+namespace qb {
+
+class dvDC;
+class ktView;
+class ktDrawView;
+
+class ktCanvas : public wxPanel, public ktViewportOwner {
+public:
+    ktCanvas(ktView* view, wxWindow* parent, const wxPoint& position, const wxSize& size, long style);
+    ~ktCanvas() override;
+
+    // The view's figure on the device context; a view that is no draw view draws itself.
+    virtual void Draw(wxDC& dc, bool withValueBuffers, bool withEnvelopeBuffers);
+
+    // A drawing context over the device context (none: a context still without one). A
+    // null device context gives a context without one.
+    std::shared_ptr<dvDC> CreateDC(wxDC* dc, bool withValueBuffers, bool withEnvelopeBuffers);
+    // The same over a device context that the drawing context keeps alive.
+    std::shared_ptr<dvDC> CreateDC(std::shared_ptr<wxDC> dc, bool withValueBuffers, bool withEnvelopeBuffers);
+
+    ViewTransform* GetTransform() const { return transform_.get(); }
+    ktView* GetView() const { return view_; }
+    ktDrawView* GetDrawView() const { return drawView_; }
+    // The view closed: the canvas no longer forwards anything to it.
+    void ForgetView();
+
+    // The mouse capture, counted: the toolkit refuses a window that captures the mouse it
+    // holds already, while a mode may take the capture a second time (forced) and then
+    // releases it twice. Only the first capture and the last release reach the toolkit.
+    void TakeMouseCapture();
+    void GiveUpMouseCapture();
+    int GetCaptureDepth() const { return captureDepth_; }
+
+    // The paint: a white background, then the figure with both buffer sets.
+    void DrawContents(wxDC& dc);
+
+    wxSize GetViewportClientSize() const override { return GetClientSize(); }
+
+private:
+    void OnPaint(wxPaintEvent& event);
+    void OnSize(wxSizeEvent& event);
+    // Mouse, scroll and idle events go through the view's event processing.
+    void OnForwardedEvent(wxEvent& event);
+    void OnMouseCaptureLost(wxMouseCaptureLostEvent& event);
+
+    ktView* view_;
+    ktDrawView* drawView_;
+    std::unique_ptr<ViewTransform> transform_;
+    int captureDepth_ = 0;
+};
+
+}  // namespace qb

@@ -1,0 +1,60 @@
+#pragma once
+
+// The interaction modes as the draw view drives them. All input on the canvas goes to
+// the mode on top of the view's mode stack; the base class gives every operation the
+// behaviour of a mode that takes no interest in it.
+
+#include <wx/cursor.h>
+#include <wx/event.h>
+#include <wx/string.h>
+
+#include "ui/drawview/draw_view.h"
+
+namespace qb {
+
+class ktDrawView::Mode {
+public:
+    Mode() = default;
+    Mode(const Mode&) = delete;
+    Mode& operator=(const Mode&) = delete;
+    virtual ~Mode() = default;
+
+    // Whether the view repaints when the pointer enters or leaves the canvas (modes
+    // whose feedback follows the pointer).
+    virtual bool RedrawOnEnterLeave() { return false; }
+    virtual void OnUndo(wxCommandEvent& event) { event.Skip(); }
+    virtual void OnIdle(wxIdleEvent& /*event*/) {}
+    virtual void OnKeyDown(wxKeyEvent& event) { event.Skip(); }
+    virtual void OnKeyUp(wxKeyEvent& event) { event.Skip(); }
+    virtual void OnChar(wxKeyEvent& /*event*/) {}
+    virtual void OnMouseEvent(wxMouseEvent& /*event*/) {}
+    virtual void OnOperation(wxCommandEvent& /*event*/) {}
+    // The editing commands are offered to the mode first; false lets the view act.
+    virtual bool OnDelete() { return false; }
+    virtual bool OnCopy() { return false; }
+    virtual bool OnCut() { return false; }
+    virtual bool OnPaste() { return false; }
+    virtual wxString GetStatusText() { return wxString(); }
+    virtual void DrawFeedback(dvDC& /*dc*/, ViewTransform* /*transform*/) {}
+    virtual int GetModeId() = 0;
+    virtual wxCursor GetCursor() { return *wxSTANDARD_CURSOR; }
+    virtual void OnActivate() {}
+    virtual void OnDeactivate() {}
+    virtual void Cancel() {}
+    virtual void Reset() {}
+};
+
+// The default mode, current whenever no tool is. Selecting, dragging and editing items
+// with the mouse and keyboard belong to the interaction modes; until they are part of
+// the program this mode takes no input, and it is the mode the view returns to.
+class ktDrawView::SelectMode : public ktDrawView::Mode {
+public:
+    explicit SelectMode(ktDrawView* view) : view_(view) {}
+    int GetModeId() override { return kSelectModeId; }
+    ktDrawView* GetView() const { return view_; }
+
+private:
+    ktDrawView* view_;
+};
+
+}  // namespace qb

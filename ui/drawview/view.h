@@ -1,0 +1,61 @@
+#pragma once
+
+// ktView: the program's common base of document views. A view shows one ktDoc; the
+// document does not know its views, it asks the program around it to update them (its
+// frame services), and whoever made the view passes those requests on.
+//
+// The lifecycle follows the toolkit's document views: made, then OnCreate with its
+// document, activated and deactivated as the user switches pages, OnClose, destroyed.
+// The view is an event handler, not a window: it makes its windows in OnCreate.
+
+#include <cstddef>
+
+#include <wx/event.h>
+#include <wx/string.h>
+
+class wxDC;
+class wxXmlOutputStream;
+
+namespace qb {
+
+class ktDoc;
+
+class ktView : public wxEvtHandler {
+public:
+    ktView() = default;
+    ktView(const ktView&) = delete;
+    ktView& operator=(const ktView&) = delete;
+    ~ktView() override = default;
+
+    // The document shown; null before OnCreate or for a view made without one.
+    ktDoc* GetDocument() const { return document_; }
+    void SetDocument(ktDoc* document) { document_ = document; }
+
+    // Makes the view's windows for the document; false leaves no view.
+    virtual bool OnCreate(ktDoc* document, long flags);
+    // Made current (true) or left (false) by the user.
+    virtual void OnActivateView(bool activate);
+    virtual void OnDraw(wxDC* dc) = 0;
+    // The document changed; sender is the view that caused it, or null.
+    virtual void OnUpdate(ktView* sender);
+    // The document's file name or title changed.
+    virtual void OnChangeFilename();
+    // False when the document refused to close: the view stays.
+    virtual bool OnClose(bool deleteWindow);
+
+    // Tells the view it became active or inactive.
+    void Activate(bool activate);
+    bool IsActive() const { return active_; }
+
+    // The view's own state inside the document file. The base view keeps none: it reads
+    // and writes nothing and answers true.
+    virtual bool ReadViewState(const char* text, std::size_t length);
+    virtual bool ReadViewStateFile(const wxString& fileName);
+    virtual bool WriteViewState(wxXmlOutputStream& stream, bool withDisplay);
+
+private:
+    ktDoc* document_ = nullptr;
+    bool active_ = false;
+};
+
+}  // namespace qb

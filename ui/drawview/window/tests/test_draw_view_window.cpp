@@ -1,0 +1,340 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+
+#include <wx/app.h>
+#include <wx/bitmap.h>
+#include <wx/dcmemory.h>
+#include <wx/dcscreen.h>
+#include <wx/filename.h>
+#include <wx/image.h>
+
+#include "doc/items/display_properties.h"
+#include "doc/model/doc.h"
+#include "doc/model/results/tests/results_test_support.h"
+#include "ui/drawview/canvas.h"
+#include "ui/drawview/cursor_table.h"
+#include "ui/drawview/draw_view.h"
+#include "ui/drawview/draw_view_mode.h"
+#include "ui/drawview/frame_page.h"
+#include "ui/drawview/window/tests/test_frame.h"
+
+namespace qb {
+namespace test_draw_view_window {
+
+using drawview_window_test::PumpEventsFor;
+using drawview_window_test::PumpEventsUntil;
+using drawview_window_test::TestDocumentServices;
+using drawview_window_test::TestViewFrame;
+
+// A failed check of the toolkit fails the test instead of opening a message box that
+// nobody answers.
+void FailTestOnToolkitAssert(const wxString& file, int line, const wxString& function, const wxString& condition,
+                             const wxString& message) {
+    ADD_FAILURE() << "toolkit assertion " << condition << " (" << message << ") in " << function << " at "
+                  << file << ":" << line;
+}
+
+// The toolkit's GUI, once for the whole program.
+class DrawViewGuiEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override {
+        static int argc = 1;
+        static char name[] = "ui_drawview_window_tests";
+        static char* argv[] = {name, nullptr};
+        wxApp::SetInstance(new wxApp());
+        ASSERT_TRUE(wxEntryStart(argc, argv));
+        wxInitAllImageHandlers();
+        wxSetAssertHandler(FailTestOnToolkitAssert);
+    }
+    void TearDown() override { wxEntryCleanup(); }
+};
+
+const ::testing::Environment* const kDrawViewGuiEnvironment =
+    ::testing::AddGlobalTestEnvironment(new DrawViewGuiEnvironment);
+
+// A mode with its own cursor and status text.
+class HandMode : public ktDrawView::Mode {
+public:
+    int GetModeId() override { return 20; }
+    wxString GetStatusText() override { return wxS("Selecting Zoom Region"); }
+    wxCursor GetCursor() override { return cursor; }
+    wxCursor cursor{wxCURSOR_HAND};
+};
+
+// A test frame with a document opened in a draw view.
+class DrawViewWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        frame = new TestViewFrame();
+        frame->Show();
+        document.SetFrameServices(services);
+        document.SetFilename(wxS("/tmp/figures/triangle.qb"), false);
+        view = std::make_unique<ktDrawView>();
+        services->view = view.get();
+    }
+    void TearDown() override {
+        services->view = nullptr;
+        view.reset();
+        frame->Destroy();
+        PumpEventsFor(std::chrono::milliseconds(20));
+        DestroyDefaultDisplayProperties();
+    }
+
+    ktCanvas* OpenView() {
+        EXPECT_TRUE(view->OnCreate(&document, 0));
+        ktCanvas* canvas = view->GetCanvas();
+        EXPECT_NE(canvas, nullptr);
+        return canvas;
+    }
+
+    // Waits for the canvas's first paint: it sets its transform up for the screen.
+    static bool WaitForFirstPaint(ktCanvas* canvas) {
+        canvas->Refresh();
+        return PumpEventsUntil([canvas] { return canvas->GetTransform()->IsResolutionSet(); });
+    }
+
+    // The frame as it appears on the screen, saved as drawview-window/<test>.png in the
+    // working folder for a person to look at.
+    wxImage Screenshot() {
+        frame->Raise();
+        PumpEventsFor(std::chrono::milliseconds(200));
+        const wxRect area = frame->GetScreenRect();
+        wxBitmap bitmap(area.width, area.height, 24);
+        {
+            wxMemoryDC memory(bitmap);
+            wxScreenDC screen;
+            memory.Blit(0, 0, area.width, area.height, &screen, area.x, area.y);
+        }
+        const wxImage image = bitmap.ConvertToImage();
+        wxFileName::Mkdir("drawview-window", wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+        const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        image.SaveFile("drawview-window/" + name + ".png", wxBITMAP_TYPE_PNG);
+        return image;
+    }
+
+    results_test_support::ResultsEnvironment environment;
+    TestViewFrame* frame = nullptr;
+    ktDoc document;
+    std::shared_ptr<TestDocumentServices> services = std::make_shared<TestDocumentServices>();
+    std::unique_ptr<ktDrawView> view;
+};
+
+TEST_F(DrawViewWindowTest, OpeningADocumentShowsAWhitePageInTheNotebook) {
+    ktCanvas* canvas = OpenView();
+    ASSERT_NE(canvas, nullptr);
+    wxNotebook* notebook = frame->GetNotebook();
+    ASSERT_EQ(notebook->GetPageCount(), 1u);
+    EXPECT_EQ(notebook->GetSelection(), 0);
+    EXPECT_EQ(notebook->GetPageText(0), wxS("triangle.qb"));
+    auto* page = dynamic_cast<ktFramePage*>(notebook->GetPage(0));
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->GetView(), view.get());
+    EXPECT_EQ(page->GetWindow1(), canvas);
+    EXPECT_EQ(canvas->GetDrawView(), view.get());
+    EXPECT_EQ(view->GetTransform(), canvas->GetTransform());
+    EXPECT_EQ(view->GetDoc(), &document);
+    EXPECT_TRUE(view->IsActive());
+    EXPECT_EQ(view->GetModeId(), ktDrawView::kSelectModeId);
+    // The grid listens to the canvas's transform.
+    EXPECT_EQ(canvas->GetTransform()->GetHandlerCount(), 1u);
+
+    ASSERT_TRUE(WaitForFirstPaint(canvas));
+    // Every device is brought to the reference screen: a millimetre is 96 / 25.4 pixels
+    // and one world unit (12.7 mm) is 48 pixels.
+    const ViewTransform* t = canvas->GetTransform();
+    EXPECT_NEAR(t->WorldToDeviceVector(s_vector(HBReal(1.0), HBReal(0.0))).x.GetValue(), 48.0, 1e-9);
+    EXPECT_GE(frame->zoomDisplayUpdates, 1);
+    // The visible region is the canvas's client area.
+    const wxSize client = canvas->GetClientSize();
+    ASSERT_GT(client.x, 100);
+    ASSERT_GT(client.y, 100);
+    EXPECT_EQ(t->GetVisibleDeviceRect(), wxRect(wxPoint(0, 0), client));
+
+    const wxImage shot = Screenshot();
+    ASSERT_TRUE(shot.IsOk());
+    // The canvas is white all over: centre and corners, in the frame's picture.
+    const wxPoint origin = canvas->GetScreenPosition() - frame->GetScreenPosition();
+    const wxPoint samples[] = {{client.x / 2, client.y / 2}, {2, 2}, {client.x - 3, 2}, {2, client.y - 3},
+                               {client.x - 3, client.y - 3}};
+    for (const wxPoint& p : samples) {
+        const int x = origin.x + p.x;
+        const int y = origin.y + p.y;
+        ASSERT_TRUE(x >= 0 && y >= 0 && x < shot.GetWidth() && y < shot.GetHeight()) << x << "," << y;
+        EXPECT_EQ(shot.GetRed(x, y), 255) << x << "," << y;
+        EXPECT_EQ(shot.GetGreen(x, y), 255) << x << "," << y;
+        EXPECT_EQ(shot.GetBlue(x, y), 255) << x << "," << y;
+    }
+}
+
+TEST_F(DrawViewWindowTest, TheDocumentsUpdatesAndTitleReachTheView) {
+    ktCanvas* canvas = OpenView();
+    ASSERT_TRUE(WaitForFirstPaint(canvas));
+    document.UpdateAllViews();
+    EXPECT_EQ(services->updates, 1);
+    document.SetFilename(wxS("/tmp/figures/square.xml"), false);
+    view->OnChangeFilename();
+    EXPECT_EQ(frame->GetNotebook()->GetPageText(0), wxS("square.xml"));
+    EXPECT_EQ(view->GetFileNameTitle(), wxS("square"));
+    EXPECT_TRUE(view->ShowPage());
+}
+
+TEST_F(DrawViewWindowTest, AViewWithoutDocumentStillGetsItsPage) {
+    ASSERT_TRUE(view->OnCreate(nullptr, 0));
+    EXPECT_NE(view->GetCanvas(), nullptr);
+    EXPECT_EQ(view->GetDoc(), nullptr);
+    EXPECT_EQ(frame->GetNotebook()->GetPageCount(), 1u);
+    EXPECT_FALSE(view->ShowPage());
+    EXPECT_FALSE(view->UpdatePageTitle());
+}
+
+TEST_F(DrawViewWindowTest, ModeChangesSetTheCursorAndTheStatusText) {
+    ktCanvas* canvas = OpenView();
+    ASSERT_TRUE(WaitForFirstPaint(canvas));
+    auto mode = std::make_shared<HandMode>();
+    view->PushMode(mode);
+    EXPECT_EQ(frame->GetStatusBar()->GetStatusText(0), wxS("Selecting Zoom Region"));
+    EXPECT_TRUE(canvas->GetCursor().IsSameAs(mode->cursor));
+    EXPECT_EQ(frame->notices.back().code, 1);
+    EXPECT_EQ(frame->notices.back().value, 20);
+    view->PopMode();
+    EXPECT_TRUE(canvas->GetCursor().IsSameAs(*wxSTANDARD_CURSOR));
+    view->ShowDevicePointerPosition(canvas->GetTransform()->WorldToDevicePoint(s_point(HBReal(3.0), HBReal(2.0))));
+    EXPECT_EQ(frame->GetStatusBar()->GetStatusText(2), wxS("(3,2)"));
+}
+
+TEST_F(DrawViewWindowTest, ResizingTheFrameWidensTheVisibleWorld) {
+    ktCanvas* canvas = OpenView();
+    ASSERT_TRUE(WaitForFirstPaint(canvas));
+    const double before = canvas->GetTransform()->GetRegion().right.GetValue();
+    const int oldWidth = canvas->GetClientSize().x;
+    frame->SetSize(wxSize(900, 480));
+    ASSERT_TRUE(PumpEventsUntil([&] { return canvas->GetClientSize().x > oldWidth; }));
+    const ViewTransform* t = canvas->GetTransform();
+    const wxSize client = canvas->GetClientSize();
+    EXPECT_GT(t->GetRegion().right.GetValue(), before);
+    EXPECT_NEAR(t->GetRegion().right.GetValue(), t->DeviceToWorld(wxPoint(client.x, 0)).x.GetValue(), 1e-9);
+}
+
+TEST_F(DrawViewWindowTest, ClosingTakesThePageOutAndLetsGoOfTheCanvas) {
+    ktCanvas* canvas = OpenView();
+    ASSERT_TRUE(WaitForFirstPaint(canvas));
+    frame->notices.clear();
+    ASSERT_TRUE(view->OnClose(true));
+    EXPECT_EQ(frame->GetNotebook()->GetPageCount(), 0u);
+    EXPECT_EQ(view->GetCanvas(), nullptr);
+    EXPECT_EQ(view->GetTransform(), nullptr);
+    EXPECT_EQ(canvas->GetDrawView(), nullptr);
+    EXPECT_EQ(canvas->GetView(), nullptr);
+    EXPECT_FALSE(view->IsActive());
+    EXPECT_FALSE(document.IsModified());
+    // The view's destruction takes the page and the canvas with it.
+    wxWeakRef<ktCanvas> watch(canvas);
+    view.reset();
+    EXPECT_FALSE(watch);
+}
+
+TEST_F(DrawViewWindowTest, TheCanvasTakesTheMouseCaptureOnce) {
+    ktCanvas* canvas = OpenView();
+    ASSERT_TRUE(WaitForFirstPaint(canvas));
+    EXPECT_TRUE(view->CaptureMouse(false));
+    EXPECT_FALSE(view->CaptureMouse(false));
+    EXPECT_TRUE(view->CanvasHasCapture());
+    // A forced second capture stacks: it takes two releases.
+    EXPECT_TRUE(view->CaptureMouse(true));
+    EXPECT_EQ(canvas->GetCaptureDepth(), 2);
+    view->ReleaseMouse(false);
+    EXPECT_TRUE(view->CanvasHasCapture());
+    view->ReleaseMouse(false);
+    EXPECT_FALSE(view->CanvasHasCapture());
+    // A release without a capture is harmless.
+    view->ReleaseMouse(true);
+    EXPECT_FALSE(view->CanvasHasCapture());
+}
+
+TEST_F(DrawViewWindowTest, MouseScrollAndIdleEventsReachTheViewsEventProcessing) {
+    ktCanvas* canvas = OpenView();
+    int clicks = 0;
+    int scrolls = 0;
+    view->Bind(wxEVT_LEFT_DOWN, [&](wxMouseEvent& event) {
+        ++clicks;
+        event.Skip();  // as the view's input handling leaves it, for the toolkit's default
+    });
+    view->Bind(wxEVT_SCROLLWIN_LINEDOWN, [&](wxScrollWinEvent&) { ++scrolls; });
+    wxMouseEvent click(wxEVT_LEFT_DOWN);
+    click.SetEventObject(canvas);
+    EXPECT_FALSE(canvas->GetEventHandler()->ProcessEvent(click));  // skipped by the view
+    EXPECT_EQ(clicks, 1);
+    wxScrollWinEvent scroll(wxEVT_SCROLLWIN_LINEDOWN, 0, wxVERTICAL);
+    scroll.SetEventObject(canvas);
+    EXPECT_TRUE(canvas->GetEventHandler()->ProcessEvent(scroll));  // taken by the view
+    EXPECT_EQ(scrolls, 1);
+}
+
+// A view of some other kind: the canvas lets it draw itself and forwards no input.
+class PlainView : public ktView {
+public:
+    void OnDraw(wxDC* dc) override {
+        if (dc) ++draws;
+    }
+    int draws = 0;
+};
+
+TEST_F(DrawViewWindowTest, ACanvasOfAnotherViewPaintsThroughThatView) {
+    PlainView plain;
+    auto* canvas = new ktCanvas(&plain, frame->GetNotebook(), wxPoint(0, 0), wxSize(200, 150), 0);
+    frame->AddPage(canvas, wxS("plain"), true, -1);
+    EXPECT_EQ(canvas->GetDrawView(), nullptr);
+    canvas->Refresh();
+    ASSERT_TRUE(PumpEventsUntil([&] { return plain.draws > 0; }));
+    // Its transform was never set up for the screen: no draw view, no first paint.
+    EXPECT_FALSE(canvas->GetTransform()->IsResolutionSet());
+    // Input is left to the toolkit.
+    wxMouseEvent click(wxEVT_LEFT_DOWN);
+    click.SetEventObject(canvas);
+    EXPECT_FALSE(canvas->GetEventHandler()->ProcessEvent(click));
+}
+
+// --- Cursor table ------------------------------------------------------------------------
+
+TEST(DrawViewCursorTable, ImagesBecomeCursorsAndMissingOnesTheArrow) {
+    ktCursorTable table;
+    wxImage small(16, 16);
+    small.SetRGB(wxRect(0, 0, 16, 16), 0, 0, 0);
+    ASSERT_TRUE(table.AddImage(kCursorDragGrid, small, 16, 16));
+    EXPECT_TRUE(table.Has(kCursorDragGrid));
+    EXPECT_TRUE(table.Find(kCursorDragGrid).IsOk());
+    EXPECT_FALSE(table.Find(kCursorDragGrid).IsSameAs(*wxSTANDARD_CURSOR));
+    // Replacing an entry.
+    const wxCursor first = table.Find(kCursorDragGrid);
+    ASSERT_TRUE(table.AddImage(kCursorDragGrid, wxImage(32, 32), -1, -1));
+    EXPECT_FALSE(table.Find(kCursorDragGrid).IsSameAs(first));
+    // An invalid image adds nothing; an id without an entry gives the standard arrow.
+    EXPECT_FALSE(table.AddImage(kCursorText, wxImage(), 1, 1));
+    EXPECT_FALSE(table.Has(kCursorText));
+    EXPECT_TRUE(table.Find(kCursorText).IsSameAs(*wxSTANDARD_CURSOR));
+    EXPECT_TRUE(table.Find(99).IsSameAs(*wxSTANDARD_CURSOR));
+}
+
+TEST(DrawViewCursorTable, CursorsWithoutTheirImagesAreTheStandardArrow) {
+    // The program-wide table loads every cursor image the resources hold; one that is
+    // missing leaves its id to the standard arrow.
+    ktCursorTable& table = ktCursorTable::Get();
+    int count = 0;
+    const ktCursorSpec* specs = ktCursorTable::GetCursorSpecs(count);
+    for (int i = 0; i < count; ++i) {
+        wxImage image;
+        const bool available = LoadCursorResourceImage(wxString::FromUTF8(specs[i].image), image);
+        EXPECT_EQ(table.Has(specs[i].id), available) << specs[i].image;
+        if (!available) {
+            EXPECT_TRUE(table.Find(specs[i].id).IsSameAs(*wxSTANDARD_CURSOR)) << specs[i].image;
+        }
+    }
+    EXPECT_FALSE(table.Add(kCursorPlot, wxS("CUR_no_such_cursor.png"), 9, 9));
+    ktCursorTable::Free();
+}
+
+}  // namespace test_draw_view_window
+}  // namespace qb

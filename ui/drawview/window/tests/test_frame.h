@@ -1,0 +1,111 @@
+#pragma once
+
+// A main frame for the window tests, until the program's own frame exists: a notebook
+// for the document pages and a status bar of three fields. It registers itself as the
+// main frame while it lives and records what the views tell the tool panels.
+//
+// TestDocumentServices stands for the program's document handling: it passes a
+// document's "update the views" on to the view that shows it.
+
+#include <algorithm>
+#include <chrono>
+#include <functional>
+#include <thread>
+#include <vector>
+
+#include <wx/app.h>
+#include <wx/frame.h>
+#include <wx/notebook.h>
+#include <wx/utils.h>
+
+#include "doc/model/doc_frame_services.h"
+#include "ui/drawview/view.h"
+#include "ui/drawview/view_frame.h"
+
+namespace qb {
+namespace drawview_window_test {
+
+class TestViewFrame : public wxFrame, public ktViewFrame {
+public:
+    struct Notice {
+        wxString pane;
+        int code;
+        int value;
+    };
+
+    explicit TestViewFrame(const wxSize& size = wxSize(640, 480))
+        : wxFrame(nullptr, wxID_ANY, wxS("Draw view test frame"), wxPoint(0, 0), size) {
+        notebook_ = new wxNotebook(this, wxID_ANY);
+        CreateStatusBar(3);
+        ktViewFrame::SetMainFrame(this);
+    }
+    ~TestViewFrame() override { ktViewFrame::SetMainFrame(nullptr); }
+
+    wxNotebook* GetNotebook() const { return notebook_; }
+
+    wxWindow* GetNotebookWindow() override { return notebook_; }
+    wxSize GetNotebookClientSize() const override { return notebook_->GetClientSize(); }
+    bool AddPage(wxWindow* page, const wxString& caption, bool select, int image) override {
+        return notebook_->AddPage(page, caption, select, image);
+    }
+    bool RemovePage(wxWindow* page) override {
+        const int index = notebook_->FindPage(page);
+        return index != wxNOT_FOUND && notebook_->RemovePage(static_cast<size_t>(index));
+    }
+    bool SelectPage(wxWindow* page) override {
+        const int index = notebook_->FindPage(page);
+        if (index == wxNOT_FOUND) return false;
+        notebook_->SetSelection(static_cast<size_t>(index));
+        return true;
+    }
+    bool SetPageTitle(wxWindow* page, const wxString& caption) override {
+        const int index = notebook_->FindPage(page);
+        return index != wxNOT_FOUND && notebook_->SetPageText(static_cast<size_t>(index), caption);
+    }
+    int NotifyToolPanel(const wxString& pane, const ktToolPanelNotice& notice) override {
+        notices.push_back({pane, notice.code, notice.value});
+        return 0;
+    }
+    bool HasStatusBar() const override { return GetStatusBar() != nullptr; }
+    void SetStatusText(const wxString& text, int field) override { wxFrame::SetStatusText(text, field); }
+    void UpdateZoomDisplay() override { ++zoomDisplayUpdates; }
+    bool HasMouseCapture() const override { return wxWindow::GetCapture() == this; }
+
+    std::vector<Notice> notices;
+    int zoomDisplayUpdates = 0;
+
+private:
+    wxNotebook* notebook_;
+};
+
+class TestDocumentServices : public ktDocFrameServices {
+public:
+    void UpdateAllViews(ktDoc& /*document*/) override {
+        ++updates;
+        if (view) view->OnUpdate(nullptr);
+    }
+    ktView* view = nullptr;
+    int updates = 0;
+};
+
+// Runs the toolkit's events until the condition holds; false after the limit.
+inline bool PumpEventsUntil(const std::function<bool()>& condition,
+                            std::chrono::milliseconds limit = std::chrono::seconds(10)) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        wxTheApp->ProcessPendingEvents();
+        wxYield();
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return true;
+}
+
+// Lets the toolkit settle for a while (layouts, paints).
+inline void PumpEventsFor(std::chrono::milliseconds duration) {
+    const auto deadline = std::chrono::steady_clock::now() + duration;
+    PumpEventsUntil([&] { return std::chrono::steady_clock::now() > deadline; }, duration * 2);
+}
+
+}  // namespace drawview_window_test
+}  // namespace qb
