@@ -105,8 +105,6 @@ bool ktDocFileIO::IsConvertOnLoad() { return ConvertSwitch(); }
 
 bool ktDocFileIO::WriteDocument(const ktDoc& document, wxXmlOutputStream& stream, bool selectedOnly,
                                 bool settingsSections, bool embedPictureData, bool viewState) {
-    // The variables section cannot hold variables yet: refuse rather than drop them.
-    if (!document.GetVariables().GetVariables().empty()) return false;
     // Writing reads the document only; the visits are the document's non-const service.
     ktDoc& visited = const_cast<ktDoc&>(document);
 
@@ -126,9 +124,10 @@ bool ktDocFileIO::WriteDocument(const ktDoc& document, wxXmlOutputStream& stream
         visited.VisitItems(writer, false);
     } while (writer.NextPass());
 
-    stream.WriteBanner(wxS("variables"), wxS("*"), 3);
-    stream.StartElement(wxS("variables"));
-    stream.EndElement();
+    if (selectedOnly)
+        WriteSelectionVariablesSection(visited, stream);
+    else
+        WriteVariablesSection(document, stream);
 
     if (settingsSections) WriteSettings(stream);
     WriteHeaderFooter(document, stream);
