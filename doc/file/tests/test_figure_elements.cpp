@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <typeinfo>
 #include <string>
@@ -132,6 +133,19 @@ TEST(FigureElementsTable, HandWrittenElementsReadAsTheFormatSays) {
          [](const ktDoc& d) {
              EXPECT_EQ(ItemsOf<ktVector>(d).size(), 0u);
              EXPECT_EQ(ItemsOf<ktPoint>(d).size(), 2u);
+         }},
+        {"engine indexes beyond the objects, negative or repeated are passed over",
+         "<kt><document><point id=\"1\" index=\"99\" x=\"0\" y=\"0\"/><point id=\"2\" index=\"-4\" x=\"1\" y=\"0\"/>"
+         "<point id=\"3\" index=\"0\" x=\"2\" y=\"0\"/><point id=\"4\" index=\"0\" x=\"3\" y=\"0\"/>"
+         "<vector id=\"5\" index=\"2147483648\" pt1=\"1\" pt2=\"2\"/></document></kt>",
+         [](const ktDoc& d) {
+             ASSERT_EQ(ItemsOf<ktPoint>(d).size(), 4u);
+             std::vector<int> positions;
+             for (const auto& point : ItemsOf<ktPoint>(d)) positions.push_back(d.GetEngineOrder(*point));
+             std::sort(positions.begin(), positions.end());
+             EXPECT_EQ(std::adjacent_find(positions.begin(), positions.end()), positions.end());
+             EXPECT_GE(positions.front(), 0);
+             EXPECT_EQ(ItemsOf<ktVector>(d).size(), 1u);
          }},
         {"a triangle of sides", WithPoints("<polygon id=\"9\" draw_index=\"0\">"
                                            "<polygon_segment pt1=\"1\" pt2=\"2\" segment_object=\"0\" type=\"segment\"/>"
