@@ -175,9 +175,11 @@ bool ktDocFileIO::WriteClipboardData(const ktDoc& document, std::vector<unsigned
 
 bool ktDocFileIO::PasteData(ktDoc& document, const unsigned char* bytes, std::size_t count, bool pasteMode) {
     if (bytes == nullptr || count == 0) return false;
-    // Pasted items go above the document's own only when it has some.
-    const bool intoObjects = pasteMode && !document.GetEngine()->HasNoObjects();
-    return ParseDocumentText(document, bytes, count, intoObjects ? 1 : 0);
+    // Pasted items go above the document's own only when it has some; a document that
+    // holds only variables is no empty one either: the paste must keep them.
+    const bool intoContent = pasteMode && (!document.GetEngine()->HasNoObjects() ||
+                                           !document.GetVariables().GetVariables().empty());
+    return ParseDocumentText(document, bytes, count, intoContent ? 1 : 0);
 }
 
 bool ktDocFileIO::LoadSnapshot(ktDoc& document, const unsigned char* bytes, std::size_t count) {

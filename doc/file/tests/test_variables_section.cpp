@@ -138,6 +138,14 @@ TEST(VariablesSectionTable, APasteAddsNewVariablesAndKeepsTheTargetsOwn) {
     EXPECT_EQ(a.GetAnimationMode(), ktVariable::kContinuous);
     EXPECT_FALSE(a.IsLocked());
     EXPECT_EQ(VariableOf(target, L"b").GetAnimationMode(), ktVariable::kOncePingPong);
+
+    // A document that has variables and nothing drawn yet keeps them too.
+    ktDoc variablesOnly;
+    variablesOnly.GetVariables().GetVariables()[L"a"] = own;
+    ASSERT_TRUE(
+        io.PasteData(variablesOnly, reinterpret_cast<const unsigned char*>(clipboard.data()), clipboard.size(), true));
+    EXPECT_EQ(variablesOnly.GetVariables().GetVariables().size(), 2u);
+    EXPECT_DOUBLE_EQ(VariableOf(variablesOnly, L"a").GetMaximum().GetValue(), 10.0);
 }
 
 TEST(VariablesSectionTable, TheEndOfTheSectionHandsTheValuesToTheEngine) {
