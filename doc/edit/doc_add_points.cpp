@@ -13,6 +13,7 @@
 #include "doc/items/line_items.h"
 #include "doc/items/point.h"
 #include "doc/items/polygon.h"
+#include "doc/items/vector.h"
 #include "engine/constraint/constraint_engine.h"
 #include "engine/expr/sym_scalar.h"
 #include "engine/geometry/sym_point.h"
@@ -204,6 +205,31 @@ ktItemWeakRef ktDoc::AddHorizontalAxis() {
 void ktDoc::AddAxes() {
     AddHorizontalAxis();
     AddVerticalAxis();
+}
+
+// A vector joins its points like a segment, so the search for an existing join finds
+// segments and vectors alike, in either direction: two points are joined once.
+ktItemWeakRef ktDoc::AddVector(const ktItemWeakRef& first, const ktItemWeakRef& second) {
+    const ktItemPtr from = first.lock();
+    const ktItemPtr to = second.lock();
+    if (!from || !to || itemSet_ == nullptr) return {};
+    const HBGObject a = from->GetEngineObject();
+    const HBGObject b = to->GetEngineObject();
+    if (!a || !b || a->type_code() != gtype::kPoint || b->type_code() != gtype::kPoint) return {};
+    FindEquivalentLineSegmentVisitor search(this, a, b);
+    const ktItemWeakRef existing = FindAndShowEquivalent(search);
+    if (!existing.expired()) return existing;
+
+    CommandScope step(this, wxGetTranslation(wxS("Add Vector")));
+    UpdateLock hold(this);
+    const HBGObject vector = GetEngine()->AddVector(a, b, false);
+    if (!vector) return {};
+    auto item = std::make_shared<ktVector>(vector);
+    // Drawn below its end points, like a segment.
+    itemSet_->InsertWithParents(item, {from, to});
+    Modify(true);
+    step.SetDiscard(false);
+    return item;
 }
 
 }  // namespace qb

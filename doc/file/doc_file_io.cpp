@@ -105,8 +105,6 @@ bool ktDocFileIO::IsConvertOnLoad() { return ConvertSwitch(); }
 
 bool ktDocFileIO::WriteDocument(const ktDoc& document, wxXmlOutputStream& stream, bool selectedOnly,
                                 bool settingsSections, bool embedPictureData, bool viewState) {
-    // The variables section cannot hold variables yet: refuse rather than drop them.
-    if (!document.GetVariables().GetVariables().empty()) return false;
     // Writing reads the document only; the visits are the document's non-const service.
     ktDoc& visited = const_cast<ktDoc&>(document);
 
@@ -126,9 +124,10 @@ bool ktDocFileIO::WriteDocument(const ktDoc& document, wxXmlOutputStream& stream
         visited.VisitItems(writer, false);
     } while (writer.NextPass());
 
-    stream.WriteBanner(wxS("variables"), wxS("*"), 3);
-    stream.StartElement(wxS("variables"));
-    stream.EndElement();
+    if (selectedOnly)
+        WriteSelectionVariablesSection(visited, stream);
+    else
+        WriteVariablesSection(document, stream);
 
     if (settingsSections) WriteSettings(stream);
     WriteHeaderFooter(document, stream);
@@ -176,9 +175,11 @@ bool ktDocFileIO::WriteClipboardData(const ktDoc& document, std::vector<unsigned
 
 bool ktDocFileIO::PasteData(ktDoc& document, const unsigned char* bytes, std::size_t count, bool pasteMode) {
     if (bytes == nullptr || count == 0) return false;
-    // Pasted items go above the document's own only when it has some.
-    const bool intoObjects = pasteMode && !document.GetEngine()->HasNoObjects();
-    return ParseDocumentText(document, bytes, count, intoObjects ? 1 : 0);
+    // Pasted items go above the document's own only when it has some; a document that
+    // holds only variables is no empty one either: the paste must keep them.
+    const bool intoContent = pasteMode && (!document.GetEngine()->HasNoObjects() ||
+                                           !document.GetVariables().GetVariables().empty());
+    return ParseDocumentText(document, bytes, count, intoContent ? 1 : 0);
 }
 
 bool ktDocFileIO::LoadSnapshot(ktDoc& document, const unsigned char* bytes, std::size_t count) {

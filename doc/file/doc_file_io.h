@@ -14,6 +14,7 @@
 
 namespace qb {
 
+class ktVariable;
 class wxXmlOutputStream;
 
 class ktDocFileIO : public ktDocIO {
@@ -43,6 +44,14 @@ class ktDocFileIO : public ktDocIO {
     static bool WriteDocument(const ktDoc& document, wxXmlOutputStream& stream, bool selectedOnly,
                               bool settingsSections, bool embedPictureData, bool viewState);
     static void WriteHeaderFooter(const ktDoc& document, wxXmlOutputStream& stream);
+    // The variables section (variables_section.cpp). A file or snapshot holds every
+    // variable of the document, in name order; a clipboard copy an outer "variables"
+    // element around an inner one that holds the variables the selected figures use.
+    static void WriteVariablesSection(const ktDoc& document, wxXmlOutputStream& stream);
+    static void WriteSelectionVariablesSection(ktDoc& document, wxXmlOutputStream& stream);
+    static void WriteSelectionVariables(ktDoc& document, wxXmlOutputStream& stream);
+    static void WriteAllVariables(const ktDoc& document, wxXmlOutputStream& stream);
+    static void WriteVariable(const ktVariable& variable, wxXmlOutputStream& stream);
     // One "settings" element per display kind with the program's current per-kind
     // defaults, as the file was saved with them.
     static void WriteSettings(wxXmlOutputStream& stream);

@@ -13,13 +13,6 @@
 
 namespace qb {
 
-namespace {
-constexpr int kPointsPass = 1;
-constexpr int kLinesPass = 2;
-constexpr int kMeasurementsPass = 12;
-constexpr int kLabelsPass = 14;
-}  // namespace
-
 ktDocXmlOutputVisitor::ktDocXmlOutputVisitor(ktDoc* document, wxXmlOutputStream& stream,
                                              bool embedPictureData, bool selectionOnly)
     : document_(document), stream_(&stream), embedPictureData_(embedPictureData),
@@ -134,39 +127,6 @@ bool ktDocXmlOutputVisitor::ShouldWrite(ktItem& item, const ktItemWeakRef& self,
         return false;
     }
     return pass_ == kindPass && IsIncluded(self);
-}
-
-void ktDocXmlOutputVisitor::VisitPoint(ktPoint& item, const ktItemWeakRef& self) {
-    if (!ShouldWrite(item, self, kPointsPass)) return;
-    const HBGObject object = item.GetEngineObject();
-    const s_point position = item.GetPositionOrOrigin();
-    stream_->StartElement(wxS("point"));
-    stream_->WriteAttribute(wxS("name"), wxString(object.GetNameText()));
-    stream_->WriteAttribute(wxS("id"), GetItemId(self));
-    stream_->WriteAttribute(wxS("index"), static_cast<std::int32_t>(GetObjectIndex(self)));
-    stream_->WriteAttribute(wxS("x"), position.x.GetValue());
-    stream_->WriteAttribute(wxS("y"), position.y.GetValue());
-    stream_->WriteAttribute(wxS("draw_index"), static_cast<std::int32_t>(GetDrawIndex(self)));
-    WriteDisplayProperties(item.GetDisplayProperties(), item.GetDisplayKind());
-    stream_->EndElement();
-}
-
-void ktDocXmlOutputVisitor::VisitLineSegment(ktLineSegment& item, const ktItemWeakRef& self) {
-    if (!ShouldWrite(item, self, kLinesPass)) return;
-    stream_->StartElement(wxS("line_segment"));
-    if (document_ != nullptr) {
-        stream_->WriteAttribute(wxS("id"), GetItemId(self));
-        stream_->WriteAttribute(wxS("index"), static_cast<std::int32_t>(GetObjectIndex(self)));
-        const auto writeEnd = [this](const wxString& name, gobject* end) {
-            if (end == nullptr) return;
-            stream_->WriteAttribute(name, GetItemId(document_->FindItemForObject(HBGObject(end), false)));
-        };
-        writeEnd(wxS("pt1"), item.GetStartPointObject());
-        writeEnd(wxS("pt2"), item.GetEndPointObject());
-    }
-    stream_->WriteAttribute(wxS("draw_index"), static_cast<std::int32_t>(GetDrawIndex(self)));
-    WriteDisplayProperties(item.GetDisplayProperties(), item.GetDisplayKind());
-    stream_->EndElement();
 }
 
 void ktDocXmlOutputVisitor::VisitDistanceMeasure(ktDistanceMeasure& item, const ktItemWeakRef& self) {

@@ -20,6 +20,8 @@
 
 namespace qb {
 
+class HBGObject;
+class gobject;
 class ktAttachedItem;
 class ktColour;
 class ktDisplayProperties;
@@ -32,6 +34,12 @@ struct ktFontDescription;
 class ktDocXmlOutputVisitor : public ktItemVisitor {
   public:
     static constexpr int kPassCount = 16;
+    // The passes of the kinds written so far (pass 0 only decides what is written).
+    static constexpr int kPointsPass = 1;
+    static constexpr int kLinesPass = 2;
+    static constexpr int kPolygonsPass = 7;
+    static constexpr int kMeasurementsPass = 12;
+    static constexpr int kLabelsPass = 14;
 
     // The document may be null (then engine indexes are -1); the stream is not owned.
     ktDocXmlOutputVisitor(ktDoc* document, wxXmlOutputStream& stream, bool embedPictureData,
@@ -45,8 +53,14 @@ class ktDocXmlOutputVisitor : public ktItemVisitor {
     // The banner title of a pass; empty for pass 0 and beyond the last.
     static wxString PassTitle(int pass);
 
+    // Figures (doc_xml_figure_writer.cpp).
     void VisitPoint(ktPoint& item, const ktItemWeakRef& self) override;
     void VisitLineSegment(ktLineSegment& item, const ktItemWeakRef& self) override;
+    void VisitVector(ktVector& item, const ktItemWeakRef& self) override;
+    void VisitLineInfinite(ktLineInfinite& item, const ktItemWeakRef& self) override;
+    void VisitLineAxis(ktLineAxis& item, const ktItemWeakRef& self) override;
+    void VisitPolygon(ktPolygon& item, const ktItemWeakRef& self) override;
+    // Measures and labels.
     void VisitDistanceMeasure(ktDistanceMeasure& item, const ktItemWeakRef& self) override;
     void VisitLabel(ktLabel& item, const ktItemWeakRef& self) override;
 
@@ -109,6 +123,16 @@ class ktDocXmlOutputVisitor : public ktItemVisitor {
     bool CheckIncludedWithParents(ktAttachedItem& item, const ktItemWeakRef& self);
     // Pass 0 applies the rule; the kind's own pass asks whether the item is written.
     bool ShouldWrite(ktItem& item, const ktItemWeakRef& self, int kindPass);
+    // A selection copy takes what an included figure is made of: the item of the engine
+    // object and, for a point, its label (both marked included with force).
+    void IncludeObjectWithLabel(gobject* object);
+    void IncludeLabelOf(const ktItemWeakRef& point);
+    // The id of the item that holds the engine object; 0 without a document or item.
+    std::uint32_t GetObjectItemId(gobject* object) const;
+    // The "id", "index" and end-point attributes a segment or vector shares.
+    void WriteEndPoints(const ktLineSegment& item);
+    // One "polygon_segment" per side of the polygon object.
+    void WritePolygonSides(const HBGObject& polygon);
 
     ktDoc* document_;
     wxXmlOutputStream* stream_;

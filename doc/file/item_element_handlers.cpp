@@ -1,6 +1,8 @@
 #include "doc/file/item_element_handlers.h"
 
 #include "doc/file/display_property_handlers.h"
+#include "doc/file/figure_element_handlers.h"
+#include "doc/file/variables_section.h"
 #include "doc/file/xml_attribute_map.h"
 #include "doc/items/distance.h"
 #include "doc/model/doc.h"
@@ -24,6 +26,8 @@ void RegisterItemElementHandlers(ktDocXmlParser& parser) {
     parser.RegisterHandler("document_footer", std::make_shared<DXH_DocumentFooter>(parser));
     parser.RegisterHandler("point", std::make_shared<DXH_Point>(parser));
     parser.RegisterHandler("line_segment", std::make_shared<DXH_LineSegment>(parser));
+    RegisterFigureElementHandlers(parser);
+    RegisterVariableHandlers(parser);
     parser.RegisterHandler("label", std::make_shared<DXH_Label>(parser));
     parser.RegisterHandler("distance_measure", std::make_shared<DXH_DistanceMeasure>(parser));
 }

@@ -297,6 +297,10 @@ public:
     ktItemWeakRef AddLineSegment(const ktItemWeakRef& first, const ktItemWeakRef& second);
     // The item of an engine segment that exists already, drawn below its parents.
     ktItemWeakRef AddLineSegment(const HBGObject& segment, const std::vector<ktItemPtr>& parents);
+    // A vector from the first point item to the second, or the segment or vector that
+    // joins the two already (in either direction; shown again when hidden). Empty unless
+    // both items hold engine points.
+    ktItemWeakRef AddVector(const ktItemWeakRef& first, const ktItemWeakRef& second);
     // An infinite line a x + b y + c = 0 from the numeric line's coefficients.
     ktItemWeakRef AddLineInfinite(const s_line& line, const std::vector<ktItemPtr>& parents);
     // The polygon through the vertex objects in order (entries that are no points are left
@@ -363,6 +367,10 @@ public:
     // --- Small services and document data -------------------------------------------
     void SetPointerPosition(const s_point& position) { pointerPosition_ = position; }
     const s_point& GetPointerPosition() const { return pointerPosition_; }
+    // Hands the variable records to the engine in one update: every engine variable that
+    // has a record of its name takes the record's value and lock; then the document
+    // follows the change (OnVariableValueChanged). Nothing without an engine.
+    void SynchronizeVariables();
     // The document's variables; the container knows its document.
     ktVariableContainer& GetVariables() { return variables_; }
     const ktVariableContainer& GetVariables() const { return variables_; }

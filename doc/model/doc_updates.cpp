@@ -6,6 +6,7 @@
 
 #include "doc/model/update_symbolic_results_visitor.h"
 #include "engine/constraint/constraint_engine.h"
+#include "engine/constraint/variable_engine.h"
 
 namespace qb {
 
@@ -127,6 +128,26 @@ void ktDoc::OnVariableValueChanged() {
         symbolicResultsPending_ = false;
         engine->ClearResultsChanged();
     }
+}
+
+void ktDoc::SynchronizeVariables() {
+    if (!engine_) return;
+    VariableEngine* graph = engine_->VariableGraph();
+    if (graph == nullptr) return;
+    VariableAssignmentRecord record;
+    graph->GetVariableValues(record);
+    // A figure without variables has nothing to take: no solve for nothing.
+    if (record.Count() == 0) return;
+    for (std::size_t i = 0; i < record.variables.size(); ++i) {
+        HBName name;
+        if (!SymScalar::VariableName(record.variables[i], &name)) continue;
+        ktVariable variable;
+        if (!variables_.GetVariable(name.GetText(), variable)) continue;
+        record.variables[i].SetCachedValue(variable.GetValue().Value());
+        record.fixed[i] = variable.IsLocked() ? 1 : 0;
+    }
+    engine_->SetVariableValues(record);
+    OnVariableValueChanged();
 }
 
 void ktDoc::UpdateAllViews() {

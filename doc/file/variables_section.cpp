@@ -1,0 +1,136 @@
+#include "doc/file/variables_section.h"
+
+#include <iterator>
+
+#include "doc/file/doc_file_io.h"
+#include "doc/file/xml_attribute_map.h"
+#include "doc/file/xml_output_stream.h"
+#include "doc/items/variables.h"
+#include "doc/model/doc.h"
+#include "engine/constraint/constraint_engine.h"
+#include "engine/expr/sym_scalar_list.h"
+
+namespace qb {
+
+namespace {
+const wchar_t* const kAnimationModeTexts[] = {L"once", L"continuous", L"once_pingpong", L"continuous_pingpong"};
+
+double VariableRealOr(const wxString& text, double fallback) {
+    double value = fallback;
+    return ktXMLHandler::ReadReal(text, value) ? value : fallback;
+}
+}  // namespace
+
+wxString AnimationModeText(int mode) {
+    if (mode < 0 || mode >= static_cast<int>(std::size(kAnimationModeTexts))) return wxString();
+    return kAnimationModeTexts[mode];
+}
+
+int AnimationModeOfText(const wxString& text) {
+    // "once" is mode 0 like every unknown text.
+    for (int mode = 1; mode < static_cast<int>(std::size(kAnimationModeTexts)); ++mode)
+        if (text == kAnimationModeTexts[mode]) return mode;
+    return ktVariable::kOnce;
+}
+
+// --- Writing ---------------------------------------------------------------------------------
+
+void ktDocFileIO::WriteVariable(const ktVariable& variable, wxXmlOutputStream& stream) {
+    stream.StartElement(wxS("variable"));
+    stream.WriteAttribute(wxS("name"), wxString(variable.GetName()));
+    stream.WriteAttribute(wxS("value"), variable.GetValue().Value().GetValue());
+    stream.WriteAttribute(wxS("min"), variable.GetMinimum().GetValue());
+    stream.WriteAttribute(wxS("max"), variable.GetMaximum().GetValue());
+    stream.WriteAttribute(wxS("locked"), static_cast<std::int32_t>(variable.IsLocked() ? 1 : 0));
+    stream.WriteAttribute(wxS("anim_dur"), static_cast<std::int32_t>(variable.GetAnimationDuration()));
+    stream.WriteAttribute(wxS("anim_mode"), AnimationModeText(variable.GetAnimationMode()));
+    stream.EndElement();
+}
+
+void ktDocFileIO::WriteAllVariables(const ktDoc& document, wxXmlOutputStream& stream) {
+    // The container is ordered by name: the file lists the variables alphabetically.
+    for (const auto& entry : document.GetVariables().GetVariables()) WriteVariable(entry.second, stream);
+}
+
+void ktDocFileIO::WriteVariablesSection(const ktDoc& document, wxXmlOutputStream& stream) {
+    stream.WriteBanner(wxS("variables"), wxS("*"), 3);
+    stream.StartElement(wxS("variables"));
+    WriteAllVariables(document, stream);
+    stream.EndElement();
+}
+
+void ktDocFileIO::WriteSelectionVariables(ktDoc& document, wxXmlOutputStream& stream) {
+    if (!document.HasEngine()) return;
+    constraint_engine* engine = document.GetEngine();
+    // The engine collects over the objects carrying its selection mark: mark those of
+    // the selected items for as long as it takes.
+    engine->ClearRemovalMarks();
+    for (const ktItemWeakRef& selected : document.GetSelectedItems()) {
+        if (const ktItemPtr item = selected.lock()) {
+            if (const HBGObject object = item->GetEngineObject()) engine->MarkForRemoval(object);
+        }
+    }
+    OrderedSymScalarList used;
+    engine->CollectVariables(used);
+    engine->ClearRemovalMarks();
+
+    stream.WriteBanner(wxS("variables"), wxS("*"), 3);
+    stream.StartElement(wxS("variables"));
+    const ktVariableContainer::VariableMap& variables = document.GetVariables().GetVariables();
+    for (int i = 0; i < used.Count(); ++i) {
+        HBName name;
+        if (!SymScalar::VariableName(*used.At(i), &name)) continue;
+        const auto found = variables.find(name.GetText());
+        if (found != variables.end()) WriteVariable(found->second, stream);
+    }
+    stream.EndElement();
+}
+
+void ktDocFileIO::WriteSelectionVariablesSection(ktDoc& document, wxXmlOutputStream& stream) {
+    stream.WriteBanner(wxS("variables"), wxS("*"), 3);
+    stream.StartElement(wxS("variables"));
+    WriteSelectionVariables(document, stream);
+    stream.EndElement();
+}
+
+// --- Reading ---------------------------------------------------------------------------------
+
+void RegisterVariableHandlers(ktDocXmlParser& parser) {
+    parser.RegisterHandler("variables", std::make_shared<DXH_Variables>(parser));
+    parser.RegisterHandler("variable", std::make_shared<DXH_Variable>(parser));
+}
+
+void DXH_Variables::StartElement(const XmlChString&, XmlAttributeMap&) {
+    ktDoc* document = Parser()->GetDocument();
+    if (document == nullptr || Parser()->GetPasteMode()) return;
+    document->GetVariables().GetVariables().clear();
+}
+
+void DXH_Variables::EndElement(const XmlChString&, wxString) {
+    if (ktDoc* document = Parser()->GetDocument()) document->SynchronizeVariables();
+}
+
+void DXH_Variable::StartElement(const XmlChString&, XmlAttributeMap& attributes) {
+    ktDocXmlParser& parser = *Parser();
+    ktDoc* document = parser.GetDocument();
+    if (document == nullptr) return;
+    const wxString text(attributes[L"name"]);
+    if (parser.IsExistingVariableName(text)) return;
+    ktVariableContainer::VariableMap& variables = document->GetVariables().GetVariables();
+    if (parser.GetPasteMode() && variables.count(text.ToStdWstring()) != 0) return;
+
+    int locked = 0;
+    if (!ReadInteger(attributes[L"locked"], locked)) locked = 0;
+    ktVariable variable(HBName(text.ToStdWstring()), SymScalar(HBReal(VariableRealOr(attributes[L"value"], 0.0))),
+                        locked != 0);
+    // The stored range, not the one the constructor derives from the value.
+    variable.SetMinimum(HBReal(VariableRealOr(attributes[L"min"], 0.0)));
+    variable.SetMaximum(HBReal(VariableRealOr(attributes[L"max"], 1.0)));
+    int duration = ktVariable::kDefaultAnimationDuration;
+    if (!ReadInteger(attributes[L"anim_dur"], duration)) duration = ktVariable::kDefaultAnimationDuration;
+    variable.SetAnimationDuration(duration);
+    variable.SetAnimationMode(AnimationModeOfText(attributes[L"anim_mode"]));
+    variables[variable.GetName()] = variable;
+}
+
+}  // namespace qb
