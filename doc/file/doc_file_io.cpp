@@ -123,6 +123,12 @@ bool ktDocFileIO::WriteDocument(const ktDoc& document, wxXmlOutputStream& stream
         writer.WritePassBanner();
         visited.VisitItems(writer, false);
     } while (writer.NextPass());
+    // A text without some of the document's items would lose them on the next open or
+    // undo step: refuse it instead.
+    if (!writer.GetUnwrittenKinds().empty()) {
+        wxLogDebug("The document holds items that cannot be written yet (%s).", writer.GetUnwrittenKinds().front());
+        return false;
+    }
 
     if (selectedOnly)
         WriteSelectionVariablesSection(visited, stream);

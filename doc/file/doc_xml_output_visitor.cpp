@@ -20,6 +20,10 @@ ktDocXmlOutputVisitor::ktDocXmlOutputVisitor(ktDoc* document, wxXmlOutputStream&
     if (document_ != nullptr) document_->GetDrawOrderPositions(drawPositions_);
 }
 
+void ktDocXmlOutputVisitor::Visit(ktItem& item, const ktItemWeakRef& self) {
+    if (pass_ == 0 && CheckIncluded(item, self)) unwrittenKinds_.push_back(item.GetKindName());
+}
+
 bool ktDocXmlOutputVisitor::NextPass() { return ++pass_ < kPassCount; }
 
 wxString ktDocXmlOutputVisitor::PassTitle(int pass) {

@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <unordered_map>
+#include <vector>
 
 #include <wx/string.h>
 
@@ -54,6 +55,14 @@ class ktDocXmlOutputVisitor : public ktItemVisitor {
     static wxString PassTitle(int pass);
 
     // Figures (doc_xml_figure_writer.cpp).
+    // Every item class without an element of its own comes here: it cannot be written,
+    // and the text that leaves it out must not be kept as the document (see
+    // GetUnwrittenKinds).
+    void Visit(ktItem& item, const ktItemWeakRef& self) override;
+    // The kind names of the included items this writer had no element for; a write
+    // with any is incomplete.
+    const std::vector<wxString>& GetUnwrittenKinds() const noexcept { return unwrittenKinds_; }
+
     void VisitPoint(ktPoint& item, const ktItemWeakRef& self) override;
     void VisitLineSegment(ktLineSegment& item, const ktItemWeakRef& self) override;
     void VisitVector(ktVector& item, const ktItemWeakRef& self) override;
@@ -141,6 +150,7 @@ class ktDocXmlOutputVisitor : public ktItemVisitor {
     int pass_ = 0;
     std::map<std::shared_ptr<ktItem>, int> drawPositions_;
     std::unordered_map<const ktItem*, bool> included_;
+    std::vector<wxString> unwrittenKinds_;
 };
 
 // The writer of the settings section: no document, picture data on, no selection; it

@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <list>
 #include <map>
 #include <random>
 #include <regex>
@@ -261,6 +262,32 @@ TEST_F(DocumentFilesTest, TheLoadTakesThePreScansTextOnlyWhileTheFileIsUnchanged
     ktDoc changed;
     ASSERT_TRUE(io.LoadDocument(changed, path, true));
     EXPECT_TRUE(changed.GetItemSet()->DrawOrder().Items().empty());
+}
+
+TEST_F(DocumentFilesTest, AnItemWithoutAnElementFailsTheWriteInsteadOfBeingLeftOut) {
+    ktDoc document;
+    DrawFigure(document);
+    const wxString path = PathOf("figure.qb");
+    ASSERT_TRUE(document.OnSaveDocument(path));
+    const std::string saved = ReadBytes(FsPath("figure.qb"));
+
+    // A perimeter measure has no element yet: neither a file nor a snapshot may drop it.
+    std::list<HBGObject> vertices;
+    std::vector<ktItemPtr> points;
+    for (const ktItemPtr& item : document.GetItemSet()->DrawOrder().Items()) {
+        if (dynamic_cast<ktPoint*>(item.get()) == nullptr) continue;
+        vertices.push_back(item->GetEngineObject());
+        points.push_back(item);
+    }
+    ASSERT_EQ(points.size(), 3u);
+    const ktItemWeakRef triangle = document.AddPolygon(vertices, points);
+    ASSERT_TRUE(triangle.lock());
+    ASSERT_TRUE(document.AddPerimeterMeasure(triangle, 1, nullptr, nullptr, false).lock());
+    std::vector<unsigned char> bytes;
+    ktDocFileIO io;
+    EXPECT_FALSE(io.WriteSnapshot(document, bytes));
+    EXPECT_FALSE(document.OnSaveDocument(path));
+    EXPECT_EQ(ReadBytes(FsPath("figure.qb")), saved) << "the file on disk is the last good save";
 }
 
 TEST_F(DocumentFilesTest, APlainSaveWithoutTheSwitchFailsAndLeavesTheTargetAlone) {
