@@ -3,6 +3,7 @@
 #include <wx/colour.h>
 #include <wx/config.h>
 #include <wx/font.h>
+#include <wx/fontenum.h>
 
 namespace qb {
 
@@ -62,7 +63,11 @@ bool ReadConfigFont(const wxConfigBase& config, const wxString& prefix, wxFont* 
     ApplyStoredWeight(*font, number);
     wxString faceName;
     if (!config.Read(prefix + wxS(".FaceName"), &faceName)) return false;
-    font->SetFaceName(faceName);
+    // The toolkit makes a font whose face it does not know (an empty name, or a face
+    // of another machine) invalid; such a font keeps its own face instead.
+    if (!faceName.empty() && wxFontEnumerator::IsValidFacename(faceName)) {
+        font->SetFaceName(faceName);
+    }
     bool underlined = false;
     if (!config.Read(prefix + wxS(".Underlined"), &underlined)) return false;
     font->SetUnderlined(underlined);

@@ -23,6 +23,8 @@ bool WriteConfigColour(wxConfigBase& config, const wxString& name, const wxColou
 
 // Reads the seven entries in the order above and applies each at once; stops with
 // false at the first missing one (what was applied stays). False for a null font.
+// An empty face name, or one this machine does not have, leaves the font's own face
+// (the toolkit would make the font unusable).
 bool ReadConfigFont(const wxConfigBase& config, const wxString& prefix, wxFont* font);
 // Writes ".PointSize", ".Family", ".Style", ".Weight", ".Underlined", ".FaceName",
 // ".Encoding" in that order; stops with false at the first failed write. Weights are
