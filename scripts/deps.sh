@@ -7,7 +7,7 @@ packages=(
   cmake ninja-build ccache g++ lld pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   libwxgtk3.2-dev libxerces-c-dev libsqlite3-dev libboost-dev
-  zlib1g-dev libpng-dev libjpeg-dev libtiff-dev libexpat1-dev
+  zlib1g-dev libssl-dev libpng-dev libjpeg-dev libtiff-dev libexpat1-dev
   libgmp-dev libginac-dev
   bison flex xvfb xauth
   maxima

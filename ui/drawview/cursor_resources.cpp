@@ -2,11 +2,16 @@
 
 #include <wx/image.h>
 
+#include "ui/widgets/resource_archive.h"
+
 namespace qb {
 
-// The program's resource archive is not part of the program yet, so no cursor image can
-// be read: every mode shows the standard arrow until this reads the named image from
-// the archive.
-bool LoadCursorResourceImage(const wxString& /*name*/, wxImage& /*image*/) { return false; }
+// The mode cursors are pictures in the program's resource archive, under "cursors/".
+// While no archive is open, or when an entry is missing, nothing is loaded and the
+// mode shows the standard arrow.
+bool LoadCursorResourceImage(const wxString& name, wxImage& image) {
+    image = LoadResourceImage(wxS("cursors/") + name);
+    return image.IsOk();
+}
 
 }  // namespace qb

@@ -16,6 +16,7 @@
 #include "doc/model/results/tests/results_test_support.h"
 #include "ui/drawview/canvas.h"
 #include "ui/drawview/cursor_table.h"
+#include "ui/widgets/resource_archive.h"
 #include "ui/drawview/draw_view.h"
 #include "ui/drawview/draw_view_mode.h"
 #include "ui/drawview/frame_page.h"
@@ -48,8 +49,13 @@ public:
         ASSERT_TRUE(wxEntryStart(argc, argv));
         wxInitAllImageHandlers();
         wxSetAssertHandler(FailTestOnToolkitAssert);
+        // The program's own archive, as the build made it: the mode cursors come from it.
+        ASSERT_EQ(OpenResourceArchive(wxString::FromUTF8(QB_TEST_RES_ZIP)), wxString());
     }
-    void TearDown() override { wxEntryCleanup(); }
+    void TearDown() override {
+        CloseResourceArchive();
+        wxEntryCleanup();
+    }
 };
 
 const ::testing::Environment* const kDrawViewGuiEnvironment =
@@ -318,22 +324,29 @@ TEST(DrawViewCursorTable, ImagesBecomeCursorsAndMissingOnesTheArrow) {
     EXPECT_TRUE(table.Find(99).IsSameAs(*wxSTANDARD_CURSOR));
 }
 
-TEST(DrawViewCursorTable, CursorsWithoutTheirImagesAreTheStandardArrow) {
-    // The program-wide table loads every cursor image the resources hold; one that is
-    // missing leaves its id to the standard arrow.
+TEST(DrawViewCursorTable, EveryModeCursorComesFromTheArchiveAndAMissingOneIsTheStandardArrow) {
     ktCursorTable& table = ktCursorTable::Get();
     int count = 0;
     const ktCursorSpec* specs = ktCursorTable::GetCursorSpecs(count);
+    ASSERT_EQ(count, 13);
     for (int i = 0; i < count; ++i) {
         wxImage image;
-        const bool available = LoadCursorResourceImage(wxString::FromUTF8(specs[i].image), image);
-        EXPECT_EQ(table.Has(specs[i].id), available) << specs[i].image;
-        if (!available) {
-            EXPECT_TRUE(table.Find(specs[i].id).IsSameAs(*wxSTANDARD_CURSOR)) << specs[i].image;
-        }
+        EXPECT_TRUE(LoadCursorResourceImage(wxString::FromUTF8(specs[i].image), image)) << specs[i].image;
+        EXPECT_TRUE(table.Has(specs[i].id)) << specs[i].image;
+        EXPECT_FALSE(table.Find(specs[i].id).IsSameAs(*wxSTANDARD_CURSOR)) << specs[i].image;
     }
     EXPECT_FALSE(table.Add(kCursorPlot, wxS("CUR_no_such_cursor.png"), 9, 9));
     ktCursorTable::Free();
+
+    // Without the archive no image loads, and every mode shows the standard arrow.
+    CloseResourceArchive();
+    ktCursorTable& bare = ktCursorTable::Get();
+    for (int i = 0; i < count; ++i) {
+        EXPECT_FALSE(bare.Has(specs[i].id)) << specs[i].image;
+        EXPECT_TRUE(bare.Find(specs[i].id).IsSameAs(*wxSTANDARD_CURSOR)) << specs[i].image;
+    }
+    ktCursorTable::Free();
+    ASSERT_EQ(OpenResourceArchive(wxString::FromUTF8(QB_TEST_RES_ZIP)), wxString());
 }
 
 }  // namespace test_draw_view_window

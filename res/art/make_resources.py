@@ -1,0 +1,373 @@
+#!/usr/bin/env python3
+"""Draws the program's pictures and packs them with the window layouts into res.zip.
+
+    make_resources.py OUTPUT.zip LAYOUT.xrc...
+
+Every picture is drawn here from simple shapes (lines, discs, rings, boxes) on a
+transparent canvas and written as a PNG with the standard library's zlib, so the
+build needs nothing but Python. The archive holds the layouts at its top level,
+the pictures under images/ and the cursors under cursors/. Entries carry a fixed
+date, so the same sources always give the same archive.
+"""
+
+import math
+import os
+import struct
+import sys
+import zipfile
+import zlib
+
+INK = (40, 40, 48, 255)
+BLUE = (30, 90, 200, 255)
+RED = (200, 40, 40, 255)
+GREEN = (30, 150, 60, 255)
+WHITE = (255, 255, 255, 255)
+PAPER = (250, 250, 240, 255)
+CHOSEN = (200, 220, 250, 255)
+
+
+class Canvas:
+    def __init__(self, width, height, background=(0, 0, 0, 0)):
+        self.width = width
+        self.height = height
+        self.pixels = [list(background) for _ in range(width * height)]
+
+    def put(self, x, y, colour):
+        x, y = int(round(x)), int(round(y))
+        if 0 <= x < self.width and 0 <= y < self.height:
+            self.pixels[y * self.width + x] = list(colour)
+
+    def disc(self, cx, cy, r, colour):
+        for y in range(int(cy - r - 1), int(cy + r + 2)):
+            for x in range(int(cx - r - 1), int(cx + r + 2)):
+                if (x - cx) ** 2 + (y - cy) ** 2 <= r * r:
+                    self.put(x, y, colour)
+
+    def line(self, x0, y0, x1, y1, colour, width=1.0):
+        steps = int(max(abs(x1 - x0), abs(y1 - y0)) * 2) + 1
+        for i in range(steps + 1):
+            t = i / steps
+            x, y = x0 + (x1 - x0) * t, y0 + (y1 - y0) * t
+            if width <= 1.0:
+                self.put(x, y, colour)
+            else:
+                self.disc(x, y, width / 2.0, colour)
+
+    def arc(self, cx, cy, r, start, end, colour, width=1.0):
+        steps = max(8, int(abs(end - start) * r))
+        points = [(cx + r * math.cos(start + (end - start) * i / steps),
+                   cy - r * math.sin(start + (end - start) * i / steps)) for i in range(steps + 1)]
+        for (xa, ya), (xb, yb) in zip(points, points[1:]):
+            self.line(xa, ya, xb, yb, colour, width)
+
+    def box(self, x0, y0, x1, y1, colour):
+        for y in range(y0, y1 + 1):
+            for x in range(x0, x1 + 1):
+                self.put(x, y, colour)
+
+    def frame(self, x0, y0, x1, y1, colour):
+        self.line(x0, y0, x1, y0, colour)
+        self.line(x1, y0, x1, y1, colour)
+        self.line(x1, y1, x0, y1, colour)
+        self.line(x0, y1, x0, y0, colour)
+
+    def png(self):
+        rows = b"".join(b"\x00" + bytes(v for p in self.pixels[y * self.width:(y + 1) * self.width]
+                                          for v in p)
+                        for y in range(self.height))
+
+        def chunk(kind, data):
+            body = kind + data
+            return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body))
+
+        header = struct.pack(">IIBBBBB", self.width, self.height, 8, 6, 0, 0, 0)
+        return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) +
+                chunk(b"IDAT", zlib.compress(rows, 9)) + chunk(b"IEND", b""))
+
+
+def tool(draw, background=None):
+    canvas = Canvas(24, 24, background or (0, 0, 0, 0))
+    draw(canvas)
+    return canvas
+
+
+def select_arrow(c):
+    outline = [(6, 3), (6, 19), (10, 15), (13, 21), (15, 20), (12, 14), (18, 14), (6, 3)]
+    for y in range(3, 21):
+        for x in range(6, 19):
+            inside = False
+            for (xa, ya), (xb, yb) in zip(outline, outline[1:]):
+                if (ya > y) != (yb > y) and x < xa + (y - ya) * (xb - xa) / (yb - ya):
+                    inside = not inside
+            if inside:
+                c.put(x, y, WHITE)
+    for (xa, ya), (xb, yb) in zip(outline, outline[1:]):
+        c.line(xa, ya, xb, yb, INK)
+
+
+def point(c):
+    c.disc(12, 12, 4, BLUE)
+
+
+def segment(c):
+    c.line(5, 19, 19, 5, INK, 1.6)
+    c.disc(5, 19, 2.5, BLUE)
+    c.disc(19, 5, 2.5, BLUE)
+
+
+def infinite_line(c):
+    c.line(1, 20, 23, 4, INK, 1.6)
+    c.disc(8, 15, 2.5, BLUE)
+
+
+def circle(c):
+    c.arc(12, 12, 8, 0, 2 * math.pi, INK, 1.6)
+    c.disc(12, 12, 2, BLUE)
+
+
+def arc(c):
+    c.arc(12, 14, 9, 0.2, 2.9, INK, 1.6)
+    c.disc(12, 14, 2, BLUE)
+
+
+def polygon(c):
+    corners = [(4, 18), (11, 4), (20, 9), (18, 20), (4, 18)]
+    for (xa, ya), (xb, yb) in zip(corners, corners[1:]):
+        c.line(xa, ya, xb, yb, INK, 1.4)
+    for x, y in corners[:-1]:
+        c.disc(x, y, 2, BLUE)
+
+
+def close_cross(c):
+    c.line(7, 7, 17, 17, INK, 2)
+    c.line(17, 7, 7, 17, INK, 2)
+
+
+def play(c):
+    for y in range(6, 19):
+        half = (y - 6) if y <= 12 else (18 - y)
+        c.line(8, y, 8 + half * 1.4, y, GREEN)
+
+
+def pause(c):
+    c.box(7, 6, 10, 18, INK)
+    c.box(14, 6, 17, 18, INK)
+
+
+def stop(c):
+    c.box(7, 7, 17, 17, RED)
+
+
+def new_file(c):
+    c.box(6, 3, 17, 20, PAPER)
+    c.frame(6, 3, 17, 20, INK)
+    c.line(14, 3, 17, 6, INK)
+
+
+def open_file(c):
+    c.box(3, 8, 20, 19, (230, 190, 90, 255))
+    c.frame(3, 8, 20, 19, INK)
+    c.line(3, 8, 8, 5, INK)
+    c.line(8, 5, 12, 8, INK)
+
+
+def save_file(c):
+    c.box(4, 4, 19, 19, BLUE)
+    c.box(7, 4, 16, 10, WHITE)
+    c.box(7, 14, 16, 19, (200, 200, 210, 255))
+
+
+def undo(c):
+    c.arc(12, 13, 6, 0.0, math.pi, INK, 1.6)
+    c.line(6, 13, 3, 9, INK, 1.6)
+    c.line(6, 13, 9, 9, INK, 1.6)
+
+
+def pen_cursor():
+    c = Canvas(32, 32)
+    c.line(3, 28, 20, 11, INK, 3)
+    c.line(20, 11, 26, 5, (210, 160, 60, 255), 3)
+    c.put(2, 29, INK)
+    return c
+
+
+def cross_cursor():
+    c = Canvas(32, 32)
+    c.line(15, 2, 15, 13, INK)
+    c.line(15, 17, 15, 29, INK)
+    c.line(2, 15, 13, 15, INK)
+    c.line(17, 15, 29, 15, INK)
+    return c
+
+
+def mode_cursor(hot_x, hot_y, glyph):
+    """A mode's cursor: a cross-hair whose centre is the hot spot, with the mode's own
+    small sign below and to the right of it."""
+    c = Canvas(32, 32)
+    c.line(hot_x - 6, hot_y, hot_x - 2, hot_y, INK)
+    c.line(hot_x + 2, hot_y, hot_x + 6, hot_y, INK)
+    c.line(hot_x, hot_y - 6, hot_x, hot_y - 2, INK)
+    c.line(hot_x, hot_y + 2, hot_x, hot_y + 6, INK)
+    glyph(c, hot_x + 7, hot_y + 7)
+    return c
+
+
+def glyph_marquee(c, x, y):
+    for i in range(0, 12, 3):
+        c.put(x + i, y, INK)
+        c.put(x + i, y + 9, INK)
+        c.put(x, y + i * 3 // 4, INK)
+        c.put(x + 11, y + i * 3 // 4, INK)
+    c.line(x + 4, y + 4, x + 8, y + 4, BLUE)
+    c.line(x + 6, y + 2, x + 6, y + 6, BLUE)
+
+
+def glyph_drag(c, x, y):
+    c.line(x, y + 5, x + 10, y + 5, INK)
+    c.line(x + 5, y, x + 5, y + 10, INK)
+    for dx, dy in ((0, 5), (10, 5), (5, 0), (5, 10)):
+        c.disc(x + dx, y + dy, 1.2, INK)
+
+
+def glyph_grid(c, x, y):
+    for i in range(0, 12, 4):
+        c.line(x, y + i, x + 10, y + i, BLUE)
+        c.line(x + i, y, x + i, y + 10, BLUE)
+
+
+def glyph_pencil(colour):
+    def draw(c, x, y):
+        c.line(x, y + 10, x + 9, y + 1, colour, 2.5)
+        c.put(x - 1, y + 11, INK)
+    return draw
+
+
+def glyph_letters(text_colour, shape):
+    def draw(c, x, y):
+        shape(c, x, y, text_colour)
+    return draw
+
+
+def shape_sigma(c, x, y, colour):
+    c.line(x + 9, y, x, y, colour)
+    c.line(x, y, x + 5, y + 5, colour)
+    c.line(x + 5, y + 5, x, y + 10, colour)
+    c.line(x, y + 10, x + 9, y + 10, colour)
+
+
+def shape_eye(c, x, y, colour):
+    c.arc(x + 6, y + 8, 6, 0.3, math.pi - 0.3, colour)
+    c.arc(x + 6, y + 2, 6, math.pi + 0.3, 2 * math.pi - 0.3, colour)
+    c.disc(x + 6, y + 5, 1.6, colour)
+
+
+def shape_picture(c, x, y, colour):
+    c.frame(x, y, x + 11, y + 9, colour)
+    c.line(x + 1, y + 8, x + 5, y + 4, colour)
+    c.line(x + 5, y + 4, x + 10, y + 8, colour)
+
+
+def shape_plot(c, x, y, colour):
+    c.line(x, y, x, y + 10, INK)
+    c.line(x, y + 10, x + 11, y + 10, INK)
+    c.arc(x + 6, y + 10, 5, 0.2, math.pi - 0.2, colour)
+
+
+def shape_scale(c, x, y, colour):
+    c.frame(x, y, x + 10, y + 10, INK)
+    c.line(x + 2, y + 8, x + 8, y + 2, colour)
+    c.line(x + 8, y + 2, x + 5, y + 2, colour)
+    c.line(x + 8, y + 2, x + 8, y + 5, colour)
+
+
+def shape_table(c, x, y, colour):
+    c.frame(x, y, x + 11, y + 9, INK)
+    c.line(x, y + 3, x + 11, y + 3, colour)
+    c.line(x, y + 6, x + 11, y + 6, colour)
+    c.line(x + 5, y, x + 5, y + 9, colour)
+
+
+def shape_text(c, x, y, colour):
+    c.line(x, y, x + 10, y, colour)
+    c.line(x + 5, y, x + 5, y + 10, colour)
+
+
+def shape_zoom(c, x, y, colour):
+    c.arc(x + 4, y + 4, 4, 0, 2 * math.pi, colour)
+    c.line(x + 7, y + 7, x + 11, y + 11, INK, 1.6)
+
+
+# The hot spots of the draw view's mode cursors, which the cursor table also holds.
+MODE_CURSORS = {
+    "CUR_copy_marquee": (9, 9, glyph_marquee),
+    "CUR_drag_geometry": (16, 16, glyph_drag),
+    "CUR_drag_grid": (16, 16, glyph_grid),
+    "CUR_edit": (4, 13, glyph_pencil(INK)),
+    "CUR_edit_symbolic": (4, 13, glyph_pencil(BLUE)),
+    "CUR_expression": (9, 9, glyph_letters(BLUE, shape_sigma)),
+    "CUR_hide_show": (4, 7, glyph_letters(INK, shape_eye)),
+    "CUR_picture": (9, 9, glyph_letters(BLUE, shape_picture)),
+    "CUR_plot": (9, 9, glyph_letters(RED, shape_plot)),
+    "CUR_scale_select": (9, 9, glyph_letters(BLUE, shape_scale)),
+    "CUR_table": (9, 9, glyph_letters(BLUE, shape_table)),
+    "CUR_text": (9, 9, glyph_letters(INK, shape_text)),
+    "CUR_zoom_select": (9, 9, glyph_letters(BLUE, shape_zoom)),
+}
+
+
+def about_picture():
+    c = Canvas(64, 64, (255, 255, 255, 255))
+    c.arc(32, 34, 22, 0, 2 * math.pi, BLUE, 2.5)
+    corners = [(14, 46), (32, 12), (50, 46), (14, 46)]
+    for (xa, ya), (xb, yb) in zip(corners, corners[1:]):
+        c.line(xa, ya, xb, yb, INK, 2)
+    for x, y in corners[:-1]:
+        c.disc(x, y, 3.5, RED)
+    return c
+
+
+def pictures():
+    tools = {
+        "edit_select": select_arrow, "draw_point": point, "draw_segment": segment,
+        "draw_line": infinite_line, "draw_circle": circle, "draw_arc": arc,
+        "draw_polygon": polygon,
+    }
+    out = {}
+    for name, draw in tools.items():
+        out["images/%s.png" % name] = tool(draw)
+        out["images/%s_on.png" % name] = tool(draw, CHOSEN)
+    for name, draw in {"button_close": close_cross, "pvd_play": play, "pvd_pause": pause,
+                       "pvd_stop": stop}.items():
+        out["images/%s.png" % name] = tool(draw)
+        out["images/%s_on.png" % name] = tool(draw, CHOSEN)
+    for name, draw in {"file_new": new_file, "file_open": open_file, "file_save": save_file,
+                       "edit_undo": undo}.items():
+        out["images/%s.png" % name] = tool(draw)
+    out["images/about.png"] = about_picture()
+    out["cursors/pen.png"] = pen_cursor()
+    out["cursors/cross.png"] = cross_cursor()
+    for name, (hot_x, hot_y, glyph) in MODE_CURSORS.items():
+        out["cursors/%s.png" % name] = mode_cursor(hot_x, hot_y, glyph)
+    return out
+
+
+def main(argv):
+    if len(argv) < 3:
+        sys.stderr.write(__doc__)
+        return 2
+    output, layouts = argv[1], argv[2:]
+    fixed_date = (2020, 1, 1, 0, 0, 0)
+    temporary = output + ".part"
+    with zipfile.ZipFile(temporary, "w", zipfile.ZIP_DEFLATED) as archive:
+        for layout in sorted(layouts):
+            with open(layout, "rb") as f:
+                archive.writestr(zipfile.ZipInfo(os.path.basename(layout), fixed_date), f.read(),
+                                 zipfile.ZIP_DEFLATED)
+        for name, canvas in sorted(pictures().items()):
+            archive.writestr(zipfile.ZipInfo(name, fixed_date), canvas.png(), zipfile.ZIP_DEFLATED)
+    os.replace(temporary, output)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))

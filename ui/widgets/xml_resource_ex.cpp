@@ -1,0 +1,69 @@
+#include "ui/widgets/xml_resource_ex.h"
+
+#include <wx/notebook.h>
+
+namespace qb {
+
+namespace {
+
+wxXmlResourceEx* g_currentXmlResource = nullptr;
+
+}  // namespace
+
+wxXmlResourceEx::wxXmlResourceEx() : wxXmlResource(wxXRC_USE_LOCALE, wxString()) {
+    InitAllHandlers();
+}
+
+wxXmlResourceEx::~wxXmlResourceEx() {
+    // The table goes before the base deletes the handlers it points to.
+    namedHandlers_.clear();
+    if (g_currentXmlResource == this) g_currentXmlResource = nullptr;
+    // Still the toolkit's global (deleted by its owner rather than by the toolkit's
+    // shut-down): the toolkit must not keep the pointer.
+    wxXmlResource* global = wxXmlResource::Set(nullptr);
+    if (global != this) wxXmlResource::Set(global);
+}
+
+wxXmlResourceEx* wxXmlResourceEx::Get() {
+    if (g_currentXmlResource == nullptr) Set(new wxXmlResourceEx());
+    return g_currentXmlResource;
+}
+
+wxXmlResourceEx* wxXmlResourceEx::Set(wxXmlResourceEx* resource) {
+    wxXmlResourceEx* previous = g_currentXmlResource;
+    g_currentXmlResource = resource;
+    wxXmlResource* toolkitPrevious = wxXmlResource::Set(resource);
+    // A plain resource object the toolkit made on its own is nobody else's to delete.
+    if (toolkitPrevious != nullptr && toolkitPrevious != previous && toolkitPrevious != resource) {
+        delete toolkitPrevious;
+    }
+    return previous;
+}
+
+void wxXmlResourceEx::AddNamedHandler(wxXmlResourceHandlerEx* handler, const wxString& name) {
+    InsertHandler(handler);
+    namedHandlers_[name] = handler;
+}
+
+wxXmlResourceHandlerEx* wxXmlResourceEx::FindNamedHandler(const wxString& name) const {
+    const auto found = namedHandlers_.find(name);
+    return found == namedHandlers_.end() ? nullptr : found->second;
+}
+
+bool wxXmlResourceEx::EnableNamedHandler(const wxString& name) {
+    wxXmlResourceHandlerEx* handler = FindNamedHandler(name);
+    if (handler == nullptr) return false;
+    handler->SetEnabled(true);
+    return true;
+}
+
+int wxXmlResourceEx::DisableNamedHandlers() {
+    for (auto& [name, handler] : namedHandlers_) handler->SetEnabled(false);
+    return static_cast<int>(namedHandlers_.size());
+}
+
+wxWindow* wxXmlResourceEx::LoadNotebook(wxWindow* parent, const wxString& name) {
+    return dynamic_cast<wxWindow*>(LoadObjectRecursively(parent, name, wxS("wxNotebook")));
+}
+
+}  // namespace qb
