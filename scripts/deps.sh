@@ -9,7 +9,7 @@ packages=(
   libwxgtk3.2-dev libxerces-c-dev libsqlite3-dev libboost-dev
   zlib1g-dev libssl-dev libpng-dev libjpeg-dev libtiff-dev libexpat1-dev
   libgmp-dev libginac-dev
-  bison flex xvfb xauth
+  bison flex xvfb xauth python3
   maxima
   default-jdk-headless
 )
