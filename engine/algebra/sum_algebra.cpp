@@ -41,10 +41,14 @@ class DistributeOverTermsFunctional : public SymScalarFunctional {
 }  // namespace
 
 SymScalar SumRValue::Negate() const {
-    OperandList negated;
-    negated.reserve(Operands().size());
-    for (const SymScalar& term : Operands()) negated.push_back(term->Negate());
-    return MakeLike(std::move(negated));
+    // The new sum refers to this one and builds its negated terms when they are first
+    // read. Its value is this sum's negated: a sum of negated values is the negated sum
+    // of the values, to the bit.
+    const HBReal value = NumericValue();
+    auto* negated = new SumRValue();
+    SymScalar result(negated, HBReal::Negate(value));
+    negated->NegateOnFirstRead(SymScalar(const_cast<SumRValue*>(this), value));
+    return result;
 }
 
 uint16_t SumRValue::PolynomialDegree(const SymScalar& variable) const {

@@ -78,30 +78,36 @@ void SymConstructCD::evaluate() {
     if (!out.has_flag(gflag::kDefined)) return ForgetSymbolicValue(out);
     const edge& e = EdgeOf(distance_edge());
     const gobject& ref = *reference();
-    const SymScalar d = sym_signed_target_distance(e, side_sign());
     // Without a usable reference the step marks its output undefined, numeric-only or not.
-    const bool usable = (IsRoundObject(ref) || IsStraightObject(ref)) && !d.IsEmpty();
-    if (usable && solver()->NumericOnly()) return ForgetSymbolicValue(out);
+    // A numeric-only run asks only whether the exact distance exists: building it would be
+    // thrown away.
+    const bool referenceKind = IsRoundObject(ref) || IsStraightObject(ref);
+    if (solver()->NumericOnly() && referenceKind && has_sym_signed_target_distance(e)) {
+        return ForgetSymbolicValue(out);
+    }
+    const SymScalar d = sym_signed_target_distance(e, side_sign());
+    if (!referenceKind || d.IsEmpty()) {
+        mark_undefined();
+        return ForgetSymbolicValue(out);
+    }
     const s_point drawn = out.as_point();
-    SymPoint centre(SymScalar(0), SymScalar(0));
-    if (IsRoundObject(ref) && !d.IsEmpty()) {
+    if (IsRoundObject(ref)) {
         // The free direction is valued so that the exact centre is the drawn one: for a
         // negative distance it points away from the drawn centre.
         const s_point p = ref.as_point();
         const s_point towards = d.Value() < HBReal(0.0) ? s_point(p + (p - drawn)) : drawn;
-        SymScalar theta;
-        centre = solver()->PointAtDistanceFreeDirection(ExactCentre(ref), d, towards, theta);
+        SymScalar theta(nullptr);
+        const SymPoint centre =
+            solver()->PointAtDistanceFreeDirection(ExactCentre(ref), d, towards, theta);
         SymbolicVariableNotifier* listener = notifier();
         if (listener && listener->IsVariable(theta)) {
             listener->RegisterScalar(const_cast<gobject&>(ref), theta);
         }
-    } else if (IsStraightObject(ref) && !d.IsEmpty()) {
-        centre = is_incidence_edge(e) ? solver()->PointOnLineFree(ExactLine(ref), drawn)
-                                      : solver()->PointOnParallelFree(ExactLine(ref), d, drawn);
-    } else {
-        mark_undefined();
-        return ForgetSymbolicValue(out);
+        return StoreCentreOrFreeCircle(out, centre, provider(), notifier());
     }
+    const SymPoint centre = is_incidence_edge(e)
+                                ? solver()->PointOnLineFree(ExactLine(ref), drawn)
+                                : solver()->PointOnParallelFree(ExactLine(ref), d, drawn);
     StoreCentreOrFreeCircle(out, centre, provider(), notifier());
 }
 

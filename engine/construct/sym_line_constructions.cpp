@@ -102,6 +102,20 @@ SymScalar sym_signed_target_distance(const edge& e, int32_t side) {
     return SymScalar(nullptr);
 }
 
+bool has_sym_signed_target_distance(const edge& e) {
+    // The cases of sym_signed_target_distance, in its order.
+    const gobject* a = e.first();
+    const gobject* b = e.second();
+    if (!a || !b) return false;
+    if (IsRoundObject(*a) && IsRoundObject(*b)) {
+        const int32_t type = e.type_code();
+        return type == gtype::kIncidence || type == gtype::kTangency || type == gtype::kDistance;
+    }
+    const bool roundAndStraight =
+        (IsRoundObject(*a) && IsStraightObject(*b)) || (IsStraightObject(*a) && IsRoundObject(*b));
+    return roundAndStraight || (IsStraightObject(*a) && IsStraightObject(*b));
+}
+
 void StoreSymbolicLine(gobject& output, const SymLine& line) {
     OutputPart(output).set_line(line);
     output.set_flag(gflag::kSymbolicValueKnown, true);
@@ -173,16 +187,17 @@ void SymConstructLDD::evaluate() {
     const gobject& r2 = *reference(2);
     const edge& e1 = EdgeOf(distance_edge(1));
     const edge& e2 = EdgeOf(distance_edge(2));
-    const SymScalar d1 = sym_signed_target_distance(e1, side_sign(1));
-    const SymScalar d2 = sym_signed_target_distance(e2, side_sign(2));
-    if (!IsRoundObject(r1) || !IsRoundObject(r2) || d1.IsEmpty() || d2.IsEmpty()) {
+    // The exact distances and centres are built where they are used: a numeric-only run
+    // leaves the cases below before it needs them.
+    if (!IsRoundObject(r1) || !IsRoundObject(r2) || !has_sym_signed_target_distance(e1) ||
+        !has_sym_signed_target_distance(e2)) {
         mark_undefined();
         return ForgetSymbolicValue(out);
     }
-    const SymPoint p1 = ExactCentre(r1);
-    const SymPoint p2 = ExactCentre(r2);
     if (is_incidence_edge(e1) && is_incidence_edge(e2)) {
         if (solver()->NumericOnly()) return ForgetSymbolicValue(out);
+        const SymPoint p1 = ExactCentre(r1);
+        const SymPoint p2 = ExactCentre(r2);
         // The normal turned counter-clockwise from p1 -> p2, as the numeric step's orientation
         // +1 reads it.
         SymLine through = solver()->LineThroughPoints(p1, p2);
@@ -234,6 +249,10 @@ void SymConstructLDD::evaluate() {
     const bool bothPoints = r1.value_kind() == gtype::kPoint && r2.value_kind() == gtype::kPoint;
     const bool haveKnown =
         bothPoints && solver()->Variables().RelationQueries(reference(1), reference(2), known);
+    const SymScalar d1 = sym_signed_target_distance(e1, side_sign(1));
+    const SymScalar d2 = sym_signed_target_distance(e2, side_sign(2));
+    const SymPoint p1 = ExactCentre(r1);
+    const SymPoint p2 = ExactCentre(r2);
     int status = 0;
     const SymLine line = solver()->LineAtDistancesFromTwoPoints(
         p1, d1, p2, d2, orientation_sign() > 0 ? 1 : -1, status, haveKnown ? &known : nullptr);

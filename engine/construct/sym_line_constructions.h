@@ -28,6 +28,10 @@ class SymVector;
 // (0 for a point); for two touching circles on the inside the larger radius, decided by
 // the numbers, comes first. An empty scalar for other edges and kinds.
 SymScalar sym_signed_target_distance(const edge& e, int32_t side);
+// Whether sym_signed_target_distance gives a scalar for the edge (for either side), known
+// from the edge's type and its ends' kinds without building it: a numeric-only run asks
+// only that.
+bool has_sym_signed_target_distance(const edge& e);
 
 // The exact value of an edge (the integer 0 for an edge without one, such as an
 // incidence).

@@ -238,18 +238,18 @@ public:
     using OperandList = std::vector<SymScalar>;
 
     const OperandList& Operands() const {
-        SpliceIfPending();
+        CompletePendingList();
         return operands_;
     }
     // For in-place work on a node held alone (sorting, flattening, the stream reader).
     OperandList& MutableOperands() {
-        SpliceIfPending();
+        CompletePendingList();
         return operands_;
     }
     // Appends a copy of x (a node held alone: the factory, the stream reader, the
     // list builders).
     void AppendOperand(const SymScalar& x) {
-        SpliceIfPending();
+        CompletePendingList();
         operands_.push_back(x);
     }
 
@@ -274,7 +274,30 @@ public:
     void AbsorbLink(RValue& link) noexcept;
     // True when the operands, spliced, include no node of this kind: a node made by
     // SpliceOnFirstRead (known without reading its list), or one whose list has none.
+    // False while negation is pending: a negated operand may be a node of this kind.
     bool HasFlatOperands() const;
+
+    // --- Negation deferred to the first read ----------------------------------------
+    // For the sum's Negate, on a new node held alone with no operands: the list, when
+    // first read, is source's operands (source being a node of this kind), each
+    // replaced by its Negate, in order. Negating a sum then costs one node, however
+    // many terms it has and however deeply sums nest in it: the negated terms are
+    // built only when something reads them, and a sum that is only carried along
+    // (a drag rebuilds a figure's exact values at every move, and few are read) never
+    // builds them. A sum among the terms is negated in the same deferred way when the
+    // list is built. A source whose own negation is pending is not read either: the
+    // new node refers to that one's source, negating its operands once more, so
+    // negations never form a chain of nodes. The node's value as an expression is
+    // the one the eager negation gave.
+    void NegateOnFirstRead(const SymScalar& source);
+    // While negation is pending: the node whose operands are to be negated (itself
+    // never pending negation) and how many times each is negated; null and 0
+    // otherwise. Lets a value be read without building the negated terms.
+    const NaryRValue* PendingNegationSource() const noexcept {
+        return pendingNegations_ > 0 ? static_cast<const NaryRValue*>(operands_.front().NodePtr())
+                                     : nullptr;
+    }
+    uint32_t PendingNegations() const noexcept { return pendingNegations_; }
 
     // --- The kind's arithmetic, for the n-ary algorithms ----------------------------
     virtual HBReal CombineValues(const HBReal& a, const HBReal& b) const;  // finite 0
@@ -353,16 +376,20 @@ private:
     // The n-th element (0-based) or integer 0 when the list is shorter.
     SymScalar ElementOrZero(size_t index) const;
 
-    void SpliceIfPending() const {
+    // Completes a list left pending by SpliceOnFirstRead or NegateOnFirstRead.
+    void CompletePendingList() const {
         if (splicePending_) Splice();
+        if (pendingNegations_ > 0) MaterializeNegation();
     }
     // The operands, spliced first when pending (for the members, const or not).
     OperandList& List() const {
-        SpliceIfPending();
+        CompletePendingList();
         return operands_;
     }
     // Replaces the operands given to SpliceOnFirstRead by their spliced list.
     void Splice() const;
+    // Replaces the source given to NegateOnFirstRead by its operands, each negated.
+    void MaterializeNegation() const;
 
     // Spliced on first read, hence mutable: reading a node may complete its list. The
     // result is the list the eager builder gave, so the node's value as an expression
@@ -371,6 +398,9 @@ private:
     // this kind in order.
     mutable OperandList operands_;
     mutable bool splicePending_ = false;
+    // While negation is pending (a count above 0), the list holds only the node whose
+    // operands are to be negated that many times.
+    mutable uint32_t pendingNegations_ = 0;
 };
 
 // Checked downcasts to the arity bases, by the arity of the node's tag: null when the

@@ -29,7 +29,7 @@ bool NaryRValue::NumberFirst() const { return true; }
 
 void NaryRValue::Flatten() {
     CheckStackDepth();
-    SpliceIfPending();
+    CompletePendingList();
     // One pass over a work queue: an operand of this node's own kind is replaced by
     // its operands, which join the end of the queue and are examined in turn.
     bool nested = false;
@@ -101,10 +101,37 @@ void NaryRValue::AbsorbLink(RValue& link) noexcept {
 
 bool NaryRValue::HasFlatOperands() const {
     if (splicePending_) return true;
+    if (pendingNegations_ > 0) return false;
     for (const SymScalar& op : operands_) {
         if (op.IsTag(TypeTag())) return false;
     }
     return true;
+}
+
+void NaryRValue::NegateOnFirstRead(const SymScalar& source) {
+    const NaryRValue& node = static_cast<const NaryRValue&>(source.Node());
+    if (node.pendingNegations_ > 0) {
+        operands_.assign(1, node.operands_.front());
+        pendingNegations_ = node.pendingNegations_ + 1;
+    } else {
+        operands_.assign(1, source);
+        pendingNegations_ = 1;
+    }
+}
+
+void NaryRValue::MaterializeNegation() const {
+    // The source stays held while its operands are read (reading may splice them).
+    const SymScalar source = operands_.front();
+    const OperandList& terms = static_cast<const NaryRValue&>(source.Node()).Operands();
+    OperandList negated;
+    negated.reserve(terms.size());
+    for (const SymScalar& term : terms) {
+        SymScalar x = term;
+        for (uint32_t k = 0; k < pendingNegations_; ++k) x = x->Negate();
+        negated.push_back(std::move(x));
+    }
+    operands_ = std::move(negated);
+    pendingNegations_ = 0;
 }
 
 void NaryRValue::Splice() const {
@@ -122,6 +149,7 @@ void NaryRValue::Splice() const {
             const NaryRValue* node = nodes.back();
             nodes.pop_back();
             if (!node->splicePending_) {
+                node->CompletePendingList();
                 size += node->operands_.size();
                 continue;
             }

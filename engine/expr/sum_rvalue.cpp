@@ -47,9 +47,15 @@ SymScalar SumRValue::IdentityElement() const { return SymScalar(0); }
 // --- Values -----------------------------------------------------------------------------
 
 HBReal SumRValue::NumericValue() const {
+    // A negation still pending is valued without building its terms, as its source's
+    // value negated: a sum of negated values is the negated sum of the values, to the
+    // bit (rounding is symmetric), so the value is the one the built terms give. A sum
+    // starting from 0 is never -0, which Negate alone changes, so negating twice gives
+    // the value back.
+    const NaryRValue* source = PendingNegationSource();
     HBReal sum(0);
-    for (const SymScalar& op : Operands()) sum = sum + op.Value();
-    return sum;
+    for (const SymScalar& op : (source ? source : this)->Operands()) sum = sum + op.Value();
+    return PendingNegations() % 2 == 1 ? HBReal::Negate(sum) : sum;
 }
 
 void SumRValue::RefreshValue() const {

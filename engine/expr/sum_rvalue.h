@@ -70,7 +70,8 @@ class SumRValue final : public NaryRValue {
     void Sort() override;            // in place, canonical order
 
     // --- Node algebra (engine/algebra/sum_algebra.cpp) -----------------------------------
-    // New sum of the negated terms.
+    // New sum of the negated terms, built when its list is first read (see
+    // NaryRValue::NegateOnFirstRead); until then it refers to this sum.
     SymScalar Negate() const override;
     // The largest degree of the terms; 0 for no term.
     uint16_t PolynomialDegree(const SymScalar& variable) const override;

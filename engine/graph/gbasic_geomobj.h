@@ -42,6 +42,7 @@ class gbasic_geomobj : public vertex {
 
     // --- gobject overrides ------------------------------------------------------------------
     // The kind of the current record.
+    const gbasic_geomobj* as_basic_geomobj() const override { return this; }
     int32_t value_kind() const override;
     // saved := current; the saved flag words := second flag word and pin word.
     void save_state() override;
@@ -101,10 +102,10 @@ class gbasic_geomobj : public vertex {
 
 // The basic vertex's part of another object, or null when it is none.
 inline const gbasic_geomobj* AsBasicGeomObj(const gobject* object) {
-    return dynamic_cast<const gbasic_geomobj*>(object);
+    return object ? object->as_basic_geomobj() : nullptr;
 }
 inline gbasic_geomobj* AsBasicGeomObj(gobject* object) {
-    return dynamic_cast<gbasic_geomobj*>(object);
+    return const_cast<gbasic_geomobj*>(AsBasicGeomObj(static_cast<const gobject*>(object)));
 }
 
 // Points and circles: the circle-family construction choice.

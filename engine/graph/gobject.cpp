@@ -201,6 +201,7 @@ void gobject::update_variables(SymScalarList&) {}
 void gobject::update_variables_done() {}
 void gobject::accept(gobjectVisitor& visitor) { visitor.visit(*this); }
 SymBasicGeomObj* gobject::symbolic_part() { return nullptr; }
+const gbasic_geomobj* gobject::as_basic_geomobj() const { return nullptr; }
 bool gobject::numeric_conic(s_ellipse&) const { return false; }
 void gobject::set_symbolic_conic(const SymEllipse&) {}
 

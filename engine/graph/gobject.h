@@ -35,6 +35,7 @@ class GraphNotificationListener;
 class HBGObject;
 class HBObjectCreationHandler;
 class SymBasicGeomObj;
+class gbasic_geomobj;
 class SymEllipse;
 class SymScalarFunctional;
 class SymScalarList;
@@ -307,6 +308,10 @@ class gobject : public GraphRefCountObject {
     // The exact value part of a symbolic vertex (points, lines, segments, vectors,
     // circles); null for every other object.
     virtual SymBasicGeomObj* symbolic_part();
+    // This object as a basic vertex (a point, line, segment, vector or circle with value
+    // records); null for every other object. Steps ask it at every evaluation, which a
+    // dynamic_cast made a noticeable share of a drag.
+    virtual const gbasic_geomobj* as_basic_geomobj() const;
     // The numeric conic of a conic object into out; false for every other object.
     virtual bool numeric_conic(s_ellipse& out) const;
     // Gives a conic object its exact conic. Default: nothing.
