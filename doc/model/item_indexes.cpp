@@ -1,5 +1,7 @@
 #include "doc/model/item_indexes.h"
 
+#include <algorithm>
+#include <utility>
 #include <vector>
 
 namespace qb {
@@ -62,6 +64,30 @@ void ktItemPriorityMap::Visit(ktItemVisitor& visitor) {
     items.reserve(entries_.size());
     for (const auto& entry : entries_) items.push_back(entry.second);
     for (const auto& item : items) {
+        if (byItem_.count(item.get()) == 0) continue;  // removed by an earlier visit
+        if (item->HasMissingParent()) {
+            orphans.push_back(item.get());
+            continue;
+        }
+        item->Accept(visitor, item);
+    }
+    for (const ktItem* orphan : orphans) Erase(orphan);
+}
+
+void ktItemPriorityMap::VisitSome(ktItemVisitor& visitor, const std::vector<const ktItem*>& items) {
+    std::vector<std::pair<Key, std::shared_ptr<ktItem>>> chosen;
+    chosen.reserve(items.size());
+    for (const ktItem* item : items) {
+        const auto found = byItem_.find(item);
+        if (found != byItem_.end()) chosen.emplace_back(found->second, entries_.at(found->second));
+    }
+    std::sort(chosen.begin(), chosen.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    chosen.erase(std::unique(chosen.begin(), chosen.end(),
+                             [](const auto& a, const auto& b) { return a.second == b.second; }),
+                 chosen.end());
+    std::vector<const ktItem*> orphans;
+    for (const auto& entry : chosen) {
+        const std::shared_ptr<ktItem>& item = entry.second;
         if (byItem_.count(item.get()) == 0) continue;  // removed by an earlier visit
         if (item->HasMissingParent()) {
             orphans.push_back(item.get());
