@@ -209,7 +209,21 @@ void constraint_engine::RegisterEdge(edge* e) { InsertObject(e); }
 void constraint_engine::FindObject(gobjectVisitor& visitor) const { objects_.for_each(visitor); }
 
 int32_t constraint_engine::IndexOfObject(const HBGObject& object) const {
-    return objects_.index_of(object.get());
+    // The revisions are read before the walk: a change during it leaves the record stale.
+    const uint64_t listRevision = objects_.revision();
+    const uint64_t removalRevision = gobject::removal_revision();
+    ObjectPositions& cache = objectPositions_;
+    if (!cache.built || cache.listRevision != listRevision || cache.removalRevision != removalRevision) {
+        cache.positions.clear();
+        int32_t position = 0;
+        // The first element of an object listed twice holds its position, as in index_of.
+        for (gobject* element : objects_.live()) cache.positions.emplace(element, position++);
+        cache.built = true;
+        cache.listRevision = listRevision;
+        cache.removalRevision = removalRevision;
+    }
+    const auto found = cache.positions.find(object.get());
+    return found == cache.positions.end() ? -1 : found->second;
 }
 
 void constraint_engine::SwapObjectToPosition(const HBGObject& object, int32_t position) {

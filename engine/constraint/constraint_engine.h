@@ -44,6 +44,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/algebra/analysis_functionals.h"
@@ -747,6 +748,16 @@ class constraint_engine : public GraphEngineServices, public ExpressionVariableM
 
     // --- Planning core ----------------------------------------------------------------------
     gob_list objects_;
+    // The live positions in objects_ by object (IndexOfObject), good while the list's
+    // revision and the objects' removal revision are the ones recorded: a file writes and
+    // reads the position of every object, which a walk per object made quadratic.
+    struct ObjectPositions {
+        bool built = false;
+        uint64_t listRevision = 0;
+        uint64_t removalRevision = 0;
+        std::unordered_map<const gobject*, int32_t> positions;
+    };
+    mutable ObjectPositions objectPositions_;
     graph_result status_ = kGraphSolved;
     bool graphChanged_ = false;
     gob_list added_;

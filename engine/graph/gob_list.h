@@ -155,6 +155,9 @@ class gob_list : private HBList<HBGObject> {
     void assign(std::span<const HBGObject> objects);
     // Position among the live elements from 0; -1 when absent or removed.
     int32_t index_of(const gobject* object) const noexcept;
+    // Counts the changes to the list's elements and their order (not to the objects'
+    // statuses: see gobject::removal_revision).
+    uint64_t revision() const noexcept { return revision_; }
     // Moves the object's element to the given position (0 the head; positions past the
     // end put it last). Nothing when absent.
     void move_to_position(const gobject* object, int32_t position);
@@ -222,6 +225,7 @@ class gob_list : private HBList<HBGObject> {
     gobject* own_next(gob_walk walk);
 
     std::unique_ptr<gob_list_cursor> cursor_;
+    uint64_t revision_ = 0;
 };
 
 // Sorted lists: append inserts by sorts_before.
