@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <iterator>
 #include <unordered_set>
+#include <utility>
 
 namespace qb {
 
@@ -171,15 +172,17 @@ void ktDocDrawOrderList::Reorder(std::vector<std::shared_ptr<ktItem>> items, int
 
 void ktDocDrawOrderList::SortByIndex(const std::map<const ktItem*, int>& indexes) {
     ++changes_;
-    const auto indexOf = [&indexes](const std::shared_ptr<ktItem>& item) {
-        const auto it = indexes.find(item.get());
-        return it == indexes.end() ? INT_MAX : it->second;
-    };
-    std::vector<std::shared_ptr<ktItem>> sorted(items_.begin(), items_.end());
-    std::stable_sort(sorted.begin(), sorted.end(),
-                     [&indexOf](const auto& a, const auto& b) { return indexOf(a) < indexOf(b); });
-    items_.assign(sorted.begin(), sorted.end());
-    Reindex();
+    // Each entry's index looked up once; the entries are then moved into sorted order
+    // (list entries keep their places in memory, so the entry index stays good).
+    std::vector<std::pair<int, ItemList::iterator>> order;
+    order.reserve(items_.size());
+    for (auto it = items_.begin(); it != items_.end(); ++it) {
+        const auto found = indexes.find(it->get());
+        order.emplace_back(found == indexes.end() ? INT_MAX : found->second, it);
+    }
+    std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& entry : order) items_.splice(items_.end(), items_, entry.second);
+    Renumber();
 }
 
 void ktDocDrawOrderList::Visit(ktItemVisitor& visitor, bool backwards) {
