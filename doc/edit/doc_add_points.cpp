@@ -53,11 +53,12 @@ ktItemWeakRef ktDoc::AddPoint(const HBGObject& point) {
     UpdateLock hold(this);
     auto item = std::make_shared<ktPoint>(point);
     itemSet_->Insert(item);
-    // Every point shows its name beside it.
+    // Every point shows its name beside it. The label enters the set with its parent,
+    // so that the set's index keys it once.
     auto label = std::make_shared<ktLabel>();
-    itemSet_->Insert(label);
     label->SetParent(item, 0);
     label->SetBehavior(std::make_shared<ktPointAttachment>());
+    itemSet_->Insert(label);
     Modify(true);
     step.SetDiscard(false);
     return item;

@@ -73,18 +73,21 @@ void ktItemRelationIndex::Unkey(const ktItem* address, const Record& record) {
 void ktItemRelationIndex::Insert(const std::shared_ptr<ktItem>& item) {
     if (!item) return;
     const ktItem* address = item.get();
+    ktAttachedItem* attached = RelationIndexAttachedFace(item);
     auto found = records_.find(address);
     if (found != records_.end()) {
         // Keyed already, or a record left at this address by an item gone meanwhile.
         Unkey(address, found->second);
         found->second = Record();
+    } else if (attached == nullptr && dynamic_cast<const gsegment*>(item->GetEngineObject().get()) == nullptr) {
+        return;  // nothing to key it by (a point, a line): no record
     } else {
         found = records_.emplace(address, Record()).first;
     }
     Record& record = found->second;
     record.item = item;
     Key(address, record, *item);
-    if (ktAttachedItem* attached = RelationIndexAttachedFace(item)) {
+    if (attached != nullptr) {
         attached->SetParentsObserver(this);
         record.observed = true;
     }

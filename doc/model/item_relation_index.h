@@ -52,6 +52,7 @@ public:
     void AddChildrenOf(const ktItem* parent, std::vector<const ktItem*>& out) const;
     void AddChildrenOfObject(const gobject* object, std::vector<const ktItem*>& out) const;
 
+    // The items recorded: those with something to key them by, and every attached item.
     std::size_t Size() const { return records_.size(); }
 
 private:

@@ -100,7 +100,7 @@ TEST(ItemRelationIndex, RemovedItemsAreForgottenAndNoLongerReportToTheIndex) {
     // A change to an item that left the set reaches no index.
     label->SetParent(point, 0);
     EXPECT_TRUE(ChildrenOf(document, point.get()).empty());
-    EXPECT_EQ(document.GetItemSet()->Relations().Size(), 1u);
+    EXPECT_EQ(document.GetItemSet()->Relations().Size(), 0u);
 }
 
 TEST(ItemRelationIndex, AnItemThatOutlivesItsDocumentChangesSafely) {
