@@ -61,6 +61,9 @@ private:
     std::map<Key, std::shared_ptr<ktItem>> entries_;
     std::unordered_map<const ktItem*, Key> byItem_;
     std::uint64_t nextSerial_ = 0;
+    // Counts insertions and removals, so a visit asks whether an item is still in the
+    // map only once its visitor has changed the map.
+    std::uint64_t changes_ = 0;
 };
 
 }  // namespace qb
