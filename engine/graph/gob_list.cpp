@@ -1,6 +1,7 @@
 #include "engine/graph/gob_list.h"
 
 #include <typeinfo>
+#include <utility>
 #include <vector>
 
 #include "engine/graph/graph_engine_services.h"
@@ -284,6 +285,21 @@ void gob_list::move_to_position(const gobject* object, int32_t position) {
     } else {
         InsertAfterNode(at, handle);
     }
+}
+
+void gob_list::live_handles(std::vector<HBGObject*>& out) const {
+    out.clear();
+    out.reserve(static_cast<size_t>(Count()));
+    const Node* node = FirstNode();
+    for (int32_t i = 0; i < Count(); ++i, node = node->next) {
+        auto* handle = static_cast<HBGObject*>(node->element);
+        if (!handle->get()->is_removed()) out.push_back(handle);
+    }
+}
+
+void gob_list::exchange_objects(HBGObject* a, HBGObject* b) noexcept {
+    ++revision_;
+    std::swap(*a, *b);
 }
 
 void gob_list::for_each(gobjectVisitor& visitor) const {

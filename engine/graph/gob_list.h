@@ -20,6 +20,7 @@
 #include <functional>
 #include <iterator>
 #include <memory>
+#include <vector>
 #include <span>
 
 #include "engine/expr/hb_list.h"
@@ -158,6 +159,12 @@ class gob_list : private HBList<HBGObject> {
     // Counts the changes to the list's elements and their order (not to the objects'
     // statuses: see gobject::removal_revision).
     uint64_t revision() const noexcept { return revision_; }
+    // The handles of the live elements, in order, for a caller that keeps their positions
+    // and exchanges elements through exchange_objects.
+    void live_handles(std::vector<HBGObject*>& out) const;
+    // Exchanges the objects two elements hold (handles of this list, from live_handles):
+    // the two objects trade places and nothing else moves.
+    void exchange_objects(HBGObject* a, HBGObject* b) noexcept;
     // Moves the object's element to the given position (0 the head; positions past the
     // end put it last). Nothing when absent.
     void move_to_position(const gobject* object, int32_t position);
