@@ -24,6 +24,11 @@ class ktDocDrawOrderList {
 public:
     using ItemList = std::list<std::shared_ptr<ktItem>>;
 
+    ktDocDrawOrderList() = default;
+    // Not copied: the entry index refers to this list's own entries.
+    ktDocDrawOrderList(const ktDocDrawOrderList&) = delete;
+    ktDocDrawOrderList& operator=(const ktDocDrawOrderList&) = delete;
+
     void Append(const std::shared_ptr<ktItem>& item) {
         ++changes_;
         Place(items_.end(), item);
