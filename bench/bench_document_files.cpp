@@ -1,6 +1,7 @@
-// Opening and saving a document of 2,000 items (700 points with their 700 labels and
-// 600 segments), against a bare pass of the XML library's SAX reader over the same
-// text: what reading costs beyond the parse itself is replaying the document's actions.
+// Opening and saving a document of 2,000 and 8,000 items (at 2,000: 700 points with their
+// 700 labels and 600 segments), against a bare pass of the XML library's SAX reader over
+// the same text: what reading costs beyond the parse itself is replaying the document's
+// actions. The larger size shows how the costs grow with the document.
 
 #include <benchmark/benchmark.h>
 #include <wx/fileconf.h>
@@ -16,6 +17,7 @@
 #include <xercesc/sax2/XMLReaderFactory.hpp>
 #include <xercesc/util/PlatformUtils.hpp>
 
+#include <map>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -27,8 +29,14 @@
 namespace qb {
 namespace {
 
-constexpr int kPointCount = 700;
-constexpr int kSegmentCount = 600;
+// The figure's make-up for a number of items: 7 in 20 are points, as many their labels,
+// 6 in 20 segments between consecutive points.
+struct FigureSize {
+    int points;
+    int segments;
+    explicit FigureSize(int items) : points(items * 7 / 20), segments(items * 6 / 20) {}
+    int Items() const { return points * 2 + segments; }
+};
 
 void InitialiseToolkitOnce() {
     static const bool initialised = [] {
@@ -54,36 +62,42 @@ std::vector<unsigned char> Utf16(const std::string& text) {
 
 // The document's own text of the figure: generated once, read into a document, and
 // written again by the writer so that both sides measure the format as it is saved.
-const std::vector<unsigned char>& FigureText() {
-    static const std::vector<unsigned char> text = [] {
-        std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-16\"?>\n<kt><document>\n";
-        for (int i = 0; i < kPointCount; ++i)
-            xml += "<point id=\"" + std::to_string(i + 1) + "\" x=\"" + std::to_string(i % 41) + "\" y=\"" +
-                   std::to_string(i / 41) + "\"/>\n";
-        for (int i = 0; i < kSegmentCount; ++i)
-            xml += "<line_segment id=\"" + std::to_string(10000 + i) + "\" pt1=\"" + std::to_string(i + 1) +
-                   "\" pt2=\"" + std::to_string(i + 2) + "\"/>\n";
-        xml += "</document></kt>\n";
-        ktDoc document;
-        ktDocFileIO io;
-        const std::vector<unsigned char> generated = Utf16(xml);
-        // One step around the read, as every caller has: the actions replayed inside it
-        // store no undo states of their own.
-        ktDoc::CommandScope step(&document, wxS("Load File"));
-        if (!io.LoadSnapshot(document, generated.data(), generated.size()))
-            throw std::runtime_error("the generated figure was not read");
-        std::vector<unsigned char> written;
-        if (!io.WriteSnapshot(document, written)) throw std::runtime_error("the figure was not written");
-        return written;
-    }();
-    return text;
+std::vector<unsigned char> MakeFigureText(const FigureSize& size) {
+    std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-16\"?>\n<kt><document>\n";
+    for (int i = 0; i < size.points; ++i)
+        xml += "<point id=\"" + std::to_string(i + 1) + "\" x=\"" + std::to_string(i % 41) + "\" y=\"" +
+               std::to_string(i / 41) + "\"/>\n";
+    // Segment ids start above every point id.
+    for (int i = 0; i < size.segments; ++i)
+        xml += "<line_segment id=\"" + std::to_string(100000 + i) + "\" pt1=\"" + std::to_string(i + 1) +
+               "\" pt2=\"" + std::to_string(i + 2) + "\"/>\n";
+    xml += "</document></kt>\n";
+    ktDoc document;
+    ktDocFileIO io;
+    const std::vector<unsigned char> generated = Utf16(xml);
+    // One step around the read, as every caller has: the actions replayed inside it
+    // store no undo states of their own.
+    ktDoc::CommandScope step(&document, wxS("Load File"));
+    if (!io.LoadSnapshot(document, generated.data(), generated.size()))
+        throw std::runtime_error("the generated figure was not read");
+    std::vector<unsigned char> written;
+    if (!io.WriteSnapshot(document, written)) throw std::runtime_error("the figure was not written");
+    return written;
+}
+
+// The saved text of the figure of that many items, made once per size.
+const std::vector<unsigned char>& FigureText(int items) {
+    static std::map<int, std::vector<unsigned char>> texts;
+    auto found = texts.find(items);
+    if (found == texts.end()) found = texts.emplace(items, MakeFigureText(FigureSize(items))).first;
+    return found->second;
 }
 
 // The text read into a new document inside one step, as undo reads a snapshot (the
 // step stores the document's state once at its end).
 void BM_ReadDocumentText(benchmark::State& state) {
     InitialiseToolkitOnce();
-    const std::vector<unsigned char>& text = FigureText();
+    const std::vector<unsigned char>& text = FigureText(static_cast<int>(state.range(0)));
     ktDocFileIO io;
     for (auto _ : state) {
         state.PauseTiming();
@@ -97,15 +111,15 @@ void BM_ReadDocumentText(benchmark::State& state) {
         document.reset();
         state.ResumeTiming();
     }
-    state.counters["items"] = kPointCount * 2 + kSegmentCount;
+    state.counters["items"] = FigureSize(static_cast<int>(state.range(0))).Items();
 }
-BENCHMARK(BM_ReadDocumentText)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadDocumentText)->Arg(2000)->Arg(8000)->Unit(benchmark::kMillisecond);
 
 // The whole open of a compressed file: inflating, the check of the whole text, the
 // read and the stored first state.
 void BM_OpenDocumentFile(benchmark::State& state) {
     InitialiseToolkitOnce();
-    const std::vector<unsigned char>& text = FigureText();
+    const std::vector<unsigned char>& text = FigureText(static_cast<int>(state.range(0)));
     ktDoc source;
     ktDocFileIO io;
     {
@@ -125,12 +139,12 @@ void BM_OpenDocumentFile(benchmark::State& state) {
     }
     wxRemoveFile(path);
 }
-BENCHMARK(BM_OpenDocumentFile)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenDocumentFile)->Arg(2000)->Arg(8000)->Unit(benchmark::kMillisecond);
 
 // The XML library alone: a SAX pass with handlers that do nothing.
 void BM_BareSaxPass(benchmark::State& state) {
     InitialiseToolkitOnce();
-    const std::vector<unsigned char>& text = FigureText();
+    const std::vector<unsigned char>& text = FigureText(static_cast<int>(state.range(0)));
     xercesc::XMLPlatformUtils::Initialize();
     {
         std::unique_ptr<xercesc::SAX2XMLReader> reader(xercesc::XMLReaderFactory::createXMLReader());
@@ -145,11 +159,11 @@ void BM_BareSaxPass(benchmark::State& state) {
     }
     xercesc::XMLPlatformUtils::Terminate();
 }
-BENCHMARK(BM_BareSaxPass)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareSaxPass)->Arg(2000)->Arg(8000)->Unit(benchmark::kMillisecond);
 
 void BM_SaveDocument(benchmark::State& state) {
     InitialiseToolkitOnce();
-    const std::vector<unsigned char>& text = FigureText();
+    const std::vector<unsigned char>& text = FigureText(static_cast<int>(state.range(0)));
     ktDoc document;
     ktDocFileIO io;
     {
@@ -162,7 +176,7 @@ void BM_SaveDocument(benchmark::State& state) {
         benchmark::DoNotOptimize(out.GetLength());
     }
 }
-BENCHMARK(BM_SaveDocument)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveDocument)->Arg(2000)->Arg(8000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace qb

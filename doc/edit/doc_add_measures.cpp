@@ -35,8 +35,7 @@ ktItemWeakRef ktDoc::AddDistanceMeasure(const ktItemWeakRef& first, const ktItem
     const HBGObject objectB = b->GetEngineObject();
     if (!objectA || !objectB) return {};
 
-    FindEquivalentDistanceVisitor search(this, objectA, objectB);
-    const ktItemWeakRef existing = FindAndShowEquivalent(search);
+    const ktItemWeakRef existing = ShowEquivalent(FindEquivalentDistance(objectA, objectB));
     if (!existing.expired()) return existing;
 
     CommandScope step(this, wxGetTranslation(wxS("Add Distance Measure")));
@@ -64,8 +63,7 @@ ktItemWeakRef ktDoc::AddPerimeterMeasure(const ktItemWeakRef& shape, int valueMo
     else
         return {};
 
-    FindEquivalentPerimeterVisitor search(this, item->GetEngineObject());
-    const ktItemWeakRef existing = FindAndShowEquivalent(search);
+    const ktItemWeakRef existing = ShowEquivalent(FindEquivalentPerimeter(item->GetEngineObject()));
     if (!existing.expired()) return existing;
 
     CommandScope step(this, action);

@@ -28,10 +28,14 @@ namespace qb {
 ktItemWeakRef ktDoc::AddPoint(const s_point& position, HBReal tolerance) {
     if (itemSet_ == nullptr) return {};
     // Only a hidden point is reused (shown again); a visible point at the same place is
-    // not. The file reader passes a tolerance of 0, so a loaded point is always new.
-    FindEquivalentHiddenPointVisitor search(position, tolerance);
-    const ktItemWeakRef hidden = FindAndShowEquivalent(search);
-    if (!hidden.expired()) return hidden;
+    // not. The file reader passes a tolerance of 0, so a loaded point is always new: a
+    // point matches only strictly within the tolerance, which no tolerance of 0 or below
+    // allows, and the walk over all items is spared.
+    if (HBReal(0.0) < tolerance) {
+        FindEquivalentHiddenPointVisitor search(position, tolerance);
+        const ktItemWeakRef hidden = FindAndShowEquivalent(search);
+        if (!hidden.expired()) return hidden;
+    }
 
     CommandScope step(this, wxGetTranslation(wxS("Add Point")));
     UpdateLock hold(this);
@@ -50,11 +54,12 @@ ktItemWeakRef ktDoc::AddPoint(const HBGObject& point) {
     UpdateLock hold(this);
     auto item = std::make_shared<ktPoint>(point);
     itemSet_->Insert(item);
-    // Every point shows its name beside it.
+    // Every point shows its name beside it. The label enters the set with its parent,
+    // so that the set's index keys it once.
     auto label = std::make_shared<ktLabel>();
-    itemSet_->Insert(label);
     label->SetParent(item, 0);
     label->SetBehavior(std::make_shared<ktPointAttachment>());
+    itemSet_->Insert(label);
     Modify(true);
     step.SetDiscard(false);
     return item;
@@ -67,8 +72,7 @@ ktItemWeakRef ktDoc::AddLineSegment(const ktItemWeakRef& first, const ktItemWeak
     const HBGObject a = from->GetEngineObject();
     const HBGObject b = to->GetEngineObject();
     if (!a || !b || a->type_code() != gtype::kPoint || b->type_code() != gtype::kPoint) return {};
-    FindEquivalentLineSegmentVisitor search(this, a, b);
-    const ktItemWeakRef existing = FindAndShowEquivalent(search);
+    const ktItemWeakRef existing = ShowEquivalent(FindEquivalentLineSegment(a, b));
     if (!existing.expired()) return existing;
 
     CommandScope step(this, wxGetTranslation(wxS("Add Line Segment")));

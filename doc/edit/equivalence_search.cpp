@@ -1,11 +1,16 @@
 #include "doc/edit/equivalence_search.h"
 
+#include "doc/items/distance.h"
+#include "doc/items/label.h"
+#include "doc/items/perimeter_measure.h"
+
 #include "engine/graph/gcircle.h"
 #include "engine/graph/graph_type_codes.h"
 #include "engine/graph/gsegment.h"
 #include "engine/graph/regular_ngons.h"
 #include "engine/graph/relation_vertices.h"
 
+#include <type_traits>
 #include <vector>
 
 namespace qb {
@@ -82,7 +87,8 @@ void ktDoc::FindEquivalentLineSegmentVisitor::Check(ktItem& item, const ktItemWe
 
 ktItemWeakRef ktDoc::FindEquivalentLineSegment(const HBGObject& a, const HBGObject& b) {
     FindEquivalentLineSegmentVisitor search(this, a, b);
-    VisitItems(search, false);
+    // Only an item whose segment object joins a and b can match.
+    if (itemSet_) itemSet_->VisitSegmentsBetween(search, a, b);
     return search.GetResult();
 }
 
@@ -115,6 +121,15 @@ void ktDoc::FindEquivalentAreaVisitor::VisitAreaMeasure(ktAreaMeasure&, const kt
 
 void ktDoc::FindEquivalentPerimeterVisitor::VisitPerimeterMeasure(ktPerimeterMeasure&, const ktItemWeakRef& self) {
     CheckSearchedItem(*this, self);
+}
+
+ktItemWeakRef ktDoc::FindEquivalentPerimeter(const HBGObject& shape) {
+    FindEquivalentPerimeterVisitor search(this, shape);
+    // Only an item with a parent on the shape's object can match; perimeter measures keep
+    // their parents.
+    static_assert(std::is_base_of_v<ktAttachedItem, ktPerimeterMeasure>);
+    if (itemSet_) itemSet_->VisitChildrenOfObject(search, shape);
+    return search.GetResult();
 }
 
 void ktDoc::FindEquivalentCircleRadiusVisitor::VisitCircleRadiusAnnotation(ktCircleRadiusAnnotation&,
@@ -203,6 +218,16 @@ void ktDoc::FindEquivalentDistanceVisitor::Check(ktItem& item, const ktItemWeakR
     if (parents.size() >= 2 && IsSameSearchPair(parents[0].get(), parents[1].get(), a_, b_)) SetResult(self);
 }
 
+ktItemWeakRef ktDoc::FindEquivalentDistance(const HBGObject& a, const HBGObject& b) {
+    FindEquivalentDistanceVisitor search(this, a, b);
+    // Only an item with a parent on a can match; the distance items keep their parents.
+    static_assert(std::is_base_of_v<ktAttachedItem, ktDistanceAnnotation> &&
+                  std::is_base_of_v<ktAttachedItem, ktDistanceConstraint> &&
+                  std::is_base_of_v<ktAttachedItem, ktDistanceMeasure>);
+    if (itemSet_) itemSet_->VisitChildrenOfObject(search, a);
+    return search.GetResult();
+}
+
 // --- Label of a point -----------------------------------------------------------------------
 
 void ktDoc::FindLabelForPointVisitor::VisitLabel(ktLabel&, const ktItemWeakRef& self) {
@@ -222,7 +247,9 @@ void ktDoc::FindLabelForPointVisitor::Check(ktItem& item, const ktItemWeakRef& s
 
 ktItemWeakRef ktDoc::FindLabelForPoint(const ktItemWeakRef& point) {
     FindLabelForPointVisitor search(this, point);
-    VisitItems(search, false);
+    // Only a label whose parent the point is can match (labels keep their parents).
+    static_assert(std::is_base_of_v<ktAttachedItem, ktLabel>);
+    if (const ktItemPtr locked = point.lock(); locked && itemSet_) itemSet_->VisitChildrenOf(search, locked.get());
     return search.GetResult();
 }
 

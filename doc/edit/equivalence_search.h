@@ -4,7 +4,11 @@
 // expresses the same thing (a second segment between the same two points, a second
 // distance measure between the same two objects), and returns that one instead -- shown
 // again if it was hidden. Each visitor inspects the item kinds of one kind of addition and
-// runs once over all items in item-set order (ktDoc::FindAndShowEquivalent).
+// runs once over all items in item-set order (ktDoc::FindAndShowEquivalent). The searches
+// the add actions run on every add (segments, distances, perimeters, a point's label) are
+// handed only the items the item set's relation index names as able to match, in that
+// same order (ktDoc::FindEquivalentLineSegment and its neighbours): same answer, without
+// a walk over the whole document on every add.
 //
 // Every visitor's per-kind visits forward to its public check, which takes the visited
 // item and its reference; the check holds the criterion and the match rule. Unless a

@@ -67,6 +67,12 @@ void ktAttachedItem::SetParent(const ktItemWeakRef& parent, int index) {
     const auto at = static_cast<size_t>(index);
     if (parents_.size() <= at) parents_.resize(at + 1);
     parents_[at] = parent;
+    if (parentsObserver_ != nullptr) parentsObserver_->OnParentsChanged(*this);
+}
+
+void ktAttachedItem::ClearParents() {
+    parents_.clear();
+    if (parentsObserver_ != nullptr) parentsObserver_->OnParentsChanged(*this);
 }
 
 bool ktAttachedItem::HasSameParents(const std::vector<ktItemWeakRef>& other) const {

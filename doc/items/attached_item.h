@@ -15,6 +15,17 @@
 namespace qb {
 
 class ktLine;
+class ktAttachedItem;
+
+// Hears of every change to an attached item's parents: the document's index of items by
+// their parents follows them through it instead of searching all items.
+class ktParentsObserver {
+  public:
+    virtual void OnParentsChanged(ktAttachedItem& item) = 0;
+
+  protected:
+    ~ktParentsObserver() = default;
+};
 
 class ktAttachedItem : public ktItem {
   public:
@@ -38,7 +49,9 @@ class ktAttachedItem : public ktItem {
     // The end of a drag is told to the behaviour.
     void OnDragEvent(int eventCode) override;
     // Every parent reference in parent order, gone ones included; the lookup is not used.
-    void GetParents(ktItemWeakList& parents, const ItemLookup& lookup) const override;
+    // Final: the parents are the stored ones, which the document indexes (an attached
+    // item that computed its parents would slip past that index).
+    void GetParents(ktItemWeakList& parents, const ItemLookup& lookup) const final;
     // A parent reference no longer resolves.
     bool HasMissingParent() const override;
     // The base copy; an item with the same parents also takes the other's placement.
@@ -59,11 +72,16 @@ class ktAttachedItem : public ktItem {
     // Grows the parent vector as needed (new entries empty) and replaces entry index; a
     // negative index does nothing.
     void SetParent(const ktItemWeakRef& parent, int index);
-    void ClearParents() { parents_.clear(); }
+    void ClearParents();
     const std::vector<ktItemWeakRef>& GetParentVector() const { return parents_; }
     // At least one parent, as many as the other's, each the same item (two gone parents
     // count as the same).
     bool HasSameParents(const std::vector<ktItemWeakRef>& other) const;
+
+    // The observer told of parent changes (null: none); the document's item set sets it
+    // while the item belongs to it.
+    void SetParentsObserver(ktParentsObserver* observer) { parentsObserver_ = observer; }
+    ktParentsObserver* GetParentsObserver() const { return parentsObserver_; }
 
     std::shared_ptr<ktAttachedItemBehavior> GetBehavior() const { return behavior_; }
     // The size of the marker a point proportional draws, when the behaviour is one's;
@@ -89,6 +107,7 @@ class ktAttachedItem : public ktItem {
     std::vector<ktItemWeakRef> parents_;
     std::shared_ptr<ktAttachedItemBehavior> behavior_;
     int32_t attachMode_ = kConstantClearance;
+    ktParentsObserver* parentsObserver_ = nullptr;
 };
 
 // The behaviour of an item placed by two parents (the distance items): two points give

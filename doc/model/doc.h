@@ -276,12 +276,22 @@ public:
     template <class SearchVisitor>
     ktItemWeakRef FindAndShowEquivalent(SearchVisitor& search) {
         VisitItems(search, false);
-        const ktItemWeakRef found = search.GetResult();
+        return ShowEquivalent(search.GetResult());
+    }
+    // Shows the item an equivalence search found when it is hidden (as above) and
+    // returns it.
+    ktItemWeakRef ShowEquivalent(const ktItemWeakRef& found) {
         SetItemHidden(found, false);
         return found;
     }
+    // The searches the add actions run, answered through the item set's relation index:
+    // the same result as the search's walk over all items, without visiting every item.
     // The segment or vector item between the two point objects, in either direction.
     ktItemWeakRef FindEquivalentLineSegment(const HBGObject& a, const HBGObject& b);
+    // The distance annotation, constraint or measure between the two objects, either way.
+    ktItemWeakRef FindEquivalentDistance(const HBGObject& a, const HBGObject& b);
+    // The perimeter measure whose first parent's engine object is the shape's object.
+    ktItemWeakRef FindEquivalentPerimeter(const HBGObject& shape);
     // The label attached to the point item.
     ktItemWeakRef FindLabelForPoint(const ktItemWeakRef& point);
     // The function-equation constraint that binds the function item.

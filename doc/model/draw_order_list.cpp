@@ -2,29 +2,103 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdint>
+#include <iterator>
 #include <unordered_set>
+#include <utility>
 
 namespace qb {
 
+namespace {
+// The gap between neighbouring order keys after a renumbering, and after an append: room
+// for 32 insertions between two neighbours before the keys are renumbered.
+constexpr std::uint64_t kDrawOrderKeyGap = std::uint64_t{1} << 32;
+}  // namespace
+
+std::uint64_t ktDocDrawOrderList::KeyOf(ItemList::const_iterator entry) const { return keys_.at(&*entry); }
+
+ktDocDrawOrderList::ItemList::iterator ktDocDrawOrderList::Place(ItemList::iterator before,
+                                                                 const std::shared_ptr<ktItem>& item) {
+    // The keys of the neighbours the new entry goes between; none after the end.
+    const auto bounds = [&](std::uint64_t& low, std::uint64_t& high) {
+        low = before == items_.begin() ? 0 : KeyOf(std::prev(before));
+        if (before != items_.end()) {
+            high = KeyOf(before);
+            return high - low >= 2;
+        }
+        if (low > UINT64_MAX - 2 * kDrawOrderKeyGap) return false;
+        high = low + 2 * kDrawOrderKeyGap;
+        return true;
+    };
+    std::uint64_t low = 0;
+    std::uint64_t high = 0;
+    if (!bounds(low, high)) {
+        Renumber();
+        bounds(low, high);
+    }
+    const auto entry = items_.insert(before, item);
+    entries_.emplace(item.get(), entry);
+    keys_.emplace(&*entry, low + (high - low) / 2);
+    return entry;
+}
+
+void ktDocDrawOrderList::Take(ItemList::iterator entry, ItemList& into) {
+    const auto range = entries_.equal_range(entry->get());
+    for (auto it = range.first; it != range.second; ++it) {
+        if (it->second == entry) {
+            entries_.erase(it);
+            break;
+        }
+    }
+    keys_.erase(&*entry);
+    into.splice(into.end(), items_, entry);
+}
+
+ktDocDrawOrderList::ItemList::iterator ktDocDrawOrderList::FirstEntry(const ktItem* item) const {
+    auto first = const_cast<ItemList&>(items_).end();
+    std::uint64_t firstKey = UINT64_MAX;
+    const auto range = entries_.equal_range(item);
+    for (auto it = range.first; it != range.second; ++it) {
+        const std::uint64_t key = KeyOf(it->second);
+        if (first == items_.end() || key < firstKey) {
+            first = it->second;
+            firstKey = key;
+        }
+    }
+    return first;
+}
+
+void ktDocDrawOrderList::Renumber() {
+    std::uint64_t key = 0;
+    for (const auto& entry : items_) keys_[&entry] = key += kDrawOrderKeyGap;
+}
+
+void ktDocDrawOrderList::Reindex() {
+    entries_.clear();
+    keys_.clear();
+    for (auto it = items_.begin(); it != items_.end(); ++it) entries_.emplace(it->get(), it);
+    Renumber();
+}
+
 bool ktDocDrawOrderList::InsertBefore(const std::shared_ptr<ktItem>& item, const ktItem* anchor) {
     ++changes_;
-    const auto it = std::find_if(items_.begin(), items_.end(),
-                                 [anchor](const auto& entry) { return entry.get() == anchor; });
+    const auto it = FirstEntry(anchor);
     if (it == items_.end()) return false;
-    items_.insert(it, item);
+    Place(it, item);
     return true;
 }
 
 bool ktDocDrawOrderList::InsertBeforeFirstOf(const std::shared_ptr<ktItem>& item,
                                              const std::vector<std::shared_ptr<ktItem>>& anchors) {
     ++changes_;
-    const auto isAnchor = [&anchors](const std::shared_ptr<ktItem>& entry) {
-        return entry && std::any_of(anchors.begin(), anchors.end(),
-                                    [&entry](const auto& anchor) { return anchor == entry; });
-    };
-    const auto it = std::find_if(items_.begin(), items_.end(), isAnchor);
-    items_.insert(it, item);
-    return it != items_.end();
+    auto first = items_.end();
+    for (const auto& anchor : anchors) {
+        if (!anchor) continue;  // an empty anchor stands for no entry
+        const auto it = FirstEntry(anchor.get());
+        if (it != items_.end() && (first == items_.end() || KeyOf(it) < KeyOf(first))) first = it;
+    }
+    Place(first, item);
+    return first != items_.end();
 }
 
 void ktDocDrawOrderList::Remove(const ktItem* item) {
@@ -32,37 +106,40 @@ void ktDocDrawOrderList::Remove(const ktItem* item) {
     // Splice the entries out before they are released: an item's destructor must find
     // the list consistent.
     ItemList removed;
-    for (auto it = items_.begin(); it != items_.end();) {
-        const auto next = std::next(it);
-        if (it->get() == item) removed.splice(removed.end(), items_, it);
-        it = next;
-    }
+    std::vector<ItemList::iterator> doomed;
+    const auto range = entries_.equal_range(item);
+    for (auto it = range.first; it != range.second; ++it) doomed.push_back(it->second);
+    for (const auto entry : doomed) Take(entry, removed);
 }
 
 void ktDocDrawOrderList::Clear() {
     ++changes_;
+    entries_.clear();
+    keys_.clear();
     ItemList removed;
     removed.swap(items_);
 }
 
 void ktDocDrawOrderList::BringToFront(const std::shared_ptr<ktItem>& item) {
     Remove(item.get());
-    items_.push_back(item);
+    Place(items_.end(), item);
 }
 
 void ktDocDrawOrderList::SendToBack(const std::shared_ptr<ktItem>& item) {
     Remove(item.get());
-    items_.push_front(item);
+    Place(items_.begin(), item);
 }
 
 void ktDocDrawOrderList::MoveBy(const std::shared_ptr<ktItem>& item, int n) {
-    auto it = std::find(items_.begin(), items_.end(), item);
+    const auto it = FirstEntry(item.get());
     if (it == items_.end()) return;
     ++changes_;
-    auto position = items_.erase(it);  // the entry that followed the item
+    auto position = std::next(it);  // the entry that followed the item
+    ItemList moved;
+    Take(it, moved);
     for (; n > 0 && position != items_.end(); --n) ++position;
     for (; n < 0 && position != items_.begin(); ++n) --position;
-    items_.insert(position, item);
+    Place(position, item);
 }
 
 void ktDocDrawOrderList::Reorder(std::vector<std::shared_ptr<ktItem>> items, int mode) {
@@ -79,8 +156,8 @@ void ktDocDrawOrderList::Reorder(std::vector<std::shared_ptr<ktItem>> items, int
 
     // Empty entries at both ends keep a one-place move of the first or last item from
     // running off the list.
-    items_.push_front(nullptr);
-    items_.push_back(nullptr);
+    Place(items_.begin(), nullptr);
+    Place(items_.end(), nullptr);
     for (const auto& item : taken) {
         switch (mode) {
         case 0: BringToFront(item); break;
@@ -90,19 +167,22 @@ void ktDocDrawOrderList::Reorder(std::vector<std::shared_ptr<ktItem>> items, int
         default: break;
         }
     }
-    items_.remove(nullptr);
+    Remove(nullptr);
 }
 
 void ktDocDrawOrderList::SortByIndex(const std::map<const ktItem*, int>& indexes) {
     ++changes_;
-    const auto indexOf = [&indexes](const std::shared_ptr<ktItem>& item) {
-        const auto it = indexes.find(item.get());
-        return it == indexes.end() ? INT_MAX : it->second;
-    };
-    std::vector<std::shared_ptr<ktItem>> sorted(items_.begin(), items_.end());
-    std::stable_sort(sorted.begin(), sorted.end(),
-                     [&indexOf](const auto& a, const auto& b) { return indexOf(a) < indexOf(b); });
-    items_.assign(sorted.begin(), sorted.end());
+    // Each entry's index looked up once; the entries are then moved into sorted order
+    // (list entries keep their places in memory, so the entry index stays good).
+    std::vector<std::pair<int, ItemList::iterator>> order;
+    order.reserve(items_.size());
+    for (auto it = items_.begin(); it != items_.end(); ++it) {
+        const auto found = indexes.find(it->get());
+        order.emplace_back(found == indexes.end() ? INT_MAX : found->second, it);
+    }
+    std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& entry : order) items_.splice(items_.end(), items_, entry.second);
+    Renumber();
 }
 
 void ktDocDrawOrderList::Visit(ktItemVisitor& visitor, bool backwards) {
@@ -126,9 +206,6 @@ void ktDocDrawOrderList::Visit(ktItemVisitor& visitor, bool backwards) {
     for (const ktItem* orphan : orphans) Remove(orphan);
 }
 
-bool ktDocDrawOrderList::Contains(const ktItem* item) const {
-    return std::any_of(items_.begin(), items_.end(),
-                       [item](const auto& entry) { return entry.get() == item; });
-}
+bool ktDocDrawOrderList::Contains(const ktItem* item) const { return entries_.count(item) != 0; }
 
 }  // namespace qb

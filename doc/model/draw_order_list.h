@@ -3,6 +3,11 @@
 // The drawing order of a document's items: first drawn first, last drawn on top. The
 // list owns its items, like the priority map; an item may appear in it more than once
 // only by mistake, and removal takes every occurrence.
+//
+// Beside the list, every entry is found by its item and carries an order key that grows
+// along the list: finding an item's place and telling which of two places comes first
+// take no walk, so that entering a document's items one by one (a segment goes below
+// its end points) stays linear in the document.
 
 #include "doc/items/item.h"
 
@@ -10,6 +15,7 @@
 #include <list>
 #include <map>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 namespace qb {
@@ -18,9 +24,14 @@ class ktDocDrawOrderList {
 public:
     using ItemList = std::list<std::shared_ptr<ktItem>>;
 
+    ktDocDrawOrderList() = default;
+    // Not copied: the entry index refers to this list's own entries.
+    ktDocDrawOrderList(const ktDocDrawOrderList&) = delete;
+    ktDocDrawOrderList& operator=(const ktDocDrawOrderList&) = delete;
+
     void Append(const std::shared_ptr<ktItem>& item) {
         ++changes_;
-        items_.push_back(item);
+        Place(items_.end(), item);
     }
     // False, and nothing inserted, when the anchor is not in the list.
     bool InsertBefore(const std::shared_ptr<ktItem>& item, const ktItem* anchor);
@@ -51,7 +62,25 @@ public:
     const ItemList& Items() const { return items_; }
 
 private:
+    // Enters the item before the position with an order key between its neighbours'
+    // (renumbering every entry when they leave no room).
+    ItemList::iterator Place(ItemList::iterator before, const std::shared_ptr<ktItem>& item);
+    // Takes the entry out of the list (into the given list, which releases it later) and
+    // out of both indexes.
+    void Take(ItemList::iterator entry, ItemList& into);
+    // The item's first entry in drawing order; end() when it has none.
+    ItemList::iterator FirstEntry(const ktItem* item) const;
+    std::uint64_t KeyOf(ItemList::const_iterator entry) const;
+    // New keys at even gaps along the list.
+    void Renumber();
+    // Both indexes built again from the list.
+    void Reindex();
+
     ItemList items_;
+    // Every entry of each item.
+    std::unordered_multimap<const ktItem*, ItemList::iterator> entries_;
+    // Every entry's order key, by the entry's address (list entries never move).
+    std::unordered_map<const std::shared_ptr<ktItem>*, std::uint64_t> keys_;
     // Counts changes, so a visit knows whether its visitor changed the list.
     std::uint64_t changes_ = 0;
 };

@@ -1,5 +1,7 @@
 #include "doc/model/item_indexes.h"
 
+#include <algorithm>
+#include <utility>
 #include <vector>
 
 namespace qb {
@@ -30,6 +32,7 @@ std::shared_ptr<ktItem> ktItemPriorityMap::FindOwner(const ktItem* item) const {
 
 bool ktItemPriorityMap::Insert(const std::shared_ptr<ktItem>& item) {
     if (!item || byItem_.count(item.get()) != 0) return false;
+    ++changes_;
     const Key key{item->GetCategory(), nextSerial_++};
     entries_.emplace(key, item);
     byItem_.emplace(item.get(), key);
@@ -39,6 +42,7 @@ bool ktItemPriorityMap::Insert(const std::shared_ptr<ktItem>& item) {
 bool ktItemPriorityMap::Erase(const ktItem* item) {
     const auto it = byItem_.find(item);
     if (it == byItem_.end()) return false;
+    ++changes_;
     // Keep the owning reference until both indexes forgot the item: its destructor may
     // look at the map through the document.
     const std::shared_ptr<ktItem> keepAlive = entries_.at(it->second);
@@ -50,6 +54,7 @@ bool ktItemPriorityMap::Erase(const ktItem* item) {
 void ktItemPriorityMap::Clear() {
     // Items may be destroyed here; move them out first so the map is consistent when
     // their destructors run.
+    ++changes_;
     std::map<Key, std::shared_ptr<ktItem>> doomed;
     doomed.swap(entries_);
     byItem_.clear();
@@ -61,8 +66,36 @@ void ktItemPriorityMap::Visit(ktItemVisitor& visitor) {
     std::vector<std::shared_ptr<ktItem>> items;
     items.reserve(entries_.size());
     for (const auto& entry : entries_) items.push_back(entry.second);
+    const std::uint64_t changesAtStart = changes_;
     for (const auto& item : items) {
-        if (byItem_.count(item.get()) == 0) continue;  // removed by an earlier visit
+        // removed by an earlier visit
+        if (changes_ != changesAtStart && byItem_.count(item.get()) == 0) continue;
+        if (item->HasMissingParent()) {
+            orphans.push_back(item.get());
+            continue;
+        }
+        item->Accept(visitor, item);
+    }
+    for (const ktItem* orphan : orphans) Erase(orphan);
+}
+
+void ktItemPriorityMap::VisitSome(ktItemVisitor& visitor, const std::vector<const ktItem*>& items) {
+    std::vector<std::pair<Key, std::shared_ptr<ktItem>>> chosen;
+    chosen.reserve(items.size());
+    for (const ktItem* item : items) {
+        const auto found = byItem_.find(item);
+        if (found != byItem_.end()) chosen.emplace_back(found->second, entries_.at(found->second));
+    }
+    std::sort(chosen.begin(), chosen.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    chosen.erase(std::unique(chosen.begin(), chosen.end(),
+                             [](const auto& a, const auto& b) { return a.second == b.second; }),
+                 chosen.end());
+    std::vector<const ktItem*> orphans;
+    const std::uint64_t changesAtStart = changes_;
+    for (const auto& entry : chosen) {
+        const std::shared_ptr<ktItem>& item = entry.second;
+        // removed by an earlier visit
+        if (changes_ != changesAtStart && byItem_.count(item.get()) == 0) continue;
         if (item->HasMissingParent()) {
             orphans.push_back(item.get());
             continue;

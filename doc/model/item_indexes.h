@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <unordered_map>
+#include <vector>
 
 namespace qb {
 
@@ -40,6 +41,10 @@ public:
     // Visits the items by category, highest first (within a category in the order they
     // were entered). Items that lost a parent are skipped and then dropped from this map.
     void Visit(ktItemVisitor& visitor);
+    // Visit restricted to the given items: those in the map, each once, in the order and
+    // with the skipping and dropping of Visit. A search that can only match some items
+    // visits just those and meets them as it would in the whole walk.
+    void VisitSome(ktItemVisitor& visitor, const std::vector<const ktItem*>& items);
 
 private:
     // Category descending, then entry order: a stable order within one category, the
@@ -56,6 +61,9 @@ private:
     std::map<Key, std::shared_ptr<ktItem>> entries_;
     std::unordered_map<const ktItem*, Key> byItem_;
     std::uint64_t nextSerial_ = 0;
+    // Counts insertions and removals, so a visit asks whether an item is still in the
+    // map only once its visitor has changed the map.
+    std::uint64_t changes_ = 0;
 };
 
 }  // namespace qb

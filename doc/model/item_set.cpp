@@ -5,6 +5,7 @@ namespace qb {
 bool ktDocItemSet::Insert(const std::shared_ptr<ktItem>& item, const std::shared_ptr<ktItem>& anchor) {
     if (!item) return false;
     priority_.Insert(item);
+    relations_.Insert(item);
     if (anchor)
         drawOrder_.InsertBefore(item, anchor.get());
     else
@@ -16,6 +17,7 @@ bool ktDocItemSet::InsertWithParents(const std::shared_ptr<ktItem>& item,
                                      const std::vector<std::shared_ptr<ktItem>>& parents) {
     if (!item) return false;
     priority_.Insert(item);
+    relations_.Insert(item);
     drawOrder_.InsertBeforeFirstOf(item, parents);
     return lookup_.Insert(item);
 }
@@ -30,6 +32,7 @@ bool ktDocItemSet::Remove(const std::shared_ptr<ktItem>& item) {
         const std::shared_ptr<ktItem> entered = lookup_.Find(object.get()).lock();
         if (!entered || entered == item) lookup_.Erase(object.get());
     }
+    relations_.Erase(item.get());
     priority_.Erase(item.get());
     drawOrder_.Remove(item.get());
     return true;
@@ -44,10 +47,12 @@ bool ktDocItemSet::ReplaceEngineObject(const std::shared_ptr<ktItem>& item, cons
         if (!entered || entered == item) lookup_.Erase(old.get());
     }
     lookup_.Insert(item);
+    relations_.OnEngineObjectChanged(item);
     return true;
 }
 
 void ktDocItemSet::Clear() {
+    relations_.Clear();
     lookup_.Clear();
     priority_.Clear();
     drawOrder_.Clear();
@@ -60,6 +65,24 @@ void ktDocItemSet::Visit(ktItemVisitor& visitor, int mode) {
     case 2: drawOrder_.Visit(visitor, true); break;
     default: break;
     }
+}
+
+void ktDocItemSet::VisitSegmentsBetween(ktItemVisitor& visitor, const HBGObject& a, const HBGObject& b) {
+    std::vector<const ktItem*> candidates;
+    relations_.AddSegmentsBetween(a.get(), b.get(), candidates);
+    priority_.VisitSome(visitor, candidates);
+}
+
+void ktDocItemSet::VisitChildrenOf(ktItemVisitor& visitor, const ktItem* parent) {
+    std::vector<const ktItem*> candidates;
+    relations_.AddChildrenOf(parent, candidates);
+    priority_.VisitSome(visitor, candidates);
+}
+
+void ktDocItemSet::VisitChildrenOfObject(ktItemVisitor& visitor, const HBGObject& object) {
+    std::vector<const ktItem*> candidates;
+    relations_.AddChildrenOfObject(object.get(), candidates);
+    priority_.VisitSome(visitor, candidates);
 }
 
 void ktDocItemSet::Reorder(ktItemWeakList& items, int mode) {

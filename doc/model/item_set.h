@@ -3,9 +3,12 @@
 // The items of one document, in three indexes over the same items: the priority map
 // (owns them; visits by category), the lookup map (engine object to item) and the draw
 // order. The set is the only owner of items; everything else keeps weak references.
+// A fourth, the relation index, narrows the equivalence searches down to the items that
+// can match them.
 
 #include "doc/model/draw_order_list.h"
 #include "doc/model/item_indexes.h"
+#include "doc/model/item_relation_index.h"
 
 #include <map>
 #include <memory>
@@ -38,6 +41,13 @@ public:
     // other mode visits nothing. Items that lost a parent are skipped and dropped from
     // the index walked.
     void Visit(ktItemVisitor& visitor, int mode);
+    // Visit mode 0 restricted to a superset of the items an equivalence search can match:
+    // items whose segment object joins a and b (either order); attached items with this
+    // parent; attached items with a parent on this engine object. The search meets them in
+    // the order, and with the skipping, of the whole walk, so it answers as that walk would.
+    void VisitSegmentsBetween(ktItemVisitor& visitor, const HBGObject& a, const HBGObject& b);
+    void VisitChildrenOf(ktItemVisitor& visitor, const ktItem* parent);
+    void VisitChildrenOfObject(ktItemVisitor& visitor, const HBGObject& object);
     // Changes the drawing order of the listed items (mode 0 bring to front, 1 forward
     // one, 2 send to back, 3 backward one) and empties the list.
     void Reorder(ktItemWeakList& items, int mode);
@@ -47,11 +57,14 @@ public:
     std::size_t Size() const { return priority_.Size(); }
     const ktDocDrawOrderList& DrawOrder() const { return drawOrder_; }
     const ktItemLookupMap& Lookup() const { return lookup_; }
+    const ktItemRelationIndex& Relations() const { return relations_; }
 
 private:
     ktItemPriorityMap priority_;
     ktItemLookupMap lookup_;
     ktDocDrawOrderList drawOrder_;
+    // Last, so that it lets go of the items it observes before they go.
+    ktItemRelationIndex relations_;
 };
 
 }  // namespace qb

@@ -208,35 +208,51 @@ void constraint_engine::RegisterEdge(edge* e) { InsertObject(e); }
 
 void constraint_engine::FindObject(gobjectVisitor& visitor) const { objects_.for_each(visitor); }
 
+constraint_engine::ObjectPositions& constraint_engine::CurrentObjectPositions() const {
+    // The revisions are read before the walk: a change during it leaves the record stale.
+    const uint64_t listRevision = objects_.revision();
+    const uint64_t removalRevision = gobject::removal_revision();
+    ObjectPositions& cache = objectPositions_;
+    if (!cache.built || cache.listRevision != listRevision || cache.removalRevision != removalRevision) {
+        objects_.live_handles(cache.handles);
+        cache.positions.clear();
+        cache.positions.reserve(cache.handles.size());
+        cache.duplicates = false;
+        for (size_t i = 0; i < cache.handles.size(); ++i) {
+            // The first element of an object listed twice holds its position, as in index_of.
+            if (!cache.positions.emplace(cache.handles[i]->get(), static_cast<int32_t>(i)).second)
+                cache.duplicates = true;
+        }
+        cache.built = true;
+        cache.listRevision = listRevision;
+        cache.removalRevision = removalRevision;
+    }
+    return cache;
+}
+
 int32_t constraint_engine::IndexOfObject(const HBGObject& object) const {
-    return objects_.index_of(object.get());
+    const ObjectPositions& cache = CurrentObjectPositions();
+    const auto found = cache.positions.find(object.get());
+    return found == cache.positions.end() ? -1 : found->second;
 }
 
 void constraint_engine::SwapObjectToPosition(const HBGObject& object, int32_t position) {
     const int32_t own = IndexOfObject(object);
     if (own < 0 || position < 0 || position == own) return;
-    // The live positions of the two entries among all entries of the set.
-    std::vector<HBGObject> entries;
-    entries.reserve(static_cast<size_t>(objects_.count()));
-    size_t ownEntry = 0;
-    size_t otherEntry = 0;
-    int32_t live = 0;
-    bool found = false;
-    for (gobject* entry : objects_) {
-        if (!entry->is_removed()) {
-            if (live == own) ownEntry = entries.size();
-            if (live == position) {
-                otherEntry = entries.size();
-                found = true;
-            }
-            ++live;
-        }
-        entries.emplace_back(entry);
+    ObjectPositions& cache = CurrentObjectPositions();
+    if (static_cast<size_t>(position) >= cache.handles.size()) return;  // beyond the live objects
+    // The two elements trade objects; every other element, removed ones included, stays.
+    HBGObject* mine = cache.handles[static_cast<size_t>(own)];
+    HBGObject* other = cache.handles[static_cast<size_t>(position)];
+    const gobject* otherObject = other->get();
+    objects_.exchange_objects(mine, other);
+    if (cache.duplicates) {
+        cache.built = false;
+        return;
     }
-    if (!found) return;  // beyond the live objects
-    std::swap(entries[ownEntry], entries[otherEntry]);
-    objects_.clear_handles();
-    for (const HBGObject& entry : entries) objects_.append(entry.get());
+    cache.positions[object.get()] = position;
+    cache.positions[otherObject] = own;
+    cache.listRevision = objects_.revision();
 }
 
 int32_t constraint_engine::GeometrySeriesOf(int32_t typeCode) noexcept {

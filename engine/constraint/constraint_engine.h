@@ -44,6 +44,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/algebra/analysis_functionals.h"
@@ -747,6 +748,23 @@ class constraint_engine : public GraphEngineServices, public ExpressionVariableM
 
     // --- Planning core ----------------------------------------------------------------------
     gob_list objects_;
+    // The live positions in objects_ by object (IndexOfObject), good while the list's
+    // revision and the objects' removal revision are the ones recorded: a file writes and
+    // reads the position of every object, which a walk per object made quadratic.
+    struct ObjectPositions {
+        bool built = false;
+        // An object listed twice: its first place is its position, which an exchange
+        // cannot follow, so an exchange rebuilds the record instead.
+        bool duplicates = false;
+        uint64_t listRevision = 0;
+        uint64_t removalRevision = 0;
+        std::unordered_map<const gobject*, int32_t> positions;
+        // The live elements' handles by position (SwapObjectToPosition exchanges two).
+        std::vector<HBGObject*> handles;
+    };
+    mutable ObjectPositions objectPositions_;
+    // The record of positions, built again when the list or a removal state changed.
+    ObjectPositions& CurrentObjectPositions() const;
     graph_result status_ = kGraphSolved;
     bool graphChanged_ = false;
     gob_list added_;

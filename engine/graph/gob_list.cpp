@@ -1,6 +1,7 @@
 #include "engine/graph/gob_list.h"
 
 #include <typeinfo>
+#include <utility>
 #include <vector>
 
 #include "engine/graph/graph_engine_services.h"
@@ -97,15 +98,18 @@ gob_list::~gob_list() {
 }
 
 void gob_list::append(gobject* object) {
+    ++revision_;
     if (object) AddBack(new HBGObject(object));
 }
 
 void gob_list::prepend(gobject* object) {
+    ++revision_;
     if (object) AddFront(new HBGObject(object));
 }
 
 void gob_list::insert_after(Node* node, gobject* object) {
     if (!object) return;
+    ++revision_;
     if (node == nullptr) {
         AddFront(new HBGObject(object));
     } else if (node == Tail()) {
@@ -163,6 +167,7 @@ void gob_list::step_own_cursor_off(const Node* node, Node* prev) noexcept {
 }
 
 void gob_list::remove_after(Node* prev) {
+    ++revision_;
     Node* node = prev->next;
     step_own_cursor_off(node, prev);
     auto* handle = static_cast<HBGObject*>(node->element);
@@ -218,6 +223,7 @@ void gob_list::assign(std::span<const HBGObject> objects) {
 
 template <class Objects>
 void gob_list::assign_in_order(const Objects& objects, int32_t count) {
+    ++revision_;
     if (count < Count()) {
         // A longer list is emptied at once rather than cut node by node.
         clear_handles();
@@ -263,6 +269,7 @@ void gob_list::move_to_position(const gobject* object, int32_t position) {
     } while (prev != tail);
     Node* node = prev->next;
     if (object_of(node) != object) return;
+    ++revision_;
     step_own_cursor_off(node, prev);
     // The handle moves with the object: its count does not change.
     auto* handle = static_cast<HBGObject*>(node->element);
@@ -278,6 +285,21 @@ void gob_list::move_to_position(const gobject* object, int32_t position) {
     } else {
         InsertAfterNode(at, handle);
     }
+}
+
+void gob_list::live_handles(std::vector<HBGObject*>& out) const {
+    out.clear();
+    out.reserve(static_cast<size_t>(Count()));
+    const Node* node = FirstNode();
+    for (int32_t i = 0; i < Count(); ++i, node = node->next) {
+        auto* handle = static_cast<HBGObject*>(node->element);
+        if (!handle->get()->is_removed()) out.push_back(handle);
+    }
+}
+
+void gob_list::exchange_objects(HBGObject* a, HBGObject* b) noexcept {
+    ++revision_;
+    std::swap(*a, *b);
 }
 
 void gob_list::for_each(gobjectVisitor& visitor) const {

@@ -20,6 +20,7 @@
 #include <functional>
 #include <iterator>
 #include <memory>
+#include <vector>
 #include <span>
 
 #include "engine/expr/hb_list.h"
@@ -155,6 +156,15 @@ class gob_list : private HBList<HBGObject> {
     void assign(std::span<const HBGObject> objects);
     // Position among the live elements from 0; -1 when absent or removed.
     int32_t index_of(const gobject* object) const noexcept;
+    // Counts the changes to the list's elements and their order (not to the objects'
+    // statuses: see gobject::removal_revision).
+    uint64_t revision() const noexcept { return revision_; }
+    // The handles of the live elements, in order, for a caller that keeps their positions
+    // and exchanges elements through exchange_objects.
+    void live_handles(std::vector<HBGObject*>& out) const;
+    // Exchanges the objects two elements hold (handles of this list, from live_handles):
+    // the two objects trade places and nothing else moves.
+    void exchange_objects(HBGObject* a, HBGObject* b) noexcept;
     // Moves the object's element to the given position (0 the head; positions past the
     // end put it last). Nothing when absent.
     void move_to_position(const gobject* object, int32_t position);
@@ -222,6 +232,7 @@ class gob_list : private HBList<HBGObject> {
     gobject* own_next(gob_walk walk);
 
     std::unique_ptr<gob_list_cursor> cursor_;
+    uint64_t revision_ = 0;
 };
 
 // Sorted lists: append inserts by sorts_before.

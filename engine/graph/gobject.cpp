@@ -1,5 +1,7 @@
 #include "engine/graph/gobject.h"
 
+#include <atomic>
+
 #include <algorithm>
 
 #include "engine/graph/gob_list.h"
@@ -33,9 +35,22 @@ void gobject::set_flag2(uint16_t mask, bool on) noexcept { flags2_ = with_bits(f
 
 void gobject::set_pin(uint16_t mask, bool on) noexcept { pin_ = with_bits(pin_, mask, on); }
 
+namespace {
+// Relaxed: engines on worker threads count here too; a reader only compares values.
+std::atomic<uint64_t> gobjectRemovalRevision{0};
+}  // namespace
+
 void gobject::set_status(uint16_t status) noexcept {
-    status_ = static_cast<uint16_t>((status_ & ~gstatus::kMask) | (status & gstatus::kMask));
+    set_status_word(static_cast<uint16_t>((status_ & ~gstatus::kMask) | (status & gstatus::kMask)));
 }
+
+void gobject::set_status_word(uint16_t word) noexcept {
+    const bool wasRemoved = is_removed();
+    status_ = word;
+    if (is_removed() != wasRemoved) gobjectRemovalRevision.fetch_add(1, std::memory_order_relaxed);
+}
+
+uint64_t gobject::removal_revision() noexcept { return gobjectRemovalRevision.load(std::memory_order_relaxed); }
 
 void gobject::set_weight(int32_t weight) noexcept {
     const auto number = static_cast<uint16_t>(std::clamp(weight, 0, 15));

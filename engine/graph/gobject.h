@@ -118,8 +118,12 @@ class gobject : public GraphRefCountObject {
     uint16_t status_word() const noexcept { return status_; }
     // Writes the low three bits; the higher bits stay.
     void set_status(uint16_t status) noexcept;
-    void set_status_word(uint16_t word) noexcept { status_ = word; }
+    void set_status_word(uint16_t word) noexcept;
     bool is_removed() const noexcept { return status() == gstatus::kRemoved; }
+    // Counts, over all objects, the changes between removed and not removed: a cache of
+    // positions among the live elements of a list stays good while it and the list's
+    // revision stand still.
+    static uint64_t removal_revision() noexcept;
 
     uint16_t second_flag_word() const noexcept { return flags2_; }
     void set_second_flag_word(uint16_t word) noexcept { flags2_ = word; }

@@ -17,22 +17,21 @@ void NameSpace::Clear() {}
 // --- SimpleNameSpace -------------------------------------------------------------------
 
 void SimpleNameSpace::Release(const HBName& name, const NameGenerator* generator) {
-    if (IsOwner(generator)) texts_.Remove(name.GetText());
+    if (IsOwner(generator)) texts_.erase(name.GetText());
 }
 
-bool SimpleNameSpace::ContainsText(const std::wstring& text) const { return texts_.Contains(text); }
+bool SimpleNameSpace::ContainsText(const std::wstring& text) const { return texts_.count(text) != 0; }
 
 void SimpleNameSpace::Add(const HBName& name, const NameGenerator* generator) {
     if (!IsOwner(generator)) return;
-    const std::wstring text = name.GetText();
-    if (!texts_.Contains(text)) texts_.AppendCopy(text);
+    texts_.insert(name.GetText());
 }
 
 void SimpleNameSpace::ClearFor(const NameGenerator* generator) {
-    if (IsOwner(generator)) texts_.Clear();
+    if (IsOwner(generator)) texts_.clear();
 }
 
-void SimpleNameSpace::Clear() { texts_.Clear(); }
+void SimpleNameSpace::Clear() { texts_.clear(); }
 
 // --- ReferenceCountedNameSpace ---------------------------------------------------------
 
@@ -43,7 +42,7 @@ void ReferenceCountedNameSpace::Release(const HBName& name, const NameGenerator*
     if (found == counts_.end()) return;
     if (--found->second > 0) return;
     counts_.erase(found);
-    Texts().Remove(text);
+    Texts().erase(text);
 }
 
 void ReferenceCountedNameSpace::Add(const HBName& name, const NameGenerator* generator) {
@@ -51,7 +50,7 @@ void ReferenceCountedNameSpace::Add(const HBName& name, const NameGenerator* gen
     const std::wstring text = name.GetText();
     if (counts_.contains(text)) return;
     counts_.emplace(text, 1);
-    Texts().AppendCopy(text);
+    Texts().insert(text);
 }
 
 bool ReferenceCountedNameSpace::AddReference(const HBName& name, const NameGenerator* generator) {
@@ -59,7 +58,7 @@ bool ReferenceCountedNameSpace::AddReference(const HBName& name, const NameGener
     const std::wstring text = name.GetText();
     const auto [entry, inserted] = counts_.emplace(text, 1);
     if (inserted) {
-        Texts().AppendCopy(text);
+        Texts().insert(text);
     } else {
         ++entry->second;
     }

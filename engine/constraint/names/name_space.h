@@ -8,7 +8,7 @@
 // so a generator skips names its siblings, the document's variables (the scalar
 // lookup map) or its user functions (the function table) already use.
 //
-//   SimpleNameSpace                the owner's names as a list of texts
+//   SimpleNameSpace                the owner's names as a set of texts
 //   ReferenceCountedNameSpace      the same with a count of holders per name
 //   SymScalarLookupMapNameSpace    the variables of a scalar lookup map (read only)
 //   SymFunctionLookupMapNameSpace  the functions of a function table (read only)
@@ -20,6 +20,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/expr/ce_string_list.h"
@@ -62,15 +63,17 @@ class SimpleNameSpace : public NameSpace {
     void ClearFor(const NameGenerator* generator) override;
     void Clear() override;
 
-    int32_t Count() const { return texts_.Count(); }
+    int32_t Count() const { return static_cast<int32_t>(texts_.size()); }
 
   protected:
     bool IsOwner(const NameGenerator* generator) const { return generator == owner_; }
-    CEStringList& Texts() { return texts_; }
+    std::unordered_set<std::wstring>& Texts() { return texts_; }
 
   private:
     const NameGenerator* owner_;
-    CEStringList texts_;
+    // Hashed: every new object's name is checked against all names held, and a list
+    // made naming a document's objects quadratic in the document.
+    std::unordered_set<std::wstring> texts_;
 };
 
 // A name stays held while any of its holders keeps it: AddReference counts one more,

@@ -225,6 +225,39 @@ TEST_F(EngineFixture, SwappingEveryObjectToItsRecordedPositionRestoresTheOrder) 
     }
 }
 
+TEST_F(EngineFixture, RecordedPositionsFollowSwapsRemovalsAndAdditions) {
+    // Every answer of IndexOfObject (kept between calls) against a fresh walk of the set.
+    std::vector<HBGObject> points;
+    for (int i = 0; i < 10; ++i) points.push_back(Point(i, 0, false));
+    const auto expectWalkPositions = [&](const std::string& when) {
+        const std::vector<gobject*> order = SetOrder();
+        for (const HBGObject& point : points) {
+            const auto found = std::find(order.begin(), order.end(), point.get());
+            const int32_t walked = found == order.end() ? -1 : static_cast<int32_t>(found - order.begin());
+            ASSERT_EQ(engine_.IndexOfObject(point), walked) << when;
+        }
+    };
+    std::mt19937 random(11);
+    for (int round = 0; round < 40; ++round) {
+        const std::string when = "round " + std::to_string(round);
+        switch (round % 4) {
+            case 0:
+            case 1:
+                engine_.SwapObjectToPosition(points[random() % points.size()],
+                                             static_cast<int32_t>(random() % (points.size() + 2)));
+                break;
+            case 2:
+                // A removed object leaves the positions; the later ones move up.
+                engine_.MarkForDeletion(points[random() % points.size()].get());
+                break;
+            default:
+                points.push_back(Point(round, 1, false));
+                break;
+        }
+        expectWalkPositions(when);
+    }
+}
+
 TEST(NameLookup, TheFirstObjectUnderANameKeepsIt) {
     gobjectLookupMap lookup;
     HBGObject first(new TestPoint(0, 0));

@@ -1,0 +1,171 @@
+#include "doc/model/item_relation_index.h"
+
+#include "engine/graph/gsegment.h"
+
+#include <algorithm>
+
+namespace qb {
+
+namespace {
+
+// The item's attached face, when it keeps parents of its own.
+ktAttachedItem* RelationIndexAttachedFace(const std::shared_ptr<ktItem>& item) {
+    return dynamic_cast<ktAttachedItem*>(item.get());
+}
+
+template <class T>
+void RelationIndexPushUnique(std::vector<T>& values, const T& value) {
+    if (std::find(values.begin(), values.end(), value) == values.end()) values.push_back(value);
+}
+
+}  // namespace
+
+ktItemRelationIndex::~ktItemRelationIndex() { Clear(); }
+
+template <class K, class H>
+void ktItemRelationIndex::AddTo(Buckets<K, H>& buckets, const K& key, const ktItem* item) {
+    buckets[key].insert(item);
+}
+
+template <class K, class H>
+void ktItemRelationIndex::RemoveFrom(Buckets<K, H>& buckets, const K& key, const ktItem* item) {
+    const auto found = buckets.find(key);
+    if (found == buckets.end()) return;
+    found->second.erase(item);
+    if (found->second.empty()) buckets.erase(found);
+}
+
+template <class K, class H>
+void ktItemRelationIndex::Append(const Buckets<K, H>& buckets, const K& key, std::vector<const ktItem*>& out) {
+    const auto found = buckets.find(key);
+    if (found != buckets.end()) out.insert(out.end(), found->second.begin(), found->second.end());
+}
+
+void ktItemRelationIndex::Key(const ktItem* address, Record& record, const ktItem& item) {
+    const HBGObject object = item.GetEngineObject();
+    if (const auto* segment = dynamic_cast<const gsegment*>(object.get())) {
+        const gobject* first = segment->first_endpoint();
+        const gobject* second = segment->second_endpoint();
+        record.hasEnds = true;
+        record.ends = std::less<const gobject*>()(second, first) ? Ends(second, first) : Ends(first, second);
+        AddTo(bySegmentEnds_, record.ends, address);
+    }
+    if (const auto* attached = dynamic_cast<const ktAttachedItem*>(&item)) {
+        for (const ktItemWeakRef& reference : attached->GetParentVector()) {
+            const ktItemPtr parent = reference.lock();
+            // A gone parent never comes back: its child is skipped by every visit.
+            if (!parent) continue;
+            RelationIndexPushUnique(record.parents, static_cast<const ktItem*>(parent.get()));
+            if (const HBGObject parentObject = parent->GetEngineObject())
+                RelationIndexPushUnique(record.parentObjects, static_cast<const gobject*>(parentObject.get()));
+        }
+        for (const ktItem* parent : record.parents) AddTo(byParent_, parent, address);
+        for (const gobject* parentObject : record.parentObjects) AddTo(byParentObject_, parentObject, address);
+    }
+}
+
+void ktItemRelationIndex::Unkey(const ktItem* address, const Record& record) {
+    if (record.hasEnds) RemoveFrom(bySegmentEnds_, record.ends, address);
+    for (const ktItem* parent : record.parents) RemoveFrom(byParent_, parent, address);
+    for (const gobject* parentObject : record.parentObjects) RemoveFrom(byParentObject_, parentObject, address);
+}
+
+void ktItemRelationIndex::Insert(const std::shared_ptr<ktItem>& item) {
+    if (!item) return;
+    const ktItem* address = item.get();
+    ktAttachedItem* attached = RelationIndexAttachedFace(item);
+    auto found = records_.find(address);
+    if (found != records_.end()) {
+        // Keyed already, or a record left at this address by an item gone meanwhile.
+        Unkey(address, found->second);
+        found->second = Record();
+    } else if (attached == nullptr && dynamic_cast<const gsegment*>(item->GetEngineObject().get()) == nullptr) {
+        return;  // nothing to key it by (a point, a line): no record
+    } else {
+        found = records_.emplace(address, Record()).first;
+    }
+    Record& record = found->second;
+    record.item = item;
+    Key(address, record, *item);
+    if (attached != nullptr) {
+        attached->SetParentsObserver(this);
+        record.observed = true;
+    }
+}
+
+void ktItemRelationIndex::Erase(const ktItem* item) {
+    const auto found = records_.find(item);
+    if (found == records_.end()) return;
+    Unkey(item, found->second);
+    if (found->second.observed) {
+        if (const std::shared_ptr<ktItem> alive = found->second.item.lock()) {
+            ktAttachedItem* attached = RelationIndexAttachedFace(alive);
+            if (attached != nullptr && attached->GetParentsObserver() == this) attached->SetParentsObserver(nullptr);
+        }
+    }
+    records_.erase(found);
+}
+
+void ktItemRelationIndex::OnEngineObjectChanged(const std::shared_ptr<ktItem>& item) {
+    if (!item) return;
+    Insert(item);
+    // Its children are keyed by its engine object too.
+    std::vector<const ktItem*> children;
+    AddChildrenOf(item.get(), children);
+    for (const ktItem* child : children) {
+        const auto found = records_.find(child);
+        if (found == records_.end()) continue;
+        const std::shared_ptr<ktItem> alive = found->second.item.lock();
+        if (!alive) continue;
+        Unkey(child, found->second);
+        const std::weak_ptr<ktItem> reference = found->second.item;
+        const bool observed = found->second.observed;
+        found->second = Record();
+        found->second.item = reference;
+        found->second.observed = observed;
+        Key(child, found->second, *alive);
+    }
+}
+
+void ktItemRelationIndex::OnParentsChanged(ktAttachedItem& item) {
+    const ktItem* address = &item;
+    const auto found = records_.find(address);
+    if (found == records_.end()) return;
+    Unkey(address, found->second);
+    Record& record = found->second;
+    record.hasEnds = false;
+    record.parents.clear();
+    record.parentObjects.clear();
+    Key(address, record, item);
+}
+
+void ktItemRelationIndex::Clear() {
+    for (auto& [address, record] : records_) {
+        if (!record.observed) continue;
+        if (const std::shared_ptr<ktItem> alive = record.item.lock()) {
+            ktAttachedItem* attached = RelationIndexAttachedFace(alive);
+            if (attached != nullptr && attached->GetParentsObserver() == this) attached->SetParentsObserver(nullptr);
+        }
+    }
+    records_.clear();
+    bySegmentEnds_.clear();
+    byParent_.clear();
+    byParentObject_.clear();
+}
+
+void ktItemRelationIndex::AddSegmentsBetween(const gobject* a, const gobject* b,
+                                             std::vector<const ktItem*>& out) const {
+    if (a == nullptr || b == nullptr) return;
+    const Ends ends = std::less<const gobject*>()(b, a) ? Ends(b, a) : Ends(a, b);
+    Append(bySegmentEnds_, ends, out);
+}
+
+void ktItemRelationIndex::AddChildrenOf(const ktItem* parent, std::vector<const ktItem*>& out) const {
+    if (parent != nullptr) Append(byParent_, parent, out);
+}
+
+void ktItemRelationIndex::AddChildrenOfObject(const gobject* object, std::vector<const ktItem*>& out) const {
+    if (object != nullptr) Append(byParentObject_, object, out);
+}
+
+}  // namespace qb

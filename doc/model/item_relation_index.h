@@ -1,0 +1,94 @@
+#pragma once
+
+// The item set's index of how items relate, kept so that the equivalence searches of the
+// add actions need not visit every item (reading a file replays one add per item, and a
+// search over all items each time made reading quadratic in the document).
+//
+// The index only narrows a search down: it answers a superset of the items a search can
+// match, and the search's own visit still decides on each. What it keys by:
+//   - segment ends: the unordered pair of end objects of an item whose engine object is a
+//     segment or a vector (the engine only ever exchanges the two ends of a segment);
+//   - parents: the stored parents of attached items, by parent item and by the parent's
+//     engine object at the time (attached items report their parent changes, and an item's
+//     engine object only changes through the item set, which re-keys its children then).
+// Keys are plain addresses and are never followed: an entry left by an item that went
+// another way than the item set's removal only adds a candidate that the search rejects.
+
+#include "doc/items/attached_item.h"
+#include "doc/items/item.h"
+
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <unordered_map>
+#include <unordered_set>
+#include <utility>
+#include <vector>
+
+namespace qb {
+
+class ktItemRelationIndex : public ktParentsObserver {
+public:
+    ktItemRelationIndex() = default;
+    ktItemRelationIndex(const ktItemRelationIndex&) = delete;
+    ktItemRelationIndex& operator=(const ktItemRelationIndex&) = delete;
+    // Lets go of every item still observed.
+    ~ktItemRelationIndex();
+
+    // Keys the item by its engine object and parents as they are now (again, when it is
+    // keyed already).
+    void Insert(const std::shared_ptr<ktItem>& item);
+    void Erase(const ktItem* item);
+    // After the item's engine object changed: the item and the items whose parent it is.
+    void OnEngineObjectChanged(const std::shared_ptr<ktItem>& item);
+    void Clear();
+
+    void OnParentsChanged(ktAttachedItem& item) override;
+
+    // Appends the candidates of a search: items whose segment object has these two ends
+    // (either order), items with this parent item, items with a parent on this engine
+    // object. An item may be appended more than once.
+    void AddSegmentsBetween(const gobject* a, const gobject* b, std::vector<const ktItem*>& out) const;
+    void AddChildrenOf(const ktItem* parent, std::vector<const ktItem*>& out) const;
+    void AddChildrenOfObject(const gobject* object, std::vector<const ktItem*>& out) const;
+
+    // The items recorded: those with something to key them by, and every attached item.
+    std::size_t Size() const { return records_.size(); }
+
+private:
+    using Ends = std::pair<const gobject*, const gobject*>;
+    struct EndsHash {
+        std::size_t operator()(const Ends& ends) const {
+            const std::size_t first = std::hash<const void*>()(ends.first);
+            return first ^ (std::hash<const void*>()(ends.second) + 0x9e3779b97f4a7c15ULL + (first << 6) + (first >> 2));
+        }
+    };
+    template <class Key, class Hash = std::hash<Key>>
+    using Buckets = std::unordered_map<Key, std::unordered_set<const ktItem*>, Hash>;
+
+    // What an item is keyed under, so that it can be taken out again.
+    struct Record {
+        std::weak_ptr<ktItem> item;
+        bool observed = false;
+        bool hasEnds = false;
+        Ends ends{nullptr, nullptr};
+        std::vector<const ktItem*> parents;
+        std::vector<const gobject*> parentObjects;
+    };
+
+    void Key(const ktItem* address, Record& record, const ktItem& item);
+    void Unkey(const ktItem* address, const Record& record);
+    template <class K, class H>
+    static void AddTo(Buckets<K, H>& buckets, const K& key, const ktItem* item);
+    template <class K, class H>
+    static void RemoveFrom(Buckets<K, H>& buckets, const K& key, const ktItem* item);
+    template <class K, class H>
+    static void Append(const Buckets<K, H>& buckets, const K& key, std::vector<const ktItem*>& out);
+
+    std::unordered_map<const ktItem*, Record> records_;
+    Buckets<Ends, EndsHash> bySegmentEnds_;
+    Buckets<const ktItem*> byParent_;
+    Buckets<const gobject*> byParentObject_;
+};
+
+}  // namespace qb

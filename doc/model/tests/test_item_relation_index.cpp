@@ -1,0 +1,208 @@
+#include "doc/items/label.h"
+#include "doc/model/doc.h"
+#include "doc/model/item_relation_index.h"
+#include "doc_test_support.h"
+#include "engine/constraint/constraint_engine.h"
+#include "engine/expr/sym_scalar.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace qb {
+namespace test_item_relation_index {
+
+using doc_test::AddTestPoint;
+using doc_test::RecordingVisitor;
+using doc_test::TestTagItem;
+
+std::vector<const ktItem*> ChildrenOf(ktDoc& document, const ktItem* parent) {
+    RecordingVisitor visitor;
+    document.GetItemSet()->VisitChildrenOf(visitor, parent);
+    return visitor.met;
+}
+
+std::vector<const ktItem*> ChildrenOfObject(ktDoc& document, const HBGObject& object) {
+    RecordingVisitor visitor;
+    document.GetItemSet()->VisitChildrenOfObject(visitor, object);
+    return visitor.met;
+}
+
+std::shared_ptr<ktLabel> AddLabel(ktDoc& document, const ktItemPtr& parent) {
+    auto label = std::make_shared<ktLabel>();
+    if (parent) label->SetParent(parent, 0);
+    document.GetItemSet()->Insert(label);
+    return label;
+}
+
+TEST(ItemRelationIndex, ParentChangesAfterInsertionAreFollowed) {
+    ktDoc document;
+    const auto a = AddTestPoint(document, 0, 0);
+    const auto b = AddTestPoint(document, 1, 0);
+    // As a point's add does it: the label enters the set first, then gets its parent.
+    const auto label = AddLabel(document, nullptr);
+    EXPECT_TRUE(ChildrenOf(document, a.get()).empty());
+    label->SetParent(a, 0);
+    EXPECT_EQ(ChildrenOf(document, a.get()), std::vector<const ktItem*>{label.get()});
+    EXPECT_EQ(ChildrenOfObject(document, a->GetEngineObject()), std::vector<const ktItem*>{label.get()});
+
+    label->SetParent(b, 0);
+    EXPECT_TRUE(ChildrenOf(document, a.get()).empty());
+    EXPECT_EQ(ChildrenOf(document, b.get()), std::vector<const ktItem*>{label.get()});
+    label->ClearParents();
+    EXPECT_TRUE(ChildrenOf(document, b.get()).empty());
+    EXPECT_TRUE(ChildrenOfObject(document, b->GetEngineObject()).empty());
+}
+
+TEST(ItemRelationIndex, ANewEngineObjectOfAParentReKeysItsChildren) {
+    ktDoc document;
+    const auto point = AddTestPoint(document, 0, 0);
+    const auto label = AddLabel(document, point);
+    const HBGObject old = point->GetEngineObject();
+    const HBGObject replacement = document.GetEngine()->AddPoint(SymScalar(HBReal(5.0)), SymScalar(HBReal(5.0)), false);
+    ASSERT_TRUE(document.GetItemSet()->ReplaceEngineObject(point, replacement));
+    EXPECT_TRUE(ChildrenOfObject(document, old).empty());
+    EXPECT_EQ(ChildrenOfObject(document, replacement), std::vector<const ktItem*>{label.get()});
+}
+
+TEST(ItemRelationIndex, ChildrenAreMetInCategoryOrderOnceAndOrphansAreSkipped) {
+    ktDoc document;
+    const auto point = AddTestPoint(document, 0, 0);
+    const auto second = AddLabel(document, point);
+    const auto first = AddLabel(document, point);
+    // Two parents on the same item key the child once.
+    first->SetParent(point, 1);
+    // An orphan: its other parent is gone.
+    const auto orphan = AddLabel(document, point);
+    {
+        const auto doomed = std::make_shared<TestTagItem>(4, L"doomed");
+        orphan->SetParent(doomed, 1);
+    }
+    const std::vector<const ktItem*> children = ChildrenOf(document, point.get());
+    RecordingVisitor walk;
+    document.VisitItems(walk, false);
+    std::vector<const ktItem*> expected;
+    for (const ktItem* item : walk.met)
+        if (item == first.get() || item == second.get()) expected.push_back(item);
+    EXPECT_EQ(expected, (std::vector<const ktItem*>{second.get(), first.get()}));
+    EXPECT_EQ(children, expected);
+}
+
+TEST(ItemRelationIndex, RemovedItemsAreForgottenAndNoLongerReportToTheIndex) {
+    ktDoc document;
+    const auto point = AddTestPoint(document, 0, 0);
+    const auto label = AddLabel(document, point);
+    document.GetItemSet()->Remove(label);
+    EXPECT_TRUE(ChildrenOf(document, point.get()).empty());
+    EXPECT_EQ(label->GetParentsObserver(), nullptr);
+    // A change to an item that left the set reaches no index.
+    label->SetParent(point, 0);
+    EXPECT_TRUE(ChildrenOf(document, point.get()).empty());
+    EXPECT_EQ(document.GetItemSet()->Relations().Size(), 0u);
+}
+
+TEST(ItemRelationIndex, AnItemThatOutlivesItsDocumentChangesSafely) {
+    std::shared_ptr<ktLabel> survivor;
+    {
+        ktDoc document;
+        const auto point = AddTestPoint(document, 0, 0);
+        survivor = AddLabel(document, point);
+        EXPECT_NE(survivor->GetParentsObserver(), nullptr);
+    }
+    EXPECT_EQ(survivor->GetParentsObserver(), nullptr);
+    survivor->ClearParents();
+    EXPECT_EQ(survivor->GetParentCount(), 0);
+}
+
+TEST(ItemRelationIndex, ClearingTheSetLetsGoOfEveryItem) {
+    ktDoc document;
+    const auto point = AddTestPoint(document, 0, 0);
+    const auto label = AddLabel(document, point);
+    document.GetItemSet()->Clear();
+    EXPECT_EQ(label->GetParentsObserver(), nullptr);
+    EXPECT_EQ(document.GetItemSet()->Relations().Size(), 0u);
+    EXPECT_TRUE(ChildrenOf(document, point.get()).empty());
+}
+
+// --- The draw order's index and keys ----------------------------------------------------
+
+std::vector<std::wstring> DrawnTags(const ktDocDrawOrderList& order) {
+    std::vector<std::wstring> tags;
+    for (const auto& item : order.Items()) tags.push_back(item ? item->GetKindName() : L"(null)");
+    return tags;
+}
+
+std::shared_ptr<TestTagItem> Tag(const std::wstring& tag) { return std::make_shared<TestTagItem>(4, tag); }
+
+TEST(DrawOrderKeys, ManyInsertionsIntoOneGapKeepTheOrder) {
+    ktDocDrawOrderList order;
+    const auto first = Tag(L"first");
+    const auto last = Tag(L"last");
+    order.Append(first);
+    order.Append(last);
+    std::vector<std::wstring> expected{L"first"};
+    // More insertions into the same gap than its keys allow without renumbering.
+    for (int i = 0; i < 100; ++i) {
+        const std::wstring tag = L"mid" + std::to_wstring(i);
+        order.InsertBefore(Tag(tag), last.get());
+        expected.push_back(tag);
+    }
+    for (int i = 0; i < 40; ++i) {
+        const std::wstring tag = L"front" + std::to_wstring(i);
+        order.InsertBefore(Tag(tag), first.get());
+        expected.insert(expected.begin() + i, tag);
+    }
+    expected.push_back(L"last");
+    EXPECT_EQ(DrawnTags(order), expected);
+}
+
+TEST(DrawOrderKeys, AnItemGoesBeforeWhicheverAnchorIsDrawnFirst) {
+    struct Case {
+        const char* name;
+        std::vector<int> anchors;  // indexes into a, b, c (drawn in that order); -1 empty
+        std::vector<std::wstring> drawn;
+    };
+    const std::vector<Case> cases = {
+        {"anchors in drawing order", {0, 2}, {L"new", L"a", L"b", L"c"}},
+        {"anchors against drawing order", {2, 1}, {L"a", L"new", L"b", L"c"}},
+        {"an empty anchor is no anchor", {-1, 2}, {L"a", L"b", L"new", L"c"}},
+        {"no anchor drawn: appended", {-1}, {L"a", L"b", L"c", L"new"}},
+    };
+    for (const Case& c : cases) {
+        ktDocDrawOrderList order;
+        const std::vector<std::shared_ptr<ktItem>> drawn{Tag(L"a"), Tag(L"b"), Tag(L"c")};
+        for (const auto& item : drawn) order.Append(item);
+        std::vector<std::shared_ptr<ktItem>> anchors;
+        for (const int index : c.anchors)
+            anchors.push_back(index < 0 ? nullptr : drawn[static_cast<std::size_t>(index)]);
+        order.InsertBeforeFirstOf(Tag(L"new"), anchors);
+        EXPECT_EQ(DrawnTags(order), c.drawn) << c.name;
+    }
+}
+
+TEST(DrawOrderKeys, PlacesStayRightThroughSortingMovingAndRemoving) {
+    ktDocDrawOrderList order;
+    const auto a = Tag(L"a");
+    const auto b = Tag(L"b");
+    const auto c = Tag(L"c");
+    for (const auto& item : {a, b, c}) order.Append(item);
+    order.SortByIndex({{c.get(), 0}, {a.get(), 1}});
+    EXPECT_EQ(DrawnTags(order), (std::vector<std::wstring>{L"c", L"a", L"b"}));
+    // After the sort, the first of a and b is a.
+    order.InsertBeforeFirstOf(Tag(L"x"), {b, a});
+    EXPECT_EQ(DrawnTags(order), (std::vector<std::wstring>{L"c", L"x", L"a", L"b"}));
+    order.MoveBy(c, 2);
+    EXPECT_EQ(DrawnTags(order), (std::vector<std::wstring>{L"x", L"a", L"c", L"b"}));
+    std::vector<std::shared_ptr<ktItem>> alive{a, b};
+    order.Reorder(alive, 2);
+    EXPECT_EQ(DrawnTags(order), (std::vector<std::wstring>{L"a", L"b", L"x", L"c"}));
+    order.Remove(b.get());
+    EXPECT_FALSE(order.Contains(b.get()));
+    order.InsertBefore(Tag(L"y"), c.get());
+    EXPECT_EQ(DrawnTags(order), (std::vector<std::wstring>{L"a", L"x", L"y", L"c"}));
+}
+
+}  // namespace test_item_relation_index
+}  // namespace qb
