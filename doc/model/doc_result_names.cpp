@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "doc/items/item_visitor.h"
+#include "doc/items/symbolic_result.h"
 #include "doc/model/doc.h"
 #include "doc/model/results/expression_rename.h"
 #include "doc/model/results/result_options.h"
@@ -17,11 +18,17 @@ public:
         // Expressions are the annotations that carry a result with an output name.
         const bool candidate =
             item.IsMeasurement() || item.GetCategory() == ktItemCategory::kAnnotation;
-        ktResultOptions options;
-        if (candidate && item.GetOutputName(options) && !options.name.GetText().empty()) {
-            items.push_back(self);
-            names.push_back(options.name);
+        if (!candidate) return;
+        HBName name;
+        if (auto* result = dynamic_cast<ktItemSymbolicResult*>(&item)) {
+            // The name the result carries, not the one the options asked for.
+            name = result->GetResultGenerator().GetOutputName();
+        } else if (ktResultOptions options; item.GetOutputName(options)) {
+            name = options.name;
         }
+        if (name.GetText().empty()) return;
+        items.push_back(self);
+        names.push_back(name);
     }
 
     ktItemWeakList items;
