@@ -135,6 +135,10 @@ wxRect ktResultImage::Draw(dvDC* dc, const ktResult* result, const wxPoint& posi
     dc->SetBrush(brush);
     DrawValue(dc, result, layout.value.x + layout.value.width / 2,
               layout.value.y + layout.value.height / 2, resultStyle, flags, true);
+    // Typeset values set a pen of their own: the caller's comes back after them too.
+    dc->SetPen(*wxTRANSPARENT_PEN);
+    dc->SetPen(pen);
+    dc->SetBrush(brush);
     dc->GetShapeSet().CollapseToBounds();
     return layout.whole;
 }
