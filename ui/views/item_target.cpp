@@ -36,6 +36,11 @@ std::shared_ptr<ktEditRequest> ktRequestTarget::CreateEditRequest(ktDoc*) {
     return request_;
 }
 
+std::shared_ptr<ktEditRequest> ktDialogTarget::Edit(ktDoc* document, const ViewTransform*) {
+    if (!GetItem().expired()) GetViewServices().OpenEditDialog(dialog_, document, GetItem());
+    return nullptr;
+}
+
 ktOutputNameTarget::ktOutputNameTarget(const ktItemWeakRef& item, const wxRect& partBounds)
     : ktRequestTarget(item, -1, std::make_shared<ktEditRequestOutputName>(item, partBounds)) {}
 

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "doc/items/item_reference.h"
+#include "ui/views/view_services.h"
 
 namespace qb {
 
@@ -61,6 +62,22 @@ public:
 private:
     std::shared_ptr<ktEditRequest> request_;
     int requestPart_;
+};
+
+// A part edited in a dialog instead of in place (pictures, plot and table boxes, texts):
+// Edit opens the dialog through the view services and returns no request, and the draw
+// view does not fall back to in-place editing. Nothing opens for a gone item.
+class ktDialogTarget : public ktItemTarget {
+public:
+    ktDialogTarget(ktItemWeakRef item, int part, ktEditDialogKind dialog)
+        : ktItemTarget(std::move(item), part), dialog_(dialog) {}
+
+    std::shared_ptr<ktEditRequest> Edit(ktDoc* document, const ViewTransform* view) override;
+    bool IsEditableInPlace() const override { return false; }
+    ktEditDialogKind GetDialogKind() const { return dialog_; }
+
+private:
+    ktEditDialogKind dialog_;
 };
 
 // The output-name part of a measure: its part is -1 and its request an output-name request

@@ -248,6 +248,32 @@ TEST_F(ItemFrameworkTest, ARequestTargetAnswersOnlyForItsPart) {
     EXPECT_EQ(everyPart.CreateEditRequest(nullptr), request);
 }
 
+TEST_F(ItemFrameworkTest, DialogTargetsOpenTheirDialogInsteadOfAnEditor) {
+    auto item = std::make_shared<KindItem>(false, 0, false);
+    ktDialogTarget target(item, 1, ktEditDialogKind::kPlot);
+    EXPECT_FALSE(target.IsEditableInPlace());
+    EXPECT_EQ(target.Edit(&document_, nullptr), nullptr);
+    ASSERT_EQ(services_->dialogsOpened.size(), 1u);
+    EXPECT_EQ(services_->dialogsOpened[0], ktEditDialogKind::kPlot);
+    EXPECT_EQ(target.CreateEditRequest(&document_), nullptr);
+    EXPECT_EQ(services_->dialogsOpened.size(), 1u) << "only an edit opens the dialog";
+    item.reset();
+    target.Edit(&document_, nullptr);
+    EXPECT_EQ(services_->dialogsOpened.size(), 1u) << "nothing opens for a gone item";
+}
+
+TEST_F(ItemFrameworkTest, AValueCountsAsShownWhereTheFlagsDrawIt) {
+    ktResultOptions options;
+    options.ShowInDiagram = true;
+    options.ShowInOutput = false;
+    EXPECT_TRUE(ktResultImage::IsValueShown(options, ktResultDisplay::kNameAndValue));
+    EXPECT_FALSE(ktResultImage::IsValueShown(options, ktResultDisplay::kForOutputWindow));
+    options.TooBig = true;
+    options.ShowInOutputIfTooBig = true;
+    EXPECT_FALSE(ktResultImage::IsValueShown(options, 0)) << "too big for the figure";
+    EXPECT_TRUE(ktResultImage::IsValueShown(options, ktResultDisplay::kForOutputWindow));
+}
+
 TEST_F(ItemFrameworkTest, EditRequestsKeepWhatTheModesNeed) {
     auto item = std::make_shared<KindItem>(false, 0, false);
     ktEditRequestLabel label(item, wxRect(1, 2, 3, 4), wxS("A"));

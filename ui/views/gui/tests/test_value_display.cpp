@@ -20,7 +20,9 @@
 #include "ui/draw/recording_dc.h"
 #include "ui/notation/expression_bitmaps.h"
 #include "ui/views/gui/tests/gui_test_environment.h"
+#include "ui/views/item_style.h"
 #include "ui/views/result_image.h"
+#include "ui/views/value_image.h"
 #include "ui/views/tests/views_test_support.h"
 
 namespace qb {
@@ -129,6 +131,7 @@ TEST_F(ValueDisplayTest, AMeasureShowsCalculatingThenStoppedThenNameSignAndValue
     ASSERT_EQ(result.state, ktResult::kStateNone);
     DrawRecorded(result, centre, ktResultDisplay::kNameAndValue);
     EXPECT_TRUE(LogHas(target_, "text \"(Stopped)\"")) << target_.GetLogText();
+    EXPECT_TRUE(LogHas(target_, "text \"=\" ")) << "the name and sign stay";
     EXPECT_FALSE(LogHas(target_, "text \"(Calculating...)\""));
 
     // Evaluated again to the end: the typeset value, of the size the cache gives.
@@ -147,6 +150,43 @@ TEST_F(ValueDisplayTest, AMeasureShowsCalculatingThenStoppedThenNameSignAndValue
     EXPECT_EQ(dc_.GetShapeSet().GetLayerShapes(kDisplayLayer).size(), 1u);
     EXPECT_EQ(image_.GetBounds(&dc_, &result, centre, style_, ktResultDisplay::kNameAndValue),
               complete);
+}
+
+// A measure image that shows the item's value centred on a fixed point in layer 2.
+class CentredMeasureImage : public ktValueImage {
+public:
+    CentredMeasureImage() : ktValueImage(ktValueRole::kMeasure, kDisplayLayer) {}
+    void Draw(dvDC* dc, const ViewTransform* view, const ktItemWeakRef& item) const override {
+        const ktItemLock<ktItem> locked(item);
+        if (dc == nullptr || !locked) return;
+        dc->GetShapeSet().SetLayer(kDisplayLayer);
+        drawn = DrawResultDisplay(dc, view, *locked, views_test::At(150.4, 60.6));
+    }
+    mutable wxRect drawn;
+};
+
+TEST_F(ValueDisplayTest, ValueImagesShowTheItemsResultInTheItemsStyle) {
+    ktDoc document;
+    const views_test::MeasuredPoints figure =
+        views_test::AddMeasuredPoints(document, ktItemSymbolicResult::kRealMode);
+    ktItem& measure = *figure.distance.lock();
+    ktResult result;
+    measure.GetDisplayResult(result, 0);
+    ASSERT_EQ(result.state, ktResult::kStateComplete);
+
+    CentredMeasureImage image;
+    target_.ClearLog();
+    dc_.BeginRecording(0);
+    image.Draw(&dc_, nullptr, figure.distance);
+    dc_.EndRecording();
+    dvMathStyle style = MakeItemMathStyle(&measure, nullptr);
+    style.SetMode(measure.GetValueMode());
+    EXPECT_EQ(image.drawn, image_.GetBounds(&dc_, &result, wxPoint(150, 61), style,
+                                            ktResultDisplay::kNameAndValue));
+    EXPECT_FALSE(image.drawn.IsEmpty());
+    EXPECT_EQ(dc_.GetShapeSet().GetLayerShapes(kDisplayLayer).size(), 1u);
+    EXPECT_TRUE(LogHas(target_, "text \"=\" ")) << target_.GetLogText();
+    image.Draw(nullptr, nullptr, figure.distance);
 }
 
 // A complete record of the value 5 named d.
