@@ -427,6 +427,12 @@ public:
     // Gives a result-bearing item a new output name (and every expression using the old
     // one follows), or renames another item's engine object. False when nothing changed.
     bool RenameResult(const ktItemWeakRef& item, const wxString& name);
+    // Whether the expression uses, as a variable, the output name of a measurement or an
+    // expression of the document (constraints must not depend on what is measured).
+    bool UsesResultNames(const SymExpression& expression);
+    // Collects the document's measurements and expressions: the result-bearing items whose
+    // values have output names.
+    class GetMeasurementsAndExpressionsVisitor;
     // Rewrites the expressions that use the old name to use the new one; true when any
     // expression changed or was brought up to date.
     bool RenameInExpressions(const wxString& oldName, const wxString& newName);

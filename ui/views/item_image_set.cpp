@@ -1,0 +1,187 @@
+#include "ui/views/item_image_set.h"
+#include "doc/items/item.h"
+#include "doc/items/item_visitor.h"
+#include "ui/views/item_image.h"
+namespace qb {
+
+namespace {
+constexpr const char* kImageClassNames[kImageClassCount] = {
+    "ktAngleAnnotationImage",
+    "ktAngleConstraintImage",
+    "ktAngleMeasureImage",
+    "ktArcImage",
+    "ktArcDistanceAnnotationImage",
+    "ktArcDistanceMeasureImage",
+    "ktAreaPerimeterMeasureImage",
+    "ktFunctionImage",
+    "ktParametricCurveImage",
+    "ktLocusImage",
+    "ktEnvelopeImage",
+    "ktConicImage",
+    "ktCircleImage",
+    "ktCircleRadiusAnnotationImage",
+    "ktCircleRadiusMeasureImage",
+    "ktCircleRadiusConstraintImage",
+    "ktCongruenceAnnotationImage",
+    "ktCongruenceConstraintImage",
+    "ktCoordinateAnnotationImage",
+    "ktCoordinateConstraintImage",
+    "ktCoordinateMeasureImage",
+    "ktCurveApproximationImage",
+    "ktNgonImage",
+    "ktDilationImage",
+    "ktRotationImage",
+    "ktReflectionImage",
+    "ktTranslationImage",
+    "ktDirectionAnnotationImage",
+    "ktDirectionConstraintImage",
+    "ktDirectionMeasureImage",
+    "ktDistanceAnnotationImage",
+    "ktDistanceConstraintImage",
+    "ktDistanceMeasureImage",
+    "ktEquationConstraintImage",
+    "ktEquationMeasureImage",
+    "ktFunctionEquationConstraintImage",
+    "ktExpressionImage",
+    "ktExpressionAnnotationImage",
+    "ktIncidenceImage",
+    "ktLabelImage",
+    "ktLineAxisImage",
+    "ktLineInfiniteImage",
+    "ktLineSegmentImage",
+    "ktParallelAnnotationImage",
+    "ktParallelConstraintImage",
+    "ktPerpendicularImage",
+    "ktPerpendicularAnnotationImage",
+    "ktTangencyImage",
+    "ktPictureImage",
+    "ktPlotBoxImage",
+    "ktTableBoxImage",
+    "ktTextImage",
+    "ktPointImage",
+    "ktPointProportionalImage",
+    "ktPolygonImage",
+    "ktVectorImage",
+    "ktVectorCoefficientAnnotationImage",
+    "ktVectorCoefficientConstraintImage",
+    "ktVectorCoefficientMeasureImage",
+};
+
+// Routes each item class to its image slot. Kinds without an image (the plain line base,
+// angle bisector, perpendicular bisector and midpoint constraints) keep kNone.
+class ImageClassResolver : public ktItemVisitor {
+public:
+    void Visit(ktItem&, const ktItemWeakRef&) override {}
+    void VisitLine(ktLine&, const ktItemWeakRef&) override {}
+    void VisitAngleAnnotation(ktAngleAnnotation&, const ktItemWeakRef&) override { slot = ktImageClass::kAngleAnnotation; }
+    void VisitAngleConstraint(ktAngleConstraint&, const ktItemWeakRef&) override { slot = ktImageClass::kAngleConstraint; }
+    void VisitAngleMeasure(ktAngleMeasure&, const ktItemWeakRef&) override { slot = ktImageClass::kAngleMeasure; }
+    void VisitArc(ktArc&, const ktItemWeakRef&) override { slot = ktImageClass::kArc; }
+    void VisitArcDistanceAnnotation(ktArcDistanceAnnotation&, const ktItemWeakRef&) override { slot = ktImageClass::kArcDistanceAnnotation; }
+    void VisitArcDistanceMeasure(ktArcDistanceMeasure&, const ktItemWeakRef&) override { slot = ktImageClass::kArcDistanceMeasure; }
+    void VisitAreaMeasure(ktAreaMeasure&, const ktItemWeakRef&) override { slot = ktImageClass::kAreaPerimeterMeasure; }
+    void VisitCartesianFunction(ktCartesianFunction&, const ktItemWeakRef&) override { slot = ktImageClass::kFunction; }
+    void VisitConic(ktConic&, const ktItemWeakRef&) override { slot = ktImageClass::kConic; }
+    void VisitCircle(ktCircle&, const ktItemWeakRef&) override { slot = ktImageClass::kCircle; }
+    void VisitCircleRadiusAnnotation(ktCircleRadiusAnnotation&, const ktItemWeakRef&) override { slot = ktImageClass::kCircleRadiusAnnotation; }
+    void VisitCircleRadiusMeasure(ktCircleRadiusMeasure&, const ktItemWeakRef&) override { slot = ktImageClass::kCircleRadiusMeasure; }
+    void VisitCircleRadiusConstraint(ktCircleRadiusConstraint&, const ktItemWeakRef&) override { slot = ktImageClass::kCircleRadiusConstraint; }
+    void VisitCongruenceAnnotation(ktCongruenceAnnotation&, const ktItemWeakRef&) override { slot = ktImageClass::kCongruenceAnnotation; }
+    void VisitCongruenceConstraint(ktCongruenceConstraint&, const ktItemWeakRef&) override { slot = ktImageClass::kCongruenceConstraint; }
+    void VisitCoordinateAnnotation(ktCoordinateAnnotation&, const ktItemWeakRef&) override { slot = ktImageClass::kCoordinateAnnotation; }
+    void VisitCoordinateConstraint(ktCoordinateConstraint&, const ktItemWeakRef&) override { slot = ktImageClass::kCoordinateConstraint; }
+    void VisitCoordinateMeasure(ktCoordinateMeasure&, const ktItemWeakRef&) override { slot = ktImageClass::kCoordinateMeasure; }
+    void VisitCurveApproximation(ktCurveApproximation&, const ktItemWeakRef&) override { slot = ktImageClass::kCurveApproximation; }
+    void VisitDilation(ktDilation&, const ktItemWeakRef&) override { slot = ktImageClass::kDilation; }
+    void VisitDirectionAnnotation(ktDirectionAnnotation&, const ktItemWeakRef&) override { slot = ktImageClass::kDirectionAnnotation; }
+    void VisitDirectionConstraint(ktDirectionConstraint&, const ktItemWeakRef&) override { slot = ktImageClass::kDirectionConstraint; }
+    void VisitDirectionMeasure(ktDirectionMeasure&, const ktItemWeakRef&) override { slot = ktImageClass::kDirectionMeasure; }
+    void VisitDistanceAnnotation(ktDistanceAnnotation&, const ktItemWeakRef&) override { slot = ktImageClass::kDistanceAnnotation; }
+    void VisitDistanceConstraint(ktDistanceConstraint&, const ktItemWeakRef&) override { slot = ktImageClass::kDistanceConstraint; }
+    void VisitDistanceMeasure(ktDistanceMeasure&, const ktItemWeakRef&) override { slot = ktImageClass::kDistanceMeasure; }
+    void VisitEnvelope(ktEnvelope&, const ktItemWeakRef&) override { slot = ktImageClass::kEnvelope; }
+    void VisitExpression(ktExpression&, const ktItemWeakRef&) override { slot = ktImageClass::kExpression; }
+    void VisitFunction(ktFunction&, const ktItemWeakRef&) override { slot = ktImageClass::kFunction; }
+    void VisitFunctionEquationConstraint(ktFunctionEquationConstraint&, const ktItemWeakRef&) override { slot = ktImageClass::kFunctionEquationConstraint; }
+    void VisitIncidence(ktIncidence&, const ktItemWeakRef&) override { slot = ktImageClass::kIncidence; }
+    void VisitExpressionAnnotation(ktExpressionAnnotation&, const ktItemWeakRef&) override { slot = ktImageClass::kExpressionAnnotation; }
+    void VisitLabel(ktLabel&, const ktItemWeakRef&) override { slot = ktImageClass::kLabel; }
+    void VisitLineAxis(ktLineAxis&, const ktItemWeakRef&) override { slot = ktImageClass::kLineAxis; }
+    void VisitLineInfinite(ktLineInfinite&, const ktItemWeakRef&) override { slot = ktImageClass::kLineInfinite; }
+    void VisitLineSegment(ktLineSegment&, const ktItemWeakRef&) override { slot = ktImageClass::kLineSegment; }
+    void VisitLocus(ktLocus&, const ktItemWeakRef&) override { slot = ktImageClass::kLocus; }
+    void VisitEquationConstraint(ktEquationConstraint&, const ktItemWeakRef&) override { slot = ktImageClass::kEquationConstraint; }
+    void VisitEquationMeasure(ktEquationMeasure&, const ktItemWeakRef&) override { slot = ktImageClass::kEquationMeasure; }
+    void VisitNgon(ktNgon&, const ktItemWeakRef&) override { slot = ktImageClass::kNgon; }
+    void VisitParallelAnnotation(ktParallelAnnotation&, const ktItemWeakRef&) override { slot = ktImageClass::kParallelAnnotation; }
+    void VisitParallelConstraint(ktParallelConstraint&, const ktItemWeakRef&) override { slot = ktImageClass::kParallelConstraint; }
+    void VisitParametricCurve(ktParametricCurve&, const ktItemWeakRef&) override { slot = ktImageClass::kParametricCurve; }
+    void VisitPerimeterMeasure(ktPerimeterMeasure&, const ktItemWeakRef&) override { slot = ktImageClass::kAreaPerimeterMeasure; }
+    void VisitPerpendicularConstraint(ktPerpendicularConstraint&, const ktItemWeakRef&) override { slot = ktImageClass::kPerpendicular; }
+    void VisitPerpendicularAnnotation(ktPerpendicularAnnotation&, const ktItemWeakRef&) override { slot = ktImageClass::kPerpendicularAnnotation; }
+    void VisitPicture(ktPicture&, const ktItemWeakRef&) override { slot = ktImageClass::kPicture; }
+    void VisitPlotBox(ktPlotBox&, const ktItemWeakRef&) override { slot = ktImageClass::kPlotBox; }
+    void VisitPoint(ktPoint&, const ktItemWeakRef&) override { slot = ktImageClass::kPoint; }
+    void VisitPolarFunction(ktPolarFunction&, const ktItemWeakRef&) override { slot = ktImageClass::kParametricCurve; }
+    void VisitPolygon(ktPolygon&, const ktItemWeakRef&) override { slot = ktImageClass::kPolygon; }
+    void VisitPointProportional(ktPointProportional&, const ktItemWeakRef&) override { slot = ktImageClass::kPointProportional; }
+    void VisitReflection(ktReflection&, const ktItemWeakRef&) override { slot = ktImageClass::kReflection; }
+    void VisitRotation(ktRotation&, const ktItemWeakRef&) override { slot = ktImageClass::kRotation; }
+    void VisitTableBox(ktTableBox&, const ktItemWeakRef&) override { slot = ktImageClass::kTableBox; }
+    void VisitTangency(ktTangency&, const ktItemWeakRef&) override { slot = ktImageClass::kTangency; }
+    void VisitText(ktText&, const ktItemWeakRef&) override { slot = ktImageClass::kText; }
+    void VisitTranslation(ktTranslation&, const ktItemWeakRef&) override { slot = ktImageClass::kTranslation; }
+    void VisitVector(ktVector&, const ktItemWeakRef&) override { slot = ktImageClass::kVector; }
+    void VisitVectorCoefficientAnnotation(ktVectorCoefficientAnnotation&, const ktItemWeakRef&) override { slot = ktImageClass::kVectorCoefficientAnnotation; }
+    void VisitVectorCoefficientMeasure(ktVectorCoefficientMeasure&, const ktItemWeakRef&) override { slot = ktImageClass::kVectorCoefficientMeasure; }
+    void VisitVectorCoefficientConstraint(ktVectorCoefficientConstraint&, const ktItemWeakRef&) override { slot = ktImageClass::kVectorCoefficientConstraint; }
+
+    ktImageClass slot = ktImageClass::kNone;
+};
+
+}  // namespace
+
+const char* GetImageClassName(ktImageClass slot) {
+    const int index = static_cast<int>(slot);
+    if (index < 0 || index >= kImageClassCount) return "";
+    return kImageClassNames[index];
+}
+
+ktImageClass GetImageClass(const ktItemWeakRef& item) {
+    const ktItemLock<ktItem> locked(item);
+    if (!locked) return ktImageClass::kNone;
+    ImageClassResolver resolver;
+    locked->Accept(resolver, item);
+    return resolver.slot;
+}
+
+void ktItemImageSet::SetImage(ktImageClass slot, std::shared_ptr<ktItemImage> image) {
+    const int index = static_cast<int>(slot);
+    if (index < 0 || index >= kImageClassCount) return;
+    images_[static_cast<std::size_t>(index)] = std::move(image);
+}
+
+std::shared_ptr<ktItemImage> ktItemImageSet::GetImage(ktImageClass slot) const {
+    const int index = static_cast<int>(slot);
+    if (index < 0 || index >= kImageClassCount) return nullptr;
+    return images_[static_cast<std::size_t>(index)];
+}
+
+std::shared_ptr<ktItemImage> ktItemImageSet::GetItemImage(const ktItemWeakRef& item) const {
+    return GetImage(GetImageClass(item));
+}
+
+int ktItemImageSet::CountImages() const {
+    int count = 0;
+    for (const auto& image : images_) count += image ? 1 : 0;
+    return count;
+}
+
+ktItemImageSet MakeStandardItemImages() {
+    ktItemImageSet images;
+    // One line per image class, as each is built:
+    //   images.SetImage(ktImageClass::kPoint, std::make_shared<ktPointImage>(ktItemImage::kPointSize));
+    return images;
+}
+
+}  // namespace qb

@@ -1,0 +1,165 @@
+#include "ui/views/result_image.h"
+
+#include <algorithm>
+
+#include <wx/brush.h>
+#include <wx/dc.h>
+#include <wx/intl.h>
+#include <wx/pen.h>
+
+#include "ui/draw/dv_dc.h"
+#include "ui/notation/expression_bitmaps.h"
+#include "ui/notation/math_drawing.h"
+#include "ui/notation/symbol_display.h"
+
+namespace qb {
+
+ktResultLabel::ktResultLabel(const ktResult& result, int displayFlags, int sign)
+    : flags(displayFlags), name(result.GetName()), options(result.options), signType(sign) {}
+
+bool ktResultImage::IsValueShown(const ktResultOptions& options, int flags) {
+    return ktResultOptions::IsShown(options, flags);
+}
+
+dvMathStyle ktResultImage::StyleFor(const ktResult& result, const dvMathStyle& style) {
+    dvMathStyle copy = style;
+    copy.SetLayoutOption(result.options.ShowIntermediate ? 1 : 0);
+    return copy;
+}
+
+int ktResultImage::SpaceWidth(dvDC* dc) const {
+    if (dc == nullptr || dc->GetDC() == nullptr) return 0;
+    wxCoord width = 0;
+    wxCoord height = 0;
+    dc->GetDC()->GetTextExtent(wxS(" "), &width, &height);
+    return width;
+}
+
+wxSize ktResultImage::DrawValue(dvDC* dc, const ktResult* result, int x, int y,
+                                const dvMathStyle& style, int flags, bool draw) const {
+    if (dc == nullptr || dc->GetDC() == nullptr || result == nullptr) return wxSize(0, 0);
+    if (!IsValueShown(result->options, flags)) return wxSize(0, 0);
+    wxString text = result->text;
+    if (text.empty()) {
+        switch (result->state) {
+            case ktResult::kStateNone:
+                text = _("(Stopped)");
+                break;
+            case ktResult::kStatePending:
+                text = _("(Calculating...)");
+                break;
+            default: {
+                const ktValuePtr value = result->GetValue();
+                if (draw) DrawExpression(*dc, value, wxPoint(x, y), style);
+                return GetExpressionSize(*dc, value, style);
+            }
+        }
+    }
+    const wxFont& font = style.GetFont();
+    wxCoord width = 0;
+    wxCoord height = 0;
+    dc->GetDC()->GetTextExtent(text, &width, &height, nullptr, nullptr, &font);
+    if (draw) {
+        dc->SetFont(font);
+        dc->SetTextForeground(style.GetDrawingColour());
+        dc->DrawText(text, x - width / 2, y - height / 2);
+    }
+    return wxSize(width, height);
+}
+
+wxSize ktResultImage::DrawName(const ktResultLabel& label, dvDC* dc, int x, int y,
+                               const dvMathStyle& style, bool draw) const {
+    const std::shared_ptr<ktSymbolDisplay> signs = ktSymbolDisplay::GetInstance();
+    if (dc == nullptr || dc->GetDC() == nullptr || !signs) return wxSize(0, 0);
+    const bool valueShown = IsValueShown(label.options, label.flags);
+    if ((label.flags & ktResultDisplay::kWithName) == 0) return wxSize(0, 0);
+    if ((label.flags & ktResultDisplay::kNoName) != 0 && !valueShown) return wxSize(0, 0);
+
+    if (draw) dc->SetTextForeground(style.GetDrawingColour());
+    wxSize size(0, 0);
+    // A result that is not shown in the figure, or shown in the output window, always
+    // names itself; otherwise the result's own "show name" option decides.
+    const bool nameDrawn = !label.name.GetText().empty() &&
+                           (label.flags & ktResultDisplay::kNoName) == 0 &&
+                           label.options.GetShowNameEffective();
+    if (nameDrawn) {
+        const wxFont& font = style.GetFont();
+        if (draw) DrawTypesetName(*dc, label.name, wxPoint(x, y), &font, style.GetDrawingColour());
+        size = MeasureTypesetName(label.name, &font);
+    }
+    const bool signWanted = valueShown || (label.flags & ktResultDisplay::kSignWithoutValue) != 0;
+    const bool signAllowed = nameDrawn || (label.flags & ktResultDisplay::kSignWithoutName) != 0;
+    if (signWanted && signAllowed) {
+        // The sign takes the point size of the DC's font: the style's.
+        dc->SetFont(style.GetFont());
+        if (draw) signs->Draw(dc, x + size.x, y, label.signType);
+        const wxSize sign = signs->GetExtent(dc, label.signType);
+        size.y = std::max(size.y, sign.y);
+        size.x += sign.x + SpaceWidth(dc);
+    }
+    return size;
+}
+
+ktResultLayout ktResultImage::Layout(dvDC* dc, const ktResult* result, const wxPoint& position,
+                                     const dvMathStyle& style, int flags,
+                                     const ktResultLabel& label) const {
+    const wxSize value = DrawValue(dc, result, 0, 0, style, flags, false);
+    const wxSize name = DrawName(label, dc, 0, 0, style, false);
+    const int height = std::max(value.y, name.y);
+    int left = position.x;
+    int top = position.y;
+    int centreLine = position.y + height / 2;
+    if ((flags & ktResultDisplay::kCentred) != 0) {
+        left = position.x - (value.x + name.x) / 2;
+        centreLine = position.y;
+        top = position.y - height / 2;
+    }
+    ktResultLayout layout;
+    layout.whole = wxRect(left, top, name.x + value.x, height);
+    layout.name = wxRect(left, centreLine - name.y / 2, name.x, name.y);
+    layout.value = wxRect(left + name.x, centreLine - value.y / 2, value.x, value.y);
+    return layout;
+}
+
+wxRect ktResultImage::Draw(dvDC* dc, const ktResult* result, const wxPoint& position,
+                           const dvMathStyle& style, int flags) const {
+    if (dc == nullptr || dc->GetDC() == nullptr || result == nullptr) return wxRect();
+    const wxPen pen = dc->GetDC()->GetPen();
+    const wxBrush brush = dc->GetDC()->GetBrush();
+    const dvMathStyle resultStyle = StyleFor(*result, style);
+    const ktResultLabel label(*result, flags, kResultSignEquals);
+    const ktResultLayout layout = Layout(dc, result, position, resultStyle, flags, label);
+    DrawName(label, dc, layout.name.x, layout.name.y, resultStyle, true);
+    dc->SetPen(*wxTRANSPARENT_PEN);
+    dc->SetPen(pen);
+    dc->SetBrush(brush);
+    DrawValue(dc, result, layout.value.x + layout.value.width / 2,
+              layout.value.y + layout.value.height / 2, resultStyle, flags, true);
+    // Typeset values set a pen of their own: the caller's comes back after them too.
+    dc->SetPen(*wxTRANSPARENT_PEN);
+    dc->SetPen(pen);
+    dc->SetBrush(brush);
+    dc->GetShapeSet().CollapseToBounds();
+    return layout.whole;
+}
+
+wxRect ktResultImage::DrawAt(dvDC* dc, const ktResult* result, const s_point& position,
+                             const dvMathStyle& style, int flags) const {
+    if (dc == nullptr) return wxRect();
+    return Draw(dc, result, RoundToPixel(position), style, flags);
+}
+
+wxRect ktResultImage::GetBounds(dvDC* dc, const ktResult* result, const wxPoint& position,
+                                const dvMathStyle& style, int flags) const {
+    if (dc == nullptr || dc->GetDC() == nullptr || result == nullptr) return wxRect();
+    const dvMathStyle resultStyle = StyleFor(*result, style);
+    const ktResultLabel label(*result, flags, kResultSignEquals);
+    return Layout(dc, result, position, resultStyle, flags, label).whole;
+}
+
+wxSize ktResultImage::GetSize(dvDC* dc, const ktResult* result, const dvMathStyle& style,
+                              int flags) const {
+    return GetBounds(dc, result, wxPoint(0, 0), style, flags).GetSize();
+}
+
+}  // namespace qb

@@ -1,0 +1,103 @@
+#pragma once
+
+// The value display of measures, value constraints and expressions: the item's result
+// shown as its output name, a relation sign and the typeset value ("r = 5"), or as
+// "(Calculating...)" while the evaluation runs, "(Stopped)" after it was cancelled, or the
+// result's own text when it carries one. The display is drawn at a point (its centre or its
+// top-left corner), and the shapes it records are collapsed into one solid rectangle, so
+// that the whole display is picked as one part.
+//
+// ktResultImage keeps nothing: value images hold one as a member and call it while they
+// draw; every call builds a ktResultLabel from the result record.
+
+#include <wx/gdicmn.h>
+
+#include "doc/model/results/result.h"
+#include "doc/model/results/result_options.h"
+#include "engine/expr/hb_name.h"
+#include "engine/numeric/s_point.h"
+#include "ui/notation/math_style.h"
+
+namespace qb {
+
+class dvDC;
+
+// Bits of the display flags.
+namespace ktResultDisplay {
+// The output name and the sign come before the value.
+inline constexpr int kWithName = 1;
+// The position is the display's centre (else its top-left corner).
+inline constexpr int kCentred = 2;
+// The value counts as shown when the result shows in the output window (else in the figure).
+inline constexpr int kForOutputWindow = 8;
+// The sign is drawn even when the value is not shown.
+inline constexpr int kSignWithoutValue = 16;
+// The typeset name is never drawn; without a shown value there is no name part at all.
+inline constexpr int kNoName = 32;
+// The sign is drawn even when no name was drawn.
+inline constexpr int kSignWithoutName = 64;
+
+// What the value images pass: annotations and constraints the value alone, measures the
+// name, sign and value, both centred.
+inline constexpr int kValueOnly = kCentred;
+inline constexpr int kNameAndValue = kWithName | kCentred;
+}  // namespace ktResultDisplay
+
+// Sign types (ktSymbolDisplay kinds).
+inline constexpr int kResultSignEquals = 2;
+inline constexpr int kResultSignColon = 3;
+
+// What one call shows of a result record.
+struct ktResultLabel {
+    int flags = 0;
+    HBName name;
+    ktResultOptions options;
+    // 2 (equals) for the value images; 3 (colon) for expressions.
+    int signType = kResultSignEquals;
+
+    ktResultLabel(const ktResult& result, int displayFlags, int sign);
+};
+
+// The three rectangles of one display.
+struct ktResultLayout {
+    wxRect whole;
+    wxRect name;
+    wxRect value;
+};
+
+class ktResultImage {
+public:
+    // Rounds the real device point half away from zero and draws there; an empty rectangle
+    // for a null DC.
+    wxRect DrawAt(dvDC* dc, const ktResult* result, const s_point& position,
+                  const dvMathStyle& style, int flags) const;
+    // Draws the name part and the value, collapses the current layer's shapes into one
+    // solid rectangle and answers the whole display's rectangle. The DC's pen and brush are
+    // those of before.
+    wxRect Draw(dvDC* dc, const ktResult* result, const wxPoint& position,
+                const dvMathStyle& style, int flags) const;
+    // The rectangle Draw would answer, without drawing or recording.
+    wxRect GetBounds(dvDC* dc, const ktResult* result, const wxPoint& position,
+                     const dvMathStyle& style, int flags) const;
+    wxSize GetSize(dvDC* dc, const ktResult* result, const dvMathStyle& style, int flags) const;
+    ktResultLayout Layout(dvDC* dc, const ktResult* result, const wxPoint& position,
+                          const dvMathStyle& style, int flags, const ktResultLabel& label) const;
+
+    // The value part's size; drawn centred on (x, y) when asked.
+    wxSize DrawValue(dvDC* dc, const ktResult* result, int x, int y, const dvMathStyle& style,
+                     int flags, bool draw) const;
+    // The name part's size (name, sign and a space); drawn with its top-left corner at
+    // (x, y) when asked.
+    wxSize DrawName(const ktResultLabel& label, dvDC* dc, int x, int y, const dvMathStyle& style,
+                    bool draw) const;
+    // The width of " " in the DC's current font.
+    int SpaceWidth(dvDC* dc) const;
+    // The output-window option with kForOutputWindow, else the figure option.
+    static bool IsValueShown(const ktResultOptions& options, int flags);
+
+private:
+    // The style the result asks for: its "show intermediate" option as layout option.
+    static dvMathStyle StyleFor(const ktResult& result, const dvMathStyle& style);
+};
+
+}  // namespace qb
