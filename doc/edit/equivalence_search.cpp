@@ -2,6 +2,7 @@
 
 #include "doc/items/distance.h"
 #include "doc/items/label.h"
+#include "doc/items/line_items.h"
 #include "doc/items/perimeter_measure.h"
 
 #include "engine/graph/gcircle.h"

@@ -9,7 +9,7 @@
 
 #include <wx/panel.h>
 
-#include "ui/drawview/view_transform.h"
+#include "ui/draw/view_transform.h"
 
 class wxDC;
 

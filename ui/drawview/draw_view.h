@@ -21,7 +21,7 @@
 #include "engine/numeric/s_point.h"
 #include "engine/numeric/s_vector.h"
 #include "ui/drawview/view.h"
-#include "ui/drawview/view_transform.h"
+#include "ui/draw/view_transform.h"
 
 class wxDC;
 

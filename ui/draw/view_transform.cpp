@@ -1,4 +1,4 @@
-#include "ui/drawview/view_transform.h"
+#include "ui/draw/view_transform.h"
 
 #include <algorithm>
 #include <climits>

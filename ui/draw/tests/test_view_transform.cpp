@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/numeric/math_constants.h"
-#include "ui/drawview/view_transform.h"
+#include "ui/draw/view_transform.h"
 
 namespace qb {
 namespace test_view_transform {
