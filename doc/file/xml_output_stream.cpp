@@ -28,32 +28,34 @@ wxString XmlSafeText(const wxString& text) {
     return safe;
 }
 
-// An attribute value between delimiters of the given kind. Tabs, line feeds and
-// carriage returns become character references: a reader turns the literal ones into
-// spaces (attribute-value normalisation), and they would not come back.
-wxString EscapeAttributeValue(const wxString& value, wxUniChar delimiter) {
-    wxString out;
-    out.reserve(value.length());
+// An attribute value between delimiters of the given kind, appended to a wide piece.
+// Tabs, line feeds and carriage returns become character references: a reader turns the
+// literal ones into spaces (attribute-value normalisation), and they would not come back.
+void AppendEscapedAttributeValue(std::wstring& out, const wxString& value, wchar_t delimiter) {
     for (const wxUniChar raw : value) {
-        const wxUniChar c = XmlSafeChar(raw);
-        if (c == '&') {
-            out += "&amp;";
-        } else if (c == '<') {
-            out += "&lt;";
-        } else if (c == '\'' && delimiter == '\'') {
-            out += "&apos;";
-        } else if (c == '\t') {
-            out += "&#9;";
-        } else if (c == '\n') {
-            out += "&#10;";
-        } else if (c == '\r') {
-            out += "&#13;";
-        } else {
-            out += c;
+        const auto c = static_cast<wchar_t>(XmlSafeChar(raw).GetValue());
+        switch (c) {
+            case L'&': out += L"&amp;"; break;
+            case L'<': out += L"&lt;"; break;
+            case L'\t': out += L"&#9;"; break;
+            case L'\n': out += L"&#10;"; break;
+            case L'\r': out += L"&#13;"; break;
+            case L'\'':
+                if (delimiter == L'\'') {
+                    out += L"&apos;";
+                    break;
+                }
+                [[fallthrough]];
+            default: out += c;
         }
     }
-    return out;
 }
+
+void AppendAscii(std::wstring& out, const char* text, std::size_t length) {
+    for (std::size_t i = 0; i < length; ++i) out += static_cast<wchar_t>(static_cast<unsigned char>(text[i]));
+}
+
+void AppendText(std::wstring& out, const wxString& text) { out.append(text.wc_str(), text.length()); }
 
 wxString Repeated(const wxString& piece, std::size_t count) {
     wxString out;
@@ -71,7 +73,32 @@ wxUnicodeOutputStream::wxUnicodeOutputStream(wxOutputStream& stream, const wxMBC
     if (bom) WriteBOM();
 }
 
-void wxUnicodeOutputStream::WriteString(const wxString& string) { WriteUnits(string); }
+void wxUnicodeOutputStream::WriteString(const wxString& string) { WriteWide(string.wc_str(), string.length()); }
+
+void wxUnicodeOutputStream::WriteWide(const wchar_t* text, std::size_t length) {
+    bytes_.clear();
+    bytes_.reserve(length * 2);
+    const auto put = [this](std::uint32_t unit) {
+        bytes_.push_back(static_cast<unsigned char>(unit & 0xFF));
+        bytes_.push_back(static_cast<unsigned char>(unit >> 8));
+    };
+    for (std::size_t i = 0; i < length; ++i) {
+        const auto value = static_cast<std::uint32_t>(text[i]);
+        if constexpr (sizeof(wchar_t) == 2) {
+            // Already UTF-16 units.
+            put(value);
+        } else if (value < 0x10000) {
+            put(value);
+        } else if (value <= 0x10FFFF) {
+            const std::uint32_t offset = value - 0x10000;
+            put(0xD800 + (offset >> 10));
+            put(0xDC00 + (offset & 0x3FF));
+        } else {
+            put(0xFFFD);
+        }
+    }
+    if (!bytes_.empty()) m_output.Write(bytes_.data(), bytes_.size());
+}
 
 void wxUnicodeOutputStream::PutChar16(std::uint16_t unit) {
     const std::array<unsigned char, 2> bytes = {static_cast<unsigned char>(unit & 0xFF),
@@ -80,21 +107,6 @@ void wxUnicodeOutputStream::PutChar16(std::uint16_t unit) {
 }
 
 void wxUnicodeOutputStream::WriteBOM() { PutChar16(0xFEFF); }
-
-void wxUnicodeOutputStream::WriteUnits(const wxString& string) {
-    for (const wxUniChar c : string) {
-        const auto value = static_cast<std::uint32_t>(c.GetValue());
-        if (value < 0x10000) {
-            PutChar16(static_cast<std::uint16_t>(value));
-        } else if (value <= 0x10FFFF) {
-            const std::uint32_t offset = value - 0x10000;
-            PutChar16(static_cast<std::uint16_t>(0xD800 + (offset >> 10)));
-            PutChar16(static_cast<std::uint16_t>(0xDC00 + (offset & 0x3FF)));
-        } else {
-            PutChar16(0xFFFD);
-        }
-    }
-}
 
 // --- wxXmlOutputStream -------------------------------------------------------------------
 
@@ -107,18 +119,32 @@ wxXmlOutputStream::wxXmlOutputStream(wxUnicodeOutputStream& textStream, const wc
           "?>\n");
 }
 
+void wxXmlOutputStream::WritePiece() {
+    stream_->WriteWide(piece_.data(), piece_.size());
+    piece_.clear();
+}
+
 void wxXmlOutputStream::StartElement(const wxString& name) {
     CloseStartTag();
     enclosing_.Add(name_);
     name_ = name;
-    Write(indent_ + "<" + name);
+    AppendText(piece_, indent_);
+    piece_ += L'<';
+    AppendText(piece_, name);
+    WritePiece();
     tagClosed_ = false;
 }
 
 void wxXmlOutputStream::WriteAttribute(const wxString& name, const wxString& value) {
     if (tagClosed_) return;
-    const wxString delimiter = QuoteFor(value);
-    Write(" " + name + "=" + delimiter + EscapeAttributeValue(value, delimiter[0]) + delimiter);
+    const wchar_t delimiter = value.Find('"') == wxNOT_FOUND ? L'"' : L'\'';
+    piece_ += L' ';
+    AppendText(piece_, name);
+    piece_ += L'=';
+    piece_ += delimiter;
+    AppendEscapedAttributeValue(piece_, value, delimiter);
+    piece_ += delimiter;
+    WritePiece();
 }
 
 void wxXmlOutputStream::WriteAttribute(const wxString& name, const wchar_t* value) {
@@ -126,28 +152,42 @@ void wxXmlOutputStream::WriteAttribute(const wxString& name, const wchar_t* valu
 }
 
 void wxXmlOutputStream::WriteAttribute(const wxString& name, std::int32_t value) {
-    WriteQuotedNumber(name, wxString() << static_cast<long>(value));
+    std::array<char, 16> digits{};
+    const auto end = std::to_chars(digits.data(), digits.data() + digits.size(), value).ptr;
+    WriteQuotedNumber(name, digits.data(), static_cast<std::size_t>(end - digits.data()));
 }
 
 void wxXmlOutputStream::WriteAttribute(const wxString& name, std::uint32_t value) {
-    WriteQuotedNumber(name, wxString() << static_cast<unsigned long>(value));
+    std::array<char, 16> digits{};
+    const auto end = std::to_chars(digits.data(), digits.data() + digits.size(), value).ptr;
+    WriteQuotedNumber(name, digits.data(), static_cast<std::size_t>(end - digits.data()));
 }
 
 void wxXmlOutputStream::WriteAttribute(const wxString& name, double value) {
     if (tagClosed_) return;
-    Write(" " + name + "=\"");
+    piece_ += L' ';
+    AppendText(piece_, name);
+    piece_ += L"=\"";
+    WritePiece();
     WriteDouble(value);
-    Write("\"");
+    piece_ += L'"';
+    WritePiece();
 }
 
-void wxXmlOutputStream::WriteQuotedNumber(const wxString& name, const wxString& digits) {
+void wxXmlOutputStream::WriteQuotedNumber(const wxString& name, const char* digits, std::size_t length) {
     if (tagClosed_) return;
-    Write(" " + name + "=\"" + digits + "\"");
+    piece_ += L' ';
+    AppendText(piece_, name);
+    piece_ += L"=\"";
+    AppendAscii(piece_, digits, length);
+    piece_ += L'"';
+    WritePiece();
 }
 
 void wxXmlOutputStream::CloseStartTag() {
     if (tagClosed_) return;
-    Write(">\n");
+    piece_ += L">\n";
+    WritePiece();
     tagClosed_ = true;
     indent_ += '\t';
 }
@@ -189,12 +229,15 @@ void wxXmlOutputStream::WriteBanner(const wxString& title, const wxString& fill,
 
 void wxXmlOutputStream::EndElement() {
     if (!tagClosed_) {
-        Write("/>\n");
+        piece_ += L"/>\n";
         tagClosed_ = true;
     } else {
-        Write("</" + name_ + ">\n");
+        piece_ += L"</";
+        AppendText(piece_, name_);
+        piece_ += L">\n";
         if (!indent_.empty()) indent_.RemoveLast();
     }
+    WritePiece();
     if (enclosing_.IsEmpty()) {
         name_.clear();
     } else {
@@ -208,7 +251,9 @@ void wxXmlOutputStream::WriteDouble(double value) {
     std::array<char, 400> digits{};
     const auto result = std::to_chars(digits.data(), digits.data() + digits.size(), value,
                                       std::chars_format::fixed, 10);
-    Write(wxString(digits.data(), static_cast<std::size_t>(result.ptr - digits.data())));
+    std::wstring wide;
+    AppendAscii(wide, digits.data(), static_cast<std::size_t>(result.ptr - digits.data()));
+    stream_->WriteWide(wide.data(), wide.size());
 }
 
 void wxXmlOutputStream::Escape(wxString& text) {

@@ -18,7 +18,10 @@
 // normalise away; a CDATA section is split where its data holds "]]>", and a comment
 // never holds "--" or ends with "-".
 
+#include <cstddef>
 #include <cstdint>
+#include <string>
+#include <vector>
 #include <wx/arrstr.h>
 #include <wx/stream.h>
 #include <wx/string.h>
@@ -44,8 +47,12 @@ class wxUnicodeOutputStream : public wxTextOutputStream {
     void PutChar16(std::uint16_t unit);
     void WriteBOM();
 
+    // The same for wide text: one write to the byte stream for the whole text.
+    void WriteWide(const wchar_t* text, std::size_t length);
+
   private:
-    void WriteUnits(const wxString& string);
+    // The bytes of one write, kept to save an allocation per write.
+    std::vector<unsigned char> bytes_;
 };
 
 class wxXmlOutputStream {
@@ -91,13 +98,17 @@ class wxXmlOutputStream {
 
   private:
     void Write(const wxString& text) { stream_->WriteString(text); }
-    void WriteQuotedNumber(const wxString& name, const wxString& digits);
+    // Writes what the piece holds and empties it: every markup operation makes one
+    // piece, so the byte stream sees one write per operation.
+    void WritePiece();
+    void WriteQuotedNumber(const wxString& name, const char* digits, std::size_t length);
 
     wxUnicodeOutputStream* stream_;
     wxString name_;
     wxArrayString enclosing_;
     bool tagClosed_ = true;
     wxString indent_;
+    std::wstring piece_;
 };
 
 }  // namespace qb
