@@ -19,6 +19,8 @@ namespace qb {
 // --- Construction ------------------------------------------------------------------------
 
 ktDrawView::ktDrawView() {
+    BindInputEvents();
+    BindCommands();
     ClearModifiers();
     SetMode(std::make_shared<SelectMode>(this));
     gridDirty_ = true;
