@@ -115,6 +115,9 @@ public:
     wxString GetDocumentTitle() const;
     // The title taken as a file name: no folder, nothing from the last dot on.
     wxString GetFileNameTitle() const;
+    // Paints the canvas before returning (not at the next idle time), so that what the
+    // figure drew is known to the caller; nothing without a canvas.
+    void RepaintNow();
     bool AddPage();
     bool UpdatePageTitle();
     bool ShowPage();
@@ -198,6 +201,13 @@ public:
     // Why a command of the view's menus and panels is disabled for good in this build;
     // empty for a command that the view carries out.
     wxString GetUnavailableReason(int commandId) const;
+
+    // Installs a drawing tool's mode: the selection is cleared and the current mode reset,
+    // then the mode becomes the only one; the tool that is current already gives the
+    // select mode instead.
+    void InstallTool(ModePtr mode);
+    // Puts a transform tool's mode on top of the stack, after the same reset.
+    void PushTool(const ModePtr& mode);
 
     void OnEditSelectMode(wxCommandEvent& event);
     void OnEditDragGridMode(wxCommandEvent& event);

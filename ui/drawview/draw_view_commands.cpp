@@ -330,6 +330,16 @@ void ktDrawView::OnUpdateViewHide(wxUpdateUIEvent& event) {
 
 // --- Tools ----------------------------------------------------------------------------------
 
+void ktDrawView::InstallTool(ModePtr mode) {
+    ResetMode();
+    SetMode(std::move(mode));
+}
+
+void ktDrawView::PushTool(const ModePtr& mode) {
+    ResetMode();
+    PushMode(mode);
+}
+
 void ktDrawView::OnEditSelectMode(wxCommandEvent& /*event*/) {
     if (!GetDoc()) return;
     SetSelectMode();

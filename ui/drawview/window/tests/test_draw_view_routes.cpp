@@ -11,6 +11,7 @@
 #include <wx/filename.h>
 
 #include "doc/items/config_ex.h"
+#include "doc/file/doc_file_io.h"
 #include "doc/items/display_properties.h"
 #include "doc/model/doc.h"
 #include "doc/model/results/tests/results_test_support.h"
@@ -111,6 +112,8 @@ protected:
         frame = new TestViewFrame();
         frame->Show();
         document.SetFrameServices(services);
+        // Undo restores snapshots in the document's own format.
+        document.SetDocIO(std::make_shared<ktDocFileIO>());
         document.SetFilename(wxS("/tmp/figures/routes.qb"), false);
     }
     void TearDown() override {
@@ -256,6 +259,90 @@ TEST_F(DrawViewRoutesTest, CommandsThisBuildCannotCarryOutStayDisabledWithAReaso
     // What the view does carry out has no such reason.
     for (const char* command : {"EDIT_SELECT_MODE", "VIEW_PAN_MODE", "EDIT_DELETE", "VIEW_BUTTON_ZOOM_IN"})
         EXPECT_TRUE(view->GetUnavailableReason(CommandId(command)).empty()) << command;
+}
+
+TEST_F(DrawViewRoutesTest, ATwiceChosenDrawingToolReturnsToSelectingAndClearsTheSelection) {
+    Open();
+    const ktItemWeakRef point = AddPoint(0, 0);
+    Select({point});
+    auto circle = std::make_shared<ProbeMode>(9, false);
+    view->InstallTool(circle);
+    EXPECT_EQ(view->GetMode(), circle);
+    EXPECT_EQ(document.GetSelectionCount(), 0);
+    EXPECT_EQ(frame->notices.back().value, 9);
+    Select({point});
+    view->InstallTool(std::make_shared<ProbeMode>(9, false));
+    EXPECT_EQ(view->GetModeId(), ktDrawView::kSelectModeId);
+    EXPECT_EQ(circle->deactivations, 1);
+    EXPECT_EQ(document.GetSelectionCount(), 0);
+    // A transform tool goes on top, twice if chosen twice.
+    view->PushTool(std::make_shared<ProbeMode>(26, false));
+    view->PushTool(std::make_shared<ProbeMode>(26, false));
+    EXPECT_EQ(view->GetModeCount(), 3u);
+    EXPECT_FALSE(Update("EDIT_SELECT_MODE").GetChecked());
+}
+
+TEST_F(DrawViewRoutesTest, TheGridDragToolMovesTheGeometryAndControlSwitchesToPanning) {
+    ktCanvas* canvas = Open();
+    Choose("EDIT_DRAG_GRID_MODE");
+    const ViewTransform* t = canvas->GetTransform();
+    const s_point origin = t->GetWorldOriginOnPage();
+    const s_vector pan = t->GetPan();
+    for (const int x : {100, 110, 140}) {
+        wxMouseEvent step = MouseAt(wxEVT_MOTION, x, 100, true, false);
+        Send(step);
+    }
+    EXPECT_GT(t->GetWorldOriginOnPage().x.GetValue(), origin.x.GetValue());
+    // Control during the drag: the move so far is one step, the rest pans.
+    wxKeyEvent control = Key(wxEVT_KEY_DOWN, WXK_CONTROL, true);
+    Send(control);
+    EXPECT_EQ(view->GetModeId(), ktDrawView::kPanModeId);
+    EXPECT_EQ(LastUndoName(), wxS("Move Geometry"));
+    const s_point moved = t->GetWorldOriginOnPage();
+    for (const int x : {150, 170}) {
+        wxMouseEvent step = MouseAt(wxEVT_MOTION, x, 100, true, false);
+        Send(step);
+    }
+    wxMouseEvent release = MouseAt(wxEVT_LEFT_UP, 170, 100, false, false);
+    Send(release);
+    EXPECT_DOUBLE_EQ(t->GetWorldOriginOnPage().x.GetValue(), moved.x.GetValue());
+    EXPECT_GT(t->GetPan().x.GetValue(), pan.x.GetValue());
+    EXPECT_EQ(frame->GetStatusBar()->GetStatusText(2).Left(1), wxS("("));
+}
+
+TEST_F(DrawViewRoutesTest, RepaintNowPaintsBeforeItReturns) {
+    Open();
+    auto* routes = dynamic_cast<RoutesView*>(view.get());
+    ASSERT_NE(routes, nullptr);
+    PumpEventsFor(std::chrono::milliseconds(100));
+    const int before = routes->paints;
+    view->RepaintNow();
+    EXPECT_GT(routes->paints, before);
+}
+
+TEST_F(DrawViewRoutesTest, UndoIsOfferedToTheModeThenUndoesTheDocument) {
+    Open();
+    const ktItemWeakRef point = AddPoint(1, 1);
+    const std::size_t items = document.GetItemSet()->Size();
+    Select({point});
+    Choose("EDIT_DELETE");
+    EXPECT_LT(document.GetItemSet()->Size(), items);
+    wxCommandEvent undo(wxEVT_MENU, wxID_UNDO);
+    EXPECT_TRUE(view->ProcessEvent(undo));
+    EXPECT_EQ(document.GetItemSet()->Size(), items);
+    EXPECT_EQ(view->GetModeId(), ktDrawView::kSelectModeId);
+}
+
+TEST_F(DrawViewRoutesTest, AScrollStepMovesTheBarAndPansTheView) {
+    ktCanvas* canvas = Open();
+    canvas->SetScrollbar(wxHORIZONTAL, 50, 100, 400);
+    wxScrollWinEvent down(wxEVT_SCROLLWIN_LINEDOWN, 0, wxHORIZONTAL);
+    Send(down);
+    EXPECT_EQ(canvas->GetScrollPos(wxHORIZONTAL), 60);
+    EXPECT_DOUBLE_EQ(canvas->GetTransform()->GetPan().x.GetValue(), -60.0);
+    wxScrollWinEvent bottom(wxEVT_SCROLLWIN_BOTTOM, 0, wxHORIZONTAL);
+    Send(bottom);
+    EXPECT_EQ(canvas->GetScrollPos(wxHORIZONTAL), 300);
 }
 
 // --- Escape and keys -----------------------------------------------------------------------------
