@@ -384,6 +384,29 @@ TEST_F(DrawViewRoutesTest, ControlPlusZoomsWithoutReachingTheModeAndPlusAloneRea
     EXPECT_EQ(tool->keys, std::vector<int>{'+'});
 }
 
+TEST_F(DrawViewRoutesTest, WithoutAModeKeysGoOnToTheToolkitAndTheMouseDoesNothing) {
+    Open();
+    view->ClearModes();
+    ASSERT_EQ(view->GetModeId(), -1);
+    wxKeyEvent key = Key(wxEVT_KEY_DOWN, 'a');
+    EXPECT_FALSE(Send(key));
+    wxKeyEvent up = Key(wxEVT_KEY_UP, 'a');
+    EXPECT_FALSE(Send(up));
+    wxMouseEvent click = MouseAt(wxEVT_LEFT_DOWN, 10, 10, true, false);
+    EXPECT_FALSE(Send(click));
+    EXPECT_EQ(view->GetModeCount(), 0u);
+}
+
+TEST_F(DrawViewRoutesTest, ALostMouseCaptureCancelsTheCurrentMode) {
+    ktCanvas* canvas = Open();
+    auto tool = std::make_shared<ProbeMode>(5, false);
+    view->SetMode(tool);
+    wxMouseCaptureLostEvent lost(canvas->GetId());
+    Send(lost);
+    EXPECT_EQ(tool->cancels, 1);
+    EXPECT_EQ(view->GetMode(), tool);
+}
+
 // --- Right-button drags ------------------------------------------------------------------------------
 
 TEST_F(DrawViewRoutesTest, ARightDragPansWithControlAndEndsWithoutAContextMenu) {
