@@ -38,6 +38,9 @@ ktCanvas::ktCanvas(ktView* view, wxWindow* parent, const wxPoint& position, cons
     };
     for (const auto& type : scrollEvents) Bind(type, &ktCanvas::OnForwardedEvent, this);
     Bind(wxEVT_IDLE, &ktCanvas::OnForwardedEvent, this);
+    Bind(wxEVT_CHAR, &ktCanvas::OnChar, this);
+    Bind(wxEVT_KEY_DOWN, &ktCanvas::OnKeyDown, this);
+    Bind(wxEVT_KEY_UP, &ktCanvas::OnKeyUp, this);
 }
 
 ktCanvas::~ktCanvas() = default;
@@ -98,6 +101,21 @@ void ktCanvas::OnSize(wxSizeEvent& /*event*/) {
 void ktCanvas::OnForwardedEvent(wxEvent& event) {
     // What the view does not take goes on to the toolkit's default processing.
     if (!drawView_ || !drawView_->ProcessEvent(event)) event.Skip();
+}
+
+void ktCanvas::OnChar(wxKeyEvent& event) {
+    if (drawView_) drawView_->OnChar(event);
+    else event.Skip();
+}
+
+void ktCanvas::OnKeyDown(wxKeyEvent& event) {
+    if (drawView_) drawView_->OnKeyDown(event);
+    else event.Skip();
+}
+
+void ktCanvas::OnKeyUp(wxKeyEvent& event) {
+    if (drawView_) drawView_->OnKeyUp(event);
+    else event.Skip();
 }
 
 void ktCanvas::TakeMouseCapture() {

@@ -57,6 +57,10 @@ private:
     // Mouse, scroll and idle events go through the view's event processing.
     void OnForwardedEvent(wxEvent& event);
     void OnMouseCaptureLost(wxMouseCaptureLostEvent& event);
+    // The keyboard goes straight to the view's key handlers.
+    void OnChar(wxKeyEvent& event);
+    void OnKeyDown(wxKeyEvent& event);
+    void OnKeyUp(wxKeyEvent& event);
 
     ktView* view_;
     ktDrawView* drawView_;

@@ -19,6 +19,8 @@ namespace qb {
 // --- Construction ------------------------------------------------------------------------
 
 ktDrawView::ktDrawView() {
+    BindInputEvents();
+    BindCommands();
     ClearModifiers();
     SetMode(std::make_shared<SelectMode>(this));
     gridDirty_ = true;
@@ -218,6 +220,16 @@ wxString ktDrawView::GetFileNameTitle() const {
     const wxString title = wxFileName(GetDocumentTitle()).GetFullName();
     const int dot = title.Find('.', true);
     return dot == wxNOT_FOUND ? title : title.Left(static_cast<size_t>(dot));
+}
+
+void ktDrawView::RepaintNow() {
+    ktCanvas* canvas = canvas_.get();
+    if (!canvas) return;
+    // A paint event made by hand cannot paint on every platform (GTK 3 draws only inside
+    // its own drawing cycle); invalidating the canvas and having the toolkit paint what
+    // is invalid at once does the same through the canvas's own paint handler.
+    canvas->Refresh(false);
+    canvas->Update();
 }
 
 bool ktDrawView::AddPage() {

@@ -10,8 +10,14 @@
 //   draw_view.cpp        construction, creation, activation, drawing, closing, and the
 //                        transform, canvas and frame services
 //   draw_view_modes.cpp  the mode stack
+//   draw_view_input.cpp  the routes of mouse, keyboard, scroll, idle and editing
+//                        events to the current mode, and the few the view takes itself
+//   draw_view_commands.cpp the command table: tools, generator commands, symbols,
+//                        zoom and scaling steps, deleting and hiding, languages
 
+#include <functional>
 #include <list>
+#include <map>
 #include <memory>
 
 #include <wx/cursor.h>
@@ -20,6 +26,7 @@
 
 #include "engine/numeric/s_point.h"
 #include "engine/numeric/s_vector.h"
+#include "ui/drawview/command_rules.h"
 #include "ui/drawview/view.h"
 #include "ui/draw/view_transform.h"
 
@@ -37,11 +44,22 @@ public:
     // The interaction modes (draw_view_mode.h).
     class Mode;
     class SelectMode;
+    class DragGridMode;
+    class DragFromOutsideMode;
     class GridZoomHandler;
+    class AdjustAttachedItemsForScaleVisitor;
     using ModePtr = std::shared_ptr<Mode>;
 
     // Mode ids the view itself relies on.
     static constexpr int kSelectModeId = 0;
+    static constexpr int kDragFromOutsideModeId = 2;
+    static constexpr int kMoveGeometryModeId = 3;
+    static constexpr int kPanModeId = 30;
+    // The in-place editors: expression, label, symbolic value, annotation.
+    static constexpr int kEditExpressionModeId = 15;
+    static constexpr int kEditLabelModeId = 16;
+    static constexpr int kEditSymbolicModeId = 18;
+    static constexpr int kEditAnnotationModeId = 19;
 
     // Installs a select mode and makes the view's own (windowless) transform.
     ktDrawView();
@@ -97,6 +115,9 @@ public:
     wxString GetDocumentTitle() const;
     // The title taken as a file name: no folder, nothing from the last dot on.
     wxString GetFileNameTitle() const;
+    // Paints the canvas before returning (not at the next idle time), so that what the
+    // figure drew is known to the caller; nothing without a canvas.
+    void RepaintNow();
     bool AddPage();
     bool UpdatePageTitle();
     bool ShowPage();
@@ -140,10 +161,98 @@ public:
     // command and undo.
     void ResetMode();
 
+    // --- Input routes (draw_view_input.cpp) -----------------------------------------------
+    // Every mouse event type; the wheel and the pointer entering reach their own handlers
+    // after this one only when it leaves them skipped.
+    void OnMouseEvent(wxMouseEvent& event);
+    void OnMouseWheel(wxMouseEvent& event);
+    void OnEnterWindow(wxMouseEvent& event);
+    void OnKeyDown(wxKeyEvent& event);
+    void OnKeyUp(wxKeyEvent& event);
+    void OnChar(wxKeyEvent& event);
+    void OnCursorKey(wxCommandEvent& event);
+    void OnOperation(wxCommandEvent& event);
+    void OnSymbol(wxCommandEvent& event);
+    void OnUndo(wxCommandEvent& event);
+    void OnIdle(wxIdleEvent& event);
+    void OnScroll(wxScrollWinEvent& event);
+    // 1: zoom and pan act on the geometry, 0: on the view; from the keyboard state now.
+    int GetZoomTarget() const;
+    // The program-wide choice when neither Alt nor Control is held: 1, or 0 when the
+    // program was started with the zoom switch.
+    static void SetDefaultZoomTarget(int target);
+    static int GetDefaultZoomTarget();
+    // Reads whether a modifier key is held; the toolkit's keyboard state unless replaced
+    // (tests press keys without a keyboard).
+    using KeyStateReader = std::function<bool(wxKeyCode)>;
+    void SetKeyStateReader(KeyStateReader reader) { keyStateReader_ = std::move(reader); }
+    bool IsTempDragActive() const { return tempDragActive_; }
+
+    // --- Commands (draw_view_commands.cpp) ------------------------------------------------
+    int GetSelectionKind(int commandId) const { return selectionKinds_.GetSelectionKind(commandId); }
+    // What the document's selection supports for the generator commands.
+    ktSelectionSummary GetSelectionSummary() const;
+    // Whether the program can carry out the generator command at all. The generators
+    // come with the measure, annotation, constraint and construction subsystems; until
+    // then none is available.
+    virtual bool HasGenerator(int commandId) const;
+    // Makes the command's items; only reached for an available generator.
+    virtual void RunGenerator(int commandId);
+    // Why a command of the view's menus and panels is disabled for good in this build;
+    // empty for a command that the view carries out.
+    wxString GetUnavailableReason(int commandId) const;
+
+    // Installs a drawing tool's mode: the selection is cleared and the current mode reset,
+    // then the mode becomes the only one; the tool that is current already gives the
+    // select mode instead.
+    void InstallTool(ModePtr mode);
+    // Puts a transform tool's mode on top of the stack, after the same reset.
+    void PushTool(const ModePtr& mode);
+
+    void OnEditSelectMode(wxCommandEvent& event);
+    void OnEditDragGridMode(wxCommandEvent& event);
+    void OnViewPanMode(wxCommandEvent& event);
+    void OnMoveOrPanMode(wxCommandEvent& event);
+    void OnEditSelectAll(wxCommandEvent& event);
+    void OnEditClearSelection(wxCommandEvent& event);
+    void OnGenerator(wxCommandEvent& event);
+    void OnDelete(wxCommandEvent& event);
+    void OnViewHide(wxCommandEvent& event);
+    void OnLanguage(wxCommandEvent& event);
+    void OnZoomInButton(wxCommandEvent& event);
+    void OnZoomOutButton(wxCommandEvent& event);
+    void OnViewZoomIn(wxCommandEvent& event);
+    void OnViewZoomOut(wxCommandEvent& event);
+    void OnScaleGeometryUp(wxCommandEvent& event);
+    void OnScaleGeometryDown(wxCommandEvent& event);
+    void OnUpdateEnable(wxUpdateUIEvent& event);
+    void OnUpdateTool(wxUpdateUIEvent& event);
+    void OnUpdateGenerator(wxUpdateUIEvent& event);
+    void OnUpdateViewHide(wxUpdateUIEvent& event);
+    void OnUpdateUnavailable(wxUpdateUIEvent& event);
+
+    // One zoom step of the view about the canvas's centre.
+    void ZoomIn();
+    void ZoomOut();
+    // One undoable step "Scale Geometry Up" or "Scale Geometry Down": the world grows or
+    // shrinks on the page about the canvas's centre, attached items keep their distances
+    // on paper.
+    void ScaleGeometry(bool up);
+    // One step "Hide Selected Items": hides every selected item, then deselects; true
+    // when an item changed.
+    bool HideSelectedItems();
+
+    // The languages offered by the language commands, in the order of their commands
+    // (canonical name -> the toolkit's language id); the application sets them at start.
+    static void SetAvailableLanguages(const std::map<wxString, int>& languages);
+
 private:
     friend class ktCanvas;
 
     ViewTransform* GetCanvasTransform() const;
+    void BindInputEvents();
+    void BindCommands();
+    void MarkModified();
 
     std::list<ModePtr> modes_;
     wxWeakRef<ktFramePage> framePage_;
@@ -156,7 +265,14 @@ private:
     bool shiftDown_ = false;
     bool pointerInside_ = false;
     bool gridDirty_ = true;
+    bool tempDragActive_ = false;
+    // Wheel rotation not yet used up by whole zoom steps.
+    int wheelRotation_ = 0;
+    // Where the scroll bars' position 0 lies; set with the scroll bars from the page.
+    wxPoint scrollOrigin_{0, 0};
     std::shared_ptr<GridZoomHandler> gridZoomHandler_;
+    KeyStateReader keyStateReader_;
+    ktCommandSelectionKinds selectionKinds_;
 };
 
 // Has the grid tile rendered again after every change of the view transform.

@@ -26,6 +26,8 @@ public:
     virtual void OnIdle(wxIdleEvent& /*event*/) {}
     virtual void OnKeyDown(wxKeyEvent& event) { event.Skip(); }
     virtual void OnKeyUp(wxKeyEvent& event) { event.Skip(); }
+    // The view hands the character over marked skipped: a mode that uses it clears the
+    // mark, and a character left skipped may delete or hide the selection.
     virtual void OnChar(wxKeyEvent& /*event*/) {}
     virtual void OnMouseEvent(wxMouseEvent& /*event*/) {}
     virtual void OnOperation(wxCommandEvent& /*event*/) {}

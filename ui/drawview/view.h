@@ -14,11 +14,12 @@
 #include <wx/string.h>
 
 class wxDC;
-class wxXmlOutputStream;
 
 namespace qb {
 
 class ktDoc;
+// The document writer's stream (doc/file), which is the program's own class.
+class wxXmlOutputStream;
 
 class ktView : public wxEvtHandler {
 public:

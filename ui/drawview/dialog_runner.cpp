@@ -1,0 +1,42 @@
+#include "ui/drawview/dialog_runner.h"
+
+#include <wx/msgdlg.h>
+
+namespace qb {
+
+namespace {
+
+std::shared_ptr<ktDialogRunner>& InstalledDialogRunner() {
+    static std::shared_ptr<ktDialogRunner> runner;
+    return runner;
+}
+
+}  // namespace
+
+ktDialogRunner& ktDialogRunner::Get() {
+    static ktToolkitDialogRunner toolkit;
+    const std::shared_ptr<ktDialogRunner>& installed = InstalledDialogRunner();
+    return installed ? *installed : toolkit;
+}
+
+std::shared_ptr<ktDialogRunner> ktDialogRunner::Install(std::shared_ptr<ktDialogRunner> runner) {
+    std::shared_ptr<ktDialogRunner> previous = std::move(InstalledDialogRunner());
+    InstalledDialogRunner() = std::move(runner);
+    return previous;
+}
+
+int ktToolkitDialogRunner::ShowMessage(wxWindow* parent, const wxString& message, const wxString& caption,
+                                       long style) {
+    return wxMessageBox(message, caption, style, parent);
+}
+
+int ktScriptedDialogRunner::ShowMessage(wxWindow* /*parent*/, const wxString& message, const wxString& caption,
+                                        long style) {
+    shown.push_back({message, caption, style});
+    if (answers.empty()) return wxOK;
+    const int answer = answers.front();
+    answers.pop_front();
+    return answer;
+}
+
+}  // namespace qb

@@ -1,0 +1,534 @@
+// The draw view's command table: the commands of menus, tool bars and tool panels that
+// act on the figure, bound by the registry ids of their names. Commands whose work
+// belongs to parts of the program not built yet are bound to an update rule that keeps
+// them disabled, and GetUnavailableReason says why.
+
+#include <cmath>
+#include <stdexcept>
+
+#include <wx/intl.h>
+#include <wx/toplevel.h>
+
+#include "doc/items/attached_item.h"
+#include "doc/items/attachment_behavior.h"
+#include "doc/items/config_ex.h"
+#include "doc/items/item_visitor.h"
+#include "doc/model/doc.h"
+#include "doc/model/doc_item_remover.h"
+#include "ui/drawview/canvas.h"
+#include "ui/drawview/dialog_runner.h"
+#include "ui/drawview/draw_view.h"
+#include "ui/drawview/draw_view_drag_modes.h"
+#include "ui/drawview/draw_view_mode.h"
+#include "ui/drawview/view_frame.h"
+
+namespace qb {
+
+// Keeps attached items at their distance on paper when the unit scale changes: their
+// placement offsets are world lengths, multiplied by old scale / new scale. Distance
+// measures place their labels by other means.
+class ktDrawView::AdjustAttachedItemsForScaleVisitor : public ktItemVisitor {
+public:
+    explicit AdjustAttachedItemsForScaleVisitor(HBReal factor) : factor_(factor) {}
+    void Visit(ktItem& item, const ktItemWeakRef& /*self*/) override {
+        auto* attached = dynamic_cast<ktAttachedItem*>(&item);
+        if (!attached) return;
+        if (const auto behavior = attached->GetBehavior()) behavior->Scale(factor_);
+    }
+    void VisitDistanceMeasure(ktDistanceMeasure& /*item*/, const ktItemWeakRef& /*self*/) override {}
+
+private:
+    HBReal factor_;
+};
+
+namespace {
+
+// --- What this build cannot do yet ----------------------------------------------------------
+
+const char* const kModeNotBuiltReason = "its drawing mode is not part of the program yet";
+const char* const kGeneratorNotBuiltReason = "the item generators are not part of the program yet";
+
+struct UnavailableCommand {
+    const char* name;  // registry name, or null for a stock id
+    int stockId;
+    const char* reason;
+};
+
+const char* const kResultDisplayReason = "result display commands are not part of the program yet";
+const char* const kItemStateReason = "item order and display toggles are not part of the program yet";
+const char* const kItemDialogReason = "item details and settings dialogs are not part of the program yet";
+const char* const kExtentReason = "page geometry and figure extents are not part of the program yet";
+const char* const kExportReason = "exports are not part of the program yet";
+const char* const kClipboardReason = "the clipboard commands are not part of the program yet";
+const char* const kPrintReason = "printing is not part of the program yet";
+const char* const kGalleryReason = "the figure gallery is not part of the program yet";
+
+constexpr UnavailableCommand kUnavailableCommands[] = {
+    // Tools whose modes come with the interaction modes.
+    {"DRAW_POINT_MODE", 0, kModeNotBuiltReason},
+    {"DRAW_LINE_SEGMENT_MODE", 0, kModeNotBuiltReason},
+    {"DRAW_LINE_VECTOR_MODE", 0, kModeNotBuiltReason},
+    {"DRAW_LINE_INFINITE_MODE", 0, kModeNotBuiltReason},
+    {"DRAW_CIRCLE_MODE", 0, kModeNotBuiltReason},
+    {"DRAW_NGON_MODE", 0, kModeNotBuiltReason},
+    {"DRAW_POLYGON_MODE", 0, kModeNotBuiltReason},
+    {"DRAW_ELLIPSE_MODE", 0, kModeNotBuiltReason},
+    {"DRAW_PARABOLA_MODE", 0, kModeNotBuiltReason},
+    {"DRAW_HYPERBOLA_MODE", 0, kModeNotBuiltReason},
+    {"DRAW_TEXT_MODE", 0, kModeNotBuiltReason},
+    {"DRAW_PICTURE_MODE", 0, kModeNotBuiltReason},
+    {"DRAW_PLOT_MODE", 0, kModeNotBuiltReason},
+    {"DRAW_TABLE_MODE", 0, kModeNotBuiltReason},
+    {"DRAW_EXPRESSION_MODE", 0, kModeNotBuiltReason},
+    {"DRAW_EXPRESSION_ANNOTATION_MODE", 0, kModeNotBuiltReason},
+    {"DRAW_CURVE_APPROXIMATION", 0, kModeNotBuiltReason},
+    {"DRAW_ARC", 0, kModeNotBuiltReason},
+    {"CONSTRUCT_DILATION", 0, kModeNotBuiltReason},
+    {"CONSTRUCT_REFLECTION", 0, kModeNotBuiltReason},
+    {"CONSTRUCT_ROTATION", 0, kModeNotBuiltReason},
+    {"CONSTRUCT_TRANSLATION", 0, kModeNotBuiltReason},
+    {"DRAW_FUNCTION", 0, kGeneratorNotBuiltReason},
+    {"CONSTRUCT_AREA_UNDER_ARC", 0, kGeneratorNotBuiltReason},
+    // Calculation and result display.
+    {"CALC_STOP", 0, kResultDisplayReason},
+    {"CALC_GO", 0, kResultDisplayReason},
+    {"CALC_USE_ASSUMPTIONS", 0, kResultDisplayReason},
+    {"CALC_USE_IV", 0, kResultDisplayReason},
+    {"CALC_SHOW_NAME", 0, kResultDisplayReason},
+    {"CALC_SHOW_IV", 0, kResultDisplayReason},
+    {"CALC_SHOW_IN_OUTPUT_WINDOW", 0, kResultDisplayReason},
+    {"CALC_SHOW_ON_DIAGRAM", 0, kResultDisplayReason},
+    {"CALC_TOO_BIG_FOR_DIAGRAM", 0, kResultDisplayReason},
+    {"CALC_CLOSE_OUTPUT_TAB", 0, kResultDisplayReason},
+    {"VIEW_OUTPUT", 0, kResultDisplayReason},
+    // Item state, order and toggles.
+    {"BRING_TO_FRONT", 0, kItemStateReason},
+    {"BRING_FORWARD", 0, kItemStateReason},
+    {"SEND_BACKWARD", 0, kItemStateReason},
+    {"SEND_TO_BACK", 0, kItemStateReason},
+    {"VIEW_SHOW", 0, kItemStateReason},
+    {"VIEW_TOGGLE_SHOW", 0, kItemStateReason},
+    {"VIEW_AXES", 0, kItemStateReason},
+    {"VIEW_GRID", 0, kItemStateReason},
+    {"VIEW_PAGE_BOUNDARIES", 0, kItemStateReason},
+    {"VIEW_TOGGLE_GRID", 0, kItemStateReason},
+    {"VIEW_TOGGLE_MARKUP", 0, kItemStateReason},
+    {"EDIT_CONVERT_MEASUREMENT_TO_CONSTRAINT", 0, kItemStateReason},
+    {"EDIT_CONVERT_CONSTRAINT_TO_MEASUREMENT", 0, kItemStateReason},
+    {"EDIT_CONVERT_SYMBOLIC_TO_REAL", 0, kItemStateReason},
+    {"EDIT_CONVERT_REAL_TO_SYMBOLIC", 0, kItemStateReason},
+    // Item details and settings.
+    {"EDIT_DETAILS", 0, kItemDialogReason},
+    {"EDIT_PROPERTIES", 0, kItemDialogReason},
+    {"EDIT_CURVE_DOMAIN", 0, kItemDialogReason},
+    {"EDIT_SETTINGS", 0, kItemDialogReason},
+    // Zoom and scaling to the figure, the page or the selection.
+    {"VIEW_BUTTON_ZOOM_FIT", 0, kExtentReason},
+    {"VIEW_BUTTON_ZOOM_PAGE", 0, kExtentReason},
+    {"VIEW_BUTTON_ZOOM_SELECTION", 0, kExtentReason},
+    {"VIEW_ZOOM_FIT", 0, kExtentReason},
+    {"VIEW_ZOOM_PAGE", 0, kExtentReason},
+    {"VIEW_ZOOM_SELECTION", 0, kExtentReason},
+    {"GEOMETRY_SCALE_FIT", 0, kExtentReason},
+    {"GEOMETRY_SCALE_PAGE", 0, kExtentReason},
+    {"GEOMETRY_SCALE_SELECTION", 0, kExtentReason},
+    // Export.
+    {"FILE_EXPORT_BITMAP", 0, kExportReason},
+    {"FILE_EXPORT_EMF", 0, kExportReason},
+    {"FILE_EXPORT_SVG", 0, kExportReason},
+    {"FILE_EXPORT_EPS", 0, kExportReason},
+    {"FILE_EXPORT_JAVA_APPLET", 0, kExportReason},
+    {"FILE_EXPORT_HTML", 0, kExportReason},
+    {"COPY_MATHEMATICA_APPLET", 0, kExportReason},
+    // Clipboard.
+    {nullptr, wxID_COPY, kClipboardReason},
+    {nullptr, wxID_CUT, kClipboardReason},
+    {nullptr, wxID_PASTE, kClipboardReason},
+    {"EDIT_COPY_DRAWING", 0, kClipboardReason},
+    {"EDIT_COPY_MARQUEE", 0, kClipboardReason},
+    {"COPY_CONTENT_MATHML", 0, kClipboardReason},
+    {"COPY_PRESENTATION_MATHML", 0, kClipboardReason},
+    {"COPY_DERIVE_INPUT", 0, kClipboardReason},
+    {"COPY_MAPLE_INPUT", 0, kClipboardReason},
+    {"COPY_MATHEMATICA_INPUT", 0, kClipboardReason},
+    {"COPY_MUPAD_INPUT", 0, kClipboardReason},
+    {"COPY_MAXIMA_INPUT", 0, kClipboardReason},
+    {"COPY_NSPIRE_INPUT", 0, kClipboardReason},
+    {"COPY_STRING_INPUT", 0, kClipboardReason},
+    // Printing.
+    {nullptr, wxID_PRINT_SETUP, kPrintReason},
+    {nullptr, wxID_PREVIEW, kPrintReason},
+    {nullptr, wxID_PRINT, kPrintReason},
+    // Figure gallery.
+    {"TEST_LOAD_FIGURE_FROM_DB", 0, kGalleryReason},
+    {"TEST_LOAD_FIGURE_FROM_PELLORY", 0, kGalleryReason},
+    {"FILE_SAVE_FIGURE_TO_DB", 0, kGalleryReason},
+    {"FILE_LOAD_FIGURE_FROM_DB", 0, kGalleryReason},
+};
+
+int UnavailableCommandId(const UnavailableCommand& command) {
+    return command.name ? CommandId(command.name) : command.stockId;
+}
+
+// --- Command groups the view carries out ---------------------------------------------------------
+
+constexpr const char* kSymbolLetterNames[] = {
+    "ALPHA", "BETA", "CHI", "DELTA", "EPSILON", "PHI", "GAMMA", "ETA", "IOTA", "KAPPA", "LAMDA", "MU",
+    "NU", "OMICRON", "PI", "THETA", "RHO", "SIGMA", "TAU", "UPSILON", "OMEGA", "XI", "PSI", "ZETA",
+};
+constexpr const char* kSymbolSignCommands[] = {
+    "SYMBOL_APPROX_EQUAL", "SYMBOL_DEGREES", "SYMBOL_GT", "SYMBOL_GT_EQUAL",
+    "SYMBOL_LT", "SYMBOL_LT_EQUAL", "SYMBOL_NOT_EQUAL", "SYMBOL_PLUS_MINUS",
+};
+constexpr const char* kCursorKeyCommandNames[] = {
+    "CURSOR_DOWN", "CURSOR_DOWN_SHIFT", "CURSOR_LEFT", "CURSOR_LEFT_SHIFT",
+    "CURSOR_RIGHT", "CURSOR_RIGHT_SHIFT", "CURSOR_UP", "CURSOR_UP_SHIFT",
+};
+constexpr const char* kOperationCommands[] = {
+    "OPERATION_ABS", "OPERATION_DIVIDE", "OPERATION_MULTIPLY", "OPERATION_PARENTHESES",
+    "OPERATION_SQRT", "OPERATION_SUBSCRIPT", "OPERATION_SUPERSCRIPT",
+};
+// The developer's commands of the test menu: chosen, they do nothing and go no further.
+constexpr const char* kEmptyDeveloperCommands[] = {
+    "TEST_SAVE_TO_DB", "TEST_LOAD_FROM_DB", "TEST_SAVE_FIGURE_TO_DB", "TEST_EDIT_FIGURE_CATEGORIES",
+};
+constexpr int kLanguageCommandCount = 20;
+
+wxString LanguageCommandName(int index) { return wxString::Format(wxS("LANGUAGE_%02d"), index + 1); }
+
+std::map<wxString, int>& AvailableLanguagesOfTheProgram() {
+    static std::map<wxString, int> languages;
+    return languages;
+}
+
+}  // namespace
+
+// --- Binding --------------------------------------------------------------------------------
+
+void ktDrawView::BindCommands() {
+    const auto bindMenuAndButton = [this](int id, void (ktDrawView::*handler)(wxCommandEvent&)) {
+        Bind(wxEVT_BUTTON, handler, this, id);
+        Bind(wxEVT_MENU, handler, this, id);
+    };
+    const auto bindUpdate = [this](int id, void (ktDrawView::*handler)(wxUpdateUIEvent&)) {
+        Bind(wxEVT_UPDATE_UI, handler, this, id);
+    };
+
+    // Tools.
+    bindMenuAndButton(CommandId("EDIT_SELECT_MODE"), &ktDrawView::OnEditSelectMode);
+    bindUpdate(CommandId("EDIT_SELECT_MODE"), &ktDrawView::OnUpdateTool);
+    Bind(wxEVT_MENU, &ktDrawView::OnEditDragGridMode, this, CommandId("EDIT_DRAG_GRID_MODE"));
+    bindUpdate(CommandId("EDIT_DRAG_GRID_MODE"), &ktDrawView::OnUpdateTool);
+    Bind(wxEVT_MENU, &ktDrawView::OnViewPanMode, this, CommandId("VIEW_PAN_MODE"));
+    bindUpdate(CommandId("VIEW_PAN_MODE"), &ktDrawView::OnUpdateTool);
+    Bind(wxEVT_MENU, &ktDrawView::OnMoveOrPanMode, this, CommandId("MOVE_OR_PAN_MODE"));
+    bindUpdate(CommandId("MOVE_OR_PAN_MODE"), &ktDrawView::OnUpdateEnable);
+    Bind(wxEVT_MENU, &ktDrawView::OnEditSelectAll, this, CommandId("EDIT_SELECT_ALL"));
+    bindUpdate(CommandId("EDIT_SELECT_ALL"), &ktDrawView::OnUpdateEnable);
+    Bind(wxEVT_MENU, &ktDrawView::OnEditClearSelection, this, CommandId("EDIT_CLEAR_SELECTION"));
+    bindUpdate(CommandId("EDIT_CLEAR_SELECTION"), &ktDrawView::OnUpdateEnable);
+
+    // Generator commands, by the selection kind each needs.
+    for (const auto& [id, kind] : selectionKinds_.GetMap()) {
+        bindMenuAndButton(id, &ktDrawView::OnGenerator);
+        bindUpdate(id, &ktDrawView::OnUpdateGenerator);
+    }
+
+    // Symbols, cursor moves and operations go to the current mode; the languages.
+    for (const char* prefix : {"SYMBOL_LC_", "SYMBOL_UC_"}) {
+        for (const char* letter : kSymbolLetterNames)
+            Bind(wxEVT_MENU, &ktDrawView::OnSymbol, this, CommandId((std::string(prefix) + letter).c_str()));
+    }
+    for (const char* sign : kSymbolSignCommands) Bind(wxEVT_MENU, &ktDrawView::OnSymbol, this, CommandId(sign));
+    for (const char* name : kCursorKeyCommandNames) Bind(wxEVT_MENU, &ktDrawView::OnCursorKey, this, CommandId(name));
+    for (const char* name : kOperationCommands) Bind(wxEVT_MENU, &ktDrawView::OnOperation, this, CommandId(name));
+    for (int i = 0; i < kLanguageCommandCount; ++i) {
+        const int id = CommandId(LanguageCommandName(i).utf8_str());
+        Bind(wxEVT_MENU, &ktDrawView::OnLanguage, this, id);
+        bindUpdate(id, &ktDrawView::OnUpdateEnable);
+    }
+
+    // Zoom and scaling steps.
+    Bind(wxEVT_MENU, &ktDrawView::OnZoomInButton, this, CommandId("VIEW_BUTTON_ZOOM_IN"));
+    Bind(wxEVT_MENU, &ktDrawView::OnZoomOutButton, this, CommandId("VIEW_BUTTON_ZOOM_OUT"));
+    Bind(wxEVT_MENU, &ktDrawView::OnViewZoomIn, this, CommandId("VIEW_ZOOM_IN"));
+    Bind(wxEVT_MENU, &ktDrawView::OnViewZoomOut, this, CommandId("VIEW_ZOOM_OUT"));
+    Bind(wxEVT_MENU, &ktDrawView::OnScaleGeometryUp, this, CommandId("GEOMETRY_SCALE_UP"));
+    Bind(wxEVT_MENU, &ktDrawView::OnScaleGeometryDown, this, CommandId("GEOMETRY_SCALE_DOWN"));
+    for (const char* name : {"VIEW_BUTTON_ZOOM_IN", "VIEW_BUTTON_ZOOM_OUT", "VIEW_ZOOM_IN", "VIEW_ZOOM_OUT",
+                             "GEOMETRY_SCALE_UP", "GEOMETRY_SCALE_DOWN"})
+        bindUpdate(CommandId(name), &ktDrawView::OnUpdateEnable);
+
+    // Deleting and hiding the selection; undo.
+    Bind(wxEVT_MENU, &ktDrawView::OnDelete, this, CommandId("EDIT_DELETE"));
+    bindUpdate(CommandId("EDIT_DELETE"), &ktDrawView::OnUpdateEnable);
+    Bind(wxEVT_MENU, &ktDrawView::OnViewHide, this, CommandId("VIEW_HIDE"));
+    bindUpdate(CommandId("VIEW_HIDE"), &ktDrawView::OnUpdateViewHide);
+    bindMenuAndButton(wxID_UNDO, &ktDrawView::OnUndo);
+
+    for (const char* name : kEmptyDeveloperCommands) Bind(wxEVT_MENU, [](wxCommandEvent&) {}, CommandId(name));
+
+    // Whatever this build cannot do stays disabled.
+    for (const UnavailableCommand& command : kUnavailableCommands)
+        bindUpdate(UnavailableCommandId(command), &ktDrawView::OnUpdateUnavailable);
+}
+
+wxString ktDrawView::GetUnavailableReason(int commandId) const {
+    for (const UnavailableCommand& command : kUnavailableCommands)
+        if (UnavailableCommandId(command) == commandId) return wxGetTranslation(command.reason);
+    if (selectionKinds_.GetSelectionKind(commandId) >= 0 && !HasGenerator(commandId))
+        return wxGetTranslation(kGeneratorNotBuiltReason);
+    return wxString();
+}
+
+void ktDrawView::SetAvailableLanguages(const std::map<wxString, int>& languages) {
+    AvailableLanguagesOfTheProgram() = languages;
+}
+
+void ktDrawView::MarkModified() {
+    if (ktDoc* doc = GetDoc()) doc->Modify(true);
+}
+
+// --- Update rules ---------------------------------------------------------------------------
+
+void ktDrawView::OnUpdateEnable(wxUpdateUIEvent& event) { event.Enable(true); }
+
+void ktDrawView::OnUpdateUnavailable(wxUpdateUIEvent& event) { event.Enable(false); }
+
+void ktDrawView::OnUpdateTool(wxUpdateUIEvent& event) {
+    event.Check(IsToolMarked(event.GetId(), GetModeId()));
+    event.Enable(true);
+}
+
+ktSelectionSummary ktDrawView::GetSelectionSummary() const {
+    ktDoc* doc = GetDoc();
+    return doc ? SummariseSelectionShape(doc->GetSelectionType()) : ktSelectionSummary();
+}
+
+void ktDrawView::OnUpdateGenerator(wxUpdateUIEvent& event) {
+    ktGeneratorRuleInput input;
+    input.hasDocument = GetDoc() != nullptr;
+    if (!input.hasDocument) return;
+    input.modeId = GetModeId();
+    input.kind = GetSelectionKind(event.GetId());
+    input.symbolic = IsSymbolicMeasurementCommand(event.GetId());
+    input.available = HasGenerator(event.GetId());
+    input.summary = GetSelectionSummary();
+    const ktGeneratorState state = DecideGeneratorState(input);
+    if (state != ktGeneratorState::Unchanged) event.Enable(state == ktGeneratorState::Enabled);
+}
+
+void ktDrawView::OnUpdateViewHide(wxUpdateUIEvent& event) {
+    ktDoc* doc = GetDoc();
+    bool enable = false;
+    if (doc && doc->GetSelectionCount() > 0) {
+        const ktSelectionType type = doc->GetSelectionType();
+        enable = !type.Contains(38) && !type.Contains(39);
+    }
+    event.Enable(enable);
+}
+
+// --- Tools ----------------------------------------------------------------------------------
+
+void ktDrawView::InstallTool(ModePtr mode) {
+    ResetMode();
+    SetMode(std::move(mode));
+}
+
+void ktDrawView::PushTool(const ModePtr& mode) {
+    ResetMode();
+    PushMode(mode);
+}
+
+void ktDrawView::OnEditSelectMode(wxCommandEvent& /*event*/) {
+    if (!GetDoc()) return;
+    SetSelectMode();
+}
+
+void ktDrawView::OnEditDragGridMode(wxCommandEvent& /*event*/) {
+    if (!GetDoc() || !GetMode() || GetModeId() == kMoveGeometryModeId) return;
+    SetMode(std::make_shared<DragGridMode>(this, false, true));
+}
+
+void ktDrawView::OnViewPanMode(wxCommandEvent& /*event*/) {
+    if (!GetDoc() || !GetMode() || GetModeId() == kPanModeId) return;
+    SetMode(std::make_shared<DragGridMode>(this, true, true));
+}
+
+void ktDrawView::OnMoveOrPanMode(wxCommandEvent& event) {
+    if (GetZoomTarget() != 0) OnEditDragGridMode(event);
+    else OnViewPanMode(event);
+}
+
+void ktDrawView::OnEditSelectAll(wxCommandEvent& /*event*/) {
+    ktDoc* doc = GetDoc();
+    if (!doc) return;
+    SetMode(std::make_shared<SelectMode>(this));
+    doc->SelectAll();
+    doc->RefreshViews();
+    doc->UpdateAllViews();
+}
+
+void ktDrawView::OnEditClearSelection(wxCommandEvent& /*event*/) {
+    ktDoc* doc = GetDoc();
+    if (!doc) return;
+    SetMode(std::make_shared<SelectMode>(this));
+    doc->DeselectAll();
+    doc->RefreshViews();
+    doc->UpdateAllViews();
+}
+
+// --- Generator commands ------------------------------------------------------------------------
+
+bool ktDrawView::HasGenerator(int /*commandId*/) const { return false; }
+
+void ktDrawView::RunGenerator(int /*commandId*/) {
+    throw std::logic_error("ktDrawView::RunGenerator: the item generators are not built yet");
+}
+
+void ktDrawView::OnGenerator(wxCommandEvent& event) {
+    ktDoc* doc = GetDoc();
+    if (!doc) return;
+    // The update rule disables the command whenever it cannot run; a command that
+    // arrives anyway (an accelerator before the next update) is refused the same way.
+    ktGeneratorRuleInput input;
+    input.hasDocument = true;
+    input.modeId = GetModeId();
+    input.kind = GetSelectionKind(event.GetId());
+    input.symbolic = false;  // the symbolic forms run when chosen from elsewhere
+    input.available = HasGenerator(event.GetId());
+    input.summary = GetSelectionSummary();
+    if (input.available && input.modeId == kSelectModeId && input.summary.Allows(input.kind))
+        RunGenerator(event.GetId());
+}
+
+// --- Deleting and hiding -------------------------------------------------------------------------
+
+void ktDrawView::OnDelete(wxCommandEvent& /*event*/) {
+    // The mode first: an editor deletes inside its text.
+    if (const ModePtr mode = GetMode()) {
+        if (mode->OnDelete()) return;
+    }
+    ktDoc* doc = GetDoc();
+    if (!doc) return;
+    {
+        // One "Remove Items" step, closed (solved and stored) when the remover goes.
+        const std::shared_ptr<ktDocItemRemover> remover = doc->GetItemRemover();
+        remover->RemoveSelection();
+    }
+    ResetMode();
+}
+
+bool ktDrawView::HideSelectedItems() {
+    ktDoc* doc = GetDoc();
+    if (!doc) return false;
+    bool changed = false;
+    {
+        ktDoc::CommandScope step(doc, wxGetTranslation(wxS("Hide Selected Items")));
+        for (const ktItemWeakRef& item : doc->GetSelectedItems()) changed = doc->SetItemHidden(item, true) || changed;
+        if (changed) {
+            doc->Modify(true);
+            step.SetDiscard(false);
+        }
+    }
+    doc->DeselectAll();
+    return changed;
+}
+
+void ktDrawView::OnViewHide(wxCommandEvent& /*event*/) {
+    if (!GetDoc()) return;
+    if (HideSelectedItems()) OnUpdate(this);
+}
+
+// --- Languages ----------------------------------------------------------------------------------
+
+void ktDrawView::OnLanguage(wxCommandEvent& event) {
+    const wxString caption = wxGetTranslation(wxS("Language Settings"));
+    wxWindow* parent = GetCanvas() ? wxGetTopLevelParent(GetCanvas()) : nullptr;
+    if (wxConfigBase* config = wxConfigEx::Get(true)) {
+        config->SetPath(wxS("/"));
+        int index = -1;
+        for (int i = 0; i < kLanguageCommandCount; ++i)
+            if (CommandId(LanguageCommandName(i).utf8_str()) == event.GetId()) index = i;
+        const std::map<wxString, int>& languages = AvailableLanguagesOfTheProgram();
+        if (index >= 0 && index < static_cast<int>(languages.size())) {
+            auto entry = languages.begin();
+            std::advance(entry, index);
+            if (config->Write(wxS("Locale"), static_cast<long>(entry->second)) && config->Flush()) {
+                ktDialogRunner::Get().ShowMessage(
+                    parent, wxGetTranslation(wxS("Quillaby must be restarted for your changes to take affect.")),
+                    caption, wxOK);
+                return;
+            }
+        }
+    }
+    ktDialogRunner::Get().ShowMessage(parent, wxGetTranslation(wxS("There was an error trying to set your language.")),
+                                      caption, wxOK);
+}
+
+// --- Zoom and scaling steps ----------------------------------------------------------------------
+
+void ktDrawView::OnZoomInButton(wxCommandEvent& /*event*/) {
+    if (GetZoomTarget() == 1) ScaleGeometry(true);
+    else ZoomIn();
+}
+
+void ktDrawView::OnZoomOutButton(wxCommandEvent& /*event*/) {
+    if (GetZoomTarget() == 1) ScaleGeometry(false);
+    else ZoomOut();
+}
+
+void ktDrawView::OnViewZoomIn(wxCommandEvent& /*event*/) { ZoomIn(); }
+void ktDrawView::OnViewZoomOut(wxCommandEvent& /*event*/) { ZoomOut(); }
+void ktDrawView::OnScaleGeometryUp(wxCommandEvent& /*event*/) { ScaleGeometry(true); }
+void ktDrawView::OnScaleGeometryDown(wxCommandEvent& /*event*/) { ScaleGeometry(false); }
+
+void ktDrawView::ZoomIn() {
+    ViewTransform* t = GetTransform();
+    if (!t || !GetDoc()) return;
+    t->ZoomIn();
+    if (ktViewFrame* frame = GetMainFrame()) frame->UpdateZoomDisplay();
+    OnUpdate(this);
+    MarkModified();
+}
+
+void ktDrawView::ZoomOut() {
+    ViewTransform* t = GetTransform();
+    if (!t || !GetDoc()) return;
+    t->ZoomOut();
+    if (ktViewFrame* frame = GetMainFrame()) frame->UpdateZoomDisplay();
+    OnUpdate(this);
+    MarkModified();
+}
+
+void ktDrawView::ScaleGeometry(bool up) {
+    constexpr double kLargestUnitScale = 6658458.0;
+    constexpr double kSmallestUnitScale = 2e-6;
+    ViewTransform* t = GetTransform();
+    ktDoc* doc = GetDoc();
+    if (!t || !doc) return;
+    const double before = t->GetUnitScale();
+    if (up ? !(before < kLargestUnitScale) : !(before > kSmallestUnitScale)) return;
+
+    ktDoc::CommandScope step(doc, up ? wxGetTranslation(wxS("Scale Geometry Up"))
+                                     : wxGetTranslation(wxS("Scale Geometry Down")));
+    // The world point at the canvas's centre stays there.
+    const wxSize client = GetCanvasClientSize();
+    const wxPoint centre((client.x - 1) / 2, (client.y - 1) / 2);
+    const s_point centreOnPage = t->DeviceToPage(centre);
+    const s_point centreInWorld = t->DeviceToWorld(centre);
+    if (up) t->ScaleUp();
+    else t->ScaleDown();
+    const double after = t->GetUnitScale();
+    if (std::fabs(after) >= 1e-8) {
+        AdjustAttachedItemsForScaleVisitor adjust{HBReal(before / after)};
+        doc->VisitItems(adjust, false);
+    }
+    const s_point moved = t->WorldToPage(centreInWorld);
+    t->ShiftWorld(s_vector(centreOnPage.x - moved.x, centreOnPage.y - moved.y));
+    doc->Modify(true);
+    OnUpdate(this);
+    step.SetDiscard(false);
+}
+
+}  // namespace qb
