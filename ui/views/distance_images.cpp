@@ -131,6 +131,8 @@ void ktDistanceImage::DrawWithKind(dvDC* dc, const ViewTransform* view,
     if (dc == nullptr || view == nullptr) return;
     const ktItemLock<ktDistance> item(reference);
     if (!item) return;
+    // Saved before the value too: an annotation's typeset text leaves its own pen and brush.
+    const ktSavedPenBrush saved(*dc);
     dvMathStyle style = MakeItemMathStyle(item.Get(), view);
     style.SetMode(item->GetValueMode());
     wxRect box = DrawValue(dc, view, reference, style);
@@ -141,7 +143,6 @@ void ktDistanceImage::DrawWithKind(dvDC* dc, const ViewTransform* view,
     const s_point position = item->GetAttachedPosition(false);
     if (style.GetFont().IsOk()) dc->SetFont(style.GetFont());
     dc->GetShapeSet().SetLayer(kDistanceMarkLayer);
-    const ktSavedPenBrush saved(*dc);
     dc->SetPen(MakeScaledPen(properties, ownKind, view));
     dc->SetBrush(wxBrush(ToWxColour(properties.GetLineColor(displayKind)), wxBRUSHSTYLE_SOLID));
     if (!DrawMarkInside(dc, item.Get(), view, position, box)) {
