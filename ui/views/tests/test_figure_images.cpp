@@ -19,6 +19,8 @@
 #include "doc/items/point.h"
 #include "doc/model/doc.h"
 #include "engine/expr/sym_scalar.h"
+#include "engine/geometry/sym_point.h"
+#include "engine/graph/regular_ngons.h"
 #include "ui/draw/dv_dc.h"
 #include "ui/draw/recording_dc.h"
 #include "ui/draw/view_transform.h"
@@ -301,6 +303,39 @@ TEST_F(FigureImagesTest, APolygonAtATrialValueGoesThroughItsVertices) {
     target_.ClearLog();
     image.DrawDragged(&dc_, &view_, a, nullptr, SymScalar(2.0), HBReal(5.0));
     EXPECT_TRUE(target_.GetLog().empty());
+}
+
+TEST_F(FigureImagesTest, PointsAndPolygonsFollowAVariableToItsTrialValue) {
+    const ktItemWeakRef a = document_.AddPoint(At(0, 0), HBReal(0.0));
+    const ktItemWeakRef b = document_.AddPoint(At(4, 0), HBReal(0.0));
+    const ktItemWeakRef c = document_.AddPoint(At(0, 3), HBReal(0.0));
+    const ktItemWeakRef polygon = document_.AddPolygon(
+        {document_.GetEngineObject(a), document_.GetEngineObject(b), document_.GetEngineObject(c)},
+        {a.lock(), b.lock(), c.lock()});
+    ktItemLock<ktItem>(a)->GetDisplayProperties().SetPointSize(3);
+    // The first point's x is one of the engine's variables.
+    const SymScalar x = SymbolicPositionOf(document_.GetEngineObject(a).get()).X();
+
+    const ktPointImage pointImage(ktItemImage::kPointSize);
+    target_.ClearLog();
+    pointImage.DrawDragged(&dc_, &view_, a, nullptr, x, HBReal(1.0));
+    EXPECT_EQ(LinesStartingWith(target_, "ellipse 237,189,6x6").size(), 1u)
+        << target_.GetLogText();
+    ExpectCallersPenAndBrush();
+    // Where a coordinate is not finite, nothing.
+    target_.ClearLog();
+    pointImage.DrawDragged(&dc_, &view_, a, nullptr, x, HBReal::Reciprocal(HBReal(0.0)));
+    EXPECT_TRUE(target_.GetLog().empty()) << target_.GetLogText();
+
+    const ktPolygonImage polygonImage;
+    target_.ClearLog();
+    polygonImage.DrawDragged(&dc_, &view_, polygon, nullptr, x, HBReal(1.0));
+    const std::vector<std::string> polygons = LinesStartingWith(target_, "polygon ");
+    ASSERT_EQ(polygons.size(), 1u) << target_.GetLogText();
+    EXPECT_NE(polygons[0].find("240,192"), std::string::npos) << polygons[0];
+    EXPECT_EQ(polygons[0].find("192,192"), std::string::npos) << polygons[0];
+    // The document's figure itself did not move.
+    EXPECT_DOUBLE_EQ(ktItemLock<ktItem>(a)->GetPositionOrOrigin().x.GetValue(), 0.0);
 }
 
 TEST_F(FigureImagesTest, TheStandardSetHoldsTheFigureAndDistanceImages) {

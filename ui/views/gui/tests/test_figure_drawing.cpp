@@ -24,6 +24,8 @@
 #include "doc/items/symbolic_result.h"
 #include "doc/model/doc.h"
 #include "engine/expr/sym_scalar.h"
+#include "engine/geometry/sym_point.h"
+#include "engine/graph/regular_ngons.h"
 #include "ui/draw/dv_dc.h"
 #include "ui/draw/recording_dc.h"
 #include "ui/draw/view_transform.h"
@@ -187,6 +189,13 @@ TEST_F(FigureDrawingTest, ASegmentAtATrialValueAndAVectorDrawnAsASegment) {
     EXPECT_EQ(LinesStartingWith(target_, "line 192,192 288,144").size(), 1u)
         << target_.GetLogText();
     ExpectCallersPenAndBrush();
+    // With the first end's x at 1 the segment starts one unit to the right; the engine
+    // holds the second end relative to the first, so the whole segment moves.
+    const SymScalar x = SymbolicPositionOf(document_.GetEngineObject(a).get()).X();
+    target_.ClearLog();
+    image.DrawDragged(&dc_, &view_, segment, nullptr, x, HBReal(1.0));
+    EXPECT_EQ(LinesStartingWith(target_, "line 240,192 336,144").size(), 1u)
+        << target_.GetLogText();
 
     // Vectors have a slot of their own, which holds no image yet: the standard set does
     // not draw them, while the segment image draws a vector's shaft when handed one.
