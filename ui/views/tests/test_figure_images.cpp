@@ -358,3 +358,43 @@ TEST_F(FigureImagesTest, TheStandardSetHoldsTheFigureAndDistanceImages) {
 
 }  // namespace test_figure_images
 }  // namespace qb
+
+namespace qb {
+namespace test_figure_images {
+
+TEST_F(FigureImagesTest, GoldenLogsOfPointLineAxisAndPolygon) {
+    ktDisplayProperties::InitFactoryDefaults();
+    const ktItemWeakRef a = document_.AddPoint(At(0, 0), HBReal(0.0));
+    const ktItemWeakRef b = document_.AddPoint(At(4, 0), HBReal(0.0));
+    const ktItemWeakRef c = document_.AddPoint(At(0, 3), HBReal(0.0));
+    const ktItemWeakRef polygon = document_.AddPolygon(
+        {document_.GetEngineObject(a), document_.GetEngineObject(b), document_.GetEngineObject(c)},
+        {a.lock(), b.lock(), c.lock()});
+    const ktItemWeakRef line = document_.AddLineInfinite(
+        s_line(s_vector(HBReal(1.0), HBReal(0.0)), HBReal(-1.0)), {});  // x = 1
+    const ktItemWeakRef axis = document_.AddHorizontalAxis();
+    dc_.SetViewRect(wxRect(0, 0, 400, 400));
+    std::string log;
+    for (const auto& [image, item] :
+         std::vector<std::pair<std::shared_ptr<ktItemImage>, ktItemWeakRef>>{
+             {std::make_shared<ktPointImage>(ktItemImage::kPointSize), c},
+             {std::make_shared<ktLineInfiniteImage>(), line},
+             {std::make_shared<ktLineAxisImage>(), axis},
+             {std::make_shared<ktPolygonImage>(), polygon}}) {
+        DrawRecorded(*image, item);
+        log += target_.GetLogText();
+    }
+    // The vertex (0, 3) as a disc of radius 3 with its 2-pixel rim; the line x = 1 and
+    // the axis across the view; the polygon in the line pen, filled with the hatch colour
+    // at the alpha of transparency 40 ((100 - 40) x 255 / 100 = 0x99).
+    EXPECT_EQ(log,
+              "ellipse 189,45,6x6 pen=#0000FF/2 brush=#0000FF\n"
+              "line 240,0 240,399 pen=#000000/2 brush=#040506\n"
+              "line 0,192 399,192 pen=#000000/1 brush=#040506\n"
+              "polygon 192,192 384,192 192,48 pen=#000000/1 brush=#C0C0C099\n");
+    EXPECT_EQ(services_->lastAxisOrientation, 1);
+    ExpectCallersPenAndBrush();
+}
+
+}  // namespace test_figure_images
+}  // namespace qb

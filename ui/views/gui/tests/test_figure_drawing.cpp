@@ -489,3 +489,48 @@ TEST_F(FigureDrawingTest, SegmentAndItsLength) {
 
 }  // namespace test_figure_drawing
 }  // namespace qb
+
+namespace qb {
+namespace test_figure_drawing {
+
+// Everything the segment and measure images hand the toolkit for one small figure, line by
+// line: a change here is a change of the picture.
+TEST_F(FigureDrawingTest, GoldenLogsOfASegmentAndItsMeasure) {
+    const ktItemWeakRef a = document_.AddPoint(At(0, 0), HBReal(0.0));
+    const ktItemWeakRef b = document_.AddPoint(At(4, 0), HBReal(0.0));
+    const ktItemWeakRef segment = document_.AddLineSegment(a, b);
+    ktItemLock<ktItem>(segment)->GetDisplayProperties().SetArrowheadSize(
+        ktSegmentArrowheads::kStartAndEndPoints);
+    const ktItemWeakRef measure = AddMeasure(a, b, At(2, -1));
+    dc_.SetViewRect(wxRect(0, 0, kCanvas, kCanvas));
+
+    // The shaft, then each head with its short shaft: half-width 5 and length 22 for a
+    // character width of 7, filled in the line colour.
+    DrawRecorded(ktLineSegmentImage(), segment);
+    EXPECT_EQ(target_.GetLogText(),
+              "line 192,192 384,192 pen=#000000/2 brush=#040506\n"
+              "line 214,192 192,192 pen=#000000/2 brush=#000000\n"
+              "polygon 192,192 214,197 214,187 pen=#000000/2 brush=#000000\n"
+              "line 362,192 384,192 pen=#000000/2 brush=#000000\n"
+              "polygon 384,192 362,187 362,197 pen=#000000/2 brush=#000000\n");
+
+    // The value centred on (288, 240); the dimension line broken 24.5 pixels either side
+    // of it (half the value's width plus trunc(3.5 + 1)); extension lines from 7 sqrt 2
+    // pixels off the points to as far beyond the line; heads of side 7 at 30 degrees.
+    DrawRecorded(ktDistanceMeasureImage(), measure);
+    EXPECT_EQ(target_.GetLogText(),
+              "text \"m\" 268,229 pen=#000000/1 brush=transparent\n"
+              "text \"0\" 275,236 pen=#000000/1 brush=transparent\n"
+              "text \"=\" 288,229 pen=#000000/1 brush=transparent\n"
+              "text \"4\" 302,234 pen=#000000/1 brush=transparent\n"
+              "line 192,240 264,240 pen=#8C8C8C/1 brush=#8C8C8C\n"
+              "line 384,240 313,240 pen=#8C8C8C/1 brush=#8C8C8C\n"
+              "line 192,202 192,250 pen=#8C8C8C/1 brush=#8C8C8C\n"
+              "line 384,202 384,250 pen=#8C8C8C/1 brush=#8C8C8C\n"
+              "polygon 192,240 198,244 198,237 pen=#8C8C8C/1 brush=#8C8C8C\n"
+              "polygon 384,240 378,237 378,244 pen=#8C8C8C/1 brush=#8C8C8C\n");
+    ExpectCallersPenAndBrush();
+}
+
+}  // namespace test_figure_drawing
+}  // namespace qb
