@@ -534,3 +534,35 @@ TEST_F(FigureDrawingTest, GoldenLogsOfASegmentAndItsMeasure) {
 
 }  // namespace test_figure_drawing
 }  // namespace qb
+
+namespace qb {
+namespace test_figure_drawing {
+
+TEST_F(FigureDrawingTest, ASolverDistanceShowsItsValueFromTheLabelPositionDown) {
+    const ktItemWeakRef a = document_.AddPoint(At(0, 0), HBReal(0.0));
+    const ktItemWeakRef b = document_.AddPoint(At(4, 0), HBReal(0.0));
+    const SymScalar x = SymbolicPositionOf(document_.GetEngineObject(b).get()).X();
+    const auto distance = std::make_shared<ktSystemVariableDistance>(a, b, x);
+    PlaceLabel(distance, At(2, -1));
+    const ktDistanceImage image;
+    DrawRecorded(image, distance);
+    // Flags 0: the value's top-left corner at the label position (288, 240).
+    const wxRect value = dc_.GetShapeSet().GetLayerBounds(1);
+    EXPECT_EQ(value.GetTopLeft(), wxPoint(288, 240)) << target_.GetLogText();
+    EXPECT_EQ(image.GetEditKind(), -1);
+    EXPECT_FALSE(image.CreateTarget(distance, value, 1)->CreateEditRequest(&document_));
+}
+
+TEST_F(FigureDrawingTest, TheRecordedSegmentIsPickedAlongItsLength) {
+    const ktItemWeakRef a = document_.AddPoint(At(0, 0), HBReal(0.0));
+    const ktItemWeakRef b = document_.AddPoint(At(4, 0), HBReal(0.0));
+    const ktItemWeakRef segment = document_.AddLineSegment(a, b);
+    DrawRecorded(ktLineSegmentImage(), segment);
+    const dvShapeSet& shapes = dc_.GetShapeSet();
+    EXPECT_TRUE(shapes.HitLayer(wxRect(250, 190, 5, 5), 1));
+    EXPECT_FALSE(shapes.HitLayer(wxRect(250, 170, 5, 5), 1));
+    EXPECT_EQ(shapes.GetLayersHit(wxRect(250, 190, 5, 5)), std::set<int>{1});
+}
+
+}  // namespace test_figure_drawing
+}  // namespace qb
