@@ -1,7 +1,11 @@
 #include "ui/views/item_image_set.h"
 #include "doc/items/item.h"
 #include "doc/items/item_visitor.h"
+#include "ui/views/distance_images.h"
 #include "ui/views/item_image.h"
+#include "ui/views/line_images.h"
+#include "ui/views/point_images.h"
+
 namespace qb {
 
 namespace {
@@ -179,8 +183,17 @@ int ktItemImageSet::CountImages() const {
 
 ktItemImageSet MakeStandardItemImages() {
     ktItemImageSet images;
-    // One line per image class, as each is built:
-    //   images.SetImage(ktImageClass::kPoint, std::make_shared<ktPointImage>(ktItemImage::kPointSize));
+    constexpr int size = ktItemImage::kDefaultSize;
+    images.SetImage(ktImageClass::kPoint, std::make_shared<ktPointImage>(ktItemImage::kPointSize));
+    images.SetImage(ktImageClass::kPolygon, std::make_shared<ktPolygonImage>(size));
+    images.SetImage(ktImageClass::kLineSegment, std::make_shared<ktLineSegmentImage>(size));
+    images.SetImage(ktImageClass::kLineInfinite, std::make_shared<ktLineInfiniteImage>(size));
+    images.SetImage(ktImageClass::kLineAxis, std::make_shared<ktLineAxisImage>(size));
+    images.SetImage(ktImageClass::kDistanceAnnotation,
+                    std::make_shared<ktDistanceAnnotationImage>(size));
+    images.SetImage(ktImageClass::kDistanceConstraint,
+                    std::make_shared<ktDistanceConstraintImage>(size));
+    images.SetImage(ktImageClass::kDistanceMeasure, std::make_shared<ktDistanceMeasureImage>(size));
     return images;
 }
 

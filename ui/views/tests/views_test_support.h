@@ -61,8 +61,10 @@ public:
         return answer;
     }
     HBReal GetViewScale(const ViewTransform&) const override { return scale; }
-    void DrawAxisTicks(dvDC&, const ViewTransform&, const ktDisplayProperties&, int) override {
+    void DrawAxisTicks(dvDC&, const ViewTransform&, const ktDisplayProperties&,
+                       int orientation) override {
         ++axisTicksDrawn;
+        lastAxisOrientation = orientation;
     }
     bool OpenEditDialog(ktEditDialogKind kind, ktDoc*, const ktItemWeakRef&) override {
         dialogsOpened.push_back(kind);
@@ -74,6 +76,7 @@ public:
     HBReal scale = HBReal(1.0);
     std::vector<Message> messages;
     int axisTicksDrawn = 0;
+    int lastAxisOrientation = 0;
     std::vector<ktEditDialogKind> dialogsOpened;
 };
 

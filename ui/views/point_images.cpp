@@ -1,0 +1,138 @@
+#include "ui/views/point_images.h"
+
+#include "doc/items/display_kinds.h"
+#include "doc/items/display_properties.h"
+#include "doc/items/gui/display_toolkit.h"
+#include "doc/items/point.h"
+#include "doc/items/polygon.h"
+#include "engine/graph/basic_value_evaluation.h"
+#include "engine/graph/curvilinear_polygons.h"
+#include "engine/graph/gobject.h"
+#include "engine/graph/graph_type_codes.h"
+#include "engine/graph/polygon_measures.h"
+#include "ui/draw/dv_dc.h"
+#include "ui/draw/view_transform.h"
+#include "ui/views/item_style.h"
+#include "ui/views/saved_pen_brush.h"
+
+namespace qb {
+
+namespace {
+
+constexpr int kFigureLayer = 1;
+constexpr int kPointRimWidth = 2;
+
+gcurvilinear_polygon* PolygonObjectOf(const ktPolygon& polygon) {
+    gobject* object = polygon.GetEngineObject().get();
+    if (object == nullptr || object->type_code() != gtype::kCurvilinearPolygon) return nullptr;
+    return static_cast<gcurvilinear_polygon*>(object);
+}
+
+}  // namespace
+
+wxPen MakePointPen(const ktDisplayProperties& properties, int kind) {
+    return wxPen(ToWxColour(properties.GetPointColor(kind)), kPointRimWidth, wxPENSTYLE_SOLID);
+}
+
+wxBrush MakePointBrush(const ktDisplayProperties& properties, int kind) {
+    return wxBrush(ToWxColour(properties.GetPointColor(kind)), wxBRUSHSTYLE_SOLID);
+}
+
+std::vector<s_point> GetPolygonBoundaryPoints(const ktPolygon& polygon) {
+    std::vector<s_point> points;
+    gcurvilinear_polygon* object = PolygonObjectOf(polygon);
+    if (object == nullptr) return points;
+    std::vector<gobject*> vertices;
+    side_first_ends(*object, vertices);
+    points.reserve(vertices.size());
+    for (gobject* vertex : vertices) {
+        if (vertex != nullptr) points.push_back(vertex->as_point());
+    }
+    return points;
+}
+
+// --- Points -----------------------------------------------------------------------------
+
+s_point ktPointImage::GetDevicePosition(const ktItem& point, const ViewTransform* view) {
+    if (view == nullptr) return s_point();
+    return view->WorldToDevice(point.GetPositionOrOrigin());
+}
+
+void ktPointImage::DrawSymbol(dvDC& dc, const ViewTransform* view, const ktItem& point,
+                              const s_point& centre) {
+    const ktSavedPenBrush saved(dc);
+    dc.GetShapeSet().SetLayer(kFigureLayer);
+    // Every point looks like a point, whatever display kind the item itself has.
+    const ktDisplayProperties& properties = point.GetDisplayProperties();
+    const int radius =
+        ScaleAtLeastOne(properties.GetPointSize(kPointDisplayKind), GetViewScaleFactor(view));
+    dc.SetPen(MakePointPen(properties, kPointDisplayKind));
+    dc.SetBrush(MakePointBrush(properties, kPointDisplayKind));
+    dc.DrawCircle(centre, HBReal(radius));
+    dc.SetBrush(wxNullBrush);
+}
+
+void ktPointImage::Draw(dvDC* dc, const ViewTransform* view,
+                        const ktItemWeakRef& reference) const {
+    if (dc == nullptr || view == nullptr) return;
+    const ktItemLock<ktPoint> point(reference);
+    if (!point) return;
+    DrawSymbol(*dc, view, *point, GetDevicePosition(*point, view));
+}
+
+void ktPointImage::DrawDragged(dvDC* dc, const ViewTransform* view,
+                               const ktItemWeakRef& reference, const ktItem::ItemLookup*,
+                               const SymScalar& variable, const HBReal& trialValue) const {
+    if (dc == nullptr || view == nullptr) return;
+    const ktItemLock<ktPoint> point(reference);
+    if (!point) return;
+    const SymBasicGeomObj* symbolic = SymBasicGeomObjOf(point->GetEngineObject().AsPoint());
+    if (symbolic == nullptr) return;
+    const SymScalar variables[] = {variable};
+    const HBReal values[] = {trialValue};
+    s_point position;
+    if (!EvaluatePointAt(*symbolic, VariableValues{variables, values}, position)) return;
+    DrawSymbol(*dc, view, *point, view->WorldToDevice(position));
+}
+
+// --- Polygons ---------------------------------------------------------------------------
+
+void ktPolygonImage::DrawPoints(dvDC& dc, const ViewTransform& view, const ktPolygon& polygon,
+                                const std::vector<s_point>& points) {
+    if (points.empty()) return;
+    std::vector<s_point> device;
+    device.reserve(points.size());
+    for (const s_point& p : points) device.push_back(view.WorldToDevice(p));
+    const ktSavedPenBrush saved(dc);
+    dc.GetShapeSet().SetLayer(kFigureLayer);
+    const ktDisplayProperties& properties = polygon.GetDisplayProperties();
+    const int kind = polygon.GetDisplayKind();
+    dc.SetPen(MakeScaledPen(properties, kind, &view));
+    dc.SetBrush(MakeBrush(properties, kind));
+    dc.DrawClippedPolygon(static_cast<int>(device.size()), device.data(), 0, 0, true,
+                          wxODDEVEN_RULE);
+    dc.SetBrush(wxNullBrush);
+}
+
+void ktPolygonImage::Draw(dvDC* dc, const ViewTransform* view,
+                          const ktItemWeakRef& reference) const {
+    if (dc == nullptr || view == nullptr) return;
+    const ktItemLock<ktPolygon> polygon(reference);
+    if (!polygon) return;
+    DrawPoints(*dc, *view, *polygon, GetPolygonBoundaryPoints(*polygon));
+}
+
+void ktPolygonImage::DrawDragged(dvDC* dc, const ViewTransform* view,
+                                 const ktItemWeakRef& reference, const ktItem::ItemLookup*,
+                                 const SymScalar& variable, const HBReal& trialValue) const {
+    if (dc == nullptr || view == nullptr) return;
+    const ktItemLock<ktPolygon> polygon(reference);
+    if (!polygon) return;
+    gcurvilinear_polygon* object = PolygonObjectOf(*polygon);
+    if (object == nullptr) return;
+    std::vector<s_point> points;
+    if (!polygon_vertices_at(*object, variable, trialValue, points)) return;
+    DrawPoints(*dc, *view, *polygon, points);
+}
+
+}  // namespace qb

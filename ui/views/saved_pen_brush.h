@@ -1,0 +1,38 @@
+#pragma once
+
+// Images change the DC's pen and brush while they draw an item, and the next item must not
+// inherit them: this keeps the pen and brush the toolkit DC had when it was made and puts
+// them back when it goes (first the null pen, so that the toolkit lets go of the item's pen
+// before the saved one returns, then the saved pen, then the saved brush).
+
+#include <wx/brush.h>
+#include <wx/pen.h>
+
+#include "ui/draw/dv_dc.h"
+
+namespace qb {
+
+class ktSavedPenBrush {
+public:
+    explicit ktSavedPenBrush(dvDC& dc) : dc_(dc) {
+        if (dc.GetDC() != nullptr) {
+            pen_ = dc.GetDC()->GetPen();
+            brush_ = dc.GetDC()->GetBrush();
+        }
+    }
+    ~ktSavedPenBrush() {
+        if (dc_.GetDC() == nullptr) return;
+        dc_.SetPen(wxNullPen);
+        dc_.SetPen(pen_);
+        dc_.SetBrush(brush_);
+    }
+    ktSavedPenBrush(const ktSavedPenBrush&) = delete;
+    ktSavedPenBrush& operator=(const ktSavedPenBrush&) = delete;
+
+private:
+    dvDC& dc_;
+    wxPen pen_;
+    wxBrush brush_;
+};
+
+}  // namespace qb
