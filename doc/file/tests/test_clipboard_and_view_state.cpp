@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "doc/file/doc_file_io.h"
+#include "doc/file/tests/document_text_support.h"
 #include "doc/file/xml_output_stream.h"
 #include "doc/items/line_items.h"
 #include "doc/items/point.h"
@@ -18,21 +19,8 @@
 namespace qb {
 namespace test_clipboard_and_view_state {
 
-// UTF-16LE bytes of ASCII text as a narrow string.
-std::string Narrow(const std::vector<unsigned char>& bytes) {
-    std::string text;
-    for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
-        const unsigned unit = bytes[i] | (bytes[i + 1] << 8);
-        text += unit < 0x80 ? static_cast<char>(unit) : '?';
-    }
-    return text;
-}
-
-std::size_t Count(const std::string& text, const std::string& what) {
-    std::size_t count = 0;
-    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++count;
-    return count;
-}
+using document_text::Narrow;
+using document_text::Count;
 
 template <typename Kind>
 std::size_t CountItems(const ktDoc& document) {

@@ -22,6 +22,7 @@
 #include <wx/log.h>
 
 #include "doc/file/doc_file_io.h"
+#include "doc/file/tests/document_text_support.h"
 #include "doc/file/xml_output_stream.h"
 #include "doc/file/xml_parser.h"
 #include "doc/items/distance.h"
@@ -32,47 +33,11 @@
 namespace qb {
 namespace test_document_files {
 
+using document_text::Narrow;
+using document_text::SnapshotText;
+using document_text::WithIdsNumbered;
+
 namespace fs = std::filesystem;
-
-// UTF-16LE bytes (ASCII content here) as a narrow string; a byte-order mark is kept as "<BOM>".
-std::string Narrow(const std::vector<unsigned char>& bytes) {
-    std::string text;
-    std::size_t i = 0;
-    if (bytes.size() >= 2 && bytes[0] == 0xFF && bytes[1] == 0xFE) {
-        text = "<BOM>";
-        i = 2;
-    }
-    for (; i + 1 < bytes.size(); i += 2) {
-        const unsigned unit = bytes[i] | (bytes[i + 1] << 8);
-        text += unit < 0x80 ? static_cast<char>(unit) : '?';
-    }
-    return text;
-}
-
-std::string SnapshotText(const ktDoc& document) {
-    std::vector<unsigned char> bytes;
-    ktDocFileIO io;
-    EXPECT_TRUE(io.WriteSnapshot(document, bytes));
-    return Narrow(bytes);
-}
-
-// Item ids are addresses, different in every write: number them by first appearance
-// so that two writes of the same figure compare equal.
-std::string WithIdsNumbered(const std::string& text) {
-    static const std::regex reference(R"re(( (?:id|pt1|pt2)=")(\d+)")re");
-    std::map<std::string, int> numbers;
-    std::string out;
-    auto begin = std::sregex_iterator(text.begin(), text.end(), reference);
-    std::size_t last = 0;
-    for (auto it = begin; it != std::sregex_iterator(); ++it) {
-        const std::smatch& match = *it;
-        out += text.substr(last, match.position(0) - last);
-        const auto [entry, added] = numbers.try_emplace(match[2].str(), static_cast<int>(numbers.size()) + 1);
-        out += match[1].str() + "#" + std::to_string(entry->second) + "\"";
-        last = match.position(0) + match.length(0);
-    }
-    return out + text.substr(last);
-}
 
 std::string ReadBytes(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);

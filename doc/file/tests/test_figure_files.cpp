@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "doc/file/doc_file_io.h"
+#include "doc/file/tests/document_text_support.h"
 #include "doc/items/display_properties.h"
 #include "doc/items/line_items.h"
 #include "doc/items/point.h"
@@ -28,47 +29,12 @@
 namespace qb {
 namespace test_figure_files {
 
+using document_text::Narrow;
+using document_text::SnapshotText;
+using document_text::WithIdsNumbered;
+using document_text::Count;
+
 namespace fs = std::filesystem;
-
-// UTF-16LE bytes of ASCII text as a narrow string (a byte-order mark is dropped).
-std::string Narrow(const std::vector<unsigned char>& bytes) {
-    std::string text;
-    std::size_t i = bytes.size() >= 2 && bytes[0] == 0xFF && bytes[1] == 0xFE ? 2 : 0;
-    for (; i + 1 < bytes.size(); i += 2) {
-        const unsigned unit = bytes[i] | (bytes[i + 1] << 8);
-        text += unit < 0x80 ? static_cast<char>(unit) : '?';
-    }
-    return text;
-}
-
-std::string SnapshotText(const ktDoc& document) {
-    std::vector<unsigned char> bytes;
-    ktDocFileIO io;
-    EXPECT_TRUE(io.WriteSnapshot(document, bytes));
-    return Narrow(bytes);
-}
-
-// Item ids differ from one write to the next: number them by first appearance.
-std::string WithIdsNumbered(const std::string& text) {
-    static const std::regex reference(R"re(( (?:id|pt1|pt2|segment_object)=")(\d+)")re");
-    std::map<std::string, int> numbers;
-    std::string out;
-    std::size_t last = 0;
-    for (auto it = std::sregex_iterator(text.begin(), text.end(), reference); it != std::sregex_iterator(); ++it) {
-        const std::smatch& match = *it;
-        out += text.substr(last, static_cast<std::size_t>(match.position(0)) - last);
-        const auto [entry, added] = numbers.try_emplace(match[2].str(), static_cast<int>(numbers.size()) + 1);
-        out += match[1].str() + "#" + std::to_string(entry->second) + "\"";
-        last = static_cast<std::size_t>(match.position(0) + match.length(0));
-    }
-    return out + text.substr(last);
-}
-
-std::size_t Count(const std::string& text, const std::string& what) {
-    std::size_t count = 0;
-    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++count;
-    return count;
-}
 
 // The element that starts with `start` (up to its end tag or its own close).
 std::string ElementOf(const std::string& text, const std::string& start) {

@@ -33,32 +33,14 @@ namespace qb {
 namespace test_figure_images {
 
 using views_test::At;
+using views_test::Html;
+using views_test::LayersWithShapes;
+using views_test::LinesStartingWith;
 
 // One world unit is 48 pixels (half an inch at 96 dots per inch); the world origin is at
 // device (192, 192), y upward.
 constexpr double kPixelsPerUnit = 48.0;
 constexpr int kOrigin = 192;
-
-std::vector<std::string> LinesStartingWith(const RecordingDC& dc, const std::string& start) {
-    std::vector<std::string> found;
-    for (const std::string& line : dc.GetLog()) {
-        if (line.rfind(start, 0) == 0) found.push_back(line);
-    }
-    return found;
-}
-
-// The layers that received shapes (switching layers files the one left, even empty).
-std::set<int> LayersWithShapes(const dvShapeSet& shapes) {
-    std::set<int> layers;
-    for (int layer : shapes.GetLayers()) {
-        if (!shapes.GetLayerShapes(layer).empty()) layers.insert(layer);
-    }
-    return layers;
-}
-
-std::string Html(const ktColour& colour) {
-    return ToWxColour(colour).GetAsString(wxC2S_HTML_SYNTAX).ToStdString();
-}
 
 class FigureImagesTest : public ::testing::Test {
 protected:

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -24,6 +25,9 @@
 #include "doc/model/results/result_options.h"
 #include "engine/codegen/engine_initialization.h"
 #include "engine/notation/parser/algebra_parser.h"
+#include "doc/items/gui/display_toolkit.h"
+#include "ui/draw/dv_shape_set.h"
+#include "ui/draw/recording_dc.h"
 #include "ui/views/view_services.h"
 
 namespace qb {
@@ -135,6 +139,29 @@ inline ktResult WaitForEnd(const ktItemWeakRef& measure) {
 inline SymExpression Parse(const std::wstring& text) {
     AlgebraParser parser(true);
     return parser.Parse(text, true);
+}
+
+// The recorded lines that start with the given text (one drawing call each).
+inline std::vector<std::string> LinesStartingWith(const RecordingDC& dc, const std::string& start) {
+    std::vector<std::string> found;
+    for (const std::string& line : dc.GetLog()) {
+        if (line.rfind(start, 0) == 0) found.push_back(line);
+    }
+    return found;
+}
+
+// The layers that received shapes (switching layers files the one left, even empty).
+inline std::set<int> LayersWithShapes(const dvShapeSet& shapes) {
+    std::set<int> layers;
+    for (int layer : shapes.GetLayers()) {
+        if (!shapes.GetLayerShapes(layer).empty()) layers.insert(layer);
+    }
+    return layers;
+}
+
+// A colour as the recording DC logs it ("#RRGGBB").
+inline std::string Html(const ktColour& colour) {
+    return ToWxColour(colour).GetAsString(wxC2S_HTML_SYNTAX).ToStdString();
 }
 
 }  // namespace views_test

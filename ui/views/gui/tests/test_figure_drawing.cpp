@@ -42,29 +42,12 @@ namespace qb {
 namespace test_figure_drawing {
 
 using views_test::At;
+using views_test::Html;
+using views_test::LayersWithShapes;
+using views_test::LinesStartingWith;
 
 // One world unit is 48 pixels; the world origin is at device (192, 192), y upward.
 constexpr int kCanvas = 400;
-
-std::vector<std::string> LinesStartingWith(const RecordingDC& dc, const std::string& start) {
-    std::vector<std::string> found;
-    for (const std::string& line : dc.GetLog()) {
-        if (line.rfind(start, 0) == 0) found.push_back(line);
-    }
-    return found;
-}
-
-std::set<int> LayersWithShapes(const dvShapeSet& shapes) {
-    std::set<int> layers;
-    for (int layer : shapes.GetLayers()) {
-        if (!shapes.GetLayerShapes(layer).empty()) layers.insert(layer);
-    }
-    return layers;
-}
-
-std::string Html(const ktColour& colour) {
-    return ToWxColour(colour).GetAsString(wxC2S_HTML_SYNTAX).ToStdString();
-}
 
 // The x of the far end of a logged "line x1,y1 x2,y2 ..." entry.
 int SecondX(const std::string& line) {

@@ -1,0 +1,66 @@
+#pragma once
+
+// Helpers of the whole-document tests: document texts as narrow strings that two
+// writes of the same figure make equal.
+
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <map>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "doc/file/doc_file_io.h"
+#include "doc/model/doc.h"
+
+namespace qb::document_text {
+
+// UTF-16LE bytes of ASCII text as a narrow string (other characters as '?'); a
+// byte-order mark is kept as "<BOM>".
+inline std::string Narrow(const std::vector<unsigned char>& bytes) {
+    std::string text;
+    std::size_t i = 0;
+    if (bytes.size() >= 2 && bytes[0] == 0xFF && bytes[1] == 0xFE) {
+        text = "<BOM>";
+        i = 2;
+    }
+    for (; i + 1 < bytes.size(); i += 2) {
+        const unsigned unit = bytes[i] | (bytes[i + 1] << 8);
+        text += unit < 0x80 ? static_cast<char>(unit) : '?';
+    }
+    return text;
+}
+
+inline std::string SnapshotText(const ktDoc& document) {
+    std::vector<unsigned char> bytes;
+    ktDocFileIO io;
+    EXPECT_TRUE(io.WriteSnapshot(document, bytes));
+    return Narrow(bytes);
+}
+
+// Item ids are addresses, different in every write: number them by first appearance
+// so that two writes of the same figure compare equal.
+inline std::string WithIdsNumbered(const std::string& text) {
+    static const std::regex reference(R"re(( (?:id|pt1|pt2|segment_object)=")(\d+)")re");
+    std::map<std::string, int> numbers;
+    std::string out;
+    std::size_t last = 0;
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), reference); it != std::sregex_iterator(); ++it) {
+        const std::smatch& match = *it;
+        out += text.substr(last, static_cast<std::size_t>(match.position(0)) - last);
+        const auto [entry, added] = numbers.try_emplace(match[2].str(), static_cast<int>(numbers.size()) + 1);
+        out += match[1].str() + "#" + std::to_string(entry->second) + "\"";
+        last = static_cast<std::size_t>(match.position(0) + match.length(0));
+    }
+    return out + text.substr(last);
+}
+
+// How often `what` stands in the text (overlaps counted).
+inline std::size_t Count(const std::string& text, const std::string& what) {
+    std::size_t count = 0;
+    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++count;
+    return count;
+}
+
+}  // namespace qb::document_text
