@@ -96,10 +96,10 @@ function(qb_add_tests)
   qb_unity_sources(${target} ${QB_TEST_UNITY_BATCH_SIZE})
   if(ARG_GUI)
     # gtest_discover_tests runs the program through the target's emulator, both to list
-    # the tests and to run each one.
+    # the tests and to run each one: on the display the run has, or in a virtual X server.
     find_program(QB_XVFB_RUN xvfb-run REQUIRED)
     set_target_properties(${target} PROPERTIES CROSSCOMPILING_EMULATOR
-      "${QB_XVFB_RUN};-a;-s;-screen 0 1280x1024x24 -dpi 96")
+      "${PROJECT_SOURCE_DIR}/cmake/run_with_display.sh")
   endif()
   # Each test runs in a process of its own: a crash names its test, and no test sees
   # what another left behind. The list is read when ctest starts, not at build time.

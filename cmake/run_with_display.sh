@@ -1,0 +1,8 @@
+#!/bin/sh
+# Runs a GUI test program on the display it was given, or inside a virtual X server of
+# its own when there is none. ./test.sh starts one virtual server for the whole run, so
+# the GUI tests share it instead of each starting its own.
+if [ -n "${DISPLAY-}" ]; then
+  exec "$@"
+fi
+exec xvfb-run -a -s "-screen 0 1280x1024x24 -dpi 96" "$@"
