@@ -137,6 +137,9 @@ void ktAngle::ChooseQuadrant(dvAngleQuadrant& quadrant, HBReal& sweep) const {
     ktAngleGeometry geometry;
     if (!attachment || !attachment->GetAngleGeometry(*this, geometry)) return;
     quadrant = attachment->GetQuadrant();
+    // A sweep that is not a finite number turns the arc nowhere (no quadrant would be
+    // nearer to it than another).
+    if (!sweep.IsFinite()) return;
     sweep = ReduceAngleSigned(sweep);
     if (!(HBReal::Abs(sweep) > HBReal(kPi / 4))) return;
     const HBReal start = QuadrantStartAngle(quadrant, geometry);

@@ -157,6 +157,74 @@ void ktLineLineAngleAttachment::SetQuadrant(const ktAngleGeometry& geometry, con
     quadrant_ = quadrant;
 }
 
+// --- ktLineAngleAttachment -----------------------------------------------------------------------
+
+std::shared_ptr<ktAttachedItemBehavior> ktLineAngleAttachment::Clone() const {
+    return std::make_shared<ktLineAngleAttachment>(*this);
+}
+
+void ktLineAngleAttachment::Scale(HBReal factor) {
+    vertexOffset_ = vertexOffset_ * factor;
+    ktLineLineAngleAttachment::Scale(factor);
+}
+
+void ktLineAngleAttachment::CopyFrom(const std::shared_ptr<ktAttachedItemBehavior>& other) {
+    ktLineLineAngleAttachment::CopyFrom(other);
+    if (const auto* lineAngle = dynamic_cast<const ktLineAngleAttachment*>(other.get())) {
+        SetConvex(lineAngle->GetConvex());
+        vertexOffset_ = lineAngle->vertexOffset_;
+    }
+}
+
+bool ktLineAngleAttachment::GetAngleGeometry(const ktAttachedItem& item, ktAngleGeometry& geometry) const {
+    const ktItemPtr parent = item.GetParent(0).lock();
+    if (!parent) return false;
+    geometry.firstLine = GetLinePosition(parent->GetEngineObject());
+    s_vector lineDirection;
+    dvAngleQuadrant::LineDirection(lineDirection, geometry.firstLine);
+    s_point position;
+    if (parent->GetPosition(position)) geometry.vertex = s_point(position + vertexOffset_ * lineDirection);
+    // The horizontal through the vertex: normal (0, 1), direction (1, 0).
+    geometry.secondLine = s_line(HBReal(0), HBReal(1), HBReal::Negate(geometry.vertex.y));
+    const s_vector horizontal(HBReal(1), HBReal(0));
+    geometry.firstRay = GetConvex() ? horizontal : lineDirection;
+    geometry.secondRay = GetConvex() ? lineDirection : horizontal;
+    if (mode_ == kDirectionMode) {
+        geometry.bisectorAngle =
+            geometry.firstRay.Angle() + HBReal(0.5) * geometry.firstRay.AngleTo(geometry.secondRay);
+    } else if (mode_ == kSlopeMode) {
+        geometry.bisectorAngle = lineDirection.x >= HBReal(0) ? HBReal(0) : HBReal(kPi);
+    } else {
+        geometry.bisectorAngle = HBReal(0);
+    }
+    return true;
+}
+
+bool ktLineAngleAttachment::IsDescending(const ktAngleGeometry& geometry) const {
+    if (mode_ != kSlopeMode) return false;
+    s_vector t;
+    dvAngleQuadrant::LineDirection(t, geometry.firstLine);
+    return (t.x < HBReal(0) && t.y >= HBReal(0)) || (t.x >= HBReal(0) && t.y < HBReal(0));
+}
+
+HBReal ktLineAngleAttachment::LabelAngle(const ktAngleGeometry& geometry) const {
+    if (IsDescending(geometry)) return geometry.bisectorAngle - GetAngleOffset();
+    return ktLineLineAngleAttachment::LabelAngle(geometry);
+}
+
+HBReal ktLineAngleAttachment::OffsetForDirection(const ktAngleGeometry& geometry, HBReal direction) const {
+    if (IsDescending(geometry)) return ReduceAngleSigned(geometry.bisectorAngle - direction);
+    return ktLineLineAngleAttachment::OffsetForDirection(geometry, direction);
+}
+
+void ktLineAngleAttachment::MoveVertexBy(const ktAttachedItem& item, const s_vector& offset) {
+    const ktItemPtr parent = item.GetParent(0).lock();
+    if (!parent) return;
+    s_vector direction;
+    dvAngleQuadrant::LineDirection(direction, GetLinePosition(parent->GetEngineObject()));
+    vertexOffset_ = vertexOffset_ + Dot(offset, direction);
+}
+
 // --- The angle operations of attached items ----------------------------------------------------
 
 namespace {

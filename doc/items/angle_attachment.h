@@ -82,6 +82,45 @@ class ktLineLineAngleAttachment : public ktAttachedItemBehavior {
     bool convex_ = true;
 };
 
+// Places the label of an angle between one line (parent 0) and the horizontal: the
+// direction (mode 0) or slope (mode 1) of a line. The vertex lies on the line, at a
+// stored offset from the line item's position; in slope mode the label mirrors with the
+// line when the line descends.
+class ktLineAngleAttachment : public ktLineLineAngleAttachment {
+  public:
+    static constexpr int kDirectionMode = 0;
+    static constexpr int kSlopeMode = 1;
+
+    explicit ktLineAngleAttachment(int mode)
+        : ktLineLineAngleAttachment(dvAngleQuadrant(true, true)), mode_(mode) {}
+
+    std::shared_ptr<ktAttachedItemBehavior> Clone() const override;
+    // The vertex offset, then the base's lengths.
+    void Scale(HBReal factor) override;
+    // The base's numbers; from another line-angle attachment also the convex flag and
+    // the vertex offset.
+    void CopyFrom(const std::shared_ptr<ktAttachedItemBehavior>& other) override;
+    // The line of parent 0 and the horizontal through the vertex; false only when the
+    // parent is gone.
+    bool GetAngleGeometry(const ktAttachedItem& item, ktAngleGeometry& geometry) const override;
+
+    // Slides the vertex along the line by the offset's part along it.
+    void MoveVertexBy(const ktAttachedItem& item, const s_vector& offset);
+    int GetMode() const { return mode_; }
+    HBReal GetVertexOffset() const { return vertexOffset_; }
+
+  protected:
+    HBReal LabelAngle(const ktAngleGeometry& geometry) const override;
+    HBReal OffsetForDirection(const ktAngleGeometry& geometry, HBReal direction) const override;
+
+  private:
+    // In slope mode a line running down to the right (or up to the left) mirrors the label.
+    bool IsDescending(const ktAngleGeometry& geometry) const;
+
+    int mode_;
+    HBReal vertexOffset_ = HBReal(0);
+};
+
 // Reduces an angle into [-pi, pi]; a value that is not finite comes back unchanged.
 HBReal ReduceAngleSigned(HBReal angle);
 

@@ -271,6 +271,14 @@ TEST_F(CirclesAndAngles, DraggingTheArcAQuarterTurnChangesTheQuadrant) {
     EXPECT_NE(angle->GetAngleQuadrant(), start);
     EXPECT_TRUE(angle->IsPending());
 
+    // A sweep that is no finite number keeps the quadrant.
+    for (const HBReal odd : {HBReal(HBReal::Kind::PlusInfinity), HBReal(HBReal::Kind::Indeterminate)}) {
+        dvAngleQuadrant chosen;
+        HBReal sweep = odd;
+        angle->ChooseQuadrant(chosen, sweep);
+        EXPECT_EQ(chosen, angle->GetAngleQuadrant());
+    }
+
     // A refused quadrant is dropped.
     const dvAngleQuadrant now = angle->GetAngleQuadrant();
     angle->SetPendingQuadrant(start);
@@ -454,6 +462,76 @@ TEST_F(CirclesAndAngles, ASymbolicAreaWithAKnownValueIsCompleteAtOnce) {
     area->GetCurrentResult(result);
     EXPECT_EQ(result.state, ktResult::kStateComplete);
     EXPECT_EQ(ResultText(result), ResultText(ktResult(known, ktResult::kStateComplete)));
+}
+
+// --- The angle between a line and the horizontal -------------------------------------------
+
+// An item placed by a line-angle behaviour, as the direction and slope items are.
+class LineAngleItem : public ktAttachedItem {
+public:
+    LineAngleItem(const ktItemWeakRef& line, int mode) {
+        SetParent(line, 0);
+        SetBehavior(std::make_shared<ktLineAngleAttachment>(mode));
+        SetAttachMode(kConstantDistance, false);
+    }
+    void Accept(ktItemVisitor&, const ktItemWeakRef&) override {}
+    int GetDisplayKind() const override { return 4; }
+    std::wstring GetKindName() const override { return L"slope"; }
+    ktLineAngleAttachment& Attachment() const { return static_cast<ktLineAngleAttachment&>(*GetBehavior()); }
+    s_point Vertex() const {
+        ktAngleGeometry geometry;
+        EXPECT_TRUE(Attachment().GetAngleGeometry(*this, geometry));
+        return geometry.vertex;
+    }
+};
+
+TEST_F(CirclesAndAngles, ASlopeLabelMirrorsItsOffsetOnADescendingLine) {
+    // y = -x descends, y = x ascends.
+    const ktItemWeakRef down = document.AddLineInfinite(s_line(HBReal(1.0), HBReal(1.0), HBReal(0.0)), {});
+    const ktItemWeakRef up = document.AddLineInfinite(s_line(HBReal(1.0), HBReal(-1.0), HBReal(0.0)), {});
+    LineAngleItem onDown(down, ktLineAngleAttachment::kSlopeMode);
+    LineAngleItem onUp(up, ktLineAngleAttachment::kSlopeMode);
+    const auto placeAt = [](LineAngleItem& item, double direction) {
+        const s_point target(item.Vertex() + HBReal(2.0) * s_vector(HBReal(std::cos(direction)), HBReal(std::sin(direction))));
+        item.MoveAttachedTo(target, false);
+        const s_point back = item.GetAttachedPosition(false);
+        EXPECT_NEAR(back.x.GetValue(), target.x.GetValue(), 1e-9);
+        EXPECT_NEAR(back.y.GetValue(), target.y.GetValue(), 1e-9);
+        return item.Attachment().GetAngleOffset().GetValue();
+    };
+    // Turning the label clockwise about the vertex turns the stored offset clockwise on
+    // the rising line and counter-clockwise on the falling one.
+    const auto turn = [](double from, double to) { return HBReal::NormalizeAngleSigned(HBReal(to - from)).GetValue(); };
+    const double ascending = turn(placeAt(onUp, 0.1), placeAt(onUp, -0.3));
+    const double descending = turn(placeAt(onDown, 0.1), placeAt(onDown, -0.3));
+    EXPECT_NEAR(ascending, -0.4, 1e-12);
+    EXPECT_NEAR(descending, 0.4, 1e-12);
+
+    // The vertex slides along the line by the part of a drag along it.
+    const s_point before = onUp.Vertex();
+    onUp.Attachment().MoveVertexBy(onUp, s_vector(HBReal(2.0), HBReal(0.0)));
+    const s_vector moved = onUp.Vertex() - before;
+    EXPECT_NEAR(moved.x.GetValue(), 1.0, 1e-12);
+    EXPECT_NEAR(moved.y.GetValue(), 1.0, 1e-12);
+}
+
+TEST_F(CirclesAndAngles, ADirectionLabelSitsOnTheBisectorFromTheHorizontal) {
+    // y = x: the direction's arm makes 45 degrees (or 225) with the horizontal.
+    const ktItemWeakRef up = document.AddLineInfinite(s_line(HBReal(1.0), HBReal(-1.0), HBReal(0.0)), {});
+    LineAngleItem direction(up, ktLineAngleAttachment::kDirectionMode);
+    ktAngleGeometry geometry;
+    ASSERT_TRUE(direction.Attachment().GetAngleGeometry(direction, geometry));
+    EXPECT_DOUBLE_EQ(geometry.firstRay.x.GetValue(), 1.0);
+    const double arm = geometry.secondRay.Angle().GetValue();
+    EXPECT_NEAR(geometry.bisectorAngle.GetValue(), arm / 2, 1e-12);
+    EXPECT_NEAR(geometry.secondLine.n.y.GetValue(), 1.0, 1e-12);
+    // A clone keeps the vertex offset; Scale multiplies it.
+    direction.Attachment().MoveVertexBy(direction, geometry.secondRay);
+    direction.Attachment().Scale(HBReal(2.0));
+    const auto clone = std::dynamic_pointer_cast<ktLineAngleAttachment>(direction.Attachment().Clone());
+    ASSERT_NE(clone, nullptr);
+    EXPECT_NEAR(clone->GetVertexOffset().GetValue(), 2.0, 1e-12);
+    EXPECT_EQ(clone->GetMode(), ktLineAngleAttachment::kDirectionMode);
 }
 
 }  // namespace test_circles_and_angles

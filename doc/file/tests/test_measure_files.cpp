@@ -280,6 +280,37 @@ TEST_F(MeasureFilesTest, CompletedValuesComeBackWithTheTextWithoutANewEvaluation
               WithoutEvaluationNumbers(IdsNumbered(Snapshot(original))));
 }
 
+TEST_F(MeasureFilesTest, ALabelKeptClearOfItsArcKeepsItsPlaceThroughTheText) {
+    ktDoc original;
+    const MeasuredFigure drawn = DrawMeasuredFigure(original);
+    const ktItemLock<ktAngleMeasure> angle(drawn.rightAngle);
+    ASSERT_TRUE(angle);
+    // As the view leaves it: an arc of radius 2 and a label box 1 by 0.5, the label
+    // dropped 3 from the vertex.
+    angle->SetArcRadius(HBReal(2.0));
+    angle->SetLabelExtent(s_vector(HBReal(1.0), HBReal(0.5)));
+    ktAngleGeometry geometry;
+    ASSERT_TRUE(angle->GetAngleAttachment()->GetAngleGeometry(*angle, geometry));
+    angle->MoveAttachedTo(s_point(geometry.vertex + s_vector(HBReal(3.0), HBReal(3.0))), false);
+    const s_point stored = angle->GetAttachedPosition(true);
+    std::vector<unsigned char> bytes;
+    ktDocFileIO io;
+    ASSERT_TRUE(io.WriteSnapshot(original, bytes));
+
+    // Read twice over: the place the stored numbers give does not creep outwards.
+    ktDoc restored;
+    ASSERT_TRUE(io.LoadSnapshot(restored, bytes.data(), bytes.size()));
+    ASSERT_TRUE(io.WriteSnapshot(restored, bytes));
+    ktDoc again;
+    ASSERT_TRUE(io.LoadSnapshot(again, bytes.data(), bytes.size()));
+    for (const auto& measure : AllOf<ktAngleMeasure>(again)) {
+        if (measure->GetValueMode() != 0) continue;
+        const s_point back = measure->GetAttachedPosition(true);
+        EXPECT_NEAR(back.x.GetValue(), stored.x.GetValue(), 1e-9);
+        EXPECT_NEAR(back.y.GetValue(), stored.y.GetValue(), 1e-9);
+    }
+}
+
 TEST_F(MeasureFilesTest, TheElementsCarryTheirAttributesInTheirOrder) {
     ktDoc document;
     DrawMeasuredFigure(document);
