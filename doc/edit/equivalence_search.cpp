@@ -293,6 +293,12 @@ ktItemWeakRef ktDoc::FindEquivalentAngle(const dvAngleQuadrant& quadrant, const 
     return search.GetResult();
 }
 
+bool ktDoc::HasEquivalentAngle(const ktItemWeakRef& angle, const dvAngleQuadrant& quadrant) {
+    const ktItemLock<ktAttachedItem> item(angle);
+    if (!item) return false;
+    return !FindEquivalentAngle(quadrant, item->GetParentLineObject(0), item->GetParentLineObject(1)).expired();
+}
+
 // --- Label of a point -----------------------------------------------------------------------
 
 void ktDoc::FindLabelForPointVisitor::VisitLabel(ktLabel&, const ktItemWeakRef& self) {

@@ -301,6 +301,9 @@ public:
     // The angle annotation, constraint or measure between lines a and b (either order)
     // whose quadrant, read in the order a, b, is the given one.
     ktItemWeakRef FindEquivalentAngle(const dvAngleQuadrant& quadrant, const HBGObject& a, const HBGObject& b);
+    // Another angle item (or this one) already shows the quadrant between the item's two
+    // parent lines, read in the item's order: an arc drag onto it is refused.
+    bool HasEquivalentAngle(const ktItemWeakRef& angle, const dvAngleQuadrant& quadrant);
     // The label attached to the point item.
     ktItemWeakRef FindLabelForPoint(const ktItemWeakRef& point);
     // The function-equation constraint that binds the function item.

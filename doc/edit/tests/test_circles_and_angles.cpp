@@ -287,6 +287,31 @@ TEST_F(CirclesAndAngles, DraggingTheArcAQuarterTurnChangesTheQuadrant) {
     EXPECT_FALSE(angle->GetPendingQuadrant(pending));
 }
 
+TEST_F(CirclesAndAngles, AnArcDragOntoTheQuadrantOfAnotherAngleIsRefused) {
+    const auto [horizontal, vertical] = Axes();
+    const ktItemWeakRef first =
+        document.AddAngleMeasure(dvAngleQuadrant(true, true), horizontal, vertical, 1, nullptr, nullptr, false);
+    // The second measure names the lines the other way round.
+    const ktItemWeakRef second =
+        document.AddAngleMeasure(dvAngleQuadrant(false, true), vertical, horizontal, 1, nullptr, nullptr, false);
+    const ktItemLock<ktAngleMeasure> moved(second);
+    ASSERT_TRUE(moved);
+    // In the second one's order the first one's quadrant has its flags swapped.
+    EXPECT_TRUE(document.HasEquivalentAngle(second, dvAngleQuadrant(true, true)));
+    EXPECT_FALSE(document.HasEquivalentAngle(second, dvAngleQuadrant(false, false)));
+    const dvAngleQuadrant kept = moved->GetAngleQuadrant();
+    moved->SetPendingQuadrant(dvAngleQuadrant(true, true));
+    dvAngleQuadrant pending;
+    ASSERT_TRUE(moved->GetPendingQuadrant(pending));
+    moved->ApplyPendingQuadrant(!document.HasEquivalentAngle(second, pending));
+    EXPECT_EQ(moved->GetAngleQuadrant(), kept);
+    EXPECT_EQ(ktItemLock<ktAngleMeasure>(first)->GetAngleQuadrant(), dvAngleQuadrant(true, true));
+    // A free quadrant is taken.
+    moved->SetPendingQuadrant(dvAngleQuadrant(false, false));
+    moved->ApplyPendingQuadrant(!document.HasEquivalentAngle(second, dvAngleQuadrant(false, false)));
+    EXPECT_EQ(moved->GetAngleQuadrant(), dvAngleQuadrant(false, false));
+}
+
 TEST_F(CirclesAndAngles, TurningTheQuadrantWithCompensationKeepsTheLabelsDirection) {
     const auto [horizontal, vertical] = Axes();
     const ktItemLock<ktAngleMeasure> angle(
