@@ -6,6 +6,9 @@
 // measure in one undoable step.
 
 #include "doc/edit/equivalence_search.h"
+#include "doc/items/angle_measure.h"
+#include "doc/items/area_measure.h"
+#include "doc/items/circle.h"
 #include "doc/items/distance.h"
 #include "doc/items/perimeter_measure.h"
 #include "doc/items/polygon.h"
@@ -54,12 +57,13 @@ ktItemWeakRef ktDoc::AddPerimeterMeasure(const ktItemWeakRef& shape, int valueMo
                                          const ktResultOptions* options, bool stale) {
     const ktItemPtr item = shape.lock();
     if (!item || itemSet_ == nullptr) return {};
-    // The shape's class names the step. Polygons are the shapes that have item classes
-    // so far; circles ("Add Circle Perimeter Measure") and regular n-gons ("Add Ngon
-    // Perimeter Measure") join here with theirs.
+    // The shape's class names the step. Regular n-gons ("Add Ngon Perimeter Measure")
+    // join here once they have their item class.
     wxString action;
     if (dynamic_cast<const ktPolygon*>(item.get()) != nullptr)
         action = wxGetTranslation(wxS("Add Polygon Perimeter Measure"));
+    else if (dynamic_cast<const ktCircle*>(item.get()) != nullptr)
+        action = wxGetTranslation(wxS("Add Circle Perimeter Measure"));
     else
         return {};
 
@@ -71,6 +75,89 @@ ktItemWeakRef ktDoc::AddPerimeterMeasure(const ktItemWeakRef& shape, int valueMo
     auto measure = std::make_shared<ktPerimeterMeasure>(MakeResultRecord(MeasureOptionsOrDefaults(options)), shape,
                                                         valueMode,
                                                         initialValue != nullptr ? *initialValue : ktValuePtr());
+    if (stale) measure->SetPending();
+    itemSet_->Insert(measure);
+    Modify(true);
+    step.SetDiscard(false);
+    return measure;
+}
+
+ktItemWeakRef ktDoc::AddAngleMeasure(const dvAngleQuadrant& quadrant, const ktItemWeakRef& first,
+                                     const ktItemWeakRef& second, int valueMode, const ktValuePtr* initialValue,
+                                     const ktResultOptions* options, bool stale) {
+    // Two lines.
+    if (!FindSelectionType(first, second).Contains(12)) return {};
+    const ktItemPtr a = first.lock();
+    const ktItemPtr b = second.lock();
+    if (!a || !b || itemSet_ == nullptr) return {};
+    const HBGObject objectA = a->GetEngineObject();
+    const HBGObject objectB = b->GetEngineObject();
+    if (!objectA || !objectB) return {};
+
+    const ktItemWeakRef existing = ShowEquivalent(FindEquivalentAngle(quadrant, objectA, objectB));
+    if (!existing.expired()) return existing;
+
+    CommandScope step(this, wxGetTranslation(wxS("Add Angle Measure")));
+    UpdateLock hold(this);
+    auto measure = std::make_shared<ktAngleMeasure>(MakeResultRecord(MeasureOptionsOrDefaults(options)), quadrant,
+                                                    first, second, valueMode,
+                                                    initialValue != nullptr ? *initialValue : ktValuePtr());
+    if (stale) measure->SetPending();
+    itemSet_->Insert(measure);
+    Modify(true);
+    step.SetDiscard(false);
+    return measure;
+}
+
+ktItemWeakRef ktDoc::AddCircleRadiusMeasure(const ktItemWeakRef& circle, int valueMode,
+                                            const ktValuePtr* initialValue, const ktResultOptions* options,
+                                            bool stale) {
+    if (!FindSelectionType(circle).Contains(4)) return {};
+    const ktItemPtr item = circle.lock();
+    if (!item || itemSet_ == nullptr) return {};
+    const HBGObject object = item->GetEngineObject();
+    if (!object) return {};
+
+    const ktItemWeakRef existing = ShowEquivalent(FindEquivalentCircleRadius(object));
+    if (!existing.expired()) return existing;
+
+    CommandScope step(this, wxGetTranslation(wxS("Add Circle Radius Measure")));
+    UpdateLock hold(this);
+    auto measure = std::make_shared<ktCircleRadiusMeasure>(MakeResultRecord(MeasureOptionsOrDefaults(options)),
+                                                           circle, valueMode,
+                                                           initialValue != nullptr ? *initialValue : ktValuePtr());
+    if (stale) measure->SetPending();
+    itemSet_->Insert(measure);
+    Modify(true);
+    step.SetDiscard(false);
+    return measure;
+}
+
+ktItemWeakRef ktDoc::AddAreaMeasure(const ktItemWeakRef& shape, int valueMode, const ktValuePtr* initialValue,
+                                    const ktResultOptions* options, bool stale) {
+    // The classification names the step, in the order polygon, circle, n-gon.
+    const ktSelectionType type = FindSelectionType(shape);
+    wxString action;
+    if (type.Contains(8))
+        action = wxGetTranslation(wxS("Add Polygon Area Measure"));
+    else if (type.Contains(4))
+        action = wxGetTranslation(wxS("Add Circle Area Measure"));
+    else if (type.Contains(33))
+        action = wxGetTranslation(wxS("Add Ngon Measure"));
+    else
+        return {};
+    const ktItemPtr item = shape.lock();
+    if (!item || itemSet_ == nullptr) return {};
+    const HBGObject object = item->GetEngineObject();
+    if (!object) return {};
+
+    const ktItemWeakRef existing = ShowEquivalent(FindEquivalentArea(object));
+    if (!existing.expired()) return existing;
+
+    CommandScope step(this, action);
+    UpdateLock hold(this);
+    auto measure = std::make_shared<ktAreaMeasure>(MakeResultRecord(MeasureOptionsOrDefaults(options)), shape,
+                                                   valueMode, initialValue != nullptr ? *initialValue : ktValuePtr());
     if (stale) measure->SetPending();
     itemSet_->Insert(measure);
     Modify(true);

@@ -9,6 +9,7 @@
 // add holds updates, so the figure is solved once when it ends.
 
 #include "doc/edit/equivalence_search.h"
+#include "doc/items/circle.h"
 #include "doc/items/label.h"
 #include "doc/items/line_items.h"
 #include "doc/items/point.h"
@@ -231,6 +232,30 @@ ktItemWeakRef ktDoc::AddVector(const ktItemWeakRef& first, const ktItemWeakRef& 
     auto item = std::make_shared<ktVector>(vector);
     // Drawn below its end points, like a segment.
     itemSet_->InsertWithParents(item, {from, to});
+    Modify(true);
+    step.SetDiscard(false);
+    return item;
+}
+
+ktItemWeakRef ktDoc::AddCircle(const ktItemWeakRef& centre, const ktItemWeakRef& point) {
+    const ktItemPtr middle = centre.lock();
+    const ktItemPtr through = point.lock();
+    if (!middle || !through || itemSet_ == nullptr) return {};
+    const HBGObject a = middle->GetEngineObject();
+    const HBGObject b = through->GetEngineObject();
+    if (!a || !b) return {};
+    // Two points.
+    if (!FindSelectionType(centre, point).Contains(11)) return {};
+    FindEquivalentCircleVisitor search(this, a, b);
+    const ktItemWeakRef existing = FindAndShowEquivalent(search);
+    if (!existing.expired()) return existing;
+
+    CommandScope step(this, wxGetTranslation(wxS("Add Circle")));
+    UpdateLock hold(this);
+    const HBGObject circle = GetEngine()->AddCircle(a, b, false);
+    if (!circle) return {};
+    auto item = std::make_shared<ktCircle>(circle);
+    itemSet_->InsertWithParents(item, {middle, through});
     Modify(true);
     step.SetDiscard(false);
     return item;

@@ -1,5 +1,8 @@
 #include "doc/edit/equivalence_search.h"
 
+#include "doc/items/angle_measure.h"
+#include "doc/items/area_measure.h"
+#include "doc/items/circle.h"
 #include "doc/items/distance.h"
 #include "doc/items/label.h"
 #include "doc/items/line_items.h"
@@ -133,6 +136,23 @@ ktItemWeakRef ktDoc::FindEquivalentPerimeter(const HBGObject& shape) {
     return search.GetResult();
 }
 
+ktItemWeakRef ktDoc::FindEquivalentArea(const HBGObject& shape) {
+    FindEquivalentAreaVisitor search(this, shape);
+    // Only an item with a parent on the shape's object can match; area measures keep
+    // their parents.
+    static_assert(std::is_base_of_v<ktAttachedItem, ktAreaMeasure>);
+    if (itemSet_) itemSet_->VisitChildrenOfObject(search, shape);
+    return search.GetResult();
+}
+
+ktItemWeakRef ktDoc::FindEquivalentCircleRadius(const HBGObject& circle) {
+    FindEquivalentCircleRadiusVisitor search(this, circle);
+    // The radius items keep the circle as their one parent.
+    static_assert(std::is_base_of_v<ktAttachedItem, ktCircleRadiusMeasure>);
+    if (itemSet_) itemSet_->VisitChildrenOfObject(search, circle);
+    return search.GetResult();
+}
+
 void ktDoc::FindEquivalentCircleRadiusVisitor::VisitCircleRadiusAnnotation(ktCircleRadiusAnnotation&,
                                                                            const ktItemWeakRef& self) {
     CheckSearchedItem(*this, self);
@@ -227,6 +247,56 @@ ktItemWeakRef ktDoc::FindEquivalentDistance(const HBGObject& a, const HBGObject&
                   std::is_base_of_v<ktAttachedItem, ktDistanceMeasure>);
     if (itemSet_) itemSet_->VisitChildrenOfObject(search, a);
     return search.GetResult();
+}
+
+// --- Angle ----------------------------------------------------------------------------------
+
+ktDoc::FindEquivalentAngleVisitor::FindEquivalentAngleVisitor(ktDoc* document, const dvAngleQuadrant& quadrant,
+                                                              const HBGObject& a, const HBGObject& b)
+    : document_(document), quadrant_(quadrant), survey_(false), a_(a), b_(b) {}
+
+ktDoc::FindEquivalentAngleVisitor::FindEquivalentAngleVisitor(ktDoc* document, const HBGObject& a,
+                                                              const HBGObject& b)
+    : document_(document), survey_(true), a_(a), b_(b) {}
+
+void ktDoc::FindEquivalentAngleVisitor::VisitAngleAnnotation(ktAngleAnnotation&, const ktItemWeakRef& self) {
+    CheckSearchedItem(*this, self);
+}
+
+void ktDoc::FindEquivalentAngleVisitor::VisitAngleConstraint(ktAngleConstraint&, const ktItemWeakRef& self) {
+    CheckSearchedItem(*this, self);
+}
+
+void ktDoc::FindEquivalentAngleVisitor::VisitAngleMeasure(ktAngleMeasure&, const ktItemWeakRef& self) {
+    CheckSearchedItem(*this, self);
+}
+
+void ktDoc::FindEquivalentAngleVisitor::Check(ktItem& item, const ktItemWeakRef& self) {
+    if (!a_ || !b_) return;
+    const auto* angle = dynamic_cast<const ktAttachedItem*>(&item);
+    if (angle == nullptr || !angle->HasParentLineObjects(a_, b_)) return;
+    const dvAngleQuadrant quadrant = angle->GetAngleQuadrantFor(a_, b_);
+    if (survey_) {
+        usedQuadrants_ |= 1 << ((quadrant.GetFirstFlag() ? 1 : 0) + (quadrant.GetSecondFlag() ? 2 : 0));
+        SetResult(self);
+        return;
+    }
+    if (!HasLiveResult() && quadrant == quadrant_) SetResult(self);
+}
+
+ktItemWeakRef ktDoc::FindEquivalentAngle(const dvAngleQuadrant& quadrant, const HBGObject& a, const HBGObject& b) {
+    FindEquivalentAngleVisitor search(this, quadrant, a, b);
+    // Only an item with a parent on line a can match; the angle items keep their lines as
+    // parents.
+    static_assert(std::is_base_of_v<ktAttachedItem, ktAngleMeasure>);
+    if (itemSet_) itemSet_->VisitChildrenOfObject(search, a);
+    return search.GetResult();
+}
+
+bool ktDoc::HasEquivalentAngle(const ktItemWeakRef& angle, const dvAngleQuadrant& quadrant) {
+    const ktItemLock<ktAttachedItem> item(angle);
+    if (!item) return false;
+    return !FindEquivalentAngle(quadrant, item->GetParentLineObject(0), item->GetParentLineObject(1)).expired();
 }
 
 // --- Label of a point -----------------------------------------------------------------------

@@ -148,6 +148,33 @@ private:
     HBGObject b_;
 };
 
+// The angle annotations, constraints and measures between lines a and b, either order.
+// The first form also needs the item's quadrant, read in the order a, b, to be the given
+// one (first match wins); the survey form takes every angle between the two lines, the
+// last one as its result, and marks the quadrants they use (bit q0 + 2 q1).
+class ktDoc::FindEquivalentAngleVisitor : public ktEquivalenceSearchVisitor {
+public:
+    FindEquivalentAngleVisitor(ktDoc* document, const dvAngleQuadrant& quadrant, const HBGObject& a,
+                               const HBGObject& b);
+    // The survey form.
+    FindEquivalentAngleVisitor(ktDoc* document, const HBGObject& a, const HBGObject& b);
+
+    void VisitAngleAnnotation(ktAngleAnnotation& item, const ktItemWeakRef& self) override;
+    void VisitAngleConstraint(ktAngleConstraint& item, const ktItemWeakRef& self) override;
+    void VisitAngleMeasure(ktAngleMeasure& item, const ktItemWeakRef& self) override;
+    void Check(ktItem& item, const ktItemWeakRef& self);
+    // The survey's used quadrants, one bit each.
+    int GetUsedQuadrants() const { return usedQuadrants_; }
+
+private:
+    ktDoc* document_;
+    dvAngleQuadrant quadrant_;
+    bool survey_;
+    HBGObject a_;
+    HBGObject b_;
+    int usedQuadrants_ = 0;
+};
+
 // The label attached to a point item; further labels are skipped once one is found.
 class ktDoc::FindLabelForPointVisitor : public ktEquivalenceSearchVisitor {
 public:

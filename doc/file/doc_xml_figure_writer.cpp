@@ -6,6 +6,7 @@
 #include "doc/file/doc_xml_output_visitor.h"
 
 #include "doc/file/xml_output_stream.h"
+#include "doc/items/circle.h"
 #include "doc/items/line_items.h"
 #include "doc/items/point.h"
 #include "doc/items/polygon.h"
@@ -136,6 +137,33 @@ void ktDocXmlOutputVisitor::VisitLineAxis(ktLineAxis& item, const ktItemWeakRef&
         stream_->WriteAttribute(wxS("type"), static_cast<std::int32_t>(item.GetAxisType()));
     }
     WriteAxisProperties(item.GetDisplayProperties(), item.GetDisplayKind());
+    WriteDisplayProperties(item.GetDisplayProperties(), item.GetDisplayKind());
+    stream_->EndElement();
+}
+
+// --- Circles ---------------------------------------------------------------------------------
+
+void ktDocXmlOutputVisitor::VisitCircle(ktCircle& item, const ktItemWeakRef& self) {
+    if (pass_ == 0) {
+        if (CheckIncluded(item, self) && selectionOnly_) {
+            IncludeObjectWithLabel(item.GetCenterObject());
+            IncludeObjectWithLabel(item.GetRadiusPointObject());
+        }
+        return;
+    }
+    if (pass_ != kLinesPass || !IsIncluded(self)) return;
+    stream_->StartElement(wxS("circle"));
+    if (document_ != nullptr) {
+        stream_->WriteAttribute(wxS("id"), GetItemId(self));
+        stream_->WriteAttribute(wxS("draw_index"), static_cast<std::int32_t>(GetDrawIndex(self)));
+        stream_->WriteAttribute(wxS("index"), static_cast<std::int32_t>(GetObjectIndex(self)));
+        // A circle of another kind than by centre and point names neither; the reader
+        // then rebuilds nothing.
+        if (gobject* centre = item.GetCenterObject())
+            stream_->WriteAttribute(wxS("center"), GetObjectItemId(centre));
+        if (gobject* point = item.GetRadiusPointObject())
+            stream_->WriteAttribute(wxS("radius"), GetObjectItemId(point));
+    }
     WriteDisplayProperties(item.GetDisplayProperties(), item.GetDisplayKind());
     stream_->EndElement();
 }

@@ -70,7 +70,10 @@ int ktDocXmlOutputVisitor::WriteAttachMode(const ktAttachedItem& item) {
 
 s_point ktDocXmlOutputVisitor::GetLabelPosition(const ktAttachedItem& item) {
     WriteAttachMode(item);
-    return item.GetAttachedPosition(false);
+    // Without the clearance, as the reader places it again: the label's size is the
+    // view's and is not in the text, and a position written with it would move the label
+    // out by the clearance on every save and undo.
+    return item.GetAttachedPosition(true);
 }
 
 void ktDocXmlOutputVisitor::WriteParents(const ktAttachedItem& item) {

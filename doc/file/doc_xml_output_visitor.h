@@ -7,6 +7,7 @@
 // it goes and cannot look ahead).
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <unordered_map>
@@ -27,6 +28,7 @@ class ktAttachedItem;
 class ktColour;
 class ktDisplayProperties;
 class ktDoc;
+class ktItemSymbolicResult;
 class ktPropertyMask;
 class ktResultOptions;
 class wxXmlOutputStream;
@@ -69,8 +71,13 @@ class ktDocXmlOutputVisitor : public ktItemVisitor {
     void VisitLineInfinite(ktLineInfinite& item, const ktItemWeakRef& self) override;
     void VisitLineAxis(ktLineAxis& item, const ktItemWeakRef& self) override;
     void VisitPolygon(ktPolygon& item, const ktItemWeakRef& self) override;
+    void VisitCircle(ktCircle& item, const ktItemWeakRef& self) override;
     // Measures and labels.
     void VisitDistanceMeasure(ktDistanceMeasure& item, const ktItemWeakRef& self) override;
+    // doc_xml_measure_writer.cpp.
+    void VisitAngleMeasure(ktAngleMeasure& item, const ktItemWeakRef& self) override;
+    void VisitAreaMeasure(ktAreaMeasure& item, const ktItemWeakRef& self) override;
+    void VisitCircleRadiusMeasure(ktCircleRadiusMeasure& item, const ktItemWeakRef& self) override;
     void VisitLabel(ktLabel& item, const ktItemWeakRef& self) override;
 
     // --- Shared writing routines -------------------------------------------------------
@@ -142,6 +149,12 @@ class ktDocXmlOutputVisitor : public ktItemVisitor {
     void WriteEndPoints(const ktLineSegment& item);
     // One "polygon_segment" per side of the polygon object.
     void WritePolygonSides(const HBGObject& polygon);
+    // A measure element with the attributes and children all measures share; the kind's
+    // own attributes go where the callbacks write them: before "type", and between "type"
+    // and the result attributes.
+    void WriteMeasureElement(const wxString& element, ktAttachedItem& item, ktItemSymbolicResult& measure,
+                             const ktItemWeakRef& self, const std::function<void()>& beforeType,
+                             const std::function<void()>& beforeResult);
 
     ktDoc* document_;
     wxXmlOutputStream* stream_;

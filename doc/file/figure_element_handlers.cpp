@@ -18,6 +18,7 @@ double FigureRealOr(const wxString& text, double fallback) {
 
 void RegisterFigureElementHandlers(ktDocXmlParser& parser) {
     parser.RegisterHandler("vector", std::make_shared<DXH_Vector>(parser));
+    parser.RegisterHandler("circle", std::make_shared<DXH_Circle>(parser));
     parser.RegisterHandler("line_infinite", std::make_shared<DXH_LineInfinite>(parser));
     parser.RegisterHandler("line_axis", std::make_shared<DXH_LineAxis>(parser));
     parser.RegisterHandler("polygon", std::make_shared<DXH_Polygon>(parser));
@@ -33,6 +34,18 @@ void DXH_Vector::StartElement(const XmlChString&, XmlAttributeMap& attributes) {
     const ktItemWeakRef second = Parser()->FindItem(attributes[L"pt2"]);
     // Registered also when nothing was made, so that later references find nothing.
     Parser()->RegisterItem(id, document->AddVector(first, second), index);
+    Parser()->SetDrawIndex(ReadIndex(attributes[L"draw_index"]));
+}
+
+void DXH_Circle::StartElement(const XmlChString&, XmlAttributeMap& attributes) {
+    ktDoc* document = Parser()->GetDocument();
+    if (document == nullptr) return;
+    const wxString id(attributes[L"id"]);
+    const int index = ReadIndex(attributes[L"index"]);
+    const ktItemWeakRef centre = Parser()->FindItem(attributes[L"center"]);
+    const ktItemWeakRef point = Parser()->FindItem(attributes[L"radius"]);
+    // Registered also when nothing was made, so that later references find nothing.
+    Parser()->RegisterItem(id, document->AddCircle(centre, point), index);
     Parser()->SetDrawIndex(ReadIndex(attributes[L"draw_index"]));
 }
 

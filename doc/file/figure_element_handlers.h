@@ -21,6 +21,14 @@ class DXH_Vector final : public ktDocXmlParser::ktDocXmlHandler {
     void StartElement(const XmlChString& name, XmlAttributeMap& attributes) override;
 };
 
+// "circle": the circle about the point "center" through the point "radius" (the existing
+// one, when there is one); nothing without both points.
+class DXH_Circle final : public ktDocXmlParser::ktDocXmlHandler {
+  public:
+    using ktDocXmlHandler::ktDocXmlHandler;
+    void StartElement(const XmlChString& name, XmlAttributeMap& attributes) override;
+};
+
 // "line_infinite": a new free line a x + b y + c = 0 (a 1, b and c 0 when absent).
 class DXH_LineInfinite final : public ktDocXmlParser::ktDocXmlHandler {
   public:

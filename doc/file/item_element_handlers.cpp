@@ -2,6 +2,7 @@
 
 #include "doc/file/display_property_handlers.h"
 #include "doc/file/figure_element_handlers.h"
+#include "doc/file/measure_element_handlers.h"
 #include "doc/file/variables_section.h"
 #include "doc/file/xml_attribute_map.h"
 #include "doc/items/distance.h"
@@ -30,6 +31,7 @@ void RegisterItemElementHandlers(ktDocXmlParser& parser) {
     RegisterVariableHandlers(parser);
     parser.RegisterHandler("label", std::make_shared<DXH_Label>(parser));
     parser.RegisterHandler("distance_measure", std::make_shared<DXH_DistanceMeasure>(parser));
+    RegisterMeasureElementHandlers(parser);
 }
 
 void DXH_Parent::StartElement(const XmlChString&, XmlAttributeMap& attributes) {

@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "doc/items/angle_quadrant.h"
 #include "doc/items/attachment_behavior.h"
 #include "doc/items/item.h"
 
@@ -101,6 +102,24 @@ class ktAttachedItem : public ktItem {
     HBGObject GetParentLineObject(int index) const;
     // The engine object of the parent at index; empty when the parent is gone.
     HBGObject GetParentObject(int index) const;
+
+    // --- Angles between two parent lines (items placed by an angle attachment) --------
+    // The behaviour's quadrant; both flags set for any other behaviour.
+    dvAngleQuadrant GetAngleQuadrant() const;
+    // The quadrant read for lines a and b in this order: its flags swap when the parent
+    // lines are b and a.
+    dvAngleQuadrant GetAngleQuadrantFor(const HBGObject& a, const HBGObject& b) const;
+    // Both parent-line objects exist and are a and b in either order.
+    bool HasParentLineObjects(const HBGObject& a, const HBGObject& b) const;
+    // The angle of exactly this quadrant between a and b.
+    bool IsAngleFor(const dvAngleQuadrant& quadrant, const HBGObject& a, const HBGObject& b) const;
+    // The angle behaviour's convex flag (true without one).
+    void SetConvex(bool convex);
+    bool GetConvex() const;
+    // Stores the radius of the arc the view drew in the angle behaviour.
+    void SetArcRadius(HBReal radius);
+    // Both parents are lines and they meet.
+    bool ParentLinesIntersect() const;
 
   private:
     // Declared before the behaviour so that the behaviour is released first.

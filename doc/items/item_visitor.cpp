@@ -3,6 +3,9 @@
 #include <stdexcept>
 #include <string>
 
+#include "doc/items/angle_measure.h"
+#include "doc/items/area_measure.h"
+#include "doc/items/circle.h"
 #include "doc/items/distance.h"
 #include "doc/items/incidence.h"
 #include "doc/items/label.h"
@@ -41,8 +44,8 @@ void ktItemVisitor::VisitAngleConstraint(ktAngleConstraint& /*item*/,
     ThrowUnbuiltVisit("ktAngleConstraint");
 }
 
-void ktItemVisitor::VisitAngleMeasure(ktAngleMeasure& /*item*/, const ktItemWeakRef& /*self*/) {
-    ThrowUnbuiltVisit("ktAngleMeasure");
+void ktItemVisitor::VisitAngleMeasure(ktAngleMeasure& item, const ktItemWeakRef& self) {
+    Visit(item, self);
 }
 
 void ktItemVisitor::VisitArc(ktArc& /*item*/, const ktItemWeakRef& /*self*/) {
@@ -59,8 +62,8 @@ void ktItemVisitor::VisitArcDistanceMeasure(ktArcDistanceMeasure& /*item*/,
     ThrowUnbuiltVisit("ktArcDistanceMeasure");
 }
 
-void ktItemVisitor::VisitAreaMeasure(ktAreaMeasure& /*item*/, const ktItemWeakRef& /*self*/) {
-    ThrowUnbuiltVisit("ktAreaMeasure");
+void ktItemVisitor::VisitAreaMeasure(ktAreaMeasure& item, const ktItemWeakRef& self) {
+    Visit(item, self);
 }
 
 void ktItemVisitor::VisitCartesianFunction(ktCartesianFunction& /*item*/,
@@ -72,8 +75,8 @@ void ktItemVisitor::VisitConic(ktConic& /*item*/, const ktItemWeakRef& /*self*/)
     ThrowUnbuiltVisit("ktConic");
 }
 
-void ktItemVisitor::VisitCircle(ktCircle& /*item*/, const ktItemWeakRef& /*self*/) {
-    ThrowUnbuiltVisit("ktCircle");
+void ktItemVisitor::VisitCircle(ktCircle& item, const ktItemWeakRef& self) {
+    Visit(item, self);
 }
 
 void ktItemVisitor::VisitCircleRadiusAnnotation(ktCircleRadiusAnnotation& /*item*/,
@@ -81,9 +84,8 @@ void ktItemVisitor::VisitCircleRadiusAnnotation(ktCircleRadiusAnnotation& /*item
     ThrowUnbuiltVisit("ktCircleRadiusAnnotation");
 }
 
-void ktItemVisitor::VisitCircleRadiusMeasure(ktCircleRadiusMeasure& /*item*/,
-                                             const ktItemWeakRef& /*self*/) {
-    ThrowUnbuiltVisit("ktCircleRadiusMeasure");
+void ktItemVisitor::VisitCircleRadiusMeasure(ktCircleRadiusMeasure& item, const ktItemWeakRef& self) {
+    Visit(item, self);
 }
 
 void ktItemVisitor::VisitCircleRadiusConstraint(ktCircleRadiusConstraint& /*item*/,

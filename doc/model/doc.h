@@ -22,6 +22,7 @@
 //                     and dragging lines
 // Everything here runs on the GUI thread.
 
+#include "doc/items/angle_quadrant.h"
 #include "doc/items/item.h"
 #include "doc/items/symbolic_result.h"
 #include "doc/items/variables.h"
@@ -84,6 +85,7 @@ public:
     class FindEquivalentCoordinateVisitor;
     class FindEquivalentVectorVisitor;
     class FindEquivalentDistanceVisitor;
+    class FindEquivalentAngleVisitor;
     class FindLabelForPointVisitor;
     class FindEquivalentCircleVisitor;
     class FindEquivalentIncidenceVisitor;
@@ -292,6 +294,16 @@ public:
     ktItemWeakRef FindEquivalentDistance(const HBGObject& a, const HBGObject& b);
     // The perimeter measure whose first parent's engine object is the shape's object.
     ktItemWeakRef FindEquivalentPerimeter(const HBGObject& shape);
+    // The area measure of the shape's object, likewise.
+    ktItemWeakRef FindEquivalentArea(const HBGObject& shape);
+    // The radius annotation, constraint or measure of the circle object.
+    ktItemWeakRef FindEquivalentCircleRadius(const HBGObject& circle);
+    // The angle annotation, constraint or measure between lines a and b (either order)
+    // whose quadrant, read in the order a, b, is the given one.
+    ktItemWeakRef FindEquivalentAngle(const dvAngleQuadrant& quadrant, const HBGObject& a, const HBGObject& b);
+    // Another angle item (or this one) already shows the quadrant between the item's two
+    // parent lines, read in the item's order: an arc drag onto it is refused.
+    bool HasEquivalentAngle(const ktItemWeakRef& angle, const dvAngleQuadrant& quadrant);
     // The label attached to the point item.
     ktItemWeakRef FindLabelForPoint(const ktItemWeakRef& point);
     // The function-equation constraint that binds the function item.
@@ -311,6 +323,10 @@ public:
     // joins the two already (in either direction; shown again when hidden). Empty unless
     // both items hold engine points.
     ktItemWeakRef AddVector(const ktItemWeakRef& first, const ktItemWeakRef& second);
+    // The circle about the centre point item through the other point item, or the existing
+    // one about that centre through that point (shown again when hidden). Empty unless the
+    // two items are points with engine objects.
+    ktItemWeakRef AddCircle(const ktItemWeakRef& centre, const ktItemWeakRef& point);
     // An infinite line a x + b y + c = 0 from the numeric line's coefficients.
     ktItemWeakRef AddLineInfinite(const s_line& line, const std::vector<ktItemPtr>& parents);
     // The polygon through the vertex objects in order (entries that are no points are left
@@ -346,6 +362,17 @@ public:
     ktItemWeakRef AddDistanceMeasure(const ktItemWeakRef& first, const ktItemWeakRef& second, int valueMode,
                                      const ktValuePtr* initialValue, const ktResultOptions* options,
                                      bool stale);
+    // The angle between two line items that the quadrant names; the item keeps the lines
+    // in the order given.
+    ktItemWeakRef AddAngleMeasure(const dvAngleQuadrant& quadrant, const ktItemWeakRef& first,
+                                  const ktItemWeakRef& second, int valueMode, const ktValuePtr* initialValue,
+                                  const ktResultOptions* options, bool stale);
+    // The radius of a circle item.
+    ktItemWeakRef AddCircleRadiusMeasure(const ktItemWeakRef& circle, int valueMode, const ktValuePtr* initialValue,
+                                         const ktResultOptions* options, bool stale);
+    // The area of a polygon, a circle or a regular n-gon item.
+    ktItemWeakRef AddAreaMeasure(const ktItemWeakRef& shape, int valueMode, const ktValuePtr* initialValue,
+                                 const ktResultOptions* options, bool stale);
     // The perimeter of a polygon, a circle or a regular n-gon item.
     ktItemWeakRef AddPerimeterMeasure(const ktItemWeakRef& shape, int valueMode, const ktValuePtr* initialValue,
                                       const ktResultOptions* options, bool stale);

@@ -1,5 +1,8 @@
 #include "doc/model/update_symbolic_results_visitor.h"
 
+#include "doc/items/angle_measure.h"
+#include "doc/items/area_measure.h"
+#include "doc/items/circle.h"
 #include "doc/items/distance.h"
 #include "doc/items/perimeter_measure.h"
 #include "doc/model/doc.h"
@@ -24,6 +27,19 @@ void UpdateSymbolicResultsVisitor::VisitDistanceMeasure(ktDistanceMeasure& item,
 
 void UpdateSymbolicResultsVisitor::VisitPerimeterMeasure(ktPerimeterMeasure& item,
                                                          const ktItemWeakRef& /*self*/) {
+    UpdateMeasure(item);
+}
+
+void UpdateSymbolicResultsVisitor::VisitAreaMeasure(ktAreaMeasure& item, const ktItemWeakRef& /*self*/) {
+    UpdateMeasure(item);
+}
+
+void UpdateSymbolicResultsVisitor::VisitAngleMeasure(ktAngleMeasure& item, const ktItemWeakRef& /*self*/) {
+    UpdateMeasure(item);
+}
+
+void UpdateSymbolicResultsVisitor::VisitCircleRadiusMeasure(ktCircleRadiusMeasure& item,
+                                                            const ktItemWeakRef& /*self*/) {
     UpdateMeasure(item);
 }
 

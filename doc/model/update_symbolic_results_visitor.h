@@ -29,6 +29,9 @@ public:
     // The measure group. (Each measurement class gets its visit here when it is built.)
     void VisitDistanceMeasure(ktDistanceMeasure& item, const ktItemWeakRef& self) override;
     void VisitPerimeterMeasure(ktPerimeterMeasure& item, const ktItemWeakRef& self) override;
+    void VisitAreaMeasure(ktAreaMeasure& item, const ktItemWeakRef& self) override;
+    void VisitAngleMeasure(ktAngleMeasure& item, const ktItemWeakRef& self) override;
+    void VisitCircleRadiusMeasure(ktCircleRadiusMeasure& item, const ktItemWeakRef& self) override;
 
     // Some visited item was stale.
     bool Changed() const { return changed_; }

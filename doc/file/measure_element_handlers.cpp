@@ -1,0 +1,151 @@
+#include "doc/file/measure_element_handlers.h"
+
+#include "doc/file/xml_attribute_map.h"
+#include "doc/items/angle_measure.h"
+#include "doc/items/area_measure.h"
+#include "doc/items/circle.h"
+#include "doc/model/doc.h"
+#include "doc/model/results/result.h"
+
+namespace qb {
+
+namespace {
+// A whole-text decimal integer, or the fallback.
+int MeasureIntegerOr(const wxString& text, int fallback) {
+    int value = fallback;
+    return ktXMLHandler::ReadInteger(text, value) ? value : fallback;
+}
+
+// "positive" +1, "negative" -1, any other text (letter case counts) 0.
+int ReadLineSide(const wxString& text) {
+    if (text == wxS("positive")) return 1;
+    if (text == wxS("negative")) return -1;
+    return 0;
+}
+}  // namespace
+
+void RegisterMeasureElementHandlers(ktDocXmlParser& parser) {
+    parser.RegisterHandler("angle_measure", std::make_shared<DXH_AngleMeasure>(parser));
+    parser.RegisterHandler("area_measure", std::make_shared<DXH_AreaMeasure>(parser));
+    parser.RegisterHandler("radius_measure", std::make_shared<DXH_CircleRadiusMeasure>(parser));
+}
+
+// --- The common frame ---------------------------------------------------------------------------
+
+void DXH_Measure::StartElement(const XmlChString&, XmlAttributeMap& attributes) {
+    id_ = attributes[L"id"];
+    name_ = attributes[L"name"];
+    position_ = ReadPoint(attributes[L"x"], attributes[L"y"]);
+    ReadAttachMode(attributes);
+    // Every element starts from the stated defaults: nothing carries over from the
+    // previous measure of its kind.
+    valueMode_ = MeasureIntegerOr(attributes[L"type"], 0);
+    valueIsValid_ = MeasureIntegerOr(attributes[L"value_is_valid"], 0);
+    valueNumber_ = MeasureIntegerOr(attributes[L"value_id"], -1);
+    ReadKindAttributes(attributes);
+    Parser()->RegisterItem(wxString(), ktItemWeakRef(), -1);
+    drawIndex_ = ReadIndex(attributes[L"draw_index"]);
+    Parser()->ClearChildLists();
+    Parser()->ClearExpressions();
+}
+
+void DXH_Measure::ReadKindAttributes(XmlAttributeMap&) {}
+
+void DXH_Measure::PrepareStoredValue(ktValuePtr&) const {}
+
+void DXH_Measure::RestoreKindState(const ktItemWeakRef&) {}
+
+void DXH_Measure::RestoreLateKindState(const ktItemWeakRef&) {}
+
+void DXH_Measure::EndElement(const XmlChString&, wxString) {
+    ktDocXmlParser& parser = *Parser();
+    ktDoc* document = parser.GetDocument();
+    if (document == nullptr || parser.ChildValueCount("parent") != ParentCount()) return;
+    std::vector<ktItemWeakRef> items;
+    for (int i = 0; i < ParentCount(); ++i) items.push_back(parser.FindItem(parser.GetParentId(i)));
+
+    ktValuePtr stored;
+    if (valueIsValid_ != 0) {
+        stored = parser.GetValue("value");
+    } else if (valueNumber_ != -1) {
+        const ktResult cached = document->GetCachedResult(valueNumber_);
+        if (cached.state == ktResult::kStateComplete) stored = cached.GetValue();
+    }
+    const bool haveStored = stored.HasExpression();
+    if (haveStored) PrepareStoredValue(stored);
+    const ktItemWeakRef item =
+        AddMeasure(*document, items, valueMode_, haveStored ? &stored : nullptr, parser.GetPasteMode());
+    ApplyAttachMode(item);
+    const ktItemPtr measure = item.lock();
+    const bool ownKind = measure && IsOwnKind(*measure);
+    if (ownKind) {
+        if (!name_.empty()) {
+            ktResultOptions options;
+            measure->GetOutputName(options);
+            options.name = HBName(name_.ToStdWstring());
+            measure->SetOutputName(options);
+        }
+        RestoreKindState(item);
+    }
+    ApplyPosition(item, position_);
+    ApplyDisplayProperties(item, parser.GetPendingDisplayProperties());
+    ApplyResultOptions(item);
+    if (ownKind) RestoreLateKindState(item);
+    parser.RegisterItem(id_, item, -1);
+    parser.SetDrawIndex(drawIndex_);
+}
+
+// --- Areas and radii ----------------------------------------------------------------------------
+
+ktItemWeakRef DXH_AreaMeasure::AddMeasure(ktDoc& document, const std::vector<ktItemWeakRef>& items, int valueMode,
+                                          const ktValuePtr* stored, bool paste) {
+    return document.AddAreaMeasure(items[0], valueMode, stored, nullptr, paste);
+}
+
+bool DXH_AreaMeasure::IsOwnKind(const ktItem& item) const { return dynamic_cast<const ktAreaMeasure*>(&item) != nullptr; }
+
+ktItemWeakRef DXH_CircleRadiusMeasure::AddMeasure(ktDoc& document, const std::vector<ktItemWeakRef>& items,
+                                                  int valueMode, const ktValuePtr* stored, bool paste) {
+    return document.AddCircleRadiusMeasure(items[0], valueMode, stored, nullptr, paste);
+}
+
+bool DXH_CircleRadiusMeasure::IsOwnKind(const ktItem& item) const {
+    return dynamic_cast<const ktCircleRadiusMeasure*>(&item) != nullptr;
+}
+
+// --- Angles -------------------------------------------------------------------------------------
+
+void DXH_AngleMeasure::ReadKindAttributes(XmlAttributeMap& attributes) {
+    // A quadrant that is absent or no integer reads as 0, as in the other angle elements.
+    quadrant_ = MeasureIntegerOr(attributes[L"quadrant"], 0);
+    firstSide_ = ReadLineSide(attributes[L"line0_side"]);
+    secondSide_ = ReadLineSide(attributes[L"line1_side"]);
+    // An element without a radius leaves the arc at its automatic radius, whatever an
+    // earlier element carried.
+    hasRadius_ = false;
+    const wxString radius(attributes[L"radius"]);
+    if (!radius.empty()) hasRadius_ = ktXMLHandler::ReadReal(radius, radius_);
+}
+
+void DXH_AngleMeasure::PrepareStoredValue(ktValuePtr& value) const { value.SetAngleFlag(true); }
+
+ktItemWeakRef DXH_AngleMeasure::AddMeasure(ktDoc& document, const std::vector<ktItemWeakRef>& items, int valueMode,
+                                           const ktValuePtr* stored, bool paste) {
+    const dvAngleQuadrant quadrant((quadrant_ & 1) != 0, (quadrant_ & 2) != 0);
+    return document.AddAngleMeasure(quadrant, items[0], items[1], valueMode, stored, nullptr, paste);
+}
+
+bool DXH_AngleMeasure::IsOwnKind(const ktItem& item) const {
+    return dynamic_cast<const ktAngleMeasure*>(&item) != nullptr;
+}
+
+void DXH_AngleMeasure::RestoreKindState(const ktItemWeakRef& item) {
+    if (!hasRadius_) return;
+    if (const ktItemLock<ktAngleMeasure> measure(item); measure) measure->SetUserArcRadius(HBReal(radius_));
+}
+
+void DXH_AngleMeasure::RestoreLateKindState(const ktItemWeakRef& item) {
+    if (const ktItemLock<ktAngleMeasure> measure(item); measure) measure->SetLineSides(firstSide_, secondSide_);
+}
+
+}  // namespace qb

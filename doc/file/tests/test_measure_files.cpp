@@ -1,0 +1,409 @@
+// Circles and the angle, area and radius measures through the document text: saved and
+// opened again, undone and redone, with the values their evaluations completed, the
+// angle's quadrant, line sides and arc radius, and the element forms the writer produces.
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <list>
+#include <map>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include <wx/app.h>
+
+#include "doc/file/doc_file_io.h"
+#include "doc/items/angle_measure.h"
+#include "doc/items/area_measure.h"
+#include "doc/items/circle.h"
+#include "doc/items/line_items.h"
+#include "doc/items/point.h"
+#include "doc/model/doc.h"
+#include "doc/model/results/background_evaluate_cancel.h"
+#include "doc/model/results/tests/results_test_support.h"
+#include "engine/constraint/constraint_engine.h"
+#include "engine/numeric/math_constants.h"
+
+namespace qb {
+namespace test_measure_files {
+
+namespace fs = std::filesystem;
+
+// UTF-16LE bytes of ASCII text as a narrow string (a byte-order mark is dropped).
+std::string MeasureNarrow(const std::vector<unsigned char>& bytes) {
+    std::string text;
+    std::size_t i = bytes.size() >= 2 && bytes[0] == 0xFF && bytes[1] == 0xFE ? 2 : 0;
+    for (; i + 1 < bytes.size(); i += 2) {
+        const unsigned unit = bytes[i] | (bytes[i + 1] << 8);
+        text += unit < 0x80 ? static_cast<char>(unit) : '?';
+    }
+    return text;
+}
+
+std::string Snapshot(const ktDoc& document) {
+    std::vector<unsigned char> bytes;
+    ktDocFileIO io;
+    EXPECT_TRUE(io.WriteSnapshot(document, bytes));
+    return MeasureNarrow(bytes);
+}
+
+// Item ids differ from one write to the next: number them by first appearance.
+std::string IdsNumbered(const std::string& text) {
+    static const std::regex reference(R"re(( (?:id|pt1|pt2|center|radius)=")(\d+)")re");
+    std::map<std::string, int> numbers;
+    std::string out;
+    std::size_t last = 0;
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), reference); it != std::sregex_iterator(); ++it) {
+        const std::smatch& match = *it;
+        out += text.substr(last, static_cast<std::size_t>(match.position(0)) - last);
+        const auto [entry, added] = numbers.try_emplace(match[2].str(), static_cast<int>(numbers.size()) + 1);
+        out += match[1].str() + "#" + std::to_string(entry->second) + "\"";
+        last = static_cast<std::size_t>(match.position(0) + match.length(0));
+    }
+    return out + text.substr(last);
+}
+
+// Evaluation numbers differ from one run of an evaluation to the next.
+std::string WithoutEvaluationNumbers(const std::string& text) {
+    static const std::regex number(R"re( value_id="-?\d+")re");
+    return std::regex_replace(text, number, " value_id=\"#\"");
+}
+
+// The start tag that begins with `start`.
+std::string StartTag(const std::string& text, const std::string& start) {
+    const std::size_t at = text.find(start);
+    if (at == std::string::npos) return std::string();
+    return text.substr(at, text.find('>', at) - at + 1);
+}
+
+template <typename Kind>
+std::vector<std::shared_ptr<Kind>> AllOf(const ktDoc& document) {
+    std::vector<std::shared_ptr<Kind>> found;
+    for (const ktItemPtr& item : document.GetItemSet()->DrawOrder().Items())
+        if (auto kind = std::dynamic_pointer_cast<Kind>(item)) found.push_back(kind);
+    return found;
+}
+
+// Waits for the measure's evaluation and delivers it to the document.
+ktResult Completed(ktItemSymbolicResult& measure) {
+    results_test_support::WaitForEnd(measure.GetEvaluation());
+    EXPECT_TRUE(results_test_support::WaitForNoRunningEvaluations());
+    while (wxTheApp != nullptr && wxTheApp->HasPendingEvents()) wxTheApp->ProcessPendingEvents();
+    ktResult result;
+    measure.GetCurrentResult(result);
+    return result;
+}
+
+std::wstring TextOf(const ktResult& result) {
+    return result.value.GetExpression(ktValueObject::kRadianForm).ToText(15);
+}
+
+// A circle about A through B, its radius measured in real mode and its area symbolically;
+// the area of the triangle ABC; the angle between the horizontal axis and the side AC
+// symbolically, with a user arc radius, and another of its angles in real mode.
+struct MeasuredFigure {
+    ktItemWeakRef a, b, circle, radius, circleArea, triangle, triangleArea, axis, line, rightAngle, otherAngle;
+};
+
+MeasuredFigure DrawMeasuredFigure(ktDoc& document) {
+    ktDoc::CommandScope step(&document, wxS("Draw"));
+    step.SetDiscard(false);
+    MeasuredFigure f;
+    f.a = document.AddPoint(s_point(HBReal(1.0), HBReal(2.0)), HBReal(0.0));
+    f.b = document.AddPoint(s_point(HBReal(4.0), HBReal(6.0)), HBReal(0.0));
+    const ktItemWeakRef c = document.AddPoint(s_point(HBReal(1.0), HBReal(6.0)), HBReal(0.0));
+    f.circle = document.AddCircle(f.a, f.b);
+    f.radius = document.AddCircleRadiusMeasure(f.circle, 1, nullptr, nullptr, false);
+    f.circleArea = document.AddAreaMeasure(f.circle, 0, nullptr, nullptr, false);
+    f.triangle = document.AddPolygon(
+        std::list<HBGObject>{document.GetEngineObject(f.a), document.GetEngineObject(f.b), document.GetEngineObject(c)},
+        {f.a.lock(), f.b.lock(), c.lock()});
+    f.triangleArea = document.AddAreaMeasure(f.triangle, 0, nullptr, nullptr, false);
+    f.axis = document.AddHorizontalAxis();
+    f.line = document.AddLineSegment(f.a, c);
+    f.rightAngle = document.AddAngleMeasure(dvAngleQuadrant(false, true), f.axis, f.line, 0, nullptr, nullptr, false);
+    f.otherAngle = document.AddAngleMeasure(dvAngleQuadrant(true, true), f.axis, f.line, 1, nullptr, nullptr, false);
+    EXPECT_TRUE(f.circle.lock() && f.radius.lock() && f.circleArea.lock() && f.triangleArea.lock() &&
+                f.rightAngle.lock() && f.otherAngle.lock());
+    if (const ktItemLock<ktAngleMeasure> angle(f.rightAngle); angle) angle->SetUserArcRadius(HBReal(1.5));
+    if (const ktItemLock<ktCircleRadiusMeasure> radius(f.radius); radius)
+        radius->MoveAttachedTo(s_point(HBReal(2.5), HBReal(4.0)), false);
+    return f;
+}
+
+class MeasureFilesTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        InstallDocumentFileFormat();
+        ktBackgroundEvaluateCancel::Install();
+        folder_ = fs::temp_directory_path() / ("qb_measure_files_" + std::to_string(::getpid()) + "_" +
+                                               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::create_directories(folder_);
+    }
+    void TearDown() override {
+        std::error_code ignored;
+        fs::remove_all(folder_, ignored);
+    }
+    wxString PathOf(const std::string& name) const { return wxString((folder_ / name).wstring()); }
+    // Every symbolic evaluation of the figure completed and delivered.
+    static void CompleteAll(ktDoc& document) {
+        document.Recompute(false);
+        for (const auto& angle : AllOf<ktAngleMeasure>(document)) Completed(*angle);
+        for (const auto& area : AllOf<ktAreaMeasure>(document)) Completed(*area);
+        for (const auto& radius : AllOf<ktCircleRadiusMeasure>(document)) Completed(*radius);
+    }
+
+    fs::path folder_;
+};
+
+TEST_F(MeasureFilesTest, ACircleAndItsMeasuresSurviveSaveAndOpenWithTheirValues) {
+    ktDoc original;
+    const MeasuredFigure drawn = DrawMeasuredFigure(original);
+    CompleteAll(original);
+    const ktResult rightAngle = Completed(*ktItemLock<ktAngleMeasure>(drawn.rightAngle));
+    ASSERT_EQ(rightAngle.state, ktResult::kStateComplete);
+    const ktResult triangleArea = Completed(*ktItemLock<ktAreaMeasure>(drawn.triangleArea));
+    ASSERT_EQ(triangleArea.state, ktResult::kStateComplete);
+    ASSERT_TRUE(original.OnSaveDocument(PathOf("measured.qb")));
+
+    ktDoc opened;
+    ASSERT_TRUE(opened.OnOpenDocument(PathOf("measured.qb")));
+    original.SetFilename(PathOf("measured.qb"), false);
+    // Opening starts the document's results afresh; they come to the same values.
+    CompleteAll(opened);
+    EXPECT_EQ(WithoutEvaluationNumbers(IdsNumbered(Snapshot(opened))),
+              WithoutEvaluationNumbers(IdsNumbered(Snapshot(original))));
+
+    // The circle is about the point named A through the point named B again.
+    const auto circles = AllOf<ktCircle>(opened);
+    ASSERT_EQ(circles.size(), 1u);
+    std::map<std::wstring, HBGObject> points;
+    for (const auto& point : AllOf<ktPoint>(opened)) points[point->GetEngineObject().GetNameText()] = point->GetEngineObject();
+    EXPECT_TRUE(circles[0]->IsDefinedBy(points.at(L"A"), points.at(L"B")));
+
+    // The symbolic values came back complete from the file: nothing is evaluated again.
+    const auto angles = AllOf<ktAngleMeasure>(opened);
+    ASSERT_EQ(angles.size(), 2u);
+    const auto right = angles[0]->GetValueMode() == 0 ? angles[0] : angles[1];
+    EXPECT_FALSE(right->IsPending());
+    EXPECT_FALSE(right->NeedsSymbolicUpdate());
+    ktResult value;
+    right->GetValueResult(value);
+    EXPECT_EQ(value.state, ktResult::kStateComplete);
+    EXPECT_EQ(TextOf(value), TextOf(rightAngle));
+    EXPECT_TRUE(value.value.GetAngleFlag());
+    EXPECT_EQ(right->GetAngleQuadrant(), dvAngleQuadrant(false, true));
+    EXPECT_TRUE(right->IsArcRadiusSet());
+    EXPECT_DOUBLE_EQ(right->GetArcRadius().GetValue(), 1.5);
+    EXPECT_EQ(right->GetLineSide(0), ktItemLock<ktAngleMeasure>(drawn.rightAngle)->GetLineSide(0));
+    const auto other = right == angles[0] ? angles[1] : angles[0];
+    EXPECT_FALSE(other->IsArcRadiusSet());
+
+    bool foundTriangle = false;
+    for (const auto& area : AllOf<ktAreaMeasure>(opened)) {
+        EXPECT_FALSE(area->IsPending());
+        ktResult result;
+        area->GetCurrentResult(result);
+        EXPECT_EQ(result.state, ktResult::kStateComplete);
+        if (TextOf(result) == TextOf(triangleArea)) foundTriangle = true;
+    }
+    EXPECT_TRUE(foundTriangle);
+    const auto radii = AllOf<ktCircleRadiusMeasure>(opened);
+    ASSERT_EQ(radii.size(), 1u);
+    const s_point label = radii[0]->GetAttachedPosition(false);
+    EXPECT_NEAR(label.x.GetValue(), 2.5, 1e-9);
+    EXPECT_NEAR(label.y.GetValue(), 4.0, 1e-9);
+}
+
+TEST_F(MeasureFilesTest, UndoAndRedoBringBackCirclesAndMeasures) {
+    ktDoc document;
+    const MeasuredFigure drawn = DrawMeasuredFigure(document);
+    CompleteAll(document);
+    const std::string before = IdsNumbered(Snapshot(document));
+    // A second circle, in one more step.
+    ASSERT_TRUE(document.AddCircle(drawn.b, drawn.a).lock());
+    CompleteAll(document);
+    const std::string after = IdsNumbered(Snapshot(document));
+    ASSERT_NE(after, before);
+
+    ASSERT_TRUE(document.Undo());
+    EXPECT_EQ(AllOf<ktCircle>(document).size(), 1u);
+    EXPECT_EQ(AllOf<ktAngleMeasure>(document).size(), 2u);
+    EXPECT_EQ(AllOf<ktAreaMeasure>(document).size(), 2u);
+    EXPECT_EQ(AllOf<ktCircleRadiusMeasure>(document).size(), 1u);
+    CompleteAll(document);
+    EXPECT_EQ(WithoutEvaluationNumbers(IdsNumbered(Snapshot(document))), WithoutEvaluationNumbers(before));
+    ASSERT_TRUE(document.Redo());
+    CompleteAll(document);
+    EXPECT_EQ(AllOf<ktCircle>(document).size(), 2u);
+    EXPECT_EQ(WithoutEvaluationNumbers(IdsNumbered(Snapshot(document))), WithoutEvaluationNumbers(after));
+}
+
+TEST_F(MeasureFilesTest, CompletedValuesComeBackWithTheTextWithoutANewEvaluation) {
+    ktDoc original;
+    DrawMeasuredFigure(original);
+    CompleteAll(original);
+    std::vector<unsigned char> bytes;
+    ktDocFileIO io;
+    ASSERT_TRUE(io.WriteSnapshot(original, bytes));
+
+    // Read as undo reads it: no refresh runs afterwards.
+    ktDoc restored;
+    {
+        ktDoc::CommandScope step(&restored, wxS("Load File"));
+        ASSERT_TRUE(io.LoadSnapshot(restored, bytes.data(), bytes.size()));
+    }
+    const auto angles = AllOf<ktAngleMeasure>(restored);
+    ASSERT_EQ(angles.size(), 2u);
+    for (const auto& angle : angles) {
+        EXPECT_FALSE(angle->IsPending());
+        ktResult result;
+        angle->GetValueResult(result);
+        EXPECT_EQ(result.state, ktResult::kStateComplete);
+        EXPECT_TRUE(result.value.GetAngleFlag());
+        EXPECT_NE(angle->GetLineSide(0), 0);
+    }
+    const auto areas = AllOf<ktAreaMeasure>(restored);
+    ASSERT_EQ(areas.size(), 2u);
+    for (const auto& area : areas) {
+        EXPECT_FALSE(area->IsPending());
+        ktResult result;
+        area->GetCurrentResult(result);
+        EXPECT_EQ(result.state, ktResult::kStateComplete);
+    }
+    // The same text, but for the evaluation numbers: a value taken from the text was
+    // never evaluated here.
+    EXPECT_EQ(WithoutEvaluationNumbers(IdsNumbered(Snapshot(restored))),
+              WithoutEvaluationNumbers(IdsNumbered(Snapshot(original))));
+}
+
+TEST_F(MeasureFilesTest, ALabelKeptClearOfItsArcKeepsItsPlaceThroughTheText) {
+    ktDoc original;
+    const MeasuredFigure drawn = DrawMeasuredFigure(original);
+    const ktItemLock<ktAngleMeasure> angle(drawn.rightAngle);
+    ASSERT_TRUE(angle);
+    // As the view leaves it: an arc of radius 2 and a label box 1 by 0.5, the label
+    // dropped 3 from the vertex.
+    angle->SetArcRadius(HBReal(2.0));
+    angle->SetLabelExtent(s_vector(HBReal(1.0), HBReal(0.5)));
+    ktAngleGeometry geometry;
+    ASSERT_TRUE(angle->GetAngleAttachment()->GetAngleGeometry(*angle, geometry));
+    angle->MoveAttachedTo(s_point(geometry.vertex + s_vector(HBReal(3.0), HBReal(3.0))), false);
+    const s_point stored = angle->GetAttachedPosition(true);
+    std::vector<unsigned char> bytes;
+    ktDocFileIO io;
+    ASSERT_TRUE(io.WriteSnapshot(original, bytes));
+
+    // Read twice over: the place the stored numbers give does not creep outwards.
+    ktDoc restored;
+    ASSERT_TRUE(io.LoadSnapshot(restored, bytes.data(), bytes.size()));
+    ASSERT_TRUE(io.WriteSnapshot(restored, bytes));
+    ktDoc again;
+    ASSERT_TRUE(io.LoadSnapshot(again, bytes.data(), bytes.size()));
+    for (const auto& measure : AllOf<ktAngleMeasure>(again)) {
+        if (measure->GetValueMode() != 0) continue;
+        const s_point back = measure->GetAttachedPosition(true);
+        EXPECT_NEAR(back.x.GetValue(), stored.x.GetValue(), 1e-9);
+        EXPECT_NEAR(back.y.GetValue(), stored.y.GetValue(), 1e-9);
+    }
+}
+
+TEST_F(MeasureFilesTest, TheElementsCarryTheirAttributesInTheirOrder) {
+    ktDoc document;
+    DrawMeasuredFigure(document);
+    CompleteAll(document);
+    const std::string text = IdsNumbered(Snapshot(document));
+    // Points are #2 to #4 (the document's own id is #1).
+    EXPECT_TRUE(std::regex_match(StartTag(text, "<circle "),
+                                 std::regex(R"re(<circle id="#\d+" draw_index="\d+" index="\d+" center="#2" radius="#3"/?>)re")))
+        << text;
+    EXPECT_TRUE(std::regex_match(
+        StartTag(text, "<angle_measure "),
+        std::regex(R"re(<angle_measure id="#\d+" name="[^"]*" attach_mode="constant_clearance" x="[-0-9.]+" )re"
+                   R"re(y="[-0-9.]+" draw_index="\d+" radius="1.5[0-9]*" type="0" quadrant="2" )re"
+                   R"re(line0_side="(positive|negative)" line1_side="(positive|negative)" value_is_valid="1" )re"
+                   R"re(value_id="\d+">)re")))
+        << StartTag(text, "<angle_measure ");
+    EXPECT_TRUE(std::regex_match(
+        StartTag(text, "<area_measure "),
+        std::regex(R"re(<area_measure id="#\d+" name="[^"]*" attach_mode="constant_clearance" x="[-0-9.]+" )re"
+                   R"re(y="[-0-9.]+" draw_index="\d+" type="0" value_is_valid="1" value_id="\d+">)re")))
+        << StartTag(text, "<area_measure ");
+    EXPECT_TRUE(std::regex_match(
+        StartTag(text, "<radius_measure "),
+        std::regex(R"re(<radius_measure id="#\d+" name="[^"]*" attach_mode="constant_clearance" x="[-0-9.]+" )re"
+                   R"re(y="[-0-9.]+" draw_index="\d+" type="1" value_is_valid="1" value_id="-1">)re")))
+        << StartTag(text, "<radius_measure ");
+    // The circle stands with the lines, before every measure.
+    EXPECT_LT(text.find("<circle "), text.find("<radius_measure "));
+}
+
+TEST_F(MeasureFilesTest, AngleAttributesAreReadAsTheFormatSays) {
+    // Two lines through the document's own actions, then measures read from text.
+    const std::string head =
+        "<kt><document>"
+        "<point name=\"A\" id=\"1\" x=\"0\" y=\"0\"/><point name=\"B\" id=\"2\" x=\"3\" y=\"0\"/>"
+        "<point name=\"C\" id=\"3\" x=\"0\" y=\"4\"/>"
+        "<line_segment id=\"4\" pt1=\"1\" pt2=\"2\"/><line_segment id=\"5\" pt1=\"1\" pt2=\"3\"/>";
+    const auto angle = [](const std::string& attributes) {
+        return "<angle_measure id=\"9\" type=\"1\" " + attributes + "><parent id=\"4\"/><parent id=\"5\"/></angle_measure>";
+    };
+    const struct {
+        std::string attributes;
+        dvAngleQuadrant quadrant;
+        int first;
+        int second;
+        bool radius;
+    } cases[] = {
+        {R"(quadrant="2" line0_side="positive" line1_side="negative" radius="2.5")", {false, true}, 1, -1, true},
+        {R"(quadrant="7" line0_side="Positive" line1_side="invalid")", {true, true}, 0, 0, false},
+        {R"(quadrant="-1")", {true, true}, 0, 0, false},
+        {R"(quadrant="1" radius="")", {true, false}, 0, 0, false},
+    };
+    for (const auto& c : cases) {
+        ktDoc document;
+        const std::string text = head + angle(c.attributes) + "</document></kt>";
+        ktDocFileIO io;
+        ASSERT_TRUE(io.LoadSnapshot(document, reinterpret_cast<const unsigned char*>(text.data()), text.size()))
+            << c.attributes;
+        const auto angles = AllOf<ktAngleMeasure>(document);
+        ASSERT_EQ(angles.size(), 1u) << c.attributes;
+        EXPECT_EQ(angles[0]->GetAngleQuadrant(), c.quadrant) << c.attributes;
+        EXPECT_EQ(angles[0]->GetLineSide(0), c.first) << c.attributes;
+        EXPECT_EQ(angles[0]->GetLineSide(1), c.second) << c.attributes;
+        EXPECT_EQ(angles[0]->IsArcRadiusSet(), c.radius) << c.attributes;
+    }
+
+    // A measure with one parent only creates nothing; the radius of an earlier element
+    // does not carry over to the next.
+    ktDoc document;
+    const std::string text = head + angle(R"(quadrant="3" radius="4")") +
+                             "<angle_measure id=\"10\" type=\"1\" quadrant=\"0\"><parent id=\"4\"/></angle_measure>" +
+                             "<angle_measure id=\"11\" type=\"1\" quadrant=\"0\"><parent id=\"4\"/><parent id=\"5\"/>"
+                             "</angle_measure></document></kt>";
+    ktDocFileIO io;
+    ASSERT_TRUE(io.LoadSnapshot(document, reinterpret_cast<const unsigned char*>(text.data()), text.size()));
+    const auto angles = AllOf<ktAngleMeasure>(document);
+    ASSERT_EQ(angles.size(), 2u);
+    int withRadius = 0;
+    for (const auto& each : angles) withRadius += each->IsArcRadiusSet() ? 1 : 0;
+    EXPECT_EQ(withRadius, 1);
+}
+
+TEST_F(MeasureFilesTest, ACircleWithoutItsPointsIsNotRebuilt) {
+    ktDoc document;
+    const std::string text = "<kt><document><point name=\"A\" id=\"1\" x=\"0\" y=\"0\"/>"
+                             "<circle id=\"2\" center=\"1\"/>"
+                             "<area_measure id=\"3\" type=\"1\"><parent id=\"2\"/></area_measure>"
+                             "</document></kt>";
+    ktDocFileIO io;
+    ASSERT_TRUE(io.LoadSnapshot(document, reinterpret_cast<const unsigned char*>(text.data()), text.size()));
+    EXPECT_TRUE(AllOf<ktCircle>(document).empty());
+    EXPECT_TRUE(AllOf<ktAreaMeasure>(document).empty());
+}
+
+}  // namespace test_measure_files
+}  // namespace qb
