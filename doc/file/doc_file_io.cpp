@@ -138,7 +138,8 @@ bool ktDocFileIO::WriteDocument(const ktDoc& document, wxXmlOutputStream& stream
     if (settingsSections) WriteSettings(stream);
     WriteHeaderFooter(document, stream);
     if (viewState) {
-        for (ktDocViewState* view : document.GetViewStates()) view->WriteViewState(stream, embedPictureData);
+        for (ktDocViewState* view : document.GetViewStates())
+            if (!view->WriteViewState(stream, embedPictureData)) return false;
     }
 
     stream.EndElement();  // document

@@ -400,6 +400,9 @@ public:
     void AddViewState(ktDocViewState* view);
     void RemoveViewState(ktDocViewState* view);
     const std::vector<ktDocViewState*>& GetViewStates() const { return viewStates_; }
+    // Expires when the document is destroyed: a view that may outlive its document
+    // checks it before it unregisters.
+    std::weak_ptr<const void> GetLifetime() const { return lifetime_; }
 
     // --- Small services and document data -------------------------------------------
     void SetPointerPosition(const s_point& position) { pointerPosition_ = position; }
@@ -494,6 +497,7 @@ private:
     std::shared_ptr<ktDocIO> io_;
     std::shared_ptr<ktDocFrameServices> frame_;
     std::vector<ktDocViewState*> viewStates_;
+    std::shared_ptr<const void> lifetime_ = std::make_shared<int>(0);
     s_point pointerPosition_;
     wxString fileName_;
     bool modified_ = false;

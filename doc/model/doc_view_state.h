@@ -18,8 +18,8 @@ class ktDocViewState {
     virtual ~ktDocViewState() = default;
 
     // Writes the view's own elements into the document text. The picture-data flag is
-    // the one the document writer got (on for files).
-    virtual void WriteViewState(wxXmlOutputStream& stream, bool pictureData) = 0;
+    // the one the document writer got (on for files). False when the view could not.
+    virtual bool WriteViewState(wxXmlOutputStream& stream, bool pictureData) = 0;
     // Restores the view from a document text (UTF-16LE, as written); false when the
     // view cannot take it.
     virtual bool ReadViewState(const unsigned char* bytes, std::size_t count) = 0;

@@ -1,6 +1,25 @@
 #include "ui/drawview/view.h"
 
+#include "doc/model/doc.h"
+
 namespace qb {
+
+ktView::~ktView() { UnregisterFromDocument(); }
+
+void ktView::SetDocument(ktDoc* document) {
+    if (document == document_) return;
+    UnregisterFromDocument();
+    document_ = document;
+    if (document_ != nullptr) {
+        documentLifetime_ = document_->GetLifetime();
+        document_->AddViewState(this);
+    }
+}
+
+void ktView::UnregisterFromDocument() {
+    if (document_ != nullptr && !documentLifetime_.expired()) document_->RemoveViewState(this);
+    documentLifetime_.reset();
+}
 
 bool ktView::OnCreate(ktDoc* document, long /*flags*/) {
     SetDocument(document);
@@ -23,7 +42,7 @@ void ktView::Activate(bool activate) {
     OnActivateView(activate);
 }
 
-bool ktView::ReadViewState(const char* /*text*/, std::size_t /*length*/) { return true; }
+bool ktView::ReadViewState(const unsigned char* /*text*/, std::size_t /*length*/) { return true; }
 
 bool ktView::ReadViewStateFile(const wxString& /*fileName*/) { return true; }
 

@@ -9,9 +9,12 @@
 // The view is an event handler, not a window: it makes its windows in OnCreate.
 
 #include <cstddef>
+#include <memory>
 
 #include <wx/event.h>
 #include <wx/string.h>
+
+#include "doc/model/doc_view_state.h"
 
 class wxDC;
 
@@ -21,16 +24,18 @@ class ktDoc;
 // The document writer's stream (doc/file), which is the program's own class.
 class wxXmlOutputStream;
 
-class ktView : public wxEvtHandler {
+// A view keeps its state in its document's text: it registers with the document it
+// shows, which then asks it to write and read that state.
+class ktView : public wxEvtHandler, public ktDocViewState {
 public:
     ktView() = default;
     ktView(const ktView&) = delete;
     ktView& operator=(const ktView&) = delete;
-    ~ktView() override = default;
+    ~ktView() override;
 
     // The document shown; null before OnCreate or for a view made without one.
     ktDoc* GetDocument() const { return document_; }
-    void SetDocument(ktDoc* document) { document_ = document; }
+    void SetDocument(ktDoc* document);
 
     // Makes the view's windows for the document; false leaves no view.
     virtual bool OnCreate(ktDoc* document, long flags);
@@ -50,12 +55,16 @@ public:
 
     // The view's own state inside the document file. The base view keeps none: it reads
     // and writes nothing and answers true.
-    virtual bool ReadViewState(const char* text, std::size_t length);
+    bool ReadViewState(const unsigned char* text, std::size_t length) override;
     virtual bool ReadViewStateFile(const wxString& fileName);
-    virtual bool WriteViewState(wxXmlOutputStream& stream, bool withDisplay);
+    bool WriteViewState(wxXmlOutputStream& stream, bool withDisplay) override;
 
 private:
+    // Leaves the document's list of views, unless the document is gone already.
+    void UnregisterFromDocument();
+
     ktDoc* document_ = nullptr;
+    std::weak_ptr<const void> documentLifetime_;
     bool active_ = false;
 };
 

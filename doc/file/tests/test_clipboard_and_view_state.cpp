@@ -34,11 +34,12 @@ std::size_t CountItems(const ktDoc& document) {
 class RecordingViewState final : public ktDocViewState {
   public:
     explicit RecordingViewState(int number) : number_(number) {}
-    void WriteViewState(wxXmlOutputStream& stream, bool pictureData) override {
+    bool WriteViewState(wxXmlOutputStream& stream, bool pictureData) override {
         stream.StartElement(wxS("draw_view"));
         stream.WriteAttribute(wxS("number"), static_cast<std::int32_t>(number_));
         stream.WriteAttribute(wxS("pictures"), static_cast<std::int32_t>(pictureData ? 1 : 0));
         stream.EndElement();
+        return true;
     }
     bool ReadViewState(const unsigned char* bytes, std::size_t count) override {
         readText = Narrow(std::vector<unsigned char>(bytes, bytes + count));
