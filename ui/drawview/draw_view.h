@@ -24,6 +24,7 @@
 #include <wx/gdicmn.h>
 #include <wx/weakref.h>
 
+#include "doc/items/display_properties.h"
 #include "engine/numeric/s_point.h"
 #include "engine/numeric/s_vector.h"
 #include "ui/drawview/command_rules.h"
@@ -82,6 +83,24 @@ public:
 
     // Draws the document on the drawing context: the canvas's paint, copies and exports.
     virtual void DrawFigure(dvDC& dc);
+
+    // --- View state in the document text ----------------------------------------------
+    // One "draw_view" element behind its banner: "geometry" (origin on the page, unit
+    // scale, axes and grid shown) and, when withDisplay (files, not undo), "display" (pan
+    // and zoom), so that undo never changes zoom or pan.
+    bool WriteViewState(wxXmlOutputStream& stream, bool withDisplay) override;
+    // Reads every "draw_view" of the text into this view; false when the text does not
+    // parse.
+    bool ReadViewState(const unsigned char* text, std::size_t length) override;
+    bool ReadViewStateFile(const wxString& fileName) override;
+    // What the state restores. The origin and the scale do not mark the document; zoom
+    // and pan do, and redraw.
+    void RestoreWorldOrigin(const s_point& pageOrigin);
+    void RestoreUnitScale(double scale);
+    void RestoreZoomAndPan(double zoom, const s_vector& pan);
+    // The display blocks of the axes (kind 11) and the grid (kind 9) the view draws.
+    ktDisplayProperties& GetAxesProperties() { return axesProperties_; }
+    ktDisplayProperties& GetGridProperties() { return gridProperties_; }
 
     // --- Document and frame -----------------------------------------------------------
     ktDoc* GetDoc() const { return GetDocument(); }
@@ -273,6 +292,8 @@ private:
     std::shared_ptr<GridZoomHandler> gridZoomHandler_;
     KeyStateReader keyStateReader_;
     ktCommandSelectionKinds selectionKinds_;
+    ktDisplayProperties axesProperties_;
+    ktDisplayProperties gridProperties_;
 };
 
 // Has the grid tile rendered again after every change of the view transform.

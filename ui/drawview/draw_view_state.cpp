@@ -1,0 +1,145 @@
+#include "ui/drawview/draw_view_state.h"
+
+#include <cmath>
+#include <cstdint>
+#include <memory>
+
+#include "doc/file/xml_attribute_map.h"
+#include "doc/file/xml_output_stream.h"
+#include "doc/items/display_kinds.h"
+#include "doc/model/doc.h"
+#include "ui/drawview/canvas.h"
+#include "ui/drawview/draw_view.h"
+
+namespace qb {
+
+namespace {
+
+// Both reals of a pair, or neither: a view keeps its value where the text lacks one.
+bool ReadRealPair(XmlAttributeMap& attributes, const wchar_t* first, const wchar_t* second, double& a,
+                  double& b) {
+    return ktXMLHandler::ReadReal(wxString(attributes[first]), a) &&
+           ktXMLHandler::ReadReal(wxString(attributes[second]), b);
+}
+
+// "document": the document's id comes back with its view state. The flag is cleared at
+// both ends, so that nothing outside a "draw_view" counts as inside one.
+class DVXH_Document final : public ktDrawViewXmlParser::ktDrawViewXmlHandler {
+  public:
+    using ktDrawViewXmlHandler::ktDrawViewXmlHandler;
+    void StartElement(const XmlChString&, XmlAttributeMap& attributes) override {
+        Parser().SetInsideDrawView(false);
+        ktDrawView* view = Parser().GetView();
+        ktDoc* document = view != nullptr ? view->GetDoc() : nullptr;
+        int id = 0;
+        if (document != nullptr && ReadInteger(wxString(attributes[L"id"]), id)) document->SetDocumentId(id);
+    }
+    void EndElement(const XmlChString&, wxString) override { Parser().SetInsideDrawView(false); }
+};
+
+class DVXH_DrawView final : public ktDrawViewXmlParser::ktDrawViewXmlHandler {
+  public:
+    using ktDrawViewXmlHandler::ktDrawViewXmlHandler;
+    void StartElement(const XmlChString&, XmlAttributeMap&) override { Parser().SetInsideDrawView(true); }
+    void EndElement(const XmlChString&, wxString) override { Parser().SetInsideDrawView(false); }
+};
+
+class DVXH_Geometry final : public ktDrawViewXmlParser::ktDrawViewXmlHandler {
+  public:
+    using ktDrawViewXmlHandler::ktDrawViewXmlHandler;
+    void StartElement(const XmlChString&, XmlAttributeMap& attributes) override {
+        ktDrawView* view = Parser().GetView();
+        if (view == nullptr || !Parser().IsInsideDrawView()) return;
+        double x = 0.0;
+        double y = 0.0;
+        if (ReadRealPair(attributes, L"originx", L"originy", x, y)) view->RestoreWorldOrigin(s_point(HBReal(x), HBReal(y)));
+        double scale = 0.0;
+        if (ReadReal(wxString(attributes[L"scale"]), scale)) view->RestoreUnitScale(scale);
+        // An absent value leaves the visibility as it is.
+        const wxString axes(attributes[L"axes_visible"]);
+        if (!axes.empty()) view->GetAxesProperties().SetVisible(ReadBool(axes));
+        const wxString grid(attributes[L"grid_visible"]);
+        if (!grid.empty()) view->GetGridProperties().SetVisible(ReadBool(grid));
+    }
+};
+
+class DVXH_Display final : public ktDrawViewXmlParser::ktDrawViewXmlHandler {
+  public:
+    using ktDrawViewXmlHandler::ktDrawViewXmlHandler;
+    void StartElement(const XmlChString&, XmlAttributeMap& attributes) override {
+        ktDrawView* view = Parser().GetView();
+        if (view == nullptr || !Parser().IsInsideDrawView()) return;
+        double panX = 0.0;
+        double panY = 0.0;
+        double zoom = 0.0;
+        if (ReadRealPair(attributes, L"panx", L"pany", panX, panY) && ReadReal(wxString(attributes[L"zoom"]), zoom))
+            view->RestoreZoomAndPan(zoom, s_vector(HBReal(panX), HBReal(panY)));
+    }
+};
+
+std::int32_t VisibleAttribute(const ktDisplayProperties& properties, int kind) {
+    return properties.GetVisible(kind) ? 1 : 0;
+}
+
+}  // namespace
+
+ktDrawViewXmlParser::ktDrawViewXmlParser(ktDrawView* view) : view_(view) {
+    RegisterHandler("document", std::make_shared<DVXH_Document>(*this));
+    RegisterHandler("draw_view", std::make_shared<DVXH_DrawView>(*this));
+    RegisterHandler("geometry", std::make_shared<DVXH_Geometry>(*this));
+    RegisterHandler("display", std::make_shared<DVXH_Display>(*this));
+}
+
+bool ktDrawView::WriteViewState(wxXmlOutputStream& stream, bool withDisplay) {
+    stream.WriteBanner(wxS("draw view"), wxS("*"), 3);
+    stream.StartElement(wxS("draw_view"));
+    if (const ViewTransform* transform = GetTransform()) {
+        const s_point origin = transform->GetWorldOriginOnPage();
+        stream.StartElement(wxS("geometry"));
+        stream.WriteAttribute(wxS("originx"), origin.x.GetValue());
+        stream.WriteAttribute(wxS("originy"), origin.y.GetValue());
+        stream.WriteAttribute(wxS("scale"), transform->GetUnitScale());
+        stream.WriteAttribute(wxS("axes_visible"), VisibleAttribute(axesProperties_, kAxesDisplayKind));
+        stream.WriteAttribute(wxS("grid_visible"), VisibleAttribute(gridProperties_, kMajorGridDisplayKind));
+        stream.EndElement();
+        if (withDisplay) {
+            const s_vector pan = transform->GetPan();
+            stream.StartElement(wxS("display"));
+            stream.WriteAttribute(wxS("panx"), pan.x.GetValue());
+            stream.WriteAttribute(wxS("pany"), pan.y.GetValue());
+            stream.WriteAttribute(wxS("zoom"), transform->GetZoom().GetValue());
+            stream.EndElement();
+        }
+    }
+    stream.EndElement();
+    return true;
+}
+
+bool ktDrawView::ReadViewState(const unsigned char* text, std::size_t length) {
+    ktDrawViewXmlParser parser(this);
+    return parser.ParseMemory(text, length);
+}
+
+bool ktDrawView::ReadViewStateFile(const wxString& fileName) {
+    ktDrawViewXmlParser parser(this);
+    return parser.ParseFile(fileName);
+}
+
+void ktDrawView::RestoreWorldOrigin(const s_point& pageOrigin) {
+    if (ViewTransform* transform = GetTransform()) transform->SetWorldOriginOnPage(pageOrigin);
+}
+
+void ktDrawView::RestoreUnitScale(double scale) {
+    // The transform refuses a scale that would make its mapping singular.
+    if (ViewTransform* transform = GetTransform()) transform->SetUnitScale(scale);
+}
+
+void ktDrawView::RestoreZoomAndPan(double zoom, const s_vector& pan) {
+    ViewTransform* transform = GetTransform();
+    if (transform == nullptr || !(zoom > 0.0) || !std::isfinite(zoom)) return;
+    transform->SetZoomAndPan(HBReal(zoom), pan);
+    MarkModified();
+    if (ktCanvas* canvas = GetCanvas()) canvas->Refresh(false);
+}
+
+}  // namespace qb

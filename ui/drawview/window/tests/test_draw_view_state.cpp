@@ -1,0 +1,163 @@
+// The draw view's state in the document text: a file keeps the world's origin and scale,
+// the axes' and grid's visibility, zoom and pan; an undo snapshot keeps all but zoom and
+// pan, so undo never moves the view.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <wx/filename.h>
+#include <wx/log.h>
+
+#include "doc/file/doc_file_io.h"
+#include "doc/model/doc.h"
+#include "doc/model/results/tests/results_test_support.h"
+#include "ui/drawview/canvas.h"
+#include "ui/drawview/draw_view.h"
+#include "ui/drawview/window/tests/test_frame.h"
+
+namespace qb {
+namespace test_draw_view_state {
+
+using drawview_window_test::PumpEventsFor;
+using drawview_window_test::PumpEventsUntil;
+using drawview_window_test::TestDocumentServices;
+using drawview_window_test::TestViewFrame;
+
+// UTF-16LE bytes of ASCII text as a narrow string.
+std::string NarrowText(const std::vector<unsigned char>& bytes) {
+    std::string text;
+    for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) text += static_cast<char>(bytes[i]);
+    return text;
+}
+
+// An opened view on a document of the real file format, in a test frame.
+struct OpenedView {
+    explicit OpenedView(TestViewFrame* frame, std::shared_ptr<TestDocumentServices> services) {
+        document.SetFrameServices(services);
+        document.SetDocIO(std::make_shared<ktDocFileIO>());
+        view = std::make_unique<ktDrawView>();
+        EXPECT_TRUE(view->OnCreate(&document, 0));
+        ktCanvas* canvas = view->GetCanvas();
+        canvas->Refresh();
+        EXPECT_TRUE(PumpEventsUntil([canvas] { return canvas->GetTransform()->IsResolutionSet(); }));
+        (void)frame;
+    }
+    ViewTransform& Transform() { return *view->GetTransform(); }
+
+    ktDoc document;
+    std::unique_ptr<ktDrawView> view;
+};
+
+class DrawViewStateTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        // Messages go to the test's output, not to message boxes nobody answers.
+        delete wxLog::SetActiveTarget(new wxLogStderr());
+        frame = new TestViewFrame();
+        frame->Show();
+        // A fresh name: the empty file made for it goes, the document is saved beside it.
+        const wxString base = wxFileName::CreateTempFileName(wxS("qb_view_state_"));
+        wxRemoveFile(base);
+        path = base + wxS(".qb");
+    }
+    void TearDown() override {
+        opened.clear();
+        frame->Destroy();
+        PumpEventsFor(std::chrono::milliseconds(20));
+        if (wxFileExists(path)) wxRemoveFile(path);
+        DestroyDefaultDisplayProperties();
+    }
+    OpenedView& Open() {
+        opened.push_back(std::make_unique<OpenedView>(frame, services));
+        return *opened.back();
+    }
+    // Moves every part of the view state away from its first values.
+    static void ChangeEverything(OpenedView& view) {
+        view.Transform().SetWorldOriginOnPage(s_point(HBReal(31.5), HBReal(42.25)));
+        ASSERT_TRUE(view.Transform().SetUnitScale(20.0));
+        view.Transform().SetZoomAndPan(HBReal(2.0), s_vector(HBReal(5.0), HBReal(-7.5)));
+        view.view->GetAxesProperties().SetVisible(true);
+        view.view->GetGridProperties().SetVisible(false);
+    }
+
+    results_test_support::ResultsEnvironment environment;
+    TestViewFrame* frame = nullptr;
+    std::shared_ptr<TestDocumentServices> services = std::make_shared<TestDocumentServices>();
+    std::vector<std::unique_ptr<OpenedView>> opened;
+    wxString path;
+};
+
+TEST_F(DrawViewStateTest, AFileRestoresOriginScaleVisibilityZoomAndPan) {
+    OpenedView& first = Open();
+    ChangeEverything(first);
+    ASSERT_TRUE(first.document.OnSaveDocument(path));
+
+    OpenedView& second = Open();
+    second.view->GetAxesProperties().SetVisible(false);
+    second.view->GetGridProperties().SetVisible(true);
+    ASSERT_TRUE(second.document.OnOpenDocument(path));
+    const s_point origin = second.Transform().GetWorldOriginOnPage();
+    EXPECT_DOUBLE_EQ(origin.x.GetValue(), 31.5);
+    EXPECT_DOUBLE_EQ(origin.y.GetValue(), 42.25);
+    EXPECT_DOUBLE_EQ(second.Transform().GetUnitScale(), 20.0);
+    EXPECT_DOUBLE_EQ(second.Transform().GetZoom().GetValue(), 2.0);
+    EXPECT_DOUBLE_EQ(second.Transform().GetPan().x.GetValue(), 5.0);
+    EXPECT_DOUBLE_EQ(second.Transform().GetPan().y.GetValue(), -7.5);
+    EXPECT_TRUE(second.view->GetAxesProperties().GetVisible(kAxesDisplayKind));
+    EXPECT_FALSE(second.view->GetGridProperties().GetVisible(kMajorGridDisplayKind));
+    EXPECT_FALSE(second.document.IsModified()) << "an opened file is unmodified";
+}
+
+TEST_F(DrawViewStateTest, ASnapshotRestoresTheGeometryButNeverZoomOrPan) {
+    OpenedView& view = Open();
+    ChangeEverything(view);
+    ktDocFileIO io;
+    std::vector<unsigned char> bytes;
+    ASSERT_TRUE(io.WriteSnapshot(view.document, bytes));
+    const std::string text = NarrowText(bytes);
+    EXPECT_NE(text.find("*** draw view ***"), std::string::npos) << text;
+    EXPECT_NE(text.find("<geometry originx=\"31.5000000000\" originy=\"42.2500000000\" scale=\"20.0000000000\" "
+                        "axes_visible=\"1\" grid_visible=\"0\"/>"),
+              std::string::npos)
+        << text;
+    EXPECT_EQ(text.find("<display"), std::string::npos) << "no zoom or pan in a snapshot";
+
+    // The user zooms and moves the origin; stepping back restores the origin only.
+    view.Transform().SetWorldOriginOnPage(s_point(HBReal(0.0), HBReal(0.0)));
+    view.Transform().SetZoomAndPan(HBReal(3.0), s_vector(HBReal(1.0), HBReal(1.0)));
+    ASSERT_TRUE(io.LoadSnapshot(view.document, bytes.data(), bytes.size()));
+    EXPECT_DOUBLE_EQ(view.Transform().GetWorldOriginOnPage().x.GetValue(), 31.5);
+    EXPECT_DOUBLE_EQ(view.Transform().GetZoom().GetValue(), 3.0);
+}
+
+TEST_F(DrawViewStateTest, VisibilityWordsAndElementsOutsideADrawViewAreReadAsTheFormatSays) {
+    OpenedView& view = Open();
+    struct Case {
+        const char* axes;
+        bool shown;
+    };
+    for (const Case& c : {Case{"1", true}, Case{"true", true}, Case{"t", true}, Case{"yes", false}, Case{"0", false}}) {
+        SCOPED_TRACE(c.axes);
+        const std::string text = std::string("<kt><document id=\"17\"><geometry scale=\"9\"/><draw_view>"
+                                             "<geometry originx=\"1\" originy=\"2\" scale=\"3\" axes_visible=\"") +
+                                 c.axes + "\"/></draw_view></document></kt>";
+        view.view->GetGridProperties().SetVisible(true);
+        ASSERT_TRUE(view.view->ReadViewState(reinterpret_cast<const unsigned char*>(text.data()), text.size()));
+        EXPECT_EQ(view.view->GetAxesProperties().GetVisible(kAxesDisplayKind), c.shown);
+        // No "grid_visible": the grid keeps what it had.
+        EXPECT_TRUE(view.view->GetGridProperties().GetVisible(kMajorGridDisplayKind));
+        // Only the geometry inside "draw_view" counts.
+        EXPECT_DOUBLE_EQ(view.Transform().GetUnitScale(), 3.0);
+        EXPECT_EQ(view.document.GetDocumentId(), 17);
+    }
+    const std::string broken = "<kt><document><draw_view>";
+    EXPECT_FALSE(view.view->ReadViewState(reinterpret_cast<const unsigned char*>(broken.data()), broken.size()));
+}
+
+}  // namespace test_draw_view_state
+}  // namespace qb
