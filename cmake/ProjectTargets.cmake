@@ -13,8 +13,9 @@
 #   the precompiled header of GoogleTest, the standard library and the engine's common
 #   headers, or precompiles its own with the given headers added (the toolkit's).
 #   ctest runs each test of it on its own (gtest_discover_tests), labelled PREFIX.
-#   With GUI, the tests need a display: they are labelled "gui" as well and ctest runs
-#   them (and lists them) inside a virtual X server (xvfb-run).
+#   With GUI, the tests need a display: they are labelled "gui" as well and run on the
+#   display of the run, or each inside a virtual X server of its own (xvfb-run). With
+#   SCREEN as well, each test runs alone, because it reads the screen back.
 
 include(GoogleTest)
 
@@ -75,7 +76,7 @@ function(qb_add_library name)
 endfunction()
 
 function(qb_add_tests)
-  cmake_parse_arguments(ARG "GUI" "DIR;PREFIX" "LIBS;PCH" ${ARGN})
+  cmake_parse_arguments(ARG "GUI;SCREEN" "DIR;PREFIX" "LIBS;PCH" ${ARGN})
   if(NOT QB_BUILD_TESTS)
     return()
   endif()
@@ -112,9 +113,15 @@ function(qb_add_tests)
     # A second label does not survive gtest_discover_tests' argument passing, so a script
     # that ctest reads after the discovered list labels every test of the program "gui".
     set(label_script "${CMAKE_CURRENT_BINARY_DIR}/${target}_gui_labels.cmake")
+    # SCREEN: the program's tests read the screen back (screenshots), so each runs alone:
+    # on the display a whole run shares, another test's window could cover its own.
+    set(serial_property "")
+    if(ARG_SCREEN)
+      set(serial_property " RUN_SERIAL TRUE")
+    endif()
     file(WRITE "${label_script}"
          "foreach(test_name IN LISTS ${target}_TESTS)\n"
-         "  set_tests_properties(\"\${test_name}\" PROPERTIES LABELS \"${ARG_PREFIX};gui\")\n"
+         "  set_tests_properties(\"\${test_name}\" PROPERTIES LABELS \"${ARG_PREFIX};gui\"${serial_property})\n"
          "endforeach()\n")
     set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${label_script}")
   endif()
