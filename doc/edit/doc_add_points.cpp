@@ -221,8 +221,9 @@ ktItemWeakRef ktDoc::AddVector(const ktItemWeakRef& first, const ktItemWeakRef& 
     const HBGObject a = from->GetEngineObject();
     const HBGObject b = to->GetEngineObject();
     if (!a || !b || a->type_code() != gtype::kPoint || b->type_code() != gtype::kPoint) return {};
-    FindEquivalentLineSegmentVisitor search(this, a, b);
-    const ktItemWeakRef existing = FindAndShowEquivalent(search);
+    // The segment search through the item index, as for segments: a full walk per vector
+    // would make reading a file of vectors quadratic.
+    const ktItemWeakRef existing = ShowEquivalent(FindEquivalentLineSegment(a, b));
     if (!existing.expired()) return existing;
 
     CommandScope step(this, wxGetTranslation(wxS("Add Vector")));
