@@ -1,6 +1,7 @@
 #include "ui/views/item_image_set.h"
 #include "doc/items/item.h"
 #include "doc/items/item_visitor.h"
+#include "ui/views/circle_images.h"
 #include "ui/views/distance_images.h"
 #include "ui/views/item_image.h"
 #include "ui/views/line_images.h"
@@ -194,6 +195,7 @@ ktItemImageSet MakeStandardItemImages() {
     images.SetImage(ktImageClass::kDistanceConstraint,
                     std::make_shared<ktDistanceConstraintImage>(size));
     images.SetImage(ktImageClass::kDistanceMeasure, std::make_shared<ktDistanceMeasureImage>(size));
+    images.SetImage(ktImageClass::kCircle, std::make_shared<ktCircleImage>(size));
     return images;
 }
 
