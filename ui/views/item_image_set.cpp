@@ -1,6 +1,7 @@
 #include "ui/views/item_image_set.h"
 #include "doc/items/item.h"
 #include "doc/items/item_visitor.h"
+#include "ui/views/angle_images.h"
 #include "ui/views/area_perimeter_image.h"
 #include "ui/views/circle_images.h"
 #include "ui/views/distance_images.h"
@@ -204,6 +205,7 @@ ktItemImageSet MakeStandardItemImages() {
     images.SetImage(ktImageClass::kAreaPerimeterMeasure,
                     std::make_shared<ktAreaPerimeterMeasureImage>(size));
     images.SetImage(ktImageClass::kVector, std::make_shared<ktVectorImage>(size));
+    images.SetImage(ktImageClass::kAngleMeasure, std::make_shared<ktAngleMeasureImage>(size));
     return images;
 }
 
