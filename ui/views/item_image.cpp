@@ -23,6 +23,11 @@ bool ktItemImage::GetHighlightStyle(const ktItemWeakRef& reference, int, int* wi
     if (!item) return false;
     const int kind = item->IsSelected() ? kSelectionDisplayKind : item->GetHighlightKind();
     if (kind == -1) return false;
+    GetKindHighlightPen(kind, width, colour);
+    return true;
+}
+
+void ktItemImage::GetKindHighlightPen(int kind, int* width, wxColour* colour) {
     // The kind's defaults decide, not the item's own block; without defaults the getters
     // give the built-in values.
     const ktDisplayProperties* defaults = GetDefaultDisplayProperties(kind);
@@ -34,7 +39,6 @@ bool ktItemImage::GetHighlightStyle(const ktItemWeakRef& reference, int, int* wi
         *colour = wxColour(line.Red(), line.Green(), line.Blue(),
                            TransparencyToAlpha(properties.GetTransparency(kind)));
     }
-    return true;
 }
 
 std::shared_ptr<ktItemTarget> ktItemImage::CreateTarget(const ktItemWeakRef& item, const wxRect&,

@@ -1,10 +1,15 @@
 #include "ui/views/item_image_set.h"
 #include "doc/items/item.h"
 #include "doc/items/item_visitor.h"
+#include "ui/views/angle_images.h"
+#include "ui/views/area_perimeter_image.h"
+#include "ui/views/circle_images.h"
 #include "ui/views/distance_images.h"
 #include "ui/views/item_image.h"
 #include "ui/views/line_images.h"
 #include "ui/views/point_images.h"
+#include "ui/views/radius_images.h"
+#include "ui/views/vector_images.h"
 
 namespace qb {
 
@@ -194,6 +199,13 @@ ktItemImageSet MakeStandardItemImages() {
     images.SetImage(ktImageClass::kDistanceConstraint,
                     std::make_shared<ktDistanceConstraintImage>(size));
     images.SetImage(ktImageClass::kDistanceMeasure, std::make_shared<ktDistanceMeasureImage>(size));
+    images.SetImage(ktImageClass::kCircle, std::make_shared<ktCircleImage>(size));
+    images.SetImage(ktImageClass::kCircleRadiusMeasure,
+                    std::make_shared<ktCircleRadiusMeasureImage>(size));
+    images.SetImage(ktImageClass::kAreaPerimeterMeasure,
+                    std::make_shared<ktAreaPerimeterMeasureImage>(size));
+    images.SetImage(ktImageClass::kVector, std::make_shared<ktVectorImage>(size));
+    images.SetImage(ktImageClass::kAngleMeasure, std::make_shared<ktAngleMeasureImage>(size));
     return images;
 }
 

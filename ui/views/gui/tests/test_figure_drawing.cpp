@@ -180,13 +180,13 @@ TEST_F(FigureDrawingTest, ASegmentAtATrialValueAndAVectorDrawnAsASegment) {
     EXPECT_EQ(LinesStartingWith(target_, "line 240,192 336,144").size(), 1u)
         << target_.GetLogText();
 
-    // Vectors have a slot of their own, which holds no image yet: the standard set does
-    // not draw them, while the segment image draws a vector's shaft when handed one.
+    // Vectors have a slot of their own (the arrow image); the segment image still draws
+    // a vector's shaft when handed one.
     const ktItemWeakRef c = document_.AddPoint(At(4, 2), HBReal(0.0));
     const ktItemWeakRef vector = document_.AddVector(a, c);
     const ktItemImageSet images = MakeStandardItemImages();
     EXPECT_EQ(GetImageClass(vector), ktImageClass::kVector);
-    EXPECT_EQ(images.GetItemImage(vector), nullptr);
+    EXPECT_NE(images.GetItemImage(vector), images.GetImage(ktImageClass::kLineSegment));
     EXPECT_EQ(DrawRecorded(image, vector), std::set<int>{1});
     EXPECT_EQ(LinesStartingWith(target_, "line 192,192 384,96").size(), 1u)
         << target_.GetLogText();
