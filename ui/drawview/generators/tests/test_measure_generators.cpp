@@ -91,6 +91,8 @@ TEST_F(MeasureGeneratorSelections, EachGeneratorMeasuresWhatItsSelectionKindsAll
     const ktItemWeakRef ab = Segment(a, b);
     const ktItemWeakRef circle = document.AddCircle(a, c);
     const ktItemWeakRef triangle = Triangle(a, b, c);
+    const ktItemWeakRef bc = document.AddVector(b, c);
+    ASSERT_FALSE(bc.expired());
     ASSERT_FALSE(circle.expired());
     ASSERT_FALSE(triangle.expired());
 
@@ -113,6 +115,7 @@ TEST_F(MeasureGeneratorSelections, EachGeneratorMeasuresWhatItsSelectionKindsAll
         {"nothing", {}, false, false, false, false},
         {"two points", {a, b}, true, false, false, false},
         {"one segment", {ab}, true, false, false, false},
+        {"one vector", {bc}, true, false, false, false},
         {"a point and a segment", {c, ab}, true, false, false, false},
         {"three points", {a, b, c}, false, false, false, false},
         {"one circle", {circle}, false, true, true, true},
