@@ -183,6 +183,19 @@ TEST_F(MeasureGeneratorSelections, TheAngleMeasureTakesTheFreeAngleThePressPoint
     EXPECT_FALSE(SameItem(next.GetReference(), inside.GetReference()));
     EXPECT_NE(next->GetAngleQuadrant(), dvAngleQuadrant(true, true));
 
+    // Once all four angles are measured, the first quadrant's measure comes back.
+    std::vector<ktItemWeakRef> made{inside.GetReference(), next.GetReference()};
+    for (int i = 0; i < 2; ++i) {
+        Select({ox, oy});
+        made.push_back(Generate(ktDrawView::AngleMeasureGenerator(1), document));
+        ASSERT_FALSE(made.back().expired());
+    }
+    dvAngleQuadrant untouched(false, false);
+    EXPECT_FALSE(ChooseFreeAngleQuadrant(document, ox, oy, untouched, s_point()));
+    EXPECT_EQ(untouched, dvAngleQuadrant(false, false));
+    Select({ox, oy});
+    EXPECT_TRUE(SameItem(Generate(ktDrawView::AngleMeasureGenerator(1), document), inside.GetReference()));
+
     // One segment is not two lines.
     Select({ox});
     EXPECT_TRUE(Generate(ktDrawView::AngleMeasureGenerator(1), document).expired());
