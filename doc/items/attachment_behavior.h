@@ -138,7 +138,11 @@ class ktTwoPointAttachment : public ktAttachedItemBehavior {
     virtual bool GetFrame(const ktAttachedItem& item, ktAttachmentFrame& frame) const;
 
     bool GetSide() const { return side_; }
+    // The side chosen for a new item (true: left of the direction from the first parent
+    // point to the second).
+    void SetSide(bool side) { side_ = side; }
     HBReal GetNormalDistance() const { return normalDistance_; }
+    void SetNormalDistance(HBReal distance) { normalDistance_ = distance; }
     HBReal GetAlongDistance() const { return alongDistance_; }
     HBReal GetExtraClearance() const { return extraClearance_; }
     void SetExtraClearance(HBReal clearance) { extraClearance_ = clearance; }

@@ -250,7 +250,7 @@ public:
     ktItemWeakList GetSelectedItems();
     int GetSelectionCount();
     bool GetSingleSelection(ktItemWeakRef& item);
-    // Also true for one selected line segment: then its two end points.
+    // Also true for one selected line segment or vector: then its two end points.
     bool GetTwoSelections(ktItemWeakRef& first, ktItemWeakRef& second);
     // Also true for two selected items one of which is a segment: its end points take
     // its place.

@@ -63,12 +63,13 @@ bool ktDoc::SelectionList::GetSingle(ktItemWeakRef& item) {
 }
 
 bool ktDoc::SelectionList::GetSegmentEndPoints(const ktItemWeakRef& segment, ktItemWeakRef& first,
-                                               ktItemWeakRef& second) const {
+                                               ktItemWeakRef& second, bool withVectors) const {
     const ktItemPtr item = segment.lock();
     if (!item || document_ == nullptr) return false;
     // The item of a segment object is the segment item: the lookup is unique per object.
     const HBGObject object = item->GetEngineObject();
-    const auto* engineSegment = dynamic_cast<const gsegment*>(object.AsSegment());
+    const auto* engineSegment =
+        dynamic_cast<const gsegment*>(withVectors ? object.AsSegmentOrVector() : object.AsSegment());
     if (engineSegment == nullptr) return false;
     first = document_->FindItemForObject(HBGObject(engineSegment->first_endpoint()), false);
     second = document_->FindItemForObject(HBGObject(engineSegment->second_endpoint()), false);
@@ -82,7 +83,9 @@ bool ktDoc::SelectionList::GetTwo(ktItemWeakRef& first, ktItemWeakRef& second) {
         second = items_.back();
         return true;
     }
-    if (items_.size() == 1) return GetSegmentEndPoints(items_.front(), first, second);
+    // One segment or vector: the distance and the other two-point questions are asked of
+    // its ends.
+    if (items_.size() == 1) return GetSegmentEndPoints(items_.front(), first, second, true);
     return false;
 }
 
@@ -99,8 +102,8 @@ bool ktDoc::SelectionList::GetThree(ktItemWeakRef& first, ktItemWeakRef& second,
     const ktItemWeakRef& a = items_.front();
     const ktItemWeakRef& b = items_.back();
     ktItemWeakRef aStart, aEnd, bStart, bEnd;
-    const bool aIsSegment = GetSegmentEndPoints(a, aStart, aEnd);
-    const bool bIsSegment = GetSegmentEndPoints(b, bStart, bEnd);
+    const bool aIsSegment = GetSegmentEndPoints(a, aStart, aEnd, false);
+    const bool bIsSegment = GetSegmentEndPoints(b, bStart, bEnd, false);
     if (aIsSegment == bIsSegment) return false;
     if (aIsSegment) {
         first = aStart;

@@ -52,10 +52,10 @@ public:
     };
 
 private:
-    // The items that own a segment item's two end-point objects; false unless the item
-    // is a line segment whose end points both have items.
-    bool GetSegmentEndPoints(const ktItemWeakRef& segment, ktItemWeakRef& first,
-                             ktItemWeakRef& second) const;
+    // The items that own a segment item's two end-point objects (with withVectors also a
+    // vector's); false unless the item is such a line whose end points both have items.
+    bool GetSegmentEndPoints(const ktItemWeakRef& segment, ktItemWeakRef& first, ktItemWeakRef& second,
+                             bool withVectors) const;
     void UpdateSingleResult();
 
     bool singleResultKnown_ = false;

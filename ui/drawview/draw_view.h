@@ -30,6 +30,7 @@
 #include <wx/weakref.h>
 
 #include "doc/items/display_properties.h"
+#include "doc/items/item_reference.h"
 #include "doc/model/doc.h"
 #include "engine/numeric/s_point.h"
 #include "engine/numeric/s_vector.h"
@@ -59,6 +60,15 @@ public:
     class GridZoomHandler;
     class AdjustAttachedItemsForScaleVisitor;
     using ModePtr = std::shared_ptr<Mode>;
+    // The item generators of the adding commands (generators/).
+    class ItemGenerator;
+    class DistanceGenerator;
+    class AngleGenerator;
+    class DistanceMeasureGenerator;
+    class AngleMeasureGenerator;
+    class AreaMeasureGenerator;
+    class CircleRadiusMeasureGenerator;
+    class PerimeterMeasureGenerator;
 
     // Figure drawing and picking (item_shape_cache.h, figure_visitors.h, pick_visitors.h).
     class ItemShapeCache;
@@ -330,12 +340,20 @@ public:
     int GetSelectionKind(int commandId) const { return selectionKinds_.GetSelectionKind(commandId); }
     // What the document's selection supports for the generator commands.
     ktSelectionSummary GetSelectionSummary() const;
-    // Whether the program can carry out the generator command at all. The generators
-    // come with the measure, annotation, constraint and construction subsystems; until
-    // then none is available.
+    // Whether the program can carry out the generator command at all: false for the
+    // commands whose items (or whose document actions) are not part of the program yet.
     virtual bool HasGenerator(int commandId) const;
-    // Makes the command's items; only reached for an available generator.
+    // Builds the command's generator with the command's variant and runs it; a command
+    // without a generator does nothing.
     virtual void RunGenerator(int commandId);
+    // Runs one generator against the document as one undoable step named by the
+    // generator: solving waits while it adds; when it made an item, the item is placed,
+    // its symbolic evaluation started when asked and the mode reset; when it made
+    // nothing, no step is recorded and the mode stays.
+    void RunGenerator(ItemGenerator& generator);
+    // Spreads the coordinate items of the point evenly around it, continuing from the
+    // direction of its label; false when it moved nothing (generators/point_distribution.cpp).
+    bool DistributeAroundPoint(const ktItemWeakRef& point);
     // Why a command of the view's menus and panels is disabled for good in this build;
     // empty for a command that the view carries out.
     wxString GetUnavailableReason(int commandId) const;

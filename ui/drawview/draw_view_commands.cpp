@@ -46,7 +46,7 @@ namespace {
 // --- What this build cannot do yet ----------------------------------------------------------
 
 const char* const kModeNotBuiltReason = "its drawing mode is not part of the program yet";
-const char* const kGeneratorNotBuiltReason = "the item generators are not part of the program yet";
+const char* const kGeneratorNotBuiltReason = "the items of this command are not part of the program yet";
 
 struct UnavailableCommand {
     const char* name;  // registry name, or null for a stock id
@@ -380,11 +380,7 @@ void ktDrawView::OnEditClearSelection(wxCommandEvent& /*event*/) {
 
 // --- Generator commands ------------------------------------------------------------------------
 
-bool ktDrawView::HasGenerator(int /*commandId*/) const { return false; }
-
-void ktDrawView::RunGenerator(int /*commandId*/) {
-    throw std::logic_error("ktDrawView::RunGenerator: the item generators are not built yet");
-}
+// HasGenerator and RunGenerator: generators/generator_commands.cpp.
 
 void ktDrawView::OnGenerator(wxCommandEvent& event) {
     ktDoc* doc = GetDoc();

@@ -618,13 +618,14 @@ TEST_F(DrawViewRoutesTest, GeneratorCommandsEnableBySelection) {
     EXPECT_EQ(measuring->runs.size(), 1u);
 }
 
-TEST_F(DrawViewRoutesTest, WithoutGeneratorsEveryGeneratorCommandIsDisabled) {
+TEST_F(DrawViewRoutesTest, ACommandWithoutAGeneratorIsDisabledWhateverTheSelection) {
     Open();
+    // Two points fit the midpoint, whose generator is not part of the program.
     Select({AddPoint(0, 0), AddPoint(3, 4)});
-    EXPECT_FALSE(Update("CALC_DISTANCE_REAL").GetEnabled());
-    EXPECT_FALSE(view->GetUnavailableReason(CommandId("CALC_DISTANCE_REAL")).empty());
+    EXPECT_FALSE(Update("CONSTRUCT_MIDPOINT").GetEnabled());
+    EXPECT_FALSE(view->GetUnavailableReason(CommandId("CONSTRUCT_MIDPOINT")).empty());
     const std::size_t items = document.GetItemSet()->Size();
-    Choose("CALC_DISTANCE_REAL");
+    Choose("CONSTRUCT_MIDPOINT");
     EXPECT_EQ(document.GetItemSet()->Size(), items);
 }
 

@@ -1,0 +1,61 @@
+// The generator commands the program carries out: each builds its generator with the
+// command's variant. A command without an entry here has no generator yet; the view keeps
+// it disabled and never runs it.
+
+#include <memory>
+
+#include "ui/drawview/command_rules.h"
+#include "ui/drawview/generators/measure_generators.h"
+
+namespace qb {
+
+namespace {
+
+using GeneratorPtr = std::unique_ptr<ktDrawView::ItemGenerator>;
+
+constexpr int kSymbolicVariant = 0;
+constexpr int kRealVariant = 1;
+
+struct GeneratorCommand {
+    const char* name;
+    GeneratorPtr (*make)();
+};
+
+template <class Generator, int Real>
+GeneratorPtr MakeMeasureGenerator() {
+    return std::make_unique<Generator>(Real);
+}
+
+const GeneratorCommand kGeneratorCommands[] = {
+    {"CALC_ANGLE_SYMBOLIC", &MakeMeasureGenerator<ktDrawView::AngleMeasureGenerator, kSymbolicVariant>},
+    {"CALC_ANGLE_REAL", &MakeMeasureGenerator<ktDrawView::AngleMeasureGenerator, kRealVariant>},
+    {"CALC_AREA_SYMBOLIC", &MakeMeasureGenerator<ktDrawView::AreaMeasureGenerator, kSymbolicVariant>},
+    {"CALC_AREA_REAL", &MakeMeasureGenerator<ktDrawView::AreaMeasureGenerator, kRealVariant>},
+    {"CALC_CIRCLE_RADIUS_SYMBOLIC", &MakeMeasureGenerator<ktDrawView::CircleRadiusMeasureGenerator, kSymbolicVariant>},
+    {"CALC_CIRCLE_RADIUS_REAL", &MakeMeasureGenerator<ktDrawView::CircleRadiusMeasureGenerator, kRealVariant>},
+    {"CALC_DISTANCE_SYMBOLIC", &MakeMeasureGenerator<ktDrawView::DistanceMeasureGenerator, kSymbolicVariant>},
+    {"CALC_DISTANCE_REAL", &MakeMeasureGenerator<ktDrawView::DistanceMeasureGenerator, kRealVariant>},
+    {"CALC_PERIMETER_SYMBOLIC", &MakeMeasureGenerator<ktDrawView::PerimeterMeasureGenerator, kSymbolicVariant>},
+    {"CALC_PERIMETER_REAL", &MakeMeasureGenerator<ktDrawView::PerimeterMeasureGenerator, kRealVariant>},
+};
+
+// The generator of the command, or null when it has none.
+GeneratorPtr MakeGeneratorForCommand(int commandId) {
+    for (const GeneratorCommand& command : kGeneratorCommands)
+        if (CommandId(command.name) == commandId) return command.make();
+    return nullptr;
+}
+
+}  // namespace
+
+bool ktDrawView::HasGenerator(int commandId) const {
+    for (const GeneratorCommand& command : kGeneratorCommands)
+        if (CommandId(command.name) == commandId) return true;
+    return false;
+}
+
+void ktDrawView::RunGenerator(int commandId) {
+    if (const GeneratorPtr generator = MakeGeneratorForCommand(commandId)) RunGenerator(*generator);
+}
+
+}  // namespace qb

@@ -1,0 +1,104 @@
+#include "ui/drawview/generators/measure_generators.h"
+
+#include <initializer_list>
+#include <stdexcept>
+
+#include <wx/intl.h>
+
+#include "doc/edit/angle_quadrant_choice.h"
+#include "doc/model/selection_type.h"
+
+namespace qb {
+
+namespace {
+
+bool SelectionHasAnyKind(const ktSelectionType& type, std::initializer_list<int> kinds) {
+    for (const int kind : kinds)
+        if (type.Contains(kind)) return true;
+    return false;
+}
+
+// The one selected item when the selection is of one of the kinds; empty otherwise.
+ktItemWeakRef SingleSelectionOfKind(ktDoc& document, std::initializer_list<int> kinds) {
+    ktItemWeakRef item;
+    if (!SelectionHasAnyKind(document.GetSelectionType(), kinds)) return {};
+    if (!document.GetSingleSelection(item)) return {};
+    return item;
+}
+
+}  // namespace
+
+// --- Distance --------------------------------------------------------------------------------
+
+void ktDrawView::DistanceMeasureGenerator::Generate(ktItemWeakRef& result, ktDoc* document) {
+    result.reset();
+    if (!document) return;
+    // Two straight items, a point and a straight item, or two points (one segment or
+    // vector stands for its two end points).
+    ktItemWeakRef first;
+    ktItemWeakRef second;
+    if (SelectionHasAnyKind(document->GetSelectionType(), {12, 19, 11}) && document->GetTwoSelections(first, second)) {
+        result = document->AddDistanceMeasure(first, second, real_, nullptr, nullptr, false);
+        return;
+    }
+    // One arc: its length.
+    if (!SingleSelectionOfKind(*document, {10}).expired())
+        throw std::logic_error("ktDrawView::DistanceMeasureGenerator: arc length measures are not built yet");
+}
+
+wxString ktDrawView::DistanceMeasureGenerator::GetUndoName() const {
+    return wxGetTranslation(wxS("Add Distance Measure"));
+}
+
+// --- Angle -----------------------------------------------------------------------------------
+
+void ktDrawView::AngleMeasureGenerator::Generate(ktItemWeakRef& result, ktDoc* document) {
+    result.reset();
+    if (!document || !document->GetSelectionType().Contains(12)) return;
+    ktItemWeakRef first;
+    ktItemWeakRef second;
+    if (!document->GetTwoSelections(first, second)) return;
+    // The free angle that the last press pointed into; with none free, the first
+    // quadrant, whose existing measure the action then returns.
+    dvAngleQuadrant quadrant(true, true);
+    ChooseFreeAngleQuadrant(*document, first, second, quadrant, document->GetPointerPosition());
+    result = document->AddAngleMeasure(quadrant, first, second, real_, nullptr, nullptr, false);
+}
+
+wxString ktDrawView::AngleMeasureGenerator::GetUndoName() const { return wxGetTranslation(wxS("Add Angle Measure")); }
+
+// --- Area, radius, perimeter -----------------------------------------------------------------
+
+void ktDrawView::AreaMeasureGenerator::Generate(ktItemWeakRef& result, ktDoc* document) {
+    result.reset();
+    if (!document) return;
+    // A polygon, a circle or an n-gon.
+    const ktItemWeakRef shape = SingleSelectionOfKind(*document, {8, 4, 33});
+    if (!shape.expired()) result = document->AddAreaMeasure(shape, real_, nullptr, nullptr, false);
+}
+
+wxString ktDrawView::AreaMeasureGenerator::GetUndoName() const { return wxGetTranslation(wxS("Add Area Measure")); }
+
+void ktDrawView::CircleRadiusMeasureGenerator::Generate(ktItemWeakRef& result, ktDoc* document) {
+    result.reset();
+    if (!document) return;
+    const ktItemWeakRef circle = SingleSelectionOfKind(*document, {4});
+    if (!circle.expired()) result = document->AddCircleRadiusMeasure(circle, real_, nullptr, nullptr, false);
+}
+
+wxString ktDrawView::CircleRadiusMeasureGenerator::GetUndoName() const {
+    return wxGetTranslation(wxS("Add Circle Radius Measure"));
+}
+
+void ktDrawView::PerimeterMeasureGenerator::Generate(ktItemWeakRef& result, ktDoc* document) {
+    result.reset();
+    if (!document) return;
+    const ktItemWeakRef shape = SingleSelectionOfKind(*document, {8, 4, 33});
+    if (!shape.expired()) result = document->AddPerimeterMeasure(shape, real_, nullptr, nullptr, false);
+}
+
+wxString ktDrawView::PerimeterMeasureGenerator::GetUndoName() const {
+    return wxGetTranslation(wxS("Add Perimeter Measure"));
+}
+
+}  // namespace qb
