@@ -343,6 +343,10 @@ public:
     // The curvilinear polygon of the sides in order. A side whose points or curve do not
     // fit is left out; the polygon item is made even when no side could be made.
     ktItemWeakRef AddPolygon(const std::vector<PolygonEdge>& edges, const std::vector<ktItemPtr>& parents);
+    // The curvilinear polygon the engine gathers from the selected boundary objects (the
+    // caller selects them first), entered with the given parents that are still alive;
+    // empty (and no undo entry) when they do not close a loop (edit/doc_add_polygons.cpp).
+    ktItemWeakRef AddPolygon(const std::vector<ktItemWeakRef>& parents);
     // The axis line of the kind (0 horizontal, 1 vertical), held in place by its equation;
     // the existing one when there is one. No undo step, and the modified flag stays as it
     // was: axes belong to the view of a figure, not to the figure.
