@@ -245,5 +245,43 @@ TEST_F(ModeFrameworkTest, FeedbackFollowsThePointerInAndOutForModesThatAskForIt)
     EXPECT_TRUE(TookFeedback("A"));
 }
 
+TEST_F(ModeFrameworkTest, TheContextMenuComesFromARightClickReleaseNeverFromAPanOrThePress) {
+    int menus = 0;
+    view->Bind(wxEVT_CONTEXT_MENU, [&menus](wxContextMenuEvent&) { ++menus; });
+    view->SetDefaultZoomTarget(0);  // a right drag pans
+
+    auto rightAt = [](wxEventType type, int x, bool down) {
+        wxMouseEvent event = MouseAt(type, x, 100);
+        event.m_rightDown = down;
+        return event;
+    };
+    // A click: the menu at the release.
+    wxMouseEvent press = rightAt(wxEVT_RIGHT_DOWN, 100, true);
+    Send(press);
+    // What the toolkit on GTK raises at the press is dropped.
+    wxContextMenuEvent atPress(wxEVT_CONTEXT_MENU, view->GetCanvas()->GetId(), wxPoint(300, 300));
+    Send(atPress);
+    EXPECT_EQ(menus, 0);
+    wxMouseEvent release = rightAt(wxEVT_RIGHT_UP, 100, false);
+    Send(release);
+    EXPECT_EQ(menus, 1);
+
+    // A drag that panned: no menu.
+    Send(press);
+    for (const int x : {120, 160}) {
+        wxMouseEvent drag = rightAt(wxEVT_MOTION, x, true);
+        Send(drag);
+    }
+    wxMouseEvent after = rightAt(wxEVT_RIGHT_UP, 160, false);
+    Send(after);
+    EXPECT_EQ(menus, 1);
+
+    // The keyboard's menu key still opens it.
+    wxContextMenuEvent key(wxEVT_CONTEXT_MENU, view->GetCanvas()->GetId(), wxDefaultPosition);
+    Send(key);
+    EXPECT_EQ(menus, 2);
+    ktDrawView::SetDefaultZoomTarget(1);
+}
+
 }  // namespace test_mode_framework
 }  // namespace qb
