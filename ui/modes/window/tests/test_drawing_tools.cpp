@@ -16,6 +16,8 @@
 #include "doc/items/vector.h"
 #include "doc/model/doc.h"
 #include "doc/model/results/tests/results_test_support.h"
+#include "ui/draw/dv_dc.h"
+#include "ui/draw/recording_dc.h"
 #include "ui/drawview/canvas.h"
 #include "ui/drawview/command_rules.h"
 #include "ui/drawview/draw_view.h"
@@ -288,6 +290,25 @@ TEST_F(DrawingToolsTest, TheSameToolChosenTwiceSelectsAndAnotherToolSwaps) {
     }
 }
 
+TEST_F(DrawingToolsTest, TheRubberBandJoinsTheFirstEndToThePointer) {
+    Choose("DRAW_LINE_SEGMENT_MODE");
+    Click(100, 100);
+    wxMouseEvent move = MouseAt(wxEVT_MOTION, 220, 100, false);
+    Send(move);
+    RecordingDC target;
+    dvDC dc(&target);
+    view->GetMode()->DrawFeedback(dc, view->GetTransform());
+    int lines = 0;
+    int discs = 0;
+    for (const std::string& entry : target.GetLog()) {
+        if (entry.rfind("line 100,100 220,100", 0) == 0) ++lines;
+        if (entry.rfind("ellipse", 0) == 0) ++discs;
+    }
+    EXPECT_EQ(lines, 1) << target.GetLogText();
+    // The first end and the point at the pointer.
+    EXPECT_EQ(discs, 2) << target.GetLogText();
+}
+
 // --- The point, vector and polygon tools --------------------------------------------------
 
 TEST_F(DrawingToolsTest, ThePointToolPlacesAPointAtTheRelease) {
@@ -338,6 +359,25 @@ TEST_F(DrawingToolsTest, EndsAndFiguresOfOneToolShareNoStep) {
     Undo();
     EXPECT_EQ(Count().segments, 1);
     EXPECT_EQ(Count().points, 2);
+}
+
+TEST_F(DrawingToolsTest, ThePolygonToolChainsItsSidesEachInItsOwnStep) {
+    Choose("DRAW_POLYGON_MODE");
+    EXPECT_EQ(frame->GetStatusBar()->GetStatusText(0), wxS("Drawing Polygons"));
+    Click(100, 100);
+    Click(200, 100);
+    auto tool = Current<ktDrawView::DrawPolyLineMode>();
+    // The next side starts where the last one ended.
+    EXPECT_TRUE(tool->IsDrawing());
+    Click(150, 200);
+    EXPECT_TRUE(tool->IsDrawing());
+    EXPECT_EQ(tool->GetSides().size(), 2u);
+    EXPECT_EQ(UndoNames(), (std::vector<wxString>{wxS("Add Line Segment"), wxS("Add Line Segment")}));
+    // A second click on the vertex just placed makes no side and appends nothing.
+    Click(152, 203);
+    EXPECT_EQ(tool->GetSides().size(), 2u);
+    EXPECT_EQ(Count().segments, 2);
+    EXPECT_TRUE(tool->IsDrawing());
 }
 
 }  // namespace test_drawing_tools
