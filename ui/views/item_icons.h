@@ -32,8 +32,7 @@ wxBitmap GetItemIcon(const ktItem* item);
 // An image read through the toolkit's file system (archive entries included); an invalid
 // image when the location cannot be opened or holds no picture of the type.
 wxImage LoadFileSystemImage(const wxString& location, wxBitmapType type, int index);
-// The named resource as an image, at the location the view services give (named apart
-// from the widget layer's archive loader, which programs link beside it).
+// The named resource as an image, at the location the view services give.
 wxImage LoadViewResourceImage(const wxString& name);
 
 }  // namespace qb
