@@ -14,7 +14,7 @@
 #include "ui/draw/view_transform.h"
 #include "ui/modes/document_change_probe.h"
 #include "ui/modes/drawing_geometry.h"
-#include "ui/views/line_images.h"
+#include "ui/views/item_image.h"
 
 namespace qb {
 
@@ -125,9 +125,8 @@ bool ktDrawView::DrawLineMode::CreateSegment(wxMouseEvent& event) {
 void ktDrawView::DrawLineMode::DrawFeedback(dvDC& dc, ViewTransform* transform) {
     if (firstPoint_ && rubberBand_) {
         if (rubberBand_.AsSegment() && transform) {
-            static const ktLineSegmentImage image;
             const auto temporary = std::make_shared<ktLineSegment>(rubberBand_);
-            image.Draw(&dc, transform, temporary);
+            if (const ktItemImage* image = view_->GetItemImage(temporary)) image->Draw(&dc, transform, temporary);
         }
         DrawPreviewPoint(dc, firstPoint_, true);
     }

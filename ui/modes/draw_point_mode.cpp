@@ -14,7 +14,7 @@
 #include "ui/draw/view_transform.h"
 #include "ui/modes/document_change_probe.h"
 #include "ui/modes/drawing_geometry.h"
-#include "ui/views/point_images.h"
+#include "ui/views/item_image.h"
 
 namespace qb {
 
@@ -66,16 +66,22 @@ void ktDrawView::DrawPointMode::OnPress(wxMouseEvent& /*event*/) {}
 
 void ktDrawView::DrawPointMode::OnRelease(wxMouseEvent& event) { lastPoint_ = GetOrCreatePoint(event.GetPosition()); }
 
-// What lies under the pointer comes from the view's picking of the items it drew.
-ktDrawView::DrawPointMode::SnapChoice ktDrawView::DrawPointMode::ClassifyAt(const wxPoint& /*device*/,
-                                                                           const s_region& /*region*/,
-                                                                           int /*mask*/) {
-    return SnapChoice();
+// What lies under the pointer: the targets the view picks from the shapes of its last
+// paint, in the square of the pick size centred on the pointer.
+ktDrawView::DrawPointMode::SnapChoice ktDrawView::DrawPointMode::ClassifyAt(const wxPoint& device,
+                                                                           const s_region& region, int mask) {
+    SnapChoice choice;
+    if (!view_) return choice;
+    const TargetList targets = view_->PickClosestTargets(device, kDrawingPickPixels, 0);
+    choice.kind = ClassifySnapTargets(targets, choice.first, choice.second, region, mask);
+    return choice;
 }
 
-s_point ktDrawView::DrawPointMode::SnapPointer(const wxPoint& /*device*/, const s_point& world,
-                                               const s_region& /*region*/) {
-    return world;
+s_point ktDrawView::DrawPointMode::SnapPointer(const wxPoint& device, const s_point& world, const s_region& region) {
+    const TargetList targets = view_->PickClosestTargets(device, kDrawingPickPixels, 0);
+    // The items a point here would go on are shown selected.
+    if (hoverHighlight_) view_->HighlightPlacement(targets, region, snapMask_);
+    return view_->PlacePoint(targets, world, region, nullptr, true);
 }
 
 ktItemWeakRef ktDrawView::DrawPointMode::GetOrCreatePoint(const wxPoint& device) {
@@ -99,9 +105,8 @@ ktItemWeakRef ktDrawView::DrawPointMode::GetOrCreatePoint(const wxPoint& device)
         // A point at the crossing of two curves may take the place of a hidden point
         // within 10 pixels; elsewhere only a hidden point at the very place.
         const HBReal tolerance = choice.kind == 4 ? t->PixelsToWorldLength(kDrawingPickPixels) : HBReal(0.0);
-        if (choice.first || choice.second)
-            throw std::logic_error("ktDrawView::DrawPointMode: points on curves need the incidence actions");
-        point = doc->AddPoint(world, tolerance);
+        // The position of the click itself: the incidences bring the point onto the curves.
+        point = doc->AddPointOnObjects(world, tolerance, choice.first, choice.second);
         doc->SetSymbolicHold(hold);
         // Recorded when the document changed, and only then: a point that was found
         // again, or a duplicate removed at once, leaves no entry.
@@ -121,8 +126,7 @@ void ktDrawView::DrawPointMode::DrawPreviewPoint(dvDC& dc, const HBGObject& poin
     // A temporary point item on the engine point looks exactly like a point of the
     // figure with the point defaults; it belongs to no document.
     const auto temporary = std::make_shared<ktPoint>(point);
-    static const ktPointImage image;
-    image.Draw(&dc, t, temporary);
+    if (const ktItemImage* image = view_->GetItemImage(temporary)) image->Draw(&dc, t, temporary);
 }
 
 }  // namespace qb

@@ -10,7 +10,8 @@
 #include "doc/model/doc.h"
 #include "engine/graph/gsegment.h"
 #include "ui/modes/document_change_probe.h"
-#include "ui/views/line_images.h"
+#include "ui/views/item_image.h"
+#include "ui/views/item_image_set.h"
 
 namespace qb {
 
@@ -51,9 +52,16 @@ void ktDrawView::DrawVectorMode::DrawFeedback(dvDC& dc, ViewTransform* transform
     // The segment tool's feedback draws the ends; its rubber band is a vector, drawn here.
     DrawLineMode::DrawFeedback(dc, transform);
     if (firstPoint_ && rubberBand_.AsVector() && transform) {
-        static const ktLineSegmentImage image;
         const auto temporary = std::make_shared<ktVector>(rubberBand_);
-        image.Draw(&dc, transform, temporary);
+        // Vectors have no image of their own yet: the segment image draws them, with the
+        // arrowheads of the vector's display kind.
+        const ktItemImage* image = view_->GetItemImage(temporary);
+        std::shared_ptr<ktItemImage> segmentImage;
+        if (!image) {
+            segmentImage = view_->GetItemImages().GetImage(ktImageClass::kLineSegment);
+            image = segmentImage.get();
+        }
+        if (image) image->Draw(&dc, transform, temporary);
     }
 }
 

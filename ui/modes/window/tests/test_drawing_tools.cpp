@@ -9,6 +9,7 @@
 
 #include "doc/file/doc_file_io.h"
 #include "doc/items/display_properties.h"
+#include "doc/items/incidence.h"
 #include "doc/items/item_visitor.h"
 #include "doc/items/line_items.h"
 #include "doc/items/point.h"
@@ -36,19 +37,6 @@ using drawview_window_test::PumpEventsFor;
 using drawview_window_test::TestDocumentServices;
 using drawview_window_test::TestViewFrame;
 
-// The figure's items are not painted here (their drawing is the view's, tested with it);
-// the tools' feedback is, as the view paints it after the figure.
-class ToolsView : public ktDrawView {
-public:
-    void DrawFigure(dvDC& dc) override {
-        ++paints;
-        if (const ModePtr mode = GetMode()) {
-            if (!mode->RedrawOnEnterLeave() || IsPointerInside()) mode->DrawFeedback(dc, GetTransform());
-        }
-    }
-    int paints = 0;
-};
-
 // Counts the document's items by class.
 class CountItems : public ktItemVisitor {
 public:
@@ -57,7 +45,9 @@ public:
         else if (dynamic_cast<ktLineSegment*>(&item)) ++segments;
         else if (dynamic_cast<ktPoint*>(&item)) ++points;
         else if (dynamic_cast<ktPolygon*>(&item)) ++polygons;
+        else if (dynamic_cast<ktIncidence*>(&item)) ++incidences;
     }
+    int incidences = 0;
     int points = 0;
     int segments = 0;
     int vectors = 0;
@@ -87,7 +77,7 @@ protected:
         document.SetFrameServices(services);
         // Undo restores snapshots in the document's own format.
         document.SetDocIO(std::make_shared<ktDocFileIO>());
-        view = std::make_unique<ToolsView>();
+        view = std::make_unique<ktDrawView>();
         services->view = view.get();
         ASSERT_TRUE(view->OnCreate(&document, 0));
         // The transform learns the screen as at the first paint of a figure.
@@ -111,8 +101,10 @@ protected:
         wxCommandEvent event(wxEVT_MENU, CommandId(command));
         view->ProcessEvent(event);
     }
-    // The pointer comes in, moves there, and the left button goes down and up.
+    // The pointer comes in, moves there, and the left button goes down and up. The view
+    // is painted first: what lies under the pointer is picked from its last paint.
     void Click(int x, int y) {
+        view->RepaintNow();
         wxMouseEvent move = MouseAt(wxEVT_MOTION, x, y, false);
         Send(move);
         wxMouseEvent down = MouseAt(wxEVT_LEFT_DOWN, x, y, true);
@@ -121,6 +113,7 @@ protected:
         Send(up);
     }
     void Drag(int x0, int y0, int x1, int y1) {
+        view->RepaintNow();
         wxMouseEvent move = MouseAt(wxEVT_MOTION, x0, y0, false);
         Send(move);
         wxMouseEvent down = MouseAt(wxEVT_LEFT_DOWN, x0, y0, true);
@@ -159,7 +152,7 @@ protected:
     TestViewFrame* frame = nullptr;
     ktDoc document;
     std::shared_ptr<TestDocumentServices> services = std::make_shared<TestDocumentServices>();
-    std::unique_ptr<ToolsView> view;
+    std::unique_ptr<ktDrawView> view;
 };
 
 void ExpectNear(const s_point& a, const s_point& b) {
@@ -378,6 +371,66 @@ TEST_F(DrawingToolsTest, ThePolygonToolChainsItsSidesEachInItsOwnStep) {
     EXPECT_EQ(tool->GetSides().size(), 2u);
     EXPECT_EQ(Count().segments, 2);
     EXPECT_TRUE(tool->IsDrawing());
+}
+
+// --- Snapping to what is there ------------------------------------------------------------
+
+TEST_F(DrawingToolsTest, AClickOnAnExistingPointReusesItWithoutAStep) {
+    Choose("DRAW_POINT_MODE");
+    Click(100, 100);
+    ASSERT_EQ(Count().points, 1);
+    Click(103, 98);
+    EXPECT_EQ(Count().points, 1);
+    EXPECT_EQ(UndoNames(), std::vector<wxString>{wxS("Add Point")});
+}
+
+TEST_F(DrawingToolsTest, ASegmentFromAnExistingPointUsesThatPoint) {
+    Choose("DRAW_POINT_MODE");
+    Click(100, 100);
+    Choose("DRAW_LINE_SEGMENT_MODE");
+    Click(101, 101);
+    Click(200, 100);
+    EXPECT_EQ(Count().points, 2);
+    EXPECT_EQ(Count().segments, 1);
+    // The existing end stays where it was.
+    const ktItemLock<ktLineSegment> segment(Current<ktDrawView::DrawLineMode>()->GetLastSegment());
+    ASSERT_TRUE(segment);
+    s_point start;
+    ASSERT_TRUE(segment->GetStartPosition(start));
+    ExpectNear(start, WorldAt(100, 100));
+}
+
+TEST_F(DrawingToolsTest, APointClickedOnASegmentStaysOnIt) {
+    Choose("DRAW_LINE_SEGMENT_MODE");
+    Click(100, 100);
+    Click(300, 100);
+    Choose("DRAW_POINT_MODE");
+    Click(200, 102);
+    const CountItems count = Count();
+    EXPECT_EQ(count.points, 3);
+    EXPECT_EQ(count.incidences, 1);
+    EXPECT_EQ(UndoNames().back(), wxS("Add Point"));
+    // The incidence holds it on the segment's line.
+    const ktItemLock<ktPoint> point(Current<ktDrawView::DrawPointMode>()->GetLastPoint());
+    ASSERT_TRUE(point);
+    EXPECT_NEAR(point->GetPositionOrOrigin().y.GetValue(), WorldAt(200, 100).y.GetValue(), 1e-6);
+}
+
+TEST_F(DrawingToolsTest, ThePolygonClosesOnItsFirstVertexInAStepOfItsOwn) {
+    Choose("DRAW_POLYGON_MODE");
+    Click(100, 100);
+    Click(200, 100);
+    Click(150, 200);
+    Click(101, 99);
+    const CountItems count = Count();
+    EXPECT_EQ(count.points, 3);
+    EXPECT_EQ(count.segments, 3);
+    EXPECT_EQ(count.polygons, 1);
+    EXPECT_EQ(UndoNames(), (std::vector<wxString>{wxS("Add Line Segment"), wxS("Add Line Segment"),
+                                                  wxS("Add Line Segment"), wxS("Add Polygon")}));
+    auto tool = Current<ktDrawView::DrawPolyLineMode>();
+    EXPECT_TRUE(tool->GetSides().empty());
+    EXPECT_FALSE(tool->IsDrawing());
 }
 
 }  // namespace test_drawing_tools
