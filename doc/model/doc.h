@@ -353,6 +353,18 @@ public:
     // The curvilinear polygon of the sides in order. A side whose points or curve do not
     // fit is left out; the polygon item is made even when no side could be made.
     ktItemWeakRef AddPolygon(const std::vector<PolygonEdge>& edges, const std::vector<ktItemPtr>& parents);
+    // The curvilinear polygon the engine gathers from the selected boundary objects (the
+    // caller selects them first), entered with the given parents that are still alive;
+    // empty (and no undo entry) when they do not close a loop (edit/doc_add_polygons.cpp).
+    ktItemWeakRef AddPolygon(const std::vector<ktItemWeakRef>& parents);
+    // A point placed by a drawing tool on what lay under the pointer (either object may
+    // be empty): AddPoint at the position, then incidences with the items of the objects.
+    // Two line-like objects or circles meet in a point: parallel lines keep one incidence,
+    // and a new point that duplicates an existing one is removed again at once (the
+    // result is then expired). Nothing is stored of its own: the tool's step records it
+    // (edit/doc_add_point_on_objects.cpp).
+    ktItemWeakRef AddPointOnObjects(const s_point& position, HBReal tolerance, const HBGObject& first,
+                                    const HBGObject& second);
     // The axis line of the kind (0 horizontal, 1 vertical), held in place by its equation;
     // the existing one when there is one. No undo step, and the modified flag stays as it
     // was: axes belong to the view of a figure, not to the figure.

@@ -23,6 +23,7 @@ ktCanvas::ktCanvas(ktView* view, wxWindow* parent, const wxPoint& position, cons
     Bind(wxEVT_PAINT, &ktCanvas::OnPaint, this);
     Bind(wxEVT_SIZE, &ktCanvas::OnSize, this);
     Bind(wxEVT_MOUSE_CAPTURE_LOST, &ktCanvas::OnMouseCaptureLost, this);
+    Bind(wxEVT_CONTEXT_MENU, &ktCanvas::OnContextMenu, this);
     // Every mouse event type the view's input handling takes: the buttons down, up and
     // double-clicked, motion, leaving, entering and the wheel; and the scroll bars.
     const wxEventTypeTag<wxMouseEvent> mouseEvents[] = {
@@ -100,6 +101,27 @@ void ktCanvas::OnSize(wxSizeEvent& /*event*/) {
 
 void ktCanvas::OnForwardedEvent(wxEvent& event) {
     // What the view does not take goes on to the toolkit's default processing.
+    const bool handled = drawView_ && drawView_->ProcessEvent(event);
+    if (handled) return;
+    event.Skip();
+    // The context menu belongs to a right click: the release that the view left alone
+    // (a right drag that panned or moved the figure is taken by the view).
+    if (event.GetEventType() == wxEVT_RIGHT_UP) {
+        const auto& mouse = static_cast<const wxMouseEvent&>(event);
+        wxContextMenuEvent menu(wxEVT_CONTEXT_MENU, GetId(), ClientToScreen(mouse.GetPosition()));
+        menu.SetEventObject(this);
+        fromRelease_ = true;
+        ProcessWindowEvent(menu);
+        fromRelease_ = false;
+    }
+}
+
+void ktCanvas::OnContextMenu(wxContextMenuEvent& event) {
+    // The toolkit on GTK raises the menu at the right-button press, before a drag can
+    // start: that one is dropped, and the release raises it instead. The keyboard's menu
+    // key raises it without a position.
+    const bool fromKeyboard = event.GetPosition() == wxDefaultPosition;
+    if (!fromRelease_ && !fromKeyboard) return;
     if (!drawView_ || !drawView_->ProcessEvent(event)) event.Skip();
 }
 

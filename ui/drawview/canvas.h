@@ -57,6 +57,7 @@ private:
     // Mouse, scroll and idle events go through the view's event processing.
     void OnForwardedEvent(wxEvent& event);
     void OnMouseCaptureLost(wxMouseCaptureLostEvent& event);
+    void OnContextMenu(wxContextMenuEvent& event);
     // The keyboard goes straight to the view's key handlers.
     void OnChar(wxKeyEvent& event);
     void OnKeyDown(wxKeyEvent& event);
@@ -66,6 +67,8 @@ private:
     ktDrawView* drawView_;
     std::unique_ptr<ViewTransform> transform_;
     int captureDepth_ = 0;
+    // Set while the canvas raises the context menu of a right-button release.
+    bool fromRelease_ = false;
 };
 
 }  // namespace qb

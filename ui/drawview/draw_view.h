@@ -57,6 +57,11 @@ public:
     class SelectMode;
     class DragGridMode;
     class DragFromOutsideMode;
+    // The drawing tools (ui/modes).
+    class DrawPointMode;
+    class DrawLineMode;
+    class DrawPolyLineMode;
+    class DrawVectorMode;
     class GridZoomHandler;
     class AdjustAttachedItemsForScaleVisitor;
     using ModePtr = std::shared_ptr<Mode>;
@@ -364,6 +369,14 @@ public:
     void InstallTool(ModePtr mode);
     // Puts a transform tool's mode on top of the stack, after the same reset.
     void PushTool(const ModePtr& mode);
+
+    // The drawing tools' commands (ui/modes/drawing_tool_commands.cpp): each builds its
+    // tool's mode and installs it with InstallTool.
+    void BindDrawingTools();
+    void OnDrawPointMode(wxCommandEvent& event);
+    void OnDrawLineSegmentMode(wxCommandEvent& event);
+    void OnDrawLineVectorMode(wxCommandEvent& event);
+    void OnDrawPolygonMode(wxCommandEvent& event);
 
     void OnEditSelectMode(wxCommandEvent& event);
     void OnEditDragGridMode(wxCommandEvent& event);

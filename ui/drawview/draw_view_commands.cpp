@@ -65,13 +65,9 @@ const char* const kGalleryReason = "the figure gallery is not part of the progra
 
 constexpr UnavailableCommand kUnavailableCommands[] = {
     // Tools whose modes come with the interaction modes.
-    {"DRAW_POINT_MODE", 0, kModeNotBuiltReason},
-    {"DRAW_LINE_SEGMENT_MODE", 0, kModeNotBuiltReason},
-    {"DRAW_LINE_VECTOR_MODE", 0, kModeNotBuiltReason},
     {"DRAW_LINE_INFINITE_MODE", 0, kModeNotBuiltReason},
     {"DRAW_CIRCLE_MODE", 0, kModeNotBuiltReason},
     {"DRAW_NGON_MODE", 0, kModeNotBuiltReason},
-    {"DRAW_POLYGON_MODE", 0, kModeNotBuiltReason},
     {"DRAW_ELLIPSE_MODE", 0, kModeNotBuiltReason},
     {"DRAW_PARABOLA_MODE", 0, kModeNotBuiltReason},
     {"DRAW_HYPERBOLA_MODE", 0, kModeNotBuiltReason},
@@ -227,6 +223,7 @@ void ktDrawView::BindCommands() {
     bindUpdate(CommandId("EDIT_SELECT_ALL"), &ktDrawView::OnUpdateEnable);
     Bind(wxEVT_MENU, &ktDrawView::OnEditClearSelection, this, CommandId("EDIT_CLEAR_SELECTION"));
     bindUpdate(CommandId("EDIT_CLEAR_SELECTION"), &ktDrawView::OnUpdateEnable);
+    BindDrawingTools();
 
     // Generator commands, by the selection kind each needs.
     for (const auto& [id, kind] : selectionKinds_.GetMap()) {

@@ -1,0 +1,132 @@
+// The point tool: its pointer handling (preview point, hover highlight, snapping), the
+// placing of a point at a release, and the point lookup that every point-placing tool
+// uses for the points of its figures.
+
+#include "ui/modes/draw_point_mode.h"
+
+#include <memory>
+
+#include <wx/intl.h>
+
+#include "doc/items/point.h"
+#include "doc/model/doc.h"
+#include "engine/graph/gpoint.h"
+#include "ui/draw/view_transform.h"
+#include "ui/modes/document_change_probe.h"
+#include "ui/modes/drawing_geometry.h"
+#include "ui/views/item_image.h"
+
+namespace qb {
+
+ktDrawView::DrawPointMode::DrawPointMode(ktDrawView* view) : view_(view) {}
+
+wxString ktDrawView::DrawPointMode::GetStatusText() { return wxGetTranslation(wxS("Drawing Points")); }
+
+// Every drawing tool shows the stock cross.
+wxCursor ktDrawView::DrawPointMode::GetCursor() { return wxCursor(wxCURSOR_CROSS); }
+
+void ktDrawView::DrawPointMode::LockToAxis(wxMouseEvent& event, const wxPoint& anchor) {
+    event.SetPosition(LockPointToAxis(event.GetPosition(), anchor));
+}
+
+wxPoint ktDrawView::DrawPointMode::WorldToDevice(const s_point& world) const {
+    const ViewTransform* t = view_ ? view_->GetTransform() : nullptr;
+    return t ? t->WorldToDevicePoint(world) : wxPoint(0, 0);
+}
+
+s_point ktDrawView::DrawPointMode::PositionOf(const HBGObject& point) {
+    return point.AsPoint() ? point->as_point() : s_point();
+}
+
+void ktDrawView::DrawPointMode::OnMouseEvent(wxMouseEvent& event) {
+    if (!view_) return;
+    view_->ShowDevicePointerPosition(event.GetPosition());
+    const ViewTransform* t = view_->GetTransform();
+    if (!t) return;
+    const wxPoint device = event.GetPosition();
+    s_point world = t->DeviceToWorld(device);
+    const s_region region = t->PickBox(world, kDrawingPickPixels);
+
+    if (view_->GetDoc()) {
+        // The steps see the preview point where the previous event left it.
+        const wxEventType type = event.GetEventType();
+        if (type == wxEVT_LEFT_UP) OnRelease(event);
+        else if (type == wxEVT_LEFT_DOWN) OnPress(event);
+        world = SnapPointer(device, world, region);
+    }
+
+    if (view_->GetCanvas()) {
+        if (!previewPoint_) previewPoint_ = HBGObject(new gpoint(world));
+        else if (auto* point = dynamic_cast<gpoint*>(previewPoint_.get())) point->SetLocation(world);
+        view_->OnUpdate(nullptr);
+    }
+}
+
+void ktDrawView::DrawPointMode::OnPress(wxMouseEvent& /*event*/) {}
+
+void ktDrawView::DrawPointMode::OnRelease(wxMouseEvent& event) { lastPoint_ = GetOrCreatePoint(event.GetPosition()); }
+
+// What lies under the pointer: the targets the view picks from the shapes of its last
+// paint, in the square of the pick size centred on the pointer.
+ktDrawView::DrawPointMode::SnapChoice ktDrawView::DrawPointMode::ClassifyAt(const wxPoint& device,
+                                                                           const s_region& region, int mask) {
+    SnapChoice choice;
+    if (!view_) return choice;
+    const TargetList targets = view_->PickClosestTargets(device, kDrawingPickPixels, 0);
+    choice.kind = ClassifySnapTargets(targets, choice.first, choice.second, region, mask);
+    return choice;
+}
+
+s_point ktDrawView::DrawPointMode::SnapPointer(const wxPoint& device, const s_point& world, const s_region& region) {
+    const TargetList targets = view_->PickClosestTargets(device, kDrawingPickPixels, 0);
+    // The items a point here would go on are shown selected.
+    if (hoverHighlight_) view_->HighlightPlacement(targets, region, snapMask_);
+    return view_->PlacePoint(targets, world, region, nullptr, true);
+}
+
+ktItemWeakRef ktDrawView::DrawPointMode::GetOrCreatePoint(const wxPoint& device) {
+    lastPointAdded_ = false;
+    ktDoc* doc = view_ ? view_->GetDoc() : nullptr;
+    const ViewTransform* t = view_ ? view_->GetTransform() : nullptr;
+    if (!doc || !t) return {};
+    const s_point world = t->DeviceToWorld(device);
+    const s_region region = t->PickBox(world, kDrawingPickPixels);
+    const SnapChoice choice = ClassifyAt(device, region, kFigureSnapMask);
+    // Clearing the selection also takes away the hover highlight.
+    doc->DeselectAll();
+    if (choice.kind == 1) return doc->FindItemForObject(choice.first, false);
+
+    ktItemWeakRef point;
+    {
+        ktDocumentChangeProbe probe(doc);
+        ktDoc::CommandScope step(doc, wxGetTranslation(wxS("Add Point")));
+        const bool hold = doc->GetSymbolicHold();
+        doc->SetSymbolicHold(true);
+        // A point at the crossing of two curves may take the place of a hidden point
+        // within 10 pixels; elsewhere only a hidden point at the very place.
+        const HBReal tolerance = choice.kind == 4 ? t->PixelsToWorldLength(kDrawingPickPixels) : HBReal(0.0);
+        // The position of the click itself: the incidences bring the point onto the curves.
+        point = doc->AddPointOnObjects(world, tolerance, choice.first, choice.second);
+        doc->SetSymbolicHold(hold);
+        // Recorded when the document changed, and only then: a point that was found
+        // again, or a duplicate removed at once, leaves no entry.
+        lastPointAdded_ = probe.Changed();
+        step.SetDiscard(!lastPointAdded_);
+    }
+    return point;
+}
+
+void ktDrawView::DrawPointMode::DrawFeedback(dvDC& dc, ViewTransform* /*transform*/) {
+    DrawPreviewPoint(dc, previewPoint_, false);
+}
+
+void ktDrawView::DrawPointMode::DrawPreviewPoint(dvDC& dc, const HBGObject& point, bool /*noMarks*/) {
+    const ViewTransform* t = view_ ? view_->GetTransform() : nullptr;
+    if (!t || !point.AsPoint()) return;
+    // A temporary point item on the engine point looks exactly like a point of the
+    // figure with the point defaults; it belongs to no document.
+    const auto temporary = std::make_shared<ktPoint>(point);
+    if (const ktItemImage* image = view_->GetItemImage(temporary)) image->Draw(&dc, t, temporary);
+}
+
+}  // namespace qb

@@ -1,0 +1,48 @@
+// The commands of the drawing tools: each builds its tool's mode for the view and installs
+// it (the selection is cleared first; the tool that is current already gives the select
+// mode instead). Bound for the menu, the tool buttons and the tool mark.
+
+#include <memory>
+
+#include "ui/drawview/command_rules.h"
+#include "ui/drawview/draw_view.h"
+#include "ui/modes/draw_line_mode.h"
+#include "ui/modes/draw_point_mode.h"
+#include "ui/modes/draw_poly_line_mode.h"
+#include "ui/modes/draw_vector_mode.h"
+
+namespace qb {
+
+void ktDrawView::BindDrawingTools() {
+    const struct {
+        const char* command;
+        void (ktDrawView::*handler)(wxCommandEvent&);
+    } tools[] = {
+        {"DRAW_POINT_MODE", &ktDrawView::OnDrawPointMode},
+        {"DRAW_LINE_SEGMENT_MODE", &ktDrawView::OnDrawLineSegmentMode},
+        {"DRAW_LINE_VECTOR_MODE", &ktDrawView::OnDrawLineVectorMode},
+        {"DRAW_POLYGON_MODE", &ktDrawView::OnDrawPolygonMode},
+    };
+    for (const auto& tool : tools) {
+        const int id = CommandId(tool.command);
+        Bind(wxEVT_BUTTON, tool.handler, this, id);
+        Bind(wxEVT_MENU, tool.handler, this, id);
+        Bind(wxEVT_UPDATE_UI, &ktDrawView::OnUpdateTool, this, id);
+    }
+}
+
+void ktDrawView::OnDrawPointMode(wxCommandEvent& /*event*/) { InstallTool(std::make_shared<DrawPointMode>(this)); }
+
+void ktDrawView::OnDrawLineSegmentMode(wxCommandEvent& /*event*/) {
+    InstallTool(std::make_shared<DrawLineMode>(this));
+}
+
+void ktDrawView::OnDrawLineVectorMode(wxCommandEvent& /*event*/) {
+    InstallTool(std::make_shared<DrawVectorMode>(this));
+}
+
+void ktDrawView::OnDrawPolygonMode(wxCommandEvent& /*event*/) {
+    InstallTool(std::make_shared<DrawPolyLineMode>(this));
+}
+
+}  // namespace qb

@@ -1,0 +1,437 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <wx/app.h>
+
+#include "doc/file/doc_file_io.h"
+#include "doc/items/display_properties.h"
+#include "doc/items/incidence.h"
+#include "doc/items/item_visitor.h"
+#include "doc/items/line_items.h"
+#include "doc/items/point.h"
+#include "doc/items/polygon.h"
+#include "doc/items/vector.h"
+#include "doc/model/doc.h"
+#include "doc/model/results/tests/results_test_support.h"
+#include "ui/draw/dv_dc.h"
+#include "ui/draw/recording_dc.h"
+#include "ui/drawview/canvas.h"
+#include "ui/drawview/command_rules.h"
+#include "ui/drawview/draw_view.h"
+#include "ui/drawview/draw_view_mode.h"
+#include "ui/drawview/window/tests/test_frame.h"
+#include "ui/modes/draw_line_mode.h"
+#include "ui/modes/draw_point_mode.h"
+#include "ui/modes/draw_poly_line_mode.h"
+#include "ui/modes/draw_vector_mode.h"
+#include "ui/views/tests/views_test_support.h"
+
+namespace qb {
+namespace test_drawing_tools {
+
+using drawview_window_test::PumpEventsFor;
+using drawview_window_test::TestDocumentServices;
+using drawview_window_test::TestViewFrame;
+
+// Counts the document's items by class.
+class CountItems : public ktItemVisitor {
+public:
+    void Visit(ktItem& item, const ktItemWeakRef& /*self*/) override {
+        if (dynamic_cast<ktVector*>(&item)) ++vectors;
+        else if (dynamic_cast<ktLineSegment*>(&item)) ++segments;
+        else if (dynamic_cast<ktPoint*>(&item)) ++points;
+        else if (dynamic_cast<ktPolygon*>(&item)) ++polygons;
+        else if (dynamic_cast<ktIncidence*>(&item)) ++incidences;
+    }
+    int incidences = 0;
+    int points = 0;
+    int segments = 0;
+    int vectors = 0;
+    int polygons = 0;
+};
+
+wxMouseEvent MouseAt(wxEventType type, int x, int y, bool left, bool shift = false) {
+    wxMouseEvent event(type);
+    event.m_x = x;
+    event.m_y = y;
+    event.m_leftDown = left;
+    event.SetShiftDown(shift);
+    return event;
+}
+
+wxKeyEvent Key(wxEventType type, int keyCode) {
+    wxKeyEvent event(type);
+    event.m_keyCode = keyCode;
+    return event;
+}
+
+class DrawingToolsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        frame = new TestViewFrame();
+        frame->Show();
+        document.SetFrameServices(services);
+        // Undo restores snapshots in the document's own format.
+        document.SetDocIO(std::make_shared<ktDocFileIO>());
+        view = std::make_unique<ktDrawView>();
+        services->view = view.get();
+        ASSERT_TRUE(view->OnCreate(&document, 0));
+        // The transform learns the screen as at the first paint of a figure.
+        view->GetCanvas()->GetTransform()->SetResolution(96, 96);
+        PumpEventsFor(std::chrono::milliseconds(50));
+        document.ClearUndoHistory();
+    }
+    void TearDown() override {
+        services->view = nullptr;
+        view.reset();
+        frame->Destroy();
+        PumpEventsFor(std::chrono::milliseconds(20));
+        DestroyDefaultDisplayProperties();
+    }
+
+    void Send(wxEvent& event) {
+        event.SetEventObject(view->GetCanvas());
+        view->GetCanvas()->GetEventHandler()->ProcessEvent(event);
+    }
+    void Choose(const char* command) {
+        wxCommandEvent event(wxEVT_MENU, CommandId(command));
+        view->ProcessEvent(event);
+    }
+    // The pointer comes in, moves there, and the left button goes down and up. The view
+    // is painted first: what lies under the pointer is picked from its last paint.
+    void Click(int x, int y) {
+        view->RepaintNow();
+        wxMouseEvent move = MouseAt(wxEVT_MOTION, x, y, false);
+        Send(move);
+        wxMouseEvent down = MouseAt(wxEVT_LEFT_DOWN, x, y, true);
+        Send(down);
+        wxMouseEvent up = MouseAt(wxEVT_LEFT_UP, x, y, false);
+        Send(up);
+    }
+    void Drag(int x0, int y0, int x1, int y1) {
+        view->RepaintNow();
+        wxMouseEvent move = MouseAt(wxEVT_MOTION, x0, y0, false);
+        Send(move);
+        wxMouseEvent down = MouseAt(wxEVT_LEFT_DOWN, x0, y0, true);
+        Send(down);
+        wxMouseEvent drag = MouseAt(wxEVT_MOTION, x1, y1, true);
+        Send(drag);
+        wxMouseEvent up = MouseAt(wxEVT_LEFT_UP, x1, y1, false);
+        Send(up);
+    }
+    void Undo() {
+        wxCommandEvent undo(wxEVT_MENU, wxID_UNDO);
+        view->ProcessEvent(undo);
+    }
+    CountItems Count() {
+        CountItems count;
+        document.VisitItems(count, false);
+        return count;
+    }
+    // The names of the recorded steps: the history's first entry holds the state before
+    // the first step (under that step's name), the others one step each.
+    std::vector<wxString> UndoNames() {
+        std::vector<wxString> names = document.GetCommandProcessor()->GetNames();
+        if (!names.empty()) names.erase(names.begin());
+        return names;
+    }
+    s_point WorldAt(int x, int y) const { return view->GetTransform()->DeviceToWorld(wxPoint(x, y)); }
+    template <class ModeClass>
+    std::shared_ptr<ModeClass> Current() const {
+        return std::dynamic_pointer_cast<ModeClass>(view->GetMode());
+    }
+
+    results_test_support::ResultsEnvironment environment;
+    // The previews draw through the item images, which ask the view's services for the
+    // view's scale.
+    ktScopedViewServices viewServices{std::make_shared<views_test::FakeViewServices>()};
+    TestViewFrame* frame = nullptr;
+    ktDoc document;
+    std::shared_ptr<TestDocumentServices> services = std::make_shared<TestDocumentServices>();
+    std::unique_ptr<ktDrawView> view;
+};
+
+void ExpectNear(const s_point& a, const s_point& b) {
+    EXPECT_NEAR(a.x.GetValue(), b.x.GetValue(), 1e-9);
+    EXPECT_NEAR(a.y.GetValue(), b.y.GetValue(), 1e-9);
+}
+
+// --- The segment tool ---------------------------------------------------------------------
+
+TEST_F(DrawingToolsTest, TwoClicksMakeASegmentWithItsEndsInOneUndoEntry) {
+    Choose("DRAW_LINE_SEGMENT_MODE");
+    ASSERT_TRUE(Current<ktDrawView::DrawLineMode>());
+    EXPECT_EQ(view->GetModeId(), 5);
+    EXPECT_EQ(frame->GetStatusBar()->GetStatusText(0), wxS("Drawing Segments"));
+
+    Click(100, 100);
+    // The first click only starts the figure: a rubber band, nothing in the document.
+    EXPECT_TRUE(Current<ktDrawView::DrawLineMode>()->IsDrawing());
+    EXPECT_EQ(Count().points, 0);
+    EXPECT_TRUE(UndoNames().empty());
+
+    Click(200, 160);
+    const CountItems count = Count();
+    EXPECT_EQ(count.points, 2);
+    EXPECT_EQ(count.segments, 1);
+    EXPECT_EQ(UndoNames(), std::vector<wxString>{wxS("Add Line Segment")});
+    EXPECT_FALSE(Current<ktDrawView::DrawLineMode>()->IsDrawing());
+
+    // The segment runs between the two clicks.
+    const ktItemLock<ktLineSegment> segment(Current<ktDrawView::DrawLineMode>()->GetLastSegment());
+    ASSERT_TRUE(segment);
+    s_point start;
+    s_point end;
+    ASSERT_TRUE(segment->GetStartPosition(start));
+    ASSERT_TRUE(segment->GetEndPosition(end));
+    ExpectNear(start, WorldAt(100, 100));
+    ExpectNear(end, WorldAt(200, 160));
+
+    // One undo takes the segment and both points.
+    Undo();
+    const CountItems undone = Count();
+    EXPECT_EQ(undone.points, 0);
+    EXPECT_EQ(undone.segments, 0);
+}
+
+TEST_F(DrawingToolsTest, APressDragReleaseMakesTheSegmentAndAShortDragKeepsTheRubberBand) {
+    Choose("DRAW_LINE_SEGMENT_MODE");
+    Drag(100, 100, 104, 102);
+    auto tool = Current<ktDrawView::DrawLineMode>();
+    // Under 6 pixels: no drag, the figure is still under way.
+    EXPECT_TRUE(tool->IsDrawing());
+    EXPECT_EQ(Count().segments, 0);
+    Choose("DRAW_LINE_SEGMENT_MODE");  // back to selecting drops it
+    EXPECT_EQ(view->GetModeId(), ktDrawView::kSelectModeId);
+
+    Choose("DRAW_LINE_SEGMENT_MODE");
+    tool = Current<ktDrawView::DrawLineMode>();
+    Drag(100, 100, 180, 100);
+    EXPECT_FALSE(tool->IsDrawing());
+    EXPECT_FALSE(tool->IsDragged());
+    EXPECT_EQ(Count().segments, 1);
+    EXPECT_EQ(UndoNames(), std::vector<wxString>{wxS("Add Line Segment")});
+    // The capture taken for the drag is given back.
+    EXPECT_FALSE(view->CanvasHasCapture());
+}
+
+TEST_F(DrawingToolsTest, ASecondEndWithinTenPixelsEndsTheFigureWithoutMakingAnything) {
+    Choose("DRAW_LINE_SEGMENT_MODE");
+    Click(100, 100);
+    Click(108, 95);
+    EXPECT_FALSE(Current<ktDrawView::DrawLineMode>()->IsDrawing());
+    EXPECT_EQ(Count().points, 0);
+    EXPECT_TRUE(UndoNames().empty());
+}
+
+TEST_F(DrawingToolsTest, ShiftKeepsTheSecondEndOnTheAxisThroughTheFirst) {
+    Choose("DRAW_LINE_SEGMENT_MODE");
+    Click(100, 100);
+    wxMouseEvent move = MouseAt(wxEVT_MOTION, 200, 130, false, true);
+    Send(move);
+    wxMouseEvent down = MouseAt(wxEVT_LEFT_DOWN, 200, 130, true, true);
+    Send(down);
+    const ktItemLock<ktLineSegment> segment(Current<ktDrawView::DrawLineMode>()->GetLastSegment());
+    ASSERT_TRUE(segment);
+    s_point end;
+    ASSERT_TRUE(segment->GetEndPosition(end));
+    ExpectNear(end, WorldAt(200, 100));
+}
+
+TEST_F(DrawingToolsTest, EscapeDropsTheFigureAndSelectsUndoWhileDrawingLeavesTheDocument) {
+    Choose("DRAW_LINE_SEGMENT_MODE");
+    Click(100, 100);
+    Click(200, 100);
+    Click(300, 100);
+    auto tool = Current<ktDrawView::DrawLineMode>();
+    ASSERT_TRUE(tool->IsDrawing());
+    // Undo while the rubber band is shown takes back the rubber band only.
+    Undo();
+    EXPECT_FALSE(tool->IsDrawing());
+    EXPECT_EQ(Count().segments, 1);
+    // A second undo undoes the document's step.
+    Undo();
+    EXPECT_EQ(Count().segments, 0);
+
+    Click(100, 100);
+    ASSERT_TRUE(tool->IsDrawing());
+    wxKeyEvent escape = Key(wxEVT_KEY_DOWN, WXK_ESCAPE);
+    Send(escape);
+    EXPECT_FALSE(tool->IsDrawing());
+    EXPECT_EQ(view->GetModeId(), ktDrawView::kSelectModeId);
+}
+
+TEST_F(DrawingToolsTest, TheSameToolChosenTwiceSelectsAndAnotherToolSwaps) {
+    Choose("DRAW_LINE_SEGMENT_MODE");
+    EXPECT_EQ(view->GetModeId(), 5);
+    wxUpdateUIEvent mark(CommandId("DRAW_LINE_SEGMENT_MODE"));
+    view->ProcessEvent(mark);
+    EXPECT_TRUE(mark.GetChecked());
+    EXPECT_TRUE(mark.GetEnabled());
+    Choose("DRAW_LINE_SEGMENT_MODE");
+    EXPECT_EQ(view->GetModeId(), ktDrawView::kSelectModeId);
+    for (const auto& [command, id] : std::vector<std::pair<const char*, int>>{
+             {"DRAW_POINT_MODE", 4}, {"DRAW_POLYGON_MODE", 7}, {"DRAW_LINE_VECTOR_MODE", 8}, {"DRAW_LINE_SEGMENT_MODE", 5}}) {
+        Choose(command);
+        EXPECT_EQ(view->GetModeId(), id) << command;
+        EXPECT_EQ(frame->notices.back().value, id) << command;
+        EXPECT_EQ(view->GetModeCount(), 1u);
+    }
+}
+
+TEST_F(DrawingToolsTest, TheRubberBandJoinsTheFirstEndToThePointer) {
+    Choose("DRAW_LINE_SEGMENT_MODE");
+    Click(100, 100);
+    wxMouseEvent move = MouseAt(wxEVT_MOTION, 220, 100, false);
+    Send(move);
+    RecordingDC target;
+    dvDC dc(&target);
+    view->GetMode()->DrawFeedback(dc, view->GetTransform());
+    int lines = 0;
+    int discs = 0;
+    for (const std::string& entry : target.GetLog()) {
+        if (entry.rfind("line 100,100 220,100", 0) == 0) ++lines;
+        if (entry.rfind("ellipse", 0) == 0) ++discs;
+    }
+    EXPECT_EQ(lines, 1) << target.GetLogText();
+    // The first end and the point at the pointer.
+    EXPECT_EQ(discs, 2) << target.GetLogText();
+}
+
+// --- The point, vector and polygon tools --------------------------------------------------
+
+TEST_F(DrawingToolsTest, ThePointToolPlacesAPointAtTheRelease) {
+    Choose("DRAW_POINT_MODE");
+    EXPECT_EQ(frame->GetStatusBar()->GetStatusText(0), wxS("Drawing Points"));
+    wxMouseEvent move = MouseAt(wxEVT_MOTION, 50, 60, false);
+    Send(move);
+    // The preview point follows the pointer.
+    auto tool = Current<ktDrawView::DrawPointMode>();
+    ASSERT_TRUE(tool->GetPreviewPoint().AsPoint());
+    ExpectNear(tool->GetPreviewPoint()->as_point(), WorldAt(50, 60));
+    // Pressed here, released there: the point is where the button went up.
+    wxMouseEvent down = MouseAt(wxEVT_LEFT_DOWN, 50, 60, true);
+    Send(down);
+    wxMouseEvent up = MouseAt(wxEVT_LEFT_UP, 90, 70, false);
+    Send(up);
+    EXPECT_EQ(Count().points, 1);
+    EXPECT_EQ(UndoNames(), std::vector<wxString>{wxS("Add Point")});
+    const ktItemLock<ktPoint> point(tool->GetLastPoint());
+    ASSERT_TRUE(point);
+    ExpectNear(point->GetPositionOrOrigin(), WorldAt(90, 70));
+}
+
+TEST_F(DrawingToolsTest, TheVectorRunsFromTheFirstClickToTheSecond) {
+    Choose("DRAW_LINE_VECTOR_MODE");
+    EXPECT_EQ(frame->GetStatusBar()->GetStatusText(0), wxS("Drawing Vectors"));
+    Click(100, 100);
+    Click(40, 200);
+    const CountItems count = Count();
+    EXPECT_EQ(count.vectors, 1);
+    EXPECT_EQ(count.points, 2);
+    EXPECT_EQ(UndoNames(), std::vector<wxString>{wxS("Add Vector")});
+    const ktItemLock<ktVector> vector(Current<ktDrawView::DrawVectorMode>()->GetLastVector());
+    ASSERT_TRUE(vector);
+    ASSERT_NE(vector->GetStartPointObject(), nullptr);
+    ExpectNear(vector->GetStartPointObject()->as_point(), WorldAt(100, 100));
+    ExpectNear(vector->GetEndPointObject()->as_point(), WorldAt(40, 200));
+}
+
+TEST_F(DrawingToolsTest, EndsAndFiguresOfOneToolShareNoStep) {
+    // Two segments one after the other: two entries of their own.
+    Choose("DRAW_LINE_SEGMENT_MODE");
+    Click(100, 100);
+    Click(200, 100);
+    Click(100, 200);
+    Click(200, 200);
+    EXPECT_EQ(UndoNames(), (std::vector<wxString>{wxS("Add Line Segment"), wxS("Add Line Segment")}));
+    Undo();
+    EXPECT_EQ(Count().segments, 1);
+    EXPECT_EQ(Count().points, 2);
+}
+
+TEST_F(DrawingToolsTest, ThePolygonToolChainsItsSidesEachInItsOwnStep) {
+    Choose("DRAW_POLYGON_MODE");
+    EXPECT_EQ(frame->GetStatusBar()->GetStatusText(0), wxS("Drawing Polygons"));
+    Click(100, 100);
+    Click(200, 100);
+    auto tool = Current<ktDrawView::DrawPolyLineMode>();
+    // The next side starts where the last one ended.
+    EXPECT_TRUE(tool->IsDrawing());
+    Click(150, 200);
+    EXPECT_TRUE(tool->IsDrawing());
+    EXPECT_EQ(tool->GetSides().size(), 2u);
+    EXPECT_EQ(UndoNames(), (std::vector<wxString>{wxS("Add Line Segment"), wxS("Add Line Segment")}));
+    // A second click on the vertex just placed makes no side and appends nothing.
+    Click(152, 203);
+    EXPECT_EQ(tool->GetSides().size(), 2u);
+    EXPECT_EQ(Count().segments, 2);
+    EXPECT_TRUE(tool->IsDrawing());
+}
+
+// --- Snapping to what is there ------------------------------------------------------------
+
+TEST_F(DrawingToolsTest, AClickOnAnExistingPointReusesItWithoutAStep) {
+    Choose("DRAW_POINT_MODE");
+    Click(100, 100);
+    ASSERT_EQ(Count().points, 1);
+    Click(103, 98);
+    EXPECT_EQ(Count().points, 1);
+    EXPECT_EQ(UndoNames(), std::vector<wxString>{wxS("Add Point")});
+}
+
+TEST_F(DrawingToolsTest, ASegmentFromAnExistingPointUsesThatPoint) {
+    Choose("DRAW_POINT_MODE");
+    Click(100, 100);
+    Choose("DRAW_LINE_SEGMENT_MODE");
+    Click(101, 101);
+    Click(200, 100);
+    EXPECT_EQ(Count().points, 2);
+    EXPECT_EQ(Count().segments, 1);
+    // The existing end stays where it was.
+    const ktItemLock<ktLineSegment> segment(Current<ktDrawView::DrawLineMode>()->GetLastSegment());
+    ASSERT_TRUE(segment);
+    s_point start;
+    ASSERT_TRUE(segment->GetStartPosition(start));
+    ExpectNear(start, WorldAt(100, 100));
+}
+
+TEST_F(DrawingToolsTest, APointClickedOnASegmentStaysOnIt) {
+    Choose("DRAW_LINE_SEGMENT_MODE");
+    Click(100, 100);
+    Click(300, 100);
+    Choose("DRAW_POINT_MODE");
+    Click(200, 102);
+    const CountItems count = Count();
+    EXPECT_EQ(count.points, 3);
+    EXPECT_EQ(count.incidences, 1);
+    EXPECT_EQ(UndoNames().back(), wxS("Add Point"));
+    // The incidence holds it on the segment's line.
+    const ktItemLock<ktPoint> point(Current<ktDrawView::DrawPointMode>()->GetLastPoint());
+    ASSERT_TRUE(point);
+    EXPECT_NEAR(point->GetPositionOrOrigin().y.GetValue(), WorldAt(200, 100).y.GetValue(), 1e-6);
+}
+
+TEST_F(DrawingToolsTest, ThePolygonClosesOnItsFirstVertexInAStepOfItsOwn) {
+    Choose("DRAW_POLYGON_MODE");
+    Click(100, 100);
+    Click(200, 100);
+    Click(150, 200);
+    Click(101, 99);
+    const CountItems count = Count();
+    EXPECT_EQ(count.points, 3);
+    EXPECT_EQ(count.segments, 3);
+    EXPECT_EQ(count.polygons, 1);
+    EXPECT_EQ(UndoNames(), (std::vector<wxString>{wxS("Add Line Segment"), wxS("Add Line Segment"),
+                                                  wxS("Add Line Segment"), wxS("Add Polygon")}));
+    auto tool = Current<ktDrawView::DrawPolyLineMode>();
+    EXPECT_TRUE(tool->GetSides().empty());
+    EXPECT_FALSE(tool->IsDrawing());
+}
+
+}  // namespace test_drawing_tools
+}  // namespace qb

@@ -1,0 +1,36 @@
+#include <gtest/gtest.h>
+
+#include <wx/app.h>
+#include <wx/image.h>
+
+namespace qb {
+namespace test_modes_gui_environment {
+
+// A failed check of the toolkit fails the test instead of opening a message box that
+// nobody answers.
+void FailTestOnToolkitAssert(const wxString& file, int line, const wxString& function, const wxString& condition,
+                             const wxString& message) {
+    ADD_FAILURE() << "toolkit assertion " << condition << " (" << message << ") in " << function << " at " << file
+                  << ":" << line;
+}
+
+// The toolkit's GUI, once for the whole program.
+class ModesGuiEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override {
+        static int argc = 1;
+        static char name[] = "ui_modes_window_tests";
+        static char* argv[] = {name, nullptr};
+        wxApp::SetInstance(new wxApp());
+        ASSERT_TRUE(wxEntryStart(argc, argv));
+        wxInitAllImageHandlers();
+        wxSetAssertHandler(FailTestOnToolkitAssert);
+    }
+    void TearDown() override { wxEntryCleanup(); }
+};
+
+const ::testing::Environment* const kModesGuiEnvironment =
+    ::testing::AddGlobalTestEnvironment(new ModesGuiEnvironment);
+
+}  // namespace test_modes_gui_environment
+}  // namespace qb
