@@ -18,6 +18,7 @@
 #include "doc/items/item_reference.h"
 #include "doc/items/item_visitor.h"
 #include "doc/model/results/value_object.h"
+#include "engine/notation/layout/mui_object.h"
 #include "engine/numeric/s_point.h"
 
 namespace qb {
@@ -41,6 +42,8 @@ class ktDocXmlOutputVisitor : public ktItemVisitor {
     static constexpr int kPointsPass = 1;
     static constexpr int kLinesPass = 2;
     static constexpr int kPolygonsPass = 7;
+    static constexpr int kConstraintsPass = 9;
+    static constexpr int kAnnotationsPass = 10;
     static constexpr int kMeasurementsPass = 12;
     static constexpr int kLabelsPass = 14;
 
@@ -79,6 +82,15 @@ class ktDocXmlOutputVisitor : public ktItemVisitor {
     void VisitAreaMeasure(ktAreaMeasure& item, const ktItemWeakRef& self) override;
     void VisitCircleRadiusMeasure(ktCircleRadiusMeasure& item, const ktItemWeakRef& self) override;
     void VisitLabel(ktLabel& item, const ktItemWeakRef& self) override;
+    // Constraints and annotations (doc_xml_constraint_writer.cpp).
+    void VisitDistanceConstraint(ktDistanceConstraint& item, const ktItemWeakRef& self) override;
+    void VisitCircleRadiusConstraint(ktCircleRadiusConstraint& item, const ktItemWeakRef& self) override;
+    void VisitAngleConstraint(ktAngleConstraint& item, const ktItemWeakRef& self) override;
+    void VisitAngleBisectorConstraint(ktAngleBisectorConstraint& item, const ktItemWeakRef& self) override;
+    void VisitIncidence(ktIncidence& item, const ktItemWeakRef& self) override;
+    void VisitDistanceAnnotation(ktDistanceAnnotation& item, const ktItemWeakRef& self) override;
+    void VisitCircleRadiusAnnotation(ktCircleRadiusAnnotation& item, const ktItemWeakRef& self) override;
+    void VisitAngleAnnotation(ktAngleAnnotation& item, const ktItemWeakRef& self) override;
 
     // --- Shared writing routines -------------------------------------------------------
     // The identity of the item in this text: the low 32 bits of its address (distinct
@@ -91,6 +103,9 @@ class ktDocXmlOutputVisitor : public ktItemVisitor {
     s_point GetLabelPosition(const ktAttachedItem& item);
     void WriteParents(const ktAttachedItem& item);
     void WriteValue(const wxString& name, const ktValuePtr& value, bool evaluate);
+    // An "annotation" child: the typeset value as MathML in a CDATA section, with the
+    // angle mode it was written in; nothing for an empty handle.
+    void WriteMathAnnotation(const wxString& name, const MUIRef& value);
     bool IsIncluded(const ktItemWeakRef& item);
 
     // --- Display properties and result options --------------------------------------
@@ -155,6 +170,15 @@ class ktDocXmlOutputVisitor : public ktItemVisitor {
     void WriteMeasureElement(const wxString& element, ktAttachedItem& item, ktItemSymbolicResult& measure,
                              const ktItemWeakRef& self, const std::function<void()>& beforeType,
                              const std::function<void()>& beforeResult);
+
+    // A value constraint element (pass 9): the kind's own attributes go where the callbacks
+    // write them, before the label place and after the draw index.
+    void WriteValueConstraintElement(const wxString& element, ktAttachedItem& item, const ktItemWeakRef& self,
+                                     const ktValuePtr& value, const std::function<void()>& beforeAttachMode,
+                                     const std::function<void()>& afterDrawIndex);
+    // A value annotation element (pass 10) with its typeset value.
+    void WriteValueAnnotationElement(const wxString& element, ktAttachedItem& item, const ktItemWeakRef& self,
+                                     const MUIRef& value, const std::function<void()>& afterDrawIndex);
 
     ktDoc* document_;
     wxXmlOutputStream* stream_;

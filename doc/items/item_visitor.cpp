@@ -3,6 +3,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "doc/items/angle_annotation.h"
+#include "doc/items/angle_constraint.h"
 #include "doc/items/angle_measure.h"
 #include "doc/items/area_measure.h"
 #include "doc/items/circle.h"
@@ -29,19 +31,19 @@ namespace {
 
 void ktItemVisitor::Visit(ktItem& /*item*/, const ktItemWeakRef& /*self*/) {}
 
-void ktItemVisitor::VisitAngleAnnotation(ktAngleAnnotation& /*item*/,
-                                         const ktItemWeakRef& /*self*/) {
-    ThrowUnbuiltVisit("ktAngleAnnotation");
+void ktItemVisitor::VisitAngleAnnotation(ktAngleAnnotation& item,
+                                         const ktItemWeakRef& self) {
+    Visit(item, self);
 }
 
-void ktItemVisitor::VisitAngleBisectorConstraint(ktAngleBisectorConstraint& /*item*/,
-                                                 const ktItemWeakRef& /*self*/) {
-    ThrowUnbuiltVisit("ktAngleBisectorConstraint");
+void ktItemVisitor::VisitAngleBisectorConstraint(ktAngleBisectorConstraint& item,
+                                                 const ktItemWeakRef& self) {
+    Visit(item, self);
 }
 
-void ktItemVisitor::VisitAngleConstraint(ktAngleConstraint& /*item*/,
-                                         const ktItemWeakRef& /*self*/) {
-    ThrowUnbuiltVisit("ktAngleConstraint");
+void ktItemVisitor::VisitAngleConstraint(ktAngleConstraint& item,
+                                         const ktItemWeakRef& self) {
+    Visit(item, self);
 }
 
 void ktItemVisitor::VisitAngleMeasure(ktAngleMeasure& item, const ktItemWeakRef& self) {
@@ -79,18 +81,18 @@ void ktItemVisitor::VisitCircle(ktCircle& item, const ktItemWeakRef& self) {
     Visit(item, self);
 }
 
-void ktItemVisitor::VisitCircleRadiusAnnotation(ktCircleRadiusAnnotation& /*item*/,
-                                                const ktItemWeakRef& /*self*/) {
-    ThrowUnbuiltVisit("ktCircleRadiusAnnotation");
+void ktItemVisitor::VisitCircleRadiusAnnotation(ktCircleRadiusAnnotation& item,
+                                                const ktItemWeakRef& self) {
+    Visit(item, self);
 }
 
 void ktItemVisitor::VisitCircleRadiusMeasure(ktCircleRadiusMeasure& item, const ktItemWeakRef& self) {
     Visit(item, self);
 }
 
-void ktItemVisitor::VisitCircleRadiusConstraint(ktCircleRadiusConstraint& /*item*/,
-                                                const ktItemWeakRef& /*self*/) {
-    ThrowUnbuiltVisit("ktCircleRadiusConstraint");
+void ktItemVisitor::VisitCircleRadiusConstraint(ktCircleRadiusConstraint& item,
+                                                const ktItemWeakRef& self) {
+    Visit(item, self);
 }
 
 void ktItemVisitor::VisitCongruenceAnnotation(ktCongruenceAnnotation& /*item*/,

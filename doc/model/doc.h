@@ -377,6 +377,61 @@ public:
     ktItemWeakRef AddPerimeterMeasure(const ktItemWeakRef& shape, int valueMode, const ktValuePtr* initialValue,
                                       const ktResultOptions* options, bool stale);
 
+    // --- Adding constraints (edit/doc_add_constraints.cpp) -----------------------------
+    // Each makes an engine constraint in one constraint scope (a step and a hold; the
+    // solve that ends the hold may fail and keep the step open with a failure report).
+    // The result is the equivalent item found (shown again when hidden; a measure or an
+    // annotation of the same quantity counts) or the new constraint; empty when the items
+    // or the value do not fit or the engine refused.
+    // The distance of two points, a point and a line, or two lines; a scalar value.
+    ktItemWeakRef AddDistanceConstraint(const ktItemWeakRef& first, const ktItemWeakRef& second,
+                                        const ktValuePtr& value);
+    // The radius of a circle item; a scalar value.
+    ktItemWeakRef AddCircleRadiusConstraint(const ktItemWeakRef& circle, const ktValuePtr& value);
+    // The angle of the quadrant between two line items; the value is marked as an angle
+    // and must be a scalar.
+    ktItemWeakRef AddAngleConstraint(const dvAngleQuadrant& quadrant, const ktItemWeakRef& first,
+                                     const ktItemWeakRef& second, const ktValuePtr& value);
+    // A point on a line or curve, in the order the caller gives.
+    ktItemWeakRef AddIncidence(const ktItemWeakRef& first, const ktItemWeakRef& second);
+    // The bisector line of the quadrant's angle between two lines.
+    ktItemWeakRef AddAngleBisectorConstraint(const ktItemWeakRef& first, const ktItemWeakRef& second,
+                                             const ktItemWeakRef& bisector, const dvAngleQuadrant& quadrant);
+    // The angle bisector constraint of the lines a and b (either order) for the quadrant or
+    // its opposite, bisected by c (any bisector when c is empty).
+    ktItemWeakRef FindEquivalentAngleBisectorConstraint(const HBGObject& a, const HBGObject& b,
+                                                        const dvAngleQuadrant& quadrant, const HBGObject& c);
+    // In degree mode a value that is a plain variable ranges over 0 to 360 (the engine
+    // still receives radians); nothing in radian mode.
+    void PrepareAngleValue(const SymScalar& value);
+
+    // --- Adding annotations (edit/doc_add_annotations.cpp) ---------------------------
+    // Each marks items without constraining them, in one constraint scope; the result is
+    // the equivalent item found (any form of the same quantity) or the new annotation;
+    // empty when the items do not fit.
+    ktItemWeakRef AddDistanceAnnotation(const ktItemWeakRef& first, const ktItemWeakRef& second,
+                                        const MUIRef& notation);
+    ktItemWeakRef AddAngleAnnotation(const dvAngleQuadrant& quadrant, const ktItemWeakRef& first,
+                                     const ktItemWeakRef& second, const MUIRef& notation);
+    // An angle annotation drawn as a congruence mark: without arrowheads.
+    ktItemWeakRef AddAngleCongruenceAnnotation(const dvAngleQuadrant& quadrant, const ktItemWeakRef& first,
+                                               const ktItemWeakRef& second, const MUIRef& notation);
+    ktItemWeakRef AddCircleRadiusAnnotation(const ktItemWeakRef& circle, const MUIRef& notation);
+
+    // --- Setting values (edit/doc_set_values.cpp) --------------------------------------
+    // "Set Angle Constraint Value": a new value (empty: keep the value) and quadrant for an
+    // angle constraint, by replacing its engine angle. Refused when another angle item
+    // between the same lines has the quadrant already. True when the constraint changed.
+    bool SetAngleConstraintValue(const ktItemWeakRef& item, const SymExpression& value,
+                                 const dvAngleQuadrant& quadrant, bool updateViews);
+
+    // --- Ending drags (edit/doc_drag_end.cpp) -------------------------------------------
+    // "Drag Selected Items": every selected item hears that its drag ended; then each
+    // angle item applies or drops the quadrant its arc drag chose, and results that
+    // depend on it are brought up to date.
+    void DragSelectedItems();
+    class OnDragEndVisitor;
+
     // --- Files -----------------------------------------------------------------------
     bool OnOpenDocument(const wxString& path);
     bool OnSaveDocument(const wxString& path);
