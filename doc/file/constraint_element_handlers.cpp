@@ -2,6 +2,7 @@
 
 #include "doc/items/angle_annotation.h"
 #include "doc/items/angle_constraint.h"
+#include "doc/items/parallel.h"
 #include "doc/model/doc.h"
 #include "engine/graph/graph_type_codes.h"
 #include "engine/graph/measure_edges.h"
@@ -48,6 +49,8 @@ void RegisterConstraintElementHandlers(ktDocXmlParser& parser) {
     parser.RegisterHandler("distance_annotation", std::make_shared<DXH_DistanceAnnotation>(parser));
     parser.RegisterHandler("radius_annotation", std::make_shared<DXH_CircleRadiusAnnotation>(parser));
     parser.RegisterHandler("angle_annotation", std::make_shared<DXH_AngleAnnotation>(parser));
+    parser.RegisterHandler("parallel_constraint", std::make_shared<DXH_ParallelConstraint>(parser));
+    parser.RegisterHandler("parallel_annotation", std::make_shared<DXH_ParallelAnnotation>(parser));
 }
 
 // --- "annotation" -------------------------------------------------------------------------------
@@ -208,6 +211,47 @@ void DXH_Incidence::StartElement(const XmlChString&, XmlAttributeMap& attributes
     const ktItemWeakRef curve = parser.FindItem(attributes[L"curve"]);
     const wxString id(attributes[L"id"]);
     const ktItemWeakRef item = document->AddIncidence(point, curve);
+    parser.RegisterItem(id, item, ReadIndex(attributes[L"index"]));
+    parser.SetDrawIndex(ReadIndex(attributes[L"draw_index"]));
+}
+
+// --- Parallel sets and marks --------------------------------------------------------------------
+
+void DXH_ParallelConstraint::StartElement(const XmlChString&, XmlAttributeMap& attributes) {
+    id_ = attributes[L"id"];
+    setNumber_ = ReadIndex(attributes[L"index"]);
+    Parser()->RegisterItem(wxString(), ktItemWeakRef(), -1);
+    drawIndex_ = ReadIndex(attributes[L"draw_index"]);
+    Parser()->ClearChildLists();
+}
+
+void DXH_ParallelConstraint::EndElement(const XmlChString&, wxString) {
+    ktDocXmlParser& parser = *Parser();
+    ktDoc* document = parser.GetDocument();
+    const int count = parser.ChildValueCount("parent");
+    if (document == nullptr || count < 2) return;
+    ktItemWeakRef previous = parser.FindItem(parser.GetParentId(0));
+    ktItemWeakRef set;
+    for (int i = 1; i < count; ++i) {
+        const ktItemWeakRef member = parser.FindItem(parser.GetParentId(i));
+        set = document->AddParallelConstraint(previous, member, false);
+        previous = member;
+    }
+    if (const ktItemLock<ktParallelConstraint> parallel(set); parallel) {
+        parallel->SetSetNumber(setNumber_);
+        ApplyDisplayProperties(set, parser.GetPendingDisplayProperties());
+    }
+    parser.RegisterItem(id_, set, -1);
+    parser.SetDrawIndex(drawIndex_);
+}
+
+void DXH_ParallelAnnotation::StartElement(const XmlChString&, XmlAttributeMap& attributes) {
+    ktDocXmlParser& parser = *Parser();
+    ktDoc* document = parser.GetDocument();
+    if (document == nullptr) return;
+    const wxString id(attributes[L"id"]);
+    const ktItemWeakRef line = parser.FindItem(attributes[L"parent"]);
+    const ktItemWeakRef item = document->AddParallelAnnotation(line);
     parser.RegisterItem(id, item, ReadIndex(attributes[L"index"]));
     parser.SetDrawIndex(ReadIndex(attributes[L"draw_index"]));
 }

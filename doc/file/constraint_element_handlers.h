@@ -7,6 +7,7 @@
 //   "distance_constraint", "radius_constraint", "angle_constraint"  value constraints
 //   "angle_bisector_constraint", "incidence"                        relation constraints
 //   "distance_annotation", "radius_annotation", "angle_annotation"  value annotations
+//   "parallel_constraint", "parallel_annotation"                    parallel sets and marks
 //   "annotation"                                                    a typeset value child
 
 #include <vector>
@@ -159,6 +160,26 @@ class DXH_AngleBisectorConstraint final : public ktDocXmlParser::ktDocXmlHandler
 };
 
 class DXH_Incidence final : public ktDocXmlParser::ktDocXmlHandler {
+  public:
+    using ktDocXmlHandler::ktDocXmlHandler;
+    void StartElement(const XmlChString& name, XmlAttributeMap& attributes) override;
+};
+
+// "parallel_constraint": the set is rebuilt by tying each listed member to the one before
+// it; the set then takes the element's number.
+class DXH_ParallelConstraint final : public ktDocXmlParser::ktDocXmlHandler {
+  public:
+    using ktDocXmlHandler::ktDocXmlHandler;
+    void StartElement(const XmlChString& name, XmlAttributeMap& attributes) override;
+    void EndElement(const XmlChString& name, wxString text) override;
+
+  private:
+    int drawIndex_ = -1;
+    wxString id_;
+    int setNumber_ = -1;
+};
+
+class DXH_ParallelAnnotation final : public ktDocXmlParser::ktDocXmlHandler {
   public:
     using ktDocXmlHandler::ktDocXmlHandler;
     void StartElement(const XmlChString& name, XmlAttributeMap& attributes) override;

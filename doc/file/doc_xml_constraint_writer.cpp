@@ -13,6 +13,7 @@
 #include "doc/items/circle.h"
 #include "doc/items/distance.h"
 #include "doc/items/incidence.h"
+#include "doc/items/parallel.h"
 #include "doc/model/results/result.h"
 #include "engine/graph/graph_type_codes.h"
 #include "engine/graph/measure_edges.h"
@@ -163,6 +164,37 @@ void ktDocXmlOutputVisitor::VisitAngleAnnotation(ktAngleAnnotation& item, const 
         stream_->WriteAttribute(wxS("quadrant"), ConstraintQuadrantBits(item.GetAngleQuadrant()));
     };
     WriteValueAnnotationElement(wxS("angle_annotation"), item, self, item.GetLabel(), radiusAndQuadrant);
+}
+
+// --- Parallel sets and marks ------------------------------------------------------------------
+
+void ktDocXmlOutputVisitor::VisitParallelConstraint(ktParallelConstraint& item, const ktItemWeakRef& self) {
+    if (!ShouldWrite(item, self, kConstraintsPass) || document_ == nullptr) return;
+    stream_->StartElement(wxS("parallel_constraint"));
+    stream_->WriteAttribute(wxS("id"), GetItemId(self));
+    stream_->WriteAttribute(wxS("draw_index"), static_cast<std::int32_t>(GetDrawIndex(self)));
+    // A set has no engine object of its own: its number stands in the index.
+    stream_->WriteAttribute(wxS("index"), static_cast<std::int32_t>(item.GetSetNumber()));
+    std::list<HBGObject> members;
+    item.GetMemberObjects(members, false);
+    for (const HBGObject& member : members) {
+        stream_->StartElement(wxS("child"));
+        stream_->WriteAttribute(wxS("id"), GetObjectItemId(member.get()));
+        stream_->EndElement();
+    }
+    WriteDisplayProperties(item.GetDisplayProperties(), item.GetDisplayKind());
+    stream_->EndElement();
+}
+
+void ktDocXmlOutputVisitor::VisitParallelAnnotation(ktParallelAnnotation& item, const ktItemWeakRef& self) {
+    if (!ShouldWrite(item, self, kAnnotationsPass) || document_ == nullptr) return;
+    stream_->StartElement(wxS("parallel_annotation"));
+    stream_->WriteAttribute(wxS("id"), GetItemId(self));
+    stream_->WriteAttribute(wxS("draw_index"), static_cast<std::int32_t>(GetDrawIndex(self)));
+    stream_->WriteAttribute(wxS("index"), static_cast<std::int32_t>(GetObjectIndex(self)));
+    stream_->WriteAttribute(wxS("parent"), GetItemId(item.GetAnnotatedItem()));
+    WriteDisplayProperties(item.GetDisplayProperties(), item.GetDisplayKind());
+    stream_->EndElement();
 }
 
 }  // namespace qb

@@ -91,6 +91,8 @@ class ktDocXmlOutputVisitor : public ktItemVisitor {
     void VisitDistanceAnnotation(ktDistanceAnnotation& item, const ktItemWeakRef& self) override;
     void VisitCircleRadiusAnnotation(ktCircleRadiusAnnotation& item, const ktItemWeakRef& self) override;
     void VisitAngleAnnotation(ktAngleAnnotation& item, const ktItemWeakRef& self) override;
+    void VisitParallelConstraint(ktParallelConstraint& item, const ktItemWeakRef& self) override;
+    void VisitParallelAnnotation(ktParallelAnnotation& item, const ktItemWeakRef& self) override;
 
     // --- Shared writing routines -------------------------------------------------------
     // The identity of the item in this text: the low 32 bits of its address (distinct

@@ -12,6 +12,7 @@
 #include "doc/items/incidence.h"
 #include "doc/items/label.h"
 #include "doc/items/line_items.h"
+#include "doc/items/parallel.h"
 #include "doc/items/perimeter_measure.h"
 #include "doc/items/point.h"
 #include "doc/items/point_proportional.h"
@@ -223,14 +224,14 @@ void ktItemVisitor::VisitNgon(ktNgon& /*item*/, const ktItemWeakRef& /*self*/) {
     ThrowUnbuiltVisit("ktNgon");
 }
 
-void ktItemVisitor::VisitParallelAnnotation(ktParallelAnnotation& /*item*/,
-                                            const ktItemWeakRef& /*self*/) {
-    ThrowUnbuiltVisit("ktParallelAnnotation");
+void ktItemVisitor::VisitParallelAnnotation(ktParallelAnnotation& item,
+                                            const ktItemWeakRef& self) {
+    Visit(item, self);
 }
 
-void ktItemVisitor::VisitParallelConstraint(ktParallelConstraint& /*item*/,
-                                            const ktItemWeakRef& /*self*/) {
-    ThrowUnbuiltVisit("ktParallelConstraint");
+void ktItemVisitor::VisitParallelConstraint(ktParallelConstraint& item,
+                                            const ktItemWeakRef& self) {
+    Visit(item, self);
 }
 
 void ktItemVisitor::VisitParametricCurve(ktParametricCurve& /*item*/,

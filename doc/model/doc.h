@@ -418,6 +418,23 @@ public:
                                                const ktItemWeakRef& second, const MUIRef& notation);
     ktItemWeakRef AddCircleRadiusAnnotation(const ktItemWeakRef& circle, const MUIRef& notation);
 
+    // --- Constraint sets (edit/doc_constraint_sets.cpp) --------------------------------
+    // "Add Parallel Constraint": the parallel manager ties the two lines (into a set that
+    // holds one of them, by merging two sets, or as a new set); the result is the set, or
+    // empty when the lines are tied already or do not fit. The flag asks the manager to
+    // renumber the sets first.
+    ktItemWeakRef AddParallelConstraint(const ktItemWeakRef& first, const ktItemWeakRef& second, bool renumberFirst);
+    // The parallel marks of one line; an existing mark or parallel set of the line is
+    // returned instead.
+    ktItemWeakRef AddParallelAnnotation(const ktItemWeakRef& line);
+    // The parallel annotation or set of the line object; empty when there is none.
+    ktItemWeakRef FindEquivalentParallel(const HBGObject& line);
+    // The document's manager of parallel sets; null when it has none.
+    class ktParallelConstraintManager* GetParallelManager() const;
+    // "Remove Items": the selection goes, with what rests on it; the managers keep axes,
+    // permanent items and whole sets out of it and rebuild the sets a removed line leaves.
+    void DeleteSelectedItems();
+
     // --- Setting values (edit/doc_set_values.cpp) --------------------------------------
     // "Set Angle Constraint Value": a new value (empty: keep the value) and quadrant for an
     // angle constraint, by replacing its engine angle. Refused when another angle item

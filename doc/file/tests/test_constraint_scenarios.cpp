@@ -25,8 +25,10 @@
 #include "doc/items/distance.h"
 #include "doc/items/incidence.h"
 #include "doc/items/line_items.h"
+#include "doc/items/parallel.h"
 #include "doc/items/point.h"
 #include "doc/model/doc.h"
+#include "doc/model/item_managers.h"
 #include "doc/model/results/background_evaluate_cancel.h"
 #include "doc/model/results/tests/results_test_support.h"
 #include "engine/constraint/constraint_engine.h"
@@ -626,6 +628,197 @@ TEST_F(ConstraintScenarios, ElementsThatDoNotFitAddNothing) {
     EXPECT_EQ(annotations[0]->GetAngleQuadrant(), dvAngleQuadrant(false, true));
     EXPECT_EQ(annotations[0]->GetLabelText(), L"");
     EXPECT_FALSE(annotations[0]->IsArcRadiusSet());
+}
+
+// --- Parallel sets, axes and permanent items through removals --------------------------------
+
+class ParallelSets : public ConstraintScenarios {
+  protected:
+    // Five segments AB, CD, EF, GH, IJ, none parallel to another.
+    void DrawSegments() {
+        ktDoc::CommandScope step(&document, wxS("Draw"));
+        step.SetDiscard(false);
+        const double ends[5][4] = {{0, 0, 3, 0.2}, {0, 1, 3, 1.5}, {0, 2, 3, 2.9}, {0, 4, 3, 3.6}, {0, 6, 3, 5.2}};
+        for (const auto& end : ends) {
+            const ktItemWeakRef from = document.AddPoint(s_point(HBReal(end[0]), HBReal(end[1])), HBReal(0.0));
+            const ktItemWeakRef to = document.AddPoint(s_point(HBReal(end[2]), HBReal(end[3])), HBReal(0.0));
+            document.AddLineSegment(from, to);
+        }
+    }
+    ktItemWeakRef Side(int i) {
+        static const wchar_t* const names[5][2] = {{L"A", L"B"}, {L"C", L"D"}, {L"E", L"F"}, {L"G", L"H"}, {L"I", L"J"}};
+        return SegmentOf(names[i][0], names[i][1]);
+    }
+    std::vector<std::shared_ptr<ktParallelConstraint>> Sets() { return AllOf<ktParallelConstraint>(document); }
+    // The members of the set that holds side i, as side numbers in chain order.
+    std::vector<int> MembersWith(int i) {
+        for (const auto& set : Sets()) {
+            if (!set->ContainsObject(document.GetEngineObject(Side(i)))) continue;
+            std::list<HBGObject> members;
+            set->GetMemberObjects(members, false);
+            std::vector<int> sides;
+            for (const HBGObject& member : members)
+                for (int j = 0; j < 5; ++j)
+                    if (document.GetEngineObject(Side(j)) == member) sides.push_back(j);
+            return sides;
+        }
+        return {};
+    }
+    bool Parallel(int i, int j) {
+        const s_line a = ktItemLock<ktLine>(Side(i))->GetNumericLine();
+        const s_line b = ktItemLock<ktLine>(Side(j))->GetNumericLine();
+        return std::fabs(Cross(a.n.Unit(), b.n.Unit()).GetValue()) < 1e-9;
+    }
+};
+
+TEST_F(ParallelSets, SetsChainMergeAndRenumberInStepsThatUndoAndRedoRestore) {
+    DrawSegments();
+    Step(wxS("Add Parallel Constraint"), [&] { ASSERT_TRUE(document.AddParallelConstraint(Side(0), Side(1), true).lock()); });
+    Step(wxS("Add Parallel Constraint"), [&] { ASSERT_TRUE(document.AddParallelConstraint(Side(1), Side(2), true).lock()); });
+    ASSERT_EQ(Sets().size(), 1u);
+    EXPECT_EQ(MembersWith(0), (std::vector<int>{0, 1, 2}));
+    EXPECT_EQ(Sets()[0]->GetConstraintObjects().size(), 2u);
+    EXPECT_TRUE(Parallel(0, 2));
+    Step(wxS("Add Parallel Constraint"), [&] { ASSERT_TRUE(document.AddParallelConstraint(Side(3), Side(4), true).lock()); });
+    ASSERT_EQ(Sets().size(), 2u);
+    // Tying a member of one set to a member of the other merges them into the set with
+    // the smaller number; the numbers stay dense.
+    Step(wxS("Add Parallel Constraint"), [&] {
+        const ktItemLock<ktParallelConstraint> merged(document.AddParallelConstraint(Side(4), Side(2), true));
+        ASSERT_TRUE(merged);
+        EXPECT_EQ(merged->GetSetNumber(), 1);
+    });
+    ASSERT_EQ(Sets().size(), 1u);
+    EXPECT_EQ(Sets()[0]->GetSetNumber(), 1);
+    EXPECT_EQ(MembersWith(0).size(), 5u);
+    EXPECT_EQ(Sets()[0]->GetConstraintObjects().size(), 4u);
+    EXPECT_TRUE(Parallel(0, 3));
+    // Two lines of one set are tied already: nothing changes and no step is stored.
+    const std::size_t entries = Entries();
+    EXPECT_TRUE(document.AddParallelConstraint(Side(0), Side(3), true).expired());
+    EXPECT_EQ(Entries(), entries);
+    // The find hook traces every tie of the chain to the set.
+    for (const HBGObject& tie : Sets()[0]->GetConstraintObjects())
+        EXPECT_TRUE(SameItem(document.FindItemForObject(tie, true), Sets()[0]));
+    // A mark on a line of the set is the set.
+    EXPECT_TRUE(SameItem(document.AddParallelAnnotation(Side(2)), Sets()[0]));
+}
+
+TEST_F(ParallelSets, RemovingLinesCutsThemOutOfTheirSetAndAWholeSelectedSetGoes) {
+    DrawSegments();
+    document.AddParallelConstraint(Side(0), Side(1), true);
+    document.AddParallelConstraint(Side(1), Side(2), true);
+    document.AddParallelConstraint(Side(3), Side(4), true);
+    ASSERT_EQ(Sets().size(), 2u);
+    // The middle line of the first set goes: the set ties the two others.
+    Step(wxS("Remove Items"), [&] {
+        document.DeselectAll();
+        document.SelectItems({Side(1)}, true, true);
+        document.DeleteSelectedItems();
+    });
+    EXPECT_TRUE(Side(1).expired());
+    EXPECT_EQ(MembersWith(0), (std::vector<int>{0, 2}));
+    EXPECT_EQ(Sets().size(), 2u);
+    // One line of the second set selected through the set itself: it leaves the set, which
+    // is left with nothing to tie and goes; the lines stay.
+    Step(wxS("Remove Items"), [&] {
+        document.DeselectAll();
+        for (const auto& set : Sets())
+            if (set->ContainsObject(document.GetEngineObject(Side(3)))) set->SetMemberFlag(0, true);
+        document.MarkSelectionOutOfDate();
+        document.DeleteSelectedItems();
+    });
+    EXPECT_FALSE(Side(3).expired());
+    EXPECT_FALSE(Side(4).expired());
+    ASSERT_EQ(Sets().size(), 1u);
+    EXPECT_EQ(Sets()[0]->GetSetNumber(), 1);
+    // The whole remaining set selected: it goes, its lines stay.
+    Step(wxS("Remove Items"), [&] {
+        document.DeselectAll();
+        Sets()[0]->SetSelected(true);
+        document.MarkSelectionOutOfDate();
+        document.DeleteSelectedItems();
+    });
+    EXPECT_TRUE(Sets().empty());
+    EXPECT_FALSE(Side(0).expired());
+    EXPECT_FALSE(Side(2).expired());
+}
+
+TEST_F(ParallelSets, AxesAndPermanentItemsSurviveADeletionAndStaySelected) {
+    DrawSegments();
+    {
+        ktDoc::CommandScope step(&document, wxS("Axes"));
+        step.SetDiscard(false);
+        document.AddAxes();
+        ktDisplayProperties properties = ktItemLock<ktItem>(Side(4))->GetDisplayProperties();
+        properties.SetPermanent(true);
+        ktItemLock<ktItem>(Side(4))->SetDisplayProperties(properties);
+    }
+    ktItemWeakRef first;
+    ktItemWeakRef second;
+    document.GetAxes(first, second);
+    ASSERT_TRUE(first.lock() && second.lock());
+    Step(wxS("Remove Items"), [&] {
+        document.DeselectAll();
+        document.SelectItems({first, second, Side(0), Side(4)}, true, true);
+        document.DeleteSelectedItems();
+        EXPECT_TRUE(Side(0).expired());
+        document.GetAxes(first, second);
+        ASSERT_TRUE(first.lock() && second.lock());
+        EXPECT_TRUE(first.lock()->IsSelected());
+        EXPECT_TRUE(second.lock()->IsSelected());
+        ASSERT_FALSE(Side(4).expired());
+        EXPECT_TRUE(Side(4).lock()->IsSelected());
+    });
+    // Only the second axis selected: the first stays unselected, the second selected.
+    document.DeselectAll();
+    document.GetAxes(first, second);
+    document.SelectItems({second, Side(2)}, true, true);
+    document.DeleteSelectedItems();
+    document.GetAxes(first, second);
+    ASSERT_TRUE(first.lock() && second.lock());
+    EXPECT_FALSE(first.lock()->IsSelected());
+    EXPECT_TRUE(second.lock()->IsSelected());
+    EXPECT_TRUE(Side(2).expired());
+}
+
+TEST_F(ParallelSets, SetsAndMarksReadBackFromTheirElements) {
+    DrawSegments();
+    {
+        ktDoc::CommandScope step(&document, wxS("Tie"));
+        step.SetDiscard(false);
+        document.AddParallelConstraint(Side(0), Side(1), true);
+        document.AddParallelConstraint(Side(1), Side(2), true);
+        document.AddParallelConstraint(Side(3), Side(4), true);
+        ASSERT_TRUE(document.AddParallelAnnotation(Side(4)).lock());
+    }
+    // The second set only: an annotation was asked for a line of it, and the set came back.
+    EXPECT_TRUE(AllOf<ktParallelAnnotation>(document).empty());
+    const std::string text = Comparable(document_text::SnapshotText(document));
+    EXPECT_EQ(document_text::Count(text, "<parallel_constraint "), 2u);
+    EXPECT_TRUE(std::regex_search(text, std::regex(R"re(<parallel_constraint id="#\d+" draw_index="\d+" index="2">)re")))
+        << text;
+    EXPECT_EQ(Text(), Canonical(document));
+
+    std::vector<unsigned char> bytes;
+    ktDocFileIO io;
+    ASSERT_TRUE(io.WriteSnapshot(document, bytes));
+    ktDoc restored;
+    ASSERT_TRUE(io.LoadSnapshot(restored, bytes.data(), bytes.size()));
+    const auto sets = AllOf<ktParallelConstraint>(restored);
+    ASSERT_EQ(sets.size(), 2u);
+    std::vector<int> numbers;
+    std::vector<std::size_t> sizes;
+    for (const auto& set : sets) {
+        numbers.push_back(set->GetSetNumber());
+        std::list<HBGObject> members;
+        set->GetMemberObjects(members, false);
+        sizes.push_back(members.size());
+    }
+    std::sort(numbers.begin(), numbers.end());
+    std::sort(sizes.begin(), sizes.end());
+    EXPECT_EQ(numbers, (std::vector<int>{1, 2}));
+    EXPECT_EQ(sizes, (std::vector<std::size_t>{2u, 3u}));
 }
 
 }  // namespace test_constraint_scenarios
