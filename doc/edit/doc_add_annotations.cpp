@@ -9,6 +9,7 @@
 #include "doc/items/angle_annotation.h"
 #include "doc/items/circle.h"
 #include "doc/items/distance.h"
+#include "doc/items/perpendicular.h"
 #include "doc/model/selection_type.h"
 
 #include <wx/intl.h>
@@ -94,6 +95,23 @@ ktItemWeakRef ktDoc::AddCircleRadiusAnnotation(const ktItemWeakRef& circle, cons
 
     ConstraintScope scope(this, wxS("Add Circle Radius Annotation"));
     auto annotation = std::make_shared<ktCircleRadiusAnnotation>(circle, notation);
+    itemSet_->Insert(annotation);
+    Modify(true);
+    scope.SetItem(annotation);
+    return annotation;
+}
+
+ktItemWeakRef ktDoc::AddPerpendicularAnnotation(const ktItemWeakRef& first, const ktItemWeakRef& second) {
+    if (!FindSelectionType(first, second).Contains(12)) return {};
+    HBGObject a;
+    HBGObject b;
+    if (!AnnotatedObjects(first, second, a, b) || itemSet_ == nullptr) return {};
+    FindEquivalentPerpendicularVisitor search(this, a, b);
+    const ktItemWeakRef existing = FindAndShowEquivalent(search);
+    if (!existing.expired()) return existing;
+
+    ConstraintScope scope(this, wxS("Add Perpendicular Annotation"));
+    auto annotation = std::make_shared<ktPerpendicularAnnotation>(first, second);
     itemSet_->Insert(annotation);
     Modify(true);
     scope.SetItem(annotation);

@@ -11,6 +11,7 @@
 #include "doc/items/circle.h"
 #include "doc/items/distance.h"
 #include "doc/items/incidence.h"
+#include "doc/items/perpendicular.h"
 #include "doc/items/angle_mode.h"
 #include "doc/model/selection_type.h"
 #include "engine/constraint/constraint_engine.h"
@@ -178,6 +179,44 @@ ktItemWeakRef ktDoc::AddAngleBisectorConstraint(const ktItemWeakRef& first, cons
     const HBGObject object = GetEngine()->AddAngleBisector(objects[0], objects[1], objects[2], side1, side2);
     if (!object) return {};
     auto constraint = std::make_shared<ktAngleBisectorConstraint>(object);
+    itemSet_->Insert(constraint);
+    Modify(true);
+    scope.SetItem(constraint);
+    return constraint;
+}
+
+ktItemWeakRef ktDoc::AddPerpendicularConstraint(const ktItemWeakRef& first, const ktItemWeakRef& second) {
+    std::vector<HBGObject> objects;
+    if (!ConstraintItemObjects({first, second}, objects) || itemSet_ == nullptr) return {};
+    if (!FindSelectionType(first, second).Contains(12)) return {};
+    FindEquivalentPerpendicularVisitor search(this, objects[0], objects[1]);
+    const ktItemWeakRef existing = FindAndShowEquivalent(search);
+    if (!existing.expired()) return existing;
+
+    ConstraintScope scope(this, wxS("Add Perpendicular Constraint"));
+    bool accepted = false;
+    const HBGObject object = GetEngine()->AddPerpendicularConstraint(objects[0], objects[1], accepted);
+    if (!object || !accepted) return {};
+    auto constraint = std::make_shared<ktPerpendicularConstraint>(object, first, second);
+    itemSet_->Insert(constraint);
+    Modify(true);
+    scope.SetItem(constraint);
+    return constraint;
+}
+
+ktItemWeakRef ktDoc::AddPerpendicularBisectorConstraint(const ktItemWeakRef& first, const ktItemWeakRef& second,
+                                                        const ktItemWeakRef& line) {
+    std::vector<HBGObject> objects;
+    if (!ConstraintItemObjects({first, second, line}, objects)) return {};
+    FindEquivalentPerpendicularBisectorConstraintVisitor search(this, objects[0], objects[1], objects[2]);
+    const ktItemWeakRef existing = FindAndShowEquivalent(search);
+    if (!existing.expired()) return existing;
+    if (itemSet_ == nullptr) return {};
+
+    ConstraintScope scope(this, wxS("Add Perpendicular Bisector Constraint"));
+    const HBGObject object = GetEngine()->AddPerpendicularBisector(objects[0], objects[1], objects[2]);
+    if (!object) return {};
+    auto constraint = std::make_shared<ktPerpendicularBisectorConstraint>(object);
     itemSet_->Insert(constraint);
     Modify(true);
     scope.SetItem(constraint);

@@ -51,6 +51,10 @@ void RegisterConstraintElementHandlers(ktDocXmlParser& parser) {
     parser.RegisterHandler("angle_annotation", std::make_shared<DXH_AngleAnnotation>(parser));
     parser.RegisterHandler("parallel_constraint", std::make_shared<DXH_ParallelConstraint>(parser));
     parser.RegisterHandler("parallel_annotation", std::make_shared<DXH_ParallelAnnotation>(parser));
+    parser.RegisterHandler("perpendicular", std::make_shared<DXH_Perpendicular>(parser, false));
+    parser.RegisterHandler("perpendicular_annotation", std::make_shared<DXH_Perpendicular>(parser, true));
+    parser.RegisterHandler("perpendicular_bisector_constraint",
+                           std::make_shared<DXH_PerpendicularBisectorConstraint>(parser));
 }
 
 // --- "annotation" -------------------------------------------------------------------------------
@@ -252,6 +256,34 @@ void DXH_ParallelAnnotation::StartElement(const XmlChString&, XmlAttributeMap& a
     const wxString id(attributes[L"id"]);
     const ktItemWeakRef line = parser.FindItem(attributes[L"parent"]);
     const ktItemWeakRef item = document->AddParallelAnnotation(line);
+    parser.RegisterItem(id, item, ReadIndex(attributes[L"index"]));
+    parser.SetDrawIndex(ReadIndex(attributes[L"draw_index"]));
+}
+
+// --- Perpendicular items ------------------------------------------------------------------------
+
+void DXH_Perpendicular::StartElement(const XmlChString&, XmlAttributeMap& attributes) {
+    ktDocXmlParser& parser = *Parser();
+    ktDoc* document = parser.GetDocument();
+    if (document == nullptr) return;
+    const wxString id(attributes[L"id"]);
+    const ktItemWeakRef first = parser.FindItem(attributes[L"line1"]);
+    const ktItemWeakRef second = parser.FindItem(attributes[L"line2"]);
+    const ktItemWeakRef item = annotation_ ? document->AddPerpendicularAnnotation(first, second)
+                                           : document->AddPerpendicularConstraint(first, second);
+    parser.RegisterItem(id, item, ReadIndex(attributes[L"index"]));
+    parser.SetDrawIndex(ReadIndex(attributes[L"draw_index"]));
+}
+
+void DXH_PerpendicularBisectorConstraint::StartElement(const XmlChString&, XmlAttributeMap& attributes) {
+    ktDocXmlParser& parser = *Parser();
+    ktDoc* document = parser.GetDocument();
+    if (document == nullptr) return;
+    const ktItemWeakRef first = parser.FindItem(attributes[L"pt1"]);
+    const ktItemWeakRef second = parser.FindItem(attributes[L"pt2"]);
+    const ktItemWeakRef line = parser.FindItem(attributes[L"bisector"]);
+    const wxString id(attributes[L"id"]);
+    const ktItemWeakRef item = document->AddPerpendicularBisectorConstraint(first, second, line);
     parser.RegisterItem(id, item, ReadIndex(attributes[L"index"]));
     parser.SetDrawIndex(ReadIndex(attributes[L"draw_index"]));
 }

@@ -8,6 +8,8 @@
 //   "angle_bisector_constraint", "incidence"                        relation constraints
 //   "distance_annotation", "radius_annotation", "angle_annotation"  value annotations
 //   "parallel_constraint", "parallel_annotation"                    parallel sets and marks
+//   "perpendicular", "perpendicular_annotation",
+//   "perpendicular_bisector_constraint"                             right angles
 //   "annotation"                                                    a typeset value child
 
 #include <vector>
@@ -180,6 +182,24 @@ class DXH_ParallelConstraint final : public ktDocXmlParser::ktDocXmlHandler {
 };
 
 class DXH_ParallelAnnotation final : public ktDocXmlParser::ktDocXmlHandler {
+  public:
+    using ktDocXmlHandler::ktDocXmlHandler;
+    void StartElement(const XmlChString& name, XmlAttributeMap& attributes) override;
+};
+
+// "perpendicular", "perpendicular_annotation" and "perpendicular_bisector_constraint"
+// name their items by id and act at their start tag.
+class DXH_Perpendicular final : public ktDocXmlParser::ktDocXmlHandler {
+  public:
+    // annotation: the element is the mark, not the constraint.
+    DXH_Perpendicular(ktDocXmlParser& parser, bool annotation) : ktDocXmlHandler(parser), annotation_(annotation) {}
+    void StartElement(const XmlChString& name, XmlAttributeMap& attributes) override;
+
+  private:
+    bool annotation_;
+};
+
+class DXH_PerpendicularBisectorConstraint final : public ktDocXmlParser::ktDocXmlHandler {
   public:
     using ktDocXmlHandler::ktDocXmlHandler;
     void StartElement(const XmlChString& name, XmlAttributeMap& attributes) override;

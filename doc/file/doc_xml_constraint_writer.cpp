@@ -14,6 +14,7 @@
 #include "doc/items/distance.h"
 #include "doc/items/incidence.h"
 #include "doc/items/parallel.h"
+#include "doc/items/perpendicular.h"
 #include "doc/model/results/result.h"
 #include "engine/graph/graph_type_codes.h"
 #include "engine/graph/measure_edges.h"
@@ -193,6 +194,53 @@ void ktDocXmlOutputVisitor::VisitParallelAnnotation(ktParallelAnnotation& item, 
     stream_->WriteAttribute(wxS("draw_index"), static_cast<std::int32_t>(GetDrawIndex(self)));
     stream_->WriteAttribute(wxS("index"), static_cast<std::int32_t>(GetObjectIndex(self)));
     stream_->WriteAttribute(wxS("parent"), GetItemId(item.GetAnnotatedItem()));
+    WriteDisplayProperties(item.GetDisplayProperties(), item.GetDisplayKind());
+    stream_->EndElement();
+}
+
+// --- Perpendicular items ------------------------------------------------------------------------
+
+void ktDocXmlOutputVisitor::VisitPerpendicularConstraint(ktPerpendicularConstraint& item, const ktItemWeakRef& self) {
+    if (!ShouldWrite(item, self, kConstraintsPass) || document_ == nullptr) return;
+    stream_->StartElement(wxS("perpendicular"));
+    stream_->WriteAttribute(wxS("id"), GetItemId(self));
+    stream_->WriteAttribute(wxS("draw_index"), static_cast<std::int32_t>(GetDrawIndex(self)));
+    stream_->WriteAttribute(wxS("index"), static_cast<std::int32_t>(GetObjectIndex(self)));
+    stream_->WriteAttribute(wxS("line1"), GetItemId(item.GetFirstItem()));
+    stream_->WriteAttribute(wxS("line2"), GetItemId(item.GetSecondItem()));
+    WriteDisplayProperties(item.GetDisplayProperties(), item.GetDisplayKind());
+    stream_->EndElement();
+}
+
+void ktDocXmlOutputVisitor::VisitPerpendicularAnnotation(ktPerpendicularAnnotation& item, const ktItemWeakRef& self) {
+    if (pass_ == 0) {
+        // In a selection copy the mark goes with its two lines only.
+        if (!CheckIncluded(item, self) || !selectionOnly_) return;
+        const ktItemPtr first = item.GetFirstItem().lock();
+        const ktItemPtr second = item.GetSecondItem().lock();
+        if (first && second && (!first->IsSelected() || !second->IsSelected())) SetIncluded(self, false, true);
+        return;
+    }
+    if (pass_ != kAnnotationsPass || !IsIncluded(self) || document_ == nullptr) return;
+    stream_->StartElement(wxS("perpendicular_annotation"));
+    stream_->WriteAttribute(wxS("id"), GetItemId(self));
+    stream_->WriteAttribute(wxS("draw_index"), static_cast<std::int32_t>(GetDrawIndex(self)));
+    stream_->WriteAttribute(wxS("index"), static_cast<std::int32_t>(GetObjectIndex(self)));
+    stream_->WriteAttribute(wxS("line1"), GetItemId(item.GetFirstItem()));
+    stream_->WriteAttribute(wxS("line2"), GetItemId(item.GetSecondItem()));
+    WriteDisplayProperties(item.GetDisplayProperties(), item.GetDisplayKind());
+    stream_->EndElement();
+}
+
+void ktDocXmlOutputVisitor::VisitPerpendicularBisectorConstraint(ktPerpendicularBisectorConstraint& item,
+                                                                 const ktItemWeakRef& self) {
+    if (!ShouldWrite(item, self, kConstraintsPass) || document_ == nullptr) return;
+    stream_->StartElement(wxS("perpendicular_bisector_constraint"));
+    stream_->WriteAttribute(wxS("id"), GetItemId(self));
+    stream_->WriteAttribute(wxS("index"), static_cast<std::int32_t>(GetObjectIndex(self)));
+    stream_->WriteAttribute(wxS("pt1"), GetObjectItemId(item.GetFirstPoint().get()));
+    stream_->WriteAttribute(wxS("pt2"), GetObjectItemId(item.GetSecondPoint().get()));
+    stream_->WriteAttribute(wxS("bisector"), GetObjectItemId(item.GetLine().get()));
     WriteDisplayProperties(item.GetDisplayProperties(), item.GetDisplayKind());
     stream_->EndElement();
 }

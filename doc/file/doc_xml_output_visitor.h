@@ -93,6 +93,10 @@ class ktDocXmlOutputVisitor : public ktItemVisitor {
     void VisitAngleAnnotation(ktAngleAnnotation& item, const ktItemWeakRef& self) override;
     void VisitParallelConstraint(ktParallelConstraint& item, const ktItemWeakRef& self) override;
     void VisitParallelAnnotation(ktParallelAnnotation& item, const ktItemWeakRef& self) override;
+    void VisitPerpendicularConstraint(ktPerpendicularConstraint& item, const ktItemWeakRef& self) override;
+    void VisitPerpendicularAnnotation(ktPerpendicularAnnotation& item, const ktItemWeakRef& self) override;
+    void VisitPerpendicularBisectorConstraint(ktPerpendicularBisectorConstraint& item,
+                                              const ktItemWeakRef& self) override;
 
     // --- Shared writing routines -------------------------------------------------------
     // The identity of the item in this text: the low 32 bits of its address (distinct

@@ -13,6 +13,7 @@
 #include "doc/items/label.h"
 #include "doc/items/line_items.h"
 #include "doc/items/parallel.h"
+#include "doc/items/perpendicular.h"
 #include "doc/items/perimeter_measure.h"
 #include "doc/items/point.h"
 #include "doc/items/point_proportional.h"
@@ -241,19 +242,19 @@ void ktItemVisitor::VisitParametricCurve(ktParametricCurve& /*item*/,
 
 void ktItemVisitor::VisitPerimeterMeasure(ktPerimeterMeasure& item, const ktItemWeakRef& self) { Visit(item, self); }
 
-void ktItemVisitor::VisitPerpendicularConstraint(ktPerpendicularConstraint& /*item*/,
-                                                 const ktItemWeakRef& /*self*/) {
-    ThrowUnbuiltVisit("ktPerpendicularConstraint");
+void ktItemVisitor::VisitPerpendicularConstraint(ktPerpendicularConstraint& item,
+                                                 const ktItemWeakRef& self) {
+    Visit(item, self);
 }
 
-void ktItemVisitor::VisitPerpendicularAnnotation(ktPerpendicularAnnotation& /*item*/,
-                                                 const ktItemWeakRef& /*self*/) {
-    ThrowUnbuiltVisit("ktPerpendicularAnnotation");
+void ktItemVisitor::VisitPerpendicularAnnotation(ktPerpendicularAnnotation& item,
+                                                 const ktItemWeakRef& self) {
+    Visit(item, self);
 }
 
 void ktItemVisitor::VisitPerpendicularBisectorConstraint(
-    ktPerpendicularBisectorConstraint& /*item*/, const ktItemWeakRef& /*self*/) {
-    ThrowUnbuiltVisit("ktPerpendicularBisectorConstraint");
+    ktPerpendicularBisectorConstraint& item, const ktItemWeakRef& self) {
+    Visit(item, self);
 }
 
 void ktItemVisitor::VisitPicture(ktPicture& /*item*/, const ktItemWeakRef& /*self*/) {

@@ -401,6 +401,11 @@ public:
     // its opposite, bisected by c (any bisector when c is empty).
     ktItemWeakRef FindEquivalentAngleBisectorConstraint(const HBGObject& a, const HBGObject& b,
                                                         const dvAngleQuadrant& quadrant, const HBGObject& c);
+    // A right angle between two lines ("Add Perpendicular Constraint").
+    ktItemWeakRef AddPerpendicularConstraint(const ktItemWeakRef& first, const ktItemWeakRef& second);
+    // Line held as the perpendicular bisector of two points.
+    ktItemWeakRef AddPerpendicularBisectorConstraint(const ktItemWeakRef& first, const ktItemWeakRef& second,
+                                                     const ktItemWeakRef& line);
     // In degree mode a value that is a plain variable ranges over 0 to 360 (the engine
     // still receives radians); nothing in radian mode.
     void PrepareAngleValue(const SymScalar& value);
@@ -417,6 +422,8 @@ public:
     ktItemWeakRef AddAngleCongruenceAnnotation(const dvAngleQuadrant& quadrant, const ktItemWeakRef& first,
                                                const ktItemWeakRef& second, const MUIRef& notation);
     ktItemWeakRef AddCircleRadiusAnnotation(const ktItemWeakRef& circle, const MUIRef& notation);
+    // The right-angle mark of two lines.
+    ktItemWeakRef AddPerpendicularAnnotation(const ktItemWeakRef& first, const ktItemWeakRef& second);
 
     // --- Constraint sets (edit/doc_constraint_sets.cpp) --------------------------------
     // "Add Parallel Constraint": the parallel manager ties the two lines (into a set that

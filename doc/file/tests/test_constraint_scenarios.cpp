@@ -26,6 +26,7 @@
 #include "doc/items/incidence.h"
 #include "doc/items/line_items.h"
 #include "doc/items/parallel.h"
+#include "doc/items/perpendicular.h"
 #include "doc/items/point.h"
 #include "doc/model/doc.h"
 #include "doc/model/item_managers.h"
@@ -819,6 +820,46 @@ TEST_F(ParallelSets, SetsAndMarksReadBackFromTheirElements) {
     std::sort(sizes.begin(), sizes.end());
     EXPECT_EQ(numbers, (std::vector<int>{1, 2}));
     EXPECT_EQ(sizes, (std::vector<std::size_t>{2u, 3u}));
+}
+
+TEST_F(ParallelSets, RightAnglesAndPerpendicularBisectorsInStepsThatUndoAndRedoRestore) {
+    DrawSegments();
+    Step(wxS("Add Perpendicular Constraint"), [&] {
+        const ktItemLock<ktPerpendicularConstraint> right(document.AddPerpendicularConstraint(Side(0), Side(1)));
+        ASSERT_TRUE(right);
+        EXPECT_TRUE(right->IsBetween(document.GetEngineObject(Side(1)), document.GetEngineObject(Side(0))));
+        // The mark draws solid and thin, its own values.
+        EXPECT_EQ(right->GetDisplayProperties().GetLineWidth(right->GetDisplayKind()), 1);
+    });
+    EXPECT_NEAR(std::fabs(Dot(ktItemLock<ktLine>(Side(0))->GetNumericLine().n.Unit(),
+                              ktItemLock<ktLine>(Side(1))->GetNumericLine().n.Unit())
+                              .GetValue()),
+                0.0, 1e-9);
+    // The constraint is the right angle of the two lines: a mark of them is that item.
+    EXPECT_TRUE(ktItemLock<ktPerpendicularConstraint>(document.AddPerpendicularAnnotation(Side(1), Side(0))));
+    Step(wxS("Add Perpendicular Annotation"), [&] {
+        ASSERT_TRUE(ktItemLock<ktPerpendicularAnnotation>(document.AddPerpendicularAnnotation(Side(2), Side(3))));
+    });
+    Step(wxS("Add Line Infinite"), [&] {
+        ASSERT_TRUE(document.AddLineInfinite(s_line(HBReal(1.0), HBReal(0.0), HBReal(-4.0)), {}).lock());
+    });
+    Step(wxS("Add Perpendicular Bisector Constraint"), [&] {
+        const auto line = AllOf<ktLineInfinite>(document).front();
+        const ktItemLock<ktPerpendicularBisectorConstraint> bisector(
+            document.AddPerpendicularBisectorConstraint(PointNamed(L"E"), PointNamed(L"I"), line));
+        ASSERT_TRUE(bisector);
+        EXPECT_TRUE(bisector->IsBetween(document.GetEngineObject(PointNamed(L"I")),
+                                        document.GetEngineObject(PointNamed(L"E")), HBGObject()));
+        ktItemWeakList parents;
+        bisector->GetParents(parents, *document.CreateItemLookup());
+        ASSERT_EQ(parents.size(), 3u);
+        EXPECT_TRUE(SameItem(parents.back(), line));
+    });
+    // The line is the perpendicular bisector of E and I: both are as far from any of its points.
+    const s_line line = AllOf<ktLineInfinite>(document).front()->GetNumericLine();
+    const s_point e = ktItemLock<ktPoint>(PointNamed(L"E"))->GetPositionOrOrigin();
+    const s_point i = ktItemLock<ktPoint>(PointNamed(L"I"))->GetPositionOrOrigin();
+    EXPECT_NEAR((Dot(line.n, s_vector(e)) + line.c).GetValue(), -(Dot(line.n, s_vector(i)) + line.c).GetValue(), 1e-9);
 }
 
 }  // namespace test_constraint_scenarios
