@@ -3,6 +3,7 @@
 // the constraint scope and hands the two lines to the manager, which does its own search
 // (two lines tied already answer nothing) and may merge two sets into one.
 
+#include "doc/items/congruence.h"
 #include "doc/items/parallel.h"
 #include "doc/model/doc_item_remover.h"
 #include "doc/model/item_managers.h"
@@ -32,7 +33,69 @@ private:
     HBGObject line_;
     ktItemWeakRef result_;
 };
+
+// The tic marks or congruence set of a segment object; the first match wins.
+class CongruenceEquivalenceVisitor : public ktItemVisitor {
+public:
+    explicit CongruenceEquivalenceVisitor(const HBGObject& segment) : segment_(segment) {}
+
+    void VisitCongruenceAnnotation(ktCongruenceAnnotation& item, const ktItemWeakRef& self) override {
+        if (!result_.expired()) return;
+        const ktItemPtr marked = item.GetMarkedItem().lock();
+        if (marked && marked->GetEngineObject() == segment_) result_ = self;
+    }
+    void VisitCongruenceConstraint(ktCongruenceConstraint& item, const ktItemWeakRef& self) override {
+        if (result_.expired() && item.ContainsObject(segment_)) result_ = self;
+    }
+    const ktItemWeakRef& GetResult() const { return result_; }
+
+private:
+    HBGObject segment_;
+    ktItemWeakRef result_;
+};
 }  // namespace
+
+ktCongruenceConstraintManager* ktDoc::GetCongruenceManager() const {
+    for (const auto& manager : managers_)
+        if (auto* congruence = dynamic_cast<ktCongruenceConstraintManager*>(manager.get())) return congruence;
+    return nullptr;
+}
+
+ktItemWeakRef ktDoc::AddCongruenceConstraint(const ktItemWeakRef& first, const ktItemWeakRef& second,
+                                             bool renumberFirst) {
+    ConstraintScope scope(this, wxS("Add Congruence Constraint"));
+    ktCongruenceConstraintManager* manager = GetCongruenceManager();
+    if (manager == nullptr) return {};
+    const ktItemWeakRef set = manager->Add(*this, first, second, renumberFirst);
+    if (set.expired()) return {};
+    Modify(true);
+    scope.SetItem(set);
+    return set;
+}
+
+ktItemWeakRef ktDoc::FindEquivalentCongruence(const HBGObject& segment) {
+    CongruenceEquivalenceVisitor search(segment);
+    VisitItems(search, false);
+    return search.GetResult();
+}
+
+ktItemWeakRef ktDoc::AddCongruenceAnnotation(const ktItemWeakRef& segment) {
+    const ktSelectionType type = FindSelectionType(segment);
+    if (!(type.Contains(3) && type.Contains(11)) && !type.Contains(13) && !type.Contains(18)) return {};
+    const ktItemPtr item = segment.lock();
+    if (!item || itemSet_ == nullptr) return {};
+    const HBGObject object = item->GetEngineObject();
+    if (!object) return {};
+    const ktItemWeakRef existing = ShowEquivalent(FindEquivalentCongruence(object));
+    if (!existing.expired()) return existing;
+
+    ConstraintScope scope(this, wxS("Add Congruence Annotation"));
+    auto annotation = std::make_shared<ktCongruenceAnnotation>(segment);
+    itemSet_->Insert(annotation);
+    Modify(true);
+    scope.SetItem(annotation);
+    return annotation;
+}
 
 ktParallelConstraintManager* ktDoc::GetParallelManager() const {
     for (const auto& manager : managers_)

@@ -2,6 +2,7 @@
 
 #include "doc/items/angle_annotation.h"
 #include "doc/items/angle_constraint.h"
+#include "doc/items/congruence.h"
 #include "doc/items/parallel.h"
 #include "doc/model/doc.h"
 #include "engine/graph/graph_type_codes.h"
@@ -49,8 +50,10 @@ void RegisterConstraintElementHandlers(ktDocXmlParser& parser) {
     parser.RegisterHandler("distance_annotation", std::make_shared<DXH_DistanceAnnotation>(parser));
     parser.RegisterHandler("radius_annotation", std::make_shared<DXH_CircleRadiusAnnotation>(parser));
     parser.RegisterHandler("angle_annotation", std::make_shared<DXH_AngleAnnotation>(parser));
-    parser.RegisterHandler("parallel_constraint", std::make_shared<DXH_ParallelConstraint>(parser));
-    parser.RegisterHandler("parallel_annotation", std::make_shared<DXH_ParallelAnnotation>(parser));
+    parser.RegisterHandler("parallel_constraint", std::make_shared<DXH_ConstraintSet>(parser, false));
+    parser.RegisterHandler("parallel_annotation", std::make_shared<DXH_SetMark>(parser, false));
+    parser.RegisterHandler("congruence_constraint", std::make_shared<DXH_ConstraintSet>(parser, true));
+    parser.RegisterHandler("congruence_annotation", std::make_shared<DXH_SetMark>(parser, true));
     parser.RegisterHandler("perpendicular", std::make_shared<DXH_Perpendicular>(parser, false));
     parser.RegisterHandler("perpendicular_annotation", std::make_shared<DXH_Perpendicular>(parser, true));
     parser.RegisterHandler("perpendicular_bisector_constraint",
@@ -221,7 +224,7 @@ void DXH_Incidence::StartElement(const XmlChString&, XmlAttributeMap& attributes
 
 // --- Parallel sets and marks --------------------------------------------------------------------
 
-void DXH_ParallelConstraint::StartElement(const XmlChString&, XmlAttributeMap& attributes) {
+void DXH_ConstraintSet::StartElement(const XmlChString&, XmlAttributeMap& attributes) {
     id_ = attributes[L"id"];
     setNumber_ = ReadIndex(attributes[L"index"]);
     Parser()->RegisterItem(wxString(), ktItemWeakRef(), -1);
@@ -229,7 +232,7 @@ void DXH_ParallelConstraint::StartElement(const XmlChString&, XmlAttributeMap& a
     Parser()->ClearChildLists();
 }
 
-void DXH_ParallelConstraint::EndElement(const XmlChString&, wxString) {
+void DXH_ConstraintSet::EndElement(const XmlChString&, wxString) {
     ktDocXmlParser& parser = *Parser();
     ktDoc* document = parser.GetDocument();
     const int count = parser.ChildValueCount("parent");
@@ -238,24 +241,29 @@ void DXH_ParallelConstraint::EndElement(const XmlChString&, wxString) {
     ktItemWeakRef set;
     for (int i = 1; i < count; ++i) {
         const ktItemWeakRef member = parser.FindItem(parser.GetParentId(i));
-        set = document->AddParallelConstraint(previous, member, false);
+        set = congruence_ ? document->AddCongruenceConstraint(previous, member, false)
+                          : document->AddParallelConstraint(previous, member, false);
         previous = member;
     }
-    if (const ktItemLock<ktParallelConstraint> parallel(set); parallel) {
-        parallel->SetSetNumber(setNumber_);
+    const ktItemLock<ktMultiConstraintBase> made(set);
+    const bool ownKind = made && (congruence_ ? dynamic_cast<const ktCongruenceConstraint*>(made.Get()) != nullptr
+                                              : dynamic_cast<const ktParallelConstraint*>(made.Get()) != nullptr);
+    if (ownKind) {
+        made->SetSetNumber(setNumber_);
         ApplyDisplayProperties(set, parser.GetPendingDisplayProperties());
     }
     parser.RegisterItem(id_, set, -1);
     parser.SetDrawIndex(drawIndex_);
 }
 
-void DXH_ParallelAnnotation::StartElement(const XmlChString&, XmlAttributeMap& attributes) {
+void DXH_SetMark::StartElement(const XmlChString&, XmlAttributeMap& attributes) {
     ktDocXmlParser& parser = *Parser();
     ktDoc* document = parser.GetDocument();
     if (document == nullptr) return;
     const wxString id(attributes[L"id"]);
-    const ktItemWeakRef line = parser.FindItem(attributes[L"parent"]);
-    const ktItemWeakRef item = document->AddParallelAnnotation(line);
+    const ktItemWeakRef marked = parser.FindItem(attributes[L"parent"]);
+    const ktItemWeakRef item =
+        congruence_ ? document->AddCongruenceAnnotation(marked) : document->AddParallelAnnotation(marked);
     parser.RegisterItem(id, item, ReadIndex(attributes[L"index"]));
     parser.SetDrawIndex(ReadIndex(attributes[L"draw_index"]));
 }

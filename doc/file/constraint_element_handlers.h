@@ -7,7 +7,8 @@
 //   "distance_constraint", "radius_constraint", "angle_constraint"  value constraints
 //   "angle_bisector_constraint", "incidence"                        relation constraints
 //   "distance_annotation", "radius_annotation", "angle_annotation"  value annotations
-//   "parallel_constraint", "parallel_annotation"                    parallel sets and marks
+//   "parallel_constraint", "parallel_annotation",
+//   "congruence_constraint", "congruence_annotation"                sets and their marks
 //   "perpendicular", "perpendicular_annotation",
 //   "perpendicular_bisector_constraint"                             right angles
 //   "annotation"                                                    a typeset value child
@@ -167,24 +168,29 @@ class DXH_Incidence final : public ktDocXmlParser::ktDocXmlHandler {
     void StartElement(const XmlChString& name, XmlAttributeMap& attributes) override;
 };
 
-// "parallel_constraint": the set is rebuilt by tying each listed member to the one before
-// it; the set then takes the element's number.
-class DXH_ParallelConstraint final : public ktDocXmlParser::ktDocXmlHandler {
+// "parallel_constraint" and "congruence_constraint": the set is rebuilt by tying each
+// listed member to the one before it; the set then takes the element's number.
+class DXH_ConstraintSet final : public ktDocXmlParser::ktDocXmlHandler {
   public:
-    using ktDocXmlHandler::ktDocXmlHandler;
+    DXH_ConstraintSet(ktDocXmlParser& parser, bool congruence) : ktDocXmlHandler(parser), congruence_(congruence) {}
     void StartElement(const XmlChString& name, XmlAttributeMap& attributes) override;
     void EndElement(const XmlChString& name, wxString text) override;
 
   private:
+    bool congruence_;
     int drawIndex_ = -1;
     wxString id_;
     int setNumber_ = -1;
 };
 
-class DXH_ParallelAnnotation final : public ktDocXmlParser::ktDocXmlHandler {
+// "parallel_annotation" and "congruence_annotation": the marks of the "parent" item.
+class DXH_SetMark final : public ktDocXmlParser::ktDocXmlHandler {
   public:
-    using ktDocXmlHandler::ktDocXmlHandler;
+    DXH_SetMark(ktDocXmlParser& parser, bool congruence) : ktDocXmlHandler(parser), congruence_(congruence) {}
     void StartElement(const XmlChString& name, XmlAttributeMap& attributes) override;
+
+  private:
+    bool congruence_;
 };
 
 // "perpendicular", "perpendicular_annotation" and "perpendicular_bisector_constraint"

@@ -11,6 +11,7 @@
 #include "doc/items/angle_constraint.h"
 #include "doc/items/angle_mode.h"
 #include "doc/items/circle.h"
+#include "doc/items/congruence.h"
 #include "doc/items/distance.h"
 #include "doc/items/incidence.h"
 #include "doc/items/parallel.h"
@@ -170,8 +171,17 @@ void ktDocXmlOutputVisitor::VisitAngleAnnotation(ktAngleAnnotation& item, const 
 // --- Parallel sets and marks ------------------------------------------------------------------
 
 void ktDocXmlOutputVisitor::VisitParallelConstraint(ktParallelConstraint& item, const ktItemWeakRef& self) {
+    WriteConstraintSetElement(wxS("parallel_constraint"), item, self);
+}
+
+void ktDocXmlOutputVisitor::VisitCongruenceConstraint(ktCongruenceConstraint& item, const ktItemWeakRef& self) {
+    WriteConstraintSetElement(wxS("congruence_constraint"), item, self);
+}
+
+void ktDocXmlOutputVisitor::WriteConstraintSetElement(const wxString& element, ktMultiConstraintBase& item,
+                                                      const ktItemWeakRef& self) {
     if (!ShouldWrite(item, self, kConstraintsPass) || document_ == nullptr) return;
-    stream_->StartElement(wxS("parallel_constraint"));
+    stream_->StartElement(element);
     stream_->WriteAttribute(wxS("id"), GetItemId(self));
     stream_->WriteAttribute(wxS("draw_index"), static_cast<std::int32_t>(GetDrawIndex(self)));
     // A set has no engine object of its own: its number stands in the index.
@@ -188,12 +198,21 @@ void ktDocXmlOutputVisitor::VisitParallelConstraint(ktParallelConstraint& item, 
 }
 
 void ktDocXmlOutputVisitor::VisitParallelAnnotation(ktParallelAnnotation& item, const ktItemWeakRef& self) {
+    WriteMarkElement(wxS("parallel_annotation"), item, self, item.GetAnnotatedItem());
+}
+
+void ktDocXmlOutputVisitor::VisitCongruenceAnnotation(ktCongruenceAnnotation& item, const ktItemWeakRef& self) {
+    WriteMarkElement(wxS("congruence_annotation"), item, self, item.GetMarkedItem());
+}
+
+void ktDocXmlOutputVisitor::WriteMarkElement(const wxString& element, ktItem& item, const ktItemWeakRef& self,
+                                             const ktItemWeakRef& marked) {
     if (!ShouldWrite(item, self, kAnnotationsPass) || document_ == nullptr) return;
-    stream_->StartElement(wxS("parallel_annotation"));
+    stream_->StartElement(element);
     stream_->WriteAttribute(wxS("id"), GetItemId(self));
     stream_->WriteAttribute(wxS("draw_index"), static_cast<std::int32_t>(GetDrawIndex(self)));
     stream_->WriteAttribute(wxS("index"), static_cast<std::int32_t>(GetObjectIndex(self)));
-    stream_->WriteAttribute(wxS("parent"), GetItemId(item.GetAnnotatedItem()));
+    stream_->WriteAttribute(wxS("parent"), GetItemId(marked));
     WriteDisplayProperties(item.GetDisplayProperties(), item.GetDisplayKind());
     stream_->EndElement();
 }

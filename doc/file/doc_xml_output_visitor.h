@@ -30,6 +30,7 @@ class ktColour;
 class ktDisplayProperties;
 class ktDoc;
 class ktItemSymbolicResult;
+class ktMultiConstraintBase;
 class ktPropertyMask;
 class ktResultOptions;
 class wxXmlOutputStream;
@@ -93,6 +94,8 @@ class ktDocXmlOutputVisitor : public ktItemVisitor {
     void VisitAngleAnnotation(ktAngleAnnotation& item, const ktItemWeakRef& self) override;
     void VisitParallelConstraint(ktParallelConstraint& item, const ktItemWeakRef& self) override;
     void VisitParallelAnnotation(ktParallelAnnotation& item, const ktItemWeakRef& self) override;
+    void VisitCongruenceConstraint(ktCongruenceConstraint& item, const ktItemWeakRef& self) override;
+    void VisitCongruenceAnnotation(ktCongruenceAnnotation& item, const ktItemWeakRef& self) override;
     void VisitPerpendicularConstraint(ktPerpendicularConstraint& item, const ktItemWeakRef& self) override;
     void VisitPerpendicularAnnotation(ktPerpendicularAnnotation& item, const ktItemWeakRef& self) override;
     void VisitPerpendicularBisectorConstraint(ktPerpendicularBisectorConstraint& item,
@@ -182,6 +185,11 @@ class ktDocXmlOutputVisitor : public ktItemVisitor {
     void WriteValueConstraintElement(const wxString& element, ktAttachedItem& item, const ktItemWeakRef& self,
                                      const ktValuePtr& value, const std::function<void()>& beforeAttachMode,
                                      const std::function<void()>& afterDrawIndex);
+    // A congruence or parallel set (pass 9): its number and one "child" per member.
+    void WriteConstraintSetElement(const wxString& element, ktMultiConstraintBase& item, const ktItemWeakRef& self);
+    // A congruence or parallel mark (pass 10) on the marked item.
+    void WriteMarkElement(const wxString& element, ktItem& item, const ktItemWeakRef& self,
+                          const ktItemWeakRef& marked);
     // A value annotation element (pass 10) with its typeset value.
     void WriteValueAnnotationElement(const wxString& element, ktAttachedItem& item, const ktItemWeakRef& self,
                                      const MUIRef& value, const std::function<void()>& afterDrawIndex);

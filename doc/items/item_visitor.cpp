@@ -8,6 +8,7 @@
 #include "doc/items/angle_measure.h"
 #include "doc/items/area_measure.h"
 #include "doc/items/circle.h"
+#include "doc/items/congruence.h"
 #include "doc/items/distance.h"
 #include "doc/items/incidence.h"
 #include "doc/items/label.h"
@@ -97,14 +98,14 @@ void ktItemVisitor::VisitCircleRadiusConstraint(ktCircleRadiusConstraint& item,
     Visit(item, self);
 }
 
-void ktItemVisitor::VisitCongruenceAnnotation(ktCongruenceAnnotation& /*item*/,
-                                              const ktItemWeakRef& /*self*/) {
-    ThrowUnbuiltVisit("ktCongruenceAnnotation");
+void ktItemVisitor::VisitCongruenceAnnotation(ktCongruenceAnnotation& item,
+                                              const ktItemWeakRef& self) {
+    Visit(item, self);
 }
 
-void ktItemVisitor::VisitCongruenceConstraint(ktCongruenceConstraint& /*item*/,
-                                              const ktItemWeakRef& /*self*/) {
-    ThrowUnbuiltVisit("ktCongruenceConstraint");
+void ktItemVisitor::VisitCongruenceConstraint(ktCongruenceConstraint& item,
+                                              const ktItemWeakRef& self) {
+    Visit(item, self);
 }
 
 void ktItemVisitor::VisitCoordinateAnnotation(ktCoordinateAnnotation& /*item*/,

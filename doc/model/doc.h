@@ -438,6 +438,12 @@ public:
     ktItemWeakRef FindEquivalentParallel(const HBGObject& line);
     // The document's manager of parallel sets; null when it has none.
     class ktParallelConstraintManager* GetParallelManager() const;
+    // "Add Congruence Constraint": the same for segments held equally long.
+    ktItemWeakRef AddCongruenceConstraint(const ktItemWeakRef& first, const ktItemWeakRef& second, bool renumberFirst);
+    // The tic marks of one segment; an existing mark or congruence set of it is returned.
+    ktItemWeakRef AddCongruenceAnnotation(const ktItemWeakRef& segment);
+    ktItemWeakRef FindEquivalentCongruence(const HBGObject& segment);
+    class ktCongruenceConstraintManager* GetCongruenceManager() const;
     // "Remove Items": the selection goes, with what rests on it; the managers keep axes,
     // permanent items and whole sets out of it and rebuild the sets a removed line leaves.
     void DeleteSelectedItems();

@@ -1,5 +1,6 @@
 #include "doc/model/item_managers.h"
 
+#include "doc/items/congruence.h"
 #include "doc/items/line_items.h"
 #include "doc/model/doc.h"
 #include "doc/model/doc_item_remover.h"
@@ -323,6 +324,20 @@ void ktConstraintSetManager::AfterRemoval(ktDoc& document) {
         Renumber(document);
     }
     removedObjects_.clear();
+}
+
+// --- Congruence sets ------------------------------------------------------------------------------
+
+bool ktCongruenceConstraintManager::IsOwnSet(const ktItem& item) const {
+    return dynamic_cast<const ktCongruenceConstraint*>(&item) != nullptr;
+}
+
+HBGObject ktCongruenceConstraintManager::Tie(ktDoc& document, const HBGObject& first, const HBGObject& second) {
+    return document.GetEngine()->AddCongruence(first, second);
+}
+
+std::shared_ptr<ktMultiConstraintBase> ktCongruenceConstraintManager::MakeSet(const HBGObject& tie) {
+    return std::make_shared<ktCongruenceConstraint>(tie);
 }
 
 // --- Parallel sets --------------------------------------------------------------------------------

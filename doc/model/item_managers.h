@@ -5,7 +5,8 @@
 //                                rest of the selection: set aside before, selected again after
 //   ktPermanentItemManager       the same for items whose display properties make them
 //                                permanent
-//   ktParallelConstraintManager  the parallel sets: adds a line to a set or makes a new one,
+//   ktCongruenceConstraintManager, ktParallelConstraintManager
+//                                the congruence and parallel sets: adds a line to a set or makes a new one,
 //                                merges sets a new tie joins, cuts deleted lines out of their
 //                                sets, drops sets left with nothing to tie, numbers the sets
 
@@ -95,6 +96,13 @@ private:
     // items: a removal outside a framed one must not keep its items alive).
     std::list<HBGObject> removedObjects_;
     int nextSetNumber_ = 1;
+};
+
+class ktCongruenceConstraintManager : public ktConstraintSetManager {
+protected:
+    bool IsOwnSet(const ktItem& item) const override;
+    HBGObject Tie(ktDoc& document, const HBGObject& first, const HBGObject& second) override;
+    std::shared_ptr<ktMultiConstraintBase> MakeSet(const HBGObject& tie) override;
 };
 
 class ktParallelConstraintManager : public ktConstraintSetManager {

@@ -22,6 +22,7 @@
 #include "doc/items/angle_constraint.h"
 #include "doc/items/angle_measure.h"
 #include "doc/items/circle.h"
+#include "doc/items/congruence.h"
 #include "doc/items/distance.h"
 #include "doc/items/incidence.h"
 #include "doc/items/line_items.h"
@@ -45,7 +46,7 @@ namespace test_constraint_scenarios {
 // first appearance (every attribute that names an item) and hide the numbers.
 std::string Comparable(const std::string& text) {
     static const std::regex reference(
-        R"re(( (?:id|pt1|pt2|center|radius|line1|line2|bisector|point|curve|segment_object)=")(\d+)")re");
+        R"re(( (?:id|pt1|pt2|center|radius|line1|line2|bisector|point|curve|parent|segment_object)=")(\d+)")re");
     std::map<std::string, int> numbers;
     std::string out;
     std::size_t last = 0;
@@ -860,6 +861,36 @@ TEST_F(ParallelSets, RightAnglesAndPerpendicularBisectorsInStepsThatUndoAndRedoR
     const s_point e = ktItemLock<ktPoint>(PointNamed(L"E"))->GetPositionOrOrigin();
     const s_point i = ktItemLock<ktPoint>(PointNamed(L"I"))->GetPositionOrOrigin();
     EXPECT_NEAR((Dot(line.n, s_vector(e)) + line.c).GetValue(), -(Dot(line.n, s_vector(i)) + line.c).GetValue(), 1e-9);
+}
+
+TEST_F(ParallelSets, CongruentSegmentsChainIntoOneSetWithTheirMarks) {
+    DrawSegments();
+    const auto length = [&](int i) {
+        const ktItemLock<ktLine> side(Side(i));
+        s_point start;
+        s_point end;
+        side->GetStartPosition(start);
+        side->GetEndPosition(end);
+        return (end - start).Length().GetValue();
+    };
+    Step(wxS("Add Congruence Constraint"),
+         [&] { ASSERT_TRUE(ktItemLock<ktCongruenceConstraint>(document.AddCongruenceConstraint(Side(0), Side(1), true))); });
+    Step(wxS("Add Congruence Constraint"),
+         [&] { ASSERT_TRUE(ktItemLock<ktCongruenceConstraint>(document.AddCongruenceConstraint(Side(2), Side(1), true))); });
+    const auto sets = AllOf<ktCongruenceConstraint>(document);
+    ASSERT_EQ(sets.size(), 1u);
+    EXPECT_EQ(sets[0]->GetConstraintObjects().size(), 2u);
+    EXPECT_EQ(sets[0]->GetSetNumber(), 1);
+    EXPECT_NEAR(length(0), length(1), 1e-9);
+    EXPECT_NEAR(length(2), length(1), 1e-9);
+    // A mark on a segment of the set is the set; another segment gets its own marks.
+    EXPECT_TRUE(SameItem(document.AddCongruenceAnnotation(Side(2)), sets[0]));
+    Step(wxS("Add Congruence Annotation"),
+         [&] { ASSERT_TRUE(ktItemLock<ktCongruenceAnnotation>(document.AddCongruenceAnnotation(Side(4)))); });
+    const std::string text = Comparable(document_text::SnapshotText(document));
+    EXPECT_TRUE(std::regex_search(text, std::regex(R"re(<congruence_constraint id="#\d+" draw_index="\d+" index="1">)re")))
+        << text;
+    EXPECT_EQ(document_text::Count(text, "<congruence_annotation "), 1u);
 }
 
 }  // namespace test_constraint_scenarios
