@@ -18,6 +18,7 @@
 #include "doc/items/item_reference.h"
 #include "doc/items/item_visitor.h"
 #include "doc/model/results/value_object.h"
+#include "engine/notation/layout/mui_object.h"
 #include "engine/numeric/s_point.h"
 
 namespace qb {
@@ -29,6 +30,7 @@ class ktColour;
 class ktDisplayProperties;
 class ktDoc;
 class ktItemSymbolicResult;
+class ktMultiConstraintBase;
 class ktPropertyMask;
 class ktResultOptions;
 class wxXmlOutputStream;
@@ -41,6 +43,8 @@ class ktDocXmlOutputVisitor : public ktItemVisitor {
     static constexpr int kPointsPass = 1;
     static constexpr int kLinesPass = 2;
     static constexpr int kPolygonsPass = 7;
+    static constexpr int kConstraintsPass = 9;
+    static constexpr int kAnnotationsPass = 10;
     static constexpr int kMeasurementsPass = 12;
     static constexpr int kLabelsPass = 14;
 
@@ -80,6 +84,23 @@ class ktDocXmlOutputVisitor : public ktItemVisitor {
     void VisitCircleRadiusMeasure(ktCircleRadiusMeasure& item, const ktItemWeakRef& self) override;
     void VisitPerimeterMeasure(ktPerimeterMeasure& item, const ktItemWeakRef& self) override;
     void VisitLabel(ktLabel& item, const ktItemWeakRef& self) override;
+    // Constraints and annotations (doc_xml_constraint_writer.cpp).
+    void VisitDistanceConstraint(ktDistanceConstraint& item, const ktItemWeakRef& self) override;
+    void VisitCircleRadiusConstraint(ktCircleRadiusConstraint& item, const ktItemWeakRef& self) override;
+    void VisitAngleConstraint(ktAngleConstraint& item, const ktItemWeakRef& self) override;
+    void VisitAngleBisectorConstraint(ktAngleBisectorConstraint& item, const ktItemWeakRef& self) override;
+    void VisitIncidence(ktIncidence& item, const ktItemWeakRef& self) override;
+    void VisitDistanceAnnotation(ktDistanceAnnotation& item, const ktItemWeakRef& self) override;
+    void VisitCircleRadiusAnnotation(ktCircleRadiusAnnotation& item, const ktItemWeakRef& self) override;
+    void VisitAngleAnnotation(ktAngleAnnotation& item, const ktItemWeakRef& self) override;
+    void VisitParallelConstraint(ktParallelConstraint& item, const ktItemWeakRef& self) override;
+    void VisitParallelAnnotation(ktParallelAnnotation& item, const ktItemWeakRef& self) override;
+    void VisitCongruenceConstraint(ktCongruenceConstraint& item, const ktItemWeakRef& self) override;
+    void VisitCongruenceAnnotation(ktCongruenceAnnotation& item, const ktItemWeakRef& self) override;
+    void VisitPerpendicularConstraint(ktPerpendicularConstraint& item, const ktItemWeakRef& self) override;
+    void VisitPerpendicularAnnotation(ktPerpendicularAnnotation& item, const ktItemWeakRef& self) override;
+    void VisitPerpendicularBisectorConstraint(ktPerpendicularBisectorConstraint& item,
+                                              const ktItemWeakRef& self) override;
 
     // --- Shared writing routines -------------------------------------------------------
     // The identity of the item in this text: the low 32 bits of its address (distinct
@@ -92,6 +113,9 @@ class ktDocXmlOutputVisitor : public ktItemVisitor {
     s_point GetLabelPosition(const ktAttachedItem& item);
     void WriteParents(const ktAttachedItem& item);
     void WriteValue(const wxString& name, const ktValuePtr& value, bool evaluate);
+    // An "annotation" child: the typeset value as MathML in a CDATA section, with the
+    // angle mode it was written in; nothing for an empty handle.
+    void WriteMathAnnotation(const wxString& name, const MUIRef& value);
     bool IsIncluded(const ktItemWeakRef& item);
 
     // --- Display properties and result options --------------------------------------
@@ -156,6 +180,20 @@ class ktDocXmlOutputVisitor : public ktItemVisitor {
     void WriteMeasureElement(const wxString& element, ktAttachedItem& item, ktItemSymbolicResult& measure,
                              const ktItemWeakRef& self, const std::function<void()>& beforeType,
                              const std::function<void()>& beforeResult);
+
+    // A value constraint element (pass 9): the kind's own attributes go where the callbacks
+    // write them, before the label place and after the draw index.
+    void WriteValueConstraintElement(const wxString& element, ktAttachedItem& item, const ktItemWeakRef& self,
+                                     const ktValuePtr& value, const std::function<void()>& beforeAttachMode,
+                                     const std::function<void()>& afterDrawIndex);
+    // A congruence or parallel set (pass 9): its number and one "child" per member.
+    void WriteConstraintSetElement(const wxString& element, ktMultiConstraintBase& item, const ktItemWeakRef& self);
+    // A congruence or parallel mark (pass 10) on the marked item.
+    void WriteMarkElement(const wxString& element, ktItem& item, const ktItemWeakRef& self,
+                          const ktItemWeakRef& marked);
+    // A value annotation element (pass 10) with its typeset value.
+    void WriteValueAnnotationElement(const wxString& element, ktAttachedItem& item, const ktItemWeakRef& self,
+                                     const MUIRef& value, const std::function<void()>& afterDrawIndex);
 
     ktDoc* document_;
     wxXmlOutputStream* stream_;

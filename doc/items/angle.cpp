@@ -5,6 +5,7 @@
 #include <wx/intl.h>
 
 #include "doc/items/display_property_keys.h"
+#include "doc/items/line_items.h"
 #include "engine/expr/sym_expression.h"
 #include "engine/numeric/math_constants.h"
 
@@ -191,6 +192,53 @@ bool ktAngle::GetAngleValue(HBReal& value) const {
     ktAngleArc arc;
     if (!ComputeArc(arc, kArcAsStored)) return false;
     value = HBReal::NormalizeAngle(arc.endRay.Angle() - arc.startRay.Angle());
+    return true;
+}
+
+namespace {
+// Which ways a line item runs from the vertex: along its direction, against it.
+void LineExtentFromVertex(const ktLine& line, const s_point& vertex, bool& alongDirection, bool& againstDirection) {
+    switch (line.ClassifyPoint(vertex, HBReal(1e-8))) {
+        case ktLine::kBetween:
+            alongDirection = againstDirection = true;
+            break;
+        case ktLine::kAtStart:
+        case ktLine::kBeforeStart:
+            alongDirection = true;
+            againstDirection = false;
+            break;
+        case ktLine::kAtEnd:
+        case ktLine::kBeyondEnd:
+            alongDirection = false;
+            againstDirection = true;
+            break;
+        default:
+            alongDirection = againstDirection = false;
+            break;
+    }
+}
+}  // namespace
+
+bool IsOnQuadrantSide(const ktLine& a, const ktLine& b, const ktAngleGeometry& geometry,
+                      const dvAngleQuadrant& quadrant) {
+    bool aAlong = false;
+    bool aAgainst = false;
+    bool bAlong = false;
+    bool bAgainst = false;
+    LineExtentFromVertex(a, geometry.vertex, aAlong, aAgainst);
+    LineExtentFromVertex(b, geometry.vertex, bAlong, bAgainst);
+    const bool firstOk = quadrant.GetFirstFlag() ? aAlong : aAgainst;
+    const bool secondOk = quadrant.GetSecondFlag() ? bAlong : bAgainst;
+    return firstOk && secondOk;
+}
+
+bool AngleOffsetForPoint(const ktLine& a, const ktLine& b, const dvAngleQuadrant& quadrant, const s_point& point,
+                         HBReal& offset) {
+    ktAngleGeometry geometry;
+    if (!ktLineLineAngleAttachment::ComputeLineLineGeometry(a, b, quadrant, true, geometry)) return false;
+    const s_vector fromVertex = point - geometry.vertex;
+    offset = HBReal::Abs(ReduceAngleSigned(fromVertex.Angle() - geometry.bisectorAngle));
+    if (!IsOnQuadrantSide(a, b, geometry, quadrant)) offset = offset + HBReal(kPi);
     return true;
 }
 

@@ -100,4 +100,16 @@ class ktAngle : public ktAttachedItem {
     bool arcRadiusSet_ = false;
 };
 
+// Quadrant tests of the document's angle operations (which of the four angles of two
+// line items a click means).
+// Whether the quadrant's arms run along both line items from the vertex: a segment
+// allows only the direction(s) in which it extends from the vertex.
+bool IsOnQuadrantSide(const ktLine& a, const ktLine& b, const ktAngleGeometry& geometry,
+                      const dvAngleQuadrant& quadrant);
+// How far the point lies from the quadrant's angle: the turn between the bisector and the
+// direction of the point from the vertex, plus pi when the quadrant's arms are not both
+// on the line items. False when the lines do not meet.
+bool AngleOffsetForPoint(const ktLine& a, const ktLine& b, const dvAngleQuadrant& quadrant, const s_point& point,
+                         HBReal& offset);
+
 }  // namespace qb

@@ -46,21 +46,27 @@ bool ktLineLineAngleAttachment::GetAngleGeometry(const ktAttachedItem& item, ktA
     const ktItemLock<ktLine> first = item.GetParentLine(0);
     const ktItemLock<ktLine> second = item.GetParentLine(1);
     if (!first || !second) return false;
-    geometry.firstLine = first->GetNumericLine();
-    geometry.secondLine = second->GetNumericLine();
-    quadrant_.GetOrderedArmDirections(geometry.firstLine, geometry.secondLine, geometry.firstRay,
-                                      geometry.secondRay);
+    return ComputeLineLineGeometry(*first, *second, quadrant_, convex_, geometry);
+}
+
+bool ktLineLineAngleAttachment::ComputeLineLineGeometry(const ktLine& first, const ktLine& second,
+                                                        const dvAngleQuadrant& quadrant, bool convex,
+                                                        ktAngleGeometry& geometry) {
+    geometry.firstLine = first.GetNumericLine();
+    geometry.secondLine = second.GetNumericLine();
+    quadrant.GetOrderedArmDirections(geometry.firstLine, geometry.secondLine, geometry.firstRay,
+                                     geometry.secondRay);
     const s_vector& u = geometry.firstRay;
     const s_vector& w = geometry.secondRay;
     // For nearly opposite arms the sum loses its direction; the difference turned a
     // quarter turn clockwise stays accurate there.
     s_vector bisector = Dot(u, w) >= HBReal(0) ? s_vector(u + w) : s_vector(w.y - u.y, u.x - w.x);
-    if (!convex_) {
+    if (!convex) {
         std::swap(geometry.firstRay, geometry.secondRay);
         bisector = bisector.Negated();
     }
     geometry.bisectorAngle = ReduceAngleSigned(HBReal::Atan2(bisector.y, bisector.x));
-    return first->GetIntersection(*second, geometry.vertex);
+    return first.GetIntersection(second, geometry.vertex);
 }
 
 HBReal ktLineLineAngleAttachment::LabelAngle(const ktAngleGeometry& geometry) const {

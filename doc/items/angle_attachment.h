@@ -49,6 +49,9 @@ class ktLineLineAngleAttachment : public ktAttachedItemBehavior {
     // The angle of parents 0 and 1 for the quadrant; false unless both are lines that
     // meet (the lines and rays are filled as far as they could be).
     virtual bool GetAngleGeometry(const ktAttachedItem& item, ktAngleGeometry& geometry) const;
+    // The same for two line items and a quadrant, without an item attached to them.
+    static bool ComputeLineLineGeometry(const ktLine& first, const ktLine& second, const dvAngleQuadrant& quadrant,
+                                        bool convex, ktAngleGeometry& geometry);
 
     // With compensate the offset turns back by the change of start angle, so the label
     // keeps its direction while the angle it belongs to changes.

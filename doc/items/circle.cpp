@@ -9,6 +9,8 @@
 #include "engine/expr/sym_expression.h"
 #include "engine/graph/gcircle.h"
 #include "engine/graph/graph_type_codes.h"
+#include "engine/graph/quantitative_sym_edge.h"
+#include "engine/notation/layout/mui_string.h"
 
 namespace qb {
 
@@ -150,6 +152,67 @@ bool ktCircleRadius::MeasuresCircle(const HBGObject& circle) const {
     if (!circle) return false;
     const ktItemPtr parent = GetParent(0).lock();
     return parent && parent->GetEngineObject() == circle;
+}
+
+// --- ktCircleRadiusAnnotation -------------------------------------------------------------------
+
+ktCircleRadiusAnnotation::ktCircleRadiusAnnotation(const ktItemWeakRef& circle, const MUIRef& label)
+    : ktCircleRadius(circle), label_(label ? label : MUIRef(new MUIString())) {}
+
+void ktCircleRadiusAnnotation::Accept(ktItemVisitor& visitor, const ktItemWeakRef& self) {
+    visitor.VisitCircleRadiusAnnotation(*this, self);
+}
+
+int ktCircleRadiusAnnotation::GetDisplayKind() const { return kAnnotationDisplayKind; }
+
+void ktCircleRadiusAnnotation::GetPropertyMask(ktPropertyMask& added, ktPropertyMask& allowed) const {
+    ktCircleRadius::GetPropertyMask(added, allowed);
+    allowed.Clear(kDecimalDigitsFlag);
+}
+
+int ktCircleRadiusAnnotation::GetCategory() const { return ktItemCategory::kAnnotation; }
+
+void ktCircleRadiusAnnotation::GetCurrentResult(ktResult& result) { result = ktResult(); }
+
+std::wstring ktCircleRadiusAnnotation::GetLabelText() const {
+    return label_ ? label_->ToLinearText() : std::wstring();
+}
+
+// --- ktCircleRadiusConstraint -------------------------------------------------------------------
+
+ktCircleRadiusConstraint::ktCircleRadiusConstraint(const HBGObject& object, const ktItemWeakRef& circle,
+                                                   const ktValuePtr& value)
+    : ktCircleRadius(circle) {
+    AttachEngineObject(object);
+    if (value.HasExpression()) value_ = value;
+}
+
+void ktCircleRadiusConstraint::Accept(ktItemVisitor& visitor, const ktItemWeakRef& self) {
+    visitor.VisitCircleRadiusConstraint(*this, self);
+}
+
+int ktCircleRadiusConstraint::GetDisplayKind() const { return kConstrainDisplayKind; }
+
+int ktCircleRadiusConstraint::GetCategory() const { return ktItemCategory::kConstraint; }
+
+bool ktCircleRadiusConstraint::AttachEngineObject(const HBGObject& object) {
+    if (!object || object->type_code() != gtype::kRadius) return true;
+    object_ = object;
+    if (const auto* edge = dynamic_cast<const SymEdge*>(object.get())) {
+        value_ = ktValuePtr(SymExpression(edge->symbolic_value()));
+    }
+    return true;
+}
+
+int ktCircleRadiusConstraint::GetConstraintKind() const { return ktConstraintKind::kValue; }
+
+void ktCircleRadiusConstraint::GetCurrentResult(ktResult& result) {
+    result = ktResult(value_, ktResult::kStateComplete);
+}
+
+std::wstring ktCircleRadiusConstraint::GetValueText() const {
+    if (!value_.HasExpression()) return std::wstring();
+    return value_.GetExpression(ktValueObject::kRadianForm).ToText(15);
 }
 
 // --- ktCircleRadiusMeasure ----------------------------------------------------------------------

@@ -103,6 +103,60 @@ class ktCircleRadius : public ktAttachedItem {
     int valueMode_ = 0;
 };
 
+// The radius marked with a typeset name; it fixes and computes nothing.
+class ktCircleRadiusAnnotation : public ktCircleRadius, public ktAnnotation {
+  public:
+    ktCircleRadiusAnnotation(const ktItemWeakRef& circle, const MUIRef& label);
+
+    void Accept(ktItemVisitor& visitor, const ktItemWeakRef& self) override;
+    int GetDisplayKind() const override;
+    // As every radius item, but without decimal digits (the label is text).
+    void GetPropertyMask(ktPropertyMask& added, ktPropertyMask& allowed) const override;
+    int GetCategory() const override;
+    // No engine object carries the selection: its own flag.
+    bool IsSelected() const override { return selected_; }
+    void SetSelected(bool selected) override { selected_ = selected; }
+    int HasValueForms() const override { return 0; }
+    // Empty: an annotation computes nothing.
+    void GetCurrentResult(ktResult& result) override;
+
+    void SetLabel(const MUIRef& label) override { label_ = label; }
+    MUIRef GetLabel() const override { return label_; }
+    // The plain text of the label; empty without one.
+    std::wstring GetLabelText() const;
+
+  private:
+    MUIRef label_;
+    bool selected_ = false;
+};
+
+// A value constraint on the radius, realised by an engine radius (type 53).
+class ktCircleRadiusConstraint : public ktCircleRadius {
+  public:
+    // Takes the engine object (and with it the engine's value); then a given value that
+    // holds an expression replaces it (a constraint read from a file keeps its value).
+    ktCircleRadiusConstraint(const HBGObject& object, const ktItemWeakRef& circle, const ktValuePtr& value);
+
+    void Accept(ktItemVisitor& visitor, const ktItemWeakRef& self) override;
+    int GetDisplayKind() const override;
+    int GetCategory() const override;
+    // An engine radius is stored with the engine's value; anything else changes nothing.
+    // Always true.
+    bool AttachEngineObject(const HBGObject& object) override;
+    HBGObject GetEngineObject() const override { return object_; }
+    int GetConstraintKind() const override;
+    // The value as a complete result.
+    void GetCurrentResult(ktResult& result) override;
+
+    const ktValuePtr& GetValue() const { return value_; }
+    // The value written as text for the in-place editor; empty without a value.
+    std::wstring GetValueText() const;
+
+  private:
+    ktValuePtr value_;
+    HBGObject object_;
+};
+
 class ktCircleRadiusMeasure : public ktCircleRadius, public ktItemSymbolicResult {
   public:
     // With an initial value (as read from a file) that value is complete at once and

@@ -3,13 +3,18 @@
 #include <stdexcept>
 #include <string>
 
+#include "doc/items/angle_annotation.h"
+#include "doc/items/angle_constraint.h"
 #include "doc/items/angle_measure.h"
 #include "doc/items/area_measure.h"
 #include "doc/items/circle.h"
+#include "doc/items/congruence.h"
 #include "doc/items/distance.h"
 #include "doc/items/incidence.h"
 #include "doc/items/label.h"
 #include "doc/items/line_items.h"
+#include "doc/items/parallel.h"
+#include "doc/items/perpendicular.h"
 #include "doc/items/perimeter_measure.h"
 #include "doc/items/point.h"
 #include "doc/items/point_proportional.h"
@@ -29,19 +34,19 @@ namespace {
 
 void ktItemVisitor::Visit(ktItem& /*item*/, const ktItemWeakRef& /*self*/) {}
 
-void ktItemVisitor::VisitAngleAnnotation(ktAngleAnnotation& /*item*/,
-                                         const ktItemWeakRef& /*self*/) {
-    ThrowUnbuiltVisit("ktAngleAnnotation");
+void ktItemVisitor::VisitAngleAnnotation(ktAngleAnnotation& item,
+                                         const ktItemWeakRef& self) {
+    Visit(item, self);
 }
 
-void ktItemVisitor::VisitAngleBisectorConstraint(ktAngleBisectorConstraint& /*item*/,
-                                                 const ktItemWeakRef& /*self*/) {
-    ThrowUnbuiltVisit("ktAngleBisectorConstraint");
+void ktItemVisitor::VisitAngleBisectorConstraint(ktAngleBisectorConstraint& item,
+                                                 const ktItemWeakRef& self) {
+    Visit(item, self);
 }
 
-void ktItemVisitor::VisitAngleConstraint(ktAngleConstraint& /*item*/,
-                                         const ktItemWeakRef& /*self*/) {
-    ThrowUnbuiltVisit("ktAngleConstraint");
+void ktItemVisitor::VisitAngleConstraint(ktAngleConstraint& item,
+                                         const ktItemWeakRef& self) {
+    Visit(item, self);
 }
 
 void ktItemVisitor::VisitAngleMeasure(ktAngleMeasure& item, const ktItemWeakRef& self) {
@@ -79,28 +84,28 @@ void ktItemVisitor::VisitCircle(ktCircle& item, const ktItemWeakRef& self) {
     Visit(item, self);
 }
 
-void ktItemVisitor::VisitCircleRadiusAnnotation(ktCircleRadiusAnnotation& /*item*/,
-                                                const ktItemWeakRef& /*self*/) {
-    ThrowUnbuiltVisit("ktCircleRadiusAnnotation");
+void ktItemVisitor::VisitCircleRadiusAnnotation(ktCircleRadiusAnnotation& item,
+                                                const ktItemWeakRef& self) {
+    Visit(item, self);
 }
 
 void ktItemVisitor::VisitCircleRadiusMeasure(ktCircleRadiusMeasure& item, const ktItemWeakRef& self) {
     Visit(item, self);
 }
 
-void ktItemVisitor::VisitCircleRadiusConstraint(ktCircleRadiusConstraint& /*item*/,
-                                                const ktItemWeakRef& /*self*/) {
-    ThrowUnbuiltVisit("ktCircleRadiusConstraint");
+void ktItemVisitor::VisitCircleRadiusConstraint(ktCircleRadiusConstraint& item,
+                                                const ktItemWeakRef& self) {
+    Visit(item, self);
 }
 
-void ktItemVisitor::VisitCongruenceAnnotation(ktCongruenceAnnotation& /*item*/,
-                                              const ktItemWeakRef& /*self*/) {
-    ThrowUnbuiltVisit("ktCongruenceAnnotation");
+void ktItemVisitor::VisitCongruenceAnnotation(ktCongruenceAnnotation& item,
+                                              const ktItemWeakRef& self) {
+    Visit(item, self);
 }
 
-void ktItemVisitor::VisitCongruenceConstraint(ktCongruenceConstraint& /*item*/,
-                                              const ktItemWeakRef& /*self*/) {
-    ThrowUnbuiltVisit("ktCongruenceConstraint");
+void ktItemVisitor::VisitCongruenceConstraint(ktCongruenceConstraint& item,
+                                              const ktItemWeakRef& self) {
+    Visit(item, self);
 }
 
 void ktItemVisitor::VisitCoordinateAnnotation(ktCoordinateAnnotation& /*item*/,
@@ -221,14 +226,14 @@ void ktItemVisitor::VisitNgon(ktNgon& /*item*/, const ktItemWeakRef& /*self*/) {
     ThrowUnbuiltVisit("ktNgon");
 }
 
-void ktItemVisitor::VisitParallelAnnotation(ktParallelAnnotation& /*item*/,
-                                            const ktItemWeakRef& /*self*/) {
-    ThrowUnbuiltVisit("ktParallelAnnotation");
+void ktItemVisitor::VisitParallelAnnotation(ktParallelAnnotation& item,
+                                            const ktItemWeakRef& self) {
+    Visit(item, self);
 }
 
-void ktItemVisitor::VisitParallelConstraint(ktParallelConstraint& /*item*/,
-                                            const ktItemWeakRef& /*self*/) {
-    ThrowUnbuiltVisit("ktParallelConstraint");
+void ktItemVisitor::VisitParallelConstraint(ktParallelConstraint& item,
+                                            const ktItemWeakRef& self) {
+    Visit(item, self);
 }
 
 void ktItemVisitor::VisitParametricCurve(ktParametricCurve& /*item*/,
@@ -238,19 +243,19 @@ void ktItemVisitor::VisitParametricCurve(ktParametricCurve& /*item*/,
 
 void ktItemVisitor::VisitPerimeterMeasure(ktPerimeterMeasure& item, const ktItemWeakRef& self) { Visit(item, self); }
 
-void ktItemVisitor::VisitPerpendicularConstraint(ktPerpendicularConstraint& /*item*/,
-                                                 const ktItemWeakRef& /*self*/) {
-    ThrowUnbuiltVisit("ktPerpendicularConstraint");
+void ktItemVisitor::VisitPerpendicularConstraint(ktPerpendicularConstraint& item,
+                                                 const ktItemWeakRef& self) {
+    Visit(item, self);
 }
 
-void ktItemVisitor::VisitPerpendicularAnnotation(ktPerpendicularAnnotation& /*item*/,
-                                                 const ktItemWeakRef& /*self*/) {
-    ThrowUnbuiltVisit("ktPerpendicularAnnotation");
+void ktItemVisitor::VisitPerpendicularAnnotation(ktPerpendicularAnnotation& item,
+                                                 const ktItemWeakRef& self) {
+    Visit(item, self);
 }
 
 void ktItemVisitor::VisitPerpendicularBisectorConstraint(
-    ktPerpendicularBisectorConstraint& /*item*/, const ktItemWeakRef& /*self*/) {
-    ThrowUnbuiltVisit("ktPerpendicularBisectorConstraint");
+    ktPerpendicularBisectorConstraint& item, const ktItemWeakRef& self) {
+    Visit(item, self);
 }
 
 void ktItemVisitor::VisitPicture(ktPicture& /*item*/, const ktItemWeakRef& /*self*/) {

@@ -1,4 +1,5 @@
 #include "doc/model/doc.h"
+#include "doc/model/item_managers.h"
 
 #include "doc/items/item_visitor.h"
 #include "doc/items/line_items.h"
@@ -66,6 +67,12 @@ ktDoc::ktDoc()
       resultHandler_(std::make_shared<BackgroundEvaluateHandler>(this)) {
     variables_.SetDocument(this);
     Bind(ktEVT_RESULT_CHANGED, &ktDoc::OnResultChanged, this);
+    // The managers in the order the document calls them (the transform,
+    // function-equation and visual-output managers join them as their items are built).
+    AddItemManager(std::make_unique<ktCongruenceConstraintManager>());
+    AddItemManager(std::make_unique<ktParallelConstraintManager>());
+    AddItemManager(std::make_unique<ktPermanentItemManager>());
+    AddItemManager(std::make_unique<ktAxesManager>());
 }
 
 ktDoc::~ktDoc() {

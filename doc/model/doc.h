@@ -399,6 +399,91 @@ public:
     ktItemWeakRef AddPerimeterMeasure(const ktItemWeakRef& shape, int valueMode, const ktValuePtr* initialValue,
                                       const ktResultOptions* options, bool stale);
 
+    // --- Adding constraints (edit/doc_add_constraints.cpp) -----------------------------
+    // Each makes an engine constraint in one constraint scope (a step and a hold; the
+    // solve that ends the hold may fail and keep the step open with a failure report).
+    // The result is the equivalent item found (shown again when hidden; a measure or an
+    // annotation of the same quantity counts) or the new constraint; empty when the items
+    // or the value do not fit or the engine refused.
+    // The distance of two points, a point and a line, or two lines; a scalar value.
+    ktItemWeakRef AddDistanceConstraint(const ktItemWeakRef& first, const ktItemWeakRef& second,
+                                        const ktValuePtr& value);
+    // The radius of a circle item; a scalar value.
+    ktItemWeakRef AddCircleRadiusConstraint(const ktItemWeakRef& circle, const ktValuePtr& value);
+    // The angle of the quadrant between two line items; the value is marked as an angle
+    // and must be a scalar.
+    ktItemWeakRef AddAngleConstraint(const dvAngleQuadrant& quadrant, const ktItemWeakRef& first,
+                                     const ktItemWeakRef& second, const ktValuePtr& value);
+    // A point on a line or curve, in the order the caller gives.
+    ktItemWeakRef AddIncidence(const ktItemWeakRef& first, const ktItemWeakRef& second);
+    // The bisector line of the quadrant's angle between two lines.
+    ktItemWeakRef AddAngleBisectorConstraint(const ktItemWeakRef& first, const ktItemWeakRef& second,
+                                             const ktItemWeakRef& bisector, const dvAngleQuadrant& quadrant);
+    // The angle bisector constraint of the lines a and b (either order) for the quadrant or
+    // its opposite, bisected by c (any bisector when c is empty).
+    ktItemWeakRef FindEquivalentAngleBisectorConstraint(const HBGObject& a, const HBGObject& b,
+                                                        const dvAngleQuadrant& quadrant, const HBGObject& c);
+    // A right angle between two lines ("Add Perpendicular Constraint").
+    ktItemWeakRef AddPerpendicularConstraint(const ktItemWeakRef& first, const ktItemWeakRef& second);
+    // Line held as the perpendicular bisector of two points.
+    ktItemWeakRef AddPerpendicularBisectorConstraint(const ktItemWeakRef& first, const ktItemWeakRef& second,
+                                                     const ktItemWeakRef& line);
+    // In degree mode a value that is a plain variable ranges over 0 to 360 (the engine
+    // still receives radians); nothing in radian mode.
+    void PrepareAngleValue(const SymScalar& value);
+
+    // --- Adding annotations (edit/doc_add_annotations.cpp) ---------------------------
+    // Each marks items without constraining them, in one constraint scope; the result is
+    // the equivalent item found (any form of the same quantity) or the new annotation;
+    // empty when the items do not fit.
+    ktItemWeakRef AddDistanceAnnotation(const ktItemWeakRef& first, const ktItemWeakRef& second,
+                                        const MUIRef& notation);
+    ktItemWeakRef AddAngleAnnotation(const dvAngleQuadrant& quadrant, const ktItemWeakRef& first,
+                                     const ktItemWeakRef& second, const MUIRef& notation);
+    // An angle annotation drawn as a congruence mark: without arrowheads.
+    ktItemWeakRef AddAngleCongruenceAnnotation(const dvAngleQuadrant& quadrant, const ktItemWeakRef& first,
+                                               const ktItemWeakRef& second, const MUIRef& notation);
+    ktItemWeakRef AddCircleRadiusAnnotation(const ktItemWeakRef& circle, const MUIRef& notation);
+    // The right-angle mark of two lines.
+    ktItemWeakRef AddPerpendicularAnnotation(const ktItemWeakRef& first, const ktItemWeakRef& second);
+
+    // --- Constraint sets (edit/doc_constraint_sets.cpp) --------------------------------
+    // "Add Parallel Constraint": the parallel manager ties the two lines (into a set that
+    // holds one of them, by merging two sets, or as a new set); the result is the set, or
+    // empty when the lines are tied already or do not fit. The flag asks the manager to
+    // renumber the sets first.
+    ktItemWeakRef AddParallelConstraint(const ktItemWeakRef& first, const ktItemWeakRef& second, bool renumberFirst);
+    // The parallel marks of one line; an existing mark or parallel set of the line is
+    // returned instead.
+    ktItemWeakRef AddParallelAnnotation(const ktItemWeakRef& line);
+    // The parallel annotation or set of the line object; empty when there is none.
+    ktItemWeakRef FindEquivalentParallel(const HBGObject& line);
+    // The document's manager of parallel sets; null when it has none.
+    class ktParallelConstraintManager* GetParallelManager() const;
+    // "Add Congruence Constraint": the same for segments held equally long.
+    ktItemWeakRef AddCongruenceConstraint(const ktItemWeakRef& first, const ktItemWeakRef& second, bool renumberFirst);
+    // The tic marks of one segment; an existing mark or congruence set of it is returned.
+    ktItemWeakRef AddCongruenceAnnotation(const ktItemWeakRef& segment);
+    ktItemWeakRef FindEquivalentCongruence(const HBGObject& segment);
+    class ktCongruenceConstraintManager* GetCongruenceManager() const;
+    // "Remove Items": the selection goes, with what rests on it; the managers keep axes,
+    // permanent items and whole sets out of it and rebuild the sets a removed line leaves.
+    void DeleteSelectedItems();
+
+    // --- Setting values (edit/doc_set_values.cpp) --------------------------------------
+    // "Set Angle Constraint Value": a new value (empty: keep the value) and quadrant for an
+    // angle constraint, by replacing its engine angle. Refused when another angle item
+    // between the same lines has the quadrant already. True when the constraint changed.
+    bool SetAngleConstraintValue(const ktItemWeakRef& item, const SymExpression& value,
+                                 const dvAngleQuadrant& quadrant, bool updateViews);
+
+    // --- Ending drags (edit/doc_drag_end.cpp) -------------------------------------------
+    // "Drag Selected Items": every selected item hears that its drag ended; then each
+    // angle item applies or drops the quadrant its arc drag chose, and results that
+    // depend on it are brought up to date.
+    void DragSelectedItems();
+    class OnDragEndVisitor;
+
     // --- Files -----------------------------------------------------------------------
     bool OnOpenDocument(const wxString& path);
     bool OnSaveDocument(const wxString& path);

@@ -1,0 +1,214 @@
+#pragma once
+
+// Readers of the constraint and annotation elements. Each replays the document's own add
+// action with the parents, value or typeset name the element carries, so that reading
+// builds the same items and engine constraints as drawing them by hand; then it gives
+// the item back its label place, display properties, id and drawing order.
+//   "distance_constraint", "radius_constraint", "angle_constraint"  value constraints
+//   "angle_bisector_constraint", "incidence"                        relation constraints
+//   "distance_annotation", "radius_annotation", "angle_annotation"  value annotations
+//   "parallel_constraint", "parallel_annotation",
+//   "congruence_constraint", "congruence_annotation"                sets and their marks
+//   "perpendicular", "perpendicular_annotation",
+//   "perpendicular_bisector_constraint"                             right angles
+//   "annotation"                                                    a typeset value child
+
+#include <vector>
+
+#include <wx/string.h>
+
+#include "doc/file/doc_xml_parser.h"
+
+namespace qb {
+
+class ktDoc;
+
+// Registers the handlers of this file on the parser.
+void RegisterConstraintElementHandlers(ktDocXmlParser& parser);
+
+// "annotation": the MathML of its CDATA section, stored under its "name" with its angle
+// mode for the enclosing element. MathML that does not read gives an empty formula.
+class DXH_Annotation final : public ktDocXmlParser::ktDocXmlHandler {
+  public:
+    using ktDocXmlHandler::ktDocXmlHandler;
+    void StartElement(const XmlChString& name, XmlAttributeMap& attributes) override;
+    void EndElement(const XmlChString& name, wxString text) override;
+
+  private:
+    wxString name_;
+    int angleMode_ = 0;
+};
+
+// What every value constraint and value annotation element reads and does: the label
+// place and attach mode, the "parent" children, and at the end the kind's add action.
+class DXH_AttachedValueElement : public ktDocXmlParser::ktDocXmlHandler {
+  public:
+    using ktDocXmlHandler::ktDocXmlHandler;
+    void StartElement(const XmlChString& name, XmlAttributeMap& attributes) override;
+    void EndElement(const XmlChString& name, wxString text) override;
+
+  protected:
+    virtual int ParentCount() const = 0;
+    // The kind's own attributes; every field they set is set anew for each element.
+    virtual void ReadKindAttributes(XmlAttributeMap& attributes);
+    // Replays the kind's add action with the resolved parents.
+    virtual ktItemWeakRef AddItem(ktDoc& document, const std::vector<ktItemWeakRef>& parents) = 0;
+    // On the result, before its attach mode and place are applied.
+    virtual void RestoreKindState(const ktItemWeakRef& item);
+
+  private:
+    int drawIndex_ = -1;
+    wxString id_;
+    int index_ = -1;
+    s_point position_;
+};
+
+// The value of a constraint element ("value" child) for the add action.
+class DXH_ValueConstraint : public DXH_AttachedValueElement {
+  public:
+    using DXH_AttachedValueElement::DXH_AttachedValueElement;
+
+  protected:
+    ktValuePtr StoredValue() const;
+};
+
+class DXH_DistanceConstraint final : public DXH_ValueConstraint {
+  public:
+    using DXH_ValueConstraint::DXH_ValueConstraint;
+
+  protected:
+    int ParentCount() const override { return 2; }
+    ktItemWeakRef AddItem(ktDoc& document, const std::vector<ktItemWeakRef>& parents) override;
+};
+
+class DXH_CircleRadiusConstraint final : public DXH_ValueConstraint {
+  public:
+    using DXH_ValueConstraint::DXH_ValueConstraint;
+
+  protected:
+    int ParentCount() const override { return 1; }
+    ktItemWeakRef AddItem(ktDoc& document, const std::vector<ktItemWeakRef>& parents) override;
+};
+
+// "angle_constraint" adds the quadrant, the engine angle's two orientation bits and the
+// arc radius the user gave.
+class DXH_AngleConstraint final : public DXH_ValueConstraint {
+  public:
+    using DXH_ValueConstraint::DXH_ValueConstraint;
+
+  protected:
+    int ParentCount() const override { return 2; }
+    void ReadKindAttributes(XmlAttributeMap& attributes) override;
+    ktItemWeakRef AddItem(ktDoc& document, const std::vector<ktItemWeakRef>& parents) override;
+    void RestoreKindState(const ktItemWeakRef& item) override;
+
+  private:
+    int quadrant_ = 0;
+    int counterClockwise_ = -1;
+    int addPi_ = -1;
+    bool hasRadius_ = false;
+    double radius_ = 0.0;
+};
+
+// The typeset value of an annotation element ("annotation" child named "value").
+class DXH_ValueAnnotation : public DXH_AttachedValueElement {
+  public:
+    using DXH_AttachedValueElement::DXH_AttachedValueElement;
+
+  protected:
+    MUIRef StoredLabel() const;
+};
+
+class DXH_DistanceAnnotation final : public DXH_ValueAnnotation {
+  public:
+    using DXH_ValueAnnotation::DXH_ValueAnnotation;
+
+  protected:
+    int ParentCount() const override { return 2; }
+    ktItemWeakRef AddItem(ktDoc& document, const std::vector<ktItemWeakRef>& parents) override;
+};
+
+class DXH_CircleRadiusAnnotation final : public DXH_ValueAnnotation {
+  public:
+    using DXH_ValueAnnotation::DXH_ValueAnnotation;
+
+  protected:
+    int ParentCount() const override { return 1; }
+    ktItemWeakRef AddItem(ktDoc& document, const std::vector<ktItemWeakRef>& parents) override;
+};
+
+// "angle_annotation" adds the quadrant and the arc radius the user gave.
+class DXH_AngleAnnotation final : public DXH_ValueAnnotation {
+  public:
+    using DXH_ValueAnnotation::DXH_ValueAnnotation;
+
+  protected:
+    int ParentCount() const override { return 2; }
+    void ReadKindAttributes(XmlAttributeMap& attributes) override;
+    ktItemWeakRef AddItem(ktDoc& document, const std::vector<ktItemWeakRef>& parents) override;
+    void RestoreKindState(const ktItemWeakRef& item) override;
+
+  private:
+    int quadrant_ = 0;
+    bool hasRadius_ = false;
+    double radius_ = 0.0;
+};
+
+// The relation constraints act at their start tag, so that their display-property
+// children go to the new item as the current one.
+class DXH_AngleBisectorConstraint final : public ktDocXmlParser::ktDocXmlHandler {
+  public:
+    using ktDocXmlHandler::ktDocXmlHandler;
+    void StartElement(const XmlChString& name, XmlAttributeMap& attributes) override;
+};
+
+class DXH_Incidence final : public ktDocXmlParser::ktDocXmlHandler {
+  public:
+    using ktDocXmlHandler::ktDocXmlHandler;
+    void StartElement(const XmlChString& name, XmlAttributeMap& attributes) override;
+};
+
+// "parallel_constraint" and "congruence_constraint": the set is rebuilt by tying each
+// listed member to the one before it; the set then takes the element's number.
+class DXH_ConstraintSet final : public ktDocXmlParser::ktDocXmlHandler {
+  public:
+    DXH_ConstraintSet(ktDocXmlParser& parser, bool congruence) : ktDocXmlHandler(parser), congruence_(congruence) {}
+    void StartElement(const XmlChString& name, XmlAttributeMap& attributes) override;
+    void EndElement(const XmlChString& name, wxString text) override;
+
+  private:
+    bool congruence_;
+    int drawIndex_ = -1;
+    wxString id_;
+    int setNumber_ = -1;
+};
+
+// "parallel_annotation" and "congruence_annotation": the marks of the "parent" item.
+class DXH_SetMark final : public ktDocXmlParser::ktDocXmlHandler {
+  public:
+    DXH_SetMark(ktDocXmlParser& parser, bool congruence) : ktDocXmlHandler(parser), congruence_(congruence) {}
+    void StartElement(const XmlChString& name, XmlAttributeMap& attributes) override;
+
+  private:
+    bool congruence_;
+};
+
+// "perpendicular", "perpendicular_annotation" and "perpendicular_bisector_constraint"
+// name their items by id and act at their start tag.
+class DXH_Perpendicular final : public ktDocXmlParser::ktDocXmlHandler {
+  public:
+    // annotation: the element is the mark, not the constraint.
+    DXH_Perpendicular(ktDocXmlParser& parser, bool annotation) : ktDocXmlHandler(parser), annotation_(annotation) {}
+    void StartElement(const XmlChString& name, XmlAttributeMap& attributes) override;
+
+  private:
+    bool annotation_;
+};
+
+class DXH_PerpendicularBisectorConstraint final : public ktDocXmlParser::ktDocXmlHandler {
+  public:
+    using ktDocXmlHandler::ktDocXmlHandler;
+    void StartElement(const XmlChString& name, XmlAttributeMap& attributes) override;
+};
+
+}  // namespace qb
