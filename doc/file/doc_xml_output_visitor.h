@@ -79,6 +79,8 @@ class ktDocXmlOutputVisitor : public ktItemVisitor {
     void VisitAreaMeasure(ktAreaMeasure& item, const ktItemWeakRef& self) override;
     void VisitCircleRadiusMeasure(ktCircleRadiusMeasure& item, const ktItemWeakRef& self) override;
     void VisitLabel(ktLabel& item, const ktItemWeakRef& self) override;
+    // Items drawn along other curves (doc_xml_curve_writer.cpp).
+    void VisitArc(ktArc& item, const ktItemWeakRef& self) override;
 
     // --- Shared writing routines -------------------------------------------------------
     // The identity of the item in this text: the low 32 bits of its address (distinct

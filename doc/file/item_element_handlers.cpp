@@ -1,5 +1,6 @@
 #include "doc/file/item_element_handlers.h"
 
+#include "doc/file/curve_element_handlers.h"
 #include "doc/file/display_property_handlers.h"
 #include "doc/file/figure_element_handlers.h"
 #include "doc/file/measure_element_handlers.h"
@@ -32,6 +33,7 @@ void RegisterItemElementHandlers(ktDocXmlParser& parser) {
     parser.RegisterHandler("label", std::make_shared<DXH_Label>(parser));
     parser.RegisterHandler("distance_measure", std::make_shared<DXH_DistanceMeasure>(parser));
     RegisterMeasureElementHandlers(parser);
+    RegisterCurveElementHandlers(parser);
 }
 
 void DXH_Parent::StartElement(const XmlChString&, XmlAttributeMap& attributes) {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "doc/items/angle_measure.h"
+#include "doc/items/arc.h"
 #include "doc/items/area_measure.h"
 #include "doc/items/circle.h"
 #include "doc/items/distance.h"
@@ -48,9 +49,7 @@ void ktItemVisitor::VisitAngleMeasure(ktAngleMeasure& item, const ktItemWeakRef&
     Visit(item, self);
 }
 
-void ktItemVisitor::VisitArc(ktArc& /*item*/, const ktItemWeakRef& /*self*/) {
-    ThrowUnbuiltVisit("ktArc");
-}
+void ktItemVisitor::VisitArc(ktArc& item, const ktItemWeakRef& self) { Visit(item, self); }
 
 void ktItemVisitor::VisitArcDistanceAnnotation(ktArcDistanceAnnotation& /*item*/,
                                                const ktItemWeakRef& /*self*/) {

@@ -176,6 +176,9 @@ public:
     void SuspendUpdates();
     void ResumeUpdates();
     void SolveAndRefresh(bool force);
+    // After a solve: curve caches out of date, loci and real equations taken again from
+    // the engine (doc_curve_updates.cpp).
+    void RefreshCurveItems();
     bool Recompute(bool force);
     bool CheckEngine();
     void MarkSymbolicResultsPending();
@@ -350,6 +353,13 @@ public:
     ktItemWeakRef AddHorizontalAxis();
     ktItemWeakRef AddVerticalAxis();
     void AddAxes();
+
+    // --- Adding curves drawn along other curves (edit/doc_add_curves.cpp) ---------------
+    // A new arc of the curve item between two of its points. An empty end gets a new point
+    // on the curve at its parameter value (stored into the caller's reference); both ends
+    // are made to lie on the curve. Empty unless the curve item has an engine object.
+    ktItemWeakRef AddArc(const ktItemWeakRef& curve, HBReal startValue, HBReal endValue, ktItemWeakRef& point1,
+                         ktItemWeakRef& point2);
 
     // --- Adding measures (edit/doc_add_measures.cpp) -----------------------------------
     // Every measure add takes, behind the measured items: the value mode (0 symbolic,
