@@ -1,8 +1,10 @@
-// ktDoc: adding the items drawn along other curves: arcs between two points of a curve.
-// Each follows the frame of every add: one undoable step and an update hold, the engine
+// ktDoc: adding the items drawn along other curves: arcs between two points of a curve,
+// and the loci an object traces while a variable runs over a range. Each follows the frame of every add: one undoable step and an update hold, the engine
 // object first, then the item.
 
 #include "doc/items/arc.h"
+#include "doc/items/locus.h"
+#include "engine/graph/graph_type_codes.h"
 #include "engine/constraint/constraint_engine.h"
 
 #include <wx/intl.h>
@@ -15,6 +17,32 @@ HBGObject CurveAddObjectOf(const ktItemWeakRef& item) {
     const ktItemPtr locked = item.lock();
     return locked ? locked->GetEngineObject() : HBGObject();
 }
+
+// The locus tracing the object with the parameter on the circle-envelope side, and whether
+// a locus of the same object and parameter on another side was met.
+class FindEquivalentLocusVisitor final : public ktItemVisitor {
+  public:
+    FindEquivalentLocusVisitor(const HBGObject& traced, const SymScalar& parameter, int side)
+        : traced_(traced), parameter_(parameter), side_(side) {}
+
+    void VisitLocus(ktLocus& item, const ktItemWeakRef& self) override {
+        if (item.IsSameLocus(traced_, parameter_, side_)) {
+            if (found_.expired()) found_ = self;
+        } else if (item.GetCircleEnvelopeSide() != ktLocus::kNotCircleEnvelope &&
+                   item.IsSameLocus(traced_, parameter_, item.GetCircleEnvelopeSide())) {
+            otherSideFound_ = true;
+        }
+    }
+    const ktItemWeakRef& GetResult() const { return found_; }
+    bool OtherSideFound() const { return otherSideFound_; }
+
+  private:
+    HBGObject traced_;
+    SymScalar parameter_;
+    int side_;
+    ktItemWeakRef found_;
+    bool otherSideFound_ = false;
+};
 }  // namespace
 
 ktItemWeakRef ktDoc::AddArc(const ktItemWeakRef& curve, HBReal startValue, HBReal endValue, ktItemWeakRef& point1,
@@ -54,6 +82,64 @@ ktItemWeakRef ktDoc::AddArc(const ktItemWeakRef& curve, HBReal startValue, HBRea
     itemSet_->Reorder(ends, 0);
     ends = {point2};
     itemSet_->Reorder(ends, 0);
+    Modify(true);
+    step.SetDiscard(false);
+    return item;
+}
+
+ktItemWeakRef ktDoc::AddLocus(const ktItemWeakRef& traced, const SymScalar& parameter, HBReal start, HBReal end) {
+    const ktItemPtr tracedItem = traced.lock();
+    if (!tracedItem || itemSet_ == nullptr) return {};
+    const HBGObject object = tracedItem->GetEngineObject();
+    if (!object) return {};
+    if (object->type_code() == gtype::kCircle) {
+        // A circle's envelope has two branch curves, one locus each.
+        CommandScope step(this, wxGetTranslation(wxS("Add Locus")));
+        UpdateLock hold(this);
+        const ktItemWeakRef first = AddLocus(traced, parameter, start, end, ktLocus::kPositiveSide);
+        const ktItemWeakRef second = AddLocus(traced, parameter, start, end, ktLocus::kNegativeSide);
+        if (!first.expired() || !second.expired()) step.SetDiscard(false);
+        return second.expired() ? first : second;
+    }
+    if (!IsTraceableObject(object)) return {};
+
+    FindEquivalentLocusVisitor search(object, parameter, ktLocus::kNotCircleEnvelope);
+    const ktItemWeakRef existing = FindAndShowEquivalent(search);
+    if (!existing.expired()) return existing;
+
+    CommandScope step(this, wxGetTranslation(wxS("Add Locus")));
+    UpdateLock hold(this);
+    // A point traces a locus; a line (or segment, or vector) an envelope.
+    const HBGObject locus = object->type_code() == gtype::kPoint ? GetEngine()->AddLocus(object, parameter, start, end)
+                                                                 : GetEngine()->AddEnvelope(object, parameter, start, end);
+    if (!locus) return {};
+    auto item = std::make_shared<ktLocus>(locus, start, end);
+    itemSet_->Insert(item, tracedItem);
+    item->UpdateParametric(GetEngine());
+    Modify(true);
+    step.SetDiscard(false);
+    return item;
+}
+
+ktItemWeakRef ktDoc::AddLocus(const ktItemWeakRef& traced, const SymScalar& parameter, HBReal start, HBReal end,
+                              int side) {
+    if (side == ktLocus::kNotCircleEnvelope) return AddLocus(traced, parameter, start, end);
+    const ktItemPtr tracedItem = traced.lock();
+    if (!tracedItem || itemSet_ == nullptr) return {};
+    const HBGObject circle = tracedItem->GetEngineObject();
+    if (!circle || circle->type_code() != gtype::kCircle) return {};
+    FindEquivalentLocusVisitor search(circle, parameter, side);
+    const ktItemWeakRef existing = FindAndShowEquivalent(search);
+    if (!existing.expired()) return existing;
+
+    CommandScope step(this, wxGetTranslation(wxS("Add Locus")));
+    UpdateLock hold(this);
+    const HBGObject branch = GetEngine()->AddCircleEnvelope(circle, parameter, side, start, end);
+    if (!branch) return {};
+    auto item = std::make_shared<ktLocus>(branch, start, end);
+    item->SetCircleEnvelopeSide(side);
+    itemSet_->Insert(item);
+    item->UpdateParametric(GetEngine());
     Modify(true);
     step.SetDiscard(false);
     return item;

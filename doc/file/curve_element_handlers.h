@@ -1,6 +1,6 @@
 #pragma once
 
-// Readers of the elements of items drawn along other curves: arcs. Each replays the
+// Readers of the elements of items drawn along other curves: loci and arcs. Each replays the
 // action a user would have run, so the engine objects are those of drawing.
 
 #include "doc/file/doc_xml_parser.h"
@@ -16,6 +16,26 @@ class DXH_Arc final : public ktDocXmlParser::ktDocXmlHandler {
   public:
     using ktDocXmlHandler::ktDocXmlHandler;
     void StartElement(const XmlChString& name, XmlAttributeMap& attributes) override;
+};
+
+// "locus": the locus of the item "object" over "start" to "end" (0 and 1 when absent) in
+// the variable of its "symscalar" child "t", on the circle-envelope side named by
+// "circle_envelope_position". Built at the element's end; without a scalar "t" nothing
+// is built and the id stays unknown.
+class DXH_Locus final : public ktDocXmlParser::ktDocXmlHandler {
+  public:
+    using ktDocXmlHandler::ktDocXmlHandler;
+    void StartElement(const XmlChString& name, XmlAttributeMap& attributes) override;
+    void EndElement(const XmlChString& name, wxString text) override;
+
+  private:
+    wxString id_;
+    int index_ = -1;
+    int drawIndex_ = -1;
+    ktItemWeakRef traced_;
+    HBReal start_ = HBReal(0.0);
+    HBReal end_ = HBReal(1.0);
+    int side_ = -1;
 };
 
 }  // namespace qb

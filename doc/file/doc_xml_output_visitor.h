@@ -80,6 +80,7 @@ class ktDocXmlOutputVisitor : public ktItemVisitor {
     void VisitCircleRadiusMeasure(ktCircleRadiusMeasure& item, const ktItemWeakRef& self) override;
     void VisitLabel(ktLabel& item, const ktItemWeakRef& self) override;
     // Items drawn along other curves (doc_xml_curve_writer.cpp).
+    void VisitLocus(ktLocus& item, const ktItemWeakRef& self) override;
     void VisitArc(ktArc& item, const ktItemWeakRef& self) override;
 
     // --- Shared writing routines -------------------------------------------------------

@@ -24,17 +24,6 @@ bool ArcEndPosition(const ktItemWeakRef& end, s_point& position) {
     return true;
 }
 
-// The expression with the variable's name bound to the value, simplified.
-SymScalar ArcWithValue(const SymScalar& expression, const SymScalar& variable, const HBReal& value) {
-    HBName name;
-    SymScalar::VariableName(variable, &name);
-    const SymScalar bound(name, value);
-    SymScalar result = expression->Substitute(variable, bound, false);
-    result.CopyStructure();
-    result = result.MutableNode().Simplify();
-    result.Reevaluate();
-    return result;
-}
 }  // namespace
 
 ktArc::ktArc(const HBGObject& arc, const ktItemWeakRef& curve, const ktItemWeakRef& point1,
@@ -102,8 +91,8 @@ std::unique_ptr<Graph> ktArc::MakeGraph(const wchar_t* parameterName, const SymS
         return nullptr;
     }
     if (variable != nullptr) {
-        x = ArcWithValue(x, *variable, *value);
-        y = ArcWithValue(y, *variable, *value);
+        x = WithVariableValue(x, *variable, *value);
+        y = WithVariableValue(y, *variable, *value);
     }
     return std::make_unique<ParametricGraph>(std::make_unique<SymScalarFunction>(x, t),
                                              std::make_unique<SymScalarFunction>(y, t), t1, t2);

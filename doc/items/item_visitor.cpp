@@ -11,6 +11,7 @@
 #include "doc/items/incidence.h"
 #include "doc/items/label.h"
 #include "doc/items/line_items.h"
+#include "doc/items/locus.h"
 #include "doc/items/perimeter_measure.h"
 #include "doc/items/point.h"
 #include "doc/items/point_proportional.h"
@@ -161,9 +162,7 @@ void ktItemVisitor::VisitExpression(ktExpression& /*item*/, const ktItemWeakRef&
     ThrowUnbuiltVisit("ktExpression");
 }
 
-void ktItemVisitor::VisitFunction(ktFunction& /*item*/, const ktItemWeakRef& /*self*/) {
-    ThrowUnbuiltVisit("ktFunction");
-}
+void ktItemVisitor::VisitFunction(ktFunction& item, const ktItemWeakRef& self) { Visit(item, self); }
 
 void ktItemVisitor::VisitFunctionEquationConstraint(ktFunctionEquationConstraint& /*item*/,
                                                     const ktItemWeakRef& /*self*/) {
@@ -195,9 +194,7 @@ void ktItemVisitor::VisitLineSegment(ktLineSegment& item, const ktItemWeakRef& s
     VisitLine(item, self);
 }
 
-void ktItemVisitor::VisitLocus(ktLocus& /*item*/, const ktItemWeakRef& /*self*/) {
-    ThrowUnbuiltVisit("ktLocus");
-}
+void ktItemVisitor::VisitLocus(ktLocus& item, const ktItemWeakRef& self) { Visit(item, self); }
 
 void ktItemVisitor::VisitEquationConstraint(ktEquationConstraint& /*item*/,
                                             const ktItemWeakRef& /*self*/) {
@@ -230,10 +227,7 @@ void ktItemVisitor::VisitParallelConstraint(ktParallelConstraint& /*item*/,
     ThrowUnbuiltVisit("ktParallelConstraint");
 }
 
-void ktItemVisitor::VisitParametricCurve(ktParametricCurve& /*item*/,
-                                         const ktItemWeakRef& /*self*/) {
-    ThrowUnbuiltVisit("ktParametricCurve");
-}
+void ktItemVisitor::VisitParametricCurve(ktParametricCurve& item, const ktItemWeakRef& self) { Visit(item, self); }
 
 void ktItemVisitor::VisitPerimeterMeasure(ktPerimeterMeasure& item, const ktItemWeakRef& self) { Visit(item, self); }
 

@@ -28,6 +28,10 @@ struct ktLineCacheSegment {
 
 using ktLineCacheList = std::vector<ktLineCacheSegment>;
 
+// The expression with a variable of the given variable's name, carrying the value, put in
+// its place, simplified: the curve the views draw while the user drags that variable.
+SymScalar WithVariableValue(const SymScalar& expression, const SymScalar& variable, const HBReal& value);
+
 class ktLineCacheItem : public ktItem {
   public:
     // Empty and out of date.

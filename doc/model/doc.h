@@ -360,6 +360,14 @@ public:
     // are made to lie on the curve. Empty unless the curve item has an engine object.
     ktItemWeakRef AddArc(const ktItemWeakRef& curve, HBReal startValue, HBReal endValue, ktItemWeakRef& point1,
                          ktItemWeakRef& point2);
+    // The locus a point traces, or the envelope of a line, while the variable runs from
+    // start to end (the ends need not be ordered); for a circle, both branches of its
+    // envelope (the second is returned). An equivalent existing locus is shown and
+    // returned instead. Empty for an item that can trace nothing.
+    ktItemWeakRef AddLocus(const ktItemWeakRef& traced, const SymScalar& parameter, HBReal start, HBReal end);
+    // One branch of a circle's envelope: side 0 positive, 1 negative; -1 is the form above.
+    ktItemWeakRef AddLocus(const ktItemWeakRef& traced, const SymScalar& parameter, HBReal start, HBReal end,
+                           int side);
 
     // --- Adding measures (edit/doc_add_measures.cpp) -----------------------------------
     // Every measure add takes, behind the measured items: the value mode (0 symbolic,

@@ -1,7 +1,8 @@
 // ktDoc: what the curve items need after every solve. The views draw arcs, function graphs
-// and loci from a cached polyline, which a solve makes out of date.
+// and loci from a cached polyline, which a solve makes out of date; a function's position is
+// found again, and a locus takes its equations from the engine again.
 
-#include "doc/items/line_cache_item.h"
+#include "doc/items/locus.h"
 #include "doc/model/doc.h"
 
 namespace qb {
@@ -10,6 +11,8 @@ void ktDoc::RefreshCurveItems() {
     if (itemSet_ == nullptr) return;
     for (const ktItemPtr& item : itemSet_->DrawOrder().Items()) {
         if (auto* cached = dynamic_cast<ktLineCacheItem*>(item.get())) cached->InvalidateCache();
+        if (auto* function = dynamic_cast<ktFunction*>(item.get())) function->InvalidatePosition();
+        if (auto* locus = dynamic_cast<ktLocus*>(item.get())) locus->UpdateParametric(engine_.get());
     }
 }
 

@@ -1,9 +1,13 @@
 // Items drawn along other curves in a real document: arcs graphed over the right
-// parameter range, their line caches, and the undo of their adds.
+// parameter range, their line caches, loci taking their equations from the engine (hidden
+// while they trace a single point), and the position search of function items.
 
 #include "doc/edit/tests/main_road_test_support.h"
 #include "doc/items/arc.h"
 #include "doc/items/circle.h"
+#include "doc/items/function.h"
+#include "doc/items/locus.h"
+#include "engine/constraint/constraint_engine.h"
 #include "doc/model/results/tests/results_test_support.h"
 #include "engine/algebra/numeric/graph.h"
 #include "engine/expr/sym_scalar.h"
@@ -28,6 +32,31 @@ protected:
     }
     // The circle of radius 2 about the origin, through (0, 2).
     ktItemWeakRef Circle() { return document.AddCircle(Point(0, 0), Point(0, 2)); }
+
+    // An expression of the algebra input language.
+    static SymScalar Parsed(const wchar_t* text) {
+        SymScalar value;
+        EXPECT_TRUE(ktDoc::ParseExpression(wxString(text), value, 0)) << wxString(text);
+        return value;
+    }
+    // A point held at (x(t), y(t)) by a coordinates constraint, t starting at 0.5.
+    ktItemWeakRef PointOf(const wchar_t* x, const wchar_t* y) {
+        const ktItemWeakRef point = Point(0.5, 1);
+        bool accepted = false;
+        document.GetEngine()->AddCoordinates(document.GetEngineObject(point), Parsed(x), Parsed(y), accepted);
+        EXPECT_TRUE(accepted);
+        return point;
+    }
+    static SymScalar Parameter() {
+        SymScalar t;
+        EXPECT_TRUE(ktDoc::ParseVariableName(wxS("t"), t));
+        return t;
+    }
+    ktItemLock<ktLocus> Locus(const ktItemWeakRef& traced, double start, double end) {
+        ktItemLock<ktLocus> locus(document.AddLocus(traced, Parameter(), HBReal(start), HBReal(end)));
+        document.Recompute(false);
+        return locus;
+    }
 
     ktDoc document;
 };
@@ -121,6 +150,121 @@ TEST_F(CurveItems, ASolveMarksTheLineCacheOutOfDateAndKeepsItsPieces) {
     EXPECT_FALSE(arc->IsCacheValid());
     arc->GetCache(own);
     EXPECT_EQ(own.size(), 1u);
+}
+
+// --- Loci and the position of function items ------------------------------------------------
+
+TEST_F(CurveItems, ALocusTakesItsEquationsFromTheEngineAndGraphsThemOverItsRange) {
+    const ktItemWeakRef traced = PointOf(L"t", L"t^2+1");
+    const ktItemLock<ktLocus> locus = Locus(traced, 0, 2);
+    ASSERT_TRUE(locus);
+    EXPECT_EQ(document.GetCommandProcessor()->GetNames().back(), wxS("Add Locus"));
+    EXPECT_EQ(locus->GetKindName(), L"locus");
+    EXPECT_EQ(locus->GetFunctionKind(), 3);
+    EXPECT_TRUE(locus->GetTracedObject() == document.GetEngineObject(traced));
+    ASSERT_TRUE(locus->IsParametricValid());
+    EXPECT_FALSE(locus->IsHidden());
+    const std::unique_ptr<Graph> graph = locus->CreateGraph();
+    ASSERT_TRUE(graph);
+    EXPECT_DOUBLE_EQ(graph->GetSampleRange().lower.GetValue(), 0.0);
+    EXPECT_DOUBLE_EQ(graph->GetSampleRange().upper.GetValue(), 2.0);
+    EXPECT_NEAR(graph->X(HBReal(1.5)).GetValue(), 1.5, 1e-9);
+    EXPECT_NEAR(graph->Y(HBReal(1.5)).GetValue(), 3.25, 1e-9);
+    // Held at another value of a variable, or at a number: no graph for a number.
+    EXPECT_EQ(locus->CreateGraphWithValue(SymScalar(2), HBReal(1.0)), nullptr);
+    EXPECT_NE(locus->CreateGraphWithValue(Parameter(), HBReal(1.0)), nullptr);
+    // Adding it again finds it.
+    EXPECT_EQ(document.AddLocus(traced, Parameter(), HBReal(0.0), HBReal(2.0)).lock().get(), locus.Get());
+}
+
+TEST_F(CurveItems, ALocusOfAPointThatDoesNotMoveWithTheParameterIsHiddenUntilItDoes) {
+    const ktItemWeakRef traced = Point(1, 2);
+    const ktItemLock<ktLocus> locus = Locus(traced, 0, 1);
+    ASSERT_TRUE(locus);
+    ASSERT_TRUE(locus->IsParametricValid());
+    EXPECT_TRUE(locus->IsHidden());
+    const auto lookup = document.CreateItemLookup();
+    EXPECT_FALSE(locus->IsShown(*lookup, false));
+    // Once the point follows t the locus is a curve again.
+    bool accepted = false;
+    document.GetEngine()->AddCoordinates(document.GetEngineObject(traced), Parsed(L"t"), Parsed(L"2"), accepted);
+    ASSERT_TRUE(accepted);
+    document.Recompute(false);
+    EXPECT_FALSE(locus->IsHidden());
+    EXPECT_TRUE(locus->IsShown(*lookup, false));
+}
+
+TEST_F(CurveItems, LociOfOneCircleOnDifferentSidesAreDifferentLoci) {
+    const ktItemWeakRef circle = document.AddCircle(PointOf(L"t", L"0"), Point(3, 0));
+    const ktItemLock<ktLocus> last(document.AddLocus(circle, Parameter(), HBReal(0.0), HBReal(1.0)));
+    ASSERT_TRUE(last);
+    EXPECT_EQ(last->GetCircleEnvelopeSide(), ktLocus::kNegativeSide);
+    const HBGObject traced = last->GetTracedObject();
+    EXPECT_TRUE(last->IsSameLocus(traced, Parameter(), ktLocus::kNegativeSide));
+    EXPECT_FALSE(last->IsSameLocus(traced, Parameter(), ktLocus::kPositiveSide));
+    int branches = 0;
+    for (const ktItemPtr& item : document.GetItemSet()->DrawOrder().Items())
+        if (dynamic_cast<ktLocus*>(item.get()) != nullptr) ++branches;
+    EXPECT_EQ(branches, 2);
+    // A variable that is no parameter, or another object, is another locus.
+    EXPECT_FALSE(last->IsSameLocus(traced, Parsed(L"u"), ktLocus::kNegativeSide));
+    EXPECT_FALSE(last->IsSameLocus(HBGObject(), Parameter(), ktLocus::kNegativeSide));
+}
+
+TEST_F(CurveItems, TheFunctionPositionIsTheCurvePointNearestTheOrigin) {
+    // y = x^2 + 1 traced over [-2, 2.5], and the same domain given backwards. (Not over
+    // [-2, 2]: the engine's minimum search misses a minimum that sits exactly in the
+    // middle of its walk.)
+    for (const auto& [start, end] : {std::pair{-2.0, 2.5}, std::pair{2.5, -2.0}}) {
+        SCOPED_TRACE(start);
+        ktDoc& doc = document;
+        const ktItemLock<ktLocus> locus = Locus(PointOf(L"t", L"t^2+1"), start, end);
+        ASSERT_TRUE(locus);
+        s_point position(HBReal(9.0), HBReal(9.0));
+        locus->UpdatePosition(position);
+        EXPECT_TRUE(locus->IsPositionValid());
+        EXPECT_NEAR(position.x.GetValue(), 0.0, 1e-3);
+        EXPECT_NEAR(position.y.GetValue(), 1.0, 1e-6);
+        // A solve makes the position out of date.
+        doc.Recompute(false);
+        EXPECT_FALSE(locus->IsPositionValid());
+    }
+}
+
+TEST_F(CurveItems, TheFunctionPositionStartsWhereTheCurveBecomesDefined) {
+    // y = sqrt(x) over [-4, 4]: defined from 0 on; the resolution is 8 * 0.0005.
+    const ktItemLock<ktLocus> locus = Locus(PointOf(L"t", L"sqrt(t)"), -4, 4);
+    ASSERT_TRUE(locus);
+    s_point position;
+    locus->UpdatePosition(position);
+    ASSERT_TRUE(locus->IsPositionValid());
+    EXPECT_NEAR(position.x.GetValue(), 0.0, 0.004);
+    EXPECT_NEAR(position.y.GetValue(), std::sqrt(position.x.GetValue() + 0.004), 1e-6);
+}
+
+TEST_F(CurveItems, AnUnrestrictedDomainIsTheVisibleRange) {
+    const ktItemLock<ktLocus> locus = Locus(PointOf(L"t", L"t"), 1, 1);
+    ASSERT_TRUE(locus);
+    ktFunction::SetVisibleXRange({HBReal(0.0), HBReal(0.0)});
+    EXPECT_EQ(locus->GetDomain().first.GetValue(), 0.0);
+    EXPECT_EQ(locus->GetDomain().second.GetValue(), 0.0);
+    ktFunction::SetVisibleXRange({HBReal(-3.0), HBReal(5.0)});
+    EXPECT_EQ(locus->GetDomain().second.GetValue(), 5.0);
+    ktFunction::SetVisibleXRange({HBReal(0.0), HBReal(0.0)});
+    locus->SetDomain(HBReal(-1.0), HBReal(2.0));
+    EXPECT_EQ(locus->GetDomain().first.GetValue(), -1.0);
+    EXPECT_EQ(locus->GetDomain().second.GetValue(), 2.0);
+}
+
+TEST_F(CurveItems, EvaluateNearStepsOverAPointWithoutValue) {
+    const SymScalar t = Parameter();
+    SymScalar f = Parsed(L"sin(t)/t");
+    UseParameterInstance(f, t);
+    const HBReal delta(0.001);
+    const HBReal atZero = f.SetVariableValue(t, HBReal(0.0));
+    ASSERT_TRUE(atZero.IsIndeterminate());
+    EXPECT_NEAR(EvaluateNear(atZero, delta, f, t, HBReal(0.0)).GetValue(), std::sin(0.001) / 0.001, 1e-12);
+    EXPECT_EQ(EvaluateNear(HBReal(4.0), delta, f, t, HBReal(0.0)).GetValue(), 4.0);
 }
 
 }  // namespace test_curve_items

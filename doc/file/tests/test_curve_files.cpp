@@ -16,6 +16,7 @@
 #include "doc/file/doc_file_io.h"
 #include "doc/items/arc.h"
 #include "doc/items/circle.h"
+#include "doc/items/locus.h"
 #include "doc/items/point.h"
 #include "doc/model/doc.h"
 #include "doc/model/results/background_evaluate_cancel.h"
@@ -195,6 +196,89 @@ TEST_F(CurveFilesTest, AnArcWhoseEndIsGoneGetsANewPointAndOneWithoutCurveNothing
     EXPECT_TRUE(ktItemLock<ktPoint>(arcs[0]->GetPoint1()));
     EXPECT_EQ(NameOf(arcs[0]->GetPoint2()), L"P");
     EXPECT_EQ(CurveItemsOf<ktPoint>(document).size(), 4u);
+}
+
+// --- Loci ----------------------------------------------------------------------------------
+
+SymScalar CurveParameter() {
+    SymScalar t;
+    EXPECT_TRUE(ktDoc::ParseVariableName(wxS("t"), t));
+    return t;
+}
+
+TEST_F(CurveFilesTest, ALocusSurvivesSaveAndOpenWithItsObjectRangeAndVariable) {
+    ktDoc original;
+    const ktItemWeakRef traced = Point(original, 1, 2);
+    ASSERT_TRUE(original.AddLocus(traced, CurveParameter(), HBReal(0.0), HBReal(6.28)).lock());
+    // Both branches of a circle's envelope, one of them saved as "negative".
+    const ktItemWeakRef circle = original.AddCircle(Point(original, 4, 0), Point(original, 5, 0));
+    ASSERT_TRUE(original.AddLocus(circle, CurveParameter(), HBReal(1.0), HBReal(2.0)).lock());
+    original.Recompute(false);
+    const std::string text = Comparable(CurveSnapshot(original));
+    EXPECT_TRUE(std::regex_search(text, std::regex(R"re(<locus id="#\d+" index="-?\d+" object="#\d+" start="0.0+" end="6.280+" draw_index="\d+")re")))
+        << text;
+    EXPECT_NE(text.find("circle_envelope_position=\"negative\""), std::string::npos);
+    EXPECT_NE(text.find("circle_envelope_position=\"positive\""), std::string::npos);
+    ASSERT_TRUE(original.OnSaveDocument(PathOf("locus.qb")));
+
+    ktDoc opened;
+    ASSERT_TRUE(opened.OnOpenDocument(PathOf("locus.qb")));
+    opened.Recompute(false);
+    const auto loci = CurveItemsOf<ktLocus>(opened);
+    ASSERT_EQ(loci.size(), 3u);
+    int sides = 0;
+    for (const auto& locus : loci) {
+        SymScalar t;
+        ASSERT_TRUE(locus->GetLocusParameter(t));
+        EXPECT_EQ(t.ToText(), L"t");
+        sides += locus->GetCircleEnvelopeSide();
+        if (locus->GetCircleEnvelopeSide() == ktLocus::kNotCircleEnvelope) {
+            EXPECT_DOUBLE_EQ(locus->GetDomainEnd().GetValue(), 6.28);
+            EXPECT_EQ(NameOf(opened.FindItemForObject(locus->GetTracedObject(), false)), NameOf(traced));
+        }
+    }
+    // -1 for the ordinary locus, 0 and 1 for the branches.
+    EXPECT_EQ(sides, 0);
+    original.SetFilename(PathOf("locus.qb"), false);
+    EXPECT_EQ(Comparable(CurveSnapshot(opened)), Comparable(CurveSnapshot(original)));
+}
+
+TEST_F(CurveFilesTest, UndoAndRedoBringBackALocus) {
+    ktDoc document;
+    const ktItemWeakRef traced = Point(document, 1, 2);
+    document.Recompute(false);
+    const std::string before = Comparable(CurveSnapshot(document));
+    ASSERT_TRUE(document.AddLocus(traced, CurveParameter(), HBReal(0.0), HBReal(1.0)).lock());
+    document.Recompute(false);
+    const std::string after = Comparable(CurveSnapshot(document));
+    ASSERT_TRUE(document.Undo());
+    EXPECT_TRUE(CurveItemsOf<ktLocus>(document).empty());
+    EXPECT_EQ(Comparable(CurveSnapshot(document)), before);
+    ASSERT_TRUE(document.Redo());
+    EXPECT_EQ(CurveItemsOf<ktLocus>(document).size(), 1u);
+    EXPECT_EQ(Comparable(CurveSnapshot(document)), after);
+}
+
+TEST_F(CurveFilesTest, ALocusElementWithoutRangeRunsFromZeroToOneAndOneWithoutVariableIsNotBuilt) {
+    ktDoc original;
+    ASSERT_TRUE(original.AddLocus(Point(original, 1, 2), CurveParameter(), HBReal(3.0), HBReal(6.28)).lock());
+    const std::string text = CurveSnapshot(original);
+    const std::string withoutRange = std::regex_replace(text, std::regex(R"re( start="3\.0+" end="6\.280+")re"), "");
+    ASSERT_NE(withoutRange, text);
+    ktDoc ranged;
+    ASSERT_TRUE(LoadCurveText(ranged, withoutRange));
+    const auto loci = CurveItemsOf<ktLocus>(ranged);
+    ASSERT_EQ(loci.size(), 1u);
+    EXPECT_EQ(loci[0]->GetDomainStart().GetValue(), 0.0);
+    EXPECT_EQ(loci[0]->GetDomainEnd().GetValue(), 1.0);
+
+    const std::string withoutVariable =
+        std::regex_replace(text, std::regex(R"re(<symscalar name="t"[^]*?</symscalar>)re"), "");
+    ASSERT_NE(withoutVariable, text);
+    ktDoc unbuilt;
+    ASSERT_TRUE(LoadCurveText(unbuilt, withoutVariable));
+    EXPECT_TRUE(CurveItemsOf<ktLocus>(unbuilt).empty());
+    EXPECT_EQ(CurveItemsOf<ktPoint>(unbuilt).size(), 1u);
 }
 
 }  // namespace test_curve_files
