@@ -1,8 +1,10 @@
 // ktDoc: adding the items drawn along other curves: arcs between two points of a curve,
-// and the loci an object traces while a variable runs over a range. Each follows the frame of every add: one undoable step and an update hold, the engine
+// the loci an object traces while a variable runs over a range, and the equations of
+// curves. Each follows the frame of every add: one undoable step and an update hold, the engine
 // object first, then the item.
 
 #include "doc/items/arc.h"
+#include "doc/items/equation.h"
 #include "doc/items/locus.h"
 #include "engine/graph/graph_type_codes.h"
 #include "engine/constraint/constraint_engine.h"
@@ -143,6 +145,28 @@ ktItemWeakRef ktDoc::AddLocus(const ktItemWeakRef& traced, const SymScalar& para
     Modify(true);
     step.SetDiscard(false);
     return item;
+}
+
+ktItemWeakRef ktDoc::AddEquationMeasure(const ktItemWeakRef& curve, int form, int valueMode,
+                                        const ktValuePtr* initialValue, const ktResultOptions* options, int lineStyle,
+                                        bool stale) {
+    const ktItemPtr curveItem = curve.lock();
+    if (!curveItem || itemSet_ == nullptr) return {};
+    // Lines, circles and conics; the other curves take a measure that hangs from a point
+    // of the curve, which is not built.
+    const int kind = GetItemCurveKind(curve);
+    if (kind != ktCurveKind::kCircle && kind != ktCurveKind::kLineLike && kind != ktCurveKind::kCentralConic) return {};
+
+    CommandScope step(this, wxGetTranslation(wxS("Add Equation Measure")));
+    UpdateLock hold(this);
+    auto measure = std::make_shared<ktEquationMeasure>(
+        MakeResultRecord(options != nullptr ? *options : ktResultOptions()), curve, form, valueMode,
+        initialValue != nullptr ? *initialValue : ktValuePtr(), lineStyle);
+    if (stale) measure->SetPending();
+    itemSet_->Insert(measure);
+    Modify(true);
+    step.SetDiscard(false);
+    return measure;
 }
 
 }  // namespace qb

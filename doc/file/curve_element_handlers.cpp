@@ -1,7 +1,10 @@
 #include "doc/file/curve_element_handlers.h"
 
 #include "doc/file/xml_attribute_map.h"
+#include "doc/items/display_kinds.h"
+#include "doc/items/equation.h"
 #include "doc/items/locus.h"
+#include "doc/model/results/result.h"
 #include "doc/model/doc.h"
 #include "engine/expr/sym_expression.h"
 
@@ -13,10 +16,17 @@ HBReal CurveRealOr(const wxString& text, double fallback) {
     double value = fallback;
     return HBReal(ktXMLHandler::ReadReal(text, value) ? value : fallback);
 }
+
+// A whole-text decimal integer, or the fallback.
+int CurveIntegerOr(const wxString& text, int fallback) {
+    int value = fallback;
+    return ktXMLHandler::ReadInteger(text, value) ? value : fallback;
+}
 }  // namespace
 
 void RegisterCurveElementHandlers(ktDocXmlParser& parser) {
     parser.RegisterHandler("locus", std::make_shared<DXH_Locus>(parser));
+    parser.RegisterHandler("equation_measure", std::make_shared<DXH_EquationMeasure>(parser));
     parser.RegisterHandler("arc", std::make_shared<DXH_Arc>(parser));
 }
 
@@ -57,6 +67,51 @@ void DXH_Locus::EndElement(const XmlChString&, wxString) {
     const ktItemWeakRef item = document->AddLocus(traced_, parameter.AsScalar(), start_, end_, side_);
     ApplyDisplayProperties(item, parser.GetPendingDisplayProperties());
     parser.RegisterItem(id_, item, index_);
+    parser.SetDrawIndex(drawIndex_);
+}
+
+void DXH_EquationMeasure::StartElement(const XmlChString&, XmlAttributeMap& attributes) {
+    id_ = attributes[L"id"];
+    name_ = attributes[L"name"];
+    position_ = ReadPoint(attributes[L"X"], attributes[L"Y"]);
+    ReadAttachMode(attributes);
+    form_ = CurveIntegerOr(attributes[L"type"], 0);
+    valueMode_ = CurveIntegerOr(attributes[L"part"], 0);
+    valueIsValid_ = CurveIntegerOr(attributes[L"value_is_valid"], 0);
+    valueNumber_ = CurveIntegerOr(attributes[L"value_id"], -1);
+    Parser()->RegisterItem(wxString(), ktItemWeakRef(), -1);
+    drawIndex_ = ReadIndex(attributes[L"draw_index"]);
+    Parser()->ClearChildLists();
+    Parser()->ClearExpressions();
+}
+
+void DXH_EquationMeasure::EndElement(const XmlChString&, wxString) {
+    ktDocXmlParser& parser = *Parser();
+    ktDoc* document = parser.GetDocument();
+    if (document == nullptr || parser.ChildValueCount("parent") != 1) return;
+    const ktItemWeakRef curve = parser.FindItem(parser.GetParentId(0));
+    const int style = parser.GetPendingDisplayProperties().GetLineEquationStyle(kCalculationDisplayKind);
+    ktValuePtr stored;
+    if (valueIsValid_ != 0) {
+        stored = parser.GetValue("value");
+    } else if (valueNumber_ != -1) {
+        const ktResult cached = document->GetCachedResult(valueNumber_);
+        if (cached.state == ktResult::kStateComplete) stored = cached.GetValue();
+    }
+    const ktItemWeakRef item = document->AddEquationMeasure(curve, form_, valueMode_,
+                                                            stored.HasExpression() ? &stored : nullptr, nullptr,
+                                                            style, parser.GetPasteMode());
+    ApplyAttachMode(item);
+    if (const ktItemLock<ktEquationMeasure> measure{item}; measure && !name_.empty()) {
+        ktResultOptions options;
+        measure->GetOutputName(options);
+        options.name = HBName(name_.ToStdWstring());
+        measure->SetOutputName(options);
+    }
+    ApplyPosition(item, position_);
+    ApplyDisplayProperties(item, parser.GetPendingDisplayProperties());
+    ApplyResultOptions(item);
+    parser.RegisterItem(id_, item, -1);
     parser.SetDrawIndex(drawIndex_);
 }
 

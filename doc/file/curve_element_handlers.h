@@ -1,6 +1,7 @@
 #pragma once
 
-// Readers of the elements of items drawn along other curves: loci and arcs. Each replays the
+// Readers of the elements of items drawn along other curves and of curve equations: loci,
+// arcs and equation measures. Each replays the
 // action a user would have run, so the engine objects are those of drawing.
 
 #include "doc/file/doc_xml_parser.h"
@@ -36,6 +37,26 @@ class DXH_Locus final : public ktDocXmlParser::ktDocXmlHandler {
     HBReal start_ = HBReal(0.0);
     HBReal end_ = HBReal(1.0);
     int side_ = -1;
+};
+
+// "equation_measure": the equation of the "parent" curve in the form "type" and the value
+// mode "part", with its stored value, output name, label position ("X", "Y") and
+// line-equation style (from its display properties). Dropped unless it has one parent.
+class DXH_EquationMeasure final : public ktDocXmlParser::ktDocXmlHandler {
+  public:
+    using ktDocXmlHandler::ktDocXmlHandler;
+    void StartElement(const XmlChString& name, XmlAttributeMap& attributes) override;
+    void EndElement(const XmlChString& name, wxString text) override;
+
+  private:
+    wxString id_;
+    wxString name_;
+    s_point position_;
+    int drawIndex_ = -1;
+    int form_ = 0;
+    int valueMode_ = 0;
+    int valueIsValid_ = 0;
+    int valueNumber_ = -1;
 };
 
 }  // namespace qb

@@ -1,13 +1,16 @@
-// The document writer's elements of the items drawn along other curves: loci (pass 4) and
-// arcs (pass 5). An arc refers to its curve and its two end points by their ids, so it
-// comes after the lines, functions and loci it may lie on.
+// The document writer's elements of the items drawn along other curves and of curve
+// equations: loci (pass 4), arcs (pass 5) and equation measures (pass 12). An arc refers
+// to its curve and its two end points by their ids, so it comes after the lines,
+// functions and loci it may lie on.
 
 #include "doc/file/doc_xml_output_visitor.h"
 
 #include "doc/file/xml_output_stream.h"
 #include "doc/items/arc.h"
+#include "doc/items/equation.h"
 #include "doc/items/locus.h"
 #include "doc/model/doc.h"
+#include "doc/model/results/result.h"
 #include "engine/expr/sym_expression.h"
 
 namespace qb {
@@ -55,6 +58,37 @@ void ktDocXmlOutputVisitor::VisitArc(ktArc& item, const ktItemWeakRef& self) {
     }
     stream_->WriteAttribute(wxS("draw_index"), static_cast<std::int32_t>(GetDrawIndex(self)));
     WriteDisplayProperties(item.GetDisplayProperties(), item.GetDisplayKind());
+    stream_->EndElement();
+}
+
+void ktDocXmlOutputVisitor::VisitEquationMeasure(ktEquationMeasure& item, const ktItemWeakRef& self) {
+    if (pass_ == 0) {
+        CheckIncludedWithParents(item, self);
+        return;
+    }
+    if (pass_ != kMeasurementsPass || !IsIncluded(self)) return;
+    ktResultOptions options;
+    const bool hasOptions = item.GetOutputName(options);
+    ktResult result;
+    item.GetCurrentResult(result);
+    const bool complete = result.state == ktResult::kStateComplete;
+
+    stream_->StartElement(wxS("equation_measure"));
+    stream_->WriteAttribute(wxS("id"), GetItemId(self));
+    stream_->WriteAttribute(wxS("name"), wxString(options.name.GetText()));
+    // The attach mode, then the label position, which the equation writes in capital letters.
+    const s_point position = GetLabelPosition(item);
+    stream_->WriteAttribute(wxS("X"), position.x.GetValue());
+    stream_->WriteAttribute(wxS("Y"), position.y.GetValue());
+    stream_->WriteAttribute(wxS("draw_index"), static_cast<std::int32_t>(GetDrawIndex(self)));
+    stream_->WriteAttribute(wxS("type"), static_cast<std::int32_t>(item.GetForm()));
+    stream_->WriteAttribute(wxS("part"), static_cast<std::int32_t>(item.GetValueMode()));
+    stream_->WriteAttribute(wxS("value_is_valid"), static_cast<std::int32_t>(complete ? 1 : 0));
+    stream_->WriteAttribute(wxS("value_id"), static_cast<std::int32_t>(result.index));
+    WriteParents(item);
+    if (complete) WriteValue(wxS("value"), result.GetValue(), true);
+    WriteDisplayProperties(item.GetDisplayProperties(), item.GetDisplayKind());
+    if (hasOptions) WriteResultSettings(options);
     stream_->EndElement();
 }
 

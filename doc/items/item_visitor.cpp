@@ -8,6 +8,7 @@
 #include "doc/items/area_measure.h"
 #include "doc/items/circle.h"
 #include "doc/items/distance.h"
+#include "doc/items/equation.h"
 #include "doc/items/incidence.h"
 #include "doc/items/label.h"
 #include "doc/items/line_items.h"
@@ -201,10 +202,7 @@ void ktItemVisitor::VisitEquationConstraint(ktEquationConstraint& /*item*/,
     ThrowUnbuiltVisit("ktEquationConstraint");
 }
 
-void ktItemVisitor::VisitEquationMeasure(ktEquationMeasure& /*item*/,
-                                         const ktItemWeakRef& /*self*/) {
-    ThrowUnbuiltVisit("ktEquationMeasure");
-}
+void ktItemVisitor::VisitEquationMeasure(ktEquationMeasure& item, const ktItemWeakRef& self) { Visit(item, self); }
 
 void ktItemVisitor::VisitUnused(ktItem& item, const ktItemWeakRef& self) { Visit(item, self); }
 

@@ -368,6 +368,13 @@ public:
     // One branch of a circle's envelope: side 0 positive, 1 negative; -1 is the form above.
     ktItemWeakRef AddLocus(const ktItemWeakRef& traced, const SymScalar& parameter, HBReal start, HBReal end,
                            int side);
+    // The equation of a line, circle or conic item in the form (0 parametric, 1 implicit),
+    // measured as the measure adds below take their arguments; the line-equation style
+    // is the one the measure was last evaluated in (1 slope-intercept, 0 homogeneous).
+    // Empty for any other item.
+    ktItemWeakRef AddEquationMeasure(const ktItemWeakRef& curve, int form, int valueMode,
+                                     const ktValuePtr* initialValue, const ktResultOptions* options, int lineStyle,
+                                     bool stale);
 
     // --- Adding measures (edit/doc_add_measures.cpp) -----------------------------------
     // Every measure add takes, behind the measured items: the value mode (0 symbolic,

@@ -5,6 +5,7 @@
 #include "doc/edit/tests/main_road_test_support.h"
 #include "doc/items/arc.h"
 #include "doc/items/circle.h"
+#include "doc/items/equation.h"
 #include "doc/items/function.h"
 #include "doc/items/locus.h"
 #include "engine/constraint/constraint_engine.h"
@@ -12,6 +13,8 @@
 #include "engine/algebra/numeric/graph.h"
 #include "engine/expr/sym_scalar.h"
 #include "engine/numeric/math_constants.h"
+
+#include <wx/app.h>
 
 #include <cmath>
 
@@ -56,6 +59,16 @@ protected:
         ktItemLock<ktLocus> locus(document.AddLocus(traced, Parameter(), HBReal(start), HBReal(end)));
         document.Recompute(false);
         return locus;
+    }
+
+    // Waits for the measure's evaluation and delivers it.
+    static void Complete(ktItemSymbolicResult& measure) {
+        results_test_support::WaitForEnd(measure.GetEvaluation());
+        EXPECT_TRUE(results_test_support::WaitForNoRunningEvaluations());
+        while (wxTheApp->HasPendingEvents()) wxTheApp->ProcessPendingEvents();
+    }
+    static std::wstring Shown(ktEquationMeasure& measure) {
+        return measure.GetEquationResult().GetValue().GetExpression().ToText(15);
     }
 
     ktDoc document;
@@ -265,6 +278,85 @@ TEST_F(CurveItems, EvaluateNearStepsOverAPointWithoutValue) {
     ASSERT_TRUE(atZero.IsIndeterminate());
     EXPECT_NEAR(EvaluateNear(atZero, delta, f, t, HBReal(0.0)).GetValue(), std::sin(0.001) / 0.001, 1e-12);
     EXPECT_EQ(EvaluateNear(HBReal(4.0), delta, f, t, HBReal(0.0)).GetValue(), 4.0);
+}
+
+// --- Equation measures ------------------------------------------------------------------------
+
+TEST_F(CurveItems, AParametricEquationOfASegmentShowsXAndYEquations) {
+    const ktItemWeakRef segment = document.AddLineSegment(Point(1, 2), Point(4, 2));
+    for (int mode : {0, 1}) {
+        SCOPED_TRACE(mode);
+        const ktItemLock<ktEquationMeasure> measure(
+            document.AddEquationMeasure(segment, ktEquation::kParametricForm, mode, nullptr, nullptr, 1, false));
+        ASSERT_TRUE(measure);
+        EXPECT_EQ(document.GetCommandProcessor()->GetNames().back(), wxS("Add Equation Measure"));
+        document.Recompute(false);
+        if (mode == 0) Complete(*measure);
+        const SymExpression shown = measure->GetEquationResult().GetValue().GetExpression();
+        ASSERT_EQ(shown.Kind(), kSymExpressionVector) << shown.ToText(15);
+        const auto* pair = dynamic_cast<const SymVector*>(shown.Object());
+        ASSERT_NE(pair, nullptr);
+        const std::wstring x = pair->X().ToText(15);
+        const std::wstring y = pair->Y().ToText(15);
+        EXPECT_EQ(x.rfind(L"X=", 0), 0u) << x;
+        EXPECT_EQ(y.rfind(L"Y=", 0), 0u) << y;
+        // In the figure's numbers: the y coordinate of a horizontal segment at height 2.
+        if (mode == 1) EXPECT_EQ(y, L"Y=2");
+        EXPECT_EQ(measure->GetKindName(), L"equation");
+        EXPECT_FALSE(measure->CanConvertToConstraint());
+    }
+}
+
+TEST_F(CurveItems, AnImplicitEquationIsShownAsARelationToZero) {
+    const ktItemWeakRef circle = Circle();
+    const ktItemLock<ktEquationMeasure> measure(
+        document.AddEquationMeasure(circle, ktEquation::kImplicitForm, 0, nullptr, nullptr, 1, false));
+    ASSERT_TRUE(measure);
+    EXPECT_TRUE(measure->CanConvertToConstraint());
+    document.Recompute(false);
+    Complete(*measure);
+    const std::wstring shown = Shown(*measure);
+    EXPECT_EQ(shown.size() > 2 ? shown.substr(shown.size() - 2) : shown, L"=0") << shown;
+    // A value that is not one scalar shows ? = 0; an equation stays as it is.
+    const ktItemWeakRef line = document.AddLineSegment(Point(0, 0), Point(1, 1));
+    const ktValuePtr pair(SymExpression(SymVector(SymScalar(1), SymScalar(2), false)));
+    const ktItemLock<ktEquationMeasure> odd(
+        document.AddEquationMeasure(line, ktEquation::kImplicitForm, 0, &pair, nullptr, 1, false));
+    ASSERT_TRUE(odd);
+    EXPECT_EQ(Shown(*odd), L"?=0");
+    SymScalar equation;
+    ASSERT_TRUE(ktDoc::ParseExpression(wxS("y=2*x"), equation, 0));
+    const ktValuePtr relation{SymExpression(equation)};
+    const ktItemLock<ktEquationMeasure> kept(
+        document.AddEquationMeasure(line, ktEquation::kImplicitForm, 0, &relation, nullptr, 1, false));
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(Shown(*kept), equation.ToText(15));
+}
+
+TEST_F(CurveItems, ChangingTheLineEquationStyleAsksForANewEquation) {
+    const ktItemWeakRef line = document.AddLineSegment(Point(0, 0), Point(1, 3));
+    const ktItemLock<ktEquationMeasure> measure(
+        document.AddEquationMeasure(line, ktEquation::kImplicitForm, 0, nullptr, nullptr, 1, false));
+    ASSERT_TRUE(measure);
+    document.Recompute(false);
+    Complete(*measure);
+    ASSERT_EQ(measure->GetLineEquationStyle(), 1);
+    EXPECT_FALSE(measure->NeedsSymbolicUpdate());
+    measure->GetDisplayProperties().SetLineEquationStyle(0);
+    EXPECT_TRUE(measure->NeedsSymbolicUpdate());
+    document.UpdateSymbolicResults(false);
+    Complete(*measure);
+    EXPECT_EQ(measure->GetLastStyle(), 0);
+    EXPECT_FALSE(measure->NeedsSymbolicUpdate());
+}
+
+TEST_F(CurveItems, OnlyLinesCirclesAndConicsTakeAnEquationMeasure) {
+    EXPECT_EQ(GetItemCurveKind(Circle()), ktCurveKind::kCircle);
+    const ktItemWeakRef point = Point(1, 1);
+    EXPECT_EQ(GetItemCurveKind(point), ktCurveKind::kNone);
+    EXPECT_TRUE(document.AddEquationMeasure(point, 1, 0, nullptr, nullptr, 1, false).expired());
+    const ktItemLock<ktLocus> locus = Locus(PointOf(L"t", L"t"), 0, 1);
+    EXPECT_EQ(GetItemCurveKind(locus.GetReference()), ktCurveKind::kOtherCurve);
 }
 
 }  // namespace test_curve_items

@@ -16,6 +16,7 @@
 #include "doc/file/doc_file_io.h"
 #include "doc/items/arc.h"
 #include "doc/items/circle.h"
+#include "doc/items/equation.h"
 #include "doc/items/locus.h"
 #include "doc/items/point.h"
 #include "doc/model/doc.h"
@@ -279,6 +280,102 @@ TEST_F(CurveFilesTest, ALocusElementWithoutRangeRunsFromZeroToOneAndOneWithoutVa
     ASSERT_TRUE(LoadCurveText(unbuilt, withoutVariable));
     EXPECT_TRUE(CurveItemsOf<ktLocus>(unbuilt).empty());
     EXPECT_EQ(CurveItemsOf<ktPoint>(unbuilt).size(), 1u);
+}
+
+// --- Equation measures -----------------------------------------------------------------------
+
+// Waits for the measure's evaluation and delivers it to the document.
+void CompleteEquation(ktItemSymbolicResult& measure) {
+    results_test_support::WaitForEnd(measure.GetEvaluation());
+    EXPECT_TRUE(results_test_support::WaitForNoRunningEvaluations());
+    while (wxTheApp != nullptr && wxTheApp->HasPendingEvents()) wxTheApp->ProcessPendingEvents();
+}
+
+std::wstring EquationShown(ktEquationMeasure& measure) {
+    return measure.GetEquationResult().GetValue().GetExpression().ToText(15);
+}
+
+// A segment's parametric equation measured symbolically and a circle's implicit equation
+// in the figure's numbers, the latter named and in the homogeneous line style.
+struct EquationFigure {
+    ktItemWeakRef segment, circle, parametric, implicit;
+};
+
+EquationFigure DrawEquations(ktDoc& document) {
+    EquationFigure f;
+    const auto point = [&](double x, double y) { return document.AddPoint(s_point(HBReal(x), HBReal(y)), HBReal(0.0)); };
+    f.segment = document.AddLineSegment(point(1, 2), point(4, 2));
+    f.circle = document.AddCircle(point(0, 0), point(0, 2));
+    f.parametric = document.AddEquationMeasure(f.segment, 0, 0, nullptr, nullptr, 1, false);
+    ktResultOptions options;
+    options.name = HBName(std::wstring(L"circ"));
+    f.implicit = document.AddEquationMeasure(f.circle, 1, 1, nullptr, &options, 1, false);
+    document.Recompute(false);
+    CompleteEquation(*ktItemLock<ktEquationMeasure>(f.parametric));
+    return f;
+}
+
+TEST_F(CurveFilesTest, EquationMeasuresSurviveSaveAndOpenWithTheirEquations) {
+    ktDoc original;
+    const EquationFigure drawn = DrawEquations(original);
+    const std::wstring parametric = EquationShown(*ktItemLock<ktEquationMeasure>(drawn.parametric));
+    const std::wstring implicit = EquationShown(*ktItemLock<ktEquationMeasure>(drawn.implicit));
+    ASSERT_FALSE(parametric.empty());
+    ASSERT_FALSE(implicit.empty());
+    ASSERT_TRUE(original.OnSaveDocument(PathOf("equations.qb")));
+
+    ktDoc opened;
+    ASSERT_TRUE(opened.OnOpenDocument(PathOf("equations.qb")));
+    opened.Recompute(false);
+    const auto measures = CurveItemsOf<ktEquationMeasure>(opened);
+    ASSERT_EQ(measures.size(), 2u);
+    for (const auto& measure : measures) {
+        if (measure->GetForm() == 0) {
+            // The complete value came back with the text: nothing to evaluate again.
+            EXPECT_FALSE(measure->NeedsSymbolicUpdate());
+            EXPECT_EQ(EquationShown(*measure), parametric);
+        } else {
+            EXPECT_EQ(measure->GetValueMode(), 1);
+            EXPECT_EQ(EquationShown(*measure), implicit);
+            ktResultOptions options;
+            measure->GetOutputName(options);
+            EXPECT_EQ(options.name.GetText(), L"circ");
+        }
+    }
+    original.SetFilename(PathOf("equations.qb"), false);
+    EXPECT_EQ(Comparable(CurveSnapshot(opened)), Comparable(CurveSnapshot(original)));
+}
+
+TEST_F(CurveFilesTest, UndoAndRedoBringBackEquationMeasures) {
+    ktDoc document;
+    const EquationFigure drawn = DrawEquations(document);
+    const std::string before = Comparable(CurveSnapshot(document));
+    ASSERT_TRUE(document.AddEquationMeasure(drawn.segment, 1, 1, nullptr, nullptr, 0, false).lock());
+    document.Recompute(false);
+    const std::string after = Comparable(CurveSnapshot(document));
+    ASSERT_NE(after, before);
+    // Undo and redo solve the figure again, which starts the evaluations afresh.
+    const auto completeAll = [&] {
+        for (const auto& measure : CurveItemsOf<ktEquationMeasure>(document)) CompleteEquation(*measure);
+    };
+    ASSERT_TRUE(document.Undo());
+    EXPECT_EQ(CurveItemsOf<ktEquationMeasure>(document).size(), 2u);
+    completeAll();
+    EXPECT_EQ(Comparable(CurveSnapshot(document)), before);
+    ASSERT_TRUE(document.Redo());
+    EXPECT_EQ(CurveItemsOf<ktEquationMeasure>(document).size(), 3u);
+    completeAll();
+    EXPECT_EQ(Comparable(CurveSnapshot(document)), after);
+}
+
+TEST_F(CurveFilesTest, TheEquationMeasureElementCarriesItsFormAndMode) {
+    ktDoc document;
+    DrawEquations(document);
+    const std::string text = Comparable(CurveSnapshot(document));
+    const std::regex tag(
+        R"re(<equation_measure id="#\d+" name="circ" attach_mode="\w+" X="-?[\d.]+" Y="-?[\d.]+" draw_index="\d+" type="1" part="1" value_is_valid="1" value_id="[^"]*">)re");
+    EXPECT_TRUE(std::regex_search(text, tag)) << text;
+    EXPECT_LT(text.find("<circle "), text.find("<equation_measure "));
 }
 
 }  // namespace test_curve_files
