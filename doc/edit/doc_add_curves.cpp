@@ -1,15 +1,18 @@
 // ktDoc: adding the items drawn along other curves: arcs between two points of a curve,
-// the loci an object traces while a variable runs over a range, and the equations of
-// curves. Each follows the frame of every add: one undoable step and an update hold, the engine
+// the loci an object traces while a variable runs over a range, the traces of items over
+// such a range, and the equations of curves. Each follows the frame of every add: one undoable step and an update hold, the engine
 // object first, then the item.
 
 #include "doc/items/arc.h"
+#include "doc/items/envelope.h"
 #include "doc/items/equation.h"
 #include "doc/items/locus.h"
 #include "engine/graph/graph_type_codes.h"
 #include "engine/constraint/constraint_engine.h"
 
 #include <wx/intl.h>
+
+#include <set>
 
 namespace qb {
 
@@ -44,6 +47,33 @@ class FindEquivalentLocusVisitor final : public ktItemVisitor {
     int side_;
     ktItemWeakRef found_;
     bool otherSideFound_ = false;
+};
+
+// The envelope over the same variable that traces the same items. The items are compared
+// as sets: a list that names an item twice is not the trace of that item and one more.
+class FindEquivalentEnvelopeVisitor final : public ktItemVisitor {
+  public:
+    FindEquivalentEnvelopeVisitor(const SymScalar& parameter, const ktItemWeakList& items)
+        : parameterText_(parameter.IsEmpty() ? std::wstring() : parameter.ToText(15)), items_(ItemSet(items)) {}
+
+    void VisitEnvelope(ktEnvelope& item, const ktItemWeakRef& self) override {
+        if (!found_.expired()) return;
+        const ktEnvelope::Range range = item.GetRange();
+        const std::wstring text = range.parameter.IsEmpty() ? std::wstring() : range.parameter.ToText(15);
+        if (text == parameterText_ && ItemSet(item.GetSources()) == items_) found_ = self;
+    }
+    const ktItemWeakRef& GetResult() const { return found_; }
+
+  private:
+    static std::set<const ktItem*> ItemSet(const ktItemWeakList& items) {
+        std::set<const ktItem*> set;
+        for (const ktItemWeakRef& item : items) set.insert(item.lock().get());
+        return set;
+    }
+
+    std::wstring parameterText_;
+    std::set<const ktItem*> items_;
+    ktItemWeakRef found_;
 };
 }  // namespace
 
@@ -167,6 +197,24 @@ ktItemWeakRef ktDoc::AddEquationMeasure(const ktItemWeakRef& curve, int form, in
     Modify(true);
     step.SetDiscard(false);
     return measure;
+}
+
+ktItemWeakRef ktDoc::AddTrace(const ktItemWeakList& items, const SymScalar& parameter, HBReal start, HBReal end,
+                              HBReal steps) {
+    if (itemSet_ == nullptr) return {};
+    FindEquivalentEnvelopeVisitor search(parameter, items);
+    const ktItemWeakRef existing = FindAndShowEquivalent(search);
+    if (!existing.expired()) return existing;
+
+    CommandScope step(this, wxGetTranslation(wxS("Add Trace")));
+    auto envelope = std::make_shared<ktEnvelope>(parameter, start, end, steps, items);
+    std::vector<ktItemPtr> parents;
+    for (const ktItemWeakRef& item : items)
+        if (ktItemPtr alive = item.lock()) parents.push_back(std::move(alive));
+    itemSet_->InsertWithParents(envelope, parents);
+    Modify(true);
+    step.SetDiscard(false);
+    return envelope;
 }
 
 }  // namespace qb

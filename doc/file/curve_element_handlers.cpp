@@ -2,6 +2,7 @@
 
 #include "doc/file/xml_attribute_map.h"
 #include "doc/items/display_kinds.h"
+#include "doc/items/envelope.h"
 #include "doc/items/equation.h"
 #include "doc/items/locus.h"
 #include "doc/model/results/result.h"
@@ -26,6 +27,8 @@ int CurveIntegerOr(const wxString& text, int fallback) {
 
 void RegisterCurveElementHandlers(ktDocXmlParser& parser) {
     parser.RegisterHandler("locus", std::make_shared<DXH_Locus>(parser));
+    parser.RegisterHandler("envelope", std::make_shared<DXH_Envelope>(parser));
+    parser.RegisterHandler("envelope_item", std::make_shared<DXH_EnvelopeItem>(parser));
     parser.RegisterHandler("equation_measure", std::make_shared<DXH_EquationMeasure>(parser));
     parser.RegisterHandler("arc", std::make_shared<DXH_Arc>(parser));
 }
@@ -113,6 +116,37 @@ void DXH_EquationMeasure::EndElement(const XmlChString&, wxString) {
     ApplyResultOptions(item);
     parser.RegisterItem(id_, item, -1);
     parser.SetDrawIndex(drawIndex_);
+}
+
+void DXH_Envelope::StartElement(const XmlChString&, XmlAttributeMap& attributes) {
+    id_ = attributes[L"id"];
+    index_ = ReadIndex(attributes[L"index"]);
+    start_ = CurveRealOr(attributes[L"start_val"], 0.0);
+    end_ = CurveRealOr(attributes[L"end_val"], 1.0);
+    steps_ = CurveRealOr(attributes[L"step_count"], 10.0);
+    drawIndex_ = ReadIndex(attributes[L"draw_index"]);
+    Parser()->RegisterItem(wxString(), ktItemWeakRef(), -1);
+    Parser()->ClearExpressions();
+    Parser()->ClearChildLists();
+}
+
+void DXH_Envelope::EndElement(const XmlChString&, wxString) {
+    ktDocXmlParser& parser = *Parser();
+    ktDoc* document = parser.GetDocument();
+    const int count = parser.ChildValueCount("parent");
+    if (document == nullptr || count < 1) return;
+    ktItemWeakList items;
+    for (int i = 0; i < count; ++i) items.push_back(parser.FindItem(parser.GetParentId(i)));
+    const SymExpression parameter = parser.GetValue("var").GetExpression();
+    if (!parameter.IsScalar()) return;
+    const ktItemWeakRef item = document->AddTrace(items, parameter.AsScalar(), start_, end_, steps_);
+    ApplyDisplayProperties(item, parser.GetPendingDisplayProperties());
+    parser.RegisterItem(id_, item, index_);
+    parser.SetDrawIndex(drawIndex_);
+}
+
+void DXH_EnvelopeItem::StartElement(const XmlChString&, XmlAttributeMap& attributes) {
+    Parser()->AddChildValue("parent", attributes[L"id"]);
 }
 
 }  // namespace qb

@@ -1,7 +1,7 @@
 #pragma once
 
 // Readers of the elements of items drawn along other curves and of curve equations: loci,
-// arcs and equation measures. Each replays the
+// arcs, envelopes and equation measures. Each replays the
 // action a user would have run, so the engine objects are those of drawing.
 
 #include "doc/file/doc_xml_parser.h"
@@ -37,6 +37,32 @@ class DXH_Locus final : public ktDocXmlParser::ktDocXmlHandler {
     HBReal start_ = HBReal(0.0);
     HBReal end_ = HBReal(1.0);
     int side_ = -1;
+};
+
+// "envelope": the trace of the items its "envelope_item" children name, in the variable of
+// its "symscalar" child "var", from "start_val" to "end_val" (0 and 1 when absent) in
+// "step_count" steps (10). Built at the element's end; without traced items or a scalar
+// variable nothing is built and the id stays unknown.
+class DXH_Envelope final : public ktDocXmlParser::ktDocXmlHandler {
+  public:
+    using ktDocXmlHandler::ktDocXmlHandler;
+    void StartElement(const XmlChString& name, XmlAttributeMap& attributes) override;
+    void EndElement(const XmlChString& name, wxString text) override;
+
+  private:
+    wxString id_;
+    int index_ = -1;
+    int drawIndex_ = -1;
+    HBReal start_ = HBReal(0.0);
+    HBReal end_ = HBReal(1.0);
+    HBReal steps_ = HBReal(10.0);
+};
+
+// "envelope_item": one traced item of the enclosing envelope.
+class DXH_EnvelopeItem final : public ktDocXmlParser::ktDocXmlHandler {
+  public:
+    using ktDocXmlHandler::ktDocXmlHandler;
+    void StartElement(const XmlChString& name, XmlAttributeMap& attributes) override;
 };
 
 // "equation_measure": the equation of the "parent" curve in the form "type" and the value

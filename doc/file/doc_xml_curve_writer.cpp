@@ -1,5 +1,6 @@
 // The document writer's elements of the items drawn along other curves and of curve
-// equations: loci (pass 4), arcs (pass 5) and equation measures (pass 12). An arc refers
+// equations: loci (pass 4), arcs (pass 5), envelopes (pass 8) and equation measures
+// (pass 12). An arc refers
 // to its curve and its two end points by their ids, so it comes after the lines,
 // functions and loci it may lie on.
 
@@ -7,6 +8,7 @@
 
 #include "doc/file/xml_output_stream.h"
 #include "doc/items/arc.h"
+#include "doc/items/envelope.h"
 #include "doc/items/equation.h"
 #include "doc/items/locus.h"
 #include "doc/model/doc.h"
@@ -18,7 +20,28 @@ namespace qb {
 namespace {
 constexpr int kCurveWriterLociPass = 4;
 constexpr int kCurveWriterArcsPass = 5;
+constexpr int kCurveWriterEnvelopePass = 8;
 }  // namespace
+
+void ktDocXmlOutputVisitor::VisitEnvelope(ktEnvelope& item, const ktItemWeakRef& self) {
+    if (!ShouldWrite(item, self, kCurveWriterEnvelopePass)) return;
+    const ktEnvelope::Range range = item.GetRange();
+    stream_->StartElement(wxS("envelope"));
+    stream_->WriteAttribute(wxS("id"), GetItemId(self));
+    stream_->WriteAttribute(wxS("draw_index"), static_cast<std::int32_t>(GetDrawIndex(self)));
+    stream_->WriteAttribute(wxS("index"), static_cast<std::int32_t>(GetObjectIndex(self)));
+    stream_->WriteAttribute(wxS("start_val"), range.start.GetValue());
+    stream_->WriteAttribute(wxS("end_val"), range.end.GetValue());
+    stream_->WriteAttribute(wxS("step_count"), range.steps.GetValue());
+    if (!range.parameter.IsEmpty()) WriteValue(wxS("var"), ktValuePtr(SymExpression(range.parameter)), true);
+    for (const ktItemWeakRef& source : item.GetSources()) {
+        stream_->StartElement(wxS("envelope_item"));
+        stream_->WriteAttribute(wxS("id"), GetItemId(source));
+        stream_->EndElement();
+    }
+    WriteDisplayProperties(item.GetDisplayProperties(), item.GetDisplayKind());
+    stream_->EndElement();
+}
 
 void ktDocXmlOutputVisitor::VisitLocus(ktLocus& item, const ktItemWeakRef& self) {
     if (!ShouldWrite(item, self, kCurveWriterLociPass)) return;

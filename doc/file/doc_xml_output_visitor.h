@@ -82,6 +82,7 @@ class ktDocXmlOutputVisitor : public ktItemVisitor {
     // Items drawn along other curves (doc_xml_curve_writer.cpp).
     void VisitLocus(ktLocus& item, const ktItemWeakRef& self) override;
     void VisitArc(ktArc& item, const ktItemWeakRef& self) override;
+    void VisitEnvelope(ktEnvelope& item, const ktItemWeakRef& self) override;
     void VisitEquationMeasure(ktEquationMeasure& item, const ktItemWeakRef& self) override;
 
     // --- Shared writing routines -------------------------------------------------------

@@ -8,6 +8,7 @@
 #include "doc/items/area_measure.h"
 #include "doc/items/circle.h"
 #include "doc/items/distance.h"
+#include "doc/items/envelope.h"
 #include "doc/items/equation.h"
 #include "doc/items/incidence.h"
 #include "doc/items/label.h"
@@ -155,9 +156,7 @@ void ktItemVisitor::VisitDistanceMeasure(ktDistanceMeasure& item, const ktItemWe
     Visit(item, self);
 }
 
-void ktItemVisitor::VisitEnvelope(ktEnvelope& /*item*/, const ktItemWeakRef& /*self*/) {
-    ThrowUnbuiltVisit("ktEnvelope");
-}
+void ktItemVisitor::VisitEnvelope(ktEnvelope& item, const ktItemWeakRef& self) { Visit(item, self); }
 
 void ktItemVisitor::VisitExpression(ktExpression& /*item*/, const ktItemWeakRef& /*self*/) {
     ThrowUnbuiltVisit("ktExpression");

@@ -375,6 +375,11 @@ public:
     ktItemWeakRef AddEquationMeasure(const ktItemWeakRef& curve, int form, int valueMode,
                                      const ktValuePtr* initialValue, const ktResultOptions* options, int lineStyle,
                                      bool stale);
+    // The trace of the items while the variable runs from start to end in the number of
+    // steps; an envelope over the same variable and the same items is shown and returned
+    // instead.
+    ktItemWeakRef AddTrace(const ktItemWeakList& items, const SymScalar& parameter, HBReal start, HBReal end,
+                           HBReal steps);
 
     // --- Adding measures (edit/doc_add_measures.cpp) -----------------------------------
     // Every measure add takes, behind the measured items: the value mode (0 symbolic,

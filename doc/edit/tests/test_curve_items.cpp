@@ -5,6 +5,7 @@
 #include "doc/edit/tests/main_road_test_support.h"
 #include "doc/items/arc.h"
 #include "doc/items/circle.h"
+#include "doc/items/envelope.h"
 #include "doc/items/equation.h"
 #include "doc/items/function.h"
 #include "doc/items/locus.h"
@@ -357,6 +358,68 @@ TEST_F(CurveItems, OnlyLinesCirclesAndConicsTakeAnEquationMeasure) {
     EXPECT_TRUE(document.AddEquationMeasure(point, 1, 0, nullptr, nullptr, 1, false).expired());
     const ktItemLock<ktLocus> locus = Locus(PointOf(L"t", L"t"), 0, 1);
     EXPECT_EQ(GetItemCurveKind(locus.GetReference()), ktCurveKind::kOtherCurve);
+}
+
+// --- Envelopes ---------------------------------------------------------------------------------
+
+class CountingEnvelopeListener final : public ktEnvelopeItemListener {
+  public:
+    void OnEnvelopeChanged(const ktItemWeakRef& /*envelope*/) override { ++count; }
+    int count = 0;
+};
+
+TEST_F(CurveItems, AnEnvelopeSamplesItsRangeInItsSteps) {
+    const ktItemWeakRef segment = document.AddLineSegment(Point(0, 0), Point(1, 1));
+    const ktItemLock<ktEnvelope> envelope(
+        document.AddTrace({segment}, Parameter(), HBReal(0.0), HBReal(1.0), HBReal(5.0)));
+    ASSERT_TRUE(envelope);
+    EXPECT_EQ(document.GetCommandProcessor()->GetNames().back(), wxS("Add Trace"));
+    EXPECT_EQ(envelope->GetKindName(), L"Envelope");
+    EXPECT_EQ(envelope->GetDisplayKind(), 21);
+    EXPECT_DOUBLE_EQ(envelope->GetStepSize().GetValue(), 0.25);
+    EXPECT_TRUE(envelope->UsesItem(segment));
+    // The same values change nothing; one step samples the start alone.
+    EXPECT_FALSE(envelope->SetRange(Parameter(), HBReal(0.0), HBReal(1.0), HBReal(5.0)));
+    EXPECT_TRUE(envelope->SetRange(Parameter(), HBReal(0.0), HBReal(1.0), HBReal(1.0)));
+    EXPECT_GT(envelope->GetStepSize().GetValue(), 1.0);
+    EXPECT_TRUE(envelope->SetRange(Parsed(L"u"), HBReal(0.0), HBReal(1.0), HBReal(1.0)));
+    // Hidden while a drag hides it, whatever its Visible property says.
+    const auto lookup = document.CreateItemLookup();
+    EXPECT_TRUE(envelope->IsShown(*lookup, false));
+    envelope->SetDragVisible(false);
+    EXPECT_FALSE(envelope->IsShown(*lookup, false));
+}
+
+TEST_F(CurveItems, AnEnvelopeOverTheSameItemsIsFoundAndItemsCountAsASet) {
+    const ktItemWeakRef a = document.AddLineSegment(Point(0, 0), Point(1, 1));
+    const ktItemWeakRef b = document.AddLineSegment(Point(2, 0), Point(3, 1));
+    const ktItemWeakRef both = document.AddTrace({a, b}, Parameter(), HBReal(0.0), HBReal(1.0), HBReal(5.0));
+    ASSERT_FALSE(both.expired());
+    EXPECT_EQ(document.AddTrace({b, a}, Parameter(), HBReal(0.0), HBReal(2.0), HBReal(3.0)).lock(), both.lock());
+    // A list naming one item twice is not the trace of that item and another.
+    const ktItemWeakRef twice = document.AddTrace({a, a}, Parameter(), HBReal(0.0), HBReal(1.0), HBReal(5.0));
+    EXPECT_NE(twice.lock(), both.lock());
+    // Another variable, another trace.
+    EXPECT_NE(document.AddTrace({a, b}, Parsed(L"u"), HBReal(0.0), HBReal(1.0), HBReal(5.0)).lock(), both.lock());
+}
+
+TEST_F(CurveItems, EnvelopeListenersAreToldAndDroppedWhenGone) {
+    ktEnvelope envelope(Parameter(), HBReal(0.0), HBReal(1.0), HBReal(5.0), {});
+    auto first = std::make_shared<CountingEnvelopeListener>();
+    auto second = std::make_shared<CountingEnvelopeListener>();
+    envelope.AddListener(first);
+    envelope.AddListener(second);
+    envelope.NotifyListeners({});
+    EXPECT_EQ(first->count, 1);
+    EXPECT_EQ(second->count, 1);
+    second.reset();
+    envelope.NotifyListeners({});
+    EXPECT_EQ(first->count, 2);
+    envelope.PruneListeners();
+    EXPECT_EQ(envelope.GetListenerCount(), 1u);
+    // A listener that is gone already is not added.
+    envelope.AddListener(std::weak_ptr<ktEnvelopeItemListener>());
+    EXPECT_EQ(envelope.GetListenerCount(), 1u);
 }
 
 }  // namespace test_curve_items

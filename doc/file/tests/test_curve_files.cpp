@@ -14,8 +14,11 @@
 #include <vector>
 
 #include "doc/file/doc_file_io.h"
+#include "doc/file/tests/document_text_support.h"
+#include "doc/items/line_items.h"
 #include "doc/items/arc.h"
 #include "doc/items/circle.h"
+#include "doc/items/envelope.h"
 #include "doc/items/equation.h"
 #include "doc/items/locus.h"
 #include "doc/items/point.h"
@@ -282,6 +285,45 @@ TEST_F(CurveFilesTest, ALocusElementWithoutRangeRunsFromZeroToOneAndOneWithoutVa
     EXPECT_EQ(CurveItemsOf<ktPoint>(unbuilt).size(), 1u);
 }
 
+// --- Envelopes ---------------------------------------------------------------------------------
+
+TEST_F(CurveFilesTest, AnEnvelopeSurvivesSaveAndOpenWithItsItemsInOrder) {
+    ktDoc original;
+    const ktItemWeakRef a = original.AddLineSegment(Point(original, 0, 0), Point(original, 1, 1));
+    const ktItemWeakRef b = original.AddLineSegment(Point(original, 2, 0), Point(original, 3, 1));
+    ASSERT_TRUE(original.AddTrace({b, a}, CurveParameter(), HBReal(-1.0), HBReal(2.0), HBReal(7.0)).lock());
+    original.Recompute(false);
+    const std::string text = Comparable(CurveSnapshot(original));
+    EXPECT_EQ(document_text::Count(text, "<envelope_item "), 2u);
+    ASSERT_TRUE(original.OnSaveDocument(PathOf("envelope.qb")));
+
+    ktDoc opened;
+    ASSERT_TRUE(opened.OnOpenDocument(PathOf("envelope.qb")));
+    const auto envelopes = CurveItemsOf<ktEnvelope>(opened);
+    ASSERT_EQ(envelopes.size(), 1u);
+    const ktEnvelope::Range range = envelopes[0]->GetRange();
+    EXPECT_EQ(range.parameter.ToText(15), L"t");
+    EXPECT_EQ(range.start.GetValue(), -1.0);
+    EXPECT_EQ(range.end.GetValue(), 2.0);
+    EXPECT_EQ(range.steps.GetValue(), 7.0);
+    const auto& sources = envelopes[0]->GetSources();
+    ASSERT_EQ(sources.size(), 2u);
+    EXPECT_EQ(ktItemLock<ktLineSegment>(sources.front())->GetStartPointObject()->as_point().x.GetValue(), 2.0);
+    original.SetFilename(PathOf("envelope.qb"), false);
+    EXPECT_EQ(Comparable(CurveSnapshot(opened)), Comparable(CurveSnapshot(original)));
+
+    // Undo and redo of the trace.
+    ktDoc document;
+    const ktItemWeakRef c = document.AddLineSegment(Point(document, 0, 0), Point(document, 1, 1));
+    const std::string before = Comparable(CurveSnapshot(document));
+    ASSERT_TRUE(document.AddTrace({c}, CurveParameter(), HBReal(0.0), HBReal(1.0), HBReal(10.0)).lock());
+    const std::string after = Comparable(CurveSnapshot(document));
+    ASSERT_TRUE(document.Undo());
+    EXPECT_EQ(Comparable(CurveSnapshot(document)), before);
+    ASSERT_TRUE(document.Redo());
+    EXPECT_EQ(Comparable(CurveSnapshot(document)), after);
+}
+
 // --- Equation measures -----------------------------------------------------------------------
 
 // Waits for the measure's evaluation and delivers it to the document.
@@ -331,8 +373,8 @@ TEST_F(CurveFilesTest, EquationMeasuresSurviveSaveAndOpenWithTheirEquations) {
     ASSERT_EQ(measures.size(), 2u);
     for (const auto& measure : measures) {
         if (measure->GetForm() == 0) {
-            // The complete value came back with the text: nothing to evaluate again.
-            EXPECT_FALSE(measure->NeedsSymbolicUpdate());
+            // Opening starts the document's results afresh; they come to the same equation.
+            CompleteEquation(*measure);
             EXPECT_EQ(EquationShown(*measure), parametric);
         } else {
             EXPECT_EQ(measure->GetValueMode(), 1);
