@@ -101,6 +101,11 @@ class ktDocXmlOutputVisitor : public ktItemVisitor {
     void VisitPerpendicularAnnotation(ktPerpendicularAnnotation& item, const ktItemWeakRef& self) override;
     void VisitPerpendicularBisectorConstraint(ktPerpendicularBisectorConstraint& item,
                                               const ktItemWeakRef& self) override;
+    // Items drawn along other curves (doc_xml_curve_writer.cpp).
+    void VisitLocus(ktLocus& item, const ktItemWeakRef& self) override;
+    void VisitArc(ktArc& item, const ktItemWeakRef& self) override;
+    void VisitEnvelope(ktEnvelope& item, const ktItemWeakRef& self) override;
+    void VisitEquationMeasure(ktEquationMeasure& item, const ktItemWeakRef& self) override;
 
     // --- Shared writing routines -------------------------------------------------------
     // The identity of the item in this text: the low 32 bits of its address (distinct

@@ -1,6 +1,7 @@
 #include "doc/file/item_element_handlers.h"
 
 #include "doc/file/constraint_element_handlers.h"
+#include "doc/file/curve_element_handlers.h"
 #include "doc/file/display_property_handlers.h"
 #include "doc/file/figure_element_handlers.h"
 #include "doc/file/measure_element_handlers.h"
@@ -34,6 +35,7 @@ void RegisterItemElementHandlers(ktDocXmlParser& parser) {
     parser.RegisterHandler("distance_measure", std::make_shared<DXH_DistanceMeasure>(parser));
     RegisterMeasureElementHandlers(parser);
     RegisterConstraintElementHandlers(parser);
+    RegisterCurveElementHandlers(parser);
 }
 
 void DXH_Parent::StartElement(const XmlChString&, XmlAttributeMap& attributes) {

@@ -6,16 +6,20 @@
 #include "doc/items/angle_annotation.h"
 #include "doc/items/angle_constraint.h"
 #include "doc/items/angle_measure.h"
+#include "doc/items/arc.h"
 #include "doc/items/area_measure.h"
 #include "doc/items/circle.h"
 #include "doc/items/congruence.h"
 #include "doc/items/distance.h"
+#include "doc/items/envelope.h"
+#include "doc/items/equation.h"
 #include "doc/items/incidence.h"
 #include "doc/items/label.h"
 #include "doc/items/line_items.h"
+#include "doc/items/locus.h"
 #include "doc/items/parallel.h"
-#include "doc/items/perpendicular.h"
 #include "doc/items/perimeter_measure.h"
+#include "doc/items/perpendicular.h"
 #include "doc/items/point.h"
 #include "doc/items/point_proportional.h"
 #include "doc/items/polygon.h"
@@ -53,9 +57,7 @@ void ktItemVisitor::VisitAngleMeasure(ktAngleMeasure& item, const ktItemWeakRef&
     Visit(item, self);
 }
 
-void ktItemVisitor::VisitArc(ktArc& /*item*/, const ktItemWeakRef& /*self*/) {
-    ThrowUnbuiltVisit("ktArc");
-}
+void ktItemVisitor::VisitArc(ktArc& item, const ktItemWeakRef& self) { Visit(item, self); }
 
 void ktItemVisitor::VisitArcDistanceAnnotation(ktArcDistanceAnnotation& /*item*/,
                                                const ktItemWeakRef& /*self*/) {
@@ -159,17 +161,13 @@ void ktItemVisitor::VisitDistanceMeasure(ktDistanceMeasure& item, const ktItemWe
     Visit(item, self);
 }
 
-void ktItemVisitor::VisitEnvelope(ktEnvelope& /*item*/, const ktItemWeakRef& /*self*/) {
-    ThrowUnbuiltVisit("ktEnvelope");
-}
+void ktItemVisitor::VisitEnvelope(ktEnvelope& item, const ktItemWeakRef& self) { Visit(item, self); }
 
 void ktItemVisitor::VisitExpression(ktExpression& /*item*/, const ktItemWeakRef& /*self*/) {
     ThrowUnbuiltVisit("ktExpression");
 }
 
-void ktItemVisitor::VisitFunction(ktFunction& /*item*/, const ktItemWeakRef& /*self*/) {
-    ThrowUnbuiltVisit("ktFunction");
-}
+void ktItemVisitor::VisitFunction(ktFunction& item, const ktItemWeakRef& self) { Visit(item, self); }
 
 void ktItemVisitor::VisitFunctionEquationConstraint(ktFunctionEquationConstraint& /*item*/,
                                                     const ktItemWeakRef& /*self*/) {
@@ -201,19 +199,14 @@ void ktItemVisitor::VisitLineSegment(ktLineSegment& item, const ktItemWeakRef& s
     VisitLine(item, self);
 }
 
-void ktItemVisitor::VisitLocus(ktLocus& /*item*/, const ktItemWeakRef& /*self*/) {
-    ThrowUnbuiltVisit("ktLocus");
-}
+void ktItemVisitor::VisitLocus(ktLocus& item, const ktItemWeakRef& self) { Visit(item, self); }
 
 void ktItemVisitor::VisitEquationConstraint(ktEquationConstraint& /*item*/,
                                             const ktItemWeakRef& /*self*/) {
     ThrowUnbuiltVisit("ktEquationConstraint");
 }
 
-void ktItemVisitor::VisitEquationMeasure(ktEquationMeasure& /*item*/,
-                                         const ktItemWeakRef& /*self*/) {
-    ThrowUnbuiltVisit("ktEquationMeasure");
-}
+void ktItemVisitor::VisitEquationMeasure(ktEquationMeasure& item, const ktItemWeakRef& self) { Visit(item, self); }
 
 void ktItemVisitor::VisitUnused(ktItem& item, const ktItemWeakRef& self) { Visit(item, self); }
 
@@ -236,10 +229,7 @@ void ktItemVisitor::VisitParallelConstraint(ktParallelConstraint& item,
     Visit(item, self);
 }
 
-void ktItemVisitor::VisitParametricCurve(ktParametricCurve& /*item*/,
-                                         const ktItemWeakRef& /*self*/) {
-    ThrowUnbuiltVisit("ktParametricCurve");
-}
+void ktItemVisitor::VisitParametricCurve(ktParametricCurve& item, const ktItemWeakRef& self) { Visit(item, self); }
 
 void ktItemVisitor::VisitPerimeterMeasure(ktPerimeterMeasure& item, const ktItemWeakRef& self) { Visit(item, self); }
 

@@ -177,6 +177,9 @@ public:
     void SuspendUpdates();
     void ResumeUpdates();
     void SolveAndRefresh(bool force);
+    // After a solve: curve caches out of date, loci and real equations taken again from
+    // the engine (doc_curve_updates.cpp).
+    void RefreshCurveItems();
     bool Recompute(bool force);
     bool CheckEngine();
     void MarkSymbolicResultsPending();
@@ -372,6 +375,33 @@ public:
     ktItemWeakRef AddHorizontalAxis();
     ktItemWeakRef AddVerticalAxis();
     void AddAxes();
+
+    // --- Adding curves drawn along other curves (edit/doc_add_curves.cpp) ---------------
+    // A new arc of the curve item between two of its points. An empty end gets a new point
+    // on the curve at its parameter value (stored into the caller's reference); both ends
+    // are made to lie on the curve. Empty unless the curve item has an engine object.
+    ktItemWeakRef AddArc(const ktItemWeakRef& curve, HBReal startValue, HBReal endValue, ktItemWeakRef& point1,
+                         ktItemWeakRef& point2);
+    // The locus a point traces, or the envelope of a line, while the variable runs from
+    // start to end (the ends need not be ordered); for a circle, both branches of its
+    // envelope (the second is returned). An equivalent existing locus is shown and
+    // returned instead. Empty for an item that can trace nothing.
+    ktItemWeakRef AddLocus(const ktItemWeakRef& traced, const SymScalar& parameter, HBReal start, HBReal end);
+    // One branch of a circle's envelope: side 0 positive, 1 negative; -1 is the form above.
+    ktItemWeakRef AddLocus(const ktItemWeakRef& traced, const SymScalar& parameter, HBReal start, HBReal end,
+                           int side);
+    // The equation of a line, circle or conic item in the form (0 parametric, 1 implicit),
+    // measured as the measure adds below take their arguments; the line-equation style
+    // is the one the measure was last evaluated in (1 slope-intercept, 0 homogeneous).
+    // Empty for any other item.
+    ktItemWeakRef AddEquationMeasure(const ktItemWeakRef& curve, int form, int valueMode,
+                                     const ktValuePtr* initialValue, const ktResultOptions* options, int lineStyle,
+                                     bool stale);
+    // The trace of the items while the variable runs from start to end in the number of
+    // steps; an envelope over the same variable and the same items is shown and returned
+    // instead.
+    ktItemWeakRef AddTrace(const ktItemWeakList& items, const SymScalar& parameter, HBReal start, HBReal end,
+                           HBReal steps);
 
     // --- Adding measures (edit/doc_add_measures.cpp) -----------------------------------
     // Every measure add takes, behind the measured items: the value mode (0 symbolic,

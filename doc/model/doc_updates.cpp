@@ -48,6 +48,7 @@ void ktDoc::SolveAndRefresh(bool /*force*/) {
         if (engine->ResolveConstraints(false) == 1) {
             if (pendingReport_) failureReport_ = pendingReport_;
         } else {
+            RefreshCurveItems();
             // Symbolic results start background evaluations: they come after all
             // geometry is current.
             if (engine->ResultsChanged() || symbolicResultsPending_) {

@@ -4,6 +4,7 @@
 #include "doc/items/area_measure.h"
 #include "doc/items/circle.h"
 #include "doc/items/distance.h"
+#include "doc/items/equation.h"
 #include "doc/items/perimeter_measure.h"
 #include "doc/model/doc.h"
 #include "engine/constraint/constraint_engine.h"
@@ -40,6 +41,10 @@ void UpdateSymbolicResultsVisitor::VisitAngleMeasure(ktAngleMeasure& item, const
 
 void UpdateSymbolicResultsVisitor::VisitCircleRadiusMeasure(ktCircleRadiusMeasure& item,
                                                             const ktItemWeakRef& /*self*/) {
+    UpdateMeasure(item);
+}
+
+void UpdateSymbolicResultsVisitor::VisitEquationMeasure(ktEquationMeasure& item, const ktItemWeakRef& /*self*/) {
     UpdateMeasure(item);
 }
 

@@ -1,0 +1,220 @@
+// ktDoc: adding the items drawn along other curves: arcs between two points of a curve,
+// the loci an object traces while a variable runs over a range, the traces of items over
+// such a range, and the equations of curves. Each follows the frame of every add: one undoable step and an update hold, the engine
+// object first, then the item.
+
+#include "doc/items/arc.h"
+#include "doc/items/envelope.h"
+#include "doc/items/equation.h"
+#include "doc/items/locus.h"
+#include "engine/graph/graph_type_codes.h"
+#include "engine/constraint/constraint_engine.h"
+
+#include <wx/intl.h>
+
+#include <set>
+
+namespace qb {
+
+namespace {
+// The item's engine object when the item is alive and has one.
+HBGObject CurveAddObjectOf(const ktItemWeakRef& item) {
+    const ktItemPtr locked = item.lock();
+    return locked ? locked->GetEngineObject() : HBGObject();
+}
+
+// The locus tracing the object with the parameter on the circle-envelope side, and whether
+// a locus of the same object and parameter on another side was met.
+class FindEquivalentLocusVisitor final : public ktItemVisitor {
+  public:
+    FindEquivalentLocusVisitor(const HBGObject& traced, const SymScalar& parameter, int side)
+        : traced_(traced), parameter_(parameter), side_(side) {}
+
+    void VisitLocus(ktLocus& item, const ktItemWeakRef& self) override {
+        if (item.IsSameLocus(traced_, parameter_, side_)) {
+            if (found_.expired()) found_ = self;
+        } else if (item.GetCircleEnvelopeSide() != ktLocus::kNotCircleEnvelope &&
+                   item.IsSameLocus(traced_, parameter_, item.GetCircleEnvelopeSide())) {
+            otherSideFound_ = true;
+        }
+    }
+    const ktItemWeakRef& GetResult() const { return found_; }
+    bool OtherSideFound() const { return otherSideFound_; }
+
+  private:
+    HBGObject traced_;
+    SymScalar parameter_;
+    int side_;
+    ktItemWeakRef found_;
+    bool otherSideFound_ = false;
+};
+
+// The envelope over the same variable that traces the same items. The items are compared
+// as sets: a list that names an item twice is not the trace of that item and one more.
+class FindEquivalentEnvelopeVisitor final : public ktItemVisitor {
+  public:
+    FindEquivalentEnvelopeVisitor(const SymScalar& parameter, const ktItemWeakList& items)
+        : parameterText_(parameter.IsEmpty() ? std::wstring() : parameter.ToText(15)), items_(ItemSet(items)) {}
+
+    void VisitEnvelope(ktEnvelope& item, const ktItemWeakRef& self) override {
+        if (!found_.expired()) return;
+        const ktEnvelope::Range range = item.GetRange();
+        const std::wstring text = range.parameter.IsEmpty() ? std::wstring() : range.parameter.ToText(15);
+        if (text == parameterText_ && ItemSet(item.GetSources()) == items_) found_ = self;
+    }
+    const ktItemWeakRef& GetResult() const { return found_; }
+
+  private:
+    static std::set<const ktItem*> ItemSet(const ktItemWeakList& items) {
+        std::set<const ktItem*> set;
+        for (const ktItemWeakRef& item : items) set.insert(item.lock().get());
+        return set;
+    }
+
+    std::wstring parameterText_;
+    std::set<const ktItem*> items_;
+    ktItemWeakRef found_;
+};
+}  // namespace
+
+ktItemWeakRef ktDoc::AddArc(const ktItemWeakRef& curve, HBReal startValue, HBReal endValue, ktItemWeakRef& point1,
+                            ktItemWeakRef& point2) {
+    const ktItemPtr curveItem = curve.lock();
+    if (!curveItem || itemSet_ == nullptr) return {};
+    const HBGObject curveObject = curveItem->GetEngineObject();
+    if (!curveObject) return {};
+
+    CommandScope step(this, wxGetTranslation(wxS("Add Arc")));
+    UpdateLock hold(this);
+    constraint_engine* engine = GetEngine();
+    // An end without a point gets a new one on the curve at that end's parameter.
+    if (!CurveAddObjectOf(point1)) point1 = AddPoint(curveObject->point_at_parameter(startValue), HBReal(0.0));
+    if (!CurveAddObjectOf(point2)) point2 = AddPoint(curveObject->point_at_parameter(endValue), HBReal(0.0));
+    // Both ends lie on the curve (the engine refuses a point that lies on it already).
+    for (const ktItemWeakRef* end : {&point1, &point2}) {
+        if (const HBGObject object = CurveAddObjectOf(*end)) {
+            bool incident = false;
+            engine->AddIncidence(object, curveObject, incident);
+        }
+    }
+
+    bool accepted = false;
+    const HBGObject arc = engine->AddCurveApproximation(curveObject, accepted);
+    if (!arc || !accepted) return {};
+    const HBGObject first = CurveAddObjectOf(point1);
+    const HBGObject second = CurveAddObjectOf(point2);
+    if (first && second) {
+        engine->AddCurveApproximationPoint(first, arc, 0);
+        engine->AddCurveApproximationPoint(second, arc, 1);
+    }
+    auto item = std::make_shared<ktArc>(arc, curve, point1, point2);
+    itemSet_->Insert(item);
+    // The end points stay clickable above the arc.
+    ktItemWeakList ends{point1};
+    itemSet_->Reorder(ends, 0);
+    ends = {point2};
+    itemSet_->Reorder(ends, 0);
+    Modify(true);
+    step.SetDiscard(false);
+    return item;
+}
+
+ktItemWeakRef ktDoc::AddLocus(const ktItemWeakRef& traced, const SymScalar& parameter, HBReal start, HBReal end) {
+    const ktItemPtr tracedItem = traced.lock();
+    if (!tracedItem || itemSet_ == nullptr) return {};
+    const HBGObject object = tracedItem->GetEngineObject();
+    if (!object) return {};
+    if (object->type_code() == gtype::kCircle) {
+        // A circle's envelope has two branch curves, one locus each.
+        CommandScope step(this, wxGetTranslation(wxS("Add Locus")));
+        UpdateLock hold(this);
+        const ktItemWeakRef first = AddLocus(traced, parameter, start, end, ktLocus::kPositiveSide);
+        const ktItemWeakRef second = AddLocus(traced, parameter, start, end, ktLocus::kNegativeSide);
+        if (!first.expired() || !second.expired()) step.SetDiscard(false);
+        return second.expired() ? first : second;
+    }
+    if (!IsTraceableObject(object)) return {};
+
+    FindEquivalentLocusVisitor search(object, parameter, ktLocus::kNotCircleEnvelope);
+    const ktItemWeakRef existing = FindAndShowEquivalent(search);
+    if (!existing.expired()) return existing;
+
+    CommandScope step(this, wxGetTranslation(wxS("Add Locus")));
+    UpdateLock hold(this);
+    // A point traces a locus; a line (or segment, or vector) an envelope.
+    const HBGObject locus = object->type_code() == gtype::kPoint ? GetEngine()->AddLocus(object, parameter, start, end)
+                                                                 : GetEngine()->AddEnvelope(object, parameter, start, end);
+    if (!locus) return {};
+    auto item = std::make_shared<ktLocus>(locus, start, end);
+    itemSet_->Insert(item, tracedItem);
+    item->UpdateParametric(GetEngine());
+    Modify(true);
+    step.SetDiscard(false);
+    return item;
+}
+
+ktItemWeakRef ktDoc::AddLocus(const ktItemWeakRef& traced, const SymScalar& parameter, HBReal start, HBReal end,
+                              int side) {
+    if (side == ktLocus::kNotCircleEnvelope) return AddLocus(traced, parameter, start, end);
+    const ktItemPtr tracedItem = traced.lock();
+    if (!tracedItem || itemSet_ == nullptr) return {};
+    const HBGObject circle = tracedItem->GetEngineObject();
+    if (!circle || circle->type_code() != gtype::kCircle) return {};
+    FindEquivalentLocusVisitor search(circle, parameter, side);
+    const ktItemWeakRef existing = FindAndShowEquivalent(search);
+    if (!existing.expired()) return existing;
+
+    CommandScope step(this, wxGetTranslation(wxS("Add Locus")));
+    UpdateLock hold(this);
+    const HBGObject branch = GetEngine()->AddCircleEnvelope(circle, parameter, side, start, end);
+    if (!branch) return {};
+    auto item = std::make_shared<ktLocus>(branch, start, end);
+    item->SetCircleEnvelopeSide(side);
+    itemSet_->Insert(item);
+    item->UpdateParametric(GetEngine());
+    Modify(true);
+    step.SetDiscard(false);
+    return item;
+}
+
+ktItemWeakRef ktDoc::AddEquationMeasure(const ktItemWeakRef& curve, int form, int valueMode,
+                                        const ktValuePtr* initialValue, const ktResultOptions* options, int lineStyle,
+                                        bool stale) {
+    const ktItemPtr curveItem = curve.lock();
+    if (!curveItem || itemSet_ == nullptr) return {};
+    // Lines, circles and conics; the other curves take a measure that hangs from a point
+    // of the curve, which is not built.
+    const int kind = GetItemCurveKind(curve);
+    if (kind != ktCurveKind::kCircle && kind != ktCurveKind::kLineLike && kind != ktCurveKind::kCentralConic) return {};
+
+    CommandScope step(this, wxGetTranslation(wxS("Add Equation Measure")));
+    UpdateLock hold(this);
+    auto measure = std::make_shared<ktEquationMeasure>(
+        MakeResultRecord(options != nullptr ? *options : ktResultOptions()), curve, form, valueMode,
+        initialValue != nullptr ? *initialValue : ktValuePtr(), lineStyle);
+    if (stale) measure->SetPending();
+    itemSet_->Insert(measure);
+    Modify(true);
+    step.SetDiscard(false);
+    return measure;
+}
+
+ktItemWeakRef ktDoc::AddTrace(const ktItemWeakList& items, const SymScalar& parameter, HBReal start, HBReal end,
+                              HBReal steps) {
+    if (itemSet_ == nullptr) return {};
+    FindEquivalentEnvelopeVisitor search(parameter, items);
+    const ktItemWeakRef existing = FindAndShowEquivalent(search);
+    if (!existing.expired()) return existing;
+
+    CommandScope step(this, wxGetTranslation(wxS("Add Trace")));
+    auto envelope = std::make_shared<ktEnvelope>(parameter, start, end, steps, items);
+    std::vector<ktItemPtr> parents;
+    for (const ktItemWeakRef& item : items)
+        if (ktItemPtr alive = item.lock()) parents.push_back(std::move(alive));
+    itemSet_->InsertWithParents(envelope, parents);
+    Modify(true);
+    step.SetDiscard(false);
+    return envelope;
+}
+
+}  // namespace qb

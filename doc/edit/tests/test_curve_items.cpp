@@ -1,0 +1,426 @@
+// Items drawn along other curves in a real document: arcs graphed over the right
+// parameter range, their line caches, loci taking their equations from the engine (hidden
+// while they trace a single point), and the position search of function items.
+
+#include "doc/edit/tests/main_road_test_support.h"
+#include "doc/items/arc.h"
+#include "doc/items/circle.h"
+#include "doc/items/envelope.h"
+#include "doc/items/equation.h"
+#include "doc/items/function.h"
+#include "doc/items/locus.h"
+#include "engine/constraint/constraint_engine.h"
+#include "doc/model/results/tests/results_test_support.h"
+#include "engine/algebra/numeric/graph.h"
+#include "engine/expr/sym_scalar.h"
+#include "engine/numeric/math_constants.h"
+
+#include <wx/app.h>
+
+#include <cmath>
+
+#include <gtest/gtest.h>
+
+namespace qb {
+namespace test_curve_items {
+
+class CurveItems : public ::testing::Test {
+protected:
+    results_test_support::ResultsEnvironment environment;
+
+    void SetUp() override { document.SetDocIO(std::make_shared<main_road_test::MainRoadFormat>()); }
+    void TearDown() override { DestroyDefaultDisplayProperties(); }
+
+    ktItemWeakRef Point(double x, double y) {
+        return document.AddPoint(s_point(HBReal(x), HBReal(y)), HBReal(0.0));
+    }
+    // The circle of radius 2 about the origin, through (0, 2).
+    ktItemWeakRef Circle() { return document.AddCircle(Point(0, 0), Point(0, 2)); }
+
+    // An expression of the algebra input language.
+    static SymScalar Parsed(const wchar_t* text) {
+        SymScalar value;
+        EXPECT_TRUE(ktDoc::ParseExpression(wxString(text), value, 0)) << wxString(text);
+        return value;
+    }
+    // A point held at (x(t), y(t)) by a coordinates constraint, t starting at 0.5.
+    ktItemWeakRef PointOf(const wchar_t* x, const wchar_t* y) {
+        const ktItemWeakRef point = Point(0.5, 1);
+        bool accepted = false;
+        document.GetEngine()->AddCoordinates(document.GetEngineObject(point), Parsed(x), Parsed(y), accepted);
+        EXPECT_TRUE(accepted);
+        return point;
+    }
+    static SymScalar Parameter() {
+        SymScalar t;
+        EXPECT_TRUE(ktDoc::ParseVariableName(wxS("t"), t));
+        return t;
+    }
+    ktItemLock<ktLocus> Locus(const ktItemWeakRef& traced, double start, double end) {
+        ktItemLock<ktLocus> locus(document.AddLocus(traced, Parameter(), HBReal(start), HBReal(end)));
+        document.Recompute(false);
+        return locus;
+    }
+
+    // Waits for the measure's evaluation and delivers it.
+    static void Complete(ktItemSymbolicResult& measure) {
+        results_test_support::WaitForEnd(measure.GetEvaluation());
+        EXPECT_TRUE(results_test_support::WaitForNoRunningEvaluations());
+        while (wxTheApp->HasPendingEvents()) wxTheApp->ProcessPendingEvents();
+    }
+    static std::wstring Shown(ktEquationMeasure& measure) {
+        return measure.GetEquationResult().GetValue().GetExpression().ToText(15);
+    }
+
+    ktDoc document;
+};
+
+// --- Arcs ----------------------------------------------------------------------------------
+
+TEST_F(CurveItems, AQuarterArcOfACircleRunsForwardPastThePeriod) {
+    const ktItemWeakRef circle = Circle();
+    // Point 1 at the parameter 3 pi / 2, point 2 at 0: the quarter below and to the right,
+    // not the three quarters from 0 to 3 pi / 2.
+    ktItemWeakRef first = Point(0, -2);
+    ktItemWeakRef second = Point(2, 0);
+    const ktItemLock<ktArc> arc(document.AddArc(circle, HBReal(0.0), HBReal(0.0), first, second));
+    ASSERT_TRUE(arc);
+    EXPECT_EQ(document.GetCommandProcessor()->GetNames().back(), wxS("Add Arc"));
+    document.Recompute(false);
+
+    const std::unique_ptr<Graph> graph = arc->CreateGraph();
+    ASSERT_TRUE(graph);
+    const HBRealInterval range = graph->GetSampleRange();
+    EXPECT_NEAR(range.lower.GetValue(), 1.5 * kPi, 1e-9);
+    EXPECT_NEAR(range.upper.GetValue(), 2 * kPi, 1e-9);
+    // The middle of the arc is the point at 7 pi / 4.
+    const HBReal middle((range.lower.GetValue() + range.upper.GetValue()) / 2);
+    EXPECT_NEAR(graph->X(middle).GetValue(), std::sqrt(2.0), 1e-9);
+    EXPECT_NEAR(graph->Y(middle).GetValue(), -std::sqrt(2.0), 1e-9);
+
+    // The arc's kind and the positions of its ends.
+    EXPECT_EQ(arc->GetKindName(), L"arc");
+    EXPECT_EQ(arc->GetCategory(), 5);
+    EXPECT_EQ(arc->GetDisplayKind(), 1);
+    s_point end;
+    ASSERT_TRUE(arc->GetPoint2Position(end));
+    EXPECT_NEAR(end.x.GetValue(), 2.0, 1e-9);
+    EXPECT_EQ(arc->GetEngineObject()->type_code(), 28);
+}
+
+TEST_F(CurveItems, ArcEndsGivenAsNothingBecomeNewPointsOnTheCurve) {
+    const ktItemWeakRef circle = Circle();
+    ktItemWeakRef first;
+    ktItemWeakRef second;
+    // A circle's parameter is the angle: the ends land at angles 0 and pi / 2.
+    const ktItemLock<ktArc> arc(document.AddArc(circle, HBReal(0.0), HBReal(kPi / 2), first, second));
+    ASSERT_TRUE(arc);
+    ASSERT_TRUE(first.lock() && second.lock());
+    document.Recompute(false);
+    const std::unique_ptr<Graph> graph = arc->CreateGraph();
+    ASSERT_TRUE(graph);
+    EXPECT_NEAR(graph->GetSampleRange().lower.GetValue(), 0.0, 1e-9);
+    EXPECT_NEAR(graph->GetSampleRange().upper.GetValue(), kPi / 2, 1e-9);
+}
+
+TEST_F(CurveItems, AnArcWithoutItsEndOrWithANumberForAVariableHasNoGraph) {
+    const ktItemWeakRef circle = Circle();
+    ktItemWeakRef first = Point(0, -2);
+    ktItemWeakRef second = Point(2, 0);
+    const ktItemLock<ktArc> arc(document.AddArc(circle, HBReal(0.0), HBReal(0.0), first, second));
+    ASSERT_TRUE(arc);
+    EXPECT_EQ(arc->CreateGraphWithValue(SymScalar(3), HBReal(1.0)), nullptr);
+    const SymScalar variable(std::wstring(L"k"), HBReal(0.0));
+    EXPECT_NE(arc->CreateGraphWithValue(variable, HBReal(1.0)), nullptr);
+    // The same arc over an end item that is gone.
+    ktArc orphan(arc->GetEngineObject(), circle, ktItemWeakRef(), second);
+    EXPECT_EQ(orphan.CreateGraph(), nullptr);
+    s_point untouched(HBReal(7.0), HBReal(7.0));
+    EXPECT_FALSE(orphan.GetPoint1Position(untouched));
+    EXPECT_EQ(untouched.x.GetValue(), 7.0);
+    // A curve without an engine object makes no arc and no step.
+    const std::size_t entries = document.GetCommandProcessor()->GetCount();
+    EXPECT_TRUE(document.AddArc(ktItemWeakRef(), HBReal(0.0), HBReal(1.0), first, second).expired());
+    EXPECT_EQ(document.GetCommandProcessor()->GetCount(), entries);
+}
+
+TEST_F(CurveItems, ASolveMarksTheLineCacheOutOfDateAndKeepsItsPieces) {
+    const ktItemWeakRef circle = Circle();
+    ktItemWeakRef first = Point(0, -2);
+    ktItemWeakRef second = Point(2, 0);
+    const ktItemLock<ktArc> arc(document.AddArc(circle, HBReal(0.0), HBReal(0.0), first, second));
+    ASSERT_TRUE(arc);
+    EXPECT_FALSE(arc->IsCacheValid());
+    ktLineCacheList pieces(1);
+    pieces[0].end = s_point(HBReal(1.0), HBReal(0.0));
+    arc->SetCache(pieces);
+    EXPECT_TRUE(arc->IsCacheValid());
+    // Setting the item's own list only marks it valid.
+    arc->InvalidateCache();
+    ktLineCacheList own;
+    arc->GetCache(own);
+    ASSERT_EQ(own.size(), 1u);
+    document.Recompute(false);
+    EXPECT_FALSE(arc->IsCacheValid());
+    arc->GetCache(own);
+    EXPECT_EQ(own.size(), 1u);
+}
+
+// --- Loci and the position of function items ------------------------------------------------
+
+TEST_F(CurveItems, ALocusTakesItsEquationsFromTheEngineAndGraphsThemOverItsRange) {
+    const ktItemWeakRef traced = PointOf(L"t", L"t^2+1");
+    const ktItemLock<ktLocus> locus = Locus(traced, 0, 2);
+    ASSERT_TRUE(locus);
+    EXPECT_EQ(document.GetCommandProcessor()->GetNames().back(), wxS("Add Locus"));
+    EXPECT_EQ(locus->GetKindName(), L"locus");
+    EXPECT_EQ(locus->GetFunctionKind(), 3);
+    EXPECT_TRUE(locus->GetTracedObject() == document.GetEngineObject(traced));
+    ASSERT_TRUE(locus->IsParametricValid());
+    EXPECT_FALSE(locus->IsHidden());
+    const std::unique_ptr<Graph> graph = locus->CreateGraph();
+    ASSERT_TRUE(graph);
+    EXPECT_DOUBLE_EQ(graph->GetSampleRange().lower.GetValue(), 0.0);
+    EXPECT_DOUBLE_EQ(graph->GetSampleRange().upper.GetValue(), 2.0);
+    EXPECT_NEAR(graph->X(HBReal(1.5)).GetValue(), 1.5, 1e-9);
+    EXPECT_NEAR(graph->Y(HBReal(1.5)).GetValue(), 3.25, 1e-9);
+    // Held at another value of a variable, or at a number: no graph for a number.
+    EXPECT_EQ(locus->CreateGraphWithValue(SymScalar(2), HBReal(1.0)), nullptr);
+    EXPECT_NE(locus->CreateGraphWithValue(Parameter(), HBReal(1.0)), nullptr);
+    // Adding it again finds it.
+    EXPECT_EQ(document.AddLocus(traced, Parameter(), HBReal(0.0), HBReal(2.0)).lock().get(), locus.Get());
+}
+
+TEST_F(CurveItems, ALocusOfAPointThatDoesNotMoveWithTheParameterIsHiddenUntilItDoes) {
+    const ktItemWeakRef traced = Point(1, 2);
+    const ktItemLock<ktLocus> locus = Locus(traced, 0, 1);
+    ASSERT_TRUE(locus);
+    ASSERT_TRUE(locus->IsParametricValid());
+    EXPECT_TRUE(locus->IsHidden());
+    const auto lookup = document.CreateItemLookup();
+    EXPECT_FALSE(locus->IsShown(*lookup, false));
+    // Once the point follows t the locus is a curve again.
+    bool accepted = false;
+    document.GetEngine()->AddCoordinates(document.GetEngineObject(traced), Parsed(L"t"), Parsed(L"2"), accepted);
+    ASSERT_TRUE(accepted);
+    document.Recompute(false);
+    EXPECT_FALSE(locus->IsHidden());
+    EXPECT_TRUE(locus->IsShown(*lookup, false));
+}
+
+TEST_F(CurveItems, LociOfOneCircleOnDifferentSidesAreDifferentLoci) {
+    const ktItemWeakRef circle = document.AddCircle(PointOf(L"t", L"0"), Point(3, 0));
+    const ktItemLock<ktLocus> last(document.AddLocus(circle, Parameter(), HBReal(0.0), HBReal(1.0)));
+    ASSERT_TRUE(last);
+    EXPECT_EQ(last->GetCircleEnvelopeSide(), ktLocus::kNegativeSide);
+    const HBGObject traced = last->GetTracedObject();
+    EXPECT_TRUE(last->IsSameLocus(traced, Parameter(), ktLocus::kNegativeSide));
+    EXPECT_FALSE(last->IsSameLocus(traced, Parameter(), ktLocus::kPositiveSide));
+    int branches = 0;
+    for (const ktItemPtr& item : document.GetItemSet()->DrawOrder().Items())
+        if (dynamic_cast<ktLocus*>(item.get()) != nullptr) ++branches;
+    EXPECT_EQ(branches, 2);
+    // A variable that is no parameter, or another object, is another locus.
+    EXPECT_FALSE(last->IsSameLocus(traced, Parsed(L"u"), ktLocus::kNegativeSide));
+    EXPECT_FALSE(last->IsSameLocus(HBGObject(), Parameter(), ktLocus::kNegativeSide));
+}
+
+TEST_F(CurveItems, TheFunctionPositionIsTheCurvePointNearestTheOrigin) {
+    // y = x^2 + 1 traced over [-2, 2.5], and the same domain given backwards. (Not over
+    // [-2, 2]: the engine's minimum search misses a minimum that sits exactly in the
+    // middle of its walk.)
+    for (const auto& [start, end] : {std::pair{-2.0, 2.5}, std::pair{2.5, -2.0}}) {
+        SCOPED_TRACE(start);
+        ktDoc& doc = document;
+        const ktItemLock<ktLocus> locus = Locus(PointOf(L"t", L"t^2+1"), start, end);
+        ASSERT_TRUE(locus);
+        s_point position(HBReal(9.0), HBReal(9.0));
+        locus->UpdatePosition(position);
+        EXPECT_TRUE(locus->IsPositionValid());
+        EXPECT_NEAR(position.x.GetValue(), 0.0, 1e-3);
+        EXPECT_NEAR(position.y.GetValue(), 1.0, 1e-6);
+        // A solve makes the position out of date.
+        doc.Recompute(false);
+        EXPECT_FALSE(locus->IsPositionValid());
+    }
+}
+
+TEST_F(CurveItems, TheFunctionPositionStartsWhereTheCurveBecomesDefined) {
+    // y = sqrt(x) over [-4, 4]: defined from 0 on; the resolution is 8 * 0.0005.
+    const ktItemLock<ktLocus> locus = Locus(PointOf(L"t", L"sqrt(t)"), -4, 4);
+    ASSERT_TRUE(locus);
+    s_point position;
+    locus->UpdatePosition(position);
+    ASSERT_TRUE(locus->IsPositionValid());
+    EXPECT_NEAR(position.x.GetValue(), 0.0, 0.004);
+    EXPECT_NEAR(position.y.GetValue(), std::sqrt(position.x.GetValue() + 0.004), 1e-6);
+}
+
+TEST_F(CurveItems, AnUnrestrictedDomainIsTheVisibleRange) {
+    const ktItemLock<ktLocus> locus = Locus(PointOf(L"t", L"t"), 1, 1);
+    ASSERT_TRUE(locus);
+    ktFunction::SetVisibleXRange({HBReal(0.0), HBReal(0.0)});
+    EXPECT_EQ(locus->GetDomain().first.GetValue(), 0.0);
+    EXPECT_EQ(locus->GetDomain().second.GetValue(), 0.0);
+    ktFunction::SetVisibleXRange({HBReal(-3.0), HBReal(5.0)});
+    EXPECT_EQ(locus->GetDomain().second.GetValue(), 5.0);
+    ktFunction::SetVisibleXRange({HBReal(0.0), HBReal(0.0)});
+    locus->SetDomain(HBReal(-1.0), HBReal(2.0));
+    EXPECT_EQ(locus->GetDomain().first.GetValue(), -1.0);
+    EXPECT_EQ(locus->GetDomain().second.GetValue(), 2.0);
+}
+
+TEST_F(CurveItems, EvaluateNearStepsOverAPointWithoutValue) {
+    const SymScalar t = Parameter();
+    SymScalar f = Parsed(L"sin(t)/t");
+    UseParameterInstance(f, t);
+    const HBReal delta(0.001);
+    const HBReal atZero = f.SetVariableValue(t, HBReal(0.0));
+    ASSERT_TRUE(atZero.IsIndeterminate());
+    EXPECT_NEAR(EvaluateNear(atZero, delta, f, t, HBReal(0.0)).GetValue(), std::sin(0.001) / 0.001, 1e-12);
+    EXPECT_EQ(EvaluateNear(HBReal(4.0), delta, f, t, HBReal(0.0)).GetValue(), 4.0);
+}
+
+// --- Equation measures ------------------------------------------------------------------------
+
+TEST_F(CurveItems, AParametricEquationOfASegmentShowsXAndYEquations) {
+    const ktItemWeakRef segment = document.AddLineSegment(Point(1, 2), Point(4, 2));
+    for (int mode : {0, 1}) {
+        SCOPED_TRACE(mode);
+        const ktItemLock<ktEquationMeasure> measure(
+            document.AddEquationMeasure(segment, ktEquation::kParametricForm, mode, nullptr, nullptr, 1, false));
+        ASSERT_TRUE(measure);
+        EXPECT_EQ(document.GetCommandProcessor()->GetNames().back(), wxS("Add Equation Measure"));
+        document.Recompute(false);
+        if (mode == 0) Complete(*measure);
+        const SymExpression shown = measure->GetEquationResult().GetValue().GetExpression();
+        ASSERT_EQ(shown.Kind(), kSymExpressionVector) << shown.ToText(15);
+        const auto* pair = dynamic_cast<const SymVector*>(shown.Object());
+        ASSERT_NE(pair, nullptr);
+        const std::wstring x = pair->X().ToText(15);
+        const std::wstring y = pair->Y().ToText(15);
+        EXPECT_EQ(x.rfind(L"X=", 0), 0u) << x;
+        EXPECT_EQ(y.rfind(L"Y=", 0), 0u) << y;
+        // In the figure's numbers: the y coordinate of a horizontal segment at height 2.
+        if (mode == 1) EXPECT_EQ(y, L"Y=2");
+        EXPECT_EQ(measure->GetKindName(), L"equation");
+        EXPECT_FALSE(measure->CanConvertToConstraint());
+    }
+}
+
+TEST_F(CurveItems, AnImplicitEquationIsShownAsARelationToZero) {
+    const ktItemWeakRef circle = Circle();
+    const ktItemLock<ktEquationMeasure> measure(
+        document.AddEquationMeasure(circle, ktEquation::kImplicitForm, 0, nullptr, nullptr, 1, false));
+    ASSERT_TRUE(measure);
+    EXPECT_TRUE(measure->CanConvertToConstraint());
+    document.Recompute(false);
+    Complete(*measure);
+    const std::wstring shown = Shown(*measure);
+    EXPECT_EQ(shown.size() > 2 ? shown.substr(shown.size() - 2) : shown, L"=0") << shown;
+    // A value that is not one scalar shows ? = 0; an equation stays as it is.
+    const ktItemWeakRef line = document.AddLineSegment(Point(0, 0), Point(1, 1));
+    const ktValuePtr pair(SymExpression(SymVector(SymScalar(1), SymScalar(2), false)));
+    const ktItemLock<ktEquationMeasure> odd(
+        document.AddEquationMeasure(line, ktEquation::kImplicitForm, 0, &pair, nullptr, 1, false));
+    ASSERT_TRUE(odd);
+    EXPECT_EQ(Shown(*odd), L"?=0");
+    SymScalar equation;
+    ASSERT_TRUE(ktDoc::ParseExpression(wxS("y=2*x"), equation, 0));
+    const ktValuePtr relation{SymExpression(equation)};
+    const ktItemLock<ktEquationMeasure> kept(
+        document.AddEquationMeasure(line, ktEquation::kImplicitForm, 0, &relation, nullptr, 1, false));
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(Shown(*kept), equation.ToText(15));
+}
+
+TEST_F(CurveItems, ChangingTheLineEquationStyleAsksForANewEquation) {
+    const ktItemWeakRef line = document.AddLineSegment(Point(0, 0), Point(1, 3));
+    const ktItemLock<ktEquationMeasure> measure(
+        document.AddEquationMeasure(line, ktEquation::kImplicitForm, 0, nullptr, nullptr, 1, false));
+    ASSERT_TRUE(measure);
+    document.Recompute(false);
+    Complete(*measure);
+    ASSERT_EQ(measure->GetLineEquationStyle(), 1);
+    EXPECT_FALSE(measure->NeedsSymbolicUpdate());
+    measure->GetDisplayProperties().SetLineEquationStyle(0);
+    EXPECT_TRUE(measure->NeedsSymbolicUpdate());
+    document.UpdateSymbolicResults(false);
+    Complete(*measure);
+    EXPECT_EQ(measure->GetLastStyle(), 0);
+    EXPECT_FALSE(measure->NeedsSymbolicUpdate());
+}
+
+TEST_F(CurveItems, OnlyLinesCirclesAndConicsTakeAnEquationMeasure) {
+    EXPECT_EQ(GetItemCurveKind(Circle()), ktCurveKind::kCircle);
+    const ktItemWeakRef point = Point(1, 1);
+    EXPECT_EQ(GetItemCurveKind(point), ktCurveKind::kNone);
+    EXPECT_TRUE(document.AddEquationMeasure(point, 1, 0, nullptr, nullptr, 1, false).expired());
+    const ktItemLock<ktLocus> locus = Locus(PointOf(L"t", L"t"), 0, 1);
+    EXPECT_EQ(GetItemCurveKind(locus.GetReference()), ktCurveKind::kOtherCurve);
+}
+
+// --- Envelopes ---------------------------------------------------------------------------------
+
+class CountingEnvelopeListener final : public ktEnvelopeItemListener {
+  public:
+    void OnEnvelopeChanged(const ktItemWeakRef& /*envelope*/) override { ++count; }
+    int count = 0;
+};
+
+TEST_F(CurveItems, AnEnvelopeSamplesItsRangeInItsSteps) {
+    const ktItemWeakRef segment = document.AddLineSegment(Point(0, 0), Point(1, 1));
+    const ktItemLock<ktEnvelope> envelope(
+        document.AddTrace({segment}, Parameter(), HBReal(0.0), HBReal(1.0), HBReal(5.0)));
+    ASSERT_TRUE(envelope);
+    EXPECT_EQ(document.GetCommandProcessor()->GetNames().back(), wxS("Add Trace"));
+    EXPECT_EQ(envelope->GetKindName(), L"Envelope");
+    EXPECT_EQ(envelope->GetDisplayKind(), 21);
+    EXPECT_DOUBLE_EQ(envelope->GetStepSize().GetValue(), 0.25);
+    EXPECT_TRUE(envelope->UsesItem(segment));
+    // The same values change nothing; one step samples the start alone.
+    EXPECT_FALSE(envelope->SetRange(Parameter(), HBReal(0.0), HBReal(1.0), HBReal(5.0)));
+    EXPECT_TRUE(envelope->SetRange(Parameter(), HBReal(0.0), HBReal(1.0), HBReal(1.0)));
+    EXPECT_GT(envelope->GetStepSize().GetValue(), 1.0);
+    EXPECT_TRUE(envelope->SetRange(Parsed(L"u"), HBReal(0.0), HBReal(1.0), HBReal(1.0)));
+    // Hidden while a drag hides it, whatever its Visible property says.
+    const auto lookup = document.CreateItemLookup();
+    EXPECT_TRUE(envelope->IsShown(*lookup, false));
+    envelope->SetDragVisible(false);
+    EXPECT_FALSE(envelope->IsShown(*lookup, false));
+}
+
+TEST_F(CurveItems, AnEnvelopeOverTheSameItemsIsFoundAndItemsCountAsASet) {
+    const ktItemWeakRef a = document.AddLineSegment(Point(0, 0), Point(1, 1));
+    const ktItemWeakRef b = document.AddLineSegment(Point(2, 0), Point(3, 1));
+    const ktItemWeakRef both = document.AddTrace({a, b}, Parameter(), HBReal(0.0), HBReal(1.0), HBReal(5.0));
+    ASSERT_FALSE(both.expired());
+    EXPECT_EQ(document.AddTrace({b, a}, Parameter(), HBReal(0.0), HBReal(2.0), HBReal(3.0)).lock(), both.lock());
+    // A list naming one item twice is not the trace of that item and another.
+    const ktItemWeakRef twice = document.AddTrace({a, a}, Parameter(), HBReal(0.0), HBReal(1.0), HBReal(5.0));
+    EXPECT_NE(twice.lock(), both.lock());
+    // Another variable, another trace.
+    EXPECT_NE(document.AddTrace({a, b}, Parsed(L"u"), HBReal(0.0), HBReal(1.0), HBReal(5.0)).lock(), both.lock());
+}
+
+TEST_F(CurveItems, EnvelopeListenersAreToldAndDroppedWhenGone) {
+    ktEnvelope envelope(Parameter(), HBReal(0.0), HBReal(1.0), HBReal(5.0), {});
+    auto first = std::make_shared<CountingEnvelopeListener>();
+    auto second = std::make_shared<CountingEnvelopeListener>();
+    envelope.AddListener(first);
+    envelope.AddListener(second);
+    envelope.NotifyListeners({});
+    EXPECT_EQ(first->count, 1);
+    EXPECT_EQ(second->count, 1);
+    second.reset();
+    envelope.NotifyListeners({});
+    EXPECT_EQ(first->count, 2);
+    envelope.PruneListeners();
+    EXPECT_EQ(envelope.GetListenerCount(), 1u);
+    // A listener that is gone already is not added.
+    envelope.AddListener(std::weak_ptr<ktEnvelopeItemListener>());
+    EXPECT_EQ(envelope.GetListenerCount(), 1u);
+}
+
+}  // namespace test_curve_items
+}  // namespace qb

@@ -1,0 +1,152 @@
+#include "doc/file/curve_element_handlers.h"
+
+#include "doc/file/xml_attribute_map.h"
+#include "doc/items/display_kinds.h"
+#include "doc/items/envelope.h"
+#include "doc/items/equation.h"
+#include "doc/items/locus.h"
+#include "doc/model/results/result.h"
+#include "doc/model/doc.h"
+#include "engine/expr/sym_expression.h"
+
+namespace qb {
+
+namespace {
+// A whole-text real, or the element's default for it.
+HBReal CurveRealOr(const wxString& text, double fallback) {
+    double value = fallback;
+    return HBReal(ktXMLHandler::ReadReal(text, value) ? value : fallback);
+}
+
+// A whole-text decimal integer, or the fallback.
+int CurveIntegerOr(const wxString& text, int fallback) {
+    int value = fallback;
+    return ktXMLHandler::ReadInteger(text, value) ? value : fallback;
+}
+}  // namespace
+
+void RegisterCurveElementHandlers(ktDocXmlParser& parser) {
+    parser.RegisterHandler("locus", std::make_shared<DXH_Locus>(parser));
+    parser.RegisterHandler("envelope", std::make_shared<DXH_Envelope>(parser));
+    parser.RegisterHandler("envelope_item", std::make_shared<DXH_EnvelopeItem>(parser));
+    parser.RegisterHandler("equation_measure", std::make_shared<DXH_EquationMeasure>(parser));
+    parser.RegisterHandler("arc", std::make_shared<DXH_Arc>(parser));
+}
+
+void DXH_Arc::StartElement(const XmlChString&, XmlAttributeMap& attributes) {
+    ktDoc* document = Parser()->GetDocument();
+    if (document == nullptr) return;
+    const wxString id(attributes[L"id"]);
+    const int index = ReadIndex(attributes[L"index"]);
+    const ktItemWeakRef curve = Parser()->FindItem(attributes[L"curve"]);
+    ktItemWeakRef first = Parser()->FindItem(attributes[L"pt1"]);
+    ktItemWeakRef second = Parser()->FindItem(attributes[L"pt2"]);
+    // Registered also when nothing was made, so that later references find nothing.
+    Parser()->RegisterItem(id, document->AddArc(curve, HBReal(0.0), HBReal(0.0), first, second), index);
+    Parser()->SetDrawIndex(ReadIndex(attributes[L"draw_index"]));
+}
+
+void DXH_Locus::StartElement(const XmlChString&, XmlAttributeMap& attributes) {
+    id_ = attributes[L"id"];
+    index_ = ReadIndex(attributes[L"index"]);
+    traced_ = Parser()->FindItem(attributes[L"object"]);
+    start_ = CurveRealOr(attributes[L"start"], 0.0);
+    end_ = CurveRealOr(attributes[L"end"], 1.0);
+    const wxString side(attributes[L"circle_envelope_position"]);
+    side_ = side == wxS("positive") ? ktLocus::kPositiveSide
+            : side == wxS("negative") ? ktLocus::kNegativeSide
+                                      : ktLocus::kNotCircleEnvelope;
+    Parser()->RegisterItem(wxString(), ktItemWeakRef(), -1);
+    drawIndex_ = ReadIndex(attributes[L"draw_index"]);
+    Parser()->ClearExpressions();
+}
+
+void DXH_Locus::EndElement(const XmlChString&, wxString) {
+    ktDocXmlParser& parser = *Parser();
+    ktDoc* document = parser.GetDocument();
+    if (document == nullptr) return;
+    const SymExpression parameter = parser.GetValue("t").GetExpression();
+    if (!parameter.IsScalar()) return;
+    const ktItemWeakRef item = document->AddLocus(traced_, parameter.AsScalar(), start_, end_, side_);
+    ApplyDisplayProperties(item, parser.GetPendingDisplayProperties());
+    parser.RegisterItem(id_, item, index_);
+    parser.SetDrawIndex(drawIndex_);
+}
+
+void DXH_EquationMeasure::StartElement(const XmlChString&, XmlAttributeMap& attributes) {
+    id_ = attributes[L"id"];
+    name_ = attributes[L"name"];
+    position_ = ReadPoint(attributes[L"X"], attributes[L"Y"]);
+    ReadAttachMode(attributes);
+    form_ = CurveIntegerOr(attributes[L"type"], 0);
+    valueMode_ = CurveIntegerOr(attributes[L"part"], 0);
+    valueIsValid_ = CurveIntegerOr(attributes[L"value_is_valid"], 0);
+    valueNumber_ = CurveIntegerOr(attributes[L"value_id"], -1);
+    Parser()->RegisterItem(wxString(), ktItemWeakRef(), -1);
+    drawIndex_ = ReadIndex(attributes[L"draw_index"]);
+    Parser()->ClearChildLists();
+    Parser()->ClearExpressions();
+}
+
+void DXH_EquationMeasure::EndElement(const XmlChString&, wxString) {
+    ktDocXmlParser& parser = *Parser();
+    ktDoc* document = parser.GetDocument();
+    if (document == nullptr || parser.ChildValueCount("parent") != 1) return;
+    const ktItemWeakRef curve = parser.FindItem(parser.GetParentId(0));
+    const int style = parser.GetPendingDisplayProperties().GetLineEquationStyle(kCalculationDisplayKind);
+    ktValuePtr stored;
+    if (valueIsValid_ != 0) {
+        stored = parser.GetValue("value");
+    } else if (valueNumber_ != -1) {
+        const ktResult cached = document->GetCachedResult(valueNumber_);
+        if (cached.state == ktResult::kStateComplete) stored = cached.GetValue();
+    }
+    const ktItemWeakRef item = document->AddEquationMeasure(curve, form_, valueMode_,
+                                                            stored.HasExpression() ? &stored : nullptr, nullptr,
+                                                            style, parser.GetPasteMode());
+    ApplyAttachMode(item);
+    if (const ktItemLock<ktEquationMeasure> measure{item}; measure && !name_.empty()) {
+        ktResultOptions options;
+        measure->GetOutputName(options);
+        options.name = HBName(name_.ToStdWstring());
+        measure->SetOutputName(options);
+    }
+    ApplyPosition(item, position_);
+    ApplyDisplayProperties(item, parser.GetPendingDisplayProperties());
+    ApplyResultOptions(item);
+    parser.RegisterItem(id_, item, -1);
+    parser.SetDrawIndex(drawIndex_);
+}
+
+void DXH_Envelope::StartElement(const XmlChString&, XmlAttributeMap& attributes) {
+    id_ = attributes[L"id"];
+    index_ = ReadIndex(attributes[L"index"]);
+    start_ = CurveRealOr(attributes[L"start_val"], 0.0);
+    end_ = CurveRealOr(attributes[L"end_val"], 1.0);
+    steps_ = CurveRealOr(attributes[L"step_count"], 10.0);
+    drawIndex_ = ReadIndex(attributes[L"draw_index"]);
+    Parser()->RegisterItem(wxString(), ktItemWeakRef(), -1);
+    Parser()->ClearExpressions();
+    Parser()->ClearChildLists();
+}
+
+void DXH_Envelope::EndElement(const XmlChString&, wxString) {
+    ktDocXmlParser& parser = *Parser();
+    ktDoc* document = parser.GetDocument();
+    const int count = parser.ChildValueCount("parent");
+    if (document == nullptr || count < 1) return;
+    ktItemWeakList items;
+    for (int i = 0; i < count; ++i) items.push_back(parser.FindItem(parser.GetParentId(i)));
+    const SymExpression parameter = parser.GetValue("var").GetExpression();
+    if (!parameter.IsScalar()) return;
+    const ktItemWeakRef item = document->AddTrace(items, parameter.AsScalar(), start_, end_, steps_);
+    ApplyDisplayProperties(item, parser.GetPendingDisplayProperties());
+    parser.RegisterItem(id_, item, index_);
+    parser.SetDrawIndex(drawIndex_);
+}
+
+void DXH_EnvelopeItem::StartElement(const XmlChString&, XmlAttributeMap& attributes) {
+    Parser()->AddChildValue("parent", attributes[L"id"]);
+}
+
+}  // namespace qb
