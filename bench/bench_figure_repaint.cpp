@@ -9,6 +9,9 @@
 // re-solve the figure (the whole chain follows) and repaints: the cost of one mouse move
 // of a drag as the user sees it.
 //
+// The argument 1 draws the figure with its measures, 0 the same figure without them (the
+// share of the typeset values).
+//
 // Needs a display: xvfb-run -a bench/bench_figure_repaint
 
 #include <benchmark/benchmark.h>
@@ -59,7 +62,7 @@ bool StartToolkitOnce() {
 // The document, a view on it drawing through its own transform (48 pixels per world unit,
 // the origin in the middle of the bitmap), and the bitmap with its graphics context.
 struct RepaintFigure {
-    RepaintFigure() {
+    explicit RepaintFigure(bool measures) : withMeasures(measures) {
         view.SetDocument(&document);
         view.UseOwnTransform();
         ViewTransform& t = *view.GetOwnTransform();
@@ -87,7 +90,7 @@ struct RepaintFigure {
                 engine.AddDistance(previous.lock()->GetEngineObject(), point.lock()->GetEngineObject(),
                                    SymScalar(Distance(previousAt, at)), accepted);
                 document.AddLineSegment(previous, point);
-                document.AddDistanceMeasure(previous, point, 1, nullptr, nullptr, false);
+                if (withMeasures) document.AddDistanceMeasure(previous, point, 1, nullptr, nullptr, false);
             }
             previous = point;
             previousAt = at;
@@ -109,6 +112,7 @@ struct RepaintFigure {
         return count;
     }
 
+    bool withMeasures;
     ktDoc document;
     ktDrawView view;
     wxBitmap bitmap{kWidth, kHeight, 24};
@@ -118,17 +122,19 @@ struct RepaintFigure {
     ktItemWeakRef last;
 };
 
-RepaintFigure& Figure() {
+// The figure with its measures (the benchmarks' argument 1) or without them (0).
+RepaintFigure& Figure(bool withMeasures) {
     if (!StartToolkitOnce()) {
         std::cerr << "no display: run under xvfb-run\n";
         std::abort();
     }
-    static RepaintFigure figure;
-    return figure;
+    static RepaintFigure measured(true);
+    static RepaintFigure bare(false);
+    return withMeasures ? measured : bare;
 }
 
 void BM_RepaintFigure(benchmark::State& state) {
-    RepaintFigure& figure = Figure();
+    RepaintFigure& figure = Figure(state.range(0) != 0);
     figure.Repaint();
     for (auto _ : state) {
         figure.Repaint();
@@ -137,10 +143,10 @@ void BM_RepaintFigure(benchmark::State& state) {
     state.counters["items"] = static_cast<double>(figure.CountItems());
     state.counters["drawn"] = static_cast<double>(figure.view.GetShapeCache().Size());
 }
-BENCHMARK(BM_RepaintFigure)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RepaintFigure)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 void BM_DragStepSolveAndRepaint(benchmark::State& state) {
-    RepaintFigure& figure = Figure();
+    RepaintFigure& figure = Figure(state.range(0) != 0);
     constraint_engine& engine = *figure.document.GetEngine();
     engine.ClearRemovalMarks();
     engine.MarkForRemoval(figure.last.lock()->GetEngineObject());
@@ -156,7 +162,7 @@ void BM_DragStepSolveAndRepaint(benchmark::State& state) {
     engine.ClearRemovalMarks();
     state.counters["items"] = static_cast<double>(figure.CountItems());
 }
-BENCHMARK(BM_DragStepSolveAndRepaint)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DragStepSolveAndRepaint)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace qb
