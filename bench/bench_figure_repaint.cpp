@@ -1,0 +1,168 @@
+// One repaint of the draw view's figure into a memory bitmap, as the canvas paints it:
+// the record pass that files every item's shapes for picking, then the draw pass with the
+// highlights beneath the items, through the real item images on an anti-aliased graphics
+// context. The figure is a zigzag chain of 51 points, each at a constrained distance from
+// the one before, joined by segments that each carry a numeric distance measure: with
+// the points' name labels about 200 items.
+//
+// The second benchmark drags the last point of the chain one step, has the engine
+// re-solve the figure (the whole chain follows) and repaints: the cost of one mouse move
+// of a drag as the user sees it.
+//
+// The argument 1 draws the figure with its measures, 0 the same figure without them (the
+// share of the typeset values).
+//
+// Needs a display: xvfb-run -a bench/bench_figure_repaint
+
+#include <benchmark/benchmark.h>
+#include <wx/app.h>
+#include <wx/bitmap.h>
+#include <wx/dcgraph.h>
+#include <wx/dcmemory.h>
+#include <wx/fileconf.h>
+#include <wx/sstream.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <iostream>
+#include <memory>
+#include <vector>
+
+#include "doc/model/doc.h"
+#include "doc/model/results/background_evaluate_cancel.h"
+#include "engine/constraint/constraint_engine.h"
+#include "ui/draw/dv_dc.h"
+#include "ui/drawview/draw_view.h"
+#include "ui/drawview/draw_view_services.h"
+#include "ui/drawview/item_shape_cache.h"
+
+namespace qb {
+namespace {
+
+constexpr int kChainPoints = 51;
+constexpr int kWidth = 1200;
+constexpr int kHeight = 900;
+
+bool StartToolkitOnce() {
+    static const bool started = [] {
+        static int argc = 1;
+        static char name[] = "bench_figure_repaint";
+        static char* argv[] = {name, nullptr};
+        wxApp::SetInstance(new wxApp());
+        if (!wxEntryStart(argc, argv)) return false;
+        wxStringInputStream in(wxS(""));
+        delete wxConfigBase::Set(new wxFileConfig(in));
+        ktBackgroundEvaluateCancel::Install();
+        InstallViewServices(std::make_shared<ktDrawViewServices>());
+        return true;
+    }();
+    return started;
+}
+
+// The document, a view on it drawing through its own transform (48 pixels per world unit,
+// the origin in the middle of the bitmap), and the bitmap with its graphics context.
+struct RepaintFigure {
+    explicit RepaintFigure(bool measures) : withMeasures(measures) {
+        view.SetDocument(&document);
+        view.UseOwnTransform();
+        ViewTransform& t = *view.GetOwnTransform();
+        t.SetResolution(96, 96);
+        t.SetWorldOriginOnPage(s_point(HBReal(kWidth / 2 * 25.4 / 96), HBReal(kHeight / 2 * 25.4 / 96)));
+        t.SetVisibleDeviceRect(wxRect(0, 0, kWidth, kHeight));
+        memory.SelectObject(bitmap);
+        graphics = std::make_unique<wxGCDC>(memory);
+        dc.SetDC(graphics.get());
+        dc.SetViewRect(wxRect(0, 0, kWidth, kHeight));
+        Build();
+    }
+
+    void Build() {
+        ktDoc::CommandScope step(&document, wxS("Build"));
+        ktDoc::UpdateLock hold(&document);
+        constraint_engine& engine = *document.GetEngine();
+        ktItemWeakRef previous;
+        s_point previousAt;
+        for (int k = 0; k < kChainPoints; ++k) {
+            const s_point at(HBReal(-11.0 + 0.44 * k), HBReal(k % 2 == 0 ? -3.0 : 3.0 + 0.02 * k));
+            const ktItemWeakRef point = document.AddPoint(at, HBReal(0.0));
+            if (!previous.expired()) {
+                bool accepted = false;
+                engine.AddDistance(previous.lock()->GetEngineObject(), point.lock()->GetEngineObject(),
+                                   SymScalar(Distance(previousAt, at)), accepted);
+                document.AddLineSegment(previous, point);
+                if (withMeasures) document.AddDistanceMeasure(previous, point, 1, nullptr, nullptr, false);
+            }
+            previous = point;
+            previousAt = at;
+        }
+        last = previous;
+        step.SetDiscard(false);
+    }
+
+    void Repaint() {
+        graphics->SetBackground(*wxWHITE_BRUSH);
+        graphics->Clear();
+        view.RecordItems(dc);
+        view.DrawItems(dc);
+    }
+
+    std::size_t CountItems() const {
+        std::size_t count = 0;
+        for (const auto& item : document.GetItemSet()->DrawOrder().Items()) count += item ? 1 : 0;
+        return count;
+    }
+
+    bool withMeasures;
+    ktDoc document;
+    ktDrawView view;
+    wxBitmap bitmap{kWidth, kHeight, 24};
+    wxMemoryDC memory;
+    std::unique_ptr<wxGCDC> graphics;
+    dvDC dc;
+    ktItemWeakRef last;
+};
+
+// The figure with its measures (the benchmarks' argument 1) or without them (0).
+RepaintFigure& Figure(bool withMeasures) {
+    if (!StartToolkitOnce()) {
+        std::cerr << "no display: run under xvfb-run\n";
+        std::abort();
+    }
+    static RepaintFigure measured(true);
+    static RepaintFigure bare(false);
+    return withMeasures ? measured : bare;
+}
+
+void BM_RepaintFigure(benchmark::State& state) {
+    RepaintFigure& figure = Figure(state.range(0) != 0);
+    figure.Repaint();
+    for (auto _ : state) {
+        figure.Repaint();
+        benchmark::DoNotOptimize(figure.view.GetShapeCache().Size());
+    }
+    state.counters["items"] = static_cast<double>(figure.CountItems());
+    state.counters["drawn"] = static_cast<double>(figure.view.GetShapeCache().Size());
+}
+BENCHMARK(BM_RepaintFigure)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+
+void BM_DragStepSolveAndRepaint(benchmark::State& state) {
+    RepaintFigure& figure = Figure(state.range(0) != 0);
+    constraint_engine& engine = *figure.document.GetEngine();
+    engine.ClearRemovalMarks();
+    engine.MarkForRemoval(figure.last.lock()->GetEngineObject());
+    double phase = 0.0;
+    for (auto _ : state) {
+        phase += 0.05;
+        engine.DragSelection(s_vector(HBReal(0.01 * std::cos(phase)), HBReal(0.01 * std::sin(phase))));
+        const graph_result result = engine.ResolveConstraints(true);
+        benchmark::DoNotOptimize(result);
+        figure.Repaint();
+    }
+    engine.EndTrial();
+    engine.ClearRemovalMarks();
+    state.counters["items"] = static_cast<double>(figure.CountItems());
+}
+BENCHMARK(BM_DragStepSolveAndRepaint)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace qb

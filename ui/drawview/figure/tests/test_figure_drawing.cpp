@@ -1,0 +1,181 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "doc/items/attached_item.h"
+#include "doc/items/display_kinds.h"
+#include "doc/items/display_properties.h"
+#include "doc/items/item.h"
+#include "doc/items/point.h"
+#include "ui/drawview/draw_view.h"
+#include "ui/drawview/figure/tests/figure_test_support.h"
+#include "ui/drawview/figure_visitors.h"
+#include "ui/views/item_image.h"
+
+namespace qb {
+namespace test_figure_drawing {
+
+using figure_test::HeadlessFigure;
+
+class FigureDrawingTest : public ::testing::Test, public HeadlessFigure {
+protected:
+    // The primitives the draw pass sent to the device.
+    std::size_t DrawnPrimitives() {
+        view.RecordItems(dc);
+        device.ClearLog();
+        view.DrawItems(dc);
+        return device.GetLog().size();
+    }
+};
+
+TEST_F(FigureDrawingTest, TheRecordPassDrawsNothingAndFilesEveryShownItem) {
+    const ktItemWeakRef a = Point(0, 0);
+    const ktItemWeakRef ab = Segment(a, Point(2, 0));
+    device.ClearLog();
+    view.RecordItems(dc);
+    EXPECT_TRUE(device.GetLog().empty());
+    EXPECT_TRUE(dc.IsDrawingEnabled());
+    EXPECT_TRUE(IsRecorded(a));
+    EXPECT_TRUE(IsRecorded(ab));
+    // The labels of the points have no image yet: they are not drawn.
+    EXPECT_EQ(view.GetShapeCache().Size(), 3u);
+    // The point's disc around its device position.
+    EXPECT_TRUE(RecordedBounds(a).Contains(Device(0, 0)));
+    EXPECT_TRUE(view.GetShapeCache().GetUnionRect().Contains(RecordedBounds(ab)));
+}
+
+TEST_F(FigureDrawingTest, ASelectedItemIsDrawnOverItsHighlight) {
+    const ktItemWeakRef a = Point(0, 0);
+    const std::size_t plain = DrawnPrimitives();
+    a.lock()->SetSelected(true);
+    const std::size_t highlighted = DrawnPrimitives();
+    EXPECT_GT(highlighted, plain);
+    // The highlight comes first, in the selection's colour and wider than the point's pen.
+    int width = 0;
+    wxColour colour;
+    ASSERT_TRUE(view.GetItemImage(a)->GetHighlightStyle(a, 0, &width, &colour));
+    const std::string first = device.GetLog().front();
+    const std::string last = device.GetLog().back();
+    EXPECT_NE(first, last);
+
+    ktDrawView::HighlightVisitor selectedOnly(&view, &dc, ktDrawView::HighlightVisitor::kSelectedOnly);
+    a.lock()->Accept(selectedOnly, a);
+    EXPECT_TRUE(selectedOnly.Drew());
+    ktDrawView::HighlightVisitor unselectedOnly(&view, &dc, ktDrawView::HighlightVisitor::kUnselectedOnly);
+    a.lock()->Accept(unselectedOnly, a);
+    EXPECT_FALSE(unselectedOnly.Drew());
+}
+
+TEST_F(FigureDrawingTest, WithTheSelectedOnlyFlagUnselectedItemsLeaveNoTrace) {
+    const ktItemWeakRef a = Point(0, 0);
+    const ktItemWeakRef b = Point(2, 0);
+    a.lock()->SetSelected(true);
+    view.SetDrawSelectedOnly(true);
+    view.RecordItems(dc);
+    EXPECT_TRUE(IsRecorded(a));
+    EXPECT_FALSE(IsRecorded(b));
+    // And no highlight beneath the selected one: the copy shows the items as they are.
+    device.ClearLog();
+    view.DrawItems(dc);
+    const std::size_t withFlag = device.GetLog().size();
+    a.lock()->SetSelected(false);
+    view.SetDrawSelectedOnly(false);
+    view.RecordItems(dc);
+    device.ClearLog();
+    view.DrawItems(dc);
+    EXPECT_EQ(device.GetLog().size(), 2 * withFlag);
+}
+
+TEST_F(FigureDrawingTest, StoringAnItemTwiceKeepsItsFirstShapes) {
+    const ktItemWeakRef a = Point(0, 0);
+    ktDrawView::ItemShapeCache cache;
+    dvShapeSet first;
+    first.StartRecording(0);
+    first.AddSolidRect(wxRect(0, 0, 5, 5));
+    first.StopRecording();
+    dvShapeSet second;
+    second.StartRecording(0);
+    second.AddSolidRect(wxRect(100, 100, 5, 5));
+    second.StopRecording();
+    cache.Store(a, first);
+    cache.Store(a, second);
+    dvShapeSet kept;
+    ASSERT_TRUE(cache.GetShapes(a, kept));
+    EXPECT_EQ(kept.GetBounds(), wxRect(0, 0, 5, 5));
+    // Only the first counts toward the union.
+    EXPECT_EQ(cache.GetUnionRect(), wxRect(0, 0, 5, 5));
+    // A gone item is neither stored nor found.
+    ktItemWeakRef gone;
+    {
+        auto temporary = std::make_shared<ktPoint>(HBGObject());
+        gone = temporary;
+    }
+    cache.Store(gone, first);
+    EXPECT_FALSE(cache.GetShapes(gone, kept));
+    EXPECT_EQ(cache.Size(), 1u);
+    cache.Remove(a);
+    EXPECT_FALSE(cache.GetShapes(a, kept));
+}
+
+TEST_F(FigureDrawingTest, AHiddenItemIsFadedToFortyPercentOfItsOpacityInTheHideAndShowMode) {
+    EXPECT_EQ(ktDrawView::DrawVisitor::CombineTransparency(255, 60), 60);
+    // Half transparent already: 100 - 40 x 50 / 100.
+    EXPECT_EQ(ktDrawView::DrawVisitor::CombineTransparency(TransparencyToAlpha(50), 60), 80);
+
+    ktDisplayProperties own;
+    own.SetPointColor(ktColour(10, 20, 30));
+    own.SetTransparency(25);
+    const ktDisplayProperties faded = ktDrawView::DrawVisitor::MakeFadedProperties(own, kPointDisplayKind);
+    const ktColour point = faded.GetPointColor(kPointDisplayKind);
+    EXPECT_EQ(point.Red(), 10);
+    EXPECT_EQ(point.Blue(), 30);
+    EXPECT_EQ(point.Alpha(), TransparencyToAlpha(60));
+    // 100 - (100 - T) x 40 / 100, T the block's transparency for the kind.
+    const int ownTransparency = ktDisplayProperties(own, kPointDisplayKind).GetTransparency(kPointDisplayKind);
+    EXPECT_EQ(faded.GetTransparency(kPointDisplayKind), 100 - (100 - ownTransparency) * 40 / 100);
+}
+
+TEST_F(FigureDrawingTest, ADistancePlacedWithConstantClearanceKeepsConstantDistanceOnceDrawn) {
+    const ktItemWeakRef a = Point(0, 0);
+    const ktItemWeakRef b = Point(3, 0);
+    const ktItemWeakRef measure = document.AddDistanceMeasure(a, b, 1, nullptr, nullptr, false);
+    const ktItemLock<ktAttachedItem> attached(measure);
+    ASSERT_TRUE(attached);
+    ASSERT_EQ(attached->GetAttachMode(), ktAttachedItem::kConstantClearance);
+    const s_point before = attached->GetPositionOrOrigin();
+    view.RecordItems(dc);
+    EXPECT_EQ(attached->GetAttachMode(), ktAttachedItem::kConstantDistance);
+    const s_point after = attached->GetPositionOrOrigin();
+    EXPECT_NEAR(after.x.GetValue(), before.x.GetValue(), 1e-9);
+    EXPECT_NEAR(after.y.GetValue(), before.y.GetValue(), 1e-9);
+    EXPECT_TRUE(IsRecorded(measure));
+}
+
+TEST_F(FigureDrawingTest, ImagesOfItems) {
+    const ktItemWeakRef a = Point(0, 0);
+    EXPECT_NE(view.GetItemImage(a), nullptr);
+    EXPECT_EQ(view.GetItemImage(a), view.GetItemImages().GetItemImage(a).get());
+    ktItemWeakRef gone;
+    {
+        auto temporary = std::make_shared<ktPoint>(HBGObject());
+        gone = temporary;
+    }
+    EXPECT_EQ(view.GetItemImage(gone), nullptr);
+}
+
+TEST_F(FigureDrawingTest, RedrawingOneItemRecordsItAgainAndDrawsItOnTop) {
+    const ktItemWeakRef a = Point(0, 0);
+    Paint();
+    view.GetShapeCache().Remove(a);
+    ASSERT_FALSE(IsRecorded(a));
+    device.ClearLog();
+    view.RedrawItem(&dc, a);
+    EXPECT_TRUE(IsRecorded(a));
+    EXPECT_FALSE(device.GetLog().empty());
+    // Nothing without a dc.
+    view.RedrawItem(nullptr, a);
+}
+
+}  // namespace test_figure_drawing
+}  // namespace qb
