@@ -272,6 +272,20 @@ public:
     // The items hidden by their own Visible setting (not by their kind's default).
     int CountHiddenItems();
 
+    // --- Dragging the selection (edit/doc_drag.cpp) -----------------------------------
+    // One step "Drag Selection": the engine moves the selected free geometry by
+    // to - from (world) and the figure is re-solved; then each selected item follows with
+    // its own drag (world points) and box drag (view points). The axis lines never move.
+    void DragSelection(const s_point& from, const s_point& to, const s_point& viewFrom,
+                       const s_point& viewTo);
+    // One step "Drag Selected Items" that closes a drag: the selected items hear that it
+    // ended, angle items settle a quadrant they were dragged into, and the symbolic
+    // results follow when that changed them.
+    void DragSelectedItems();
+    // The selected item when exactly one is selected; empty otherwise.
+    ktItemWeakRef GetSingleSelectedItem();
+    class OnDragEndVisitor;
+
     // --- Equivalence search (edit/equivalence_search.cpp) ----------------------------
     // Runs the search visitor over all items in item-set order, shows the item found
     // when it is hidden (a "Show Item" step nested in the open step) and returns it.
