@@ -25,6 +25,7 @@
 #include <wx/weakref.h>
 
 #include "doc/items/display_properties.h"
+#include "doc/items/item_reference.h"
 #include "engine/numeric/s_point.h"
 #include "engine/numeric/s_vector.h"
 #include "ui/drawview/command_rules.h"
@@ -32,11 +33,14 @@
 #include "ui/draw/view_transform.h"
 
 class wxDC;
+class wxKeyEvent;
 
 namespace qb {
 
 class dvDC;
 class ktCanvas;
+class ktEditRequest;
+class ktItemTarget;
 class ktFramePage;
 class ktViewFrame;
 
@@ -45,6 +49,7 @@ public:
     // The interaction modes (draw_view_mode.h).
     class Mode;
     class SelectMode;
+    class DragMode;
     class DragGridMode;
     class DragFromOutsideMode;
     class GridZoomHandler;
@@ -53,6 +58,7 @@ public:
 
     // Mode ids the view itself relies on.
     static constexpr int kSelectModeId = 0;
+    static constexpr int kDragModeId = 1;
     static constexpr int kDragFromOutsideModeId = 2;
     static constexpr int kMoveGeometryModeId = 3;
     static constexpr int kPanModeId = 30;
@@ -144,6 +150,23 @@ public:
     void ShowPointerPosition(const s_point& world);
     void ShowDevicePointerPosition(const wxPoint& device);
     static wxString FormatPointerPosition(const s_point& world);
+
+    // --- Picking, marquee selection and editing for the select mode --------------------
+    // The front-most item target hit within the square of the half-size around the device
+    // point; empty when none. Picking comes with the drawing of the figure.
+    virtual std::shared_ptr<ktItemTarget> PickTarget(const wxPoint& device, int halfSize, int flags);
+    // Selects the items with a drawn shape that meets the device rectangle (inside: lies
+    // in it) and gives each the world point of the rectangle's centre as its anchor.
+    virtual void SelectInRect(int x, int y, int width, int height, bool inside);
+    // Envelopes that ask for it are not drawn while the selection is dragged; when the drag
+    // ends they are drawn again, recomputed.
+    void HideEnvelopesOnDrag(bool dragging);
+    bool AreEnvelopesHiddenForDrag() const { return envelopesHiddenForDrag_; }
+    // In-place editing of an item (the editing modes): with the target's request, or the
+    // item's default part, fed the key event's character when one is given. True when an
+    // edit started.
+    virtual bool StartEditRequest(const std::shared_ptr<ktEditRequest>& request);
+    virtual bool BeginEditNewItem(const ktItemWeakRef& item, const wxKeyEvent* key);
 
     // --- State services ---------------------------------------------------------------
     void ClearModifiers();
@@ -285,6 +308,7 @@ private:
     bool pointerInside_ = false;
     bool gridDirty_ = true;
     bool tempDragActive_ = false;
+    bool envelopesHiddenForDrag_ = false;
     // Wheel rotation not yet used up by whole zoom steps.
     int wheelRotation_ = 0;
     // Where the scroll bars' position 0 lies; set with the scroll bars from the page.
