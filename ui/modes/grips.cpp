@@ -7,6 +7,9 @@
 
 #include "doc/items/gui/display_toolkit.h"
 #include "doc/items/line_items.h"
+#include "engine/constraint/constraint_engine.h"
+#include "engine/graph/gcurve.h"
+#include "engine/graph/graph_type_codes.h"
 #include "engine/numeric/math_constants.h"
 #include "ui/draw/dv_dc.h"
 #include "ui/draw/view_transform.h"
@@ -184,6 +187,154 @@ void ktDrawView::SelectMode::LineInfinite::DrawFeedback(ktDrawView* /*view*/, dv
     dc.SetPen(MakePen(properties, 1));
     dc.SetBrush(*wxWHITE_BRUSH);
     dc.DrawCircle(a, kAnchorRadius);
+}
+
+// --- Function grip ---------------------------------------------------------------------------
+
+bool IsFunctionGraphItem(const ktItemWeakRef& item) {
+    const ktItemPtr locked = item.lock();
+    const HBGObject object = locked ? locked->GetEngineObject() : HBGObject();
+    if (!object) return false;
+    const int32_t code = object->type_code();
+    return code == gtype::kFunction || code == gtype::kPolarFunction;
+}
+
+ktDrawView::SelectMode::Function::Function(ktDrawView* view, ktItemWeakRef item, const wxPoint& click)
+    : item_(std::move(item)), current_(click), last_(click) {
+    const ViewTransform* transform = view ? view->GetTransform() : nullptr;
+    if (!transform) return;
+    anchor_ = transform->DeviceToWorld(click);
+    s_point nearest;
+    if (NearestPoint(anchor_, nearest)) anchor_ = nearest;
+}
+
+HBGObject ktDrawView::SelectMode::Function::Curve() const {
+    const ktItemPtr locked = item_.lock();
+    return locked ? locked->GetEngineObject() : HBGObject();
+}
+
+bool ktDrawView::SelectMode::Function::NearestPoint(const s_point& world, s_point& nearest) const {
+    const HBGObject curve = Curve();
+    const auto* graph = dynamic_cast<const gcurve*>(curve.get());
+    if (!graph) return false;
+    nearest = graph->nearest_point(world);
+    return true;
+}
+
+int ktDrawView::SelectMode::Function::HandleAt(const ViewTransform& transform, const s_point& world) const {
+    const ktItemPtr locked = item_.lock();
+    const int lineWidth = locked ? locked->GetDisplayProperties().GetLineWidth(1) : 0;
+    const double tolerance = transform.PixelsToWorldLength(lineWidth + kHandleTolerance).GetValue();
+    for (std::size_t i = 0; i < handles_.size(); ++i)
+        if (GripDistance(handles_[i].point, world) <= tolerance) return static_cast<int>(i);
+    return -1;
+}
+
+bool ktDrawView::SelectMode::Function::IsOnCurve(const ViewTransform& transform, const s_point& world) const {
+    const ktItemPtr locked = item_.lock();
+    s_point nearest;
+    if (!locked || !NearestPoint(world, nearest)) return false;
+    const int lineWidth = locked->GetDisplayProperties().GetLineWidth(7);
+    return GripDistance(nearest, world) <= transform.PixelsToWorldLength(lineWidth + kHandleTolerance).GetValue();
+}
+
+void ktDrawView::SelectMode::Function::StartHandle(constraint_engine& engine, const HBGObject& curve,
+                                                   const s_point& pointer) {
+    handlePending_ = false;
+    activeHandle_ = -1;
+    if (constraint_engine::CurveParameterCount(curve) <= static_cast<int32_t>(handles_.size())) return;
+    if (!firstHandle_) usedParameters_.InsertOrdered(currentParameter_);
+    // The engine picks the free parameter the graph is most sensitive to at the anchor and
+    // moves it so that the graph runs through the pointer; integer 0 when none is left.
+    const SymScalar parameter = engine.DragCurveParameter(curve, {anchor_, pointer}, usedParameters_);
+    if (parameter.Tag() == NodeTag::Integer) return;
+    firstHandle_ = false;
+    handles_.push_back({anchor_, parameter});
+    activeHandle_ = static_cast<int>(handles_.size()) - 1;
+    currentParameter_ = parameter;
+}
+
+bool ktDrawView::SelectMode::Function::OnMouse(ktDrawView* view, wxMouseEvent& event) {
+    const ViewTransform* transform = view ? view->GetTransform() : nullptr;
+    ktDoc* doc = view ? view->GetDoc() : nullptr;
+    const ktItemPtr locked = item_.lock();
+    const HBGObject curve = Curve();
+    if (!transform || !doc || !locked || !IsFunctionGraphItem(item_)) return false;
+    const s_point world = transform->DeviceToWorld(event.GetPosition());
+
+    if (event.Dragging() && event.LeftIsDown() && grabbed_) {
+        // The new step opens inside the held one before that one goes, so that the whole
+        // drag stays one undoable step.
+        auto step = std::make_shared<ktDoc::CommandScope>(doc, _("Drag Selection"));
+        step->SetDiscard(false);
+        dragStep_ = std::move(step);
+        locked->SetSelected(true);
+        doc->MarkSelectionOutOfDate();
+        current_ = event.GetPosition();
+        if (handlePending_) {
+            StartHandle(*doc->GetEngine(), curve, world);
+        } else if (activeHandle_ >= 0) {
+            Handle& handle = handles_[static_cast<std::size_t>(activeHandle_)];
+            const s_point from = handle.point;
+            handle.point = world;
+            doc->GetEngine()->SetCurveParameterValue(curve, handle.parameter, {from, world});
+            doc->SolveAndRefresh(true);
+            doc->Modify(true);
+            doc->UpdateAllViews();
+        }
+        return true;
+    }
+
+    handlePending_ = true;
+    handleGrabbed_ = false;
+    bool consumed = false;
+    if (event.LeftIsDown()) {
+        grabbed_ = IsOnCurve(*transform, world);
+        // A new handle goes where the graph was pressed, not where the last drag ended.
+        s_point nearest;
+        if (grabbed_ && NearestPoint(world, nearest)) anchor_ = nearest;
+        if (const int handle = HandleAt(*transform, world); handle >= 0) {
+            activeHandle_ = handle;
+            currentParameter_ = handles_[static_cast<std::size_t>(handle)].parameter;
+            handlePending_ = false;
+            handleGrabbed_ = grabbed_ = true;
+        }
+    } else if (grabbed_ && event.GetEventType() == wxEVT_LEFT_UP && !IsOnCurve(*transform, world)) {
+        if (view->CanvasHasCapture()) view->ReleaseMouse(false);
+        consumed = true;
+    }
+    dragStep_.reset();
+    return consumed;
+}
+
+void ktDrawView::SelectMode::Function::OnIdle(ktDrawView* view, wxIdleEvent& /*event*/) {
+    const ViewTransform* transform = view ? view->GetTransform() : nullptr;
+    ktDoc* doc = view ? view->GetDoc() : nullptr;
+    if (synced_ && current_ != last_ && transform && doc && !item_.expired()) {
+        doc->DragSelection(transform->DeviceToWorld(last_), transform->DeviceToWorld(current_),
+                           transform->DeviceToPage(last_), transform->DeviceToPage(current_));
+        s_point nearest;
+        if (NearestPoint(transform->DeviceToWorld(current_), nearest)) anchor_ = nearest;
+    }
+    last_ = current_;
+    synced_ = true;
+}
+
+void ktDrawView::SelectMode::Function::DrawFeedback(ktDrawView* /*view*/, dvDC& dc, const ViewTransform* transform) {
+    const ktItemPtr locked = item_.lock();
+    if (!locked || !transform || !IsFunctionGraphItem(item_)) return;
+    const ktSavedPenBrush saved(dc);
+    const ktDisplayProperties& properties = locked->GetDisplayProperties();
+    for (Handle& handle : handles_) {
+        // The graph may have changed since the handle was placed.
+        s_point nearest;
+        if (NearestPoint(handle.point, nearest)) handle.point = nearest;
+        const wxPoint at = transform->WorldToDevicePoint(handle.point);
+        dc.DrawText(wxString(handle.parameter.ToText(15)), at.x + kLabelOffset, at.y + kLabelOffset);
+        dc.SetPen(MakePen(properties, 1));
+        dc.SetBrush(*wxWHITE_BRUSH);
+        dc.DrawCircle(at, kHandleRadius);
+    }
 }
 
 }  // namespace qb

@@ -106,14 +106,21 @@ void ktDrawView::SelectMode::UpdateGripEnvelopeHiding(bool grabbed, bool dragMot
 
 bool ktDrawView::SelectMode::RouteToGrips(wxMouseEvent& event) {
     const bool dragMotion = event.Dragging() && event.LeftIsDown();
-    if (lineGrip_ && !marqueeActive_) {
-        // Held for the call: the grip may end up replaced while it works.
-        const std::shared_ptr<LineInfinite> grip = lineGrip_;
+    // Held for the calls: a grip may end up replaced while it works.
+    if (const std::shared_ptr<LineInfinite> grip = lineGrip_; grip && !marqueeActive_) {
         const bool consumed = grip->OnMouse(view_, event);
         if (view_) UpdateGripEnvelopeHiding(grip->IsNearLine() && consumed, dragMotion, lineDragHidesEnvelopes_);
         return consumed;
     }
-    if (lineDragHidesEnvelopes_ && view_) UpdateGripEnvelopeHiding(false, false, lineDragHidesEnvelopes_);
+    if (const std::shared_ptr<Function> grip = functionGrip_; grip && !marqueeActive_ && !doubleClickInProgress_) {
+        const bool consumed = grip->OnMouse(view_, event);
+        if (view_) UpdateGripEnvelopeHiding(grip->IsGrabbed(), dragMotion, functionDragHidesEnvelopes_);
+        return consumed;
+    }
+    if (view_) {
+        UpdateGripEnvelopeHiding(false, false, lineDragHidesEnvelopes_);
+        UpdateGripEnvelopeHiding(false, false, functionDragHidesEnvelopes_);
+    }
     return editStarting_;
 }
 
@@ -278,10 +285,19 @@ void ktDrawView::SelectMode::RefreshSelectionAids(ktDoc* document, const wxPoint
         if (ktItemLock<ktLineInfinite>(single)) {
             if (!lineGrip_ || !SameItem(lineGrip_->GetItem(), single))
                 lineGrip_ = std::make_shared<LineInfinite>(view_, single, *point);
+            functionGrip_.reset();
+            gripKept = true;
+        } else if (IsFunctionGraphItem(single)) {
+            if (!functionGrip_ || !SameItem(functionGrip_->GetItem(), single))
+                functionGrip_ = std::make_shared<Function>(view_, single, *point);
+            lineGrip_.reset();
             gripKept = true;
         }
     }
-    if (!gripKept) lineGrip_.reset();
+    if (!gripKept) {
+        lineGrip_.reset();
+        functionGrip_.reset();
+    }
     if (isSingle) HighlightParents(document, single);
     UpdateSystemVariables(document);
 }
@@ -365,6 +381,7 @@ void ktDrawView::SelectMode::OnChar(wxKeyEvent& event) {
 
 void ktDrawView::SelectMode::OnIdle(wxIdleEvent& event) {
     if (const std::shared_ptr<LineInfinite> grip = lineGrip_) grip->OnIdle(view_, event);
+    else if (const std::shared_ptr<Function> function = functionGrip_) function->OnIdle(view_, event);
 }
 
 bool ktDrawView::SelectMode::DrawSystemVariables(dvDC& dc, ViewTransform* transform) {
@@ -383,6 +400,7 @@ void ktDrawView::SelectMode::DrawFeedback(dvDC& dc, ViewTransform* transform) {
         dc.DrawRectangle(MarqueeRect(pressPoint_, marqueeCorner_), false);
     }
     if (lineGrip_) lineGrip_->DrawFeedback(view_, dc, transform);
+    if (functionGrip_) functionGrip_->DrawFeedback(view_, dc, transform);
 }
 
 wxString ktDrawView::SelectMode::GetStatusText() { return _("Selecting"); }

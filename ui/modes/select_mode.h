@@ -5,8 +5,8 @@
 // it), a press on an item followed by a move of 3 pixels drags the selection (through the
 // drag mode), the arrow keys nudge the selection, a double click or a typed character
 // starts in-place editing. A single selected item has the items it was built from
-// highlighted for three seconds, and a single infinite line gets a grip that slides or
-// turns it.
+// highlighted for three seconds; a single infinite line gets a grip that slides or turns
+// it, a single function graph one that pulls the graph through the pointer.
 
 #include <memory>
 
@@ -34,6 +34,7 @@ bool NudgeDisplacement(int keyCode, bool shift, bool control, wxSize& displaceme
 class ktDrawView::SelectMode : public ktDrawView::Mode {
 public:
     class LineInfinite;
+    class Function;
     class ItemParentHiglightOffTimer;
 
     static constexpr int kPickHalfSize = 2;
@@ -73,6 +74,7 @@ public:
     bool IsSmartBoard() const { return smartBoard_; }
     void SetSmartBoard(bool on) { smartBoard_ = on; }
     const std::shared_ptr<LineInfinite>& GetLineGrip() const { return lineGrip_; }
+    const std::shared_ptr<Function>& GetFunctionGrip() const { return functionGrip_; }
     bool HasOpenNudgeStep() const { return nudgeStep_ != nullptr; }
     // The timer that ends the parents' highlight; null until it was first started.
     ItemParentHiglightOffTimer* GetParentHighlightTimer() const { return parentHighlightTimer_.get(); }
@@ -100,6 +102,8 @@ private:
     bool pressPending_ = false;
     wxPoint dragStart_{0, 0};
     std::shared_ptr<LineInfinite> lineGrip_;
+    std::shared_ptr<Function> functionGrip_;
+    bool functionDragHidesEnvelopes_ = false;
     bool lineDragHidesEnvelopes_ = false;
     bool marqueeActive_ = false;
     bool leftPressed_ = false;

@@ -16,6 +16,7 @@
 #include "doc/items/line_items.h"
 #include "doc/items/point.h"
 #include "doc/model/doc.h"
+#include "engine/graph/gcurve.h"
 #include "ui/draw/view_transform.h"
 #include "ui/drawview/draw_view.h"
 #include "ui/views/item_target.h"
@@ -117,8 +118,14 @@ private:
         }
         wxPoint a, b;
         bool infinite = false;
-        if (!Ends(item, a, b, infinite)) return 1e9;
-        return SegmentDistance(device, a, b);
+        if (Ends(item, a, b, infinite)) return SegmentDistance(device, a, b);
+        // Other curves (function graphs): from their nearest point.
+        const HBGObject object = item.GetEngineObject();
+        if (const auto* curve = dynamic_cast<const gcurve*>(object.get())) {
+            const wxPoint at = Device(curve->nearest_point(GetTransform()->DeviceToWorld(device)));
+            return std::hypot(at.x - device.x, at.y - device.y);
+        }
+        return 1e9;
     }
 
     bool Meets(const ktItem& item, const wxRect& rect, bool inside) const {

@@ -13,6 +13,10 @@
 #include "doc/items/point.h"
 #include "doc/model/doc.h"
 #include "doc/model/results/tests/results_test_support.h"
+#include "doc/model/tests/doc_test_support.h"
+#include "doc/model/tests/selection_test_support.h"
+#include "engine/constraint/constraint_engine.h"
+#include "engine/graph/gcurve.h"
 #include "ui/drawview/canvas.h"
 #include "ui/drawview/draw_view.h"
 #include "ui/drawview/window/tests/test_frame.h"
@@ -524,6 +528,91 @@ TEST_F(SelectModeWindow, AClickOnAnotherInfiniteLineReplacesTheGrip) {
     EXPECT_NE(Select()->GetLineGrip(), grip);
     EXPECT_TRUE(SameItem(Select()->GetLineGrip()->GetItem(), second));
     (void)first;
+}
+
+// --- Function grip ----------------------------------------------------------------------------------
+
+// The graph of y = a x + b, whose parameters a and b start at 1, as the single selection.
+class SelectModeFunctionGrip : public SelectModeWindow {
+protected:
+    void SetUp() override {
+        SelectModeWindow::SetUp();
+        // The function graph has no file element yet: snapshots in the test format.
+        document.SetDocIO(std::make_shared<doc_test::TestPointFormat>());
+        // A first step, so that each drag shows as one more entry.
+        Point(5, -5);
+        const SymScalar x(L"x", HBReal(0.0));
+        const SymScalar expression = SymScalar(L"a", HBReal(0.0)) * x + SymScalar(L"b", HBReal(0.0));
+        curve = document.GetEngine()->AddFunction(expression, x);
+        graph = std::make_shared<selection_test::TestObjectItem>(selection_test::kCurveCategory, curve, L"function");
+        document.GetItemSet()->Insert(graph);
+        document.SolveAndRefresh(true);
+        graph->SetSelected(true);
+        document.MarkSelectionOutOfDate();
+        const wxPoint click = DeviceOf(0, 1);
+        Select()->RefreshSelectionAids(&document, &click, true);
+    }
+    // The graph's point nearest to the world point.
+    s_point Foot(double x, double y) {
+        return dynamic_cast<const gcurve*>(curve.get())->nearest_point(s_point{HBReal(x), HBReal(y)});
+    }
+    // How far the graph passes from the world point.
+    double Miss(double x, double y) {
+        const s_point nearest = Foot(x, y);
+        return std::hypot(nearest.x.GetValue() - x, nearest.y.GetValue() - y);
+    }
+    // Presses on the graph at x, drags to (x, y) and releases.
+    void Pull(double x, double y) {
+        const wxPoint on = DeviceOf(x, x + 1);
+        const wxPoint to = DeviceOf(x, y);
+        Press(on);
+        Move(on + wxPoint(0, -4));
+        Idle();
+        Move(to);
+        Idle();
+        Release(to);
+    }
+
+    HBGObject curve;
+    std::shared_ptr<selection_test::TestObjectItem> graph;
+};
+
+TEST_F(SelectModeFunctionGrip, PullingTheGraphMakesOneHandlePerParameterAndPassesThroughThePointer) {
+    const auto grip = Select()->GetFunctionGrip();
+    ASSERT_NE(grip, nullptr);
+    EXPECT_EQ(Select()->GetLineGrip(), nullptr);
+    EXPECT_NEAR(grip->GetAnchor().y.GetValue(), 1.0, 0.05);
+    EXPECT_TRUE(grip->IsOnCurve(Transform(), s_point(HBReal(0.0), HBReal(1.0))));
+    EXPECT_FALSE(grip->IsOnCurve(Transform(), s_point(HBReal(0.0), HBReal(3.0))));
+    const std::size_t before = Entries();
+
+    Pull(1.0, 3.0);
+    ASSERT_EQ(grip->GetHandles().size(), 1u);
+    EXPECT_LT(Miss(1.0, 3.0), 0.05);
+    EXPECT_EQ(Entries(), before + 1);
+    EXPECT_EQ(LastEntry(), wxS("Drag Selection"));
+
+    // A second pull elsewhere binds the other parameter.
+    const s_point foot = Foot(-2.0, 0.0);
+    const wxPoint on2 = Transform().WorldToDevicePoint(foot);
+    Press(on2);
+    Move(on2 + wxPoint(0, -4));
+    Idle();
+    Move(DeviceOf(foot.x.GetValue(), foot.y.GetValue() + 1.0));
+    Idle();
+    Release(DeviceOf(foot.x.GetValue(), foot.y.GetValue() + 1.0));
+    ASSERT_EQ(grip->GetHandles().size(), 2u);
+    EXPECT_FALSE(grip->GetHandles()[0].parameter.ToText() == grip->GetHandles()[1].parameter.ToText());
+    EXPECT_LT(Miss(foot.x.GetValue(), foot.y.GetValue() + 1.0), 0.05);
+
+    // No parameter is left: a third pull adds no handle.
+    const s_point at3 = Foot(3.0, 0.0);
+    const wxPoint on3 = Transform().WorldToDevicePoint(at3);
+    Press(on3);
+    Move(on3 + wxPoint(0, -10));
+    Idle();
+    Release(on3 + wxPoint(0, -10));
+    EXPECT_EQ(grip->GetHandles().size(), 2u);
 }
 
 }  // namespace test_select_mode_window
