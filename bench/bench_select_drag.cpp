@@ -48,7 +48,9 @@ void StartSelectBenchToolkitOnce() {
         static char name[] = "bench_select_drag";
         static char* argv[] = {name, nullptr};
         wxApp::SetInstance(new wxApp());
-        return wxEntryStart(argc, argv);
+        // Counted, so that the document environment's own initialisation (each figure
+        // makes one) neither starts the toolkit again nor ends it with the figure.
+        return wxInitialize(argc, argv);
     }();
     if (!started) throw std::runtime_error("the toolkit could not start: no display?");
 }
@@ -67,7 +69,6 @@ public:
 class SelectDragFigure {
 public:
     explicit SelectDragFigure(int objects) {
-        StartSelectBenchToolkitOnce();
         frame_ = new drawview_window_test::TestViewFrame();
         frame_->Show();
         document_.SetFrameServices(services_);
@@ -141,6 +142,10 @@ private:
     }
     HBGObject Object(const ktItemWeakRef& item) { return document_.GetEngineObject(item); }
 
+    // The GUI toolkit starts before the environment's own (base) initialisation.
+    struct ToolkitStart {
+        ToolkitStart() { StartSelectBenchToolkitOnce(); }
+    } toolkit_;
     results_test_support::ResultsEnvironment environment_;
     drawview_window_test::TestViewFrame* frame_ = nullptr;
     ktDoc document_;
@@ -220,3 +225,13 @@ void BM_SelectDragResults(benchmark::State& state) {
 BENCHMARK(BM_SelectDragResults)->Arg(200)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+// The toolkit starts before the benchmark library looks at the arguments.
+int main(int argc, char** argv) {
+    StartSelectBenchToolkitOnce();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
