@@ -60,7 +60,7 @@ void StartSelectBenchToolkitOnce() {
 class SelectBenchView : public ktDrawView {
 public:
     void DrawFigure(dvDC& /*dc*/) override {}
-    std::shared_ptr<ktItemTarget> PickTarget(const wxPoint& /*device*/, int /*halfSize*/, int /*flags*/) override {
+    std::shared_ptr<ktItemTarget> PickItemTarget(const wxPoint& /*device*/, int /*halfSize*/, int /*flags*/) override {
         return std::make_shared<ktItemTarget>(dragged, 0);
     }
     ktItemWeakRef dragged;

@@ -154,7 +154,7 @@ public:
     // --- Picking, marquee selection and editing for the select mode --------------------
     // The front-most item target hit within the square of the half-size around the device
     // point; empty when none. Picking comes with the drawing of the figure.
-    virtual std::shared_ptr<ktItemTarget> PickTarget(const wxPoint& device, int halfSize, int flags);
+    virtual std::shared_ptr<ktItemTarget> PickItemTarget(const wxPoint& device, int tolerance, int flags);
     // Selects the items with a drawn shape that meets the device rectangle (inside: lies
     // in it) and gives each the world point of the rectangle's centre as its anchor.
     virtual void SelectInRect(int x, int y, int width, int height, bool inside);

@@ -10,7 +10,7 @@
 
 namespace qb {
 
-std::shared_ptr<ktItemTarget> ktDrawView::PickTarget(const wxPoint& /*device*/, int /*halfSize*/, int /*flags*/) {
+std::shared_ptr<ktItemTarget> ktDrawView::PickItemTarget(const wxPoint& /*device*/, int /*halfSize*/, int /*flags*/) {
     throw std::logic_error("picking items on the canvas comes with the drawing of the figure");
 }
 

@@ -87,7 +87,7 @@ void ktDrawView::SelectMode::CommitNudgeStep() {
 }
 
 std::shared_ptr<ktItemTarget> ktDrawView::SelectMode::Pick(const wxPoint& point) const {
-    return view_ ? view_->PickTarget(point, kPickHalfSize, 0) : nullptr;
+    return view_ ? view_->PickItemTarget(point, kPickHalfSize, 0) : nullptr;
 }
 
 // --- Mouse ------------------------------------------------------------------------------------

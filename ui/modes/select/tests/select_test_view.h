@@ -33,7 +33,7 @@ public:
 
     void DrawFigure(dvDC& /*dc*/) override { ++paints; }
 
-    std::shared_ptr<ktItemTarget> PickTarget(const wxPoint& device, int halfSize, int /*flags*/) override {
+    std::shared_ptr<ktItemTarget> PickItemTarget(const wxPoint& device, int halfSize, int /*flags*/) override {
         // Points are on top of what they lie on.
         for (const bool pointsPass : {true, false}) {
             for (const ktItemPtr& item : Items()) {
