@@ -11,8 +11,9 @@
 //   BM_SelectDragEngine    the engine's drag and re-solve of the document's figure
 //   BM_SelectDragResults   the document's bookkeeping of its measures' results
 //   BM_SelectDragDocument  the document's drag action (engine, items, results, views)
-//   BM_SelectDragViewMove  one motion and one idle event through the view and its modes
-// The view draws no figure yet, so no repaint is part of the path.
+//   BM_SelectDragRepaint   the figure drawn into a memory bitmap the size of the canvas
+//   BM_SelectDragViewMove  one motion and one idle event through the view and its modes,
+//                          then the repaint: the whole path
 //
 // It needs a display: xvfb-run -a bench/bench_select_drag
 
@@ -24,6 +25,8 @@
 #include <vector>
 
 #include <wx/app.h>
+#include <wx/bitmap.h>
+#include <wx/dcmemory.h>
 #include <wx/image.h>
 #include <wx/init.h>
 
@@ -34,9 +37,10 @@
 #include "engine/geometry/sym_point.h"
 #include "ui/drawview/canvas.h"
 #include "ui/drawview/draw_view.h"
+#include "ui/drawview/draw_view_services.h"
 #include "ui/drawview/window/tests/test_frame.h"
 #include "ui/modes/drag_mode.h"
-#include "ui/views/item_target.h"
+#include "ui/draw/dv_dc.h"
 
 namespace {
 
@@ -55,15 +59,21 @@ void StartSelectBenchToolkitOnce() {
     if (!started) throw std::runtime_error("the toolkit could not start: no display?");
 }
 
-// The view with the figure left undrawn; the press that starts the drag always finds the
-// dragged point (picking comes with the drawing of the figure).
-class SelectBenchView : public ktDrawView {
+// The view's figure is drawn into a memory bitmap the size of the canvas, once per move,
+// as the canvas's paint after the move would draw it.
+class SelectBenchView : public ktDrawView {};
+
+class MemoryPicture {
 public:
-    void DrawFigure(dvDC& /*dc*/) override {}
-    std::shared_ptr<ktItemTarget> PickItemTarget(const wxPoint& /*device*/, int /*halfSize*/, int /*flags*/) override {
-        return std::make_shared<ktItemTarget>(dragged, 0);
+    explicit MemoryPicture(const wxSize& size) : bitmap_(size.x, size.y, 24), memory_(bitmap_), dc_(&memory_) {
+        dc_.SetViewRect(wxRect(wxPoint(0, 0), size));
     }
-    ktItemWeakRef dragged;
+    dvDC& Dc() { return dc_; }
+
+private:
+    wxBitmap bitmap_;
+    wxMemoryDC memory_;
+    dvDC dc_;
 };
 
 class SelectDragFigure {
@@ -80,7 +90,8 @@ public:
         document_.SolveAndRefresh(true);
         first_->SetSelected(true);
         document_.MarkSelectionOutOfDate();
-        view_->dragged = first_;
+        picture_ = std::make_unique<MemoryPicture>(view_->GetCanvasClientSize());
+        Repaint();
     }
     ~SelectDragFigure() {
         services_->view = nullptr;
@@ -92,6 +103,8 @@ public:
 
     ktDoc& Document() { return document_; }
     SelectBenchView& View() { return *view_; }
+    // The figure drawn (and its shapes recorded for picking) into the memory bitmap.
+    void Repaint() { view_->DrawFigure(picture_->Dc()); }
     int Items() const { return static_cast<int>(document_.GetItemSet()->DrawOrder().Items().size()); }
     int EngineObjects() { return static_cast<int>(document_.GetEngine()->Objects().count()); }
 
@@ -147,11 +160,13 @@ private:
         ToolkitStart() { StartSelectBenchToolkitOnce(); }
     } toolkit_;
     results_test_support::ResultsEnvironment environment_;
+    ktScopedViewServices viewServices_{std::make_shared<ktDrawViewServices>()};
     drawview_window_test::TestViewFrame* frame_ = nullptr;
     ktDoc document_;
     std::shared_ptr<drawview_window_test::TestDocumentServices> services_ =
         std::make_shared<drawview_window_test::TestDocumentServices>();
     std::unique_ptr<SelectBenchView> view_;
+    std::unique_ptr<MemoryPicture> picture_;
     ktItemPtr first_;
 };
 
@@ -181,6 +196,7 @@ void BM_SelectDragViewMove(benchmark::State& state) {
     for (auto _ : state) {
         figure.Mouse(wxEVT_MOTION, CircleStep(start, ++step), true);
         figure.Idle();
+        figure.Repaint();
     }
     figure.Mouse(wxEVT_LEFT_UP, CircleStep(start, step), false);
     Count(state, figure);
@@ -223,6 +239,13 @@ void BM_SelectDragResults(benchmark::State& state) {
     Count(state, figure);
 }
 BENCHMARK(BM_SelectDragResults)->Arg(200)->Unit(benchmark::kMillisecond);
+
+void BM_SelectDragRepaint(benchmark::State& state) {
+    SelectDragFigure figure(static_cast<int>(state.range(0)));
+    for (auto _ : state) figure.Repaint();
+    Count(state, figure);
+}
+BENCHMARK(BM_SelectDragRepaint)->Arg(200)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

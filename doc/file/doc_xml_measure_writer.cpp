@@ -1,5 +1,5 @@
-// The document writer's measure elements beyond the distance: angles, areas and circle
-// radii. All measures share one frame: where the label is, the value mode, and the
+// The document writer's measure elements beyond the distance: angles, areas, perimeters
+// and circle radii. All measures share one frame: where the label is, the value mode, and the
 // result record, whose complete value travels with the element so that reading the text
 // (opening a file, undo, redo) gives the measure its value back without evaluating again.
 
@@ -8,6 +8,7 @@
 #include "doc/file/xml_output_stream.h"
 #include "doc/items/angle_measure.h"
 #include "doc/items/area_measure.h"
+#include "doc/items/perimeter_measure.h"
 #include "doc/items/circle.h"
 #include "doc/model/results/result.h"
 
@@ -77,6 +78,10 @@ void ktDocXmlOutputVisitor::VisitAreaMeasure(ktAreaMeasure& item, const ktItemWe
 
 void ktDocXmlOutputVisitor::VisitCircleRadiusMeasure(ktCircleRadiusMeasure& item, const ktItemWeakRef& self) {
     WriteMeasureElement(wxS("radius_measure"), item, item, self, {}, {});
+}
+
+void ktDocXmlOutputVisitor::VisitPerimeterMeasure(ktPerimeterMeasure& item, const ktItemWeakRef& self) {
+    WriteMeasureElement(wxS("perimeter_measure"), item, item, self, {}, {});
 }
 
 }  // namespace qb

@@ -78,6 +78,7 @@ class ktDocXmlOutputVisitor : public ktItemVisitor {
     void VisitAngleMeasure(ktAngleMeasure& item, const ktItemWeakRef& self) override;
     void VisitAreaMeasure(ktAreaMeasure& item, const ktItemWeakRef& self) override;
     void VisitCircleRadiusMeasure(ktCircleRadiusMeasure& item, const ktItemWeakRef& self) override;
+    void VisitPerimeterMeasure(ktPerimeterMeasure& item, const ktItemWeakRef& self) override;
     void VisitLabel(ktLabel& item, const ktItemWeakRef& self) override;
 
     // --- Shared writing routines -------------------------------------------------------

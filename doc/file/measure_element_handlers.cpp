@@ -4,6 +4,7 @@
 #include "doc/items/angle_measure.h"
 #include "doc/items/area_measure.h"
 #include "doc/items/circle.h"
+#include "doc/items/perimeter_measure.h"
 #include "doc/model/doc.h"
 #include "doc/model/results/result.h"
 
@@ -27,6 +28,7 @@ int ReadLineSide(const wxString& text) {
 void RegisterMeasureElementHandlers(ktDocXmlParser& parser) {
     parser.RegisterHandler("angle_measure", std::make_shared<DXH_AngleMeasure>(parser));
     parser.RegisterHandler("area_measure", std::make_shared<DXH_AreaMeasure>(parser));
+    parser.RegisterHandler("perimeter_measure", std::make_shared<DXH_PerimeterMeasure>(parser));
     parser.RegisterHandler("radius_measure", std::make_shared<DXH_CircleRadiusMeasure>(parser));
 }
 
@@ -95,7 +97,7 @@ void DXH_Measure::EndElement(const XmlChString&, wxString) {
     parser.SetDrawIndex(drawIndex_);
 }
 
-// --- Areas and radii ----------------------------------------------------------------------------
+// --- Areas, perimeters and radii ----------------------------------------------------------------------------
 
 ktItemWeakRef DXH_AreaMeasure::AddMeasure(ktDoc& document, const std::vector<ktItemWeakRef>& items, int valueMode,
                                           const ktValuePtr* stored, bool paste) {
@@ -103,6 +105,15 @@ ktItemWeakRef DXH_AreaMeasure::AddMeasure(ktDoc& document, const std::vector<ktI
 }
 
 bool DXH_AreaMeasure::IsOwnKind(const ktItem& item) const { return dynamic_cast<const ktAreaMeasure*>(&item) != nullptr; }
+
+ktItemWeakRef DXH_PerimeterMeasure::AddMeasure(ktDoc& document, const std::vector<ktItemWeakRef>& items,
+                                               int valueMode, const ktValuePtr* stored, bool paste) {
+    return document.AddPerimeterMeasure(items[0], valueMode, stored, nullptr, paste);
+}
+
+bool DXH_PerimeterMeasure::IsOwnKind(const ktItem& item) const {
+    return dynamic_cast<const ktPerimeterMeasure*>(&item) != nullptr;
+}
 
 ktItemWeakRef DXH_CircleRadiusMeasure::AddMeasure(ktDoc& document, const std::vector<ktItemWeakRef>& items,
                                                   int valueMode, const ktValuePtr* stored, bool paste) {

@@ -1,8 +1,8 @@
 #pragma once
 
-// Readers of the measure elements beyond the distance: "angle_measure", "area_measure"
-// and "radius_measure". Each replays the document's own add action for its kind and then
-// restores the label's place, the output name, the display properties and the result
+// Readers of the measure elements beyond the distance: "angle_measure", "area_measure",
+// "perimeter_measure" and "radius_measure". Each replays the document's own add action
+// for its kind and then restores the label's place, the output name, the display properties and the result
 // options. A measure carries its completed result as a "value" child (or, while its
 // evaluation ran, the evaluation's number, under which the document's result cache may
 // hold it by now), so that reading gives the measure its value back without a new run.
@@ -54,6 +54,16 @@ class DXH_Measure : public ktDocXmlParser::ktDocXmlHandler {
 };
 
 class DXH_AreaMeasure final : public DXH_Measure {
+  public:
+    using DXH_Measure::DXH_Measure;
+
+  protected:
+    ktItemWeakRef AddMeasure(ktDoc& document, const std::vector<ktItemWeakRef>& items, int valueMode,
+                             const ktValuePtr* stored, bool paste) override;
+    bool IsOwnKind(const ktItem& item) const override;
+};
+
+class DXH_PerimeterMeasure final : public DXH_Measure {
   public:
     using DXH_Measure::DXH_Measure;
 

@@ -38,6 +38,7 @@
 #include "engine/graph/graph_engine_services.h"
 #include "engine/numeric/s_line.h"
 #include "engine/numeric/s_point.h"
+#include "engine/numeric/s_region.h"
 
 #include <wx/event.h>
 #include <wx/string.h>
@@ -285,6 +286,15 @@ public:
     // The selected item when exactly one is selected; empty otherwise.
     ktItemWeakRef GetSingleSelectedItem();
     class OnDragEndVisitor;
+
+    // --- Placing a new point (edit/doc_snap_position.cpp) -----------------------------
+    // Where a point placed at the position goes, given what the draw view's snap
+    // classification found under the pointer (the pick kind is its result code): onto
+    // the first object for 1, 3 and 5 (its nearest point), to the intersection of the two
+    // objects for 4 when one lies inside the region (the one nearest the position), and
+    // the position itself otherwise. Either object may be empty.
+    s_point SnapPosition(const s_point& position, const s_region& region, int pickKind,
+                         const HBGObject& first, const HBGObject& second) const;
 
     // --- Equivalence search (edit/equivalence_search.cpp) ----------------------------
     // Runs the search visitor over all items in item-set order, shows the item found

@@ -1,7 +1,6 @@
 #include "ui/drawview/draw_view.h"
 
 #include <cstdlib>
-#include <stdexcept>
 
 #include <wx/dcclient.h>
 #include <wx/filename.h>
@@ -13,13 +12,15 @@
 #include "ui/drawview/draw_view_mode.h"
 #include "ui/modes/select_mode.h"
 #include "ui/drawview/frame_page.h"
+#include "ui/drawview/item_shape_cache.h"
 #include "ui/drawview/view_frame.h"
 
 namespace qb {
 
 // --- Construction ------------------------------------------------------------------------
 
-ktDrawView::ktDrawView() {
+ktDrawView::ktDrawView()
+    : shapeCache_(std::make_unique<ItemShapeCache>()), itemImages_(MakeStandardItemImages()) {
     BindInputEvents();
     BindCommands();
     ClearModifiers();
@@ -113,27 +114,6 @@ bool ktDrawView::OnClose(bool /*deleteWindow*/) {
         frame->NotifyToolPanel(kAnnotationToolPanelName, closed);
     }
     return true;
-}
-
-// Drawing the figure's items, grid, page boundary and axes comes with the item images;
-// until then a figure with items cannot be drawn and says so rather than showing an
-// empty page.
-void ktDrawView::DrawFigure(dvDC& dc) {
-    ktDoc* doc = GetDoc();
-    if (!doc || doc->IsOpeningFile()) return;
-    ViewTransform* t = GetTransform();
-    if (t && !t->IsResolutionSet()) {
-        // The first paint: nothing done before the figure was first seen can be undone,
-        // and the transform learns the device.
-        doc->ClearUndoHistory();
-        if (wxDC* device = dc.GetDC()) t->SetDevice(*device);
-        if (ktViewFrame* frame = GetMainFrame()) frame->UpdateZoomDisplay();
-    }
-    if (doc->GetItemSet() && doc->GetItemSet()->Size() != 0)
-        throw std::logic_error("ktDrawView::DrawFigure: drawing a figure's items is not built yet");
-    if (const ModePtr mode = GetMode()) {
-        if (!mode->RedrawOnEnterLeave() || pointerInside_) mode->DrawFeedback(dc, t);
-    }
 }
 
 // --- Document and frame ------------------------------------------------------------------

@@ -14,6 +14,11 @@
 //                        events to the current mode, and the few the view takes itself
 //   draw_view_commands.cpp the command table: tools, generator commands, symbols,
 //                        zoom and scaling steps, deleting and hiding, languages
+//   draw_view_figure.cpp drawing the figure: the record and draw passes over the items,
+//                        highlights from the recorded shapes, redrawing one item
+//   draw_view_picking.cpp what lies under the pointer, from the recorded shapes, and
+//                        where a new point goes
+//   draw_view_snapping.cpp what a new point snaps to, and selecting by rectangle
 
 #include <functional>
 #include <list>
@@ -26,11 +31,13 @@
 
 #include "doc/items/display_properties.h"
 #include "doc/items/item_reference.h"
+#include "doc/model/doc.h"
 #include "engine/numeric/s_point.h"
 #include "engine/numeric/s_vector.h"
 #include "ui/drawview/command_rules.h"
 #include "ui/drawview/view.h"
 #include "ui/draw/view_transform.h"
+#include "ui/views/item_image_set.h"
 
 class wxDC;
 class wxKeyEvent;
@@ -40,8 +47,9 @@ namespace qb {
 class dvDC;
 class ktCanvas;
 class ktEditRequest;
-class ktItemTarget;
 class ktFramePage;
+class ktItemImage;
+class ktItemTarget;
 class ktViewFrame;
 
 class ktDrawView : public ktView {
@@ -55,6 +63,46 @@ public:
     class GridZoomHandler;
     class AdjustAttachedItemsForScaleVisitor;
     using ModePtr = std::shared_ptr<Mode>;
+
+    // Figure drawing and picking (item_shape_cache.h, figure_visitors.h, pick_visitors.h).
+    class ItemShapeCache;
+    class ShapeRecorder;
+    class ImageVisitor;
+    class DrawVisitor;
+    class HighlightVisitor;
+    class GetItemImageVisitor;
+    class PickItemTargetVisitor;
+    class PickClosestItemsTargetVisitor;
+    // Hit targets in the order the picking found them.
+    using TargetList = std::list<std::shared_ptr<ktItemTarget>>;
+
+    // Flags of the picking services.
+    static constexpr int kPickPreferSelected = 0x1;  // a selected item beats any other
+    static constexpr int kPickHiddenItems = 0x2;     // items not shown count as well
+    // The mode in which hidden items are drawn faded so that they can be shown again.
+    static constexpr int kHideShowModeId = 22;
+
+    // Snap masks: what a new point may snap to.
+    static constexpr int kSnapIntersections = 0x001;
+    static constexpr int kSnapPoints = 0x002;
+    static constexpr int kSnapLines = 0x004;
+    static constexpr int kSnapSegments = 0x008;
+    static constexpr int kSnapCircles = 0x010;
+    static constexpr int kSnapCurves = 0x020;  // conics and curves
+    static constexpr int kSnapVectors = 0x040;
+    static constexpr int kSnapRotations = 0x080;
+    static constexpr int kSnapTranslations = 0x100;
+    static constexpr int kSnapDilatations = 0x200;
+    static constexpr int kSnapReflections = 0x400;
+    // What the drawing tools pass: every object and intersections, no transforms.
+    static constexpr int kSnapDrawingMask = 127;
+    // Results of the snap classification.
+    static constexpr int kSnapNothing = 0;
+    static constexpr int kSnapOnPoint = 1;
+    static constexpr int kSnapOnLine = 3;
+    static constexpr int kSnapAtIntersection = 4;
+    static constexpr int kSnapOnCurve = 5;
+    static constexpr int kSnapOnTransform = 6;
 
     // Mode ids the view itself relies on.
     static constexpr int kSelectModeId = 0;
@@ -90,6 +138,74 @@ public:
     // Draws the document on the drawing context: the canvas's paint, copies and exports.
     virtual void DrawFigure(dvDC& dc);
 
+    // --- Figure drawing (draw_view_figure.cpp) ----------------------------------------
+    // The record pass: the item shape cache is emptied, then every item that is drawn
+    // leaves its shapes in it, with the dc's drawing switched off.
+    void RecordItems(dvDC& dc);
+    // The draw pass: every item that is drawn, in drawing order, each with its highlight
+    // beneath it (from the shapes of the record pass).
+    void DrawItems(dvDC& dc);
+    // Records and draws one item again on top of what the dc holds (a mode's feedback
+    // puts the items it refers to back above it); nothing without a dc or item.
+    void RedrawItem(dvDC* dc, const ktItemWeakRef& item);
+    // A new lookup of the document's items for every call; empty without a document.
+    std::shared_ptr<ktDoc::ItemLookup> GetItemLookup() const;
+    // The highlight of one item from its recorded shapes: unselected, then selected;
+    // nothing without dc or image, or while the dc records.
+    void DrawItemHighlights(dvDC* dc, const ktItemWeakRef& item, const ktItemImage* image);
+    // The image that draws the item; null for a gone item and kinds without an image.
+    ktItemImage* GetItemImage(const ktItemWeakRef& item);
+    // An attached item placed with constant clearance (mode 1) keeps constant distance
+    // (mode 0) from its first drawing on, staying where it is.
+    static void ResetAttachmentMode(const ktItemWeakRef& item);
+    // The shapes every item drew at the last paint: picking, highlights and selection by
+    // rectangle read them.
+    ItemShapeCache& GetShapeCache() { return *shapeCache_; }
+    const ItemShapeCache& GetShapeCache() const { return *shapeCache_; }
+    // The images that draw the items, one per item kind.
+    ktItemImageSet& GetItemImages() { return itemImages_; }
+    // While set, only selected items are drawn (a copy of the selection).
+    void SetDrawSelectedOnly(bool selectedOnly) { drawSelectedOnly_ = selectedOnly; }
+    bool IsDrawSelectedOnly() const { return drawSelectedOnly_; }
+
+    // --- Picking (draw_view_picking.cpp) ----------------------------------------------
+    // The single best target under the device point: the items in reverse drawing order,
+    // tested against the rectangle of tolerance pixels on each side; lower categories win,
+    // exact hits beat hits through the highlight width, and with kPickPreferSelected a
+    // selected item beats the rest. Empty when nothing is hit or there is no document.
+    std::shared_ptr<ktItemTarget> PickItemTarget(const wxPoint& device, int tolerance, int flags);
+    // Every target whose outline lies within the square of size pixels about the device
+    // point and whose category is at least as good as any found before it, in drawing
+    // order. Resets the current mode first.
+    TargetList PickClosestTargets(const wxPoint& device, int size, int flags);
+    // The position for a new point at the world point: the targets within 10 pixels of it,
+    // placed by PlacePoint (no graph snap).
+    s_point PlacePointNear(const s_point& world, const s_region& pickRegion);
+    // The position for a new point at the world point with these targets under it: on
+    // the point, line, curve or intersection they classify as (ktDoc::SnapPosition). The
+    // snap output is written only by a snap onto a function's graph; it may be null.
+    s_point PlacePoint(const TargetList& targets, const s_point& world, const s_region& pickRegion,
+                       s_point* snapOutput, bool allowGraphSnap);
+    // Selects the items a new point would be placed on, so the selection highlight shows
+    // them.
+    void HighlightPlacement(const TargetList& targets, const s_region& pickRegion, int snapMask);
+
+    // --- Snapping and selection by rectangle (draw_view_snapping.cpp) ------------------
+    // What a new point at the pointer snaps to, from the targets under it in the order
+    // picked: one of the kSnap* results; first and second receive the engine objects
+    // (see the result table in the source).
+    static int ClassifySnapTargets(TargetList targets, HBGObject& first, HBGObject& second,
+                                   s_region pickRegion, int snapMask);
+    // One more line-like candidate for the classification: the first, the second (as an
+    // intersection), or, without kSnapIntersections, a segment whose midpoint is in the
+    // region replacing the first.
+    static void AddSnapLinearObject(const HBGObject& candidate, int& count, HBGObject& first,
+                                    HBGObject& second, const s_region& pickRegion, int snapMask);
+    // Selects the items whose recorded layers meet the device rectangle (inside: lie wholly
+    // inside it), and gives each the rectangle's centre as its pick point. The caller
+    // clears the selection first when the marquee does not add to it, and refreshes.
+    void SelectInRect(int x, int y, int width, int height, bool inside);
+
     // --- View state in the document text ----------------------------------------------
     // One "draw_view" element behind its banner: "geometry" (origin on the page, unit
     // scale, axes and grid shown) and, when withDisplay (files, not undo), "display" (pan
@@ -121,6 +237,8 @@ public:
     ViewTransform* GetTransform() const;
     ViewTransform* GetOwnTransform() const { return ownTransform_.get(); }
     void UseCanvasTransform() { useOwnTransform_ = false; }
+    // The view's own transform becomes current (output rendered off the canvas).
+    void UseOwnTransform() { useOwnTransform_ = true; }
     double GetZoom() const;
     bool CanvasHasCapture() const;
     void ReleaseMouse(bool force);
@@ -151,13 +269,7 @@ public:
     void ShowDevicePointerPosition(const wxPoint& device);
     static wxString FormatPointerPosition(const s_point& world);
 
-    // --- Picking, marquee selection and editing for the select mode --------------------
-    // The front-most item target hit within the square of the half-size around the device
-    // point; empty when none. Picking comes with the drawing of the figure.
-    virtual std::shared_ptr<ktItemTarget> PickItemTarget(const wxPoint& device, int tolerance, int flags);
-    // Selects the items with a drawn shape that meets the device rectangle (inside: lies
-    // in it) and gives each the world point of the rectangle's centre as its anchor.
-    virtual void SelectInRect(int x, int y, int width, int height, bool inside);
+    // --- Dragging and editing services for the select mode ------------------------------
     // Envelopes that ask for it are not drawn while the selection is dragged; when the drag
     // ends they are drawn again, recomputed.
     void HideEnvelopesOnDrag(bool dragging);
@@ -297,6 +409,9 @@ private:
     void MarkModified();
 
     std::list<ModePtr> modes_;
+    std::unique_ptr<ItemShapeCache> shapeCache_;
+    ktItemImageSet itemImages_;
+    bool drawSelectedOnly_ = false;
     wxWeakRef<ktFramePage> framePage_;
     wxWeakRef<ktCanvas> canvas_;
     std::unique_ptr<ViewTransform> ownTransform_;

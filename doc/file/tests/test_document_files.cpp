@@ -26,6 +26,7 @@
 #include "doc/file/xml_output_stream.h"
 #include "doc/file/xml_parser.h"
 #include "doc/items/distance.h"
+#include "doc/items/item_visitor.h"
 #include "doc/items/point.h"
 #include "doc/model/doc.h"
 #include "doc/model/results/result.h"
@@ -75,6 +76,14 @@ std::string Inflate(const std::string& packed) {
     inflateEnd(&stream);
     return out;
 }
+
+// A kind of item the file format has no element for: its visit is the visitor's generic one.
+class UnwrittenItem final : public ktItem {
+  public:
+    void Accept(ktItemVisitor& visitor, const ktItemWeakRef& self) override { visitor.Visit(*this, self); }
+    int GetDisplayKind() const override { return 0; }
+    std::wstring GetKindName() const override { return L"unwritten"; }
+};
 
 class DocumentFilesTest : public ::testing::Test {
   protected:
@@ -236,18 +245,9 @@ TEST_F(DocumentFilesTest, AnItemWithoutAnElementFailsTheWriteInsteadOfBeingLeftO
     ASSERT_TRUE(document.OnSaveDocument(path));
     const std::string saved = ReadBytes(FsPath("figure.qb"));
 
-    // A perimeter measure has no element yet: neither a file nor a snapshot may drop it.
-    std::list<HBGObject> vertices;
-    std::vector<ktItemPtr> points;
-    for (const ktItemPtr& item : document.GetItemSet()->DrawOrder().Items()) {
-        if (dynamic_cast<ktPoint*>(item.get()) == nullptr) continue;
-        vertices.push_back(item->GetEngineObject());
-        points.push_back(item);
-    }
-    ASSERT_EQ(points.size(), 3u);
-    const ktItemWeakRef triangle = document.AddPolygon(vertices, points);
-    ASSERT_TRUE(triangle.lock());
-    ASSERT_TRUE(document.AddPerimeterMeasure(triangle, 1, nullptr, nullptr, false).lock());
+    // An item of a kind the format has no element for: neither a file nor a snapshot may
+    // drop it.
+    document.GetItemSet()->Insert(std::make_shared<UnwrittenItem>());
     std::vector<unsigned char> bytes;
     ktDocFileIO io;
     EXPECT_FALSE(io.WriteSnapshot(document, bytes));

@@ -20,6 +20,7 @@
 #include "doc/items/area_measure.h"
 #include "doc/items/circle.h"
 #include "doc/items/line_items.h"
+#include "doc/items/perimeter_measure.h"
 #include "doc/items/point.h"
 #include "doc/model/doc.h"
 #include "doc/model/results/background_evaluate_cancel.h"
@@ -103,9 +104,11 @@ std::wstring TextOf(const ktResult& result) {
 
 // A circle about A through B, its radius measured in real mode and its area symbolically;
 // the area of the triangle ABC; the angle between the horizontal axis and the side AC
-// symbolically, with a user arc radius, and another of its angles in real mode.
+// symbolically, with a user arc radius, and another of its angles in real mode; the
+// triangle's perimeter symbolically and the circle's in real mode.
 struct MeasuredFigure {
-    ktItemWeakRef a, b, circle, radius, circleArea, triangle, triangleArea, axis, line, rightAngle, otherAngle;
+    ktItemWeakRef a, b, circle, radius, circleArea, triangle, triangleArea, axis, line, rightAngle, otherAngle,
+        trianglePerimeter, circlePerimeter;
 };
 
 MeasuredFigure DrawMeasuredFigure(ktDoc& document) {
@@ -122,12 +125,15 @@ MeasuredFigure DrawMeasuredFigure(ktDoc& document) {
         std::list<HBGObject>{document.GetEngineObject(f.a), document.GetEngineObject(f.b), document.GetEngineObject(c)},
         {f.a.lock(), f.b.lock(), c.lock()});
     f.triangleArea = document.AddAreaMeasure(f.triangle, 0, nullptr, nullptr, false);
+    f.trianglePerimeter = document.AddPerimeterMeasure(f.triangle, 0, nullptr, nullptr, false);
+    f.circlePerimeter = document.AddPerimeterMeasure(f.circle, 1, nullptr, nullptr, false);
     f.axis = document.AddHorizontalAxis();
     f.line = document.AddLineSegment(f.a, c);
     f.rightAngle = document.AddAngleMeasure(dvAngleQuadrant(false, true), f.axis, f.line, 0, nullptr, nullptr, false);
     f.otherAngle = document.AddAngleMeasure(dvAngleQuadrant(true, true), f.axis, f.line, 1, nullptr, nullptr, false);
     EXPECT_TRUE(f.circle.lock() && f.radius.lock() && f.circleArea.lock() && f.triangleArea.lock() &&
-                f.rightAngle.lock() && f.otherAngle.lock());
+                f.rightAngle.lock() && f.otherAngle.lock() && f.trianglePerimeter.lock() &&
+                f.circlePerimeter.lock());
     if (const ktItemLock<ktAngleMeasure> angle(f.rightAngle); angle) angle->SetUserArcRadius(HBReal(1.5));
     if (const ktItemLock<ktCircleRadiusMeasure> radius(f.radius); radius)
         radius->MoveAttachedTo(s_point(HBReal(2.5), HBReal(4.0)), false);
@@ -154,6 +160,7 @@ class MeasureFilesTest : public ::testing::Test {
         for (const auto& angle : AllOf<ktAngleMeasure>(document)) Completed(*angle);
         for (const auto& area : AllOf<ktAreaMeasure>(document)) Completed(*area);
         for (const auto& radius : AllOf<ktCircleRadiusMeasure>(document)) Completed(*radius);
+        for (const auto& perimeter : AllOf<ktPerimeterMeasure>(document)) Completed(*perimeter);
     }
 
     fs::path folder_;
@@ -211,6 +218,16 @@ TEST_F(MeasureFilesTest, ACircleAndItsMeasuresSurviveSaveAndOpenWithTheirValues)
         if (TextOf(result) == TextOf(triangleArea)) foundTriangle = true;
     }
     EXPECT_TRUE(foundTriangle);
+    // Both perimeters, the symbolic one with its value from the file.
+    const ktResult trianglePerimeter = Completed(*ktItemLock<ktPerimeterMeasure>(drawn.trianglePerimeter));
+    const auto perimeters = AllOf<ktPerimeterMeasure>(opened);
+    ASSERT_EQ(perimeters.size(), 2u);
+    const auto symbolicPerimeter = perimeters[0]->GetValueMode() == 0 ? perimeters[0] : perimeters[1];
+    EXPECT_FALSE(symbolicPerimeter->NeedsSymbolicUpdate());
+    ktResult perimeterValue;
+    symbolicPerimeter->GetCurrentResult(perimeterValue);
+    EXPECT_EQ(perimeterValue.state, ktResult::kStateComplete);
+    EXPECT_EQ(TextOf(perimeterValue), TextOf(trianglePerimeter));
     const auto radii = AllOf<ktCircleRadiusMeasure>(opened);
     ASSERT_EQ(radii.size(), 1u);
     const s_point label = radii[0]->GetAttachedPosition(false);
@@ -337,6 +354,11 @@ TEST_F(MeasureFilesTest, TheElementsCarryTheirAttributesInTheirOrder) {
         std::regex(R"re(<radius_measure id="#\d+" name="[^"]*" attach_mode="constant_clearance" x="[-0-9.]+" )re"
                    R"re(y="[-0-9.]+" draw_index="\d+" type="1" value_is_valid="1" value_id="-1">)re")))
         << StartTag(text, "<radius_measure ");
+    EXPECT_TRUE(std::regex_match(
+        StartTag(text, "<perimeter_measure "),
+        std::regex(R"re(<perimeter_measure id="#\d+" name="[^"]*" attach_mode="constant_clearance" x="[-0-9.]+" )re"
+                   R"re(y="[-0-9.]+" draw_index="\d+" type="0" value_is_valid="1" value_id="\d+">)re")))
+        << StartTag(text, "<perimeter_measure ");
     // The circle stands with the lines, before every measure.
     EXPECT_LT(text.find("<circle "), text.find("<radius_measure "));
 }

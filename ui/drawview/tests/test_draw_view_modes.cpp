@@ -13,6 +13,7 @@
 #include "ui/draw/recording_dc.h"
 #include "ui/drawview/draw_view.h"
 #include "ui/drawview/draw_view_mode.h"
+#include "ui/drawview/item_shape_cache.h"
 #include "ui/drawview/view_frame.h"
 
 namespace qb {
@@ -271,7 +272,7 @@ TEST_F(DrawViewModeTest, ClosingStopsWhenTheDocumentRefuses) {
 
 // --- Drawing without a window -----------------------------------------------------------
 
-TEST_F(DrawViewModeTest, DrawingAFigureWithItemsIsRefusedOutright) {
+TEST_F(DrawViewModeTest, WithoutACanvasOnlyTheModeFeedbackIsDrawn) {
     ktDoc document;
     ktDrawView view;
     view.SetDocument(&document);
@@ -279,7 +280,12 @@ TEST_F(DrawViewModeTest, DrawingAFigureWithItemsIsRefusedOutright) {
     // An empty figure: nothing to draw, the mode's feedback only.
     EXPECT_NO_THROW(view.OnDraw(&target));
     ASSERT_FALSE(document.AddPoint(s_point(HBReal(0.0), HBReal(0.0)), HBReal(0.0)).expired());
-    EXPECT_THROW(view.OnDraw(&target), std::logic_error);
+    // The items are drawn on the canvas only: nothing reaches the device, nothing is
+    // recorded for picking.
+    target.ClearLog();
+    EXPECT_NO_THROW(view.OnDraw(&target));
+    EXPECT_TRUE(target.GetLog().empty());
+    EXPECT_EQ(view.GetShapeCache().Size(), 0u);
 }
 
 // --- Small services ----------------------------------------------------------------------

@@ -1,0 +1,125 @@
+// ktDrawView: drawing the figure. Every paint draws the whole figure again in two passes
+// over the items in drawing order: a record pass with the device output switched off,
+// which leaves every drawn item's shapes in the item shape cache, and a draw pass, which
+// draws each item's highlight from those shapes just beneath the item. Picking,
+// highlights and selection by rectangle then describe exactly what is on the screen.
+
+#include <stdexcept>
+
+#include "doc/items/attached_item.h"
+#include "doc/model/doc.h"
+#include "ui/draw/dv_dc.h"
+#include "ui/drawview/draw_view.h"
+#include "ui/drawview/draw_view_mode.h"
+#include "ui/drawview/figure_visitors.h"
+#include "ui/drawview/item_shape_cache.h"
+#include "ui/drawview/view_frame.h"
+
+namespace qb {
+
+namespace {
+
+// Switches a drawing context's output off for a scope and back to what it was after.
+class DrawingSwitchedOff {
+public:
+    explicit DrawingSwitchedOff(dvDC& dc) : dc_(dc), wasEnabled_(dc.IsDrawingEnabled()) {
+        dc_.SetDrawingEnabled(false);
+    }
+    ~DrawingSwitchedOff() { dc_.SetDrawingEnabled(wasEnabled_); }
+    DrawingSwitchedOff(const DrawingSwitchedOff&) = delete;
+    DrawingSwitchedOff& operator=(const DrawingSwitchedOff&) = delete;
+
+private:
+    dvDC& dc_;
+    bool wasEnabled_;
+};
+
+}  // namespace
+
+void ktDrawView::DrawFigure(dvDC& dc) {
+    ktDoc* doc = GetDoc();
+    // While a file is read the items are incomplete: the paint shows the cleared page.
+    if (!doc || doc->IsOpeningFile()) return;
+    ViewTransform* t = GetTransform();
+    if (t && !t->IsResolutionSet()) {
+        // The first paint: nothing done before the figure was first seen can be undone,
+        // and the transform learns the device.
+        doc->ClearUndoHistory();
+        if (wxDC* device = dc.GetDC()) t->SetDevice(*device);
+        if (ktViewFrame* frame = GetMainFrame()) frame->UpdateZoomDisplay();
+    }
+    if (canvas_) {
+        RecordItems(dc);
+        DrawItems(dc);
+    }
+    if (const ModePtr mode = GetMode()) {
+        if (!mode->RedrawOnEnterLeave() || pointerInside_) mode->DrawFeedback(dc, t);
+    }
+}
+
+void ktDrawView::RecordItems(dvDC& dc) {
+    shapeCache_->Clear();
+    ktDoc* doc = GetDoc();
+    if (!doc) return;
+    const DrawingSwitchedOff off(dc);
+    DrawVisitor recorder(this, &dc, true, GetModeId() == kHideShowModeId);
+    recorder.SetSelectedOnly(drawSelectedOnly_);
+    doc->VisitItems(recorder, true);
+}
+
+void ktDrawView::DrawItems(dvDC& dc) {
+    ktDoc* doc = GetDoc();
+    if (!doc) return;
+    DrawVisitor painter(this, &dc, false, GetModeId() == kHideShowModeId);
+    painter.SetSelectedOnly(drawSelectedOnly_);
+    doc->VisitItems(painter, true);
+}
+
+void ktDrawView::RedrawItem(dvDC* dc, const ktItemWeakRef& reference) {
+    const ktItemPtr item = reference.lock();
+    if (!dc || !item) return;
+    const bool hideShow = GetModeId() == kHideShowModeId;
+    shapeCache_->Remove(reference);
+    {
+        const DrawingSwitchedOff off(*dc);
+        DrawVisitor recorder(this, dc, true, hideShow);
+        item->Accept(recorder, reference);
+    }
+    HighlightVisitor highlighter(this, dc, HighlightVisitor::kEveryItem);
+    item->Accept(highlighter, reference);
+    DrawVisitor painter(this, dc, false, hideShow);
+    item->Accept(painter, reference);
+}
+
+std::shared_ptr<ktDoc::ItemLookup> ktDrawView::GetItemLookup() const {
+    const ktDoc* doc = GetDoc();
+    return doc ? doc->CreateItemLookup() : nullptr;
+}
+
+void ktDrawView::DrawItemHighlights(dvDC* dc, const ktItemWeakRef& reference, const ktItemImage* image) {
+    // A highlight is drawn from shapes recorded before; recording one would file the
+    // highlight as the item's own drawing.
+    if (!dc || !image || dc->GetRecordingDepth() > 0) return;
+    const ktItemPtr item = reference.lock();
+    if (!item) return;
+    HighlightVisitor unselected(this, dc, HighlightVisitor::kUnselectedOnly);
+    item->Accept(unselected, reference);
+    HighlightVisitor selected(this, dc, HighlightVisitor::kSelectedOnly);
+    item->Accept(selected, reference);
+}
+
+ktItemImage* ktDrawView::GetItemImage(const ktItemWeakRef& reference) {
+    const ktItemPtr item = reference.lock();
+    if (!item) return nullptr;
+    GetItemImageVisitor finder(this, reference);
+    item->Accept(finder, reference);
+    return finder.GetResult();
+}
+
+void ktDrawView::ResetAttachmentMode(const ktItemWeakRef& reference) {
+    const ktItemLock<ktAttachedItem> item(reference);
+    if (item && item->GetAttachMode() == ktAttachedItem::kConstantClearance)
+        item->SetAttachMode(ktAttachedItem::kConstantDistance, true);
+}
+
+}  // namespace qb

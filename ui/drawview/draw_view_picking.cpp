@@ -1,0 +1,72 @@
+// ktDrawView: what lies under the pointer, from the shapes recorded at the last paint,
+// and where a new point goes.
+
+#include "doc/model/doc.h"
+#include "ui/drawview/draw_view.h"
+#include "ui/drawview/pick_visitors.h"
+#include "ui/views/item_target.h"
+
+namespace qb {
+
+namespace {
+// The square the point-placing services look into, in pixels.
+constexpr int kPlacementPickSize = 10;
+// ItemSet's visiting order from the top of the drawing down.
+constexpr int kVisitTopDown = 2;
+}  // namespace
+
+std::shared_ptr<ktItemTarget> ktDrawView::PickItemTarget(const wxPoint& device, int tolerance, int flags) {
+    ktDoc* doc = GetDoc();
+    if (!doc) return nullptr;
+    PickItemTargetVisitor picker(this, wxRect(device.x - tolerance, device.y - tolerance, 2 * tolerance,
+                                              2 * tolerance),
+                                 flags);
+    doc->VisitItemsInOrder(picker, kVisitTopDown);
+    return picker.GetResult();
+}
+
+ktDrawView::TargetList ktDrawView::PickClosestTargets(const wxPoint& device, int size, int flags) {
+    ktDoc* doc = GetDoc();
+    if (!doc) return {};
+    ResetMode();
+    PickClosestItemsTargetVisitor picker(this, wxRect(device.x - size / 2, device.y - size / 2, size, size),
+                                         flags);
+    doc->VisitItems(picker, true);
+    return picker.GetTargets();
+}
+
+s_point ktDrawView::PlacePointNear(const s_point& world, const s_region& pickRegion) {
+    const ViewTransform* t = GetTransform();
+    if (!t) return world;
+    const TargetList targets = PickClosestTargets(t->WorldToDevicePoint(world), kPlacementPickSize, 0);
+    return PlacePoint(targets, world, pickRegion, nullptr, false);
+}
+
+s_point ktDrawView::PlacePoint(const TargetList& targets, const s_point& world, const s_region& pickRegion,
+                               s_point* /*snapOutput*/, bool /*allowGraphSnap*/) {
+    HBGObject first;
+    HBGObject second;
+    const int code = ClassifySnapTargets(targets, first, second, pickRegion, kSnapDrawingMask);
+    // A point on a function's graph would be moved onto the graph by the function's image
+    // (and written to the snap output); the program has no function items yet, so every
+    // curve is placed by the document below.
+    const ktDoc* doc = GetDoc();
+    // Without a document no point can be added: the pointer's place stands.
+    if (!doc) return world;
+    return doc->SnapPosition(world, pickRegion, code, first, second);
+}
+
+void ktDrawView::HighlightPlacement(const TargetList& targets, const s_region& pickRegion, int snapMask) {
+    const ktDoc* doc = GetDoc();
+    if (!doc) return;
+    HBGObject first;
+    HBGObject second;
+    ClassifySnapTargets(targets, first, second, pickRegion, snapMask);
+    for (const HBGObject* object : {&first, &second}) {
+        if (!*object) continue;
+        ktItemTarget target(doc->FindItemForObject(*object, true), -1);
+        target.SelectItem(true);
+    }
+}
+
+}  // namespace qb

@@ -1,0 +1,191 @@
+#include "ui/drawview/figure_visitors.h"
+
+#include "doc/items/attached_item.h"
+#include "doc/items/display_kinds.h"
+#include "doc/items/display_properties.h"
+#include "doc/items/item.h"
+#include "doc/items/line_items.h"
+#include "ui/draw/dv_dc.h"
+#include "ui/drawview/item_shape_cache.h"
+#include "ui/views/item_image.h"
+#include "ui/views/saved_pen_brush.h"
+
+namespace qb {
+
+namespace {
+
+// The transparency hidden items are seen through in the hide and show mode.
+constexpr int kHiddenItemTransparency = 60;
+
+// Puts an item's own display block back after it was drawn with a temporary one, also
+// when the drawing throws.
+class DisplayPropertiesRestorer {
+public:
+    DisplayPropertiesRestorer(ktItem& item, const ktDisplayProperties& temporary)
+        : item_(item), saved_(item.GetDisplayProperties()) {
+        item_.SetDisplayProperties(temporary);
+    }
+    ~DisplayPropertiesRestorer() { item_.SetDisplayProperties(saved_); }
+    DisplayPropertiesRestorer(const DisplayPropertiesRestorer&) = delete;
+    DisplayPropertiesRestorer& operator=(const DisplayPropertiesRestorer&) = delete;
+
+private:
+    ktItem& item_;
+    ktDisplayProperties saved_;
+};
+
+ktColour FadeColour(const ktColour& colour) {
+    if (!colour.IsOk()) return colour;
+    const int transparency =
+        ktDrawView::DrawVisitor::CombineTransparency(colour.Alpha(), kHiddenItemTransparency);
+    return ktColour(colour.Red(), colour.Green(), colour.Blue(),
+                    static_cast<unsigned char>(TransparencyToAlpha(transparency)));
+}
+
+}  // namespace
+
+// --- ImageVisitor ----------------------------------------------------------------------------
+
+void ktDrawView::ImageVisitor::Visit(ktItem&, const ktItemWeakRef& self) { VisitWithImage(self); }
+
+// A plain line is only the base of the straight lines: it has no image of its own.
+void ktDrawView::ImageVisitor::VisitLine(ktLine&, const ktItemWeakRef&) {}
+
+void ktDrawView::ImageVisitor::VisitLineAxis(ktLineAxis&, const ktItemWeakRef& self) {
+    VisitWithImage(self);
+}
+
+void ktDrawView::ImageVisitor::VisitLineInfinite(ktLineInfinite&, const ktItemWeakRef& self) {
+    VisitWithImage(self);
+}
+
+void ktDrawView::ImageVisitor::VisitLineSegment(ktLineSegment&, const ktItemWeakRef& self) {
+    VisitWithImage(self);
+}
+
+void ktDrawView::ImageVisitor::VisitWithImage(const ktItemWeakRef& item) {
+    VisitImage(item, view_ ? view_->GetItemImages().GetItemImage(item).get() : nullptr);
+}
+
+// --- ShapeRecorder ---------------------------------------------------------------------------
+
+ktDrawView::ShapeRecorder::ShapeRecorder(dvDC* dc, ktDrawView* view, ktItemWeakRef item, bool record,
+                                         int layer)
+    : dc_(dc), view_(view), item_(std::move(item)), record_(record && dc != nullptr) {
+    if (record_) dc_->BeginRecording(layer);
+}
+
+ktDrawView::ShapeRecorder::~ShapeRecorder() {
+    if (!record_) return;
+    if (dc_->EndRecording() == 0 && view_) view_->GetShapeCache().Store(item_, dc_->GetShapeSet());
+}
+
+// --- DrawVisitor -----------------------------------------------------------------------------
+
+ktDrawView::DrawVisitor::DrawVisitor(ktDrawView* view, dvDC* dc, bool record, bool hideShow)
+    : ImageVisitor(view), record_(record), dc_(dc), hideShow_(hideShow) {
+    if (view) {
+        transform_ = view->GetTransform();
+        lookup_ = view->GetItemLookup();
+    }
+}
+
+void ktDrawView::DrawVisitor::VisitLineAxis(ktLineAxis& item, const ktItemWeakRef& self) {
+    // An axis whose own block shows neither the axes nor the grid stays away even in the
+    // hide and show mode: it is not hidden as an item, the view just does not show it.
+    if (hideShow_) {
+        const ktDisplayProperties& own = item.GetDisplayProperties();
+        if (!own.GetVisible(kAxesDisplayKind) && !own.GetVisible(kMajorGridDisplayKind)) return;
+    }
+    VisitWithImage(self);
+}
+
+void ktDrawView::DrawVisitor::VisitAttachedValue(const ktItemWeakRef& self) {
+    VisitWithImage(self);
+    ResetAttachmentMode(self);
+}
+
+void ktDrawView::DrawVisitor::VisitCircleRadiusAnnotation(ktCircleRadiusAnnotation&, const ktItemWeakRef& self) {
+    VisitAttachedValue(self);
+}
+void ktDrawView::DrawVisitor::VisitCircleRadiusMeasure(ktCircleRadiusMeasure&, const ktItemWeakRef& self) {
+    VisitAttachedValue(self);
+}
+void ktDrawView::DrawVisitor::VisitCircleRadiusConstraint(ktCircleRadiusConstraint&, const ktItemWeakRef& self) {
+    VisitAttachedValue(self);
+}
+void ktDrawView::DrawVisitor::VisitDistanceAnnotation(ktDistanceAnnotation&, const ktItemWeakRef& self) {
+    VisitAttachedValue(self);
+}
+void ktDrawView::DrawVisitor::VisitDistanceConstraint(ktDistanceConstraint&, const ktItemWeakRef& self) {
+    VisitAttachedValue(self);
+}
+void ktDrawView::DrawVisitor::VisitDistanceMeasure(ktDistanceMeasure&, const ktItemWeakRef& self) {
+    VisitAttachedValue(self);
+}
+
+void ktDrawView::DrawVisitor::VisitImage(const ktItemWeakRef& reference, ktItemImage* image) {
+    if (!view_ || !lookup_ || !transform_ || !image) return;
+    const ktItemPtr item = reference.lock();
+    if (!item) return;
+    if (selectedOnly_ && !item->IsSelected()) return;
+    const bool shown = item->IsShown(*lookup_, false);
+    if (!shown && (!hideShow_ || item->IsIncidence())) return;
+    if (!dc_) return;
+    // The highlight lies beneath the item.
+    if (!record_ && !selectedOnly_) view_->DrawItemHighlights(dc_, reference, image);
+
+    const ShapeRecorder recorder(dc_, view_, reference, record_, 0);
+    std::unique_ptr<DisplayPropertiesRestorer> faded;
+    if (!shown) {
+        faded = std::make_unique<DisplayPropertiesRestorer>(
+            *item, MakeFadedProperties(item->GetDisplayProperties(), item->GetDisplayKind()));
+    }
+    image->DrawWithLookup(dc_, transform_, reference, lookup_.get());
+}
+
+int ktDrawView::DrawVisitor::CombineTransparency(int alpha, int percent) {
+    const double t1 = AlphaToTransparency(alpha);
+    const double t2 = AlphaToTransparency(TransparencyToAlpha(percent));
+    return static_cast<int>(100.0 - (100.0 - t2) * (100.0 - t1) / 100.0);
+}
+
+ktDisplayProperties ktDrawView::DrawVisitor::MakeFadedProperties(const ktDisplayProperties& own, int kind) {
+    ktDisplayProperties faded(own, kind);
+    faded.SetFillColor(FadeColour(faded.GetFillColor(kind)));
+    faded.SetTextColor(FadeColour(faded.GetTextColor(kind)));
+    faded.SetLineColor(FadeColour(faded.GetLineColor(kind)));
+    faded.SetPointColor(FadeColour(faded.GetPointColor(kind)));
+    const int transparency = faded.GetTransparency(kind);
+    faded.SetTransparency(
+        static_cast<int>(100.0 - (100.0 - transparency) * (100.0 - kHiddenItemTransparency) / 100.0));
+    return faded;
+}
+
+// --- HighlightVisitor ------------------------------------------------------------------------
+
+void ktDrawView::HighlightVisitor::VisitImage(const ktItemWeakRef& reference, ktItemImage* image) {
+    if (!view_ || !dc_ || !image) return;
+    const ktItemPtr item = reference.lock();
+    if (!item) return;
+    if (filter_ == kSelectedOnly && !item->IsSelected()) return;
+    if (filter_ == kUnselectedOnly && item->IsSelected()) return;
+    dvShapeSet shapes;
+    if (!view_->GetShapeCache().GetShapes(reference, shapes)) return;
+    const ktSavedPenBrush savedPenBrush(*dc_);
+    for (const int layer : shapes.GetLayers()) {
+        int width = 0;
+        wxColour colour;
+        if (!image->GetHighlightStyle(reference, layer, &width, &colour)) continue;
+        for (const dvShapeSet::ShapePtr& shape : shapes.GetLayerShapes(layer)) shape->Draw(dc_, colour, width);
+        drew_ = true;
+    }
+}
+
+// --- GetItemImageVisitor ---------------------------------------------------------------------
+
+void ktDrawView::GetItemImageVisitor::VisitImage(const ktItemWeakRef& item, ktItemImage* image) {
+    if (SameItem(item, target_)) result_ = image;
+}
+
+}  // namespace qb

@@ -1,0 +1,56 @@
+#include "ui/drawview/item_shape_cache.h"
+
+#include "ui/draw/plane_geometry.h"
+
+namespace qb {
+
+void ktDrawView::ItemShapeCache::Store(const ktItemWeakRef& item, const dvShapeSet& shapes) {
+    if (item.expired() || entries_.count(item) != 0) return;
+    Entry entry{item, shapes, shapes.GetBounds()};
+    RectUnion(unionRect_, entry.bounds);
+    entries_.emplace(item, std::move(entry));
+}
+
+void ktDrawView::ItemShapeCache::Remove(const ktItemWeakRef& item) {
+    if (item.expired()) return;
+    entries_.erase(item);
+}
+
+void ktDrawView::ItemShapeCache::Clear() {
+    entries_.clear();
+    unionRect_ = wxRect(0, 0, 0, 0);
+}
+
+bool ktDrawView::ItemShapeCache::GetShapes(const ktItemWeakRef& item, dvShapeSet& out) const {
+    if (item.expired()) return false;
+    const auto found = entries_.find(item);
+    if (found == entries_.end()) return false;
+    out = found->second.shapes;
+    return true;
+}
+
+std::vector<ktDrawView::ItemShapeCache::ItemLayer> ktDrawView::ItemShapeCache::LayersMeetingRect(
+    const wxRect& rect) const {
+    std::vector<ItemLayer> layers;
+    for (const auto& [key, entry] : entries_) {
+        if (!entry.bounds.Intersects(rect)) continue;
+        for (const int layer : entry.shapes.GetLayers())
+            if (entry.shapes.HitLayer(rect, layer)) layers.emplace_back(entry.item, layer);
+    }
+    return layers;
+}
+
+std::vector<ktDrawView::ItemShapeCache::ItemLayer> ktDrawView::ItemShapeCache::LayersInsideRect(
+    const wxRect& rect) const {
+    std::vector<ItemLayer> layers;
+    for (const auto& [key, entry] : entries_) {
+        for (const int layer : entry.shapes.GetLayers()) {
+            const wxRect bounds = entry.shapes.GetLayerBounds(layer);
+            // An empty layer has no place on the canvas to lie inside anything.
+            if (!bounds.IsEmpty() && rect.Contains(bounds)) layers.emplace_back(entry.item, layer);
+        }
+    }
+    return layers;
+}
+
+}  // namespace qb

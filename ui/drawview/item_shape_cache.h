@@ -1,0 +1,59 @@
+#pragma once
+
+// ktDrawView::ItemShapeCache: the shapes every item drew the last time the view drew it,
+// in device pixels, filed by layer (one layer per part of the item: its body, its label,
+// a handle). Picking, highlights, extents and selection by rectangle read these shapes
+// and never the geometry, so they show exactly what is on the screen. The cache is
+// rebuilt from nothing at every paint.
+
+#include <map>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include <wx/gdicmn.h>
+
+#include "doc/items/item_reference.h"
+#include "ui/draw/dv_shape_set.h"
+#include "ui/drawview/draw_view.h"
+
+namespace qb {
+
+class ktDrawView::ItemShapeCache {
+public:
+    // One recorded layer of one item.
+    using ItemLayer = std::pair<ktItemWeakRef, int>;
+
+    ItemShapeCache() = default;
+
+    // Keeps a copy of the item's shapes (the copy shares the shapes themselves) with their
+    // bounds. An item that has an entry already keeps it: within one paint the first
+    // drawing of an item is the one on the screen. Nothing for a gone item.
+    void Store(const ktItemWeakRef& item, const dvShapeSet& shapes);
+    // Forgets the item's shapes; nothing for a gone item.
+    void Remove(const ktItemWeakRef& item);
+    void Clear();
+    // The item's shapes into out; false when the item is gone or has none.
+    bool GetShapes(const ktItemWeakRef& item, dvShapeSet& out) const;
+    // Every recorded layer with a shape that meets the rectangle.
+    std::vector<ItemLayer> LayersMeetingRect(const wxRect& rect) const;
+    // Every recorded layer whose bounds lie wholly inside the rectangle.
+    std::vector<ItemLayer> LayersInsideRect(const wxRect& rect) const;
+
+    // The union of the bounds of every entry stored since the last Clear.
+    wxRect GetUnionRect() const { return unionRect_; }
+    std::size_t Size() const { return entries_.size(); }
+
+private:
+    struct Entry {
+        ktItemWeakRef item;
+        dvShapeSet shapes;
+        wxRect bounds;
+    };
+    // Keyed by the item's ownership, not its address: a deleted item's address can come
+    // back for a new item, while its weak reference never matches another item.
+    std::map<ktItemWeakRef, Entry, std::owner_less<ktItemWeakRef>> entries_;
+    wxRect unionRect_{0, 0, 0, 0};
+};
+
+}  // namespace qb
