@@ -276,6 +276,20 @@ public:
     // The items hidden by their own Visible setting (not by their kind's default).
     int CountHiddenItems();
 
+    // --- Dragging the selection (edit/doc_drag.cpp) -----------------------------------
+    // One step "Drag Selection": the engine moves the selected free geometry by
+    // to - from (world) and the figure is re-solved; then each selected item follows with
+    // its own drag (world points) and box drag (view points). The axis lines never move.
+    void DragSelection(const s_point& from, const s_point& to, const s_point& viewFrom,
+                       const s_point& viewTo);
+    // One step "Drag Selected Items" that closes a drag: the selected items hear that it
+    // ended, angle items settle a quadrant they were dragged into, and the symbolic
+    // results follow when that changed them.
+    void DragSelectedItems();
+    // The selected item when exactly one is selected; empty otherwise.
+    ktItemWeakRef GetSingleSelectedItem();
+    class OnDragEndVisitor;
+
     // --- Placing a new point (edit/doc_snap_position.cpp) -----------------------------
     // Where a point placed at the position goes, given what the draw view's snap
     // classification found under the pointer (the pick kind is its result code): onto

@@ -93,6 +93,8 @@ class AddedVariableInExpressionNotifier : public AddedVariableNotifier {
     void ReplayTo(AddedVariableNotifier&) override {}
 
     void Watch(const SymScalar& variable) { watched_.InsertOrdered(variable); }
+    // Replaces the watched variables (a selection's results change as a whole).
+    void SetWatched(const OrderedSymScalarList& variables) { watched_ = variables; }
     const OrderedSymScalarList& Watched() const noexcept { return watched_; }
 
   private:

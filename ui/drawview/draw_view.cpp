@@ -10,6 +10,7 @@
 #include "ui/draw/dv_dc.h"
 #include "ui/drawview/canvas.h"
 #include "ui/drawview/draw_view_mode.h"
+#include "ui/modes/select_mode.h"
 #include "ui/drawview/frame_page.h"
 #include "ui/drawview/item_shape_cache.h"
 #include "ui/drawview/view_frame.h"

@@ -40,11 +40,13 @@
 #include "ui/views/item_image_set.h"
 
 class wxDC;
+class wxKeyEvent;
 
 namespace qb {
 
 class dvDC;
 class ktCanvas;
+class ktEditRequest;
 class ktFramePage;
 class ktItemImage;
 class ktItemTarget;
@@ -55,6 +57,7 @@ public:
     // The interaction modes (draw_view_mode.h).
     class Mode;
     class SelectMode;
+    class DragMode;
     class DragGridMode;
     class DragFromOutsideMode;
     // The drawing tools (ui/modes).
@@ -117,6 +120,7 @@ public:
 
     // Mode ids the view itself relies on.
     static constexpr int kSelectModeId = 0;
+    static constexpr int kDragModeId = 1;
     static constexpr int kDragFromOutsideModeId = 2;
     static constexpr int kMoveGeometryModeId = 3;
     static constexpr int kPanModeId = 30;
@@ -279,6 +283,17 @@ public:
     void ShowDevicePointerPosition(const wxPoint& device);
     static wxString FormatPointerPosition(const s_point& world);
 
+    // --- Dragging and editing services for the select mode ------------------------------
+    // Envelopes that ask for it are not drawn while the selection is dragged; when the drag
+    // ends they are drawn again, recomputed.
+    void HideEnvelopesOnDrag(bool dragging);
+    bool AreEnvelopesHiddenForDrag() const { return envelopesHiddenForDrag_; }
+    // In-place editing of an item (the editing modes): with the target's request, or the
+    // item's default part, fed the key event's character when one is given. True when an
+    // edit started.
+    virtual bool StartEditRequest(const std::shared_ptr<ktEditRequest>& request);
+    virtual bool BeginEditNewItem(const ktItemWeakRef& item, const wxKeyEvent* key);
+
     // --- State services ---------------------------------------------------------------
     void ClearModifiers();
     bool IsAltDown() const { return altDown_; }
@@ -438,6 +453,7 @@ private:
     bool pointerInside_ = false;
     bool gridDirty_ = true;
     bool tempDragActive_ = false;
+    bool envelopesHiddenForDrag_ = false;
     // Wheel rotation not yet used up by whole zoom steps.
     int wheelRotation_ = 0;
     // Where the scroll bars' position 0 lies; set with the scroll bars from the page.

@@ -20,6 +20,7 @@
 #include "ui/drawview/draw_view.h"
 #include "ui/drawview/draw_view_drag_modes.h"
 #include "ui/drawview/draw_view_mode.h"
+#include "ui/modes/select_mode.h"
 #include "ui/drawview/view_frame.h"
 
 namespace qb {

@@ -46,17 +46,6 @@ public:
     virtual void Reset() {}
 };
 
-// The default mode, current whenever no tool is. Selecting, dragging and editing items
-// with the mouse and keyboard belong to the interaction modes; until they are part of
-// the program this mode takes no input, and it is the mode the view returns to.
-class ktDrawView::SelectMode : public ktDrawView::Mode {
-public:
-    explicit SelectMode(ktDrawView* view) : view_(view) {}
-    int GetModeId() override { return kSelectModeId; }
-    ktDrawView* GetView() const { return view_; }
-
-private:
-    ktDrawView* view_;
-};
+// The select mode, the view's home mode, is ui/modes/select_mode.h.
 
 }  // namespace qb

@@ -203,7 +203,7 @@ TEST_F(DrawViewModeTest, AModeChangePressesTheToolAndShowsTheStatus) {
     // Back to the select mode below.
     view.PopMode();
     EXPECT_EQ(frame.notices.back().value, ktDrawView::kSelectModeId);
-    EXPECT_EQ(frame.status, wxString());
+    EXPECT_EQ(frame.status, wxS("Selecting"));
 }
 
 TEST_F(DrawViewModeTest, ResettingDeselectsTheFigureAndResetsTheMode) {

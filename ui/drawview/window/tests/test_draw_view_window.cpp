@@ -178,8 +178,11 @@ TEST_F(DrawViewWindowTest, OpeningADocumentShowsAWhitePageInTheNotebook) {
 TEST_F(DrawViewWindowTest, TheDocumentsUpdatesAndTitleReachTheView) {
     ktCanvas* canvas = OpenView();
     ASSERT_TRUE(WaitForFirstPaint(canvas));
+    // Opening may update the views already (the select mode clears highlights when the
+    // view installs a fresh one): one more update reaches the view once.
+    const int before = services->updates;
     document.UpdateAllViews();
-    EXPECT_EQ(services->updates, 1);
+    EXPECT_EQ(services->updates, before + 1);
     document.SetFilename(wxS("/tmp/figures/square.xml"), false);
     view->OnChangeFilename();
     EXPECT_EQ(frame->GetNotebook()->GetPageText(0), wxS("square.xml"));

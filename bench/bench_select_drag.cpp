@@ -1,0 +1,260 @@
+// The whole path of one mouse move while the user drags a constrained figure in the draw
+// view: the motion event through the view's handlers to the select mode's drag mode, the
+// idle step that hands the move to the document, the engine's drag and re-solve, the
+// items' own drags and the document's result bookkeeping. The figure has about 200
+// objects: units of a point A, a point B at distance 1 from A, the segment AB, the circle
+// about A through B, a point C on the circle, a line tangent to the circle at C, and a
+// measure of AB; every A is at distance 3 from the previous one, so the whole figure
+// follows the dragged first A.
+//
+// The benchmarks below split the path into stages, from the innermost out:
+//   BM_SelectDragEngine    the engine's drag and re-solve of the document's figure
+//   BM_SelectDragResults   the document's bookkeeping of its measures' results
+//   BM_SelectDragDocument  the document's drag action (engine, items, results, views)
+//   BM_SelectDragRepaint   the figure drawn into a memory bitmap the size of the canvas
+//   BM_SelectDragViewMove  one motion and one idle event through the view and its modes,
+//                          then the repaint: the whole path
+//
+// It needs a display: xvfb-run -a bench/bench_select_drag
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <memory>
+#include <stdexcept>
+#include <vector>
+
+#include <wx/app.h>
+#include <wx/bitmap.h>
+#include <wx/dcmemory.h>
+#include <wx/image.h>
+#include <wx/init.h>
+
+#include "doc/items/display_properties.h"
+#include "doc/model/doc.h"
+#include "doc/model/results/tests/results_test_support.h"
+#include "engine/constraint/constraint_engine.h"
+#include "engine/geometry/sym_point.h"
+#include "ui/drawview/canvas.h"
+#include "ui/drawview/draw_view.h"
+#include "ui/drawview/draw_view_services.h"
+#include "ui/drawview/window/tests/test_frame.h"
+#include "ui/modes/drag_mode.h"
+#include "ui/draw/dv_dc.h"
+
+namespace {
+
+using namespace qb;
+
+void StartSelectBenchToolkitOnce() {
+    static const bool started = [] {
+        static int argc = 1;
+        static char name[] = "bench_select_drag";
+        static char* argv[] = {name, nullptr};
+        wxApp::SetInstance(new wxApp());
+        // Counted, so that the document environment's own initialisation (each figure
+        // makes one) neither starts the toolkit again nor ends it with the figure.
+        return wxInitialize(argc, argv);
+    }();
+    if (!started) throw std::runtime_error("the toolkit could not start: no display?");
+}
+
+// The view's figure is drawn into a memory bitmap the size of the canvas, once per move,
+// as the canvas's paint after the move would draw it.
+class SelectBenchView : public ktDrawView {};
+
+class MemoryPicture {
+public:
+    explicit MemoryPicture(const wxSize& size) : bitmap_(size.x, size.y, 24), memory_(bitmap_), dc_(&memory_) {
+        dc_.SetViewRect(wxRect(wxPoint(0, 0), size));
+    }
+    dvDC& Dc() { return dc_; }
+
+private:
+    wxBitmap bitmap_;
+    wxMemoryDC memory_;
+    dvDC dc_;
+};
+
+class SelectDragFigure {
+public:
+    explicit SelectDragFigure(int objects) {
+        frame_ = new drawview_window_test::TestViewFrame();
+        frame_->Show();
+        document_.SetFrameServices(services_);
+        view_ = std::make_unique<SelectBenchView>();
+        services_->view = view_.get();
+        if (!view_->OnCreate(&document_, 0)) throw std::runtime_error("the view could not open");
+        view_->GetCanvas()->GetTransform()->SetResolution(96, 96);
+        Build((objects + 3) / 6);
+        document_.SolveAndRefresh(true);
+        first_->SetSelected(true);
+        document_.MarkSelectionOutOfDate();
+        picture_ = std::make_unique<MemoryPicture>(view_->GetCanvasClientSize());
+        Repaint();
+    }
+    ~SelectDragFigure() {
+        services_->view = nullptr;
+        view_.reset();
+        frame_->Destroy();
+        wxTheApp->ProcessPendingEvents();
+        DestroyDefaultDisplayProperties();
+    }
+
+    ktDoc& Document() { return document_; }
+    SelectBenchView& View() { return *view_; }
+    // The figure drawn (and its shapes recorded for picking) into the memory bitmap.
+    void Repaint() { view_->DrawFigure(picture_->Dc()); }
+    int Items() const { return static_cast<int>(document_.GetItemSet()->DrawOrder().Items().size()); }
+    int EngineObjects() { return static_cast<int>(document_.GetEngine()->Objects().count()); }
+
+    bool Send(wxEvent& event) {
+        event.SetEventObject(view_->GetCanvas());
+        return view_->GetCanvas()->GetEventHandler()->ProcessEvent(event);
+    }
+    void Mouse(wxEventType type, const wxPoint& at, bool left) {
+        wxMouseEvent event(type);
+        event.m_x = at.x;
+        event.m_y = at.y;
+        event.m_leftDown = left;
+        Send(event);
+    }
+    void Idle() {
+        wxIdleEvent idle;
+        Send(idle);
+    }
+    wxPoint DraggedOnScreen() { return view_->GetTransform()->WorldToDevicePoint(first_->GetPositionOrOrigin()); }
+
+private:
+    void Build(int units) {
+        constraint_engine& engine = *document_.GetEngine();
+        bool accepted = false;
+        ktItemWeakRef previous;
+        for (int k = 0; k < units; ++k) {
+            const double x = 3.0 * k;
+            const ktItemWeakRef a = Point(x, 0.1 * k);
+            const ktItemWeakRef b = Point(x + 0.8, 0.6);
+            engine.AddDistance(Object(a), Object(b), SymScalar(1), accepted);
+            document_.AddLineSegment(a, b);
+            const ktItemWeakRef circle = document_.AddCircle(a, b);
+            const ktItemWeakRef c = Point(x - 0.6, 0.8);
+            engine.AddIncidence(Object(c), Object(circle), accepted);
+            const ktItemWeakRef line = document_.AddLineInfinite(s_line(HBReal(-0.6), HBReal(0.8), HBReal(-1.0)), {});
+            engine.AddTangency(Object(line), Object(circle), accepted);
+            engine.AddIncidence(Object(c), Object(line), accepted);
+            document_.AddDistanceMeasure(a, b, 1, nullptr, nullptr, false);
+            if (!previous.expired()) engine.AddDistance(Object(previous), Object(a), SymScalar(3), accepted);
+            if (k == 0) first_ = a.lock();
+            previous = a;
+        }
+    }
+    ktItemWeakRef Point(double x, double y) {
+        const HBGObject object =
+            document_.GetEngine()->AddPointAt(SymPoint(SymScalar(HBReal(x)), SymScalar(HBReal(y))), false);
+        return document_.AddPoint(object);
+    }
+    HBGObject Object(const ktItemWeakRef& item) { return document_.GetEngineObject(item); }
+
+    // The GUI toolkit starts before the environment's own (base) initialisation.
+    struct ToolkitStart {
+        ToolkitStart() { StartSelectBenchToolkitOnce(); }
+    } toolkit_;
+    results_test_support::ResultsEnvironment environment_;
+    ktScopedViewServices viewServices_{std::make_shared<ktDrawViewServices>()};
+    drawview_window_test::TestViewFrame* frame_ = nullptr;
+    ktDoc document_;
+    std::shared_ptr<drawview_window_test::TestDocumentServices> services_ =
+        std::make_shared<drawview_window_test::TestDocumentServices>();
+    std::unique_ptr<SelectBenchView> view_;
+    std::unique_ptr<MemoryPicture> picture_;
+    ktItemPtr first_;
+};
+
+// Small circles of the pointer, one pixel a step, so the figure stays where it is.
+wxPoint CircleStep(const wxPoint& centre, int step) {
+    const double phase = 0.25 * step;
+    return centre + wxPoint(static_cast<int>(std::lround(6.0 * std::cos(phase))),
+                            static_cast<int>(std::lround(6.0 * std::sin(phase))));
+}
+
+void Count(benchmark::State& state, SelectDragFigure& figure) {
+    state.counters["items"] = figure.Items();
+    state.counters["engine_objects"] = figure.EngineObjects();
+}
+
+void BM_SelectDragViewMove(benchmark::State& state) {
+    SelectDragFigure figure(static_cast<int>(state.range(0)));
+    const wxPoint start = figure.DraggedOnScreen();
+    figure.Mouse(wxEVT_LEFT_DOWN, start, true);
+    figure.Mouse(wxEVT_MOTION, start + wxPoint(8, 0), true);
+    figure.Idle();
+    if (figure.View().GetModeId() != ktDrawView::kDragModeId) {
+        state.SkipWithError("the drag did not start");
+        return;
+    }
+    int step = 0;
+    for (auto _ : state) {
+        figure.Mouse(wxEVT_MOTION, CircleStep(start, ++step), true);
+        figure.Idle();
+        figure.Repaint();
+    }
+    figure.Mouse(wxEVT_LEFT_UP, CircleStep(start, step), false);
+    Count(state, figure);
+}
+BENCHMARK(BM_SelectDragViewMove)->Arg(200)->Unit(benchmark::kMillisecond);
+
+void BM_SelectDragDocument(benchmark::State& state) {
+    SelectDragFigure figure(static_cast<int>(state.range(0)));
+    const ViewTransform& t = *figure.View().GetTransform();
+    const wxPoint start = figure.DraggedOnScreen();
+    wxPoint last = start;
+    int step = 0;
+    for (auto _ : state) {
+        const wxPoint next = CircleStep(start, ++step);
+        figure.Document().DragSelection(t.DeviceToWorld(last), t.DeviceToWorld(next), t.DeviceToPage(last),
+                                        t.DeviceToPage(next));
+        last = next;
+    }
+    Count(state, figure);
+}
+BENCHMARK(BM_SelectDragDocument)->Arg(200)->Unit(benchmark::kMillisecond);
+
+void BM_SelectDragEngine(benchmark::State& state) {
+    SelectDragFigure figure(static_cast<int>(state.range(0)));
+    constraint_engine& engine = *figure.Document().GetEngine();
+    const double pixel = figure.View().GetTransform()->PixelsToWorldLength(1).GetValue();
+    int step = 0;
+    for (auto _ : state) {
+        const double phase = 0.25 * ++step;
+        const s_vector d(HBReal(-6.0 * pixel * 0.25 * std::sin(phase)), HBReal(6.0 * pixel * 0.25 * std::cos(phase)));
+        if (engine.DragSelection(d)) benchmark::DoNotOptimize(engine.ResolveConstraints(false));
+    }
+    Count(state, figure);
+}
+BENCHMARK(BM_SelectDragEngine)->Arg(200)->Unit(benchmark::kMillisecond);
+
+void BM_SelectDragResults(benchmark::State& state) {
+    SelectDragFigure figure(static_cast<int>(state.range(0)));
+    for (auto _ : state) benchmark::DoNotOptimize(figure.Document().UpdateSymbolicResults(true));
+    Count(state, figure);
+}
+BENCHMARK(BM_SelectDragResults)->Arg(200)->Unit(benchmark::kMillisecond);
+
+void BM_SelectDragRepaint(benchmark::State& state) {
+    SelectDragFigure figure(static_cast<int>(state.range(0)));
+    for (auto _ : state) figure.Repaint();
+    Count(state, figure);
+}
+BENCHMARK(BM_SelectDragRepaint)->Arg(200)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+// The toolkit starts before the benchmark library looks at the arguments.
+int main(int argc, char** argv) {
+    StartSelectBenchToolkitOnce();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

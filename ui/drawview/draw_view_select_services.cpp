@@ -1,0 +1,28 @@
+// The draw view's services for the select mode: hiding envelopes for a drag is the view's
+// own state; in-place editing comes with the editing modes, and until they exist the
+// services say so rather than answer as if an edit had started or been refused.
+
+#include <stdexcept>
+
+#include "doc/model/doc.h"
+#include "ui/drawview/draw_view.h"
+
+namespace qb {
+
+bool ktDrawView::StartEditRequest(const std::shared_ptr<ktEditRequest>& /*request*/) {
+    throw std::logic_error("in-place editing comes with the editing modes");
+}
+
+bool ktDrawView::BeginEditNewItem(const ktItemWeakRef& /*item*/, const wxKeyEvent* /*key*/) {
+    throw std::logic_error("in-place editing comes with the editing modes");
+}
+
+// Envelope items read the flag when they are drawn; the end of a drag redraws, so that
+// they appear again at the figure's new shape.
+void ktDrawView::HideEnvelopesOnDrag(bool dragging) {
+    const bool ended = envelopesHiddenForDrag_ && !dragging;
+    envelopesHiddenForDrag_ = dragging;
+    if (ended) OnUpdate(nullptr);
+}
+
+}  // namespace qb

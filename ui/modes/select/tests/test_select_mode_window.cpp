@@ -1,0 +1,638 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include <wx/app.h>
+
+#include "doc/file/doc_file_io.h"
+#include "doc/items/label.h"
+#include "doc/items/line_items.h"
+#include "doc/items/point.h"
+#include "doc/model/doc.h"
+#include "doc/model/results/tests/results_test_support.h"
+#include "doc/model/tests/doc_test_support.h"
+#include "doc/model/tests/selection_test_support.h"
+#include "engine/constraint/constraint_engine.h"
+#include "engine/graph/gcurve.h"
+#include "ui/drawview/canvas.h"
+#include "ui/draw/dv_dc.h"
+#include "ui/draw/recording_dc.h"
+#include "ui/drawview/draw_view.h"
+#include "ui/drawview/draw_view_services.h"
+#include "ui/drawview/window/tests/test_frame.h"
+#include "ui/modes/drag_mode.h"
+#include "ui/modes/grips.h"
+#include "ui/modes/select/tests/select_test_view.h"
+#include "ui/modes/select_mode.h"
+
+namespace qb {
+namespace test_select_mode_window {
+
+using drawview_window_test::PumpEventsFor;
+using drawview_window_test::TestDocumentServices;
+using drawview_window_test::TestViewFrame;
+using select_window_test::SelectTestView;
+
+constexpr int kNoKeys = 0;
+constexpr int kShift = 1;
+constexpr int kControl = 2;
+
+class SelectModeWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        frame = new TestViewFrame();
+        frame->Show();
+        document.SetFrameServices(services);
+        document.SetDocIO(std::make_shared<ktDocFileIO>());
+        document.SetFilename(wxS("/tmp/figures/select.qb"), false);
+        view = std::make_unique<SelectTestView>();
+        services->view = view.get();
+        ASSERT_TRUE(view->OnCreate(&document, 0));
+        view->GetCanvas()->GetTransform()->SetResolution(96, 96);
+        // The canvas takes its size from the frame's layout: the figure is recorded over it.
+        ASSERT_TRUE(drawview_window_test::PumpEventsUntil(
+            [this] { return view->GetCanvasClientSize().x > 300 && view->GetCanvasClientSize().y > 200; }));
+        // The world's origin in the middle of the canvas (millimetres on the page), so that
+        // the figures around it are on screen.
+        const wxSize size = view->GetCanvasClientSize();
+        view->GetCanvas()->GetTransform()->SetWorldOriginOnPage(
+            s_point(HBReal(size.x / 2 * 25.4 / 96), HBReal(size.y / 2 * 25.4 / 96)));
+    }
+    void TearDown() override {
+        services->view = nullptr;
+        view.reset();
+        frame->Destroy();
+        PumpEventsFor(std::chrono::milliseconds(20));
+        DestroyDefaultDisplayProperties();
+    }
+
+    // --- Figure ---
+    ktItemWeakRef Point(double x, double y) {
+        ktDoc::CommandScope step(&document, wxS("Add Point"));
+        const ktItemWeakRef point = document.AddPoint(s_point(HBReal(x), HBReal(y)), HBReal(0.0));
+        step.SetDiscard(false);
+        return point;
+    }
+    ktItemWeakRef Segment(const ktItemWeakRef& a, const ktItemWeakRef& b) {
+        ktDoc::CommandScope step(&document, wxS("Add Line Segment"));
+        const ktItemWeakRef segment = document.AddLineSegment(a, b);
+        step.SetDiscard(false);
+        return segment;
+    }
+    // The line a x + b y + c = 0.
+    ktItemWeakRef Line(double a, double b, double c) {
+        ktDoc::CommandScope step(&document, wxS("Add Infinite Line"));
+        const ktItemWeakRef line = document.AddLineInfinite(s_line(HBReal(a), HBReal(b), HBReal(c)), {});
+        step.SetDiscard(false);
+        return line;
+    }
+
+    // --- Positions ---
+    const ViewTransform& Transform() { return *view->GetTransform(); }
+    wxPoint DeviceOf(double x, double y) { return Transform().WorldToDevicePoint(s_point(HBReal(x), HBReal(y))); }
+    wxPoint DeviceOf(const ktItemWeakRef& item) { return Transform().WorldToDevicePoint(item.lock()->GetPositionOrOrigin()); }
+    double PixelsPerUnit() {
+        const wxPoint a = DeviceOf(0, 0), b = DeviceOf(1, 0);
+        return b.x - a.x;
+    }
+    s_point WorldOf(const ktItemWeakRef& item) { return item.lock()->GetPositionOrOrigin(); }
+
+    // --- Events through the view's handlers ---
+    // What a paint records of the figure, which picking and the marquee read: brought up
+    // to date before every press, as the canvas's paints would have done.
+    void Record() {
+        RecordingDC device;
+        dvDC dc(&device);
+        dc.SetViewRect(wxRect(wxPoint(0, 0), view->GetCanvasClientSize()));
+        view->RecordItems(dc);
+    }
+    bool Send(wxEvent& event) {
+        event.SetEventObject(view->GetCanvas());
+        return view->GetCanvas()->GetEventHandler()->ProcessEvent(event);
+    }
+    void Mouse(wxEventType type, const wxPoint& at, bool left, int keys = kNoKeys) {
+        if (type != wxEVT_MOTION) Record();
+        wxMouseEvent event(type);
+        event.m_x = at.x;
+        event.m_y = at.y;
+        event.m_leftDown = left;
+        event.SetShiftDown((keys & kShift) != 0);
+        event.SetControlDown((keys & kControl) != 0);
+        Send(event);
+    }
+    void Press(const wxPoint& at, int keys = kNoKeys) { Mouse(wxEVT_LEFT_DOWN, at, true, keys); }
+    void Move(const wxPoint& at, int keys = kNoKeys) { Mouse(wxEVT_MOTION, at, true, keys); }
+    void Release(const wxPoint& at, int keys = kNoKeys) { Mouse(wxEVT_LEFT_UP, at, false, keys); }
+    void Click(const wxPoint& at, int keys = kNoKeys) {
+        Press(at, keys);
+        Release(at, keys);
+    }
+    void Idle() {
+        wxIdleEvent idle;
+        Send(idle);
+    }
+    void Key(wxEventType type, int code, int keys = kNoKeys) {
+        wxKeyEvent event(type);
+        event.m_keyCode = code;
+        event.m_uniChar = code < 128 ? static_cast<wxChar>(code) : 0;
+        event.SetShiftDown((keys & kShift) != 0);
+        event.SetControlDown((keys & kControl) != 0);
+        Send(event);
+    }
+
+    // --- State ---
+    std::shared_ptr<ktDrawView::SelectMode> Select() {
+        return std::dynamic_pointer_cast<ktDrawView::SelectMode>(view->GetMode());
+    }
+    bool Selected(const ktItemWeakRef& item) { return item.lock()->IsSelected(); }
+    int SelectionCount() {
+        document.MarkSelectionOutOfDate();
+        return document.GetSelectionCount();
+    }
+    std::size_t Entries() { return document.GetCommandProcessor()->GetCount(); }
+    wxString LastEntry() { return document.GetCommandProcessor()->GetNames().back(); }
+
+    results_test_support::ResultsEnvironment environment;
+    ktScopedViewServices viewServices{std::make_shared<ktDrawViewServices>()};
+    TestViewFrame* frame = nullptr;
+    ktDoc document;
+    std::shared_ptr<TestDocumentServices> services = std::make_shared<TestDocumentServices>();
+    std::unique_ptr<SelectTestView> view;
+};
+
+// --- Clicks -------------------------------------------------------------------------------------
+
+TEST_F(SelectModeWindow, ClicksSelectAddToggleAndClear) {
+    const ktItemWeakRef a = Point(-2, 0);
+    const ktItemWeakRef b = Point(2, 0);
+    ASSERT_TRUE(Select());
+    EXPECT_EQ(frame->GetStatusBar()->GetStatusText(0), wxS("Selecting"));
+
+    Click(DeviceOf(a));
+    EXPECT_TRUE(Selected(a));
+    EXPECT_EQ(SelectionCount(), 1);
+    // The click point is the item's anchor.
+    EXPECT_NEAR(a.lock()->GetAnchor().x.GetValue(), -2.0, 0.1);
+
+    // A plain click replaces the selection.
+    Click(DeviceOf(b));
+    EXPECT_FALSE(Selected(a));
+    EXPECT_TRUE(Selected(b));
+
+    // Shift adds; Shift on a selected item keeps it.
+    Click(DeviceOf(a), kShift);
+    EXPECT_EQ(SelectionCount(), 2);
+    Click(DeviceOf(a), kShift);
+    EXPECT_EQ(SelectionCount(), 2);
+
+    // Control toggles.
+    Click(DeviceOf(b), kControl);
+    EXPECT_FALSE(Selected(b));
+    Click(DeviceOf(b), kControl);
+    EXPECT_TRUE(Selected(b));
+
+    // Empty canvas with a modifier keeps the selection, without clears it.
+    Click(DeviceOf(0, 3), kShift);
+    EXPECT_EQ(SelectionCount(), 2);
+    Click(DeviceOf(0, 3), kControl);
+    EXPECT_EQ(SelectionCount(), 2);
+    Click(DeviceOf(0, 3));
+    EXPECT_EQ(SelectionCount(), 0);
+    // Selecting records nothing to undo.
+    EXPECT_EQ(LastEntry(), wxS("Add Point"));
+}
+
+TEST_F(SelectModeWindow, WithSmartBoardAPlainClickTogglesAndEmptyCanvasKeepsTheSelection) {
+    const ktItemWeakRef a = Point(-2, 0);
+    const ktItemWeakRef b = Point(2, 0);
+    Select()->SetSmartBoard(true);
+    Click(DeviceOf(a));
+    Click(DeviceOf(b));
+    EXPECT_EQ(SelectionCount(), 2);
+    Click(DeviceOf(a));
+    EXPECT_FALSE(Selected(a));
+    Click(DeviceOf(0, 3));
+    EXPECT_TRUE(Selected(b));
+}
+
+TEST_F(SelectModeWindow, AMotionOfTwoPixelsIsStillAClick) {
+    const ktItemWeakRef a = Point(0, 0);
+    const wxPoint at = DeviceOf(a);
+    const s_point before = WorldOf(a);
+    Press(at);
+    Move(at + wxPoint(2, 0));
+    Idle();
+    Release(at + wxPoint(2, 0));
+    EXPECT_TRUE(Selected(a));
+    EXPECT_EQ(view->GetModeId(), ktDrawView::kSelectModeId);
+    EXPECT_EQ(WorldOf(a).x.GetValue(), before.x.GetValue());
+}
+
+// --- Parents' highlight --------------------------------------------------------------------------
+
+TEST_F(SelectModeWindow, ASingleItemsParentsAreHighlightedForThreeSeconds) {
+    const ktItemWeakRef a = Point(0, 0);
+    const ktItemWeakRef label = document.FindLabelForPoint(a);
+    ASSERT_FALSE(label.expired());
+    // Select the label alone: its point is its parent.
+    label.lock()->SetSelected(true);
+    document.MarkSelectionOutOfDate();
+    const wxPoint at = DeviceOf(3, 3);
+    Select()->RefreshSelectionAids(&document, &at, true);
+    EXPECT_EQ(a.lock()->GetHighlightKind(), 20);
+    ktDrawView::SelectMode::ItemParentHiglightOffTimer* timer = Select()->GetParentHighlightTimer();
+    ASSERT_NE(timer, nullptr);
+    EXPECT_TRUE(timer->IsRunning());
+    EXPECT_TRUE(timer->IsOneShot());
+    EXPECT_EQ(timer->GetInterval(), 3000);
+    timer->Notify();
+    EXPECT_EQ(a.lock()->GetHighlightKind(), -1);
+}
+
+// --- Marquee -------------------------------------------------------------------------------------
+
+TEST_F(SelectModeWindow, AMarqueeSelectsWhatItTouchesAndWithControlOnlyWhatItHolds) {
+    const ktItemWeakRef a = Point(-2, 1);
+    const ktItemWeakRef b = Point(2, 1);
+    const ktItemWeakRef c = Point(0, -3);
+    const ktItemWeakRef ab = Segment(a, b);
+    // Around A and across AB, left of the vertical axis.
+    const wxPoint from = DeviceOf(-3, 2);
+    const wxPoint to = DeviceOf(-1, 0);
+    Press(from);
+    Move(from + wxPoint(5, 5));
+    Move(to);
+    auto mode = Select();
+    EXPECT_TRUE(mode->IsMarqueeActive());
+    EXPECT_TRUE(Selected(a));
+    EXPECT_TRUE(Selected(ab));
+    EXPECT_FALSE(Selected(b));
+    EXPECT_FALSE(Selected(c));
+
+    // Control during the marquee: only what lies inside.
+    Key(wxEVT_KEY_DOWN, WXK_CONTROL, kControl);
+    EXPECT_TRUE(Selected(a));
+    EXPECT_FALSE(Selected(ab));
+    Key(wxEVT_KEY_UP, WXK_CONTROL, kNoKeys);
+    EXPECT_TRUE(Selected(ab));
+
+    Release(to);
+    EXPECT_FALSE(mode->IsMarqueeActive());
+    EXPECT_EQ(SelectionCount(), 2);
+
+    // A new marquee starts a new selection: around everything.
+    const wxPoint wide = DeviceOf(-4, 4);
+    Press(wide);
+    Move(DeviceOf(4, -4));
+    Release(DeviceOf(4, -4));
+    EXPECT_EQ(SelectionCount(), 4);
+}
+
+TEST_F(SelectModeWindow, AMarqueeEndingOnASingleInfiniteLineGivesItsGrip) {
+    const ktItemWeakRef line = Line(0, 1, 0);
+    const wxPoint from = DeviceOf(-1, 1);
+    const wxPoint to = DeviceOf(1, -1);
+    Press(from);
+    Move(to);
+    EXPECT_TRUE(Selected(line));
+    EXPECT_EQ(Select()->GetLineGrip(), nullptr) << "grips only at the release";
+    Release(to);
+    ASSERT_NE(Select()->GetLineGrip(), nullptr);
+    EXPECT_EQ(Select()->GetLineGrip()->GetState(), ktDrawView::SelectMode::LineInfinite::kIdle);
+}
+
+// --- Dragging the selection -----------------------------------------------------------------------
+
+TEST_F(SelectModeWindow, DraggingAPointMovesItInOneDragStepThatUndoes) {
+    const ktItemWeakRef a = Point(0, 0);
+    const ktItemWeakRef b = Point(3, 0);
+    const double unit = PixelsPerUnit();
+    ASSERT_GT(unit, 10.0);
+    const std::size_t before = Entries();
+    const wxPoint at = DeviceOf(a);
+    Press(at);
+    Move(at + wxPoint(5, 0));
+    // The drag mode took over at the threshold, and the point was selected first.
+    EXPECT_EQ(view->GetModeId(), ktDrawView::kDragModeId);
+    EXPECT_TRUE(Selected(a));
+    EXPECT_TRUE(view->AreEnvelopesHiddenForDrag());
+    // Motion only notes the pointer; the move runs at idle time.
+    Move(at + wxPoint(20, 0));
+    Move(at + wxPoint(50, 0));
+    EXPECT_NEAR(WorldOf(a).x.GetValue(), 0.0, 1e-12);
+    Idle();
+    EXPECT_NEAR(WorldOf(a).x.GetValue(), 50.0 / unit, 1e-9);
+    // The status bar shows the dragged point.
+    EXPECT_EQ(frame->GetStatusBar()->GetStatusText(2), ktDrawView::FormatPointerPosition(WorldOf(a)));
+    Release(at + wxPoint(50, 0));
+    EXPECT_EQ(view->GetModeId(), ktDrawView::kSelectModeId);
+    EXPECT_FALSE(view->AreEnvelopesHiddenForDrag());
+    EXPECT_NEAR(WorldOf(b).x.GetValue(), 3.0, 1e-12);
+    EXPECT_EQ(Entries(), before + 1);
+    EXPECT_EQ(LastEntry(), wxS("Drag"));
+
+    ASSERT_TRUE(document.Undo());
+    std::vector<double> xs;
+    for (const auto& item : document.GetItemSet()->DrawOrder().Items())
+        if (dynamic_cast<const ktPoint*>(item.get())) xs.push_back(item->GetPositionOrOrigin().x.GetValue());
+    EXPECT_EQ(xs, (std::vector<double>{0.0, 3.0}));
+}
+
+TEST_F(SelectModeWindow, DraggingAnUnselectedItemFollowsTheClickRule) {
+    const ktItemWeakRef a = Point(0, 0);
+    const ktItemWeakRef b = Point(3, 0);
+    const struct {
+        int keys;
+        bool otherMoves;
+    } cases[] = {{kNoKeys, false}, {kShift, true}, {kControl, true}};
+    for (const auto& c : cases) {
+        Click(DeviceOf(b));
+        const double ay = WorldOf(a).y.GetValue();
+        const double by = WorldOf(b).y.GetValue();
+        const wxPoint at = DeviceOf(a);
+        Press(at, c.keys);
+        Move(at + wxPoint(0, 10), c.keys);
+        Idle();
+        Release(at + wxPoint(0, 10), c.keys);
+        EXPECT_TRUE(Selected(a)) << c.keys;
+        EXPECT_EQ(Selected(b), c.otherMoves) << c.keys;
+        EXPECT_LT(WorldOf(a).y.GetValue(), ay - 1e-6) << c.keys;
+        EXPECT_EQ(WorldOf(b).y.GetValue() < by - 1e-6, c.otherMoves) << c.keys;
+    }
+}
+
+TEST_F(SelectModeWindow, AReleaseBeforeTheFirstIdleStepMovesAndRecordsNothing) {
+    const ktItemWeakRef a = Point(0, 0);
+    const std::size_t before = Entries();
+    const wxPoint at = DeviceOf(a);
+    Press(at);
+    Move(at + wxPoint(30, 0));
+    EXPECT_EQ(view->GetModeId(), ktDrawView::kDragModeId);
+    Release(at + wxPoint(30, 0));
+    EXPECT_EQ(view->GetModeId(), ktDrawView::kSelectModeId);
+    EXPECT_EQ(WorldOf(a).x.GetValue(), 0.0);
+    EXPECT_EQ(Entries(), before);
+}
+
+TEST_F(SelectModeWindow, EscapeDuringADragEndsItAsAReleaseDoes) {
+    const ktItemWeakRef a = Point(0, 0);
+    const std::size_t before = Entries();
+    const wxPoint at = DeviceOf(a);
+    Press(at);
+    Move(at + wxPoint(40, 0));
+    Idle();
+    ASSERT_TRUE(view->AreEnvelopesHiddenForDrag());
+    Key(wxEVT_KEY_DOWN, WXK_ESCAPE);
+    EXPECT_EQ(view->GetModeId(), ktDrawView::kSelectModeId);
+    // Envelopes come back and the move made so far is one "Drag" step.
+    EXPECT_FALSE(view->AreEnvelopesHiddenForDrag());
+    EXPECT_EQ(Entries(), before + 1);
+    EXPECT_EQ(LastEntry(), wxS("Drag"));
+}
+
+TEST_F(SelectModeWindow, LeavingTheCanvasEndsTheDrag) {
+    const ktItemWeakRef a = Point(0, 0);
+    const wxPoint at = DeviceOf(a);
+    Press(at);
+    Move(at + wxPoint(10, 0));
+    Idle();
+    wxMouseEvent leave(wxEVT_LEAVE_WINDOW);
+    leave.m_leftDown = true;
+    Send(leave);
+    EXPECT_EQ(view->GetModeId(), ktDrawView::kSelectModeId);
+}
+
+// --- Nudging --------------------------------------------------------------------------------------
+
+TEST_F(SelectModeWindow, RepeatedArrowKeysNudgeTheSelectionInOneStep) {
+    const ktItemWeakRef a = Point(0, 0);
+    const double unit = PixelsPerUnit();
+    Click(DeviceOf(a));
+    const std::size_t before = Entries();
+    for (int i = 0; i < 3; ++i) Key(wxEVT_KEY_DOWN, WXK_RIGHT, kShift);
+    EXPECT_TRUE(Select()->HasOpenNudgeStep());
+    Key(wxEVT_KEY_UP, WXK_RIGHT, kShift);
+    EXPECT_FALSE(Select()->HasOpenNudgeStep());
+    EXPECT_NEAR(WorldOf(a).x.GetValue(), 15.0 / unit, 1e-9);
+    EXPECT_EQ(Entries(), before + 1);
+    EXPECT_EQ(LastEntry(), wxS("Drag Selection"));
+
+    // Control: 2 pixels, keypad up; plain: 1 pixel.
+    Key(wxEVT_KEY_DOWN, WXK_NUMPAD_UP, kControl);
+    Key(wxEVT_KEY_UP, WXK_NUMPAD_UP, kControl);
+    EXPECT_NEAR(WorldOf(a).y.GetValue(), 2.0 / unit, 1e-9);
+    Key(wxEVT_KEY_DOWN, WXK_LEFT);
+    Key(wxEVT_KEY_UP, WXK_LEFT);
+    EXPECT_NEAR(WorldOf(a).x.GetValue(), 14.0 / unit, 1e-9);
+    EXPECT_EQ(Entries(), before + 3);
+
+    // Nothing selected: nothing moves, nothing is recorded.
+    Click(DeviceOf(0, 4));
+    Key(wxEVT_KEY_DOWN, WXK_RIGHT);
+    Key(wxEVT_KEY_UP, WXK_RIGHT);
+    EXPECT_EQ(Entries(), before + 3);
+}
+
+// --- Editing ---------------------------------------------------------------------------------------
+
+TEST_F(SelectModeWindow, TypingALetterEditsTheSingleSelectedItemOnlyWithoutModifiers) {
+    const ktItemWeakRef a = Point(0, 0);
+    Click(DeviceOf(a));
+    Key(wxEVT_CHAR, 'x', kShift);
+    EXPECT_TRUE(view->edits.empty());
+    Key(wxEVT_CHAR, 'x');
+    ASSERT_EQ(view->edits.size(), 1u);
+    EXPECT_TRUE(SameItem(view->edits[0].item, a));
+    EXPECT_EQ(view->edits[0].character, wxChar('x'));
+}
+
+TEST_F(SelectModeWindow, ADoubleClickEditsAndWithControlToggles) {
+    const ktItemWeakRef a = Point(0, 0);
+    Mouse(wxEVT_LEFT_DCLICK, DeviceOf(a), true);
+    ASSERT_EQ(view->edits.size(), 1u);
+    EXPECT_TRUE(SameItem(view->edits[0].item, a));
+    Release(DeviceOf(a));
+
+    Mouse(wxEVT_LEFT_DCLICK, DeviceOf(a), true, kControl);
+    EXPECT_EQ(view->edits.size(), 1u);
+    EXPECT_TRUE(Selected(a));
+    Release(DeviceOf(a), kControl);
+
+    // An edit that does not start falls back to the click rule.
+    view->editsStart = false;
+    document.DeselectAll();
+    Mouse(wxEVT_LEFT_DCLICK, DeviceOf(a), true);
+    EXPECT_TRUE(Selected(a));
+}
+
+// --- Line grip ------------------------------------------------------------------------------------
+
+TEST_F(SelectModeWindow, TheLineGripSlidesTheLineFromItsAnchor) {
+    // y = 0.
+    const ktItemWeakRef line = Line(0, 1, 0);
+    const double unit = PixelsPerUnit();
+    const wxPoint on = DeviceOf(1, 0);
+    Click(on);
+    ASSERT_TRUE(Selected(line));
+    const auto grip = Select()->GetLineGrip();
+    ASSERT_NE(grip, nullptr);
+    EXPECT_NEAR(grip->GetAnchor().x.GetValue(), 1.0, 1e-9);
+    EXPECT_NEAR(grip->GetAnchor().y.GetValue(), 0.0, 1e-9);
+    const std::size_t before = Entries();
+
+    Press(on);
+    EXPECT_FALSE(grip->IsTurnIndicatorOn());
+    Move(on + wxPoint(0, -3));
+    EXPECT_EQ(grip->GetState(), ktDrawView::SelectMode::LineInfinite::kSliding);
+    Idle();  // the first step only takes the position
+    Move(on + wxPoint(0, -30));
+    Idle();
+    Release(on + wxPoint(0, -30));
+    const s_line moved = std::dynamic_pointer_cast<ktLine>(line.lock())->GetNumericLine();
+    EXPECT_NEAR(SignedDistance(s_point(HBReal(5.0), HBReal(27.0 / unit)), moved).GetValue(), 0.0, 1e-6);
+    EXPECT_NEAR(grip->GetAnchor().y.GetValue(), 27.0 / unit, 1e-6);
+    EXPECT_EQ(Entries(), before + 1);
+    EXPECT_EQ(LastEntry(), wxS("Drag Selection"));
+    EXPECT_EQ(view->GetModeId(), ktDrawView::kSelectModeId);
+}
+
+TEST_F(SelectModeWindow, TheLineGripTurnsTheLineAboutItsAnchor) {
+    const ktItemWeakRef line = Line(0, 1, 0);
+    const double unit = PixelsPerUnit();
+    Click(DeviceOf(0, 0));
+    const auto grip = Select()->GetLineGrip();
+    ASSERT_NE(grip, nullptr);
+
+    // Pressing on the line away from the anchor shows the turn indicator.
+    const wxPoint away = DeviceOf(2, 0);
+    Press(away);
+    EXPECT_TRUE(grip->IsNearLine());
+    EXPECT_TRUE(grip->IsTurnIndicatorOn());
+    Move(away + wxPoint(0, -3));
+    EXPECT_EQ(grip->GetState(), ktDrawView::SelectMode::LineInfinite::kTurning);
+    Idle();
+    const wxPoint target = DeviceOf(2, 2);
+    Move(target);
+    Idle();
+    Release(target);
+    const s_line turned = std::dynamic_pointer_cast<ktLine>(line.lock())->GetNumericLine();
+    EXPECT_NEAR(SignedDistance(s_point(HBReal(0.0), HBReal(0.0)), turned).GetValue(), 0.0, 1e-6);
+    EXPECT_NEAR(SignedDistance(s_point(HBReal(2.0), HBReal(2.0)), turned).GetValue(), 0.0, 2.0 / unit);
+    EXPECT_FALSE(grip->IsTurnIndicatorOn());
+    EXPECT_EQ(LastEntry(), wxS("Drag Selection"));
+
+    // 30 pixels off the line the grip takes nothing: the press is the select mode's.
+    const wxPoint far = DeviceOf(0, 0) + wxPoint(-30, -30);
+    Press(far);
+    EXPECT_FALSE(grip->IsNearLine());
+    EXPECT_FALSE(grip->IsTurnIndicatorOn());
+    Release(far);
+    EXPECT_FALSE(Selected(line));
+    EXPECT_EQ(Select()->GetLineGrip(), nullptr);
+}
+
+TEST_F(SelectModeWindow, AClickOnAnotherInfiniteLineReplacesTheGrip) {
+    const ktItemWeakRef first = Line(0, 1, 0);
+    const ktItemWeakRef second = Line(1, 0, -3);
+    Click(DeviceOf(-2, 0));
+    const auto grip = Select()->GetLineGrip();
+    ASSERT_NE(grip, nullptr);
+    Click(DeviceOf(3, 2));
+    ASSERT_NE(Select()->GetLineGrip(), nullptr);
+    EXPECT_NE(Select()->GetLineGrip(), grip);
+    EXPECT_TRUE(SameItem(Select()->GetLineGrip()->GetItem(), second));
+    (void)first;
+}
+
+// --- Function grip ----------------------------------------------------------------------------------
+
+// The graph of y = a x + b, whose parameters a and b start at 1, as the single selection.
+class SelectModeFunctionGrip : public SelectModeWindow {
+protected:
+    void SetUp() override {
+        SelectModeWindow::SetUp();
+        // The function graph has no file element yet: snapshots in the test format.
+        document.SetDocIO(std::make_shared<doc_test::TestPointFormat>());
+        // A first step, so that each drag shows as one more entry.
+        Point(5, -5);
+        const SymScalar x(L"x", HBReal(0.0));
+        const SymScalar expression = SymScalar(L"a", HBReal(0.0)) * x + SymScalar(L"b", HBReal(0.0));
+        curve = document.GetEngine()->AddFunction(expression, x);
+        graph = std::make_shared<selection_test::TestObjectItem>(selection_test::kCurveCategory, curve, L"function");
+        document.GetItemSet()->Insert(graph);
+        document.SolveAndRefresh(true);
+        graph->SetSelected(true);
+        document.MarkSelectionOutOfDate();
+        const wxPoint click = DeviceOf(0, 1);
+        Select()->RefreshSelectionAids(&document, &click, true);
+    }
+    // The graph's point nearest to the world point.
+    s_point Foot(double x, double y) {
+        return dynamic_cast<const gcurve*>(curve.get())->nearest_point(s_point{HBReal(x), HBReal(y)});
+    }
+    // How far the graph passes from the world point.
+    double Miss(double x, double y) {
+        const s_point nearest = Foot(x, y);
+        return std::hypot(nearest.x.GetValue() - x, nearest.y.GetValue() - y);
+    }
+    // Presses on the graph at x, drags to (x, y) and releases.
+    void Pull(double x, double y) {
+        const wxPoint on = DeviceOf(x, x + 1);
+        const wxPoint to = DeviceOf(x, y);
+        Press(on);
+        Move(on + wxPoint(0, -4));
+        Idle();
+        Move(to);
+        Idle();
+        // Function graphs have no image yet, so a release cannot pick the graph: with
+        // Shift the select mode keeps the selection, and the grip with it.
+        Release(to, kShift);
+    }
+
+    HBGObject curve;
+    std::shared_ptr<selection_test::TestObjectItem> graph;
+};
+
+TEST_F(SelectModeFunctionGrip, PullingTheGraphMakesOneHandlePerParameterAndPassesThroughThePointer) {
+    const auto grip = Select()->GetFunctionGrip();
+    ASSERT_NE(grip, nullptr);
+    EXPECT_EQ(Select()->GetLineGrip(), nullptr);
+    EXPECT_NEAR(grip->GetAnchor().y.GetValue(), 1.0, 0.05);
+    EXPECT_TRUE(grip->IsOnCurve(Transform(), s_point(HBReal(0.0), HBReal(1.0))));
+    EXPECT_FALSE(grip->IsOnCurve(Transform(), s_point(HBReal(0.0), HBReal(3.0))));
+    const std::size_t before = Entries();
+
+    Pull(1.0, 3.0);
+    ASSERT_EQ(grip->GetHandles().size(), 1u);
+    EXPECT_LT(Miss(1.0, 3.0), 0.05);
+    EXPECT_EQ(Entries(), before + 1);
+    EXPECT_EQ(LastEntry(), wxS("Drag Selection"));
+
+    // A second pull elsewhere binds the other parameter.
+    const s_point foot = Foot(-2.0, 0.0);
+    const wxPoint on2 = Transform().WorldToDevicePoint(foot);
+    Press(on2);
+    Move(on2 + wxPoint(0, -4));
+    Idle();
+    Move(DeviceOf(foot.x.GetValue(), foot.y.GetValue() + 1.0));
+    Idle();
+    Release(DeviceOf(foot.x.GetValue(), foot.y.GetValue() + 1.0), kShift);
+    ASSERT_EQ(grip->GetHandles().size(), 2u);
+    EXPECT_FALSE(grip->GetHandles()[0].parameter.ToText() == grip->GetHandles()[1].parameter.ToText());
+    EXPECT_LT(Miss(foot.x.GetValue(), foot.y.GetValue() + 1.0), 0.05);
+
+    // No parameter is left: a third pull adds no handle.
+    const s_point at3 = Foot(3.0, 0.0);
+    const wxPoint on3 = Transform().WorldToDevicePoint(at3);
+    Press(on3);
+    Move(on3 + wxPoint(0, -10));
+    Idle();
+    Release(on3 + wxPoint(0, -10), kShift);
+    EXPECT_EQ(grip->GetHandles().size(), 2u);
+}
+
+}  // namespace test_select_mode_window
+}  // namespace qb

@@ -1,0 +1,91 @@
+#include "ui/modes/system_variable_handler.h"
+
+#include <wx/string.h>
+
+#include "doc/items/circle.h"
+#include "doc/items/item.h"
+#include "doc/model/doc.h"
+#include "engine/graph/gobject.h"
+#include "engine/graph/graph_type_codes.h"
+#include "ui/draw/dv_dc.h"
+#include "ui/draw/view_transform.h"
+#include "ui/drawview/draw_view.h"
+
+namespace qb {
+
+namespace {
+
+// Where a variable's name is written: the middle of what it measures.
+s_point SystemVariablePlace(const ktSystemVariableHandler::DisplayItem& item) {
+    if (!item.second) {
+        if (item.first && item.first->type_code() == gtype::kPoint) return GetPointPosition(item.first);
+        return ktCircle(item.first).GetCenterPosition();
+    }
+    const s_point a = GetPointPosition(item.first);
+    const s_point b = GetPointPosition(item.second);
+    return s_point(HBReal(0.5) * (a + b));
+}
+
+wxString SystemVariableText(const ktSystemVariableHandler::DisplayItem& item) {
+    if (item.coordinates) {
+        return wxString(L"(") + wxString(item.coordinates->X().ToText()) + L", " +
+               wxString(item.coordinates->Y().ToText()) + L")";
+    }
+    return wxString(item.variable.ToText());
+}
+
+}  // namespace
+
+void ktSystemVariableHandler::Clear() {
+    items_.clear();
+    SetWatched(OrderedSymScalarList());
+}
+
+void ktSystemVariableHandler::SetVariables(SymScalar expression) {
+    OrderedSymScalarList variables;
+    expression.VarList(variables);
+    SetWatched(variables);
+}
+
+bool ktSystemVariableHandler::CanReport() const { return view_ && view_->GetDoc(); }
+
+void ktSystemVariableHandler::Add(const wchar_t* category, DisplayItem item) {
+    if (!CanReport()) return;
+    items_[category].push_back(std::move(item));
+}
+
+void ktSystemVariableHandler::AddDistance(const HBGObject& a, const HBGObject& b, const SymScalar& value) {
+    Add(L"distance", {value, a, b, std::nullopt});
+}
+
+void ktSystemVariableHandler::AddDirectionBetweenPoints(const HBGObject& a, const HBGObject& b,
+                                                        const SymScalar& value) {
+    if (!a || !b || a->type_code() != gtype::kPoint || b->type_code() != gtype::kPoint) return;
+    Add(L"angle", {value, a, b, std::nullopt});
+}
+
+void ktSystemVariableHandler::AddRadius(const HBGObject& circle, const SymScalar& value) {
+    Add(L"radius", {value, circle, HBGObject(), std::nullopt});
+}
+
+void ktSystemVariableHandler::AddCoordinates(const HBGObject& point, const SymVector& position) {
+    Add(L"coordinate", {position.X(), point, HBGObject(), position});
+}
+
+void ktSystemVariableHandler::AddAnimation(const HBGObject& a, const HBGObject& b, const SymScalar& value) {
+    Add(L"point_proportional", {value, a, b, std::nullopt});
+}
+
+bool ktSystemVariableHandler::Draw(dvDC& dc, const ViewTransform& transform) const {
+    bool drawn = false;
+    for (const auto& [category, items] : items_) {
+        for (const DisplayItem& item : items) {
+            const wxPoint at = transform.WorldToDevicePoint(SystemVariablePlace(item));
+            dc.DrawText(SystemVariableText(item), at.x + 4, at.y + 4);
+            drawn = true;
+        }
+    }
+    return drawn;
+}
+
+}  // namespace qb

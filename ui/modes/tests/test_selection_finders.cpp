@@ -1,0 +1,142 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <list>
+#include <string>
+#include <vector>
+
+#include "doc/items/line_items.h"
+#include "doc/items/point.h"
+#include "doc/model/doc.h"
+#include "doc/model/results/tests/results_test_support.h"
+#include "engine/constraint/constraint_engine.h"
+#include "ui/drawview/draw_view.h"
+#include "ui/modes/selection_finders.h"
+#include "ui/modes/system_variable_handler.h"
+
+namespace qb {
+namespace test_selection_finders {
+
+class SelectionParentFinder : public ::testing::Test {
+protected:
+    void TearDown() override { DestroyDefaultDisplayProperties(); }
+
+    ktItemWeakRef Point(double x, double y) { return document.AddPoint(s_point(HBReal(x), HBReal(y)), HBReal(0.0)); }
+    ktItemWeakList ParentsOf(const ktItemWeakRef& item) {
+        SecondarySelectionParentFinder finder(&document, item);
+        document.VisitItems(finder, false);
+        return finder.GetResult();
+    }
+    static bool Holds(const ktItemWeakList& list, const ktItemWeakRef& item) {
+        return std::any_of(list.begin(), list.end(), [&](const ktItemWeakRef& entry) { return SameItem(entry, item); });
+    }
+
+    results_test_support::ResultsEnvironment environment;
+    ktDoc document;
+};
+
+TEST_F(SelectionParentFinder, AFreePointHasNoParents) {
+    const ktItemWeakRef a = Point(0, 0);
+    EXPECT_TRUE(ParentsOf(a).empty());
+}
+
+TEST_F(SelectionParentFinder, APointsLabelHasThePoint) {
+    const ktItemWeakRef a = Point(0, 0);
+    const ktItemWeakRef label = document.FindLabelForPoint(a);
+    ASSERT_FALSE(label.expired());
+    const ktItemWeakList parents = ParentsOf(label);
+    ASSERT_EQ(parents.size(), 1u);
+    EXPECT_TRUE(SameItem(parents.front(), a));
+}
+
+TEST_F(SelectionParentFinder, ATrianglesPerimeterHasItsVerticesAndTheSidesBetweenThem) {
+    const ktItemWeakRef a = Point(0, 0);
+    const ktItemWeakRef b = Point(3, 0);
+    const ktItemWeakRef c = Point(3, 4);
+    const ktItemWeakRef outside = Point(8, 8);
+    // Sides drawn on their own, and one segment to a point outside the triangle.
+    const ktItemWeakRef ab = document.AddLineSegment(a, b);
+    const ktItemWeakRef bc = document.AddLineSegment(b, c);
+    const ktItemWeakRef ca = document.AddLineSegment(c, a);
+    const ktItemWeakRef away = document.AddLineSegment(c, outside);
+    std::list<HBGObject> corners;
+    for (const ktItemWeakRef& corner : {a, b, c}) corners.push_back(document.GetEngineObject(corner));
+    const ktItemWeakRef triangle = document.AddPolygon(corners, {});
+    const ktItemWeakRef perimeter = document.AddPerimeterMeasure(triangle, 1, nullptr, nullptr, false);
+    ASSERT_FALSE(perimeter.expired());
+
+    const ktItemWeakList parents = ParentsOf(perimeter);
+    EXPECT_EQ(parents.size(), 6u);
+    for (const ktItemWeakRef& expected : {a, b, c, ab, bc, ca}) EXPECT_TRUE(Holds(parents, expected));
+    EXPECT_FALSE(Holds(parents, away));
+    EXPECT_FALSE(Holds(parents, outside));
+}
+
+TEST_F(SelectionParentFinder, APerimeterOfACircleHighlightsNothing) {
+    const ktItemWeakRef centre = Point(0, 0);
+    const ktItemWeakRef through = Point(1, 0);
+    const ktItemWeakRef circle = document.AddCircle(centre, through);
+    const ktItemWeakRef perimeter = document.AddPerimeterMeasure(circle, 1, nullptr, nullptr, false);
+    ASSERT_FALSE(perimeter.expired());
+    EXPECT_TRUE(ParentsOf(perimeter).empty());
+}
+
+TEST_F(SelectionParentFinder, TheSegmentFinderWantsBothEnds) {
+    const ktItemWeakRef a = Point(0, 0);
+    const ktItemWeakRef b = Point(1, 0);
+    const ktItemWeakRef c = Point(2, 0);
+    const ktItemWeakRef ab = document.AddLineSegment(a, b);
+    document.AddLineSegment(b, c);
+    SegmentFinder finder({document.GetEngineObject(a).get(), document.GetEngineObject(b).get()});
+    document.VisitItems(finder, false);
+    ASSERT_EQ(finder.GetResult().size(), 1u);
+    EXPECT_TRUE(SameItem(finder.GetResult().front(), ab));
+}
+
+// --- System variables ---------------------------------------------------------------------
+
+class SelectSystemVariables : public ::testing::Test {
+protected:
+    void TearDown() override { DestroyDefaultDisplayProperties(); }
+    static SymScalar Variable(const wchar_t* name) { return SymScalar(name, HBReal(1.0)); }
+
+    results_test_support::ResultsEnvironment environment;
+};
+
+TEST_F(SelectSystemVariables, SettingTheVariablesTwiceKeepsOnlyTheSecondExpressions) {
+    ktSystemVariableHandler handler;
+    handler.SetVariables(Variable(L"d0") + Variable(L"d1"));
+    handler.SetVariables(Variable(L"r0") * Variable(L"d1"));
+    EXPECT_TRUE(handler.Accepts(Variable(L"r0")));
+    EXPECT_TRUE(handler.Accepts(Variable(L"d1")));
+    EXPECT_FALSE(handler.Accepts(Variable(L"d0")));
+    // An expression counts when it shares a variable.
+    EXPECT_TRUE(handler.Accepts(Variable(L"r0") + SymScalar(2)));
+}
+
+TEST_F(SelectSystemVariables, ReportsNeedAViewWithADocumentAndClearForgetsThem) {
+    ktDoc document;
+    const ktItemWeakRef a = document.AddPoint(s_point(HBReal(0.0), HBReal(0.0)), HBReal(0.0));
+    const ktItemWeakRef b = document.AddPoint(s_point(HBReal(3.0), HBReal(4.0)), HBReal(0.0));
+    const HBGObject pa = document.GetEngineObject(a);
+    const HBGObject pb = document.GetEngineObject(b);
+
+    ktSystemVariableHandler alone;
+    alone.AddDistance(pa, pb, Variable(L"d0"));
+    EXPECT_TRUE(alone.GetDisplayItems().empty());
+
+    ktDrawView view;
+    view.SetDocument(&document);
+    ktSystemVariableHandler handler(&view);
+    handler.AddDistance(pa, pb, Variable(L"d0"));
+    handler.AddDirectionBetweenPoints(pa, pb, Variable(L"t0"));
+    ASSERT_EQ(handler.GetDisplayItems().count(L"distance"), 1u);
+    ASSERT_EQ(handler.GetDisplayItems().count(L"angle"), 1u);
+    handler.Clear();
+    EXPECT_TRUE(handler.GetDisplayItems().empty());
+    EXPECT_FALSE(handler.Accepts(Variable(L"d0")));
+    view.SetDocument(nullptr);
+}
+
+}  // namespace test_selection_finders
+}  // namespace qb
