@@ -42,14 +42,14 @@ wxImage LoadFileSystemImage(const wxString& location, wxBitmapType type, int ind
     return image;
 }
 
-wxImage LoadResourceImage(const wxString& name) {
+wxImage LoadViewResourceImage(const wxString& name) {
     return LoadFileSystemImage(GetViewServices().GetResourcePath(name), wxBITMAP_TYPE_ANY, -1);
 }
 
 wxBitmap GetItemIcon(const ktItem* item) {
     const wxString name = GetItemIconName(item);
     if (name.empty()) return wxBitmap();
-    const wxImage image = LoadResourceImage(name);
+    const wxImage image = LoadViewResourceImage(name);
     if (!image.IsOk()) return wxBitmap();
     return wxBitmap(image, wxBITMAP_SCREEN_DEPTH);
 }

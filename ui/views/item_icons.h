@@ -33,6 +33,6 @@ wxBitmap GetItemIcon(const ktItem* item);
 // image when the location cannot be opened or holds no picture of the type.
 wxImage LoadFileSystemImage(const wxString& location, wxBitmapType type, int index);
 // The named resource as an image, at the location the view services give.
-wxImage LoadResourceImage(const wxString& name);
+wxImage LoadViewResourceImage(const wxString& name);
 
 }  // namespace qb

@@ -115,7 +115,7 @@ TEST_F(IconsAndBoxesTest, MeasuresShowTheIconOfTheirValueMode) {
     ASSERT_TRUE(realIcon.IsOk());
     EXPECT_EQ(realIcon.GetSize(), wxSize(16, 8));
     EXPECT_FALSE(GetItemIcon(symbolic.first.lock().get()).IsOk()) << "a point has no icon";
-    EXPECT_EQ(LoadResourceImage(wxS("art_annotation.png")).GetSize(), wxSize(12, 10));
+    EXPECT_EQ(LoadViewResourceImage(wxS("art_annotation.png")).GetSize(), wxSize(12, 10));
 }
 
 TEST_F(IconsAndBoxesTest, IconsArePlacedJustRightOfTheValue) {
