@@ -93,8 +93,18 @@ void ktApp::ArmAutomation() {
     wxTheApp->Bind(wxEVT_IDLE, &OnFirstIdle);
 }
 
+// A failed check of the toolkit goes to the error output: a box that nobody answers would
+// stop a program that runs unattended (scripts, tests).
+void ReportToolkitAssert(const wxString& file, int line, const wxString& function, const wxString& condition,
+                         const wxString& message) {
+    std::fprintf(stderr, "quillaby: toolkit check failed: %s (%s) in %s at %s:%d\n",
+                 static_cast<const char*>(condition.utf8_str()), static_cast<const char*>(message.utf8_str()),
+                 static_cast<const char*>(function.utf8_str()), static_cast<const char*>(file.utf8_str()), line);
+}
+
 bool ktApp::OnInit() {
     ProgramStartTime();
+    wxSetAssertHandler(ReportToolkitAssert);
     // The command line is the shell's: the toolkit's own parser would refuse file names
     // with its usage text.
     std::vector<wxString> arguments;

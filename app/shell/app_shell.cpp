@@ -5,7 +5,6 @@
 #include <wx/app.h>
 #include <wx/config.h>
 #include <wx/filename.h>
-#include <wx/fs_arc.h>
 #include <wx/image.h>
 #include <wx/menu.h>
 #include <wx/settings.h>
@@ -66,9 +65,6 @@ bool ktAppShell::Start(const std::vector<wxString>& arguments, const wxString& s
 
     SetUpLanguages();
 
-    wxFileSystem::AddHandler(new wxArchiveFSHandler);
-    wxInitAllImageHandlers();
-
     InstallDocumentFileFormat();
     InstallViewServices(std::make_shared<ktAppViewServices>());
 
@@ -113,7 +109,9 @@ bool ktAppShell::LoadResources() {
         startError_ = OpenResourceArchive(archive);
         return startError_.empty();
     }
-    // The layouts file by file from the resource folder.
+    // The layouts file by file from the resource folder (the archive loader installs the
+    // picture handlers itself).
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxInitAllImageHandlers();
     wxXmlResourceEx* resources = wxXmlResourceEx::Get();
     const wxString folder = ktAppPaths::GetDataDir() + kResourceFolder;
     wxString found = wxFindFirstFile(folder + wxS("/*.xrc"), wxFILE);
