@@ -171,7 +171,6 @@ void ktAppShell::FillMenus() {
             history.Load(*config);
             config->SetPath(wxS("/"));
         }
-        if (menu) history.AddFilesToMenu(menu);
     }
     if (wxMenuItem* languages = bar->FindItem(wxXmlResource::GetXRCID("LANGUAGE_MENU"))) {
         if (wxMenu* submenu = languages->GetSubMenu())
