@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <exception>
 
 #include <wx/dcmemory.h>
 #include <wx/dcscreen.h>
@@ -127,6 +128,26 @@ int ktApp::OnExit() {
     shell_.reset();
     return wxApp::OnExit();
 }
+
+namespace {
+// Prints the error being handled (inside a catch block).
+void ReportCurrentException() {
+    try {
+        throw;
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "quillaby: stopped by an internal error: %s\n", error.what());
+    } catch (...) {
+        std::fprintf(stderr, "quillaby: stopped by an internal error\n");
+    }
+}
+}  // namespace
+
+bool ktApp::OnExceptionInMainLoop() {
+    ReportCurrentException();
+    return false;
+}
+
+void ktApp::OnUnhandledException() { ReportCurrentException(); }
 
 wxMenu* ktApp::GetEditMenu() const {
     if (!g_mainFrame || !g_mainFrame->GetMenuBar()) return nullptr;

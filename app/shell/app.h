@@ -16,6 +16,10 @@ class ktApp : public wxApp {
 public:
     bool OnInit() override;
     int OnExit() override;
+    // An error that escaped an event handler ends the program with its message on the
+    // error output rather than the toolkit's "unknown exception".
+    bool OnExceptionInMainLoop() override;
+    void OnUnhandledException() override;
 
     ktAppShell& GetShell() { return *shell_; }
     // The menu of the main frame that holds the Undo command; null without one.
