@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -17,6 +18,7 @@
 #include <wx/aui/auibook.h>
 #include <wx/choice.h>
 #include <wx/fileconf.h>
+#include <wx/ffile.h>
 #include <wx/menu.h>
 #include <wx/statusbr.h>
 #include <wx/utils.h>
@@ -361,6 +363,48 @@ TEST_F(MainFrameTest, ANotebookTabsCloseButtonClosesItsDocument) {
     EXPECT_EQ(notebook->GetPageCount(), 1u);
     ASSERT_EQ(manager->GetDocumentCount(), 1u);
     EXPECT_NE(manager->GetDocuments()[0], second);
+}
+
+// A language whose two catalogues are installed is offered, and the stored one is used:
+// its menu item is checked, the texts are translated, and numbers keep the decimal point.
+TEST_F(MainFrameTest, AnInstalledLanguageIsListedCheckedAndUsed) {
+    wxString dataDir;
+    wxGetEnv(wxS("QB_DATA_DIR"), &dataDir);
+    const fs::path data = folder / "data";
+    fs::create_directories(data / "locale" / "de");
+    fs::create_directories(data / "locale" / "xx");
+    fs::copy_file(std::string(QB_TEST_RES_ZIP), data / "res.zip");
+    const fs::path po = folder / "de.po";
+    {
+        wxFFile file(wxString(po.wstring()), wxS("w"));
+        file.Write(wxS("msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=UTF-8\\n\"\n\n"
+                       "msgid \"Degrees\"\nmsgstr \"Grad\"\n"));
+    }
+    for (const char* language : {"de", "xx"}) {
+        for (const char* catalog : {"TK.mo", "wx.mo"}) {
+            const std::string command = "msgfmt -o '" + (data / "locale" / language / catalog).string() + "' '" +
+                                        po.string() + "'";
+            ASSERT_EQ(std::system(command.c_str()), 0);
+        }
+    }
+    {
+        fs::create_directories(folder / "config" / "quillaby");
+        wxFFile config(wxString((folder / "config" / "quillaby" / "quillaby.conf").wstring()), wxS("w"));
+        config.Write(wxString::Format(wxS("Locale=%d\n"), static_cast<int>(wxLANGUAGE_GERMAN)));
+    }
+    wxSetEnv(wxS("QB_DATA_DIR"), wxString(data.wstring()));
+    ktFrame* frame = Start();
+    wxSetEnv(wxS("QB_DATA_DIR"), dataDir);
+    ASSERT_NE(frame, nullptr);
+    wxMenu* languages = frame->GetMenuBar()->FindItem(CommandId("LANGUAGE_MENU"))->GetSubMenu();
+    ASSERT_EQ(languages->GetMenuItemCount(), 2u);
+    EXPECT_EQ(languages->FindItemByPosition(0)->GetItemLabelText(), wxS("English"));
+    EXPECT_EQ(languages->FindItemByPosition(0)->GetId(), CommandId("LANGUAGE_01"));
+    EXPECT_EQ(languages->FindItemByPosition(1)->GetItemLabelText(), wxS("German"));
+    EXPECT_EQ(languages->FindItemByPosition(1)->GetId(), CommandId("LANGUAGE_02"));
+    EXPECT_TRUE(languages->FindItemByPosition(1)->IsChecked());
+    EXPECT_EQ(frame->GetAngleChoice()->GetString(0), wxS("Grad"));
+    EXPECT_EQ(wxString::Format(wxS("%.1f"), 2.5), wxS("2.5"));
 }
 
 }  // namespace test_main_frame
