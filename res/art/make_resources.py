@@ -138,6 +138,26 @@ def polygon(c):
         c.disc(x, y, 2, BLUE)
 
 
+def vector(c):
+    c.line(5, 19, 18, 6, INK, 1.6)
+    c.line(18, 6, 12, 7, INK, 1.6)
+    c.line(18, 6, 17, 12, INK, 1.6)
+    c.disc(5, 19, 2.5, BLUE)
+
+
+def annotation(c):
+    shape_sigma(c, 4, 6, BLUE)
+    c.line(15, 9, 21, 9, INK)
+    c.line(15, 13, 21, 13, INK)
+
+
+def ellipse(c):
+    for i in range(64):
+        a0, a1 = 2 * math.pi * i / 64, 2 * math.pi * (i + 1) / 64
+        c.line(12 + 10 * math.cos(a0), 12 + 6 * math.sin(a0),
+               12 + 10 * math.cos(a1), 12 + 6 * math.sin(a1), INK, 1.4)
+
+
 def close_cross(c):
     c.line(7, 7, 17, 17, INK, 2)
     c.line(17, 7, 7, 17, INK, 2)
@@ -330,7 +350,8 @@ def pictures():
     tools = {
         "edit_select": select_arrow, "draw_point": point, "draw_segment": segment,
         "draw_line": infinite_line, "draw_circle": circle, "draw_arc": arc,
-        "draw_polygon": polygon,
+        "draw_polygon": polygon, "draw_vector": vector, "draw_annotation": annotation,
+        "draw_ellipse": ellipse,
     }
     out = {}
     for name, draw in tools.items():
@@ -344,6 +365,7 @@ def pictures():
                        "edit_undo": undo}.items():
         out["images/%s.png" % name] = tool(draw)
     out["images/about.png"] = about_picture()
+    out["images/app_icon.png"] = about_picture()
     out["cursors/pen.png"] = pen_cursor()
     out["cursors/cross.png"] = cross_cursor()
     for name, (hot_x, hot_y, glyph) in MODE_CURSORS.items():

@@ -1,0 +1,39 @@
+#pragma once
+
+// ktApp: the toolkit's application object of the program. Start-up and shut-down are the
+// shell's (app_shell.h); the application passes it the command line and the folder the
+// program was started in, and releases it when the toolkit's event loop has ended.
+
+#include <memory>
+
+#include <wx/app.h>
+
+#include "app/shell/app_shell.h"
+
+namespace qb {
+
+class ktApp : public wxApp {
+public:
+    bool OnInit() override;
+    int OnExit() override;
+    // An error that escaped an event handler ends the program with its message on the
+    // error output rather than the toolkit's "unknown exception".
+    bool OnExceptionInMainLoop() override;
+    void OnUnhandledException() override;
+
+    ktAppShell& GetShell() { return *shell_; }
+    // The menu of the main frame that holds the Undo command; null without one.
+    wxMenu* GetEditMenu() const;
+
+    // With QB_SCREENSHOT=<file.png> set, the program saves a picture of its frame after the
+    // first paint and closes; with QB_STARTUP_PROBE set, it prints the time from its start
+    // to the first painted frame and closes. Scripts and the start-up probe use them.
+    static void ArmAutomation();
+
+private:
+    std::unique_ptr<ktAppShell> shell_;
+};
+
+}  // namespace qb
+
+wxDECLARE_APP(qb::ktApp);

@@ -1,0 +1,219 @@
+#include "app/shell/app_shell.h"
+
+#include <clocale>
+
+#include <wx/app.h>
+#include <wx/config.h>
+#include <wx/filename.h>
+#include <wx/image.h>
+#include <wx/menu.h>
+#include <wx/settings.h>
+#include <wx/xrc/xmlres.h>
+
+#include "app/shell/app_constants.h"
+#include "app/shell/app_globals.h"
+#include "app/shell/app_paths.h"
+#include "app/shell/app_view_services.h"
+#include "app/shell/doc_manager.h"
+#include "app/shell/frame.h"
+#include "app/shell/menu_tools.h"
+#include "doc/file/doc_file_io.h"
+#include "doc/items/angle_mode.h"
+#include "doc/items/config_ex.h"
+#include "doc/items/display_defaults_config.h"
+#include "doc/items/display_properties.h"
+#include "doc/model/results/background_evaluate_cancel.h"
+#include "ui/drawview/cursor_table.h"
+#include "ui/drawview/draw_view.h"
+#include "ui/views/view_services.h"
+#include "ui/widgets/locale_ex.h"
+#include "ui/widgets/resource_archive.h"
+#include "ui/widgets/xml_resource_ex.h"
+
+namespace qb {
+
+ktAppShell::ktAppShell() : locale_(std::make_unique<wxLocaleEx>()) { ktAppPaths::ResetProgramDir(); }
+
+ktAppShell::~ktAppShell() { Stop(); }
+
+ktFrame* ktAppShell::GetFrame() const { return g_mainFrame; }
+
+bool ktAppShell::Start(const std::vector<wxString>& arguments, const wxString& startDir) {
+    started_ = true;
+    CreateConfiguration();
+
+    // The command line. A line that does not parse leaves the defaults.
+    options_ = ParseCommandLine(arguments, startDir);
+    if (!options_.parsed) wxLogMessage(wxS("%s"), options_.usage);
+    g_useCurrentDir = options_.useCurrentDir;
+    ktAppPaths::ResetProgramDir();
+    // The archive when there is one, else the resource folder.
+    const bool archiveExists = wxFileName::FileExists(ktAppPaths::GetDataDir() + kResourceArchive);
+    ktAppPaths::SetResourcesFromArchive(archiveExists && !options_.resourcesFromFolder);
+    g_zoomScalesGeometry = options_.zoomView ? 0 : 1;
+    g_forceDisplayProperties = options_.forceDisplayProperties;
+    ktDrawView::SetDefaultZoomTarget(g_zoomScalesGeometry);
+    ktDocFileIO::SetPlainSaveAllowed(options_.xmlEnabled);
+    ktDocFileIO::SetConvertOnLoad(options_.convertOnLoad);
+    if (wxTheApp) wxTheApp->SetAppName(wxS("Quillaby"));
+
+    ktBackgroundEvaluateCancel::Install();
+
+    docManager_ = std::make_unique<wxDocManagerEx>();
+    docManager_->RegisterStandardTemplates(options_.xmlEnabled);
+    docManager_->SetViewFactory([] { return std::make_unique<ktDrawView>(); });
+
+    SetUpLanguages();
+
+    InstallDocumentFileFormat();
+    InstallViewServices(std::make_shared<ktAppViewServices>());
+
+    ktDisplayProperties::InitFactoryDefaults();
+    LoadDefaultDisplayProperties();
+    if (wxConfigBase* config = wxConfigEx::Get(false)) {
+        config->SetPath(wxS("/"));
+        const wxString angle = config->Read(kFrameAngleModeKey, wxString());
+        if (angle == wxS("DEGREES")) SetAngleModeDefault(kDegreesAngleMode);
+        else if (angle == wxS("RADIANS")) SetAngleModeDefault(kRadiansAngleMode);
+    }
+
+    if (!LoadResources()) return false;
+    ktCursorTable::Get();
+
+    CreateFrame();
+    OpenDocuments();
+    return true;
+}
+
+void ktAppShell::CreateConfiguration() {
+    // The user's file in the XDG configuration folder, the machine-wide one as fallback.
+    delete wxConfigEx::Set(wxConfigEx::CreateForUser(wxS("Quillaby"), kVendorName));
+}
+
+void ktAppShell::SetUpLanguages() {
+    locale_->ScanLanguages(ktAppPaths::GetDataDir() + kLocaleFolder);
+    language_ = wxLANGUAGE_ENGLISH;
+    if (wxConfigBase* config = wxConfigEx::Get(false)) {
+        config->SetPath(wxS("/"));
+        language_ = static_cast<int>(config->ReadLong(kLanguageKey, wxLANGUAGE_ENGLISH));
+    }
+    if (language_ != wxLANGUAGE_ENGLISH) locale_->UseCatalogs(language_);
+    // Numbers are written and read with a decimal point in every language.
+    std::setlocale(LC_NUMERIC, "C");
+    ktDrawView::SetAvailableLanguages(LanguagesByDescription(locale_->AvailableLanguages()));
+}
+
+bool ktAppShell::LoadResources() {
+    if (ktAppPaths::GetResourcesFromArchive()) {
+        const wxString archive = ktAppPaths::GetDataDir() + kResourceArchive;
+        startError_ = OpenResourceArchive(archive);
+        return startError_.empty();
+    }
+    // The layouts file by file from the resource folder (the archive loader installs the
+    // picture handlers itself).
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxInitAllImageHandlers();
+    wxXmlResourceEx* resources = wxXmlResourceEx::Get();
+    const wxString folder = ktAppPaths::GetDataDir() + kResourceFolder;
+    wxString found = wxFindFirstFile(folder + wxS("/*.xrc"), wxFILE);
+    int loaded = 0;
+    while (!found.empty()) {
+        if (resources->LoadFile(wxFileName(found))) ++loaded;
+        found = wxFindNextFile();
+    }
+    if (loaded == 0) {
+        startError_ = wxString::Format(_("No window layouts were found in the folder \"%s\"."), folder);
+        return false;
+    }
+    return true;
+}
+
+void ktAppShell::CreateFrame() {
+    const wxSize screen(wxSystemSettings::GetMetric(wxSYS_SCREEN_X), wxSystemSettings::GetMetric(wxSYS_SCREEN_Y));
+    int width = screen.x;
+    int height = screen.y;
+    fullScreen_ = true;
+    wxConfigBase* config = wxConfigEx::Get(false);
+    if (config) {
+        config->SetPath(wxS("/"));
+        width = static_cast<int>(config->ReadLong(kFrameWidthKey, screen.x));
+        height = static_cast<int>(config->ReadLong(kFrameHeightKey, screen.y));
+        fullScreen_ = config->ReadBool(kFrameFullScreenKey, true);
+    }
+    storedSizeUsable_ = ValidateFrameSize(width, height, fullScreen_, true, screen, config);
+
+    auto* frame = new ktFrame(docManager_.get(), nullptr, wxGetTranslation(kProductName), wxDefaultPosition,
+                              wxSize(width, height), wxDEFAULT_FRAME_STYLE | wxBORDER_SUNKEN, options_.testMenu);
+    g_mainFrame = frame;
+    frame->SetMinSize(wxSize(kMinimumFrameWidth, kMinimumFrameHeight));
+    FillMenus();
+
+    frame->Show(true);
+    if (storedSizeUsable_) frame->RestorePerspective();
+    if (fullScreen_) frame->Maximize(true);
+    else frame->Centre(wxBOTH);
+    if (wxTheApp) wxTheApp->SetTopWindow(frame);
+}
+
+void ktAppShell::FillMenus() {
+    wxMenuBar* bar = g_mainFrame ? g_mainFrame->GetMenuBar() : nullptr;
+    if (!bar) return;
+    wxMenu* holder = nullptr;
+    if (wxMenuItem* recent = bar->FindItem(wxXmlResource::GetXRCID("RECENT_FILES"), &holder)) {
+        if (holder) {
+            if (wxMenuItem* pdf = holder->FindChildItem(wxXmlResource::GetXRCID("FILE_EXPORT_PDF")))
+                holder->Destroy(pdf);
+        }
+        wxMenu* menu = recent->GetSubMenu() ? recent->GetSubMenu() : holder;
+        wxFileHistory& history = docManager_->GetFileHistory();
+        if (menu) history.UseMenu(menu);
+        if (wxConfigBase* config = wxConfigEx::Get(false)) {
+            config->SetPath(kRecentFilesPath);
+            history.Load(*config);
+            config->SetPath(wxS("/"));
+        }
+    }
+    if (wxMenuItem* languages = bar->FindItem(wxXmlResource::GetXRCID("LANGUAGE_MENU"))) {
+        if (wxMenu* submenu = languages->GetSubMenu())
+            FillLanguageMenu(*submenu, LanguagesByDescription(locale_->AvailableLanguages()), language_);
+    }
+}
+
+void ktAppShell::OpenDocuments() {
+    for (const wxString& file : options_.files) docManager_->CreateDocument(file, wxDocManagerEx::kDocSilent);
+    if (options_.files.empty()) docManager_->CreateDocument(wxString(), wxDocManagerEx::kDocNew);
+}
+
+void ktAppShell::Stop() {
+    if (!started_) return;
+    started_ = false;
+    // The frame closes first, with its documents and its state; when it is still there
+    // (a test, or a start that failed), it goes now, without prompts.
+    if (g_mainFrame) {
+        if (docManager_) docManager_->CloseDocuments(true);
+        delete g_mainFrame;
+        g_mainFrame = nullptr;
+    }
+    if (docManager_) {
+        docManager_->CloseDocuments(true);
+        if (wxConfigBase* config = wxConfigEx::Get(false)) {
+            config->SetPath(kRecentFilesPath);
+            docManager_->GetFileHistory().Save(*config);
+            config->SetPath(wxS("/"));
+        }
+        docManager_.reset();
+    }
+    SaveDefaultDisplayProperties();
+    DestroyDefaultDisplayProperties();
+    // The configuration is written as it goes; nothing may make a new one afterwards.
+    wxConfigBase::DontCreateOnDemand();
+    if (wxConfigEx* config = wxConfigEx::Set(nullptr)) {
+        config->Flush();
+        delete config;
+    }
+    ktCursorTable::Free();
+    CloseResourceArchive();
+    InstallViewServices(nullptr);
+    ktBackgroundEvaluateCancel::Remove();
+}
+
+}  // namespace qb

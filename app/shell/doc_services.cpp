@@ -1,0 +1,54 @@
+#include "app/shell/doc_services.h"
+
+#include <wx/app.h>
+#include <wx/filename.h>
+#include <wx/intl.h>
+#include <wx/msgdlg.h>
+#include <wx/utils.h>
+
+#include "app/shell/app_constants.h"
+#include "app/shell/doc_manager.h"
+#include "doc/model/doc.h"
+#include "ui/drawview/dialog_runner.h"
+
+namespace qb {
+
+namespace {
+// Busy cursors and message boxes need the toolkit's GUI; a console run works without.
+bool HasToolkitGui() { return wxTheApp != nullptr && wxTheApp->IsGUI(); }
+}  // namespace
+
+void ktAppDocServices::BeginBusyCursor() {
+    if (HasToolkitGui()) wxBeginBusyCursor();
+}
+
+void ktAppDocServices::EndBusyCursor() {
+    if (HasToolkitGui() && wxIsBusy()) wxEndBusyCursor();
+}
+
+bool ktAppDocServices::SaveModifiedPrompt(ktDoc& document) {
+    wxString name = document.GetFilename().empty() ? wxString(_("unnamed"))
+                                                   : wxFileName(document.GetFilename()).GetFullName();
+    const wxString message = wxString::Format(_("Do you want to save changes to %s?"), name);
+    const int answer = ktDialogRunner::Get().ShowMessage(nullptr, message, GetAppName(),
+                                                         wxYES_NO | wxCANCEL | wxICON_QUESTION);
+    if (answer == wxCANCEL) return false;
+    if (answer == wxNO) return true;
+    return manager_ != nullptr && manager_->SaveDocument(&document, false);
+}
+
+void ktAppDocServices::ShowMessage(const wxString& message, const wxString& caption) {
+    if (!HasToolkitGui()) {
+        ktDocFrameServices::ShowMessage(message, caption);
+        return;
+    }
+    ktDialogRunner::Get().ShowMessage(nullptr, message, caption, wxOK | wxICON_ERROR);
+}
+
+wxString ktAppDocServices::GetAppName() const { return wxGetTranslation(kProductName); }
+
+void ktAppDocServices::UpdateAllViews(ktDoc& document) {
+    if (manager_) manager_->UpdateViews(document);
+}
+
+}  // namespace qb

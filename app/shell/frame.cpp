@@ -1,0 +1,595 @@
+#include "app/shell/frame.h"
+
+#include <wx/aui/auibar.h>
+#include <wx/aui/auibook.h>
+#include <wx/choice.h>
+#include <wx/config.h>
+#include <wx/filename.h>
+#include <wx/menu.h>
+#include <wx/msgdlg.h>
+#include <wx/statusbr.h>
+#include <wx/xrc/xmlres.h>
+
+#include "app/shell/app_constants.h"
+#include "app/shell/app_globals.h"
+#include "app/shell/doc_manager.h"
+#include "app/shell/menu_tools.h"
+#include "app/shell/tool_panel.h"
+#include "doc/items/angle_mode.h"
+#include "doc/model/doc.h"
+#include "ui/drawview/frame_page.h"
+#include "ui/drawview/view.h"
+#include "ui/widgets/perspectives.h"
+#include "ui/widgets/resource_archive.h"
+#include "ui/widgets/xml_resource_ex.h"
+#include "ui/widgets/xrc_handlers.h"
+
+namespace qb {
+
+wxDEFINE_EVENT(ktEVT_STATUS_BAR_REFRESH, wxCommandEvent);
+
+const wxString ktFrame::kMainToolbarPane = wxS("Main Toolbar");
+const wxString ktFrame::kNotebookPane = wxS("FrameNotebook");
+
+namespace {
+
+const wxString kButtonHandlerName = wxS("BITMAP_BUTTON_EX_HANDLER");
+const wxString kToolbarHandlerName = wxS("AUI_TOOLBAR_HANDLER");
+
+int FrameCommandId(const char* name) { return wxXmlResource::GetXRCID(name); }
+
+// The VIEW_TOOL_PANEL_* commands and the panes they show and hide. The pane is found by
+// the command, never by the menu label, which is translated.
+struct PaneCommand {
+    const char* command;
+    const char* pane;
+};
+const PaneCommand kPaneCommands[] = {
+    {"VIEW_TOOL_PANEL_MAIN", "Main Toolbar"},
+    {"VIEW_TOOL_PANEL_DRAWING", "Draw"},
+    {"VIEW_TOOL_PANEL_CONSTRAINTS", "Constrain (Input)"},
+    {"VIEW_TOOL_PANEL_ANNOTATIONS", "Annotate"},
+    {"VIEW_TOOL_PANEL_CONSTRUCTIONS", "Construct"},
+    {"VIEW_TOOL_PANEL_CALCULATIONS", "Calculate (Output)"},
+    {"VIEW_TOOL_PANEL_OUTPUT", "Output"},
+    {"VIEW_TOOL_PANEL_SYMBOLS", "Symbols"},
+    {"VIEW_TOOL_PANEL_ANNOTATION_SYMBOLS", "Annotation Symbols"},
+    {"VIEW_TOOL_PANEL_VARIABLES", "Variables"},
+};
+
+struct PanelSpec {
+    const char* layout;
+    const char* pane;
+    bool hidden;
+};
+
+// The layout name of a pane's panel is also the name the draw view uses for it.
+const char* LayoutOfPane(const wxString& paneOrLayout);
+
+const PanelSpec kToolPanels[] = {
+    {"wxID_PANEL_DRAWING_QB_AUI", wxTRANSLATE("Draw"), false},
+    {"wxID_PANEL_CONSTRAINTS_AUI", wxTRANSLATE("Constrain (Input)"), false},
+    {"wxID_PANEL_ANNOTATIONS_AUI", wxTRANSLATE("Annotate"), false},
+    {"wxID_PANEL_CONSTRUCTIONS_AUI", wxTRANSLATE("Construct"), false},
+    {"wxID_PANEL_CALCULATIONS_AUI_DRAW", wxTRANSLATE("Calculate (Output)"), true},
+    {"wxID_PANEL_SYMBOLS_AUI", wxTRANSLATE("Symbols"), false},
+    {"wxID_PANEL_ANNOTATION_SYMBOLS_AUI", wxTRANSLATE("Annotation Symbols"), false},
+    {"wxID_PANEL_VARIABLES_AUI", wxTRANSLATE("Variables"), true},
+};
+
+const char* LayoutOfPane(const wxString& paneOrLayout) {
+    for (const PanelSpec& spec : kToolPanels)
+        if (paneOrLayout == spec.layout || paneOrLayout == spec.pane) return spec.layout;
+    return nullptr;
+}
+
+}  // namespace
+
+ktFrame::ktFrame(wxDocManagerEx* manager, wxWindow* parent, const wxString& title, const wxPoint& position,
+                 const wxSize& size, long style, bool testMenu)
+    : wxFrame(parent, wxID_ANY, title, position, size, style, wxS("ktFrame")), manager_(manager) {
+    docking_.SetManagedWindow(this);
+    docking_.SetFlags(wxAUI_MGR_ALLOW_FLOATING | wxAUI_MGR_VENETIAN_BLINDS_HINT);
+
+    const wxBitmap icon = LoadResourceBitmap(wxS("images/app_icon.png"));
+    if (icon.IsOk()) {
+        wxIcon frameIcon;
+        frameIcon.CopyFromBitmap(icon);
+        SetIcon(frameIcon);
+    }
+
+    RegisterXrcHandlers();
+    EnableToolBarHandler();
+    CreateMainToolBar();
+    CreateMenus(testMenu);
+    CreateStatusLine();
+    EnableButtonHandler();
+    CreateNotebook();
+    for (const PanelSpec& spec : kToolPanels) {
+        ktToolPanel* panel = nullptr;
+        if (wxString(spec.layout) == kDrawingToolPanelName) panel = new ktToolPanelDrawing();
+        else if (wxString(spec.layout) == kAnnotationToolPanelName) panel = new ktToolPanelAnnotation();
+        AddToolPanel(spec.layout, spec.pane, panel, spec.hidden);
+    }
+    BuildAcceleratorSets();
+    EnableButtonHandler();
+    docking_.Update();
+    defaultPerspective_ = docking_.SavePerspective();
+    BindEvents();
+    ktViewFrame::SetMainFrame(this);
+}
+
+ktFrame::~ktFrame() {
+    SaveState();
+    if (g_mainFrame == this) g_mainFrame = nullptr;
+    ktViewFrame::SetMainFrame(nullptr);
+    if (statusTimer_) statusTimer_->Stop();
+    docking_.UnInit();
+}
+
+// --- Construction ------------------------------------------------------------------------------
+
+void ktFrame::RegisterXrcHandlers() {
+    wxXmlResourceEx* resources = wxXmlResourceEx::Get();
+    if (!resources->FindNamedHandler(kButtonHandlerName))
+        resources->AddNamedHandler(new ktToolPanelButtonXmlHandler(), kButtonHandlerName);
+    if (!resources->FindNamedHandler(kToolbarHandlerName))
+        resources->AddNamedHandler(new wxAuiToolbarXmlHandler(), kToolbarHandlerName);
+    resources->DisableNamedHandlers();
+}
+
+void ktFrame::EnableToolBarHandler() {
+    wxXmlResourceEx::Get()->DisableNamedHandlers();
+    wxXmlResourceEx::Get()->EnableNamedHandler(kToolbarHandlerName);
+}
+
+void ktFrame::EnableButtonHandler() {
+    wxXmlResourceEx::Get()->DisableNamedHandlers();
+    wxXmlResourceEx::Get()->EnableNamedHandler(kButtonHandlerName);
+}
+
+void ktFrame::CreateMainToolBar() {
+    wxObject* loaded = wxXmlResourceEx::Get()->LoadObject(this, wxS("MAIN_TOOLBAR_DRAW"), wxS("wxToolBar"));
+    auto* toolBar = dynamic_cast<wxAuiToolBar*>(loaded);
+    if (!toolBar) {
+        delete loaded;
+        return;
+    }
+    toolBar->Realize();
+    docking_.AddPane(toolBar, wxAuiPaneInfo()
+                                  .Name(kMainToolbarPane)
+                                  .Caption(wxGetTranslation(kMainToolbarPane))
+                                  .ToolbarPane()
+                                  .Top()
+                                  .Layer(10)
+                                  .Gripper(true)
+                                  .CaptionVisible(false)
+                                  .Resizable(false)
+                                  .LeftDockable(false)
+                                  .RightDockable(false));
+    docking_.Update();
+}
+
+void ktFrame::CreateMenus(bool testMenu) {
+    wxMenuBar* bar = wxXmlResourceEx::Get()->LoadMenuBar(wxS("MAIN_MENUBAR_DRAW"));
+    if (!bar) return;
+    SetMenuBar(bar);
+    if (testMenu) {
+        if (wxMenu* test = wxXmlResourceEx::Get()->LoadMenu(wxS("TEST_MENU")))
+            bar->Append(test, wxGetTranslation(wxS("Test")));
+    }
+    RemoveMenuItem(bar, FrameCommandId("SEND_TO_MATHEMATICA"));
+    // Enhanced metafiles do not exist on this platform.
+    RemoveMenuItem(bar, FrameCommandId("FILE_EXPORT_EMF"));
+    TidyMenuSeparators(bar);
+}
+
+void ktFrame::CreateStatusLine() {
+    wxStatusBar* status = CreateStatusBar(5, wxSTB_SIZEGRIP | wxFULL_REPAINT_ON_RESIZE, 0, wxS("status_line"));
+    if (!status) return;
+    wxArrayString choices;
+    choices.Add(wxGetTranslation(wxS("Degrees")));
+    choices.Add(wxGetTranslation(wxS("Radians")));
+    angleChoice_ = new wxChoice(status, FrameCommandId("ANGLE_MODE_CHANGE"), wxDefaultPosition, wxSize(65, -1),
+                                choices, 0, wxDefaultValidator, wxS("choice"));
+    // Themes make a choice wider than asked: the field is sized from what it really got.
+    const wxSize choiceSize = angleChoice_->GetBestSize();
+    angleChoice_->SetSize(choiceSize);
+    status->SetMinHeight(static_cast<int>(choiceSize.y * 1.4));
+    const int widths[5] = {-1, -1, 150, choiceSize.x + 45, 250};
+    status->SetStatusWidths(5, widths);
+    SetStatusField(wxGetTranslation(wxS("Ready")), 0);
+    SyncAngleModeChoice();
+    statusTimer_ = std::make_unique<StatusBarUpdateTimer>(this);
+    statusTimer_->Start(500);
+}
+
+void ktFrame::CreateNotebook() {
+    const long style = wxAUI_NB_TOP | wxAUI_NB_TAB_SPLIT | wxAUI_NB_TAB_MOVE | wxAUI_NB_TAB_EXTERNAL_MOVE |
+                       wxAUI_NB_SCROLL_BUTTONS | wxAUI_NB_CLOSE_ON_ACTIVE_TAB | wxAUI_NB_MIDDLE_CLICK_CLOSE |
+                       wxNO_BORDER;
+    notebook_ = new wxAuiNotebook(this, FrameCommandId("FRAME_NOTEBOOK"), wxDefaultPosition, wxSize(430, 200), style);
+    docking_.AddPane(notebook_, wxAuiPaneInfo().Name(kNotebookPane).CenterPane().PaneBorder(true).Resizable(true));
+}
+
+void ktFrame::AddToolPanel(const wxString& layoutName, const wxString& paneName, ktToolPanel* panel, bool hidden) {
+    std::unique_ptr<ktToolPanel> owned(panel ? panel : new ktToolPanel());
+    if (!wxXmlResourceEx::Get()->LoadPanel(owned.get(), this, layoutName)) {
+        // A panel that was never created is no window yet and goes with the pointer.
+        return;
+    }
+    ktToolPanel* loaded = owned.release();
+    paneWidths_[paneName] = loaded->GetBestSize().x;
+    docking_.AddPane(loaded, wxAuiPaneInfo()
+                                 .Name(paneName)
+                                 .Caption(wxGetTranslation(paneName))
+                                 .Right()
+                                 .Resizable(false)
+                                 .PinButton(true)
+                                 .Show(!hidden));
+    loaded->OnLoaded();
+}
+
+void ktFrame::BuildAcceleratorSets() {
+    const struct {
+        int flags;
+        int key;
+        const char* command;
+    } arrows[] = {
+        {wxACCEL_NORMAL, WXK_DOWN, "CURSOR_DOWN"},   {wxACCEL_SHIFT, WXK_DOWN, "CURSOR_DOWN_SHIFT"},
+        {wxACCEL_NORMAL, WXK_LEFT, "CURSOR_LEFT"},   {wxACCEL_SHIFT, WXK_LEFT, "CURSOR_LEFT_SHIFT"},
+        {wxACCEL_NORMAL, WXK_RIGHT, "CURSOR_RIGHT"}, {wxACCEL_SHIFT, WXK_RIGHT, "CURSOR_RIGHT_SHIFT"},
+        {wxACCEL_NORMAL, WXK_UP, "CURSOR_UP"},       {wxACCEL_SHIFT, WXK_UP, "CURSOR_UP_SHIFT"},
+    };
+    wxAcceleratorEntry entries[8];
+    int i = 0;
+    for (const auto& arrow : arrows) entries[i++].Set(arrow.flags, arrow.key, FrameCommandId(arrow.command));
+    accelerators_[1] = wxAcceleratorTable(8, entries);
+}
+
+void ktFrame::BindEvents() {
+    Bind(wxEVT_CLOSE_WINDOW, &ktFrame::OnClose, this);
+    Bind(wxEVT_SIZE, &ktFrame::OnSize, this);
+    Bind(wxEVT_CHOICE, &ktFrame::OnAngleChoice, this, FrameCommandId("ANGLE_MODE_CHANGE"));
+    Bind(ktEVT_STATUS_BAR_REFRESH, &ktFrame::OnStatusBarRefresh, this);
+    for (const PaneCommand& command : kPaneCommands) {
+        Bind(wxEVT_MENU, &ktFrame::OnToolPanelCommand, this, FrameCommandId(command.command));
+        Bind(wxEVT_UPDATE_UI, &ktFrame::OnUpdateToolPanel, this, FrameCommandId(command.command));
+    }
+    Bind(wxEVT_MENU, &ktFrame::OnDefaultPerspective, this, FrameCommandId("VIEW_TOOL_CONFIG_DEFAULT"));
+    if (notebook_) {
+        Bind(wxEVT_AUINOTEBOOK_PAGE_CHANGED, &ktFrame::OnPageChanged, this, notebook_->GetId());
+        Bind(wxEVT_AUINOTEBOOK_PAGE_CLOSE, &ktFrame::OnPageClose, this, notebook_->GetId());
+    }
+    Bind(wxEVT_MENU, &ktFrame::OnNew, this, wxID_NEW);
+    Bind(wxEVT_MENU, &ktFrame::OnOpen, this, wxID_OPEN);
+    Bind(wxEVT_MENU, &ktFrame::OnCloseDocument, this, wxID_CLOSE);
+    Bind(wxEVT_MENU, &ktFrame::OnSave, this, wxID_SAVE);
+    Bind(wxEVT_MENU, &ktFrame::OnSaveAs, this, wxID_SAVEAS);
+    Bind(wxEVT_MENU, &ktFrame::OnRecentFile, this, wxID_FILE1, wxID_FILE9);
+    Bind(wxEVT_MENU, &ktFrame::OnExit, this, wxID_EXIT);
+    Bind(wxEVT_MENU, &ktFrame::OnAbout, this, FrameCommandId("HELP_ABOUT"));
+    for (int id : {wxID_CLOSE, wxID_SAVE, wxID_SAVEAS})
+        Bind(wxEVT_UPDATE_UI, &ktFrame::OnUpdateNeedsDocument, this, id);
+    Bind(wxEVT_CONTEXT_MENU, &ktFrame::OnContextMenu, this);
+}
+
+// --- Event routing ---------------------------------------------------------------------------------
+
+bool ktFrame::TryBefore(wxEvent& event) {
+    if (!routingToView_ && event.IsCommandEvent()) {
+        if (ktView* view = GetCurrentView()) {
+            routingToView_ = true;
+            bool handled = view->ProcessEventLocally(event);
+            // The buttons of the tool panels carry the same commands as the menus.
+            if (!handled && event.GetEventType() == wxEVT_BUTTON) {
+                wxCommandEvent command(wxEVT_MENU, event.GetId());
+                command.SetEventObject(event.GetEventObject());
+                handled = view->ProcessEventLocally(command);
+            }
+            routingToView_ = false;
+            if (handled) return true;
+        }
+    }
+    return wxFrame::TryBefore(event);
+}
+
+ktView* ktFrame::GetCurrentView() const { return manager_ ? manager_->GetCurrentView() : nullptr; }
+
+wxMenuItem* ktFrame::FindItemInMenuBar(int id) const {
+    wxMenuBar* bar = GetMenuBar();
+    if (!bar) return nullptr;
+    if (wxMenuItem* item = bar->FindItem(id)) return item;
+    // A command id the system reported with its lower 16 bits only.
+    return bar->FindItem(static_cast<int>(static_cast<unsigned>(id) | 0xFFFF0000u));
+}
+
+// --- Pages ---------------------------------------------------------------------------------------
+
+bool ktFrame::AddPage(wxWindow* page, const wxString& caption, bool select, int image) {
+    if (!notebook_) return false;
+    wxBitmap bitmap;
+    (void)image;  // the notebook keeps no image list
+    return notebook_->AddPage(page, caption, select, bitmap);
+}
+
+bool ktFrame::SelectPage(int index) {
+    if (!notebook_ || index < 0 || static_cast<size_t>(index) >= notebook_->GetPageCount()) return false;
+    notebook_->SetSelection(static_cast<size_t>(index));
+    return true;
+}
+
+int ktFrame::GetPageIndex(wxWindow* page) const {
+    if (!notebook_ || !page) return -1;
+    return notebook_->GetPageIndex(page);
+}
+
+bool ktFrame::SelectPageOf(wxWindow* page) { return SelectPage(GetPageIndex(page)); }
+
+bool ktFrame::SetPageText(wxWindow* page, const wxString& text) {
+    const int index = GetPageIndex(page);
+    return index >= 0 && notebook_->SetPageText(static_cast<size_t>(index), text);
+}
+
+bool ktFrame::DeletePageOf(wxWindow* page) {
+    const int index = GetPageIndex(page);
+    return index >= 0 && notebook_->DeletePage(static_cast<size_t>(index));
+}
+
+bool ktFrame::RemovePage(wxWindow* page) {
+    const int index = GetPageIndex(page);
+    return index >= 0 && notebook_->RemovePage(static_cast<size_t>(index));
+}
+
+wxWindow* ktFrame::GetNotebookWindow() { return notebook_; }
+
+wxSize ktFrame::GetNotebookClientSize() const { return notebook_ ? notebook_->GetClientSize() : wxSize(0, 0); }
+
+void ktFrame::OnPageChanged(wxAuiNotebookEvent& event) {
+    event.Skip();
+    if (!notebook_ || !manager_) return;
+    const int selection = event.GetSelection();
+    if (selection < 0) return;
+    auto* page = dynamic_cast<ktFramePage*>(notebook_->GetPage(static_cast<size_t>(selection)));
+    if (page && page->GetView()) manager_->ActivateView(page->GetView());
+}
+
+void ktFrame::OnPageClose(wxAuiNotebookEvent& event) {
+    // The view takes its page out of the notebook and destroys it as the document closes;
+    // the notebook must not delete it as well.
+    event.Veto();
+    if (!notebook_ || !manager_) return;
+    const int selection = event.GetSelection();
+    if (selection < 0) return;
+    auto* page = dynamic_cast<ktFramePage*>(notebook_->GetPage(static_cast<size_t>(selection)));
+    if (page && page->GetView()) {
+        ktDoc* document = page->GetView()->GetDocument();
+        if (document) manager_->CloseDocument(document, false);
+    }
+}
+
+// --- Tool panels -----------------------------------------------------------------------------------
+
+ktToolPanel* ktFrame::GetToolPanel(const wxString& paneName) {
+    const char* layout = LayoutOfPane(paneName);
+    for (const PanelSpec& spec : kToolPanels) {
+        if (layout && wxString(spec.layout) == layout) {
+            wxAuiPaneInfo& pane = docking_.GetPane(spec.pane);
+            return pane.IsOk() ? dynamic_cast<ktToolPanel*>(pane.window) : nullptr;
+        }
+    }
+    return nullptr;
+}
+
+int ktFrame::NotifyToolPanel(const wxString& paneName, const ktToolPanelNotice& notice) {
+    ktToolPanel* panel = GetToolPanel(paneName);
+    return panel ? panel->Notify(notice) : 0;
+}
+
+wxString ktFrame::PaneForCommand(int commandId) {
+    for (const PaneCommand& command : kPaneCommands)
+        if (FrameCommandId(command.command) == commandId) return command.pane;
+    return wxString();
+}
+
+bool ktFrame::ShowToolPane(int commandId, bool show) {
+    const wxString name = PaneForCommand(commandId);
+    if (name.empty()) return false;
+    wxAuiPaneInfo& pane = docking_.GetPane(name);
+    if (!pane.IsOk()) return false;
+    pane.Show(show);
+    docking_.Update();
+    return true;
+}
+
+void ktFrame::OnToolPanelCommand(wxCommandEvent& event) { ShowToolPane(event.GetId(), event.IsChecked()); }
+
+void ktFrame::OnUpdateToolPanel(wxUpdateUIEvent& event) {
+    const wxAuiPaneInfo& pane = docking_.GetPane(PaneForCommand(event.GetId()));
+    event.Enable(true);
+    event.Check(pane.IsOk() && pane.IsShown());
+}
+
+void ktFrame::OnDefaultPerspective(wxCommandEvent& /*event*/) {
+    LoadPerspective(defaultPerspective_, false);
+    docking_.Update();
+}
+
+bool ktFrame::LoadPerspective(const wxString& perspective, bool update) {
+    if (!docking_.LoadPerspective(perspective, false)) return false;
+    wxAuiPaneInfoArray& panes = docking_.GetAllPanes();
+    for (size_t i = 0; i < panes.GetCount(); ++i) {
+        if (panes[i].name != kNotebookPane) panes[i].Caption(wxGetTranslation(panes[i].name));
+    }
+    if (update) docking_.Update();
+    return true;
+}
+
+// --- Status line and angle mode ----------------------------------------------------------------------
+
+void ktFrame::SetStatusField(const wxString& text, int field) {
+    if (wxStatusBar* status = GetStatusBar(); status && field >= 0 && field < status->GetFieldsCount())
+        status->SetStatusText(text, field);
+}
+
+void ktFrame::SyncAngleModeChoice() {
+    if (!angleChoice_) return;
+    const int mode = GetAngleMode();
+    if (mode == kDegreesAngleMode) angleChoice_->SetSelection(0);
+    else if (mode == kRadiansAngleMode) angleChoice_->SetSelection(1);
+}
+
+void ktFrame::SetAngleMode(int mode) {
+    SetAngleModeDefault(mode);
+    SyncAngleModeChoice();
+    RefreshAllDocuments();
+}
+
+void ktFrame::OnAngleChoice(wxCommandEvent& event) {
+    SetAngleMode(event.GetSelection() == 0 ? kDegreesAngleMode : kRadiansAngleMode);
+}
+
+void ktFrame::RefreshAllDocuments() {
+    if (!manager_) return;
+    for (ktDoc* document : manager_->GetDocuments()) {
+        // Results shown in the other angle unit are computed again.
+        document->MarkSymbolicResultsPending();
+        document->UpdateAllViews();
+    }
+}
+
+void ktFrame::RequestStatusBarRefresh() {
+    wxCommandEvent refresh(ktEVT_STATUS_BAR_REFRESH, wxID_ANY);
+    refresh.SetEventObject(this);
+    ProcessWindowEvent(refresh);
+}
+
+void ktFrame::OnStatusBarRefresh(wxCommandEvent& /*event*/) {
+    if (wxStatusBar* status = GetStatusBar()) status->Refresh(true);
+}
+
+void ktFrame::PlaceAngleChoice() {
+    wxStatusBar* status = GetStatusBar();
+    if (!status || !angleChoice_) return;
+    wxRect field;
+    if (status->GetFieldRect(3, field)) angleChoice_->Move(field.GetTopLeft() + wxPoint(3, 1));
+}
+
+void ktFrame::OnSize(wxSizeEvent& event) {
+    event.Skip();
+    PlaceAngleChoice();
+    RequestStatusBarRefresh();
+}
+
+// --- Documents -------------------------------------------------------------------------------------
+
+void ktFrame::OnNew(wxCommandEvent& /*event*/) {
+    if (manager_) manager_->CreateDocument(wxString(), wxDocManagerEx::kDocNew);
+}
+
+void ktFrame::OnOpen(wxCommandEvent& /*event*/) {
+    if (manager_) manager_->CreateDocument(wxString(), 0);
+}
+
+void ktFrame::OnCloseDocument(wxCommandEvent& /*event*/) {
+    if (manager_ && manager_->GetCurrentDocument()) manager_->CloseDocument(manager_->GetCurrentDocument(), false);
+}
+
+void ktFrame::OnSave(wxCommandEvent& /*event*/) {
+    if (manager_) manager_->SaveDocument(manager_->GetCurrentDocument(), false);
+}
+
+void ktFrame::OnSaveAs(wxCommandEvent& /*event*/) {
+    if (manager_) manager_->SaveDocument(manager_->GetCurrentDocument(), true);
+}
+
+void ktFrame::OnRecentFile(wxCommandEvent& event) {
+    if (!manager_) return;
+    wxFileHistory& history = manager_->GetFileHistory();
+    const size_t index = static_cast<size_t>(event.GetId() - wxID_FILE1);
+    if (index >= history.GetCount()) return;
+    const wxString path = history.GetHistoryFile(index);
+    if (!wxFileName::FileExists(path)) {
+        history.RemoveFileFromHistory(index);
+        wxMessageBox(wxString::Format(_("The file '%s' doesn't exist and couldn't be opened.\n"
+                                        "It has been removed from the most recently used files list."),
+                                      path),
+                     wxGetTranslation(kProductName), wxOK | wxICON_EXCLAMATION, this);
+        return;
+    }
+    manager_->CreateDocument(path, wxDocManagerEx::kDocSilent);
+}
+
+void ktFrame::OnExit(wxCommandEvent& /*event*/) { Close(); }
+
+void ktFrame::OnAbout(wxCommandEvent& /*event*/) {
+    wxMessageBox(wxString::Format(wxS("%s\n%s"), wxGetTranslation(kProductName), kMakerWebAddress),
+                 wxGetTranslation(wxS("About Quillaby")), wxOK | wxICON_INFORMATION, this);
+}
+
+void ktFrame::OnUpdateNeedsDocument(wxUpdateUIEvent& event) {
+    event.Enable(manager_ && manager_->GetCurrentDocument() != nullptr);
+}
+
+void ktFrame::OnContextMenu(wxContextMenuEvent& event) {
+    auto* window = dynamic_cast<wxWindow*>(event.GetEventObject());
+    // A right click on the main tool bar shows no menu.
+    if (window && docking_.GetPane(kMainToolbarPane).window == window) return;
+    if (window && window == notebook_) {
+        if (wxMenu* menu = wxXmlResourceEx::Get()->LoadMenu(wxS("CONTEXT_MENU_NOTEBOOK"))) {
+            const int selection = notebook_->GetSelection();
+            if (selection >= 0) menu->SetTitle(notebook_->GetPageText(static_cast<size_t>(selection)));
+            notebook_->PopupMenu(menu, notebook_->ScreenToClient(event.GetPosition()));
+            delete menu;
+        }
+        return;
+    }
+    event.Skip();
+}
+
+void ktFrame::OnClose(wxCloseEvent& event) {
+    // Every document closes first, each with its save prompt; one that is kept keeps the
+    // frame open.
+    if (manager_ && !manager_->CloseDocuments(!event.CanVeto())) {
+        event.Veto();
+        return;
+    }
+    Destroy();
+}
+
+// --- Frame state -------------------------------------------------------------------------------------
+
+void ktFrame::SaveState() {
+    if (wxConfigBase* config = wxConfigBase::Get(false)) {
+        const bool maximised = IsMaximized();
+        const wxSize size = GetSize();
+        config->SetPath(wxS("/"));
+        if (size.x >= kMinimumFrameWidth || size.y >= kMinimumFrameHeight) {
+            config->Write(kFrameWidthKey, static_cast<long>(size.x));
+            config->Write(kFrameHeightKey, static_cast<long>(size.y));
+            config->Write(kFrameFullScreenKey, maximised);
+        }
+        config->Write(kFrameAngleModeKey,
+                      GetAngleMode() == kDegreesAngleMode ? wxString(wxS("DEGREES")) : wxString(wxS("RADIANS")));
+    }
+    const wxString perspective = docking_.SavePerspective();
+    if (!perspective.empty()) WriteCurrentPerspective(GetPerspectivesGroup(), perspective);
+}
+
+void ktFrame::RestorePerspective() {
+    const wxString perspective = ReadCurrentPerspective(GetPerspectivesGroup());
+    if (perspective.empty()) return;
+    if (!LoadPerspective(perspective, false)) return;
+    wxAuiPaneInfo& toolbar = docking_.GetPane(kMainToolbarPane);
+    if (toolbar.IsOk() && toolbar.window) {
+        toolbar.Gripper(false);
+        toolbar.BestSize(782, toolbar.best_size.y);
+    }
+    for (const auto& [name, width] : paneWidths_) {
+        wxAuiPaneInfo& pane = docking_.GetPane(name);
+        if (pane.IsOk() && pane.window) pane.BestSize(width, pane.best_size.y);
+    }
+    docking_.Update();
+}
+
+}  // namespace qb

@@ -1,0 +1,161 @@
+#pragma once
+
+// ktFrame: the program's main window. A docking manager runs its client area: the page
+// notebook in the centre holds one page per open document (the page of its draw view), the
+// main tool bar sits on top, the tool panels are docked on the right, and a five-field status
+// line with the angle-mode choice runs along the bottom. The frame hands the commands of its
+// menus, tool bar and panels to the current view first, carries out the document commands
+// (new, open, save, close, recent files) through the document manager, and keeps the commands
+// that belong to no document: showing and hiding panes, the angle mode, the about box.
+
+#include <array>
+#include <map>
+#include <memory>
+
+#include <wx/accel.h>
+#include <wx/aui/aui.h>
+#include <wx/frame.h>
+#include <wx/timer.h>
+
+#include "ui/drawview/view_frame.h"
+
+class wxAuiNotebook;
+class wxAuiNotebookEvent;
+class wxChoice;
+
+namespace qb {
+
+class ktToolPanel;
+class ktView;
+class wxDocManagerEx;
+
+class ktFrame : public wxFrame, public ktViewFrame {
+public:
+    // The pane names (the captions are their translations).
+    static const wxString kMainToolbarPane;
+    static const wxString kNotebookPane;
+
+    ktFrame(wxDocManagerEx* manager, wxWindow* parent, const wxString& title, const wxPoint& position,
+            const wxSize& size, long style, bool testMenu);
+    ~ktFrame() override;
+
+    // --- Page services ------------------------------------------------------------------
+    bool AddPage(wxWindow* page, const wxString& caption, bool select, int image) override;
+    bool SelectPage(int index);
+    int GetPageIndex(wxWindow* page) const;
+    bool SelectPageOf(wxWindow* page);
+    bool SetPageText(wxWindow* page, const wxString& text);
+    bool DeletePageOf(wxWindow* page);
+    wxAuiNotebook* GetNotebook() const { return notebook_; }
+
+    // --- ktViewFrame ----------------------------------------------------------------------
+    wxWindow* GetNotebookWindow() override;
+    wxSize GetNotebookClientSize() const override;
+    bool RemovePage(wxWindow* page) override;
+    bool SelectPage(wxWindow* page) override { return SelectPageOf(page); }
+    bool SetPageTitle(wxWindow* page, const wxString& caption) override { return SetPageText(page, caption); }
+    int NotifyToolPanel(const wxString& paneName, const ktToolPanelNotice& notice) override;
+    bool HasStatusBar() const override { return GetStatusBar() != nullptr; }
+    void SetStatusText(const wxString& text, int field) override { SetStatusField(text, field); }
+    // The status line has no zoom control: nothing to update.
+    void UpdateZoomDisplay() override {}
+    bool HasMouseCapture() const override { return wxWindow::GetCapture() == this; }
+
+    // --- Status line and angle mode --------------------------------------------------------
+    void SetStatusField(const wxString& text, int field);
+    void SyncAngleModeChoice();
+    wxChoice* GetAngleChoice() const { return angleChoice_; }
+    // Sets the angle mode (1 degrees, 0 radians) and refreshes every open document.
+    void SetAngleMode(int mode);
+    void RequestStatusBarRefresh();
+
+    // --- Panes ------------------------------------------------------------------------------
+    wxAuiManager& GetDockingManager() { return docking_; }
+    ktToolPanel* GetToolPanel(const wxString& paneName);
+    // Shows or hides the pane that the VIEW_TOOL_PANEL_* command names; false when the
+    // command names no pane of this frame.
+    bool ShowToolPane(int commandId, bool show);
+    // The pane a VIEW_TOOL_PANEL_* command stands for; empty for other ids.
+    static wxString PaneForCommand(int commandId);
+    const wxString& GetDefaultPerspective() const { return defaultPerspective_; }
+    const std::map<wxString, int>& GetPaneWidths() const { return paneWidths_; }
+
+    // --- Frame state (configuration) ---------------------------------------------------------
+    // Writes size, maximised flag, angle mode and the pane arrangement (the destructor).
+    void SaveState();
+    // Applies the stored arrangement, keeping the panels' own widths (after the first show).
+    void RestorePerspective();
+    // Applies a perspective text and gives every pane the caption of its translated name.
+    bool LoadPerspective(const wxString& perspective, bool update);
+
+    // --- Menus and views ---------------------------------------------------------------------
+    wxMenuItem* FindItemInMenuBar(int id) const;
+    ktView* GetCurrentView() const;
+    wxDocManagerEx* GetDocManager() const { return manager_; }
+    int GetAcceleratorMode() const { return acceleratorMode_; }
+    void SetAcceleratorMode(int mode) { acceleratorMode_ = mode; }
+    const wxAcceleratorTable& GetAcceleratorSet(int index) const { return accelerators_.at(index); }
+
+protected:
+    // The current view sees the commands and update requests before the frame: tools, edits
+    // and generators are the view's.
+    bool TryBefore(wxEvent& event) override;
+
+private:
+    class StatusBarUpdateTimer : public wxTimer {
+    public:
+        explicit StatusBarUpdateTimer(ktFrame* frame) : frame_(frame) {}
+        void Notify() override { frame_->RequestStatusBarRefresh(); }
+
+    private:
+        ktFrame* frame_;
+    };
+
+    void RegisterXrcHandlers();
+    void EnableToolBarHandler();
+    void EnableButtonHandler();
+    void CreateMainToolBar();
+    void CreateMenus(bool testMenu);
+    void CreateStatusLine();
+    void CreateNotebook();
+    void AddToolPanel(const wxString& layoutName, const wxString& paneName, ktToolPanel* panel, bool hidden);
+    void BuildAcceleratorSets();
+    void PlaceAngleChoice();
+    void RefreshAllDocuments();
+    void BindEvents();
+
+    void OnClose(wxCloseEvent& event);
+    void OnSize(wxSizeEvent& event);
+    void OnAngleChoice(wxCommandEvent& event);
+    void OnStatusBarRefresh(wxCommandEvent& event);
+    void OnToolPanelCommand(wxCommandEvent& event);
+    void OnUpdateToolPanel(wxUpdateUIEvent& event);
+    void OnDefaultPerspective(wxCommandEvent& event);
+    void OnPageChanged(wxAuiNotebookEvent& event);
+    void OnPageClose(wxAuiNotebookEvent& event);
+    void OnNew(wxCommandEvent& event);
+    void OnOpen(wxCommandEvent& event);
+    void OnCloseDocument(wxCommandEvent& event);
+    void OnSave(wxCommandEvent& event);
+    void OnSaveAs(wxCommandEvent& event);
+    void OnRecentFile(wxCommandEvent& event);
+    void OnExit(wxCommandEvent& event);
+    void OnAbout(wxCommandEvent& event);
+    void OnUpdateNeedsDocument(wxUpdateUIEvent& event);
+    void OnContextMenu(wxContextMenuEvent& event);
+
+    wxDocManagerEx* manager_;
+    std::map<wxString, int> paneWidths_;
+    wxAuiManager docking_;
+    wxString defaultPerspective_;
+    int acceleratorMode_ = 0;
+    std::array<wxAcceleratorTable, 3> accelerators_;
+    wxAuiNotebook* notebook_ = nullptr;
+    std::unique_ptr<StatusBarUpdateTimer> statusTimer_;
+    wxChoice* angleChoice_ = nullptr;
+    // Set while an event is with the current view, so that what the view sends on to the
+    // frame does not come back to it.
+    bool routingToView_ = false;
+};
+
+}  // namespace qb

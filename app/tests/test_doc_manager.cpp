@@ -1,0 +1,184 @@
+// The document manager without windows: its templates and their order, opening files
+// silently by their names, saving through the chooser, the recent files, and closing with
+// the save prompt answered.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include <unistd.h>
+
+#include <wx/intl.h>
+
+#include "app/shell/doc_manager.h"
+#include "doc/file/doc_file_io.h"
+#include "doc/model/doc.h"
+#include "ui/drawview/dialog_runner.h"
+
+namespace qb {
+namespace test_doc_manager {
+
+namespace fs = std::filesystem;
+
+class DocManagerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        InstallDocumentFileFormat();
+        folder = fs::temp_directory_path() / ("qb_doc_manager_" + std::to_string(::getpid()));
+        fs::create_directories(folder);
+        previousRunner = ktDialogRunner::Install(runner);
+    }
+    void TearDown() override {
+        ktDialogRunner::Install(previousRunner);
+        fs::remove_all(folder);
+    }
+    wxString PathOf(const char* name) const { return wxString((folder / name).wstring()); }
+
+    // A document saved as the given file by a manager of its own.
+    void WriteDocumentFile(const wxString& path) {
+        wxDocManagerEx writer;
+        writer.RegisterStandardTemplates(false);
+        writer.SetFileChooser([&](bool, const wxString&, const wxString&) { return path; });
+        ktDoc* document = writer.CreateDocument(wxString(), wxDocManagerEx::kDocNew);
+        ASSERT_NE(document, nullptr);
+        document->AddPoint(s_point(1.0, 2.0), HBReal(0.0));
+        ASSERT_TRUE(writer.SaveDocument(document, false));
+    }
+
+    fs::path folder;
+    std::shared_ptr<ktScriptedDialogRunner> runner = std::make_shared<ktScriptedDialogRunner>();
+    std::shared_ptr<ktDialogRunner> previousRunner;
+};
+
+TEST_F(DocManagerTest, TemplatesComeInTheirOrderAndTheWorkbooksAreHidden) {
+    wxDocManagerEx manager;
+    manager.RegisterStandardTemplates(false);
+    ASSERT_EQ(manager.GetTemplates().size(), 3u);
+    EXPECT_EQ(manager.GetTemplates()[0].filter, wxS("*.qb"));
+    EXPECT_EQ(manager.GetTemplates()[0].defaultExtension, wxS("qb"));
+    EXPECT_TRUE(manager.GetTemplates()[0].visible);
+    for (size_t i : {1u, 2u}) {
+        EXPECT_EQ(manager.GetTemplates()[i].kind, ktDocTemplate::Kind::kWorkbook);
+        EXPECT_EQ(manager.GetTemplates()[i].defaultExtension, wxS("*.qbw"));
+        EXPECT_FALSE(manager.GetTemplates()[i].visible);
+    }
+    EXPECT_EQ(manager.GetNewDocumentTemplate(), &manager.GetTemplates()[0]);
+    EXPECT_EQ(manager.GetOpenDialogFilter(), wxS("Quillaby Files (*.qb)|*.qb"));
+    // Opening by name finds hidden templates too.
+    EXPECT_EQ(manager.FindTemplateForPath(wxS("/x/book.QBW")), &manager.GetTemplates()[1]);
+    EXPECT_EQ(manager.FindTemplateForPath(wxS("/x/figure.qb")), &manager.GetTemplates()[0]);
+    EXPECT_EQ(manager.FindTemplateForPath(wxS("/x/figure.xml")), nullptr);
+    for (const ktDocTemplate& t : manager.GetTemplates()) {
+        EXPECT_EQ(t.documentTypeName, wxS("QB Doc"));
+        EXPECT_EQ(t.viewTypeName, wxS("QB View"));
+    }
+}
+
+TEST_F(DocManagerTest, TheXmlSwitchPutsTheXmlTemplateFirst) {
+    wxDocManagerEx manager;
+    manager.RegisterStandardTemplates(true);
+    ASSERT_EQ(manager.GetTemplates().size(), 4u);
+    EXPECT_EQ(manager.GetNewDocumentTemplate()->defaultExtension, wxS("xml"));
+    EXPECT_EQ(manager.FindTemplateForPath(wxS("a.qb")), &manager.GetTemplates()[0]);
+    EXPECT_EQ(manager.GetOpenDialogFilter(),
+              wxS("Quillaby Files (*.xml;*.qb)|*.xml;*.qb|Quillaby Files (*.qb)|*.qb"));
+}
+
+TEST_F(DocManagerTest, HidingAndShowingSwapWhatTheOpenDialogLists) {
+    wxDocManagerEx manager;
+    manager.RegisterStandardTemplates(false);
+    EXPECT_TRUE(manager.ShowTemplate(wxS("*.qbw")));
+    EXPECT_TRUE(manager.HideTemplate(wxS("*.qb")));
+    EXPECT_EQ(manager.GetOpenDialogFilter(), wxS("Quillaby Workbook Files (*.qbw)|*.qbw"));
+    EXPECT_FALSE(manager.ShowTemplate(wxS("*.png")));
+}
+
+TEST_F(DocManagerTest, ASavedDocumentReopensByNameAndEntersTheRecentFiles) {
+    const wxString path = PathOf("triangle.qb");
+    WriteDocumentFile(path);
+
+    wxDocManagerEx manager;
+    manager.RegisterStandardTemplates(false);
+    ktDoc* document = manager.CreateDocument(path, wxDocManagerEx::kDocSilent);
+    ASSERT_NE(document, nullptr);
+    EXPECT_EQ(document->GetFilename(), path);
+    EXPECT_FALSE(document->IsModified());
+    EXPECT_GT(document->GetItemSet()->Size(), 0u);
+    ASSERT_EQ(manager.GetFileHistory().GetCount(), 1u);
+    EXPECT_EQ(manager.GetFileHistory().GetHistoryFile(0), path);
+    // The same file again is the same document.
+    EXPECT_EQ(manager.CreateDocument(path, wxDocManagerEx::kDocSilent), document);
+    EXPECT_EQ(manager.GetDocumentCount(), 1u);
+}
+
+TEST_F(DocManagerTest, AFileThatCannotBeOpenedMakesNoDocumentAndSaysSo) {
+    wxDocManagerEx manager;
+    manager.RegisterStandardTemplates(false);
+    EXPECT_EQ(manager.CreateDocument(PathOf("missing.qb"), wxDocManagerEx::kDocSilent), nullptr);
+    EXPECT_EQ(manager.CreateDocument(PathOf("picture.png"), wxDocManagerEx::kDocSilent), nullptr);
+    EXPECT_EQ(manager.GetDocumentCount(), 0u);
+    EXPECT_EQ(manager.GetFileHistory().GetCount(), 0u);
+}
+
+TEST_F(DocManagerTest, SaveAsAddsTheDefaultExtensionAndACancelledChooserSavesNothing) {
+    wxDocManagerEx manager;
+    manager.RegisterStandardTemplates(false);
+    wxString answer;
+    wxString proposed;
+    manager.SetFileChooser([&](bool save, const wxString&, const wxString& name) {
+        EXPECT_TRUE(save);
+        proposed = name;
+        return answer;
+    });
+    ktDoc* document = manager.CreateDocument(wxString(), wxDocManagerEx::kDocNew);
+    ASSERT_NE(document, nullptr);
+    EXPECT_FALSE(manager.SaveDocument(document, false));
+    EXPECT_TRUE(proposed.EndsWith(wxS(".qb")));
+    answer = PathOf("plain");
+    EXPECT_TRUE(manager.SaveDocument(document, false));
+    EXPECT_EQ(document->GetFilename(), PathOf("plain.qb"));
+    EXPECT_TRUE(fs::exists(folder / "plain.qb"));
+}
+
+TEST_F(DocManagerTest, ACancelledSavePromptKeepsTheDocumentAndNoClosesWithoutSaving) {
+    wxDocManagerEx manager;
+    manager.RegisterStandardTemplates(false);
+    ktDoc* first = manager.CreateDocument(wxString(), wxDocManagerEx::kDocNew);
+    ktDoc* second = manager.CreateDocument(wxString(), wxDocManagerEx::kDocNew);
+    ASSERT_TRUE(first && second);
+    first->Modify(true);
+    second->Modify(true);
+    // The current (last) document is asked first: cancel keeps both.
+    runner->answers = {wxCANCEL};
+    EXPECT_FALSE(manager.CloseDocuments(false));
+    EXPECT_EQ(manager.GetDocumentCount(), 2u);
+    ASSERT_EQ(runner->shown.size(), 1u);
+    EXPECT_TRUE(runner->shown[0].message.Contains(wxS("save changes")));
+    // No for both: both close, nothing is written.
+    runner->answers = {wxNO, wxNO};
+    EXPECT_TRUE(manager.CloseDocuments(false));
+    EXPECT_EQ(manager.GetDocumentCount(), 0u);
+    EXPECT_TRUE(fs::is_empty(folder));
+}
+
+TEST_F(DocManagerTest, TheWorkbookFlagFollowsTheDocuments) {
+    wxDocManagerEx manager;
+    manager.RegisterStandardTemplates(false);
+    ktDoc* document = manager.CreateDocument(wxString(), wxDocManagerEx::kDocNew);
+    manager.UpdateWorkbookModified();
+    EXPECT_FALSE(manager.IsWorkbookModified());
+    document->Modify(true);
+    manager.UpdateWorkbookModified();
+    EXPECT_TRUE(manager.IsWorkbookModified());
+    document->Modify(false);
+    manager.UpdateWorkbookModified();
+    EXPECT_TRUE(manager.IsWorkbookModified());
+    ASSERT_TRUE(manager.CloseDocuments(true));
+    manager.UpdateWorkbookModified();
+    EXPECT_FALSE(manager.IsWorkbookModified());
+}
+
+}  // namespace test_doc_manager
+}  // namespace qb
