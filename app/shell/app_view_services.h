@@ -2,14 +2,14 @@
 
 // The item views' services as the program answers them: resources through the program's
 // paths (the archive or the resource folder beside the data), message boxes through the
-// dialog runner that tests can script. What only a draw view can answer (scale, axis
-// ticks, edit dialogs) keeps the standard answers until the draw view provides them.
+// dialog runner that tests can script; the scale, axis ticks and edit dialogs as the
+// draw view answers them.
 
-#include "ui/views/view_services.h"
+#include "ui/drawview/draw_view_services.h"
 
 namespace qb {
 
-class ktAppViewServices : public ktStandardViewServices {
+class ktAppViewServices : public ktDrawViewServices {
 public:
     wxString GetResourcePath(const wxString& name) const override;
     int AskOkCancel(const wxString& message, const wxString& caption) override;

@@ -4,7 +4,6 @@
 
 #include <vector>
 
-#include "doc/items/angle_measure.h"
 #include "doc/items/attached_item.h"
 #include "doc/items/item_visitor.h"
 #include "doc/items/line_items.h"
@@ -13,28 +12,6 @@
 #include "engine/constraint/constraint_engine.h"
 
 namespace qb {
-
-// At the end of a drag: an angle whose arc was dragged into another quadrant takes it,
-// unless another angle item shows that quadrant already.
-class ktDoc::OnDragEndVisitor : public ktItemVisitor {
-public:
-    explicit OnDragEndVisitor(ktDoc* document) : document_(document) {}
-    void Visit(ktItem& /*item*/, const ktItemWeakRef& /*self*/) override {}
-    void VisitAngleMeasure(ktAngleMeasure& item, const ktItemWeakRef& self) override { SettleQuadrant(item, self); }
-    bool ResultsChanged() const { return resultsChanged_; }
-
-private:
-    void SettleQuadrant(ktAngle& angle, const ktItemWeakRef& self) {
-        dvAngleQuadrant quadrant;
-        if (!angle.GetPendingQuadrant(quadrant)) return;
-        const bool taken = document_->HasEquivalentAngle(self, quadrant);
-        angle.ApplyPendingQuadrant(!taken);
-        if (!taken) resultsChanged_ = true;
-    }
-
-    ktDoc* document_;
-    bool resultsChanged_ = false;
-};
 
 namespace {
 
@@ -75,19 +52,6 @@ void ktDoc::DragSelection(const s_point& from, const s_point& to, const s_point&
         }
     }
     MarkSelectionOutOfDate();
-    Modify(true);
-    UpdateAllViews();
-    step.SetDiscard(false);
-}
-
-void ktDoc::DragSelectedItems() {
-    CommandScope step(this, wxGetTranslation(wxS("Drag Selected Items")));
-    for (const ktItemWeakRef& reference : GetSelectedItems()) {
-        if (const ktItemPtr item = reference.lock()) item->OnDragEvent(ktAttachedItem::kDragEndedEvent);
-    }
-    OnDragEndVisitor settle(this);
-    VisitItems(settle, false);
-    if (settle.ResultsChanged() && !IsLoading() && !GetSymbolicHold()) UpdateSymbolicResults(false);
     Modify(true);
     UpdateAllViews();
     step.SetDiscard(false);

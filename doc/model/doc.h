@@ -282,9 +282,9 @@ public:
     // its own drag (world points) and box drag (view points). The axis lines never move.
     void DragSelection(const s_point& from, const s_point& to, const s_point& viewFrom,
                        const s_point& viewTo);
-    // One step "Drag Selected Items" that closes a drag: the selected items hear that it
-    // ended, angle items settle a quadrant they were dragged into, and the symbolic
-    // results follow when that changed them.
+    // One step "Drag Selected Items" that closes a drag (edit/doc_drag_end.cpp): the
+    // selected items hear that it ended, each angle item applies or drops the quadrant its
+    // arc drag chose, and the symbolic results follow when that changed them.
     void DragSelectedItems();
     // The selected item when exactly one is selected; empty otherwise.
     ktItemWeakRef GetSingleSelectedItem();
@@ -520,13 +520,6 @@ public:
     // between the same lines has the quadrant already. True when the constraint changed.
     bool SetAngleConstraintValue(const ktItemWeakRef& item, const SymExpression& value,
                                  const dvAngleQuadrant& quadrant, bool updateViews);
-
-    // --- Ending drags (edit/doc_drag_end.cpp) -------------------------------------------
-    // "Drag Selected Items": every selected item hears that its drag ended; then each
-    // angle item applies or drops the quadrant its arc drag chose, and results that
-    // depend on it are brought up to date.
-    void DragSelectedItems();
-    class OnDragEndVisitor;
 
     // --- Files -----------------------------------------------------------------------
     bool OnOpenDocument(const wxString& path);

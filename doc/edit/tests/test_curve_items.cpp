@@ -302,7 +302,9 @@ TEST_F(CurveItems, AParametricEquationOfASegmentShowsXAndYEquations) {
         EXPECT_EQ(x.rfind(L"X=", 0), 0u) << x;
         EXPECT_EQ(y.rfind(L"Y=", 0), 0u) << y;
         // In the figure's numbers: the y coordinate of a horizontal segment at height 2.
-        if (mode == 1) EXPECT_EQ(y, L"Y=2");
+        if (mode == 1) {
+            EXPECT_EQ(y, L"Y=2");
+        }
         EXPECT_EQ(measure->GetKindName(), L"equation");
         EXPECT_FALSE(measure->CanConvertToConstraint());
     }
