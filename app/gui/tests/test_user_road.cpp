@@ -1,0 +1,156 @@
+// The road a user takes, in one program run: start, draw a segment with the segment tool,
+// select it, measure its length, save, close, and open the file again; the segment and
+// its measure come back with the same value.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <unistd.h>
+
+#include <wx/app.h>
+#include <wx/xrc/xmlres.h>
+
+#include "app/shell/app_globals.h"
+#include "app/shell/app_shell.h"
+#include "app/shell/doc_manager.h"
+#include "app/shell/frame.h"
+#include "doc/items/distance.h"
+#include "doc/items/line_items.h"
+#include "doc/items/point.h"
+#include "doc/model/doc.h"
+#include "doc/model/item_set.h"
+#include "ui/drawview/canvas.h"
+#include "ui/drawview/dialog_runner.h"
+#include "ui/drawview/draw_view.h"
+
+namespace qb {
+namespace test_user_road {
+
+namespace fs = std::filesystem;
+
+void PumpFor(std::chrono::milliseconds duration) {
+    const auto deadline = std::chrono::steady_clock::now() + duration;
+    while (std::chrono::steady_clock::now() < deadline) {
+        wxTheApp->ProcessPendingEvents();
+        wxYield();
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+}
+
+template <class Item>
+std::vector<std::shared_ptr<Item>> AllOf(ktDoc& document) {
+    std::vector<std::shared_ptr<Item>> found;
+    for (const ktItemPtr& item : document.GetItemSet()->DrawOrder().Items())
+        if (auto typed = std::dynamic_pointer_cast<Item>(item)) found.push_back(typed);
+    return found;
+}
+
+class UserRoadTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder_ = fs::temp_directory_path() / ("qb_user_road_" + std::to_string(::getpid()));
+        fs::create_directories(folder_ / "config");
+        wxSetEnv(wxS("XDG_CONFIG_HOME"), wxString((folder_ / "config").wstring()));
+        previousRunner_ = ktDialogRunner::Install(std::make_shared<ktScriptedDialogRunner>());
+        shell_ = std::make_unique<ktAppShell>();
+        ASSERT_TRUE(shell_->Start({}, wxString(folder_.wstring()))) << shell_->GetStartError();
+        PumpFor(std::chrono::milliseconds(200));
+    }
+    void TearDown() override {
+        if (shell_) shell_->Stop();
+        shell_.reset();
+        PumpFor(std::chrono::milliseconds(20));
+        ktDialogRunner::Install(previousRunner_);
+        fs::remove_all(folder_);
+    }
+
+    wxDocManagerEx& Manager() const { return *shell_->GetDocManager(); }
+    ktDrawView* CurrentView() const { return dynamic_cast<ktDrawView*>(Manager().GetCurrentView()); }
+
+    // A command as the menus and tool panels send it: to the frame, which hands it to the
+    // current view.
+    void Choose(const char* command) {
+        wxCommandEvent event(wxEVT_MENU, wxXmlResource::GetXRCID(command));
+        event.SetEventObject(g_mainFrame);
+        g_mainFrame->GetEventHandler()->ProcessEvent(event);
+        PumpFor(std::chrono::milliseconds(20));
+    }
+    void Send(wxMouseEvent event, int x, int y) {
+        ktCanvas* canvas = CurrentView()->GetCanvas();
+        event.m_x = x;
+        event.m_y = y;
+        event.SetEventObject(canvas);
+        canvas->GetEventHandler()->ProcessEvent(event);
+    }
+    // What is under the pointer is picked from the last paint, so the canvas paints first.
+    void Click(int x, int y) {
+        CurrentView()->RepaintNow();
+        Send(wxMouseEvent(wxEVT_MOTION), x, y);
+        wxMouseEvent down(wxEVT_LEFT_DOWN);
+        down.m_leftDown = true;
+        Send(down, x, y);
+        Send(wxMouseEvent(wxEVT_LEFT_UP), x, y);
+        PumpFor(std::chrono::milliseconds(20));
+    }
+
+    fs::path folder_;
+    std::unique_ptr<ktAppShell> shell_;
+    std::shared_ptr<ktDialogRunner> previousRunner_;
+};
+
+TEST_F(UserRoadTest, DrawMeasureSaveCloseAndReopen) {
+    ASSERT_NE(g_mainFrame, nullptr);
+    ASSERT_NE(CurrentView(), nullptr) << "the program starts with one empty document";
+    ktDoc* document = CurrentView()->GetDoc();
+    ASSERT_NE(document, nullptr);
+
+    // The segment tool, two clicks.
+    Choose("DRAW_LINE_SEGMENT_MODE");
+    Click(100, 100);
+    Click(250, 180);
+    ASSERT_EQ(AllOf<ktLineSegment>(*document).size(), 1u);
+    ASSERT_EQ(AllOf<ktPoint>(*document).size(), 2u);
+
+    // Back to selecting; a click a third of the way along selects the segment.
+    Choose("EDIT_SELECT_MODE");
+    Click(150, 127);
+    const ktItemWeakList selected = document->GetSelectedItems();
+    ASSERT_EQ(selected.size(), 1u);
+    ASSERT_TRUE(std::dynamic_pointer_cast<ktLineSegment>(selected.front().lock()));
+
+    // Its length, in the figure's numbers.
+    Choose("CALC_DISTANCE_REAL");
+    const auto measures = AllOf<ktDistanceMeasure>(*document);
+    ASSERT_EQ(measures.size(), 1u);
+    const double length = measures.front()->GetNumericValue().GetValue();
+    EXPECT_GT(length, 0.0);
+    CurrentView()->RepaintNow();
+
+    // Save under the name the user gives in the Save dialog, close, open again.
+    const wxString path((folder_ / "road.qb").wstring());
+    Manager().SetFileChooser([&](bool save, const wxString&, const wxString&) { return save ? path : wxString(); });
+    ASSERT_TRUE(Manager().SaveDocument(document, false));
+    ASSERT_TRUE(Manager().CloseDocument(document, false));
+    PumpFor(std::chrono::milliseconds(50));
+    ktDoc* reopened = Manager().CreateDocument(path, wxDocManagerEx::kDocSilent);
+    ASSERT_NE(reopened, nullptr);
+    PumpFor(std::chrono::milliseconds(100));
+    EXPECT_EQ(AllOf<ktLineSegment>(*reopened).size(), 1u);
+    EXPECT_EQ(AllOf<ktPoint>(*reopened).size(), 2u);
+    const auto again = AllOf<ktDistanceMeasure>(*reopened);
+    ASSERT_EQ(again.size(), 1u);
+    // The file keeps coordinates to ten decimals, so the length agrees to about that.
+    EXPECT_NEAR(again.front()->GetNumericValue().GetValue(), length, 1e-9);
+    ASSERT_NE(CurrentView(), nullptr);
+    CurrentView()->RepaintNow();
+}
+
+}  // namespace test_user_road
+}  // namespace qb
