@@ -291,6 +291,10 @@ public:
     // In-place editing of an item (the editing modes): with the target's request, or the
     // item's default part, fed the key event's character when one is given. True when an
     // edit started.
+    // Whether the view has its in-place editors. Until the editing modes are part of the
+    // program it has none, and the select mode treats a double click or a typed
+    // character as it treats any other click or key.
+    virtual bool HasInPlaceEditing() const;
     virtual bool StartEditRequest(const std::shared_ptr<ktEditRequest>& request);
     virtual bool BeginEditNewItem(const ktItemWeakRef& item, const wxKeyEvent* key);
 

@@ -1,6 +1,7 @@
 // The draw view's services for the select mode: hiding envelopes for a drag is the view's
-// own state; in-place editing comes with the editing modes, and until they exist the
-// services say so rather than answer as if an edit had started or been refused.
+// own state; in-place editing comes with the editing modes: until they exist the view
+// says it has none, so the select mode never asks, and the services throw rather than
+// answer as if an edit had started or been refused.
 
 #include <stdexcept>
 
@@ -8,6 +9,8 @@
 #include "ui/drawview/draw_view.h"
 
 namespace qb {
+
+bool ktDrawView::HasInPlaceEditing() const { return false; }
 
 bool ktDrawView::StartEditRequest(const std::shared_ptr<ktEditRequest>& /*request*/) {
     throw std::logic_error("in-place editing comes with the editing modes");

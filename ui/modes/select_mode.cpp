@@ -178,6 +178,12 @@ void ktDrawView::SelectMode::OnDoubleClick(wxMouseEvent& event) {
         ClickTarget(target, event.GetPosition(), event.ShiftDown(), true);
         return;
     }
+    if (!view_->HasInPlaceEditing()) {
+        // Nothing to edit with: the double click is a click, as when an edit is refused.
+        ClickTarget(target, event.GetPosition(), event.ShiftDown(), event.ControlDown());
+        doubleClickInProgress_ = false;
+        return;
+    }
     editStarting_ = true;
     bool started = false;
     // The target may open a modal dialog; events arriving meanwhile are swallowed.
@@ -371,7 +377,7 @@ void ktDrawView::SelectMode::OnChar(wxKeyEvent& event) {
     ktDoc* doc = view_ ? view_->GetDoc() : nullptr;
     if (!doc) return;
     ktItemWeakRef single;
-    if (!doc->GetSingleSelection(single) || single.expired()) return;
+    if (!view_->HasInPlaceEditing() || !doc->GetSingleSelection(single) || single.expired()) return;
     view_->BeginEditNewItem(single, &event);
     view_->OnUpdate(nullptr);
     event.Skip(false);

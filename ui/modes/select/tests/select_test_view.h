@@ -22,6 +22,7 @@ public:
         wxChar character;
     };
 
+    bool HasInPlaceEditing() const override { return hasEditing; }
     bool StartEditRequest(const std::shared_ptr<ktEditRequest>& /*request*/) override {
         edits.push_back({ktItemWeakRef(), 0});
         return true;
@@ -33,6 +34,7 @@ public:
 
     std::vector<Edit> edits;
     bool editsStart = true;
+    bool hasEditing = true;
 };
 
 }  // namespace select_window_test

@@ -468,6 +468,19 @@ TEST_F(SelectModeWindow, ADoubleClickEditsAndWithControlToggles) {
     EXPECT_TRUE(Selected(a));
 }
 
+TEST_F(SelectModeWindow, WithoutInPlaceEditorsADoubleClickSelectsAndTypingEditsNothing) {
+    // The program's own view has no editors yet.
+    EXPECT_FALSE(view->ktDrawView::HasInPlaceEditing());
+    view->hasEditing = false;
+    const ktItemWeakRef a = Point(0, 0);
+    Mouse(wxEVT_LEFT_DCLICK, DeviceOf(a), true);
+    Release(DeviceOf(a));
+    EXPECT_TRUE(Selected(a));
+    Key(wxEVT_CHAR, 'x');
+    EXPECT_TRUE(view->edits.empty());
+    EXPECT_TRUE(Selected(a));
+}
+
 // --- Line grip ------------------------------------------------------------------------------------
 
 TEST_F(SelectModeWindow, TheLineGripSlidesTheLineFromItsAnchor) {
