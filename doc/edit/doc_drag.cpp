@@ -14,28 +14,6 @@
 
 namespace qb {
 
-// At the end of a drag: an angle whose arc was dragged into another quadrant takes it,
-// unless another angle item shows that quadrant already.
-class ktDoc::OnDragEndVisitor : public ktItemVisitor {
-public:
-    explicit OnDragEndVisitor(ktDoc* document) : document_(document) {}
-    void Visit(ktItem& /*item*/, const ktItemWeakRef& /*self*/) override {}
-    void VisitAngleMeasure(ktAngleMeasure& item, const ktItemWeakRef& self) override { SettleQuadrant(item, self); }
-    bool ResultsChanged() const { return resultsChanged_; }
-
-private:
-    void SettleQuadrant(ktAngle& angle, const ktItemWeakRef& self) {
-        dvAngleQuadrant quadrant;
-        if (!angle.GetPendingQuadrant(quadrant)) return;
-        const bool taken = document_->HasEquivalentAngle(self, quadrant);
-        angle.ApplyPendingQuadrant(!taken);
-        if (!taken) resultsChanged_ = true;
-    }
-
-    ktDoc* document_;
-    bool resultsChanged_ = false;
-};
-
 namespace {
 
 // The selected axis lines leave the selection for the length of one drag step, so that
@@ -75,19 +53,6 @@ void ktDoc::DragSelection(const s_point& from, const s_point& to, const s_point&
         }
     }
     MarkSelectionOutOfDate();
-    Modify(true);
-    UpdateAllViews();
-    step.SetDiscard(false);
-}
-
-void ktDoc::DragSelectedItems() {
-    CommandScope step(this, wxGetTranslation(wxS("Drag Selected Items")));
-    for (const ktItemWeakRef& reference : GetSelectedItems()) {
-        if (const ktItemPtr item = reference.lock()) item->OnDragEvent(ktAttachedItem::kDragEndedEvent);
-    }
-    OnDragEndVisitor settle(this);
-    VisitItems(settle, false);
-    if (settle.ResultsChanged() && !IsLoading() && !GetSymbolicHold()) UpdateSymbolicResults(false);
     Modify(true);
     UpdateAllViews();
     step.SetDiscard(false);

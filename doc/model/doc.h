@@ -282,13 +282,8 @@ public:
     // its own drag (world points) and box drag (view points). The axis lines never move.
     void DragSelection(const s_point& from, const s_point& to, const s_point& viewFrom,
                        const s_point& viewTo);
-    // One step "Drag Selected Items" that closes a drag: the selected items hear that it
-    // ended, angle items settle a quadrant they were dragged into, and the symbolic
-    // results follow when that changed them.
-    void DragSelectedItems();
     // The selected item when exactly one is selected; empty otherwise.
     ktItemWeakRef GetSingleSelectedItem();
-    class OnDragEndVisitor;
 
     // --- Placing a new point (edit/doc_snap_position.cpp) -----------------------------
     // Where a point placed at the position goes, given what the draw view's snap
