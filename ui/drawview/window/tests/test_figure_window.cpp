@@ -178,5 +178,26 @@ TEST_F(FigureWindowTest, AFigureWithAxesIsPaintedWithTicksOnBothAxes) {
     EXPECT_TRUE(IsWhiteAt(shot, *canvas, 0.0, 1.5 * up, 1, 0));
 }
 
+TEST_F(FigureWindowTest, FrozenTicksKeepTheirSpacingThroughAZoom) {
+    document.AddAxes();
+    view->GetAxesProperties().SetVisible(true);
+    ktCanvas* canvas = OpenAndPaint();
+    ASSERT_NE(canvas, nullptr);
+    ASSERT_EQ(view->GetTickRecords().count(ktDrawView::kHorizontalAxisTicks), 1u);
+    const double before = view->GetTickRecords().at(ktDrawView::kHorizontalAxisTicks).major.GetValue();
+    const auto paintZoomed = [&](double factor) {
+        canvas->GetTransform()->ZoomBy(factor);
+        view->RepaintNow();
+        PumpEventsFor(std::chrono::milliseconds(200));
+        return view->GetTickRecords().at(ktDrawView::kHorizontalAxisTicks).major.GetValue();
+    };
+    // Frozen (an export repeating the screen): the stored spacing is drawn again.
+    view->SetTicksFrozen(true);
+    EXPECT_EQ(paintZoomed(8.0), before);
+    // Thawed: the spacing follows the zoom.
+    view->SetTicksFrozen(false);
+    EXPECT_LT(paintZoomed(1.0), before);
+}
+
 }  // namespace test_figure_window
 }  // namespace qb
