@@ -231,7 +231,7 @@ public:
     // The text of the label at pos for a major spacing: degrees with the degree sign,
     // radians as fractions of pi, else decimals with as many places as the spacing
     // needs (exponent form for spacings of six digits and more). Empty for a spacing
-    // that is not a positive number.
+    // that is not a positive number or a position that is not finite.
     static wxString FormatTickLabel(const HBReal& major, const HBReal& pos, int units);
     // The device rectangle drawn into: the canvas's (position in its parent and full
     // size), or the page's when forPage; all zero when there is none.

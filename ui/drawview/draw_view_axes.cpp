@@ -352,7 +352,7 @@ void ktDrawView::DrawTicks(dvDC& dc, const ViewTransform& transform, const TickR
 
 wxString ktDrawView::FormatTickLabel(const HBReal& major, const HBReal& pos, int units) {
     const double spacing = major.GetValue();
-    if (!(spacing > 0.0) || !std::isfinite(spacing)) return wxString();
+    if (!(spacing > 0.0) || !std::isfinite(spacing) || !std::isfinite(pos.GetValue())) return wxString();
     switch (units) {
         case 1:
             return FormatDegreeLabel(pos.GetValue());
