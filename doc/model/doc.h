@@ -286,9 +286,9 @@ public:
     // selected items hear that it ended, each angle item applies or drops the quadrant its
     // arc drag chose, and the symbolic results follow when that changed them.
     void DragSelectedItems();
+    class OnDragEndVisitor;
     // The selected item when exactly one is selected; empty otherwise.
     ktItemWeakRef GetSingleSelectedItem();
-    class OnDragEndVisitor;
 
     // --- Placing a new point (edit/doc_snap_position.cpp) -----------------------------
     // Where a point placed at the position goes, given what the draw view's snap

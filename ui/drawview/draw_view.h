@@ -19,6 +19,7 @@
 //   draw_view_picking.cpp what lies under the pointer, from the recorded shapes, and
 //                        where a new point goes
 //   draw_view_snapping.cpp what a new point snaps to, and selecting by rectangle
+//   draw_view_axes.cpp   the tick marks and numbers along the axis lines
 
 #include <functional>
 #include <list>
@@ -181,6 +182,76 @@ public:
     // While set, only selected items are drawn (a copy of the selection).
     void SetDrawSelectedOnly(bool selectedOnly) { drawSelectedOnly_ = selectedOnly; }
     bool IsDrawSelectedOnly() const { return drawSelectedOnly_; }
+
+    // --- Axis ticks (draw_view_axes.cpp) ----------------------------------------------
+    // The parameters of one axis's ticks, kept per axis from its last drawing so that an
+    // exported picture can repeat the screen's ticks.
+    struct TickRecord {
+        int minorCount = 0;   // minor subdivisions of one major interval (0: none)
+        int units = 0;        // 0 decimal, 1 degrees, 2 radians
+        HBReal major{0.0};    // major spacing, world units
+        HBReal minor{0.0};    // minor spacing, world units
+        int originX = 0;      // device position of the world origin
+        int originY = 0;
+        int majorDev = 0;     // major spacing in device pixels
+        int tickLen = 0;      // half length of a major tick
+        int minorLen = 0;     // half length of a minor tick
+        int placement = 0;    // label beside its anchor: one of kLabel*
+        bool showLabels = false;
+        int dirX = 0;         // walking direction: (+-1, 0) horizontal, (0, +-1) vertical
+        int dirY = 0;
+    };
+    // The axis flags of DrawAxisTicks.
+    static constexpr int kHorizontalAxisTicks = 1;
+    static constexpr int kVerticalAxisTicks = 2;
+    // Where a tick label goes relative to its anchor.
+    static constexpr int kLabelLeft = 0;
+    static constexpr int kLabelRight = 1;
+    static constexpr int kLabelAbove = 2;
+    static constexpr int kLabelBelow = 3;
+    // The subdivision value that asks for an automatic choice.
+    static constexpr int kAutomaticSubdivisions = 999;
+
+    // The ticks and numbers of one axis line with the axis item's display block (kind
+    // Axes), when the view's axes block shows the axes and there is a transform and a
+    // canvas: major ticks at the spacing the view's size suggests, minor ticks between
+    // them where they are wide enough apart, labels below the horizontal axis and right of
+    // the vertical one. axisFlags: kHorizontalAxisTicks and/or kVerticalAxisTicks.
+    void DrawAxisTicks(dvDC& dc, const ktDisplayProperties& axisProps, bool forPage, int axisFlags);
+    // Walks from the world origin along the axis in the record's direction until the
+    // visible region is passed, drawing a major tick (and its label) at every multiple of
+    // the major spacing except 0 and the minor ticks between. A record whose spacing is
+    // not a positive number draws nothing.
+    static void DrawTicks(dvDC& dc, const ViewTransform& transform, const TickRecord& t);
+    // One label at the anchor, placed as asked; with kLabelAbove or kLabelBelow and
+    // alternate set, a label wider than the major spacing moves one text height further
+    // out, so that neighbours that would touch sit in two rows.
+    static void DrawTickLabel(dvDC& dc, const HBReal& major, int majorDev, const HBReal& pos,
+                              const wxPoint& anchor, int placement, bool alternate, int units);
+    // The text of the label at pos for a major spacing: degrees with the degree sign,
+    // radians as fractions of pi, else decimals with as many places as the spacing
+    // needs (exponent form for spacings of six digits and more). Empty for a spacing
+    // that is not a positive number or a position that is not finite.
+    static wxString FormatTickLabel(const HBReal& major, const HBReal& pos, int units);
+    // The device rectangle drawn into: the canvas's (position in its parent and full
+    // size), or the page's when forPage; all zero when there is none.
+    wxRect GetDrawRect(bool forPage) const;
+    // The minor subdivisions to draw for the requested value: fewer or none where the
+    // minor intervals would be narrower than minPixels.
+    int GetMinorSubdivisions(int requested, int minPixels, int unitKind, bool forPage) const;
+    // The choice itself, for a major spacing and the smallest minor interval (both in
+    // world units): kAutomaticSubdivisions tries 10, 5, 2 on a decimal axis (unit kind 2)
+    // and 8, 4, 2 on a degree or radian one (kinds 0 and 1); 0 stays 0; any other value n
+    // is kept unless its intervals are too narrow. 0 when nothing fits.
+    static int ChooseMinorSubdivisions(int requested, const HBReal& major, const HBReal& minLength,
+                                       int unitKind);
+    // The unit kind of the grid spacing rule (0 degrees, 1 radians, 2 decimal) for axis
+    // units (0 decimal, 1 degrees, 2 radians).
+    static int AxisUnitKind(int units);
+    // While frozen, the ticks repeat the records of their last drawing (image export).
+    void SetTicksFrozen(bool frozen) { ticksFrozen_ = frozen; }
+    bool AreTicksFrozen() const { return ticksFrozen_; }
+    const std::map<int, TickRecord>& GetTickRecords() const { return tickRecords_; }
 
     // --- Picking (draw_view_picking.cpp) ----------------------------------------------
     // The single best target under the device point: the items in reverse drawing order,
@@ -467,6 +538,9 @@ private:
     ktCommandSelectionKinds selectionKinds_;
     ktDisplayProperties axesProperties_;
     ktDisplayProperties gridProperties_;
+    // The tick parameters of each axis's last drawing, by axis flag.
+    std::map<int, TickRecord> tickRecords_;
+    bool ticksFrozen_ = false;
 };
 
 // Has the grid tile rendered again after every change of the view transform.

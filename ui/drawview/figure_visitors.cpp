@@ -6,6 +6,7 @@
 #include "doc/items/item.h"
 #include "doc/items/line_items.h"
 #include "ui/draw/dv_dc.h"
+#include "ui/drawview/draw_view_services.h"
 #include "ui/drawview/item_shape_cache.h"
 #include "ui/views/item_image.h"
 #include "ui/views/saved_pen_brush.h"
@@ -141,6 +142,8 @@ void ktDrawView::DrawVisitor::VisitImage(const ktItemWeakRef& reference, ktItemI
         faded = std::make_unique<DisplayPropertiesRestorer>(
             *item, MakeFadedProperties(item->GetDisplayProperties(), item->GetDisplayKind()));
     }
+    // What the image leaves to the view (the axis ticks) comes back to this view.
+    const ktDrawingViewScope drawing(view_);
     image->DrawWithLookup(dc_, transform_, reference, lookup_.get());
 }
 

@@ -147,5 +147,57 @@ TEST_F(FigureWindowTest, PointsAndSegmentsArePaintedHiddenItemsAreNotAndTheSelec
     EXPECT_TRUE(SameItem(target->GetItem(), c));
 }
 
+TEST_F(FigureWindowTest, AFigureWithAxesIsPaintedWithTicksOnBothAxes) {
+    document.AddAxes();
+    Point(1, 1);
+    view->GetAxesProperties().SetVisible(true);
+
+    ktCanvas* canvas = OpenAndPaint();
+    ASSERT_NE(canvas, nullptr);
+    const wxImage shot = Screenshot();
+    ASSERT_TRUE(shot.IsOk());
+
+    // Both axes left the parameters of their ticks, spaced wide enough to be drawn.
+    const auto& records = view->GetTickRecords();
+    ASSERT_EQ(records.count(ktDrawView::kHorizontalAxisTicks), 1u);
+    ASSERT_EQ(records.count(ktDrawView::kVerticalAxisTicks), 1u);
+    const ktDrawView::TickRecord& across = records.at(ktDrawView::kHorizontalAxisTicks);
+    EXPECT_GE(across.majorDev, 5);
+    EXPECT_EQ(across.placement, ktDrawView::kLabelBelow);
+    EXPECT_TRUE(across.showLabels);
+    const double major = across.major.GetValue();
+    ASSERT_GT(major, 0.0);
+
+    // A major tick crosses the horizontal axis at its first spacing, where half way to
+    // the next one the page beside the axis is white (no minor ticks by default).
+    EXPECT_FALSE(IsWhiteAt(shot, *canvas, major, 0.0, 0, -1));
+    EXPECT_TRUE(IsWhiteAt(shot, *canvas, 1.5 * major, 0.0, 0, -1));
+    // And one crosses the vertical axis.
+    const double up = records.at(ktDrawView::kVerticalAxisTicks).major.GetValue();
+    EXPECT_FALSE(IsWhiteAt(shot, *canvas, 0.0, up, 1, 0));
+    EXPECT_TRUE(IsWhiteAt(shot, *canvas, 0.0, 1.5 * up, 1, 0));
+}
+
+TEST_F(FigureWindowTest, FrozenTicksKeepTheirSpacingThroughAZoom) {
+    document.AddAxes();
+    view->GetAxesProperties().SetVisible(true);
+    ktCanvas* canvas = OpenAndPaint();
+    ASSERT_NE(canvas, nullptr);
+    ASSERT_EQ(view->GetTickRecords().count(ktDrawView::kHorizontalAxisTicks), 1u);
+    const double before = view->GetTickRecords().at(ktDrawView::kHorizontalAxisTicks).major.GetValue();
+    const auto paintZoomed = [&](double factor) {
+        canvas->GetTransform()->ZoomBy(factor);
+        view->RepaintNow();
+        PumpEventsFor(std::chrono::milliseconds(200));
+        return view->GetTickRecords().at(ktDrawView::kHorizontalAxisTicks).major.GetValue();
+    };
+    // Frozen (an export repeating the screen): the stored spacing is drawn again.
+    view->SetTicksFrozen(true);
+    EXPECT_EQ(paintZoomed(8.0), before);
+    // Thawed: the spacing follows the zoom.
+    view->SetTicksFrozen(false);
+    EXPECT_LT(paintZoomed(1.0), before);
+}
+
 }  // namespace test_figure_window
 }  // namespace qb
