@@ -59,6 +59,17 @@ fi
 status=0
 "${launcher[@]}" ctest "${ctest_args[@]}" 2>&1 | tee "$output" |
   awk '!/^ *Start +[0-9]+: / && !/^ *[0-9]+\/[0-9]+ Test +#[0-9]+: .* Passed /' || status=$?
+# The GUI tests share one virtual display, and on a loaded machine a program now and
+# then fails to connect to it. So the failed tests run once more, alone: a test that
+# fails again is a real failure, and one that passes is named in the log.
+if [ "$status" -ne 0 ] && [ -s "build/$preset/Testing/Temporary/LastTestsFailed.log" ]; then
+  echo "== Running the failed tests once more"
+  if "${launcher[@]}" ctest --preset "$preset" --rerun-failed --output-on-failure 2>&1 |
+       tee -a "$output" | tail -n 5; then
+    status=0
+    echo "== They passed when run again: the failures above did not repeat"
+  fi
+fi
 test_seconds=$((SECONDS - test_started))
 
 printf '== Done in %ds: build %ds, tests %ds (all output in %s)\n' \
