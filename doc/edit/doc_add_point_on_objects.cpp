@@ -4,14 +4,12 @@
 #include <cmath>
 
 #include "doc/edit/equivalence_search.h"
-#include "doc/items/incidence.h"
 #include "doc/model/doc.h"
 #include "doc/model/doc_item_remover.h"
 #include "engine/constraint/constraint_engine.h"
 #include "engine/graph/gobject.h"
 #include "engine/graph/graph_type_codes.h"
 
-#include <wx/intl.h>
 
 namespace qb {
 
@@ -37,29 +35,6 @@ bool ArePlacementLinesParallel(const HBGObject& a, const HBGObject& b) {
     return angle == 0.0 || angle == 3.141592653589793;
 }
 
-// The point lies on the curve: the incidence constraint between them, or the one that
-// exists already. (The same add as the constraint actions' incidence: one constraint
-// scope, whose hold solves the figure when it ends.)
-ktItemWeakRef AddPlacedPointIncidence(ktDoc& document, const ktItemWeakRef& curve, const ktItemWeakRef& point) {
-    const ktItemPtr curveItem = curve.lock();
-    const ktItemPtr pointItem = point.lock();
-    if (!curveItem || !pointItem || !document.GetItemSet()) return {};
-    const HBGObject curveObject = curveItem->GetEngineObject();
-    const HBGObject pointObject = pointItem->GetEngineObject();
-    if (!curveObject || !pointObject) return {};
-    ktDoc::FindEquivalentIncidenceVisitor search(&document, curveObject, pointObject);
-    const ktItemWeakRef existing = document.FindAndShowEquivalent(search);
-    if (!existing.expired()) return existing;
-    ktDoc::ConstraintScope scope(&document, wxGetTranslation(wxS("Add Incidence")));
-    const HBGObject object = document.GetEngine()->AddIncidenceHandle(curveObject, pointObject);
-    if (!object) return {};
-    auto incidence = std::make_shared<ktIncidence>(object);
-    document.GetItemSet()->Insert(incidence);
-    document.Modify(true);
-    scope.SetItem(incidence);
-    return incidence;
-}
-
 }  // namespace
 
 ktItemWeakRef ktDoc::AddPointOnObjects(const s_point& position, HBReal tolerance, const HBGObject& first,
@@ -79,8 +54,8 @@ ktItemWeakRef ktDoc::AddPointOnObjects(const s_point& position, HBReal tolerance
             if (IsPlacementSegmentOrVector(first) && !IsPlacementSegmentOrVector(second)) firstItem.reset();
             else secondItem.reset();
         }
-        if (!firstItem.expired()) AddPlacedPointIncidence(*this, firstItem, point);
-        if (!secondItem.expired()) AddPlacedPointIncidence(*this, secondItem, point);
+        if (!firstItem.expired()) AddIncidence(firstItem, point);
+        if (!secondItem.expired()) AddIncidence(secondItem, point);
         // At the crossing of two curves an existing point may stand there already: the
         // new one goes again and the caller gets nothing.
         const ktItemPtr made = point.lock();
@@ -98,7 +73,7 @@ ktItemWeakRef ktDoc::AddPointOnObjects(const s_point& position, HBReal tolerance
     for (const HBGObject* object : {&first, &second}) {
         if (!*object) continue;
         const ktItemWeakRef item = FindItemForObject(*object, false);
-        if (!item.expired()) AddPlacedPointIncidence(*this, item, point);
+        if (!item.expired()) AddIncidence(item, point);
     }
     return point;
 }
