@@ -86,7 +86,7 @@ class ktAngle : public ktAttachedItem {
     void SetViewFlag(bool flag) { viewFlag_ = flag; }
 
   protected:
-    void SetValueMode(int mode) { valueMode_ = mode; }
+    void SetValueMode(int mode) override { valueMode_ = mode; }
 
   private:
     HBReal dragSweep_ = HBReal(0);

@@ -96,7 +96,7 @@ class ktCircleRadius : public ktAttachedItem {
     void SetLabelExtent(const s_vector& extent) { labelExtent_ = extent; }
 
   protected:
-    void SetValueMode(int mode) { valueMode_ = mode; }
+    void SetValueMode(int mode) override { valueMode_ = mode; }
 
   private:
     s_vector labelExtent_;

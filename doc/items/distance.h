@@ -54,7 +54,7 @@ class ktDistance : public ktAttachedItem {
     void SetKeepClear(bool keepClear);
 
   protected:
-    void SetValueMode(int mode) { valueMode_ = mode; }
+    void SetValueMode(int mode) override { valueMode_ = mode; }
 
   private:
     s_vector labelExtent_;

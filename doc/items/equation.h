@@ -67,7 +67,7 @@ class ktEquation : public ktAttachedItem {
     const ktResult& GetEquationResultRecord() const { return equationResult_; }
 
   protected:
-    void SetValueMode(int mode) { valueMode_ = mode; }
+    void SetValueMode(int mode) override { valueMode_ = mode; }
 
   private:
     int valueMode_ = 0;

@@ -130,6 +130,8 @@ bool ktItem::CanConvertToConstraint() const { return HasResult() > 0 && GetValue
 
 int ktItem::GetValueMode() const { return 0; }
 
+void ktItem::SetValueMode(int /*mode*/) {}
+
 int ktItem::GetConstraintKind() const { return ktConstraintKind::kNone; }
 
 bool ktItem::IsAnnotation() const { return GetCategory() == ktItemCategory::kAnnotation; }

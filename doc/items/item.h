@@ -146,6 +146,9 @@ class ktItem {
     // 0: the value is the symbolic result evaluated in the background; 1: the real number
     // measured from the figure.
     virtual int GetValueMode() const;
+    // Switches between the two value modes above; items without a value mode have nothing
+    // to switch.
+    virtual void SetValueMode(int mode);
     // The translated name of the item's kind ("polygon", "line segment", ...).
     virtual std::wstring GetKindName() const = 0;
     virtual int GetConstraintKind() const;

@@ -35,6 +35,7 @@ class ktAreaPerimeterMeasure : public ktAttachedItem, public ktItemSymbolicResul
     // Never offered for conversion into a constraint.
     bool CanConvertToConstraint() const override { return false; }
     int GetValueMode() const override { return valueMode_; }
+    void SetValueMode(int mode) override { valueMode_ = mode; }
     // Shape measurements: true.
     bool IsShapeMeasure() const override { return true; }
 

@@ -46,6 +46,8 @@
 #include <list>
 #include <map>
 #include <memory>
+#include <set>
+#include <string>
 
 namespace qb {
 
@@ -56,6 +58,10 @@ class ktResultOptions;
 class ktDocItemRemover;
 class ktDocViewState;
 class transform;
+class ktResult;
+
+// Results keyed by the text of their output names.
+using ktResultMap = std::map<std::wstring, ktResult>;
 
 // A wxEvtHandler (base library) so that finished background evaluations reach the
 // document as queued events on the GUI thread. The document is also the party the engine
@@ -605,8 +611,28 @@ public:
     // expression of the document (constraints must not depend on what is measured).
     bool UsesResultNames(const SymExpression& expression);
     // Collects the document's measurements and expressions: the result-bearing items whose
-    // values have output names.
+    // values have output names (doc_result_collectors.h).
     class GetMeasurementsAndExpressionsVisitor;
+    // Per annotation kind, the items that carry one.
+    class GetAnnotationParentsVisitor;
+    // The current result of every named measure (first map) and expression (second map),
+    // keyed by output name; both maps are emptied first. Of two results with one name,
+    // the one later in the item set's order is kept. The Scalar forms leave out
+    // coordinate, vector-coefficient and equation measures; the Real form takes each
+    // result as the number measured from the figure, leaving the items' own modes as they
+    // were; the Complete form takes only results whose evaluation has finished.
+    void GetMeasurementsAndExpressions(ktResultMap& measures, ktResultMap& expressions);
+    void GetScalarMeasurementsAndExpressions(ktResultMap& measures, ktResultMap& expressions);
+    void GetRealScalarMeasurementsAndExpressions(ktResultMap& measures, ktResultMap& expressions);
+    void GetCompleteMeasurementsAndExpressions(ktResultMap& measures, ktResultMap& expressions);
+    // The document variables the expression text uses, with copies of their records; the
+    // map is emptied first and stays empty when the text is not one expression.
+    void GetVariablesOfExpression(const wxString& text, ktVariableContainer::VariableMap& variables) const;
+    // Empties the list of items made by engine creation notices.
+    static void ClearCollectedObjects();
+    // Moves the item in the drawing order, `count` times: mode 0 to the front, 1 one place
+    // forward, 2 to the back, 3 one place back.
+    void MoveInDrawOrder(const ktItemWeakRef& item, int mode, int count);
     // Rewrites the expressions that use the old name to use the new one; true when any
     // expression changed or was brought up to date.
     bool RenameInExpressions(const wxString& oldName, const wxString& newName);

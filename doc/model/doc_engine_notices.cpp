@@ -89,6 +89,8 @@ bool ktDoc::IsCollectingCreatedItems() { return ProgramCreatedItems().collecting
 
 const ktItemWeakList& ktDoc::GetCreatedItems() { return ProgramCreatedItems().items; }
 
+void ktDoc::ClearCollectedObjects() { ProgramCreatedItems().items.clear(); }
+
 void ktDoc::OnObjectCreated(const HBGObject& object) {
     if (!object) return;
     ktItemWeakRef made;
