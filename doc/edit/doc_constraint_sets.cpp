@@ -73,6 +73,21 @@ ktItemWeakRef ktDoc::AddCongruenceConstraint(const ktItemWeakRef& first, const k
     return set;
 }
 
+ktItemWeakRef ktDoc::AddCongruenceConstraint(const ktItemWeakRef& first, const ktItemWeakRef& second,
+                                             const ktItemWeakRef& third, bool renumberFirst) {
+    ConstraintScope scope(this, wxS("Add Congruence Constraint"));
+    ktCongruenceConstraintManager* manager = GetCongruenceManager();
+    if (manager == nullptr) return {};
+    // Two ties in a chain; the second may be refused (tied already) without undoing the first.
+    const ktItemWeakRef firstTie = manager->Add(*this, first, second, renumberFirst);
+    const ktItemWeakRef secondTie = manager->Add(*this, second, third, renumberFirst);
+    const ktItemWeakRef set = firstTie.expired() ? secondTie : firstTie;
+    if (set.expired()) return {};
+    Modify(true);
+    scope.SetItem(set);
+    return set;
+}
+
 ktItemWeakRef ktDoc::FindEquivalentCongruence(const HBGObject& segment) {
     CongruenceEquivalenceVisitor search(segment);
     VisitItems(search, false);
@@ -111,6 +126,24 @@ ktItemWeakRef ktDoc::AddParallelConstraint(const ktItemWeakRef& first, const ktI
     // Only straight lines are tied by a zero angle.
     if (!FindSelectionType(first, second).Contains(12)) return {};
     const ktItemWeakRef set = manager->Add(*this, first, second, renumberFirst);
+    if (set.expired()) return {};
+    Modify(true);
+    scope.SetItem(set);
+    return set;
+}
+
+ktItemWeakRef ktDoc::AddParallelConstraint(const ktItemWeakRef& first, const ktItemWeakRef& second,
+                                           const ktItemWeakRef& third, bool renumberFirst) {
+    ConstraintScope scope(this, wxS("Add Parallel Constraint"));
+    ktParallelConstraintManager* manager = GetParallelManager();
+    if (manager == nullptr) return {};
+    const auto tie = [&](const ktItemWeakRef& a, const ktItemWeakRef& b) -> ktItemWeakRef {
+        if (!FindSelectionType(a, b).Contains(12)) return {};
+        return manager->Add(*this, a, b, renumberFirst);
+    };
+    const ktItemWeakRef firstTie = tie(first, second);
+    const ktItemWeakRef secondTie = tie(second, third);
+    const ktItemWeakRef set = firstTie.expired() ? secondTie : firstTie;
     if (set.expired()) return {};
     Modify(true);
     scope.SetItem(set);

@@ -503,6 +503,10 @@ public:
     // empty when the lines are tied already or do not fit. The flag asks the manager to
     // renumber the sets first.
     ktItemWeakRef AddParallelConstraint(const ktItemWeakRef& first, const ktItemWeakRef& second, bool renumberFirst);
+    // Three lines: the first tied to the second, then the second to the third, in one
+    // step; the result is the first tie's set when it was made, else the second's.
+    ktItemWeakRef AddParallelConstraint(const ktItemWeakRef& first, const ktItemWeakRef& second,
+                                        const ktItemWeakRef& third, bool renumberFirst);
     // The parallel marks of one line; an existing mark or parallel set of the line is
     // returned instead.
     ktItemWeakRef AddParallelAnnotation(const ktItemWeakRef& line);
@@ -512,6 +516,9 @@ public:
     class ktParallelConstraintManager* GetParallelManager() const;
     // "Add Congruence Constraint": the same for segments held equally long.
     ktItemWeakRef AddCongruenceConstraint(const ktItemWeakRef& first, const ktItemWeakRef& second, bool renumberFirst);
+    // Three segments, as the three-line parallel form.
+    ktItemWeakRef AddCongruenceConstraint(const ktItemWeakRef& first, const ktItemWeakRef& second,
+                                          const ktItemWeakRef& third, bool renumberFirst);
     // The tic marks of one segment; an existing mark or congruence set of it is returned.
     ktItemWeakRef AddCongruenceAnnotation(const ktItemWeakRef& segment);
     ktItemWeakRef FindEquivalentCongruence(const HBGObject& segment);

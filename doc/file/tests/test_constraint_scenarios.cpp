@@ -893,5 +893,35 @@ TEST_F(ParallelSets, CongruentSegmentsChainIntoOneSetWithTheirMarks) {
     EXPECT_EQ(document_text::Count(text, "<congruence_annotation "), 1u);
 }
 
+// Three items tie the first to the second and the second to the third in one step; a
+// refused second tie still gives the first tie's set, and two refusals give nothing.
+TEST_F(ParallelSets, ThreeItemFormsChainTwoTiesInOneStep) {
+    DrawSegments();
+    Step(wxS("Add Parallel Constraint"), [&] {
+        ASSERT_TRUE(ktItemLock<ktParallelConstraint>(document.AddParallelConstraint(Side(0), Side(1), Side(2), true)));
+    });
+    ASSERT_EQ(Sets().size(), 1u);
+    EXPECT_EQ(MembersWith(0), (std::vector<int>{0, 1, 2}));
+    EXPECT_TRUE(Parallel(0, 2));
+
+    // Sides 3 and 4 become congruent; then 2-3 is new and 3-4 is tied already.
+    Step(wxS("Add Congruence Constraint"),
+         [&] { ASSERT_TRUE(ktItemLock<ktCongruenceConstraint>(document.AddCongruenceConstraint(Side(3), Side(4), true))); });
+    Step(wxS("Add Congruence Constraint"), [&] {
+        const ktItemLock<ktCongruenceConstraint> set(document.AddCongruenceConstraint(Side(2), Side(3), Side(4), true));
+        ASSERT_TRUE(set);
+        EXPECT_TRUE(set->ContainsObject(document.GetEngineObject(Side(2))));
+    });
+    const auto sets = AllOf<ktCongruenceConstraint>(document);
+    ASSERT_EQ(sets.size(), 1u);
+    EXPECT_EQ(sets[0]->GetConstraintObjects().size(), 2u);
+
+    // Both ties exist: nothing is added and no step is stored.
+    const std::size_t entries = Entries();
+    EXPECT_TRUE(document.AddParallelConstraint(Side(0), Side(1), Side(2), true).expired());
+    EXPECT_TRUE(document.AddCongruenceConstraint(Side(2), Side(3), Side(4), true).expired());
+    EXPECT_EQ(Entries(), entries);
+}
+
 }  // namespace test_constraint_scenarios
 }  // namespace qb
