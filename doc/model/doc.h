@@ -666,6 +666,9 @@ private:
     bool revertOnEnd_ = false;
     int updateHolds_ = 0;
     bool symbolicResultsPending_ = false;
+    // A document or snapshot was just read: its measures hold the results stored with it,
+    // and the first solve after the read must not take its new plan for a change.
+    bool resultsRead_ = false;
     bool symbolicHold_ = false;
     bool openingFile_ = false;
     ktVariableContainer variables_;

@@ -103,7 +103,9 @@ bool ktDoc::RestoreSnapshot(ktDocXmlCommand& command) {
             Clear();
             io_->LoadSnapshot(*this, present.data(), present.size());
         }
+        resultsRead_ = true;
         Recompute(false);
+        resultsRead_ = false;  // only that one solve; later ones see real changes
         UpdateAllViews();
     }
     return loaded;

@@ -63,6 +63,7 @@ bool ktDoc::OnOpenDocument(const wxString& path) {
             {
                 UpdateLock hold(this);
                 if (io_->LoadDocument(*this, path, compressed)) {
+                    resultsRead_ = true;
                     SetFilename(path, true);
                     Modify(false);
                     savedYet_ = true;
@@ -75,6 +76,9 @@ bool ktDoc::OnOpenDocument(const wxString& path) {
             }
         }
     }
+    // The release of the hold above solved the figure read (if nothing else holds
+    // updates); later solves see real changes.
+    resultsRead_ = false;
     if (loaded) {
         if (processor_) processor_->MarkAsSaved();
         UpdateSymbolicResults(false);

@@ -49,6 +49,14 @@ void ktDoc::SolveAndRefresh(bool /*force*/) {
             if (pendingReport_) failureReport_ = pendingReport_;
         } else {
             RefreshCurveItems();
+            // The engine's first plan of a figure just read reports its results changed,
+            // but the measures hold the results stored with that very figure: forcing
+            // them all stale would evaluate every one of them again on each open and undo.
+            // Measures read without a result are pending and still update below.
+            if (resultsRead_) {
+                engine->ClearResultsChanged();
+                resultsRead_ = false;
+            }
             // Symbolic results start background evaluations: they come after all
             // geometry is current.
             if (engine->ResultsChanged() || symbolicResultsPending_) {

@@ -297,6 +297,67 @@ TEST_F(MeasureFilesTest, CompletedValuesComeBackWithTheTextWithoutANewEvaluation
               WithoutEvaluationNumbers(IdsNumbered(Snapshot(original))));
 }
 
+// The symbolic measures of the figure whose results did not come with the text: pending,
+// running, or incomplete; with `fromValues`, also those holding the result of an
+// evaluation (a value stored in the text has no evaluation number, one taken from the
+// result cache has the number of the evaluation that made it).
+std::size_t EvaluatedAgain(ktDoc& document, bool fromValues = true) {
+    std::vector<ktItemSymbolicResult*> symbolic;
+    for (const auto& angle : AllOf<ktAngleMeasure>(document))
+        if (angle->GetValueMode() == 0) symbolic.push_back(angle.get());
+    for (const auto& area : AllOf<ktAreaMeasure>(document))
+        if (area->GetValueMode() == 0) symbolic.push_back(area.get());
+    for (const auto& perimeter : AllOf<ktPerimeterMeasure>(document))
+        if (perimeter->GetValueMode() == 0) symbolic.push_back(perimeter.get());
+    std::size_t count = 0;
+    for (ktItemSymbolicResult* measure : symbolic) {
+        ktResult result;
+        measure->GetCurrentResult(result);
+        if (measure->IsPending() || measure->GetEvaluation().IsInProgress() || (fromValues && result.index != -1) ||
+            result.state != ktResult::kStateComplete)
+            ++count;
+    }
+    EXPECT_EQ(symbolic.size(), 4u);
+    return count;
+}
+
+// Opening a file and undoing or redoing a step solve the figure read, and its new plan
+// must not pass for a change of the figure: the measures keep the results stored with it.
+TEST_F(MeasureFilesTest, OpeningAndUndoKeepTheStoredResultsThroughTheFirstSolve) {
+    ktDoc original;
+    DrawMeasuredFigure(original);
+    CompleteAll(original);
+    ASSERT_TRUE(original.OnSaveDocument(PathOf("stored.qb")));
+
+    ktDoc opened;
+    ASSERT_TRUE(opened.OnOpenDocument(PathOf("stored.qb")));
+    opened.Recompute(false);  // the first paint's update
+    EXPECT_EQ(EvaluatedAgain(opened), 0u);
+
+    // A step that adds a point, then undo and redo of it. (The engine plans the figure
+    // anew for the new point, which re-evaluates the measures; the step's text was written
+    // meanwhile, so redo takes their results from the result cache.)
+    {
+        ktDoc::CommandScope step(&opened, wxS("Add Point"));
+        ASSERT_FALSE(opened.AddPoint(s_point(HBReal(9.0), HBReal(9.0)), HBReal(0.0)).expired());
+        step.SetDiscard(false);
+    }
+    CompleteAll(opened);
+    ASSERT_TRUE(opened.Undo());
+    EXPECT_EQ(EvaluatedAgain(opened), 0u);
+    ASSERT_TRUE(opened.Redo());
+    EXPECT_EQ(EvaluatedAgain(opened, false), 0u);
+
+    // A real change after the read still brings the symbolic results up to date: the
+    // triangle's side AB gets a length of its own.
+    const auto points = AllOf<ktPoint>(opened);
+    ASSERT_GE(points.size(), 2u);
+    ASSERT_FALSE(opened.AddDistanceConstraint(points[0], points[1], ktValuePtr(std::wstring(L"5"))).expired());
+    opened.Recompute(false);
+    EXPECT_GT(EvaluatedAgain(opened), 0u);
+    CompleteAll(opened);
+}
+
 TEST_F(MeasureFilesTest, ALabelKeptClearOfItsArcKeepsItsPlaceThroughTheText) {
     ktDoc original;
     const MeasuredFigure drawn = DrawMeasuredFigure(original);

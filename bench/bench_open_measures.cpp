@@ -1,0 +1,152 @@
+// Opening a document of 500 symbolic distance measures whose values were complete when it
+// was saved, against the same figure without the measures. The open is what the program
+// does: the file opened, then the update the first paint asks for. The values come from
+// the file, so no evaluation may start: the counter "evaluated_again" (measures pending,
+// running, or holding a result that did not come from the file) must be 0. What the
+// first benchmark costs beyond the second is reading the measures and their values.
+
+#include <benchmark/benchmark.h>
+#include <wx/app.h>
+#include <wx/fileconf.h>
+#include <wx/filefn.h>
+#include <wx/filename.h>
+#include <wx/init.h>
+#include <wx/sstream.h>
+
+#include <chrono>
+#include <cmath>
+#include <memory>
+#include <stdexcept>
+#include <thread>
+#include <vector>
+
+#include "doc/file/doc_file_io.h"
+#include "doc/items/distance.h"
+#include "doc/items/point.h"
+#include "doc/model/doc.h"
+#include "doc/model/results/background_evaluate_cancel.h"
+#include "engine/constraint/constraint_engine.h"
+
+namespace qb {
+namespace {
+
+constexpr int kOpenPoints = 60;
+constexpr int kOpenMeasures = 500;
+
+void InitialiseOpenToolkitOnce() {
+    static const bool initialised = [] {
+        wxInitialize();
+        wxStringInputStream in(wxS(""));
+        delete wxConfigBase::Set(new wxFileConfig(in));
+        ktBackgroundEvaluateCancel::Install();
+        InstallDocumentFileFormat();
+        return true;
+    }();
+    (void)initialised;
+}
+
+std::vector<std::shared_ptr<ktDistanceMeasure>> MeasuresOf(ktDoc& document) {
+    std::vector<std::shared_ptr<ktDistanceMeasure>> measures;
+    for (const auto& item : document.GetItemSet()->DrawOrder().Items())
+        if (auto measure = std::dynamic_pointer_cast<ktDistanceMeasure>(item)) measures.push_back(measure);
+    return measures;
+}
+
+bool AllMeasuresComplete(ktDoc& document) {
+    for (const auto& measure : MeasuresOf(document)) {
+        ktResult result;
+        measure->GetResult(result, 0);
+        if (result.state != ktResult::kStateComplete) return false;
+    }
+    return true;
+}
+
+// Points on a spiral, and measures between pairs of them, evaluated to the end.
+std::vector<unsigned char> MakeOpenFigureText(bool withMeasures) {
+    ktDoc document;
+    std::vector<std::shared_ptr<ktPoint>> points;
+    {
+        ktDoc::CommandScope step(&document, wxS("Build"));
+        ktDoc::UpdateLock hold(&document);
+        constraint_engine& engine = *document.GetEngine();
+        for (int k = 0; k < kOpenPoints; ++k) {
+            const double angle = 0.4 * k;
+            const HBGObject point = engine.AddPoint(SymScalar(HBReal((1 + 0.2 * k) * std::cos(angle))),
+                                                    SymScalar(HBReal((1 + 0.2 * k) * std::sin(angle))), true);
+            points.push_back(std::make_shared<ktPoint>(point));
+            document.GetItemSet()->Insert(points.back());
+        }
+        for (int i = 0; withMeasures && i < kOpenMeasures; ++i) {
+            const int first = i % kOpenPoints;
+            const int second = (first + 1 + i / kOpenPoints) % kOpenPoints;
+            document.GetItemSet()->Insert(std::make_shared<ktDistanceMeasure>(
+                document.MakeResultRecord(ktResultOptions()), points[static_cast<std::size_t>(first)],
+                points[static_cast<std::size_t>(second)], ktItemSymbolicResult::kSymbolicMode));
+        }
+        step.SetDiscard(false);
+    }
+    document.UpdateSymbolicResults(true);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(5);
+    while (!AllMeasuresComplete(document)) {
+        while (wxTheApp->HasPendingEvents()) wxTheApp->ProcessPendingEvents();
+        if (std::chrono::steady_clock::now() > deadline) throw std::runtime_error("results never completed");
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    std::vector<unsigned char> text;
+    ktDocFileIO io;
+    if (!io.WriteSnapshot(document, text)) throw std::runtime_error("the figure was not written");
+    return text;
+}
+
+const std::vector<unsigned char>& OpenFigureText(bool withMeasures) {
+    static const std::vector<unsigned char> measured = MakeOpenFigureText(true);
+    static const std::vector<unsigned char> bare = MakeOpenFigureText(false);
+    return withMeasures ? measured : bare;
+}
+
+// A measure whose result did not come from the file: evaluated again, or still running.
+bool EvaluatedAgain(ktDistanceMeasure& measure) {
+    ktResult result;
+    measure.GetResult(result, 0);
+    return measure.IsPending() || measure.GetEvaluation().IsInProgress() || result.index != -1 ||
+           result.state != ktResult::kStateComplete;
+}
+
+void OpenFigure(benchmark::State& state, bool withMeasures) {
+    InitialiseOpenToolkitOnce();
+    const std::vector<unsigned char>& text = OpenFigureText(withMeasures);
+    // The text as a compressed file, opened as the program opens files.
+    ktDoc source;
+    ktDocFileIO io;
+    {
+        ktDoc::CommandScope step(&source, wxS("Load File"));
+        if (!io.LoadSnapshot(source, text.data(), text.size())) state.SkipWithError("not read");
+    }
+    const wxString path = wxFileName::CreateTempFileName(wxS("qb_bench_measures_")) + wxS(".qb");
+    if (!source.OnSaveDocument(path)) state.SkipWithError("not saved");
+    int evaluatedAgain = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto document = std::make_unique<ktDoc>();
+        state.ResumeTiming();
+        if (!document->OnOpenDocument(path)) state.SkipWithError("not opened");
+        document->Recompute(false);  // what the first paint asks for
+        state.PauseTiming();
+        evaluatedAgain = 0;
+        for (const auto& measure : MeasuresOf(*document)) evaluatedAgain += EvaluatedAgain(*measure) ? 1 : 0;
+        document.reset();
+        state.ResumeTiming();
+    }
+    wxRemoveFile(path);
+    state.counters["measures"] = withMeasures ? kOpenMeasures : 0;
+    state.counters["evaluated_again"] = evaluatedAgain;
+}
+
+void BM_OpenSymbolicMeasures(benchmark::State& state) { OpenFigure(state, true); }
+BENCHMARK(BM_OpenSymbolicMeasures)->Unit(benchmark::kMillisecond);
+
+void BM_OpenSameFigureWithoutMeasures(benchmark::State& state) { OpenFigure(state, false); }
+BENCHMARK(BM_OpenSameFigureWithoutMeasures)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace qb
