@@ -80,7 +80,11 @@ int MinFinder::FindGlobal(HBReal& x, HBReal& v) {
     const HBReal sign(sign_);
     int result = kSearchFailed;
     while (walker.Step()) {
-        if (walker.IsBracket() != kSearchFound) continue;
+        // A minimum halfway between two samples of equal value (the middle of a symmetric
+        // interval) gives windows whose middle only ties with one end: the first of them,
+        // whose middle is below its start and level with its end, brackets it.
+        const bool tiedAtEnd = sign * walker.F(1) > sign * walker.F(0) && walker.F(1) == walker.F(2);
+        if (walker.IsBracket() != kSearchFound && !tiedAtEnd) continue;
         HBReal xr;
         HBReal vr;
         if (Refine(walker.T(0), walker.T(1), walker.T(2), xr, vr) != kSearchFound) continue;

@@ -242,6 +242,9 @@ TEST(MinFinder, GlobalMinimaMaximaAndEnds) {
         // Two minima of different depth: the deeper one wins.
         {"x^4-2x^2+x/4", [](const HBReal& x) { return x * x * x * x - 2.0 * x * x + 0.25 * x; }, -2,
          2, -1, 2, -1.02990, -1.25379},
+        // A minimum exactly in the middle of a symmetric interval.
+        {"x^2+1 mid", [](const HBReal& x) { return x * x + 1.0; }, -2, 2, -1, 2, 0, 1},
+        {"x^2+1 mid, odd width", [](const HBReal& x) { return x * x + 1.0; }, -3, 3, -1, 2, 0, 1},
         // Constant: no interior bracket, an end.
         {"const", [](const HBReal&) { return HBReal(7.0); }, -1, 1, -1, 1, 1, 7},
     };
