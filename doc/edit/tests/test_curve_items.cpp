@@ -226,10 +226,9 @@ TEST_F(CurveItems, LociOfOneCircleOnDifferentSidesAreDifferentLoci) {
 }
 
 TEST_F(CurveItems, TheFunctionPositionIsTheCurvePointNearestTheOrigin) {
-    // y = x^2 + 1 traced over [-2, 2.5], and the same domain given backwards. (Not over
-    // [-2, 2]: the engine's minimum search misses a minimum that sits exactly in the
-    // middle of its walk.)
-    for (const auto& [start, end] : {std::pair{-2.0, 2.5}, std::pair{2.5, -2.0}}) {
+    // y = x^2 + 1 traced over [-2, 2.5], the same domain given backwards, and [-2, 2],
+    // whose minimum sits exactly in the middle of the search's walk.
+    for (const auto& [start, end] : {std::pair{-2.0, 2.5}, std::pair{2.5, -2.0}, std::pair{-2.0, 2.0}}) {
         SCOPED_TRACE(start);
         ktDoc& doc = document;
         const ktItemLock<ktLocus> locus = Locus(PointOf(L"t", L"t^2+1"), start, end);
