@@ -106,6 +106,16 @@ class ktDocXmlOutputVisitor : public ktItemVisitor {
     void VisitArc(ktArc& item, const ktItemWeakRef& self) override;
     void VisitEnvelope(ktEnvelope& item, const ktItemWeakRef& self) override;
     void VisitEquationMeasure(ktEquationMeasure& item, const ktItemWeakRef& self) override;
+    // Coordinates, directions and vector coefficients (doc_xml_coordinate_writer.cpp).
+    void VisitCoordinateMeasure(ktCoordinateMeasure& item, const ktItemWeakRef& self) override;
+    void VisitCoordinateConstraint(ktCoordinateConstraint& item, const ktItemWeakRef& self) override;
+    void VisitCoordinateAnnotation(ktCoordinateAnnotation& item, const ktItemWeakRef& self) override;
+    void VisitDirectionMeasure(ktDirectionMeasure& item, const ktItemWeakRef& self) override;
+    void VisitDirectionConstraint(ktDirectionConstraint& item, const ktItemWeakRef& self) override;
+    void VisitDirectionAnnotation(ktDirectionAnnotation& item, const ktItemWeakRef& self) override;
+    void VisitVectorCoefficientMeasure(ktVectorCoefficientMeasure& item, const ktItemWeakRef& self) override;
+    void VisitVectorCoefficientConstraint(ktVectorCoefficientConstraint& item, const ktItemWeakRef& self) override;
+    void VisitVectorCoefficientAnnotation(ktVectorCoefficientAnnotation& item, const ktItemWeakRef& self) override;
 
     // --- Shared writing routines -------------------------------------------------------
     // The identity of the item in this text: the low 32 bits of its address (distinct
@@ -196,6 +206,18 @@ class ktDocXmlOutputVisitor : public ktItemVisitor {
     // A congruence or parallel mark (pass 10) on the marked item.
     void WriteMarkElement(const wxString& element, ktItem& item, const ktItemWeakRef& self,
                           const ktItemWeakRef& marked);
+    // A measure whose value is a point or vector ("coordinate_measure", "vector_measure"):
+    // its result attributes and value only in symbolic mode; with attachMode false no
+    // "attach_mode" and the item's own position (the vector elements).
+    void WritePointValueMeasureElement(const wxString& element, ktAttachedItem& item, ktItemSymbolicResult& measure,
+                                       const ktItemWeakRef& self, bool attachMode);
+    // The coordinate and vector constraint and the vector annotation elements, whose
+    // attributes do not follow the shared value-element order: "id", then "draw_index"
+    // before "index" when drawIndexFirst, the place (with "attach_mode" when attachMode),
+    // "draw_index" otherwise; then the parents and the value or the typeset label.
+    void WriteOwnOrderValueElement(const wxString& element, ktAttachedItem& item, const ktItemWeakRef& self,
+                                   int kindPass, bool drawIndexFirst, bool attachMode, const ktValuePtr* value,
+                                   const MUIRef* label);
     // A value annotation element (pass 10) with its typeset value.
     void WriteValueAnnotationElement(const wxString& element, ktAttachedItem& item, const ktItemWeakRef& self,
                                      const MUIRef& value, const std::function<void()>& afterDrawIndex);

@@ -1,6 +1,7 @@
 #include "doc/file/item_element_handlers.h"
 
 #include "doc/file/constraint_element_handlers.h"
+#include "doc/file/coordinate_element_handlers.h"
 #include "doc/file/curve_element_handlers.h"
 #include "doc/file/display_property_handlers.h"
 #include "doc/file/figure_element_handlers.h"
@@ -36,6 +37,7 @@ void RegisterItemElementHandlers(ktDocXmlParser& parser) {
     RegisterMeasureElementHandlers(parser);
     RegisterConstraintElementHandlers(parser);
     RegisterCurveElementHandlers(parser);
+    RegisterCoordinateElementHandlers(parser);
 }
 
 void DXH_Parent::StartElement(const XmlChString&, XmlAttributeMap& attributes) {

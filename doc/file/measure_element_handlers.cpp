@@ -59,6 +59,15 @@ void DXH_Measure::RestoreKindState(const ktItemWeakRef&) {}
 
 void DXH_Measure::RestoreLateKindState(const ktItemWeakRef&) {}
 
+ktValuePtr DXH_Measure::FindStoredValue(ktDocXmlParser& parser, ktDoc& document) const {
+    if (valueIsValid_ != 0) return parser.GetValue("value");
+    if (valueNumber_ != -1) {
+        const ktResult cached = document.GetCachedResult(valueNumber_);
+        if (cached.state == ktResult::kStateComplete) return cached.GetValue();
+    }
+    return ktValuePtr();
+}
+
 void DXH_Measure::EndElement(const XmlChString&, wxString) {
     ktDocXmlParser& parser = *Parser();
     ktDoc* document = parser.GetDocument();
@@ -66,13 +75,7 @@ void DXH_Measure::EndElement(const XmlChString&, wxString) {
     std::vector<ktItemWeakRef> items;
     for (int i = 0; i < ParentCount(); ++i) items.push_back(parser.FindItem(parser.GetParentId(i)));
 
-    ktValuePtr stored;
-    if (valueIsValid_ != 0) {
-        stored = parser.GetValue("value");
-    } else if (valueNumber_ != -1) {
-        const ktResult cached = document->GetCachedResult(valueNumber_);
-        if (cached.state == ktResult::kStateComplete) stored = cached.GetValue();
-    }
+    ktValuePtr stored = FindStoredValue(parser, *document);
     const bool haveStored = stored.HasExpression();
     if (haveStored) PrepareStoredValue(stored);
     const ktItemWeakRef item =

@@ -42,6 +42,12 @@ class DXH_Measure : public ktDocXmlParser::ktDocXmlHandler {
     // After the attach mode, and after the display properties, for the kind's own state.
     virtual void RestoreKindState(const ktItemWeakRef& item);
     virtual void RestoreLateKindState(const ktItemWeakRef& item);
+    // The value the element stores: its "value" child when "value_is_valid" is set, else
+    // the document's cached complete result of "value_id"; empty when there is none.
+    virtual ktValuePtr FindStoredValue(ktDocXmlParser& parser, ktDoc& document) const;
+    int GetValueMode() const { return valueMode_; }
+    int GetValueIsValid() const { return valueIsValid_; }
+    int GetValueNumber() const { return valueNumber_; }
 
   private:
     int drawIndex_ = -1;

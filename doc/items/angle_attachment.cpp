@@ -132,8 +132,11 @@ void ktLineLineAngleAttachment::MoveTo(const ktAttachedItem& item, const s_point
     angleOffset_ = OffsetForDirection(geometry, HBReal::Atan2(d.y, d.x));
     HBReal clearance = LabelClearance(item, geometry, ignoreClearance);
     // At constant distance the small clearance is only taken off a distance that holds it,
-    // so a label put on the vertex stores 0, not a negative distance.
-    if (AngleClearanceIgnored(item, ignoreClearance) && distance < HBReal(kAngleLabelMinimumClearance))
+    // so a label put on the vertex stores 0, not a negative distance. A label that sits at
+    // the clearance itself (where a new label is first drawn) is read back a rounding error
+    // short of it: it must store 0 too, or every save and undo would push it out by the
+    // clearance once more.
+    if (AngleClearanceIgnored(item, ignoreClearance) && distance < HBReal(kAngleLabelMinimumClearance * 0.5))
         clearance = HBReal(0);
     distance_ = distance - clearance;
 }

@@ -111,6 +111,8 @@ class ktLineAngleAttachment : public ktLineLineAngleAttachment {
     void MoveVertexBy(const ktAttachedItem& item, const s_vector& offset);
     int GetMode() const { return mode_; }
     HBReal GetVertexOffset() const { return vertexOffset_; }
+    // A file or a copy restores where the vertex sat on the line.
+    void SetVertexOffset(HBReal offset) { vertexOffset_ = offset; }
 
   protected:
     HBReal LabelAngle(const ktAngleGeometry& geometry) const override;

@@ -10,6 +10,8 @@
 #include "doc/items/area_measure.h"
 #include "doc/items/circle.h"
 #include "doc/items/congruence.h"
+#include "doc/items/coordinate.h"
+#include "doc/items/direction.h"
 #include "doc/items/distance.h"
 #include "doc/items/envelope.h"
 #include "doc/items/equation.h"
@@ -24,6 +26,7 @@
 #include "doc/items/point_proportional.h"
 #include "doc/items/polygon.h"
 #include "doc/items/vector.h"
+#include "doc/items/vector_coefficient.h"
 
 namespace qb {
 
@@ -110,20 +113,11 @@ void ktItemVisitor::VisitCongruenceConstraint(ktCongruenceConstraint& item,
     Visit(item, self);
 }
 
-void ktItemVisitor::VisitCoordinateAnnotation(ktCoordinateAnnotation& /*item*/,
-                                              const ktItemWeakRef& /*self*/) {
-    ThrowUnbuiltVisit("ktCoordinateAnnotation");
-}
+void ktItemVisitor::VisitCoordinateAnnotation(ktCoordinateAnnotation& item, const ktItemWeakRef& self) { Visit(item, self); }
 
-void ktItemVisitor::VisitCoordinateConstraint(ktCoordinateConstraint& /*item*/,
-                                              const ktItemWeakRef& /*self*/) {
-    ThrowUnbuiltVisit("ktCoordinateConstraint");
-}
+void ktItemVisitor::VisitCoordinateConstraint(ktCoordinateConstraint& item, const ktItemWeakRef& self) { Visit(item, self); }
 
-void ktItemVisitor::VisitCoordinateMeasure(ktCoordinateMeasure& /*item*/,
-                                           const ktItemWeakRef& /*self*/) {
-    ThrowUnbuiltVisit("ktCoordinateMeasure");
-}
+void ktItemVisitor::VisitCoordinateMeasure(ktCoordinateMeasure& item, const ktItemWeakRef& self) { Visit(item, self); }
 
 void ktItemVisitor::VisitCurveApproximation(ktCurveApproximation& /*item*/,
                                             const ktItemWeakRef& /*self*/) {
@@ -134,20 +128,11 @@ void ktItemVisitor::VisitDilation(ktDilation& /*item*/, const ktItemWeakRef& /*s
     ThrowUnbuiltVisit("ktDilation");
 }
 
-void ktItemVisitor::VisitDirectionAnnotation(ktDirectionAnnotation& /*item*/,
-                                             const ktItemWeakRef& /*self*/) {
-    ThrowUnbuiltVisit("ktDirectionAnnotation");
-}
+void ktItemVisitor::VisitDirectionAnnotation(ktDirectionAnnotation& item, const ktItemWeakRef& self) { Visit(item, self); }
 
-void ktItemVisitor::VisitDirectionConstraint(ktDirectionConstraint& /*item*/,
-                                             const ktItemWeakRef& /*self*/) {
-    ThrowUnbuiltVisit("ktDirectionConstraint");
-}
+void ktItemVisitor::VisitDirectionConstraint(ktDirectionConstraint& item, const ktItemWeakRef& self) { Visit(item, self); }
 
-void ktItemVisitor::VisitDirectionMeasure(ktDirectionMeasure& /*item*/,
-                                          const ktItemWeakRef& /*self*/) {
-    ThrowUnbuiltVisit("ktDirectionMeasure");
-}
+void ktItemVisitor::VisitDirectionMeasure(ktDirectionMeasure& item, const ktItemWeakRef& self) { Visit(item, self); }
 
 void ktItemVisitor::VisitDistanceAnnotation(ktDistanceAnnotation& item, const ktItemWeakRef& self) {
     Visit(item, self);
@@ -292,20 +277,11 @@ void ktItemVisitor::VisitTranslation(ktTranslation& /*item*/, const ktItemWeakRe
 
 void ktItemVisitor::VisitVector(ktVector& item, const ktItemWeakRef& self) { Visit(item, self); }
 
-void ktItemVisitor::VisitVectorCoefficientAnnotation(ktVectorCoefficientAnnotation& /*item*/,
-                                                     const ktItemWeakRef& /*self*/) {
-    ThrowUnbuiltVisit("ktVectorCoefficientAnnotation");
-}
+void ktItemVisitor::VisitVectorCoefficientAnnotation(ktVectorCoefficientAnnotation& item, const ktItemWeakRef& self) { Visit(item, self); }
 
-void ktItemVisitor::VisitVectorCoefficientMeasure(ktVectorCoefficientMeasure& /*item*/,
-                                                  const ktItemWeakRef& /*self*/) {
-    ThrowUnbuiltVisit("ktVectorCoefficientMeasure");
-}
+void ktItemVisitor::VisitVectorCoefficientMeasure(ktVectorCoefficientMeasure& item, const ktItemWeakRef& self) { Visit(item, self); }
 
-void ktItemVisitor::VisitVectorCoefficientConstraint(ktVectorCoefficientConstraint& /*item*/,
-                                                     const ktItemWeakRef& /*self*/) {
-    ThrowUnbuiltVisit("ktVectorCoefficientConstraint");
-}
+void ktItemVisitor::VisitVectorCoefficientConstraint(ktVectorCoefficientConstraint& item, const ktItemWeakRef& self) { Visit(item, self); }
 
 void GetExpressionsVisitor::VisitExpression(ktExpression& /*item*/, const ktItemWeakRef& self) {
     expressions_.push_back(self);

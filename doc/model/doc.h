@@ -497,6 +497,37 @@ public:
     // The right-angle mark of two lines.
     ktItemWeakRef AddPerpendicularAnnotation(const ktItemWeakRef& first, const ktItemWeakRef& second);
 
+    // --- Coordinates, directions and vector coefficients (edit/doc_add_coordinate_items.cpp)
+    // The measures take the trailing arguments of the measure adds above; the constraints
+    // and annotations run in one constraint scope as the ones above. Each returns the
+    // equivalent item found (shown again when hidden) or the new one; empty when the items
+    // or the value do not fit or the engine refused.
+    // The coordinates of a point item.
+    ktItemWeakRef AddCoordinateMeasure(const ktItemWeakRef& point, int valueMode, const ktValuePtr* initialValue,
+                                       const ktResultOptions* options, bool stale);
+    // The direction angle (direction true) or the slope of a straight item.
+    ktItemWeakRef AddDirectionMeasure(const ktItemWeakRef& line, bool direction, int valueMode,
+                                      const ktValuePtr* initialValue, const ktResultOptions* options, bool stale);
+    // The components of a vector item.
+    ktItemWeakRef AddCoefficientMeasure(const ktItemWeakRef& vector, int valueMode, const ktValuePtr* initialValue,
+                                        const ktResultOptions* options, bool stale);
+    // A point held at a value with two components (a point or vector).
+    ktItemWeakRef AddCoordinateConstraint(const ktItemWeakRef& point, const ktValuePtr& value);
+    // A vector item's components held at a value with two components.
+    ktItemWeakRef AddCoefficientConstraint(const ktItemWeakRef& vector, const ktValuePtr& value);
+    // A line's direction angle (flag 1) or slope (flag 0) held at a scalar value; the value
+    // is marked as an angle exactly for a direction.
+    ktItemWeakRef AddDirectionConstraint(const ktItemWeakRef& line, int directionFlag, const ktValuePtr& value);
+    ktItemWeakRef AddCoordinateAnnotation(const ktItemWeakRef& point, const MUIRef& notation);
+    // A vector, a segment or an infinite line.
+    ktItemWeakRef AddCoefficientAnnotation(const ktItemWeakRef& item, const MUIRef& notation);
+    ktItemWeakRef AddDirectionAnnotation(const ktItemWeakRef& line, bool direction, const MUIRef& notation);
+    // The coordinate, direction and coefficient items of the object, answered through the
+    // item set's index of items by their parents' objects.
+    ktItemWeakRef FindEquivalentCoordinate(const HBGObject& point);
+    ktItemWeakRef FindEquivalentDirection(const HBGObject& line);
+    ktItemWeakRef FindEquivalentCoefficient(const HBGObject& vector);
+
     // --- Constraint sets (edit/doc_constraint_sets.cpp) --------------------------------
     // "Add Parallel Constraint": the parallel manager ties the two lines (into a set that
     // holds one of them, by merging two sets, or as a new set); the result is the set, or

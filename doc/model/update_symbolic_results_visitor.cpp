@@ -3,9 +3,12 @@
 #include "doc/items/angle_measure.h"
 #include "doc/items/area_measure.h"
 #include "doc/items/circle.h"
+#include "doc/items/coordinate.h"
+#include "doc/items/direction.h"
 #include "doc/items/distance.h"
 #include "doc/items/equation.h"
 #include "doc/items/perimeter_measure.h"
+#include "doc/items/vector_coefficient.h"
 #include "doc/model/doc.h"
 #include "engine/constraint/constraint_engine.h"
 
@@ -45,6 +48,19 @@ void UpdateSymbolicResultsVisitor::VisitCircleRadiusMeasure(ktCircleRadiusMeasur
 }
 
 void UpdateSymbolicResultsVisitor::VisitEquationMeasure(ktEquationMeasure& item, const ktItemWeakRef& /*self*/) {
+    UpdateMeasure(item);
+}
+
+void UpdateSymbolicResultsVisitor::VisitCoordinateMeasure(ktCoordinateMeasure& item, const ktItemWeakRef& /*self*/) {
+    UpdateMeasure(item);
+}
+
+void UpdateSymbolicResultsVisitor::VisitDirectionMeasure(ktDirectionMeasure& item, const ktItemWeakRef& /*self*/) {
+    UpdateMeasure(item);
+}
+
+void UpdateSymbolicResultsVisitor::VisitVectorCoefficientMeasure(ktVectorCoefficientMeasure& item,
+                                                                 const ktItemWeakRef& /*self*/) {
     UpdateMeasure(item);
 }
 

@@ -33,6 +33,9 @@ public:
     void VisitAngleMeasure(ktAngleMeasure& item, const ktItemWeakRef& self) override;
     void VisitCircleRadiusMeasure(ktCircleRadiusMeasure& item, const ktItemWeakRef& self) override;
     void VisitEquationMeasure(ktEquationMeasure& item, const ktItemWeakRef& self) override;
+    void VisitCoordinateMeasure(ktCoordinateMeasure& item, const ktItemWeakRef& self) override;
+    void VisitDirectionMeasure(ktDirectionMeasure& item, const ktItemWeakRef& self) override;
+    void VisitVectorCoefficientMeasure(ktVectorCoefficientMeasure& item, const ktItemWeakRef& self) override;
 
     // Some visited item was stale.
     bool Changed() const { return changed_; }

@@ -78,6 +78,12 @@ public:
     class AreaMeasureGenerator;
     class CircleRadiusMeasureGenerator;
     class PerimeterMeasureGenerator;
+    class CoordinateGenerator;
+    class DirectionGenerator;
+    class CoordinateMeasureGenerator;
+    class DirectionMeasureGenerator;
+    class VectorCoefficientMeasureGenerator;
+    class EquationMeasureGenerator;
 
     // Figure drawing and picking (item_shape_cache.h, figure_visitors.h, pick_visitors.h).
     class ItemShapeCache;

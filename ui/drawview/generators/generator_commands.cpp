@@ -26,6 +26,12 @@ GeneratorPtr MakeMeasureGenerator() {
     return std::make_unique<Generator>(Real);
 }
 
+// A generator with a flag of its command (direction or slope; implicit or parametric).
+template <class Generator, int Flag, int Real>
+GeneratorPtr MakeFlaggedMeasureGenerator() {
+    return std::make_unique<Generator>(Flag, Real);
+}
+
 const GeneratorCommand kGeneratorCommands[] = {
     {"CALC_ANGLE_SYMBOLIC", &MakeMeasureGenerator<ktDrawView::AngleMeasureGenerator, kSymbolicVariant>},
     {"CALC_ANGLE_REAL", &MakeMeasureGenerator<ktDrawView::AngleMeasureGenerator, kRealVariant>},
@@ -37,6 +43,21 @@ const GeneratorCommand kGeneratorCommands[] = {
     {"CALC_DISTANCE_REAL", &MakeMeasureGenerator<ktDrawView::DistanceMeasureGenerator, kRealVariant>},
     {"CALC_PERIMETER_SYMBOLIC", &MakeMeasureGenerator<ktDrawView::PerimeterMeasureGenerator, kSymbolicVariant>},
     {"CALC_PERIMETER_REAL", &MakeMeasureGenerator<ktDrawView::PerimeterMeasureGenerator, kRealVariant>},
+    {"CALC_COORDINATE_SYMBOLIC", &MakeMeasureGenerator<ktDrawView::CoordinateMeasureGenerator, kSymbolicVariant>},
+    {"CALC_COORDINATE_REAL", &MakeMeasureGenerator<ktDrawView::CoordinateMeasureGenerator, kRealVariant>},
+    {"CALC_DIRECTION_SYMBOLIC", &MakeFlaggedMeasureGenerator<ktDrawView::DirectionMeasureGenerator, 1, kSymbolicVariant>},
+    {"CALC_DIRECTION_REAL", &MakeFlaggedMeasureGenerator<ktDrawView::DirectionMeasureGenerator, 1, kRealVariant>},
+    {"CALC_SLOPE_SYMBOLIC", &MakeFlaggedMeasureGenerator<ktDrawView::DirectionMeasureGenerator, 0, kSymbolicVariant>},
+    {"CALC_SLOPE_REAL", &MakeFlaggedMeasureGenerator<ktDrawView::DirectionMeasureGenerator, 0, kRealVariant>},
+    {"CALC_VECTOR_COEFFICIENT_MEASUREMENT_SYMBOLIC",
+     &MakeMeasureGenerator<ktDrawView::VectorCoefficientMeasureGenerator, kSymbolicVariant>},
+    {"CALC_VECTOR_COEFFICIENT_MEASUREMENT_REAL",
+     &MakeMeasureGenerator<ktDrawView::VectorCoefficientMeasureGenerator, kRealVariant>},
+    {"CALC_EQUATION_IMPLICIT_SYMBOLIC", &MakeFlaggedMeasureGenerator<ktDrawView::EquationMeasureGenerator, 1, kSymbolicVariant>},
+    {"CALC_EQUATION_IMPLICIT_REAL", &MakeFlaggedMeasureGenerator<ktDrawView::EquationMeasureGenerator, 1, kRealVariant>},
+    {"CALC_EQUATION_PARAMETRIC_SYMBOLIC",
+     &MakeFlaggedMeasureGenerator<ktDrawView::EquationMeasureGenerator, 0, kSymbolicVariant>},
+    {"CALC_EQUATION_PARAMETRIC_REAL", &MakeFlaggedMeasureGenerator<ktDrawView::EquationMeasureGenerator, 0, kRealVariant>},
 };
 
 // The generator of the command, or null when it has none.

@@ -6,6 +6,7 @@
 #include <wx/intl.h>
 
 #include "doc/edit/angle_quadrant_choice.h"
+#include "doc/items/equation.h"
 #include "doc/model/selection_type.h"
 
 namespace qb {
@@ -99,6 +100,62 @@ void ktDrawView::PerimeterMeasureGenerator::Generate(ktItemWeakRef& result, ktDo
 
 wxString ktDrawView::PerimeterMeasureGenerator::GetUndoName() const {
     return wxGetTranslation(wxS("Add Perimeter Measure"));
+}
+
+// --- Coordinates, directions, vector coefficients and equations ---------------------------------
+
+void ktDrawView::CoordinateMeasureGenerator::Generate(ktItemWeakRef& result, ktDoc* document) {
+    result.reset();
+    if (!document) return;
+    const ktItemWeakRef point = SingleSelectionOfKind(*document, {2});
+    if (!point.expired()) result = document->AddCoordinateMeasure(point, real_, nullptr, nullptr, false);
+}
+
+wxString ktDrawView::CoordinateMeasureGenerator::GetUndoName() const {
+    return wxGetTranslation(wxS("Add Coordinate Measure"));
+}
+
+void ktDrawView::DirectionMeasureGenerator::Generate(ktItemWeakRef& result, ktDoc* document) {
+    result.reset();
+    if (!document) return;
+    const ktItemWeakRef line = SingleSelectionOfKind(*document, {3});
+    if (!line.expired()) result = document->AddDirectionMeasure(line, direction_ != 0, real_, nullptr, nullptr, false);
+}
+
+wxString ktDrawView::DirectionMeasureGenerator::GetUndoName() const {
+    return wxGetTranslation(direction_ != 0 ? wxS("Add Direction Measure") : wxS("Add Slope Measure"));
+}
+
+void ktDrawView::VectorCoefficientMeasureGenerator::Generate(ktItemWeakRef& result, ktDoc* document) {
+    result.reset();
+    if (!document) return;
+    // A single vector: the document's action takes vectors only.
+    const ktItemWeakRef vector = SingleSelectionOfKind(*document, {11, 3});
+    if (!vector.expired()) result = document->AddCoefficientMeasure(vector, real_, nullptr, nullptr, false);
+}
+
+wxString ktDrawView::VectorCoefficientMeasureGenerator::GetUndoName() const {
+    return wxGetTranslation(wxS("Add Coefficient Measure"));
+}
+
+void ktDrawView::EquationMeasureGenerator::Generate(ktItemWeakRef& result, ktDoc* document) {
+    result.reset();
+    if (!document) return;
+    const ktItemWeakRef curve = SingleSelectionOfKind(*document, {5, 9, 3, 4, 6});
+    if (curve.expired()) return;
+    // The slope-intercept style of a line's equation, as a new measure shows it.
+    constexpr int kSlopeInterceptStyle = 1;
+    result = document->AddEquationMeasure(curve, implicit_ != 0 ? ktEquation::kImplicitForm : ktEquation::kParametricForm,
+                                          real_, nullptr, nullptr, kSlopeInterceptStyle, false);
+    if (result.expired() || real_ != 1) return;
+    // Solving waits while the generator runs; the numeric equations follow the solve that
+    // ends the generator's hold, and are refreshed at once here.
+    document->SolveAndRefresh(false);
+    document->RefreshCurveItems();
+}
+
+wxString ktDrawView::EquationMeasureGenerator::GetUndoName() const {
+    return wxGetTranslation(wxS("Add Equation Measure"));
 }
 
 }  // namespace qb

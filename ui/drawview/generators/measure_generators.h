@@ -7,6 +7,7 @@
 // the value mode the measure is made with.
 
 #include "ui/drawview/generators/angle_generator.h"
+#include "ui/drawview/generators/coordinate_generator.h"
 #include "ui/drawview/generators/distance_generator.h"
 
 namespace qb {
@@ -72,6 +73,57 @@ public:
     bool IsSymbolic() const override { return true; }
 
 private:
+    int real_;
+};
+
+// The coordinates of one point.
+class ktDrawView::CoordinateMeasureGenerator : public CoordinateGenerator {
+public:
+    explicit CoordinateMeasureGenerator(int real) : real_(real) {}
+    void Generate(ktItemWeakRef& result, ktDoc* document) override;
+    wxString GetUndoName() const override;
+    bool IsSymbolic() const override { return real_ == 0; }
+
+private:
+    int real_;
+};
+
+// The direction angle (direction 1) or the slope (0) of one straight item.
+class ktDrawView::DirectionMeasureGenerator : public DirectionGenerator {
+public:
+    DirectionMeasureGenerator(int direction, int real) : direction_(direction), real_(real) {}
+    void Generate(ktItemWeakRef& result, ktDoc* document) override;
+    wxString GetUndoName() const override;
+    bool IsSymbolic() const override { return real_ == 0; }
+
+private:
+    int direction_;
+    int real_;
+};
+
+// The components of one vector.
+class ktDrawView::VectorCoefficientMeasureGenerator : public CoordinateGenerator {
+public:
+    explicit VectorCoefficientMeasureGenerator(int real) : real_(real) {}
+    void Generate(ktItemWeakRef& result, ktDoc* document) override;
+    wxString GetUndoName() const override;
+    bool IsSymbolic() const override { return real_ == 0; }
+
+private:
+    int real_;
+};
+
+// The implicit (implicit 1) or parametric (0) equation of one line, circle or conic
+// (the other curves' equations are not part of the program yet).
+class ktDrawView::EquationMeasureGenerator : public ItemGenerator {
+public:
+    EquationMeasureGenerator(int implicit, int real) : implicit_(implicit), real_(real) {}
+    void Generate(ktItemWeakRef& result, ktDoc* document) override;
+    wxString GetUndoName() const override;
+    bool IsSymbolic() const override { return true; }
+
+private:
+    int implicit_;
     int real_;
 };
 

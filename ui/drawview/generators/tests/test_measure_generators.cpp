@@ -343,11 +343,11 @@ TEST_F(MeasureGeneratorRun, TheAreaStepIsNamedByTheGeneratorNotByTheShapesAction
 
 TEST_F(MeasureGeneratorRun, CommandsWithoutAGeneratorAreUnavailableAndDoNothing) {
     for (const char* built : {"CALC_DISTANCE_REAL", "CALC_DISTANCE_SYMBOLIC", "CALC_ANGLE_REAL", "CALC_AREA_SYMBOLIC",
-                              "CALC_PERIMETER_REAL", "CALC_CIRCLE_RADIUS_REAL"})
+                              "CALC_PERIMETER_REAL", "CALC_CIRCLE_RADIUS_REAL", "CALC_COORDINATE_REAL",
+                              "CALC_DIRECTION_REAL", "CALC_SLOPE_SYMBOLIC", "CALC_EQUATION_IMPLICIT_REAL",
+                              "CALC_VECTOR_COEFFICIENT_MEASUREMENT_REAL"})
         EXPECT_TRUE(view.HasGenerator(CommandId(built))) << built;
-    for (const char* missing : {"CALC_COORDINATE_REAL", "CALC_DIRECTION_REAL", "CALC_SLOPE_SYMBOLIC",
-                                "CALC_EQUATION_IMPLICIT_REAL", "CALC_VECTOR_COEFFICIENT_MEASUREMENT_REAL",
-                                "CONSTRUCT_MIDPOINT", "CONSTRAIN_DISTANCE", "CREATE_DISTANCE_ANNOTATION"}) {
+    for (const char* missing : {"CONSTRUCT_MIDPOINT", "CONSTRAIN_DISTANCE", "CREATE_DISTANCE_ANNOTATION"}) {
         EXPECT_FALSE(view.HasGenerator(CommandId(missing))) << missing;
         EXPECT_FALSE(view.GetUnavailableReason(CommandId(missing)).empty()) << missing;
     }
