@@ -43,7 +43,7 @@ class ktCoordinate : public ktAttachedItem {
     bool MeasuresPoint(const HBGObject& point) const;
 
   protected:
-    void SetValueMode(int mode) { valueMode_ = mode; }
+    void SetValueMode(int mode) override { valueMode_ = mode; }
 
   private:
     int valueMode_ = 0;

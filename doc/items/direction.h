@@ -81,7 +81,7 @@ class ktDirection : public ktAttachedItem {
     void SetViewMark(bool mark) { viewMark_ = mark; }
 
   protected:
-    void SetValueMode(int mode) { valueMode_ = mode; }
+    void SetValueMode(int mode) override { valueMode_ = mode; }
     std::shared_ptr<ktLineAngleAttachment> GetLineAngleAttachment() const;
 
   private:

@@ -41,7 +41,7 @@ class ktVectorCoefficient : public ktAttachedItem {
     std::wstring GetResultText();
 
   protected:
-    void SetValueMode(int mode) { valueMode_ = mode; }
+    void SetValueMode(int mode) override { valueMode_ = mode; }
 
   private:
     int valueMode_ = 0;

@@ -40,9 +40,12 @@ class ktDoc::GetMeasurementsAndExpressionsVisitor : public ktItemVisitor {
     void VisitAngleMeasure(ktAngleMeasure& item, const ktItemWeakRef& self) override;
     void VisitAreaMeasure(ktAreaMeasure& item, const ktItemWeakRef& self) override;
     void VisitCircleRadiusMeasure(ktCircleRadiusMeasure& item, const ktItemWeakRef& self) override;
+    void VisitCoordinateMeasure(ktCoordinateMeasure& item, const ktItemWeakRef& self) override;
+    void VisitDirectionMeasure(ktDirectionMeasure& item, const ktItemWeakRef& self) override;
     void VisitDistanceMeasure(ktDistanceMeasure& item, const ktItemWeakRef& self) override;
     void VisitEquationMeasure(ktEquationMeasure& item, const ktItemWeakRef& self) override;
     void VisitPerimeterMeasure(ktPerimeterMeasure& item, const ktItemWeakRef& self) override;
+    void VisitVectorCoefficientMeasure(ktVectorCoefficientMeasure& item, const ktItemWeakRef& self) override;
 
   private:
     enum class ResultKind { kScalar, kVectorOrEquation };
@@ -67,9 +70,12 @@ class ktDoc::GetAnnotationParentsVisitor : public ktItemVisitor {
     void VisitAngleAnnotation(ktAngleAnnotation& item, const ktItemWeakRef& self) override;
     void VisitCircleRadiusAnnotation(ktCircleRadiusAnnotation& item, const ktItemWeakRef& self) override;
     void VisitCongruenceAnnotation(ktCongruenceAnnotation& item, const ktItemWeakRef& self) override;
+    void VisitCoordinateAnnotation(ktCoordinateAnnotation& item, const ktItemWeakRef& self) override;
+    void VisitDirectionAnnotation(ktDirectionAnnotation& item, const ktItemWeakRef& self) override;
     void VisitDistanceAnnotation(ktDistanceAnnotation& item, const ktItemWeakRef& self) override;
     void VisitParallelAnnotation(ktParallelAnnotation& item, const ktItemWeakRef& self) override;
     void VisitPerpendicularAnnotation(ktPerpendicularAnnotation& item, const ktItemWeakRef& self) override;
+    void VisitVectorCoefficientAnnotation(ktVectorCoefficientAnnotation& item, const ktItemWeakRef& self) override;
 
     bool HasCongruenceAnnotation(const ktItemWeakRef& item) const { return congruence.count(item) != 0; }
     bool HasParallelAnnotation(const ktItemWeakRef& item) const { return parallel.count(item) != 0; }

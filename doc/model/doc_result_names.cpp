@@ -8,12 +8,15 @@
 #include "doc/items/area_measure.h"
 #include "doc/items/circle.h"
 #include "doc/items/congruence.h"
+#include "doc/items/coordinate.h"
+#include "doc/items/direction.h"
 #include "doc/items/distance.h"
 #include "doc/items/equation.h"
 #include "doc/items/parallel.h"
 #include "doc/items/perimeter_measure.h"
 #include "doc/items/perpendicular.h"
 #include "doc/items/symbolic_result.h"
+#include "doc/items/vector_coefficient.h"
 #include "doc/model/doc.h"
 #include "doc/model/doc_result_collectors.h"
 #include "doc/model/results/expression_rename.h"
@@ -88,6 +91,21 @@ void ktDoc::GetMeasurementsAndExpressionsVisitor::VisitCircleRadiusMeasure(ktCir
     VisitMeasure(item, measures_, ResultKind::kScalar);
 }
 
+void ktDoc::GetMeasurementsAndExpressionsVisitor::VisitCoordinateMeasure(ktCoordinateMeasure& item,
+                                                                         const ktItemWeakRef&) {
+    VisitMeasure(item, measures_, ResultKind::kVectorOrEquation);
+}
+
+void ktDoc::GetMeasurementsAndExpressionsVisitor::VisitDirectionMeasure(ktDirectionMeasure& item,
+                                                                        const ktItemWeakRef&) {
+    VisitMeasure(item, measures_, ResultKind::kScalar);
+}
+
+void ktDoc::GetMeasurementsAndExpressionsVisitor::VisitVectorCoefficientMeasure(ktVectorCoefficientMeasure& item,
+                                                                                const ktItemWeakRef&) {
+    VisitMeasure(item, measures_, ResultKind::kVectorOrEquation);
+}
+
 void ktDoc::GetMeasurementsAndExpressionsVisitor::VisitDistanceMeasure(ktDistanceMeasure& item,
                                                                        const ktItemWeakRef&) {
     VisitMeasure(item, measures_, ResultKind::kScalar);
@@ -160,6 +178,21 @@ void ktDoc::GetAnnotationParentsVisitor::VisitCircleRadiusAnnotation(ktCircleRad
 void ktDoc::GetAnnotationParentsVisitor::VisitCongruenceAnnotation(ktCongruenceAnnotation& item,
                                                                    const ktItemWeakRef&) {
     congruence.insert(item.GetMarkedItem());
+}
+
+void ktDoc::GetAnnotationParentsVisitor::VisitCoordinateAnnotation(ktCoordinateAnnotation& item,
+                                                                   const ktItemWeakRef&) {
+    coordinate.insert(item.GetParent(0));
+}
+
+void ktDoc::GetAnnotationParentsVisitor::VisitDirectionAnnotation(ktDirectionAnnotation& item,
+                                                                  const ktItemWeakRef&) {
+    direction.insert(item.GetParent(0));
+}
+
+void ktDoc::GetAnnotationParentsVisitor::VisitVectorCoefficientAnnotation(ktVectorCoefficientAnnotation& item,
+                                                                          const ktItemWeakRef&) {
+    vectorCoefficient.insert(item.GetParent(0));
 }
 
 void ktDoc::GetAnnotationParentsVisitor::VisitDistanceAnnotation(ktDistanceAnnotation& item,

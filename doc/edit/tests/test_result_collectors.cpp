@@ -70,9 +70,13 @@ TEST_F(ResultCollectors, EachModeFilesItsKindsOfResults) {
     ASSERT_FALSE(symbolic.expired());
     ASSERT_FALSE(numeric.expired());
     ASSERT_FALSE(equation.expired());
+    const ktItemWeakRef coordinate =
+        document.AddCoordinateMeasure(c, ktItemSymbolicResult::kRealMode, nullptr, nullptr, false);
+    ASSERT_FALSE(coordinate.expired());
     const std::wstring d1 = NameOf(symbolic);
     const std::wstring d2 = NameOf(numeric);
     const std::wstring e = NameOf(equation);
+    const std::wstring xy = NameOf(coordinate);
     ASSERT_FALSE(d1.empty());
     ASSERT_FALSE(d2.empty());
     ASSERT_FALSE(e.empty());
@@ -80,7 +84,7 @@ TEST_F(ResultCollectors, EachModeFilesItsKindsOfResults) {
     ktResultMap measures;
     ktResultMap expressions;
     document.GetMeasurementsAndExpressions(measures, expressions);
-    EXPECT_EQ(Names(measures), (std::set<std::wstring>{d1, d2, e}));
+    EXPECT_EQ(Names(measures), (std::set<std::wstring>{d1, d2, e, xy}));
     EXPECT_TRUE(expressions.empty());
 
     document.GetScalarMeasurementsAndExpressions(measures, expressions);
@@ -92,7 +96,7 @@ TEST_F(ResultCollectors, EachModeFilesItsKindsOfResults) {
     EXPECT_EQ(measures.count(d2), 1u);
     Evaluate();
     document.GetCompleteMeasurementsAndExpressions(measures, expressions);
-    EXPECT_EQ(Names(measures), (std::set<std::wstring>{d1, d2, e}));
+    EXPECT_EQ(Names(measures), (std::set<std::wstring>{d1, d2, e, xy}));
 
     // The real census takes the measured number and leaves the item symbolic.
     document.GetRealScalarMeasurementsAndExpressions(measures, expressions);
@@ -128,6 +132,7 @@ TEST_F(ResultCollectors, AnnotatedItemsAreFiledPerAnnotationKind) {
     const ktItemWeakRef bc = document.AddLineSegment(b, c);
     ASSERT_FALSE(document.AddDistanceAnnotation(a, c, MUIRef()).expired());
     ASSERT_FALSE(document.AddCongruenceAnnotation(ab).expired());
+    ASSERT_FALSE(document.AddDirectionAnnotation(bc, true, MUIRef()).expired());
 
     ktDoc::GetAnnotationParentsVisitor parents;
     document.VisitItems(parents);
@@ -137,6 +142,7 @@ TEST_F(ResultCollectors, AnnotatedItemsAreFiledPerAnnotationKind) {
     EXPECT_FALSE(parents.HasCongruenceAnnotation(bc));
     EXPECT_FALSE(parents.HasParallelAnnotation(ab));
     EXPECT_TRUE(parents.angle.empty());
+    EXPECT_EQ(parents.direction.count(bc), 1u);
 }
 
 // Only the document's own variables are named, each once, with their records.
