@@ -1,6 +1,7 @@
 #include "doc/model/update_symbolic_results_visitor.h"
 
 #include "doc/items/angle_measure.h"
+#include "doc/items/arc_distance.h"
 #include "doc/items/area_measure.h"
 #include "doc/items/circle.h"
 #include "doc/items/distance.h"
@@ -45,6 +46,11 @@ void UpdateSymbolicResultsVisitor::VisitCircleRadiusMeasure(ktCircleRadiusMeasur
 }
 
 void UpdateSymbolicResultsVisitor::VisitEquationMeasure(ktEquationMeasure& item, const ktItemWeakRef& /*self*/) {
+    UpdateMeasure(item);
+}
+
+void UpdateSymbolicResultsVisitor::VisitArcDistanceMeasure(ktArcDistanceMeasure& item,
+                                                           const ktItemWeakRef& /*self*/) {
     UpdateMeasure(item);
 }
 
