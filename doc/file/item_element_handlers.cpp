@@ -1,5 +1,6 @@
 #include "doc/file/item_element_handlers.h"
 
+#include "doc/file/arc_equation_element_handlers.h"
 #include "doc/file/constraint_element_handlers.h"
 #include "doc/file/curve_element_handlers.h"
 #include "doc/file/display_property_handlers.h"
@@ -36,6 +37,7 @@ void RegisterItemElementHandlers(ktDocXmlParser& parser) {
     RegisterMeasureElementHandlers(parser);
     RegisterConstraintElementHandlers(parser);
     RegisterCurveElementHandlers(parser);
+    RegisterArcEquationElementHandlers(parser);
 }
 
 void DXH_Parent::StartElement(const XmlChString&, XmlAttributeMap& attributes) {
