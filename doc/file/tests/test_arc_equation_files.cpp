@@ -23,6 +23,8 @@
 #include "doc/items/equation.h"
 #include "doc/items/equation_constraint.h"
 #include "doc/items/line_items.h"
+#include "doc/items/locus.h"
+#include "doc/items/variables.h"
 #include "doc/items/midpoint_constraint.h"
 #include "doc/items/point.h"
 #include "doc/model/doc.h"
@@ -357,6 +359,60 @@ TEST_F(ArcEquationFiles, FileElementsWithWrongReferencesMakeNothing) {
             << edit.what;
         EXPECT_EQ(ItemsOf<ktArcDistanceMeasure>(reading).size(), edit.measures) << edit.what;
         EXPECT_EQ(ItemsOf<ktMidpointConstraint>(reading).size(), edit.midpoints) << edit.what;
+    }
+}
+
+TEST_F(ArcEquationFiles, ALocusWithTheRangeFlagGivesItsVariableTheRangeInTheSameStep) {
+    DrawFigure();
+    {
+        // The variable t with its slider over [0, 1], recorded as a step of its own.
+        ktDoc::CommandScope step(&document, wxS("Add Variable"));
+        step.SetDiscard(false);
+        document.GetVariables().GetVariables()[L"t"] = ktVariable(HBName(L"t"), SymScalar(HBReal(0.5)), false);
+    }
+    SymScalar t;
+    ASSERT_TRUE(ktDoc::ParseVariableName(wxS("t"), t));
+    const auto range = [&] {
+        ktVariable variable;
+        EXPECT_TRUE(document.GetVariables().GetVariable(L"t", variable));
+        return std::make_pair(variable.GetMinimum().GetValue(), variable.GetMaximum().GetValue());
+    };
+    const auto before = range();
+    const std::size_t entries = Entries();
+
+    // The ends given backwards: the smaller end is the minimum.
+    const ktItemWeakRef locus =
+        document.AddLocus(PointNamed(L"C"), t, HBReal(5.0), HBReal(1.0), ktDoc::LocusRange::kSetVariableRange);
+    ASSERT_TRUE(ktItemLock<ktLocus>(locus));
+    EXPECT_EQ(Entries(), entries + 1);
+    EXPECT_EQ(LastEntry(), wxS("Add Locus"));
+    EXPECT_EQ(range(), std::make_pair(1.0, 5.0));
+    ASSERT_TRUE(document.Undo());
+    EXPECT_EQ(range(), before);
+    EXPECT_TRUE(ItemsOf<ktLocus>(document).empty());
+    ASSERT_TRUE(document.Redo());
+    EXPECT_EQ(range(), std::make_pair(1.0, 5.0));
+
+    // An equivalent locus found, a locus without the flag and the branches of a circle
+    // leave the range as it is.
+    struct Case {
+        const char* what;
+        std::function<ktItemWeakRef()> add;
+    };
+    const Case cases[] = {
+        {"the same locus again",
+         [&] {
+             return document.AddLocus(PointNamed(L"C"), t, HBReal(7.0), HBReal(8.0), ktDoc::LocusRange::kSetVariableRange);
+         }},
+        {"without the flag",
+         [&] { return document.AddLocus(PointNamed(L"D"), t, HBReal(7.0), HBReal(8.0), ktDoc::LocusRange::kKeep); }},
+        {"a circle", [&] {
+             return document.AddLocus(TheCircle(), t, HBReal(7.0), HBReal(8.0), ktDoc::LocusRange::kSetVariableRange);
+         }},
+    };
+    for (const Case& c : cases) {
+        EXPECT_TRUE(c.add().lock()) << c.what;
+        EXPECT_EQ(range(), std::make_pair(1.0, 5.0)) << c.what;
     }
 }
 
