@@ -142,6 +142,22 @@ TEST_F(ArcEquationItems, AnEquationConstraintHoldsTheEquationOfItsEngineObject) 
     EXPECT_EQ(pair.Kind(), kSymExpressionVector);
     EXPECT_NE(pair.ToText(15).find(L"\u03B8"), std::wstring::npos) << pair.ToText(15);
 
+    // A conic's equation has no parametric form here: refused, and the object not kept.
+    constraint_engine& engine = *document.GetEngine();
+    const HBGObject conic = engine.AddCentralConic(document.GetEngineObject(Point(-1, 0)),
+                                                   document.GetEngineObject(Point(1, 0)),
+                                                   document.GetEngineObject(Point(0, 1)), 0, false);
+    ASSERT_TRUE(conic);
+    bool accepted = false;
+    const HBGObject ellipse = engine.AddEllipseEquation(conic, Parsed(L"x^2/9+y^2/4=1"), accepted);
+    ASSERT_TRUE(accepted);
+    const ktEquationConstraint ellipseImplicit(ellipse, ktItemWeakRef(), ktEquation::kImplicitForm);
+    EXPECT_EQ(ellipseImplicit.GetEngineObject(), ellipse);
+    EXPECT_TRUE(ellipseImplicit.GetValue().HasExpression());
+    const ktEquationConstraint ellipseParametric(ellipse, ktItemWeakRef(), ktEquation::kParametricForm);
+    EXPECT_FALSE(ellipseParametric.GetEngineObject());
+    EXPECT_FALSE(ellipseParametric.GetValue().HasExpression());
+
     // An object that is no equation is refused and not kept.
     ktEquationConstraint other(HBGObject(), circle, ktEquation::kImplicitForm);
     EXPECT_FALSE(other.AttachEngineObject(document.GetEngineObject(circle)));
