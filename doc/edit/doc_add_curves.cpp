@@ -7,8 +7,11 @@
 #include "doc/items/envelope.h"
 #include "doc/items/equation.h"
 #include "doc/items/locus.h"
+#include "doc/items/variables.h"
 #include "engine/graph/graph_type_codes.h"
 #include "engine/constraint/constraint_engine.h"
+#include "engine/constraint/variable_engine.h"
+#include "engine/expr/rv_variable.h"
 
 #include <wx/intl.h>
 
@@ -75,7 +78,59 @@ class FindEquivalentEnvelopeVisitor final : public ktItemVisitor {
     std::set<const ktItem*> items_;
     ktItemWeakRef found_;
 };
+
+// The document's variable of the parameter's text gets the slider range from the smaller
+// to the larger end (start wins a tie); the engine's variable node takes the range too,
+// so the solver keeps the variable inside it. Nothing when the parameter names no
+// variable of the document.
+void SetLocusVariableRange(ktDoc& document, const SymScalar& parameter, HBReal start, HBReal end) {
+    if (parameter.IsEmpty()) return;
+    const std::wstring name = parameter.ToText(15);
+    auto& variables = document.GetVariables().GetVariables();
+    const auto found = variables.find(name);
+    if (found == variables.end()) return;
+    const bool ordered = start.GetValue() <= end.GetValue();
+    const HBReal minimum = ordered ? start : end;
+    const HBReal maximum = ordered ? end : start;
+    found->second.SetMinimum(minimum);
+    found->second.SetMaximum(maximum);
+    document.Modify(true);
+    constraint_engine* engine = document.GetEngine();
+    VariableEngine* graph = engine != nullptr ? engine->VariableGraph() : nullptr;
+    if (graph == nullptr) return;
+    VariableAssignmentRecord record;
+    graph->GetVariableValues(record);
+    for (const SymScalar& variable : record.variables) {
+        HBName variableName;
+        if (!SymScalar::VariableName(variable, &variableName) || variableName.GetText() != name) continue;
+        if (const auto* node = dynamic_cast<const RVVariable*>(variable.NodePtr()))
+            const_cast<RVVariable*>(node)->SetRange(minimum, maximum);
+    }
+    document.SynchronizeVariables();
+}
 }  // namespace
+
+ktItemWeakRef ktDoc::AddLocus(const ktItemWeakRef& traced, const SymScalar& parameter, HBReal start, HBReal end,
+                              LocusRange range) {
+    const ktItemPtr tracedItem = traced.lock();
+    const HBGObject object = tracedItem ? tracedItem->GetEngineObject() : HBGObject();
+    // A circle's branches, and an equivalent locus found, leave the variable as it is.
+    bool setRange = range == LocusRange::kSetVariableRange && object && object->type_code() != gtype::kCircle &&
+                    IsTraceableObject(object);
+    if (setRange) {
+        FindEquivalentLocusVisitor search(object, parameter, ktLocus::kNotCircleEnvelope);
+        VisitItems(search, false);
+        setRange = search.GetResult().expired();
+    }
+    if (!setRange) return AddLocus(traced, parameter, start, end);
+    // One step for the locus and the range: undo takes both back.
+    CommandScope step(this, wxGetTranslation(wxS("Add Locus")));
+    const ktItemWeakRef locus = AddLocus(traced, parameter, start, end);
+    if (locus.expired()) return locus;
+    SetLocusVariableRange(*this, parameter, start, end);
+    step.SetDiscard(false);
+    return locus;
+}
 
 ktItemWeakRef ktDoc::AddArc(const ktItemWeakRef& curve, HBReal startValue, HBReal endValue, ktItemWeakRef& point1,
                             ktItemWeakRef& point2) {

@@ -8,6 +8,7 @@
 #include "doc/model/results/result.h"
 #include "doc/model/doc.h"
 #include "engine/expr/sym_expression.h"
+#include "engine/geometry/sym_vector.h"
 
 namespace qb {
 
@@ -82,6 +83,18 @@ void DXH_EquationMeasure::StartElement(const XmlChString&, XmlAttributeMap& attr
     valueMode_ = CurveIntegerOr(attributes[L"part"], 0);
     valueIsValid_ = CurveIntegerOr(attributes[L"value_is_valid"], 0);
     valueNumber_ = CurveIntegerOr(attributes[L"value_id"], -1);
+    // An element without a name and a valid value may be of the older form.
+    olderForm_ = false;
+    nameX_.clear();
+    valueXIsValid_ = 0;
+    valueYIsValid_ = 0;
+    if (name_.empty() && valueIsValid_ == 0) {
+        nameX_ = attributes[L"name_x"];
+        const wxString nameY(attributes[L"name_y"]);
+        valueXIsValid_ = CurveIntegerOr(attributes[L"value_x_is_valid"], 0);
+        valueYIsValid_ = CurveIntegerOr(attributes[L"value_y_is_valid"], 0);
+        olderForm_ = !nameX_.empty() || !nameY.empty() || valueXIsValid_ != 0 || valueYIsValid_ != 0;
+    }
     Parser()->RegisterItem(wxString(), ktItemWeakRef(), -1);
     drawIndex_ = ReadIndex(attributes[L"draw_index"]);
     Parser()->ClearChildLists();
@@ -95,7 +108,9 @@ void DXH_EquationMeasure::EndElement(const XmlChString&, wxString) {
     const ktItemWeakRef curve = parser.FindItem(parser.GetParentId(0));
     const int style = parser.GetPendingDisplayProperties().GetLineEquationStyle(kCalculationDisplayKind);
     ktValuePtr stored;
-    if (valueIsValid_ != 0) {
+    if (olderForm_) {
+        if (valueXIsValid_ != 0) stored = OlderFormValue();
+    } else if (valueIsValid_ != 0) {
         stored = parser.GetValue("value");
     } else if (valueNumber_ != -1) {
         const ktResult cached = document->GetCachedResult(valueNumber_);
@@ -105,10 +120,12 @@ void DXH_EquationMeasure::EndElement(const XmlChString&, wxString) {
                                                             stored.HasExpression() ? &stored : nullptr, nullptr,
                                                             style, parser.GetPasteMode());
     ApplyAttachMode(item);
-    if (const ktItemLock<ktEquationMeasure> measure{item}; measure && !name_.empty()) {
+    // The older form names the measure after its x part.
+    const wxString& name = olderForm_ ? nameX_ : name_;
+    if (const ktItemLock<ktEquationMeasure> measure{item}; measure && !name.empty()) {
         ktResultOptions options;
         measure->GetOutputName(options);
-        options.name = HBName(name_.ToStdWstring());
+        options.name = HBName(name.ToStdWstring());
         measure->SetOutputName(options);
     }
     ApplyPosition(item, position_);
@@ -116,6 +133,16 @@ void DXH_EquationMeasure::EndElement(const XmlChString&, wxString) {
     ApplyResultOptions(item);
     parser.RegisterItem(id_, item, -1);
     parser.SetDrawIndex(drawIndex_);
+}
+
+ktValuePtr DXH_EquationMeasure::OlderFormValue() const {
+    const ktValuePtr x = Parser()->GetValue("value_x");
+    if (form_ != ktEquation::kParametricForm || valueYIsValid_ == 0) return x;
+    const ktValuePtr y = Parser()->GetValue("value_y");
+    const SymExpression xPart = x.GetExpression();
+    const SymExpression yPart = y.GetExpression();
+    if (!xPart.IsScalar() || !yPart.IsScalar()) return x;
+    return ktValuePtr(SymExpression(SymVector(xPart.AsScalar(), yPart.AsScalar(), false)));
 }
 
 void DXH_Envelope::StartElement(const XmlChString&, XmlAttributeMap& attributes) {

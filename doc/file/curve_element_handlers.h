@@ -68,6 +68,7 @@ class DXH_EnvelopeItem final : public ktDocXmlParser::ktDocXmlHandler {
 // "equation_measure": the equation of the "parent" curve in the form "type" and the value
 // mode "part", with its stored value, output name, label position ("X", "Y") and
 // line-equation style (from its display properties). Dropped unless it has one parent.
+// Older files stored the equation as two values of their own, one for x and one for y.
 class DXH_EquationMeasure final : public ktDocXmlParser::ktDocXmlHandler {
   public:
     using ktDocXmlHandler::ktDocXmlHandler;
@@ -83,6 +84,15 @@ class DXH_EquationMeasure final : public ktDocXmlParser::ktDocXmlHandler {
     int valueMode_ = 0;
     int valueIsValid_ = 0;
     int valueNumber_ = -1;
+    // The older form: the x and the y part stored as two values of their own, "value_x"
+    // and "value_y", each with its name and validity.
+    bool olderForm_ = false;
+    wxString nameX_;
+    int valueXIsValid_ = 0;
+    int valueYIsValid_ = 0;
+    // The stored value of the older form: the x part, or the vector of both parts when a
+    // parametric equation carries two scalars.
+    ktValuePtr OlderFormValue() const;
 };
 
 }  // namespace qb

@@ -26,7 +26,8 @@ wxString LineSideWord(int side) {
 void ktDocXmlOutputVisitor::WriteMeasureElement(const wxString& element, ktAttachedItem& item,
                                                 ktItemSymbolicResult& measure, const ktItemWeakRef& self,
                                                 const std::function<void()>& beforeType,
-                                                const std::function<void()>& beforeResult) {
+                                                const std::function<void()>& beforeResult,
+                                                const std::function<void()>& afterResult) {
     if (pass_ == 0) {
         CheckIncludedWithParents(item, self);
         return;
@@ -50,6 +51,7 @@ void ktDocXmlOutputVisitor::WriteMeasureElement(const wxString& element, ktAttac
     if (beforeResult) beforeResult();
     stream_->WriteAttribute(wxS("value_is_valid"), static_cast<std::int32_t>(complete ? 1 : 0));
     stream_->WriteAttribute(wxS("value_id"), static_cast<std::int32_t>(result.index));
+    if (afterResult) afterResult();
     WriteParents(item);
     if (complete) WriteValue(wxS("value"), result.GetValue(), true);
     WriteDisplayProperties(item.GetDisplayProperties(), item.GetDisplayKind());

@@ -116,6 +116,12 @@ class ktDocXmlOutputVisitor : public ktItemVisitor {
     void VisitVectorCoefficientMeasure(ktVectorCoefficientMeasure& item, const ktItemWeakRef& self) override;
     void VisitVectorCoefficientConstraint(ktVectorCoefficientConstraint& item, const ktItemWeakRef& self) override;
     void VisitVectorCoefficientAnnotation(ktVectorCoefficientAnnotation& item, const ktItemWeakRef& self) override;
+    // Arc lengths, equations that fix curves, midpoints (doc_xml_arc_equation_writer.cpp).
+    void VisitArcDistanceMeasure(ktArcDistanceMeasure& item, const ktItemWeakRef& self) override;
+    void VisitArcDistanceAnnotation(ktArcDistanceAnnotation& item, const ktItemWeakRef& self) override;
+    void VisitEquationConstraint(ktEquationConstraint& item, const ktItemWeakRef& self) override;
+    void VisitFunctionEquationConstraint(ktFunctionEquationConstraint& item, const ktItemWeakRef& self) override;
+    void VisitMidpointConstraint(ktMidpointConstraint& item, const ktItemWeakRef& self) override;
 
     // --- Shared writing routines -------------------------------------------------------
     // The identity of the item in this text: the low 32 bits of its address (distinct
@@ -190,11 +196,17 @@ class ktDocXmlOutputVisitor : public ktItemVisitor {
     // One "polygon_segment" per side of the polygon object.
     void WritePolygonSides(const HBGObject& polygon);
     // A measure element with the attributes and children all measures share; the kind's
-    // own attributes go where the callbacks write them: before "type", and between "type"
-    // and the result attributes.
+    // own attributes go where the callbacks write them: before "type", between "type"
+    // and the result attributes, and after the result attributes.
     void WriteMeasureElement(const wxString& element, ktAttachedItem& item, ktItemSymbolicResult& measure,
                              const ktItemWeakRef& self, const std::function<void()>& beforeType,
-                             const std::function<void()>& beforeResult);
+                             const std::function<void()>& beforeResult,
+                             const std::function<void()>& afterResult = {});
+    // An equation constraint element (pass 9): its label place as "X" and "Y", the draw
+    // index after the place or right after the id; the kind's attributes go last.
+    void WriteEquationConstraintElement(const wxString& element, ktAttachedItem& item, const ktItemWeakRef& self,
+                                        const ktValuePtr& value, bool drawIndexFirst,
+                                        const std::function<void()>& afterPlace);
 
     // A value constraint element (pass 9): the kind's own attributes go where the callbacks
     // write them, before the label place and after the draw index.

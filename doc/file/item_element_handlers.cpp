@@ -1,5 +1,6 @@
 #include "doc/file/item_element_handlers.h"
 
+#include "doc/file/arc_equation_element_handlers.h"
 #include "doc/file/constraint_element_handlers.h"
 #include "doc/file/coordinate_element_handlers.h"
 #include "doc/file/curve_element_handlers.h"
@@ -38,6 +39,7 @@ void RegisterItemElementHandlers(ktDocXmlParser& parser) {
     RegisterConstraintElementHandlers(parser);
     RegisterCurveElementHandlers(parser);
     RegisterCoordinateElementHandlers(parser);
+    RegisterArcEquationElementHandlers(parser);
 }
 
 void DXH_Parent::StartElement(const XmlChString&, XmlAttributeMap& attributes) {

@@ -68,12 +68,17 @@ ktValuePtr DXH_Measure::FindStoredValue(ktDocXmlParser& parser, ktDoc& document)
     return ktValuePtr();
 }
 
+bool DXH_Measure::ReadMeasuredItems(ktDocXmlParser& parser, std::vector<ktItemWeakRef>& items) const {
+    if (parser.ChildValueCount("parent") != ParentCount()) return false;
+    for (int i = 0; i < ParentCount(); ++i) items.push_back(parser.FindItem(parser.GetParentId(i)));
+    return true;
+}
+
 void DXH_Measure::EndElement(const XmlChString&, wxString) {
     ktDocXmlParser& parser = *Parser();
     ktDoc* document = parser.GetDocument();
-    if (document == nullptr || parser.ChildValueCount("parent") != ParentCount()) return;
     std::vector<ktItemWeakRef> items;
-    for (int i = 0; i < ParentCount(); ++i) items.push_back(parser.FindItem(parser.GetParentId(i)));
+    if (document == nullptr || !ReadMeasuredItems(parser, items)) return;
 
     ktValuePtr stored = FindStoredValue(parser, *document);
     const bool haveStored = stored.HasExpression();

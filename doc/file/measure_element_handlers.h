@@ -32,6 +32,9 @@ class DXH_Measure : public ktDocXmlParser::ktDocXmlHandler {
     // The kind's own attributes, read after the common ones.
     virtual void ReadKindAttributes(XmlAttributeMap& attributes);
     virtual int ParentCount() const { return 1; }
+    // The measured items: exactly ParentCount "parent" children, in order; false (the
+    // element is dropped) for another count.
+    virtual bool ReadMeasuredItems(ktDocXmlParser& parser, std::vector<ktItemWeakRef>& items) const;
     // The stored value as the kind hands it on (an angle marks it as an angle).
     virtual void PrepareStoredValue(ktValuePtr& value) const;
     // Replays the kind's add action.

@@ -68,6 +68,9 @@ class ktEquation : public ktAttachedItem {
 
   protected:
     void SetValueMode(int mode) override { valueMode_ = mode; }
+    // For classes that rewrite the result into their own equation form.
+    void SetEquationResultRecord(const ktResult& result) { equationResult_ = result; }
+    void ClearStale() { stale_ = false; }
 
   private:
     int valueMode_ = 0;

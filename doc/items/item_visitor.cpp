@@ -7,6 +7,7 @@
 #include "doc/items/angle_constraint.h"
 #include "doc/items/angle_measure.h"
 #include "doc/items/arc.h"
+#include "doc/items/arc_distance.h"
 #include "doc/items/area_measure.h"
 #include "doc/items/circle.h"
 #include "doc/items/congruence.h"
@@ -15,10 +16,12 @@
 #include "doc/items/distance.h"
 #include "doc/items/envelope.h"
 #include "doc/items/equation.h"
+#include "doc/items/equation_constraint.h"
 #include "doc/items/incidence.h"
 #include "doc/items/label.h"
 #include "doc/items/line_items.h"
 #include "doc/items/locus.h"
+#include "doc/items/midpoint_constraint.h"
 #include "doc/items/parallel.h"
 #include "doc/items/perimeter_measure.h"
 #include "doc/items/perpendicular.h"
@@ -62,14 +65,12 @@ void ktItemVisitor::VisitAngleMeasure(ktAngleMeasure& item, const ktItemWeakRef&
 
 void ktItemVisitor::VisitArc(ktArc& item, const ktItemWeakRef& self) { Visit(item, self); }
 
-void ktItemVisitor::VisitArcDistanceAnnotation(ktArcDistanceAnnotation& /*item*/,
-                                               const ktItemWeakRef& /*self*/) {
-    ThrowUnbuiltVisit("ktArcDistanceAnnotation");
+void ktItemVisitor::VisitArcDistanceAnnotation(ktArcDistanceAnnotation& item, const ktItemWeakRef& self) {
+    Visit(item, self);
 }
 
-void ktItemVisitor::VisitArcDistanceMeasure(ktArcDistanceMeasure& /*item*/,
-                                            const ktItemWeakRef& /*self*/) {
-    ThrowUnbuiltVisit("ktArcDistanceMeasure");
+void ktItemVisitor::VisitArcDistanceMeasure(ktArcDistanceMeasure& item, const ktItemWeakRef& self) {
+    Visit(item, self);
 }
 
 void ktItemVisitor::VisitAreaMeasure(ktAreaMeasure& item, const ktItemWeakRef& self) {
@@ -154,9 +155,8 @@ void ktItemVisitor::VisitExpression(ktExpression& /*item*/, const ktItemWeakRef&
 
 void ktItemVisitor::VisitFunction(ktFunction& item, const ktItemWeakRef& self) { Visit(item, self); }
 
-void ktItemVisitor::VisitFunctionEquationConstraint(ktFunctionEquationConstraint& /*item*/,
-                                                    const ktItemWeakRef& /*self*/) {
-    ThrowUnbuiltVisit("ktFunctionEquationConstraint");
+void ktItemVisitor::VisitFunctionEquationConstraint(ktFunctionEquationConstraint& item, const ktItemWeakRef& self) {
+    Visit(item, self);
 }
 
 void ktItemVisitor::VisitIncidence(ktIncidence& item, const ktItemWeakRef& self) {
@@ -186,18 +186,16 @@ void ktItemVisitor::VisitLineSegment(ktLineSegment& item, const ktItemWeakRef& s
 
 void ktItemVisitor::VisitLocus(ktLocus& item, const ktItemWeakRef& self) { Visit(item, self); }
 
-void ktItemVisitor::VisitEquationConstraint(ktEquationConstraint& /*item*/,
-                                            const ktItemWeakRef& /*self*/) {
-    ThrowUnbuiltVisit("ktEquationConstraint");
+void ktItemVisitor::VisitEquationConstraint(ktEquationConstraint& item, const ktItemWeakRef& self) {
+    Visit(item, self);
 }
 
 void ktItemVisitor::VisitEquationMeasure(ktEquationMeasure& item, const ktItemWeakRef& self) { Visit(item, self); }
 
 void ktItemVisitor::VisitUnused(ktItem& item, const ktItemWeakRef& self) { Visit(item, self); }
 
-void ktItemVisitor::VisitMidpointConstraint(ktMidpointConstraint& /*item*/,
-                                            const ktItemWeakRef& /*self*/) {
-    ThrowUnbuiltVisit("ktMidpointConstraint");
+void ktItemVisitor::VisitMidpointConstraint(ktMidpointConstraint& item, const ktItemWeakRef& self) {
+    Visit(item, self);
 }
 
 void ktItemVisitor::VisitNgon(ktNgon& /*item*/, const ktItemWeakRef& /*self*/) {

@@ -410,6 +410,14 @@ public:
     // One branch of a circle's envelope: side 0 positive, 1 negative; -1 is the form above.
     ktItemWeakRef AddLocus(const ktItemWeakRef& traced, const SymScalar& parameter, HBReal start, HBReal end,
                            int side);
+    // Whether a locus add also makes its range the variable's slider range.
+    enum class LocusRange { kKeep, kSetVariableRange };
+    // The first form; with kSetVariableRange a new locus of a point or line also gives
+    // the document's variable of the parameter the slider range from the smaller to the
+    // larger end (start wins a tie) and hands it to the engine. The circle form and an
+    // equivalent locus found leave the variable as it is.
+    ktItemWeakRef AddLocus(const ktItemWeakRef& traced, const SymScalar& parameter, HBReal start, HBReal end,
+                           LocusRange range);
     // The equation of a line, circle or conic item in the form (0 parametric, 1 implicit),
     // measured as the measure adds below take their arguments; the line-equation style
     // is the one the measure was last evaluated in (1 slope-intercept, 0 homogeneous).
@@ -527,6 +535,31 @@ public:
     ktItemWeakRef FindEquivalentCoordinate(const HBGObject& point);
     ktItemWeakRef FindEquivalentDirection(const HBGObject& line);
     ktItemWeakRef FindEquivalentCoefficient(const HBGObject& vector);
+    // --- Arc lengths, equations and midpoints (edit/doc_add_arc_lengths.cpp,
+    // edit/doc_add_equations.cpp) ------------------------------------------------------
+    // The length of an arc item, as the measure adds above take their arguments; an
+    // arc-length annotation or measure of the same arc is returned instead. Empty unless
+    // the item is an arc with an engine object.
+    ktItemWeakRef AddArcDistanceMeasure(const ktItemWeakRef& arc, int valueMode, const ktValuePtr* initialValue,
+                                        const ktResultOptions* options, bool stale);
+    // The labelled length of an arc item, recorded as "Add Arc Distance Measure". It takes
+    // no hold of its own: the figure is solved when the caller's hold ends or at the next
+    // solve.
+    ktItemWeakRef AddArcDistanceAnnotation(const ktItemWeakRef& arc, const MUIRef& notation);
+    // The implicit equation (type 1; any other type makes nothing) of a line, circle or
+    // conic item, fixed by the engine's equation of that curve; the value's first form
+    // must be one scalar. An equation constraint or measure of the same curve and type is
+    // returned instead.
+    ktItemWeakRef AddEquationConstraint(const ktItemWeakRef& curve, int type, const ktValuePtr& value);
+    // The defining equation of a function item: type 0 y = f(x) and 1 r = f(t) take a
+    // scalar, 2 the vector (x(t), y(t)). The engine receives the value as given; the item
+    // keeps it with the curve's variable capitalised (x to X, t to T), and so does the
+    // caller's handle, which is replaced by the substituted value.
+    ktItemWeakRef AddFunctionEquationConstraint(const ktItemWeakRef& function, ktValuePtr& value, int type);
+    // The third point held at the middle of the first two ("Add Midpoint Constraint"); the
+    // midpoint constraint of the same ends (either order) and midpoint is returned instead.
+    ktItemWeakRef AddMidpointConstraint(const ktItemWeakRef& first, const ktItemWeakRef& second,
+                                        const ktItemWeakRef& midpoint);
 
     // --- Constraint sets (edit/doc_constraint_sets.cpp) --------------------------------
     // "Add Parallel Constraint": the parallel manager ties the two lines (into a set that

@@ -38,6 +38,7 @@ class ktDoc::GetMeasurementsAndExpressionsVisitor : public ktItemVisitor {
     GetMeasurementsAndExpressionsVisitor(ktResultMap& measures, ktResultMap& expressions, int mode);
 
     void VisitAngleMeasure(ktAngleMeasure& item, const ktItemWeakRef& self) override;
+    void VisitArcDistanceMeasure(ktArcDistanceMeasure& item, const ktItemWeakRef& self) override;
     void VisitAreaMeasure(ktAreaMeasure& item, const ktItemWeakRef& self) override;
     void VisitCircleRadiusMeasure(ktCircleRadiusMeasure& item, const ktItemWeakRef& self) override;
     void VisitCoordinateMeasure(ktCoordinateMeasure& item, const ktItemWeakRef& self) override;
@@ -68,6 +69,7 @@ class ktDoc::GetAnnotationParentsVisitor : public ktItemVisitor {
     using ItemSet = std::set<ktItemWeakRef, std::owner_less<ktItemWeakRef>>;
 
     void VisitAngleAnnotation(ktAngleAnnotation& item, const ktItemWeakRef& self) override;
+    void VisitArcDistanceAnnotation(ktArcDistanceAnnotation& item, const ktItemWeakRef& self) override;
     void VisitCircleRadiusAnnotation(ktCircleRadiusAnnotation& item, const ktItemWeakRef& self) override;
     void VisitCongruenceAnnotation(ktCongruenceAnnotation& item, const ktItemWeakRef& self) override;
     void VisitCoordinateAnnotation(ktCoordinateAnnotation& item, const ktItemWeakRef& self) override;

@@ -5,6 +5,7 @@
 
 #include "doc/items/angle_annotation.h"
 #include "doc/items/angle_measure.h"
+#include "doc/items/arc_distance.h"
 #include "doc/items/area_measure.h"
 #include "doc/items/circle.h"
 #include "doc/items/congruence.h"
@@ -79,6 +80,11 @@ void ktDoc::GetMeasurementsAndExpressionsVisitor::VisitMeasure(Measure& item, kt
 }
 
 void ktDoc::GetMeasurementsAndExpressionsVisitor::VisitAngleMeasure(ktAngleMeasure& item, const ktItemWeakRef&) {
+    VisitMeasure(item, measures_, ResultKind::kScalar);
+}
+
+void ktDoc::GetMeasurementsAndExpressionsVisitor::VisitArcDistanceMeasure(ktArcDistanceMeasure& item,
+                                                                          const ktItemWeakRef&) {
     VisitMeasure(item, measures_, ResultKind::kScalar);
 }
 
@@ -168,6 +174,11 @@ bool ktDoc::UsesResultNames(const SymExpression& expression) {
 void ktDoc::GetAnnotationParentsVisitor::VisitAngleAnnotation(ktAngleAnnotation& item, const ktItemWeakRef&) {
     angle.insert(item.GetParent(0));
     angle.insert(item.GetParent(1));
+}
+
+void ktDoc::GetAnnotationParentsVisitor::VisitArcDistanceAnnotation(ktArcDistanceAnnotation& item,
+                                                                    const ktItemWeakRef&) {
+    arcDistance.insert(item.GetArc());
 }
 
 void ktDoc::GetAnnotationParentsVisitor::VisitCircleRadiusAnnotation(ktCircleRadiusAnnotation& item,

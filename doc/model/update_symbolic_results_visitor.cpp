@@ -1,6 +1,7 @@
 #include "doc/model/update_symbolic_results_visitor.h"
 
 #include "doc/items/angle_measure.h"
+#include "doc/items/arc_distance.h"
 #include "doc/items/area_measure.h"
 #include "doc/items/circle.h"
 #include "doc/items/coordinate.h"
@@ -61,6 +62,11 @@ void UpdateSymbolicResultsVisitor::VisitDirectionMeasure(ktDirectionMeasure& ite
 
 void UpdateSymbolicResultsVisitor::VisitVectorCoefficientMeasure(ktVectorCoefficientMeasure& item,
                                                                  const ktItemWeakRef& /*self*/) {
+    UpdateMeasure(item);
+}
+
+void UpdateSymbolicResultsVisitor::VisitArcDistanceMeasure(ktArcDistanceMeasure& item,
+                                                           const ktItemWeakRef& /*self*/) {
     UpdateMeasure(item);
 }
 

@@ -36,6 +36,7 @@ public:
     void VisitCoordinateMeasure(ktCoordinateMeasure& item, const ktItemWeakRef& self) override;
     void VisitDirectionMeasure(ktDirectionMeasure& item, const ktItemWeakRef& self) override;
     void VisitVectorCoefficientMeasure(ktVectorCoefficientMeasure& item, const ktItemWeakRef& self) override;
+    void VisitArcDistanceMeasure(ktArcDistanceMeasure& item, const ktItemWeakRef& self) override;
 
     // Some visited item was stale.
     bool Changed() const { return changed_; }

@@ -1,7 +1,6 @@
 #include "ui/drawview/generators/measure_generators.h"
 
 #include <initializer_list>
-#include <stdexcept>
 
 #include <wx/intl.h>
 
@@ -42,9 +41,11 @@ void ktDrawView::DistanceMeasureGenerator::Generate(ktItemWeakRef& result, ktDoc
         result = document->AddDistanceMeasure(first, second, real_, nullptr, nullptr, false);
         return;
     }
-    // One arc: its length.
-    if (!SingleSelectionOfKind(*document, {10}).expired())
-        throw std::logic_error("ktDrawView::DistanceMeasureGenerator: arc length measures are not built yet");
+    // One arc: its length, which is always evaluated symbolically at once.
+    const ktItemWeakRef arc = SingleSelectionOfKind(*document, {10});
+    if (arc.expired()) return;
+    arc_ = true;
+    result = document->AddArcDistanceMeasure(arc, real_, nullptr, nullptr, false);
 }
 
 wxString ktDrawView::DistanceMeasureGenerator::GetUndoName() const {

@@ -13,6 +13,8 @@
 #include "doc/edit/angle_quadrant_choice.h"
 #include "doc/file/doc_file_io.h"
 #include "doc/items/angle_measure.h"
+#include "doc/items/arc.h"
+#include "doc/items/arc_distance.h"
 #include "doc/items/area_measure.h"
 #include "doc/items/circle.h"
 #include "doc/items/distance.h"
@@ -160,6 +162,38 @@ TEST_F(MeasureGeneratorSelections, ASegmentIsMeasuredBetweenItsEndsAndAPointAndA
 
     // The same request again returns the measure it made.
     EXPECT_TRUE(SameItem(Generate(ktDrawView::DistanceMeasureGenerator(1), document), toSegment.GetReference()));
+}
+
+TEST_F(MeasureGeneratorSelections, OneArcAloneIsMeasuredAlongItsCurveAndAlwaysSymbolically) {
+    const ktItemWeakRef centre = Point(0, 0);
+    const ktItemWeakRef circle = document.AddCircle(centre, Point(2, 0));
+    ktItemWeakRef first;
+    ktItemWeakRef second;
+    const ktItemWeakRef arc = document.AddArc(circle, HBReal(0.0), HBReal(kPi), first, second);
+    ASSERT_FALSE(arc.expired());
+    document.Recompute(false);
+
+    // An arc with another item is no arc length.
+    Select({arc, centre});
+    ktDrawView::DistanceMeasureGenerator withPoint(1);
+    EXPECT_TRUE(Generate(std::move(withPoint), document).expired());
+
+    Select({arc});
+    ktDrawView::DistanceMeasureGenerator generator(1);
+    EXPECT_FALSE(generator.IsSymbolic());
+    ktItemWeakRef made;
+    generator.Generate(made, &document);
+    const ktItemLock<ktArcDistanceMeasure> length(made);
+    ASSERT_TRUE(length);
+    EXPECT_EQ(LastEntry(), wxS("Add Arc Distance Measure"));
+    // The real flag is the measure's value mode; the run around it evaluates it
+    // symbolically all the same.
+    EXPECT_EQ(length->GetValueMode(), 1);
+    EXPECT_TRUE(generator.IsArc());
+    EXPECT_TRUE(generator.IsSymbolic());
+    EXPECT_NEAR(length->GetNumericValue().GetValue(), 2 * kPi, 1e-9);
+    // Asked again, the same measure.
+    EXPECT_TRUE(SameItem(Generate(ktDrawView::DistanceMeasureGenerator(0), document), made));
 }
 
 TEST_F(MeasureGeneratorSelections, TheAngleMeasureTakesTheFreeAngleThePressPointedInto) {

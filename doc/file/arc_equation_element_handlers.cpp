@@ -1,0 +1,139 @@
+#include "doc/file/arc_equation_element_handlers.h"
+
+#include "doc/file/xml_attribute_map.h"
+#include "doc/items/arc_distance.h"
+#include "doc/model/doc.h"
+#include "engine/notation/layout/mui_string.h"
+
+namespace qb {
+
+namespace {
+// A whole-text decimal integer, or the fallback.
+int ArcEquationIntegerOr(const wxString& text, int fallback) {
+    int value = fallback;
+    return ktXMLHandler::ReadInteger(text, value) ? value : fallback;
+}
+}  // namespace
+
+void RegisterArcEquationElementHandlers(ktDocXmlParser& parser) {
+    parser.RegisterHandler("arc_distance_measure", std::make_shared<DXH_ArcDistanceMeasure>(parser));
+    parser.RegisterHandler("arc_distance_annotation", std::make_shared<DXH_ArcDistanceAnnotation>(parser));
+    parser.RegisterHandler("equation_constraint", std::make_shared<DXH_EquationConstraint>(parser));
+    parser.RegisterHandler("function_equation_constraint", std::make_shared<DXH_FunctionEquationConstraint>(parser));
+    parser.RegisterHandler("midpoint_constraint", std::make_shared<DXH_MidpointConstraint>(parser));
+}
+
+// --- "arc_distance_measure" ---------------------------------------------------------------------
+
+void DXH_ArcDistanceMeasure::ReadKindAttributes(XmlAttributeMap& attributes) { arcId_ = attributes[L"arc"]; }
+
+bool DXH_ArcDistanceMeasure::ReadMeasuredItems(ktDocXmlParser& parser, std::vector<ktItemWeakRef>& items) const {
+    items.push_back(parser.FindItem(arcId_));
+    return true;
+}
+
+ktItemWeakRef DXH_ArcDistanceMeasure::AddMeasure(ktDoc& document, const std::vector<ktItemWeakRef>& items,
+                                                 int valueMode, const ktValuePtr* stored, bool paste) {
+    return document.AddArcDistanceMeasure(items[0], valueMode, stored, nullptr, paste);
+}
+
+bool DXH_ArcDistanceMeasure::IsOwnKind(const ktItem& item) const {
+    return dynamic_cast<const ktArcDistanceMeasure*>(&item) != nullptr;
+}
+
+// --- "arc_distance_annotation" ------------------------------------------------------------------
+
+void DXH_ArcDistanceAnnotation::StartElement(const XmlChString&, XmlAttributeMap& attributes) {
+    id_ = attributes[L"id"];
+    index_ = ReadIndex(attributes[L"index"]);
+    position_ = ReadPoint(attributes[L"x"], attributes[L"y"]);
+    ReadAttachMode(attributes);
+    arcId_ = attributes[L"arc"];
+    Parser()->RegisterItem(wxString(), ktItemWeakRef(), -1);
+    drawIndex_ = ReadIndex(attributes[L"draw_index"]);
+    Parser()->ClearChildLists();
+    Parser()->ClearExpressions();
+    Parser()->ClearAnnotations();
+}
+
+void DXH_ArcDistanceAnnotation::EndElement(const XmlChString&, wxString) {
+    ktDocXmlParser& parser = *Parser();
+    ktDoc* document = parser.GetDocument();
+    if (document == nullptr) return;
+    MUIRef label(new MUIString());
+    int angleMode = 0;
+    parser.FindAnnotation(wxS("value"), label, angleMode);
+    const ktItemWeakRef item = document->AddArcDistanceAnnotation(parser.FindItem(arcId_), label);
+    if (!item.expired()) {
+        ApplyAttachMode(item);
+        ApplyPosition(item, position_);
+        ApplyDisplayProperties(item, parser.GetPendingDisplayProperties());
+    }
+    parser.RegisterItem(id_, item, index_);
+    parser.SetDrawIndex(drawIndex_);
+}
+
+// --- Equation constraints -----------------------------------------------------------------------
+
+void DXH_EquationConstraintElement::StartElement(const XmlChString&, XmlAttributeMap& attributes) {
+    id_ = attributes[L"id"];
+    index_ = ReadIndex(attributes[L"index"]);
+    position_ = ReadPoint(attributes[L"X"], attributes[L"Y"]);
+    ReadAttachMode(attributes);
+    ReadKindAttributes(attributes);
+    Parser()->RegisterItem(wxString(), ktItemWeakRef(), -1);
+    drawIndex_ = ReadIndex(attributes[L"draw_index"]);
+    Parser()->ClearChildLists();
+    Parser()->ClearExpressions();
+}
+
+void DXH_EquationConstraintElement::EndElement(const XmlChString&, wxString) {
+    ktDocXmlParser& parser = *Parser();
+    ktDoc* document = parser.GetDocument();
+    if (document == nullptr || parser.ChildValueCount("parent") != 1) return;
+    const ktItemWeakRef parent = parser.FindItem(parser.GetParentId(0));
+    ktValuePtr value = parser.GetValue("value");
+    const ktItemWeakRef item = AddItem(*document, parent, value);
+    if (!item.expired()) {
+        ApplyAttachMode(item);
+        ApplyPosition(item, position_);
+        ApplyDisplayProperties(item, parser.GetPendingDisplayProperties());
+    }
+    parser.RegisterItem(id_, item, index_);
+    parser.SetDrawIndex(drawIndex_);
+}
+
+void DXH_EquationConstraint::ReadKindAttributes(XmlAttributeMap& attributes) {
+    type_ = ArcEquationIntegerOr(attributes[L"type"], 1);
+}
+
+ktItemWeakRef DXH_EquationConstraint::AddItem(ktDoc& document, const ktItemWeakRef& parent, ktValuePtr& value) {
+    if (!value.HasExpression()) value = Parser()->GetValue("value_x");
+    return document.AddEquationConstraint(parent, type_, value);
+}
+
+void DXH_FunctionEquationConstraint::ReadKindAttributes(XmlAttributeMap& attributes) {
+    functionType_ = attributes[L"function_type"];
+}
+
+ktItemWeakRef DXH_FunctionEquationConstraint::AddItem(ktDoc& document, const ktItemWeakRef& parent,
+                                                      ktValuePtr& value) {
+    return document.AddFunctionEquationConstraint(parent, value, ArcEquationIntegerOr(functionType_, 0));
+}
+
+// --- "midpoint_constraint" ----------------------------------------------------------------------
+
+void DXH_MidpointConstraint::StartElement(const XmlChString&, XmlAttributeMap& attributes) {
+    ktDocXmlParser& parser = *Parser();
+    ktDoc* document = parser.GetDocument();
+    if (document == nullptr) return;
+    const ktItemWeakRef first = parser.FindItem(attributes[L"pt1"]);
+    const ktItemWeakRef second = parser.FindItem(attributes[L"pt2"]);
+    const ktItemWeakRef midpoint = parser.FindItem(attributes[L"midpoint"]);
+    const ktItemWeakRef item = document->AddMidpointConstraint(first, second, midpoint);
+    parser.RegisterItem(attributes[L"id"], item, ReadIndex(attributes[L"index"]));
+    // The element carries no draw index: the constraint takes the key of an absent one.
+    parser.SetDrawIndex(ReadIndex(attributes[L"draw_index"]));
+}
+
+}  // namespace qb

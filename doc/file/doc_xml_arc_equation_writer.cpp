@@ -1,0 +1,94 @@
+// The document writer's elements of arc lengths, of the equations that fix curves and of
+// midpoints. The arc-length measure and annotation name their arc by id (the reader finds
+// the arc by it, not by the "parent" children); the equation constraints carry their label
+// place as "X" and "Y" and their equation as the value; a midpoint names its three points.
+
+#include "doc/file/doc_xml_output_visitor.h"
+
+#include "doc/file/xml_output_stream.h"
+#include "doc/items/arc_distance.h"
+#include "doc/items/equation_constraint.h"
+#include "doc/items/midpoint_constraint.h"
+#include "doc/model/results/result.h"
+
+namespace qb {
+
+// --- Arc lengths --------------------------------------------------------------------------------
+
+void ktDocXmlOutputVisitor::VisitArcDistanceMeasure(ktArcDistanceMeasure& item, const ktItemWeakRef& self) {
+    const auto arc = [&] { stream_->WriteAttribute(wxS("arc"), GetItemId(item.GetArc())); };
+    WriteMeasureElement(wxS("arc_distance_measure"), item, item, self, {}, {}, arc);
+}
+
+void ktDocXmlOutputVisitor::VisitArcDistanceAnnotation(ktArcDistanceAnnotation& item, const ktItemWeakRef& self) {
+    const auto arc = [&] { stream_->WriteAttribute(wxS("arc"), GetItemId(item.GetArc())); };
+    WriteValueAnnotationElement(wxS("arc_distance_annotation"), item, self, item.GetLabel(), arc);
+}
+
+// --- Equations ----------------------------------------------------------------------------------
+
+void ktDocXmlOutputVisitor::WriteEquationConstraintElement(const wxString& element, ktAttachedItem& item,
+                                                           const ktItemWeakRef& self, const ktValuePtr& value,
+                                                           bool drawIndexFirst,
+                                                           const std::function<void()>& afterPlace) {
+    if (pass_ == 0) {
+        CheckIncludedWithParents(item, self);
+        return;
+    }
+    if (pass_ != kConstraintsPass || !IsIncluded(self)) return;
+    stream_->StartElement(element);
+    stream_->WriteAttribute(wxS("id"), GetItemId(self));
+    const auto drawIndex = [&] {
+        stream_->WriteAttribute(wxS("draw_index"), static_cast<std::int32_t>(GetDrawIndex(self)));
+    };
+    if (drawIndexFirst) drawIndex();
+    stream_->WriteAttribute(wxS("index"), static_cast<std::int32_t>(GetObjectIndex(self)));
+    const s_point position = GetLabelPosition(item);
+    stream_->WriteAttribute(wxS("X"), position.x.GetValue());
+    stream_->WriteAttribute(wxS("Y"), position.y.GetValue());
+    if (!drawIndexFirst) drawIndex();
+    if (afterPlace) afterPlace();
+    WriteParents(item);
+    WriteValue(wxS("value"), value, true);
+    WriteDisplayProperties(item.GetDisplayProperties(), item.GetDisplayKind());
+    stream_->EndElement();
+}
+
+void ktDocXmlOutputVisitor::VisitEquationConstraint(ktEquationConstraint& item, const ktItemWeakRef& self) {
+    ktResult result;
+    item.GetCurrentResult(result);
+    const auto type = [&] { stream_->WriteAttribute(wxS("type"), static_cast<std::int32_t>(item.GetForm())); };
+    WriteEquationConstraintElement(wxS("equation_constraint"), item, self, result.GetValue(), false, type);
+}
+
+void ktDocXmlOutputVisitor::VisitFunctionEquationConstraint(ktFunctionEquationConstraint& item,
+                                                            const ktItemWeakRef& self) {
+    ktResult result;
+    item.GetCurrentResult(result);
+    // The function type: 0 Cartesian, 1 polar, 2 parametric.
+    const auto functionType = [&] {
+        int type = 0;
+        if (dynamic_cast<const ktPolarFunctionEquationConstraint*>(&item) != nullptr) type = 1;
+        if (dynamic_cast<const ktParametricFunctionEquationConstraint*>(&item) != nullptr) type = 2;
+        stream_->WriteAttribute(wxS("function_type"), static_cast<std::int32_t>(type));
+    };
+    // This element puts its draw index right after the id.
+    WriteEquationConstraintElement(wxS("function_equation_constraint"), item, self, result.GetValue(), true,
+                                   functionType);
+}
+
+// --- Midpoints ----------------------------------------------------------------------------------
+
+void ktDocXmlOutputVisitor::VisitMidpointConstraint(ktMidpointConstraint& item, const ktItemWeakRef& self) {
+    if (!ShouldWrite(item, self, kConstraintsPass) || document_ == nullptr) return;
+    stream_->StartElement(wxS("midpoint_constraint"));
+    stream_->WriteAttribute(wxS("id"), GetItemId(self));
+    stream_->WriteAttribute(wxS("index"), static_cast<std::int32_t>(GetObjectIndex(self)));
+    stream_->WriteAttribute(wxS("pt1"), GetObjectItemId(item.GetFirstEnd().get()));
+    stream_->WriteAttribute(wxS("pt2"), GetObjectItemId(item.GetSecondEnd().get()));
+    stream_->WriteAttribute(wxS("midpoint"), GetObjectItemId(item.GetMidpoint().get()));
+    WriteDisplayProperties(item.GetDisplayProperties(), item.GetDisplayKind());
+    stream_->EndElement();
+}
+
+}  // namespace qb
