@@ -1,7 +1,7 @@
 // One repaint of the draw view's figure into a memory bitmap, as the canvas paints it:
 // the record pass that files every item's shapes for picking, then the draw pass with the
 // highlights beneath the items, through the real item images on an anti-aliased graphics
-// context. The figure is a zigzag chain of 51 points, each at a constrained distance from
+// context, with the typeset values drawn from a value bitmap set kept across paints. The figure is a zigzag chain of 51 points, each at a constrained distance from
 // the one before, joined by segments that each carry a numeric distance measure: with
 // the points' name labels about 200 items.
 //
@@ -35,6 +35,7 @@
 #include "ui/drawview/draw_view.h"
 #include "ui/drawview/draw_view_services.h"
 #include "ui/drawview/item_shape_cache.h"
+#include "ui/notation/value_buffer_set.h"
 
 namespace qb {
 namespace {
@@ -73,6 +74,9 @@ struct RepaintFigure {
         graphics = std::make_unique<wxGCDC>(memory);
         dc.SetDC(graphics.get());
         dc.SetViewRect(wxRect(0, 0, kWidth, kHeight));
+        // The screen's typeset values come from the value bitmaps, kept across paints as
+        // the canvas keeps them.
+        dc.SetValueBufferSet(std::make_shared<ktValueBufferSet>(&t));
         Build();
     }
 

@@ -65,15 +65,18 @@ class SelectBenchView : public ktDrawView {};
 
 class MemoryPicture {
 public:
-    explicit MemoryPicture(const wxSize& size) : bitmap_(size.x, size.y, 24), memory_(bitmap_), dc_(&memory_) {
-        dc_.SetViewRect(wxRect(wxPoint(0, 0), size));
+    // The drawing context comes from the canvas, as a screen paint's does: with the
+    // canvas's value bitmaps.
+    MemoryPicture(const wxSize& size, ktCanvas& canvas)
+        : bitmap_(size.x, size.y, 24), memory_(bitmap_), dc_(canvas.CreateDC(&memory_, true, true)) {
+        dc_->SetViewRect(wxRect(wxPoint(0, 0), size));
     }
-    dvDC& Dc() { return dc_; }
+    dvDC& Dc() { return *dc_; }
 
 private:
     wxBitmap bitmap_;
     wxMemoryDC memory_;
-    dvDC dc_;
+    std::shared_ptr<dvDC> dc_;
 };
 
 class SelectDragFigure {
@@ -90,7 +93,7 @@ public:
         document_.SolveAndRefresh(true);
         first_->SetSelected(true);
         document_.MarkSelectionOutOfDate();
-        picture_ = std::make_unique<MemoryPicture>(view_->GetCanvasClientSize());
+        picture_ = std::make_unique<MemoryPicture>(view_->GetCanvasClientSize(), *view_->GetCanvas());
         Repaint();
     }
     ~SelectDragFigure() {

@@ -19,12 +19,21 @@ void ktItemSymbolicResult::SetInitialResult(const ktValuePtr& value) {
 
 ktResult ktItemSymbolicResult::CurrentResultFor(int valueMode) {
     if (valueMode == kRealMode) {
-        ktResult result(SymExpression(SymScalar(GetNumericValue())), ktResult::kStateComplete);
+        ktResult result(NumericValueObject(GetNumericValue()), ktResult::kStateComplete);
         result.name = generator_.GetOutputName();
         result.options = CheckedOptions();
         return result;
     }
     return generator_.GetResult(true);
+}
+
+const ktValuePtr& ktItemSymbolicResult::NumericValueObject(const HBReal& number) {
+    // Exact comparison: any change of the number, however small, may change its digits.
+    if (!numericValue_ || !(number == numericNumber_)) {
+        numericValue_ = ktValuePtr(SymExpression(SymScalar(number)));
+        numericNumber_ = number;
+    }
+    return numericValue_;
 }
 
 bool ktItemSymbolicResult::NeedsSymbolicUpdateFor(int valueMode) {

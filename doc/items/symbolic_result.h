@@ -75,8 +75,16 @@ protected:
     void TakeSymbolicValue(const ktValuePtr& value, bool restart);
 
 private:
+    // The value object of the measured number: the same object while the number stays the
+    // same, a new one (with a new serial) when it changes. Views key the typeset pictures of
+    // values by serial, so a figure repainted without change reuses them, and a changed
+    // number is never shown from the picture of the old one.
+    const ktValuePtr& NumericValueObject(const HBReal& number);
+
     ktResultGenerator generator_;
     bool pending_ = true;
+    HBReal numericNumber_;
+    ktValuePtr numericValue_;
 };
 
 }  // namespace qb

@@ -148,6 +148,28 @@ void dvDC::DestroyClippingRegion() {
 }
 int dvDC::GetCharHeight() const { return dc_->GetCharHeight(); }
 int dvDC::GetCharWidth() const { return dc_->GetCharWidth(); }
+
+int dvDC::GetCharWidthOf(const wxFont& font) {
+    if (dc_ == nullptr) return 0;
+    double userScale = 1.0;
+    double logicalScale = 1.0;
+    double unused = 1.0;
+    dc_->GetUserScale(&userScale, &unused);
+    dc_->GetLogicalScale(&logicalScale, &unused);
+    const wxMappingMode mapMode = dc_->GetMapMode();
+    for (const CharWidthEntry& entry : charWidths_) {
+        if (entry.dc == dc_ && entry.userScale == userScale && entry.logicalScale == logicalScale &&
+            entry.mapMode == mapMode && entry.font == font)
+            return entry.width;
+    }
+    const wxFont previous = dc_->GetFont();
+    const bool change = !previous.IsOk() || previous != font;
+    if (change) SetFont(font);
+    const int width = GetCharWidth();
+    if (change && previous.IsOk()) SetFont(previous);
+    charWidths_.push_back({font, dc_, userScale, logicalScale, mapMode, width});
+    return width;
+}
 void dvDC::GetMultiLineTextExtent(const wxString& text, wxCoord* width, wxCoord* height,
                                   wxCoord* lineHeight, const wxFont* font) const {
     dc_->GetMultiLineTextExtent(text, width, height, lineHeight, font);

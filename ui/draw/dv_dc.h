@@ -10,6 +10,7 @@
 #include <vector>
 
 #include <wx/dc.h>
+#include <wx/font.h>
 #include <wx/object.h>
 
 #include "engine/numeric/hbreal.h"
@@ -85,6 +86,11 @@ public:
     virtual void DestroyClippingRegion();
     virtual int GetCharHeight() const;
     virtual int GetCharWidth() const;
+    // The average character width of the font on this context, with the context's own
+    // font left as it was. Measured once per font and scale for the life of the context:
+    // item images ask for it many times per paint, and every measuring on a graphics
+    // context sets its font twice.
+    int GetCharWidthOf(const wxFont& font);
     virtual void GetMultiLineTextExtent(const wxString& text, wxCoord* width, wxCoord* height,
                                         wxCoord* lineHeight, const wxFont* font) const;
     virtual bool CanDrawBitmap() const;
@@ -184,6 +190,16 @@ private:
     wxRect viewRect_{0, 0, 0, 0};
     bool culling_ = true;
     std::shared_ptr<ktValueBufferSet> valueBuffers_;
+    // Answers of GetCharWidthOf with what they depend on besides the font.
+    struct CharWidthEntry {
+        wxFont font;
+        wxDC* dc;
+        double userScale;
+        double logicalScale;
+        wxMappingMode mapMode;
+        int width;
+    };
+    std::vector<CharWidthEntry> charWidths_;
 };
 
 }  // namespace qb

@@ -5,6 +5,7 @@
 
 #include "ui/draw/dv_dc.h"
 #include "ui/drawview/draw_view.h"
+#include "ui/notation/value_buffer_set.h"
 
 namespace qb {
 
@@ -15,6 +16,7 @@ ktCanvas::ktCanvas(ktView* view, wxWindow* parent, const wxPoint& position, cons
       drawView_(dynamic_cast<ktDrawView*>(view)) {
     // The transform asks its owner for the client size, so the window must exist first.
     transform_ = std::make_unique<ViewTransform>(this);
+    valueBuffers_ = std::make_shared<ktValueBufferSet>(transform_.get());
     SetBackgroundColour(*wxWHITE);
     // The paint handler paints every pixel: no erase by the system, and the buffered
     // paint DC needs this style.
@@ -51,12 +53,11 @@ void ktCanvas::ForgetView() {
     drawView_ = nullptr;
 }
 
-// The canvas keeps no typeset-value images yet: values are typeset directly each time, so
-// the value-buffer switch has nothing to attach.
-std::shared_ptr<dvDC> ktCanvas::CreateDC(wxDC* dc, bool /*withValueBuffers*/, bool withEnvelopeBuffers) {
+std::shared_ptr<dvDC> ktCanvas::CreateDC(wxDC* dc, bool withValueBuffers, bool withEnvelopeBuffers) {
     auto context = std::make_shared<dvDC>();
     if (dc) {
         context->SetEnvelopeBuffersEnabled(withEnvelopeBuffers);
+        if (withValueBuffers) context->SetValueBufferSet(valueBuffers_);
         context->SetDC(dc);
     }
     return context;

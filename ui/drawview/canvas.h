@@ -16,6 +16,7 @@ class wxDC;
 namespace qb {
 
 class dvDC;
+class ktValueBufferSet;
 class ktView;
 class ktDrawView;
 
@@ -28,12 +29,17 @@ public:
     virtual void Draw(wxDC& dc, bool withValueBuffers, bool withEnvelopeBuffers);
 
     // A drawing context over the device context (none: a context still without one). A
-    // null device context gives a context without one.
+    // null device context gives a context without one. With value buffers the context
+    // draws typeset values from the canvas's bitmaps (screen paints); without, it typesets
+    // them afresh (copies, exports and printing, which must not fill the screen's cache).
     std::shared_ptr<dvDC> CreateDC(wxDC* dc, bool withValueBuffers, bool withEnvelopeBuffers);
     // The same over a device context that the drawing context keeps alive.
     std::shared_ptr<dvDC> CreateDC(std::shared_ptr<wxDC> dc, bool withValueBuffers, bool withEnvelopeBuffers);
 
     ViewTransform* GetTransform() const { return transform_.get(); }
+    // The typeset value bitmaps of the screen paints: kept across paints, dropped per value
+    // when its value object goes and all at once when the view zooms.
+    const std::shared_ptr<ktValueBufferSet>& GetValueBufferSet() const { return valueBuffers_; }
     ktView* GetView() const { return view_; }
     ktDrawView* GetDrawView() const { return drawView_; }
     // The view closed: the canvas no longer forwards anything to it.
@@ -66,6 +72,7 @@ private:
     ktView* view_;
     ktDrawView* drawView_;
     std::unique_ptr<ViewTransform> transform_;
+    std::shared_ptr<ktValueBufferSet> valueBuffers_;
     int captureDepth_ = 0;
     // Set while the canvas raises the context menu of a right-button release.
     bool fromRelease_ = false;

@@ -1,5 +1,9 @@
 #include "ui/notation/expression_bitmaps.h"
 
+#include <map>
+#include <string>
+#include <tuple>
+
 #include <wx/dcgraph.h>
 #include <wx/dcmemory.h>
 #include <wx/pen.h>
@@ -19,14 +23,14 @@ std::shared_ptr<ktImageBuffer> GetCachedExpressionBuffer(dvDC& dc, const ktValue
     ktValueBufferSet* buffers = dc.GetValueBufferSet().get();
     // Without a value there is nothing to keep: it is measured (as nothing) directly.
     if (buffers == nullptr || !value) return nullptr;
-    if (style.GetMode() == dvMathStyle::kTypesetMode) {
-        if (std::shared_ptr<ktImageBuffer> found = buffers->Find(value)) {
-            const auto* math = dynamic_cast<const ktMath2DImageBuffer*>(found.get());
-            if (math == nullptr || !math->HasStyle(style)) found->Reset();
-            return found;
-        }
+    // Text mode is cached like the typeset layout: a number shown as text is drawn at
+    // every paint just the same, and the mode is part of the style a bitmap remembers, so
+    // switching modes renders again into the same entry.
+    if (std::shared_ptr<ktImageBuffer> found = buffers->Find(value)) {
+        const auto* math = dynamic_cast<const ktMath2DImageBuffer*>(found.get());
+        if (math == nullptr || !math->HasStyle(style)) found->Reset();
+        return found;
     }
-    // In text mode every drawing gets a fresh buffer; the set keeps the one it has.
     auto created = std::make_shared<ktMath2DImageBuffer>();
     buffers->Store(created, value);
     return created;
@@ -125,8 +129,48 @@ wxSize MeasureTypesetLayout(const MUIRef& tree, const wxFont* font) {
     return wxSize(box.width + 1, box.height + 1);
 }
 
+namespace {
+
+// What the size of a typeset name depends on: the name's parts and the font. The size is
+// measured off screen, never on the caller's DC, so it is the same for every caller.
+struct TypesetNameKey {
+    int32_t kind = 0;
+    std::wstring base;
+    std::wstring subscript;
+    dvFontKey font;
+
+    auto Tied() const {
+        return std::tie(kind, base, subscript, font.pointSize, font.family, font.style,
+                        font.weight, font.underlined, font.faceName);
+    }
+    bool operator<(const TypesetNameKey& other) const { return Tied() < other.Tied(); }
+};
+
+// The value images ask for the size of the same output names several times per item and
+// paint; each measuring makes an off-screen graphics context and lays the name out. The
+// answers are kept (GUI thread only, like all drawing); the table is emptied when it grows
+// beyond what any figure shows.
+constexpr std::size_t kMaxRememberedNameSizes = 4096;
+
+std::map<TypesetNameKey, wxSize>& RememberedNameSizes() {
+    static std::map<TypesetNameKey, wxSize> sizes;
+    return sizes;
+}
+
+}  // namespace
+
 wxSize MeasureTypesetName(const HBName& name, const wxFont* font) {
-    return MeasureTypesetLayout(name.BuildLayout(), font);
+    TypesetNameKey key;
+    key.kind = name.Kind();
+    key.base = name.Name().BaseText();
+    key.subscript = name.Name().SubscriptText();
+    if (font != nullptr && font->IsOk()) key.font = dvFontKey(*font);
+    std::map<TypesetNameKey, wxSize>& sizes = RememberedNameSizes();
+    if (const auto found = sizes.find(key); found != sizes.end()) return found->second;
+    const wxSize size = MeasureTypesetLayout(name.BuildLayout(), font);
+    if (sizes.size() >= kMaxRememberedNameSizes) sizes.clear();
+    sizes.emplace(std::move(key), size);
+    return size;
 }
 
 }  // namespace qb

@@ -23,9 +23,9 @@ namespace qb {
 class dvDC;
 class ktImageBuffer;
 
-// The value's buffer in the DC's set: a found buffer of another style is reset; without a
-// found one (and always in text mode) a new empty buffer is offered to the set, which keeps
-// an entry it has already. Empty without a set or without a value.
+// The value's buffer in the DC's set, in either mode: a found buffer of another style is
+// reset; without a found one a new empty buffer is stored in the set. Empty without a set or
+// without a value.
 std::shared_ptr<ktImageBuffer> GetCachedExpressionBuffer(dvDC& dc, const ktValuePtr& value,
                                                          const dvMathStyle& style);
 // Renders the value's buffer when it is empty, then copies it centred on the point; without

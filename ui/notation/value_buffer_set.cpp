@@ -4,7 +4,11 @@
 
 namespace qb {
 
-ktValueBufferSet::ktValueBufferSet() : valueHandler_(std::make_shared<ValueHandler>(this)) {}
+ktValueBufferSet::ktValueBufferSet(ViewTransform* transform)
+    : zoomHandler_(std::make_shared<ZoomHandler>(this)),
+      valueHandler_(std::make_shared<ValueHandler>(this)) {
+    if (transform != nullptr) transform->AddHandler(zoomHandler_);
+}
 
 std::shared_ptr<ktImageBuffer> ktValueBufferSet::Find(const ktValuePtr& value) const {
     const auto found = images_.find(value.Serial());

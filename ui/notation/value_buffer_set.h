@@ -4,12 +4,14 @@
 // paints: one image per value object, keyed by the object's serial number. A value object
 // never changes its content under the same serial, so an image stays right for as long as
 // its value lives; the set drops it when the value object goes. A zoom makes every image
-// stale: its owner clears the set then.
+// stale: a set made over a view transform hears of zooms and drops its images then (pans
+// and unit-scale changes keep them).
 
 #include <map>
 #include <memory>
 
 #include "doc/model/results/value_object.h"
+#include "ui/draw/view_transform.h"
 
 namespace qb {
 
@@ -17,7 +19,9 @@ class ktImageBuffer;
 
 class ktValueBufferSet {
 public:
-    ktValueBufferSet();
+    // Over the transform whose zooms make the images stale (null: the owner clears the set
+    // itself). The transform holds the set's zoom listener weakly, so either may go first.
+    explicit ktValueBufferSet(ViewTransform* transform = nullptr);
     ktValueBufferSet(const ktValueBufferSet&) = delete;
     ktValueBufferSet& operator=(const ktValueBufferSet&) = delete;
 
@@ -43,6 +47,19 @@ private:
         ktValueBufferSet* set_;
     };
 
+    // Told by the transform after it changed: a zoom changes the size values are drawn at.
+    class ZoomHandler : public ktZoom::Handler {
+    public:
+        explicit ZoomHandler(ktValueBufferSet* set) : set_(set) {}
+        void OnZoomChanged(int flags) override {
+            if ((flags & ViewTransform::kZoomChanged) != 0) set_->Clear();
+        }
+
+    private:
+        ktValueBufferSet* set_;
+    };
+
+    std::shared_ptr<ZoomHandler> zoomHandler_;
     std::shared_ptr<ValueHandler> valueHandler_;
     std::map<int, std::shared_ptr<ktImageBuffer>> images_;
 };

@@ -38,13 +38,7 @@ wxFont MakeItemFont(const ktItem* item, const ViewTransform* view) {
 
 int GetItemCharWidth(dvDC* dc, const ViewTransform* view, const ktItem* item) {
     if (dc == nullptr || item == nullptr || dc->GetDC() == nullptr) return 0;
-    const wxFont font = MakeItemFont(item, view);
-    const wxFont previous = dc->GetDC()->GetFont();
-    const bool change = !previous.IsOk() || previous != font;
-    if (change) dc->SetFont(font);
-    const int width = dc->GetCharWidth();
-    if (change && previous.IsOk()) dc->SetFont(previous);
-    return width;
+    return dc->GetCharWidthOf(MakeItemFont(item, view));
 }
 
 wxPen MakeScaledPen(const ktDisplayProperties& properties, int kind, const ViewTransform* view) {

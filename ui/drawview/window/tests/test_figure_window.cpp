@@ -15,11 +15,13 @@
 #include "doc/items/display_properties.h"
 #include "doc/model/doc.h"
 #include "doc/model/results/tests/results_test_support.h"
+#include "ui/draw/dv_dc.h"
 #include "ui/drawview/canvas.h"
 #include "ui/drawview/draw_view.h"
 #include "ui/drawview/draw_view_services.h"
 #include "ui/drawview/item_shape_cache.h"
 #include "ui/drawview/window/tests/test_frame.h"
+#include "ui/notation/value_buffer_set.h"
 #include "ui/views/item_image.h"
 #include "ui/views/item_target.h"
 
@@ -197,6 +199,28 @@ TEST_F(FigureWindowTest, FrozenTicksKeepTheirSpacingThroughAZoom) {
     // Thawed: the spacing follows the zoom.
     view->SetTicksFrozen(false);
     EXPECT_LT(paintZoomed(1.0), before);
+}
+
+TEST_F(FigureWindowTest, TheScreenKeepsTheTypesetValuesOfItsPaintsUntilTheViewZooms) {
+    const ktItemWeakRef a = Point(0, 0);
+    document.AddDistanceMeasure(a, Point(3, 0), 1, nullptr, nullptr, false);
+    ktCanvas* canvas = OpenAndPaint();
+    ASSERT_NE(canvas, nullptr);
+    const std::shared_ptr<ktValueBufferSet> values = canvas->GetValueBufferSet();
+    ASSERT_NE(values, nullptr);
+    EXPECT_TRUE(PumpEventsUntil([&] { return values->Size() == 1; }));
+
+    // Screen paints draw from the set; copies and exports typeset afresh.
+    wxBitmap bitmap(50, 50, 24);
+    wxMemoryDC memory(bitmap);
+    EXPECT_EQ(canvas->CreateDC(&memory, true, true)->GetValueBufferSet(), values);
+    EXPECT_EQ(canvas->CreateDC(&memory, false, true)->GetValueBufferSet(), nullptr);
+    memory.SelectObject(wxNullBitmap);
+
+    canvas->GetTransform()->ZoomBy(2.0);
+    EXPECT_EQ(values->Size(), 0u);
+    canvas->Refresh();
+    EXPECT_TRUE(PumpEventsUntil([&] { return values->Size() == 1; }));
 }
 
 }  // namespace test_figure_window

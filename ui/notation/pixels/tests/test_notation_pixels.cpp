@@ -295,22 +295,24 @@ TEST_F(ValueBitmapTest, TheSameValueRendersOnceAndAgainOnlyWhenTheStyleChanges) 
     Finish();
 }
 
-TEST_F(ValueBitmapTest, TextModeRendersAFreshBufferEveryTimeAndKeepsTheCachedOne) {
+TEST_F(ValueBitmapTest, TextModeIsCachedInTheValuesOneEntryUnderItsOwnStyle) {
     const ktValuePtr value(std::wstring(L"1/3"));
     DrawExpression(dc_, value, wxPoint(100, 60), style_);
-    const std::shared_ptr<ktMath2DImageBuffer> typeset = Cached(value);
+    const std::shared_ptr<ktMath2DImageBuffer> entry = Cached(value);
+    ASSERT_NE(entry, nullptr);
     dvMathStyle text = style_;
     text.SetMode(dvMathStyle::kTextMode);
     text.SetDigitCount(4);
-    const std::shared_ptr<ktImageBuffer> first = GetCachedExpressionBuffer(dc_, value, text);
-    const std::shared_ptr<ktImageBuffer> second = GetCachedExpressionBuffer(dc_, value, text);
-    EXPECT_NE(first, second);
-    EXPECT_NE(first, typeset);
-    EXPECT_EQ(Cached(value), typeset);
+    // The text mode asks for the same entry; another mode is another style.
+    EXPECT_EQ(GetCachedExpressionBuffer(dc_, value, text), entry);
+    EXPECT_TRUE(entry->IsEmpty());
     EXPECT_EQ(buffers_->Size(), 1u);
     DrawExpression(dc_, value, wxPoint(100, 140), text);
-    EXPECT_EQ(typeset->GetRenderCount(), 1);
-    EXPECT_FALSE(typeset->IsEmpty());
+    DrawExpression(dc_, value, wxPoint(100, 140), text);
+    GetExpressionSize(dc_, value, text);
+    EXPECT_EQ(entry->GetRenderCount(), 2);
+    EXPECT_TRUE(entry->HasStyle(text));
+    EXPECT_EQ(entry->GetSize(), GetMathSize(dc_, value.GetExpression(), text));
     const wxImage image = Finish();
     EXPECT_TRUE(InkInside(image, wxRect(40, 125, 120, 30)));  // "0.3333"
 }

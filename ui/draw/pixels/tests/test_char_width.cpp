@@ -1,0 +1,51 @@
+// The remembered character widths of a drawing context, on a real graphics context (the
+// fonts need the display; the toolkit is started by the program's environment).
+
+#include <gtest/gtest.h>
+
+#include <wx/bitmap.h>
+#include <wx/dcgraph.h>
+#include <wx/dcmemory.h>
+#include <wx/font.h>
+
+#include "ui/draw/dv_dc.h"
+
+namespace qb {
+namespace test_char_width {
+
+// The width measured the plain way: the font set on the DC, then its character width.
+int MeasuredDirectly(wxDC& dc, const wxFont& font) {
+    const wxFont previous = dc.GetFont();
+    dc.SetFont(font);
+    const int width = dc.GetCharWidth();
+    if (previous.IsOk()) dc.SetFont(previous);
+    return width;
+}
+
+TEST(DrawCharWidth, RememberedWidthsMatchMeasuringAndFollowFontAndScale) {
+    wxBitmap bitmap(40, 40, 24);
+    wxMemoryDC memory(bitmap);
+    wxGCDC graphics(memory);
+    dvDC dc(&graphics);
+    const wxFont own(wxFontInfo(9));
+    dc.SetFont(own);
+    const wxFont fonts[] = {wxFont(wxFontInfo(10)), wxFont(wxFontInfo(24)),
+                            wxFont(wxFontInfo(10).Bold())};
+    for (const wxFont& font : fonts) {
+        const int expected = MeasuredDirectly(graphics, font);
+        EXPECT_EQ(dc.GetCharWidthOf(font), expected);
+        EXPECT_EQ(dc.GetCharWidthOf(font), expected);
+        // The context's own font stays.
+        EXPECT_TRUE(graphics.GetFont() == own);
+    }
+    EXPECT_LT(dc.GetCharWidthOf(fonts[0]), dc.GetCharWidthOf(fonts[1]));
+    // A scaled context measures in its own logical units again.
+    dc.SetUserScale(2.0, 2.0);
+    EXPECT_EQ(dc.GetCharWidthOf(fonts[1]), MeasuredDirectly(graphics, fonts[1]));
+    // Without a DC there is nothing to measure.
+    dvDC none;
+    EXPECT_EQ(none.GetCharWidthOf(fonts[0]), 0);
+}
+
+}  // namespace test_char_width
+}  // namespace qb

@@ -1,0 +1,271 @@
+// The typeset values of measures drawn from the value bitmaps that a screen paint keeps:
+// a real document in a draw view, painted like the canvas paints it (both passes into a
+// bitmap through an anti-aliased graphics context), with and without a value bitmap set
+// over the view's transform.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+#include <memory>
+#include <vector>
+
+#include <wx/bitmap.h>
+#include <wx/dcgraph.h>
+#include <wx/dcmemory.h>
+#include <wx/app.h>
+#include <wx/image.h>
+
+#include "doc/items/display_kinds.h"
+#include "doc/items/display_properties.h"
+#include "doc/items/item.h"
+#include "doc/items/symbolic_result.h"
+#include "doc/model/results/result.h"
+#include "ui/drawview/figure/tests/figure_test_support.h"
+#include "ui/notation/math_image_buffer.h"
+#include "ui/notation/value_buffer_set.h"
+
+namespace qb {
+namespace test_value_bitmaps {
+
+constexpr int kReal = ktItemSymbolicResult::kRealMode;
+constexpr int kSymbolic = ktItemSymbolicResult::kSymbolicMode;
+
+// The largest difference of one colour channel between two pictures of one size, and
+// where it is.
+struct PictureDifference {
+    int largest = 0;
+    wxPoint at{-1, -1};
+};
+
+// Values drawn in black come out of their bitmaps exactly as typeset on the canvas; a
+// coloured ink can differ by one level of a channel where the bitmap's alpha was rounded.
+constexpr int kColouredInkTolerance = 1;
+
+PictureDifference Compare(const wxImage& a, const wxImage& b) {
+    PictureDifference difference;
+    const unsigned char* p = a.GetData();
+    const unsigned char* q = b.GetData();
+    const int pixels = a.GetWidth() * a.GetHeight();
+    for (int i = 0; i < pixels * 3; ++i) {
+        const int d = std::abs(static_cast<int>(p[i]) - static_cast<int>(q[i]));
+        if (d > difference.largest) {
+            difference.largest = d;
+            difference.at = wxPoint(i / 3 % a.GetWidth(), i / 3 / a.GetWidth());
+        }
+    }
+    return difference;
+}
+
+class ValueBitmapFigureTest : public ::testing::Test, public figure_test::HeadlessFigure {
+protected:
+    ValueBitmapFigureTest() : buffers(std::make_shared<ktValueBufferSet>(view.GetOwnTransform())) {}
+    ~ValueBitmapFigureTest() override {
+        document.StopAllEvaluations();
+        EXPECT_TRUE(results_test_support::WaitForNoRunningEvaluations());
+    }
+
+    // One paint of the whole figure on white, as the canvas paints the screen (with the
+    // set) or a copy of the figure (without).
+    wxImage PaintPicture(bool withBuffers) {
+        wxBitmap bitmap(kCanvasWidth, kCanvasHeight, 24);
+        {
+            wxMemoryDC memory(bitmap);
+            memory.SetBackground(*wxWHITE_BRUSH);
+            memory.Clear();
+            wxGCDC graphics(memory);
+            dvDC screen(&graphics);
+            screen.SetViewRect(wxRect(0, 0, kCanvasWidth, kCanvasHeight));
+            if (withBuffers) screen.SetValueBufferSet(buffers);
+            view.RecordItems(screen);
+            view.DrawItems(screen);
+        }
+        return bitmap.ConvertToImage();
+    }
+
+    // A measure of the distance between the points, in the value mode.
+    ktItemWeakRef Measure(const ktItemWeakRef& a, const ktItemWeakRef& b, int valueMode = kReal) {
+        return document.AddDistanceMeasure(a, b, valueMode, nullptr, nullptr, false);
+    }
+    // Starts the symbolic evaluations and waits until the measure's value is complete.
+    void WaitForValue(const ktItemWeakRef& measure) {
+        document.UpdateSymbolicResults(true);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        ktResult result;
+        do {
+            while (wxTheApp->HasPendingEvents()) wxTheApp->ProcessPendingEvents();
+            ktItemLock<ktItem>(measure)->GetDisplayResult(result, 0);
+            if (result.state == ktResult::kStateComplete) return;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        } while (std::chrono::steady_clock::now() < deadline);
+        ADD_FAILURE() << "the evaluation did not complete";
+    }
+    static ktValuePtr ShownValue(const ktItemWeakRef& measure) {
+        ktResult result;
+        ktItemLock<ktItem>(measure)->GetDisplayResult(result, 0);
+        return result.GetValue();
+    }
+    // The bitmap of the measure's shown value; null when the set has none.
+    std::shared_ptr<ktMath2DImageBuffer> ValueBitmap(const ktItemWeakRef& measure) const {
+        return std::dynamic_pointer_cast<ktMath2DImageBuffer>(buffers->Find(ShownValue(measure)));
+    }
+    void DragPoint(const ktItemWeakRef& point, double dx, double dy) {
+        for (const ktItemPtr& item : document.GetItemSet()->DrawOrder().Items())
+            if (item) item->SetSelected(false);
+        point.lock()->SetSelected(true);
+        document.MarkSelectionOutOfDate();
+        const s_point from = point.lock()->GetPositionOrOrigin();
+        const s_point to(from.x + HBReal(dx), from.y + HBReal(dy));
+        const ViewTransform& t = *view.GetTransform();
+        document.DragSelection(from, to, t.WorldToPage(from), t.WorldToPage(to));
+        document.DragSelectedItems();
+    }
+
+    std::shared_ptr<ktValueBufferSet> buffers;
+};
+
+TEST_F(ValueBitmapFigureTest, EveryShownValueIsTypesetOnceAcrossPassesAndPaints) {
+    const ktItemWeakRef a = Point(0, 0);
+    const ktItemWeakRef b = Point(3, 0);
+    const ktItemWeakRef c = Point(0, -4);
+    const std::vector<ktItemWeakRef> measures = {Measure(a, b), Measure(b, c), Measure(a, c, kSymbolic)};
+    document.SolveAndRefresh(true);
+    WaitForValue(measures.back());
+
+    const wxImage first = PaintPicture(true);
+    const wxImage second = PaintPicture(true);
+    const wxImage third = PaintPicture(true);
+    EXPECT_EQ(buffers->Size(), measures.size());
+    for (const ktItemWeakRef& measure : measures) {
+        const std::shared_ptr<ktMath2DImageBuffer> bitmap = ValueBitmap(measure);
+        ASSERT_NE(bitmap, nullptr);
+        EXPECT_EQ(bitmap->GetRenderCount(), 1);
+    }
+    EXPECT_EQ(Compare(first, second).largest, 0);
+    EXPECT_EQ(Compare(first, third).largest, 0);
+}
+
+TEST_F(ValueBitmapFigureTest, ValuesFromBitmapsLookLikeValuesTypesetDirectly) {
+    const ktItemWeakRef a = Point(0, 0);
+    const ktItemWeakRef b = Point(3, 0);
+    const ktItemWeakRef c = Point(-1, 4);
+    Measure(a, b);
+    Measure(b, c);
+    WaitForValue(Measure(a, c, kSymbolic));
+    document.SolveAndRefresh(true);
+
+    const wxImage rendered = PaintPicture(true);
+    const wxImage copied = PaintPicture(true);
+    const wxImage direct = PaintPicture(false);
+    const PictureDifference first = Compare(rendered, direct);
+    EXPECT_EQ(first.largest, 0) << "at " << first.at.x << "," << first.at.y;
+    const PictureDifference again = Compare(copied, direct);
+    EXPECT_EQ(again.largest, 0) << "at " << again.at.x << "," << again.at.y;
+}
+
+TEST_F(ValueBitmapFigureTest, APaintWithoutTheSetLeavesTheScreensBitmapsAlone) {
+    const ktItemWeakRef measure = Measure(Point(0, 0), Point(3, 0));
+    PaintPicture(true);
+    const std::shared_ptr<ktMath2DImageBuffer> bitmap = ValueBitmap(measure);
+    ASSERT_NE(bitmap, nullptr);
+    PaintPicture(false);
+    EXPECT_EQ(buffers->Size(), 1u);
+    EXPECT_EQ(ValueBitmap(measure), bitmap);
+    EXPECT_EQ(bitmap->GetRenderCount(), 1);
+}
+
+TEST_F(ValueBitmapFigureTest, ADraggedPointShowsTheNewValueAndDropsTheOldBitmap) {
+    const ktItemWeakRef a = Point(0, 0);
+    const ktItemWeakRef b = Point(3, 0);
+    const ktItemWeakRef measure = Measure(a, b);
+    document.SolveAndRefresh(true);
+    PaintPicture(true);
+    const int before = ShownValue(measure).Serial();
+    ASSERT_NE(ValueBitmap(measure), nullptr);
+
+    // 3 becomes 5: the number and its picture change.
+    DragPoint(b, 0, 4);
+    EXPECT_NE(ShownValue(measure).Serial(), before);
+    const wxImage screen = PaintPicture(true);
+    const wxImage direct = PaintPicture(false);
+    const PictureDifference difference = Compare(screen, direct);
+    EXPECT_EQ(difference.largest, 0) << "at " << difference.at.x << "," << difference.at.y;
+    // The old value's object is gone and took its bitmap along.
+    EXPECT_EQ(buffers->Size(), 1u);
+    ASSERT_NE(ValueBitmap(measure), nullptr);
+    EXPECT_EQ(ValueBitmap(measure)->GetRenderCount(), 1);
+
+    // A drag that ends where it started measures the same number again: a new object all
+    // the same, shown right.
+    DragPoint(b, 0, -4);
+    DragPoint(b, 0, 4);
+    EXPECT_EQ(Compare(PaintPicture(true), direct).largest, 0);
+}
+
+TEST_F(ValueBitmapFigureTest, AnUnchangedNumberKeepsItsValueObject) {
+    const ktItemWeakRef a = Point(0, 0);
+    const ktItemWeakRef b = Point(3, 0);
+    const ktItemWeakRef measure = Measure(a, b);
+    const ktValuePtr shown = ShownValue(measure);
+    EXPECT_TRUE(ShownValue(measure).SameObject(shown));
+    // Moving another point leaves this number as it was.
+    const ktItemWeakRef elsewhere = Point(5, 5);
+    DragPoint(elsewhere, 1, 1);
+    EXPECT_TRUE(ShownValue(measure).SameObject(shown));
+    DragPoint(b, 0, 1e-6);
+    EXPECT_FALSE(ShownValue(measure).SameObject(shown));
+}
+
+TEST_F(ValueBitmapFigureTest, AStyleChangeRendersTheValueAgainInTheNewStyle) {
+    struct Change {
+        const char* what;
+        void (*apply)(ktDisplayProperties&);
+    };
+    const Change changes[] = {
+        {"text colour", [](ktDisplayProperties& p) { p.SetTextColor(ktColour(200, 0, 0, 255)); }},
+        {"font", [](ktDisplayProperties& p) { p.SetTextFont(ktFontDescription::Swiss(17)); }},
+    };
+    double row = 0;
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.what);
+        row += 2;
+        const ktItemWeakRef measure = Measure(Point(0, row), Point(3, row));
+        PaintPicture(true);
+        const std::shared_ptr<ktMath2DImageBuffer> bitmap = ValueBitmap(measure);
+        ASSERT_NE(bitmap, nullptr);
+        change.apply(ktItemLock<ktItem>(measure)->GetDisplayProperties());
+        const wxImage screen = PaintPicture(true);
+        EXPECT_EQ(ValueBitmap(measure), bitmap);
+        EXPECT_EQ(bitmap->GetRenderCount(), 2);
+        EXPECT_LE(Compare(screen, PaintPicture(false)).largest, kColouredInkTolerance);
+        PaintPicture(true);
+        EXPECT_EQ(bitmap->GetRenderCount(), 2);
+    }
+}
+
+TEST_F(ValueBitmapFigureTest, ZoomingDropsEveryBitmapWhilePanningKeepsThem) {
+    const ktItemWeakRef a = Point(0, 0);
+    const ktItemWeakRef measure = Measure(a, Point(3, 0));
+    Measure(a, Point(0, 2));
+    PaintPicture(true);
+    const std::shared_ptr<ktMath2DImageBuffer> bitmap = ValueBitmap(measure);
+    ViewTransform& t = *view.GetOwnTransform();
+
+    t.Pan(s_vector(HBReal(5.0), HBReal(3.0)));
+    EXPECT_EQ(buffers->Size(), 2u);
+    PaintPicture(true);
+    EXPECT_EQ(ValueBitmap(measure), bitmap);
+    EXPECT_EQ(bitmap->GetRenderCount(), 1);
+
+    t.ZoomBy(2.0);
+    EXPECT_EQ(buffers->Size(), 0u);
+    const wxImage zoomed = PaintPicture(true);
+    EXPECT_EQ(buffers->Size(), 2u);
+    EXPECT_NE(ValueBitmap(measure), bitmap);
+    EXPECT_EQ(Compare(zoomed, PaintPicture(false)).largest, 0);
+}
+
+}  // namespace test_value_bitmaps
+}  // namespace qb
