@@ -290,7 +290,8 @@ public:
     // world x range, from the canvas window's size.
     void PublishFunctionContext();
     // The page-space rectangle (x, y, width, height in millimetres) of what the items drew
-    // at the last paint; empty (all zero) when nothing is recorded.
+    // at the last paint and of the positions of the shown items; all zero when there is
+    // nothing.
     wxRect2DDouble GetFigurePageExtent() const;
     // The grid behind the items, from one rendered cell copied to every cell position;
     // nothing unless the view's grid block shows the Major Grid kind and the cells are at
@@ -316,7 +317,8 @@ public:
     // Whether the grid pens changed since the last call (which remembers them).
     bool GridPropertiesChanged();
     // The document's two axis items exist and are hidden or shown as the view's axes block
-    // says; neither an undo entry nor a modification.
+    // says; neither an undo entry nor a modification. For the axes and grid toggles and
+    // the settings command; the paint leaves the document's axes as they are.
     void SyncAxisItems();
 
     // --- Picking (draw_view_picking.cpp) ----------------------------------------------

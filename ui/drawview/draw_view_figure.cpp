@@ -53,7 +53,6 @@ void ktDrawView::DrawFigure(dvDC& dc) {
     const ktDisplayProperties props;
     DrawGrid(dc, props, false);
     DrawPageBoundary(dc, props);
-    SyncAxisItems();
     if (canvas_) DrawItems(dc);
     if (const ModePtr mode = GetMode()) {
         if (!mode->RedrawOnEnterLeave() || pointerInside_) mode->DrawFeedback(dc, t);
