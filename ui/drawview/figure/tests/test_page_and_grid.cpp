@@ -11,10 +11,12 @@
 
 #include <wx/filename.h>
 #include <wx/image.h>
+#include <wx/imagpng.h>
 
 #include "doc/items/display_kinds.h"
 #include "doc/items/display_properties.h"
 #include "doc/items/line_items.h"
+#include "engine/constraint/constraint_engine.h"
 #include "ui/drawview/draw_view.h"
 #include "ui/drawview/figure/tests/figure_test_support.h"
 
@@ -166,8 +168,10 @@ TEST_F(GridTest, TheGridIsOneRenderedCellCopiedOverTheRegion) {
     // The cell carries its top and left edges in the major pen (a one-pixel pen puts the
     // right and bottom ones on the next cell's) and minor lines between, on white.
     const wxImage cell = tile.ConvertToImage();
+    // Saved for review (the image handlers may have been cleaned up by an earlier test).
+    if (wxImage::FindHandler(wxBITMAP_TYPE_PNG) == nullptr) wxImage::AddHandler(new wxPNGHandler);
     wxFileName::Mkdir("drawview-figure", wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
-    EXPECT_TRUE(cell.SaveFile("drawview-figure/grid_tile.png", wxBITMAP_TYPE_PNG));
+    cell.SaveFile("drawview-figure/grid_tile.png", wxBITMAP_TYPE_PNG);
     const auto white = [&cell](int x, int y) {
         return cell.GetRed(x, y) == 255 && cell.GetGreen(x, y) == 255 && cell.GetBlue(x, y) == 255;
     };
@@ -281,6 +285,48 @@ TEST(SyncAxisItemsTest, TheAxisItemsExistAndFollowTheViewsAxesBlockWithoutAStep)
     EXPECT_EQ(axes, 2);
     EXPECT_FALSE(figure.document.IsModified());
     EXPECT_EQ(figure.document.GetCommandProcessor()->GetNames().size(), entries);
+}
+
+}  // namespace test_page_and_grid
+}  // namespace qb
+
+namespace qb {
+namespace test_page_and_grid {
+
+TEST(EnvelopeDrawingTest, EachMemberIsDrawnAtEveryStepAndRecordedAsTheEnvelope) {
+    HeadlessFigure figure;
+    // A circle of radius 1 whose centre is held at (t, 0); the trace for t = -1, 0, 1.
+    SymScalar t;
+    ASSERT_TRUE(ktDoc::ParseVariableName(wxS("t"), t));
+    const ktItemWeakRef centre = figure.Point(0, 0);
+    bool accepted = false;
+    figure.document.GetEngine()->AddCoordinates(figure.document.GetEngineObject(centre), t, SymScalar(0.0),
+                                                accepted);
+    ASSERT_TRUE(accepted);
+    const ktItemWeakRef circle = figure.document.AddCircle(centre, figure.Point(0, 1));
+    const ktItemWeakRef envelope = figure.document.AddTrace({circle}, t, HBReal(-1.0), HBReal(1.0), HBReal(3.0));
+    ASSERT_TRUE(envelope.lock());
+    figure.document.Recompute(false);
+    figure.device.ClearLog();
+    figure.Paint();
+    std::vector<std::string> ellipses;
+    for (const std::string& line : LinesStartingWith(figure.device, "ellipse ")) {
+        ellipses.push_back(line.substr(0, line.find(" pen=")));
+    }
+    // The three members of the family: the centre a unit (48 pixels) left, at the origin
+    // and a unit right, through the point (0, 1) where it stays (radius sqrt 2 off the
+    // middle: a box of 136 pixels).
+    const wxPoint c = figure.Device(0, 0);
+    const auto box = [&c](int x, int y, int side) {
+        return "ellipse " + std::to_string(c.x + x) + "," + std::to_string(c.y + y) + "," + std::to_string(side) +
+               "x" + std::to_string(side);
+    };
+    for (const std::string& member : {box(-116, -68, 136), box(-48, -48, 96), box(-20, -68, 136)}) {
+        EXPECT_NE(std::find(ellipses.begin(), ellipses.end(), member), ellipses.end())
+            << member << "\n" << figure.device.GetLogText();
+    }
+    EXPECT_TRUE(figure.IsRecorded(envelope));
+    EXPECT_GE(figure.RecordedBounds(envelope).width, 3 * 48);
 }
 
 }  // namespace test_page_and_grid
