@@ -31,6 +31,7 @@
 #include "doc/model/doc_xml_command_processor.h"
 #include "doc/model/item_manager.h"
 #include "doc/model/item_set.h"
+#include "doc/model/page_setup.h"
 #include "doc/model/results/result_cache.h"
 #include "doc/model/results/result_event.h"
 #include "doc/model/results/result_manager.h"
@@ -186,6 +187,9 @@ public:
     // After a solve: curve caches out of date, loci and real equations taken again from
     // the engine (doc_curve_updates.cpp).
     void RefreshCurveItems();
+    // Every curve item's cached polyline is out of date (what the view shows changed);
+    // the next drawing samples the curves again.
+    void InvalidateCurveCaches();
     bool Recompute(bool force);
     bool CheckEngine();
     void MarkSymbolicResultsPending();
@@ -609,6 +613,9 @@ public:
     void Modify(bool modified) { modified_ = modified; }
     bool IsSavedYet() const { return savedYet_; }
     bool IsOpeningFile() const { return openingFile_; }
+    // The paper the document is printed on and shown on (a copy); replaced whole.
+    ktPageSetupData GetPageSetupData() const { return pageSetup_; }
+    void SetPageSetupData(const ktPageSetupData& data) { pageSetup_ = data; }
 
     // --- Collaborators ---------------------------------------------------------------
     void SetDocIO(std::shared_ptr<ktDocIO> io) { io_ = std::move(io); }
@@ -717,6 +724,8 @@ public:
 private:
     friend class LoadLock;
     friend class ConstraintScope;
+
+    ktPageSetupData pageSetup_;
 
     // One expression item of RenameInExpressions; true when it changed or was updated.
     bool RenameInExpressionItem(ktItem& expression, const HBName& from, const HBName& to);

@@ -19,4 +19,11 @@ void ktDoc::RefreshCurveItems() {
     }
 }
 
+void ktDoc::InvalidateCurveCaches() {
+    if (itemSet_ == nullptr) return;
+    for (const ktItemPtr& item : itemSet_->DrawOrder().Items()) {
+        if (auto* cached = dynamic_cast<ktLineCacheItem*>(item.get())) cached->InvalidateCache();
+    }
+}
+
 }  // namespace qb

@@ -20,14 +20,19 @@
 //                        where a new point goes
 //   draw_view_snapping.cpp what a new point snaps to, and selecting by rectangle
 //   draw_view_axes.cpp   the tick marks and numbers along the axis lines
+//   draw_view_page.cpp   the page on the screen: its device rectangles, the first
+//                        placement of a figure, the scroll bars, the output transform,
+//                        the grid and the page boundary, the axis items' visibility
 
 #include <functional>
 #include <list>
 #include <map>
 #include <memory>
 
+#include <wx/bitmap.h>
 #include <wx/cursor.h>
 #include <wx/gdicmn.h>
+#include <wx/geometry.h>
 #include <wx/weakref.h>
 
 #include "doc/items/display_properties.h"
@@ -48,6 +53,7 @@ namespace qb {
 class dvDC;
 class ktCanvas;
 class ktEditRequest;
+class ktEnvelope;
 class ktFramePage;
 class ktItemImage;
 class ktItemTarget;
@@ -91,6 +97,7 @@ public:
     class ImageVisitor;
     class DrawVisitor;
     class HighlightVisitor;
+    class DrawEnvelopeVisitor;
     class GetItemImageVisitor;
     class PickItemTargetVisitor;
     class PickClosestItemsTargetVisitor;
@@ -189,6 +196,13 @@ public:
     void SetDrawSelectedOnly(bool selectedOnly) { drawSelectedOnly_ = selectedOnly; }
     bool IsDrawSelectedOnly() const { return drawSelectedOnly_; }
 
+    // All members of the envelope at every value of its parameter from start to end, in
+    // its members' colours blended with white by the envelope's transparency (fainter
+    // still for a hidden envelope in the hide and show mode); in a record pass the
+    // members' shapes are recorded as the envelope's. Envelopes are drawn directly on
+    // every paint (no image of them is kept between paints).
+    void DrawEnvelope(dvDC& dc, ktEnvelope& envelope, const ktItemWeakRef& self, bool record, bool hideShow);
+
     // --- Axis ticks (draw_view_axes.cpp) ----------------------------------------------
     // The parameters of one axis's ticks, kept per axis from its last drawing so that an
     // exported picture can repeat the screen's ticks.
@@ -258,6 +272,60 @@ public:
     void SetTicksFrozen(bool frozen) { ticksFrozen_ = frozen; }
     bool AreTicksFrozen() const { return ticksFrozen_; }
     const std::map<int, TickRecord>& GetTickRecords() const { return tickRecords_; }
+
+    // --- Page, grid and page boundary (draw_view_page.cpp) ----------------------------
+    // The page and the printable area in device pixels from the document's page setup;
+    // false without a document or a transform. A zero margin puts the printable edge on
+    // the page's edge.
+    bool GetPageDeviceRects(wxRect& page, wxRect& printable) const;
+    // Pans so that the world origin is shown at the centre of the canvas.
+    void CentreOnWorldOrigin();
+    // The first paint of a canvas: the transform learns the device, the world origin goes
+    // to the centre of the paper and then to the centre of the canvas.
+    void PlaceOnFirstPaint(const wxDC* device);
+    // The scroll bars in millimetres of page space over the page, the figure and the
+    // visible area; curve caches are sampled again afterwards. Nothing without a canvas,
+    // a transform set up for a device, or a document.
+    void UpdateScrollbars();
+    // The pan that scroll position 0 stands for (page space).
+    s_vector GetScrollOrigin() const { return scrollOrigin_; }
+    // The view's own transform at the device resolution with the screen's placement of
+    // the world on the page, made current for printing or exporting.
+    void SetUpOutputTransform(int dpiX, int dpiY);
+    // What the function graphs read while they are drawn: the visible and the page's
+    // world x range, from the canvas window's size.
+    void PublishFunctionContext();
+    // The page-space rectangle (x, y, width, height in millimetres) of what the items drew
+    // at the last paint and of the positions of the shown items; all zero when there is
+    // nothing.
+    wxRect2DDouble GetFigurePageExtent() const;
+    // The grid behind the items, from one rendered cell copied to every cell position;
+    // nothing unless the view's grid block shows the Major Grid kind and the cells are at
+    // least 10 pixels wide. props gives the pens (kinds 9 and 10).
+    void DrawGrid(dvDC& dc, const ktDisplayProperties& props, bool forPage);
+    // One major cell with its minor lines into the grid tile; every tile carries all four
+    // of its edges.
+    void RenderGridTile(const HBReal& majorX, const HBReal& majorY, const HBReal& minorX, const HBReal& minorY,
+                        const wxPen& majorPen, const wxPen& minorPen);
+    const wxBitmap& GetGridTile() const { return backgroundBitmap_; }
+    // The spacing and the subdivisions of the last grid drawing (x, y).
+    HBReal GetGridSpacingX() const { return gridSpacingX_; }
+    HBReal GetGridSpacingY() const { return gridSpacingY_; }
+    wxSize GetGridSubdivisions() const { return gridSubdivisions_; }
+    // While frozen, the grid repeats the spacing and subdivisions of its last drawing.
+    void SetGridFrozen(bool frozen) { gridFrozen_ = frozen; }
+    // The outline of the page and of its printable area where a margin is not zero; only
+    // when props shows the Page Boundary kind.
+    void DrawPageBoundary(dvDC& dc, const ktDisplayProperties& props);
+    // The units, subdivisions and grid unit kind of an axis item; false (0, 0, 2) for
+    // anything but an axis line.
+    bool GetAxisInfo(const ktItemWeakRef& axis, int& units, int& subdivisions, int& unitKind) const;
+    // Whether the grid pens changed since the last call (which remembers them).
+    bool GridPropertiesChanged();
+    // The document's two axis items exist and are hidden or shown as the view's axes block
+    // says; neither an undo entry nor a modification. For the axes and grid toggles and
+    // the settings command; the paint leaves the document's axes as they are.
+    void SyncAxisItems();
 
     // --- Picking (draw_view_picking.cpp) ----------------------------------------------
     // The single best target under the device point: the items in reverse drawing order,
@@ -538,7 +606,14 @@ private:
     // Wheel rotation not yet used up by whole zoom steps.
     int wheelRotation_ = 0;
     // Where the scroll bars' position 0 lies; set with the scroll bars from the page.
-    wxPoint scrollOrigin_{0, 0};
+    s_vector scrollOrigin_{HBReal(0.0), HBReal(0.0)};
+    // The grid tile and the grid of the last drawing.
+    wxBitmap backgroundBitmap_;
+    HBReal gridSpacingX_{0.0};
+    HBReal gridSpacingY_{0.0};
+    wxSize gridSubdivisions_{0, 0};
+    bool gridFrozen_ = false;
+    ktDisplayProperties lastGridProperties_;
     std::shared_ptr<GridZoomHandler> gridZoomHandler_;
     KeyStateReader keyStateReader_;
     ktCommandSelectionKinds selectionKinds_;

@@ -191,10 +191,13 @@ int ktDrawView::AxisUnitKind(int units) {
 }
 
 wxRect ktDrawView::GetDrawRect(bool forPage) const {
-    // The page's device rectangle belongs to the page geometry, which the program does not
-    // have yet: like a page whose rectangles cannot be worked out, it is all zero, so that
-    // nothing is drawn for the page rather than something in the wrong place.
-    if (forPage) return wxRect();
+    if (forPage) {
+        // All zero when the page's rectangles cannot be worked out: nothing is drawn for
+        // the page rather than something in the wrong place.
+        wxRect page;
+        wxRect printable;
+        return GetPageDeviceRects(page, printable) ? page : wxRect();
+    }
     const ktCanvas* canvas = canvas_.get();
     return canvas ? canvas->GetRect() : wxRect();
 }

@@ -43,15 +43,17 @@ void ktDrawView::DrawFigure(dvDC& dc) {
     ViewTransform* t = GetTransform();
     if (t && !t->IsResolutionSet()) {
         // The first paint: nothing done before the figure was first seen can be undone,
-        // and the transform learns the device.
+        // and the transform learns the device; a new figure is centred on the canvas.
         doc->ClearUndoHistory();
-        if (wxDC* device = dc.GetDC()) t->SetDevice(*device);
-        if (ktViewFrame* frame = GetMainFrame()) frame->UpdateZoomDisplay();
+        PlaceOnFirstPaint(dc.GetDC());
     }
-    if (canvas_) {
-        RecordItems(dc);
-        DrawItems(dc);
-    }
+    PublishFunctionContext();
+    if (canvas_) RecordItems(dc);
+    // Behind the items: the grid and the page boundary (program-wide pens).
+    const ktDisplayProperties props;
+    DrawGrid(dc, props, false);
+    DrawPageBoundary(dc, props);
+    if (canvas_) DrawItems(dc);
     if (const ModePtr mode = GetMode()) {
         if (!mode->RedrawOnEnterLeave() || pointerInside_) mode->DrawFeedback(dc, t);
     }

@@ -260,9 +260,11 @@ void ktDrawView::OnScroll(wxScrollWinEvent& event) {
                                             canvas->GetScrollRange(orientation), event.GetPosition());
     canvas->SetScrollbar(orientation, target, canvas->GetScrollThumb(orientation),
                          canvas->GetScrollRange(orientation), true);
-    if (orientation == wxHORIZONTAL) t->SetPanX(-(target + scrollOrigin_.x));
-    else t->SetPanY(-(target + scrollOrigin_.y));
+    if (orientation == wxHORIZONTAL) t->SetPanX(-(target + scrollOrigin_.x.GetValue()));
+    else t->SetPanY(-(target + scrollOrigin_.y.GetValue()));
     OnUpdate(this);
+    // What is visible changed: the curves are sampled again for it.
+    GetDoc()->InvalidateCurveCaches();
 }
 
 }  // namespace qb

@@ -74,6 +74,8 @@ public:
     void VisitDistanceAnnotation(ktDistanceAnnotation& item, const ktItemWeakRef& self) override;
     void VisitDistanceConstraint(ktDistanceConstraint& item, const ktItemWeakRef& self) override;
     void VisitDistanceMeasure(ktDistanceMeasure& item, const ktItemWeakRef& self) override;
+    // Envelopes draw their members at every value of their parameter (envelope_drawing.cpp).
+    void VisitEnvelope(ktEnvelope& item, const ktItemWeakRef& self) override;
     void VisitImage(const ktItemWeakRef& item, ktItemImage* image) override;
 
     // Only selected items (a copy of the selection); no highlights then.
@@ -117,6 +119,34 @@ private:
     dvDC* dc_;
     bool drew_ = false;
     int filter_;
+};
+
+// Draws the members of an envelope at one value of its parameter: each member as it would
+// be with the parameter at the value (its own Visible setting does not count, its
+// parents' visibility does). Curves are sampled afresh over their domain.
+class ktDrawView::DrawEnvelopeVisitor : public ktDrawView::ImageVisitor {
+public:
+    DrawEnvelopeVisitor(ktDrawView* view, dvDC* dc, bool record, SymScalar parameter, HBReal value);
+
+    void VisitFunction(ktFunction& item, const ktItemWeakRef& self) override;
+    void VisitCartesianFunction(ktCartesianFunction& item, const ktItemWeakRef& self) override;
+    void VisitLocus(ktLocus& item, const ktItemWeakRef& self) override;
+    void VisitParametricCurve(ktParametricCurve& item, const ktItemWeakRef& self) override;
+    void VisitPolarFunction(ktPolarFunction& item, const ktItemWeakRef& self) override;
+    void VisitImage(const ktItemWeakRef& item, ktItemImage* image) override;
+
+    // One member with its image, over the curve parameters start to end (equal: all).
+    void DrawMember(const ktItemWeakRef& item, ktItemImage* image, const HBReal& start, const HBReal& end);
+
+private:
+    void VisitCurve(const ktItemWeakRef& self);
+
+    SymScalar parameter_;
+    HBReal value_;
+    bool record_;
+    dvDC* dc_;
+    ViewTransform* transform_ = nullptr;
+    std::shared_ptr<ktDoc::ItemLookup> lookup_;
 };
 
 // Finds the image of one item.

@@ -2,8 +2,10 @@
 #include "doc/items/item.h"
 #include "doc/items/item_visitor.h"
 #include "ui/views/angle_images.h"
+#include "ui/views/arc_image.h"
 #include "ui/views/area_perimeter_image.h"
 #include "ui/views/circle_images.h"
+#include "ui/views/curve_images.h"
 #include "ui/views/distance_images.h"
 #include "ui/views/item_image.h"
 #include "ui/views/line_images.h"
@@ -206,6 +208,11 @@ ktItemImageSet MakeStandardItemImages() {
                     std::make_shared<ktAreaPerimeterMeasureImage>(size));
     images.SetImage(ktImageClass::kVector, std::make_shared<ktVectorImage>(size));
     images.SetImage(ktImageClass::kAngleMeasure, std::make_shared<ktAngleMeasureImage>(size));
+    images.SetImage(ktImageClass::kFunction, std::make_shared<ktFunctionImage>(size));
+    images.SetImage(ktImageClass::kParametricCurve, std::make_shared<ktParametricCurveImage>(size));
+    images.SetImage(ktImageClass::kLocus, std::make_shared<ktLocusImage>(size));
+    images.SetImage(ktImageClass::kEnvelope, std::make_shared<ktEnvelopeImage>(size));
+    images.SetImage(ktImageClass::kArc, std::make_shared<ktArcImage>(size));
     return images;
 }
 

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <initializer_list>
 #include <utility>
 #include <memory>
@@ -12,7 +14,10 @@
 #include <wx/filename.h>
 #include <wx/image.h>
 
+#include "doc/items/display_kinds.h"
 #include "doc/items/display_properties.h"
+#include "doc/items/function.h"
+#include "engine/constraint/constraint_engine.h"
 #include "doc/model/doc.h"
 #include "doc/model/results/tests/results_test_support.h"
 #include "ui/draw/dv_dc.h"
@@ -57,18 +62,26 @@ protected:
 
     // Opens the view and waits until the canvas has painted the figure at least once.
     ktCanvas* OpenAndPaint() {
-        EXPECT_TRUE(view->OnCreate(&document, 0));
-        ktCanvas* canvas = view->GetCanvas();
+        ktCanvas* canvas = OpenAndPaintFirst();
         if (!canvas) return nullptr;
-        canvas->Refresh();
-        EXPECT_TRUE(PumpEventsUntil([canvas] { return canvas->GetTransform()->IsResolutionSet(); }));
-        // The world origin in the middle of the canvas (the first placement of a new
-        // figure belongs to the page geometry).
+        // The world origin exactly in the middle of the canvas.
         ViewTransform& t = *canvas->GetTransform();
         const wxSize size = canvas->GetClientSize();
         t.SetWorldOriginOnPage(t.DeviceToPage(wxPoint(size.x / 2, size.y / 2)));
         canvas->Refresh();
         PumpEventsFor(std::chrono::milliseconds(300));
+        return canvas;
+    }
+
+    // Opens the view and waits for the first paint, which places the figure.
+    ktCanvas* OpenAndPaintFirst() {
+        EXPECT_TRUE(view->OnCreate(&document, 0));
+        ktCanvas* canvas = view->GetCanvas();
+        if (!canvas) return nullptr;
+        // The canvas takes its size from the frame's layout before it is first painted.
+        EXPECT_TRUE(PumpEventsUntil([canvas] { return canvas->GetClientSize().x > 300; }));
+        canvas->Refresh();
+        EXPECT_TRUE(PumpEventsUntil([canvas] { return canvas->GetTransform()->IsResolutionSet(); }));
         return canvas;
     }
 
@@ -117,6 +130,8 @@ TEST_F(FigureWindowTest, PointsAndSegmentsArePaintedHiddenItemsAreNotAndTheSelec
     const ktItemWeakRef hidden = Point(3, 2);
     ASSERT_TRUE(document.SetItemHidden(hidden, true));
     ab.lock()->SetSelected(true);
+    // Nothing behind the figure.
+    view->GetGridProperties().SetVisible(false);
 
     ktCanvas* canvas = OpenAndPaint();
     ASSERT_NE(canvas, nullptr);
@@ -221,6 +236,142 @@ TEST_F(FigureWindowTest, TheScreenKeepsTheTypesetValuesOfItsPaintsUntilTheViewZo
     EXPECT_EQ(values->Size(), 0u);
     canvas->Refresh();
     EXPECT_TRUE(PumpEventsUntil([&] { return values->Size() == 1; }));
+}
+
+// A function graph y = f(x) over the engine's function object, with nothing of its own.
+class PlainFunctionGraph final : public ktFunction {
+public:
+    explicit PlainFunctionGraph(const HBGObject& curve) : ktFunction(curve, HBReal(0.0), HBReal(0.0)) {}
+    int GetFunctionKind() const override { return kCartesianKind; }
+};
+
+TEST_F(FigureWindowTest, ANewFigureIsCentredOnTheCanvasAndThePaperAndTheScrollBarsReachBoth) {
+    Point(1, 1);
+    ktCanvas* canvas = OpenAndPaintFirst();
+    ASSERT_NE(canvas, nullptr);
+    PumpEventsFor(std::chrono::milliseconds(100));
+    const ViewTransform& t = *canvas->GetTransform();
+    // The world origin at the centre of the A4 paper and of the canvas.
+    EXPECT_DOUBLE_EQ(t.GetWorldOriginOnPage().x.GetValue(), 105.0);
+    EXPECT_DOUBLE_EQ(t.GetWorldOriginOnPage().y.GetValue(), 148.5);
+    // (The scroll bars shown since take a little of the canvas: within their width.)
+    const wxRect client = canvas->GetClientRect();
+    const wxPoint origin = t.WorldToDevicePoint(s_point(HBReal(0.0), HBReal(0.0)));
+    EXPECT_NEAR(origin.x, client.x + (client.width - 1) / 2, 10);
+    EXPECT_NEAR(origin.y, client.y + (client.height - 1) / 2, 10);
+    // The first paint left nothing to undo.
+    EXPECT_TRUE(document.GetCommandProcessor()->GetNames().empty());
+
+    // The scroll range holds the paper with a tenth to spare, in millimetres.
+    EXPECT_GE(canvas->GetScrollRange(wxHORIZONTAL), 231);
+    EXPECT_GE(canvas->GetScrollRange(wxVERTICAL), 326);
+    const int thumb = canvas->GetScrollThumb(wxHORIZONTAL);
+    EXPECT_GT(thumb, 0);
+
+    // Moving the thumb by 10 moves the view by 10 millimetres of page space.
+    const double panBefore = t.GetPan().x.GetValue();
+    const int position = canvas->GetScrollPos(wxHORIZONTAL);
+    wxScrollWinEvent drag(wxEVT_SCROLLWIN_THUMBTRACK, position + 10, wxHORIZONTAL);
+    view->OnScroll(drag);
+    EXPECT_EQ(canvas->GetScrollPos(wxHORIZONTAL), position + 10);
+    EXPECT_NEAR(t.GetPan().x.GetValue(), panBefore - 10.0, 1e-9);
+}
+
+TEST_F(FigureWindowTest, AFigureFarOffThePageWidensTheScrollRange) {
+    Point(0, 0);
+    ktCanvas* canvas = OpenAndPaintFirst();
+    ASSERT_NE(canvas, nullptr);
+    const int before = canvas->GetScrollRange(wxHORIZONTAL);
+    // A point 30 world units (far more than the paper's width) to the right.
+    Point(30, 0);
+    view->RepaintNow();
+    view->UpdateScrollbars();
+    EXPECT_GT(canvas->GetScrollRange(wxHORIZONTAL), before);
+    const wxRect2DDouble extent = view->GetFigurePageExtent();
+    EXPECT_GT(extent.m_x + extent.m_width, 210.0);
+}
+
+TEST_F(FigureWindowTest, TheGridAndThePageBoundaryArePaintedBehindTheFigure) {
+    Point(1, 1);
+    view->GetGridProperties().SetVisible(true);
+    ktDisplayProperties::SetDefaultVisible(true, kPageBoundaryDisplayKind);
+    ktCanvas* canvas = OpenAndPaint();
+    ASSERT_NE(canvas, nullptr);
+    const wxImage shot = Screenshot();
+    ASSERT_TRUE(shot.IsOk());
+    const double spacing = view->GetGridSpacingX().GetValue();
+    ASSERT_GT(spacing, 0.0);
+    // Grid lines through the multiples of the spacing; the middle of a cell between minor
+    // lines stays white.
+    EXPECT_FALSE(IsWhiteAt(shot, *canvas, spacing, 0.37 * spacing));
+    EXPECT_FALSE(IsWhiteAt(shot, *canvas, 0.37 * spacing, -spacing));
+    const int subdivisions = std::max(1, view->GetGridSubdivisions().x);
+    const double inside = 0.5 * spacing / subdivisions;
+    EXPECT_TRUE(IsWhiteAt(shot, *canvas, -spacing + inside, spacing + inside));
+    // The page's edge where the paper ends.
+    wxRect page;
+    wxRect printable;
+    ASSERT_TRUE(view->GetPageDeviceRects(page, printable));
+    const wxRect client = canvas->GetClientRect();
+    if (client.Contains(page.GetTopLeft())) {
+        const wxPoint at = canvas->ClientToScreen(page.GetTopLeft() + wxPoint(5, 0)) - frame->GetScreenRect().GetTopLeft();
+        EXPECT_LT(shot.GetRed(at.x, at.y), 240);
+    }
+}
+
+TEST_F(FigureWindowTest, CirclesAFunctionGraphAndAnArcArePaintedAndHiddenOnesAreNot) {
+    // A circle of radius 1 about (-2, 0), a hidden one about (2.5, 1.5), the graph of
+    // y = x^2 / 4 and the upper half of the circle of radius 1.5 about (2, -2) as an arc.
+    const ktItemWeakRef circle = document.AddCircle(Point(-2, 0), Point(-2, 1));
+    const ktItemWeakRef hidden = document.AddCircle(Point(2.5, 1.5), Point(2.5, 2));
+    ASSERT_TRUE(document.SetItemHidden(hidden, true));
+    const SymScalar x(L"x", HBReal(0.0));
+    const HBGObject curve = document.GetEngine()->AddFunction(x * x / SymScalar(4.0), x);
+    auto graphItem = std::make_shared<PlainFunctionGraph>(curve);
+    document.GetItemSet()->Insert(graphItem);
+    const ktItemWeakRef graph = graphItem;
+    const ktItemWeakRef support = document.AddCircle(Point(2, -2), Point(2, -3.5));
+    ktItemWeakRef from = Point(3.5, -2);
+    ktItemWeakRef to = Point(0.5, -2);
+    const ktItemWeakRef arc = document.AddArc(support, HBReal(0.0), HBReal(0.0), from, to);
+    ASSERT_TRUE(arc.lock());
+    ASSERT_TRUE(document.SetItemHidden(support, true));
+    document.SolveAndRefresh(true);
+    view->GetGridProperties().SetVisible(false);
+    ktDisplayProperties::SetDefaultVisible(false, kPageBoundaryDisplayKind);
+
+    ktCanvas* canvas = OpenAndPaint();
+    ASSERT_NE(canvas, nullptr);
+    const wxImage shot = Screenshot();
+    ASSERT_TRUE(shot.IsOk());
+
+    // The circle's rim, not its centre (no fill by default).
+    EXPECT_FALSE(IsWhiteAt(shot, *canvas, -3, 0));
+    EXPECT_FALSE(IsWhiteAt(shot, *canvas, -2, -1));
+    EXPECT_TRUE(IsWhiteAt(shot, *canvas, -2, 0.5));
+    // The graph.
+    for (const double at : {-3.0, -1.0, 1.5}) EXPECT_FALSE(IsWhiteAt(shot, *canvas, at, at * at / 4)) << at;
+    EXPECT_TRUE(IsWhiteAt(shot, *canvas, 0, 1));
+    // The arc over the top of its hidden circle, nothing below.
+    EXPECT_FALSE(IsWhiteAt(shot, *canvas, 2, -0.5));
+    EXPECT_TRUE(IsWhiteAt(shot, *canvas, 2 - 1.5 * std::sqrt(0.5), -2 - 1.5 * std::sqrt(0.5)));
+    // The hidden circle is neither painted nor recorded.
+    EXPECT_TRUE(IsWhiteAt(shot, *canvas, 3, 1.5));
+    EXPECT_TRUE(IsWhiteAt(shot, *canvas, 2.5, 1));
+    dvShapeSet shapes;
+    EXPECT_FALSE(view->GetShapeCache().GetShapes(hidden, shapes));
+
+    // What is painted is picked: the graph opens the function dialog.
+    const wxPoint onGraph = canvas->GetTransform()->WorldToDevicePoint(s_point(HBReal(-1.0), HBReal(0.25)));
+    const auto target = view->PickItemTarget(onGraph, 2, 0);
+    ASSERT_NE(target, nullptr);
+    EXPECT_TRUE(SameItem(target->GetItem(), graph));
+    EXPECT_FALSE(target->IsEditableInPlace());
+    const wxPoint onArc = canvas->GetTransform()->WorldToDevicePoint(s_point(HBReal(2.0), HBReal(-0.5)));
+    const auto arcTarget = view->PickItemTarget(onArc, 2, 0);
+    ASSERT_NE(arcTarget, nullptr);
+    EXPECT_TRUE(SameItem(arcTarget->GetItem(), arc));
+    (void)circle;
 }
 
 }  // namespace test_figure_window

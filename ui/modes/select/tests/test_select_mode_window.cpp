@@ -8,6 +8,7 @@
 #include <wx/app.h>
 
 #include "doc/file/doc_file_io.h"
+#include "doc/items/function.h"
 #include "doc/items/label.h"
 #include "doc/items/line_items.h"
 #include "doc/items/point.h"
@@ -645,6 +646,44 @@ TEST_F(SelectModeFunctionGrip, PullingTheGraphMakesOneHandlePerParameterAndPasse
     Idle();
     Release(on3 + wxPoint(0, -10), kShift);
     EXPECT_EQ(grip->GetHandles().size(), 2u);
+}
+
+// The graph of y = a x + b as a function item with its image: clicked on its graph, it is
+// picked, selected and given its grip, and a pull binds a parameter.
+class GraphOfFunction final : public ktFunction {
+public:
+    explicit GraphOfFunction(const HBGObject& curve) : ktFunction(curve, HBReal(0.0), HBReal(0.0)) {}
+    int GetFunctionKind() const override { return kCartesianKind; }
+};
+
+TEST_F(SelectModeWindow, AClickOnAFunctionsGraphPicksItAndAPullBindsAParameter) {
+    document.SetDocIO(std::make_shared<doc_test::TestPointFormat>());
+    Point(5, -5);
+    const SymScalar x(L"x", HBReal(0.0));
+    const SymScalar expression = SymScalar(L"a", HBReal(0.0)) * x + SymScalar(L"b", HBReal(0.0));
+    const HBGObject curve = document.GetEngine()->AddFunction(expression, x);
+    auto graph = std::make_shared<GraphOfFunction>(curve);
+    document.GetItemSet()->Insert(graph);
+    document.SolveAndRefresh(true);
+
+    Click(DeviceOf(1, 2));
+    ASSERT_TRUE(graph->IsSelected());
+    const auto grip = Select()->GetFunctionGrip();
+    ASSERT_NE(grip, nullptr);
+    EXPECT_TRUE(grip->IsOnCurve(Transform(), s_point(HBReal(1.0), HBReal(2.0))));
+
+    // Pulled at x = 1 up to y = 3 (released with Shift, which keeps the selection).
+    const wxPoint on = DeviceOf(1, 2);
+    const wxPoint to = DeviceOf(1, 3);
+    Press(on);
+    Move(on + wxPoint(0, -4));
+    Idle();
+    Move(to);
+    Idle();
+    Release(to, kShift);
+    ASSERT_EQ(grip->GetHandles().size(), 1u);
+    const s_point nearest = dynamic_cast<const gcurve*>(curve.get())->nearest_point(s_point{HBReal(1.0), HBReal(3.0)});
+    EXPECT_LT(std::hypot(nearest.x.GetValue() - 1.0, nearest.y.GetValue() - 3.0), 0.05);
 }
 
 }  // namespace test_select_mode_window

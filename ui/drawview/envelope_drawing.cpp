@@ -1,0 +1,172 @@
+// ktDrawView: envelopes. An envelope shows the family its members trace while one
+// variable, its parameter, runs from a start value to an end value in a number of steps:
+// every member is drawn once for every value. The members are drawn in their own colours
+// mixed with white by the envelope's transparency, so the family looks as see-through as
+// the envelope asks, and their shapes are recorded as the envelope's, so that the whole
+// family is picked and highlighted as one item.
+
+#include <cmath>
+#include <map>
+#include <memory>
+
+#include <wx/colour.h>
+
+#include "doc/items/display_properties.h"
+#include "doc/items/envelope.h"
+#include "doc/items/function.h"
+#include "doc/items/gui/display_toolkit.h"
+#include "ui/draw/dv_dc.h"
+#include "ui/drawview/draw_view.h"
+#include "ui/drawview/figure_visitors.h"
+#include "ui/drawview/item_shape_cache.h"
+#include "ui/views/curve_images.h"
+#include "ui/views/item_image.h"
+#include "ui/widgets/image_ops.h"
+
+namespace qb {
+
+namespace {
+
+// A hidden envelope in the hide and show mode is seen through 60 percent more.
+constexpr int kHiddenEnvelopeTransparency = 60;
+
+ktColour BlendWithWhite(int alpha, const ktColour& colour) {
+    if (!colour.IsOk()) return colour;
+    return FromWxColour(BlendColours(static_cast<unsigned char>(alpha), ToWxColour(colour), *wxWHITE));
+}
+
+// The members' own display blocks, put back after the family is drawn (also when the
+// drawing throws).
+class MemberColoursRestorer {
+public:
+    MemberColoursRestorer() = default;
+    ~MemberColoursRestorer() {
+        for (auto& [member, block] : saved_) {
+            if (const ktItemPtr item = member.lock()) item->SetDisplayProperties(block);
+        }
+    }
+    MemberColoursRestorer(const MemberColoursRestorer&) = delete;
+    MemberColoursRestorer& operator=(const MemberColoursRestorer&) = delete;
+
+    // The member takes its colours mixed with white at the alpha, opaque.
+    void Blend(const ktItemPtr& member, int alpha) {
+        const int kind = member->GetDisplayKind();
+        const ktDisplayProperties own = member->GetDisplayProperties();
+        saved_.emplace_back(member, own);
+        ktDisplayProperties blended(own, kind);
+        blended.SetFillColor(BlendWithWhite(alpha, own.GetFillColor(kind)));
+        blended.SetTextColor(BlendWithWhite(alpha, own.GetTextColor(kind)));
+        blended.SetLineColor(BlendWithWhite(alpha, own.GetLineColor(kind)));
+        blended.SetPointColor(BlendWithWhite(alpha, own.GetPointColor(kind)));
+        member->SetDisplayProperties(blended);
+    }
+
+private:
+    std::vector<std::pair<ktItemWeakRef, ktDisplayProperties>> saved_;
+};
+
+}  // namespace
+
+// --- The draw visitor's envelope visit ------------------------------------------------------------
+
+void ktDrawView::DrawVisitor::VisitEnvelope(ktEnvelope& item, const ktItemWeakRef& self) {
+    if (!view_ || !lookup_ || !transform_ || !dc_) return;
+    if (selectedOnly_ && !item.IsSelected()) return;
+    if (!item.IsShown(*lookup_, false) && !hideShow_) return;
+    // Envelopes are drawn directly, so their highlight comes first here as for any item.
+    if (!record_) {
+        view_->DrawItemHighlights(dc_, self, view_->GetItemImages().GetItemImage(self).get());
+    }
+    view_->DrawEnvelope(*dc_, item, self, record_, hideShow_);
+}
+
+void ktDrawView::DrawEnvelope(dvDC& dc, ktEnvelope& envelope, const ktItemWeakRef& self, bool record,
+                              bool hideShow) {
+    if (!GetDoc()) return;
+    const ktEnvelope::Range range = envelope.GetRange();
+
+    const int kind = envelope.GetDisplayKind();
+    const ktDisplayProperties& own = envelope.GetDisplayProperties();
+    double transparency = own.GetTransparency(kind);
+    if (hideShow && !own.GetVisible(kind)) {
+        transparency = 100.0 - (100.0 - transparency) * (100.0 - kHiddenEnvelopeTransparency) / 100.0;
+    }
+    const int alpha = TransparencyToAlpha(static_cast<int>(transparency));
+
+    MemberColoursRestorer colours;
+    ktItemWeakList members;
+    for (const ktItemWeakRef& source : envelope.GetSources()) {
+        if (const ktItemPtr member = source.lock()) {
+            colours.Blend(member, alpha);
+            members.push_back(source);
+        }
+    }
+
+    const ShapeRecorder recorder(&dc, this, self, record, 0);
+    const double start = range.start.GetValue();
+    const double end = range.end.GetValue();
+    const double step = envelope.GetStepSize().GetValue();
+    // A step that is not a positive number would never reach the end: the start alone.
+    const bool stepping = std::isfinite(step) && step > 0.0 && std::isfinite(end);
+    if (!std::isfinite(start)) return;
+    for (double value = start; value <= end || value == start; value += step) {
+        DrawEnvelopeVisitor painter(this, &dc, record, range.parameter, HBReal(value));
+        for (const ktItemWeakRef& member : members) {
+            if (const ktItemPtr item = member.lock()) item->Accept(painter, member);
+        }
+        if (!stepping) break;
+    }
+}
+
+// --- DrawEnvelopeVisitor --------------------------------------------------------------------------
+
+ktDrawView::DrawEnvelopeVisitor::DrawEnvelopeVisitor(ktDrawView* view, dvDC* dc, bool record, SymScalar parameter,
+                                                     HBReal value)
+    : ImageVisitor(view), parameter_(std::move(parameter)), value_(value), record_(record), dc_(dc) {
+    if (view) {
+        transform_ = view->GetTransform();
+        lookup_ = view->GetItemLookup();
+    }
+}
+
+void ktDrawView::DrawEnvelopeVisitor::VisitImage(const ktItemWeakRef& item, ktItemImage* image) {
+    DrawMember(item, image, HBReal(0.0), HBReal(0.0));
+}
+
+void ktDrawView::DrawEnvelopeVisitor::VisitFunction(ktFunction&, const ktItemWeakRef& self) { VisitCurve(self); }
+void ktDrawView::DrawEnvelopeVisitor::VisitCartesianFunction(ktCartesianFunction&, const ktItemWeakRef& self) {
+    VisitCurve(self);
+}
+void ktDrawView::DrawEnvelopeVisitor::VisitLocus(ktLocus&, const ktItemWeakRef& self) { VisitCurve(self); }
+void ktDrawView::DrawEnvelopeVisitor::VisitParametricCurve(ktParametricCurve&, const ktItemWeakRef& self) {
+    VisitCurve(self);
+}
+void ktDrawView::DrawEnvelopeVisitor::VisitPolarFunction(ktPolarFunction&, const ktItemWeakRef& self) {
+    VisitCurve(self);
+}
+
+void ktDrawView::DrawEnvelopeVisitor::VisitCurve(const ktItemWeakRef& self) {
+    if (!view_ || !lookup_) return;
+    const ktItemLock<ktFunction> curve(self);
+    if (!curve) return;
+    const ktFunction::Range domain = curve->GetDomain();
+    // Every curve kind is drawn with the function image here.
+    ktItemImage* image = view_->GetItemImages().GetImage(ktImageClass::kFunction).get();
+    if (!curve->IsCacheValid() && image && transform_ && dc_) ktFunctionImage::UpdateCache(dc_, transform_, self);
+    if (curve->IsShown(*lookup_, true)) DrawMember(self, image, domain.first, domain.second);
+}
+
+void ktDrawView::DrawEnvelopeVisitor::DrawMember(const ktItemWeakRef& reference, ktItemImage* image,
+                                                 const HBReal& start, const HBReal& end) {
+    if (!view_ || !lookup_ || !transform_ || !image || !dc_) return;
+    const ktItemPtr item = reference.lock();
+    if (!item || !item->IsShown(*lookup_, true)) return;
+    const ShapeRecorder recorder(dc_, view_, reference, record_, 0);
+    if (auto* curves = dynamic_cast<ktLineCacheItemImage*>(image)) {
+        curves->DrawRangeAtValue(dc_, transform_, reference, parameter_, value_, start, end);
+    } else {
+        image->DrawDragged(dc_, transform_, reference, lookup_.get(), parameter_, value_);
+    }
+}
+
+}  // namespace qb
