@@ -106,6 +106,8 @@ class ktDocXmlOutputVisitor : public ktItemVisitor {
     void VisitArc(ktArc& item, const ktItemWeakRef& self) override;
     void VisitEnvelope(ktEnvelope& item, const ktItemWeakRef& self) override;
     void VisitEquationMeasure(ktEquationMeasure& item, const ktItemWeakRef& self) override;
+    // Regular n-gons (doc_xml_ngon_writer.cpp).
+    void VisitNgon(ktNgon& item, const ktItemWeakRef& self) override;
 
     // --- Shared writing routines -------------------------------------------------------
     // The identity of the item in this text: the low 32 bits of its address (distinct
