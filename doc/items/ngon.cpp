@@ -243,7 +243,11 @@ void ktPolyLineCollection::SetParts(std::vector<ktItemWeakRef> points, std::vect
 
 void ktPolyLineCollection::SetCountObject(const HBGObject& countObject, const SymScalar& count) {
     countObject_ = countObject;
-    if (!count.IsEmpty()) count_ = count;
+    if (count.IsEmpty()) return;
+    count_ = count;
+    // As a collection made with this count would mark it, so that the figure read back
+    // from its text looks as it did.
+    labelSegmentIndex_ = LabelSegmentIndexFor(count);
 }
 
 bool ktPolyLineCollection::IsPolylineSelected() const { return object_ && object_.IsSelected(); }

@@ -102,7 +102,7 @@ class ktPolyLineCollection : public ktAttachedItem {
     virtual void UpdateParts();
     int GetLabelSegmentIndex() const { return labelSegmentIndex_; }
     HBGObject GetCountObject() const { return countObject_; }
-    // A new count edge (after the count changed); the count follows it.
+    // A new count edge (after the count changed); the count and the marked side follow it.
     void SetCountObject(const HBGObject& countObject, const SymScalar& count);
     ktDoc* GetDocument() const { return document_; }
     // The count the collection was made with (or last given).
