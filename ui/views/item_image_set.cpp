@@ -7,6 +7,7 @@
 #include "ui/views/distance_images.h"
 #include "ui/views/item_image.h"
 #include "ui/views/line_images.h"
+#include "ui/views/ngon_images.h"
 #include "ui/views/point_images.h"
 #include "ui/views/radius_images.h"
 #include "ui/views/vector_images.h"
@@ -206,6 +207,7 @@ ktItemImageSet MakeStandardItemImages() {
                     std::make_shared<ktAreaPerimeterMeasureImage>(size));
     images.SetImage(ktImageClass::kVector, std::make_shared<ktVectorImage>(size));
     images.SetImage(ktImageClass::kAngleMeasure, std::make_shared<ktAngleMeasureImage>(size));
+    images.SetImage(ktImageClass::kNgon, std::make_shared<ktNgonImage>(size));
     return images;
 }
 
