@@ -11,6 +11,7 @@
 #include "doc/items/line_items.h"
 #include "doc/items/ngon.h"
 #include "doc/items/point.h"
+#include "doc/items/polygon.h"
 #include "doc/model/doc.h"
 #include "doc/model/results/result.h"
 #include "doc/model/results/tests/results_test_support.h"
@@ -231,6 +232,26 @@ TEST_F(AddNgonTest, ANewCountRebuildsVerticesAndSidesInOneStep) {
     document.SetNGonValue(document.GetItemSet()->FindOwner(ngon.Get()), SymExpression(SymScalar(4)), true);
     document.SetNGonValue(document.GetItemSet()->FindOwner(ngon.Get()), SymExpression(), true);
     EXPECT_EQ(Entries(), settled);
+}
+
+// The polygon's own position, where its area and perimeter labels are kept.
+TEST_F(AddNgonTest, APolygonsPositionIsTheMeanOfItsVertices) {
+    const ktItemWeakRef a = Point(0, 0);
+    const ktItemWeakRef b = Point(4, 0);
+    const ktItemWeakRef c = Point(2, 3);
+    const ktItemLock<ktPolygon> triangle(
+        document.AddPolygon({GetEngineObjectOf(a), GetEngineObjectOf(b), GetEngineObjectOf(c)},
+                            {a.lock(), b.lock(), c.lock()}));
+    ASSERT_TRUE(triangle);
+    s_point position;
+    ASSERT_TRUE(triangle->GetPosition(position));
+    EXPECT_NEAR(position.x.GetValue(), 2.0, 1e-12);
+    EXPECT_NEAR(position.y.GetValue(), 1.0, 1e-12);
+    // Without a polygon object there is no position.
+    const ktPolygon empty{HBGObject()};
+    EXPECT_FALSE(empty.GetPosition(position));
+    const ktPolygon other{GetEngineObjectOf(a)};
+    EXPECT_FALSE(other.GetPosition(position));
 }
 
 }  // namespace test_add_ngons
