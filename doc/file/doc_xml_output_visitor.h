@@ -122,6 +122,8 @@ class ktDocXmlOutputVisitor : public ktItemVisitor {
     void VisitEquationConstraint(ktEquationConstraint& item, const ktItemWeakRef& self) override;
     void VisitFunctionEquationConstraint(ktFunctionEquationConstraint& item, const ktItemWeakRef& self) override;
     void VisitMidpointConstraint(ktMidpointConstraint& item, const ktItemWeakRef& self) override;
+    // Regular n-gons (doc_xml_ngon_writer.cpp).
+    void VisitNgon(ktNgon& item, const ktItemWeakRef& self) override;
 
     // --- Shared writing routines -------------------------------------------------------
     // The identity of the item in this text: the low 32 bits of its address (distinct

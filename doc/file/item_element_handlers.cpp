@@ -4,6 +4,7 @@
 #include "doc/file/constraint_element_handlers.h"
 #include "doc/file/coordinate_element_handlers.h"
 #include "doc/file/curve_element_handlers.h"
+#include "doc/file/ngon_element_handlers.h"
 #include "doc/file/display_property_handlers.h"
 #include "doc/file/figure_element_handlers.h"
 #include "doc/file/measure_element_handlers.h"
@@ -40,6 +41,7 @@ void RegisterItemElementHandlers(ktDocXmlParser& parser) {
     RegisterCurveElementHandlers(parser);
     RegisterCoordinateElementHandlers(parser);
     RegisterArcEquationElementHandlers(parser);
+    RegisterNgonElementHandlers(parser);
 }
 
 void DXH_Parent::StartElement(const XmlChString&, XmlAttributeMap& attributes) {

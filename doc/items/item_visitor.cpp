@@ -22,6 +22,7 @@
 #include "doc/items/line_items.h"
 #include "doc/items/locus.h"
 #include "doc/items/midpoint_constraint.h"
+#include "doc/items/ngon.h"
 #include "doc/items/parallel.h"
 #include "doc/items/perimeter_measure.h"
 #include "doc/items/perpendicular.h"
@@ -198,9 +199,7 @@ void ktItemVisitor::VisitMidpointConstraint(ktMidpointConstraint& item, const kt
     Visit(item, self);
 }
 
-void ktItemVisitor::VisitNgon(ktNgon& /*item*/, const ktItemWeakRef& /*self*/) {
-    ThrowUnbuiltVisit("ktNgon");
-}
+void ktItemVisitor::VisitNgon(ktNgon& item, const ktItemWeakRef& self) { Visit(item, self); }
 
 void ktItemVisitor::VisitParallelAnnotation(ktParallelAnnotation& item,
                                             const ktItemWeakRef& self) {

@@ -3,8 +3,12 @@
 #include <wx/intl.h>
 
 #include <utility>
+#include <vector>
 
 #include "doc/items/item_visitor.h"
+#include "engine/graph/curvilinear_polygons.h"
+#include "engine/graph/graph_type_codes.h"
+#include "engine/graph/polygon_measures.h"
 
 namespace qb {
 
@@ -19,6 +23,25 @@ int ktPolygon::GetDisplayKind() const { return 2; /* "Polygon" */ }
 int ktPolygon::GetCategory() const { return ktItemCategory::kShape; }
 
 HBGObject ktPolygon::GetEngineObject() const { return polygon_; }
+
+bool ktPolygon::GetPosition(s_point& position) const {
+    if (!polygon_ || polygon_->type_code() != gtype::kCurvilinearPolygon) return false;
+    std::vector<gobject*> vertices;
+    side_first_ends(static_cast<gcurvilinear_polygon&>(*polygon_), vertices);
+    double x = 0.0;
+    double y = 0.0;
+    int count = 0;
+    for (const gobject* vertex : vertices) {
+        if (vertex == nullptr || vertex->is_marked_for_deletion()) continue;
+        const s_point p = vertex->as_point();
+        x += p.x.GetValue();
+        y += p.y.GetValue();
+        ++count;
+    }
+    if (count == 0) return false;
+    position = s_point(HBReal(x / count), HBReal(y / count));
+    return true;
+}
 
 std::wstring ktPolygon::GetKindName() const { return wxGetTranslation(L"polygon").ToStdWstring(); }
 

@@ -384,6 +384,31 @@ public:
     // caller selects them first), entered with the given parents that are still alive;
     // empty (and no undo entry) when they do not close a loop (edit/doc_add_polygons.cpp).
     ktItemWeakRef AddPolygon(const std::vector<ktItemWeakRef>& parents);
+
+    // --- Regular n-gons (edit/doc_add_ngons.cpp) ----------------------------------------
+    // "Add N-gon": the regular n-gon about the centre point item through the vertex point
+    // item with the number of sides (an expression may stand for it). Without vertex
+    // items the engine makes the other vertices and the sides; with them, entry k of the
+    // list becomes vertex k (the first is normally the vertex item itself). The existing
+    // n-gon of that centre and vertex is shown and returned instead. Empty unless both
+    // items are points with engine objects.
+    ktItemWeakRef AddNGon(const ktItemWeakRef& centre, const ktItemWeakRef& vertex, const SymScalar& sides,
+                          const std::vector<ktItemWeakRef>& vertices);
+    // The engine n-gon's counters as a document stored them.
+    struct NgonCounters {
+        int32_t maxIndex = 0;
+        int32_t maxVertex = 0;
+        bool lastSegmentExists = false;
+    };
+    // The reader's form: with vertex items and stored counters the engine n-gon is rebuilt
+    // as stored (no vertices or sides are made) before the vertices are bound.
+    ktItemWeakRef AddNGon(const ktItemWeakRef& centre, const ktItemWeakRef& vertex, const SymScalar& sides,
+                          const std::vector<ktItemWeakRef>& vertices, const NgonCounters* stored);
+    // "Set N-gon Value": a new number of sides (a scalar); the engine adds or removes
+    // vertices and sides at once. An unchanged or refused value leaves no undo entry.
+    void SetNGonValue(const ktItemWeakRef& ngon, const SymExpression& value, bool updateViews);
+    // The n-gon's point and segment items, taken again from its engine object.
+    void RefreshNgonParts(const ktItemWeakRef& ngon);
     // A point placed by a drawing tool on what lay under the pointer (either object may
     // be empty): AddPoint at the position, then incidences with the items of the objects.
     // Two line-like objects or circles meet in a point: parallel lines keep one incidence,

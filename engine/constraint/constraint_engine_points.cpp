@@ -279,7 +279,12 @@ HBGObject constraint_engine::AddNgon(const HBGObject& centre, const HBGObject& f
     const int32_t n = CountOf(count);
     ngon->set_count(HBReal(static_cast<double>(n)));
     AddNgonPoints(ngon, 1, n - 1);
-    if (IsNumberValue(count)) AddNgonSide(ngon);
+    // The closing flag says that the closing side exists: a later change of the count
+    // removes that side before it adds the new one.
+    if (IsNumberValue(count)) {
+        AddNgonSide(ngon);
+        ngon->set_closing_flag(1);
+    }
     accepted = true;
     SetValuesChanged();
     return handle;

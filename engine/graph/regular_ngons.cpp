@@ -272,7 +272,10 @@ gobject* SymGNgon::make_image(GraphEngineServices& engine, gobject& transformObj
     engine.AddObject(vertexEdge.get());
     engine.AddImageEdges(&transformObject, this, image, 2);
     engine.AddNgonPoints(image, 1, image->sides() - 1);
-    if (count_.Node().IsConstant()) engine.AddNgonSide(image);
+    if (count_.Node().IsConstant()) {
+        engine.AddNgonSide(image);
+        image->set_closing_flag(1);
+    }
     return image;
 }
 

@@ -9,6 +9,7 @@
 #include "ui/views/distance_images.h"
 #include "ui/views/item_image.h"
 #include "ui/views/line_images.h"
+#include "ui/views/ngon_images.h"
 #include "ui/views/point_images.h"
 #include "ui/views/radius_images.h"
 #include "ui/views/vector_images.h"
@@ -213,6 +214,7 @@ ktItemImageSet MakeStandardItemImages() {
     images.SetImage(ktImageClass::kLocus, std::make_shared<ktLocusImage>(size));
     images.SetImage(ktImageClass::kEnvelope, std::make_shared<ktEnvelopeImage>(size));
     images.SetImage(ktImageClass::kArc, std::make_shared<ktArcImage>(size));
+    images.SetImage(ktImageClass::kNgon, std::make_shared<ktNgonImage>(size));
     return images;
 }
 
