@@ -4,6 +4,7 @@
 #include "doc/file/curve_element_handlers.h"
 #include "doc/file/display_property_handlers.h"
 #include "doc/file/figure_element_handlers.h"
+#include "doc/file/function_element_handlers.h"
 #include "doc/file/measure_element_handlers.h"
 #include "doc/file/variables_section.h"
 #include "doc/file/xml_attribute_map.h"
@@ -36,6 +37,7 @@ void RegisterItemElementHandlers(ktDocXmlParser& parser) {
     RegisterMeasureElementHandlers(parser);
     RegisterConstraintElementHandlers(parser);
     RegisterCurveElementHandlers(parser);
+    RegisterFunctionElementHandlers(parser);
 }
 
 void DXH_Parent::StartElement(const XmlChString&, XmlAttributeMap& attributes) {
