@@ -8,6 +8,7 @@
 #include "doc/items/equation.h"
 #include "doc/items/locus.h"
 #include "doc/items/variables.h"
+#include "doc/edit/equivalence_search.h"
 #include "engine/graph/graph_type_codes.h"
 #include "engine/constraint/constraint_engine.h"
 #include "engine/constraint/variable_engine.h"
@@ -25,32 +26,6 @@ HBGObject CurveAddObjectOf(const ktItemWeakRef& item) {
     const ktItemPtr locked = item.lock();
     return locked ? locked->GetEngineObject() : HBGObject();
 }
-
-// The locus tracing the object with the parameter on the circle-envelope side, and whether
-// a locus of the same object and parameter on another side was met.
-class FindEquivalentLocusVisitor final : public ktItemVisitor {
-  public:
-    FindEquivalentLocusVisitor(const HBGObject& traced, const SymScalar& parameter, int side)
-        : traced_(traced), parameter_(parameter), side_(side) {}
-
-    void VisitLocus(ktLocus& item, const ktItemWeakRef& self) override {
-        if (item.IsSameLocus(traced_, parameter_, side_)) {
-            if (found_.expired()) found_ = self;
-        } else if (item.GetCircleEnvelopeSide() != ktLocus::kNotCircleEnvelope &&
-                   item.IsSameLocus(traced_, parameter_, item.GetCircleEnvelopeSide())) {
-            otherSideFound_ = true;
-        }
-    }
-    const ktItemWeakRef& GetResult() const { return found_; }
-    bool OtherSideFound() const { return otherSideFound_; }
-
-  private:
-    HBGObject traced_;
-    SymScalar parameter_;
-    int side_;
-    ktItemWeakRef found_;
-    bool otherSideFound_ = false;
-};
 
 // The envelope over the same variable that traces the same items. The items are compared
 // as sets: a list that names an item twice is not the trace of that item and one more.
@@ -142,20 +117,33 @@ ktItemWeakRef ktDoc::AddArc(const ktItemWeakRef& curve, HBReal startValue, HBRea
     CommandScope step(this, wxGetTranslation(wxS("Add Arc")));
     UpdateLock hold(this);
     constraint_engine* engine = GetEngine();
+    // What this action adds before the engine makes the arc; taken back when it refuses.
+    ktItemWeakList madeHere;
     // An end without a point gets a new one on the curve at that end's parameter.
-    if (!CurveAddObjectOf(point1)) point1 = AddPoint(curveObject->point_at_parameter(startValue), HBReal(0.0));
-    if (!CurveAddObjectOf(point2)) point2 = AddPoint(curveObject->point_at_parameter(endValue), HBReal(0.0));
-    // Both ends lie on the curve (the engine refuses a point that lies on it already).
-    for (const ktItemWeakRef* end : {&point1, &point2}) {
-        if (const HBGObject object = CurveAddObjectOf(*end)) {
-            bool incident = false;
-            engine->AddIncidence(object, curveObject, incident);
-        }
+    if (!CurveAddObjectOf(point1)) {
+        point1 = AddPoint(curveObject->point_at_parameter(startValue), HBReal(0.0));
+        madeHere.push_back(point1);
     }
+    if (!CurveAddObjectOf(point2)) {
+        point2 = AddPoint(curveObject->point_at_parameter(endValue), HBReal(0.0));
+        madeHere.push_back(point2);
+    }
+    // Both ends lie on the curve; tying them to it leaves the curve shown or hidden as it was.
+    const int curveKind = curveItem->GetDisplayKind();
+    const bool curveVisible = curveItem->GetDisplayProperties().GetVisible(curveKind);
+    for (const ktItemWeakRef* end : {&point1, &point2}) {
+        const std::size_t before = itemSet_->Size();
+        const ktItemWeakRef incidence = AddIncidence(*end, curve);
+        if (itemSet_->Size() > before && !incidence.expired()) madeHere.push_back(incidence);
+    }
+    if (curveItem->GetDisplayProperties().GetVisible(curveKind) != curveVisible) SetItemHidden(curve, !curveVisible);
 
     bool accepted = false;
     const HBGObject arc = engine->AddCurveApproximation(curveObject, accepted);
-    if (!arc || !accepted) return {};
+    if (!arc || !accepted) {
+        RemoveItemsMadeForRefusedAdd(madeHere);
+        return {};
+    }
     const HBGObject first = CurveAddObjectOf(point1);
     const HBGObject second = CurveAddObjectOf(point2);
     if (first && second) {
@@ -174,6 +162,14 @@ ktItemWeakRef ktDoc::AddArc(const ktItemWeakRef& curve, HBReal startValue, HBRea
     return item;
 }
 
+void ktDoc::RemoveItemsMadeForRefusedAdd(const ktItemWeakList& items) {
+    // The engine deletes each object with what rests on it (a point's incidences) and
+    // tells the document, whose removal takes the items (and a point's label) away.
+    for (auto it = items.rbegin(); it != items.rend(); ++it) {
+        if (const HBGObject object = CurveAddObjectOf(*it)) GetEngine()->DeleteObject(object, this, false);
+    }
+}
+
 ktItemWeakRef ktDoc::AddLocus(const ktItemWeakRef& traced, const SymScalar& parameter, HBReal start, HBReal end) {
     const ktItemPtr tracedItem = traced.lock();
     if (!tracedItem || itemSet_ == nullptr) return {};
@@ -183,8 +179,12 @@ ktItemWeakRef ktDoc::AddLocus(const ktItemWeakRef& traced, const SymScalar& para
         // A circle's envelope has two branch curves, one locus each.
         CommandScope step(this, wxGetTranslation(wxS("Add Locus")));
         UpdateLock hold(this);
-        const ktItemWeakRef first = AddLocus(traced, parameter, start, end, ktLocus::kPositiveSide);
-        const ktItemWeakRef second = AddLocus(traced, parameter, start, end, ktLocus::kNegativeSide);
+        // When both branches exist already, both take the new variable and range.
+        FindEquivalentLocusVisitor search(object, parameter, ktLocus::kPositiveSide);
+        VisitItems(search, false);
+        const bool bothBranches = !search.GetResult().expired() && search.OtherSideFound();
+        const ktItemWeakRef first = AddLocusBranch(traced, parameter, ktLocus::kPositiveSide, start, end, bothBranches);
+        const ktItemWeakRef second = AddLocusBranch(traced, parameter, ktLocus::kNegativeSide, start, end, bothBranches);
         if (!first.expired() || !second.expired()) step.SetDiscard(false);
         return second.expired() ? first : second;
     }
@@ -192,7 +192,7 @@ ktItemWeakRef ktDoc::AddLocus(const ktItemWeakRef& traced, const SymScalar& para
 
     FindEquivalentLocusVisitor search(object, parameter, ktLocus::kNotCircleEnvelope);
     const ktItemWeakRef existing = FindAndShowEquivalent(search);
-    if (!existing.expired()) return existing;
+    if (!existing.expired()) return UpdateEquivalentLocus(existing, parameter, start, end);
 
     CommandScope step(this, wxGetTranslation(wxS("Add Locus")));
     UpdateLock hold(this);
@@ -211,25 +211,7 @@ ktItemWeakRef ktDoc::AddLocus(const ktItemWeakRef& traced, const SymScalar& para
 ktItemWeakRef ktDoc::AddLocus(const ktItemWeakRef& traced, const SymScalar& parameter, HBReal start, HBReal end,
                               int side) {
     if (side == ktLocus::kNotCircleEnvelope) return AddLocus(traced, parameter, start, end);
-    const ktItemPtr tracedItem = traced.lock();
-    if (!tracedItem || itemSet_ == nullptr) return {};
-    const HBGObject circle = tracedItem->GetEngineObject();
-    if (!circle || circle->type_code() != gtype::kCircle) return {};
-    FindEquivalentLocusVisitor search(circle, parameter, side);
-    const ktItemWeakRef existing = FindAndShowEquivalent(search);
-    if (!existing.expired()) return existing;
-
-    CommandScope step(this, wxGetTranslation(wxS("Add Locus")));
-    UpdateLock hold(this);
-    const HBGObject branch = GetEngine()->AddCircleEnvelope(circle, parameter, side, start, end);
-    if (!branch) return {};
-    auto item = std::make_shared<ktLocus>(branch, start, end);
-    item->SetCircleEnvelopeSide(side);
-    itemSet_->Insert(item);
-    item->UpdateParametric(GetEngine());
-    Modify(true);
-    step.SetDiscard(false);
-    return item;
+    return AddLocusBranch(traced, parameter, side, start, end, false);
 }
 
 ktItemWeakRef ktDoc::AddEquationMeasure(const ktItemWeakRef& curve, int form, int valueMode,

@@ -357,6 +357,23 @@ private:
     HBGObject vertex_;
 };
 
+// The locus that traces the object with an equal parameter on the circle-envelope side
+// (-1: no circle envelope); also notes whether it met a locus of the same object and
+// parameter on the other side. The first match wins.
+class ktDoc::FindEquivalentLocusVisitor : public ktEquivalenceSearchVisitor {
+public:
+    FindEquivalentLocusVisitor(const HBGObject& traced, const SymScalar& parameter, int side)
+        : traced_(traced), parameter_(parameter), side_(side) {}
+    void VisitLocus(ktLocus& item, const ktItemWeakRef& self) override;
+    bool OtherSideFound() const { return otherSideFound_; }
+
+private:
+    HBGObject traced_;
+    SymScalar parameter_;
+    int side_;
+    bool otherSideFound_ = false;
+};
+
 // The function-equation constraint whose first parent is the function item.
 class FindConstraintForFunctionVisitor : public ktEquivalenceSearchVisitor {
 public:

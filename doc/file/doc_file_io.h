@@ -15,6 +15,7 @@
 namespace qb {
 
 class ktVariable;
+class ktFunctionVariable;
 class wxXmlOutputStream;
 
 class ktDocFileIO : public ktDocIO {
@@ -52,6 +53,9 @@ class ktDocFileIO : public ktDocIO {
     static void WriteSelectionVariables(ktDoc& document, wxXmlOutputStream& stream);
     static void WriteAllVariables(const ktDoc& document, wxXmlOutputStream& stream);
     static void WriteVariable(const ktVariable& variable, wxXmlOutputStream& stream);
+    // The user functions: one "function_variable" each, in name order.
+    static void WriteAllFunctionVariables(const ktDoc& document, wxXmlOutputStream& stream);
+    static void WriteFunctionVariable(const ktFunctionVariable& variable, wxXmlOutputStream& stream);
     // One "settings" element per display kind with the program's current per-kind
     // defaults, as the file was saved with them.
     static void WriteSettings(wxXmlOutputStream& stream);

@@ -102,6 +102,10 @@ class ktDocXmlOutputVisitor : public ktItemVisitor {
     void VisitPerpendicularBisectorConstraint(ktPerpendicularBisectorConstraint& item,
                                               const ktItemWeakRef& self) override;
     // Items drawn along other curves (doc_xml_curve_writer.cpp).
+    // Function curves: "function" (doc_xml_function_writer.cpp).
+    void VisitFunction(ktFunction& item, const ktItemWeakRef& self) override;
+    void VisitParametricCurve(ktParametricCurve& item, const ktItemWeakRef& self) override;
+    void VisitPolarFunction(ktPolarFunction& item, const ktItemWeakRef& self) override;
     void VisitLocus(ktLocus& item, const ktItemWeakRef& self) override;
     void VisitArc(ktArc& item, const ktItemWeakRef& self) override;
     void VisitEnvelope(ktEnvelope& item, const ktItemWeakRef& self) override;
@@ -194,6 +198,8 @@ class ktDocXmlOutputVisitor : public ktItemVisitor {
     // The id of the item that holds the engine object; 0 without a document or item.
     std::uint32_t GetObjectItemId(gobject* object) const;
     // The "id", "index" and end-point attributes a segment or vector shares.
+    // The "function" element of a function curve of the type (0 graph, 1 polar, 2 parametric).
+    void WriteFunctionElement(ktFunction& item, const ktItemWeakRef& self, int type);
     void WriteEndPoints(const ktLineSegment& item);
     // One "polygon_segment" per side of the polygon object.
     void WritePolygonSides(const HBGObject& polygon);

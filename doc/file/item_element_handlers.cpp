@@ -7,6 +7,7 @@
 #include "doc/file/ngon_element_handlers.h"
 #include "doc/file/display_property_handlers.h"
 #include "doc/file/figure_element_handlers.h"
+#include "doc/file/function_element_handlers.h"
 #include "doc/file/measure_element_handlers.h"
 #include "doc/file/variables_section.h"
 #include "doc/file/xml_attribute_map.h"
@@ -42,6 +43,7 @@ void RegisterItemElementHandlers(ktDocXmlParser& parser) {
     RegisterCoordinateElementHandlers(parser);
     RegisterArcEquationElementHandlers(parser);
     RegisterNgonElementHandlers(parser);
+    RegisterFunctionElementHandlers(parser);
 }
 
 void DXH_Parent::StartElement(const XmlChString&, XmlAttributeMap& attributes) {

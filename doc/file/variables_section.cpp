@@ -3,11 +3,15 @@
 #include <iterator>
 
 #include "doc/file/doc_file_io.h"
+#include "doc/file/stored_expressions.h"
 #include "doc/file/xml_attribute_map.h"
 #include "doc/file/xml_output_stream.h"
+#include "doc/items/function_variables.h"
 #include "doc/items/variables.h"
 #include "doc/model/doc.h"
 #include "engine/constraint/constraint_engine.h"
+#include "engine/expr/function_application.h"
+#include "engine/expr/sym_expression.h"
 #include "engine/expr/sym_scalar_list.h"
 
 namespace qb {
@@ -52,10 +56,44 @@ void ktDocFileIO::WriteAllVariables(const ktDoc& document, wxXmlOutputStream& st
     for (const auto& entry : document.GetVariables().GetVariables()) WriteVariable(entry.second, stream);
 }
 
+void ktDocFileIO::WriteFunctionVariable(const ktFunctionVariable& variable, wxXmlOutputStream& stream) {
+    const auto* application = variable.GetValue().As<FunctionApplication>();
+    if (application == nullptr || application->Function().IsEmpty()) return;
+    const SymFunction& function = application->Function();
+    const SymFunction definition = function->GetDefinition();
+    if (definition.IsEmpty()) return;
+    // The body is written in X; the argument beside it.
+    const SymScalar x = MakeFunctionParameterX();
+    const SymScalar body = definition->EvaluateSymbolic(x);
+    const wxString name(function->NameText());
+    stream.StartElement(wxS("function_variable"));
+    stream.WriteAttribute(wxS("Name"), name);
+    WriteSymScalarElement(stream, wxS("x0"), SymExpression(application->Argument()), true);
+    WriteSymScalarElement(stream, name, SymExpression(body), true);
+    // The values of the body's variables, so that a reader sees them as written.
+    OrderedSymScalarList used;
+    body.VarListExcept(used, x);
+    for (int32_t i = 0; i < used.Count(); ++i) {
+        HBName component;
+        if (!SymScalar::VariableName(*used.At(i), &component)) continue;
+        stream.StartElement(wxS("function_variable_component"));
+        stream.WriteAttribute(wxS("name"), wxString(component.GetText()));
+        stream.WriteAttribute(wxS("value"), used.At(i)->Value().GetValue());
+        stream.EndElement();
+    }
+    stream.EndElement();
+}
+
+void ktDocFileIO::WriteAllFunctionVariables(const ktDoc& document, wxXmlOutputStream& stream) {
+    // By name, in character-code order (the container's).
+    for (const auto& entry : document.GetFunctions().GetFunctions()) WriteFunctionVariable(entry.second, stream);
+}
+
 void ktDocFileIO::WriteVariablesSection(const ktDoc& document, wxXmlOutputStream& stream) {
     stream.WriteBanner(wxS("variables"), wxS("*"), 3);
     stream.StartElement(wxS("variables"));
     WriteAllVariables(document, stream);
+    WriteAllFunctionVariables(document, stream);
     stream.EndElement();
 }
 
@@ -98,6 +136,7 @@ void ktDocFileIO::WriteSelectionVariablesSection(ktDoc& document, wxXmlOutputStr
 void RegisterVariableHandlers(ktDocXmlParser& parser) {
     parser.RegisterHandler("variables", std::make_shared<DXH_Variables>(parser));
     parser.RegisterHandler("variable", std::make_shared<DXH_Variable>(parser));
+    parser.RegisterHandler("function_variable", std::make_shared<DXH_FunctionVariable>(parser));
 }
 
 void DXH_Variables::StartElement(const XmlChString&, XmlAttributeMap&) {
@@ -131,6 +170,25 @@ void DXH_Variable::StartElement(const XmlChString&, XmlAttributeMap& attributes)
     variable.SetAnimationDuration(duration);
     variable.SetAnimationMode(AnimationModeOfText(attributes[L"anim_mode"]));
     variables[variable.GetName()] = variable;
+}
+
+void DXH_FunctionVariable::StartElement(const XmlChString&, XmlAttributeMap& attributes) {
+    name_ = attributes[L"Name"];
+    Parser()->ClearExpressions();
+}
+
+void DXH_FunctionVariable::EndElement(const XmlChString&, wxString) {
+    ktDocXmlParser& parser = *Parser();
+    ktDoc* document = parser.GetDocument();
+    if (document == nullptr || name_.empty()) return;
+    const SymExpression body = parser.GetValue(name_).GetExpression();
+    const SymExpression argument = parser.GetValue(wxS("x0")).GetExpression();
+    if (!body.IsScalar() || !argument.IsScalar()) return;
+    const HBName name(name_.ToStdWstring());
+    const SymFunction definition(new SymFunctionBody(body.AsScalar(), MakeFunctionParameterX()));
+    const SymFunction function(new SymGenericFunction(name, definition));
+    const ktFunctionVariable variable(name, SymScalar(new FunctionApplication(function, argument.AsScalar())));
+    document->GetFunctions().SetVariable(name_.ToStdWstring(), variable);
 }
 
 }  // namespace qb

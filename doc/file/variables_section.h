@@ -37,4 +37,17 @@ class DXH_Variable final : public ktDocXmlParser::ktDocXmlHandler {
     void StartElement(const XmlChString& name, XmlAttributeMap& attributes) override;
 };
 
+// "function_variable": one user function, its body (the child named by "Name", written in
+// X) applied to its argument ("x0"), stored under its name. The values of the body's
+// variables ("function_variable_component") come with the variables section itself.
+class DXH_FunctionVariable final : public ktDocXmlParser::ktDocXmlHandler {
+  public:
+    using ktDocXmlHandler::ktDocXmlHandler;
+    void StartElement(const XmlChString& name, XmlAttributeMap& attributes) override;
+    void EndElement(const XmlChString& name, wxString text) override;
+
+  private:
+    wxString name_;
+};
+
 }  // namespace qb

@@ -28,6 +28,7 @@
 #include "doc/items/perpendicular.h"
 #include "doc/items/point.h"
 #include "doc/items/point_proportional.h"
+#include "doc/items/polar_function.h"
 #include "doc/items/polygon.h"
 #include "doc/items/vector.h"
 #include "doc/items/vector_coefficient.h"
@@ -240,9 +241,7 @@ void ktItemVisitor::VisitPlotBox(ktPlotBox& /*item*/, const ktItemWeakRef& /*sel
 
 void ktItemVisitor::VisitPoint(ktPoint& item, const ktItemWeakRef& self) { Visit(item, self); }
 
-void ktItemVisitor::VisitPolarFunction(ktPolarFunction& /*item*/, const ktItemWeakRef& /*self*/) {
-    ThrowUnbuiltVisit("ktPolarFunction");
-}
+void ktItemVisitor::VisitPolarFunction(ktPolarFunction& item, const ktItemWeakRef& self) { Visit(item, self); }
 
 void ktItemVisitor::VisitPolygon(ktPolygon& item, const ktItemWeakRef& self) { Visit(item, self); }
 

@@ -1,11 +1,41 @@
 #include "doc/items/variables.h"
 
+#include "engine/expr/rv_variable.h"
+
 namespace qb {
 
 namespace {
 
 // Variables show their values in the number format of the Math display kind.
 constexpr int kVariableMathDisplayKind = 16;
+// The name text of entry i of a value array; empty when the entry is no variable.
+std::wstring VariableEntryName(const VariableValueArray& values, int32_t i) {
+    HBName name;
+    if (!SymScalar::VariableName(values.variables[static_cast<std::size_t>(i)], &name)) return {};
+    return name.GetText();
+}
+
+// The slider range a variable the engine made on its own starts with: the range stored on
+// its node, else one that covers its value with room both ways.
+void SetInitialSliderRange(ktVariable& variable, const SymScalar& node) {
+    HBReal lower(0.0);
+    HBReal upper(1.0);
+    const RVVariable* engineVariable = node.As<RVVariable>();
+    if (engineVariable == nullptr || !engineVariable->GetRange(lower, upper)) {
+        lower = HBReal(0.0);
+        upper = HBReal(1.0);
+        const HBReal x = node.Value();
+        if (x > HBReal(0.0)) {
+            lower = x / HBReal(2.0);
+            upper = HBReal(2.0) * x;
+        } else if (x < HBReal(0.0)) {
+            lower = HBReal(2.0) * x;
+            upper = x / HBReal(2.0);
+        }
+    }
+    variable.SetMinimum(lower);
+    variable.SetMaximum(upper);
+}
 
 }  // namespace
 
@@ -38,11 +68,127 @@ ktVariable::ktVariable(const HBName& name, const SymScalar& value, bool locked)
     }
 }
 
+std::wstring ktVariable::FormatMinimum() const {
+    return SymScalar(minimum_).ToText(GetDisplayProperties().GetDecimalDigits(kVariableMathDisplayKind));
+}
+
+std::wstring ktVariable::FormatMaximum() const {
+    return SymScalar(maximum_).ToText(GetDisplayProperties().GetDecimalDigits(kVariableMathDisplayKind));
+}
+
+HBReal ktVariable::GetAnimationRate() const {
+    if (animationDuration_ <= 0) return HBReal(0.0);
+    return (maximum_ - minimum_) / HBReal(static_cast<double>(animationDuration_) * 1000.0);
+}
+
+bool ktVariableBaseContainer::ApplyVariable(const std::wstring& /*name*/) { return false; }
+
+ktVariable& ktVariableContainer::FindVariable(const std::wstring& name) {
+    const auto found = variables_.find(name);
+    if (found != variables_.end()) return found->second;
+    // One empty record for every miss; whatever a caller wrote into it is wiped here.
+    static ktVariable empty;
+    empty = ktVariable();
+    return empty;
+}
+
 bool ktVariableContainer::GetVariable(const std::wstring& name, ktVariable& variable) const {
     const auto found = variables_.find(name);
     if (found == variables_.end()) return false;
     variable = found->second;
     return true;
 }
+
+// --- The container's engine operations --------------------------------------------------------
+
+void ktVariableContainer::Refresh() {
+    ktVariableDocumentServices* document = GetServices();
+    if (document == nullptr) return;
+    VariableValueArray values;
+    document->GetEngineVariableValues(values);
+    for (int32_t i = 0; i < values.Count(); ++i) {
+        const std::wstring name = VariableEntryName(values, i);
+        if (name.empty()) continue;
+        const SymScalar& node = values.variables[static_cast<std::size_t>(i)];
+        const bool locked = values.fixed[static_cast<std::size_t>(i)] != 0;
+        const auto found = variables_.find(name);
+        if (found == variables_.end()) {
+            ktVariable variable(HBName(name), node, locked);
+            SetInitialSliderRange(variable, node);
+            variables_.emplace(name, variable);
+        } else {
+            // The user's range and animation stay; the engine's value and lock are news.
+            found->second.SetValue(node);
+            found->second.SetLocked(locked);
+            found->second.SetStale(false);
+        }
+    }
+}
+
+bool ktVariableContainer::ApplyVariable(const std::wstring& name) {
+    ktVariableDocumentServices* document = GetServices();
+    if (document == nullptr) return false;
+    const auto found = variables_.find(name);
+    if (found == variables_.end()) return false;
+    const ktVariable& variable = found->second;
+
+    // The engine finds its variables by their nodes: take the engine's node of this name
+    // (a record read from a file holds a number, not the engine's node).
+    VariableValueArray engineValues;
+    document->GetEngineVariableValues(engineValues);
+    SymScalar node = variable.GetValue();
+    for (int32_t i = 0; i < engineValues.Count(); ++i) {
+        if (VariableEntryName(engineValues, i) == name) {
+            node = engineValues.variables[static_cast<std::size_t>(i)];
+            break;
+        }
+    }
+    VariableValueArray one;
+    one.Resize(1);
+    one.variables[0] = node;
+    one.variables[0].SetCachedValue(variable.GetValue().Value());
+    one.fixed[0] = variable.IsLocked() ? 1 : 0;
+    // The node is the engine's own: the slider range reaches the engine with it.
+    one.variables[0].SetVariableRange(variable.GetMinimum(), variable.GetMaximum());
+    document->ApplyVariable(one);
+    document->MarkModified();
+    return true;
+}
+
+void ktVariableContainer::CopyValuesInto(VariableValueArray& values) const {
+    values.Resize(0);
+    ktVariableDocumentServices* document = GetServices();
+    if (document == nullptr) return;
+    document->GetEngineVariableValues(values);
+    for (int32_t i = 0; i < values.Count(); ++i) {
+        const auto found = variables_.find(VariableEntryName(values, i));
+        if (found == variables_.end()) continue;
+        values.fixed[static_cast<std::size_t>(i)] = found->second.IsLocked() ? 1 : 0;
+        values.variables[static_cast<std::size_t>(i)].SetCachedValue(found->second.GetValue().Value());
+    }
+}
+
+void ktVariableContainer::ApplyAll() {
+    ktVariableDocumentServices* document = GetServices();
+    if (document == nullptr) return;
+    VariableValueArray values;
+    CopyValuesInto(values);
+    document->ApplyVariable(values);
+}
+
+void ktVariableContainer::Purge() {
+    ktVariableDocumentServices* document = GetServices();
+    if (document == nullptr) return;
+    for (auto& entry : variables_) entry.second.SetStale(true);
+    Refresh();
+    for (auto it = variables_.begin(); it != variables_.end();) {
+        if (it->second.IsStale())
+            it = variables_.erase(it);
+        else
+            ++it;
+    }
+    document->MarkModified();
+}
+
 
 }  // namespace qb

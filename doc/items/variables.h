@@ -10,6 +10,7 @@
 #include <string>
 
 #include "doc/items/display_properties.h"
+#include "engine/constraint/variable_engine.h"
 #include "engine/expr/hb_name.h"
 #include "engine/expr/sym_scalar.h"
 #include "engine/numeric/hbreal.h"
@@ -45,6 +46,11 @@ class ktBaseVariable {
     const ktDisplayProperties& GetDisplayProperties() const { return displayProperties_; }
     ktDisplayProperties& GetDisplayProperties() { return displayProperties_; }
 
+    // Set while a container is brought up to date from the engine: what is still stale
+    // afterwards is a name the engine no longer has.
+    bool IsStale() const { return stale_; }
+    void SetStale(bool stale) { stale_ = stale; }
+
     // A word carried along by copies; nothing here reads it.
     int32_t GetFurtherWord() const { return furtherWord_; }
     void SetFurtherWord(int32_t word) { furtherWord_ = word; }
@@ -54,6 +60,7 @@ class ktBaseVariable {
     SymScalar value_;
     HBName name_;
     int32_t furtherWord_ = 0;
+    bool stale_ = false;
 };
 
 class ktVariable : public ktBaseVariable {
@@ -87,6 +94,15 @@ class ktVariable : public ktBaseVariable {
     bool IsLocked() const { return locked_; }
     void SetLocked(bool locked) { locked_ = locked; }
 
+    // The slider ends in the value's number format.
+    std::wstring FormatMinimum() const;
+    std::wstring FormatMaximum() const;
+    // "+" when locked, "-" otherwise (the variables panel's lock column).
+    std::wstring GetLockedText() const { return locked_ ? L"+" : L"-"; }
+    // How far an animation moves the value per millisecond: one sweep of the slider range
+    // takes the animation duration in seconds; 0 for a duration of 0 or less.
+    HBReal GetAnimationRate() const;
+
   private:
     HBReal minimum_{0.0};
     HBReal maximum_{0.0};
@@ -95,8 +111,63 @@ class ktVariable : public ktBaseVariable {
     bool locked_ = false;
 };
 
+// Values of variables on their way between the document and the engine: the engine's
+// variable nodes (each carrying its number as the cached value) and their locked flags.
+using VariableValueArray = VariableAssignmentRecord;
+// User functions on their way between the document and the engine, each with its name.
+using FunctionValueArray = FunctionList;
+
+// What the variable and function containers need of their document, which implements it:
+// the engine's variables and functions, handing values and definitions to the engine (it
+// solves, and the document follows the change), taking the engine's own instances of the
+// names an expression uses, and the modified mark. Each does nothing without an engine.
+class ktVariableDocumentServices {
+  public:
+    virtual void GetEngineVariableValues(VariableValueArray& values) = 0;
+    virtual void ApplyVariable(const VariableValueArray& values) = 0;
+    virtual void GetEngineFunctions(FunctionValueArray& functions) = 0;
+    virtual void ApplyFunction(const FunctionValueArray& functions) = 0;
+    virtual void ConsolidateUserNames(SymScalar& expression) = 0;
+    virtual void MarkModified() = 0;
+
+  protected:
+    ~ktVariableDocumentServices() = default;
+};
+
+// What a variables container keeps beside the engine. The engine is the authority on which
+// variables exist and on their values; the container keeps one record per name with what
+// the engine does not keep. Every operation that reaches the engine does nothing without a
+// document; they act through the document's services.
+class ktVariableBaseContainer {
+  public:
+    ktVariableBaseContainer() = default;
+    ktVariableBaseContainer(const ktVariableBaseContainer& other) = default;
+    ktVariableBaseContainer& operator=(const ktVariableBaseContainer& other) = default;
+    virtual ~ktVariableBaseContainer() = default;
+
+    // Hands the record of that name to the engine; false when nothing was done.
+    virtual bool ApplyVariable(const std::wstring& name);
+    // Hands every record whose name the engine knows back to the engine.
+    virtual void ApplyAll() {}
+    // Brings the records up to date from the engine.
+    virtual void Refresh() = 0;
+
+    // The owning document; null for a container of no document.
+    ktDoc* GetDocument() const { return document_; }
+    // The document and what the container needs of it (the same object).
+    void SetDocument(ktDoc* document, ktVariableDocumentServices* services) {
+        document_ = document;
+        services_ = services;
+    }
+    ktVariableDocumentServices* GetServices() const { return services_; }
+
+  private:
+    ktDoc* document_ = nullptr;
+    ktVariableDocumentServices* services_ = nullptr;
+};
+
 // The document's variables by name. Copies hold their own copies of the variables.
-class ktVariableContainer {
+class ktVariableContainer : public ktVariableBaseContainer {
   public:
     using VariableMap = std::map<std::wstring, ktVariable>;
 
@@ -104,23 +175,37 @@ class ktVariableContainer {
     ktVariableContainer() = default;
     ktVariableContainer(const ktVariableContainer& other) = default;
     ktVariableContainer& operator=(const ktVariableContainer& other) = default;
-    virtual ~ktVariableContainer() = default;
 
     const std::wstring& GetName() const { return name_; }
     void SetName(const std::wstring& name) { name_ = name; }
-    // The owning document; null for a container of no document.
-    ktDoc* GetDocument() const { return document_; }
-    void SetDocument(ktDoc* document) { document_ = document; }
 
     // Copies the variable of that name into `variable`; false (nothing copied) when absent.
     bool GetVariable(const std::wstring& name, ktVariable& variable) const;
+    // The record of that name, or one shared empty record when there is none (a lookup
+    // never inserts; check the empty record's name before changing what it answers).
+    ktVariable& FindVariable(const std::wstring& name);
     // The variables in name order.
     const VariableMap& GetVariables() const { return variables_; }
     VariableMap& GetVariables() { return variables_; }
 
+    // Each engine variable updates its record (value and lock; the slider range and the
+    // animation stay) or gets a new one, whose range is the one stored on the engine's
+    // variable node, else [x/2, 2x] for a value x above 0, [2x, x/2] below 0 and [0, 1]
+    // for 0. Records of names the engine no longer lists stay (Purge removes them).
+    void Refresh() override;
+    // The record's value, lock and slider range go to the engine (the range is set on the
+    // engine's own variable node) and the document is marked modified.
+    bool ApplyVariable(const std::wstring& name) override;
+    // Every engine variable with a record takes the record's number and lock.
+    void ApplyAll() override;
+    // The engine's variables, each with its record's number and lock where it has one.
+    void CopyValuesInto(VariableValueArray& values) const;
+    // Refreshes and drops the records of names the engine no longer has; marks the
+    // document modified.
+    void Purge();
+
   private:
     std::wstring name_;
-    ktDoc* document_ = nullptr;
     VariableMap variables_;
 };
 

@@ -65,7 +65,8 @@ ktDoc::ktDoc()
       resultManager_(std::make_shared<ResultManager>([this] { return engine_.get(); },
                                                      [this] { return resultSizeLevel_; })),
       resultHandler_(std::make_shared<BackgroundEvaluateHandler>(this)) {
-    variables_.SetDocument(this);
+    variables_.SetDocument(this, this);
+    functions_.SetDocument(this, this);
     Bind(ktEVT_RESULT_CHANGED, &ktDoc::OnResultChanged, this);
     // The managers in the order the document calls them (the transform,
     // function-equation and visual-output managers join them as their items are built).

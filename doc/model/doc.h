@@ -23,6 +23,7 @@
 // Everything here runs on the GUI thread.
 
 #include "doc/items/angle_quadrant.h"
+#include "doc/items/function_variables.h"
 #include "doc/items/item.h"
 #include "doc/items/symbolic_result.h"
 #include "doc/items/variables.h"
@@ -69,7 +70,7 @@ using ktResultMap = std::map<std::wstring, ktResult>;
 // tells about every object it deletes (its notification base; doc_engine_notices.cpp).
 class ktDocCommandScope;
 
-class ktDoc : public wxEvtHandler, public HBGObjectNotificationHandler {
+class ktDoc : public wxEvtHandler, public HBGObjectNotificationHandler, public ktVariableDocumentServices {
 public:
     using ItemSet = ktDocItemSet;
     class ItemLookup;
@@ -103,6 +104,7 @@ public:
     class FindEquivalentTangencyVisitor;
     class FindLinesOrCirclesIncidentVisitor;
     class FindEquivalentNgonVisitor;
+    class FindEquivalentLocusVisitor;
     class FindEquivalentAxisVisitor;
     class FindPointVisitor;
     class GetEquivalentPointCountVisitor;
@@ -431,6 +433,9 @@ public:
     // are made to lie on the curve. Empty unless the curve item has an engine object.
     ktItemWeakRef AddArc(const ktItemWeakRef& curve, HBReal startValue, HBReal endValue, ktItemWeakRef& point1,
                          ktItemWeakRef& point2);
+    // Takes back the points and incidences an add made before the engine refused it: the
+    // engine deletes each object with what rests on it, and the items follow.
+    void RemoveItemsMadeForRefusedAdd(const ktItemWeakList& items);
     // The locus a point traces, or the envelope of a line, while the variable runs from
     // start to end (the ends need not be ordered); for a circle, both branches of its
     // envelope (the second is returned). An equivalent existing locus is shown and
@@ -447,6 +452,15 @@ public:
     // equivalent locus found leave the variable as it is.
     ktItemWeakRef AddLocus(const ktItemWeakRef& traced, const SymScalar& parameter, HBReal start, HBReal end,
                            LocusRange range);
+    // One branch (0 or 1) of a circle's envelope (edit/doc_add_loci.cpp). An equivalent
+    // existing branch is shown and returned; with the update flag it also takes the new
+    // variable and range. Empty for branch -1 or an item that is no circle.
+    ktItemWeakRef AddLocusBranch(const ktItemWeakRef& traced, const SymScalar& parameter, int branch, HBReal start,
+                                 HBReal end, bool update);
+    // An equivalent locus found by an add takes the add's variable and range (one "Set
+    // Curve Parameters" step) and is returned.
+    ktItemWeakRef UpdateEquivalentLocus(const ktItemWeakRef& locus, const SymScalar& parameter, HBReal start,
+                                        HBReal end);
     // The equation of a line, circle or conic item in the form (0 parametric, 1 implicit),
     // measured as the measure adds below take their arguments; the line-equation style
     // is the one the measure was last evaluated in (1 slope-intercept, 0 homogeneous).
@@ -459,6 +473,41 @@ public:
     // instead.
     ktItemWeakRef AddTrace(const ktItemWeakList& items, const SymScalar& parameter, HBReal start, HBReal end,
                            HBReal steps);
+
+    // --- Adding function curves (edit/doc_add_functions.cpp) ----------------------------
+    // What "Add Function" makes a curve from: a graph y = first(variable), a polar curve
+    // r = first(variable), or a parametric curve (first, second) of the variable, over the
+    // domain [start, end] (equal ends: a graph is not restricted).
+    struct FunctionDefinition {
+        static constexpr int kGraph = 0;
+        static constexpr int kPolar = 1;
+        static constexpr int kParametric = 2;
+        int kind = kGraph;
+        SymScalar variable;
+        SymScalar first;
+        SymScalar second;
+        HBReal start{0.0};
+        HBReal end{0.0};
+    };
+    // "Add Function": the curve's engine object and item (a polar curve reads its angle in
+    // the document's angle mode). Empty for an unknown kind or when the engine refuses.
+    ktItemWeakRef AddFunction(const FunctionDefinition& definition);
+
+    // --- Curve parameters (edit/doc_curve_parameters.cpp) --------------------------------
+    // Each returns whether it changed the curve; the views flag asks for a view update.
+    // "Set Curve T": a locus traces over the variable the text names (a bare name); other
+    // curves, and a text naming the variable it has, change nothing.
+    bool SetCurveT(const ktItemWeakRef& item, const wxString& variableText, bool updateViews);
+    // "Set Curve Start" / "Set Curve End": one end of a curve's range from a number text (an
+    // empty text is 0 for a function graph and changes nothing for other curves). Only the
+    // item changes: the engine takes the range through SetCurveParameters.
+    bool SetCurveStart(const ktItemWeakRef& item, const wxString& numberText, bool updateViews);
+    bool SetCurveEnd(const ktItemWeakRef& item, const wxString& numberText, bool updateViews);
+    // "Set Curve Parameters": the three above as one step; when any changed, the engine
+    // curve and its transformed images take the range, the variable's slider spans it
+    // (and goes to the engine), and the curve caches are refreshed.
+    bool SetCurveParameters(const ktItemWeakRef& item, const wxString& variableText, const wxString& startText,
+                            const wxString& endText, bool updateViews);
 
     // --- Adding measures (edit/doc_add_measures.cpp) -----------------------------------
     // Every measure add takes, behind the measured items: the value mode (0 symbolic,
@@ -660,13 +709,37 @@ public:
     // --- Small services and document data -------------------------------------------
     void SetPointerPosition(const s_point& position) { pointerPosition_ = position; }
     const s_point& GetPointerPosition() const { return pointerPosition_; }
-    // Hands the variable records to the engine in one update: every engine variable that
-    // has a record of its name takes the record's value and lock; then the document
-    // follows the change (OnVariableValueChanged). Nothing without an engine.
+    // Hands the records to the engine: first the user functions (when there are any
+    // records), each engine function of a record's name taking the record's definition;
+    // then, in one update, every engine variable that has a record of its name takes the
+    // record's value and lock, and the document follows the change
+    // (OnVariableValueChanged). Nothing without an engine.
     void SynchronizeVariables();
+    // The engine's variables in engine order, each with its node and locked flag (an
+    // empty array without an engine).
+    void GetEngineVariableValues(VariableValueArray& values) override;
+    // The engine takes the values and locks and solves; the document follows the change.
+    // Nothing without an engine.
+    void ApplyVariable(const VariableValueArray& values) override;
+    // After a file's variables were read: every engine variable with a record takes the
+    // record's number and lock in one update; the document follows and is modified.
+    void ApplyAllVariables();
     // The document's variables; the container knows its document.
     ktVariableContainer& GetVariables() { return variables_; }
     const ktVariableContainer& GetVariables() const { return variables_; }
+    // The document's user functions; the container knows its document.
+    ktFunctionContainer& GetFunctions() { return functions_; }
+    const ktFunctionContainer& GetFunctions() const { return functions_; }
+    // The engine's user functions with their names (empty without an engine).
+    void GetEngineFunctions(FunctionValueArray& functions) override;
+    // The engine takes the functions (a new name is installed, a known one redefined) and
+    // solves; the document follows the change. Nothing without an engine.
+    void ApplyFunction(const FunctionValueArray& functions) override;
+    // The expression's variables and functions become the engine's instances of their
+    // names (new names are added to the engine).
+    void ConsolidateUserNames(SymScalar& expression) override;
+    // Modify(true), for the containers.
+    void MarkModified() override { Modify(true); }
     const wxString& GetHeaderText() const { return headerText_; }
     const wxString& GetFooterText() const { return footerText_; }
     void SetHeaderText(const wxString& text) { headerText_ = text; }
@@ -752,6 +825,8 @@ private:
 
     ktPageSetupData pageSetup_;
 
+    // SetCurveStart (start set) or SetCurveEnd.
+    bool SetCurveDomainEnd(const ktItemWeakRef& item, const wxString& numberText, bool updateViews, bool start);
     // One expression item of RenameInExpressions; true when it changed or was updated.
     bool RenameInExpressionItem(ktItem& expression, const HBName& from, const HBName& to);
 
@@ -770,6 +845,7 @@ private:
     bool symbolicHold_ = false;
     bool openingFile_ = false;
     ktVariableContainer variables_;
+    ktFunctionContainer functions_;
     std::unique_ptr<ktDocXmlCommandProcessor> processor_;
     std::list<std::unique_ptr<ktItemManager>> managers_;
     std::shared_ptr<ktDocIO> io_;

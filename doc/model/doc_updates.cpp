@@ -141,6 +141,8 @@ void ktDoc::OnVariableValueChanged() {
 
 void ktDoc::SynchronizeVariables() {
     if (!engine_) return;
+    // The user functions first: the variables' values may be read through them.
+    if (!functions_.GetFunctions().empty()) functions_.ApplyAll();
     VariableEngine* graph = engine_->VariableGraph();
     if (graph == nullptr) return;
     VariableAssignmentRecord record;

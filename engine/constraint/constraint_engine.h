@@ -595,6 +595,10 @@ class constraint_engine : public GraphEngineServices, public ExpressionVariableM
                           HBReal upper);
     HBGObject AddPolarFunction(const SymScalar& radius, const SymScalar& angle, HBReal lower,
                                HBReal upper);
+    // The same with the angle in degrees when asked: the radius's trigonometry and the
+    // curve's angle then read the parameter as degrees (the range stays in degrees).
+    HBGObject AddPolarFunction(const SymScalar& radius, const SymScalar& angle, HBReal lower,
+                               HBReal upper, bool degrees);
     HBGObject AddDraggableParametricCurve(const SymScalar& x, const SymScalar& y,
                                           const SymScalar& parameter, HBReal lower, HBReal upper);
     // The parabola of focus and vertex point; with three objects the ellipse (kind 0) or

@@ -143,8 +143,13 @@ HBGObject constraint_engine::AddFunction(const SymScalar& expression, const SymS
 
 HBGObject constraint_engine::AddPolarFunction(const SymScalar& radius, const SymScalar& angle,
                                               HBReal lower, HBReal upper) {
+    return AddPolarFunction(radius, angle, lower, upper, false);
+}
+
+HBGObject constraint_engine::AddPolarFunction(const SymScalar& radius, const SymScalar& angle,
+                                              HBReal lower, HBReal upper, bool degrees) {
     return RegisterParameterCurve(
-        *this, new SymGPolarFunction(&SymbolicSolver(), radius, angle, lower, upper, false),
+        *this, new SymGPolarFunction(&SymbolicSolver(), radius, angle, lower, upper, degrees),
         [&] { PrepareFreeParameters(radius, angle, true); });
 }
 

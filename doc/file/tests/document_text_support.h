@@ -56,6 +56,27 @@ inline std::string WithIdsNumbered(const std::string& text) {
     return out + text.substr(last);
 }
 
+// As WithIdsNumbered, over every attribute that names an item (the centre and radius point
+// of a circle, the curve and point of an incidence, the object a locus traces too), and
+// with the engine indexes blanked: a figure rebuilt by undo or by opening a file has the
+// same items, but its engine may list their objects in another order.
+inline std::string WithReferencesNumbered(const std::string& text) {
+    static const std::regex reference(
+        R"re(( (?:id|pt1|pt2|segment_object|center|radius|curve|parent|object|point)=")(\d+)")re");
+    std::map<std::string, int> numbers;
+    std::string out;
+    std::size_t last = 0;
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), reference); it != std::sregex_iterator(); ++it) {
+        const std::smatch& match = *it;
+        out += text.substr(last, static_cast<std::size_t>(match.position(0)) - last);
+        const auto [entry, added] = numbers.try_emplace(match[2].str(), static_cast<int>(numbers.size()) + 1);
+        out += match[1].str() + "#" + std::to_string(entry->second) + "\"";
+        last = static_cast<std::size_t>(match.position(0) + match.length(0));
+    }
+    static const std::regex index(R"re( index="-?\d+")re");
+    return std::regex_replace(out + text.substr(last), index, " index=\"#\"");
+}
+
 // How often `what` stands in the text (overlaps counted).
 inline std::size_t Count(const std::string& text, const std::string& what) {
     std::size_t count = 0;

@@ -55,7 +55,7 @@ std::string CurveSnapshot(const ktDoc& document) {
 // first appearance and blank the evaluation numbers.
 std::string Comparable(const std::string& text) {
     static const std::regex reference(
-        R"re(( (?:id|pt1|pt2|center|radius|curve|parent|object|envelope_item)=")(\d+)")re");
+        R"re(( (?:id|pt1|pt2|center|radius|curve|parent|object|envelope_item|point)=")(\d+)")re");
     std::map<std::string, int> numbers;
     std::string out;
     std::size_t last = 0;

@@ -16,6 +16,7 @@
 #include "engine/graph/gellipse.h"
 #include "engine/graph/graph_type_codes.h"
 #include "engine/graph/loci.h"
+#include "engine/graph/parametric_curves.h"
 #include "engine/graph/regular_ngons.h"
 #include "engine/graph/sym_gfunction.h"
 #include "engine/graph/transform_source.h"
@@ -116,6 +117,24 @@ TEST_F(PointCurveAdds, FreeParametersOfCurvesStartAtOne) {
     const double before = user.Value().GetValue();
     engine_.AddFunction(user * Var(L"x", 0), Var(L"x", 0), HBReal(0.0), HBReal(2.0));
     EXPECT_EQ(user.Value().GetValue(), before);
+}
+
+TEST_F(PointCurveAdds, APolarCurveInDegreesReadsItsParameterAsDegrees) {
+    // r = 2 at θ = 90: in degrees the point (0, 2), in radians (2 cos 90, 2 sin 90).
+    const struct {
+        bool degrees;
+        double x, y;
+    } cases[] = {{true, 0.0, 2.0}, {false, 2.0 * std::cos(90.0), 2.0 * std::sin(90.0)}};
+    for (const auto& c : cases) {
+        const HBGObject curve =
+            engine_.AddPolarFunction(SymScalar(2), Var(L"t", 0), HBReal(0.0), HBReal(180.0), c.degrees);
+        ASSERT_TRUE(curve);
+        const auto& polar = static_cast<const SymGPolarFunction&>(*curve);
+        EXPECT_EQ(polar.degree_mode(), c.degrees);
+        const s_point p = polar.evaluate_at(HBReal(90.0));
+        EXPECT_NEAR(p.x.GetValue(), c.x, 1e-9) << c.degrees;
+        EXPECT_NEAR(p.y.GetValue(), c.y, 1e-9) << c.degrees;
+    }
 }
 
 TEST_F(PointCurveAdds, TheBoundedGraphKeepsItsBounds) {

@@ -1,0 +1,71 @@
+#include "doc/file/function_element_handlers.h"
+
+#include "doc/file/xml_attribute_map.h"
+#include "doc/items/function.h"
+#include "doc/model/doc.h"
+#include "engine/expr/sym_expression.h"
+
+namespace qb {
+
+namespace {
+// The stored scalar of that name; the integer 0 when it is missing or no single scalar.
+SymScalar StoredFunctionForm(const ktDocXmlParser& parser, const char* name) {
+    const SymExpression stored = parser.GetValue(name).GetExpression();
+    return stored.IsScalar() ? stored.AsScalar() : SymScalar(0);
+}
+
+// The number of a stored domain end; 0 when it is missing or no single scalar.
+HBReal StoredFunctionBound(const ktDocXmlParser& parser, const char* name) {
+    const SymExpression stored = parser.GetValue(name).GetExpression();
+    return stored.IsScalar() ? stored.AsScalar().Value() : HBReal(0.0);
+}
+}  // namespace
+
+void RegisterFunctionElementHandlers(ktDocXmlParser& parser) {
+    parser.RegisterHandler("function", std::make_shared<DXH_Function>(parser));
+}
+
+void DXH_Function::StartElement(const XmlChString&, XmlAttributeMap& attributes) {
+    id_ = attributes[L"id"];
+    index_ = ReadIndex(attributes[L"index"]);
+    anchor_ = ReadPoint(attributes[L"x_pos"], attributes[L"y_pos"]);
+    type_ = attributes[L"type"];
+    transform_ = false;
+    const wxString transform(attributes[L"transform"]);
+    if (!transform.empty()) transform_ = ReadBool(transform);
+    Parser()->RegisterItem(wxString(), ktItemWeakRef(), -1);
+    drawIndex_ = ReadIndex(attributes[L"draw_index"]);
+    Parser()->ClearChildLists();
+    Parser()->ClearExpressions();
+}
+
+void DXH_Function::EndElement(const XmlChString&, wxString) {
+    ktDocXmlParser& parser = *Parser();
+    ktDoc* document = parser.GetDocument();
+    if (document == nullptr) return;
+    const SymScalar x = StoredFunctionForm(parser, "x");
+    const SymScalar y = StoredFunctionForm(parser, "y");
+    const SymScalar t = StoredFunctionForm(parser, "t");
+    int type = 0;
+    if (!ReadInteger(type_, type)) type = 0;
+
+    // The forms in the roles "Add Function" takes them: a graph and a polar curve are
+    // y (or the radius) of t, a parametric curve is (x, y) of t.
+    ktDoc::FunctionDefinition definition;
+    definition.kind = type;
+    definition.variable = t;
+    definition.first = type == ktDoc::FunctionDefinition::kParametric ? x : y;
+    if (type == ktDoc::FunctionDefinition::kParametric) definition.second = y;
+    definition.start = StoredFunctionBound(parser, "start");
+    definition.end = StoredFunctionBound(parser, "end");
+    const ktItemWeakRef item = document->AddFunction(definition);
+    if (const ktItemLock<ktFunction> function{item}) {
+        function->SetAnchorPoint(anchor_);
+        function->SetTransformImage(transform_);
+    }
+    ApplyDisplayProperties(item, parser.GetPendingDisplayProperties());
+    parser.RegisterItem(id_, item, index_);
+    parser.SetDrawIndex(drawIndex_);
+}
+
+}  // namespace qb
