@@ -3,6 +3,7 @@
 #include "doc/file/constraint_element_handlers.h"
 #include "doc/file/curve_element_handlers.h"
 #include "doc/file/display_property_handlers.h"
+#include "doc/file/expression_element_handlers.h"
 #include "doc/file/figure_element_handlers.h"
 #include "doc/file/measure_element_handlers.h"
 #include "doc/file/variables_section.h"
@@ -36,6 +37,7 @@ void RegisterItemElementHandlers(ktDocXmlParser& parser) {
     RegisterMeasureElementHandlers(parser);
     RegisterConstraintElementHandlers(parser);
     RegisterCurveElementHandlers(parser);
+    RegisterExpressionElementHandlers(parser);
 }
 
 void DXH_Parent::StartElement(const XmlChString&, XmlAttributeMap& attributes) {

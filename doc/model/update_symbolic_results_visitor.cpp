@@ -5,6 +5,7 @@
 #include "doc/items/circle.h"
 #include "doc/items/distance.h"
 #include "doc/items/equation.h"
+#include "doc/items/expression.h"
 #include "doc/items/perimeter_measure.h"
 #include "doc/model/doc.h"
 #include "engine/constraint/constraint_engine.h"
@@ -46,6 +47,16 @@ void UpdateSymbolicResultsVisitor::VisitCircleRadiusMeasure(ktCircleRadiusMeasur
 
 void UpdateSymbolicResultsVisitor::VisitEquationMeasure(ktEquationMeasure& item, const ktItemWeakRef& /*self*/) {
     UpdateMeasure(item);
+}
+
+void UpdateSymbolicResultsVisitor::VisitExpression(ktExpression& item, const ktItemWeakRef& /*self*/) {
+    if (document_ == nullptr || (groupMask_ & kExpressions) == 0) return;
+    if (mode_ == kMarkAllStale) item.SetPending();
+    if (!item.NeedsResultUpdate()) return;
+    changed_ = true;
+    if (mode_ == kFindStale) return;
+    const std::unique_ptr<ktExpressionContext> context = document_->MakeExpressionContext();
+    item.Evaluate(context.get(), document_->GetEngine());
 }
 
 }  // namespace qb

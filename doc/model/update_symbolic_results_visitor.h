@@ -33,6 +33,8 @@ public:
     void VisitAngleMeasure(ktAngleMeasure& item, const ktItemWeakRef& self) override;
     void VisitCircleRadiusMeasure(ktCircleRadiusMeasure& item, const ktItemWeakRef& self) override;
     void VisitEquationMeasure(ktEquationMeasure& item, const ktItemWeakRef& self) override;
+    // The expression group: each evaluates with the document's results and variables.
+    void VisitExpression(ktExpression& item, const ktItemWeakRef& self) override;
 
     // Some visited item was stale.
     bool Changed() const { return changed_; }
