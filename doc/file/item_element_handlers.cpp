@@ -142,6 +142,8 @@ void DXH_DistanceMeasure::EndElement(const XmlChString&, wxString) {
         measure->GetOutputName(options);
         options.name = HBName(name_.ToStdWstring());
         measure->SetOutputName(options);
+        // The result takes the name, unless another result holds it already.
+        measure->GetResultGenerator().SetOutputName(options.name);
     }
     ApplyPosition(item, position_);
     ApplyDisplayProperties(item, parser.GetPendingDisplayProperties());
