@@ -256,7 +256,8 @@ bool ktExpression::Evaluate(ktExpressionContext* document, constraint_engine* en
         working = working.Object()->NumericExpression();
         GetResultGenerator().SetOptions(GetResultGenerator().GetOptions(true));
     }
-    const ktValuePtr value(working, ktValueObject::kRadianForm);
+    // The inlined values were taken in the document's angle mode: the result is that form.
+    const ktValuePtr value(working, GetAngleMode());
     TakeSymbolicValue(value, restart);
     dependenciesKnown_ = true;
     return true;
