@@ -150,7 +150,8 @@ void ktDocXmlOutputVisitor::VisitDistanceMeasure(ktDistanceMeasure& item, const 
 
     stream_->StartElement(wxS("distance_measure"));
     stream_->WriteAttribute(wxS("id"), GetItemId(self));
-    stream_->WriteAttribute(wxS("name"), wxString(options.name.GetText()));
+    // The name the result carries (a rename gives the result a new name, not the options).
+    stream_->WriteAttribute(wxS("name"), wxString(item.GetResultGenerator().GetOutputName().GetText()));
     const s_point position = GetLabelPosition(item);
     stream_->WriteAttribute(wxS("x"), position.x.GetValue());
     stream_->WriteAttribute(wxS("y"), position.y.GetValue());

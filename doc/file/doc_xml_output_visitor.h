@@ -46,6 +46,7 @@ class ktDocXmlOutputVisitor : public ktItemVisitor {
     static constexpr int kConstraintsPass = 9;
     static constexpr int kAnnotationsPass = 10;
     static constexpr int kMeasurementsPass = 12;
+    static constexpr int kExpressionsPass = 13;
     static constexpr int kLabelsPass = 14;
 
     // The document may be null (then engine indexes are -1); the stream is not owned.
@@ -128,6 +129,10 @@ class ktDocXmlOutputVisitor : public ktItemVisitor {
     void VisitMidpointConstraint(ktMidpointConstraint& item, const ktItemWeakRef& self) override;
     // Regular n-gons (doc_xml_ngon_writer.cpp).
     void VisitNgon(ktNgon& item, const ktItemWeakRef& self) override;
+    // Formula boxes and conics (doc_xml_expression_writer.cpp).
+    void VisitExpression(ktExpression& item, const ktItemWeakRef& self) override;
+    void VisitExpressionAnnotation(ktExpressionAnnotation& item, const ktItemWeakRef& self) override;
+    void VisitConic(ktConic& item, const ktItemWeakRef& self) override;
 
     // --- Shared writing routines -------------------------------------------------------
     // The identity of the item in this text: the low 32 bits of its address (distinct

@@ -6,6 +6,7 @@
 #include "doc/file/curve_element_handlers.h"
 #include "doc/file/ngon_element_handlers.h"
 #include "doc/file/display_property_handlers.h"
+#include "doc/file/expression_element_handlers.h"
 #include "doc/file/figure_element_handlers.h"
 #include "doc/file/function_element_handlers.h"
 #include "doc/file/measure_element_handlers.h"
@@ -44,6 +45,7 @@ void RegisterItemElementHandlers(ktDocXmlParser& parser) {
     RegisterArcEquationElementHandlers(parser);
     RegisterNgonElementHandlers(parser);
     RegisterFunctionElementHandlers(parser);
+    RegisterExpressionElementHandlers(parser);
 }
 
 void DXH_Parent::StartElement(const XmlChString&, XmlAttributeMap& attributes) {
@@ -148,6 +150,8 @@ void DXH_DistanceMeasure::EndElement(const XmlChString&, wxString) {
         measure->GetOutputName(options);
         options.name = HBName(name_.ToStdWstring());
         measure->SetOutputName(options);
+        // The result takes the name, unless another result holds it already.
+        measure->GetResultGenerator().SetOutputName(options.name);
     }
     ApplyPosition(item, position_);
     ApplyDisplayProperties(item, parser.GetPendingDisplayProperties());

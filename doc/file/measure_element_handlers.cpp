@@ -94,6 +94,9 @@ void DXH_Measure::EndElement(const XmlChString&, wxString) {
             measure->GetOutputName(options);
             options.name = HBName(name_.ToStdWstring());
             measure->SetOutputName(options);
+            // The result takes the name, unless another result holds it already.
+            if (auto* result = dynamic_cast<ktItemSymbolicResult*>(measure.get()))
+                result->GetResultGenerator().SetOutputName(options.name);
         }
         RestoreKindState(item);
     }

@@ -9,7 +9,9 @@
 #include "doc/items/arc.h"
 #include "doc/items/arc_distance.h"
 #include "doc/items/area_measure.h"
+#include "doc/items/cartesian_function.h"
 #include "doc/items/circle.h"
+#include "doc/items/conic.h"
 #include "doc/items/congruence.h"
 #include "doc/items/coordinate.h"
 #include "doc/items/direction.h"
@@ -17,6 +19,7 @@
 #include "doc/items/envelope.h"
 #include "doc/items/equation.h"
 #include "doc/items/equation_constraint.h"
+#include "doc/items/expression.h"
 #include "doc/items/incidence.h"
 #include "doc/items/label.h"
 #include "doc/items/line_items.h"
@@ -79,14 +82,11 @@ void ktItemVisitor::VisitAreaMeasure(ktAreaMeasure& item, const ktItemWeakRef& s
     Visit(item, self);
 }
 
-void ktItemVisitor::VisitCartesianFunction(ktCartesianFunction& /*item*/,
-                                           const ktItemWeakRef& /*self*/) {
-    ThrowUnbuiltVisit("ktCartesianFunction");
+void ktItemVisitor::VisitCartesianFunction(ktCartesianFunction& item, const ktItemWeakRef& self) {
+    Visit(item, self);
 }
 
-void ktItemVisitor::VisitConic(ktConic& /*item*/, const ktItemWeakRef& /*self*/) {
-    ThrowUnbuiltVisit("ktConic");
-}
+void ktItemVisitor::VisitConic(ktConic& item, const ktItemWeakRef& self) { Visit(item, self); }
 
 void ktItemVisitor::VisitCircle(ktCircle& item, const ktItemWeakRef& self) {
     Visit(item, self);
@@ -151,9 +151,7 @@ void ktItemVisitor::VisitDistanceMeasure(ktDistanceMeasure& item, const ktItemWe
 
 void ktItemVisitor::VisitEnvelope(ktEnvelope& item, const ktItemWeakRef& self) { Visit(item, self); }
 
-void ktItemVisitor::VisitExpression(ktExpression& /*item*/, const ktItemWeakRef& /*self*/) {
-    ThrowUnbuiltVisit("ktExpression");
-}
+void ktItemVisitor::VisitExpression(ktExpression& item, const ktItemWeakRef& self) { Visit(item, self); }
 
 void ktItemVisitor::VisitFunction(ktFunction& item, const ktItemWeakRef& self) { Visit(item, self); }
 
@@ -165,9 +163,8 @@ void ktItemVisitor::VisitIncidence(ktIncidence& item, const ktItemWeakRef& self)
     Visit(item, self);
 }
 
-void ktItemVisitor::VisitExpressionAnnotation(ktExpressionAnnotation& /*item*/,
-                                              const ktItemWeakRef& /*self*/) {
-    ThrowUnbuiltVisit("ktExpressionAnnotation");
+void ktItemVisitor::VisitExpressionAnnotation(ktExpressionAnnotation& item, const ktItemWeakRef& self) {
+    Visit(item, self);
 }
 
 void ktItemVisitor::VisitLabel(ktLabel& item, const ktItemWeakRef& self) { Visit(item, self); }

@@ -14,6 +14,7 @@
 #include "doc/model/results/result.h"
 #include "engine/expr/sym_expression.h"
 #include "engine/graph/constraint_edges.h"
+#include "engine/graph/gob_list.h"
 #include "engine/graph/graph_type_codes.h"
 #include "engine/graph/polygon_measures.h"
 #include "engine/graph/regular_ngons.h"

@@ -57,6 +57,7 @@ class constraint_engine;
 class SymScalar;
 class HBReal;
 class ktResultOptions;
+class ktExpressionContext;
 class ktDocItemRemover;
 class ktDocViewState;
 class transform;
@@ -366,6 +367,17 @@ public:
     // one about that centre through that point (shown again when hidden). Empty unless the
     // two items are points with engine objects.
     ktItemWeakRef AddCircle(const ktItemWeakRef& centre, const ktItemWeakRef& point);
+    // The ellipse (kind 0) or hyperbola (kind 1) with the first two point items as foci
+    // through the third, or the existing one (shown again when hidden). Empty for another
+    // kind or items that are not three points (or two points and a segment).
+    ktItemWeakRef AddEllipseOrHyperbola(const ktItemWeakRef& first, const ktItemWeakRef& second,
+                                        const ktItemWeakRef& third, int kind);
+    // The parabola of the focus and the vertex point items, or the existing one.
+    ktItemWeakRef AddParabola(const ktItemWeakRef& focus, const ktItemWeakRef& vertex);
+    // The conic of the kind by the three objects (a parabola: focus, vertex, the third
+    // ignored); empty when there is none.
+    ktItemWeakRef FindEquivalentConic(const HBGObject& first, const HBGObject& second, const HBGObject& third,
+                                      int kind);
     // An infinite line a x + b y + c = 0 from the numeric line's coefficients.
     ktItemWeakRef AddLineInfinite(const s_line& line, const std::vector<ktItemPtr>& parents);
     // The polygon through the vertex objects in order (entries that are no points are left
@@ -812,6 +824,27 @@ public:
     // Rewrites the expressions that use the old name to use the new one; true when any
     // expression changed or was brought up to date.
     bool RenameInExpressions(const wxString& oldName, const wxString& newName);
+
+    // --- Expressions (model/doc_expressions.cpp, edit/doc_add_expressions.cpp) ---------
+    // A live formula box at the position, parsed from the typeset label, with the value
+    // mode (0 evaluated, 1 the definition shown), a value known already (complete at once),
+    // the result options (null: the current defaults) and the angle mode the label was
+    // typed in. One step "Add Expression".
+    ktItemWeakRef AddExpression(const s_point& position, const MUIRef& label, int valueMode,
+                                const ktValuePtr* initialValue, const ktResultOptions* options, int angleMode);
+    // A plain formula box that computes nothing. One step "Add Annotation Expression".
+    ktItemWeakRef AddAnnotationExpression(const s_point& position, const MUIRef& label);
+    // After a solve: the expressions that use numbers of the figure evaluate again.
+    void InvalidateNumericExpressions();
+    // Every expression evaluates again.
+    void InvalidateExpressions();
+    // Marks the expressions on cycles of references circular.
+    void MarkCircularExpressions();
+    // After an expression was edited: circular ones marked, then every expression updated
+    // after the expressions it uses; true when any result changed.
+    bool UpdateExpressionsInOrder(bool force);
+    // The document as expressions see it (results by name, variables, the item walk).
+    std::unique_ptr<ktExpressionContext> MakeExpressionContext();
 
     // The algebra input language over the whole text: a number, any expression, or a
     // bare name. False when the text does not parse to one expression of that kind.

@@ -45,6 +45,7 @@ class ktDoc::GetMeasurementsAndExpressionsVisitor : public ktItemVisitor {
     void VisitDirectionMeasure(ktDirectionMeasure& item, const ktItemWeakRef& self) override;
     void VisitDistanceMeasure(ktDistanceMeasure& item, const ktItemWeakRef& self) override;
     void VisitEquationMeasure(ktEquationMeasure& item, const ktItemWeakRef& self) override;
+    void VisitExpression(ktExpression& item, const ktItemWeakRef& self) override;
     void VisitPerimeterMeasure(ktPerimeterMeasure& item, const ktItemWeakRef& self) override;
     void VisitVectorCoefficientMeasure(ktVectorCoefficientMeasure& item, const ktItemWeakRef& self) override;
 

@@ -13,6 +13,7 @@
 #include "doc/items/direction.h"
 #include "doc/items/distance.h"
 #include "doc/items/equation.h"
+#include "doc/items/expression.h"
 #include "doc/items/parallel.h"
 #include "doc/items/perimeter_measure.h"
 #include "doc/items/perpendicular.h"
@@ -120,6 +121,10 @@ void ktDoc::GetMeasurementsAndExpressionsVisitor::VisitDistanceMeasure(ktDistanc
 void ktDoc::GetMeasurementsAndExpressionsVisitor::VisitEquationMeasure(ktEquationMeasure& item,
                                                                        const ktItemWeakRef&) {
     VisitMeasure(item, measures_, ResultKind::kVectorOrEquation);
+}
+
+void ktDoc::GetMeasurementsAndExpressionsVisitor::VisitExpression(ktExpression& item, const ktItemWeakRef&) {
+    VisitMeasure(item, expressions_, ResultKind::kScalar);
 }
 
 void ktDoc::GetMeasurementsAndExpressionsVisitor::VisitPerimeterMeasure(ktPerimeterMeasure& item,

@@ -2,7 +2,6 @@
 // document's result manager; evaluations finish on worker threads and reach the document
 // as queued events, which cache complete values by evaluation index and update the views.
 
-#include <stdexcept>
 #include <vector>
 
 #include "doc/items/item_visitor.h"
@@ -83,15 +82,6 @@ bool ktDoc::RenameInExpressions(const wxString& oldName, const wxString& newName
         }
     }
     return changed;
-}
-
-// Rewrites one expression item (RenameVariableInValue on its definition, then the
-// document's value setter and its symbolic update). Expression items bring the
-// operations it needs: their definition, the names they depend on, and setting a new
-// definition as one step.
-bool ktDoc::RenameInExpressionItem(ktItem& /*expression*/, const HBName& /*from*/,
-                                   const HBName& /*to*/) {
-    throw std::logic_error("renaming inside expression items is not built yet");
 }
 
 }  // namespace qb

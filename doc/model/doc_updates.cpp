@@ -57,6 +57,9 @@ void ktDoc::SolveAndRefresh(bool /*force*/) {
                 engine->ClearResultsChanged();
                 resultsRead_ = false;
             }
+            // Expressions that use numbers of the figure follow it once all geometry
+            // is current.
+            InvalidateNumericExpressions();
             // Symbolic results start background evaluations: they come after all
             // geometry is current.
             if (engine->ResultsChanged() || symbolicResultsPending_) {
@@ -98,6 +101,9 @@ void ktDoc::MarkSymbolicResultsPending() {
 bool ktDoc::UpdateSymbolicResults(bool force) {
     if (loadDepth_ > 0 || symbolicHold_) return false;
     const int mode = force ? 1 : 0;
+    // An expression on a cycle of references shows "Circular Reference" rather than
+    // evaluate.
+    MarkCircularExpressions();
     UpdateSymbolicResultsVisitor measures(this, mode, UpdateSymbolicResultsVisitor::kMeasures);
     VisitItems(measures);
     UpdateSymbolicResultsVisitor expressions(this, mode, UpdateSymbolicResultsVisitor::kExpressions);

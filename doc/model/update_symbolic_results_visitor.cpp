@@ -8,6 +8,7 @@
 #include "doc/items/direction.h"
 #include "doc/items/distance.h"
 #include "doc/items/equation.h"
+#include "doc/items/expression.h"
 #include "doc/items/perimeter_measure.h"
 #include "doc/items/vector_coefficient.h"
 #include "doc/model/doc.h"
@@ -68,6 +69,16 @@ void UpdateSymbolicResultsVisitor::VisitVectorCoefficientMeasure(ktVectorCoeffic
 void UpdateSymbolicResultsVisitor::VisitArcDistanceMeasure(ktArcDistanceMeasure& item,
                                                            const ktItemWeakRef& /*self*/) {
     UpdateMeasure(item);
+}
+
+void UpdateSymbolicResultsVisitor::VisitExpression(ktExpression& item, const ktItemWeakRef& /*self*/) {
+    if (document_ == nullptr || (groupMask_ & kExpressions) == 0) return;
+    if (mode_ == kMarkAllStale) item.SetPending();
+    if (!item.NeedsResultUpdate()) return;
+    changed_ = true;
+    if (mode_ == kFindStale) return;
+    const std::unique_ptr<ktExpressionContext> context = document_->MakeExpressionContext();
+    item.Evaluate(context.get(), document_->GetEngine());
 }
 
 }  // namespace qb

@@ -37,6 +37,8 @@ public:
     void VisitDirectionMeasure(ktDirectionMeasure& item, const ktItemWeakRef& self) override;
     void VisitVectorCoefficientMeasure(ktVectorCoefficientMeasure& item, const ktItemWeakRef& self) override;
     void VisitArcDistanceMeasure(ktArcDistanceMeasure& item, const ktItemWeakRef& self) override;
+    // The expression group: each evaluates with the document's results and variables.
+    void VisitExpression(ktExpression& item, const ktItemWeakRef& self) override;
 
     // Some visited item was stale.
     bool Changed() const { return changed_; }

@@ -41,7 +41,7 @@ namespace test_arc_equation_files {
 // that names an item by first appearance, and hide the numbers.
 std::string ArcEquationComparable(const std::string& text) {
     static const std::regex reference(
-        R"re(( (?:id|pt1|pt2|midpoint|arc|curve|center|radius|parent|segment_object)=")(\d+)")re");
+        R"re(( (?:id|pt1|pt2|midpoint|arc|curve|center|radius|parent|segment_object|point)=")(\d+)")re");
     std::map<std::string, int> numbers;
     std::string out;
     std::size_t last = 0;
@@ -393,17 +393,12 @@ TEST_F(ArcEquationFiles, ALocusWithTheRangeFlagGivesItsVariableTheRangeInTheSame
     ASSERT_TRUE(document.Redo());
     EXPECT_EQ(range(), std::make_pair(1.0, 5.0));
 
-    // An equivalent locus found, a locus without the flag and the branches of a circle
-    // leave the range as it is.
+    // A locus without the flag and the branches of a circle leave the range as it is.
     struct Case {
         const char* what;
         std::function<ktItemWeakRef()> add;
     };
     const Case cases[] = {
-        {"the same locus again",
-         [&] {
-             return document.AddLocus(PointNamed(L"C"), t, HBReal(7.0), HBReal(8.0), ktDoc::LocusRange::kSetVariableRange);
-         }},
         {"without the flag",
          [&] { return document.AddLocus(PointNamed(L"D"), t, HBReal(7.0), HBReal(8.0), ktDoc::LocusRange::kKeep); }},
         {"a circle", [&] {
@@ -414,6 +409,12 @@ TEST_F(ArcEquationFiles, ALocusWithTheRangeFlagGivesItsVariableTheRangeInTheSame
         EXPECT_TRUE(c.add().lock()) << c.what;
         EXPECT_EQ(range(), std::make_pair(1.0, 5.0)) << c.what;
     }
+    // The same locus again is the one found, which takes the new range as its curve
+    // parameters; those reach the variable's slider as well (not the range flag's step).
+    EXPECT_TRUE(SameItem(
+        document.AddLocus(PointNamed(L"C"), t, HBReal(7.0), HBReal(8.0), ktDoc::LocusRange::kSetVariableRange),
+        ItemsOf<ktLocus>(document).front()));
+    EXPECT_EQ(range(), std::make_pair(7.0, 8.0));
 }
 
 // The older form: the equation's x and y parts as two values of their own.

@@ -392,7 +392,12 @@ TEST(DocumentDisplayProperties, EveryItemKeepsItsOwnBlockAndAMeasureItsResultOpt
             ASSERT_TRUE(copy->GetOutputName(reread));
             EXPECT_FALSE(reread.ShowInDiagram);
             EXPECT_TRUE(reread.UseAssumptions);
-            EXPECT_EQ(reread.name.GetText(), options.name.GetText());
+            // The result keeps its output name, which the reopened measure asks for.
+            const HBName kept = dynamic_cast<ktItemSymbolicResult&>(*source).GetResultGenerator().GetOutputName();
+            EXPECT_FALSE(kept.GetText().empty());
+            EXPECT_EQ(dynamic_cast<ktItemSymbolicResult&>(*copy).GetResultGenerator().GetOutputName().GetText(),
+                      kept.GetText());
+            EXPECT_EQ(reread.name.GetText(), kept.GetText());
         }
     }
 }
