@@ -53,11 +53,13 @@ inline std::string Comparable(const std::string& text) {
 // Everything else (elements, names, values, order) must be the same.
 inline ::testing::AssertionResult SameDocumentText(const std::string& a, const std::string& b) {
     static const std::regex number(R"re(-?\d+\.\d{6,})re");
-    auto split = [](const std::string& text, std::string& skeleton, std::vector<double>& numbers) {
+    std::vector<std::size_t> positions;
+    auto split = [&](const std::string& text, std::string& skeleton, std::vector<double>& numbers) {
         std::size_t last = 0;
         for (auto it = std::sregex_iterator(text.begin(), text.end(), number); it != std::sregex_iterator(); ++it) {
             skeleton += text.substr(last, static_cast<std::size_t>(it->position(0)) - last) + "#";
             numbers.push_back(std::stod(it->str()));
+            positions.push_back(static_cast<std::size_t>(it->position(0)));
             last = static_cast<std::size_t>(it->position(0) + it->length(0));
         }
         skeleton += text.substr(last);
@@ -85,9 +87,13 @@ inline ::testing::AssertionResult SameDocumentText(const std::string& a, const s
         return failure;
     }
     for (std::size_t i = 0; i < numbersA.size(); ++i)
-        if (std::abs(numbersA[i] - numbersB[i]) > 1e-8)
+        if (std::abs(numbersA[i] - numbersB[i]) > 1e-8) {
+            const std::size_t at = positions[i];
+            const std::size_t line = a.rfind('\n', at);
+            const std::size_t start = line == std::string::npos ? 0 : line + 1;
             return ::testing::AssertionFailure() << "number " << i << " differs: " << numbersA[i] << " and "
-                                                 << numbersB[i];
+                                                 << numbersB[i] << " in: " << a.substr(start, a.find('\n', at) - start);
+        }
     return ::testing::AssertionSuccess();
 }
 
