@@ -15,6 +15,7 @@
 #include "doc/items/angle_constraint.h"
 #include "doc/items/angle_mode.h"
 #include "doc/items/circle.h"
+#include "doc/items/display_properties.h"
 #include "doc/items/distance.h"
 #include "doc/items/incidence.h"
 #include "doc/items/label.h"
@@ -364,6 +365,34 @@ TEST_F(ValueEdits, EngineObjectsBehindTheSelectionAndTheResultSizeSteps) {
     ASSERT_TRUE(document.StepResultSizeLevel(false));
     EXPECT_EQ(document.GetResultSizeLevel(), below + 1);
     ktDoc::ResetResultSizeLevelForTesting();
+}
+
+// --- Equation templates ---------------------------------------------------------------------
+
+TEST_F(ValueEdits, EquationTemplatesAreGeneralEquationsOfTheCurveKindInFreshCoefficients) {
+    DrawFigure();
+    const int outputKind = 4;
+    const int style = ktDisplayProperties().GetLineEquationStyle(outputKind);
+    struct Case {
+        int curveKind;
+        int lineStyle;
+        std::vector<std::wstring> present;
+    };
+    const Case cases[] = {
+        {1, style, {L"X", L"Y", L"d", L"e", L"f", L"="}},
+        {2, 1, {L"Y", L"m", L"b", L"="}},
+        {2, 0, {L"X", L"Y", L"A", L"B", L"C", L"="}},
+        {3, style, {L"X", L"Y", L"a", L"b", L"c", L"d", L"e", L"f", L"="}},
+    };
+    for (const Case& c : cases) {
+        ktDisplayProperties::SetDefaultLineEquationStyle(c.lineStyle, outputKind);
+        const std::wstring text = document.MakeEquationTemplate(c.curveKind).ToText(15);
+        for (const std::wstring& part : c.present)
+            EXPECT_NE(text.find(part), std::wstring::npos) << c.curveKind << ": " << part << " in " << text;
+    }
+    ktDisplayProperties::SetDefaultLineEquationStyle(style, outputKind);
+    // Any other curve kind gives the integer 0.
+    EXPECT_EQ(document.MakeEquationTemplate(4).ToText(15), L"0");
 }
 
 }  // namespace test_value_edits
