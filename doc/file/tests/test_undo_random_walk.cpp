@@ -5,7 +5,7 @@
 // it. Then undoing everything and redoing everything must give back the kept texts, in
 // order, exactly.
 //
-// The number of actions is QB_UNDO_WALK_ACTIONS (default 30, about fifteen seconds); the long run
+// The number of actions is QB_UNDO_WALK_ACTIONS (default 20, about ten seconds); the long run
 // (ctest label "long") walks 1000. QB_UNDO_WALK_SEED picks another walk; a failure names
 // the seed and the action.
 
@@ -45,14 +45,19 @@ int EnvironmentNumber(const char* name, int fallback) {
 // restored figure gives them, which need not be the ones they had when the value was
 // stored.
 std::string WithoutVariableValues(const std::string& text) {
-    static const std::regex cdata(R"re(<!\[CDATA\[[\s\S]*?\]\]>)re");
+    // The sections are found by hand: a pattern over a long section overflows the stack of
+    // the standard library's recursive matcher.
     static const std::regex number(R"re(-?\d+\.\d+)re");
+    static const std::string open = "<![CDATA[";
+    static const std::string close = "]]>";
     std::string out;
     std::size_t last = 0;
-    for (auto it = std::sregex_iterator(text.begin(), text.end(), cdata); it != std::sregex_iterator(); ++it) {
-        out += text.substr(last, static_cast<std::size_t>(it->position(0)) - last);
-        out += std::regex_replace(it->str(), number, "#");
-        last = static_cast<std::size_t>(it->position(0) + it->length(0));
+    for (std::size_t start = text.find(open); start != std::string::npos; start = text.find(open, last)) {
+        const std::size_t end = text.find(close, start);
+        if (end == std::string::npos) break;
+        out += text.substr(last, start - last);
+        out += std::regex_replace(text.substr(start, end + close.size() - start), number, "#");
+        last = end + close.size();
     }
     // The engine-order attribute: see the note at WalkText.
     static const std::regex engineOrder(R"re( index="\d+")re");
@@ -239,7 +244,7 @@ class UndoRandomWalk : public edited_document::EditedDocument {
 
 TEST_F(UndoRandomWalk, UndoingAndRedoingEverythingGivesBackEveryKeptDocumentText) {
     const int seed = EnvironmentNumber("QB_UNDO_WALK_SEED", 73);
-    const int count = EnvironmentNumber("QB_UNDO_WALK_ACTIONS", 30);
+    const int count = EnvironmentNumber("QB_UNDO_WALK_ACTIONS", 20);
     random_.seed(static_cast<std::mt19937::result_type>(seed));
     DrawFigure();
     const std::vector<Action> actions = Actions();
