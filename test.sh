@@ -7,6 +7,8 @@
 #   ./test.sh --sanitize  debug build under AddressSanitizer and UBSan
 #   ./test.sh --tsan      debug build under ThreadSanitizer (not in CI)
 # Extra arguments after the option go to ctest, e.g. ./test.sh --ci -L engine -R Sum
+# The long runs (ctest label "long", e.g. the full undo random walk) are left out by the
+# test presets; run them with `ctest -L long` in the build folder.
 set -euo pipefail
 cd "$(dirname "$0")"
 

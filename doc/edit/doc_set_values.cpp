@@ -6,12 +6,19 @@
 
 #include "doc/edit/equivalence_search.h"
 #include "doc/items/angle_constraint.h"
+#include "doc/items/circle.h"
+#include "doc/items/distance.h"
+#include "doc/items/point_proportional.h"
 #include "engine/constraint/constraint_engine.h"
 #include "engine/expr/sym_expression.h"
 #include "engine/graph/graph_type_codes.h"
 #include "engine/graph/quantitative_sym_edge.h"
 
 #include <wx/intl.h>
+
+#include <algorithm>
+#include <exception>
+#include <functional>
 
 namespace qb {
 
@@ -33,7 +40,130 @@ void AngleSideSigns(const dvAngleQuadrant& quadrant, const HBGObject& first, con
 // Values compare by their texts with 15 digits: equal texts are the same value, whatever
 // the expressions' structure.
 std::wstring ComparisonText(const SymScalar& value) { return value.IsEmpty() ? std::wstring() : value.ToText(15); }
+
+// A typed value is compared with the engine's as both are written, and also in the
+// normal form the engine keeps its values in: "5/2" typed parses to 5·2⁻¹, which the
+// engine holds as 5/2, and typing it again changes nothing.
+bool SameValueText(const SymScalar& a, const SymScalar& b) {
+    if (ComparisonText(a) == ComparisonText(b)) return true;
+    if (a.IsEmpty() || b.IsEmpty()) return false;
+    try {
+        return a.NormalizeAndSimplify().ToText(15) == b.NormalizeAndSimplify().ToText(15);
+    } catch (const std::exception&) {
+        // A value the algebra cannot bring into normal form counts as a new value.
+        return false;
+    }
+}
+
+// The value an engine value edge holds; empty for any other object.
+SymScalar EngineEdgeValue(const HBGObject& object) {
+    const auto* symbolic = object ? dynamic_cast<const SymEdge*>(object.get()) : nullptr;
+    return symbolic != nullptr ? symbolic->symbolic_value() : SymScalar();
+}
+
+// Builds the engine object of a value constraint for a value; empty when the engine
+// refuses it.
+using ValueObjectMaker = std::function<HBGObject(const SymScalar&)>;
+
+// Swaps the constraint's engine object for one with the new value, under a hold. The old
+// object goes first (the engine takes no second edge of the same kind between the same
+// objects). When the engine or the item refuses the new one, an object with the old value
+// takes its place again, so the constraint keeps holding and the item never keeps a handle
+// to an object the engine no longer has. True when the item took the new object.
+bool ReplaceValueObject(ktDoc& document, const ktItemPtr& item, const HBGObject& old, const SymScalar& oldValue,
+                        const SymScalar& newValue, const ValueObjectMaker& make) {
+    ktDoc::UpdateLock hold(&document);
+    constraint_engine& engine = *document.GetEngine();
+    SilentDeletionHandler silent;
+    engine.DeleteObject(HBGObject(old), &silent, true);
+    const HBGObject replacement = make(newValue);
+    if (replacement && document.GetItemSet()->ReplaceEngineObject(item, replacement)) {
+        document.MarkSymbolicResultsPending();
+        return true;
+    }
+    if (replacement) engine.DeleteObject(replacement, &silent, true);
+    if (const HBGObject restored = make(oldValue)) document.GetItemSet()->ReplaceEngineObject(item, restored);
+    return false;
+}
+
+// The scalar a value setter accepts; false for an empty value or another kind.
+bool AcceptedScalar(const SymExpression& value, SymScalar& scalar) {
+    if (value.IsEmpty() || !value.IsScalar()) return false;
+    scalar = value.AsScalar();
+    return !scalar.IsEmpty();
+}
 }  // namespace
+
+// The shape the scalar setters share: one step that stores an entry only when the item
+// took a new engine object of the required kind with a value of a different text.
+bool ktDoc::SetScalarConstraintValue(const wxString& action, const ktItemWeakRef& reference,
+                                     const SymExpression& value, bool updateViews, const std::vector<int>& kinds,
+                                     const std::function<HBGObject(const HBGObject&, const SymScalar&)>& make) {
+    CommandScope step(this, wxGetTranslation(action));
+    bool changed = false;
+    const ktItemPtr item = reference.lock();
+    const HBGObject old = item ? item->GetEngineObject() : HBGObject();
+    SymScalar newValue;
+    if (itemSet_ != nullptr && item && itemSet_->FindOwner(item.get()) && old &&
+        std::find(kinds.begin(), kinds.end(), old->type_code()) != kinds.end() && AcceptedScalar(value, newValue)) {
+        const SymScalar oldValue = EngineEdgeValue(old);
+        if (!SameValueText(newValue, oldValue)) {
+            changed = ReplaceValueObject(*this, item, old, oldValue, newValue,
+                                         [&](const SymScalar& scalar) { return make(old, scalar); });
+        }
+    }
+    if (updateViews) UpdateAllViews();
+    if (changed) {
+        Modify(true);
+        step.SetDiscard(false);
+    }
+    return changed;
+}
+
+bool ktDoc::SetDistanceConstraintValue(const ktItemWeakRef& item, const SymExpression& value, bool updateViews) {
+    return SetScalarConstraintValue(wxS("Set Distance Constraint Value"), item, value, updateViews, {gtype::kDistance},
+                                    [this](const HBGObject& old, const SymScalar& scalar) {
+                                        const auto& distance = static_cast<const edge&>(*old);
+                                        return GetEngine()->AddDistanceHandle(HBGObject(distance.first()),
+                                                                              HBGObject(distance.second()), scalar);
+                                    });
+}
+
+bool ktDoc::SetCircleRadiusConstraintValue(const ktItemWeakRef& item, const SymExpression& value,
+                                           bool updateViews) {
+    return SetScalarConstraintValue(wxS("Set Circle Radius Constraint Value"), item, value, updateViews,
+                                    {gtype::kRadius}, [this](const HBGObject& old, const SymScalar& scalar) {
+                                        const auto& radius = static_cast<const edge&>(*old);
+                                        return GetEngine()->AddRadiusHandle(HBGObject(radius.first()), scalar);
+                                    });
+}
+
+bool ktDoc::SetPointProportionalValue(const ktItemWeakRef& item, const SymExpression& value, bool updateViews) {
+    // A point moving on a path (animation) or a point at a proportion between two points;
+    // the item knows its point and path, which both kinds are rebuilt on.
+    const ktItemLock<ktPointProportional> proportional(item);
+    const HBGObject point = proportional ? proportional->GetPointObject() : HBGObject();
+    const HBGObject path = proportional ? proportional->GetPathObject() : HBGObject();
+    return SetScalarConstraintValue(
+        wxS("Set Point Proportional Value"), item, value, updateViews,
+        {gtype::kAnimation, gtype::kProportionalPoint}, [this, point, path](const HBGObject& old, const SymScalar& scalar) {
+            bool accepted = false;
+            HBGObject made;
+            if (old->type_code() == gtype::kProportionalPoint) {
+                const auto& ends = static_cast<const edge&>(*old);
+                made = GetEngine()->AddProportionalPoint(point, HBGObject(ends.first()), HBGObject(ends.second()),
+                                                         scalar, accepted);
+            } else {
+                made = GetEngine()->AddPointProportionality(point, path, scalar, accepted);
+            }
+            return accepted ? made : HBGObject();
+        });
+}
+
+bool ktDoc::SetAngleConstraintQuadrant(const ktItemWeakRef& item, const dvAngleQuadrant& quadrant,
+                                       bool updateViews) {
+    return SetAngleConstraintValue(item, SymExpression(), quadrant, updateViews);
+}
 
 bool ktDoc::SetAngleConstraintValue(const ktItemWeakRef& reference, const SymExpression& value,
                                     const dvAngleQuadrant& quadrant, bool updateViews) {
@@ -58,7 +188,7 @@ bool ktDoc::SetAngleConstraintValue(const ktItemWeakRef& reference, const SymExp
             acceptable = value.IsScalar();
             if (acceptable) newValue = value.AsScalar();
         }
-        const bool valueChanges = ComparisonText(newValue) != ComparisonText(oldValue);
+        const bool valueChanges = !SameValueText(newValue, oldValue);
         if (acceptable && !newValue.IsEmpty() && (valueChanges || quadrantChanges)) {
             UpdateLock hold(this);
             const HBGObject first(edgeObject->first());

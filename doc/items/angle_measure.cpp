@@ -96,8 +96,15 @@ bool ktAngleMeasure::UpdateSymbolicResult(constraint_engine& engine) {
     SymScalar angle(0);
     engine.MeasureAngle(angle, a.get(), b.get(), first, second, false);
     const ktValuePtr value{SymExpression(angle)};
-    line0Side_ = first > 0 ? 1 : -1;
-    line1Side_ = second > 0 ? 1 : -1;
+    // The sides record the orientation the exact value was taken in. A numeric measure
+    // never takes it again, so the sides it has (from its first update, or read back from
+    // a file or an undo snapshot) stay: taking them afresh after an undo would give the
+    // restored measure other sides than the one it restores.
+    const bool keepSides = GetValueMode() == kRealMode && line0Side_ != 0 && line1Side_ != 0;
+    if (!keepSides) {
+        line0Side_ = first > 0 ? 1 : -1;
+        line1Side_ = second > 0 ? 1 : -1;
+    }
     value.SetAngleFlag(true);
     TakeSymbolicValue(value, restart);
     return true;

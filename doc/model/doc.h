@@ -45,11 +45,13 @@
 #include <wx/event.h>
 #include <wx/string.h>
 
+#include <functional>
 #include <list>
 #include <map>
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace qb {
 
@@ -687,6 +689,94 @@ public:
     // between the same lines has the quadrant already. True when the constraint changed.
     bool SetAngleConstraintValue(const ktItemWeakRef& item, const SymExpression& value,
                                  const dvAngleQuadrant& quadrant, bool updateViews);
+    // "Set Distance Constraint Value", "Set Circle Radius Constraint Value", "Set Point
+    // Proportional Value": a scalar value for the constraint, by replacing its engine object
+    // on the same defining objects. A value whose 15-digit text equals the current one, a
+    // value of another kind or an item without its engine object changes nothing and
+    // leaves no undo entry; a replacement the engine refuses puts the old object back, so
+    // the figure and the history stay as they were. True when the constraint changed.
+    bool SetDistanceConstraintValue(const ktItemWeakRef& item, const SymExpression& value, bool updateViews);
+    bool SetCircleRadiusConstraintValue(const ktItemWeakRef& item, const SymExpression& value, bool updateViews);
+    bool SetPointProportionalValue(const ktItemWeakRef& item, const SymExpression& value, bool updateViews);
+    // Only the quadrant of an angle constraint (its value stays).
+    bool SetAngleConstraintQuadrant(const ktItemWeakRef& item, const dvAngleQuadrant& quadrant, bool updateViews);
+
+    // --- Typed values and texts (edit/doc_set_item_value.cpp) -------------------------
+    // Routes a typed value to the setter of the item's kind. Refused (false) for an empty
+    // value, a gone item, a constraint value that names a measurement or an expression, and
+    // an item kind that takes no value. The flag asks for a view update afterwards.
+    bool SetItemValue(const ktItemWeakRef& item, const ktValuePtr& value, bool updateViews);
+    // A label's text renames the labelled object; any other item's text is read as a value
+    // in the document's angle mode and handed to SetItemValue.
+    bool SetItemText(const ktItemWeakRef& item, const wxString& text, bool updateViews);
+    class SetItemValueVisitor;
+    class SetItemTextVisitor;
+    // What the draw view says when a generator made nothing: "No error", "Object not
+    // found", "Over constrained", "Wrong object type"; empty for any other code.
+    static wxString OutcomeText(int code);
+
+    // --- The selection and hidden items (edit/doc_selection_actions.cpp) ---------------
+    // "Show Hidden Items": every item hidden by its own setting follows its kind's default
+    // again (axis lines are left alone); true when any item changed.
+    bool ShowHiddenItems();
+    // Hides or shows the axis lines without an undo entry and without touching the
+    // modified flag: the axes belong to the view of a figure.
+    void HideAxes(bool hidden);
+    // "Hide Selected Items" / "Show Selected Items", then nothing stays selected; true when
+    // any item changed.
+    bool SetSelectedItemsHidden(bool hidden);
+    // A copy of the selection; false when it is empty.
+    bool CopySelectedItems(ktItemWeakList& items);
+    // The engine objects behind the selection (outputs emptied first): one selected item;
+    // two (as GetTwoSelections); a point and another item (the point's first); three (as
+    // GetThreeSelections). False unless the items and their objects exist.
+    bool GetSelectedEngineObject(HBGObject& object);
+    bool GetTwoSelectedEngineObjects(HBGObject& first, HBGObject& second);
+    bool GetPointAndOtherEngineObjects(HBGObject& point, HBGObject& other);
+    bool GetThreeSelectedEngineObjects(HBGObject& first, HBGObject& second, HBGObject& third);
+    // The size measure of the single selected item's result value; found tells whether
+    // there was such an item.
+    int GetSelectedResultSize(bool& found);
+    // Steps the result-size level so that the single selected result no longer fits
+    // (down) or fits (up); true when there was such a result.
+    bool StepResultSizeLevel(bool down);
+
+    // --- Converting measures between symbolic and real (edit/doc_convert_measurement.cpp)
+    // "Convert to Symbolic" / "Convert to Real": the measure is replaced by one of the same
+    // kind on the same items in the other value mode, keeping its output name, options,
+    // display properties and label placement; only the measure leaves the document (the
+    // rest of the selection stays). Expressions are evaluated again in the same step.
+    // True when a conversion ran.
+    bool ConvertMeasurement(const ktItemWeakRef& measure);
+    class ConvertMeasurementVisitor;
+
+    // --- Converting constraints, measures and annotations (edit/doc_convert_forms.cpp) --
+    // Each removes the old item (and what rests on it) and adds the equivalent item of the
+    // other form in one step; false (nothing changed, no step) when the item is gone or
+    // does not fit. The new item takes over the old one's display properties (annotations:
+    // its label placement).
+    bool CanConvertConstraintToAnnotation(const ktItemWeakRef& item);
+    bool ConvertConstraintToAnnotation(const ktItemWeakRef& item);
+    // The new measurement is numeric and asks for the name of the constraint's value.
+    bool ConvertConstraintToMeasurement(const ktItemWeakRef& item);
+    // A symbolic measure with a result becomes a constraint valued by fresh variables.
+    bool ConvertMeasurementToConstraint(const ktItemWeakRef& item);
+    // "Relax item": the item goes; a value constraint leaves a numeric measurement of the
+    // same quantity.
+    void RelaxItem(const ktItemWeakRef& item);
+    // Relaxes every listed item in one "Relax item" step (emptied afterwards).
+    void RelaxItems(ktItemWeakList items);
+    class AddEquivalentAnnotationVisitor;
+    class AddEquivalentMeasurementVisitor;
+    class AddEquivalentConstraintVisitor;
+
+    // --- Equation templates (edit/doc_equation_template.cpp) ---------------------------
+    // The general equation of the curve kind (1 circle, 2 line, 3 conic) in X and Y with
+    // coefficients the engine names as a group: X² + Y² + d·X + e·Y + f = 0;
+    // Y = m·X + b or A·X + B·Y + C = 0 (by the default line-equation style of the
+    // calculation output); a·X² + 2c·X·Y + b·Y² + 2d·X + 2e·Y + f = 0 starting as the unit
+    // circle. The integer 0 for any other kind.
+    SymScalar MakeEquationTemplate(int curveKind);
 
     // --- Files -----------------------------------------------------------------------
     bool OnOpenDocument(const wxString& path);
@@ -860,6 +950,12 @@ private:
 
     // SetCurveStart (start set) or SetCurveEnd.
     bool SetCurveDomainEnd(const ktItemWeakRef& item, const wxString& numberText, bool updateViews, bool start);
+    // The frame of the scalar value setters (edit/doc_set_values.cpp): the action's step,
+    // the kind check, the text comparison and the replacement by make(old object, value).
+    bool SetScalarConstraintValue(const wxString& action, const ktItemWeakRef& item, const SymExpression& value,
+                                  bool updateViews, const std::vector<int>& kinds,
+                                  const std::function<HBGObject(const HBGObject&, const SymScalar&)>& make);
+
     // One expression item of RenameInExpressions; true when it changed or was updated.
     bool RenameInExpressionItem(ktItem& expression, const HBName& from, const HBName& to);
 

@@ -34,8 +34,20 @@ ktResultOptions ktResultGenerator::GetOptions(bool sizeCheck) {
     return OptionsFor(evaluation_.GetResult(), sizeCheck);
 }
 
+void ktResultGenerator::ReleaseOutputName() {
+    if (manager_ && !outputName_.GetText().empty()) manager_->ReleaseName(outputName_);
+    outputName_ = HBName();
+}
+
+void ktResultGenerator::SetOptions(const ktResultOptions& options) {
+    options_ = options;
+    if (!options.name.GetText().empty() && options.name.GetText() != outputName_.GetText())
+        SetOutputName(options.name);
+}
+
 ktResultOptions ktResultGenerator::OptionsFor(const ktResult& current, bool sizeCheck) const {
     ktResultOptions options = options_;
+    if (!outputName_.GetText().empty()) options.name = outputName_;
     options.TooBig = false;
     if (sizeCheck) {
         const int limit = manager_ ? manager_->GetMaxDiagramWeight() : INT_MAX;

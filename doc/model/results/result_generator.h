@@ -46,12 +46,21 @@ public:
     bool SetOutputName(const HBName& name);
     const HBName& GetOutputName() const { return outputName_; }
 
+    // Gives the output name back now (an item leaving the document while someone still
+    // holds it frees its name for the item that replaces it); the name is empty after.
+    void ReleaseOutputName();
+
     // The options, with TooBig set when the size check is asked for and the current
-    // value is larger than the manager's limit.
+    // value is larger than the manager's limit. Their name is the output name in use (the
+    // requested one while there is none), so that what is written and read back is the
+    // name the user sees.
     ktResultOptions GetOptions(bool sizeCheck);
     // The stored options as they are (TooBig not recomputed).
     const ktResultOptions& GetStoredOptions() const { return options_; }
-    void SetOptions(const ktResultOptions& options) { options_ = options; }
+    // A name in the options that differs from the output name becomes the output name
+    // when it is free (a measure read back from a file or an undo snapshot gets its name
+    // again); a name held elsewhere leaves the output name as it is.
+    void SetOptions(const ktResultOptions& options);
     // The evaluation's result with the output name, the options and the angle flag.
     ktResult GetResult(bool sizeCheck);
 

@@ -1,0 +1,135 @@
+// ktDoc: a value or text the user typed for an item, routed to the one setter that
+// knows the item's kind. The in-place editors and the value dialogs call these; the
+// setters are undoable steps of their own (doc_set_values.cpp).
+//
+// Kinds that take a value but have no setter here yet (their items are not part of the
+// document yet): coordinate, direction, vector-coefficient, equation and function-equation
+// constraints, rotations and dilations, n-gons, curve approximations and expressions.
+// Their visits keep the visitor's default and take nothing.
+
+#include "doc/items/angle_constraint.h"
+#include "doc/items/angle_mode.h"
+#include "doc/items/circle.h"
+#include "doc/items/distance.h"
+#include "doc/items/item_visitor.h"
+#include "doc/items/label.h"
+#include "doc/items/point_proportional.h"
+#include "doc/model/doc.h"
+#include "engine/expr/sym_expression.h"
+
+#include <wx/intl.h>
+
+namespace qb {
+
+class ktDoc::SetItemValueVisitor : public ktItemVisitor {
+public:
+    SetItemValueVisitor(ktDoc* document, const ktValuePtr& value, bool updateViews)
+        : document_(document), value_(value), updateViews_(updateViews) {}
+
+    // Every other kind takes no value.
+    void Visit(ktItem& /*item*/, const ktItemWeakRef& /*self*/) override {}
+
+    void VisitAngleConstraint(ktAngleConstraint& item, const ktItemWeakRef& self) override {
+        if (document_ == nullptr) return;
+        // Typed in the document's angle mode: the first form is the value in radians.
+        value_.SetAngleFlag(true);
+        document_->SetAngleConstraintValue(self, value_.GetExpression(ktValueObject::kRadianForm),
+                                           item.GetAngleQuadrant(), updateViews_);
+        taken_ = true;
+    }
+    void VisitCircleRadiusConstraint(ktCircleRadiusConstraint& /*item*/, const ktItemWeakRef& self) override {
+        Take([&](const SymExpression& value) { document_->SetCircleRadiusConstraintValue(self, value, updateViews_); });
+    }
+    void VisitDistanceConstraint(ktDistanceConstraint& /*item*/, const ktItemWeakRef& self) override {
+        Take([&](const SymExpression& value) { document_->SetDistanceConstraintValue(self, value, updateViews_); });
+    }
+    void VisitPointProportional(ktPointProportional& /*item*/, const ktItemWeakRef& self) override {
+        Take([&](const SymExpression& value) { document_->SetPointProportionalValue(self, value, updateViews_); });
+    }
+
+    // Whether a visit handed the value to a setter (whether or not the setter changed
+    // anything).
+    bool IsTaken() const { return taken_; }
+
+private:
+    // A length, radius or proportion is no angle: its first form is the value as typed.
+    template <class Setter>
+    void Take(const Setter& setter) {
+        if (document_ == nullptr) return;
+        value_.SetAngleFlag(false);
+        setter(value_.GetExpression(ktValueObject::kRadianForm));
+        taken_ = true;
+    }
+
+    ktDoc* document_;
+    ktValuePtr value_;
+    bool updateViews_;
+    bool taken_ = false;
+};
+
+class ktDoc::SetItemTextVisitor : public ktItemVisitor {
+public:
+    SetItemTextVisitor(ktDoc* document, const wxString& text, bool updateViews)
+        : document_(document), text_(text), updateViews_(updateViews) {}
+
+    void Visit(ktItem& /*item*/, const ktItemWeakRef& self) override {
+        if (document_ == nullptr) return;
+        // The text is read in the angle convention the user sees.
+        const int form =
+            GetAngleMode() == kDegreesAngleMode ? ktValueObject::kDegreeForm : ktValueObject::kRadianForm;
+        taken_ = document_->SetItemValue(self, ktValuePtr(text_.ToStdWstring(), form), updateViews_);
+    }
+    void VisitLabel(ktLabel& item, const ktItemWeakRef& /*self*/) override {
+        if (document_ == nullptr) return;
+        // A label shows the name of what it labels: its text is that object's new name.
+        // The rename is a step of its own, so that undo can take it back.
+        CommandScope step(document_, wxGetTranslation(wxS("Rename Object")));
+        taken_ = document_->RenameObject(item.GetLabelledObject(), text_, false);
+        if (taken_) {
+            document_->Modify(true);
+            step.SetDiscard(false);
+        }
+        if (updateViews_) document_->UpdateAllViews();
+    }
+
+    bool IsTaken() const { return taken_; }
+
+private:
+    ktDoc* document_;
+    wxString text_;
+    bool updateViews_;
+    bool taken_ = false;
+};
+
+bool ktDoc::SetItemValue(const ktItemWeakRef& item, const ktValuePtr& value, bool updateViews) {
+    const ktItemPtr locked = item.lock();
+    if (!locked || !value.HasExpression()) return false;
+    // Constraints must not depend on what the figure measures: a value naming a measurement
+    // or an expression would tie the constraint to its own outcome.
+    const int kind = locked->GetConstraintKind();
+    if (kind != ktConstraintKind::kNone && UsesResultNames(value.GetExpression(ktValueObject::kRadianForm)))
+        return false;
+    SetItemValueVisitor setter(this, value, updateViews);
+    locked->Accept(setter, item);
+    return setter.IsTaken();
+}
+
+bool ktDoc::SetItemText(const ktItemWeakRef& item, const wxString& text, bool updateViews) {
+    const ktItemPtr locked = item.lock();
+    if (!locked) return false;
+    SetItemTextVisitor setter(this, text, updateViews);
+    locked->Accept(setter, item);
+    return setter.IsTaken();
+}
+
+wxString ktDoc::OutcomeText(int code) {
+    switch (code) {
+    case 0: return wxGetTranslation(wxS("No error"));
+    case 1: return wxGetTranslation(wxS("Object not found"));
+    case 2: return wxGetTranslation(wxS("Over constrained"));
+    case 3: return wxGetTranslation(wxS("Wrong object type"));
+    default: return wxString();
+    }
+}
+
+}  // namespace qb

@@ -1,0 +1,63 @@
+#pragma once
+
+// One quantity of a figure (the distance of two items, the angle of two lines, a
+// radius, an area, a perimeter) can stand in a document as a constraint that drives the
+// figure, a measure that reads it or an annotation that labels it. The conversions
+// between these forms (and between symbolic and real measures) read an item as such a
+// quantity and add the item of another form through the table below.
+//
+// Adding a kind of quantity: one more Kind, the visits that describe its items in
+// quantity_forms.cpp, and one row of the table with the adds of the forms it has. A
+// row without an add for a form leaves that conversion refused for the kind.
+//
+// Kinds not in the table yet (their items are not part of the document yet): coordinates,
+// directions and slopes, vector coefficients, equations, arc distances.
+
+#include "doc/items/angle_quadrant.h"
+#include "doc/items/item_reference.h"
+#include "doc/model/results/result_options.h"
+#include "doc/model/results/value_object.h"
+#include "engine/notation/layout/mui_object.h"
+
+#include <functional>
+#include <vector>
+
+namespace qb {
+
+class ktDoc;
+class ktItem;
+
+struct ktQuantity {
+    enum Kind { kNone, kDistance, kAngle, kCircleRadius, kArea, kPerimeter };
+    enum Form { kConstraint, kMeasure, kAnnotation };
+
+    Kind kind = kNone;
+    Form form = kConstraint;
+    // The measured or constrained items in the order the item's add took them.
+    std::vector<ktItemWeakRef> parents;
+    // Angles only: the quadrant between the two lines.
+    dvAngleQuadrant quadrant;
+    // Measures: the value mode (0 symbolic, 1 real).
+    int valueMode = 0;
+    // Constraints: the value they fix.
+    ktValuePtr value;
+};
+
+// The quantity the item holds; kind kNone for an item that holds none.
+ktQuantity DescribeQuantity(ktItem& item, const ktItemWeakRef& self);
+
+// The adds of one kind of quantity, by form. Each returns the new item or the equivalent
+// one the add found; empty when the add refused.
+struct ktQuantityForms {
+    ktQuantity::Kind kind;
+    std::function<ktItemWeakRef(ktDoc&, const ktQuantity&, const MUIRef& notation)> addAnnotation;
+    std::function<ktItemWeakRef(ktDoc&, const ktQuantity&, int valueMode, const ktResultOptions&)> addMeasure;
+    std::function<ktItemWeakRef(ktDoc&, const ktQuantity&, const ktValuePtr& value)> addConstraint;
+    // The engine name kind of a fresh variable that values a new constraint of the kind.
+    int freshNameKind = -1;
+};
+
+// The row of the kind; null for kNone or a kind without a row.
+const ktQuantityForms* FindQuantityForms(ktQuantity::Kind kind);
+
+}  // namespace qb

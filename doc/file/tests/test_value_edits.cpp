@@ -1,0 +1,402 @@
+// Typed values of constraints, conversions between constraints, measures and annotations,
+// symbolic and real measures, and the actions on the selection, in a real document with
+// the real engine: each change is one undo entry that undo and redo take back and bring
+// again (compared as document text); a refused or unchanged value leaves the text and the
+// history exactly as they were.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <string>
+
+#include "doc/file/tests/edited_document_support.h"
+#include "doc/items/angle_annotation.h"
+#include "doc/items/angle_constraint.h"
+#include "doc/items/angle_mode.h"
+#include "doc/items/circle.h"
+#include "doc/items/display_properties.h"
+#include "doc/items/distance.h"
+#include "doc/items/incidence.h"
+#include "doc/items/label.h"
+#include "doc/items/line_items.h"
+#include "doc/items/point.h"
+#include "doc/model/results/result_manager.h"
+#include "engine/graph/graph_type_codes.h"
+#include "engine/numeric/math_constants.h"
+
+namespace qb {
+namespace test_value_edits {
+
+using edited_document::AllOf;
+
+class ValueEdits : public edited_document::EditedDocument {
+  protected:
+    // The action changes the document text in one undo entry named `name`; undo gives the
+    // text before back, redo the text after.
+    void Step(const wxString& name, const std::function<void()>& action) {
+        const std::string before = Text();
+        const std::size_t entries = Entries();
+        action();
+        const std::string after = Text();
+        ASSERT_NE(after, before) << name;
+        ASSERT_EQ(Entries(), entries + 1) << name;
+        EXPECT_EQ(LastEntry(), name);
+        EXPECT_TRUE(document.IsModified());
+        ASSERT_TRUE(document.Undo()) << name;
+        EXPECT_TRUE(edited_document::SameDocumentText(Text(), before)) << name;
+        ASSERT_TRUE(document.Redo()) << name;
+        EXPECT_TRUE(edited_document::SameDocumentText(Text(), after)) << name;
+    }
+    // The action leaves the document text and the history as they were.
+    void NoStep(const std::string& what, const std::function<void()>& action) {
+        const std::string before = Text();
+        const std::size_t entries = Entries();
+        action();
+        EXPECT_EQ(Text(), before) << what;
+        EXPECT_EQ(Entries(), entries) << what;
+    }
+    void SelectOnly(const std::vector<ktItemWeakRef>& items) {
+        document.DeselectAll();
+        for (const ktItemWeakRef& item : items) item.lock()->SetSelected(true);
+        document.MarkSelectionOutOfDate();
+    }
+    ktItemWeakRef DistanceConstraint() {
+        const auto found = AllOf<ktDistanceConstraint>(document);
+        return found.empty() ? ktItemWeakRef() : ktItemWeakRef(found.front());
+    }
+    ktItemWeakRef RadiusConstraint() {
+        const auto found = AllOf<ktCircleRadiusConstraint>(document);
+        return found.empty() ? ktItemWeakRef() : ktItemWeakRef(found.front());
+    }
+    ktItemWeakRef AngleConstraint() {
+        const auto found = AllOf<ktAngleConstraint>(document);
+        return found.empty() ? ktItemWeakRef() : ktItemWeakRef(found.front());
+    }
+    double AngleAtA() {
+        const s_point a = ktItemLock<ktPoint>(PointNamed(L"A"))->GetPositionOrOrigin();
+        const s_vector u = (ktItemLock<ktPoint>(PointNamed(L"B"))->GetPositionOrOrigin() - a).Unit();
+        const s_vector w = (ktItemLock<ktPoint>(PointNamed(L"C"))->GetPositionOrOrigin() - a).Unit();
+        return std::acos(std::clamp(Dot(u, w).GetValue(), -1.0, 1.0));
+    }
+};
+
+// --- Typed values ------------------------------------------------------------------------
+
+TEST_F(ValueEdits, ATypedValueRebuildsTheConstraintInOneUndoEntryAndTheFigureFollows) {
+    DrawFigure();
+    ASSERT_TRUE(document.AddDistanceConstraint(PointNamed(L"A"), PointNamed(L"B"), Value(L"2")).lock());
+    ASSERT_TRUE(document.AddCircleRadiusConstraint(CircleAbout(L"D"), Value(L"3/2")).lock());
+    ASSERT_TRUE(document
+                    .AddAngleConstraint(dvAngleQuadrant(true, true), SegmentOf(L"A", L"B"), SegmentOf(L"A", L"C"),
+                                        Value(L"pi/3"))
+                    .lock());
+    struct Case {
+        const char* what;
+        wxString entry;
+        std::function<ktItemWeakRef()> item;
+        const wchar_t* typed;
+        std::function<double()> measured;
+        double expected;
+    };
+    const Case cases[] = {
+        {"distance", wxS("Set Distance Constraint Value"), [this] { return DistanceConstraint(); }, L"5/2",
+         [this] { return DistanceOf(L"A", L"B"); }, 2.5},
+        {"radius", wxS("Set Circle Radius Constraint Value"), [this] { return RadiusConstraint(); }, L"3",
+         [this] { return DistanceOf(L"D", L"A"); }, 3.0},
+        {"angle", wxS("Set Angle Constraint Value"), [this] { return AngleConstraint(); }, L"pi/4",
+         [this] { return AngleAtA(); }, kPi / 4},
+    };
+    for (const Case& c : cases) {
+        const HBGObject old = document.GetEngineObject(c.item());
+        Step(c.entry, [&] { EXPECT_TRUE(document.SetItemValue(c.item(), Value(c.typed), false)) << c.what; });
+        const ktItemPtr item = c.item().lock();
+        ASSERT_TRUE(item) << c.what;
+        EXPECT_NE(item->GetEngineObject(), old) << c.what;
+        EXPECT_NEAR(c.measured(), c.expected, 1e-9) << c.what;
+        // The same value again, or one whose 15-digit text is the same, stores nothing.
+        NoStep(c.what, [&] { document.SetItemValue(c.item(), Value(c.typed), false); });
+    }
+}
+
+TEST_F(ValueEdits, UnchangedWrongKindAndMeasurementNamingValuesLeaveTextAndHistoryAsTheyWere) {
+    DrawFigure();
+    ASSERT_TRUE(document.AddDistanceConstraint(PointNamed(L"A"), PointNamed(L"B"), Value(L"2")).lock());
+    const ktItemLock<ktDistanceMeasure> measure(
+        document.AddDistanceMeasure(PointNamed(L"B"), PointNamed(L"C"), 1, nullptr, nullptr, false));
+    ASSERT_TRUE(measure);
+    ktResult measured;
+    measure->GetCurrentResult(measured);
+    const std::wstring measureName = measured.name.GetText();
+    ASSERT_FALSE(measureName.empty());
+
+    const HBGObject object = document.GetEngineObject(DistanceConstraint());
+    NoStep("equal 15-digit text", [&] {
+        EXPECT_FALSE(document.SetDistanceConstraintValue(DistanceConstraint(), Expression(L"2.0000000000000001"), true));
+    });
+    NoStep("a point is no length", [&] {
+        EXPECT_FALSE(document.SetDistanceConstraintValue(DistanceConstraint(), Expression(L"(1, 2)"), true));
+    });
+    NoStep("an empty value", [&] { EXPECT_FALSE(document.SetItemValue(DistanceConstraint(), ktValuePtr(), true)); });
+    NoStep("a constraint must not depend on a measurement", [&] {
+        EXPECT_FALSE(document.SetItemValue(DistanceConstraint(), Value(measureName.c_str()), true));
+    });
+    NoStep("a measure takes no value", [&] {
+        EXPECT_FALSE(document.SetItemValue(measure.GetReference(), Value(L"3"), true));
+    });
+    // The constraint kept its engine object and its value throughout.
+    EXPECT_EQ(document.GetEngineObject(DistanceConstraint()), object);
+    EXPECT_NEAR(DistanceOf(L"A", L"B"), 2.0, 1e-9);
+}
+
+TEST_F(ValueEdits, TypedTextsSetValuesInTheAngleModeAndRenameWhatALabelNames) {
+    DrawFigure();
+    ASSERT_TRUE(document.AddDistanceConstraint(PointNamed(L"A"), PointNamed(L"B"), Value(L"2")).lock());
+    Step(wxS("Set Distance Constraint Value"),
+         [&] { EXPECT_TRUE(document.SetItemText(DistanceConstraint(), wxS("7/2"), false)); });
+    EXPECT_NEAR(DistanceOf(L"A", L"B"), 3.5, 1e-9);
+
+    // In degree mode an angle is typed in degrees; the constraint holds the radians.
+    ASSERT_TRUE(document
+                    .AddAngleConstraint(dvAngleQuadrant(true, true), SegmentOf(L"A", L"B"), SegmentOf(L"A", L"C"),
+                                        Value(L"pi/2"))
+                    .lock());
+    SetAngleModeDefault(kDegreesAngleMode);
+    Step(wxS("Set Angle Constraint Value"),
+         [&] { EXPECT_TRUE(document.SetItemText(AngleConstraint(), wxS("60"), false)); });
+    SetAngleModeDefault(kRadiansAngleMode);
+    EXPECT_NEAR(AngleAtA(), kPi / 3, 1e-9);
+
+    // A label's text is the new name of its point.
+    const auto labels = AllOf<ktLabel>(document);
+    ktItemWeakRef labelOfB;
+    for (const auto& label : labels)
+        if (label->GetLabelledObject() == document.GetEngineObject(PointNamed(L"B"))) labelOfB = label;
+    ASSERT_FALSE(labelOfB.expired());
+    Step(wxS("Rename Object"), [&] { EXPECT_TRUE(document.SetItemText(labelOfB, wxS("P"), false)); });
+    EXPECT_FALSE(PointNamed(L"P").expired());
+    EXPECT_TRUE(PointNamed(L"B").expired());
+}
+
+// --- Converting measures and constraints -------------------------------------------------
+
+TEST_F(ValueEdits, ConvertingAMeasureKeepsItsNameAndLeavesTheRestOfTheSelectionAlone) {
+    DrawFigure();
+    ktResultOptions named;
+    named.name = HBName(L"d");
+    ASSERT_TRUE(document.AddDistanceMeasure(PointNamed(L"A"), PointNamed(L"B"), 0, nullptr, &named, false).lock());
+    const auto measure = AllOf<ktDistanceMeasure>(document).front();
+    {
+        ktResult result;
+        measure->GetCurrentResult(result);
+        ASSERT_EQ(result.name.GetText(), L"d");
+    }
+    // The measure and a point are selected; only the measure is converted.
+    SelectOnly({measure, PointNamed(L"C")});
+    Step(wxS("Convert to Real"), [&] {
+        EXPECT_TRUE(document.ConvertMeasurement(measure));
+        ktResult result;
+        AllOf<ktDistanceMeasure>(document).front()->GetCurrentResult(result);
+        EXPECT_EQ(result.name.GetText(), L"d") << "right after";
+    });
+    ASSERT_FALSE(PointNamed(L"C").expired());
+    const auto converted = AllOf<ktDistanceMeasure>(document);
+    ASSERT_EQ(converted.size(), 1u);
+    EXPECT_EQ(converted[0]->GetValueMode(), 1);
+    ktResult result;
+    converted[0]->GetCurrentResult(result);
+    EXPECT_EQ(result.name.GetText(), L"d");
+    EXPECT_NEAR(converted[0]->GetNumericValue().GetValue(), DistanceOf(L"A", L"B"), 1e-9);
+
+    Step(wxS("Convert to Symbolic"), [&] { EXPECT_TRUE(document.ConvertMeasurement(converted[0])); });
+    EXPECT_EQ(AllOf<ktDistanceMeasure>(document).front()->GetValueMode(), 0);
+    NoStep("a point is no measure", [&] { EXPECT_FALSE(document.ConvertMeasurement(PointNamed(L"A"))); });
+}
+
+TEST_F(ValueEdits, ConstraintsBecomeMeasuresAndAnnotationsAndMeasuresBecomeConstraints) {
+    DrawFigure();
+    ASSERT_TRUE(document.AddDistanceConstraint(PointNamed(L"A"), PointNamed(L"B"), Value(L"a")).lock());
+    Step(wxS("Convert Constraint to Measurement"),
+         [&] { EXPECT_TRUE(document.ConvertConstraintToMeasurement(DistanceConstraint())); });
+    EXPECT_TRUE(DistanceConstraint().expired());
+    {
+        const auto measures = AllOf<ktDistanceMeasure>(document);
+        ASSERT_EQ(measures.size(), 1u);
+        EXPECT_EQ(measures[0]->GetValueMode(), 1);
+        // It asks for the name of the constraint's variable; the variable keeps the name
+        // itself, so the measure takes the name with the first free subscript.
+        ktResult result;
+        measures[0]->GetCurrentResult(result);
+        std::wstring base;
+        std::wstring subscript;
+        ASSERT_TRUE(result.name.SplitSubscript(base, subscript)) << result.name.GetText();
+        EXPECT_EQ(base, L"a");
+    }
+
+    // A numeric measure has no symbolic value to become a constraint of.
+    NoStep("numeric measure", [&] {
+        EXPECT_FALSE(document.ConvertMeasurementToConstraint(AllOf<ktDistanceMeasure>(document).front()));
+    });
+    ASSERT_TRUE(document.ConvertMeasurement(AllOf<ktDistanceMeasure>(document).front()));
+    Step(wxS("Convert Measurement to Constraint"), [&] {
+        EXPECT_TRUE(document.ConvertMeasurementToConstraint(AllOf<ktDistanceMeasure>(document).front()));
+    });
+    EXPECT_TRUE(AllOf<ktDistanceMeasure>(document).empty());
+    const ktItemLock<ktDistanceConstraint> constraint(DistanceConstraint());
+    ASSERT_TRUE(constraint);
+    // Valued by a fresh distance variable.
+    const SymExpression value = constraint->GetValue().GetExpression();
+    ASSERT_TRUE(value.IsScalar());
+    EXPECT_TRUE(value.AsScalar()->IsPlainVariable());
+
+    // The annotation sits where the constraint's label sat.
+    const s_point placed = constraint->GetAttachedPosition(false);
+    Step(wxS("Convert Constraint to Annotation"),
+         [&] { EXPECT_TRUE(document.ConvertConstraintToAnnotation(DistanceConstraint())); });
+    const auto annotations = AllOf<ktDistanceAnnotation>(document);
+    ASSERT_EQ(annotations.size(), 1u);
+    EXPECT_NEAR((annotations[0]->GetAttachedPosition(false) - placed).Length().GetValue(), 0.0, 1e-9);
+    EXPECT_TRUE(DistanceConstraint().expired());
+}
+
+TEST_F(ValueEdits, OnlyValueConstraintsConvertToAnnotations) {
+    DrawFigure();
+    ASSERT_TRUE(document.AddCircleRadiusConstraint(CircleAbout(L"D"), Value(L"2")).lock());
+    ASSERT_TRUE(document.AddIncidence(PointNamed(L"D"), SegmentOf(L"B", L"C")).lock());
+    ASSERT_TRUE(document.AddDistanceMeasure(PointNamed(L"A"), PointNamed(L"C"), 1, nullptr, nullptr, false).lock());
+    EXPECT_TRUE(document.CanConvertConstraintToAnnotation(RadiusConstraint()));
+    EXPECT_FALSE(document.CanConvertConstraintToAnnotation(AllOf<ktIncidence>(document).front()));
+    EXPECT_FALSE(document.CanConvertConstraintToAnnotation(AllOf<ktDistanceMeasure>(document).front()));
+    EXPECT_FALSE(document.CanConvertConstraintToAnnotation(ktItemWeakRef()));
+    NoStep("incidence", [&] {
+        EXPECT_FALSE(document.ConvertConstraintToAnnotation(AllOf<ktIncidence>(document).front()));
+    });
+}
+
+TEST_F(ValueEdits, RelaxingOnItsOwnIsOneUndoEntryAndLeavesMeasuresOfTheValues) {
+    DrawFigure();
+    ASSERT_TRUE(document.AddCircleRadiusConstraint(CircleAbout(L"D"), Value(L"2")).lock());
+    ASSERT_TRUE(document.AddIncidence(PointNamed(L"D"), SegmentOf(L"B", L"C")).lock());
+    // No step is open: the relaxation must record itself, or undo would skip past it.
+    Step(wxS("Relax item"), [&] {
+        document.RelaxItems({RadiusConstraint(), ktItemWeakRef(AllOf<ktIncidence>(document).front())});
+    });
+    EXPECT_TRUE(RadiusConstraint().expired());
+    EXPECT_TRUE(AllOf<ktIncidence>(document).empty());
+    const auto measures = AllOf<ktCircleRadiusMeasure>(document);
+    ASSERT_EQ(measures.size(), 1u);
+    EXPECT_EQ(measures[0]->GetValueMode(), 1);
+}
+
+// --- The selection and hidden items ------------------------------------------------------
+
+TEST_F(ValueEdits, HidingTheSelectionShowingHiddenItemsAndHidingTheAxes) {
+    DrawFigure();
+    ASSERT_TRUE(document.SetItemHidden(PointNamed(L"C"), true));
+    SelectOnly({PointNamed(L"A"), PointNamed(L"B"), PointNamed(L"C")});
+    Step(wxS("Hide Selected Items"), [&] { EXPECT_TRUE(document.SetSelectedItemsHidden(true)); });
+    EXPECT_EQ(document.GetSelectionCount(), 0);
+    EXPECT_EQ(document.CountHiddenItems(), 3);
+    Step(wxS("Show Hidden Items"), [&] { EXPECT_TRUE(document.ShowHiddenItems()); });
+    EXPECT_EQ(document.CountHiddenItems(), 0);
+    NoStep("nothing hidden", [&] { EXPECT_FALSE(document.ShowHiddenItems()); });
+
+    // The axes belong to the view of the figure: hiding them is no step and leaves the
+    // modified flag alone.
+    document.AddAxes();
+    document.Modify(false);
+    const std::size_t entries = Entries();
+    document.HideAxes(true);
+    EXPECT_EQ(Entries(), entries);
+    EXPECT_FALSE(document.IsModified());
+    ktItemWeakRef first;
+    ktItemWeakRef second;
+    document.GetAxes(first, second);
+    for (const ktItemWeakRef& axis : {first, second}) {
+        const ktItemPtr locked = axis.lock();
+        ASSERT_TRUE(locked);
+        EXPECT_FALSE(locked->GetDisplayProperties().GetVisible(locked->GetDisplayKind()));
+    }
+}
+
+TEST_F(ValueEdits, EngineObjectsBehindTheSelectionAndTheResultSizeSteps) {
+    DrawFigure();
+    HBGObject a;
+    HBGObject b;
+    HBGObject c;
+    SelectOnly({PointNamed(L"A")});
+    ASSERT_TRUE(document.GetSelectedEngineObject(a));
+    EXPECT_EQ(a, document.GetEngineObject(PointNamed(L"A")));
+    EXPECT_FALSE(document.GetTwoSelectedEngineObjects(a, b));
+    EXPECT_FALSE(a);
+    SelectOnly({PointNamed(L"B"), SegmentOf(L"A", L"C")});
+    ASSERT_TRUE(document.GetPointAndOtherEngineObjects(a, b));
+    EXPECT_EQ(a, document.GetEngineObject(PointNamed(L"B")));
+    EXPECT_EQ(b, document.GetEngineObject(SegmentOf(L"A", L"C")));
+    SelectOnly({PointNamed(L"A"), PointNamed(L"B"), PointNamed(L"C")});
+    EXPECT_TRUE(document.GetThreeSelectedEngineObjects(a, b, c));
+
+    // A point has no result: the steps change nothing.
+    SelectOnly({PointNamed(L"A")});
+    bool found = true;
+    EXPECT_EQ(document.GetSelectedResultSize(found), 0);
+    EXPECT_FALSE(found);
+    EXPECT_FALSE(document.StepResultSizeLevel(true));
+
+    // A symbolic distance's exact value: stepping down puts it off the canvas (the
+    // highest level whose limit is below its size), stepping up back on.
+    const ktItemWeakRef measure =
+        document.AddDistanceMeasure(PointNamed(L"A"), PointNamed(L"B"), 0, nullptr, nullptr, false);
+    ASSERT_TRUE(measure.lock());
+    Text();
+    SelectOnly({measure});
+    const int size = document.GetSelectedResultSize(found);
+    ASSERT_TRUE(found);
+    ASSERT_GT(size, 0);
+    ASSERT_LE(size, 256);
+    document.SetResultSizeLevel(6);
+    ASSERT_TRUE(document.StepResultSizeLevel(true));
+    const int below = document.GetResultSizeLevel();
+    EXPECT_LT(ktResultManager::MaxDiagramWeightForLevel(below), size);
+    EXPECT_GE(ktResultManager::MaxDiagramWeightForLevel(below + 1), size);
+    ASSERT_TRUE(document.StepResultSizeLevel(false));
+    EXPECT_EQ(document.GetResultSizeLevel(), below + 1);
+    // Stepping up when it fits already changes nothing.
+    ASSERT_TRUE(document.StepResultSizeLevel(false));
+    EXPECT_EQ(document.GetResultSizeLevel(), below + 1);
+    ktDoc::ResetResultSizeLevelForTesting();
+}
+
+// --- Equation templates ---------------------------------------------------------------------
+
+TEST_F(ValueEdits, EquationTemplatesAreGeneralEquationsOfTheCurveKindInFreshCoefficients) {
+    DrawFigure();
+    // The line template follows the default line-equation style: the defaults must exist.
+    CreateDefaultDisplayProperties();
+    const int outputKind = 4;
+    const int style = ktDisplayProperties().GetLineEquationStyle(outputKind);
+    struct Case {
+        int curveKind;
+        int lineStyle;
+        std::vector<std::wstring> present;
+    };
+    const Case cases[] = {
+        {1, style, {L"X", L"Y", L"d", L"e", L"f", L"="}},
+        {2, 1, {L"Y", L"m", L"b", L"="}},
+        {2, 0, {L"X", L"Y", L"A", L"B", L"C", L"="}},
+        {3, style, {L"X", L"Y", L"a", L"b", L"c", L"d", L"e", L"f", L"="}},
+    };
+    for (const Case& c : cases) {
+        ktDisplayProperties::SetDefaultLineEquationStyle(c.lineStyle, outputKind);
+        const std::wstring text = document.MakeEquationTemplate(c.curveKind).ToText(15);
+        for (const std::wstring& part : c.present)
+            EXPECT_NE(text.find(part), std::wstring::npos) << c.curveKind << ": " << part << " in " << text;
+    }
+    ktDisplayProperties::SetDefaultLineEquationStyle(style, outputKind);
+    // Any other curve kind gives the integer 0.
+    EXPECT_EQ(document.MakeEquationTemplate(4).ToText(15), L"0");
+    DestroyDefaultDisplayProperties();
+}
+
+}  // namespace test_value_edits
+}  // namespace qb
