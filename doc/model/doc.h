@@ -374,6 +374,13 @@ public:
     // kind or items that are not three points (or two points and a segment).
     ktItemWeakRef AddEllipseOrHyperbola(const ktItemWeakRef& first, const ktItemWeakRef& second,
                                         const ktItemWeakRef& third, int kind);
+    // The two kinds by name, for the draw view's modes and generators.
+    ktItemWeakRef AddEllipse(const ktItemWeakRef& first, const ktItemWeakRef& second, const ktItemWeakRef& third) {
+        return AddEllipseOrHyperbola(first, second, third, 0);
+    }
+    ktItemWeakRef AddHyperbola(const ktItemWeakRef& first, const ktItemWeakRef& second, const ktItemWeakRef& third) {
+        return AddEllipseOrHyperbola(first, second, third, 1);
+    }
     // The parabola of the focus and the vertex point items, or the existing one.
     ktItemWeakRef AddParabola(const ktItemWeakRef& focus, const ktItemWeakRef& vertex);
     // The conic of the kind by the three objects (a parabola: focus, vertex, the third
@@ -410,6 +417,10 @@ public:
     // items are points with engine objects.
     ktItemWeakRef AddNGon(const ktItemWeakRef& centre, const ktItemWeakRef& vertex, const SymScalar& sides,
                           const std::vector<ktItemWeakRef>& vertices);
+    // The n-gon drawn from its centre and one vertex, the engine making the rest.
+    ktItemWeakRef AddNGonItem(const ktItemWeakRef& centre, const ktItemWeakRef& vertex, const SymScalar& sides) {
+        return AddNGon(centre, vertex, sides, {});
+    }
     // The engine n-gon's counters as a document stored them.
     struct NgonCounters {
         int32_t maxIndex = 0;
