@@ -2,6 +2,7 @@
 // y(x), polar curves r(θ) and parametric curves (x(t), y(t)), each over its domain.
 
 #include "doc/items/angle_mode.h"
+#include "doc/items/cartesian_function.h"
 #include "doc/items/parametric_curve.h"
 #include "doc/items/polar_function.h"
 #include "doc/model/doc.h"
@@ -9,15 +10,12 @@
 
 #include <wx/intl.h>
 
-#include <stdexcept>
-
 namespace qb {
 
 ktItemWeakRef ktDoc::AddFunction(const FunctionDefinition& definition) {
     if (itemSet_ == nullptr) return {};
-    if (definition.kind == FunctionDefinition::kGraph)
-        throw std::logic_error("function graphs (ktCartesianFunction) are not built yet");
-    if (definition.kind != FunctionDefinition::kPolar && definition.kind != FunctionDefinition::kParametric)
+    if (definition.kind != FunctionDefinition::kGraph && definition.kind != FunctionDefinition::kPolar &&
+        definition.kind != FunctionDefinition::kParametric)
         return {};
 
     CommandScope step(this, wxGetTranslation(wxS("Add Function")));
@@ -33,7 +31,13 @@ ktItemWeakRef ktDoc::AddFunction(const FunctionDefinition& definition) {
     if (variable.IsEmpty() || first.IsEmpty()) return {};
 
     std::shared_ptr<ktFunction> item;
-    if (definition.kind == FunctionDefinition::kPolar) {
+    if (definition.kind == FunctionDefinition::kGraph) {
+        // Equal ends: the graph over the whole line.
+        const HBGObject graph = definition.start == definition.end
+                                    ? engine->AddFunction(first, variable)
+                                    : engine->AddFunction(first, variable, definition.start, definition.end);
+        if (graph) item = std::make_shared<ktCartesianFunction>(graph, definition.start, definition.end);
+    } else if (definition.kind == FunctionDefinition::kPolar) {
         const HBGObject curve = engine->AddPolarFunction(first, variable, definition.start, definition.end,
                                                          GetAngleMode() == kDegreesAngleMode);
         if (curve) item = std::make_shared<ktPolarFunction>(curve, definition.start, definition.end);

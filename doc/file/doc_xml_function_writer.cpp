@@ -5,6 +5,7 @@
 #include "doc/file/doc_xml_output_visitor.h"
 
 #include "doc/file/xml_output_stream.h"
+#include "doc/items/cartesian_function.h"
 #include "doc/items/parametric_curve.h"
 #include "doc/items/polar_function.h"
 #include "engine/expr/sym_expression.h"
@@ -22,6 +23,10 @@ ktValuePtr FunctionFormValue(const SymScalar& form) {
 
 void ktDocXmlOutputVisitor::VisitFunction(ktFunction& item, const ktItemWeakRef& self) {
     WriteFunctionElement(item, self, item.GetFunctionKind());
+}
+
+void ktDocXmlOutputVisitor::VisitCartesianFunction(ktCartesianFunction& item, const ktItemWeakRef& self) {
+    WriteFunctionElement(item, self, ktFunction::kCartesianKind);
 }
 
 void ktDocXmlOutputVisitor::VisitParametricCurve(ktParametricCurve& item, const ktItemWeakRef& self) {

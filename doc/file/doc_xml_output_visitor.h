@@ -105,6 +105,7 @@ class ktDocXmlOutputVisitor : public ktItemVisitor {
     // Items drawn along other curves (doc_xml_curve_writer.cpp).
     // Function curves: "function" (doc_xml_function_writer.cpp).
     void VisitFunction(ktFunction& item, const ktItemWeakRef& self) override;
+    void VisitCartesianFunction(ktCartesianFunction& item, const ktItemWeakRef& self) override;
     void VisitParametricCurve(ktParametricCurve& item, const ktItemWeakRef& self) override;
     void VisitPolarFunction(ktPolarFunction& item, const ktItemWeakRef& self) override;
     void VisitLocus(ktLocus& item, const ktItemWeakRef& self) override;

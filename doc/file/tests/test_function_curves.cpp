@@ -17,6 +17,7 @@
 #include "doc/file/doc_file_io.h"
 #include "doc/file/tests/document_text_support.h"
 #include "doc/items/angle_mode.h"
+#include "doc/items/cartesian_function.h"
 #include "doc/items/locus.h"
 #include "doc/items/parametric_curve.h"
 #include "doc/items/polar_function.h"
@@ -109,12 +110,39 @@ TEST_F(FunctionCurves, AddFunctionMakesParametricAndPolarCurvesOverTheirDomains)
     EXPECT_NEAR(graph->X(HBReal(kPi / 3)).GetValue(), 2 * std::cos(kPi / 3), 1e-9);
     EXPECT_NEAR(graph->Y(HBReal(kPi / 3)).GetValue(), 2 * std::sin(kPi / 3), 1e-9);
 
-    // Function graphs are another item kind; an unknown kind makes nothing and no step.
+    // An unknown kind makes nothing and no step.
     const std::size_t entries = Entries();
     EXPECT_TRUE(document.AddFunction(Definition(7, L"t", L"t", 0, 1)).expired());
     EXPECT_EQ(Entries(), entries);
-    EXPECT_THROW(document.AddFunction(Definition(ktDoc::FunctionDefinition::kGraph, L"x^2", nullptr, 0, 1, L"x")),
-                 std::logic_error);
+}
+
+// A graph y = f(x) over a domain, and one over the whole line (equal ends), through a
+// file and back.
+TEST_F(FunctionCurves, FunctionGraphsAreAddedWithOrWithoutADomainAndReadBack) {
+    const ktItemLock<ktCartesianFunction> bounded(
+        document.AddFunction(Definition(ktDoc::FunctionDefinition::kGraph, L"x^2", nullptr, -1, 2, L"x")));
+    ASSERT_TRUE(bounded);
+    EXPECT_EQ(LastEntry(), wxS("Add Function"));
+    EXPECT_EQ(bounded->GetFunctionKind(), ktFunction::kCartesianKind);
+    const ktItemLock<ktCartesianFunction> whole(
+        document.AddFunction(Definition(ktDoc::FunctionDefinition::kGraph, L"x+1", nullptr, 0, 0, L"x")));
+    ASSERT_TRUE(whole);
+    document.Recompute(false);
+    const std::unique_ptr<Graph> graph = bounded->CreateGraph();
+    ASSERT_TRUE(graph);
+    EXPECT_NEAR(graph->Y(HBReal(1.5)).GetValue(), 2.25, 1e-9);
+
+    const wxString path = TempPath("_graphs.qb");
+    ASSERT_TRUE(document.OnSaveDocument(path));
+    ktDoc opened;
+    opened.SetDocIO(std::make_shared<ktDocFileIO>());
+    ASSERT_TRUE(opened.OnOpenDocument(path));
+    wxRemoveFile(path);
+    const auto graphs = FunctionItemsOf<ktCartesianFunction>(opened);
+    ASSERT_EQ(graphs.size(), 2u);
+    opened.Recompute(false);
+    document.SetFilename(path, false);
+    EXPECT_EQ(document_text::WithReferencesNumbered(document_text::SnapshotText(opened)), Text());
 }
 
 TEST_F(FunctionCurves, APolarCurveInDegreeModeReadsItsAngleInDegrees) {
