@@ -40,20 +40,8 @@ namespace test_arc_equation_files {
 // Ids and evaluation numbers differ from one write to the next: number every attribute
 // that names an item by first appearance, and hide the numbers.
 std::string ArcEquationComparable(const std::string& text) {
-    static const std::regex reference(
-        R"re(( (?:id|pt1|pt2|midpoint|arc|curve|center|radius|parent|segment_object|point)=")(\d+)")re");
-    std::map<std::string, int> numbers;
-    std::string out;
-    std::size_t last = 0;
-    for (auto it = std::sregex_iterator(text.begin(), text.end(), reference); it != std::sregex_iterator(); ++it) {
-        const std::smatch& match = *it;
-        out += text.substr(last, static_cast<std::size_t>(match.position(0)) - last);
-        const auto [entry, added] = numbers.try_emplace(match[2].str(), static_cast<int>(numbers.size()) + 1);
-        out += match[1].str() + "#" + std::to_string(entry->second) + "\"";
-        last = static_cast<std::size_t>(match.position(0) + match.length(0));
-    }
     static const std::regex evaluation(R"re( value_id="-?\d+")re");
-    return std::regex_replace(out + text.substr(last), evaluation, " value_id=\"#\"");
+    return std::regex_replace(document_text::WithReferencesNumbered(text), evaluation, " value_id=\"#\"");
 }
 
 template <typename Kind>
