@@ -11,8 +11,6 @@
 #include "doc/edit/equivalence_search.h"
 #include "engine/graph/graph_type_codes.h"
 #include "engine/constraint/constraint_engine.h"
-#include "engine/constraint/variable_engine.h"
-#include "engine/expr/rv_variable.h"
 
 #include <wx/intl.h>
 
@@ -61,27 +59,15 @@ class FindEquivalentEnvelopeVisitor final : public ktItemVisitor {
 void SetLocusVariableRange(ktDoc& document, const SymScalar& parameter, HBReal start, HBReal end) {
     if (parameter.IsEmpty()) return;
     const std::wstring name = parameter.ToText(15);
-    auto& variables = document.GetVariables().GetVariables();
-    const auto found = variables.find(name);
-    if (found == variables.end()) return;
+    ktVariableContainer& variables = document.GetVariables();
+    // The record follows the engine first, so that only its slider range changes.
+    variables.Refresh();
+    const auto found = variables.GetVariables().find(name);
+    if (found == variables.GetVariables().end()) return;
     const bool ordered = start.GetValue() <= end.GetValue();
-    const HBReal minimum = ordered ? start : end;
-    const HBReal maximum = ordered ? end : start;
-    found->second.SetMinimum(minimum);
-    found->second.SetMaximum(maximum);
-    document.Modify(true);
-    constraint_engine* engine = document.GetEngine();
-    VariableEngine* graph = engine != nullptr ? engine->VariableGraph() : nullptr;
-    if (graph == nullptr) return;
-    VariableAssignmentRecord record;
-    graph->GetVariableValues(record);
-    for (const SymScalar& variable : record.variables) {
-        HBName variableName;
-        if (!SymScalar::VariableName(variable, &variableName) || variableName.GetText() != name) continue;
-        if (const auto* node = dynamic_cast<const RVVariable*>(variable.NodePtr()))
-            const_cast<RVVariable*>(node)->SetRange(minimum, maximum);
-    }
-    document.SynchronizeVariables();
+    found->second.SetMinimum(ordered ? start : end);
+    found->second.SetMaximum(ordered ? end : start);
+    variables.ApplyVariable(name);
 }
 }  // namespace
 
