@@ -157,10 +157,17 @@ int dvDC::GetCharWidthOf(const wxFont& font) {
     dc_->GetUserScale(&userScale, &unused);
     dc_->GetLogicalScale(&logicalScale, &unused);
     const wxMappingMode mapMode = dc_->GetMapMode();
+    const auto sameSetting = [&](const CharWidthEntry& entry) {
+        return entry.dc == dc_ && entry.userScale == userScale && entry.logicalScale == logicalScale &&
+               entry.mapMode == mapMode;
+    };
+    // Comparing fonts by value makes the toolkit measure both; the callers mostly pass
+    // copies of the very font asked about before, which compare as one object.
     for (const CharWidthEntry& entry : charWidths_) {
-        if (entry.dc == dc_ && entry.userScale == userScale && entry.logicalScale == logicalScale &&
-            entry.mapMode == mapMode && entry.font == font)
-            return entry.width;
+        if (sameSetting(entry) && entry.font.IsSameAs(font)) return entry.width;
+    }
+    for (const CharWidthEntry& entry : charWidths_) {
+        if (sameSetting(entry) && entry.font == font) return entry.width;
     }
     const wxFont previous = dc_->GetFont();
     const bool change = !previous.IsOk() || previous != font;

@@ -21,4 +21,15 @@ void ktValueBufferSet::Store(std::shared_ptr<ktImageBuffer> image, const ktValue
     value.AddListener(valueHandler_);
 }
 
+std::shared_ptr<ktImageBuffer> ktValueBufferSet::FindName(const std::wstring& key) const {
+    const auto found = names_.find(key);
+    return found == names_.end() ? nullptr : found->second;
+}
+
+void ktValueBufferSet::StoreName(const std::wstring& key, std::shared_ptr<ktImageBuffer> image) {
+    constexpr std::size_t kMaxNames = 4096;
+    if (names_.size() >= kMaxNames) names_.clear();
+    names_.emplace(key, std::move(image));
+}
+
 }  // namespace qb

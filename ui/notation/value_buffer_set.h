@@ -8,6 +8,7 @@
 // and unit-scale changes keep them).
 
 #include <map>
+#include <string>
 #include <memory>
 
 #include "doc/model/results/value_object.h"
@@ -31,8 +32,18 @@ public:
     // one stays), and asks the value to tell the set when it dies. A null value stores
     // nothing.
     void Store(std::shared_ptr<ktImageBuffer> image, const ktValuePtr& value);
+    // Images of result names with their relation sign ("m₀ = "), under a key the caller makes
+    // from everything that changes how the name looks. They are drawn as often as the values
+    // and cost as much to typeset; unlike values they have no owner to tell the set when they
+    // are gone, so the table is emptied when it grows beyond what any figure shows.
+    std::shared_ptr<ktImageBuffer> FindName(const std::wstring& key) const;
+    void StoreName(const std::wstring& key, std::shared_ptr<ktImageBuffer> image);
+
     // Drops every image.
-    void Clear() { images_.clear(); }
+    void Clear() {
+        images_.clear();
+        names_.clear();
+    }
     std::size_t Size() const { return images_.size(); }
 
 private:
@@ -62,6 +73,7 @@ private:
     std::shared_ptr<ZoomHandler> zoomHandler_;
     std::shared_ptr<ValueHandler> valueHandler_;
     std::map<int, std::shared_ptr<ktImageBuffer>> images_;
+    std::map<std::wstring, std::shared_ptr<ktImageBuffer>> names_;
 };
 
 }  // namespace qb

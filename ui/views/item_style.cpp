@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #include "doc/items/display_kinds.h"
 #include "doc/items/display_properties.h"
@@ -27,13 +28,45 @@ int ScaleAtLeastOne(int value, const HBReal& scale) {
     return static_cast<int>(std::trunc(scaled));
 }
 
+namespace {
+
+// Toolkit fonts made for item descriptions at a drawn size. Every image asks for its item's
+// font on every paint; a fresh toolkit font each time is slow to make, and slower still to
+// compare or measure with, because the toolkit caches its measurements per font object.
+// Handing out copies of one font object per description keeps those caches warm and makes
+// the drawing context's font comparisons pointer comparisons. GUI thread only, like drawing.
+class ItemFontCache {
+public:
+    wxFont Get(const ktFontDescription& description, const HBReal& scale) {
+        for (const Entry& entry : entries_) {
+            if (entry.scale == scale.GetValue() && entry.description == description) return entry.font;
+        }
+        wxFont font = MakeFont(description);
+        if (!font.IsOk()) font = *wxNORMAL_FONT;
+        font.SetPointSize(ScaleAtLeastOne(font.GetPointSize(), scale));
+        // A figure uses a handful of fonts; a zoom sweep must not grow the list without end.
+        if (entries_.size() >= kMaxEntries) entries_.erase(entries_.begin());
+        entries_.push_back({description, scale.GetValue(), font});
+        return font;
+    }
+
+private:
+    static constexpr std::size_t kMaxEntries = 32;
+    struct Entry {
+        ktFontDescription description;
+        double scale;
+        wxFont font;
+    };
+    std::vector<Entry> entries_;
+};
+
+}  // namespace
+
 wxFont MakeItemFont(const ktItem* item, const ViewTransform* view) {
     if (item == nullptr) return *wxNORMAL_FONT;
+    static ItemFontCache fonts;
     const int kind = item->GetDisplayKind();
-    wxFont font = MakeFont(item->GetDisplayProperties().GetTextFont(kind));
-    if (!font.IsOk()) font = *wxNORMAL_FONT;
-    font.SetPointSize(ScaleAtLeastOne(font.GetPointSize(), GetViewScaleFactor(view)));
-    return font;
+    return fonts.Get(item->GetDisplayProperties().GetTextFont(kind), GetViewScaleFactor(view));
 }
 
 int GetItemCharWidth(dvDC* dc, const ViewTransform* view, const ktItem* item) {

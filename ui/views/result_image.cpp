@@ -1,6 +1,8 @@
 #include "ui/views/result_image.h"
 
 #include <algorithm>
+#include <memory>
+#include <string>
 
 #include <wx/brush.h>
 #include <wx/dc.h>
@@ -11,6 +13,8 @@
 #include "ui/notation/expression_bitmaps.h"
 #include "ui/notation/math_drawing.h"
 #include "ui/notation/symbol_display.h"
+#include "ui/notation/value_buffer_set.h"
+#include "ui/notation/image_buffer.h"
 
 namespace qb {
 
@@ -69,27 +73,40 @@ wxSize ktResultImage::DrawValue(dvDC* dc, const ktResult* result, int x, int y,
 
 wxSize ktResultImage::DrawName(const ktResultLabel& label, dvDC* dc, int x, int y,
                                const dvMathStyle& style, bool draw) const {
-    const std::shared_ptr<ktSymbolDisplay> signs = ktSymbolDisplay::GetInstance();
-    if (dc == nullptr || dc->GetDC() == nullptr || !signs) return wxSize(0, 0);
+    if (dc == nullptr || dc->GetDC() == nullptr || !ktSymbolDisplay::GetInstance()) return wxSize(0, 0);
     const bool valueShown = IsValueShown(label.options, label.flags);
     if ((label.flags & ktResultDisplay::kWithName) == 0) return wxSize(0, 0);
     if ((label.flags & ktResultDisplay::kNoName) != 0 && !valueShown) return wxSize(0, 0);
 
-    if (draw) dc->SetTextForeground(style.GetDrawingColour());
-    wxSize size(0, 0);
     // A result that is not shown in the figure, or shown in the output window, always
     // names itself; otherwise the result's own "show name" option decides.
     const bool nameDrawn = !label.name.GetText().empty() &&
                            (label.flags & ktResultDisplay::kNoName) == 0 &&
                            label.options.GetShowNameEffective();
+    const bool signWanted = valueShown || (label.flags & ktResultDisplay::kSignWithoutValue) != 0;
+    const bool signAllowed = nameDrawn || (label.flags & ktResultDisplay::kSignWithoutName) != 0;
+    const bool signDrawn = signWanted && signAllowed;
+    if (!nameDrawn && !signDrawn) return wxSize(0, 0);
+
+    if (const std::shared_ptr<ktImageBuffer> buffer = NameBuffer(label, dc, style, nameDrawn, signDrawn)) {
+        if (draw) buffer->DrawAt(dc, x, y);
+        return buffer->GetSize();
+    }
+    return DrawNameDirect(label, dc, x, y, style, nameDrawn, signDrawn, draw);
+}
+
+wxSize ktResultImage::DrawNameDirect(const ktResultLabel& label, dvDC* dc, int x, int y,
+                                     const dvMathStyle& style, bool nameDrawn, bool signDrawn,
+                                     bool draw) const {
+    const std::shared_ptr<ktSymbolDisplay> signs = ktSymbolDisplay::GetInstance();
+    if (draw) dc->SetTextForeground(style.GetDrawingColour());
+    wxSize size(0, 0);
     if (nameDrawn) {
         const wxFont& font = style.GetFont();
         if (draw) DrawTypesetName(*dc, label.name, wxPoint(x, y), &font, style.GetDrawingColour());
         size = MeasureTypesetName(label.name, &font);
     }
-    const bool signWanted = valueShown || (label.flags & ktResultDisplay::kSignWithoutValue) != 0;
-    const bool signAllowed = nameDrawn || (label.flags & ktResultDisplay::kSignWithoutName) != 0;
-    if (signWanted && signAllowed) {
+    if (signDrawn) {
         // The sign takes the point size of the DC's font: the style's.
         dc->SetFont(style.GetFont());
         if (draw) signs->Draw(dc, x + size.x, y, label.signType);
@@ -98,6 +115,61 @@ wxSize ktResultImage::DrawName(const ktResultLabel& label, dvDC* dc, int x, int 
         size.x += sign.x + SpaceWidth(dc);
     }
     return size;
+}
+
+namespace {
+
+// Everything that changes how a name part looks, as one key of the value buffer set.
+std::wstring NamePartKey(const ktResultLabel& label, const dvMathStyle& style, bool nameDrawn,
+                         bool signDrawn) {
+    const dvFontKey font(style.GetFont());
+    const wxColour colour = style.GetDrawingColour();
+    std::wstring key;
+    if (nameDrawn) {
+        const HBName& name = label.name;
+        key += std::to_wstring(name.Kind()) + L'\x1f' + name.Name().BaseText() + L'\x1f' +
+               name.Name().SubscriptText();
+    }
+    key += L'\x1e';
+    if (signDrawn) key += std::to_wstring(label.signType);
+    key += L'\x1e' + std::to_wstring(font.pointSize) + L',' + std::to_wstring(font.family) + L',' +
+           std::to_wstring(font.style) + L',' + std::to_wstring(font.weight) + L',' +
+           std::to_wstring(font.underlined ? 1 : 0) + L',' + font.faceName + L'\x1e' +
+           std::to_wstring(colour.IsOk() ? colour.GetRGBA() : 0u);
+    return key;
+}
+
+}  // namespace
+
+std::shared_ptr<ktImageBuffer> ktResultImage::NameBuffer(const ktResultLabel& label, dvDC* dc,
+                                                         const dvMathStyle& style, bool nameDrawn,
+                                                         bool signDrawn) const {
+    ktValueBufferSet* buffers = dc->GetValueBufferSet().get();
+    if (buffers == nullptr) return nullptr;
+    const std::wstring key = NamePartKey(label, style, nameDrawn, signDrawn);
+    if (std::shared_ptr<ktImageBuffer> found = buffers->FindName(key)) return found;
+
+    // Measured on the caller's DC, so the bitmap takes exactly the room the direct drawing
+    // would; then drawn in black on white and turned into the colour with alpha, as the
+    // value bitmaps are, so that it lies on any background.
+    const wxFont previousFont = dc->GetDC()->GetFont();
+    const wxSize size = DrawNameDirect(label, dc, 0, 0, style, nameDrawn, signDrawn, false);
+    if (previousFont.IsOk()) dc->SetFont(previousFont);
+    if (size.x <= 0 || size.y <= 0) return nullptr;
+    auto buffer = std::make_shared<ktImageBuffer>();
+    dvMathStyle ink = style;
+    dvDC* target = nullptr;
+    if (ktImageBuffer::GetScreenDepth() < 16) {
+        target = &buffer->BeginMasked(size, wxWHITE_BRUSH);
+    } else {
+        target = &buffer->BeginAlpha(size, style.GetDrawingColour());
+        ink.SetColour(*wxBLACK);
+    }
+    if (target->GetDC() == nullptr) return nullptr;
+    DrawNameDirect(label, target, 0, 0, ink, nameDrawn, signDrawn, true);
+    buffer->Render();
+    buffers->StoreName(key, buffer);
+    return buffer;
 }
 
 ktResultLayout ktResultImage::Layout(dvDC* dc, const ktResult* result, const wxPoint& position,

@@ -12,6 +12,8 @@
 
 #include <wx/gdicmn.h>
 
+#include <memory>
+
 #include "doc/model/results/result.h"
 #include "doc/model/results/result_options.h"
 #include "engine/expr/hb_name.h"
@@ -65,6 +67,8 @@ struct ktResultLayout {
     wxRect value;
 };
 
+class ktImageBuffer;
+
 class ktResultImage {
 public:
     // Rounds the real device point half away from zero and draws there; an empty rectangle
@@ -98,6 +102,15 @@ public:
 private:
     // The style the result asks for: its "show intermediate" option as layout option.
     static dvMathStyle StyleFor(const ktResult& result, const dvMathStyle& style);
+    // The name part typeset on the DC itself; nameDrawn and signDrawn say which parts it has.
+    wxSize DrawNameDirect(const ktResultLabel& label, dvDC* dc, int x, int y,
+                          const dvMathStyle& style, bool nameDrawn, bool signDrawn,
+                          bool draw) const;
+    // The name part's bitmap in the DC's value buffer set, rendered when new; null when
+    // the DC keeps no set.
+    std::shared_ptr<ktImageBuffer> NameBuffer(const ktResultLabel& label, dvDC* dc,
+                                              const dvMathStyle& style, bool nameDrawn,
+                                              bool signDrawn) const;
 };
 
 }  // namespace qb
