@@ -45,6 +45,7 @@ public:
         names_.clear();
     }
     std::size_t Size() const { return images_.size(); }
+    std::size_t NameCount() const { return names_.size(); }
 
 private:
     // Told by a dying value object; holds a plain pointer back to the set, which owns it

@@ -245,6 +245,22 @@ TEST_F(ValueBitmapFigureTest, AStyleChangeRendersTheValueAgainInTheNewStyle) {
     }
 }
 
+TEST_F(ValueBitmapFigureTest, NamesKeepTheirBitmapsWhileTheirValuesChange) {
+    const ktItemWeakRef a = Point(0, 0);
+    const ktItemWeakRef b = Point(3, 0);
+    Measure(a, b);
+    Measure(b, Point(0, -4));
+    PaintPicture(true);
+    // "m₀ =" and "m₁ =": one bitmap each, however often they are drawn.
+    EXPECT_EQ(buffers->NameCount(), 2u);
+    DragPoint(b, 0, 1);
+    const wxImage screen = PaintPicture(true);
+    EXPECT_EQ(buffers->NameCount(), 2u);
+    EXPECT_EQ(Compare(screen, PaintPicture(false)).largest, 0);
+    view.GetOwnTransform()->ZoomBy(2.0);
+    EXPECT_EQ(buffers->NameCount(), 0u);
+}
+
 TEST_F(ValueBitmapFigureTest, ZoomingDropsEveryBitmapWhilePanningKeepsThem) {
     const ktItemWeakRef a = Point(0, 0);
     const ktItemWeakRef measure = Measure(a, Point(3, 0));
