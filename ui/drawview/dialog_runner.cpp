@@ -2,6 +2,8 @@
 
 #include <wx/msgdlg.h>
 
+#include "ui/drawview/page_setup_dialog.h"
+
 namespace qb {
 
 namespace {
@@ -37,6 +39,20 @@ int ktScriptedDialogRunner::ShowMessage(wxWindow* /*parent*/, const wxString& me
     const int answer = answers.front();
     answers.pop_front();
     return answer;
+}
+
+bool ktDialogRunner::EditPageSetup(wxWindow* parent, ktPageSetupData& data) {
+    return RunPageSetupDialog(parent, data);
+}
+
+bool ktScriptedDialogRunner::EditPageSetup(wxWindow* /*parent*/, ktPageSetupData& data) {
+    pageSetupsShown.push_back(data);
+    if (pageSetupAnswers.empty()) return false;
+    const std::optional<ktPageSetupData> answer = pageSetupAnswers.front();
+    pageSetupAnswers.pop_front();
+    if (!answer) return false;
+    data = *answer;
+    return true;
 }
 
 }  // namespace qb

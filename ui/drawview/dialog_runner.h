@@ -6,9 +6,12 @@
 
 #include <deque>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include <wx/string.h>
+
+#include "doc/model/page_setup.h"
 
 class wxWindow;
 
@@ -19,6 +22,9 @@ public:
     virtual ~ktDialogRunner() = default;
     // A modal message box; the answer is the toolkit's (wxOK, wxYES, wxNO, wxCANCEL).
     virtual int ShowMessage(wxWindow* parent, const wxString& message, const wxString& caption, long style) = 0;
+    // The modal page setup dialog over a copy of the data: true after OK, with the edited
+    // data in place; false (data untouched) after any other end. The toolkit's dialog.
+    virtual bool EditPageSetup(wxWindow* parent, ktPageSetupData& data);
 
     // The runner the views use: the toolkit's message boxes unless one was installed.
     static ktDialogRunner& Get();
@@ -43,8 +49,15 @@ public:
     };
     int ShowMessage(wxWindow* parent, const wxString& message, const wxString& caption, long style) override;
 
+    // The page setup dialog ends with OK and the scripted data, or is cancelled for an
+    // empty entry (and when the script has run out).
+    bool EditPageSetup(wxWindow* parent, ktPageSetupData& data) override;
+
     std::deque<int> answers;
     std::vector<Shown> shown;
+    std::deque<std::optional<ktPageSetupData>> pageSetupAnswers;
+    // The data each page setup dialog was opened with.
+    std::vector<ktPageSetupData> pageSetupsShown;
 };
 
 }  // namespace qb

@@ -101,6 +101,7 @@ public:
     class GetItemImageVisitor;
     class PickItemTargetVisitor;
     class PickClosestItemsTargetVisitor;
+    class Printout;
     // Hit targets in the order the picking found them.
     using TargetList = std::list<std::shared_ptr<ktItemTarget>>;
 
@@ -292,6 +293,19 @@ public:
     // The view's own transform at the device resolution with the screen's placement of
     // the world on the page, made current for printing or exporting.
     void SetUpOutputTransform(int dpiX, int dpiY);
+    // One printed page at the printer's scale of screen dots (draw_view_printing.cpp): the
+    // view's own transform at the printout's screen resolution with the figure centred on
+    // the printed page, the grid and the items in two passes (the first records the shapes
+    // the highlights need), the select mode's system variables, no page boundary. The
+    // screen's transform is current again afterwards and the shape cache empty.
+    void DrawPage(wxDC& device, double scale, Printout* printout);
+    // A printout for this view titled with the document's file name; the mode -1 is the
+    // direct mode.
+    std::unique_ptr<Printout> CreatePrintout(int mode);
+    // The printing mode for the document: 1 (through a picture) when some item is drawn
+    // with transparency, else 2 (direct).
+    static int CheckTransparency(ktDoc* document);
+
     // What the function graphs read while they are drawn: the visible and the page's
     // world x range, from the canvas window's size.
     void PublishFunctionContext();
@@ -555,6 +569,9 @@ public:
     void OnZoomInButton(wxCommandEvent& event);
     void OnZoomOutButton(wxCommandEvent& event);
     void OnViewZoomIn(wxCommandEvent& event);
+    void OnPageSetup(wxCommandEvent& event);
+    void OnPrint(wxCommandEvent& event);
+    void OnPrintPreview(wxCommandEvent& event);
     void OnViewZoomOut(wxCommandEvent& event);
     void OnScaleGeometryUp(wxCommandEvent& event);
     void OnScaleGeometryDown(wxCommandEvent& event);

@@ -61,7 +61,6 @@ const char* const kItemDialogReason = "item details and settings dialogs are not
 const char* const kExtentReason = "page geometry and figure extents are not part of the program yet";
 const char* const kExportReason = "exports are not part of the program yet";
 const char* const kClipboardReason = "the clipboard commands are not part of the program yet";
-const char* const kPrintReason = "printing is not part of the program yet";
 const char* const kGalleryReason = "the figure gallery is not part of the program yet";
 
 constexpr UnavailableCommand kUnavailableCommands[] = {
@@ -152,10 +151,6 @@ constexpr UnavailableCommand kUnavailableCommands[] = {
     {"COPY_MAXIMA_INPUT", 0, kClipboardReason},
     {"COPY_NSPIRE_INPUT", 0, kClipboardReason},
     {"COPY_STRING_INPUT", 0, kClipboardReason},
-    // Printing.
-    {nullptr, wxID_PRINT_SETUP, kPrintReason},
-    {nullptr, wxID_PREVIEW, kPrintReason},
-    {nullptr, wxID_PRINT, kPrintReason},
     // Figure gallery.
     {"TEST_LOAD_FIGURE_FROM_DB", 0, kGalleryReason},
     {"TEST_LOAD_FIGURE_FROM_PELLORY", 0, kGalleryReason},
@@ -256,6 +251,12 @@ void ktDrawView::BindCommands() {
     for (const char* name : {"VIEW_BUTTON_ZOOM_IN", "VIEW_BUTTON_ZOOM_OUT", "VIEW_ZOOM_IN", "VIEW_ZOOM_OUT",
                              "GEOMETRY_SCALE_UP", "GEOMETRY_SCALE_DOWN"})
         bindUpdate(CommandId(name), &ktDrawView::OnUpdateEnable);
+
+    // Page setup, printing and the print preview.
+    Bind(wxEVT_MENU, &ktDrawView::OnPageSetup, this, wxID_PRINT_SETUP);
+    Bind(wxEVT_MENU, &ktDrawView::OnPrint, this, wxID_PRINT);
+    Bind(wxEVT_MENU, &ktDrawView::OnPrintPreview, this, wxID_PREVIEW);
+    for (const int id : {wxID_PRINT_SETUP, wxID_PRINT, wxID_PREVIEW}) bindUpdate(id, &ktDrawView::OnUpdateEnable);
 
     // Deleting and hiding the selection; undo.
     Bind(wxEVT_MENU, &ktDrawView::OnDelete, this, CommandId("EDIT_DELETE"));

@@ -179,6 +179,8 @@ void ktDrawView::SetUpOutputTransform(int dpiX, int dpiY) {
     const s_point origin = current ? current->GetWorldOriginOnPage() : ownTransform_->GetWorldOriginOnPage();
     const double scale = current ? current->GetUnitScale() : ownTransform_->GetUnitScale();
     ownTransform_->SetResolution(dpiX, dpiY);
+    // The whole page at the device's resolution: the screen's zoom and pan stay on screen.
+    ownTransform_->SetZoomAndPan(HBReal(1.0), s_vector(HBReal(0.0), HBReal(0.0)));
     ownTransform_->SetUnitScale(scale);
     ownTransform_->SetWorldOriginOnPage(origin);
     useOwnTransform_ = true;

@@ -10,6 +10,7 @@
 
 #include <wx/gdicmn.h>
 
+#include "ui/draw/dv_shape_set.h"
 #include "ui/drawview/figure_visitors.h"
 
 namespace qb {

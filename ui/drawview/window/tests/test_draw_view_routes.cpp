@@ -251,7 +251,7 @@ TEST_F(DrawViewRoutesTest, CommandsThisBuildCannotCarryOutStayDisabledWithAReaso
         EXPECT_FALSE(update.GetEnabled()) << command;
         EXPECT_FALSE(view->GetUnavailableReason(CommandId(command)).empty()) << command;
     }
-    for (const int stock : {wxID_COPY, wxID_CUT, wxID_PASTE, wxID_PRINT}) {
+    for (const int stock : {wxID_COPY, wxID_CUT, wxID_PASTE}) {
         wxUpdateUIEvent update(stock);
         view->ProcessEvent(update);
         EXPECT_FALSE(update.GetEnabled()) << stock;

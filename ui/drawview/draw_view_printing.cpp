@@ -1,0 +1,255 @@
+// Printing the figure: the page drawn for a printer, the printout that scales it, and the
+// page setup, print and print preview commands.
+
+#include <memory>
+
+#include <wx/dcgraph.h>
+#include <wx/dcmemory.h>
+#include <wx/intl.h>
+#include <wx/printdlg.h>
+
+#include "doc/items/display_kinds.h"
+#include "doc/items/display_properties.h"
+#include "doc/items/display_property_keys.h"
+#include "doc/items/item.h"
+#include "doc/items/item_visitor.h"
+#include "doc/model/doc.h"
+#include "ui/draw/dv_dc.h"
+#include "ui/drawview/canvas.h"
+#include "ui/drawview/dialog_runner.h"
+#include "ui/drawview/draw_view_printout.h"
+#include "ui/drawview/figure_visitors.h"
+#include "ui/drawview/item_shape_cache.h"
+#include "ui/drawview/page_setup_dialog.h"
+#include "ui/modes/select_mode.h"
+
+namespace qb {
+
+// --- Transparency -----------------------------------------------------------------------
+
+namespace {
+
+// Whether some item is drawn with transparency: a display kind that has the transparency
+// property and an item whose transparency for it is above 0.
+class HasAlphaVisitor : public ktItemVisitor {
+public:
+    void Visit(ktItem& item, const ktItemWeakRef& /*self*/) override {
+        const int kind = item.GetDisplayKind();
+        if (!GetDisplayPropertyMask(kind).Test(kTransparencyFlag)) return;
+        if (item.GetDisplayProperties().GetTransparency(kind) > 0) found_ = true;
+    }
+    bool Found() const { return found_; }
+
+private:
+    bool found_ = false;
+};
+
+}  // namespace
+
+int ktDrawView::CheckTransparency(ktDoc* document) {
+    if (document == nullptr) return Printout::kDirectMode;
+    HasAlphaVisitor visitor;
+    document->VisitItems(visitor, false);
+    return visitor.Found() ? Printout::kPictureMode : Printout::kDirectMode;
+}
+
+// --- The printed page ---------------------------------------------------------------------
+
+namespace {
+
+// Whatever way DrawPage ends, the screen's transform is current again, the curves follow
+// it and no printed shapes are left for picking.
+class PrintingScope {
+public:
+    PrintingScope(ktDrawView& view, bool& printing, ktDrawView::ItemShapeCache& shapes)
+        : view_(view), printing_(printing), shapes_(shapes) {
+        printing_ = true;
+    }
+    ~PrintingScope() {
+        if (ktDoc* doc = view_.GetDoc()) doc->InvalidateCurveCaches();
+        shapes_.Clear();
+        view_.UseCanvasTransform();
+        printing_ = false;
+    }
+    PrintingScope(const PrintingScope&) = delete;
+    PrintingScope& operator=(const PrintingScope&) = delete;
+
+private:
+    ktDrawView& view_;
+    bool& printing_;
+    ktDrawView::ItemShapeCache& shapes_;
+};
+
+}  // namespace
+
+void ktDrawView::DrawPage(wxDC& device, double scale, Printout* printout) {
+    const PrintingScope scope(*this, printing_, *shapeCache_);
+    int screenX = 96;
+    int screenY = 96;
+    if (printout != nullptr) printout->GetPPIScreen(&screenX, &screenY);
+    SetUpOutputTransform(screenX, screenY);
+    device.SetUserScale(scale, scale);
+    ktDoc* doc = GetDoc();
+    ViewTransform* t = GetTransform();
+    if (!doc || !t) return;
+    doc->InvalidateCurveCaches();
+
+    // The figure sits on the printed page as on the paper of the page setup, centred.
+    int pageWidthMM = 0;
+    int pageHeightMM = 0;
+    if (printout != nullptr) printout->GetPageSizeMM(&pageWidthMM, &pageHeightMM);
+    const ktPageSize paper = doc->GetPageSetupData().GetOrientedPaperSize();
+    t->Pan(s_vector(HBReal(-((paper.width - pageWidthMM) / 2)), HBReal(-((paper.height - pageHeightMM) / 2))));
+
+    const ktDisplayProperties props;
+    dvDC dc(&device);
+    shapeCache_->Clear();
+    const ModePtr mode = GetMode();
+    auto* selectMode = dynamic_cast<SelectMode*>(mode.get());
+    // The first pass only records the shapes that the second pass's highlights are drawn
+    // from; only the second reaches the paper.
+    for (const bool record : {true, false}) {
+        DrawVisitor visitor(this, &dc, record, false);
+        dc.SetDrawingEnabled(!record);
+        wxRect page;
+        wxRect printable;
+        const bool clipped = GetPageDeviceRects(page, printable);
+        if (clipped) {
+            dc.PushClippingRegion(printable);
+            dc.SetViewRect(printable);
+            t->SetVisibleDeviceRect(page);
+        }
+        DrawGrid(dc, props, true);
+        if (selectMode != nullptr) selectMode->DrawSystemVariables(dc, t);
+        doc->VisitItems(visitor, true);
+        if (clipped) dc.PopClippingRegion();
+    }
+    dc.SetDrawingEnabled(true);
+}
+
+// --- The printout ------------------------------------------------------------------------
+
+ktDrawView::Printout::Printout(ktDrawView* view, const wxString& title, int mode)
+    : wxPrintout(title), view_(view), mode_(mode) {}
+
+void ktDrawView::Printout::GetPageInfo(int* minPage, int* maxPage, int* pageFrom, int* pageTo) {
+    *minPage = 1;
+    *maxPage = 1;
+    *pageFrom = 1;
+    *pageTo = 1;
+}
+
+double ktDrawView::Printout::GetDrawingScale() const {
+    wxDC* dc = GetDC();
+    int pageWidth = 0;
+    int pageHeight = 0;
+    GetPageSizePixels(&pageWidth, &pageHeight);
+    int printerX = 0;
+    int printerY = 0;
+    GetPPIPrinter(&printerX, &printerY);
+    int screenX = 0;
+    int screenY = 0;
+    GetPPIScreen(&screenX, &screenY);
+    if (dc == nullptr || pageWidth <= 0 || screenX <= 0) return 0.0;
+    int width = 0;
+    int height = 0;
+    dc->GetSize(&width, &height);
+    // Single precision, as the toolkit's printing examples compute it.
+    const float share = static_cast<float>(width) / static_cast<float>(pageWidth);
+    const float resolution = static_cast<float>(printerX) / static_cast<float>(screenX);
+    return static_cast<double>(share * resolution);
+}
+
+bool ktDrawView::Printout::OnPrintPage(int /*page*/) {
+    wxDC* dc = GetDC();
+    ktDrawView* view = view_.get();
+    // Nothing to draw is no reason to stop the job.
+    if (dc == nullptr || view == nullptr) return true;
+    const double scale = GetDrawingScale();
+    if (scale <= 0.0) return true;
+    switch (mode_) {
+        case kPreviewMode:
+            if (auto* memory = wxDynamicCast(dc, wxMemoryDC)) {
+                wxGCDC smooth(*memory);
+                view->DrawPage(smooth, scale, this);
+            } else {
+                view->DrawPage(*dc, scale, this);
+            }
+            break;
+        case kPictureMode: {
+            int width = 0;
+            int height = 0;
+            GetPageSizePixels(&width, &height);
+            wxBitmap picture(width, height, wxDisplayDepth());
+            {
+                wxMemoryDC memory(picture);
+                wxGCDC smooth(memory);
+                smooth.SetBackground(*wxWHITE_BRUSH);
+                smooth.Clear();
+                view->DrawPage(smooth, scale, this);
+            }
+            dc->DrawBitmap(picture, 0, 0, false);
+            break;
+        }
+        default:
+            view->DrawPage(*dc, scale, this);
+            break;
+    }
+    return true;
+}
+
+std::unique_ptr<ktDrawView::Printout> ktDrawView::CreatePrintout(int mode) {
+    const ktDoc* doc = GetDoc();
+    const wxString title = doc ? doc->GetFilename() : wxString();
+    return std::make_unique<Printout>(this, title, mode == -1 ? Printout::kDirectMode : mode);
+}
+
+// --- Commands ------------------------------------------------------------------------------
+
+void ktDrawView::OnPageSetup(wxCommandEvent& /*event*/) {
+    ktDoc* doc = GetDoc();
+    if (!doc) return;
+    ktPageSetupData data = doc->GetPageSetupData();
+    wxWindow* parent = GetCanvas() ? wxGetTopLevelParent(GetCanvas()) : nullptr;
+    if (!ktDialogRunner::Get().EditPageSetup(parent, data)) return;
+    // Accepting the dialog counts as a change even when nothing was edited.
+    MarkModified();
+    doc->SetPageSetupData(data);
+    doc->UpdateAllViews();
+}
+
+void ktDrawView::OnPrint(wxCommandEvent& /*event*/) {
+    ktDoc* doc = GetDoc();
+    if (!doc) return;
+    const int mode = CheckTransparency(doc);
+    wxPrintDialogData dialogData(MakePrintData(doc->GetPageSetupData()));
+    wxPrinter printer(&dialogData);
+    const std::unique_ptr<Printout> printout = CreatePrintout(mode);
+    if (printer.Print(GetCanvas(), printout.get(), true)) return;
+    // A cancel by the user is no error.
+    if (wxPrinter::GetLastError() == wxPRINTER_ERROR)
+        ktDialogRunner::Get().ShowMessage(nullptr, _("Printing error"), _("Printing"), wxOK);
+}
+
+void ktDrawView::OnPrintPreview(wxCommandEvent& /*event*/) {
+    ktDoc* doc = GetDoc();
+    if (!doc) return;
+    wxPrintDialogData dialogData(MakePrintData(doc->GetPageSetupData()));
+    const int mode = CheckTransparency(doc);
+    auto* preview = new wxPrintPreview(CreatePrintout(Printout::kPreviewMode).release(),
+                                       CreatePrintout(mode).release(), &dialogData);
+    if (!preview->IsOk()) {
+        // Without a usable printer the toolkit cannot lay out a preview page.
+        delete preview;
+        ktDialogRunner::Get().ShowMessage(nullptr, _("Printing error"), _("Printing"), wxOK);
+        return;
+    }
+    constexpr long kPreviewFrameStyle = wxDEFAULT_FRAME_STYLE | wxFRAME_FLOAT_ON_PARENT;
+    auto* frame = new wxPreviewFrame(preview, GetCanvas(), _("Print Preview"), wxPoint(100, 100), wxSize(600, 650),
+                                     kPreviewFrameStyle, wxS("frame"));
+    frame->Centre(wxBOTH);
+    frame->Initialize();
+    frame->Show(true);
+}
+
+}  // namespace qb

@@ -1,0 +1,25 @@
+#pragma once
+
+// The document's page setup in the toolkit's page setup records, and the toolkit's page
+// setup dialog over it. The document keeps whole millimetres, the paper as it is (portrait
+// dimensions) and the orientation; the toolkit keeps the same in its own records.
+
+#include <wx/cmndata.h>
+
+#include "doc/model/page_setup.h"
+
+class wxWindow;
+
+namespace qb {
+
+wxPageSetupDialogData ToToolkitPageSetup(const ktPageSetupData& data);
+// The toolkit's sizes and margins rounded to whole millimetres.
+ktPageSetupData FromToolkitPageSetup(const wxPageSetupDialogData& data);
+// The print data a print job or preview starts from: the paper and the orientation.
+wxPrintData MakePrintData(const ktPageSetupData& data);
+
+// Shows the toolkit's modal page setup dialog over the data; true after OK, with the edited
+// data in place.
+bool RunPageSetupDialog(wxWindow* parent, ktPageSetupData& data);
+
+}  // namespace qb

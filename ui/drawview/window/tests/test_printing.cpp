@@ -1,0 +1,280 @@
+// Printing the figure: the printed page drawn by a real view of a real document into a
+// memory bitmap standing for the printer, the printout's scale, the printing mode chosen
+// by transparency, and the page setup command answered through the dialog runner.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include <wx/bitmap.h>
+#include <wx/dcmemory.h>
+#include <wx/filename.h>
+#include <wx/image.h>
+#include <wx/prntbase.h>
+
+#include "doc/items/display_kinds.h"
+#include "doc/items/display_properties.h"
+#include "doc/items/item.h"
+#include "doc/model/doc.h"
+#include "doc/model/results/tests/results_test_support.h"
+#include "ui/drawview/canvas.h"
+#include "ui/drawview/dialog_runner.h"
+#include "ui/drawview/draw_view.h"
+#include "ui/drawview/draw_view_printout.h"
+#include "ui/drawview/draw_view_services.h"
+#include "ui/drawview/item_shape_cache.h"
+#include "ui/drawview/page_setup_dialog.h"
+#include "ui/drawview/window/tests/test_frame.h"
+
+namespace qb {
+namespace test_printing {
+
+using drawview_window_test::PumpEventsFor;
+using drawview_window_test::PumpEventsUntil;
+using drawview_window_test::TestDocumentServices;
+using drawview_window_test::TestViewFrame;
+
+// A4 at a printer of 192 dots per inch, twice the screen's 96.
+constexpr int kScreenDpi = 96;
+constexpr int kPrinterDpi = 192;
+constexpr int kPaperWidthMM = 210;
+constexpr int kPaperHeightMM = 297;
+int PrinterPixels(double millimetres) { return static_cast<int>(millimetres / 25.4 * kPrinterDpi); }
+
+class PrintingTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        frame = new TestViewFrame();
+        frame->Show();
+        document.SetFrameServices(services);
+        view = std::make_unique<ktDrawView>();
+        services->view = view.get();
+        previousRunner = ktDialogRunner::Install(runner);
+    }
+    void TearDown() override {
+        ktDialogRunner::Install(previousRunner);
+        services->view = nullptr;
+        view.reset();
+        frame->Destroy();
+        PumpEventsFor(std::chrono::milliseconds(20));
+        DestroyDefaultDisplayProperties();
+    }
+
+    ktItemWeakRef Point(double x, double y) { return document.AddPoint(s_point(HBReal(x), HBReal(y)), HBReal(0.0)); }
+
+    // The view on the screen after its first paint, which places the figure on the paper.
+    ktCanvas* OpenAndPaint() {
+        EXPECT_TRUE(view->OnCreate(&document, 0));
+        ktCanvas* canvas = view->GetCanvas();
+        if (!canvas) return nullptr;
+        EXPECT_TRUE(PumpEventsUntil([canvas] { return canvas->GetClientSize().x > 300; }));
+        canvas->Refresh();
+        EXPECT_TRUE(PumpEventsUntil([canvas] { return canvas->GetTransform()->IsResolutionSet(); }));
+        return canvas;
+    }
+
+    // One printed page of the given printout on a white bitmap of the whole A4 page.
+    wxImage PrintPage(ktDrawView::Printout& printout) {
+        const wxSize pixels(PrinterPixels(kPaperWidthMM), PrinterPixels(kPaperHeightMM));
+        wxBitmap bitmap(pixels.x, pixels.y, 24);
+        {
+            wxMemoryDC memory(bitmap);
+            memory.SetBackground(*wxWHITE_BRUSH);
+            memory.Clear();
+            printout.SetPPIScreen(kScreenDpi, kScreenDpi);
+            printout.SetPPIPrinter(kPrinterDpi, kPrinterDpi);
+            printout.SetPageSizeMM(kPaperWidthMM, kPaperHeightMM);
+            printout.SetPageSizePixels(pixels.x, pixels.y);
+            printout.SetDC(&memory);
+            EXPECT_TRUE(printout.OnPrintPage(1));
+            printout.SetDC(nullptr);
+        }
+        return bitmap.ConvertToImage();
+    }
+
+    // Saved as drawview-window/<test>-<what>.png in the build folder for a person to look at.
+    static void SaveForReview(const wxImage& image, const std::string& what) {
+        wxFileName::Mkdir("drawview-window", wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+        const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        image.SaveFile("drawview-window/" + name + "-" + what + ".png", wxBITMAP_TYPE_PNG);
+    }
+
+    // Whether some pixel within the radius of the point is dark.
+    static bool HasInkNear(const wxImage& image, const wxPoint& at, int radius) {
+        for (int y = at.y - radius; y <= at.y + radius; ++y) {
+            for (int x = at.x - radius; x <= at.x + radius; ++x) {
+                if (x < 0 || y < 0 || x >= image.GetWidth() || y >= image.GetHeight()) continue;
+                if (image.GetRed(x, y) < 128 && image.GetGreen(x, y) < 128 && image.GetBlue(x, y) < 128) return true;
+            }
+        }
+        return false;
+    }
+
+    results_test_support::ResultsEnvironment environment;
+    ktScopedViewServices viewServices{std::make_shared<ktDrawViewServices>()};
+    TestViewFrame* frame = nullptr;
+    ktDoc document;
+    std::shared_ptr<TestDocumentServices> services = std::make_shared<TestDocumentServices>();
+    std::unique_ptr<ktDrawView> view;
+    std::shared_ptr<ktScriptedDialogRunner> runner = std::make_shared<ktScriptedDialogRunner>();
+    std::shared_ptr<ktDialogRunner> previousRunner;
+};
+
+TEST_F(PrintingTest, EveryModePrintsTheFigureWhereItLiesOnThePaperWithoutThePageBoundary) {
+    // A segment through the world origin, which the first paint puts at the paper's centre.
+    document.AddLineSegment(Point(-2, 0), Point(2, 0));
+    view->GetGridProperties().SetVisible(false);
+    ktCanvas* canvas = OpenAndPaint();
+    ASSERT_NE(canvas, nullptr);
+    // The screen is zoomed and panned; the printed page is not.
+    canvas->GetTransform()->ZoomBy(2.0);
+    canvas->GetTransform()->Pan(s_vector(HBReal(30.0), HBReal(-20.0)));
+    ViewTransform* screen = view->GetTransform();
+
+    const wxPoint centre(PrinterPixels(kPaperWidthMM / 2.0), PrinterPixels(kPaperHeightMM / 2.0));
+    for (const int mode : {ktDrawView::Printout::kPreviewMode, ktDrawView::Printout::kPictureMode,
+                           ktDrawView::Printout::kDirectMode}) {
+        SCOPED_TRACE(mode);
+        const std::unique_ptr<ktDrawView::Printout> printout = view->CreatePrintout(mode);
+        const wxImage page = PrintPage(*printout);
+        SaveForReview(page, "mode" + std::to_string(mode));
+        EXPECT_TRUE(HasInkNear(page, centre, 3));
+        // The segment's ends, 2 world units either side, and nothing beyond them.
+        EXPECT_FALSE(HasInkNear(page, wxPoint(centre.x, centre.y - PrinterPixels(20)), 3));
+        // No outline of the page at its edges.
+        EXPECT_FALSE(HasInkNear(page, wxPoint(1, centre.y), 1));
+        EXPECT_FALSE(HasInkNear(page, wxPoint(centre.x, 1), 1));
+
+        // The screen's own transform is current again and nothing printed is left to pick.
+        EXPECT_EQ(view->GetTransform(), screen);
+        EXPECT_FALSE(view->IsPrinting());
+        EXPECT_EQ(view->GetShapeCache().Size(), 0u);
+    }
+}
+
+TEST_F(PrintingTest, ThePrintoutScalesScreenDotsToPrinterDots) {
+    struct Case {
+        const char* what;
+        int printerDpi;
+        int contextWidth;  // the printout's context, in pixels
+        int pageWidth;     // the page, in pixels
+        double scale;
+    };
+    const Case cases[] = {
+        {"the context is the whole page at 600 dpi", 600, 4961, 4961, 6.25},
+        {"a preview context half the page's width", 600, 2480, 4960, 3.125},
+        {"a printer like the screen", 96, 794, 794, 1.0},
+        {"no page size yet", 600, 100, 0, 0.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ktDrawView::Printout printout(view.get(), wxString(), ktDrawView::Printout::kDirectMode);
+        wxBitmap bitmap(c.contextWidth, 10, 24);
+        wxMemoryDC memory(bitmap);
+        printout.SetPPIScreen(kScreenDpi, kScreenDpi);
+        printout.SetPPIPrinter(c.printerDpi, c.printerDpi);
+        printout.SetPageSizePixels(c.pageWidth, 10);
+        printout.SetDC(&memory);
+        EXPECT_NEAR(printout.GetDrawingScale(), c.scale, 1e-6);
+        // Whatever the scale, printing goes on.
+        EXPECT_TRUE(printout.OnPrintPage(1));
+        printout.SetDC(nullptr);
+    }
+}
+
+TEST_F(PrintingTest, APrintoutHasOnePageAndTheDocumentsTitle) {
+    const std::unique_ptr<ktDrawView::Printout> printout = view->CreatePrintout(-1);
+    EXPECT_EQ(printout->GetMode(), ktDrawView::Printout::kDirectMode);
+    EXPECT_TRUE(printout->GetTitle().empty());
+    int minPage = 0, maxPage = 0, from = 0, to = 0;
+    printout->GetPageInfo(&minPage, &maxPage, &from, &to);
+    EXPECT_EQ(minPage, 1);
+    EXPECT_EQ(maxPage, 1);
+    EXPECT_TRUE(printout->HasPage(1));
+    EXPECT_FALSE(printout->HasPage(2));
+}
+
+TEST_F(PrintingTest, AFigureWithTransparencyPrintsThroughAPicture) {
+    EXPECT_EQ(ktDrawView::CheckTransparency(&document), ktDrawView::Printout::kDirectMode);
+    const ktItemWeakRef circle = document.AddCircle(Point(0, 0), Point(1, 0));
+    ASSERT_FALSE(circle.expired());
+    EXPECT_EQ(ktDrawView::CheckTransparency(&document), ktDrawView::Printout::kDirectMode);
+    ktItemLock<ktItem>(circle)->GetDisplayProperties().SetTransparency(40);
+    EXPECT_EQ(ktDrawView::CheckTransparency(&document), ktDrawView::Printout::kPictureMode);
+    ktItemLock<ktItem>(circle)->GetDisplayProperties().SetTransparency(0);
+    EXPECT_EQ(ktDrawView::CheckTransparency(&document), ktDrawView::Printout::kDirectMode);
+}
+
+TEST_F(PrintingTest, ThePageSetupCommandKeepsOnlyAnAcceptedDialog) {
+    ASSERT_NE(OpenAndPaint(), nullptr);
+    const auto choose = [this] {
+        wxCommandEvent event(wxEVT_MENU, wxID_PRINT_SETUP);
+        view->ProcessEvent(event);
+    };
+    ktPageSetupData landscape = document.GetPageSetupData();
+    landscape.orientation = ktPageSetupData::kLandscape;
+    landscape.marginLeft = 20;
+
+    // Cancelled: nothing changes.
+    runner->pageSetupAnswers = {std::nullopt};
+    choose();
+    ASSERT_EQ(runner->pageSetupsShown.size(), 1u);
+    EXPECT_FALSE(document.IsModified());
+    EXPECT_EQ(document.GetPageSetupData().orientation, ktPageSetupData::kPortrait);
+
+    // Accepted unchanged: still a change of the document.
+    runner->pageSetupAnswers = {document.GetPageSetupData()};
+    choose();
+    EXPECT_TRUE(document.IsModified());
+
+    // Accepted with edits: the document takes them.
+    runner->pageSetupAnswers = {landscape};
+    choose();
+    EXPECT_EQ(document.GetPageSetupData().orientation, ktPageSetupData::kLandscape);
+    EXPECT_EQ(document.GetPageSetupData().marginLeft, 20);
+    // The dialog always opens on the document's own setup.
+    EXPECT_EQ(runner->pageSetupsShown.back().orientation, ktPageSetupData::kPortrait);
+}
+
+TEST_F(PrintingTest, ThePreviewOpensAFrameOfItsOwnOnTheFigure) {
+    Point(0, 0);
+    ASSERT_NE(OpenAndPaint(), nullptr);
+    wxCommandEvent event(wxEVT_MENU, wxID_PREVIEW);
+    view->ProcessEvent(event);
+    wxPreviewFrame* preview = nullptr;
+    for (wxWindow* window : wxTopLevelWindows)
+        if (auto* found = wxDynamicCast(window, wxPreviewFrame)) preview = found;
+    ASSERT_NE(preview, nullptr) << (runner->shown.empty() ? "" : runner->shown.back().message.utf8_string());
+    EXPECT_EQ(preview->GetTitle(), wxS("Print Preview"));
+    EXPECT_TRUE(preview->IsShown());
+    PumpEventsFor(std::chrono::milliseconds(200));
+    preview->Destroy();
+    PumpEventsFor(std::chrono::milliseconds(50));
+}
+
+TEST(PageSetupRecordsTest, TheToolkitsRecordsCarryPaperOrientationAndMargins) {
+    ktPageSetupData data;
+    data.paperId = ktPageSetupData::kPaperLetter;
+    data.paperSize = {216, 279};
+    data.orientation = ktPageSetupData::kLandscape;
+    data.marginLeft = 10;
+    data.marginTop = 12;
+    data.marginRight = 14;
+    data.marginBottom = 16;
+    const ktPageSetupData back = FromToolkitPageSetup(ToToolkitPageSetup(data));
+    EXPECT_EQ(back.paperId, data.paperId);
+    EXPECT_EQ(back.paperSize.width, 216);
+    EXPECT_EQ(back.paperSize.height, 279);
+    EXPECT_EQ(back.orientation, ktPageSetupData::kLandscape);
+    EXPECT_EQ(back.marginLeft, 10);
+    EXPECT_EQ(back.marginTop, 12);
+    EXPECT_EQ(back.marginRight, 14);
+    EXPECT_EQ(back.marginBottom, 16);
+    EXPECT_EQ(MakePrintData(data).GetOrientation(), wxLANDSCAPE);
+}
+
+}  // namespace test_printing
+}  // namespace qb
