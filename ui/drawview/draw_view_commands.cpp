@@ -482,6 +482,7 @@ void ktDrawView::ZoomIn() {
     ViewTransform* t = GetTransform();
     if (!t || !GetDoc()) return;
     t->ZoomIn();
+    UpdateScrollbars();
     if (ktViewFrame* frame = GetMainFrame()) frame->UpdateZoomDisplay();
     OnUpdate(this);
     MarkModified();
@@ -491,6 +492,7 @@ void ktDrawView::ZoomOut() {
     ViewTransform* t = GetTransform();
     if (!t || !GetDoc()) return;
     t->ZoomOut();
+    UpdateScrollbars();
     if (ktViewFrame* frame = GetMainFrame()) frame->UpdateZoomDisplay();
     OnUpdate(this);
     MarkModified();
@@ -521,6 +523,7 @@ void ktDrawView::ScaleGeometry(bool up) {
     }
     const s_point moved = t->WorldToPage(centreInWorld);
     t->ShiftWorld(s_vector(centreOnPage.x - moved.x, centreOnPage.y - moved.y));
+    UpdateScrollbars();
     doc->Modify(true);
     OnUpdate(this);
     step.SetDiscard(false);

@@ -61,6 +61,7 @@ bool ktDrawView::DragGridMode::MoveBy(int dx, int dy) {
     const s_vector displacement = t->DeviceToPageVector(wxSize(dx, dy));
     if (panning_) t->Pan(displacement);
     else t->ShiftWorld(displacement);
+    view_->UpdateScrollbars();
     if (step_) step_->SetDiscard(false);
     moved_ = true;
     return true;

@@ -138,6 +138,7 @@ void ktDrawView::RestoreZoomAndPan(double zoom, const s_vector& pan) {
     ViewTransform* transform = GetTransform();
     if (transform == nullptr || !(zoom > 0.0) || !std::isfinite(zoom)) return;
     transform->SetZoomAndPan(HBReal(zoom), pan);
+    UpdateScrollbars();
     MarkModified();
     if (ktCanvas* canvas = GetCanvas()) canvas->Refresh(false);
 }

@@ -291,6 +291,25 @@ TEST_F(FigureWindowTest, AFigureFarOffThePageWidensTheScrollRange) {
     EXPECT_GT(extent.m_x + extent.m_width, 210.0);
 }
 
+TEST_F(FigureWindowTest, TheScrollBarsFollowZoomAndResize) {
+    Point(0, 0);
+    ktCanvas* canvas = OpenAndPaintFirst();
+    ASSERT_NE(canvas, nullptr);
+    PumpEventsFor(std::chrono::milliseconds(100));
+    const int thumb = canvas->GetScrollThumb(wxHORIZONTAL);
+    ASSERT_GT(thumb, 0);
+
+    // Zoomed in, the canvas shows fewer millimetres of the page.
+    view->ZoomIn();
+    const int zoomedThumb = canvas->GetScrollThumb(wxHORIZONTAL);
+    EXPECT_LT(zoomedThumb, thumb);
+
+    // A narrower canvas shows less of the page.
+    const wxSize size = frame->GetClientSize();
+    frame->SetClientSize(size.x / 2, size.y);
+    EXPECT_TRUE(PumpEventsUntil([&] { return canvas->GetScrollThumb(wxHORIZONTAL) < zoomedThumb; }));
+}
+
 TEST_F(FigureWindowTest, TheGridAndThePageBoundaryArePaintedBehindTheFigure) {
     Point(1, 1);
     view->GetGridProperties().SetVisible(true);
