@@ -282,6 +282,9 @@ bool ktDrawView::SelectMode::Function::OnMouse(ktDrawView* view, wxMouseEvent& e
             doc->Modify(true);
             doc->UpdateAllViews();
         }
+        // A new or moved handle changed the curve itself, which a solve that cannot place
+        // the rest of the figure leaves alone: its drawing is sampled again either way.
+        doc->InvalidateCurveCaches();
         return true;
     }
 

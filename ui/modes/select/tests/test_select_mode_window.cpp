@@ -672,7 +672,8 @@ TEST_F(SelectModeWindow, AClickOnAFunctionsGraphPicksItAndAPullBindsAParameter) 
     ASSERT_NE(grip, nullptr);
     EXPECT_TRUE(grip->IsOnCurve(Transform(), s_point(HBReal(1.0), HBReal(2.0))));
 
-    // Pulled at x = 1 up to y = 3 (released with Shift, which keeps the selection).
+    // Pulled at x = 1 up to y = 3 and released: a click on the pulled graph, which keeps
+    // it selected with its grip.
     const wxPoint on = DeviceOf(1, 2);
     const wxPoint to = DeviceOf(1, 3);
     Press(on);
@@ -680,7 +681,11 @@ TEST_F(SelectModeWindow, AClickOnAFunctionsGraphPicksItAndAPullBindsAParameter) 
     Idle();
     Move(to);
     Idle();
-    Release(to, kShift);
+    // The screen shows the pulled graph before the release, as it does between mouse events.
+    view->RepaintNow();
+    Release(to);
+    EXPECT_TRUE(graph->IsSelected());
+    EXPECT_EQ(Select()->GetFunctionGrip(), grip);
     ASSERT_EQ(grip->GetHandles().size(), 1u);
     const s_point nearest = dynamic_cast<const gcurve*>(curve.get())->nearest_point(s_point{HBReal(1.0), HBReal(3.0)});
     EXPECT_LT(std::hypot(nearest.x.GetValue() - 1.0, nearest.y.GetValue() - 3.0), 0.05);
