@@ -134,9 +134,15 @@ public:
         if (quantity.form != ktQuantity::kMeasure || forms == nullptr || !forms->addConstraint) return;
         // A fresh variable of the quantity's kind values the constraint: the figure keeps
         // its shape, and the user gives the variable a value afterwards.
-        HBName name;
-        if (!document_->GetEngine()->NextName(name, forms->freshNameKind, true)) return;
-        const ktValuePtr value(SymExpression(SymScalar(name, HBReal(0.0))), GetAngleMode());
+        ktValuePtr value;
+        if (forms->freshValue) {
+            value = forms->freshValue(*document_, quantity);
+        } else {
+            HBName name;
+            if (!document_->GetEngine()->NextName(name, forms->freshNameKind, true)) return;
+            value = ktValuePtr(SymExpression(SymScalar(name, HBReal(0.0))), GetAngleMode());
+        }
+        if (!value) return;
         result_ = forms->addConstraint(*document_, quantity, value);
         if (const ktItemPtr constraint = result_.lock()) constraint->CopyDisplayPropertiesFrom(self.lock());
     }

@@ -10,8 +10,8 @@
 // quantity_forms.cpp, and one row of the table with the adds of the forms it has. A
 // row without an add for a form leaves that conversion refused for the kind.
 //
-// Kinds not in the table yet (their items are not part of the document yet): coordinates,
-// directions and slopes, vector coefficients, equations, arc distances.
+// Arc distances have no row: their constraint form does not exist, and the conversions
+// leave their measures and annotations as they are.
 
 #include "doc/items/angle_quadrant.h"
 #include "doc/items/item_reference.h"
@@ -28,7 +28,7 @@ class ktDoc;
 class ktItem;
 
 struct ktQuantity {
-    enum Kind { kNone, kDistance, kAngle, kCircleRadius, kArea, kPerimeter };
+    enum Kind { kNone, kDistance, kAngle, kCircleRadius, kArea, kPerimeter, kCoordinate, kDirection, kCoefficient, kEquation };
     enum Form { kConstraint, kMeasure, kAnnotation };
 
     Kind kind = kNone;
@@ -37,6 +37,11 @@ struct ktQuantity {
     std::vector<ktItemWeakRef> parents;
     // Angles only: the quadrant between the two lines.
     dvAngleQuadrant quadrant;
+    // Directions: the direction type (1 direction angle, 0 slope); equations: the form
+    // (1 implicit, 0 parametric).
+    int variant = 0;
+    // Direction measures: whether the current value is an angle.
+    bool angleValue = false;
     // Measures: the value mode (0 symbolic, 1 real).
     int valueMode = 0;
     // Constraints: the value they fix.
@@ -55,6 +60,9 @@ struct ktQuantityForms {
     std::function<ktItemWeakRef(ktDoc&, const ktQuantity&, const ktValuePtr& value)> addConstraint;
     // The engine name kind of a fresh variable that values a new constraint of the kind.
     int freshNameKind = -1;
+    // For kinds whose new constraint is valued otherwise (a pair of names, a direction
+    // that may be a slope, an equation template): makes that value; empty when it cannot.
+    std::function<ktValuePtr(ktDoc&, const ktQuantity&)> freshValue;
 };
 
 // The row of the kind; null for kNone or a kind without a row.

@@ -15,6 +15,13 @@
 #include "doc/items/angle_constraint.h"
 #include "doc/items/angle_mode.h"
 #include "doc/items/circle.h"
+#include "doc/items/coordinate.h"
+#include "doc/items/direction.h"
+#include "doc/items/equation.h"
+#include "doc/items/equation_constraint.h"
+#include "doc/items/vector.h"
+#include "doc/items/vector_coefficient.h"
+#include "engine/geometry/sym_vector.h"
 #include "doc/items/display_properties.h"
 #include "doc/items/distance.h"
 #include "doc/items/incidence.h"
@@ -257,6 +264,75 @@ TEST_F(ValueEdits, ConstraintsBecomeMeasuresAndAnnotationsAndMeasuresBecomeConst
     ASSERT_EQ(annotations.size(), 1u);
     EXPECT_NEAR((annotations[0]->GetAttachedPosition(false) - placed).Length().GetValue(), 0.0, 1e-9);
     EXPECT_TRUE(DistanceConstraint().expired());
+}
+
+TEST_F(ValueEdits, CoordinatesDirectionsCoefficientsAndEquationsConvertBothWays) {
+    DrawFigure();
+    struct Case {
+        const char* what;
+        std::function<ktItemWeakRef()> addMeasure;
+        std::function<std::size_t()> constraints;
+        std::function<std::size_t()> measures;
+        // The new constraint's fresh value: a pair of variables (2), one variable (1) or an
+        // equation (0).
+        int freshVariables;
+        bool annotationForm;
+    };
+    ASSERT_FALSE(document.AddVector(PointNamed(L"C"), PointNamed(L"D")).expired());
+    // Undo and redo rebuild the items: each case looks its items up afresh.
+    const auto vector = [&] { return ktItemWeakRef(AllOf<ktVector>(document).front()); };
+    const Case cases[] = {
+        {"coordinates", [&] { return document.AddCoordinateMeasure(PointNamed(L"B"), 0, nullptr, nullptr, false); },
+         [&] { return AllOf<ktCoordinateConstraint>(document).size(); },
+         [&] { return AllOf<ktCoordinateMeasure>(document).size(); }, 2, true},
+        {"direction", [&] { return document.AddDirectionMeasure(SegmentOf(L"A", L"B"), true, 0, nullptr, nullptr, false); },
+         [&] { return AllOf<ktDirectionConstraint>(document).size(); },
+         [&] { return AllOf<ktDirectionMeasure>(document).size(); }, 1, true},
+        {"vector coefficients", [&] { return document.AddCoefficientMeasure(vector(), 0, nullptr, nullptr, false); },
+         [&] { return AllOf<ktVectorCoefficientConstraint>(document).size(); },
+         [&] { return AllOf<ktVectorCoefficientMeasure>(document).size(); }, 2, true},
+        {"circle equation",
+         [&] {
+             return document.AddEquationMeasure(CircleAbout(L"D"), ktEquation::kImplicitForm, 0, nullptr, nullptr, 0,
+                                                false);
+         },
+         [&] { return AllOf<ktEquationConstraint>(document).size(); },
+         [&] { return AllOf<ktEquationMeasure>(document).size(); }, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const ktItemWeakRef measure = c.addMeasure();
+        ASSERT_FALSE(measure.expired());
+        Step(wxS("Convert Measurement to Constraint"),
+             [&] { EXPECT_TRUE(document.ConvertMeasurementToConstraint(measure)); });
+        ASSERT_EQ(c.constraints(), 1u);
+        EXPECT_EQ(c.measures(), 0u);
+
+        // The constraint holds the figure at a value of fresh variables.
+        ktItemWeakRef constraint;
+        for (const ktItemPtr& item : document.GetItemSet()->DrawOrder().Items())
+            if (item && item->IsValueConstraint()) constraint = item;
+        ASSERT_FALSE(constraint.expired());
+        SymExpression value;
+        ktItemLock<ktItem>(constraint)->GetValueExpression(value, 0);
+        if (c.freshVariables == 2) {
+            const auto* pair = dynamic_cast<const SymVector*>(value.Object());
+            ASSERT_NE(pair, nullptr);
+            EXPECT_TRUE(pair->X()->IsPlainVariable());
+            EXPECT_TRUE(pair->Y()->IsPlainVariable());
+        } else if (c.freshVariables == 1) {
+            ASSERT_TRUE(value.IsScalar());
+            EXPECT_TRUE(value.AsScalar()->IsPlainVariable());
+        } else {
+            EXPECT_FALSE(value.IsEmpty());
+        }
+        EXPECT_EQ(document.CanConvertConstraintToAnnotation(constraint), c.annotationForm);
+
+        Step(wxS("Convert Constraint to Measurement"),
+             [&] { EXPECT_TRUE(document.ConvertConstraintToMeasurement(constraint)); });
+        EXPECT_EQ(c.constraints(), 0u);
+        EXPECT_EQ(c.measures(), 1u);
+    }
 }
 
 TEST_F(ValueEdits, OnlyValueConstraintsConvertToAnnotations) {
