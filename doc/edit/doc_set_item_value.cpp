@@ -2,14 +2,17 @@
 // knows the item's kind. The in-place editors and the value dialogs call these; the
 // setters are undoable steps of their own (doc_set_values.cpp).
 //
-// Kinds that take a value but have no setter here yet (their items are not part of the
-// document yet): coordinate, direction, vector-coefficient, equation and function-equation
-// constraints, rotations and dilations, n-gons, curve approximations and expressions.
-// Their visits keep the visitor's default and take nothing.
+// Kinds that take a value but have no setter here yet: equation and function-equation
+// constraints, rotations and dilations, curve approximations and expressions. Their visits
+// keep the visitor's default and take nothing.
 
 #include "doc/items/angle_constraint.h"
 #include "doc/items/angle_mode.h"
 #include "doc/items/circle.h"
+#include "doc/items/coordinate.h"
+#include "doc/items/direction.h"
+#include "doc/items/ngon.h"
+#include "doc/items/vector_coefficient.h"
 #include "doc/items/distance.h"
 #include "doc/items/item_visitor.h"
 #include "doc/items/label.h"
@@ -45,6 +48,27 @@ public:
     }
     void VisitPointProportional(ktPointProportional& /*item*/, const ktItemWeakRef& self) override {
         Take([&](const SymExpression& value) { document_->SetPointProportionalValue(self, value, updateViews_); });
+    }
+    void VisitCoordinateConstraint(ktCoordinateConstraint& /*item*/, const ktItemWeakRef& self) override {
+        Take([&](const SymExpression& value) { document_->SetCoordinateConstraintValue(self, value, updateViews_); });
+    }
+    void VisitDirectionConstraint(ktDirectionConstraint& /*item*/, const ktItemWeakRef& self) override {
+        Take([&](const SymExpression& value) { document_->SetDirectionConstraintValue(self, value, updateViews_); });
+    }
+    // A count is a single scalar; a plain variable given as the count first takes the
+    // n-gon's current count as its value, so that the figure does not jump.
+    void VisitNgon(ktNgon& item, const ktItemWeakRef& self) override {
+        if (document_ == nullptr) return;
+        value_.SetAngleFlag(false);
+        SymExpression count = value_.GetExpression(ktValueObject::kRadianForm);
+        if (!count.IsScalar()) return;
+        SymScalar scalar = count.AsScalar();
+        if (scalar->IsPlainVariable()) scalar.SetValue(item.GetCountValue());
+        document_->SetNGonValue(self, SymExpression(scalar), updateViews_);
+        taken_ = true;
+    }
+    void VisitVectorCoefficientConstraint(ktVectorCoefficientConstraint& /*item*/, const ktItemWeakRef& self) override {
+        Take([&](const SymExpression& value) { document_->SetCoefficientValue(self, value, updateViews_); });
     }
 
     // Whether a visit handed the value to a setter (whether or not the setter changed

@@ -12,7 +12,10 @@
 #include "engine/constraint/constraint_engine.h"
 #include "engine/expr/sym_expression.h"
 #include "engine/graph/graph_type_codes.h"
+#include "engine/graph/measure_edges.h"
 #include "engine/graph/quantitative_sym_edge.h"
+#include "engine/graph/sym_equation_edges.h"
+#include "engine/geometry/sym_vector.h"
 
 #include <wx/intl.h>
 
@@ -70,20 +73,50 @@ using ValueObjectMaker = std::function<HBGObject(const SymScalar&)>;
 // objects). When the engine or the item refuses the new one, an object with the old value
 // takes its place again, so the constraint keeps holding and the item never keeps a handle
 // to an object the engine no longer has. True when the item took the new object.
-bool ReplaceValueObject(ktDoc& document, const ktItemPtr& item, const HBGObject& old, const SymScalar& oldValue,
-                        const SymScalar& newValue, const ValueObjectMaker& make) {
+bool ReplaceEngineObjectOf(ktDoc& document, const ktItemPtr& item, const HBGObject& old,
+                           const std::function<HBGObject()>& makeNew, const std::function<HBGObject()>& makeOld) {
     ktDoc::UpdateLock hold(&document);
     constraint_engine& engine = *document.GetEngine();
     SilentDeletionHandler silent;
     engine.DeleteObject(HBGObject(old), &silent, true);
-    const HBGObject replacement = make(newValue);
+    const HBGObject replacement = makeNew();
     if (replacement && document.GetItemSet()->ReplaceEngineObject(item, replacement)) {
         document.MarkSymbolicResultsPending();
         return true;
     }
     if (replacement) engine.DeleteObject(replacement, &silent, true);
-    if (const HBGObject restored = make(oldValue)) document.GetItemSet()->ReplaceEngineObject(item, restored);
+    if (const HBGObject restored = makeOld()) document.GetItemSet()->ReplaceEngineObject(item, restored);
     return false;
+}
+
+bool ReplaceValueObject(ktDoc& document, const ktItemPtr& item, const HBGObject& old, const SymScalar& oldValue,
+                        const SymScalar& newValue, const ValueObjectMaker& make) {
+    return ReplaceEngineObjectOf(
+        document, item, old, [&] { return make(newValue); }, [&] { return make(oldValue); });
+}
+
+// The components a vector-valued engine edge (coordinates, vector difference) holds;
+// false for any other object.
+bool EngineEdgePair(const HBGObject& object, SymScalar& x, SymScalar& y) {
+    const SymVector* vector = nullptr;
+    if (const auto* coordinates = dynamic_cast<const SymCoordinates*>(object.get()))
+        vector = &coordinates->symbolic_vector();
+    else if (const auto* difference = dynamic_cast<const SymVectorDifference*>(object.get()))
+        vector = &difference->symbolic_vector();
+    if (vector == nullptr) return false;
+    x = vector->X();
+    y = vector->Y();
+    return true;
+}
+
+// The components of a vector or point value; false for a scalar, an empty value or a
+// component that is missing.
+bool AcceptedPair(const SymExpression& value, SymScalar& x, SymScalar& y) {
+    const auto* vector = value.IsEmpty() ? nullptr : dynamic_cast<const SymVector*>(value.Object());
+    if (vector == nullptr) return false;
+    x = vector->X();
+    y = vector->Y();
+    return !x.IsEmpty() && !y.IsEmpty();
 }
 
 // The scalar a value setter accepts; false for an empty value or another kind.
@@ -217,6 +250,61 @@ bool ktDoc::SetAngleConstraintValue(const ktItemWeakRef& reference, const SymExp
         step.SetDiscard(false);
     }
     return changed;
+}
+
+bool ktDoc::SetPairConstraintValue(const wxString& action, const ktItemWeakRef& reference, const SymExpression& value,
+                                   bool updateViews, int kind,
+                                   const std::function<HBGObject(const HBGObject&, const SymScalar&, const SymScalar&)>& make) {
+    CommandScope step(this, wxGetTranslation(action));
+    bool changed = false;
+    const ktItemPtr item = reference.lock();
+    const HBGObject old = item ? item->GetEngineObject() : HBGObject();
+    SymScalar oldX;
+    SymScalar oldY;
+    SymScalar newX;
+    SymScalar newY;
+    if (itemSet_ != nullptr && item && itemSet_->FindOwner(item.get()) && old && old->type_code() == kind &&
+        EngineEdgePair(old, oldX, oldY) && AcceptedPair(value, newX, newY) &&
+        (!SameValueText(newX, oldX) || !SameValueText(newY, oldY))) {
+        changed = ReplaceEngineObjectOf(
+            *this, item, old, [&] { return make(old, newX, newY); }, [&] { return make(old, oldX, oldY); });
+    }
+    if (updateViews) UpdateAllViews();
+    if (changed) {
+        Modify(true);
+        step.SetDiscard(false);
+    }
+    return changed;
+}
+
+bool ktDoc::SetCoordinateConstraintValue(const ktItemWeakRef& item, const SymExpression& value, bool updateViews) {
+    return SetPairConstraintValue(wxS("Set Coordinate Constraint Value"), item, value, updateViews, gtype::kCoordinates,
+                                  [this](const HBGObject& old, const SymScalar& x, const SymScalar& y) {
+                                      const auto& coordinates = static_cast<const edge&>(*old);
+                                      return GetEngine()->AddCoordinatesHandle(HBGObject(coordinates.first()), x, y);
+                                  });
+}
+
+bool ktDoc::SetCoefficientValue(const ktItemWeakRef& item, const SymExpression& value, bool updateViews) {
+    return SetPairConstraintValue(wxS("Set Coefficient Value"), item, value, updateViews, gtype::kVectorDifference,
+                                  [this](const HBGObject& old, const SymScalar& u, const SymScalar& v) {
+                                      const auto& difference = static_cast<const edge&>(*old);
+                                      return GetEngine()->AddVectorDifferenceHandle(
+                                          HBGObject(difference.first()), HBGObject(difference.second()), u, v);
+                                  });
+}
+
+bool ktDoc::SetDirectionConstraintValue(const ktItemWeakRef& item, const SymExpression& value, bool updateViews) {
+    return SetScalarConstraintValue(
+        wxS("Set Direction Constraint Value"), item, value, updateViews, {gtype::kDirection},
+        [this](const HBGObject& old, const SymScalar& scalar) {
+            const auto& direction = static_cast<const gdirection&>(*old);
+            const HBGObject line(direction.first());
+            // A slope stays a slope; any other direction takes the value as an angle.
+            if (direction.is_slope_form()) return GetEngine()->AddDirectionFromSlopeHandle(line, scalar);
+            PrepareAngleValue(scalar);
+            return GetEngine()->AddDirectionHandle(line, scalar);
+        });
 }
 
 }  // namespace qb

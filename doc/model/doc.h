@@ -709,6 +709,14 @@ public:
     bool SetDistanceConstraintValue(const ktItemWeakRef& item, const SymExpression& value, bool updateViews);
     bool SetCircleRadiusConstraintValue(const ktItemWeakRef& item, const SymExpression& value, bool updateViews);
     bool SetPointProportionalValue(const ktItemWeakRef& item, const SymExpression& value, bool updateViews);
+    // "Set Direction Constraint Value": a scalar for a direction constraint; one made as a
+    // slope stays a slope, any other takes the value as an angle in radians.
+    bool SetDirectionConstraintValue(const ktItemWeakRef& item, const SymExpression& value, bool updateViews);
+    // "Set Coordinate Constraint Value" and "Set Coefficient Value": a point or vector value
+    // for a coordinate or vector-coefficient constraint; changed when either component's
+    // text differs. Any other value changes nothing.
+    bool SetCoordinateConstraintValue(const ktItemWeakRef& item, const SymExpression& value, bool updateViews);
+    bool SetCoefficientValue(const ktItemWeakRef& item, const SymExpression& value, bool updateViews);
     // Only the quadrant of an angle constraint (its value stays).
     bool SetAngleConstraintQuadrant(const ktItemWeakRef& item, const dvAngleQuadrant& quadrant, bool updateViews);
 
@@ -966,6 +974,10 @@ private:
     bool SetScalarConstraintValue(const wxString& action, const ktItemWeakRef& item, const SymExpression& value,
                                   bool updateViews, const std::vector<int>& kinds,
                                   const std::function<HBGObject(const HBGObject&, const SymScalar&)>& make);
+    // The same for the two-component values of coordinate and coefficient constraints.
+    bool SetPairConstraintValue(const wxString& action, const ktItemWeakRef& item, const SymExpression& value,
+                                bool updateViews, int kind,
+                                const std::function<HBGObject(const HBGObject&, const SymScalar&, const SymScalar&)>& make);
 
     // One expression item of RenameInExpressions; true when it changed or was updated.
     bool RenameInExpressionItem(ktItem& expression, const HBName& from, const HBName& to);

@@ -21,6 +21,7 @@
 #include "doc/items/equation_constraint.h"
 #include "doc/items/vector.h"
 #include "doc/items/vector_coefficient.h"
+#include "engine/geometry/sym_point.h"
 #include "engine/geometry/sym_vector.h"
 #include "doc/items/display_properties.h"
 #include "doc/items/distance.h"
@@ -333,6 +334,55 @@ TEST_F(ValueEdits, CoordinatesDirectionsCoefficientsAndEquationsConvertBothWays)
         EXPECT_EQ(c.constraints(), 0u);
         EXPECT_EQ(c.measures(), 1u);
     }
+}
+
+TEST_F(ValueEdits, PointAndVectorValuedConstraintsAndDirectionsTakeNewValues) {
+    DrawFigure();
+    ASSERT_FALSE(document.AddVector(PointNamed(L"C"), PointNamed(L"D")).expired());
+    const auto point = [](double x, double y) {
+        return SymExpression(SymPoint(SymScalar(HBReal(x)), SymScalar(HBReal(y))));
+    };
+    const auto scalar = [](double v) { return SymExpression(SymScalar(HBReal(v))); };
+    const auto position = [&](const wchar_t* name) { return ktItemLock<ktPoint>(PointNamed(name))->GetPositionOrOrigin(); };
+
+    // Coordinates: B held at (3, 0.4), then moved to (2, -1) by a new value.
+    ASSERT_FALSE(document.AddCoordinateConstraint(PointNamed(L"B"), ktValuePtr(point(3, 0.4))).expired());
+    const auto coordinates = [&] { return ktItemWeakRef(AllOf<ktCoordinateConstraint>(document).front()); };
+    NoStep("a scalar is no coordinate pair",
+           [&] { EXPECT_FALSE(document.SetCoordinateConstraintValue(coordinates(), scalar(2), false)); });
+    NoStep("the same pair", [&] { EXPECT_FALSE(document.SetCoordinateConstraintValue(coordinates(), point(3, 0.4), false)); });
+    Step(wxS("Set Coordinate Constraint Value"),
+         [&] { EXPECT_TRUE(document.SetCoordinateConstraintValue(coordinates(), point(2, -1), false)); });
+    EXPECT_NEAR(position(L"B").x.GetValue(), 2.0, 1e-9);
+    EXPECT_NEAR(position(L"B").y.GetValue(), -1.0, 1e-9);
+
+    // A vector's coefficients: D follows C by the new components.
+    const s_vector before = position(L"D") - position(L"C");
+    ASSERT_FALSE(document
+                     .AddCoefficientConstraint(ktItemWeakRef(AllOf<ktVector>(document).front()),
+                                               ktValuePtr(SymExpression(SymVector(SymScalar(before.x), SymScalar(before.y), false))))
+                     .expired());
+    const auto coefficients = [&] { return ktItemWeakRef(AllOf<ktVectorCoefficientConstraint>(document).front()); };
+    Step(wxS("Set Coefficient Value"), [&] {
+        EXPECT_TRUE(document.SetCoefficientValue(
+            coefficients(), SymExpression(SymVector(SymScalar(HBReal(1.0)), SymScalar(HBReal(2.0)), false)), false));
+    });
+    const s_vector after = position(L"D") - position(L"C");
+    EXPECT_NEAR(after.x.GetValue(), 1.0, 1e-9);
+    EXPECT_NEAR(after.y.GetValue(), 2.0, 1e-9);
+
+    // A slope stays a slope: side AC takes the slope 2.
+    ASSERT_FALSE(document.AddDirectionConstraint(SegmentOf(L"A", L"C"), 0, ktValuePtr(scalar(4))).expired());
+    const auto slope = [&] { return ktItemWeakRef(AllOf<ktDirectionConstraint>(document).front()); };
+    Step(wxS("Set Direction Constraint Value"),
+         [&] { EXPECT_TRUE(document.SetDirectionConstraintValue(slope(), scalar(2), false)); });
+    const s_vector side = position(L"C") - position(L"A");
+    EXPECT_NEAR((side.y / side.x).GetValue(), 2.0, 1e-9);
+    EXPECT_EQ(ktItemLock<ktDirectionConstraint>(slope())->GetDirectionType(), ktDirection::kSlopeType);
+
+    // Typed through the item-value router as well.
+    EXPECT_TRUE(document.SetItemValue(coordinates(), ktValuePtr(point(1, 1)), false));
+    EXPECT_NEAR(position(L"B").x.GetValue(), 1.0, 1e-9);
 }
 
 TEST_F(ValueEdits, OnlyValueConstraintsConvertToAnnotations) {
