@@ -2,8 +2,7 @@
 // knows the item's kind. The in-place editors and the value dialogs call these; the
 // setters are undoable steps of their own (doc_set_values.cpp).
 //
-// Kinds that take a value but have no setter here yet: equation and function-equation
-// constraints, rotations and dilations, curve approximations and expressions. Their visits
+// Kinds that take a value but have no setter here yet: function-equation constraints, rotations and dilations, curve approximations and expressions. Their visits
 // keep the visitor's default and take nothing.
 
 #include "doc/items/angle_constraint.h"
@@ -11,6 +10,7 @@
 #include "doc/items/circle.h"
 #include "doc/items/coordinate.h"
 #include "doc/items/direction.h"
+#include "doc/items/equation_constraint.h"
 #include "doc/items/ngon.h"
 #include "doc/items/vector_coefficient.h"
 #include "doc/items/distance.h"
@@ -66,6 +66,9 @@ public:
         if (scalar->IsPlainVariable()) scalar.SetValue(item.GetCountValue());
         document_->SetNGonValue(self, SymExpression(scalar), updateViews_);
         taken_ = true;
+    }
+    void VisitEquationConstraint(ktEquationConstraint& /*item*/, const ktItemWeakRef& self) override {
+        Take([&](const SymExpression& value) { document_->SetEquationConstraintValue(self, value, updateViews_); });
     }
     void VisitVectorCoefficientConstraint(ktVectorCoefficientConstraint& /*item*/, const ktItemWeakRef& self) override {
         Take([&](const SymExpression& value) { document_->SetCoefficientValue(self, value, updateViews_); });

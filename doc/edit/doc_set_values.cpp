@@ -8,6 +8,8 @@
 #include "doc/items/angle_constraint.h"
 #include "doc/items/circle.h"
 #include "doc/items/distance.h"
+#include "doc/items/equation.h"
+#include "doc/items/equation_constraint.h"
 #include "doc/items/point_proportional.h"
 #include "engine/constraint/constraint_engine.h"
 #include "engine/expr/sym_expression.h"
@@ -305,6 +307,62 @@ bool ktDoc::SetDirectionConstraintValue(const ktItemWeakRef& item, const SymExpr
             PrepareAngleValue(scalar);
             return GetEngine()->AddDirectionHandle(line, scalar);
         });
+}
+
+bool ktDoc::SetEquationConstraintValue(const ktItemWeakRef& reference, const SymExpression& value, bool updateViews) {
+    CommandScope step(this, wxGetTranslation(wxS("Set Equation Constraint Value")));
+    bool changed = false;
+    const ktItemLock<ktEquationConstraint> item(reference);
+    const ktItemPtr owner = reference.lock();
+    const HBGObject old = item ? item->GetEngineObject() : HBGObject();
+    SymScalar equation;
+    if (itemSet_ != nullptr && item && itemSet_->FindOwner(owner.get()) && old && HasEngine() &&
+        item->GetForm() == ktEquation::kImplicitForm && AcceptedScalar(value, equation)) {
+        ktResult current;
+        item->GetCurrentResult(current);
+        const SymExpression currentValue = current.GetValue().GetExpression(ktValueObject::kRadianForm);
+        const SymScalar currentEquation = currentValue.IsScalar() ? currentValue.AsScalar() : SymScalar();
+        constraint_engine& engine = *GetEngine();
+        // The equation must be one of the curve's kind, and the constraint one of that kind.
+        int requiredType = -1;
+        std::function<HBGObject(const HBGObject&, const SymScalar&, bool&)> add;
+        switch (GetItemCurveKind(item->GetParent(0))) {
+            case ktCurveKind::kCircle:
+                if (engine.IsCircleEquation(equation)) requiredType = gtype::kCircleEquation;
+                add = [&](const HBGObject& curve, const SymScalar& e, bool& ok) { return engine.AddCircleEquation(curve, e, ok); };
+                break;
+            case ktCurveKind::kLineLike:
+                if (engine.IsLineEquation(equation)) requiredType = gtype::kLineEquation;
+                add = [&](const HBGObject& curve, const SymScalar& e, bool& ok) {
+                    return engine.AddLineEquation(curve, e, ok, false);
+                };
+                break;
+            case ktCurveKind::kCentralConic:
+                if (engine.IsEllipseEquation(equation)) requiredType = gtype::kEllipseEquation;
+                add = [&](const HBGObject& curve, const SymScalar& e, bool& ok) { return engine.AddEllipseEquation(curve, e, ok); };
+                break;
+            default:
+                break;
+        }
+        const auto* edgeObject = dynamic_cast<const edge*>(old.get());
+        gobject* curve = edgeObject != nullptr ? edgeObject->first() : nullptr;
+        if (requiredType == old->type_code() && curve != nullptr && !SameValueText(equation, currentEquation)) {
+            const HBGObject curveObject(curve);
+            const auto make = [&](const SymScalar& e) {
+                bool accepted = false;
+                const HBGObject made = add(curveObject, e, accepted);
+                return accepted ? made : HBGObject();
+            };
+            changed = ReplaceEngineObjectOf(
+                *this, owner, old, [&] { return make(equation); }, [&] { return make(currentEquation); });
+        }
+    }
+    if (updateViews) UpdateAllViews();
+    if (changed) {
+        Modify(true);
+        step.SetDiscard(false);
+    }
+    return changed;
 }
 
 }  // namespace qb

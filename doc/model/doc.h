@@ -717,6 +717,9 @@ public:
     // text differs. Any other value changes nothing.
     bool SetCoordinateConstraintValue(const ktItemWeakRef& item, const SymExpression& value, bool updateViews);
     bool SetCoefficientValue(const ktItemWeakRef& item, const SymExpression& value, bool updateViews);
+    // "Set Equation Constraint Value": a new implicit equation of the constrained line,
+    // circle or conic, which the engine must accept as an equation of that kind of curve.
+    bool SetEquationConstraintValue(const ktItemWeakRef& item, const SymExpression& value, bool updateViews);
     // Only the quadrant of an angle constraint (its value stays).
     bool SetAngleConstraintQuadrant(const ktItemWeakRef& item, const dvAngleQuadrant& quadrant, bool updateViews);
 

@@ -385,6 +385,24 @@ TEST_F(ValueEdits, PointAndVectorValuedConstraintsAndDirectionsTakeNewValues) {
     EXPECT_NEAR(position(L"B").x.GetValue(), 1.0, 1e-9);
 }
 
+TEST_F(ValueEdits, ACircleTakesANewEquationOfACircleOnly) {
+    DrawFigure();
+    ASSERT_FALSE(document.AddEquationConstraint(CircleAbout(L"D"), ktEquation::kImplicitForm,
+                                                Value(L"(X-2)^2+(Y-2.5)^2=2^2"))
+                     .expired());
+    const auto equation = [&] { return ktItemWeakRef(AllOf<ktEquationConstraint>(document).front()); };
+    NoStep("a line's equation", [&] {
+        EXPECT_FALSE(document.SetEquationConstraintValue(equation(), Expression(L"Y=2*X+1"), false));
+    });
+    Step(wxS("Set Equation Constraint Value"), [&] {
+        EXPECT_TRUE(document.SetEquationConstraintValue(equation(), Expression(L"(X-1)^2+(Y-1)^2=3^2"), false));
+    });
+    // The centre follows the new equation.
+    const s_point centre = ktItemLock<ktPoint>(PointNamed(L"D"))->GetPositionOrOrigin();
+    EXPECT_NEAR(centre.x.GetValue(), 1.0, 1e-9);
+    EXPECT_NEAR(centre.y.GetValue(), 1.0, 1e-9);
+}
+
 TEST_F(ValueEdits, OnlyValueConstraintsConvertToAnnotations) {
     DrawFigure();
     ASSERT_TRUE(document.AddCircleRadiusConstraint(CircleAbout(L"D"), Value(L"2")).lock());
