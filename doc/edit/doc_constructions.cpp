@@ -4,12 +4,16 @@
 // the constraint is not made the new line goes again, so nothing is left behind.
 
 #include <cmath>
+#include <set>
 
 #include <wx/intl.h>
 
 #include "doc/edit/construction_support.h"
+#include "doc/items/display_properties.h"
 #include "doc/items/line_items.h"
 #include "doc/items/point.h"
+#include "doc/items/variables.h"
+#include "engine/expr/sym_scalar.h"
 #include "engine/numeric/line_constructions.h"
 
 namespace qb {
@@ -24,7 +28,55 @@ bool UnitBisectorNormal(const s_vector& normal, s_vector& unit) {
     return true;
 }
 
+// The document's variable of the parameter's text takes the slider range from the
+// smaller to the larger end (start wins a tie) and goes to the engine with it. Nothing
+// when the parameter names no variable of the document.
+void SetTraceVariableRange(ktDoc& document, const SymScalar& parameter, HBReal start, HBReal end) {
+    if (parameter.IsEmpty()) return;
+    const std::wstring name = parameter.ToText(15);
+    ktVariableContainer& variables = document.GetVariables();
+    // The record follows the engine first, so that only its slider range changes.
+    variables.Refresh();
+    const auto found = variables.GetVariables().find(name);
+    if (found == variables.GetVariables().end()) return;
+    const bool ordered = start.GetValue() <= end.GetValue();
+    found->second.SetMinimum(ordered ? start : end);
+    found->second.SetMaximum(ordered ? end : start);
+    variables.ApplyVariable(name);
+}
+
 }  // namespace
+
+ktItemWeakRef ktDoc::AddTrace(const ktItemWeakList& items, const SymScalar& parameter, HBReal start, HBReal end,
+                              HBReal steps, LocusRange range) {
+    if (range != LocusRange::kSetVariableRange || itemSet_ == nullptr)
+        return AddTrace(items, parameter, start, end, steps);
+    // One step for the envelope and the range: undo takes both back.
+    CommandScope step(this, wxGetTranslation(wxS("Add Trace")));
+    const std::size_t before = itemSet_->Size();
+    std::set<const ktItem*> hidden;
+    for (const ktItemPtr& item : itemSet_->DrawOrder().Items())
+        if (!item->GetDisplayProperties().GetVisible(item->GetDisplayKind())) hidden.insert(item.get());
+    const ktItemWeakRef envelope = AddTrace(items, parameter, start, end, steps);
+    const ktItemPtr made = envelope.lock();
+    if (!made) return envelope;
+    // An equivalent envelope was found (nothing entered the item set): the variable stays,
+    // and the step records only that the envelope was shown again.
+    if (itemSet_->Size() == before) {
+        if (hidden.count(made.get()) != 0) step.SetDiscard(false);
+        return envelope;
+    }
+    SetTraceVariableRange(*this, parameter, start, end);
+    step.SetDiscard(false);
+    return envelope;
+}
+
+ktItemWeakRef ktDoc::AddTraceOfSelection(const SymScalar& parameter, HBReal start, HBReal end, HBReal steps,
+                                         LocusRange range) {
+    ktItemWeakList items;
+    if (!CopySelectedItems(items)) return {};
+    return AddTrace(items, parameter, start, end, steps, range);
+}
 
 ktItemWeakRef ktDoc::AddPerpendicularLine(const ktItemWeakRef& line, const ktItemWeakRef& point) {
     ktSymbolicHoldScope symbolicHold(*this);

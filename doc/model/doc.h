@@ -717,6 +717,15 @@ public:
     ktItemWeakRef AddParallelLine(const ktItemWeakRef& line, const ktItemWeakRef& point);
     // The point item inside the region nearest its middle; empty when none lies inside.
     ktItemWeakRef FindPointInRegion(const s_region& region);
+    // "Add Trace" with the range flag: with kSetVariableRange a new envelope also gives
+    // the document's variable of the parameter the slider range from the smaller to the
+    // larger end (start wins a tie), in the same step; an equivalent envelope found is
+    // returned and leaves the variable as it is.
+    ktItemWeakRef AddTrace(const ktItemWeakList& items, const SymScalar& parameter, HBReal start, HBReal end,
+                           HBReal steps, LocusRange range);
+    // The trace of the current selection; empty when nothing is selected.
+    ktItemWeakRef AddTraceOfSelection(const SymScalar& parameter, HBReal start, HBReal end, HBReal steps,
+                                      LocusRange range);
 
     // --- Constraint sets (edit/doc_constraint_sets.cpp) --------------------------------
     // "Add Parallel Constraint": the parallel manager ties the two lines (into a set that

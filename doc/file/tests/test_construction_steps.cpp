@@ -19,6 +19,7 @@
 #include "doc/items/angle_constraint.h"
 #include "doc/items/circle.h"
 #include "doc/items/conic.h"
+#include "doc/items/envelope.h"
 #include "doc/items/incidence.h"
 #include "doc/items/label.h"
 #include "doc/items/line_items.h"
@@ -26,6 +27,7 @@
 #include "doc/items/parallel.h"
 #include "doc/items/perpendicular.h"
 #include "doc/items/point.h"
+#include "doc/items/variables.h"
 #include "doc/model/doc.h"
 #include "doc/model/results/background_evaluate_cancel.h"
 #include "doc/model/results/tests/results_test_support.h"
@@ -522,6 +524,58 @@ TEST_F(ConstructionSteps, APointInARegionIsTheOneNearestItsMiddle) {
     const ktItemWeakRef found =
         document.FindPointInRegion(s_region(HBReal(0.0), HBReal(0.0), HBReal(4.0), HBReal(4.0)));
     EXPECT_LT(Gap(PositionOf(found), At(2.2, 2.1)), 1e-12);
+}
+
+// --- Traces ---------------------------------------------------------------------------------------------
+
+TEST_F(ConstructionSteps, ATraceWithTheRangeFlagSetsTheVariableRangeInItsOneStep) {
+    ktItemWeakRef segment;
+    ktItemWeakRef point;
+    Draw([&] {
+        segment = Segment(0, 0, 4, 1);
+        point = Point(2, 2);
+        document.GetVariables().GetVariables()[L"t"] = ktVariable(HBName(L"t"), SymScalar(HBReal(0.5)), false);
+    });
+    SymScalar t;
+    ASSERT_TRUE(ktDoc::ParseVariableName(wxS("t"), t));
+    const auto range = [&] {
+        ktVariable variable;
+        EXPECT_TRUE(document.GetVariables().GetVariable(L"t", variable));
+        return std::make_pair(variable.GetMinimum().GetValue(), variable.GetMaximum().GetValue());
+    };
+    const auto before = range();
+
+    // Nothing selected: no trace.
+    document.DeselectAll();
+    EXPECT_TRUE(
+        document.AddTraceOfSelection(t, HBReal(10.0), HBReal(2.0), HBReal(5.0), ktDoc::LocusRange::kSetVariableRange)
+            .expired());
+
+    // The selection traced with its ends given backwards: the smaller end is the minimum.
+    document.SelectItems({segment, point}, true, true);
+    document.MarkSelectionOutOfDate();
+    const std::size_t entries = Entries();
+    const ktItemWeakRef envelope =
+        document.AddTraceOfSelection(t, HBReal(10.0), HBReal(2.0), HBReal(5.0), ktDoc::LocusRange::kSetVariableRange);
+    ASSERT_TRUE(ktItemLock<ktEnvelope>(envelope));
+    EXPECT_EQ(Entries(), entries + 1);
+    EXPECT_EQ(LastEntry(), wxS("Add Trace"));
+    EXPECT_EQ(range(), std::make_pair(2.0, 10.0));
+    ASSERT_TRUE(document.Undo());
+    EXPECT_EQ(range(), before);
+    EXPECT_EQ(CountOf<ktEnvelope>(), 0u);
+    ASSERT_TRUE(document.Redo());
+    EXPECT_EQ(range(), std::make_pair(2.0, 10.0));
+    ASSERT_EQ(CountOf<ktEnvelope>(), 1u);
+
+    // The same items again (in another order) are the envelope found: no step, the range stays.
+    const auto segments = AllOf<ktLineSegment>();
+    const auto points = AllOf<ktPoint>();
+    const ktItemWeakRef found = document.AddTrace({points.back(), segments.front()}, t, HBReal(0.0), HBReal(1.0),
+                                                  HBReal(5.0), ktDoc::LocusRange::kSetVariableRange);
+    EXPECT_TRUE(SameItem(found, AllOf<ktEnvelope>().front()));
+    EXPECT_EQ(Entries(), entries + 1);
+    EXPECT_EQ(range(), std::make_pair(2.0, 10.0));
 }
 
 }  // namespace test_construction_steps
