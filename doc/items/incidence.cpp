@@ -4,7 +4,10 @@
 
 #include <utility>
 
+#include "doc/items/circle.h"
 #include "doc/items/line_items.h"
+#include "doc/items/point_proportional.h"
+#include "doc/items/vector.h"
 #include "engine/geometry/sym_line.h"
 #include "engine/graph/gbasic_geomobj.h"
 #include "engine/graph/gcircle.h"
@@ -169,6 +172,20 @@ void ktItemAllIncidenceVisitor::VisitLineSegment(ktLineSegment& item,
     const HBGObject segment = item.GetEngineObject();
     Report(HBGObject(item.GetStartPointObject()), segment);
     Report(HBGObject(item.GetEndPointObject()), segment);
+}
+
+void ktItemAllIncidenceVisitor::VisitCircle(ktCircle& item, const ktItemWeakRef& /*self*/) {
+    Report(HBGObject(item.GetRadiusPointObject()), item.GetEngineObject());
+}
+
+void ktItemAllIncidenceVisitor::VisitVector(ktVector& item, const ktItemWeakRef& /*self*/) {
+    const HBGObject vector = item.GetEngineObject();
+    Report(HBGObject(item.GetStartPointObject()), vector);
+    Report(HBGObject(item.GetEndPointObject()), vector);
+}
+
+void ktItemAllIncidenceVisitor::VisitPointProportional(ktPointProportional& item, const ktItemWeakRef& /*self*/) {
+    Report(item.GetPointObject(), item.GetPathObject());
 }
 
 }  // namespace qb

@@ -63,6 +63,12 @@ class ktItemAllIncidenceVisitor : public ktItemVisitor {
     void VisitIncidence(ktIncidence& item, const ktItemWeakRef& self) override;
     // Each end point lies on the segment.
     void VisitLineSegment(ktLineSegment& item, const ktItemWeakRef& self) override;
+    // A circle by centre and point passes through its point.
+    void VisitCircle(ktCircle& item, const ktItemWeakRef& self) override;
+    // Each end point lies on the vector.
+    void VisitVector(ktVector& item, const ktItemWeakRef& self) override;
+    // The placed point lies on its path.
+    void VisitPointProportional(ktPointProportional& item, const ktItemWeakRef& self) override;
 
   protected:
     // OnIncidence, unless either handle is empty.

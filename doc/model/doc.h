@@ -64,6 +64,9 @@ class ktDocItemRemover;
 class ktDocViewState;
 class transform;
 class ktResult;
+class ktCircle;
+class ktConic;
+class ktLine;
 
 // Results keyed by the text of their output names.
 using ktResultMap = std::map<std::wstring, ktResult>;
@@ -111,6 +114,7 @@ public:
     class FindEquivalentAxisVisitor;
     class FindPointVisitor;
     class GetEquivalentPointCountVisitor;
+    class FindEquivalentIntersectionVisitor;
 
     ktDoc();
     ktDoc(const ktDoc&) = delete;
@@ -663,6 +667,65 @@ public:
     // midpoint constraint of the same ends (either order) and midpoint is returned instead.
     ktItemWeakRef AddMidpointConstraint(const ktItemWeakRef& first, const ktItemWeakRef& second,
                                         const ktItemWeakRef& midpoint);
+
+    // --- Intersections and constructions (edit/doc_intersections.cpp,
+    // edit/doc_constructions.cpp, edit/doc_add_midpoints.cpp) --------------------------
+    // "Add Intersection": the crossings of two circles, a circle and a line, a central
+    // conic and a line, or two lines (in either order) that the figure lacks, each a new
+    // point incident to both items; the last point added is returned. Any other pair,
+    // curves that do not meet (parallel lines among them) and a pair whose crossings all
+    // exist add nothing, leave no undo entry and tell the user why.
+    ktItemWeakRef AddIntersection(const ktItemWeakRef& first, const ktItemWeakRef& second);
+    // The routines behind it, for the item classes of the pair; item1 and item2 are the
+    // items as the user gave them (each new point is made incident to both).
+    ktItemWeakRef IntersectCircles(const ktCircle& first, const ktCircle& second, const ktItemWeakRef& item1,
+                                   const ktItemWeakRef& item2);
+    ktItemWeakRef IntersectCircleLine(const ktCircle& circle, const ktLine& line, const ktItemWeakRef& item1,
+                                      const ktItemWeakRef& item2);
+    ktItemWeakRef IntersectConicLine(const ktConic& conic, const ktLine& line, const ktItemWeakRef& item1,
+                                     const ktItemWeakRef& item2);
+    ktItemWeakRef IntersectLines(const ktLine& first, const ktLine& second, const ktItemWeakRef& item1,
+                                 const ktItemWeakRef& item2);
+    // Adds what is missing of the two candidate crossings of item1 and item2: both when
+    // no point lies on both items yet; with one such point, the candidate farther from it
+    // (the first on a tie); nothing with two or more. Candidates that coincide are one
+    // crossing. The last point added, or empty.
+    ktItemWeakRef AddIntersectionPoints(const s_point& firstCandidate, const s_point& secondCandidate,
+                                        const ktItemWeakRef& item1, const ktItemWeakRef& item2);
+    // Whether the two objects can have another common point: fewer points lie on both
+    // than the pair can share (1 for two line-like objects, 2 when a circle is involved or
+    // for a central conic with a line-like object, 0 for every other pair).
+    bool CanAddIntersection(const HBGObject& first, const HBGObject& second);
+    // "Add Perpendicular Line": the line through the point item perpendicular to the line
+    // item, with the point incident to it; the perpendicular constraint is returned. Empty
+    // (and no line left behind) for items of other kinds or a refused constraint.
+    ktItemWeakRef AddPerpendicularLine(const ktItemWeakRef& line, const ktItemWeakRef& point);
+    // "Add Angle Bisector": the bisector line of the quadrant's angle between two line
+    // items; the angle-bisector constraint is returned. Parallel lines have no angle to
+    // bisect: nothing is made and the user is told.
+    ktItemWeakRef AddAngleBisector(const ktItemWeakRef& first, const ktItemWeakRef& second,
+                                   const dvAngleQuadrant& quadrant);
+    // "Add Midpoint": a new point held at the middle of two points; the midpoint
+    // constraint is returned. One point given twice has no midpoint of its own: refused
+    // with a message.
+    ktItemWeakRef AddMidpoint(const ktItemWeakRef& first, const ktItemWeakRef& second);
+    // "Add Perpendicular Bisector": a new line held as the perpendicular bisector of two
+    // points; the constraint is returned. Coincident points are refused with a message.
+    ktItemWeakRef AddPerpendicularBisector(const ktItemWeakRef& first, const ktItemWeakRef& second);
+    // "Add Parallel Line": the line through the point item parallel to the line item, the
+    // point incident to it and the two lines tied parallel; the new line is returned.
+    ktItemWeakRef AddParallelLine(const ktItemWeakRef& line, const ktItemWeakRef& point);
+    // The point item inside the region nearest its middle; empty when none lies inside.
+    ktItemWeakRef FindPointInRegion(const s_region& region);
+    // "Add Trace" with the range flag: with kSetVariableRange a new envelope also gives
+    // the document's variable of the parameter the slider range from the smaller to the
+    // larger end (start wins a tie), in the same step; an equivalent envelope found is
+    // returned and leaves the variable as it is.
+    ktItemWeakRef AddTrace(const ktItemWeakList& items, const SymScalar& parameter, HBReal start, HBReal end,
+                           HBReal steps, LocusRange range);
+    // The trace of the current selection; empty when nothing is selected.
+    ktItemWeakRef AddTraceOfSelection(const SymScalar& parameter, HBReal start, HBReal end, HBReal steps,
+                                      LocusRange range);
 
     // --- Constraint sets (edit/doc_constraint_sets.cpp) --------------------------------
     // "Add Parallel Constraint": the parallel manager ties the two lines (into a set that

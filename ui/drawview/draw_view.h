@@ -90,6 +90,12 @@ public:
     class DirectionMeasureGenerator;
     class VectorCoefficientMeasureGenerator;
     class EquationMeasureGenerator;
+    class IntersectionGenerator;
+    class MidpointGenerator;
+    class ParallelGenerator;
+    class PerpendicularBisectorGenerator;
+    class PerpendicularGenerator;
+    class AngleBisectorGenerator;
 
     // Figure drawing and picking (item_shape_cache.h, figure_visitors.h, pick_visitors.h).
     class ItemShapeCache;

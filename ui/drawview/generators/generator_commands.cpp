@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "ui/drawview/command_rules.h"
+#include "ui/drawview/generators/construction_generators.h"
 #include "ui/drawview/generators/measure_generators.h"
 
 namespace qb {
@@ -24,6 +25,11 @@ struct GeneratorCommand {
 template <class Generator, int Real>
 GeneratorPtr MakeMeasureGenerator() {
     return std::make_unique<Generator>(Real);
+}
+
+template <class Generator>
+GeneratorPtr MakeConstructionGenerator() {
+    return std::make_unique<Generator>();
 }
 
 // A generator with a flag of its command (direction or slope; implicit or parametric).
@@ -58,6 +64,12 @@ const GeneratorCommand kGeneratorCommands[] = {
     {"CALC_EQUATION_PARAMETRIC_SYMBOLIC",
      &MakeFlaggedMeasureGenerator<ktDrawView::EquationMeasureGenerator, 0, kSymbolicVariant>},
     {"CALC_EQUATION_PARAMETRIC_REAL", &MakeFlaggedMeasureGenerator<ktDrawView::EquationMeasureGenerator, 0, kRealVariant>},
+    {"CONSTRUCT_INTERSECTION", &MakeConstructionGenerator<ktDrawView::IntersectionGenerator>},
+    {"CONSTRUCT_MIDPOINT", &MakeConstructionGenerator<ktDrawView::MidpointGenerator>},
+    {"CONSTRUCT_PARALLEL", &MakeConstructionGenerator<ktDrawView::ParallelGenerator>},
+    {"CONSTRUCT_PERP_BISECTOR", &MakeConstructionGenerator<ktDrawView::PerpendicularBisectorGenerator>},
+    {"CONSTRUCT_PERPENDICULAR", &MakeConstructionGenerator<ktDrawView::PerpendicularGenerator>},
+    {"CONSTRUCT_ANGLE_BISECTOR", &MakeConstructionGenerator<ktDrawView::AngleBisectorGenerator>},
 };
 
 // The generator of the command, or null when it has none.

@@ -604,7 +604,7 @@ TEST_F(DrawViewRoutesTest, GeneratorCommandsEnableBySelection) {
     EXPECT_TRUE(distance.GetEnabled());
     EXPECT_FALSE(Update("CALC_DISTANCE_SYMBOLIC").GetEnabled());  // the symbolic forms never
     EXPECT_FALSE(Update("CALC_AREA_REAL").GetEnabled());          // two points have no area
-    EXPECT_FALSE(Update("CONSTRUCT_MIDPOINT").GetEnabled());      // fits, but no generator yet
+    EXPECT_FALSE(Update("CONSTRUCT_MIDPOINT").GetEnabled());      // fits, but this view has no generator for it
     EXPECT_FALSE(view->GetUnavailableReason(CommandId("CONSTRUCT_MIDPOINT")).empty());
     EXPECT_TRUE(view->GetUnavailableReason(CommandId("CALC_DISTANCE_REAL")).empty());
 
@@ -620,13 +620,16 @@ TEST_F(DrawViewRoutesTest, GeneratorCommandsEnableBySelection) {
 
 TEST_F(DrawViewRoutesTest, ACommandWithoutAGeneratorIsDisabledWhateverTheSelection) {
     Open();
-    // Two points fit the midpoint, whose generator is not part of the program.
+    // Two points fit the distance annotation, whose generator is not part of the program.
     Select({AddPoint(0, 0), AddPoint(3, 4)});
-    EXPECT_FALSE(Update("CONSTRUCT_MIDPOINT").GetEnabled());
-    EXPECT_FALSE(view->GetUnavailableReason(CommandId("CONSTRUCT_MIDPOINT")).empty());
+    EXPECT_FALSE(Update("CREATE_DISTANCE_ANNOTATION").GetEnabled());
+    EXPECT_FALSE(view->GetUnavailableReason(CommandId("CREATE_DISTANCE_ANNOTATION")).empty());
     const std::size_t items = document.GetItemSet()->Size();
-    Choose("CONSTRUCT_MIDPOINT");
+    Choose("CREATE_DISTANCE_ANNOTATION");
     EXPECT_EQ(document.GetItemSet()->Size(), items);
+    // The midpoint of the same two points is made.
+    EXPECT_TRUE(Update("CONSTRUCT_MIDPOINT").GetEnabled());
+    EXPECT_TRUE(view->GetUnavailableReason(CommandId("CONSTRUCT_MIDPOINT")).empty());
 }
 
 TEST_F(DrawViewRoutesTest, AViewWithoutDocumentLeavesGeneratorControlsAlone) {
