@@ -17,7 +17,11 @@ wxString RichTextBufferToXml(wxRichTextBuffer& buffer) {
     if (!handler.SaveFile(&buffer, stream)) {
         throw std::runtime_error("the rich-text buffer could not be written as XML");
     }
-    return stream.GetString();
+    // Trimmed as SetText trims what it stores: the line feed after the root element would
+    // otherwise make a saved and reopened text differ from the one in memory.
+    wxString xml = stream.GetString();
+    xml.Trim(true).Trim(false);
+    return xml;
 }
 
 bool LoadRichTextXml(wxRichTextBuffer& buffer, const wxString& xml) {

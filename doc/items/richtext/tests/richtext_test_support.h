@@ -1,7 +1,8 @@
 #pragma once
 
 // The toolkit with its GUI started once for the whole test program (fonts and the
-// colour database need the display of the virtual X server), and a reading of
+// colour database need the display of the virtual X server) and the rich-text
+// converter installed, and a reading of
 // rich-text XML into paragraphs with their styles, so tests compare structure
 // rather than the XML's exact spelling.
 
@@ -10,6 +11,8 @@
 #include <vector>
 
 #include <wx/app.h>
+#include <wx/fileconf.h>
+#include <wx/sstream.h>
 #include <wx/richtext/richtextbuffer.h>
 
 #include "doc/items/richtext/toolkit_rich_text_converter.h"
@@ -25,10 +28,14 @@ public:
         static char* argv[] = {name, nullptr};
         wxApp::SetInstance(new wxApp());
         ASSERT_TRUE(wxEntryStart(argc, argv));
+        // An empty configuration in memory: no test reads the user's own file.
+        wxStringInputStream empty(wxS(""));
+        delete wxConfigBase::Set(new wxFileConfig(empty));
         InstallToolkitRichTextConverter();
     }
     void TearDown() override {
         InstallRichTextConverter(nullptr);
+        delete wxConfigBase::Set(nullptr);
         wxEntryCleanup();
     }
 };
