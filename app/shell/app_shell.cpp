@@ -22,6 +22,7 @@
 #include "doc/items/config_ex.h"
 #include "doc/items/display_defaults_config.h"
 #include "doc/items/display_properties.h"
+#include "doc/items/richtext/toolkit_rich_text_converter.h"
 #include "doc/model/results/background_evaluate_cancel.h"
 #include "ui/drawview/cursor_table.h"
 #include "ui/drawview/draw_view.h"
@@ -66,6 +67,8 @@ bool ktAppShell::Start(const std::vector<wxString>& arguments, const wxString& s
     SetUpLanguages();
 
     InstallDocumentFileFormat();
+    // Text boxes read HTML and restyle their rich text on the toolkit's rich-text buffer.
+    InstallToolkitRichTextConverter();
     InstallViewServices(std::make_shared<ktAppViewServices>());
 
     ktDisplayProperties::InitFactoryDefaults();

@@ -134,6 +134,8 @@ class ktDocXmlOutputVisitor : public ktItemVisitor {
     void VisitExpression(ktExpression& item, const ktItemWeakRef& self) override;
     void VisitExpressionAnnotation(ktExpressionAnnotation& item, const ktItemWeakRef& self) override;
     void VisitConic(ktConic& item, const ktItemWeakRef& self) override;
+    // Text boxes (doc_xml_text_writer.cpp).
+    void VisitText(ktText& item, const ktItemWeakRef& self) override;
 
     // --- Shared writing routines -------------------------------------------------------
     // The identity of the item in this text: the low 32 bits of its address (distinct

@@ -33,6 +33,7 @@
 #include "doc/items/point_proportional.h"
 #include "doc/items/polar_function.h"
 #include "doc/items/polygon.h"
+#include "doc/items/text.h"
 #include "doc/items/vector.h"
 #include "doc/items/vector_coefficient.h"
 
@@ -260,9 +261,7 @@ void ktItemVisitor::VisitTangency(ktTangency& /*item*/, const ktItemWeakRef& /*s
     ThrowUnbuiltVisit("ktTangency");
 }
 
-void ktItemVisitor::VisitText(ktText& /*item*/, const ktItemWeakRef& /*self*/) {
-    ThrowUnbuiltVisit("ktText");
-}
+void ktItemVisitor::VisitText(ktText& item, const ktItemWeakRef& self) { Visit(item, self); }
 
 void ktItemVisitor::VisitTranslation(ktTranslation& /*item*/, const ktItemWeakRef& /*self*/) {
     ThrowUnbuiltVisit("ktTranslation");

@@ -56,6 +56,7 @@
 namespace qb {
 
 class constraint_engine;
+struct ktBoxRect;
 class SymScalar;
 class HBReal;
 class ktResultOptions;
@@ -521,6 +522,12 @@ public:
     // "Add Function": the curve's engine object and item (a polar curve reads its angle in
     // the document's angle mode). Empty for an unknown kind or when the engine refuses.
     ktItemWeakRef AddFunction(const FunctionDefinition& definition);
+
+    // A text box over the box rectangle with an empty text (edit/doc_add_text.cpp): entered
+    // alone into the item set, the document marked modified. No step of its own: the text
+    // mode opens "Add Text", the file reader runs inside "Load File". There is no
+    // equivalence search: every call makes a new box. Empty without an item set.
+    ktItemWeakRef AddText(const ktBoxRect& box);
 
     // --- Curve parameters (edit/doc_curve_parameters.cpp) --------------------------------
     // Each returns whether it changed the curve; the views flag asks for a view update.

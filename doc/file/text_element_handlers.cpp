@@ -1,0 +1,46 @@
+#include "doc/file/text_element_handlers.h"
+
+#include <memory>
+
+#include "doc/file/xml_attribute_map.h"
+#include "doc/items/text.h"
+#include "doc/model/doc.h"
+
+namespace qb {
+
+namespace {
+// A whole-text decimal real, or 0.
+double ReadTextBoxReal(const wxString& text) {
+    double value = 0.0;
+    return ktXMLHandler::ReadReal(text, value) ? value : 0.0;
+}
+}  // namespace
+
+void RegisterTextElementHandlers(ktDocXmlParser& parser) {
+    parser.RegisterHandler("text", std::make_shared<DXH_Text>(parser));
+}
+
+void DXH_Text::StartElement(const XmlChString&, XmlAttributeMap& attributes) {
+    item_.reset();
+    ktDoc* document = Parser()->GetDocument();
+    if (document == nullptr) return;
+    const s_point corner = ReadPoint(attributes[L"x"], attributes[L"y"]);
+    ktBoxRect box;
+    box.x = corner.x.GetValue();
+    box.y = corner.y.GetValue();
+    box.width = ReadTextBoxReal(attributes[L"width"]);
+    box.height = ReadTextBoxReal(attributes[L"height"]);
+    item_ = document->AddText(box);
+    // The element carries no id of its own; registering makes the box the current item,
+    // so that its display-property children apply to it.
+    Parser()->RegisterItem(wxS("text"), item_, -1);
+    Parser()->SetDrawIndex(ReadIndex(attributes[L"draw_index"]));
+}
+
+void DXH_Text::EndElement(const XmlChString&, wxString text) {
+    const ktItemLock<ktText> box(item_);
+    item_.reset();
+    if (box) box->SetText(text);
+}
+
+}  // namespace qb
