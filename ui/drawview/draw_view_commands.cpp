@@ -299,8 +299,10 @@ void ktDrawView::OnUpdateTool(wxUpdateUIEvent& event) {
 }
 
 ktSelectionSummary ktDrawView::GetSelectionSummary() const {
+    // The document's operations mask: the selection's shape, the equivalent items that
+    // exist already and the engine's pre-checks.
     ktDoc* doc = GetDoc();
-    return doc ? SummariseSelectionShape(doc->GetSelectionType()) : ktSelectionSummary();
+    return doc ? ktSelectionSummary(doc->GetSelectionCapabilities().mask) : ktSelectionSummary();
 }
 
 void ktDrawView::OnUpdateGenerator(wxUpdateUIEvent& event) {
