@@ -135,7 +135,12 @@ bool ktDocFileIO::WriteDocument(const ktDoc& document, wxXmlOutputStream& stream
     else
         WriteVariablesSection(document, stream);
 
-    if (settingsSections) WriteSettings(stream);
+    if (settingsSections) {
+        WriteSettings(stream);
+        WritePageSettings(document, stream);
+        WriteAppletSettings(document, stream);
+        WriteHtmlSettings(document, stream);
+    }
     WriteHeaderFooter(document, stream);
     if (viewState) {
         for (ktDocViewState* view : document.GetViewStates())

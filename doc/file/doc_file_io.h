@@ -16,6 +16,7 @@ namespace qb {
 
 class ktVariable;
 class ktFunctionVariable;
+struct ktExportEntry;
 class wxXmlOutputStream;
 
 class ktDocFileIO : public ktDocIO {
@@ -59,6 +60,13 @@ class ktDocFileIO : public ktDocIO {
     // One "settings" element per display kind with the program's current per-kind
     // defaults, as the file was saved with them.
     static void WriteSettings(wxXmlOutputStream& stream);
+    // The document's page setup and export settings ("page_settings", "applet_settings",
+    // "html_settings"; doc_xml_settings_writer.cpp), written only into saved files: undo
+    // and paste leave these settings as they are.
+    static void WritePageSettings(const ktDoc& document, wxXmlOutputStream& stream);
+    static void WriteAppletSettings(const ktDoc& document, wxXmlOutputStream& stream);
+    static void WriteHtmlSettings(const ktDoc& document, wxXmlOutputStream& stream);
+    static void WriteExportEntry(const wxString& element, const ktExportEntry& entry, wxXmlOutputStream& stream);
 
     // Plain-XML saves are a switch of the program (off unless it was started with it).
     static void SetPlainSaveAllowed(bool allowed);

@@ -67,6 +67,8 @@ ktDoc::ktDoc()
       resultHandler_(std::make_shared<BackgroundEvaluateHandler>(this)) {
     variables_.SetDocument(this, this);
     functions_.SetDocument(this, this);
+    // Letter for users who measure in inches, A4 for everyone else.
+    pageSetup_.SetDefaultPaper(IsImperialUnits());
     Bind(ktEVT_RESULT_CHANGED, &ktDoc::OnResultChanged, this);
     // The managers in the order the document calls them (the transform,
     // function-equation and visual-output managers join them as their items are built).

@@ -32,6 +32,8 @@
 #include "doc/model/doc_xml_command_processor.h"
 #include "doc/model/item_manager.h"
 #include "doc/model/item_set.h"
+#include "doc/model/export_settings.h"
+#include "doc/model/operations_mask.h"
 #include "doc/model/page_setup.h"
 #include "doc/model/results/result_cache.h"
 #include "doc/model/results/result_event.h"
@@ -884,6 +886,11 @@ public:
     // The paper the document is printed on and shown on (a copy); replaced whole.
     ktPageSetupData GetPageSetupData() const { return pageSetup_; }
     void SetPageSetupData(const ktPageSetupData& data) { pageSetup_ = data; }
+    // The settings of the applet and HTML page exports (copies; replaced whole).
+    ktAppletSettings GetAppletSettings() const { return appletSettings_; }
+    void SetAppletSettings(const ktAppletSettings& settings) { appletSettings_ = settings; }
+    ktHtmlSettings GetHtmlSettings() const { return htmlSettings_; }
+    void SetHtmlSettings(const ktHtmlSettings& settings) { htmlSettings_ = settings; }
 
     // --- Collaborators ---------------------------------------------------------------
     void SetDocIO(std::shared_ptr<ktDocIO> io) { io_ = std::move(io); }
@@ -1003,6 +1010,23 @@ public:
     // Moves the item in the drawing order, `count` times: mode 0 to the front, 1 one place
     // forward, 2 to the back, 3 one place back.
     void MoveInDrawOrder(const ktItemWeakRef& item, int mode, int count);
+
+    // --- What the selection allows (edit/doc_selection_capabilities.cpp) ---------------
+    // Recomputes the operations mask from the selection, the equivalence searches and
+    // the engine's pre-checks; reads the document and the engine, changes neither.
+    void UpdateSelectionCapabilities();
+    // The mask, recomputed first when it is out of date (after every view refresh).
+    ktOperationsMask GetSelectionCapabilities();
+
+    // --- Arranging and scaling (edit/doc_arrange.cpp) -----------------------------------
+    // One step "Arrange": `count` times, the selection moves in the drawing order (mode 0
+    // to the front, 1 one place forward, 2 to the back, 3 one place back). The step is
+    // stored even when nothing moved.
+    void Arrange(int mode, int count);
+    // Scales every selected item's engine object about the origin by the factor, and the
+    // placement of every selected attached item (labels) with it. No step of its own: it
+    // runs inside the caller's ("Import Figure").
+    void ScaleSelectedItems(double factor);
     // Rewrites the expressions that use the old name to use the new one; true when any
     // expression changed or was brought up to date.
     bool RenameInExpressions(const wxString& oldName, const wxString& newName);
@@ -1039,6 +1063,9 @@ private:
     friend class ConstraintScope;
 
     ktPageSetupData pageSetup_;
+    ktAppletSettings appletSettings_;
+    ktHtmlSettings htmlSettings_;
+    ktOperationsMask operationsMask_;
 
     // SetCurveStart (start set) or SetCurveEnd.
     bool SetCurveDomainEnd(const ktItemWeakRef& item, const wxString& numberText, bool updateViews, bool start);

@@ -10,6 +10,8 @@ namespace qb {
 
 void ktDoc::MarkSelectionOutOfDate() {
     if (selection_) selection_->MarkOutOfDate();
+    // What the selection allows follows the selection (and every refresh comes here).
+    operationsMask_.outOfDate = true;
 }
 
 void ktDoc::SelectAll() {

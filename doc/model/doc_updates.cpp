@@ -169,6 +169,8 @@ void ktDoc::SynchronizeVariables() {
 
 void ktDoc::UpdateAllViews() {
     ++viewUpdateCount_;
+    // Whatever changed what the views show may change what the selection allows.
+    operationsMask_.outOfDate = true;
     frame_->UpdateAllViews(*this);
 }
 

@@ -40,10 +40,10 @@ private:
     std::uint64_t bits_ = 0;
 };
 
-// The generator kinds that the shape of the selection alone supports. The document's
-// full summary also refuses a kind when an equivalent item exists already or the engine
-// could not take the constraint; those searches and checks are the document's and come
-// with the generators. Nothing selected supports nothing.
+// The generator kinds that the shape of the selection alone supports. The view enables
+// its commands from the document's operations mask (ktDoc::GetSelectionCapabilities),
+// which also refuses a kind when an equivalent item exists already or the engine could
+// not take the constraint. Nothing selected supports nothing.
 ktSelectionSummary SummariseSelectionShape(const ktSelectionType& type);
 
 // Command id -> selection kind of every generator command (62 entries).

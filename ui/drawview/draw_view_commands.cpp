@@ -98,10 +98,6 @@ constexpr UnavailableCommand kUnavailableCommands[] = {
     {"CALC_CLOSE_OUTPUT_TAB", 0, kResultDisplayReason},
     {"VIEW_OUTPUT", 0, kResultDisplayReason},
     // Item state, order and toggles.
-    {"BRING_TO_FRONT", 0, kItemStateReason},
-    {"BRING_FORWARD", 0, kItemStateReason},
-    {"SEND_BACKWARD", 0, kItemStateReason},
-    {"SEND_TO_BACK", 0, kItemStateReason},
     {"VIEW_SHOW", 0, kItemStateReason},
     {"VIEW_TOGGLE_SHOW", 0, kItemStateReason},
     {"VIEW_AXES", 0, kItemStateReason},
@@ -184,6 +180,13 @@ constexpr const char* kOperationCommands[] = {
 constexpr const char* kEmptyDeveloperCommands[] = {
     "TEST_SAVE_TO_DB", "TEST_LOAD_FROM_DB", "TEST_SAVE_FIGURE_TO_DB", "TEST_EDIT_FIGURE_CATEGORIES",
 };
+// The arrange commands and their drawing-order modes.
+struct ArrangeCommand {
+    const char* name;
+    int mode;
+};
+constexpr ArrangeCommand kArrangeCommands[] = {
+    {"BRING_TO_FRONT", 0}, {"BRING_FORWARD", 1}, {"SEND_TO_BACK", 2}, {"SEND_BACKWARD", 3}};
 constexpr int kLanguageCommandCount = 20;
 
 wxString LanguageCommandName(int index) { return wxString::Format(wxS("LANGUAGE_%02d"), index + 1); }
@@ -265,6 +268,21 @@ void ktDrawView::BindCommands() {
     bindUpdate(CommandId("VIEW_HIDE"), &ktDrawView::OnUpdateViewHide);
     bindMenuAndButton(wxID_UNDO, &ktDrawView::OnUndo);
 
+    // Arranging the selection in the drawing order: one step each.
+    for (const ArrangeCommand& command : kArrangeCommands) {
+        const int mode = command.mode;
+        Bind(
+            wxEVT_MENU,
+            [this, mode](wxCommandEvent&) {
+                if (ktDoc* doc = GetDoc()) {
+                    doc->Arrange(mode, 1);
+                    doc->UpdateAllViews();
+                }
+            },
+            CommandId(command.name));
+        bindUpdate(CommandId(command.name), &ktDrawView::OnUpdateEnable);
+    }
+
     for (const char* name : kEmptyDeveloperCommands) Bind(wxEVT_MENU, [](wxCommandEvent&) {}, CommandId(name));
 
     // Whatever this build cannot do stays disabled.
@@ -300,8 +318,10 @@ void ktDrawView::OnUpdateTool(wxUpdateUIEvent& event) {
 }
 
 ktSelectionSummary ktDrawView::GetSelectionSummary() const {
+    // The document's operations mask: the selection's shape, the equivalent items that
+    // exist already and the engine's pre-checks.
     ktDoc* doc = GetDoc();
-    return doc ? SummariseSelectionShape(doc->GetSelectionType()) : ktSelectionSummary();
+    return doc ? ktSelectionSummary(doc->GetSelectionCapabilities().mask) : ktSelectionSummary();
 }
 
 void ktDrawView::OnUpdateGenerator(wxUpdateUIEvent& event) {

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <map>
 #include <vector>
 
 #include <wx/app.h>
@@ -688,6 +689,45 @@ TEST_F(DrawViewRoutesTest, ALanguageIsWrittenForTheNextStartAndAMissingOneIsRepo
     ktDialogRunner::Install(previousRunner);
     delete wxConfigEx::Set(previous);
     wxRemoveFile(file);
+}
+
+// --- The operations mask and arranging ----------------------------------------------------------------
+
+TEST_F(DrawViewRoutesTest, GeneratorCommandsFollowTheDocumentsMaskNotOnlyTheShape) {
+    Open(std::make_unique<MeasuringView>());
+    const ktItemWeakRef a = AddPoint(0, 0);
+    const ktItemWeakRef b = AddPoint(3, 4);
+    Select({a, b});
+    EXPECT_TRUE(Update("CALC_DISTANCE_REAL").GetEnabled());
+    // Two points that are measured already: the same shape, but nothing more to measure.
+    ASSERT_TRUE(document.AddDistanceMeasure(a, b, 1, nullptr, nullptr, false).lock());
+    Select({a, b});
+    EXPECT_FALSE(Update("CALC_DISTANCE_REAL").GetEnabled());
+}
+
+TEST_F(DrawViewRoutesTest, ArrangeCommandsMoveTheSelectionInTheDrawingOrderAsOneStepEach) {
+    Open();
+    const ktItemWeakRef a = AddPoint(0, 0);
+    const ktItemWeakRef b = AddPoint(3, 4);
+    const auto position = [this](const ktItemWeakRef& item) {
+        std::map<std::shared_ptr<ktItem>, int> positions;
+        document.GetDrawOrderPositions(positions);
+        return positions.at(item.lock());
+    };
+    ASSERT_LT(position(a), position(b));
+    Select({a});
+    for (const char* command : {"BRING_TO_FRONT", "BRING_FORWARD", "SEND_TO_BACK", "SEND_BACKWARD"}) {
+        EXPECT_TRUE(Update(command).GetEnabled()) << command;
+        EXPECT_TRUE(view->GetUnavailableReason(CommandId(command)).empty()) << command;
+    }
+    const std::size_t steps = UndoNames().size();
+    Choose("BRING_TO_FRONT");
+    EXPECT_GT(position(a), position(b));
+    EXPECT_EQ(LastUndoName(), wxS("Arrange"));
+    EXPECT_EQ(UndoNames().size(), steps + 1);
+    Choose("SEND_TO_BACK");
+    EXPECT_LT(position(a), position(b));
+    EXPECT_EQ(UndoNames().size(), steps + 2);
 }
 
 }  // namespace test_draw_view_routes
