@@ -217,10 +217,13 @@ void ktDoc::UpdateSelectionCapabilities() {
         if (CapabilityIsLineLike(sel.otherObject) || CapabilityIsCircle(sel.otherObject)) {
             FindLinesOrCirclesIncidentVisitor incident(this, sel.pointObject);
             VisitItems(incident, false);
-            // TODO(lead): CanAddIntersection -- the point is on an occupied line or circle
-            // when one of incident.GetObjects() other than sel.otherObject can no longer
-            // have another common point with sel.otherObject; until then no line counts
-            // as occupied.
+            // The point already lies on a line or circle that meets the other object as
+            // often as the two can meet: putting the point on it too would be one crossing
+            // more.
+            for (const HBGObject& occupied : incident.GetObjects()) {
+                if (occupied.get() == sel.otherObject.get()) continue;
+                if (!CanAddIntersection(occupied, sel.otherObject)) pointFree = false;
+            }
         }
         FindEquivalentIncidenceVisitor incidence(this, sel.pointObject, sel.otherObject);
         setIf(pointFree && nothingFound(incidence) && engine->CanAddDistance(sel.otherObject, sel.pointObject), {27});
@@ -229,9 +232,7 @@ void ktDoc::UpdateSelectionCapabilities() {
               {45});
     }
     // Intersections of two lines, circles or conics.
-    // TODO(lead): CanAddIntersection -- also require that the two objects can still have
-    // another common point.
-    setIf(has({27, 26, 14, 13, 12}) && sel.hasTwo, {28});
+    setIf(has({27, 26, 14, 13, 12}) && sel.hasTwo && CanAddIntersection(sel.firstObject, sel.secondObject), {28});
     setIf(IsTypeComboI(c0, c1, c2), {32});
     setIf(has({11}), {34, 41});
     setIf(has({19}), {36, 43});

@@ -157,6 +157,36 @@ TEST_F(SelectionCapabilities, EachSelectionAllowsExactlyItsActions) {
     }
 }
 
+TEST_F(SelectionCapabilities, CurvesThatMeetAsOftenAsTheyCanOfferNoIntersectionAndNoIncidence) {
+    constexpr int kIntersection = 28;
+    constexpr int kIncidence = 27;
+    const ktItemWeakRef across = Line(0, 1, 0);  // y = 0
+    const ktItemWeakRef up = Line(1, 0, 0);      // x = 0
+    Select({across, up});
+    EXPECT_TRUE(document.GetSelectionCapabilities().Allows(kIntersection));
+    // A point on the first line may still go onto the second: they do not meet yet.
+    const ktItemWeakRef onAcross = Point(2, 0);
+    document.AddIncidence(onAcross, across);
+    Select({onAcross, up});
+    EXPECT_TRUE(document.GetSelectionCapabilities().Allows(kIncidence));
+
+    // Once the lines meet, they can meet nowhere else.
+    ASSERT_FALSE(document.AddIntersection(across, up).expired());
+    Select({across, up});
+    EXPECT_FALSE(document.GetSelectionCapabilities().Allows(kIntersection));
+    Select({onAcross, up});
+    EXPECT_FALSE(document.GetSelectionCapabilities().Allows(kIncidence));
+
+    // Two circles with both their crossings marked.
+    const ktItemWeakRef first = document.AddCircle(Point(0, 5), Point(2, 5));
+    const ktItemWeakRef second = document.AddCircle(Point(2, 5), Point(0, 5));
+    Select({first, second});
+    EXPECT_TRUE(document.GetSelectionCapabilities().Allows(kIntersection));
+    ASSERT_FALSE(document.AddIntersection(first, second).expired());
+    Select({first, second});
+    EXPECT_FALSE(document.GetSelectionCapabilities().Allows(kIntersection));
+}
+
 TEST_F(SelectionCapabilities, FourAngleItemsBetweenTwoLinesLeaveOnlyTheBisector) {
     const ktItemWeakRef horizontal = Line(0, 1, 0);
     const ktItemWeakRef slanted = Line(1, -1, 0);
