@@ -23,8 +23,8 @@ wxPageSetupDialogData ToToolkitPageSetup(const ktPageSetupData& data) {
     return toolkit;
 }
 
-ktPageSetupData FromToolkitPageSetup(const wxPageSetupDialogData& toolkit) {
-    ktPageSetupData data;
+ktPageSetupData FromToolkitPageSetup(const wxPageSetupDialogData& toolkit, const ktPageSetupData& base) {
+    ktPageSetupData data = base;
     data.paperId = static_cast<int>(toolkit.GetPaperId());
     const wxSize paper = toolkit.GetPaperSize();
     data.paperSize = {paper.x, paper.y};
@@ -36,6 +36,9 @@ ktPageSetupData FromToolkitPageSetup(const wxPageSetupDialogData& toolkit) {
     data.marginTop = topLeft.y;
     data.marginRight = bottomRight.x;
     data.marginBottom = bottomRight.y;
+    const bool marginsChanged = data.marginLeft != base.marginLeft || data.marginTop != base.marginTop ||
+                                data.marginRight != base.marginRight || data.marginBottom != base.marginBottom;
+    if (marginsChanged) data.SetInchMarginsFromMillimetres();
     return data;
 }
 
@@ -43,7 +46,7 @@ bool RunPageSetupDialog(wxWindow* parent, ktPageSetupData& data) {
     wxPageSetupDialogData toolkit = ToToolkitPageSetup(data);
     wxPageSetupDialog dialog(parent, &toolkit);
     if (dialog.ShowModal() != wxID_OK) return false;
-    data = FromToolkitPageSetup(dialog.GetPageSetupDialogData());
+    data = FromToolkitPageSetup(dialog.GetPageSetupDialogData(), data);
     return true;
 }
 

@@ -13,8 +13,10 @@ class wxWindow;
 namespace qb {
 
 wxPageSetupDialogData ToToolkitPageSetup(const ktPageSetupData& data);
-// The toolkit's sizes and margins rounded to whole millimetres.
-ktPageSetupData FromToolkitPageSetup(const wxPageSetupDialogData& data);
+// The toolkit's paper, orientation and margins over the rest of the base (the printer's
+// minimum margins); margins that changed get their inches from the millimetres, unchanged
+// ones keep the inches they had.
+ktPageSetupData FromToolkitPageSetup(const wxPageSetupDialogData& data, const ktPageSetupData& base = {});
 // The print data a print job or preview starts from: the paper and the orientation.
 wxPrintData MakePrintData(const ktPageSetupData& data);
 

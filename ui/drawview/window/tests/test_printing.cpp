@@ -274,6 +274,14 @@ TEST(PageSetupRecordsTest, TheToolkitsRecordsCarryPaperOrientationAndMargins) {
     EXPECT_EQ(back.marginRight, 14);
     EXPECT_EQ(back.marginBottom, 16);
     EXPECT_EQ(MakePrintData(data).GetOrientation(), wxLANDSCAPE);
+
+    // Margins typed in inches keep their exact inches while the millimetres stay; edited
+    // millimetres give new inches.
+    data.marginsInches = {0.4, 0.5, 0.55, 0.63};
+    EXPECT_DOUBLE_EQ(FromToolkitPageSetup(ToToolkitPageSetup(data), data).marginsInches.left, 0.4);
+    wxPageSetupDialogData edited = ToToolkitPageSetup(data);
+    edited.SetMarginTopLeft(wxPoint(25, 12));
+    EXPECT_NEAR(FromToolkitPageSetup(edited, data).marginsInches.left, 25 / 25.4, 1e-9);
 }
 
 }  // namespace test_printing
