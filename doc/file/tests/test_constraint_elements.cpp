@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <list>
 #include <memory>
 #include <regex>
 #include <string>
@@ -19,7 +20,10 @@
 
 #include "doc/file/doc_file_io.h"
 #include "doc/file/tests/document_text_support.h"
+#include "doc/items/angle_annotation.h"
 #include "doc/items/angle_constraint.h"
+#include "doc/items/direction.h"
+#include "doc/items/label.h"
 #include "doc/items/congruence.h"
 #include "doc/items/distance.h"
 #include "doc/items/incidence.h"
@@ -62,6 +66,29 @@ std::string AllNotes(const ktDocFileIO& io) {
     std::string all;
     for (const wxString& note : io.GetLoadNotes()) all += note.ToStdString() + "\n";
     return all;
+}
+
+// The figure of FigureText with draw indexes, two more segments (6 from 7 (0, 5) to
+// 8 (4, 5.5), 9 from 10 (0, 7) to 11 (4, 7.5)) and the infinite line 12 (x = y).
+std::string SetsText(const std::string& elements) {
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?><kt><document>"
+           "<point id=\"1\" x=\"0\" y=\"0\" draw_index=\"0\"/><point id=\"2\" x=\"4\" y=\"0\" draw_index=\"1\"/>"
+           "<point id=\"3\" x=\"0\" y=\"3\" draw_index=\"2\"/>"
+           "<line_segment id=\"4\" pt1=\"1\" pt2=\"2\" draw_index=\"3\"/>"
+           "<line_segment id=\"5\" pt1=\"1\" pt2=\"3\" draw_index=\"4\"/>"
+           "<point id=\"7\" x=\"0\" y=\"5\" draw_index=\"5\"/><point id=\"8\" x=\"4\" y=\"5.5\" draw_index=\"6\"/>"
+           "<line_segment id=\"6\" pt1=\"7\" pt2=\"8\" draw_index=\"7\"/>"
+           "<point id=\"10\" x=\"0\" y=\"7\" draw_index=\"8\"/><point id=\"11\" x=\"4\" y=\"7.5\" draw_index=\"9\"/>"
+           "<line_segment id=\"9\" pt1=\"10\" pt2=\"11\" draw_index=\"10\"/>"
+           "<line_infinite id=\"12\" a=\"1\" b=\"-1\" c=\"0\" draw_index=\"11\"/>" +
+           elements + "</document></kt>";
+}
+
+template <typename Set>
+std::size_t MembersOf(const Set& set) {
+    std::list<HBGObject> members;
+    set.GetMemberObjects(members, false);
+    return members.size();
 }
 
 class ConstraintElements : public ::testing::Test {
@@ -113,6 +140,27 @@ TEST_F(ConstraintElements, AnAngleConstraintTakesItsQuadrantAndTheEnginesOrienta
             EXPECT_EQ(angle.orientation() & (kAngleKeepSign | kAngleSupplement), c.bits) << c.attributes;
         }
     }
+}
+
+TEST_F(ConstraintElements, AnAngleWithoutARadiusKeepsNoneAfterOneWithARadius) {
+    const std::string value = Scalar("value", "<apply><divide/><pi/><cn>3</cn></apply>");
+    ktDoc read;
+    ktDocFileIO io;
+    ASSERT_TRUE(Load(read,
+                     SetsText("<angle_constraint id=\"20\" radius=\"0.5\" x=\"1\" y=\"1\" quadrant=\"0\">"
+                              "<parent id=\"4\"/><parent id=\"5\"/>" + value + "</angle_constraint>"
+                              "<angle_constraint id=\"21\" x=\"1\" y=\"6\" quadrant=\"0\">"
+                              "<parent id=\"6\"/><parent id=\"12\"/>" + value + "</angle_constraint>"),
+                     io));
+    const auto angles = AllOf<ktAngleConstraint>(read);
+    ASSERT_EQ(angles.size(), 2u) << AllNotes(io);
+    int withRadius = 0;
+    for (const auto& angle : angles) {
+        if (!angle->IsArcRadiusSet()) continue;
+        ++withRadius;
+        EXPECT_DOUBLE_EQ(angle->GetArcRadius().GetValue(), 0.5);
+    }
+    EXPECT_EQ(withRadius, 1);
 }
 
 TEST_F(ConstraintElements, AValueWithBothFormsIsReadBackWithBoth) {
@@ -289,6 +337,123 @@ TEST_F(ConstraintElements, APointHeldAtAProportionOfASegmentSurvivesSaveOpenUndo
     EXPECT_EQ(document_text::WithIdsNumbered(document_text::SnapshotText(document)), before);
     ASSERT_TRUE(document.Redo());
     EXPECT_EQ(AllOf<ktPointProportional>(document).size(), 1u);
+}
+
+TEST_F(ConstraintElements, SetsAndRelationsWrittenByHandAreRebuilt) {
+    const struct {
+        const char* what;
+        std::string elements;
+        std::size_t congruent, parallel;  // members of the one set of each kind (0: none)
+        int number;                       // the set number read
+    } cases[] = {
+        {"three congruent children",
+         "<congruence_constraint id=\"20\" draw_index=\"12\" index=\"7\"><child id=\"4\"/><child id=\"6\"/>"
+         "<child id=\"9\"/></congruence_constraint>",
+         3, 0, 7},
+        {"one congruent child", "<congruence_constraint id=\"20\" index=\"7\"><child id=\"4\"/></congruence_constraint>",
+         0, 0, 0},
+        {"parallel members as parents",
+         "<parallel_constraint id=\"20\" draw_index=\"12\" index=\"4\"><parent id=\"6\"/><parent id=\"9\"/>"
+         "</parallel_constraint>",
+         0, 2, 4},
+    };
+    for (const auto& c : cases) {
+        ktDoc read;
+        ktDocFileIO io;
+        ASSERT_TRUE(Load(read, SetsText(c.elements), io)) << c.what;
+        const auto congruent = AllOf<ktCongruenceConstraint>(read);
+        const auto parallel = AllOf<ktParallelConstraint>(read);
+        ASSERT_EQ(congruent.size(), c.congruent == 0 ? 0u : 1u) << c.what;
+        ASSERT_EQ(parallel.size(), c.parallel == 0 ? 0u : 1u) << c.what;
+        if (c.congruent != 0) {
+            EXPECT_EQ(MembersOf(*congruent[0]), c.congruent) << c.what;
+            EXPECT_EQ(congruent[0]->GetSetNumber(), c.number) << c.what;
+        }
+        if (c.parallel != 0) {
+            EXPECT_EQ(MembersOf(*parallel[0]), c.parallel) << c.what;
+            EXPECT_EQ(parallel[0]->GetSetNumber(), c.number) << c.what;
+        }
+    }
+
+    // A point on a segment, and a bisector with quadrant 3 and no draw index: both flags
+    // set, and it is drawn before every item that has a draw index.
+    ktDoc read;
+    ktDocFileIO io;
+    ASSERT_TRUE(Load(read,
+                     SetsText("<point id=\"13\" x=\"2\" y=\"1\" draw_index=\"12\"/>"
+                              "<incidence id=\"14\" draw_index=\"13\" point=\"13\" curve=\"4\"/>"
+                              "<angle_bisector_constraint id=\"15\" line1=\"4\" line2=\"5\" bisector=\"12\" "
+                              "quadrant=\"3\"/>"),
+                     io))
+        << AllNotes(io);
+    EXPECT_TRUE(io.GetLoadNotes().empty()) << AllNotes(io);
+    const auto incidences = AllOf<ktIncidence>(read);
+    ASSERT_EQ(incidences.size(), 1u);
+    EXPECT_EQ(incidences[0]->GetCurveObject()->type_code(), gtype::kSegment);
+    const auto bisectors = AllOf<ktAngleBisectorConstraint>(read);
+    ASSERT_EQ(bisectors.size(), 1u);
+    EXPECT_EQ(bisectors[0]->GetBisectorQuadrant(), dvAngleQuadrant(true, true));
+    EXPECT_EQ(read.GetItemSet()->DrawOrder().Items().front(), bisectors[0]);
+}
+
+TEST_F(ConstraintElements, AnnotationsWrittenByHandTakeTheirSettingsAndTheLaterValue) {
+    const std::string beta = "<annotation name=\"value\" angle_mode=\"0\"><![CDATA[<math><mi>b</mi></math>]]></annotation>";
+    // Tabs and line breaks inside the MathML do not count.
+    const std::string gamma =
+        "<annotation name=\"value\" angle_mode=\"1\"><![CDATA[<math>\t<mi>\ng\r</mi>\n</math>]]></annotation>";
+    const struct {
+        const char* attributes;
+        std::string children;
+        dvAngleQuadrant quadrant;
+        const wchar_t* label;
+    } angles[] = {
+        {"quadrant=\"3\"", beta, dvAngleQuadrant(true, true), L"b"},
+        {"quadrant=\"2\"", beta + gamma, dvAngleQuadrant(false, true), L"g"},
+        {"", gamma + beta, dvAngleQuadrant(false, false), L"b"},
+        {"quadrant=\"x\"", "", dvAngleQuadrant(false, false), L""},
+    };
+    for (const auto& c : angles) {
+        ktDoc read;
+        ktDocFileIO io;
+        ASSERT_TRUE(Load(read,
+                         FigureText(std::string("<angle_annotation id=\"6\" x=\"1\" y=\"1\" ") + c.attributes +
+                                    "><parent id=\"4\"/><parent id=\"5\"/>" + c.children + "</angle_annotation>"),
+                         io));
+        const auto annotations = AllOf<ktAngleAnnotation>(read);
+        ASSERT_EQ(annotations.size(), 1u) << c.attributes;
+        EXPECT_EQ(annotations[0]->GetAngleQuadrant(), c.quadrant) << c.attributes;
+        EXPECT_EQ(annotations[0]->GetLabelText(), c.label) << c.attributes;
+    }
+
+    const struct {
+        const char* type;
+        int expected;
+    } directions[] = {{"direction_type=\"slope\"", 0}, {"direction_type=\"angle\"", 1}, {"", 1},
+                      {"direction_type=\"Slope\"", 1}};
+    for (const auto& c : directions) {
+        ktDoc read;
+        ktDocFileIO io;
+        ASSERT_TRUE(Load(read,
+                         FigureText(std::string("<direction_annotation id=\"6\" x=\"1\" y=\"1\" ") + c.type +
+                                    "><parent id=\"4\"/>" + beta + "</direction_annotation>"),
+                         io));
+        const auto annotations = AllOf<ktDirectionAnnotation>(read);
+        ASSERT_EQ(annotations.size(), 1u) << c.type;
+        EXPECT_EQ(annotations[0]->GetDirectionType(), c.expected) << c.type;
+    }
+
+    // An arc-length annotation takes its arc from "arc", not from parent children; a label
+    // whose parent is a segment finds no label and changes nothing.
+    ktDoc read;
+    ktDocFileIO io;
+    ASSERT_TRUE(Load(read,
+                     FigureText("<arc_distance_annotation id=\"6\" x=\"1\" y=\"1\"><parent id=\"4\"/>" + beta +
+                                "</arc_distance_annotation>"
+                                "<label x=\"9\" y=\"9\"><parent id=\"4\"/></label>"),
+                     io));
+    ASSERT_EQ(io.GetLoadNotes().size(), 1u) << AllNotes(io);
+    EXPECT_EQ(io.GetLoadNotes()[0].ToStdString(), "\"arc_distance_annotation\" not read: an item reference is missing");
+    for (const auto& label : AllOf<ktLabel>(read)) EXPECT_LT(label->GetAttachedPosition(false).x.GetValue(), 9.0);
 }
 
 }  // namespace test_constraint_elements
