@@ -56,18 +56,21 @@ void DXH_ArcDistanceAnnotation::StartElement(const XmlChString&, XmlAttributeMap
     Parser()->ClearAnnotations();
 }
 
-void DXH_ArcDistanceAnnotation::EndElement(const XmlChString&, wxString) {
+void DXH_ArcDistanceAnnotation::EndElement(const XmlChString& name, wxString) {
     ktDocXmlParser& parser = *Parser();
     ktDoc* document = parser.GetDocument();
     if (document == nullptr) return;
     MUIRef label(new MUIString());
     int angleMode = 0;
     parser.FindAnnotation(wxS("value"), label, angleMode);
-    const ktItemWeakRef item = document->AddArcDistanceAnnotation(parser.FindItem(arcId_), label);
+    const ktItemWeakRef arc = parser.FindItem(arcId_);
+    const ktItemWeakRef item = document->AddArcDistanceAnnotation(arc, label);
     if (!item.expired()) {
         ApplyAttachMode(item);
         ApplyPosition(item, position_);
         ApplyDisplayProperties(item, parser.GetPendingDisplayProperties());
+    } else {
+        parser.NoteDroppedElement(name, ktDocXmlParser::DroppedReason({{arcId_, arc}}));
     }
     parser.RegisterItem(id_, item, index_);
     parser.SetDrawIndex(drawIndex_);
@@ -87,10 +90,15 @@ void DXH_EquationConstraintElement::StartElement(const XmlChString&, XmlAttribut
     Parser()->ClearExpressions();
 }
 
-void DXH_EquationConstraintElement::EndElement(const XmlChString&, wxString) {
+void DXH_EquationConstraintElement::EndElement(const XmlChString& name, wxString) {
     ktDocXmlParser& parser = *Parser();
     ktDoc* document = parser.GetDocument();
-    if (document == nullptr || parser.ChildValueCount("parent") != 1) return;
+    if (document == nullptr) return;
+    if (parser.ChildValueCount("parent") != 1) {
+        parser.NoteDroppedElement(name, wxString::Format(wxS("it names %d items where it needs 1"),
+                                                         parser.ChildValueCount("parent")));
+        return;
+    }
     const ktItemWeakRef parent = parser.FindItem(parser.GetParentId(0));
     ktValuePtr value = parser.GetValue("value");
     const ktItemWeakRef item = AddItem(*document, parent, value);
@@ -98,6 +106,8 @@ void DXH_EquationConstraintElement::EndElement(const XmlChString&, wxString) {
         ApplyAttachMode(item);
         ApplyPosition(item, position_);
         ApplyDisplayProperties(item, parser.GetPendingDisplayProperties());
+    } else {
+        parser.NoteDroppedElement(name, ktDocXmlParser::DroppedReason({{parser.GetParentId(0), parent}}));
     }
     parser.RegisterItem(id_, item, index_);
     parser.SetDrawIndex(drawIndex_);
@@ -123,7 +133,7 @@ ktItemWeakRef DXH_FunctionEquationConstraint::AddItem(ktDoc& document, const ktI
 
 // --- "midpoint_constraint" ----------------------------------------------------------------------
 
-void DXH_MidpointConstraint::StartElement(const XmlChString&, XmlAttributeMap& attributes) {
+void DXH_MidpointConstraint::StartElement(const XmlChString& name, XmlAttributeMap& attributes) {
     ktDocXmlParser& parser = *Parser();
     ktDoc* document = parser.GetDocument();
     if (document == nullptr) return;
@@ -131,6 +141,10 @@ void DXH_MidpointConstraint::StartElement(const XmlChString&, XmlAttributeMap& a
     const ktItemWeakRef second = parser.FindItem(attributes[L"pt2"]);
     const ktItemWeakRef midpoint = parser.FindItem(attributes[L"midpoint"]);
     const ktItemWeakRef item = document->AddMidpointConstraint(first, second, midpoint);
+    if (item.expired())
+        parser.NoteDroppedElement(name, ktDocXmlParser::DroppedReason({{attributes[L"pt1"], first},
+                                                                       {attributes[L"pt2"], second},
+                                                                       {attributes[L"midpoint"], midpoint}}));
     parser.RegisterItem(attributes[L"id"], item, ReadIndex(attributes[L"index"]));
     // The element carries no draw index: the constraint takes the key of an absent one.
     parser.SetDrawIndex(ReadIndex(attributes[L"draw_index"]));

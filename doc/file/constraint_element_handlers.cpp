@@ -45,6 +45,7 @@ void RegisterConstraintElementHandlers(ktDocXmlParser& parser) {
     parser.RegisterHandler("distance_constraint", std::make_shared<DXH_DistanceConstraint>(parser));
     parser.RegisterHandler("radius_constraint", std::make_shared<DXH_CircleRadiusConstraint>(parser));
     parser.RegisterHandler("angle_constraint", std::make_shared<DXH_AngleConstraint>(parser));
+    parser.RegisterHandler("point_proportional_constraint", std::make_shared<DXH_PointProportionalConstraint>(parser));
     parser.RegisterHandler("angle_bisector_constraint", std::make_shared<DXH_AngleBisectorConstraint>(parser));
     parser.RegisterHandler("incidence", std::make_shared<DXH_Incidence>(parser));
     parser.RegisterHandler("distance_annotation", std::make_shared<DXH_DistanceAnnotation>(parser));
@@ -93,18 +94,32 @@ void DXH_AttachedValueElement::ReadKindAttributes(XmlAttributeMap&) {}
 
 void DXH_AttachedValueElement::RestoreKindState(const ktItemWeakRef&) {}
 
-void DXH_AttachedValueElement::EndElement(const XmlChString&, wxString) {
+void DXH_AttachedValueElement::AddKindReferences(std::vector<std::pair<wxString, ktItemWeakRef>>&) const {}
+
+void DXH_AttachedValueElement::EndElement(const XmlChString& name, wxString) {
     ktDocXmlParser& parser = *Parser();
     ktDoc* document = parser.GetDocument();
-    if (document == nullptr || parser.ChildValueCount("parent") != ParentCount()) return;
+    if (document == nullptr) return;
+    if (parser.ChildValueCount("parent") != ParentCount()) {
+        parser.NoteDroppedElement(name, wxString::Format(wxS("it names %d items where it needs %d"),
+                                                         parser.ChildValueCount("parent"), ParentCount()));
+        return;
+    }
     std::vector<ktItemWeakRef> parents;
-    for (int i = 0; i < ParentCount(); ++i) parents.push_back(parser.FindItem(parser.GetParentId(i)));
+    std::vector<std::pair<wxString, ktItemWeakRef>> references;
+    for (int i = 0; i < ParentCount(); ++i) {
+        parents.push_back(parser.FindItem(parser.GetParentId(i)));
+        references.emplace_back(parser.GetParentId(i), parents.back());
+    }
     const ktItemWeakRef item = AddItem(*document, parents);
     if (!item.expired()) {
         RestoreKindState(item);
         ApplyAttachMode(item);
         ApplyPosition(item, position_);
         ApplyDisplayProperties(item, parser.GetPendingDisplayProperties());
+    } else {
+        AddKindReferences(references);
+        parser.NoteDroppedElement(name, ktDocXmlParser::DroppedReason(references));
     }
     parser.RegisterItem(id_, item, index_);
     parser.SetDrawIndex(drawIndex_);
@@ -120,6 +135,22 @@ ktItemWeakRef DXH_DistanceConstraint::AddItem(ktDoc& document, const std::vector
 
 ktItemWeakRef DXH_CircleRadiusConstraint::AddItem(ktDoc& document, const std::vector<ktItemWeakRef>& parents) {
     return document.AddCircleRadiusConstraint(parents[0], StoredValue());
+}
+
+void DXH_PointProportionalConstraint::ReadKindAttributes(XmlAttributeMap& attributes) {
+    pointId_ = attributes[L"pt"];
+    curveId_ = attributes[L"curve"];
+}
+
+ktItemWeakRef DXH_PointProportionalConstraint::AddItem(ktDoc& document, const std::vector<ktItemWeakRef>&) {
+    return document.AddPointProportionality(Parser()->FindItem(curveId_), Parser()->FindItem(pointId_),
+                                            StoredValue());
+}
+
+void DXH_PointProportionalConstraint::AddKindReferences(
+    std::vector<std::pair<wxString, ktItemWeakRef>>& references) const {
+    references.emplace_back(pointId_, Parser()->FindItem(pointId_));
+    references.emplace_back(curveId_, Parser()->FindItem(curveId_));
 }
 
 void DXH_AngleConstraint::ReadKindAttributes(XmlAttributeMap& attributes) {
@@ -195,7 +226,7 @@ void DXH_AngleAnnotation::RestoreKindState(const ktItemWeakRef& item) {
 
 // --- Relation constraints -----------------------------------------------------------------------
 
-void DXH_AngleBisectorConstraint::StartElement(const XmlChString&, XmlAttributeMap& attributes) {
+void DXH_AngleBisectorConstraint::StartElement(const XmlChString& name, XmlAttributeMap& attributes) {
     ktDocXmlParser& parser = *Parser();
     ktDoc* document = parser.GetDocument();
     if (document == nullptr) return;
@@ -206,11 +237,12 @@ void DXH_AngleBisectorConstraint::StartElement(const XmlChString&, XmlAttributeM
     const ktItemWeakRef bisector = parser.FindItem(attributes[L"bisector"]);
     const wxString id(attributes[L"id"]);
     const ktItemWeakRef item = document->AddAngleBisectorConstraint(first, second, bisector, QuadrantFromBits(quadrant));
+    if (item.expired()) parser.NoteDroppedElement(name, ktDocXmlParser::DroppedReason({{attributes[L"line1"], first}, {attributes[L"line2"], second}, {attributes[L"bisector"], bisector}}));
     parser.RegisterItem(id, item, ReadIndex(attributes[L"index"]));
     parser.SetDrawIndex(ReadIndex(attributes[L"draw_index"]));
 }
 
-void DXH_Incidence::StartElement(const XmlChString&, XmlAttributeMap& attributes) {
+void DXH_Incidence::StartElement(const XmlChString& name, XmlAttributeMap& attributes) {
     ktDocXmlParser& parser = *Parser();
     ktDoc* document = parser.GetDocument();
     if (document == nullptr) return;
@@ -218,6 +250,7 @@ void DXH_Incidence::StartElement(const XmlChString&, XmlAttributeMap& attributes
     const ktItemWeakRef curve = parser.FindItem(attributes[L"curve"]);
     const wxString id(attributes[L"id"]);
     const ktItemWeakRef item = document->AddIncidence(point, curve);
+    if (item.expired()) parser.NoteDroppedElement(name, ktDocXmlParser::DroppedReason({{attributes[L"point"], point}, {attributes[L"curve"], curve}}));
     parser.RegisterItem(id, item, ReadIndex(attributes[L"index"]));
     parser.SetDrawIndex(ReadIndex(attributes[L"draw_index"]));
 }
@@ -232,15 +265,21 @@ void DXH_ConstraintSet::StartElement(const XmlChString&, XmlAttributeMap& attrib
     Parser()->ClearChildLists();
 }
 
-void DXH_ConstraintSet::EndElement(const XmlChString&, wxString) {
+void DXH_ConstraintSet::EndElement(const XmlChString& name, wxString) {
     ktDocXmlParser& parser = *Parser();
     ktDoc* document = parser.GetDocument();
     const int count = parser.ChildValueCount("parent");
-    if (document == nullptr || count < 2) return;
+    if (document == nullptr) return;
+    if (count < 2) {
+        parser.NoteDroppedElement(name, wxString::Format(wxS("it names %d items where it needs 2 or more"), count));
+        return;
+    }
     ktItemWeakRef previous = parser.FindItem(parser.GetParentId(0));
+    std::vector<std::pair<wxString, ktItemWeakRef>> references{{parser.GetParentId(0), previous}};
     ktItemWeakRef set;
     for (int i = 1; i < count; ++i) {
         const ktItemWeakRef member = parser.FindItem(parser.GetParentId(i));
+        references.emplace_back(parser.GetParentId(i), member);
         set = congruence_ ? document->AddCongruenceConstraint(previous, member, false)
                           : document->AddParallelConstraint(previous, member, false);
         previous = member;
@@ -251,12 +290,14 @@ void DXH_ConstraintSet::EndElement(const XmlChString&, wxString) {
     if (ownKind) {
         made->SetSetNumber(setNumber_);
         ApplyDisplayProperties(set, parser.GetPendingDisplayProperties());
+    } else {
+        parser.NoteDroppedElement(name, ktDocXmlParser::DroppedReason(references));
     }
     parser.RegisterItem(id_, set, -1);
     parser.SetDrawIndex(drawIndex_);
 }
 
-void DXH_SetMark::StartElement(const XmlChString&, XmlAttributeMap& attributes) {
+void DXH_SetMark::StartElement(const XmlChString& name, XmlAttributeMap& attributes) {
     ktDocXmlParser& parser = *Parser();
     ktDoc* document = parser.GetDocument();
     if (document == nullptr) return;
@@ -264,13 +305,14 @@ void DXH_SetMark::StartElement(const XmlChString&, XmlAttributeMap& attributes) 
     const ktItemWeakRef marked = parser.FindItem(attributes[L"parent"]);
     const ktItemWeakRef item =
         congruence_ ? document->AddCongruenceAnnotation(marked) : document->AddParallelAnnotation(marked);
+    if (item.expired()) parser.NoteDroppedElement(name, ktDocXmlParser::DroppedReason({{attributes[L"parent"], marked}}));
     parser.RegisterItem(id, item, ReadIndex(attributes[L"index"]));
     parser.SetDrawIndex(ReadIndex(attributes[L"draw_index"]));
 }
 
 // --- Perpendicular items ------------------------------------------------------------------------
 
-void DXH_Perpendicular::StartElement(const XmlChString&, XmlAttributeMap& attributes) {
+void DXH_Perpendicular::StartElement(const XmlChString& name, XmlAttributeMap& attributes) {
     ktDocXmlParser& parser = *Parser();
     ktDoc* document = parser.GetDocument();
     if (document == nullptr) return;
@@ -279,11 +321,12 @@ void DXH_Perpendicular::StartElement(const XmlChString&, XmlAttributeMap& attrib
     const ktItemWeakRef second = parser.FindItem(attributes[L"line2"]);
     const ktItemWeakRef item = annotation_ ? document->AddPerpendicularAnnotation(first, second)
                                            : document->AddPerpendicularConstraint(first, second);
+    if (item.expired()) parser.NoteDroppedElement(name, ktDocXmlParser::DroppedReason({{attributes[L"line1"], first}, {attributes[L"line2"], second}}));
     parser.RegisterItem(id, item, ReadIndex(attributes[L"index"]));
     parser.SetDrawIndex(ReadIndex(attributes[L"draw_index"]));
 }
 
-void DXH_PerpendicularBisectorConstraint::StartElement(const XmlChString&, XmlAttributeMap& attributes) {
+void DXH_PerpendicularBisectorConstraint::StartElement(const XmlChString& name, XmlAttributeMap& attributes) {
     ktDocXmlParser& parser = *Parser();
     ktDoc* document = parser.GetDocument();
     if (document == nullptr) return;
@@ -292,6 +335,7 @@ void DXH_PerpendicularBisectorConstraint::StartElement(const XmlChString&, XmlAt
     const ktItemWeakRef line = parser.FindItem(attributes[L"bisector"]);
     const wxString id(attributes[L"id"]);
     const ktItemWeakRef item = document->AddPerpendicularBisectorConstraint(first, second, line);
+    if (item.expired()) parser.NoteDroppedElement(name, ktDocXmlParser::DroppedReason({{attributes[L"pt1"], first}, {attributes[L"pt2"], second}, {attributes[L"bisector"], line}}));
     parser.RegisterItem(id, item, ReadIndex(attributes[L"index"]));
     parser.SetDrawIndex(ReadIndex(attributes[L"draw_index"]));
 }

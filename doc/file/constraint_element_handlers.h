@@ -4,7 +4,8 @@
 // action with the parents, value or typeset name the element carries, so that reading
 // builds the same items and engine constraints as drawing them by hand; then it gives
 // the item back its label place, display properties, id and drawing order.
-//   "distance_constraint", "radius_constraint", "angle_constraint"  value constraints
+//   "distance_constraint", "radius_constraint", "angle_constraint",
+//   "point_proportional_constraint"                                 value constraints
 //   "angle_bisector_constraint", "incidence"                        relation constraints
 //   "distance_annotation", "radius_annotation", "angle_annotation"  value annotations
 //   "parallel_constraint", "parallel_annotation",
@@ -13,6 +14,7 @@
 //   "perpendicular_bisector_constraint"                             right angles
 //   "annotation"                                                    a typeset value child
 
+#include <utility>
 #include <vector>
 
 #include <wx/string.h>
@@ -55,6 +57,9 @@ class DXH_AttachedValueElement : public ktDocXmlParser::ktDocXmlHandler {
     virtual ktItemWeakRef AddItem(ktDoc& document, const std::vector<ktItemWeakRef>& parents) = 0;
     // On the result, before its attach mode and place are applied.
     virtual void RestoreKindState(const ktItemWeakRef& item);
+    // The kind's references beside its parents (id, item), for the load report of an
+    // element that built nothing.
+    virtual void AddKindReferences(std::vector<std::pair<wxString, ktItemWeakRef>>& references) const;
 
   private:
     int drawIndex_ = -1;
@@ -88,6 +93,23 @@ class DXH_CircleRadiusConstraint final : public DXH_ValueConstraint {
   protected:
     int ParentCount() const override { return 1; }
     ktItemWeakRef AddItem(ktDoc& document, const std::vector<ktItemWeakRef>& parents) override;
+};
+
+// "point_proportional_constraint": the point ("pt") held at the value's proportion along
+// the curve ("curve"); its one "parent" (the curve again) is required but not used.
+class DXH_PointProportionalConstraint final : public DXH_ValueConstraint {
+  public:
+    using DXH_ValueConstraint::DXH_ValueConstraint;
+
+  protected:
+    int ParentCount() const override { return 1; }
+    void ReadKindAttributes(XmlAttributeMap& attributes) override;
+    ktItemWeakRef AddItem(ktDoc& document, const std::vector<ktItemWeakRef>& parents) override;
+    void AddKindReferences(std::vector<std::pair<wxString, ktItemWeakRef>>& references) const override;
+
+  private:
+    wxString pointId_;
+    wxString curveId_;
 };
 
 // "angle_constraint" adds the quadrant, the engine angle's two orientation bits and the

@@ -70,11 +70,15 @@ bool WriteToMemory(const ktDoc& document, bool selectedOnly, bool viewState, std
 // Parses the text with the document's element handlers under a load lock; once it is
 // in, every view of the document restores its state from the same text, and the first
 // that cannot fails the read.
-bool ParseDocumentText(ktDoc& document, const unsigned char* bytes, std::size_t count, int pasteMode = 0) {
+// The elements passed over on the way go to the load report.
+bool ParseDocumentText(ktDoc& document, const unsigned char* bytes, std::size_t count, std::vector<wxString>& notes,
+                       int pasteMode = 0) {
     ktDoc::LoadLock lock(&document);
     ktDocXmlParser parser(&document, pasteMode);
     RegisterItemElementHandlers(parser);
-    if (!parser.ParseMemory(bytes, count)) {
+    const bool parsed = parser.ParseMemory(bytes, count);
+    notes = parser.GetLoadNotes();
+    if (!parsed) {
         wxLogDebug("Document text not read: %s", parser.ErrorText());
         return false;
     }
@@ -191,12 +195,12 @@ bool ktDocFileIO::PasteData(ktDoc& document, const unsigned char* bytes, std::si
     // holds only variables is no empty one either: the paste must keep them.
     const bool intoContent = pasteMode && (!document.GetEngine()->HasNoObjects() ||
                                            !document.GetVariables().GetVariables().empty());
-    return ParseDocumentText(document, bytes, count, intoContent ? 1 : 0);
+    return ParseDocumentText(document, bytes, count, loadNotes_, intoContent ? 1 : 0);
 }
 
 bool ktDocFileIO::LoadSnapshot(ktDoc& document, const unsigned char* bytes, std::size_t count) {
     if (bytes == nullptr || count == 0) return false;
-    return ParseDocumentText(document, bytes, count);
+    return ParseDocumentText(document, bytes, count, loadNotes_);
 }
 
 bool ktDocFileIO::SaveDocument(const ktDoc& document, wxOutputStream& stream, bool compressed) {
@@ -299,7 +303,14 @@ bool ktDocFileIO::LoadDocument(ktDoc& document, const wxString& path, bool compr
         if (!converted.IsOpened() || converted.Write(text.data(), text.size()) != text.size() || !converted.Close())
             wxLogDebug("The inflated text of %s was not written.", path);
     }
-    return ParseDocumentText(document, text.data(), text.size());
+    const bool read = ParseDocumentText(document, text.data(), text.size(), loadNotes_);
+    // Someone opening a damaged file learns what of it is missing.
+    if (read && !loadNotes_.empty()) {
+        wxString report = wxString::Format(wxGetTranslation(wxS("Parts of %s could not be read:")), path);
+        for (const wxString& note : loadNotes_) report << wxS("\n") << note;
+        wxLogWarning("%s", report);
+    }
+    return read;
 }
 
 bool ktDocFileIO::PreScanAngleMode(ktDoc&, const wxString& path, bool compressed, bool& keepExpressions) {

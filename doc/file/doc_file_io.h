@@ -38,6 +38,10 @@ class ktDocFileIO : public ktDocIO {
     // the document is touched. The angle mode of the file is kept as it is.
     bool PreScanAngleMode(ktDoc& document, const wxString& path, bool compressed,
                           bool& keepExpressions) override;
+    // The load report of the last read through this object (file, snapshot or paste):
+    // one note per element that was passed over because it built nothing. Opening a
+    // file also shows the notes as a warning.
+    const std::vector<wxString>& GetLoadNotes() const noexcept { return loadNotes_; }
 
     // The root, the "document" element, the item passes, the variables, (when asked)
     // the settings sections, the header and footer, and (when asked) the state of each
@@ -52,6 +56,8 @@ class ktDocFileIO : public ktDocIO {
     static void WriteVariablesSection(const ktDoc& document, wxXmlOutputStream& stream);
     static void WriteSelectionVariablesSection(ktDoc& document, wxXmlOutputStream& stream);
     static void WriteSelectionVariables(ktDoc& document, wxXmlOutputStream& stream);
+    // "function_variables": the user functions the selected figures apply.
+    static void WriteSelectionFunctionVariables(ktDoc& document, wxXmlOutputStream& stream);
     static void WriteAllVariables(const ktDoc& document, wxXmlOutputStream& stream);
     static void WriteVariable(const ktVariable& variable, wxXmlOutputStream& stream);
     // The user functions: one "function_variable" each, in name order.
@@ -97,6 +103,7 @@ class ktDocFileIO : public ktDocIO {
     bool TakeScannedText(const wxString& path, bool compressed, std::vector<unsigned char>& text);
 
     ScannedText scanned_;
+    std::vector<wxString> loadNotes_;
 };
 
 // Makes the file format the one every new document uses; the program calls it at

@@ -16,6 +16,7 @@
 #include "doc/items/incidence.h"
 #include "doc/items/parallel.h"
 #include "doc/items/perpendicular.h"
+#include "doc/items/point_proportional.h"
 #include "doc/model/results/result.h"
 #include "engine/graph/graph_type_codes.h"
 #include "engine/graph/measure_edges.h"
@@ -91,8 +92,12 @@ void ktDocXmlOutputVisitor::WriteValueAnnotationElement(const wxString& element,
 // --- Value constraints ------------------------------------------------------------------------
 
 void ktDocXmlOutputVisitor::VisitDistanceConstraint(ktDistanceConstraint& item, const ktItemWeakRef& self) {
-    // The constraint's own value, while its engine object is a distance.
-    WriteValueConstraintElement(wxS("distance_constraint"), item, self, item.GetValue(), {}, {});
+    // The constraint's own value, while its engine object is a distance; any other object
+    // leaves the element without a value (and the reader's add then refuses it).
+    const HBGObject object = item.GetEngineObject();
+    const bool isDistance = object && object->type_code() == gtype::kDistance;
+    WriteValueConstraintElement(wxS("distance_constraint"), item, self, isDistance ? item.GetValue() : ktValuePtr(),
+                                {}, {});
 }
 
 void ktDocXmlOutputVisitor::VisitCircleRadiusConstraint(ktCircleRadiusConstraint& item, const ktItemWeakRef& self) {
@@ -121,6 +126,25 @@ void ktDocXmlOutputVisitor::VisitAngleConstraint(ktAngleConstraint& item, const 
     };
     WriteValueConstraintElement(wxS("angle_constraint"), item, self, result.GetValue(), radius,
                                 quadrantAndOrientation);
+}
+
+void ktDocXmlOutputVisitor::VisitPointProportional(ktPointProportional& item, const ktItemWeakRef& self) {
+    if (pass_ != 0 && document_ == nullptr) return;
+    // A numeric proportion is the point's place itself: only a symbolic one carries its
+    // value (its record is always complete).
+    const bool symbolic = item.GetValueMode() == 0;
+    const ktResult result = item.ComputeSymbolicResult();
+    const bool complete = symbolic && result.state == ktResult::kStateComplete;
+    const auto pointCurveAndValue = [&] {
+        stream_->WriteAttribute(wxS("pt"), GetObjectItemId(item.GetPointObject().get()));
+        stream_->WriteAttribute(wxS("curve"), GetObjectItemId(item.GetPathObject().get()));
+        stream_->WriteAttribute(wxS("type"), static_cast<std::int32_t>(item.GetValueMode()));
+        if (!symbolic) return;
+        stream_->WriteAttribute(wxS("value_is_valid"), static_cast<std::int32_t>(complete ? 1 : 0));
+        stream_->WriteAttribute(wxS("value_id"), static_cast<std::int32_t>(result.index));
+    };
+    WriteValueConstraintElement(wxS("point_proportional_constraint"), item, self,
+                                complete ? result.GetValue() : ktValuePtr(), {}, pointCurveAndValue);
 }
 
 // --- Relation constraints ---------------------------------------------------------------------

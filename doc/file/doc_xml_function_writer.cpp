@@ -7,7 +7,9 @@
 #include "doc/file/xml_output_stream.h"
 #include "doc/items/cartesian_function.h"
 #include "doc/items/parametric_curve.h"
+#include "doc/items/function_variables.h"
 #include "doc/items/polar_function.h"
+#include "engine/expr/function_application.h"
 #include "engine/expr/sym_expression.h"
 
 namespace qb {
@@ -19,7 +21,31 @@ constexpr int kFunctionWriterPass = 3;
 ktValuePtr FunctionFormValue(const SymScalar& form) {
     return ktValuePtr(SymExpression(form.IsEmpty() ? SymScalar(0) : form));
 }
+
+// The user function a form applies at its top, when it has a body to write.
+const FunctionApplication* GenericApplicationOf(const SymScalar& form) {
+    if (form.IsEmpty()) return nullptr;
+    const auto* application = form.As<FunctionApplication>();
+    if (application == nullptr || application->Function().IsEmpty()) return nullptr;
+    if (application->Function()->GetDefinition().IsEmpty()) return nullptr;
+    return application;
+}
 }  // namespace
+
+void ktDocXmlOutputVisitor::WriteGenericFunction(const wxString& part, const SymScalar& form) {
+    const FunctionApplication* application = GenericApplicationOf(form);
+    if (application == nullptr) return;
+    const SymFunction& function = application->Function();
+    // The body travels written in X, beside the argument it is applied to, so that the
+    // reader can rebuild the function even before the variables section names it.
+    const SymScalar body = function->GetDefinition()->EvaluateSymbolic(MakeFunctionParameterX());
+    stream_->StartElement(wxS("function_generic"));
+    stream_->WriteAttribute(wxS("Name"), wxString(function->NameText()));
+    stream_->WriteAttribute(wxS("part"), part);
+    WriteValue(wxS("x0"), ktValuePtr(SymExpression(application->Argument())), true);
+    WriteValue(part, ktValuePtr(SymExpression(body)), true);
+    stream_->EndElement();
+}
 
 void ktDocXmlOutputVisitor::VisitFunction(ktFunction& item, const ktItemWeakRef& self) {
     WriteFunctionElement(item, self, item.GetFunctionKind());
@@ -58,6 +84,11 @@ void ktDocXmlOutputVisitor::WriteFunctionElement(ktFunction& item, const ktItemW
     item.GetXExpression(x);
     item.GetYExpression(y);
     item.GetParameter(t);
+    if (!x.IsEmpty() && !y.IsEmpty() &&
+        (GenericApplicationOf(x) != nullptr || GenericApplicationOf(y) != nullptr)) {
+        WriteGenericFunction(wxS("EQX"), x);
+        WriteGenericFunction(wxS("EQY"), y);
+    }
     if (type == ktFunction::kPolarKind) {
         x = t;
         if (auto* polar = dynamic_cast<ktPolarFunction*>(&item)) polar->GetRadiusExpression(y);

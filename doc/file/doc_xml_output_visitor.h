@@ -121,6 +121,7 @@ class ktDocXmlOutputVisitor : public ktItemVisitor {
     void VisitDirectionAnnotation(ktDirectionAnnotation& item, const ktItemWeakRef& self) override;
     void VisitVectorCoefficientMeasure(ktVectorCoefficientMeasure& item, const ktItemWeakRef& self) override;
     void VisitVectorCoefficientConstraint(ktVectorCoefficientConstraint& item, const ktItemWeakRef& self) override;
+    void VisitPointProportional(ktPointProportional& item, const ktItemWeakRef& self) override;
     void VisitVectorCoefficientAnnotation(ktVectorCoefficientAnnotation& item, const ktItemWeakRef& self) override;
     // Arc lengths, equations that fix curves, midpoints (doc_xml_arc_equation_writer.cpp).
     void VisitArcDistanceMeasure(ktArcDistanceMeasure& item, const ktItemWeakRef& self) override;
@@ -208,6 +209,9 @@ class ktDocXmlOutputVisitor : public ktItemVisitor {
     // The "id", "index" and end-point attributes a segment or vector shares.
     // The "function" element of a function curve of the type (0 graph, 1 polar, 2 parametric).
     void WriteFunctionElement(ktFunction& item, const ktItemWeakRef& self, int type);
+    // "function_generic": the user function a form of a curve applies (its name, its
+    // argument "x0" and its body in X under the part name); nothing for any other form.
+    void WriteGenericFunction(const wxString& part, const SymScalar& form);
     void WriteEndPoints(const ktLineSegment& item);
     // One "polygon_segment" per side of the polygon object.
     void WritePolygonSides(const HBGObject& polygon);

@@ -73,6 +73,7 @@ bool ktDocXmlParser::ParseAndApply(const std::function<bool()>& parse, bool from
     if (fromMemory) CollectExistingNames();
     indexes_.clear();
     itemsBeforePaste_.clear();
+    loadNotes_.clear();
     if (GetPasteMode()) {
         for (const ktItemPtr& item : document_->GetItemSet()->DrawOrder().Items()) {
             itemsBeforePaste_.insert(item);
@@ -154,6 +155,17 @@ void ktDocXmlParser::RegisterItem(const wxString& id, const ktItemWeakRef& item,
     pendingDisplayProperties_.RemoveFromPropertyMask(pendingDisplayProperties_.GetPropertyMask());
     resultOptionsPending_ = false;
     ClearPendingValues();
+}
+
+void ktDocXmlParser::NoteDroppedElement(const wxString& element, const wxString& reason) {
+    loadNotes_.push_back(wxString::Format(wxS("\"%s\" not read: %s"), element, reason));
+}
+
+wxString ktDocXmlParser::DroppedReason(const std::vector<std::pair<wxString, ktItemWeakRef>>& references) {
+    for (const auto& [id, item] : references)
+        if (item.expired()) return id.empty() ? wxString(wxS("an item reference is missing"))
+                                              : wxString::Format(wxS("no earlier item has the id %s"), id);
+    return wxS("the document does not accept its items");
 }
 
 ktItemWeakRef ktDocXmlParser::FindItem(const wxString& id) const {

@@ -209,6 +209,16 @@ class ktDocXmlParser : public ktXMLParser {
     // typeset values and the child lists. RegisterItem calls it.
     void ClearPendingValues();
 
+    // --- Load report ----------------------------------------------------------------------
+    // An element that built nothing (its references name no earlier item, it lists the
+    // wrong number of items, or the document refused what it describes) is passed over
+    // so that the rest of the document still loads; the note says which and why.
+    void NoteDroppedElement(const wxString& element, const wxString& reason);
+    // The reason for an element whose references resolved as given (id, item): the first
+    // id that names no earlier item, else that the document refused the items.
+    static wxString DroppedReason(const std::vector<std::pair<wxString, ktItemWeakRef>>& references);
+    const std::vector<wxString>& GetLoadNotes() const noexcept { return loadNotes_; }
+
   private:
     using ItemIntMap = std::map<ktItemWeakRef, int, std::owner_less<ktItemWeakRef>>;
 
@@ -244,6 +254,7 @@ class ktDocXmlParser : public ktXMLParser {
     std::vector<wxString> existingFunctionNames_;
     std::vector<wxString> existingVariableNames_;
     std::vector<ktPendingPolygonSegment> polygonSegments_;
+    std::vector<wxString> loadNotes_;
     // In paste mode, the items the document had before the parse: they keep their
     // drawing order, and the pasted items are drawn above them.
     std::set<ktItemWeakRef, std::owner_less<ktItemWeakRef>> itemsBeforePaste_;

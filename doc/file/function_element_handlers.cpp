@@ -2,7 +2,9 @@
 
 #include "doc/file/xml_attribute_map.h"
 #include "doc/items/function.h"
+#include "doc/items/function_variables.h"
 #include "doc/model/doc.h"
+#include "engine/expr/function_application.h"
 #include "engine/expr/sym_expression.h"
 
 namespace qb {
@@ -22,10 +24,13 @@ HBReal StoredFunctionBound(const ktDocXmlParser& parser, const char* name) {
 }  // namespace
 
 void RegisterFunctionElementHandlers(ktDocXmlParser& parser) {
-    parser.RegisterHandler("function", std::make_shared<DXH_Function>(parser));
+    auto generics = std::make_shared<ktGenericFunctionTable>();
+    parser.RegisterHandler("function", std::make_shared<DXH_Function>(parser, generics));
+    parser.RegisterHandler("function_generic", std::make_shared<DXH_FunctionGeneric>(parser, generics));
 }
 
 void DXH_Function::StartElement(const XmlChString&, XmlAttributeMap& attributes) {
+    generics_->clear();
     id_ = attributes[L"id"];
     index_ = ReadIndex(attributes[L"index"]);
     anchor_ = ReadPoint(attributes[L"x_pos"], attributes[L"y_pos"]);
@@ -43,8 +48,10 @@ void DXH_Function::EndElement(const XmlChString&, wxString) {
     ktDocXmlParser& parser = *Parser();
     ktDoc* document = parser.GetDocument();
     if (document == nullptr) return;
-    const SymScalar x = StoredFunctionForm(parser, "x");
-    const SymScalar y = StoredFunctionForm(parser, "y");
+    SymScalar x = StoredFunctionForm(parser, "x");
+    SymScalar y = StoredFunctionForm(parser, "y");
+    if (const auto found = generics_->find(wxS("EQX")); found != generics_->end()) x = found->second;
+    if (const auto found = generics_->find(wxS("EQY")); found != generics_->end()) y = found->second;
     const SymScalar t = StoredFunctionForm(parser, "t");
     int type = 0;
     if (!ReadInteger(type_, type)) type = 0;
@@ -66,6 +73,25 @@ void DXH_Function::EndElement(const XmlChString&, wxString) {
     ApplyDisplayProperties(item, parser.GetPendingDisplayProperties());
     parser.RegisterItem(id_, item, index_);
     parser.SetDrawIndex(drawIndex_);
+}
+
+void DXH_FunctionGeneric::StartElement(const XmlChString&, XmlAttributeMap& attributes) {
+    functionName_ = attributes[L"Name"];
+    part_ = attributes[L"part"];
+}
+
+void DXH_FunctionGeneric::EndElement(const XmlChString&, wxString) {
+    const ktDocXmlParser& parser = *Parser();
+    if (parser.GetDocument() == nullptr || functionName_.empty() || part_.empty()) return;
+    const SymExpression body = parser.GetValue(part_).GetExpression();
+    const SymExpression argument = parser.GetValue(wxS("x0")).GetExpression();
+    if (!body.IsScalar() || !argument.IsScalar()) return;
+    const SymFunction definition(new SymFunctionBody(body.AsScalar(), MakeFunctionParameterX()));
+    auto* generic = new SymGenericFunction(HBName(functionName_.ToStdWstring()), definition);
+    // Defined: the engine keeps this body rather than giving the name a default shape.
+    generic->Define(definition);
+    const SymFunction function(generic);
+    (*generics_)[part_] = SymScalar(new FunctionApplication(function, argument.AsScalar()));
 }
 
 }  // namespace qb

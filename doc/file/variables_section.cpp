@@ -6,9 +6,12 @@
 #include "doc/file/stored_expressions.h"
 #include "doc/file/xml_attribute_map.h"
 #include "doc/file/xml_output_stream.h"
+#include "doc/items/function.h"
 #include "doc/items/function_variables.h"
+#include "doc/items/polar_function.h"
 #include "doc/items/variables.h"
 #include "doc/model/doc.h"
+#include "engine/algebra/function_lookup_map.h"
 #include "engine/constraint/constraint_engine.h"
 #include "engine/expr/function_application.h"
 #include "engine/expr/sym_expression.h"
@@ -99,18 +102,10 @@ void ktDocFileIO::WriteVariablesSection(const ktDoc& document, wxXmlOutputStream
 
 void ktDocFileIO::WriteSelectionVariables(ktDoc& document, wxXmlOutputStream& stream) {
     if (!document.HasEngine()) return;
-    constraint_engine* engine = document.GetEngine();
-    // The engine collects over the objects carrying its selection mark: mark those of
-    // the selected items for as long as it takes.
-    engine->ClearRemovalMarks();
-    for (const ktItemWeakRef& selected : document.GetSelectedItems()) {
-        if (const ktItemPtr item = selected.lock()) {
-            if (const HBGObject object = item->GetEngineObject()) engine->MarkForRemoval(object);
-        }
-    }
+    // The engine collects over the objects carrying its mark, which is the selected state
+    // of their items: clearing the marks here would deselect the user's figures.
     OrderedSymScalarList used;
-    engine->CollectVariables(used);
-    engine->ClearRemovalMarks();
+    document.GetEngine()->CollectVariables(used);
 
     stream.WriteBanner(wxS("variables"), wxS("*"), 3);
     stream.StartElement(wxS("variables"));
@@ -124,10 +119,42 @@ void ktDocFileIO::WriteSelectionVariables(ktDoc& document, wxXmlOutputStream& st
     stream.EndElement();
 }
 
+void ktDocFileIO::WriteSelectionFunctionVariables(ktDoc& document, wxXmlOutputStream& stream) {
+    stream.WriteBanner(wxS("function variables"), wxS("*"), 3);
+    stream.StartElement(wxS("function_variables"));
+    if (document.HasEngine()) {
+        // The user functions the copied figures apply, found as the variables are (over
+        // the objects the selection marks).
+        std::vector<std::wstring> names;
+        document.GetEngine()->CollectFunctionNames(names);
+        // A curve given by formulas keeps its forms beside the values the engine lists:
+        // the functions they apply are listed from the forms themselves.
+        FunctionNameListFunctional listed(names);
+        for (const ktItemWeakRef& selected : document.GetSelectedItems()) {
+            const ktItemLock<ktFunction> function(selected);
+            if (!function) continue;
+            SymScalar forms[3] = {SymScalar(nullptr), SymScalar(nullptr), SymScalar(nullptr)};
+            function->GetXExpression(forms[0]);
+            function->GetYExpression(forms[1]);
+            if (const auto* polar = dynamic_cast<const ktPolarFunction*>(function.Get()))
+                polar->GetRadiusExpression(forms[2]);
+            for (SymScalar& form : forms)
+                if (!form.IsEmpty()) listed.Apply(form);
+        }
+        const ktFunctionContainer::FunctionMap& functions = document.GetFunctions().GetFunctions();
+        for (const std::wstring& name : names) {
+            const auto found = functions.find(name);
+            if (found != functions.end()) WriteFunctionVariable(found->second, stream);
+        }
+    }
+    stream.EndElement();
+}
+
 void ktDocFileIO::WriteSelectionVariablesSection(ktDoc& document, wxXmlOutputStream& stream) {
     stream.WriteBanner(wxS("variables"), wxS("*"), 3);
     stream.StartElement(wxS("variables"));
     WriteSelectionVariables(document, stream);
+    WriteSelectionFunctionVariables(document, stream);
     stream.EndElement();
 }
 
@@ -136,7 +163,10 @@ void ktDocFileIO::WriteSelectionVariablesSection(ktDoc& document, wxXmlOutputStr
 void RegisterVariableHandlers(ktDocXmlParser& parser) {
     parser.RegisterHandler("variables", std::make_shared<DXH_Variables>(parser));
     parser.RegisterHandler("variable", std::make_shared<DXH_Variable>(parser));
-    parser.RegisterHandler("function_variable", std::make_shared<DXH_FunctionVariable>(parser));
+    auto components = std::make_shared<ktFunctionComponentTable>();
+    parser.RegisterHandler("function_variable", std::make_shared<DXH_FunctionVariable>(parser, components));
+    parser.RegisterHandler("function_variable_component",
+                           std::make_shared<DXH_FunctionVariableComponent>(parser, components));
 }
 
 void DXH_Variables::StartElement(const XmlChString&, XmlAttributeMap&) {
@@ -173,17 +203,31 @@ void DXH_Variable::StartElement(const XmlChString&, XmlAttributeMap& attributes)
 }
 
 void DXH_FunctionVariable::StartElement(const XmlChString&, XmlAttributeMap& attributes) {
+    components_->clear();
     name_ = attributes[L"Name"];
     Parser()->ClearExpressions();
+}
+
+void DXH_FunctionVariableComponent::StartElement(const XmlChString&, XmlAttributeMap& attributes) {
+    (*components_)[attributes[L"name"]] = VariableRealOr(attributes[L"value"], 0.0);
 }
 
 void DXH_FunctionVariable::EndElement(const XmlChString&, wxString) {
     ktDocXmlParser& parser = *Parser();
     ktDoc* document = parser.GetDocument();
     if (document == nullptr || name_.empty()) return;
-    const SymExpression body = parser.GetValue(name_).GetExpression();
+    if (parser.IsExistingFunctionVariableName(name_)) return;
+    if (parser.GetPasteMode() && document->GetFunctions().GetFunctions().count(name_.ToStdWstring()) != 0) return;
+    SymExpression body = parser.GetValue(name_).GetExpression();
     const SymExpression argument = parser.GetValue(wxS("x0")).GetExpression();
     if (!body.IsScalar() || !argument.IsScalar()) return;
+    // The body's variables carry the values they had when the function was written (the
+    // table is ordered by name); a component the body does not use changes nothing.
+    for (const auto& [component, value] : *components_) {
+        const SymScalar variable(component.ToStdWstring(), HBReal(value));
+        body = body.Object()->SubstituteAndSimplify(variable, variable, false);
+        if (!body.IsScalar()) return;
+    }
     const HBName name(name_.ToStdWstring());
     const SymFunction definition(new SymFunctionBody(body.AsScalar(), MakeFunctionParameterX()));
     const SymFunction function(new SymGenericFunction(name, definition));

@@ -639,6 +639,12 @@ public:
     ktItemWeakRef AddCoordinateConstraint(const ktItemWeakRef& point, const ktValuePtr& value);
     // A vector item's components held at a value with two components.
     ktItemWeakRef AddCoefficientConstraint(const ktItemWeakRef& vector, const ktValuePtr& value);
+    // "Add Point Proportionality": the point item (a ktPoint) held at the proportion of the
+    // value's scalar along the path item (a segment between its ends, or any path a point
+    // can move on). Empty when the value has no scalar, the point is no ktPoint or the
+    // engine refuses; an existing constraint of the same point and path is returned.
+    ktItemWeakRef AddPointProportionality(const ktItemWeakRef& path, const ktItemWeakRef& point,
+                                          const ktValuePtr& value);
     // A line's direction angle (flag 1) or slope (flag 0) held at a scalar value; the value
     // is marked as an angle exactly for a direction.
     ktItemWeakRef AddDirectionConstraint(const ktItemWeakRef& line, int directionFlag, const ktValuePtr& value);

@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "doc/file/doc_xml_parser.h"
+#include "doc/file/item_element_handlers.h"
 #include "doc/model/doc.h"
 #include "doc/file/tests/xml_test_support.h"
 #include "doc/file/xml_parser.h"
@@ -282,6 +283,39 @@ TEST_F(HostileDocuments, MathMLOfStoredExpressionsIsHeldToTheSameRules) {
         EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(),
                   kSecondsAllowed);
         EXPECT_TRUE(parser.GetExpression("v").IsEmpty()) << "stored empty, the old value replaced";
+    }
+    EXPECT_EQ(listener.Connections(), 0);
+}
+
+TEST_F(HostileDocuments, TypesetValuesOfAnnotationsAreHeldToTheSameRules) {
+    const std::wstring cases[] = {
+        L"<!DOCTYPE math [<!ENTITY s SYSTEM \"" + secret.Url() + L"\">]><math><mi>&s;</mi></math>",
+        L"<!DOCTYPE math PUBLIC \"-//W3C//DTD MathML 2.0//EN\" \"" + listener.Url(L"/mathml2.dtd") +
+            L"\"><math><mi>a</mi></math>",
+        L"<!DOCTYPE math [<!ENTITY a \"lol\"><!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;\">"
+        L"<!ENTITY c \"&b;&b;&b;&b;&b;&b;&b;&b;\"><!ENTITY d \"&c;&c;&c;&c;&c;&c;&c;&c;\">]>"
+        L"<math><mi>&d;</mi></math>",
+        L"<math>" + Repeat(L"<mrow>", 5000) + Repeat(L"</mrow>", 5000) + L"</math>",
+    };
+    for (const std::wstring& mathml : cases) {
+        ktDoc document;
+        ktDocXmlParser parser(&document);
+        RegisterItemElementHandlers(parser);
+        const auto start = std::chrono::steady_clock::now();
+        // The document is well-formed; only the typeset value's text is hostile.
+        ASSERT_TRUE(parser.ParseString(L"<kt><annotation name=\"value\" angle_mode=\"1\"><![CDATA[" + mathml +
+                                       L"]]></annotation></kt>"))
+            << Readable(parser.ErrorText());
+        EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(),
+                  kSecondsAllowed);
+        // Stored, but empty: the enclosing item shows an empty formula.
+        MUIRef value;
+        int angleMode = 0;
+        ASSERT_TRUE(parser.FindAnnotation(wxS("value"), value, angleMode));
+        EXPECT_EQ(angleMode, 1);
+        ASSERT_TRUE(value);
+        EXPECT_EQ(value->ToMathML().find(L"TOPSECRET"), std::wstring::npos);
+        EXPECT_EQ(value->ToMathML().find(L"lol"), std::wstring::npos);
     }
     EXPECT_EQ(listener.Connections(), 0);
 }
