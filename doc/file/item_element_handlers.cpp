@@ -10,6 +10,7 @@
 #include "doc/file/figure_element_handlers.h"
 #include "doc/file/function_element_handlers.h"
 #include "doc/file/measure_element_handlers.h"
+#include "doc/file/transform_element_handlers.h"
 #include "doc/file/variables_section.h"
 #include "doc/file/xml_attribute_map.h"
 #include "doc/items/distance.h"
@@ -46,6 +47,7 @@ void RegisterItemElementHandlers(ktDocXmlParser& parser) {
     RegisterNgonElementHandlers(parser);
     RegisterFunctionElementHandlers(parser);
     RegisterExpressionElementHandlers(parser);
+    RegisterTransformElementHandlers(parser);
 }
 
 void DXH_Parent::StartElement(const XmlChString&, XmlAttributeMap& attributes) {
