@@ -331,7 +331,10 @@ TEST_F(FigureImagesTest, TheStandardSetHoldsTheFigureAndDistanceImages) {
     }
     EXPECT_EQ(images.GetImage(ktImageClass::kPoint)->GetSize(), ktItemImage::kPointSize);
     EXPECT_EQ(images.GetImage(ktImageClass::kLineSegment)->GetSize(), ktItemImage::kDefaultSize);
-    EXPECT_EQ(images.CountImages(), 19);
+    EXPECT_EQ(images.CountImages(), 23);
+    for (ktImageClass slot : {ktImageClass::kRotation, ktImageClass::kDilation, ktImageClass::kReflection,
+                              ktImageClass::kTranslation})
+        EXPECT_NE(images.GetImage(slot), nullptr) << GetImageClassName(slot);
     EXPECT_NE(images.GetImage(ktImageClass::kNgon), nullptr);
     // Kinds whose items are not built have no image.
     EXPECT_EQ(images.GetImage(ktImageClass::kCurveApproximation), nullptr);
