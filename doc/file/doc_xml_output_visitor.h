@@ -17,6 +17,7 @@
 
 #include "doc/items/item_reference.h"
 #include "doc/items/item_visitor.h"
+#include "doc/items/transforms.h"
 #include "doc/model/results/value_object.h"
 #include "engine/notation/layout/mui_object.h"
 #include "engine/numeric/s_point.h"
@@ -45,6 +46,7 @@ class ktDocXmlOutputVisitor : public ktItemVisitor {
     static constexpr int kPolygonsPass = 7;
     static constexpr int kConstraintsPass = 9;
     static constexpr int kAnnotationsPass = 10;
+    static constexpr int kTransformsPass = 11;
     static constexpr int kMeasurementsPass = 12;
     static constexpr int kExpressionsPass = 13;
     static constexpr int kLabelsPass = 14;
@@ -128,6 +130,11 @@ class ktDocXmlOutputVisitor : public ktItemVisitor {
     void VisitArcDistanceAnnotation(ktArcDistanceAnnotation& item, const ktItemWeakRef& self) override;
     void VisitEquationConstraint(ktEquationConstraint& item, const ktItemWeakRef& self) override;
     void VisitFunctionEquationConstraint(ktFunctionEquationConstraint& item, const ktItemWeakRef& self) override;
+    // Transforms (doc_xml_transform_writer.cpp).
+    void VisitRotation(ktRotation& item, const ktItemWeakRef& self) override;
+    void VisitDilation(ktDilation& item, const ktItemWeakRef& self) override;
+    void VisitReflection(ktReflection& item, const ktItemWeakRef& self) override;
+    void VisitTranslation(ktTranslation& item, const ktItemWeakRef& self) override;
     void VisitMidpointConstraint(ktMidpointConstraint& item, const ktItemWeakRef& self) override;
     // Regular n-gons (doc_xml_ngon_writer.cpp).
     void VisitNgon(ktNgon& item, const ktItemWeakRef& self) override;
@@ -228,6 +235,12 @@ class ktDocXmlOutputVisitor : public ktItemVisitor {
                                         const ktValuePtr& value, bool drawIndexFirst,
                                         const std::function<void()>& afterPlace);
 
+    // A transform element (pass 11): its defining item, the label place and value of a
+    // rotation or dilation, the pairs and the display properties.
+    void WriteTransformElement(const wxString& element, const wxString& reference, ktTransform& item,
+                               const ktItemWeakRef& self, ktCentralTransform* central);
+    // One "transformed_child" per source entry, then one per image entry.
+    void WriteTransformedChildren(const ktTransformEntryList& sources, const ktTransformEntryList& images);
     // A value constraint element (pass 9): the kind's own attributes go where the callbacks
     // write them, before the label place and after the draw index.
     void WriteValueConstraintElement(const wxString& element, ktAttachedItem& item, const ktItemWeakRef& self,

@@ -12,6 +12,7 @@
 #include "doc/file/function_element_handlers.h"
 #include "doc/file/measure_element_handlers.h"
 #include "doc/file/text_element_handlers.h"
+#include "doc/file/transform_element_handlers.h"
 #include "doc/file/variables_section.h"
 #include "doc/file/xml_attribute_map.h"
 #include "doc/items/distance.h"
@@ -50,6 +51,7 @@ void RegisterItemElementHandlers(ktDocXmlParser& parser) {
     RegisterExpressionElementHandlers(parser);
     RegisterTextElementHandlers(parser);
     RegisterSettingsElementHandlers(parser);
+    RegisterTransformElementHandlers(parser);
 }
 
 void DXH_Parent::StartElement(const XmlChString&, XmlAttributeMap& attributes) {

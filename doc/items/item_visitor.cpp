@@ -34,6 +34,7 @@
 #include "doc/items/polar_function.h"
 #include "doc/items/polygon.h"
 #include "doc/items/text.h"
+#include "doc/items/transforms.h"
 #include "doc/items/vector.h"
 #include "doc/items/vector_coefficient.h"
 
@@ -128,9 +129,7 @@ void ktItemVisitor::VisitCurveApproximation(ktCurveApproximation& /*item*/,
     ThrowUnbuiltVisit("ktCurveApproximation");
 }
 
-void ktItemVisitor::VisitDilation(ktDilation& /*item*/, const ktItemWeakRef& /*self*/) {
-    ThrowUnbuiltVisit("ktDilation");
-}
+void ktItemVisitor::VisitDilation(ktDilation& item, const ktItemWeakRef& self) { Visit(item, self); }
 
 void ktItemVisitor::VisitDirectionAnnotation(ktDirectionAnnotation& item, const ktItemWeakRef& self) { Visit(item, self); }
 
@@ -245,13 +244,9 @@ void ktItemVisitor::VisitPolygon(ktPolygon& item, const ktItemWeakRef& self) { V
 
 void ktItemVisitor::VisitPointProportional(ktPointProportional& item, const ktItemWeakRef& self) { Visit(item, self); }
 
-void ktItemVisitor::VisitReflection(ktReflection& /*item*/, const ktItemWeakRef& /*self*/) {
-    ThrowUnbuiltVisit("ktReflection");
-}
+void ktItemVisitor::VisitReflection(ktReflection& item, const ktItemWeakRef& self) { Visit(item, self); }
 
-void ktItemVisitor::VisitRotation(ktRotation& /*item*/, const ktItemWeakRef& /*self*/) {
-    ThrowUnbuiltVisit("ktRotation");
-}
+void ktItemVisitor::VisitRotation(ktRotation& item, const ktItemWeakRef& self) { Visit(item, self); }
 
 void ktItemVisitor::VisitTableBox(ktTableBox& /*item*/, const ktItemWeakRef& /*self*/) {
     ThrowUnbuiltVisit("ktTableBox");
@@ -263,9 +258,7 @@ void ktItemVisitor::VisitTangency(ktTangency& /*item*/, const ktItemWeakRef& /*s
 
 void ktItemVisitor::VisitText(ktText& item, const ktItemWeakRef& self) { Visit(item, self); }
 
-void ktItemVisitor::VisitTranslation(ktTranslation& /*item*/, const ktItemWeakRef& /*self*/) {
-    ThrowUnbuiltVisit("ktTranslation");
-}
+void ktItemVisitor::VisitTranslation(ktTranslation& item, const ktItemWeakRef& self) { Visit(item, self); }
 
 void ktItemVisitor::VisitVector(ktVector& item, const ktItemWeakRef& self) { Visit(item, self); }
 

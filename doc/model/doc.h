@@ -26,6 +26,7 @@
 #include "doc/items/function_variables.h"
 #include "doc/items/item.h"
 #include "doc/items/symbolic_result.h"
+#include "doc/items/transforms.h"
 #include "doc/items/variables.h"
 #include "doc/model/doc_frame_services.h"
 #include "doc/model/doc_io.h"
@@ -191,6 +192,43 @@ public:
     static void SetCollectingCreatedItems(bool collecting);
     static bool IsCollectingCreatedItems();
     static const ktItemWeakList& GetCreatedItems();
+
+    // --- Transforms (edit/doc_transforms.cpp) -----------------------------------------
+    // Transform types of AddTransform.
+    static constexpr int kRotationTransform = 0;
+    static constexpr int kDilationTransform = 1;
+    static constexpr int kTranslationTransform = 2;
+    static constexpr int kReflectionTransform = 3;
+    // Enters a ready-made item alone (no parents, end of the draw order) and marks the
+    // document modified; empty without an item set.
+    ktItemWeakRef InsertItem(const ktItemPtr& item);
+    // The item of an image point the engine made: a point and a label of its own, styled
+    // like the source point's label; empty without an item set.
+    ktItemWeakRef AddTransformedPoint(const HBGObject& image, const ktItemWeakRef& source);
+    // A transform read from a file: ties its images to their sources and, when at least
+    // one pair was tied, enters the item. Returns whether it was entered.
+    bool AddTransformItem(const ktItemPtr& transform, const HBGObject& transformObject,
+                          const ktTransformEntryList& sources, const ktTransformEntryList& images);
+    // Marks the sources' engine objects and makes their images under an existing transform.
+    void ApplyTransform(const ktItemWeakRef& transform, const ktItemWeakList& sources);
+    // Makes the images of every marked engine object; each becomes an item recorded in
+    // the transform item's pairs.
+    void RunTransform(const HBGObject& transformObject, const ktItemWeakRef& transform);
+    // One step "Add Rotation", "Add Dilation", "Add Translation" or "Add Reflection": maps
+    // the items about the defining item (centre point, vector or axis line). A rotation or
+    // dilation is always new; an existing translation or reflection by the same object is
+    // shown and applied again instead. The new transform item, or empty (also when an
+    // existing one was reused).
+    ktItemWeakRef AddTransform(const ktItemWeakList& items, const ktItemWeakRef& definingItem, const ktValuePtr& value,
+                               int type);
+    // The value is marked as an angle.
+    ktItemWeakRef AddRotation(const ktItemWeakList& items, const ktItemWeakRef& centre, const ktValuePtr& angle);
+    ktItemWeakRef AddDilation(const ktItemWeakList& items, const ktItemWeakRef& centre, const ktValuePtr& factor);
+    ktItemWeakRef AddTranslation(const ktItemWeakList& items, const ktItemWeakRef& vector);
+    ktItemWeakRef AddReflection(const ktItemWeakList& items, const ktItemWeakRef& axis);
+    // The translation whose vector (the reflection whose axis) has this engine object.
+    ktItemWeakRef FindEquivalentTranslation(const HBGObject& vector);
+    ktItemWeakRef FindEquivalentReflection(const HBGObject& axis);
 
     // --- Update holds, solving and refresh ------------------------------------------
     void SuspendUpdates();

@@ -475,6 +475,10 @@ class constraint_engine : public GraphEngineServices, public ExpressionVariableM
     // made end - start.
     static int32_t CurveParameterCount(const HBGObject& object);
     static void SetApproximationEnd(gobject* object, const SymScalar& value);
+    // Makes the image of every marked object under the transform. The handler hears of each
+    // new image once, with its source: images the engine ties to their sources (points,
+    // lines, free curves) as they are made, then the images built on the images of their
+    // parts (a segment after its end points). Images that existed before are not told.
     void TransformMarkedObjects(const HBGObject& transformObject, HBObjectCreationHandler* handler);
     HBGObject TransformObject(const HBGObject& transformObject, const HBGObject& object,
                               HBObjectCreationHandler* handler, bool withEdges);

@@ -6,6 +6,7 @@
 // the user asked for.
 
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/constraint/constraint_engine.h"
@@ -288,16 +289,49 @@ HBGObject constraint_engine::AddNgonPoint(const HBGObject& point, const HBGObjec
 
 // --- Images --------------------------------------------------------------------------------
 
+namespace {
+
+// Passes every image announcement on and remembers what was announced: an object built on
+// the images of its parts (a segment on its end points' images) announces no image of its
+// own, and the caller announces it afterwards, exactly once.
+class ImageAnnouncements final : public HBObjectCreationHandler {
+  public:
+    explicit ImageAnnouncements(HBObjectCreationHandler* target) : target_(target) {}
+    void Notified(const HBGObject& object) override {
+        if (target_) target_->Notified(object);
+    }
+    void Created(const HBGObject& parent, const HBGObject& child) override {
+        announced_.insert(child.get());
+        if (target_) target_->Created(parent, child);
+    }
+    bool WasAnnounced(const gobject* image) const { return announced_.count(image) != 0; }
+
+  private:
+    HBObjectCreationHandler* target_;
+    std::unordered_set<const gobject*> announced_;
+};
+
+}  // namespace
+
 void constraint_engine::TransformMarkedObjects(const HBGObject& transformObject,
                                                HBObjectCreationHandler* handler) {
     EndTrial();
     if (!transformObject) return;
-    // The images join the set while it is walked: copy the marked objects first.
+    // The images join the set while it is walked: copy the marked objects first. What
+    // existed before is never announced as an image (an image made by an earlier
+    // application, or an object a transform keeps in place).
     std::vector<gobject*> marked;
+    std::unordered_set<const gobject*> existing;
     for (gobject* object : LiveObjects()) {
+        existing.insert(object);
         if (object->has_flag2(gflag2::kRemovalRequested)) marked.push_back(object);
     }
-    for (gobject* object : marked) object->make_image(*this, *transformObject, handler);
+    ImageAnnouncements announcements(handler);
+    for (gobject* object : marked) {
+        gobject* image = object->make_image(*this, *transformObject, &announcements);
+        if (image == nullptr || existing.count(image) != 0 || announcements.WasAnnounced(image)) continue;
+        announcements.Created(HBGObject(object), HBGObject(image));
+    }
 }
 
 HBGObject constraint_engine::TransformObject(const HBGObject& transformObject,

@@ -79,10 +79,6 @@ constexpr UnavailableCommand kUnavailableCommands[] = {
     {"DRAW_EXPRESSION_ANNOTATION_MODE", 0, kModeNotBuiltReason},
     {"DRAW_CURVE_APPROXIMATION", 0, kModeNotBuiltReason},
     {"DRAW_ARC", 0, kModeNotBuiltReason},
-    {"CONSTRUCT_DILATION", 0, kModeNotBuiltReason},
-    {"CONSTRUCT_REFLECTION", 0, kModeNotBuiltReason},
-    {"CONSTRUCT_ROTATION", 0, kModeNotBuiltReason},
-    {"CONSTRUCT_TRANSLATION", 0, kModeNotBuiltReason},
     {"DRAW_FUNCTION", 0, kGeneratorNotBuiltReason},
     {"CONSTRUCT_AREA_UNDER_ARC", 0, kGeneratorNotBuiltReason},
     // Calculation and result display.

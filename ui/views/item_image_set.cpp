@@ -13,6 +13,7 @@
 #include "ui/views/point_images.h"
 #include "ui/views/radius_images.h"
 #include "ui/views/text_images.h"
+#include "ui/views/transform_images.h"
 #include "ui/views/vector_images.h"
 
 namespace qb {
@@ -211,6 +212,10 @@ ktItemImageSet MakeStandardItemImages() {
     images.SetImage(ktImageClass::kVector, std::make_shared<ktVectorImage>(size));
     // Text boxes take no size argument: the image keeps their display kind.
     images.SetImage(ktImageClass::kText, std::make_shared<ktTextImage>());
+    images.SetImage(ktImageClass::kDilation, std::make_shared<ktDilationImage>(size));
+    images.SetImage(ktImageClass::kRotation, std::make_shared<ktRotationImage>(size));
+    images.SetImage(ktImageClass::kReflection, std::make_shared<ktReflectionImage>(size));
+    images.SetImage(ktImageClass::kTranslation, std::make_shared<ktTranslationImage>(size));
     images.SetImage(ktImageClass::kAngleMeasure, std::make_shared<ktAngleMeasureImage>(size));
     images.SetImage(ktImageClass::kFunction, std::make_shared<ktFunctionImage>(size));
     images.SetImage(ktImageClass::kParametricCurve, std::make_shared<ktParametricCurveImage>(size));

@@ -471,6 +471,36 @@ TEST_F(StructuralAdds, MarkedObjectsAreTransformedTogether) {
     EXPECT_NEAR(imageOfB->as_point().y.GetValue(), -4.0, 1e-12);
 }
 
+TEST_F(StructuralAdds, MarkedSegmentAnnouncesItsEndPointsThenItself) {
+    HBGObject rotation(new grotation(s_point(HBReal(0.0), HBReal(0.0)), HBReal(M_PI / 2)));
+    ASSERT_TRUE(engine_.AddObject(rotation.get()));
+    const HBGObject a = Point(1, 0);
+    const HBGObject b = Point(2, 0);
+    const HBGObject segment = engine_.AddSegment(a, b, false);
+    ASSERT_TRUE(segment);
+    // Only the segment is marked: its end points' images come first, each tied to its
+    // source; the segment's image last, built on them and not tied.
+    engine_.MarkForRemoval(segment.get());
+    CountingCreationHandler handler;
+    engine_.TransformMarkedObjects(rotation, &handler);
+    ASSERT_EQ(handler.children.size(), 3u);
+    EXPECT_EQ(handler.parents[0], a.get());
+    EXPECT_EQ(handler.parents[1], b.get());
+    EXPECT_EQ(handler.parents[2], segment.get());
+    EXPECT_EQ(handler.children[2]->type_code(), gtype::kSegment);
+    EXPECT_EQ(engine_.FindImage(rotation.get(), a.get()), handler.children[0]);
+    EXPECT_EQ(engine_.FindImage(rotation.get(), segment.get()), nullptr);
+
+    // Marked together with its end points, each image is still told once.
+    engine_.MarkForRemoval(a.get());
+    engine_.MarkForRemoval(b.get());
+    CountingCreationHandler again;
+    engine_.TransformMarkedObjects(rotation, &again);
+    // The points' images exist already: only a new segment image is told.
+    ASSERT_EQ(again.children.size(), 1u);
+    EXPECT_EQ(again.parents[0], segment.get());
+}
+
 TEST_F(StructuralAdds, NgonVerticesAndSidesAreAddedAndAnnounced) {
     SymGeometricSolver* solver = &engine_.SymbolicSolver();
     const HBGObject centre(new SymGPoint(solver, SymVector(SymScalar(0), SymScalar(0), false)));

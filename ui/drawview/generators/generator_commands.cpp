@@ -7,6 +7,7 @@
 #include "ui/drawview/command_rules.h"
 #include "ui/drawview/generators/construction_generators.h"
 #include "ui/drawview/generators/measure_generators.h"
+#include "ui/modes/transform_modes.h"
 
 namespace qb {
 
@@ -82,12 +83,16 @@ GeneratorPtr MakeGeneratorForCommand(int commandId) {
 }  // namespace
 
 bool ktDrawView::HasGenerator(int commandId) const {
+    if (ktTransformToolMode::IsToolCommand(commandId)) return true;
     for (const GeneratorCommand& command : kGeneratorCommands)
         if (CommandId(command.name) == commandId) return true;
     return false;
 }
 
 void ktDrawView::RunGenerator(int commandId) {
+    // A transform tool first asks for its centre, mirror or vector: its mode runs the
+    // generator once the user has picked one.
+    if (ktTransformToolMode::StartForCommand(*this, commandId)) return;
     if (const GeneratorPtr generator = MakeGeneratorForCommand(commandId)) RunGenerator(*generator);
 }
 

@@ -244,7 +244,7 @@ TEST_F(DrawViewRoutesTest, ToolsInstallTheirModesAndMarkThem) {
 
 TEST_F(DrawViewRoutesTest, CommandsThisBuildCannotCarryOutStayDisabledWithAReason) {
     Open();
-    for (const char* command : {"DRAW_LINE_INFINITE_MODE", "DRAW_CIRCLE_MODE", "DRAW_ARC", "CONSTRUCT_ROTATION", "DRAW_FUNCTION",
+    for (const char* command : {"DRAW_LINE_INFINITE_MODE", "DRAW_CIRCLE_MODE", "DRAW_ARC", "CONSTRUCT_AREA_UNDER_ARC", "DRAW_FUNCTION",
                                 "CALC_STOP", "VIEW_AXES", "EDIT_PROPERTIES", "VIEW_ZOOM_FIT", "FILE_EXPORT_SVG",
                                 "COPY_MAPLE_INPUT", "EDIT_COPY_MARQUEE", "TEST_LOAD_FIGURE_FROM_DB"}) {
         const wxUpdateUIEvent update = Update(command);

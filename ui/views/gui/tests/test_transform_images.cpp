@@ -1,0 +1,149 @@
+// The transform images drawn for real transforms of a real document on the recording DC:
+// every kind has its image in the standard set, the symbols go to layer 0 and the values
+// of rotations and dilations to layer 1, the symbols stand at their defining objects, and
+// the caller's pen and brush come back.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <set>
+
+#include "doc/items/display_properties.h"
+#include "doc/items/transforms.h"
+#include "doc/model/doc.h"
+#include "engine/expr/sym_expression.h"
+#include "ui/draw/dv_dc.h"
+#include "ui/draw/recording_dc.h"
+#include "ui/draw/view_transform.h"
+#include "ui/views/gui/tests/gui_test_environment.h"
+#include "ui/views/item_image_set.h"
+#include "ui/views/tests/views_test_support.h"
+#include "ui/views/transform_images.h"
+
+namespace qb {
+namespace test_transform_images {
+
+using views_test::At;
+using views_test::LayersWithShapes;
+
+// One world unit is 48 pixels; the world origin is at device (192, 192), y upward.
+class TransformImageTest : public ::testing::Test {
+protected:
+    TransformImageTest()
+        : services_(std::make_shared<views_test::FakeViewServices>()), installed_(services_), dc_(&target_) {
+        ktDisplayProperties::InitFactoryDefaults();
+        view_.SetResolution(96, 96);
+        view_.SetWorldOriginOnPage(s_point(HBReal(2 * 25.4), HBReal(2 * 25.4)));
+        view_.SetVisibleDeviceRect(wxRect(0, 0, 400, 400));
+        dc_.SetViewRect(wxRect(0, 0, 400, 400));
+        dc_.SetPen(wxPen(wxColour(1, 2, 3), 9));
+        dc_.SetBrush(wxBrush(wxColour(4, 5, 6)));
+    }
+    ~TransformImageTest() override {
+        document_.StopAllEvaluations();
+        EXPECT_TRUE(views_test::WaitForNoRunningEvaluations());
+    }
+
+    ktItemWeakRef Point(double x, double y) { return document_.AddPoint(At(x, y), HBReal(0.0)); }
+    std::set<int> DrawRecorded(const ktItemImage& image, const ktItemWeakRef& item) {
+        target_.ClearLog();
+        dc_.GetShapeSet() = dvShapeSet();
+        dc_.BeginRecording(-1);
+        image.Draw(&dc_, &view_, item);
+        dc_.EndRecording();
+        return LayersWithShapes(dc_.GetShapeSet());
+    }
+    void ExpectCallersPenAndBrush() const {
+        EXPECT_EQ(target_.GetPen().GetColour(), wxColour(1, 2, 3));
+        EXPECT_EQ(target_.GetPen().GetWidth(), 9);
+        EXPECT_EQ(target_.GetBrush().GetColour(), wxColour(4, 5, 6));
+    }
+    // A small square of device pixels around the device image of a world point.
+    wxRect Around(const s_point& world) const {
+        const s_point device = view_.WorldToDevice(world);
+        return wxRect(static_cast<int>(device.x.GetValue()) - 3, static_cast<int>(device.y.GetValue()) - 3, 7, 7);
+    }
+
+    views_test::ViewsTestSetup setup_;
+    std::shared_ptr<views_test::FakeViewServices> services_;
+    ktScopedViewServices installed_;
+    ktDoc document_;
+    RecordingDC target_;
+    dvDC dc_;
+    ViewTransform view_;
+};
+
+TEST_F(TransformImageTest, EveryTransformKindIsDrawnByItsOwnImage) {
+    const ktItemWeakRef centre = Point(0, 0);
+    const ktItemWeakRef a = Point(1, 0);
+    const ktItemWeakRef v = document_.AddVector(Point(-2, -2), Point(0, -2));
+    const ktItemWeakRef axis = document_.AddLineSegment(Point(2, -1), Point(2, 1));
+    const ktItemImageSet images = MakeStandardItemImages();
+    struct Case {
+        const char* what;
+        ktItemWeakRef item;
+        const char* imageClass;
+        std::set<int> layers;
+    };
+    const std::vector<Case> cases = {
+        {"rotation", document_.AddRotation({a}, centre, ktValuePtr(std::wstring(L"pi/2"))), "ktRotationImage", {0, 1}},
+        {"dilation", document_.AddDilation({a}, centre, ktValuePtr(std::wstring(L"2"))), "ktDilationImage", {0, 1}},
+        {"translation", document_.AddTranslation({a}, v), "ktTranslationImage", {0}},
+        {"reflection", document_.AddReflection({a}, axis), "ktReflectionImage", {0}},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.what);
+        ASSERT_FALSE(test.item.expired());
+        const std::shared_ptr<ktItemImage> image = images.GetImage(GetImageClass(test.item));
+        ASSERT_TRUE(image);
+        EXPECT_STREQ(GetImageClassName(GetImageClass(test.item)), test.imageClass);
+        EXPECT_EQ(DrawRecorded(*image, test.item), test.layers);
+        ExpectCallersPenAndBrush();
+    }
+}
+
+TEST_F(TransformImageTest, SymbolsStandAtTheirDefiningObjects) {
+    const ktItemWeakRef centre = Point(0, 0);
+    const ktItemWeakRef a = Point(1, 1);
+    const ktItemWeakRef axis = document_.AddLineSegment(Point(2, -1), Point(2, 1));
+
+    // The reflection's square stands on the mirror's middle, (2, 0); its corners are two
+    // character widths from there, so the middle itself is left free.
+    const ktItemWeakRef reflection = document_.AddReflection({a}, axis);
+    const ktReflectionImage reflectionImage;
+    DrawRecorded(reflectionImage, reflection);
+    const dvShapeSet& shapes = dc_.GetShapeSet();
+    EXPECT_FALSE(shapes.HitLayer(Around(At(-1, 0)), 0));
+    bool nearMiddle = false;
+    for (int dx = -20; dx <= 20 && !nearMiddle; dx += 2)
+        nearMiddle = shapes.HitLayer(wxRect(static_cast<int>(view_.WorldToDevice(At(2, 0)).x.GetValue()) + dx,
+                                            static_cast<int>(view_.WorldToDevice(At(2, 0)).y.GetValue()) - 1, 2, 2),
+                                     0);
+    EXPECT_TRUE(nearMiddle);
+
+    // The dilation's cross of arrows is centred on its centre point.
+    const ktItemWeakRef dilation = document_.AddDilation({a}, centre, ktValuePtr(std::wstring(L"3")));
+    const ktDilationImage dilationImage;
+    DrawRecorded(dilationImage, dilation);
+    EXPECT_TRUE(dc_.GetShapeSet().HitLayer(Around(At(0, 0)), 0));
+    EXPECT_FALSE(dc_.GetShapeSet().HitLayer(Around(At(1, 1)), 0));
+}
+
+TEST_F(TransformImageTest, ATransformWhoseDefiningItemIsGoneDrawsNothing) {
+    const ktItemWeakRef centre = Point(0, 0);
+    const ktItemWeakRef a = Point(1, 0);
+    const ktItemWeakRef v = document_.AddVector(Point(-2, -2), Point(0, -2));
+    const ktItemLock<ktTranslation> translation(document_.AddTranslation({a}, v));
+    ASSERT_TRUE(translation);
+    // A translation that has lost its vector (the parent reference no longer resolves).
+    translation->SetParent(ktItemWeakRef(), 0);
+    const ktTranslationImage image;
+    EXPECT_TRUE(DrawRecorded(image, translation.GetReference()).empty());
+    EXPECT_TRUE(target_.GetLogText().empty());
+    EXPECT_TRUE(DrawRecorded(image, ktItemWeakRef()).empty());
+    // An item of another class is no translation.
+    EXPECT_TRUE(DrawRecorded(image, centre).empty());
+}
+
+}  // namespace test_transform_images
+}  // namespace qb

@@ -1,0 +1,54 @@
+#pragma once
+
+// Transforms on the canvas: a small symbol at the object that defines each, so that the
+// user sees which transform acts on the figure and can pick it.
+//   ktDilationImage    a cross of four arrows at the centre, the factor above its label place
+//   ktRotationImage    a three-quarter circle with an arrowhead about the centre, the angle
+//                      above its label place
+//   ktReflectionImage  a small square standing on its corner on the mirror
+//   ktTranslationImage a short arrow beside the vector
+// The symbols are drawn in layer 0, the values in layer 1.
+
+#include "ui/views/item_image.h"
+#include "ui/views/result_image.h"
+
+namespace qb {
+
+class ktCentralTransform;
+
+class ktDilationImage : public ktItemImage {
+public:
+    using ktItemImage::ktItemImage;
+    void Draw(dvDC* dc, const ViewTransform* view, const ktItemWeakRef& item) const override;
+
+private:
+    ktResultImage result_;
+};
+
+class ktRotationImage : public ktItemImage {
+public:
+    using ktItemImage::ktItemImage;
+    void Draw(dvDC* dc, const ViewTransform* view, const ktItemWeakRef& item) const override;
+
+private:
+    ktResultImage result_;
+};
+
+class ktReflectionImage : public ktItemImage {
+public:
+    using ktItemImage::ktItemImage;
+    void Draw(dvDC* dc, const ViewTransform* view, const ktItemWeakRef& item) const override;
+};
+
+class ktTranslationImage : public ktItemImage {
+public:
+    using ktItemImage::ktItemImage;
+    void Draw(dvDC* dc, const ViewTransform* view, const ktItemWeakRef& item) const override;
+};
+
+// The value of a rotation or dilation drawn in layer 1, its top-left corner about one text
+// line above the label place (lifted by `lift` pixels less); the caller's pen and brush stay.
+void DrawTransformValue(dvDC& dc, const ViewTransform& view, ktCentralTransform& item,
+                        const ktResultImage& image, double lift);
+
+}  // namespace qb
