@@ -217,15 +217,12 @@ class ktDocXmlParser : public ktXMLParser {
     // The reason for an element whose references resolved as given (id, item): the first
     // id that names no earlier item, else that the document refused the items.
     static wxString DroppedReason(const std::vector<std::pair<wxString, ktItemWeakRef>>& references);
-    // --- Load report -----------------------------------------------------------------
-    // A note about an element the reader had to drop (it names nothing it can build);
-    // the load goes on without it.
+    // A note in the reader's own words about an element it had to drop.
     void AddLoadNote(const wxString& note) { loadNotes_.push_back(note); }
     const std::vector<wxString>& GetLoadNotes() const noexcept { return loadNotes_; }
 
   private:
     using ItemIntMap = std::map<ktItemWeakRef, int, std::owner_less<ktItemWeakRef>>;
-    std::vector<wxString> loadNotes_;
 
     // The parse of the base reader, with what comes before and after it.
     bool ParseAndApply(const std::function<bool()>& parse, bool fromMemory);
