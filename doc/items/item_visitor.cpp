@@ -33,6 +33,7 @@
 #include "doc/items/point_proportional.h"
 #include "doc/items/polar_function.h"
 #include "doc/items/polygon.h"
+#include "doc/items/tangency.h"
 #include "doc/items/vector.h"
 #include "doc/items/vector_coefficient.h"
 
@@ -256,9 +257,7 @@ void ktItemVisitor::VisitTableBox(ktTableBox& /*item*/, const ktItemWeakRef& /*s
     ThrowUnbuiltVisit("ktTableBox");
 }
 
-void ktItemVisitor::VisitTangency(ktTangency& /*item*/, const ktItemWeakRef& /*self*/) {
-    ThrowUnbuiltVisit("ktTangency");
-}
+void ktItemVisitor::VisitTangency(ktTangency& item, const ktItemWeakRef& self) { Visit(item, self); }
 
 void ktItemVisitor::VisitText(ktText& /*item*/, const ktItemWeakRef& /*self*/) {
     ThrowUnbuiltVisit("ktText");
