@@ -10,6 +10,7 @@
 #include "doc/file/figure_element_handlers.h"
 #include "doc/file/function_element_handlers.h"
 #include "doc/file/measure_element_handlers.h"
+#include "doc/file/tangency_element_handlers.h"
 #include "doc/file/variables_section.h"
 #include "doc/file/xml_attribute_map.h"
 #include "doc/items/distance.h"
@@ -44,6 +45,7 @@ void RegisterItemElementHandlers(ktDocXmlParser& parser) {
     RegisterCoordinateElementHandlers(parser);
     RegisterArcEquationElementHandlers(parser);
     RegisterNgonElementHandlers(parser);
+    RegisterTangencyElementHandlers(parser);
     RegisterFunctionElementHandlers(parser);
     RegisterExpressionElementHandlers(parser);
 }
