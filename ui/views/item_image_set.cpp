@@ -12,6 +12,7 @@
 #include "ui/views/ngon_images.h"
 #include "ui/views/point_images.h"
 #include "ui/views/radius_images.h"
+#include "ui/views/tangency_images.h"
 #include "ui/views/vector_images.h"
 
 namespace qb {
@@ -208,6 +209,7 @@ ktItemImageSet MakeStandardItemImages() {
     images.SetImage(ktImageClass::kAreaPerimeterMeasure,
                     std::make_shared<ktAreaPerimeterMeasureImage>(size));
     images.SetImage(ktImageClass::kVector, std::make_shared<ktVectorImage>(size));
+    images.SetImage(ktImageClass::kTangency, std::make_shared<ktTangencyImage>(size));
     images.SetImage(ktImageClass::kAngleMeasure, std::make_shared<ktAngleMeasureImage>(size));
     images.SetImage(ktImageClass::kFunction, std::make_shared<ktFunctionImage>(size));
     images.SetImage(ktImageClass::kParametricCurve, std::make_shared<ktParametricCurveImage>(size));
