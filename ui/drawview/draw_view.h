@@ -90,6 +90,10 @@ public:
     class DirectionMeasureGenerator;
     class VectorCoefficientMeasureGenerator;
     class EquationMeasureGenerator;
+    class TangencyConstraintGenerator;
+    class TangencyGenerator;
+    class PointProportionalGenerator;
+    class PerpendicularConstraintGenerator;
 
     // Figure drawing and picking (item_shape_cache.h, figure_visitors.h, pick_visitors.h).
     class ItemShapeCache;

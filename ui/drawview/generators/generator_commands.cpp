@@ -6,6 +6,7 @@
 
 #include "ui/drawview/command_rules.h"
 #include "ui/drawview/generators/measure_generators.h"
+#include "ui/drawview/generators/tangency_generators.h"
 
 namespace qb {
 
@@ -20,6 +21,11 @@ struct GeneratorCommand {
     const char* name;
     GeneratorPtr (*make)();
 };
+
+template <class Generator>
+GeneratorPtr MakeGenerator() {
+    return std::make_unique<Generator>();
+}
 
 template <class Generator, int Real>
 GeneratorPtr MakeMeasureGenerator() {
@@ -58,6 +64,10 @@ const GeneratorCommand kGeneratorCommands[] = {
     {"CALC_EQUATION_PARAMETRIC_SYMBOLIC",
      &MakeFlaggedMeasureGenerator<ktDrawView::EquationMeasureGenerator, 0, kSymbolicVariant>},
     {"CALC_EQUATION_PARAMETRIC_REAL", &MakeFlaggedMeasureGenerator<ktDrawView::EquationMeasureGenerator, 0, kRealVariant>},
+    {"CONSTRAIN_TANGENCY", &MakeGenerator<ktDrawView::TangencyConstraintGenerator>},
+    {"CONSTRUCT_TANGENT_TO_CURVE", &MakeGenerator<ktDrawView::TangencyGenerator>},
+    {"CONSTRAIN_POINT_PROPORTIONAL", &MakeGenerator<ktDrawView::PointProportionalGenerator>},
+    {"CONSTRAIN_PERPENDICULAR", &MakeGenerator<ktDrawView::PerpendicularConstraintGenerator>},
 };
 
 // The generator of the command, or null when it has none.
