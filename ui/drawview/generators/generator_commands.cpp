@@ -66,7 +66,6 @@ const GeneratorCommand kGeneratorCommands[] = {
     {"CALC_EQUATION_PARAMETRIC_REAL", &MakeFlaggedMeasureGenerator<ktDrawView::EquationMeasureGenerator, 0, kRealVariant>},
     {"CONSTRAIN_TANGENCY", &MakeGenerator<ktDrawView::TangencyConstraintGenerator>},
     {"CONSTRUCT_TANGENT_TO_CURVE", &MakeGenerator<ktDrawView::TangencyGenerator>},
-    {"CONSTRAIN_POINT_PROPORTIONAL", &MakeGenerator<ktDrawView::PointProportionalGenerator>},
     {"CONSTRAIN_PERPENDICULAR", &MakeGenerator<ktDrawView::PerpendicularConstraintGenerator>},
 };
 

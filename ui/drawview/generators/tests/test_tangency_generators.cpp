@@ -72,9 +72,11 @@ protected:
 };
 
 TEST_F(TangencyGeneratorsTest, TheRelationCommandsHaveGenerators) {
-    for (const char* command :
-         {"CONSTRAIN_TANGENCY", "CONSTRUCT_TANGENT_TO_CURVE", "CONSTRAIN_POINT_PROPORTIONAL", "CONSTRAIN_PERPENDICULAR"})
+    for (const char* command : {"CONSTRAIN_TANGENCY", "CONSTRUCT_TANGENT_TO_CURVE", "CONSTRAIN_PERPENDICULAR"})
         EXPECT_TRUE(view.HasGenerator(CommandId(command))) << command;
+    // Proportional points cannot be stored yet: their command stays disabled, with a reason.
+    EXPECT_FALSE(view.HasGenerator(CommandId("CONSTRAIN_POINT_PROPORTIONAL")));
+    EXPECT_FALSE(view.GetUnavailableReason(CommandId("CONSTRAIN_POINT_PROPORTIONAL")).IsEmpty());
 }
 
 TEST_F(TangencyGeneratorsTest, ALineAndACircleSelectedBecomeTangent) {
@@ -120,9 +122,12 @@ TEST_F(TangencyGeneratorsTest, APointAndASegmentGetAProportionalPointNamedByAPar
     const ktItemWeakRef segment = document.AddLineSegment(Point(0, 0), Point(4, 0));
     const ktItemWeakRef point = Point(1, 1);
     Select({point, segment});
-    view.RunGenerator(CommandId("CONSTRAIN_POINT_PROPORTIONAL"));
+    ktDrawView::PointProportionalGenerator generator;
+    ktItemWeakRef result;
+    generator.Generate(result, &document);
     ASSERT_EQ(Count<ktPointProportional>(), 1u);
     EXPECT_EQ(LastEntry(), wxS("Add Point Proportionality"));
+    generator.Place(&view, result);
     std::shared_ptr<ktPointProportional> made;
     for (const ktItemPtr& item : document.GetItemSet()->DrawOrder().Items())
         if (auto kind = std::dynamic_pointer_cast<ktPointProportional>(item)) made = kind;
