@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -144,6 +145,32 @@ TEST_F(TangencyFiles, TangenciesAreOneStepEachAndComeBackFromAFile) {
     }
     EXPECT_EQ(curveTangents, 1);
     EXPECT_FALSE(opened.GetFailureReport());
+}
+
+TEST_F(TangencyFiles, ATangencyWhosePointIsUnknownIsStillAdded) {
+    DrawFigure();
+    ASSERT_FALSE(document.AddTangentToCurve(Graph(), PointNamed(L"F")).expired());
+    std::vector<unsigned char> bytes;
+    ktDocFileIO io;
+    ASSERT_TRUE(io.WriteSnapshot(document, bytes));
+    // The point of the tangency names an id no element registered.
+    static const std::regex point(R"re((<tangency [^>]*point=")\d+")re");
+    const std::string text = document_text::Narrow(bytes);
+    std::smatch found;
+    ASSERT_TRUE(std::regex_search(text, found, point));
+    const std::string edited = found.prefix().str() + found[1].str() + "12345\"" + found.suffix().str();
+    std::vector<unsigned char> wide;
+    for (const char c : edited) {
+        wide.push_back(static_cast<unsigned char>(c));
+        wide.push_back(0);
+    }
+    ktDoc opened;
+    ASSERT_TRUE(io.LoadSnapshot(opened, wide.data(), wide.size()));
+    const auto tangencies = TangencyFileItemsOf<ktTangency>(opened);
+    ASSERT_EQ(tangencies.size(), 1u);
+    // Without its point, the tangency of a curve touches it at a new point.
+    EXPECT_TRUE(tangencies[0]->GetTangentPointObject());
+    EXPECT_TRUE(tangencies[0]->GetExtraItem().expired());
 }
 
 }  // namespace test_tangency_files
