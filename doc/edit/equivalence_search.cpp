@@ -493,8 +493,17 @@ void ktDoc::FindEquivalentTangencyVisitor::VisitTangency(ktTangency&, const ktIt
 void ktDoc::FindEquivalentTangencyVisitor::Check(ktItem& item, const ktItemWeakRef& self) {
     if (HasLiveResult()) return;
     const HBGObject object = item.GetEngineObject();
-    const auto* tangency = dynamic_cast<const edge*>(object.get());
-    if (tangency != nullptr && IsSameSearchPair(tangency->first(), tangency->second(), a_, b_)) SetResult(self);
+    if (const auto* tangency = dynamic_cast<const edge*>(object.get())) {
+        if (IsSameSearchPair(tangency->first(), tangency->second(), a_, b_)) SetResult(self);
+        return;
+    }
+    // A tangent to a curve relates the curve and the tangent line; the point of tangency
+    // is the relation's middle object.
+    if (object && object->type_code() == gtype::kCurveTangent) {
+        const auto* relation = dynamic_cast<const grelation*>(object.get());
+        if (relation != nullptr && IsSameSearchPair(relation->first_object(), relation->derived_object(), a_, b_))
+            SetResult(self);
+    }
 }
 
 // --- Lines and circles through a point ------------------------------------------------------

@@ -136,6 +136,8 @@ class ktDocXmlOutputVisitor : public ktItemVisitor {
     void VisitReflection(ktReflection& item, const ktItemWeakRef& self) override;
     void VisitTranslation(ktTranslation& item, const ktItemWeakRef& self) override;
     void VisitMidpointConstraint(ktMidpointConstraint& item, const ktItemWeakRef& self) override;
+    // Tangencies (doc_xml_tangency_writer.cpp).
+    void VisitTangency(ktTangency& item, const ktItemWeakRef& self) override;
     // Regular n-gons (doc_xml_ngon_writer.cpp).
     void VisitNgon(ktNgon& item, const ktItemWeakRef& self) override;
     // Formula boxes and conics (doc_xml_expression_writer.cpp).

@@ -13,6 +13,7 @@
 #include "doc/file/measure_element_handlers.h"
 #include "doc/file/text_element_handlers.h"
 #include "doc/file/transform_element_handlers.h"
+#include "doc/file/tangency_element_handlers.h"
 #include "doc/file/variables_section.h"
 #include "doc/file/xml_attribute_map.h"
 #include "doc/items/distance.h"
@@ -47,6 +48,7 @@ void RegisterItemElementHandlers(ktDocXmlParser& parser) {
     RegisterCoordinateElementHandlers(parser);
     RegisterArcEquationElementHandlers(parser);
     RegisterNgonElementHandlers(parser);
+    RegisterTangencyElementHandlers(parser);
     RegisterFunctionElementHandlers(parser);
     RegisterExpressionElementHandlers(parser);
     RegisterTextElementHandlers(parser);

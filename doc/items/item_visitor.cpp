@@ -35,6 +35,7 @@
 #include "doc/items/polygon.h"
 #include "doc/items/text.h"
 #include "doc/items/transforms.h"
+#include "doc/items/tangency.h"
 #include "doc/items/vector.h"
 #include "doc/items/vector_coefficient.h"
 
@@ -252,9 +253,7 @@ void ktItemVisitor::VisitTableBox(ktTableBox& /*item*/, const ktItemWeakRef& /*s
     ThrowUnbuiltVisit("ktTableBox");
 }
 
-void ktItemVisitor::VisitTangency(ktTangency& /*item*/, const ktItemWeakRef& /*self*/) {
-    ThrowUnbuiltVisit("ktTangency");
-}
+void ktItemVisitor::VisitTangency(ktTangency& item, const ktItemWeakRef& self) { Visit(item, self); }
 
 void ktItemVisitor::VisitText(ktText& item, const ktItemWeakRef& self) { Visit(item, self); }
 

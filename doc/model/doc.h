@@ -779,6 +779,20 @@ public:
     // The trace of the current selection; empty when nothing is selected.
     ktItemWeakRef AddTraceOfSelection(const SymScalar& parameter, HBReal start, HBReal end, HBReal steps,
                                       LocusRange range);
+    // --- Tangencies, tangents and proportional points (edit/doc_add_tangency.cpp) -------
+    // "Add Tangency": a line and a curve, or two circles, held touching. With a curve the
+    // engine's tangent relation needs a point of tangency: the given point item, or a new
+    // point where the curve was picked (its anchor). The tangency of the same two objects
+    // (either order) is shown and returned instead. The item keeps the given point only.
+    ktItemWeakRef AddTangency(const ktItemWeakRef& first, const ktItemWeakRef& second, const ktItemWeakRef& point);
+    // "Add Tangent to Curve": a new infinite line through the point (a new point on the
+    // curve where it was picked when the item is no point), held tangent to the circle,
+    // conic or curve; one step. Returns the line; empty, with no step, when
+    // GetTangentRefusal has a reason.
+    ktItemWeakRef AddTangentToCurve(const ktItemWeakRef& curve, const ktItemWeakRef& point);
+    // Why no tangent to the curve item can pass through the point item (a point inside a
+    // circle or conic, an item that is no curve); empty when the tangent can be made.
+    wxString GetTangentRefusal(const ktItemWeakRef& curve, const ktItemWeakRef& point) const;
 
     // --- Constraint sets (edit/doc_constraint_sets.cpp) --------------------------------
     // "Add Parallel Constraint": the parallel manager ties the two lines (into a set that

@@ -96,6 +96,10 @@ public:
     class PerpendicularBisectorGenerator;
     class PerpendicularGenerator;
     class AngleBisectorGenerator;
+    class TangencyConstraintGenerator;
+    class TangencyGenerator;
+    class PointProportionalGenerator;
+    class PerpendicularConstraintGenerator;
 
     // Figure drawing and picking (item_shape_cache.h, figure_visitors.h, pick_visitors.h).
     class ItemShapeCache;

@@ -14,6 +14,7 @@
 #include "ui/views/radius_images.h"
 #include "ui/views/text_images.h"
 #include "ui/views/transform_images.h"
+#include "ui/views/tangency_images.h"
 #include "ui/views/vector_images.h"
 
 namespace qb {
@@ -216,6 +217,7 @@ ktItemImageSet MakeStandardItemImages() {
     images.SetImage(ktImageClass::kRotation, std::make_shared<ktRotationImage>(size));
     images.SetImage(ktImageClass::kReflection, std::make_shared<ktReflectionImage>(size));
     images.SetImage(ktImageClass::kTranslation, std::make_shared<ktTranslationImage>(size));
+    images.SetImage(ktImageClass::kTangency, std::make_shared<ktTangencyImage>(size));
     images.SetImage(ktImageClass::kAngleMeasure, std::make_shared<ktAngleMeasureImage>(size));
     images.SetImage(ktImageClass::kFunction, std::make_shared<ktFunctionImage>(size));
     images.SetImage(ktImageClass::kParametricCurve, std::make_shared<ktParametricCurveImage>(size));

@@ -62,7 +62,7 @@ inline std::string WithIdsNumbered(const std::string& text) {
 // same items, but its engine may list their objects in another order.
 inline std::string WithReferencesNumbered(const std::string& text) {
     static const std::regex reference(
-        R"re(( (?:id|pt1|pt2|midpoint|arc|segment_object|center|radius|curve|parent|object|point)=")(\d+)")re");
+        R"re(( (?:id|pt1|pt2|midpoint|arc|segment_object|center|radius|curve|parent|object|object1|object2|point)=")(\d+)")re");
     std::map<std::string, int> numbers;
     std::string out;
     std::size_t last = 0;

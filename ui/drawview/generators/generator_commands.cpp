@@ -8,6 +8,7 @@
 #include "ui/drawview/generators/construction_generators.h"
 #include "ui/drawview/generators/measure_generators.h"
 #include "ui/modes/transform_modes.h"
+#include "ui/drawview/generators/tangency_generators.h"
 
 namespace qb {
 
@@ -22,6 +23,11 @@ struct GeneratorCommand {
     const char* name;
     GeneratorPtr (*make)();
 };
+
+template <class Generator>
+GeneratorPtr MakeGenerator() {
+    return std::make_unique<Generator>();
+}
 
 template <class Generator, int Real>
 GeneratorPtr MakeMeasureGenerator() {
@@ -71,6 +77,10 @@ const GeneratorCommand kGeneratorCommands[] = {
     {"CONSTRUCT_PERP_BISECTOR", &MakeConstructionGenerator<ktDrawView::PerpendicularBisectorGenerator>},
     {"CONSTRUCT_PERPENDICULAR", &MakeConstructionGenerator<ktDrawView::PerpendicularGenerator>},
     {"CONSTRUCT_ANGLE_BISECTOR", &MakeConstructionGenerator<ktDrawView::AngleBisectorGenerator>},
+    {"CONSTRAIN_TANGENCY", &MakeGenerator<ktDrawView::TangencyConstraintGenerator>},
+    {"CONSTRAIN_POINT_PROPORTIONAL", &MakeGenerator<ktDrawView::PointProportionalGenerator>},
+    {"CONSTRUCT_TANGENT_TO_CURVE", &MakeGenerator<ktDrawView::TangencyGenerator>},
+    {"CONSTRAIN_PERPENDICULAR", &MakeGenerator<ktDrawView::PerpendicularConstraintGenerator>},
 };
 
 // The generator of the command, or null when it has none.
