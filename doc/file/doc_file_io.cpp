@@ -70,9 +70,11 @@ bool WriteToMemory(const ktDoc& document, bool selectedOnly, bool viewState, std
 // Parses the text with the document's element handlers under a load lock; once it is
 // in, every view of the document restores its state from the same text, and the first
 // that cannot fails the read.
-bool ParseDocumentText(ktDoc& document, const unsigned char* bytes, std::size_t count, int pasteMode = 0) {
+bool ParseDocumentText(ktDoc& document, const unsigned char* bytes, std::size_t count, int pasteMode = 0,
+                       bool fromLocalFile = false) {
     ktDoc::LoadLock lock(&document);
     ktDocXmlParser parser(&document, pasteMode);
+    parser.SetFromLocalFile(fromLocalFile);
     RegisterItemElementHandlers(parser);
     if (!parser.ParseMemory(bytes, count)) {
         wxLogDebug("Document text not read: %s", parser.ErrorText());
@@ -294,7 +296,7 @@ bool ktDocFileIO::LoadDocument(ktDoc& document, const wxString& path, bool compr
         if (!converted.IsOpened() || converted.Write(text.data(), text.size()) != text.size() || !converted.Close())
             wxLogDebug("The inflated text of %s was not written.", path);
     }
-    return ParseDocumentText(document, text.data(), text.size());
+    return ParseDocumentText(document, text.data(), text.size(), 0, true);
 }
 
 bool ktDocFileIO::PreScanAngleMode(ktDoc&, const wxString& path, bool compressed, bool& keepExpressions) {

@@ -134,6 +134,8 @@ class ktDocXmlOutputVisitor : public ktItemVisitor {
     void VisitExpression(ktExpression& item, const ktItemWeakRef& self) override;
     void VisitExpressionAnnotation(ktExpressionAnnotation& item, const ktItemWeakRef& self) override;
     void VisitConic(ktConic& item, const ktItemWeakRef& self) override;
+    // Boxes: pictures (doc_xml_box_writer.cpp).
+    void VisitPicture(ktPicture& item, const ktItemWeakRef& self) override;
 
     // --- Shared writing routines -------------------------------------------------------
     // The identity of the item in this text: the low 32 bits of its address (distinct

@@ -5,6 +5,7 @@
 #include "doc/file/coordinate_element_handlers.h"
 #include "doc/file/curve_element_handlers.h"
 #include "doc/file/ngon_element_handlers.h"
+#include "doc/file/box_element_handlers.h"
 #include "doc/file/display_property_handlers.h"
 #include "doc/file/expression_element_handlers.h"
 #include "doc/file/figure_element_handlers.h"
@@ -46,6 +47,7 @@ void RegisterItemElementHandlers(ktDocXmlParser& parser) {
     RegisterNgonElementHandlers(parser);
     RegisterFunctionElementHandlers(parser);
     RegisterExpressionElementHandlers(parser);
+    RegisterBoxElementHandlers(parser);
 }
 
 void DXH_Parent::StartElement(const XmlChString&, XmlAttributeMap& attributes) {
