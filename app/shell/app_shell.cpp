@@ -8,6 +8,7 @@
 #include <wx/image.h>
 #include <wx/menu.h>
 #include <wx/settings.h>
+#include <wx/utils.h>
 #include <wx/xrc/xmlres.h>
 
 #include "app/shell/app_constants.h"
@@ -22,6 +23,9 @@
 #include "doc/items/config_ex.h"
 #include "doc/items/display_defaults_config.h"
 #include "doc/items/display_properties.h"
+#include "doc/items/gui/image_codec_install.h"
+#include "doc/items/image_manager.h"
+#include "doc/items/resizeable_box.h"
 #include "doc/model/results/background_evaluate_cancel.h"
 #include "ui/drawview/cursor_table.h"
 #include "ui/drawview/draw_view.h"
@@ -66,6 +70,10 @@ bool ktAppShell::Start(const std::vector<wxString>& arguments, const wxString& s
     SetUpLanguages();
 
     InstallDocumentFileFormat();
+    // Pictures are read and written through the toolkit's images; a box keeps its aspect
+    // while it is resized with Shift held.
+    InstallWxImageCodec();
+    ktResizeableBox::SetShiftKeyQuery([] { return wxGetKeyState(WXK_SHIFT); });
     InstallViewServices(std::make_shared<ktAppViewServices>());
 
     ktDisplayProperties::InitFactoryDefaults();
@@ -211,6 +219,7 @@ void ktAppShell::Stop() {
         delete config;
     }
     ktCursorTable::Free();
+    ktImageManager::Release();
     CloseResourceArchive();
     InstallViewServices(nullptr);
     ktBackgroundEvaluateCancel::Remove();

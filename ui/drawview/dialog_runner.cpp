@@ -1,5 +1,6 @@
 #include "ui/drawview/dialog_runner.h"
 
+#include <wx/filedlg.h>
 #include <wx/msgdlg.h>
 
 namespace qb {
@@ -25,6 +26,13 @@ std::shared_ptr<ktDialogRunner> ktDialogRunner::Install(std::shared_ptr<ktDialog
     return previous;
 }
 
+wxString ktDialogRunner::ChooseFileToOpen(wxWindow* parent, const wxString& message, const wxString& wildcard,
+                                          int filterIndex) {
+    wxFileDialog dialog(parent, message, wxString(), wxS("*.*"), wildcard, wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+    dialog.SetFilterIndex(filterIndex);
+    return dialog.ShowModal() == wxID_OK ? dialog.GetPath() : wxString();
+}
+
 int ktToolkitDialogRunner::ShowMessage(wxWindow* parent, const wxString& message, const wxString& caption,
                                        long style) {
     return wxMessageBox(message, caption, style, parent);
@@ -37,6 +45,15 @@ int ktScriptedDialogRunner::ShowMessage(wxWindow* /*parent*/, const wxString& me
     const int answer = answers.front();
     answers.pop_front();
     return answer;
+}
+
+wxString ktScriptedDialogRunner::ChooseFileToOpen(wxWindow* /*parent*/, const wxString& message,
+                                                  const wxString& /*wildcard*/, int /*filterIndex*/) {
+    choosers.push_back(message);
+    if (files.empty()) return wxString();
+    const wxString file = files.front();
+    files.pop_front();
+    return file;
 }
 
 }  // namespace qb

@@ -1,6 +1,6 @@
 #pragma once
 
-// ktDialogRunner: how the draw view shows modal message boxes. The program shows real
+// ktDialogRunner: how the draw view shows modal message boxes and file choosers. The program shows real
 // ones; tests install a scripted runner that records each message and answers from a
 // script, so that no test waits for a person.
 
@@ -19,6 +19,11 @@ public:
     virtual ~ktDialogRunner() = default;
     // A modal message box; the answer is the toolkit's (wxOK, wxYES, wxNO, wxCANCEL).
     virtual int ShowMessage(wxWindow* parent, const wxString& message, const wxString& caption, long style) = 0;
+    // A modal chooser of one existing file to open, with the toolkit's wildcard text
+    // ("Description|*.ext|...") and the filter shown first; the chosen path, or an empty
+    // text when the user cancelled. The toolkit's file dialog by default.
+    virtual wxString ChooseFileToOpen(wxWindow* parent, const wxString& message, const wxString& wildcard,
+                                      int filterIndex);
 
     // The runner the views use: the toolkit's message boxes unless one was installed.
     static ktDialogRunner& Get();
@@ -42,9 +47,15 @@ public:
         long style;
     };
     int ShowMessage(wxWindow* parent, const wxString& message, const wxString& caption, long style) override;
+    // Records the chooser's message and answers the next of `files`; a cancel (empty
+    // text) when they have run out.
+    wxString ChooseFileToOpen(wxWindow* parent, const wxString& message, const wxString& wildcard,
+                              int filterIndex) override;
 
     std::deque<int> answers;
     std::vector<Shown> shown;
+    std::deque<wxString> files;
+    std::vector<wxString> choosers;
 };
 
 }  // namespace qb
