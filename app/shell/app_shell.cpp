@@ -8,6 +8,7 @@
 #include <wx/image.h>
 #include <wx/menu.h>
 #include <wx/settings.h>
+#include <wx/utils.h>
 #include <wx/xrc/xmlres.h>
 
 #include "app/shell/app_constants.h"
@@ -23,6 +24,9 @@
 #include "doc/items/display_defaults_config.h"
 #include "doc/items/display_properties.h"
 #include "doc/items/richtext/toolkit_rich_text_converter.h"
+#include "doc/items/gui/image_codec_install.h"
+#include "doc/items/image_manager.h"
+#include "doc/items/resizeable_box.h"
 #include "doc/model/results/background_evaluate_cancel.h"
 #include "ui/drawview/cursor_table.h"
 #include "ui/drawview/draw_view.h"
@@ -69,6 +73,10 @@ bool ktAppShell::Start(const std::vector<wxString>& arguments, const wxString& s
     InstallDocumentFileFormat();
     // Text boxes read HTML and restyle their rich text on the toolkit's rich-text buffer.
     InstallToolkitRichTextConverter();
+    // Pictures are read and written through the toolkit's images; a box keeps its aspect
+    // while it is resized with Shift held.
+    InstallWxImageCodec();
+    ktResizeableBox::SetShiftKeyQuery([] { return wxGetKeyState(WXK_SHIFT); });
     InstallViewServices(std::make_shared<ktAppViewServices>());
 
     ktDisplayProperties::InitFactoryDefaults();
@@ -214,6 +222,7 @@ void ktAppShell::Stop() {
         delete config;
     }
     ktCursorTable::Free();
+    ktImageManager::Release();
     CloseResourceArchive();
     InstallViewServices(nullptr);
     ktBackgroundEvaluateCancel::Remove();

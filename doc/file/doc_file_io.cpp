@@ -72,9 +72,10 @@ bool WriteToMemory(const ktDoc& document, bool selectedOnly, bool viewState, std
 // that cannot fails the read.
 // The elements passed over on the way go to the load report.
 bool ParseDocumentText(ktDoc& document, const unsigned char* bytes, std::size_t count, std::vector<wxString>& notes,
-                       int pasteMode = 0) {
+                       int pasteMode = 0, bool fromLocalFile = false) {
     ktDoc::LoadLock lock(&document);
     ktDocXmlParser parser(&document, pasteMode);
+    parser.SetFromLocalFile(fromLocalFile);
     RegisterItemElementHandlers(parser);
     const bool parsed = parser.ParseMemory(bytes, count);
     notes = parser.GetLoadNotes();
@@ -303,7 +304,7 @@ bool ktDocFileIO::LoadDocument(ktDoc& document, const wxString& path, bool compr
         if (!converted.IsOpened() || converted.Write(text.data(), text.size()) != text.size() || !converted.Close())
             wxLogDebug("The inflated text of %s was not written.", path);
     }
-    const bool read = ParseDocumentText(document, text.data(), text.size(), loadNotes_);
+    const bool read = ParseDocumentText(document, text.data(), text.size(), loadNotes_, 0, true);
     // Someone opening a damaged file learns what of it is missing.
     if (read && !loadNotes_.empty()) {
         wxString report = wxString::Format(wxGetTranslation(wxS("Parts of %s could not be read:")), path);

@@ -146,6 +146,8 @@ class ktDocXmlOutputVisitor : public ktItemVisitor {
     void VisitConic(ktConic& item, const ktItemWeakRef& self) override;
     // Text boxes (doc_xml_text_writer.cpp).
     void VisitText(ktText& item, const ktItemWeakRef& self) override;
+    // Boxes: pictures (doc_xml_box_writer.cpp).
+    void VisitPicture(ktPicture& item, const ktItemWeakRef& self) override;
 
     // --- Shared writing routines -------------------------------------------------------
     // The identity of the item in this text: the low 32 bits of its address (distinct

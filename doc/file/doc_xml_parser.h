@@ -105,6 +105,11 @@ class ktDocXmlParser : public ktXMLParser {
 
     ktDoc* GetDocument() const noexcept { return document_; }
     bool GetPasteMode() const noexcept { return pasteMode_ == 1; }
+    // Whether the text is a document file the user opened from this machine (not a
+    // snapshot or pasted data): only such a text may make the reader open the local
+    // files it names (a picture's source file).
+    void SetFromLocalFile(bool fromLocalFile) noexcept { fromLocalFile_ = fromLocalFile; }
+    bool IsFromLocalFile() const noexcept { return fromLocalFile_; }
 
     // --- Parsing ----------------------------------------------------------------------------
     // Each answers false without a document, or when the text was refused or malformed
@@ -240,6 +245,7 @@ class ktDocXmlParser : public ktXMLParser {
 
     ktDoc* document_;
     int pasteMode_;
+    bool fromLocalFile_ = false;
     std::unordered_map<std::wstring, ktItemWeakRef> items_;
     // Item -> draw key.
     ItemIntMap drawKeys_;

@@ -6,6 +6,7 @@
 #include "doc/file/curve_element_handlers.h"
 #include "doc/file/ngon_element_handlers.h"
 #include "doc/file/settings_element_handlers.h"
+#include "doc/file/box_element_handlers.h"
 #include "doc/file/display_property_handlers.h"
 #include "doc/file/expression_element_handlers.h"
 #include "doc/file/figure_element_handlers.h"
@@ -54,6 +55,7 @@ void RegisterItemElementHandlers(ktDocXmlParser& parser) {
     RegisterTextElementHandlers(parser);
     RegisterSettingsElementHandlers(parser);
     RegisterTransformElementHandlers(parser);
+    RegisterBoxElementHandlers(parser);
 }
 
 void DXH_Parent::StartElement(const XmlChString&, XmlAttributeMap& attributes) {

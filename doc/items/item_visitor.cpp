@@ -30,6 +30,7 @@
 #include "doc/items/perimeter_measure.h"
 #include "doc/items/perpendicular.h"
 #include "doc/items/point.h"
+#include "doc/items/picture.h"
 #include "doc/items/point_proportional.h"
 #include "doc/items/polar_function.h"
 #include "doc/items/polygon.h"
@@ -229,9 +230,7 @@ void ktItemVisitor::VisitPerpendicularBisectorConstraint(
     Visit(item, self);
 }
 
-void ktItemVisitor::VisitPicture(ktPicture& /*item*/, const ktItemWeakRef& /*self*/) {
-    ThrowUnbuiltVisit("ktPicture");
-}
+void ktItemVisitor::VisitPicture(ktPicture& item, const ktItemWeakRef& self) { Visit(item, self); }
 
 void ktItemVisitor::VisitPlotBox(ktPlotBox& /*item*/, const ktItemWeakRef& /*self*/) {
     ThrowUnbuiltVisit("ktPlotBox");

@@ -79,6 +79,8 @@ using ktResultMap = std::map<std::wstring, ktResult>;
 // document as queued events on the GUI thread. The document is also the party the engine
 // tells about every object it deletes (its notification base; doc_engine_notices.cpp).
 class ktDocCommandScope;
+struct ktBoxRect;
+class ktCachedImage;
 
 class ktDoc : public wxEvtHandler, public HBGObjectNotificationHandler, public ktVariableDocumentServices {
 public:
@@ -1098,6 +1100,13 @@ public:
                                 const ktValuePtr* initialValue, const ktResultOptions* options, int angleMode);
     // A plain formula box that computes nothing. One step "Add Annotation Expression".
     ktItemWeakRef AddAnnotationExpression(const s_point& position, const MUIRef& label);
+    // Picture boxes. They open no step: the caller opens "Add Picture", "Paste Image" or the
+    // load's step. AddPicture makes a picture without an image (the file reader gives it
+    // one); the other two keep the picture only when the picture cache takes the image
+    // (empty result, document unchanged otherwise) and fit the box to its aspect ratio.
+    ktItemWeakRef AddPicture(const ktBoxRect& rect);
+    ktItemWeakRef AddPictureFromImage(const ktBoxRect& rect, const ktCachedImage& image);
+    ktItemWeakRef AddPictureFromFile(const ktBoxRect& rect, const wxString& path);
     // After a solve: the expressions that use numbers of the figure evaluate again.
     void InvalidateNumericExpressions();
     // Every expression evaluates again.

@@ -1,5 +1,6 @@
 #include "ui/drawview/dialog_runner.h"
 
+#include <wx/filedlg.h>
 #include <wx/msgdlg.h>
 
 #include "ui/drawview/page_setup_dialog.h"
@@ -25,6 +26,13 @@ std::shared_ptr<ktDialogRunner> ktDialogRunner::Install(std::shared_ptr<ktDialog
     std::shared_ptr<ktDialogRunner> previous = std::move(InstalledDialogRunner());
     InstalledDialogRunner() = std::move(runner);
     return previous;
+}
+
+wxString ktDialogRunner::ChooseFileToOpen(wxWindow* parent, const wxString& message, const wxString& wildcard,
+                                          int filterIndex) {
+    wxFileDialog dialog(parent, message, wxString(), wxS("*.*"), wildcard, wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+    dialog.SetFilterIndex(filterIndex);
+    return dialog.ShowModal() == wxID_OK ? dialog.GetPath() : wxString();
 }
 
 int ktToolkitDialogRunner::ShowMessage(wxWindow* parent, const wxString& message, const wxString& caption,
@@ -53,6 +61,15 @@ bool ktScriptedDialogRunner::EditPageSetup(wxWindow* /*parent*/, ktPageSetupData
     if (!answer) return false;
     data = *answer;
     return true;
+}
+
+wxString ktScriptedDialogRunner::ChooseFileToOpen(wxWindow* /*parent*/, const wxString& message,
+                                                  const wxString& /*wildcard*/, int /*filterIndex*/) {
+    choosers.push_back(message);
+    if (files.empty()) return wxString();
+    const wxString file = files.front();
+    files.pop_front();
+    return file;
 }
 
 }  // namespace qb

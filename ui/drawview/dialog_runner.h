@@ -1,6 +1,6 @@
 #pragma once
 
-// ktDialogRunner: how the draw view shows modal message boxes. The program shows real
+// ktDialogRunner: how the draw view shows modal message boxes and file choosers. The program shows real
 // ones; tests install a scripted runner that records each message and answers from a
 // script, so that no test waits for a person.
 
@@ -25,6 +25,11 @@ public:
     // The modal page setup dialog over a copy of the data: true after OK, with the edited
     // data in place; false (data untouched) after any other end. The toolkit's dialog.
     virtual bool EditPageSetup(wxWindow* parent, ktPageSetupData& data);
+    // A modal chooser of one existing file to open, with the toolkit's wildcard text
+    // ("Description|*.ext|...") and the filter shown first; the chosen path, or an empty
+    // text when the user cancelled. The toolkit's file dialog by default.
+    virtual wxString ChooseFileToOpen(wxWindow* parent, const wxString& message, const wxString& wildcard,
+                                      int filterIndex);
 
     // The runner the views use: the toolkit's message boxes unless one was installed.
     static ktDialogRunner& Get();
@@ -48,6 +53,10 @@ public:
         long style;
     };
     int ShowMessage(wxWindow* parent, const wxString& message, const wxString& caption, long style) override;
+    // Records the chooser's message and answers the next of `files`; a cancel (empty
+    // text) when they have run out.
+    wxString ChooseFileToOpen(wxWindow* parent, const wxString& message, const wxString& wildcard,
+                              int filterIndex) override;
 
     // The page setup dialog ends with OK and the scripted data, or is cancelled for an
     // empty entry (and when the script has run out).
@@ -58,6 +67,8 @@ public:
     std::deque<std::optional<ktPageSetupData>> pageSetupAnswers;
     // The data each page setup dialog was opened with.
     std::vector<ktPageSetupData> pageSetupsShown;
+    std::deque<wxString> files;
+    std::vector<wxString> choosers;
 };
 
 }  // namespace qb

@@ -72,6 +72,8 @@ public:
     class DrawLineMode;
     class DrawPolyLineMode;
     class DrawVectorMode;
+    class ResizeableBoxMode;
+    class PictureMode;
     class GridZoomHandler;
     class AdjustAttachedItemsForScaleVisitor;
     using ModePtr = std::shared_ptr<Mode>;
@@ -565,6 +567,7 @@ public:
     void OnDrawLineSegmentMode(wxCommandEvent& event);
     void OnDrawLineVectorMode(wxCommandEvent& event);
     void OnDrawPolygonMode(wxCommandEvent& event);
+    void OnDrawPictureMode(wxCommandEvent& event);
 
     void OnEditSelectMode(wxCommandEvent& event);
     void OnEditDragGridMode(wxCommandEvent& event);

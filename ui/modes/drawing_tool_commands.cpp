@@ -6,6 +6,7 @@
 
 #include "ui/drawview/command_rules.h"
 #include "ui/drawview/draw_view.h"
+#include "ui/modes/box_modes.h"
 #include "ui/modes/draw_line_mode.h"
 #include "ui/modes/draw_point_mode.h"
 #include "ui/modes/draw_poly_line_mode.h"
@@ -22,6 +23,7 @@ void ktDrawView::BindDrawingTools() {
         {"DRAW_LINE_SEGMENT_MODE", &ktDrawView::OnDrawLineSegmentMode},
         {"DRAW_LINE_VECTOR_MODE", &ktDrawView::OnDrawLineVectorMode},
         {"DRAW_POLYGON_MODE", &ktDrawView::OnDrawPolygonMode},
+        {"DRAW_PICTURE_MODE", &ktDrawView::OnDrawPictureMode},
     };
     for (const auto& tool : tools) {
         const int id = CommandId(tool.command);
@@ -44,5 +46,7 @@ void ktDrawView::OnDrawLineVectorMode(wxCommandEvent& /*event*/) {
 void ktDrawView::OnDrawPolygonMode(wxCommandEvent& /*event*/) {
     InstallTool(std::make_shared<DrawPolyLineMode>(this));
 }
+
+void ktDrawView::OnDrawPictureMode(wxCommandEvent& /*event*/) { InstallTool(std::make_shared<PictureMode>(this)); }
 
 }  // namespace qb

@@ -3,6 +3,7 @@
 #include "doc/items/item_visitor.h"
 #include "ui/views/angle_images.h"
 #include "ui/views/arc_image.h"
+#include "ui/views/box_images.h"
 #include "ui/views/area_perimeter_image.h"
 #include "ui/views/circle_images.h"
 #include "ui/views/curve_images.h"
@@ -225,6 +226,7 @@ ktItemImageSet MakeStandardItemImages() {
     images.SetImage(ktImageClass::kEnvelope, std::make_shared<ktEnvelopeImage>(size));
     images.SetImage(ktImageClass::kArc, std::make_shared<ktArcImage>(size));
     images.SetImage(ktImageClass::kNgon, std::make_shared<ktNgonImage>(size));
+    images.SetImage(ktImageClass::kPicture, std::make_shared<ktPictureImage>(size));
     return images;
 }
 

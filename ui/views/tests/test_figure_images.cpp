@@ -331,13 +331,14 @@ TEST_F(FigureImagesTest, TheStandardSetHoldsTheFigureAndDistanceImages) {
     }
     EXPECT_EQ(images.GetImage(ktImageClass::kPoint)->GetSize(), ktItemImage::kPointSize);
     EXPECT_EQ(images.GetImage(ktImageClass::kLineSegment)->GetSize(), ktItemImage::kDefaultSize);
-    EXPECT_EQ(images.CountImages(), 25);
+    EXPECT_EQ(images.CountImages(), 26);
     for (ktImageClass slot : {ktImageClass::kRotation, ktImageClass::kDilation, ktImageClass::kReflection,
                               ktImageClass::kTranslation})
         EXPECT_NE(images.GetImage(slot), nullptr) << GetImageClassName(slot);
     EXPECT_NE(images.GetImage(ktImageClass::kTangency), nullptr);
     EXPECT_NE(images.GetImage(ktImageClass::kNgon), nullptr);
     EXPECT_NE(images.GetImage(ktImageClass::kText), nullptr);
+    EXPECT_NE(images.GetImage(ktImageClass::kPicture), nullptr);
     // Kinds whose items are not built have no image.
     EXPECT_EQ(images.GetImage(ktImageClass::kCurveApproximation), nullptr);
     EXPECT_EQ(images.GetImage(ktImageClass::kConic), nullptr);

@@ -1,0 +1,62 @@
+#include "doc/file/box_element_handlers.h"
+
+#include <wx/filename.h>
+#include <wx/intl.h>
+#include <wx/log.h>
+
+#include "doc/file/xml_attribute_map.h"
+#include "doc/items/picture.h"
+#include "doc/model/doc.h"
+
+namespace qb {
+
+void RegisterBoxElementHandlers(ktDocXmlParser& parser) {
+    parser.RegisterHandler("picture", std::make_shared<DXH_Picture>(parser));
+}
+
+void DXH_Picture::StartElement(const XmlChString&, XmlAttributeMap& attributes) {
+    item_.reset();
+    ktDocXmlParser& parser = *Parser();
+    ktDoc* document = parser.GetDocument();
+    if (document == nullptr) return;
+    const s_point corner = ReadPoint(attributes[L"x"], attributes[L"y"]);
+    ktBoxRect rect{corner.x.GetValue(), corner.y.GetValue(), 0.0, 0.0};
+    ReadReal(attributes[L"width"], rect.width);
+    ReadReal(attributes[L"height"], rect.height);
+    item_ = document->AddPicture(rect);
+    parser.RegisterItem(wxString(), item_, -1);
+    parser.SetDrawIndex(ReadIndex(attributes[L"draw_index"]));
+    sourceWidth_ = 0;
+    sourceHeight_ = 0;
+    ReadInteger(attributes[L"source_width"], sourceWidth_);
+    ReadInteger(attributes[L"source_height"], sourceHeight_);
+    path_ = attributes[L"path"];
+    key_ = attributes[L"key"];
+    const wxString mask = attributes[L"mask"];
+    hasMask_ = !mask.empty();
+    if (hasMask_) maskColour_ = ReadColour(mask);
+}
+
+void DXH_Picture::EndElement(const XmlChString&, wxString text) {
+    const ktItemLock<ktPicture> picture(item_);
+    if (!picture || sourceWidth_ <= 0 || sourceHeight_ <= 0) return;
+    ktImageManager& cache = ktImageManager::Get();
+    text.Trim(true).Trim(false);
+    if (text.empty()) {
+        wxString key = key_;
+        // A document from a file may name its picture's file; pasted data must not make
+        // the program read (and later embed) whatever local file it names.
+        if (!cache.Contains(key) && Parser()->IsFromLocalFile() && wxFileName::FileExists(path_)) {
+            key = cache.AddFile(path_);
+        }
+        if (!cache.Contains(key)) key = cache.AddBlank(sourceWidth_, sourceHeight_);
+        picture->SetKey(key);
+    } else if (!picture->SetImageFromData(text, path_)) {
+        wxLogWarning(wxGetTranslation(wxS("A picture stored in the document could not be read (%s) and is "
+                                          "shown empty.")),
+                     cache.GetLastError());
+    }
+    if (hasMask_) picture->SetMaskColour(maskColour_);
+}
+
+}  // namespace qb

@@ -1,0 +1,40 @@
+#pragma once
+
+// The picture cache's pixels on the toolkit's image class: reading every image type the
+// toolkit has a handler for, writing PNG, rotating and blank images. Needs no display.
+
+#include <memory>
+
+#include <wx/image.h>
+
+#include "doc/items/gui/image_codec_install.h"
+#include "doc/items/image_manager.h"
+
+namespace qb {
+
+// The toolkit image the cache holds; built from a wxImage it shares that image's pixels.
+class wxImageEx : public wxImage, public ktCachedImage {
+  public:
+    wxImageEx() = default;
+    explicit wxImageEx(const wxImage& image) : wxImage(image) {}
+
+    bool IsOk() const override { return wxImage::IsOk(); }
+    int GetWidth() const override { return wxImage::GetWidth(); }
+    int GetHeight() const override { return wxImage::GetHeight(); }
+    bool HasMask() const override { return wxImage::HasMask(); }
+    ktColour GetMaskColour() const override;
+    void SetMaskColour(const ktColour& colour) override;
+};
+
+class ktWxImageCodec final : public ktImageCodec {
+  public:
+    ktCachedImagePtr Decode(const std::vector<unsigned char>& bytes) const override;
+    std::vector<unsigned char> EncodePng(const ktCachedImage& image) const override;
+    ktCachedImagePtr Rotate(const ktCachedImage& image, int degrees) const override;
+    ktCachedImagePtr MakeBlank(int width, int height) const override;
+};
+
+// The toolkit image behind a cached picture; null for none or one of another codec.
+const wxImageEx* AsWxImage(const ktCachedImagePtr& image);
+
+}  // namespace qb
