@@ -2,17 +2,18 @@
 // knows the item's kind. The in-place editors and the value dialogs call these; the
 // setters are undoable steps of their own (doc_set_values.cpp).
 //
-// Kinds that take a value but have no setter here yet (their items are not part of the
-// document yet): coordinate, direction, vector-coefficient, equation and function-equation
-// constraints, rotations and dilations, n-gons, curve approximations and expressions.
-// Their visits keep the visitor's default and take nothing.
+// Kinds that take a value but have no setter here yet: coordinate, direction,
+// vector-coefficient, equation and function-equation constraints, rotations and dilations
+// and expressions. Their visits keep the visitor's default and take nothing.
 
 #include "doc/items/angle_constraint.h"
 #include "doc/items/angle_mode.h"
 #include "doc/items/circle.h"
+#include "doc/items/curve_approximation.h"
 #include "doc/items/distance.h"
 #include "doc/items/item_visitor.h"
 #include "doc/items/label.h"
+#include "doc/items/ngon.h"
 #include "doc/items/point_proportional.h"
 #include "doc/model/doc.h"
 #include "engine/expr/sym_expression.h"
@@ -46,6 +47,14 @@ public:
     void VisitPointProportional(ktPointProportional& /*item*/, const ktItemWeakRef& self) override {
         Take([&](const SymExpression& value) { document_->SetPointProportionalValue(self, value, updateViews_); });
     }
+    void VisitNgon(ktNgon& item, const ktItemWeakRef& self) override {
+        TakeCount(item, [&](const SymExpression& value) { document_->SetNGonValue(self, value, updateViews_); });
+    }
+    void VisitCurveApproximation(ktCurveApproximation& item, const ktItemWeakRef& self) override {
+        TakeCount(item, [&](const SymExpression& value) {
+            document_->SetCurveApproximationValue(self, value, updateViews_);
+        });
+    }
 
     // Whether a visit handed the value to a setter (whether or not the setter changed
     // anything).
@@ -58,6 +67,24 @@ private:
         if (document_ == nullptr) return;
         value_.SetAngleFlag(false);
         setter(value_.GetExpression(ktValueObject::kRadianForm));
+        taken_ = true;
+    }
+
+    // A number of sides or pieces: a single scalar only. A plain variable typed as the
+    // count starts at the count the figure has now, so that naming the count does not
+    // change the figure.
+    template <class Setter>
+    void TakeCount(const ktPolyLineCollection& collection, const Setter& setter) {
+        if (document_ == nullptr) return;
+        value_.SetAngleFlag(false);
+        SymExpression value = value_.GetExpression(ktValueObject::kRadianForm);
+        if (!value.IsScalar()) return;
+        SymScalar count = value.AsScalar();
+        if (!count.IsEmpty() && count->IsPlainVariable()) {
+            count.SetValue(collection.GetCountValue());
+            value = SymExpression(count);
+        }
+        setter(value);
         taken_ = true;
     }
 

@@ -5,6 +5,7 @@
 #include "doc/file/coordinate_element_handlers.h"
 #include "doc/file/curve_element_handlers.h"
 #include "doc/file/ngon_element_handlers.h"
+#include "doc/file/curve_approximation_element_handlers.h"
 #include "doc/file/display_property_handlers.h"
 #include "doc/file/expression_element_handlers.h"
 #include "doc/file/figure_element_handlers.h"
@@ -44,6 +45,7 @@ void RegisterItemElementHandlers(ktDocXmlParser& parser) {
     RegisterCoordinateElementHandlers(parser);
     RegisterArcEquationElementHandlers(parser);
     RegisterNgonElementHandlers(parser);
+    RegisterCurveApproximationElementHandlers(parser);
     RegisterFunctionElementHandlers(parser);
     RegisterExpressionElementHandlers(parser);
 }

@@ -2,6 +2,7 @@
 // new radius label lands, angle labels kept clear of their arc, quadrant changes by an
 // arc drag, and angle, radius and area measures through the real engine in both modes.
 
+#include "doc/edit/equivalence_search.h"
 #include "doc/edit/tests/main_road_test_support.h"
 #include "doc/items/angle_measure.h"
 #include "doc/items/area_measure.h"

@@ -331,10 +331,10 @@ TEST_F(FigureImagesTest, TheStandardSetHoldsTheFigureAndDistanceImages) {
     }
     EXPECT_EQ(images.GetImage(ktImageClass::kPoint)->GetSize(), ktItemImage::kPointSize);
     EXPECT_EQ(images.GetImage(ktImageClass::kLineSegment)->GetSize(), ktItemImage::kDefaultSize);
-    EXPECT_EQ(images.CountImages(), 19);
+    EXPECT_EQ(images.CountImages(), 20);
     EXPECT_NE(images.GetImage(ktImageClass::kNgon), nullptr);
+    EXPECT_NE(images.GetImage(ktImageClass::kCurveApproximation), nullptr);
     // Kinds whose items are not built have no image.
-    EXPECT_EQ(images.GetImage(ktImageClass::kCurveApproximation), nullptr);
     EXPECT_EQ(images.GetImage(ktImageClass::kConic), nullptr);
 }
 
