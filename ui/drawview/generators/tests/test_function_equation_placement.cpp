@@ -51,17 +51,19 @@ protected:
 };
 
 TEST_F(FunctionEquationPlacementTest, TheLabelHangsFromTheNearestCurvePointAndSitsWherePicked) {
+    // A graph's curve point for a picked point lies straight below or above it: its
+    // parameter is the picked abscissa.
     struct Case {
         double x, y;
-        double parameter;  // up to sign: both nearest points of y = x^2 to (0, 2) qualify
+        double parameter;
     };
-    for (const Case& c : {Case{1.0, 1.0, 1.0}, Case{0.0, 2.0, std::sqrt(1.5)}}) {
+    for (const Case& c : {Case{1.0, 1.0, 1.0}, Case{0.0, 2.0, 0.0}, Case{-1.5, 0.5, -1.5}}) {
         SCOPED_TRACE(c.y);
         const ktItemLock<ktFunctionEquationMeasure> measure(GraphEquationPickedAt(c.x, c.y));
         ASSERT_TRUE(measure);
         ktDrawView::EquationMeasureGenerator(1, 0).Place(&view, measure.GetReference());
         const ktFunctionEquationMeasureAttachment* attachment = measure->GetFunctionAttachment();
-        EXPECT_NEAR(std::fabs(attachment->GetParameter().GetValue()), c.parameter, 1e-3);
+        EXPECT_NEAR(attachment->GetParameter().GetValue(), c.parameter, 1e-9);
         const s_point position = measure->GetAttachedPosition(false);
         EXPECT_NEAR(position.x.GetValue(), c.x, 1e-9);
         EXPECT_NEAR(position.y.GetValue(), c.y, 1e-9);
