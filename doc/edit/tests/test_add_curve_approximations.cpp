@@ -199,6 +199,23 @@ TEST_F(AddCurveApproximationTest, AVariableCountStartsAtTheCountTheChainHas) {
     EXPECT_EQ(Samples(*chain).size(), 5u);
 }
 
+TEST_F(AddCurveApproximationTest, ReleasedPointsStayInTheFigureButAreNoLongerSamples) {
+    const ktItemLock<ktCurveApproximation> chain(HalfCircleChain());
+    ASSERT_TRUE(chain);
+    document.Recompute(false);
+    std::vector<gobject*> samples = CurveApproximationPointObjects(chain->GetEngineObject());
+    ASSERT_EQ(samples.size(), 5u);
+    const HBGObject released(samples[2]);
+    const std::size_t points = CountOf<ktPoint>();
+    chain->ReleasePoints(*document.GetEngine(), {released, HBGObject()});
+    samples = CurveApproximationPointObjects(chain->GetEngineObject());
+    ASSERT_EQ(samples.size(), 5u);
+    EXPECT_EQ(samples[2], nullptr);
+    EXPECT_NE(samples[1], nullptr);
+    EXPECT_NE(samples[3], nullptr);
+    EXPECT_EQ(CountOf<ktPoint>(), points);
+}
+
 TEST_F(AddCurveApproximationTest, StoredSamplesAreBoundByTheirPlaceInTheList) {
     // The samples of an open chain of four pieces as a file lists them: numbers 0 to 3,
     // then the end sample; number 2 has no point.

@@ -242,6 +242,41 @@ TEST_F(CurveApproximationFilesTest, AChainWithoutItsCountOrItsCurveIsNotRebuilt)
     }
 }
 
+TEST_F(CurveApproximationFilesTest, ACopiedChainTakesItsSamplesAlongButNeedsItsCurve) {
+    ktDoc document;
+    const ktItemLock<ktCurveApproximation> chain(DrawChain(document, false));
+    ASSERT_TRUE(chain);
+    const ktItemWeakRef circle = chain->GetCurve();
+    const ktItemLock<ktCircle> round(circle);
+    ASSERT_TRUE(round);
+    const ktItemWeakRef centre = document.FindItemForObject(HBGObject(round->GetCenterObject()), false);
+    const ktItemWeakRef rim = document.FindItemForObject(HBGObject(round->GetRadiusPointObject()), false);
+    ktDocFileIO io;
+    struct Case {
+        const char* selection;
+        ktItemWeakList items;
+        std::size_t chains, points, pieces;
+    };
+    const Case cases[] = {
+        // The circle's two points, the two end points and three samples between them.
+        {"chain and curve", {circle, centre, rim, chain.GetReference()}, 1, 7, 4},
+        {"chain alone", {chain.GetReference()}, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.selection);
+        document.DeselectAll();
+        document.SelectItems(c.items, true, true);
+        std::vector<unsigned char> bytes;
+        ASSERT_TRUE(io.WriteClipboardData(document, bytes));
+        ktDoc target;
+        ASSERT_TRUE(io.PasteData(target, bytes.data(), bytes.size(), true));
+        target.Recompute(false);
+        EXPECT_EQ(ChainFileItemsOf<ktCurveApproximation>(target).size(), c.chains);
+        EXPECT_EQ(ChainFileItemsOf<ktPoint>(target).size(), c.points);
+        EXPECT_EQ(ChainFileItemsOf<ktLineSegment>(target).size(), c.pieces);
+    }
+}
+
 // --- Equations of function graphs --------------------------------------------------------------
 
 TEST_F(CurveApproximationFilesTest, TheEquationOfAGraphKeepsItsCurvePointAndOffsetThroughSaveAndOpen) {
