@@ -226,10 +226,6 @@ ktItemWeakRef ktDoc::AddEquationMeasure(const ktItemWeakRef& curve, int form, in
         measure = std::make_shared<ktEquationMeasure>(record, curve, form, valueMode, stored, lineStyle);
     if (stale) measure->SetPending();
     itemSet_->Insert(measure);
-    // The measure adds nothing to the engine, so the solve that ends this step would not
-    // see a change: without the mark a new symbolic equation of a figure already solved
-    // would wait for the next unrelated change before it is evaluated.
-    MarkSymbolicResultsPending();
     Modify(true);
     step.SetDiscard(false);
     return measure;
