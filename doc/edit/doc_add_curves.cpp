@@ -6,6 +6,8 @@
 #include "doc/items/arc.h"
 #include "doc/items/envelope.h"
 #include "doc/items/equation.h"
+#include "doc/items/function.h"
+#include "doc/items/function_equation_measure.h"
 #include "doc/items/locus.h"
 #include "doc/items/variables.h"
 #include "doc/edit/equivalence_search.h"
@@ -205,16 +207,23 @@ ktItemWeakRef ktDoc::AddEquationMeasure(const ktItemWeakRef& curve, int form, in
                                         bool stale) {
     const ktItemPtr curveItem = curve.lock();
     if (!curveItem || itemSet_ == nullptr) return {};
-    // Lines, circles and conics; the other curves take a measure that hangs from a point
-    // of the curve, which is not built.
+    // Lines, circles and conics take the plain measure; the curves drawn from a parameter
+    // (function graphs, polar and parametric curves, loci) one that hangs from a point of
+    // the curve. Nothing else has an equation.
     const int kind = GetItemCurveKind(curve);
-    if (kind != ktCurveKind::kCircle && kind != ktCurveKind::kLineLike && kind != ktCurveKind::kCentralConic) return {};
+    if (kind == ktCurveKind::kNone) return {};
+    const bool onFunction = kind == ktCurveKind::kOtherCurve;
+    if (onFunction && !ktItemLock<ktFunction>(curve)) return {};
 
     CommandScope step(this, wxGetTranslation(wxS("Add Equation Measure")));
     UpdateLock hold(this);
-    auto measure = std::make_shared<ktEquationMeasure>(
-        MakeResultRecord(options != nullptr ? *options : ktResultOptions()), curve, form, valueMode,
-        initialValue != nullptr ? *initialValue : ktValuePtr(), lineStyle);
+    const ktItemSymbolicResult::Record record = MakeResultRecord(options != nullptr ? *options : ktResultOptions());
+    const ktValuePtr stored = initialValue != nullptr ? *initialValue : ktValuePtr();
+    std::shared_ptr<ktEquationMeasure> measure;
+    if (onFunction)
+        measure = std::make_shared<ktFunctionEquationMeasure>(record, curve, form, valueMode, stored, lineStyle);
+    else
+        measure = std::make_shared<ktEquationMeasure>(record, curve, form, valueMode, stored, lineStyle);
     if (stale) measure->SetPending();
     itemSet_->Insert(measure);
     Modify(true);

@@ -2,13 +2,15 @@
 // knows the item's kind. The in-place editors and the value dialogs call these; the
 // setters are undoable steps of their own (doc_set_values.cpp).
 //
-// Kinds that take a value but have no setter here yet: function-equation constraints, rotations and dilations, curve approximations and expressions. Their visits
-// keep the visitor's default and take nothing.
+// Kinds that take a value but have no setter here yet: function-equation constraints,
+// rotations and dilations, and expressions. Their visits keep the visitor's default and
+// take nothing.
 
 #include "doc/items/angle_constraint.h"
 #include "doc/items/angle_mode.h"
 #include "doc/items/circle.h"
 #include "doc/items/coordinate.h"
+#include "doc/items/curve_approximation.h"
 #include "doc/items/direction.h"
 #include "doc/items/equation_constraint.h"
 #include "doc/items/ngon.h"
@@ -16,6 +18,7 @@
 #include "doc/items/distance.h"
 #include "doc/items/item_visitor.h"
 #include "doc/items/label.h"
+#include "doc/items/ngon.h"
 #include "doc/items/point_proportional.h"
 #include "doc/model/doc.h"
 #include "engine/expr/sym_expression.h"
@@ -55,23 +58,19 @@ public:
     void VisitDirectionConstraint(ktDirectionConstraint& /*item*/, const ktItemWeakRef& self) override {
         Take([&](const SymExpression& value) { document_->SetDirectionConstraintValue(self, value, updateViews_); });
     }
-    // A count is a single scalar; a plain variable given as the count first takes the
-    // n-gon's current count as its value, so that the figure does not jump.
-    void VisitNgon(ktNgon& item, const ktItemWeakRef& self) override {
-        if (document_ == nullptr) return;
-        value_.SetAngleFlag(false);
-        SymExpression count = value_.GetExpression(ktValueObject::kRadianForm);
-        if (!count.IsScalar()) return;
-        SymScalar scalar = count.AsScalar();
-        if (scalar->IsPlainVariable()) scalar.SetValue(item.GetCountValue());
-        document_->SetNGonValue(self, SymExpression(scalar), updateViews_);
-        taken_ = true;
-    }
     void VisitEquationConstraint(ktEquationConstraint& /*item*/, const ktItemWeakRef& self) override {
         Take([&](const SymExpression& value) { document_->SetEquationConstraintValue(self, value, updateViews_); });
     }
     void VisitVectorCoefficientConstraint(ktVectorCoefficientConstraint& /*item*/, const ktItemWeakRef& self) override {
         Take([&](const SymExpression& value) { document_->SetCoefficientValue(self, value, updateViews_); });
+    }
+    void VisitNgon(ktNgon& item, const ktItemWeakRef& self) override {
+        TakeCount(item, [&](const SymExpression& value) { document_->SetNGonValue(self, value, updateViews_); });
+    }
+    void VisitCurveApproximation(ktCurveApproximation& item, const ktItemWeakRef& self) override {
+        TakeCount(item, [&](const SymExpression& value) {
+            document_->SetCurveApproximationValue(self, value, updateViews_);
+        });
     }
 
     // Whether a visit handed the value to a setter (whether or not the setter changed
@@ -85,6 +84,24 @@ private:
         if (document_ == nullptr) return;
         value_.SetAngleFlag(false);
         setter(value_.GetExpression(ktValueObject::kRadianForm));
+        taken_ = true;
+    }
+
+    // A number of sides or pieces: a single scalar only. A plain variable typed as the
+    // count starts at the count the figure has now, so that naming the count does not
+    // change the figure.
+    template <class Setter>
+    void TakeCount(const ktPolyLineCollection& collection, const Setter& setter) {
+        if (document_ == nullptr) return;
+        value_.SetAngleFlag(false);
+        SymExpression value = value_.GetExpression(ktValueObject::kRadianForm);
+        if (!value.IsScalar()) return;
+        SymScalar count = value.AsScalar();
+        if (!count.IsEmpty() && count->IsPlainVariable()) {
+            count.SetValue(collection.GetCountValue());
+            value = SymExpression(count);
+        }
+        setter(value);
         taken_ = true;
     }
 

@@ -4,6 +4,7 @@
 #include "doc/items/display_kinds.h"
 #include "doc/items/envelope.h"
 #include "doc/items/equation.h"
+#include "doc/items/function_equation_measure.h"
 #include "doc/items/locus.h"
 #include "doc/model/results/result.h"
 #include "doc/model/doc.h"
@@ -83,6 +84,11 @@ void DXH_EquationMeasure::StartElement(const XmlChString&, XmlAttributeMap& attr
     valueMode_ = CurveIntegerOr(attributes[L"part"], 0);
     valueIsValid_ = CurveIntegerOr(attributes[L"value_is_valid"], 0);
     valueNumber_ = CurveIntegerOr(attributes[L"value_id"], -1);
+    // Absent values leave the new measure's own attachment values.
+    hasCurveParameter_ = !attributes[L"T"].empty();
+    curveParameter_ = CurveRealOr(attributes[L"T"], 0.0);
+    hasCurveOffset_ = !attributes[L"x_offset"].empty() || !attributes[L"y_offset"].empty();
+    curveOffset_ = s_vector(CurveRealOr(attributes[L"x_offset"], 0.0), CurveRealOr(attributes[L"y_offset"], 0.0));
     // An element without a name and a valid value may be of the older form.
     olderForm_ = false;
     nameX_.clear();
@@ -129,6 +135,14 @@ void DXH_EquationMeasure::EndElement(const XmlChString&, wxString) {
         measure->SetOutputName(options);
     }
     ApplyPosition(item, position_);
+    // The stored parameter and offset place the label exactly as it was saved, after the
+    // position (which measures the offset from the curve point as the curve is now).
+    if (const ktItemLock<ktFunctionEquationMeasure> measure{item}) {
+        if (ktFunctionEquationMeasureAttachment* onCurve = measure->GetFunctionAttachment()) {
+            if (hasCurveParameter_) onCurve->SetParameter(curveParameter_);
+            if (hasCurveOffset_) onCurve->SetOffset(curveOffset_);
+        }
+    }
     ApplyDisplayProperties(item, parser.GetPendingDisplayProperties());
     ApplyResultOptions(item);
     parser.RegisterItem(id_, item, -1);

@@ -5,6 +5,7 @@
 // action a user would have run, so the engine objects are those of drawing.
 
 #include "doc/file/doc_xml_parser.h"
+#include "engine/numeric/s_vector.h"
 
 namespace qb {
 
@@ -84,6 +85,11 @@ class DXH_EquationMeasure final : public ktDocXmlParser::ktDocXmlHandler {
     int valueMode_ = 0;
     int valueIsValid_ = 0;
     int valueNumber_ = -1;
+    // "T", "x_offset" and "y_offset": where the label of a function curve's equation hangs.
+    bool hasCurveParameter_ = false;
+    HBReal curveParameter_{0.0};
+    bool hasCurveOffset_ = false;
+    s_vector curveOffset_;
     // The older form: the x and the y part stored as two values of their own, "value_x"
     // and "value_y", each with its name and validity.
     bool olderForm_ = false;

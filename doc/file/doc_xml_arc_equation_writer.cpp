@@ -63,6 +63,17 @@ void ktDocXmlOutputVisitor::VisitEquationConstraint(ktEquationConstraint& item, 
 
 void ktDocXmlOutputVisitor::VisitFunctionEquationConstraint(ktFunctionEquationConstraint& item,
                                                             const ktItemWeakRef& self) {
+    if (pass_ == 0 && selectionOnly_) {
+        // The equation defines its graph: a copied graph takes it along even when only the
+        // graph was selected, or the pasted graph would have nothing that fixes it.
+        bool included = item.IsSelected();
+        if (!included && item.GetParentCount() == 1) {
+            const ktItemPtr graph = item.GetParent(0).lock();
+            included = graph && graph->IsSelected();
+        }
+        SetIncluded(self, included, true);
+        return;
+    }
     ktResult result;
     item.GetCurrentResult(result);
     // The function type: 0 Cartesian, 1 polar, 2 parametric.
@@ -80,6 +91,18 @@ void ktDocXmlOutputVisitor::VisitFunctionEquationConstraint(ktFunctionEquationCo
 // --- Midpoints ----------------------------------------------------------------------------------
 
 void ktDocXmlOutputVisitor::VisitMidpointConstraint(ktMidpointConstraint& item, const ktItemWeakRef& self) {
+    if (pass_ == 0 && selectionOnly_) {
+        // The element names its three points: it is copied only with all three, and
+        // copying all three copies the midpoint relation between them too.
+        bool all = true;
+        for (const HBGObject& point : {item.GetFirstEnd(), item.GetSecondEnd(), item.GetMidpoint()})
+            all = all && point && point.IsSelected();
+        if (!all) {
+            SetIncluded(self, false, true);
+            return;
+        }
+        item.SetSelected(true);
+    }
     if (!ShouldWrite(item, self, kConstraintsPass) || document_ == nullptr) return;
     stream_->StartElement(wxS("midpoint_constraint"));
     stream_->WriteAttribute(wxS("id"), GetItemId(self));

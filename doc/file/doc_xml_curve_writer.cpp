@@ -10,6 +10,7 @@
 #include "doc/items/arc.h"
 #include "doc/items/envelope.h"
 #include "doc/items/equation.h"
+#include "doc/items/function_equation_measure.h"
 #include "doc/items/locus.h"
 #include "doc/model/doc.h"
 #include "doc/model/results/result.h"
@@ -108,6 +109,13 @@ void ktDocXmlOutputVisitor::VisitEquationMeasure(ktEquationMeasure& item, const 
     stream_->WriteAttribute(wxS("part"), static_cast<std::int32_t>(item.GetValueMode()));
     stream_->WriteAttribute(wxS("value_is_valid"), static_cast<std::int32_t>(complete ? 1 : 0));
     stream_->WriteAttribute(wxS("value_id"), static_cast<std::int32_t>(result.index));
+    // A label hanging from a point of a function curve: that point's parameter and the
+    // label's offset from it.
+    if (const auto* onCurve = dynamic_cast<const ktFunctionEquationMeasureAttachment*>(item.GetBehavior().get())) {
+        stream_->WriteAttribute(wxS("T"), onCurve->GetParameter().GetValue());
+        stream_->WriteAttribute(wxS("x_offset"), onCurve->GetOffset().x.GetValue());
+        stream_->WriteAttribute(wxS("y_offset"), onCurve->GetOffset().y.GetValue());
+    }
     WriteParents(item);
     if (complete) WriteValue(wxS("value"), result.GetValue(), true);
     WriteDisplayProperties(item.GetDisplayProperties(), item.GetDisplayKind());

@@ -140,6 +140,8 @@ class ktDocXmlOutputVisitor : public ktItemVisitor {
     void VisitTangency(ktTangency& item, const ktItemWeakRef& self) override;
     // Regular n-gons (doc_xml_ngon_writer.cpp).
     void VisitNgon(ktNgon& item, const ktItemWeakRef& self) override;
+    // Curve approximations (doc_xml_curve_approximation_writer.cpp).
+    void VisitCurveApproximation(ktCurveApproximation& item, const ktItemWeakRef& self) override;
     // Formula boxes and conics (doc_xml_expression_writer.cpp).
     void VisitExpression(ktExpression& item, const ktItemWeakRef& self) override;
     void VisitExpressionAnnotation(ktExpressionAnnotation& item, const ktItemWeakRef& self) override;

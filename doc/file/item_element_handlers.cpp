@@ -7,6 +7,7 @@
 #include "doc/file/ngon_element_handlers.h"
 #include "doc/file/settings_element_handlers.h"
 #include "doc/file/box_element_handlers.h"
+#include "doc/file/curve_approximation_element_handlers.h"
 #include "doc/file/display_property_handlers.h"
 #include "doc/file/expression_element_handlers.h"
 #include "doc/file/figure_element_handlers.h"
@@ -50,6 +51,7 @@ void RegisterItemElementHandlers(ktDocXmlParser& parser) {
     RegisterArcEquationElementHandlers(parser);
     RegisterNgonElementHandlers(parser);
     RegisterTangencyElementHandlers(parser);
+    RegisterCurveApproximationElementHandlers(parser);
     RegisterFunctionElementHandlers(parser);
     RegisterExpressionElementHandlers(parser);
     RegisterTextElementHandlers(parser);

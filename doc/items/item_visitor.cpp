@@ -22,6 +22,7 @@
 #include "doc/items/expression.h"
 #include "doc/items/incidence.h"
 #include "doc/items/label.h"
+#include "doc/items/curve_approximation.h"
 #include "doc/items/line_items.h"
 #include "doc/items/locus.h"
 #include "doc/items/midpoint_constraint.h"
@@ -126,9 +127,8 @@ void ktItemVisitor::VisitCoordinateConstraint(ktCoordinateConstraint& item, cons
 
 void ktItemVisitor::VisitCoordinateMeasure(ktCoordinateMeasure& item, const ktItemWeakRef& self) { Visit(item, self); }
 
-void ktItemVisitor::VisitCurveApproximation(ktCurveApproximation& /*item*/,
-                                            const ktItemWeakRef& /*self*/) {
-    ThrowUnbuiltVisit("ktCurveApproximation");
+void ktItemVisitor::VisitCurveApproximation(ktCurveApproximation& item, const ktItemWeakRef& self) {
+    Visit(item, self);
 }
 
 void ktItemVisitor::VisitDilation(ktDilation& item, const ktItemWeakRef& self) { Visit(item, self); }

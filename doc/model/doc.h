@@ -483,6 +483,34 @@ public:
     void SetNGonValue(const ktItemWeakRef& ngon, const SymExpression& value, bool updateViews);
     // The n-gon's point and segment items, taken again from its engine object.
     void RefreshNgonParts(const ktItemWeakRef& ngon);
+
+    // --- Curve approximations (edit/doc_add_curve_approximations.cpp) ----------------------
+    // "Add Curve Approximation": count pieces along the curve from the parameter value
+    // start to end. An end without a point gets a new point on the curve there; the engine
+    // makes the samples between (brought to the front) and the pieces. Always a new item;
+    // empty without a curve that has an engine object.
+    ktItemWeakRef AddCurveApproximation(const ktItemWeakRef& curve, HBReal startValue, HBReal endValue,
+                                        const SymScalar& count, const ktItemWeakRef& startPoint,
+                                        const ktItemWeakRef& endPoint);
+    // The engine chain's counters as a document stored them.
+    struct CurveApproximationCounters {
+        bool closed = false;
+        int32_t maxIndex = 0;
+        int32_t maxVertex = 0;
+        bool indeterminateSegment = false;
+    };
+    // The reader's form: the chain rebuilt as stored (no samples are made), then entry k of
+    // the list bound as sample k, the last entry of an open chain as its end sample (-1).
+    // Entries without a point leave their number unbound.
+    ktItemWeakRef AddCurveApproximation(const ktItemWeakRef& curve, const SymScalar& count,
+                                        const std::vector<ktItemWeakRef>& points,
+                                        const CurveApproximationCounters& stored);
+    // "Set Curve Approximation Value": a new number of pieces (a scalar); the engine adds or
+    // removes samples and pieces at once. An unchanged or refused value leaves no entry.
+    void SetCurveApproximationValue(const ktItemWeakRef& approximation, const SymExpression& value,
+                                    bool updateViews);
+    // The chain's sample and piece items, taken again from its engine object.
+    void RefreshCurveApproximationParts(const ktItemWeakRef& approximation);
     // A point placed by a drawing tool on what lay under the pointer (either object may
     // be empty): AddPoint at the position, then incidences with the items of the objects.
     // Two line-like objects or circles meet in a point: parallel lines keep one incidence,

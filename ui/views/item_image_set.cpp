@@ -11,6 +11,7 @@
 #include "ui/views/item_image.h"
 #include "ui/views/line_images.h"
 #include "ui/views/ngon_images.h"
+#include "ui/views/curve_approximation_image.h"
 #include "ui/views/point_images.h"
 #include "ui/views/radius_images.h"
 #include "ui/views/text_images.h"
@@ -226,6 +227,7 @@ ktItemImageSet MakeStandardItemImages() {
     images.SetImage(ktImageClass::kEnvelope, std::make_shared<ktEnvelopeImage>(size));
     images.SetImage(ktImageClass::kArc, std::make_shared<ktArcImage>(size));
     images.SetImage(ktImageClass::kNgon, std::make_shared<ktNgonImage>(size));
+    images.SetImage(ktImageClass::kCurveApproximation, std::make_shared<ktCurveApproximationImage>(size));
     images.SetImage(ktImageClass::kPicture, std::make_shared<ktPictureImage>(size));
     return images;
 }

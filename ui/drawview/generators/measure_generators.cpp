@@ -6,6 +6,9 @@
 
 #include "doc/edit/angle_quadrant_choice.h"
 #include "doc/items/equation.h"
+#include "doc/items/function_equation_measure.h"
+#include "engine/graph/gobject.h"
+#include "engine/graph/hb_gobject.h"
 #include "doc/model/selection_type.h"
 
 namespace qb {
@@ -153,6 +156,26 @@ void ktDrawView::EquationMeasureGenerator::Generate(ktItemWeakRef& result, ktDoc
     // ends the generator's hold, and are refreshed at once here.
     document->SolveAndRefresh(false);
     document->RefreshCurveItems();
+}
+
+void ktDrawView::EquationMeasureGenerator::Place(ktDrawView* view, const ktItemWeakRef& item) {
+    const ktItemLock<ktFunctionEquationMeasure> measure(item);
+    if (!measure) {
+        ItemGenerator::Place(view, item);
+        return;
+    }
+    if (measure->GetParentCount() != 1) return;
+    const ktItemPtr curveItem = measure->GetParent(0).lock();
+    s_point anchor;
+    if (!curveItem || !curveItem->GetAnchorPoint(anchor)) return;
+    gobject* curve = GObjectAsLocus(curveItem->GetEngineObject());
+    ktFunctionEquationMeasureAttachment* attachment = measure->GetFunctionAttachment();
+    if (curve == nullptr || attachment == nullptr) return;
+    s_point foot;
+    HBReal parameter(0.0);
+    curve->project_point(foot, anchor, parameter);
+    attachment->SetParameter(parameter);
+    measure->MoveAttachedTo(anchor, false);
 }
 
 wxString ktDrawView::EquationMeasureGenerator::GetUndoName() const {

@@ -113,12 +113,15 @@ private:
     int real_;
 };
 
-// The implicit (implicit 1) or parametric (0) equation of one line, circle or conic
-// (the other curves' equations are not part of the program yet).
+// The implicit (implicit 1) or parametric (0) equation of one line, circle, conic or curve
+// drawn from a parameter.
 class ktDrawView::EquationMeasureGenerator : public ItemGenerator {
 public:
     EquationMeasureGenerator(int implicit, int real) : implicit_(implicit), real_(real) {}
     void Generate(ktItemWeakRef& result, ktDoc* document) override;
+    // The equation of a function curve hangs from the curve point nearest to where the
+    // user picked the curve; every other equation is placed as by default.
+    void Place(ktDrawView* view, const ktItemWeakRef& item) override;
     wxString GetUndoName() const override;
     bool IsSymbolic() const override { return true; }
 

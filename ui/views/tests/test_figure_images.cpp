@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -17,6 +18,7 @@
 #include "doc/items/gui/display_toolkit.h"
 #include "doc/items/line_items.h"
 #include "doc/items/point.h"
+#include "doc/items/polygon.h"
 #include "doc/model/doc.h"
 #include "engine/expr/sym_scalar.h"
 #include "engine/geometry/sym_point.h"
@@ -320,6 +322,36 @@ TEST_F(FigureImagesTest, PointsAndPolygonsFollowAVariableToItsTrialValue) {
     EXPECT_DOUBLE_EQ(ktItemLock<ktItem>(a)->GetPositionOrOrigin().x.GetValue(), 0.0);
 }
 
+TEST_F(FigureImagesTest, APolygonSideAlongAnArcFollowsTheCurveAndStraightSidesGiveTheirFirstEnd) {
+    // The quarter of the circle of radius 2 about the origin from (0, -2) to (2, 0), closed
+    // by two straight sides through the centre.
+    const ktItemWeakRef centre = document_.AddPoint(At(0, 0), HBReal(0.0));
+    const ktItemWeakRef circle = document_.AddCircle(centre, document_.AddPoint(At(0, 2), HBReal(0.0)));
+    ktItemWeakRef first = document_.AddPoint(At(0, -2), HBReal(0.0));
+    ktItemWeakRef second = document_.AddPoint(At(2, 0), HBReal(0.0));
+    const ktItemWeakRef arc = document_.AddArc(circle, HBReal(0.0), HBReal(0.0), first, second);
+    ASSERT_FALSE(arc.expired());
+    document_.Recompute(false);
+    const ktItemWeakRef polygon = document_.AddPolygon(
+        std::vector<ktDoc::PolygonEdge>{{first, second, arc, 1}, {second, centre, {}, 0}, {centre, first, {}, 0}},
+        {first.lock(), second.lock(), centre.lock()});
+    const ktItemLock<ktPolygon> item(polygon);
+    ASSERT_TRUE(item);
+    const std::vector<s_point> outline = GetPolygonBoundaryPoints(*item);
+    ASSERT_GT(outline.size(), 10u);
+    // The run along the arc from one end to the other, every point on the circle, then
+    // the centre as the first end of the side back to the start.
+    const auto near = [](const s_point& p, double x, double y) {
+        return std::abs(p.x.GetValue() - x) < 1e-9 && std::abs(p.y.GetValue() - y) < 1e-9;
+    };
+    EXPECT_TRUE(near(outline.front(), 0, -2));
+    EXPECT_TRUE(near(outline[outline.size() - 3], 2, 0));
+    EXPECT_TRUE(near(outline[outline.size() - 2], 2, 0)) << "the straight side from the arc's end";
+    EXPECT_TRUE(near(outline.back(), 0, 0));
+    for (std::size_t k = 0; k + 2 < outline.size(); ++k)
+        EXPECT_NEAR(std::hypot(outline[k].x.GetValue(), outline[k].y.GetValue()), 2.0, 1e-9) << k;
+}
+
 TEST_F(FigureImagesTest, TheStandardSetHoldsTheFigureAndDistanceImages) {
     const ktItemImageSet images = MakeStandardItemImages();
     for (ktImageClass slot :
@@ -331,7 +363,7 @@ TEST_F(FigureImagesTest, TheStandardSetHoldsTheFigureAndDistanceImages) {
     }
     EXPECT_EQ(images.GetImage(ktImageClass::kPoint)->GetSize(), ktItemImage::kPointSize);
     EXPECT_EQ(images.GetImage(ktImageClass::kLineSegment)->GetSize(), ktItemImage::kDefaultSize);
-    EXPECT_EQ(images.CountImages(), 26);
+    EXPECT_EQ(images.CountImages(), 27);
     for (ktImageClass slot : {ktImageClass::kRotation, ktImageClass::kDilation, ktImageClass::kReflection,
                               ktImageClass::kTranslation})
         EXPECT_NE(images.GetImage(slot), nullptr) << GetImageClassName(slot);
@@ -339,8 +371,8 @@ TEST_F(FigureImagesTest, TheStandardSetHoldsTheFigureAndDistanceImages) {
     EXPECT_NE(images.GetImage(ktImageClass::kNgon), nullptr);
     EXPECT_NE(images.GetImage(ktImageClass::kText), nullptr);
     EXPECT_NE(images.GetImage(ktImageClass::kPicture), nullptr);
+    EXPECT_NE(images.GetImage(ktImageClass::kCurveApproximation), nullptr);
     // Kinds whose items are not built have no image.
-    EXPECT_EQ(images.GetImage(ktImageClass::kCurveApproximation), nullptr);
     EXPECT_EQ(images.GetImage(ktImageClass::kConic), nullptr);
 }
 
