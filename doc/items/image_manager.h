@@ -34,6 +34,8 @@ class ktCachedImage {
     virtual bool IsOk() const = 0;
     virtual int GetWidth() const = 0;
     virtual int GetHeight() const = 0;
+    // Whether the pixels carry their own opacity.
+    virtual bool HasAlpha() const = 0;
     // The transparent colour, when the image has one.
     virtual bool HasMask() const = 0;
     virtual ktColour GetMaskColour() const = 0;

@@ -13,6 +13,7 @@
 #include "doc/items/display_property_keys.h"
 #include "doc/items/item.h"
 #include "doc/items/item_visitor.h"
+#include "doc/items/picture.h"
 #include "doc/model/doc.h"
 #include "ui/draw/dv_dc.h"
 #include "ui/drawview/canvas.h"
@@ -37,6 +38,12 @@ public:
         const int kind = item.GetDisplayKind();
         if (!GetDisplayPropertyMask(kind).Test(kTransparencyFlag)) return;
         if (item.GetDisplayProperties().GetTransparency(kind) > 0) found_ = true;
+    }
+    // A picture shows through where it is faded, or where its image is transparent.
+    void VisitPicture(ktPicture& item, const ktItemWeakRef& /*self*/) override {
+        if (item.GetDisplayProperties().GetTransparency(item.GetDisplayKind()) > 0) found_ = true;
+        const ktCachedImagePtr image = item.GetImage();
+        if (image && (image->HasAlpha() || image->HasMask())) found_ = true;
     }
     bool Found() const { return found_; }
 

@@ -21,6 +21,7 @@ class wxImageEx : public wxImage, public ktCachedImage {
     bool IsOk() const override { return wxImage::IsOk(); }
     int GetWidth() const override { return wxImage::GetWidth(); }
     int GetHeight() const override { return wxImage::GetHeight(); }
+    bool HasAlpha() const override { return wxImage::HasAlpha(); }
     bool HasMask() const override { return wxImage::HasMask(); }
     ktColour GetMaskColour() const override;
     void SetMaskColour(const ktColour& colour) override;

@@ -125,14 +125,13 @@ TEST_F(ConstructionCommandsTest, TwoSelectedLinesGetTheirCrossingFromTheMenuInOn
     EXPECT_TRUE(services->messages.empty());
     PumpEventsFor(std::chrono::milliseconds(20));
 
-    // The same lines again: their crossing is marked, so nothing is added and the user
-    // hears why.
+    // The same lines again: their crossing is marked, so the command is disabled, and
+    // chosen all the same it adds nothing.
     Select({rising, falling});
+    EXPECT_FALSE(Update("CONSTRUCT_INTERSECTION").GetEnabled());
     Choose("CONSTRUCT_INTERSECTION");
     EXPECT_EQ(Entries(), entries + 1);
     EXPECT_EQ(AllOf<ktPoint>().size(), 1u);
-    ASSERT_EQ(services->messages.size(), 1u);
-    EXPECT_EQ(mode->resets, 1);
 
     // One undo takes the point and both incidences away.
     ASSERT_TRUE(document.Undo());

@@ -18,6 +18,7 @@
 #include "doc/items/display_kinds.h"
 #include "doc/items/display_properties.h"
 #include "doc/items/item.h"
+#include "doc/items/resizeable_box.h"
 #include "doc/model/doc.h"
 #include "doc/model/results/tests/results_test_support.h"
 #include "ui/drawview/canvas.h"
@@ -206,6 +207,13 @@ TEST_F(PrintingTest, AFigureWithTransparencyPrintsThroughAPicture) {
     EXPECT_EQ(ktDrawView::CheckTransparency(&document), ktDrawView::Printout::kPictureMode);
     ktItemLock<ktItem>(circle)->GetDisplayProperties().SetTransparency(0);
     EXPECT_EQ(ktDrawView::CheckTransparency(&document), ktDrawView::Printout::kDirectMode);
+
+    // A faded picture too.
+    const ktItemWeakRef picture = document.AddPicture(ktBoxRect{0.0, 0.0, 20.0, 10.0});
+    ASSERT_FALSE(picture.expired());
+    EXPECT_EQ(ktDrawView::CheckTransparency(&document), ktDrawView::Printout::kDirectMode);
+    ktItemLock<ktItem>(picture)->GetDisplayProperties().SetTransparency(30);
+    EXPECT_EQ(ktDrawView::CheckTransparency(&document), ktDrawView::Printout::kPictureMode);
 }
 
 TEST_F(PrintingTest, ThePageSetupCommandKeepsOnlyAnAcceptedDialog) {
