@@ -7,6 +7,7 @@
 #include "ui/views/area_perimeter_image.h"
 #include "ui/views/circle_images.h"
 #include "ui/views/curve_images.h"
+#include "ui/views/equation_images.h"
 #include "ui/views/distance_images.h"
 #include "ui/views/item_image.h"
 #include "ui/views/line_images.h"
@@ -226,6 +227,10 @@ ktItemImageSet MakeStandardItemImages() {
     images.SetImage(ktImageClass::kLocus, std::make_shared<ktLocusImage>(size));
     images.SetImage(ktImageClass::kEnvelope, std::make_shared<ktEnvelopeImage>(size));
     images.SetImage(ktImageClass::kArc, std::make_shared<ktArcImage>(size));
+    images.SetImage(ktImageClass::kEquationConstraint, std::make_shared<ktEquationConstraintImage>(size));
+    images.SetImage(ktImageClass::kEquationMeasure, std::make_shared<ktEquationMeasureImage>(size));
+    images.SetImage(ktImageClass::kFunctionEquationConstraint,
+                    std::make_shared<ktFunctionEquationConstraintImage>(size));
     images.SetImage(ktImageClass::kNgon, std::make_shared<ktNgonImage>(size));
     images.SetImage(ktImageClass::kCurveApproximation, std::make_shared<ktCurveApproximationImage>(size));
     images.SetImage(ktImageClass::kPicture, std::make_shared<ktPictureImage>(size));

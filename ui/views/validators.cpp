@@ -1,5 +1,8 @@
 #include "ui/views/validators.h"
 
+#include "doc/items/equation.h"
+#include "doc/items/equation_constraint.h"
+
 #include <stdexcept>
 
 #include <wx/intl.h>
@@ -64,15 +67,6 @@ int ValidatePairValue(const SymExpression& value, Validator& whole,
     return 0;
 }
 
-// Tells equation constraints from other items.
-class EquationConstraintFinder : public ktItemVisitor {
-public:
-    void Visit(ktItem&, const ktItemWeakRef&) override {}
-    void VisitEquationConstraint(ktEquationConstraint&, const ktItemWeakRef&) override {
-        throw std::logic_error("An equation constraint's equation is validated once the "
-                               "equation constraint item class exists");
-    }
-};
 
 }  // namespace
 
@@ -190,14 +184,11 @@ wxString ConstraintContentsValidator::GetMessage() const {
     return _("Constraints cannot contain measurement or expression names.");
 }
 
-bool IsLineEQValidator::Test(const SymExpression&) {
-    const ktItemLock<ktItem> item(constraint_);
-    if (item) {
-        EquationConstraintFinder finder;
-        item->Accept(finder, constraint_);
-    }
-    // Only equation constraints are validated here, and no other item is one.
-    return SetVerdict(false);
+bool IsLineEQValidator::Test(const SymExpression& value) {
+    const ktItemLock<ktEquationConstraint> constraint(constraint_);
+    if (!constraint || document_ == nullptr || document_->GetEngine() == nullptr) return SetVerdict(false);
+    return SetVerdict(TestEquation(*document_->GetEngine(), constraint->GetForm(),
+                                   GetItemCurveKind(constraint->GetParent(0)), value, message_));
 }
 
 bool IsLineEQValidator::TestEquation(constraint_engine& engine, int equationKind, int curveKind,

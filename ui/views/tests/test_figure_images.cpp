@@ -363,7 +363,7 @@ TEST_F(FigureImagesTest, TheStandardSetHoldsTheFigureAndDistanceImages) {
     }
     EXPECT_EQ(images.GetImage(ktImageClass::kPoint)->GetSize(), ktItemImage::kPointSize);
     EXPECT_EQ(images.GetImage(ktImageClass::kLineSegment)->GetSize(), ktItemImage::kDefaultSize);
-    EXPECT_EQ(images.CountImages(), 27);
+    EXPECT_EQ(images.CountImages(), 30);
     for (ktImageClass slot : {ktImageClass::kRotation, ktImageClass::kDilation, ktImageClass::kReflection,
                               ktImageClass::kTranslation})
         EXPECT_NE(images.GetImage(slot), nullptr) << GetImageClassName(slot);
@@ -372,6 +372,9 @@ TEST_F(FigureImagesTest, TheStandardSetHoldsTheFigureAndDistanceImages) {
     EXPECT_NE(images.GetImage(ktImageClass::kText), nullptr);
     EXPECT_NE(images.GetImage(ktImageClass::kPicture), nullptr);
     EXPECT_NE(images.GetImage(ktImageClass::kCurveApproximation), nullptr);
+    for (ktImageClass slot : {ktImageClass::kEquationConstraint, ktImageClass::kEquationMeasure,
+                              ktImageClass::kFunctionEquationConstraint})
+        EXPECT_NE(images.GetImage(slot), nullptr) << GetImageClassName(slot);
     // Kinds whose items are not built have no image.
     EXPECT_EQ(images.GetImage(ktImageClass::kConic), nullptr);
 }
