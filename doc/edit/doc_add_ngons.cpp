@@ -175,4 +175,21 @@ void ktDoc::SetNGonValue(const ktItemWeakRef& reference, const SymExpression& va
     }
 }
 
+void ktDoc::DetachSelectedPoints(const ktItemWeakRef& collection) {
+    const ktItemLock<ktNgon> ngon(collection);
+    constraint_engine* engine = GetEngine();
+    if (!ngon || engine == nullptr || itemSet_ == nullptr) return;
+    const HBGObject figure = ngon->GetEngineObject();
+    if (!figure) return;
+    for (const ktItemPtr& item : itemSet_->DrawOrder().Items()) {
+        if (!item || !item->IsSelected() || dynamic_cast<const ktPoint*>(item.get()) == nullptr) continue;
+        if (const HBGObject point = item->GetEngineObject()) engine->DeleteEdgesBetween(figure, point, nullptr);
+    }
+}
+
+void ktDoc::DeleteCollectionSelection(const ktItemWeakRef& collection) {
+    DetachSelectedPoints(collection);
+    DeleteSelectedItems();
+}
+
 }  // namespace qb

@@ -481,6 +481,12 @@ public:
     // "Set N-gon Value": a new number of sides (a scalar); the engine adds or removes
     // vertices and sides at once. An unchanged or refused value leaves no undo entry.
     void SetNGonValue(const ktItemWeakRef& ngon, const SymExpression& value, bool updateViews);
+    // The n-gon lets go of its selected vertex points: the engine removes every edge that
+    // ties such a point to the n-gon. Nothing for an item that is no n-gon.
+    void DetachSelectedPoints(const ktItemWeakRef& collection);
+    // Deletes the selected items through the delete action, after an n-gon has let go of
+    // its selected vertex points.
+    void DeleteCollectionSelection(const ktItemWeakRef& collection);
     // The n-gon's point and segment items, taken again from its engine object.
     void RefreshNgonParts(const ktItemWeakRef& ngon);
 

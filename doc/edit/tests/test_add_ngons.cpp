@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cmath>
 #include <vector>
 
@@ -90,6 +92,32 @@ TEST_F(AddNgonTest, APentagonGetsItsVerticesAndSidesFromTheEngineInOneStep) {
     // The engine's new vertices are drawn in front of everything else.
     const ktItemPtr last = document.GetItemSet()->DrawOrder().Items().back();
     EXPECT_NE(dynamic_cast<ktPoint*>(last.get()), nullptr);
+}
+
+TEST_F(AddNgonTest, SelectedVertexPointsLetGoOfTheNgonAndCanThenBeDeletedAlone) {
+    centre = Point(0, 0);
+    vertex = Point(2, 0);
+    const ktItemWeakRef made = document.AddNGon(centre, vertex, SymScalar(5), {});
+    const ktItemLock<ktNgon> ngon(made);
+    ASSERT_TRUE(ngon);
+    const ktItemWeakRef second = ngon->GetPoints().front();
+    const gobject* secondObject = second.lock()->GetEngineObject().get();
+    ASSERT_EQ(NgonVertexObjects(ngon->GetEngineObject())[1], secondObject);
+
+    document.DeselectAll();
+    second.lock()->SetSelected(true);
+    document.DetachSelectedPoints(made);
+    const std::vector<gobject*> vertices = NgonVertexObjects(ngon->GetEngineObject());
+    EXPECT_EQ(std::count(vertices.begin(), vertices.end(), secondObject), 0);
+
+    // Anything but an n-gon lets go of nothing.
+    document.DetachSelectedPoints(centre);
+
+    // With the n-gon selected its parts may go too: the selection is deleted.
+    ngon->SetSelected(true);
+    document.DeleteCollectionSelection(made);
+    EXPECT_TRUE(second.expired());
+    EXPECT_EQ(CountOf<ktNgon>(), 0u);
 }
 
 TEST_F(AddNgonTest, TheSameCentreAndVertexGiveTheExistingNgonAndNoStep) {
