@@ -2,9 +2,8 @@
 // knows the item's kind. The in-place editors and the value dialogs call these; the
 // setters are undoable steps of their own (doc_set_values.cpp).
 //
-// Kinds that take a value but have no setter here yet: function-equation constraints,
-// rotations and dilations, and expressions. Their visits keep the visitor's default and
-// take nothing.
+// Kinds that take a value but have no setter here yet: function-equation constraints and
+// expressions. Their visits keep the visitor's default and take nothing.
 
 #include "doc/items/angle_constraint.h"
 #include "doc/items/angle_mode.h"
@@ -20,6 +19,7 @@
 #include "doc/items/label.h"
 #include "doc/items/ngon.h"
 #include "doc/items/point_proportional.h"
+#include "doc/items/transforms.h"
 #include "doc/model/doc.h"
 #include "engine/expr/sym_expression.h"
 
@@ -63,6 +63,17 @@ public:
     }
     void VisitVectorCoefficientConstraint(ktVectorCoefficientConstraint& /*item*/, const ktItemWeakRef& self) override {
         Take([&](const SymExpression& value) { document_->SetCoefficientValue(self, value, updateViews_); });
+    }
+    // A rotation's angle is typed in the document's angle mode and reaches the engine in
+    // radians; a dilation's factor is no angle.
+    void VisitRotation(ktRotation& /*item*/, const ktItemWeakRef& self) override {
+        if (document_ == nullptr) return;
+        value_.SetAngleFlag(true);
+        document_->SetTransformValue(self, value_.GetExpression(ktValueObject::kRadianForm), updateViews_);
+        taken_ = true;
+    }
+    void VisitDilation(ktDilation& /*item*/, const ktItemWeakRef& self) override {
+        Take([&](const SymExpression& value) { document_->SetTransformValue(self, value, updateViews_); });
     }
     void VisitNgon(ktNgon& item, const ktItemWeakRef& self) override {
         TakeCount(item, [&](const SymExpression& value) { document_->SetNGonValue(self, value, updateViews_); });

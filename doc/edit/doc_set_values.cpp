@@ -11,12 +11,14 @@
 #include "doc/items/equation.h"
 #include "doc/items/equation_constraint.h"
 #include "doc/items/point_proportional.h"
+#include "doc/items/transforms.h"
 #include "engine/constraint/constraint_engine.h"
 #include "engine/expr/sym_expression.h"
 #include "engine/graph/graph_type_codes.h"
 #include "engine/graph/measure_edges.h"
 #include "engine/graph/quantitative_sym_edge.h"
 #include "engine/graph/sym_equation_edges.h"
+#include "engine/graph/transforms.h"
 #include "engine/geometry/sym_vector.h"
 
 #include <wx/intl.h>
@@ -358,6 +360,35 @@ bool ktDoc::SetEquationConstraintValue(const ktItemWeakRef& reference, const Sym
         }
     }
     if (updateViews) UpdateAllViews();
+    if (changed) {
+        Modify(true);
+        step.SetDiscard(false);
+    }
+    return changed;
+}
+
+bool ktDoc::SetTransformValue(const ktItemWeakRef& reference, const SymExpression& value, bool updateViews) {
+    CommandScope step(this, wxGetTranslation(wxS("Set Transform Value")));
+    bool changed = false;
+    const ktItemLock<ktCentralTransform> item(reference);
+    const ktItemPtr owner = reference.lock();
+    const HBGObject object = item ? item->GetEngineObject() : HBGObject();
+    auto* central = object && (object.AsRotation() != nullptr || object.AsDilatation() != nullptr)
+                        ? dynamic_cast<SymGCentralTransform*>(object.get())
+                        : nullptr;
+    SymScalar newValue;
+    if (central != nullptr && itemSet_ != nullptr && itemSet_->FindOwner(owner.get()) && HasEngine() &&
+        AcceptedScalar(value, newValue) && !SameValueText(newValue, *central->value_scalar())) {
+        UpdateLock hold(this);
+        MarkSymbolicResultsPending();
+        GetEngine()->SetTransformValue(object, newValue);
+        // The item takes the transform's new angle or factor as its own value.
+        owner->AttachEngineObject(object);
+        changed = true;
+    }
+    if (updateViews) UpdateAllViews();
+    // Unlike the engine-side change alone, the new value is a step of its own: it can be
+    // undone, and the document knows it was changed.
     if (changed) {
         Modify(true);
         step.SetDiscard(false);

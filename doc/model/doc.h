@@ -886,6 +886,10 @@ public:
     // "Set Equation Constraint Value": a new implicit equation of the constrained line,
     // circle or conic, which the engine must accept as an equation of that kind of curve.
     bool SetEquationConstraintValue(const ktItemWeakRef& item, const SymExpression& value, bool updateViews);
+    // "Set Transform Value": a new angle (radians) or factor for a rotation or dilation,
+    // stored in the engine's transform, which then solves. One undo step that marks the
+    // document modified, when the 15-digit text changed; nothing otherwise.
+    bool SetTransformValue(const ktItemWeakRef& item, const SymExpression& value, bool updateViews);
     // Only the quadrant of an angle constraint (its value stays).
     bool SetAngleConstraintQuadrant(const ktItemWeakRef& item, const dvAngleQuadrant& quadrant, bool updateViews);
 

@@ -90,6 +90,40 @@ TEST_F(TransformActionTest, RotatingAPointMakesALabelledImageAndOnePairInOneStep
     EXPECT_GT(DrawPosition(rotation.GetShared()), DrawPosition(image));
 }
 
+TEST_F(TransformActionTest, ANewAngleTurnsTheImageInOneUndoableStep) {
+    const ktItemWeakRef centre = Point(0, 0);
+    const ktItemWeakRef a = Point(1, 0);
+    const ktItemWeakRef rotation = document.AddRotation({a}, centre, QuarterTurn());
+    ASSERT_FALSE(rotation.expired());
+    const ktItemPtr image = ItemsOf<ktPoint>().back();
+    document.Modify(false);
+    const std::size_t before = Entries();
+
+    // The same angle written another way is no change.
+    EXPECT_FALSE(document.SetTransformValue(rotation, ktValuePtr(std::wstring(L"pi/2")).GetExpression(), false));
+    EXPECT_EQ(Entries(), before);
+
+    // A half turn: the image goes to (-1, 0), as one modifying step.
+    EXPECT_TRUE(document.SetTransformValue(rotation, ktValuePtr(std::wstring(L"pi")).GetExpression(), false));
+    EXPECT_EQ(Entries(), before + 1);
+    EXPECT_EQ(document.GetCommandProcessor()->GetNames().back(), wxS("Set Transform Value"));
+    EXPECT_TRUE(document.IsModified());
+    EXPECT_NEAR(PositionOf(image).x.GetValue(), -1.0, 1e-9);
+    EXPECT_NEAR(PositionOf(image).y.GetValue(), 0.0, 1e-9);
+    EXPECT_EQ(ktItemLock<ktRotation>(rotation)->GetValue().GetExpression().ToText(15),
+              ktValuePtr(std::wstring(L"pi")).GetExpression().ToText(15));
+
+    // A dilation takes its factor the same way; a point is no transform.
+    const ktItemWeakRef source = Point(2, 2);
+    const ktItemWeakRef dilation = document.AddDilation({source}, centre, Value(2));
+    ASSERT_FALSE(dilation.expired());
+    const ktItemWeakRef scaled = ktItemLock<ktDilation>(dilation)->GetImages().front().item;
+    EXPECT_NEAR(PositionOf(scaled.lock()).x.GetValue(), 4.0, 1e-9);
+    EXPECT_TRUE(document.SetTransformValue(dilation, SymExpression(SymScalar(3)), false));
+    EXPECT_NEAR(PositionOf(scaled.lock()).x.GetValue(), 6.0, 1e-9);
+    EXPECT_FALSE(document.SetTransformValue(a, SymExpression(SymScalar(3)), false));
+}
+
 TEST_F(TransformActionTest, ARotatedSegmentBringsItsEndPointsFirstAndGoesUnderThem) {
     const ktItemWeakRef centre = Point(0, 0);
     const ktItemWeakRef a = Point(1, 0);
