@@ -222,8 +222,6 @@ class ktDocXmlParser : public ktXMLParser {
     // The reason for an element whose references resolved as given (id, item): the first
     // id that names no earlier item, else that the document refused the items.
     static wxString DroppedReason(const std::vector<std::pair<wxString, ktItemWeakRef>>& references);
-    // A note in the reader's own words about an element it had to drop.
-    void AddLoadNote(const wxString& note) { loadNotes_.push_back(note); }
     const std::vector<wxString>& GetLoadNotes() const noexcept { return loadNotes_; }
 
   private:

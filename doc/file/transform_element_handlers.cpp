@@ -68,7 +68,7 @@ void DXH_Transform::EndElement(const XmlChString&, wxString) {
     ktTransformEntryList images;
     const wxString element(ElementName());
     if (!ReadTransformedChildren(sources, images)) {
-        parser.AddLoadNote(wxString::Format(wxS("A %s without its mapped items was left out."), element));
+        parser.NoteDroppedElement(element, wxS("it maps no items"));
         return;
     }
     // A reference that names no item, or an item that cannot define this transform,
@@ -77,13 +77,13 @@ void DXH_Transform::EndElement(const XmlChString&, wxString) {
     const ktItemPtr definingItem = defining.lock();
     const HBGObject definingObject = definingItem ? definingItem->GetEngineObject() : HBGObject();
     if (!definingObject || !AcceptsDefiningObject(definingObject)) {
-        parser.AddLoadNote(
-            wxString::Format(wxS("A %s whose defining item \"%s\" is missing was left out."), element, reference_));
+        parser.NoteDroppedElement(
+            element, wxString::Format(wxS("its defining item \"%s\" is missing or of another kind"), reference_));
         return;
     }
     const std::shared_ptr<ktTransform> item = MakeTransform(*document, defining, definingObject);
     if (!item || !item->GetEngineObject()) {
-        parser.AddLoadNote(wxString::Format(wxS("A %s the figure could not take was left out."), element));
+        parser.NoteDroppedElement(element, wxS("the document refused the transform"));
         return;
     }
     item->SetPairs(sources, images);
@@ -91,7 +91,7 @@ void DXH_Transform::EndElement(const XmlChString&, wxString) {
     if (!document->AddTransformItem(item, transformObject, sources, images)) {
         // Nothing to tie: the engine transform must not stay behind without its item.
         document->GetEngine()->DeleteObject(transformObject, nullptr, false);
-        parser.AddLoadNote(wxString::Format(wxS("A %s with no pair left to tie was left out."), element));
+        parser.NoteDroppedElement(element, wxS("no pair of items was left to tie"));
         return;
     }
     RestoreKindState(*item);
