@@ -12,26 +12,6 @@
 namespace qb {
 
 namespace {
-// The first arc-length annotation or measure of the arc object, in item-set order.
-class FindEquivalentArcDistanceVisitor final : public ktEquivalenceSearchVisitor {
-  public:
-    explicit FindEquivalentArcDistanceVisitor(const HBGObject& arc) : arc_(arc) {}
-
-    void VisitArcDistanceAnnotation(ktArcDistanceAnnotation& item, const ktItemWeakRef& self) override {
-        Check(item, self);
-    }
-    void VisitArcDistanceMeasure(ktArcDistanceMeasure& item, const ktItemWeakRef& self) override {
-        Check(item, self);
-    }
-
-  private:
-    void Check(const ktArcDistance& item, const ktItemWeakRef& self) {
-        if (!HasLiveResult() && item.MeasuresArc(arc_)) SetResult(self);
-    }
-
-    HBGObject arc_;
-};
-
 // The arc item of a single-item classification of kind 10 with an engine object; empty
 // otherwise.
 ktItemLock<ktArc> ArcToMeasure(const ktItemWeakRef& arc) {
@@ -48,7 +28,7 @@ ktItemWeakRef ktDoc::AddArcDistanceMeasure(const ktItemWeakRef& arc, int valueMo
     if (!item || itemSet_ == nullptr) return {};
     const ktItemWeakRef first = item->GetPoint1();
     const ktItemWeakRef second = item->GetPoint2();
-    FindEquivalentArcDistanceVisitor search(item->GetEngineObject());
+    ktArcDistanceSearch search(item->GetEngineObject());
     const ktItemWeakRef existing = FindAndShowEquivalent(search);
     if (!existing.expired()) return existing;
 
@@ -69,7 +49,7 @@ ktItemWeakRef ktDoc::AddArcDistanceAnnotation(const ktItemWeakRef& arc, const MU
     if (!item || itemSet_ == nullptr) return {};
     const ktItemWeakRef first = item->GetPoint1();
     const ktItemWeakRef second = item->GetPoint2();
-    FindEquivalentArcDistanceVisitor search(item->GetEngineObject());
+    ktArcDistanceSearch search(item->GetEngineObject());
     const ktItemWeakRef existing = FindAndShowEquivalent(search);
     if (!existing.expired()) return existing;
 

@@ -12,22 +12,6 @@
 
 namespace qb {
 
-namespace {
-// The proportional-point constraint between that point and path, in item-set order.
-class PointProportionalEquivalenceVisitor : public ktEquivalenceSearchVisitor {
-public:
-    PointProportionalEquivalenceVisitor(const HBGObject& point, const HBGObject& path) : point_(point), path_(path) {}
-
-    void VisitPointProportional(ktPointProportional& item, const ktItemWeakRef& self) override {
-        if (!HasLiveResult() && item.IsBetween(point_, path_)) SetResult(self);
-    }
-
-private:
-    HBGObject point_;
-    HBGObject path_;
-};
-}  // namespace
-
 ktItemWeakRef ktDoc::AddPointProportionality(const ktItemWeakRef& path, const ktItemWeakRef& point,
                                              const ktValuePtr& value) {
     const SymExpression expression = value.GetExpression(ktValueObject::kRadianForm);
@@ -39,7 +23,7 @@ ktItemWeakRef ktDoc::AddPointProportionality(const ktItemWeakRef& path, const kt
     const HBGObject pointObject = pointItem->GetEngineObject();
     if (!pathObject || !pointObject) return {};
 
-    PointProportionalEquivalenceVisitor search(pointObject, pathObject);
+    ktPointProportionalSearch search(pointObject, pathObject);
     const ktItemWeakRef existing = FindAndShowEquivalent(search);
     if (!existing.expired()) return existing;
 

@@ -33,35 +33,6 @@ bool CapabilityIsLineLike(const HBGObject& object) { return GObjectAsLineLike(ob
 
 bool CapabilityIsCircle(const HBGObject& object) { return object && object->type_code() == gtype::kCircle; }
 
-// The first arc-length annotation or measure of an arc object.
-class CapabilityArcDistanceSearch final : public ktEquivalenceSearchVisitor {
-  public:
-    explicit CapabilityArcDistanceSearch(const HBGObject& arc) : arc_(arc) {}
-    void VisitArcDistanceAnnotation(ktArcDistanceAnnotation& item, const ktItemWeakRef& self) override {
-        Check(item, self);
-    }
-    void VisitArcDistanceMeasure(ktArcDistanceMeasure& item, const ktItemWeakRef& self) override { Check(item, self); }
-
-  private:
-    void Check(const ktArcDistance& item, const ktItemWeakRef& self) {
-        if (!HasLiveResult() && item.MeasuresArc(arc_)) SetResult(self);
-    }
-    HBGObject arc_;
-};
-
-// The proportional point that places point a on path b, in this order.
-class CapabilityProportionalPointSearch final : public ktEquivalenceSearchVisitor {
-  public:
-    CapabilityProportionalPointSearch(const HBGObject& point, const HBGObject& path) : point_(point), path_(path) {}
-    void VisitPointProportional(ktPointProportional& item, const ktItemWeakRef& self) override {
-        if (!HasLiveResult() && item.IsBetween(point_, path_)) SetResult(self);
-    }
-
-  private:
-    HBGObject point_;
-    HBGObject path_;
-};
-
 // The objects of the selection queries, each with whether its query applied and every
 // object it names exists.
 struct CapabilitySelection {
@@ -192,7 +163,7 @@ void ktDoc::UpdateSelectionCapabilities() {
     // Distances: along an arc, or between two objects.
     bool arcLengthFree = false;
     if (has({10}) && sel.hasSingle) {
-        CapabilityArcDistanceSearch search(sel.singleObject);
+        ktArcDistanceSearch search(sel.singleObject);
         arcLengthFree = nothingFound(search);
     }
     const bool distanceFree =
@@ -227,7 +198,7 @@ void ktDoc::UpdateSelectionCapabilities() {
         }
         FindEquivalentIncidenceVisitor incidence(this, sel.pointObject, sel.otherObject);
         setIf(pointFree && nothingFound(incidence) && engine->CanAddDistance(sel.otherObject, sel.pointObject), {27});
-        CapabilityProportionalPointSearch proportional(sel.pointObject, sel.otherObject);
+        ktPointProportionalSearch proportional(sel.pointObject, sel.otherObject);
         setIf(nothingFound(proportional) && engine->CanAddPointProportionality(sel.pointObject, sel.otherObject),
               {45});
     }

@@ -1,12 +1,14 @@
 #include "doc/edit/equivalence_search.h"
 
 #include "doc/items/angle_measure.h"
+#include "doc/items/arc_distance.h"
 #include "doc/items/area_measure.h"
 #include "doc/items/circle.h"
 #include "doc/items/distance.h"
 #include "doc/items/label.h"
 #include "doc/items/line_items.h"
 #include "doc/items/perimeter_measure.h"
+#include "doc/items/point_proportional.h"
 
 #include "engine/graph/gcircle.h"
 #include "engine/graph/graph_type_codes.h"
@@ -566,6 +568,18 @@ bool ktDoc::FindConstraintForFunction(const ktItemWeakRef& function, ktItemWeakR
     if (!search.IsFound()) return false;
     constraint = search.GetResult();
     return true;
+}
+
+void ktArcDistanceSearch::VisitArcDistanceAnnotation(ktArcDistanceAnnotation& item, const ktItemWeakRef& self) {
+    if (!HasLiveResult() && item.MeasuresArc(arc_)) SetResult(self);
+}
+
+void ktArcDistanceSearch::VisitArcDistanceMeasure(ktArcDistanceMeasure& item, const ktItemWeakRef& self) {
+    if (!HasLiveResult() && item.MeasuresArc(arc_)) SetResult(self);
+}
+
+void ktPointProportionalSearch::VisitPointProportional(ktPointProportional& item, const ktItemWeakRef& self) {
+    if (!HasLiveResult() && item.IsBetween(point_, path_)) SetResult(self);
 }
 
 }  // namespace qb

@@ -390,4 +390,26 @@ private:
     bool found_ = false;
 };
 
+// The first arc-length annotation or measure of the arc object.
+class ktArcDistanceSearch final : public ktEquivalenceSearchVisitor {
+public:
+    explicit ktArcDistanceSearch(const HBGObject& arc) : arc_(arc) {}
+    void VisitArcDistanceAnnotation(ktArcDistanceAnnotation& item, const ktItemWeakRef& self) override;
+    void VisitArcDistanceMeasure(ktArcDistanceMeasure& item, const ktItemWeakRef& self) override;
+
+private:
+    HBGObject arc_;
+};
+
+// The proportional-point constraint that places the point on the path (in this order).
+class ktPointProportionalSearch final : public ktEquivalenceSearchVisitor {
+public:
+    ktPointProportionalSearch(const HBGObject& point, const HBGObject& path) : point_(point), path_(path) {}
+    void VisitPointProportional(ktPointProportional& item, const ktItemWeakRef& self) override;
+
+private:
+    HBGObject point_;
+    HBGObject path_;
+};
+
 }  // namespace qb
