@@ -20,6 +20,7 @@
 #include "doc/items/display_properties.h"
 #include "doc/items/gui/display_toolkit.h"
 #include "doc/items/ngon.h"
+#include "doc/items/curve_approximation.h"
 #include "doc/model/doc.h"
 #include "engine/expr/sym_expression.h"
 #include "engine/expr/sym_scalar.h"
@@ -31,6 +32,7 @@
 #include "ui/views/item_image_set.h"
 #include "ui/views/item_target.h"
 #include "ui/views/ngon_images.h"
+#include "ui/views/curve_approximation_image.h"
 #include "ui/views/tests/views_test_support.h"
 
 namespace qb {
@@ -127,6 +129,35 @@ TEST_F(NgonImagesTest, GoldenLogOfASquareItsFillCountLabelAndHandle) {
               "ellipse 237,141,6x6 pen=" + line + "/1 brush=" + line + "\n"
               "ellipse 223,127,6x6 pen=" + line + "/1 brush=" + line + "\n");
     ExpectCallersPenAndBrush();
+}
+
+TEST_F(NgonImagesTest, ACurveApproximationShowsItsCountBesideItsFinalPieceAndTakesOnlyAValidCount) {
+    // Four pieces along the upper half of the circle about the origin through (2, 0).
+    const ktItemWeakRef circle = document_.AddCircle(document_.AddPoint(At(0, 0), HBReal(0.0)),
+                                                     document_.AddPoint(At(2, 0), HBReal(0.0)));
+    const ktItemWeakRef chain =
+        document_.AddCurveApproximation(circle, HBReal(0.0), HBReal(0.5), SymScalar(4), {}, {});
+    const ktItemLock<ktCurveApproximation> item(chain);
+    ASSERT_TRUE(item);
+    const ktCurveApproximationImage image;
+    const std::set<int> layers = DrawRecorded(image, chain);
+    EXPECT_FALSE(layers.empty());
+    // The count is drawn once, in the chain's line colour, with the handle's dots.
+    const std::string line = Html(item->GetDisplayProperties().GetLineColor(item->GetDisplayKind()));
+    const std::vector<std::string> texts = LinesStartingWith(target_, "text ");
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_NE(texts[0].find("\"4\""), std::string::npos) << texts[0];
+    EXPECT_NE(texts[0].find("pen=" + line), std::string::npos) << texts[0];
+    EXPECT_EQ(LinesStartingWith(target_, "ellipse ").size(), 3u);
+    ExpectCallersPenAndBrush();
+
+    // A count of pieces: a variable or an integer from 3 to 100.
+    const auto count = [](const wchar_t* text) { return ktValuePtr(std::wstring(text)).GetExpression(); };
+    EXPECT_EQ(image.ValidateEdit(&document_, chain, count(L"12"), false), 0);
+    EXPECT_EQ(image.ValidateEdit(&document_, chain, count(L"n"), false), 0);
+    EXPECT_NE(image.ValidateEdit(&document_, chain, count(L"2"), false), 0);
+    EXPECT_NE(image.ValidateEdit(&document_, chain, count(L"101"), false), 0);
+    EXPECT_NE(image.ValidateEdit(&document_, chain, count(L"4.5"), false), 0);
 }
 
 TEST_F(NgonImagesTest, AVertexWithoutAPointIsLeftOutOfTheFillInsteadOfSpikingToTheCorner) {
