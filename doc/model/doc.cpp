@@ -1,6 +1,7 @@
 #include "doc/model/doc.h"
 #include "doc/model/item_managers.h"
 #include "doc/model/transform_manager.h"
+#include "doc/model/visual_output_manager.h"
 
 #include "doc/items/item_visitor.h"
 #include "doc/items/line_items.h"
@@ -71,14 +72,14 @@ ktDoc::ktDoc()
     // Letter for users who measure in inches, A4 for everyone else.
     pageSetup_.SetDefaultPaper(IsImperialUnits());
     Bind(ktEVT_RESULT_CHANGED, &ktDoc::OnResultChanged, this);
-    // The managers in the order the document calls them (the visual-output manager
-    // joins them when its items are built).
+    // The managers in the order the document calls them.
     AddItemManager(std::make_unique<ktCongruenceConstraintManager>());
     AddItemManager(std::make_unique<ktParallelConstraintManager>());
     AddItemManager(std::make_unique<ktTransformConstraintManager>());
     AddItemManager(std::make_unique<ktFunctionEquationConstraintManager>());
     AddItemManager(std::make_unique<ktPermanentItemManager>());
     AddItemManager(std::make_unique<ktAxesManager>());
+    AddItemManager(std::make_unique<ktVisualOutputManager>());
 }
 
 ktDoc::~ktDoc() {

@@ -1084,6 +1084,19 @@ public:
     // Gives a result-bearing item a new output name (and every expression using the old
     // one follows), or renames another item's engine object. False when nothing changed.
     bool RenameResult(const ktItemWeakRef& item, const wxString& name);
+    // --- Plots and tables (model/doc_plots_tables.cpp) ------------------------------------
+    // After results changed: every plot box and table box takes the current result of
+    // each output it shows (measurements first, then expressions); plots then drop the
+    // outputs that no longer use their variable, and plot boxes left without any output
+    // are deleted (as one removal step; the user's selection is the same afterwards).
+    void RefreshPlotsAndTables();
+    // After the engine's variables changed: boxes whose variable is still one of the
+    // engine's are rebound to its current variables (tables refill); the others are deleted
+    // in the same way. Nothing happens while a file or an undo step is being read: the
+    // variables are read after the items, so a box's variable may not exist yet.
+    void UpdatePlotsAndTables();
+    // A result's output name changed: every plot and table shows it under the new name.
+    void UpdatePlotAndTableResultName(const std::wstring& oldName, const std::wstring& newName);
     // Whether the expression uses, as a variable, the output name of a measurement or an
     // expression of the document (constraints must not depend on what is measured).
     bool UsesResultNames(const SymExpression& expression);

@@ -27,11 +27,15 @@ private:
     ktDoc* document_;
 };
 
-// The engine has re-evaluated the figure for new variable values.
+// The engine has re-evaluated the figure for new variable values: plots and tables follow
+// the variables first, then the results.
 class ktDoc::VariableChangeHandler : public HBVariableChangeHandler {
 public:
     explicit VariableChangeHandler(ktDoc* document) : document_(document) {}
-    void Changed(int32_t /*what*/) override { document_->OnVariableValueChanged(); }
+    void Changed(int32_t /*what*/) override {
+        document_->UpdatePlotsAndTables();
+        document_->OnVariableValueChanged();
+    }
 
 private:
     ktDoc* document_;

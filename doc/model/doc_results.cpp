@@ -40,6 +40,7 @@ void ktDoc::OnResultChanged(ktResultChangedEvent& event) {
     // each item's evaluation when they redraw.
     if (event.GetState() == ktResult::kStateComplete) {
         resultCache_.Store(event.GetIndex(), event.GetHandOver());
+        RefreshPlotsAndTables();
     }
     MarkSelectionOutOfDate();
     UpdateAllViews();
@@ -63,6 +64,7 @@ bool ktDoc::RenameResult(const ktItemWeakRef& item, const wxString& name) {
     if (oldText == newText) return false;
     if (!result->GetResultGenerator().SetOutputName(HBName(newText))) return false;
     RenameInExpressions(wxString(oldText), name);
+    UpdatePlotAndTableResultName(oldText, newText);
     // The output name is written to the file: a rename that is not saved would be lost.
     Modify(true);
     UpdateAllViews();
