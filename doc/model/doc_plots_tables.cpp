@@ -13,6 +13,15 @@ namespace qb {
 
 namespace {
 
+// The plot boxes and table boxes, in the order of the visit.
+class CollectOutputBoxesVisitor : public ktItemVisitor {
+public:
+    void VisitPlotBox(ktPlotBox& /*item*/, const ktItemWeakRef& self) override { boxes.push_back(self); }
+    void VisitTableBox(ktTableBox& /*item*/, const ktItemWeakRef& self) override { boxes.push_back(self); }
+
+    ktItemWeakList boxes;
+};
+
 // Hands every current result to the boxes and lists the plot boxes left without output.
 class UpdatePlotAndTableResultVisitor : public ktItemVisitor {
 public:
@@ -103,11 +112,18 @@ void DeleteBoxesKeepingSelection(ktDoc& document, const ktItemWeakList& boxes) {
 }  // namespace
 
 void ktDoc::RefreshPlotsAndTables() {
+    // Every finished evaluation asks, and most documents hold no box: the results are
+    // gathered only when there is one to hand them to.
+    CollectOutputBoxesVisitor collect;
+    VisitItems(collect, false);
+    if (collect.boxes.empty()) return;
     ktResultMap measures;
     ktResultMap expressions;
     GetMeasurementsAndExpressions(measures, expressions);
     UpdatePlotAndTableResultVisitor update(measures, expressions);
-    VisitItems(update, false);
+    for (const ktItemWeakRef& box : collect.boxes) {
+        if (const ktItemPtr item = box.lock()) item->Accept(update, box);
+    }
     DeleteBoxesKeepingSelection(*this, update.emptyPlots);
 }
 

@@ -6,6 +6,7 @@
 #include "doc/items/expression.h"
 #include "doc/items/plot_box.h"
 #include "doc/items/table_box.h"
+#include "doc/model/doc_xml_command_processor.h"
 #include "doc/model/item_set.h"
 #include "doc/model/results/tests/results_test_support.h"
 #include "doc/model/tests/doc_test_support.h"
@@ -143,8 +144,10 @@ TEST_F(PlotTableBoxes, DeletingAnOutputTakesAlongTheBoxesLeftEmpty) {
     const ktItemWeakRef table = Table(L"t", {a});
     const ktItemLock<ktPlotBox> plot(Plot(L"t", {a, b}));
     const ktItemLock<ktTableBox> otherTable(Table(L"t", {b}));
+    const std::size_t steps = document.GetCommandProcessor()->GetCount();
 
     Delete({a});
+    EXPECT_EQ(document.GetCommandProcessor()->GetCount(), steps + 1) << "one removal step";
     EXPECT_TRUE(a.expired());
     EXPECT_TRUE(table.expired()) << "the table had nothing else to show";
     EXPECT_FALSE(b.expired());

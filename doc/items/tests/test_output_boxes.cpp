@@ -169,6 +169,90 @@ TEST_F(OutputBoxItems, RefreshingRebindsTheOutputsToTheEnginesVariableNodes) {
     }
 }
 
+// --- The windows -------------------------------------------------------------------------
+
+// Windows that note what their box asks of them.
+struct WindowLog {
+    std::vector<std::string> calls;
+};
+
+class RecordingPlotWindow : public ktPlotWindow {
+  public:
+    explicit RecordingPlotWindow(WindowLog& log) : log_(log) {}
+    void SetPlotData(const ktPlotDataPtr&) override { log_.calls.push_back("plot data"); }
+    void RebuildLayers() override { log_.calls.push_back("rebuild"); }
+    void UpdateResult(const ktResult& output) override {
+        log_.calls.push_back("result " + wxString(output.name.GetText()).ToStdString());
+    }
+    void RenameOutput(const std::wstring&, const std::wstring&) override { log_.calls.push_back("rename"); }
+    void ConsolidateVariables(const VariableValueArray&) override { log_.calls.push_back("consolidate"); }
+    void Draw(wxDC&, const ktBoxRect&, double, int) override {}
+
+  private:
+    WindowLog& log_;
+};
+
+class RecordingTableWindow : public ktTableWindow {
+  public:
+    explicit RecordingTableWindow(WindowLog& log) : log_(log) {}
+    void SetTableData(const ktTableDataPtr&) override { log_.calls.push_back("table data"); }
+    void FillCells() override { log_.calls.push_back("fill"); }
+    void Draw(wxDC&, const ktBoxRect&, double, int) override {}
+
+  private:
+    WindowLog& log_;
+};
+
+class RecordingWindowFactory : public ktOutputWindowFactory {
+  public:
+    explicit RecordingWindowFactory(WindowLog& log) : log_(log) {}
+    std::unique_ptr<ktPlotWindow> MakePlotWindow(const ktPlotDataPtr&) override {
+        log_.calls.push_back("make plot");
+        return std::make_unique<RecordingPlotWindow>(log_);
+    }
+    std::unique_ptr<ktTableWindow> MakeTableWindow(const ktTableDataPtr&) override {
+        log_.calls.push_back("make table");
+        return std::make_unique<RecordingTableWindow>(log_);
+    }
+
+  private:
+    WindowLog& log_;
+};
+
+class OutputBoxWindows : public OutputBoxItems {
+  protected:
+    void SetUp() override { ktOutputWindowFactory::Install(std::make_unique<RecordingWindowFactory>(log)); }
+    void TearDown() override { ktOutputWindowFactory::Install(nullptr); }
+    WindowLog log;
+};
+
+// The data changes in the box; the window only hears what it must rebuild: curves after a
+// removal or new data, a result or a name for its layers, the variables for its layers, and
+// a refill of the grid after rebinding.
+TEST_F(OutputBoxWindows, BoxesTellTheirWindowsWhatToRebuild) {
+    auto plotData = std::make_shared<ktPlotData>();
+    plotData->AddOutput(NamedOutput(L"m", L"t"));
+    ktPlotBox plot(ktBoxRect{0, 0, 10, 10}, plotData);
+    ASSERT_NE(plot.GetWindow(), nullptr);
+    plot.OnResult(NamedOutput(L"m", L"2*t"));
+    plot.RenameOutput(L"m", L"n");
+    plot.RefreshLayers(VariableValueArray{});
+    plot.RemoveOutput(NamedOutput(L"n", L"t"));
+    plot.SetPlot(nullptr);
+    EXPECT_EQ(log.calls, (std::vector<std::string>{"make plot", "result m", "rename", "consolidate", "rebuild",
+                                                   "plot data"}));
+    EXPECT_EQ(plotData->GetOutputCount(), 0) << "the removal reached the data";
+    EXPECT_NE(plot.GetPlot(), plotData) << "a null plot gives fresh data";
+
+    log.calls.clear();
+    ktTableBox table(ktBoxRect{0, 0, 10, 10}, nullptr);
+    ASSERT_NE(table.GetWindow(), nullptr);
+    table.OnResult(NamedOutput(L"m", L"t"));
+    table.RefreshCells(VariableValueArray{});
+    table.SetTable(std::make_shared<ktTableData>());
+    EXPECT_EQ(log.calls, (std::vector<std::string>{"make table", "fill", "table data"}));
+}
+
 // --- The cells ---------------------------------------------------------------------------
 
 TEST_F(TableCells, RowsStepFromStartToEndInEitherDirection) {
