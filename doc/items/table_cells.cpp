@@ -70,7 +70,9 @@ ktTableCells ComputeTableCells(const ktTableData& data) {
         if (!first.IsScalar()) continue;
         const SymScalar expression = SimplifiedForTable(first.AsScalar());
         // The variable node the expression really holds: an output that was not rebound
-        // to the document's variable still follows the row's value.
+        // to the document's variable still follows the row's value. The node is usually
+        // the document's own variable: each row is evaluated without giving the node the
+        // row's value for good, so filling a table does not move the figure's variable.
         SymScalar node = variable.GetValue();
         FindNamedVariable(expression, variable.GetHBName(), node);
         for (int j = 0; j < rowCount; ++j) {

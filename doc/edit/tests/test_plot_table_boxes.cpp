@@ -224,6 +224,14 @@ TEST_F(PlotTableBoxes, VariableChangesRebindTheBoxesOrRemoveThem) {
     // The table's output now holds the engine's node of t.
     EXPECT_NEAR(table->GetTable()->GetOutputValue(0).EvaluateAt(values.variables[0], HBReal(3.0)).GetValue(), 9.0, 1e-12);
     EXPECT_EQ(table->GetText(), "t\tb\n0.000000\t0.000000\n1.000000\t1.000000\n2.000000\t4.000000\n");
+    // Filling the rows leaves the document's variable where it was.
+    VariableValueArray after;
+    document.GetEngineVariableValues(after);
+    ASSERT_EQ(after.Count(), 1);
+    EXPECT_EQ(after.variables[0].Value(), values.variables[0].Value());
+    SymScalar reread = after.variables[0];
+    reread.Reevaluate();
+    EXPECT_EQ(reread.Value(), values.variables[0].Value());
 }
 
 // Deleting the only user of a variable deletes the engine's variable, and with it the
