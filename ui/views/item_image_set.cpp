@@ -234,6 +234,12 @@ ktItemImageSet MakeStandardItemImages() {
     images.SetImage(ktImageClass::kNgon, std::make_shared<ktNgonImage>(size));
     images.SetImage(ktImageClass::kCurveApproximation, std::make_shared<ktCurveApproximationImage>(size));
     images.SetImage(ktImageClass::kPicture, std::make_shared<ktPictureImage>(size));
+    images.SetImage(ktImageClass::kAngleAnnotation, std::make_shared<ktAngleAnnotationImage>(size));
+    images.SetImage(ktImageClass::kAngleConstraint, std::make_shared<ktAngleConstraintImage>(size));
+    images.SetImage(ktImageClass::kCircleRadiusAnnotation,
+                    std::make_shared<ktCircleRadiusAnnotationImage>(size));
+    images.SetImage(ktImageClass::kCircleRadiusConstraint,
+                    std::make_shared<ktCircleRadiusConstraintImage>(size));
     return images;
 }
 
