@@ -427,6 +427,7 @@ int ktAngleConstraintImage::ValidateEdit(ktDoc* document, const ktItemWeakRef&,
 // --- Targets -----------------------------------------------------------------------------
 
 std::shared_ptr<ktEditRequest> ktAngleValueTarget::CreateEditRequest(ktDoc*) {
+    if (GetItem().expired()) return nullptr;
     if (GetPart() != kAngleValueLayer && GetPart() != -1) return nullptr;
     return request_;
 }

@@ -6,6 +6,8 @@
 #include "ui/views/box_images.h"
 #include "ui/views/area_perimeter_image.h"
 #include "ui/views/circle_images.h"
+#include "ui/views/coordinate_images.h"
+#include "ui/views/direction_images.h"
 #include "ui/views/curve_images.h"
 #include "ui/views/equation_images.h"
 #include "ui/views/distance_images.h"
@@ -19,6 +21,7 @@
 #include "ui/views/transform_images.h"
 #include "ui/views/tangency_images.h"
 #include "ui/views/vector_images.h"
+#include "ui/views/vector_coefficient_images.h"
 
 namespace qb {
 
@@ -240,6 +243,22 @@ ktItemImageSet MakeStandardItemImages() {
                     std::make_shared<ktCircleRadiusAnnotationImage>(size));
     images.SetImage(ktImageClass::kCircleRadiusConstraint,
                     std::make_shared<ktCircleRadiusConstraintImage>(size));
+    images.SetImage(ktImageClass::kCoordinateAnnotation,
+                    std::make_shared<ktCoordinateAnnotationImage>(size));
+    images.SetImage(ktImageClass::kCoordinateConstraint,
+                    std::make_shared<ktCoordinateConstraintImage>(size));
+    images.SetImage(ktImageClass::kCoordinateMeasure, std::make_shared<ktCoordinateMeasureImage>(size));
+    images.SetImage(ktImageClass::kDirectionAnnotation,
+                    std::make_shared<ktDirectionAnnotationImage>(size));
+    images.SetImage(ktImageClass::kDirectionConstraint,
+                    std::make_shared<ktDirectionConstraintImage>(size));
+    images.SetImage(ktImageClass::kDirectionMeasure, std::make_shared<ktDirectionMeasureImage>(size));
+    images.SetImage(ktImageClass::kVectorCoefficientAnnotation,
+                    std::make_shared<ktVectorCoefficientAnnotationImage>(size));
+    images.SetImage(ktImageClass::kVectorCoefficientConstraint,
+                    std::make_shared<ktVectorCoefficientConstraintImage>(size));
+    images.SetImage(ktImageClass::kVectorCoefficientMeasure,
+                    std::make_shared<ktVectorCoefficientMeasureImage>(size));
     return images;
 }
 
