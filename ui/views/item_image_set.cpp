@@ -2,6 +2,7 @@
 #include "doc/items/item.h"
 #include "doc/items/item_visitor.h"
 #include "ui/views/angle_images.h"
+#include "ui/views/arc_distance_images.h"
 #include "ui/views/arc_image.h"
 #include "ui/views/box_images.h"
 #include "ui/views/area_perimeter_image.h"
@@ -259,6 +260,9 @@ ktItemImageSet MakeStandardItemImages() {
                     std::make_shared<ktVectorCoefficientConstraintImage>(size));
     images.SetImage(ktImageClass::kVectorCoefficientMeasure,
                     std::make_shared<ktVectorCoefficientMeasureImage>(size));
+    images.SetImage(ktImageClass::kArcDistanceAnnotation,
+                    std::make_shared<ktArcDistanceAnnotationImage>(size));
+    images.SetImage(ktImageClass::kArcDistanceMeasure, std::make_shared<ktArcDistanceMeasureImage>(size));
     return images;
 }
 
