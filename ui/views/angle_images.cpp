@@ -6,6 +6,8 @@
 #include <wx/brush.h>
 
 #include "doc/items/angle.h"
+#include "doc/items/angle_annotation.h"
+#include "doc/items/angle_constraint.h"
 #include "doc/items/angle_attachment.h"
 #include "doc/items/display_kinds.h"
 #include "doc/items/display_properties.h"
@@ -15,8 +17,11 @@
 #include "engine/numeric/math_constants.h"
 #include "ui/draw/dv_dc.h"
 #include "ui/draw/view_transform.h"
+#include "ui/views/edit_request.h"
 #include "ui/views/item_style.h"
+#include "ui/views/notation_label.h"
 #include "ui/views/saved_pen_brush.h"
+#include "ui/views/validators.h"
 
 namespace qb {
 
@@ -295,6 +300,23 @@ void ktAngleImage::DrawMark(dvDC* dc, const ViewTransform* view, const ktItemWea
     }
 }
 
+s_point ktAngleImage::PlaceLabel(dvDC& dc, const ViewTransform& view, ktAngle& item,
+                                const wxSize& size) const {
+    HBReal radius = ArcRadius(&view, &dc, item) + PixelLength(&view);
+    // An arc the user dragged outwards pushes the value out with it.
+    const int k = GetItemCharWidth(&dc, &view, &item);
+    const HBReal base = view.PixelsToWorldLength(5 * k) + PixelLength(&view);
+    if (item.IsArcRadiusSet() && item.GetArcRadius() > base) {
+        radius = radius + (item.GetArcRadius() - base);
+    }
+    const s_vector worldSize = view.DeviceToWorldVector(size);
+    // The attachment keeps the value's box clear of the arc from these two.
+    item.SetArcRadius(radius);
+    item.SetLabelExtent(s_vector(HBReal::Abs(worldSize.x), HBReal::Abs(worldSize.y)));
+    dc.GetShapeSet().SetLayer(kAngleValueLayer);
+    return item.ParentLinesIntersect() ? item.GetAttachedPosition(false) : ParallelAngleVertex(item);
+}
+
 wxRect ktAngleImage::DrawLabel(dvDC* dc, const ViewTransform* view,
                                const ktItemWeakRef& reference, dvMathStyle& style) const {
     if (dc == nullptr || view == nullptr) return wxRect();
@@ -302,22 +324,9 @@ wxRect ktAngleImage::DrawLabel(dvDC* dc, const ViewTransform* view,
     if (!item) return wxRect();
     ktResult result;
     item->GetDisplayResult(result, 0);
-    HBReal radius = ArcRadius(view, dc, *item) + PixelLength(view);
-    // An arc the user dragged outwards pushes the value out with it.
-    const int k = GetItemCharWidth(dc, view, item.Get());
-    const HBReal base = view->PixelsToWorldLength(5 * k) + PixelLength(view);
-    if (item->IsArcRadiusSet() && item->GetArcRadius() > base) {
-        radius = radius + (item->GetArcRadius() - base);
-    }
     const int flags = GetLabelFlags();
     const wxSize size = GetResultImage().GetSize(dc, &result, style, flags);
-    const s_vector worldSize = view->DeviceToWorldVector(size);
-    // The attachment keeps the value's box clear of the arc from these two.
-    item->SetArcRadius(radius);
-    item->SetLabelExtent(s_vector(HBReal::Abs(worldSize.x), HBReal::Abs(worldSize.y)));
-    dc->GetShapeSet().SetLayer(kAngleValueLayer);
-    const s_point position =
-        item->ParentLinesIntersect() ? item->GetAttachedPosition(false) : ParallelAngleVertex(*item);
+    const s_point position = PlaceLabel(*dc, *view, *item, size);
     const wxRect box =
         GetResultImage().GetBounds(dc, &result, view->WorldToDevicePoint(position), style, flags);
     GetResultImage().DrawAt(dc, &result, view->WorldToDevice(position), style, flags);
@@ -347,7 +356,81 @@ ktAngleMeasureImage::ktAngleMeasureImage(int size) : ktAngleImage(ktValueRole::k
 
 int ktAngleMeasureImage::GetLabelFlags() const { return ktResultDisplay::kNameAndValue; }
 
+// --- Annotations -------------------------------------------------------------------------
+
+ktAngleAnnotationImage::ktAngleAnnotationImage(int size)
+    : ktAngleImage(ktValueRole::kAnnotation, size) {}
+
+int ktAngleAnnotationImage::GetLabelFlags() const { return ktResultDisplay::kValueOnly; }
+
+void ktAngleAnnotationImage::Draw(dvDC* dc, const ViewTransform* view,
+                                  const ktItemWeakRef& reference) const {
+    const ktItemLock<ktItem> item(reference);
+    if (!item) return;
+    DrawMark(dc, view, reference, item->GetDisplayKind());
+}
+
+wxRect ktAngleAnnotationImage::DrawLabel(dvDC* dc, const ViewTransform* view,
+                                         const ktItemWeakRef& reference,
+                                         dvMathStyle& style) const {
+    if (dc == nullptr || view == nullptr) return wxRect();
+    const ktItemLock<ktAngleAnnotation> item(reference);
+    if (!item) return wxRect();
+    const MUIRef notation = item->GetLabel();
+    if (!notation) return wxRect();
+    const ktNotationLabel label;
+    const wxSize size = label.GetSize(dc, notation, style);
+    const s_point position = PlaceLabel(*dc, *view, *item, size);
+    return label.DrawAt(dc, notation, view->WorldToDevice(position), style, GetLabelFlags());
+}
+
+std::shared_ptr<ktItemTarget> ktAngleAnnotationImage::CreateTarget(const ktItemWeakRef& item,
+                                                                   const wxRect& partBounds,
+                                                                   int part) const {
+    const ktItemLock<ktAngleAnnotation> annotation(item);
+    if (!annotation) return nullptr;
+    auto request = std::make_shared<ktEditRequestAnnotation>(item, partBounds,
+                                                             wxString(annotation->GetLabelText()));
+    return std::make_shared<ktAngleAnnotationTarget>(item, part, std::move(request));
+}
+
+// --- Constraints -------------------------------------------------------------------------
+
+ktAngleConstraintImage::ktAngleConstraintImage(int size)
+    : ktAngleImage(ktValueRole::kConstraint, size) {}
+
+int ktAngleConstraintImage::GetLabelFlags() const { return ktResultDisplay::kValueOnly; }
+
+void ktAngleConstraintImage::Draw(dvDC* dc, const ViewTransform* view,
+                                  const ktItemWeakRef& reference) const {
+    const ktItemLock<ktItem> item(reference);
+    if (!item) return;
+    DrawMark(dc, view, reference, item->GetDisplayKind());
+}
+
+std::shared_ptr<ktItemTarget> ktAngleConstraintImage::CreateTarget(const ktItemWeakRef& item,
+                                                                   const wxRect& partBounds,
+                                                                   int part) const {
+    const ktItemLock<ktAngleConstraint> constraint(item);
+    if (!constraint) return nullptr;
+    auto request = std::make_shared<ktEditRequestSymbolic>(item, partBounds,
+                                                           wxString(constraint->GetValueText()));
+    request->SetAngleValueFlag(true);
+    return std::make_shared<ktAngleConstraintTarget>(item, part, std::move(request));
+}
+
+int ktAngleConstraintImage::ValidateEdit(ktDoc* document, const ktItemWeakRef&,
+                                         const SymExpression& value, bool report) const {
+    return ValidateAngleValue(document, value, report);
+}
+
 // --- Targets -----------------------------------------------------------------------------
+
+std::shared_ptr<ktEditRequest> ktAngleValueTarget::CreateEditRequest(ktDoc*) {
+    if (GetItem().expired()) return nullptr;
+    if (GetPart() != kAngleValueLayer && GetPart() != -1) return nullptr;
+    return request_;
+}
 
 bool ktAngleItemTarget::IsItemSelected() const {
     const ktItemLock<ktAngle> item(GetItem());

@@ -23,6 +23,7 @@
 namespace qb {
 
 class ktAngle;
+class ktEditRequest;
 
 // One drawing of the mark, in device coordinates.
 struct ktAngleMark {
@@ -76,6 +77,12 @@ public:
 protected:
     ktAngleImage(ktValueRole role, int size);
 
+    // Hands the attachment the radius the value keeps clear of and the value's world size,
+    // switches to the value's layer and answers where the value goes (between the lines
+    // when they do not meet).
+    s_point PlaceLabel(dvDC& dc, const ViewTransform& view, ktAngle& item,
+                       const wxSize& size) const;
+
     // Every part other than the value: a per-part angle target.
     std::shared_ptr<ktItemTarget> CreatePartTarget(const ktItemWeakRef& item,
                                                    const wxRect& partBounds,
@@ -91,6 +98,39 @@ public:
     int GetLabelFlags() const override;
 };
 
+// The angle annotation: its own typeset text beside the arc, the mark in the annotation's
+// own kind; the text is edited in place.
+class ktAngleAnnotationImage : public ktAngleImage {
+public:
+    explicit ktAngleAnnotationImage(int size = kDefaultSize);
+
+    void Draw(dvDC* dc, const ViewTransform* view, const ktItemWeakRef& item) const override;
+    int GetLabelFlags() const override;
+    // The typeset text centred on the label position; empty without a text.
+    wxRect DrawLabel(dvDC* dc, const ViewTransform* view, const ktItemWeakRef& item,
+                     dvMathStyle& style) const override;
+    // A ktAngleAnnotationTarget whatever the part; none for an item of another class.
+    std::shared_ptr<ktItemTarget> CreateTarget(const ktItemWeakRef& item,
+                                               const wxRect& partBounds,
+                                               int part) const override;
+};
+
+// The angle constraint: its value beside the arc in the constraint's own kind; the value
+// is edited in place as an angle and checked before the document takes it.
+class ktAngleConstraintImage : public ktAngleImage {
+public:
+    explicit ktAngleConstraintImage(int size = kDefaultSize);
+
+    void Draw(dvDC* dc, const ViewTransform* view, const ktItemWeakRef& item) const override;
+    int GetLabelFlags() const override;
+    // A ktAngleConstraintTarget whatever the part; none for an item of another class.
+    std::shared_ptr<ktItemTarget> CreateTarget(const ktItemWeakRef& item,
+                                               const wxRect& partBounds,
+                                               int part) const override;
+    int ValidateEdit(ktDoc* document, const ktItemWeakRef& item, const SymExpression& value,
+                     bool report) const override;
+};
+
 // A part of an angle: the mark (1) selects with the arc, the value (2) on its own; the
 // whole item (any other part) both.
 class ktAngleItemTarget : public ktItemTarget {
@@ -99,6 +139,28 @@ public:
 
     bool IsItemSelected() const override;
     void SelectItem(bool select) override;
+};
+
+// The parts of an angle annotation or constraint: the value (2) and the whole item (-1)
+// hand out the request made with the target; a click on the mark edits nothing.
+class ktAngleValueTarget : public ktAngleItemTarget {
+public:
+    ktAngleValueTarget(ktItemWeakRef item, int part, std::shared_ptr<ktEditRequest> request)
+        : ktAngleItemTarget(std::move(item), part), request_(std::move(request)) {}
+    std::shared_ptr<ktEditRequest> CreateEditRequest(ktDoc* document) override;
+
+private:
+    std::shared_ptr<ktEditRequest> request_;
+};
+
+class ktAngleAnnotationTarget : public ktAngleValueTarget {
+public:
+    using ktAngleValueTarget::ktAngleValueTarget;
+};
+
+class ktAngleConstraintTarget : public ktAngleValueTarget {
+public:
+    using ktAngleValueTarget::ktAngleValueTarget;
 };
 
 }  // namespace qb

@@ -2,10 +2,13 @@
 #include "doc/items/item.h"
 #include "doc/items/item_visitor.h"
 #include "ui/views/angle_images.h"
+#include "ui/views/arc_distance_images.h"
 #include "ui/views/arc_image.h"
 #include "ui/views/box_images.h"
 #include "ui/views/area_perimeter_image.h"
 #include "ui/views/circle_images.h"
+#include "ui/views/coordinate_images.h"
+#include "ui/views/direction_images.h"
 #include "ui/views/curve_images.h"
 #include "ui/views/equation_images.h"
 #include "ui/views/distance_images.h"
@@ -19,6 +22,7 @@
 #include "ui/views/transform_images.h"
 #include "ui/views/tangency_images.h"
 #include "ui/views/vector_images.h"
+#include "ui/views/vector_coefficient_images.h"
 
 namespace qb {
 
@@ -234,6 +238,31 @@ ktItemImageSet MakeStandardItemImages() {
     images.SetImage(ktImageClass::kNgon, std::make_shared<ktNgonImage>(size));
     images.SetImage(ktImageClass::kCurveApproximation, std::make_shared<ktCurveApproximationImage>(size));
     images.SetImage(ktImageClass::kPicture, std::make_shared<ktPictureImage>(size));
+    images.SetImage(ktImageClass::kAngleAnnotation, std::make_shared<ktAngleAnnotationImage>(size));
+    images.SetImage(ktImageClass::kAngleConstraint, std::make_shared<ktAngleConstraintImage>(size));
+    images.SetImage(ktImageClass::kCircleRadiusAnnotation,
+                    std::make_shared<ktCircleRadiusAnnotationImage>(size));
+    images.SetImage(ktImageClass::kCircleRadiusConstraint,
+                    std::make_shared<ktCircleRadiusConstraintImage>(size));
+    images.SetImage(ktImageClass::kCoordinateAnnotation,
+                    std::make_shared<ktCoordinateAnnotationImage>(size));
+    images.SetImage(ktImageClass::kCoordinateConstraint,
+                    std::make_shared<ktCoordinateConstraintImage>(size));
+    images.SetImage(ktImageClass::kCoordinateMeasure, std::make_shared<ktCoordinateMeasureImage>(size));
+    images.SetImage(ktImageClass::kDirectionAnnotation,
+                    std::make_shared<ktDirectionAnnotationImage>(size));
+    images.SetImage(ktImageClass::kDirectionConstraint,
+                    std::make_shared<ktDirectionConstraintImage>(size));
+    images.SetImage(ktImageClass::kDirectionMeasure, std::make_shared<ktDirectionMeasureImage>(size));
+    images.SetImage(ktImageClass::kVectorCoefficientAnnotation,
+                    std::make_shared<ktVectorCoefficientAnnotationImage>(size));
+    images.SetImage(ktImageClass::kVectorCoefficientConstraint,
+                    std::make_shared<ktVectorCoefficientConstraintImage>(size));
+    images.SetImage(ktImageClass::kVectorCoefficientMeasure,
+                    std::make_shared<ktVectorCoefficientMeasureImage>(size));
+    images.SetImage(ktImageClass::kArcDistanceAnnotation,
+                    std::make_shared<ktArcDistanceAnnotationImage>(size));
+    images.SetImage(ktImageClass::kArcDistanceMeasure, std::make_shared<ktArcDistanceMeasureImage>(size));
     return images;
 }
 

@@ -15,8 +15,11 @@
 #include "ui/draw/view_transform.h"
 #include "ui/views/distance_images.h"
 #include "ui/views/item_style.h"
+#include "ui/views/edit_request.h"
 #include "ui/views/item_target.h"
+#include "ui/views/notation_label.h"
 #include "ui/views/saved_pen_brush.h"
+#include "ui/views/validators.h"
 
 namespace qb {
 
@@ -169,6 +172,76 @@ std::shared_ptr<ktItemTarget> ktCircleRadiusMeasureImage::CreateTarget(const ktI
                                                                        const wxRect& partBounds,
                                                                        int) const {
     return std::make_shared<ktOutputNameTarget>(item, partBounds);
+}
+
+// --- Annotations -------------------------------------------------------------------------
+
+ktCircleRadiusAnnotationImage::ktCircleRadiusAnnotationImage(int size)
+    : ktCircleRadiusImage(ktValueRole::kAnnotation, size) {}
+
+int ktCircleRadiusAnnotationImage::GetDisplayFlags() const { return ktResultDisplay::kCentred; }
+
+void ktCircleRadiusAnnotationImage::Draw(dvDC* dc, const ViewTransform* view,
+                                         const ktItemWeakRef& reference) const {
+    if (dc == nullptr || view == nullptr) return;
+    const ktItemLock<ktItem> item(reference);
+    if (!item) return;
+    DrawWithKind(dc, view, reference, item->GetDisplayKind());
+}
+
+wxRect ktCircleRadiusAnnotationImage::DrawValue(dvDC* dc, const ViewTransform* view,
+                                                const ktItemWeakRef& reference,
+                                                dvMathStyle& style) const {
+    if (dc == nullptr || view == nullptr) return wxRect();
+    const ktItemLock<ktCircleRadiusAnnotation> item(reference);
+    if (!item) return wxRect();
+    const MUIRef notation = item->GetLabel();
+    if (!notation) return wxRect();
+    const ktNotationLabel label;
+    const wxSize size = label.GetSize(dc, notation, style);
+    const s_vector worldSize = view->DeviceToWorldVector(size);
+    item->SetLabelExtent(s_vector(HBReal::Abs(worldSize.x), HBReal::Abs(worldSize.y)));
+    dc->GetShapeSet().SetLayer(kRadiusValueLayer);
+    return label.DrawAt(dc, notation, view->WorldToDevice(item->GetAttachedPosition(false)), style,
+                        GetDisplayFlags());
+}
+
+std::shared_ptr<ktItemTarget> ktCircleRadiusAnnotationImage::CreateTarget(
+    const ktItemWeakRef& item, const wxRect& partBounds, int) const {
+    const ktItemLock<ktCircleRadiusAnnotation> annotation(item);
+    if (!annotation) return nullptr;
+    auto request = std::make_shared<ktEditRequestAnnotation>(item, partBounds,
+                                                             wxString(annotation->GetLabelText()));
+    return std::make_shared<ktCircleRadiusAnnotationTarget>(item, std::move(request));
+}
+
+// --- Constraints -------------------------------------------------------------------------
+
+ktCircleRadiusConstraintImage::ktCircleRadiusConstraintImage(int size)
+    : ktCircleRadiusImage(ktValueRole::kConstraint, size) {}
+
+int ktCircleRadiusConstraintImage::GetDisplayFlags() const { return ktResultDisplay::kCentred; }
+
+void ktCircleRadiusConstraintImage::Draw(dvDC* dc, const ViewTransform* view,
+                                         const ktItemWeakRef& reference) const {
+    if (dc == nullptr || view == nullptr) return;
+    const ktItemLock<ktItem> item(reference);
+    if (!item) return;
+    DrawWithKind(dc, view, reference, item->GetDisplayKind());
+}
+
+std::shared_ptr<ktItemTarget> ktCircleRadiusConstraintImage::CreateTarget(
+    const ktItemWeakRef& item, const wxRect& partBounds, int) const {
+    const ktItemLock<ktCircleRadiusConstraint> constraint(item);
+    if (!constraint) return nullptr;
+    auto request = std::make_shared<ktEditRequestSymbolic>(item, partBounds,
+                                                           wxString(constraint->GetValueText()));
+    return std::make_shared<ktCircleRadiusConstraintTarget>(item, std::move(request));
+}
+
+int ktCircleRadiusConstraintImage::ValidateEdit(ktDoc* document, const ktItemWeakRef&,
+                                                const SymExpression& value, bool report) const {
+    return ValidateLengthValue(document, value, report);
 }
 
 }  // namespace qb

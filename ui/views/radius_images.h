@@ -17,6 +17,7 @@
 #include <wx/gdicmn.h>
 
 #include "engine/numeric/s_point.h"
+#include "ui/views/item_target.h"
 #include "ui/views/value_image.h"
 
 namespace qb {
@@ -72,6 +73,55 @@ public:
                                                const wxRect& partBounds,
                                                int part) const override;
     int GetDisplayFlags() const override;
+};
+
+// The radius annotation: its own typeset text centred on the label position, the mark in
+// the annotation's own kind; the text is edited in place.
+class ktCircleRadiusAnnotationImage : public ktCircleRadiusImage {
+public:
+    explicit ktCircleRadiusAnnotationImage(int size = kDefaultSize);
+
+    void Draw(dvDC* dc, const ViewTransform* view, const ktItemWeakRef& item) const override;
+    // A ktCircleRadiusAnnotationTarget with the annotation's text; none for an item of
+    // another class.
+    std::shared_ptr<ktItemTarget> CreateTarget(const ktItemWeakRef& item,
+                                               const wxRect& partBounds,
+                                               int part) const override;
+    int GetDisplayFlags() const override;
+    // The typeset text; empty (and the label size left alone) without a text.
+    wxRect DrawValue(dvDC* dc, const ViewTransform* view, const ktItemWeakRef& item,
+                     dvMathStyle& style) const override;
+};
+
+// The radius constraint: its value centred on the label position, edited in place and
+// checked as a length.
+class ktCircleRadiusConstraintImage : public ktCircleRadiusImage {
+public:
+    explicit ktCircleRadiusConstraintImage(int size = kDefaultSize);
+
+    void Draw(dvDC* dc, const ViewTransform* view, const ktItemWeakRef& item) const override;
+    // A ktCircleRadiusConstraintTarget with the value's text; none for an item of another
+    // class.
+    std::shared_ptr<ktItemTarget> CreateTarget(const ktItemWeakRef& item,
+                                               const wxRect& partBounds,
+                                               int part) const override;
+    int GetDisplayFlags() const override;
+    int ValidateEdit(ktDoc* document, const ktItemWeakRef& item, const SymExpression& value,
+                     bool report) const override;
+};
+
+// The targets of a radius annotation and constraint: every part, the mark included, edits
+// the value.
+class ktCircleRadiusAnnotationTarget : public ktRequestTarget {
+public:
+    ktCircleRadiusAnnotationTarget(ktItemWeakRef item, std::shared_ptr<ktEditRequest> request)
+        : ktRequestTarget(std::move(item), -1, std::move(request)) {}
+};
+
+class ktCircleRadiusConstraintTarget : public ktRequestTarget {
+public:
+    ktCircleRadiusConstraintTarget(ktItemWeakRef item, std::shared_ptr<ktEditRequest> request)
+        : ktRequestTarget(std::move(item), -1, std::move(request)) {}
 };
 
 }  // namespace qb

@@ -1,0 +1,128 @@
+#include "ui/views/coordinate_images.h"
+
+#include "doc/items/coordinate.h"
+#include "ui/draw/dv_dc.h"
+#include "ui/draw/view_transform.h"
+#include "ui/views/edit_request.h"
+#include "ui/views/item_style.h"
+#include "ui/views/notation_label.h"
+#include "ui/views/saved_pen_brush.h"
+#include "ui/views/validators.h"
+
+namespace qb {
+
+namespace {
+constexpr int kCoordinateValueLayer = 1;
+}  // namespace
+
+ktCoordinateImage::ktCoordinateImage(int size)
+    : ktValueImage(ktValueRole::kMeasure, kCoordinateValueLayer, size), plain_(true) {}
+
+ktCoordinateImage::ktCoordinateImage(ktValueRole role, int size)
+    : ktValueImage(role, kCoordinateValueLayer, size) {}
+
+int ktCoordinateImage::GetEditKind() const { return plain_ ? -1 : ktValueImage::GetEditKind(); }
+
+int ktCoordinateImage::GetLabelFlags() const { return 0; }
+
+std::shared_ptr<ktItemTarget> ktCoordinateImage::CreateTarget(const ktItemWeakRef& item,
+                                                              const wxRect& partBounds,
+                                                              int part) const {
+    return ktItemImage::CreateTarget(item, partBounds, part);
+}
+
+void ktCoordinateImage::Draw(dvDC* dc, const ViewTransform* view,
+                             const ktItemWeakRef& item) const {
+    DrawCoordinate(dc, view, item);
+}
+
+void ktCoordinateImage::DrawCoordinate(dvDC* dc, const ViewTransform* view,
+                                       const ktItemWeakRef& reference) const {
+    if (dc == nullptr || view == nullptr) return;
+    const ktItemLock<ktCoordinate> item(reference);
+    if (!item) return;
+    const ktSavedPenBrush saved(*dc);
+    ktResult result;
+    item->GetCurrentResult(result);
+    dvMathStyle style = MakeItemMathStyle(item.Get(), view);
+    style.SetMode(item->GetValueMode());
+    dc->GetShapeSet().SetLayer(kCoordinateValueLayer);
+    const s_point position = item->GetAttachedPosition(false);
+    const int flags = GetLabelFlags();
+    wxRect box =
+        GetResultImage().GetBounds(dc, &result, view->WorldToDevicePoint(position), style, flags);
+    DrawIconCentered(dc, item.Get(), box);
+    GetResultImage().DrawAt(dc, &result, view->WorldToDevice(position), style, flags);
+}
+
+// --- Annotations -------------------------------------------------------------------------
+
+ktCoordinateAnnotationImage::ktCoordinateAnnotationImage(int size)
+    : ktCoordinateImage(ktValueRole::kAnnotation, size) {}
+
+int ktCoordinateAnnotationImage::GetLabelFlags() const { return ktResultDisplay::kCentred; }
+
+void ktCoordinateAnnotationImage::Draw(dvDC* dc, const ViewTransform* view,
+                                       const ktItemWeakRef& reference) const {
+    if (dc == nullptr || view == nullptr) return;
+    const ktItemLock<ktCoordinateAnnotation> item(reference);
+    if (!item) return;
+    const MUIRef notation = item->GetLabel();
+    if (!notation) return;
+    const ktSavedPenBrush saved(*dc);
+    const wxPoint position = view->WorldToDevicePoint(item->GetAttachedPosition(false));
+    dc->GetShapeSet().SetLayer(kCoordinateValueLayer);
+    dvMathStyle style = MakeItemMathStyle(item.Get(), view);
+    const ktNotationLabel label;
+    wxRect box = label.GetBounds(dc, notation, position, style, GetLabelFlags());
+    DrawIconCentered(dc, item.Get(), box);
+    label.DrawVisible(dc, notation, position, style, GetLabelFlags());
+}
+
+std::shared_ptr<ktItemTarget> ktCoordinateAnnotationImage::CreateTarget(const ktItemWeakRef& item,
+                                                                        const wxRect& partBounds,
+                                                                        int) const {
+    const ktItemLock<ktCoordinateAnnotation> annotation(item);
+    if (!annotation) return nullptr;
+    auto request = std::make_shared<ktEditRequestAnnotation>(item, partBounds,
+                                                             wxString(annotation->GetLabelText()));
+    return std::make_shared<ktCoordinateAnnotationTarget>(item, std::move(request));
+}
+
+// --- Constraints -------------------------------------------------------------------------
+
+ktCoordinateConstraintImage::ktCoordinateConstraintImage(int size)
+    : ktCoordinateImage(ktValueRole::kConstraint, size) {}
+
+int ktCoordinateConstraintImage::GetLabelFlags() const { return ktResultDisplay::kValueOnly; }
+
+std::shared_ptr<ktItemTarget> ktCoordinateConstraintImage::CreateTarget(const ktItemWeakRef& item,
+                                                                        const wxRect& partBounds,
+                                                                        int) const {
+    const ktItemLock<ktCoordinateConstraint> constraint(item);
+    if (!constraint) return nullptr;
+    auto request = std::make_shared<ktEditRequestSymbolic>(item, partBounds,
+                                                           wxString(constraint->GetValueText()));
+    request->SetPairFlag(true);
+    return std::make_shared<ktCoordinateConstraintTarget>(item, std::move(request));
+}
+
+int ktCoordinateConstraintImage::ValidateEdit(ktDoc* document, const ktItemWeakRef&,
+                                              const SymExpression& value, bool report) const {
+    return ValidateCoordinateValue(document, value, report);
+}
+
+// --- Measures ----------------------------------------------------------------------------
+
+ktCoordinateMeasureImage::ktCoordinateMeasureImage(int size)
+    : ktCoordinateImage(ktValueRole::kMeasure, size) {}
+
+int ktCoordinateMeasureImage::GetLabelFlags() const { return ktResultDisplay::kNameAndValue; }
+
+std::shared_ptr<ktItemTarget> ktCoordinateMeasureImage::CreateTarget(const ktItemWeakRef& item,
+                                                                     const wxRect& partBounds,
+                                                                     int) const {
+    return std::make_shared<ktOutputNameTarget>(item, partBounds);
+}
+
+}  // namespace qb
