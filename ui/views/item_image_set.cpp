@@ -6,14 +6,20 @@
 #include "ui/views/box_images.h"
 #include "ui/views/area_perimeter_image.h"
 #include "ui/views/circle_images.h"
+#include "ui/views/congruence_images.h"
+#include "ui/views/conic_image.h"
 #include "ui/views/curve_images.h"
 #include "ui/views/equation_images.h"
 #include "ui/views/distance_images.h"
+#include "ui/views/incidence_image.h"
 #include "ui/views/item_image.h"
+#include "ui/views/label_image.h"
 #include "ui/views/line_images.h"
 #include "ui/views/ngon_images.h"
 #include "ui/views/curve_approximation_image.h"
+#include "ui/views/perpendicular_images.h"
 #include "ui/views/point_images.h"
+#include "ui/views/proportional_point_image.h"
 #include "ui/views/radius_images.h"
 #include "ui/views/text_images.h"
 #include "ui/views/transform_images.h"
@@ -234,6 +240,17 @@ ktItemImageSet MakeStandardItemImages() {
     images.SetImage(ktImageClass::kNgon, std::make_shared<ktNgonImage>(size));
     images.SetImage(ktImageClass::kCurveApproximation, std::make_shared<ktCurveApproximationImage>(size));
     images.SetImage(ktImageClass::kPicture, std::make_shared<ktPictureImage>(size));
+    images.SetImage(ktImageClass::kLabel, std::make_shared<ktLabelImage>(size));
+    // The congruence and parallel marks take no size: their ticks follow the item's font.
+    images.SetImage(ktImageClass::kCongruenceAnnotation, std::make_shared<ktCongruenceAnnotationImage>());
+    images.SetImage(ktImageClass::kCongruenceConstraint, std::make_shared<ktCongruenceConstraintImage>());
+    images.SetImage(ktImageClass::kParallelAnnotation, std::make_shared<ktParallelAnnotationImage>());
+    images.SetImage(ktImageClass::kParallelConstraint, std::make_shared<ktParallelConstraintImage>());
+    images.SetImage(ktImageClass::kPerpendicular, std::make_shared<ktPerpendicularImage>(size));
+    images.SetImage(ktImageClass::kPerpendicularAnnotation, std::make_shared<ktPerpendicularAnnotationImage>(size));
+    images.SetImage(ktImageClass::kIncidence, std::make_shared<ktIncidenceImage>(size));
+    images.SetImage(ktImageClass::kPointProportional, std::make_shared<ktPointProportionalImage>(size));
+    images.SetImage(ktImageClass::kConic, std::make_shared<ktConicImage>(size));
     return images;
 }
 
