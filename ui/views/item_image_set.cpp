@@ -9,14 +9,20 @@
 #include "ui/views/circle_images.h"
 #include "ui/views/coordinate_images.h"
 #include "ui/views/direction_images.h"
+#include "ui/views/congruence_images.h"
+#include "ui/views/conic_image.h"
 #include "ui/views/curve_images.h"
 #include "ui/views/equation_images.h"
 #include "ui/views/distance_images.h"
+#include "ui/views/incidence_image.h"
 #include "ui/views/item_image.h"
+#include "ui/views/label_image.h"
 #include "ui/views/line_images.h"
 #include "ui/views/ngon_images.h"
 #include "ui/views/curve_approximation_image.h"
+#include "ui/views/perpendicular_images.h"
 #include "ui/views/point_images.h"
+#include "ui/views/proportional_point_image.h"
 #include "ui/views/radius_images.h"
 #include "ui/views/text_images.h"
 #include "ui/views/transform_images.h"
@@ -263,6 +269,17 @@ ktItemImageSet MakeStandardItemImages() {
     images.SetImage(ktImageClass::kArcDistanceAnnotation,
                     std::make_shared<ktArcDistanceAnnotationImage>(size));
     images.SetImage(ktImageClass::kArcDistanceMeasure, std::make_shared<ktArcDistanceMeasureImage>(size));
+    images.SetImage(ktImageClass::kLabel, std::make_shared<ktLabelImage>(size));
+    // The congruence and parallel marks take no size: their ticks follow the item's font.
+    images.SetImage(ktImageClass::kCongruenceAnnotation, std::make_shared<ktCongruenceAnnotationImage>());
+    images.SetImage(ktImageClass::kCongruenceConstraint, std::make_shared<ktCongruenceConstraintImage>());
+    images.SetImage(ktImageClass::kParallelAnnotation, std::make_shared<ktParallelAnnotationImage>());
+    images.SetImage(ktImageClass::kParallelConstraint, std::make_shared<ktParallelConstraintImage>());
+    images.SetImage(ktImageClass::kPerpendicular, std::make_shared<ktPerpendicularImage>(size));
+    images.SetImage(ktImageClass::kPerpendicularAnnotation, std::make_shared<ktPerpendicularAnnotationImage>(size));
+    images.SetImage(ktImageClass::kIncidence, std::make_shared<ktIncidenceImage>(size));
+    images.SetImage(ktImageClass::kPointProportional, std::make_shared<ktPointProportionalImage>(size));
+    images.SetImage(ktImageClass::kConic, std::make_shared<ktConicImage>(size));
     return images;
 }
 

@@ -363,7 +363,7 @@ TEST_F(FigureImagesTest, TheStandardSetHoldsTheFigureAndDistanceImages) {
     }
     EXPECT_EQ(images.GetImage(ktImageClass::kPoint)->GetSize(), ktItemImage::kPointSize);
     EXPECT_EQ(images.GetImage(ktImageClass::kLineSegment)->GetSize(), ktItemImage::kDefaultSize);
-    EXPECT_EQ(images.CountImages(), 45);
+    EXPECT_EQ(images.CountImages(), 55);
     for (ktImageClass slot : {ktImageClass::kRotation, ktImageClass::kDilation, ktImageClass::kReflection,
                               ktImageClass::kTranslation})
         EXPECT_NE(images.GetImage(slot), nullptr) << GetImageClassName(slot);
@@ -375,8 +375,14 @@ TEST_F(FigureImagesTest, TheStandardSetHoldsTheFigureAndDistanceImages) {
     for (ktImageClass slot : {ktImageClass::kEquationConstraint, ktImageClass::kEquationMeasure,
                               ktImageClass::kFunctionEquationConstraint})
         EXPECT_NE(images.GetImage(slot), nullptr) << GetImageClassName(slot);
-    // Kinds whose items are not built have no image.
-    EXPECT_EQ(images.GetImage(ktImageClass::kConic), nullptr);
+    for (ktImageClass slot : {ktImageClass::kLabel, ktImageClass::kConic, ktImageClass::kIncidence,
+                              ktImageClass::kPointProportional, ktImageClass::kPerpendicular,
+                              ktImageClass::kPerpendicularAnnotation, ktImageClass::kCongruenceAnnotation,
+                              ktImageClass::kCongruenceConstraint, ktImageClass::kParallelAnnotation,
+                              ktImageClass::kParallelConstraint})
+        EXPECT_NE(images.GetImage(slot), nullptr) << GetImageClassName(slot);
+    // Kinds whose images are not built yet have none: their items are not drawn.
+    EXPECT_EQ(images.GetImage(ktImageClass::kExpression), nullptr);
 }
 
 }  // namespace test_figure_images

@@ -38,8 +38,9 @@ TEST_F(FigureDrawingTest, TheRecordPassDrawsNothingAndFilesEveryShownItem) {
     EXPECT_TRUE(dc.IsDrawingEnabled());
     EXPECT_TRUE(IsRecorded(a));
     EXPECT_TRUE(IsRecorded(ab));
-    // The labels of the points have no image yet: they are not drawn.
-    EXPECT_EQ(view.GetShapeCache().Size(), 3u);
+    // The two points, the segment and the points' labels.
+    EXPECT_TRUE(IsRecorded(document.FindLabelForPoint(a)));
+    EXPECT_EQ(view.GetShapeCache().Size(), 5u);
     // The point's disc around its device position.
     EXPECT_TRUE(RecordedBounds(a).Contains(Device(0, 0)));
     EXPECT_TRUE(view.GetShapeCache().GetUnionRect().Contains(RecordedBounds(ab)));
@@ -84,7 +85,8 @@ TEST_F(FigureDrawingTest, WithTheSelectedOnlyFlagUnselectedItemsLeaveNoTrace) {
     view.RecordItems(dc);
     device.ClearLog();
     view.DrawItems(dc);
-    EXPECT_EQ(device.GetLog().size(), 2 * withFlag);
+    // Both points, and both labels with one text each.
+    EXPECT_EQ(device.GetLog().size(), 2 * withFlag + 2);
 }
 
 TEST_F(FigureDrawingTest, StoringAnItemTwiceKeepsItsFirstShapes) {

@@ -62,6 +62,8 @@ TEST_F(FigurePickingTest, WithThePreferSelectedFlagASelectedSegmentBeatsAPoint) 
 
 TEST_F(FigurePickingTest, AnExactHitOnASegmentBeatsAPointReachedOnlyThroughItsHighlight) {
     const ktItemWeakRef p = Point(0, 0);
+    // The point's name is not in the way.
+    ASSERT_TRUE(document.SetItemHidden(document.FindLabelForPoint(p), true));
     p.lock()->SetSelected(true);
     Paint();
     const auto* image = view.GetItemImage(p);

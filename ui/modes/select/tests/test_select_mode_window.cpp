@@ -282,14 +282,16 @@ TEST_F(SelectModeWindow, AMarqueeSelectsWhatItTouchesAndWithControlOnlyWhatItHol
 
     Release(to);
     EXPECT_FALSE(mode->IsMarqueeActive());
-    EXPECT_EQ(SelectionCount(), 2);
+    // A, AB and A's name beside it.
+    EXPECT_TRUE(Selected(document.FindLabelForPoint(a)));
+    EXPECT_EQ(SelectionCount(), 3);
 
-    // A new marquee starts a new selection: around everything.
+    // A new marquee starts a new selection: around everything, the three names included.
     const wxPoint wide = DeviceOf(-4, 4);
     Press(wide);
     Move(DeviceOf(4, -4));
     Release(DeviceOf(4, -4));
-    EXPECT_EQ(SelectionCount(), 4);
+    EXPECT_EQ(SelectionCount(), 7);
 }
 
 TEST_F(SelectModeWindow, AMarqueeEndingOnASingleInfiniteLineGivesItsGrip) {
