@@ -2,10 +2,10 @@
 
 // A real document with variables and outputs that depend on them, for the tests of the
 // plot and table dialogs and of the tools that run them:
-//   k  holds the points A (0, 0) and B apart (a distance constraint); the symbolic distance
-//      "d" of A and B and the equation "q" of the circle about A through B use it
+//   k  holds the points A (0, 0) and B apart (a distance constraint); the symbolic radius
+//      "d" and the implicit equation "q" of the circle about A through B use it
 //   t  an engine variable at 2, used by the expressions "e" = t^2 and "f" = k*t
-//   u  an engine variable at 1 that nothing uses
+//   w  an engine variable at 1 that nothing uses
 //   "g" = 3 uses no variable.
 
 #include <memory>
@@ -49,15 +49,16 @@ public:
         ktDoc::ParseVariableName(wxS("k"), k);
         document.AddDistanceConstraint(a, b, ktValuePtr(SymExpression(k)));
         EngineVariable(L"t", 2.0);
-        EngineVariable(L"u", 1.0);
+        EngineVariable(L"w", 1.0);
         document.Recompute(false);
         document.GetVariables().Refresh();
 
-        const ktItemWeakRef distance =
-            document.AddDistanceMeasure(a, b, ktItemSymbolicResult::kSymbolicMode, nullptr, nullptr, false);
-        document.RenameResult(distance, wxS("d"));
         const ktItemWeakRef circle = document.AddCircle(a, b);
-        const ktItemWeakRef equation = document.AddEquationMeasure(circle, 0, ktItemSymbolicResult::kSymbolicMode,
+        const ktItemWeakRef radius =
+            document.AddCircleRadiusMeasure(circle, ktItemSymbolicResult::kSymbolicMode, nullptr, nullptr, false);
+        document.RenameResult(radius, wxS("d"));
+        // The implicit form: one relation in x and y.
+        const ktItemWeakRef equation = document.AddEquationMeasure(circle, 1, ktItemSymbolicResult::kSymbolicMode,
                                                                    nullptr, nullptr, 0, false);
         document.RenameResult(equation, wxS("q"));
         Expression(L"t^2", L"e");

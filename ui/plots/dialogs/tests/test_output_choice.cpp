@@ -27,7 +27,7 @@ protected:
 };
 
 TEST_F(OutputChoiceTest, TheDocumentsVariablesAreOfferedInNameOrder) {
-    EXPECT_EQ(choice.GetVariableNames(), (Names{L"k", L"t", L"u"}));
+    EXPECT_EQ(choice.GetVariableNames(), (Names{L"k", L"t", L"w"}));
     EXPECT_TRUE(choice.HasVariable(L"t"));
     EXPECT_FALSE(choice.HasVariable(L"e"));
     EXPECT_FALSE(choice.HasVariable(L""));
@@ -44,7 +44,7 @@ TEST_F(OutputChoiceTest, TheOutputsThatUseTheVariableMeasurementsFirst) {
         {L"k", ktOutputUse::kTable, {L"d", L"f"}},
         {L"t", ktOutputUse::kPlot, {L"e", L"f"}},
         {L"t", ktOutputUse::kTable, {L"e", L"f"}},
-        {L"u", ktOutputUse::kPlot, {}},
+        {L"w", ktOutputUse::kPlot, {}},
         {L"nothing", ktOutputUse::kPlot, {}},
     };
     for (const auto& c : cases) {
@@ -67,7 +67,7 @@ TEST_F(OutputChoiceTest, AChangeOfVariableKeepsWhatIsStillOfferedElseTheFirst) {
         {"both kept", L"t", {L"f", L"e"}, {0, 1}, true},
         {"none offered: the first", L"t", {L"d"}, {0}, true},
         {"nothing remembered: the first", L"k", {}, {0}, true},
-        {"nothing to offer", L"u", {L"e"}, {}, false},
+        {"nothing to offer", L"w", {L"e"}, {}, false},
     };
     for (const auto& c : cases) {
         const ktOutputListState state = choice.ForVariable(c.variable, c.remembered, ktOutputUse::kPlot);
