@@ -22,6 +22,8 @@ bool ktTableDialog::HasControls() const {
 
 bool ktTableDialog::LoadLayout() {
     if (doc_ == nullptr) return false;
+    // The window exists once: a second load (RunNew after Load) keeps what is shown.
+    if (GetHandle() != nullptr) return model_ != nullptr;
     wxXmlResource* layouts = wxXmlResourceEx::Get();
     if (layouts == nullptr || !layouts->LoadDialog(this, parent_, wxS("EDIT_TABLE_DIALOG"))) return false;
     variables_ = XRCCTRL(*this, "TABLE_VARIABLES", wxChoice);
