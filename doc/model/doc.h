@@ -1115,6 +1115,14 @@ public:
     void GetScalarMeasurementsAndExpressions(ktResultMap& measures, ktResultMap& expressions);
     void GetRealScalarMeasurementsAndExpressions(ktResultMap& measures, ktResultMap& expressions);
     void GetCompleteMeasurementsAndExpressions(ktResultMap& measures, ktResultMap& expressions);
+    // The current result of the measurement, or of the expression, whose output name reads
+    // exactly as the text (model/doc_output_lookup.cpp); false, leaving the record as it
+    // was, when there is none.
+    bool FindMeasurementByName(const std::wstring& name, ktResult& result);
+    bool FindExpressionByName(const std::wstring& name, ktResult& result);
+    // The document variables that occur in the result's current value, with copies of their
+    // records; empty when that value is not a scalar.
+    ktVariableContainer::VariableMap GetUsedVariableNames(const ktResult& result) const;
     // The document variables the expression text uses, with copies of their records; the
     // map is emptied first and stays empty when the text is not one expression.
     void GetVariablesOfExpression(const wxString& text, ktVariableContainer::VariableMap& variables) const;

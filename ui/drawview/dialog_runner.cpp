@@ -4,6 +4,8 @@
 #include <wx/msgdlg.h>
 
 #include "ui/drawview/page_setup_dialog.h"
+#include "ui/plots/dialogs/plot_dialog.h"
+#include "ui/plots/dialogs/table_dialog.h"
 
 namespace qb {
 
@@ -70,6 +72,48 @@ wxString ktScriptedDialogRunner::ChooseFileToOpen(wxWindow* /*parent*/, const wx
     const wxString file = files.front();
     files.pop_front();
     return file;
+}
+
+bool ktDialogRunner::RunNewPlotDialog(wxWindow* parent, ktDoc& doc, const ktPlotDataPtr& data, const wxString& title) {
+    ktPlotDialog dialog(&doc, parent, title);
+    return dialog.RunNew(data);
+}
+
+bool ktDialogRunner::RunNewTableDialog(wxWindow* parent, ktDoc& doc, const ktTableDataPtr& data) {
+    ktTableDialog dialog(&doc, parent);
+    return dialog.RunNew(data);
+}
+
+bool ktScriptedDialogRunner::RunNewPlotDialog(wxWindow* /*parent*/, ktDoc& doc, const ktPlotDataPtr& data,
+                                              const wxString& title) {
+    plotDialogs.push_back(title);
+    if (plotAnswers.empty()) return false;
+    std::optional<ktPlotChoices> answer = plotAnswers.front();
+    plotAnswers.pop_front();
+    if (!answer || !data) return false;
+    const ktPlotDialogModel model(doc);
+    const ktPlotDialogModel::Problem problem = model.Validate(*answer);
+    if (problem != ktPlotDialogModel::Problem::kNone) {
+        shown.push_back({ktPlotDialogModel::GetMessage(problem), ktPlotDialogModel::GetCaption(), wxOK | wxICON_ERROR});
+        return false;
+    }
+    return model.Apply(*answer, *data);
+}
+
+bool ktScriptedDialogRunner::RunNewTableDialog(wxWindow* /*parent*/, ktDoc& doc, const ktTableDataPtr& data) {
+    ++tableDialogs;
+    if (tableAnswers.empty()) return false;
+    std::optional<ktTableChoices> answer = tableAnswers.front();
+    tableAnswers.pop_front();
+    if (!answer || !data) return false;
+    const ktTableDialogModel model(doc);
+    const ktTableDialogModel::Problem problem = model.Validate(*answer);
+    if (problem != ktTableDialogModel::Problem::kNone) {
+        shown.push_back(
+            {ktTableDialogModel::GetMessage(problem), ktTableDialogModel::GetCaption(), wxOK | wxICON_ERROR});
+        return false;
+    }
+    return model.Apply(*answer, *data);
 }
 
 }  // namespace qb

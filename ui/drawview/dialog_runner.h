@@ -11,11 +11,16 @@
 
 #include <wx/string.h>
 
+#include "doc/items/visual_output_data.h"
 #include "doc/model/page_setup.h"
+#include "ui/plots/dialogs/plot_dialog_model.h"
+#include "ui/plots/dialogs/table_dialog_model.h"
 
 class wxWindow;
 
 namespace qb {
+
+class ktDoc;
 
 class ktDialogRunner {
 public:
@@ -30,6 +35,12 @@ public:
     // text when the user cancelled. The toolkit's file dialog by default.
     virtual wxString ChooseFileToOpen(wxWindow* parent, const wxString& message, const wxString& wildcard,
                                       int filterIndex);
+
+    // The plot dialog choosing a new chart's content, with its title: true when it ended
+    // with OK and the data took the chosen outputs (ktPlotDialog::RunNew).
+    virtual bool RunNewPlotDialog(wxWindow* parent, ktDoc& doc, const ktPlotDataPtr& data, const wxString& title);
+    // The table dialog choosing a new table's content (ktTableDialog::RunNew).
+    virtual bool RunNewTableDialog(wxWindow* parent, ktDoc& doc, const ktTableDataPtr& data);
 
     // The runner the views use: the toolkit's message boxes unless one was installed.
     static ktDialogRunner& Get();
@@ -69,6 +80,18 @@ public:
     std::vector<ktPageSetupData> pageSetupsShown;
     std::deque<wxString> files;
     std::vector<wxString> choosers;
+
+    // The plot and table dialogs answer with the next scripted choices, or are cancelled
+    // for an empty entry (and when the script has run out). Choices go through the
+    // dialog's own checks: a refusal is recorded in `shown`, with the dialog's message and
+    // caption, and ends the dialog as a cancel.
+    bool RunNewPlotDialog(wxWindow* parent, ktDoc& doc, const ktPlotDataPtr& data, const wxString& title) override;
+    bool RunNewTableDialog(wxWindow* parent, ktDoc& doc, const ktTableDataPtr& data) override;
+    std::deque<std::optional<ktPlotChoices>> plotAnswers;
+    // The title of every plot dialog shown.
+    std::vector<wxString> plotDialogs;
+    std::deque<std::optional<ktTableChoices>> tableAnswers;
+    int tableDialogs = 0;
 };
 
 }  // namespace qb

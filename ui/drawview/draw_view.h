@@ -74,6 +74,8 @@ public:
     class DrawVectorMode;
     class ResizeableBoxMode;
     class PictureMode;
+    class PlotMode;
+    class TableMode;
     class GridZoomHandler;
     class AdjustAttachedItemsForScaleVisitor;
     using ModePtr = std::shared_ptr<Mode>;
@@ -568,6 +570,8 @@ public:
     void OnDrawLineVectorMode(wxCommandEvent& event);
     void OnDrawPolygonMode(wxCommandEvent& event);
     void OnDrawPictureMode(wxCommandEvent& event);
+    void OnDrawPlotMode(wxCommandEvent& event);
+    void OnDrawTableMode(wxCommandEvent& event);
 
     void OnEditSelectMode(wxCommandEvent& event);
     void OnEditDragGridMode(wxCommandEvent& event);

@@ -11,6 +11,7 @@
 #include "ui/modes/draw_point_mode.h"
 #include "ui/modes/draw_poly_line_mode.h"
 #include "ui/modes/draw_vector_mode.h"
+#include "ui/modes/output_box_modes.h"
 
 namespace qb {
 
@@ -24,6 +25,8 @@ void ktDrawView::BindDrawingTools() {
         {"DRAW_LINE_VECTOR_MODE", &ktDrawView::OnDrawLineVectorMode},
         {"DRAW_POLYGON_MODE", &ktDrawView::OnDrawPolygonMode},
         {"DRAW_PICTURE_MODE", &ktDrawView::OnDrawPictureMode},
+        {"DRAW_PLOT_MODE", &ktDrawView::OnDrawPlotMode},
+        {"DRAW_TABLE_MODE", &ktDrawView::OnDrawTableMode},
     };
     for (const auto& tool : tools) {
         const int id = CommandId(tool.command);
@@ -48,5 +51,9 @@ void ktDrawView::OnDrawPolygonMode(wxCommandEvent& /*event*/) {
 }
 
 void ktDrawView::OnDrawPictureMode(wxCommandEvent& /*event*/) { InstallTool(std::make_shared<PictureMode>(this)); }
+
+void ktDrawView::OnDrawPlotMode(wxCommandEvent& /*event*/) { InstallTool(std::make_shared<PlotMode>(this)); }
+
+void ktDrawView::OnDrawTableMode(wxCommandEvent& /*event*/) { InstallTool(std::make_shared<TableMode>(this)); }
 
 }  // namespace qb

@@ -1,0 +1,36 @@
+#include <gtest/gtest.h>
+
+#include <wx/app.h>
+#include <wx/image.h>
+
+namespace qb {
+namespace test_plot_dialogs_gui_environment {
+
+// A failed check of the toolkit fails the test instead of opening a message box that
+// nobody answers.
+void FailPlotDialogTestOnToolkitAssert(const wxString& file, int line, const wxString& function,
+                                       const wxString& condition, const wxString& message) {
+    ADD_FAILURE() << "toolkit assertion " << condition << " (" << message << ") in " << function << " at " << file
+                  << ":" << line;
+}
+
+// The toolkit's GUI, once for the whole program.
+class PlotDialogsGuiEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override {
+        static int argc = 1;
+        static char name[] = "ui_plot_dialogs_gui_tests";
+        static char* argv[] = {name, nullptr};
+        wxApp::SetInstance(new wxApp());
+        ASSERT_TRUE(wxEntryStart(argc, argv));
+        wxInitAllImageHandlers();
+        wxSetAssertHandler(FailPlotDialogTestOnToolkitAssert);
+    }
+    void TearDown() override { wxEntryCleanup(); }
+};
+
+const ::testing::Environment* const kPlotDialogsGuiEnvironment =
+    ::testing::AddGlobalTestEnvironment(new PlotDialogsGuiEnvironment);
+
+}  // namespace test_plot_dialogs_gui_environment
+}  // namespace qb
