@@ -9,13 +9,25 @@
 #include <optional>
 #include <vector>
 
+#include <wx/gdicmn.h>
 #include <wx/string.h>
 
+#include "doc/items/display_values.h"
 #include "doc/model/page_setup.h"
 
 class wxWindow;
 
 namespace qb {
+
+// What the text editor opens with: the size of its editing area (the text box on the
+// canvas at zoom 1) and, when an existing text is edited, its content and text style.
+struct ktTextEditorInput {
+    wxRect area;
+    bool hasContent = false;
+    wxString content;  // rich-text XML or plain text
+    ktFontDescription font;
+    ktColour colour;
+};
 
 class ktDialogRunner {
 public:
@@ -30,6 +42,9 @@ public:
     // text when the user cancelled. The toolkit's file dialog by default.
     virtual wxString ChooseFileToOpen(wxWindow* parent, const wxString& message, const wxString& wildcard,
                                       int filterIndex);
+    // The modal text editor ("Edit Text"): the edited content as rich-text XML after OK,
+    // nothing after any other end. The program's text editor by default.
+    virtual std::optional<wxString> EditText(wxWindow* parent, const ktTextEditorInput& input);
 
     // The runner the views use: the toolkit's message boxes unless one was installed.
     static ktDialogRunner& Get();
@@ -61,6 +76,9 @@ public:
     // The page setup dialog ends with OK and the scripted data, or is cancelled for an
     // empty entry (and when the script has run out).
     bool EditPageSetup(wxWindow* parent, ktPageSetupData& data) override;
+    // Records what the editor was opened with and answers the next of `texts`: OK with
+    // the text, or a cancel for an entry without one (and when the script has run out).
+    std::optional<wxString> EditText(wxWindow* parent, const ktTextEditorInput& input) override;
 
     std::deque<int> answers;
     std::vector<Shown> shown;
@@ -69,6 +87,8 @@ public:
     std::vector<ktPageSetupData> pageSetupsShown;
     std::deque<wxString> files;
     std::vector<wxString> choosers;
+    std::deque<std::optional<wxString>> texts;
+    std::vector<ktTextEditorInput> textEditorsShown;
 };
 
 }  // namespace qb

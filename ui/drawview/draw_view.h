@@ -74,6 +74,7 @@ public:
     class DrawVectorMode;
     class ResizeableBoxMode;
     class PictureMode;
+    class TextMode;
     class GridZoomHandler;
     class AdjustAttachedItemsForScaleVisitor;
     using ModePtr = std::shared_ptr<Mode>;
@@ -568,6 +569,7 @@ public:
     void OnDrawLineVectorMode(wxCommandEvent& event);
     void OnDrawPolygonMode(wxCommandEvent& event);
     void OnDrawPictureMode(wxCommandEvent& event);
+    void OnDrawTextMode(wxCommandEvent& event);
 
     void OnEditSelectMode(wxCommandEvent& event);
     void OnEditDragGridMode(wxCommandEvent& event);

@@ -24,6 +24,7 @@ void ktDrawView::BindDrawingTools() {
         {"DRAW_LINE_VECTOR_MODE", &ktDrawView::OnDrawLineVectorMode},
         {"DRAW_POLYGON_MODE", &ktDrawView::OnDrawPolygonMode},
         {"DRAW_PICTURE_MODE", &ktDrawView::OnDrawPictureMode},
+        {"DRAW_TEXT_MODE", &ktDrawView::OnDrawTextMode},
     };
     for (const auto& tool : tools) {
         const int id = CommandId(tool.command);
@@ -48,5 +49,7 @@ void ktDrawView::OnDrawPolygonMode(wxCommandEvent& /*event*/) {
 }
 
 void ktDrawView::OnDrawPictureMode(wxCommandEvent& /*event*/) { InstallTool(std::make_shared<PictureMode>(this)); }
+
+void ktDrawView::OnDrawTextMode(wxCommandEvent& /*event*/) { InstallTool(std::make_shared<TextMode>(this)); }
 
 }  // namespace qb
