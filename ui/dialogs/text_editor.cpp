@@ -116,8 +116,8 @@ void ktTextEditor::BuildToolbars(const wxSize& editingArea) {
 
     // The bars line up: the narrower takes the width of the wider.
     if (toolBar_ != nullptr && toolBar2_ != nullptr) {
-        const wxSize first = toolBar_->GetSize();
-        const wxSize second = toolBar2_->GetSize();
+        const wxSize first = toolBar_->GetBestSize();
+        const wxSize second = toolBar2_->GetBestSize();
         if (first.x < second.x) toolBar_->SetMinSize(second);
         else if (second.x < first.x) toolBar2_->SetMinSize(first);
     }
@@ -259,7 +259,14 @@ bool ktTextEditor::GetSelectionStyle(wxRichTextAttr& style) const {
 }
 
 void ktTextEditor::ApplyToSelection(const wxRichTextAttr& style) {
-    text_->SetStyleEx(text_->GetSelectionRange(), style, wxRICHTEXT_SETSTYLE_WITH_UNDO);
+    if (text_->HasSelection()) {
+        text_->SetStyleEx(text_->GetSelectionRange(), style, wxRICHTEXT_SETSTYLE_WITH_UNDO);
+        return;
+    }
+    // Nothing selected: what is typed next takes the style, as with the bold button.
+    wxRichTextAttr next = text_->GetDefaultStyleEx();
+    next.Apply(style);
+    text_->SetAndShowDefaultStyle(next);
 }
 
 void ktTextEditor::OnFontChosen(wxCommandEvent& /*event*/) {
@@ -304,8 +311,7 @@ void ktTextEditor::OnTextColour() {
     data = chosen;
     wxRichTextAttr colour;
     colour.SetTextColour(chosen.GetColour());
-    if (text_->HasSelection()) ApplyToSelection(colour);
-    else text_->BeginTextColour(chosen.GetColour());
+    ApplyToSelection(colour);
 }
 
 bool ktTextEditor::ChooseColour(wxColourData& data) {
@@ -315,9 +321,17 @@ bool ktTextEditor::ChooseColour(wxColourData& data) {
     return true;
 }
 
+bool ktTextEditor::GetParagraphStyle(wxRichTextAttr& style) const {
+    if (text_ == nullptr) return false;
+    // A range's combined style leaves out what its paragraphs do not share; the bullet
+    // follows the first paragraph of the selection (or the caret's).
+    const long position = text_->HasSelection() ? text_->GetSelectionRange().GetStart() : text_->GetInsertionPoint();
+    return text_->GetStyle(position, style);
+}
+
 void ktTextEditor::OnBullets() {
     wxRichTextAttr style;
-    if (!GetSelectionStyle(style)) return;
+    if (!GetParagraphStyle(style)) return;
     const bool hasBullets = style.HasBulletStyle() && style.GetBulletStyle() != wxTEXT_ATTR_BULLET_STYLE_NONE;
     wxRichTextAttr bullets;
     bullets.SetFlags(wxTEXT_ATTR_BULLET_STYLE);
@@ -360,7 +374,7 @@ void ktTextEditor::OnUpdateSizeBox(wxUpdateUIEvent& /*event*/) {
 
 void ktTextEditor::OnUpdateBullets(wxUpdateUIEvent& event) {
     wxRichTextAttr style;
-    event.Check(GetSelectionStyle(style) && style.HasBulletStyle() &&
+    event.Check(GetParagraphStyle(style) && style.HasBulletStyle() &&
                 style.GetBulletStyle() != wxTEXT_ATTR_BULLET_STYLE_NONE);
 }
 
@@ -368,10 +382,11 @@ void ktTextEditor::SetContent(const wxString& xml, const wxRichTextAttr& style) 
     if (text_ == nullptr) return;
     wxRichTextBuffer& buffer = text_->GetBuffer();
     if (!LoadRichTextXml(buffer, xml)) LoadPlainTextParagraphs(buffer, xml);
-    text_->SetDefaultStyle(style);
     buffer.Invalidate(wxRICHTEXT_ALL);
     text_->LayoutContent();
+    // After the caret moved: moving it takes the style at the caret as the default.
     text_->SetInsertionPointEnd();
+    text_->SetDefaultStyle(style);
     text_->Refresh();
     if (fontBox_ != nullptr && style.HasFontFaceName()) ShowInComboBox(*fontBox_, style.GetFontFaceName());
     if (sizeBox_ != nullptr && style.HasFontPointSize()) {

@@ -70,6 +70,8 @@ private:
 
     // The style of the selection; false when there is no control or it cannot tell.
     bool GetSelectionStyle(wxRichTextAttr& style) const;
+    // The paragraph style where the selection (or the caret) is.
+    bool GetParagraphStyle(wxRichTextAttr& style) const;
     // Applies `style` to the selection as one undoable change.
     void ApplyToSelection(const wxRichTextAttr& style);
 

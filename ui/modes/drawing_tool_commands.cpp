@@ -11,6 +11,7 @@
 #include "ui/modes/draw_point_mode.h"
 #include "ui/modes/draw_poly_line_mode.h"
 #include "ui/modes/draw_vector_mode.h"
+#include "ui/modes/text_mode.h"
 
 namespace qb {
 

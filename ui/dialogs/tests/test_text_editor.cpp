@@ -67,21 +67,12 @@ protected:
     }
 };
 
-// A frame under the editor that records the commands that reach it.
-class RecordingFrame : public wxFrame {
-public:
-    RecordingFrame() : wxFrame(nullptr, wxID_ANY, wxS("parent")) {
-        Bind(wxEVT_MENU, [this](wxCommandEvent& event) { commands.push_back(event.GetId()); });
-    }
-    std::vector<int> commands;
-};
-
 class TextEditorTest : public ::testing::Test {
 protected:
     void SetUp() override {
         const wxString error = OpenResourceArchive(wxString::FromUTF8(QB_TEST_RES_ZIP));
         ASSERT_TRUE(error.empty()) << error;
-        parent = new RecordingFrame();
+        parent = new wxFrame(nullptr, wxID_ANY, wxS("parent"));
         ASSERT_TRUE(editor.Create(parent, wxID_ANY, wxS("Edit Text"), wxDefaultPosition, wxDefaultSize,
                                   wxDEFAULT_DIALOG_STYLE, wxS("dialogBox"), wxSize(300, 120)));
         text = editor.GetTextControl();
@@ -94,10 +85,11 @@ protected:
         CloseResourceArchive();
     }
 
-    void Command(const char* name) {
+    // Whether the editor handled the command.
+    bool Command(const char* name) {
         wxCommandEvent event(wxEVT_MENU, Id(name));
         event.SetEventObject(&editor);
-        editor.ProcessWindowEvent(event);
+        return editor.ProcessWindowEvent(event);
     }
     void Choose(wxComboBox* box, const wxString& entry) {
         ASSERT_NE(box, nullptr);
@@ -122,7 +114,7 @@ protected:
         return style;
     }
 
-    RecordingFrame* parent = nullptr;
+    wxFrame* parent = nullptr;
     ScriptedColourEditor editor;
     wxRichTextCtrl* text = nullptr;
 };
@@ -178,7 +170,7 @@ TEST_F(TextEditorTest, RichTextXmlKeepsBoldItalicColourAndAlignmentThroughTheEdi
     style.SetTextColour(*wxBLUE);
     editor.SetContent(stored, style);
     EXPECT_EQ(text->GetBuffer().GetText(), wxS("plain\nbold\nslanted\nred"));
-    EXPECT_EQ(text->GetDefaultStyleEx().GetTextColour(), *wxBLUE);
+    EXPECT_EQ(text->GetDefaultStyleEx().GetTextColour(), wxColour(*wxBLUE));
 
     const wxString content = editor.GetContent();
     EXPECT_TRUE(content.StartsWith(wxS("<?xml")));
@@ -267,7 +259,7 @@ TEST_F(TextEditorTest, BulletsToggleOnAndOffAgain) {
     EXPECT_FALSE(editor.GetSecondToolBar()->GetToolState(Id("TE_LIST_BULLETED")));
 }
 
-TEST_F(TextEditorTest, SymbolsAreTypedAtTheCaretAndOtherCommandsReachTheParent) {
+TEST_F(TextEditorTest, SymbolsAreTypedAtTheCaretAndOtherCommandsAreLeftUnhandled) {
     Type(wxS("x = "));
     const struct {
         const char* command;
@@ -285,13 +277,12 @@ TEST_F(TextEditorTest, SymbolsAreTypedAtTheCaretAndOtherCommandsReachTheParent) 
         EXPECT_EQ(text->GetValue(), expected) << symbol.command;
     }
     // The same as a menu command (the draw view's symbol keys reach the editor so).
-    Command("SYMBOL_GT");
+    EXPECT_TRUE(Command("SYMBOL_GT"));
     EXPECT_EQ(text->GetValue(), expected + wxS(">"));
 
-    const int foreign = Id("SOME_FOREIGN_COMMAND");
-    Command("SOME_FOREIGN_COMMAND");
+    // Any other command passes the editor by, for the windows around it.
+    EXPECT_FALSE(Command("SOME_FOREIGN_COMMAND"));
     EXPECT_EQ(text->GetValue(), expected + wxS(">"));
-    EXPECT_EQ(parent->commands, std::vector<int>{foreign});
 }
 
 TEST_F(TextEditorTest, ChosenSizeAndFaceChangeOnlyTheSelection) {

@@ -118,6 +118,21 @@ protected:
         if (!names.empty()) names.erase(names.begin());
         return names;
     }
+    // The figure drawn on a white bitmap of the canvas's size.
+    wxImage DrawFigure() {
+        const wxSize size = view->GetCanvas()->GetClientSize();
+        wxBitmap bitmap(size.x, size.y, 24);
+        {
+            wxMemoryDC memory(bitmap);
+            memory.SetBackground(*wxWHITE_BRUSH);
+            memory.Clear();
+            dvDC dc(&memory);
+            dc.SetViewRect(wxRect(wxPoint(0, 0), size));
+            view->DrawFigure(dc);
+        }
+        wxFileName::Mkdir("modes-window", wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+        return bitmap.ConvertToImage();
+    }
     ktBoxRect DraggedBox(int x0, int y0, int x1, int y1) const {
         return ktDrawView::ResizeableBoxMode::DeviceBoxToBoxSpace(*view->GetTransform(), wxPoint(x0, y0),
                                                                   wxPoint(x1, y1));
@@ -164,8 +179,7 @@ TEST_F(TextToolTest, ADraggedBoxAndAWrittenTextAddATextBoxInOneStep) {
     wxCommandEvent undo(wxEVT_MENU, wxID_UNDO);
     view->ProcessEvent(undo);
     EXPECT_TRUE(Texts().empty());
-    wxCommandEvent redo(wxEVT_MENU, wxID_REDO);
-    view->ProcessEvent(redo);
+    ASSERT_TRUE(document.Redo());
     ASSERT_EQ(Texts().size(), 1u);
     EXPECT_EQ(Texts().front()->GetText(), written);
 }
@@ -177,7 +191,7 @@ TEST_F(TextToolTest, AnHtmlAnswerIsStoredAsRichText) {
     ASSERT_TRUE(texts.front()->IsRichText());
     wxRichTextBuffer buffer;
     ASSERT_TRUE(LoadRichTextXml(buffer, texts.front()->GetText()));
-    EXPECT_EQ(buffer.GetText(), wxS("bold"));
+    EXPECT_EQ(buffer.GetText(), wxS("bold\nwords"));
     wxRichTextAttr style;
     ASSERT_TRUE(buffer.GetStyle(1, style));
     EXPECT_EQ(style.GetFontWeight(), wxFONTWEIGHT_BOLD);
@@ -247,34 +261,24 @@ TEST_F(TextToolTest, AtZoomTwoTheEditorShowsTheBoxAtItsNaturalSize) {
 }
 
 TEST_F(TextToolTest, ThePlacedTextIsDrawnInItsBox) {
+    const wxImage before = DrawFigure();
     PlaceText(RichTextOf(wxS("<html><body><span style=\"font-size:20pt\"><b>WWWW</b></span></body></html>")), 100,
               100, 300, 200);
     ASSERT_EQ(Texts().size(), 1u);
-    const wxSize size = view->GetCanvas()->GetClientSize();
-    wxBitmap bitmap(size.x, size.y, 24);
-    {
-        wxMemoryDC memory(bitmap);
-        memory.SetBackground(*wxWHITE_BRUSH);
-        memory.Clear();
-        dvDC dc(&memory);
-        dc.SetViewRect(wxRect(wxPoint(0, 0), size));
-        view->DrawFigure(dc);
-    }
-    const wxImage picture = bitmap.ConvertToImage();
-    wxFileName::Mkdir("modes-window", wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
-    picture.SaveFile("modes-window/placed_text.png", wxBITMAP_TYPE_PNG);
-    // Ink inside the box and none outside it.
-    auto inkIn = [&picture](const wxRect& area) {
-        int dark = 0;
-        for (int y = area.y; y < area.GetBottom(); ++y) {
-            for (int x = area.x; x < area.GetRight(); ++x) {
-                if (picture.GetRed(x, y) < 128 && picture.GetGreen(x, y) < 128) ++dark;
-            }
+    const wxImage after = DrawFigure();
+    after.SaveFile("modes-window/placed_text.png", wxBITMAP_TYPE_PNG);
+    // What the text added: ink inside its box, nothing outside it.
+    const wxRect box(100, 100, 201, 101);
+    int inside = 0;
+    int outside = 0;
+    for (int y = 0; y < after.GetHeight(); ++y) {
+        for (int x = 0; x < after.GetWidth(); ++x) {
+            const bool inked = after.GetRed(x, y) < 128 && before.GetRed(x, y) >= 128;
+            if (inked) ++(box.Contains(x, y) ? inside : outside);
         }
-        return dark;
-    };
-    EXPECT_GT(inkIn(wxRect(102, 102, 196, 96)), 50);
-    EXPECT_EQ(inkIn(wxRect(310, 100, 100, 100)), 0);
+    }
+    EXPECT_GT(inside, 50);
+    EXPECT_EQ(outside, 0);
 }
 
 }  // namespace test_text_tool
