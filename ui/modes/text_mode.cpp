@@ -72,4 +72,33 @@ void ktDrawView::TextMode::PlaceItem() {
     doc->UpdateAllViews();
 }
 
+bool EditTextItem(ktDoc& document, const ktItemWeakRef& item, const wxSize& area) {
+    ktTextEditorInput input;
+    {
+        const ktItemLock<ktText> text(item);
+        if (!text) return false;
+        const ktDisplayProperties& properties = text->GetDisplayProperties();
+        input.area = wxRect(wxPoint(0, 0), area);
+        input.hasContent = true;
+        input.content = text->GetText();
+        input.font = properties.GetTextFont(kTextDisplayKind);
+        input.colour = properties.GetTextColor(kTextDisplayKind);
+    }
+    const std::optional<wxString> content = ktDialogRunner::Get().EditText(nullptr, input);
+    if (!content) return false;
+    bool stored = false;
+    {
+        ktDoc::CommandScope step(&document, wxGetTranslation(wxS("Edit Text")));
+        // The box may have gone while the editor was open.
+        if (const ktItemLock<ktText> text(item); text) {
+            text->SetText(*content);
+            document.Modify(true);
+            stored = true;
+        }
+        step.SetDiscard(!stored);
+    }
+    if (stored) document.UpdateAllViews();
+    return stored;
+}
+
 }  // namespace qb

@@ -3,17 +3,19 @@
 // The text tool: the user drags a box on the canvas (a square with Shift held) and writes
 // its text in the text editor; on OK the text box is added in the step "Add Text". A box
 // larger than a letter page, a cancelled editor and a text with nothing in it add nothing
-// and leave no step.
+// and leave no step. An existing text box is edited in the same editor (EditTextItem).
 
 #include <wx/cursor.h>
 #include <wx/gdicmn.h>
 #include <wx/string.h>
 
+#include "doc/items/item_reference.h"
 #include "ui/modes/box_modes.h"
 
 namespace qb {
 
 class ViewTransform;
+class ktDoc;
 
 class ktDrawView::TextMode : public ktDrawView::ResizeableBoxMode {
 public:
@@ -41,5 +43,12 @@ public:
 protected:
     void PlaceItem() override;
 };
+
+// "Edit Text": opens the text editor over the text box's content, in the box's text font
+// and colour, with a writing area of `area` pixels; on OK the content is stored in the
+// box as one undoable step and the document is marked modified. True when the text was
+// stored; a cancelled editor or an item that is no text box changes nothing and leaves
+// no step.
+bool EditTextItem(ktDoc& document, const ktItemWeakRef& item, const wxSize& area);
 
 }  // namespace qb

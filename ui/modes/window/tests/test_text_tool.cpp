@@ -102,6 +102,13 @@ protected:
         wxMouseEvent up = TextToolMouseAt(wxEVT_LEFT_UP, x1, y1, false, shift);
         Send(up);
     }
+    void DoubleClick(int x, int y) {
+        view->RepaintNow();
+        for (const wxEventType type : {wxEVT_LEFT_DOWN, wxEVT_LEFT_UP, wxEVT_LEFT_DCLICK, wxEVT_LEFT_UP}) {
+            wxMouseEvent event = TextToolMouseAt(type, x, y, type != wxEVT_LEFT_UP);
+            Send(event);
+        }
+    }
     // Chooses the tool and drags a box, the editor answering `answer`.
     void PlaceText(const std::optional<wxString>& answer, int x0, int y0, int x1, int y1, bool shift = false) {
         runner->texts.push_back(answer);
@@ -258,6 +265,46 @@ TEST_F(TextToolTest, AtZoomTwoTheEditorShowsTheBoxAtItsNaturalSize) {
     ASSERT_EQ(runner->textEditorsShown.size(), 1u);
     EXPECT_NEAR(runner->textEditorsShown.front().area.width, 101, 1);
     EXPECT_NEAR(runner->textEditorsShown.front().area.height, 41, 1);
+}
+
+TEST_F(TextToolTest, ADoubleClickEditsTheTextInOneUndoableStep) {
+    const wxString first = RichTextOf(wxS("<html><body><b>first</b></body></html>"));
+    PlaceText(first, 100, 100, 300, 200);
+    ASSERT_EQ(Texts().size(), 1u);
+    ktText& text = *Texts().front();
+    ktDisplayProperties red;
+    red.SetTextColor(ktColour(200, 0, 0));
+    text.SetDisplayProperties(red);
+    const wxString restyled = text.GetText();
+    // The history starts from the red text.
+    document.ClearUndoHistory();
+    runner->textEditorsShown.clear();
+
+    // Cancelled: nothing changes and no step is left.
+    DoubleClick(150, 150);
+    ASSERT_EQ(runner->textEditorsShown.size(), 1u);
+    const ktTextEditorInput& opened = runner->textEditorsShown.front();
+    EXPECT_TRUE(opened.hasContent);
+    EXPECT_EQ(opened.content, restyled);
+    EXPECT_EQ(opened.colour, ktColour(200, 0, 0));
+    EXPECT_NEAR(opened.area.width, 201, 2);
+    EXPECT_NEAR(opened.area.height, 101, 2);
+    EXPECT_EQ(text.GetText(), restyled);
+    EXPECT_TRUE(UndoNames().empty());
+
+    const wxString second = RichTextOf(wxS("<html><body><i>second</i></body></html>"));
+    runner->texts.push_back(second);
+    document.Modify(false);
+    DoubleClick(150, 150);
+    ASSERT_EQ(Texts().size(), 1u);
+    EXPECT_EQ(Texts().front()->GetText(), second);
+    EXPECT_TRUE(document.IsModified());
+    EXPECT_EQ(UndoNames(), std::vector<wxString>{wxS("Edit Text")});
+    EXPECT_EQ(view->GetModeId(), ktDrawView::kSelectModeId);
+
+    ASSERT_TRUE(document.Undo());
+    ASSERT_EQ(Texts().size(), 1u);
+    EXPECT_EQ(Texts().front()->GetText(), restyled);
 }
 
 TEST_F(TextToolTest, ThePlacedTextIsDrawnInItsBox) {
