@@ -5,6 +5,7 @@
 #include <wx/accel.h>
 #include <wx/combobox.h>
 #include <wx/fontenum.h>
+#include <wx/log.h>
 #include <wx/richtext/richtextctrl.h>
 #include <wx/sizer.h>
 #include <wx/toolbar.h>
@@ -80,6 +81,9 @@ bool ktTextEditor::Create(wxWindow* parent, wxWindowID id, const wxString& title
 
 wxToolBar* ktTextEditor::LoadToolBar(const wxString& name) {
     wxXmlResourceEx* resources = wxXmlResourceEx::Get();
+    // The editor works without its bars (the text, OK and Cancel remain): a missing bar is
+    // no reason for a message while the user is writing.
+    const wxLogNull quiet;
     // The program's own tool-bar handler makes dockable bars for the main frame and is
     // switched on only while the frame loads them; the editor's bars are the toolkit's.
     resources->DisableNamedHandlers();
@@ -127,7 +131,10 @@ void ktTextEditor::BuildToolbars(const wxSize& editingArea) {
                                wxS("text"));
     sizer->Add(text_, 0, border | wxALIGN_CENTER_HORIZONTAL, kEditorBorder);
 
-    symbolNotebook_ = wxXmlResourceEx::Get()->LoadNotebook(this, wxS("SYMBOL_NOTEBOOK"));
+    {
+        const wxLogNull quiet;
+        symbolNotebook_ = wxXmlResourceEx::Get()->LoadNotebook(this, wxS("SYMBOL_NOTEBOOK"));
+    }
     if (symbolNotebook_ != nullptr) sizer->Add(symbolNotebook_, 0, border, kEditorBorder);
 
     if (wxSizer* buttons = CreateStdDialogButtonSizer(wxOK | wxCANCEL)) {

@@ -13,6 +13,8 @@
 #include <wx/dcmemory.h>
 #include <wx/filename.h>
 #include <wx/richtext/richtextbuffer.h>
+#include <wx/richtext/richtextctrl.h>
+#include <wx/testing.h>
 
 #include "doc/file/doc_file_io.h"
 #include "doc/items/display_properties.h"
@@ -21,6 +23,7 @@
 #include "doc/items/text.h"
 #include "doc/model/doc.h"
 #include "doc/model/results/tests/results_test_support.h"
+#include "ui/dialogs/text_editor.h"
 #include "ui/draw/dv_dc.h"
 #include "ui/drawview/canvas.h"
 #include "ui/drawview/command_rules.h"
@@ -53,6 +56,29 @@ wxMouseEvent TextToolMouseAt(wxEventType type, int x, int y, bool left, bool shi
     event.SetShiftDown(shift);
     return event;
 }
+
+// The program's text editor, run modally: it shows what it was opened with, and the user
+// adds words and confirms, or cancels.
+class AnswerTextEditor : public wxExpectModalBase<wxDialogEx> {
+public:
+    AnswerTextEditor(int answer, wxString* shownText, wxString* shownTitle)
+        : answer_(answer), shownText_(shownText), shownTitle_(shownTitle) {}
+
+protected:
+    int OnInvoked(wxDialogEx* dialog) const override {
+        auto* editor = dynamic_cast<ktTextEditor*>(dialog);
+        if (editor == nullptr || editor->GetTextControl() == nullptr) return wxID_NONE;
+        *shownText_ = editor->GetTextControl()->GetValue();
+        *shownTitle_ = editor->GetTitle() + wxS("|") + editor->GetName();
+        editor->GetTextControl()->WriteText(wxS(" more"));
+        return answer_;
+    }
+
+private:
+    int answer_;
+    wxString* shownText_;
+    wxString* shownTitle_;
+};
 
 // The rich-text XML of an HTML text, as the editor would answer with it.
 wxString RichTextOf(const wxString& html) { return ktToolkitRichTextConverter().HtmlToRichTextXml(html); }
@@ -305,6 +331,38 @@ TEST_F(TextToolTest, ADoubleClickEditsTheTextInOneUndoableStep) {
     ASSERT_TRUE(document.Undo());
     ASSERT_EQ(Texts().size(), 1u);
     EXPECT_EQ(Texts().front()->GetText(), restyled);
+}
+
+TEST_F(TextToolTest, TheProgramsEditorOpensWithTheTextAndAnswersWhatWasWritten) {
+    // The toolkit's runner: the real editor, its modal run answered by the test.
+    ktDialogRunner::Install(nullptr);
+    ktTextEditorInput input;
+    input.area = wxRect(0, 0, 200, 80);
+    input.hasContent = true;
+    input.content = wxS("plain words");
+    input.font = ktFontDescription::Swiss(12);
+    input.colour = ktColour(0, 0, 200);
+    for (const int answer : {wxID_OK, wxID_CANCEL}) {
+        wxString shownText;
+        wxString shownTitle;
+        std::optional<wxString> result;
+        wxTEST_DIALOG(result = ktDialogRunner::Get().EditText(nullptr, input),
+                      AnswerTextEditor(answer, &shownText, &shownTitle));
+        EXPECT_EQ(shownText, wxS("plain words"));
+        EXPECT_EQ(shownTitle, wxS("Edit Text|dialogBox"));
+        if (answer == wxID_CANCEL) {
+            EXPECT_FALSE(result.has_value());
+            continue;
+        }
+        ASSERT_TRUE(result.has_value());
+        wxRichTextBuffer buffer;
+        ASSERT_TRUE(LoadRichTextXml(buffer, *result));
+        EXPECT_EQ(buffer.GetText(), wxS("plain words more"));
+        // What was typed at the caret takes the text's colour.
+        wxRichTextAttr style;
+        ASSERT_TRUE(buffer.GetStyle(13, style));
+        EXPECT_EQ(style.GetTextColour(), wxColour(0, 0, 200));
+    }
 }
 
 TEST_F(TextToolTest, ThePlacedTextIsDrawnInItsBox) {
