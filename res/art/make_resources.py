@@ -346,6 +346,112 @@ def about_picture():
     return c
 
 
+# --- The text editor's tool bars (16 by 16) ------------------------------------------------
+
+def small_tool(draw):
+    canvas = Canvas(16, 16)
+    draw(canvas)
+    return canvas
+
+
+def te_undo(c):
+    c.arc(8, 9, 4, 0.0, math.pi, INK, 1.4)
+    c.line(4, 9, 2, 6, INK, 1.4)
+    c.line(4, 9, 6, 6, INK, 1.4)
+
+
+def te_redo(c):
+    c.arc(8, 9, 4, 0.0, math.pi, INK, 1.4)
+    c.line(12, 9, 10, 6, INK, 1.4)
+    c.line(12, 9, 14, 6, INK, 1.4)
+
+
+def te_cut(c):
+    c.line(4, 1, 10, 10, INK, 1.2)
+    c.line(12, 1, 6, 10, INK, 1.2)
+    c.arc(5, 12, 2.5, 0, 2 * math.pi, INK)
+    c.arc(11, 12, 2.5, 0, 2 * math.pi, INK)
+
+
+def te_copy(c):
+    c.frame(2, 2, 9, 11, INK)
+    c.box(6, 5, 13, 14, WHITE)
+    c.frame(6, 5, 13, 14, INK)
+
+
+def te_paste(c):
+    c.box(2, 3, 12, 14, (210, 170, 90, 255))
+    c.frame(2, 3, 12, 14, INK)
+    c.box(5, 1, 9, 4, INK)
+    c.box(7, 7, 14, 15, WHITE)
+    c.frame(7, 7, 14, 15, INK)
+
+
+def te_text_color(c):
+    c.line(3, 11, 8, 1, INK, 1.4)
+    c.line(8, 1, 13, 11, INK, 1.4)
+    c.line(5, 7, 11, 7, INK, 1.2)
+    c.box(1, 13, 14, 15, RED)
+
+
+def te_bold(c):
+    c.line(4, 2, 4, 13, INK, 2.4)
+    c.line(4, 2, 9, 2, INK, 2.4)
+    c.arc(9, 5, 3, -math.pi / 2, math.pi / 2, INK, 2.4)
+    c.line(4, 8, 10, 8, INK, 2.4)
+    c.arc(10, 10.5, 2.5, -math.pi / 2, math.pi / 2, INK, 2.4)
+    c.line(4, 13, 10, 13, INK, 2.4)
+
+
+def te_italic(c):
+    c.line(10, 2, 6, 13, INK, 1.4)
+    c.line(7, 2, 13, 2, INK)
+    c.line(3, 13, 9, 13, INK)
+
+
+def te_underline(c):
+    c.line(4, 1, 4, 9, INK, 1.4)
+    c.line(12, 1, 12, 9, INK, 1.4)
+    c.arc(8, 9, 4, math.pi, 2 * math.pi, INK, 1.4)
+    c.line(2, 15, 14, 15, INK)
+
+
+def text_lines(c, spans):
+    for row, (x0, x1) in enumerate(spans):
+        c.line(x0, 2 + row * 4, x1, 2 + row * 4, INK, 1.2)
+
+
+def te_align_left(c):
+    text_lines(c, [(1, 14), (1, 9), (1, 12), (1, 7)])
+
+
+def te_align_center(c):
+    text_lines(c, [(1, 14), (4, 11), (2, 13), (5, 10)])
+
+
+def te_align_right(c):
+    text_lines(c, [(1, 14), (6, 14), (3, 14), (8, 14)])
+
+
+def te_align_full(c):
+    text_lines(c, [(1, 14), (1, 14), (1, 14), (1, 9)])
+
+
+def te_bullets(c):
+    for row in range(3):
+        c.disc(2.5, 3 + row * 5, 1.5, INK)
+        c.line(6, 3 + row * 5, 14, 3 + row * 5, INK, 1.2)
+
+
+TEXT_EDITOR_TOOLS = {
+    "te_undo": te_undo, "te_redo": te_redo, "te_cut": te_cut, "te_copy": te_copy,
+    "te_paste": te_paste, "te_text_color": te_text_color, "te_bold": te_bold,
+    "te_italic": te_italic, "te_underline": te_underline, "te_align_left": te_align_left,
+    "te_align_center": te_align_center, "te_align_right": te_align_right,
+    "te_align_full": te_align_full, "te_bullets": te_bullets,
+}
+
+
 def pictures():
     tools = {
         "edit_select": select_arrow, "draw_point": point, "draw_segment": segment,
@@ -364,6 +470,8 @@ def pictures():
     for name, draw in {"file_new": new_file, "file_open": open_file, "file_save": save_file,
                        "edit_undo": undo}.items():
         out["images/%s.png" % name] = tool(draw)
+    for name, draw in TEXT_EDITOR_TOOLS.items():
+        out["images/%s.png" % name] = small_tool(draw)
     out["images/about.png"] = about_picture()
     out["images/app_icon.png"] = about_picture()
     out["cursors/pen.png"] = pen_cursor()

@@ -1,8 +1,12 @@
 #include "ui/drawview/dialog_runner.h"
 
 #include <wx/filedlg.h>
+#include <wx/intl.h>
 #include <wx/msgdlg.h>
+#include <wx/richtext/richtextbuffer.h>
 
+#include "doc/items/gui/display_toolkit.h"
+#include "ui/dialogs/text_editor.h"
 #include "ui/drawview/page_setup_dialog.h"
 #include "ui/plots/dialogs/plot_dialog.h"
 #include "ui/plots/dialogs/table_dialog.h"
@@ -114,6 +118,30 @@ bool ktScriptedDialogRunner::RunNewTableDialog(wxWindow* /*parent*/, ktDoc& doc,
         return false;
     }
     return model.Apply(*answer, *data);
+std::optional<wxString> ktDialogRunner::EditText(wxWindow* parent, const ktTextEditorInput& input) {
+    ktTextEditor editor;
+    if (!editor.Create(parent, wxID_ANY, wxGetTranslation(wxS("Edit Text")), wxDefaultPosition, wxDefaultSize,
+                       wxDEFAULT_DIALOG_STYLE, wxS("dialogBox"), input.area.GetSize())) {
+        return std::nullopt;
+    }
+    if (input.hasContent) {
+        wxRichTextAttr style;
+        const wxFont font = MakeFont(input.font);
+        if (font.IsOk()) style.SetFont(font);
+        const wxColour colour = ToWxColour(input.colour);
+        if (colour.IsOk()) style.SetTextColour(colour);
+        editor.SetContent(input.content, style);
+    }
+    if (editor.ShowModal() != wxID_OK) return std::nullopt;
+    return editor.GetContent();
+}
+
+std::optional<wxString> ktScriptedDialogRunner::EditText(wxWindow* /*parent*/, const ktTextEditorInput& input) {
+    textEditorsShown.push_back(input);
+    if (texts.empty()) return std::nullopt;
+    const std::optional<wxString> answer = texts.front();
+    texts.pop_front();
+    return answer;
 }
 
 }  // namespace qb

@@ -9,9 +9,11 @@
 #include <optional>
 #include <vector>
 
+#include <wx/gdicmn.h>
 #include <wx/string.h>
 
 #include "doc/items/visual_output_data.h"
+#include "doc/items/display_values.h"
 #include "doc/model/page_setup.h"
 #include "ui/plots/dialogs/plot_dialog_model.h"
 #include "ui/plots/dialogs/table_dialog_model.h"
@@ -21,6 +23,15 @@ class wxWindow;
 namespace qb {
 
 class ktDoc;
+// What the text editor opens with: the size of its editing area (the text box on the
+// canvas at zoom 1) and, when an existing text is edited, its content and text style.
+struct ktTextEditorInput {
+    wxRect area;
+    bool hasContent = false;
+    wxString content;  // rich-text XML or plain text
+    ktFontDescription font;
+    ktColour colour;
+};
 
 class ktDialogRunner {
 public:
@@ -35,6 +46,9 @@ public:
     // text when the user cancelled. The toolkit's file dialog by default.
     virtual wxString ChooseFileToOpen(wxWindow* parent, const wxString& message, const wxString& wildcard,
                                       int filterIndex);
+    // The modal text editor ("Edit Text"): the edited content as rich-text XML after OK,
+    // nothing after any other end. The program's text editor by default.
+    virtual std::optional<wxString> EditText(wxWindow* parent, const ktTextEditorInput& input);
 
     // The plot dialog choosing a new chart's content, with its title: true when it ended
     // with OK and the data took the chosen outputs (ktPlotDialog::RunNew).
@@ -72,6 +86,9 @@ public:
     // The page setup dialog ends with OK and the scripted data, or is cancelled for an
     // empty entry (and when the script has run out).
     bool EditPageSetup(wxWindow* parent, ktPageSetupData& data) override;
+    // Records what the editor was opened with and answers the next of `texts`: OK with
+    // the text, or a cancel for an entry without one (and when the script has run out).
+    std::optional<wxString> EditText(wxWindow* parent, const ktTextEditorInput& input) override;
 
     std::deque<int> answers;
     std::vector<Shown> shown;
@@ -92,6 +109,8 @@ public:
     std::vector<wxString> plotDialogs;
     std::deque<std::optional<ktTableChoices>> tableAnswers;
     int tableDialogs = 0;
+    std::deque<std::optional<wxString>> texts;
+    std::vector<ktTextEditorInput> textEditorsShown;
 };
 
 }  // namespace qb

@@ -76,6 +76,7 @@ public:
     class PictureMode;
     class PlotMode;
     class TableMode;
+    class TextMode;
     class GridZoomHandler;
     class AdjustAttachedItemsForScaleVisitor;
     using ModePtr = std::shared_ptr<Mode>;
@@ -572,6 +573,7 @@ public:
     void OnDrawPictureMode(wxCommandEvent& event);
     void OnDrawPlotMode(wxCommandEvent& event);
     void OnDrawTableMode(wxCommandEvent& event);
+    void OnDrawTextMode(wxCommandEvent& event);
 
     void OnEditSelectMode(wxCommandEvent& event);
     void OnEditDragGridMode(wxCommandEvent& event);

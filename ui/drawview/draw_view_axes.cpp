@@ -21,7 +21,7 @@
 #include "ui/drawview/canvas.h"
 #include "ui/drawview/command_rules.h"
 #include "ui/drawview/draw_view.h"
-#include "ui/drawview/symbol_table.h"
+#include "ui/widgets/symbol_table.h"
 
 namespace qb {
 

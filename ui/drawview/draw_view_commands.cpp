@@ -71,7 +71,6 @@ constexpr UnavailableCommand kUnavailableCommands[] = {
     {"DRAW_ELLIPSE_MODE", 0, kModeNotBuiltReason},
     {"DRAW_PARABOLA_MODE", 0, kModeNotBuiltReason},
     {"DRAW_HYPERBOLA_MODE", 0, kModeNotBuiltReason},
-    {"DRAW_TEXT_MODE", 0, kModeNotBuiltReason},
     {"DRAW_EXPRESSION_MODE", 0, kModeNotBuiltReason},
     {"DRAW_EXPRESSION_ANNOTATION_MODE", 0, kModeNotBuiltReason},
     {"DRAW_CURVE_APPROXIMATION", 0, kModeNotBuiltReason},

@@ -12,7 +12,7 @@
 #include "ui/drawview/draw_view_drag_modes.h"
 #include "ui/drawview/draw_view_mode.h"
 #include "ui/modes/select_mode.h"
-#include "ui/drawview/symbol_table.h"
+#include "ui/widgets/symbol_table.h"
 
 namespace qb {
 

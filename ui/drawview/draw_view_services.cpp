@@ -2,8 +2,13 @@
 
 #include <stdexcept>
 
+#include <wx/gdicmn.h>
+
+#include "doc/items/text.h"
+
 #include "ui/draw/view_transform.h"
 #include "ui/drawview/draw_view.h"
+#include "ui/modes/text_mode.h"
 
 namespace qb {
 
@@ -34,7 +39,19 @@ void ktDrawViewServices::DrawAxisTicks(dvDC& dc, const ViewTransform& view, cons
     drawing->DrawAxisTicks(dc, axis, drawing->IsPrinting(), orientation);
 }
 
-bool ktDrawViewServices::OpenEditDialog(ktEditDialogKind, ktDoc*, const ktItemWeakRef&) {
+bool ktDrawViewServices::OpenEditDialog(ktEditDialogKind kind, ktDoc* document, const ktItemWeakRef& item) {
+    if (kind == ktEditDialogKind::kText) {
+        if (document == nullptr) return false;
+        // The editor shows the box at its natural size: its millimetres at the screen's
+        // resolution, as the view draws it at zoom 1.
+        const ktItemLock<ktText> text(item);
+        if (!text) return false;
+        const ktBoxRect box = text->GetRect();
+        const wxSize ppi = wxGetDisplayPPI();
+        const wxSize area(static_cast<int>(box.width * ppi.x / ViewTransform::kMillimetresPerInch + 0.5) + 1,
+                          static_cast<int>(box.height * ppi.y / ViewTransform::kMillimetresPerInch + 0.5) + 1);
+        return EditTextItem(*document, item, area);
+    }
     throw std::logic_error("ktDrawViewServices::OpenEditDialog: the item edit dialogs are not built yet");
 }
 

@@ -39,8 +39,8 @@ public:
     // the switch for showing the axes belong to a view.
     void DrawAxisTicks(dvDC& dc, const ViewTransform& view, const ktDisplayProperties& axis,
                        int orientation) override;
-    // The picture, plot, table, text and domain dialogs are not part of the program yet:
-    // throws.
+    // The text editor for a text box (EditTextItem); the picture, plot, table and domain
+    // dialogs are not part of the program yet: throws.
     bool OpenEditDialog(ktEditDialogKind kind, ktDoc* document, const ktItemWeakRef& item) override;
 };
 

@@ -12,6 +12,7 @@
 #include "ui/modes/draw_poly_line_mode.h"
 #include "ui/modes/draw_vector_mode.h"
 #include "ui/modes/output_box_modes.h"
+#include "ui/modes/text_mode.h"
 
 namespace qb {
 
@@ -27,6 +28,7 @@ void ktDrawView::BindDrawingTools() {
         {"DRAW_PICTURE_MODE", &ktDrawView::OnDrawPictureMode},
         {"DRAW_PLOT_MODE", &ktDrawView::OnDrawPlotMode},
         {"DRAW_TABLE_MODE", &ktDrawView::OnDrawTableMode},
+        {"DRAW_TEXT_MODE", &ktDrawView::OnDrawTextMode},
     };
     for (const auto& tool : tools) {
         const int id = CommandId(tool.command);
@@ -55,5 +57,7 @@ void ktDrawView::OnDrawPictureMode(wxCommandEvent& /*event*/) { InstallTool(std:
 void ktDrawView::OnDrawPlotMode(wxCommandEvent& /*event*/) { InstallTool(std::make_shared<PlotMode>(this)); }
 
 void ktDrawView::OnDrawTableMode(wxCommandEvent& /*event*/) { InstallTool(std::make_shared<TableMode>(this)); }
+
+void ktDrawView::OnDrawTextMode(wxCommandEvent& /*event*/) { InstallTool(std::make_shared<TextMode>(this)); }
 
 }  // namespace qb

@@ -179,6 +179,15 @@ void ktDrawView::SelectMode::OnDoubleClick(wxMouseEvent& event) {
         return;
     }
     if (!view_->HasInPlaceEditing()) {
+        // A text box is edited in its own dialog, which needs no in-place editors.
+        if (const auto dialog = std::dynamic_pointer_cast<ktDialogTarget>(target);
+            dialog && dialog->GetDialogKind() == ktEditDialogKind::kText) {
+            const ViewTransform* transform = view_->GetTransform();
+            ViewTransform copy = transform ? *transform : ViewTransform();
+            dialog->Edit(view_->GetDoc(), &copy);
+            doubleClickInProgress_ = false;
+            return;
+        }
         // Nothing to edit with: the double click is a click, as when an edit is refused.
         ClickTarget(target, event.GetPosition(), event.ShiftDown(), event.ControlDown());
         doubleClickInProgress_ = false;

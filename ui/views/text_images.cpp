@@ -11,6 +11,7 @@
 #include "doc/items/text.h"
 #include "ui/draw/dv_dc.h"
 #include "ui/draw/view_transform.h"
+#include "ui/views/item_target.h"
 
 namespace qb {
 
@@ -92,6 +93,11 @@ void ktTextImage::Draw(dvDC* dc, const ViewTransform* view, const ktItemWeakRef&
     }
     // The text draws on the toolkit's DC, past the shape set: the box is recorded whole.
     dc->GetShapeSet().AddSolidRect(device);
+}
+
+std::shared_ptr<ktItemTarget> ktTextImage::CreateTarget(const ktItemWeakRef& item, const wxRect& /*partBounds*/,
+                                                       int part) const {
+    return std::make_shared<ktDialogTarget>(item, part, ktEditDialogKind::kText);
 }
 
 }  // namespace qb

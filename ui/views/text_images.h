@@ -25,6 +25,9 @@ class ktTextImage : public ktItemImage {
     ~ktTextImage() override;
 
     void Draw(dvDC* dc, const ViewTransform* view, const ktItemWeakRef& item) const override;
+    // The box is edited in the text editor ("Edit Text"), never in place.
+    std::shared_ptr<ktItemTarget> CreateTarget(const ktItemWeakRef& item, const wxRect& partBounds,
+                                               int part) const override;
 
     // Fills `buffer` with the box's content (rich-text XML, or the plain text's lines)
     // and gives it the item's text font and colour as its basic style.

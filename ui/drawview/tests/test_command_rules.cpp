@@ -4,7 +4,7 @@
 #include <string>
 
 #include "ui/drawview/command_rules.h"
-#include "ui/drawview/symbol_table.h"
+#include "ui/widgets/symbol_table.h"
 
 namespace qb {
 namespace test_command_rules {

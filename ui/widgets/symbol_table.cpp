@@ -1,12 +1,15 @@
-#include "ui/drawview/symbol_table.h"
+#include "ui/widgets/symbol_table.h"
 
 #include <string>
 
-#include "ui/drawview/command_rules.h"
+#include <wx/xrc/xmlres.h>
 
 namespace qb {
 
 namespace {
+
+// The registry id of a command name, made on first use (the menus and buttons carry it).
+int SymbolCommandId(const char* name) { return wxXmlResource::GetXRCID(name, wxID_NONE); }
 
 // The letter names in the order of the Greek alphabet's code points, from alpha (small
 // U+03B1, capital U+0391) on; an empty name marks the code point of the final sigma,
@@ -46,10 +49,10 @@ void ktSymbolTable::Fill() {
         for (int i = 0; i < count; ++i) {
             const std::string name = kGreekLetterNamesByCodePoint[i];
             if (name.empty()) continue;
-            characters_[CommandId((prefix + name).c_str())] = static_cast<std::uint16_t>(first + i);
+            characters_[SymbolCommandId((prefix + name).c_str())] = static_cast<std::uint16_t>(first + i);
         }
     }
-    for (const SignEntry& sign : kSignEntries) characters_[CommandId(sign.command)] = sign.character;
+    for (const SignEntry& sign : kSignEntries) characters_[SymbolCommandId(sign.command)] = sign.character;
 }
 
 ktSymbolTable& ktSymbolTable::Program() {
