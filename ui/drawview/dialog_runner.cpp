@@ -118,6 +118,8 @@ bool ktScriptedDialogRunner::RunNewTableDialog(wxWindow* /*parent*/, ktDoc& doc,
         return false;
     }
     return model.Apply(*answer, *data);
+}
+
 std::optional<wxString> ktDialogRunner::EditText(wxWindow* parent, const ktTextEditorInput& input) {
     ktTextEditor editor;
     if (!editor.Create(parent, wxID_ANY, wxGetTranslation(wxS("Edit Text")), wxDefaultPosition, wxDefaultSize,
