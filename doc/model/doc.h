@@ -1100,6 +1100,11 @@ public:
     void GetScalarMeasurementsAndExpressions(ktResultMap& measures, ktResultMap& expressions);
     void GetRealScalarMeasurementsAndExpressions(ktResultMap& measures, ktResultMap& expressions);
     void GetCompleteMeasurementsAndExpressions(ktResultMap& measures, ktResultMap& expressions);
+    // A copy of the current result (with its output name and source) of the measurement,
+    // or of the expression, whose output name is exactly the text; false (and `result`
+    // untouched) when there is none (doc_output_lookup.cpp).
+    bool FindMeasurementByName(const std::wstring& name, ktResult& result);
+    bool FindExpressionByName(const std::wstring& name, ktResult& result);
     // The document variables the expression text uses, with copies of their records; the
     // map is emptied first and stays empty when the text is not one expression.
     void GetVariablesOfExpression(const wxString& text, ktVariableContainer::VariableMap& variables) const;
