@@ -26,6 +26,7 @@
 #include "doc/items/distance.h"
 #include "doc/items/expression.h"
 #include "doc/items/plot_box.h"
+#include "doc/items/point.h"
 #include "doc/items/table_box.h"
 #include "doc/items/table_cells.h"
 #include "doc/model/doc.h"
@@ -264,6 +265,8 @@ TEST_F(PlotTableFilesTest, APlotOfDAgainstXIsWrittenLastWithItsChartAndOneLayer)
 TEST_F(PlotTableFilesTest, APlotComesBackFromAFileWithItsVariableRangeViewAndOutputs) {
     const ktItemWeakRef added = AddPlotOfD();
     ktItemLock<ktPlotBox>(added)->GetPlot()->bounds = ktPlotBounds{-5.0, -1.0, 10.0, 2.0};
+    // Saved with its value, d is complete as soon as it is read back.
+    CompleteResults(original);
     ASSERT_TRUE(original.OnSaveDocument(PathOf("plot.qb")));
 
     ktDoc opened;
@@ -603,6 +606,48 @@ TEST_F(PlotTableFilesTest, ABoxWhoseVariableIsMissingIsNotMadeAndItsChildrenChan
     std::size_t noted = 0;
     for (const wxString& note : io.GetLoadNotes()) noted += note.Contains(wxS("nowhere")) ? 1 : 0;
     EXPECT_EQ(noted, 2u);
+}
+
+// A copy takes a box only when it is selected (or nothing is); pasted, the box needs its
+// variable in the target, which the copied constraint that makes it brings along.
+TEST_F(PlotTableFilesTest, ACopyTakesABoxOnlyWhenItIsSelectedAndThePasteNeedsItsVariable) {
+    const ktItemWeakRef plot = AddPlotOfD();
+    ktItemWeakList everything;
+    ktItemWeakRef pointA;
+    for (const ktItemPtr& item : original.GetItemSet()->DrawOrder().Items()) {
+        everything.push_back(item);
+        if (dynamic_cast<ktPoint*>(item.get()) != nullptr && item->GetEngineObject().GetNameText() == L"A") {
+            pointA = item;
+        }
+    }
+    ASSERT_TRUE(pointA.lock());
+    struct Case {
+        const char* selection;
+        ktItemWeakList items;
+        std::size_t written, pasted;
+    };
+    const Case cases[] = {
+        {"everything", everything, 1, 1},
+        {"a point", {pointA}, 0, 0},
+        {"the plot alone", {plot}, 1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.selection);
+        original.DeselectAll();
+        original.SelectItems(c.items, true, true);
+        std::vector<unsigned char> bytes;
+        ktDocFileIO io;
+        ASSERT_TRUE(io.WriteClipboardData(original, bytes));
+        EXPECT_EQ(Count(document_text::Narrow(bytes), "<plot "), c.written);
+        ktDoc target;
+        ASSERT_TRUE(io.PasteData(target, bytes.data(), bytes.size(), true));
+        const auto boxes = BoxesOf<ktPlotBox>(target);
+        ASSERT_EQ(boxes.size(), c.pasted);
+        if (c.pasted == 1) {
+            EXPECT_EQ(OutputNames(*boxes[0]->GetPlot()), std::vector<std::wstring>{L"d"});
+            EXPECT_EQ(boxes[0]->GetPlot()->GetVariableName(), L"x");
+        }
+    }
 }
 
 TEST_F(PlotTableFilesTest, SavingAnOpenedDocumentWritesTheSameText) {
