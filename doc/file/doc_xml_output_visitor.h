@@ -50,6 +50,7 @@ class ktDocXmlOutputVisitor : public ktItemVisitor {
     static constexpr int kMeasurementsPass = 12;
     static constexpr int kExpressionsPass = 13;
     static constexpr int kLabelsPass = 14;
+    static constexpr int kPlotsAndTablesPass = 15;
 
     // The document may be null (then engine indexes are -1); the stream is not owned.
     ktDocXmlOutputVisitor(ktDoc* document, wxXmlOutputStream& stream, bool embedPictureData,
@@ -150,6 +151,10 @@ class ktDocXmlOutputVisitor : public ktItemVisitor {
     void VisitText(ktText& item, const ktItemWeakRef& self) override;
     // Boxes: pictures (doc_xml_box_writer.cpp).
     void VisitPicture(ktPicture& item, const ktItemWeakRef& self) override;
+    // Plot and table boxes, last of all: their outputs are named measurements and
+    // expressions written earlier (doc_xml_plot_table_writer.cpp).
+    void VisitPlotBox(ktPlotBox& item, const ktItemWeakRef& self) override;
+    void VisitTableBox(ktTableBox& item, const ktItemWeakRef& self) override;
 
     // --- Shared writing routines -------------------------------------------------------
     // The identity of the item in this text: the low 32 bits of its address (distinct

@@ -7,6 +7,7 @@
 #include "doc/file/ngon_element_handlers.h"
 #include "doc/file/settings_element_handlers.h"
 #include "doc/file/box_element_handlers.h"
+#include "doc/file/plot_table_element_handlers.h"
 #include "doc/file/curve_approximation_element_handlers.h"
 #include "doc/file/display_property_handlers.h"
 #include "doc/file/expression_element_handlers.h"
@@ -58,6 +59,7 @@ void RegisterItemElementHandlers(ktDocXmlParser& parser) {
     RegisterSettingsElementHandlers(parser);
     RegisterTransformElementHandlers(parser);
     RegisterBoxElementHandlers(parser);
+    RegisterPlotTableElementHandlers(parser);
 }
 
 void DXH_Parent::StartElement(const XmlChString&, XmlAttributeMap& attributes) {
