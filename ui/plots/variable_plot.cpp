@@ -44,7 +44,10 @@ private:
     SymScalar node_;
 };
 
-bool IsFinitePoint(const s_point& p) { return p.x.IsFinite() && p.y.IsFinite(); }
+// Finite in kind and in value: a finite-kind number may still hold an IEEE infinity or NaN.
+bool IsFinitePlotValue(const HBReal& v) { return v.IsFinite() && std::isfinite(v.GetValue()); }
+
+bool IsFinitePoint(const s_point& p) { return IsFinitePlotValue(p.x) && IsFinitePlotValue(p.y); }
 
 // The variable node's value as it was before a drawing or a search set it to sample
 // values: the node is shared with the document's variable, whose value must not change
@@ -124,7 +127,7 @@ ktChartLabelPlace FindChartLabelPlace(const wxSize& area, const ktChartView& vie
         const double x = left + px / view.scaleX;
         const HBReal y = evaluate(x);
         // A column where the curve is not defined offers no place.
-        if (!y.IsFinite()) continue;
+        if (!IsFinitePlotValue(y)) continue;
         const double row = std::trunc((top - y.GetValue()) * view.scaleY);
         if (std::fabs(row) > 1e9) continue;
         const wxRect candidate(px, static_cast<int>(row), textSize.x + kPlotLabelPadding,
@@ -132,7 +135,7 @@ ktChartLabelPlace FindChartLabelPlace(const wxSize& area, const ktChartView& vie
         if (!bounds.Contains(candidate)) continue;
         const double x2 = left + (px - 1) / view.scaleX;
         const HBReal y2 = evaluate(x2);
-        if (!y2.IsFinite()) continue;
+        if (!IsFinitePlotValue(y2)) continue;
         place.found = true;
         place.p1 = {x, y.GetValue()};
         place.p2 = {x2, y2.GetValue()};
@@ -218,8 +221,8 @@ void ktVariablePlot::ComputeBoundingBox(double start, double end) {
     ApproximateMaxMinFinder finder(f, HBReal(minX_), HBReal(maxX_), HBReal(step), HBReal(0.1 * step),
                                    HBReal(7 * step), HBReal(width * 0.01));
     finder.Scan(low, high);
-    double lowValue = low.IsFinite() ? low.GetValue() : 0.0;
-    double highValue = high.IsFinite() ? high.GetValue() : 0.0;
+    double lowValue = IsFinitePlotValue(low) ? low.GetValue() : 0.0;
+    double highValue = IsFinitePlotValue(high) ? high.GetValue() : 0.0;
     if (std::fabs(highValue - lowValue) < 1e-8) {
         lowValue -= 1.0;
         highValue += 1.0;

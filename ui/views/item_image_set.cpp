@@ -4,6 +4,7 @@
 #include "ui/views/angle_images.h"
 #include "ui/views/arc_image.h"
 #include "ui/views/box_images.h"
+#include "ui/views/output_box_images.h"
 #include "ui/views/area_perimeter_image.h"
 #include "ui/views/circle_images.h"
 #include "ui/views/curve_images.h"
@@ -234,6 +235,8 @@ ktItemImageSet MakeStandardItemImages() {
     images.SetImage(ktImageClass::kNgon, std::make_shared<ktNgonImage>(size));
     images.SetImage(ktImageClass::kCurveApproximation, std::make_shared<ktCurveApproximationImage>(size));
     images.SetImage(ktImageClass::kPicture, std::make_shared<ktPictureImage>(size));
+    images.SetImage(ktImageClass::kPlotBox, std::make_shared<ktPlotBoxImage>(size));
+    images.SetImage(ktImageClass::kTableBox, std::make_shared<ktTableBoxImage>(size));
     return images;
 }
 
