@@ -1,9 +1,11 @@
-// ktDoc: adding boxes (pictures). A box has no engine object and no equivalent is looked
+// ktDoc: adding boxes (pictures, plots and tables). A box has no engine object and no equivalent is looked
 // for: it is entered alone into the item set. The caller opens the step.
 
 #include <memory>
 
 #include "doc/items/picture.h"
+#include "doc/items/plot_box.h"
+#include "doc/items/table_box.h"
 #include "doc/model/doc.h"
 
 namespace qb {
@@ -34,6 +36,22 @@ ktItemWeakRef ktDoc::AddPictureFromFile(const ktBoxRect& rect, const wxString& p
     itemSet_->Insert(picture);
     Modify(true);
     return picture;
+}
+
+ktItemWeakRef ktDoc::AddPlotBox(const ktBoxRect& rect, const std::shared_ptr<ktPlotData>& data) {
+    if (itemSet_ == nullptr) return {};
+    auto plot = std::make_shared<ktPlotBox>(rect, data);
+    itemSet_->Insert(plot);
+    Modify(true);
+    return plot;
+}
+
+ktItemWeakRef ktDoc::AddTableBox(const ktBoxRect& rect, const std::shared_ptr<ktTableData>& data) {
+    if (itemSet_ == nullptr) return {};
+    auto table = std::make_shared<ktTableBox>(rect, data);
+    itemSet_->Insert(table);
+    Modify(true);
+    return table;
 }
 
 }  // namespace qb

@@ -1,8 +1,5 @@
 #include "doc/items/item_visitor.h"
 
-#include <stdexcept>
-#include <string>
-
 #include "doc/items/angle_annotation.h"
 #include "doc/items/angle_constraint.h"
 #include "doc/items/angle_measure.h"
@@ -32,25 +29,19 @@
 #include "doc/items/perpendicular.h"
 #include "doc/items/point.h"
 #include "doc/items/picture.h"
+#include "doc/items/plot_box.h"
 #include "doc/items/point_proportional.h"
 #include "doc/items/polar_function.h"
 #include "doc/items/polygon.h"
 #include "doc/items/text.h"
 #include "doc/items/transforms.h"
+#include "doc/items/table_box.h"
 #include "doc/items/tangency.h"
 #include "doc/items/vector.h"
 #include "doc/items/vector_coefficient.h"
 
 namespace qb {
 
-namespace {
-
-[[noreturn]] void ThrowUnbuiltVisit(const char* className) {
-    throw std::logic_error(std::string("the item class ") + className +
-                           " is not built: its visit has no default yet");
-}
-
-}  // namespace
 
 void ktItemVisitor::Visit(ktItem& /*item*/, const ktItemWeakRef& /*self*/) {}
 
@@ -232,9 +223,7 @@ void ktItemVisitor::VisitPerpendicularBisectorConstraint(
 
 void ktItemVisitor::VisitPicture(ktPicture& item, const ktItemWeakRef& self) { Visit(item, self); }
 
-void ktItemVisitor::VisitPlotBox(ktPlotBox& /*item*/, const ktItemWeakRef& /*self*/) {
-    ThrowUnbuiltVisit("ktPlotBox");
-}
+void ktItemVisitor::VisitPlotBox(ktPlotBox& item, const ktItemWeakRef& self) { Visit(item, self); }
 
 void ktItemVisitor::VisitPoint(ktPoint& item, const ktItemWeakRef& self) { Visit(item, self); }
 
@@ -248,9 +237,7 @@ void ktItemVisitor::VisitReflection(ktReflection& item, const ktItemWeakRef& sel
 
 void ktItemVisitor::VisitRotation(ktRotation& item, const ktItemWeakRef& self) { Visit(item, self); }
 
-void ktItemVisitor::VisitTableBox(ktTableBox& /*item*/, const ktItemWeakRef& /*self*/) {
-    ThrowUnbuiltVisit("ktTableBox");
-}
+void ktItemVisitor::VisitTableBox(ktTableBox& item, const ktItemWeakRef& self) { Visit(item, self); }
 
 void ktItemVisitor::VisitTangency(ktTangency& item, const ktItemWeakRef& self) { Visit(item, self); }
 

@@ -10,9 +10,8 @@
 // to treat all items alike, VisitLine to treat all straight lines alike, or single visits.
 // (A vector is not a straight line to the visitor: its visit defaults to Visit.)
 //
-// Visits of item classes that are not built yet throw: no such item can exist, and the
-// default visit needs the class to reach its item base. Building a class means giving its
-// visit the forwarding default in item_visitor.cpp.
+// A new item class gives its visit the forwarding default in item_visitor.cpp (which
+// includes the class, so that the default can reach its item base).
 
 #include <vector>
 

@@ -81,6 +81,8 @@ using ktResultMap = std::map<std::wstring, ktResult>;
 class ktDocCommandScope;
 struct ktBoxRect;
 class ktCachedImage;
+class ktPlotData;
+class ktTableData;
 
 class ktDoc : public wxEvtHandler, public HBGObjectNotificationHandler, public ktVariableDocumentServices {
 public:
@@ -1145,6 +1147,13 @@ public:
     ktItemWeakRef AddPicture(const ktBoxRect& rect);
     ktItemWeakRef AddPictureFromImage(const ktBoxRect& rect, const ktCachedImage& image);
     ktItemWeakRef AddPictureFromFile(const ktBoxRect& rect, const wxString& path);
+    // A plot box or a table box over the rectangle, holding the given data (shared with
+    // whoever made it; null gives fresh data): entered alone into the item set, the
+    // document marked modified. No step of their own: the plot and table modes open "Add
+    // Plot" and "Add Table", the file reader runs inside "Load File". Every call makes a new
+    // box. Empty without an item set.
+    ktItemWeakRef AddPlotBox(const ktBoxRect& rect, const std::shared_ptr<ktPlotData>& data);
+    ktItemWeakRef AddTableBox(const ktBoxRect& rect, const std::shared_ptr<ktTableData>& data);
     // After a solve: the expressions that use numbers of the figure evaluate again.
     void InvalidateNumericExpressions();
     // Every expression evaluates again.
