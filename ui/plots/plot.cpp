@@ -6,7 +6,6 @@
 #include "doc/items/display_kinds.h"
 #include "doc/items/display_properties.h"
 #include "doc/items/gui/display_toolkit.h"
-#include "engine/expr/rv_variable.h"
 #include "ui/plots/chart_axes.h"
 #include "ui/plots/hidden_frame.h"
 #include "ui/plots/variable_plot.h"
@@ -26,11 +25,6 @@ wxPen MakePlotPen(const wxColour& colour, int width, int styleCode) {
     wxPen pen(colour, std::max(width, 1));
     SetPenLineStyle(pen, styleCode);
     return pen;
-}
-
-std::wstring VariableNodeName(const SymScalar& node) {
-    const RVVariable* variable = node.IsTag(NodeTag::Variable) ? node.As<RVVariable>() : nullptr;
-    return variable != nullptr ? variable->Name().GetText() : std::wstring();
 }
 
 // Holds a layer's font scaled for one drawing and puts the layer's own back afterwards.
@@ -121,27 +115,6 @@ void ktPlot::UpdateResult(const ktResult& output) {
 void ktPlot::RenameOutput(const std::wstring& oldName, const std::wstring& newName) {
     data_->RenameOutput(oldName, newName);
     for (int i = 0; i < CountCurves(); ++i) GetCurve(i)->RenameOutput(oldName, newName);
-}
-
-void ktPlot::RemoveOutput(const ktResult& output) {
-    data_->RemoveOutput(output);
-    RebuildLayers();
-}
-
-bool ktPlot::PruneOutputs() {
-    const std::wstring name = data_->GetVariableName();
-    for (int i = data_->GetOutputCount() - 1; i >= 0; --i) {
-        const SymExpression source = data_->GetOutputSource(i).GetExpression();
-        SymScalar found;
-        if (!source.IsScalar() || !ContainsNamedVariable(source.AsScalar(), name, found)) data_->RemoveOutputAt(i);
-    }
-    return data_->GetOutputCount() == 0;
-}
-
-bool ktPlot::UsesVariable(const VariableValueArray& values) const {
-    const std::wstring name = data_->GetVariableName();
-    return std::any_of(values.variables.begin(), values.variables.end(),
-                       [&name](const SymScalar& node) { return VariableNodeName(node) == name; });
 }
 
 void ktPlot::ConsolidateVariables(const VariableValueArray& values) {

@@ -32,13 +32,6 @@ public:
     // The data's outputs of the record's name take it, and so do their curves.
     void UpdateResult(const ktResult& output);
     void RenameOutput(const std::wstring& oldName, const std::wstring& newName);
-    // Removes the first output of the record's name and rebuilds the layers.
-    void RemoveOutput(const ktResult& output);
-    // Removes every output that is not a scalar expression holding a variable named like the
-    // plotting variable, the highest index first; true when none remains. No rebuild.
-    bool PruneOutputs();
-    // Whether the plotting variable is one of the values' variables (by name).
-    bool UsesVariable(const VariableValueArray& values) const;
     // Binds every curve's expression to the document's variable nodes.
     void ConsolidateVariables(const VariableValueArray& values);
 

@@ -61,16 +61,23 @@ private:
     std::vector<int> rows_;
 };
 
-// The last index whose sizes, added to the start, still begin inside the extent.
-int LastIndexInside(const wxGrid& grid, bool rows, int start, int extent) {
-    const int count = rows ? grid.GetNumberRows() : grid.GetNumberCols();
-    int position = start;
+// The last row or column that ends inside the extent when they are laid out from the start,
+// and where it ends; -1 when not even the first fits.
+struct TableCellsInside {
     int last = -1;
-    for (int i = 0; i < count && position < extent; ++i) {
-        last = i;
-        position += rows ? grid.GetRowSize(i) : grid.GetColSize(i);
+    int end = 0;
+};
+TableCellsInside LastIndexInside(const wxGrid& grid, bool rows, int start, int extent) {
+    const int count = rows ? grid.GetNumberRows() : grid.GetNumberCols();
+    TableCellsInside inside;
+    inside.end = start;
+    for (int i = 0; i < count; ++i) {
+        const int next = inside.end + (rows ? grid.GetRowSize(i) : grid.GetColSize(i));
+        if (next > extent) break;
+        inside.last = i;
+        inside.end = next;
     }
-    return last;
+    return inside;
 }
 
 }  // namespace
@@ -166,19 +173,17 @@ void ktTable::DrawInto(wxDC& dc, const wxRect& rect, double scale, int alpha) {
     ApplyAlphaToColours(alpha);
     const ScaledTableSizes scaled(*this, scale);
     if (GetNumberCols() == 0 || GetNumberRows() == 0) return;
-    // Only the rows and columns that start inside the rectangle: a table of thousands of
-    // rows draws as fast as the few a box shows.
-    const int lastColumn = LastIndexInside(*this, false, GetRowLabelSize(), rect.width);
-    const int lastRow = LastIndexInside(*this, true, GetColLabelSize(), rect.height);
-    wxCoord clipX = 0, clipY = 0, clipW = 0, clipH = 0;
-    const bool hadClip = dc.GetClippingBox(&clipX, &clipY, &clipW, &clipH);
-    dc.SetClippingRegion(rect);
-    if (lastColumn >= 0 && lastRow >= 0) {
-        Render(dc, rect.GetTopLeft(), wxDefaultSize, wxGridCellCoords(0, 0), wxGridCellCoords(lastRow, lastColumn),
-               wxGRID_DRAW_DEFAULT);
-    }
-    dc.DestroyClippingRegion();
-    if (hadClip) dc.SetClippingRegion(wxRect(clipX, clipY, clipW, clipH));
+    // Only the rows and columns that fit the rectangle whole: the grid's rendering draws
+    // the outline of whatever it renders and sets its own clipping, so a partly visible
+    // cell would spill over the box; and a table of thousands of rows draws as fast as the
+    // few a box shows.
+    const TableCellsInside columns = LastIndexInside(*this, false, GetRowLabelSize(), rect.width);
+    const TableCellsInside rows = LastIndexInside(*this, true, GetColLabelSize(), rect.height);
+    if (columns.last < 0 || rows.last < 0) return;
+    // The rendering scales the grid to the size it is given (or, without one, to the rest of
+    // the context): the natural size keeps the scale set above.
+    Render(dc, rect.GetTopLeft(), wxSize(columns.end, rows.end), wxGridCellCoords(0, 0),
+           wxGridCellCoords(rows.last, columns.last), wxGRID_DRAW_DEFAULT);
 }
 
 ktTableFrame::ktTableFrame(const ktTableDataPtr& data)

@@ -35,7 +35,8 @@ public:
 
     // Draws the grid into the rectangle of another context at the scale: fonts, label sizes,
     // column widths and row heights are scaled for the drawing and put back afterwards; the
-    // grid's colours take the alpha. Only the cells that fit the rectangle are drawn.
+    // grid's colours take the alpha. Only the rows and columns that fit the rectangle whole are
+    // drawn.
     void DrawInto(wxDC& dc, const wxRect& rect, double scale, int alpha);
 
 private:

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <memory>
 
+#include "doc/items/output_variables.h"
 #include "engine/algebra/analysis_functionals.h"
-#include "engine/algebra/functional.h"
 #include "engine/algebra/numeric/extremum_finder.h"
 #include "engine/algebra/numeric/graph.h"
 #include "engine/algebra/numeric/root_finder.h"
@@ -25,24 +25,6 @@ constexpr double kPlotRangeLimit = 1e20;
 constexpr int kPlotLabelPadding = 15;
 // The label sits 3 pixels along the curve from the middle of its two points.
 constexpr double kPlotLabelShift = 3.0;
-
-// Finds the first plain variable node of a name, pre-order, looking into definitions.
-class GetNamedVariableFunctional final : public OrSymScalarFunctional {
-public:
-    explicit GetNamedVariableFunctional(const std::wstring& name) : name_(name) {}
-    bool DescendIntoDefinitions() const override { return true; }
-    bool Matches(SymScalar& s) override {
-        const RVVariable* variable = s.IsTag(NodeTag::Variable) ? s.As<RVVariable>() : nullptr;
-        if (variable == nullptr || variable->Name() != name_) return false;
-        node_ = s;
-        return true;
-    }
-    const SymScalar& Node() const { return node_; }
-
-private:
-    HBName name_;
-    SymScalar node_;
-};
 
 // Finite in kind and in value: a finite-kind number may still hold an IEEE infinity or NaN.
 bool IsFinitePlotValue(const HBReal& v) { return v.IsFinite() && std::isfinite(v.GetValue()); }
@@ -74,12 +56,7 @@ private:
 }  // namespace
 
 bool ContainsNamedVariable(const SymScalar& expression, const std::wstring& name, SymScalar& found) {
-    GetNamedVariableFunctional search(name);
-    SymScalar root = expression;
-    search.Apply(root);
-    if (!search.Found()) return false;
-    found = search.Node();
-    return true;
+    return FindNamedVariable(expression, HBName(name), found);
 }
 
 // --- ktPlotTarget --------------------------------------------------------------------------

@@ -104,7 +104,7 @@ void ktPlotBoxImage::DrawContent(dvDC& dc, const ViewTransform& view, ktResizeab
     wxRect inner = rect;
     if (frameShown_) {
         DrawOutputBoxFrame(dc, rect, alpha);
-        inner = rect.Deflate(kPlotBoxInset);
+        inner = wxRect(rect).Deflate(kPlotBoxInset);
     }
     inner = DrawOutputBoxTitle(dc, rect, inner, data->GetDefaultTitle(), properties.GetTitleFont(),
                                properties.GetTitleColour(), zoom, alpha);
@@ -132,7 +132,7 @@ void ktTableBoxImage::DrawContent(dvDC& dc, const ViewTransform& view, ktResizea
     if (!CanDrawOutputBox(dc, rect)) return;
     const int alpha = TransparencyToAlpha(box.GetDisplayProperties().GetTransparency(kTableDisplayKind));
     DrawOutputBoxFrame(dc, rect, alpha);
-    wxRect inner = rect.Deflate(kTableBoxInset);
+    wxRect inner = wxRect(rect).Deflate(kTableBoxInset);
     inner = DrawOutputBoxTitle(dc, rect, inner, data->GetDefaultTitle(), properties.GetTitleFont(),
                                properties.GetTitleColour(), zoom, alpha);
     ktTableWindow* window = tableBox->GetWindow();

@@ -104,10 +104,10 @@ TEST(ChartAxes, TickLabelsKeepTheirDistance) {
         const int row = y.labels[i].topLeft.y + 5;
         EXPECT_LT(row, lastRow - 32);
     }
-    // Labels read the tick values; the tick at the origin reads "0".
-    bool zero = false;
-    for (const ktAxisLabel& label : x.labels) zero = zero || label.text == "0";
-    EXPECT_TRUE(zero);
+    // Labels read their tick values: the first is the leftmost tick, x = -10 at column -150,
+    // centred under it below the axis.
+    EXPECT_EQ(x.labels.front().text, "-10");
+    EXPECT_EQ(x.labels.front().topLeft, wxPoint(-150 - 12, 4));
 }
 
 TEST(ChartAxes, ViewsWithoutUsableScalesLayOutNothing) {
