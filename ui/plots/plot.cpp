@@ -58,7 +58,18 @@ void ktPlot::SetPlotData(const ktPlotDataPtr& data) {
     RebuildLayers();
 }
 
+ktPlot::LayerSource ktPlot::SourceOf(const ktPlotData& data) {
+    LayerSource source;
+    source.variable = data.GetVariableName();
+    for (int i = 0; i < data.GetOutputCount(); ++i) source.outputs.push_back(data.GetOutputName(i));
+    source.start = data.rangeStart;
+    source.end = data.rangeEnd;
+    source.properties = data.properties;
+    return source;
+}
+
 void ktPlot::RebuildLayers() {
+    built_ = SourceOf(*data_);
     DelAllLayers();
     const ktPlotProperties& properties = data_->properties;
     const wxPen axisPen =
@@ -113,8 +124,11 @@ void ktPlot::UpdateResult(const ktResult& output) {
 }
 
 void ktPlot::RenameOutput(const std::wstring& oldName, const std::wstring& newName) {
+    // The curves follow the new name themselves: no rebuild is due for it.
+    const bool current = SourceOf(*data_) == built_;
     data_->RenameOutput(oldName, newName);
     for (int i = 0; i < CountCurves(); ++i) GetCurve(i)->RenameOutput(oldName, newName);
+    if (current) built_ = SourceOf(*data_);
 }
 
 void ktPlot::ConsolidateVariables(const VariableValueArray& values) {
@@ -122,6 +136,7 @@ void ktPlot::ConsolidateVariables(const VariableValueArray& values) {
 }
 
 void ktPlot::DrawLayers(wxDC& dc, const wxRect& rect, double fontScale, int alpha) {
+    if (!(SourceOf(*data_) == built_)) RebuildLayers();
     // In a box the shared data holds the view the box fitted to its area.
     SetPos(data_->centreX, data_->centreY);
     SetScaleX(data_->scaleX);

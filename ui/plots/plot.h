@@ -7,6 +7,8 @@
 // plot box shows, framed.
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include <wx/frame.h>
 
@@ -36,7 +38,10 @@ public:
     void ConsolidateVariables(const VariableValueArray& values);
 
     // Every layer into the rectangle of another context with the data's view, each
-    // layer's font scaled by fontScale (point size cut to an integer) for the drawing.
+    // layer's font scaled by fontScale (point size cut to an integer) for the drawing. The
+    // layers are rebuilt first when the data's variable, outputs, range or looks are no
+    // longer those they were built from (the shared data may be changed by its other
+    // holders, a file reader or a dialog, without telling the window).
     void DrawLayers(wxDC& dc, const wxRect& rect, double fontScale, int alpha);
 
     // World and window pixels through the client rectangle and the view.
@@ -64,7 +69,19 @@ protected:
     void HandleResize() override;
 
 private:
+    // What the layers are made from.
+    struct LayerSource {
+        std::wstring variable;
+        std::vector<std::wstring> outputs;
+        double start = 0.0;
+        double end = 0.0;
+        ktPlotProperties properties;
+        bool operator==(const LayerSource& other) const = default;
+    };
+    static LayerSource SourceOf(const ktPlotData& data);
+
     ktPlotDataPtr data_;
+    LayerSource built_;
     ktPlotBounds worldViewBox_;
     wxRect deviceViewBox_{0, 0, 0, 0};
 };

@@ -139,7 +139,18 @@ int ktTable::GetRowLabelWidth() const {
     return width;
 }
 
+ktTable::FillSource ktTable::SourceOf(const ktTableData& data) {
+    FillSource source;
+    source.variable = data.GetVariableName();
+    for (int i = 0; i < data.GetOutputCount(); ++i) source.outputs.push_back(data.GetOutputName(i));
+    source.rows = data.rows;
+    source.start = data.start;
+    source.end = data.end;
+    return source;
+}
+
 void ktTable::FillCells() {
+    filled_ = SourceOf(*data_);
     const ktTableCells cells = ComputeTableCells(*data_);
     BeginBatch();
     ClearGrid();
@@ -170,6 +181,7 @@ void ktTable::ApplyAlphaToColours(int alpha) {
 
 void ktTable::DrawInto(wxDC& dc, const wxRect& rect, double scale, int alpha) {
     if (rect.width <= 0 || rect.height <= 0 || !(scale > 0.0)) return;
+    if (!(SourceOf(*data_) == filled_)) ApplyProperties();
     ApplyAlphaToColours(alpha);
     const ScaledTableSizes scaled(*this, scale);
     if (GetNumberCols() == 0 || GetNumberRows() == 0) return;

@@ -5,6 +5,7 @@
 // variable's column, then one column per output). Inside a table box it sits in a hidden
 // ktTableFrame and draws itself, scaled, into the box's rectangle on the canvas.
 
+#include <string>
 #include <vector>
 
 #include <wx/frame.h>
@@ -36,14 +37,28 @@ public:
     // Draws the grid into the rectangle of another context at the scale: fonts, label sizes,
     // column widths and row heights are scaled for the drawing and put back afterwards; the
     // grid's colours take the alpha. Only the rows and columns that fit the rectangle whole are
-    // drawn.
+    // drawn. The grid applies the data again first when its variable, outputs, rows or
+    // limits are no longer those it was filled from (the shared data may be changed by its
+    // other holders without telling the grid).
     void DrawInto(wxDC& dc, const wxRect& rect, double scale, int alpha);
 
 private:
+    // What the cells are filled from.
+    struct FillSource {
+        std::wstring variable;
+        std::vector<std::wstring> outputs;
+        int rows = 0;
+        double start = 0.0;
+        double end = 0.0;
+        bool operator==(const FillSource& other) const = default;
+    };
+    static FillSource SourceOf(const ktTableData& data);
+
     void CreateCells();
     void ApplyAlphaToColours(int alpha);
 
     ktTableDataPtr data_;
+    FillSource filled_;
 };
 
 // The hidden top-level frame that holds the grid of a table box. Never shown.

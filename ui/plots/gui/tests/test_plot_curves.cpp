@@ -146,6 +146,32 @@ TEST(PlotWindow, UnsetBoundsBecomeTheUnionOfTheCurves) {
     EXPECT_EQ(f.data->bounds, (ktPlotBounds{-1.0, -1.0, 3.0, 2.0}));
 }
 
+TEST(PlotWindow, DrawingCatchesUpWithDataChangedBehindItsBack) {
+    PlotWindowFixture f;
+    f.data->AddOutput(PlotFixture::Output(f.t, L"a"));
+    ktPlot& plot = f.Make();
+    f.data->bounds = ktPlotBounds{0.0, 0.0, 10.0, 10.0};
+    f.data->SetView(f.data->bounds, 100, 100);
+    wxBitmap bitmap(100, 100);
+    wxMemoryDC dc(bitmap);
+    const wxRect area(0, 0, 100, 100);
+
+    // A rename reaches the curve without a rebuild.
+    ktVariablePlot* curve = plot.GetCurve(0);
+    plot.RenameOutput(L"a", L"c");
+    plot.DrawLayers(dc, area, 1.0, 255);
+    EXPECT_EQ(plot.GetCurve(0), curve);
+    EXPECT_EQ(curve->GetName(), "c");
+
+    // An output added to the shared data, or new looks, rebuild the curves.
+    f.data->AddOutput(PlotFixture::Output(f.t * f.t, L"b"));
+    plot.DrawLayers(dc, area, 1.0, 255);
+    EXPECT_EQ(plot.CountCurves(), 2);
+    f.data->properties.SetLayer(1, ktColour(255, 0, 0), 5, 100);
+    plot.DrawLayers(dc, area, 1.0, 255);
+    EXPECT_EQ(plot.GetCurve(1)->GetPen().GetWidth(), 5);
+}
+
 TEST(PlotWindow, APlotWithoutOutputsHasOnlyItsAxes) {
     PlotWindowFixture f;
     ktPlot& plot = f.Make();

@@ -97,6 +97,20 @@ TEST(ValueTable, SizesAndLooksComeFromTheData) {
     EXPECT_EQ(table.GetNumberCols(), 2);
 }
 
+TEST(ValueTable, DrawingCatchesUpWithDataChangedBehindItsBack) {
+    TableFixture f;
+    ktTable& table = f.Make();
+    f.data->rows = 2;
+    f.data->start = 10.0;
+    f.data->end = 20.0;
+    wxBitmap bitmap(300, 200);
+    wxMemoryDC dc(bitmap);
+    table.DrawInto(dc, wxRect(0, 0, 300, 200), 1.0, 255);
+    ASSERT_EQ(table.GetNumberRows(), 2);
+    EXPECT_EQ(table.GetCellValue(1, 0), "20.000000");
+    EXPECT_EQ(table.GetCellValue(1, 2), "0.050000");
+}
+
 TEST(ValueTable, DrawingScalesTheGridAndPutsItBack) {
     TableFixture f;
     ktTable& table = f.Make();
