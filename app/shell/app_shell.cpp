@@ -25,6 +25,7 @@
 #include "doc/items/display_properties.h"
 #include "doc/items/richtext/toolkit_rich_text_converter.h"
 #include "doc/items/gui/image_codec_install.h"
+#include "ui/plots/output_windows_install.h"
 #include "doc/items/image_manager.h"
 #include "doc/items/resizeable_box.h"
 #include "doc/model/results/background_evaluate_cancel.h"
@@ -73,6 +74,8 @@ bool ktAppShell::Start(const std::vector<wxString>& arguments, const wxString& s
     InstallDocumentFileFormat();
     // Text boxes read HTML and restyle their rich text on the toolkit's rich-text buffer.
     InstallToolkitRichTextConverter();
+    // Plot and table boxes chart and tabulate through windows of their own, hidden.
+    InstallOutputWindows();
     // Pictures are read and written through the toolkit's images; a box keeps its aspect
     // while it is resized with Shift held.
     InstallWxImageCodec();

@@ -5,6 +5,7 @@
 #include "ui/views/arc_distance_images.h"
 #include "ui/views/arc_image.h"
 #include "ui/views/box_images.h"
+#include "ui/views/output_box_images.h"
 #include "ui/views/area_perimeter_image.h"
 #include "ui/views/circle_images.h"
 #include "ui/views/coordinate_images.h"
@@ -280,6 +281,8 @@ ktItemImageSet MakeStandardItemImages() {
     images.SetImage(ktImageClass::kIncidence, std::make_shared<ktIncidenceImage>(size));
     images.SetImage(ktImageClass::kPointProportional, std::make_shared<ktPointProportionalImage>(size));
     images.SetImage(ktImageClass::kConic, std::make_shared<ktConicImage>(size));
+    images.SetImage(ktImageClass::kPlotBox, std::make_shared<ktPlotBoxImage>(size));
+    images.SetImage(ktImageClass::kTableBox, std::make_shared<ktTableBoxImage>(size));
     return images;
 }
 

@@ -27,6 +27,7 @@
 #include "ui/draw/recording_dc.h"
 #include "ui/draw/view_transform.h"
 #include "ui/views/item_image_set.h"
+#include "ui/views/output_box_images.h"
 #include "ui/views/line_images.h"
 #include "ui/views/point_images.h"
 #include "ui/views/tests/views_test_support.h"
@@ -363,7 +364,9 @@ TEST_F(FigureImagesTest, TheStandardSetHoldsTheFigureAndDistanceImages) {
     }
     EXPECT_EQ(images.GetImage(ktImageClass::kPoint)->GetSize(), ktItemImage::kPointSize);
     EXPECT_EQ(images.GetImage(ktImageClass::kLineSegment)->GetSize(), ktItemImage::kDefaultSize);
-    EXPECT_EQ(images.CountImages(), 55);
+    EXPECT_EQ(images.CountImages(), 57);
+    EXPECT_NE(std::dynamic_pointer_cast<ktPlotBoxImage>(images.GetImage(ktImageClass::kPlotBox)), nullptr);
+    EXPECT_NE(std::dynamic_pointer_cast<ktTableBoxImage>(images.GetImage(ktImageClass::kTableBox)), nullptr);
     for (ktImageClass slot : {ktImageClass::kRotation, ktImageClass::kDilation, ktImageClass::kReflection,
                               ktImageClass::kTranslation})
         EXPECT_NE(images.GetImage(slot), nullptr) << GetImageClassName(slot);
