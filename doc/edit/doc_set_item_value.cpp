@@ -2,8 +2,8 @@
 // knows the item's kind. The in-place editors and the value dialogs call these; the
 // setters are undoable steps of their own (doc_set_values.cpp).
 //
-// Kinds that take a value but have no setter here yet: function-equation constraints and
-// expressions. Their visits keep the visitor's default and take nothing.
+// Kinds that take a value but have no setter here yet: expressions. Their visits keep the
+// visitor's default and take nothing.
 
 #include "doc/items/angle_constraint.h"
 #include "doc/items/angle_mode.h"
@@ -60,6 +60,13 @@ public:
     }
     void VisitEquationConstraint(ktEquationConstraint& /*item*/, const ktItemWeakRef& self) override {
         Take([&](const SymExpression& value) { document_->SetEquationConstraintValue(self, value, updateViews_); });
+    }
+    // The formula of a function graph, polar or parametric curve, in the form the curve has.
+    void VisitFunctionEquationConstraint(ktFunctionEquationConstraint& item, const ktItemWeakRef& self) override {
+        const int form = item.GetFunctionKind();
+        Take([&](const SymExpression& value) {
+            document_->SetFunctionEquationConstraintValue(self, value, form, updateViews_);
+        });
     }
     void VisitVectorCoefficientConstraint(ktVectorCoefficientConstraint& /*item*/, const ktItemWeakRef& self) override {
         Take([&](const SymExpression& value) { document_->SetCoefficientValue(self, value, updateViews_); });
