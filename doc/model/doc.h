@@ -907,6 +907,9 @@ public:
     // value, a gone item, a constraint value that names a measurement or an expression, and
     // an item kind that takes no value. The flag asks for a view update afterwards.
     bool SetItemValue(const ktItemWeakRef& item, const ktValuePtr& value, bool updateViews);
+    // Whether the value refers to the output name of a measurement (expressions refuse such
+    // values; edit/doc_set_item_value.cpp).
+    bool NamesMeasurement(const ktValuePtr& value);
     // A label's text renames the labelled object; any other item's text is read as a value
     // in the document's angle mode and handed to SetItemValue.
     bool SetItemText(const ktItemWeakRef& item, const wxString& text, bool updateViews);

@@ -119,13 +119,18 @@ class EditedDocument : public ::testing::Test {
         while (wxTheApp != nullptr && wxTheApp->HasPendingEvents()) wxTheApp->ProcessPendingEvents();
     }
     // The document's file text as a reading of its snapshot writes it (reading settles
-    // what a first write leaves open), after the figure and its symbolic results are up to
-    // date.
-    std::string Text() {
+    // what a first write leaves open), after the figure and (unless told not to wait) its
+    // symbolic results are up to date. Without the wait, a symbolic value is in the text
+    // only when its evaluation happens to have ended.
+    std::string Text(bool waitForEvaluations = true) {
         document.Recompute(false);
-        for (const auto& measure : AllOf<ktItemSymbolicResult>(document))
-            results_test_support::WaitForEnd(measure->GetEvaluation());
-        Settle();
+        if (waitForEvaluations) {
+            for (const auto& measure : AllOf<ktItemSymbolicResult>(document))
+                results_test_support::WaitForEnd(measure->GetEvaluation());
+            Settle();
+        } else {
+            while (wxTheApp != nullptr && wxTheApp->HasPendingEvents()) wxTheApp->ProcessPendingEvents();
+        }
         std::vector<unsigned char> bytes;
         ktDocFileIO io;
         EXPECT_TRUE(io.WriteSnapshot(document, bytes));

@@ -19,6 +19,7 @@
 #include "doc/items/direction.h"
 #include "doc/items/equation.h"
 #include "doc/items/equation_constraint.h"
+#include "doc/items/expression.h"
 #include "doc/items/function.h"
 #include "doc/items/vector.h"
 #include "doc/items/vector_coefficient.h"
@@ -541,6 +542,50 @@ TEST_F(ValueEdits, EquationTemplatesAreGeneralEquationsOfTheCurveKindInFreshCoef
     // Any other curve kind gives the integer 0.
     EXPECT_EQ(document.MakeEquationTemplate(4).ToText(15), L"0");
     DestroyDefaultDisplayProperties();
+}
+
+// --- Expressions -----------------------------------------------------------------------------
+
+TEST_F(ValueEdits, AnExpressionTakesATypedDefinitionInOneUndoEntryButNoMeasurementName) {
+    DrawFigure();
+    const ktItemLock<ktDistanceMeasure> measure(
+        document.AddDistanceMeasure(PointNamed(L"A"), PointNamed(L"B"), 1, nullptr, nullptr, false));
+    ASSERT_TRUE(measure);
+    ktResult measured;
+    measure->GetCurrentResult(measured);
+    const std::wstring measureName = measured.name.GetText();
+    ASSERT_FALSE(measureName.empty());
+    // Two expressions that show their definitions (value mode 1).
+    const MUIRef seven(new MUIString(L"7"));
+    const ktItemLock<ktExpression> other(document.AddExpression(s_point(), seven, 1, nullptr, nullptr, 0));
+    ASSERT_TRUE(other);
+    const std::wstring otherName = other->GetOutputNameText();
+    ASSERT_FALSE(otherName.empty());
+    const MUIRef sum(new MUIString(L"2+3"));
+    ASSERT_FALSE(document.AddExpression(s_point(HBReal(1.0), HBReal(1.0)), sum, 1, nullptr, nullptr, 0).expired());
+    const auto edited = [&] {
+        for (const auto& expression : AllOf<ktExpression>(document))
+            if (expression->GetOutputNameText() != otherName) return ktItemWeakRef(expression);
+        return ktItemWeakRef();
+    };
+    // In normal form: the definition read back by undo and redo is normalised.
+    const auto definition = [&] {
+        return ktItemLock<ktExpression>(edited())->GetDefinition().GetExpression().AsScalar().NormalizeAndSimplify().ToText(15);
+    };
+    const auto normal = [&](const std::wstring& text) {
+        return Expression(text.c_str()).AsScalar().NormalizeAndSimplify().ToText(15);
+    };
+
+    Step(wxS("Edit Expression"), [&] { EXPECT_TRUE(document.SetItemValue(edited(), Value(L"x^2+1"), false)); });
+    EXPECT_EQ(definition(), normal(L"x^2+1"));
+    NoStep("the same definition", [&] { EXPECT_TRUE(document.SetItemValue(edited(), Value(L"x^2+1"), false)); });
+    NoStep("a measurement's name", [&] {
+        EXPECT_FALSE(document.SetItemValue(edited(), Value((measureName + L"+1").c_str()), false));
+    });
+    // Another expression's name is fine.
+    const std::wstring namingOther = otherName + L"*2";
+    Step(wxS("Edit Expression"), [&] { EXPECT_TRUE(document.SetItemValue(edited(), Value(namingOther.c_str()), false)); });
+    EXPECT_EQ(definition(), normal(namingOther));
 }
 
 // --- Function equations --------------------------------------------------------------------
