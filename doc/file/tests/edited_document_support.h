@@ -52,6 +52,9 @@ inline std::string Comparable(const std::string& text) {
 // undo starts from those: positions come back within a few units of the tenth decimal.
 // Everything else (elements, names, values, order) must be the same.
 inline ::testing::AssertionResult SameDocumentText(const std::string& a, const std::string& b) {
+    // Most texts compared are equal to the letter: the number-by-number comparison below
+    // runs a pattern over the whole text and is for the rest.
+    if (a == b) return ::testing::AssertionSuccess();
     static const std::regex number(R"re(-?\d+\.\d{6,})re");
     std::vector<std::size_t> positions;
     auto split = [&](const std::string& text, std::string& skeleton, std::vector<double>& numbers) {
