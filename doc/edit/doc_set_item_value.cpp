@@ -2,8 +2,8 @@
 // knows the item's kind. The in-place editors and the value dialogs call these; the
 // setters are undoable steps of their own (doc_set_values.cpp).
 //
-// Kinds that take a value but have no setter here yet: function-equation constraints and
-// expressions. Their visits keep the visitor's default and take nothing.
+// An expression item takes a typed value as its new definition, in a step of its own
+// ("Edit Expression", nested in the in-place editor's step when there is one).
 
 #include "doc/items/angle_constraint.h"
 #include "doc/items/angle_mode.h"
@@ -12,6 +12,7 @@
 #include "doc/items/curve_approximation.h"
 #include "doc/items/direction.h"
 #include "doc/items/equation_constraint.h"
+#include "doc/items/expression.h"
 #include "doc/items/ngon.h"
 #include "doc/items/vector_coefficient.h"
 #include "doc/items/distance.h"
@@ -21,9 +22,12 @@
 #include "doc/items/point_proportional.h"
 #include "doc/items/transforms.h"
 #include "doc/model/doc.h"
+#include "doc/model/results/expression_rename.h"
 #include "engine/expr/sym_expression.h"
 
 #include <wx/intl.h>
+
+#include <exception>
 
 namespace qb {
 
@@ -61,6 +65,13 @@ public:
     void VisitEquationConstraint(ktEquationConstraint& /*item*/, const ktItemWeakRef& self) override {
         Take([&](const SymExpression& value) { document_->SetEquationConstraintValue(self, value, updateViews_); });
     }
+    // The formula of a function graph, polar or parametric curve, in the form the curve has.
+    void VisitFunctionEquationConstraint(ktFunctionEquationConstraint& item, const ktItemWeakRef& self) override {
+        const int form = item.GetFunctionKind();
+        Take([&](const SymExpression& value) {
+            document_->SetFunctionEquationConstraintValue(self, value, form, updateViews_);
+        });
+    }
     void VisitVectorCoefficientConstraint(ktVectorCoefficientConstraint& /*item*/, const ktItemWeakRef& self) override {
         Take([&](const SymExpression& value) { document_->SetCoefficientValue(self, value, updateViews_); });
     }
@@ -84,11 +95,45 @@ public:
         });
     }
 
+    // The value as typed (its angle flag unchanged) becomes the expression's definition.
+    // Changing a definition changes the document: one undoable step that marks it modified,
+    // and every symbolic result is brought up to date, since other expressions may name
+    // this one. A definition of the same 15-digit text changes nothing.
+    void VisitExpression(ktExpression& item, const ktItemWeakRef& /*self*/) override {
+        if (document_ == nullptr) return;
+        taken_ = true;
+        CommandScope step(document_, wxGetTranslation(wxS("Edit Expression")));
+        const SymExpression typed = value_.GetExpression(ktValueObject::kRadianForm);
+        const SymExpression current = item.GetDefinition().GetExpression(ktValueObject::kRadianForm);
+        if (!SameDefinition(typed, current)) {
+            UpdateLock hold(document_);
+            item.SetExpression(value_);
+            document_->MarkSymbolicResultsPending();
+            document_->Modify(true);
+            step.SetDiscard(false);
+        }
+        if (updateViews_) document_->UpdateAllViews();
+    }
+
     // Whether a visit handed the value to a setter (whether or not the setter changed
     // anything).
     bool IsTaken() const { return taken_; }
 
 private:
+    // Definitions compare by their 15-digit texts, scalars also in the normal form a
+    // definition read back from the file has ("x^2+1" comes back as 1+x^2).
+    static bool SameDefinition(const SymExpression& a, const SymExpression& b) {
+        if (a.IsEmpty() || b.IsEmpty()) return a.IsEmpty() == b.IsEmpty();
+        if (a.ToText(15) == b.ToText(15)) return true;
+        if (!a.IsScalar() || !b.IsScalar()) return false;
+        try {
+            return a.AsScalar().NormalizeAndSimplify().ToText(15) == b.AsScalar().NormalizeAndSimplify().ToText(15);
+        } catch (const std::exception&) {
+            // A definition the algebra cannot bring into normal form counts as a new one.
+            return false;
+        }
+    }
+
     // A length, radius or proportion is no angle: its first form is the value as typed.
     template <class Setter>
     void Take(const Setter& setter) {
@@ -164,9 +209,20 @@ bool ktDoc::SetItemValue(const ktItemWeakRef& item, const ktValuePtr& value, boo
     const int kind = locked->GetConstraintKind();
     if (kind != ktConstraintKind::kNone && UsesResultNames(value.GetExpression(ktValueObject::kRadianForm)))
         return false;
+    // An expression may name other expressions, but not a measurement.
+    if (dynamic_cast<ktExpression*>(locked.get()) != nullptr && NamesMeasurement(value)) return false;
     SetItemValueVisitor setter(this, value, updateViews);
     locked->Accept(setter, item);
     return setter.IsTaken();
+}
+
+bool ktDoc::NamesMeasurement(const ktValuePtr& value) {
+    ktResultMap measures;
+    ktResultMap expressions;
+    GetMeasurementsAndExpressions(measures, expressions);
+    for (const auto& entry : measures)
+        if (ValueRefersToName(value, entry.second.name)) return true;
+    return false;
 }
 
 bool ktDoc::SetItemText(const ktItemWeakRef& item, const wxString& text, bool updateViews) {

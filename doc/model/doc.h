@@ -888,6 +888,15 @@ public:
     // "Set Equation Constraint Value": a new implicit equation of the constrained line,
     // circle or conic, which the engine must accept as an equation of that kind of curve.
     bool SetEquationConstraintValue(const ktItemWeakRef& item, const SymExpression& value, bool updateViews);
+    // "Set Function Equation Constraint Value" (edit/doc_set_function_equation.cpp): a new
+    // formula for the curve a function-equation constraint defines; form is the curve's
+    // function kind (ktFunction: 2 parametric, which takes a vector or point of the two
+    // coordinate formulas; the others a scalar). The formula's variables become the
+    // engine's, its curve variable the equation's own. A formula of the same 15-digit
+    // text, a value of the wrong kind or an engine refusal changes nothing and leaves no
+    // undo entry. True when the constraint changed.
+    bool SetFunctionEquationConstraintValue(const ktItemWeakRef& item, const SymExpression& value, int form,
+                                            bool updateViews);
     // "Set Transform Value": a new angle (radians) or factor for a rotation or dilation,
     // stored in the engine's transform, which then solves. One undo step that marks the
     // document modified, when the 15-digit text changed; nothing otherwise.
@@ -900,6 +909,9 @@ public:
     // value, a gone item, a constraint value that names a measurement or an expression, and
     // an item kind that takes no value. The flag asks for a view update afterwards.
     bool SetItemValue(const ktItemWeakRef& item, const ktValuePtr& value, bool updateViews);
+    // Whether the value refers to the output name of a measurement (expressions refuse such
+    // values; edit/doc_set_item_value.cpp).
+    bool NamesMeasurement(const ktValuePtr& value);
     // A label's text renames the labelled object; any other item's text is read as a value
     // in the document's angle mode and handed to SetItemValue.
     bool SetItemText(const ktItemWeakRef& item, const wxString& text, bool updateViews);

@@ -52,6 +52,9 @@ inline std::string Comparable(const std::string& text) {
 // undo starts from those: positions come back within a few units of the tenth decimal.
 // Everything else (elements, names, values, order) must be the same.
 inline ::testing::AssertionResult SameDocumentText(const std::string& a, const std::string& b) {
+    // Most texts compared are equal to the letter: the number-by-number comparison below
+    // runs a pattern over the whole text and is for the rest.
+    if (a == b) return ::testing::AssertionSuccess();
     static const std::regex number(R"re(-?\d+\.\d{6,})re");
     std::vector<std::size_t> positions;
     auto split = [&](const std::string& text, std::string& skeleton, std::vector<double>& numbers) {
@@ -119,13 +122,18 @@ class EditedDocument : public ::testing::Test {
         while (wxTheApp != nullptr && wxTheApp->HasPendingEvents()) wxTheApp->ProcessPendingEvents();
     }
     // The document's file text as a reading of its snapshot writes it (reading settles
-    // what a first write leaves open), after the figure and its symbolic results are up to
-    // date.
-    std::string Text() {
+    // what a first write leaves open), after the figure and (unless told not to wait) its
+    // symbolic results are up to date. Without the wait, a symbolic value is in the text
+    // only when its evaluation happens to have ended.
+    std::string Text(bool waitForEvaluations = true) {
         document.Recompute(false);
-        for (const auto& measure : AllOf<ktItemSymbolicResult>(document))
-            results_test_support::WaitForEnd(measure->GetEvaluation());
-        Settle();
+        if (waitForEvaluations) {
+            for (const auto& measure : AllOf<ktItemSymbolicResult>(document))
+                results_test_support::WaitForEnd(measure->GetEvaluation());
+            Settle();
+        } else {
+            while (wxTheApp != nullptr && wxTheApp->HasPendingEvents()) wxTheApp->ProcessPendingEvents();
+        }
         std::vector<unsigned char> bytes;
         ktDocFileIO io;
         EXPECT_TRUE(io.WriteSnapshot(document, bytes));

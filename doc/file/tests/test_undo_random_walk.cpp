@@ -64,6 +64,55 @@ std::string WithoutVariableValues(const std::string& text) {
     return std::regex_replace(out + text.substr(last), engineOrder, " index=\"#\"");
 }
 
+// The walk's texts without the evaluated values of symbolic measures (value mode 0): their
+// "value_is_valid" flag and their stored value. Such a value is the simplification of the
+// measured expression, run on the evaluation workers, and in a figure full of constraints a
+// single one takes many seconds (the fully substituted expression runs to hundreds of
+// nodes), and every change of the figure starts all of them again; waiting for each at
+// every step of a long walk takes hours. What the value is computed from (the construction,
+// the measure's mode, name and settings) stays in the comparison, and the values of real
+// measures too.
+std::string WithoutSymbolicValues(const std::string& text) {
+    static const std::string valid = "value_is_valid=\"";
+    std::string out;
+    out.reserve(text.size());
+    bool symbolicMeasure = false;
+    bool skippingValue = false;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        end = end == std::string::npos ? text.size() : end + 1;
+        std::string line = text.substr(start, end - start);
+        start = end;
+        // The element name of a start tag: from "<" to the first space.
+        const std::size_t open = line.find_first_not_of('\t');
+        const std::size_t space = line.find(' ', open == std::string::npos ? 0 : open);
+        const std::string element = open != std::string::npos && line[open] == '<' && space != std::string::npos
+                                        ? line.substr(open + 1, space - open - 1)
+                                        : std::string();
+        static const std::string measureSuffix = "_measure";
+        if (element.size() > measureSuffix.size() &&
+            element.compare(element.size() - measureSuffix.size(), measureSuffix.size(), measureSuffix) == 0)
+            symbolicMeasure = line.find(" type=\"0\"") != std::string::npos;
+        if (symbolicMeasure) {
+            if (skippingValue) {
+                if (line.find("</symscalar>") != std::string::npos) skippingValue = false;
+                continue;
+            }
+            if (line.find("<symscalar name=\"value") != std::string::npos) {
+                skippingValue = line.find("</symscalar>") == std::string::npos;
+                continue;
+            }
+            const std::size_t flag = line.find(valid);
+            if (flag != std::string::npos) line.replace(flag + valid.size(), 1, "#");
+            if (line.find("_measure>") != std::string::npos && line.find("</") != std::string::npos)
+                symbolicMeasure = false;
+        }
+        out += line;
+    }
+    return out;
+}
+
 class UndoRandomWalk : public edited_document::EditedDocument {
   protected:
     // A whole number in [0, count).
@@ -236,8 +285,9 @@ class UndoRandomWalk : public edited_document::EditedDocument {
 
     // Known divergence left out of the comparison: the engine order an undone document is
     // read back in (the "index" attributes) is not always the order the document had; the
-    // items, their relations and the figure are compared in full.
-    std::string WalkText() { return WithoutVariableValues(Text()); }
+    // items, their relations and the figure are compared in full. The walk does not wait
+    // for symbolic evaluations (see WithoutSymbolicValues).
+    std::string WalkText() { return WithoutSymbolicValues(WithoutVariableValues(Text(false))); }
 
     std::mt19937 random_;
 };

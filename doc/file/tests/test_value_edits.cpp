@@ -19,6 +19,8 @@
 #include "doc/items/direction.h"
 #include "doc/items/equation.h"
 #include "doc/items/equation_constraint.h"
+#include "doc/items/expression.h"
+#include "doc/items/function.h"
 #include "doc/items/vector.h"
 #include "doc/items/vector_coefficient.h"
 #include "engine/geometry/sym_point.h"
@@ -540,6 +542,167 @@ TEST_F(ValueEdits, EquationTemplatesAreGeneralEquationsOfTheCurveKindInFreshCoef
     // Any other curve kind gives the integer 0.
     EXPECT_EQ(document.MakeEquationTemplate(4).ToText(15), L"0");
     DestroyDefaultDisplayProperties();
+}
+
+// --- Expressions -----------------------------------------------------------------------------
+
+TEST_F(ValueEdits, AnExpressionTakesATypedDefinitionInOneUndoEntryButNoMeasurementName) {
+    DrawFigure();
+    const ktItemLock<ktDistanceMeasure> measure(
+        document.AddDistanceMeasure(PointNamed(L"A"), PointNamed(L"B"), 1, nullptr, nullptr, false));
+    ASSERT_TRUE(measure);
+    ktResult measured;
+    measure->GetCurrentResult(measured);
+    const std::wstring measureName = measured.name.GetText();
+    ASSERT_FALSE(measureName.empty());
+    // Two expressions that show their definitions (value mode 1).
+    const MUIRef seven(new MUIString(L"7"));
+    const ktItemLock<ktExpression> other(document.AddExpression(s_point(), seven, 1, nullptr, nullptr, 0));
+    ASSERT_TRUE(other);
+    const std::wstring otherName = other->GetOutputNameText();
+    ASSERT_FALSE(otherName.empty());
+    const MUIRef sum(new MUIString(L"2+3"));
+    ASSERT_FALSE(document.AddExpression(s_point(HBReal(1.0), HBReal(1.0)), sum, 1, nullptr, nullptr, 0).expired());
+    const auto edited = [&] {
+        for (const auto& expression : AllOf<ktExpression>(document))
+            if (expression->GetOutputNameText() != otherName) return ktItemWeakRef(expression);
+        return ktItemWeakRef();
+    };
+    // In normal form: the definition read back by undo and redo is normalised.
+    const auto definition = [&] {
+        return ktItemLock<ktExpression>(edited())->GetDefinition().GetExpression().AsScalar().NormalizeAndSimplify().ToText(15);
+    };
+    const auto normal = [&](const std::wstring& text) {
+        return Expression(text.c_str()).AsScalar().NormalizeAndSimplify().ToText(15);
+    };
+
+    Step(wxS("Edit Expression"), [&] { EXPECT_TRUE(document.SetItemValue(edited(), Value(L"x^2+1"), false)); });
+    EXPECT_EQ(definition(), normal(L"x^2+1"));
+    NoStep("the same definition", [&] { EXPECT_TRUE(document.SetItemValue(edited(), Value(L"x^2+1"), false)); });
+    NoStep("a measurement's name", [&] {
+        EXPECT_FALSE(document.SetItemValue(edited(), Value((measureName + L"+1").c_str()), false));
+    });
+    // Another expression's name is fine.
+    const std::wstring namingOther = otherName + L"*2";
+    Step(wxS("Edit Expression"), [&] { EXPECT_TRUE(document.SetItemValue(edited(), Value(namingOther.c_str()), false)); });
+    EXPECT_EQ(definition(), normal(namingOther));
+}
+
+// --- Function equations --------------------------------------------------------------------
+
+class FunctionEquationEdits : public ValueEdits {
+  protected:
+    // A curve of the kind through "Add Function" with its defining formula fixed by a
+    // function-equation constraint; the constraint's reference.
+    ktItemWeakRef ConstrainedCurve(int kind, const wchar_t* first, const wchar_t* second, const wchar_t* fixed) {
+        ktDoc::FunctionDefinition definition;
+        definition.kind = kind;
+        definition.variable = Expression(kind == ktDoc::FunctionDefinition::kGraph ? L"x" : L"t").AsScalar();
+        definition.first = Expression(first).AsScalar();
+        if (second != nullptr) definition.second = Expression(second).AsScalar();
+        definition.start = HBReal(-2.0);
+        definition.end = HBReal(2.0);
+        const ktItemWeakRef curve = document.AddFunction(definition);
+        ktValuePtr value = Value(fixed);
+        document.AddFunctionEquationConstraint(curve, value, kind);
+        return Equation();
+    }
+    // Found again each time: undo and redo rebuild the items.
+    ktItemWeakRef Curve() {
+        const auto found = AllOf<ktFunction>(document);
+        return found.empty() ? ktItemWeakRef() : ktItemWeakRef(found.front());
+    }
+    ktItemWeakRef Equation() {
+        const auto found = AllOf<ktFunctionEquationConstraint>(document);
+        return found.empty() ? ktItemWeakRef() : ktItemWeakRef(found.front());
+    }
+    std::wstring FormulaText() { return ktItemLock<ktFunctionEquationConstraint>(Equation())->GetValueText(); }
+    // The curve's point at the parameter, from the engine.
+    s_point CurvePoint(double parameter) {
+        return document.GetEngineObject(Curve())->point_at_parameter(HBReal(parameter));
+    }
+};
+
+TEST_F(FunctionEquationEdits, ATypedFormulaRedefinesTheCurveInItsOwnVariableInOneUndoEntry) {
+    struct Case {
+        const char* what;
+        int kind;
+        const wchar_t* first;
+        const wchar_t* second;
+        const wchar_t* fixed;
+        const wchar_t* typed;
+        double parameter;
+        double x;
+        double y;
+    };
+    // Typed in the lower-case name or in the capital one the engine keeps: both are the
+    // curve's own variable, so the new curve runs over it (a new user variable of the same
+    // name would make the graph a constant).
+    const Case cases[] = {
+        {"graph", ktDoc::FunctionDefinition::kGraph, L"a*x^2", nullptr, L"x^2", L"x^3+1", 2, 2, 9},
+        {"graph in X", ktDoc::FunctionDefinition::kGraph, L"a*x^2", nullptr, L"x^2", L"2*X", 1.5, 1.5, 3},
+        {"parametric", ktDoc::FunctionDefinition::kParametric, L"b*t", L"t^2", L"(2*t, t^2)", L"(t, T^3)", 2, 2, 8},
+    };
+    for (const Case& c : cases) {
+        document.Clear();
+        ASSERT_FALSE(ConstrainedCurve(c.kind, c.first, c.second, c.fixed).expired()) << c.what;
+        const HBGObject old = document.GetEngineObject(Equation());
+        const std::wstring oldFormula = FormulaText();
+        const s_point oldPoint = CurvePoint(c.parameter);
+        const std::size_t entries = Entries();
+        EXPECT_TRUE(document.SetItemValue(Equation(), Value(c.typed), false)) << c.what;
+        ASSERT_EQ(Entries(), entries + 1) << c.what;
+        EXPECT_EQ(LastEntry(), wxS("Set Function Equation Constraint Value"));
+        EXPECT_TRUE(document.IsModified());
+        EXPECT_NE(document.GetEngineObject(Equation()), old) << c.what;
+        const std::wstring newFormula = FormulaText();
+        EXPECT_NE(newFormula, oldFormula) << c.what;
+        const auto expectPoint = [&](const s_point& expected, const char* when) {
+            const s_point point = CurvePoint(c.parameter);
+            EXPECT_NEAR(point.x.GetValue(), expected.x.GetValue(), 1e-9) << c.what << when;
+            EXPECT_NEAR(point.y.GetValue(), expected.y.GetValue(), 1e-9) << c.what << when;
+        };
+        expectPoint(s_point(HBReal(c.x), HBReal(c.y)), "");
+        // Undo gives the old curve back, redo the new one. (The label's place is left out:
+        // reading places it before the curve takes its equation.)
+        ASSERT_TRUE(document.Undo()) << c.what;
+        expectPoint(oldPoint, " after undo");
+        ASSERT_TRUE(document.Redo()) << c.what;
+        expectPoint(s_point(HBReal(c.x), HBReal(c.y)), " after redo");
+        // The same formula again, in either spelling of the variable, stores nothing.
+        NoStep(c.what, [&] { document.SetItemValue(Equation(), Value(c.typed), false); });
+        const std::wstring shown = ktItemLock<ktFunctionEquationConstraint>(Equation())->GetValueText();
+        NoStep(c.what, [&] { document.SetItemValue(Equation(), Value(shown.c_str()), false); });
+    }
+}
+
+TEST_F(FunctionEquationEdits, AFormulaOfTheWrongKindOrTheWrongFormLeavesTextAndHistoryAsTheyWere) {
+    const ktItemWeakRef graphEquation = ConstrainedCurve(ktDoc::FunctionDefinition::kGraph, L"a*x^2", nullptr, L"x^2");
+    ASSERT_FALSE(graphEquation.expired());
+    const HBGObject old = document.GetEngineObject(graphEquation);
+    NoStep("a pair for a graph", [&] {
+        EXPECT_FALSE(document.SetFunctionEquationConstraintValue(graphEquation, Expression(L"(x, x^2)"), 0, false));
+    });
+    NoStep("the parametric form for a graph's equation", [&] {
+        EXPECT_FALSE(document.SetFunctionEquationConstraintValue(graphEquation, Expression(L"(x, x^3)"), 2, false));
+    });
+    NoStep("an empty value", [&] {
+        EXPECT_FALSE(document.SetFunctionEquationConstraintValue(graphEquation, SymExpression(), 0, false));
+    });
+    NoStep("no function equation", [&] {
+        EXPECT_FALSE(document.SetFunctionEquationConstraintValue(Curve(), Expression(L"x^3"), 0, false));
+    });
+    EXPECT_EQ(document.GetEngineObject(graphEquation), old);
+    EXPECT_NEAR(CurvePoint(2).y.GetValue(), 4.0, 1e-9);
+
+    document.Clear();
+    const ktItemWeakRef pairEquation =
+        ConstrainedCurve(ktDoc::FunctionDefinition::kParametric, L"b*t", L"t^2", L"(2*t, t^2)");
+    ASSERT_FALSE(pairEquation.expired());
+    NoStep("a scalar for a parametric curve", [&] {
+        EXPECT_FALSE(document.SetFunctionEquationConstraintValue(pairEquation, Expression(L"t^3"), 2, false));
+    });
+    EXPECT_NEAR(CurvePoint(2).x.GetValue(), 4.0, 1e-9);
 }
 
 }  // namespace test_value_edits
