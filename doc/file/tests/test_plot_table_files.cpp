@@ -214,9 +214,9 @@ class PlotTableFilesTest : public ::testing::Test {
     }
     wxString PathOf(const std::string& name) const { return wxString((folder_ / name).wstring()); }
 
-    // The plot of d against x from -5 to 5, zoomed and panned.
-    ktItemWeakRef AddPlotOfD() {
-        const ktPlotDataPtr data = PlotOf(original, {L"d"}, -5.0, 5.0);
+    // A plot of one output against x from -5 to 5, its chart panned and scaled.
+    ktItemWeakRef AddPlotOf(const wchar_t* output) {
+        const ktPlotDataPtr data = PlotOf(original, {output}, -5.0, 5.0);
         data->scaleX = 20.0;
         data->scaleY = 10.0;
         data->centreX = 0.5;
@@ -242,7 +242,7 @@ class PlotTableFilesTest : public ::testing::Test {
 // --- Plots ------------------------------------------------------------------------------------
 
 TEST_F(PlotTableFilesTest, APlotOfDAgainstXIsWrittenLastWithItsChartAndOneLayer) {
-    AddPlotOfD();
+    AddPlotOf(L"d");
     const std::string text = WithIdsNumbered(SnapshotText(original));
     static const std::regex start(
         R"re(<plot id="#\d+" x="1\.0000000000" y="2\.0000000000" width="300\.0000000000" )re"
@@ -263,9 +263,11 @@ TEST_F(PlotTableFilesTest, APlotOfDAgainstXIsWrittenLastWithItsChartAndOneLayer)
 }
 
 TEST_F(PlotTableFilesTest, APlotComesBackFromAFileWithItsVariableRangeViewAndOutputs) {
-    const ktItemWeakRef added = AddPlotOfD();
+    // e = x^2: a complete result keeps only outputs that use the plotting variable, so a
+    // plot of the constant d would be removed as soon as d's value arrived.
+    const ktItemWeakRef added = AddPlotOf(L"e");
     ktItemLock<ktPlotBox>(added)->GetPlot()->bounds = ktPlotBounds{-5.0, -1.0, 10.0, 2.0};
-    // Saved with its value, d is complete as soon as it is read back.
+    // Saved with its value, e is complete as soon as it is read back.
     CompleteResults(original);
     ASSERT_TRUE(original.OnSaveDocument(PathOf("plot.qb")));
 
@@ -276,7 +278,7 @@ TEST_F(PlotTableFilesTest, APlotComesBackFromAFileWithItsVariableRangeViewAndOut
     const ktPlotDataPtr plot = boxes[0]->GetPlot();
     ASSERT_TRUE(plot);
     EXPECT_EQ(plot->GetVariableName(), L"x");
-    EXPECT_EQ(OutputNames(*plot), std::vector<std::wstring>{L"d"});
+    EXPECT_EQ(OutputNames(*plot), std::vector<std::wstring>{L"e"});
     EXPECT_TRUE(plot->GetOutputSource(0).HasExpression()) << "the layer takes the measurement's record";
     EXPECT_DOUBLE_EQ(plot->rangeStart, -5.0);
     EXPECT_DOUBLE_EQ(plot->rangeEnd, 5.0);
@@ -413,7 +415,7 @@ TEST_F(PlotTableFilesTest, ViewBoundsAndLayerLooksAreReadOnlyWhenTheTextGivesThe
 }
 
 TEST_F(PlotTableFilesTest, LayersThatNameNothingAreDroppedAndAnEmptyPlotReadsAsZero) {
-    AddPlotOfD();
+    AddPlotOf(L"d");
     const std::string text = SnapshotText(original);
     // The plot of "gone", "d" and "e": the first matches nothing and the others keep their order.
     const std::string layers = Edited(text, R"re(<plot_layer layer_exp="d"/>)re",
@@ -571,7 +573,7 @@ TEST_F(PlotTableFilesTest, ARowCountBeyondTheDialogsLimitIsCappedAndANegativeOne
 // --- Both -------------------------------------------------------------------------------------
 
 TEST_F(PlotTableFilesTest, ABoxWhoseVariableIsMissingIsNotMadeAndItsChildrenChangeNothing) {
-    AddPlotOfD();
+    AddPlotOf(L"d");
     AddTableOfDAndE();
     // Looks on both boxes, so that each element carries a properties child that could land
     // on the expression read before it.
@@ -611,7 +613,7 @@ TEST_F(PlotTableFilesTest, ABoxWhoseVariableIsMissingIsNotMadeAndItsChildrenChan
 // A copy takes a box only when it is selected (or nothing is); pasted, the box needs its
 // variable in the target, which the copied constraint that makes it brings along.
 TEST_F(PlotTableFilesTest, ACopyTakesABoxOnlyWhenItIsSelectedAndThePasteNeedsItsVariable) {
-    const ktItemWeakRef plot = AddPlotOfD();
+    const ktItemWeakRef plot = AddPlotOf(L"d");
     ktItemWeakList everything;
     ktItemWeakRef pointA;
     for (const ktItemPtr& item : original.GetItemSet()->DrawOrder().Items()) {
@@ -651,7 +653,7 @@ TEST_F(PlotTableFilesTest, ACopyTakesABoxOnlyWhenItIsSelectedAndThePasteNeedsIts
 }
 
 TEST_F(PlotTableFilesTest, SavingAnOpenedDocumentWritesTheSameText) {
-    AddPlotOfD();
+    AddPlotOf(L"d");
     AddTableOfDAndE();
     CompleteResults(original);
     ASSERT_TRUE(original.OnSaveDocument(PathOf("both.qb")));
@@ -664,7 +666,7 @@ TEST_F(PlotTableFilesTest, SavingAnOpenedDocumentWritesTheSameText) {
 TEST_F(PlotTableFilesTest, UndoAndRedoOfAddingBoxesRestoreTheDocumentTextExactly) {
     CompleteResults(original);
     const std::string figure = Comparable(SnapshotText(original));
-    AddPlotOfD();
+    AddPlotOf(L"d");
     CompleteResults(original);
     const std::string withPlot = Comparable(SnapshotText(original));
     AddTableOfDAndE();
