@@ -76,6 +76,19 @@ void ktDocXmlOutputVisitor::VisitTableBox(ktTableBox& item, const ktItemWeakRef&
         if (width != ktTableData::kDefaultColumnWidth) stream_->WriteAttribute(wxS("width"), PlotTableWrittenInteger(width));
         stream_->EndElement();
     }
+    // The grid has one column more than there are outputs (the variable's comes first), so
+    // the widths under the outputs' indexes miss the last column. A widened last column gets
+    // a column element of its own without a name: readers drop a name that matches no output
+    // and keep its width, so the width survives and no output is added.
+    const int lastColumn = table->GetOutputCount();
+    const int lastWidth = table->GetColumnWidth(lastColumn);
+    if (lastColumn > 0 && lastWidth != ktTableData::kDefaultColumnWidth) {
+        stream_->StartElement(wxS("table_column"));
+        stream_->WriteAttribute(wxS("name"), wxString());
+        stream_->WriteAttribute(wxS("index"), static_cast<std::uint32_t>(lastColumn));
+        stream_->WriteAttribute(wxS("width"), PlotTableWrittenInteger(lastWidth));
+        stream_->EndElement();
+    }
     // Only the stored heights can differ from the default: walking them (in row order)
     // rather than every row keeps a long table's write short.
     for (const auto& [i, height] : table->rowHeights) {

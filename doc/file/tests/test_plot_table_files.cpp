@@ -223,7 +223,8 @@ class PlotTableFilesTest : public ::testing::Test {
         data->centreY = -0.25;
         return AddBoxStep<ktPlotBox>(original, wxS("Add Plot"), ktBoxRect{1.0, 2.0, 300.0, 200.0}, data);
     }
-    // The table of d and e against x from 0 to 10 in 11 rows; e's column widened to 120,
+    // The table of d and e against x from 0 to 10 in 11 rows; grid column 1 (d's, after the
+    // variable's) widened to 120,
     // row 3 made 40 high, and a default width and height entered that must not be stored.
     ktItemWeakRef AddTableOfDAndE() {
         const ktTableDataPtr data = TableOf(original, {L"d", L"e"}, 0.0, 10.0, 11);
@@ -507,6 +508,24 @@ TEST_F(PlotTableFilesTest, ATableComesBackWithItsColumnsSizesAndLooksAndComputes
     ASSERT_EQ(cells.rows[3].size(), 3u);
     EXPECT_EQ(cells.rows[3][0], wxS("3.000000"));
     EXPECT_EQ(cells.rows[3][2], wxS("9.000000"));
+}
+
+TEST_F(PlotTableFilesTest, EveryWidenedGridColumnComesBackTheLastOneWithoutAnOutputOfItsOwn) {
+    // The grid shows the variable's column and one per output: three columns for d and e,
+    // while the outputs name only two. All three widths must survive.
+    const ktItemWeakRef added = AddTableOfDAndE();
+    ktItemLock<ktTableBox>(added)->GetTable()->columnWidths = {{0, 60}, {1, 120}, {2, 150}};
+    const std::string text = SnapshotText(original);
+    EXPECT_NE(text.find("<table_column name=\"\" index=\"2\" width=\"150\"/>"), std::string::npos) << text;
+    ASSERT_TRUE(original.OnSaveDocument(PathOf("widths.qb")));
+
+    ktDoc opened;
+    ASSERT_TRUE(opened.OnOpenDocument(PathOf("widths.qb")));
+    const auto boxes = BoxesOf<ktTableBox>(opened);
+    ASSERT_EQ(boxes.size(), 1u);
+    const ktTableDataPtr table = boxes[0]->GetTable();
+    EXPECT_EQ(OutputNames(*table), (std::vector<std::wstring>{L"d", L"e"}));
+    EXPECT_EQ(table->columnWidths, (std::map<int, int>{{0, 60}, {1, 120}, {2, 150}}));
 }
 
 TEST_F(PlotTableFilesTest, ColumnsThatNameNothingAreDroppedAndTheRestCloseUp) {
