@@ -14,6 +14,7 @@
 #include "ui/views/conic_image.h"
 #include "ui/views/curve_images.h"
 #include "ui/views/equation_images.h"
+#include "ui/views/expression_images.h"
 #include "ui/views/distance_images.h"
 #include "ui/views/incidence_image.h"
 #include "ui/views/item_image.h"
@@ -283,6 +284,9 @@ ktItemImageSet MakeStandardItemImages() {
     images.SetImage(ktImageClass::kConic, std::make_shared<ktConicImage>(size));
     images.SetImage(ktImageClass::kPlotBox, std::make_shared<ktPlotBoxImage>(size));
     images.SetImage(ktImageClass::kTableBox, std::make_shared<ktTableBoxImage>(size));
+    images.SetImage(ktImageClass::kExpression, std::make_shared<ktExpressionImage>(size));
+    images.SetImage(ktImageClass::kExpressionAnnotation,
+                    std::make_shared<ktExpressionAnnotationImage>(size));
     return images;
 }
 

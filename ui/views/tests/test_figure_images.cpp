@@ -364,7 +364,7 @@ TEST_F(FigureImagesTest, TheStandardSetHoldsTheFigureAndDistanceImages) {
     }
     EXPECT_EQ(images.GetImage(ktImageClass::kPoint)->GetSize(), ktItemImage::kPointSize);
     EXPECT_EQ(images.GetImage(ktImageClass::kLineSegment)->GetSize(), ktItemImage::kDefaultSize);
-    EXPECT_EQ(images.CountImages(), 57);
+    EXPECT_EQ(images.CountImages(), 59);
     EXPECT_NE(std::dynamic_pointer_cast<ktPlotBoxImage>(images.GetImage(ktImageClass::kPlotBox)), nullptr);
     EXPECT_NE(std::dynamic_pointer_cast<ktTableBoxImage>(images.GetImage(ktImageClass::kTableBox)), nullptr);
     for (ktImageClass slot : {ktImageClass::kRotation, ktImageClass::kDilation, ktImageClass::kReflection,
@@ -384,8 +384,8 @@ TEST_F(FigureImagesTest, TheStandardSetHoldsTheFigureAndDistanceImages) {
                               ktImageClass::kCongruenceConstraint, ktImageClass::kParallelAnnotation,
                               ktImageClass::kParallelConstraint})
         EXPECT_NE(images.GetImage(slot), nullptr) << GetImageClassName(slot);
-    // Kinds whose images are not built yet have none: their items are not drawn.
-    EXPECT_EQ(images.GetImage(ktImageClass::kExpression), nullptr);
+    for (ktImageClass slot : {ktImageClass::kExpression, ktImageClass::kExpressionAnnotation})
+        EXPECT_NE(images.GetImage(slot), nullptr) << GetImageClassName(slot);
 }
 
 }  // namespace test_figure_images

@@ -1,0 +1,214 @@
+// The formula boxes for real items made with the document's add operations, on the
+// recording DC (the typeset notation measures text, which needs the display) and on a
+// bitmap: where the display sits against the box position, which rectangles it is picked
+// by, and what each click edits.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <set>
+
+#include <wx/bitmap.h>
+#include <wx/dcmemory.h>
+#include <wx/filename.h>
+#include <wx/image.h>
+
+#include "doc/items/display_properties.h"
+#include "doc/items/expression.h"
+#include "doc/model/doc.h"
+#include "engine/notation/layout/mui_string.h"
+#include "ui/draw/dv_dc.h"
+#include "ui/draw/recording_dc.h"
+#include "ui/draw/view_transform.h"
+#include "ui/views/edit_request.h"
+#include "ui/views/expression_images.h"
+#include "ui/views/gui/tests/gui_test_environment.h"
+#include "ui/views/item_image_set.h"
+#include "ui/views/item_target.h"
+#include "ui/views/tests/views_test_support.h"
+
+namespace qb {
+namespace test_expression_images {
+
+using views_test::At;
+
+class ExpressionImageTest : public ::testing::Test {
+protected:
+    ExpressionImageTest()
+        : services_(std::make_shared<views_test::FakeViewServices>()), installed_(services_), dc_(&target_) {
+        ktDisplayProperties::InitFactoryDefaults();
+        view_.SetResolution(96, 96);
+        view_.SetWorldOriginOnPage(s_point(HBReal(2 * 25.4), HBReal(2 * 25.4)));
+        view_.SetVisibleDeviceRect(wxRect(0, 0, 400, 400));
+        dc_.SetViewRect(wxRect(0, 0, 400, 400));
+    }
+    ~ExpressionImageTest() override {
+        document_.StopAllEvaluations();
+        EXPECT_TRUE(views_test::WaitForNoRunningEvaluations());
+    }
+
+    // An expression showing its definition as its value (mode 1), so nothing waits for
+    // an evaluation.
+    ktItemWeakRef Expression(double x, double y, const wchar_t* text) {
+        return document_.AddExpression(At(x, y), MUIRef(new MUIString(text)), ktExpression::kDefinitionMode,
+                                       nullptr, nullptr, 0);
+    }
+    void Record(const ktItemImage& image, const ktItemWeakRef& item) {
+        dc_.GetShapeSet() = dvShapeSet();
+        dc_.BeginRecording(0);
+        image.Draw(&dc_, &view_, item);
+        dc_.EndRecording();
+    }
+    wxPoint Pixel(double x, double y) const { return RoundToPixel(view_.WorldToDevice(At(x, y))); }
+    static void SetHideSymbol(const ktItemWeakRef& item, bool hide) {
+        const ktItemLock<ktExpression> expression(item);
+        ASSERT_TRUE(expression);
+        expression->GetDisplayProperties().SetHideSymbol(hide);
+    }
+
+    std::shared_ptr<views_test::FakeViewServices> services_;
+    ktScopedViewServices installed_;
+    RecordingDC target_;
+    dvDC dc_;
+    ViewTransform view_;
+    ktDoc document_;
+};
+
+TEST_F(ExpressionImageTest, TheDisplayStartsAtTheBoxPositionAndIsPickedAsOneRectangle) {
+    const ktItemWeakRef expression = Expression(1, 0.5, L"2*a+3");
+    ASSERT_FALSE(expression.expired());
+    const ktItemImageSet images = MakeStandardItemImages();
+    const auto image = images.GetItemImage(expression);
+    ASSERT_NE(std::dynamic_pointer_cast<ktExpressionImage>(image), nullptr);
+    Record(*image, expression);
+
+    const dvShapeSet& shapes = dc_.GetShapeSet();
+    const std::set<int> layers = views_test::LayersWithShapes(shapes);
+    // The notation's own drawing leaves no shapes: only the whole display and the name.
+    EXPECT_EQ(layers.count(3), 0u);
+    ASSERT_EQ(layers.count(1), 1u);
+    EXPECT_EQ(shapes.GetLayerShapes(1).size(), 1u);
+    const wxRect whole = shapes.GetLayerBounds(1);
+    const wxPoint at = Pixel(1, 0.5);
+    // The definition and value run rightwards from the box position, centred on its line.
+    EXPECT_LE(whole.x, at.x);
+    EXPECT_GT(whole.GetRight(), at.x + 10);
+    EXPECT_NEAR(whole.y + whole.height / 2, at.y, 2);
+    if (layers.count(2) != 0) {
+        // The name part ends at the box position, inside the whole display.
+        const wxRect name = shapes.GetLayerBounds(2);
+        EXPECT_NEAR(name.GetRight() + 1, at.x, 1);
+        EXPECT_TRUE(whole.Contains(name));
+    }
+
+    // A click right of the box position lands on the whole display and edits the definition.
+    const wxRect click(at.x + 5, at.y, 1, 1);
+    const std::set<int> hit = shapes.GetLayersHit(click);
+    EXPECT_EQ(hit, std::set<int>{1});
+    EXPECT_EQ(image->GetEditKind(), 1);
+    const auto target = std::dynamic_pointer_cast<ktRequestTarget>(image->CreateTarget(expression, whole, 1));
+    ASSERT_NE(target, nullptr);
+    ASSERT_NE(target->GetRequest(), nullptr);
+    EXPECT_EQ(target->GetRequest()->GetKind(), ktEditRequest::kExpression);
+    EXPECT_FALSE(target->GetRequest()->GetText().empty());
+    EXPECT_EQ(target->GetRequest()->GetRect(), whole);
+    const auto name = std::dynamic_pointer_cast<ktRequestTarget>(image->CreateTarget(expression, whole, 2));
+    ASSERT_NE(name, nullptr);
+    ASSERT_NE(name->GetRequest(), nullptr);
+    EXPECT_EQ(name->GetRequest()->GetKind(), ktEditRequest::kOutputName);
+    const auto other = std::dynamic_pointer_cast<ktRequestTarget>(image->CreateTarget(expression, whole, 5));
+    EXPECT_EQ(other, nullptr);
+    EXPECT_NE(image->CreateTarget(expression, whole, 5), nullptr);
+}
+
+TEST_F(ExpressionImageTest, ShowingTheSymbolAddsTheDefinitionBeforeTheValue) {
+    const ktItemWeakRef expression = Expression(0, 0, L"x^2+1");
+    ASSERT_FALSE(expression.expired());
+    const ktExpressionImage image(ktItemImage::kDefaultSize);
+    SetHideSymbol(expression, true);
+    Record(image, expression);
+    const wxRect valueOnly = dc_.GetShapeSet().GetLayerBounds(1);
+    SetHideSymbol(expression, false);
+    Record(image, expression);
+    const wxRect withDefinition = dc_.GetShapeSet().GetLayerBounds(1);
+    ASSERT_FALSE(valueOnly.IsEmpty());
+    // Same left end (the box position or the name), the definition and sign added on the right.
+    EXPECT_EQ(withDefinition.x, valueOnly.x);
+    EXPECT_GT(withDefinition.width, valueOnly.width + 10);
+}
+
+TEST_F(ExpressionImageTest, AnAnnotationHasItsLeftEdgeAtTheBoxPositionAndEditsItsText) {
+    const ktItemWeakRef note = document_.AddAnnotationExpression(At(-1, 1), MUIRef(new MUIString(L"a+b")));
+    ASSERT_FALSE(note.expired());
+    const ktItemImageSet images = MakeStandardItemImages();
+    const auto image = images.GetItemImage(note);
+    ASSERT_NE(std::dynamic_pointer_cast<ktExpressionAnnotationImage>(image), nullptr);
+    Record(*image, note);
+    const wxRect text = dc_.GetShapeSet().GetLayerBounds(2);
+    ASSERT_FALSE(text.IsEmpty());
+    const wxPoint at = Pixel(-1, 1);
+    EXPECT_NEAR(text.x, at.x, 1);
+    EXPECT_NEAR(text.y + text.height / 2, at.y, 1);
+    EXPECT_TRUE(dc_.GetShapeSet().HitLayer(wxRect(at.x + 3, at.y, 1, 1), 2));
+
+    EXPECT_EQ(image->GetEditKind(), 2);
+    const auto target = std::dynamic_pointer_cast<ktRequestTarget>(image->CreateTarget(note, text, 2));
+    ASSERT_NE(target, nullptr);
+    ASSERT_NE(target->GetRequest(), nullptr);
+    EXPECT_EQ(target->GetRequest()->GetKind(), ktEditRequest::kAnnotation);
+    EXPECT_EQ(target->GetRequest()->GetText(), wxString(L"a+b"));
+}
+
+TEST_F(ExpressionImageTest, GoneOrForeignItemsDrawNothing) {
+    const ktExpressionImage expression(ktItemImage::kDefaultSize);
+    const ktExpressionAnnotationImage annotation(ktItemImage::kDefaultSize);
+    const ktItemWeakRef point = document_.AddPoint(At(0, 0), HBReal(0.0));
+    for (const ktItemWeakRef& item : {ktItemWeakRef(), point}) {
+        Record(expression, item);
+        EXPECT_TRUE(views_test::LayersWithShapes(dc_.GetShapeSet()).empty());
+        Record(annotation, item);
+        EXPECT_TRUE(views_test::LayersWithShapes(dc_.GetShapeSet()).empty());
+        EXPECT_EQ(expression.CreateTarget(item, wxRect(), 1), nullptr);
+    }
+}
+
+TEST_F(ExpressionImageTest, FormulaBoxesPicture) {
+    const ktItemWeakRef expression = Expression(-1.5, 1, L"3*a+b/2");
+    SetHideSymbol(expression, false);
+    const ktItemWeakRef note = document_.AddAnnotationExpression(At(-1.5, -1), MUIRef(new MUIString(L"sqrt(x)+1")));
+    ASSERT_FALSE(expression.expired() || note.expired());
+    const ktItemImageSet images = MakeStandardItemImages();
+
+    constexpr int canvas = 400;
+    wxBitmap bitmap(canvas, canvas, 24);
+    wxMemoryDC memory(bitmap);
+    memory.SetBackground(*wxWHITE_BRUSH);
+    memory.Clear();
+    dvDC dc(&memory);
+    dc.SetViewRect(wxRect(0, 0, canvas, canvas));
+    for (const ktItemWeakRef& item : {expression, note}) {
+        const auto image = images.GetItemImage(item);
+        ASSERT_TRUE(image) << GetImageClassName(GetImageClass(item));
+        image->DrawWithLookup(&dc, &view_, item, nullptr);
+    }
+    memory.SelectObject(wxNullBitmap);
+    const wxImage picture = bitmap.ConvertToImage();
+    wxFileName::Mkdir("views-pixels", wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+    picture.SaveFile("views-pixels/FormulaBoxes.png", wxBITMAP_TYPE_PNG);
+    // Ink right of each box position, on its line, and none left of the annotation.
+    const auto inkIn = [&](int left, int right, int y) {
+        int ink = 0;
+        for (int x = left; x < right; ++x)
+            for (int dy = -6; dy <= 6; ++dy)
+                if (picture.GetRed(x, y + dy) < 128) ++ink;
+        return ink;
+    };
+    const wxPoint formula = Pixel(-1.5, 1);
+    const wxPoint text = Pixel(-1.5, -1);
+    EXPECT_GT(inkIn(formula.x, formula.x + 80, formula.y), 10);
+    EXPECT_GT(inkIn(text.x, text.x + 60, text.y), 10);
+    EXPECT_EQ(inkIn(text.x - 40, text.x - 2, text.y), 0);
+}
+
+}  // namespace test_expression_images
+}  // namespace qb
