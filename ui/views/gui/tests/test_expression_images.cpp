@@ -50,8 +50,11 @@ protected:
     // An expression showing its definition as its value (mode 1), so nothing waits for
     // an evaluation.
     ktItemWeakRef Expression(double x, double y, const wchar_t* text) {
-        return document_.AddExpression(At(x, y), MUIRef(new MUIString(text)), ktExpression::kDefinitionMode,
-                                       nullptr, nullptr, 0);
+        const ktItemWeakRef made = document_.AddExpression(At(x, y), MUIRef(new MUIString(text)),
+                                                           ktExpression::kDefinitionMode, nullptr, nullptr, 0);
+        const ktItemLock<ktExpression> expression(made);
+        EXPECT_TRUE(expression && !expression->GetFirstValueExpression().IsEmpty()) << "not parsed";
+        return made;
     }
     void Record(const ktItemImage& image, const ktItemWeakRef& item) {
         dc_.GetShapeSet() = dvShapeSet();
@@ -75,7 +78,7 @@ protected:
 };
 
 TEST_F(ExpressionImageTest, TheDisplayStartsAtTheBoxPositionAndIsPickedAsOneRectangle) {
-    const ktItemWeakRef expression = Expression(1, 0.5, L"2*a+3");
+    const ktItemWeakRef expression = Expression(1, 0.5, L"2*3+1");
     ASSERT_FALSE(expression.expired());
     const ktItemImageSet images = MakeStandardItemImages();
     const auto image = images.GetItemImage(expression);
@@ -122,7 +125,7 @@ TEST_F(ExpressionImageTest, TheDisplayStartsAtTheBoxPositionAndIsPickedAsOneRect
 }
 
 TEST_F(ExpressionImageTest, ShowingTheSymbolAddsTheDefinitionBeforeTheValue) {
-    const ktItemWeakRef expression = Expression(0, 0, L"x^2+1");
+    const ktItemWeakRef expression = Expression(0, 0, L"2^10+1");
     ASSERT_FALSE(expression.expired());
     const ktExpressionImage image(ktItemImage::kDefaultSize);
     SetHideSymbol(expression, true);
@@ -173,7 +176,7 @@ TEST_F(ExpressionImageTest, GoneOrForeignItemsDrawNothing) {
 }
 
 TEST_F(ExpressionImageTest, FormulaBoxesPicture) {
-    const ktItemWeakRef expression = Expression(-1.5, 1, L"3*a+b/2");
+    const ktItemWeakRef expression = Expression(-1.5, 1, L"3/4+1/2");
     SetHideSymbol(expression, false);
     const ktItemWeakRef note = document_.AddAnnotationExpression(At(-1.5, -1), MUIRef(new MUIString(L"sqrt(x)+1")));
     ASSERT_FALSE(expression.expired() || note.expired());
