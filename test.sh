@@ -28,7 +28,7 @@ started=$SECONDS
 step() { printf '== %s (%ds)\n' "$1" $((SECONDS - started)); }
 
 step "Checking the Debian packages"
-./scripts/deps.sh
+./scripts/deps.sh --tests
 
 # Let ccache reuse objects built from another checkout of the same sources.
 export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=true

@@ -1,36 +1,46 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the project builds and tests with.
-# Idempotent: when everything is present it only runs one dpkg query.
+# Installs the Debian packages the project needs.
+#   scripts/deps.sh          what building and running the program needs (./run.sh)
+#   scripts/deps.sh --tests  that, and the tools the tests use (./test.sh): GoogleTest,
+#                            Google Benchmark, a virtual X server and window manager,
+#                            Maxima, a JDK and expat for the fuzz corpora replays
+# Idempotent: when everything is present it only runs one dpkg query, and then it needs
+# no root. When packages are missing, root installs them; anyone else is told the one
+# command that does.
 set -euo pipefail
 
-packages=(
+program_packages=(
   cmake ninja-build ccache g++ lld pkg-config
-  libgtest-dev libgmock-dev libbenchmark-dev
   libwxgtk3.2-dev libxerces-c-dev libsqlite3-dev libboost-dev
-  zlib1g-dev libssl-dev libpng-dev libjpeg-dev libtiff-dev libexpat1-dev
+  zlib1g-dev libssl-dev libpng-dev libjpeg-dev libtiff-dev
   libgmp-dev libginac-dev
-  bison flex xvfb xauth python3
+  bison flex python3
+)
+test_packages=(
+  libgtest-dev libgmock-dev libbenchmark-dev libexpat1-dev
+  xvfb xauth openbox
   maxima
   default-jdk-headless
 )
 
-missing=()
-while read -r name status; do
-  [ "$status" = "installed" ] || missing+=("$name")
-done < <(dpkg-query -W -f='${Package} ${db:Status-Status}\n' "${packages[@]}" 2>/dev/null || true)
+packages=("${program_packages[@]}")
+case "${1-}" in
+  --tests) packages+=("${test_packages[@]}") ;;
+  "") ;;
+  *) echo "usage: scripts/deps.sh [--tests]" >&2; exit 2 ;;
+esac
 
-# dpkg-query prints nothing for packages it has never heard of.
+# dpkg-query prints nothing for packages it has never heard of, so each is asked alone.
+missing=()
 for p in "${packages[@]}"; do
-  dpkg-query -W -f='${db:Status-Status}' "$p" 2>/dev/null | grep -qx installed || {
-    [[ " ${missing[*]-} " == *" $p "* ]] || missing+=("$p")
-  }
+  dpkg-query -W -f='${db:Status-Status}' "$p" 2>/dev/null | grep -qx installed || missing+=("$p")
 done
 
 [ ${#missing[@]} -eq 0 ] && exit 0
 
 if [ "$(id -u)" -ne 0 ]; then
-  echo "Missing packages: ${missing[*]}" >&2
-  echo "Run as root, or install them with: sudo apt-get install ${missing[*]}" >&2
+  echo "These Debian packages are missing: ${missing[*]}" >&2
+  echo "Install them once with: sudo apt-get install ${missing[*]}" >&2
   exit 1
 fi
 
