@@ -158,6 +158,67 @@ def ellipse(c):
                12 + 10 * math.cos(a1), 12 + 6 * math.sin(a1), INK, 1.4)
 
 
+def text_tool(c):
+    c.line(5, 5, 19, 5, INK, 2.2)
+    c.line(12, 5, 12, 19, INK, 2.2)
+    c.line(9, 19, 15, 19, INK, 1.4)
+    c.line(20, 12, 20, 20, BLUE, 1.2)
+
+
+def picture_tool(c):
+    c.box(3, 5, 20, 18, PAPER)
+    c.frame(3, 5, 20, 18, INK)
+    c.line(4, 17, 10, 10, BLUE, 1.4)
+    c.line(10, 10, 14, 14, BLUE, 1.4)
+    c.line(14, 14, 16, 12, BLUE, 1.4)
+    c.line(16, 12, 19, 16, BLUE, 1.4)
+    c.disc(16, 8, 1.8, RED)
+
+
+def plot_tool(c):
+    c.line(4, 3, 4, 20, INK, 1.2)
+    c.line(4, 20, 21, 20, INK, 1.2)
+    points = [(x, 12 - 6 * math.sin((x - 5) * math.pi / 8)) for x in range(5, 22)]
+    for (xa, ya), (xb, yb) in zip(points, points[1:]):
+        c.line(xa, ya, xb, yb, RED, 1.4)
+
+
+def table_tool(c):
+    c.box(3, 5, 20, 18, PAPER)
+    c.box(3, 5, 20, 8, CHOSEN)
+    c.frame(3, 5, 20, 18, INK)
+    for y in (9, 14):
+        c.line(3, y, 20, y, INK)
+    c.line(11, 5, 11, 18, INK)
+
+
+def magnifier(c, plus):
+    c.arc(10, 10, 6, 0, 2 * math.pi, INK, 1.6)
+    c.line(14.5, 14.5, 20, 20, INK, 2.6)
+    c.line(7, 10, 13, 10, BLUE, 1.6)
+    if plus:
+        c.line(10, 7, 10, 13, BLUE, 1.6)
+
+
+def zoom_in(c):
+    magnifier(c, True)
+
+
+def zoom_out(c):
+    magnifier(c, False)
+
+
+def move_figure(c):
+    c.line(12, 3, 12, 21, INK, 1.4)
+    c.line(3, 12, 21, 12, INK, 1.4)
+    for (tip_x, tip_y), (dx, dy) in (((12, 3), (0, 1)), ((12, 21), (0, -1)),
+                                     ((3, 12), (1, 0)), ((21, 12), (-1, 0))):
+        # The two barbs of each arrow head, back along the shaft and to its sides.
+        c.line(tip_x, tip_y, tip_x + 3 * dx + 3 * dy, tip_y + 3 * dy + 3 * dx, INK, 1.4)
+        c.line(tip_x, tip_y, tip_x + 3 * dx - 3 * dy, tip_y + 3 * dy - 3 * dx, INK, 1.4)
+    c.disc(12, 12, 2, BLUE)
+
+
 def close_cross(c):
     c.line(7, 7, 17, 17, INK, 2)
     c.line(17, 7, 7, 17, INK, 2)
@@ -457,7 +518,8 @@ def pictures():
         "edit_select": select_arrow, "draw_point": point, "draw_segment": segment,
         "draw_line": infinite_line, "draw_circle": circle, "draw_arc": arc,
         "draw_polygon": polygon, "draw_vector": vector, "draw_annotation": annotation,
-        "draw_ellipse": ellipse,
+        "draw_ellipse": ellipse, "draw_text": text_tool, "draw_picture": picture_tool,
+        "draw_plot": plot_tool, "draw_table": table_tool,
     }
     out = {}
     for name, draw in tools.items():
@@ -469,6 +531,9 @@ def pictures():
         out["images/%s_on.png" % name] = tool(draw, CHOSEN)
     for name, draw in {"file_new": new_file, "file_open": open_file, "file_save": save_file,
                        "edit_undo": undo}.items():
+        out["images/%s.png" % name] = tool(draw)
+    for name, draw in {"view_zoom_in": zoom_in, "view_zoom_out": zoom_out,
+                       "view_move": move_figure}.items():
         out["images/%s.png" % name] = tool(draw)
     for name, draw in TEXT_EDITOR_TOOLS.items():
         out["images/%s.png" % name] = small_tool(draw)

@@ -555,6 +555,10 @@ public:
     // Why a command of the view's menus and panels is disabled for good in this build;
     // empty for a command that the view carries out.
     wxString GetUnavailableReason(int commandId) const;
+    // Whether this build carries the command out at all: false for the commands that stay
+    // disabled because their feature is not part of the program yet, true for every other
+    // id, bound or not.
+    bool IsCommandBuilt(int commandId) const;
 
     // Installs a drawing tool's mode: the selection is cleared and the current mode reset,
     // then the mode becomes the only one; the tool that is current already gives the

@@ -139,7 +139,12 @@ constexpr UnavailableCommand kUnavailableCommands[] = {
     {"COPY_MAXIMA_INPUT", 0, kClipboardReason},
     {"COPY_NSPIRE_INPUT", 0, kClipboardReason},
     {"COPY_STRING_INPUT", 0, kClipboardReason},
-    // Figure gallery.
+    // Figure gallery; the developer's database commands of the test menu, bound to do
+    // nothing, stay disabled with it.
+    {"TEST_SAVE_TO_DB", 0, kGalleryReason},
+    {"TEST_LOAD_FROM_DB", 0, kGalleryReason},
+    {"TEST_SAVE_FIGURE_TO_DB", 0, kGalleryReason},
+    {"TEST_EDIT_FIGURE_CATEGORIES", 0, kGalleryReason},
     {"TEST_LOAD_FIGURE_FROM_DB", 0, kGalleryReason},
     {"TEST_LOAD_FIGURE_FROM_PELLORY", 0, kGalleryReason},
     {"FILE_SAVE_FIGURE_TO_DB", 0, kGalleryReason},
@@ -288,6 +293,12 @@ wxString ktDrawView::GetUnavailableReason(int commandId) const {
     if (selectionKinds_.GetSelectionKind(commandId) >= 0 && !HasGenerator(commandId))
         return wxGetTranslation(kGeneratorNotBuiltReason);
     return wxString();
+}
+
+bool ktDrawView::IsCommandBuilt(int commandId) const {
+    for (const UnavailableCommand& command : kUnavailableCommands)
+        if (UnavailableCommandId(command) == commandId) return false;
+    return selectionKinds_.GetSelectionKind(commandId) < 0 || HasGenerator(commandId);
 }
 
 void ktDrawView::SetAvailableLanguages(const std::map<wxString, int>& languages) {

@@ -30,9 +30,7 @@ public:
 };
 
 // A point and a straight item or curve: the point held at a proportion along it, named by
-// a fresh parameter variable. Not yet bound to "CONSTRAIN_POINT_PROPORTIONAL": the document
-// file has no element for proportional points yet, so a document holding one could be
-// neither saved nor undone; the command stays disabled until that element exists.
+// a fresh parameter variable ("CONSTRAIN_POINT_PROPORTIONAL").
 class ktDrawView::PointProportionalGenerator : public ItemGenerator {
 public:
     void Generate(ktItemWeakRef& result, ktDoc* document) override;

@@ -246,11 +246,13 @@ TEST_F(DrawViewRoutesTest, CommandsThisBuildCannotCarryOutStayDisabledWithAReaso
     Open();
     for (const char* command : {"DRAW_LINE_INFINITE_MODE", "DRAW_CIRCLE_MODE", "DRAW_ARC", "CONSTRUCT_AREA_UNDER_ARC", "DRAW_FUNCTION",
                                 "CALC_STOP", "VIEW_AXES", "EDIT_PROPERTIES", "VIEW_ZOOM_FIT", "FILE_EXPORT_SVG",
-                                "COPY_MAPLE_INPUT", "EDIT_COPY_MARQUEE", "TEST_LOAD_FIGURE_FROM_DB"}) {
+                                "COPY_MAPLE_INPUT", "EDIT_COPY_MARQUEE", "TEST_LOAD_FIGURE_FROM_DB", "TEST_SAVE_TO_DB",
+                                "CREATE_DISTANCE_ANNOTATION"}) {
         const wxUpdateUIEvent update = Update(command);
         EXPECT_TRUE(update.GetSetEnabled()) << command;
         EXPECT_FALSE(update.GetEnabled()) << command;
         EXPECT_FALSE(view->GetUnavailableReason(CommandId(command)).empty()) << command;
+        EXPECT_FALSE(view->IsCommandBuilt(CommandId(command))) << command;
     }
     for (const int stock : {wxID_COPY, wxID_CUT, wxID_PASTE}) {
         wxUpdateUIEvent update(stock);
@@ -258,8 +260,11 @@ TEST_F(DrawViewRoutesTest, CommandsThisBuildCannotCarryOutStayDisabledWithAReaso
         EXPECT_FALSE(update.GetEnabled()) << stock;
     }
     // What the view does carry out has no such reason.
-    for (const char* command : {"EDIT_SELECT_MODE", "VIEW_PAN_MODE", "EDIT_DELETE", "VIEW_BUTTON_ZOOM_IN"})
+    for (const char* command : {"EDIT_SELECT_MODE", "VIEW_PAN_MODE", "EDIT_DELETE", "VIEW_BUTTON_ZOOM_IN",
+                                "CALC_DISTANCE_REAL", "CONSTRUCT_ROTATION"}) {
         EXPECT_TRUE(view->GetUnavailableReason(CommandId(command)).empty()) << command;
+        EXPECT_TRUE(view->IsCommandBuilt(CommandId(command))) << command;
+    }
 }
 
 TEST_F(DrawViewRoutesTest, ATwiceChosenDrawingToolReturnsToSelectingAndClearsTheSelection) {
