@@ -36,14 +36,23 @@ void ktDrawView::DragMode::Cancel() { EndDrag(); }
 void ktDrawView::DragMode::OnMouseEvent(wxMouseEvent& event) {
     current_ = event.GetPosition();
     if (event.Dragging() && event.LeftIsDown()) return;
+    // The release is where the user puts the selection down. Motion noted since the last
+    // idle step has not been applied yet (a quick release comes before the next idle
+    // step), so the selection is moved there now, inside the same "Drag" step.
+    if (event.LeftUp()) ApplyPendingMove();
     EndAndPop();
+}
+
+bool ktDrawView::DragMode::ApplyPendingMove() {
+    if (ended_ || current_ == last_) return true;
+    const bool moved = DragBy(last_, current_);
+    last_ = current_;
+    return moved;
 }
 
 void ktDrawView::DragMode::OnIdle(wxIdleEvent& event) {
     if (ended_ || current_ == last_) return;
-    const bool moved = DragBy(last_, current_);
-    last_ = current_;
-    if (!moved) {
+    if (!ApplyPendingMove()) {
         EndAndPop();
         return;
     }

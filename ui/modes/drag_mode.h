@@ -5,7 +5,8 @@
 // pops itself at the first mouse event that is not a left-button drag. Motion events
 // only note where the pointer is; the move itself runs at idle time, with everything the
 // pointer travelled since the last move, so the engine re-solves at most once per event
-// loop turn. The whole drag, press to release, is one undoable step "Drag".
+// loop turn. The release applies what is still pending, so the drag ends where the
+// button went up. The whole drag, press to release, is one undoable step "Drag".
 
 #include <memory>
 
@@ -42,6 +43,9 @@ public:
 
 private:
     void EndAndPop();
+    // Moves the selection from the last point to the current one when they differ; false
+    // when the move could not be made.
+    bool ApplyPendingMove();
 
     ktDrawView* view_;
     wxPoint last_;

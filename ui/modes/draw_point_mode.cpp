@@ -15,6 +15,7 @@
 #include "ui/modes/document_change_probe.h"
 #include "ui/modes/drawing_geometry.h"
 #include "ui/views/item_image.h"
+#include "ui/views/item_target.h"
 
 namespace qb {
 
@@ -66,6 +67,14 @@ void ktDrawView::DrawPointMode::OnPress(wxMouseEvent& /*event*/) {}
 
 void ktDrawView::DrawPointMode::OnRelease(wxMouseEvent& event) { lastPoint_ = GetOrCreatePoint(event.GetPosition()); }
 
+namespace {
+
+// How near, in device pixels, a point must stand to the crossing of two curves to be
+// taken as the point where they cross.
+constexpr int kCrossingPointPixels = 1;
+
+}  // namespace
+
 // What lies under the pointer: the targets the view picks from the shapes of its last
 // paint, in the square of the pick size centred on the pointer.
 ktDrawView::DrawPointMode::SnapChoice ktDrawView::DrawPointMode::ClassifyAt(const wxPoint& device,
@@ -74,7 +83,35 @@ ktDrawView::DrawPointMode::SnapChoice ktDrawView::DrawPointMode::ClassifyAt(cons
     if (!view_) return choice;
     const TargetList targets = view_->PickClosestTargets(device, kDrawingPickPixels, 0);
     choice.kind = ClassifySnapTargets(targets, choice.first, choice.second, region, mask);
+    if (choice.kind == kSnapAtIntersection && (mask & kSnapPoints) != 0) {
+        if (HBGObject corner = PointAtCrossing(targets, choice, device, region)) {
+            choice.kind = kSnapOnPoint;
+            choice.first = std::move(corner);
+            choice.second.reset();
+        }
+    }
     return choice;
+}
+
+// The picking lists items bottom first, and lines are drawn below their end points, so
+// at the corner where two sides meet the classification stops at the two sides before it
+// reaches the corner. A new point there would only duplicate the corner (and the document
+// removes such a duplicate again, leaving the tool with nothing), so the point under the
+// pointer that stands on the crossing is the one meant.
+HBGObject ktDrawView::DrawPointMode::PointAtCrossing(const TargetList& targets, const SnapChoice& choice,
+                                                     const wxPoint& device, const s_region& region) const {
+    const ktDoc* doc = view_ ? view_->GetDoc() : nullptr;
+    const ViewTransform* t = view_ ? view_->GetTransform() : nullptr;
+    if (!doc || !t) return {};
+    const s_point world = t->DeviceToWorld(device);
+    const s_point crossing = doc->SnapPosition(world, region, kSnapAtIntersection, choice.first, choice.second);
+    const s_region around = t->PickBox(crossing, kCrossingPointPixels);
+    for (const std::shared_ptr<ktItemTarget>& target : targets) {
+        const ktItemLock<ktItem> item(target ? target->GetItem() : ktItemWeakRef());
+        const HBGObject object = item ? item->GetEngineObject() : HBGObject();
+        if (object.AsPoint() && around.Contains(object->as_point())) return object;
+    }
+    return {};
 }
 
 s_point ktDrawView::DrawPointMode::SnapPointer(const wxPoint& device, const s_point& world, const s_region& region) {

@@ -68,6 +68,11 @@ protected:
         HBGObject second;
     };
     SnapChoice ClassifyAt(const wxPoint& device, const s_region& region, int mask);
+    // Of the picked targets, the engine point standing where the two curves of an
+    // intersection choice cross (on the pointer itself when they cross out of reach);
+    // empty when none does.
+    HBGObject PointAtCrossing(const TargetList& targets, const SnapChoice& choice, const wxPoint& device,
+                              const s_region& region) const;
     // Marks the items that a point here would snap to, then gives the snapped position.
     s_point SnapPointer(const wxPoint& device, const s_point& world, const s_region& region);
     // The device point of a world position; (0, 0) without a view or a transform.

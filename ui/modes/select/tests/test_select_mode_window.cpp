@@ -367,14 +367,65 @@ TEST_F(SelectModeWindow, DraggingAnUnselectedItemFollowsTheClickRule) {
     }
 }
 
-TEST_F(SelectModeWindow, AReleaseBeforeTheFirstIdleStepMovesAndRecordsNothing) {
+// A release that comes before the idle step that would apply the last motions still puts
+// the point exactly where the button went up, in the one "Drag" step.
+TEST_F(SelectModeWindow, ADragEndsExactlyWhereTheMouseWasReleased) {
+    const struct {
+        const char* name;
+        std::vector<wxPoint> motions;  // after the press; an idle step follows the first only when asked
+        bool idleAfterFirst;
+        wxPoint release;
+    } cases[] = {
+        {"release before any idle step", {{30, 0}}, false, {30, 0}},
+        {"motions after the last idle step", {{12, 4}, {25, 9}, {41, 17}}, true, {41, 17}},
+        {"release beyond the last motion", {{12, 4}, {25, 9}}, true, {33, -6}},
+    };
+    int column = -1;
+    for (const auto& c : cases) {
+        // Each case has a point of its own, on a pixel, so that a device position names
+        // its world position.
+        const wxPoint at = DeviceOf(0, 0) + wxPoint(80 * column++, 0);
+        const s_point start = Transform().DeviceToWorld(at);
+        const ktItemWeakRef a = Point(start.x.GetValue(), start.y.GetValue());
+        const std::size_t before = Entries();
+        Press(at);
+        for (std::size_t i = 0; i < c.motions.size(); ++i) {
+            Move(at + c.motions[i]);
+            if (i == 0 && c.idleAfterFirst) Idle();
+        }
+        EXPECT_EQ(view->GetModeId(), ktDrawView::kDragModeId) << c.name;
+        Release(at + c.release);
+        EXPECT_EQ(view->GetModeId(), ktDrawView::kSelectModeId) << c.name;
+        const s_point released = Transform().DeviceToWorld(at + c.release);
+        EXPECT_NEAR(WorldOf(a).x.GetValue(), released.x.GetValue(), 1e-9) << c.name;
+        EXPECT_NEAR(WorldOf(a).y.GetValue(), released.y.GetValue(), 1e-9) << c.name;
+        // The whole drag is one step, and one undo puts the point back.
+        EXPECT_EQ(Entries(), before + 1) << c.name;
+        EXPECT_EQ(LastEntry(), wxS("Drag")) << c.name;
+        // Undo restores the figure as new items: the point is found by where it is.
+        ASSERT_TRUE(document.Undo()) << c.name;
+        int atStart = 0;
+        int atRelease = 0;
+        for (const auto& item : document.GetItemSet()->DrawOrder().Items()) {
+            if (!dynamic_cast<const ktPoint*>(item.get())) continue;
+            const s_point p = item->GetPositionOrOrigin();
+            if (Distance(p, start).GetValue() < 1e-9) ++atStart;
+            if (Distance(p, released).GetValue() < 1e-9) ++atRelease;
+        }
+        EXPECT_EQ(atStart, 1) << c.name;
+        EXPECT_EQ(atRelease, 0) << c.name;
+    }
+}
+
+TEST_F(SelectModeWindow, APressAndReleaseInPlaceRecordsNothing) {
     const ktItemWeakRef a = Point(0, 0);
     const std::size_t before = Entries();
     const wxPoint at = DeviceOf(a);
     Press(at);
     Move(at + wxPoint(30, 0));
     EXPECT_EQ(view->GetModeId(), ktDrawView::kDragModeId);
-    Release(at + wxPoint(30, 0));
+    // Back where it started before any step ran: nothing moved.
+    Release(at);
     EXPECT_EQ(view->GetModeId(), ktDrawView::kSelectModeId);
     EXPECT_EQ(WorldOf(a).x.GetValue(), 0.0);
     EXPECT_EQ(Entries(), before);

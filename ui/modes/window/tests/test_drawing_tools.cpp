@@ -433,5 +433,86 @@ TEST_F(DrawingToolsTest, ThePolygonClosesOnItsFirstVertexInAStepOfItsOwn) {
     EXPECT_FALSE(tool->IsDrawing());
 }
 
+// Over the triangle A (100, 100), B (200, 100), C (150, 200) drawn with the segment tool:
+// three points, three segments, three steps.
+class PolygonOverSidesTest : public DrawingToolsTest {
+protected:
+    void SetUp() override {
+        DrawingToolsTest::SetUp();
+        if (HasFatalFailure()) return;
+        Choose("DRAW_LINE_SEGMENT_MODE");
+        for (const wxPoint& p : {wxPoint(100, 100), wxPoint(200, 100), wxPoint(200, 100), wxPoint(150, 200),
+                                 wxPoint(150, 200), wxPoint(100, 100)})
+            Click(p.x, p.y);
+        ASSERT_EQ(Count().points, 3);
+        ASSERT_EQ(Count().segments, 3);
+        ASSERT_EQ(UndoNames().size(), 3u);
+    }
+    // The polygon tool round the corners, back to the first (a pixel off, as a hand would).
+    void DrawPolygon(const std::vector<wxPoint>& corners) {
+        // Chosen again while current, the tool would hand over to selecting.
+        if (view->GetModeId() != ktDrawView::DrawPolyLineMode::kModeId) Choose("DRAW_POLYGON_MODE");
+        for (const wxPoint& p : corners) Click(p.x, p.y);
+        Click(corners.front().x + 1, corners.front().y - 1);
+    }
+};
+
+TEST_F(PolygonOverSidesTest, ThePolygonToolMakesThePolygonOverExistingSides) {
+    DrawPolygon({{100, 100}, {200, 100}, {150, 200}});
+    const CountItems count = Count();
+    EXPECT_EQ(count.polygons, 1);
+    // The sides and corners are those that were there: none is duplicated.
+    EXPECT_EQ(count.segments, 3);
+    EXPECT_EQ(count.points, 3);
+    // Only the polygon is new, in one step.
+    EXPECT_EQ(UndoNames(), (std::vector<wxString>{wxS("Add Line Segment"), wxS("Add Line Segment"),
+                                                  wxS("Add Line Segment"), wxS("Add Polygon")}));
+    auto tool = Current<ktDrawView::DrawPolyLineMode>();
+    EXPECT_TRUE(tool->GetSides().empty());
+    EXPECT_FALSE(tool->IsDrawing());
+    EXPECT_TRUE(tool->GetNotice().empty());
+    EXPECT_EQ(frame->GetStatusBar()->GetStatusText(0), wxS("Drawing Polygons"));
+    Undo();
+    EXPECT_EQ(Count().polygons, 0);
+    EXPECT_EQ(Count().segments, 3);
+}
+
+TEST_F(PolygonOverSidesTest, ASecondPolygonOnTheSameSidesIsNotMadeAndTheToolSaysWhy) {
+    DrawPolygon({{100, 100}, {200, 100}, {150, 200}});
+    ASSERT_EQ(Count().polygons, 1);
+    const std::size_t steps = UndoNames().size();
+    // The same sides the other way round, from another corner.
+    DrawPolygon({{150, 200}, {200, 100}, {100, 100}});
+    EXPECT_EQ(Count().polygons, 1);
+    EXPECT_EQ(Count().segments, 3);
+    EXPECT_EQ(UndoNames().size(), steps);
+    auto tool = Current<ktDrawView::DrawPolyLineMode>();
+    EXPECT_FALSE(tool->IsDrawing());
+    EXPECT_TRUE(tool->GetSides().empty());
+    const wxString why = wxS("The polygon on these sides exists already, so no new one was made.");
+    EXPECT_EQ(tool->GetNotice(), why);
+    EXPECT_EQ(frame->GetStatusBar()->GetStatusText(0), wxS("Drawing Polygons. ") + why);
+    // The next press goes on drawing, and the notice goes.
+    Click(40, 200);
+    EXPECT_TRUE(tool->GetNotice().empty());
+    EXPECT_EQ(frame->GetStatusBar()->GetStatusText(0), wxS("Drawing Polygons"));
+}
+
+TEST_F(PolygonOverSidesTest, ASegmentFromACornerWhereTwoSidesMeetStartsAtThatCorner) {
+    // The segment tool that drew the triangle is still current.
+    ASSERT_EQ(view->GetModeId(), ktDrawView::DrawLineMode::kModeId);
+    Click(101, 101);
+    Click(40, 200);
+    EXPECT_EQ(Count().points, 4);
+    EXPECT_EQ(Count().segments, 4);
+    const ktItemLock<ktLineSegment> segment(Current<ktDrawView::DrawLineMode>()->GetLastSegment());
+    ASSERT_TRUE(segment);
+    s_point start;
+    ASSERT_TRUE(segment->GetStartPosition(start));
+    ExpectNear(start, WorldAt(100, 100));
+    EXPECT_EQ(UndoNames().back(), wxS("Add Line Segment"));
+    EXPECT_EQ(UndoNames().size(), 4u);
+}
+
 }  // namespace test_drawing_tools
 }  // namespace qb
