@@ -14,6 +14,7 @@
 
 #include "app/shell/app_globals.h"
 #include "app/shell/doc_manager.h"
+#include "app/shell/event_failure.h"
 #include "app/shell/frame.h"
 
 namespace qb {
@@ -142,9 +143,26 @@ void ReportCurrentException() {
 }
 }  // namespace
 
+void ktApp::CallEventHandler(wxEvtHandler* handler, wxEventFunctor& functor, wxEvent& event) const {
+    try {
+        wxApp::CallEventHandler(handler, functor, event);
+    } catch (...) {
+        HandleEventFailure(std::current_exception(), g_mainFrame ? g_mainFrame->GetDocManager() : nullptr, &event);
+    }
+}
+
+void ktApp::ProcessPendingEvents() {
+    try {
+        wxApp::ProcessPendingEvents();
+    } catch (...) {
+        HandleEventFailure(std::current_exception(), g_mainFrame ? g_mainFrame->GetDocManager() : nullptr, nullptr);
+        wxWakeUpIdle();
+    }
+}
+
 bool ktApp::OnExceptionInMainLoop() {
-    ReportCurrentException();
-    return false;
+    HandleEventFailure(std::current_exception(), g_mainFrame ? g_mainFrame->GetDocManager() : nullptr, nullptr);
+    return true;
 }
 
 void ktApp::OnUnhandledException() { ReportCurrentException(); }
