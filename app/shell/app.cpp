@@ -141,27 +141,33 @@ void ReportCurrentException() {
         std::fprintf(stderr, "quillaby: stopped by an internal error\n");
     }
 }
+
+wxDocManagerEx* ProgramDocuments() { return g_mainFrame ? g_mainFrame->GetDocManager() : nullptr; }
 }  // namespace
 
 void ktApp::CallEventHandler(wxEvtHandler* handler, wxEventFunctor& functor, wxEvent& event) const {
     try {
         wxApp::CallEventHandler(handler, functor, event);
     } catch (...) {
-        HandleEventFailure(std::current_exception(), g_mainFrame ? g_mainFrame->GetDocManager() : nullptr, &event);
+        HandleEventFailure(std::current_exception(), ProgramDocuments(), &event);
+        return;
     }
+    HandleKeptFailures(ProgramDocuments(), &event);
 }
 
 void ktApp::ProcessPendingEvents() {
     try {
         wxApp::ProcessPendingEvents();
     } catch (...) {
-        HandleEventFailure(std::current_exception(), g_mainFrame ? g_mainFrame->GetDocManager() : nullptr, nullptr);
+        HandleEventFailure(std::current_exception(), ProgramDocuments(), nullptr);
         wxWakeUpIdle();
+        return;
     }
+    HandleKeptFailures(ProgramDocuments(), nullptr);
 }
 
 bool ktApp::OnExceptionInMainLoop() {
-    HandleEventFailure(std::current_exception(), g_mainFrame ? g_mainFrame->GetDocManager() : nullptr, nullptr);
+    HandleEventFailure(std::current_exception(), ProgramDocuments(), nullptr);
     return true;
 }
 

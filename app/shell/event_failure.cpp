@@ -52,6 +52,8 @@ wxString MenuLabelOf(const wxEvent* event) {
 // to its last stored state. A revert that fails itself leaves its document as it is.
 void RevertDocuments(const std::vector<ktDoc*>& documents, ktFailureOutcome& outcome) {
     for (ktDoc* document : documents) {
+        // A failure the document kept is part of this one.
+        document->TakeKeptFailure();
         const wxString step = document->GetInterruptedStepName();
         const bool interrupted = document->HasInterruptedStep();
         try {
@@ -89,13 +91,13 @@ struct FailureState {
     wxMilliClock_t lastMessageClosed = 0;
 };
 
-FailureState& State() {
+FailureState& EventFailureState() {
     static FailureState state;
     return state;
 }
 
 bool RepeatsTheLastMessage(const wxString& message) {
-    const FailureState& state = State();
+    const FailureState& state = EventFailureState();
     return message == state.lastMessage && wxGetLocalTimeMillis() - state.lastMessageClosed < kRepeatQuietMilliseconds;
 }
 
@@ -106,7 +108,7 @@ void ShowFailureMessage(const wxString& message) {
     } catch (...) {
         std::fprintf(stderr, "quillaby: the failure message could not be shown\n");
     }
-    FailureState& state = State();
+    FailureState& state = EventFailureState();
     state.messagePending = false;
     state.lastMessage = message;
     state.lastMessageClosed = wxGetLocalTimeMillis();
@@ -145,10 +147,24 @@ wxString ComposeFailureMessage(const wxString& cause, const ktFailureOutcome& ou
     return message;
 }
 
-bool IsFailureMessagePending() { return State().messagePending; }
+bool IsFailureMessagePending() { return EventFailureState().messagePending; }
+
+void HandleKeptFailures(wxDocManagerEx* manager, const wxEvent* event) noexcept {
+    if (manager == nullptr) return;
+    std::exception_ptr kept;
+    try {
+        for (ktDoc* document : manager->GetDocuments()) {
+            std::exception_ptr failure = document->TakeKeptFailure();
+            if (failure && !kept) kept = failure;
+        }
+    } catch (...) {
+        kept = std::current_exception();
+    }
+    if (kept) HandleEventFailure(kept, manager, event);
+}
 
 void HandleEventFailure(const std::exception_ptr& error, wxDocManagerEx* manager, const wxEvent* event) noexcept {
-    FailureState& state = State();
+    FailureState& state = EventFailureState();
     try {
         std::fprintf(stderr, "quillaby: an internal error was caught in the event loop: %s\n",
                      static_cast<const char*>(RawText(error).utf8_str()));

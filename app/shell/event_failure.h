@@ -44,6 +44,10 @@ wxString ComposeFailureMessage(const wxString& cause, const ktFailureOutcome& ou
 // Never throws.
 void HandleEventFailure(const std::exception_ptr& error, wxDocManagerEx* manager, const wxEvent* event) noexcept;
 
+// After a handler that ended normally: a failure that a document kept because it was
+// thrown inside a destructor (the end of a step or a hold) is handled as above.
+void HandleKeptFailures(wxDocManagerEx* manager, const wxEvent* event) noexcept;
+
 // Whether a failure message is waiting to be shown or is being shown.
 bool IsFailureMessagePending();
 

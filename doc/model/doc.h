@@ -48,6 +48,7 @@
 #include <wx/event.h>
 #include <wx/string.h>
 
+#include <exception>
 #include <functional>
 #include <list>
 #include <map>
@@ -277,6 +278,11 @@ public:
     // state. True when it was restored; false when nothing needed it or nothing could be
     // restored (no history).
     bool RevertAfterFailure();
+    // An exception thrown while a hold or a step ended (a solve, a snapshot) cannot leave
+    // the destructor that ran it: the document keeps it, the step it happened in counts
+    // as interrupted, and the event loop takes it afterwards (null when there is none).
+    void KeepFailure(std::exception_ptr failure);
+    std::exception_ptr TakeKeptFailure();
     bool StoreCommand(std::unique_ptr<ktDocXmlCommand> command);
     void ClearUndoHistory();
     ktDocXmlCommandProcessor* GetCommandProcessor() { return processor_.get(); }
@@ -1249,6 +1255,9 @@ private:
     bool revertOnEnd_ = false;
     bool interruptedStep_ = false;
     wxString interruptedStepName_;
+    // A failure kept inside a step that is still open: the step ends as interrupted.
+    bool failedInStep_ = false;
+    std::exception_ptr keptFailure_;
     int updateHolds_ = 0;
     bool symbolicResultsPending_ = false;
     // A document or snapshot was just read: its measures hold the results stored with it,

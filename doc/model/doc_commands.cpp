@@ -18,7 +18,12 @@ ktDocCommandScope::ktDocCommandScope(ktDoc* document, const wxString& action)
 }
 
 ktDocCommandScope::~ktDocCommandScope() {
-    if (document_) document_->EndCommand(discard_, std::uncaught_exceptions() > uncaught_);
+    if (!document_) return;
+    try {
+        document_->EndCommand(discard_, std::uncaught_exceptions() > uncaught_);
+    } catch (...) {
+        document_->KeepFailure(std::current_exception());
+    }
 }
 
 void ktDocCommandScope::MarkRevert() {
@@ -42,7 +47,8 @@ void ktDoc::BeginCommand(const wxString& name) {
 void ktDoc::EndCommand(bool discard, bool unwinding) {
     if (commandDepth_ <= 0) return;
     if (--commandDepth_ > 0) return;  // inner scopes store nothing
-    if (unwinding) {
+    if (unwinding || failedInStep_) {
+        failedInStep_ = false;
         // Storing would make the half-done change an undo step, and restoring here could
         // throw while an exception is already leaving: the catcher reverts.
         revertOnEnd_ = false;
@@ -69,9 +75,28 @@ void ktDoc::RestoreCurrentCommand() {
         current->Do();
 }
 
+void ktDoc::KeepFailure(std::exception_ptr failure) {
+    if (!keptFailure_) keptFailure_ = std::move(failure);
+    if (commandDepth_ > 0) {
+        failedInStep_ = true;
+    } else {
+        // The step (or a change outside any) is over: what it left is not known good.
+        interruptedStep_ = true;
+        interruptedStepName_ = actionName_;
+    }
+}
+
+std::exception_ptr ktDoc::TakeKeptFailure() {
+    std::exception_ptr failure;
+    failure.swap(keptFailure_);
+    return failure;
+}
+
 bool ktDoc::RevertAfterFailure() {
     if (!interruptedStep_ && commandDepth_ == 0) return false;
     interruptedStep_ = false;
+    // Restored, the figure is a stored state again: a step still open may store it.
+    failedInStep_ = false;
     ktDocXmlCommand* current = processor_ ? processor_->GetCurrentCommand() : nullptr;
     if (current == nullptr) return false;
     // A step still open keeps its own revert request for its end; the restore now must

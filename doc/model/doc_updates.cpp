@@ -22,7 +22,11 @@ ktDoc::UpdateLock::~UpdateLock() {
         if (document_->updateHolds_ > 0) --document_->updateHolds_;
         return;
     }
-    document_->ResumeUpdates();
+    try {
+        document_->ResumeUpdates();
+    } catch (...) {
+        document_->KeepFailure(std::current_exception());
+    }
 }
 
 ktDoc::LoadLock::LoadLock(ktDoc* document) : document_(document) {

@@ -257,6 +257,25 @@ TEST_F(EventFailureTest, DeclinedCopiesAreDeletedAndAnEmptyFigureTakesTheirPlace
     EXPECT_EQ(ItemCount(*Manager().GetCurrentDocument()), 0u) << "a new, empty figure";
 }
 
+// A failure thrown where it cannot leave (the end of a step or a hold, inside a
+// destructor) is kept by the document and handled when the handler ends.
+TEST_F(EventFailureTest, AFailureTheDocumentKeptIsHandledWhenTheHandlerEnds) {
+    ASSERT_NE(Start(), nullptr);
+    ktDoc* document = Manager().GetCurrentDocument();
+    document->AddPoint(s_point(HBReal(1.0), HBReal(1.0)), HBReal(0.0));
+    const std::size_t drawn = ItemCount(*document);
+    ChooseThrowingCommand(*document, [document] {
+        document->KeepFailure(std::make_exception_ptr(AlgebraException("the solve ran out of steps")));
+    });
+    ASSERT_EQ(runner->shown.size(), 1u);
+    EXPECT_TRUE(runner->shown[0].message.StartsWith(
+        wxS("The command \"Add Point\" could not be completed because of an internal error (the solve ran out of "
+            "steps). The figure \"unnamed\" was returned to its state before the command.")))
+        << runner->shown[0].message;
+    EXPECT_EQ(ItemCount(*document), drawn);
+    EXPECT_FALSE(document->TakeKeptFailure());
+}
+
 // A deferred call runs outside any event handler: its exception is caught as well, the
 // calls still waiting run, and one message tells of it.
 TEST_F(EventFailureTest, AThrowingDeferredCallIsCaughtAndTheCallsAfterItStillRun) {

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <exception>
+#include <new>
 #include <stdexcept>
 
 namespace qb {
@@ -228,6 +230,69 @@ TEST_F(DocUndo, AFailureWhileAStepIsHeldOpenRestoresTheLastStoredState) {
     held.reset();
     EXPECT_EQ(Text(), stored);
     EXPECT_EQ(document_.GetCommandDepth(), 0);
+}
+
+// A failure inside the end of a step or a hold cannot leave the destructor: the
+// document keeps it for the event loop, the step counts as interrupted and stores
+// nothing, and the revert brings back the last stored state.
+class ThrowingViews : public ktDocFrameServices {
+public:
+    void UpdateAllViews(ktDoc&) override {
+        if (armed) throw std::runtime_error("view update failed");
+    }
+    bool armed = false;
+};
+
+class ThrowingSnapshots : public TestPointFormat {
+public:
+    bool WriteSnapshot(const ktDoc& document, std::vector<unsigned char>& bytes) override {
+        if (armed) throw std::bad_alloc();
+        return TestPointFormat::WriteSnapshot(document, bytes);
+    }
+    bool armed = false;
+};
+
+TEST_F(DocUndo, AFailureWhileAHoldEndsIsKeptAndTheStepStoresNothing) {
+    auto views = std::make_shared<ThrowingViews>();
+    document_.SetFrameServices(views);
+    AddPointStep(wxS("One"), 1, 1);
+    const std::string stored = Text();
+    views->armed = true;
+    AddPointStep(wxS("Two"), 2, 2);  // the hold's end updates the views, which throws
+    views->armed = false;
+    EXPECT_EQ(History().size(), 2u);
+    EXPECT_TRUE(document_.HasInterruptedStep());
+    EXPECT_EQ(document_.GetInterruptedStepName(), wxS("Two"));
+    const std::exception_ptr kept = document_.TakeKeptFailure();
+    ASSERT_TRUE(kept);
+    EXPECT_THROW(std::rethrow_exception(kept), std::runtime_error);
+    EXPECT_FALSE(document_.TakeKeptFailure()) << "taken once";
+    ASSERT_TRUE(document_.RevertAfterFailure());
+    EXPECT_EQ(Text(), stored);
+}
+
+TEST(DocUndoFailures, AFailureWhileAStepStoresItsSnapshotIsKept) {
+    auto format = std::make_shared<ThrowingSnapshots>();
+    ktDoc document;
+    document.SetDocIO(format);
+    {
+        ktDoc::CommandScope scope(&document, wxS("One"));
+        doc_test::AddTestPoint(document, 1, 1);
+        scope.SetDiscard(false);
+    }
+    const std::string stored = TestPointFormat::Text(document);
+    format->armed = true;
+    {
+        ktDoc::CommandScope scope(&document, wxS("Two"));
+        doc_test::AddTestPoint(document, 2, 2);
+        scope.SetDiscard(false);
+    }
+    format->armed = false;
+    EXPECT_EQ(document.GetCommandDepth(), 0);
+    EXPECT_TRUE(document.HasInterruptedStep());
+    EXPECT_TRUE(document.TakeKeptFailure());
+    ASSERT_TRUE(document.RevertAfterFailure());
+    EXPECT_EQ(TestPointFormat::Text(document), stored);
 }
 
 }  // namespace test_doc_undo
