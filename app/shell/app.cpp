@@ -14,6 +14,7 @@
 
 #include "app/shell/app_globals.h"
 #include "app/shell/doc_manager.h"
+#include "app/shell/event_failure.h"
 #include "app/shell/frame.h"
 
 namespace qb {
@@ -140,11 +141,34 @@ void ReportCurrentException() {
         std::fprintf(stderr, "quillaby: stopped by an internal error\n");
     }
 }
+
+wxDocManagerEx* ProgramDocuments() { return g_mainFrame ? g_mainFrame->GetDocManager() : nullptr; }
 }  // namespace
 
+void ktApp::CallEventHandler(wxEvtHandler* handler, wxEventFunctor& functor, wxEvent& event) const {
+    try {
+        wxApp::CallEventHandler(handler, functor, event);
+    } catch (...) {
+        HandleEventFailure(std::current_exception(), ProgramDocuments(), &event);
+        return;
+    }
+    HandleKeptFailures(ProgramDocuments(), &event);
+}
+
+void ktApp::ProcessPendingEvents() {
+    try {
+        wxApp::ProcessPendingEvents();
+    } catch (...) {
+        HandleEventFailure(std::current_exception(), ProgramDocuments(), nullptr);
+        wxWakeUpIdle();
+        return;
+    }
+    HandleKeptFailures(ProgramDocuments(), nullptr);
+}
+
 bool ktApp::OnExceptionInMainLoop() {
-    ReportCurrentException();
-    return false;
+    HandleEventFailure(std::current_exception(), ProgramDocuments(), nullptr);
+    return true;
 }
 
 void ktApp::OnUnhandledException() { ReportCurrentException(); }

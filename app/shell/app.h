@@ -16,8 +16,15 @@ class ktApp : public wxApp {
 public:
     bool OnInit() override;
     int OnExit() override;
-    // An error that escaped an event handler ends the program with its message on the
-    // error output rather than the toolkit's "unknown exception".
+    // Every event handler runs here: an exception that leaves one, in the main loop, a
+    // modal dialog's loop or a yield alike, is caught at once, the documents are
+    // recovered (event_failure.h) and the loop goes on with the next event.
+    void CallEventHandler(wxEvtHandler* handler, wxEventFunctor& functor, wxEvent& event) const override;
+    // A deferred call (CallAfter) runs outside any handler: its exception is caught here,
+    // recovered the same way, and the events still waiting run on the next pass.
+    void ProcessPendingEvents() override;
+    // An exception that reached the event loop some other way is recovered the same
+    // way, and the loop goes on.
     bool OnExceptionInMainLoop() override;
     void OnUnhandledException() override;
 

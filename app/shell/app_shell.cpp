@@ -30,6 +30,7 @@
 #include "doc/items/resizeable_box.h"
 #include "doc/model/results/background_evaluate_cancel.h"
 #include "ui/drawview/cursor_table.h"
+#include "ui/drawview/dialog_runner.h"
 #include "ui/drawview/draw_view.h"
 #include "ui/views/view_services.h"
 #include "ui/widgets/locale_ex.h"
@@ -68,6 +69,7 @@ bool ktAppShell::Start(const std::vector<wxString>& arguments, const wxString& s
     docManager_ = std::make_unique<wxDocManagerEx>();
     docManager_->RegisterStandardTemplates(options_.xmlEnabled);
     docManager_->SetViewFactory([] { return std::make_unique<ktDrawView>(); });
+    docManager_->GetRecoveryFiles().SetFolder(ktRecoveryFiles::DefaultFolder());
 
     SetUpLanguages();
 
@@ -95,6 +97,7 @@ bool ktAppShell::Start(const std::vector<wxString>& arguments, const wxString& s
     ktCursorTable::Get();
 
     CreateFrame();
+    OfferRecoveredDocuments();
     OpenDocuments();
     return true;
 }
@@ -192,9 +195,33 @@ void ktAppShell::FillMenus() {
     }
 }
 
+void ktAppShell::OfferRecoveredDocuments() {
+    const std::vector<ktRecoveryCopy> copies = docManager_->GetRecoveryFiles().FindLeftCopies();
+    if (copies.empty()) return;
+    wxString names;
+    for (const ktRecoveryCopy& copy : copies)
+        names << wxS("\n    ")
+              << (copy.original.empty() ? wxString(_("a figure that was never saved"))
+                                        : wxFileName(copy.original).GetFullName());
+    const wxString question = wxString::Format(
+        _("After an internal error, copies were kept of figures whose changes were not saved:%s\n\n"
+          "Do you want to reopen them? If not, the copies are deleted."),
+        names);
+    const bool reopen = ktDialogRunner::Get().ShowMessage(g_mainFrame, question, wxGetTranslation(kProductName),
+                                                          wxYES_NO | wxICON_QUESTION) == wxYES;
+    // A copy that does not open was reported by its document; kept, it would be offered
+    // again at every start.
+    for (const ktRecoveryCopy& copy : copies) {
+        if (reopen) docManager_->OpenRecoveredDocument(copy);
+        ktRecoveryFiles::Discard(copy);
+    }
+}
+
 void ktAppShell::OpenDocuments() {
     for (const wxString& file : options_.files) docManager_->CreateDocument(file, wxDocManagerEx::kDocSilent);
-    if (options_.files.empty()) docManager_->CreateDocument(wxString(), wxDocManagerEx::kDocNew);
+    // Reopened copies take the place of the empty document.
+    if (options_.files.empty() && docManager_->GetDocumentCount() == 0)
+        docManager_->CreateDocument(wxString(), wxDocManagerEx::kDocNew);
 }
 
 void ktAppShell::Stop() {

@@ -4,7 +4,7 @@
 // that tests can start and stop the program inside their own application: configuration,
 // command line, cancellation monitor, document manager and templates, languages, file
 // format and view services, display defaults, resources, cursors, the main frame, the
-// documents named on the command line; and on the way out the recent files, the display
+// copies kept for recovery, the documents named on the command line; and on the way out the recent files, the display
 // defaults and the configuration are written and every service is released in order.
 
 #include <memory>
@@ -50,6 +50,8 @@ private:
     bool LoadResources();
     void CreateFrame();
     void FillMenus();
+    // Copies kept for recovery by an earlier run are offered for reopening, then deleted.
+    void OfferRecoveredDocuments();
     void OpenDocuments();
 
     ktCommandLineOptions options_;

@@ -168,6 +168,18 @@ ktDoc* wxDocManagerEx::CreateDocument(const wxString& requestedPath, long flags)
     return added;
 }
 
+ktDoc* wxDocManagerEx::OpenRecoveredDocument(const ktRecoveryCopy& copy) {
+    auto document = std::make_unique<ktDoc>();
+    document->SetFrameServices(services_);
+    if (!document->OnOpenDocument(copy.path)) return nullptr;
+    // The copy's own name is no name of the user's: it never shows, nor enters the
+    // recent files.
+    const bool keepName = !copy.original.empty() && !FindOpenDocument(copy.original);
+    document->SetFilename(keepName ? copy.original : wxString(), false);
+    document->Modify(true);
+    return AddDocument(std::move(document));
+}
+
 ktDoc* wxDocManagerEx::AddDocument(std::unique_ptr<ktDoc> document) {
     Entry entry;
     entry.document = std::move(document);
@@ -199,6 +211,8 @@ bool wxDocManagerEx::CloseDocument(ktDoc* document, bool force) {
     } else if (!force && document->IsModified() && !services_->SaveModifiedPrompt(*document)) {
         return false;
     }
+    if (force) recovery_.Forget(*document);
+    else recovery_.Remove(*document);
     if (currentView_ == entry->view.get()) currentView_ = nullptr;
     // The view goes first: it leaves the document's list of views as it goes.
     entry->view.reset();
@@ -235,6 +249,7 @@ bool wxDocManagerEx::SaveDocument(ktDoc* document, bool saveAs) {
         return false;
     }
     fileHistory_.AddFileToHistory(path);
+    recovery_.Remove(*document);
     if (ktView* view = GetView(document)) view->OnChangeFilename();
     return true;
 }

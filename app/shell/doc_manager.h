@@ -19,6 +19,8 @@
 #include <wx/filehistory.h>
 #include <wx/string.h>
 
+#include "app/shell/recovery_files.h"
+
 namespace qb {
 
 class ktDoc;
@@ -82,14 +84,21 @@ public:
     // was made: no template fits, the dialog was cancelled, or the file does not open
     // (the document reports why).
     ktDoc* CreateDocument(const wxString& path, long flags);
+    // Reopens a copy kept for recovery as a modified document under the name its
+    // document had, so that Save writes where the user saved it; a document never saved,
+    // or one whose file is open already, comes back unnamed (Save asks for a name). The
+    // copy itself is left alone. Null when it does not open (the document reports why).
+    ktDoc* OpenRecoveredDocument(const ktRecoveryCopy& copy);
     // Closes the document and its view: false when its save prompt was cancelled or the
-    // view refused. force closes without asking.
+    // view refused. force closes without asking. A document closed at the user's word
+    // loses its recovery copy; one closed without asking keeps it.
     bool CloseDocument(ktDoc* document, bool force);
     // Closes the current document until none is left; false, keeping the rest, at the
     // first that refuses.
     bool CloseDocuments(bool force);
     // Saves the document under its name, or asks for one (always with saveAs); the new
-    // name enters the recent files. False when cancelled or when the save failed.
+    // name enters the recent files and the recovery copy goes. False when cancelled or
+    // when the save failed.
     bool SaveDocument(ktDoc* document, bool saveAs);
 
     std::vector<ktDoc*> GetDocuments() const;
@@ -111,6 +120,8 @@ public:
     void SetFrameServices(std::shared_ptr<ktDocFrameServices> services);
 
     wxFileHistory& GetFileHistory() { return fileHistory_; }
+    // The copies of documents kept for recovery (none without a folder).
+    ktRecoveryFiles& GetRecoveryFiles() { return recovery_; }
 
     // --- Workbooks ---------------------------------------------------------------------
     wxString GetWorkbookPath() const { return workbookPath_; }
@@ -143,6 +154,7 @@ private:
     FileChooser fileChooser_;
     std::shared_ptr<ktDocFrameServices> services_;
     wxFileHistory fileHistory_;
+    ktRecoveryFiles recovery_;
     wxString workbookPath_;
     bool workbookModified_ = false;
     int newDocumentCount_ = 0;

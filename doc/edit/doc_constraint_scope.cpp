@@ -7,16 +7,22 @@
 
 #include <wx/intl.h>
 
+#include <exception>
+
 namespace qb {
 
-ktDoc::ConstraintScope::ConstraintScope(ktDoc* document, const wxString& action) : document_(document) {
+ktDoc::ConstraintScope::ConstraintScope(ktDoc* document, const wxString& action)
+    : document_(document), uncaught_(std::uncaught_exceptions()) {
     hold_ = std::make_unique<UpdateLock>(document_);
     if (document_ != nullptr) ++document_->constraintScopes_;
     step_ = std::make_shared<CommandScope>(document_, wxGetTranslation(action));
 }
 
 ktDoc::ConstraintScope::~ConstraintScope() {
-    if (document_ != nullptr && --document_->constraintScopes_ == 0) {
+    // Left by an exception, the action made nothing for a solve to report on: no report
+    // keeps its step open past the exception.
+    const bool unwinding = std::uncaught_exceptions() > uncaught_;
+    if (document_ != nullptr && --document_->constraintScopes_ == 0 && !unwinding) {
         auto report = std::make_shared<ConstraintReport>();
         report->item = item_;
         report->step = step_;

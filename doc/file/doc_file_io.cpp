@@ -226,48 +226,118 @@ bool ktDocFileIO::SaveDocument(const ktDoc& document, wxOutputStream& stream, bo
     return written && closed && zlib.IsOk() && stream.IsOk();
 }
 
-bool ktDocFileIO::ReadFileText(const wxString& path, bool compressed, std::vector<unsigned char>& text,
-                               wxString& error) {
-    text.clear();
-    wxFFileInputStream file(path);
-    if (!file.IsOk()) {
-        error = wxString::Format(_("The file \"%s\" cannot be opened."), path);
-        return false;
-    }
-    std::unique_ptr<wxInputStream> inflater;
-    wxInputStream* source = &file;
-    if (compressed) {
-        inflater = std::make_unique<wxZlibInputStream>(file, wxZLIB_AUTO);
-        source = inflater.get();
-    }
-    const std::size_t limit = MaxInflatedBytes();
+namespace {
+// The first two bytes of a zlib stream (deflate, a window of at most 32 KiB, a header
+// checksum) or of a gzip member: what a document written by the program starts with.
+bool StartsLikeCompressedStream(const unsigned char (&header)[2]) {
+    if (header[0] == 0x1F && header[1] == 0x8B) return true;
+    return (header[0] & 0x0F) == 8 && (header[0] >> 4) <= 7 && ((header[0] << 8) | header[1]) % 31 == 0;
+}
+
+// Reads the stream to its end into text; false when it reports an error before its end,
+// or ends before a compressed stream's checksum.
+ktFileReadFailure ReadToEnd(wxInputStream& source, std::vector<unsigned char>& text) {
+    const std::size_t limit = ktDocFileIO::MaxInflatedBytes();
     unsigned char chunk[64 * 1024];
     for (;;) {
-        source->Read(chunk, sizeof chunk);
-        const std::size_t got = source->LastRead();
-        if (text.size() + got > limit) {
-            error = _("The file is too large to be read.");
-            text.clear();
-            return false;
-        }
+        source.Read(chunk, sizeof chunk);
+        const std::size_t got = source.LastRead();
+        if (text.size() + got > limit) return ktFileReadFailure::kTooLarge;
         text.insert(text.end(), chunk, chunk + got);
-        const wxStreamError state = source->GetLastError();
-        if (state == wxSTREAM_EOF) break;
-        // A damaged stream, or one that ends before its checksum, is an error, not an end.
-        if (state != wxSTREAM_NO_ERROR || (got == 0 && source->Eof())) {
-            error = _("The file is damaged or is no document.");
-            text.clear();
-            return false;
-        }
+        const wxStreamError state = source.GetLastError();
+        if (state == wxSTREAM_EOF) return ktFileReadFailure::kNone;
+        if (state != wxSTREAM_NO_ERROR || (got == 0 && source.Eof())) return ktFileReadFailure::kDamaged;
     }
-    if (text.empty()) {
-        error = _("The file is empty.");
-        return false;
+}
+}  // namespace
+
+ktFileReadFailure ktDocFileIO::ReadFileText(const wxString& path, bool compressed, std::vector<unsigned char>& text) {
+    text.clear();
+    // The toolkit reports files it cannot open and streams it cannot inflate through its
+    // log, which a GUI shows as message boxes of library text; the user gets one
+    // sentence of the program's instead.
+    wxLogNull quiet;
+    if (wxFileName::DirExists(path)) return ktFileReadFailure::kFolder;
+    if (!wxFileName::FileExists(path)) return ktFileReadFailure::kMissing;
+    wxFFile file(path, wxS("rb"));
+    if (!file.IsOpened()) return ktFileReadFailure::kUnreadable;
+    if (file.Length() == 0) return ktFileReadFailure::kEmpty;
+    if (compressed) {
+        // A file of another kind is told apart from a damaged document before inflating.
+        unsigned char header[2] = {0, 0};
+        if (file.Read(header, sizeof header) != sizeof header || !StartsLikeCompressedStream(header))
+            return ktFileReadFailure::kNotCompressed;
+        if (!file.Seek(0)) return ktFileReadFailure::kUnreadable;
     }
-    return true;
+    wxFFileInputStream input(file);
+    ktFileReadFailure failure = ktFileReadFailure::kNone;
+    if (compressed) {
+        wxZlibInputStream inflater(input, wxZLIB_AUTO);
+        failure = ReadToEnd(inflater, text);
+    } else {
+        failure = ReadToEnd(input, text);
+    }
+    if (failure == ktFileReadFailure::kNone && text.empty()) failure = ktFileReadFailure::kEmpty;
+    if (failure != ktFileReadFailure::kNone) text.clear();
+    return failure;
+}
+
+bool ktDocFileIO::ReadFileText(const wxString& path, bool compressed, std::vector<unsigned char>& text,
+                               wxString& error) {
+    const ktFileReadFailure failure = ReadFileText(path, compressed, text);
+    if (failure == ktFileReadFailure::kNone) return true;
+    error = DescribeReadFailure(failure, path);
+    return false;
+}
+
+wxString ktDocFileIO::DescribeReadFailure(ktFileReadFailure failure, const wxString& path) {
+    const wxString name = wxFileName(path).GetFullName();
+    switch (failure) {
+        case ktFileReadFailure::kNone:
+            return wxString();
+        case ktFileReadFailure::kMissing:
+            return wxString::Format(_("The file \"%s\" does not exist."), name);
+        case ktFileReadFailure::kFolder:
+            return wxString::Format(_("\"%s\" is a folder, not a file."), name);
+        case ktFileReadFailure::kUnreadable:
+            return wxString::Format(_("The file \"%s\" cannot be read; you may not be allowed to read it."), name);
+        case ktFileReadFailure::kEmpty:
+            return wxString::Format(_("The file \"%s\" is empty."), name);
+        case ktFileReadFailure::kTooLarge:
+            return wxString::Format(_("The file \"%s\" is too large to be a Quillaby document."), name);
+        case ktFileReadFailure::kNotCompressed:
+            return wxString::Format(
+                _("The file \"%s\" is not a Quillaby document: it is not compressed the way Quillaby saves documents."),
+                name);
+        case ktFileReadFailure::kDamaged:
+            return wxString::Format(_("The file \"%s\" is damaged: its compressed content is cut short or corrupted."),
+                                    name);
+        case ktFileReadFailure::kNotXml:
+            return wxString::Format(
+                _("The file \"%s\" is damaged or is not a Quillaby document: its content is not well-formed XML."),
+                name);
+        case ktFileReadFailure::kRefused:
+            return wxString::Format(_("The file \"%s\" was refused: it holds XML that Quillaby documents never hold "
+                                      "(a document type declaration, or elements nested too deeply)."),
+                                    name);
+        case ktFileReadFailure::kNotDocument:
+            return wxString::Format(_("The file \"%s\" is not a Quillaby document: it holds XML of another kind."),
+                                    name);
+        case ktFileReadFailure::kUnreadableContent:
+            return wxString::Format(_("The file \"%s\" holds content that this version of Quillaby cannot read."),
+                                    name);
+    }
+    return wxString();
+}
+
+bool ktDocFileIO::FailOpen(ktFileReadFailure failure, const wxString& path) {
+    openFailure_ = DescribeReadFailure(failure, path);
+    return false;
 }
 
 bool ktDocFileIO::StampFile(const wxString& path, long long& size, long long& modified) {
+    // A file that is missing is the reader's to report, in its own words.
+    wxLogNull quiet;
     const wxFileName name(path);
     const wxULongLong bytes = name.GetSize();
     if (bytes == wxInvalidSize) return false;
@@ -292,11 +362,11 @@ bool ktDocFileIO::TakeScannedText(const wxString& path, bool compressed, std::ve
 
 bool ktDocFileIO::LoadDocument(ktDoc& document, const wxString& path, bool compressed) {
     DocFileBusyCursor busy(document);
+    openFailure_.clear();
     std::vector<unsigned char> text;
-    wxString error;
-    if (!TakeScannedText(path, compressed, text) && !ReadFileText(path, compressed, text, error)) {
-        wxLogDebug("%s", error);
-        return false;
+    if (!TakeScannedText(path, compressed, text)) {
+        const ktFileReadFailure failure = ReadFileText(path, compressed, text);
+        if (failure != ktFileReadFailure::kNone) return FailOpen(failure, path);
     }
     if (compressed && IsConvertOnLoad()) {
         // Only a text that inflated completely is written out.
@@ -305,6 +375,7 @@ bool ktDocFileIO::LoadDocument(ktDoc& document, const wxString& path, bool compr
             wxLogDebug("The inflated text of %s was not written.", path);
     }
     const bool read = ParseDocumentText(document, text.data(), text.size(), loadNotes_, 0, true);
+    if (!read) FailOpen(ktFileReadFailure::kUnreadableContent, path);
     // Someone opening a damaged file learns what of it is missing.
     if (read && !loadNotes_.empty()) {
         wxString report = wxString::Format(wxGetTranslation(wxS("Parts of %s could not be read:")), path);
@@ -317,17 +388,19 @@ bool ktDocFileIO::LoadDocument(ktDoc& document, const wxString& path, bool compr
 bool ktDocFileIO::PreScanAngleMode(ktDoc&, const wxString& path, bool compressed, bool& keepExpressions) {
     keepExpressions = true;
     scanned_ = ScannedText();
+    openFailure_.clear();
     ScannedText scanned;
     // Stamped before reading: a file that changes while it is read fails the check later.
     if (!StampFile(path, scanned.fileSize, scanned.modified)) scanned.fileSize = -1;
-    wxString error;
-    if (!ReadFileText(path, compressed, scanned.text, error)) {
-        wxLogDebug("%s", error);
-        return false;
-    }
-    // No handlers: only whether the whole text is well-formed.
+    const ktFileReadFailure failure = ReadFileText(path, compressed, scanned.text);
+    if (failure != ktFileReadFailure::kNone) return FailOpen(failure, path);
+    // No handlers: only whether the whole text is well-formed and is a document.
     ktXMLParser check;
-    if (!check.ParseMemory(scanned.text.data(), scanned.text.size())) return false;
+    if (!check.ParseMemory(scanned.text.data(), scanned.text.size())) {
+        wxLogDebug("Document text not read: %s", check.ErrorText());
+        return FailOpen(check.WasRefused() ? ktFileReadFailure::kRefused : ktFileReadFailure::kNotXml, path);
+    }
+    if (check.RootName() != wxS("kt")) return FailOpen(ktFileReadFailure::kNotDocument, path);
     if (scanned.fileSize >= 0) {
         scanned.path = path;
         scanned.compressed = compressed;

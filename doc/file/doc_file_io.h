@@ -19,6 +19,23 @@ class ktFunctionVariable;
 struct ktExportEntry;
 class wxXmlOutputStream;
 
+// Why a file could not be read as a document, from the outside in: the file itself,
+// its compression, its XML, and what the XML holds.
+enum class ktFileReadFailure {
+    kNone,
+    kMissing,
+    kFolder,
+    kUnreadable,
+    kEmpty,
+    kTooLarge,
+    kNotCompressed,
+    kDamaged,
+    kNotXml,
+    kRefused,
+    kNotDocument,
+    kUnreadableContent,
+};
+
 class ktDocFileIO : public ktDocIO {
   public:
     // The most inflated text a compressed file may give; beyond it the file is refused
@@ -83,10 +100,17 @@ class ktDocFileIO : public ktDocIO {
     static bool IsConvertOnLoad();
 
     // The text of a file as the reader takes it: inflated when compressed. False, with
-    // a reason, when the file cannot be opened, is not a zlib or gzip stream, is damaged
-    // or cut short, or inflates beyond the limit.
+    // the reason the user reads (DescribeReadFailure), when the file is missing, a folder,
+    // unreadable or empty, is not a zlib or gzip stream, is damaged or cut short, or
+    // inflates beyond the limit.
     static bool ReadFileText(const wxString& path, bool compressed, std::vector<unsigned char>& text,
                              wxString& error);
+    static ktFileReadFailure ReadFileText(const wxString& path, bool compressed, std::vector<unsigned char>& text);
+    // The sentence that tells the user why the file did not open; it names the file.
+    static wxString DescribeReadFailure(ktFileReadFailure failure, const wxString& path);
+    // The reason the last pre-scan or load failed (DescribeReadFailure); empty after one
+    // that succeeded.
+    wxString GetOpenFailure() const override { return openFailure_; }
 
   private:
     // The text the pre-scan read, handed to the load that follows it so that a file is
@@ -101,8 +125,11 @@ class ktDocFileIO : public ktDocIO {
     };
     static bool StampFile(const wxString& path, long long& size, long long& modified);
     bool TakeScannedText(const wxString& path, bool compressed, std::vector<unsigned char>& text);
+    // Records why the open failed; false, for the caller to return.
+    bool FailOpen(ktFileReadFailure failure, const wxString& path);
 
     ScannedText scanned_;
+    wxString openFailure_;
     std::vector<wxString> loadNotes_;
 };
 

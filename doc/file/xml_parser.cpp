@@ -369,6 +369,7 @@ bool ktXMLParser::Run(const xc::InputSource& source) {
     } catch (const ParseStop&) {
         // The reason is recorded already.
     } catch (const xml_input::RefusedXml& e) {
+        refused_ = true;
         OnFatalError(wxString::FromUTF8(e.what()));
     } catch (const xc::SAXParseException& e) {
         OnFatalError(TextOf(e.getMessage()));
@@ -389,7 +390,9 @@ bool ktXMLParser::Run(const xc::InputSource& source) {
 
 void ktXMLParser::ResetParseState() {
     failed_ = false;
+    refused_ = false;
     errorText_.clear();
+    rootName_.clear();
     text_.clear();
     savedTexts_.clear();
 }
@@ -405,8 +408,10 @@ void ktXMLParser::OnStartElement(const XMLCh* name, xc::AttributeList& attribute
     if (savedTexts_.size() + 1 > static_cast<std::size_t>(kMaxDocumentDepth)) {
         OnFatalError(wxString::Format("The elements are nested too deeply (more than %d levels).",
                                       kMaxDocumentDepth));
+        refused_ = true;
         throw ParseStop();
     }
+    if (savedTexts_.empty() && rootName_.empty()) rootName_ = XmlChString(name, UnitCount(name));
     savedTexts_.push_back(std::move(text_));
     text_.clear();
     ktXMLHandler* handler = FindHandler(name);

@@ -131,6 +131,11 @@ class ktXMLParser : public xml_input::UntrustedSaxParser {
 
     // Why the last parse failed; empty after a successful one.
     const wxString& ErrorText() const noexcept { return errorText_; }
+    // Whether the last parse was refused for safety (a document type declaration, or
+    // elements nested too deeply) rather than found malformed.
+    bool WasRefused() const noexcept { return refused_; }
+    // The name of the last parse's root element; empty when none was read.
+    const wxString& RootName() const noexcept { return rootName_; }
 
   private:
     class SAXHandler;
@@ -152,7 +157,9 @@ class ktXMLParser : public xml_input::UntrustedSaxParser {
     std::u16string text_;
     std::vector<std::u16string> savedTexts_;
     bool failed_ = false;
+    bool refused_ = false;
     wxString errorText_;
+    wxString rootName_;
 };
 
 }  // namespace qb

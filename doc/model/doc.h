@@ -48,6 +48,7 @@
 #include <wx/event.h>
 #include <wx/string.h>
 
+#include <exception>
 #include <functional>
 #include <list>
 #include <map>
@@ -264,8 +265,24 @@ public:
 
     // --- Undoable steps -------------------------------------------------------------
     void BeginCommand(const wxString& name);
-    void EndCommand(bool discard);
+    // Ends a step. A step left by an exception (unwinding) stores nothing and restores
+    // nothing: the outermost one marks the document as interrupted instead, and the
+    // caller that caught the exception reverts it (RevertAfterFailure).
+    void EndCommand(bool discard, bool unwinding = false);
     void RestoreCurrentCommand();
+    // Whether an exception left a step of the document half done, and the step's name.
+    bool HasInterruptedStep() const { return interruptedStep_; }
+    const wxString& GetInterruptedStepName() const { return interruptedStepName_; }
+    // After an exception was caught: when it left a step half done, or left a step open
+    // (one a tool keeps open across events), the document goes back to the last stored
+    // state. True when it was restored; false when nothing needed it or nothing could be
+    // restored (no history).
+    bool RevertAfterFailure();
+    // An exception thrown while a hold or a step ended (a solve, a snapshot) cannot leave
+    // the destructor that ran it: the document keeps it, the step it happened in counts
+    // as interrupted, and the event loop takes it afterwards (null when there is none).
+    void KeepFailure(std::exception_ptr failure);
+    std::exception_ptr TakeKeptFailure();
     bool StoreCommand(std::unique_ptr<ktDocXmlCommand> command);
     void ClearUndoHistory();
     ktDocXmlCommandProcessor* GetCommandProcessor() { return processor_.get(); }
@@ -1236,6 +1253,11 @@ private:
     bool initialStateStored_ = false;
     wxString actionName_;
     bool revertOnEnd_ = false;
+    bool interruptedStep_ = false;
+    wxString interruptedStepName_;
+    // A failure kept inside a step that is still open: the step ends as interrupted.
+    bool failedInStep_ = false;
+    std::exception_ptr keptFailure_;
     int updateHolds_ = 0;
     bool symbolicResultsPending_ = false;
     // A document or snapshot was just read: its measures hold the results stored with it,
@@ -1291,7 +1313,8 @@ private:
 };
 
 // Holds solving and view updates back while it lives; the last hold released solves
-// the figure once and updates the views.
+// the figure once and updates the views. Released by an exception, it only lets go:
+// solving a half-done change is wasted (the document is reverted) and may throw again.
 class ktDoc::UpdateLock {
 public:
     explicit UpdateLock(ktDoc* document);
@@ -1301,6 +1324,7 @@ public:
 
 private:
     ktDoc* document_;
+    int uncaught_;
 };
 
 // Blocks solving and result updates altogether while a file or snapshot is read.
@@ -1333,6 +1357,9 @@ public:
 private:
     ktDoc* document_;
     bool discard_ = true;
+    // The exceptions in flight when the step began: more at its end means an exception
+    // is leaving it.
+    int uncaught_;
 };
 
 // What a constraint or annotation action leaves for the solve that follows it: the item
@@ -1363,6 +1390,7 @@ public:
 
 private:
     ktDoc* document_;
+    int uncaught_;
     ktItemWeakRef item_;
     std::shared_ptr<CommandScope> step_;
     std::unique_ptr<UpdateLock> hold_;

@@ -8,15 +8,22 @@
 #include <wx/intl.h>
 
 #include <algorithm>
+#include <exception>
 
 namespace qb {
 
-ktDocCommandScope::ktDocCommandScope(ktDoc* document, const wxString& action) : document_(document) {
+ktDocCommandScope::ktDocCommandScope(ktDoc* document, const wxString& action)
+    : document_(document), uncaught_(std::uncaught_exceptions()) {
     if (document_) document_->BeginCommand(action);
 }
 
 ktDocCommandScope::~ktDocCommandScope() {
-    if (document_) document_->EndCommand(discard_);
+    if (!document_) return;
+    try {
+        document_->EndCommand(discard_, std::uncaught_exceptions() > uncaught_);
+    } catch (...) {
+        document_->KeepFailure(std::current_exception());
+    }
 }
 
 void ktDocCommandScope::MarkRevert() {
@@ -37,9 +44,18 @@ void ktDoc::BeginCommand(const wxString& name) {
     ++commandDepth_;
 }
 
-void ktDoc::EndCommand(bool discard) {
+void ktDoc::EndCommand(bool discard, bool unwinding) {
     if (commandDepth_ <= 0) return;
     if (--commandDepth_ > 0) return;  // inner scopes store nothing
+    if (unwinding || failedInStep_) {
+        failedInStep_ = false;
+        // Storing would make the half-done change an undo step, and restoring here could
+        // throw while an exception is already leaving: the catcher reverts.
+        revertOnEnd_ = false;
+        interruptedStep_ = true;
+        interruptedStepName_ = actionName_;
+        return;
+    }
     if (revertOnEnd_) {
         revertOnEnd_ = false;
         RestoreCurrentCommand();
@@ -57,6 +73,40 @@ void ktDoc::RestoreCurrentCommand() {
     symbolicResultsPending_ = false;
     if (ktDocXmlCommand* current = processor_ ? processor_->GetCurrentCommand() : nullptr)
         current->Do();
+}
+
+void ktDoc::KeepFailure(std::exception_ptr failure) {
+    if (!keptFailure_) keptFailure_ = std::move(failure);
+    if (commandDepth_ > 0) {
+        failedInStep_ = true;
+    } else {
+        // The step (or a change outside any) is over: what it left is not known good.
+        interruptedStep_ = true;
+        interruptedStepName_ = actionName_;
+    }
+}
+
+std::exception_ptr ktDoc::TakeKeptFailure() {
+    std::exception_ptr failure;
+    failure.swap(keptFailure_);
+    return failure;
+}
+
+bool ktDoc::RevertAfterFailure() {
+    if (!interruptedStep_ && commandDepth_ == 0) return false;
+    interruptedStep_ = false;
+    // Restored, the figure is a stored state again: a step still open may store it.
+    failedInStep_ = false;
+    ktDocXmlCommand* current = processor_ ? processor_->GetCurrentCommand() : nullptr;
+    if (current == nullptr) return false;
+    // A step still open keeps its own revert request for its end; the restore now must
+    // solve the restored figure, which a pending request would skip.
+    const bool revertPending = revertOnEnd_;
+    revertOnEnd_ = false;
+    symbolicResultsPending_ = false;
+    const bool restored = current->Do();
+    revertOnEnd_ = revertPending;
+    return restored;
 }
 
 bool ktDoc::StoreCommand(std::unique_ptr<ktDocXmlCommand> command) {

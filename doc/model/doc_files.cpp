@@ -83,7 +83,11 @@ bool ktDoc::OnOpenDocument(const wxString& path) {
         if (processor_) processor_->MarkAsSaved();
         UpdateSymbolicResults(false);
     } else {
-        frame_->ShowMessage(_("Sorry, could not open this file."), caption);
+        // One message, with the reason the file format found: the file named and why.
+        wxString message = _("Sorry, could not open this file.");
+        const wxString reason = io_ ? io_->GetOpenFailure() : wxString();
+        if (!reason.empty()) message << wxS("\n\n") << reason;
+        frame_->ShowMessage(message, caption);
     }
     return loaded;
 }

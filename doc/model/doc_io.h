@@ -42,6 +42,9 @@ public:
     // False when the file cannot be read or parsed.
     virtual bool PreScanAngleMode(ktDoc& document, const wxString& path, bool compressed,
                                   bool& keepExpressions) = 0;
+    // Why the last PreScanAngleMode or LoadDocument failed, as a sentence for the user
+    // that names the file; empty when the format cannot tell.
+    virtual wxString GetOpenFailure() const { return wxString(); }
 
     // The format every new document uses (installed at start-up); may be null, and a
     // document without a format stores empty snapshots and cannot be saved or opened.

@@ -4,18 +4,29 @@
 
 #include "doc/model/doc.h"
 
+#include <exception>
+
 #include "doc/model/update_symbolic_results_visitor.h"
 #include "engine/constraint/constraint_engine.h"
 #include "engine/constraint/variable_engine.h"
 
 namespace qb {
 
-ktDoc::UpdateLock::UpdateLock(ktDoc* document) : document_(document) {
+ktDoc::UpdateLock::UpdateLock(ktDoc* document) : document_(document), uncaught_(std::uncaught_exceptions()) {
     if (document_) document_->SuspendUpdates();
 }
 
 ktDoc::UpdateLock::~UpdateLock() {
-    if (document_) document_->ResumeUpdates();
+    if (!document_) return;
+    if (std::uncaught_exceptions() > uncaught_) {
+        if (document_->updateHolds_ > 0) --document_->updateHolds_;
+        return;
+    }
+    try {
+        document_->ResumeUpdates();
+    } catch (...) {
+        document_->KeepFailure(std::current_exception());
+    }
 }
 
 ktDoc::LoadLock::LoadLock(ktDoc* document) : document_(document) {

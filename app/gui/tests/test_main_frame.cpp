@@ -25,6 +25,7 @@
 #include <wx/wfstream.h>
 #include <wx/xrc/xmlres.h>
 
+#include "app/shell/app.h"
 #include "app/shell/app_globals.h"
 #include "app/shell/app_shell.h"
 #include "app/shell/doc_manager.h"
@@ -54,7 +55,8 @@ public:
         static int argc = 1;
         static char name[] = "app_gui_tests";
         static char* argv[] = {name, nullptr};
-        wxApp::SetInstance(new wxApp());
+        // The program's own application: its event handling is part of what is tested.
+        wxApp::SetInstance(new ktApp());
         ASSERT_TRUE(wxEntryStart(argc, argv));
         wxSetAssertHandler(FailTestOnToolkitAssert);
         // The program's data is the archive the build made.

@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <exception>
+#include <new>
+#include <stdexcept>
+
 namespace qb {
 namespace test_doc_undo {
 
@@ -161,6 +165,134 @@ TEST_F(DocUndo, ClearingTheHistoryStoresANewStartingState) {
     EXPECT_EQ(History().size(), 0u);
     AddPointStep(wxS("Two"), 2, 2);
     EXPECT_EQ(History().size(), 2u);
+}
+
+// An exception that leaves a step half done: the step stores nothing, the holds let go
+// without solving the half-done figure, and the catcher's revert brings back the last
+// stored state, after which steps work as before.
+TEST_F(DocUndo, AStepLeftByAnExceptionStoresNothingAndTheRevertRestoresTheLastStoredState) {
+    AddPointStep(wxS("One"), 1, 1);
+    const std::string stored = Text();
+    const int solves = document_.GetSolveCount();
+    try {
+        ktDoc::CommandScope scope(&document_, wxS("Broken"));
+        ktDoc::UpdateLock hold(&document_);
+        AddTestPoint(document_, 9, 9);
+        scope.SetDiscard(false);
+        throw std::runtime_error("half done");
+    } catch (const std::runtime_error&) {
+    }
+    EXPECT_EQ(document_.GetCommandDepth(), 0);
+    EXPECT_EQ(document_.GetUpdateHolds(), 0);
+    EXPECT_EQ(document_.GetSolveCount(), solves);
+    EXPECT_EQ(History().size(), 2u);
+    EXPECT_TRUE(document_.HasInterruptedStep());
+    EXPECT_EQ(document_.GetInterruptedStepName(), wxS("Broken"));
+    EXPECT_NE(Text(), stored);
+
+    ASSERT_TRUE(document_.RevertAfterFailure());
+    EXPECT_EQ(Text(), stored);
+    EXPECT_FALSE(document_.HasInterruptedStep());
+    EXPECT_FALSE(document_.RevertAfterFailure()) << "nothing left to revert";
+    AddPointStep(wxS("Two"), 2, 2);
+    EXPECT_EQ(History(), (std::vector<wxString>{wxS("One"), wxS("One"), wxS("Two")}));
+    ASSERT_TRUE(document_.Undo());
+    EXPECT_EQ(Text(), stored);
+}
+
+// Only the step the exception leaves counts: an inner step whose exception its caller
+// handled inside the outer one ends the outer step normally.
+TEST_F(DocUndo, AnExceptionCaughtInsideAStepLeavesTheStepToEndNormally) {
+    {
+        ktDoc::CommandScope outer(&document_, wxS("Outer"));
+        try {
+            ktDoc::CommandScope inner(&document_, wxS("Inner"));
+            throw std::runtime_error("handled");
+        } catch (const std::runtime_error&) {
+        }
+        AddTestPoint(document_, 3, 3);
+        outer.SetDiscard(false);
+    }
+    EXPECT_FALSE(document_.HasInterruptedStep());
+    EXPECT_EQ(History(), (std::vector<wxString>{wxS("Outer"), wxS("Outer")}));
+}
+
+// A step a tool keeps open across events is restored too; its own end then stores the
+// restored state, not the half-done one.
+TEST_F(DocUndo, AFailureWhileAStepIsHeldOpenRestoresTheLastStoredState) {
+    AddPointStep(wxS("One"), 1, 1);
+    const std::string stored = Text();
+    auto held = std::make_shared<ktDoc::CommandScope>(&document_, wxS("Drag"));
+    AddTestPoint(document_, 8, 8);
+    held->SetDiscard(false);
+    ASSERT_TRUE(document_.RevertAfterFailure());
+    EXPECT_EQ(Text(), stored);
+    held.reset();
+    EXPECT_EQ(Text(), stored);
+    EXPECT_EQ(document_.GetCommandDepth(), 0);
+}
+
+// A failure inside the end of a step or a hold cannot leave the destructor: the
+// document keeps it for the event loop, the step counts as interrupted and stores
+// nothing, and the revert brings back the last stored state.
+class ThrowingViews : public ktDocFrameServices {
+public:
+    void UpdateAllViews(ktDoc&) override {
+        if (armed) throw std::runtime_error("view update failed");
+    }
+    bool armed = false;
+};
+
+class ThrowingSnapshots : public TestPointFormat {
+public:
+    bool WriteSnapshot(const ktDoc& document, std::vector<unsigned char>& bytes) override {
+        if (armed) throw std::bad_alloc();
+        return TestPointFormat::WriteSnapshot(document, bytes);
+    }
+    bool armed = false;
+};
+
+TEST_F(DocUndo, AFailureWhileAHoldEndsIsKeptAndTheStepStoresNothing) {
+    auto views = std::make_shared<ThrowingViews>();
+    document_.SetFrameServices(views);
+    AddPointStep(wxS("One"), 1, 1);
+    const std::string stored = Text();
+    views->armed = true;
+    AddPointStep(wxS("Two"), 2, 2);  // the hold's end updates the views, which throws
+    views->armed = false;
+    EXPECT_EQ(History().size(), 2u);
+    EXPECT_TRUE(document_.HasInterruptedStep());
+    EXPECT_EQ(document_.GetInterruptedStepName(), wxS("Two"));
+    const std::exception_ptr kept = document_.TakeKeptFailure();
+    ASSERT_TRUE(kept);
+    EXPECT_THROW(std::rethrow_exception(kept), std::runtime_error);
+    EXPECT_FALSE(document_.TakeKeptFailure()) << "taken once";
+    ASSERT_TRUE(document_.RevertAfterFailure());
+    EXPECT_EQ(Text(), stored);
+}
+
+TEST(DocUndoFailures, AFailureWhileAStepStoresItsSnapshotIsKept) {
+    auto format = std::make_shared<ThrowingSnapshots>();
+    ktDoc document;
+    document.SetDocIO(format);
+    {
+        ktDoc::CommandScope scope(&document, wxS("One"));
+        doc_test::AddTestPoint(document, 1, 1);
+        scope.SetDiscard(false);
+    }
+    const std::string stored = TestPointFormat::Text(document);
+    format->armed = true;
+    {
+        ktDoc::CommandScope scope(&document, wxS("Two"));
+        doc_test::AddTestPoint(document, 2, 2);
+        scope.SetDiscard(false);
+    }
+    format->armed = false;
+    EXPECT_EQ(document.GetCommandDepth(), 0);
+    EXPECT_TRUE(document.HasInterruptedStep());
+    EXPECT_TRUE(document.TakeKeptFailure());
+    ASSERT_TRUE(document.RevertAfterFailure());
+    EXPECT_EQ(TestPointFormat::Text(document), stored);
 }
 
 }  // namespace test_doc_undo
