@@ -187,6 +187,9 @@ ktDoc* wxDocManagerEx::AddDocument(std::unique_ptr<ktDoc> document) {
     if (added.view) {
         ActivateView(added.view.get());
         added.view->OnUpdate(nullptr);
+    } else {
+        // Without a view the newest document is the current one.
+        NotifyCurrentDocumentChanged();
     }
     return added.document.get();
 }
