@@ -173,7 +173,7 @@ bool ktApp::OnExceptionInMainLoop() {
 
 void ktApp::OnUnhandledException() { ReportCurrentException(); }
 
-wxMenu* ktApp::GetEditMenu() const {
+wxMenu* ktApp::GetEditMenu() {
     if (!g_mainFrame || !g_mainFrame->GetMenuBar()) return nullptr;
     wxMenu* menu = nullptr;
     return g_mainFrame->GetMenuBar()->FindItem(wxID_UNDO, &menu) ? menu : nullptr;

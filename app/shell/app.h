@@ -29,8 +29,10 @@ public:
     void OnUnhandledException() override;
 
     ktAppShell& GetShell() { return *shell_; }
-    // The menu of the main frame that holds the Undo command; null without one.
-    wxMenu* GetEditMenu() const;
+    // The menu of the main frame that holds the Undo command; null without one. The
+    // frame relabels its Undo and Redo items with the current document's steps. Static:
+    // it needs only the main frame, which also runs under a test's application object.
+    static wxMenu* GetEditMenu();
 
     // With QB_SCREENSHOT=<file.png> set, the program saves a picture of its frame after the
     // first paint and closes; with QB_STARTUP_PROBE set, it prints the time from its start

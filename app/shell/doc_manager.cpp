@@ -29,7 +29,10 @@ wxDocManagerEx::wxDocManagerEx() : services_(std::make_shared<ktAppDocServices>(
 wxDocManagerEx::~wxDocManagerEx() {
     // Views go before their documents: a view unregisters from the document it shows.
     currentView_ = nullptr;
-    for (Entry& entry : entries_) entry.view.reset();
+    for (Entry& entry : entries_) {
+        entry.document->GetCommandProcessor()->SetMenuStringsCallback(nullptr);
+        entry.view.reset();
+    }
     entries_.clear();
 }
 
@@ -189,9 +192,16 @@ ktDoc* wxDocManagerEx::AddDocument(std::unique_ptr<ktDoc> document) {
     }
     entries_.push_back(std::move(entry));
     Entry& added = entries_.back();
+    // The Undo and Redo labels follow the steps of the document that is current.
+    added.document->GetCommandProcessor()->SetMenuStringsCallback([this, document = added.document.get()] {
+        if (document == GetCurrentDocument()) NotifyCurrentDocumentChanged();
+    });
     if (added.view) {
         ActivateView(added.view.get());
         added.view->OnUpdate(nullptr);
+    } else {
+        // Without a view the newest document is the current one.
+        NotifyCurrentDocumentChanged();
     }
     return added.document.get();
 }
@@ -214,10 +224,13 @@ bool wxDocManagerEx::CloseDocument(ktDoc* document, bool force) {
     if (force) recovery_.Forget(*document);
     else recovery_.Remove(*document);
     if (currentView_ == entry->view.get()) currentView_ = nullptr;
+    // A document on its way out tells nobody about its history.
+    document->GetCommandProcessor()->SetMenuStringsCallback(nullptr);
     // The view goes first: it leaves the document's list of views as it goes.
     entry->view.reset();
     entries_.erase(entries_.begin() + (entry - entries_.data()));
     if (!currentView_ && !entries_.empty() && entries_.back().view) ActivateView(entries_.back().view.get());
+    NotifyCurrentDocumentChanged();
     return true;
 }
 
@@ -276,6 +289,11 @@ void wxDocManagerEx::ActivateView(ktView* view) {
     if (currentView_) currentView_->Activate(false);
     currentView_ = view;
     if (currentView_ && !currentView_->IsActive()) currentView_->Activate(true);
+    NotifyCurrentDocumentChanged();
+}
+
+void wxDocManagerEx::NotifyCurrentDocumentChanged() const {
+    if (currentListener_) currentListener_();
 }
 
 bool wxDocManagerEx::AnyDocumentModified() const {

@@ -108,6 +108,11 @@ public:
     ktView* GetCurrentView() const { return currentView_; }
     // Makes the view the current one (null: none) and tells the views.
     void ActivateView(ktView* view);
+    // Told whenever what the frame shows of the current document may have changed:
+    // another view became current, a document closed (perhaps the last), or the current
+    // document's undo history moved. Null: nobody is told.
+    using CurrentDocumentListener = std::function<void()>;
+    void SetCurrentDocumentListener(CurrentDocumentListener listener) { currentListener_ = std::move(listener); }
     // Whether any document holds unsaved changes.
     bool AnyDocumentModified() const;
 
@@ -146,12 +151,14 @@ private:
     ktDoc* FindOpenDocument(const wxString& path) const;
     wxString ChooseFile(bool save, const wxString& filter, const wxString& name);
     Entry* FindEntry(const ktDoc* document);
+    void NotifyCurrentDocumentChanged() const;
 
     std::vector<ktDocTemplate> templates_;
     std::vector<Entry> entries_;
     ktView* currentView_ = nullptr;
     ViewFactory viewFactory_;
     FileChooser fileChooser_;
+    CurrentDocumentListener currentListener_;
     std::shared_ptr<ktDocFrameServices> services_;
     wxFileHistory fileHistory_;
     ktRecoveryFiles recovery_;

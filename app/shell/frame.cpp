@@ -5,11 +5,14 @@
 #include <wx/choice.h>
 #include <wx/config.h>
 #include <wx/filename.h>
+#include <wx/checkbox.h>
+#include <wx/anybutton.h>
 #include <wx/menu.h>
 #include <wx/msgdlg.h>
 #include <wx/statusbr.h>
 #include <wx/xrc/xmlres.h>
 
+#include "app/shell/app.h"
 #include "app/shell/app_constants.h"
 #include "app/shell/app_globals.h"
 #include "app/shell/doc_manager.h"
@@ -17,6 +20,9 @@
 #include "app/shell/tool_panel.h"
 #include "doc/items/angle_mode.h"
 #include "doc/model/doc.h"
+#include "doc/model/doc_xml_command_processor.h"
+#include "ui/drawview/command_reasons.h"
+#include "ui/drawview/draw_view.h"
 #include "ui/drawview/frame_page.h"
 #include "ui/drawview/view.h"
 #include "ui/widgets/perspectives.h"
@@ -37,6 +43,38 @@ const wxString kButtonHandlerName = wxS("BITMAP_BUTTON_EX_HANDLER");
 const wxString kToolbarHandlerName = wxS("AUI_TOOLBAR_HANDLER");
 
 int FrameCommandId(const char* name) { return wxXmlResource::GetXRCID(name); }
+
+// The frame's own commands that act on the current document.
+constexpr int kFrameDocumentCommands[] = {wxID_CLOSE, wxID_SAVE, wxID_SAVEAS};
+
+bool IsFrameDocumentCommand(int id) {
+    for (const int command : kFrameDocumentCommands)
+        if (command == id) return true;
+    return false;
+}
+
+// The status fields a document fills: the mode's text and the pointer position.
+constexpr int kModeStatusField = 0;
+constexpr int kPointerStatusField = 2;
+
+// Marks a flag for as long as it lives, also when a handler throws.
+class FlagScope {
+public:
+    explicit FlagScope(bool& flag) : flag_(flag) { flag_ = true; }
+    ~FlagScope() { flag_ = false; }
+    FlagScope(const FlagScope&) = delete;
+    FlagScope& operator=(const FlagScope&) = delete;
+
+private:
+    bool& flag_;
+};
+
+// Whether the window is a control on one of the docked tool panels.
+bool IsToolPanelControl(const wxWindow* window) {
+    for (const wxWindow* parent = window ? window->GetParent() : nullptr; parent; parent = parent->GetParent())
+        if (dynamic_cast<const ktToolPanel*>(parent)) return true;
+    return false;
+}
 
 // The VIEW_TOOL_PANEL_* commands and the panes they show and hide. The pane is found by
 // the command, never by the menu label, which is translated.
@@ -112,14 +150,19 @@ ktFrame::ktFrame(wxDocManagerEx* manager, wxWindow* parent, const wxString& titl
         AddToolPanel(spec.layout, spec.pane, panel, spec.hidden);
     }
     BuildAcceleratorSets();
+    InstallAccelerators();
     EnableButtonHandler();
     docking_.Update();
     defaultPerspective_ = docking_.SavePerspective();
     BindEvents();
+    for (const int id : ktDrawView::CollectCommandIds())
+        if (ownCommandIds_.count(id) == 0) documentCommandIds_.insert(id);
     ktViewFrame::SetMainFrame(this);
+    if (manager_) manager_->SetCurrentDocumentListener([this] { OnCurrentDocumentChanged(); });
 }
 
 ktFrame::~ktFrame() {
+    if (manager_) manager_->SetCurrentDocumentListener(nullptr);
     SaveState();
     if (g_mainFrame == this) g_mainFrame = nullptr;
     ktViewFrame::SetMainFrame(nullptr);
@@ -247,6 +290,13 @@ void ktFrame::BuildAcceleratorSets() {
     accelerators_[1] = wxAcceleratorTable(8, entries);
 }
 
+void ktFrame::InstallAccelerators() {
+    // Ctrl+Y is the Redo item's own accelerator; the other common one comes from the
+    // frame's table, which the toolkit looks at for keys typed anywhere in the frame.
+    wxAcceleratorEntry redo(wxACCEL_CTRL | wxACCEL_SHIFT, 'Z', wxID_REDO);
+    SetAcceleratorTable(wxAcceleratorTable(1, &redo));
+}
+
 void ktFrame::BindEvents() {
     Bind(wxEVT_CLOSE_WINDOW, &ktFrame::OnClose, this);
     Bind(wxEVT_SIZE, &ktFrame::OnSize, this);
@@ -269,17 +319,33 @@ void ktFrame::BindEvents() {
     Bind(wxEVT_MENU, &ktFrame::OnRecentFile, this, wxID_FILE1, wxID_FILE9);
     Bind(wxEVT_MENU, &ktFrame::OnExit, this, wxID_EXIT);
     Bind(wxEVT_MENU, &ktFrame::OnAbout, this, FrameCommandId("HELP_ABOUT"));
-    for (int id : {wxID_CLOSE, wxID_SAVE, wxID_SAVEAS})
-        Bind(wxEVT_UPDATE_UI, &ktFrame::OnUpdateNeedsDocument, this, id);
+    for (int id : kFrameDocumentCommands) Bind(wxEVT_UPDATE_UI, &ktFrame::OnUpdateNeedsDocument, this, id);
     Bind(wxEVT_CONTEXT_MENU, &ktFrame::OnContextMenu, this);
+    // The draw view chooses languages while it is current; without one the frame does.
+    for (const int id : ktDrawView::GetLanguageCommandIds()) Bind(wxEVT_MENU, &ktFrame::OnLanguage, this, id);
+    Bind(wxEVT_MENU_HIGHLIGHT, &ktFrame::OnMenuHighlight, this);
+}
+
+bool ktFrame::OnDynamicBind(wxDynamicEventTableEntry& entry) {
+    if (entry.m_eventType == wxEVT_MENU && entry.m_id != wxID_ANY) {
+        const int last = entry.m_lastId == wxID_ANY ? entry.m_id : entry.m_lastId;
+        for (int id = entry.m_id; id <= last; ++id) ownCommandIds_.insert(id);
+    }
+    return wxFrame::OnDynamicBind(entry);
 }
 
 // --- Event routing ---------------------------------------------------------------------------------
 
 bool ktFrame::TryBefore(wxEvent& event) {
-    if (!routingToView_ && event.IsCommandEvent()) {
+    if (!routingToView_ && event.GetEventType() == wxEVT_UPDATE_UI) {
+        auto& update = static_cast<wxUpdateUIEvent&>(event);
+        if (ApplyCommandRules(update)) {
+            ShowReasonAsTip(update);
+            return true;
+        }
+    } else if (!routingToView_ && event.IsCommandEvent()) {
         if (ktView* view = GetCurrentView()) {
-            routingToView_ = true;
+            const FlagScope routing(routingToView_);
             bool handled = view->ProcessEventLocally(event);
             // The buttons of the tool panels carry the same commands as the menus.
             if (!handled && event.GetEventType() == wxEVT_BUTTON) {
@@ -287,11 +353,97 @@ bool ktFrame::TryBefore(wxEvent& event) {
                 command.SetEventObject(event.GetEventObject());
                 handled = view->ProcessEventLocally(command);
             }
-            routingToView_ = false;
             if (handled) return true;
         }
     }
     return wxFrame::TryBefore(event);
+}
+
+bool ktFrame::ApplyCommandRules(wxUpdateUIEvent& event) {
+    if (ktView* view = GetCurrentView()) {
+        const FlagScope routing(routingToView_);
+        return view->ProcessEventLocally(event);
+    }
+    // No figure open: the view's commands would do nothing.
+    if (!IsDocumentCommand(event.GetId())) return false;
+    event.Enable(false);
+    return true;
+}
+
+bool ktFrame::IsDocumentCommand(int commandId) const { return documentCommandIds_.count(commandId) != 0; }
+
+wxString ktFrame::GetDisabledReason(int commandId) const {
+    if (ktView* view = GetCurrentView()) return view->GetDisabledReason(commandId);
+    const bool hasDocument = manager_ && manager_->GetCurrentDocument();
+    if (!hasDocument && (IsDocumentCommand(commandId) || IsFrameDocumentCommand(commandId)))
+        return NoDocumentReason();
+    return wxString();
+}
+
+void ktFrame::ShowReasonAsTip(const wxUpdateUIEvent& event) {
+    const int id = event.GetId();
+    wxObject* source = event.GetEventObject();
+    if (auto* bar = dynamic_cast<wxAuiToolBar*>(source)) {
+        if (bar != GetMainToolBar()) return;
+        const bool enabled = event.GetSetEnabled() ? event.GetEnabled() : bar->GetToolEnabled(id);
+        tips_.Show(*bar, id, enabled, enabled ? wxString() : GetDisabledReason(id));
+        return;
+    }
+    auto* control = dynamic_cast<wxWindow*>(source);
+    const bool commandControl = dynamic_cast<wxAnyButton*>(source) || dynamic_cast<wxCheckBox*>(source);
+    if (!control || !commandControl || !IsToolPanelControl(control)) return;
+    const bool enabled = event.GetSetEnabled() ? event.GetEnabled() : control->IsEnabled();
+    tips_.Show(*control, enabled, enabled ? wxString() : GetDisabledReason(id));
+}
+
+void ktFrame::OnMenuHighlight(wxMenuEvent& event) {
+    const int id = event.GetMenuId();
+    const wxMenuItem* item = nullptr;
+    if (id != wxID_ANY && id != wxID_SEPARATOR && id != wxID_NONE) {
+        if (wxMenu* menu = event.GetMenu()) item = menu->FindItem(id);
+        if (!item) item = FindItemInMenuBar(id);
+    }
+    if (item && !item->IsEnabled()) {
+        const wxString reason = GetDisabledReason(id);
+        if (!reason.empty()) {
+            // Shown where the toolkit shows an item's help, and taken back with it when the
+            // menu closes.
+            DoGiveHelp(reason, true);
+            return;
+        }
+    }
+    event.Skip();
+}
+
+void ktFrame::OnCurrentDocumentChanged() {
+    UpdateUndoRedoLabels();
+    if (GetCurrentView()) return;
+    SetStatusField(wxGetTranslation(wxS("Ready")), kModeStatusField);
+    SetStatusField(wxString(), kPointerStatusField);
+}
+
+void ktFrame::UpdateUndoRedoLabels() {
+    ktDoc* document = manager_ ? manager_->GetCurrentDocument() : nullptr;
+    const ktDocXmlCommandProcessor* steps = document ? document->GetCommandProcessor() : nullptr;
+    const struct {
+        int id;
+        wxString label;
+    } commands[] = {
+        {wxID_UNDO, steps ? steps->GetUndoLabel() : wxString(_("&Undo"))},
+        {wxID_REDO, steps ? steps->GetRedoLabel() : wxString(_("&Redo"))},
+    };
+    wxMenu* edit = ktApp::GetEditMenu();
+    wxAuiToolBar* bar = GetMainToolBar();
+    for (const auto& command : commands) {
+        if (wxMenuItem* item = edit ? edit->FindItem(command.id) : nullptr)
+            item->SetItemLabel(LabelKeepingAccelerator(command.label, item->GetItemLabel()));
+        if (bar) tips_.SetOwnTip(*bar, command.id, wxStripMenuCodes(command.label));
+    }
+}
+
+wxAuiToolBar* ktFrame::GetMainToolBar() {
+    const wxAuiPaneInfo& pane = docking_.GetPane(kMainToolbarPane);
+    return pane.IsOk() ? dynamic_cast<wxAuiToolBar*>(pane.window) : nullptr;
 }
 
 ktView* ktFrame::GetCurrentView() const { return manager_ ? manager_->GetCurrentView() : nullptr; }
@@ -529,7 +681,10 @@ void ktFrame::OnAbout(wxCommandEvent& /*event*/) {
 
 void ktFrame::OnUpdateNeedsDocument(wxUpdateUIEvent& event) {
     event.Enable(manager_ && manager_->GetCurrentDocument() != nullptr);
+    ShowReasonAsTip(event);
 }
+
+void ktFrame::OnLanguage(wxCommandEvent& event) { ktDrawView::ChooseLanguage(event.GetId(), this); }
 
 void ktFrame::OnContextMenu(wxContextMenuEvent& event) {
     auto* window = dynamic_cast<wxWindow*>(event.GetEventObject());

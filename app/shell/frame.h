@@ -7,21 +7,31 @@
 // menus, tool bar and panels to the current view first, carries out the document commands
 // (new, open, save, close, recent files) through the document manager, and keeps the commands
 // that belong to no document: showing and hiding panes, the angle mode, the about box.
+//
+// With no figure open every command of the draw view's table is disabled, and the status
+// line shows no mode and no pointer position. A disabled command says why: in the status
+// line while its menu item is highlighted, and as the tip of its tool or panel button. The
+// Undo and Redo items and tools name the step of the current document they would take
+// back or bring back.
 
 #include <array>
 #include <map>
 #include <memory>
+#include <set>
 
 #include <wx/accel.h>
 #include <wx/aui/aui.h>
 #include <wx/frame.h>
 #include <wx/timer.h>
 
+#include "app/shell/command_tips.h"
 #include "ui/drawview/view_frame.h"
 
 class wxAuiNotebook;
 class wxAuiNotebookEvent;
+class wxAuiToolBar;
 class wxChoice;
+class wxMenuEvent;
 
 namespace qb {
 
@@ -91,6 +101,16 @@ public:
     // --- Menus and views ---------------------------------------------------------------------
     wxMenuItem* FindItemInMenuBar(int id) const;
     ktView* GetCurrentView() const;
+    wxAuiToolBar* GetMainToolBar();
+    // Why the command is disabled now: the current view's reason, or with no figure open
+    // "Open or create a figure first." for every command that needs one; empty otherwise.
+    wxString GetDisabledReason(int commandId) const;
+    // Whether the command needs an open figure: the draw view carries it and the frame
+    // does not (New, Open, the panes, the languages stay with the frame).
+    bool IsDocumentCommand(int commandId) const;
+    // The Undo and Redo items and tools after the current document's history (plain and
+    // disabled without a document).
+    void UpdateUndoRedoLabels();
     wxDocManagerEx* GetDocManager() const { return manager_; }
     int GetAcceleratorMode() const { return acceleratorMode_; }
     void SetAcceleratorMode(int mode) { acceleratorMode_ = mode; }
@@ -100,6 +120,8 @@ protected:
     // The current view sees the commands and update requests before the frame: tools, edits
     // and generators are the view's.
     bool TryBefore(wxEvent& event) override;
+    // Notes the ids of the frame's own commands as they are bound.
+    bool OnDynamicBind(wxDynamicEventTableEntry& entry) override;
 
 private:
     class StatusBarUpdateTimer : public wxTimer {
@@ -120,6 +142,7 @@ private:
     void CreateNotebook();
     void AddToolPanel(const wxString& layoutName, const wxString& paneName, ktToolPanel* panel, bool hidden);
     void BuildAcceleratorSets();
+    void InstallAccelerators();
     void PlaceAngleChoice();
     void RefreshAllDocuments();
     void BindEvents();
@@ -143,6 +166,17 @@ private:
     void OnAbout(wxCommandEvent& event);
     void OnUpdateNeedsDocument(wxUpdateUIEvent& event);
     void OnContextMenu(wxContextMenuEvent& event);
+    void OnLanguage(wxCommandEvent& event);
+    void OnMenuHighlight(wxMenuEvent& event);
+
+    // The update rules of a command control: the current view's, or without one the rule
+    // that disables the document commands; false when neither speaks for the id.
+    bool ApplyCommandRules(wxUpdateUIEvent& event);
+    // A tool of the main tool bar or a tool panel's control that asked for its state gets
+    // its reason or its own tip.
+    void ShowReasonAsTip(const wxUpdateUIEvent& event);
+    // Another document became current, or the last one closed.
+    void OnCurrentDocumentChanged();
 
     wxDocManagerEx* manager_;
     std::map<wxString, int> paneWidths_;
@@ -156,6 +190,11 @@ private:
     // Set while an event is with the current view, so that what the view sends on to the
     // frame does not come back to it.
     bool routingToView_ = false;
+    // The commands the frame binds itself, and those that need a figure: the draw view's
+    // without the frame's own.
+    std::set<int> ownCommandIds_;
+    std::set<int> documentCommandIds_;
+    ktCommandTips tips_;
 };
 
 }  // namespace qb

@@ -75,6 +75,12 @@ bool HasUntidySeparators(const wxMenuBar* bar) {
     return false;
 }
 
+wxString LabelKeepingAccelerator(const wxString& label, const wxString& present) {
+    const wxString bare = label.BeforeFirst(wxS('\t'));
+    const int tab = present.Find(wxS('\t'));
+    return tab == wxNOT_FOUND ? bare : bare + present.Mid(static_cast<size_t>(tab));
+}
+
 std::map<wxString, int> LanguagesByDescription(const std::map<wxString, int>& byCanonicalName) {
     std::map<wxString, int> languages;
     for (const auto& [canonical, id] : byCanonicalName) {

@@ -20,6 +20,11 @@ void TidyMenuSeparators(wxMenuBar* bar);
 // Whether any menu of the bar ends with a separator or shows two in a row (for checks).
 bool HasUntidySeparators(const wxMenuBar* bar);
 
+// The new label of a menu item that keeps the accelerator its present label shows: the
+// Undo item relabelled "&Undo Add Point" still says "Ctrl+Z". An accelerator in the new
+// label itself is dropped.
+wxString LabelKeepingAccelerator(const wxString& label, const wxString& present);
+
 // The installed languages keyed by the description the user reads ("English", "German"),
 // in the order of the descriptions, from the locale's list keyed by canonical name.
 std::map<wxString, int> LanguagesByDescription(const std::map<wxString, int>& byCanonicalName);

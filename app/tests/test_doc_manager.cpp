@@ -180,5 +180,41 @@ TEST_F(DocManagerTest, TheWorkbookFlagFollowsTheDocuments) {
     EXPECT_FALSE(manager.IsWorkbookModified());
 }
 
+// The frame follows the current document's Undo and Redo through the listener.
+TEST_F(DocManagerTest, TheListenerHearsOfTheCurrentDocumentAndItsHistoryOnly) {
+    wxDocManagerEx manager;
+    manager.RegisterStandardTemplates(false);
+    int told = 0;
+    manager.SetCurrentDocumentListener([&told] { ++told; });
+    const auto addPointStep = [](ktDoc& document) {
+        ktDoc::CommandScope step(&document, wxS("Add Point"));
+        document.AddPoint(s_point(1.0, 2.0), HBReal(0.0));
+        step.SetDiscard(false);
+    };
+    ktDoc* first = manager.CreateDocument(wxString(), wxDocManagerEx::kDocNew);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(told, 1);
+    ktDoc* second = manager.CreateDocument(wxString(), wxDocManagerEx::kDocNew);
+    ASSERT_EQ(manager.GetCurrentDocument(), second);
+    EXPECT_EQ(told, 2);
+    addPointStep(*second);
+    EXPECT_GE(told, 3);
+    EXPECT_TRUE(second->GetCommandProcessor()->GetUndoLabel().Contains(wxS("Add Point")));
+    // A document that is not current changes nothing the frame shows.
+    told = 0;
+    addPointStep(*first);
+    EXPECT_EQ(told, 0);
+    ASSERT_TRUE(second->Undo());
+    EXPECT_EQ(told, 1);
+    // Closing tells, down to the last document.
+    told = 0;
+    ASSERT_TRUE(manager.CloseDocument(second, true));
+    EXPECT_EQ(told, 1);
+    ASSERT_TRUE(manager.CloseDocument(first, true));
+    EXPECT_EQ(told, 2);
+    EXPECT_EQ(manager.GetCurrentDocument(), nullptr);
+    manager.SetCurrentDocumentListener(nullptr);
+}
+
 }  // namespace test_doc_manager
 }  // namespace qb

@@ -30,5 +30,21 @@ TEST(AppToolTables, LanguagesAreListedByTheirDescriptions) {
     EXPECT_EQ(entry->second, wxLANGUAGE_GERMAN);
 }
 
+TEST(AppToolTables, ARelabelledMenuItemKeepsItsAccelerator) {
+    const struct {
+        const char* label;
+        const char* present;
+        const char* expected;
+    } cases[] = {
+        {"&Undo Add Line Segment", "&Undo\tCtrl+Z", "&Undo Add Line Segment\tCtrl+Z"},
+        {"&Redo", "&Redo Add Point\tCtrl+Y", "&Redo\tCtrl+Y"},
+        {"&Undo Add Point", "&Undo", "&Undo Add Point"},
+        {"&Undo\tCtrl+U", "&Undo\tCtrl+Z", "&Undo\tCtrl+Z"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(LabelKeepingAccelerator(wxString::FromUTF8(c.label), wxString::FromUTF8(c.present)),
+                  wxString::FromUTF8(c.expected));
+}
+
 }  // namespace test_tool_tables
 }  // namespace qb

@@ -264,6 +264,13 @@ def undo(c):
     c.line(6, 13, 9, 9, INK, 1.6)
 
 
+def redo(c):
+    # The undo arrow mirrored: the head on the right.
+    c.arc(12, 13, 6, 0.0, math.pi, INK, 1.6)
+    c.line(18, 13, 15, 9, INK, 1.6)
+    c.line(18, 13, 21, 9, INK, 1.6)
+
+
 def pen_cursor():
     c = Canvas(32, 32)
     c.line(3, 28, 20, 11, INK, 3)
@@ -530,7 +537,7 @@ def pictures():
         out["images/%s.png" % name] = tool(draw)
         out["images/%s_on.png" % name] = tool(draw, CHOSEN)
     for name, draw in {"file_new": new_file, "file_open": open_file, "file_save": save_file,
-                       "edit_undo": undo}.items():
+                       "edit_undo": undo, "edit_redo": redo}.items():
         out["images/%s.png" % name] = tool(draw)
     for name, draw in {"view_zoom_in": zoom_in, "view_zoom_out": zoom_out,
                        "view_move": move_figure}.items():

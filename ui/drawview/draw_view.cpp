@@ -30,6 +30,11 @@ ktDrawView::ktDrawView()
     UseCanvasTransform();
 }
 
+ktDrawView::ktDrawView(CommandTableProbe /*probe*/) {
+    // Nothing but the bindings: no mode, no transform, nothing that reaches the frame.
+    BindCommands();
+}
+
 ktDrawView::~ktDrawView() {
     if (CanvasHasCapture()) ReleaseMouse(true);
     // The page takes the canvas with it. A page still in the notebook (a view destroyed

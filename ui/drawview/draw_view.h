@@ -28,6 +28,8 @@
 #include <list>
 #include <map>
 #include <memory>
+#include <set>
+#include <vector>
 
 #include <wx/bitmap.h>
 #include <wx/cursor.h>
@@ -520,6 +522,9 @@ public:
     void OnOperation(wxCommandEvent& event);
     void OnSymbol(wxCommandEvent& event);
     void OnUndo(wxCommandEvent& event);
+    // The mode first, then the document's next step when no step is open; then the mode
+    // is reset, as after an undo, unless nothing was redone.
+    void OnRedo(wxCommandEvent& event);
     void OnIdle(wxIdleEvent& event);
     void OnScroll(wxScrollWinEvent& event);
     // 1: zoom and pan act on the geometry, 0: on the view; from the keyboard state now.
@@ -559,6 +564,21 @@ public:
     // disabled because their feature is not part of the program yet, true for every other
     // id, bound or not.
     bool IsCommandBuilt(int commandId) const;
+    // Why the command is disabled now: the unavailable reason, what to select for a
+    // generator command, that there is nothing to undo or redo, or that no figure is
+    // open; empty while the command is enabled.
+    wxString GetDisabledReason(int commandId) const override;
+    // Every command id the view binds a menu, button, check box or update handler to.
+    const std::set<int>& GetCommandIds() const { return commandIds_; }
+    // The same ids without a view at hand (the frame with no figure open): a view that
+    // binds nothing else is made to learn them. Ids come from the resource id registry,
+    // so they hold for as long as the toolkit runs.
+    static std::set<int> CollectCommandIds();
+    // The ids of "LANGUAGE_01" to "LANGUAGE_20", in order.
+    static std::vector<int> GetLanguageCommandIds();
+    // Stores the language of a language command for the next start and says so; the
+    // frame chooses languages through it while no view is open.
+    static void ChooseLanguage(int commandId, wxWindow* parent);
 
     // Installs a drawing tool's mode: the selection is cleared and the current mode reset,
     // then the mode becomes the only one; the tool that is current already gives the
@@ -603,6 +623,9 @@ public:
     void OnUpdateGenerator(wxUpdateUIEvent& event);
     void OnUpdateViewHide(wxUpdateUIEvent& event);
     void OnUpdateUnavailable(wxUpdateUIEvent& event);
+    // Undo: enabled when the mode takes it or the document has a step to undo; Redo: when
+    // the document has a step to redo and none is open.
+    void OnUpdateUndoRedo(wxUpdateUIEvent& event);
 
     // One zoom step of the view about the canvas's centre.
     void ZoomIn();
@@ -621,6 +644,15 @@ public:
 
 private:
     friend class ktCanvas;
+
+    // The view that CollectCommandIds makes: it only binds its commands.
+    struct CommandTableProbe {};
+    explicit ktDrawView(CommandTableProbe);
+    bool OnDynamicBind(wxDynamicEventTableEntry& entry) override;
+    // Undo takes back the mode's gesture or the document's last step; redo needs a step
+    // to bring back and none under way.
+    bool CanUndoNow() const;
+    bool CanRedoNow() const;
 
     ViewTransform* GetCanvasTransform() const;
     void BindInputEvents();
@@ -657,6 +689,7 @@ private:
     std::shared_ptr<GridZoomHandler> gridZoomHandler_;
     KeyStateReader keyStateReader_;
     ktCommandSelectionKinds selectionKinds_;
+    std::set<int> commandIds_;
     ktDisplayProperties axesProperties_;
     ktDisplayProperties gridProperties_;
     // The tick parameters of each axis's last drawing, by axis flag.

@@ -1,7 +1,8 @@
 // The draw view's command table: the commands of menus, tool bars and tool panels that
 // act on the figure, bound by the registry ids of their names. Commands whose work
 // belongs to parts of the program not built yet are bound to an update rule that keeps
-// them disabled, and GetUnavailableReason says why.
+// them disabled, and GetUnavailableReason says why; GetDisabledReason says why any
+// command of the table is disabled at the moment.
 
 #include <cmath>
 #include <stdexcept>
@@ -16,6 +17,7 @@
 #include "doc/model/doc.h"
 #include "doc/model/doc_item_remover.h"
 #include "ui/drawview/canvas.h"
+#include "ui/drawview/command_reasons.h"
 #include "ui/drawview/dialog_runner.h"
 #include "ui/drawview/draw_view.h"
 #include "ui/drawview/draw_view_drag_modes.h"
@@ -46,8 +48,9 @@ namespace {
 
 // --- What this build cannot do yet ----------------------------------------------------------
 
-const char* const kModeNotBuiltReason = "its drawing mode is not part of the program yet";
-const char* const kGeneratorNotBuiltReason = "the items of this command are not part of the program yet";
+// Whole sentences: the frame shows them in the status line and as tool tips.
+const char* const kModeNotBuiltReason = wxTRANSLATE("This tool is not part of the program yet.");
+const char* const kGeneratorNotBuiltReason = wxTRANSLATE("The items of this command are not part of the program yet.");
 
 struct UnavailableCommand {
     const char* name;  // registry name, or null for a stock id
@@ -55,13 +58,18 @@ struct UnavailableCommand {
     const char* reason;
 };
 
-const char* const kResultDisplayReason = "result display commands are not part of the program yet";
-const char* const kItemStateReason = "item order and display toggles are not part of the program yet";
-const char* const kItemDialogReason = "item details and settings dialogs are not part of the program yet";
-const char* const kExtentReason = "page geometry and figure extents are not part of the program yet";
-const char* const kExportReason = "exports are not part of the program yet";
-const char* const kClipboardReason = "the clipboard commands are not part of the program yet";
-const char* const kGalleryReason = "the figure gallery is not part of the program yet";
+const char* const kResultDisplayReason = wxTRANSLATE("Result display commands are not part of the program yet.");
+const char* const kItemStateReason =
+    wxTRANSLATE("Display toggles and item conversions are not part of the program yet.");
+const char* const kItemDialogReason =
+    wxTRANSLATE("Item details and settings dialogs are not part of the program yet.");
+const char* const kExtentReason =
+    wxTRANSLATE("Fitting to the figure, the page or the selection is not part of the program yet.");
+const char* const kExportReason = wxTRANSLATE("Exports are not part of the program yet.");
+const char* const kClipboardReason = wxTRANSLATE("The clipboard commands are not part of the program yet.");
+const char* const kGalleryReason = wxTRANSLATE("The figure gallery is not part of the program yet.");
+const char* const kSelectItemsToHide = wxTRANSLATE("Select the items to hide first.");
+const char* const kAxesCannotBeHidden = wxTRANSLATE("Axis lines cannot be hidden with the selection.");
 
 constexpr UnavailableCommand kUnavailableCommands[] = {
     // Tools whose modes come with the interaction modes.
@@ -258,12 +266,14 @@ void ktDrawView::BindCommands() {
     Bind(wxEVT_MENU, &ktDrawView::OnPrintPreview, this, wxID_PREVIEW);
     for (const int id : {wxID_PRINT_SETUP, wxID_PRINT, wxID_PREVIEW}) bindUpdate(id, &ktDrawView::OnUpdateEnable);
 
-    // Deleting and hiding the selection; undo.
+    // Deleting and hiding the selection; undo and redo.
     Bind(wxEVT_MENU, &ktDrawView::OnDelete, this, CommandId("EDIT_DELETE"));
     bindUpdate(CommandId("EDIT_DELETE"), &ktDrawView::OnUpdateEnable);
     Bind(wxEVT_MENU, &ktDrawView::OnViewHide, this, CommandId("VIEW_HIDE"));
     bindUpdate(CommandId("VIEW_HIDE"), &ktDrawView::OnUpdateViewHide);
     bindMenuAndButton(wxID_UNDO, &ktDrawView::OnUndo);
+    bindMenuAndButton(wxID_REDO, &ktDrawView::OnRedo);
+    for (const int id : {wxID_UNDO, wxID_REDO}) bindUpdate(id, &ktDrawView::OnUpdateUndoRedo);
 
     // Arranging the selection in the drawing order: one step each.
     for (const ArrangeCommand& command : kArrangeCommands) {
@@ -287,6 +297,21 @@ void ktDrawView::BindCommands() {
         bindUpdate(UnavailableCommandId(command), &ktDrawView::OnUpdateUnavailable);
 }
 
+bool ktDrawView::OnDynamicBind(wxDynamicEventTableEntry& entry) {
+    const bool command = entry.m_eventType == wxEVT_MENU || entry.m_eventType == wxEVT_BUTTON ||
+                         entry.m_eventType == wxEVT_CHECKBOX || entry.m_eventType == wxEVT_UPDATE_UI;
+    if (command && entry.m_id != wxID_ANY) {
+        const int last = entry.m_lastId == wxID_ANY ? entry.m_id : entry.m_lastId;
+        for (int id = entry.m_id; id <= last; ++id) commandIds_.insert(id);
+    }
+    return true;
+}
+
+std::set<int> ktDrawView::CollectCommandIds() {
+    const ktDrawView probe{CommandTableProbe{}};
+    return probe.GetCommandIds();
+}
+
 wxString ktDrawView::GetUnavailableReason(int commandId) const {
     for (const UnavailableCommand& command : kUnavailableCommands)
         if (UnavailableCommandId(command) == commandId) return wxGetTranslation(command.reason);
@@ -299,6 +324,33 @@ bool ktDrawView::IsCommandBuilt(int commandId) const {
     for (const UnavailableCommand& command : kUnavailableCommands)
         if (UnavailableCommandId(command) == commandId) return false;
     return selectionKinds_.GetSelectionKind(commandId) < 0 || HasGenerator(commandId);
+}
+
+wxString ktDrawView::GetDisabledReason(int commandId) const {
+    if (GetCommandIds().count(commandId) == 0) return wxString();
+    ktDoc* doc = GetDoc();
+    if (!doc) return NoDocumentReason();
+    if (wxString reason = GetUnavailableReason(commandId); !reason.empty()) return reason;
+    if (commandId == wxID_UNDO) return CanUndoNow() ? wxString() : NothingToUndoReason(false);
+    if (commandId == wxID_REDO) return CanRedoNow() ? wxString() : NothingToUndoReason(true);
+    if (commandId == CommandId("VIEW_HIDE")) {
+        if (doc->GetSelectionCount() == 0) return wxGetTranslation(kSelectItemsToHide);
+        const ktSelectionType type = doc->GetSelectionType();
+        return type.Contains(38) || type.Contains(39) ? wxGetTranslation(kAxesCannotBeHidden) : wxString();
+    }
+    if (const int kind = GetSelectionKind(commandId); kind >= 0) {
+        ktGeneratorRuleInput input;
+        input.hasDocument = true;
+        input.modeId = GetModeId();
+        input.kind = kind;
+        input.symbolic = IsSymbolicMeasurementCommand(commandId);
+        input.available = HasGenerator(commandId);
+        input.summary = GetSelectionSummary();
+        const ktSelectionSummary shape =
+            doc->GetSelectionCount() > 0 ? SummariseSelectionShape(doc->GetSelectionType()) : ktSelectionSummary();
+        return ExplainGeneratorState(input, shape);
+    }
+    return wxString();
 }
 
 void ktDrawView::SetAvailableLanguages(const std::map<wxString, int>& languages) {
@@ -314,6 +366,22 @@ void ktDrawView::MarkModified() {
 void ktDrawView::OnUpdateEnable(wxUpdateUIEvent& event) { event.Enable(true); }
 
 void ktDrawView::OnUpdateUnavailable(wxUpdateUIEvent& event) { event.Enable(false); }
+
+bool ktDrawView::CanUndoNow() const {
+    const ModePtr mode = GetMode();
+    ktDoc* doc = GetDoc();
+    return (mode && mode->TakesUndo()) || (doc && doc->GetCommandProcessor()->CanUndo());
+}
+
+bool ktDrawView::CanRedoNow() const {
+    ktDoc* doc = GetDoc();
+    // A step under way (a transform tool's, say) would take the redone state into itself.
+    return doc && doc->GetCommandDepth() == 0 && doc->GetCommandProcessor()->CanRedo();
+}
+
+void ktDrawView::OnUpdateUndoRedo(wxUpdateUIEvent& event) {
+    event.Enable(event.GetId() == wxID_REDO ? CanRedoNow() : CanUndoNow());
+}
 
 void ktDrawView::OnUpdateTool(wxUpdateUIEvent& event) {
     event.Check(IsToolMarked(event.GetId(), GetModeId()));
@@ -460,14 +528,23 @@ void ktDrawView::OnViewHide(wxCommandEvent& /*event*/) {
 
 // --- Languages ----------------------------------------------------------------------------------
 
+std::vector<int> ktDrawView::GetLanguageCommandIds() {
+    std::vector<int> ids;
+    for (int i = 0; i < kLanguageCommandCount; ++i) ids.push_back(CommandId(LanguageCommandName(i).utf8_str()));
+    return ids;
+}
+
 void ktDrawView::OnLanguage(wxCommandEvent& event) {
+    ChooseLanguage(event.GetId(), GetCanvas() ? wxGetTopLevelParent(GetCanvas()) : nullptr);
+}
+
+void ktDrawView::ChooseLanguage(int commandId, wxWindow* parent) {
     const wxString caption = wxGetTranslation(wxS("Language Settings"));
-    wxWindow* parent = GetCanvas() ? wxGetTopLevelParent(GetCanvas()) : nullptr;
     if (wxConfigBase* config = wxConfigEx::Get(true)) {
         config->SetPath(wxS("/"));
         int index = -1;
         for (int i = 0; i < kLanguageCommandCount; ++i)
-            if (CommandId(LanguageCommandName(i).utf8_str()) == event.GetId()) index = i;
+            if (CommandId(LanguageCommandName(i).utf8_str()) == commandId) index = i;
         const std::map<wxString, int>& languages = AvailableLanguagesOfTheProgram();
         if (index >= 0 && index < static_cast<int>(languages.size())) {
             auto entry = languages.begin();

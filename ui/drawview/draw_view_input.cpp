@@ -243,6 +243,18 @@ void ktDrawView::OnUndo(wxCommandEvent& event) {
     ResetMode();
 }
 
+void ktDrawView::OnRedo(wxCommandEvent& event) {
+    event.Skip();
+    if (const ModePtr mode = GetMode()) mode->OnRedo(event);
+    const bool modeTookIt = !event.GetSkipped();
+    event.Skip(false);
+    // A skipped redo brings the document's next step back, unless a step is under way (an
+    // accelerator can arrive while the command is disabled). A redo that did nothing
+    // leaves the selection and the mode as they are.
+    if (!modeTookIt && !(CanRedoNow() && GetDoc()->Redo())) return;
+    ResetMode();
+}
+
 // --- Idle and scroll bars ----------------------------------------------------------------------
 
 void ktDrawView::OnIdle(wxIdleEvent& event) {

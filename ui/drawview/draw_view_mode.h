@@ -23,6 +23,12 @@ public:
     // whose feedback follows the pointer).
     virtual bool RedrawOnEnterLeave() { return false; }
     virtual void OnUndo(wxCommandEvent& event) { event.Skip(); }
+    // Whether an undo now takes back something of the mode's own (a gesture under way)
+    // rather than the document's last step: the Undo command stays enabled for it.
+    virtual bool TakesUndo() { return false; }
+    // Redo as undo: a mode that takes it clears the skip mark; a skipped redo goes on to
+    // the document.
+    virtual void OnRedo(wxCommandEvent& event) { event.Skip(); }
     virtual void OnIdle(wxIdleEvent& /*event*/) {}
     virtual void OnKeyDown(wxKeyEvent& event) { event.Skip(); }
     virtual void OnKeyUp(wxKeyEvent& event) { event.Skip(); }

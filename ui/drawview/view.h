@@ -49,6 +49,10 @@ public:
     // False when the document refused to close: the view stays.
     virtual bool OnClose(bool deleteWindow);
 
+    // Why the command is disabled now, as a sentence for the status line and the tool's
+    // tip; empty when the view has nothing to say (the base view never has).
+    virtual wxString GetDisabledReason(int commandId) const;
+
     // Tells the view it became active or inactive.
     void Activate(bool activate);
     bool IsActive() const { return active_; }

@@ -21,6 +21,7 @@ public:
     bool RedrawOnEnterLeave() override { return !dragged_; }
     // While a figure is under way, undo takes back the figure, not the document's step.
     void OnUndo(wxCommandEvent& event) override;
+    bool TakesUndo() override { return IsDrawing(); }
     void OnMouseEvent(wxMouseEvent& event) override;
     wxString GetStatusText() override;
     void DrawFeedback(dvDC& dc, ViewTransform* transform) override;

@@ -41,6 +41,7 @@ public:
     void DrawFeedback(dvDC& dc, ViewTransform* transform) override;
     // Undo while the tool is open takes back what the tool did and leaves the tool.
     void OnUndo(wxCommandEvent& event) override;
+    bool TakesUndo() override { return true; }
     void Cancel() override;
 
     // The items the tool transforms.

@@ -1,0 +1,436 @@
+// What the frame's commands say about themselves, in the program as a user starts it (the
+// toolkit runs under the test program's environment, test_main_frame.cpp): Undo and Redo
+// name the step of the current document and answer their keys; a disabled command tells
+// why in the status line and as its tip; with no figure open every document command is
+// disabled and the status line is cleared.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <unistd.h>
+
+#include <wx/anybutton.h>
+#include <wx/app.h>
+#include <wx/aui/auibar.h>
+#include <wx/aui/auibook.h>
+#include <wx/dcmemory.h>
+#include <wx/dcscreen.h>
+#include <wx/filename.h>
+#include <wx/menu.h>
+#include <wx/statusbr.h>
+#include <wx/uiaction.h>
+#include <wx/xrc/xmlres.h>
+
+#include "app/shell/app.h"
+#include "app/shell/app_globals.h"
+#include "app/shell/app_shell.h"
+#include "app/shell/doc_manager.h"
+#include "app/shell/frame.h"
+#include "app/shell/tool_panel.h"
+#include "doc/items/line_items.h"
+#include "doc/model/doc.h"
+#include "doc/model/item_set.h"
+#include "ui/drawview/canvas.h"
+#include "ui/drawview/dialog_runner.h"
+#include "ui/drawview/draw_view.h"
+
+namespace qb {
+namespace test_command_states {
+
+namespace fs = std::filesystem;
+
+bool PumpUntil(const std::function<bool()>& condition, std::chrono::milliseconds limit = std::chrono::seconds(5)) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        wxTheApp->ProcessPendingEvents();
+        wxYield();
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return true;
+}
+
+void PumpFor(std::chrono::milliseconds duration) {
+    const auto deadline = std::chrono::steady_clock::now() + duration;
+    PumpUntil([&] { return std::chrono::steady_clock::now() > deadline; }, duration * 2);
+}
+
+int CommandId(const char* name) { return wxXmlResource::GetXRCID(name); }
+
+std::size_t SegmentCount(ktDoc& document) {
+    std::size_t count = 0;
+    for (const ktItemPtr& item : document.GetItemSet()->DrawOrder().Items())
+        if (std::dynamic_pointer_cast<ktLineSegment>(item)) ++count;
+    return count;
+}
+
+// Every menu item of the bar, submenus included.
+void CollectItems(wxMenu* menu, std::vector<wxMenuItem*>& items) {
+    for (wxMenuItem* item : menu->GetMenuItems()) {
+        if (item->IsSeparator()) continue;
+        items.push_back(item);
+        if (item->GetSubMenu()) CollectItems(item->GetSubMenu(), items);
+    }
+}
+
+// Every button of the window's descendants.
+void CollectButtons(wxWindow* window, std::vector<wxAnyButton*>& buttons) {
+    for (wxWindow* child : window->GetChildren()) {
+        if (auto* button = dynamic_cast<wxAnyButton*>(child)) buttons.push_back(button);
+        CollectButtons(child, buttons);
+    }
+}
+
+class CommandStatesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder_ = fs::temp_directory_path() / ("qb_command_states_" + std::to_string(::getpid()));
+        fs::create_directories(folder_ / "config");
+        wxSetEnv(wxS("XDG_CONFIG_HOME"), wxString((folder_ / "config").wstring()));
+        previousRunner_ = ktDialogRunner::Install(std::make_shared<ktScriptedDialogRunner>());
+        shell_ = std::make_unique<ktAppShell>();
+        ASSERT_TRUE(shell_->Start({}, wxString(folder_.wstring()))) << shell_->GetStartError();
+        frame_ = g_mainFrame;
+        ASSERT_NE(frame_, nullptr);
+        PumpFor(std::chrono::milliseconds(200));
+    }
+    void TearDown() override {
+        if (shell_) shell_->Stop();
+        shell_.reset();
+        PumpFor(std::chrono::milliseconds(20));
+        ktDialogRunner::Install(previousRunner_);
+        fs::remove_all(folder_);
+    }
+
+    wxDocManagerEx& Manager() const { return *shell_->GetDocManager(); }
+    ktDrawView* CurrentView() const { return dynamic_cast<ktDrawView*>(Manager().GetCurrentView()); }
+    wxMenuItem* Item(int id) const { return frame_->FindItemInMenuBar(id); }
+    wxString Status(int field) const { return frame_->GetStatusBar()->GetStatusText(field); }
+
+    // A command as a menu item sends it.
+    void Choose(int id) {
+        wxCommandEvent event(wxEVT_MENU, id);
+        event.SetEventObject(frame_);
+        frame_->GetEventHandler()->ProcessEvent(event);
+        PumpFor(std::chrono::milliseconds(20));
+    }
+    // Every menu, the tool bar and the panels ask for their states, as when the program is
+    // idle and the user opens each menu.
+    void UpdateControls() { frame_->UpdateWindowUI(wxUPDATE_UI_RECURSE); }
+    // The tool bar, the panels and the menu that holds the id. (The Draw menu's tools are
+    // left alone: marking them is not the business of these tests.)
+    void UpdateControlsAndMenuOf(int id) {
+        frame_->GetMainToolBar()->UpdateWindowUI();
+        for (wxWindow* child : frame_->GetChildren())
+            if (dynamic_cast<ktToolPanel*>(child)) child->UpdateWindowUI(wxUPDATE_UI_RECURSE);
+        wxMenu* menu = nullptr;
+        ASSERT_NE(frame_->GetMenuBar()->FindItem(id, &menu), nullptr);
+        while (menu->GetParent()) menu = menu->GetParent();
+        menu->UpdateUI(frame_->GetEventHandler());
+    }
+    // The status line while the menu item is highlighted.
+    wxString HighlightStatus(int id) {
+        wxMenu* menu = nullptr;
+        EXPECT_NE(frame_->GetMenuBar()->FindItem(id, &menu), nullptr) << id;
+        wxMenuEvent highlight(wxEVT_MENU_HIGHLIGHT, id, menu);
+        highlight.SetEventObject(menu);
+        frame_->GetEventHandler()->ProcessEvent(highlight);
+        const wxString shown = Status(0);
+        wxMenuEvent close(wxEVT_MENU_CLOSE, wxID_ANY, menu);
+        frame_->GetEventHandler()->ProcessEvent(close);
+        return shown;
+    }
+
+    void Click(int x, int y) {
+        ktCanvas* canvas = CurrentView()->GetCanvas();
+        CurrentView()->RepaintNow();
+        const auto send = [canvas, x, y](wxMouseEvent event) {
+            event.m_x = x;
+            event.m_y = y;
+            event.SetEventObject(canvas);
+            canvas->GetEventHandler()->ProcessEvent(event);
+        };
+        send(wxMouseEvent(wxEVT_MOTION));
+        wxMouseEvent down(wxEVT_LEFT_DOWN);
+        down.m_leftDown = true;
+        send(down);
+        send(wxMouseEvent(wxEVT_LEFT_UP));
+        PumpFor(std::chrono::milliseconds(20));
+    }
+    void DrawSegment() {
+        Choose(CommandId("DRAW_LINE_SEGMENT_MODE"));
+        Click(100, 100);
+        Click(250, 180);
+        Choose(CommandId("EDIT_SELECT_MODE"));
+    }
+    // Keys typed on the keyboard, through the X server, into the canvas.
+    void Type(int key, int modifiers) {
+        ktCanvas* canvas = CurrentView()->GetCanvas();
+        frame_->Raise();
+        canvas->SetFocus();
+        wxUIActionSimulator keyboard;
+        keyboard.MouseMove(canvas->ClientToScreen(wxPoint(300, 250)));
+        PumpFor(std::chrono::milliseconds(50));
+        keyboard.Char(key, modifiers);
+        PumpFor(std::chrono::milliseconds(50));
+    }
+
+    // The frame as it is on the screen, saved as app-gui/<test>-<what>.png in the build
+    // folder for a person to look at.
+    void Screenshot(const char* what) {
+        frame_->Raise();
+        frame_->Refresh();
+        frame_->Update();
+        PumpFor(std::chrono::milliseconds(300));
+        const wxRect area = frame_->GetScreenRect();
+        wxBitmap bitmap(area.width, area.height, 24);
+        {
+            wxMemoryDC memory(bitmap);
+            wxScreenDC screen;
+            memory.Blit(0, 0, area.width, area.height, &screen, area.x, area.y);
+        }
+        wxFileName::Mkdir("app-gui", wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+        const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        bitmap.ConvertToImage().SaveFile("app-gui/" + name + "-" + what + ".png", wxBITMAP_TYPE_PNG);
+    }
+
+    fs::path folder_;
+    std::unique_ptr<ktAppShell> shell_;
+    std::shared_ptr<ktDialogRunner> previousRunner_;
+    ktFrame* frame_ = nullptr;
+};
+
+TEST_F(CommandStatesTest, UndoAndRedoNameTheStepOfTheCurrentDocument) {
+    ASSERT_NE(CurrentView(), nullptr);
+    ktDoc* document = CurrentView()->GetDoc();
+    wxMenuItem* undo = Item(wxID_UNDO);
+    wxMenuItem* redo = Item(wxID_REDO);
+    ASSERT_NE(undo, nullptr);
+    ASSERT_NE(redo, nullptr);
+    // Redo follows Undo in the Edit menu that the application names.
+    wxMenu* edit = ktApp::GetEditMenu();
+    ASSERT_NE(edit, nullptr);
+    EXPECT_EQ(undo->GetMenu(), edit);
+    EXPECT_EQ(redo->GetMenu(), edit);
+    const auto position = [edit](int id) {
+        for (size_t i = 0; i < edit->GetMenuItemCount(); ++i)
+            if (edit->FindItemByPosition(i)->GetId() == id) return static_cast<int>(i);
+        return -1;
+    };
+    EXPECT_EQ(position(wxID_REDO), position(wxID_UNDO) + 1);
+    wxAuiToolBar* bar = frame_->GetMainToolBar();
+    ASSERT_NE(bar, nullptr);
+    ASSERT_NE(bar->FindTool(wxID_REDO), nullptr);
+    EXPECT_EQ(bar->GetToolPos(wxID_REDO), bar->GetToolPos(wxID_UNDO) + 1);
+    EXPECT_TRUE(bar->FindTool(wxID_REDO)->GetBitmapFor(bar).IsOk());
+
+    UpdateControlsAndMenuOf(wxID_UNDO);
+    EXPECT_EQ(undo->GetItemLabelText(), wxS("Undo"));
+    EXPECT_FALSE(undo->IsEnabled());
+    EXPECT_FALSE(redo->IsEnabled());
+    EXPECT_EQ(HighlightStatus(wxID_UNDO), wxS("There is nothing to undo."));
+
+    DrawSegment();
+    ASSERT_EQ(SegmentCount(*document), 1u);
+    UpdateControlsAndMenuOf(wxID_UNDO);
+    EXPECT_EQ(undo->GetItemLabelText(), wxS("Undo Add Line Segment"));
+    EXPECT_EQ(undo->GetItemLabel().AfterFirst(wxS('\t')), wxS("Ctrl+Z"));
+    EXPECT_TRUE(undo->IsEnabled());
+    EXPECT_EQ(redo->GetItemLabelText(), wxS("Redo"));
+    EXPECT_FALSE(redo->IsEnabled());
+    EXPECT_EQ(bar->GetToolShortHelp(wxID_UNDO), wxS("Undo Add Line Segment"));
+    Screenshot("drawn");
+
+    Choose(wxID_UNDO);
+    EXPECT_EQ(SegmentCount(*document), 0u);
+    UpdateControlsAndMenuOf(wxID_UNDO);
+    EXPECT_EQ(undo->GetItemLabelText(), wxS("Undo"));
+    EXPECT_FALSE(undo->IsEnabled());
+    EXPECT_EQ(redo->GetItemLabelText(), wxS("Redo Add Line Segment"));
+    EXPECT_EQ(redo->GetItemLabel().AfterFirst(wxS('\t')), wxS("Ctrl+Y"));
+    EXPECT_TRUE(redo->IsEnabled());
+    EXPECT_EQ(bar->GetToolShortHelp(wxID_REDO), wxS("Redo Add Line Segment"));
+    EXPECT_EQ(bar->GetToolShortHelp(wxID_UNDO), wxS("There is nothing to undo."));
+
+    // A second document has a history of its own; coming back shows the first one's.
+    ASSERT_NE(Manager().CreateDocument(wxString(), wxDocManagerEx::kDocNew), nullptr);
+    UpdateControlsAndMenuOf(wxID_UNDO);
+    EXPECT_EQ(undo->GetItemLabelText(), wxS("Undo"));
+    EXPECT_EQ(redo->GetItemLabelText(), wxS("Redo"));
+    EXPECT_FALSE(redo->IsEnabled());
+    frame_->GetNotebook()->SetSelection(0);
+    PumpFor(std::chrono::milliseconds(20));
+    ASSERT_EQ(CurrentView()->GetDoc(), document);
+    UpdateControlsAndMenuOf(wxID_UNDO);
+    EXPECT_EQ(redo->GetItemLabelText(), wxS("Redo Add Line Segment"));
+    EXPECT_TRUE(redo->IsEnabled());
+
+    // With no document: plain and disabled.
+    ASSERT_TRUE(Manager().CloseDocuments(true));
+    PumpFor(std::chrono::milliseconds(20));
+    UpdateControlsAndMenuOf(wxID_UNDO);
+    EXPECT_EQ(undo->GetItemLabelText(), wxS("Undo"));
+    EXPECT_EQ(redo->GetItemLabelText(), wxS("Redo"));
+    EXPECT_FALSE(undo->IsEnabled());
+    EXPECT_FALSE(redo->IsEnabled());
+    EXPECT_EQ(undo->GetItemLabel().AfterFirst(wxS('\t')), wxS("Ctrl+Z"));
+}
+
+TEST_F(CommandStatesTest, RedoAnswersCtrlYAndCtrlShiftZ) {
+    ASSERT_NE(CurrentView(), nullptr);
+    ktDoc* document = CurrentView()->GetDoc();
+    DrawSegment();
+    ASSERT_EQ(SegmentCount(*document), 1u);
+    const struct {
+        int key;
+        int modifiers;
+        const char* name;
+    } redoKeys[] = {{'Y', wxMOD_CONTROL, "Ctrl+Y"}, {'Z', wxMOD_CONTROL | wxMOD_SHIFT, "Ctrl+Shift+Z"}};
+    for (const auto& keys : redoKeys) {
+        Type('Z', wxMOD_CONTROL);
+        ASSERT_TRUE(PumpUntil([&] { return SegmentCount(*document) == 0; })) << "Ctrl+Z before " << keys.name;
+        Type(keys.key, keys.modifiers);
+        EXPECT_TRUE(PumpUntil([&] { return SegmentCount(*document) == 1; })) << keys.name;
+    }
+    // Nothing left to redo: the keys change nothing.
+    Type('Y', wxMOD_CONTROL);
+    EXPECT_EQ(SegmentCount(*document), 1u);
+    EXPECT_EQ(document->GetCommandProcessor()->GetUndoLabel(), wxS("&Undo Add Line Segment"));
+}
+
+TEST_F(CommandStatesTest, ADisabledCommandSaysWhyInTheStatusLineAndAsItsTip) {
+    ASSERT_NE(CurrentView(), nullptr);
+    const int midpoint = CommandId("CONSTRUCT_MIDPOINT");
+    UpdateControlsAndMenuOf(midpoint);
+    ASSERT_FALSE(Item(midpoint)->IsEnabled());
+    const wxString reason = wxS("Select two points or a segment to construct the midpoint.");
+    EXPECT_EQ(HighlightStatus(midpoint), reason);
+    // Leaving the menu gives the status line back.
+    EXPECT_NE(Status(0), reason);
+    // The same on the panel button, whose own tip comes back once it is enabled.
+    std::vector<wxAnyButton*> buttons;
+    CollectButtons(frame_->GetToolPanel(wxS("wxID_PANEL_CONSTRUCTIONS_AUI")), buttons);
+    wxAnyButton* button = nullptr;
+    for (wxAnyButton* candidate : buttons)
+        if (candidate->GetId() == midpoint) button = candidate;
+    ASSERT_NE(button, nullptr);
+    EXPECT_FALSE(button->IsEnabled());
+    EXPECT_EQ(button->GetToolTipText(), reason);
+    // An enabled item shows its own help as before.
+    EXPECT_TRUE(Item(CommandId("EDIT_SELECT_ALL"))->IsEnabled());
+    EXPECT_EQ(HighlightStatus(CommandId("EDIT_SELECT_ALL")), Item(CommandId("EDIT_SELECT_ALL"))->GetHelp());
+
+    // The segment alone selected: the midpoint can be made.
+    DrawSegment();
+    ktDoc* document = CurrentView()->GetDoc();
+    ktItemWeakList segment;
+    for (const ktItemPtr& item : document->GetItemSet()->DrawOrder().Items())
+        if (std::dynamic_pointer_cast<ktLineSegment>(item)) segment.push_back(item);
+    document->DeselectAll();
+    document->SelectItems(segment, true, false);
+    document->MarkSelectionOutOfDate();
+    UpdateControlsAndMenuOf(midpoint);
+    EXPECT_TRUE(button->IsEnabled());
+    EXPECT_EQ(button->GetToolTipText(), wxS("Construct: Midpoint"));
+    // Another tool: the generator waits for the select tool.
+    Choose(CommandId("DRAW_POINT_MODE"));
+    UpdateControlsAndMenuOf(midpoint);
+    EXPECT_FALSE(button->IsEnabled());
+    EXPECT_TRUE(button->GetToolTipText().StartsWith(wxS("Choose the Select tool first."))) << button->GetToolTipText();
+}
+
+TEST_F(CommandStatesTest, WithNoDocumentEveryDocumentCommandIsDisabledAndTheStatusLineIsCleared) {
+    ASSERT_NE(CurrentView(), nullptr);
+    // A mode's text and a pointer position on the status line.
+    Choose(CommandId("DRAW_LINE_SEGMENT_MODE"));
+    CurrentView()->ShowPointerPosition(s_point(HBReal(1.0), HBReal(2.0)));
+    ASSERT_EQ(Status(2), wxS("(1,2)"));
+    ASSERT_NE(Status(0), wxS("Ready"));
+
+    Choose(wxID_CLOSE);
+    ASSERT_EQ(Manager().GetDocumentCount(), 0u);
+    EXPECT_EQ(Status(0), wxS("Ready"));
+    EXPECT_EQ(Status(2), wxString());
+    UpdateControls();
+    Screenshot("empty");
+
+    // The menus: the view's commands and the frame's document commands are disabled; what
+    // needs no figure stays.
+    const std::vector<int> frameCommands = {wxID_NEW,
+                                            wxID_OPEN,
+                                            wxID_EXIT,
+                                            CommandId("HELP_ABOUT"),
+                                            CommandId("VIEW_TOOL_PANEL_DRAWING"),
+                                            CommandId("LANGUAGE_01")};
+    std::vector<wxMenuItem*> items;
+    for (size_t i = 0; i < frame_->GetMenuBar()->GetMenuCount(); ++i)
+        CollectItems(frame_->GetMenuBar()->GetMenu(i), items);
+    int documentItems = 0;
+    for (wxMenuItem* item : items) {
+        if (item->GetSubMenu()) continue;
+        const int id = item->GetId();
+        const bool needsDocument =
+            frame_->IsDocumentCommand(id) || id == wxID_CLOSE || id == wxID_SAVE || id == wxID_SAVEAS;
+        if (!needsDocument) continue;
+        ++documentItems;
+        EXPECT_FALSE(item->IsEnabled()) << item->GetItemLabelText();
+    }
+    EXPECT_GT(documentItems, 40);
+    for (const int id : frameCommands) {
+        ASSERT_NE(Item(id), nullptr) << id;
+        EXPECT_TRUE(Item(id)->IsEnabled()) << Item(id)->GetItemLabelText();
+        EXPECT_FALSE(frame_->IsDocumentCommand(id)) << id;
+    }
+    EXPECT_EQ(HighlightStatus(CommandId("DRAW_POINT_MODE")), wxS("Open or create a figure first."));
+    EXPECT_EQ(HighlightStatus(wxID_SAVE), wxS("Open or create a figure first."));
+
+    // The tool bar: only New and Open.
+    wxAuiToolBar* bar = frame_->GetMainToolBar();
+    ASSERT_NE(bar, nullptr);
+    for (size_t i = 0; i < bar->GetToolCount(); ++i) {
+        const wxAuiToolBarItem* tool = bar->FindToolByIndex(static_cast<int>(i));
+        if (tool->GetKind() != wxITEM_NORMAL && tool->GetKind() != wxITEM_CHECK) continue;
+        const int id = tool->GetId();
+        const bool expected = id == wxID_NEW || id == wxID_OPEN;
+        EXPECT_EQ(bar->GetToolEnabled(id), expected) << tool->GetShortHelp();
+        if (!expected) {
+            EXPECT_EQ(bar->GetToolShortHelp(id), wxS("Open or create a figure first."));
+        }
+    }
+
+    // The panels' buttons.
+    int panelButtons = 0;
+    for (const char* panel : {"wxID_PANEL_DRAWING_QB_AUI", "wxID_PANEL_CONSTRAINTS_AUI", "wxID_PANEL_ANNOTATIONS_AUI",
+                              "wxID_PANEL_CONSTRUCTIONS_AUI", "wxID_PANEL_CALCULATIONS_AUI_DRAW",
+                              "wxID_PANEL_SYMBOLS_AUI", "wxID_PANEL_ANNOTATION_SYMBOLS_AUI"}) {
+        std::vector<wxAnyButton*> buttons;
+        ASSERT_NE(frame_->GetToolPanel(wxString::FromUTF8(panel)), nullptr) << panel;
+        CollectButtons(frame_->GetToolPanel(wxString::FromUTF8(panel)), buttons);
+        for (wxAnyButton* button : buttons) {
+            if (!frame_->IsDocumentCommand(button->GetId())) continue;
+            ++panelButtons;
+            EXPECT_FALSE(button->IsEnabled()) << panel << " " << button->GetToolTipText();
+            EXPECT_EQ(button->GetToolTipText(), wxS("Open or create a figure first.")) << panel;
+        }
+    }
+    EXPECT_GT(panelButtons, 30);
+
+    // A new figure enables them again, each with its own tip.
+    Choose(wxID_NEW);
+    ASSERT_NE(CurrentView(), nullptr);
+    UpdateControlsAndMenuOf(CommandId("EDIT_SELECT_ALL"));
+    EXPECT_TRUE(bar->GetToolEnabled(CommandId("DRAW_POINT_MODE")));
+    EXPECT_EQ(bar->GetToolShortHelp(CommandId("DRAW_POINT_MODE")), wxS("Point"));
+    EXPECT_TRUE(Item(CommandId("EDIT_SELECT_ALL"))->IsEnabled());
+    EXPECT_EQ(bar->GetToolShortHelp(wxID_UNDO), wxS("There is nothing to undo."));
+}
+
+}  // namespace test_command_states
+}  // namespace qb

@@ -1,0 +1,37 @@
+#pragma once
+
+// ktCommandTips: the tips of the main tool bar's tools and the tool panels' buttons. A
+// disabled control shows why it is disabled as its tip; enabled again, it gets its own tip
+// back. A control's own tip is the one its layout gave it, remembered the first time the
+// control is seen, unless the frame sets another (the Undo and Redo tools show the step
+// they would take back or bring back).
+
+#include <map>
+#include <utility>
+
+#include <wx/string.h>
+
+class wxAuiToolBar;
+class wxObject;
+class wxWindow;
+
+namespace qb {
+
+class ktCommandTips {
+public:
+    // The tool of that id on the bar, enabled or not, with the reason it would be disabled.
+    void Show(wxAuiToolBar& bar, int toolId, bool enabled, const wxString& reason);
+    // A button (or other control) of a tool panel.
+    void Show(wxWindow& control, bool enabled, const wxString& reason);
+    // Replaces the tool's own tip; shown at once unless the tool is disabled with a reason.
+    void SetOwnTip(wxAuiToolBar& bar, int toolId, const wxString& tip);
+
+private:
+    using Key = std::pair<const wxObject*, int>;
+    // The tip the control should show now; remembers the present one as its own first.
+    wxString Choose(const Key& key, const wxString& present, bool enabled, const wxString& reason);
+
+    std::map<Key, wxString> ownTips_;
+};
+
+}  // namespace qb

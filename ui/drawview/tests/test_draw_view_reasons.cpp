@@ -1,0 +1,125 @@
+// The draw view's own answers to "why is this command disabled?", and the command table
+// the frame disables while no figure is open, over a real document without windows.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include <wx/event.h>
+
+#include "doc/items/display_properties.h"
+#include "doc/model/doc.h"
+#include "doc/model/results/tests/results_test_support.h"
+#include "ui/drawview/command_reasons.h"
+#include "ui/drawview/draw_view.h"
+#include "ui/drawview/draw_view_mode.h"
+#include "ui/drawview/view_frame.h"
+
+namespace qb {
+namespace test_draw_view_reasons {
+
+namespace {
+
+// A tool with a gesture under way, whose undo takes the gesture back.
+class GestureMode : public ktDrawView::Mode {
+public:
+    int GetModeId() override { return 5; }
+    bool TakesUndo() override { return true; }
+};
+
+bool UpdateEnables(ktDrawView& view, int id) {
+    wxUpdateUIEvent update(id);
+    EXPECT_TRUE(view.ProcessEventLocally(update));
+    return update.GetEnabled();
+}
+
+}  // namespace
+
+class DrawViewReasons : public ::testing::Test {
+protected:
+    DrawViewReasons() {
+        ktViewFrame::SetMainFrame(nullptr);
+        view.SetDocument(&document);
+    }
+    ~DrawViewReasons() override { DestroyDefaultDisplayProperties(); }
+
+    void SelectTwoPoints() {
+        const ktItemWeakRef a = document.AddPoint(s_point(HBReal(1.0), HBReal(2.0)), HBReal(0.0));
+        const ktItemWeakRef b = document.AddPoint(s_point(HBReal(4.0), HBReal(6.0)), HBReal(0.0));
+        document.SelectItems(ktItemWeakList{a, b}, true, false);
+        document.MarkSelectionOutOfDate();
+        ASSERT_EQ(document.GetSelectionCount(), 2);
+    }
+
+    results_test_support::ResultsEnvironment environment;
+    ktDoc document;
+    ktDrawView view;
+};
+
+TEST_F(DrawViewReasons, TheCommandTableHoldsTheViewsCommandsAndNoneOfTheFrames) {
+    const std::set<int> ids = ktDrawView::CollectCommandIds();
+    EXPECT_EQ(ids, view.GetCommandIds());
+    for (const char* name : {"DRAW_POINT_MODE", "EDIT_SELECT_MODE", "CONSTRUCT_MIDPOINT", "CALC_DISTANCE_SYMBOLIC",
+                             "CALC_STOP", "SYMBOL_LC_ALPHA", "VIEW_ZOOM_IN", "EDIT_DELETE", "LANGUAGE_01",
+                             "LANGUAGE_20", "BRING_TO_FRONT"})
+        EXPECT_EQ(ids.count(CommandId(name)), 1u) << name;
+    for (const int stock : {wxID_UNDO, wxID_REDO, wxID_PRINT, wxID_COPY}) EXPECT_EQ(ids.count(stock), 1u) << stock;
+    for (const int frameCommand : {wxID_NEW, wxID_OPEN, wxID_EXIT, wxID_FILE1})
+        EXPECT_EQ(ids.count(frameCommand), 0u) << frameCommand;
+    EXPECT_EQ(ids.count(CommandId("VIEW_TOOL_PANEL_DRAWING")), 0u);
+    EXPECT_EQ(ids.count(wxID_ANY), 0u);
+    // Learning the table made no view that reached the frame or changed this one.
+    EXPECT_EQ(view.GetModeId(), ktDrawView::kSelectModeId);
+}
+
+TEST_F(DrawViewReasons, AGeneratorSaysWhatToSelectUntilTheSelectionFits) {
+    const int midpoint = CommandId("CONSTRUCT_MIDPOINT");
+    EXPECT_EQ(view.GetDisabledReason(midpoint), wxS("Select two points or a segment to construct the midpoint."));
+    EXPECT_FALSE(UpdateEnables(view, midpoint));
+    SelectTwoPoints();
+    EXPECT_TRUE(UpdateEnables(view, midpoint));
+    EXPECT_EQ(view.GetDisabledReason(midpoint), wxString());
+    // The symbolic form stays disabled, and says so.
+    EXPECT_EQ(view.GetDisabledReason(CommandId("CALC_DISTANCE_SYMBOLIC")),
+              wxS("Symbolic measurements are not available; use the numeric measurement in the Calculate menu."));
+    // Commands the view always carries out have nothing to say; nor has a command it does
+    // not carry.
+    EXPECT_EQ(view.GetDisabledReason(CommandId("EDIT_SELECT_ALL")), wxString());
+    EXPECT_EQ(view.GetDisabledReason(wxID_NEW), wxString());
+    // The table's reason for what this build lacks.
+    EXPECT_EQ(view.GetDisabledReason(wxID_COPY), wxS("The clipboard commands are not part of the program yet."));
+}
+
+TEST_F(DrawViewReasons, HidingNeedsASelection) {
+    const int hide = CommandId("VIEW_HIDE");
+    EXPECT_FALSE(UpdateEnables(view, hide));
+    EXPECT_EQ(view.GetDisabledReason(hide), wxS("Select the items to hide first."));
+    SelectTwoPoints();
+    EXPECT_TRUE(UpdateEnables(view, hide));
+    EXPECT_EQ(view.GetDisabledReason(hide), wxString());
+}
+
+TEST_F(DrawViewReasons, UndoAndRedoFollowTheHistoryAndTheModesGesture) {
+    EXPECT_FALSE(UpdateEnables(view, wxID_UNDO));
+    EXPECT_FALSE(UpdateEnables(view, wxID_REDO));
+    EXPECT_EQ(view.GetDisabledReason(wxID_UNDO), wxS("There is nothing to undo."));
+    EXPECT_EQ(view.GetDisabledReason(wxID_REDO), wxS("There is nothing to redo."));
+    // A gesture under way is what Undo takes back.
+    view.SetMode(std::make_shared<GestureMode>());
+    EXPECT_TRUE(UpdateEnables(view, wxID_UNDO));
+    EXPECT_EQ(view.GetDisabledReason(wxID_UNDO), wxString());
+    // Redo with nothing to redo changes nothing and leaves the mode alone.
+    wxCommandEvent redo(wxEVT_MENU, wxID_REDO);
+    EXPECT_TRUE(view.ProcessEventLocally(redo));
+    EXPECT_EQ(view.GetModeId(), 5);
+}
+
+TEST_F(DrawViewReasons, WithoutADocumentEveryCommandOfTheTableNeedsOne) {
+    ktDrawView bare;
+    EXPECT_EQ(bare.GetDisabledReason(CommandId("DRAW_POINT_MODE")), NoDocumentReason());
+    EXPECT_EQ(bare.GetDisabledReason(wxID_UNDO), NoDocumentReason());
+    EXPECT_EQ(bare.GetDisabledReason(wxID_NEW), wxString());
+}
+
+}  // namespace test_draw_view_reasons
+}  // namespace qb
