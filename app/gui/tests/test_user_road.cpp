@@ -1,6 +1,7 @@
-// The road a user takes, in one program run: start, draw a segment with the segment tool,
-// select it, measure its length, save, close, and open the file again; the segment and
-// its measure come back with the same value.
+// The road a user takes, in one program run, every command chosen from the menu bar: start,
+// draw a segment with the segment tool, select it, measure its length, drag one end, undo
+// and redo the drag, save, close, and open the file again; the segment and its measure
+// come back with the same value.
 
 #include <gtest/gtest.h>
 
@@ -15,6 +16,7 @@
 #include <unistd.h>
 
 #include <wx/app.h>
+#include <wx/menu.h>
 #include <wx/xrc/xmlres.h>
 
 #include "app/shell/app_globals.h"
@@ -74,13 +76,25 @@ protected:
     wxDocManagerEx& Manager() const { return *shell_->GetDocManager(); }
     ktDrawView* CurrentView() const { return dynamic_cast<ktDrawView*>(Manager().GetCurrentView()); }
 
-    // A command as the menus and tool panels send it: to the frame, which hands it to the
-    // current view.
+    // A command chosen from the menu bar, as the toolkit sends it when the user picks the
+    // item: the menus are brought up to date first, and a disabled item cannot be chosen.
     void Choose(const char* command) {
-        wxCommandEvent event(wxEVT_MENU, wxXmlResource::GetXRCID(command));
-        event.SetEventObject(g_mainFrame);
-        g_mainFrame->GetEventHandler()->ProcessEvent(event);
+        const int id = wxXmlResource::GetXRCID(command);
+        wxMenuBar* bar = g_mainFrame->GetMenuBar();
+        ASSERT_NE(bar, nullptr);
+        wxMenuItem* item = bar->FindItem(id);
+        ASSERT_NE(item, nullptr) << command << " is in no menu";
+        g_mainFrame->UpdateWindowUI(wxUPDATE_UI_RECURSE);
+        for (size_t i = 0; i < bar->GetMenuCount(); ++i) bar->GetMenu(i)->UpdateUI(g_mainFrame);
+        ASSERT_TRUE(item->IsEnabled()) << command << " is disabled";
+        item->GetMenu()->SendEvent(id, item->IsCheckable() ? 1 : -1);
         PumpFor(std::chrono::milliseconds(20));
+    }
+    wxString MenuLabel(int id) {
+        wxMenuBar* bar = g_mainFrame->GetMenuBar();
+        for (size_t i = 0; i < bar->GetMenuCount(); ++i) bar->GetMenu(i)->UpdateUI(g_mainFrame);
+        wxMenuItem* item = bar->FindItem(id);
+        return item ? item->GetItemLabelText() : wxString();
     }
     void Send(wxMouseEvent event, int x, int y) {
         ktCanvas* canvas = CurrentView()->GetCanvas();
@@ -100,12 +114,29 @@ protected:
         PumpFor(std::chrono::milliseconds(20));
     }
 
+    // A press, a few motions and a release with the left button, as a drag of the mouse.
+    void Drag(wxPoint from, wxPoint to) {
+        CurrentView()->RepaintNow();
+        Send(wxMouseEvent(wxEVT_MOTION), from.x, from.y);
+        wxMouseEvent down(wxEVT_LEFT_DOWN);
+        down.m_leftDown = true;
+        Send(down, from.x, from.y);
+        for (int step = 1; step <= 4; ++step) {
+            wxMouseEvent motion(wxEVT_MOTION);
+            motion.m_leftDown = true;
+            Send(motion, from.x + (to.x - from.x) * step / 4, from.y + (to.y - from.y) * step / 4);
+            PumpFor(std::chrono::milliseconds(10));
+        }
+        Send(wxMouseEvent(wxEVT_LEFT_UP), to.x, to.y);
+        PumpFor(std::chrono::milliseconds(20));
+    }
+
     fs::path folder_;
     std::unique_ptr<ktAppShell> shell_;
     std::shared_ptr<ktDialogRunner> previousRunner_;
 };
 
-TEST_F(UserRoadTest, DrawMeasureSaveCloseAndReopen) {
+TEST_F(UserRoadTest, DrawMeasureDragUndoRedoSaveCloseAndReopen) {
     ASSERT_NE(g_mainFrame, nullptr);
     ASSERT_NE(CurrentView(), nullptr) << "the program starts with one empty document";
     ktDoc* document = CurrentView()->GetDoc();
@@ -133,6 +164,27 @@ TEST_F(UserRoadTest, DrawMeasureSaveCloseAndReopen) {
     EXPECT_GT(length, 0.0);
     CurrentView()->RepaintNow();
 
+    // Drag the segment's first end: the measure follows the figure.
+    Choose("EDIT_SELECT_MODE");
+    Drag(wxPoint(100, 100), wxPoint(100, 40));
+    // Undo and redo rebuild the items from the document's snapshots: the measure is looked
+    // up afresh each time.
+    const auto measured = [&] {
+        const auto now = AllOf<ktDistanceMeasure>(*document);
+        return now.size() == 1 ? now.front()->GetNumericValue().GetValue() : -1.0;
+    };
+    const double dragged = measured();
+    EXPECT_GT(dragged, length + 0.1) << "the end moved away from the other one";
+    EXPECT_EQ(MenuLabel(wxID_UNDO), wxS("Undo Drag"));
+
+    // Undo and Redo from the Edit menu take the drag back and bring it again.
+    Choose("wxID_UNDO");
+    EXPECT_NEAR(measured(), length, 1e-9);
+    EXPECT_EQ(MenuLabel(wxID_REDO), wxS("Redo Drag"));
+    Choose("wxID_REDO");
+    EXPECT_NEAR(measured(), dragged, 1e-9);
+    const double saved = dragged;
+
     // Save under the name the user gives in the Save dialog, close, open again.
     const wxString path((folder_ / "road.qb").wstring());
     Manager().SetFileChooser([&](bool save, const wxString&, const wxString&) { return save ? path : wxString(); });
@@ -147,7 +199,7 @@ TEST_F(UserRoadTest, DrawMeasureSaveCloseAndReopen) {
     const auto again = AllOf<ktDistanceMeasure>(*reopened);
     ASSERT_EQ(again.size(), 1u);
     // The file keeps coordinates to ten decimals, so the length agrees to about that.
-    EXPECT_NEAR(again.front()->GetNumericValue().GetValue(), length, 1e-9);
+    EXPECT_NEAR(again.front()->GetNumericValue().GetValue(), saved, 1e-9);
     ASSERT_NE(CurrentView(), nullptr);
     CurrentView()->RepaintNow();
 }
