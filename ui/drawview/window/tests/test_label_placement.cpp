@@ -36,6 +36,7 @@
 #include "ui/drawview/command_rules.h"
 #include "ui/drawview/draw_view.h"
 #include "ui/drawview/draw_view_services.h"
+#include "ui/drawview/generators/distance_generator.h"
 #include "ui/drawview/item_shape_cache.h"
 #include "ui/drawview/window/tests/test_frame.h"
 #include "ui/views/view_services.h"
@@ -359,6 +360,38 @@ TEST_F(LabelPlacementTest, TheRadiusOfASmallCircleLeavesItsCentreFree) {
     const PaintedItem* mark = Find(painted, centre);
     ASSERT_TRUE(label && mark);
     EXPECT_TRUE(label->text.Intersects(mark->shapes.GetBounds()));
+}
+
+TEST_F(LabelPlacementTest, ADistanceLabelThatWouldCoverAPointGoesWhereItCoversNothing) {
+    // A pair below the middle of the canvas: the rule puts its label below it, away from
+    // the middle, one eighth of the length off, where a third point stands.
+    const ktItemWeakRef a = Point(-2, -3);
+    const ktItemWeakRef b = Point(2, -3);
+    const ktItemWeakRef under = Point(0, -3.6);
+    Point(0, 1);
+    Open();
+    Select({a, b});
+    Choose("CALC_DISTANCE_REAL");
+    document.DeselectAll();
+    Paint();
+    Screenshot();
+
+    const auto distances = AllOf<ktDistanceMeasure>();
+    ASSERT_EQ(distances.size(), 1u);
+    ExpectCoversNothing(distances[0], "the distance");
+
+    // Where the rule alone puts it, the label covers the point.
+    const wxRect client = view->GetCanvas()->GetClientRect();
+    const s_point middle = view->GetTransform()->DeviceToWorld(
+        wxPoint(client.x + (client.width - 1) / 2, client.y + (client.height - 1) / 2));
+    ktDrawView::DistanceGenerator::PlaceDistance(document, distances[0], &middle);
+    Paint();
+    Screenshot("_by_rule_alone");
+    const std::vector<PaintedItem> painted = Painted();
+    const PaintedItem* label = Find(painted, distances[0]);
+    const PaintedItem* point = Find(painted, under);
+    ASSERT_TRUE(label && point);
+    EXPECT_TRUE(label->text.Intersects(point->shapes.GetBounds()));
 }
 
 // The documents in samples/: their labels sit where the program places new ones.
