@@ -1,6 +1,7 @@
 // The sample documents the project ships (samples/): each is made here by the program's own
-// actions and writer, and the shipped file must open and hold the same figure. With
-// QB_WRITE_SAMPLES set, the test writes the files afresh into the source tree.
+// actions, label placements and writer, and the shipped file must open and hold the same
+// figure with its labels where the program placed them. With QB_WRITE_SAMPLES set, the test
+// writes the files afresh into the source tree.
 
 #include <gtest/gtest.h>
 
@@ -11,7 +12,9 @@
 
 #include "doc/file/doc_file_io.h"
 #include "doc/items/angle_quadrant.h"
+#include "doc/items/attached_item.h"
 #include "doc/model/doc.h"
+#include "ui/drawview/generators/measure_generators.h"
 
 namespace qb {
 namespace test_sample_documents {
@@ -25,8 +28,12 @@ void BuildTriangleWithMeasures(ktDoc& document) {
     const ktItemWeakRef bc = document.AddLineSegment(b, c);
     const ktItemWeakRef ca = document.AddLineSegment(c, a);
     ASSERT_TRUE(!ab.expired() && !bc.expired() && !ca.expired());
-    for (const auto& [first, second] : {std::pair{a, b}, std::pair{b, c}, std::pair{c, a}})
-        ASSERT_FALSE(document.AddDistanceMeasure(first, second, 1, nullptr, nullptr, false).expired());
+    for (const auto& [first, second] : {std::pair{a, b}, std::pair{b, c}, std::pair{c, a}}) {
+        const ktItemWeakRef measure = document.AddDistanceMeasure(first, second, 1, nullptr, nullptr, false);
+        ASSERT_FALSE(measure.expired());
+        // Placed as the distance command places it: away from the triangle.
+        ktDrawView::DistanceGenerator::PlaceDistance(document, measure, nullptr);
+    }
 }
 
 // A circle through a point, with its radius measured.
@@ -35,7 +42,10 @@ void BuildCircleWithRadius(ktDoc& document) {
     const ktItemWeakRef rim = document.AddPoint(s_point(3.0, 4.0), HBReal(0.0));
     const ktItemWeakRef circle = document.AddCircle(centre, rim);
     ASSERT_FALSE(circle.expired());
-    ASSERT_FALSE(document.AddCircleRadiusMeasure(circle, 1, nullptr, nullptr, false).expired());
+    const ktItemWeakRef radius = document.AddCircleRadiusMeasure(circle, 1, nullptr, nullptr, false);
+    ASSERT_FALSE(radius.expired());
+    // Placed as the radius command places it: halfway along a radius, off the centre.
+    ktDrawView::CircleRadiusMeasureGenerator(1).Place(nullptr, radius);
 }
 
 struct Sample {
@@ -65,6 +75,20 @@ TEST(AppSampleDocuments, EveryShippedSampleOpensWithTheFigureItWasMadeFrom) {
         ASSERT_TRUE(opened.OnOpenDocument(path)) << sample.file;
         EXPECT_EQ(opened.GetItemSet()->Size(), made.GetItemSet()->Size()) << sample.file;
         EXPECT_FALSE(opened.IsModified());
+        // Every measure's label where the program put it, as the file stores it.
+        const auto& madeItems = made.GetItemSet()->DrawOrder().Items();
+        const auto& openedItems = opened.GetItemSet()->DrawOrder().Items();
+        ASSERT_EQ(madeItems.size(), openedItems.size()) << sample.file;
+        auto stored = openedItems.begin();
+        for (const ktItemPtr& item : madeItems) {
+            const auto placedLabel = std::dynamic_pointer_cast<ktAttachedItem>(item);
+            const auto storedLabel = std::dynamic_pointer_cast<ktAttachedItem>(*stored++);
+            if (!placedLabel || !storedLabel) continue;
+            const s_point expected = placedLabel->GetAttachedPosition(true);
+            const s_point read = storedLabel->GetAttachedPosition(true);
+            EXPECT_NEAR(read.x.GetValue(), expected.x.GetValue(), 1e-9) << sample.file;
+            EXPECT_NEAR(read.y.GetValue(), expected.y.GetValue(), 1e-9) << sample.file;
+        }
     }
 }
 

@@ -54,6 +54,8 @@ public:
         bool IntersectsRect(const wxRect& pick, bool outlineOnly) const override;
         void Draw(dvDC* dc, const wxColour& colour, int extra) const override;
         void Offset(int dx, int dy) override;
+        wxPoint GetStart() const { return {x1_, y1_}; }
+        wxPoint GetEnd() const { return {x2_, y2_}; }
 
     private:
         int x1_, y1_, x2_, y2_, width_;

@@ -53,4 +53,9 @@ std::vector<ktDrawView::ItemShapeCache::ItemLayer> ktDrawView::ItemShapeCache::L
     return layers;
 }
 
+void ktDrawView::ItemShapeCache::ForEach(
+    const std::function<void(const ktItemWeakRef&, const dvShapeSet&)>& visit) const {
+    for (const auto& [key, entry] : entries_) visit(entry.item, entry.shapes);
+}
+
 }  // namespace qb

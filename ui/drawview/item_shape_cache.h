@@ -6,6 +6,7 @@
 // and never the geometry, so they show exactly what is on the screen. The cache is
 // rebuilt from nothing at every paint.
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <utility>
@@ -39,6 +40,8 @@ public:
     std::vector<ItemLayer> LayersMeetingRect(const wxRect& rect) const;
     // Every recorded layer whose bounds lie wholly inside the rectangle.
     std::vector<ItemLayer> LayersInsideRect(const wxRect& rect) const;
+    // Calls visit with every stored item and its shapes.
+    void ForEach(const std::function<void(const ktItemWeakRef&, const dvShapeSet&)>& visit) const;
 
     // The union of the bounds of every entry stored since the last Clear.
     wxRect GetUnionRect() const { return unionRect_; }

@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "doc/items/attached_item.h"
+#include "ui/drawview/generators/label_clearance.h"
 
 namespace qb {
 
@@ -33,7 +34,8 @@ void ktDrawView::RunGenerator(ItemGenerator& generator) {
 
     ktItemWeakRef result;
     generator.Generate(result, document);
-    if (!result.expired()) {
+    const bool made = !result.expired();
+    if (made) {
         scope->SetDiscard(false);
         // Also a reused item is changed: it is placed anew.
         document->Modify(true);
@@ -44,8 +46,11 @@ void ktDrawView::RunGenerator(ItemGenerator& generator) {
         ResetMode();
     }
     // Failure: no entry, nothing shown, the mode left as it was.
-    result.reset();
     lock.reset();
+    // Solved, the new label shows its value and so has its size: where its placement left
+    // a choice, it moves off what it covers, within the same step.
+    if (made) ktLabelClearance(*this).Place(result);
+    result.reset();
     scope.reset();
 }
 

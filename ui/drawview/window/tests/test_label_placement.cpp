@@ -1,0 +1,456 @@
+// Where new labels go on a painted figure, measured from the shapes the view recorded at
+// its paint: the labels of a triangle's sides, area and perimeter, and of a circle's
+// radius, made through the real calculation commands, cover no other label, no point and
+// no line; the dimension lines of the sides lie outside the triangle and do not cross.
+// The shipped sample documents open in the same state, and labels read from a file stay
+// where the file has them. Each test keeps a picture of the frame
+// (drawview-window/<test>.png in the build folder).
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <list>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <wx/bitmap.h>
+#include <wx/dcmemory.h>
+#include <wx/dcgraph.h>
+#include <wx/filename.h>
+#include <wx/image.h>
+
+#include "doc/file/doc_file_io.h"
+#include "doc/items/area_measure.h"
+#include "doc/items/circle.h"
+#include "doc/items/display_properties.h"
+#include "doc/items/distance.h"
+#include "doc/items/label.h"
+#include "doc/items/perimeter_measure.h"
+#include "doc/items/point.h"
+#include "doc/model/doc.h"
+#include "doc/model/results/tests/results_test_support.h"
+#include "ui/draw/dv_shape_set.h"
+#include "ui/drawview/canvas.h"
+#include "ui/drawview/command_rules.h"
+#include "ui/drawview/draw_view.h"
+#include "ui/drawview/draw_view_services.h"
+#include "ui/drawview/generators/distance_generator.h"
+#include "ui/drawview/item_shape_cache.h"
+#include "ui/drawview/window/tests/test_frame.h"
+#include "ui/views/view_services.h"
+
+namespace qb {
+namespace test_label_placement {
+
+using drawview_window_test::PumpEventsFor;
+using drawview_window_test::PumpEventsUntil;
+using drawview_window_test::TestDocumentServices;
+using drawview_window_test::TestViewFrame;
+
+bool IsTextShape(const dvShapeSet::ShapePtr& shape) {
+    return std::dynamic_pointer_cast<const dvShapeSet::SolidRect>(shape) != nullptr;
+}
+
+bool LayerHasText(const dvShapeSet& shapes, int layer) {
+    const dvShapeSet::ShapeList list = shapes.GetLayerShapes(layer);
+    return std::any_of(list.begin(), list.end(), IsTextShape);
+}
+
+// The box of what an item wrote (the layers that hold text), empty when it wrote nothing.
+wxRect TextBox(const dvShapeSet& shapes) {
+    wxRect box;
+    for (const int layer : shapes.GetLayers())
+        if (LayerHasText(shapes, layer)) box = box.IsEmpty() ? shapes.GetLayerBounds(layer) : box.Union(shapes.GetLayerBounds(layer));
+    return box;
+}
+
+// What an item drew outside its text: a dimension mark's lines and arrowheads.
+dvShapeSet::ShapeList MarkShapes(const dvShapeSet& shapes) {
+    dvShapeSet::ShapeList mark;
+    for (const int layer : shapes.GetLayers()) {
+        if (LayerHasText(shapes, layer)) continue;
+        const dvShapeSet::ShapeList list = shapes.GetLayerShapes(layer);
+        mark.insert(mark.end(), list.begin(), list.end());
+    }
+    return mark;
+}
+
+// The lines of a mark.
+std::vector<std::shared_ptr<const dvShapeSet::Segment>> MarkSegments(const dvShapeSet& shapes) {
+    std::vector<std::shared_ptr<const dvShapeSet::Segment>> segments;
+    for (const dvShapeSet::ShapePtr& shape : MarkShapes(shapes))
+        if (auto segment = std::dynamic_pointer_cast<const dvShapeSet::Segment>(shape)) segments.push_back(segment);
+    return segments;
+}
+
+long long Turn(const wxPoint& a, const wxPoint& b, const wxPoint& c) {
+    return static_cast<long long>(b.x - a.x) * (c.y - a.y) - static_cast<long long>(b.y - a.y) * (c.x - a.x);
+}
+
+// Two pixel segments cross or touch.
+bool SegmentsMeet(const dvShapeSet::Segment& s, const dvShapeSet::Segment& t) {
+    const wxPoint a = s.GetStart(), b = s.GetEnd(), c = t.GetStart(), d = t.GetEnd();
+    const long long d1 = Turn(c, d, a), d2 = Turn(c, d, b), d3 = Turn(a, b, c), d4 = Turn(a, b, d);
+    if (((d1 > 0 && d2 < 0) || (d1 < 0 && d2 > 0)) && ((d3 > 0 && d4 < 0) || (d3 < 0 && d4 > 0))) return true;
+    const auto within = [](const wxPoint& p, const wxPoint& q, const wxPoint& r) {
+        return std::min(p.x, q.x) <= r.x && r.x <= std::max(p.x, q.x) && std::min(p.y, q.y) <= r.y &&
+               r.y <= std::max(p.y, q.y);
+    };
+    return (d1 == 0 && within(c, d, a)) || (d2 == 0 && within(c, d, b)) || (d3 == 0 && within(a, b, c)) ||
+           (d4 == 0 && within(a, b, d));
+}
+
+// The pixel lies strictly inside the triangle.
+bool InsideTriangle(const wxPoint corners[3], const wxPoint& p) {
+    const long long a = Turn(corners[0], corners[1], p);
+    const long long b = Turn(corners[1], corners[2], p);
+    const long long c = Turn(corners[2], corners[0], p);
+    return (a > 0 && b > 0 && c > 0) || (a < 0 && b < 0 && c < 0);
+}
+
+// What one paint put on the canvas, item by item.
+struct PaintedItem {
+    ktItemWeakRef item;
+    dvShapeSet shapes;
+    wxRect text;
+    bool isPoint = false;
+    bool isAttached = false;
+};
+
+class LabelPlacementTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        // The program's display defaults: measures show their dimension marks.
+        ktDisplayProperties::InitFactoryDefaults();
+        frame = new TestViewFrame(wxSize(900, 700));
+        frame->Show();
+        document.SetFrameServices(services);
+        document.SetDocIO(std::make_shared<ktDocFileIO>());
+        view = std::make_unique<ktDrawView>();
+        services->view = view.get();
+    }
+    void TearDown() override {
+        EXPECT_TRUE(results_test_support::WaitForNoRunningEvaluations());
+        wxTheApp->ProcessPendingEvents();
+        services->view = nullptr;
+        view.reset();
+        frame->Destroy();
+        PumpEventsFor(std::chrono::milliseconds(20));
+        DestroyDefaultDisplayProperties();
+    }
+
+    // Opens the view on the document and waits until its first paint has placed the
+    // figure; nothing but the figure is painted.
+    void Open() {
+        view->GetGridProperties().SetVisible(false);
+        ASSERT_TRUE(view->OnCreate(&document, 0));
+        ktCanvas* canvas = view->GetCanvas();
+        ASSERT_NE(canvas, nullptr);
+        ASSERT_TRUE(PumpEventsUntil([canvas] { return canvas->GetClientSize().x > 400; }));
+        canvas->Refresh();
+        ASSERT_TRUE(PumpEventsUntil([canvas] { return canvas->GetTransform()->IsResolutionSet(); }));
+        Paint();
+    }
+    void Paint() {
+        view->RepaintNow();
+        PumpEventsFor(std::chrono::milliseconds(100));
+    }
+
+    ktItemWeakRef Point(double x, double y) { return document.AddPoint(s_point(HBReal(x), HBReal(y)), HBReal(0.0)); }
+    void Select(const ktItemWeakList& items) {
+        document.DeselectAll();
+        document.SelectItems(items, true, true);
+        document.MarkSelectionOutOfDate();
+    }
+    // The command as the menu sends it, then the paint that follows it.
+    void Choose(const char* command) {
+        wxCommandEvent event(wxEVT_MENU, CommandId(command));
+        view->ProcessEvent(event);
+        Paint();
+    }
+    template <class Kind>
+    std::vector<ktItemWeakRef> AllOf() {
+        std::vector<ktItemWeakRef> found;
+        for (const ktItemPtr& item : document.GetItemSet()->DrawOrder().Items())
+            if (std::dynamic_pointer_cast<Kind>(item)) found.push_back(item);
+        return found;
+    }
+
+    // Every item's shapes of the last paint.
+    std::vector<PaintedItem> Painted() {
+        std::vector<PaintedItem> painted;
+        for (const ktItemPtr& item : document.GetItemSet()->DrawOrder().Items()) {
+            PaintedItem entry;
+            entry.item = item;
+            if (!view->GetShapeCache().GetShapes(entry.item, entry.shapes)) continue;
+            entry.text = TextBox(entry.shapes);
+            entry.isPoint = std::dynamic_pointer_cast<ktPoint>(item) != nullptr;
+            entry.isAttached = std::dynamic_pointer_cast<ktAttachedItem>(item) != nullptr;
+            painted.push_back(entry);
+        }
+        return painted;
+    }
+    const PaintedItem* Find(const std::vector<PaintedItem>& painted, const ktItemWeakRef& item) {
+        for (const PaintedItem& entry : painted)
+            if (SameItem(entry.item, item)) return &entry;
+        return nullptr;
+    }
+
+    // The label of the item covers no other text, no point and no line of the figure
+    // (segments, circles, polygon outlines), and its mark runs through no other text.
+    void ExpectCoversNothing(const ktItemWeakRef& label, const char* what) {
+        const std::vector<PaintedItem> painted = Painted();
+        const PaintedItem* own = Find(painted, label);
+        ASSERT_NE(own, nullptr) << what << " was not painted";
+        ASSERT_FALSE(own->text.IsEmpty()) << what << " wrote nothing";
+        const dvShapeSet::ShapeList mark = MarkShapes(own->shapes);
+        for (const dvShapeSet::ShapePtr& shape : mark)
+            EXPECT_FALSE(shape->IntersectsRect(own->text, false)) << "the mark of " << what << " runs through its value";
+        for (const PaintedItem& other : painted) {
+            if (SameItem(other.item, label)) continue;
+            const wxString kind = other.item.lock()->GetKindName();
+            if (other.isPoint) {
+                EXPECT_FALSE(own->text.Intersects(other.shapes.GetBounds())) << what << " covers a point";
+            } else if (!other.text.IsEmpty()) {
+                EXPECT_FALSE(own->text.Intersects(other.text)) << what << " covers the text of a " << kind;
+                // A point's name sits at the point, where every extension line of a
+                // dimension starts: only the values of other items count.
+                if (std::dynamic_pointer_cast<ktLabel>(other.item.lock())) continue;
+                for (const dvShapeSet::ShapePtr& shape : mark)
+                    EXPECT_FALSE(shape->IntersectsRect(other.text, false))
+                        << "the mark of " << what << " runs through the text of a " << kind;
+            }
+            if (!other.isAttached && !other.isPoint) {
+                for (const int layer : other.shapes.GetLayers())
+                    EXPECT_FALSE(other.shapes.HitLayerOutline(own->text, layer)) << what << " crosses a " << kind;
+            }
+        }
+    }
+
+    // The dimension marks and labels of the sides lie outside the triangle, and no two
+    // marks meet.
+    void ExpectDimensionsOutside(const ktItemWeakRef corners[3]) {
+        wxPoint device[3];
+        for (int i = 0; i < 3; ++i)
+            device[i] = view->GetTransform()->WorldToDevicePoint(corners[i].lock()->GetPositionOrOrigin());
+        const std::vector<PaintedItem> painted = Painted();
+        std::vector<std::vector<std::shared_ptr<const dvShapeSet::Segment>>> marks;
+        for (const ktItemWeakRef& distance : AllOf<ktDistanceMeasure>()) {
+            const PaintedItem* entry = Find(painted, distance);
+            ASSERT_NE(entry, nullptr);
+            const wxPoint centre(entry->text.x + entry->text.width / 2, entry->text.y + entry->text.height / 2);
+            EXPECT_FALSE(InsideTriangle(device, centre)) << "a side's label lies inside the triangle";
+            marks.push_back(MarkSegments(entry->shapes));
+            ASSERT_FALSE(marks.back().empty()) << "a side has no dimension mark";
+            for (const auto& segment : marks.back()) {
+                EXPECT_FALSE(InsideTriangle(device, segment->GetStart())) << "a dimension line runs inside";
+                EXPECT_FALSE(InsideTriangle(device, segment->GetEnd())) << "a dimension line runs inside";
+            }
+        }
+        ASSERT_EQ(marks.size(), 3u);
+        for (std::size_t i = 0; i < marks.size(); ++i)
+            for (std::size_t j = i + 1; j < marks.size(); ++j)
+                for (const auto& s : marks[i])
+                    for (const auto& t : marks[j]) EXPECT_FALSE(SegmentsMeet(*s, *t)) << "two dimension marks cross";
+    }
+
+    // The canvas as its paint draws it, saved as drawview-window/<test><suffix>.png in the
+    // build folder for a person to look at.
+    void Screenshot(const std::string& suffix = "") {
+        ktCanvas* canvas = view->GetCanvas();
+        const wxSize size = canvas->GetClientSize();
+        wxBitmap bitmap(size.x, size.y, 24);
+        {
+            wxMemoryDC memory(bitmap);
+            memory.SetBackground(*wxWHITE_BRUSH);
+            memory.Clear();
+            wxGCDC graphics(memory);
+            canvas->Draw(graphics, true, true);
+        }
+        wxFileName::Mkdir("drawview-window", wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+        const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        EXPECT_TRUE(bitmap.ConvertToImage().SaveFile("drawview-window/" + name + suffix + ".png", wxBITMAP_TYPE_PNG));
+    }
+
+    results_test_support::ResultsEnvironment environment;
+    // The figure is painted as in the program.
+    ktScopedViewServices viewServices{std::make_shared<ktDrawViewServices>()};
+    TestViewFrame* frame = nullptr;
+    ktDoc document;
+    std::shared_ptr<TestDocumentServices> services = std::make_shared<TestDocumentServices>();
+    std::unique_ptr<ktDrawView> view;
+};
+
+TEST_F(LabelPlacementTest, TheSidesAreaAndPerimeterOfATriangleAreLabelledWithoutCoveringAnything) {
+    const ktItemWeakRef a = Point(-3, -2);
+    const ktItemWeakRef b = Point(4, -2);
+    const ktItemWeakRef c = Point(0, 3);
+    const ktItemWeakRef sides[] = {document.AddLineSegment(a, b), document.AddLineSegment(b, c),
+                                   document.AddLineSegment(c, a)};
+    const ktItemWeakRef triangle = document.AddPolygon(
+        std::list<HBGObject>{a.lock()->GetEngineObject(), b.lock()->GetEngineObject(), c.lock()->GetEngineObject()},
+        {});
+    ASSERT_FALSE(triangle.expired());
+    Open();
+
+    for (const ktItemWeakRef& side : sides) {
+        Select({side});
+        Choose("CALC_DISTANCE_REAL");
+    }
+    Select({triangle});
+    Choose("CALC_AREA_REAL");
+    Select({triangle});
+    Choose("CALC_PERIMETER_REAL");
+    document.DeselectAll();
+    Paint();
+    Screenshot();
+
+    const auto distances = AllOf<ktDistanceMeasure>();
+    const auto areas = AllOf<ktAreaMeasure>();
+    const auto perimeters = AllOf<ktPerimeterMeasure>();
+    ASSERT_EQ(distances.size(), 3u);
+    ASSERT_EQ(areas.size(), 1u);
+    ASSERT_EQ(perimeters.size(), 1u);
+    for (const ktItemWeakRef& distance : distances) ExpectCoversNothing(distance, "a side's length");
+    ExpectCoversNothing(areas[0], "the area");
+    ExpectCoversNothing(perimeters[0], "the perimeter");
+    const ktItemWeakRef corners[] = {a, b, c};
+    ExpectDimensionsOutside(corners);
+
+    // The perimeter moved off the area within its own step: undone and done again, it
+    // comes back where it went.
+    const s_point moved = ktItemLock<ktAttachedItem>(perimeters[0])->GetAttachedPosition(true);
+    const s_point area = ktItemLock<ktAttachedItem>(areas[0])->GetAttachedPosition(true);
+    EXPECT_GT(Distance(moved, area).GetValue(), 1e-6);
+    ASSERT_TRUE(document.Undo());
+    EXPECT_TRUE(AllOf<ktPerimeterMeasure>().empty());
+    ASSERT_TRUE(document.Redo());
+    const auto redone = AllOf<ktPerimeterMeasure>();
+    ASSERT_EQ(redone.size(), 1u);
+    const s_point again = ktItemLock<ktAttachedItem>(redone[0])->GetAttachedPosition(true);
+    EXPECT_NEAR(again.x.GetValue(), moved.x.GetValue(), 1e-9);
+    EXPECT_NEAR(again.y.GetValue(), moved.y.GetValue(), 1e-9);
+}
+
+TEST_F(LabelPlacementTest, TheRadiusOfASmallCircleLeavesItsCentreFree) {
+    const ktItemWeakRef centre = Point(0, 0);
+    const ktItemWeakRef circle = document.AddCircle(centre, Point(0.6, 0.0));
+    ASSERT_FALSE(circle.expired());
+    Open();
+    Select({circle});
+    Choose("CALC_CIRCLE_RADIUS_REAL");
+    document.DeselectAll();
+    Paint();
+    Screenshot();
+
+    const auto radii = AllOf<ktCircleRadiusMeasure>();
+    ASSERT_EQ(radii.size(), 1u);
+    ExpectCoversNothing(radii[0], "the radius");
+
+    // Where the rule alone puts it, halfway to the circle, the label covers the centre: the
+    // free place was needed.
+    const ktItemLock<ktAttachedItem> radius(radii[0]);
+    radius->MoveAttachedTo(s_point(HBReal(-0.3), HBReal(0.0)), false);
+    Paint();
+    Screenshot("_by_rule_alone");
+    const std::vector<PaintedItem> painted = Painted();
+    const PaintedItem* label = Find(painted, radii[0]);
+    const PaintedItem* mark = Find(painted, centre);
+    ASSERT_TRUE(label && mark);
+    EXPECT_TRUE(label->text.Intersects(mark->shapes.GetBounds()));
+}
+
+TEST_F(LabelPlacementTest, ADistanceLabelThatWouldCoverAPointGoesWhereItCoversNothing) {
+    // A pair below the middle of the canvas: the rule puts its label below it, away from
+    // the middle, one eighth of the length off, where a third point stands.
+    const ktItemWeakRef a = Point(-2, -3);
+    const ktItemWeakRef b = Point(2, -3);
+    const ktItemWeakRef under = Point(0, -3.6);
+    Point(0, 1);
+    Open();
+    Select({a, b});
+    Choose("CALC_DISTANCE_REAL");
+    document.DeselectAll();
+    Paint();
+    Screenshot();
+
+    const auto distances = AllOf<ktDistanceMeasure>();
+    ASSERT_EQ(distances.size(), 1u);
+    ExpectCoversNothing(distances[0], "the distance");
+
+    // Where the rule alone puts it, the label covers the point.
+    const wxRect client = view->GetCanvas()->GetClientRect();
+    const s_point middle = view->GetTransform()->DeviceToWorld(
+        wxPoint(client.x + (client.width - 1) / 2, client.y + (client.height - 1) / 2));
+    ktDrawView::DistanceGenerator::PlaceDistance(document, distances[0], &middle);
+    Paint();
+    Screenshot("_by_rule_alone");
+    const std::vector<PaintedItem> painted = Painted();
+    const PaintedItem* label = Find(painted, distances[0]);
+    const PaintedItem* point = Find(painted, under);
+    ASSERT_TRUE(label && point);
+    EXPECT_TRUE(label->text.Intersects(point->shapes.GetBounds()));
+}
+
+// The documents in samples/: their labels sit where the program places new ones.
+TEST_F(LabelPlacementTest, TheShippedSamplesShowEveryLabelClearOfTheFigure) {
+    const wxString samples = wxString::FromUTF8(QB_SOURCE_DIR) + wxS("/samples/");
+    ASSERT_TRUE(document.OnOpenDocument(samples + wxS("triangle-measures.qb")));
+    Open();
+    Screenshot("_triangle");
+    const auto points = AllOf<ktPoint>();
+    ASSERT_EQ(points.size(), 3u);
+    for (const ktItemWeakRef& distance : AllOf<ktDistanceMeasure>()) ExpectCoversNothing(distance, "a side's length");
+    const ktItemWeakRef corners[] = {points[0], points[1], points[2]};
+    ExpectDimensionsOutside(corners);
+}
+
+TEST_F(LabelPlacementTest, TheShippedCircleSampleLeavesTheCentreFree) {
+    const wxString samples = wxString::FromUTF8(QB_SOURCE_DIR) + wxS("/samples/");
+    ASSERT_TRUE(document.OnOpenDocument(samples + wxS("circle-radius.qb")));
+    Open();
+    Screenshot("_circle");
+    const auto radii = AllOf<ktCircleRadiusMeasure>();
+    ASSERT_EQ(radii.size(), 1u);
+    ExpectCoversNothing(radii[0], "the radius");
+}
+
+// A file keeps its labels where it has them, even where they cover each other: only new
+// labels are moved.
+TEST_F(LabelPlacementTest, LabelsReadFromAFileStayWhereTheFileHasThem) {
+    const wxString base = wxFileName::CreateTempFileName(wxS("qb_labels_"));
+    wxRemoveFile(base);
+    const wxString path = base + wxS(".qb");
+    {
+        // Area and perimeter made without the commands: both at the triangle's centroid.
+        ktDoc made;
+        const ktItemWeakRef a = made.AddPoint(s_point(HBReal(-2.0), HBReal(-1.0)), HBReal(0.0));
+        const ktItemWeakRef b = made.AddPoint(s_point(HBReal(2.0), HBReal(-1.0)), HBReal(0.0));
+        const ktItemWeakRef c = made.AddPoint(s_point(HBReal(0.0), HBReal(2.0)), HBReal(0.0));
+        const ktItemWeakRef triangle = made.AddPolygon(
+            std::list<HBGObject>{a.lock()->GetEngineObject(), b.lock()->GetEngineObject(), c.lock()->GetEngineObject()},
+            {});
+        ASSERT_FALSE(made.AddAreaMeasure(triangle, 1, nullptr, nullptr, false).expired());
+        ASSERT_FALSE(made.AddPerimeterMeasure(triangle, 1, nullptr, nullptr, false).expired());
+        made.SetDocIO(std::make_shared<ktDocFileIO>());
+        ASSERT_TRUE(made.OnSaveDocument(path));
+    }
+    ASSERT_TRUE(document.OnOpenDocument(path));
+    wxRemoveFile(path);
+    Open();
+    Paint();
+
+    std::vector<s_point> places;
+    for (const ktItemWeakRef& measure : AllOf<ktAreaPerimeterMeasure>())
+        places.push_back(ktItemLock<ktAttachedItem>(measure)->GetAttachedPosition(true));
+    ASSERT_EQ(places.size(), 2u);
+    for (const s_point& place : places) {
+        EXPECT_NEAR(place.x.GetValue(), 0.0, 1e-9);
+        EXPECT_NEAR(place.y.GetValue(), 0.0, 1e-9);
+    }
+}
+
+}  // namespace test_label_placement
+}  // namespace qb
