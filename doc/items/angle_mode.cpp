@@ -18,6 +18,8 @@ wxString AngleModeName(int mode) {
     }
 }
 
+std::wstring AngleModeUnit(int mode) { return mode == kDegreesAngleMode ? std::wstring(1, L'\u00B0') : std::wstring(); }
+
 int GetAngleMode() {
     // A block that sets nothing itself resolves every property from the kind's defaults.
     static const ktDisplayProperties unsetBlock;

@@ -4,6 +4,8 @@
 // radians (0) or degrees (1). It lives as the Angle.Mode default of the Math display kind,
 // so it is kept in the configuration with the other display defaults.
 
+#include <string>
+
 #include <wx/string.h>
 
 namespace qb {
@@ -13,6 +15,10 @@ inline constexpr int kDegreesAngleMode = 1;
 
 // The translated name of a mode: "Radians", "Degrees", else "Unknown Angle Mode".
 wxString AngleModeName(int mode);
+// What an angle's displayed value is followed by in the mode: the degree sign in degrees,
+// nothing in radians (a plain number is read as radians). Only displays add it; stored
+// values, typed values and files never carry it.
+std::wstring AngleModeUnit(int mode);
 // The Angle.Mode default of the Math kind, 0 while none is set.
 int GetAngleMode();
 // Stores the mode as that default (making the per-kind defaults when there are none yet),

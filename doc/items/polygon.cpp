@@ -32,7 +32,10 @@ bool ktPolygon::GetPosition(s_point& position) const {
     double y = 0.0;
     int count = 0;
     for (const gobject* vertex : vertices) {
-        if (vertex == nullptr || vertex->is_marked_for_deletion()) continue;
+        // Only vertices the engine has removed are left out. The removal mark is the
+        // selection bit as well: skipping marked vertices would move the centre (and every
+        // label attached to it) whenever the user selects the polygon's corners.
+        if (vertex == nullptr || vertex->is_removed()) continue;
         const s_point p = vertex->as_point();
         x += p.x.GetValue();
         y += p.y.GetValue();

@@ -17,8 +17,9 @@ class ktPolygon : public ktItem {
     int GetDisplayKind() const override;
     int GetCategory() const override;
     HBGObject GetEngineObject() const override;
-    // The mean of the positions of its vertices (those marked for deletion left out); false
-    // for an engine object that is no polygon or a polygon without such a vertex.
+    // The mean of the positions of its vertices (those the engine removed left out; selected
+    // ones count); false for an engine object that is no polygon or a polygon without a
+    // vertex.
     bool GetPosition(s_point& position) const override;
     std::wstring GetKindName() const override;
 

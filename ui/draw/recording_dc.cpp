@@ -141,11 +141,12 @@ public:
         Log("bitmap " + std::to_string(x) + "," + std::to_string(y));
     }
     void DoDrawText(const wxString& text, wxCoord x, wxCoord y) override {
-        Log("text \"" + text.ToStdString() + "\" " + std::to_string(x) + "," + std::to_string(y));
+        // UTF-8, so that signs beyond ASCII (a degree sign, Greek letters) are logged as drawn.
+        Log("text \"" + std::string(text.utf8_str()) + "\" " + std::to_string(x) + "," + std::to_string(y));
     }
     void DoDrawRotatedText(const wxString& text, wxCoord x, wxCoord y, double angle) override {
         std::ostringstream out;
-        out << "rotated-text \"" << text.ToStdString() << "\" " << x << "," << y << " " << angle;
+        out << "rotated-text \"" << text.utf8_str().data() << "\" " << x << "," << y << " " << angle;
         Log(out.str());
     }
     bool DoBlit(wxCoord xdest, wxCoord ydest, wxCoord w, wxCoord h, wxDC*, wxCoord, wxCoord,

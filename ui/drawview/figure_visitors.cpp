@@ -180,7 +180,7 @@ void ktDrawView::HighlightVisitor::VisitImage(const ktItemWeakRef& reference, kt
         int width = 0;
         wxColour colour;
         if (!image->GetHighlightStyle(reference, layer, &width, &colour)) continue;
-        for (const dvShapeSet::ShapePtr& shape : shapes.GetLayerShapes(layer)) shape->Draw(dc_, colour, width);
+        image->DrawHighlight(dc_, reference, shapes, layer, colour, width);
         drew_ = true;
     }
 }

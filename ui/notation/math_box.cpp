@@ -29,6 +29,23 @@ std::wstring FormatExpressionText(const SymExpression& expression, int digits) {
     }
 }
 
+namespace {
+
+// The typeset value followed by its unit. A sum or difference is bracketed first, so that
+// the unit is read as applying to the whole value and not to its last term.
+MUIRef AppendUnitLayout(const MUIRef& tree, const SymExpression& expression, const std::wstring& unit) {
+    if (!tree || unit.empty()) return tree;
+    MUIRef value = tree;
+    if (expression.Kind() == kSymExpressionScalar) {
+        const NodeTag tag = expression.AsScalar().Tag();
+        if (tag == NodeTag::Sum || tag == NodeTag::Difference || tag == NodeTag::BinarySum)
+            value = value->Parenthesize();
+    }
+    return value->Concatenate(MakeStringLayout(unit));
+}
+
+}  // namespace
+
 dvMathBox::dvMathBox(dvMath2D& display, const SymExpression& expression, const wxPoint& anchor,
                      int alignment, const dvMathStyle& style) {
     if (!display.HasDC() || expression.IsEmpty()) {
@@ -37,6 +54,7 @@ dvMathBox::dvMathBox(dvMath2D& display, const SymExpression& expression, const w
     }
     if (style.GetMode() == dvMathStyle::kTextMode) {
         text_ = FormatExpressionText(expression, style.GetDigitCount());
+        if (!text_.empty()) text_ += style.GetUnit();
         int32_t width = 0;
         int32_t height = 0;
         display.GetTextExtent(text_, 0, width, height);
@@ -48,7 +66,7 @@ dvMathBox::dvMathBox(dvMath2D& display, const SymExpression& expression, const w
     options.degrees = false;
     options.digits = style.GetDigitCount();
     options.writeVariableValues = true;
-    LayOut(display, expression.Object()->BuildLayout(options));
+    LayOut(display, AppendUnitLayout(expression.Object()->BuildLayout(options), expression, style.GetUnit()));
     SetPosition(rect_.GetSize(), anchor, alignment);
 }
 

@@ -41,7 +41,7 @@ bool dvMathStyleKey::operator==(const dvMathStyleKey& other) const {
     if (!set || !other.set) return set == other.set;
     return mode == other.mode && font == other.font && colour == other.colour &&
            angleMode == other.angleMode && layoutOption == other.layoutOption &&
-           digitCount == other.digitCount;
+           digitCount == other.digitCount && unit == other.unit;
 }
 
 wxColour dvMathStyle::GetDrawingColour() const {
@@ -62,6 +62,7 @@ dvMathStyleKey dvMathStyle::GetKey() const {
     key.angleMode = GetAngleMode();
     key.layoutOption = layoutOption_;
     key.digitCount = digitCount_;
+    key.unit = unit_;
     key.set = true;
     return key;
 }

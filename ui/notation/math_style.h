@@ -53,6 +53,7 @@ struct dvMathStyleKey {
     int angleMode = 0;
     int layoutOption = 0;
     int digitCount = 0;
+    std::wstring unit;
     bool set = false;
 
     bool operator==(const dvMathStyleKey& other) const;
@@ -86,6 +87,10 @@ public:
     // Significant digits of numbers, in both modes.
     int GetDigitCount() const { return digitCount_; }
     void SetDigitCount(int digits) { digitCount_ = digits; }
+    // Written after a value in either mode (an angle's degree sign); empty for none. It
+    // belongs to the display of a value only: what is edited or stored never carries it.
+    const std::wstring& GetUnit() const { return unit_; }
+    void SetUnit(const std::wstring& unit) { unit_ = unit; }
 
     // The summary of this style, with the document's current angle mode.
     dvMathStyleKey GetKey() const;
@@ -98,6 +103,7 @@ private:
     int layoutOption_ = 0;
     int penWidth_ = 1;
     int digitCount_ = 7;
+    std::wstring unit_;
 };
 
 }  // namespace qb

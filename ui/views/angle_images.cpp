@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include <wx/brush.h>
 
@@ -9,6 +10,7 @@
 #include "doc/items/angle_annotation.h"
 #include "doc/items/angle_constraint.h"
 #include "doc/items/angle_attachment.h"
+#include "doc/items/angle_mode.h"
 #include "doc/items/display_kinds.h"
 #include "doc/items/display_properties.h"
 #include "doc/items/gui/display_toolkit.h"
@@ -64,6 +66,34 @@ s_point MoveAlong(const s_point& p, const s_vector& unit, double pixels) {
 
 // The counter-clockwise screen angle of a device vector (y grows downwards).
 double ScreenAngle(const s_vector& v) { return std::atan2(-v.y.GetValue(), v.x.GetValue()); }
+
+// Digits with at most one decimal point and an optional leading minus: "60", "-22.5".
+bool IsPlainNumberText(const std::wstring& text) {
+    std::size_t at = !text.empty() && text[0] == L'-' ? 1 : 0;
+    bool digit = false;
+    bool point = false;
+    for (; at < text.size(); ++at) {
+        const wchar_t c = text[at];
+        if (c >= L'0' && c <= L'9') {
+            digit = true;
+        } else if (c == L'.' && !point) {
+            point = true;
+        } else {
+            return false;
+        }
+    }
+    return digit;
+}
+
+// An annotation whose text is a plain number names the angle by its value, which is read in
+// the document's angle mode: it is shown with that mode's unit, as measured angles are.
+// Any other text (a name, an expression, a number the user already gave a unit) is shown
+// as typed.
+MUIRef AnnotationWithAngleUnit(const MUIRef& notation, const std::wstring& text) {
+    const std::wstring unit = AngleModeUnit(GetAngleMode());
+    if (!notation || unit.empty() || !IsPlainNumberText(text)) return notation;
+    return notation->Concatenate(MakeStringLayout(unit));
+}
 
 }  // namespace
 
@@ -322,8 +352,10 @@ wxRect ktAngleImage::DrawLabel(dvDC* dc, const ViewTransform* view,
     if (dc == nullptr || view == nullptr) return wxRect();
     const ktItemLock<ktAngle> item(reference);
     if (!item) return wxRect();
+    // The item's value: what a measure computes, a constraint's fixed value (a constraint
+    // has no result of its own to display).
     ktResult result;
-    item->GetDisplayResult(result, 0);
+    item->GetValueResult(result);
     const int flags = GetLabelFlags();
     const wxSize size = GetResultImage().GetSize(dc, &result, style, flags);
     const s_point position = PlaceLabel(*dc, *view, *item, size);
@@ -376,7 +408,7 @@ wxRect ktAngleAnnotationImage::DrawLabel(dvDC* dc, const ViewTransform* view,
     if (dc == nullptr || view == nullptr) return wxRect();
     const ktItemLock<ktAngleAnnotation> item(reference);
     if (!item) return wxRect();
-    const MUIRef notation = item->GetLabel();
+    const MUIRef notation = AnnotationWithAngleUnit(item->GetLabel(), item->GetLabelText());
     if (!notation) return wxRect();
     const ktNotationLabel label;
     const wxSize size = label.GetSize(dc, notation, style);

@@ -4,6 +4,7 @@
 #include "doc/items/display_properties.h"
 #include "doc/items/gui/display_toolkit.h"
 #include "ui/draw/dv_dc.h"
+#include "ui/draw/dv_shape_set.h"
 #include "ui/views/item_icons.h"
 #include "ui/views/item_target.h"
 
@@ -25,6 +26,12 @@ bool ktItemImage::GetHighlightStyle(const ktItemWeakRef& reference, int, int* wi
     if (kind == -1) return false;
     GetKindHighlightPen(kind, width, colour);
     return true;
+}
+
+void ktItemImage::DrawHighlight(dvDC* dc, const ktItemWeakRef&, const dvShapeSet& shapes, int part,
+                                const wxColour& colour, int width) const {
+    if (dc == nullptr) return;
+    for (const dvShapeSet::ShapePtr& shape : shapes.GetLayerShapes(part)) shape->Draw(dc, colour, width);
 }
 
 void ktItemImage::GetKindHighlightPen(int kind, int* width, wxColour* colour) {

@@ -37,6 +37,7 @@ namespace qb {
 
 class ViewTransform;
 class dvDC;
+class dvShapeSet;
 class ktDoc;
 class ktItemTarget;
 
@@ -76,6 +77,12 @@ public:
     // defaults (not the item's own properties), the colour with the kind's transparency.
     virtual bool GetHighlightStyle(const ktItemWeakRef& item, int part, int* width,
                                    wxColour* colour) const;
+    // Draws the shapes recorded for one part highlighted, in GetHighlightStyle's colour and
+    // thickened by its width on each side; the draw view calls it just before the item's
+    // own drawing, so the highlight lies beneath. By default each shape is drawn over in
+    // the colour.
+    virtual void DrawHighlight(dvDC* dc, const ktItemWeakRef& item, const dvShapeSet& shapes,
+                               int part, const wxColour& colour, int width) const;
     // The hit target of one part, made from the bounds of the shapes recorded for it. By
     // default a plain target of the item and part (also for a gone item).
     virtual std::shared_ptr<ktItemTarget> CreateTarget(const ktItemWeakRef& item,

@@ -1,5 +1,6 @@
 #include "ui/views/point_images.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "engine/graph/graph_type_codes.h"
 #include "engine/graph/polygon_measures.h"
 #include "ui/draw/dv_dc.h"
+#include "ui/draw/dv_shape_set.h"
 #include "ui/draw/view_transform.h"
 #include "ui/views/item_style.h"
 #include "ui/views/saved_pen_brush.h"
@@ -26,6 +28,21 @@ namespace {
 
 constexpr int kFigureLayer = 1;
 constexpr int kPointRimWidth = 2;
+// The highlight mark of a point: its disc reaches this many highlight widths beyond the
+// symbol's recorded bounds, and its ring is this wide, in the highlight colour scaled by
+// the darkening factor.
+constexpr int kPointMarkWidths = 2;
+constexpr int kPointMarkRingWidth = 2;
+constexpr double kPointMarkDarkening = 0.55;
+
+// The highlight colour darkened and opaque: a pale, translucent highlight colour (the
+// selection's light yellow) then still shows as a ring on white paper.
+wxColour PointMarkRingColour(const wxColour& colour) {
+    const auto darker = [](unsigned char channel) {
+        return static_cast<unsigned char>(static_cast<int>(channel * kPointMarkDarkening));
+    };
+    return wxColour(darker(colour.Red()), darker(colour.Green()), darker(colour.Blue()), wxALPHA_OPAQUE);
+}
 
 gcurvilinear_polygon* PolygonObjectOf(const ktPolygon& polygon) {
     gobject* object = polygon.GetEngineObject().get();
@@ -156,6 +173,20 @@ void ktPointImage::DrawDragged(dvDC* dc, const ViewTransform* view,
     s_point position;
     if (!EvaluatePointAt(*symbolic, VariableValues{variables, values}, position)) return;
     DrawSymbol(*dc, view, *point, view->WorldToDevice(position));
+}
+
+void ktPointImage::DrawHighlight(dvDC* dc, const ktItemWeakRef&, const dvShapeSet& shapes, int part,
+                                 const wxColour& colour, int width) const {
+    if (dc == nullptr) return;
+    const ktSavedPenBrush saved(*dc);
+    dc->SetPen(wxPen(PointMarkRingColour(colour), kPointMarkRingWidth, wxPENSTYLE_SOLID));
+    dc->SetBrush(wxBrush(colour, wxBRUSHSTYLE_SOLID));
+    for (const dvShapeSet::ShapePtr& shape : shapes.GetLayerShapes(part)) {
+        // The symbol's recorded bounds hold its disc and rim; the mark is centred on them.
+        const wxRect bounds = shape->GetBounds();
+        const wxPoint centre(bounds.x + bounds.width / 2, bounds.y + bounds.height / 2);
+        dc->DrawCircle(centre, bounds.width / 2 + kPointMarkWidths * std::max(width, 1));
+    }
 }
 
 // --- Polygons ---------------------------------------------------------------------------

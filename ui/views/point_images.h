@@ -40,6 +40,11 @@ public:
     void DrawDragged(dvDC* dc, const ViewTransform* view, const ktItemWeakRef& item,
                      const ktItem::ItemLookup* lookup, const SymScalar& variable,
                      const HBReal& trialValue) const override;
+    // A highlighted point is marked by a disc of the highlight colour reaching well beyond
+    // the symbol, ringed in that colour darkened and opaque: the plain highlight of a disc a
+    // few pixels across is a rim too thin and too pale to be seen.
+    void DrawHighlight(dvDC* dc, const ktItemWeakRef& item, const dvShapeSet& shapes, int part,
+                       const wxColour& colour, int width) const override;
 
     // The point's position on the device; (0, 0) without a transform.
     static s_point GetDevicePosition(const ktItem& point, const ViewTransform* view);

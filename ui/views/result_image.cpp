@@ -9,6 +9,7 @@
 #include <wx/intl.h>
 #include <wx/pen.h>
 
+#include "doc/items/angle_mode.h"
 #include "ui/draw/dv_dc.h"
 #include "ui/notation/expression_bitmaps.h"
 #include "ui/notation/math_drawing.h"
@@ -29,6 +30,15 @@ dvMathStyle ktResultImage::StyleFor(const ktResult& result, const dvMathStyle& s
     dvMathStyle copy = style;
     copy.SetLayoutOption(result.options.ShowIntermediate ? 1 : 0);
     return copy;
+}
+
+dvMathStyle ktResultImage::WithValueUnit(const ktValuePtr& value, const dvMathStyle& style) {
+    // An angle is typeset in the document's angle mode, so it carries that mode's unit:
+    // "60°" in degrees; in radians the plain number.
+    if (!value.GetAngleFlag()) return style;
+    dvMathStyle withUnit = style;
+    withUnit.SetUnit(AngleModeUnit(GetAngleMode()));
+    return withUnit;
 }
 
 int ktResultImage::SpaceWidth(dvDC* dc) const {
@@ -54,8 +64,9 @@ wxSize ktResultImage::DrawValue(dvDC* dc, const ktResult* result, int x, int y,
                 break;
             default: {
                 const ktValuePtr value = result->GetValue();
-                if (draw) DrawExpression(*dc, value, wxPoint(x, y), style);
-                return GetExpressionSize(*dc, value, style);
+                const dvMathStyle valueStyle = WithValueUnit(value, style);
+                if (draw) DrawExpression(*dc, value, wxPoint(x, y), valueStyle);
+                return GetExpressionSize(*dc, value, valueStyle);
             }
         }
     }

@@ -3,7 +3,8 @@
 // The value display of measures, value constraints and expressions: the item's result
 // shown as its output name, a relation sign and the typeset value ("r = 5"), or as
 // "(Calculating...)" while the evaluation runs, "(Stopped)" after it was cancelled, or the
-// result's own text when it carries one. The display is drawn at a point (its centre or its
+// result's own text when it carries one. An angle's value carries the unit of the
+// document's angle mode ("60°" in degrees). The display is drawn at a point (its centre or its
 // top-left corner), and the shapes it records are collapsed into one solid rectangle, so
 // that the whole display is picked as one part.
 //
@@ -98,6 +99,9 @@ public:
     int SpaceWidth(dvDC* dc) const;
     // The output-window option with kForOutputWindow, else the figure option.
     static bool IsValueShown(const ktResultOptions& options, int flags);
+    // The style a value is typeset in: for an angle, with the unit of the document's angle
+    // mode; any other value keeps the style as it is.
+    static dvMathStyle WithValueUnit(const ktValuePtr& value, const dvMathStyle& style);
 
 private:
     // The style the result asks for: its "show intermediate" option as layout option.

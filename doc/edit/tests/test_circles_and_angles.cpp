@@ -458,6 +458,32 @@ TEST_F(CirclesAndAngles, TheAreaOfATriangleIsTheEnginesSimplifiedFormAndItsNumbe
     EXPECT_EQ(passOne.state, ktResult{}.state);
 }
 
+TEST_F(CirclesAndAngles, SelectingATrianglesCornersKeepsItsCentreAndItsAreaLabel) {
+    const ktItemWeakRef a = Point(-3, -2);
+    const ktItemWeakRef b = Point(3, -2);
+    const ktItemWeakRef c = Point(0, 3);
+    const ktItemWeakRef triangle = document.AddPolygon(
+        std::list<HBGObject>{document.GetEngineObject(a), document.GetEngineObject(b), document.GetEngineObject(c)},
+        {a.lock(), b.lock(), c.lock()});
+    const ktItemLock<ktAreaMeasure> area(document.AddAreaMeasure(triangle, 1, nullptr, nullptr, false));
+    ASSERT_TRUE(area);
+    const auto expectAtCentre = [&](const char* when) {
+        const s_point centre = triangle.lock()->GetPositionOrOrigin();
+        EXPECT_NEAR(centre.x.GetValue(), 0.0, 1e-12) << when;
+        EXPECT_NEAR(centre.y.GetValue(), -1.0 / 3.0, 1e-12) << when;
+        const s_point label = area->GetAttachedPosition(false);
+        EXPECT_NEAR(label.x.GetValue(), 0.0, 1e-12) << when;
+        EXPECT_NEAR(label.y.GetValue(), -1.0 / 3.0, 1e-12) << when;
+    };
+    expectAtCentre("nothing selected");
+    // A selected corner carries the engine's removal mark, which the corner is not.
+    a.lock()->SetSelected(true);
+    expectAtCentre("one corner selected");
+    for (const ktItemWeakRef& corner : {b, c}) corner.lock()->SetSelected(true);
+    triangle.lock()->SetSelected(true);
+    expectAtCentre("everything selected");
+}
+
 TEST_F(CirclesAndAngles, AreasOfCirclesComeFromTheirRadius) {
     const ktItemWeakRef circle = document.AddCircle(Point(0, 0), Point(2, 0));
     const ktItemWeakRef made = document.AddAreaMeasure(circle, 1, nullptr, nullptr, false);

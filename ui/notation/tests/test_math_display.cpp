@@ -281,6 +281,37 @@ TEST_F(MathDisplayTest, EveryOperationPutsBackTheDisplayThatWasCurrent) {
     EXPECT_EQ(empty.MakeCurrent(display_), nullptr);
 }
 
+TEST_F(MathDisplayTest, AUnitFollowsTheValueInBothModesAndABracketedSum) {
+    const std::wstring degrees(1, L'\u00B0');
+    dvMathStyle withUnit = style_;
+    withUnit.SetUnit(degrees);
+    dvMathStyle text = withUnit;
+    text.SetMode(dvMathStyle::kTextMode);
+    const struct {
+        const wchar_t* value;
+        const dvMathStyle* style;
+        std::wstring shown;
+    } cases[] = {
+        {L"60", &text, L"60" + degrees},
+        {L"60", &withUnit, L"60" + degrees},
+        {L"180/7", &withUnit, L"(180)/(7)" + degrees},  // after the fraction, unbracketed
+        // A sum is bracketed, so that the unit is not read as its last term's.
+        {L"x+30", &withUnit, L"(x+30)" + degrees},
+        {L"60", &style_, L"60"},
+    };
+    for (const auto& c : cases) {
+        const ktValuePtr value{std::wstring(c.value)};
+        const dvMathBox box(display_, value.GetExpression(), wxPoint(0, 0), dvMathBox::kTopLeft, *c.style);
+        const std::wstring shown = box.GetLayout() ? box.GetLayout()->Root()->ToLinearText() : box.GetText();
+        std::wstring compact;
+        for (const wchar_t ch : shown)
+            if (ch != L' ') compact += ch;
+        EXPECT_EQ(compact, c.shown) << c.value;
+    }
+    // The unit is part of the key: a value cached without it is rendered again with it.
+    EXPECT_NE(withUnit.GetKey(), style_.GetKey());
+}
+
 TEST_F(MathDisplayTest, TextModeShowsTheNumbersOfTheValue) {
     dvMathStyle text = style_;
     text.SetMode(dvMathStyle::kTextMode);

@@ -1,13 +1,22 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
 #include <wx/app.h>
+#include <wx/bitmap.h>
+#include <wx/dcgraph.h>
+#include <wx/dcmemory.h>
+#include <wx/filename.h>
+#include <wx/image.h>
 
 #include "doc/file/doc_file_io.h"
+#include "doc/items/area_measure.h"
+#include "doc/items/display_properties.h"
 #include "doc/items/function.h"
 #include "doc/items/label.h"
 #include "doc/items/line_items.h"
@@ -19,15 +28,18 @@
 #include "engine/constraint/constraint_engine.h"
 #include "engine/graph/gcurve.h"
 #include "ui/drawview/canvas.h"
+#include "ui/drawview/command_rules.h"
 #include "ui/draw/dv_dc.h"
 #include "ui/draw/recording_dc.h"
 #include "ui/drawview/draw_view.h"
 #include "ui/drawview/draw_view_services.h"
+#include "ui/drawview/item_shape_cache.h"
 #include "ui/drawview/window/tests/test_frame.h"
 #include "ui/modes/drag_mode.h"
 #include "ui/modes/grips.h"
 #include "ui/modes/select/tests/select_test_view.h"
 #include "ui/modes/select_mode.h"
+#include "ui/views/item_target.h"
 
 namespace qb {
 namespace test_select_mode_window {
@@ -142,6 +154,27 @@ protected:
         event.SetShiftDown((keys & kShift) != 0);
         event.SetControlDown((keys & kControl) != 0);
         Send(event);
+    }
+
+    // --- Pictures ---
+    // The canvas painted as its paint handler paints it (white, then the figure through a
+    // graphics context with the value buffers), into a bitmap saved as
+    // select-window/<test>-<suffix>.png in the build folder for a person to look at.
+    wxImage Paint(const char* suffix) {
+        const wxSize size = view->GetCanvasClientSize();
+        wxBitmap bitmap(size.x, size.y, 24);
+        {
+            wxMemoryDC memory(bitmap);
+            memory.SetBackground(*wxWHITE_BRUSH);
+            memory.Clear();
+            wxGCDC graphics(memory);
+            view->GetCanvas()->Draw(graphics, true, true);
+        }
+        const wxImage image = bitmap.ConvertToImage();
+        wxFileName::Mkdir("select-window", wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+        const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        image.SaveFile("select-window/" + name + "-" + suffix + ".png", wxBITMAP_TYPE_PNG);
+        return image;
     }
 
     // --- State ---
@@ -742,6 +775,113 @@ TEST_F(SelectModeWindow, AClickOnAFunctionsGraphPicksItAndAPullBindsAParameter) 
     ASSERT_EQ(grip->GetHandles().size(), 1u);
     const s_point nearest = dynamic_cast<const gcurve*>(curve.get())->nearest_point(s_point{HBReal(1.0), HBReal(3.0)});
     EXPECT_LT(std::hypot(nearest.x.GetValue() - 1.0, nearest.y.GetValue() - 3.0), 0.05);
+}
+
+// --- What the selection looks like ----------------------------------------------------------------
+
+// Pixel counts in a picture of the canvas. The factory selection colour is a light yellow
+// laid on with some transparency: a pixel it tints has red and green alike and well above
+// blue; the points' own colour is blue, the figure's lines grey or black.
+struct PixelCounts {
+    int tinted = 0;      // tinted by the selection colour
+    int darkTinted = 0;  // of those, dark enough to stand out against white paper
+    int dark = 0;        // dark enough to be text or lines
+};
+
+PixelCounts CountPixels(const wxImage& image, const wxRect& area) {
+    PixelCounts counts;
+    const wxRect inside = area.Intersect(wxRect(0, 0, image.GetWidth(), image.GetHeight()));
+    for (int y = inside.GetTop(); y <= inside.GetBottom(); ++y) {
+        for (int x = inside.GetLeft(); x <= inside.GetRight(); ++x) {
+            const int r = image.GetRed(x, y);
+            const int g = image.GetGreen(x, y);
+            const int b = image.GetBlue(x, y);
+            if (std::abs(r - g) <= 30 && b + 40 < std::min(r, g)) {
+                ++counts.tinted;
+                if (r + g + b < 3 * 180) ++counts.darkTinted;
+            }
+            if (r + g + b < 3 * 100) ++counts.dark;
+        }
+    }
+    return counts;
+}
+
+TEST_F(SelectModeWindow, ASelectedPointIsClearlyMarked) {
+    CreateDefaultDisplayProperties();
+    ktDisplayProperties::InitFactoryDefaults();
+    const ktItemWeakRef a = Point(-2, 0);
+    const ktItemWeakRef b = Point(2, 0);
+    Click(DeviceOf(a));
+    ASSERT_TRUE(Selected(a));
+    ASSERT_FALSE(Selected(b));
+    const wxImage picture = Paint("points");
+    const auto around = [&](const ktItemWeakRef& point) {
+        const wxPoint at = DeviceOf(point);
+        return CountPixels(picture, wxRect(at.x - 15, at.y - 15, 31, 31));
+    };
+    const PixelCounts selected = around(a);
+    const PixelCounts plain = around(b);
+    // The selected point sits in a disc of the selection colour ringed in a darker shade
+    // of it, far larger than the point itself; the plain point has none of it.
+    EXPECT_GE(selected.tinted, 200) << "selected " << selected.tinted << ", plain " << plain.tinted;
+    EXPECT_GE(selected.darkTinted, 40);
+    EXPECT_LE(plain.tinted, 2);
+    // The mark lies beneath the point: the point's own blue is still at its centre.
+    const wxPoint centre = DeviceOf(a);
+    EXPECT_GT(picture.GetBlue(centre.x, centre.y), 200);
+    EXPECT_LT(picture.GetRed(centre.x, centre.y), 100);
+    // Picking still sees the point, not the mark: just outside the point nothing is hit.
+    Record();
+    const auto target = view->PickItemTarget(centre + wxPoint(12, 0), 1, 0);
+    EXPECT_TRUE(target == nullptr || !SameItem(target->GetItem(), a));
+}
+
+TEST_F(SelectModeWindow, AMarqueeSelectedAreaLabelStaysWhereItWasAndIsDrawn) {
+    CreateDefaultDisplayProperties();
+    ktDisplayProperties::InitFactoryDefaults();
+    // A triangle with its sides, its region and the region's measured area, as the polygon
+    // tool and "CALC_AREA_REAL" make them.
+    const ktItemWeakRef a = Point(-3, -2);
+    const ktItemWeakRef b = Point(3, -2);
+    const ktItemWeakRef c = Point(0, 3);
+    Segment(a, b);
+    Segment(b, c);
+    Segment(c, a);
+    const ktItemWeakRef polygon = document.AddPolygon(
+        {document.GetEngineObject(a), document.GetEngineObject(b), document.GetEngineObject(c)},
+        {a.lock(), b.lock(), c.lock()});
+    ASSERT_TRUE(polygon.lock());
+    document.SelectItems({polygon}, true, true);
+    document.MarkSelectionOutOfDate();
+    wxCommandEvent measure(wxEVT_MENU, CommandId("CALC_AREA_REAL"));
+    view->ProcessEvent(measure);
+    ktItemWeakRef area;
+    for (const auto& item : document.GetItemSet()->DrawOrder().Items())
+        if (dynamic_cast<const ktAreaMeasure*>(item.get())) area = item;
+    ASSERT_TRUE(area.lock());
+
+    const wxImage before = Paint("before");
+    dvShapeSet shapes;
+    ASSERT_TRUE(view->GetShapeCache().GetShapes(area, shapes));
+    const wxRect label = shapes.GetBounds();
+    const PixelCounts plain = CountPixels(before, label);
+    ASSERT_GE(plain.dark, 30) << "the label's text";
+
+    // Everything marquee-selected: the corners too, whose selection the engine keeps in the
+    // same bit as its removal mark.
+    Press(DeviceOf(-5, 5));
+    Move(DeviceOf(-5, 5) + wxPoint(5, 5));
+    Move(DeviceOf(5, -5));
+    Release(DeviceOf(5, -5));
+    ASSERT_TRUE(Selected(area));
+    ASSERT_TRUE(Selected(a) && Selected(b) && Selected(c));
+    const wxImage selected = Paint("selected");
+    // The label was drawn where it was, text and all, on its highlight.
+    ASSERT_TRUE(view->GetShapeCache().GetShapes(area, shapes));
+    EXPECT_EQ(shapes.GetBounds(), label);
+    const PixelCounts highlighted = CountPixels(selected, label);
+    EXPECT_GE(highlighted.dark, plain.dark * 8 / 10);
+    EXPECT_GT(highlighted.tinted, 0);
 }
 
 }  // namespace test_select_mode_window

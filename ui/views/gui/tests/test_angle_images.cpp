@@ -1,21 +1,25 @@
 // The angle measure's image drawn for real angles of a real document on the recording DC:
 // the arms, the arc and its heads at the vertex, the outside form as the arms close in,
-// the congruence tics, the arc following a drag, and the per-part selection of the mark
-// and the value.
+// the congruence tics, the arc following a drag, the per-part selection of the mark and
+// the value, and the unit of the values of measures, constraints and annotations.
 
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "doc/items/angle_annotation.h"
 #include "doc/items/angle_measure.h"
+#include "doc/items/angle_mode.h"
 #include "doc/items/attached_item.h"
 #include "doc/items/display_kinds.h"
 #include "doc/items/display_properties.h"
 #include "doc/items/symbolic_result.h"
 #include "doc/model/doc.h"
+#include "engine/notation/layout/mui_object.h"
 #include "ui/draw/dv_dc.h"
 #include "ui/draw/recording_dc.h"
 #include "ui/draw/view_transform.h"
@@ -92,15 +96,17 @@ TEST_F(AngleImageTest, GoldenLogOfARightAngleMeasure) {
     const ktItemWeakRef angle = AddAngle(At(0, 3));
     ASSERT_FALSE(angle.expired());
     EXPECT_EQ(DrawRecorded(angle), (std::set<int>{1, 2}));
-    // The value beside the arc on the bisector; the arms 4 K beyond the arc of radius
-    // 5 K + 2 = 37 pixels; the arc counter-clockwise from the first arm to the second; heads
-    // of side trunc(1.5 K) = 10 at 15 degrees on the arms, filled in the line colour.
+    // The value beside the arc on the bisector, in degrees (the factory angle mode) with
+    // the degree sign; the arms 4 K beyond the arc of radius 5 K + 2 = 37 pixels; the arc
+    // counter-clockwise from the first arm to the second; heads of side trunc(1.5 K) = 10 at
+    // 15 degrees on the arms, filled in the line colour.
     EXPECT_EQ(target_.GetLogText(),
-              "text \"m\" 211,138 pen=#000000/1 brush=transparent\n"
-              "text \"0\" 218,145 pen=#000000/1 brush=transparent\n"
-              "text \"=\" 231,138 pen=#000000/1 brush=transparent\n"
-              "text \"9\" 245,143 pen=#000000/1 brush=transparent\n"
-              "text \"0\" 252,143 pen=#000000/1 brush=transparent\n"
+              "text \"m\" 209,137 pen=#000000/1 brush=transparent\n"
+              "text \"0\" 216,144 pen=#000000/1 brush=transparent\n"
+              "text \"=\" 229,137 pen=#000000/1 brush=transparent\n"
+              "text \"9\" 243,142 pen=#000000/1 brush=transparent\n"
+              "text \"0\" 250,142 pen=#000000/1 brush=transparent\n"
+              "text \"\u00B0\" 257,142 pen=#000000/1 brush=transparent\n"
               "line 192,192 257,192 pen=#8C8C8C/1 brush=transparent\n"
               "line 192,192 192,127 pen=#8C8C8C/1 brush=transparent\n"
               "arc 229,192 192,155 about 192,192 pen=#8C8C8C/1 brush=transparent\n"
@@ -180,7 +186,11 @@ TEST_F(AngleImageTest, AHiddenSymbolLeavesTheValueAndADraggedRadiusHolds) {
     EXPECT_EQ(LinesStartingWith(target_, "arc 288,192 192,96 ").size(), 1u)
         << target_.GetLogText();
     const wxRect value = dc_.GetShapeSet().GetLayerBounds(2);
-    EXPECT_GT(value.GetLeft() - 192, 60) << "the value moved out with the arc";
+    // The value moved out with the arc: its corner nearest the vertex lies beyond it.
+    const double dx = value.GetLeft() - 192;
+    const double dy = 192 - value.GetBottom();
+    EXPECT_GT(dx, 50);
+    EXPECT_GT(dx * dx + dy * dy, 96.0 * 96.0) << value.x << "," << value.y;
     ktItemLock<ktAngle>(angle)->SetUserArcRadius(HBReal(0.1));
     DrawRecorded(angle);
     EXPECT_EQ(LinesStartingWith(target_, "arc 229,192 192,155 ").size(), 1u)
@@ -241,6 +251,85 @@ TEST_F(AngleImageTest, OtherItemsDrawNothingAndTheStandardSetDrawsAngles) {
     EXPECT_TRUE(target_.GetLog().empty());
     const ktItemImageSet images = MakeStandardItemImages();
     EXPECT_TRUE(dynamic_cast<const ktAngleMeasureImage*>(images.GetItemImage(angle).get()));
+}
+
+// --- The value's unit ----------------------------------------------------------------------
+
+// The document's angle mode for one scope; degrees (the factory mode) again afterwards.
+class AngleModeScope {
+public:
+    explicit AngleModeScope(int mode) { SetAngleModeDefault(mode); }
+    ~AngleModeScope() { SetAngleModeDefault(kDegreesAngleMode); }
+    AngleModeScope(const AngleModeScope&) = delete;
+    AngleModeScope& operator=(const AngleModeScope&) = delete;
+};
+
+// The texts the last drawing wrote, joined in drawing order.
+std::string DrawnText(const RecordingDC& target) {
+    std::string text;
+    for (const std::string& line : LinesStartingWith(target, "text \"")) {
+        const std::size_t end = line.find('"', 6);
+        text += line.substr(6, end - 6);
+    }
+    return text;
+}
+
+bool EndsWith(const std::string& text, const std::string& end) {
+    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+TEST_F(AngleImageTest, AnglesShowTheDegreeSignInDegreesAndNoSignInRadians) {
+    const std::string degreeSign = "\u00B0";
+    // Right angles measured and fixed at the origin, and annotated at (5, 0) with the
+    // number 90 and with a name (one item per quadrant: the same angle twice is one item).
+    const auto rightAngle = [&](double x) {
+        const ktItemWeakRef o = document_.AddPoint(At(x, 0), HBReal(0.0));
+        return std::pair{document_.AddLineSegment(o, document_.AddPoint(At(x + 4, 0), HBReal(0.0))),
+                         document_.AddLineSegment(o, document_.AddPoint(At(x, 3), HBReal(0.0)))};
+    };
+    const auto [first, second] = rightAngle(0);
+    const auto [third, fourth] = rightAngle(5);
+    const dvAngleQuadrant quadrant(true, true);
+    const ktItemWeakRef real = document_.AddAngleMeasure(quadrant, first, second, ktItemSymbolicResult::kRealMode,
+                                                         nullptr, nullptr, false);
+    const ktItemWeakRef symbolic = document_.AddAngleMeasure(
+        dvAngleQuadrant(false, false), first, second, ktItemSymbolicResult::kSymbolicMode, nullptr, nullptr, false);
+    const ktItemWeakRef fixed =
+        document_.AddAngleConstraint(dvAngleQuadrant(true, false), first, second,
+                                     ktValuePtr(std::wstring(L"pi/2"), ktValueObject::kRadianForm));
+    const ktItemWeakRef numbered = document_.AddAngleAnnotation(quadrant, third, fourth, MakeStringLayout(L"90"));
+    const ktItemWeakRef named =
+        document_.AddAngleAnnotation(dvAngleQuadrant(false, false), third, fourth, MakeStringLayout(L"x"));
+    for (const ktItemWeakRef& item : {real, symbolic, fixed, numbered, named}) ASSERT_FALSE(item.expired());
+    document_.UpdateSymbolicResults(true);
+    views_test::WaitForEnd(symbolic);
+    const ktItemImageSet images = MakeStandardItemImages();
+    const auto valueText = [&](const ktItemWeakRef& item) {
+        target_.ClearLog();
+        images.GetItemImage(item)->Draw(&dc_, &view_, item);
+        return DrawnText(target_);
+    };
+
+    const struct {
+        const char* what;
+        ktItemWeakRef item;
+        std::string degrees;  // the value drawn in degrees
+        std::string radians;  // the value drawn in radians
+    } cases[] = {
+        {"real measure", real, "90" + degreeSign, "1.5707963"},
+        {"symbolic measure", symbolic, "90" + degreeSign, "\u03C0" "2"},  // pi over 2
+        {"constraint", fixed, "90" + degreeSign, "\u03C0" "2"},
+        {"numbered annotation", numbered, "90" + degreeSign, "90"},
+        {"named annotation", named, "x", "x"},
+    };
+    for (const auto& c : cases) {
+        const std::string inDegrees = valueText(c.item);
+        EXPECT_TRUE(EndsWith(inDegrees, c.degrees)) << c.what << ": " << inDegrees;
+        const AngleModeScope radians(kRadiansAngleMode);
+        const std::string inRadians = valueText(c.item);
+        EXPECT_EQ(inRadians.find(degreeSign), std::string::npos) << c.what << ": " << inRadians;
+        EXPECT_TRUE(EndsWith(inRadians, c.radians)) << c.what << ": " << inRadians;
+    }
 }
 
 }  // namespace test_angle_images
