@@ -10,6 +10,7 @@ packages=(
   zlib1g-dev libssl-dev libpng-dev libjpeg-dev libtiff-dev libexpat1-dev
   libgmp-dev libginac-dev
   bison flex xvfb xauth python3
+  openbox
   maxima
   default-jdk-headless
 )
