@@ -115,8 +115,17 @@ wxString wxDocManagerEx::GetOpenDialogFilter() const {
 
 // --- Documents ---------------------------------------------------------------------------------
 
-wxString wxDocManagerEx::MakeNewDocumentName() {
-    return wxString::Format(wxS("%s%d"), _("unnamed"), ++newDocumentCount_);
+wxString wxDocManagerEx::MakeNewDocumentName() const {
+    const wxString base = _("unnamed");
+    const auto taken = [this](const wxString& name) {
+        return std::any_of(entries_.begin(), entries_.end(), [&name](const Entry& entry) {
+            return entry.document->GetFilename().empty() && entry.document->GetTitle() == name;
+        });
+    };
+    // The first is plain "unnamed"; a name comes free again when its document closes.
+    wxString name = base;
+    for (int count = 2; taken(name); ++count) name = wxString::Format(wxS("%s %d"), base, count);
+    return name;
 }
 
 wxString wxDocManagerEx::ChooseFile(bool save, const wxString& filter, const wxString& name) {
@@ -163,6 +172,7 @@ ktDoc* wxDocManagerEx::CreateDocument(const wxString& requestedPath, long flags)
 
     auto document = std::make_unique<ktDoc>();
     document->SetFrameServices(services_);
+    if (isNew) document->SetTitle(MakeNewDocumentName());
     if (!isNew && !document->OnOpenDocument(path)) return nullptr;
     ktDoc* added = AddDocument(std::move(document));
     if (added && !isNew) {
@@ -249,7 +259,7 @@ bool wxDocManagerEx::SaveDocument(ktDoc* document, bool saveAs) {
     wxString path = document->GetFilename();
     if (saveAs || path.empty() || !document->IsSavedYet()) {
         const ktDocTemplate* t = GetNewDocumentTemplate();
-        wxString proposed = path.empty() ? MakeNewDocumentName() : wxFileName(path).GetFullName();
+        wxString proposed = document->GetUserReadableName();
         if (t && wxFileName(proposed).GetExt().empty()) proposed += wxS(".") + t->defaultExtension;
         path = ChooseFile(true, t ? t->description + wxS(" (") + t->filter + wxS(")|") + t->filter : wxString(),
                           proposed);

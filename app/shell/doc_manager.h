@@ -136,8 +136,9 @@ public:
     // modified, and never cleared while documents are open.
     void UpdateWorkbookModified();
 
-    // The name of the next new document: "unnamed" and a count from 1.
-    wxString MakeNewDocumentName();
+    // The name of the next new document: "unnamed", else "unnamed 2", "unnamed 3"... the
+    // first that no open document without a file has.
+    wxString MakeNewDocumentName() const;
 
     // Passes a document's "update the views" to its view.
     void UpdateViews(ktDoc& document);
@@ -164,7 +165,6 @@ private:
     ktRecoveryFiles recovery_;
     wxString workbookPath_;
     bool workbookModified_ = false;
-    int newDocumentCount_ = 0;
 };
 
 }  // namespace qb

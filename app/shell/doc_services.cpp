@@ -1,7 +1,6 @@
 #include "app/shell/doc_services.h"
 
 #include <wx/app.h>
-#include <wx/filename.h>
 #include <wx/intl.h>
 #include <wx/msgdlg.h>
 #include <wx/utils.h>
@@ -27,9 +26,8 @@ void ktAppDocServices::EndBusyCursor() {
 }
 
 bool ktAppDocServices::SaveModifiedPrompt(ktDoc& document) {
-    wxString name = document.GetFilename().empty() ? wxString(_("unnamed"))
-                                                   : wxFileName(document.GetFilename()).GetFullName();
-    const wxString message = wxString::Format(_("Do you want to save changes to %s?"), name);
+    const wxString message =
+        wxString::Format(_("Do you want to save changes to %s?"), document.GetUserReadableName());
     const int answer = ktDialogRunner::Get().ShowMessage(nullptr, message, GetAppName(),
                                                          wxYES_NO | wxCANCEL | wxICON_QUESTION);
     if (answer == wxCANCEL) return false;

@@ -243,6 +243,9 @@ void ktFrame::CreateStatusLine() {
     status->SetStatusWidths(5, widths);
     SetStatusField(wxGetTranslation(wxS("Ready")), 0);
     SyncAngleModeChoice();
+    // Under a window manager the status line gets its final width after the frame's own
+    // size event, and its fields move with it: the choice follows the line's size.
+    status->Bind(wxEVT_SIZE, &ktFrame::OnStatusLineSize, this);
     statusTimer_ = std::make_unique<StatusBarUpdateTimer>(this);
     statusTimer_->Start(500);
 }
@@ -631,6 +634,12 @@ void ktFrame::OnSize(wxSizeEvent& event) {
     event.Skip();
     PlaceAngleChoice();
     RequestStatusBarRefresh();
+}
+
+void ktFrame::OnStatusLineSize(wxSizeEvent& event) {
+    event.Skip();
+    // The line's own size handler, which runs after this one, lays out the fields anew.
+    CallAfter(&ktFrame::PlaceAngleChoice);
 }
 
 // --- Documents -------------------------------------------------------------------------------------

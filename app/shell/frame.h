@@ -149,6 +149,7 @@ private:
 
     void OnClose(wxCloseEvent& event);
     void OnSize(wxSizeEvent& event);
+    void OnStatusLineSize(wxSizeEvent& event);
     void OnAngleChoice(wxCommandEvent& event);
     void OnStatusBarRefresh(wxCommandEvent& event);
     void OnToolPanelCommand(wxCommandEvent& event);

@@ -163,6 +163,53 @@ TEST_F(DocManagerTest, ACancelledSavePromptKeepsTheDocumentAndNoClosesWithoutSav
     EXPECT_TRUE(fs::is_empty(folder));
 }
 
+// A user tells new documents apart by their names: in the tabs, the save prompt and the
+// name Save As proposes.
+TEST_F(DocManagerTest, NewDocumentsAreUnnamedThenNumberedAndANameComesFreeWhenItsDocumentCloses) {
+    const wxString opened = PathOf("kept.qb");
+    WriteDocumentFile(opened);
+    wxDocManagerEx manager;
+    manager.RegisterStandardTemplates(false);
+    const auto newDocument = [&] { return manager.CreateDocument(wxString(), wxDocManagerEx::kDocNew); };
+    ktDoc* first = newDocument();
+    ktDoc* second = newDocument();
+    // An opened file goes by its file's name and takes no number.
+    ktDoc* file = manager.CreateDocument(opened, wxDocManagerEx::kDocSilent);
+    ktDoc* third = newDocument();
+    ASSERT_TRUE(first && second && file && third);
+    EXPECT_EQ(first->GetUserReadableName(), wxS("unnamed"));
+    EXPECT_EQ(second->GetUserReadableName(), wxS("unnamed 2"));
+    EXPECT_EQ(file->GetUserReadableName(), wxS("kept.qb"));
+    EXPECT_EQ(third->GetUserReadableName(), wxS("unnamed 3"));
+
+    // Closing "unnamed 2" gives its name to the next new document.
+    ASSERT_TRUE(manager.CloseDocument(second, true));
+    ktDoc* again = newDocument();
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->GetUserReadableName(), wxS("unnamed 2"));
+
+    third->Modify(true);
+    runner->answers = {wxCANCEL};
+    EXPECT_FALSE(manager.CloseDocument(third, false));
+    ASSERT_EQ(runner->shown.size(), 1u);
+    EXPECT_EQ(runner->shown[0].message, wxS("Do you want to save changes to unnamed 3?"));
+
+    wxString proposed;
+    manager.SetFileChooser([&](bool, const wxString&, const wxString& name) {
+        proposed = name;
+        return wxString();
+    });
+    EXPECT_FALSE(manager.SaveDocument(third, false));
+    EXPECT_EQ(proposed, wxS("unnamed 3.qb"));
+    // Saved, the document goes by its file's name, and its old name is free again.
+    manager.SetFileChooser([&](bool, const wxString&, const wxString&) { return PathOf("third"); });
+    ASSERT_TRUE(manager.SaveDocument(third, false));
+    EXPECT_EQ(third->GetUserReadableName(), wxS("third.qb"));
+    ktDoc* fourth = newDocument();
+    ASSERT_NE(fourth, nullptr);
+    EXPECT_EQ(fourth->GetUserReadableName(), wxS("unnamed 3"));
+}
+
 TEST_F(DocManagerTest, TheWorkbookFlagFollowsTheDocuments) {
     wxDocManagerEx manager;
     manager.RegisterStandardTemplates(false);

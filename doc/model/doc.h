@@ -1008,6 +1008,13 @@ public:
     static bool IsCompressedFileName(const wxString& name);
     const wxString& GetFilename() const { return fileName_; }
     void SetFilename(const wxString& name, bool notifyViews);
+    // What a document without a file is called ("unnamed", "unnamed 2", ...): the
+    // document manager tells new documents apart by it.
+    const wxString& GetTitle() const { return title_; }
+    void SetTitle(const wxString& title) { title_ = title; }
+    // The name a user knows the document by: its file's name, else its title, else
+    // "unnamed".
+    wxString GetUserReadableName() const;
     bool IsModified() const { return modified_; }
     void Modify(bool modified) { modified_ = modified; }
     bool IsSavedYet() const { return savedYet_; }
@@ -1275,6 +1282,7 @@ private:
     std::shared_ptr<const void> lifetime_ = std::make_shared<int>(0);
     s_point pointerPosition_;
     wxString fileName_;
+    wxString title_;
     bool modified_ = false;
     bool savedYet_ = false;
     int documentId_ = 0;

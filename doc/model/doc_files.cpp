@@ -47,6 +47,12 @@ void ktDoc::SetFilename(const wxString& name, bool notifyViews) {
     if (notifyViews) UpdateAllViews();
 }
 
+wxString ktDoc::GetUserReadableName() const {
+    if (!fileName_.empty()) return wxFileName(fileName_).GetFullName();
+    if (!title_.empty()) return title_;
+    return _("unnamed");
+}
+
 bool ktDoc::OnOpenDocument(const wxString& path) {
     BusyCursorScope busy(*frame_);
     if (modified_ && !frame_->SaveModifiedPrompt(*this)) return false;

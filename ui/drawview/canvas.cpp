@@ -97,7 +97,7 @@ void ktCanvas::OnPaint(wxPaintEvent& /*event*/) {
 void ktCanvas::OnSize(wxSizeEvent& /*event*/) {
     // Not passed on: the view learns the new size through its transform.
     transform_->OnOwnerResized();
-    if (drawView_) drawView_->UpdateScrollbars();
+    if (drawView_) drawView_->OnCanvasResized();
     Refresh(true);
 }
 

@@ -197,9 +197,7 @@ wxSize ktDrawView::GetCanvasClientSize() const {
 
 wxString ktDrawView::GetDocumentTitle() const {
     const ktDoc* doc = GetDoc();
-    if (!doc) return wxString();
-    if (!doc->GetFilename().empty()) return wxFileName(doc->GetFilename()).GetFullName();
-    return _("unnamed");
+    return doc ? doc->GetUserReadableName() : wxString();
 }
 
 wxString ktDrawView::GetFileNameTitle() const {

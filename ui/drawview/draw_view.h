@@ -28,6 +28,7 @@
 #include <list>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -299,8 +300,14 @@ public:
     // Pans so that the world origin is shown at the centre of the canvas.
     void CentreOnWorldOrigin();
     // The first paint of a canvas: the transform learns the device, the world origin goes
-    // to the centre of the paper and then to the centre of the canvas.
-    void PlaceOnFirstPaint(const wxDC* device);
+    // to the centre of the paper and then to the centre of the canvas. A canvas without
+    // area yet (a window manager sizes the frame after it first shows) is not placed:
+    // false, and the next paint tries again.
+    bool PlaceOnFirstPaint(const wxDC* device);
+    // The canvas changed its size: the scroll bars follow, and a first placement that
+    // nothing has moved since keeps the world origin at the canvas's centre, since the
+    // canvas reaches its final size only after the frame has been shown and maximised.
+    void OnCanvasResized();
     // The scroll bars in millimetres of page space over the page, the figure and the
     // visible area; curve caches are sampled again afterwards. Nothing without a canvas,
     // a transform set up for a device, or a document.
@@ -679,6 +686,21 @@ private:
     int wheelRotation_ = 0;
     // Where the scroll bars' position 0 lies; set with the scroll bars from the page.
     s_vector scrollOrigin_{HBReal(0.0), HBReal(0.0)};
+    // The canvas's transform as the first placement left it, and the canvas's size then,
+    // while nothing else has moved it.
+    struct FirstPlacement {
+        s_vector pan;
+        HBReal zoom;
+        s_point worldOriginOnPage;
+        wxSize canvasClientSize;
+    };
+    std::optional<FirstPlacement> firstPlacement_;
+    void RememberFirstPlacement();
+    bool IsStillFirstPlacement() const;
+    // Centres the world origin again on a canvas whose size changed since the untouched
+    // first placement; the scroll bars that the placement shows take their room from the
+    // canvas without a size event, so every paint looks too.
+    void KeepFirstPlacementCentred();
     // The grid tile and the grid of the last drawing.
     wxBitmap backgroundBitmap_;
     HBReal gridSpacingX_{0.0};

@@ -42,11 +42,13 @@ void ktDrawView::DrawFigure(dvDC& dc) {
     if (!doc || doc->IsOpeningFile()) return;
     ViewTransform* t = GetTransform();
     if (t && !t->IsResolutionSet()) {
-        // The first paint: nothing done before the figure was first seen can be undone,
-        // and the transform learns the device; a new figure is centred on the canvas.
+        // The first paint: the transform learns the device and a new figure is centred on
+        // the canvas; a canvas that has no area yet shows nothing and waits for its size.
+        if (!PlaceOnFirstPaint(dc.GetDC())) return;
+        // Nothing done before the figure was first seen can be undone.
         doc->ClearUndoHistory();
-        PlaceOnFirstPaint(dc.GetDC());
     }
+    KeepFirstPlacementCentred();
     PublishFunctionContext();
     if (canvas_) RecordItems(dc);
     // Behind the items: the grid and the page boundary (program-wide pens).

@@ -100,9 +100,12 @@ void ktDrawView::CentreOnWorldOrigin() {
     t->Pan(centre - t->GetWorldOriginOnPage());
 }
 
-void ktDrawView::PlaceOnFirstPaint(const wxDC* device) {
+bool ktDrawView::PlaceOnFirstPaint(const wxDC* device) {
     ViewTransform* t = GetTransform();
-    if (!t) return;
+    if (!t) return false;
+    // Centred on a canvas of no size, the world origin would land in its top-left corner
+    // and stay there when the canvas grows.
+    if (canvas_ && canvas_->GetClientRect().IsEmpty()) return false;
     if (device) t->SetDevice(*device);
     if (ktViewFrame* frame = GetMainFrame()) frame->UpdateZoomDisplay();
     if (const ktDoc* doc = GetDoc()) {
@@ -111,6 +114,43 @@ void ktDrawView::PlaceOnFirstPaint(const wxDC* device) {
         t->SetWorldOriginOnPage(s_point(HBReal(paper.width / 2.0), HBReal(paper.height / 2.0)));
     }
     CentreOnWorldOrigin();
+    RememberFirstPlacement();
+    UpdateScrollbars();
+    return true;
+}
+
+void ktDrawView::RememberFirstPlacement() {
+    const ViewTransform* t = GetCanvasTransform();
+    if (!t || !canvas_) return;
+    firstPlacement_ = FirstPlacement{t->GetPan(), t->GetZoom(), t->GetWorldOriginOnPage(), canvas_->GetClientSize()};
+}
+
+bool ktDrawView::IsStillFirstPlacement() const {
+    const ViewTransform* t = GetCanvasTransform();
+    if (!t || !firstPlacement_) return false;
+    // Every zoom, pan, scroll and move of the world changes one of the three.
+    const s_point origin = t->GetWorldOriginOnPage();
+    return t->GetPan() == firstPlacement_->pan && t->GetZoom() == firstPlacement_->zoom &&
+           origin.x == firstPlacement_->worldOriginOnPage.x && origin.y == firstPlacement_->worldOriginOnPage.y;
+}
+
+void ktDrawView::KeepFirstPlacementCentred() {
+    const ViewTransform* t = GetCanvasTransform();
+    if (useOwnTransform_ || !t || !t->IsResolutionSet() || !canvas_ || !firstPlacement_) return;
+    const wxSize client = canvas_->GetClientSize();
+    if (client.x <= 0 || client.y <= 0 || client == firstPlacement_->canvasClientSize) return;
+    if (!IsStillFirstPlacement()) {
+        // Moved by the user or by a stored view: sizes never move it again.
+        firstPlacement_.reset();
+        return;
+    }
+    CentreOnWorldOrigin();
+    RememberFirstPlacement();
+    UpdateScrollbars();
+}
+
+void ktDrawView::OnCanvasResized() {
+    KeepFirstPlacementCentred();
     UpdateScrollbars();
 }
 

@@ -1,10 +1,12 @@
 // Printing the figure: the page drawn for a printer, the printout that scales it, and the
 // page setup, print and print preview commands.
 
+#include <algorithm>
 #include <memory>
 
 #include <wx/dcgraph.h>
 #include <wx/dcmemory.h>
+#include <wx/display.h>
 #include <wx/intl.h>
 #include <wx/printdlg.h>
 
@@ -29,6 +31,21 @@ namespace qb {
 // --- Transparency -----------------------------------------------------------------------
 
 namespace {
+
+// A preview is never smaller than this: the control bar and a page that can be read.
+constexpr int kPreviewMinimumWidth = 600;
+constexpr int kPreviewMinimumHeight = 500;
+
+// Three quarters of the main window, at least the least size, at most the display.
+wxSize PreviewFrameSize(wxWindow* canvas) {
+    wxSize size(kPreviewMinimumWidth, kPreviewMinimumHeight);
+    if (const wxWindow* top = canvas ? wxGetTopLevelParent(canvas) : nullptr)
+        size.IncTo(top->GetSize() * 3 / 4);
+    const int index = canvas ? wxDisplay::GetFromWindow(canvas) : wxNOT_FOUND;
+    const wxRect display = wxDisplay(index == wxNOT_FOUND ? 0U : static_cast<unsigned>(index)).GetClientArea();
+    if (display.width > 0 && display.height > 0) size.DecTo(display.GetSize());
+    return size;
+}
 
 // Whether some item is drawn with transparency: a display kind that has the transparency
 // property and an item whose transparency for it is above 0.
@@ -252,10 +269,16 @@ void ktDrawView::OnPrintPreview(wxCommandEvent& /*event*/) {
         return;
     }
     constexpr long kPreviewFrameStyle = wxDEFAULT_FRAME_STYLE | wxFRAME_FLOAT_ON_PARENT;
-    auto* frame = new wxPreviewFrame(preview, GetCanvas(), _("Print Preview"), wxPoint(100, 100), wxSize(600, 650),
+    const wxSize size = PreviewFrameSize(GetCanvas());
+    auto* frame = new wxPreviewFrame(preview, GetCanvas(), _("Print Preview"), wxDefaultPosition, size,
                                      kPreviewFrameStyle, wxS("frame"));
-    frame->Centre(wxBOTH);
     frame->Initialize();
+    // Under a window manager a preview opened after another had been closed came out as a
+    // strip of its control bar alone: the size is given again once the bar and the page
+    // are laid out, and the least size keeps the page from collapsing (with the whole bar).
+    frame->SetMinSize(wxSize(std::max(kPreviewMinimumWidth, frame->GetBestSize().x), kPreviewMinimumHeight));
+    frame->SetSize(size);
+    frame->Centre(wxBOTH);
     frame->Show(true);
 }
 

@@ -1,8 +1,5 @@
 #include "ui/widgets/image_ops.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include "doc/codec/base64.h"
 
 namespace qb {
@@ -88,9 +85,9 @@ void GreyImage(wxImage& image) {
     unsigned char* rgb = image.GetData();
     const long pixels = static_cast<long>(image.GetWidth()) * image.GetHeight();
     for (long i = 0; i < pixels; ++i, rgb += 3) {
-        const double length = std::sqrt(static_cast<double>(rgb[0] * rgb[0] + rgb[1] * rgb[1] +
-                                                            rgb[2] * rgb[2]));
-        const int v = std::min(255, static_cast<int>(length));
+        // The brightness the eye sees: a saturated blue is dark although its channels
+        // are long as a vector, and it must stay darker than the light panel behind it.
+        const int v = (299 * rgb[0] + 587 * rgb[1] + 114 * rgb[2]) / 1000;
         const auto grey = static_cast<unsigned char>((192 - v) * 0.5 + v);
         rgb[0] = rgb[1] = rgb[2] = grey;
     }

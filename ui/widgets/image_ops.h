@@ -26,9 +26,10 @@ wxColour BlendColours(unsigned char weight, const wxColour& first, const wxColou
 // The image's RGB bytes (row by row) in Base64; true when the text is not empty.
 bool ImageRgbToBase64(const wxImage& image, wxString& out);
 
-// The disabled look of a button picture: v = min(255, |(r, g, b)|) and the grey
-// level (192 - v) / 2 + v, so white becomes 223 and black 96. An invalid image is
-// left alone.
+// The disabled look of a button picture: v = the luminance (299 r + 587 g + 114 b) /
+// 1000 and the grey level (192 - v) / 2 + v, so white becomes 223 and black 96; the
+// outlines of the light pictures stay dark enough to read on a light panel. Alpha is
+// kept. An invalid image is left alone.
 void GreyImage(wxImage& image);
 
 }  // namespace qb

@@ -182,8 +182,16 @@ wxObject* wxAuiToolbarXmlHandler::CreateTool() {
     if (GetBool(wxS("radio"))) kind = wxITEM_RADIO;
     if (GetBool(wxS("toggle"))) kind = wxITEM_CHECK;
     const int id = GetID();
-    currentToolBar_->AddTool(id, GetText(wxS("label")), GetBitmap(wxS("bitmap"), wxART_TOOLBAR),
-                             GetBitmap(wxS("bitmap2"), wxART_TOOLBAR), kind,
+    const wxBitmap normal = GetBitmap(wxS("bitmap"), wxART_TOOLBAR);
+    wxBitmap disabled = GetBitmap(wxS("bitmap2"), wxART_TOOLBAR);
+    if (!disabled.IsOk() && normal.IsOk()) {
+        // The toolkit's own disabled picture washes the light tool pictures out almost
+        // to the bar's colour; the panels' greying keeps their outlines readable.
+        wxImage image = normal.ConvertToImage();
+        GreyImage(image);
+        disabled = wxBitmap(image);
+    }
+    currentToolBar_->AddTool(id, GetText(wxS("label")), normal, disabled, kind,
                              GetText(wxS("tooltip")), GetText(wxS("longhelp")), nullptr);
     if (GetBool(wxS("disabled"))) currentToolBar_->EnableTool(id, false);
     return currentToolBar_;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <wx/image.h>
 
 #include "doc/codec/base64.h"
@@ -89,11 +91,44 @@ TEST(ImageOperations, GreyingMapsWhiteTo223AndBlackTo96) {
     EXPECT_EQ(image.GetGreen(0, 0), 96);
     EXPECT_EQ(image.GetRed(1, 0), 223);
     EXPECT_EQ(image.GetBlue(1, 0), 223);
-    // A mid grey: |(128, 128, 128)| = 221, so (192 - 221) / 2 + 221 = 206.5.
+    // A mid grey has the luminance 128: (192 - 128) / 2 + 128 = 160.
     wxImage grey(1, 1);
     grey.SetRGB(0, 0, 128, 128, 128);
     GreyImage(grey);
-    EXPECT_EQ(grey.GetRed(0, 0), 206);
+    EXPECT_EQ(grey.GetRed(0, 0), 160);
+}
+
+// The contrast of two grey levels as screens show them (sRGB relative luminance, the
+// ratio (L1 + 0.05) / (L2 + 0.05)); 3 is the least a user reads a shape by.
+double Linear(int level) {
+    const double c = level / 255.0;
+    return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+}
+double Contrast(int lighter, int darker) { return (Linear(lighter) + 0.05) / (Linear(darker) + 0.05); }
+
+// The tool pictures are drawn in a dark ink and a saturated blue on a transparent
+// ground (red for stopping), shown on a light panel (246 in the usual GTK theme).
+TEST(ImageOperations, GreyedPicturesStayReadableOnALightPanel) {
+    struct Case {
+        const char* what;
+        unsigned char r, g, b;
+    };
+    const Case cases[] = {{"ink", 40, 40, 48}, {"blue", 30, 90, 200}, {"red", 200, 40, 40}};
+    constexpr int kPanel = 246;
+    for (const Case& c : cases) {
+        wxImage image(1, 1);
+        image.SetRGB(0, 0, c.r, c.g, c.b);
+        image.InitAlpha();
+        image.SetAlpha(0, 0, 200);
+        GreyImage(image);
+        const int level = image.GetRed(0, 0);
+        EXPECT_EQ(image.GetGreen(0, 0), level) << c.what;
+        EXPECT_EQ(image.GetBlue(0, 0), level) << c.what;
+        EXPECT_EQ(image.GetAlpha(0, 0), 200) << c.what;
+        EXPECT_GE(Contrast(kPanel, level), 3.0) << c.what << " greyed to " << level;
+        // Still lighter than the colour itself: the picture reads as disabled.
+        EXPECT_GT(level, (299 * c.r + 587 * c.g + 114 * c.b) / 1000) << c.what;
+    }
 }
 
 }  // namespace test_image_ops

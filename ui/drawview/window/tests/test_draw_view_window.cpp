@@ -161,10 +161,11 @@ TEST_F(DrawViewWindowTest, OpeningADocumentShowsAWhitePageInTheNotebook) {
 
     const wxImage shot = Screenshot();
     ASSERT_TRUE(shot.IsOk());
-    // The canvas is white all over: centre and corners, in the frame's picture.
+    // The canvas is white all over: centre and corners, in the frame's picture. The centre
+    // is the world origin, where grid lines cross: the middle of the cell beside it.
     const wxPoint origin = canvas->GetScreenPosition() - frame->GetScreenPosition();
-    const wxPoint samples[] = {{client.x / 2, client.y / 2}, {2, 2}, {client.x - 3, 2}, {2, client.y - 3},
-                               {client.x - 3, client.y - 3}};
+    const wxPoint centre = t->WorldToDevicePoint(s_point(HBReal(0.5), HBReal(0.5)));
+    const wxPoint samples[] = {centre, {2, 2}, {client.x - 3, 2}, {2, client.y - 3}, {client.x - 3, client.y - 3}};
     for (const wxPoint& p : samples) {
         const int x = origin.x + p.x;
         const int y = origin.y + p.y;
@@ -225,6 +226,45 @@ TEST_F(DrawViewWindowTest, ResizingTheFrameWidensTheVisibleWorld) {
     const wxSize client = canvas->GetClientSize();
     EXPECT_GT(t->GetRegion().right.GetValue(), before);
     EXPECT_NEAR(t->GetRegion().right.GetValue(), t->DeviceToWorld(wxPoint(client.x, 0)).x.GetValue(), 1e-9);
+}
+
+// A window manager sizes the frame after the program has shown it: a canvas may be
+// painted before it has any area, and reach its final size after its first paint.
+TEST_F(DrawViewWindowTest, TheFirstPlacementWaitsForTheCanvasAreaAndFollowsItUntilTheViewIsMoved) {
+    ktCanvas* canvas = OpenView();
+    ASSERT_NE(canvas, nullptr);
+    const auto originOnCanvas = [canvas] {
+        return canvas->GetTransform()->WorldToDevicePoint(s_point(HBReal(0.0), HBReal(0.0)));
+    };
+    const auto canvasCentre = [canvas] {
+        const wxRect client = canvas->GetClientRect();
+        return wxPoint(client.x + (client.width - 1) / 2, client.y + (client.height - 1) / 2);
+    };
+    // Without area there is no centre to place the figure at: the placement waits.
+    canvas->SetSize(0, 0);
+    EXPECT_FALSE(view->PlaceOnFirstPaint(nullptr));
+    EXPECT_FALSE(canvas->GetTransform()->IsResolutionSet());
+    frame->SendSizeEvent();
+    ASSERT_TRUE(PumpEventsUntil([canvas] { return canvas->GetClientSize().x > 100; }));
+    ASSERT_TRUE(WaitForFirstPaint(canvas));
+    // The scroll bars the placement shows take their room; the origin stays centred.
+    PumpEventsFor(std::chrono::milliseconds(200));
+    EXPECT_EQ(originOnCanvas(), canvasCentre());
+
+    // Grown before anything moved the view, the canvas keeps the origin at its centre.
+    const int oldWidth = canvas->GetClientSize().x;
+    frame->SetSize(wxSize(900, 520));
+    ASSERT_TRUE(PumpEventsUntil([&] { return canvas->GetClientSize().x > oldWidth; }));
+    PumpEventsFor(std::chrono::milliseconds(200));
+    EXPECT_EQ(originOnCanvas(), canvasCentre());
+
+    // Once the user moved the view, sizes leave it where the user put it.
+    canvas->GetTransform()->Pan(s_vector(HBReal(10.0), HBReal(0.0)));
+    const wxPoint moved = originOnCanvas();
+    const int wideWidth = canvas->GetClientSize().x;
+    frame->SetSize(wxSize(700, 520));
+    ASSERT_TRUE(PumpEventsUntil([&] { return canvas->GetClientSize().x < wideWidth; }));
+    EXPECT_EQ(originOnCanvas(), moved);
 }
 
 TEST_F(DrawViewWindowTest, ClosingTakesThePageOutAndLetsGoOfTheCanvas) {

@@ -1,0 +1,160 @@
+// Built alone, outside the test program's unity batches: the X library's macros (None,
+// Status, Bool...) must not reach the other tests' sources.
+
+#include "app/gui/tests/display_support.h"
+
+#include <wx/image.h>
+#include <wx/string.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <string>
+#include <thread>
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace qb::gui_test {
+
+namespace {
+
+int g_errors = 0;
+
+int CountError(Display* /*display*/, XErrorEvent* /*error*/) {
+    ++g_errors;
+    return 0;
+}
+
+// The one window a window-valued property names; false when it names none.
+bool ReadWindowProperty(Display* display, Window window, Atom property, Window& named) {
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    const int status = XGetWindowProperty(display, window, property, 0, 1, False, XA_WINDOW, &type, &format,
+                                          &count, &after, &data);
+    const bool found = status == Success && type == XA_WINDOW && format == 32 && count == 1 && data != nullptr;
+    if (found) named = *reinterpret_cast<const Window*>(data);
+    if (data != nullptr) XFree(data);
+    return found;
+}
+
+bool WaitFor(const auto& condition, std::chrono::milliseconds limit) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return true;
+}
+
+}  // namespace
+
+WindowManagerProcess::~WindowManagerProcess() { Stop(); }
+
+bool WindowManagerProcess::IsInstalled() {
+    const std::string command = std::string("command -v ") + kProgram + " >/dev/null 2>&1";
+    return std::system(command.c_str()) == 0;
+}
+
+bool WindowManagerProcess::IsRunning() {
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr) return false;
+    const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False);
+    // A manager that has ended leaves the root window's property behind; the window it
+    // names, which names itself in turn, went with the manager.
+    const auto previous = XSetErrorHandler(CountError);
+    g_errors = 0;
+    Window named = 0;
+    Window self = 0;
+    bool running = ReadWindowProperty(display, DefaultRootWindow(display), check, named) &&
+                   ReadWindowProperty(display, named, check, self) && self == named;
+    XSync(display, False);
+    running = running && g_errors == 0;
+    XSetErrorHandler(previous);
+    XCloseDisplay(display);
+    return running;
+}
+
+bool WindowManagerProcess::Start() {
+    if (IsRunning()) return true;
+    if (!IsInstalled()) return false;
+    const pid_t pid = fork();
+    if (pid < 0) return false;
+    if (pid == 0) {
+        // A test program that crashes must not leave its manager on a display that later
+        // tests share.
+        prctl(PR_SET_PDEATHSIG, SIGTERM);
+        const int quiet = open("/dev/null", O_RDWR);
+        if (quiet >= 0) {
+            dup2(quiet, STDOUT_FILENO);
+            dup2(quiet, STDERR_FILENO);
+        }
+        execlp(kProgram, kProgram, "--sm-disable", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    pid_ = pid;
+    bool exited = false;
+    const auto ready = [this, &exited] {
+        if (IsRunning()) return true;
+        exited = waitpid(pid_, nullptr, WNOHANG) == pid_;
+        return exited;
+    };
+    if (WaitFor(ready, std::chrono::seconds(10)) && !exited) return true;
+    if (exited) pid_ = -1;
+    Stop();
+    return false;
+}
+
+void WindowManagerProcess::Stop() {
+    if (pid_ <= 0) return;
+    kill(pid_, SIGTERM);
+    const bool ended = WaitFor([this] { return waitpid(pid_, nullptr, WNOHANG) != 0; }, std::chrono::seconds(5));
+    if (!ended) {
+        kill(pid_, SIGKILL);
+        waitpid(pid_, nullptr, 0);
+    }
+    pid_ = -1;
+}
+
+bool SaveScreenPicture(const std::string& path) {
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr) return false;
+    const Window root = DefaultRootWindow(display);
+    XWindowAttributes attributes;
+    XImage* shot = nullptr;
+    if (XGetWindowAttributes(display, root, &attributes) != 0)
+        shot = XGetImage(display, root, 0, 0, static_cast<unsigned>(attributes.width),
+                         static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
+    bool saved = false;
+    if (shot != nullptr) {
+        wxImage image(shot->width, shot->height);
+        for (int y = 0; y < shot->height; ++y) {
+            for (int x = 0; x < shot->width; ++x) {
+                // A true-colour screen: the masks say where each channel's bits lie.
+                const unsigned long pixel = XGetPixel(shot, x, y);
+                const auto channel = [pixel](unsigned long mask) {
+                    if (mask == 0) return static_cast<unsigned char>(0);
+                    int shift = 0;
+                    while (((mask >> shift) & 1UL) == 0) ++shift;
+                    const unsigned long top = mask >> shift;
+                    return static_cast<unsigned char>(((pixel & mask) >> shift) * 255UL / top);
+                };
+                image.SetRGB(x, y, channel(shot->red_mask), channel(shot->green_mask), channel(shot->blue_mask));
+            }
+        }
+        XDestroyImage(shot);
+        saved = image.SaveFile(wxString::FromUTF8(path), wxBITMAP_TYPE_PNG);
+    }
+    XCloseDisplay(display);
+    return saved;
+}
+
+}  // namespace qb::gui_test

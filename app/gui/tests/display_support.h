@@ -1,0 +1,42 @@
+#pragma once
+
+// The X display the GUI tests run on: a light window manager on it, and pictures of what
+// it shows. Under a window manager the frame is mapped, decorated and maximised on the
+// manager's schedule, after the program has shown it: sizes arrive later and in other
+// orders than on a bare X server, which is what some tests must see.
+
+#include <string>
+
+#include <sys/types.h>
+
+namespace qb::gui_test {
+
+class WindowManagerProcess {
+public:
+    // The manager the tests start: small, and it needs no session or configuration.
+    static constexpr const char* kProgram = "openbox";
+
+    WindowManagerProcess() = default;
+    // Stops the manager this object started (one that was running already stays).
+    ~WindowManagerProcess();
+    WindowManagerProcess(const WindowManagerProcess&) = delete;
+    WindowManagerProcess& operator=(const WindowManagerProcess&) = delete;
+
+    // Whether the manager's program is on the path.
+    static bool IsInstalled();
+    // Whether some window manager looks after the display now.
+    static bool IsRunning();
+    // Starts the manager unless one runs already; true once one looks after the display.
+    // The manager ends with the test program, should the program end first.
+    bool Start();
+    void Stop();
+
+private:
+    pid_t pid_ = -1;
+};
+
+// Saves what the whole screen shows now as a PNG file; false when it could not. Read from
+// the X server itself: the toolkit's screen context keeps handing out its first picture.
+bool SaveScreenPicture(const std::string& path);
+
+}  // namespace qb::gui_test

@@ -1,0 +1,150 @@
+#pragma once
+
+// The program started for a GUI test as a user starts it, with a configuration folder of
+// its own, on a bare virtual X server or under a light window manager (the test's
+// parameter). The toolkit itself is started once for the whole test program
+// (test_main_frame.cpp). Tests that draw keep a picture in app-gui/ of the build folder.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <unistd.h>
+
+#include <wx/app.h>
+#include <wx/filename.h>
+#include <wx/window.h>
+#include <wx/utils.h>
+
+#include "app/gui/tests/display_support.h"
+#include "app/shell/app_globals.h"
+#include "app/shell/app_shell.h"
+#include "app/shell/frame.h"
+#include "ui/drawview/dialog_runner.h"
+
+namespace qb::gui_test {
+
+inline bool PumpUntil(const std::function<bool()>& condition,
+                      std::chrono::milliseconds limit = std::chrono::seconds(10)) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        wxTheApp->ProcessPendingEvents();
+        wxYield();
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return true;
+}
+
+inline void PumpFor(std::chrono::milliseconds duration) {
+    const auto deadline = std::chrono::steady_clock::now() + duration;
+    PumpUntil([&] { return std::chrono::steady_clock::now() > deadline; }, duration * 2);
+}
+
+// A document the project ships.
+inline wxString SamplePath(const char* name) {
+    return wxString::FromUTF8(QB_SOURCE_DIR) + wxS("/samples/") + wxString::FromUTF8(name);
+}
+
+// The screen with the window raised, saved as app-gui/<name>.png for a person to look
+// at. The whole screen: a window manager's frame lies around the window's own rectangle.
+inline void SaveScreenshot(wxWindow& window, const std::string& name) {
+    window.Raise();
+    window.Refresh();
+    window.Update();
+    PumpFor(std::chrono::milliseconds(200));
+    wxFileName::Mkdir(wxS("app-gui"), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+    EXPECT_TRUE(SaveScreenPicture("app-gui/" + name + ".png")) << name;
+}
+
+// The parameter: whether a window manager looks after the display.
+class ShellSessionTest : public ::testing::TestWithParam<bool> {
+protected:
+    void SetUp() override {
+        if (UnderWindowManager()) {
+            if (!WindowManagerProcess::IsInstalled() && !WindowManagerProcess::IsRunning()) {
+#ifdef QB_REQUIRE_TEST_TOOLS
+                GTEST_FAIL() << "the window manager \"" << WindowManagerProcess::kProgram << "\" is not on the path";
+#else
+                GTEST_SKIP() << "no window manager: \"" << WindowManagerProcess::kProgram
+                             << "\" is not on the path (scripts/deps.sh installs it)";
+#endif
+            }
+            ASSERT_TRUE(windowManager_.Start()) << "the window manager did not take the display";
+        }
+        folder_ = std::filesystem::temp_directory_path() / ("qb_shell_session_" + std::to_string(::getpid()));
+        std::filesystem::create_directories(folder_ / "config");
+        wxSetEnv(wxS("XDG_CONFIG_HOME"), wxString((folder_ / "config").wstring()));
+        previousRunner_ = ktDialogRunner::Install(runner);
+    }
+    void TearDown() override {
+        if (shell) shell->Stop();
+        shell.reset();
+        PumpFor(std::chrono::milliseconds(20));
+        if (previousRunner_) ktDialogRunner::Install(previousRunner_);
+        if (!folder_.empty()) std::filesystem::remove_all(folder_);
+        windowManager_.Stop();
+    }
+
+    bool UnderWindowManager() const { return GetParam(); }
+    // "-wm" or "-bare", for the names of pictures.
+    std::string Variant() const { return UnderWindowManager() ? "-wm" : "-bare"; }
+
+    // Starts the program with the arguments of its command line and waits until the frame
+    // has its final size: maximised, where a window manager is there to do it.
+    ktFrame* Start(const std::vector<wxString>& arguments = {}) {
+        shell = std::make_unique<ktAppShell>();
+        EXPECT_TRUE(shell->Start(arguments, wxString(folder_.wstring()))) << shell->GetStartError();
+        ktFrame* frame = g_mainFrame;
+        if (!frame) return nullptr;
+        EXPECT_TRUE(PumpUntil([frame] { return frame->IsShownOnScreen(); }));
+        if (UnderWindowManager()) {
+            EXPECT_TRUE(PumpUntil([frame] { return frame->IsMaximized(); }));
+        }
+        PumpUntilSizeSettles(*frame);
+        return frame;
+    }
+
+    // Until the window kept its size for a while.
+    static void PumpUntilSizeSettles(wxWindow& window) {
+        wxSize last = window.GetSize();
+        auto since = std::chrono::steady_clock::now();
+        PumpUntil(
+            [&] {
+                if (window.GetSize() != last) {
+                    last = window.GetSize();
+                    since = std::chrono::steady_clock::now();
+                }
+                return std::chrono::steady_clock::now() - since > std::chrono::milliseconds(300);
+            },
+            std::chrono::seconds(5));
+    }
+
+    // A command as the menus send it to the frame.
+    static void Choose(ktFrame& frame, int id) {
+        wxCommandEvent command(wxEVT_MENU, id);
+        command.SetEventObject(&frame);
+        frame.GetEventHandler()->ProcessEvent(command);
+        PumpFor(std::chrono::milliseconds(50));
+    }
+
+    std::unique_ptr<ktAppShell> shell;
+    std::shared_ptr<ktScriptedDialogRunner> runner = std::make_shared<ktScriptedDialogRunner>();
+
+private:
+    WindowManagerProcess windowManager_;
+    std::filesystem::path folder_;
+    std::shared_ptr<ktDialogRunner> previousRunner_;
+};
+
+inline std::string WindowManagerVariantName(const ::testing::TestParamInfo<bool>& info) {
+    return info.param ? "UnderAWindowManager" : "OnABareDisplay";
+}
+
+}  // namespace qb::gui_test
