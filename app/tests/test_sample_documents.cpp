@@ -14,6 +14,7 @@
 #include "doc/items/angle_quadrant.h"
 #include "doc/items/attached_item.h"
 #include "doc/model/doc.h"
+#include "ui/drawview/generators/distance_generator.h"
 #include "ui/drawview/generators/measure_generators.h"
 
 namespace qb {
@@ -48,6 +49,31 @@ void BuildCircleWithRadius(ktDoc& document) {
     ktDrawView::CircleRadiusMeasureGenerator(1).Place(nullptr, radius);
 }
 
+// A triangle held by three distance constraints (5, 4 and 3, so its corner at C is a right
+// angle), with the area of the polygon on it measured symbolically.
+void BuildConstrainedTriangle(ktDoc& document) {
+    const ktItemWeakRef a = document.AddPoint(s_point(-2.5, -1.0), HBReal(0.0));
+    const ktItemWeakRef b = document.AddPoint(s_point(2.5, -1.0), HBReal(0.0));
+    const ktItemWeakRef c = document.AddPoint(s_point(0.5, 1.5), HBReal(0.0));
+    for (const auto& [first, second] : {std::pair{a, b}, std::pair{b, c}, std::pair{c, a}})
+        ASSERT_FALSE(document.AddLineSegment(first, second).expired());
+    const struct {
+        ktItemWeakRef first, second;
+        const wchar_t* value;
+    } sides[] = {{a, b, L"5"}, {b, c, L"3"}, {c, a, L"4"}};
+    for (const auto& side : sides) {
+        const ktItemWeakRef constraint = document.AddDistanceConstraint(side.first, side.second,
+                                                                        ktValuePtr(std::wstring(side.value)));
+        ASSERT_FALSE(constraint.expired());
+        // Placed as the constraint command places it: away from the triangle.
+        ktDrawView::DistanceGenerator::PlaceDistance(document, constraint, nullptr);
+    }
+    const ktItemWeakRef triangle = document.AddPolygon(std::vector<ktDoc::PolygonEdge>{
+        {a, b, ktItemWeakRef(), 0}, {b, c, ktItemWeakRef(), 0}, {c, a, ktItemWeakRef(), 0}}, {});
+    ASSERT_FALSE(triangle.expired());
+    ASSERT_FALSE(document.AddAreaMeasure(triangle, 0, nullptr, nullptr, false).expired());
+}
+
 struct Sample {
     const char* file;
     std::function<void(ktDoc&)> build;
@@ -62,6 +88,7 @@ TEST(AppSampleDocuments, EveryShippedSampleOpensWithTheFigureItWasMadeFrom) {
     const Sample samples[] = {
         {"triangle-measures.qb", BuildTriangleWithMeasures},
         {"circle-radius.qb", BuildCircleWithRadius},
+        {"constrained-triangle.qb", BuildConstrainedTriangle},
     };
     for (const Sample& sample : samples) {
         ktDoc made;
