@@ -23,29 +23,13 @@
 #include <wx/utils.h>
 
 #include "app/gui/tests/display_support.h"
+#include "app/gui/tests/event_pump.h"
 #include "app/shell/app_globals.h"
 #include "app/shell/app_shell.h"
 #include "app/shell/frame.h"
 #include "ui/drawview/dialog_runner.h"
 
 namespace qb::gui_test {
-
-inline bool PumpUntil(const std::function<bool()>& condition,
-                      std::chrono::milliseconds limit = std::chrono::seconds(10)) {
-    const auto deadline = std::chrono::steady_clock::now() + limit;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > deadline) return false;
-        wxTheApp->ProcessPendingEvents();
-        wxYield();
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return true;
-}
-
-inline void PumpFor(std::chrono::milliseconds duration) {
-    const auto deadline = std::chrono::steady_clock::now() + duration;
-    PumpUntil([&] { return std::chrono::steady_clock::now() > deadline; }, duration * 2);
-}
 
 // A document the project ships.
 inline wxString SamplePath(const char* name) {

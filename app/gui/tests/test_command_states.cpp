@@ -28,6 +28,7 @@
 #include <wx/uiaction.h>
 #include <wx/xrc/xmlres.h>
 
+#include "app/gui/tests/event_pump.h"
 #include "app/shell/app.h"
 #include "app/shell/app_globals.h"
 #include "app/shell/app_shell.h"
@@ -46,21 +47,9 @@ namespace test_command_states {
 
 namespace fs = std::filesystem;
 
-bool PumpUntil(const std::function<bool()>& condition, std::chrono::milliseconds limit = std::chrono::seconds(5)) {
-    const auto deadline = std::chrono::steady_clock::now() + limit;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > deadline) return false;
-        wxTheApp->ProcessPendingEvents();
-        wxYield();
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return true;
-}
 
-void PumpFor(std::chrono::milliseconds duration) {
-    const auto deadline = std::chrono::steady_clock::now() + duration;
-    PumpUntil([&] { return std::chrono::steady_clock::now() > deadline; }, duration * 2);
-}
+using gui_test::PumpFor;
+using gui_test::PumpUntil;
 
 int CommandId(const char* name) { return wxXmlResource::GetXRCID(name); }
 
