@@ -76,9 +76,12 @@ test_seconds=$((SECONDS - test_started))
 
 printf '== Done in %ds: build %ds, tests %ds (all output in %s)\n' \
   $((SECONDS - started)) "$build_seconds" "$test_seconds" "$output"
+# The first count is the whole run's; after a second run of the failed tests, the last
+# count says how many of them failed again.
 counts=$(sed -nE 's/^[0-9]+% tests passed, ([0-9]+) tests? failed out of ([0-9]+)$/\1 \2/p' "$output")
 if [ -n "$counts" ]; then
-  read -r failed total <<<"$counts"
+  read -r _ total <<<"$(head -n 1 <<<"$counts")"
+  read -r failed _ <<<"$(tail -n 1 <<<"$counts")"
   echo "tests: $((total - failed)) passed, $failed failed"
 fi
 exit "$status"
