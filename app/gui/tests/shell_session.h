@@ -24,6 +24,7 @@
 
 #include "app/gui/tests/display_support.h"
 #include "app/gui/tests/event_pump.h"
+#include "app/gui/tests/program_fixture.h"
 #include "app/shell/app_globals.h"
 #include "app/shell/app_shell.h"
 #include "app/shell/frame.h"
@@ -48,7 +49,7 @@ inline void SaveScreenshot(wxWindow& window, const std::string& name) {
 }
 
 // The parameter: whether a window manager looks after the display.
-class ShellSessionTest : public ::testing::TestWithParam<bool> {
+class ShellSessionTest : public ProgramFixture, public ::testing::WithParamInterface<bool> {
 protected:
     void SetUp() override {
         if (UnderWindowManager()) {
@@ -62,17 +63,10 @@ protected:
             }
             ASSERT_TRUE(windowManager_.Start()) << "the window manager did not take the display";
         }
-        folder_ = std::filesystem::temp_directory_path() / ("qb_shell_session_" + std::to_string(::getpid()));
-        std::filesystem::create_directories(folder_ / "config");
-        wxSetEnv(wxS("XDG_CONFIG_HOME"), wxString((folder_ / "config").wstring()));
-        previousRunner_ = ktDialogRunner::Install(runner);
+        ProgramFixture::SetUp();
     }
     void TearDown() override {
-        if (shell) shell->Stop();
-        shell.reset();
-        PumpFor(std::chrono::milliseconds(20));
-        if (previousRunner_) ktDialogRunner::Install(previousRunner_);
-        if (!folder_.empty()) std::filesystem::remove_all(folder_);
+        ProgramFixture::TearDown();
         windowManager_.Stop();
     }
 
@@ -83,9 +77,7 @@ protected:
     // Starts the program with the arguments of its command line and waits until the frame
     // has its final size: maximised, where a window manager is there to do it.
     ktFrame* Start(const std::vector<wxString>& arguments = {}) {
-        shell = std::make_unique<ktAppShell>();
-        EXPECT_TRUE(shell->Start(arguments, wxString(folder_.wstring()))) << shell->GetStartError();
-        ktFrame* frame = g_mainFrame;
+        ktFrame* frame = ProgramFixture::Start(arguments, std::chrono::milliseconds(0));
         if (!frame) return nullptr;
         EXPECT_TRUE(PumpUntil([frame] { return frame->IsShownOnScreen(); }));
         if (UnderWindowManager()) {
@@ -118,13 +110,8 @@ protected:
         PumpFor(std::chrono::milliseconds(50));
     }
 
-    std::unique_ptr<ktAppShell> shell;
-    std::shared_ptr<ktScriptedDialogRunner> runner = std::make_shared<ktScriptedDialogRunner>();
-
 private:
     WindowManagerProcess windowManager_;
-    std::filesystem::path folder_;
-    std::shared_ptr<ktDialogRunner> previousRunner_;
 };
 
 inline std::string WindowManagerVariantName(const ::testing::TestParamInfo<bool>& info) {

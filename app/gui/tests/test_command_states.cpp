@@ -29,6 +29,7 @@
 #include <wx/xrc/xmlres.h>
 
 #include "app/gui/tests/event_pump.h"
+#include "app/gui/tests/program_fixture.h"
 #include "app/shell/app.h"
 #include "app/shell/app_globals.h"
 #include "app/shell/app_shell.h"
@@ -77,28 +78,14 @@ void CollectButtons(wxWindow* window, std::vector<wxAnyButton*>& buttons) {
     }
 }
 
-class CommandStatesTest : public ::testing::Test {
+class CommandStatesTest : public gui_test::ProgramFixture {
 protected:
     void SetUp() override {
-        folder_ = fs::temp_directory_path() / ("qb_command_states_" + std::to_string(::getpid()));
-        fs::create_directories(folder_ / "config");
-        wxSetEnv(wxS("XDG_CONFIG_HOME"), wxString((folder_ / "config").wstring()));
-        previousRunner_ = ktDialogRunner::Install(std::make_shared<ktScriptedDialogRunner>());
-        shell_ = std::make_unique<ktAppShell>();
-        ASSERT_TRUE(shell_->Start({}, wxString(folder_.wstring()))) << shell_->GetStartError();
-        frame_ = g_mainFrame;
+        ProgramFixture::SetUp();
+        frame_ = Start();
         ASSERT_NE(frame_, nullptr);
-        PumpFor(std::chrono::milliseconds(200));
-    }
-    void TearDown() override {
-        if (shell_) shell_->Stop();
-        shell_.reset();
-        PumpFor(std::chrono::milliseconds(20));
-        ktDialogRunner::Install(previousRunner_);
-        fs::remove_all(folder_);
     }
 
-    wxDocManagerEx& Manager() const { return *shell_->GetDocManager(); }
     ktDrawView* CurrentView() const { return dynamic_cast<ktDrawView*>(Manager().GetCurrentView()); }
     wxMenuItem* Item(int id) const { return frame_->FindItemInMenuBar(id); }
     wxString Status(int field) const { return frame_->GetStatusBar()->GetStatusText(field); }
@@ -190,9 +177,6 @@ protected:
         bitmap.ConvertToImage().SaveFile("app-gui/" + name + "-" + what + ".png", wxBITMAP_TYPE_PNG);
     }
 
-    fs::path folder_;
-    std::unique_ptr<ktAppShell> shell_;
-    std::shared_ptr<ktDialogRunner> previousRunner_;
     ktFrame* frame_ = nullptr;
 };
 

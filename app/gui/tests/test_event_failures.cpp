@@ -24,6 +24,7 @@
 #include <wx/xrc/xmlres.h>
 
 #include "app/gui/tests/event_pump.h"
+#include "app/gui/tests/program_fixture.h"
 #include "app/shell/app_globals.h"
 #include "app/shell/app_shell.h"
 #include "app/shell/doc_manager.h"
@@ -50,34 +51,8 @@ std::string ReadBytes(const fs::path& path) {
 
 std::size_t ItemCount(ktDoc& document) { return document.GetItemSet()->DrawOrder().Items().size(); }
 
-class EventFailureTest : public ::testing::Test {
+class EventFailureTest : public gui_test::ProgramFixture {
 protected:
-    void SetUp() override {
-        folder = fs::temp_directory_path() / ("qb_event_failures_" + std::to_string(::getpid()));
-        fs::create_directories(folder / "config");
-        wxSetEnv(wxS("XDG_CONFIG_HOME"), wxString((folder / "config").wstring()));
-        previousRunner = ktDialogRunner::Install(runner);
-    }
-    void TearDown() override {
-        Stop();
-        ktDialogRunner::Install(previousRunner);
-        fs::remove_all(folder);
-    }
-
-    ktFrame* Start(const std::vector<wxString>& arguments = {}) {
-        shell = std::make_unique<ktAppShell>();
-        EXPECT_TRUE(shell->Start(arguments, wxString(folder.wstring()))) << shell->GetStartError();
-        PumpFor(std::chrono::milliseconds(150));
-        return g_mainFrame;
-    }
-    // The program goes without asking, as when it is ended unattended.
-    void Stop() {
-        if (shell) shell->Stop();
-        shell.reset();
-        PumpFor(std::chrono::milliseconds(20));
-    }
-    wxDocManagerEx& Manager() const { return *shell->GetDocManager(); }
-    wxString PathOf(const char* name) const { return wxString((folder / name).wstring()); }
     fs::path RecoveryFolder() const { return folder / "config" / "quillaby" / "recovery"; }
     std::size_t RecoveryFileCount() const {
         if (!fs::exists(RecoveryFolder())) return 0;
@@ -105,10 +80,6 @@ protected:
         PumpFor(std::chrono::milliseconds(100));
     }
 
-    fs::path folder;
-    std::unique_ptr<ktAppShell> shell;
-    std::shared_ptr<ktScriptedDialogRunner> runner = std::make_shared<ktScriptedDialogRunner>();
-    std::shared_ptr<ktDialogRunner> previousRunner;
 };
 
 TEST_F(EventFailureTest, AThrowingCommandLeavesTheFigureRevertedAndACopyThatTheNextStartReopens) {

@@ -26,6 +26,7 @@
 #include <wx/xrc/xmlres.h>
 
 #include "app/gui/tests/event_pump.h"
+#include "app/gui/tests/program_fixture.h"
 #include "app/shell/app.h"
 #include "app/shell/app_globals.h"
 #include "app/shell/app_shell.h"
@@ -75,26 +76,8 @@ using gui_test::PumpUntil;
 
 int CommandId(const char* name) { return wxXmlResource::GetXRCID(name); }
 
-class MainFrameTest : public ::testing::Test {
+class MainFrameTest : public gui_test::ProgramFixture {
 protected:
-    void SetUp() override {
-        folder = fs::temp_directory_path() / ("qb_main_frame_" + std::to_string(::getpid()));
-        fs::create_directories(folder / "config");
-        wxSetEnv(wxS("XDG_CONFIG_HOME"), wxString((folder / "config").wstring()));
-        previousRunner = ktDialogRunner::Install(runner);
-    }
-    void TearDown() override {
-        Stop();
-        ktDialogRunner::Install(previousRunner);
-        fs::remove_all(folder);
-    }
-
-    ktFrame* Start(const std::vector<wxString>& arguments = {}) {
-        shell = std::make_unique<ktAppShell>();
-        EXPECT_TRUE(shell->Start(arguments, wxString(folder.wstring()))) << shell->GetStartError();
-        PumpFor(std::chrono::milliseconds(200));
-        return g_mainFrame;
-    }
     // Closes the frame as the user does, then shuts the program down.
     void CloseAndStop() {
         if (g_mainFrame) {
@@ -103,13 +86,6 @@ protected:
         }
         Stop();
     }
-    void Stop() {
-        if (shell) shell->Stop();
-        shell.reset();
-        PumpFor(std::chrono::milliseconds(20));
-    }
-
-    wxString PathOf(const char* name) const { return wxString((folder / name).wstring()); }
     // An empty document saved under the name.
     void WriteDocument(const wxString& path) {
         InstallDocumentFileFormat();
@@ -128,10 +104,6 @@ protected:
         return text;
     }
 
-    fs::path folder;
-    std::unique_ptr<ktAppShell> shell;
-    std::shared_ptr<ktScriptedDialogRunner> runner = std::make_shared<ktScriptedDialogRunner>();
-    std::shared_ptr<ktDialogRunner> previousRunner;
 };
 
 TEST_F(MainFrameTest, AFreshStartShowsTheWholeFrameWithOneEmptyDocument) {

@@ -20,6 +20,7 @@
 #include <wx/xrc/xmlres.h>
 
 #include "app/gui/tests/event_pump.h"
+#include "app/gui/tests/program_fixture.h"
 #include "app/shell/app_globals.h"
 #include "app/shell/app_shell.h"
 #include "app/shell/doc_manager.h"
@@ -49,26 +50,13 @@ std::vector<std::shared_ptr<Item>> AllOf(ktDoc& document) {
     return found;
 }
 
-class UserRoadTest : public ::testing::Test {
+class UserRoadTest : public gui_test::ProgramFixture {
 protected:
     void SetUp() override {
-        folder_ = fs::temp_directory_path() / ("qb_user_road_" + std::to_string(::getpid()));
-        fs::create_directories(folder_ / "config");
-        wxSetEnv(wxS("XDG_CONFIG_HOME"), wxString((folder_ / "config").wstring()));
-        previousRunner_ = ktDialogRunner::Install(std::make_shared<ktScriptedDialogRunner>());
-        shell_ = std::make_unique<ktAppShell>();
-        ASSERT_TRUE(shell_->Start({}, wxString(folder_.wstring()))) << shell_->GetStartError();
-        PumpFor(std::chrono::milliseconds(200));
-    }
-    void TearDown() override {
-        if (shell_) shell_->Stop();
-        shell_.reset();
-        PumpFor(std::chrono::milliseconds(20));
-        ktDialogRunner::Install(previousRunner_);
-        fs::remove_all(folder_);
+        ProgramFixture::SetUp();
+        ASSERT_NE(Start(), nullptr);
     }
 
-    wxDocManagerEx& Manager() const { return *shell_->GetDocManager(); }
     ktDrawView* CurrentView() const { return dynamic_cast<ktDrawView*>(Manager().GetCurrentView()); }
 
     // A command chosen from the menu bar, as the toolkit sends it when the user picks the
@@ -126,9 +114,6 @@ protected:
         PumpFor(std::chrono::milliseconds(20));
     }
 
-    fs::path folder_;
-    std::unique_ptr<ktAppShell> shell_;
-    std::shared_ptr<ktDialogRunner> previousRunner_;
 };
 
 TEST_F(UserRoadTest, DrawMeasureDragUndoRedoSaveCloseAndReopen) {
@@ -181,7 +166,7 @@ TEST_F(UserRoadTest, DrawMeasureDragUndoRedoSaveCloseAndReopen) {
     const double saved = dragged;
 
     // Save under the name the user gives in the Save dialog, close, open again.
-    const wxString path((folder_ / "road.qb").wstring());
+    const wxString path((folder / "road.qb").wstring());
     Manager().SetFileChooser([&](bool save, const wxString&, const wxString&) { return save ? path : wxString(); });
     ASSERT_TRUE(Manager().SaveDocument(document, false));
     ASSERT_TRUE(Manager().CloseDocument(document, false));
