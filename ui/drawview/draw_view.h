@@ -571,6 +571,8 @@ public:
     // disabled because their feature is not part of the program yet, true for every other
     // id, bound or not.
     bool IsCommandBuilt(int commandId) const;
+    // Whether exactly one item is selected and the item answers yes (a conversion's test).
+    bool CanConvertSelection(bool (ktItem::*applies)() const) const;
     // Why the command is disabled now: the unavailable reason, what to select for a
     // generator command, that there is nothing to undo or redo, or that no figure is
     // open; empty while the command is enabled.

@@ -105,10 +105,6 @@ constexpr UnavailableCommand kUnavailableCommands[] = {
     {"VIEW_PAGE_BOUNDARIES", 0, kItemStateReason},
     {"VIEW_TOGGLE_GRID", 0, kItemStateReason},
     {"VIEW_TOGGLE_MARKUP", 0, kItemStateReason},
-    {"EDIT_CONVERT_MEASUREMENT_TO_CONSTRAINT", 0, kItemStateReason},
-    {"EDIT_CONVERT_CONSTRAINT_TO_MEASUREMENT", 0, kItemStateReason},
-    {"EDIT_CONVERT_SYMBOLIC_TO_REAL", 0, kItemStateReason},
-    {"EDIT_CONVERT_REAL_TO_SYMBOLIC", 0, kItemStateReason},
     // Item details and settings.
     {"EDIT_DETAILS", 0, kItemDialogReason},
     {"EDIT_PROPERTIES", 0, kItemDialogReason},
@@ -192,6 +188,26 @@ struct ArrangeCommand {
 };
 constexpr ArrangeCommand kArrangeCommands[] = {
     {"BRING_TO_FRONT", 0}, {"BRING_FORWARD", 1}, {"SEND_TO_BACK", 2}, {"SEND_BACKWARD", 3}};
+// The conversions of the single selected item: the document action (which opens its own
+// step and re-solves) and the item's answer to whether it applies. The two value-mode
+// commands share the action: the direction follows from the item's value mode.
+struct ConversionCommand {
+    const char* name;
+    bool (ktDoc::*convert)(const ktItemWeakRef&);
+    bool (ktItem::*applies)() const;
+    const char* reason;  // why it is disabled
+};
+const ConversionCommand kConversionCommands[] = {
+    {"EDIT_CONVERT_MEASUREMENT_TO_CONSTRAINT", &ktDoc::ConvertMeasurementToConstraint,
+     &ktItem::CanConvertToConstraint, "Select one symbolic measurement with a result to turn it into a constraint."},
+    {"EDIT_CONVERT_CONSTRAINT_TO_MEASUREMENT", &ktDoc::ConvertConstraintToMeasurement, &ktItem::IsValueConstraint,
+     "Select one distance, angle or other value constraint to turn it into a measurement."},
+    {"EDIT_CONVERT_SYMBOLIC_TO_REAL", &ktDoc::ConvertMeasurement, &ktItem::CanConvertToReal,
+     "Select one symbolic measurement to show its value as a number."},
+    {"EDIT_CONVERT_REAL_TO_SYMBOLIC", &ktDoc::ConvertMeasurement, &ktItem::CanConvertToSymbolic,
+     "Select one numeric measurement to show its value as a formula."},
+};
+
 constexpr int kLanguageCommandCount = 20;
 
 wxString LanguageCommandName(int index) { return wxString::Format(wxS("LANGUAGE_%02d"), index + 1); }
@@ -290,6 +306,21 @@ void ktDrawView::BindCommands() {
         bindUpdate(CommandId(command.name), &ktDrawView::OnUpdateEnable);
     }
 
+    // Converting the single selected item to its other form: one step each.
+    for (const ConversionCommand& command : kConversionCommands) {
+        Bind(
+            wxEVT_MENU,
+            [this, convert = command.convert](wxCommandEvent&) {
+                ktDoc* doc = GetDoc();
+                if (doc && (doc->*convert)(doc->GetSingleSelectedItem())) OnUpdate(this);
+            },
+            CommandId(command.name));
+        Bind(
+            wxEVT_UPDATE_UI,
+            [this, applies = command.applies](wxUpdateUIEvent& event) { event.Enable(CanConvertSelection(applies)); },
+            CommandId(command.name));
+    }
+
     for (const char* name : kEmptyDeveloperCommands) Bind(wxEVT_MENU, [](wxCommandEvent&) {}, CommandId(name));
 
     // Whatever this build cannot do stays disabled.
@@ -326,6 +357,12 @@ bool ktDrawView::IsCommandBuilt(int commandId) const {
     return selectionKinds_.GetSelectionKind(commandId) < 0 || HasGenerator(commandId);
 }
 
+bool ktDrawView::CanConvertSelection(bool (ktItem::*applies)() const) const {
+    ktDoc* doc = GetDoc();
+    const ktItemPtr item = doc ? doc->GetSingleSelectedItem().lock() : nullptr;
+    return item && ((*item).*applies)();
+}
+
 wxString ktDrawView::GetDisabledReason(int commandId) const {
     if (GetCommandIds().count(commandId) == 0) return wxString();
     ktDoc* doc = GetDoc();
@@ -333,6 +370,9 @@ wxString ktDrawView::GetDisabledReason(int commandId) const {
     if (wxString reason = GetUnavailableReason(commandId); !reason.empty()) return reason;
     if (commandId == wxID_UNDO) return CanUndoNow() ? wxString() : NothingToUndoReason(false);
     if (commandId == wxID_REDO) return CanRedoNow() ? wxString() : NothingToUndoReason(true);
+    for (const ConversionCommand& command : kConversionCommands)
+        if (commandId == CommandId(command.name))
+            return CanConvertSelection(command.applies) ? wxString() : wxGetTranslation(command.reason);
     if (commandId == CommandId("VIEW_HIDE")) {
         if (doc->GetSelectionCount() == 0) return wxGetTranslation(kSelectItemsToHide);
         const ktSelectionType type = doc->GetSelectionType();

@@ -36,6 +36,7 @@
 #include "app/shell/doc_manager.h"
 #include "app/shell/frame.h"
 #include "app/shell/tool_panel.h"
+#include "doc/items/distance.h"
 #include "doc/items/line_items.h"
 #include "doc/model/doc.h"
 #include "doc/model/item_set.h"
@@ -59,6 +60,20 @@ std::size_t SegmentCount(ktDoc& document) {
     for (const ktItemPtr& item : document.GetItemSet()->DrawOrder().Items())
         if (std::dynamic_pointer_cast<ktLineSegment>(item)) ++count;
     return count;
+}
+
+// The one item of the kind in the document; null when there is none or more than one.
+template <class Item>
+std::shared_ptr<Item> Only(ktDoc& document) {
+    std::shared_ptr<Item> found;
+    int count = 0;
+    for (const ktItemPtr& item : document.GetItemSet()->DrawOrder().Items()) {
+        if (auto typed = std::dynamic_pointer_cast<Item>(item)) {
+            found = typed;
+            ++count;
+        }
+    }
+    return count == 1 ? found : nullptr;
 }
 
 // Every menu item of the bar, submenus included.
@@ -403,6 +418,74 @@ TEST_F(CommandStatesTest, WithNoDocumentEveryDocumentCommandIsDisabledAndTheStat
     EXPECT_EQ(bar->GetToolShortHelp(CommandId("DRAW_POINT_MODE")), wxS("Point"));
     EXPECT_TRUE(Item(CommandId("EDIT_SELECT_ALL"))->IsEnabled());
     EXPECT_EQ(bar->GetToolShortHelp(wxID_UNDO), wxS("There is nothing to undo."));
+}
+
+// Edit > Convert turns the single selected measure or constraint into its other form, one
+// named step each; a conversion that does not fit the selection is disabled and says why.
+TEST_F(CommandStatesTest, ConvertCommandsTurnTheSelectedItemIntoItsOtherForm) {
+    ASSERT_NE(CurrentView(), nullptr);
+    ktDoc* document = CurrentView()->GetDoc();
+    DrawSegment();
+    Click(150, 127);
+    Choose(CommandId("CALC_DISTANCE_REAL"));
+    const auto select = [document](const ktItemPtr& item) {
+        document->SelectItems(ktItemWeakList{item}, true, true);
+        document->RefreshViews();
+    };
+    const int toSymbolic = CommandId("EDIT_CONVERT_REAL_TO_SYMBOLIC");
+    const int toReal = CommandId("EDIT_CONVERT_SYMBOLIC_TO_REAL");
+    const int toConstraint = CommandId("EDIT_CONVERT_MEASUREMENT_TO_CONSTRAINT");
+    const int toMeasurement = CommandId("EDIT_CONVERT_CONSTRAINT_TO_MEASUREMENT");
+
+    // Nothing selected: every conversion is disabled and says what to select.
+    document->DeselectAll();
+    UpdateControlsAndMenuOf(toSymbolic);
+    for (const int id : {toSymbolic, toReal, toConstraint, toMeasurement}) EXPECT_FALSE(Item(id)->IsEnabled()) << id;
+    EXPECT_EQ(HighlightStatus(toSymbolic), wxS("Select one numeric measurement to show its value as a formula."));
+
+    // A numeric measure: to its formula, and back.
+    auto measure = Only<ktDistanceMeasure>(*document);
+    ASSERT_NE(measure, nullptr);
+    select(measure);
+    UpdateControlsAndMenuOf(toSymbolic);
+    EXPECT_TRUE(Item(toSymbolic)->IsEnabled());
+    EXPECT_FALSE(Item(toReal)->IsEnabled());
+    EXPECT_FALSE(Item(toMeasurement)->IsEnabled());
+    Choose(toSymbolic);
+    measure = Only<ktDistanceMeasure>(*document);
+    ASSERT_NE(measure, nullptr);
+    EXPECT_EQ(measure->GetValueMode(), 0);
+    EXPECT_EQ(document->GetCommandProcessor()->GetUndoLabel(), wxS("&Undo Convert to Symbolic"));
+    select(measure);
+    Choose(toReal);
+    measure = Only<ktDistanceMeasure>(*document);
+    ASSERT_NE(measure, nullptr);
+    EXPECT_EQ(measure->GetValueMode(), 1);
+    EXPECT_EQ(document->GetCommandProcessor()->GetUndoLabel(), wxS("&Undo Convert to Real"));
+
+    // A symbolic measure with its result becomes a constraint, and the constraint a
+    // measurement again.
+    select(measure);
+    Choose(toSymbolic);
+    measure = Only<ktDistanceMeasure>(*document);
+    ASSERT_NE(measure, nullptr);
+    select(measure);
+    ASSERT_TRUE(PumpUntil([&] { return measure->CanConvertToConstraint(); })) << "the formula was never evaluated";
+    UpdateControlsAndMenuOf(toConstraint);
+    EXPECT_TRUE(Item(toConstraint)->IsEnabled());
+    Choose(toConstraint);
+    EXPECT_EQ(Only<ktDistanceMeasure>(*document), nullptr);
+    const auto constraint = Only<ktDistanceConstraint>(*document);
+    ASSERT_NE(constraint, nullptr);
+    EXPECT_EQ(document->GetCommandProcessor()->GetUndoLabel(), wxS("&Undo Convert Measurement to Constraint"));
+    select(constraint);
+    UpdateControlsAndMenuOf(toMeasurement);
+    EXPECT_TRUE(Item(toMeasurement)->IsEnabled());
+    EXPECT_FALSE(Item(toConstraint)->IsEnabled());
+    Choose(toMeasurement);
+    EXPECT_EQ(Only<ktDistanceConstraint>(*document), nullptr);
+    EXPECT_NE(Only<ktDistanceMeasure>(*document), nullptr);
+    EXPECT_EQ(document->GetCommandProcessor()->GetUndoLabel(), wxS("&Undo Convert Constraint to Measurement"));
 }
 
 }  // namespace test_command_states

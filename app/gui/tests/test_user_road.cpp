@@ -1,7 +1,7 @@
 // The road a user takes, in one program run, every command chosen from the menu bar: start,
-// draw a segment with the segment tool, select it, measure its length, drag one end, undo
-// and redo the drag, save, close, and open the file again; the segment and its measure
-// come back with the same value.
+// draw a segment with the segment tool, select it, measure its length, convert the measure
+// to its symbolic form, drag one end, undo and redo the drag, save, close, and open the
+// file again; the segment and its measure come back with the same value.
 
 #include <gtest/gtest.h>
 
@@ -116,7 +116,7 @@ protected:
 
 };
 
-TEST_F(UserRoadTest, DrawMeasureDragUndoRedoSaveCloseAndReopen) {
+TEST_F(UserRoadTest, DrawMeasureConvertDragUndoRedoSaveCloseAndReopen) {
     ASSERT_NE(g_mainFrame, nullptr);
     ASSERT_NE(CurrentView(), nullptr) << "the program starts with one empty document";
     ktDoc* document = CurrentView()->GetDoc();
@@ -143,6 +143,19 @@ TEST_F(UserRoadTest, DrawMeasureDragUndoRedoSaveCloseAndReopen) {
     const double length = measures.front()->GetNumericValue().GetValue();
     EXPECT_GT(length, 0.0);
     CurrentView()->RepaintNow();
+
+    // A click on the measure's label selects it alone; Edit > Convert > To Symbolic turns
+    // it into a formula in one step, and it still follows the figure.
+    CurrentView()->RepaintNow();
+    const wxPoint label = CurrentView()->GetTransform()->WorldToDevicePoint(measures.front()->GetAttachedPosition(true));
+    Click(label.x, label.y);
+    ASSERT_EQ(document->GetSingleSelectedItem().lock(), measures.front()) << "the click on the label selects it";
+    Choose("EDIT_CONVERT_REAL_TO_SYMBOLIC");
+    const auto symbolic = AllOf<ktDistanceMeasure>(*document);
+    ASSERT_EQ(symbolic.size(), 1u);
+    EXPECT_EQ(symbolic.front()->GetValueMode(), 0) << "the measure's value is now its formula";
+    EXPECT_EQ(MenuLabel(wxID_UNDO), wxS("Undo Convert to Symbolic"));
+    EXPECT_NEAR(symbolic.front()->GetNumericValue().GetValue(), length, 1e-9);
 
     // Drag the segment's first end: the measure follows the figure.
     Choose("EDIT_SELECT_MODE");
