@@ -8,7 +8,6 @@
 #include <wx/checkbox.h>
 #include <wx/anybutton.h>
 #include <wx/menu.h>
-#include <wx/msgdlg.h>
 #include <wx/statusbr.h>
 #include <wx/xrc/xmlres.h>
 
@@ -23,6 +22,7 @@
 #include "doc/model/doc_xml_command_processor.h"
 #include "ui/drawview/command_reasons.h"
 #include "ui/drawview/draw_view.h"
+#include "ui/drawview/dialog_runner.h"
 #include "ui/drawview/frame_page.h"
 #include "ui/drawview/view.h"
 #include "ui/widgets/perspectives.h"
@@ -672,10 +672,12 @@ void ktFrame::OnRecentFile(wxCommandEvent& event) {
     const wxString path = history.GetHistoryFile(index);
     if (!wxFileName::FileExists(path)) {
         history.RemoveFileFromHistory(index);
-        wxMessageBox(wxString::Format(_("The file '%s' doesn't exist and couldn't be opened.\n"
-                                        "It has been removed from the most recently used files list."),
-                                      path),
-                     wxGetTranslation(kProductName), wxOK | wxICON_EXCLAMATION, this);
+        ktDialogRunner::Get().ShowMessage(
+            this,
+            wxString::Format(_("The file '%s' doesn't exist and couldn't be opened.\n"
+                               "It has been removed from the most recently used files list."),
+                             path),
+            wxGetTranslation(kProductName), wxOK | wxICON_EXCLAMATION);
         return;
     }
     manager_->CreateDocument(path, wxDocManagerEx::kDocSilent);
@@ -684,8 +686,9 @@ void ktFrame::OnRecentFile(wxCommandEvent& event) {
 void ktFrame::OnExit(wxCommandEvent& /*event*/) { Close(); }
 
 void ktFrame::OnAbout(wxCommandEvent& /*event*/) {
-    wxMessageBox(wxString::Format(wxS("%s\n%s"), wxGetTranslation(kProductName), kMakerWebAddress),
-                 wxGetTranslation(wxS("About Quillaby")), wxOK | wxICON_INFORMATION, this);
+    ktDialogRunner::Get().ShowMessage(this,
+                                      wxString::Format(wxS("%s\n%s"), wxGetTranslation(kProductName), kMakerWebAddress),
+                                      wxGetTranslation(wxS("About Quillaby")), wxOK | wxICON_INFORMATION);
 }
 
 void ktFrame::OnUpdateNeedsDocument(wxUpdateUIEvent& event) {

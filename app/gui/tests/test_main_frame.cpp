@@ -238,6 +238,29 @@ TEST_F(MainFrameTest, ShuttingDownWritesTheStateAndTheNextStartRestoresTheFrame)
         EXPECT_EQ(frame->GetDockingManager().GetPane(name).best_size.x, width) << name;
 }
 
+// A recent file that is gone since: choosing it says so in one message and takes it off
+// the list; the document that is open stays.
+TEST_F(MainFrameTest, ARecentFileThatIsGoneIsNamedAndTakenOffTheList) {
+    WriteDocument(PathOf("gone.qb"));
+    ktFrame* frame = Start({PathOf("gone.qb")});
+    ASSERT_NE(frame, nullptr);
+    wxFileHistory& history = Manager().GetFileHistory();
+    ASSERT_EQ(history.GetCount(), 1u);
+    ASSERT_TRUE(wxRemoveFile(PathOf("gone.qb")));
+    const std::size_t openBefore = Manager().GetDocuments().size();
+
+    wxMenuItem* recent = frame->GetMenuBar()->FindItem(CommandId("RECENT_FILES"));
+    ASSERT_NE(recent, nullptr);
+    ASSERT_NE(recent->GetSubMenu(), nullptr);
+    recent->GetSubMenu()->SendEvent(wxID_FILE1);
+    PumpFor(std::chrono::milliseconds(50));
+
+    ASSERT_EQ(runner->shown.size(), 1u);
+    EXPECT_TRUE(runner->shown.front().message.Contains(PathOf("gone.qb"))) << runner->shown.front().message;
+    EXPECT_EQ(history.GetCount(), 0u);
+    EXPECT_EQ(Manager().GetDocuments().size(), openBefore);
+}
+
 TEST_F(MainFrameTest, TheToolPanelsShowTheCurrentMode) {
     ktFrame* frame = Start();
     ASSERT_NE(frame, nullptr);
