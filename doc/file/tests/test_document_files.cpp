@@ -40,15 +40,8 @@ using document_text::WithIdsNumbered;
 
 namespace fs = std::filesystem;
 
-std::string ReadBytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void WriteBytes(const fs::path& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
+using document_text::ReadBytes;
+using document_text::WriteBytes;
 
 std::string Deflate(const std::string& plain) {
     uLongf size = compressBound(static_cast<uLong>(plain.size()));

@@ -31,15 +31,8 @@ namespace fs = std::filesystem;
 
 const std::string kSorry = "Sorry, could not open this file.\n\n";
 
-std::string ReadBytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void WriteBytes(const fs::path& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
+using document_text::ReadBytes;
+using document_text::WriteBytes;
 
 // windowBits 15: zlib as the program writes; -15: raw deflate; 31: gzip.
 std::string Compress(const std::string& plain, int windowBits) {
