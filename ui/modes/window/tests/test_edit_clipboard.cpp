@@ -193,9 +193,10 @@ TEST_F(EditClipboardTest, PastedTextBecomesAnExpressionNotationOrText) {
 TEST_F(EditClipboardTest, HostileMathMLNeverReadsAFile) {
     const std::string secretPath = wxFileName::CreateTempFileName("qb-secret").ToStdString();
     { std::ofstream(secretPath) << "SECRET-CONTENT"; }
-    const std::wstring hostile = L"<?xml version=\"1.0\"?><!DOCTYPE math [<!ENTITY x SYSTEM \"file://" +
-                                 wxString(secretPath).ToStdWstring() +
-                                 L"\">]><math><apply><plus/><ci>&x;</ci><cn>1</cn></apply></math>";
+    const std::wstring hostile =
+        L"<?xml version=\"1.0\"?><!DOCTYPE math [<!ENTITY x SYSTEM \"file://" +
+        wxString(secretPath).ToStdWstring() +
+        L"\">]><math><apply><plus/><ci>&x;</ci><cn>1</cn></apply></math>";
     PutText(hostile);
     const std::vector<ktEditCommand> commands = ktEditClipboard::PasteNotation(&target_);
     std::remove(secretPath.c_str());
