@@ -196,15 +196,21 @@ ktEditCommand InsertNotationCommand(MUIRef notation) {
 }
 
 // MathML text as the command it becomes: the value of content MathML, else the typeset
-// form of presentation MathML; none when neither reader takes the text. Both readers
-// refuse document types and entities, so the text can never make them read a file.
+// form of presentation MathML; none when neither reader takes the text or it holds no
+// math element. Both readers refuse document types and entities, so the text can never
+// make them read a file.
 std::optional<ktEditCommand> MathMLCommand(const std::wstring& text) {
-    SymExpression expression;
-    if (ParseContentMathML(expression, text, true) && !expression.IsEmpty())
-        return InsertExpressionCommand(std::move(expression));
-    MUIRef notation;
-    if (ParsePresentationMathML(text, notation) && notation)
-        return InsertNotationCommand(std::move(notation));
+    try {
+        SymExpression expression;
+        if (ParseContentMathML(expression, text, true) && !expression.IsEmpty())
+            return InsertExpressionCommand(std::move(expression));
+        MUIRef notation;
+        if (ParsePresentationMathML(text, notation) && notation && !notation->IsEmpty())
+            return InsertNotationCommand(std::move(notation));
+    } catch (const std::exception&) {
+        // Markup the engine cannot evaluate (simplifying a hostile expression can fail
+        // deep inside the algebra): the text is pasted as text instead.
+    }
     return std::nullopt;
 }
 

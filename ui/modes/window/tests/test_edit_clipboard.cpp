@@ -168,6 +168,8 @@ TEST_F(EditClipboardTest, PastedTextBecomesAnExpressionNotationOrText) {
         {"plain text", L"3*z+1", ktEditCommand::InsertText, L"3*z+1"},
         {"text that only looks like MathML", L"<math> is not closed", ktEditCommand::InsertText,
          L"<math> is not closed"},
+        {"markup without a math element", L"<mathx>y</mathx>", ktEditCommand::InsertText,
+         L"<mathx>y</mathx>"},
         {"a math tag without its end", L"the <math element", ktEditCommand::InsertText,
          L"the <math element"},
     };
