@@ -76,7 +76,7 @@ function(qb_add_library name)
 endfunction()
 
 function(qb_add_tests)
-  cmake_parse_arguments(ARG "GUI;SCREEN" "DIR;PREFIX" "LIBS;PCH" ${ARGN})
+  cmake_parse_arguments(ARG "GUI;SCREEN" "DIR;PREFIX;OWN_DISPLAY" "LIBS;PCH" ${ARGN})
   if(NOT QB_BUILD_TESTS)
     return()
   endif()
@@ -123,9 +123,20 @@ function(qb_add_tests)
     if(ARG_SCREEN)
       set(serial_property " RUN_SERIAL TRUE")
     endif()
+    # OWN_DISPLAY: tests whose names match the pattern use what one X server has only once
+    # (the clipboard, the keyboard focus): each starts a virtual server of its own, so
+    # tests running at the same time cannot take it from them.
+    set(own_display_block "")
+    if(ARG_OWN_DISPLAY)
+      set(own_display_block
+          "  if(test_name MATCHES \"${ARG_OWN_DISPLAY}\")\n"
+          "    set_tests_properties(\"\${test_name}\" PROPERTIES ENVIRONMENT \"QB_OWN_DISPLAY=1\")\n"
+          "  endif()\n")
+    endif()
     file(WRITE "${label_script}"
          "foreach(test_name IN LISTS ${target}_TESTS)\n"
          "  set_tests_properties(\"\${test_name}\" PROPERTIES LABELS \"${ARG_PREFIX};gui\"${serial_property})\n"
+         ${own_display_block}
          "endforeach()\n")
     set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${label_script}")
   endif()

@@ -1,8 +1,9 @@
 #!/bin/sh
 # Runs a GUI test program on the display it was given, or inside a virtual X server of
 # its own when there is none. ./test.sh starts one virtual server for the whole run, so
-# the GUI tests share it instead of each starting its own.
-if [ -n "${DISPLAY-}" ]; then
+# the GUI tests share it instead of each starting its own; a test that needs the server's
+# clipboard or keyboard focus to itself asks for its own with QB_OWN_DISPLAY=1.
+if [ -n "${DISPLAY-}" ] && [ -z "${QB_OWN_DISPLAY-}" ]; then
   exec "$@"
 fi
 exec xvfb-run -a -s "-screen 0 1280x1024x24 -dpi 96" "$@"
