@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <functional>
 #include <memory>
@@ -13,9 +14,12 @@
 #include <vector>
 
 #include <wx/app.h>
+#include <wx/event.h>
 
 #include "doc/file/doc_file_io.h"
 #include "doc/items/arc.h"
+#include "doc/items/attached_item.h"
+#include "doc/items/cartesian_function.h"
 #include "doc/items/congruence.h"
 #include "doc/items/direction.h"
 #include "doc/items/distance.h"
@@ -32,6 +36,7 @@
 #include "ui/drawview/command_rules.h"
 #include "ui/drawview/draw_view_mode.h"
 #include "ui/drawview/generators/annotation_generators.h"
+#include "ui/drawview/generators/attached_item_list_visitor.h"
 #include "ui/drawview/generators/construction_generators.h"
 #include "ui/drawview/generators/tangency_generators.h"
 
@@ -86,7 +91,16 @@ public:
     ktItemWeakRef Arc() {
         ktItemWeakRef first;
         ktItemWeakRef second;
-        return document.AddArc(Circle(0, 0, 2), HBReal(0.0), HBReal(kPi / 2.0), first, second);
+        const ktItemWeakRef arc = document.AddArc(Circle(0, 0, 2), HBReal(0.0), HBReal(kPi / 2.0), first, second);
+        CloseFailedStep();
+        return arc;
+    }
+    // An arc's solve reports a failure (of the incidence of its end points with the curve)
+    // that keeps its step open until the view's conflict handling takes the report; taken
+    // here, the step closes.
+    void CloseFailedStep() {
+        document.TakeFailureReport();
+        EXPECT_EQ(document.GetCommandDepth(), 0);
     }
     void Select(const ktItemWeakList& items) {
         document.DeselectAll();
@@ -225,6 +239,11 @@ TEST_F(ConstraintAnnotationGeneratorsTest, EachCommandTakesTheSelectionsOfItsKin
         ASSERT_TRUE(f.view.HasGenerator(id));
         EXPECT_TRUE(f.view.GetUnavailableReason(id).empty());
         f.Select(c.selection(f));
+        // The command is enabled exactly for the selections its generator accepts.
+        wxUpdateUIEvent update(id);
+        f.view.ProcessEvent(update);
+        EXPECT_TRUE(update.GetSetEnabled());
+        EXPECT_EQ(update.GetEnabled(), c.undoName != nullptr);
         const std::size_t entries = f.Entries();
         const std::size_t items = f.Items();
         f.view.RunGenerator(id);
@@ -438,6 +457,106 @@ TEST_F(ConstraintAnnotationGeneratorsTest, APolygonIsGatheredFromTheSelectedBoun
     f.view.RunGenerator(CommandId("CONSTRUCT_POLYGON"));
     EXPECT_EQ(f.All<ktPolygon>().size(), 1u);
     EXPECT_EQ(f.LastEntry(), wxS("Add Polygon"));
+}
+
+// --- Commands from the menu ----------------------------------------------------------------------
+
+// A command as a menu or a panel button sends it to the view.
+void Send(ktDrawView& view, const char* command, wxEventType type = wxEVT_MENU) {
+    wxCommandEvent event(type, CommandId(command));
+    view.ProcessEvent(event);
+}
+
+TEST_F(ConstraintAnnotationGeneratorsTest, AGeneratorCommandDuringAnotherToolReturnsToSelectingAndRuns) {
+    Figure f;
+    Send(f.view, "DRAW_POINT_MODE");
+    ASSERT_NE(f.view.GetModeId(), ktDrawView::kSelectModeId);
+    // Two points are selected while the point tool is active (picked with Shift, say).
+    f.Select(TwoPoints(f));
+    Send(f.view, "CONSTRAIN_DISTANCE", wxEVT_BUTTON);
+    EXPECT_EQ(f.view.GetModeId(), ktDrawView::kSelectModeId);
+    EXPECT_EQ(f.All<ktDistanceConstraint>().size(), 1u);
+    EXPECT_EQ(f.LastEntry(), wxS("Add Distance Constraint"));
+
+    // The same from the menu with a selection that does not fit: back to selecting, and
+    // nothing made.
+    Send(f.view, "DRAW_LINE_SEGMENT_MODE");
+    f.Select(OnePoint(f));
+    const std::size_t entries = f.Entries();
+    Send(f.view, "CREATE_PARALLEL_ANNOTATION");
+    EXPECT_EQ(f.view.GetModeId(), ktDrawView::kSelectModeId);
+    EXPECT_EQ(f.Entries(), entries);
+}
+
+// --- The area under an arc ------------------------------------------------------------------------
+
+TEST_F(ConstraintAnnotationGeneratorsTest, TheAreaUnderAnArcOfAGraphIsOneStepBehindTheFigure) {
+    Figure f;
+    ktDoc::FunctionDefinition definition;
+    definition.variable = SymScalar(std::wstring(L"x"), HBReal(0.0));
+    definition.first = definition.variable * definition.variable * SymScalar(HBReal(0.25));
+    const ktItemWeakRef graph = f.document.AddFunction(definition);
+    ktItemWeakRef first;
+    ktItemWeakRef second;
+    const ktItemWeakRef arc = f.document.AddArc(graph, HBReal(1.0), HBReal(3.0), first, second);
+    f.CloseFailedStep();
+    ASSERT_TRUE(static_cast<bool>(ktItemLock<ktArc>(arc)));
+    {
+        const ktItemLock<ktArc> locked(arc);
+        ASSERT_TRUE(static_cast<bool>(ktItemLock<ktPoint>(locked->GetPoint1())));
+        ASSERT_TRUE(static_cast<bool>(ktItemLock<ktPoint>(locked->GetPoint2())));
+        ASSERT_TRUE(static_cast<bool>(ktItemLock<ktCartesianFunction>(locked->GetCurve())));
+    }
+    const auto enabled = [&f] {
+        wxUpdateUIEvent update(CommandId("CONSTRUCT_AREA_UNDER_ARC"));
+        f.view.ProcessEvent(update);
+        return update.GetSetEnabled() && update.GetEnabled();
+    };
+
+    // Only an arc of a graph y = f(x).
+    f.Select({graph});
+    EXPECT_FALSE(enabled());
+    f.Select(OneArc(f));
+    EXPECT_FALSE(enabled());
+    f.Select({arc});
+    EXPECT_TRUE(enabled());
+
+    const std::size_t entries = f.Entries();
+    const std::size_t items = f.Items();
+    Send(f.view, "CONSTRUCT_AREA_UNDER_ARC");
+    // The figure's solve reports the same failure as the arc's (above); taken, the step
+    // closes and is stored.
+    f.CloseFailedStep();
+    EXPECT_EQ(f.Entries(), entries + 1);
+    EXPECT_EQ(f.LastEntry(), wxS("Construct Area Under Arc"));
+    const auto regions = f.All<ktPolygon>();
+    ASSERT_EQ(regions.size(), 1u);
+    EXPECT_EQ(f.document.GetItemSet()->DrawOrder().Items().front(), regions[0]);
+    EXPECT_TRUE(regions[0]->IsSelected());
+    EXPECT_EQ(f.document.GetSelectionCount(), 1);
+    // Two feet, three segments, two incidences, two right angles and the region at least.
+    EXPECT_GE(f.Items(), items + 10);
+
+    ASSERT_TRUE(f.document.Undo());
+    EXPECT_EQ(f.Items(), items);
+    EXPECT_TRUE(f.All<ktPolygon>().empty());
+}
+
+TEST_F(ConstraintAnnotationGeneratorsTest, TheAttachedItemListGathersOnlyAttachedItems) {
+    Figure f;
+    f.Select(TwoPoints(f));
+    f.view.RunGenerator(CommandId("CONSTRAIN_DISTANCE"));
+    f.Segment(5, 5, 6, 6);
+    ktDrawView::GetAttachedItemListVisitor visitor;
+    f.document.VisitItems(visitor, true);
+    std::vector<ktItemPtr> expected;
+    for (const ktItemPtr& item : f.document.GetItemSet()->DrawOrder().Items())
+        if (std::dynamic_pointer_cast<ktAttachedItem>(item)) expected.push_back(item);
+    std::vector<ktItemPtr> gathered;
+    for (const ktItemWeakRef& item : visitor.GetList()) gathered.push_back(item.lock());
+    EXPECT_EQ(gathered, expected);
+    EXPECT_LT(gathered.size(), f.Items());
+    EXPECT_NE(std::find(gathered.begin(), gathered.end(), f.All<ktDistanceConstraint>().front()), gathered.end());
 }
 
 }  // namespace test_constraint_annotation_generators
