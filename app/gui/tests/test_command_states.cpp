@@ -44,6 +44,7 @@
 #include "ui/drawview/canvas.h"
 #include "ui/drawview/dialog_runner.h"
 #include "ui/drawview/draw_view.h"
+#include "ui/drawview/item_shape_cache.h"
 
 namespace qb {
 namespace test_command_states {
@@ -523,6 +524,7 @@ TEST_F(CommandStatesTest, ConstrainAndAnnotateCommandsFollowTheSelectionAndRunFr
     UpdateControls();
     for (const char* name : fitting) EXPECT_TRUE(Item(CommandId(name))->IsEnabled()) << name;
     for (const char* name : unfitting) EXPECT_FALSE(Item(CommandId(name))->IsEnabled()) << name;
+    CurrentView()->RepaintNow();
     Screenshot("segment-selected");
 
     // While another tool is active the menu items are disabled.
@@ -547,6 +549,11 @@ TEST_F(CommandStatesTest, ConstrainAndAnnotateCommandsFollowTheSelectionAndRunFr
     Choose(congruence);
     EXPECT_NE(Only<ktCongruenceAnnotation>(*document), nullptr);
     EXPECT_EQ(document->GetCommandProcessor()->GetUndoLabel(), wxS("&Undo Add Congruence Annotation"));
+    // Both are drawn.
+    CurrentView()->RepaintNow();
+    dvShapeSet shapes;
+    EXPECT_TRUE(CurrentView()->GetShapeCache().GetShapes(constraint, shapes));
+    EXPECT_TRUE(CurrentView()->GetShapeCache().GetShapes(Only<ktCongruenceAnnotation>(*document), shapes));
     Screenshot("constrained-and-marked");
 
     // One undo takes the mark away and leaves the constraint.
