@@ -1,11 +1,15 @@
 #include "ui/drawview/generators/annotation_generators.h"
 
 #include <initializer_list>
+#include <set>
+#include <string>
 #include <vector>
 
 #include <wx/intl.h>
 
 #include "doc/edit/angle_quadrant_choice.h"
+#include "doc/items/item.h"
+#include "doc/items/item_visitor.h"
 #include "doc/model/selection_type.h"
 #include "engine/expr/sym_expression.h"
 #include "ui/drawview/generators/fresh_values.h"
@@ -49,10 +53,25 @@ std::vector<ktItemWeakRef> OneToThreeSelectedItems(ktDoc& document) {
     return {};
 }
 
-// The typeset fresh variable of the name kind; empty when the engine has no name.
+// The texts the document's annotations show.
+class ShownLabelsVisitor : public ktItemVisitor {
+public:
+    void Visit(ktItem& item, const ktItemWeakRef& /*self*/) override {
+        const auto* annotation = dynamic_cast<const ktAnnotation*>(&item);
+        if (annotation == nullptr) return;
+        const MUIRef label = annotation->GetLabel();
+        if (label) labels.insert(label->ToLinearText());
+    }
+    std::set<std::wstring> labels;
+};
+
+// The typeset fresh variable of the name kind, a name no annotation shows yet, so that
+// each new label reads differently; empty when the engine has no name.
 MUIRef FreshNotation(ktDoc& document, int nameKind) {
+    ShownLabelsVisitor shown;
+    document.VisitItems(shown, false);
     SymExpression name;
-    if (!generator_values::FreshVariable(document, nameKind, name)) return MUIRef();
+    if (!generator_values::FreshVariableNotShown(document, nameKind, shown.labels, name)) return MUIRef();
     return generator_values::Typeset(name);
 }
 

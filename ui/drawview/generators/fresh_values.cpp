@@ -32,6 +32,19 @@ bool FreshVariable(ktDoc& document, int nameKind, SymExpression& out) {
     return true;
 }
 
+bool FreshVariableNotShown(ktDoc& document, int nameKind, const std::set<std::wstring>& shown, SymExpression& out) {
+    HBName name;
+    if (!document.GetEngine()->NextName(name, nameKind, true)) return false;
+    // The sequence goes on from the first free name; every sequence is endless, the
+    // bound only guards against a generator that repeats itself.
+    constexpr int kMostPassedOver = 10000;
+    for (int passed = 0; passed < kMostPassedOver && shown.count(name.GetText()) != 0; ++passed)
+        if (!document.GetEngine()->NextName(name, nameKind, false)) return false;
+    if (shown.count(name.GetText()) != 0) return false;
+    out = SymExpression(SymScalar(name, HBReal(0.0)));
+    return true;
+}
+
 bool FreshCoordinatePair(ktDoc& document, SymExpression& out) {
     SymScalar x;
     SymScalar y;

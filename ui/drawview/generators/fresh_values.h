@@ -6,6 +6,9 @@
 // taken only when the document makes it a variable of an accepted constraint, so asking
 // for a value that is then refused uses up nothing.
 
+#include <set>
+#include <string>
+
 #include "doc/model/results/value_object.h"
 #include "engine/notation/layout/mui_object.h"
 
@@ -27,6 +30,9 @@ inline constexpr int kParameterName = 9;
 
 // A variable of the next free name of the kind; false when the engine has none.
 bool FreshVariable(ktDoc& document, int nameKind, SymExpression& out);
+// The same, passing over the names in `shown` too: labels that annotations show are no
+// variables, so the engine does not know them as taken.
+bool FreshVariableNotShown(ktDoc& document, int nameKind, const std::set<std::wstring>& shown, SymExpression& out);
 // The point (x, y) of the next free coordinate pair; false when the engine has none.
 bool FreshCoordinatePair(ktDoc& document, SymExpression& out);
 // The vector (u, v) of the next free coefficient pair; false when the engine has none.

@@ -17,6 +17,7 @@
 #include <wx/event.h>
 
 #include "doc/file/doc_file_io.h"
+#include "doc/items/angle_annotation.h"
 #include "doc/items/arc.h"
 #include "doc/items/attached_item.h"
 #include "doc/items/cartesian_function.h"
@@ -381,6 +382,23 @@ TEST_F(ConstraintAnnotationGeneratorsTest, NamesAreUsedUpOnlyByConstraintsTheDoc
     std::vector<HBName> after;
     ASSERT_TRUE(f.document.GetEngine()->NextNameGroup(5, after));
     EXPECT_EQ(after == before, f.All<ktVectorCoefficientConstraint>().empty());
+}
+
+TEST_F(ConstraintAnnotationGeneratorsTest, EachNewAngleAnnotationShowsANewName) {
+    Figure f;
+    const ktItemWeakList lines = TwoLines(f);
+    const std::wstring first = f.NextName(1);
+    // The two lines cross at (-1, 0): one press above the first line, one below it.
+    for (const double y : {1.0, -1.0}) {
+        f.document.SetPointerPosition(s_point(HBReal(0.0), HBReal(y)));
+        f.Select(lines);
+        f.view.RunGenerator(CommandId("CREATE_ANGLE_ANNOTATION"));
+    }
+    const auto made = f.All<ktAngleAnnotation>();
+    ASSERT_EQ(made.size(), 2u);
+    EXPECT_EQ(made[0]->GetLabel()->ToLinearText(), first);
+    EXPECT_NE(made[1]->GetLabel()->ToLinearText(), first);
+    EXPECT_FALSE(made[1]->GetLabel()->ToLinearText().empty());
 }
 
 // --- Editing the new item --------------------------------------------------------------------------
