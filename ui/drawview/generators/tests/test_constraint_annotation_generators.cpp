@@ -373,6 +373,18 @@ TEST_F(ConstraintAnnotationGeneratorsTest, NamesAreUsedUpOnlyByConstraintsTheDoc
     EXPECT_EQ(f.NextName(0), second);
     EXPECT_LE(f.Entries(), entries + 1);
 
+    // The engine refuses a second distance edge between the same two points (the document
+    // never asks it to, finding the first); the name of the refused value stays free.
+    {
+        const HBGObject p = f.document.GetEngineObject(a);
+        const HBGObject q = f.document.GetEngineObject(b);
+        HBName name;
+        ASSERT_TRUE(f.document.GetEngine()->NextName(name, 0, true));
+        EXPECT_FALSE(f.document.GetEngine()->AddDistanceHandle(p, q, SymScalar(name, HBReal(0.0))));
+        EXPECT_EQ(f.NextName(0), name.GetText());
+        EXPECT_EQ(name.GetText(), second);
+    }
+
     // A segment has no coefficients of its own: whether or not the document takes the
     // constraint, a pair is used up only with it.
     std::vector<HBName> before;
