@@ -133,10 +133,8 @@ void constraint_engine::ForgetVariablesOfRefusedValue(const std::vector<std::wst
     const std::set<std::wstring> before(known.begin(), known.end());
     for (const std::wstring& text : map->Texts()) {
         if (before.count(text) != 0) continue;
-        SymScalar variable;
-        if (!map->Find(text, variable)) continue;
         // The variable's vertex goes with what rests on it: the refused value's expression.
-        if (gvariable* vertex = variables->FindVariable(variable))
+        if (gvariable* vertex = variables->FindVariableNamed(text))
             variables->DeleteObject(HBGObject(vertex), nullptr, false);
         map->Erase(text);
     }
