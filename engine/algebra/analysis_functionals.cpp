@@ -170,6 +170,13 @@ bool SymScalarLookupMap::Insert(const SymScalar& s) {
     return entries_.try_emplace(s.ToText(15), s).second;
 }
 
+std::vector<std::wstring> SymScalarLookupMap::Texts() const {
+    std::vector<std::wstring> texts;
+    texts.reserve(entries_.size());
+    for (const auto& entry : entries_) texts.push_back(entry.first);
+    return texts;
+}
+
 bool SymScalarLookupMap::Find(const std::wstring& text, SymScalar& out) const {
     const auto it = entries_.find(text);
     if (it == entries_.end()) {

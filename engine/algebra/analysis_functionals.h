@@ -17,6 +17,7 @@
 
 #include <cstdint>
 #include <map>
+#include <vector>
 #include <string>
 #include <unordered_set>
 
@@ -284,6 +285,10 @@ class SymScalarLookupMap {
     // Whether a scalar is stored under the text (Find without the answer's integer 0).
     bool Contains(const std::wstring& text) const { return entries_.count(text) != 0; }
     int32_t Size() const noexcept { return static_cast<int32_t>(entries_.size()); }
+    // Forgets the scalar stored under the text; whether there was one.
+    bool Erase(const std::wstring& text) { return entries_.erase(text) != 0; }
+    // The texts stored, in order.
+    std::vector<std::wstring> Texts() const;
 
   private:
     std::map<std::wstring, SymScalar> entries_;

@@ -713,6 +713,10 @@ class constraint_engine : public GraphEngineServices, public ExpressionVariableM
     // The value pattern's common steps after the edge is built.
     void ResetSymbolicIfPending();
     HBGObject RegisterValueEdge(gobject* e, bool& accepted, bool takeResults);
+    // After a refused value edge: the variables its value brought into the variable engine
+    // (their texts not among `known`, the texts held before) leave it again, so that
+    // their names stay free for the next value.
+    void ForgetVariablesOfRefusedValue(const std::vector<std::wstring>& known);
     // --- Values of congruence endpoint steps (constraint_engine_endpoints.cpp) -------------
     // The object (the auxiliary distance a congruence step writes) takes the value as its
     // exact value and is told of its number.

@@ -9,11 +9,14 @@
 // unusable); operations that refuse before building answer an empty handle.
 
 #include <cmath>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "engine/algebra/morpher.h"
 #include "engine/constraint/constraint_engine.h"
 #include "engine/constraint/symbolic_variable_provider.h"
+#include "engine/constraint/variable_engine.h"
 #include "engine/expr/algebra_exception.h"
 #include "engine/expr/angle_quantity.h"
 #include "engine/expr/rv_special_numbers.h"
@@ -105,6 +108,8 @@ void constraint_engine::ResetSymbolicIfPending() {
 
 HBGObject constraint_engine::RegisterValueEdge(gobject* e, bool& accepted, bool takeResults) {
     const HBGObject handle(e);
+    const SymScalarLookupMap* map = VariableMap();
+    const std::vector<std::wstring> known = map ? map->Texts() : std::vector<std::wstring>();
     // The value enters the variable engine now: the recompute below must see it.
     EnterIntoVariableEngine(e);
     SetValuesChanged();
@@ -116,8 +121,23 @@ HBGObject constraint_engine::RegisterValueEdge(gobject* e, bool& accepted, bool 
         }
     }
     accepted = AddObject(e);
+    if (!accepted) ForgetVariablesOfRefusedValue(known);
     SetValuesChanged();
     return handle;
+}
+
+void constraint_engine::ForgetVariablesOfRefusedValue(const std::vector<std::wstring>& known) {
+    SymScalarLookupMap* map = VariableMap();
+    VariableEngine* variables = VariableGraph();
+    if (map == nullptr || variables == nullptr) return;
+    const std::set<std::wstring> before(known.begin(), known.end());
+    for (const std::wstring& text : map->Texts()) {
+        if (before.count(text) != 0) continue;
+        // The variable's vertex goes with what rests on it: the refused value's expression.
+        if (gvariable* vertex = variables->FindVariableNamed(text))
+            variables->DeleteObject(HBGObject(vertex), nullptr, false);
+        map->Erase(text);
+    }
 }
 
 // --- Distances, angles, radii ----------------------------------------------------------------

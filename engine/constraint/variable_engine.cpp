@@ -101,13 +101,17 @@ gvariable* VariableEngine::FindVariable(const SymScalar& variable) const {
 }
 
 bool VariableEngine::LookupScalar(const std::wstring& name, SymScalar& out) const {
+    const gvariable* v = FindVariableNamed(name);
+    if (v == nullptr) return false;
+    out = v->value();
+    return true;
+}
+
+gvariable* VariableEngine::FindVariableNamed(const std::wstring& name) const {
     for (gvariable* v : VariablesOf(Objects())) {
-        if (v->value().ToText(15) == name) {
-            out = v->value();
-            return true;
-        }
+        if (v->value().ToText(15) == name) return v;
     }
-    return false;
+    return nullptr;
 }
 
 // --- Assignment records and functions ------------------------------------------------------

@@ -66,6 +66,8 @@ class VariableEngine : public constraint_engine {
     gvariable* FindVariable(const SymScalar& variable) const;
     // The first live variable whose value, written with 15 digits, is the name.
     bool LookupScalar(const std::wstring& name, SymScalar& out) const;
+    // The vertex of that variable, or null.
+    gvariable* FindVariableNamed(const std::wstring& name) const;
     static int32_t CountVariables(const gob_list& list);
     static void BuildAssignmentRecord(const gob_list& list, VariableAssignmentRecord& record);
     void GetVariableValues(VariableAssignmentRecord& record) const;

@@ -108,6 +108,28 @@ public:
     class TangencyGenerator;
     class PointProportionalGenerator;
     class PerpendicularConstraintGenerator;
+    class DistanceConstraintGenerator;
+    class AngleConstraintGenerator;
+    class CircleRadiusConstraintGenerator;
+    class CongruenceConstraintGenerator;
+    class ParallelConstraintGenerator;
+    class IncidenceConstraintGenerator;
+    class CoordinateConstraintGenerator;
+    class DirectionConstraintGenerator;
+    class EquationConstraintGenerator;
+    class VectorCoefficientConstraintGenerator;
+    class AngleAnnotationGenerator;
+    class AngleCongruenceAnnotationGenerator;
+    class CircleRadiusAnnotationGenerator;
+    class CongruenceAnnotationGenerator;
+    class CoordinateAnnotationGenerator;
+    class DirectionAnnotationGenerator;
+    class DistanceAnnotationGenerator;
+    class ParallelAnnotationGenerator;
+    class PerpendicularAnnotationGenerator;
+    class VectorCoefficientAnnotationGenerator;
+    class PolygonGenerator;
+    class GetAttachedItemListVisitor;
 
     // Figure drawing and picking (item_shape_cache.h, figure_visitors.h, pick_visitors.h).
     class ItemShapeCache;
@@ -479,7 +501,7 @@ public:
     // character as it treats any other click or key.
     virtual bool HasInPlaceEditing() const;
     virtual bool StartEditRequest(const std::shared_ptr<ktEditRequest>& request);
-    virtual bool BeginEditNewItem(const ktItemWeakRef& item, const wxKeyEvent* key);
+    virtual bool BeginEditNewItem(const ktItemWeakRef& item, const wxKeyEvent* key, bool overSelect = false);
 
     // --- State services ---------------------------------------------------------------
     void ClearModifiers();
@@ -561,6 +583,11 @@ public:
     // its symbolic evaluation started when asked and the mode reset; when it made
     // nothing, no step is recorded and the mode stays.
     void RunGenerator(ItemGenerator& generator);
+    // Whether the selection is one arc of a function graph y = f(x) (not a transformed
+    // copy), under which an area can be built; unless testOnly, also builds it: the feet
+    // of the arc's ends on the horizontal axis, the three segments that close the region,
+    // and the region itself, sent to the back and selected.
+    bool ConstructAreaUnderArc(bool testOnly);
     // Spreads the coordinate items of the point evenly around it, continuing from the
     // direction of its label; false when it moved nothing (generators/point_distribution.cpp).
     bool DistributeAroundPoint(const ktItemWeakRef& point);
@@ -615,6 +642,9 @@ public:
     void OnEditSelectAll(wxCommandEvent& event);
     void OnEditClearSelection(wxCommandEvent& event);
     void OnGenerator(wxCommandEvent& event);
+    // "CONSTRUCT_AREA_UNDER_ARC": one step; enabled when ConstructAreaUnderArc(true).
+    void OnConstructAreaUnderArc(wxCommandEvent& event);
+    void OnUpdateConstructAreaUnderArc(wxUpdateUIEvent& event);
     void OnDelete(wxCommandEvent& event);
     void OnViewHide(wxCommandEvent& event);
     void OnLanguage(wxCommandEvent& event);

@@ -84,7 +84,6 @@ constexpr UnavailableCommand kUnavailableCommands[] = {
     {"DRAW_CURVE_APPROXIMATION", 0, kModeNotBuiltReason},
     {"DRAW_ARC", 0, kModeNotBuiltReason},
     {"DRAW_FUNCTION", 0, kGeneratorNotBuiltReason},
-    {"CONSTRUCT_AREA_UNDER_ARC", 0, kGeneratorNotBuiltReason},
     // Calculation and result display.
     {"CALC_STOP", 0, kResultDisplayReason},
     {"CALC_GO", 0, kResultDisplayReason},
@@ -250,6 +249,8 @@ void ktDrawView::BindCommands() {
         bindMenuAndButton(id, &ktDrawView::OnGenerator);
         bindUpdate(id, &ktDrawView::OnUpdateGenerator);
     }
+    bindMenuAndButton(CommandId("CONSTRUCT_AREA_UNDER_ARC"), &ktDrawView::OnConstructAreaUnderArc);
+    bindUpdate(CommandId("CONSTRUCT_AREA_UNDER_ARC"), &ktDrawView::OnUpdateConstructAreaUnderArc);
 
     // Symbols, cursor moves and operations go to the current mode; the languages.
     for (const char* prefix : {"SYMBOL_LC_", "SYMBOL_UC_"}) {
@@ -514,18 +515,14 @@ void ktDrawView::OnEditClearSelection(wxCommandEvent& /*event*/) {
 
 void ktDrawView::OnGenerator(wxCommandEvent& event) {
     ktDoc* doc = GetDoc();
-    if (!doc) return;
-    // The update rule disables the command whenever it cannot run; a command that
-    // arrives anyway (an accelerator before the next update) is refused the same way.
-    ktGeneratorRuleInput input;
-    input.hasDocument = true;
-    input.modeId = GetModeId();
-    input.kind = GetSelectionKind(event.GetId());
-    input.symbolic = false;  // the symbolic forms run when chosen from elsewhere
-    input.available = HasGenerator(event.GetId());
-    input.summary = GetSelectionSummary();
-    if (input.available && input.modeId == kSelectModeId && input.summary.Allows(input.kind))
-        RunGenerator(event.GetId());
+    if (!doc || !HasGenerator(event.GetId())) return;
+    // A command that arrives while another tool is active (its panel button is always
+    // clickable) returns to selecting first; the selection survives the switch.
+    if (GetModeId() != kSelectModeId) SetSelectMode();
+    // The update rule disables the command whenever the selection does not fit; a command
+    // that arrives anyway (an accelerator before the next update) is refused the same way.
+    // The symbolic forms run when chosen from elsewhere.
+    if (GetSelectionSummary().Allows(GetSelectionKind(event.GetId()))) RunGenerator(event.GetId());
 }
 
 // --- Deleting and hiding -------------------------------------------------------------------------

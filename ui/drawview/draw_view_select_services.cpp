@@ -16,7 +16,7 @@ bool ktDrawView::StartEditRequest(const std::shared_ptr<ktEditRequest>& /*reques
     throw std::logic_error("in-place editing comes with the editing modes");
 }
 
-bool ktDrawView::BeginEditNewItem(const ktItemWeakRef& /*item*/, const wxKeyEvent* /*key*/) {
+bool ktDrawView::BeginEditNewItem(const ktItemWeakRef& /*item*/, const wxKeyEvent* /*key*/, bool /*overSelect*/) {
     throw std::logic_error("in-place editing comes with the editing modes");
 }
 

@@ -36,6 +36,7 @@
 #include "app/shell/doc_manager.h"
 #include "app/shell/frame.h"
 #include "app/shell/tool_panel.h"
+#include "doc/items/congruence.h"
 #include "doc/items/distance.h"
 #include "doc/items/line_items.h"
 #include "doc/model/doc.h"
@@ -43,6 +44,7 @@
 #include "ui/drawview/canvas.h"
 #include "ui/drawview/dialog_runner.h"
 #include "ui/drawview/draw_view.h"
+#include "ui/drawview/item_shape_cache.h"
 
 namespace qb {
 namespace test_command_states {
@@ -486,6 +488,78 @@ TEST_F(CommandStatesTest, ConvertCommandsTurnTheSelectedItemIntoItsOtherForm) {
     EXPECT_EQ(Only<ktDistanceConstraint>(*document), nullptr);
     EXPECT_NE(Only<ktDistanceMeasure>(*document), nullptr);
     EXPECT_EQ(document->GetCommandProcessor()->GetUndoLabel(), wxS("&Undo Convert Constraint to Measurement"));
+}
+
+TEST_F(CommandStatesTest, ConstrainAndAnnotateCommandsFollowTheSelectionAndRunFromTheMenuBar) {
+    ASSERT_NE(CurrentView(), nullptr);
+    ktDoc* document = CurrentView()->GetDoc();
+    DrawSegment();
+    const auto segment = Only<ktLineSegment>(*document);
+    ASSERT_NE(segment, nullptr);
+    const auto selectSegment = [document, segment] {
+        document->SelectItems(ktItemWeakList{segment}, true, true);
+        document->MarkSelectionOutOfDate();
+        document->RefreshViews();
+    };
+    const int distance = CommandId("CONSTRAIN_DISTANCE");
+    const int congruence = CommandId("CREATE_CONGRUENCE_ANNOTATION");
+    // One segment: what it fits is enabled, what needs other items is not.
+    const char* const fitting[] = {"CONSTRAIN_DISTANCE", "CONSTRAIN_SLOPE", "CONSTRAIN_DIRECTION",
+                                   "CONSTRAIN_EQUATION_IMPLICIT", "CREATE_DISTANCE_ANNOTATION",
+                                   "CREATE_CONGRUENCE_ANNOTATION", "CREATE_SLOPE_ANNOTATION",
+                                   "CREATE_PARALLEL_ANNOTATION"};
+    const char* const unfitting[] = {"CONSTRAIN_ANGLE", "CONSTRAIN_CIRCLE_RADIUS", "CONSTRAIN_COORDINATE",
+                                     "CONSTRAIN_CONGRUENCE", "CONSTRAIN_TANGENCY", "CREATE_ANGLE_ANNOTATION",
+                                     "CREATE_COORDINATE_ANNOTATION", "CONSTRUCT_AREA_UNDER_ARC"};
+
+    // Nothing selected: all disabled.
+    document->DeselectAll();
+    UpdateControls();
+    for (const char* name : fitting) {
+        ASSERT_NE(Item(CommandId(name)), nullptr) << name << " has no menu item";
+        EXPECT_FALSE(Item(CommandId(name))->IsEnabled()) << name;
+    }
+
+    selectSegment();
+    UpdateControls();
+    for (const char* name : fitting) EXPECT_TRUE(Item(CommandId(name))->IsEnabled()) << name;
+    for (const char* name : unfitting) EXPECT_FALSE(Item(CommandId(name))->IsEnabled()) << name;
+    CurrentView()->RepaintNow();
+    Screenshot("segment-selected");
+
+    // While another tool is active the menu items are disabled.
+    Choose(CommandId("DRAW_POINT_MODE"));
+    selectSegment();
+    UpdateControls();
+    EXPECT_FALSE(Item(distance)->IsEnabled());
+    Choose(CommandId("EDIT_SELECT_MODE"));
+
+    // The distance of the segment's ends, one step.
+    selectSegment();
+    Choose(distance);
+    const auto constraint = Only<ktDistanceConstraint>(*document);
+    ASSERT_NE(constraint, nullptr);
+    EXPECT_EQ(document->GetCommandProcessor()->GetUndoLabel(), wxS("&Undo Add Distance Constraint"));
+    EXPECT_EQ(CurrentView()->GetModeId(), ktDrawView::kSelectModeId);
+
+    // A congruence mark on it, one step.
+    selectSegment();
+    UpdateControlsAndMenuOf(congruence);
+    EXPECT_TRUE(Item(congruence)->IsEnabled());
+    Choose(congruence);
+    EXPECT_NE(Only<ktCongruenceAnnotation>(*document), nullptr);
+    EXPECT_EQ(document->GetCommandProcessor()->GetUndoLabel(), wxS("&Undo Add Congruence Annotation"));
+    // Both are drawn.
+    CurrentView()->RepaintNow();
+    dvShapeSet shapes;
+    EXPECT_TRUE(CurrentView()->GetShapeCache().GetShapes(constraint, shapes));
+    EXPECT_TRUE(CurrentView()->GetShapeCache().GetShapes(Only<ktCongruenceAnnotation>(*document), shapes));
+    Screenshot("constrained-and-marked");
+
+    // One undo takes the mark away and leaves the constraint.
+    Choose(wxID_UNDO);
+    EXPECT_EQ(Only<ktCongruenceAnnotation>(*document), nullptr);
+    EXPECT_NE(Only<ktDistanceConstraint>(*document), nullptr);
 }
 
 }  // namespace test_command_states

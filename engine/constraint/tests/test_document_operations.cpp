@@ -85,6 +85,36 @@ TEST_F(DocumentOperations, HandleFormsAnswerNoHandleForARefusedAdd) {
     EXPECT_FALSE(engine.AddIncidenceHandle(a, b));
 }
 
+// A refused value leaves no variable behind: the name it was given is handed out again;
+// a variable the figure already uses stays.
+TEST_F(DocumentOperations, ARefusedValueGivesItsNewVariablesBack) {
+    const HBGObject a = Point(0, 0), b = Point(4, 0), c = Point(1, 3);
+    const auto next = [this](int32_t kind) {
+        HBName name;
+        EXPECT_TRUE(engine.NextName(name, kind, true));
+        return name;
+    };
+    const HBName first = next(0);
+    ASSERT_TRUE(engine.AddDistanceHandle(a, b, SymScalar(first, HBReal(0.0))));
+    const HBName second = next(0);
+    EXPECT_NE(second.GetText(), first.GetText());
+    // The same distance again, with a fresh name and with the name in use.
+    EXPECT_FALSE(engine.AddDistanceHandle(a, b, SymScalar(second, HBReal(0.0))));
+    EXPECT_EQ(next(0).GetText(), second.GetText());
+    EXPECT_EQ(engine.VariableGraph()->FindVariableNamed(second.GetText()), nullptr);
+    EXPECT_FALSE(engine.AddDistanceHandle(a, b, SymScalar(first, HBReal(0.0))));
+    EXPECT_TRUE(engine.VariableMap()->Contains(first.GetText()));
+
+
+    // A radius refused for the same reason.
+    const HBGObject circle = engine.AddCircle(a, c, true);
+    const HBName radius = next(2);
+    ASSERT_TRUE(engine.AddRadiusHandle(circle, SymScalar(radius, HBReal(0.0))));
+    const HBName other = next(2);
+    EXPECT_FALSE(engine.AddRadiusHandle(circle, SymScalar(other, HBReal(0.0))));
+    EXPECT_EQ(next(2).GetText(), other.GetText());
+}
+
 // The caller's own points become the vertices; the engine makes no point of its own.
 TEST_F(DocumentOperations, AnNgonOnGivenVerticesMakesNoPointsAndPlacesThem) {
     const HBGObject centre = Point(1, 1);

@@ -2,6 +2,7 @@
 
 #include <initializer_list>
 #include <utility>
+#include <vector>
 
 #include <wx/intl.h>
 
@@ -128,5 +129,16 @@ void ktDrawView::AngleBisectorGenerator::Generate(ktItemWeakRef& result, ktDoc* 
 wxString ktDrawView::AngleBisectorGenerator::GetUndoName() const {
     return wxGetTranslation(wxS("Add Angle Bisector"));
 }
+
+// --- Polygon ----------------------------------------------------------------------------------
+
+void ktDrawView::PolygonGenerator::Generate(ktItemWeakRef& result, ktDoc* document) {
+    result.reset();
+    if (!document || ConstructionSelectionHasKind(document->GetSelectionType(), {33, 32})) return;
+    // The engine reads the selected objects; no parents of the caller's.
+    result = document->AddPolygon(std::vector<ktItemWeakRef>());
+}
+
+wxString ktDrawView::PolygonGenerator::GetUndoName() const { return wxGetTranslation(wxS("Add Polygon")); }
 
 }  // namespace qb

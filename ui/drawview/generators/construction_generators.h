@@ -46,6 +46,15 @@ public:
     wxString GetUndoName() const override;
 };
 
+// The polygon bounded by the selected objects (points, segments, arcs and curve pieces),
+// which the document gathers from the selection itself. A lone n-gon or curve
+// approximation is a bounded shape already: it makes no polygon.
+class ktDrawView::PolygonGenerator : public ItemGenerator {
+public:
+    void Generate(ktItemWeakRef& result, ktDoc* document) override;
+    wxString GetUndoName() const override;
+};
+
 // The bisector of the angle between two straight items that the last pointer press
 // pointed into, among the angles not bisected yet.
 class ktDrawView::AngleBisectorGenerator : public ItemGenerator {

@@ -5,6 +5,8 @@
 #include <memory>
 
 #include "ui/drawview/command_rules.h"
+#include "ui/drawview/generators/annotation_generators.h"
+#include "ui/drawview/generators/constraint_generators.h"
 #include "ui/drawview/generators/construction_generators.h"
 #include "ui/drawview/generators/measure_generators.h"
 #include "ui/modes/transform_modes.h"
@@ -45,6 +47,12 @@ GeneratorPtr MakeFlaggedMeasureGenerator() {
     return std::make_unique<Generator>(Flag, Real);
 }
 
+// A generator with one flag of its command (direction or slope; the implicit form).
+template <class Generator, int Flag>
+GeneratorPtr MakeFlaggedGenerator() {
+    return std::make_unique<Generator>(Flag);
+}
+
 const GeneratorCommand kGeneratorCommands[] = {
     {"CALC_ANGLE_SYMBOLIC", &MakeMeasureGenerator<ktDrawView::AngleMeasureGenerator, kSymbolicVariant>},
     {"CALC_ANGLE_REAL", &MakeMeasureGenerator<ktDrawView::AngleMeasureGenerator, kRealVariant>},
@@ -81,6 +89,29 @@ const GeneratorCommand kGeneratorCommands[] = {
     {"CONSTRAIN_POINT_PROPORTIONAL", &MakeGenerator<ktDrawView::PointProportionalGenerator>},
     {"CONSTRUCT_TANGENT_TO_CURVE", &MakeGenerator<ktDrawView::TangencyGenerator>},
     {"CONSTRAIN_PERPENDICULAR", &MakeGenerator<ktDrawView::PerpendicularConstraintGenerator>},
+    {"CONSTRAIN_DISTANCE", &MakeGenerator<ktDrawView::DistanceConstraintGenerator>},
+    {"CONSTRAIN_ANGLE", &MakeGenerator<ktDrawView::AngleConstraintGenerator>},
+    {"CONSTRAIN_CIRCLE_RADIUS", &MakeGenerator<ktDrawView::CircleRadiusConstraintGenerator>},
+    {"CONSTRAIN_PARALLEL", &MakeGenerator<ktDrawView::ParallelConstraintGenerator>},
+    {"CONSTRAIN_CONGRUENCE", &MakeGenerator<ktDrawView::CongruenceConstraintGenerator>},
+    {"CONSTRAIN_INCIDENCE", &MakeGenerator<ktDrawView::IncidenceConstraintGenerator>},
+    {"CONSTRAIN_COORDINATE", &MakeGenerator<ktDrawView::CoordinateConstraintGenerator>},
+    {"CONSTRAIN_DIRECTION", &MakeFlaggedGenerator<ktDrawView::DirectionConstraintGenerator, 1>},
+    {"CONSTRAIN_SLOPE", &MakeFlaggedGenerator<ktDrawView::DirectionConstraintGenerator, 0>},
+    {"CONSTRAIN_EQUATION_IMPLICIT", &MakeFlaggedGenerator<ktDrawView::EquationConstraintGenerator, 1>},
+    {"CONSTRAIN_VECTOR_COEFFICIENT", &MakeGenerator<ktDrawView::VectorCoefficientConstraintGenerator>},
+    {"CREATE_ANGLE_ANNOTATION", &MakeGenerator<ktDrawView::AngleAnnotationGenerator>},
+    {"CREATE_ANGLE_CONGRUENCE_ANNOTATION", &MakeGenerator<ktDrawView::AngleCongruenceAnnotationGenerator>},
+    {"CREATE_CIRCLE_RADIUS_ANNOTATION", &MakeGenerator<ktDrawView::CircleRadiusAnnotationGenerator>},
+    {"CREATE_CONGRUENCE_ANNOTATION", &MakeGenerator<ktDrawView::CongruenceAnnotationGenerator>},
+    {"CREATE_COORDINATE_ANNOTATION", &MakeGenerator<ktDrawView::CoordinateAnnotationGenerator>},
+    {"CREATE_DIRECTION_ANNOTATION", &MakeFlaggedGenerator<ktDrawView::DirectionAnnotationGenerator, 1>},
+    {"CREATE_SLOPE_ANNOTATION", &MakeFlaggedGenerator<ktDrawView::DirectionAnnotationGenerator, 0>},
+    {"CREATE_DISTANCE_ANNOTATION", &MakeGenerator<ktDrawView::DistanceAnnotationGenerator>},
+    {"CREATE_PARALLEL_ANNOTATION", &MakeGenerator<ktDrawView::ParallelAnnotationGenerator>},
+    {"CREATE_PERPENDICULAR_ANNOTATION", &MakeGenerator<ktDrawView::PerpendicularAnnotationGenerator>},
+    {"CREATE_VECTOR_COEFFICIENT_ANNOTATION", &MakeGenerator<ktDrawView::VectorCoefficientAnnotationGenerator>},
+    {"CONSTRUCT_POLYGON", &MakeConstructionGenerator<ktDrawView::PolygonGenerator>},
 };
 
 // The generator of the command, or null when it has none.

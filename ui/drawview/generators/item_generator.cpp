@@ -1,7 +1,5 @@
 #include "ui/drawview/generators/item_generator.h"
 
-#include <stdexcept>
-
 #include "doc/items/attached_item.h"
 #include "ui/drawview/generators/label_clearance.h"
 
@@ -40,8 +38,7 @@ void ktDrawView::RunGenerator(ItemGenerator& generator) {
         // Also a reused item is changed: it is placed anew.
         document->Modify(true);
         generator.Place(this, result);
-        if (generator.EditAfterCreate())
-            throw std::logic_error("ktDrawView::RunGenerator: editing a new item in place is not built yet");
+        if (generator.EditAfterCreate() && HasInPlaceEditing()) BeginEditNewItem(result, nullptr, true);
         if (generator.IsSymbolic()) document->UpdateSymbolicResult(result, false);
         ResetMode();
     }

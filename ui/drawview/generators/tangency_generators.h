@@ -35,6 +35,9 @@ class ktDrawView::PointProportionalGenerator : public ItemGenerator {
 public:
     void Generate(ktItemWeakRef& result, ktDoc* document) override;
     wxString GetUndoName() const override;
+    // The new parameter is opened for editing at once, so that the user types the
+    // proportion.
+    bool EditAfterCreate() const override { return true; }
     // The label goes a sixth of a half turn round from the point.
     void Place(ktDrawView* view, const ktItemWeakRef& item) override;
 };

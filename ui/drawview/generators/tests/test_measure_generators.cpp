@@ -381,14 +381,14 @@ TEST_F(MeasureGeneratorRun, CommandsWithoutAGeneratorAreUnavailableAndDoNothing)
                               "CALC_DIRECTION_REAL", "CALC_SLOPE_SYMBOLIC", "CALC_EQUATION_IMPLICIT_REAL",
                               "CALC_VECTOR_COEFFICIENT_MEASUREMENT_REAL"})
         EXPECT_TRUE(view.HasGenerator(CommandId(built))) << built;
-    for (const char* missing : {"CONSTRAIN_DISTANCE", "CREATE_DISTANCE_ANNOTATION"}) {
+    for (const char* missing : {"DRAW_ENVELOPE", "DRAW_LOCUS"}) {
         EXPECT_FALSE(view.HasGenerator(CommandId(missing))) << missing;
         EXPECT_FALSE(view.GetUnavailableReason(CommandId(missing)).empty()) << missing;
     }
     Select({Point(0, 0), Point(1, 0)});
     const std::size_t before = Entries();
     const std::size_t items = document.GetItemSet()->Size();
-    view.RunGenerator(CommandId("CREATE_DISTANCE_ANNOTATION"));
+    view.RunGenerator(CommandId("DRAW_ENVELOPE"));
     EXPECT_EQ(Entries(), before);
     EXPECT_EQ(document.GetItemSet()->Size(), items);
 }

@@ -244,10 +244,10 @@ TEST_F(DrawViewRoutesTest, ToolsInstallTheirModesAndMarkThem) {
 
 TEST_F(DrawViewRoutesTest, CommandsThisBuildCannotCarryOutStayDisabledWithAReason) {
     Open();
-    for (const char* command : {"DRAW_LINE_INFINITE_MODE", "DRAW_CIRCLE_MODE", "DRAW_ARC", "CONSTRUCT_AREA_UNDER_ARC", "DRAW_FUNCTION",
+    for (const char* command : {"DRAW_LINE_INFINITE_MODE", "DRAW_CIRCLE_MODE", "DRAW_ARC", "DRAW_FUNCTION",
                                 "CALC_STOP", "VIEW_AXES", "EDIT_PROPERTIES", "VIEW_ZOOM_FIT", "FILE_EXPORT_SVG",
                                 "COPY_MAPLE_INPUT", "EDIT_COPY_MARQUEE", "TEST_LOAD_FIGURE_FROM_DB", "TEST_SAVE_TO_DB",
-                                "CREATE_DISTANCE_ANNOTATION"}) {
+                                "DRAW_ENVELOPE"}) {
         const wxUpdateUIEvent update = Update(command);
         EXPECT_TRUE(update.GetSetEnabled()) << command;
         EXPECT_FALSE(update.GetEnabled()) << command;
@@ -617,21 +617,29 @@ TEST_F(DrawViewRoutesTest, GeneratorCommandsEnableBySelection) {
     Choose("CALC_DISTANCE_REAL");
     EXPECT_EQ(measuring->runs, std::vector<int>{CommandId("CALC_DISTANCE_REAL")});
 
-    // Only in the select mode.
+    // Enabled only in the select mode; chosen while another tool is active (its panel
+    // button stays clickable), it returns to selecting and runs on the same selection.
     Choose("VIEW_PAN_MODE");
     EXPECT_FALSE(Update("CALC_DISTANCE_REAL").GetEnabled());
     Choose("CALC_DISTANCE_REAL");
-    EXPECT_EQ(measuring->runs.size(), 1u);
+    EXPECT_EQ(view->GetModeId(), ktDrawView::kSelectModeId);
+    EXPECT_EQ(measuring->runs.size(), 2u);
+    // A selection that does not fit still runs nothing.
+    Choose("VIEW_PAN_MODE");
+    Select({a});
+    Choose("CALC_DISTANCE_REAL");
+    EXPECT_EQ(view->GetModeId(), ktDrawView::kSelectModeId);
+    EXPECT_EQ(measuring->runs.size(), 2u);
 }
 
 TEST_F(DrawViewRoutesTest, ACommandWithoutAGeneratorIsDisabledWhateverTheSelection) {
     Open();
-    // Two points fit the distance annotation, whose generator is not part of the program.
+    // Two points fit the trace, whose generator is not part of the program.
     Select({AddPoint(0, 0), AddPoint(3, 4)});
-    EXPECT_FALSE(Update("CREATE_DISTANCE_ANNOTATION").GetEnabled());
-    EXPECT_FALSE(view->GetUnavailableReason(CommandId("CREATE_DISTANCE_ANNOTATION")).empty());
+    EXPECT_FALSE(Update("DRAW_ENVELOPE").GetEnabled());
+    EXPECT_FALSE(view->GetUnavailableReason(CommandId("DRAW_ENVELOPE")).empty());
     const std::size_t items = document.GetItemSet()->Size();
-    Choose("CREATE_DISTANCE_ANNOTATION");
+    Choose("DRAW_ENVELOPE");
     EXPECT_EQ(document.GetItemSet()->Size(), items);
     // The midpoint of the same two points is made.
     EXPECT_TRUE(Update("CONSTRUCT_MIDPOINT").GetEnabled());

@@ -27,7 +27,7 @@ public:
         edits.push_back({ktItemWeakRef(), 0});
         return true;
     }
-    bool BeginEditNewItem(const ktItemWeakRef& item, const wxKeyEvent* key) override {
+    bool BeginEditNewItem(const ktItemWeakRef& item, const wxKeyEvent* key, bool /*overSelect*/ = false) override {
         edits.push_back({item, key ? key->GetUnicodeKey() : wxChar(0)});
         return editsStart;
     }
