@@ -169,8 +169,9 @@ ktDrawView::EditOutputNameMode::EditOutputNameMode(ktDrawView* view, std::shared
 }
 
 bool ktDrawView::EditOutputNameMode::IsValidName(const std::wstring& text) {
-    // Anything but letters, digits, underscores and square brackets.
-    static const wxRegEx invalid(wxS("[^[.left-square-bracket.][.right-square-bracket.][:alnum:]_]+"), wxRE_EXTENDED);
+    // Anything but letters, digits, underscores and square brackets. The toolkit's engine
+    // knows no collating elements, so the brackets are escaped.
+    static const wxRegEx invalid(wxS("[^\\[\\][:alnum:]_]+"), wxRE_EXTENDED);
     return !invalid.IsValid() ? false : !invalid.Matches(wxString(text));
 }
 
