@@ -69,10 +69,13 @@ MUIRef LayOutEditExpression(const SymExpression& expression) {
 }
 
 // The caret at the first or last position of the formula's line: where a click at the
-// left or right edge of the laid-out formula, at its middle height, puts it.
-wxPoint EditLineEndPoint(const FormulaEditor& model, bool end) {
+// left or right edge of the laid-out formula, at its middle height, puts it. Insertions
+// earlier in the same batch have not measured the formula, so it is laid out again where
+// it stands first.
+wxPoint EditLineEndPoint(FormulaEditor& model, bool end) {
+    model.Layout(model.Root()->Box().absX, model.Root()->Box().absY);
     const MUIBox& box = model.Root()->Box();
-    return wxPoint(end ? box.absX + box.width : box.absX, box.absY + box.height / 2);
+    return wxPoint(end ? box.absX + box.width - 1 : box.absX, box.absY + box.height / 2);
 }
 
 }  // namespace
@@ -366,12 +369,12 @@ void ktDrawView::EditMode::Finish() {
 }
 
 void ktDrawView::EditMode::Cancel() {
-    if (undoStep_) {
-        // Closing the step brings back the stored state: the document before the edit, or
-        // before the item was made by the action that opened it.
-        undoStep_->MarkRevert();
-        cancelled_ = true;
-    }
+    // The document changes only at a commit, so an edit cancelled before one has nothing
+    // to take back, and closing its step leaves no trace. An edit that opened on a new
+    // item shares the step of the item's making: closing it brings back the state stored
+    // before the item was made. (Restoring reloads the figure, so it is kept for that case:
+    // the items of an unchanged figure stay the same objects.)
+    if (undoStep_ && startFlag_) undoStep_->MarkRevert();
     cancelled_ = true;
     ktDrawView* view = view_;
     // Popped only while current: Escape clears the stack itself afterwards.

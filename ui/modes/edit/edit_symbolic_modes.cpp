@@ -32,6 +32,13 @@ MUIRef EditedItemNotation(const ktItemPtr& item, const ktItemWeakRef& self) {
     return visitor.GetNotation();
 }
 
+// The item's value as text, to tell a changed value from one typed again; empty for an
+// item without a value of its own.
+std::wstring ValueText(const ktItemPtr& item, const ktItemWeakRef& self) {
+    const SymExpression value = EditedItemValue(item, self);
+    return value.IsEmpty() ? std::wstring() : value.ToText(15);
+}
+
 ktItemWeakRef RequestItem(const std::shared_ptr<ktEditRequest>& request) {
     return request ? request->GetItem() : ktItemWeakRef();
 }
@@ -70,8 +77,13 @@ bool ktDrawView::EditSymbolicMode::Commit(bool showErrors) {
         value.SetAngleFlag(request_->GetAngleValueFlag());
         const int code = image ? image->ValidateEdit(doc, item, expression, showErrors) : ktItemImage::kAcceptEdit;
         if (code == ktItemImage::kAcceptEdit) {
-            // An unchanged value leaves no step of its own.
-            if (value.HasExpression() && doc->SetItemValue(item, value, true)) KeepStep();
+            // The document takes an unchanged value as well: only a value that changed is
+            // a step of its own.
+            const std::wstring before = ValueText(GetEditedItem(), item);
+            if (value.HasExpression() && doc->SetItemValue(item, value, true)) {
+                const std::wstring after = ValueText(GetEditedItem(), item);
+                if (after != before || after.empty()) KeepStep();
+            }
             result = true;
         } else if (code == ktItemImage::kRefuseAndAbandon) {
             result = true;
