@@ -641,6 +641,9 @@ public:
     void OnUpdateGenerator(wxUpdateUIEvent& event);
     void OnUpdateViewHide(wxUpdateUIEvent& event);
     void OnUpdateUnavailable(wxUpdateUIEvent& event);
+    // Cut, Copy and Paste go to the current mode; enabled while it takes them.
+    void OnModeClipboard(wxCommandEvent& event);
+    void OnUpdateModeClipboard(wxUpdateUIEvent& event);
     // Undo: enabled when the mode takes it or the document has a step to undo; Redo: when
     // the document has a step to redo and none is open.
     void OnUpdateUndoRedo(wxUpdateUIEvent& event);

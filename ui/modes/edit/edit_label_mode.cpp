@@ -5,6 +5,7 @@
 #include "doc/items/label.h"
 #include "engine/expr/hb_name.h"
 #include "engine/notation/editor/formula_editor.h"
+#include "ui/modes/edit/edit_clipboard.h"
 #include "ui/notation/math_box.h"
 #include "ui/views/edit_request.h"
 
@@ -61,6 +62,16 @@ bool ktDrawView::EditLabelMode::Commit(bool showErrors) {
     }
     if (startFlag_) KeepStep();
     return showErrors ? !ShowInputError() : false;
+}
+
+bool ktDrawView::EditLabelMode::OnCopy() {
+    ktEditClipboard::CopyText(GetModel());
+    return true;
+}
+
+bool ktDrawView::EditLabelMode::OnPaste() {
+    for (const EditCommand& command : ktEditClipboard::PasteText(GetModel())) Enqueue(command);
+    return true;
 }
 
 }  // namespace qb

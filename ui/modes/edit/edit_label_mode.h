@@ -17,6 +17,9 @@ public:
     void CreateEditor(dvMath2D& display, int x, int y, const dvMathStyle& style) override;
     void Execute(FormulaEditor& model, const EditCommand& command) override;
     bool Commit(bool showErrors) override;
+    // A label exchanges plain text with the clipboard.
+    bool OnCopy() override;
+    bool OnPaste() override;
 
     // Whether a label takes the command: nothing vertical and no structures.
     static bool AcceptsCommand(int kind);

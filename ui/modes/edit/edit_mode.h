@@ -57,6 +57,7 @@ public:
     // Delete and Cut act inside the edited notation, never on the document's items.
     bool OnDelete() override;
     bool OnCut() override;
+    bool TakesClipboard() override { return true; }
     void DrawFeedback(dvDC& dc, ViewTransform* transform) override;
     wxCursor GetCursor() override;
     void OnActivate() override;

@@ -11,6 +11,7 @@
 #include "engine/notation/mathml/presentation_mathml_reader.h"
 #include "engine/notation/parser/algebra_parser.h"
 #include "ui/drawview/cursor_table.h"
+#include "ui/modes/edit/edit_clipboard.h"
 #include "ui/modes/edit/item_value_visitors.h"
 #include "ui/notation/math_box.h"
 #include "ui/views/edit_request.h"
@@ -92,6 +93,16 @@ bool ktDrawView::EditSymbolicMode::Commit(bool showErrors) {
     }
     if (startFlag_) KeepStep();
     return result;
+}
+
+bool ktDrawView::EditSymbolicMode::OnCopy() {
+    ktEditClipboard::CopyNotation(GetModel());
+    return true;
+}
+
+bool ktDrawView::EditSymbolicMode::OnPaste() {
+    for (const EditCommand& command : ktEditClipboard::PasteNotation(GetModel())) Enqueue(command);
+    return true;
 }
 
 // --- Annotations -------------------------------------------------------------------------------

@@ -22,6 +22,9 @@ public:
     int GetModeId() override { return kEditSymbolicModeId; }
     wxCursor GetCursor() override;
     bool Commit(bool showErrors) override;
+    // The family exchanges expressions, MathML and typeset notation with the clipboard.
+    bool OnCopy() override;
+    bool OnPaste() override;
 
 private:
     // Declared last of the family's members that the mode owns, so it goes first.
