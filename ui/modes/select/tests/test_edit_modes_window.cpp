@@ -12,7 +12,9 @@
 #include <wx/image.h>
 
 #include "doc/file/doc_file_io.h"
+#include "doc/items/angle_quadrant.h"
 #include "doc/items/distance.h"
+#include "doc/items/item.h"
 #include "doc/items/label.h"
 #include "doc/items/point.h"
 #include "doc/model/doc.h"
@@ -288,6 +290,43 @@ TEST_F(EditModesWindow, InvalidValuesAreRefusedWithTheValidatorsMessageAndChange
     EXPECT_EQ(Entries(), before);
 }
 
+TEST_F(EditModesWindow, AnAngleOutOfRangeIsRefusedAndARightAngleTaken) {
+    const ktItemWeakRef o = Point(0, 0);
+    ktItemWeakRef first, second;
+    {
+        ktDoc::CommandScope step(&document, wxS("Add Line Segment"));
+        first = document.AddLineSegment(o, document.AddPoint(s_point(HBReal(4.0), HBReal(0.0)), HBReal(0.0)));
+        second = document.AddLineSegment(o, document.AddPoint(s_point(HBReal(1.0), HBReal(3.0)), HBReal(0.0)));
+        step.SetDiscard(false);
+    }
+    const ktItemWeakRef angle = document.AddAngleConstraint(
+        dvAngleQuadrant(true, true), first, second, ktValuePtr(std::wstring(L"pi/3"), ktValueObject::kRadianForm));
+    ASSERT_FALSE(angle.expired());
+    const std::size_t before = Entries();
+    OpenEdit(angle, ktDrawView::kEditSymbolicModeId);
+    Type(L"100000000");
+    Paint();
+    runner->answers = {wxOK};
+    Press(WXK_RETURN);
+    ASSERT_EQ(runner->shown.size(), 1u);
+    EXPECT_EQ(runner->shown[0].caption, wxS("Input Error"));
+    EXPECT_TRUE(runner->shown[0].message.StartsWith(wxS("Input must be between"))) << runner->shown[0].message;
+    EXPECT_EQ(view->GetModeId(), ktDrawView::kEditSymbolicModeId);
+    Escape();
+    EXPECT_EQ(Entries(), before);
+    // pi/2 typed with the symbol panel's pi: the lines turn to a right angle.
+    OpenEdit(angle, ktDrawView::kEditSymbolicModeId);
+    Symbol("SYMBOL_LC_PI");
+    Type(L"/2");
+    Paint("typed");
+    Press(WXK_RETURN);
+    EXPECT_EQ(view->GetModeId(), ktDrawView::kSelectModeId);
+    EXPECT_EQ(Entries(), before + 1);
+    const s_line a = GetLinePosition(first.lock()->GetEngineObject());
+    const s_line b = GetLinePosition(second.lock()->GetEngineObject());
+    EXPECT_NEAR((a.n.x * b.n.x + a.n.y * b.n.y).GetValue(), 0.0, 1e-9);
+}
+
 TEST_F(EditModesWindow, CaretKeysSelectDeleteAndReachTheLineEnds) {
     const ktItemWeakRef constraint = DistanceConstraint(Point(0, 0), Point(3, 0), 3);
     OpenEdit(constraint, ktDrawView::kEditSymbolicModeId);
@@ -347,6 +386,35 @@ TEST_F(EditModesWindow, AClickOutsideTheBoxCommitsAndAClickInsidePlacesTheCaret)
     EXPECT_EQ(view->GetModeId(), ktDrawView::kSelectModeId);
     EXPECT_EQ(ConstraintText(constraint), L"142");
     EXPECT_NEAR(Distance(a, b), 142.0, 1e-6);
+}
+
+TEST_F(EditModesWindow, CutCopyAndPasteActInsideTheEditNeverOnTheItems) {
+    const ktItemWeakRef constraint = DistanceConstraint(Point(0, 0), Point(3, 0), 3);
+    wxUpdateUIEvent closed(wxID_PASTE);
+    view->ProcessEvent(closed);
+    EXPECT_FALSE(closed.GetEnabled());
+    OpenEdit(constraint, ktDrawView::kEditSymbolicModeId);
+    for (const int stock : {wxID_CUT, wxID_COPY, wxID_PASTE}) {
+        wxUpdateUIEvent update(stock);
+        view->ProcessEvent(update);
+        EXPECT_TRUE(update.GetEnabled()) << stock;
+        EXPECT_TRUE(view->GetUnavailableReason(stock).empty()) << stock;
+    }
+    Type(L"12");
+    Press(WXK_HOME, kShift);
+    Paint();
+    wxCommandEvent cut(wxEVT_MENU, wxID_CUT);
+    view->ProcessEvent(cut);
+    Paint();
+    EXPECT_EQ(EditedText(), L"");
+    EXPECT_FALSE(constraint.expired());
+    wxCommandEvent paste(wxEVT_MENU, wxID_PASTE);
+    view->ProcessEvent(paste);
+    view->ProcessEvent(paste);
+    Paint("pasted");
+    EXPECT_EQ(EditedText(), L"1212");
+    Press(WXK_RETURN);
+    EXPECT_EQ(ConstraintText(constraint), L"1212");
 }
 
 // --- New items ---------------------------------------------------------------------------------------
