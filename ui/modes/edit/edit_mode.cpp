@@ -153,19 +153,21 @@ bool ktDrawView::EditMode::LayoutAndDraw(dvDC& dc, const ViewTransform& transfor
     const auto current = editor_->MakeCurrent(display);
     if (!layoutOnly && model) {
         model->Layout(editor_->GetBoundingRect().x, editor_->GetBoundingRect().y);
+        // The first drawing selects the whole content before the queue runs, so that the
+        // key that opened the edit replaces the old value.
+        if (firstLayout_) {
+            if (!caretTimer_) {
+                caretTimer_ = std::make_unique<CursorToggle>(this);
+                caretTimer_->Start(kCaretPeriod);
+            }
+            SelectEverything(*model);
+            firstLayout_ = false;
+        }
         if (!pending_.empty()) RunPending(*model, editor_->GetBoundingRect());
     }
     editBox_ = GrowEditBox(editor_->GetBoundingRect(), dc.GetCharWidth(), dc.GetCharHeight(), growByLine_);
     if (layoutOnly) return true;
 
-    if (model && firstLayout_) {
-        if (!caretTimer_) {
-            caretTimer_ = std::make_unique<CursorToggle>(this);
-            caretTimer_->Start(kCaretPeriod);
-        }
-        SelectEverything(*model);
-        firstLayout_ = false;
-    }
     // A white box over whatever lies beneath, then the formula with its caret or
     // selection; the pen and brush of the dc are the caller's again afterwards.
     wxDC* device = dc.GetDC();

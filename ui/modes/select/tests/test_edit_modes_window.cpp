@@ -27,6 +27,9 @@
 #include "ui/drawview/dialog_runner.h"
 #include "ui/drawview/draw_view.h"
 #include "ui/drawview/draw_view_services.h"
+#include "ui/drawview/item_shape_cache.h"
+#include "ui/draw/dv_shape_set.h"
+#include "ui/views/item_image.h"
 #include "ui/drawview/window/tests/test_frame.h"
 #include "ui/modes/edit/edit_label_mode.h"
 #include "ui/modes/edit/edit_mode.h"
@@ -236,6 +239,39 @@ TEST_F(EditModesWindow, ATypedDistanceIsCommittedByReturnSolvedAndOneUndoStep) {
     document.VisitItems(restored, true);
     EXPECT_EQ(restored.count, 1);
     EXPECT_EQ(restored.text, L"3");
+}
+
+TEST_F(EditModesWindow, TypingOverASelectedConstraintOrADoubleClickOnItsValueOpensTheEdit) {
+    const ktItemWeakRef a = Point(0, 0), b = Point(3, 0);
+    const ktItemWeakRef constraint = DistanceConstraint(a, b, 3);
+    Paint();
+    constraint.lock()->SetSelected(true);
+    document.MarkSelectionOutOfDate();
+    // The typed key opens the edit and replaces the old value.
+    Press('7');
+    ASSERT_EQ(view->GetModeId(), ktDrawView::kEditSymbolicModeId);
+    Paint("typed-over");
+    EXPECT_EQ(EditedText(), L"7");
+    Press(WXK_RETURN);
+    EXPECT_EQ(ConstraintText(constraint), L"7");
+    EXPECT_NEAR(Distance(a, b), 7.0, 1e-9);
+    // A double click on the value opens it again, all of it selected.
+    Paint();
+    dvShapeSet shapes;
+    ASSERT_TRUE(view->GetShapeCache().GetShapes(constraint, shapes));
+    const wxRect value = shapes.GetLayerBounds(view->GetItemImage(constraint)->GetEditKind());
+    const wxPoint at(value.x + value.width / 2, value.y + value.height / 2);
+    Mouse(wxEVT_LEFT_DOWN, at, true);
+    Mouse(wxEVT_LEFT_UP, at, false);
+    Mouse(wxEVT_LEFT_DCLICK, at, true);
+    Mouse(wxEVT_LEFT_UP, at, false);
+    ASSERT_EQ(view->GetModeId(), ktDrawView::kEditSymbolicModeId);
+    Paint();
+    Type(L"2");
+    Paint();
+    EXPECT_EQ(EditedText(), L"2");
+    Escape();
+    EXPECT_EQ(ConstraintText(constraint), L"7");
 }
 
 TEST_F(EditModesWindow, ReturnWithTheValueUnchangedLeavesNoStep) {
