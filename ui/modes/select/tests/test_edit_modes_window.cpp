@@ -14,6 +14,7 @@
 #include "doc/file/doc_file_io.h"
 #include "doc/items/angle_quadrant.h"
 #include "doc/items/distance.h"
+#include "doc/items/expression.h"
 #include "doc/items/item.h"
 #include "doc/items/label.h"
 #include "doc/items/point.h"
@@ -533,6 +534,82 @@ TEST_F(EditModesWindow, ALabelTakesLettersBeyondAsciiAndGreekSymbolsButNoStructu
     const ktItemLock<ktLabel> renamed(label);
     ASSERT_TRUE(renamed);
     EXPECT_EQ(renamed->GetText(), L"P\u00e9\u00fc\u00df\u03b12");
+    EXPECT_EQ(Entries(), before + 1);
+}
+
+// --- Annotations and expressions ---------------------------------------------------------------------
+
+TEST_F(EditModesWindow, AnAnnotationTakesTypedNotationButNeverAnEmptyOne) {
+    ktItemWeakRef box;
+    {
+        ktDoc::CommandScope step(&document, wxS("Add Annotation Expression"));
+        box = document.AddAnnotationExpression(s_point(HBReal(1.0), HBReal(1.0)), MakeStringLayout(L"old"));
+        step.SetDiscard(false);
+    }
+    ASSERT_FALSE(box.expired());
+    const std::size_t before = Entries();
+    OpenEdit(box, ktDrawView::kEditAnnotationModeId);
+    EXPECT_EQ(EditedText(), L"old");
+    // Emptied, the annotation cannot be committed: Return does nothing and says nothing.
+    Press(WXK_DELETE);
+    Paint();
+    EXPECT_EQ(EditedText(), L"");
+    Press(WXK_RETURN);
+    EXPECT_EQ(view->GetModeId(), ktDrawView::kEditAnnotationModeId);
+    EXPECT_TRUE(runner->shown.empty());
+    Type(L"x+1");
+    Command("OPERATION_SUPERSCRIPT");
+    Type(L"2");
+    Paint("typed");
+    Press(WXK_RETURN);
+    EXPECT_EQ(view->GetModeId(), ktDrawView::kSelectModeId);
+    const ktItemLock<ktExpressionAnnotation> annotation(box);
+    ASSERT_TRUE(annotation);
+    EXPECT_NE(annotation->GetLabelText(), L"old");
+    EXPECT_NE(annotation->GetLabelText().find(L"x+1"), std::wstring::npos) << annotation->GetLabelText();
+    EXPECT_EQ(Entries(), before + 1);
+    EXPECT_EQ(LastEntry(), wxS("Edit Annotation Value"));
+}
+
+TEST_F(EditModesWindow, AnExpressionTakesANewValueAndNotation) {
+    const ktItemWeakRef expression =
+        document.AddExpression(s_point(HBReal(1.0), HBReal(1.0)), MakeStringLayout(L"2"), 0, nullptr, nullptr, 0);
+    ASSERT_FALSE(expression.expired());
+    const std::size_t before = Entries();
+    OpenEdit(expression, ktDrawView::kEditExpressionModeId);
+    Type(L"3+4");
+    Paint("typed");
+    Press(WXK_RETURN);
+    EXPECT_EQ(view->GetModeId(), ktDrawView::kSelectModeId);
+    const ktItemLock<ktExpression> item(expression);
+    ASSERT_TRUE(item);
+    EXPECT_EQ(item->GetLabelText(), L"3+4");
+    EXPECT_EQ(item->GetDefinition().GetExpression().ToText(15), L"7");
+    EXPECT_EQ(Entries(), before + 1);
+    EXPECT_EQ(LastEntry(), wxS("Edit Expression"));
+}
+
+// --- Leaving the edit for another tool ---------------------------------------------------------------
+
+TEST_F(EditModesWindow, AnotherToolCommitsTheEditSilently) {
+    const ktItemWeakRef a = Point(0, 0), b = Point(3, 0);
+    const ktItemWeakRef constraint = DistanceConstraint(a, b, 3);
+    const std::size_t before = Entries();
+    OpenEdit(constraint, ktDrawView::kEditSymbolicModeId);
+    Type(L"8");
+    Paint();
+    Command("EDIT_SELECT_MODE");
+    EXPECT_EQ(view->GetModeId(), ktDrawView::kSelectModeId);
+    EXPECT_EQ(ConstraintText(constraint), L"8");
+    EXPECT_EQ(Entries(), before + 1);
+    // A value that would be refused is dropped without a word.
+    OpenEdit(constraint, ktDrawView::kEditSymbolicModeId);
+    Type(L"-1");
+    Paint();
+    Command("DRAW_POINT_MODE");
+    EXPECT_NE(view->GetModeId(), ktDrawView::kEditSymbolicModeId);
+    EXPECT_TRUE(runner->shown.empty());
+    EXPECT_EQ(ConstraintText(constraint), L"8");
     EXPECT_EQ(Entries(), before + 1);
 }
 
