@@ -3,6 +3,7 @@
 // edit request names, over the part of the item that its image drew.
 
 #include "doc/model/doc.h"
+#include "ui/draw/dv_dc.h"
 #include "ui/draw/dv_shape_set.h"
 #include "ui/drawview/draw_view.h"
 #include "ui/drawview/figure_visitors.h"
@@ -51,7 +52,12 @@ bool ktDrawView::BeginEditNewItem(const ktItemWeakRef& item, const wxKeyEvent* k
     const int kind = image->GetEditKind();
     if (kind == -1) return false;
     dvShapeSet shapes;
-    if (!GetShapeCache().GetShapes(item, shapes)) return false;
+    if (!GetShapeCache().GetShapes(item, shapes)) {
+        // Some toolkits paint only inside their own drawing cycle, so the repaint may not
+        // have happened yet: the record pass alone tells where the item's parts lie.
+        if (const std::shared_ptr<dvDC> dc = CreateClientDC(true, true)) RecordItems(*dc);
+        if (!GetShapeCache().GetShapes(item, shapes)) return false;
+    }
     const std::shared_ptr<ktItemTarget> target = image->CreateTarget(item, shapes.GetLayerBounds(kind), kind);
     ktDoc* doc = GetDoc();
     if (!target || !doc) return false;

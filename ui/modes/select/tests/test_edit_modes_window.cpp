@@ -466,7 +466,6 @@ TEST_F(EditModesWindow, EscapeOnAJustMadeConstraintRemovesItAndLeavesNoStep) {
         ktDoc::CommandScope step(&document, wxS("Add Distance Constraint"));
         constraint = DistanceConstraint(a, b, 3);
         step.SetDiscard(false);
-        Paint();
         ASSERT_TRUE(view->BeginEditNewItem(constraint, nullptr, true));
     }
     EXPECT_EQ(view->GetModeId(), ktDrawView::kEditSymbolicModeId);
@@ -493,7 +492,6 @@ TEST_F(EditModesWindow, ANewConstraintAndItsTypedValueAreOneStepNamedByTheAction
         ktDoc::CommandScope step(&document, wxS("Add Distance Constraint"));
         constraint = DistanceConstraint(a, b, 3);
         step.SetDiscard(false);
-        Paint();
         ASSERT_TRUE(view->BeginEditNewItem(constraint, nullptr, true));
     }
     Paint();
