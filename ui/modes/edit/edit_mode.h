@@ -98,6 +98,8 @@ public:
     bool GetStartFlag() const { return startFlag_; }
     const std::shared_ptr<ktEditRequest>& GetRequest() const { return request_; }
     ktDrawView* GetView() const { return view_; }
+    const CursorToggle* GetCaretTimer() const { return caretTimer_.get(); }
+    bool IsPanned() const { return panned_; }
 
 protected:
     ktDoc* GetDoc() const;

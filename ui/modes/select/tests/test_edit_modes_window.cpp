@@ -275,6 +275,36 @@ TEST_F(EditModesWindow, TypingOverASelectedConstraintOrADoubleClickOnItsValueOpe
     EXPECT_EQ(ConstraintText(constraint), L"7");
 }
 
+TEST_F(EditModesWindow, TheCaretBlinksEveryHalfSecond) {
+    const ktItemWeakRef constraint = DistanceConstraint(Point(0, 0), Point(3, 0), 3);
+    OpenEdit(constraint, ktDrawView::kEditSymbolicModeId);
+    const auto edit = Edit();
+    ktDrawView::EditMode::CursorToggle* timer = const_cast<ktDrawView::EditMode::CursorToggle*>(edit->GetCaretTimer());
+    ASSERT_NE(timer, nullptr);
+    EXPECT_TRUE(timer->IsRunning());
+    EXPECT_FALSE(timer->IsOneShot());
+    EXPECT_EQ(timer->GetInterval(), 500);
+    EXPECT_TRUE(timer->IsVisible());
+    timer->Notify();
+    EXPECT_FALSE(timer->IsVisible());
+    timer->Notify();
+    EXPECT_TRUE(timer->IsVisible());
+}
+
+TEST_F(EditModesWindow, AnEditOffTheCanvasBringsItsBoxIntoViewAndTheViewBackAfterwards) {
+    const ktItemWeakRef constraint = DistanceConstraint(Point(400, 0), Point(403, 0), 3);
+    Paint();
+    const s_vector pan = view->GetTransform()->GetPan();
+    ASSERT_TRUE(view->BeginEditNewItem(constraint, nullptr));
+    ASSERT_EQ(view->GetModeId(), ktDrawView::kEditSymbolicModeId);
+    EXPECT_TRUE(Edit()->IsPanned());
+    Paint("brought-into-view");
+    EXPECT_TRUE(wxRect(wxPoint(0, 0), view->GetCanvasClientSize()).Contains(Edit()->GetEditBox()));
+    Escape();
+    EXPECT_EQ(view->GetTransform()->GetPan().x.GetValue(), pan.x.GetValue());
+    EXPECT_EQ(view->GetTransform()->GetPan().y.GetValue(), pan.y.GetValue());
+}
+
 TEST_F(EditModesWindow, ReturnWithTheValueUnchangedLeavesNoStep) {
     const ktItemWeakRef constraint = DistanceConstraint(Point(0, 0), Point(3, 0), 3);
     const std::size_t before = Entries();
