@@ -14,7 +14,8 @@ namespace qb {
 bool ktDoc::SetItemAnnotation(const ktItemWeakRef& item, const MUIRef& notation, bool updateViews) {
     const ktItemPtr locked = item.lock();
     auto* annotation = dynamic_cast<ktAnnotation*>(locked.get());
-    if (!annotation || !notation) return false;
+    // An empty label would leave nothing on the canvas to find the annotation by.
+    if (!annotation || !notation || notation->ToLinearText().empty()) return false;
     const MUIRef current = annotation->GetLabel();
     if (current && current->ToLinearText() == notation->ToLinearText()) return false;
     CommandScope step(this, wxGetTranslation(wxS("Set Annotation")));

@@ -933,7 +933,8 @@ public:
     // in the document's angle mode and handed to SetItemValue.
     bool SetItemText(const ktItemWeakRef& item, const wxString& text, bool updateViews);
     // "Set Annotation": the notation an annotation or expression item shows. False for a
-    // gone item, an item that shows no notation, or notation of the same text.
+    // gone item, an item that shows no notation, empty notation, or notation of the same
+    // text.
     bool SetItemAnnotation(const ktItemWeakRef& item, const MUIRef& notation, bool updateViews);
     // "Set Output Name": the name a measurement's result is shown under. False for a gone
     // item, an item without an output name, or the name it has already.
