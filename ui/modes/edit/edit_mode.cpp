@@ -3,7 +3,6 @@
 #include <wx/dc.h>
 #include <wx/menu.h>
 #include <wx/intl.h>
-#include <wx/msgdlg.h>
 
 #include "doc/items/angle_mode.h"
 #include "engine/expr/layout_options.h"
