@@ -285,13 +285,15 @@ void ktDrawView::EditMode::OnChar(wxKeyEvent& event) {
         event.Skip();
         return;
     }
-    // Shortcuts with Control or Alt are the menus' (copy, paste, undo), not text.
-    if (event.ControlDown() || event.AltDown()) {
+    // Shortcuts with Control or Alt are the menus' (copy, paste, undo), not text; but
+    // Backspace and Delete stay inside the edit whatever is held, so that they never
+    // delete or hide the document's items while it is open.
+    const int key = event.GetKeyCode();
+    if ((event.ControlDown() || event.AltDown()) && key != WXK_BACK && key != WXK_DELETE) {
         event.Skip();
         return;
     }
-    const ktEditKeyAction action = ClassifyEditKey(event.GetKeyCode(), static_cast<int>(event.GetUnicodeKey()),
-                                                   event.ShiftDown());
+    const ktEditKeyAction action = ClassifyEditKey(key, static_cast<int>(event.GetUnicodeKey()), event.ShiftDown());
     switch (action.kind) {
         case ktEditKeyAction::Finish:
             if (g_editFinishing) {

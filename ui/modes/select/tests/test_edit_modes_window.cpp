@@ -418,6 +418,17 @@ TEST_F(EditModesWindow, CaretKeysSelectDeleteAndReachTheLineEnds) {
     Type(L"0");
     Paint();
     EXPECT_EQ(EditedText(), L"7140");
+    // Control with Backspace (which hides the selection outside an edit) deletes too.
+    constraint.lock()->SetSelected(true);
+    document.MarkSelectionOutOfDate();
+    wxKeyEvent hide(wxEVT_CHAR);
+    hide.m_keyCode = WXK_BACK;
+    hide.SetControlDown(true);
+    Send(hide);
+    Paint();
+    EXPECT_EQ(EditedText(), L"714");
+    EXPECT_TRUE(constraint.lock()->IsSelected());
+    Type(L"0");
     // The view's Delete command deletes inside the value, never the constraint.
     Press(WXK_HOME);
     Command("EDIT_DELETE");
