@@ -216,10 +216,6 @@ void ktDrawView::EditMode::CursorToggle::Notify() {
 
 // --- Commands on the model ------------------------------------------------------------------
 
-bool ktDrawView::EditMode::IsInsertion(int kind) {
-    return kind == EditCommand::InsertChar || kind == EditCommand::InsertWideChar || kind == EditCommand::InsertText;
-}
-
 void ktDrawView::EditMode::Execute(FormulaEditor& model, const EditCommand& command) {
     switch (command.kind) {
         case EditCommand::MoveLeft: model.MoveCursor(kMUILeft); break;

@@ -105,8 +105,6 @@ protected:
     ktDoc* GetDoc() const;
     // The model's content as the linear text of its notation; empty without a model.
     std::wstring GetModelText() const;
-    // The enqueued form of one of the mode's own wide characters.
-    static bool IsInsertion(int kind);
 
     ktDrawView* view_;
     std::unique_ptr<dvMathBox> editor_;

@@ -160,19 +160,21 @@ bool ktDrawView::EditExpressionMode::Commit(bool showErrors) {
     } else {
         const ktValuePtr value(expression, GetAngleMode() == kDegreesAngleMode ? ktValueObject::kDegreeForm
                                                                                : ktValueObject::kRadianForm);
-        const bool valueSet = value.HasExpression() && doc->SetItemValue(item, value, true);
-        const bool notationSet = valueSet && doc->SetItemAnnotation(item, model->Root(), true);
-        if (valueSet) {
-            // The results of the expressions that use this one follow at once.
-            doc->UpdateSymbolicResult(item, false);
-            doc->UpdateSymbolicResults(true);
-            doc->Modify(true);
-            KeepStep();
+        const std::wstring before = ValueText(GetEditedItem(), item);
+        if (value.HasExpression() && doc->SetItemValue(item, value, true)) {
+            // The notation follows the value as typed; the same text leaves it as it was.
+            const bool notationChanged = doc->SetItemAnnotation(item, model->Root(), true);
+            if (notationChanged || ValueText(GetEditedItem(), item) != before) {
+                // The results of the expressions that use this one follow at once.
+                doc->UpdateSymbolicResult(item, false);
+                doc->UpdateSymbolicResults(true);
+                doc->Modify(true);
+                KeepStep();
+            }
             result = true;
         } else {
             result = showErrors ? !ShowInputError() : false;
         }
-        (void)notationSet;
     }
     if (startFlag_) KeepStep();
     return result;
