@@ -10,6 +10,7 @@
 
 namespace qb {
 
+class ktAnnotation;
 class ktValuePtr;
 
 class ItemValueVisitor : public ktItemVisitor {
