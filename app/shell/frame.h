@@ -113,7 +113,7 @@ public:
     void UpdateUndoRedoLabels();
     wxDocManagerEx* GetDocManager() const { return manager_; }
     int GetAcceleratorMode() const { return acceleratorMode_; }
-    void SetAcceleratorMode(int mode) { acceleratorMode_ = mode; }
+    void SetAcceleratorMode(int mode) override { acceleratorMode_ = mode; }
     const wxAcceleratorTable& GetAcceleratorSet(int index) const { return accelerators_.at(index); }
 
 protected:

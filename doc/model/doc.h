@@ -932,6 +932,13 @@ public:
     // A label's text renames the labelled object; any other item's text is read as a value
     // in the document's angle mode and handed to SetItemValue.
     bool SetItemText(const ktItemWeakRef& item, const wxString& text, bool updateViews);
+    // "Set Annotation": the notation an annotation or expression item shows. False for a
+    // gone item, an item that shows no notation, empty notation, or notation of the same
+    // text.
+    bool SetItemAnnotation(const ktItemWeakRef& item, const MUIRef& notation, bool updateViews);
+    // "Set Output Name": the name a measurement's result is shown under. False for a gone
+    // item, an item without an output name, or the name it has already.
+    bool SetItemOutputName(const ktItemWeakRef& item, const wxString& name, bool updateViews);
     class SetItemValueVisitor;
     class SetItemTextVisitor;
     // What the draw view says when a generator made nothing: "No error", "Object not

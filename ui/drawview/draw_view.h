@@ -80,6 +80,14 @@ public:
     class PlotMode;
     class TableMode;
     class TextMode;
+    // The in-place editors of values, labels, annotations, expressions and output names
+    // (ui/modes/edit).
+    class EditMode;
+    class EditLabelMode;
+    class EditSymbolicMode;
+    class EditAnnotationMode;
+    class EditExpressionMode;
+    class EditOutputNameMode;
     class GridZoomHandler;
     class AdjustAttachedItemsForScaleVisitor;
     using ModePtr = std::shared_ptr<Mode>;
@@ -179,11 +187,12 @@ public:
     static constexpr int kDragFromOutsideModeId = 2;
     static constexpr int kMoveGeometryModeId = 3;
     static constexpr int kPanModeId = 30;
-    // The in-place editors: expression, label, symbolic value, annotation.
+    // The in-place editors: expression, label, symbolic value, annotation, output name.
     static constexpr int kEditExpressionModeId = 15;
     static constexpr int kEditLabelModeId = 16;
     static constexpr int kEditSymbolicModeId = 18;
     static constexpr int kEditAnnotationModeId = 19;
+    static constexpr int kEditOutputNameModeId = 38;
 
     // Installs a select mode and makes the view's own (windowless) transform.
     ktDrawView();
@@ -493,14 +502,14 @@ public:
     // ends they are drawn again, recomputed.
     void HideEnvelopesOnDrag(bool dragging);
     bool AreEnvelopesHiddenForDrag() const { return envelopesHiddenForDrag_; }
-    // In-place editing of an item (the editing modes): with the target's request, or the
-    // item's default part, fed the key event's character when one is given. True when an
-    // edit started.
-    // Whether the view has its in-place editors. Until the editing modes are part of the
-    // program it has none, and the select mode treats a double click or a typed
-    // character as it treats any other click or key.
+    // In-place editing of an item (the editing modes, ui/modes/edit): with the target's
+    // request, or the item's default part, fed the key event's character when one is
+    // given. True when an edit started. overSelect: the item was just made by the same
+    // action (a generator that edits after creating); the view first returns to a fresh
+    // select mode, and the editor keeps the creation's step even when the value stays.
     virtual bool HasInPlaceEditing() const;
-    virtual bool StartEditRequest(const std::shared_ptr<ktEditRequest>& request);
+    virtual bool StartEditRequest(const std::shared_ptr<ktEditRequest>& request, const wxKeyEvent* key = nullptr,
+                                  bool overSelect = false);
     virtual bool BeginEditNewItem(const ktItemWeakRef& item, const wxKeyEvent* key, bool overSelect = false);
 
     // --- State services ---------------------------------------------------------------
@@ -662,6 +671,9 @@ public:
     void OnUpdateGenerator(wxUpdateUIEvent& event);
     void OnUpdateViewHide(wxUpdateUIEvent& event);
     void OnUpdateUnavailable(wxUpdateUIEvent& event);
+    // Cut, Copy and Paste go to the current mode; enabled while it takes them.
+    void OnModeClipboard(wxCommandEvent& event);
+    void OnUpdateModeClipboard(wxUpdateUIEvent& event);
     // Undo: enabled when the mode takes it or the document has a step to undo; Redo: when
     // the document has a step to redo and none is open.
     void OnUpdateUndoRedo(wxUpdateUIEvent& event);

@@ -158,6 +158,15 @@ int UnavailableCommandId(const UnavailableCommand& command) {
     return command.name ? CommandId(command.name) : command.stockId;
 }
 
+// The clipboard commands that an in-place editor carries out.
+constexpr int kModeClipboardCommands[] = {wxID_CUT, wxID_COPY, wxID_PASTE};
+
+bool IsModeClipboardCommand(int id) {
+    for (const int command : kModeClipboardCommands)
+        if (command == id) return true;
+    return false;
+}
+
 // --- Command groups the view carries out ---------------------------------------------------------
 
 constexpr const char* kSymbolLetterNames[] = {
@@ -324,9 +333,31 @@ void ktDrawView::BindCommands() {
 
     for (const char* name : kEmptyDeveloperCommands) Bind(wxEVT_MENU, [](wxCommandEvent&) {}, CommandId(name));
 
+    // Cut, Copy and Paste act inside an in-place edit; the document's own clipboard is not
+    // built, so they stay disabled outside one.
+    for (const int id : kModeClipboardCommands) {
+        Bind(wxEVT_MENU, &ktDrawView::OnModeClipboard, this, id);
+        bindUpdate(id, &ktDrawView::OnUpdateModeClipboard);
+    }
+
     // Whatever this build cannot do stays disabled.
-    for (const UnavailableCommand& command : kUnavailableCommands)
-        bindUpdate(UnavailableCommandId(command), &ktDrawView::OnUpdateUnavailable);
+    for (const UnavailableCommand& command : kUnavailableCommands) {
+        const int id = UnavailableCommandId(command);
+        if (!IsModeClipboardCommand(id)) bindUpdate(id, &ktDrawView::OnUpdateUnavailable);
+    }
+}
+
+void ktDrawView::OnModeClipboard(wxCommandEvent& event) {
+    const ModePtr mode = GetMode();
+    if (!mode) return;
+    if (event.GetId() == wxID_COPY) mode->OnCopy();
+    else if (event.GetId() == wxID_CUT) mode->OnCut();
+    else if (event.GetId() == wxID_PASTE) mode->OnPaste();
+}
+
+void ktDrawView::OnUpdateModeClipboard(wxUpdateUIEvent& event) {
+    const ModePtr mode = GetMode();
+    event.Enable(mode && mode->TakesClipboard());
 }
 
 bool ktDrawView::OnDynamicBind(wxDynamicEventTableEntry& entry) {
@@ -345,6 +376,10 @@ std::set<int> ktDrawView::CollectCommandIds() {
 }
 
 wxString ktDrawView::GetUnavailableReason(int commandId) const {
+    if (IsModeClipboardCommand(commandId)) {
+        const ModePtr mode = GetMode();
+        if (mode && mode->TakesClipboard()) return wxString();
+    }
     for (const UnavailableCommand& command : kUnavailableCommands)
         if (UnavailableCommandId(command) == commandId) return wxGetTranslation(command.reason);
     if (selectionKinds_.GetSelectionKind(commandId) >= 0 && !HasGenerator(commandId))

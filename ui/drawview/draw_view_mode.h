@@ -42,6 +42,9 @@ public:
     virtual bool OnCopy() { return false; }
     virtual bool OnCut() { return false; }
     virtual bool OnPaste() { return false; }
+    // Whether the mode carries out Cut, Copy and Paste itself (an in-place editor): they
+    // are enabled while it is current, though the document has no clipboard of its own.
+    virtual bool TakesClipboard() { return false; }
     virtual wxString GetStatusText() { return wxString(); }
     virtual void DrawFeedback(dvDC& /*dc*/, ViewTransform* /*transform*/) {}
     virtual int GetModeId() = 0;

@@ -57,6 +57,9 @@ public:
     virtual void UpdateZoomDisplay() = 0;
     // Whether the frame holds the mouse capture (a sash drag, say).
     virtual bool HasMouseCapture() const = 0;
+    // Which accelerator set the frame uses: 1 while an in-place editor is open (the arrow
+    // keys move its caret), 0 otherwise.
+    virtual void SetAcceleratorMode(int mode) = 0;
 };
 
 }  // namespace qb

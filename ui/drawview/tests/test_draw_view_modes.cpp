@@ -63,6 +63,8 @@ public:
     }
     void UpdateZoomDisplay() override {}
     bool HasMouseCapture() const override { return false; }
+    void SetAcceleratorMode(int mode) override { acceleratorMode = mode; }
+    int acceleratorMode = 0;
 
     std::vector<Notice> notices;
     wxString status;

@@ -39,6 +39,12 @@ struct ktEditCommand {
         SelectUp,
         SelectDown,
         SelectTo,           // x, y: device pixels
+        // Home and End: the caret to the start or end of the formula's line, or the
+        // selection extended there.
+        MoveLineStart,
+        MoveLineEnd,
+        SelectLineStart,
+        SelectLineEnd,
     };
 
     int kind = 0;

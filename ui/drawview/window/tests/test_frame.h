@@ -70,6 +70,8 @@ public:
     void SetStatusText(const wxString& text, int field) override { wxFrame::SetStatusText(text, field); }
     void UpdateZoomDisplay() override { ++zoomDisplayUpdates; }
     bool HasMouseCapture() const override { return wxWindow::GetCapture() == this; }
+    void SetAcceleratorMode(int mode) override { acceleratorMode = mode; }
+    int acceleratorMode = 0;
 
     std::vector<Notice> notices;
     int zoomDisplayUpdates = 0;

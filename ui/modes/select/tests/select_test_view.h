@@ -1,8 +1,8 @@
 #pragma once
 
 // The draw view as the select mode's window tests drive it: it draws, picks and selects by
-// rectangle as the program's view does; edits are recorded instead of opening an editor
-// (the editing modes are not part of the program yet).
+// rectangle as the program's view does; edits are recorded instead of opening an editor,
+// so that the select mode's own part of an edit start is seen alone.
 
 #include <memory>
 #include <vector>
@@ -23,11 +23,12 @@ public:
     };
 
     bool HasInPlaceEditing() const override { return hasEditing; }
-    bool StartEditRequest(const std::shared_ptr<ktEditRequest>& /*request*/) override {
+    bool StartEditRequest(const std::shared_ptr<ktEditRequest>& /*request*/, const wxKeyEvent* /*key*/,
+                          bool /*overSelect*/) override {
         edits.push_back({ktItemWeakRef(), 0});
         return true;
     }
-    bool BeginEditNewItem(const ktItemWeakRef& item, const wxKeyEvent* key, bool /*overSelect*/ = false) override {
+    bool BeginEditNewItem(const ktItemWeakRef& item, const wxKeyEvent* key, bool /*overSelect*/) override {
         edits.push_back({item, key ? key->GetUnicodeKey() : wxChar(0)});
         return editsStart;
     }

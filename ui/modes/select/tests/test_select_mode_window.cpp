@@ -556,8 +556,9 @@ TEST_F(SelectModeWindow, ADoubleClickEditsAndWithControlToggles) {
 }
 
 TEST_F(SelectModeWindow, WithoutInPlaceEditorsADoubleClickSelectsAndTypingEditsNothing) {
-    // The program's own view has no editors yet.
-    EXPECT_FALSE(view->ktDrawView::HasInPlaceEditing());
+    // The program's own view has its editors; a view without them (this one, told so)
+    // treats the double click and the key as a click and a key.
+    EXPECT_TRUE(view->ktDrawView::HasInPlaceEditing());
     view->hasEditing = false;
     const ktItemWeakRef a = Point(0, 0);
     Mouse(wxEVT_LEFT_DCLICK, DeviceOf(a), true);
