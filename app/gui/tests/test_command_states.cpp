@@ -157,6 +157,18 @@ protected:
         send(wxMouseEvent(wxEVT_LEFT_UP));
         PumpFor(std::chrono::milliseconds(20));
     }
+    // A key as the toolkit hands it to the canvas: down, then its character.
+    void CanvasKey(int code) {
+        ktCanvas* canvas = CurrentView()->GetCanvas();
+        for (const wxEventType type : {wxEVT_KEY_DOWN, wxEVT_CHAR}) {
+            wxKeyEvent key(type);
+            key.m_keyCode = code;
+            key.m_uniChar = static_cast<wxChar>(code);
+            key.SetEventObject(canvas);
+            canvas->GetEventHandler()->ProcessEvent(key);
+        }
+        PumpFor(std::chrono::milliseconds(20));
+    }
     void DrawSegment() {
         Choose(CommandId("DRAW_LINE_SEGMENT_MODE"));
         Click(100, 100);
@@ -534,13 +546,18 @@ TEST_F(CommandStatesTest, ConstrainAndAnnotateCommandsFollowTheSelectionAndRunFr
     EXPECT_FALSE(Item(distance)->IsEnabled());
     Choose(CommandId("EDIT_SELECT_MODE"));
 
-    // The distance of the segment's ends, one step.
+    // The distance of the segment's ends opens its value for typing; the value typed and
+    // Return make one step named by the command.
     selectSegment();
     Choose(distance);
     const auto constraint = Only<ktDistanceConstraint>(*document);
     ASSERT_NE(constraint, nullptr);
-    EXPECT_EQ(document->GetCommandProcessor()->GetUndoLabel(), wxS("&Undo Add Distance Constraint"));
+    EXPECT_EQ(CurrentView()->GetModeId(), ktDrawView::kEditSymbolicModeId);
+    CanvasKey('4');
+    CanvasKey(WXK_RETURN);
     EXPECT_EQ(CurrentView()->GetModeId(), ktDrawView::kSelectModeId);
+    EXPECT_EQ(Only<ktDistanceConstraint>(*document)->GetValueText(), L"4");
+    EXPECT_EQ(document->GetCommandProcessor()->GetUndoLabel(), wxS("&Undo Add Distance Constraint"));
 
     // A congruence mark on it, one step.
     selectSegment();

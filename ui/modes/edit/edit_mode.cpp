@@ -132,7 +132,7 @@ void ktDrawView::EditMode::CreateEditor(dvMath2D& display, int x, int y, const d
     editor_ = std::make_unique<dvMathBox>(display, value_, wxPoint(x, y), dvMathBox::kCentred, style);
 }
 
-bool ktDrawView::EditMode::LayoutAndDraw(dvDC& dc, const ViewTransform& transform, bool layoutOnly) {
+bool ktDrawView::EditMode::LayoutAndDraw(dvDC& dc, const ViewTransform& transform, bool layoutOnly, bool draw) {
     const ktItemPtr item = GetEditedItem();
     if (!item) {
         if (!layoutOnly && view_) view_->SetCanvasFocus();
@@ -165,7 +165,7 @@ bool ktDrawView::EditMode::LayoutAndDraw(dvDC& dc, const ViewTransform& transfor
         if (!pending_.empty()) RunPending(*model, editor_->GetBoundingRect());
     }
     editBox_ = GrowEditBox(editor_->GetBoundingRect(), dc.GetCharWidth(), dc.GetCharHeight(), growByLine_);
-    if (layoutOnly) return true;
+    if (layoutOnly || !draw) return true;
 
     // A white box over whatever lies beneath, then the formula with its caret or
     // selection; the pen and brush of the dc are the caller's again afterwards.
@@ -182,6 +182,15 @@ bool ktDrawView::EditMode::LayoutAndDraw(dvDC& dc, const ViewTransform& transfor
     DrawMathBox(dc, display, *editor_, style);
     if (view_) view_->SetCanvasFocus();
     return true;
+}
+
+// Keys come before repaints in the toolkit's queue: a value typed quickly and ended with
+// Return, or by a click outside, is still waiting here when the commit reads the model.
+void ktDrawView::EditMode::RunQueuedNow() {
+    if (pending_.empty() || !view_) return;
+    const ViewTransform* transform = view_->GetTransform();
+    const std::shared_ptr<dvDC> dc = view_->CreateClientDC(false, false);
+    if (transform && dc) LayoutAndDraw(*dc, *transform, false, false);
 }
 
 void ktDrawView::EditMode::RunPending(FormulaEditor& model, const wxRect& formula) {
@@ -358,6 +367,7 @@ wxCursor ktDrawView::EditMode::GetCursor() { return ktCursorTable::Get().Find(kC
 
 void ktDrawView::EditMode::Finish() {
     const EditFinishingFlag finishing;
+    RunQueuedNow();
     if (!committed_) {
         committed_ = Commit(true);
         if (!committed_) return;
@@ -412,6 +422,7 @@ void ktDrawView::EditMode::OnActivate() {
 
 void ktDrawView::EditMode::OnDeactivate() {
     if (!cancelled_ && !committed_) {
+        RunQueuedNow();
         Commit(false);
         committed_ = true;
     }

@@ -87,8 +87,11 @@ public:
     FormulaEditor* GetModel() const;
     ktItemPtr GetEditedItem() const;
     // Lays the box out at the anchor; when drawing, runs the queued commands and draws the
-    // box with the formula. False when the edited item is gone.
-    bool LayoutAndDraw(dvDC& dc, const ViewTransform& transform, bool layoutOnly);
+    // box with the formula (draw false: runs them without drawing). False when the edited
+    // item is gone.
+    bool LayoutAndDraw(dvDC& dc, const ViewTransform& transform, bool layoutOnly, bool draw = true);
+    // Runs the commands still queued, without waiting for the canvas to repaint.
+    void RunQueuedNow();
 
     // What the tests and the view read.
     const wxRect& GetEditBox() const { return editBox_; }

@@ -242,6 +242,26 @@ TEST_F(EditModesWindow, ATypedDistanceIsCommittedByReturnSolvedAndOneUndoStep) {
     EXPECT_EQ(restored.text, L"3");
 }
 
+// The toolkit hands over keys before it repaints: a value typed faster than the canvas
+// draws, ended by Return or by switching tools, is committed whole.
+TEST_F(EditModesWindow, KeysTypedBeforeTheCanvasRepaintsAreCommittedWithTheValue) {
+    const ktItemWeakRef a = Point(0, 0), b = Point(3, 0);
+    const ktItemWeakRef constraint = DistanceConstraint(a, b, 3);
+    Paint();
+    ASSERT_TRUE(view->BeginEditNewItem(constraint, nullptr));
+    Type(L"42");
+    Press(WXK_RETURN);
+    EXPECT_EQ(view->GetModeId(), ktDrawView::kSelectModeId);
+    EXPECT_EQ(ConstraintText(constraint), L"42");
+    EXPECT_NEAR(Distance(a, b), 42.0, 1e-9);
+
+    ASSERT_TRUE(view->BeginEditNewItem(constraint, nullptr));
+    Type(L"7");
+    Command("DRAW_POINT_MODE");
+    EXPECT_EQ(ConstraintText(constraint), L"7");
+    EXPECT_NEAR(Distance(a, b), 7.0, 1e-9);
+}
+
 TEST_F(EditModesWindow, TypingOverASelectedConstraintOrADoubleClickOnItsValueOpensTheEdit) {
     const ktItemWeakRef a = Point(0, 0), b = Point(3, 0);
     const ktItemWeakRef constraint = DistanceConstraint(a, b, 3);
