@@ -1,11 +1,13 @@
 // The road a user takes, in one program run, every command chosen from the menu bar: start,
 // draw a segment with the segment tool, select it, measure its length, convert the measure
 // to its symbolic form, drag one end, undo and redo the drag, save, close, and open the
-// file again; the segment and its measure come back with the same value.
+// file again; the segment and its measure come back with the same value. The second road
+// constrains a triangle by typing values into the figure and ends with a formula.
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -16,6 +18,10 @@
 #include <unistd.h>
 
 #include <wx/app.h>
+#include <wx/choice.h>
+#include <wx/dcgraph.h>
+#include <wx/dcmemory.h>
+#include <wx/filename.h>
 #include <wx/menu.h>
 #include <wx/xrc/xmlres.h>
 
@@ -25,11 +31,15 @@
 #include "app/shell/app_shell.h"
 #include "app/shell/doc_manager.h"
 #include "app/shell/frame.h"
+#include "doc/items/angle_constraint.h"
+#include "doc/items/angle_mode.h"
 #include "doc/items/distance.h"
 #include "doc/items/line_items.h"
 #include "doc/items/point.h"
 #include "doc/model/doc.h"
 #include "doc/model/item_set.h"
+#include "doc/model/results/result.h"
+#include "doc/items/variables.h"
 #include "ui/drawview/canvas.h"
 #include "ui/drawview/dialog_runner.h"
 #include "ui/drawview/draw_view.h"
@@ -95,6 +105,73 @@ protected:
         Send(down, x, y);
         Send(wxMouseEvent(wxEVT_LEFT_UP), x, y);
         PumpFor(std::chrono::milliseconds(20));
+    }
+
+    // A key as the toolkit hands it to the canvas: down, then its character.
+    void Key(int code) {
+        ktCanvas* canvas = CurrentView()->GetCanvas();
+        for (const wxEventType type : {wxEVT_KEY_DOWN, wxEVT_CHAR}) {
+            wxKeyEvent key(type);
+            key.m_keyCode = code;
+            key.m_uniChar = static_cast<wxChar>(code);
+            key.SetEventObject(canvas);
+            canvas->GetEventHandler()->ProcessEvent(key);
+        }
+        PumpFor(std::chrono::milliseconds(10));
+    }
+    void Type(const std::wstring& text) {
+        for (const wchar_t c : text) Key(static_cast<int>(c));
+    }
+
+    wxPoint OnScreen(const s_point& world) { return CurrentView()->GetTransform()->WorldToDevicePoint(world); }
+    // The middle of a segment where it is drawn now (constraints move the figure).
+    wxPoint MiddleOf(const ktLineSegment& segment) {
+        s_point start;
+        s_point end;
+        EXPECT_TRUE(segment.GetStartPosition(start) && segment.GetEndPosition(end));
+        return OnScreen(s_point((start.x + end.x) / 2, (start.y + end.y) / 2));
+    }
+    // A click on the item alone, or with Shift to add it to the selection.
+    void ClickOn(const ktLineSegment& segment, bool add = false) {
+        CurrentView()->RepaintNow();
+        const wxPoint at = MiddleOf(segment);
+        Send(wxMouseEvent(wxEVT_MOTION), at.x, at.y);
+        wxMouseEvent down(wxEVT_LEFT_DOWN);
+        down.m_leftDown = true;
+        down.SetShiftDown(add);
+        Send(down, at.x, at.y);
+        wxMouseEvent up(wxEVT_LEFT_UP);
+        up.SetShiftDown(add);
+        Send(up, at.x, at.y);
+        PumpFor(std::chrono::milliseconds(20));
+    }
+
+    // The canvas as its paint handler draws it, kept as user-road/<test>-<step>.png in the
+    // build folder for review.
+    void Picture(const char* step) {
+        const wxSize size = CurrentView()->GetCanvasClientSize();
+        wxBitmap bitmap(size.x, size.y, 24);
+        {
+            wxMemoryDC memory(bitmap);
+            memory.SetBackground(*wxWHITE_BRUSH);
+            memory.Clear();
+            wxGCDC graphics(memory);
+            CurrentView()->GetCanvas()->Draw(graphics, true, true);
+        }
+        wxFileName::Mkdir("user-road", wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+        const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        bitmap.ConvertToImage().SaveFile("user-road/" + name + "-" + step + ".png", wxBITMAP_TYPE_PNG);
+    }
+
+    // The angle unit the user picks in the status bar.
+    void ChooseAngleUnit(const wxString& unit) {
+        auto* choice = dynamic_cast<wxChoice*>(wxWindow::FindWindowById(wxXmlResource::GetXRCID("ANGLE_MODE_CHANGE"), g_mainFrame));
+        ASSERT_NE(choice, nullptr) << "the status bar has the angle unit";
+        ASSERT_TRUE(choice->SetStringSelection(unit));
+        wxCommandEvent picked(wxEVT_CHOICE, choice->GetId());
+        picked.SetInt(choice->GetSelection());
+        picked.SetEventObject(choice);
+        choice->GetEventHandler()->ProcessEvent(picked);
     }
 
     // A press, a few motions and a release with the left button, as a drag of the mouse.
@@ -195,6 +272,158 @@ TEST_F(UserRoadTest, DrawMeasureConvertDragUndoRedoSaveCloseAndReopen) {
     EXPECT_NEAR(again.front()->GetNumericValue().GetValue(), saved, 1e-9);
     ASSERT_NE(CurrentView(), nullptr);
     CurrentView()->RepaintNow();
+}
+
+// The road of constraining: draw a triangle, type a length of 5 for one side and the name
+// a for another, 60 degrees for the angle between them; the third side measured and turned
+// into its formula is the one the law of cosines gives in a, and it follows a new value of
+// a; undo, redo, save and reopen keep all of it.
+TEST_F(UserRoadTest, ConstrainATriangleByTypingValuesAndMeasureItsThirdSideAsAFormula) {
+    ASSERT_NE(CurrentView(), nullptr);
+    ktDoc* document = CurrentView()->GetDoc();
+    ChooseAngleUnit(wxS("Degrees"));
+    ASSERT_EQ(GetAngleMode(), kDegreesAngleMode);
+
+    // Three sides with the segment tool, each from a corner to the next.
+    Choose("DRAW_LINE_SEGMENT_MODE");
+    const wxPoint corners[] = {{120, 360}, {360, 380}, {200, 150}};
+    for (int side = 0; side < 3; ++side) {
+        Click(corners[side].x, corners[side].y);
+        Click(corners[(side + 1) % 3].x, corners[(side + 1) % 3].y);
+    }
+    const auto sides = AllOf<ktLineSegment>(*document);
+    ASSERT_EQ(sides.size(), 3u);
+    ASSERT_EQ(AllOf<ktPoint>(*document).size(), 3u) << "the sides share their corners";
+    // By their roles: one side gets the number, one the name, the third is measured.
+    const ktLineSegment& ab = *sides[0];
+    const ktLineSegment& ca = *sides[1];
+    const ktLineSegment& bc = *sides[2];
+    Choose("EDIT_SELECT_MODE");
+    Picture("1-drawn");
+
+    // AB: a distance constraint opens its value for typing; 5 and Return.
+    ClickOn(ab);
+    Choose("CONSTRAIN_DISTANCE");
+    ASSERT_EQ(CurrentView()->GetModeId(), ktDrawView::kEditSymbolicModeId) << "the new value opens for typing";
+    Type(L"5");
+    Picture("2-typing-5");
+    Key(WXK_RETURN);
+    ASSERT_EQ(CurrentView()->GetModeId(), ktDrawView::kSelectModeId);
+    auto distances = AllOf<ktDistanceConstraint>(*document);
+    ASSERT_EQ(distances.size(), 1u);
+    EXPECT_EQ(distances[0]->GetValueText(), L"5");
+    EXPECT_EQ(MenuLabel(wxID_UNDO), wxS("Undo Add Distance Constraint"));
+    const auto length = [](const ktLineSegment& segment) {
+        s_point start;
+        s_point end;
+        segment.GetStartPosition(start);
+        segment.GetEndPosition(end);
+        return std::hypot((end.x - start.x).GetValue(), (end.y - start.y).GetValue());
+    };
+    EXPECT_NEAR(length(ab), 5.0, 1e-9) << "the figure obeys the typed length";
+
+    // CA: its length is the name a.
+    ClickOn(ca);
+    Choose("CONSTRAIN_DISTANCE");
+    Type(L"a");
+    Key(WXK_RETURN);
+    distances = AllOf<ktDistanceConstraint>(*document);
+    ASSERT_EQ(distances.size(), 2u);
+    EXPECT_EQ(distances[1]->GetValueText(), L"a");
+    const double a = length(ca);
+    EXPECT_GT(a, 0.0);
+
+    // The angle between AB and CA: 60 degrees.
+    ClickOn(ab);
+    ClickOn(ca, true);
+    ASSERT_EQ(document->GetSelectedItems().size(), 2u) << "Shift adds the second side";
+    Choose("CONSTRAIN_ANGLE");
+    ASSERT_EQ(CurrentView()->GetModeId(), ktDrawView::kEditSymbolicModeId);
+    Type(L"60");
+    Key(WXK_RETURN);
+    const auto angles = AllOf<ktAngleConstraint>(*document);
+    ASSERT_EQ(angles.size(), 1u);
+    EXPECT_EQ(MenuLabel(wxID_UNDO), wxS("Undo Add Angle Constraint"));
+    Picture("3-constrained");
+    // The law of cosines with the numbers the figure now has.
+    const auto thirdSide = [](double a) { return std::sqrt(a * a - 5.0 * a + 25.0); };
+    EXPECT_NEAR(length(bc), thirdSide(length(ca)), 1e-6) << "the angle at A is 60 degrees";
+
+    // BC measured, then turned into its formula.
+    ClickOn(bc);
+    Choose("CALC_DISTANCE_REAL");
+    auto measures = AllOf<ktDistanceMeasure>(*document);
+    ASSERT_EQ(measures.size(), 1u);
+    CurrentView()->RepaintNow();
+    const wxPoint label = OnScreen(measures[0]->GetAttachedPosition(true));
+    Click(label.x, label.y);
+    ASSERT_EQ(document->GetSingleSelectedItem().lock(), measures[0]) << "the click on the label selects it";
+    Choose("EDIT_CONVERT_REAL_TO_SYMBOLIC");
+    const auto formula = [&] {
+        const auto now = AllOf<ktDistanceMeasure>(*document);
+        ktResult result;
+        if (now.size() != 1) return result;
+        now[0]->GetCurrentResult(result);
+        return result;
+    };
+    ASSERT_TRUE(PumpUntil([&] { return formula().state == ktResult::kStateComplete; }, std::chrono::seconds(20)))
+        << "the formula is worked out";
+    const std::wstring text = formula().value.GetExpression(ktValueObject::kRadianForm).ToText(15);
+    // Typeset, this is the square root of 25 - 5a + a²: the law of cosines in a.
+    EXPECT_EQ(text, L"((25+(a*(-5))+(a)^(2)))^(1/2)");
+    CurrentView()->RepaintNow();
+    Picture("4-formula");
+
+    // Undo and redo the conversion from the Edit menu.
+    const wxString undone = MenuLabel(wxID_UNDO);
+    EXPECT_EQ(undone, wxS("Undo Convert to Symbolic"));
+    Choose("wxID_UNDO");
+    EXPECT_EQ(AllOf<ktDistanceMeasure>(*document).front()->GetValueMode(), 1) << "a number again";
+    Choose("wxID_REDO");
+    EXPECT_EQ(MenuLabel(wxID_UNDO), undone);
+    EXPECT_EQ(AllOf<ktDistanceMeasure>(*document).front()->GetValueMode(), 0);
+
+    // A new value of a: the figure and the formula's value follow.
+    ktVariableContainer& variables = document->GetVariables();
+    variables.Refresh();
+    ASSERT_EQ(variables.FindVariable(L"a").GetName(), L"a");
+    variables.FindVariable(L"a").SetValue(SymScalar(HBReal(8.0)));
+    ASSERT_TRUE(variables.ApplyVariable(L"a"));
+    PumpFor(std::chrono::milliseconds(50));
+    // The redo rebuilt the items from its snapshot: the sides are looked up afresh.
+    const auto rebuilt = AllOf<ktLineSegment>(*document);
+    ASSERT_EQ(rebuilt.size(), 3u);
+    EXPECT_NEAR(length(*rebuilt[1]), 8.0, 1e-9);
+    EXPECT_NEAR(length(*rebuilt[2]), thirdSide(8.0), 1e-6);
+    measures = AllOf<ktDistanceMeasure>(*document);
+    ASSERT_EQ(measures.size(), 1u);
+    EXPECT_NEAR(measures[0]->GetNumericValue().GetValue(), thirdSide(8.0), 1e-6);
+    CurrentView()->RepaintNow();
+    Picture("5-a-is-8");
+
+    // Save and open again.
+    const auto measured = [](ktDoc& doc) {
+        const auto now = AllOf<ktDistanceMeasure>(doc);
+        return now.size() == 1 ? now.front()->GetNumericValue().GetValue() : -1.0;
+    };
+    const double before = measured(*document);
+    const wxString path((folder / "triangle.qb").wstring());
+    Manager().SetFileChooser([&](bool save, const wxString&, const wxString&) { return save ? path : wxString(); });
+    ASSERT_TRUE(Manager().SaveDocument(document, false));
+    ASSERT_TRUE(Manager().CloseDocument(document, false));
+    PumpFor(std::chrono::milliseconds(50));
+    ktDoc* reopened = Manager().CreateDocument(path, wxDocManagerEx::kDocSilent);
+    ASSERT_NE(reopened, nullptr);
+    PumpFor(std::chrono::milliseconds(100));
+    EXPECT_EQ(AllOf<ktDistanceConstraint>(*reopened).size(), 2u);
+    EXPECT_EQ(AllOf<ktAngleConstraint>(*reopened).size(), 1u);
+    EXPECT_NEAR(measured(*reopened), before, 1e-9);
+    EXPECT_NEAR(before, thirdSide(8.0), 1e-6) << "a is still 8";
+    const auto again = AllOf<ktDistanceMeasure>(*reopened);
+    ASSERT_EQ(again.size(), 1u);
+    EXPECT_EQ(again[0]->GetValueMode(), 0) << "the measure is still its formula";
+    CurrentView()->RepaintNow();
+    Picture("6-reopened");
 }
 
 }  // namespace test_user_road
