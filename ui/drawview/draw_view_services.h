@@ -40,8 +40,10 @@ public:
     void DrawAxisTicks(dvDC& dc, const ViewTransform& view, const ktDisplayProperties& axis,
                        int orientation) override;
     // The text editor for a text box (EditTextItem); the picture, plot, table and domain
-    // dialogs are not part of the program yet: throws.
+    // dialogs are not part of the program yet: HasEditDialog says so, and asking for one
+    // throws.
     bool OpenEditDialog(ktEditDialogKind kind, ktDoc* document, const ktItemWeakRef& item) override;
+    bool HasEditDialog(ktEditDialogKind kind) const override { return kind == ktEditDialogKind::kText; }
 };
 
 }  // namespace qb

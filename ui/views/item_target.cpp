@@ -37,7 +37,8 @@ std::shared_ptr<ktEditRequest> ktRequestTarget::CreateEditRequest(ktDoc*) {
 }
 
 std::shared_ptr<ktEditRequest> ktDialogTarget::Edit(ktDoc* document, const ViewTransform*) {
-    if (!GetItem().expired()) GetViewServices().OpenEditDialog(dialog_, document, GetItem());
+    ktViewServices& services = GetViewServices();
+    if (!GetItem().expired() && services.HasEditDialog(dialog_)) services.OpenEditDialog(dialog_, document, GetItem());
     return nullptr;
 }
 

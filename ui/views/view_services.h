@@ -66,6 +66,9 @@ public:
     // true when the item changed.
     virtual bool OpenEditDialog(ktEditDialogKind kind, ktDoc* document,
                                 const ktItemWeakRef& item) = 0;
+    // Whether the program has the dialog of that kind: an item whose dialog it lacks is
+    // not edited, and a double click on it counts as a click.
+    virtual bool HasEditDialog(ktEditDialogKind /*kind*/) const { return true; }
 };
 
 // Standard answers for a program without a draw view: see the top of this file.

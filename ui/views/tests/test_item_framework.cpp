@@ -262,6 +262,15 @@ TEST_F(ItemFrameworkTest, DialogTargetsOpenTheirDialogInsteadOfAnEditor) {
     EXPECT_EQ(services_->dialogsOpened.size(), 1u) << "nothing opens for a gone item";
 }
 
+TEST_F(ItemFrameworkTest, AnItemWhoseDialogTheProgramLacksIsNotEdited) {
+    auto item = std::make_shared<KindItem>(false, 0, false);
+    services_->missingDialogs = {ktEditDialogKind::kFunction};
+    ktDialogTarget function(item, -1, ktEditDialogKind::kFunction);
+    EXPECT_EQ(function.Edit(&document_, nullptr), nullptr);
+    EXPECT_TRUE(services_->dialogsOpened.empty()) << "no dialog is asked for";
+    EXPECT_FALSE(function.IsEditableInPlace());
+}
+
 TEST_F(ItemFrameworkTest, AValueCountsAsShownWhereTheFlagsDrawIt) {
     ktResultOptions options;
     options.ShowInDiagram = true;

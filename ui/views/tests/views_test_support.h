@@ -5,6 +5,7 @@
 // answers a test chooses and whose message boxes it records; a real document with two
 // points and the distance between them; and text parsed as the in-place editor parses it.
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -74,6 +75,9 @@ public:
         dialogsOpened.push_back(kind);
         return true;
     }
+    bool HasEditDialog(ktEditDialogKind kind) const override {
+        return std::find(missingDialogs.begin(), missingDialogs.end(), kind) == missingDialogs.end();
+    }
 
     wxString resourceBase;
     int answer = kMessageAnswerOk;
@@ -82,6 +86,7 @@ public:
     int axisTicksDrawn = 0;
     int lastAxisOrientation = 0;
     std::vector<ktEditDialogKind> dialogsOpened;
+    std::vector<ktEditDialogKind> missingDialogs;
 };
 
 inline s_point At(double x, double y) { return s_point(HBReal(x), HBReal(y)); }

@@ -120,6 +120,17 @@ protected:
     std::unique_ptr<ktDrawView> view;
 };
 
+// Until an item's dialog is part of the program, a double click on the item is a click:
+// only the text editor is there among the edit dialogs.
+TEST(DrawViewServicesTest, OnlyTheTextEditorIsOfferedAmongTheEditDialogs) {
+    const ktDrawViewServices services;
+    EXPECT_TRUE(services.HasEditDialog(ktEditDialogKind::kText));
+    for (const ktEditDialogKind missing : {ktEditDialogKind::kPicture, ktEditDialogKind::kPlot,
+                                           ktEditDialogKind::kTable, ktEditDialogKind::kFunction,
+                                           ktEditDialogKind::kLocus, ktEditDialogKind::kEnvelope})
+        EXPECT_FALSE(services.HasEditDialog(missing)) << static_cast<int>(missing);
+}
+
 TEST_F(FigureWindowTest, PointsAndSegmentsArePaintedHiddenItemsAreNotAndTheSelectionIsHighlighted) {
     const ktItemWeakRef a = Point(-2, -1);
     const ktItemWeakRef b = Point(2, -1);
