@@ -30,6 +30,7 @@
 
 #include "app/gui/tests/event_pump.h"
 #include "app/gui/tests/program_fixture.h"
+#include "app/gui/tests/display_support.h"
 #include "app/shell/app.h"
 #include "app/shell/app_globals.h"
 #include "app/shell/app_shell.h"
@@ -189,21 +190,16 @@ protected:
 
     // The frame as it is on the screen, saved as app-gui/<test>-<what>.png in the build
     // folder for a person to look at.
+    // The screen as the X server shows it (the toolkit's screen context can hand back what
+    // an earlier paint left on GTK).
     void Screenshot(const char* what) {
         frame_->Raise();
         frame_->Refresh();
         frame_->Update();
         PumpFor(std::chrono::milliseconds(300));
-        const wxRect area = frame_->GetScreenRect();
-        wxBitmap bitmap(area.width, area.height, 24);
-        {
-            wxMemoryDC memory(bitmap);
-            wxScreenDC screen;
-            memory.Blit(0, 0, area.width, area.height, &screen, area.x, area.y);
-        }
         wxFileName::Mkdir("app-gui", wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
         const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        bitmap.ConvertToImage().SaveFile("app-gui/" + name + "-" + what + ".png", wxBITMAP_TYPE_PNG);
+        EXPECT_TRUE(gui_test::SaveScreenPicture("app-gui/" + name + "-" + what + ".png"));
     }
 
     ktFrame* frame_ = nullptr;

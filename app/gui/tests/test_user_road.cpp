@@ -27,6 +27,7 @@
 
 #include "app/gui/tests/event_pump.h"
 #include "app/gui/tests/program_fixture.h"
+#include "app/gui/tests/display_support.h"
 #include "app/shell/app_globals.h"
 #include "app/shell/app_shell.h"
 #include "app/shell/doc_manager.h"
@@ -161,6 +162,17 @@ protected:
         wxFileName::Mkdir("user-road", wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
         const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
         bitmap.ConvertToImage().SaveFile("user-road/" + name + "-" + step + ".png", wxBITMAP_TYPE_PNG);
+    }
+
+    // The whole screen as the X server shows it, beside the canvas pictures.
+    void ScreenPicture(const char* step) {
+        g_mainFrame->Raise();
+        g_mainFrame->Refresh();
+        g_mainFrame->Update();
+        PumpFor(std::chrono::milliseconds(300));
+        const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        wxFileName::Mkdir("user-road", wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+        EXPECT_TRUE(gui_test::SaveScreenPicture("user-road/" + name + "-" + step + "-screen.png"));
     }
 
     // The angle unit the user picks in the status bar.
@@ -345,6 +357,7 @@ TEST_F(UserRoadTest, ConstrainATriangleByTypingValuesAndMeasureItsThirdSideAsAFo
     ASSERT_EQ(angles.size(), 1u);
     EXPECT_EQ(MenuLabel(wxID_UNDO), wxS("Undo Add Angle Constraint"));
     Picture("3-constrained");
+    ScreenPicture("3-constrained");
     // The law of cosines with the numbers the figure now has.
     const auto thirdSide = [](double a) { return std::sqrt(a * a - 5.0 * a + 25.0); };
     EXPECT_NEAR(length(bc), thirdSide(length(ca)), 1e-6) << "the angle at A is 60 degrees";
@@ -424,6 +437,7 @@ TEST_F(UserRoadTest, ConstrainATriangleByTypingValuesAndMeasureItsThirdSideAsAFo
     EXPECT_EQ(again[0]->GetValueMode(), 0) << "the measure is still its formula";
     CurrentView()->RepaintNow();
     Picture("6-reopened");
+    ScreenPicture("6-reopened");
 }
 
 }  // namespace test_user_road
