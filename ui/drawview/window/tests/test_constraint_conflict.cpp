@@ -13,6 +13,10 @@
 #include <vector>
 
 #include <wx/app.h>
+#include <wx/dcmemory.h>
+#include <wx/dcscreen.h>
+#include <wx/filename.h>
+#include <wx/xrc/xmlres.h>
 
 #include "doc/file/doc_file_io.h"
 #include "doc/items/distance.h"
@@ -63,6 +67,21 @@ std::vector<std::wstring> Figure(ktDoc& document) {
         seen.push_back(line);
     }
     return seen;
+}
+
+// The window as it appears on the screen, saved as drawview-window/<test>.png in the
+// working folder for a person to look at.
+void SaveScreenshot(wxWindow& window) {
+    const wxRect area = window.GetScreenRect();
+    wxBitmap bitmap(area.width, area.height, 24);
+    {
+        wxMemoryDC memory(bitmap);
+        wxScreenDC screen;
+        memory.Blit(0, 0, area.width, area.height, &screen, area.x, area.y);
+    }
+    wxFileName::Mkdir("drawview-window", wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+    const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    EXPECT_TRUE(bitmap.ConvertToImage().SaveFile("drawview-window/" + name + ".png", wxBITMAP_TYPE_PNG));
 }
 
 template <class Item>
@@ -246,6 +265,22 @@ TEST_F(ConstraintConflictTest, TheDialogLoadsItsLayoutAndFillsInTheKindName) {
     EXPECT_FALSE(dialog.IsAnnotateChosen()) << "discarding is the choice the dialog opens with";
     dialog.Choose(true);
     EXPECT_TRUE(dialog.IsAnnotateChosen());
+
+    // Shown (without its modal loop) it holds every label whole; the picture is kept.
+    dialog.Show();
+    dialog.Raise();
+    PumpEventsFor(std::chrono::milliseconds(200));
+    const wxRect client = dialog.GetClientRect();
+    for (const wxString& name : {ktResolveConstraintConflictDrawerDialog::kTextName,
+                                 ktResolveConstraintConflictDrawerDialog::kDiscardName,
+                                 ktResolveConstraintConflictDrawerDialog::kAnnotateName}) {
+        const wxWindow* control = dialog.FindWindow(wxXmlResource::GetXRCID(name));
+        ASSERT_NE(control, nullptr) << name;
+        EXPECT_TRUE(client.Contains(control->GetRect())) << name;
+        EXPECT_GE(control->GetSize().x, control->GetBestSize().x) << name;
+    }
+    SaveScreenshot(dialog);
+    dialog.Hide();
     // The step is still open while the dialog holds it.
     EXPECT_EQ(document.GetCommandDepth(), 1);
     EXPECT_TRUE(made.lock());
