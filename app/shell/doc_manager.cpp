@@ -225,6 +225,9 @@ wxDocManagerEx::Entry* wxDocManagerEx::FindEntry(const ktDoc* document) {
 bool wxDocManagerEx::CloseDocument(ktDoc* document, bool force) {
     Entry* entry = FindEntry(document);
     if (!entry) return false;
+    // What is being typed into the figure ends, and a conflict it left is settled, before
+    // the save prompt looks at the document; closing without asking shows nothing.
+    if (entry->view && !force) entry->view->EndValueEditing();
     if (entry->view) {
         if (force) document->Modify(false);
         if (!entry->view->OnClose(true) && !force) return false;
@@ -256,6 +259,9 @@ bool wxDocManagerEx::CloseDocuments(bool force) {
 
 bool wxDocManagerEx::SaveDocument(ktDoc* document, bool saveAs) {
     if (!document) return false;
+    // The file gets the figure as the user left it: an edit under way ends first, and a
+    // conflict it left is settled, so that no unsolvable figure is written.
+    if (ktView* view = GetView(document)) view->EndValueEditing();
     wxString path = document->GetFilename();
     if (saveAs || path.empty() || !document->IsSavedYet()) {
         const ktDocTemplate* t = GetNewDocumentTemplate();

@@ -8,6 +8,7 @@
 #include "doc/items/gui/display_toolkit.h"
 #include "ui/dialogs/text_editor.h"
 #include "ui/drawview/page_setup_dialog.h"
+#include "ui/drawview/resolve_conflict_dialog.h"
 #include "ui/plots/dialogs/plot_dialog.h"
 #include "ui/plots/dialogs/table_dialog.h"
 
@@ -144,6 +145,19 @@ std::optional<wxString> ktScriptedDialogRunner::EditText(wxWindow* /*parent*/, c
     const std::optional<wxString> answer = texts.front();
     texts.pop_front();
     return answer;
+}
+
+int ktDialogRunner::RunConflictDialog(ktResolveConstraintConflictDrawerDialog& dialog) { return dialog.ShowModal(); }
+
+int ktScriptedDialogRunner::RunConflictDialog(ktResolveConstraintConflictDrawerDialog& dialog) {
+    conflictsShown.push_back(
+        {dialog.GetText(), dialog.GetDiscardLabel(), dialog.GetAnnotateLabel(), dialog.IsAnnotateOffered()});
+    if (conflictAnswers.empty()) return wxID_CANCEL;
+    const ConflictAnswer answer = conflictAnswers.front();
+    conflictAnswers.pop_front();
+    if (answer == ConflictAnswer::kCancel) return wxID_CANCEL;
+    dialog.Choose(answer == ConflictAnswer::kAnnotate);
+    return wxID_OK;
 }
 
 }  // namespace qb

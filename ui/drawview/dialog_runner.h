@@ -23,6 +23,7 @@ class wxWindow;
 namespace qb {
 
 class ktDoc;
+class ktResolveConstraintConflictDrawerDialog;
 // What the text editor opens with: the size of its editing area (the text box on the
 // canvas at zoom 1) and, when an existing text is edited, its content and text style.
 struct ktTextEditorInput {
@@ -55,6 +56,9 @@ public:
     virtual bool RunNewPlotDialog(wxWindow* parent, ktDoc& doc, const ktPlotDataPtr& data, const wxString& title);
     // The table dialog choosing a new table's content (ktTableDialog::RunNew).
     virtual bool RunNewTableDialog(wxWindow* parent, ktDoc& doc, const ktTableDataPtr& data);
+    // The prepared constraint-conflict dialog, modal: wxID_OK or wxID_CANCEL, with the
+    // choice left in the dialog's radio buttons.
+    virtual int RunConflictDialog(ktResolveConstraintConflictDrawerDialog& dialog);
 
     // The runner the views use: the toolkit's message boxes unless one was installed.
     static ktDialogRunner& Get();
@@ -111,6 +115,20 @@ public:
     int tableDialogs = 0;
     std::deque<std::optional<wxString>> texts;
     std::vector<ktTextEditorInput> textEditorsShown;
+
+    // The conflict dialog records what it showed and ends with the next scripted answer;
+    // Cancel when the script has run out. Annotating is chosen only where it is offered
+    // (otherwise the answer is OK with discard, as a person's click would be).
+    enum class ConflictAnswer { kDiscard, kAnnotate, kCancel };
+    struct ConflictShown {
+        wxString text;
+        wxString discardLabel;
+        wxString annotateLabel;
+        bool annotateOffered;
+    };
+    int RunConflictDialog(ktResolveConstraintConflictDrawerDialog& dialog) override;
+    std::deque<ConflictAnswer> conflictAnswers;
+    std::vector<ConflictShown> conflictsShown;
 };
 
 }  // namespace qb

@@ -10,6 +10,7 @@
 //   draw_view.cpp        construction, creation, activation, drawing, closing, and the
 //                        transform, canvas and frame services
 //   draw_view_modes.cpp  the mode stack
+//   draw_view_conflicts.cpp constraint conflicts: at idle time and when editing ends
 //   draw_view_input.cpp  the routes of mouse, keyboard, scroll, idle and editing
 //                        events to the current mode, and the few the view takes itself
 //   draw_view_commands.cpp the command table: tools, generator commands, symbols,
@@ -539,6 +540,14 @@ public:
     void SetSelectMode();
     // Pops every mode, then tells the tool panels that no tool is active.
     void ClearModes();
+    // Ends an in-place value edit before the document is saved or closed: a current mode
+    // of the value editors (expression, label, symbolic value, annotation) is popped, and
+    // a constraint conflict that the edit left is resolved; false then. True in every
+    // other case (a conflict under any other mode waits for the next idle event).
+    bool EndValueEditing() override;
+    // Runs the conflict dialog for a failure report taken from the document; the report's
+    // step closes when it ends (draw_view_conflicts.cpp).
+    void ResolveConstraintConflict(std::shared_ptr<ktDoc::ConstraintReport> report);
     // The order of calls when the current mode changed (previous may be empty).
     void OnModeChanged(const ModePtr& previous);
     void UpdateStatusText();

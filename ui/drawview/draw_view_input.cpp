@@ -258,6 +258,12 @@ void ktDrawView::OnRedo(wxCommandEvent& event) {
 // --- Idle and scroll bars ----------------------------------------------------------------------
 
 void ktDrawView::OnIdle(wxIdleEvent& event) {
+    // A step that left the figure unsolvable is settled before the mode goes on with it.
+    // A value editor ends first: it would go on editing a constraint that is about to be
+    // taken back or turned into an annotation.
+    ktDoc* doc = GetDoc();
+    if (GetMode() && doc && doc->GetFailureReport() && EndValueEditing() && doc->GetFailureReport())
+        ResolveConstraintConflict(doc->TakeFailureReport());
     if (const ModePtr mode = GetMode()) mode->OnIdle(event);
     event.Skip();
 }

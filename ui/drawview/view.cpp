@@ -37,6 +37,8 @@ bool ktView::OnClose(bool /*deleteWindow*/) {
     return true;
 }
 
+bool ktView::EndValueEditing() { return true; }
+
 wxString ktView::GetDisabledReason(int /*commandId*/) const { return wxString(); }
 
 void ktView::Activate(bool activate) {

@@ -48,6 +48,10 @@ public:
     virtual void OnChangeFilename();
     // False when the document refused to close: the view stays.
     virtual bool OnClose(bool deleteWindow);
+    // Called before the document is saved or closed: the view finishes what the user is
+    // typing into the figure. False when that resolved a conflict of the document first;
+    // the base view edits nothing in place and answers true.
+    virtual bool EndValueEditing();
 
     // Why the command is disabled now, as a sentence for the status line and the tool's
     // tip; empty when the view has nothing to say (the base view never has).

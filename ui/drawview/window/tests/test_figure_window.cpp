@@ -365,6 +365,10 @@ TEST_F(FigureWindowTest, CirclesAFunctionGraphAndAnArcArePaintedAndHiddenOnesAre
     ktItemWeakRef to = Point(0.5, -2);
     const ktItemWeakRef arc = document.AddArc(support, HBReal(0.0), HBReal(0.0), from, to);
     ASSERT_TRUE(arc.lock());
+    // Tying the arc's given ends to the circle leaves the engine reporting a conflict; the
+    // painting is under test here, so the step closes as it is instead of waiting for the
+    // view's conflict dialog at the next idle event.
+    document.TakeFailureReport();
     ASSERT_TRUE(document.SetItemHidden(support, true));
     document.SolveAndRefresh(true);
     view->GetGridProperties().SetVisible(false);

@@ -1,0 +1,41 @@
+// The draw view's side of constraint conflicts: a step that left the figure unsolvable
+// keeps itself open in the document's failure report until the view settles it through
+// the conflict dialog, at the next idle event or when a value edit ends for a save or close.
+
+#include <wx/toplevel.h>
+
+#include "ui/drawview/canvas.h"
+#include "ui/drawview/draw_view.h"
+#include "ui/drawview/resolve_conflict_dialog.h"
+
+namespace qb {
+
+namespace {
+
+bool IsValueEditModeId(int modeId) {
+    return modeId == ktDrawView::kEditExpressionModeId || modeId == ktDrawView::kEditLabelModeId ||
+           modeId == ktDrawView::kEditSymbolicModeId || modeId == ktDrawView::kEditAnnotationModeId;
+}
+
+}  // namespace
+
+bool ktDrawView::EndValueEditing() {
+    if (!IsValueEditModeId(GetModeId())) return true;
+    PopMode();
+    ktDoc* doc = GetDoc();
+    if (!doc || !doc->GetFailureReport()) return true;
+    ResolveConstraintConflict(doc->TakeFailureReport());
+    return false;
+}
+
+void ktDrawView::ResolveConstraintConflict(std::shared_ptr<ktDoc::ConstraintReport> report) {
+    ktDoc* doc = GetDoc();
+    if (!doc || !report) return;
+    wxWindow* parent = GetCanvas() ? wxGetTopLevelParent(GetCanvas()) : nullptr;
+    // The dialog holds the only reference to the report: the step closes inside Run,
+    // before the variables panel hears of the change.
+    ktResolveConstraintConflictDrawerDialog dialog(parent, GetMainFrame(), doc, std::move(report));
+    dialog.Run();
+}
+
+}  // namespace qb
