@@ -396,12 +396,17 @@ TEST_F(UserRoadTest, ConstrainATriangleByTypingValuesAndMeasureItsThirdSideAsAFo
     EXPECT_EQ(MenuLabel(wxID_UNDO), undone);
     EXPECT_EQ(AllOf<ktDistanceMeasure>(*document).front()->GetValueMode(), 0);
 
-    // A new value of a: the figure and the formula's value follow.
+    // A new value of a, set as the variables panel sets it (one step of its own): the
+    // figure and the formula's value follow.
     ktVariableContainer& variables = document->GetVariables();
     variables.Refresh();
     ASSERT_EQ(variables.FindVariable(L"a").GetName(), L"a");
-    variables.FindVariable(L"a").SetValue(SymScalar(HBReal(8.0)));
-    ASSERT_TRUE(variables.ApplyVariable(L"a"));
+    {
+        ktDoc::CommandScope step(document, wxS("Set Variable Value"));
+        variables.FindVariable(L"a").SetValue(SymScalar(HBReal(8.0)));
+        ASSERT_TRUE(variables.ApplyVariable(L"a"));
+        step.SetDiscard(false);
+    }
     PumpFor(std::chrono::milliseconds(50));
     // The redo rebuilt the items from its snapshot: the sides are looked up afresh.
     const auto rebuilt = AllOf<ktLineSegment>(*document);
@@ -413,6 +418,50 @@ TEST_F(UserRoadTest, ConstrainATriangleByTypingValuesAndMeasureItsThirdSideAsAFo
     EXPECT_NEAR(measures[0]->GetNumericValue().GetValue(), thirdSide(8.0), 1e-6);
     CurrentView()->RepaintNow();
     Picture("5-a-is-8");
+
+    // With AB and the angle at A fixed, B lies 5 sin 60° from the line CA whatever a is: a
+    // distance of 3 between them is one constraint too many. The conflict dialog opens once
+    // the program is idle; discarding leaves the figure and the undo list as they were,
+    // annotating keeps the typed length as a mark.
+    const std::size_t entries = document->GetCommandProcessor()->GetCount();
+    const wxString lastStep = MenuLabel(wxID_UNDO);
+    const double thirdBefore = length(*AllOf<ktLineSegment>(*document)[2]);
+    const auto overConstrain = [&](ktScriptedDialogRunner::ConflictAnswer answer) {
+        runner->conflictAnswers.push_back(answer);
+        const auto now = AllOf<ktLineSegment>(*document);
+        s_point b;
+        now[0]->GetEndPosition(b);
+        const wxPoint atB = OnScreen(b);
+        Click(atB.x, atB.y);
+        ClickOn(*now[1], true);
+        ASSERT_EQ(document->GetSelectedItems().size(), 2u) << "B and CA";
+        Choose("CONSTRAIN_DISTANCE");
+        ASSERT_EQ(CurrentView()->GetModeId(), ktDrawView::kEditSymbolicModeId);
+        Type(L"3");
+        Key(WXK_RETURN);
+        ASSERT_TRUE(PumpUntil([&] { return runner->conflictAnswers.empty(); }, std::chrono::seconds(5)))
+            << "the conflict dialog opens";
+        PumpFor(std::chrono::milliseconds(50));
+    };
+    overConstrain(ktScriptedDialogRunner::ConflictAnswer::kDiscard);
+    ASSERT_EQ(runner->conflictsShown.size(), 1u);
+    EXPECT_NE(runner->conflictsShown[0].discardLabel.Find(wxS("distance")), wxNOT_FOUND);
+    EXPECT_TRUE(runner->conflictsShown[0].annotateOffered);
+    EXPECT_EQ(AllOf<ktDistanceConstraint>(*document).size(), 2u) << "the fourth constraint is gone";
+    EXPECT_EQ(document->GetCommandProcessor()->GetCount(), entries);
+    EXPECT_EQ(MenuLabel(wxID_UNDO), lastStep);
+    EXPECT_NEAR(length(*AllOf<ktLineSegment>(*document)[2]), thirdBefore, 1e-9);
+
+    overConstrain(ktScriptedDialogRunner::ConflictAnswer::kAnnotate);
+    ASSERT_EQ(runner->conflictsShown.size(), 2u);
+    EXPECT_EQ(AllOf<ktDistanceConstraint>(*document).size(), 2u);
+    EXPECT_EQ(AllOf<ktDistanceAnnotation>(*document).size(), 1u) << "the typed length stays as a mark";
+    EXPECT_EQ(document->GetCommandProcessor()->GetCount(), entries + 1);
+    EXPECT_NEAR(length(*AllOf<ktLineSegment>(*document)[2]), thirdBefore, 1e-9) << "a mark moves nothing";
+    CurrentView()->RepaintNow();
+    Picture("6-annotated");
+    Choose("wxID_UNDO");
+    EXPECT_TRUE(AllOf<ktDistanceAnnotation>(*document).empty());
 
     // Save and open again.
     const auto measured = [](ktDoc& doc) {
@@ -436,8 +485,8 @@ TEST_F(UserRoadTest, ConstrainATriangleByTypingValuesAndMeasureItsThirdSideAsAFo
     ASSERT_EQ(again.size(), 1u);
     EXPECT_EQ(again[0]->GetValueMode(), 0) << "the measure is still its formula";
     CurrentView()->RepaintNow();
-    Picture("6-reopened");
-    ScreenPicture("6-reopened");
+    Picture("7-reopened");
+    ScreenPicture("7-reopened");
 }
 
 }  // namespace test_user_road
