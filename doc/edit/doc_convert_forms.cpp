@@ -30,16 +30,7 @@ void RemoveItemAlone(ktDoc& document, ktItem& item) {
 
 // The typeset value an annotation shows: its conditions beside it, radian functions kept,
 // seven digits.
-MUIRef ValueNotation(const ktValuePtr& value) {
-    const SymExpression expression = value.GetExpression(GetAngleMode());
-    if (expression.Object() == nullptr) return MUIRef();
-    LayoutOptions options;
-    options.showDefinitions = true;
-    options.degrees = false;
-    options.digits = 7;
-    options.writeVariableValues = true;
-    return expression.Object()->BuildLayout(options);
-}
+MUIRef ValueNotation(const ktValuePtr& value) { return ktAnnotation::TypesetValue(value.GetExpression(GetAngleMode())); }
 
 // The output name a measurement replacing a constraint asks for: the constraint's value
 // when that is a plain variable (a constraint a = ... becomes the measurement a); empty

@@ -1,6 +1,7 @@
 #include "doc/items/item.h"
 #include "doc/model/results/result.h"
 
+#include "engine/expr/layout_options.h"
 #include "engine/expr/sym_expression.h"
 #include "engine/notation/layout/mui_string.h"
 
@@ -165,6 +166,16 @@ s_point ktItem::GetPositionOrOrigin() const {
 void ktAnnotation::SetLabel(const MUIRef& /*label*/) {}
 
 MUIRef ktAnnotation::GetLabel() const { return MUIRef(new MUIString()); }
+
+MUIRef ktAnnotation::TypesetValue(const SymExpression& expression) {
+    if (expression.Object() == nullptr) return MUIRef();
+    LayoutOptions options;
+    options.showDefinitions = true;
+    options.degrees = false;
+    options.digits = 7;
+    options.writeVariableValues = true;
+    return expression.Object()->BuildLayout(options);
+}
 
 s_point GetPointPosition(const HBGObject& object) {
     return object ? object->as_point() : s_point();

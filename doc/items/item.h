@@ -202,6 +202,10 @@ class ktAnnotation {
     virtual void SetLabel(const MUIRef& label);
     // A shared copy of the kept notation; a new empty string in the base.
     virtual MUIRef GetLabel() const;
+
+    // The notation a labelled annotation shows for a value: with its conditions beside it,
+    // functions of radians kept as typed, seven digits. Empty for an empty expression.
+    static MUIRef TypesetValue(const SymExpression& expression);
 };
 
 // The numeric point of an engine object; (0, 0) for an empty handle.

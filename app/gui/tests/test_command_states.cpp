@@ -30,6 +30,7 @@
 
 #include "app/gui/tests/event_pump.h"
 #include "app/gui/tests/program_fixture.h"
+#include "app/gui/tests/canvas_input.h"
 #include "app/gui/tests/display_support.h"
 #include "app/shell/app.h"
 #include "app/shell/app_globals.h"
@@ -158,18 +159,7 @@ protected:
         send(wxMouseEvent(wxEVT_LEFT_UP));
         PumpFor(std::chrono::milliseconds(20));
     }
-    // A key as the toolkit hands it to the canvas: down, then its character.
-    void CanvasKey(int code) {
-        ktCanvas* canvas = CurrentView()->GetCanvas();
-        for (const wxEventType type : {wxEVT_KEY_DOWN, wxEVT_CHAR}) {
-            wxKeyEvent key(type);
-            key.m_keyCode = code;
-            key.m_uniChar = static_cast<wxChar>(code);
-            key.SetEventObject(canvas);
-            canvas->GetEventHandler()->ProcessEvent(key);
-        }
-        PumpFor(std::chrono::milliseconds(20));
-    }
+    void CanvasKey(int code) { gui_test::SendCanvasKey(*CurrentView()->GetCanvas(), code); }
     void DrawSegment() {
         Choose(CommandId("DRAW_LINE_SEGMENT_MODE"));
         Click(100, 100);

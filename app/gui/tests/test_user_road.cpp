@@ -25,6 +25,7 @@
 #include <wx/menu.h>
 #include <wx/xrc/xmlres.h>
 
+#include "app/gui/tests/canvas_input.h"
 #include "app/gui/tests/event_pump.h"
 #include "app/gui/tests/program_fixture.h"
 #include "app/gui/tests/display_support.h"
@@ -108,18 +109,7 @@ protected:
         PumpFor(std::chrono::milliseconds(20));
     }
 
-    // A key as the toolkit hands it to the canvas: down, then its character.
-    void Key(int code) {
-        ktCanvas* canvas = CurrentView()->GetCanvas();
-        for (const wxEventType type : {wxEVT_KEY_DOWN, wxEVT_CHAR}) {
-            wxKeyEvent key(type);
-            key.m_keyCode = code;
-            key.m_uniChar = static_cast<wxChar>(code);
-            key.SetEventObject(canvas);
-            canvas->GetEventHandler()->ProcessEvent(key);
-        }
-        PumpFor(std::chrono::milliseconds(10));
-    }
+    void Key(int code) { gui_test::SendCanvasKey(*CurrentView()->GetCanvas(), code); }
     void Type(const std::wstring& text) {
         for (const wchar_t c : text) Key(static_cast<int>(c));
     }
@@ -162,6 +152,18 @@ protected:
         wxFileName::Mkdir("user-road", wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
         const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
         bitmap.ConvertToImage().SaveFile("user-road/" + name + "-" + step + ".png", wxBITMAP_TYPE_PNG);
+    }
+
+    // Saved under the name the user gives in the Save dialog, closed and opened again; the
+    // document opened, or null when a step failed.
+    ktDoc* SaveCloseAndReopen(ktDoc* document, const char* name) {
+        const wxString path((folder / name).wstring());
+        Manager().SetFileChooser([&](bool save, const wxString&, const wxString&) { return save ? path : wxString(); });
+        if (!Manager().SaveDocument(document, false) || !Manager().CloseDocument(document, false)) return nullptr;
+        PumpFor(std::chrono::milliseconds(50));
+        ktDoc* reopened = Manager().CreateDocument(path, wxDocManagerEx::kDocSilent);
+        PumpFor(std::chrono::milliseconds(100));
+        return reopened;
     }
 
     // The whole screen as the X server shows it, beside the canvas pictures.
@@ -268,14 +270,8 @@ TEST_F(UserRoadTest, DrawMeasureConvertDragUndoRedoSaveCloseAndReopen) {
     const double saved = dragged;
 
     // Save under the name the user gives in the Save dialog, close, open again.
-    const wxString path((folder / "road.qb").wstring());
-    Manager().SetFileChooser([&](bool save, const wxString&, const wxString&) { return save ? path : wxString(); });
-    ASSERT_TRUE(Manager().SaveDocument(document, false));
-    ASSERT_TRUE(Manager().CloseDocument(document, false));
-    PumpFor(std::chrono::milliseconds(50));
-    ktDoc* reopened = Manager().CreateDocument(path, wxDocManagerEx::kDocSilent);
+    ktDoc* reopened = SaveCloseAndReopen(document, "road.qb");
     ASSERT_NE(reopened, nullptr);
-    PumpFor(std::chrono::milliseconds(100));
     EXPECT_EQ(AllOf<ktLineSegment>(*reopened).size(), 1u);
     EXPECT_EQ(AllOf<ktPoint>(*reopened).size(), 2u);
     const auto again = AllOf<ktDistanceMeasure>(*reopened);
@@ -469,14 +465,8 @@ TEST_F(UserRoadTest, ConstrainATriangleByTypingValuesAndMeasureItsThirdSideAsAFo
         return now.size() == 1 ? now.front()->GetNumericValue().GetValue() : -1.0;
     };
     const double before = measured(*document);
-    const wxString path((folder / "triangle.qb").wstring());
-    Manager().SetFileChooser([&](bool save, const wxString&, const wxString&) { return save ? path : wxString(); });
-    ASSERT_TRUE(Manager().SaveDocument(document, false));
-    ASSERT_TRUE(Manager().CloseDocument(document, false));
-    PumpFor(std::chrono::milliseconds(50));
-    ktDoc* reopened = Manager().CreateDocument(path, wxDocManagerEx::kDocSilent);
+    ktDoc* reopened = SaveCloseAndReopen(document, "triangle.qb");
     ASSERT_NE(reopened, nullptr);
-    PumpFor(std::chrono::milliseconds(100));
     EXPECT_EQ(AllOf<ktDistanceConstraint>(*reopened).size(), 2u);
     EXPECT_EQ(AllOf<ktAngleConstraint>(*reopened).size(), 1u);
     EXPECT_NEAR(measured(*reopened), before, 1e-9);

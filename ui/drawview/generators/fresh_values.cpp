@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "doc/items/angle_mode.h"
+#include "doc/items/item.h"
 #include "doc/model/doc.h"
 #include "engine/constraint/constraint_engine.h"
 #include "engine/expr/layout_options.h"
@@ -63,14 +64,6 @@ bool FreshCoefficientPair(ktDoc& document, SymExpression& out) {
 
 ktValuePtr MakeValue(const SymExpression& expression) { return ktValuePtr(expression, GetAngleMode()); }
 
-MUIRef Typeset(const SymExpression& expression) {
-    if (expression.Object() == nullptr) return MUIRef();
-    LayoutOptions options;
-    options.showDefinitions = true;
-    options.degrees = false;
-    options.digits = 7;
-    options.writeVariableValues = true;
-    return expression.Object()->BuildLayout(options);
-}
+MUIRef Typeset(const SymExpression& expression) { return ktAnnotation::TypesetValue(expression); }
 
 }  // namespace qb::generator_values
