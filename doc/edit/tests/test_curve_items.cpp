@@ -166,6 +166,39 @@ TEST_F(CurveItems, ASolveMarksTheLineCacheOutOfDateAndKeepsItsPieces) {
     EXPECT_EQ(own.size(), 1u);
 }
 
+
+TEST_F(CurveItems, AnArcBetweenPointsAlreadyOnItsCurveSolvesWithoutAConflict) {
+    // A circle, and a graph with the equation that drawing a function gives it: without
+    // that equation the graph has no construction and no figure with it solves.
+    ktDoc::FunctionDefinition definition;
+    definition.variable = SymScalar(std::wstring(L"x"), HBReal(0.0));
+    definition.first = definition.variable * definition.variable * SymScalar(HBReal(0.25));
+    const ktItemWeakRef graph = document.AddFunction(definition);
+    ktValuePtr equation(SymExpression(Parsed(L"x^2/4")));
+    ASSERT_FALSE(document.AddFunctionEquationConstraint(graph, equation, 0).expired());
+    const struct {
+        ktItemWeakRef curve;
+        double x1, y1, x2, y2;
+    } cases[] = {{Circle(), 0, -2, 2, 0}, {graph, 1, 0.25, 3, 2.25}};
+    for (const auto& c : cases) {
+        ktItemWeakRef first = Point(c.x1, c.y1);
+        ktItemWeakRef second = Point(c.x2, c.y2);
+        const std::size_t entries = document.GetCommandProcessor()->GetCount();
+        const ktItemLock<ktArc> arc(document.AddArc(c.curve, HBReal(0.0), HBReal(0.0), first, second));
+        ASSERT_TRUE(arc) << c.x1;
+        // No conflict left for the view, the step closed and stored, the figure solved.
+        EXPECT_FALSE(document.TakeFailureReport()) << c.x1;
+        EXPECT_EQ(document.GetCommandDepth(), 0) << c.x1;
+        EXPECT_EQ(document.GetCommandProcessor()->GetCount(), entries + 1) << c.x1;
+        EXPECT_EQ(document.GetEngine()->ResolveConstraints(false), kGraphSolved) << c.x1;
+        // The ends stay where they were.
+        s_point end;
+        ASSERT_TRUE(arc->GetPoint2Position(end));
+        EXPECT_NEAR(end.x.GetValue(), c.x2, 1e-9);
+        EXPECT_NEAR(end.y.GetValue(), c.y2, 1e-9);
+    }
+}
+
 // --- Loci and the position of function items ------------------------------------------------
 
 TEST_F(CurveItems, ALocusTakesItsEquationsFromTheEngineAndGraphsThemOverItsRange) {
