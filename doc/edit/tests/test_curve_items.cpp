@@ -199,6 +199,31 @@ TEST_F(CurveItems, AnArcBetweenPointsAlreadyOnItsCurveSolvesWithoutAConflict) {
     }
 }
 
+
+TEST_F(CurveItems, AnArcWhoseHeldEndCannotReachItsHeldCircleStillReportsTheConflict) {
+    // The circle of radius 2 about the origin and an end at (5, 5), all held in place.
+    const ktItemWeakRef centre = Point(0, 0);
+    const ktItemWeakRef through = Point(0, 2);
+    const ktItemWeakRef circle = document.AddCircle(centre, through);
+    ktItemWeakRef first = Point(5, 5);
+    ktItemWeakRef second = Point(2, 0);
+    const auto hold = [this](const ktItemWeakRef& point, double x, double y) {
+        const ktValuePtr value{SymExpression(SymPoint(SymScalar(HBReal(x)), SymScalar(HBReal(y))))};
+        ASSERT_FALSE(document.AddCoordinateConstraint(point, value).expired());
+    };
+    hold(centre, 0, 0);
+    hold(through, 0, 2);
+    hold(first, 5, 5);
+    ASSERT_FALSE(document.TakeFailureReport());
+
+    document.AddArc(circle, HBReal(0.0), HBReal(0.0), first, second);
+    // The solve failed; the report waits for the view's conflict handling.
+    EXPECT_TRUE(document.GetFailureReport());
+    EXPECT_EQ(document.GetEngine()->ResolveConstraints(false), kGraphIncomplete);
+    document.TakeFailureReport().reset();
+    EXPECT_EQ(document.GetCommandDepth(), 0);
+}
+
 // --- Loci and the position of function items ------------------------------------------------
 
 TEST_F(CurveItems, ALocusTakesItsEquationsFromTheEngineAndGraphsThemOverItsRange) {
