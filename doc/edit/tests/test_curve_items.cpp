@@ -166,7 +166,6 @@ TEST_F(CurveItems, ASolveMarksTheLineCacheOutOfDateAndKeepsItsPieces) {
     EXPECT_EQ(own.size(), 1u);
 }
 
-
 TEST_F(CurveItems, AnArcBetweenPointsAlreadyOnItsCurveSolvesWithoutAConflict) {
     // A circle, and a graph with the equation that drawing a function gives it: without
     // that equation the graph has no construction and no figure with it solves.
