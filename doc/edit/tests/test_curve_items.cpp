@@ -166,6 +166,63 @@ TEST_F(CurveItems, ASolveMarksTheLineCacheOutOfDateAndKeepsItsPieces) {
     EXPECT_EQ(own.size(), 1u);
 }
 
+TEST_F(CurveItems, AnArcBetweenPointsAlreadyOnItsCurveSolvesWithoutAConflict) {
+    // A circle, and a graph with the equation that drawing a function gives it: without
+    // that equation the graph has no construction and no figure with it solves.
+    ktDoc::FunctionDefinition definition;
+    definition.variable = SymScalar(std::wstring(L"x"), HBReal(0.0));
+    definition.first = definition.variable * definition.variable * SymScalar(HBReal(0.25));
+    const ktItemWeakRef graph = document.AddFunction(definition);
+    ktValuePtr equation(SymExpression(Parsed(L"x^2/4")));
+    ASSERT_FALSE(document.AddFunctionEquationConstraint(graph, equation, 0).expired());
+    const struct {
+        ktItemWeakRef curve;
+        double x1, y1, x2, y2;
+    } cases[] = {{Circle(), 0, -2, 2, 0}, {graph, 1, 0.25, 3, 2.25}};
+    for (const auto& c : cases) {
+        ktItemWeakRef first = Point(c.x1, c.y1);
+        ktItemWeakRef second = Point(c.x2, c.y2);
+        const std::size_t entries = document.GetCommandProcessor()->GetCount();
+        const ktItemLock<ktArc> arc(document.AddArc(c.curve, HBReal(0.0), HBReal(0.0), first, second));
+        ASSERT_TRUE(arc) << c.x1;
+        // No conflict left for the view, the step closed and stored, the figure solved.
+        EXPECT_FALSE(document.TakeFailureReport()) << c.x1;
+        EXPECT_EQ(document.GetCommandDepth(), 0) << c.x1;
+        EXPECT_EQ(document.GetCommandProcessor()->GetCount(), entries + 1) << c.x1;
+        EXPECT_EQ(document.GetEngine()->ResolveConstraints(false), kGraphSolved) << c.x1;
+        // The ends stay where they were.
+        s_point end;
+        ASSERT_TRUE(arc->GetPoint2Position(end));
+        EXPECT_NEAR(end.x.GetValue(), c.x2, 1e-9);
+        EXPECT_NEAR(end.y.GetValue(), c.y2, 1e-9);
+    }
+}
+
+
+TEST_F(CurveItems, AnArcWhoseHeldEndCannotReachItsHeldCircleStillReportsTheConflict) {
+    // The circle of radius 2 about the origin and an end at (5, 5), all held in place.
+    const ktItemWeakRef centre = Point(0, 0);
+    const ktItemWeakRef through = Point(0, 2);
+    const ktItemWeakRef circle = document.AddCircle(centre, through);
+    ktItemWeakRef first = Point(5, 5);
+    ktItemWeakRef second = Point(2, 0);
+    const auto hold = [this](const ktItemWeakRef& point, double x, double y) {
+        const ktValuePtr value{SymExpression(SymPoint(SymScalar(HBReal(x)), SymScalar(HBReal(y))))};
+        ASSERT_FALSE(document.AddCoordinateConstraint(point, value).expired());
+    };
+    hold(centre, 0, 0);
+    hold(through, 0, 2);
+    hold(first, 5, 5);
+    ASSERT_FALSE(document.TakeFailureReport());
+
+    document.AddArc(circle, HBReal(0.0), HBReal(0.0), first, second);
+    // The solve failed; the report waits for the view's conflict handling.
+    EXPECT_TRUE(document.GetFailureReport());
+    EXPECT_EQ(document.GetEngine()->ResolveConstraints(false), kGraphIncomplete);
+    document.TakeFailureReport().reset();
+    EXPECT_EQ(document.GetCommandDepth(), 0);
+}
+
 // --- Loci and the position of function items ------------------------------------------------
 
 TEST_F(CurveItems, ALocusTakesItsEquationsFromTheEngineAndGraphsThemOverItsRange) {

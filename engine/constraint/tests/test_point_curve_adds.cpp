@@ -144,6 +144,25 @@ TEST_F(PointCurveAdds, TheBoundedGraphKeepsItsBounds) {
     EXPECT_EQ(graph.end().GetValue(), 3.0);
 }
 
+TEST_F(PointCurveAdds, AGraphIsPlannedFromItsEquationAndNotWithoutIt) {
+    // A graph is built by its function equation: alone it has no step, and a figure with it
+    // does not solve (so a document's graph always comes with its equation).
+    const SymScalar x = Var(L"x", 0);
+    const HBGObject graph = engine_.AddFunction(x * x / SymScalar(4.0), x);
+    ASSERT_TRUE(graph);
+    EXPECT_EQ(engine_.ResolveConstraints(false), kGraphIncomplete);
+    bool accepted = false;
+    engine_.AddFunctionEquation(graph, x, x * x / SymScalar(4.0), accepted);
+    ASSERT_TRUE(accepted);
+    EXPECT_EQ(engine_.ResolveConstraints(false), kGraphSolved);
+    // A point already on it made incident with it keeps the figure solved, and stays.
+    const HBGObject point = Point(3, 2.25);
+    engine_.AddIncidenceHandle(point, graph);
+    EXPECT_EQ(engine_.ResolveConstraints(false), kGraphSolved);
+    EXPECT_NEAR(point->as_point().x.GetValue(), 3.0, 1e-9);
+    EXPECT_NEAR(point->as_point().y.GetValue(), 2.25, 1e-9);
+}
+
 TEST_F(PointCurveAdds, AConicOnARepeatedObjectIsAParabola) {
     const HBGObject f = Point(0, 1);
     const HBGObject v = Point(0, 0);

@@ -93,14 +93,12 @@ public:
         ktItemWeakRef first;
         ktItemWeakRef second;
         const ktItemWeakRef arc = document.AddArc(Circle(0, 0, 2), HBReal(0.0), HBReal(kPi / 2.0), first, second);
-        CloseFailedStep();
+        ExpectSolvedAndClosed();
         return arc;
     }
-    // An arc's solve reports a failure (of the incidence of its end points with the curve)
-    // that keeps its step open until the view's conflict handling takes the report; taken
-    // here, the step closes.
-    void CloseFailedStep() {
-        document.TakeFailureReport();
+    // A consistent figure leaves no conflict for the view, and the action's step is closed.
+    void ExpectSolvedAndClosed() {
+        EXPECT_FALSE(document.TakeFailureReport());
         EXPECT_EQ(document.GetCommandDepth(), 0);
     }
     void Select(const ktItemWeakList& items) {
@@ -526,10 +524,14 @@ TEST_F(ConstraintAnnotationGeneratorsTest, TheAreaUnderAnArcOfAGraphIsOneStepBeh
     definition.variable = SymScalar(std::wstring(L"x"), HBReal(0.0));
     definition.first = definition.variable * definition.variable * SymScalar(HBReal(0.25));
     const ktItemWeakRef graph = f.document.AddFunction(definition);
+    // The equation drawing a function gives the graph: without it no figure with the graph
+    // solves.
+    ktValuePtr equation(SymExpression(definition.first));
+    ASSERT_FALSE(f.document.AddFunctionEquationConstraint(graph, equation, 0).expired());
     ktItemWeakRef first;
     ktItemWeakRef second;
     const ktItemWeakRef arc = f.document.AddArc(graph, HBReal(1.0), HBReal(3.0), first, second);
-    f.CloseFailedStep();
+    f.ExpectSolvedAndClosed();
     ASSERT_TRUE(static_cast<bool>(ktItemLock<ktArc>(arc)));
     {
         const ktItemLock<ktArc> locked(arc);
@@ -554,9 +556,8 @@ TEST_F(ConstraintAnnotationGeneratorsTest, TheAreaUnderAnArcOfAGraphIsOneStepBeh
     const std::size_t entries = f.Entries();
     const std::size_t items = f.Items();
     Send(f.view, "CONSTRUCT_AREA_UNDER_ARC");
-    // The figure's solve reports the same failure as the arc's (above); taken, the step
-    // closes and is stored.
-    f.CloseFailedStep();
+    f.ExpectSolvedAndClosed();
+    EXPECT_EQ(f.document.GetEngine()->ResolveConstraints(false), kGraphSolved);
     EXPECT_EQ(f.Entries(), entries + 1);
     EXPECT_EQ(f.LastEntry(), wxS("Construct Area Under Arc"));
     const auto regions = f.All<ktPolygon>();

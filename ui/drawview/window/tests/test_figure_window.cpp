@@ -360,15 +360,18 @@ TEST_F(FigureWindowTest, CirclesAFunctionGraphAndAnArcArePaintedAndHiddenOnesAre
     auto graphItem = std::make_shared<PlainFunctionGraph>(curve);
     document.GetItemSet()->Insert(graphItem);
     const ktItemWeakRef graph = graphItem;
+    // Drawing a function gives the graph its equation, without which the graph has no
+    // construction and the figure cannot be solved.
+    ktValuePtr equation(SymExpression(x * x / SymScalar(4.0)));
+    ASSERT_FALSE(document.AddFunctionEquationConstraint(graph, equation, 0).expired());
     const ktItemWeakRef support = document.AddCircle(Point(2, -2), Point(2, -3.5));
     ktItemWeakRef from = Point(3.5, -2);
     ktItemWeakRef to = Point(0.5, -2);
     const ktItemWeakRef arc = document.AddArc(support, HBReal(0.0), HBReal(0.0), from, to);
     ASSERT_TRUE(arc.lock());
-    // Tying the arc's given ends to the circle leaves the engine reporting a conflict; the
-    // painting is under test here, so the step closes as it is instead of waiting for the
-    // view's conflict dialog at the next idle event.
-    document.TakeFailureReport();
+    // Ends already on the circle solve: no conflict is left for the view's dialog.
+    EXPECT_FALSE(document.TakeFailureReport());
+    EXPECT_EQ(document.GetCommandDepth(), 0);
     ASSERT_TRUE(document.SetItemHidden(support, true));
     document.SolveAndRefresh(true);
     view->GetGridProperties().SetVisible(false);
