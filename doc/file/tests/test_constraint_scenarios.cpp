@@ -21,6 +21,7 @@
 #include "doc/items/angle_annotation.h"
 #include "doc/items/angle_constraint.h"
 #include "doc/items/angle_measure.h"
+#include "doc/items/angle_mode.h"
 #include "doc/items/circle.h"
 #include "doc/items/congruence.h"
 #include "doc/items/distance.h"
@@ -29,6 +30,7 @@
 #include "doc/items/parallel.h"
 #include "doc/items/perpendicular.h"
 #include "doc/items/point.h"
+#include "doc/items/variables.h"
 #include "doc/model/doc.h"
 #include "doc/model/item_managers.h"
 #include "doc/model/results/background_evaluate_cancel.h"
@@ -378,6 +380,98 @@ TEST_F(ConstraintScenarios, AnOverConstrainingAddLeavesAFailureReportAndKeepsIts
     EXPECT_EQ(document.GetCommandDepth(), 0);
     EXPECT_EQ(Entries(), entries);
     EXPECT_TRUE(AllOf<ktDistanceConstraint>(document).empty());
+}
+
+// --- A triangle whose two equal sides meet the third at a typed angle -----------------------
+
+// AB = BC = 4 and the angle between the arms along AB and AC 70 degrees: C lies on the
+// 70-degree ray from A at distance 4 from B, where AC = 2 * 4 * cos 70 degrees, or on A
+// itself, where the angle has no arms. With equal sides the two roots of the step that
+// places C are exactly 2 * 4 * cos 70 degrees and 0; the figure is drawn near the first.
+class SeventyDegreeTriangle : public ConstraintScenarios {
+  protected:
+    void TearDown() override {
+        SetAngleModeDefault(kRadiansAngleMode);
+        ConstraintScenarios::TearDown();
+    }
+
+    // The triangle drawn near its constrained shape, its side lengths given as the
+    // texts, the angle typed as 70 in degrees mode; the symbolic measure of AC after the
+    // side variables (if any) are set to 4.
+    ktItemLock<ktDistanceMeasure> Constrain(const wchar_t* ab, const wchar_t* bc) {
+        {
+            ktDoc::CommandScope step(&document, wxS("Draw"));
+            step.SetDiscard(false);
+            document.AddPoint(s_point(HBReal(0.0), HBReal(0.0)), HBReal(0.0));
+            document.AddPoint(s_point(HBReal(4.0), HBReal(0.0)), HBReal(0.0));
+            document.AddPoint(s_point(HBReal(1.4), HBReal(2.6)), HBReal(0.0));
+            document.AddLineSegment(PointNamed(L"A"), PointNamed(L"B"));
+            document.AddLineSegment(PointNamed(L"A"), PointNamed(L"C"));
+            document.AddLineSegment(PointNamed(L"B"), PointNamed(L"C"));
+        }
+        SetAngleModeDefault(kDegreesAngleMode);
+        EXPECT_TRUE(document.AddDistanceConstraint(PointNamed(L"A"), PointNamed(L"B"), Value(ab)).lock());
+        EXPECT_TRUE(document.AddDistanceConstraint(PointNamed(L"B"), PointNamed(L"C"), Value(bc)).lock());
+        EXPECT_TRUE(document
+                        .AddAngleConstraint(dvAngleQuadrant(true, true), SegmentOf(L"A", L"B"), SegmentOf(L"A", L"C"),
+                                            ktValuePtr(std::wstring(L"70"), ktValueObject::kDegreeForm))
+                        .lock());
+        ktVariableContainer& variables = document.GetVariables();
+        variables.Refresh();
+        for (const wchar_t* name : {ab, bc}) {
+            ktVariable& variable = variables.FindVariable(name);
+            if (variable.GetName() != name) continue;
+            variable.SetValue(SymScalar(HBReal(4.0)));
+            EXPECT_TRUE(variables.ApplyVariable(name)) << name;
+        }
+        ktItemLock<ktDistanceMeasure> measure(
+            document.AddDistanceMeasure(PointNamed(L"A"), PointNamed(L"C"), 0, nullptr, nullptr, false));
+        document.Recompute(false);
+        if (measure) Complete(*measure);
+        return measure;
+    }
+    double Distance(const wchar_t* from, const wchar_t* to) {
+        return (ktItemLock<ktPoint>(PointNamed(from))->GetPositionOrOrigin() -
+                ktItemLock<ktPoint>(PointNamed(to))->GetPositionOrOrigin())
+            .Length()
+            .GetValue();
+    }
+    // The number a symbolic result stands for at the variables' current values.
+    static double Number(ktDistanceMeasure& measure) {
+        ktResult result;
+        measure.GetCurrentResult(result);
+        EXPECT_EQ(result.state, ktResult::kStateComplete);
+        SymScalar value = result.GetValue().GetExpression().AsScalar();
+        value.Reevaluate();
+        return value.Value().GetValue();
+    }
+    static constexpr double kSide = 2.0 * 4.0 * 0.3420201433256687;  // 2 * 4 * cos 70 degrees
+};
+
+TEST_F(SeventyDegreeTriangle, NumbersGiveTheSideTheDrawnFigureIsNear) {
+    const ktItemLock<ktDistanceMeasure> measure = Constrain(L"4", L"4");
+    ASSERT_TRUE(measure);
+    EXPECT_NEAR(Distance(L"A", L"B"), 4.0, 1e-9);
+    EXPECT_NEAR(Distance(L"B", L"C"), 4.0, 1e-9);
+    EXPECT_NEAR(AngleAt(L"A", L"B", L"C"), 70.0 * kPi / 180.0, 1e-9);
+    EXPECT_NEAR(Distance(L"A", L"C"), kSide, 1e-9);
+    EXPECT_NEAR(Number(*measure), kSide, 1e-9);
+}
+
+TEST_F(SeventyDegreeTriangle, VariablesSetToTheSameNumbersGiveTheSameSide) {
+    const ktItemLock<ktDistanceMeasure> measure = Constrain(L"a", L"b");
+    ASSERT_TRUE(measure);
+    EXPECT_NEAR(Distance(L"A", L"B"), 4.0, 1e-9);
+    EXPECT_NEAR(Distance(L"B", L"C"), 4.0, 1e-9);
+    EXPECT_NEAR(AngleAt(L"A", L"B", L"C"), 70.0 * kPi / 180.0, 1e-9);
+    EXPECT_NEAR(Distance(L"A", L"C"), kSide, 1e-9);
+    // The measure is a formula in the side variables, worth the same side at 4 and 4.
+    ktResult result;
+    measure->GetCurrentResult(result);
+    const std::wstring text = result.GetValue().GetExpression().ToText(15);
+    EXPECT_NE(text.find(L'a'), std::wstring::npos) << wxString(text);
+    EXPECT_NE(text.find(L'b'), std::wstring::npos) << wxString(text);
+    EXPECT_NEAR(Number(*measure), kSide, 1e-9);
 }
 
 // --- Quadrants turned by an arc drag --------------------------------------------------------
