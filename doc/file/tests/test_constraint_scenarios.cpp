@@ -446,25 +446,26 @@ class SeventyDegreeTriangle : public ConstraintScenarios {
         return value.Value().GetValue();
     }
     static constexpr double kSide = 2.0 * 4.0 * 0.3420201433256687;  // 2 * 4 * cos 70 degrees
+    // Both sides 4 apart, 70 degrees at A, and the third side the drawn figure is near.
+    void ExpectTheTriangleWithItsThirdSide() {
+        EXPECT_NEAR(Distance(L"A", L"B"), 4.0, 1e-9);
+        EXPECT_NEAR(Distance(L"B", L"C"), 4.0, 1e-9);
+        EXPECT_NEAR(AngleAt(L"A", L"B", L"C"), 70.0 * kPi / 180.0, 1e-9);
+        EXPECT_NEAR(Distance(L"A", L"C"), kSide, 1e-9);
+    }
 };
 
 TEST_F(SeventyDegreeTriangle, NumbersGiveTheSideTheDrawnFigureIsNear) {
     const ktItemLock<ktDistanceMeasure> measure = Constrain(L"4", L"4");
     ASSERT_TRUE(measure);
-    EXPECT_NEAR(Distance(L"A", L"B"), 4.0, 1e-9);
-    EXPECT_NEAR(Distance(L"B", L"C"), 4.0, 1e-9);
-    EXPECT_NEAR(AngleAt(L"A", L"B", L"C"), 70.0 * kPi / 180.0, 1e-9);
-    EXPECT_NEAR(Distance(L"A", L"C"), kSide, 1e-9);
+    ExpectTheTriangleWithItsThirdSide();
     EXPECT_NEAR(Number(*measure), kSide, 1e-9);
 }
 
 TEST_F(SeventyDegreeTriangle, VariablesSetToTheSameNumbersGiveTheSameSide) {
     const ktItemLock<ktDistanceMeasure> measure = Constrain(L"a", L"b");
     ASSERT_TRUE(measure);
-    EXPECT_NEAR(Distance(L"A", L"B"), 4.0, 1e-9);
-    EXPECT_NEAR(Distance(L"B", L"C"), 4.0, 1e-9);
-    EXPECT_NEAR(AngleAt(L"A", L"B", L"C"), 70.0 * kPi / 180.0, 1e-9);
-    EXPECT_NEAR(Distance(L"A", L"C"), kSide, 1e-9);
+    ExpectTheTriangleWithItsThirdSide();
     // The measure is a formula in the side variables, worth the same side at 4 and 4.
     ktResult result;
     measure->GetCurrentResult(result);
