@@ -6,6 +6,7 @@
 #include "engine/construct/locus_routines.h"
 #include "engine/construct/step_objects.h"
 #include "engine/graph/gbasic_geomobj.h"
+#include "engine/graph/gob_list.h"
 #include "engine/graph/graph_flags.h"
 #include "engine/graph/graph_type_codes.h"
 #include "engine/numeric/circle_intersections.h"
@@ -235,10 +236,45 @@ s_point construct_c_d_d::compute_centre(int& status) const {
     return intersect_loci(d1, d2, status);
 }
 
+bool construct_c_d_d::falls_on_other_point_of_line(const s_point& place) const {
+    if (output()->value_kind() != gtype::kPoint) return false;
+    for (const edge* e : {&edge1(), &edge2()}) {
+        if (!is_incidence_edge(*e)) continue;
+        const gobject* line = e->other_end(output());
+        if (line == nullptr || !IsStraightObject(*line) || line->incident_edges() == nullptr) continue;
+        for (gobject* live : line->incident_edges()->live()) {
+            const auto* incidence = static_cast<const edge*>(live);
+            if (!is_incidence_edge(*incidence)) continue;
+            const gobject* other = incidence->other_end(line);
+            if (other == nullptr || other == output() || other->value_kind() != gtype::kPoint ||
+                !other->has_flag(gflag::kDefined)) {
+                continue;
+            }
+            if ((other->as_point() - place).MaxNorm() < HBReal(1e-8)) return true;
+        }
+    }
+    return false;
+}
+
 void construct_c_d_d::evaluate() {
     int status = 0;
-    const s_point centre = compute_centre(status);
+    s_point centre = compute_centre(status);
     if (status != 0) return mark_undefined();
+    // A point on a line at a distance from another object has two places. When the one
+    // the branch keeps falls on another point of that line, the segment between the two
+    // vanishes and with it the direction that placed the line: a triangle would fold its
+    // side onto its vertex although the other place meets every condition. The other
+    // place is taken when it is a distinct one, and the branch follows it.
+    if (falls_on_other_point_of_line(centre)) {
+        branch_ = -branch_;
+        int otherStatus = 0;
+        const s_point other = compute_centre(otherStatus);
+        if (otherStatus == 0 && (other - centre).MaxNorm() >= HBReal(1e-8) && !falls_on_other_point_of_line(other)) {
+            centre = other;
+        } else {
+            branch_ = -branch_;
+        }
+    }
     store_centre(centre);
 }
 

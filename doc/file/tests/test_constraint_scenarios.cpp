@@ -388,7 +388,17 @@ TEST_F(ConstraintScenarios, AnOverConstrainingAddLeavesAFailureReportAndKeepsIts
 // 70-degree ray from A at distance 4 from B, where AC = 2 * 4 * cos 70 degrees, or on A
 // itself, where the angle has no arms. With equal sides the two roots of the step that
 // places C are exactly 2 * 4 * cos 70 degrees and 0; the figure is drawn near the first.
-class SeventyDegreeTriangle : public ConstraintScenarios {
+// Where the triangle's third corner is drawn before the values are typed: near the
+// constrained shape, below the base, and close to A on a nearly flat triangle, where
+// the circle about B meets the side's line nearer A than the drawn corner.
+struct DrawnCorner {
+    double x;
+    double y;
+};
+
+void PrintTo(const DrawnCorner& corner, std::ostream* out) { *out << "C drawn at (" << corner.x << ", " << corner.y << ")"; }
+
+class SeventyDegreeTriangle : public ConstraintScenarios, public ::testing::WithParamInterface<DrawnCorner> {
   protected:
     void TearDown() override {
         SetAngleModeDefault(kRadiansAngleMode);
@@ -404,7 +414,7 @@ class SeventyDegreeTriangle : public ConstraintScenarios {
             step.SetDiscard(false);
             document.AddPoint(s_point(HBReal(0.0), HBReal(0.0)), HBReal(0.0));
             document.AddPoint(s_point(HBReal(4.0), HBReal(0.0)), HBReal(0.0));
-            document.AddPoint(s_point(HBReal(1.4), HBReal(2.6)), HBReal(0.0));
+            document.AddPoint(s_point(HBReal(GetParam().x), HBReal(GetParam().y)), HBReal(0.0));
             document.AddLineSegment(PointNamed(L"A"), PointNamed(L"B"));
             document.AddLineSegment(PointNamed(L"A"), PointNamed(L"C"));
             document.AddLineSegment(PointNamed(L"B"), PointNamed(L"C"));
@@ -455,14 +465,14 @@ class SeventyDegreeTriangle : public ConstraintScenarios {
     }
 };
 
-TEST_F(SeventyDegreeTriangle, NumbersGiveTheSideTheDrawnFigureIsNear) {
+TEST_P(SeventyDegreeTriangle, NumbersGiveTheNonDegenerateSide) {
     const ktItemLock<ktDistanceMeasure> measure = Constrain(L"4", L"4");
     ASSERT_TRUE(measure);
     ExpectTheTriangleWithItsThirdSide();
     EXPECT_NEAR(Number(*measure), kSide, 1e-9);
 }
 
-TEST_F(SeventyDegreeTriangle, VariablesSetToTheSameNumbersGiveTheSameSide) {
+TEST_P(SeventyDegreeTriangle, VariablesSetToTheSameNumbersGiveTheSameSide) {
     const ktItemLock<ktDistanceMeasure> measure = Constrain(L"a", L"b");
     ASSERT_TRUE(measure);
     ExpectTheTriangleWithItsThirdSide();
@@ -474,6 +484,10 @@ TEST_F(SeventyDegreeTriangle, VariablesSetToTheSameNumbersGiveTheSameSide) {
     EXPECT_NE(text.find(L'b'), std::wstring::npos) << wxString(text);
     EXPECT_NEAR(Number(*measure), kSide, 1e-9);
 }
+
+INSTANTIATE_TEST_SUITE_P(DrawnCorners, SeventyDegreeTriangle,
+                         ::testing::Values(DrawnCorner{1.4, 2.6}, DrawnCorner{1.4, -2.6}, DrawnCorner{0.3, 0.5},
+                                           DrawnCorner{0.06, 0.69}));
 
 // --- Quadrants turned by an arc drag --------------------------------------------------------
 
