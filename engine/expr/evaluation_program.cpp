@@ -1,0 +1,371 @@
+// The compiled evaluation of an expression tree.
+
+#include "engine/expr/evaluation_program.h"
+
+#include <typeinfo>
+#include <unordered_map>
+
+#include "engine/expr/arity_rvalue.h"
+#include "engine/expr/atan2_rvalue.h"
+#include "engine/expr/binary_operators.h"
+#include "engine/expr/change_counter.h"
+#include "engine/expr/difference_rvalue.h"
+#include "engine/expr/divide_rvalue.h"
+#include "engine/expr/function_rvalue.h"
+#include "engine/expr/inverse_trig_rvalue.h"
+#include "engine/expr/power_rvalue.h"
+#include "engine/expr/product_rvalue.h"
+#include "engine/expr/rv_intermediate_variable.h"
+#include "engine/expr/rv_numeric.h"
+#include "engine/expr/rv_real.h"
+#include "engine/expr/rv_special_numbers.h"
+#include "engine/expr/sum_rvalue.h"
+#include "engine/expr/trig_rvalue.h"
+#include "engine/expr/uminus_rvalue.h"
+
+namespace qb {
+
+namespace {
+
+using Op = EvaluationProgram::Op;
+
+// How a node enters the program.
+enum class Form : uint8_t { Number, Definition, Nary, Unary, Binary, Leaf };
+
+struct Compiled {
+    Form form;
+    Op op;
+};
+
+// A kind is compiled only when the node is of the very class whose refresh the
+// instruction repeats; a node of another class under the same tag stays a leaf.
+template <class Kind>
+bool IsExactly(const RValue& node) {
+    return typeid(node) == typeid(Kind);
+}
+
+template <class Kind>
+Compiled UnaryOf(const RValue& node, Op op) {
+    return IsExactly<Kind>(node) ? Compiled{Form::Unary, op} : Compiled{Form::Leaf, Op::Leaf};
+}
+
+template <class Kind>
+Compiled BinaryOf(const RValue& node, Op op) {
+    return IsExactly<Kind>(node) ? Compiled{Form::Binary, op} : Compiled{Form::Leaf, Op::Leaf};
+}
+
+template <class Kind>
+Compiled TrigOf(const RValue& node, Op radians, Op degrees) {
+    if (!IsExactly<Kind>(node)) return {Form::Leaf, Op::Leaf};
+    return {Form::Unary, static_cast<const TrigRValue&>(node).Degrees() ? degrees : radians};
+}
+
+// The numbers whose value never changes: their refresh is their NumericValue.
+bool IsConstantNumber(const RValue& node) {
+    switch (node.TypeTag()) {
+        case NodeTag::Integer:
+            return IsExactly<RVInteger>(node);
+        case NodeTag::Rational:
+            return IsExactly<RVRational>(node);
+        case NodeTag::Real:
+            return IsExactly<RVReal>(node);
+        case NodeTag::Pi:
+            return IsExactly<RVPi>(node);
+        default:
+            return false;
+    }
+}
+
+Compiled FunctionForm(const RValue& node) {
+    switch (node.TypeTag()) {
+        case NodeTag::Log:
+            return UnaryOf<LogRValue>(node, Op::Log);
+        case NodeTag::Exp:
+            return UnaryOf<ExpRValue>(node, Op::Exp);
+        case NodeTag::Sin:
+            return TrigOf<SinRValue>(node, Op::Sin, Op::SinDegrees);
+        case NodeTag::Cos:
+            return TrigOf<CosRValue>(node, Op::Cos, Op::CosDegrees);
+        case NodeTag::Tan:
+            return TrigOf<TanRValue>(node, Op::Tan, Op::TanDegrees);
+        case NodeTag::Sinh:
+            return UnaryOf<SinhRValue>(node, Op::Sinh);
+        case NodeTag::Cosh:
+            return UnaryOf<CoshRValue>(node, Op::Cosh);
+        case NodeTag::Tanh:
+            return UnaryOf<TanhRValue>(node, Op::Tanh);
+        case NodeTag::ASin:
+            return UnaryOf<ASinRValue>(node, Op::ASin);
+        case NodeTag::ACos:
+            return UnaryOf<ACosRValue>(node, Op::ACos);
+        case NodeTag::ATan:
+            return UnaryOf<ATanRValue>(node, Op::ATan);
+        case NodeTag::ASinh:
+            return UnaryOf<ASinhRValue>(node, Op::ASinh);
+        case NodeTag::ACosh:
+            return UnaryOf<ACoshRValue>(node, Op::ACosh);
+        case NodeTag::ATanh:
+            return UnaryOf<ATanhRValue>(node, Op::ATanh);
+        case NodeTag::Fabs:
+            return UnaryOf<FabsRValue>(node, Op::Abs);
+        case NodeTag::Signum:
+            return UnaryOf<SignumRValue>(node, Op::Signum);
+        case NodeTag::Sqrt:
+            return UnaryOf<SqrtRValue>(node, Op::Sqrt);
+        default:
+            return {Form::Leaf, Op::Leaf};
+    }
+}
+
+Compiled CompiledForm(const RValue& node) {
+    if (IsConstantNumber(node)) return {Form::Number, Op::Leaf};
+    switch (node.TypeTag()) {
+        case NodeTag::IntermediateVariable:
+            return IsExactly<RVIntermediateVariable>(node) &&
+                           !static_cast<const RVIntermediateVariable&>(node).Definition().IsEmpty()
+                       ? Compiled{Form::Definition, Op::Leaf}
+                       : Compiled{Form::Leaf, Op::Leaf};
+        case NodeTag::Sum:
+            return IsExactly<SumRValue>(node) ? Compiled{Form::Nary, Op::Sum}
+                                              : Compiled{Form::Leaf, Op::Leaf};
+        case NodeTag::Product:
+            return IsExactly<ProductRValue>(node) ? Compiled{Form::Nary, Op::Product}
+                                                  : Compiled{Form::Leaf, Op::Leaf};
+        case NodeTag::UMinus:
+            return UnaryOf<UMinusRValue>(node, Op::Negate);
+        case NodeTag::BinarySum:
+            return BinaryOf<BinarySumRValue>(node, Op::Add);
+        case NodeTag::Difference:
+            return BinaryOf<DifferenceRValue>(node, Op::Subtract);
+        case NodeTag::BinaryProduct:
+            return BinaryOf<BinaryProductRValue>(node, Op::Multiply);
+        case NodeTag::Divide:
+            return BinaryOf<DivideRValue>(node, Op::Divide);
+        case NodeTag::Power:
+            return BinaryOf<PowerRValue>(node, Op::Power);
+        case NodeTag::ATan2:
+            return BinaryOf<ATan2RValue>(node, Op::Atan2);
+        default:
+            return FunctionForm(node);
+    }
+}
+
+// The nodes whose registers an entry reads, first to last.
+void OperandNodes(const RValue& node, Form form, std::vector<const RValue*>& out) {
+    out.clear();
+    switch (form) {
+        case Form::Nary:
+            for (const SymScalar& op : static_cast<const NaryRValue&>(node).Operands()) {
+                out.push_back(op.NodePtr());
+            }
+            break;
+        case Form::Unary:
+            out.push_back(static_cast<const UnaryRValue&>(node).Operand(0).NodePtr());
+            break;
+        case Form::Binary:
+            out.push_back(static_cast<const BinaryRValue&>(node).Operand(0).NodePtr());
+            out.push_back(static_cast<const BinaryRValue&>(node).Operand(1).NodePtr());
+            break;
+        case Form::Definition:
+            out.push_back(static_cast<const RVIntermediateVariable&>(node).Definition().NodePtr());
+            break;
+        case Form::Number:
+        case Form::Leaf:
+            break;
+    }
+}
+
+// One function instruction: the node's EvaluateFunction of the operand value.
+HBReal ApplyFunction(Op op, const HBReal& x) {
+    switch (op) {
+        case Op::Negate:
+            return HBReal::Negate(x);
+        case Op::Log:
+            return HBReal::Log(x);
+        case Op::Exp:
+            return HBReal::Exp(x);
+        case Op::Sin:
+            return HBReal::Sin(x);
+        case Op::Cos:
+            return HBReal::Cos(x);
+        case Op::Tan:
+            return HBReal::Tan(x);
+        case Op::SinDegrees:
+            return HBReal::Sin(TrigRValue::DegreesAsRadians(x));
+        case Op::CosDegrees:
+            return HBReal::Cos(TrigRValue::DegreesAsRadians(x));
+        case Op::TanDegrees:
+            return HBReal::Tan(TrigRValue::DegreesAsRadians(x));
+        case Op::Sinh:
+            return HBReal::Sinh(x);
+        case Op::Cosh:
+            return HBReal::Cosh(x);
+        case Op::Tanh:
+            return HBReal::Tanh(x);
+        case Op::ASin:
+            return HBReal::ASin(x);
+        case Op::ACos:
+            return HBReal::ACos(x);
+        case Op::ATan:
+            return HBReal::ATan(x);
+        case Op::ASinh:
+            return HBReal::ASinh(x);
+        case Op::ACosh:
+            return HBReal::ACosh(x);
+        case Op::ATanh:
+            return HBReal::ATanh(x);
+        case Op::Abs:
+            return HBReal::Abs(x);
+        case Op::Signum:
+            return HBReal(x < HBReal(0) ? -1 : 1);
+        case Op::Sqrt:
+            return HBReal::Sqrt(x);
+        default:
+            return x;
+    }
+}
+
+}  // namespace
+
+EvaluationProgram::EvaluationProgram(const SymScalar& root) : root_(root) { Compile(); }
+
+void EvaluationProgram::Compile() {
+    code_.clear();
+    operands_.clear();
+    leaves_.clear();
+    guards_.clear();
+    definitions_.clear();
+    registers_.clear();
+    result_ = 0;
+    if (root_.NodePtr() == nullptr) {
+        registers_.emplace_back();
+        return;
+    }
+    // Operand-first order without recursion (trees may be deep): a node is listed
+    // once all its operands are, and a shared node once.
+    std::unordered_map<const RValue*, uint32_t> listed;
+    struct Pending {
+        const RValue* node;
+        Compiled compiled;
+        bool opened;
+    };
+    std::vector<Pending> work{{root_.NodePtr(), CompiledForm(*root_.NodePtr()), false}};
+    std::vector<const RValue*> operandNodes;
+    while (!work.empty()) {
+        Pending& top = work.back();
+        if (listed.contains(top.node)) {
+            work.pop_back();
+            continue;
+        }
+        OperandNodes(*top.node, top.compiled.form, operandNodes);
+        if (!top.opened) {
+            top.opened = true;
+            if (top.compiled.form == Form::Definition) {
+                const auto& variable = static_cast<const RVIntermediateVariable&>(*top.node);
+                guards_.push_back({top.node, variable.Definition().NodePtr()});
+                definitions_.push_back(variable.Definition());
+            }
+            // Pushed last to first, so the first operand is listed first.
+            for (auto it = operandNodes.rbegin(); it != operandNodes.rend(); ++it) {
+                if (!listed.contains(*it)) work.push_back({*it, CompiledForm(**it), false});
+            }
+            continue;
+        }
+        const Pending done = top;
+        work.pop_back();
+        if (done.compiled.form == Form::Definition) {
+            // The variable's refresh is its definition's: the same register.
+            listed.emplace(done.node, listed.at(operandNodes.front()));
+            continue;
+        }
+        const auto result = static_cast<uint32_t>(registers_.size());
+        registers_.push_back(done.compiled.form == Form::Number ? done.node->NumericValue()
+                                                                : HBReal());
+        listed.emplace(done.node, result);
+        switch (done.compiled.form) {
+            case Form::Number:
+                break;
+            case Form::Leaf:
+                code_.push_back({Op::Leaf, result, static_cast<uint32_t>(leaves_.size()), 0});
+                leaves_.push_back(done.node);
+                break;
+            case Form::Nary:
+                code_.push_back({done.compiled.op, result, static_cast<uint32_t>(operands_.size()),
+                                 static_cast<uint32_t>(operandNodes.size())});
+                for (const RValue* op : operandNodes) operands_.push_back(listed.at(op));
+                break;
+            case Form::Unary:
+                code_.push_back({done.compiled.op, result, listed.at(operandNodes[0]), 0});
+                break;
+            case Form::Binary:
+                code_.push_back({done.compiled.op, result, listed.at(operandNodes[0]),
+                                 listed.at(operandNodes[1])});
+                break;
+            case Form::Definition:
+                break;
+        }
+    }
+    result_ = listed.at(root_.NodePtr());
+}
+
+bool EvaluationProgram::DefinitionsUnchanged() const noexcept {
+    for (const DefinitionGuard& guard : guards_) {
+        const auto& variable = static_cast<const RVIntermediateVariable&>(*guard.variable);
+        if (variable.Definition().NodePtr() != guard.definition) return false;
+    }
+    return true;
+}
+
+HBReal EvaluationProgram::Run() {
+    if (root_.NodePtr() == nullptr) return HBReal();
+    if (!DefinitionsUnchanged()) Compile();
+    HBReal* r = registers_.data();
+    const uint32_t* operands = operands_.data();
+    for (const Instruction& in : code_) {
+        switch (in.op) {
+            case Op::Leaf:
+                r[in.result] = leaves_[in.a]->RefreshedValue();
+                break;
+            case Op::Sum: {
+                HBReal sum(0);
+                for (uint32_t k = 0; k < in.b; ++k) sum = sum + r[operands[in.a + k]];
+                r[in.result] = sum;
+                break;
+            }
+            case Op::Product: {
+                HBReal product(1);
+                for (uint32_t k = 0; k < in.b; ++k) product = product * r[operands[in.a + k]];
+                r[in.result] = product;
+                break;
+            }
+            case Op::Add:
+                r[in.result] = r[in.a] + r[in.b];
+                break;
+            case Op::Subtract:
+                r[in.result] = r[in.a] - r[in.b];
+                break;
+            case Op::Multiply:
+                r[in.result] = r[in.a] * r[in.b];
+                break;
+            case Op::Divide:
+                // The node's own form, a * (1/b), not a / b: the bits differ.
+                r[in.result] = r[in.a] * HBReal::Reciprocal(r[in.b]);
+                break;
+            case Op::Power:
+                r[in.result] = HBReal::Pow(r[in.a], r[in.b]);
+                break;
+            case Op::Atan2:
+                r[in.result] = HBReal::Atan2(r[in.a], r[in.b]);
+                break;
+            default:
+                r[in.result] = ApplyFunction(in.op, r[in.a]);
+                break;
+        }
+    }
+    const HBReal value = r[result_];
+    root_->SetCachedValue(value);
+    root_->SetEvaluationStamp(ChangeCounter());
+    return value;
+}
+
+}  // namespace qb

@@ -1,0 +1,125 @@
+#pragma once
+
+// EvaluationProgram: an expression compiled once into a flat list of instructions
+// over a register file of numbers, run at every point where the expression is
+// evaluated (graph samples, plots, loci, the searches of the numeric analysis).
+//
+// The recursive refresh (RValue::RefreshedValue) pays at every node for a virtual
+// call, a stack depth check and a read and a write of the node's stamp and cache,
+// scattered over the heap. A program lists each distinct node once in operand-first
+// order; numbers are loaded into their registers when it is made, and a run only
+// computes the arithmetic kinds from registers into registers. Each kind computes
+// exactly what its node's refresh computes (the same HBReal operations in the same
+// order), so a run gives the tree's value bit for bit, with the same infinite and
+// indeterminate results.
+//
+// Variables are bound once each: a variable node is one register, loaded at the start
+// of the run by its own refresh, so a value injected by stamp (SymScalar::EvaluateAt),
+// a definition and an unset value behave as in the tree. An intermediate variable
+// stands for its definition, which the program lists like the rest of the tree. Any
+// other kind (a solve node, a piecewise function, an integral ...) is a leaf of the
+// program and is refreshed by its own RefreshedValue, subtree and all: a sound
+// fallback for what the program does not know.
+//
+// Nodes are not stamped by a run (only the root is, with the value returned), so a
+// later recursive refresh at the same counter recomputes inner nodes and finds the
+// same values. The caller advances the change counter before it injects new values,
+// as for any evaluation.
+//
+// The program holds its tree. Nodes of a tree must not change while it is used, with
+// one exception the engine relies on: an intermediate variable's definition may be
+// replaced in place. A run notices that and compiles the tree again first. A program
+// is used by one thread at a time (its registers are its own; expression nodes are
+// never shared between threads).
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/expr/sym_scalar.h"
+#include "engine/numeric/hbreal.h"
+
+namespace qb {
+
+class EvaluationProgram {
+  public:
+    // An empty program (its run gives finite 0).
+    EvaluationProgram() = default;
+    explicit EvaluationProgram(const SymScalar& root);
+
+    // The root's value at the current values of its variables.
+    HBReal Run();
+
+    const SymScalar& Root() const noexcept { return root_; }
+    // The instructions of a run (numbers need none).
+    size_t InstructionCount() const noexcept { return code_.size(); }
+    // The nodes a run refreshes by their own refresh (variables included).
+    size_t LeafCount() const noexcept { return leaves_.size(); }
+    // The distinct nodes compiled, numbers and leaves included (an intermediate
+    // variable shares its definition's register and is not counted).
+    size_t RegisterCount() const noexcept { return registers_.size(); }
+
+    enum class Op : uint8_t {
+        Leaf,
+        Sum,
+        Product,
+        Negate,
+        Add,
+        Subtract,
+        Multiply,
+        Divide,
+        Power,
+        Atan2,
+        Log,
+        Exp,
+        Sin,
+        Cos,
+        Tan,
+        SinDegrees,
+        CosDegrees,
+        TanDegrees,
+        Sinh,
+        Cosh,
+        Tanh,
+        ASin,
+        ACos,
+        ATan,
+        ASinh,
+        ACosh,
+        ATanh,
+        Abs,
+        Signum,
+        Sqrt,
+    };
+
+  private:
+    // One instruction: the result register, and either the operand registers (a, b),
+    // the range of operand registers in operands_ (a first, b count) of a sum or a
+    // product, or the index of a leaf in leaves_ (a).
+    struct Instruction {
+        Op op;
+        uint32_t result;
+        uint32_t a;
+        uint32_t b;
+    };
+
+    // An intermediate variable with the definition node it had when compiled.
+    struct DefinitionGuard {
+        const RValue* variable;
+        const RValue* definition;
+    };
+
+    void Compile();
+    bool DefinitionsUnchanged() const noexcept;
+
+    SymScalar root_{nullptr};
+    std::vector<Instruction> code_;
+    std::vector<uint32_t> operands_;
+    std::vector<const RValue*> leaves_;
+    std::vector<DefinitionGuard> guards_;
+    // The definitions compiled, held so that their nodes outlive a replacement.
+    std::vector<SymScalar> definitions_;
+    std::vector<HBReal> registers_;
+    uint32_t result_ = 0;
+};
+
+}  // namespace qb
