@@ -69,7 +69,8 @@ SymScalar PiecewiseOf(const SymScalar& x) {
 
 const std::vector<Case>& Cases() {
     static const std::vector<Case> cases = {
-        {"sum and product", [](auto& x, auto& y) { return Int(3) * x + y * x - Real(0.1) * x * y; }},
+        {"sum and product",
+         [](auto& x, auto& y) { return Int(3) * x + y * x - Real(0.1) * x * y; }},
         {"difference", [](auto& x, auto& y) { return Int(1) - x - y; }},
         {"quotient with a pole at 2", [](auto& x, auto&) { return (x + Int(1)) / (x - Int(2)); }},
         {"division by zero", [](auto& x, auto&) { return x / (x - x); }},
@@ -78,22 +79,32 @@ const std::vector<Case>& Cases() {
         {"fractional powers", [](auto& x, auto&) { return Pow(x, Q(1, 3)) + Pow(-x, Q(3, 2)); }},
         {"zero to a power", [](auto& x, auto&) { return Pow(Int(0), x) + Pow(x, Int(0)); }},
         {"square root", [](auto& x, auto&) { return Sqrt(x) + Sqrt(Int(1) - x * x); }},
-        {"radian trigonometry", [](auto& x, auto& y) { return Sin(x, false) * Cos(y * x, false) + Tan(x, false); }},
-        {"degree trigonometry", [](auto& x, auto&) { return Sin(x, true) + Cos(x, true) * Tan(x, true); }},
-        {"inverse trigonometry", [](auto& x, auto&) { return ASin(x / Int(3)) + ACos(x) + ATan(x); }},
-        {"hyperbolic", [](auto& x, auto&) { return Sinh(x) - Cosh(x) * Tanh(x) + ASinh(x) + ACosh(x) + ATanh(x / Int(4)); }},
+        {"radian trigonometry",
+         [](auto& x, auto& y) { return Sin(x, false) * Cos(y * x, false) + Tan(x, false); }},
+        {"degree trigonometry",
+         [](auto& x, auto&) { return Sin(x, true) + Cos(x, true) * Tan(x, true); }},
+        {"inverse trigonometry",
+         [](auto& x, auto&) { return ASin(x / Int(3)) + ACos(x) + ATan(x); }},
+        {"hyperbolic",
+         [](auto& x, auto&) {
+             return Sinh(x) - Cosh(x) * Tanh(x) + ASinh(x) + ACosh(x) + ATanh(x / Int(4));
+         }},
         {"abs and signum", [](auto& x, auto& y) { return Abs(x - y) * Signum(x) + Signum(x - x); }},
         {"exp and log", [](auto& x, auto&) { return Exp(x) + Log(x) - Log(Abs(x)) * Exp(-x); }},
         {"two-argument arctangent", [](auto& x, auto& y) { return ATan2(x, y) + ATan2(y, x); }},
         {"pi and reals", [](auto& x, auto&) { return SymScalar(new RVPi()) * x + Real(0.37); }},
         {"piecewise", [](auto& x, auto& y) { return PiecewiseOf(x) + y; }},
-        {"infinite constant", [](auto& x, auto&) { return x * SymScalar(new RVInfiniteNumber(1)) + Int(1); }},
-        {"indeterminate constant", [](auto& x, auto&) { return x + SymScalar(new RVIndeterminate()); }},
-        {"intermediate variable", [](auto& x, auto& y) {
+        {"infinite constant",
+         [](auto& x, auto&) { return x * SymScalar(new RVInfiniteNumber(1)) + Int(1); }},
+        {"indeterminate constant",
+         [](auto& x, auto&) { return x + SymScalar(new RVIndeterminate()); }},
+        {"intermediate variable",
+         [](auto& x, auto& y) {
              const SymScalar t = IV(L"t", Pow(x, Int(2)) - y);
              return t * t + Sqrt(t);
          }},
-        {"shared subtree", [](auto& x, auto& y) {
+        {"shared subtree",
+         [](auto& x, auto& y) {
              const SymScalar s = Sin(x * Int(3) + y, false);
              return s * s / (Int(1) + Pow(x / Int(4), Int(2))) + s;
          }},
