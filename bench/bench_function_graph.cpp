@@ -283,6 +283,18 @@ BENCHMARK(BM_FlatRefresh)->ArgName("tree")->DenseRange(0, 2);
 void BM_CompiledProgram(benchmark::State& state) { RunEvaluator(state, Evaluator::Compiled); }
 BENCHMARK(BM_CompiledProgram)->ArgName("tree")->DenseRange(0, 2);
 
+// The one-off cost of compiling a tree, paid at the first evaluation of a function.
+void BM_CompileProgram(benchmark::State& state) {
+    const SymScalar x(std::wstring(L"x"), HBReal(0.0));
+    const SymScalar e = EvaluatedTree(state.range(0), x);
+    for (auto _ : state) {
+        EvaluationProgram program(e);
+        benchmark::DoNotOptimize(program.InstructionCount());
+    }
+    state.counters["nodes"] = e.NodeCount();
+}
+BENCHMARK(BM_CompileProgram)->ArgName("tree")->DenseRange(0, 2);
+
 // The ratios to the plain walk in one benchmark: blocks of evaluations of the plain
 // walk, the recursive refresh, the flat refresh list and the compiled program taken in
 // turn at the same

@@ -2,8 +2,8 @@
 
 #include "engine/expr/evaluation_program.h"
 
+#include <bit>
 #include <typeinfo>
-#include <unordered_map>
 
 #include "engine/expr/arity_rvalue.h"
 #include "engine/expr/atan2_rvalue.h"
@@ -150,6 +150,49 @@ Compiled CompiledForm(const RValue& node) {
     }
 }
 
+// The register of each node listed so far: an open-addressing table keyed by the node's
+// address, which a compile probes several times per node (a general hash map
+// allocating per entry made up most of the cost of a compile).
+class NodeRegisters {
+  public:
+    NodeRegisters() : slots_(256) {}
+
+    bool Contains(const RValue* node) const { return slots_[Find(node)].node == node; }
+    uint32_t At(const RValue* node) const { return slots_[Find(node)].reg; }
+    void Insert(const RValue* node, uint32_t reg) {
+        if (2 * (count_ + 1) > slots_.size()) Grow();
+        Slot& slot = slots_[Find(node)];
+        if (slot.node == nullptr) ++count_;
+        slot = {node, reg};
+    }
+
+  private:
+    struct Slot {
+        const RValue* node = nullptr;
+        uint32_t reg = 0;
+    };
+
+    // The slot holding the node, or the empty slot where it would go.
+    size_t Find(const RValue* node) const {
+        const size_t mask = slots_.size() - 1;
+        // Heap addresses are aligned: the low bits carry nothing.
+        size_t i = (std::bit_cast<uintptr_t>(node) >> 4) * 0x9E3779B97F4A7C15ull >> 20 & mask;
+        while (slots_[i].node != nullptr && slots_[i].node != node) i = (i + 1) & mask;
+        return i;
+    }
+    void Grow() {
+        std::vector<Slot> old(slots_.size() * 2);
+        old.swap(slots_);
+        count_ = 0;
+        for (const Slot& slot : old) {
+            if (slot.node != nullptr) Insert(slot.node, slot.reg);
+        }
+    }
+
+    std::vector<Slot> slots_;
+    size_t count_ = 0;
+};
+
 // The nodes whose registers an entry reads, first to last.
 void OperandNodes(const RValue& node, Form form, std::vector<const RValue*>& out) {
     out.clear();
@@ -243,7 +286,7 @@ void EvaluationProgram::Compile() {
     }
     // Operand-first order without recursion (trees may be deep): a node is listed
     // once all its operands are, and a shared node once.
-    std::unordered_map<const RValue*, uint32_t> listed;
+    NodeRegisters listed;
     struct Pending {
         const RValue* node;
         Compiled compiled;
@@ -253,7 +296,7 @@ void EvaluationProgram::Compile() {
     std::vector<const RValue*> operandNodes;
     while (!work.empty()) {
         Pending& top = work.back();
-        if (listed.contains(top.node)) {
+        if (listed.Contains(top.node)) {
             work.pop_back();
             continue;
         }
@@ -267,7 +310,7 @@ void EvaluationProgram::Compile() {
             }
             // Pushed last to first, so the first operand is listed first.
             for (auto it = operandNodes.rbegin(); it != operandNodes.rend(); ++it) {
-                if (!listed.contains(*it)) work.push_back({*it, CompiledForm(**it), false});
+                if (!listed.Contains(*it)) work.push_back({*it, CompiledForm(**it), false});
             }
             continue;
         }
@@ -275,13 +318,13 @@ void EvaluationProgram::Compile() {
         work.pop_back();
         if (done.compiled.form == Form::Definition) {
             // The variable's refresh is its definition's: the same register.
-            listed.emplace(done.node, listed.at(operandNodes.front()));
+            listed.Insert(done.node, listed.At(operandNodes.front()));
             continue;
         }
         const auto result = static_cast<uint32_t>(registers_.size());
         registers_.push_back(done.compiled.form == Form::Number ? done.node->NumericValue()
                                                                 : HBReal());
-        listed.emplace(done.node, result);
+        listed.Insert(done.node, result);
         switch (done.compiled.form) {
             case Form::Number:
                 break;
@@ -292,20 +335,20 @@ void EvaluationProgram::Compile() {
             case Form::Nary:
                 code_.push_back({done.compiled.op, result, static_cast<uint32_t>(operands_.size()),
                                  static_cast<uint32_t>(operandNodes.size())});
-                for (const RValue* op : operandNodes) operands_.push_back(listed.at(op));
+                for (const RValue* op : operandNodes) operands_.push_back(listed.At(op));
                 break;
             case Form::Unary:
-                code_.push_back({done.compiled.op, result, listed.at(operandNodes[0]), 0});
+                code_.push_back({done.compiled.op, result, listed.At(operandNodes[0]), 0});
                 break;
             case Form::Binary:
-                code_.push_back({done.compiled.op, result, listed.at(operandNodes[0]),
-                                 listed.at(operandNodes[1])});
+                code_.push_back({done.compiled.op, result, listed.At(operandNodes[0]),
+                                 listed.At(operandNodes[1])});
                 break;
             case Form::Definition:
                 break;
         }
     }
-    result_ = listed.at(root_.NodePtr());
+    result_ = listed.At(root_.NodePtr());
 }
 
 bool EvaluationProgram::DefinitionsUnchanged() const noexcept {
