@@ -224,6 +224,21 @@ TEST(EvaluationProgramRun, ADefinitionReplacedInPlaceIsCompiledAgain) {
     EXPECT_EQ(e->RefreshedValue().GetValue(), 18.0);
 }
 
+TEST(EvaluationProgramRun, ALargeTreeCompilesEveryDistinctNodeOnce) {
+    const SymScalar x = Var(L"x", 0.0);
+    SymScalar e(0);
+    for (int k = 1; k <= 1500; ++k)
+        e = e + Real(1.0 / (k + 1)) * Sin(x * Real(0.01 * k + 0.005), false);
+    EvaluationProgram program(e);
+    // Per term a coefficient, a factor, their product with x, the sine and the
+    // term's product; x and the sum once.
+    EXPECT_EQ(program.RegisterCount(), 1500u * 5 + 2);
+    for (const double at : {-2.5, 0.0, 0.7, 31.0}) {
+        const HBReal tree = TreeValue(e, x, HBReal(at));
+        ExpectSameBits(ProgramValue(program, x, HBReal(at)), tree, Where("large", HBReal(at)));
+    }
+}
+
 TEST(EvaluationProgramRun, AnEmptyProgramGivesZero) {
     EvaluationProgram empty;
     EXPECT_EQ(empty.Run(), HBReal(0.0));
