@@ -285,7 +285,9 @@ void EvaluationProgram::Compile() {
         return;
     }
     // Operand-first order without recursion (trees may be deep): a node is listed
-    // once all its operands are, and a shared node once.
+    // once all its operands are, and a shared node once. A node is marked while its
+    // operands are being listed; meeting it again then means it contains itself.
+    constexpr uint32_t kOpening = UINT32_MAX;
     NodeRegisters listed;
     struct Pending {
         const RValue* node;
@@ -296,13 +298,19 @@ void EvaluationProgram::Compile() {
     std::vector<const RValue*> operandNodes;
     while (!work.empty()) {
         Pending& top = work.back();
-        if (listed.Contains(top.node)) {
+        const bool met = listed.Contains(top.node);
+        if (met && listed.At(top.node) == kOpening && !top.opened) {
+            CompileAsOneLeaf();
+            return;
+        }
+        if (met && listed.At(top.node) != kOpening) {
             work.pop_back();
             continue;
         }
         OperandNodes(*top.node, top.compiled.form, operandNodes);
         if (!top.opened) {
             top.opened = true;
+            listed.Insert(top.node, kOpening);
             if (top.compiled.form == Form::Definition) {
                 const auto& variable = static_cast<const RVIntermediateVariable&>(*top.node);
                 guards_.push_back({top.node, variable.Definition().NodePtr()});
@@ -310,7 +318,9 @@ void EvaluationProgram::Compile() {
             }
             // Pushed last to first, so the first operand is listed first.
             for (auto it = operandNodes.rbegin(); it != operandNodes.rend(); ++it) {
-                if (!listed.Contains(*it)) work.push_back({*it, CompiledForm(**it), false});
+                if (!listed.Contains(*it) || listed.At(*it) == kOpening) {
+                    work.push_back({*it, CompiledForm(**it), false});
+                }
             }
             continue;
         }
@@ -349,6 +359,16 @@ void EvaluationProgram::Compile() {
         }
     }
     result_ = listed.At(root_.NodePtr());
+}
+
+void EvaluationProgram::CompileAsOneLeaf() {
+    code_.assign(1, {Op::Leaf, 0, 0, 0});
+    operands_.clear();
+    leaves_.assign(1, root_.NodePtr());
+    guards_.clear();
+    definitions_.clear();
+    registers_.assign(1, HBReal());
+    result_ = 0;
 }
 
 bool EvaluationProgram::DefinitionsUnchanged() const noexcept {

@@ -109,6 +109,10 @@ class EvaluationProgram {
     };
 
     void Compile();
+    // The whole tree as one leaf refreshed by its own refresh: for a tree that
+    // contains itself through an intermediate variable, which the tree's refresh
+    // answers as it does.
+    void CompileAsOneLeaf();
     bool DefinitionsUnchanged() const noexcept;
 
     SymScalar root_{nullptr};

@@ -239,6 +239,18 @@ TEST(EvaluationProgramRun, ALargeTreeCompilesEveryDistinctNodeOnce) {
     }
 }
 
+TEST(EvaluationProgramRun, ATreeContainingItselfIsLeftToItsOwnRefresh) {
+    const SymScalar x = Var(L"x", 3.0);
+    const SymScalar t = IV(L"t", x + Int(1));
+    auto* node = t.AsMutable<RVIntermediateVariable>();
+    node->SetDefinition(t * Int(2) + x);
+    const EvaluationProgram program(t + x);
+    EXPECT_EQ(program.LeafCount(), 1u);
+    EXPECT_EQ(program.InstructionCount(), 1u);
+    // The definition given back, so that the nodes can be freed.
+    node->SetDefinition(x);
+}
+
 TEST(EvaluationProgramRun, AnEmptyProgramGivesZero) {
     EvaluationProgram empty;
     EXPECT_EQ(empty.Run(), HBReal(0.0));
