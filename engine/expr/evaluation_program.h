@@ -49,7 +49,6 @@ class EvaluationProgram {
     // The root's value at the current values of its variables.
     HBReal Run();
 
-    const SymScalar& Root() const noexcept { return root_; }
     // The instructions of a run (numbers need none).
     size_t InstructionCount() const noexcept { return code_.size(); }
     // The nodes a run refreshes by their own refresh (variables included).
@@ -58,6 +57,8 @@ class EvaluationProgram {
     // variable shares its definition's register and is not counted).
     size_t RegisterCount() const noexcept { return registers_.size(); }
 
+    // The instruction kinds: a leaf's refresh, the n-ary sum and product, and one per
+    // node function (the trigonometric functions twice, by the unit of the argument).
     enum class Op : uint8_t {
         Leaf,
         Sum,
