@@ -283,6 +283,24 @@ BENCHMARK(BM_FlatRefresh)->ArgName("tree")->DenseRange(0, 2);
 void BM_CompiledProgram(benchmark::State& state) { RunEvaluator(state, Evaluator::Compiled); }
 BENCHMARK(BM_CompiledProgram)->ArgName("tree")->DenseRange(0, 2);
 
+// The walk a symbolic measure's value takes at every solve (SymScalar::Reevaluate: every
+// handle of the tree gets its node's value from its operands' handles), for comparison:
+// its writes to the handles are seen by later code, so a program does not replace it.
+void BM_HandleReevaluation(benchmark::State& state) {
+    const SymScalar x(std::wstring(L"x"), HBReal(0.0));
+    const SymScalar e = EvaluatedTree(state.range(0), x);
+    double t = 0.0;
+    for (auto _ : state) {
+        t += 1e-3;
+        x.MutableNode().SetValue(HBReal(t));
+        SymScalar copy = e;
+        copy.Reevaluate();
+        benchmark::DoNotOptimize(copy.Value());
+    }
+    state.counters["nodes"] = e.NodeCount();
+}
+BENCHMARK(BM_HandleReevaluation)->ArgName("tree")->DenseRange(0, 2);
+
 // The one-off cost of compiling a tree, paid at the first evaluation of a function.
 void BM_CompileProgram(benchmark::State& state) {
     const SymScalar x(std::wstring(L"x"), HBReal(0.0));
