@@ -283,9 +283,9 @@ BENCHMARK(BM_FlatRefresh)->ArgName("tree")->DenseRange(0, 2);
 void BM_CompiledProgram(benchmark::State& state) { RunEvaluator(state, Evaluator::Compiled); }
 BENCHMARK(BM_CompiledProgram)->ArgName("tree")->DenseRange(0, 2);
 
-// The walk a symbolic measure's value takes at every solve (SymScalar::Reevaluate: every
-// handle of the tree gets its node's value from its operands' handles), for comparison:
-// its writes to the handles are seen by later code, so a program does not replace it.
+// The revaluation a symbolic measure's value takes at every solve (SymScalar::Reevaluate:
+// every handle of the tree gets its node's value from its operands' handles), by the
+// functional's walk and by the program that mirrors it.
 void BM_HandleReevaluation(benchmark::State& state) {
     const SymScalar x(std::wstring(L"x"), HBReal(0.0));
     const SymScalar e = EvaluatedTree(state.range(0), x);
@@ -301,6 +301,25 @@ void BM_HandleReevaluation(benchmark::State& state) {
 }
 BENCHMARK(BM_HandleReevaluation)->ArgName("tree")->DenseRange(0, 2);
 
+void BM_CompiledHandleReevaluation(benchmark::State& state) {
+    const SymScalar x(std::wstring(L"x"), HBReal(0.0));
+    const SymScalar e = EvaluatedTree(state.range(0), x);
+    EvaluationProgram program(e, EvaluationProgram::Semantics::HandleValues);
+    double t = 0.0;
+    for (auto _ : state) {
+        t += 1e-3;
+        x.MutableNode().SetValue(HBReal(t));
+        HBReal value;
+        if (!program.RunIntoHandles(value)) {
+            state.SkipWithError("the program does not mirror the revaluation of the tree");
+            return;
+        }
+        benchmark::DoNotOptimize(value);
+    }
+    state.counters["nodes"] = e.NodeCount();
+}
+BENCHMARK(BM_CompiledHandleReevaluation)->ArgName("tree")->DenseRange(0, 2);
+
 // The one-off cost of compiling a tree, paid at the first evaluation of a function.
 void BM_CompileProgram(benchmark::State& state) {
     const SymScalar x(std::wstring(L"x"), HBReal(0.0));
@@ -314,13 +333,14 @@ void BM_CompileProgram(benchmark::State& state) {
 BENCHMARK(BM_CompileProgram)->ArgName("tree")->DenseRange(0, 2);
 
 // The ratios to the plain walk in one benchmark: blocks of evaluations of the plain
-// walk, the recursive refresh, the flat refresh list and the compiled program taken in
-// turn at the same
-// points, the fastest block of each kept (the least disturbed by other work).
+// walk, the recursive refresh, the flat refresh list, the compiled program, the handle
+// revaluation and the program mirroring it, taken in turn at the same points, the
+// fastest block of each kept (the least disturbed by other work).
 void BM_RatioToPlainWalk(benchmark::State& state) {
     const SymScalar x(std::wstring(L"x"), HBReal(0.0));
     const SymScalar e = EvaluatedTree(state.range(0), x);
     EvaluationProgram program(e);
+    EvaluationProgram handleProgram(e, EvaluationProgram::Semantics::HandleValues);
     FlatEvaluation flat(e);
     constexpr int kBlock = 2000;
     using Clock = std::chrono::steady_clock;
@@ -342,24 +362,41 @@ void BM_RatioToPlainWalk(benchmark::State& state) {
         x.MutableNode().SetValue(HBReal(at));
         return flat.Refresh().GetValue();
     };
+    const auto reevaluated = [&](double at) {
+        x.MutableNode().SetValue(HBReal(at));
+        SymScalar copy = e;
+        copy.Reevaluate();
+        return copy.Value().GetValue();
+    };
+    const auto handles = [&](double at) {
+        x.MutableNode().SetValue(HBReal(at));
+        HBReal value;
+        handleProgram.RunIntoHandles(value);
+        return value.GetValue();
+    };
     const auto compiled = [&](double at) {
         AdvanceChangeCounter();
         x.MutableNode().SetValue(HBReal(at));
         return program.Run().GetValue();
     };
     // The program must compute the plain walk's value, or the ratio means nothing.
-    if (std::fabs(compiled(0.37) - plain(0.37)) > 1e-12) {
+    if (std::fabs(compiled(0.37) - plain(0.37)) > 1e-12 ||
+        std::fabs(handles(0.37) - plain(0.37)) > 1e-12) {
         state.SkipWithError("the compiled program does not compute the expression's value");
         return;
     }
     double plainBest = 1e30;
     double recursiveBest = 1e30;
     double flatBest = 1e30;
+    double reevaluatedBest = 1e30;
+    double handlesBest = 1e30;
     double compiledBest = 1e30;
     for (auto _ : state) {
         plainBest = std::min(plainBest, timeBlock(plain));
         recursiveBest = std::min(recursiveBest, timeBlock(recursive));
         flatBest = std::min(flatBest, timeBlock(flatRefresh));
+        reevaluatedBest = std::min(reevaluatedBest, timeBlock(reevaluated));
+        handlesBest = std::min(handlesBest, timeBlock(handles));
         compiledBest = std::min(compiledBest, timeBlock(compiled));
     }
     state.counters["nodes"] = e.NodeCount();
@@ -368,6 +405,8 @@ void BM_RatioToPlainWalk(benchmark::State& state) {
     state.counters["compiled/plain"] = compiledBest / plainBest;
     state.counters["recursive/plain"] = recursiveBest / plainBest;
     state.counters["flat/plain"] = flatBest / plainBest;
+    state.counters["reevaluate/plain"] = reevaluatedBest / plainBest;
+    state.counters["handles/plain"] = handlesBest / plainBest;
 }
 BENCHMARK(BM_RatioToPlainWalk)->ArgName("tree")->DenseRange(0, 2)->Iterations(50);
 

@@ -19,6 +19,7 @@
 #include "engine/expr/rv_numeric.h"
 #include "engine/expr/rv_real.h"
 #include "engine/expr/rv_special_numbers.h"
+#include "engine/expr/rv_variable.h"
 #include "engine/expr/sum_rvalue.h"
 #include "engine/expr/trig_rvalue.h"
 #include "engine/expr/uminus_rvalue.h"
@@ -29,8 +30,10 @@ namespace {
 
 using Op = EvaluationProgram::Op;
 
+using Semantics = EvaluationProgram::Semantics;
+
 // How a node enters the program.
-enum class Form : uint8_t { Number, Definition, Nary, Unary, Binary, Leaf };
+enum class Form : uint8_t { Number, Definition, Nary, Unary, Binary, Stored, Leaf };
 
 struct Compiled {
     Form form;
@@ -117,8 +120,20 @@ Compiled FunctionForm(const RValue& node) {
     }
 }
 
-Compiled CompiledForm(const RValue& node) {
+// A variable read at its stored value, as the revaluation reads it: one without a
+// definition (the revaluation still enters the definition handle it keeps).
+Compiled StoredVariableForm(const RValue& node) {
+    if (!IsExactly<RVVariable>(node)) return {Form::Leaf, Op::Leaf};
+    const auto& variable = static_cast<const RVVariable&>(node);
+    if (variable.IsDefined() || variable.Definition().IsEmpty()) return {Form::Leaf, Op::Leaf};
+    return {Form::Stored, Op::Stored};
+}
+
+Compiled CompiledForm(const RValue& node, Semantics semantics) {
     if (IsConstantNumber(node)) return {Form::Number, Op::Leaf};
+    if (semantics == Semantics::HandleValues && node.TypeTag() == NodeTag::Variable) {
+        return StoredVariableForm(node);
+    }
     switch (node.TypeTag()) {
         case NodeTag::IntermediateVariable:
             return IsExactly<RVIntermediateVariable>(node) &&
@@ -149,6 +164,8 @@ Compiled CompiledForm(const RValue& node) {
             return FunctionForm(node);
     }
 }
+
+}  // namespace
 
 // The register of each node listed so far: an open-addressing table keyed by the node's
 // address, which a compile probes several times per node (a general hash map
@@ -193,24 +210,38 @@ class NodeRegisters {
     size_t count_ = 0;
 };
 
-// The nodes whose registers an entry reads, first to last.
-void OperandNodes(const RValue& node, Form form, std::vector<const RValue*>& out) {
+namespace {
+
+// The handles of the nodes whose registers an entry reads, first to last. The
+// revaluation also enters the definition handle of a variable read at its stored
+// value, and the symbol handle of an intermediate variable: their nodes are listed for
+// their values.
+void OperandHandles(const RValue& node, Form form, Semantics semantics,
+                    std::vector<const SymScalar*>& out) {
     out.clear();
     switch (form) {
         case Form::Nary:
             for (const SymScalar& op : static_cast<const NaryRValue&>(node).Operands()) {
-                out.push_back(op.NodePtr());
+                out.push_back(&op);
             }
             break;
         case Form::Unary:
-            out.push_back(static_cast<const UnaryRValue&>(node).Operand(0).NodePtr());
+            out.push_back(&static_cast<const UnaryRValue&>(node).Operand(0));
             break;
         case Form::Binary:
-            out.push_back(static_cast<const BinaryRValue&>(node).Operand(0).NodePtr());
-            out.push_back(static_cast<const BinaryRValue&>(node).Operand(1).NodePtr());
+            out.push_back(&static_cast<const BinaryRValue&>(node).Operand(0));
+            out.push_back(&static_cast<const BinaryRValue&>(node).Operand(1));
             break;
-        case Form::Definition:
-            out.push_back(static_cast<const RVIntermediateVariable&>(node).Definition().NodePtr());
+        case Form::Definition: {
+            const auto& variable = static_cast<const RVIntermediateVariable&>(node);
+            out.push_back(&variable.Definition());
+            // Null for a variable that is its own symbol.
+            const SymScalar* symbol = const_cast<RVIntermediateVariable&>(variable).SymbolPtr();
+            if (semantics == Semantics::HandleValues && symbol != nullptr) out.push_back(symbol);
+            break;
+        }
+        case Form::Stored:
+            out.push_back(&static_cast<const RVVariable&>(node).Definition());
             break;
         case Form::Number:
         case Form::Leaf:
@@ -270,7 +301,10 @@ HBReal ApplyFunction(Op op, const HBReal& x) {
 
 }  // namespace
 
-EvaluationProgram::EvaluationProgram(const SymScalar& root) : root_(root) { Compile(); }
+EvaluationProgram::EvaluationProgram(const SymScalar& root, Semantics semantics)
+    : root_(root), semantics_(semantics) {
+    Compile();
+}
 
 void EvaluationProgram::Compile() {
     code_.clear();
@@ -279,6 +313,8 @@ void EvaluationProgram::Compile() {
     guards_.clear();
     definitions_.clear();
     registers_.clear();
+    handles_.clear();
+    mirrors_ = true;
     result_ = 0;
     if (root_.NodePtr() == nullptr) {
         registers_.emplace_back();
@@ -294,7 +330,8 @@ void EvaluationProgram::Compile() {
         Compiled compiled;
         bool opened;
     };
-    std::vector<Pending> work{{root_.NodePtr(), CompiledForm(*root_.NodePtr()), false}};
+    std::vector<Pending> work{{root_.NodePtr(), CompiledForm(*root_.NodePtr(), semantics_), false}};
+    std::vector<const SymScalar*> operandHandles;
     std::vector<const RValue*> operandNodes;
     while (!work.empty()) {
         Pending& top = work.back();
@@ -307,7 +344,9 @@ void EvaluationProgram::Compile() {
             work.pop_back();
             continue;
         }
-        OperandNodes(*top.node, top.compiled.form, operandNodes);
+        OperandHandles(*top.node, top.compiled.form, semantics_, operandHandles);
+        operandNodes.clear();
+        for (const SymScalar* handle : operandHandles) operandNodes.push_back(handle->NodePtr());
         if (!top.opened) {
             top.opened = true;
             listed.Insert(top.node, kOpening);
@@ -319,16 +358,22 @@ void EvaluationProgram::Compile() {
             // Pushed last to first, so the first operand is listed first.
             for (auto it = operandNodes.rbegin(); it != operandNodes.rend(); ++it) {
                 if (!listed.Contains(*it) || listed.At(*it) == kOpening) {
-                    work.push_back({*it, CompiledForm(**it), false});
+                    work.push_back({*it, CompiledForm(**it, semantics_), false});
                 }
             }
             continue;
         }
         const Pending done = top;
         work.pop_back();
+        if (semantics_ == Semantics::HandleValues && done.compiled.form == Form::Leaf) {
+            // The revaluation of this kind is not mirrored: the caller revalues.
+            CompileAsOneLeaf();
+            return;
+        }
         if (done.compiled.form == Form::Definition) {
-            // The variable's refresh is its definition's: the same register.
+            // The variable's value is its definition's: the same register.
             listed.Insert(done.node, listed.At(operandNodes.front()));
+            AddHandleWrites(operandHandles, listed);
             continue;
         }
         const auto result = static_cast<uint32_t>(registers_.size());
@@ -339,7 +384,9 @@ void EvaluationProgram::Compile() {
             case Form::Number:
                 break;
             case Form::Leaf:
-                code_.push_back({Op::Leaf, result, static_cast<uint32_t>(leaves_.size()), 0});
+            case Form::Stored:
+                code_.push_back(
+                    {done.compiled.op, result, static_cast<uint32_t>(leaves_.size()), 0});
                 leaves_.push_back(done.node);
                 break;
             case Form::Nary:
@@ -357,11 +404,24 @@ void EvaluationProgram::Compile() {
             case Form::Definition:
                 break;
         }
+        AddHandleWrites(operandHandles, listed);
     }
     result_ = listed.At(root_.NodePtr());
 }
 
+void EvaluationProgram::AddHandleWrites(const std::vector<const SymScalar*>& operandHandles,
+                                        const NodeRegisters& listed) {
+    if (semantics_ != Semantics::HandleValues) return;
+    for (const SymScalar* handle : operandHandles) {
+        // The handles are the tree's own; the revaluation writes them in place too.
+        handles_.push_back(
+            {const_cast<SymScalar*>(handle), handle->NodePtr(), listed.At(handle->NodePtr())});
+    }
+}
+
 void EvaluationProgram::CompileAsOneLeaf() {
+    mirrors_ = semantics_ != Semantics::HandleValues;
+    handles_.clear();
     code_.assign(1, {Op::Leaf, 0, 0, 0});
     operands_.clear();
     leaves_.assign(1, root_.NodePtr());
@@ -379,9 +439,41 @@ bool EvaluationProgram::DefinitionsUnchanged() const noexcept {
     return true;
 }
 
+bool EvaluationProgram::HandlesUnchanged() const noexcept {
+    // Parents before their operands (the reverse of the listing order): a handle is
+    // read only while the node holding it is known to be in the tree.
+    for (auto it = handles_.rbegin(); it != handles_.rend(); ++it) {
+        if (it->handle->NodePtr() != it->node) return false;
+    }
+    return true;
+}
+
 HBReal EvaluationProgram::Run() {
     if (root_.NodePtr() == nullptr) return HBReal();
     if (!DefinitionsUnchanged()) Compile();
+    const HBReal value = Execute();
+    root_->SetCachedValue(value);
+    root_->SetEvaluationStamp(ChangeCounter());
+    return value;
+}
+
+bool EvaluationProgram::RunIntoHandles(HBReal& value) {
+    if (semantics_ != Semantics::HandleValues || root_.NodePtr() == nullptr || !mirrors_) {
+        return false;
+    }
+    if (!HandlesUnchanged()) Compile();
+    if (!mirrors_) return false;
+    // A variable given a definition since is read through it by the revaluation.
+    for (const RValue* leaf : leaves_) {
+        if (static_cast<const RVVariable*>(leaf)->IsDefined()) return false;
+    }
+    value = Execute();
+    const HBReal* r = registers_.data();
+    for (const HandleWrite& write : handles_) write.handle->SetCachedValue(r[write.reg]);
+    return true;
+}
+
+HBReal EvaluationProgram::Execute() {
     HBReal* r = registers_.data();
     const uint32_t* operands = operands_.data();
     for (const Instruction& in : code_) {
@@ -420,15 +512,15 @@ HBReal EvaluationProgram::Run() {
             case Op::Atan2:
                 r[in.result] = HBReal::Atan2(r[in.a], r[in.b]);
                 break;
+            case Op::Stored:
+                r[in.result] = static_cast<const RVVariable*>(leaves_[in.a])->StoredValue();
+                break;
             default:
                 r[in.result] = ApplyFunction(in.op, r[in.a]);
                 break;
         }
     }
-    const HBReal value = r[result_];
-    root_->SetCachedValue(value);
-    root_->SetEvaluationStamp(ChangeCounter());
-    return value;
+    return r[result_];
 }
 
 }  // namespace qb

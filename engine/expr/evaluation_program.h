@@ -31,6 +31,15 @@
 // replaced in place. A run notices that and compiles the tree again first. A program
 // is used by one thread at a time (its registers are its own; expression nodes are
 // never shared between threads).
+//
+// A second form of program mirrors SymScalar::Reevaluate instead, the revaluation of
+// the handles: variables are read at their stored values, and after the run every
+// handle inside the tree holds its node's value, as the revaluation leaves them (later
+// code reads those numbers: sign decisions of the simplification, the values written
+// with an expression). It mirrors trees of numbers, the compiled kinds and variables
+// without a definition; for anything else it answers that it cannot, and the caller
+// revalues the tree itself. Its runs check every handle of the tree first, so a tree
+// rewritten in place (variables consolidated onto other nodes) is compiled again.
 
 #include <cstdint>
 #include <vector>
@@ -40,14 +49,31 @@
 
 namespace qb {
 
+class NodeRegisters;
+
 class EvaluationProgram {
   public:
+    // What a run reads and writes.
+    enum class Semantics : uint8_t {
+        // RValue::RefreshedValue of the root.
+        Refresh,
+        // SymScalar::Reevaluate of a handle on the root.
+        HandleValues,
+    };
+
     // An empty program (its run gives finite 0).
     EvaluationProgram() = default;
-    explicit EvaluationProgram(const SymScalar& root);
+    explicit EvaluationProgram(const SymScalar& root, Semantics semantics = Semantics::Refresh);
 
-    // The root's value at the current values of its variables.
+    // Refresh: the root's value at the current values of its variables.
     HBReal Run();
+    // HandleValues: true with the value the revaluation gives the root's handle, every
+    // handle inside the tree set as the revaluation sets it; false, with nothing
+    // written, when the tree holds what the program does not mirror (a variable given
+    // a definition since, an intermediate variable, a kind it does not compile).
+    bool RunIntoHandles(HBReal& value);
+    // The root the program was compiled from.
+    const RValue* RootNode() const noexcept { return root_.NodePtr(); }
 
     // The instructions of a run (numbers need none).
     size_t InstructionCount() const noexcept { return code_.size(); }
@@ -90,6 +116,8 @@ class EvaluationProgram {
         Abs,
         Signum,
         Sqrt,
+        // A variable's stored value (the revaluation's reading).
+        Stored,
     };
 
   private:
@@ -109,7 +137,21 @@ class EvaluationProgram {
         const RValue* definition;
     };
 
+    // A handle inside the tree, the node it held when compiled and the register of
+    // that node's value.
+    struct HandleWrite {
+        SymScalar* handle;
+        const RValue* node;
+        uint32_t reg;
+    };
+
     void Compile();
+    // HandleValues: the writes of an entry's operand handles.
+    void AddHandleWrites(const std::vector<const SymScalar*>& operandHandles,
+                         const NodeRegisters& listed);
+    // The loop over the instructions; the root's value.
+    HBReal Execute();
+    bool HandlesUnchanged() const noexcept;
     // The whole tree as one leaf refreshed by its own refresh: for a tree that
     // contains itself through an intermediate variable, which the tree's refresh
     // answers as it does.
@@ -125,6 +167,11 @@ class EvaluationProgram {
     std::vector<SymScalar> definitions_;
     std::vector<HBReal> registers_;
     uint32_t result_ = 0;
+    Semantics semantics_ = Semantics::Refresh;
+    // HandleValues: the handles in operand-first order, and whether the tree has the
+    // form the program mirrors.
+    std::vector<HandleWrite> handles_;
+    bool mirrors_ = true;
 };
 
 }  // namespace qb

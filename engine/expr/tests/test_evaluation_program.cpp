@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <limits>
@@ -249,6 +250,97 @@ TEST(EvaluationProgramRun, ATreeContainingItselfIsLeftToItsOwnRefresh) {
     EXPECT_EQ(program.InstructionCount(), 1u);
     // The definition given back, so that the nodes can be freed.
     node->SetDefinition(x);
+}
+
+// Every handle inside the tree, each once per appearance, the definition handles of
+// variables included (the revaluation enters them).
+void CollectHandles(const SymScalar& s, std::vector<SymScalar*>& out) {
+    for (int32_t i = 0; const SymScalar* op = s->OperandAt(i); ++i) {
+        out.push_back(const_cast<SymScalar*>(op));
+        CollectHandles(*op, out);
+    }
+    if (const auto* variable = s.As<RVVariable>(); variable != nullptr) {
+        if (!variable->Definition().IsEmpty()) {
+            out.push_back(const_cast<SymScalar*>(&variable->Definition()));
+            CollectHandles(variable->Definition(), out);
+        }
+    }
+    if (auto* iv = s.AsMutable<RVIntermediateVariable>(); iv != nullptr) {
+        out.push_back(iv->DefinitionPtr());
+        CollectHandles(*iv->DefinitionPtr(), out);
+        if (SymScalar* symbol = iv->SymbolPtr(); symbol != nullptr) {
+            out.push_back(symbol);
+            CollectHandles(*symbol, out);
+        }
+    }
+}
+
+std::vector<HBReal> HandleValues(const std::vector<SymScalar*>& handles) {
+    std::vector<HBReal> values;
+    for (const SymScalar* h : handles) values.push_back(h->Value());
+    return values;
+}
+
+void ScrambleHandles(const std::vector<SymScalar*>& handles) {
+    for (SymScalar* h : handles) h->SetCachedValue(HBReal(12345.0));
+}
+
+// Trees the handle form mirrors: numbers, the compiled kinds, plain and intermediate
+// variables.
+bool MirroredCase(const std::string& name) {
+    return name != "piecewise" && name != "infinite constant" && name != "indeterminate constant";
+}
+
+TEST(EvaluationProgramHandles, SameValueAndHandlesAsTheRevaluation) {
+    const std::vector<double> points = {-3.0, -0.0, 0.0, 0.5, 2.0, 90.0, 1e300, -7.3, 4.21};
+    for (const Case& c : Cases()) {
+        const SymScalar x = Var(L"x", 0.0);
+        const SymScalar y = Var(L"y", 0.75);
+        const SymScalar e = c.build(x, y);
+        std::vector<SymScalar*> handles;
+        CollectHandles(e, handles);
+        EvaluationProgram program(e, EvaluationProgram::Semantics::HandleValues);
+        for (const double at : points) {
+            const std::string where = Where(c.name, HBReal(at));
+            x.MutableNode().SetValue(HBReal(at));
+            SymScalar copy = e;
+            copy.Reevaluate();
+            const std::vector<HBReal> walked = HandleValues(handles);
+            ScrambleHandles(handles);
+            HBReal value;
+            const bool mirrored = program.RunIntoHandles(value);
+            EXPECT_EQ(mirrored, MirroredCase(c.name)) << where;
+            if (!mirrored) {
+                for (const SymScalar* h : handles) EXPECT_EQ(h->Value().GetValue(), 12345.0);
+                continue;
+            }
+            ExpectSameBits(value, copy.Value(), where);
+            const std::vector<HBReal> compiled = HandleValues(handles);
+            for (size_t i = 0; i < handles.size(); ++i) {
+                ExpectSameBits(compiled[i], walked[i], where + ", handle " + std::to_string(i));
+            }
+        }
+    }
+}
+
+TEST(EvaluationProgramHandles, ATreeRewrittenInPlaceOrAVariableDefinedSince) {
+    const SymScalar x = Var(L"x", 2.0);
+    const SymScalar y = Var(L"y", 5.0);
+    const SymScalar e = Nary(NodeTag::Sum, {x * Int(3), Sqrt(x)});
+    EvaluationProgram program(e, EvaluationProgram::Semantics::HandleValues);
+    HBReal value;
+    ASSERT_TRUE(program.RunIntoHandles(value));
+    EXPECT_EQ(value.GetValue(), 6.0 + std::sqrt(2.0));
+
+    // Variables consolidated onto other nodes inside the shared tree: compiled again.
+    auto& sum = static_cast<NaryRValue&>(e.MutableNode());
+    sum.MutableOperands()[1] = Sqrt(y);
+    ASSERT_TRUE(program.RunIntoHandles(value));
+    EXPECT_EQ(value.GetValue(), 6.0 + std::sqrt(5.0));
+
+    // A variable read through a definition is left to the revaluation.
+    x.AsMutable<RVVariable>()->AssignValue(Int(7));
+    EXPECT_FALSE(program.RunIntoHandles(value));
 }
 
 TEST(EvaluationProgramRun, AnEmptyProgramGivesZero) {
