@@ -43,23 +43,23 @@ struct Compiled {
 // A kind is compiled only when the node is of the very class whose refresh the
 // instruction repeats; a node of another class under the same tag stays a leaf.
 template <class Kind>
-bool IsExactly(const RValue& node) {
+bool IsOfClass(const RValue& node) {
     return typeid(node) == typeid(Kind);
 }
 
 template <class Kind>
 Compiled UnaryOf(const RValue& node, Op op) {
-    return IsExactly<Kind>(node) ? Compiled{Form::Unary, op} : Compiled{Form::Leaf, Op::Leaf};
+    return IsOfClass<Kind>(node) ? Compiled{Form::Unary, op} : Compiled{Form::Leaf, Op::Leaf};
 }
 
 template <class Kind>
 Compiled BinaryOf(const RValue& node, Op op) {
-    return IsExactly<Kind>(node) ? Compiled{Form::Binary, op} : Compiled{Form::Leaf, Op::Leaf};
+    return IsOfClass<Kind>(node) ? Compiled{Form::Binary, op} : Compiled{Form::Leaf, Op::Leaf};
 }
 
 template <class Kind>
 Compiled TrigOf(const RValue& node, Op radians, Op degrees) {
-    if (!IsExactly<Kind>(node)) return {Form::Leaf, Op::Leaf};
+    if (!IsOfClass<Kind>(node)) return {Form::Leaf, Op::Leaf};
     return {Form::Unary, static_cast<const TrigRValue&>(node).Degrees() ? degrees : radians};
 }
 
@@ -67,13 +67,13 @@ Compiled TrigOf(const RValue& node, Op radians, Op degrees) {
 bool IsConstantNumber(const RValue& node) {
     switch (node.TypeTag()) {
         case NodeTag::Integer:
-            return IsExactly<RVInteger>(node);
+            return IsOfClass<RVInteger>(node);
         case NodeTag::Rational:
-            return IsExactly<RVRational>(node);
+            return IsOfClass<RVRational>(node);
         case NodeTag::Real:
-            return IsExactly<RVReal>(node);
+            return IsOfClass<RVReal>(node);
         case NodeTag::Pi:
-            return IsExactly<RVPi>(node);
+            return IsOfClass<RVPi>(node);
         default:
             return false;
     }
@@ -123,7 +123,7 @@ Compiled FunctionForm(const RValue& node) {
 // A variable read at its stored value, as the revaluation reads it: one without a
 // definition (the revaluation still enters the definition handle it keeps).
 Compiled StoredVariableForm(const RValue& node) {
-    if (!IsExactly<RVVariable>(node)) return {Form::Leaf, Op::Leaf};
+    if (!IsOfClass<RVVariable>(node)) return {Form::Leaf, Op::Leaf};
     const auto& variable = static_cast<const RVVariable&>(node);
     if (variable.IsDefined() || variable.Definition().IsEmpty()) return {Form::Leaf, Op::Leaf};
     return {Form::Stored, Op::Stored};
@@ -136,15 +136,15 @@ Compiled CompiledForm(const RValue& node, Semantics semantics) {
     }
     switch (node.TypeTag()) {
         case NodeTag::IntermediateVariable:
-            return IsExactly<RVIntermediateVariable>(node) &&
+            return IsOfClass<RVIntermediateVariable>(node) &&
                            !static_cast<const RVIntermediateVariable&>(node).Definition().IsEmpty()
                        ? Compiled{Form::Definition, Op::Leaf}
                        : Compiled{Form::Leaf, Op::Leaf};
         case NodeTag::Sum:
-            return IsExactly<SumRValue>(node) ? Compiled{Form::Nary, Op::Sum}
+            return IsOfClass<SumRValue>(node) ? Compiled{Form::Nary, Op::Sum}
                                               : Compiled{Form::Leaf, Op::Leaf};
         case NodeTag::Product:
-            return IsExactly<ProductRValue>(node) ? Compiled{Form::Nary, Op::Product}
+            return IsOfClass<ProductRValue>(node) ? Compiled{Form::Nary, Op::Product}
                                                   : Compiled{Form::Leaf, Op::Leaf};
         case NodeTag::UMinus:
             return UnaryOf<UMinusRValue>(node, Op::Negate);
