@@ -1,10 +1,14 @@
 // The per-frame cost of a function graph while a figure is dragged: sampling y = f(x)
 // of a typed expression of about 200 nodes across a 1000-pixel window; and the cost of
 // one evaluation of that tree and of a measurement tree, beside a plain double walk of
-// the same trees.
+// the same trees: by the recursive refresh, by the flat refresh list, and by the
+// compiled program, with the ratio of the compiled program to the plain walk measured
+// in one benchmark.
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -14,7 +18,11 @@
 #include "engine/algebra/numeric/graph_draw_target.h"
 #include "engine/algebra/sym_scalar_function.h"
 #include "engine/expr/arity_rvalue.h"
+#include "engine/expr/change_counter.h"
+#include "engine/expr/evaluation_program.h"
+#include "engine/expr/flat_evaluation.h"
 #include "engine/expr/rv_real.h"
+#include "engine/expr/rv_variable.h"
 #include "engine/expr/sym_scalar.h"
 
 namespace qb {
@@ -96,9 +104,36 @@ SymScalar MeasurementExpression(const SymScalar& t) {
     return perimeter;
 }
 
-// The tree of a benchmark argument: 0 the function graph's, 1 the measurement.
+// A symbolic result as the measures of a figure give it once simplified: a polynomial
+// in the coordinates of the points, here 27 cubic terms c * u * v * w over x and
+// seven other coordinates, about 215 nodes. Products and sums of shared variables
+// only, so the cost per node is all there is.
+constexpr int kResultCoordinates = 8;
+constexpr int kResultTerms = 27;
+
+SymScalar PolynomialResult(const SymScalar& x) {
+    std::vector<SymScalar> coordinates{x};
+    for (int i = 1; i < kResultCoordinates; ++i) {
+        coordinates.emplace_back(L"p" + std::to_wstring(i), HBReal(0.5 + 0.25 * i));
+    }
+    SymScalar sum(0);
+    int term = 0;
+    for (int i = 0; i < kResultCoordinates && term < kResultTerms; ++i) {
+        for (int j = i + 1; j < kResultCoordinates && term < kResultTerms; ++j) {
+            for (int k = j + 1; k < kResultCoordinates && term < kResultTerms; ++k, ++term) {
+                const SymScalar c(HBReal(0.5 + 0.125 * term * (term % 2 == 0 ? 1 : -1)));
+                sum = sum + c * coordinates[i] * coordinates[j] * coordinates[k];
+            }
+        }
+    }
+    return sum;
+}
+
+// The tree of a benchmark argument: 0 the function graph's, 1 the measurement, 2 the
+// polynomial result.
 SymScalar EvaluatedTree(int64_t which, const SymScalar& x) {
-    return which == 0 ? TwoHundredNodeExpression(x, false) : MeasurementExpression(x);
+    if (which == 0) return TwoHundredNodeExpression(x, false);
+    return which == 1 ? MeasurementExpression(x) : PolynomialResult(x);
 }
 
 void BM_FunctionGraphFrame(benchmark::State& state) {
@@ -132,30 +167,31 @@ void BM_ExpressionEvaluation(benchmark::State& state) {
     }
     state.counters["nodes"] = e.NodeCount();
 }
-BENCHMARK(BM_ExpressionEvaluation)->ArgName("tree")->Arg(0)->Arg(1);
+BENCHMARK(BM_ExpressionEvaluation)->ArgName("tree")->DenseRange(0, 2);
 
 // The same tree walked recursively on plain doubles: the floor the engine's evaluation
 // is measured against (no value kinds, no caches, no cancellation polls, no virtual
 // calls; operands and numbers read straight from the nodes).
-double PlainDoubleWalk(const RValue& node, double x) {
+double PlainDoubleWalk(const RValue& node, const RValue* sampled, double x) {
     const auto unary = [&] {
-        return PlainDoubleWalk(static_cast<const UnaryRValue&>(node).Operand(0).Node(), x);
+        return PlainDoubleWalk(static_cast<const UnaryRValue&>(node).Operand(0).Node(), sampled, x);
     };
     const auto binary = [&](int32_t i) {
-        return PlainDoubleWalk(static_cast<const BinaryRValue&>(node).Operand(i).Node(), x);
+        return PlainDoubleWalk(static_cast<const BinaryRValue&>(node).Operand(i).Node(), sampled,
+                               x);
     };
     switch (node.TypeTag()) {
         case NodeTag::Sum: {
             double sum = 0.0;
             for (const SymScalar& op : static_cast<const NaryRValue&>(node).Operands()) {
-                sum += PlainDoubleWalk(op.Node(), x);
+                sum += PlainDoubleWalk(op.Node(), sampled, x);
             }
             return sum;
         }
         case NodeTag::Product: {
             double product = 1.0;
             for (const SymScalar& op : static_cast<const NaryRValue&>(node).Operands()) {
-                product *= PlainDoubleWalk(op.Node(), x);
+                product *= PlainDoubleWalk(op.Node(), sampled, x);
             }
             return product;
         }
@@ -176,7 +212,9 @@ double PlainDoubleWalk(const RValue& node, double x) {
         case NodeTag::Sqrt:
             return std::sqrt(unary());
         case NodeTag::Variable:
-            return x;
+            // The sampled variable, or another one at its stored value.
+            return &node == sampled ? x
+                                    : static_cast<const RVVariable&>(node).StoredValue().GetValue();
         case NodeTag::Real:
             return static_cast<const RVReal&>(node).Value().GetValue();
         default:
@@ -189,18 +227,188 @@ void BM_PlainDoubleWalk(benchmark::State& state) {
     const SymScalar e = EvaluatedTree(state.range(0), x);
     SymScalarFunction f(e, x);
     // The walk must compute the engine's value, or the comparison means nothing.
-    if (std::fabs(PlainDoubleWalk(e.Node(), 0.37) - f.Evaluate(HBReal(0.37)).GetValue()) > 1e-12) {
+    if (std::fabs(PlainDoubleWalk(e.Node(), x.NodePtr(), 0.37) -
+                  f.Evaluate(HBReal(0.37)).GetValue()) > 1e-12) {
         state.SkipWithError("the plain walk does not compute the expression's value");
         return;
     }
     double t = 0.0;
     for (auto _ : state) {
         t += 1e-3;
-        benchmark::DoNotOptimize(PlainDoubleWalk(e.Node(), t));
+        benchmark::DoNotOptimize(PlainDoubleWalk(e.Node(), x.NodePtr(), t));
     }
     state.counters["nodes"] = e.NodeCount();
 }
-BENCHMARK(BM_PlainDoubleWalk)->ArgName("tree")->Arg(0)->Arg(1);
+BENCHMARK(BM_PlainDoubleWalk)->ArgName("tree")->DenseRange(0, 2);
+
+// The evaluation kinds measured beside the plain walk, each with the variable set and
+// the change counter advanced as for a sample.
+enum class Evaluator { Recursive, Flat, Compiled };
+
+void RunEvaluator(benchmark::State& state, Evaluator kind) {
+    const SymScalar x(std::wstring(L"x"), HBReal(0.0));
+    const SymScalar e = EvaluatedTree(state.range(0), x);
+    FlatEvaluation flat(e);
+    EvaluationProgram program(e);
+    double t = 0.0;
+    for (auto _ : state) {
+        t += 1e-3;
+        AdvanceChangeCounter();
+        x.MutableNode().SetValue(HBReal(t));
+        switch (kind) {
+            case Evaluator::Recursive:
+                benchmark::DoNotOptimize(e->RefreshedValue());
+                break;
+            case Evaluator::Flat:
+                benchmark::DoNotOptimize(flat.Refresh());
+                break;
+            case Evaluator::Compiled:
+                benchmark::DoNotOptimize(program.Run());
+                break;
+        }
+    }
+    state.counters["nodes"] = e.NodeCount();
+    state.counters["distinct"] = static_cast<double>(program.RegisterCount());
+}
+
+// The tree's own recursive refresh (SymScalar::SetVariableValue).
+void BM_RecursiveRefresh(benchmark::State& state) { RunEvaluator(state, Evaluator::Recursive); }
+BENCHMARK(BM_RecursiveRefresh)->ArgName("tree")->DenseRange(0, 2);
+
+// The flat refresh list (stamps and caches on the nodes, virtual node functions).
+void BM_FlatRefresh(benchmark::State& state) { RunEvaluator(state, Evaluator::Flat); }
+BENCHMARK(BM_FlatRefresh)->ArgName("tree")->DenseRange(0, 2);
+
+// The compiled program.
+void BM_CompiledProgram(benchmark::State& state) { RunEvaluator(state, Evaluator::Compiled); }
+BENCHMARK(BM_CompiledProgram)->ArgName("tree")->DenseRange(0, 2);
+
+// The revaluation a symbolic measure's value takes at every solve (SymScalar::Reevaluate:
+// every handle of the tree gets its node's value from its operands' handles), by the
+// functional's walk and by the program that mirrors it.
+void BM_HandleReevaluation(benchmark::State& state) {
+    const SymScalar x(std::wstring(L"x"), HBReal(0.0));
+    const SymScalar e = EvaluatedTree(state.range(0), x);
+    double t = 0.0;
+    for (auto _ : state) {
+        t += 1e-3;
+        x.MutableNode().SetValue(HBReal(t));
+        SymScalar copy = e;
+        copy.Reevaluate();
+        benchmark::DoNotOptimize(copy.Value());
+    }
+    state.counters["nodes"] = e.NodeCount();
+}
+BENCHMARK(BM_HandleReevaluation)->ArgName("tree")->DenseRange(0, 2);
+
+void BM_CompiledHandleReevaluation(benchmark::State& state) {
+    const SymScalar x(std::wstring(L"x"), HBReal(0.0));
+    const SymScalar e = EvaluatedTree(state.range(0), x);
+    EvaluationProgram program(e, EvaluationProgram::Semantics::HandleValues);
+    double t = 0.0;
+    for (auto _ : state) {
+        t += 1e-3;
+        x.MutableNode().SetValue(HBReal(t));
+        HBReal value;
+        if (!program.RunIntoHandles(value)) {
+            state.SkipWithError("the program does not mirror the revaluation of the tree");
+            return;
+        }
+        benchmark::DoNotOptimize(value);
+    }
+    state.counters["nodes"] = e.NodeCount();
+}
+BENCHMARK(BM_CompiledHandleReevaluation)->ArgName("tree")->DenseRange(0, 2);
+
+// The one-off cost of compiling a tree, paid at the first evaluation of a function.
+void BM_CompileProgram(benchmark::State& state) {
+    const SymScalar x(std::wstring(L"x"), HBReal(0.0));
+    const SymScalar e = EvaluatedTree(state.range(0), x);
+    for (auto _ : state) {
+        EvaluationProgram program(e);
+        benchmark::DoNotOptimize(program.InstructionCount());
+    }
+    state.counters["nodes"] = e.NodeCount();
+}
+BENCHMARK(BM_CompileProgram)->ArgName("tree")->DenseRange(0, 2);
+
+// The ratios to the plain walk in one benchmark: blocks of evaluations of the plain
+// walk, the recursive refresh, the flat refresh list, the compiled program, the handle
+// revaluation and the program mirroring it, taken in turn at the same points, the
+// fastest block of each kept (the least disturbed by other work).
+void BM_RatioToPlainWalk(benchmark::State& state) {
+    const SymScalar x(std::wstring(L"x"), HBReal(0.0));
+    const SymScalar e = EvaluatedTree(state.range(0), x);
+    EvaluationProgram program(e);
+    EvaluationProgram handleProgram(e, EvaluationProgram::Semantics::HandleValues);
+    FlatEvaluation flat(e);
+    constexpr int kBlock = 2000;
+    using Clock = std::chrono::steady_clock;
+    const auto timeBlock = [&](auto&& evaluate) {
+        const auto start = Clock::now();
+        double sum = 0.0;
+        for (int i = 0; i < kBlock; ++i) sum += evaluate(1e-3 * i);
+        benchmark::DoNotOptimize(sum);
+        return std::chrono::duration<double>(Clock::now() - start).count();
+    };
+    const auto plain = [&](double at) { return PlainDoubleWalk(e.Node(), x.NodePtr(), at); };
+    const auto recursive = [&](double at) {
+        AdvanceChangeCounter();
+        x.MutableNode().SetValue(HBReal(at));
+        return e->RefreshedValue().GetValue();
+    };
+    const auto flatRefresh = [&](double at) {
+        AdvanceChangeCounter();
+        x.MutableNode().SetValue(HBReal(at));
+        return flat.Refresh().GetValue();
+    };
+    const auto reevaluated = [&](double at) {
+        x.MutableNode().SetValue(HBReal(at));
+        SymScalar copy = e;
+        copy.Reevaluate();
+        return copy.Value().GetValue();
+    };
+    const auto handles = [&](double at) {
+        x.MutableNode().SetValue(HBReal(at));
+        HBReal value;
+        handleProgram.RunIntoHandles(value);
+        return value.GetValue();
+    };
+    const auto compiled = [&](double at) {
+        AdvanceChangeCounter();
+        x.MutableNode().SetValue(HBReal(at));
+        return program.Run().GetValue();
+    };
+    // The program must compute the plain walk's value, or the ratio means nothing.
+    if (std::fabs(compiled(0.37) - plain(0.37)) > 1e-12 ||
+        std::fabs(handles(0.37) - plain(0.37)) > 1e-12) {
+        state.SkipWithError("the compiled program does not compute the expression's value");
+        return;
+    }
+    double plainBest = 1e30;
+    double recursiveBest = 1e30;
+    double flatBest = 1e30;
+    double reevaluatedBest = 1e30;
+    double handlesBest = 1e30;
+    double compiledBest = 1e30;
+    for (auto _ : state) {
+        plainBest = std::min(plainBest, timeBlock(plain));
+        recursiveBest = std::min(recursiveBest, timeBlock(recursive));
+        flatBest = std::min(flatBest, timeBlock(flatRefresh));
+        reevaluatedBest = std::min(reevaluatedBest, timeBlock(reevaluated));
+        handlesBest = std::min(handlesBest, timeBlock(handles));
+        compiledBest = std::min(compiledBest, timeBlock(compiled));
+    }
+    state.counters["nodes"] = e.NodeCount();
+    state.counters["distinct"] = static_cast<double>(program.RegisterCount());
+    state.counters["plain_ns"] = 1e9 * plainBest / kBlock;
+    state.counters["compiled/plain"] = compiledBest / plainBest;
+    state.counters["recursive/plain"] = recursiveBest / plainBest;
+    state.counters["flat/plain"] = flatBest / plainBest;
+    state.counters["reevaluate/plain"] = reevaluatedBest / plainBest;
+    state.counters["handles/plain"] = handlesBest / plainBest;
+}
+BENCHMARK(BM_RatioToPlainWalk)->ArgName("tree")->DenseRange(0, 2)->Iterations(50);
 
 }  // namespace
 }  // namespace qb

@@ -10,7 +10,7 @@
 #include "engine/algebra/numeric/hb_function.h"
 #include "engine/expr/algebra_cancel.h"
 #include "engine/expr/change_counter.h"
-#include "engine/expr/flat_evaluation.h"
+#include "engine/expr/evaluation_program.h"
 #include "engine/expr/sym_scalar.h"
 
 namespace qb {
@@ -21,17 +21,18 @@ class SymScalarFunction final : public HBFunction {
     SymScalarFunction(const SymScalar& expression, const SymScalar& variable)
         : expression_(expression), variable_(variable) {}
 
-    // SymScalar::SetVariableValue, with the tree refreshed by its flat form (made at
-    // the first evaluation and kept: graphs evaluate one tree at many points). Every
+    // SymScalar::SetVariableValue, with the tree evaluated by its compiled program
+    // (made at the first evaluation and kept: graphs evaluate one tree at many
+    // points, and the searches of the numeric analysis tens of times). Every
     // evaluation polls the cancellation monitor, so a search or a graph over a typed
     // function stops when the computation is cancelled.
     HBReal Evaluate(const HBReal& x) override {
         CheckAlgebraCancel();
         if (!variable_.IsTag(NodeTag::Variable)) return HBReal(0);
-        if (!flat_) flat_ = std::make_unique<FlatEvaluation>(expression_);
+        if (!program_) program_ = std::make_unique<EvaluationProgram>(expression_);
         AdvanceChangeCounter();
         variable_.MutableNode().SetValue(x);
-        return flat_->Refresh();
+        return program_->Run();
     }
     std::unique_ptr<HBFunction> Clone() const override {
         return std::make_unique<SymScalarFunction>(expression_, variable_);
@@ -43,7 +44,7 @@ class SymScalarFunction final : public HBFunction {
   private:
     SymScalar expression_;
     SymScalar variable_;
-    std::unique_ptr<FlatEvaluation> flat_;
+    std::unique_ptr<EvaluationProgram> program_;
 };
 
 }  // namespace qb

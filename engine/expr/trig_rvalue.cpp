@@ -8,7 +8,10 @@
 namespace qb {
 
 HBReal TrigRValue::AngleInRadians(const HBReal& x) const {
-    if (!degrees_) return x;
+    return degrees_ ? DegreesAsRadians(x) : x;
+}
+
+HBReal TrigRValue::DegreesAsRadians(const HBReal& x) {
     return x * HBReal(3.141592653589793) * HBReal::Reciprocal(HBReal(180));
 }
 

@@ -26,6 +26,9 @@ class TrigRValue : public FunctionRValue {
     // The argument value x as an angle in radians: x itself, or in degree mode
     // x * pi * (1/180) with pi the double 3.141592653589793.
     HBReal AngleInRadians(const HBReal& x) const;
+    // A value in degrees as radians: x * pi * (1/180), as every degree-mode node
+    // computes it (compiled evaluation included).
+    static HBReal DegreesAsRadians(const HBReal& x);
 
     // A new node of this function over x in the given unit.
     virtual SymScalar MakeTrig(const SymScalar& x, bool degrees) const = 0;

@@ -48,6 +48,14 @@ void QuantitativeSymEdge::update_value() {
 void QuantitativeSymEdge::reevaluate_value() {
     const SymScalar* value = value_scalar();
     if (value->IsEmpty()) return;
+    if (!valueProgram_ || valueProgram_->RootNode() != value->NodePtr()) {
+        valueProgram_ =
+            std::make_unique<EvaluationProgram>(*value, EvaluationProgram::Semantics::HandleValues);
+    }
+    if (HBReal number; valueProgram_->RunIntoHandles(number)) {
+        set_numeric_value(number);
+        return;
+    }
     SymScalar copy = *value;
     copy.Reevaluate();
     set_numeric_value(copy.Value());

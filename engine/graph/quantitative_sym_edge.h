@@ -9,6 +9,9 @@
 // engine makes an expression object for a value with variables, and the edge passes its
 // measured number to that object, reads solved numbers back and marks it changed.
 
+#include <memory>
+
+#include "engine/expr/evaluation_program.h"
 #include "engine/expr/sym_scalar.h"
 #include "engine/graph/gobject.h"
 #include "engine/graph/hb_gobject.h"
@@ -82,7 +85,8 @@ class QuantitativeSymEdge : public SymEdge {
     // with one, its current number becomes the value's number.
     void update_value();
     // A copy of the value scalar recomputed through its intermediate variables; its
-    // number becomes the value's number.
+    // number becomes the value's number. A value the compiled revaluation mirrors is
+    // recomputed by a program made once per value (this runs at every solve of a drag).
     void reevaluate_value();
     // With an expression object: the engine marks it (and what depends on it) changed.
     void touch_expression(GraphEngineServices& engine);
@@ -98,6 +102,8 @@ class QuantitativeSymEdge : public SymEdge {
   private:
     HBGObject expression_;
     GraphEngineServices* engine_ = nullptr;
+    // The revaluation of the value scalar's tree, made for the node it was made from.
+    std::unique_ptr<EvaluationProgram> valueProgram_;
 };
 
 }  // namespace qb

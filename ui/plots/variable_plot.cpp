@@ -141,6 +141,13 @@ ktVariablePlot::ktVariablePlot(const ktVariable& variable, const ktResult& outpu
     ComputeBoundingBox(start, end);
 }
 
+ktVariablePlot::~ktVariablePlot() = default;
+
+SymScalarFunction& ktVariablePlot::Function() {
+    if (!function_) function_ = std::make_unique<SymScalarFunction>(value_, variableNode_);
+    return *function_;
+}
+
 void ktVariablePlot::SetVariable(const ktVariable& variable, const ktResult& output) {
     variable_ = variable;
     variableNode_ = variable.GetValue();
@@ -148,6 +155,8 @@ void ktVariablePlot::SetVariable(const ktVariable& variable, const ktResult& out
 }
 
 void ktVariablePlot::SetOutput(const ktResult& output) {
+    // The expression or the variable node may change (or have changed in place).
+    function_.reset();
     output_ = output;
     SetName(output.name.GetText());
     const SymExpression source = output.source.GetExpression();
@@ -177,8 +186,7 @@ void ktVariablePlot::ConsolidateVariables(const VariableValueArray& values) {
 
 HBReal ktVariablePlot::EvaluateAt(double x) {
     PlotVariableValueGuard guard(variableNode_);
-    SymScalarFunction f(value_, variableNode_);
-    return f.Evaluate(HBReal(x));
+    return Function().Evaluate(HBReal(x));
 }
 
 void ktVariablePlot::ComputeBoundingBox(double start, double end) {
@@ -189,7 +197,7 @@ void ktVariablePlot::ComputeBoundingBox(double start, double end) {
     minX_ = start;
     maxX_ = end;
     PlotVariableValueGuard guard(variableNode_);
-    SymScalarFunction f(value_, variableNode_);
+    SymScalarFunction& f = Function();
     const double width = maxX_ - minX_;
     const HBRealInterval domain = FindDomain(f, HBReal(minX_), HBReal(maxX_), HBReal(width * 0.01));
     const double step = (domain.upper.GetValue() - domain.lower.GetValue()) * 0.01;

@@ -9,6 +9,7 @@
 // name is drawn, typeset, beside the curve near the right edge of the view.
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "doc/items/line_cache_item.h"
@@ -18,6 +19,8 @@
 #include "ui/plots/chart_layer.h"
 
 namespace qb {
+
+class SymScalarFunction;
 
 // Searches the expression (pre-order, into definitions) for a plain variable node whose
 // name reads as the text; on success the node goes to found.
@@ -66,6 +69,7 @@ public:
     // The layer for the output over [start, end] (0 to 10 when an end exceeds 1e20 in
     // magnitude), with its bounding box.
     ktVariablePlot(const ktVariable& variable, const ktResult& output, double start, double end);
+    ~ktVariablePlot() override;
 
     // Copies the variable, takes its node as the node to set, then SetOutput.
     void SetVariable(const ktVariable& variable, const ktResult& output);
@@ -97,12 +101,17 @@ public:
 
 private:
     void ComputeBoundingBox(double start, double end);
+    // The output as a function of the variable node, compiled at its first evaluation
+    // and kept until the output or the variable changes (the label search and the
+    // range scan evaluate it many times).
+    SymScalarFunction& Function();
     void DrawLabel(wxDC& dc, const wxRect& rect, const ktChartView& view);
 
     ktResult output_;
     ktVariable variable_;
     SymScalar variableNode_;
     SymScalar value_;
+    std::unique_ptr<SymScalarFunction> function_;
     double minX_ = 0.0;
     double maxX_ = 0.0;
     double minY_ = 0.0;

@@ -1,6 +1,7 @@
 #include "engine/algebra/numeric/symbolic/distance_from_parametric_curve.h"
 
 #include "engine/expr/algebra_cancel.h"
+#include "engine/expr/change_counter.h"
 
 namespace qb {
 
@@ -15,11 +16,22 @@ DistanceFromParametricCurveFunction::DistanceFromParametricCurveFunction(const S
 
 HBReal DistanceFromParametricCurveFunction::Evaluate(const HBReal& t) {
     CheckAlgebraCancel();
-    const HBReal x = x_.SetVariableValue(parameter_, t);
+    if (!xProgram_) {
+        xProgram_ = std::make_unique<EvaluationProgram>(x_);
+        yProgram_ = std::make_unique<EvaluationProgram>(y_);
+    }
+    const HBReal x = ValueAt(*xProgram_, t);
     if (x.IsIndeterminate()) return x;
-    const HBReal y = y_.SetVariableValue(parameter_, t);
+    const HBReal y = ValueAt(*yProgram_, t);
     if (y.IsIndeterminate()) return y;
     return Distance(s_point(x, y), target_);
+}
+
+HBReal DistanceFromParametricCurveFunction::ValueAt(EvaluationProgram& program, const HBReal& t) {
+    if (!parameter_.IsTag(NodeTag::Variable)) return HBReal(0);
+    AdvanceChangeCounter();
+    parameter_.MutableNode().SetValue(t);
+    return program.Run();
 }
 
 std::unique_ptr<HBFunction> DistanceFromParametricCurveFunction::Clone() const {

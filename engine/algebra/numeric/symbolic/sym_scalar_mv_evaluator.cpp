@@ -46,9 +46,14 @@ void SymScalarMVEvaluator::Evaluate(std::span<const HBReal> x, std::span<HBReal>
     for (std::size_t i = 0; i < n && i < x.size(); ++i) {
         if (variables_[i].IsTag(NodeTag::Variable)) variables_[i].MutableNode().SetValue(x[i]);
     }
-    for (std::size_t i = 0; i < n && i < f.size(); ++i) f[i] = functions_[i]->RefreshedValue();
+    if (programs_.empty()) {
+        programs_.reserve(functions_.size() + jacobian_.size());
+        for (const SymScalar& function : functions_) programs_.emplace_back(function);
+        for (const SymScalar& entry : jacobian_) programs_.emplace_back(entry);
+    }
+    for (std::size_t i = 0; i < n && i < f.size(); ++i) f[i] = programs_[i].Run();
     for (std::size_t k = 0; k < jacobian_.size() && k < jacobian.size(); ++k) {
-        jacobian[k] = jacobian_[k]->RefreshedValue();
+        jacobian[k] = programs_[functions_.size() + k].Run();
     }
 }
 

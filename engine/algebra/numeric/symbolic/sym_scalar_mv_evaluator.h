@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/algebra/numeric/newton_solver.h"
+#include "engine/expr/evaluation_program.h"
 #include "engine/expr/sym_scalar.h"
 
 namespace qb {
@@ -23,7 +24,9 @@ class SymScalarMVEvaluator final : public MVEvaluator {
     SymScalarMVEvaluator(const SymScalarList& functions, const SymScalarList& variables);
 
     // Sets the variables to x (one raise of the change counter), then the n function
-    // values and the n * n Jacobian values, row-major. Polls the cancellation monitor.
+    // values and the n * n Jacobian values, row-major, each by a program compiled at
+    // the first evaluation (Newton's method evaluates the system at every step).
+    // Polls the cancellation monitor.
     void Evaluate(std::span<const HBReal> x, std::span<HBReal> f,
                   std::span<HBReal> jacobian) override;
     int32_t Dimension() const override { return variableCount_; }
@@ -39,6 +42,8 @@ class SymScalarMVEvaluator final : public MVEvaluator {
     std::vector<SymScalar> variables_;
     std::vector<SymScalar> functions_;
     std::vector<SymScalar> jacobian_;
+    // The functions' programs, then the Jacobian entries'.
+    std::vector<EvaluationProgram> programs_;
 };
 
 }  // namespace qb

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <numbers>
 #include <vector>
@@ -17,6 +19,7 @@
 #include "engine/algebra/numeric/symbolic/distance_from_parametric_curve.h"
 #include "engine/algebra/numeric/symbolic/sym_scalar_mv_evaluator.h"
 #include "engine/algebra/numeric/symbolic/tests/numeric_analysis_test_support.h"
+#include "engine/expr/rv_intermediate_variable.h"
 #include "engine/expr/sym_scalar_list.h"
 #include "engine/geometry/sym_point.h"
 
@@ -271,6 +274,48 @@ TEST(Cancellation, TheMonitorStopsASearchOverATypedFunction) {
                                             HBReal(1e-4), 5, HBReal(10.0), 0);
     EXPECT_THROW(finder.SolveNumerically(root), AlgebraCancel::Exception);
     EXPECT_LE(monitor.Polls(), 102);
+}
+
+// Same kind and the same bits of the double.
+bool SameBits(const HBReal& a, const HBReal& b) {
+    return a.GetKind() == b.GetKind() &&
+           std::bit_cast<uint64_t>(a.GetValue()) == std::bit_cast<uint64_t>(b.GetValue());
+}
+
+// The evaluators over expressions run compiled programs: their values are the tree's,
+// bit for bit, and a definition replaced in place after the first evaluation is seen.
+TEST(CompiledEvaluators, GiveTheTreeWalksValuesBitForBit) {
+    const SymScalar t = Var(L"t");
+    const SymScalar u =
+        SymScalar(new RVIntermediateVariable(Var(L"u"), Sin(t, true) + Num(0.3), 0));
+    const SymScalar x = u * Cos(t, false) / (t - 2) + Sqrt(t);
+    const SymScalar y = Pow(u, SymScalar(3)) - Log(t * t) + Abs(t);
+    SymScalarFunction f(x, t);
+    DistanceFromParametricCurveFunction distance(SymPoint(x, y), t,
+                                                 s_point(HBReal(1.0), HBReal(-2.0)));
+    SymScalarMVEvaluator system(ListOf({x, y}), ListOf({t, Var(L"unused")}));
+    const auto check = [&](double at) {
+        const HBReal tx = x.SetVariableValue(t, HBReal(at));
+        const HBReal ty = y.SetVariableValue(t, HBReal(at));
+        EXPECT_TRUE(SameBits(f.Evaluate(HBReal(at)), tx)) << at;
+        const HBReal d = distance.Evaluate(HBReal(at));
+        if (!tx.IsIndeterminate() && !ty.IsIndeterminate()) {
+            EXPECT_TRUE(SameBits(d, Distance(s_point(tx, ty), s_point(HBReal(1.0), HBReal(-2.0)))))
+                << at;
+        }
+        std::array<HBReal, 2> values;
+        std::array<HBReal, 4> jacobian;
+        system.Evaluate(std::array<HBReal, 2>{HBReal(at), HBReal(0.0)}, values, jacobian);
+        EXPECT_TRUE(SameBits(values[0], tx)) << at;
+        EXPECT_TRUE(SameBits(values[1], ty)) << at;
+        const HBReal dxdt = system.JacobianEntry(0, 0).SetVariableValue(t, HBReal(at));
+        EXPECT_TRUE(SameBits(jacobian[0], dxdt)) << at;
+    };
+    for (const double at : {-1.5, 0.0, 0.25, 1.0, 2.0, 3.7, 45.0}) check(at);
+
+    u.AsMutable<RVIntermediateVariable>()->SetDefinition(Cos(t, true) - Num(0.3));
+    for (const double at : {-1.5, 0.25, 3.7}) check(at);
+    EXPECT_NE(f.Evaluate(HBReal(0.25)).GetValue(), 0.0);
 }
 
 }  // namespace test_numeric_analysis
