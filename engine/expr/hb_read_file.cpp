@@ -182,8 +182,11 @@ void HBReadFile::CountExpandedSize(RValue& node) {
         size += ExpandedSizeOf(operand);
         if (size > expansionLimit_) break;
     }
-    // Definitions and symbols of variables are entered by the traversals too.
-    size += ExpandedSizeOf(node.DefinitionPtr());
+    // A symbol is entered by the traversals with its variable. A definition was
+    // bounded on its own when it was read: the traversals enter each intermediate
+    // variable's definition once, however many places name the variable, so counting
+    // it again at every reference would refuse the nested constructions of ordinary
+    // figures (each step names the previous steps several times).
     size += ExpandedSizeOf(node.SymbolPtr());
     if (size > expansionLimit_) ThrowTooLarge(expansionLimit_);
     expandedSizes_.emplace(&node, size);

@@ -12,6 +12,7 @@
 #include "engine/expr/canonical_comparison.h"
 #include "engine/expr/hb_read_file.h"
 #include "engine/expr/hb_write_file.h"
+#include "engine/expr/rv_intermediate_variable.h"
 #include "engine/expr/rv_real.h"
 #include "engine/expr/rvalue_factory.h"
 #include "engine/expr/sym_expression.h"
@@ -48,6 +49,29 @@ TEST(HostileImages, SharingThatExpandsPastTheBoundIsRefused) {
     EXPECT_NO_THROW(SymExpressionFromMemory(ImageOf(Doubled(18))));
     EXPECT_THROW(SymExpressionFromMemory(ImageOf(Doubled(20))), StreamFormatError);
     EXPECT_EQ(RValue::LiveNodeCount(), before);
+}
+
+// Each of `levels` intermediate variables names the previous one twice, as nested
+// constructions do: written out, the tree doubles with every level.
+SymScalar NamedTwice(int levels) {
+    SymScalar s(L"x", HBReal(1.0));
+    for (int i = 0; i < levels; ++i) {
+        const SymScalar definition(RValueFactory::MakeWithOperands(NodeTag::Sum, {s, s}));
+        const std::wstring name = L"v" + std::to_wstring(i);
+        s = SymScalar(new RVIntermediateVariable(SymScalar(name, HBReal(0.0)), definition, 0));
+    }
+    return s;
+}
+
+// A definition costs its traversals once, however often its variable is named: such
+// images read back (the sharing of the sums inside a definition is still bounded).
+TEST(HostileImages, IntermediateVariablesNamedAtManyPlacesReadBack) {
+    const SymExpression read = SymExpressionFromMemory(ImageOf(NamedTwice(60)));
+    ASSERT_TRUE(read.IsScalar());
+    SymScalar s = read.AsScalar();
+    EXPECT_EQ(s->TypeTag(), NodeTag::IntermediateVariable);
+    SymScalar copy = NamedTwice(40);
+    EXPECT_NO_THROW(copy.DeepCopy());
 }
 
 TEST(HostileImages, ValuesReadBackKeepTheirSharing) {
