@@ -9,7 +9,11 @@
 #include "engine/algebra/simplification_strategies.h"
 #include "engine/algebra/special_morphers.h"
 #include "engine/expr/rv_intermediate_variable.h"
+#include "engine/expr/sym_scalar_comparison.h"
 #include "engine/expr/sym_scalar_list.h"
+
+#include <algorithm>
+#include <unordered_map>
 
 namespace qb {
 
@@ -20,6 +24,96 @@ constexpr int32_t kStandardSimplifyNodeLimit = 150;
 // Each pass of the assumptions loop resolves at least one sign; nested absolute values
 // need one pass per level. The bound keeps a pathological tree from looping on.
 constexpr int32_t kAssumptionPassLimit = 64;
+
+// Full stage 1 substitutes every intermediate variable when the written-out tree stays
+// under this many nodes. Past it, constructions that name earlier steps several times
+// (a linkage's joints, points hung on them) would be written out into tens of thousands
+// of nodes that the later stages then spend seconds bringing back down.
+constexpr int64_t kFullSubstitutionNodeBudget = 2000;
+// Past the budget, a variable is substituted only while its definition (with the
+// variables substituted into it so far) stays this small; larger definitions stay named
+// parts of the result.
+constexpr int32_t kNamedPartNodeLimit = 40;
+
+// The node count of the tree with every intermediate variable written out (shared nodes
+// once per path, as the traversals that substitute meet them), saturating just past the
+// limit so that deep sharing cannot overflow.
+class WrittenOutSize {
+  public:
+    explicit WrittenOutSize(int64_t limit) : limit_(limit) {}
+
+    int64_t Of(const SymScalar& s) {
+        if (s.IsEmpty()) return 0;
+        const RValue* node = s.NodePtr();
+        const auto found = sizes_.find(node);
+        if (found != sizes_.end()) return found->second;
+        int64_t size = 0;
+        if (const auto* variable = s.As<RVIntermediateVariable>()) {
+            size = variable->Mark() < RVIntermediateVariable::kKeepMark
+                       ? Of(variable->Definition())
+                       : 1;
+        } else {
+            size = 1;
+            for (int32_t i = 0; size <= limit_; ++i) {
+                const SymScalar* operand = node->OperandAt(i);
+                if (operand == nullptr) break;
+                size += Of(*operand);
+            }
+        }
+        size = std::min(size, limit_ + 1);
+        sizes_.emplace(node, size);
+        return size;
+    }
+
+  private:
+    int64_t limit_;
+    std::unordered_map<const RValue*, int64_t> sizes_;
+};
+
+// Bottom-up, a variable is substituted when its definition, with the smaller variables
+// already substituted into it, stays small; larger ones stay as named parts.
+class BoundedSimplifyAndSubstituteIVFunctional final : public SimplifyAndSubstituteIVFunctional {
+  public:
+    using SimplifyAndSubstituteIVFunctional::SimplifyAndSubstituteIVFunctional;
+    bool ShouldSubstitute(const RVIntermediateVariable& variable) const override {
+        return SimplifyAndSubstituteIVFunctional::ShouldSubstitute(variable) &&
+               variable.Definition().NodeCount() <= kNamedPartNodeLimit;
+    }
+};
+
+// Full stage 3 runs the standard sequence only below this node count: past it the
+// polynomial greatest common divisors of the rational steps cost seconds for what the
+// quick stages left, and the stage keeps its input.
+constexpr int32_t kStage3NodeLimit = 4000;
+
+// The last standard simplification this thread ran. The background evaluation runs it in
+// stage 3 and again in stage 4 on stage 3's output; when stage 3 found nothing to change
+// (its output is its input), the second run would repeat the same work to the same end,
+// so an input equal to the remembered one takes the remembered output instead.
+struct StandardSimplifyMemo {
+    SymScalar input{nullptr};
+    SymScalar output{nullptr};
+};
+
+thread_local int64_t tReusedStandardSimplifications = 0;
+
+StandardSimplifyMemo& ThreadMemo() {
+    thread_local StandardSimplifyMemo memo;
+    return memo;
+}
+
+// StandardSimplify, reusing the previous result of this thread for an equal input.
+SymScalar RememberedStandardSimplify(const SymScalar& in) {
+    StandardSimplifyMemo& memo = ThreadMemo();
+    if (!memo.input.IsEmpty() && AreCanonicallyEqual(memo.input, in)) {
+        ++tReusedStandardSimplifications;
+        return memo.output;
+    }
+    SymScalar out = StandardSimplify(in);
+    memo.input = in;
+    memo.output = out;
+    return out;
+}
 
 // The functional applied to a private copy, without the final simplification.
 SymScalar Applied(SymScalarFunctional&& functional, const SymScalar& in) {
@@ -53,15 +147,23 @@ SymScalar FullStage0(const SymScalar& in) {
 }
 
 SymScalar FullStage1(const SymScalar& in) {
+    // A new sequence of stages: what an earlier one remembered is not asked again.
+    ThreadMemo() = StandardSimplifyMemo{};
     const QuickSimplifyMorpher quick;
     SymScalar s = Applied(EvaluateIVFunctional(), in);
-    s = RewriteWith(SimplifyAndSubstituteIVFunctional(quick), s);
+    if (WrittenOutSize(kFullSubstitutionNodeBudget).Of(s) <= kFullSubstitutionNodeBudget) {
+        s = RewriteWith(SimplifyAndSubstituteIVFunctional(quick), s);
+    } else {
+        s = RewriteWith(BoundedSimplifyAndSubstituteIVFunctional(quick), s);
+        // The named parts that stay get the same quick simplification as substituted ones.
+        s = Applied(SimplifyIVFunctional(quick), s);
+    }
     s = Simplified(s);
     return QuickTrigSimplify(s);
 }
 
 SymScalar FullStage3(const SymScalar& in, uint8_t assumptions) {
-    SymScalar s = StandardSimplify(in);
+    SymScalar s = in.NodeCount() < kStage3NodeLimit ? RememberedStandardSimplify(in) : in;
     s = ApplyEverywhere(DoIntegralMorpher(), false, s);
     ExpCombineMorpher().TryMorph(s);
     s = ApplyEverywhere(PerformImplicitizationMorpher(assumptions), false, s);
@@ -71,7 +173,7 @@ SymScalar FullStage3(const SymScalar& in, uint8_t assumptions) {
 // The standard sequence and the trigonometric simplification, on small expressions.
 void StandardAndTrig(SymScalar& s) {
     if (s.NodeCount() >= kStandardSimplifyNodeLimit) return;
-    s = StandardSimplify(s);
+    s = RememberedStandardSimplify(s);
     TrigSimplifyMorpher().TryMorph(s);
 }
 
@@ -206,6 +308,8 @@ SymScalar SubstituteIntoMorpher::Morph(const SymScalar& in) const {
     functional.Apply(s);
     return s;
 }
+
+int64_t ReusedStandardSimplifications() noexcept { return tReusedStandardSimplifications; }
 
 // --- One stage of a scalar ---------------------------------------------------------
 

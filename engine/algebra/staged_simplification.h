@@ -91,6 +91,10 @@ class SubstituteIntoMorpher final : public ExpressionMorpher {
     int32_t sizeLimit_;
 };
 
+// How many standard simplifications this thread has taken from its previous one instead
+// of running them again (full stage 4 on the output of a stage 3 that changed nothing).
+int64_t ReusedStandardSimplifications() noexcept;
+
 // One stage of either variant, chosen by the options' second flag byte: the body of
 // SymScalar::SimplifyStage and of the vector components' stage.
 SymScalar SimplifyScalarStage(const SymScalar& in, const StageOptions& options);
