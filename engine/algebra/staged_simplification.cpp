@@ -163,7 +163,8 @@ SymScalar FullStage1(const SymScalar& in) {
 }
 
 SymScalar FullStage3(const SymScalar& in, uint8_t assumptions) {
-    SymScalar s = in.NodeCount() < kStage3NodeLimit ? RememberedStandardSimplify(in) : in;
+    SymScalar s =
+        in.NodeCount() < kStage3NodeLimit ? RememberedStandardSimplify(in) : Canonicalized(in);
     s = ApplyEverywhere(DoIntegralMorpher(), false, s);
     ExpCombineMorpher().TryMorph(s);
     s = ApplyEverywhere(PerformImplicitizationMorpher(assumptions), false, s);
@@ -267,7 +268,7 @@ SymScalar PartialSubstituteAndSimplifyMorpher::Stage1(const SymScalar& in) const
 }
 
 SymScalar PartialSubstituteAndSimplifyMorpher::Stage3(const SymScalar& in) const {
-    SymScalar s = StandardSimplify(in);
+    SymScalar s = in.NodeCount() < kStage3NodeLimit ? StandardSimplify(in) : Canonicalized(in);
     if (assumptions_ == 0) return s;
     bool attached = false;
     s = SimplifyUnderAssumptions(s, attached);

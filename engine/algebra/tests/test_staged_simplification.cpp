@@ -274,17 +274,25 @@ TEST(BoundedSubstitution, LargeDefinitionsStayNamedParts) {
     }
 }
 
-// Full stage 3 keeps an input past its size bound as it is; below the bound the
-// standard sequence runs (the pinned forms above).
+// Stage 3 of either variant keeps an input past its size bound as it is (the standard
+// sequence would rewrite this one); below the bound the sequence runs.
 TEST(BoundedSubstitution, StageThreeKeepsAnInputPastItsBound) {
     const SymScalar x = Var(L"x", 0.5);
     SymScalar big(0);
     for (int32_t i = 1; i <= 700; ++i) big = big + (x + Int(i)) * (x - Int(i)) * Int(i);
     const SymScalar canonical = SubstituteAndSimplifyStages(big, 0, 2);
     ASSERT_GE(canonical.NodeCount(), 4000);
-    EXPECT_EQ(SubstituteAndSimplifyStages(canonical, 0, 3).ToText(), canonical.ToText());
     const SymScalar small = (x + Int(1)) * (x - Int(1)) - Pow(x, Int(2));
-    EXPECT_EQ(SubstituteAndSimplifyStages(small, 0, 3).ToText(), L"(-1)");
+    const PartialSubstituteAndSimplifyMorpher partial(10, 100, 0);
+    for (const bool full : {true, false}) {
+        SCOPED_TRACE(full ? "full" : "partial");
+        const auto stage3 = [&](const SymScalar& in) {
+            return full ? SubstituteAndSimplifyStages(in, 0, 3)
+                        : partial.PartialSubstituteAndSimplifyStages(in, 3);
+        };
+        EXPECT_EQ(stage3(canonical).ToText(), canonical.ToText());
+        EXPECT_EQ(stage3(small).ToText(), L"(-1)");
+    }
 }
 
 // Stage 4 runs the standard sequence again only when stage 3 gave it something new: on
