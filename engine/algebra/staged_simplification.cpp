@@ -13,7 +13,10 @@
 #include "engine/expr/sym_scalar_list.h"
 
 #include <algorithm>
+#include <chrono>
 #include <unordered_map>
+
+#include "engine/expr/algebra_cancel.h"
 
 namespace qb {
 
@@ -115,6 +118,22 @@ SymScalar RememberedStandardSimplify(const SymScalar& in) {
     return out;
 }
 
+// Each stage that simplifies in general may take this long on its thread; past it the
+// stage keeps its input (a later stage starts from that), so no expression the size
+// bounds let through can hold the result back for minutes.
+constexpr std::chrono::milliseconds kStageTimeLimit{2000};
+
+// The stage on the input within the time bound, or the input (canonical) past it.
+template <class Stage>
+SymScalar WithinTimeBound(const SymScalar& in, Stage&& stage) {
+    try {
+        const ScopedAlgebraTimeBound bound(kStageTimeLimit);
+        return stage(in);
+    } catch (const ScopedAlgebraTimeBound::Exceeded&) {
+        return Canonicalized(in);
+    }
+}
+
 // The functional applied to a private copy, without the final simplification.
 SymScalar Applied(SymScalarFunctional&& functional, const SymScalar& in) {
     return RewriteWithoutSimplify(functional, in);
@@ -211,19 +230,23 @@ SymScalar FullStage4(const SymScalar& in, bool assumptions) {
 
 SymScalar SubstituteAndSimplifyStages(const SymScalar& in, int32_t flags, int32_t stage) {
     const auto assumptions = static_cast<uint8_t>(flags & 0xFF);
+    const auto stage3 = [assumptions](const SymScalar& x) { return FullStage3(x, assumptions); };
+    const auto stage4 = [assumptions](const SymScalar& x) {
+        return FullStage4(x, assumptions != 0);
+    };
     switch (stage) {
         case 0:
-            return FullStage0(in);
+            return WithinTimeBound(in, FullStage0);
         case 1:
-            return FullStage1(in);
+            return WithinTimeBound(in, FullStage1);
         case 3:
-            return FullStage3(in, assumptions);
+            return WithinTimeBound(in, stage3);
         case 4:
-            return FullStage4(in, assumptions != 0);
+            return WithinTimeBound(in, stage4);
         case -1: {
-            SymScalar s = FullStage1(in);
-            s = FullStage3(s, assumptions);
-            return FullStage4(s, assumptions != 0);
+            SymScalar s = WithinTimeBound(in, FullStage1);
+            s = WithinTimeBound(s, stage3);
+            return WithinTimeBound(s, stage4);
         }
         default:
             return Canonicalized(in);
@@ -242,13 +265,15 @@ SymScalar PartialSubstituteAndSimplifyMorpher::Morph(const SymScalar& in) const 
 
 SymScalar PartialSubstituteAndSimplifyMorpher::PartialSubstituteAndSimplifyStages(
     const SymScalar& in, int32_t stage) const {
+    const auto stage1 = [this](const SymScalar& x) { return Stage1(x); };
+    const auto stage3 = [this](const SymScalar& x) { return Stage3(x); };
     switch (stage) {
         case 1:
-            return Stage1(in);
+            return WithinTimeBound(in, stage1);
         case 3:
-            return Stage3(in);
+            return WithinTimeBound(in, stage3);
         case -1:
-            return Stage3(Stage1(in));
+            return WithinTimeBound(WithinTimeBound(in, stage1), stage3);
         default:
             return Canonicalized(in);
     }

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "engine/algebra/simplification_strategies.h"
 #include "engine/algebra/special_morphers.h"
 #include "engine/algebra/staged_simplification.h"
+#include "engine/expr/algebra_cancel.h"
 #include "engine/expr/algebra_exception.h"
 #include "engine/expr/implicitize_rvalue.h"
 #include "engine/expr/relation_rvalue.h"
@@ -319,6 +321,24 @@ TEST(BoundedSubstitution, StageFourSkipsTheSequenceStageThreeLeftAsItWas) {
         // Afresh: a new sequence forgets what the last one remembered.
         SubstituteAndSimplifyStages(Var(L"z", 1), 0, 1);
         EXPECT_EQ(SubstituteAndSimplifyStages(e.AsScalar(), 0, 4).ToText(), last.ToText());
+    }
+}
+
+// A stage that runs past its time bound keeps its input, in both variants.
+TEST(BoundedSubstitution, AStagePastItsTimeBoundKeepsItsInput) {
+    const SymScalar x = Var(L"x", 0.5);
+    const SymScalar input = x * (x + Int(1)) - Pow(x, Int(2));
+    const std::wstring canonical = SubstituteAndSimplifyStages(input, 0, 2).ToText();
+    ASSERT_EQ(SubstituteAndSimplifyStages(input, 0, 1).ToText(), L"x");
+    const PartialSubstituteAndSimplifyMorpher partial(10, 100, 0);
+    const ScopedAlgebraTimeBound spent(std::chrono::seconds(0));
+    for (const int32_t stage : {0, 1, 3, 4, -1}) {
+        SCOPED_TRACE(stage);
+        EXPECT_EQ(SubstituteAndSimplifyStages(input, 0, stage).ToText(), canonical);
+    }
+    for (const int32_t stage : {1, 3, -1}) {
+        SCOPED_TRACE(stage);
+        EXPECT_EQ(partial.PartialSubstituteAndSimplifyStages(input, stage).ToText(), canonical);
     }
 }
 
