@@ -231,8 +231,11 @@ SymScalar FullStage4(const SymScalar& in, bool assumptions) {
 SymScalar SubstituteAndSimplifyStages(const SymScalar& in, int32_t flags, int32_t stage) {
     const auto assumptions = static_cast<uint8_t>(flags & 0xFF);
     const auto stage3 = [assumptions](const SymScalar& x) { return FullStage3(x, assumptions); };
+    // Stage 4 ends a sequence: what stage 3 remembered is not held past it.
     const auto stage4 = [assumptions](const SymScalar& x) {
-        return FullStage4(x, assumptions != 0);
+        SymScalar out = FullStage4(x, assumptions != 0);
+        ThreadMemo() = StandardSimplifyMemo{};
+        return out;
     };
     switch (stage) {
         case 0:

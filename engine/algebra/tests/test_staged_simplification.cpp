@@ -318,9 +318,10 @@ TEST(BoundedSubstitution, StageFourSkipsTheSequenceStageThreeLeftAsItWas) {
         const int64_t reusedBefore = ReusedStandardSimplifications();
         const SymExpression last = e.Simplify(0, 0, kFull, 4);
         EXPECT_EQ(ReusedStandardSimplifications() - reusedBefore, c.reused ? 1 : 0);
-        // Afresh: a new sequence forgets what the last one remembered.
-        SubstituteAndSimplifyStages(Var(L"z", 1), 0, 1);
-        EXPECT_EQ(SubstituteAndSimplifyStages(e.AsScalar(), 0, 4).ToText(), last.ToText());
+        // Stage 4 ends the sequence and forgets: the same stage again runs afresh.
+        const int64_t reusedAfter = ReusedStandardSimplifications();
+        EXPECT_EQ(e.Simplify(0, 0, kFull, 4).ToText(), last.ToText());
+        EXPECT_EQ(ReusedStandardSimplifications(), reusedAfter);
     }
 }
 
