@@ -355,8 +355,21 @@ void MeasureToFinalForm(benchmark::State& state, Builder build) {
         state.SkipWithError(e.what());
         return;
     }
-    std::string peerNote;
-    const double maximaSeconds = MaximaRatsimpSeconds(MaximaText(image), peerNote);
+    // The library calls this body several times while it settles the iteration count:
+    // Maxima runs once per case.
+    struct Peer {
+        double seconds;
+        std::string note;
+    };
+    static std::map<Builder, Peer> peers;
+    auto found = peers.find(build);
+    if (found == peers.end()) {
+        Peer peer{-1.0, std::string()};
+        peer.seconds = MaximaRatsimpSeconds(MaximaText(image), peer.note);
+        found = peers.emplace(build, peer).first;
+    }
+    const double maximaSeconds = found->second.seconds;
+    const std::string& peerNote = found->second.note;
     StageRecord record;
     SymExpression final;
     double best = 1e300;

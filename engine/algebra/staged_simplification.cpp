@@ -2,21 +2,20 @@
 
 #include "engine/algebra/staged_simplification.h"
 
+#include <algorithm>
+#include <chrono>
+#include <unordered_map>
+
 #include "engine/algebra/assumption_simplification.h"
 #include "engine/algebra/equation_solver.h"
 #include "engine/algebra/iv_functionals.h"
 #include "engine/algebra/iv_simplify_functionals.h"
 #include "engine/algebra/simplification_strategies.h"
 #include "engine/algebra/special_morphers.h"
+#include "engine/expr/algebra_cancel.h"
 #include "engine/expr/rv_intermediate_variable.h"
 #include "engine/expr/sym_scalar_comparison.h"
 #include "engine/expr/sym_scalar_list.h"
-
-#include <algorithm>
-#include <chrono>
-#include <unordered_map>
-
-#include "engine/expr/algebra_cancel.h"
 
 namespace qb {
 
