@@ -11,7 +11,8 @@
 // Beside each measure, Maxima's ratsimp of the same expression (intermediate variables
 // substituted) runs in a child process and its CPU time is reported as the counter
 // "maxima_ms" (-1 when Maxima is not installed), with "ratio" = ours / Maxima's, so both
-// figures come from one run. The counters "nodes_in", "nodes_s<i>" and "ms_s<i>" show
+// figures come from one run (BENCH_LINKAGE_NO_PEER in the environment leaves Maxima
+// out; BENCH_LINKAGE_PRINT prints each final result). The counters "nodes_in", "nodes_s<i>" and "ms_s<i>" show
 // each stage's output size and time from the last iteration.
 
 #include <benchmark/benchmark.h>
@@ -299,6 +300,10 @@ constexpr std::size_t kPeerTextLimit = 8u << 20;
 double MaximaRatsimpSeconds(const std::string& text, std::string& note) {
     if (!MaximaInstalled()) {
         note = "Maxima is not installed: no peer figure";
+        return -1.0;
+    }
+    if (std::getenv("BENCH_LINKAGE_NO_PEER") != nullptr) {
+        note = "the peer was switched off";
         return -1.0;
     }
     if (text.empty() || text.size() > kPeerTextLimit) {

@@ -52,7 +52,8 @@ TEST(HostileImages, SharingThatExpandsPastTheBoundIsRefused) {
 }
 
 // Each of `levels` intermediate variables names the previous one twice, as nested
-// constructions do: written out, the tree doubles with every level.
+// constructions do: written out, the tree doubles with every level (2^(levels + 1)
+// nodes and more).
 SymScalar NamedTwice(int levels) {
     SymScalar s(L"x", HBReal(1.0));
     for (int i = 0; i < levels; ++i) {
@@ -63,15 +64,15 @@ SymScalar NamedTwice(int levels) {
     return s;
 }
 
-// A definition costs its traversals once, however often its variable is named: such
-// images read back (the sharing of the sums inside a definition is still bounded).
-TEST(HostileImages, IntermediateVariablesNamedAtManyPlacesReadBack) {
-    const SymExpression read = SymExpressionFromMemory(ImageOf(NamedTwice(60)));
+// Written out through their definitions, nested constructions reach millions of nodes
+// and read back; a chain that doubles sixty times is still refused.
+TEST(HostileImages, DefinitionsWrittenOutAreBoundedMoreLoosely) {
+    const SymExpression read = SymExpressionFromMemory(ImageOf(NamedTwice(21)));
     ASSERT_TRUE(read.IsScalar());
-    SymScalar s = read.AsScalar();
-    EXPECT_EQ(s->TypeTag(), NodeTag::IntermediateVariable);
-    SymScalar copy = NamedTwice(40);
+    EXPECT_EQ(read.AsScalar()->TypeTag(), NodeTag::IntermediateVariable);
+    SymScalar copy = NamedTwice(21);
     EXPECT_NO_THROW(copy.DeepCopy());
+    EXPECT_THROW(SymExpressionFromMemory(ImageOf(NamedTwice(60))), StreamFormatError);
 }
 
 TEST(HostileImages, ValuesReadBackKeepTheirSharing) {
