@@ -12,11 +12,10 @@
 // substituted) runs in a child process and its CPU time is reported as the counter
 // "maxima_ms" (-1 when Maxima is not installed), with "ratio" = ours / Maxima's, so both
 // figures come from one run (BENCH_LINKAGE_NO_PEER in the environment leaves Maxima
-// out; BENCH_LINKAGE_PRINT prints each final result). The counters "nodes_in", "nodes_s<i>" and "ms_s<i>" show
-// each stage's output size and time from the last iteration.
+// out; BENCH_LINKAGE_PRINT prints each final result). The counters "nodes_in", "nodes_s<i>" and
+// "ms_s<i>" show each stage's output size and time from the last iteration.
 
 #include <benchmark/benchmark.h>
-
 #include <unistd.h>
 
 #include <algorithm>
