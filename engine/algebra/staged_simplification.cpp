@@ -2,13 +2,19 @@
 
 #include "engine/algebra/staged_simplification.h"
 
+#include <algorithm>
+#include <chrono>
+#include <unordered_map>
+
 #include "engine/algebra/assumption_simplification.h"
 #include "engine/algebra/equation_solver.h"
 #include "engine/algebra/iv_functionals.h"
 #include "engine/algebra/iv_simplify_functionals.h"
 #include "engine/algebra/simplification_strategies.h"
 #include "engine/algebra/special_morphers.h"
+#include "engine/expr/algebra_cancel.h"
 #include "engine/expr/rv_intermediate_variable.h"
+#include "engine/expr/sym_scalar_comparison.h"
 #include "engine/expr/sym_scalar_list.h"
 
 namespace qb {
@@ -20,6 +26,112 @@ constexpr int32_t kStandardSimplifyNodeLimit = 150;
 // Each pass of the assumptions loop resolves at least one sign; nested absolute values
 // need one pass per level. The bound keeps a pathological tree from looping on.
 constexpr int32_t kAssumptionPassLimit = 64;
+
+// Full stage 1 substitutes every intermediate variable when the written-out tree stays
+// under this many nodes. Past it, constructions that name earlier steps several times
+// (a linkage's joints, points hung on them) would be written out into tens of thousands
+// of nodes that the later stages then spend seconds bringing back down.
+constexpr int64_t kFullSubstitutionNodeBudget = 2000;
+// Past the budget, a variable is substituted only while its definition (with the
+// variables substituted into it so far) stays this small; larger definitions stay named
+// parts of the result.
+constexpr int32_t kNamedPartNodeLimit = 40;
+
+// The node count of the tree with every intermediate variable written out (shared nodes
+// once per path, as the traversals that substitute meet them), saturating just past the
+// limit so that deep sharing cannot overflow.
+class WrittenOutSize {
+  public:
+    explicit WrittenOutSize(int64_t limit) : limit_(limit) {}
+
+    int64_t Of(const SymScalar& s) {
+        if (s.IsEmpty()) return 0;
+        const RValue* node = s.NodePtr();
+        const auto found = sizes_.find(node);
+        if (found != sizes_.end()) return found->second;
+        int64_t size = 0;
+        if (const auto* variable = s.As<RVIntermediateVariable>()) {
+            size = variable->Mark() < RVIntermediateVariable::kKeepMark
+                       ? Of(variable->Definition())
+                       : 1;
+        } else {
+            size = 1;
+            for (int32_t i = 0; size <= limit_; ++i) {
+                const SymScalar* operand = node->OperandAt(i);
+                if (operand == nullptr) break;
+                size += Of(*operand);
+            }
+        }
+        size = std::min(size, limit_ + 1);
+        sizes_.emplace(node, size);
+        return size;
+    }
+
+  private:
+    int64_t limit_;
+    std::unordered_map<const RValue*, int64_t> sizes_;
+};
+
+// Bottom-up, a variable is substituted when its definition, with the smaller variables
+// already substituted into it, stays small; larger ones stay as named parts.
+class BoundedSimplifyAndSubstituteIVFunctional final : public SimplifyAndSubstituteIVFunctional {
+  public:
+    using SimplifyAndSubstituteIVFunctional::SimplifyAndSubstituteIVFunctional;
+    bool ShouldSubstitute(const RVIntermediateVariable& variable) const override {
+        return SimplifyAndSubstituteIVFunctional::ShouldSubstitute(variable) &&
+               variable.Definition().NodeCount() <= kNamedPartNodeLimit;
+    }
+};
+
+// Full stage 3 runs the standard sequence only below this node count: past it the
+// polynomial greatest common divisors of the rational steps cost seconds for what the
+// quick stages left, and the stage keeps its input.
+constexpr int32_t kStage3NodeLimit = 4000;
+
+// The last standard simplification this thread ran. The background evaluation runs it in
+// stage 3 and again in stage 4 on stage 3's output; when stage 3 found nothing to change
+// (its output is its input), the second run would repeat the same work to the same end,
+// so an input equal to the remembered one takes the remembered output instead.
+struct StandardSimplifyMemo {
+    SymScalar input{nullptr};
+    SymScalar output{nullptr};
+};
+
+thread_local int64_t tReusedStandardSimplifications = 0;
+
+StandardSimplifyMemo& ThreadMemo() {
+    thread_local StandardSimplifyMemo memo;
+    return memo;
+}
+
+// StandardSimplify, reusing the previous result of this thread for an equal input.
+SymScalar RememberedStandardSimplify(const SymScalar& in) {
+    StandardSimplifyMemo& memo = ThreadMemo();
+    if (!memo.input.IsEmpty() && AreCanonicallyEqual(memo.input, in)) {
+        ++tReusedStandardSimplifications;
+        return memo.output;
+    }
+    SymScalar out = StandardSimplify(in);
+    memo.input = in;
+    memo.output = out;
+    return out;
+}
+
+// Each stage that simplifies in general may take this long on its thread; past it the
+// stage keeps its input (a later stage starts from that), so no expression the size
+// bounds let through can hold the result back for minutes.
+constexpr std::chrono::milliseconds kStageTimeLimit{2000};
+
+// The stage on the input within the time bound, or the input (canonical) past it.
+template <class Stage>
+SymScalar WithinTimeBound(const SymScalar& in, Stage&& stage) {
+    try {
+        const ScopedAlgebraTimeBound bound(kStageTimeLimit);
+        return stage(in);
+    } catch (const ScopedAlgebraTimeBound::Exceeded&) {
+        return Canonicalized(in);
+    }
+}
 
 // The functional applied to a private copy, without the final simplification.
 SymScalar Applied(SymScalarFunctional&& functional, const SymScalar& in) {
@@ -53,15 +165,24 @@ SymScalar FullStage0(const SymScalar& in) {
 }
 
 SymScalar FullStage1(const SymScalar& in) {
+    // A new sequence of stages: what an earlier one remembered is not asked again.
+    ThreadMemo() = StandardSimplifyMemo{};
     const QuickSimplifyMorpher quick;
     SymScalar s = Applied(EvaluateIVFunctional(), in);
-    s = RewriteWith(SimplifyAndSubstituteIVFunctional(quick), s);
+    if (WrittenOutSize(kFullSubstitutionNodeBudget).Of(s) <= kFullSubstitutionNodeBudget) {
+        s = RewriteWith(SimplifyAndSubstituteIVFunctional(quick), s);
+    } else {
+        s = RewriteWith(BoundedSimplifyAndSubstituteIVFunctional(quick), s);
+        // The named parts that stay get the same quick simplification as substituted ones.
+        s = Applied(SimplifyIVFunctional(quick), s);
+    }
     s = Simplified(s);
     return QuickTrigSimplify(s);
 }
 
 SymScalar FullStage3(const SymScalar& in, uint8_t assumptions) {
-    SymScalar s = StandardSimplify(in);
+    SymScalar s =
+        in.NodeCount() < kStage3NodeLimit ? RememberedStandardSimplify(in) : Canonicalized(in);
     s = ApplyEverywhere(DoIntegralMorpher(), false, s);
     ExpCombineMorpher().TryMorph(s);
     s = ApplyEverywhere(PerformImplicitizationMorpher(assumptions), false, s);
@@ -71,7 +192,7 @@ SymScalar FullStage3(const SymScalar& in, uint8_t assumptions) {
 // The standard sequence and the trigonometric simplification, on small expressions.
 void StandardAndTrig(SymScalar& s) {
     if (s.NodeCount() >= kStandardSimplifyNodeLimit) return;
-    s = StandardSimplify(s);
+    s = RememberedStandardSimplify(s);
     TrigSimplifyMorpher().TryMorph(s);
 }
 
@@ -108,19 +229,26 @@ SymScalar FullStage4(const SymScalar& in, bool assumptions) {
 
 SymScalar SubstituteAndSimplifyStages(const SymScalar& in, int32_t flags, int32_t stage) {
     const auto assumptions = static_cast<uint8_t>(flags & 0xFF);
+    const auto stage3 = [assumptions](const SymScalar& x) { return FullStage3(x, assumptions); };
+    // Stage 4 ends a sequence: what stage 3 remembered is not held past it.
+    const auto stage4 = [assumptions](const SymScalar& x) {
+        SymScalar out = FullStage4(x, assumptions != 0);
+        ThreadMemo() = StandardSimplifyMemo{};
+        return out;
+    };
     switch (stage) {
         case 0:
-            return FullStage0(in);
+            return WithinTimeBound(in, FullStage0);
         case 1:
-            return FullStage1(in);
+            return WithinTimeBound(in, FullStage1);
         case 3:
-            return FullStage3(in, assumptions);
+            return WithinTimeBound(in, stage3);
         case 4:
-            return FullStage4(in, assumptions != 0);
+            return WithinTimeBound(in, stage4);
         case -1: {
-            SymScalar s = FullStage1(in);
-            s = FullStage3(s, assumptions);
-            return FullStage4(s, assumptions != 0);
+            SymScalar s = WithinTimeBound(in, FullStage1);
+            s = WithinTimeBound(s, stage3);
+            return WithinTimeBound(s, stage4);
         }
         default:
             return Canonicalized(in);
@@ -139,13 +267,15 @@ SymScalar PartialSubstituteAndSimplifyMorpher::Morph(const SymScalar& in) const 
 
 SymScalar PartialSubstituteAndSimplifyMorpher::PartialSubstituteAndSimplifyStages(
     const SymScalar& in, int32_t stage) const {
+    const auto stage1 = [this](const SymScalar& x) { return Stage1(x); };
+    const auto stage3 = [this](const SymScalar& x) { return Stage3(x); };
     switch (stage) {
         case 1:
-            return Stage1(in);
+            return WithinTimeBound(in, stage1);
         case 3:
-            return Stage3(in);
+            return WithinTimeBound(in, stage3);
         case -1:
-            return Stage3(Stage1(in));
+            return WithinTimeBound(WithinTimeBound(in, stage1), stage3);
         default:
             return Canonicalized(in);
     }
@@ -165,7 +295,7 @@ SymScalar PartialSubstituteAndSimplifyMorpher::Stage1(const SymScalar& in) const
 }
 
 SymScalar PartialSubstituteAndSimplifyMorpher::Stage3(const SymScalar& in) const {
-    SymScalar s = StandardSimplify(in);
+    SymScalar s = in.NodeCount() < kStage3NodeLimit ? StandardSimplify(in) : Canonicalized(in);
     if (assumptions_ == 0) return s;
     bool attached = false;
     s = SimplifyUnderAssumptions(s, attached);
@@ -206,6 +336,8 @@ SymScalar SubstituteIntoMorpher::Morph(const SymScalar& in) const {
     functional.Apply(s);
     return s;
 }
+
+int64_t ReusedStandardSimplifications() noexcept { return tReusedStandardSimplifications; }
 
 // --- One stage of a scalar ---------------------------------------------------------
 

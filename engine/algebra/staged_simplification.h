@@ -7,9 +7,15 @@
 // first answer shows early and improves stage by stage.
 //
 // Two variants exist. The full one substitutes every intermediate variable of low level
-// at once; the partial one substitutes them one at a time, smallest or lightest (size
-// times use count) first, while they stay under the caller's limits. As morphers both
-// run stage -1, the concatenation of their stages.
+// at once while the written-out result stays small, and past that only the variables
+// whose definitions stay small (the others stay named parts); the partial one
+// substitutes them one at a time, smallest or lightest (size times use count) first,
+// while they stay under the caller's limits. As morphers both run stage -1, the
+// concatenation of their stages.
+//
+// Every stage is bounded: the expensive standard sequence runs only below a node count,
+// each stage within a time bound on its thread (past it the stage keeps its input), and
+// stage 4 does not repeat the standard sequence on what stage 3 left unchanged.
 //
 // A stage catches nothing itself (the TryMorph steps inside it absorb AlgebraException):
 // an exception escaping a stage makes SymExpression::Simplify keep the expression it had
@@ -90,6 +96,10 @@ class SubstituteIntoMorpher final : public ExpressionMorpher {
     const ExpressionMorpher& morpher_;
     int32_t sizeLimit_;
 };
+
+// How many standard simplifications this thread has taken from its previous one instead
+// of running them again (full stage 4 on the output of a stage 3 that changed nothing).
+int64_t ReusedStandardSimplifications() noexcept;
 
 // One stage of either variant, chosen by the options' second flag byte: the body of
 // SymScalar::SimplifyStage and of the vector components' stage.

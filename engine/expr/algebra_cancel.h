@@ -6,6 +6,8 @@
 // the caller that started the computation (the background evaluation) catches.
 
 #include <atomic>
+#include <chrono>
+#include <cstdint>
 
 #include "engine/expr/counted_ref.h"
 
@@ -21,7 +23,30 @@ public:
     virtual bool IsCancelled() = 0;
 };
 
+// A bound on the time this thread may spend in a computation, set for a scope: past the
+// deadline the polls throw Exceeded, which only the scope's owner catches (a stage of the
+// staged simplification, which then keeps its input). Bounds nest: an inner bound never
+// reaches past the outer one's deadline.
+class ScopedAlgebraTimeBound {
+public:
+    struct Exceeded {};
+
+    explicit ScopedAlgebraTimeBound(std::chrono::steady_clock::duration limit);
+    ~ScopedAlgebraTimeBound();
+    ScopedAlgebraTimeBound(const ScopedAlgebraTimeBound&) = delete;
+    ScopedAlgebraTimeBound& operator=(const ScopedAlgebraTimeBound&) = delete;
+
+private:
+    bool outerActive_;
+    std::chrono::steady_clock::time_point outerDeadline_;
+};
+
 namespace detail {
+// Polls left before this thread reads the clock for its time bound.
+extern thread_local int32_t tPollsBeforeClock;
+// Reads the clock when a bound is set and throws ScopedAlgebraTimeBound::Exceeded past
+// its deadline; otherwise sets the next countdown.
+void CheckAlgebraTimeBound();
 // The installed monitor, read by polling threads. The matching counted handle that
 // keeps it alive is kept by the installer (see algebra_cancel.cpp).
 extern std::atomic<AlgebraCancel*> gAlgebraCancelMonitor;
@@ -43,8 +68,10 @@ inline AlgebraCancel* InstalledAlgebraCancelMonitor() {
 }
 
 // Throws AlgebraCancel::Exception when a monitor is installed and answers that the
-// computation is cancelled. One atomic load when none is installed.
+// computation is cancelled, and ScopedAlgebraTimeBound::Exceeded past this thread's time
+// bound. One atomic load and a countdown when neither is set.
 inline void CheckAlgebraCancel() {
+    if (--detail::tPollsBeforeClock < 0) detail::CheckAlgebraTimeBound();
     AlgebraCancel* monitor = detail::gAlgebraCancelMonitor.load(std::memory_order_acquire);
     if (monitor != nullptr && monitor->IsCancelled()) throw AlgebraCancel::Exception{};
 }

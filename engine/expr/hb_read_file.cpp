@@ -167,25 +167,31 @@ RValue* HBReadFile::ReadObject() {
     return node;
 }
 
-int64_t HBReadFile::ExpandedSizeOf(const SymScalar* operand) const {
-    if (operand == nullptr || operand->IsEmpty()) return 0;
+HBReadFile::ExpandedSize HBReadFile::ExpandedSizeOf(const SymScalar* operand) const {
+    if (operand == nullptr || operand->IsEmpty()) return ExpandedSize{0, 0};
     const auto found = expandedSizes_.find(operand->NodePtr());
     // A node the body made itself (not read from the image) is a leaf.
-    return found != expandedSizes_.end() ? found->second : 1;
+    return found != expandedSizes_.end() ? found->second : ExpandedSize{};
 }
 
 void HBReadFile::CountExpandedSize(RValue& node) {
-    int64_t size = 1;
+    ExpandedSize size;
+    const auto add = [&size](const ExpandedSize& part) {
+        size.plain += part.plain;
+        size.writtenOut += part.writtenOut;
+    };
     for (int32_t i = 0;; ++i) {
         const SymScalar* operand = node.OperandAt(i);
         if (operand == nullptr) break;
-        size += ExpandedSizeOf(operand);
-        if (size > expansionLimit_) break;
+        add(ExpandedSizeOf(operand));
+        if (size.plain > expansionLimit_ || size.writtenOut > kMaxImageWrittenOutNodes) break;
     }
-    // Definitions and symbols of variables are entered by the traversals too.
-    size += ExpandedSizeOf(node.DefinitionPtr());
-    size += ExpandedSizeOf(node.SymbolPtr());
-    if (size > expansionLimit_) ThrowTooLarge(expansionLimit_);
+    // Symbols are entered with their variables by every traversal; definitions only by
+    // those that write the variables out.
+    add(ExpandedSizeOf(node.SymbolPtr()));
+    size.writtenOut += ExpandedSizeOf(node.DefinitionPtr()).writtenOut;
+    if (size.plain > expansionLimit_) ThrowTooLarge(expansionLimit_);
+    if (size.writtenOut > kMaxImageWrittenOutNodes) ThrowTooLarge(kMaxImageWrittenOutNodes);
     expandedSizes_.emplace(&node, size);
 }
 

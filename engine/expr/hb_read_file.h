@@ -116,13 +116,19 @@ class HBReadFile : public ByteReader {
         bool complete;   // the body has been read
     };
 
-    // Records the node's expanded size (nodes of its tree counting shared nodes once
-    // per path) from its operands', and refuses the image past the bound.
+    // The nodes of a node's tree counting shared nodes once per path: without the
+    // definitions of intermediate variables, and written out through them.
+    struct ExpandedSize {
+        int64_t plain = 1;
+        int64_t writtenOut = 1;
+    };
+    // Records the node's expanded sizes from its operands', and refuses the image past
+    // either bound.
     void CountExpandedSize(RValue& node);
-    int64_t ExpandedSizeOf(const SymScalar* operand) const;
+    ExpandedSize ExpandedSizeOf(const SymScalar* operand) const;
 
     std::vector<Slot> table_;  // sequence number k at index k - 1
-    std::unordered_map<const RValue*, int64_t> expandedSizes_;
+    std::unordered_map<const RValue*, ExpandedSize> expandedSizes_;
     int64_t expansionLimit_ = kMaxImageExpandedNodes;
     HBObjectFactory* factory_;
     int32_t slotCount_ = 0;

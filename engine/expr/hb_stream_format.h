@@ -39,6 +39,11 @@ inline constexpr int32_t kMaxImageNesting = 4000;
 // kMaxImageExpansion times the objects the image holds, whichever is more.
 inline constexpr int64_t kMaxImageExpandedNodes = int64_t{1} << 20;
 inline constexpr int64_t kMaxImageExpansion = 4;
+// Intermediate variables stand for their definitions: the traversals that substitute
+// them meet a definition once per path to the variable, so the tree written out through
+// definitions is bounded too, more loosely, because nested constructions name earlier
+// steps several times and ordinary figures reach millions of nodes that way.
+inline constexpr int64_t kMaxImageWrittenOutNodes = int64_t{1} << 25;
 
 // The node header field: sign code and kind flags.
 inline constexpr int32_t kNodeSignCodeMask = 0xFF;

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "engine/algebra/simplification_strategies.h"
 #include "engine/algebra/special_morphers.h"
 #include "engine/algebra/staged_simplification.h"
+#include "engine/expr/algebra_cancel.h"
 #include "engine/expr/algebra_exception.h"
 #include "engine/expr/implicitize_rvalue.h"
 #include "engine/expr/relation_rvalue.h"
@@ -229,6 +231,116 @@ TEST(SpecialMorphers, EquationsAndComparison) {
                      SymScalar(new ImplicitizeRValue(Cos(t, false), Sin(t, false), t))),
                  NotImplementedError);
     EXPECT_TRUE(PerformImplicitizationMorpher(0).Morph(x).SameNode(x));
+}
+
+}  // namespace test_staged_simplification
+}  // namespace qb
+
+namespace qb {
+namespace test_staged_simplification {
+
+using namespace services_test;
+
+// Constructions name earlier steps several times: each of these variables names the one
+// before it twice, so written out the tree doubles at every step.
+SymScalar NestedConstruction(const SymScalar& a, int32_t steps) {
+    SymScalar s = a;
+    for (int32_t i = 0; i < steps; ++i) {
+        s = IV(L"n" + std::to_wstring(i), Pow(s + Int(1), Int(2)) * s + a);
+    }
+    return s;
+}
+
+// Full stage 1 writes every variable out while the written-out tree stays under its
+// budget; past it, the definitions that grow large stay named parts, and the stage's
+// output stays small and worth the same.
+TEST(BoundedSubstitution, LargeDefinitionsStayNamedParts) {
+    const SymScalar a = Var(L"a", 0.25);
+    const struct {
+        const char* what;
+        int32_t steps;
+        bool named;  // some variable stays in stage 1's output
+    } cases[] = {
+        {"two steps: written out", 2, false},
+        {"three steps: written out", 3, false},
+        {"twelve steps: past the budget", 12, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const SymScalar input = Sqrt(NestedConstruction(a, c.steps) + Int(3));
+        const double before = Evaluate(input);
+        const SymScalar out = SubstituteAndSimplifyStages(input, 0, 1);
+        EXPECT_EQ(out.ContainsType(NodeTag::IntermediateVariable), c.named);
+        EXPECT_LT(out.NodeCount(), 400);
+        EXPECT_NEAR(Evaluate(out), before, 1e-12 * std::fabs(before));
+    }
+}
+
+// Stage 3 of either variant keeps an input past its size bound as it is (the standard
+// sequence would rewrite this one); below the bound the sequence runs.
+TEST(BoundedSubstitution, StageThreeKeepsAnInputPastItsBound) {
+    const SymScalar x = Var(L"x", 0.5);
+    SymScalar big(0);
+    for (int32_t i = 1; i <= 700; ++i) big = big + (x + Int(i)) * (x - Int(i)) * Int(i);
+    const SymScalar canonical = SubstituteAndSimplifyStages(big, 0, 2);
+    ASSERT_GE(canonical.NodeCount(), 4000);
+    const SymScalar small = (x + Int(1)) * (x - Int(1)) - Pow(x, Int(2));
+    const PartialSubstituteAndSimplifyMorpher partial(10, 100, 0);
+    for (const bool full : {true, false}) {
+        SCOPED_TRACE(full ? "full" : "partial");
+        const auto stage3 = [&](const SymScalar& in) {
+            return full ? SubstituteAndSimplifyStages(in, 0, 3)
+                        : partial.PartialSubstituteAndSimplifyStages(in, 3);
+        };
+        EXPECT_EQ(stage3(canonical).ToText(), canonical.ToText());
+        EXPECT_EQ(stage3(small).ToText(), L"(-1)");
+    }
+}
+
+// Stage 4 runs the standard sequence again only when stage 3 gave it something new: on
+// the output of a stage 3 that changed nothing, the remembered result is taken, and the
+// forms are those of the sequence run afresh.
+TEST(BoundedSubstitution, StageFourSkipsTheSequenceStageThreeLeftAsItWas) {
+    const SymScalar a = Var(L"a", 3);
+    const SymScalar b = Var(L"b", 4);
+    const struct {
+        const char* what;
+        SymScalar input;
+        bool reused;
+    } cases[] = {
+        {"already simplest", Sqrt(Pow(a, Int(2)) + Pow(b, Int(2))), true},
+        {"stage 3 cancels", (Pow(a, Int(2)) - Pow(b, Int(2))) / (a - b), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SymExpression e(c.input);
+        for (int32_t stage = 0; stage <= 3; ++stage) e = e.Simplify(0, 0, kFull, stage);
+        const int64_t reusedBefore = ReusedStandardSimplifications();
+        const SymExpression last = e.Simplify(0, 0, kFull, 4);
+        EXPECT_EQ(ReusedStandardSimplifications() - reusedBefore, c.reused ? 1 : 0);
+        // Stage 4 ends the sequence and forgets: the same stage again runs afresh.
+        const int64_t reusedAfter = ReusedStandardSimplifications();
+        EXPECT_EQ(e.Simplify(0, 0, kFull, 4).ToText(), last.ToText());
+        EXPECT_EQ(ReusedStandardSimplifications(), reusedAfter);
+    }
+}
+
+// A stage that runs past its time bound keeps its input, in both variants.
+TEST(BoundedSubstitution, AStagePastItsTimeBoundKeepsItsInput) {
+    const SymScalar x = Var(L"x", 0.5);
+    const SymScalar input = x * (x + Int(1)) - Pow(x, Int(2));
+    const std::wstring canonical = SubstituteAndSimplifyStages(input, 0, 2).ToText();
+    ASSERT_EQ(SubstituteAndSimplifyStages(input, 0, 1).ToText(), L"x");
+    const PartialSubstituteAndSimplifyMorpher partial(10, 100, 0);
+    const ScopedAlgebraTimeBound spent(std::chrono::seconds(0));
+    for (const int32_t stage : {0, 1, 3, 4, -1}) {
+        SCOPED_TRACE(stage);
+        EXPECT_EQ(SubstituteAndSimplifyStages(input, 0, stage).ToText(), canonical);
+    }
+    for (const int32_t stage : {1, 3, -1}) {
+        SCOPED_TRACE(stage);
+        EXPECT_EQ(partial.PartialSubstituteAndSimplifyStages(input, stage).ToText(), canonical);
+    }
 }
 
 }  // namespace test_staged_simplification

@@ -101,5 +101,27 @@ TEST_F(AlgebraCancelTest, ReplacingAndClearingReleaseTheMonitor) {
     EXPECT_NO_THROW(CheckAlgebraCancel());
 }
 
+// A time bound throws Exceeded at the polls past its deadline and nowhere else; an inner
+// bound ends no later than the outer one; leaving the scopes lifts the bound.
+TEST_F(AlgebraCancelTest, ATimeBoundStopsThePollsPastItsDeadline) {
+    using namespace std::chrono_literals;
+    {
+        const ScopedAlgebraTimeBound generous(10s);
+        for (int i = 0; i < 5000; ++i) ASSERT_NO_THROW(CheckAlgebraCancel());
+        {
+            const ScopedAlgebraTimeBound spent(0s);
+            EXPECT_THROW(CheckAlgebraCancel(), ScopedAlgebraTimeBound::Exceeded);
+            EXPECT_THROW(CheckAlgebraCancel(), ScopedAlgebraTimeBound::Exceeded);
+        }
+        EXPECT_NO_THROW(CheckAlgebraCancel());
+    }
+    {
+        const ScopedAlgebraTimeBound spent(0s);
+        const ScopedAlgebraTimeBound inner(10s);
+        EXPECT_THROW(CheckAlgebraCancel(), ScopedAlgebraTimeBound::Exceeded);
+    }
+    for (int i = 0; i < 5000; ++i) ASSERT_NO_THROW(CheckAlgebraCancel());
+}
+
 }  // namespace test_algebra_cancel
 }  // namespace qb

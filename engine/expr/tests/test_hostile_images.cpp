@@ -12,6 +12,7 @@
 #include "engine/expr/canonical_comparison.h"
 #include "engine/expr/hb_read_file.h"
 #include "engine/expr/hb_write_file.h"
+#include "engine/expr/rv_intermediate_variable.h"
 #include "engine/expr/rv_real.h"
 #include "engine/expr/rvalue_factory.h"
 #include "engine/expr/sym_expression.h"
@@ -48,6 +49,30 @@ TEST(HostileImages, SharingThatExpandsPastTheBoundIsRefused) {
     EXPECT_NO_THROW(SymExpressionFromMemory(ImageOf(Doubled(18))));
     EXPECT_THROW(SymExpressionFromMemory(ImageOf(Doubled(20))), StreamFormatError);
     EXPECT_EQ(RValue::LiveNodeCount(), before);
+}
+
+// Each of `levels` intermediate variables names the previous one twice, as nested
+// constructions do: written out, the tree doubles with every level (2^(levels + 1)
+// nodes and more).
+SymScalar NamedTwice(int levels) {
+    SymScalar s(L"x", HBReal(1.0));
+    for (int i = 0; i < levels; ++i) {
+        const SymScalar definition(RValueFactory::MakeWithOperands(NodeTag::Sum, {s, s}));
+        const std::wstring name = L"v" + std::to_wstring(i);
+        s = SymScalar(new RVIntermediateVariable(SymScalar(name, HBReal(0.0)), definition, 0));
+    }
+    return s;
+}
+
+// Written out through their definitions, nested constructions reach millions of nodes
+// and read back; a chain that doubles sixty times is still refused.
+TEST(HostileImages, DefinitionsWrittenOutAreBoundedMoreLoosely) {
+    const SymExpression read = SymExpressionFromMemory(ImageOf(NamedTwice(21)));
+    ASSERT_TRUE(read.IsScalar());
+    EXPECT_EQ(read.AsScalar()->TypeTag(), NodeTag::IntermediateVariable);
+    SymScalar copy = NamedTwice(21);
+    EXPECT_NO_THROW(copy.DeepCopy());
+    EXPECT_THROW(SymExpressionFromMemory(ImageOf(NamedTwice(60))), StreamFormatError);
 }
 
 TEST(HostileImages, ValuesReadBackKeepTheirSharing) {
