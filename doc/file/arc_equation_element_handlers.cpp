@@ -33,8 +33,9 @@ bool DXH_ArcDistanceMeasure::ReadMeasuredItems(ktDocXmlParser& parser, std::vect
 }
 
 ktItemWeakRef DXH_ArcDistanceMeasure::AddMeasure(ktDoc& document, const std::vector<ktItemWeakRef>& items,
-                                                 int valueMode, const ktValuePtr* stored, bool paste) {
-    return document.AddArcDistanceMeasure(items[0], valueMode, stored, nullptr, paste);
+                                                 int valueMode, const ktValuePtr* stored,
+                             const ktResultOptions* options, bool paste) {
+    return document.AddArcDistanceMeasure(items[0], valueMode, stored, options, paste);
 }
 
 bool DXH_ArcDistanceMeasure::IsOwnKind(const ktItem& item) const {

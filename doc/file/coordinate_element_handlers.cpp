@@ -73,8 +73,9 @@ ktValuePtr DXH_CoordinateMeasure::FindStoredValue(ktDocXmlParser& parser, ktDoc&
 }
 
 ktItemWeakRef DXH_CoordinateMeasure::AddMeasure(ktDoc& document, const std::vector<ktItemWeakRef>& items,
-                                                int valueMode, const ktValuePtr* stored, bool paste) {
-    return document.AddCoordinateMeasure(items[0], valueMode, stored, nullptr, paste);
+                                                int valueMode, const ktValuePtr* stored,
+                             const ktResultOptions* options, bool paste) {
+    return document.AddCoordinateMeasure(items[0], valueMode, stored, options, paste);
 }
 
 bool DXH_CoordinateMeasure::IsOwnKind(const ktItem& item) const {
@@ -89,8 +90,9 @@ void DXH_DirectionMeasure::ReadKindAttributes(XmlAttributeMap& attributes) {
 void DXH_DirectionMeasure::PrepareStoredValue(ktValuePtr& value) const { value.SetAngleFlag(directionType_ == 1); }
 
 ktItemWeakRef DXH_DirectionMeasure::AddMeasure(ktDoc& document, const std::vector<ktItemWeakRef>& items,
-                                               int valueMode, const ktValuePtr* stored, bool paste) {
-    return document.AddDirectionMeasure(items[0], directionType_ == 1, valueMode, stored, nullptr, paste);
+                                               int valueMode, const ktValuePtr* stored,
+                             const ktResultOptions* options, bool paste) {
+    return document.AddDirectionMeasure(items[0], directionType_ == 1, valueMode, stored, options, paste);
 }
 
 bool DXH_DirectionMeasure::IsOwnKind(const ktItem& item) const {
@@ -100,8 +102,9 @@ bool DXH_DirectionMeasure::IsOwnKind(const ktItem& item) const {
 void DXH_DirectionMeasure::RestoreKindState(const ktItemWeakRef& item) { RestoreVertexSlide(item, slide_); }
 
 ktItemWeakRef DXH_VectorCoefficientMeasure::AddMeasure(ktDoc& document, const std::vector<ktItemWeakRef>& items,
-                                                       int valueMode, const ktValuePtr* stored, bool paste) {
-    return document.AddCoefficientMeasure(items[0], valueMode, stored, nullptr, paste);
+                                                       int valueMode, const ktValuePtr* stored,
+                             const ktResultOptions* options, bool paste) {
+    return document.AddCoefficientMeasure(items[0], valueMode, stored, options, paste);
 }
 
 bool DXH_VectorCoefficientMeasure::IsOwnKind(const ktItem& item) const {

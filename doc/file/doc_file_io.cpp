@@ -11,6 +11,7 @@
 #include <wx/intl.h>
 #include <wx/log.h>
 #include <wx/mstream.h>
+#include <wx/stream.h>
 #include <wx/wfstream.h>
 #include <wx/zstream.h>
 
@@ -28,6 +29,8 @@ namespace qb {
 
 namespace {
 constexpr int kVersionMajor = 2;
+// The block the compressor receives from a save at a time.
+constexpr std::size_t kSaveBufferBytes = 256 * 1024;
 constexpr int kVersionMinor = 0;
 constexpr int kVersionBuild = 8;
 
@@ -239,9 +242,14 @@ bool ktDocFileIO::SaveDocument(const ktDoc& document, wxOutputStream& stream, bo
     wxZlibOutputStream zlib(stream, -1, wxZLIB_ZLIB);
     bool written = false;
     {
-        wxUnicodeOutputStream text(zlib, wxMBConvUTF16LE(), true);
+        // The writer hands over one small piece per name, value and mark; the compressor
+        // takes them in large blocks, since each of its calls costs beyond its bytes.
+        wxBufferedOutputStream buffered(zlib, kSaveBufferBytes);
+        wxUnicodeOutputStream text(buffered, wxMBConvUTF16LE(), true);
         wxXmlOutputStream xml(text, L"1.0", L"UTF-16");
         written = WriteDocument(document, xml, false, true, true, true);
+        buffered.Sync();
+        written = written && buffered.IsOk();
     }
     // Closing writes the rest of the deflate data and the checksum: a failure there
     // is a failed save too.

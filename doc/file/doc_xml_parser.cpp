@@ -85,6 +85,14 @@ bool ktDocXmlParser::ParseAndApply(const std::function<bool()>& parse, bool from
     return true;
 }
 
+bool ktDocXmlParser::RequestedNameOptions(const wxString& name, ktResultOptions& options) const {
+    if (name.empty() || GetPasteMode()) return false;
+    options = ktResultOptions();
+    options.name = HBName(name.ToStdWstring());
+    options.KeepRequestedName = true;
+    return true;
+}
+
 void ktDocXmlParser::CollectExistingNames() {
     existingFunctionNames_.clear();
     existingVariableNames_.clear();
@@ -216,7 +224,7 @@ SymExpression ktDocXmlParser::GetExpression(const wxString& name) const {
 
 ktValuePtr ktDocXmlParser::GetValue(const wxString& name) const {
     return ktValuePtr(std::make_shared<ktValueObject>(GetExpression(name),
-                                                      GetExpression(name + "_in_degrees"), false));
+                                                      GetExpression(name + wxS("_in_degrees")), false));
 }
 
 void ktDocXmlParser::StoreAnnotation(const wxString& name, const MUIRef& value, int angleMode) {
@@ -254,7 +262,7 @@ wxString ktDocXmlParser::GetChildValue(const wxString& key, int i) const {
 }
 
 ktItemWeakRef ktDocXmlParser::FindLabelOfSingleParent() const {
-    if (document_ == nullptr || ChildValueCount("parent") != 1) return ktItemWeakRef();
+    if (document_ == nullptr || ChildValueCount(wxS("parent")) != 1) return ktItemWeakRef();
     const ktItemWeakRef parent = FindItem(GetParentId(0));
     if (parent.expired()) return ktItemWeakRef();
     return document_->FindLabelForPoint(parent);

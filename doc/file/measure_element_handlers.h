@@ -39,7 +39,8 @@ class DXH_Measure : public ktDocXmlParser::ktDocXmlHandler {
     virtual void PrepareStoredValue(ktValuePtr& value) const;
     // Replays the kind's add action.
     virtual ktItemWeakRef AddMeasure(ktDoc& document, const std::vector<ktItemWeakRef>& items, int valueMode,
-                                     const ktValuePtr* stored, bool paste) = 0;
+                                     const ktValuePtr* stored,
+                             const ktResultOptions* options, bool paste) = 0;
     // The item is a measure of the element's own kind (not an equivalent of another).
     virtual bool IsOwnKind(const ktItem& item) const = 0;
     // After the attach mode, and after the display properties, for the kind's own state.
@@ -68,7 +69,8 @@ class DXH_AreaMeasure final : public DXH_Measure {
 
   protected:
     ktItemWeakRef AddMeasure(ktDoc& document, const std::vector<ktItemWeakRef>& items, int valueMode,
-                             const ktValuePtr* stored, bool paste) override;
+                             const ktValuePtr* stored,
+                             const ktResultOptions* options, bool paste) override;
     bool IsOwnKind(const ktItem& item) const override;
 };
 
@@ -78,7 +80,8 @@ class DXH_PerimeterMeasure final : public DXH_Measure {
 
   protected:
     ktItemWeakRef AddMeasure(ktDoc& document, const std::vector<ktItemWeakRef>& items, int valueMode,
-                             const ktValuePtr* stored, bool paste) override;
+                             const ktValuePtr* stored,
+                             const ktResultOptions* options, bool paste) override;
     bool IsOwnKind(const ktItem& item) const override;
 };
 
@@ -88,7 +91,8 @@ class DXH_CircleRadiusMeasure final : public DXH_Measure {
 
   protected:
     ktItemWeakRef AddMeasure(ktDoc& document, const std::vector<ktItemWeakRef>& items, int valueMode,
-                             const ktValuePtr* stored, bool paste) override;
+                             const ktValuePtr* stored,
+                             const ktResultOptions* options, bool paste) override;
     bool IsOwnKind(const ktItem& item) const override;
 };
 
@@ -103,7 +107,8 @@ class DXH_AngleMeasure final : public DXH_Measure {
     int ParentCount() const override { return 2; }
     void PrepareStoredValue(ktValuePtr& value) const override;
     ktItemWeakRef AddMeasure(ktDoc& document, const std::vector<ktItemWeakRef>& items, int valueMode,
-                             const ktValuePtr* stored, bool paste) override;
+                             const ktValuePtr* stored,
+                             const ktResultOptions* options, bool paste) override;
     bool IsOwnKind(const ktItem& item) const override;
     void RestoreKindState(const ktItemWeakRef& item) override;
     void RestoreLateKindState(const ktItemWeakRef& item) override;

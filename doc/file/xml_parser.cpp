@@ -42,6 +42,24 @@ wxString TextOfUnits(const char16_t* units, std::size_t count) {
     return text;
 }
 
+// The same as a wide string, without a toolkit string between (attribute names and
+// values, several per element of a document).
+std::wstring WideOfUnits(const char16_t* units, std::size_t count) {
+    std::wstring text;
+    text.reserve(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        const char16_t u = units[i];
+        if (u >= 0xD800 && u <= 0xDBFF && i + 1 < count && units[i + 1] >= 0xDC00 && units[i + 1] <= 0xDFFF) {
+            text.push_back(static_cast<wchar_t>(0x10000 + ((std::uint32_t{u} - 0xD800) << 10) +
+                                                (std::uint32_t{units[i + 1]} - 0xDC00)));
+            ++i;
+        } else {
+            text.push_back(static_cast<wchar_t>(u));
+        }
+    }
+    return text;
+}
+
 std::u16string UnitsOfText(const wxString& text) {
     std::u16string units;
     units.reserve(text.length());
@@ -399,7 +417,7 @@ void ktXMLParser::ResetParseState() {
 
 ktXMLHandler* ktXMLParser::FindHandler(const XMLCh* name) const {
     if (elements_.empty() || name == nullptr) return nullptr;
-    const auto found = elements_.find(std::u16string(name, UnitCount(name)));
+    const auto found = elements_.find(std::u16string_view(name, UnitCount(name)));
     return found == elements_.end() ? nullptr : found->second.get();
 }
 
@@ -418,8 +436,10 @@ void ktXMLParser::OnStartElement(const XMLCh* name, xc::AttributeList& attribute
     if (handler == nullptr) return;
     XmlAttributeMap map;
     for (XMLSize_t i = 0; i < attributes.getLength(); ++i) {
-        map[TextOf(attributes.getName(i)).ToStdWstring()] =
-            TextOf(attributes.getValue(i)).ToStdWstring();
+        const XMLCh* attributeName = attributes.getName(i);
+        const XMLCh* value = attributes.getValue(i);
+        map[WideOfUnits(attributeName, UnitCount(attributeName))] =
+            value != nullptr ? WideOfUnits(value, UnitCount(value)) : std::wstring();
     }
     const XmlChString elementName(name, UnitCount(name));
     handler->BeginElement();

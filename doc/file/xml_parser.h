@@ -18,8 +18,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 #include <wx/string.h>
@@ -150,7 +152,14 @@ class ktXMLParser : public xml_input::UntrustedSaxParser {
     ktXMLHandler* FindHandler(const XMLCh* name) const;
 
     std::unique_ptr<SAXHandler> saxHandler_;
-    std::unordered_map<std::u16string, std::shared_ptr<ktXMLHandler>> elements_;
+    // Looked up by the library's own name text, without a copy per element.
+    struct UnitsHash {
+        using is_transparent = void;
+        std::size_t operator()(std::u16string_view units) const noexcept {
+            return std::hash<std::u16string_view>{}(units);
+        }
+    };
+    std::unordered_map<std::u16string, std::shared_ptr<ktXMLHandler>, UnitsHash, std::equal_to<>> elements_;
     // The character data of the innermost open element, and one saved text per open
     // ancestor. Kept in UTF-16 units, so a surrogate pair that the library hands over
     // in two pieces is joined again.
