@@ -79,8 +79,10 @@ bool WriteToMemory(const ktDoc& document, bool selectedOnly, bool viewState, std
 // The elements passed over on the way go to the load report.
 // A saved file's text kept as an undo state reads without its settings sections
 // (settingsSections false): stepping through the history keeps the present settings.
+// A text that a parse checked already is read from that parse's events.
 bool ParseDocumentText(ktDoc& document, const unsigned char* bytes, std::size_t count, std::vector<wxString>& notes,
-                       int pasteMode = 0, bool fromLocalFile = false, bool settingsSections = true) {
+                       int pasteMode = 0, bool fromLocalFile = false, bool settingsSections = true,
+                       const ktXmlEventLog* events = nullptr) {
     ktDoc::LoadLock lock(&document);
     ktDocXmlParser parser(&document, pasteMode);
     parser.SetFromLocalFile(fromLocalFile);
@@ -90,7 +92,8 @@ bool ParseDocumentText(ktDoc& document, const unsigned char* bytes, std::size_t 
                                     "html_settings", "html_outputs"})
             parser.RegisterHandler(element, nullptr);
     }
-    const bool parsed = parser.ParseMemory(bytes, count);
+    const bool parsed =
+        events != nullptr && !events->IsEmpty() ? parser.ParseRecorded(*events) : parser.ParseMemory(bytes, count);
     notes = parser.GetLoadNotes();
     if (!parsed) {
         wxLogDebug("Document text not read: %s", parser.ErrorText());
@@ -418,7 +421,7 @@ bool ktDocFileIO::StampFile(const wxString& path, long long& size, long long& mo
 }
 
 bool ktDocFileIO::TakeScannedText(const wxString& path, bool compressed, std::vector<unsigned char>& raw,
-                                  std::vector<unsigned char>& text) {
+                                  std::vector<unsigned char>& text, ktXmlEventLog& events) {
     ScannedText scanned = std::move(scanned_);
     scanned_ = ScannedText();
     long long size = -1;
@@ -428,6 +431,7 @@ bool ktDocFileIO::TakeScannedText(const wxString& path, bool compressed, std::ve
         return false;
     text = std::move(scanned.text);
     raw = std::move(scanned.raw);
+    events = std::move(scanned.events);
     return !text.empty();
 }
 
@@ -437,7 +441,9 @@ bool ktDocFileIO::LoadDocument(ktDoc& document, const wxString& path, bool compr
     loadedState_ = LoadedState();
     std::vector<unsigned char> raw;
     std::vector<unsigned char> text;
-    if (!TakeScannedText(path, compressed, raw, text)) {
+    ktXmlEventLog events;
+    if (!TakeScannedText(path, compressed, raw, text, events)) {
+        events.Clear();
         const ktFileReadFailure failure = ReadFileBytes(path, compressed, raw, text);
         if (failure != ktFileReadFailure::kNone) return FailOpen(failure, path);
     }
@@ -447,7 +453,7 @@ bool ktDocFileIO::LoadDocument(ktDoc& document, const wxString& path, bool compr
         if (!converted.IsOpened() || converted.Write(text.data(), text.size()) != text.size() || !converted.Close())
             wxLogDebug("The inflated text of %s was not written.", path);
     }
-    const bool read = ParseDocumentText(document, text.data(), text.size(), loadNotes_, 0, true);
+    const bool read = ParseDocumentText(document, text.data(), text.size(), loadNotes_, 0, true, true, &events);
     if (!read) FailOpen(ktFileReadFailure::kUnreadableContent, path);
     // The undo state of the open: a zlib stream (not a gzip member) expands the way a
     // snapshot does.
@@ -473,8 +479,10 @@ bool ktDocFileIO::PreScanAngleMode(ktDoc&, const wxString& path, bool compressed
     if (!StampFile(path, scanned.fileSize, scanned.modified)) scanned.fileSize = -1;
     const ktFileReadFailure failure = ReadFileBytes(path, compressed, scanned.raw, scanned.text);
     if (failure != ktFileReadFailure::kNone) return FailOpen(failure, path);
-    // No handlers: only whether the whole text is well-formed and is a document.
+    // No handlers: only whether the whole text is well-formed and is a document. What
+    // the parse meets is kept for the load, which then need not parse the text again.
     ktXMLParser check;
+    check.SetRecorder(&scanned.events);
     if (!check.ParseMemory(scanned.text.data(), scanned.text.size())) {
         wxLogDebug("Document text not read: %s", check.ErrorText());
         return FailOpen(check.WasRefused() ? ktFileReadFailure::kRefused : ktFileReadFailure::kNotXml, path);

@@ -11,6 +11,7 @@
 
 #include <wx/string.h>
 
+#include "doc/file/xml_event_log.h"
 #include "doc/model/doc_io.h"
 
 namespace qb {
@@ -129,6 +130,8 @@ class ktDocFileIO : public ktDocIO {
         long long modified = 0;
         std::vector<unsigned char> raw;
         std::vector<unsigned char> text;
+        // What the check's parse met, for the load to take again.
+        ktXmlEventLog events;
     };
     // What the last load read, for TakeLoadedState.
     struct LoadedState {
@@ -137,7 +140,7 @@ class ktDocFileIO : public ktDocIO {
     };
     static bool StampFile(const wxString& path, long long& size, long long& modified);
     bool TakeScannedText(const wxString& path, bool compressed, std::vector<unsigned char>& raw,
-                         std::vector<unsigned char>& text);
+                         std::vector<unsigned char>& text, ktXmlEventLog& events);
     // Records why the open failed; false, for the caller to return.
     bool FailOpen(ktFileReadFailure failure, const wxString& path);
 

@@ -64,6 +64,10 @@ bool ktDocXmlParser::ParseMemory(const void* bytes, std::size_t byteCount) {
     return ParseAndApply([&] { return ktXMLParser::ParseMemory(bytes, byteCount); }, true);
 }
 
+bool ktDocXmlParser::ParseRecorded(const ktXmlEventLog& log) {
+    return ParseAndApply([&] { return ktXMLParser::Replay(log); }, true);
+}
+
 bool ktDocXmlParser::ParseString(const wxString& text) {
     return ParseAndApply([&] { return ktXMLParser::ParseString(text); }, true);
 }

@@ -121,6 +121,9 @@ class ktDocXmlParser : public ktXMLParser {
     bool ParseFile(const wxString& path);
     bool ParseMemory(const void* bytes, std::size_t byteCount);
     bool ParseString(const wxString& text);
+    // The events a parse of a text in memory kept (ktXMLParser::Replay), read as
+    // ParseMemory reads that text.
+    bool ParseRecorded(const ktXmlEventLog& log);
 
     // --- Items by the file's ids ---------------------------------------------------------
     // Enters the item under the id (replacing an earlier entry; an empty item is
