@@ -269,43 +269,52 @@ bool StartsLikeCompressedStream(const unsigned char (&header)[2]) {
 }
 
 // Inflates a whole zlib stream or gzip member into text; kDamaged when the data is not
-// valid or ends before the stream's checksum, kTooLarge beyond the reader's limit.
+// valid or ends before the stream's checksum, kTooLarge beyond the reader's limit. A
+// document inflates to many times its size, by a factor nothing tells in advance: the
+// pieces are kept in blocks and joined once at the end, so that no byte of a large
+// text is copied again and again while a buffer grows.
 ktFileReadFailure InflateWhole(const std::vector<unsigned char>& raw, std::vector<unsigned char>& text) {
+    constexpr std::size_t kBlockBytes = std::size_t{1} << 20;
     const std::size_t limit = ktDocFileIO::MaxInflatedBytes();
     z_stream stream{};
     // 15 + 32: the largest window, and the zlib or gzip header told apart by itself.
     if (inflateInit2(&stream, 15 + 32) != Z_OK) return ktFileReadFailure::kDamaged;
     stream.next_in = const_cast<Bytef*>(raw.data());
     stream.avail_in = static_cast<uInt>(raw.size());
-    // Documents inflate to several times their size; the buffer doubles from there. One
-    // byte beyond the limit tells a text of exactly the limit from a larger one.
-    const std::size_t room = limit + 1;
-    text.resize(std::min(room, std::max<std::size_t>(raw.size() * 8, 64 * 1024)));
-    std::size_t produced = 0;
+    std::vector<std::unique_ptr<unsigned char[]>> blocks;
+    std::size_t total = 0;
+    std::size_t lastBlockBytes = kBlockBytes;
     ktFileReadFailure failure = ktFileReadFailure::kNone;
     for (;;) {
-        if (produced > limit) {
+        if (lastBlockBytes == kBlockBytes) {
+            blocks.push_back(std::make_unique_for_overwrite<unsigned char[]>(kBlockBytes));
+            lastBlockBytes = 0;
+        }
+        stream.next_out = blocks.back().get() + lastBlockBytes;
+        stream.avail_out = static_cast<uInt>(kBlockBytes - lastBlockBytes);
+        const int status = inflate(&stream, Z_NO_FLUSH);
+        const std::size_t got = kBlockBytes - lastBlockBytes - stream.avail_out;
+        lastBlockBytes += got;
+        total += got;
+        if (total > limit) {
             failure = ktFileReadFailure::kTooLarge;
             break;
         }
-        if (produced == text.size()) text.resize(std::min(room, text.size() * 2));
-        const std::size_t free = std::min<std::size_t>(text.size() - produced, 1u << 30);
-        stream.next_out = text.data() + produced;
-        stream.avail_out = static_cast<uInt>(free);
-        const int status = inflate(&stream, Z_NO_FLUSH);
-        produced += free - stream.avail_out;
-        if (status == Z_STREAM_END) {
-            if (produced > limit) failure = ktFileReadFailure::kTooLarge;
-            break;
-        }
-        // No progress with room left: the input ended before the stream did.
-        if (status != Z_OK && !(status == Z_BUF_ERROR && stream.avail_out == 0)) {
+        if (status == Z_STREAM_END) break;
+        // No progress: the input ended before the stream did.
+        if (status != Z_OK) {
             failure = ktFileReadFailure::kDamaged;
             break;
         }
     }
     inflateEnd(&stream);
-    text.resize(produced);
+    if (failure != ktFileReadFailure::kNone) return failure;
+    text.clear();
+    text.reserve(total);
+    for (std::size_t i = 0; i < blocks.size(); ++i) {
+        const std::size_t bytes = i + 1 < blocks.size() ? kBlockBytes : lastBlockBytes;
+        text.insert(text.end(), blocks[i].get(), blocks[i].get() + bytes);
+    }
     return failure;
 }
 }  // namespace
@@ -483,6 +492,8 @@ bool ktDocFileIO::PreScanAngleMode(ktDoc&, const wxString& path, bool compressed
     // the parse meets is kept for the load, which then need not parse the text again.
     ktXMLParser check;
     check.SetRecorder(&scanned.events);
+    // About as many units as the text holds.
+    scanned.events.Reserve(scanned.text.size() / 2);
     if (!check.ParseMemory(scanned.text.data(), scanned.text.size())) {
         wxLogDebug("Document text not read: %s", check.ErrorText());
         return FailOpen(check.WasRefused() ? ktFileReadFailure::kRefused : ktFileReadFailure::kNotXml, path);

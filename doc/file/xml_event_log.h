@@ -32,6 +32,8 @@ class ktXmlEventLog {
     };
 
     void Clear();
+    // Room for about that many units of names and texts.
+    void Reserve(std::size_t units) { units_.reserve(units); }
     bool IsEmpty() const noexcept { return events_.empty(); }
 
     // A start, then its attributes one by one.

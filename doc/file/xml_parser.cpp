@@ -339,8 +339,9 @@ bool ktXMLParser::ParseMemory(const void* bytes, std::size_t byteCount) {
         return false;
     }
     static const XMLCh kBufferId[] = {u'0', 0};
-    const xc::MemBufInputSource source(static_cast<const XMLByte*>(bytes), byteCount, kBufferId,
-                                       false);
+    xc::MemBufInputSource source(static_cast<const XMLByte*>(bytes), byteCount, kBufferId, false);
+    // The bytes stay the caller's for the whole parse: the library need not copy them.
+    source.setCopyBufToStream(false);
     return Run(source);
 }
 
