@@ -9,17 +9,16 @@
 
 #include <benchmark/benchmark.h>
 
-#include <xercesc/framework/MemBufInputSource.hpp>
-#include <xercesc/sax2/DefaultHandler.hpp>
-#include <xercesc/sax2/SAX2XMLReader.hpp>
-#include <xercesc/sax2/XMLReaderFactory.hpp>
-#include <xercesc/util/PlatformUtils.hpp>
-
 #include <algorithm>
 #include <chrono>
 #include <limits>
 #include <memory>
 #include <vector>
+#include <xercesc/framework/MemBufInputSource.hpp>
+#include <xercesc/sax2/DefaultHandler.hpp>
+#include <xercesc/sax2/SAX2XMLReader.hpp>
+#include <xercesc/sax2/XMLReaderFactory.hpp>
+#include <xercesc/util/PlatformUtils.hpp>
 
 namespace qb::bench {
 
@@ -28,7 +27,8 @@ inline double FastestSaxPass(const std::vector<unsigned char>& text, int passes 
     xercesc::XMLPlatformUtils::Initialize();
     double fastest = std::numeric_limits<double>::infinity();
     {
-        std::unique_ptr<xercesc::SAX2XMLReader> reader(xercesc::XMLReaderFactory::createXMLReader());
+        std::unique_ptr<xercesc::SAX2XMLReader> reader(
+            xercesc::XMLReaderFactory::createXMLReader());
         xercesc::DefaultHandler handler;
         reader->setContentHandler(&handler);
         reader->setErrorHandler(&handler);

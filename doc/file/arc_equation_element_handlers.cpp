@@ -32,9 +32,10 @@ bool DXH_ArcDistanceMeasure::ReadMeasuredItems(ktDocXmlParser& parser, std::vect
     return true;
 }
 
-ktItemWeakRef DXH_ArcDistanceMeasure::AddMeasure(ktDoc& document, const std::vector<ktItemWeakRef>& items,
+ktItemWeakRef DXH_ArcDistanceMeasure::AddMeasure(ktDoc& document,
+                                                 const std::vector<ktItemWeakRef>& items,
                                                  int valueMode, const ktValuePtr* stored,
-                             const ktResultOptions* options, bool paste) {
+                                                 const ktResultOptions* options, bool paste) {
     return document.AddArcDistanceMeasure(items[0], valueMode, stored, options, paste);
 }
 

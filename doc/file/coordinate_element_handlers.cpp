@@ -72,9 +72,10 @@ ktValuePtr DXH_CoordinateMeasure::FindStoredValue(ktDocXmlParser& parser, ktDoc&
     return ktValuePtr();
 }
 
-ktItemWeakRef DXH_CoordinateMeasure::AddMeasure(ktDoc& document, const std::vector<ktItemWeakRef>& items,
+ktItemWeakRef DXH_CoordinateMeasure::AddMeasure(ktDoc& document,
+                                                const std::vector<ktItemWeakRef>& items,
                                                 int valueMode, const ktValuePtr* stored,
-                             const ktResultOptions* options, bool paste) {
+                                                const ktResultOptions* options, bool paste) {
     return document.AddCoordinateMeasure(items[0], valueMode, stored, options, paste);
 }
 
@@ -89,9 +90,10 @@ void DXH_DirectionMeasure::ReadKindAttributes(XmlAttributeMap& attributes) {
 
 void DXH_DirectionMeasure::PrepareStoredValue(ktValuePtr& value) const { value.SetAngleFlag(directionType_ == 1); }
 
-ktItemWeakRef DXH_DirectionMeasure::AddMeasure(ktDoc& document, const std::vector<ktItemWeakRef>& items,
+ktItemWeakRef DXH_DirectionMeasure::AddMeasure(ktDoc& document,
+                                               const std::vector<ktItemWeakRef>& items,
                                                int valueMode, const ktValuePtr* stored,
-                             const ktResultOptions* options, bool paste) {
+                                               const ktResultOptions* options, bool paste) {
     return document.AddDirectionMeasure(items[0], directionType_ == 1, valueMode, stored, options, paste);
 }
 
@@ -101,9 +103,10 @@ bool DXH_DirectionMeasure::IsOwnKind(const ktItem& item) const {
 
 void DXH_DirectionMeasure::RestoreKindState(const ktItemWeakRef& item) { RestoreVertexSlide(item, slide_); }
 
-ktItemWeakRef DXH_VectorCoefficientMeasure::AddMeasure(ktDoc& document, const std::vector<ktItemWeakRef>& items,
+ktItemWeakRef DXH_VectorCoefficientMeasure::AddMeasure(ktDoc& document,
+                                                       const std::vector<ktItemWeakRef>& items,
                                                        int valueMode, const ktValuePtr* stored,
-                             const ktResultOptions* options, bool paste) {
+                                                       const ktResultOptions* options, bool paste) {
     return document.AddCoefficientMeasure(items[0], valueMode, stored, options, paste);
 }
 

@@ -113,17 +113,18 @@ void DXH_Measure::EndElement(const XmlChString&, wxString) {
 
 // --- Areas, perimeters and radii ----------------------------------------------------------------------------
 
-ktItemWeakRef DXH_AreaMeasure::AddMeasure(ktDoc& document, const std::vector<ktItemWeakRef>& items, int valueMode,
-                                          const ktValuePtr* stored,
-                             const ktResultOptions* options, bool paste) {
+ktItemWeakRef DXH_AreaMeasure::AddMeasure(ktDoc& document, const std::vector<ktItemWeakRef>& items,
+                                          int valueMode, const ktValuePtr* stored,
+                                          const ktResultOptions* options, bool paste) {
     return document.AddAreaMeasure(items[0], valueMode, stored, options, paste);
 }
 
 bool DXH_AreaMeasure::IsOwnKind(const ktItem& item) const { return dynamic_cast<const ktAreaMeasure*>(&item) != nullptr; }
 
-ktItemWeakRef DXH_PerimeterMeasure::AddMeasure(ktDoc& document, const std::vector<ktItemWeakRef>& items,
+ktItemWeakRef DXH_PerimeterMeasure::AddMeasure(ktDoc& document,
+                                               const std::vector<ktItemWeakRef>& items,
                                                int valueMode, const ktValuePtr* stored,
-                             const ktResultOptions* options, bool paste) {
+                                               const ktResultOptions* options, bool paste) {
     return document.AddPerimeterMeasure(items[0], valueMode, stored, options, paste);
 }
 
@@ -131,9 +132,10 @@ bool DXH_PerimeterMeasure::IsOwnKind(const ktItem& item) const {
     return dynamic_cast<const ktPerimeterMeasure*>(&item) != nullptr;
 }
 
-ktItemWeakRef DXH_CircleRadiusMeasure::AddMeasure(ktDoc& document, const std::vector<ktItemWeakRef>& items,
+ktItemWeakRef DXH_CircleRadiusMeasure::AddMeasure(ktDoc& document,
+                                                  const std::vector<ktItemWeakRef>& items,
                                                   int valueMode, const ktValuePtr* stored,
-                             const ktResultOptions* options, bool paste) {
+                                                  const ktResultOptions* options, bool paste) {
     return document.AddCircleRadiusMeasure(items[0], valueMode, stored, options, paste);
 }
 
@@ -157,9 +159,9 @@ void DXH_AngleMeasure::ReadKindAttributes(XmlAttributeMap& attributes) {
 
 void DXH_AngleMeasure::PrepareStoredValue(ktValuePtr& value) const { value.SetAngleFlag(true); }
 
-ktItemWeakRef DXH_AngleMeasure::AddMeasure(ktDoc& document, const std::vector<ktItemWeakRef>& items, int valueMode,
-                                           const ktValuePtr* stored,
-                             const ktResultOptions* options, bool paste) {
+ktItemWeakRef DXH_AngleMeasure::AddMeasure(ktDoc& document, const std::vector<ktItemWeakRef>& items,
+                                           int valueMode, const ktValuePtr* stored,
+                                           const ktResultOptions* options, bool paste) {
     const dvAngleQuadrant quadrant((quadrant_ & 1) != 0, (quadrant_ & 2) != 0);
     return document.AddAngleMeasure(quadrant, items[0], items[1], valueMode, stored, options, paste);
 }

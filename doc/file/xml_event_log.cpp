@@ -24,8 +24,8 @@ void ktXmlEventLog::AddStart(const char16_t* name, std::size_t length) {
     events_.push_back(event);
 }
 
-void ktXmlEventLog::AddAttribute(const char16_t* name, std::size_t nameLength, const char16_t* value,
-                                 std::size_t valueLength) {
+void ktXmlEventLog::AddAttribute(const char16_t* name, std::size_t nameLength,
+                                 const char16_t* value, std::size_t valueLength) {
     Attribute attribute;
     attribute.name = Keep(name, nameLength);
     attribute.value = Keep(value, valueLength);

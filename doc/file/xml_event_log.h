@@ -38,7 +38,8 @@ class ktXmlEventLog {
 
     // A start, then its attributes one by one.
     void AddStart(const char16_t* name, std::size_t length);
-    void AddAttribute(const char16_t* name, std::size_t nameLength, const char16_t* value, std::size_t valueLength);
+    void AddAttribute(const char16_t* name, std::size_t nameLength, const char16_t* value,
+                      std::size_t valueLength);
     void AddCharacters(const char16_t* units, std::size_t length);
     void AddEnd(const char16_t* name, std::size_t length);
 
