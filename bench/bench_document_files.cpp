@@ -1,7 +1,8 @@
 // Opening and saving a document of 2,000 and 8,000 items (at 2,000: 700 points with their
 // 700 labels and 600 segments), against a bare pass of the XML library's SAX reader over
 // the same text: what reading costs beyond the parse itself is replaying the document's
-// actions. The larger size shows how the costs grow with the document.
+// actions. The larger size shows how the costs grow with the document. Each benchmark
+// reports its fastest iteration as a multiple of the fastest bare pass ("x_sax").
 
 #include <benchmark/benchmark.h>
 #include <wx/fileconf.h>
@@ -11,18 +12,13 @@
 #include <wx/mstream.h>
 #include <wx/sstream.h>
 
-#include <xercesc/framework/MemBufInputSource.hpp>
-#include <xercesc/sax2/DefaultHandler.hpp>
-#include <xercesc/sax2/SAX2XMLReader.hpp>
-#include <xercesc/sax2/XMLReaderFactory.hpp>
-#include <xercesc/util/PlatformUtils.hpp>
-
 #include <map>
 #include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "bench/sax_pass_peer.h"
 #include "doc/file/doc_file_io.h"
 #include "doc/model/doc.h"
 
@@ -99,19 +95,23 @@ void BM_ReadDocumentText(benchmark::State& state) {
     InitialiseToolkitOnce();
     const std::vector<unsigned char>& text = FigureText(static_cast<int>(state.range(0)));
     ktDocFileIO io;
+    bench::FastestIteration fastest;
     for (auto _ : state) {
         state.PauseTiming();
         auto document = std::make_unique<ktDoc>();
         state.ResumeTiming();
+        fastest.Start();
         {
             ktDoc::CommandScope step(document.get(), wxS("Load File"));
             if (!io.LoadSnapshot(*document, text.data(), text.size())) state.SkipWithError("not read");
         }
+        fastest.Stop();
         state.PauseTiming();
         document.reset();
         state.ResumeTiming();
     }
     state.counters["items"] = FigureSize(static_cast<int>(state.range(0))).Items();
+    fastest.Report(state, text);
 }
 BENCHMARK(BM_ReadDocumentText)->Arg(2000)->Arg(8000)->Unit(benchmark::kMillisecond);
 
@@ -128,16 +128,24 @@ void BM_OpenDocumentFile(benchmark::State& state) {
     }
     const wxString path = wxFileName::CreateTempFileName(wxS("qb_bench_")) + wxS(".qb");
     if (!source.OnSaveDocument(path)) state.SkipWithError("not saved");
+    wxString error;
+    bench::FastestIteration fastest;
     for (auto _ : state) {
         state.PauseTiming();
         auto document = std::make_unique<ktDoc>();
         state.ResumeTiming();
+        fastest.Start();
         if (!document->OnOpenDocument(path)) state.SkipWithError("not opened");
+        fastest.Stop();
         state.PauseTiming();
         document.reset();
         state.ResumeTiming();
     }
+    // The peer parses the file's own text, settings sections and all.
+    std::vector<unsigned char> fileText;
+    if (!ktDocFileIO::ReadFileText(path, true, fileText, error)) state.SkipWithError("not read back");
     wxRemoveFile(path);
+    fastest.Report(state, fileText);
 }
 BENCHMARK(BM_OpenDocumentFile)->Arg(2000)->Arg(8000)->Unit(benchmark::kMillisecond);
 
@@ -145,19 +153,7 @@ BENCHMARK(BM_OpenDocumentFile)->Arg(2000)->Arg(8000)->Unit(benchmark::kMilliseco
 void BM_BareSaxPass(benchmark::State& state) {
     InitialiseToolkitOnce();
     const std::vector<unsigned char>& text = FigureText(static_cast<int>(state.range(0)));
-    xercesc::XMLPlatformUtils::Initialize();
-    {
-        std::unique_ptr<xercesc::SAX2XMLReader> reader(xercesc::XMLReaderFactory::createXMLReader());
-        xercesc::DefaultHandler handler;
-        reader->setContentHandler(&handler);
-        reader->setErrorHandler(&handler);
-        static const XMLCh kBufferId[] = {u'0', 0};
-        for (auto _ : state) {
-            const xercesc::MemBufInputSource source(text.data(), text.size(), kBufferId, false);
-            reader->parse(source);
-        }
-    }
-    xercesc::XMLPlatformUtils::Terminate();
+    for (auto _ : state) benchmark::DoNotOptimize(bench::FastestSaxPass(text, 1));
 }
 BENCHMARK(BM_BareSaxPass)->Arg(2000)->Arg(8000)->Unit(benchmark::kMillisecond);
 
@@ -170,11 +166,15 @@ void BM_SaveDocument(benchmark::State& state) {
         ktDoc::CommandScope step(&document, wxS("Load File"));
         if (!io.LoadSnapshot(document, text.data(), text.size())) state.SkipWithError("not read");
     }
+    bench::FastestIteration fastest;
     for (auto _ : state) {
+        fastest.Start();
         wxMemoryOutputStream out;
         if (!io.SaveDocument(document, out, true)) state.SkipWithError("not saved");
         benchmark::DoNotOptimize(out.GetLength());
+        fastest.Stop();
     }
+    fastest.Report(state, text);
 }
 BENCHMARK(BM_SaveDocument)->Arg(2000)->Arg(8000)->Unit(benchmark::kMillisecond);
 

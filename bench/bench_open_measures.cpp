@@ -1,9 +1,11 @@
-// Opening a document of 500 symbolic distance measures whose values were complete when it
-// was saved, against the same figure without the measures. The open is what the program
-// does: the file opened, then the update the first paint asks for. The values come from
-// the file, so no evaluation may start: the counter "evaluated_again" (measures pending,
-// running, or holding a result that did not come from the file) must be 0. What the
-// first benchmark costs beyond the second is reading the measures and their values.
+// Opening a document of 2,002 items, 667 of them symbolic distance measures whose values
+// were complete when it was saved (each between two of the 1,335 points), against the
+// same figure without the measures. The open is what the program does: the file opened,
+// then the update the first paint asks for. The values come from the file, so no
+// evaluation may start: the counter "evaluated_again" (measures pending, running, or
+// holding a result that did not come from the file) must be 0. What the first benchmark
+// costs beyond the second is reading the measures and their values. Both report their
+// fastest open as a multiple of the fastest bare SAX pass over the same text ("x_sax").
 
 #include <benchmark/benchmark.h>
 #include <wx/app.h>
@@ -20,6 +22,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/sax_pass_peer.h"
 #include "doc/file/doc_file_io.h"
 #include "doc/items/distance.h"
 #include "doc/items/point.h"
@@ -30,8 +33,8 @@
 namespace qb {
 namespace {
 
-constexpr int kOpenPoints = 60;
-constexpr int kOpenMeasures = 500;
+constexpr int kOpenPoints = 1335;
+constexpr int kOpenMeasures = 667;
 
 void InitialiseOpenToolkitOnce() {
     static const bool initialised = [] {
@@ -77,8 +80,8 @@ std::vector<unsigned char> MakeOpenFigureText(bool withMeasures) {
             document.GetItemSet()->Insert(points.back());
         }
         for (int i = 0; withMeasures && i < kOpenMeasures; ++i) {
-            const int first = i % kOpenPoints;
-            const int second = (first + 1 + i / kOpenPoints) % kOpenPoints;
+            const int first = 2 * i;
+            const int second = 2 * i + 1;
             document.GetItemSet()->Insert(std::make_shared<ktDistanceMeasure>(
                 document.MakeResultRecord(ktResultOptions()), points[static_cast<std::size_t>(first)],
                 points[static_cast<std::size_t>(second)], ktItemSymbolicResult::kSymbolicMode));
@@ -124,22 +127,30 @@ void OpenFigure(benchmark::State& state, bool withMeasures) {
     }
     const wxString path = wxFileName::CreateTempFileName(wxS("qb_bench_measures_")) + wxS(".qb");
     if (!source.OnSaveDocument(path)) state.SkipWithError("not saved");
+    wxString error;
     int evaluatedAgain = 0;
+    bench::FastestIteration fastest;
     for (auto _ : state) {
         state.PauseTiming();
         auto document = std::make_unique<ktDoc>();
         state.ResumeTiming();
+        fastest.Start();
         if (!document->OnOpenDocument(path)) state.SkipWithError("not opened");
         document->Recompute(false);  // what the first paint asks for
+        fastest.Stop();
         state.PauseTiming();
         evaluatedAgain = 0;
         for (const auto& measure : MeasuresOf(*document)) evaluatedAgain += EvaluatedAgain(*measure) ? 1 : 0;
         document.reset();
         state.ResumeTiming();
     }
+    // The peer parses the file's own text, settings sections and all.
+    std::vector<unsigned char> fileText;
+    if (!ktDocFileIO::ReadFileText(path, true, fileText, error)) state.SkipWithError("not read back");
     wxRemoveFile(path);
     state.counters["measures"] = withMeasures ? kOpenMeasures : 0;
     state.counters["evaluated_again"] = evaluatedAgain;
+    fastest.Report(state, fileText);
 }
 
 void BM_OpenSymbolicMeasures(benchmark::State& state) { OpenFigure(state, true); }

@@ -32,9 +32,11 @@ bool DXH_ArcDistanceMeasure::ReadMeasuredItems(ktDocXmlParser& parser, std::vect
     return true;
 }
 
-ktItemWeakRef DXH_ArcDistanceMeasure::AddMeasure(ktDoc& document, const std::vector<ktItemWeakRef>& items,
-                                                 int valueMode, const ktValuePtr* stored, bool paste) {
-    return document.AddArcDistanceMeasure(items[0], valueMode, stored, nullptr, paste);
+ktItemWeakRef DXH_ArcDistanceMeasure::AddMeasure(ktDoc& document,
+                                                 const std::vector<ktItemWeakRef>& items,
+                                                 int valueMode, const ktValuePtr* stored,
+                                                 const ktResultOptions* options, bool paste) {
+    return document.AddArcDistanceMeasure(items[0], valueMode, stored, options, paste);
 }
 
 bool DXH_ArcDistanceMeasure::IsOwnKind(const ktItem& item) const {

@@ -30,8 +30,9 @@ class DXH_ArcDistanceMeasure final : public DXH_Measure {
     void ReadKindAttributes(XmlAttributeMap& attributes) override;
     // The arc its "arc" id names; never dropped for its "parent" children.
     bool ReadMeasuredItems(ktDocXmlParser& parser, std::vector<ktItemWeakRef>& items) const override;
-    ktItemWeakRef AddMeasure(ktDoc& document, const std::vector<ktItemWeakRef>& items, int valueMode,
-                             const ktValuePtr* stored, bool paste) override;
+    ktItemWeakRef AddMeasure(ktDoc& document, const std::vector<ktItemWeakRef>& items,
+                             int valueMode, const ktValuePtr* stored,
+                             const ktResultOptions* options, bool paste) override;
     bool IsOwnKind(const ktItem& item) const override;
 
   private:

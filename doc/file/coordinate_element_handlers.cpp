@@ -72,9 +72,11 @@ ktValuePtr DXH_CoordinateMeasure::FindStoredValue(ktDocXmlParser& parser, ktDoc&
     return ktValuePtr();
 }
 
-ktItemWeakRef DXH_CoordinateMeasure::AddMeasure(ktDoc& document, const std::vector<ktItemWeakRef>& items,
-                                                int valueMode, const ktValuePtr* stored, bool paste) {
-    return document.AddCoordinateMeasure(items[0], valueMode, stored, nullptr, paste);
+ktItemWeakRef DXH_CoordinateMeasure::AddMeasure(ktDoc& document,
+                                                const std::vector<ktItemWeakRef>& items,
+                                                int valueMode, const ktValuePtr* stored,
+                                                const ktResultOptions* options, bool paste) {
+    return document.AddCoordinateMeasure(items[0], valueMode, stored, options, paste);
 }
 
 bool DXH_CoordinateMeasure::IsOwnKind(const ktItem& item) const {
@@ -88,9 +90,11 @@ void DXH_DirectionMeasure::ReadKindAttributes(XmlAttributeMap& attributes) {
 
 void DXH_DirectionMeasure::PrepareStoredValue(ktValuePtr& value) const { value.SetAngleFlag(directionType_ == 1); }
 
-ktItemWeakRef DXH_DirectionMeasure::AddMeasure(ktDoc& document, const std::vector<ktItemWeakRef>& items,
-                                               int valueMode, const ktValuePtr* stored, bool paste) {
-    return document.AddDirectionMeasure(items[0], directionType_ == 1, valueMode, stored, nullptr, paste);
+ktItemWeakRef DXH_DirectionMeasure::AddMeasure(ktDoc& document,
+                                               const std::vector<ktItemWeakRef>& items,
+                                               int valueMode, const ktValuePtr* stored,
+                                               const ktResultOptions* options, bool paste) {
+    return document.AddDirectionMeasure(items[0], directionType_ == 1, valueMode, stored, options, paste);
 }
 
 bool DXH_DirectionMeasure::IsOwnKind(const ktItem& item) const {
@@ -99,9 +103,11 @@ bool DXH_DirectionMeasure::IsOwnKind(const ktItem& item) const {
 
 void DXH_DirectionMeasure::RestoreKindState(const ktItemWeakRef& item) { RestoreVertexSlide(item, slide_); }
 
-ktItemWeakRef DXH_VectorCoefficientMeasure::AddMeasure(ktDoc& document, const std::vector<ktItemWeakRef>& items,
-                                                       int valueMode, const ktValuePtr* stored, bool paste) {
-    return document.AddCoefficientMeasure(items[0], valueMode, stored, nullptr, paste);
+ktItemWeakRef DXH_VectorCoefficientMeasure::AddMeasure(ktDoc& document,
+                                                       const std::vector<ktItemWeakRef>& items,
+                                                       int valueMode, const ktValuePtr* stored,
+                                                       const ktResultOptions* options, bool paste) {
+    return document.AddCoefficientMeasure(items[0], valueMode, stored, options, paste);
 }
 
 bool DXH_VectorCoefficientMeasure::IsOwnKind(const ktItem& item) const {

@@ -30,8 +30,9 @@ class DXH_CoordinateMeasure final : public DXH_Measure {
   protected:
     void ReadKindAttributes(XmlAttributeMap& attributes) override;
     ktValuePtr FindStoredValue(ktDocXmlParser& parser, ktDoc& document) const override;
-    ktItemWeakRef AddMeasure(ktDoc& document, const std::vector<ktItemWeakRef>& items, int valueMode,
-                             const ktValuePtr* stored, bool paste) override;
+    ktItemWeakRef AddMeasure(ktDoc& document, const std::vector<ktItemWeakRef>& items,
+                             int valueMode, const ktValuePtr* stored,
+                             const ktResultOptions* options, bool paste) override;
     bool IsOwnKind(const ktItem& item) const override;
 
   private:
@@ -47,8 +48,9 @@ class DXH_DirectionMeasure final : public DXH_Measure {
   protected:
     void ReadKindAttributes(XmlAttributeMap& attributes) override;
     void PrepareStoredValue(ktValuePtr& value) const override;
-    ktItemWeakRef AddMeasure(ktDoc& document, const std::vector<ktItemWeakRef>& items, int valueMode,
-                             const ktValuePtr* stored, bool paste) override;
+    ktItemWeakRef AddMeasure(ktDoc& document, const std::vector<ktItemWeakRef>& items,
+                             int valueMode, const ktValuePtr* stored,
+                             const ktResultOptions* options, bool paste) override;
     bool IsOwnKind(const ktItem& item) const override;
     void RestoreKindState(const ktItemWeakRef& item) override;
 
@@ -62,8 +64,9 @@ class DXH_VectorCoefficientMeasure final : public DXH_Measure {
     using DXH_Measure::DXH_Measure;
 
   protected:
-    ktItemWeakRef AddMeasure(ktDoc& document, const std::vector<ktItemWeakRef>& items, int valueMode,
-                             const ktValuePtr* stored, bool paste) override;
+    ktItemWeakRef AddMeasure(ktDoc& document, const std::vector<ktItemWeakRef>& items,
+                             int valueMode, const ktValuePtr* stored,
+                             const ktResultOptions* options, bool paste) override;
     bool IsOwnKind(const ktItem& item) const override;
 };
 

@@ -1,13 +1,17 @@
 #include "doc/file/doc_file_io.h"
 
+#include <algorithm>
 #include <atomic>
 #include <memory>
+
+#include <zlib.h>
 
 #include <wx/ffile.h>
 #include <wx/filename.h>
 #include <wx/intl.h>
 #include <wx/log.h>
 #include <wx/mstream.h>
+#include <wx/stream.h>
 #include <wx/wfstream.h>
 #include <wx/zstream.h>
 
@@ -25,6 +29,8 @@ namespace qb {
 
 namespace {
 constexpr int kVersionMajor = 2;
+// The block the compressor receives from a save at a time.
+constexpr std::size_t kSaveBufferBytes = 256 * 1024;
 constexpr int kVersionMinor = 0;
 constexpr int kVersionBuild = 8;
 
@@ -71,13 +77,23 @@ bool WriteToMemory(const ktDoc& document, bool selectedOnly, bool viewState, std
 // in, every view of the document restores its state from the same text, and the first
 // that cannot fails the read.
 // The elements passed over on the way go to the load report.
+// A saved file's text kept as an undo state reads without its settings sections
+// (settingsSections false): stepping through the history keeps the present settings.
+// A text that a parse checked already is read from that parse's events.
 bool ParseDocumentText(ktDoc& document, const unsigned char* bytes, std::size_t count, std::vector<wxString>& notes,
-                       int pasteMode = 0, bool fromLocalFile = false) {
+                       int pasteMode = 0, bool fromLocalFile = false, bool settingsSections = true,
+                       const ktXmlEventLog* events = nullptr) {
     ktDoc::LoadLock lock(&document);
     ktDocXmlParser parser(&document, pasteMode);
     parser.SetFromLocalFile(fromLocalFile);
     RegisterItemElementHandlers(parser);
-    const bool parsed = parser.ParseMemory(bytes, count);
+    if (!settingsSections) {
+        for (const char* element : {"page_settings", "applet_settings", "applet_input", "applet_output",
+                                    "html_settings", "html_outputs"})
+            parser.RegisterHandler(element, nullptr);
+    }
+    const bool parsed =
+        events != nullptr && !events->IsEmpty() ? parser.ParseRecorded(*events) : parser.ParseMemory(bytes, count);
     notes = parser.GetLoadNotes();
     if (!parsed) {
         wxLogDebug("Document text not read: %s", parser.ErrorText());
@@ -204,6 +220,19 @@ bool ktDocFileIO::LoadSnapshot(ktDoc& document, const unsigned char* bytes, std:
     return ParseDocumentText(document, bytes, count, loadNotes_);
 }
 
+bool ktDocFileIO::LoadFileSnapshot(ktDoc& document, const unsigned char* bytes, std::size_t count) {
+    if (bytes == nullptr || count == 0) return false;
+    return ParseDocumentText(document, bytes, count, loadNotes_, 0, false, false);
+}
+
+bool ktDocFileIO::TakeLoadedState(std::vector<unsigned char>& compressed, std::uint32_t& plainCount) {
+    if (loadedState_.compressed.empty()) return false;
+    compressed = std::move(loadedState_.compressed);
+    plainCount = loadedState_.plainCount;
+    loadedState_ = LoadedState();
+    return true;
+}
+
 bool ktDocFileIO::SaveDocument(const ktDoc& document, wxOutputStream& stream, bool compressed) {
     // Refused before a byte is written: the caller then leaves the target as it was.
     if (!compressed && !IsPlainSaveAllowed()) return false;
@@ -216,9 +245,14 @@ bool ktDocFileIO::SaveDocument(const ktDoc& document, wxOutputStream& stream, bo
     wxZlibOutputStream zlib(stream, -1, wxZLIB_ZLIB);
     bool written = false;
     {
-        wxUnicodeOutputStream text(zlib, wxMBConvUTF16LE(), true);
+        // The writer hands over one small piece per name, value and mark; the compressor
+        // takes them in large blocks, since each of its calls costs beyond its bytes.
+        wxBufferedOutputStream buffered(zlib, kSaveBufferBytes);
+        wxUnicodeOutputStream text(buffered, wxMBConvUTF16LE(), true);
         wxXmlOutputStream xml(text, L"1.0", L"UTF-16");
         written = WriteDocument(document, xml, false, true, true, true);
+        buffered.Sync();
+        written = written && buffered.IsOk();
     }
     // Closing writes the rest of the deflate data and the checksum: a failure there
     // is a failed save too.
@@ -234,51 +268,98 @@ bool StartsLikeCompressedStream(const unsigned char (&header)[2]) {
     return (header[0] & 0x0F) == 8 && (header[0] >> 4) <= 7 && ((header[0] << 8) | header[1]) % 31 == 0;
 }
 
-// Reads the stream to its end into text; false when it reports an error before its end,
-// or ends before a compressed stream's checksum.
-ktFileReadFailure ReadToEnd(wxInputStream& source, std::vector<unsigned char>& text) {
+// Inflates a whole zlib stream or gzip member into text; kDamaged when the data is not
+// valid or ends before the stream's checksum, kTooLarge beyond the reader's limit. A
+// document inflates to many times its size, by a factor nothing tells in advance: the
+// pieces are kept in blocks and joined once at the end, so that no byte of a large
+// text is copied again and again while a buffer grows.
+ktFileReadFailure InflateWhole(const std::vector<unsigned char>& raw, std::vector<unsigned char>& text) {
+    constexpr std::size_t kBlockBytes = std::size_t{1} << 20;
     const std::size_t limit = ktDocFileIO::MaxInflatedBytes();
-    unsigned char chunk[64 * 1024];
+    z_stream stream{};
+    // 15 + 32: the largest window, and the zlib or gzip header told apart by itself.
+    if (inflateInit2(&stream, 15 + 32) != Z_OK) return ktFileReadFailure::kDamaged;
+    stream.next_in = const_cast<Bytef*>(raw.data());
+    stream.avail_in = static_cast<uInt>(raw.size());
+    std::vector<std::unique_ptr<unsigned char[]>> blocks;
+    std::size_t total = 0;
+    std::size_t lastBlockBytes = kBlockBytes;
+    ktFileReadFailure failure = ktFileReadFailure::kNone;
     for (;;) {
-        source.Read(chunk, sizeof chunk);
-        const std::size_t got = source.LastRead();
-        if (text.size() + got > limit) return ktFileReadFailure::kTooLarge;
-        text.insert(text.end(), chunk, chunk + got);
-        const wxStreamError state = source.GetLastError();
-        if (state == wxSTREAM_EOF) return ktFileReadFailure::kNone;
-        if (state != wxSTREAM_NO_ERROR || (got == 0 && source.Eof())) return ktFileReadFailure::kDamaged;
+        if (lastBlockBytes == kBlockBytes) {
+            blocks.push_back(std::make_unique_for_overwrite<unsigned char[]>(kBlockBytes));
+            lastBlockBytes = 0;
+        }
+        stream.next_out = blocks.back().get() + lastBlockBytes;
+        stream.avail_out = static_cast<uInt>(kBlockBytes - lastBlockBytes);
+        const int status = inflate(&stream, Z_NO_FLUSH);
+        const std::size_t got = kBlockBytes - lastBlockBytes - stream.avail_out;
+        lastBlockBytes += got;
+        total += got;
+        if (total > limit) {
+            failure = ktFileReadFailure::kTooLarge;
+            break;
+        }
+        if (status == Z_STREAM_END) break;
+        // No progress: the input ended before the stream did.
+        if (status != Z_OK) {
+            failure = ktFileReadFailure::kDamaged;
+            break;
+        }
     }
+    inflateEnd(&stream);
+    if (failure != ktFileReadFailure::kNone) return failure;
+    text.clear();
+    text.reserve(total);
+    for (std::size_t i = 0; i < blocks.size(); ++i) {
+        const std::size_t bytes = i + 1 < blocks.size() ? kBlockBytes : lastBlockBytes;
+        text.insert(text.end(), blocks[i].get(), blocks[i].get() + bytes);
+    }
+    return failure;
 }
 }  // namespace
 
 ktFileReadFailure ktDocFileIO::ReadFileText(const wxString& path, bool compressed, std::vector<unsigned char>& text) {
+    std::vector<unsigned char> raw;
+    return ReadFileBytes(path, compressed, raw, text);
+}
+
+ktFileReadFailure ktDocFileIO::ReadFileBytes(const wxString& path, bool compressed, std::vector<unsigned char>& raw,
+                                             std::vector<unsigned char>& text) {
     text.clear();
-    // The toolkit reports files it cannot open and streams it cannot inflate through its
-    // log, which a GUI shows as message boxes of library text; the user gets one
-    // sentence of the program's instead.
+    raw.clear();
+    // The toolkit reports files it cannot open through its log, which a GUI shows as
+    // message boxes of library text; the user gets one sentence of the program's instead.
     wxLogNull quiet;
     if (wxFileName::DirExists(path)) return ktFileReadFailure::kFolder;
     if (!wxFileName::FileExists(path)) return ktFileReadFailure::kMissing;
     wxFFile file(path, wxS("rb"));
     if (!file.IsOpened()) return ktFileReadFailure::kUnreadable;
-    if (file.Length() == 0) return ktFileReadFailure::kEmpty;
-    if (compressed) {
-        // A file of another kind is told apart from a damaged document before inflating.
-        unsigned char header[2] = {0, 0};
-        if (file.Read(header, sizeof header) != sizeof header || !StartsLikeCompressedStream(header))
-            return ktFileReadFailure::kNotCompressed;
-        if (!file.Seek(0)) return ktFileReadFailure::kUnreadable;
+    const wxFileOffset length = file.Length();
+    if (length < 0) return ktFileReadFailure::kUnreadable;
+    if (length == 0) return ktFileReadFailure::kEmpty;
+    if (static_cast<unsigned long long>(length) > MaxInflatedBytes()) return ktFileReadFailure::kTooLarge;
+    // The whole file in one read: a compressed one is kept as it is, to serve as the
+    // undo state of the open (TakeLoadedState).
+    std::vector<unsigned char>& bytes = compressed ? raw : text;
+    bytes.resize(static_cast<std::size_t>(length));
+    if (file.Read(bytes.data(), bytes.size()) != bytes.size() || file.Error()) {
+        bytes.clear();
+        return ktFileReadFailure::kUnreadable;
     }
-    wxFFileInputStream input(file);
-    ktFileReadFailure failure = ktFileReadFailure::kNone;
-    if (compressed) {
-        wxZlibInputStream inflater(input, wxZLIB_AUTO);
-        failure = ReadToEnd(inflater, text);
-    } else {
-        failure = ReadToEnd(input, text);
+    if (!compressed) return ktFileReadFailure::kNone;
+    // A file of another kind is told apart from a damaged document before inflating.
+    const unsigned char header[2] = {raw[0], raw.size() > 1 ? raw[1] : static_cast<unsigned char>(0)};
+    if (raw.size() < 2 || !StartsLikeCompressedStream(header)) {
+        raw.clear();
+        return ktFileReadFailure::kNotCompressed;
     }
+    ktFileReadFailure failure = InflateWhole(raw, text);
     if (failure == ktFileReadFailure::kNone && text.empty()) failure = ktFileReadFailure::kEmpty;
-    if (failure != ktFileReadFailure::kNone) text.clear();
+    if (failure != ktFileReadFailure::kNone) {
+        text.clear();
+        raw.clear();
+    }
     return failure;
 }
 
@@ -348,7 +429,8 @@ bool ktDocFileIO::StampFile(const wxString& path, long long& size, long long& mo
     return true;
 }
 
-bool ktDocFileIO::TakeScannedText(const wxString& path, bool compressed, std::vector<unsigned char>& text) {
+bool ktDocFileIO::TakeScannedText(const wxString& path, bool compressed, std::vector<unsigned char>& raw,
+                                  std::vector<unsigned char>& text, ktXmlEventLog& events) {
     ScannedText scanned = std::move(scanned_);
     scanned_ = ScannedText();
     long long size = -1;
@@ -357,15 +439,21 @@ bool ktDocFileIO::TakeScannedText(const wxString& path, bool compressed, std::ve
         !StampFile(path, size, modified) || size != scanned.fileSize || modified != scanned.modified)
         return false;
     text = std::move(scanned.text);
+    raw = std::move(scanned.raw);
+    events = std::move(scanned.events);
     return !text.empty();
 }
 
 bool ktDocFileIO::LoadDocument(ktDoc& document, const wxString& path, bool compressed) {
     DocFileBusyCursor busy(document);
     openFailure_.clear();
+    loadedState_ = LoadedState();
+    std::vector<unsigned char> raw;
     std::vector<unsigned char> text;
-    if (!TakeScannedText(path, compressed, text)) {
-        const ktFileReadFailure failure = ReadFileText(path, compressed, text);
+    ktXmlEventLog events;
+    if (!TakeScannedText(path, compressed, raw, text, events)) {
+        events.Clear();
+        const ktFileReadFailure failure = ReadFileBytes(path, compressed, raw, text);
         if (failure != ktFileReadFailure::kNone) return FailOpen(failure, path);
     }
     if (compressed && IsConvertOnLoad()) {
@@ -374,8 +462,14 @@ bool ktDocFileIO::LoadDocument(ktDoc& document, const wxString& path, bool compr
         if (!converted.IsOpened() || converted.Write(text.data(), text.size()) != text.size() || !converted.Close())
             wxLogDebug("The inflated text of %s was not written.", path);
     }
-    const bool read = ParseDocumentText(document, text.data(), text.size(), loadNotes_, 0, true);
+    const bool read = ParseDocumentText(document, text.data(), text.size(), loadNotes_, 0, true, true, &events);
     if (!read) FailOpen(ktFileReadFailure::kUnreadableContent, path);
+    // The undo state of the open: a zlib stream (not a gzip member) expands the way a
+    // snapshot does.
+    if (read && raw.size() >= 2 && raw[0] != 0x1F && text.size() <= UINT32_MAX) {
+        loadedState_.compressed = std::move(raw);
+        loadedState_.plainCount = static_cast<std::uint32_t>(text.size());
+    }
     // Someone opening a damaged file learns what of it is missing.
     if (read && !loadNotes_.empty()) {
         wxString report = wxString::Format(wxGetTranslation(wxS("Parts of %s could not be read:")), path);
@@ -392,10 +486,14 @@ bool ktDocFileIO::PreScanAngleMode(ktDoc&, const wxString& path, bool compressed
     ScannedText scanned;
     // Stamped before reading: a file that changes while it is read fails the check later.
     if (!StampFile(path, scanned.fileSize, scanned.modified)) scanned.fileSize = -1;
-    const ktFileReadFailure failure = ReadFileText(path, compressed, scanned.text);
+    const ktFileReadFailure failure = ReadFileBytes(path, compressed, scanned.raw, scanned.text);
     if (failure != ktFileReadFailure::kNone) return FailOpen(failure, path);
-    // No handlers: only whether the whole text is well-formed and is a document.
+    // No handlers: only whether the whole text is well-formed and is a document. What
+    // the parse meets is kept for the load, which then need not parse the text again.
     ktXMLParser check;
+    check.SetRecorder(&scanned.events);
+    // About as many units as the text holds.
+    scanned.events.Reserve(scanned.text.size() / 2);
     if (!check.ParseMemory(scanned.text.data(), scanned.text.size())) {
         wxLogDebug("Document text not read: %s", check.ErrorText());
         return FailOpen(check.WasRefused() ? ktFileReadFailure::kRefused : ktFileReadFailure::kNotXml, path);

@@ -6,10 +6,12 @@
 // the document's own actions.
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include <wx/string.h>
 
+#include "doc/file/xml_event_log.h"
 #include "doc/model/doc_io.h"
 
 namespace qb {
@@ -47,6 +49,8 @@ class ktDocFileIO : public ktDocIO {
 
     bool WriteSnapshot(const ktDoc& document, std::vector<unsigned char>& bytes) override;
     bool LoadSnapshot(ktDoc& document, const unsigned char* bytes, std::size_t count) override;
+    bool LoadFileSnapshot(ktDoc& document, const unsigned char* bytes, std::size_t count) override;
+    bool TakeLoadedState(std::vector<unsigned char>& compressed, std::uint32_t& plainCount) override;
     bool SaveDocument(const ktDoc& document, wxOutputStream& stream, bool compressed) override;
     bool LoadDocument(ktDoc& document, const wxString& path, bool compressed) override;
     bool WriteClipboardData(const ktDoc& document, std::vector<unsigned char>& bytes) override;
@@ -106,6 +110,9 @@ class ktDocFileIO : public ktDocIO {
     static bool ReadFileText(const wxString& path, bool compressed, std::vector<unsigned char>& text,
                              wxString& error);
     static ktFileReadFailure ReadFileText(const wxString& path, bool compressed, std::vector<unsigned char>& text);
+    // The same, keeping a compressed file's own bytes in raw (empty for a plain file).
+    static ktFileReadFailure ReadFileBytes(const wxString& path, bool compressed, std::vector<unsigned char>& raw,
+                                           std::vector<unsigned char>& text);
     // The sentence that tells the user why the file did not open; it names the file.
     static wxString DescribeReadFailure(ktFileReadFailure failure, const wxString& path);
     // The reason the last pre-scan or load failed (DescribeReadFailure); empty after one
@@ -121,14 +128,24 @@ class ktDocFileIO : public ktDocIO {
         bool compressed = false;
         long long fileSize = -1;
         long long modified = 0;
+        std::vector<unsigned char> raw;
         std::vector<unsigned char> text;
+        // What the check's parse met, for the load to take again.
+        ktXmlEventLog events;
+    };
+    // What the last load read, for TakeLoadedState.
+    struct LoadedState {
+        std::vector<unsigned char> compressed;
+        std::uint32_t plainCount = 0;
     };
     static bool StampFile(const wxString& path, long long& size, long long& modified);
-    bool TakeScannedText(const wxString& path, bool compressed, std::vector<unsigned char>& text);
+    bool TakeScannedText(const wxString& path, bool compressed, std::vector<unsigned char>& raw,
+                         std::vector<unsigned char>& text, ktXmlEventLog& events);
     // Records why the open failed; false, for the caller to return.
     bool FailOpen(ktFileReadFailure failure, const wxString& path);
 
     ScannedText scanned_;
+    LoadedState loadedState_;
     wxString openFailure_;
     std::vector<wxString> loadNotes_;
 };

@@ -64,6 +64,10 @@ bool ktDocXmlParser::ParseMemory(const void* bytes, std::size_t byteCount) {
     return ParseAndApply([&] { return ktXMLParser::ParseMemory(bytes, byteCount); }, true);
 }
 
+bool ktDocXmlParser::ParseRecorded(const ktXmlEventLog& log) {
+    return ParseAndApply([&] { return ktXMLParser::Replay(log); }, true);
+}
+
 bool ktDocXmlParser::ParseString(const wxString& text) {
     return ParseAndApply([&] { return ktXMLParser::ParseString(text); }, true);
 }
@@ -82,6 +86,14 @@ bool ktDocXmlParser::ParseAndApply(const std::function<bool()>& parse, bool from
     if (!parse()) return false;
     ApplyIndexes();
     ApplyDrawOrder();
+    return true;
+}
+
+bool ktDocXmlParser::RequestedNameOptions(const wxString& name, ktResultOptions& options) const {
+    if (name.empty() || GetPasteMode()) return false;
+    options = ktResultOptions();
+    options.name = HBName(name.ToStdWstring());
+    options.KeepRequestedName = true;
     return true;
 }
 
@@ -216,7 +228,7 @@ SymExpression ktDocXmlParser::GetExpression(const wxString& name) const {
 
 ktValuePtr ktDocXmlParser::GetValue(const wxString& name) const {
     return ktValuePtr(std::make_shared<ktValueObject>(GetExpression(name),
-                                                      GetExpression(name + "_in_degrees"), false));
+                                                      GetExpression(name + wxS("_in_degrees")), false));
 }
 
 void ktDocXmlParser::StoreAnnotation(const wxString& name, const MUIRef& value, int angleMode) {
@@ -254,7 +266,7 @@ wxString ktDocXmlParser::GetChildValue(const wxString& key, int i) const {
 }
 
 ktItemWeakRef ktDocXmlParser::FindLabelOfSingleParent() const {
-    if (document_ == nullptr || ChildValueCount("parent") != 1) return ktItemWeakRef();
+    if (document_ == nullptr || ChildValueCount(wxS("parent")) != 1) return ktItemWeakRef();
     const ktItemWeakRef parent = FindItem(GetParentId(0));
     if (parent.expired()) return ktItemWeakRef();
     return document_->FindLabelForPoint(parent);

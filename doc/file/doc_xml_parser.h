@@ -121,6 +121,9 @@ class ktDocXmlParser : public ktXMLParser {
     bool ParseFile(const wxString& path);
     bool ParseMemory(const void* bytes, std::size_t byteCount);
     bool ParseString(const wxString& text);
+    // The events a parse of a text in memory kept (ktXMLParser::Replay), read as
+    // ParseMemory reads that text.
+    bool ParseRecorded(const ktXmlEventLog& log);
 
     // --- Items by the file's ids ---------------------------------------------------------
     // Enters the item under the id (replacing an earlier entry; an empty item is
@@ -130,6 +133,12 @@ class ktDocXmlParser : public ktXMLParser {
     // options are dropped, and so are the stored expressions, the child lists and the
     // annotation values left by earlier elements.
     void RegisterItem(const wxString& id, const ktItemWeakRef& item, int index);
+    // The options a measure read from the text is made with: the defaults and the name
+    // the text gives it, to be kept as it is when the engine takes it (so that making
+    // the measure does not search for a fresh name only to give it up for this one).
+    // False, and the options untouched, for an empty name and in paste mode, where the
+    // target's own results may hold the names and the engine chooses.
+    bool RequestedNameOptions(const wxString& name, ktResultOptions& options) const;
     // The item registered most recently; empty between items.
     const ktItemWeakRef& GetCurrentItem() const noexcept { return currentItem_; }
     // The item registered under the id; empty when the id was never registered (ids
@@ -189,9 +198,14 @@ class ktDocXmlParser : public ktXMLParser {
     int ChildValueCount(const wxString& key) const;
     // Empty when i is out of range.
     wxString GetChildValue(const wxString& key, int i) const;
+    // The handlers name their lists by ASCII literals; a toolkit string made from a
+    // narrow text goes through the C library's conversion, once per element read.
+    void AddChildValue(const char* key, const wxString& value) { AddChildValue(wxString::FromAscii(key), value); }
+    int ChildValueCount(const char* key) const { return ChildValueCount(wxString::FromAscii(key)); }
+    wxString GetChildValue(const char* key, int i) const { return GetChildValue(wxString::FromAscii(key), i); }
     void ClearChildLists() { childLists_.clear(); }
     // "parent" and "child" elements both add their ids to the list "parent".
-    wxString GetParentId(int i) const { return GetChildValue("parent", i); }
+    wxString GetParentId(int i) const { return GetChildValue(wxS("parent"), i); }
     // When the list "parent" holds exactly one id: the label the document already has
     // for the item of that id. Empty otherwise.
     ktItemWeakRef FindLabelOfSingleParent() const;

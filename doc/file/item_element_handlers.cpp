@@ -156,13 +156,23 @@ void DXH_DistanceMeasure::EndElement(const XmlChString&, wxString) {
             haveStored = stored.HasExpression();
         }
     }
-    const ktItemWeakRef item = document->AddDistanceMeasure(
-        first, second, valueMode_, haveStored ? &stored : nullptr, nullptr, parser.GetPasteMode());
+    ktResultOptions requested;
+    const bool named = parser.RequestedNameOptions(name_, requested);
+    const ktItemWeakRef item = document->AddDistanceMeasure(first, second, valueMode_, haveStored ? &stored : nullptr,
+                                                            named ? &requested : nullptr, parser.GetPasteMode());
     ApplyAttachMode(item);
+    // The value read is the source its result stands for until the figure changes: the
+    // update after the read then has nothing to ask the engine for this measure (a
+    // symbolic query per measure, which grows with the figure, only to keep the same
+    // result). A distance measure takes nothing else from that update.
+    if (ktItemLock<ktDistanceMeasure> measure(item);
+        measure && haveStored && valueMode_ == ktItemSymbolicResult::kSymbolicMode)
+        measure->GetEvaluation().SetExpression(stored);
     if (ktItemLock<ktDistanceMeasure> measure(item); measure && !name_.empty()) {
         ktResultOptions options;
         measure->GetOutputName(options);
         options.name = HBName(name_.ToStdWstring());
+        options.KeepRequestedName = false;
         measure->SetOutputName(options);
         // The result takes the name, unless another result holds it already.
         measure->GetResultGenerator().SetOutputName(options.name);

@@ -83,8 +83,10 @@ void DXH_Measure::EndElement(const XmlChString&, wxString) {
     ktValuePtr stored = FindStoredValue(parser, *document);
     const bool haveStored = stored.HasExpression();
     if (haveStored) PrepareStoredValue(stored);
-    const ktItemWeakRef item =
-        AddMeasure(*document, items, valueMode_, haveStored ? &stored : nullptr, parser.GetPasteMode());
+    ktResultOptions requested;
+    const bool named = parser.RequestedNameOptions(name_, requested);
+    const ktItemWeakRef item = AddMeasure(*document, items, valueMode_, haveStored ? &stored : nullptr,
+                                          named ? &requested : nullptr, parser.GetPasteMode());
     ApplyAttachMode(item);
     const ktItemPtr measure = item.lock();
     const bool ownKind = measure && IsOwnKind(*measure);
@@ -93,6 +95,7 @@ void DXH_Measure::EndElement(const XmlChString&, wxString) {
             ktResultOptions options;
             measure->GetOutputName(options);
             options.name = HBName(name_.ToStdWstring());
+            options.KeepRequestedName = false;
             measure->SetOutputName(options);
             // The result takes the name, unless another result holds it already.
             if (auto* result = dynamic_cast<ktItemSymbolicResult*>(measure.get()))
@@ -110,25 +113,30 @@ void DXH_Measure::EndElement(const XmlChString&, wxString) {
 
 // --- Areas, perimeters and radii ----------------------------------------------------------------------------
 
-ktItemWeakRef DXH_AreaMeasure::AddMeasure(ktDoc& document, const std::vector<ktItemWeakRef>& items, int valueMode,
-                                          const ktValuePtr* stored, bool paste) {
-    return document.AddAreaMeasure(items[0], valueMode, stored, nullptr, paste);
+ktItemWeakRef DXH_AreaMeasure::AddMeasure(ktDoc& document, const std::vector<ktItemWeakRef>& items,
+                                          int valueMode, const ktValuePtr* stored,
+                                          const ktResultOptions* options, bool paste) {
+    return document.AddAreaMeasure(items[0], valueMode, stored, options, paste);
 }
 
 bool DXH_AreaMeasure::IsOwnKind(const ktItem& item) const { return dynamic_cast<const ktAreaMeasure*>(&item) != nullptr; }
 
-ktItemWeakRef DXH_PerimeterMeasure::AddMeasure(ktDoc& document, const std::vector<ktItemWeakRef>& items,
-                                               int valueMode, const ktValuePtr* stored, bool paste) {
-    return document.AddPerimeterMeasure(items[0], valueMode, stored, nullptr, paste);
+ktItemWeakRef DXH_PerimeterMeasure::AddMeasure(ktDoc& document,
+                                               const std::vector<ktItemWeakRef>& items,
+                                               int valueMode, const ktValuePtr* stored,
+                                               const ktResultOptions* options, bool paste) {
+    return document.AddPerimeterMeasure(items[0], valueMode, stored, options, paste);
 }
 
 bool DXH_PerimeterMeasure::IsOwnKind(const ktItem& item) const {
     return dynamic_cast<const ktPerimeterMeasure*>(&item) != nullptr;
 }
 
-ktItemWeakRef DXH_CircleRadiusMeasure::AddMeasure(ktDoc& document, const std::vector<ktItemWeakRef>& items,
-                                                  int valueMode, const ktValuePtr* stored, bool paste) {
-    return document.AddCircleRadiusMeasure(items[0], valueMode, stored, nullptr, paste);
+ktItemWeakRef DXH_CircleRadiusMeasure::AddMeasure(ktDoc& document,
+                                                  const std::vector<ktItemWeakRef>& items,
+                                                  int valueMode, const ktValuePtr* stored,
+                                                  const ktResultOptions* options, bool paste) {
+    return document.AddCircleRadiusMeasure(items[0], valueMode, stored, options, paste);
 }
 
 bool DXH_CircleRadiusMeasure::IsOwnKind(const ktItem& item) const {
@@ -151,10 +159,11 @@ void DXH_AngleMeasure::ReadKindAttributes(XmlAttributeMap& attributes) {
 
 void DXH_AngleMeasure::PrepareStoredValue(ktValuePtr& value) const { value.SetAngleFlag(true); }
 
-ktItemWeakRef DXH_AngleMeasure::AddMeasure(ktDoc& document, const std::vector<ktItemWeakRef>& items, int valueMode,
-                                           const ktValuePtr* stored, bool paste) {
+ktItemWeakRef DXH_AngleMeasure::AddMeasure(ktDoc& document, const std::vector<ktItemWeakRef>& items,
+                                           int valueMode, const ktValuePtr* stored,
+                                           const ktResultOptions* options, bool paste) {
     const dvAngleQuadrant quadrant((quadrant_ & 1) != 0, (quadrant_ & 2) != 0);
-    return document.AddAngleMeasure(quadrant, items[0], items[1], valueMode, stored, nullptr, paste);
+    return document.AddAngleMeasure(quadrant, items[0], items[1], valueMode, stored, options, paste);
 }
 
 bool DXH_AngleMeasure::IsOwnKind(const ktItem& item) const {

@@ -38,8 +38,9 @@ class DXH_Measure : public ktDocXmlParser::ktDocXmlHandler {
     // The stored value as the kind hands it on (an angle marks it as an angle).
     virtual void PrepareStoredValue(ktValuePtr& value) const;
     // Replays the kind's add action.
-    virtual ktItemWeakRef AddMeasure(ktDoc& document, const std::vector<ktItemWeakRef>& items, int valueMode,
-                                     const ktValuePtr* stored, bool paste) = 0;
+    virtual ktItemWeakRef AddMeasure(ktDoc& document, const std::vector<ktItemWeakRef>& items,
+                                     int valueMode, const ktValuePtr* stored,
+                                     const ktResultOptions* options, bool paste) = 0;
     // The item is a measure of the element's own kind (not an equivalent of another).
     virtual bool IsOwnKind(const ktItem& item) const = 0;
     // After the attach mode, and after the display properties, for the kind's own state.
@@ -67,8 +68,9 @@ class DXH_AreaMeasure final : public DXH_Measure {
     using DXH_Measure::DXH_Measure;
 
   protected:
-    ktItemWeakRef AddMeasure(ktDoc& document, const std::vector<ktItemWeakRef>& items, int valueMode,
-                             const ktValuePtr* stored, bool paste) override;
+    ktItemWeakRef AddMeasure(ktDoc& document, const std::vector<ktItemWeakRef>& items,
+                             int valueMode, const ktValuePtr* stored,
+                             const ktResultOptions* options, bool paste) override;
     bool IsOwnKind(const ktItem& item) const override;
 };
 
@@ -77,8 +79,9 @@ class DXH_PerimeterMeasure final : public DXH_Measure {
     using DXH_Measure::DXH_Measure;
 
   protected:
-    ktItemWeakRef AddMeasure(ktDoc& document, const std::vector<ktItemWeakRef>& items, int valueMode,
-                             const ktValuePtr* stored, bool paste) override;
+    ktItemWeakRef AddMeasure(ktDoc& document, const std::vector<ktItemWeakRef>& items,
+                             int valueMode, const ktValuePtr* stored,
+                             const ktResultOptions* options, bool paste) override;
     bool IsOwnKind(const ktItem& item) const override;
 };
 
@@ -87,8 +90,9 @@ class DXH_CircleRadiusMeasure final : public DXH_Measure {
     using DXH_Measure::DXH_Measure;
 
   protected:
-    ktItemWeakRef AddMeasure(ktDoc& document, const std::vector<ktItemWeakRef>& items, int valueMode,
-                             const ktValuePtr* stored, bool paste) override;
+    ktItemWeakRef AddMeasure(ktDoc& document, const std::vector<ktItemWeakRef>& items,
+                             int valueMode, const ktValuePtr* stored,
+                             const ktResultOptions* options, bool paste) override;
     bool IsOwnKind(const ktItem& item) const override;
 };
 
@@ -102,8 +106,9 @@ class DXH_AngleMeasure final : public DXH_Measure {
     void ReadKindAttributes(XmlAttributeMap& attributes) override;
     int ParentCount() const override { return 2; }
     void PrepareStoredValue(ktValuePtr& value) const override;
-    ktItemWeakRef AddMeasure(ktDoc& document, const std::vector<ktItemWeakRef>& items, int valueMode,
-                             const ktValuePtr* stored, bool paste) override;
+    ktItemWeakRef AddMeasure(ktDoc& document, const std::vector<ktItemWeakRef>& items,
+                             int valueMode, const ktValuePtr* stored,
+                             const ktResultOptions* options, bool paste) override;
     bool IsOwnKind(const ktItem& item) const override;
     void RestoreKindState(const ktItemWeakRef& item) override;
     void RestoreLateKindState(const ktItemWeakRef& item) override;

@@ -15,14 +15,14 @@ constexpr double kMaxLoad = 0.85;
 
 XmlAttributeMap::XmlAttributeMap() : buckets_(kInitialBuckets) {}
 
-std::size_t XmlAttributeMap::BucketOf(const std::wstring& key, std::size_t bucketCount) const {
-    return std::hash<std::wstring>{}(key) % bucketCount;
+std::size_t XmlAttributeMap::BucketOf(std::wstring_view key, std::size_t bucketCount) const {
+    return std::hash<std::wstring_view>{}(key) % bucketCount;
 }
 
-XmlAttributeMap::Entry& XmlAttributeMap::FindOrInsert(const std::wstring& key, bool& inserted) {
+XmlAttributeMap::Entry& XmlAttributeMap::FindOrInsert(std::wstring_view key, bool& inserted) {
     std::unique_ptr<Entry>& head = buckets_[BucketOf(key, buckets_.size())];
     for (Entry* e = head.get(); e != nullptr; e = e->next.get()) {
-        if (e->key.size() == key.size() && e->key == key) {
+        if (e->key.size() == key.size() && std::wstring_view(e->key) == key) {
             inserted = false;
             return *e;
         }
@@ -38,7 +38,7 @@ XmlAttributeMap::Entry& XmlAttributeMap::FindOrInsert(const std::wstring& key, b
     return added;
 }
 
-std::wstring& XmlAttributeMap::operator[](const std::wstring& key) {
+std::wstring& XmlAttributeMap::operator[](std::wstring_view key) {
     bool inserted = false;
     return FindOrInsert(key, inserted).value;
 }

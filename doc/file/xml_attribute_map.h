@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace qb {
@@ -24,15 +25,17 @@ class XmlAttributeMap {
     // The entry for key; a new one with an empty value at the head of its chain when
     // there is none (inserted tells which). The table grows once the entries reach
     // 0.85 per bucket. Entries keep their address while the map lives.
-    Entry& FindOrInsert(const std::wstring& key, bool& inserted);
+    // The key is a view: handlers look attributes up by literal names, which then need
+    // no string of their own unless they are entered.
+    Entry& FindOrInsert(std::wstring_view key, bool& inserted);
     // The value text of the named attribute; empty when there is none.
-    std::wstring& operator[](const std::wstring& key);
+    std::wstring& operator[](std::wstring_view key);
 
     std::size_t Count() const noexcept { return count_; }
     std::size_t BucketCount() const noexcept { return buckets_.size(); }
 
   private:
-    std::size_t BucketOf(const std::wstring& key, std::size_t bucketCount) const;
+    std::size_t BucketOf(std::wstring_view key, std::size_t bucketCount) const;
     void Grow();
 
     std::vector<std::unique_ptr<Entry>> buckets_;

@@ -42,6 +42,24 @@ wxString TextOfUnits(const char16_t* units, std::size_t count) {
     return text;
 }
 
+// The same as a wide string, without a toolkit string between (attribute names and
+// values, several per element of a document).
+std::wstring WideOfUnits(const char16_t* units, std::size_t count) {
+    std::wstring text;
+    text.reserve(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        const char16_t u = units[i];
+        if (u >= 0xD800 && u <= 0xDBFF && i + 1 < count && units[i + 1] >= 0xDC00 && units[i + 1] <= 0xDFFF) {
+            text.push_back(static_cast<wchar_t>(0x10000 + ((std::uint32_t{u} - 0xD800) << 10) +
+                                                (std::uint32_t{units[i + 1]} - 0xDC00)));
+            ++i;
+        } else {
+            text.push_back(static_cast<wchar_t>(u));
+        }
+    }
+    return text;
+}
+
 std::u16string UnitsOfText(const wxString& text) {
     std::u16string units;
     units.reserve(text.length());
@@ -270,13 +288,17 @@ class ktXMLParser::SAXHandler final : public xc::HandlerBase {
         parser_->OnStartElement(name, attributes);
     }
     void characters(const XMLCh* const chars, const XMLSize_t length) override {
+        if (parser_->recorder_ != nullptr) parser_->recorder_->AddCharacters(chars, length);
         parser_->OnCharacters(chars, length);
     }
     // Reported only with a DTD, which is never read; kept with the text all the same.
     void ignorableWhitespace(const XMLCh* const chars, const XMLSize_t length) override {
-        parser_->OnCharacters(chars, length);
+        characters(chars, length);
     }
-    void endElement(const XMLCh* const name) override { parser_->OnEndElement(name); }
+    void endElement(const XMLCh* const name) override {
+        if (parser_->recorder_ != nullptr) parser_->recorder_->AddEnd(name, UnitCount(name));
+        parser_->OnEndElement(name);
+    }
 
     void fatalError(const xc::SAXParseException& error) override {
         const auto line = static_cast<unsigned long long>(error.getLineNumber());
@@ -317,8 +339,9 @@ bool ktXMLParser::ParseMemory(const void* bytes, std::size_t byteCount) {
         return false;
     }
     static const XMLCh kBufferId[] = {u'0', 0};
-    const xc::MemBufInputSource source(static_cast<const XMLByte*>(bytes), byteCount, kBufferId,
-                                       false);
+    xc::MemBufInputSource source(static_cast<const XMLByte*>(bytes), byteCount, kBufferId, false);
+    // The bytes stay the caller's for the whole parse: the library need not copy them.
+    source.setCopyBufToStream(false);
     return Run(source);
 }
 
@@ -363,9 +386,10 @@ bool ktXMLParser::ParseString(const wxString& text) {
     return Run(source);
 }
 
-bool ktXMLParser::Run(const xc::InputSource& source) {
+template <class Body>
+bool ktXMLParser::Guarded(const Body& body) {
     try {
-        parse(source);
+        body();
     } catch (const ParseStop&) {
         // The reason is recorded already.
     } catch (const xml_input::RefusedXml& e) {
@@ -388,6 +412,61 @@ bool ktXMLParser::Run(const xc::InputSource& source) {
     return !failed_;
 }
 
+bool ktXMLParser::Run(const xc::InputSource& source) {
+    if (recorder_ != nullptr) recorder_->Clear();
+    return Guarded([&] { parse(source); });
+}
+
+namespace {
+// The attributes of a start the log kept, as the start handler reads them.
+class LoggedAttributes {
+  public:
+    LoggedAttributes(const ktXmlEventLog& log, const ktXmlEventLog::Event& event) : log_(log), event_(event) {}
+    std::size_t Count() const { return event_.attributeCount; }
+    const XMLCh* Name(std::size_t i) const { return log_.UnitsAt(log_.AttributeAt(event_.firstAttribute + i).name); }
+    const XMLCh* Value(std::size_t i) const { return log_.UnitsAt(log_.AttributeAt(event_.firstAttribute + i).value); }
+
+  private:
+    const ktXmlEventLog& log_;
+    const ktXmlEventLog::Event& event_;
+};
+
+// The attributes the library hands over.
+class LibraryAttributes {
+  public:
+    explicit LibraryAttributes(xc::AttributeList& list) : list_(list) {}
+    std::size_t Count() const { return list_.getLength(); }
+    const XMLCh* Name(std::size_t i) const { return list_.getName(i); }
+    const XMLCh* Value(std::size_t i) const { return list_.getValue(i); }
+
+  private:
+    xc::AttributeList& list_;
+};
+}  // namespace
+
+bool ktXMLParser::Replay(const ktXmlEventLog& log) {
+    ResetParseState();
+    if (log.IsEmpty()) {
+        OnFatalError("There is no text to read.");
+        return false;
+    }
+    return Guarded([&] {
+        for (const ktXmlEventLog::Event& event : log.Events()) {
+            switch (event.kind) {
+                case ktXmlEventLog::Kind::kStart:
+                    StartElementWith(log.UnitsAt(event.text), LoggedAttributes(log, event));
+                    break;
+                case ktXmlEventLog::Kind::kCharacters:
+                    OnCharacters(log.UnitsAt(event.text), event.length);
+                    break;
+                case ktXmlEventLog::Kind::kEnd:
+                    OnEndElement(log.UnitsAt(event.text));
+                    break;
+            }
+        }
+    });
+}
+
 void ktXMLParser::ResetParseState() {
     failed_ = false;
     refused_ = false;
@@ -399,11 +478,26 @@ void ktXMLParser::ResetParseState() {
 
 ktXMLHandler* ktXMLParser::FindHandler(const XMLCh* name) const {
     if (elements_.empty() || name == nullptr) return nullptr;
-    const auto found = elements_.find(std::u16string(name, UnitCount(name)));
+    const auto found = elements_.find(std::u16string_view(name, UnitCount(name)));
     return found == elements_.end() ? nullptr : found->second.get();
 }
 
 void ktXMLParser::OnStartElement(const XMLCh* name, xc::AttributeList& attributes) {
+    const LibraryAttributes library(attributes);
+    if (recorder_ != nullptr) {
+        recorder_->AddStart(name, UnitCount(name));
+        for (std::size_t i = 0; i < library.Count(); ++i) {
+            const XMLCh* attributeName = library.Name(i);
+            const XMLCh* value = library.Value(i);
+            recorder_->AddAttribute(attributeName, UnitCount(attributeName), value,
+                                    value != nullptr ? UnitCount(value) : 0);
+        }
+    }
+    StartElementWith(name, library);
+}
+
+template <class Attributes>
+void ktXMLParser::StartElementWith(const XMLCh* name, const Attributes& attributes) {
     // The root element has no saved text, so the stack holds one entry per ancestor.
     if (savedTexts_.size() + 1 > static_cast<std::size_t>(kMaxDocumentDepth)) {
         OnFatalError(wxString::Format("The elements are nested too deeply (more than %d levels).",
@@ -417,9 +511,11 @@ void ktXMLParser::OnStartElement(const XMLCh* name, xc::AttributeList& attribute
     ktXMLHandler* handler = FindHandler(name);
     if (handler == nullptr) return;
     XmlAttributeMap map;
-    for (XMLSize_t i = 0; i < attributes.getLength(); ++i) {
-        map[TextOf(attributes.getName(i)).ToStdWstring()] =
-            TextOf(attributes.getValue(i)).ToStdWstring();
+    for (std::size_t i = 0; i < attributes.Count(); ++i) {
+        const XMLCh* attributeName = attributes.Name(i);
+        const XMLCh* value = attributes.Value(i);
+        map[WideOfUnits(attributeName, UnitCount(attributeName))] =
+            value != nullptr ? WideOfUnits(value, UnitCount(value)) : std::wstring();
     }
     const XmlChString elementName(name, UnitCount(name));
     handler->BeginElement();

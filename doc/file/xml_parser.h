@@ -18,13 +18,16 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 #include <wx/string.h>
 
 #include "doc/file/xml_attribute_map.h"
+#include "doc/file/xml_event_log.h"
 #include "doc/items/display_values.h"
 #include "engine/notation/mathml/xml_input_safety.h"
 #include "engine/numeric/s_point.h"
@@ -128,6 +131,13 @@ class ktXMLParser : public xml_input::UntrustedSaxParser {
     bool ParseFile(const wxString& path);
     // The characters as UTF-16 text, whatever encoding a declaration names.
     bool ParseString(const wxString& text);
+    // The events a parse of a text kept (SetRecorder), handed to the handlers as that
+    // parse met them: the same answer, handlers' work and errors as parsing the text
+    // again, without the parse.
+    bool Replay(const ktXmlEventLog& log);
+    // While set, every parse also keeps its events in the log (cleared first by each
+    // parse); null stops it. The log stays the caller's.
+    void SetRecorder(ktXmlEventLog* log) noexcept { recorder_ = log; }
 
     // Why the last parse failed; empty after a successful one.
     const wxString& ErrorText() const noexcept { return errorText_; }
@@ -142,20 +152,33 @@ class ktXMLParser : public xml_input::UntrustedSaxParser {
     friend class SAXHandler;
 
     bool Run(const xercesc_3_2::InputSource& source);
+    // Runs the body with every way a parse can end turned into the parse's answer.
+    template <class Body>
+    bool Guarded(const Body& body);
     void ResetParseState();
     void OnStartElement(const XMLCh* name, xercesc_3_2::AttributeList& attributes);
+    template <class Attributes>
+    void StartElementWith(const XMLCh* name, const Attributes& attributes);
     void OnCharacters(const XMLCh* characters, std::size_t length);
     void OnEndElement(const XMLCh* name);
     void OnFatalError(const wxString& message);
     ktXMLHandler* FindHandler(const XMLCh* name) const;
 
     std::unique_ptr<SAXHandler> saxHandler_;
-    std::unordered_map<std::u16string, std::shared_ptr<ktXMLHandler>> elements_;
+    // Looked up by the library's own name text, without a copy per element.
+    struct UnitsHash {
+        using is_transparent = void;
+        std::size_t operator()(std::u16string_view units) const noexcept {
+            return std::hash<std::u16string_view>{}(units);
+        }
+    };
+    std::unordered_map<std::u16string, std::shared_ptr<ktXMLHandler>, UnitsHash, std::equal_to<>> elements_;
     // The character data of the innermost open element, and one saved text per open
     // ancestor. Kept in UTF-16 units, so a surrogate pair that the library hands over
     // in two pieces is joined again.
     std::u16string text_;
     std::vector<std::u16string> savedTexts_;
+    ktXmlEventLog* recorder_ = nullptr;
     bool failed_ = false;
     bool refused_ = false;
     wxString errorText_;

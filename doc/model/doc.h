@@ -48,6 +48,7 @@
 #include <wx/event.h>
 #include <wx/string.h>
 
+#include <cstdint>
 #include <exception>
 #include <functional>
 #include <list>
@@ -1279,6 +1280,10 @@ private:
     bool resultsRead_ = false;
     bool symbolicHold_ = false;
     bool openingFile_ = false;
+    // The state an open read, as the file format kept it (ktDocIO::TakeLoadedState): the
+    // open's step stores it instead of writing and compressing the same state again.
+    std::vector<unsigned char> loadedState_;
+    std::uint32_t loadedStateCount_ = 0;
     ktVariableContainer variables_;
     ktFunctionContainer functions_;
     std::unique_ptr<ktDocXmlCommandProcessor> processor_;

@@ -63,9 +63,15 @@ void ktDoc::EndCommand(bool discard, bool unwinding) {
     }
     if (discard) return;  // the step changed nothing
     auto command = std::make_unique<ktDocXmlCommand>(this, actionName_);
-    // A writer failure leaves the command empty; it is stored all the same, and
-    // stepping to it then fails instead of loading half a document.
-    WriteSnapshot(*command);
+    if (!loadedState_.empty()) {
+        // An open's step: the file holds the state it read.
+        command->AdoptFileText(std::move(loadedState_), loadedStateCount_);
+        loadedState_.clear();
+    } else {
+        // A writer failure leaves the command empty; it is stored all the same, and
+        // stepping to it then fails instead of loading half a document.
+        WriteSnapshot(*command);
+    }
     StoreCommand(std::move(command));
 }
 
@@ -147,7 +153,8 @@ bool ktDoc::RestoreSnapshot(ktDocXmlCommand& command) {
         // A step that stores nothing, only keeping other steps from storing meanwhile.
         CommandScope scope(this, wxS("dummy"));
         Clear();
-        loaded = io_->LoadSnapshot(*this, plain, command.GetPlainCount());
+        loaded = command.HoldsFileText() ? io_->LoadFileSnapshot(*this, plain, command.GetPlainCount())
+                                         : io_->LoadSnapshot(*this, plain, command.GetPlainCount());
         command.DropPlain();
         if (!loaded && havePresent) {
             Clear();

@@ -76,6 +76,7 @@ bool ktDoc::OnOpenDocument(const wxString& path) {
                     if (processor_) {
                         processor_->ClearCommands();
                         scope.SetDiscard(false);
+                        if (!io_->TakeLoadedState(loadedState_, loadedStateCount_)) loadedState_.clear();
                     }
                     loaded = true;
                 }
@@ -85,6 +86,8 @@ bool ktDoc::OnOpenDocument(const wxString& path) {
     // The release of the hold above solved the figure read (if nothing else holds
     // updates); later solves see real changes.
     resultsRead_ = false;
+    // Taken by the step's end, unless the step ended another way.
+    loadedState_.clear();
     if (loaded) {
         if (processor_) processor_->MarkAsSaved();
         UpdateSymbolicResults(false);

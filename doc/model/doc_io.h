@@ -7,6 +7,7 @@
 
 #include <wx/string.h>
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -42,6 +43,23 @@ public:
     // False when the file cannot be read or parsed.
     virtual bool PreScanAngleMode(ktDoc& document, const wxString& path, bool compressed,
                                   bool& keepExpressions) = 0;
+    // The state the last successful LoadDocument read, as an undo snapshot ready to store:
+    // the file's own compressed bytes (zlib format) and the size they inflate to. An
+    // open stores the loaded state as its step's snapshot, and the file holds exactly
+    // that state already: compressing a newly written text of it would only make the
+    // open slower. False (and nothing taken) when the format kept no such state (a plain
+    // or gzip file); each state is taken once.
+    virtual bool TakeLoadedState(std::vector<unsigned char>& compressed, std::uint32_t& plainCount) {
+        (void)compressed;
+        (void)plainCount;
+        return false;
+    }
+    // Rebuilds the (cleared) document from a state TakeLoadedState gave: as LoadSnapshot,
+    // except that the file's settings sections are passed over, since stepping through
+    // the history leaves the document's settings as they are.
+    virtual bool LoadFileSnapshot(ktDoc& document, const unsigned char* bytes, std::size_t count) {
+        return LoadSnapshot(document, bytes, count);
+    }
     // Why the last PreScanAngleMode or LoadDocument failed, as a sentence for the user
     // that names the file; empty when the format cannot tell.
     virtual wxString GetOpenFailure() const { return wxString(); }

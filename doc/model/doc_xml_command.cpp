@@ -49,6 +49,13 @@ bool ktDocXmlCommand::Decompress() {
     return true;
 }
 
+void ktDocXmlCommand::AdoptFileText(std::vector<unsigned char> compressed, std::uint32_t plainCount) {
+    Free();
+    compressed_ = std::move(compressed);
+    plainCount_ = compressed_.empty() ? 0 : plainCount;
+    fileText_ = !compressed_.empty();
+}
+
 void ktDocXmlCommand::DropPlain() {
     if (compressed_.empty()) return;
     plain_.clear();
@@ -61,6 +68,7 @@ const unsigned char* ktDocXmlCommand::GetPlain() {
 }
 
 void ktDocXmlCommand::Free() {
+    fileText_ = false;
     plain_.clear();
     plain_.shrink_to_fit();
     compressed_.clear();

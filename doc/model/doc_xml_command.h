@@ -46,6 +46,11 @@ public:
     // Drops the plain bytes when a compressed form exists (the count is kept: it is the
     // size the compressed form expands to).
     void DropPlain();
+    // Takes compressed bytes made elsewhere (zlib format) that expand to plainCount bytes:
+    // a saved file's own text, which restores with the file's settings sections passed
+    // over (HoldsFileText).
+    void AdoptFileText(std::vector<unsigned char> compressed, std::uint32_t plainCount);
+    bool HoldsFileText() const { return fileText_; }
     // The plain bytes, decompressed first when needed; null when there are none.
     const unsigned char* GetPlain();
     void Free();
@@ -63,6 +68,7 @@ private:
     std::uint32_t plainCount_ = 0;
     std::vector<unsigned char> plain_;
     std::vector<unsigned char> compressed_;
+    bool fileText_ = false;
 };
 
 }  // namespace qb

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <string>
+#include <unordered_set>
 
 #include "engine/constraint/constraint_engine.h"
 #include "engine/expr/algebra_exception.h"
@@ -10,6 +12,7 @@
 #include "engine/expr/rv_special_numbers.h"
 #include "engine/expr/rvalue.h"
 #include "engine/expr/rvalue_factory.h"
+#include "engine/expr/sym_scalar_list.h"
 #include "engine/geometry/sym_base_vector.h"
 #include "engine/geometry/sym_distances.h"
 #include "engine/geometry/sym_ellipse.h"
@@ -717,6 +720,8 @@ namespace {
 // created-from-equation flag only for the lines of its axes, and the line equations the
 // added-variable log makes have it clear.
 bool IsAxisEquation(gobject* object) {
+    // The type code first: the cast is asked of every object at every measurement.
+    if (object->type_code() != gtype::kLineEquation) return false;
     const auto* equation = dynamic_cast<const SymLineEquation*>(object);
     return equation != nullptr && equation->fixed_form();
 }
@@ -783,9 +788,26 @@ bool SymbolicVariableProviderImpl::NormalisableFirstAngle(SymScalar& angle) cons
 }
 
 bool SymbolicVariableProviderImpl::SelectFirstAngle(const SymScalar& expression) {
+    // One walk for the expression's variables (definitions included) instead of one per
+    // angle of the figure: every free point brings an angle, and a measurement names
+    // only a few of them. An angle can only be canonically equal to a variable of its
+    // own name.
+    SymScalarList variables;
+    expression.DeepVarList(variables, false);
+    std::unordered_set<std::wstring> names;
+    SymScalarListIterator each(variables);
+    for (const SymScalar* variable = each.First(); variable != nullptr; variable = each.Next()) {
+        HBName name;
+        if (SymScalar::VariableName(*variable, &name)) names.insert(name.GetText());
+    }
+    const auto contains = [&](const SymScalar& theta) {
+        HBName name;
+        if (SymScalar::VariableName(theta, &name) && names.count(name.GetText()) == 0) return false;
+        return expression.Contains(theta, true);
+    };
     bool seen = false;
     for (const SymScalar& theta : angles_) {
-        if (!expression.Contains(theta, true)) continue;
+        if (!contains(theta)) continue;
         if (seen) return false;
         seen = true;
         firstAngle_ = theta;

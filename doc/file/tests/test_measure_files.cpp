@@ -19,10 +19,14 @@
 #include "doc/items/angle_measure.h"
 #include "doc/items/area_measure.h"
 #include "doc/items/circle.h"
+#include "doc/items/distance.h"
 #include "doc/items/line_items.h"
 #include "doc/items/perimeter_measure.h"
 #include "doc/items/point.h"
 #include "doc/model/doc.h"
+#include "doc/model/doc_xml_command.h"
+#include "doc/model/doc_xml_command_processor.h"
+#include "doc/model/results/background_evaluate.h"
 #include "doc/model/results/background_evaluate_cancel.h"
 #include "doc/model/results/tests/results_test_support.h"
 #include "engine/constraint/constraint_engine.h"
@@ -486,6 +490,107 @@ TEST_F(MeasureFilesTest, ACircleWithoutItsPointsIsNotRebuilt) {
     ASSERT_TRUE(io.LoadSnapshot(document, reinterpret_cast<const unsigned char*>(text.data()), text.size()));
     EXPECT_TRUE(AllOf<ktCircle>(document).empty());
     EXPECT_TRUE(AllOf<ktAreaMeasure>(document).empty());
+}
+
+// Symbolic distances between free points, every value complete, saved and opened: the
+// open (with the update the first paint asks for) starts no evaluation, and each measure
+// shows the value stored with it, which also stands as its source until the figure
+// changes. A change of the figure then evaluates the measures again.
+TEST_F(MeasureFilesTest, OpenedDistanceMeasuresShowTheirStoredValuesWithoutAnEvaluation) {
+    ktDoc original;
+    std::vector<ktItemWeakRef> points;
+    {
+        ktDoc::CommandScope step(&original, wxS("Draw"));
+        step.SetDiscard(false);
+        for (const auto& [x, y] : {std::pair{0.0, 0.0}, {3.0, 4.0}, {6.0, 1.0}, {2.0, 7.0}})
+            points.push_back(original.AddPoint(s_point(HBReal(x), HBReal(y)), HBReal(0.0)));
+        for (std::size_t i = 0; i + 1 < points.size(); ++i)
+            ASSERT_FALSE(original.AddDistanceMeasure(points[i], points[i + 1], 0, nullptr, nullptr, false).expired());
+    }
+    original.Recompute(false);
+    std::map<std::wstring, std::wstring> stored;
+    for (const auto& measure : AllOf<ktDistanceMeasure>(original)) {
+        const ktResult result = Completed(*measure);
+        ASSERT_EQ(result.state, ktResult::kStateComplete);
+        stored[measure->GetResultGenerator().GetOutputName().GetText()] = TextOf(result);
+    }
+    ASSERT_EQ(stored.size(), 3u);
+    ASSERT_TRUE(original.OnSaveDocument(PathOf("distances.qb")));
+
+    ktDoc opened;
+    ASSERT_TRUE(opened.OnOpenDocument(PathOf("distances.qb")));
+    opened.Recompute(false);  // the first paint's update
+    EXPECT_EQ(GetRunningEvaluationCount(), 0);
+    const auto measures = AllOf<ktDistanceMeasure>(opened);
+    ASSERT_EQ(measures.size(), 3u);
+    for (const auto& measure : measures) {
+        const std::wstring name = measure->GetResultGenerator().GetOutputName().GetText();
+        SCOPED_TRACE(wxString(name).ToStdString());
+        EXPECT_FALSE(measure->IsPending());
+        EXPECT_FALSE(measure->GetEvaluation().HasWorker());
+        EXPECT_FALSE(measure->NeedsResultUpdate());
+        ktResult result;
+        measure->GetCurrentResult(result);
+        EXPECT_EQ(result.state, ktResult::kStateComplete);
+        EXPECT_EQ(result.index, -1) << "a value from the file, not from an evaluation";
+        ASSERT_EQ(stored.count(name), 1u);
+        EXPECT_EQ(TextOf(result), stored.at(name));
+        EXPECT_EQ(measure->GetEvaluation().GetExpression().GetExpression(ktValueObject::kRadianForm).ToText(15),
+                  stored.at(name));
+    }
+
+    // A change of the figure (a new point: the engine plans it anew) evaluates the
+    // measures again.
+    {
+        ktDoc::CommandScope step(&opened, wxS("Add Point"));
+        ASSERT_FALSE(opened.AddPoint(s_point(HBReal(9.0), HBReal(9.0)), HBReal(0.0)).expired());
+        step.SetDiscard(false);
+    }
+    opened.Recompute(false);
+    bool evaluatedAgain = false;
+    for (const auto& measure : measures) {
+        const ktResult result = Completed(*measure);
+        EXPECT_EQ(result.state, ktResult::kStateComplete);
+        evaluatedAgain = evaluatedAgain || result.index != -1;
+    }
+    EXPECT_TRUE(evaluatedAgain);
+}
+
+// The state an open stores as its step is the file's own text: undoing back to it gives
+// the figure read, and the document's settings stay as they are now, as with any step.
+TEST_F(MeasureFilesTest, UndoingBackToTheOpenedFileKeepsThePresentSettings) {
+    ktDoc original;
+    DrawMeasuredFigure(original);
+    CompleteAll(original);
+    ktPageSetupData page = original.GetPageSetupData();
+    page.marginLeft = 7;
+    original.SetPageSetupData(page);
+    ASSERT_TRUE(original.OnSaveDocument(PathOf("settings.qb")));
+
+    ktDoc opened;
+    ASSERT_TRUE(opened.OnOpenDocument(PathOf("settings.qb")));
+    opened.Recompute(false);
+    EXPECT_EQ(opened.GetPageSetupData().marginLeft, 7);
+    ASSERT_NE(opened.GetCommandProcessor(), nullptr);
+    ASSERT_EQ(opened.GetCommandProcessor()->GetCount(), 1u);
+    const ktDocXmlCommand* loaded = opened.GetCommandProcessor()->GetCurrentCommand();
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_TRUE(loaded->HoldsFileText());
+    EXPECT_TRUE(loaded->HasCompressedBytes());
+    EXPECT_FALSE(loaded->HasPlainBytes());
+    const std::string read = WithoutEvaluationNumbers(IdsNumbered(Snapshot(opened)));
+
+    page.marginLeft = 12;
+    opened.SetPageSetupData(page);
+    {
+        ktDoc::CommandScope step(&opened, wxS("Add Point"));
+        ASSERT_FALSE(opened.AddPoint(s_point(HBReal(9.0), HBReal(9.0)), HBReal(0.0)).expired());
+        step.SetDiscard(false);
+    }
+    ASSERT_TRUE(opened.Undo());
+    EXPECT_EQ(WithoutEvaluationNumbers(IdsNumbered(Snapshot(opened))), read);
+    EXPECT_EQ(opened.GetPageSetupData().marginLeft, 12);
+    CompleteAll(opened);
 }
 
 }  // namespace test_measure_files

@@ -99,6 +99,43 @@ TEST_F(XmlParserFrame, NothingCarriesOverFromAFailedParse) {
     EXPECT_TRUE(parser.ErrorText().empty());
 }
 
+// A parse that keeps its events hands the handlers of another parser the very same
+// starts, attributes, texts and ends when replayed: texts split around children, CDATA,
+// references, a character beyond the basic plane (two units), unhandled elements.
+TEST_F(XmlParserFrame, ReplayingARecordedParseGivesTheHandlersWhatTheParseGives) {
+    const std::string texts[] = {
+        "<doc><item id=\"7\">a<value>v</value>b</item><item id=\"8\"/></doc>",
+        "<root>r<skip s=\"1\">x<inner a=\"1\">t</inner>y</skip>o</root>",
+        "<outer>a<child>c</child>b<![CDATA[<d>]]>\n <e/>&amp;&#x1D49C;</outer>",
+        "<item id=\"&lt;&#9;\xF0\x9D\x92\x9C\"><value/></item>",
+    };
+    for (const std::string& text : texts) {
+        SCOPED_TRACE(text);
+        RecordedEvents parsed;
+        ktXMLParser checked;
+        ktXmlEventLog events;
+        checked.SetRecorder(&events);
+        for (const char* name : {"doc", "item", "value", "root", "inner", "outer"})
+            checked.RegisterHandler(name, std::make_shared<RecordingHandler>(parsed, std::vector<std::wstring>{
+                                                                                         L"id", L"a", L"s"}));
+        ASSERT_TRUE(ParseUtf8(checked, text)) << Readable(checked.ErrorText());
+
+        RecordedEvents replayed;
+        ktXMLParser reader;
+        for (const char* name : {"doc", "item", "value", "root", "inner", "outer"})
+            reader.RegisterHandler(name, std::make_shared<RecordingHandler>(replayed, std::vector<std::wstring>{
+                                                                                          L"id", L"a", L"s"}));
+        ASSERT_TRUE(reader.Replay(events)) << Readable(reader.ErrorText());
+        EXPECT_EQ(replayed.events, parsed.events);
+        EXPECT_EQ(replayed.texts, parsed.texts);
+        EXPECT_EQ(reader.RootName(), checked.RootName());
+    }
+    // An empty record is no text.
+    ktXMLParser reader;
+    EXPECT_FALSE(reader.Replay(ktXmlEventLog()));
+    EXPECT_FALSE(reader.ErrorText().empty());
+}
+
 TEST_F(XmlParserFrame, EmptyAndNonXmlInputFail) {
     Register("x");
     EXPECT_FALSE(parser.ParseMemory(nullptr, 0));

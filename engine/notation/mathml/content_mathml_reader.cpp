@@ -1,5 +1,7 @@
 #include "engine/notation/mathml/content_mathml_reader.h"
 
+#include <memory>
+
 #include <cerrno>
 #include <cstdlib>
 #include <cwctype>
@@ -289,6 +291,44 @@ void SymScalarVisitor::EndElement(const DOMNode& element) {
 
 // --- The entry point -----------------------------------------------------------------
 
+namespace {
+// Making the library's DOM builder costs more than parsing a short formula with it, and
+// a document file holds one formula per measure and expression: each thread keeps one
+// builder for its parses. A parse started while that one is in use (from inside a
+// walk) gets a builder of its own. The tree parsed is released when the parse is done.
+class ThreadDocument {
+  public:
+    ThreadDocument() {
+        if (!Busy()) {
+            Busy() = true;
+            shared_ = &Shared();
+        } else {
+            own_ = std::make_unique<ktXMLDOM::Document>();
+        }
+    }
+    ~ThreadDocument() {
+        if (shared_ == nullptr) return;
+        shared_->Reset();
+        Busy() = false;
+    }
+    ThreadDocument(const ThreadDocument&) = delete;
+    ThreadDocument& operator=(const ThreadDocument&) = delete;
+    ktXMLDOM::Document& Get() { return shared_ != nullptr ? *shared_ : *own_; }
+
+  private:
+    static ktXMLDOM::Document& Shared() {
+        thread_local ktXMLDOM::Document document;
+        return document;
+    }
+    static bool& Busy() {
+        thread_local bool busy = false;
+        return busy;
+    }
+    ktXMLDOM::Document* shared_ = nullptr;
+    std::unique_ptr<ktXMLDOM::Document> own_;
+};
+}  // namespace
+
 bool ParseContentMathML(SymExpression& result, const std::wstring& text, bool simplify,
                         std::wstring* errorText) {
     std::wstring cleaned;
@@ -298,7 +338,8 @@ bool ParseContentMathML(SymExpression& result, const std::wstring& text, bool si
     }
     // Pairs read back as the symbolic vectors and points of the geometry layer.
     InitializeEngine();
-    ktXMLDOM::Document document;
+    ThreadDocument reusable;
+    ktXMLDOM::Document& document = reusable.Get();
     if (!document.Parse(cleaned)) {
         if (errorText != nullptr) *errorText = document.ErrorText();
         return false;
