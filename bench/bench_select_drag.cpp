@@ -236,6 +236,14 @@ void Count(benchmark::State& state, SelectDragFigure& figure) {
     state.counters["engine_objects"] = figure.EngineObjects();
 }
 
+// One move from the motion event to the painted frame; kept out of line so that a
+// profiler can be told to record just this (valgrind --toggle-collect=*MoveAndPaint*).
+[[gnu::noinline]] bool MoveAndPaint(SelectDragFigure& figure, const wxPoint& to) {
+    figure.Mouse(wxEVT_MOTION, to, true);
+    figure.Idle();
+    return figure.PaintCanvas();
+}
+
 void BM_SelectDragViewMove(benchmark::State& state) {
     SelectDragFigure figure(static_cast<int>(state.range(0)));
     const wxPoint start = figure.DraggedOnScreen();
@@ -250,11 +258,8 @@ void BM_SelectDragViewMove(benchmark::State& state) {
     int step = 0;
     int unpainted = 0;
     const auto began = std::chrono::steady_clock::now();
-    for (auto _ : state) {
-        figure.Mouse(wxEVT_MOTION, CircleStep(start, ++step), true);
-        figure.Idle();
-        if (!figure.PaintCanvas()) ++unpainted;
-    }
+    for (auto _ : state)
+        if (!MoveAndPaint(figure, CircleStep(start, ++step))) ++unpainted;
     const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - began;
     figure.Mouse(wxEVT_LEFT_UP, CircleStep(start, step), false);
     if (unpainted > 0) state.SkipWithError("the canvas did not paint");
