@@ -149,11 +149,13 @@ void ktDrawView::DrawVisitor::VisitImage(const ktItemWeakRef& reference, ktItemI
 }
 
 bool ktDrawView::DrawVisitor::LiesOffView(const ktItemWeakRef& reference) const {
-    // The record pass of this paint has just filed where the item's shapes lie. One that
-    // lies wholly outside the view, with room for the widest highlight around it, would
+    // The record pass of this paint has just filed where the item's shapes lie (all its
+    // drawing goes through recorded shapes; what the view clips away records nothing).
+    // One with no shape in the view, with room for the widest highlight around it, would
     // draw nothing that shows: on a large figure most items are off the canvas.
     constexpr int kHighlightRoom = 64;
-    return view_->GetShapeCache().LiesOutside(reference, dc_->GetViewRect().Inflate(kHighlightRoom, kHighlightRoom));
+    return view_->GetShapeCache().ShowsNothingIn(reference,
+                                                 dc_->GetViewRect().Inflate(kHighlightRoom, kHighlightRoom));
 }
 
 int ktDrawView::DrawVisitor::CombineTransparency(int alpha, int percent) {
