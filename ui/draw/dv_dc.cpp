@@ -137,8 +137,14 @@ void dvDC::EndDoc() { dc_->EndDoc(); }
 void dvDC::StartPage() { dc_->StartPage(); }
 void dvDC::EndPage() { dc_->EndPage(); }
 void dvDC::SetFont(const wxFont& font) { dc_->SetFont(font); }
-void dvDC::SetPen(const wxPen& pen) { dc_->SetPen(pen); }
-void dvDC::SetBrush(const wxBrush& brush) { dc_->SetBrush(brush); }
+// A graphics context makes its own pen or brush object at every call, even for the one it
+// holds: items set and restore the same few pens and brushes many times a paint.
+void dvDC::SetPen(const wxPen& pen) {
+    if (dc_->GetPen() != pen) dc_->SetPen(pen);
+}
+void dvDC::SetBrush(const wxBrush& brush) {
+    if (dc_->GetBrush() != brush) dc_->SetBrush(brush);
+}
 void dvDC::SetBackground(const wxBrush& brush) { dc_->SetBackground(brush); }
 void dvDC::SetBackgroundMode(int mode) { dc_->SetBackgroundMode(mode); }
 void dvDC::SetPalette(const wxPalette& palette) { dc_->SetPalette(palette); }
