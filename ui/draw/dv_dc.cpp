@@ -269,7 +269,11 @@ void dvDC::DrawLines(int n, const wxPoint points[], int xOffset, int yOffset) {
 
 void dvDC::DrawPolygon(int n, const wxPoint points[], int xOffset, int yOffset, bool solid,
                        int fillRule) {
-    if (drawingEnabled_)
+    // With neither outline nor fill it leaves no ink (a clipped circle's interior under a
+    // transparent brush): it is only recorded, and the device is spared filling it.
+    const wxPen& pen = dc_->GetPen();
+    const bool inkless = BrushIsTransparent() && pen.IsOk() && pen.GetStyle() == wxPENSTYLE_TRANSPARENT;
+    if (drawingEnabled_ && !inkless)
         dc_->DrawPolygon(n, points, xOffset, yOffset,
                          fillRule == wxWINDING_RULE ? wxWINDING_RULE : wxODDEVEN_RULE);
     if (solid)
