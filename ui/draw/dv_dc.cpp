@@ -234,10 +234,27 @@ void dvDC::DrawRectangle(const wxRect& r, bool record) {
 
 void dvDC::DrawText(const wxString& text, int x, int y) {
     if (drawingEnabled_) dc_->DrawText(text, x, y);
+    shapes_.AddSolidRect(wxRect(wxPoint(x, y), CurrentTextExtent(text)));
+}
+
+wxSize dvDC::CurrentTextExtent(const wxString& text) {
+    const wxFont& font = dc_->GetFont();
+    double userX = 1.0, userY = 1.0, logicalX = 1.0, logicalY = 1.0;
+    dc_->GetUserScale(&userX, &userY);
+    dc_->GetLogicalScale(&logicalX, &logicalY);
+    const wxMappingMode mapMode = dc_->GetMapMode();
+    std::vector<TextExtentEntry>& entries = textExtents_[text];
+    for (const TextExtentEntry& entry : entries) {
+        // The same font object (shared data), so no comparison that measures fonts.
+        if (entry.dc == dc_ && entry.font.IsSameAs(font) && entry.userScaleX == userX && entry.userScaleY == userY &&
+            entry.logicalScaleX == logicalX && entry.logicalScaleY == logicalY && entry.mapMode == mapMode)
+            return entry.size;
+    }
     wxCoord w = 0;
     wxCoord h = 0;
     dc_->GetTextExtent(text, &w, &h);
-    shapes_.AddSolidRect(wxRect(x, y, w, h));
+    entries.push_back({font, dc_, userX, userY, logicalX, logicalY, mapMode, wxSize(w, h)});
+    return wxSize(w, h);
 }
 
 void dvDC::DrawCircle(const wxPoint& centre, int radius) {
