@@ -12,6 +12,9 @@
 // The argument 1 draws the figure with its measures, 0 the same figure without them (the
 // share of the typeset values).
 //
+// BM_CanvasRepaint paints the same figure on the screen: a draw view in a window, its
+// canvas asked to repaint and its paint handler run, with the canvas's own value bitmaps.
+//
 // Needs a display: xvfb-run -a bench/bench_figure_repaint
 
 #include <benchmark/benchmark.h>
@@ -35,6 +38,8 @@
 #include "ui/drawview/draw_view.h"
 #include "ui/drawview/draw_view_services.h"
 #include "ui/drawview/item_shape_cache.h"
+#include "ui/drawview/canvas.h"
+#include "ui/drawview/window/tests/test_frame.h"
 #include "ui/notation/value_buffer_set.h"
 
 namespace qb {
@@ -60,6 +65,30 @@ bool StartToolkitOnce() {
     return started;
 }
 
+// The zigzag chain, with or without its distance measures; answers its last point.
+ktItemWeakRef BuildChain(ktDoc& document, bool withMeasures) {
+    ktDoc::CommandScope step(&document, wxS("Build"));
+    ktDoc::UpdateLock hold(&document);
+    constraint_engine& engine = *document.GetEngine();
+    ktItemWeakRef previous;
+    s_point previousAt;
+    for (int k = 0; k < kChainPoints; ++k) {
+        const s_point at(HBReal(-11.0 + 0.44 * k), HBReal(k % 2 == 0 ? -3.0 : 3.0 + 0.02 * k));
+        const ktItemWeakRef point = document.AddPoint(at, HBReal(0.0));
+        if (!previous.expired()) {
+            bool accepted = false;
+            engine.AddDistance(previous.lock()->GetEngineObject(), point.lock()->GetEngineObject(),
+                               SymScalar(Distance(previousAt, at)), accepted);
+            document.AddLineSegment(previous, point);
+            if (withMeasures) document.AddDistanceMeasure(previous, point, 1, nullptr, nullptr, false);
+        }
+        previous = point;
+        previousAt = at;
+    }
+    step.SetDiscard(false);
+    return previous;
+}
+
 // The document, a view on it drawing through its own transform (48 pixels per world unit,
 // the origin in the middle of the bitmap), and the bitmap with its graphics context.
 struct RepaintFigure {
@@ -80,28 +109,7 @@ struct RepaintFigure {
         Build();
     }
 
-    void Build() {
-        ktDoc::CommandScope step(&document, wxS("Build"));
-        ktDoc::UpdateLock hold(&document);
-        constraint_engine& engine = *document.GetEngine();
-        ktItemWeakRef previous;
-        s_point previousAt;
-        for (int k = 0; k < kChainPoints; ++k) {
-            const s_point at(HBReal(-11.0 + 0.44 * k), HBReal(k % 2 == 0 ? -3.0 : 3.0 + 0.02 * k));
-            const ktItemWeakRef point = document.AddPoint(at, HBReal(0.0));
-            if (!previous.expired()) {
-                bool accepted = false;
-                engine.AddDistance(previous.lock()->GetEngineObject(), point.lock()->GetEngineObject(),
-                                   SymScalar(Distance(previousAt, at)), accepted);
-                document.AddLineSegment(previous, point);
-                if (withMeasures) document.AddDistanceMeasure(previous, point, 1, nullptr, nullptr, false);
-            }
-            previous = point;
-            previousAt = at;
-        }
-        last = previous;
-        step.SetDiscard(false);
-    }
+    void Build() { last = BuildChain(document, withMeasures); }
 
     void Repaint() {
         graphics->SetBackground(*wxWHITE_BRUSH);
@@ -136,6 +144,69 @@ RepaintFigure& Figure(bool withMeasures) {
     static RepaintFigure bare(false);
     return withMeasures ? measured : bare;
 }
+
+// The same figure in a draw view in a window, painted on the screen by its canvas.
+class CanvasFigure {
+public:
+    explicit CanvasFigure(bool withMeasures) {
+        frame_ = new drawview_window_test::TestViewFrame(wxSize(kWidth + 40, kHeight + 80));
+        frame_->Show();
+        document_.SetFrameServices(services_);
+        services_->view = &view_;
+        if (!view_.OnCreate(&document_, 0)) {
+            std::cerr << "the view could not open\n";
+            std::abort();
+        }
+        BuildChain(document_, withMeasures);
+        document_.SolveAndRefresh(true);
+        view_.GetCanvas()->Bind(wxEVT_PAINT, [this](wxPaintEvent& event) {
+            ++paints_;
+            event.Skip();
+        });
+        wxYield();
+        Paint();
+    }
+    // Invalidated and painted at once; false when the paint handler did not run.
+    bool Paint() {
+        const int before = paints_;
+        view_.GetCanvas()->Refresh(false);
+        view_.GetCanvas()->Update();
+        return paints_ > before;
+    }
+    std::size_t Drawn() const { return view_.GetShapeCache().Size(); }
+    ktDoc& Document() { return document_; }
+
+private:
+    drawview_window_test::TestViewFrame* frame_ = nullptr;
+    ktDoc document_;
+    std::shared_ptr<drawview_window_test::TestDocumentServices> services_ =
+        std::make_shared<drawview_window_test::TestDocumentServices>();
+    ktDrawView view_;
+    int paints_ = 0;
+};
+
+CanvasFigure& OnCanvas(bool withMeasures) {
+    if (!StartToolkitOnce()) {
+        std::cerr << "no display: run under xvfb-run\n";
+        std::abort();
+    }
+    static CanvasFigure measured(true);
+    static CanvasFigure bare(false);
+    return withMeasures ? measured : bare;
+}
+
+void BM_CanvasRepaint(benchmark::State& state) {
+    CanvasFigure& figure = OnCanvas(state.range(0) != 0);
+    int unpainted = 0;
+    for (auto _ : state)
+        if (!figure.Paint()) ++unpainted;
+    if (unpainted > 0) state.SkipWithError("the canvas did not paint");
+    std::size_t items = 0;
+    for (const auto& item : figure.Document().GetItemSet()->DrawOrder().Items()) items += item ? 1 : 0;
+    state.counters["items"] = static_cast<double>(items);
+    state.counters["drawn"] = static_cast<double>(figure.Drawn());
+}
+BENCHMARK(BM_CanvasRepaint)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 void BM_RepaintFigure(benchmark::State& state) {
     RepaintFigure& figure = Figure(state.range(0) != 0);

@@ -12,14 +12,24 @@
 //   BM_SelectDragResults   the document's bookkeeping of its measures' results
 //   BM_SelectDragDocument  the document's drag action (engine, items, results, views)
 //   BM_SelectDragRepaint   the figure drawn into a memory bitmap the size of the canvas
-//   BM_SelectDragViewMove  one motion and one idle event through the view and its modes,
-//                          then the repaint: the whole path
+//   BM_SelectDragCanvasPaint  the canvas asked to repaint and its paint handler run
+//   BM_SelectDragViewMove  one motion and one idle event sent to the canvas, then the
+//                          canvas repainted on the screen (its paint handler run): the
+//                          whole path from the event to the painted frame
+//
+// The figures have 200, 400 and 1,000 items; the whole path's growth with the number of
+// items is fitted in the same run (the counter growth_exponent of the largest figure, and
+// a line printed at the end).
 //
 // It needs a display: xvfb-run -a bench/bench_select_drag
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <cstdio>
+#include <map>
 #include <memory>
 #include <stdexcept>
 #include <vector>
@@ -29,6 +39,7 @@
 #include <wx/dcmemory.h>
 #include <wx/image.h>
 #include <wx/init.h>
+#include <wx/utils.h>
 
 #include "doc/items/display_properties.h"
 #include "doc/model/doc.h"
@@ -94,13 +105,23 @@ public:
         first_->SetSelected(true);
         document_.MarkSelectionOutOfDate();
         picture_ = std::make_unique<MemoryPicture>(view_->GetCanvasClientSize(), *view_->GetCanvas());
+        // Counts the canvas's paints; the canvas's own paint handler runs after it.
+        view_->GetCanvas()->Bind(wxEVT_PAINT, [this](wxPaintEvent& event) {
+            ++paints_;
+            event.Skip();
+        });
+        wxYield();
         Repaint();
+        PaintCanvas();
     }
     ~SelectDragFigure() {
         services_->view = nullptr;
         view_.reset();
         frame_->Destroy();
         wxTheApp->ProcessPendingEvents();
+        // The frame goes at the next idle time: before the next figure's frame takes its
+        // place as the main frame.
+        wxYield();
         DestroyDefaultDisplayProperties();
     }
 
@@ -108,6 +129,14 @@ public:
     SelectBenchView& View() { return *view_; }
     // The figure drawn (and its shapes recorded for picking) into the memory bitmap.
     void Repaint() { view_->DrawFigure(picture_->Dc()); }
+    // The canvas repainted on the screen as after a move: invalidated, then its paint
+    // handler run at once. False when no paint reached the handler.
+    bool PaintCanvas() {
+        const int before = paints_;
+        view_->GetCanvas()->Refresh(false);
+        view_->GetCanvas()->Update();
+        return paints_ > before;
+    }
     int Items() const { return static_cast<int>(document_.GetItemSet()->DrawOrder().Items().size()); }
     int EngineObjects() { return static_cast<int>(document_.GetEngine()->Objects().count()); }
 
@@ -171,7 +200,27 @@ private:
     std::unique_ptr<SelectBenchView> view_;
     std::unique_ptr<MemoryPicture> picture_;
     ktItemPtr first_;
+    int paints_ = 0;
 };
+
+// The fastest whole move per figure size seen so far in this run, in seconds; the growth
+// with the number of items is fitted over them (least squares on the logarithms).
+std::map<int, double>& FastestMoves() {
+    static std::map<int, double> fastest;
+    return fastest;
+}
+
+double GrowthExponent() {
+    const auto& fastest = FastestMoves();
+    if (fastest.size() < 2) return 0.0;
+    double sx = 0, sy = 0, sxx = 0, sxy = 0;
+    for (const auto& [items, seconds] : fastest) {
+        const double x = std::log(items), y = std::log(seconds);
+        sx += x, sy += y, sxx += x * x, sxy += x * y;
+    }
+    const double n = static_cast<double>(fastest.size());
+    return (n * sxy - sx * sy) / (n * sxx - sx * sx);
+}
 
 // Small circles of the pointer, one pixel a step, so the figure stays where it is.
 wxPoint CircleStep(const wxPoint& centre, int step) {
@@ -180,9 +229,19 @@ wxPoint CircleStep(const wxPoint& centre, int step) {
                             static_cast<int>(std::lround(6.0 * std::sin(phase))));
 }
 
+int Items(SelectDragFigure& figure) { return figure.Items(); }
+
 void Count(benchmark::State& state, SelectDragFigure& figure) {
     state.counters["items"] = figure.Items();
     state.counters["engine_objects"] = figure.EngineObjects();
+}
+
+// One move from the motion event to the painted frame; kept out of line so that a
+// profiler can be told to record just this (valgrind --toggle-collect=*MoveAndPaint*).
+[[gnu::noinline]] bool MoveAndPaint(SelectDragFigure& figure, const wxPoint& to) {
+    figure.Mouse(wxEVT_MOTION, to, true);
+    figure.Idle();
+    return figure.PaintCanvas();
 }
 
 void BM_SelectDragViewMove(benchmark::State& state) {
@@ -195,16 +254,22 @@ void BM_SelectDragViewMove(benchmark::State& state) {
         state.SkipWithError("the drag did not start");
         return;
     }
+    figure.PaintCanvas();
     int step = 0;
-    for (auto _ : state) {
-        figure.Mouse(wxEVT_MOTION, CircleStep(start, ++step), true);
-        figure.Idle();
-        figure.Repaint();
-    }
+    int unpainted = 0;
+    const auto began = std::chrono::steady_clock::now();
+    for (auto _ : state)
+        if (!MoveAndPaint(figure, CircleStep(start, ++step))) ++unpainted;
+    const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - began;
     figure.Mouse(wxEVT_LEFT_UP, CircleStep(start, step), false);
+    if (unpainted > 0) state.SkipWithError("the canvas did not paint");
     Count(state, figure);
+    const double seconds = state.iterations() > 0 ? elapsed.count() / static_cast<double>(state.iterations()) : 0.0;
+    auto [entry, fresh] = FastestMoves().emplace(Items(figure), seconds);
+    if (!fresh) entry->second = std::min(entry->second, seconds);
+    state.counters["growth_exponent"] = GrowthExponent();
 }
-BENCHMARK(BM_SelectDragViewMove)->Arg(200)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SelectDragViewMove)->Arg(200)->Arg(400)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 void BM_SelectDragDocument(benchmark::State& state) {
     SelectDragFigure figure(static_cast<int>(state.range(0)));
@@ -220,7 +285,7 @@ void BM_SelectDragDocument(benchmark::State& state) {
     }
     Count(state, figure);
 }
-BENCHMARK(BM_SelectDragDocument)->Arg(200)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SelectDragDocument)->Arg(200)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 void BM_SelectDragEngine(benchmark::State& state) {
     SelectDragFigure figure(static_cast<int>(state.range(0)));
@@ -234,7 +299,7 @@ void BM_SelectDragEngine(benchmark::State& state) {
     }
     Count(state, figure);
 }
-BENCHMARK(BM_SelectDragEngine)->Arg(200)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SelectDragEngine)->Arg(200)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 void BM_SelectDragResults(benchmark::State& state) {
     SelectDragFigure figure(static_cast<int>(state.range(0)));
@@ -250,6 +315,16 @@ void BM_SelectDragRepaint(benchmark::State& state) {
 }
 BENCHMARK(BM_SelectDragRepaint)->Arg(200)->Unit(benchmark::kMillisecond);
 
+void BM_SelectDragCanvasPaint(benchmark::State& state) {
+    SelectDragFigure figure(static_cast<int>(state.range(0)));
+    int unpainted = 0;
+    for (auto _ : state)
+        if (!figure.PaintCanvas()) ++unpainted;
+    if (unpainted > 0) state.SkipWithError("the canvas did not paint");
+    Count(state, figure);
+}
+BENCHMARK(BM_SelectDragCanvasPaint)->Arg(200)->Arg(1000)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 // The toolkit starts before the benchmark library looks at the arguments.
@@ -258,6 +333,10 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
+    if (FastestMoves().size() >= 2) {
+        for (const auto& [items, seconds] : FastestMoves()) std::printf("move of %d items: %.2f ms\n", items, seconds * 1e3);
+        std::printf("growth of one move with the items: n^%.2f\n", GrowthExponent());
+    }
     benchmark::Shutdown();
     return 0;
 }

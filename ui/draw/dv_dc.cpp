@@ -137,8 +137,14 @@ void dvDC::EndDoc() { dc_->EndDoc(); }
 void dvDC::StartPage() { dc_->StartPage(); }
 void dvDC::EndPage() { dc_->EndPage(); }
 void dvDC::SetFont(const wxFont& font) { dc_->SetFont(font); }
-void dvDC::SetPen(const wxPen& pen) { dc_->SetPen(pen); }
-void dvDC::SetBrush(const wxBrush& brush) { dc_->SetBrush(brush); }
+// A graphics context makes its own pen or brush object at every call, even for the one it
+// holds: items set and restore the same few pens and brushes many times a paint.
+void dvDC::SetPen(const wxPen& pen) {
+    if (dc_->GetPen() != pen) dc_->SetPen(pen);
+}
+void dvDC::SetBrush(const wxBrush& brush) {
+    if (dc_->GetBrush() != brush) dc_->SetBrush(brush);
+}
 void dvDC::SetBackground(const wxBrush& brush) { dc_->SetBackground(brush); }
 void dvDC::SetBackgroundMode(int mode) { dc_->SetBackgroundMode(mode); }
 void dvDC::SetPalette(const wxPalette& palette) { dc_->SetPalette(palette); }
@@ -228,10 +234,27 @@ void dvDC::DrawRectangle(const wxRect& r, bool record) {
 
 void dvDC::DrawText(const wxString& text, int x, int y) {
     if (drawingEnabled_) dc_->DrawText(text, x, y);
+    shapes_.AddSolidRect(wxRect(wxPoint(x, y), CurrentTextExtent(text)));
+}
+
+wxSize dvDC::CurrentTextExtent(const wxString& text) {
+    const wxFont& font = dc_->GetFont();
+    double userX = 1.0, userY = 1.0, logicalX = 1.0, logicalY = 1.0;
+    dc_->GetUserScale(&userX, &userY);
+    dc_->GetLogicalScale(&logicalX, &logicalY);
+    const wxMappingMode mapMode = dc_->GetMapMode();
+    std::vector<TextExtentEntry>& entries = textExtents_[text];
+    for (const TextExtentEntry& entry : entries) {
+        // The same font object (shared data), so no comparison that measures fonts.
+        if (entry.dc == dc_ && entry.font.IsSameAs(font) && entry.userScaleX == userX && entry.userScaleY == userY &&
+            entry.logicalScaleX == logicalX && entry.logicalScaleY == logicalY && entry.mapMode == mapMode)
+            return entry.size;
+    }
     wxCoord w = 0;
     wxCoord h = 0;
     dc_->GetTextExtent(text, &w, &h);
-    shapes_.AddSolidRect(wxRect(x, y, w, h));
+    entries.push_back({font, dc_, userX, userY, logicalX, logicalY, mapMode, wxSize(w, h)});
+    return wxSize(w, h);
 }
 
 void dvDC::DrawCircle(const wxPoint& centre, int radius) {
@@ -263,7 +286,11 @@ void dvDC::DrawLines(int n, const wxPoint points[], int xOffset, int yOffset) {
 
 void dvDC::DrawPolygon(int n, const wxPoint points[], int xOffset, int yOffset, bool solid,
                        int fillRule) {
-    if (drawingEnabled_)
+    // With neither outline nor fill it leaves no ink (a clipped circle's interior under a
+    // transparent brush): it is only recorded, and the device is spared filling it.
+    const wxPen& pen = dc_->GetPen();
+    const bool inkless = BrushIsTransparent() && pen.IsOk() && pen.GetStyle() == wxPENSTYLE_TRANSPARENT;
+    if (drawingEnabled_ && !inkless)
         dc_->DrawPolygon(n, points, xOffset, yOffset,
                          fillRule == wxWINDING_RULE ? wxWINDING_RULE : wxODDEVEN_RULE);
     if (solid)

@@ -6,6 +6,7 @@
 // shape set, so that the draw view can tell later what lies under the mouse. Drawing and
 // recording are separate switches: the view collects an item's shapes with drawing off.
 
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -200,6 +201,22 @@ private:
         int width;
     };
     std::vector<CharWidthEntry> charWidths_;
+
+    // The extent of the text in the current font, measured once per font, text and
+    // scaling of this context: a label is measured to be placed, clipped and recorded, in
+    // the record pass and again in the draw pass.
+    wxSize CurrentTextExtent(const wxString& text);
+    struct TextExtentEntry {
+        wxFont font;
+        wxDC* dc;
+        double userScaleX;
+        double userScaleY;
+        double logicalScaleX;
+        double logicalScaleY;
+        wxMappingMode mapMode;
+        wxSize size;
+    };
+    std::map<wxString, std::vector<TextExtentEntry>> textExtents_;
 };
 
 }  // namespace qb

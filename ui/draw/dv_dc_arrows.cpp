@@ -101,9 +101,9 @@ void dvDC::DrawDeviceArc(const s_point& start, const s_point& end, const s_point
 }
 
 void dvDC::DrawTextClipped(const wxString& text, const s_point& topLeft) {
-    wxCoord w = 0;
-    wxCoord h = 0;
-    dc_->GetTextExtent(text, &w, &h);
+    const wxSize extent = CurrentTextExtent(text);
+    const wxCoord w = extent.x;
+    const wxCoord h = extent.y;
     const wxPoint corner = RoundToPixel(topLeft);
     const s_region box(topLeft, s_point(HBReal(static_cast<double>(corner.x) + w),
                                         HBReal(static_cast<double>(corner.y) + h)));

@@ -1,11 +1,91 @@
 // Bitmaps on a drawing context: blits from memory DCs (the cached bitmaps of typeset values)
 // and plain bitmaps, each recorded by its rectangle so that it can be picked.
 
+#include <cstddef>
+#include <list>
+#include <unordered_map>
+
 #include <wx/bitmap.h>
+#include <wx/dcgraph.h>
+#include <wx/graphics.h>
 
 #include "ui/draw/dv_dc.h"
 
 namespace qb {
+
+namespace {
+
+// Drawing a bitmap on a graphics context first converts all its pixels for the context's
+// renderer. A paint draws the same bitmaps many times (the grid tile once for every grid
+// cell, the typeset values and names) and again at every paint, so the converted ones are
+// kept, by the bitmap's shared data. An entry holds a reference to its bitmap: the data
+// it is known by can then neither be freed and reused nor change under it (drawing into a
+// shared bitmap through a memory DC, or giving it another mask, copies it first).
+class ConvertedBitmaps {
+public:
+    wxGraphicsBitmap Get(wxGraphicsContext& gc, const wxBitmap& bitmap) {
+        wxGraphicsRenderer* renderer = gc.GetRenderer();
+        const auto found = index_.find(bitmap.GetRefData());
+        if (found != index_.end() && found->second->renderer == renderer) {
+            entries_.splice(entries_.end(), entries_, found->second);
+            return found->second->converted;
+        }
+        if (found != index_.end()) Forget(found->second);
+        const wxSize size = bitmap.GetSize();
+        const std::size_t bytes = 4u * static_cast<std::size_t>(size.x) * static_cast<std::size_t>(size.y);
+        entries_.push_back({bitmap, renderer, gc.CreateBitmap(bitmap), bytes});
+        index_[bitmap.GetRefData()] = std::prev(entries_.end());
+        bytes_ += bytes;
+        // The least recently drawn go first, beyond a few screens' worth of pixels.
+        constexpr std::size_t kMaxBytes = 64u << 20;
+        while (bytes_ > kMaxBytes && entries_.size() > 1) Forget(entries_.begin());
+        return entries_.back().converted;
+    }
+
+private:
+    struct Entry {
+        wxBitmap bitmap;
+        wxGraphicsRenderer* renderer;
+        wxGraphicsBitmap converted;
+        std::size_t bytes;
+    };
+    void Forget(std::list<Entry>::iterator entry) {
+        bytes_ -= entry->bytes;
+        index_.erase(entry->bitmap.GetRefData());
+        entries_.erase(entry);
+    }
+
+    std::list<Entry> entries_;
+    std::unordered_map<const wxObjectRefData*, std::list<Entry>::iterator> index_;
+    std::size_t bytes_ = 0;
+};
+
+// Bitmaps are drawn on the GUI thread only. Never destroyed: its bitmaps must not outlive
+// the toolkit at the program's exit.
+ConvertedBitmaps& Converted() {
+    static auto* converted = new ConvertedBitmaps();
+    return *converted;
+}
+
+// Draws a colour bitmap on a graphics DC from its kept conversion; false when the DC or
+// the bitmap needs the toolkit's own way (monochrome bitmaps, a mask to be left unused,
+// raster operations other than a copy).
+bool DrawConverted(wxDC& dc, const wxBitmap& bitmap, const wxPoint& topLeft, bool useMask) {
+    auto* graphicsDC = dynamic_cast<wxGCDC*>(&dc);
+    wxGraphicsContext* gc = graphicsDC != nullptr ? graphicsDC->GetGraphicsContext() : nullptr;
+    if (gc == nullptr || bitmap.GetDepth() == 1 || (bitmap.GetMask() != nullptr && !useMask) ||
+        dc.GetLogicalFunction() != wxCOPY)
+        return false;
+    const wxGraphicsBitmap converted = Converted().Get(*gc, bitmap);
+    if (converted.IsNull()) return false;
+    const wxSize size = bitmap.GetLogicalSize();
+    gc->DrawBitmap(converted, topLeft.x, topLeft.y, size.x, size.y);
+    dc.CalcBoundingBox(topLeft.x, topLeft.y);
+    dc.CalcBoundingBox(topLeft.x + size.x, topLeft.y + size.y);
+    return true;
+}
+
+}  // namespace
 
 bool dvDC::Blit(int x, int y, int width, int height, wxDC* source, int sourceX, int sourceY,
                 wxRasterOperationMode rop, bool useMask, int maskX, int maskY) {
@@ -18,7 +98,8 @@ bool dvDC::Blit(int x, int y, int width, int height, wxDC* source, int sourceX, 
 
 void dvDC::DrawBitmap(const wxBitmap& bitmap, const wxPoint& topLeft, bool useMask) {
     const bool valid = bitmap.IsOk();
-    if (drawingEnabled_ && valid && dc_ != nullptr) dc_->DrawBitmap(bitmap, topLeft, useMask);
+    if (drawingEnabled_ && valid && dc_ != nullptr && !DrawConverted(*dc_, bitmap, topLeft, useMask))
+        dc_->DrawBitmap(bitmap, topLeft, useMask);
     const wxSize size = valid ? bitmap.GetSize() : wxSize(0, 0);
     shapes_.AddSolidRect(wxRect(topLeft, size));
 }

@@ -1,7 +1,8 @@
 #include "ui/drawview/canvas.h"
 
-#include <wx/dcbuffer.h>
+#include <wx/dcclient.h>
 #include <wx/dcgraph.h>
+#include <wx/dcmemory.h>
 
 #include "ui/draw/dv_dc.h"
 #include "ui/drawview/draw_view.h"
@@ -86,12 +87,24 @@ void ktCanvas::DrawContents(wxDC& dc) {
 }
 
 void ktCanvas::OnPaint(wxPaintEvent& /*event*/) {
-    // The whole picture is composed off screen and copied once.
-    wxAutoBufferedPaintDC dc(this);
-    DrawContents(dc);
-    wxGCDC graphics(dc);
-    // The screen is always painted with the value and envelope buffers.
-    Draw(graphics, true, true);
+    wxPaintDC window(this);
+    const wxSize size = GetClientSize();
+    if (size.x <= 0 || size.y <= 0) return;
+    // The whole picture is composed off screen, in a bitmap in the program's own memory,
+    // and copied to the window once. Drawing anti-aliased shapes straight onto the window
+    // sends each one to the display server to be rasterised there, which costs several
+    // times the drawing itself on an ordinary figure.
+    const double scale = GetContentScaleFactor();
+    if (!paintBuffer_.IsOk() || paintBuffer_.GetLogicalSize() != size || paintBuffer_.GetScaleFactor() != scale)
+        paintBuffer_.CreateWithDIPSize(size, scale, 24);
+    {
+        wxMemoryDC memory(paintBuffer_);
+        DrawContents(memory);
+        wxGCDC graphics(memory);
+        // The screen is always painted with the value and envelope buffers.
+        Draw(graphics, true, true);
+    }
+    window.DrawBitmap(paintBuffer_, 0, 0);
 }
 
 void ktCanvas::OnSize(wxSizeEvent& /*event*/) {

@@ -7,6 +7,7 @@
 
 #include <memory>
 
+#include <wx/bitmap.h>
 #include <wx/panel.h>
 
 #include "ui/draw/view_transform.h"
@@ -73,6 +74,8 @@ private:
     ktDrawView* drawView_;
     std::unique_ptr<ViewTransform> transform_;
     std::shared_ptr<ktValueBufferSet> valueBuffers_;
+    // The off-screen picture of the last paint, kept for the next one at the same size.
+    wxBitmap paintBuffer_;
     int captureDepth_ = 0;
     // Set while the canvas raises the context menu of a right-button release.
     bool fromRelease_ = false;

@@ -133,6 +133,7 @@ void ktDrawView::DrawVisitor::VisitImage(const ktItemWeakRef& reference, ktItemI
     const bool shown = item->IsShown(*lookup_, false);
     if (!shown && (!hideShow_ || item->IsIncidence())) return;
     if (!dc_) return;
+    if (!record_ && LiesOffView(reference)) return;
     // The highlight lies beneath the item.
     if (!record_ && !selectedOnly_) view_->DrawItemHighlights(dc_, reference, image);
 
@@ -145,6 +146,16 @@ void ktDrawView::DrawVisitor::VisitImage(const ktItemWeakRef& reference, ktItemI
     // What the image leaves to the view (the axis ticks) comes back to this view.
     const ktDrawingViewScope drawing(view_);
     image->DrawWithLookup(dc_, transform_, reference, lookup_.get());
+}
+
+bool ktDrawView::DrawVisitor::LiesOffView(const ktItemWeakRef& reference) const {
+    // The record pass of this paint has just filed where the item's shapes lie (all its
+    // drawing goes through recorded shapes; what the view clips away records nothing).
+    // One with no shape in the view, with room for the widest highlight around it, would
+    // draw nothing that shows: on a large figure most items are off the canvas.
+    constexpr int kHighlightRoom = 64;
+    return view_->GetShapeCache().ShowsNothingIn(reference,
+                                                 dc_->GetViewRect().Inflate(kHighlightRoom, kHighlightRoom));
 }
 
 int ktDrawView::DrawVisitor::CombineTransparency(int alpha, int percent) {

@@ -91,6 +91,8 @@ private:
     // The measures and annotations placed with constant clearance: drawn, then kept at
     // constant distance.
     void VisitAttachedValue(const ktItemWeakRef& self);
+    // Whether the item, as the record pass of this paint filed it, draws nothing in view.
+    bool LiesOffView(const ktItemWeakRef& reference) const;
 
     bool record_;
     dvDC* dc_;

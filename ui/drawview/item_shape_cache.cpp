@@ -29,6 +29,13 @@ bool ktDrawView::ItemShapeCache::GetShapes(const ktItemWeakRef& item, dvShapeSet
     return true;
 }
 
+bool ktDrawView::ItemShapeCache::ShowsNothingIn(const ktItemWeakRef& item, const wxRect& rect) const {
+    const auto found = entries_.find(item);
+    if (found == entries_.end()) return false;
+    const wxRect& bounds = found->second.bounds;
+    return bounds.IsEmpty() || !bounds.Intersects(rect);
+}
+
 std::vector<ktDrawView::ItemShapeCache::ItemLayer> ktDrawView::ItemShapeCache::LayersMeetingRect(
     const wxRect& rect) const {
     std::vector<ItemLayer> layers;

@@ -12,6 +12,7 @@
 #include "engine/notation/editor/formula_editor.h"
 #include "ui/draw/dv_dc.h"
 #include "ui/notation/math_2d.h"
+#include "ui/notation/math_box.h"
 #include "ui/notation/math_drawing.h"
 #include "ui/notation/math_image_buffer.h"
 #include "ui/notation/value_buffer_set.h"
@@ -28,11 +29,29 @@ std::shared_ptr<ktImageBuffer> GetCachedExpressionBuffer(dvDC& dc, const ktValue
     // switching modes renders again into the same entry.
     if (std::shared_ptr<ktImageBuffer> found = buffers->Find(value)) {
         const auto* math = dynamic_cast<const ktMath2DImageBuffer*>(found.get());
-        if (math == nullptr || !math->HasStyle(style)) found->Reset();
+        if (math != nullptr && math->HasStyle(style)) return found;
+        // Another value still shows this picture: this one gets a picture of its own.
+        if (buffers->IsShared(found.get())) {
+            auto own = std::make_shared<ktMath2DImageBuffer>();
+            buffers->Replace(own, value);
+            return own;
+        }
+        // Rendered again in the new style, it no longer shows what it was filed under.
+        buffers->ForgetDescription(found.get());
+        found->Reset();
         return found;
+    }
+    // A new value that looks like one typeset before in this style takes its picture.
+    const std::wstring description = dvMathBox::DescribeValue(value.GetExpression(GetAngleMode()), style);
+    for (const std::shared_ptr<ktImageBuffer>& candidate : buffers->FindDescribed(description)) {
+        const auto* math = dynamic_cast<const ktMath2DImageBuffer*>(candidate.get());
+        if (math == nullptr || math->IsEmpty() || !math->HasStyle(style)) continue;
+        buffers->Store(candidate, value);
+        return candidate;
     }
     auto created = std::make_shared<ktMath2DImageBuffer>();
     buffers->Store(created, value);
+    buffers->StoreDescribed(description, created);
     return created;
 }
 

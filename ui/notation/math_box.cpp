@@ -2,6 +2,7 @@
 
 #include "engine/expr/layout_options.h"
 #include "engine/notation/editor/formula_editor.h"
+#include "engine/notation/layout/mui_array.h"
 #include "ui/notation/math_2d.h"
 
 namespace qb {
@@ -61,13 +62,50 @@ dvMathBox::dvMathBox(dvMath2D& display, const SymExpression& expression, const w
         SetPosition(wxSize(width, height), anchor, alignment);
         return;
     }
+    LayOut(display, BuildValueLayout(expression, style));
+    SetPosition(rect_.GetSize(), anchor, alignment);
+}
+
+MUIRef dvMathBox::BuildValueLayout(const SymExpression& expression, const dvMathStyle& style) {
+    if (expression.IsEmpty()) return MUIRef();
     LayoutOptions options;
     options.showDefinitions = style.GetLayoutOption() != 0;
     options.degrees = false;
     options.digits = style.GetDigitCount();
     options.writeVariableValues = true;
-    LayOut(display, AppendUnitLayout(expression.Object()->BuildLayout(options), expression, style.GetUnit()));
-    SetPosition(rect_.GetSize(), anchor, alignment);
+    return AppendUnitLayout(expression.Object()->BuildLayout(options), expression, style.GetUnit());
+}
+
+namespace {
+
+// Every node of a typeset tree by its kind, with the text of the leaves and the children
+// in order: two trees with one description are drawn alike in one style.
+void DescribeLayout(const MUIObject& node, std::wstring& out) {
+    out += std::to_wstring(node.Kind());
+    // An array's cells are its children; its shape is its own.
+    if (const auto* array = dynamic_cast<const MUIArray*>(&node))
+        out += L'[' + std::to_wstring(array->Rows()) + L'x' + std::to_wstring(array->Columns()) + L']';
+    out += L'{';
+    const int32_t children = node.ChildCount();
+    if (children == 0) out += node.ToLinearText();
+    for (int32_t i = 0; i < children; ++i) {
+        if (const MUIRef& child = node.ChildAt(i)) DescribeLayout(*child, out);
+        out += L',';
+    }
+    out += L'}';
+}
+
+}  // namespace
+
+std::wstring dvMathBox::DescribeValue(const SymExpression& expression, const dvMathStyle& style) {
+    if (expression.IsEmpty()) return std::wstring();
+    if (style.GetMode() == dvMathStyle::kTextMode) {
+        const std::wstring text = FormatExpressionText(expression, style.GetDigitCount());
+        return text.empty() ? std::wstring(L"text:") : L"text:" + text + style.GetUnit();
+    }
+    std::wstring description = L"typeset:";
+    if (const MUIRef tree = BuildValueLayout(expression, style)) DescribeLayout(*tree, description);
+    return description;
 }
 
 dvMathBox::dvMathBox(dvMath2D& display, const MUIRef& tree, const wxPoint& anchor,

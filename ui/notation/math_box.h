@@ -40,6 +40,15 @@ public:
               const dvMathStyle& style);
     ~dvMathBox();
     dvMathBox(const dvMathBox&) = delete;
+
+    // The typeset tree the first constructor lays out in typeset mode (null for an empty
+    // expression).
+    static MUIRef BuildValueLayout(const SymExpression& expression, const dvMathStyle& style);
+    // A text that tells apart everything the first constructor would show differently
+    // for the expression in the style's mode and digits (the tree's structure and texts,
+    // or the plain text with its unit). The font and colour are not in it: they are
+    // compared as the style.
+    static std::wstring DescribeValue(const SymExpression& expression, const dvMathStyle& style);
     dvMathBox& operator=(const dvMathBox&) = delete;
 
     // Alignment 0 centres a box of the size on the point, 1 puts its top-left corner

@@ -1,13 +1,62 @@
 #include "ui/notation/math_style.h"
 
+#include <vector>
+
+#include <wx/font.h>
 #include <wx/gdicmn.h>
 
 #include "doc/items/angle_mode.h"
 
 namespace qb {
 
+namespace {
+
+// The keys of the fonts met last. Reading a font's attributes goes through the platform's
+// font description and costs more than the rest of drawing a cached value; the fonts of
+// a figure are few and shared (one font object per item font and zoom). An entry holds a
+// reference to its font, so the shared font data it is known by cannot change under it
+// (a change to a shared font copies it first) nor be freed and reused.
+class FontKeyMemo {
+public:
+    bool Find(const wxFont& font, dvFontKey& key) const {
+        for (const Entry& entry : entries_) {
+            if (entry.font.GetRefData() != font.GetRefData()) continue;
+            key = entry.key;
+            return true;
+        }
+        return false;
+    }
+    void Remember(const wxFont& font, const dvFontKey& key) {
+        constexpr std::size_t kEntries = 16;
+        if (entries_.size() >= kEntries) entries_.erase(entries_.begin());
+        entries_.push_back({font, key});
+    }
+
+private:
+    struct Entry {
+        wxFont font;
+        dvFontKey key;
+    };
+    std::vector<Entry> entries_;
+};
+
+// Fonts are used on the GUI thread only. The memo is never destroyed: its fonts must not
+// outlive the toolkit at the program's exit.
+FontKeyMemo& Memo() {
+    static auto* memo = new FontKeyMemo();
+    return *memo;
+}
+
+}  // namespace
+
 dvFontKey::dvFontKey(const wxFont& font) {
     if (!font.IsOk()) return;
+    if (Memo().Find(font, *this)) return;
+    ReadFrom(font);
+    Memo().Remember(font, *this);
+}
+
+void dvFontKey::ReadFrom(const wxFont& font) {
     pointSize = font.GetPointSize();
     family = static_cast<int>(font.GetFamily());
     style = static_cast<int>(font.GetStyle());

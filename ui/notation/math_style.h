@@ -27,6 +27,9 @@ struct dvFontKey {
     bool IsSet() const { return pointSize != -1; }
     bool operator==(const dvFontKey& other) const;
     bool operator!=(const dvFontKey& other) const { return !(*this == other); }
+
+private:
+    void ReadFrom(const wxFont& font);
 };
 
 // The identity of a colour: the unset key (red -1) stands for no colour.

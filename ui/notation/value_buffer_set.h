@@ -6,10 +6,18 @@
 // its value lives; the set drops it when the value object goes. A zoom makes every image
 // stale: a set made over a view transform hears of zooms and drops its images then (pans
 // and unit-scale changes keep them).
+//
+// A drag makes a new value object at every step, though what it shows rarely changes (a
+// length held by a constraint, a number shown to three digits). So the images are also
+// filed under a description of what they show (dvMathBox::DescribeValue): a new value
+// that looks like one already typeset takes that image, and several values may share
+// one. Images whose values are all gone stay under their description for a while, so
+// that the next step's values find them.
 
 #include <map>
 #include <string>
 #include <memory>
+#include <vector>
 
 #include "doc/model/results/value_object.h"
 #include "ui/draw/view_transform.h"
@@ -32,6 +40,18 @@ public:
     // one stays), and asks the value to tell the set when it dies. A null value stores
     // nothing.
     void Store(std::shared_ptr<ktImageBuffer> image, const ktValuePtr& value);
+    // Puts another image under the value's serial (stored already).
+    void Replace(std::shared_ptr<ktImageBuffer> image, const ktValuePtr& value);
+    // Whether the image is stored under more than one value.
+    bool IsShared(const ktImageBuffer* image) const;
+
+    // The images filed under a description of what they show; empty when none.
+    std::vector<std::shared_ptr<ktImageBuffer>> FindDescribed(const std::wstring& description) const;
+    // Files the image under the description, which must stay true of it.
+    void StoreDescribed(const std::wstring& description, std::shared_ptr<ktImageBuffer> image);
+    // Takes the image out of the descriptions: it is about to show something else.
+    void ForgetDescription(const ktImageBuffer* image);
+    std::size_t DescribedCount() const { return described_.size(); }
     // Images of result names with their relation sign ("m₀ = "), under a key the caller makes
     // from everything that changes how the name looks. They are drawn as often as the values
     // and cost as much to typeset; unlike values they have no owner to tell the set when they
@@ -42,6 +62,8 @@ public:
     // Drops every image.
     void Clear() {
         images_.clear();
+        holders_.clear();
+        described_.clear();
         names_.clear();
     }
     std::size_t Size() const { return images_.size(); }
@@ -53,7 +75,7 @@ private:
     class ValueHandler : public ktValueListener {
     public:
         explicit ValueHandler(ktValueBufferSet* set) : set_(set) {}
-        void OnValueDestroyed(int serial) override { set_->images_.erase(serial); }
+        void OnValueDestroyed(int serial) override { set_->Drop(serial); }
 
     private:
         ktValueBufferSet* set_;
@@ -71,9 +93,19 @@ private:
         ktValueBufferSet* set_;
     };
 
+    // Erases the serial's entry.
+    void Drop(int serial);
+    void Hold(const ktImageBuffer* image, int change);
+    // Drops the described images that no value holds once they outnumber the live ones.
+    void PruneDescribed();
+
     std::shared_ptr<ZoomHandler> zoomHandler_;
     std::shared_ptr<ValueHandler> valueHandler_;
     std::map<int, std::shared_ptr<ktImageBuffer>> images_;
+    // How many serials hold each image.
+    std::map<const ktImageBuffer*, int> holders_;
+    // The images by description; one image has at most one description.
+    std::multimap<std::wstring, std::shared_ptr<ktImageBuffer>> described_;
     std::map<std::wstring, std::shared_ptr<ktImageBuffer>> names_;
 };
 

@@ -21,5 +21,22 @@ TEST(DrawEllipseSampling, ACircleIsSampledEveryTwoDegreesByAngle) {
     EXPECT_TRUE(SampleEllipsePolygon(CircleAsConic(s_circle(centre, HBReal(30.0))), 0).empty());
 }
 
+// The polygon is made with the conic's frame built once; its points must be exactly those
+// the conic gives one parameter at a time, for a turned ellipse as for a circle.
+TEST(DrawEllipseSampling, PointsAreExactlyTheConicsOwnPointsAtTheirParameters) {
+    const s_ellipse turned(s_point(HBReal(3.0), HBReal(-2.0)), s_point(HBReal(7.0), HBReal(1.0)),
+                           s_point(HBReal(1.5), HBReal(0.0)), ConicKind::Ellipse);
+    const s_ellipse circle = CircleAsConic(s_circle(s_point(HBReal(-4.0), HBReal(9.5)), HBReal(12.0)));
+    for (const s_ellipse* conic : {&turned, &circle}) {
+        const auto points = SampleEllipsePolygon(*conic, 36);
+        ASSERT_EQ(points.size(), 36u);
+        for (int k = 0; k < 36; ++k) {
+            const s_point expected = conic->PointAtParameter(HBReal(k * kTwoPi / 36));
+            EXPECT_EQ(points[k].x.GetValue(), expected.x.GetValue()) << k;
+            EXPECT_EQ(points[k].y.GetValue(), expected.y.GetValue()) << k;
+        }
+    }
+}
+
 }  // namespace test_ellipse_sampling
 }  // namespace qb

@@ -46,6 +46,33 @@ TEST_F(FigureDrawingTest, TheRecordPassDrawsNothingAndFilesEveryShownItem) {
     EXPECT_TRUE(view.GetShapeCache().GetUnionRect().Contains(RecordedBounds(ab)));
 }
 
+TEST_F(FigureDrawingTest, ItemsOffTheCanvasAreRecordedButNotDrawnWhileThoseReachingIntoItAre) {
+    // Far to the right of the canvas: the point, its label and the segment between them.
+    const ktItemWeakRef far = Point(1000, 0);
+    const ktItemWeakRef farther = Point(1002, 0);
+    const ktItemWeakRef away = Segment(far, farther);
+    const std::size_t offCanvas = DrawnPrimitives();
+    EXPECT_EQ(offCanvas, 0u);
+    // Still filed, so that the scroll bars and the extents reach them.
+    EXPECT_TRUE(IsRecorded(far));
+    EXPECT_TRUE(IsRecorded(away));
+
+    // A segment from the canvas out to the far point is drawn, its visible part at least.
+    const ktItemWeakRef near = Point(0, 0);
+    const ktItemWeakRef across = Segment(near, far);
+    view.RecordItems(dc);
+    ASSERT_TRUE(view.GetShapeCache().GetUnionRect().Intersects(wxRect(0, 0, kCanvasWidth, kCanvasHeight)));
+    device.ClearLog();
+    view.DrawItems(dc);
+    const std::size_t withNear = device.GetLog().size();
+    EXPECT_GT(withNear, offCanvas);
+    view.GetShapeCache().Remove(across);
+    device.ClearLog();
+    ktDrawView::DrawVisitor painter(&view, &dc, false, false);
+    across.lock()->Accept(painter, across);
+    EXPECT_FALSE(device.GetLog().empty()) << "an item the record pass did not file is drawn";
+}
+
 TEST_F(FigureDrawingTest, ASelectedItemIsDrawnOverItsHighlight) {
     const ktItemWeakRef a = Point(0, 0);
     const std::size_t plain = DrawnPrimitives();

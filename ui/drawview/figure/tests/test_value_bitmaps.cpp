@@ -283,5 +283,91 @@ TEST_F(ValueBitmapFigureTest, ZoomingDropsEveryBitmapWhilePanningKeepsThem) {
     EXPECT_EQ(Compare(zoomed, PaintPicture(false)).largest, 0);
 }
 
+// A drag makes a new value object at every step; what it shows decides whether the value
+// is typeset again.
+TEST_F(ValueBitmapFigureTest, ANewValueThatLooksTheSameIsDrawnFromTheCacheAndAChangedOneIsTypesetAgain) {
+    const ktItemWeakRef a = Point(0, 0);
+    const ktItemWeakRef b = Point(3, 0);
+    const ktItemWeakRef measure = Measure(a, b);
+    document.SolveAndRefresh(true);
+    PaintPicture(true);
+    const ktValuePtr before = ShownValue(measure);
+    const std::shared_ptr<ktMath2DImageBuffer> bitmap = ValueBitmap(measure);
+    ASSERT_NE(bitmap, nullptr);
+
+    // 3 becomes 3.0000000001: a new object, shown as the same number.
+    DragPoint(b, 1e-10, 0);
+    ASSERT_FALSE(ShownValue(measure).SameObject(before));
+    const wxImage unchanged = PaintPicture(true);
+    EXPECT_EQ(ValueBitmap(measure), bitmap);
+    EXPECT_EQ(bitmap->GetRenderCount(), 1);
+    EXPECT_EQ(Compare(unchanged, PaintPicture(false)).largest, 0);
+
+    // 3 becomes 5: typeset anew, and shown as typeset directly.
+    DragPoint(b, 0, 4);
+    const wxImage changed = PaintPicture(true);
+    const std::shared_ptr<ktMath2DImageBuffer> fresh = ValueBitmap(measure);
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_NE(fresh, bitmap);
+    EXPECT_EQ(fresh->GetRenderCount(), 1);
+    EXPECT_EQ(Compare(changed, PaintPicture(false)).largest, 0);
+
+    // Back to 3: the picture of 3 kept from before is taken again.
+    DragPoint(b, 0, -4);
+    PaintPicture(true);
+    EXPECT_EQ(ValueBitmap(measure), bitmap);
+    EXPECT_EQ(bitmap->GetRenderCount(), 1);
+}
+
+TEST_F(ValueBitmapFigureTest, EqualValuesShareAPictureOnlyInOneStyle) {
+    const ktItemWeakRef first = Measure(Point(0, 0), Point(3, 0));
+    const ktItemWeakRef second = Measure(Point(0, 3), Point(3, 3));
+    PaintPicture(true);
+    // Both show 3 in the same style: typeset once.
+    ASSERT_NE(ValueBitmap(first), nullptr);
+    EXPECT_EQ(ValueBitmap(first), ValueBitmap(second));
+    EXPECT_EQ(ValueBitmap(first)->GetRenderCount(), 1);
+
+    // In red, the second gets a picture of its own; neither is typeset again at later paints.
+    ktItemLock<ktItem>(second)->GetDisplayProperties().SetTextColor(ktColour(200, 0, 0, 255));
+    const wxImage screen = PaintPicture(true);
+    PaintPicture(true);
+    const std::shared_ptr<ktMath2DImageBuffer> black = ValueBitmap(first);
+    const std::shared_ptr<ktMath2DImageBuffer> red = ValueBitmap(second);
+    ASSERT_NE(red, nullptr);
+    EXPECT_NE(black, red);
+    EXPECT_EQ(black->GetRenderCount(), 1);
+    EXPECT_EQ(red->GetRenderCount(), 1);
+    EXPECT_LE(Compare(screen, PaintPicture(false)).largest, kColouredInkTolerance);
+}
+
+TEST_F(ValueBitmapFigureTest, AFontChangeOrAZoomTypesetsAnUnchangedValueAgain) {
+    const ktItemWeakRef a = Point(0, 0);
+    const ktItemWeakRef b = Point(3, 0);
+    const ktItemWeakRef measure = Measure(a, b);
+    PaintPicture(true);
+    const std::shared_ptr<ktMath2DImageBuffer> bitmap = ValueBitmap(measure);
+    ASSERT_NE(bitmap, nullptr);
+
+    // A new object of the same number in another font is not drawn from the old picture.
+    ktItemLock<ktItem>(measure)->GetDisplayProperties().SetTextFont(ktFontDescription::Swiss(17));
+    DragPoint(b, 1e-10, 0);
+    const wxImage larger = PaintPicture(true);
+    ASSERT_NE(ValueBitmap(measure), nullptr);
+    EXPECT_NE(ValueBitmap(measure), bitmap);
+    EXPECT_EQ(ValueBitmap(measure)->GetRenderCount(), 1);
+    EXPECT_EQ(Compare(larger, PaintPicture(false)).largest, 0);
+
+    // A zoom forgets every picture, those kept for values to come too.
+    view.GetOwnTransform()->ZoomBy(2.0);
+    EXPECT_EQ(buffers->Size(), 0u);
+    EXPECT_EQ(buffers->DescribedCount(), 0u);
+    DragPoint(b, 1e-10, 0);
+    const wxImage zoomed = PaintPicture(true);
+    ASSERT_NE(ValueBitmap(measure), nullptr);
+    EXPECT_EQ(ValueBitmap(measure)->GetRenderCount(), 1);
+    EXPECT_EQ(Compare(zoomed, PaintPicture(false)).largest, 0);
+}
+
 }  // namespace test_value_bitmaps
 }  // namespace qb
