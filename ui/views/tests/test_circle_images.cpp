@@ -127,11 +127,21 @@ TEST_F(CircleImageTest, TransparencyAndPenFollowTheItemAndTheZoom) {
 }
 
 TEST_F(CircleImageTest, ACircleLargerThanTheViewIsClippedNotDropped) {
-    // Radius 10 units: 480 pixels about the origin, crossing every edge of the view.
+    // Radius 10 units: 480 pixels about the origin, reaching past every edge of the view.
     const ktItemWeakRef circle = AddCircle(At(0, 0), At(10, 0));
-    DrawRecorded(circle);
+    ktDisplayProperties& properties = ktItemLock<ktItem>(circle)->GetDisplayProperties();
+    properties.SetFillColor(ktColour(10, 20, 30));
+    properties.SetFillStyle(wxBRUSHSTYLE_SOLID);
+    EXPECT_FALSE(DrawRecorded(circle).empty());
     EXPECT_TRUE(LinesStartingWith(target_, "ellipse ").empty()) << target_.GetLogText();
+    // The filled interior covers the view as one clipped polygon.
     EXPECT_EQ(LinesStartingWith(target_, "polygon ").size(), 1u) << target_.GetLogText();
+    ExpectCallersPenAndBrush();
+
+    // Unfilled, the interior leaves no ink: it is filed for picking but not drawn.
+    properties.SetFillStyle(wxBRUSHSTYLE_TRANSPARENT);
+    EXPECT_FALSE(DrawRecorded(circle).empty());
+    EXPECT_TRUE(LinesStartingWith(target_, "polygon ").empty()) << target_.GetLogText();
     ExpectCallersPenAndBrush();
 }
 
