@@ -29,11 +29,11 @@ namespace qb {
 
 namespace {
 constexpr int kVersionMajor = 2;
+constexpr int kVersionMinor = 0;
+constexpr int kVersionBuild = 8;
 // The compression level of a saved file: the default level of zlib, which libdeflate's
 // levels follow.
 constexpr int kSaveCompressionLevel = 6;
-constexpr int kVersionMinor = 0;
-constexpr int kVersionBuild = 8;
 
 std::atomic<bool>& PlainSaveSwitch() {
     static std::atomic<bool> allowed{false};
@@ -59,9 +59,6 @@ class DocFileBusyCursor {
     ktDocFrameServices& frame_;
 };
 
-// The document's own text without byte-order mark, as undo and the clipboard keep it:
-// a snapshot is the whole document with its view state, a clipboard copy the selection
-// without it.
 // A byte stream that appends to a vector: a save's text is gathered whole before it is
 // deflated in one call.
 class ByteVectorOutputStream : public wxOutputStream {
@@ -109,6 +106,9 @@ std::atomic<std::size_t>& LastSaveTextBytes() {
     return bytes;
 }
 
+// The document's own text without byte-order mark, as undo and the clipboard keep it:
+// a snapshot is the whole document with its view state, a clipboard copy the selection
+// without it.
 bool WriteToMemory(const ktDoc& document, bool selectedOnly, bool viewState, std::vector<unsigned char>& bytes) {
     wxMemoryOutputStream memory;
     wxUnicodeOutputStream text(memory, wxMBConvUTF16LE(), false);
