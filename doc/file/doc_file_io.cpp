@@ -79,7 +79,9 @@ class ByteVectorOutputStream : public wxOutputStream {
 
 // Frees a libdeflate compressor when the save is done with it.
 struct CompressorDeleter {
-    void operator()(libdeflate_compressor* compressor) const { libdeflate_free_compressor(compressor); }
+    void operator()(libdeflate_compressor* compressor) const {
+        libdeflate_free_compressor(compressor);
+    }
 };
 
 // The text as one zlib stream (header, deflate data, Adler-32 trailer) at the save's
@@ -92,7 +94,8 @@ bool WriteDeflated(const std::vector<unsigned char>& text, wxOutputStream& strea
     const std::size_t bound = libdeflate_zlib_compress_bound(compressor.get(), text.size());
     // Left uninitialised: the compressor writes every byte that is kept.
     const std::unique_ptr<unsigned char[]> deflated(new unsigned char[bound]);
-    const std::size_t size = libdeflate_zlib_compress(compressor.get(), text.data(), text.size(), deflated.get(), bound);
+    const std::size_t size =
+        libdeflate_zlib_compress(compressor.get(), text.data(), text.size(), deflated.get(), bound);
     // The bound always suffices; nothing written is a failure all the same.
     if (size == 0) return false;
     stream.Write(deflated.get(), size);

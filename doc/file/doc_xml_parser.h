@@ -264,7 +264,9 @@ class ktDocXmlParser : public ktXMLParser {
     // finds its item without a copy of the id.
     struct IdHash {
         using is_transparent = void;
-        std::size_t operator()(std::wstring_view id) const noexcept { return std::hash<std::wstring_view>{}(id); }
+        std::size_t operator()(std::wstring_view id) const noexcept {
+            return std::hash<std::wstring_view>{}(id);
+        }
     };
     std::unordered_map<std::wstring, ktItemWeakRef, IdHash, std::equal_to<>> items_;
     // Item -> draw key.
