@@ -4,6 +4,7 @@
 #include <atomic>
 #include <memory>
 
+#include <libdeflate.h>
 #include <zlib.h>
 
 #include <wx/ffile.h>
@@ -13,7 +14,6 @@
 #include <wx/mstream.h>
 #include <wx/stream.h>
 #include <wx/wfstream.h>
-#include <wx/zstream.h>
 
 #include "doc/file/doc_xml_output_visitor.h"
 #include "doc/file/doc_xml_parser.h"
@@ -29,10 +29,11 @@ namespace qb {
 
 namespace {
 constexpr int kVersionMajor = 2;
-// The block the compressor receives from a save at a time.
-constexpr std::size_t kSaveBufferBytes = 256 * 1024;
 constexpr int kVersionMinor = 0;
 constexpr int kVersionBuild = 8;
+// The compression level of a saved file: the default level of zlib, which libdeflate's
+// levels follow.
+constexpr int kSaveCompressionLevel = 6;
 
 std::atomic<bool>& PlainSaveSwitch() {
     static std::atomic<bool> allowed{false};
@@ -57,6 +58,56 @@ class DocFileBusyCursor {
   private:
     ktDocFrameServices& frame_;
 };
+
+// A byte stream that appends to a vector: a save's text is gathered whole before it is
+// deflated in one call.
+class ByteVectorOutputStream : public wxOutputStream {
+  public:
+    explicit ByteVectorOutputStream(std::vector<unsigned char>& bytes) : bytes_(bytes) {}
+
+  protected:
+    std::size_t OnSysWrite(const void* buffer, std::size_t size) override {
+        const auto* first = static_cast<const unsigned char*>(buffer);
+        bytes_.insert(bytes_.end(), first, first + size);
+        return size;
+    }
+    wxFileOffset OnSysTell() const override { return static_cast<wxFileOffset>(bytes_.size()); }
+
+  private:
+    std::vector<unsigned char>& bytes_;
+};
+
+// Frees a libdeflate compressor when the save is done with it.
+struct CompressorDeleter {
+    void operator()(libdeflate_compressor* compressor) const {
+        libdeflate_free_compressor(compressor);
+    }
+};
+
+// The text as one zlib stream (header, deflate data, Adler-32 trailer) at the save's
+// level, written to the stream; false when the compressor cannot be made or the stream
+// takes less than all of it.
+bool WriteDeflated(const std::vector<unsigned char>& text, wxOutputStream& stream) {
+    const std::unique_ptr<libdeflate_compressor, CompressorDeleter> compressor(
+        libdeflate_alloc_compressor(kSaveCompressionLevel));
+    if (!compressor) return false;
+    const std::size_t bound = libdeflate_zlib_compress_bound(compressor.get(), text.size());
+    // Left uninitialised: the compressor writes every byte that is kept.
+    const std::unique_ptr<unsigned char[]> deflated(new unsigned char[bound]);
+    const std::size_t size =
+        libdeflate_zlib_compress(compressor.get(), text.data(), text.size(), deflated.get(), bound);
+    // The bound always suffices; nothing written is a failure all the same.
+    if (size == 0) return false;
+    stream.Write(deflated.get(), size);
+    return stream.LastWrite() == size && stream.IsOk();
+}
+
+// The size of the last save's text: the next one, usually of a similar document, is
+// gathered into that much room at once instead of growing by copies.
+std::atomic<std::size_t>& LastSaveTextBytes() {
+    static std::atomic<std::size_t> bytes{0};
+    return bytes;
+}
 
 // The document's own text without byte-order mark, as undo and the clipboard keep it:
 // a snapshot is the whole document with its view state, a clipboard copy the selection
@@ -242,22 +293,19 @@ bool ktDocFileIO::SaveDocument(const ktDoc& document, wxOutputStream& stream, bo
         wxXmlOutputStream xml(text, L"1.0", L"UTF-16");
         return WriteDocument(document, xml, false, true, true, true) && stream.IsOk();
     }
-    wxZlibOutputStream zlib(stream, -1, wxZLIB_ZLIB);
-    bool written = false;
+    // The whole text first, then one deflate of it: compressing a whole text is several
+    // times faster than feeding a streaming compressor piece by piece, and the file
+    // gets the same zlib stream format either way.
+    std::vector<unsigned char> text;
+    text.reserve(LastSaveTextBytes().load() + LastSaveTextBytes().load() / 8);
     {
-        // The writer hands over one small piece per name, value and mark; the compressor
-        // takes them in large blocks, since each of its calls costs beyond its bytes.
-        wxBufferedOutputStream buffered(zlib, kSaveBufferBytes);
-        wxUnicodeOutputStream text(buffered, wxMBConvUTF16LE(), true);
-        wxXmlOutputStream xml(text, L"1.0", L"UTF-16");
-        written = WriteDocument(document, xml, false, true, true, true);
-        buffered.Sync();
-        written = written && buffered.IsOk();
+        ByteVectorOutputStream memory(text);
+        wxUnicodeOutputStream unicode(memory, wxMBConvUTF16LE(), true);
+        wxXmlOutputStream xml(unicode, L"1.0", L"UTF-16");
+        if (!WriteDocument(document, xml, false, true, true, true) || !memory.IsOk()) return false;
     }
-    // Closing writes the rest of the deflate data and the checksum: a failure there
-    // is a failed save too.
-    const bool closed = zlib.Close();
-    return written && closed && zlib.IsOk() && stream.IsOk();
+    LastSaveTextBytes().store(text.size());
+    return WriteDeflated(text, stream);
 }
 
 namespace {

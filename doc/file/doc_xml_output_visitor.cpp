@@ -55,7 +55,7 @@ int ktDocXmlOutputVisitor::GetObjectIndex(const ktItemWeakRef& item) const {
 int ktDocXmlOutputVisitor::GetDrawIndex(const ktItemWeakRef& item) const {
     const ktItemPtr locked = item.lock();
     if (!locked) return -1;
-    const auto found = drawPositions_.find(locked);
+    const auto found = drawPositions_.find(locked.get());
     return found == drawPositions_.end() ? 0 : found->second;
 }
 

@@ -8,7 +8,6 @@
 
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -283,7 +282,7 @@ class ktDocXmlOutputVisitor : public ktItemVisitor {
     bool embedPictureData_;
     bool selectionOnly_;
     int pass_ = 0;
-    std::map<std::shared_ptr<ktItem>, int> drawPositions_;
+    std::unordered_map<const ktItem*, int> drawPositions_;
     std::unordered_map<const ktItem*, bool> included_;
     std::vector<wxString> unwrittenKinds_;
 };

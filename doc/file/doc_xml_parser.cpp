@@ -181,7 +181,7 @@ wxString ktDocXmlParser::DroppedReason(const std::vector<std::pair<wxString, ktI
 }
 
 ktItemWeakRef ktDocXmlParser::FindItem(const wxString& id) const {
-    const auto found = items_.find(id.ToStdWstring());
+    const auto found = items_.find(std::wstring_view(id.wc_str(), id.length()));
     return found == items_.end() ? ktItemWeakRef() : found->second;
 }
 

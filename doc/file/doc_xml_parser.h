@@ -27,6 +27,8 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 #include <wx/string.h>
@@ -258,7 +260,15 @@ class ktDocXmlParser : public ktXMLParser {
     ktDoc* document_;
     int pasteMode_;
     bool fromLocalFile_ = false;
-    std::unordered_map<std::wstring, ktItemWeakRef> items_;
+    // Looked up by a view of the id's own characters: every reference of every element
+    // finds its item without a copy of the id.
+    struct IdHash {
+        using is_transparent = void;
+        std::size_t operator()(std::wstring_view id) const noexcept {
+            return std::hash<std::wstring_view>{}(id);
+        }
+    };
+    std::unordered_map<std::wstring, ktItemWeakRef, IdHash, std::equal_to<>> items_;
     // Item -> draw key.
     ItemIntMap drawKeys_;
     ktItemWeakRef currentItem_;

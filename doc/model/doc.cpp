@@ -156,6 +156,14 @@ void ktDoc::GetDrawOrderPositions(std::map<std::shared_ptr<ktItem>, int>& positi
     for (const auto& item : itemSet_->DrawOrder().Items()) positions[item] = position++;
 }
 
+void ktDoc::GetDrawOrderPositions(std::unordered_map<const ktItem*, int>& positions) const {
+    if (!itemSet_) return;
+    const auto& items = itemSet_->DrawOrder().Items();
+    positions.reserve(items.size());
+    int position = 0;
+    for (const auto& item : items) positions[item.get()] = position++;
+}
+
 int ktDoc::GetEngineOrder(const ktItem& item) const {
     const HBGObject object = item.GetEngineObject();
     if (!object || !engine_) return -1;

@@ -53,6 +53,7 @@
 #include <functional>
 #include <list>
 #include <map>
+#include <unordered_map>
 #include <memory>
 #include <set>
 #include <string>
@@ -144,6 +145,9 @@ public:
     std::shared_ptr<ItemLookup> CreateItemLookup() const;
     // Each item's position in the drawing order, 0 for the first.
     void GetDrawOrderPositions(std::map<std::shared_ptr<ktItem>, int>& positions) const;
+    // The same by item address, for a writer that asks for every item's position: a
+    // hash lookup instead of a walk down a tree of shared pointers.
+    void GetDrawOrderPositions(std::unordered_map<const ktItem*, int>& positions) const;
     // The position of the item's engine object in the engine's object list; -1 when it
     // has none or the object is not listed.
     int GetEngineOrder(const ktItem& item) const;
