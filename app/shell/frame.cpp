@@ -24,6 +24,7 @@
 #include "ui/drawview/draw_view.h"
 #include "ui/drawview/dialog_runner.h"
 #include "ui/drawview/frame_page.h"
+#include "ui/drawview/status_line.h"
 #include "ui/drawview/view.h"
 #include "ui/widgets/perspectives.h"
 #include "ui/widgets/resource_archive.h"
@@ -581,6 +582,12 @@ bool ktFrame::LoadPerspective(const wxString& perspective, bool update) {
 }
 
 // --- Status line and angle mode ----------------------------------------------------------------------
+
+wxStatusBar* ktFrame::OnCreateStatusBar(int number, long style, wxWindowID id, const wxString& name) {
+    auto* status = new ktStatusLine(this, id, style, name);
+    status->SetFieldsCount(number);
+    return status;
+}
 
 void ktFrame::SetStatusField(const wxString& text, int field) {
     if (wxStatusBar* status = GetStatusBar(); status && field >= 0 && field < status->GetFieldsCount())

@@ -120,6 +120,8 @@ protected:
     // The current view sees the commands and update requests before the frame: tools, edits
     // and generators are the view's.
     bool TryBefore(wxEvent& event) override;
+    // The status line paints a changed field with the next paint, not at once.
+    wxStatusBar* OnCreateStatusBar(int number, long style, wxWindowID id, const wxString& name) override;
     // Notes the ids of the frame's own commands as they are bound.
     bool OnDynamicBind(wxDynamicEventTableEntry& entry) override;
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include <wx/brush.h>
 #include <wx/dc.h>
@@ -83,7 +84,8 @@ wxSize ktResultImage::DrawValue(dvDC* dc, const ktResult* result, int x, int y,
 }
 
 wxSize ktResultImage::DrawName(const ktResultLabel& label, dvDC* dc, int x, int y,
-                               const dvMathStyle& style, bool draw) const {
+                               const dvMathStyle& style, bool draw,
+                               std::shared_ptr<ktImageBuffer>* picture) const {
     if (dc == nullptr || dc->GetDC() == nullptr || !ktSymbolDisplay::GetInstance()) return wxSize(0, 0);
     const bool valueShown = IsValueShown(label.options, label.flags);
     if ((label.flags & ktResultDisplay::kWithName) == 0) return wxSize(0, 0);
@@ -101,6 +103,7 @@ wxSize ktResultImage::DrawName(const ktResultLabel& label, dvDC* dc, int x, int 
 
     if (const std::shared_ptr<ktImageBuffer> buffer = NameBuffer(label, dc, style, nameDrawn, signDrawn)) {
         if (draw) buffer->DrawAt(dc, x, y);
+        if (picture) *picture = buffer;
         return buffer->GetSize();
     }
     return DrawNameDirect(label, dc, x, y, style, nameDrawn, signDrawn, draw);
@@ -187,7 +190,8 @@ ktResultLayout ktResultImage::Layout(dvDC* dc, const ktResult* result, const wxP
                                      const dvMathStyle& style, int flags,
                                      const ktResultLabel& label) const {
     const wxSize value = DrawValue(dc, result, 0, 0, style, flags, false);
-    const wxSize name = DrawName(label, dc, 0, 0, style, false);
+    std::shared_ptr<ktImageBuffer> namePicture;
+    const wxSize name = DrawName(label, dc, 0, 0, style, false, &namePicture);
     const int height = std::max(value.y, name.y);
     int left = position.x;
     int top = position.y;
@@ -201,6 +205,7 @@ ktResultLayout ktResultImage::Layout(dvDC* dc, const ktResult* result, const wxP
     layout.whole = wxRect(left, top, name.x + value.x, height);
     layout.name = wxRect(left, centreLine - name.y / 2, name.x, name.y);
     layout.value = wxRect(left + name.x, centreLine - value.y / 2, value.x, value.y);
+    layout.namePicture = std::move(namePicture);
     return layout;
 }
 
@@ -212,7 +217,8 @@ wxRect ktResultImage::Draw(dvDC* dc, const ktResult* result, const wxPoint& posi
     const dvMathStyle resultStyle = StyleFor(*result, style);
     const ktResultLabel label(*result, flags, kResultSignEquals);
     const ktResultLayout layout = Layout(dc, result, position, resultStyle, flags, label);
-    DrawName(label, dc, layout.name.x, layout.name.y, resultStyle, true);
+    if (layout.namePicture) layout.namePicture->DrawAt(dc, layout.name.x, layout.name.y);
+    else DrawName(label, dc, layout.name.x, layout.name.y, resultStyle, true);
     dc->SetPen(*wxTRANSPARENT_PEN);
     dc->SetPen(pen);
     dc->SetBrush(brush);

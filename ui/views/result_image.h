@@ -61,14 +61,16 @@ struct ktResultLabel {
     ktResultLabel(const ktResult& result, int displayFlags, int sign);
 };
 
-// The three rectangles of one display.
+class ktImageBuffer;
+
+// The three rectangles of one display; and the name part's picture when the DC keeps
+// pictures, so that drawing after the layout does not look it up again.
 struct ktResultLayout {
     wxRect whole;
     wxRect name;
     wxRect value;
+    std::shared_ptr<ktImageBuffer> namePicture;
 };
-
-class ktImageBuffer;
 
 class ktResultImage {
 public:
@@ -92,9 +94,9 @@ public:
     wxSize DrawValue(dvDC* dc, const ktResult* result, int x, int y, const dvMathStyle& style,
                      int flags, bool draw) const;
     // The name part's size (name, sign and a space); drawn with its top-left corner at
-    // (x, y) when asked.
+    // (x, y) when asked. The picture it came from, if any, goes to picture.
     wxSize DrawName(const ktResultLabel& label, dvDC* dc, int x, int y, const dvMathStyle& style,
-                    bool draw) const;
+                    bool draw, std::shared_ptr<ktImageBuffer>* picture = nullptr) const;
     // The width of " " in the DC's current font.
     int SpaceWidth(dvDC* dc) const;
     // The output-window option with kForOutputWindow, else the figure option.

@@ -215,6 +215,29 @@ TEST_F(DrawViewWindowTest, ModeChangesSetTheCursorAndTheStatusText) {
     EXPECT_EQ(frame->GetStatusBar()->GetStatusText(2), wxS("(3,2)"));
 }
 
+TEST_F(DrawViewWindowTest, ThePointerPositionShownDuringADragDoesNotPaintTheFigure) {
+    // Every drag move marks the canvas for repainting and then shows the pointer position:
+    // showing it must not paint the window there and then, or each move paints the figure
+    // twice. The canvas paints once, when it is brought up to date.
+    ktCanvas* canvas = OpenView();
+    ASSERT_TRUE(WaitForFirstPaint(canvas));
+    PumpEventsFor(std::chrono::milliseconds(50));
+    int paints = 0;
+    canvas->Bind(wxEVT_PAINT, [&paints](wxPaintEvent& event) {
+        ++paints;
+        event.Skip();
+    });
+    for (const double x : {3.0, 4.0}) {
+        paints = 0;
+        canvas->Refresh(false);
+        view->ShowPointerPosition(s_point(HBReal(x), HBReal(2.0)));
+        EXPECT_EQ(paints, 0);
+        canvas->Update();
+        EXPECT_EQ(paints, 1);
+    }
+    EXPECT_EQ(frame->GetStatusBar()->GetStatusText(2), wxS("(4,2)"));
+}
+
 TEST_F(DrawViewWindowTest, ResizingTheFrameWidensTheVisibleWorld) {
     ktCanvas* canvas = OpenView();
     ASSERT_TRUE(WaitForFirstPaint(canvas));

@@ -19,6 +19,7 @@
 #include <wx/utils.h>
 
 #include "doc/model/doc_frame_services.h"
+#include "ui/drawview/status_line.h"
 #include "ui/drawview/view.h"
 #include "ui/drawview/view_frame.h"
 
@@ -65,6 +66,12 @@ public:
     int NotifyToolPanel(const wxString& pane, const ktToolPanelNotice& notice) override {
         notices.push_back({pane, notice.code, notice.value});
         return 0;
+    }
+    // The program's status line: a changed field waits for the next paint.
+    wxStatusBar* OnCreateStatusBar(int number, long style, wxWindowID id, const wxString& name) override {
+        auto* status = new ktStatusLine(this, id, style, name);
+        status->SetFieldsCount(number);
+        return status;
     }
     bool HasStatusBar() const override { return GetStatusBar() != nullptr; }
     void SetStatusText(const wxString& text, int field) override { wxFrame::SetStatusText(text, field); }
