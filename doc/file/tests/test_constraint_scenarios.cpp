@@ -85,6 +85,9 @@ class ConstraintScenarios : public ::testing::Test {
         ktBackgroundEvaluateCancel::Install();
         ktAngleAnnotation::ResetDrawingSettingsForTesting();
         document.SetDocIO(std::make_shared<ktDocFileIO>());
+        // Every scenario starts in radians, as a new document does, whatever mode an
+        // earlier test left as the program's default.
+        SetAngleModeDefault(kRadiansAngleMode);
     }
     void TearDown() override { ktAngleAnnotation::ResetDrawingSettingsForTesting(); }
 
