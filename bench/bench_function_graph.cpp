@@ -1,7 +1,7 @@
 // The per-frame cost of a function graph while a figure is dragged: sampling y = f(x)
 // of a typed expression of about 200 nodes across a 1000-pixel window; and the cost of
 // one evaluation of that tree and of a measurement tree, beside a plain double walk of
-// the same trees: by the recursive refresh, by the flat refresh list, and by the
+// the same trees: by the recursive refresh and by the
 // compiled program, with the ratio of the compiled program to the plain walk measured
 // in one benchmark.
 
@@ -20,7 +20,6 @@
 #include "engine/expr/arity_rvalue.h"
 #include "engine/expr/change_counter.h"
 #include "engine/expr/evaluation_program.h"
-#include "engine/expr/flat_evaluation.h"
 #include "engine/expr/rv_real.h"
 #include "engine/expr/rv_variable.h"
 #include "engine/expr/sym_scalar.h"
@@ -243,12 +242,11 @@ BENCHMARK(BM_PlainDoubleWalk)->ArgName("tree")->DenseRange(0, 2);
 
 // The evaluation kinds measured beside the plain walk, each with the variable set and
 // the change counter advanced as for a sample.
-enum class Evaluator { Recursive, Flat, Compiled };
+enum class Evaluator { Recursive, Compiled };
 
 void RunEvaluator(benchmark::State& state, Evaluator kind) {
     const SymScalar x(std::wstring(L"x"), HBReal(0.0));
     const SymScalar e = EvaluatedTree(state.range(0), x);
-    FlatEvaluation flat(e);
     EvaluationProgram program(e);
     double t = 0.0;
     for (auto _ : state) {
@@ -258,9 +256,6 @@ void RunEvaluator(benchmark::State& state, Evaluator kind) {
         switch (kind) {
             case Evaluator::Recursive:
                 benchmark::DoNotOptimize(e->RefreshedValue());
-                break;
-            case Evaluator::Flat:
-                benchmark::DoNotOptimize(flat.Refresh());
                 break;
             case Evaluator::Compiled:
                 benchmark::DoNotOptimize(program.Run());
@@ -274,10 +269,6 @@ void RunEvaluator(benchmark::State& state, Evaluator kind) {
 // The tree's own recursive refresh (SymScalar::SetVariableValue).
 void BM_RecursiveRefresh(benchmark::State& state) { RunEvaluator(state, Evaluator::Recursive); }
 BENCHMARK(BM_RecursiveRefresh)->ArgName("tree")->DenseRange(0, 2);
-
-// The flat refresh list (stamps and caches on the nodes, virtual node functions).
-void BM_FlatRefresh(benchmark::State& state) { RunEvaluator(state, Evaluator::Flat); }
-BENCHMARK(BM_FlatRefresh)->ArgName("tree")->DenseRange(0, 2);
 
 // The compiled program.
 void BM_CompiledProgram(benchmark::State& state) { RunEvaluator(state, Evaluator::Compiled); }
@@ -333,7 +324,7 @@ void BM_CompileProgram(benchmark::State& state) {
 BENCHMARK(BM_CompileProgram)->ArgName("tree")->DenseRange(0, 2);
 
 // The ratios to the plain walk in one benchmark: blocks of evaluations of the plain
-// walk, the recursive refresh, the flat refresh list, the compiled program, the handle
+// walk, the recursive refresh, the compiled program, the handle
 // revaluation and the program mirroring it, taken in turn at the same points, the
 // fastest block of each kept (the least disturbed by other work).
 void BM_RatioToPlainWalk(benchmark::State& state) {
@@ -341,7 +332,6 @@ void BM_RatioToPlainWalk(benchmark::State& state) {
     const SymScalar e = EvaluatedTree(state.range(0), x);
     EvaluationProgram program(e);
     EvaluationProgram handleProgram(e, EvaluationProgram::Semantics::HandleValues);
-    FlatEvaluation flat(e);
     constexpr int kBlock = 2000;
     using Clock = std::chrono::steady_clock;
     const auto timeBlock = [&](auto&& evaluate) {
@@ -356,11 +346,6 @@ void BM_RatioToPlainWalk(benchmark::State& state) {
         AdvanceChangeCounter();
         x.MutableNode().SetValue(HBReal(at));
         return e->RefreshedValue().GetValue();
-    };
-    const auto flatRefresh = [&](double at) {
-        AdvanceChangeCounter();
-        x.MutableNode().SetValue(HBReal(at));
-        return flat.Refresh().GetValue();
     };
     const auto reevaluated = [&](double at) {
         x.MutableNode().SetValue(HBReal(at));
@@ -387,14 +372,12 @@ void BM_RatioToPlainWalk(benchmark::State& state) {
     }
     double plainBest = 1e30;
     double recursiveBest = 1e30;
-    double flatBest = 1e30;
     double reevaluatedBest = 1e30;
     double handlesBest = 1e30;
     double compiledBest = 1e30;
     for (auto _ : state) {
         plainBest = std::min(plainBest, timeBlock(plain));
         recursiveBest = std::min(recursiveBest, timeBlock(recursive));
-        flatBest = std::min(flatBest, timeBlock(flatRefresh));
         reevaluatedBest = std::min(reevaluatedBest, timeBlock(reevaluated));
         handlesBest = std::min(handlesBest, timeBlock(handles));
         compiledBest = std::min(compiledBest, timeBlock(compiled));
@@ -404,7 +387,6 @@ void BM_RatioToPlainWalk(benchmark::State& state) {
     state.counters["plain_ns"] = 1e9 * plainBest / kBlock;
     state.counters["compiled/plain"] = compiledBest / plainBest;
     state.counters["recursive/plain"] = recursiveBest / plainBest;
-    state.counters["flat/plain"] = flatBest / plainBest;
     state.counters["reevaluate/plain"] = reevaluatedBest / plainBest;
     state.counters["handles/plain"] = handlesBest / plainBest;
 }
