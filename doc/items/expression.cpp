@@ -10,6 +10,7 @@
 #include "doc/items/display_property_keys.h"
 #include "doc/items/expression_dependencies.h"
 #include "doc/items/item_visitor.h"
+#include "engine/constraint/constraint_engine.h"
 #include "engine/expr/sym_expression.h"
 #include "engine/expr/sym_scalar_list.h"
 #include "engine/notation/layout/mui_string.h"
@@ -252,6 +253,14 @@ bool ktExpression::Evaluate(ktExpressionContext* document, constraint_engine* en
         }
     }
 
+    // The document's variables left in the value are the engine's own instances, so that
+    // the value carries their values (and writes them into the file) rather than those of
+    // the names as they were typed.
+    if (engine != nullptr && !working.IsEmpty() && working.IsScalar()) {
+        SymScalar scalar = working.AsScalar();
+        engine->ConsolidateVariablesAndFunctions(scalar);
+        working = SymExpression(scalar);
+    }
     if (usesNumericValues_ && !working.IsEmpty()) {
         working = working.Object()->NumericExpression();
         GetResultGenerator().SetOptions(GetResultGenerator().GetOptions(true));

@@ -114,6 +114,15 @@ HBGObject constraint_engine::RegisterValueEdge(gobject* e, bool& accepted, bool 
     EnterIntoVariableEngine(e);
     SetValuesChanged();
     Recompute(false);
+    // A value in user variables requires what those variables hold now: the free ones
+    // have just taken the figure's measurement, fixed ones keep theirs. A first distance
+    // or radius rescales the figure to that number; rescaling it to the number typed with
+    // the variable would leave the variable at the figure's old size while the figure
+    // takes the new one, and the next values would be measured at another scale (three
+    // sides in variables then form no triangle).
+    if (auto* quantity = dynamic_cast<QuantitativeSymEdge*>(e); quantity && quantity->expression_object()) {
+        quantity->update_value();
+    }
     EndTrial();
     if (takeResults) {
         if (SymbolicVariableProvider* provider = VariableProviderOrNull()) {

@@ -360,10 +360,16 @@ void construct_c_d_d_free_radius::evaluate() {
 
 bool construct_c_d_d_free_radius::has_solution() const {
     if (!inputs_known()) return false;
+    // The test starts from the radius of the last prepare, as evaluate does, and gives the
+    // output its radius back: the engine asks after a run whether the plan's steps have
+    // solutions, and that question must not undo the radius the run solved (two circles
+    // made tangent would lose the radius that makes them touch).
+    const HBReal former = output()->numeric_value();
     write_radius(radius_);
     HBReal r = radius_;
     int status = 0;
     compute(r, status);
+    write_radius(former);
     return status == 0;
 }
 

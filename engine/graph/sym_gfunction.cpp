@@ -121,6 +121,13 @@ bool SymGFunction::choose_construction(std::unique_ptr<construction>& out, bool 
         if (create) out = MakeSymTransformationImage(solver(), this, half);
         return true;
     }
+    // Without an equation (a file that lost the constraint's element) the graph is what its
+    // own expression draws, as a parametric curve without one is: a free object, so that
+    // the rest of the figure still solves.
+    if (constraint_count() == 0) {
+        if (create) out = std::make_unique<null_construction>(this);
+        return true;
+    }
     if (constraint_count() != 1 || category != gcategory::kEquation) return false;
     if (create) {
         for (gobject* equation : incident_edges()->unconstructed()) {

@@ -52,7 +52,7 @@ class SymGFunction : public SymGAbstractParametricCurve, public SymDraggableCurv
     int32_t type_code() const override;
     bool is_curve() const override { return true; }
     // n = 1 with an equation edge: the function-equation step; n = 2 with an image edge:
-    // the symbolic image step.
+    // the symbolic image step; n = 0: free, the graph of its own expression.
     bool choose_construction(std::unique_ptr<construction>& out, bool create) override;
     // A translation or a dilatation maps the graph onto a graph (translated or dilated
     // expression over the image of the range); any other transform onto a draggable

@@ -25,7 +25,9 @@ wxPageSetupDialogData ToToolkitPageSetup(const ktPageSetupData& data) {
 
 ktPageSetupData FromToolkitPageSetup(const wxPageSetupDialogData& toolkit, const ktPageSetupData& base) {
     ktPageSetupData data = base;
-    data.paperId = static_cast<int>(toolkit.GetPaperId());
+    // The transverse and small variants the toolkit's dialog offers are the plain papers
+    // of the same size for the document.
+    data.paperId = ktPageSetupData::NormalisePaperId(static_cast<int>(toolkit.GetPaperId()));
     const wxSize paper = toolkit.GetPaperSize();
     data.paperSize = {paper.x, paper.y};
     data.orientation = toolkit.GetPrintData().GetOrientation() == wxLANDSCAPE ? ktPageSetupData::kLandscape

@@ -15,7 +15,8 @@ namespace qb {
 wxPageSetupDialogData ToToolkitPageSetup(const ktPageSetupData& data);
 // The toolkit's paper, orientation and margins over the rest of the base (the printer's
 // minimum margins); margins that changed get their inches from the millimetres, unchanged
-// ones keep the inches they had.
+// ones keep the inches they had. The paper code is normalised (A4 small, A5 and A3
+// transverse become A4, A5 and A3).
 ktPageSetupData FromToolkitPageSetup(const wxPageSetupDialogData& data, const ktPageSetupData& base = {});
 // The print data a print job or preview starts from: the paper and the orientation.
 wxPrintData MakePrintData(const ktPageSetupData& data);

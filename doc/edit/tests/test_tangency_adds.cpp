@@ -99,6 +99,59 @@ TEST_F(TangencyAdds, TwoCirclesAreTiedByATangencyEdge) {
     EXPECT_TRUE(SameItem(parents.back(), second));
 }
 
+// Two free circles tied by a tangency touch once the figure is solved: apart, they touch
+// from outside; one inside the other, from inside. The one that moves changes its radius
+// or its centre, and its through-point stays on it. The points are drawn centre first or
+// through-point first: the order decides which of them the solver takes as given.
+TEST_F(TangencyAdds, TwoFreeCirclesTouchAfterTheSolve) {
+    const struct {
+        const char* name;
+        double x1, y1, r1, x2, y2, r2;
+        bool outside;
+    } cases[] = {{"far apart", 0, 0, 3, 10, 0, 1, true},
+                 {"apart, slanted", -1, 2, 2, 6, -3, 1.5, true},
+                 {"overlapping", 0, 0, 3, 3.5, 0, 1, true},
+                 {"one inside the other", 0, 0, 3, 1, 0, 1, false},
+                 {"touching already", 0, 0, 3, 4, 0, 1, true}};
+    for (const auto& c : cases) {
+        for (const bool throughFirst : {false, true}) {
+            SCOPED_TRACE(testing::Message()
+                         << c.name << (throughFirst ? ", through-point first" : ", centre first"));
+            ktDoc figure;
+            figure.SetDocIO(std::make_shared<main_road_test::MainRoadFormat>());
+            const auto circle = [&figure, throughFirst](double x, double y, double r) {
+                const auto point = [&figure](double px, double py) {
+                    return figure.AddPoint(s_point(HBReal(px), HBReal(py)), HBReal(0.0));
+                };
+                const ktItemWeakRef through = throughFirst ? point(x + r, y) : ktItemWeakRef();
+                const ktItemWeakRef centre = point(x, y);
+                return figure.AddCircle(centre, throughFirst ? through : point(x + r, y));
+            };
+            const ktItemWeakRef first = circle(c.x1, c.y1, c.r1);
+            const ktItemWeakRef second = circle(c.x2, c.y2, c.r2);
+            const ktItemLock<ktTangency> tangency(
+                figure.AddTangency(first, second, ktItemWeakRef()));
+            ASSERT_TRUE(tangency);
+            EXPECT_FALSE(figure.GetFailureReport());
+            // Plain arithmetic on the items' points: the centres and the through-points.
+            const ktItemLock<ktCircle> one(first);
+            const ktItemLock<ktCircle> two(second);
+            const double r1 =
+                (one->GetRadiusPointPosition() - one->GetCenterPosition()).Length().GetValue();
+            const double r2 =
+                (two->GetRadiusPointPosition() - two->GetCenterPosition()).Length().GetValue();
+            const double d =
+                (two->GetCenterPosition() - one->GetCenterPosition()).Length().GetValue();
+            EXPECT_NEAR(d, c.outside ? r1 + r2 : std::fabs(r1 - r2), 1e-9)
+                << "r1 " << r1 << " r2 " << r2;
+            // The engine's circles are the items' circles, and its tangency holds.
+            EXPECT_NEAR(figure.GetEngineObject(first)->as_circle().radius.GetValue(), r1, 1e-9);
+            EXPECT_NEAR(figure.GetEngineObject(second)->as_circle().radius.GetValue(), r2, 1e-9);
+            EXPECT_TRUE(tangency->GetEngineObject()->holds(HBReal(1e-9)));
+        }
+    }
+}
+
 TEST_F(TangencyAdds, PairsThatCannotTouchMakeNothing) {
     const ktItemWeakRef circle = Circle(0, 0, 2);
     const ktItemWeakRef a = Line(0, 1, -3);

@@ -287,6 +287,54 @@ TEST_F(ExpressionFilesTest, UndoAndRedoBringBackFormulasAndConics) {
     EXPECT_EQ(WithoutEvaluationNumbers(WithIdsNumbered(SnapshotText(document))), WithoutEvaluationNumbers(after));
 }
 
+// The number an expression's current value stands for, with the values its variables carry.
+double ValueNumber(ktExpression& expression) {
+    ktResult result;
+    expression.GetCurrentResult(result);
+    EXPECT_EQ(result.state, ktResult::kStateComplete);
+    if (!result.GetValue().HasExpression() || !result.GetValue().GetExpression().IsScalar()) return 0.0;
+    SymScalar value = result.GetValue().GetExpression().AsScalar();
+    value.Reevaluate();
+    return value.Value().GetValue();
+}
+
+// An expression in the variable of a distance constraint, typed before or after the
+// constraint: its value carries the variable's value (the length the constraint holds), and
+// so does the value the file keeps for it, read back without a new evaluation.
+TEST_F(ExpressionFilesTest, AnExpressionsValueCarriesTheValuesOfTheConstraintsVariables) {
+    for (const bool typedFirst : {true, false}) {
+        SCOPED_TRACE(typedFirst ? "expression typed first" : "constraint first");
+        ktDoc document;
+        document.SetDocIO(std::make_shared<ktDocFileIO>());
+        const ktItemWeakRef a = document.AddPoint(s_point(HBReal(-1.0), HBReal(0.5)), HBReal(0.0));
+        const ktItemWeakRef b = document.AddPoint(s_point(HBReal(2.0), HBReal(2.5)), HBReal(0.0));
+        const auto expression = [&document] {
+            return document.AddExpression(s_point(HBReal(1.5), HBReal(-2.0)), Typed(L"a+1"), 0, nullptr, nullptr, 0);
+        };
+        const ktItemWeakRef typed = typedFirst ? expression() : ktItemWeakRef();
+        ASSERT_TRUE(document.AddDistanceConstraint(a, b, ktValuePtr(std::wstring(L"a"))).lock());
+        const ktItemLock<ktExpression> e(typedFirst ? typed : expression());
+        ASSERT_TRUE(e);
+        CompleteExpressions(document);
+        const auto length = [](const ktItemWeakRef& p, const ktItemWeakRef& q) {
+            return (ktItemLock<ktPoint>(p)->GetPositionOrOrigin() - ktItemLock<ktPoint>(q)->GetPositionOrOrigin())
+                .Length()
+                .GetValue();
+        };
+        const double ab = length(a, b);
+        EXPECT_NEAR(ValueNumber(*e), ab + 1.0, 1e-9);
+
+        const wxString path = PathOf(typedFirst ? "typed_first.qb" : "constraint_first.qb");
+        ASSERT_TRUE(document.OnSaveDocument(path));
+        ktDoc opened;
+        opened.SetDocIO(std::make_shared<ktDocFileIO>());
+        ASSERT_TRUE(opened.OnOpenDocument(path));
+        const auto expressions = KindsIn<ktExpression>(opened);
+        ASSERT_EQ(expressions.size(), 1u);
+        EXPECT_NEAR(ValueNumber(*expressions[0]), ab + 1.0, 1e-9);
+    }
+}
+
 TEST_F(ExpressionFilesTest, OlderAndIncompleteElementsAreReadAsTheFormatSays) {
     const std::string text =
         "<kt><document>"

@@ -18,6 +18,7 @@
 #include "doc/file/tests/document_text_support.h"
 #include "doc/items/angle_mode.h"
 #include "doc/items/cartesian_function.h"
+#include "doc/items/function.h"
 #include "doc/items/locus.h"
 #include "doc/items/parametric_curve.h"
 #include "doc/items/polar_function.h"
@@ -226,6 +227,38 @@ TEST_F(FunctionCurves, CurvesSurviveSaveAndOpenAndUndoAndRedo) {
     opened.Recompute(false);
     document.SetFilename(path, false);
     EXPECT_EQ(document_text::WithReferencesNumbered(document_text::SnapshotText(opened)), Text());
+}
+
+// A graph added without the equation constraint that usually comes with it (a file that
+// lost the constraint's element, a script) is what its own definition draws, as a
+// parametric curve is: the rest of the figure still solves around it.
+TEST_F(FunctionCurves, ACurveWithoutItsEquationConstraintLeavesTheFigureSolvable) {
+    const struct {
+        const char* name;
+        int kind;
+        const wchar_t *first, *second, *variable;
+    } cases[] = {{"graph", ktDoc::FunctionDefinition::kGraph, L"x^2", nullptr, L"x"},
+                 {"parametric", ktDoc::FunctionDefinition::kParametric, L"t", L"t^3", L"t"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ktDoc figure;
+        figure.SetDocIO(std::make_shared<ktDocFileIO>());
+        const ktItemLock<ktFunction> curve(figure.AddFunction(Definition(c.kind, c.first, c.second, 0, 2, c.variable)));
+        ASSERT_TRUE(curve);
+        const ktItemWeakRef a = figure.AddPoint(s_point(HBReal(1.0), HBReal(1.0)), HBReal(0.0));
+        const ktItemWeakRef b = figure.AddPoint(s_point(HBReal(4.0), HBReal(5.0)), HBReal(0.0));
+        ASSERT_FALSE(figure.AddDistanceConstraint(a, b, ktValuePtr(std::wstring(L"7"))).expired());
+        EXPECT_FALSE(figure.GetFailureReport());
+        EXPECT_EQ(figure.GetEngine()->ResolveConstraints(false), kGraphSolved);
+        const s_point pa = ktItemLock<ktItem>(a)->GetPositionOrOrigin();
+        const s_point pb = ktItemLock<ktItem>(b)->GetPositionOrOrigin();
+        EXPECT_NEAR((pb - pa).Length().GetValue(), 7.0, 1e-9);
+        // The curve still draws its definition.
+        const std::unique_ptr<Graph> graph = curve->CreateGraph();
+        ASSERT_TRUE(graph);
+        const double t = 1.5;
+        EXPECT_NEAR(graph->X(HBReal(t)).GetValue(), t, 1e-9);
+    }
 }
 
 // --- The curve parameter actions ---------------------------------------------------------------

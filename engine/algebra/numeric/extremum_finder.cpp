@@ -54,6 +54,9 @@ int ApproximateMaxMinFinder::Scan(HBReal& smallest, HBReal& largest) {
     bool first = true;
     while (Step()) {
         const HBReal& f1 = F(1);
+        // The walk goes on while its window starts inside the interval, so the last
+        // windows reach past the upper end: values there are no values of the interval.
+        if (T(1) > Upper() + HBReal(kCoincidentParameters)) continue;
         if (!SlopeIsModerate() || !f1.IsFinite()) continue;
         if (first) {
             smallest = f1;

@@ -42,7 +42,7 @@ class ApproximateMaxMinFinder final : public BracketFindingWalker {
                             const HBReal& tolerance);
 
     // Walks the whole interval and keeps the least and largest finite f1 of the windows
-    // whose slope is moderate: 0. Returns 1 without walking when |tolerance| < 1e-8.
+    // whose slope is moderate and whose middle lies in the interval: 0. Returns 1 without walking when |tolerance| < 1e-8.
     // The outputs are untouched when no window qualifies.
     int Scan(HBReal& smallest, HBReal& largest);
 

@@ -144,13 +144,15 @@ TEST_F(PointCurveAdds, TheBoundedGraphKeepsItsBounds) {
     EXPECT_EQ(graph.end().GetValue(), 3.0);
 }
 
-TEST_F(PointCurveAdds, AGraphIsPlannedFromItsEquationAndNotWithoutIt) {
-    // A graph is built by its function equation: alone it has no step, and a figure with it
-    // does not solve (so a document's graph always comes with its equation).
+TEST_F(PointCurveAdds, AGraphIsPlannedFromItsEquationAndFreeWithoutIt) {
+    // A graph is built by its function equation. Alone (a document whose file lost the
+    // equation's element) it is the free graph of its own expression: a figure with it
+    // still solves.
     const SymScalar x = Var(L"x", 0);
     const HBGObject graph = engine_.AddFunction(x * x / SymScalar(4.0), x);
     ASSERT_TRUE(graph);
-    EXPECT_EQ(engine_.ResolveConstraints(false), kGraphIncomplete);
+    EXPECT_EQ(engine_.ResolveConstraints(false), kGraphSolved);
+    EXPECT_NEAR(graph->point_at_parameter(HBReal(3.0)).y.GetValue(), 2.25, 1e-12);
     bool accepted = false;
     engine_.AddFunctionEquation(graph, x, x * x / SymScalar(4.0), accepted);
     ASSERT_TRUE(accepted);

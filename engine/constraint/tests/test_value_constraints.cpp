@@ -4,7 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <algorithm>
+#include <random>
 #include <string>
+#include <tuple>
+#include <utility>
+#include <vector>
 
 #include "engine/constraint/constraint_engine.h"
 #include "engine/constraint/variable_engine.h"
@@ -257,6 +262,123 @@ TEST_F(ValueConstraints, AnEdgeAddedBetweenValueAddsTakesItsResultsAtTheNext) {
     engine_.AddDistance(c, a, SymScalar(5), accepted);
     ASSERT_TRUE(accepted);
     EXPECT_EQ(bc->value().GetValue(), 4.0);
+}
+
+// A triangle whose three sides are distances given as user variables, each variable typed
+// with the side it is meant to have. The first distance must not rescale the figure to
+// its typed number while its variable takes the drawn length: the other two sides would
+// then be measured at another scale and the three numbers form no triangle.
+struct VariableTriangle {
+    double ax, ay, bx, by, cx, cy;  // the drawn corners
+    double a, b, c;                 // |AB|, |BC|, |CA| as typed
+};
+
+std::vector<VariableTriangle> VariableTriangles() {
+    std::vector<VariableTriangle> cases = {
+        {3.569, -1.289, -3.570, -8.527, 2.699, -9.143, 7.1232, 5.4421, 8.5269},
+        {3.069, 3.267, -6.471, -0.240, -3.586, 7.170, 2.6020, 2.1449, 2.9493}};
+    // Random drawn corners, and the sides of another random triangle as the typed values.
+    std::mt19937 random(92);
+    std::uniform_real_distribution<double> coordinate(-10.0, 10.0);
+    const auto corner = [&] { return std::pair{coordinate(random), coordinate(random)}; };
+    while (cases.size() < 42) {
+        const auto [ax, ay] = corner();
+        const auto [bx, by] = corner();
+        const auto [cx, cy] = corner();
+        const auto [px, py] = corner();
+        const auto [qx, qy] = corner();
+        const auto [rx, ry] = corner();
+        const double a = std::hypot(qx - px, qy - py);
+        const double b = std::hypot(rx - qx, ry - qy);
+        const double c = std::hypot(px - rx, py - ry);
+        // Thin triangles (a side within 5% of the other two together) are left out.
+        const double longest = std::max({a, b, c});
+        if (a + b + c - longest < 1.05 * longest) continue;
+        cases.push_back({ax, ay, bx, by, cx, cy, a, b, c});
+    }
+    return cases;
+}
+
+// A fresh engine with the triangle's corners and its three sides in the variables a, b
+// and c, typed with the triangle's values.
+class VariableSides {
+  public:
+    explicit VariableSides(const VariableTriangle& t) {
+        engine_.SetupNamespaces();
+        a_ = Point(t.ax, t.ay);
+        b_ = Point(t.bx, t.by);
+        c_ = Point(t.cx, t.cy);
+        for (const auto& [from, to, name, value] : {std::tuple{&a_, &b_, L"a", t.a}, std::tuple{&b_, &c_, L"b", t.b},
+                                                    std::tuple{&c_, &a_, L"c", t.c}}) {
+            bool accepted = false;
+            engine_.AddDistance(*from, *to, SymScalar(std::wstring(name), HBReal(value)), accepted);
+            EXPECT_TRUE(accepted) << static_cast<char>(name[0]);
+        }
+    }
+    graph_result Resolve() { return engine_.ResolveConstraints(false); }
+    // The variables take the numbers, as the variables panel sets them.
+    void SetSides(double a, double b, double c) {
+        VariableAssignmentRecord record;
+        engine_.VariableGraph()->GetVariableValues(record);
+        for (SymScalar& variable : record.variables) {
+            const std::wstring name = variable.ToText();
+            variable.SetValue(HBReal(name == L"a" ? a : name == L"b" ? b : c));
+        }
+        engine_.SetVariableValues(record);
+    }
+    double AB() const { return Side(a_, b_); }
+    double BC() const { return Side(b_, c_); }
+    double CA() const { return Side(c_, a_); }
+    double VariableValue(const wchar_t* name) const {
+        SymScalar found(nullptr);
+        EXPECT_TRUE(engine_.VariableGraph()->LookupScalar(name, found)) << static_cast<char>(name[0]);
+        return found.IsEmpty() ? 0.0 : found.Value().GetValue();
+    }
+
+  private:
+    HBGObject Point(double x, double y) {
+        const SymPoint position{SymScalar(HBReal(x)), SymScalar(HBReal(y))};
+        HBGObject p(new SymGPoint(&engine_.SymbolicSolver(), position));
+        EXPECT_TRUE(engine_.AddObject(p.get()));
+        return p;
+    }
+    static double Side(const HBGObject& p, const HBGObject& q) {
+        return Distance(p->as_point(), q->as_point()).GetValue();
+    }
+
+    constraint_engine engine_;
+    HBGObject a_, b_, c_;
+};
+
+TEST(VariableSidesTest, ThreeSidesInVariablesSolveAsDrawnAndThenAtTheirNumbers) {
+    int index = 0;
+    for (const VariableTriangle& t : VariableTriangles()) {
+        SCOPED_TRACE(testing::Message() << "triangle " << index++ << ": " << t.a << ", " << t.b << ", " << t.c);
+        VariableSides figure(t);
+        // Before any number is set the figure keeps its drawn size: each variable holds
+        // its side.
+        ASSERT_EQ(figure.Resolve(), kGraphSolved);
+        EXPECT_NEAR(figure.VariableValue(L"a"), figure.AB(), 1e-9);
+        EXPECT_NEAR(figure.VariableValue(L"b"), figure.BC(), 1e-9);
+        EXPECT_NEAR(figure.VariableValue(L"c"), figure.CA(), 1e-9);
+        figure.SetSides(t.a, t.b, t.c);
+        ASSERT_EQ(figure.Resolve(), kGraphSolved);
+        EXPECT_NEAR(figure.AB(), t.a, 1e-9);
+        EXPECT_NEAR(figure.BC(), t.b, 1e-9);
+        EXPECT_NEAR(figure.CA(), t.c, 1e-9);
+    }
+}
+
+TEST(VariableSidesTest, SidesThatFormNoTriangleAreNotSolved) {
+    const VariableTriangle t = VariableTriangles().front();
+    VariableSides figure(t);
+    ASSERT_EQ(figure.Resolve(), kGraphSolved);
+    figure.SetSides(1.0, 1.0, 5.0);
+    EXPECT_EQ(figure.Resolve(), kGraphIncomplete);
+    // Possible sides solve again.
+    figure.SetSides(t.a, t.b, t.c);
+    ASSERT_EQ(figure.Resolve(), kGraphSolved);
+    EXPECT_NEAR(figure.CA(), t.c, 1e-9);
 }
 
 }  // namespace test_value_constraints

@@ -277,6 +277,49 @@ TEST(ApproximateMaxMinFinder, RangeOfModerateSlopesOnly) {
     EXPECT_EQ(idle.Scan(smallest, largest), 1);
 }
 
+// The automatic range of a plot: the finder walks the plotted interval with the plot's
+// step, and the values it reports are values the function takes inside that interval.
+TEST(ApproximateMaxMinFinder, ThePlotsRangeComesFromInsideItsInterval) {
+    struct Case {
+        const char* name;
+        std::function<HBReal(const HBReal&)> f;
+        double lower, upper;
+    };
+    const std::vector<Case> cases = {
+        {"t on [2, 6]", [](const HBReal& t) { return t; }, 2, 6},
+        {"-t on [2, 6]", [](const HBReal& t) { return -t; }, 2, 6},
+        {"t^2 on [0, 3]", [](const HBReal& t) { return t * t; }, 0, 3},
+        {"sin on [0, 10]", [](const HBReal& t) { return HBReal::Sin(t); }, 0, 10},
+        {"exp on [-1, 2]", [](const HBReal& t) { return HBReal::Exp(t); }, -1, 2},
+        {"3t - 1 on [-0.5, 0.25]", [](const HBReal& t) { return 3.0 * t - 1.0; }, -0.5, 0.25},
+    };
+    for (const Case& c : cases) {
+        Fn f(c.f);
+        // As the plot calls it: the step from the defined part of the interval, the walk
+        // over the interval itself.
+        const double width = c.upper - c.lower;
+        const HBRealInterval domain = FindDomain(f, HBReal(c.lower), HBReal(c.upper), HBReal(0.01 * width));
+        const double step = 0.01 * (domain.upper.GetValue() - domain.lower.GetValue());
+        ApproximateMaxMinFinder finder(f, HBReal(c.lower), HBReal(c.upper), HBReal(step), HBReal(0.1 * step),
+                                       HBReal(7 * step), HBReal(0.01 * width));
+        HBReal smallest(0.0);
+        HBReal largest(0.0);
+        ASSERT_EQ(finder.Scan(smallest, largest), 0) << c.name;
+        // The least and greatest values over the interval, sampled finely.
+        double least = std::numeric_limits<double>::infinity();
+        double greatest = -least;
+        for (int i = 0; i <= 10000; ++i) {
+            const double value = c.f(HBReal(c.lower + width * i / 10000.0)).GetValue();
+            least = std::min(least, value);
+            greatest = std::max(greatest, value);
+        }
+        const double slack = 1e-9 * (1.0 + std::fabs(greatest - least));
+        EXPECT_GE(smallest.GetValue(), least - slack) << c.name;
+        EXPECT_LE(largest.GetValue(), greatest + slack) << c.name;
+        EXPECT_LT(smallest.GetValue(), largest.GetValue()) << c.name;
+    }
+}
+
 TEST(SampleValueRange, FiniteSamplesOnlyAndAlwaysEnds) {
     Fn reciprocal = Reciprocal();
     const HBRealInterval r = SampleValueRange(reciprocal, HBReal(-1.0), HBReal(1.0), HBReal(0.0));

@@ -292,5 +292,25 @@ TEST(PageSetupRecordsTest, TheToolkitsRecordsCarryPaperOrientationAndMargins) {
     EXPECT_NEAR(FromToolkitPageSetup(edited, data).marginsInches.left, 25 / 25.4, 1e-9);
 }
 
+TEST(PageSetupRecordsTest, TheDialogsTransverseAndSmallPapersComeBackAsThePlainPapers) {
+    const struct {
+        wxPaperSize chosen;
+        int kept;
+    } cases[] = {{wxPAPER_A4SMALL, ktPageSetupData::kPaperA4},
+                 {wxPAPER_A5_TRANSVERSE, ktPageSetupData::kPaperA5},
+                 {wxPAPER_A3_TRANSVERSE, ktPageSetupData::kPaperA3},
+                 {wxPAPER_A4, ktPageSetupData::kPaperA4},
+                 {wxPAPER_LETTER, ktPageSetupData::kPaperLetter}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.chosen));
+        // What the toolkit's dialog hands back when the user picks the paper.
+        wxPageSetupDialogData chosen = ToToolkitPageSetup(ktPageSetupData());
+        chosen.SetPaperId(c.chosen);
+        const ktPageSetupData kept = FromToolkitPageSetup(chosen, ktPageSetupData());
+        EXPECT_EQ(kept.paperId, c.kept);
+        EXPECT_EQ(ktPageSetupData::NormalisePaperId(kept.paperId), kept.paperId);
+    }
+}
+
 }  // namespace test_printing
 }  // namespace qb
