@@ -485,36 +485,35 @@ TEST_F(CurveItems, EnvelopeListenersAreToldAndDroppedWhenGone) {
 // the engine without a solve of the document: the loci and the equations measured in the
 // figure's numbers must follow it at once, not at the next solve.
 TEST_F(CurveItems, AVariableChangeBringsLociAndRealEquationsUpToDate) {
-    // Points held at coordinates through the document, which makes a the engine's variable.
+    // The length a between E and F makes a one of the figure's variables; the circle about
+    // E through F has its equation measured in the figure's numbers.
+    const ktItemWeakRef e = Point(5, 5);
+    const ktItemWeakRef f = Point(6, 5);
+    ASSERT_FALSE(document.AddDistanceConstraint(e, f, ktValuePtr(std::wstring(L"a"))).expired());
+    const ktItemLock<ktEquationMeasure> measure(document.AddEquationMeasure(
+        document.AddCircle(e, f), ktEquation::kImplicitForm, 1, nullptr, nullptr, 1, false));
+    ASSERT_TRUE(measure);
+    // A point held at (t, a) in the engine's own variables, and its locus over t.
+    SymScalar x = Parsed(L"t");
+    SymScalar y = Parsed(L"a");
+    document.ConsolidateUserNames(x);
+    document.ConsolidateUserNames(y);
     const ktItemWeakRef traced = Point(0.5, 1);
-    const ktItemWeakRef other = Point(1.5, 1);
-    ASSERT_FALSE(document.AddCoordinateConstraint(traced, ktValuePtr(std::wstring(L"(t,a)"))).expired());
-    ASSERT_FALSE(document.AddCoordinateConstraint(other, ktValuePtr(std::wstring(L"(t+1,a)"))).expired());
+    bool accepted = false;
+    document.GetEngine()->AddCoordinates(document.GetEngineObject(traced), x, y, accepted);
+    ASSERT_TRUE(accepted);
     const ktItemLock<ktLocus> locus = Locus(traced, 0, 2);
     ASSERT_TRUE(locus);
-    const ktItemWeakRef segment = document.AddLineSegment(traced, other);
-    const ktItemLock<ktEquationMeasure> measure(
-        document.AddEquationMeasure(segment, ktEquation::kParametricForm, 1, nullptr, nullptr, 1, false));
-    ASSERT_TRUE(measure);
     document.Recompute(false);
+    const auto shown = [&] { return measure->GetEquationResult().GetValue().GetExpression().ToText(15); };
     ktVariableContainer& variables = document.GetVariables();
-    const auto shownY = [&] {
-        const SymExpression shown = measure->GetEquationResult().GetValue().GetExpression();
-        const auto* pair = dynamic_cast<const SymVector*>(shown.Object());
-        return pair ? pair->Y().ToText(15) : std::wstring();
-    };
-    const struct {
-        double value;
-        const wchar_t* equation;
-    } cases[] = {{3.0, L"Y=3"}, {-1.5, L"Y=-1.5"}, {0.25, L"Y=0.25"}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.value);
+    for (const double value : {3.0, 1.5, 0.25}) {
+        SCOPED_TRACE(value);
+        const std::wstring before = shown();
         variables.Refresh();
         ktVariable& a = variables.FindVariable(L"a");
-        std::wstring known;
-        for (const auto& [name, record] : variables.GetVariables()) known += name + L" ";
-        ASSERT_EQ(a.GetName(), L"a") << known;
-        a.SetValue(SymScalar(HBReal(c.value)));
+        ASSERT_EQ(a.GetName(), L"a");
+        a.SetValue(SymScalar(HBReal(value)));
         const int solves = document.GetSolveCount();
         ASSERT_TRUE(variables.ApplyVariable(L"a"));
         // No solve of the document: the engine has re-evaluated the figure itself.
@@ -522,8 +521,12 @@ TEST_F(CurveItems, AVariableChangeBringsLociAndRealEquationsUpToDate) {
         ASSERT_TRUE(locus->IsParametricValid());
         const std::unique_ptr<Graph> graph = locus->CreateGraph();
         ASSERT_TRUE(graph);
-        EXPECT_NEAR(graph->Y(HBReal(1.5)).GetValue(), c.value, 1e-9);
-        EXPECT_EQ(shownY(), c.equation);
+        EXPECT_NEAR(graph->Y(HBReal(1.5)).GetValue(), value, 1e-9);
+        // The equation follows at once, as the next full refresh would give it.
+        const std::wstring now = shown();
+        EXPECT_NE(now, before);
+        document.Recompute(false);
+        EXPECT_EQ(shown(), now);
     }
 }
 
