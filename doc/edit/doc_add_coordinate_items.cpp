@@ -5,6 +5,7 @@
 // report); an annotation only marks the item. Each add first looks for an item that shows
 // the same quantity already and returns that one instead.
 
+#include "doc/model/results/geometry_helpers.h"
 #include "doc/edit/equivalence_search.h"
 #include "doc/items/coordinate.h"
 #include "doc/items/direction.h"
@@ -29,12 +30,7 @@ HBGObject ValueItemObject(const ktItemWeakRef& reference) {
 
 // The two components of the value's first form when it is a vector or a point.
 bool TwoComponentValue(const ktValuePtr& value, SymScalar& x, SymScalar& y) {
-    const SymExpression expression = value.GetExpression(ktValueObject::kRadianForm);
-    const auto* vector = dynamic_cast<const SymVector*>(expression.Object());
-    if (vector == nullptr) return false;
-    x = vector->X();
-    y = vector->Y();
-    return true;
+    return SplitPointExpression(value.GetExpression(ktValueObject::kRadianForm), x, y);
 }
 
 ktResultOptions ValueItemOptionsOrDefaults(const ktResultOptions* options) {

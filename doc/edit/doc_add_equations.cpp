@@ -3,6 +3,7 @@
 // constraint. Each runs in one constraint scope: the engine makes the constraint, the
 // item is made from it, and the hold's solve at the end moves the figure to fit.
 
+#include "doc/model/results/geometry_helpers.h"
 #include "doc/edit/equivalence_search.h"
 #include "doc/items/equation_constraint.h"
 #include "doc/items/function.h"
@@ -43,16 +44,6 @@ SymScalar EquationAddVariable(const wchar_t* name) { return SymScalar(std::wstri
 // Every variable of the name replaced by a variable of the other name.
 SymScalar RenamedVariable(const SymScalar& expression, const wchar_t* from, const wchar_t* to) {
     return expression->Substitute(EquationAddVariable(from), EquationAddVariable(to), false);
-}
-
-// The two components of a vector or point value; false for any other body.
-bool EquationValueComponents(const SymExpression& body, SymScalar& x, SymScalar& y) {
-    if (body.Kind() != kSymExpressionVector && body.Kind() != kSymExpressionPoint) return false;
-    const auto* vector = dynamic_cast<const SymVector*>(body.Object());
-    if (vector == nullptr) return false;
-    x = vector->X();
-    y = vector->Y();
-    return true;
 }
 
 // The engine objects of the live items, in order; false when an item is gone or has none.
@@ -133,7 +124,7 @@ ktItemWeakRef ktDoc::AddFunctionEquationConstraint(const ktItemWeakRef& function
     } else if (type == ktFunction::kParametricKind) {
         SymScalar x;
         SymScalar y;
-        if (!EquationValueComponents(body, x, y)) return {};
+        if (!SplitPointExpression(body, x, y)) return {};
         constraint = engine->AddParametricEquations(object, x, y, parameter, accepted);
         value = ktValuePtr(
             SymExpression(SymVector(RenamedVariable(x, L"t", L"T"), RenamedVariable(y, L"t", L"T"), false)));

@@ -6,6 +6,7 @@
 // their several items, so that nothing is evaluated half-way.
 
 #include "doc/edit/equivalence_search.h"
+#include "doc/edit/selection_type_combos.h"
 #include "doc/items/circle.h"
 #include "doc/items/conic.h"
 #include "doc/items/point.h"
@@ -80,9 +81,7 @@ ktItemWeakRef ktDoc::AddTangency(const ktItemWeakRef& first, const ktItemWeakRef
     const HBGObject a = firstItem ? firstItem->GetEngineObject() : HBGObject();
     const HBGObject b = secondItem ? secondItem->GetEngineObject() : HBGObject();
     if (!a || !b || itemSet_ == nullptr) return {};
-    // A line and a curve, or two circles.
-    const ktSelectionType type = FindSelectionType(first, second);
-    if (!type.Contains(23) && !type.Contains(14)) return {};
+    if (!IsTangencySelection(FindSelectionType(first, second))) return {};
 
     FindEquivalentTangencyVisitor search(this, a, b);
     const ktItemWeakRef existing = FindAndShowEquivalent(search);

@@ -114,9 +114,9 @@ void ktDoc::UpdateSelectionCapabilities() {
     const int c0 = type.primary;
     const int c1 = type.secondary;
     const int c2 = type.tertiary;
-    const bool figure = c0 >= 2 && c0 <= 29;
+    const bool figure = type.IsFigure();
     // Transforms refuse arcs and n-gons.
-    const bool transformable = figure && type.arcCount == 0 && type.ngonCount == 0;
+    const bool transformable = IsPlainFigureSelection(type);
 
     // Two lines: angles (while a quadrant is free), the bisector, perpendicularity.
     if (has({12}) && sel.hasTwo) {
@@ -223,7 +223,7 @@ void ktDoc::UpdateSelectionCapabilities() {
     }
     setIf(engine->CanAddCurvilinearPolygon(), {46});
     // Tangency between a line, circle or conic and a circle.
-    if (has({27, 26, 14}) && sel.hasTwo) {
+    if (IsLineCurveSelection(type) && sel.hasTwo) {
         FindEquivalentTangencyVisitor search(this, sel.firstObject, sel.secondObject);
         setIf(nothingFound(search) && engine->CanAddDistance(sel.firstObject, sel.secondObject), {49});
     }

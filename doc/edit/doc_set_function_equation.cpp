@@ -6,6 +6,7 @@
 // bound to the very variable the old equation ran over, so that the new equation is a
 // formula in the curve's variable and not in a new user variable of the same name.
 
+#include "doc/model/results/geometry_helpers.h"
 #include "doc/items/equation_constraint.h"
 #include "doc/items/function.h"
 #include "doc/model/doc.h"
@@ -54,12 +55,7 @@ bool SameFormulaText(const SymScalar& a, const SymScalar& b) {
 
 // The two components of a vector or point value; false for anything else.
 bool FormulaPair(const SymExpression& value, SymScalar& x, SymScalar& y) {
-    if (value.IsEmpty() || (value.Kind() != kSymExpressionVector && value.Kind() != kSymExpressionPoint)) return false;
-    const auto* vector = dynamic_cast<const SymVector*>(value.Object());
-    if (vector == nullptr) return false;
-    x = vector->X();
-    y = vector->Y();
-    return !x.IsEmpty() && !y.IsEmpty();
+    return SplitPointExpression(value, x, y) && !x.IsEmpty() && !y.IsEmpty();
 }
 
 // Deletes the old equation and asks for the new one under a hold; when the engine or the

@@ -4,6 +4,7 @@
 // references other items hold survive). A replacement the engine refuses puts the old
 // constraint back, so that the item never keeps a handle to an edge that is gone.
 
+#include "doc/model/results/geometry_helpers.h"
 #include "doc/edit/equivalence_search.h"
 #include "doc/items/angle_constraint.h"
 #include "doc/items/circle.h"
@@ -116,11 +117,7 @@ bool EngineEdgePair(const HBGObject& object, SymScalar& x, SymScalar& y) {
 // The components of a vector or point value; false for a scalar, an empty value or a
 // component that is missing.
 bool AcceptedPair(const SymExpression& value, SymScalar& x, SymScalar& y) {
-    const auto* vector = value.IsEmpty() ? nullptr : dynamic_cast<const SymVector*>(value.Object());
-    if (vector == nullptr) return false;
-    x = vector->X();
-    y = vector->Y();
-    return !x.IsEmpty() && !y.IsEmpty();
+    return SplitPointExpression(value, x, y) && !x.IsEmpty() && !y.IsEmpty();
 }
 
 // The scalar a value setter accepts; false for an empty value or another kind.

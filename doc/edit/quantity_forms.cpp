@@ -1,5 +1,6 @@
 // The quantities of the document's items and the adds of their three forms.
 
+#include "doc/model/results/geometry_helpers.h"
 #include "doc/edit/quantity_forms.h"
 
 #include "doc/items/angle_annotation.h"
@@ -158,7 +159,7 @@ ktValuePtr FreshCoordinateValue(ktDoc& doc, const ktQuantity&) {
     SymScalar x;
     SymScalar y;
     if (!FreshPair(doc, kCoordinatePairKind, x, y)) return {};
-    return ktValuePtr(SymExpression(SymPoint(x, y)), 0);
+    return ktValuePtr(MakePointExpression(x, y), 0);
 }
 
 ktValuePtr FreshCoefficientValue(ktDoc& doc, const ktQuantity&) {

@@ -60,4 +60,14 @@ bool IsTypeComboL(const ktSelectionType& type) {
     return AnyComboCodeIn(type.primary, type.secondary, type.tertiary, {4, 5, 6, 9, 20, 21});
 }
 
+bool IsTangencySelection(const ktSelectionType& type) { return type.Contains(23) || type.Contains(14); }
+
+bool IsLineCurveSelection(const ktSelectionType& type) {
+    return type.Contains(27) || type.Contains(26) || type.Contains(14);
+}
+
+bool IsPlainFigureSelection(const ktSelectionType& type) {
+    return type.IsFigure() && type.arcCount == 0 && type.ngonCount == 0;
+}
+
 }  // namespace qb

@@ -33,4 +33,11 @@ bool IsTypeComboK(int first, int second, int third);
 // Any code is 4, 5, 6, 9, 20 or 21.
 bool IsTypeComboL(const ktSelectionType& type);
 
+// What a tangency can join: a line and a curve (23) or two circles (14).
+bool IsTangencySelection(const ktSelectionType& type);
+// A line and a conic (27), a line and a circle (26) or two circles (14).
+bool IsLineCurveSelection(const ktSelectionType& type);
+// Figure elements only, without arcs and n-gons (what the transforms take).
+bool IsPlainFigureSelection(const ktSelectionType& type);
+
 }  // namespace qb

@@ -21,6 +21,9 @@
 #include "doc/file/xml_output_stream.h"
 #include "doc/file/xml_parser.h"
 #include "doc/items/display_properties.h"
+#include "doc/items/display_property_keys.h"
+#include "doc/items/equation.h"
+#include "doc/items/item_visitor.h"
 #include "doc/model/doc.h"
 #include "doc/model/doc_view_state.h"
 #include "engine/constraint/constraint_engine.h"
@@ -124,6 +127,31 @@ bool WriteToMemory(const ktDoc& document, bool selectedOnly, bool viewState, std
     return true;
 }
 
+}  // namespace
+
+// The measure's own display properties set no line-equation style: it shows its equation
+// in its kind's style, which is the program's, not the one the file was saved under.
+class ktDocIO::MarkLineDirtyVisitor final : public ktItemVisitor {
+  public:
+    void VisitEquationMeasure(ktEquationMeasure& item, const ktItemWeakRef& /*self*/) override {
+        if (item.GetDisplayProperties().GetPropertyMask().Test(kLineEquationStyleFlag)) return;
+        item.SetPending();
+        item.SetStale();
+    }
+};
+
+namespace {
+
+// A file records the per-kind defaults it was saved under; when its measures' kind shows
+// line equations in another style than the program does, the measures that follow their
+// kind's style are evaluated again in the program's.
+void MarkEquationsOfOtherLineStyle(ktDoc& document, const ktDocXmlParser& parser) {
+    const ktDisplayProperties program;
+    if (!program.LineEquationStyleDiffers(parser.GetKindDefaults(kCalculationDisplayKind))) return;
+    ktDocIO::MarkLineDirtyVisitor visitor;
+    document.VisitItems(visitor);
+}
+
 // Parses the text with the document's element handlers under a load lock; once it is
 // in, every view of the document restores its state from the same text, and the first
 // that cannot fails the read.
@@ -152,6 +180,8 @@ bool ParseDocumentText(ktDoc& document, const unsigned char* bytes, std::size_t 
     }
     for (ktDocViewState* view : document.GetViewStates())
         if (!view->ReadViewState(bytes, count)) return false;
+    // Only a file opened from disk carries the settings it was saved under.
+    if (fromLocalFile) MarkEquationsOfOtherLineStyle(document, parser);
     return true;
 }
 }  // namespace

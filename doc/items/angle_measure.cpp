@@ -77,6 +77,12 @@ bool ktAngleMeasure::SidesChanged() const {
     return differs(line0Side_, first) || differs(line1Side_, second);
 }
 
+bool ktAngleMeasure::OnVariableValueChanged() {
+    if (!SidesChanged()) return false;
+    SetPending();
+    return true;
+}
+
 bool ktAngleMeasure::NeedsSymbolicUpdate() {
     if (GetValueMode() == kRealMode) return false;
     return IsPending() || GetEvaluation().IsInProgress() || SidesChanged();

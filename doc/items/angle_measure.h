@@ -45,6 +45,9 @@ class ktAngleMeasure : public ktAngle, public ktItemSymbolicResult {
     // Symbolic mode: pending, running, or the sides changed.
     bool NeedsSymbolicUpdate();
     bool NeedsResultUpdate();
+    // After a variable changed: true when, in symbolic mode, a line now points the other
+    // way than at the last symbolic update (the value is then pending).
+    bool OnVariableValueChanged();
     // Asks the engine for the exact angle with the quadrant's side signs; starts its
     // evaluation when an update is needed, otherwise only keeps it. False when nothing
     // needed doing or a parent line (or its engine object) is gone.

@@ -270,4 +270,17 @@ bool ktCircleRadiusMeasure::UpdateSymbolicResult(constraint_engine& engine) {
     return true;
 }
 
+// --- ktSystemVariableCircleRadius ------------------------------------------------------------
+
+ktSystemVariableCircleRadius::ktSystemVariableCircleRadius(const ktItemWeakRef& circle, const SymScalar& variable)
+    : ktCircleRadius(circle), variable_(variable) {}
+
+void ktSystemVariableCircleRadius::Accept(ktItemVisitor& /*visitor*/, const ktItemWeakRef& /*self*/) {}
+
+int ktSystemVariableCircleRadius::GetDisplayKind() const { return kSystemVariableDisplayKind; }
+
+void ktSystemVariableCircleRadius::GetCurrentResult(ktResult& result) {
+    result = ktResult(SymExpression(variable_), ktResult::kStateComplete);
+}
+
 }  // namespace qb

@@ -188,4 +188,22 @@ class ktCircleRadiusMeasure : public ktCircleRadius, public ktItemSymbolicResult
     bool selected_ = false;
 };
 
+// The label of a circle's radius that the solver introduced as a variable (shown while the
+// user explores the figure's free quantities). Its parent is a transient circle on the
+// engine's circle; no visitor ever sees it.
+class ktSystemVariableCircleRadius : public ktCircleRadius {
+  public:
+    ktSystemVariableCircleRadius(const ktItemWeakRef& circle, const SymScalar& variable);
+
+    // Calls nothing.
+    void Accept(ktItemVisitor& visitor, const ktItemWeakRef& self) override;
+    int GetDisplayKind() const override;
+    // The variable as a complete result.
+    void GetCurrentResult(ktResult& result) override;
+    const SymScalar& GetVariable() const { return variable_; }
+
+  private:
+    SymScalar variable_;
+};
+
 }  // namespace qb

@@ -178,4 +178,17 @@ bool ktCoordinateMeasure::UpdateSymbolicResult(constraint_engine& engine) {
     return true;
 }
 
+// --- ktSystemVariableCoordinate --------------------------------------------------------------
+
+ktSystemVariableCoordinate::ktSystemVariableCoordinate(const ktItemWeakRef& point, const SymVector& variables)
+    : ktCoordinate(point), variables_(variables) {}
+
+void ktSystemVariableCoordinate::Accept(ktItemVisitor& /*visitor*/, const ktItemWeakRef& /*self*/) {}
+
+int ktSystemVariableCoordinate::GetDisplayKind() const { return kSystemVariableDisplayKind; }
+
+void ktSystemVariableCoordinate::GetCurrentResult(ktResult& result) {
+    result = ktResult(SymExpression(variables_), ktResult::kStateComplete);
+}
+
 }  // namespace qb

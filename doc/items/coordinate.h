@@ -14,6 +14,7 @@
 #include "doc/items/attached_item.h"
 #include "doc/items/symbolic_result.h"
 #include "doc/model/results/result.h"
+#include "engine/geometry/sym_vector.h"
 
 namespace qb {
 
@@ -135,5 +136,22 @@ class ktCoordinateMeasure : public ktCoordinate, public ktItemSymbolicResult {
 // The complete result of a point of two numbers, named and optioned as a measure's
 // real-mode result (shared by the measures whose value is a point or vector).
 ktResult MakeRealPointResult(ktResultGenerator& generator, const s_point& point, bool vector);
+
+// The label of a point's coordinates that the solver introduced as two variables. Its
+// parent is a transient point on the engine's point; no visitor ever sees it.
+class ktSystemVariableCoordinate : public ktCoordinate {
+  public:
+    ktSystemVariableCoordinate(const ktItemWeakRef& point, const SymVector& variables);
+
+    // Calls nothing.
+    void Accept(ktItemVisitor& visitor, const ktItemWeakRef& self) override;
+    int GetDisplayKind() const override;
+    // The vector of the two variables as a complete result.
+    void GetCurrentResult(ktResult& result) override;
+    const SymVector& GetVariables() const { return variables_; }
+
+  private:
+    SymVector variables_;
+};
 
 }  // namespace qb

@@ -251,4 +251,17 @@ bool ktDirectionMeasure::UpdateSymbolicResult(constraint_engine& engine) {
     return true;
 }
 
+// --- ktSystemVariableDirection ---------------------------------------------------------------
+
+ktSystemVariableDirection::ktSystemVariableDirection(const ktItemWeakRef& line, const SymScalar& variable)
+    : ktDirection(line, kDirectionType), variable_(variable) {}
+
+void ktSystemVariableDirection::Accept(ktItemVisitor& /*visitor*/, const ktItemWeakRef& /*self*/) {}
+
+int ktSystemVariableDirection::GetDisplayKind() const { return kSystemVariableDisplayKind; }
+
+void ktSystemVariableDirection::GetCurrentResult(ktResult& result) {
+    result = ktResult(SymExpression(variable_), ktResult::kStateComplete);
+}
+
 }  // namespace qb

@@ -175,4 +175,24 @@ class ktDirectionMeasure : public ktDirection, public ktItemSymbolicResult {
     bool labelSelected_ = false;
 };
 
+// The label of a direction that the solver introduced as a variable: the direction of the
+// line through two points, drawn on a system-variable line. No visitor ever sees it.
+class ktSystemVariableDirection : public ktDirection {
+  public:
+    ktSystemVariableDirection(const ktItemWeakRef& line, const SymScalar& variable);
+
+    // Calls nothing.
+    void Accept(ktItemVisitor& visitor, const ktItemWeakRef& self) override;
+    int GetDisplayKind() const override;
+    // The variable as a complete result.
+    void GetCurrentResult(ktResult& result) override;
+    void SetLabelSelected(bool selected) override { labelSelected_ = selected; }
+    bool IsLabelSelected() const override { return labelSelected_; }
+    const SymScalar& GetVariable() const { return variable_; }
+
+  private:
+    SymScalar variable_;
+    bool labelSelected_ = false;
+};
+
 }  // namespace qb

@@ -152,6 +152,21 @@ bool ktIncidence::GetTangentLine(s_line& tangent) const {
     return true;
 }
 
+// --- ktTempIncidence ----------------------------------------------------------------------
+
+ktTempIncidence::ktTempIncidence(HBGObject incidence, HBGObject first, HBGObject second, const s_line& line)
+    : ktIncidence(std::move(incidence)), first_(std::move(first)), second_(std::move(second)), line_(line) {}
+
+bool ktTempIncidence::GetTangentLine(s_line& tangent) const {
+    const HBGObject curve = GetCurveObject();
+    const int32_t code = curve ? curve->type_code() : 0;
+    if (code >= gtype::kLocus && code <= gtype::kDraggableParametricCurve) {
+        tangent = line_;
+        return true;
+    }
+    return ktIncidence::GetTangentLine(tangent);
+}
+
 HBReal GetPointCurveParameter(const HBGObject& point) {
     const gbasic_geomobj* basic = AsBasicGeomObj(point.AsPoint());
     return basic ? basic->current_value().r3 : HBReal(0.0);

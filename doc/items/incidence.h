@@ -11,6 +11,7 @@
 
 #include "doc/items/item.h"
 #include "doc/items/item_visitor.h"
+#include "engine/numeric/s_line.h"
 
 namespace qb {
 
@@ -50,6 +51,25 @@ class ktIncidence : public ktItem {
     const edge* JoiningEdge() const;
 
     HBGObject incidence_;
+};
+
+// An incidence that is never entered into a document: the draw view's preview of an
+// incidence about to be made. Along a locus, an envelope or a parametric curve the preview
+// is shown along the line it was given (the pointer's place on the curve); along every other
+// curve as an incidence is.
+class ktTempIncidence final : public ktIncidence {
+  public:
+    // The edge joins the two objects but is not part of the engine's graph; the item keeps
+    // both objects alive while it lives.
+    ktTempIncidence(HBGObject incidence, HBGObject first, HBGObject second, const s_line& line);
+
+    bool GetTangentLine(s_line& tangent) const override;
+    const s_line& GetLine() const { return line_; }
+
+  private:
+    HBGObject first_;
+    HBGObject second_;
+    s_line line_;
 };
 
 // The parameter along its curve of an engine point object; 0 for anything but a point.

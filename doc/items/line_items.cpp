@@ -4,6 +4,7 @@
 
 #include <utility>
 
+#include "doc/items/display_kinds.h"
 #include "doc/items/item_visitor.h"
 #include "engine/graph/gline.h"
 #include "engine/graph/graph_type_codes.h"
@@ -246,5 +247,9 @@ void ktLineAxis::GetPropertyMask(ktPropertyMask& added, ktPropertyMask& allowed)
 int ktLineAxis::GetCategory() const { return ktItemCategory::kAxis; }
 
 std::wstring ktLineAxis::GetKindName() const { return L"axis line"; }
+
+// --- ktSystemVariableLine --------------------------------------------------------------------
+
+int ktSystemVariableLine::GetDisplayKind() const { return kSystemVariableDisplayKind; }
 
 }  // namespace qb

@@ -116,4 +116,13 @@ class ktLineAxis : public ktLine {
     int32_t axisType_;
 };
 
+// A segment over a transient engine segment between two points (not part of the engine's
+// graph): the line a system-variable direction is drawn on. It is seen as a segment.
+class ktSystemVariableLine : public ktLineSegment {
+  public:
+    using ktLineSegment::ktLineSegment;
+
+    int GetDisplayKind() const override;
+};
+
 }  // namespace qb

@@ -22,6 +22,7 @@ class ktPlotBox : public ktResizeableBox {
 
     // The shared plot data. SetPlot replaces it and has the chart rebuild its curves.
     ktPlotDataPtr GetPlot() const { return data_; }
+    std::shared_ptr<ktVisualOutputData> GetContentData() const override { return data_; }
     void SetPlot(ktPlotDataPtr data);
 
     // Whether the plotting variable is one of the given variables (by name).

@@ -281,4 +281,8 @@ void ktPointProportionalAttachment::CopyFrom(const std::shared_ptr<ktAttachedIte
     }
 }
 
+// --- ktSystemVariablePointProportional ----------------------------------------------------------
+
+int ktSystemVariablePointProportional::GetDisplayKind() const { return kSystemVariableDisplayKind; }
+
 }  // namespace qb

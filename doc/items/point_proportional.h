@@ -107,4 +107,14 @@ class ktPointProportionalAttachment : public ktAttachedItemBehavior {
     std::array<MarkerRecord, 2> markers_{};
 };
 
+// The label of a point's place along a path that the solver introduced as a variable: a
+// proportional point on the engine's animation object whose value is the variable. It is
+// seen as a proportional point.
+class ktSystemVariablePointProportional : public ktPointProportional {
+  public:
+    using ktPointProportional::ktPointProportional;
+
+    int GetDisplayKind() const override;
+};
+
 }  // namespace qb

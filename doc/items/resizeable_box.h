@@ -10,6 +10,7 @@
 // recorded in its grab mask.
 
 #include <functional>
+#include <memory>
 
 #include "doc/items/item.h"
 
@@ -35,6 +36,8 @@ class ktBoxSpace {
     // Box coordinates to device coordinates through zoom and pan only.
     virtual s_point BoxToDevice(const s_point& box) const = 0;
 };
+
+class ktVisualOutputData;
 
 class ktResizeableBox : public ktItem {
   public:
@@ -62,6 +65,10 @@ class ktResizeableBox : public ktItem {
     void SetSelected(bool selected) override;
     // Another box whose x, y, width and height fall into the same 0.0001 steps.
     bool IsEquivalentTo(const ktItemWeakRef& other) const override;
+
+    // The content record the box shows and shares with its window: a plot box's plot, a
+    // table box's table; none for boxes that show no computed content (pictures, texts).
+    virtual std::shared_ptr<ktVisualOutputData> GetContentData() const { return nullptr; }
 
     // --- The rectangle ----------------------------------------------------------------------
     const ktBoxRect& GetRect() const { return rect_; }

@@ -23,6 +23,7 @@ class ktTableBox : public ktResizeableBox {
     // The shared table data (what the file writer stores). SetTable replaces it and has the
     // grid show it.
     ktTableDataPtr GetTable() const { return data_; }
+    std::shared_ptr<ktVisualOutputData> GetContentData() const override { return data_; }
     void SetTable(ktTableDataPtr data);
 
     // Whether the table's variable is one of the given variables (by name).

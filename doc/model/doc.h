@@ -74,6 +74,7 @@ class ktResult;
 class ktCircle;
 class ktConic;
 class ktLine;
+class ktTempIncidence;
 
 // Results keyed by the text of their output names.
 using ktResultMap = std::map<std::wstring, ktResult>;
@@ -250,6 +251,19 @@ public:
     // Every curve item's cached polyline is out of date (what the view shows changed);
     // the next drawing samples the curves again.
     void InvalidateCurveCaches();
+    // One broadcast each over all items: every locus takes its equations from the engine
+    // again; every equation measure (function-equation measures too) its equation in the
+    // figure's numbers.
+    void UpdateLocusParametric();
+    void UpdateRealEquations();
+    // The envelopes' drawings are made again by their listeners: only the hidden ones (the
+    // draw view's hide-and-show mode starts and ends), or all of them (an in-place edit of
+    // a function item begins).
+    void InvalidateEnvelopes();
+    void InvalidateAllEnvelopes();
+    class UpdateLocusParametricVisitor;
+    class UpdateRealEquationsVisitor;
+    class OnVariableValueChangedVisitor;
     bool Recompute(bool force);
     bool CheckEngine();
     void MarkSymbolicResultsPending();
@@ -258,7 +272,11 @@ public:
     bool HasStaleSymbolicResults();
     bool UpdateSymbolicResult(const std::weak_ptr<ktItem>& item, bool force);
     void RefreshViews();
-    // After a variable's value changed (the engine has re-evaluated the figure already).
+    // After a variable's value changed (the engine has re-evaluated the figure already):
+    // unless updates are held, the real equations, the angle measures' orientation check
+    // (a turned line makes the symbolic results pending), the loci, then the symbolic
+    // results when the engine's results changed or they are pending. No solve and no
+    // view update.
     void OnVariableValueChanged();
     bool GetSymbolicHold() const { return symbolicHold_; }
     void SetSymbolicHold(bool hold) { symbolicHold_ = hold; }
@@ -330,6 +348,10 @@ public:
     // Sets the selected flag of each listed item that is alive (after deselecting
     // everything when asked). The list is not marked out of date: callers refresh.
     void SelectItems(const ktItemWeakList& items, bool selected, bool deselectOthers);
+    // The select mode keeps the axis lines out of what it drags: with restore false the
+    // axes manager remembers which axis lines are selected and deselects them; with
+    // restore true it selects the remembered ones again. Nothing without an axes manager.
+    void SyncAxesSelection(bool restore);
     void ClearHighlight();
     void HighlightItems(const ktItemWeakList& items, int highlightKind);
     // Two items selected, exactly one of them a point: the point and the other one.
@@ -384,6 +406,25 @@ public:
     // the position itself otherwise. Either object may be empty.
     s_point SnapPosition(const s_point& position, const s_region& region, int pickKind,
                          const HBGObject& first, const HBGObject& second) const;
+
+    // --- Services for the function dialog, the views and the reader
+    // (edit/doc_action_services.cpp) ---------------------------------------------------
+    // The function dialog's change of a function item: its domain from the two number
+    // texts (SetCurveParameters with an empty variable text), then, when a function
+    // equation binds the function, that equation's value: the vector (first, second) for
+    // a parametric curve, the second formula for every other form. True when the domain or
+    // the equation changed.
+    bool UpdateFunctionDefinition(const ktItemWeakRef& function, const SymScalar& first, const SymScalar& second,
+                                  const wxString& startText, const wxString& endText, bool updateViews);
+    // The engine takes its variables' values again and re-evaluates what depends on them
+    // (its variable-change notice follows). Nothing without an engine.
+    void RecomputeEngineValues();
+    // The draw view's preview of an incidence between a point and a line or curve: an
+    // incidence item over an edge that is not part of the engine's graph, shown along the
+    // given line on loci, envelopes and parametric curves. Empty for any other pair, a gone
+    // item or one without an engine object.
+    std::shared_ptr<ktTempIncidence> MakeTempIncidence(const ktItemWeakRef& first, const ktItemWeakRef& second,
+                                                       const s_line& line);
 
     // --- Equivalence search (edit/equivalence_search.cpp) ----------------------------
     // Runs the search visitor over all items in item-set order, shows the item found
@@ -946,6 +987,7 @@ public:
     bool SetItemOutputName(const ktItemWeakRef& item, const wxString& name, bool updateViews);
     class SetItemValueVisitor;
     class SetItemTextVisitor;
+    class SetItemAnnotationVisitor;
     // What the draw view says when a generator made nothing: "No error", "Object not
     // found", "Over constrained", "Wrong object type"; empty for any other code.
     static wxString OutcomeText(int code);
@@ -1036,6 +1078,10 @@ public:
     void SetPageSetupData(const ktPageSetupData& data) { pageSetup_ = data; }
     // The settings of the applet and HTML page exports (copies; replaced whole).
     ktAppletSettings GetAppletSettings() const { return appletSettings_; }
+    // The interactive export of the figure under the document's applet settings: variant
+    // 0 the Java applet source, 1 the Mathematica dynamic module; empty without an engine
+    // (model/applet_generator_visitor.cpp).
+    wxString GetAppletCode(int variant);
     void SetAppletSettings(const ktAppletSettings& settings) { appletSettings_ = settings; }
     ktHtmlSettings GetHtmlSettings() const { return htmlSettings_; }
     void SetHtmlSettings(const ktHtmlSettings& settings) { htmlSettings_ = settings; }
@@ -1262,6 +1308,9 @@ private:
                                 bool updateViews, int kind,
                                 const std::function<HBGObject(const HBGObject&, const SymScalar&, const SymScalar&)>& make);
 
+    // Lets every angle measure check its lines' orientation after a variable changed;
+    // true when any reported a change.
+    bool CheckAngleMeasuresAfterVariableChange();
     // One expression item of RenameInExpressions; true when it changed or was updated.
     bool RenameInExpressionItem(ktItem& expression, const HBName& from, const HBName& to);
 

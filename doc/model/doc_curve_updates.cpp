@@ -1,13 +1,70 @@
-// ktDoc: what the curve items need after every solve. The views draw arcs, function graphs
-// and loci from a cached polyline, which a solve makes out of date; a function's position is
-// found again, a locus takes its equations from the engine again, and so does an equation
-// measured in the figure's numbers.
+// ktDoc: what the curve items need after every solve and after a variable changed. The
+// views draw arcs, function graphs and loci from a cached polyline, which a solve makes out
+// of date; a function's position is found again, a locus takes its equations from the
+// engine again, and so does an equation measured in the figure's numbers. Envelopes keep
+// a drawing of their own, which their listeners make again when told.
 
+#include "doc/items/angle_measure.h"
+#include "doc/items/envelope.h"
 #include "doc/items/equation.h"
+#include "doc/items/item_visitor.h"
 #include "doc/items/locus.h"
 #include "doc/model/doc.h"
 
 namespace qb {
+
+// The refresh visitors: each acts on the item kinds it names and ignores every other.
+class ktDoc::UpdateLocusParametricVisitor final : public ktItemVisitor {
+  public:
+    explicit UpdateLocusParametricVisitor(constraint_engine* engine) : engine_(engine) {}
+    void VisitLocus(ktLocus& item, const ktItemWeakRef& /*self*/) override { item.UpdateParametric(engine_); }
+
+  private:
+    constraint_engine* engine_;
+};
+
+// The equation measure's visit also serves the function-equation measure.
+class ktDoc::UpdateRealEquationsVisitor final : public ktItemVisitor {
+  public:
+    explicit UpdateRealEquationsVisitor(constraint_engine* engine) : engine_(engine) {}
+    void VisitEquationMeasure(ktEquationMeasure& item, const ktItemWeakRef& /*self*/) override {
+        item.UpdateRealEquation(engine_);
+    }
+
+  private:
+    constraint_engine* engine_;
+};
+
+// A new value may turn a line of an angle measure the other way round: the exact angle
+// taken for the old orientation no longer names the arc the measure shows.
+class ktDoc::OnVariableValueChangedVisitor final : public ktItemVisitor {
+  public:
+    void VisitAngleMeasure(ktAngleMeasure& item, const ktItemWeakRef& /*self*/) override {
+        if (item.OnVariableValueChanged()) changed_ = true;
+    }
+    bool Changed() const { return changed_; }
+
+  private:
+    bool changed_ = false;
+};
+
+namespace {
+
+// Tells each envelope's listeners to draw it again; with hiddenOnly, only the envelopes
+// that are not shown (a visible one is drawn again by the paint that shows it).
+class EnvelopeInvalidatorVisitor final : public ktItemVisitor {
+  public:
+    explicit EnvelopeInvalidatorVisitor(bool hiddenOnly) : hiddenOnly_(hiddenOnly) {}
+    void VisitEnvelope(ktEnvelope& item, const ktItemWeakRef& self) override {
+        if (hiddenOnly_ && item.GetDisplayProperties().GetVisible(item.GetDisplayKind())) return;
+        item.NotifyListeners(self);
+    }
+
+  private:
+    bool hiddenOnly_;
+};
+
+}  // namespace
 
 void ktDoc::RefreshCurveItems() {
     if (itemSet_ == nullptr) return;
@@ -24,6 +81,32 @@ void ktDoc::InvalidateCurveCaches() {
     for (const ktItemPtr& item : itemSet_->DrawOrder().Items()) {
         if (auto* cached = dynamic_cast<ktLineCacheItem*>(item.get())) cached->InvalidateCache();
     }
+}
+
+void ktDoc::UpdateLocusParametric() {
+    UpdateLocusParametricVisitor visitor(engine_.get());
+    VisitItems(visitor);
+}
+
+void ktDoc::UpdateRealEquations() {
+    UpdateRealEquationsVisitor visitor(engine_.get());
+    VisitItems(visitor);
+}
+
+void ktDoc::InvalidateEnvelopes() {
+    EnvelopeInvalidatorVisitor visitor(true);
+    VisitItems(visitor);
+}
+
+void ktDoc::InvalidateAllEnvelopes() {
+    EnvelopeInvalidatorVisitor visitor(false);
+    VisitItems(visitor);
+}
+
+bool ktDoc::CheckAngleMeasuresAfterVariableChange() {
+    OnVariableValueChangedVisitor visitor;
+    VisitItems(visitor);
+    return visitor.Changed();
 }
 
 }  // namespace qb

@@ -21,6 +21,10 @@ class ktDocIO {
 public:
     virtual ~ktDocIO() = default;
 
+    // Marks the equation measures that follow their kind's line-equation style for a new
+    // evaluation (a file saved under another style holds their equations in that style).
+    class MarkLineDirtyVisitor;
+
     // The whole document as an undo snapshot: UTF-16 little-endian XML of the items,
     // variables, functions, header and footer and view state, without the settings
     // sections and embedded picture data. False when the writer fails.

@@ -4,6 +4,7 @@
 
 #include "doc/model/selection_list.h"
 
+#include "doc/model/item_managers.h"
 #include "doc/model/update_symbolic_results_visitor.h"
 
 namespace qb {
@@ -25,6 +26,18 @@ void ktDoc::DeselectAll() {
     VisitItems(deselector, false);
     for (const auto& manager : managers_) manager->OnSelectionCleared(*this);
     RefreshViews();
+}
+
+void ktDoc::SyncAxesSelection(bool restore) {
+    for (const auto& manager : managers_) {
+        auto* axes = dynamic_cast<ktAxesManager*>(manager.get());
+        if (axes == nullptr) continue;
+        if (restore)
+            axes->RestoreAxes(*this);
+        else
+            axes->SetAsideAxes(*this);
+        return;
+    }
 }
 
 void ktDoc::SelectItems(const ktItemWeakList& items, bool selected, bool deselectOthers) {

@@ -147,7 +147,14 @@ void ktDoc::RefreshViews() {
 }
 
 void ktDoc::OnVariableValueChanged() {
-    if (updateHolds_ > 0) return;
+    // A file or snapshot being read takes its variables before the figure is solved: the
+    // solve that ends the read brings every item up to date.
+    if (updateHolds_ > 0 || loadDepth_ > 0) return;
+    // The engine has re-evaluated the figure for the new value; what the items keep of it
+    // follows here, without a solve.
+    UpdateRealEquations();
+    if (CheckAngleMeasuresAfterVariableChange()) MarkSymbolicResultsPending();
+    UpdateLocusParametric();
     constraint_engine* engine = GetEngine();
     if (engine != nullptr && (engine->ResultsChanged() || symbolicResultsPending_)) {
         UpdateSymbolicResults(true);

@@ -107,7 +107,7 @@ SymScalar UnevaluatedSumRValue::EvaluateSum() const {
     if (int16_t n = 0; difference->FitsSmallInt(n) && n < kExplicitTermLimit) {
         return ExplicitSumTerms(s, i, Lower(), static_cast<int32_t>(n) + 1);
     }
-    if (!s.Contains(i, true)) return SumFromAntidifference(s * i);
+    if (!s.Contains(i, true)) return EvaluateAntiDifference(s * i);
     switch (s.Tag()) {
         case NodeTag::Sum:
             return EvaluateTermwise();
@@ -118,21 +118,21 @@ SymScalar UnevaluatedSumRValue::EvaluateSum() const {
         case NodeTag::Power:
             return EvaluatePowerSummand();
         case NodeTag::Exp:
-            return SumWithGenerator(ExpIndefiniteSumGenerator(), *s->OperandAt(0));
+            return EvaluateWithGenerator(ExpIndefiniteSumGenerator(), *s->OperandAt(0));
         case NodeTag::Sin:
-            return SumWithGenerator(SinIndefiniteSumGenerator(), *s->OperandAt(0));
+            return EvaluateWithGenerator(SinIndefiniteSumGenerator(), *s->OperandAt(0));
         case NodeTag::Cos:
-            return SumWithGenerator(CosIndefiniteSumGenerator(), *s->OperandAt(0));
+            return EvaluateWithGenerator(CosIndefiniteSumGenerator(), *s->OperandAt(0));
         case NodeTag::Sinh:
-            return SumWithGenerator(SinhIndefiniteSumGenerator(), *s->OperandAt(0));
+            return EvaluateWithGenerator(SinhIndefiniteSumGenerator(), *s->OperandAt(0));
         case NodeTag::Cosh:
-            return SumWithGenerator(CoshIndefiniteSumGenerator(), *s->OperandAt(0));
+            return EvaluateWithGenerator(CoshIndefiniteSumGenerator(), *s->OperandAt(0));
         default:
             break;
     }
     if (AreCanonicallyEqual(s, i)) {
         const SymScalar two(2);
-        return SumFromAntidifference(Pow(i, two) / two - i / two);
+        return EvaluateAntiDifference(Pow(i, two) / two - i / two);
     }
     return Self();
 }
@@ -150,28 +150,28 @@ SymScalar UnevaluatedSumRValue::EvaluatePowerSummand() const {
         return Self();
     }
     if (IsPolynomialIn(power->Exponent(), i, 1) && !power->Base().Contains(i, true)) {
-        return SumWithGenerator(PowerIndefiniteSumGenerator(power->Base()), power->Exponent());
+        return EvaluateWithGenerator(PowerIndefiniteSumGenerator(power->Base()), power->Exponent());
     }
     return Self();
 }
 
 SymScalar UnevaluatedSumRValue::EvaluatePowerSum(int16_t m) const {
-    return SumFromAntidifference(PowerSumAntidifference(m));
+    return EvaluateAntiDifference(PowerSumAntiDifference(m));
 }
 
-SymScalar UnevaluatedSumRValue::SumFromAntidifference(const SymScalar& antidifference) const {
+SymScalar UnevaluatedSumRValue::EvaluateAntiDifference(const SymScalar& antidifference) const {
     const SymScalar atUpper = antidifference->Substitute(Index(), Upper() + SymScalar(1), true);
     const SymScalar atLower = antidifference->Substitute(Index(), Lower(), true);
     return Simplified(Canonicalized(atUpper - atLower));
 }
 
-SymScalar UnevaluatedSumRValue::PowerSumAntidifference(int16_t m) const {
+SymScalar UnevaluatedSumRValue::PowerSumAntiDifference(int16_t m) const {
     const SymScalar degree(static_cast<int32_t>(m) + 1);
     SymScalar quotient = BernoulliPolynomial(static_cast<int32_t>(m) + 1, Index()) / degree;
     return Canonicalized(quotient).Expand();
 }
 
-SymScalar UnevaluatedSumRValue::SumWithGenerator(
+SymScalar UnevaluatedSumRValue::EvaluateWithGenerator(
     const TranscendentalIndefiniteSumGenerator& generator, const SymScalar& argument) const {
     const SymScalar& k = Index();
     if (!IsPolynomialIn(argument, k, 1)) return Self();
@@ -181,7 +181,7 @@ SymScalar UnevaluatedSumRValue::SumWithGenerator(
     const SymScalar b = linear.Coefficient(0);
     const SymScalar antidifference =
         c.IsZero() ? generator.ValueAt(b) * k : generator.Generate(c, b, k);
-    return SumFromAntidifference(antidifference);
+    return EvaluateAntiDifference(antidifference);
 }
 
 }  // namespace qb

@@ -75,16 +75,16 @@ class UnevaluatedSumRValue final : public QuaternaryRValue {
     // The sum of index^m over the bounds.
     SymScalar EvaluatePowerSum(int16_t m) const;
     // F(upper + 1) - F(lower), simplified, for an antidifference F of the summand.
-    SymScalar SumFromAntidifference(const SymScalar& antidifference) const;
+    SymScalar EvaluateAntiDifference(const SymScalar& antidifference) const;
     // An antidifference of index^m: B(m + 1, index) / (m + 1), expanded.
-    SymScalar PowerSumAntidifference(int16_t m) const;
+    SymScalar PowerSumAntiDifference(int16_t m) const;
 
     // The antidifference F(k) of g(c k + b) for one function g (F(k + 1) - F(k) =
     // g(c k + b)); c and b free of k.
     class TranscendentalIndefiniteSumGenerator;
     // The closed form for a summand g(u) with u linear in the index; the node itself
     // otherwise. The argument u is the function's operand, or a power's exponent.
-    SymScalar SumWithGenerator(const TranscendentalIndefiniteSumGenerator& generator,
+    SymScalar EvaluateWithGenerator(const TranscendentalIndefiniteSumGenerator& generator,
                                const SymScalar& argument) const;
 };
 

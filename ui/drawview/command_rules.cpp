@@ -37,9 +37,8 @@ ktSelectionSummary SummariseSelectionShape(const ktSelectionType& type) {
     };
     for (const int kind : kUnconditionalSelectionKinds) summary.Set(kind);
 
-    const bool figure = c0 >= 2 && c0 <= 29;
     // Transforms refuse arcs and n-gons.
-    const bool transformable = figure && type.arcCount == 0 && type.ngonCount == 0;
+    const bool transformable = IsPlainFigureSelection(type);
 
     setIf(type.Contains(12), {0, 1, 3, 4, 40});                 // two lines: angles, bisector, perpendicular
     setIf(IsTypeComboF(c0, c1, c2), {5, 39});                   // area and perimeter
@@ -52,7 +51,7 @@ ktSelectionSummary SummariseSelectionShape(const ktSelectionType& type) {
     setIf(SelectionHasAnyCode(type, {10, 12, 19, 11}), {19});   // distance annotation
     setIf(IsTypeComboE(c0, c1, c2), {20});                      // distance constraint
     setIf(SelectionHasAnyCode(type, {10, 19, 11}), {21});       // distance measure
-    setIf(figure, {22});                                        // envelope
+    setIf(type.IsFigure(), {22});                               // envelope
     setIf(IsTypeComboB(c0, c1, c2), {24});                      // equation measures
     setIf(IsTypeComboB(c0, c1, c2) && IsTypeComboH(c0, c1, c2), {23});  // equation constraint
     setIf(SelectionHasAnyCode(type, {19, 20}), {27, 45});       // incidence, proportional point

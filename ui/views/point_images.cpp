@@ -60,77 +60,6 @@ wxBrush MakePointBrush(const ktDisplayProperties& properties, int kind) {
     return wxBrush(ToWxColour(properties.GetPointColor(kind)), wxBRUSHSTYLE_SOLID);
 }
 
-namespace {
-
-// Points taken between the two ends of a side that follows its curve: enough for a smooth
-// outline at any zoom the view allows, few enough to fill fast.
-constexpr int kCurvedSideSteps = 64;
-
-double PolygonPointDistance(const s_point& a, const s_point& b) {
-    return std::hypot((a.x - b.x).GetValue(), (a.y - b.y).GetValue());
-}
-
-// A side along an arc (or along the closing run of a chain whose count is a variable)
-// follows the curve, as the engine measures it; the sides along the straight pieces of a
-// chain are straight.
-const SymGCurveApproximationPolygonSegment* CurvedSideOf(gobject* side) {
-    if (side == nullptr || side->type_code() != gtype::kCurveApproximationPolygonSegment) return nullptr;
-    const auto* curved = dynamic_cast<const SymGCurveApproximationPolygonSegment*>(side);
-    if (curved == nullptr || curved->first_index() == kUnsetPieceIndex ||
-        curved->second_index() == kUnsetPieceIndex)
-        return nullptr;
-    const auto* chain = dynamic_cast<const SymGCurveApproximation*>(curved->approximation());
-    if (chain == nullptr || chain->curve() == nullptr) return nullptr;
-    return chain->exact() || chain->is_closing_pair(curved->first_index(), curved->second_index()) ? curved
-                                                                                                   : nullptr;
-}
-
-// The side from its first end along the curve to its second end: the curve point at the
-// start parameter, the points between, the curve point at the end parameter, in the
-// side's own direction.
-void AppendCurvedSide(const SymGCurveApproximationPolygonSegment& side, std::vector<s_point>& out) {
-    const auto& chain = static_cast<const SymGCurveApproximation&>(*side.approximation());
-    const gobject& curve = *chain.curve();
-    HBReal t0 = chain.parameter_at_index(side.first_index()).Value();
-    HBReal t1 = chain.parameter_at_index(side.second_index()).Value();
-    s_point p0 = curve.point_at_parameter(t0);
-    s_point p1 = curve.point_at_parameter(t1);
-    const s_point a = side.first_end()->as_point();
-    const s_point b = side.second_end()->as_point();
-    // The curve's start at the end nearer to it.
-    if (PolygonPointDistance(p0, b) < PolygonPointDistance(p0, a)) {
-        std::swap(t0, t1);
-        std::swap(p0, p1);
-    }
-    out.push_back(p0);
-    const double from = t0.GetValue();
-    const double to = t1.GetValue();
-    for (int k = 1; k < kCurvedSideSteps; ++k) {
-        const double t = from + (to - from) * k / kCurvedSideSteps;
-        const s_point p = curve.point_at_parameter(HBReal(t));
-        if (p.x.IsFinite() && p.y.IsFinite()) out.push_back(p);
-    }
-    out.push_back(p1);
-}
-
-}  // namespace
-
-std::vector<s_point> GetPolygonBoundaryPoints(const ktPolygon& polygon) {
-    std::vector<s_point> points;
-    gcurvilinear_polygon* object = PolygonObjectOf(polygon);
-    if (object == nullptr) return points;
-    // A straight side gives its first end; a side that follows a curve its run along it.
-    for (gobject* live : object->pieces().live()) {
-        auto* side = static_cast<gpolygon_segment*>(live);
-        if (const SymGCurveApproximationPolygonSegment* curved = CurvedSideOf(side)) {
-            AppendCurvedSide(*curved, points);
-        } else if (gobject* vertex = side->first_end()) {
-            points.push_back(vertex->as_point());
-        }
-    }
-    return points;
-}
-
 // --- Points -----------------------------------------------------------------------------
 
 s_point ktPointImage::GetDevicePosition(const ktItem& point, const ViewTransform* view) {
@@ -213,7 +142,9 @@ void ktPolygonImage::Draw(dvDC* dc, const ViewTransform* view,
     if (dc == nullptr || view == nullptr) return;
     const ktItemLock<ktPolygon> polygon(reference);
     if (!polygon) return;
-    DrawPoints(*dc, *view, *polygon, GetPolygonBoundaryPoints(*polygon));
+    std::vector<s_point> outline;
+    polygon->BuildOutline(outline, view->GetRegion(), view->WorldSizeOfPixel().x);
+    DrawPoints(*dc, *view, *polygon, outline);
 }
 
 void ktPolygonImage::DrawDragged(dvDC* dc, const ViewTransform* view,

@@ -25,11 +25,6 @@ wxPen MakePointPen(const ktDisplayProperties& properties, int kind);
 // The disc of the point symbol: the kind's point colour, solid.
 wxBrush MakePointBrush(const ktDisplayProperties& properties, int kind);
 
-// The world points around the polygon's boundary, in order: the first end of each straight
-// side, and for a side that follows a curve (a side along an arc) the curve's points from
-// one end of the side to the other. Empty when the item's engine object is not a polygon.
-std::vector<s_point> GetPolygonBoundaryPoints(const ktPolygon& polygon);
-
 class ktPointImage : public ktItemImage {
 public:
     using ktItemImage::ktItemImage;

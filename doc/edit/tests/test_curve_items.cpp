@@ -8,6 +8,7 @@
 #include "doc/items/envelope.h"
 #include "doc/items/equation.h"
 #include "doc/items/function.h"
+#include "doc/items/incidence.h"
 #include "doc/items/locus.h"
 #include "engine/constraint/constraint_engine.h"
 #include "doc/model/results/tests/results_test_support.h"
@@ -478,6 +479,157 @@ TEST_F(CurveItems, EnvelopeListenersAreToldAndDroppedWhenGone) {
     // A listener that is gone already is not added.
     envelope.AddListener(std::weak_ptr<ktEnvelopeItemListener>());
     EXPECT_EQ(envelope.GetListenerCount(), 1u);
+}
+
+// A new value of a variable (the variables panel, a slider) re-evaluates the figure in
+// the engine without a solve of the document: the loci and the equations measured in the
+// figure's numbers must follow it at once, not at the next solve.
+TEST_F(CurveItems, AVariableChangeBringsLociAndRealEquationsUpToDate) {
+    // The length a between E and F makes a one of the figure's variables; the circle about
+    // E through F has its equation measured in the figure's numbers.
+    const ktItemWeakRef e = Point(5, 5);
+    const ktItemWeakRef f = Point(6, 5);
+    ASSERT_FALSE(document.AddDistanceConstraint(e, f, ktValuePtr(std::wstring(L"a"))).expired());
+    const ktItemLock<ktEquationMeasure> measure(document.AddEquationMeasure(
+        document.AddCircle(e, f), ktEquation::kImplicitForm, 1, nullptr, nullptr, 1, false));
+    ASSERT_TRUE(measure);
+    // A point held at (t, a) in the engine's own variables, and its locus over t.
+    SymScalar x = Parsed(L"t");
+    SymScalar y = Parsed(L"a");
+    document.ConsolidateUserNames(x);
+    document.ConsolidateUserNames(y);
+    const ktItemWeakRef traced = Point(0.5, 1);
+    bool accepted = false;
+    document.GetEngine()->AddCoordinates(document.GetEngineObject(traced), x, y, accepted);
+    ASSERT_TRUE(accepted);
+    const ktItemLock<ktLocus> locus = Locus(traced, 0, 2);
+    ASSERT_TRUE(locus);
+    document.Recompute(false);
+    const auto shown = [&] { return measure->GetEquationResult().GetValue().GetExpression().ToText(15); };
+    ktVariableContainer& variables = document.GetVariables();
+    for (const double value : {3.0, 1.5, 0.25}) {
+        SCOPED_TRACE(value);
+        const std::wstring before = shown();
+        variables.Refresh();
+        ktVariable& a = variables.FindVariable(L"a");
+        ASSERT_EQ(a.GetName(), L"a");
+        a.SetValue(SymScalar(HBReal(value)));
+        const int solves = document.GetSolveCount();
+        ASSERT_TRUE(variables.ApplyVariable(L"a"));
+        // No solve of the document: the engine has re-evaluated the figure itself.
+        EXPECT_EQ(document.GetSolveCount(), solves);
+        ASSERT_TRUE(locus->IsParametricValid());
+        const std::unique_ptr<Graph> graph = locus->CreateGraph();
+        ASSERT_TRUE(graph);
+        EXPECT_NEAR(graph->Y(HBReal(1.5)).GetValue(), value, 1e-9);
+        // The equation follows at once, as the next full refresh would give it.
+        const std::wstring now = shown();
+        EXPECT_NE(now, before);
+        document.Recompute(false);
+        EXPECT_EQ(shown(), now);
+    }
+}
+
+// Envelopes keep a drawing their listeners make: entering or leaving the hide-and-show
+// mode makes the hidden ones drawn again, an edit of a function item all of them.
+TEST_F(CurveItems, EnvelopeInvalidationTellsHiddenOrAllEnvelopes) {
+    const ktItemWeakRef first = document.AddTrace({Point(0, 0)}, Parameter(), HBReal(0.0), HBReal(1.0), HBReal(5.0));
+    const ktItemWeakRef second = document.AddTrace({Point(1, 1)}, Parameter(), HBReal(0.0), HBReal(1.0), HBReal(5.0));
+    const ktItemLock<ktEnvelope> shown(first);
+    const ktItemLock<ktEnvelope> hidden(second);
+    ASSERT_TRUE(shown && hidden);
+    ASSERT_TRUE(document.SetItemHidden(second, true));
+    auto shownListener = std::make_shared<CountingEnvelopeListener>();
+    auto hiddenListener = std::make_shared<CountingEnvelopeListener>();
+    shown->AddListener(shownListener);
+    hidden->AddListener(hiddenListener);
+    const struct {
+        void (ktDoc::*invalidate)();
+        int shownCount;
+        int hiddenCount;
+    } cases[] = {{&ktDoc::InvalidateEnvelopes, 0, 1}, {&ktDoc::InvalidateAllEnvelopes, 1, 1}};
+    for (const auto& c : cases) {
+        shownListener->count = 0;
+        hiddenListener->count = 0;
+        (document.*c.invalidate)();
+        EXPECT_EQ(shownListener->count, c.shownCount);
+        EXPECT_EQ(hiddenListener->count, c.hiddenCount);
+    }
+}
+
+// The draw view's preview of an incidence: only a point with a line or a curve gets one,
+// its edge is no part of the engine, and along a locus it is shown along the line it was
+// given while along a circle it follows the circle's tangent.
+TEST_F(CurveItems, ATemporaryIncidencePreviewsAPointOnALineOrCurve) {
+    const ktItemWeakRef point = Point(2, 0);
+    const ktItemWeakRef other = Point(5, 5);
+    const ktItemWeakRef segment = document.AddLineSegment(Point(0, 0), Point(4, 0));
+    const ktItemWeakRef circle = Circle();
+    const ktItemLock<ktLocus> locus = Locus(PointOf(L"t", L"t^2+1"), 0, 2);
+    ASSERT_TRUE(locus);
+    const int objects = document.GetEngine()->Objects().count();
+    const s_line given(s_vector(HBReal(0.0), HBReal(1.0)), s_point(HBReal(7.0), HBReal(7.0)));
+    const struct {
+        const char* name;
+        ktItemWeakRef first;
+        ktItemWeakRef second;
+        bool made;
+        bool alongGivenLine;
+    } cases[] = {
+        {"point and segment", point, segment, true, false},
+        {"point and circle", point, circle, true, false},
+        {"point and locus", other, locus.GetReference(), true, true},
+        {"two points", point, other, false, false},
+        {"gone item", ktItemWeakRef(), segment, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::shared_ptr<ktTempIncidence> preview = document.MakeTempIncidence(c.first, c.second, given);
+        EXPECT_EQ(preview != nullptr, c.made);
+        if (!preview) continue;
+        EXPECT_EQ(preview->GetKindName(), L"incidence");
+        EXPECT_TRUE(preview->GetPointObject());
+        s_line shown;
+        const bool hasLine = preview->GetTangentLine(shown);
+        if (c.alongGivenLine) {
+            ASSERT_TRUE(hasLine);
+            EXPECT_EQ(shown.n.x.GetValue(), given.n.x.GetValue());
+            EXPECT_EQ(shown.n.y.GetValue(), given.n.y.GetValue());
+            EXPECT_EQ(shown.c.GetValue(), given.c.GetValue());
+        } else if (hasLine) {
+            EXPECT_FALSE(shown.n.x.GetValue() == given.n.x.GetValue() && shown.n.y.GetValue() == given.n.y.GetValue() &&
+                         shown.c.GetValue() == given.c.GetValue());
+        }
+    }
+    // The previews never entered the engine.
+    EXPECT_EQ(document.GetEngine()->Objects().count(), objects);
+}
+
+// The engine takes its variables' values again, and the document follows as after any
+// variable change; a document without an engine gets none made for it.
+TEST_F(CurveItems, RecomputingTheEngineValuesRefreshesWhatFollowsTheVariables) {
+    ktDoc empty;
+    empty.RecomputeEngineValues();
+    EXPECT_FALSE(empty.HasEngine());
+
+    const ktItemWeakRef segment = document.AddLineSegment(Point(1, 2), Point(4, 2));
+    const ktItemLock<ktEquationMeasure> measure(
+        document.AddEquationMeasure(segment, ktEquation::kImplicitForm, 0, nullptr, nullptr, 1, false));
+    ASSERT_TRUE(measure);
+    document.Recompute(false);
+    Complete(*measure);
+    ktResult before;
+    measure->GetCurrentResult(before);
+    ASSERT_EQ(before.state, ktResult::kStateComplete);
+    const int solves = document.GetSolveCount();
+    document.RecomputeEngineValues();
+    // No solve of the document, but the symbolic results are evaluated again.
+    EXPECT_EQ(document.GetSolveCount(), solves);
+    Complete(*measure);
+    ktResult after;
+    measure->GetCurrentResult(after);
+    EXPECT_EQ(after.state, ktResult::kStateComplete);
+    EXPECT_NE(after.index, before.index);
 }
 
 }  // namespace test_curve_items

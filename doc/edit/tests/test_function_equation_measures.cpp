@@ -6,6 +6,7 @@
 #include <wx/app.h>
 
 #include <cmath>
+#include <string>
 
 #include "doc/edit/tests/main_road_test_support.h"
 #include "doc/items/display_properties.h"
@@ -13,6 +14,7 @@
 #include "doc/items/function_equation_measure.h"
 #include "doc/model/doc.h"
 #include "doc/model/results/tests/results_test_support.h"
+#include "engine/algebra/numeric/graph.h"
 #include "engine/expr/sym_expression.h"
 
 namespace qb {
@@ -148,6 +150,57 @@ TEST_F(FunctionEquationMeasureTest, TheEquationOfAGraphIsEvaluatedSymbolically) 
     EXPECT_EQ(equation.AsScalar().ToText(15), L"Y=(1+(X)^(2))");
     const SymExpression pair = parametric->GetEquationResult().GetValue().GetExpression();
     EXPECT_FALSE(pair.IsScalar()) << "a pair of coordinates";
+}
+
+// The function dialog changes a function's domain and its defining formula together: the
+// curve takes the new range and, when an equation defines it, the new formula. A graph
+// without an equation takes only the range; the same texts again change nothing.
+TEST_F(FunctionEquationMeasureTest, TheFunctionDialogsChangeReachesTheDomainAndTheEquation) {
+    const ktItemWeakRef bound = Graph(L"x^2/4", -2, 2);
+    ktValuePtr definition(SymExpression(Parsed(L"x^2/4")));
+    ASSERT_FALSE(document.AddFunctionEquationConstraint(bound, definition, 0).expired());
+    // A graph without its equation, in a figure of its own.
+    ktDoc other;
+    other.SetDocIO(std::make_shared<main_road_test::MainRoadFormat>());
+    ktDoc::FunctionDefinition plain;
+    ASSERT_TRUE(ktDoc::ParseVariableName(wxS("x"), plain.variable));
+    plain.first = Parsed(L"x^2/4");
+    plain.start = HBReal(-2.0);
+    plain.end = HBReal(2.0);
+    const ktItemWeakRef free = other.AddFunction(plain);
+    const struct {
+        const char* name;
+        ktDoc* document;
+        ktItemWeakRef graph;
+        const wchar_t* formula;
+        const wchar_t* start;
+        const wchar_t* end;
+        bool changed;
+        double yAtTwo;
+    } cases[] = {
+        {"new formula and range", &document, bound, L"x^2/2", L"0", L"3", true, 2.0},
+        {"the same again", &document, bound, L"x^2/2", L"0", L"3", false, 2.0},
+        {"only the range", &document, bound, L"x^2/2", L"-1", L"3", true, 2.0},
+        {"no equation: only the range", &other, free, L"x", L"1", L"4", true, 1.0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ktDoc& figure = *c.document;
+        const std::size_t entries = figure.GetCommandProcessor()->GetCount();
+        EXPECT_EQ(figure.UpdateFunctionDefinition(c.graph, Parsed(L"x"), Parsed(c.formula), wxString(c.start),
+                                                  wxString(c.end), false),
+                  c.changed);
+        figure.Recompute(false);
+        // A change is undoable; the same texts leave no entry.
+        EXPECT_EQ(figure.GetCommandProcessor()->GetCount() > entries, c.changed);
+        const ktItemLock<ktFunction> function(c.graph);
+        ASSERT_TRUE(function);
+        EXPECT_DOUBLE_EQ(function->GetDomainStart().GetValue(), std::stod(std::wstring(c.start)));
+        EXPECT_DOUBLE_EQ(function->GetDomainEnd().GetValue(), std::stod(std::wstring(c.end)));
+        const std::unique_ptr<qb::Graph> graph = function->CreateGraph();
+        ASSERT_TRUE(graph);
+        EXPECT_NEAR(graph->Y(HBReal(2.0)).GetValue(), c.yAtTwo, 1e-9);
+    }
 }
 
 }  // namespace test_function_equation_measures

@@ -55,5 +55,39 @@ TEST(SelectionTypeCombos, ComboLTakesTheWholeSelectionType) {
     EXPECT_FALSE(IsTypeComboL(ktSelectionType{19, 16, 0, 0, 0}));
 }
 
+// The three selection tests the tangency action and the annotation of a selection ask:
+// each code in any position, and the plain figure without arcs and n-gons.
+TEST(SelectionTypeCombos, TangencyLineCurveAndPlainFigureSelections) {
+    using Test = bool (*)(const ktSelectionType&);
+    const struct {
+        const char* name;
+        Test test;
+        std::set<int> codes;
+    } cases[] = {
+        {"tangency", IsTangencySelection, {23, 14}},
+        {"line and curve", IsLineCurveSelection, {27, 26, 14}},
+    };
+    for (const auto& c : cases) {
+        for (int code = 0; code <= 40; ++code) {
+            const bool expected = c.codes.count(code) != 0;
+            EXPECT_EQ(c.test(ktSelectionType{code, 0, 0, 0, 0}), expected) << c.name << " first " << code;
+            EXPECT_EQ(c.test(ktSelectionType{40, code, 0, 0, 0}), expected) << c.name << " second " << code;
+            EXPECT_EQ(c.test(ktSelectionType{40, 0, code, 0, 0}), expected) << c.name << " third " << code;
+        }
+    }
+    const struct {
+        ktSelectionType type;
+        bool plain;
+    } figures[] = {
+        {{2, 0, 0, 0, 0}, true},   {{29, 0, 0, 0, 0}, true},  {{16, 11, 0, 0, 0}, true},
+        {{10, 0, 0, 1, 0}, false}, {{29, 0, 0, 0, 2}, false}, {{1, 0, 0, 0, 0}, false},
+        {{34, 0, 0, 0, 0}, false}, {{40, 29, 0, 0, 0}, false},
+    };
+    for (const auto& f : figures) {
+        EXPECT_EQ(IsPlainFigureSelection(f.type), f.plain)
+            << f.type.primary << " arcs " << f.type.arcCount << " n-gons " << f.type.ngonCount;
+    }
+}
+
 }  // namespace test_selection_type_combos
 }  // namespace qb

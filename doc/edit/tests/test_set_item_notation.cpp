@@ -65,5 +65,41 @@ TEST_F(SetItemNotation, AMeasureTakesANewOutputNameAsOneStep) {
     EXPECT_FALSE(document.SetItemOutputName(a, wxS("p"), false));
 }
 
+// Only the kinds that show a notation of their own take one: the value annotations and the
+// expressions. The marks without notation (perpendicularity, congruence) and measures
+// refuse it, leave no step and do not mark the document modified.
+TEST_F(SetItemNotation, OnlyKindsThatShowANotationTakeOne) {
+    const ktItemWeakRef c = document.AddPoint(s_point(HBReal(0.0), HBReal(4.0)), HBReal(0.0));
+    const ktItemWeakRef ab = document.AddLineSegment(a, b);
+    const ktItemWeakRef ac = document.AddLineSegment(a, c);
+    const struct {
+        const char* name;
+        ktItemWeakRef item;
+        bool takes;
+    } cases[] = {
+        {"distance annotation", document.AddDistanceAnnotation(a, b, MakeStringLayout(L"d")), true},
+        {"angle annotation", document.AddAngleAnnotation(dvAngleQuadrant(true, true), ab, ac, MakeStringLayout(L"w")),
+         true},
+        {"coordinate annotation", document.AddCoordinateAnnotation(c, MakeStringLayout(L"P")), true},
+        {"expression", document.AddAnnotationExpression(s_point(HBReal(5.0), HBReal(5.0)), MakeStringLayout(L"q")),
+         true},
+        {"perpendicular mark", document.AddPerpendicularAnnotation(ab, ac), false},
+        {"distance measure", document.AddDistanceMeasure(b, c, 0, nullptr, nullptr, false), false},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        ASSERT_FALSE(k.item.expired());
+        document.Modify(false);
+        const std::size_t before = Entries();
+        EXPECT_EQ(document.SetItemAnnotation(k.item, MakeStringLayout(L"z+1"), false), k.takes);
+        EXPECT_EQ(Entries(), before + (k.takes ? 1 : 0));
+        EXPECT_EQ(document.IsModified(), k.takes);
+        if (!k.takes) continue;
+        const auto* annotation = dynamic_cast<ktAnnotation*>(k.item.lock().get());
+        ASSERT_NE(annotation, nullptr);
+        EXPECT_EQ(annotation->GetLabel()->ToLinearText(), L"z+1");
+    }
+}
+
 }  // namespace test_set_item_notation
 }  // namespace qb

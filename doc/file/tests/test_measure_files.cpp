@@ -19,7 +19,9 @@
 #include "doc/items/angle_measure.h"
 #include "doc/items/area_measure.h"
 #include "doc/items/circle.h"
+#include "doc/items/display_kinds.h"
 #include "doc/items/distance.h"
+#include "doc/items/equation.h"
 #include "doc/items/line_items.h"
 #include "doc/items/perimeter_measure.h"
 #include "doc/items/point.h"
@@ -591,6 +593,104 @@ TEST_F(MeasureFilesTest, UndoingBackToTheOpenedFileKeepsThePresentSettings) {
     EXPECT_EQ(WithoutEvaluationNumbers(IdsNumbered(Snapshot(opened))), read);
     EXPECT_EQ(opened.GetPageSetupData().marginLeft, 12);
     CompleteAll(opened);
+}
+
+// The program's line-equation style for measures while it lives (the per-kind defaults
+// made when there are none); the defaults as they were come back afterwards.
+class ProgramLineStyle {
+  public:
+    explicit ProgramLineStyle(int style)
+        : created_(!HasDefaultDisplayProperties()),
+          saved_(ktDisplayProperties().GetLineEquationStyle(kCalculationDisplayKind)) {
+        CreateDefaultDisplayProperties();
+        Set(style);
+    }
+    ~ProgramLineStyle() {
+        if (created_)
+            DestroyDefaultDisplayProperties();
+        else
+            Set(saved_);
+    }
+    ProgramLineStyle(const ProgramLineStyle&) = delete;
+    ProgramLineStyle& operator=(const ProgramLineStyle&) = delete;
+    static void Set(int style) { ktDisplayProperties::SetDefaultLineEquationStyle(style, kCalculationDisplayKind); }
+
+  private:
+    bool created_;
+    int saved_;
+};
+
+// The line through the points held at (0, 1) and (2, 5): its exact equation is a number
+// equation, written in the line-equation style.
+ktItemWeakRef HeldLine(ktDoc& document) {
+    const ktItemWeakRef a = document.AddPoint(s_point(HBReal(0.0), HBReal(1.0)), HBReal(0.0));
+    const ktItemWeakRef b = document.AddPoint(s_point(HBReal(2.0), HBReal(5.0)), HBReal(0.0));
+    EXPECT_FALSE(document.AddCoordinateConstraint(a, ktValuePtr(std::wstring(L"(0,1)"))).expired());
+    EXPECT_FALSE(document.AddCoordinateConstraint(b, ktValuePtr(std::wstring(L"(2,5)"))).expired());
+    return document.AddLineSegment(a, b);
+}
+
+std::wstring ShownEquation(ktEquationMeasure& measure) {
+    Completed(measure);
+    return measure.GetEquationResult().GetValue().GetExpression().ToText(15);
+}
+
+// A file keeps the line-equation style it was saved under. Opened where the program shows
+// line equations in the other style, the equations that follow their kind's style are
+// evaluated again and shown in the program's style; one with a style of its own keeps it.
+TEST_F(MeasureFilesTest, AnEquationSavedUnderAnotherLineStyleOpensInTheProgramsStyle) {
+    const ProgramLineStyle restore(1);
+    // Each style's equation of the line through (0, 1) and (2, 5), as a new measure shows it.
+    std::wstring expected[2];
+    for (int style : {0, 1}) {
+        ProgramLineStyle::Set(style);
+        ktDoc reference;
+        const ktItemWeakRef line = HeldLine(reference);
+        const ktItemLock<ktEquationMeasure> measure(
+            reference.AddEquationMeasure(line, ktEquation::kImplicitForm, 0, nullptr, nullptr, style, false));
+        ASSERT_TRUE(measure);
+        reference.Recompute(false);
+        expected[style] = ShownEquation(*measure);
+    }
+    ASSERT_NE(expected[0], expected[1]);
+
+    const struct {
+        int savedUnder;
+        int openedUnder;
+    } cases[] = {{0, 1}, {1, 0}, {1, 1}, {0, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.savedUnder << " -> " << c.openedUnder);
+        ProgramLineStyle::Set(c.savedUnder);
+        {
+            ktDoc original;
+            const ktItemWeakRef line = HeldLine(original);
+            const ktItemLock<ktEquationMeasure> follows(original.AddEquationMeasure(
+                line, ktEquation::kImplicitForm, 0, nullptr, nullptr, c.savedUnder, false));
+            ASSERT_TRUE(follows);
+            // A second line whose measure sets the style the file was saved under itself.
+            const ktItemWeakRef other = HeldLine(original);
+            const ktItemLock<ktEquationMeasure> own(original.AddEquationMeasure(
+                other, ktEquation::kImplicitForm, 0, nullptr, nullptr, c.savedUnder, false));
+            ASSERT_TRUE(own);
+            ktDisplayProperties properties = own->GetDisplayProperties();
+            properties.SetLineEquationStyle(c.savedUnder);
+            own->SetDisplayProperties(properties);
+            original.Recompute(false);
+            EXPECT_EQ(ShownEquation(*follows), expected[c.savedUnder]);
+            EXPECT_EQ(ShownEquation(*own), expected[c.savedUnder]);
+            ASSERT_TRUE(original.OnSaveDocument(PathOf("styles.qb")));
+        }
+        ProgramLineStyle::Set(c.openedUnder);
+        ktDoc opened;
+        ASSERT_TRUE(opened.OnOpenDocument(PathOf("styles.qb")));
+        const auto measures = AllOf<ktEquationMeasure>(opened);
+        ASSERT_EQ(measures.size(), 2u);
+        for (const auto& measure : measures) {
+            const bool ownStyle =
+                measure->GetDisplayProperties().GetPropertyMask().Test(kLineEquationStyleFlag);
+            EXPECT_EQ(ShownEquation(*measure), expected[ownStyle ? c.savedUnder : c.openedUnder]) << ownStyle;
+        }
+    }
 }
 
 }  // namespace test_measure_files

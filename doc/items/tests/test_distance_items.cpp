@@ -3,11 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
+#include "doc/items/circle.h"
+#include "doc/items/coordinate.h"
+#include "doc/items/direction.h"
+#include "doc/items/display_kinds.h"
 #include "doc/items/item_visitor.h"
 #include "doc/items/label.h"
 #include "doc/items/line_items.h"
 #include "doc/items/point.h"
+#include "doc/items/point_proportional.h"
 #include "doc/items/tests/item_test_support.h"
 #include "doc/model/results/result_manager.h"
 #include "doc/model/results/tests/results_test_support.h"
@@ -303,6 +309,69 @@ TEST_F(DistanceItemsTest, EachRoleHasItsVisitAndTheSystemVariableNone) {
     ktResult result;
     variable->GetCurrentResult(result);
     EXPECT_EQ(result.GetValue().GetExpression().ToText(15), L"d");
+}
+
+// Records which visit an item arrives at.
+class KindVisitor : public ktItemVisitor {
+public:
+    void Visit(ktItem& /*item*/, const ktItemWeakRef& /*self*/) override { visit = "item"; }
+    void VisitLineSegment(ktLineSegment& /*item*/, const ktItemWeakRef& /*self*/) override { visit = "segment"; }
+    void VisitPointProportional(ktPointProportional& /*item*/, const ktItemWeakRef& /*self*/) override {
+        visit = "point proportional";
+    }
+    std::string visit;
+};
+
+// The labels the select mode shows for the variables the solver introduced: the distance,
+// radius, coordinate and direction labels accept no visitor and answer their variables as
+// complete results; the line a direction is drawn on and the proportional point are seen
+// as their bases. All of them take the system-variable display kind.
+TEST_F(DistanceItemsTest, TheSystemVariableItemsOfEveryKind) {
+    const auto p = PointItem(0, 0), q = PointItem(3, 4);
+    const HBGObject circleObject = figure_.engine.AddCircle(p->GetEngineObject(), q->GetEngineObject(), false);
+    const auto circle = std::make_shared<ktCircle>(circleObject);
+    const auto line = std::make_shared<ktSystemVariableLine>(figure_.Segment(p->GetEngineObject(), q->GetEngineObject()));
+    const SymScalar d(L"d", HBReal(5));
+    const SymScalar r(L"r", HBReal(5));
+    const SymScalar u(L"u", HBReal(1));
+    const SymScalar v(L"v", HBReal(2));
+    const SymScalar theta(L"theta", HBReal(0.5));
+    const SymScalar s(L"s", HBReal(0.25));
+    const struct {
+        const char* name;
+        ktItemPtr item;
+        const char* visit;
+        int category;
+        const wchar_t* result;
+    } cases[] = {
+        {"distance", std::make_shared<ktSystemVariableDistance>(p, q, d), "", 99, L"d"},
+        {"radius", std::make_shared<ktSystemVariableCircleRadius>(circle, r), "", 99, L"r"},
+        {"coordinate", std::make_shared<ktSystemVariableCoordinate>(p, SymVector(u, v, false)), "", 99, L"(u,v)"},
+        {"direction", std::make_shared<ktSystemVariableDirection>(line, theta), "", 99, L"theta"},
+        {"line", line, "segment", 6, nullptr},
+        {"point proportional",
+         std::make_shared<ktSystemVariablePointProportional>(HBGObject(), line, p->GetEngineObject(),
+                                                             line->GetEngineObject(), ktValuePtr(SymExpression(s))),
+         "point proportional", 7, L"s"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        KindVisitor visitor;
+        c.item->Accept(visitor, c.item);
+        EXPECT_EQ(visitor.visit, c.visit);
+        EXPECT_EQ(c.item->GetDisplayKind(), kSystemVariableDisplayKind);
+        EXPECT_EQ(c.item->GetCategory(), c.category);
+        if (c.result == nullptr) continue;
+        ktResult result;
+        if (auto* distance = dynamic_cast<ktDistance*>(c.item.get())) distance->GetCurrentResult(result);
+        if (auto* radius = dynamic_cast<ktCircleRadius*>(c.item.get())) radius->GetCurrentResult(result);
+        if (auto* coordinate = dynamic_cast<ktCoordinate*>(c.item.get())) coordinate->GetCurrentResult(result);
+        if (auto* direction = dynamic_cast<ktDirection*>(c.item.get())) direction->GetCurrentResult(result);
+        if (auto* proportional = dynamic_cast<ktPointProportional*>(c.item.get()))
+            result = proportional->ComputeSymbolicResult();
+        EXPECT_EQ(result.state, ktResult::kStateComplete);
+        EXPECT_EQ(result.GetValue().GetExpression().ToText(15), c.result);
+    }
 }
 
 }  // namespace test_distance_items

@@ -9,6 +9,8 @@
 
 #include "doc/items/display_kinds.h"
 #include "doc/items/item_visitor.h"
+#include "doc/items/picture.h"
+#include "doc/items/text.h"
 #include "doc/items/plot_box.h"
 #include "doc/items/table_box.h"
 #include "doc/items/table_cells.h"
@@ -306,6 +308,25 @@ TEST_F(TableCells, TheTableAsTextHasALineOfLabelsThenOneLinePerRow) {
     const ktTableBox box(ktBoxRect{0, 0, 10, 10},
                          std::make_shared<ktTableData>(TableOf(L"t", 2, 0.0, 1.0, {NamedOutput(L"m", L"t+1")})));
     EXPECT_EQ(box.GetText(), "t\tm\n0.000000\t1.000000\n1.000000\t2.000000\n");
+}
+
+// Every box answers the content record it shows: plot and table boxes their data, shared
+// with whoever made it; pictures and texts none.
+TEST_F(OutputBoxItems, EachBoxAnswersTheContentItShows) {
+    const ktBoxRect rect{10, 20, 100, 50};
+    const auto plot = std::make_shared<ktPlotData>();
+    const auto table = std::make_shared<ktTableData>();
+    const struct {
+        const char* name;
+        std::shared_ptr<ktResizeableBox> box;
+        std::shared_ptr<ktVisualOutputData> content;
+    } cases[] = {
+        {"plot box", std::make_shared<ktPlotBox>(rect, plot), plot},
+        {"table box", std::make_shared<ktTableBox>(rect, table), table},
+        {"picture", std::make_shared<ktPicture>(rect), nullptr},
+        {"text", std::make_shared<ktText>(rect), nullptr},
+    };
+    for (const auto& c : cases) EXPECT_EQ(c.box->GetContentData(), c.content) << c.name;
 }
 
 }  // namespace test_output_boxes

@@ -2,6 +2,7 @@
 
 #include "engine/expr/rv_variable.h"
 #include "engine/expr/sym_expression.h"
+#include "engine/geometry/sym_point.h"
 
 namespace qb {
 
@@ -22,6 +23,17 @@ HBReal DistanceToSegment(s_point p, s_point a, s_point b) {
 bool ObjectKindIs2Or5(const SymExpressionObject& body) {
     const int32_t kind = body.Kind();
     return kind == kSymExpressionVector || kind == kSymExpressionPoint;
+}
+
+SymExpression MakePointExpression(const SymScalar& x, const SymScalar& y) { return SymExpression(SymPoint(x, y)); }
+
+bool SplitPointExpression(const SymExpression& expression, SymScalar& x, SymScalar& y) {
+    if (expression.IsEmpty() || !ObjectKindIs2Or5(*expression.Object())) return false;
+    const auto* vector = dynamic_cast<const SymVector*>(expression.Object());
+    if (vector == nullptr) return false;
+    x = vector->X();
+    y = vector->Y();
+    return true;
 }
 
 HBName VariableNodeName(const RVVariable& variable) { return HBName(variable.Name()); }

@@ -163,5 +163,28 @@ TEST_F(RealItemSelection, RemovalHooksReachTheManagersAndAChangeKeepsTheStep) {
     EXPECT_EQ(document_.GetCommandProcessor()->GetCount(), before + 2);
 }
 
+// The select mode sets the selected axis lines aside while it works on the selection and
+// selects them again afterwards; the other items keep their selection throughout.
+TEST_F(RealItemSelection, TheAxesAreSetAsideAndSelectedAgain) {
+    const struct {
+        bool axisSelected;
+    } cases[] = {{true}, {false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.axisSelected);
+        Select({a_, segment_});
+        axis_->SetSelected(c.axisSelected);
+        document_.MarkSelectionOutOfDate();
+        const int before = document_.GetSelectionCount();
+        document_.SyncAxesSelection(false);
+        EXPECT_FALSE(axis_->IsSelected());
+        EXPECT_TRUE(a_->IsSelected() && segment_->IsSelected());
+        // The selection list is marked out of date when an axis was set aside.
+        EXPECT_EQ(document_.GetSelectionCount(), 2);
+        document_.SyncAxesSelection(true);
+        EXPECT_EQ(axis_->IsSelected(), c.axisSelected);
+        EXPECT_EQ(document_.GetSelectionCount(), before);
+    }
+}
+
 }  // namespace test_doc_selection_of_real_items
 }  // namespace qb

@@ -112,5 +112,40 @@ TEST_F(ClosedFormSumTest, SumMorphers) {
     EXPECT_TRUE(DoIntegralMorpher().Morph(k_).SameNode(k_));
 }
 
+// The two closed-form operations the summand rules lean on, called directly: an
+// antidifference F gives F(n + 1) - F(lo), and a generator gives the closed form of
+// g(c k + b) for a summand whose argument is linear in the index.
+TEST_F(ClosedFormSumTest, AntiDifferenceAndGeneratorOperations) {
+    const SymScalar sum = Sum(k_, Int(1), n_);
+    const auto* node = sum.As<UnevaluatedSumRValue>();
+    ASSERT_NE(node, nullptr);
+    const struct {
+        const char* name;
+        SymScalar antidifference;
+        std::function<double(double)> expected;
+    } differences[] = {
+        {"k", k_, [](double n) { return n; }},
+        {"k^2/2 - k/2", Pow(k_, Int(2)) / Int(2) - k_ / Int(2), [](double n) { return n * (n + 1) / 2; }},
+        {"3", Int(3), [](double) { return 0.0; }},
+    };
+    for (const auto& c : differences) {
+        const SymScalar closed = node->EvaluateAntiDifference(c.antidifference);
+        for (int32_t n = 2; n <= 30; n += 7) {
+            EXPECT_NEAR(At(closed, n_, n), c.expected(n), 1e-9) << c.name << " n=" << n;
+        }
+    }
+    // The power-sum antidifference of k^m gives the power sum itself.
+    const SymScalar squares = node->EvaluateAntiDifference(node->PowerSumAntiDifference(2));
+    EXPECT_NEAR(At(squares, n_, 10), 385.0, 1e-9);
+
+    // 2^(k + 1) over 1..n by the geometric generator: 2^(n + 2) - 4.
+    const SymScalar geometric = node->EvaluateWithGenerator(PowerIndefiniteSumGenerator(Int(2)), k_ + Int(1));
+    EXPECT_FALSE(geometric.ContainsType(NodeTag::UnevaluatedSum));
+    EXPECT_NEAR(At(geometric, n_, 10), std::pow(2.0, 12) - 4.0, 1e-9);
+    // An argument not linear in the index leaves the node itself.
+    const SymScalar kept = node->EvaluateWithGenerator(ExpIndefiniteSumGenerator(), Pow(k_, Int(2)));
+    EXPECT_TRUE(kept.ContainsType(NodeTag::UnevaluatedSum));
+}
+
 }  // namespace test_closed_form_sums
 }  // namespace qb

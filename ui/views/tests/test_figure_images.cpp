@@ -338,7 +338,9 @@ TEST_F(FigureImagesTest, APolygonSideAlongAnArcFollowsTheCurveAndStraightSidesGi
         {first.lock(), second.lock(), centre.lock()});
     const ktItemLock<ktPolygon> item(polygon);
     ASSERT_TRUE(item);
-    const std::vector<s_point> outline = GetPolygonBoundaryPoints(*item);
+    // Seen whole, at a resolution of 0.01 world units.
+    std::vector<s_point> outline;
+    item->BuildOutline(outline, s_region(HBReal(-5.0), HBReal(-5.0), HBReal(5.0), HBReal(5.0)), HBReal(0.01));
     ASSERT_GT(outline.size(), 10u);
     // The run along the arc from one end to the other, every point on the circle, then
     // the centre as the first end of the side back to the start.

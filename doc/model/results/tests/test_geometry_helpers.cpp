@@ -76,5 +76,32 @@ TEST_F(GeometryHelpersExpressionTest, VariableNameIsACopyOfTheNodesName) {
     EXPECT_EQ(node->Name().GetText(), L"w[2]");
 }
 
+// A point built from two coordinates comes apart into the same two; a vector does too;
+// scalars and empty expressions do not, and leave the outputs as they were.
+TEST_F(GeometryHelpersExpressionTest, PointExpressionsAreBuiltAndTakenApart) {
+    const SymScalar a(std::wstring(L"a"), HBReal(1.0));
+    const SymExpression point = MakePointExpression(a, SymScalar(2));
+    EXPECT_EQ(point.Kind(), kSymExpressionPoint);
+    const struct {
+        const wchar_t* name;
+        SymExpression expression;
+        bool splits;
+        const wchar_t* x;
+        const wchar_t* y;
+    } cases[] = {
+        {L"made point", point, true, L"a", L"2"},
+        {L"typed vector", ktValuePtr(std::wstring(L"(1, x)")).GetExpression(), true, L"1", L"x"},
+        {L"scalar", ktValuePtr(std::wstring(L"x+1")).GetExpression(), false, L"", L""},
+        {L"empty", SymExpression(), false, L"", L""},
+    };
+    for (const auto& c : cases) {
+        SymScalar x(std::wstring(L"untouched"), HBReal(0.0));
+        SymScalar y(std::wstring(L"untouched"), HBReal(0.0));
+        EXPECT_EQ(SplitPointExpression(c.expression, x, y), c.splits) << c.name;
+        EXPECT_EQ(x.ToText(15), c.splits ? std::wstring(c.x) : L"untouched") << c.name;
+        EXPECT_EQ(y.ToText(15), c.splits ? std::wstring(c.y) : L"untouched") << c.name;
+    }
+}
+
 }  // namespace test_geometry_helpers
 }  // namespace qb
