@@ -191,10 +191,7 @@ bool ktDocFileIO::WriteDocument(const ktDoc& document, wxXmlOutputStream& stream
     stream.WriteAttribute(wxS("title"), fileName);
 
     ktDocXmlOutputVisitor writer(&visited, stream, embedPictureData, selectedOnly);
-    do {
-        writer.WritePassBanner();
-        visited.VisitItems(writer, false);
-    } while (writer.NextPass());
+    writer.WriteItems(visited);
     // A text without some of the document's items would lose them on the next open or
     // undo step: refuse it instead.
     if (!writer.GetUnwrittenKinds().empty()) {

@@ -24,6 +24,25 @@ void ktDocXmlOutputVisitor::Visit(ktItem& item, const ktItemWeakRef& self) {
     if (pass_ == 0 && CheckIncluded(item, self)) unwrittenKinds_.push_back(item.GetKindName());
 }
 
+void ktDocXmlOutputVisitor::WriteItems(ktDoc& document) {
+    pass_ = 0;
+    document.VisitItems(*this, false);
+    // Inclusion is settled only once pass 0 has met every item (a segment in a selection
+    // copy takes its end points' labels, wherever they stand): the lists come after it.
+    // The sorting walk is a walk of the document like any pass, so it drops the items a
+    // removed parent left behind as every later pass would.
+    pass_ = kSortingPass;
+    document.VisitItems(*this, false);
+    for (pass_ = 1; pass_ < kPassCount; ++pass_) {
+        WritePassBanner();
+        for (const ktItemWeakRef& self : passItems_[static_cast<std::size_t>(pass_)]) {
+            const ktItemPtr item = self.lock();
+            if (!item || item->HasMissingParent()) continue;
+            item->Accept(*this, self);
+        }
+    }
+}
+
 bool ktDocXmlOutputVisitor::NextPass() { return ++pass_ < kPassCount; }
 
 wxString ktDocXmlOutputVisitor::PassTitle(int pass) {
@@ -128,12 +147,22 @@ bool ktDocXmlOutputVisitor::CheckIncludedWithParents(ktAttachedItem& item, const
     return IsIncluded(self);
 }
 
+bool ktDocXmlOutputVisitor::IsWritePass(const ktItemWeakRef& self, int kindPass) {
+    if (pass_ != kSortingPass) return pass_ == kindPass && IsIncluded(self);
+    if (kindPass < 1 || kindPass >= kPassCount || !IsIncluded(self)) return false;
+    std::vector<ktItemWeakRef>& items = passItems_[static_cast<std::size_t>(kindPass)];
+    // An element written through two checks of the same pass is listed once.
+    const bool listed = !items.empty() && !items.back().owner_before(self) && !self.owner_before(items.back());
+    if (!listed) items.push_back(self);
+    return false;
+}
+
 bool ktDocXmlOutputVisitor::ShouldWrite(ktItem& item, const ktItemWeakRef& self, int kindPass) {
     if (pass_ == 0) {
         CheckIncluded(item, self);
         return false;
     }
-    return pass_ == kindPass && IsIncluded(self);
+    return IsWritePass(self, kindPass);
 }
 
 void ktDocXmlOutputVisitor::VisitDistanceMeasure(ktDistanceMeasure& item, const ktItemWeakRef& self) {
@@ -141,7 +170,7 @@ void ktDocXmlOutputVisitor::VisitDistanceMeasure(ktDistanceMeasure& item, const 
         CheckIncludedWithParents(item, self);
         return;
     }
-    if (pass_ != kMeasurementsPass || !IsIncluded(self)) return;
+    if (!IsWritePass(self, kMeasurementsPass)) return;
     ktResultOptions options;
     const bool hasOptions = item.GetOutputName(options);
     ktResult result;
@@ -171,7 +200,7 @@ void ktDocXmlOutputVisitor::VisitLabel(ktLabel& item, const ktItemWeakRef& self)
         CheckIncludedWithParents(item, self);
         return;
     }
-    if (pass_ != kLabelsPass || !IsIncluded(self)) return;
+    if (!IsWritePass(self, kLabelsPass)) return;
     // No id: the reader finds the label its point already has.
     stream_->StartElement(wxS("label"));
     const s_point position = GetLabelPosition(item);
