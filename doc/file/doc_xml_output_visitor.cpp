@@ -8,6 +8,7 @@
 #include "doc/items/line_items.h"
 #include "doc/items/point.h"
 #include "doc/model/doc.h"
+#include "doc/model/item_set.h"
 #include "doc/model/results/result.h"
 #include "engine/graph/gobject.h"
 
@@ -17,7 +18,11 @@ ktDocXmlOutputVisitor::ktDocXmlOutputVisitor(ktDoc* document, wxXmlOutputStream&
                                              bool embedPictureData, bool selectionOnly)
     : document_(document), stream_(&stream), embedPictureData_(embedPictureData),
       selectionOnly_(selectionOnly) {
-    if (document_ != nullptr) document_->GetDrawOrderPositions(drawPositions_);
+    if (document_ == nullptr || document_->GetItemSet() == nullptr) return;
+    const auto& drawn = document_->GetItemSet()->DrawOrder().Items();
+    records_.Reserve(drawn.size());
+    int position = 0;
+    for (const ktItemPtr& item : drawn) records_.At(item.get()).drawPosition = position++;
 }
 
 void ktDocXmlOutputVisitor::Visit(ktItem& item, const ktItemWeakRef& self) {
@@ -74,8 +79,8 @@ int ktDocXmlOutputVisitor::GetObjectIndex(const ktItemWeakRef& item) const {
 int ktDocXmlOutputVisitor::GetDrawIndex(const ktItemWeakRef& item) const {
     const ktItemPtr locked = item.lock();
     if (!locked) return -1;
-    const auto found = drawPositions_.find(locked.get());
-    return found == drawPositions_.end() ? 0 : found->second;
+    const ktItemWriteRecords::Record* record = records_.Find(locked.get());
+    return record == nullptr || record->drawPosition < 0 ? 0 : record->drawPosition;
 }
 
 int ktDocXmlOutputVisitor::WriteAttachMode(const ktAttachedItem& item) {
@@ -116,16 +121,16 @@ bool ktDocXmlOutputVisitor::IsIncluded(const ktItemWeakRef& item) {
     const ktItemPtr locked = item.lock();
     if (!locked) return false;
     // An item pass 0 never met counts as not included.
-    return included_.try_emplace(locked.get(), false).first->second;
+    ktItemWriteRecords::Record& record = records_.At(locked.get());
+    if (record.included < 0) record.included = 0;
+    return record.included == 1;
 }
 
 void ktDocXmlOutputVisitor::SetIncluded(const ktItemWeakRef& item, bool value, bool force) {
     const ktItemPtr locked = item.lock();
     if (!locked) return;
-    if (force)
-        included_[locked.get()] = value;
-    else
-        included_.try_emplace(locked.get(), value);
+    ktItemWriteRecords::Record& record = records_.At(locked.get());
+    if (force || record.included < 0) record.included = value ? 1 : 0;
 }
 
 bool ktDocXmlOutputVisitor::CheckIncluded(ktItem& item, const ktItemWeakRef& self) {

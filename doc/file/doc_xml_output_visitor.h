@@ -12,11 +12,11 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 #include <wx/string.h>
 
+#include "doc/file/item_write_records.h"
 #include "doc/items/item_reference.h"
 #include "doc/items/item_visitor.h"
 #include "doc/items/transforms.h"
@@ -297,8 +297,8 @@ class ktDocXmlOutputVisitor : public ktItemVisitor {
     int pass_ = 0;
     // The included items of each pass in the document's order, from the sorting walk.
     std::array<std::vector<ktItemWeakRef>, kPassCount> passItems_;
-    std::unordered_map<const ktItem*, int> drawPositions_;
-    std::unordered_map<const ktItem*, bool> included_;
+    // Each item's drawing-order place and whether it is written.
+    ktItemWriteRecords records_;
     std::vector<wxString> unwrittenKinds_;
 };
 
