@@ -3,6 +3,8 @@
 // the same text: what reading costs beyond the parse itself is replaying the document's
 // actions. The larger size shows how the costs grow with the document. Each benchmark
 // reports its fastest iteration as a multiple of the fastest bare pass ("x_sax").
+// A save keeps its working memory for the next save on the same thread: the repeated
+// save measures that, the first save on a thread the save that finds none kept.
 
 #include <benchmark/benchmark.h>
 #include <wx/fileconf.h>
@@ -16,6 +18,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "bench/sax_pass_peer.h"
@@ -177,6 +180,34 @@ void BM_SaveDocument(benchmark::State& state) {
     fastest.Report(state, text);
 }
 BENCHMARK(BM_SaveDocument)->Arg(2000)->Arg(8000)->Unit(benchmark::kMillisecond);
+
+// Each save on a thread of its own: the first save of a session, whose text buffer,
+// compressor and output are fresh memory.
+void BM_FirstSaveOnAThread(benchmark::State& state) {
+    InitialiseToolkitOnce();
+    const std::vector<unsigned char>& text = FigureText(static_cast<int>(state.range(0)));
+    ktDoc document;
+    ktDocFileIO io;
+    {
+        ktDoc::CommandScope step(&document, wxS("Load File"));
+        if (!io.LoadSnapshot(document, text.data(), text.size())) state.SkipWithError("not read");
+    }
+    bench::FastestIteration fastest;
+    for (auto _ : state) {
+        bool saved = false;
+        std::thread saver([&] {
+            fastest.Start();
+            wxMemoryOutputStream out;
+            saved = io.SaveDocument(document, out, true);
+            benchmark::DoNotOptimize(out.GetLength());
+            fastest.Stop();
+        });
+        saver.join();
+        if (!saved) state.SkipWithError("not saved");
+    }
+    fastest.Report(state, text);
+}
+BENCHMARK(BM_FirstSaveOnAThread)->Arg(2000)->Arg(8000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace qb

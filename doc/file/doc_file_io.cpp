@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <atomic>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include <libdeflate.h>
 #include <zlib.h>
@@ -87,21 +89,53 @@ struct CompressorDeleter {
     }
 };
 
+// The memory a compressed save works in: the whole text, the compressor and the
+// compressed bytes. A save writes every byte of it, and memory fresh from the system
+// costs a page fault on the first touch of each page, which takes longer than writing
+// the page: the last save's workspace is kept for the next save on the same thread,
+// unless it is larger than kKeptSaveBytes.
+struct SaveWorkspace {
+    std::vector<unsigned char> text;
+    std::unique_ptr<libdeflate_compressor, CompressorDeleter> compressor;
+    // Left uninitialised: the compressor writes every byte that is kept.
+    std::unique_ptr<unsigned char[]> deflated;
+    std::size_t deflatedCapacity = 0;
+};
+
+constexpr std::size_t kKeptSaveBytes = std::size_t{32} << 20;
+
+SaveWorkspace& KeptSaveWorkspace() {
+    thread_local SaveWorkspace kept;
+    return kept;
+}
+
+// The kept workspace, or an empty one when none is kept (or a save is already using it).
+SaveWorkspace TakeSaveWorkspace() { return std::exchange(KeptSaveWorkspace(), SaveWorkspace{}); }
+
+void KeepSaveWorkspace(SaveWorkspace&& used) {
+    if (used.text.capacity() + used.deflatedCapacity > kKeptSaveBytes) return;
+    used.text.clear();
+    KeptSaveWorkspace() = std::move(used);
+}
+
 // The text as one zlib stream (header, deflate data, Adler-32 trailer) at the save's
 // level, written to the stream; false when the compressor cannot be made or the stream
 // takes less than all of it.
-bool WriteDeflated(const std::vector<unsigned char>& text, wxOutputStream& stream) {
-    const std::unique_ptr<libdeflate_compressor, CompressorDeleter> compressor(
-        libdeflate_alloc_compressor(kSaveCompressionLevel));
-    if (!compressor) return false;
-    const std::size_t bound = libdeflate_zlib_compress_bound(compressor.get(), text.size());
-    // Left uninitialised: the compressor writes every byte that is kept.
-    const std::unique_ptr<unsigned char[]> deflated(new unsigned char[bound]);
-    const std::size_t size =
-        libdeflate_zlib_compress(compressor.get(), text.data(), text.size(), deflated.get(), bound);
+bool WriteDeflated(SaveWorkspace& workspace, wxOutputStream& stream) {
+    if (!workspace.compressor) workspace.compressor.reset(libdeflate_alloc_compressor(kSaveCompressionLevel));
+    if (!workspace.compressor) return false;
+    const std::vector<unsigned char>& text = workspace.text;
+    const std::size_t bound = libdeflate_zlib_compress_bound(workspace.compressor.get(), text.size());
+    if (workspace.deflatedCapacity < bound) {
+        workspace.deflated.reset();
+        workspace.deflated.reset(new unsigned char[bound]);
+        workspace.deflatedCapacity = bound;
+    }
+    const std::size_t size = libdeflate_zlib_compress(workspace.compressor.get(), text.data(), text.size(),
+                                                      workspace.deflated.get(), bound);
     // The bound always suffices; nothing written is a failure all the same.
     if (size == 0) return false;
-    stream.Write(deflated.get(), size);
+    stream.Write(workspace.deflated.get(), size);
     return stream.LastWrite() == size && stream.IsOk();
 }
 
@@ -221,10 +255,7 @@ bool ktDocFileIO::WriteDocument(const ktDoc& document, wxXmlOutputStream& stream
     stream.WriteAttribute(wxS("title"), fileName);
 
     ktDocXmlOutputVisitor writer(&visited, stream, embedPictureData, selectedOnly);
-    do {
-        writer.WritePassBanner();
-        visited.VisitItems(writer, false);
-    } while (writer.NextPass());
+    writer.WriteItems(visited);
     // A text without some of the document's items would lose them on the next open or
     // undo step: refuse it instead.
     if (!writer.GetUnwrittenKinds().empty()) {
@@ -326,7 +357,8 @@ bool ktDocFileIO::SaveDocument(const ktDoc& document, wxOutputStream& stream, bo
     // The whole text first, then one deflate of it: compressing a whole text is several
     // times faster than feeding a streaming compressor piece by piece, and the file
     // gets the same zlib stream format either way.
-    std::vector<unsigned char> text;
+    SaveWorkspace workspace = TakeSaveWorkspace();
+    std::vector<unsigned char>& text = workspace.text;
     text.reserve(LastSaveTextBytes().load() + LastSaveTextBytes().load() / 8);
     {
         ByteVectorOutputStream memory(text);
@@ -335,7 +367,9 @@ bool ktDocFileIO::SaveDocument(const ktDoc& document, wxOutputStream& stream, bo
         if (!WriteDocument(document, xml, false, true, true, true) || !memory.IsOk()) return false;
     }
     LastSaveTextBytes().store(text.size());
-    return WriteDeflated(text, stream);
+    const bool written = WriteDeflated(workspace, stream);
+    KeepSaveWorkspace(std::move(workspace));
+    return written;
 }
 
 namespace {

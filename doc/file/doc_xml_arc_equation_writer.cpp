@@ -35,7 +35,7 @@ void ktDocXmlOutputVisitor::WriteEquationConstraintElement(const wxString& eleme
         CheckIncludedWithParents(item, self);
         return;
     }
-    if (pass_ != kConstraintsPass || !IsIncluded(self)) return;
+    if (!IsWritePass(self, kConstraintsPass)) return;
     stream_->StartElement(element);
     stream_->WriteAttribute(wxS("id"), GetItemId(self));
     const auto drawIndex = [&] {

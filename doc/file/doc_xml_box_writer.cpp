@@ -13,7 +13,7 @@ void ktDocXmlOutputVisitor::VisitPicture(ktPicture& item, const ktItemWeakRef& s
         CheckIncluded(item, self);
         return;
     }
-    if (pass_ != kLabelsPass || !IsIncluded(self) || document_ == nullptr) return;
+    if (!IsWritePass(self, kLabelsPass) || document_ == nullptr) return;
     const ktBoxRect& rect = item.GetRect();
     const ktCachedImagePtr image = item.GetImage();
     const bool hasImage = image && image->IsOk();

@@ -51,7 +51,7 @@ void ktDocXmlOutputVisitor::WriteValueConstraintElement(const wxString& element,
         CheckIncludedWithParents(item, self);
         return;
     }
-    if (pass_ != kConstraintsPass || !IsIncluded(self)) return;
+    if (!IsWritePass(self, kConstraintsPass)) return;
     stream_->StartElement(element);
     stream_->WriteAttribute(wxS("id"), GetItemId(self));
     stream_->WriteAttribute(wxS("index"), static_cast<std::int32_t>(GetObjectIndex(self)));
@@ -74,7 +74,7 @@ void ktDocXmlOutputVisitor::WriteValueAnnotationElement(const wxString& element,
         CheckIncludedWithParents(item, self);
         return;
     }
-    if (pass_ != kAnnotationsPass || !IsIncluded(self)) return;
+    if (!IsWritePass(self, kAnnotationsPass)) return;
     stream_->StartElement(element);
     stream_->WriteAttribute(wxS("id"), GetItemId(self));
     stream_->WriteAttribute(wxS("index"), static_cast<std::int32_t>(GetObjectIndex(self)));
@@ -264,7 +264,7 @@ void ktDocXmlOutputVisitor::VisitPerpendicularAnnotation(ktPerpendicularAnnotati
         if (first && second && (!first->IsSelected() || !second->IsSelected())) SetIncluded(self, false, true);
         return;
     }
-    if (pass_ != kAnnotationsPass || !IsIncluded(self) || document_ == nullptr) return;
+    if (!IsWritePass(self, kAnnotationsPass) || document_ == nullptr) return;
     stream_->StartElement(wxS("perpendicular_annotation"));
     stream_->WriteAttribute(wxS("id"), GetItemId(self));
     stream_->WriteAttribute(wxS("draw_index"), static_cast<std::int32_t>(GetDrawIndex(self)));

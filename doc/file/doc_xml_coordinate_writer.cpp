@@ -31,7 +31,7 @@ void ktDocXmlOutputVisitor::WritePointValueMeasureElement(const wxString& elemen
         CheckIncludedWithParents(item, self);
         return;
     }
-    if (pass_ != kMeasurementsPass || !IsIncluded(self)) return;
+    if (!IsWritePass(self, kMeasurementsPass)) return;
     ktResultOptions options;
     const bool hasOptions = item.GetOutputName(options);
     const bool symbolic = item.GetValueMode() == 0;
@@ -65,7 +65,7 @@ void ktDocXmlOutputVisitor::WriteOwnOrderValueElement(const wxString& element, k
         CheckIncludedWithParents(item, self);
         return;
     }
-    if (pass_ != kindPass || !IsIncluded(self)) return;
+    if (!IsWritePass(self, kindPass)) return;
     stream_->StartElement(element);
     stream_->WriteAttribute(wxS("id"), GetItemId(self));
     if (drawIndexFirst) stream_->WriteAttribute(wxS("draw_index"), static_cast<std::int32_t>(GetDrawIndex(self)));

@@ -33,7 +33,7 @@ void ktDocXmlOutputVisitor::VisitCurveApproximation(ktCurveApproximation& item, 
         for (gobject* piece : CurveApproximationSegmentObjects(item.GetEngineObject())) IncludeObjectWithLabel(piece);
         return;
     }
-    if (pass_ != kChainWriterPolylineCollectionsPass || !IsIncluded(self)) return;
+    if (!IsWritePass(self, kChainWriterPolylineCollectionsPass)) return;
     stream_->StartElement(wxS("curve_approximation"));
     stream_->WriteAttribute(wxS("id"), GetItemId(self));
     stream_->WriteAttribute(wxS("index"), static_cast<std::int32_t>(GetObjectIndex(self)));

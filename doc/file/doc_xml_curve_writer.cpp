@@ -90,7 +90,7 @@ void ktDocXmlOutputVisitor::VisitEquationMeasure(ktEquationMeasure& item, const 
         CheckIncludedWithParents(item, self);
         return;
     }
-    if (pass_ != kMeasurementsPass || !IsIncluded(self)) return;
+    if (!IsWritePass(self, kMeasurementsPass)) return;
     ktResultOptions options;
     const bool hasOptions = item.GetOutputName(options);
     ktResult result;

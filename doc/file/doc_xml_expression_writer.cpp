@@ -17,7 +17,7 @@ void ktDocXmlOutputVisitor::VisitExpression(ktExpression& item, const ktItemWeak
         CheckIncluded(item, self);
         return;
     }
-    if (pass_ != kExpressionsPass || !IsIncluded(self) || document_ == nullptr) return;
+    if (!IsWritePass(self, kExpressionsPass) || document_ == nullptr) return;
     ktResultOptions options;
     item.GetOutputName(options);
     ktResult result;
@@ -44,7 +44,7 @@ void ktDocXmlOutputVisitor::VisitExpressionAnnotation(ktExpressionAnnotation& it
         CheckIncluded(item, self);
         return;
     }
-    if (pass_ != kAnnotationsPass || !IsIncluded(self) || document_ == nullptr) return;
+    if (!IsWritePass(self, kAnnotationsPass) || document_ == nullptr) return;
     stream_->StartElement(wxS("expression_annotation"));
     stream_->WriteAttribute(wxS("x"), item.GetBoxX());
     stream_->WriteAttribute(wxS("y"), item.GetBoxY());
@@ -66,7 +66,7 @@ void ktDocXmlOutputVisitor::VisitConic(ktConic& item, const ktItemWeakRef& self)
         }
         return;
     }
-    if (pass_ != kLinesPass || !IsIncluded(self)) return;
+    if (!IsWritePass(self, kLinesPass)) return;
     stream_->StartElement(wxS("conic"));
     if (document_ != nullptr) {
         stream_->WriteAttribute(wxS("id"), GetItemId(self));

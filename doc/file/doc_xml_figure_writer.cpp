@@ -45,7 +45,7 @@ void ktDocXmlOutputVisitor::VisitPoint(ktPoint& item, const ktItemWeakRef& self)
         if (CheckIncluded(item, self) && selectionOnly_) IncludeLabelOf(self);
         return;
     }
-    if (pass_ != kPointsPass || !IsIncluded(self)) return;
+    if (!IsWritePass(self, kPointsPass)) return;
     const HBGObject object = item.GetEngineObject();
     const s_point position = item.GetPositionOrOrigin();
     stream_->StartElement(wxS("point"));
@@ -76,7 +76,7 @@ void ktDocXmlOutputVisitor::VisitLineSegment(ktLineSegment& item, const ktItemWe
         }
         return;
     }
-    if (pass_ != kLinesPass || !IsIncluded(self)) return;
+    if (!IsWritePass(self, kLinesPass)) return;
     stream_->StartElement(wxS("line_segment"));
     if (document_ != nullptr) {
         stream_->WriteAttribute(wxS("id"), GetItemId(self));
@@ -96,7 +96,7 @@ void ktDocXmlOutputVisitor::VisitVector(ktVector& item, const ktItemWeakRef& sel
         }
         return;
     }
-    if (pass_ != kLinesPass || !IsIncluded(self)) return;
+    if (!IsWritePass(self, kLinesPass)) return;
     stream_->StartElement(wxS("vector"));
     // Unlike a segment, a vector places its drawing order before its engine index.
     if (document_ != nullptr) {
@@ -151,7 +151,7 @@ void ktDocXmlOutputVisitor::VisitCircle(ktCircle& item, const ktItemWeakRef& sel
         }
         return;
     }
-    if (pass_ != kLinesPass || !IsIncluded(self)) return;
+    if (!IsWritePass(self, kLinesPass)) return;
     stream_->StartElement(wxS("circle"));
     if (document_ != nullptr) {
         stream_->WriteAttribute(wxS("id"), GetItemId(self));
@@ -210,7 +210,7 @@ void ktDocXmlOutputVisitor::VisitPolygon(ktPolygon& item, const ktItemWeakRef& s
         }
         return;
     }
-    if (pass_ != kPolygonsPass || !IsIncluded(self)) return;
+    if (!IsWritePass(self, kPolygonsPass)) return;
     // No engine index: a polygon is rebuilt side by side and keeps the place it gets.
     stream_->StartElement(wxS("polygon"));
     stream_->WriteAttribute(wxS("id"), GetItemId(self));

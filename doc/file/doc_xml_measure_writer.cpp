@@ -32,7 +32,7 @@ void ktDocXmlOutputVisitor::WriteMeasureElement(const wxString& element, ktAttac
         CheckIncludedWithParents(item, self);
         return;
     }
-    if (pass_ != kMeasurementsPass || !IsIncluded(self)) return;
+    if (!IsWritePass(self, kMeasurementsPass)) return;
     ktResultOptions options;
     const bool hasOptions = item.GetOutputName(options);
     ktResult result;

@@ -27,7 +27,7 @@ void ktDocXmlOutputVisitor::VisitNgon(ktNgon& item, const ktItemWeakRef& self) {
         }
         return;
     }
-    if (pass_ != kNgonWriterPolylineCollectionsPass || !IsIncluded(self)) return;
+    if (!IsWritePass(self, kNgonWriterPolylineCollectionsPass)) return;
     stream_->StartElement(wxS("ngon"));
     stream_->WriteAttribute(wxS("id"), GetItemId(self));
     stream_->WriteAttribute(wxS("index"), static_cast<std::int32_t>(GetObjectIndex(self)));

@@ -8,6 +8,7 @@
 #include "doc/items/line_items.h"
 #include "doc/items/point.h"
 #include "doc/model/doc.h"
+#include "doc/model/item_set.h"
 #include "doc/model/results/result.h"
 #include "engine/graph/gobject.h"
 
@@ -17,11 +18,34 @@ ktDocXmlOutputVisitor::ktDocXmlOutputVisitor(ktDoc* document, wxXmlOutputStream&
                                              bool embedPictureData, bool selectionOnly)
     : document_(document), stream_(&stream), embedPictureData_(embedPictureData),
       selectionOnly_(selectionOnly) {
-    if (document_ != nullptr) document_->GetDrawOrderPositions(drawPositions_);
+    if (document_ == nullptr || document_->GetItemSet() == nullptr) return;
+    const auto& drawn = document_->GetItemSet()->DrawOrder().Items();
+    records_.Reserve(drawn.size());
+    int position = 0;
+    for (const ktItemPtr& item : drawn) records_.At(item.get()).drawPosition = position++;
 }
 
 void ktDocXmlOutputVisitor::Visit(ktItem& item, const ktItemWeakRef& self) {
     if (pass_ == 0 && CheckIncluded(item, self)) unwrittenKinds_.push_back(item.GetKindName());
+}
+
+void ktDocXmlOutputVisitor::WriteItems(ktDoc& document) {
+    pass_ = 0;
+    document.VisitItems(*this, false);
+    // Inclusion is settled only once pass 0 has met every item (a segment in a selection
+    // copy takes its end points' labels, wherever they stand): the lists come after it.
+    // The sorting walk is a walk of the document like any pass, so it drops the items a
+    // removed parent left behind as every later pass would.
+    pass_ = kSortingPass;
+    document.VisitItems(*this, false);
+    for (pass_ = 1; pass_ < kPassCount; ++pass_) {
+        WritePassBanner();
+        for (const ktItemWeakRef& self : passItems_[static_cast<std::size_t>(pass_)]) {
+            const ktItemPtr item = self.lock();
+            if (!item || item->HasMissingParent()) continue;
+            item->Accept(*this, self);
+        }
+    }
 }
 
 bool ktDocXmlOutputVisitor::NextPass() { return ++pass_ < kPassCount; }
@@ -55,8 +79,8 @@ int ktDocXmlOutputVisitor::GetObjectIndex(const ktItemWeakRef& item) const {
 int ktDocXmlOutputVisitor::GetDrawIndex(const ktItemWeakRef& item) const {
     const ktItemPtr locked = item.lock();
     if (!locked) return -1;
-    const auto found = drawPositions_.find(locked.get());
-    return found == drawPositions_.end() ? 0 : found->second;
+    const ktItemWriteRecords::Record* record = records_.Find(locked.get());
+    return record == nullptr || record->drawPosition < 0 ? 0 : record->drawPosition;
 }
 
 int ktDocXmlOutputVisitor::WriteAttachMode(const ktAttachedItem& item) {
@@ -97,16 +121,16 @@ bool ktDocXmlOutputVisitor::IsIncluded(const ktItemWeakRef& item) {
     const ktItemPtr locked = item.lock();
     if (!locked) return false;
     // An item pass 0 never met counts as not included.
-    return included_.try_emplace(locked.get(), false).first->second;
+    ktItemWriteRecords::Record& record = records_.At(locked.get());
+    if (record.included < 0) record.included = 0;
+    return record.included == 1;
 }
 
 void ktDocXmlOutputVisitor::SetIncluded(const ktItemWeakRef& item, bool value, bool force) {
     const ktItemPtr locked = item.lock();
     if (!locked) return;
-    if (force)
-        included_[locked.get()] = value;
-    else
-        included_.try_emplace(locked.get(), value);
+    ktItemWriteRecords::Record& record = records_.At(locked.get());
+    if (force || record.included < 0) record.included = value ? 1 : 0;
 }
 
 bool ktDocXmlOutputVisitor::CheckIncluded(ktItem& item, const ktItemWeakRef& self) {
@@ -128,12 +152,22 @@ bool ktDocXmlOutputVisitor::CheckIncludedWithParents(ktAttachedItem& item, const
     return IsIncluded(self);
 }
 
+bool ktDocXmlOutputVisitor::IsWritePass(const ktItemWeakRef& self, int kindPass) {
+    if (pass_ != kSortingPass) return pass_ == kindPass && IsIncluded(self);
+    if (kindPass < 1 || kindPass >= kPassCount || !IsIncluded(self)) return false;
+    std::vector<ktItemWeakRef>& items = passItems_[static_cast<std::size_t>(kindPass)];
+    // An element written through two checks of the same pass is listed once.
+    const bool listed = !items.empty() && !items.back().owner_before(self) && !self.owner_before(items.back());
+    if (!listed) items.push_back(self);
+    return false;
+}
+
 bool ktDocXmlOutputVisitor::ShouldWrite(ktItem& item, const ktItemWeakRef& self, int kindPass) {
     if (pass_ == 0) {
         CheckIncluded(item, self);
         return false;
     }
-    return pass_ == kindPass && IsIncluded(self);
+    return IsWritePass(self, kindPass);
 }
 
 void ktDocXmlOutputVisitor::VisitDistanceMeasure(ktDistanceMeasure& item, const ktItemWeakRef& self) {
@@ -141,7 +175,7 @@ void ktDocXmlOutputVisitor::VisitDistanceMeasure(ktDistanceMeasure& item, const 
         CheckIncludedWithParents(item, self);
         return;
     }
-    if (pass_ != kMeasurementsPass || !IsIncluded(self)) return;
+    if (!IsWritePass(self, kMeasurementsPass)) return;
     ktResultOptions options;
     const bool hasOptions = item.GetOutputName(options);
     ktResult result;
@@ -171,7 +205,7 @@ void ktDocXmlOutputVisitor::VisitLabel(ktLabel& item, const ktItemWeakRef& self)
         CheckIncludedWithParents(item, self);
         return;
     }
-    if (pass_ != kLabelsPass || !IsIncluded(self)) return;
+    if (!IsWritePass(self, kLabelsPass)) return;
     // No id: the reader finds the label its point already has.
     stream_->StartElement(wxS("label"));
     const s_point position = GetLabelPosition(item);

@@ -4,16 +4,19 @@
 // document. Pass 0 only decides which items are written; each later pass writes one
 // group of item kinds behind a banner comment, so that every item an element refers
 // to stands earlier in the text than the element (the reader resolves references as
-// it goes and cannot look ahead).
+// it goes and cannot look ahead). WriteItems walks the document twice, not sixteen
+// times: after pass 0, one sorting walk lists each included item under the pass that
+// writes it, and each pass then writes only its own list.
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 #include <wx/string.h>
 
+#include "doc/file/item_write_records.h"
 #include "doc/items/item_reference.h"
 #include "doc/items/item_visitor.h"
 #include "doc/items/transforms.h"
@@ -54,6 +57,10 @@ class ktDocXmlOutputVisitor : public ktItemVisitor {
     // The document may be null (then engine indexes are -1); the stream is not owned.
     ktDocXmlOutputVisitor(ktDoc* document, wxXmlOutputStream& stream, bool embedPictureData,
                           bool selectionOnly);
+
+    // All sixteen passes over the document's items, each pass's banner before its
+    // elements: the same text as visiting every item once per pass (NextPass).
+    void WriteItems(ktDoc& document);
 
     // Moves to the next pass; false once all sixteen have run.
     bool NextPass();
@@ -217,6 +224,10 @@ class ktDocXmlOutputVisitor : public ktItemVisitor {
     bool CheckIncludedWithParents(ktAttachedItem& item, const ktItemWeakRef& self);
     // Pass 0 applies the rule; the kind's own pass asks whether the item is written.
     bool ShouldWrite(ktItem& item, const ktItemWeakRef& self, int kindPass);
+    // Whether the item is written now: in its kind's pass when pass 0 included it. Every
+    // element is written behind this check; in the sorting walk it lists the included
+    // item under its kind's pass instead and answers false.
+    bool IsWritePass(const ktItemWeakRef& self, int kindPass);
     // A selection copy takes what an included figure is made of: the item of the engine
     // object and, for a point, its label (both marked included with force).
     void IncludeObjectWithLabel(gobject* object);
@@ -281,9 +292,13 @@ class ktDocXmlOutputVisitor : public ktItemVisitor {
     wxXmlOutputStream* stream_;
     bool embedPictureData_;
     bool selectionOnly_;
+    // The pass of the sorting walk between pass 0 and pass 1.
+    static constexpr int kSortingPass = -1;
     int pass_ = 0;
-    std::unordered_map<const ktItem*, int> drawPositions_;
-    std::unordered_map<const ktItem*, bool> included_;
+    // The included items of each pass in the document's order, from the sorting walk.
+    std::array<std::vector<ktItemWeakRef>, kPassCount> passItems_;
+    // Each item's drawing-order place and whether it is written.
+    ktItemWriteRecords records_;
     std::vector<wxString> unwrittenKinds_;
 };
 

@@ -34,7 +34,7 @@ void ktDocXmlOutputVisitor::WriteTransformElement(const wxString& element, const
         CheckIncludedWithParents(item, self);
         return;
     }
-    if (pass_ != kTransformsPass || !IsIncluded(self)) return;
+    if (!IsWritePass(self, kTransformsPass)) return;
     stream_->StartElement(element);
     stream_->WriteAttribute(wxS("id"), GetItemId(self));
     stream_->WriteAttribute(wxS("index"), static_cast<std::int32_t>(GetObjectIndex(self)));

@@ -1,5 +1,6 @@
 #include "doc/file/xml_output_stream.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cstddef>
@@ -69,44 +70,64 @@ wxString Repeated(const wxString& piece, std::size_t count) {
 
 wxUnicodeOutputStream::wxUnicodeOutputStream(wxOutputStream& stream, const wxMBConv& conv,
                                              bool bom, wxEOL mode)
-    : wxTextOutputStream(stream, mode, conv) {
+    : wxTextOutputStream(stream, mode, conv), block_(new unsigned char[kBlockBytes]) {
     if (bom) WriteBOM();
+}
+
+wxUnicodeOutputStream::~wxUnicodeOutputStream() { Flush(); }
+
+void wxUnicodeOutputStream::Flush() {
+    if (used_ == 0) return;
+    m_output.Write(block_.get(), used_);
+    used_ = 0;
 }
 
 void wxUnicodeOutputStream::WriteString(const wxString& string) { WriteWide(string.wc_str(), string.length()); }
 
 void wxUnicodeOutputStream::WriteWide(const wchar_t* text, std::size_t length) {
-    bytes_.clear();
-    bytes_.reserve(length * 2);
-    const auto put = [this](std::uint32_t unit) {
-        bytes_.push_back(static_cast<unsigned char>(unit & 0xFF));
-        bytes_.push_back(static_cast<unsigned char>(unit >> 8));
-    };
-    for (std::size_t i = 0; i < length; ++i) {
-        const auto value = static_cast<std::uint32_t>(text[i]);
-        if constexpr (sizeof(wchar_t) == 2) {
-            // Already UTF-16 units.
-            put(value);
-        } else if (value < 0x10000) {
-            put(value);
-        } else if (value <= 0x10FFFF) {
-            const std::uint32_t offset = value - 0x10000;
-            put(0xD800 + (offset >> 10));
-            put(0xDC00 + (offset & 0x3FF));
-        } else {
-            put(0xFFFD);
+    // A character takes at most two units, four bytes: each round converts as many as
+    // surely fit in the room left.
+    constexpr std::size_t kMaxBytesPerChar = 4;
+    while (length > 0) {
+        if (kBlockBytes - used_ < kMaxBytesPerChar) Flush();
+        const std::size_t count = std::min(length, (kBlockBytes - used_) / kMaxBytesPerChar);
+        unsigned char* out = block_.get() + used_;
+        const auto put = [&out](std::uint32_t unit) {
+            out[0] = static_cast<unsigned char>(unit & 0xFF);
+            out[1] = static_cast<unsigned char>(unit >> 8);
+            out += 2;
+        };
+        for (std::size_t i = 0; i < count; ++i) {
+            const auto value = static_cast<std::uint32_t>(text[i]);
+            if constexpr (sizeof(wchar_t) == 2) {
+                // Already UTF-16 units.
+                put(value);
+            } else if (value < 0x10000) {
+                put(value);
+            } else if (value <= 0x10FFFF) {
+                const std::uint32_t offset = value - 0x10000;
+                put(0xD800 + (offset >> 10));
+                put(0xDC00 + (offset & 0x3FF));
+            } else {
+                put(0xFFFD);
+            }
         }
+        used_ = static_cast<std::size_t>(out - block_.get());
+        text += count;
+        length -= count;
     }
-    if (!bytes_.empty()) m_output.Write(bytes_.data(), bytes_.size());
 }
 
 void wxUnicodeOutputStream::PutChar16(std::uint16_t unit) {
-    const std::array<unsigned char, 2> bytes = {static_cast<unsigned char>(unit & 0xFF),
-                                                static_cast<unsigned char>(unit >> 8)};
-    m_output.Write(bytes.data(), bytes.size());
+    const wchar_t character = static_cast<wchar_t>(unit);
+    WriteWide(&character, 1);
 }
 
-void wxUnicodeOutputStream::WriteBOM() { PutChar16(0xFEFF); }
+void wxUnicodeOutputStream::WriteBOM() {
+    PutChar16(0xFEFF);
+    // The mark goes out at once, as before the first piece of text.
+    Flush();
+}
 
 // --- wxXmlOutputStream -------------------------------------------------------------------
 
@@ -117,6 +138,11 @@ wxXmlOutputStream::wxXmlOutputStream(wxUnicodeOutputStream& textStream, const wc
     Write("<?xml version=" + quote + XmlSafeText(version != nullptr ? version : L"") + quote +
           " encoding=" + quote + XmlSafeText(encoding != nullptr ? encoding : L"") + quote +
           "?>\n");
+    FlushAtTopLevel();
+}
+
+void wxXmlOutputStream::FlushAtTopLevel() {
+    if (name_.empty()) stream_->Flush();
 }
 
 void wxXmlOutputStream::WritePiece() {
@@ -197,6 +223,7 @@ void wxXmlOutputStream::WriteText(const wxString& text) {
     wxString escaped = text;
     Escape(escaped);
     Write(indent_ + escaped);
+    FlushAtTopLevel();
 }
 
 void wxXmlOutputStream::WriteCData(const wxString& data) {
@@ -206,6 +233,7 @@ void wxXmlOutputStream::WriteCData(const wxString& data) {
     wxString safe = XmlSafeText(data);
     safe.Replace("]]>", "]]]]><![CDATA[>");
     Write(indent_ + "<![CDATA[" + safe + "]]>\n");
+    FlushAtTopLevel();
 }
 
 void wxXmlOutputStream::WriteComment(const wxString& text) {
@@ -216,6 +244,7 @@ void wxXmlOutputStream::WriteComment(const wxString& text) {
     }
     if (safe.EndsWith("-")) safe += ' ';
     Write(indent_ + "<!--" + safe + "-->\n");
+    FlushAtTopLevel();
 }
 
 void wxXmlOutputStream::WriteBanner(const wxString& title, const wxString& fill, int count) {
@@ -244,16 +273,20 @@ void wxXmlOutputStream::EndElement() {
         name_ = enclosing_.Last();
         enclosing_.RemoveAt(enclosing_.GetCount() - 1);
     }
+    FlushAtTopLevel();
 }
 
 void wxXmlOutputStream::WriteDouble(double value) {
-    // Independent of the C locale, unlike "%.10f" through printf; same digits.
-    std::array<char, 400> digits{};
+    // Independent of the C locale, unlike "%.10f" through printf; same digits. The
+    // largest double takes 309 digits before the point.
+    constexpr std::size_t kMaxDigits = 400;
+    std::array<char, kMaxDigits> digits;
     const auto result = std::to_chars(digits.data(), digits.data() + digits.size(), value,
                                       std::chars_format::fixed, 10);
-    std::wstring wide;
-    AppendAscii(wide, digits.data(), static_cast<std::size_t>(result.ptr - digits.data()));
-    stream_->WriteWide(wide.data(), wide.size());
+    const std::size_t length = static_cast<std::size_t>(result.ptr - digits.data());
+    std::array<wchar_t, kMaxDigits> wide;
+    for (std::size_t i = 0; i < length; ++i) wide[i] = static_cast<wchar_t>(static_cast<unsigned char>(digits[i]));
+    stream_->WriteWide(wide.data(), length);
 }
 
 void wxXmlOutputStream::Escape(wxString& text) {

@@ -5,7 +5,9 @@
 // element at a time in document order, nested lines indented with tabs.
 //
 // wxUnicodeOutputStream hands every character to a byte stream as UTF-16 code units,
-// low byte first, without conversion or line-end translation. wxXmlOutputStream
+// low byte first, without conversion or line-end translation, gathered into blocks
+// (the bytes of an element still open may not have reached the byte stream yet; all
+// have once the writer is back outside every element). wxXmlOutputStream
 // writes markup through it: start an element, add its attributes, add content (child
 // elements, text, CDATA sections, comments), end it. A start tag stays open until the
 // element gets content (closed with ">") or ends without any (closed with "/>"), so
@@ -20,6 +22,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 #include <wx/arrstr.h>
@@ -38,6 +41,10 @@ class wxUnicodeOutputStream : public wxTextOutputStream {
     explicit wxUnicodeOutputStream(wxOutputStream& stream,
                                    const wxMBConv& conv = wxMBConvUTF16LE(), bool bom = false,
                                    wxEOL mode = wxEOL_UNIX);
+    // Hands what is still gathered to the byte stream.
+    ~wxUnicodeOutputStream() override;
+    wxUnicodeOutputStream(const wxUnicodeOutputStream&) = delete;
+    wxUnicodeOutputStream& operator=(const wxUnicodeOutputStream&) = delete;
 
     // Every character as UTF-16 units: one unit in the Basic Multilingual Plane, a
     // surrogate pair above it; a value beyond U+10FFFF, which no UTF-16 text can hold,
@@ -47,12 +54,20 @@ class wxUnicodeOutputStream : public wxTextOutputStream {
     void PutChar16(std::uint16_t unit);
     void WriteBOM();
 
-    // The same for wide text: one write to the byte stream for the whole text.
+    // The same for wide text.
     void WriteWide(const wchar_t* text, std::size_t length);
 
+    // The units are gathered and reach the byte stream in blocks: a document is written
+    // in many thousands of small pieces, and a write to the byte stream costs far more
+    // than the piece. Flush hands over what is gathered; the destructor does too. Only
+    // the writers above go through the gathering: the base class's own writers would
+    // overtake it.
+    void Flush();
+
   private:
-    // The bytes of one write, kept to save an allocation per write.
-    std::vector<unsigned char> bytes_;
+    static constexpr std::size_t kBlockBytes = std::size_t{64} * 1024;
+    std::unique_ptr<unsigned char[]> block_;
+    std::size_t used_ = 0;
 };
 
 class wxXmlOutputStream {
@@ -99,9 +114,12 @@ class wxXmlOutputStream {
   private:
     void Write(const wxString& text) { stream_->WriteString(text); }
     // Writes what the piece holds and empties it: every markup operation makes one
-    // piece, so the byte stream sees one write per operation.
+    // piece, so the text stream converts each operation in one go.
     void WritePiece();
     void WriteQuotedNumber(const wxString& name, const char* digits, std::size_t length);
+    // Outside every element the text so far goes to the byte stream: a caller may look at
+    // the bytes between top-level pieces, and a document is complete once its root ends.
+    void FlushAtTopLevel();
 
     wxUnicodeOutputStream* stream_;
     wxString name_;

@@ -1,8 +1,9 @@
 // Constraint and annotation elements written by hand, as damaged or older files carry
 // them: the angle's quadrant and engine orientation bits, a value with both its forms,
 // elements whose references name nothing (passed over with a note in the load report,
-// the rest of the document still read), and the proportional point on a path through
-// save, open, undo and redo.
+// the rest of the document still read), the proportional point on a path through
+// save, open, undo and redo, and a figure of many kinds written by the sorted passes
+// to the same bytes as by one walk of the document per pass.
 
 #include <gtest/gtest.h>
 
@@ -17,8 +18,10 @@
 #include <wx/filefn.h>
 #include <wx/filename.h>
 #include <wx/log.h>
+#include <wx/mstream.h>
 
 #include "doc/file/doc_file_io.h"
+#include "doc/file/doc_xml_output_visitor.h"
 #include "doc/file/tests/document_text_support.h"
 #include "doc/items/angle_annotation.h"
 #include "doc/items/angle_constraint.h"
@@ -27,6 +30,7 @@
 #include "doc/items/congruence.h"
 #include "doc/items/distance.h"
 #include "doc/items/incidence.h"
+#include "doc/items/line_items.h"
 #include "doc/items/parallel.h"
 #include "doc/items/perpendicular.h"
 #include "doc/items/point.h"
@@ -454,6 +458,78 @@ TEST_F(ConstraintElements, AnnotationsWrittenByHandTakeTheirSettingsAndTheLaterV
     ASSERT_EQ(io.GetLoadNotes().size(), 1u) << AllNotes(io);
     EXPECT_EQ(io.GetLoadNotes()[0].ToStdString(), "\"arc_distance_annotation\" not read: an item reference is missing");
     for (const auto& label : AllOf<ktLabel>(read)) EXPECT_LT(label->GetAttachedPosition(false).x.GetValue(), 9.0);
+}
+
+// The item elements of the document as the writer puts them down (the raw UTF-16 bytes,
+// then the kinds it had no element for): through its sorted passes, or the way it once
+// wrote them, walking the whole document once for every pass.
+std::string ItemElements(ktDoc& document, bool selectionOnly, bool sortedPasses) {
+    wxMemoryOutputStream bytes;
+    std::string unwritten;
+    {
+        wxUnicodeOutputStream text(bytes);
+        wxXmlOutputStream xml(text, L"1.0", L"UTF-16");
+        ktDocXmlOutputVisitor writer(&document, xml, true, selectionOnly);
+        if (sortedPasses) {
+            writer.WriteItems(document);
+        } else {
+            do {
+                writer.WritePassBanner();
+                document.VisitItems(writer, false);
+            } while (writer.NextPass());
+        }
+        for (const wxString& kind : writer.GetUnwrittenKinds()) unwritten += " " + kind.ToStdString();
+    }
+    std::string raw(static_cast<std::size_t>(bytes.GetLength()), '\0');
+    if (!raw.empty()) bytes.CopyTo(raw.data(), raw.size());
+    return raw + "|" + unwritten;
+}
+
+TEST_F(ConstraintElements, TheSortedPassesWriteTheSameBytesAsAWalkPerPass) {
+    const std::string value = Scalar("value", "<cn>4</cn>");
+    ktDocFileIO io;
+    ASSERT_TRUE(Load(document,
+                     SetsText("<point id=\"13\" x=\"2\" y=\"1\" draw_index=\"12\"/>"
+                              "<incidence id=\"14\" draw_index=\"13\" point=\"13\" curve=\"4\"/>"
+                              "<angle_bisector_constraint id=\"15\" line1=\"4\" line2=\"5\" bisector=\"12\" "
+                              "quadrant=\"3\"/>"
+                              "<congruence_constraint id=\"20\" index=\"7\"><child id=\"4\"/><child id=\"6\"/>"
+                              "</congruence_constraint>"
+                              "<parallel_constraint id=\"21\" index=\"4\"><parent id=\"6\"/><parent id=\"9\"/>"
+                              "</parallel_constraint>"
+                              "<perpendicular_annotation id=\"22\" line1=\"4\" line2=\"5\"/>"
+                              "<distance_annotation id=\"23\" x=\"0\" y=\"0\"><parent id=\"1\"/><parent id=\"2\"/>"
+                              "</distance_annotation>"
+                              "<distance_constraint id=\"25\" x=\"0\" y=\"0\"><parent id=\"10\"/><parent id=\"11\"/>" +
+                              value + "</distance_constraint>"
+                              "<circle id=\"26\" center=\"1\" radius=\"2\"/>"
+                              "<vector id=\"27\" pt1=\"2\" pt2=\"3\"/>"),
+                     io))
+        << AllNotes(io);
+    EXPECT_TRUE(io.GetLoadNotes().empty()) << AllNotes(io);
+
+    const std::string whole = ItemElements(document, false, false);
+    const std::string narrow = document_text::Narrow(std::vector<unsigned char>(whole.begin(), whole.end()));
+    // Every group of kinds the figure has, so that each pass's list is exercised.
+    for (const char* element :
+         {"<point ", "<line_segment ", "<vector ", "<line_infinite ", "<circle ", "<incidence ",
+          "<angle_bisector_constraint ", "<congruence_constraint ", "<parallel_constraint ", "<distance_constraint ",
+          "<perpendicular_annotation ", "<distance_annotation ", "<label "})
+        EXPECT_NE(narrow.find(element), std::string::npos) << element << " in:\n" << narrow;
+    EXPECT_TRUE(whole == ItemElements(document, false, true)) << narrow;
+
+    // A selection copy: a segment brings its points and their labels along, and a
+    // relation goes only with all that it relates.
+    document.DeselectAll();
+    ktItemWeakList chosen;
+    for (const auto& segment : AllOf<ktLineSegment>(document)) chosen.push_back(segment);
+    for (const auto& incidence : AllOf<ktIncidence>(document)) chosen.push_back(incidence);
+    for (const auto& set : AllOf<ktParallelConstraint>(document)) chosen.push_back(set);
+    document.SelectItems(chosen, true, true);
+    const std::string selection = ItemElements(document, true, false);
+    EXPECT_NE(selection, whole);
+    EXPECT_TRUE(selection == ItemElements(document, true, true))
+        << document_text::Narrow(std::vector<unsigned char>(selection.begin(), selection.end()));
 }
 
 }  // namespace test_constraint_elements

@@ -9,6 +9,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -20,6 +21,7 @@
 #include <vector>
 
 #include <wx/log.h>
+#include <wx/mstream.h>
 
 #include "doc/file/doc_file_io.h"
 #include "doc/file/tests/document_text_support.h"
@@ -185,6 +187,34 @@ TEST_F(DocumentFilesTest, ACompressedFileIsOneZlibStreamOfTheMarkedUtf16Text) {
     const std::string plain = Inflate(packed);
     const std::vector<unsigned char> bytes(plain.begin(), plain.end());
     EXPECT_EQ(Narrow(bytes).rfind("<BOM><?xml version=\"1.0\" encoding=\"UTF-16\"?>\n<kt ", 0), 0U);
+}
+
+// Saves in a row reuse the memory of the one before (the text, the compressor and its
+// output): each file is still the zlib stream of its own text, whether the document
+// before it was larger, smaller or the same.
+TEST_F(DocumentFilesTest, SavesInARowEachWriteTheStreamOfTheirOwnText) {
+    ktDoc small;
+    DrawFigure(small);
+    ktDoc large;
+    for (int i = 0; i < 30; ++i) DrawFigure(large);
+    ktDocFileIO::SetPlainSaveAllowed(true);
+    ktDocFileIO io;
+    const auto saved = [&io](const ktDoc& document, bool compressed) {
+        wxMemoryOutputStream out;
+        EXPECT_TRUE(io.SaveDocument(document, out, compressed));
+        std::string bytes(static_cast<std::size_t>(out.GetLength()), '\0');
+        if (!bytes.empty()) out.CopyTo(bytes.data(), bytes.size());
+        return bytes;
+    };
+    const std::string smallText = saved(small, false);
+    const std::string largeText = saved(large, false);
+    // Beyond the text stream's 64 KiB blocks, and several times the small one.
+    ASSERT_GT(largeText.size(), std::max<std::size_t>(4 * smallText.size(), 65536));
+    const std::string smallFirst = saved(small, true);
+    EXPECT_EQ(Inflate(smallFirst), smallText);
+    EXPECT_EQ(Inflate(saved(large, true)), largeText);
+    EXPECT_EQ(saved(small, true), smallFirst) << "the same bytes after a larger document";
+    EXPECT_EQ(Inflate(saved(large, true)), largeText);
 }
 
 TEST_F(DocumentFilesTest, WithTheConvertSwitchALoadedCompressedFileLeavesItsTextBesideIt) {
