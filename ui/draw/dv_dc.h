@@ -152,6 +152,12 @@ public:
                               double halfAngleDegrees, int sideLength, int style);
     void DrawDeviceArc(const s_point& start, const s_point& end, const s_point& centre);
     void DrawTextClipped(const wxString& text, const s_point& topLeft);
+    // Where DrawTextClipped puts the text in the current font: its box, with the corner at
+    // the pixel of the top-left point; false when the text lies outside the view (culled).
+    bool PlaceTextClipped(const wxString& text, const s_point& topLeft, wxRect& box);
+    // A picture of a text drawn in place of the text: the bitmap with its top-left corner
+    // at the point when drawing is on, and the text's box recorded as DrawText records it.
+    void DrawTextPicture(const wxBitmap& picture, const wxPoint& pictureAt, const wxRect& textBox);
 
     // --- Bitmaps ---
     // Records the destination rectangle as a solid rectangle, then blits from the source

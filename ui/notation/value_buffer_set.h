@@ -58,6 +58,10 @@ public:
     // are gone, so the table is emptied when it grows beyond what any figure shows.
     std::shared_ptr<ktImageBuffer> FindName(const std::wstring& key) const;
     void StoreName(const std::wstring& key, std::shared_ptr<ktImageBuffer> image);
+    // Images of plain texts (the labels of points and lines), kept the same way under a key
+    // of the text, its font and its colour.
+    std::shared_ptr<ktImageBuffer> FindText(const std::wstring& key) const;
+    void StoreText(const std::wstring& key, std::shared_ptr<ktImageBuffer> image);
 
     // Drops every image.
     void Clear() {
@@ -65,9 +69,11 @@ public:
         holders_.clear();
         described_.clear();
         names_.clear();
+        texts_.clear();
     }
     std::size_t Size() const { return images_.size(); }
     std::size_t NameCount() const { return names_.size(); }
+    std::size_t TextCount() const { return texts_.size(); }
 
 private:
     // Told by a dying value object; holds a plain pointer back to the set, which owns it
@@ -107,6 +113,7 @@ private:
     // The images by description; one image has at most one description.
     std::multimap<std::wstring, std::shared_ptr<ktImageBuffer>> described_;
     std::map<std::wstring, std::shared_ptr<ktImageBuffer>> names_;
+    std::map<std::wstring, std::shared_ptr<ktImageBuffer>> texts_;
 };
 
 }  // namespace qb
