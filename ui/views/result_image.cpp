@@ -247,11 +247,19 @@ void ktResultImage::DrawLayout(dvDC* dc, const ktResult* result, const ktResultL
                                const ktResultLabel& label) const {
     const wxPen pen = dc->GetDC()->GetPen();
     const wxBrush brush = dc->GetDC()->GetBrush();
-    if (layout.namePicture) layout.namePicture->DrawAt(dc, layout.name.x, layout.name.y);
-    else DrawName(label, dc, layout.name.x, layout.name.y, resultStyle, true);
-    dc->SetPen(*wxTRANSPARENT_PEN);
-    dc->SetPen(pen);
-    dc->SetBrush(brush);
+    // Typeset names and values set a pen of their own: the caller's comes back after them.
+    // A part copied from its picture leaves pen and brush as they were.
+    const auto restorePenAndBrush = [&] {
+        dc->SetPen(*wxTRANSPARENT_PEN);
+        dc->SetPen(pen);
+        dc->SetBrush(brush);
+    };
+    if (layout.namePicture) {
+        layout.namePicture->DrawAt(dc, layout.name.x, layout.name.y);
+    } else {
+        DrawName(label, dc, layout.name.x, layout.name.y, resultStyle, true);
+        restorePenAndBrush();
+    }
     const int centreX = layout.value.x + layout.value.width / 2;
     const int centreY = layout.value.y + layout.value.height / 2;
     if (layout.valuePicture) {
@@ -260,11 +268,8 @@ void ktResultImage::DrawLayout(dvDC* dc, const ktResult* result, const ktResultL
         layout.valuePicture->DrawAt(dc, centreX - size.x / 2, centreY - size.y / 2);
     } else {
         DrawValue(dc, result, centreX, centreY, resultStyle, flags, true);
+        restorePenAndBrush();
     }
-    // Typeset values set a pen of their own: the caller's comes back after them too.
-    dc->SetPen(*wxTRANSPARENT_PEN);
-    dc->SetPen(pen);
-    dc->SetBrush(brush);
     dc->GetShapeSet().CollapseToBounds();
 }
 
