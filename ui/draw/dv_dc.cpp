@@ -239,10 +239,10 @@ void dvDC::DrawRectangle(const wxRect& r, bool record) {
 
 void dvDC::DrawText(const wxString& text, int x, int y) {
     if (drawingEnabled_) dc_->DrawText(text, x, y);
-    shapes_.AddSolidRect(wxRect(wxPoint(x, y), CurrentTextExtent(text)));
+    shapes_.AddSolidRect(wxRect(wxPoint(x, y), TextExtent(text)));
 }
 
-wxSize dvDC::CurrentTextExtent(const wxString& text) {
+wxSize dvDC::TextExtent(const wxString& text) {
     const wxFont& font = dc_->GetFont();
     double userX = 1.0, userY = 1.0, logicalX = 1.0, logicalY = 1.0;
     dc_->GetUserScale(&userX, &userY);

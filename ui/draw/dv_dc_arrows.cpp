@@ -100,8 +100,7 @@ void dvDC::DrawDeviceArc(const s_point& start, const s_point& end, const s_point
     DrawArc(s.x, s.y, e.x, e.y, c.x, c.y);
 }
 
-bool dvDC::PlaceTextClipped(const wxString& text, const s_point& topLeft, wxRect& box) {
-    const wxSize extent = CurrentTextExtent(text);
+bool dvDC::PlaceTextClipped(const wxSize& extent, const s_point& topLeft, wxRect& box) const {
     const wxPoint corner = RoundToPixel(topLeft);
     box = wxRect(corner, extent);
     const s_region region(topLeft, s_point(HBReal(static_cast<double>(corner.x) + extent.x),
@@ -111,7 +110,7 @@ bool dvDC::PlaceTextClipped(const wxString& text, const s_point& topLeft, wxRect
 
 void dvDC::DrawTextClipped(const wxString& text, const s_point& topLeft) {
     wxRect box;
-    if (PlaceTextClipped(text, topLeft, box)) DrawText(text, box.x, box.y);
+    if (PlaceTextClipped(TextExtent(text), topLeft, box)) DrawText(text, box.x, box.y);
 }
 
 }  // namespace qb

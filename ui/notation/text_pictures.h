@@ -16,11 +16,12 @@ class dvDC;
 class s_point;
 
 // Culls, places, draws and records the text exactly as dvDC::DrawTextClipped does, in the
-// DC's font and text colour. The ink comes from the text's picture when the DC keeps a
-// value buffer set and draws; the text is drawn directly where a picture could differ (a
-// colour with transparency or with a channel neither full nor empty, a solid text
-// background, a scaled DC) or would not pay (the recording pass; copies, exports and
-// printing, which have no set).
+// DC's font and text colour. When the DC keeps a value buffer set, the ink comes from the
+// text's picture and the extent from the set, in the record pass too (the screen's DCs
+// live for one paint, and measuring a text costs as much as drawing it). The text is
+// measured and drawn directly where a picture could differ (a colour with transparency
+// or with a channel neither full nor empty, a solid text background, a scaled DC) and
+// without a set (copies, exports and printing).
 void DrawTextClippedFromPicture(dvDC& dc, const wxString& text, const s_point& topLeft);
 
 }  // namespace qb

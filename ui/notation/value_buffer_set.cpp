@@ -100,14 +100,14 @@ void ktValueBufferSet::StoreName(const std::wstring& key, std::shared_ptr<ktImag
     names_.emplace(key, std::move(image));
 }
 
-std::shared_ptr<ktImageBuffer> ktValueBufferSet::FindText(const std::wstring& key) const {
+const ktTextPicture* ktValueBufferSet::FindText(const std::wstring& key) const {
     const auto found = texts_.find(key);
-    return found == texts_.end() ? nullptr : found->second;
+    return found == texts_.end() ? nullptr : &found->second;
 }
 
-void ktValueBufferSet::StoreText(const std::wstring& key, std::shared_ptr<ktImageBuffer> image) {
+const ktTextPicture& ktValueBufferSet::StoreText(const std::wstring& key, ktTextPicture picture) {
     if (texts_.size() >= kMaxKeptPictures) texts_.clear();
-    texts_.emplace(key, std::move(image));
+    return texts_.insert_or_assign(key, std::move(picture)).first->second;
 }
 
 }  // namespace qb
