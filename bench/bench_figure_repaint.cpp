@@ -1,7 +1,8 @@
 // One repaint of the draw view's figure into a memory bitmap, as the canvas paints it:
 // the record pass that files every item's shapes for picking, then the draw pass with the
 // highlights beneath the items, through the real item images on an anti-aliased graphics
-// context, with the typeset values drawn from a value bitmap set kept across paints. The figure is a zigzag chain of 51 points, each at a constrained distance from
+// context, with the typeset values and the points' names drawn from the pictures of a
+// value bitmap set kept across paints. The figure is a zigzag chain of 51 points, each at a constrained distance from
 // the one before, joined by segments that each carry a numeric distance measure: with
 // the points' name labels about 200 items.
 //

@@ -136,7 +136,12 @@ bool dvDC::StartDoc(const wxString& message) { return dc_->StartDoc(message); }
 void dvDC::EndDoc() { dc_->EndDoc(); }
 void dvDC::StartPage() { dc_->StartPage(); }
 void dvDC::EndPage() { dc_->EndPage(); }
-void dvDC::SetFont(const wxFont& font) { dc_->SetFont(font); }
+// The same font object (shared data) is not set again: a graphics context makes a font
+// object of its own at every call, and every label sets its font. Only the identity is
+// compared; comparing fonts by value would ask the toolkit for both descriptions.
+void dvDC::SetFont(const wxFont& font) {
+    if (!font.IsOk() || !dc_->GetFont().IsSameAs(font)) dc_->SetFont(font);
+}
 // A graphics context makes its own pen or brush object at every call, even for the one it
 // holds: items set and restore the same few pens and brushes many times a paint.
 void dvDC::SetPen(const wxPen& pen) {
@@ -234,10 +239,10 @@ void dvDC::DrawRectangle(const wxRect& r, bool record) {
 
 void dvDC::DrawText(const wxString& text, int x, int y) {
     if (drawingEnabled_) dc_->DrawText(text, x, y);
-    shapes_.AddSolidRect(wxRect(wxPoint(x, y), CurrentTextExtent(text)));
+    shapes_.AddSolidRect(wxRect(wxPoint(x, y), TextExtent(text)));
 }
 
-wxSize dvDC::CurrentTextExtent(const wxString& text) {
+wxSize dvDC::TextExtent(const wxString& text) {
     const wxFont& font = dc_->GetFont();
     double userX = 1.0, userY = 1.0, logicalX = 1.0, logicalY = 1.0;
     dc_->GetUserScale(&userX, &userY);

@@ -100,15 +100,17 @@ void dvDC::DrawDeviceArc(const s_point& start, const s_point& end, const s_point
     DrawArc(s.x, s.y, e.x, e.y, c.x, c.y);
 }
 
-void dvDC::DrawTextClipped(const wxString& text, const s_point& topLeft) {
-    const wxSize extent = CurrentTextExtent(text);
-    const wxCoord w = extent.x;
-    const wxCoord h = extent.y;
+bool dvDC::PlaceTextClipped(const wxSize& extent, const s_point& topLeft, wxRect& box) const {
     const wxPoint corner = RoundToPixel(topLeft);
-    const s_region box(topLeft, s_point(HBReal(static_cast<double>(corner.x) + w),
-                                        HBReal(static_cast<double>(corner.y) + h)));
-    if (culling_ && !box.Intersects(GetViewRegion())) return;
-    DrawText(text, corner.x, corner.y);
+    box = wxRect(corner, extent);
+    const s_region region(topLeft, s_point(HBReal(static_cast<double>(corner.x) + extent.x),
+                                           HBReal(static_cast<double>(corner.y) + extent.y)));
+    return !culling_ || region.Intersects(GetViewRegion());
+}
+
+void dvDC::DrawTextClipped(const wxString& text, const s_point& topLeft) {
+    wxRect box;
+    if (PlaceTextClipped(TextExtent(text), topLeft, box)) DrawText(text, box.x, box.y);
 }
 
 }  // namespace qb

@@ -104,4 +104,10 @@ void dvDC::DrawBitmap(const wxBitmap& bitmap, const wxPoint& topLeft, bool useMa
     shapes_.AddSolidRect(wxRect(topLeft, size));
 }
 
+void dvDC::DrawTextPicture(const wxBitmap& picture, const wxPoint& pictureAt, const wxRect& textBox) {
+    if (drawingEnabled_ && picture.IsOk() && dc_ != nullptr && !DrawConverted(*dc_, picture, pictureAt, true))
+        dc_->DrawBitmap(picture, pictureAt, true);
+    shapes_.AddSolidRect(textBox);
+}
+
 }  // namespace qb

@@ -1,5 +1,7 @@
 #include "ui/drawview/figure_visitors.h"
 
+#include <optional>
+
 #include "doc/items/attached_item.h"
 #include "doc/items/display_kinds.h"
 #include "doc/items/display_properties.h"
@@ -184,14 +186,17 @@ void ktDrawView::HighlightVisitor::VisitImage(const ktItemWeakRef& reference, kt
     if (!item) return;
     if (filter_ == kSelectedOnly && !item->IsSelected()) return;
     if (filter_ == kUnselectedOnly && item->IsSelected()) return;
-    dvShapeSet shapes;
-    if (!view_->GetShapeCache().GetShapes(reference, shapes)) return;
-    const ktSavedPenBrush savedPenBrush(*dc_);
-    for (const int layer : shapes.GetLayers()) {
+    const dvShapeSet* shapes = view_->GetShapeCache().FindShapes(reference);
+    if (shapes == nullptr) return;
+    // Saved before the first highlight: most items have none, and putting back a pen costs
+    // the graphics context a new pen object.
+    std::optional<ktSavedPenBrush> savedPenBrush;
+    for (const int layer : shapes->GetLayers()) {
         int width = 0;
         wxColour colour;
         if (!image->GetHighlightStyle(reference, layer, &width, &colour)) continue;
-        image->DrawHighlight(dc_, reference, shapes, layer, colour, width);
+        if (!savedPenBrush) savedPenBrush.emplace(*dc_);
+        image->DrawHighlight(dc_, reference, *shapes, layer, colour, width);
         drew_ = true;
     }
 }

@@ -29,6 +29,12 @@ bool ktDrawView::ItemShapeCache::GetShapes(const ktItemWeakRef& item, dvShapeSet
     return true;
 }
 
+const dvShapeSet* ktDrawView::ItemShapeCache::FindShapes(const ktItemWeakRef& item) const {
+    if (item.expired()) return nullptr;
+    const auto found = entries_.find(item);
+    return found == entries_.end() ? nullptr : &found->second.shapes;
+}
+
 bool ktDrawView::ItemShapeCache::ShowsNothingIn(const ktItemWeakRef& item, const wxRect& rect) const {
     const auto found = entries_.find(item);
     if (found == entries_.end()) return false;

@@ -36,6 +36,9 @@ public:
     void Clear();
     // The item's shapes into out; false when the item is gone or has none.
     bool GetShapes(const ktItemWeakRef& item, dvShapeSet& out) const;
+    // The item's shapes in the cache, without a copy; null when the item is gone or has
+    // none. Valid until the cache changes.
+    const dvShapeSet* FindShapes(const ktItemWeakRef& item) const;
     // Whether the item has an entry and none of its shapes meets the rectangle (it may
     // have recorded none): drawn again the same way, it would leave nothing there.
     bool ShowsNothingIn(const ktItemWeakRef& item, const wxRect& rect) const;

@@ -55,12 +55,8 @@ std::shared_ptr<ktImageBuffer> GetCachedExpressionBuffer(dvDC& dc, const ktValue
     return created;
 }
 
-namespace {
-
-// The value's buffer, rendered when it is a value bitmap that is still empty; null when
-// there is no buffer to draw from.
-std::shared_ptr<ktImageBuffer> RenderedExpressionBuffer(dvDC& dc, const ktValuePtr& value,
-                                                        const dvMathStyle& style) {
+std::shared_ptr<ktImageBuffer> GetExpressionPicture(dvDC& dc, const ktValuePtr& value,
+                                                    const dvMathStyle& style) {
     std::shared_ptr<ktImageBuffer> buffer = GetCachedExpressionBuffer(dc, value, style);
     if (auto* math = dynamic_cast<ktMath2DImageBuffer*>(buffer.get()); math && math->IsEmpty())
         math->RenderExpression(value, style, nullptr, nullptr, nullptr);
@@ -68,11 +64,9 @@ std::shared_ptr<ktImageBuffer> RenderedExpressionBuffer(dvDC& dc, const ktValueP
     return buffer;
 }
 
-}  // namespace
-
 void DrawExpression(dvDC& dc, const ktValuePtr& value, const wxPoint& centre,
                     const dvMathStyle& style) {
-    if (std::shared_ptr<ktImageBuffer> buffer = RenderedExpressionBuffer(dc, value, style)) {
+    if (std::shared_ptr<ktImageBuffer> buffer = GetExpressionPicture(dc, value, style)) {
         const wxSize size = buffer->GetSize();
         buffer->DrawAt(&dc, centre.x - size.x / 2, centre.y - size.y / 2);
         return;
@@ -81,7 +75,7 @@ void DrawExpression(dvDC& dc, const ktValuePtr& value, const wxPoint& centre,
 }
 
 wxSize GetExpressionSize(dvDC& dc, const ktValuePtr& value, const dvMathStyle& style) {
-    if (std::shared_ptr<ktImageBuffer> buffer = RenderedExpressionBuffer(dc, value, style))
+    if (std::shared_ptr<ktImageBuffer> buffer = GetExpressionPicture(dc, value, style))
         return buffer->GetSize();
     return GetMathSize(dc, value.GetExpression(GetAngleMode()), style);
 }

@@ -32,6 +32,10 @@ std::shared_ptr<ktImageBuffer> GetCachedExpressionBuffer(dvDC& dc, const ktValue
 // a usable buffer the value is typeset directly.
 void DrawExpression(dvDC& dc, const ktValuePtr& value, const wxPoint& centre,
                     const dvMathStyle& style);
+// The value's bitmap, rendered when it is new; null when the value is typeset directly
+// (no set on the DC, or nothing to draw).
+std::shared_ptr<ktImageBuffer> GetExpressionPicture(dvDC& dc, const ktValuePtr& value,
+                                                    const dvMathStyle& style);
 // The size of the value's bitmap (rendering it when needed), else of its typeset box.
 wxSize GetExpressionSize(dvDC& dc, const ktValuePtr& value, const dvMathStyle& style);
 

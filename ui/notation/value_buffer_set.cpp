@@ -88,10 +88,26 @@ std::shared_ptr<ktImageBuffer> ktValueBufferSet::FindName(const std::wstring& ke
     return found == names_.end() ? nullptr : found->second;
 }
 
+namespace {
+
+// Beyond what any figure shows: a table this full holds mostly pictures of texts gone.
+constexpr std::size_t kMaxKeptPictures = 4096;
+
+}  // namespace
+
 void ktValueBufferSet::StoreName(const std::wstring& key, std::shared_ptr<ktImageBuffer> image) {
-    constexpr std::size_t kMaxNames = 4096;
-    if (names_.size() >= kMaxNames) names_.clear();
+    if (names_.size() >= kMaxKeptPictures) names_.clear();
     names_.emplace(key, std::move(image));
+}
+
+const ktTextPicture* ktValueBufferSet::FindText(const std::wstring& key) const {
+    const auto found = texts_.find(key);
+    return found == texts_.end() ? nullptr : &found->second;
+}
+
+const ktTextPicture& ktValueBufferSet::StoreText(const std::wstring& key, ktTextPicture picture) {
+    if (texts_.size() >= kMaxKeptPictures) texts_.clear();
+    return texts_.insert_or_assign(key, std::move(picture)).first->second;
 }
 
 }  // namespace qb

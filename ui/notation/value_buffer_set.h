@@ -19,12 +19,22 @@
 #include <memory>
 #include <vector>
 
+#include <wx/gdicmn.h>
+
 #include "doc/model/results/value_object.h"
 #include "ui/draw/view_transform.h"
 
 namespace qb {
 
 class ktImageBuffer;
+
+// The picture of a plain text: the image, the size of the text's box (what measuring the
+// text gives) and the room the image leaves around that box on every side.
+struct ktTextPicture {
+    std::shared_ptr<ktImageBuffer> image;
+    wxSize extent;
+    int margin = 0;
+};
 
 class ktValueBufferSet {
 public:
@@ -58,6 +68,11 @@ public:
     // are gone, so the table is emptied when it grows beyond what any figure shows.
     std::shared_ptr<ktImageBuffer> FindName(const std::wstring& key) const;
     void StoreName(const std::wstring& key, std::shared_ptr<ktImageBuffer> image);
+    // Pictures of plain texts (the labels of points and lines), kept the same way under a
+    // key of the text, its font and its colour. A found picture stays valid until the next
+    // change of the set.
+    const ktTextPicture* FindText(const std::wstring& key) const;
+    const ktTextPicture& StoreText(const std::wstring& key, ktTextPicture picture);
 
     // Drops every image.
     void Clear() {
@@ -65,9 +80,11 @@ public:
         holders_.clear();
         described_.clear();
         names_.clear();
+        texts_.clear();
     }
     std::size_t Size() const { return images_.size(); }
     std::size_t NameCount() const { return names_.size(); }
+    std::size_t TextCount() const { return texts_.size(); }
 
 private:
     // Told by a dying value object; holds a plain pointer back to the set, which owns it
@@ -107,6 +124,7 @@ private:
     // The images by description; one image has at most one description.
     std::multimap<std::wstring, std::shared_ptr<ktImageBuffer>> described_;
     std::map<std::wstring, std::shared_ptr<ktImageBuffer>> names_;
+    std::map<std::wstring, ktTextPicture> texts_;
 };
 
 }  // namespace qb

@@ -68,7 +68,9 @@ void ktAreaPerimeterMeasureImage::Draw(dvDC* dc, const ViewTransform* view,
     const HBReal height = s * HBReal(kPentagonHeightRatio);
     const HBReal width = s * HBReal(kPentagonWidthRatio);
     const int flags = GetDisplayFlags();
-    wxRect box = resultImage_.GetBounds(dc, &result, pt, style, flags);
+    // Laid out once: placed and drawn from the one layout.
+    const ktResultLayout layout = resultImage_.LayOut(dc, &result, style, flags);
+    wxRect box = layout.MovedBy(pt).whole;
     DrawIconCentered(dc, item.Get(), box);
     const s_point v0(HBReal(box.x) - width, p.y + height * HBReal(0.5));
     const std::array<s_point, 5> pentagon = MakeMeasurePentagon(v0, s);
@@ -78,7 +80,7 @@ void ktAreaPerimeterMeasureImage::Draw(dvDC* dc, const ViewTransform* view,
     dc->SetBrush(wxBrush(colour, area ? wxBRUSHSTYLE_SOLID : wxBRUSHSTYLE_TRANSPARENT));
     dc->DrawClippedPolygon(static_cast<int>(pentagon.size()), pentagon.data(), 0, 0, true,
                            wxODDEVEN_RULE);
-    resultImage_.DrawAt(dc, &result, p, style, flags);
+    resultImage_.DrawLaidOutAt(dc, &result, layout, p, style, flags);
 }
 
 }  // namespace qb

@@ -49,10 +49,11 @@ void ktCoordinateImage::DrawCoordinate(dvDC* dc, const ViewTransform* view,
     dc->GetShapeSet().SetLayer(kCoordinateValueLayer);
     const s_point position = item->GetAttachedPosition(false);
     const int flags = GetLabelFlags();
-    wxRect box =
-        GetResultImage().GetBounds(dc, &result, view->WorldToDevicePoint(position), style, flags);
+    // Laid out once: placed and drawn from the one layout.
+    const ktResultLayout layout = GetResultImage().LayOut(dc, &result, style, flags);
+    wxRect box = layout.MovedBy(view->WorldToDevicePoint(position)).whole;
     DrawIconCentered(dc, item.Get(), box);
-    GetResultImage().DrawAt(dc, &result, view->WorldToDevice(position), style, flags);
+    GetResultImage().DrawLaidOutAt(dc, &result, layout, view->WorldToDevice(position), style, flags);
 }
 
 // --- Annotations -------------------------------------------------------------------------

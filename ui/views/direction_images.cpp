@@ -98,11 +98,12 @@ wxRect ktDirectionImage::DrawValue(dvDC* dc, const ViewTransform* view,
     ktResult result;
     item->GetCurrentResult(result);
     const int flags = GetDisplayFlags();
-    const wxSize size = GetResultImage().GetSize(dc, &result, style, flags);
+    // Laid out once: measured, placed and drawn from the one layout.
+    const ktResultLayout layout = GetResultImage().LayOut(dc, &result, style, flags);
+    const wxSize size = layout.whole.GetSize();
     const s_point position = PlaceLabel(*dc, *view, *item, size);
-    const wxRect box =
-        GetResultImage().GetBounds(dc, &result, view->WorldToDevicePoint(position), style, flags);
-    GetResultImage().DrawAt(dc, &result, view->WorldToDevice(position), style, flags);
+    const wxRect box = layout.MovedBy(view->WorldToDevicePoint(position)).whole;
+    GetResultImage().DrawLaidOutAt(dc, &result, layout, view->WorldToDevice(position), style, flags);
     return box;
 }
 

@@ -158,7 +158,9 @@ wxRect ktDistanceImage::DrawValue(dvDC* dc, const ViewTransform* view,
     ktResult result;
     item->GetCurrentResult(result);
     const int flags = GetDisplayFlags();
-    const wxSize size = GetResultImage().GetSize(dc, &result, style, flags);
+    // Laid out once: measured, placed and drawn from the one layout.
+    const ktResultLayout layout = GetResultImage().LayOut(dc, &result, style, flags);
+    const wxSize size = layout.whole.GetSize();
     const s_vector worldSize = view->DeviceToWorldVector(size);
     const int cw = GetItemCharWidth(dc, view, item.Get());
     // The placement keeps the label half a character clear of the mark, and knows how
@@ -168,9 +170,8 @@ wxRect ktDistanceImage::DrawValue(dvDC* dc, const ViewTransform* view,
     item->SetLabelExtent(s_vector(HBReal::Abs(worldSize.x), HBReal::Abs(worldSize.y)));
     dc->GetShapeSet().SetLayer(kDistanceValueLayer);
     const s_point position = item->GetAttachedPosition(false);
-    const wxRect box =
-        GetResultImage().GetBounds(dc, &result, view->WorldToDevicePoint(position), style, flags);
-    GetResultImage().DrawAt(dc, &result, view->WorldToDevice(position), style, flags);
+    const wxRect box = layout.MovedBy(view->WorldToDevicePoint(position)).whole;
+    GetResultImage().DrawLaidOutAt(dc, &result, layout, view->WorldToDevice(position), style, flags);
     return box;
 }
 

@@ -5,6 +5,7 @@
 #include "doc/items/label.h"
 #include "ui/draw/dv_dc.h"
 #include "ui/draw/view_transform.h"
+#include "ui/notation/text_pictures.h"
 #include "ui/views/edit_request.h"
 #include "ui/views/item_style.h"
 #include "ui/views/saved_pen_brush.h"
@@ -26,7 +27,9 @@ void ktLabelImage::Draw(dvDC* dc, const ViewTransform* view, const ktItemWeakRef
     dc->SetTextForeground(ToWxColour(label->GetDisplayProperties().GetTextColor(label->GetDisplayKind())));
     // The drawn text's box is recorded: it is what the label is picked by (a zero box for
     // an empty label).
-    dc->DrawTextClipped(wxString(label->GetText()), at);
+    // On the screen the text comes from its picture: drawing it again costs more than the
+    // rest of the point.
+    DrawTextClippedFromPicture(*dc, wxString(label->GetText()), at);
 }
 
 std::shared_ptr<ktItemTarget> ktLabelImage::CreateTarget(const ktItemWeakRef& item, const wxRect& partBounds,

@@ -70,13 +70,15 @@ void ktPolyLineCollectionImage::DrawCountLabel(dvDC& dc, const ViewTransform& vi
     const int flags = GetDisplayFlags();
     // The attachment keeps the label's box clear of the side, at a margin of four
     // characters.
-    const wxSize size = resultImage_.GetSize(&dc, &result, style, flags);
+    // Laid out once: measured, placed and drawn from the one layout.
+    const ktResultLayout layout = resultImage_.LayOut(&dc, &result, style, flags);
+    const wxSize size = layout.whole.GetSize();
     const s_vector extent = view.DeviceToWorldVector(size);
     collection.SetLabelSize(s_vector(HBReal(std::fabs(extent.x.GetValue())), HBReal(std::fabs(extent.y.GetValue()))));
     const int charWidth = GetItemCharWidth(&dc, &view, &collection);
     collection.SetTwoPointPlacement(view.PixelsToWorldLength(4 * charWidth));
     const s_point position = view.WorldToDevice(collection.GetAttachedPosition(false));
-    resultImage_.DrawAt(&dc, &result, position, style, flags);
+    resultImage_.DrawLaidOutAt(&dc, &result, layout, position, style, flags);
 }
 
 void ktPolyLineCollectionImage::DrawHandle(dvDC& dc, const ViewTransform& view,

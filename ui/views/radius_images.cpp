@@ -88,15 +88,16 @@ wxRect ktCircleRadiusImage::DrawValue(dvDC* dc, const ViewTransform* view,
     ktResult result;
     item->GetCurrentResult(result);
     const int flags = GetDisplayFlags();
-    const wxSize size = GetResultImage().GetSize(dc, &result, style, flags);
+    // Laid out once: measured, placed and drawn from the one layout.
+    const ktResultLayout layout = GetResultImage().LayOut(dc, &result, style, flags);
+    const wxSize size = layout.whole.GetSize();
     const s_vector worldSize = view->DeviceToWorldVector(size);
     // The attachment keeps the label clear of the circle's middle by this size.
     item->SetLabelExtent(s_vector(HBReal::Abs(worldSize.x), HBReal::Abs(worldSize.y)));
     dc->GetShapeSet().SetLayer(kRadiusValueLayer);
     const s_point position = item->GetAttachedPosition(false);
-    const wxRect box =
-        GetResultImage().GetBounds(dc, &result, view->WorldToDevicePoint(position), style, flags);
-    GetResultImage().DrawAt(dc, &result, view->WorldToDevice(position), style, flags);
+    const wxRect box = layout.MovedBy(view->WorldToDevicePoint(position)).whole;
+    GetResultImage().DrawLaidOutAt(dc, &result, layout, view->WorldToDevice(position), style, flags);
     return box;
 }
 

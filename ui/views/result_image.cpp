@@ -50,26 +50,49 @@ int ktResultImage::SpaceWidth(dvDC* dc) const {
     return width;
 }
 
+namespace {
+
+// What the value part shows in place of a typeset value; empty when it shows the value.
+wxString ValueText(const ktResult& result) {
+    if (!result.text.empty()) return result.text;
+    switch (result.state) {
+        case ktResult::kStateNone:
+            return _("(Stopped)");
+        case ktResult::kStatePending:
+            return _("(Calculating...)");
+        default:
+            return wxString();
+    }
+}
+
+}  // namespace
+
+wxSize ktResultImage::MeasureValue(dvDC* dc, const ktResult* result, const dvMathStyle& style,
+                                   int flags, std::shared_ptr<ktImageBuffer>* picture) const {
+    if (dc == nullptr || dc->GetDC() == nullptr || result == nullptr) return wxSize(0, 0);
+    if (!IsValueShown(result->options, flags)) return wxSize(0, 0);
+    if (ValueText(*result).empty()) {
+        const ktValuePtr value = result->GetValue();
+        const dvMathStyle valueStyle = WithValueUnit(value, style);
+        std::shared_ptr<ktImageBuffer> found = GetExpressionPicture(*dc, value, valueStyle);
+        if (!found) return GetMathSize(*dc, value.GetExpression(GetAngleMode()), valueStyle);
+        const wxSize size = found->GetSize();
+        if (picture) *picture = std::move(found);
+        return size;
+    }
+    return DrawValue(dc, result, 0, 0, style, flags, false);
+}
+
 wxSize ktResultImage::DrawValue(dvDC* dc, const ktResult* result, int x, int y,
                                 const dvMathStyle& style, int flags, bool draw) const {
     if (dc == nullptr || dc->GetDC() == nullptr || result == nullptr) return wxSize(0, 0);
     if (!IsValueShown(result->options, flags)) return wxSize(0, 0);
-    wxString text = result->text;
+    const wxString text = ValueText(*result);
     if (text.empty()) {
-        switch (result->state) {
-            case ktResult::kStateNone:
-                text = _("(Stopped)");
-                break;
-            case ktResult::kStatePending:
-                text = _("(Calculating...)");
-                break;
-            default: {
-                const ktValuePtr value = result->GetValue();
-                const dvMathStyle valueStyle = WithValueUnit(value, style);
-                if (draw) DrawExpression(*dc, value, wxPoint(x, y), valueStyle);
-                return GetExpressionSize(*dc, value, valueStyle);
-            }
-        }
+        const ktValuePtr value = result->GetValue();
+        const dvMathStyle valueStyle = WithValueUnit(value, style);
+        if (draw) DrawExpression(*dc, value, wxPoint(x, y), valueStyle);
+        return GetExpressionSize(*dc, value, valueStyle);
     }
     const wxFont& font = style.GetFont();
     wxCoord width = 0;
@@ -186,10 +209,19 @@ std::shared_ptr<ktImageBuffer> ktResultImage::NameBuffer(const ktResultLabel& la
     return buffer;
 }
 
+ktResultLayout ktResultLayout::MovedBy(const wxPoint& offset) const {
+    ktResultLayout moved = *this;
+    moved.whole.Offset(offset);
+    moved.name.Offset(offset);
+    moved.value.Offset(offset);
+    return moved;
+}
+
 ktResultLayout ktResultImage::Layout(dvDC* dc, const ktResult* result, const wxPoint& position,
                                      const dvMathStyle& style, int flags,
                                      const ktResultLabel& label) const {
-    const wxSize value = DrawValue(dc, result, 0, 0, style, flags, false);
+    std::shared_ptr<ktImageBuffer> valuePicture;
+    const wxSize value = MeasureValue(dc, result, style, flags, &valuePicture);
     std::shared_ptr<ktImageBuffer> namePicture;
     const wxSize name = DrawName(label, dc, 0, 0, style, false, &namePicture);
     const int height = std::max(value.y, name.y);
@@ -206,29 +238,65 @@ ktResultLayout ktResultImage::Layout(dvDC* dc, const ktResult* result, const wxP
     layout.name = wxRect(left, centreLine - name.y / 2, name.x, name.y);
     layout.value = wxRect(left + name.x, centreLine - value.y / 2, value.x, value.y);
     layout.namePicture = std::move(namePicture);
+    layout.valuePicture = std::move(valuePicture);
     return layout;
+}
+
+void ktResultImage::DrawLayout(dvDC* dc, const ktResult* result, const ktResultLayout& layout,
+                               const dvMathStyle& resultStyle, int flags,
+                               const ktResultLabel& label) const {
+    const wxPen pen = dc->GetDC()->GetPen();
+    const wxBrush brush = dc->GetDC()->GetBrush();
+    // Typeset names and values set a pen of their own: the caller's comes back after them.
+    // A part copied from its picture leaves pen and brush as they were.
+    const auto restorePenAndBrush = [&] {
+        dc->SetPen(*wxTRANSPARENT_PEN);
+        dc->SetPen(pen);
+        dc->SetBrush(brush);
+    };
+    if (layout.namePicture) {
+        layout.namePicture->DrawAt(dc, layout.name.x, layout.name.y);
+    } else {
+        DrawName(label, dc, layout.name.x, layout.name.y, resultStyle, true);
+        restorePenAndBrush();
+    }
+    const int centreX = layout.value.x + layout.value.width / 2;
+    const int centreY = layout.value.y + layout.value.height / 2;
+    if (layout.valuePicture) {
+        // Where DrawExpression puts the same picture.
+        const wxSize size = layout.valuePicture->GetSize();
+        layout.valuePicture->DrawAt(dc, centreX - size.x / 2, centreY - size.y / 2);
+    } else {
+        DrawValue(dc, result, centreX, centreY, resultStyle, flags, true);
+        restorePenAndBrush();
+    }
+    dc->GetShapeSet().CollapseToBounds();
 }
 
 wxRect ktResultImage::Draw(dvDC* dc, const ktResult* result, const wxPoint& position,
                            const dvMathStyle& style, int flags) const {
     if (dc == nullptr || dc->GetDC() == nullptr || result == nullptr) return wxRect();
-    const wxPen pen = dc->GetDC()->GetPen();
-    const wxBrush brush = dc->GetDC()->GetBrush();
     const dvMathStyle resultStyle = StyleFor(*result, style);
     const ktResultLabel label(*result, flags, kResultSignEquals);
     const ktResultLayout layout = Layout(dc, result, position, resultStyle, flags, label);
-    if (layout.namePicture) layout.namePicture->DrawAt(dc, layout.name.x, layout.name.y);
-    else DrawName(label, dc, layout.name.x, layout.name.y, resultStyle, true);
-    dc->SetPen(*wxTRANSPARENT_PEN);
-    dc->SetPen(pen);
-    dc->SetBrush(brush);
-    DrawValue(dc, result, layout.value.x + layout.value.width / 2,
-              layout.value.y + layout.value.height / 2, resultStyle, flags, true);
-    // Typeset values set a pen of their own: the caller's comes back after them too.
-    dc->SetPen(*wxTRANSPARENT_PEN);
-    dc->SetPen(pen);
-    dc->SetBrush(brush);
-    dc->GetShapeSet().CollapseToBounds();
+    DrawLayout(dc, result, layout, resultStyle, flags, label);
+    return layout.whole;
+}
+
+ktResultLayout ktResultImage::LayOut(dvDC* dc, const ktResult* result, const dvMathStyle& style,
+                                     int flags) const {
+    if (dc == nullptr || dc->GetDC() == nullptr || result == nullptr) return ktResultLayout();
+    const dvMathStyle resultStyle = StyleFor(*result, style);
+    const ktResultLabel label(*result, flags, kResultSignEquals);
+    return Layout(dc, result, wxPoint(0, 0), resultStyle, flags, label);
+}
+
+wxRect ktResultImage::DrawLaidOutAt(dvDC* dc, const ktResult* result, const ktResultLayout& atOrigin,
+                                    const s_point& position, const dvMathStyle& style,
+                                    int flags) const {
+    if (dc == nullptr || dc->GetDC() == nullptr || result == nullptr) return wxRect();
+    const ktResultLayout layout = atOrigin.MovedBy(RoundToPixel(position));
+    DrawLayout(dc, result, layout, StyleFor(*result, style), flags, ktResultLabel(*result, flags, kResultSignEquals));
     return layout.whole;
 }
 

@@ -63,13 +63,18 @@ struct ktResultLabel {
 
 class ktImageBuffer;
 
-// The three rectangles of one display; and the name part's picture when the DC keeps
-// pictures, so that drawing after the layout does not look it up again.
+// The three rectangles of one display; and the pictures of the name part and the value
+// when the DC keeps pictures, so that drawing after the layout does not look them up again.
 struct ktResultLayout {
     wxRect whole;
     wxRect name;
     wxRect value;
     std::shared_ptr<ktImageBuffer> namePicture;
+    std::shared_ptr<ktImageBuffer> valuePicture;
+
+    // The same layout with its position moved to the point (a layout at (0, 0) moved to
+    // p is the layout at p: every rectangle only shifts).
+    ktResultLayout MovedBy(const wxPoint& offset) const;
 };
 
 class ktResultImage {
@@ -83,6 +88,16 @@ public:
     // those of before.
     wxRect Draw(dvDC* dc, const ktResult* result, const wxPoint& position,
                 const dvMathStyle& style, int flags) const;
+
+    // The display laid out once at (0, 0), for an image that measures it, places it and
+    // draws it in one pass: laying out looks up both pictures and measures the texts, which
+    // costs as much as drawing them.
+    ktResultLayout LayOut(dvDC* dc, const ktResult* result, const dvMathStyle& style,
+                          int flags) const;
+    // Draw from a layout LayOut made with the same result, style and flags: the display at
+    // the real device point rounded half away from zero. Answers the whole rectangle.
+    wxRect DrawLaidOutAt(dvDC* dc, const ktResult* result, const ktResultLayout& atOrigin,
+                         const s_point& position, const dvMathStyle& style, int flags) const;
     // The rectangle Draw would answer, without drawing or recording.
     wxRect GetBounds(dvDC* dc, const ktResult* result, const wxPoint& position,
                      const dvMathStyle& style, int flags) const;
@@ -93,6 +108,9 @@ public:
     // The value part's size; drawn centred on (x, y) when asked.
     wxSize DrawValue(dvDC* dc, const ktResult* result, int x, int y, const dvMathStyle& style,
                      int flags, bool draw) const;
+    // The value part's size, and its picture when it is drawn from one.
+    wxSize MeasureValue(dvDC* dc, const ktResult* result, const dvMathStyle& style, int flags,
+                        std::shared_ptr<ktImageBuffer>* picture) const;
     // The name part's size (name, sign and a space); drawn with its top-left corner at
     // (x, y) when asked. The picture it came from, if any, goes to picture.
     wxSize DrawName(const ktResultLabel& label, dvDC* dc, int x, int y, const dvMathStyle& style,
@@ -106,6 +124,9 @@ public:
     static dvMathStyle WithValueUnit(const ktValuePtr& value, const dvMathStyle& style);
 
 private:
+    // Draws the display of a layout in place (the layout's own position).
+    void DrawLayout(dvDC* dc, const ktResult* result, const ktResultLayout& layout,
+                    const dvMathStyle& resultStyle, int flags, const ktResultLabel& label) const;
     // The style the result asks for: its "show intermediate" option as layout option.
     static dvMathStyle StyleFor(const ktResult& result, const dvMathStyle& style);
     // The name part typeset on the DC itself; nameDrawn and signDrawn say which parts it has.

@@ -37,10 +37,11 @@ void ktVectorCoefficientMeasureImage::Draw(dvDC* dc, const ViewTransform* view,
     dc->GetShapeSet().SetLayer(kCoefficientValueLayer);
     const s_point position = item->GetAttachedPosition(false);
     const int flags = GetDisplayFlags();
-    wxRect box =
-        GetResultImage().GetBounds(dc, &result, view->WorldToDevicePoint(position), style, flags);
+    // Laid out once: placed and drawn from the one layout.
+    const ktResultLayout layout = GetResultImage().LayOut(dc, &result, style, flags);
+    wxRect box = layout.MovedBy(view->WorldToDevicePoint(position)).whole;
     DrawIconCentered(dc, item.Get(), box);
-    GetResultImage().DrawAt(dc, &result, view->WorldToDevice(position), style, flags);
+    GetResultImage().DrawLaidOutAt(dc, &result, layout, view->WorldToDevice(position), style, flags);
 }
 
 std::shared_ptr<ktItemTarget> ktVectorCoefficientMeasureImage::CreateTarget(

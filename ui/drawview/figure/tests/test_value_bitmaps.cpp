@@ -16,7 +16,9 @@
 #include <wx/dcgraph.h>
 #include <wx/dcmemory.h>
 #include <wx/app.h>
+#include <wx/filename.h>
 #include <wx/image.h>
+#include <wx/imagpng.h>
 
 #include "doc/items/display_kinds.h"
 #include "doc/items/display_properties.h"
@@ -57,6 +59,13 @@ PictureDifference Compare(const wxImage& a, const wxImage& b) {
         }
     }
     return difference;
+}
+
+// Keeps a painted picture for review: drawview-figure/<name>.png in the build folder.
+void SaveForReview(const wxImage& picture, const std::string& name) {
+    if (wxImage::FindHandler(wxBITMAP_TYPE_PNG) == nullptr) wxImage::AddHandler(new wxPNGHandler);
+    wxFileName::Mkdir("drawview-figure", wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+    EXPECT_TRUE(picture.SaveFile("drawview-figure/" + name + ".png", wxBITMAP_TYPE_PNG));
 }
 
 class ValueBitmapFigureTest : public ::testing::Test, public figure_test::HeadlessFigure {
@@ -367,6 +376,46 @@ TEST_F(ValueBitmapFigureTest, AFontChangeOrAZoomTypesetsAnUnchangedValueAgain) {
     ASSERT_NE(ValueBitmap(measure), nullptr);
     EXPECT_EQ(ValueBitmap(measure)->GetRenderCount(), 1);
     EXPECT_EQ(Compare(zoomed, PaintPicture(false)).largest, 0);
+}
+
+// The names of points come from pictures on the screen: pixel for pixel what drawing the
+// text gives, on white and across a line, in black and in a pure colour (a name in a
+// mixed colour is drawn as text); each is drawn into its picture once, and a zoom drops
+// the pictures with the values'.
+TEST_F(ValueBitmapFigureTest, LabelsFromPicturesLookLikeLabelsDrawnDirectly) {
+    const ktItemWeakRef a = Point(0, 0);
+    const ktItemWeakRef b = Point(3, 0);
+    const ktItemWeakRef c = Point(-1, 4);
+    Segment(a, b);
+    ktItemLock<ktItem>(document.FindLabelForPoint(b))->GetDisplayProperties().SetTextColor(ktColour(200, 0, 120, 255));
+    ktItemLock<ktItem>(document.FindLabelForPoint(c))->GetDisplayProperties().SetTextColor(ktColour(255, 0, 0, 255));
+    PaintPicture(true);
+    // A line straight through the middle of A's name, so that the text lies over ink.
+    const wxRect name = RecordedBounds(document.FindLabelForPoint(a));
+    ASSERT_FALSE(name.IsEmpty());
+    const ViewTransform& t = *view.GetTransform();
+    const int middle = name.y + name.height / 2;
+    Segment(Point(t.DeviceToWorld(wxPoint(name.x - 40, middle)).x.GetValue(),
+                  t.DeviceToWorld(wxPoint(name.x - 40, middle)).y.GetValue()),
+            Point(t.DeviceToWorld(wxPoint(name.GetRight() + 40, middle + 3)).x.GetValue(),
+                  t.DeviceToWorld(wxPoint(name.GetRight() + 40, middle + 3)).y.GetValue()));
+
+    const wxImage first = PaintPicture(true);
+    const std::size_t names = buffers->TextCount();
+    EXPECT_EQ(names, 4u) << "A, C and the two new points' names; not B's";
+    const wxImage again = PaintPicture(true);
+    EXPECT_EQ(buffers->TextCount(), names);
+    const wxImage direct = PaintPicture(false);
+    SaveForReview(first, "labels-from-pictures");
+    SaveForReview(direct, "labels-drawn-directly");
+    const PictureDifference fromPictures = Compare(first, direct);
+    EXPECT_EQ(fromPictures.largest, 0) << "at " << fromPictures.at.x << "," << fromPictures.at.y;
+    EXPECT_EQ(Compare(again, direct).largest, 0);
+
+    view.GetOwnTransform()->ZoomBy(2.0);
+    EXPECT_EQ(buffers->TextCount(), 0u);
+    const PictureDifference zoomed = Compare(PaintPicture(true), PaintPicture(false));
+    EXPECT_EQ(zoomed.largest, 0) << "at " << zoomed.at.x << "," << zoomed.at.y;
 }
 
 }  // namespace test_value_bitmaps

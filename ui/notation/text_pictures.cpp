@@ -1,0 +1,133 @@
+#include "ui/notation/text_pictures.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <wx/dc.h>
+#include <wx/font.h>
+#include <wx/string.h>
+
+#include "engine/numeric/s_point.h"
+#include "ui/draw/dv_dc.h"
+#include "ui/notation/image_buffer.h"
+#include "ui/notation/math_style.h"
+#include "ui/notation/value_buffer_set.h"
+
+namespace qb {
+
+namespace {
+
+// Whether every channel of the colour is full or empty. Only such an ink comes out of a
+// picture exactly as drawn: copying the picture multiplies each channel by the pixel's
+// alpha, and the toolkit rounds that product otherwise than the text drawing does, by one
+// level in some pixels, for every other level of a channel.
+bool IsPureColour(const wxColour& colour) {
+    const auto pure = [](unsigned char level) { return level == 0 || level == 255; };
+    return pure(colour.Red()) && pure(colour.Green()) && pure(colour.Blue());
+}
+
+// Whether the DC draws a text the way its picture is made: opaque ink of a pure colour,
+// no text background, one device pixel per logical pixel, and a screen deep enough for
+// alpha.
+bool CanDrawFromPicture(const dvDC& dc) {
+    const wxDC* device = dc.GetDC();
+    if (device == nullptr || !dc.GetValueBufferSet()) return false;
+    const wxColour& colour = device->GetTextForeground();
+    if (!colour.IsOk() || colour.Alpha() != wxALPHA_OPAQUE || !IsPureColour(colour)) return false;
+    if (!device->GetFont().IsOk()) return false;
+    if (device->GetBackgroundMode() != wxBRUSHSTYLE_TRANSPARENT) return false;
+    double userX = 1.0, userY = 1.0, logicalX = 1.0, logicalY = 1.0;
+    device->GetUserScale(&userX, &userY);
+    device->GetLogicalScale(&logicalX, &logicalY);
+    if (userX != 1.0 || userY != 1.0 || logicalX != 1.0 || logicalY != 1.0) return false;
+    if (device->GetContentScaleFactor() != 1.0) return false;
+    return ktImageBuffer::GetScreenDepth() >= 16;
+}
+
+// The part of the keys that describes the font, made once per font object: every label
+// of a figure shares one, and reading a font's attributes asks the platform each time.
+// An entry holds a reference to its font, so that the shared font data it is known by can
+// neither change under it nor be freed and reused.
+class FontKeys {
+public:
+    const std::wstring& Get(const wxFont& font) {
+        for (const Entry& entry : entries_)
+            if (entry.font.IsSameAs(font)) return entry.key;
+        const dvFontKey attributes(font);
+        std::wstring key = std::to_wstring(font.GetFractionalPointSize()) + L',' +
+                           std::to_wstring(attributes.family) + L',' + std::to_wstring(attributes.style) + L',' +
+                           std::to_wstring(font.GetNumericWeight()) + L',' +
+                           std::to_wstring(attributes.underlined ? 1 : 0) + L',' +
+                           std::to_wstring(font.GetStrikethrough() ? 1 : 0) + L',' + attributes.faceName;
+        constexpr std::size_t kEntries = 16;
+        if (entries_.size() >= kEntries) entries_.erase(entries_.begin());
+        entries_.push_back({font, std::move(key)});
+        return entries_.back().key;
+    }
+
+private:
+    struct Entry {
+        wxFont font;
+        std::wstring key;
+    };
+    std::vector<Entry> entries_;
+};
+
+// GUI thread only, like all drawing. Never destroyed: its fonts must not outlive the
+// toolkit at the program's exit.
+FontKeys& KnownFontKeys() {
+    static auto* keys = new FontKeys();
+    return *keys;
+}
+
+// Everything that changes how the text looks, as a key of the value buffer set's texts.
+std::wstring TextPictureKey(const wxString& text, const wxFont& font, const wxColour& colour) {
+    return text.ToStdWstring() + L'\x1e' + KnownFontKeys().Get(font) + L'\x1e' + std::to_wstring(colour.GetRGBA());
+}
+
+// Room around the text's box on every side of its picture: a glyph may reach beyond the
+// box the font's metrics give it (a slanted letter's overhang, an accent above a capital),
+// and drawn directly it would show there.
+int PictureMargin(const wxSize& extent) { return extent.y / 2 + 1; }
+
+// The text's picture in the DC's set, measured and drawn when new; null when it cannot be
+// made. The set keeps the text's extent with it, so that neither pass measures the text.
+const ktTextPicture* TextPicture(dvDC& dc, const wxString& text) {
+    ktValueBufferSet& pictures = *dc.GetValueBufferSet();
+    const wxDC& device = *dc.GetDC();
+    const wxFont& font = device.GetFont();
+    const wxColour& colour = device.GetTextForeground();
+    const std::wstring key = TextPictureKey(text, font, colour);
+    if (const ktTextPicture* found = pictures.FindText(key)) return found;
+
+    ktTextPicture picture;
+    picture.extent = dc.TextExtent(text);
+    picture.margin = PictureMargin(picture.extent);
+    picture.image = std::make_shared<ktImageBuffer>();
+    const int room = 2 * picture.margin;
+    dvDC& target = picture.image->BeginAlpha(picture.extent + wxSize(room, room), colour);
+    if (target.GetDC() == nullptr) return nullptr;
+    target.SetFont(font);
+    target.SetTextForeground(*wxBLACK);
+    target.DrawText(text, picture.margin, picture.margin);
+    picture.image->Render();
+    if (picture.image->GetBitmap() == nullptr) return nullptr;
+    return &pictures.StoreText(key, std::move(picture));
+}
+
+}  // namespace
+
+void DrawTextClippedFromPicture(dvDC& dc, const wxString& text, const s_point& topLeft) {
+    const ktTextPicture* picture = text.empty() || !CanDrawFromPicture(dc) ? nullptr : TextPicture(dc, text);
+    if (picture == nullptr) {
+        dc.DrawTextClipped(text, topLeft);
+        return;
+    }
+    wxRect box;
+    if (!dc.PlaceTextClipped(picture->extent, topLeft, box)) return;
+    const wxPoint corner(box.x - picture->margin, box.y - picture->margin);
+    dc.DrawTextPicture(*picture->image->GetBitmap(), corner, box);
+}
+
+}  // namespace qb

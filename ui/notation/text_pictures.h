@@ -1,0 +1,27 @@
+#pragma once
+
+// Short plain texts drawn at every paint (the names of points) from pictures, as the typeset
+// values are: laying a text out and rasterising its glyphs costs a screen paint far more
+// than copying a small bitmap. A picture is the text drawn once in black on white in the
+// DC's font, turned into the text colour with an alpha from the darkness of each pixel, so
+// that copying it onto any background gives the pixels drawing the text there would give.
+// The pictures are kept in the DC's value buffer set under the text, the font and the
+// colour (the set drops them all when the view zooms, which changes the font's size).
+
+class wxString;
+
+namespace qb {
+
+class dvDC;
+class s_point;
+
+// Culls, places, draws and records the text exactly as dvDC::DrawTextClipped does, in the
+// DC's font and text colour. When the DC keeps a value buffer set, the ink comes from the
+// text's picture and the extent from the set, in the record pass too (the screen's DCs
+// live for one paint, and measuring a text costs as much as drawing it). The text is
+// measured and drawn directly where a picture could differ (a colour with transparency
+// or with a channel neither full nor empty, a solid text background, a scaled DC) and
+// without a set (copies, exports and printing).
+void DrawTextClippedFromPicture(dvDC& dc, const wxString& text, const s_point& topLeft);
+
+}  // namespace qb
