@@ -21,6 +21,7 @@
 namespace qb {
 
 namespace xc = xercesc_3_2;
+using namespace std::string_view_literals;
 using ktXMLDOM::DOMNode;
 
 namespace {
@@ -33,62 +34,62 @@ constexpr std::size_t kMaxIntegerDigits = 10000;
 // apply without an operator element).
 std::unique_ptr<Apply> MakeApply(std::wstring_view name, int32_t listDepth) {
     // Ordered as the operators are most often written.
-    if (name == L"plus") return std::make_unique<ApplyPlus>();
-    if (name == L"times") return std::make_unique<ApplyTimes>();
-    if (name == L"power") return std::make_unique<ApplyPower>();
-    if (name == L"minus") return std::make_unique<ApplyMinus>();
-    if (name == L"divide") return std::make_unique<ApplyDivide>();
-    if (name == L"ci") return std::make_unique<ApplyCi>();
-    if (name == L"root") return std::make_unique<ApplyRoot>();
-    if (name == L"abs") return std::make_unique<ApplyAbs>();
-    if (name == L"apply") return std::make_unique<ApplyApply>();
-    if (name == L"arccos") return std::make_unique<ApplyArcCos>();
-    if (name == L"arcsin") return std::make_unique<ApplyArcSin>();
-    if (name == L"arctan") return std::make_unique<ApplyArcTan>();
-    if (name == L"arccosh") return std::make_unique<ApplyArcCosh>();
-    if (name == L"arcsinh") return std::make_unique<ApplyArcSinh>();
-    if (name == L"arctanh") return std::make_unique<ApplyArcTanh>();
-    if (name == L"bvar") return std::make_unique<ApplyBvar>();
-    if (name == L"cos") return std::make_unique<ApplyCos>();
-    if (name == L"cosh") return std::make_unique<ApplyCosh>();
-    if (name == L"diff") return std::make_unique<ApplyDiff>();
-    if (name == L"exp") return std::make_unique<ApplyExp>();
-    if (name == L"eq") return std::make_unique<ApplyEq>(listDepth > 0);
-    if (name == L"fn") return std::make_unique<ApplyFn>();
-    if (name == L"gt") return std::make_unique<ApplyGt>();
-    if (name == L"implicitize" || name == L"Implicitize") {
+    if (name == L"plus"sv) return std::make_unique<ApplyPlus>();
+    if (name == L"times"sv) return std::make_unique<ApplyTimes>();
+    if (name == L"power"sv) return std::make_unique<ApplyPower>();
+    if (name == L"minus"sv) return std::make_unique<ApplyMinus>();
+    if (name == L"divide"sv) return std::make_unique<ApplyDivide>();
+    if (name == L"ci"sv) return std::make_unique<ApplyCi>();
+    if (name == L"root"sv) return std::make_unique<ApplyRoot>();
+    if (name == L"abs"sv) return std::make_unique<ApplyAbs>();
+    if (name == L"apply"sv) return std::make_unique<ApplyApply>();
+    if (name == L"arccos"sv) return std::make_unique<ApplyArcCos>();
+    if (name == L"arcsin"sv) return std::make_unique<ApplyArcSin>();
+    if (name == L"arctan"sv) return std::make_unique<ApplyArcTan>();
+    if (name == L"arccosh"sv) return std::make_unique<ApplyArcCosh>();
+    if (name == L"arcsinh"sv) return std::make_unique<ApplyArcSinh>();
+    if (name == L"arctanh"sv) return std::make_unique<ApplyArcTanh>();
+    if (name == L"bvar"sv) return std::make_unique<ApplyBvar>();
+    if (name == L"cos"sv) return std::make_unique<ApplyCos>();
+    if (name == L"cosh"sv) return std::make_unique<ApplyCosh>();
+    if (name == L"diff"sv) return std::make_unique<ApplyDiff>();
+    if (name == L"exp"sv) return std::make_unique<ApplyExp>();
+    if (name == L"eq"sv) return std::make_unique<ApplyEq>(listDepth > 0);
+    if (name == L"fn"sv) return std::make_unique<ApplyFn>();
+    if (name == L"gt"sv) return std::make_unique<ApplyGt>();
+    if (name == L"implicitize"sv || name == L"Implicitize"sv) {
         return std::make_unique<ApplyImplicitize>();
     }
-    if (name == L"int") return std::make_unique<ApplyInt>();
-    if (name == L"list") return std::make_unique<ApplyList>();
+    if (name == L"int"sv) return std::make_unique<ApplyInt>();
+    if (name == L"list"sv) return std::make_unique<ApplyList>();
     // The log element is the natural logarithm.
-    if (name == L"ln" || name == L"log") return std::make_unique<ApplyLn>();
-    if (name == L"lowlimit") return std::make_unique<ApplyLowLimit>();
-    if (name == L"lt") return std::make_unique<ApplyLt>();
-    if (name == L"matrix") return std::make_unique<ApplyMatrix>();
-    if (name == L"matrixrow") return std::make_unique<ApplyMatrixRow>();
-    if (name == L"msub") return std::make_unique<ApplyMsub>();
-    if (name == L"partialdiff") return std::make_unique<ApplyPartialDiff>();
-    if (name == L"signum") return std::make_unique<ApplySignum>();
-    if (name == L"sin") return std::make_unique<ApplySin>();
-    if (name == L"sinh") return std::make_unique<ApplySinh>();
-    if (name == L"sum") return std::make_unique<ApplySum>();
-    if (name == L"tan") return std::make_unique<ApplyTan>();
-    if (name == L"tanh") return std::make_unique<ApplyTanh>();
-    if (name == L"uplimit") return std::make_unique<ApplyUpLimit>();
-    if (name == L"vector") return std::make_unique<ApplyVector>();
+    if (name == L"ln"sv || name == L"log"sv) return std::make_unique<ApplyLn>();
+    if (name == L"lowlimit"sv) return std::make_unique<ApplyLowLimit>();
+    if (name == L"lt"sv) return std::make_unique<ApplyLt>();
+    if (name == L"matrix"sv) return std::make_unique<ApplyMatrix>();
+    if (name == L"matrixrow"sv) return std::make_unique<ApplyMatrixRow>();
+    if (name == L"msub"sv) return std::make_unique<ApplyMsub>();
+    if (name == L"partialdiff"sv) return std::make_unique<ApplyPartialDiff>();
+    if (name == L"signum"sv) return std::make_unique<ApplySignum>();
+    if (name == L"sin"sv) return std::make_unique<ApplySin>();
+    if (name == L"sinh"sv) return std::make_unique<ApplySinh>();
+    if (name == L"sum"sv) return std::make_unique<ApplySum>();
+    if (name == L"tan"sv) return std::make_unique<ApplyTan>();
+    if (name == L"tanh"sv) return std::make_unique<ApplyTanh>();
+    if (name == L"uplimit"sv) return std::make_unique<ApplyUpLimit>();
+    if (name == L"vector"sv) return std::make_unique<ApplyVector>();
     return std::make_unique<Apply>();
 }
 
 bool IsPresentationToken(std::wstring_view name) {
-    return name == L"mi" || name == L"mn" || name == L"mo";
+    return name == L"mi"sv || name == L"mn"sv || name == L"mo"sv;
 }
 
 // Elements that pushed a builder when they started.
 bool PushesBuilder(std::wstring_view name) {
-    return name == L"apply" || name == L"ci" || name == L"list" || name == L"matrix" ||
-           name == L"matrixrow" || name == L"msub" || name == L"vector" || name == L"bvar" ||
-           name == L"lowlimit" || name == L"uplimit";
+    return name == L"apply"sv || name == L"ci"sv || name == L"list"sv || name == L"matrix"sv ||
+           name == L"matrixrow"sv || name == L"msub"sv || name == L"vector"sv || name == L"bvar"sv ||
+           name == L"lowlimit"sv || name == L"uplimit"sv;
 }
 
 std::wstring WithoutParentheses(std::wstring text) {
@@ -273,11 +274,11 @@ void ContentValueWalk<Nodes>::AddNumber(const Node& cn) {
     if (nodes_.FirstChild(cn) == nullptr) return;
     const std::wstring text = FirstChildText(cn);
     SymScalar value(0);
-    if (type == L"integer") {
+    if (type == L"integer"sv) {
         ReadInteger(WithoutParentheses(text), value);
-    } else if (type == L"real") {
+    } else if (type == L"real"sv) {
         ReadReal(WithoutParentheses(text), value);
-    } else if (type == L"rational") {
+    } else if (type == L"rational"sv) {
         // Numerator, separator, denominator: exactly three children.
         const Node* parts[4] = {};
         int32_t count = 0;
@@ -291,9 +292,9 @@ void ContentValueWalk<Nodes>::AddNumber(const Node& cn) {
             ReadInteger(WithoutParentheses(nodes_.Text(*parts[2])), denominator)) {
             value = numerator / denominator;
         }
-    } else if (type == L"constant") {
-        if (text == L"\u03C0") value = PiConstant();
-        if (text == L"\u221E") value = SymScalar(new RVInfiniteNumber(1));
+    } else if (type == L"constant"sv) {
+        if (text == L"\u03C0"sv) value = PiConstant();
+        if (text == L"\u221E"sv) value = SymScalar(new RVInfiniteNumber(1));
     }
     AddChildValue(SymExpression(value));
 }
@@ -325,36 +326,38 @@ void ContentValueWalk<Nodes>::CheckFunctionName(const Node& fn) {
 template <class Nodes>
 void ContentValueWalk<Nodes>::StartElement(const Node& element) {
     if (!failure_.empty()) return;
-    const auto name = nodes_.Name(element);
-    if (name == L"apply") {
+    // Compared as views: most elements are of the presentation form and meet every test.
+    const auto heldName = nodes_.Name(element);
+    const std::wstring_view name = heldName;
+    if (name == L"apply"sv) {
         const Node* operation = FirstChildElement(element);
         if (operation == nullptr) {
             PushBuilder(std::make_unique<Apply>(), false);
         } else {
             PushBuilder(MakeApply(nodes_.Name(*operation), listDepth_));
         }
-    } else if (name == L"ci") {
+    } else if (name == L"ci"sv) {
         PushBuilder(MakeApply(name, listDepth_));
         AddVariable(element);
-    } else if (name == L"cn") {
+    } else if (name == L"cn"sv) {
         AddNumber(element);
-    } else if (name == L"degree") {
+    } else if (name == L"degree"sv) {
         SymScalar degree;
         if (ReadInteger(FirstChildText(element), degree)) AddChildValue(SymExpression(degree));
-    } else if (name == L"exponentiale") {
+    } else if (name == L"exponentiale"sv) {
         AddChildValue(SymExpression(Exp(SymScalar(1))));
-    } else if (name == L"imaginaryi") {
+    } else if (name == L"imaginaryi"sv) {
         AddChildValue(SymExpression(Sqrt(SymScalar(-1))));
-    } else if (name == L"pi") {
+    } else if (name == L"pi"sv) {
         AddChildValue(SymExpression(PiConstant()));
-    } else if (name == L"list" || name == L"vector" || name == L"matrix" || name == L"matrixrow" ||
-               name == L"bvar" || name == L"lowlimit" || name == L"uplimit") {
+    } else if (name == L"list"sv || name == L"vector"sv || name == L"matrix"sv || name == L"matrixrow"sv ||
+               name == L"bvar"sv || name == L"lowlimit"sv || name == L"uplimit"sv) {
         PushBuilder(MakeApply(name, listDepth_));
     } else if (IsPresentationToken(name)) {
         if (insideContent_) AddToken(element, name);
-    } else if (name == L"fn") {
+    } else if (name == L"fn"sv) {
         CheckFunctionName(element);
-    } else if (name == L"msub") {
+    } else if (name == L"msub"sv) {
         if (insideContent_) {
             PushBuilder(MakeApply(name, listDepth_));
         } else {
