@@ -486,6 +486,40 @@ class ThreadDocument {
     ktXMLDOM::Document* shared_ = nullptr;
     std::unique_ptr<ktXMLDOM::Document> own_;
 };
+
+// Likewise one plain tree per thread, whose storage the next text reuses.
+class ThreadPlainTree {
+  public:
+    ThreadPlainTree() {
+        if (!Busy()) {
+            Busy() = true;
+            shared_ = &Shared();
+        } else {
+            own_ = std::make_unique<ktPlainXmlTree>();
+        }
+    }
+    // The tree's views point into the caller's text: it forgets them with the text.
+    ~ThreadPlainTree() {
+        if (shared_ == nullptr) return;
+        shared_->Clear();
+        Busy() = false;
+    }
+    ThreadPlainTree(const ThreadPlainTree&) = delete;
+    ThreadPlainTree& operator=(const ThreadPlainTree&) = delete;
+    ktPlainXmlTree& Get() { return shared_ != nullptr ? *shared_ : *own_; }
+
+  private:
+    static ktPlainXmlTree& Shared() {
+        thread_local ktPlainXmlTree tree;
+        return tree;
+    }
+    static bool& Busy() {
+        thread_local bool busy = false;
+        return busy;
+    }
+    ktPlainXmlTree* shared_ = nullptr;
+    std::unique_ptr<ktPlainXmlTree> own_;
+};
 }  // namespace
 
 bool ParseContentMathML(SymExpression& result, const std::wstring& text, bool simplify,
@@ -498,7 +532,8 @@ bool ParseContentMathML(SymExpression& result, const std::wstring& text, bool si
     // Pairs read back as the symbolic vectors and points of the geometry layer.
     InitializeEngine();
     if (parser == ContentMathMLParser::kPlainWhenPossible) {
-        ktPlainXmlTree tree;
+        ThreadPlainTree reusable;
+        ktPlainXmlTree& tree = reusable.Get();
         if (tree.Read(cleaned)) {
             return BuildContentValue(
                 PlainContentNodes(tree),

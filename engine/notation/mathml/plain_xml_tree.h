@@ -46,6 +46,9 @@ class ktPlainXmlTree {
     // The tree keeps views into the text, which must outlive its use.
     bool Read(std::wstring_view text);
 
+    // Forgets the text read; the storage stays for the next.
+    void Clear();
+
     // The document element; null when nothing was read.
     const Node* Root() const { return nodes_.empty() ? nullptr : &nodes_.front(); }
     const Node* FirstChild(const Node& node) const { return At(node.firstChild); }
@@ -64,7 +67,6 @@ class ktPlainXmlTree {
     const Node* At(std::int32_t index) const {
         return index < 0 ? nullptr : &nodes_[static_cast<std::size_t>(index)];
     }
-    void Clear();
 
     std::vector<Node> nodes_;
     std::vector<AttributeEntry> attributes_;
