@@ -27,7 +27,8 @@ void ReadAlikeThroughBothParsers(const std::wstring& text) {
     std::wstring plainError;
     std::wstring domError;
     const bool plainRead = ParseContentMathML(plain, text, false, &plainError);
-    const bool domRead = ParseContentMathML(dom, text, false, &domError, ContentMathMLParser::kDomOnly);
+    const bool domRead =
+        ParseContentMathML(dom, text, false, &domError, ContentMathMLParser::kDomOnly);
     const bool same = plainRead == domRead && plainError == domError &&
                       plain.IsEmpty() == dom.IsEmpty() &&
                       (plain.IsEmpty() || plain.ToText(15) == dom.ToText(15));

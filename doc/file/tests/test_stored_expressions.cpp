@@ -161,7 +161,8 @@ std::vector<std::wstring> StoredTexts(const std::u16string& units) {
     std::vector<std::wstring> texts;
     const std::u16string open = u"<symscalar";
     const std::u16string cdata = u"<![CDATA[";
-    for (std::size_t at = units.find(open); at != std::u16string::npos; at = units.find(open, at + 1)) {
+    for (std::size_t at = units.find(open); at != std::u16string::npos;
+         at = units.find(open, at + 1)) {
         const std::size_t start = units.find(cdata, at);
         const std::size_t end = units.find(u"]]>", start);
         if (start == std::u16string::npos || end == std::u16string::npos) break;
@@ -188,10 +189,12 @@ std::wstring ReadBack(const std::wstring& text, ContentMathMLParser parser) {
 // them takes the plain reader's way.
 TEST(StoredExpressionsReading, StoredValuesReadAlikeWithoutTheDom) {
     std::vector<std::wstring> texts;
-    for (const char* sample : {"circle-radius.qb", "constrained-triangle.qb", "triangle-measures.qb"}) {
+    for (const char* sample :
+         {"circle-radius.qb", "constrained-triangle.qb", "triangle-measures.qb"}) {
         std::vector<unsigned char> bytes;
         wxString error;
-        ASSERT_TRUE(ktDocFileIO::ReadFileText(wxString(QB_SOURCE_DIR "/samples/") + sample, true, bytes, error))
+        ASSERT_TRUE(ktDocFileIO::ReadFileText(wxString(QB_SOURCE_DIR "/samples/") + sample, true,
+                                              bytes, error))
             << sample << ": " << Readable(error);
         for (std::wstring& text : StoredTexts(UnitsOf(bytes))) texts.push_back(std::move(text));
     }

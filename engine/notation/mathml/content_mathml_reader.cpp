@@ -88,8 +88,8 @@ bool IsPresentationToken(std::wstring_view name) {
 // Elements that pushed a builder when they started.
 bool PushesBuilder(std::wstring_view name) {
     return name == L"apply"sv || name == L"ci"sv || name == L"list"sv || name == L"matrix"sv ||
-           name == L"matrixrow"sv || name == L"msub"sv || name == L"vector"sv || name == L"bvar"sv ||
-           name == L"lowlimit"sv || name == L"uplimit"sv;
+           name == L"matrixrow"sv || name == L"msub"sv || name == L"vector"sv ||
+           name == L"bvar"sv || name == L"lowlimit"sv || name == L"uplimit"sv;
 }
 
 std::wstring WithoutParentheses(std::wstring text) {
@@ -146,7 +146,9 @@ class DomContentNodes {
     std::wstring Name(const Node& element) const { return ktXMLDOM::NodeName(element); }
     const Node* FirstChild(const Node& node) const { return node.getFirstChild(); }
     const Node* NextSibling(const Node& node) const { return node.getNextSibling(); }
-    bool IsElement(const Node& node) const { return node.getNodeType() == xc::DOMNode::ELEMENT_NODE; }
+    bool IsElement(const Node& node) const {
+        return node.getNodeType() == xc::DOMNode::ELEMENT_NODE;
+    }
     bool IsText(const Node& node) const { return node.getNodeType() == xc::DOMNode::TEXT_NODE; }
     std::wstring Text(const Node& text) const { return ktXMLDOM::NodeValue(text); }
     bool Attribute(const Node& element, const wchar_t* name, std::wstring& value) const {
@@ -184,7 +186,9 @@ class ContentValueWalk {
   public:
     using Node = typename Nodes::Node;
 
-    explicit ContentValueWalk(Nodes nodes) : nodes_(nodes) { builders_.push_back(std::make_unique<Apply>()); }
+    explicit ContentValueWalk(Nodes nodes) : nodes_(nodes) {
+        builders_.push_back(std::make_unique<Apply>());
+    }
     ContentValueWalk(const ContentValueWalk&) = delete;
     ContentValueWalk& operator=(const ContentValueWalk&) = delete;
 
@@ -350,8 +354,9 @@ void ContentValueWalk<Nodes>::StartElement(const Node& element) {
         AddChildValue(SymExpression(Sqrt(SymScalar(-1))));
     } else if (name == L"pi"sv) {
         AddChildValue(SymExpression(PiConstant()));
-    } else if (name == L"list"sv || name == L"vector"sv || name == L"matrix"sv || name == L"matrixrow"sv ||
-               name == L"bvar"sv || name == L"lowlimit"sv || name == L"uplimit"sv) {
+    } else if (name == L"list"sv || name == L"vector"sv || name == L"matrix"sv ||
+               name == L"matrixrow"sv || name == L"bvar"sv || name == L"lowlimit"sv ||
+               name == L"uplimit"sv) {
         PushBuilder(MakeApply(name, listDepth_));
     } else if (IsPresentationToken(name)) {
         if (insideContent_) AddToken(element, name);

@@ -34,7 +34,8 @@ std::wstring ShapeOf(const ktPlainXmlTree& tree, const ktPlainXmlTree::Node& nod
     std::wstring shape(node.value);
     for (const std::wstring& name : attributeNames) {
         std::wstring_view value;
-        if (tree.Attribute(node, name, value)) shape += L"[" + name + L"=" + std::wstring(value) + L"]";
+        if (tree.Attribute(node, name, value))
+            shape += L"[" + name + L"=" + std::wstring(value) + L"]";
     }
     shape += L"(";
     for (const ktPlainXmlTree::Node* child = tree.FirstChild(node); child != nullptr;
@@ -46,12 +47,14 @@ std::wstring ShapeOf(const ktPlainXmlTree& tree, const ktPlainXmlTree::Node& nod
 }
 
 std::wstring ShapeOf(const xc::DOMNode& node, const std::vector<std::wstring>& attributeNames) {
-    if (node.getNodeType() == xc::DOMNode::TEXT_NODE) return L"'" + ktXMLDOM::NodeValue(node) + L"'";
+    if (node.getNodeType() == xc::DOMNode::TEXT_NODE)
+        return L"'" + ktXMLDOM::NodeValue(node) + L"'";
     if (node.getNodeType() != xc::DOMNode::ELEMENT_NODE) return L"#";
     std::wstring shape = ktXMLDOM::NodeName(node);
     for (const std::wstring& name : attributeNames) {
         std::wstring value;
-        if (ktXMLDOM::ElementAttribute(node, name.c_str(), value)) shape += L"[" + name + L"=" + value + L"]";
+        if (ktXMLDOM::ElementAttribute(node, name.c_str(), value))
+            shape += L"[" + name + L"=" + value + L"]";
     }
     shape += L"(";
     for (const xc::DOMNode* child = node.getFirstChild(); child != nullptr;
@@ -82,7 +85,7 @@ std::wstring DomShapeOf(const std::wstring& text, const std::vector<std::wstring
     return keeper.root == nullptr ? L"no root" : ShapeOf(*keeper.root, attributeNames);
 }
 
-const std::vector<std::wstring> kAttributeNames = {L"a",    L"b",    L"encoding", L"type",
+const std::vector<std::wstring> kAttributeNames = {L"a", L"b", L"encoding", L"type",
                                                    L"variable-value"};
 
 // As the program stores a symbolic distance (taken from a saved document).
@@ -91,19 +94,26 @@ const std::wstring kStoredDistance =
     L"<mrow><mi>d</mi></mrow><mrow><mn>1</mn></mrow></msub><mrow><mn>2</mn></mrow></msup><mrow>"
     L"<mo>+</mo></mrow><msup> <msub> <mrow><mi>d</mi></mrow><mrow><mn>2</mn></mrow></msub><mrow>"
     L"<mn>2</mn></mrow></msup><mrow><mo>-</mo></mrow><mrow><mn>2</mn><mo>\u00B7</mo></mrow><msub> "
-    L"<mrow><mi>d</mi></mrow><mrow><mn>1</mn></mrow></msub><mrow><mo>\u00B7</mo></mrow><msub> <mrow>"
+    L"<mrow><mi>d</mi></mrow><mrow><mn>1</mn></mrow></msub><mrow><mo>\u00B7</mo></mrow><msub> "
+    L"<mrow>"
     L"<mi>d</mi></mrow><mrow><mn>2</mn></mrow></msub><mrow><mo>\u00B7</mo></mrow><mrow><mi>cos</mi>"
-    L"</mrow><mfenced><mrow> <msub> <mrow><mi>\u03B8</mi></mrow><mrow><mn>1</mn></mrow></msub><mrow>"
+    L"</mrow><mfenced><mrow> <msub> "
+    L"<mrow><mi>\u03B8</mi></mrow><mrow><mn>1</mn></mrow></msub><mrow>"
     L"<mo>-</mo></mrow><msub> <mrow><mi>\u03B8</mi></mrow><mrow><mn>2</mn></mrow></msub></mrow>"
-    L"</mfenced></mrow></msqrt><annotation-xml encoding='MathML-Content'><apply><root/><apply><plus/>"
-    L"<apply><power/><ci variable-value = \"1.00460002679073\"><msub><mi>d</mi><mi>1</mi></msub></ci>"
+    L"</mfenced></mrow></msqrt><annotation-xml "
+    L"encoding='MathML-Content'><apply><root/><apply><plus/>"
+    L"<apply><power/><ci variable-value = "
+    L"\"1.00460002679073\"><msub><mi>d</mi><mi>1</mi></msub></ci>"
     L"<cn type = 'integer'>2</cn></apply><apply><power/><ci variable-value = \"1.54934024206262\">"
-    L"<msub><mi>d</mi><mi>2</mi></msub></ci><cn type = 'integer'>2</cn></apply><apply><times/><apply>"
+    L"<msub><mi>d</mi><mi>2</mi></msub></ci><cn type = "
+    L"'integer'>2</cn></apply><apply><times/><apply>"
     L"<cos/><apply><plus/><ci variable-value = \"1.59529669369705\"><msub><mi>\u03B8</mi><mi>1</mi>"
-    L"</msub></ci><apply><times/><ci variable-value = \"1.84546705748496\"><msub><mi>\u03B8</mi><mi>2"
+    L"</msub></ci><apply><times/><ci variable-value = "
+    L"\"1.84546705748496\"><msub><mi>\u03B8</mi><mi>2"
     L"</mi></msub></ci><cn type = 'integer'>-1</cn></apply></apply></apply><ci variable-value = "
     L"\"1.54934024206262\"><msub><mi>d</mi><mi>2</mi></msub></ci><ci variable-value = "
-    L"\"1.00460002679073\"><msub><mi>d</mi><mi>1</mi></msub></ci><cn type = 'integer'>-2</cn></apply>"
+    L"\"1.00460002679073\"><msub><mi>d</mi><mi>1</mi></msub></ci><cn type = "
+    L"'integer'>-2</cn></apply>"
     L"</apply></apply></annotation-xml></semantics></math>";
 
 TEST(PlainXmlTree, ReadsTheProgramsFormAsTheDomLayerDoes) {
@@ -204,18 +214,20 @@ std::wstring ReadBack(const std::wstring& text, ContentMathMLParser parser) {
 TEST(PlainXmlTree, TextsNearAStoredValueReadAsTheDomLayerReadsThem) {
     const std::wstring base =
         L"<?xml version=\"1.0\" encoding=\"UTF-16\"?><math><semantics><mi>x</mi>"
-        L"<annotation-xml encoding='MathML-Content'><apply><plus/><ci variable-value = \"0.5\">x</ci>"
+        L"<annotation-xml encoding='MathML-Content'><apply><plus/><ci variable-value = "
+        L"\"0.5\">x</ci>"
         L"<apply><times/><cn type = 'rational'>2<sep/>3</cn><ci>y</ci></apply><cn type = 'real'>1.5"
         L"</cn></apply></annotation-xml></semantics></math>";
-    const std::wstring inserts[] = {L"<", L">", L"&", L"'", L"\"", L"/", L"=", L" ", L"x", L"#", L"]]>",
-                                    L"&amp;", L"<!---->", L"\u0001"};
+    const std::wstring inserts[] = {L"<", L">", L"&", L"'",   L"\"",    L"/",       L"=",
+                                    L" ", L"x", L"#", L"]]>", L"&amp;", L"<!---->", L"\u0001"};
     int32_t plain = 0;
     int32_t compared = 0;
     // Every third position, each edit: enough to pass through every kind of markup.
     for (std::size_t at = 0; at < base.size(); at += 3) {
         std::vector<std::wstring> edited;
         edited.push_back(base.substr(0, at) + base.substr(at + 1));
-        for (const std::wstring& insert : inserts) edited.push_back(base.substr(0, at) + insert + base.substr(at));
+        for (const std::wstring& insert : inserts)
+            edited.push_back(base.substr(0, at) + insert + base.substr(at));
         for (const std::wstring& text : edited) {
             ktPlainXmlTree tree;
             if (tree.Read(text)) ++plain;
