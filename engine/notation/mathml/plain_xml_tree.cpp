@@ -247,6 +247,13 @@ class ktPlainXmlTree::Scanner {
 };
 
 void ktPlainXmlTree::Clear() {
+    // A tree of unusual size (a long text pasted) gives its storage back rather than
+    // keep it for as long as the tree lives.
+    constexpr std::size_t kKeptNodes = 4096;
+    if (nodes_.capacity() > kKeptNodes || attributes_.capacity() > kKeptNodes) {
+        std::vector<Node>().swap(nodes_);
+        std::vector<AttributeEntry>().swap(attributes_);
+    }
     nodes_.clear();
     attributes_.clear();
     decoded_.clear();

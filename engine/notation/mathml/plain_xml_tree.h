@@ -46,7 +46,7 @@ class ktPlainXmlTree {
     // The tree keeps views into the text, which must outlive its use.
     bool Read(std::wstring_view text);
 
-    // Forgets the text read; the storage stays for the next.
+    // Forgets the text read; the storage of a tree of usual size stays for the next.
     void Clear();
 
     // The document element; null when nothing was read.
