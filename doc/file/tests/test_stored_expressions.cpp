@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "doc/file/doc_file_io.h"
 #include "doc/file/doc_xml_parser.h"
 #include "doc/model/doc.h"
 #include "doc/file/stored_expressions.h"
@@ -17,7 +18,13 @@
 #include "engine/expr/hb_buf_object.h"
 #include "engine/expr/hb_write_file.h"
 #include "engine/expr/sym_expression.h"
+#include "engine/expr/layout_options.h"
+#include "engine/expr/mathml_content.h"
+#include "engine/expr/rv_special_numbers.h"
 #include "engine/expr/sym_scalar.h"
+#include "engine/notation/mathml/content_mathml_reader.h"
+#include "engine/notation/mathml/mathml_text.h"
+#include "engine/notation/mathml/plain_xml_tree.h"
 
 namespace qb {
 namespace test_stored_expressions {
@@ -147,6 +154,80 @@ TEST(StoredExpressionsReading, EvaluateFlagAndDeclaration) {
                                             L"&lt;math>&lt;cn>4&lt;/cn>&lt;/math></symscalar></s>"));
     EXPECT_EQ(parser.GetExpression("d").ToText(15), L"3");
     EXPECT_EQ(parser.GetExpression("e").ToText(15), L"4");
+}
+
+// The MathML texts of the "symscalar" elements of a document text (the CDATA sections).
+std::vector<std::wstring> StoredTexts(const std::u16string& units) {
+    std::vector<std::wstring> texts;
+    const std::u16string open = u"<symscalar";
+    const std::u16string cdata = u"<![CDATA[";
+    for (std::size_t at = units.find(open); at != std::u16string::npos;
+         at = units.find(open, at + 1)) {
+        const std::size_t start = units.find(cdata, at);
+        const std::size_t end = units.find(u"]]>", start);
+        if (start == std::u16string::npos || end == std::u16string::npos) break;
+        const std::u16string text = units.substr(start + cdata.size(), end - start - cdata.size());
+        texts.emplace_back(text.begin(), text.end());
+    }
+    return texts;
+}
+
+// A stored value as read, written back with its variables' values; or why it was refused.
+std::wstring ReadBack(const std::wstring& text, ContentMathMLParser parser) {
+    SymExpression value;
+    std::wstring error;
+    if (!ParseContentMathML(value, text, true, &error, parser)) return L"refused: " + error;
+    if (value.IsEmpty()) return L"empty";
+    LayoutOptions options;
+    options.showDefinitions = true;
+    options.writeVariableValues = true;
+    return WriteMathMLSemantics(value, false, true, options) + L" " + value.ToText(15);
+}
+
+// The values stored in the project's own documents and the ones the writer stores read
+// the same through the plain reader as through the XML library's DOM, and every one of
+// them takes the plain reader's way.
+TEST(StoredExpressionsReading, StoredValuesReadAlikeWithoutTheDom) {
+    std::vector<std::wstring> texts;
+    for (const char* sample :
+         {"circle-radius.qb", "constrained-triangle.qb", "triangle-measures.qb"}) {
+        std::vector<unsigned char> bytes;
+        wxString error;
+        ASSERT_TRUE(ktDocFileIO::ReadFileText(wxString(QB_SOURCE_DIR "/samples/") + sample, true,
+                                              bytes, error))
+            << sample << ": " << Readable(error);
+        for (std::wstring& text : StoredTexts(UnitsOf(bytes))) texts.push_back(std::move(text));
+    }
+    ASSERT_GE(texts.size(), 4u) << "the samples hold measures with stored values";
+
+    const SymScalar x = Variable(L"x", 2.0);
+    const SymScalar d1 = Variable(L"d[1]", 1.00460002679073);
+    const SymScalar t1 = Variable(L"\u03b8[1]", 1.59529669369705);
+    const SymScalar t2 = Variable(L"\u03b8[2]", -0.25);
+    const SymExpression values[] = {
+        SymExpression(Sqrt(d1 * d1 + x * x - 2 * d1 * x * Cos(t1 - t2, false))),
+        SymExpression(SymScalar(1) / SymScalar(3) + x),
+        SymExpression(SymScalar(-7) * PiConstant()),
+        SymExpression(Variable(L"r[1]", 3.0) / (x - 1)),
+        SymExpression(Log(Abs(x)) + Exp(t1) + ATan(t2) + Sin(x, false) * Tan(x, false)),
+        SymExpression(SymScalar(HBReal(-1.25e-20)) + x),
+    };
+    const std::vector<std::uint8_t> written = ItemText([&](wxXmlOutputStream& w) {
+        for (const SymExpression& value : values) WriteSymScalarElement(w, "value", value, true);
+    });
+    const std::vector<std::wstring> writtenTexts = StoredTexts(UnitsOf(written));
+    ASSERT_EQ(writtenTexts.size(), std::size(values));
+    texts.insert(texts.end(), writtenTexts.begin(), writtenTexts.end());
+
+    for (const std::wstring& text : texts) {
+        std::wstring prepared;
+        ASSERT_TRUE(PrepareMathMLText(text, prepared, nullptr));
+        ktPlainXmlTree tree;
+        EXPECT_TRUE(tree.Read(prepared)) << Narrow(text);
+        const std::wstring plain = ReadBack(text, ContentMathMLParser::kPlainWhenPossible);
+        EXPECT_EQ(plain, ReadBack(text, ContentMathMLParser::kDomOnly)) << Narrow(text);
+        EXPECT_EQ(plain.rfind(L"refused", 0), std::wstring::npos) << Narrow(plain);
+    }
 }
 
 TEST(StoredExpressionsReading, NamesAndFailures) {

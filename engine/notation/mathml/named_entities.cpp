@@ -34,6 +34,11 @@ std::size_t EndOfLiteralMarkup(const std::wstring& text, std::size_t at) {
     };
     static constexpr Literal kLiterals[] = {
         {L"<![CDATA[", L"]]>"}, {L"<!--", L"-->"}, {L"<?", L"?>"}};
+    // Every one opens with "<!" or "<?"; the tags of elements, most of a text's markup,
+    // are passed over at their second character.
+    if (at + 1 >= text.size() || (text[at + 1] != L'!' && text[at + 1] != L'?')) {
+        return std::wstring::npos;
+    }
     for (const Literal& literal : kLiterals) {
         if (std::wstring_view(text).substr(at, literal.open.size()) != literal.open) continue;
         const std::size_t close = text.find(literal.close, at + literal.open.size());
