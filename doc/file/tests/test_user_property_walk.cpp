@@ -144,6 +144,26 @@ std::string WithContentAsVariableValues(const std::string& text) {
     return out + text.substr(last);
 }
 
+// Elements written without a draw index (a midpoint constraint, an angle bisector) are drawn
+// first once read: the first round trip compares the order of the drawn items, so each draw
+// index is taken as its rank among the document's draw indexes.
+std::string WithDrawIndexRanks(const std::string& text) {
+    static const std::regex drawIndex(R"re( draw_index="(\d+)")re");
+    std::set<int> indexes;
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), drawIndex); it != std::sregex_iterator(); ++it)
+        indexes.insert(std::stoi((*it)[1].str()));
+    std::map<int, int> rank;
+    for (const int index : indexes) rank.emplace(index, static_cast<int>(rank.size()));
+    std::string out;
+    std::size_t last = 0;
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), drawIndex); it != std::sregex_iterator(); ++it) {
+        out += text.substr(last, static_cast<std::size_t>(it->position(0)) - last);
+        out += " draw_index=\"" + std::to_string(rank[std::stoi((*it)[1].str())]) + "\"";
+        last = static_cast<std::size_t>(it->position(0) + it->length(0));
+    }
+    return out + text.substr(last);
+}
+
 std::vector<std::string> Lines(const std::string& text) {
     std::vector<std::string> lines;
     std::istringstream in(text);
@@ -660,8 +680,8 @@ class Walk {
         const std::string saved = Comparable(document_text::SnapshotText(Doc()));
         const std::string reopened = Comparable(document_text::SnapshotText(*opened));
         std::string difference =
-            FirstDifference(WithContentAsVariableValues(WithoutUntakenSides(saved, reopened)),
-                            WithContentAsVariableValues(reopened));
+            FirstDifference(WithDrawIndexRanks(WithContentAsVariableValues(WithoutUntakenSides(saved, reopened))),
+                            WithDrawIndexRanks(WithContentAsVariableValues(reopened)));
         if (difference.empty()) {
             // The reopened document saved and opened once more: the same text to the letter.
             // Under the same name: the document's name is in its text.
@@ -737,6 +757,22 @@ class Walk {
     bool PartOfAnItem(gobject* object) {
         const auto* relation = dynamic_cast<const edge*>(object);
         if (relation == nullptr || relation->first() == nullptr) return false;
+        // The engine's planning stands a radius edge in for a distance constraint from a
+        // circle's centre to a point of the circle: it belongs to that distance.
+        if (object->type_code() == gtype::kRadius && relation->second() == nullptr) {
+            const auto circle =
+                std::dynamic_pointer_cast<ktCircle>(Doc().FindItemForObject(HBGObject(relation->first()), true).lock());
+            if (!circle) return false;
+            for (gobject* other : Doc().GetEngine()->Objects().live()) {
+                const auto* distance = dynamic_cast<const edge*>(other);
+                if (distance == nullptr || other->type_code() != gtype::kDistance ||
+                    !distance->joins(circle->GetCenterObject()) ||
+                    Doc().FindItemForObject(HBGObject(other), true).expired())
+                    continue;
+                return true;
+            }
+            return false;
+        }
         // A construction (a midpoint, an intersection) ties its point to itself.
         if (object->type_code() == gtype::kDependency && relation->second() != nullptr)
             return !Doc().FindItemForObject(HBGObject(relation->first()), true).expired() &&
@@ -778,6 +814,16 @@ class Walk {
         return text;
     }
 
+    // A line's ends and its engine line, for a failure message.
+    std::string LineDetails(const ktLine& line) {
+        const s_line numeric = line.GetNumericLine();
+        std::ostringstream more;
+        more << " (" << Narrow(line.GetKindName()) << " from " << Xy2(line.GetStartPointObject()) << " to "
+             << Xy2(line.GetEndPointObject()) << ", its engine line has normal (" << numeric.n.x.GetValue() << ", "
+             << numeric.n.y.GetValue() << ") and c " << numeric.c.GetValue() << ")";
+        return more.str();
+    }
+
     std::string Mismatch(const ktItemPtr& measure, double measured, double expected) {
         std::ostringstream out;
         out.precision(12);
@@ -808,7 +854,8 @@ class Walk {
             // cosine up to its sign.
             const double expected = std::abs((u.x * w.x + u.y * w.y) / lengths);
             const double shown = ResultScalar(*measure);
-            if (!Near(std::abs(std::cos(shown)), expected)) return Mismatch(measure, std::abs(std::cos(shown)), expected);
+            if (!Near(std::abs(std::cos(shown)), expected))
+                return Mismatch(measure, std::abs(std::cos(shown)), expected) + LineDetails(*first) + LineDetails(*second);
         }
         for (const auto& measure : AllOf<ktCircleRadiusMeasure>(Doc())) {
             const auto circle = ktItemLock<ktCircle>(Doc().FindItemForObject(measure->GetParentObject(0), false));
@@ -849,20 +896,13 @@ class Walk {
             if (std::hypot(d.x, d.y) < 1e-9) continue;
             if (measure->GetDirectionType() == ktDirection::kSlopeType) {
                 if (std::abs(d.x) < 1e-6 * std::hypot(d.x, d.y)) continue;  // steep: the slope says little
-                if (!Near(shown, d.y / d.x)) return Mismatch(measure, shown, d.y / d.x);
+                if (!Near(shown, d.y / d.x)) return Mismatch(measure, shown, d.y / d.x) + LineDetails(*line);
             } else {
                 // The line runs either way: its direction angle is known up to a half turn.
                 const double expected = std::atan2(d.y, d.x);
                 const double turns = (shown - expected) / std::numbers::pi;
-                if (std::abs(turns - std::round(turns)) > 1e-7) {
-                    const s_line numeric = line->GetNumericLine();
-                    std::ostringstream more;
-                    more << " (" << Name(line.GetShared()) << " from " << Xy2(line->GetStartPointObject()) << " to "
-                         << Xy2(line->GetEndPointObject()) << ", its engine line has normal ("
-                         << numeric.n.x.GetValue() << ", " << numeric.n.y.GetValue() << ") and c " << numeric.c.GetValue()
-                         << ")";
-                    return Mismatch(measure, shown, expected) + more.str();
-                }
+                if (std::abs(turns - std::round(turns)) > 1e-7)
+                    return Mismatch(measure, shown, expected) + LineDetails(*line);
             }
         }
         for (const auto& measure : AllOf<ktVectorCoefficientMeasure>(Doc())) {
@@ -908,7 +948,9 @@ class Walk {
             perimeter = 0;
             for (gobject* piece : polygon->pieces().live()) {
                 auto* side = dynamic_cast<gpolygon_segment*>(piece);
-                if (side == nullptr) return false;
+                // Only straight sides here: a side along an n-gon or a curve is not the
+                // segment between its ends.
+                if (side == nullptr || piece->type_code() != gtype::kPolygonSegment) return false;
                 const Xy p = At(side->first_end());
                 const Xy q = At(side->second_end());
                 twice += p.x * q.y - q.x * p.y;
