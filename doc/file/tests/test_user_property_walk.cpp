@@ -144,6 +144,14 @@ std::string WithContentAsVariableValues(const std::string& text) {
     return out + text.substr(last);
 }
 
+// The engine's order of its objects (the "index" attributes) after a reading is not always
+// the order the saved engine had (helper objects of its planning come and go): the first
+// round trip leaves it out, as the undo walk does.
+std::string WithoutEngineOrder(const std::string& text) {
+    static const std::regex index(R"re( index="-?\d+")re");
+    return std::regex_replace(text, index, " index=\"#\"");
+}
+
 // Elements written without a draw index (a midpoint constraint, an angle bisector) are drawn
 // first once read: the first round trip compares the order of the drawn items, so each draw
 // index is taken as its rank among the document's draw indexes.
@@ -680,8 +688,9 @@ class Walk {
         const std::string saved = Comparable(document_text::SnapshotText(Doc()));
         const std::string reopened = Comparable(document_text::SnapshotText(*opened));
         std::string difference =
-            FirstDifference(WithDrawIndexRanks(WithContentAsVariableValues(WithoutUntakenSides(saved, reopened))),
-                            WithDrawIndexRanks(WithContentAsVariableValues(reopened)));
+            FirstDifference(WithoutEngineOrder(WithDrawIndexRanks(
+                                WithContentAsVariableValues(WithoutUntakenSides(saved, reopened)))),
+                            WithoutEngineOrder(WithDrawIndexRanks(WithContentAsVariableValues(reopened))));
         if (difference.empty()) {
             // The reopened document saved and opened once more: the same text to the letter.
             // Under the same name: the document's name is in its text.
@@ -716,6 +725,7 @@ class Walk {
     std::string Check() {
         if (!reopenFailure_.empty()) return std::exchange(reopenFailure_, std::string());
         std::string failure = CheckEngineAndItems();
+        if (failure.empty()) failure = CheckSegmentLines();
         if (failure.empty()) failure = CheckMeasures();
         return failure;
     }
@@ -829,6 +839,27 @@ class Walk {
         out.precision(12);
         out << Name(measure) << " shows " << measured << ", the points give " << expected;
         return out.str();
+    }
+
+    // Every segment's engine line passes through the segment's ends: what the measures of
+    // a line read (its direction, its angles) and what its ends say agree.
+    std::string CheckSegmentLines() {
+        for (const auto& line : AllOf<ktLineSegment>(Doc())) {
+            const gobject* start = line->GetStartPointObject();
+            const gobject* end = line->GetEndPointObject();
+            if (start == nullptr || end == nullptr || Apart(At(start), At(end)) < 1e-9) continue;
+            const s_line numeric = line->GetNumericLine();
+            const double length = std::hypot(numeric.n.x.GetValue(), numeric.n.y.GetValue());
+            for (const gobject* point : {start, end}) {
+                const Xy p = At(point);
+                const double off =
+                    std::abs(numeric.n.x.GetValue() * p.x + numeric.n.y.GetValue() * p.y + numeric.c.GetValue()) / length;
+                if (!(off < 1e-7 * std::max(1.0, std::hypot(p.x, p.y))))
+                    return "the engine line of " + Name(line) + " misses its ends by " + std::to_string(off) +
+                           LineDetails(*line);
+            }
+        }
+        return {};
     }
 
     std::string CheckMeasures() {
