@@ -12,7 +12,10 @@
 //
 // QB_USER_WALK_STEPS sets the number of steps (default 300; the "long" label runs 3000),
 // QB_USER_WALK_SEED the seed. A failure names the seed and lists the steps that led to it,
-// shrunk to fewer steps that still fail when that is cheap.
+// shrunk to fewer steps that fail the same way within QB_USER_WALK_SHRINK_SECONDS (90), and
+// gives them as a QB_USER_WALK_REPLAY list that runs them alone. QB_USER_WALK_NO_SHRINK=1
+// skips the shrinking; QB_USER_WALK_TRACE=1 prints the items and engine objects after every
+// step and keeps the two texts of a differing round trip beside the test's folder.
 
 #include <gtest/gtest.h>
 
@@ -1115,7 +1118,8 @@ std::string KindOf(const std::string& failure) {
 // Drops runs of steps (halves, then quarters, down to single steps) while the walk still
 // fails the same way, within a time budget.
 std::vector<Step> Shrink(const fs::path& folder, std::vector<Step> steps, const std::string& kind) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(90);
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::seconds(EnvironmentNumber("QB_USER_WALK_SHRINK_SECONDS", 90));
     for (std::size_t chunk = std::max<std::size_t>(1, steps.size() / 2); chunk >= 1; chunk /= 2) {
         for (std::size_t start = 0; start < steps.size();) {
             if (std::chrono::steady_clock::now() > deadline) return steps;
