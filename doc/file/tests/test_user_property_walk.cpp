@@ -8,7 +8,12 @@
 //     direction, vector components);
 //   - every item's engine object is live in the engine, every live engine object belongs
 //     to an item, and every item's parents are items of the document;
-//   - after a save and reopen, the reopened document writes the same text as the saved one.
+//   - every segment's engine line passes through the segment's ends;
+//   - after a save and reopen, the reopened document writes the same text as the saved one
+//     (value forms, draw ranks and engine order as the reader settles them), and a second
+//     save and reopen gives that text again to the letter.
+// Open faults the walk found are left out where marked "Open fault", each to be taken back
+// in once it is fixed.
 //
 // QB_USER_WALK_STEPS sets the number of steps (default 300; the "long" label runs 3000),
 // QB_USER_WALK_SEED the seed. A failure names the seed and lists the steps that led to it,
@@ -36,6 +41,7 @@
 #include <regex>
 #include <set>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
