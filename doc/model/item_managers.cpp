@@ -124,9 +124,12 @@ bool ktConstraintSetManager::CollectSets(ktDoc& document, ktItemWeakList& sets) 
 void ktConstraintSetManager::DeleteChain(ktDoc& document, const ktMultiConstraintBase& set) {
     if (!document.HasEngine()) return;
     SetChainDeletionHandler silent;
+    constraint_engine* engine = document.GetEngine();
     for (const HBGObject& constraint : set.GetConstraintObjects()) {
-        // A tie the engine deleted already (with a member line) is not deleted again.
-        if (constraint && constraint.IsValid()) document.GetEngine()->DeleteObject(constraint, &silent, true);
+        // A tie the engine deleted already (with a member line) is not deleted again. Whether
+        // it is still among the engine's objects decides, not whether it has a value: a tie
+        // that failed to solve (the conflict the user relaxes) has none and must go too.
+        if (constraint && engine->IndexOfObject(constraint) >= 0) engine->DeleteObject(constraint, &silent, true);
     }
 }
 

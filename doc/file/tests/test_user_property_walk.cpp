@@ -1,0 +1,1216 @@
+// A seeded property walk from the user's side: random figures of points, segments, lines,
+// circles, vectors, polygons, n-gons and constructions, with constraints and measures,
+// built through the document operations the window's commands call; variables changed
+// as a slider does, drags as the drag mode makes them, undo and redo, and save and reopen
+// at random points. After every step:
+//   - every measurement's value is the plain double computation from the engine's point
+//     coordinates (distance, angle, radius, area, perimeter, coordinates, slope,
+//     direction, vector components);
+//   - every item's engine object is live in the engine, every live engine object belongs
+//     to an item, and every item's parents are items of the document;
+//   - every segment's engine line passes through the segment's ends;
+//   - after a save and reopen, the reopened document writes the same text as the saved one
+//     (value forms, draw ranks and engine order as the reader settles them), and a second
+//     save and reopen gives that text again to the letter.
+// Open faults the walk found are left out where marked "Open fault", each to be taken back
+// in once it is fixed.
+//
+// QB_USER_WALK_STEPS sets the number of steps (default 300; the "long" label runs 3000),
+// QB_USER_WALK_SEED the seed. A failure names the seed and lists the steps that led to it,
+// shrunk to fewer steps that fail the same way within QB_USER_WALK_SHRINK_SECONDS (90), and
+// gives them as a QB_USER_WALK_REPLAY list that runs them alone. QB_USER_WALK_NO_SHRINK=1
+// skips the shrinking; QB_USER_WALK_TRACE=1 prints the items and engine objects after every
+// step and keeps the two texts of a differing round trip beside the test's folder.
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <exception>
+#include <filesystem>
+#include <functional>
+#include <iostream>
+#include <map>
+#include <memory>
+#include <numbers>
+#include <random>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <wx/app.h>
+
+#include "doc/file/doc_file_io.h"
+#include "doc/file/tests/document_text_support.h"
+#include "doc/file/tests/edited_document_support.h"
+#include "doc/items/angle_measure.h"
+#include "doc/items/angle_mode.h"
+#include "doc/items/area_measure.h"
+#include "doc/items/circle.h"
+#include "doc/items/coordinate.h"
+#include "doc/items/direction.h"
+#include "doc/items/distance.h"
+#include "doc/items/line_items.h"
+#include "doc/items/ngon.h"
+#include "doc/items/perimeter_measure.h"
+#include "doc/items/point.h"
+#include "doc/items/polygon.h"
+#include "doc/items/variables.h"
+#include "doc/items/vector.h"
+#include "doc/items/vector_coefficient.h"
+#include "doc/model/doc.h"
+#include "doc/model/results/background_evaluate_cancel.h"
+#include "doc/model/results/tests/results_test_support.h"
+#include "engine/constraint/constraint_engine.h"
+#include "engine/expr/sym_expression.h"
+#include "engine/geometry/sym_vector.h"
+#include "engine/graph/curvilinear_polygons.h"
+#include "engine/graph/gob_list.h"
+#include "engine/graph/gobject.h"
+#include "engine/graph/graph_type_codes.h"
+
+namespace qb {
+namespace test_user_property_walk {
+
+namespace fs = std::filesystem;
+
+// Every item of the kind, in draw order, as the document's own visits find them (they pass
+// over an item whose parent is gone, and drop it: what the window shows and saves).
+template <typename Kind>
+std::vector<std::shared_ptr<Kind>> AllOf(ktDoc& document) {
+    class Collector : public ktItemVisitor {
+      public:
+        void Visit(ktItem&, const ktItemWeakRef& self) override {
+            if (auto kind = std::dynamic_pointer_cast<Kind>(self.lock())) found.push_back(std::move(kind));
+        }
+        std::vector<std::shared_ptr<Kind>> found;
+    } collector;
+    document.VisitItems(collector, true);
+    return collector.found;
+}
+
+int EnvironmentNumber(const char* name, int fallback) {
+    const char* text = std::getenv(name);
+    return text != nullptr && *text != '\0' ? std::atoi(text) : fallback;
+}
+
+std::string Narrow(const std::wstring& text) { return wxString(text).ToStdString(); }
+
+// The document's text with its item ids (addresses, different in every document) numbered
+// by first appearance wherever an attribute names an item, and evaluation numbers hidden.
+std::string Comparable(const std::string& text) {
+    static const std::regex idAttribute(R"re( id="(\d+)")re");
+    std::set<std::string> ids;
+    // Only addresses: a few small numbers (the id of a label, for one) would catch counts.
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), idAttribute); it != std::sregex_iterator(); ++it)
+        if ((*it)[1].length() >= 5) ids.insert((*it)[1].str());
+    static const std::regex number(R"re(( [a-z_0-9]+=")(\d+)")re");
+    std::map<std::string, int> numbers;
+    std::string out;
+    std::size_t last = 0;
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), number); it != std::sregex_iterator(); ++it) {
+        const std::smatch& match = *it;
+        if (ids.count(match[2].str()) == 0) continue;
+        out += text.substr(last, static_cast<std::size_t>(match.position(0)) - last);
+        const auto [entry, added] = numbers.try_emplace(match[2].str(), static_cast<int>(numbers.size()) + 1);
+        out += match[1].str() + "#" + std::to_string(entry->second) + "\"";
+        last = static_cast<std::size_t>(match.position(0) + match.length(0));
+    }
+    static const std::regex evaluation(R"re( value_id="-?\d+")re");
+    return std::regex_replace(out + text.substr(last), evaluation, " value_id=\"#\"");
+}
+
+// The content MathML of a stored value as the reader reads it back is the same value, but
+// not always in the same form: a typed rational 5/2 comes back as the quotient of two
+// integers, the factors of a typed product 2*pi in the engine's order. The first save and
+// reopen compares values by their presentation MathML and the values of their variables;
+// a second round trip must then give the same text to the letter.
+std::string WithContentAsVariableValues(const std::string& text) {
+    static const std::string open = "<annotation-xml encoding='MathML-Content'>";
+    static const std::string close = "</annotation-xml>";
+    static const std::regex variableValue(R"re(variable-value = "([^"]*)")re");
+    std::string out;
+    std::size_t last = 0;
+    for (std::size_t start = text.find(open); start != std::string::npos; start = text.find(open, last)) {
+        const std::size_t end = text.find(close, start);
+        if (end == std::string::npos) break;
+        out += text.substr(last, start - last) + "<variables";
+        const std::string content = text.substr(start, end - start);
+        for (auto it = std::sregex_iterator(content.begin(), content.end(), variableValue); it != std::sregex_iterator();
+             ++it)
+            out += " " + (*it)[1].str();
+        out += "/>";
+        last = end + close.size();
+    }
+    return out + text.substr(last);
+}
+
+// The engine's order of its objects (the "index" attributes) after a reading is not always
+// the order the saved engine had (helper objects of its planning come and go): the first
+// round trip leaves it out, as the undo walk does.
+std::string WithoutEngineOrder(const std::string& text) {
+    static const std::regex index(R"re( index="-?\d+")re");
+    return std::regex_replace(text, index, " index=\"#\"");
+}
+
+// Elements written without a draw index (a midpoint constraint, an angle bisector) are drawn
+// first once read: the first round trip compares the order of the drawn items, so each draw
+// index is taken as its rank among the document's draw indexes.
+std::string WithDrawIndexRanks(const std::string& text) {
+    static const std::regex drawIndex(R"re( draw_index="(\d+)")re");
+    std::set<int> indexes;
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), drawIndex); it != std::sregex_iterator(); ++it)
+        indexes.insert(std::stoi((*it)[1].str()));
+    std::map<int, int> rank;
+    for (const int index : indexes) rank.emplace(index, static_cast<int>(rank.size()));
+    std::string out;
+    std::size_t last = 0;
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), drawIndex); it != std::sregex_iterator(); ++it) {
+        out += text.substr(last, static_cast<std::size_t>(it->position(0)) - last);
+        out += " draw_index=\"" + std::to_string(rank[std::stoi((*it)[1].str())]) + "\"";
+        last = static_cast<std::size_t>(it->position(0) + it->length(0));
+    }
+    return out + text.substr(last);
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+// The first line where two document texts differ, as "saved" and "reopened" lines; empty
+// when they are the same. Decimal numbers may differ in the last places: the reopened
+// figure is solved again from the file's ten decimals.
+std::string FirstDifference(const std::string& saved, const std::string& reopened) {
+    if (saved == reopened) return {};
+    static const std::regex number(R"re(-?\d+\.\d+)re");
+    const std::vector<std::string> a = Lines(saved);
+    const std::vector<std::string> b = Lines(reopened);
+    auto report = [&](std::size_t i) {
+        return "line " + std::to_string(i + 1) + "\n- " + (i < a.size() ? a[i] : "(none)") + "\n+ " +
+               (i < b.size() ? b[i] : "(none)");
+    };
+    for (std::size_t i = 0; i < std::max(a.size(), b.size()); ++i) {
+        if (i >= a.size() || i >= b.size()) return report(i);
+        if (a[i] == b[i]) continue;
+        if (std::regex_replace(a[i], number, "#") != std::regex_replace(b[i], number, "#")) return report(i);
+        std::vector<double> x;
+        std::vector<double> y;
+        for (auto it = std::sregex_iterator(a[i].begin(), a[i].end(), number); it != std::sregex_iterator(); ++it)
+            x.push_back(std::stod(it->str()));
+        for (auto it = std::sregex_iterator(b[i].begin(), b[i].end(), number); it != std::sregex_iterator(); ++it)
+            y.push_back(std::stod(it->str()));
+        for (std::size_t k = 0; k < x.size(); ++k)
+            if (std::abs(x[k] - y[k]) > 1e-8 * std::max(1.0, std::abs(x[k]))) return report(i);
+    }
+    return {};
+}
+
+// Open fault, left out of the comparison until it is fixed: a numeric angle measure takes
+// its line sides at its first symbolic update, which adding it does not run, so a document
+// saved before the next solve writes them "invalid" and the reopened one the sides it took.
+// Where the saved text has no sides yet, the reopened text's are taken for them.
+std::string WithoutUntakenSides(const std::string& saved, const std::string& reopened) {
+    std::vector<std::string> a = Lines(saved);
+    const std::vector<std::string> b = Lines(reopened);
+    static const std::regex sides(R"re( line0_side="[a-z]+" line1_side="[a-z]+")re");
+    std::string out;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        std::smatch other;
+        if (i < b.size() && a[i].find(" line0_side=\"invalid\" line1_side=\"invalid\"") != std::string::npos &&
+            std::regex_search(b[i], other, sides))
+            a[i] = std::regex_replace(a[i], sides, other.str());
+        out += a[i] + "\n";
+    }
+    return out;
+}
+
+// --- Plain computations on the engine's coordinates --------------------------------------
+
+struct Xy {
+    double x = 0;
+    double y = 0;
+};
+
+Xy At(const gobject* point) {
+    const s_point p = point->as_point();
+    return {p.x.GetValue(), p.y.GetValue()};
+}
+std::string Xy2(const gobject* point) {
+    if (point == nullptr) return "(none)";
+    const Xy p = At(point);
+    return "(" + std::to_string(p.x) + ", " + std::to_string(p.y) + ")";
+}
+double Apart(const Xy& a, const Xy& b) { return std::hypot(b.x - a.x, b.y - a.y); }
+
+// The direction of a line item from its end points, or from the engine line when it has
+// none (a constructed infinite line).
+Xy DirectionOf(const ktLine& line) {
+    const gobject* start = line.GetStartPointObject();
+    const gobject* end = line.GetEndPointObject();
+    if (start != nullptr && end != nullptr) {
+        const Xy a = At(start);
+        const Xy b = At(end);
+        return {b.x - a.x, b.y - a.y};
+    }
+    const s_line numeric = line.GetNumericLine();
+    return {numeric.n.y.GetValue(), -numeric.n.x.GetValue()};
+}
+
+bool Near(double measured, double expected) {
+    return std::abs(measured - expected) <= 1e-7 * std::max(1.0, std::abs(expected));
+}
+
+// The scalar a measure's current result shows (radian form); NaN when it has none.
+double ResultScalar(ktItemSymbolicResult& measure) {
+    ktResult result;
+    measure.GetCurrentResult(result);
+    const SymExpression value = result.GetValue().GetExpression();
+    return value.IsScalar() ? value.AsScalar().Value().GetValue() : std::nan("");
+}
+// The two components of a point or vector result; false when it has none.
+bool ResultPair(ktItemSymbolicResult& measure, Xy& pair) {
+    ktResult result;
+    measure.GetCurrentResult(result);
+    const SymExpression value = result.GetValue().GetExpression();
+    const auto* vector = dynamic_cast<const SymVector*>(value.Object());
+    if (vector == nullptr) return false;
+    pair = {vector->X().Value().GetValue(), vector->Y().Value().GetValue()};
+    return true;
+}
+
+// --- The walk ------------------------------------------------------------------------------
+
+// One step: which action, and the seed of its own choices, so that a walk replays from
+// its list of steps alone (and a shorter list still replays).
+struct Step {
+    int action = 0;
+    std::uint32_t seed = 0;
+};
+
+class Walk {
+  public:
+    explicit Walk(fs::path folder) : folder_(std::move(folder)) { NewDocument(); }
+    ~Walk() {
+        if (document_) document_->StopAllEvaluations();
+    }
+    Walk(const Walk&) = delete;
+    Walk& operator=(const Walk&) = delete;
+
+    struct Action {
+        const char* name;
+        int weight;
+        // Returns what it did, in words (empty when it found nothing to act on).
+        std::function<std::string(Walk&)> run;
+    };
+    static const std::vector<Action>& Actions();
+
+    // Runs the step and checks the document after it: empty, or what went wrong.
+    std::string Run(const Step& step, std::string& description) {
+        random_.seed(step.seed);
+        const Action& action = Actions()[static_cast<std::size_t>(step.action)];
+        try {
+            description = action.name;
+            const std::string what = action.run(*this);
+            if (!what.empty()) description += ": " + what;
+            ResolveConflict();
+            if (document_->GetCommandDepth() != 0) return "a step was left open";
+            if (EnvironmentNumber("QB_USER_WALK_TRACE", 0) != 0) Trace(description);
+            return Check();
+        } catch (const std::exception& failure) {
+            return std::string("exception: ") + failure.what();
+        }
+    }
+
+  private:
+    ktDoc& Doc() { return *document_; }
+
+    void NewDocument() {
+        if (document_) document_->StopAllEvaluations();
+        document_ = std::make_unique<ktDoc>();
+        document_->SetDocIO(std::make_shared<ktDocFileIO>());
+    }
+
+    // --- Choices --------------------------------------------------------------------------
+    int Pick(int count) { return std::uniform_int_distribution<int>(0, count - 1)(random_); }
+    bool Chance(int percent) { return Pick(100) < percent; }
+    double Coordinate() { return (Pick(161) - 80) / 10.0; }
+
+    template <typename Kind>
+    std::shared_ptr<Kind> Any() {
+        const auto items = AllOf<Kind>(Doc());
+        return items.empty() ? nullptr : items[static_cast<std::size_t>(Pick(static_cast<int>(items.size())))];
+    }
+    // Two different items of the kind; false when there are fewer.
+    template <typename Kind>
+    bool TwoOf(std::shared_ptr<Kind>& first, std::shared_ptr<Kind>& second) {
+        const auto items = AllOf<Kind>(Doc());
+        if (items.size() < 2) return false;
+        const int count = static_cast<int>(items.size());
+        const int a = Pick(count);
+        const int b = (a + 1 + Pick(count - 1)) % count;
+        first = items[static_cast<std::size_t>(a)];
+        second = items[static_cast<std::size_t>(b)];
+        return true;
+    }
+    // Any straight item but the axes.
+    std::shared_ptr<ktLine> AnyLine() {
+        std::vector<std::shared_ptr<ktLine>> lines;
+        for (const auto& line : AllOf<ktLine>(Doc()))
+            if (!std::dynamic_pointer_cast<ktLineAxis>(line)) lines.push_back(line);
+        return lines.empty() ? nullptr : lines[static_cast<std::size_t>(Pick(static_cast<int>(lines.size())))];
+    }
+    std::size_t ItemCount() { return Doc().GetItemSet()->DrawOrder().Items().size(); }
+    bool Crowded() { return ItemCount() > 40 || AllOf<ktPoint>(Doc()).size() > 9; }
+
+    static std::string Name(const std::shared_ptr<ktItem>& item) {
+        if (!item) return "-";
+        const HBGObject object = item->GetEngineObject();
+        std::wstring name = object ? object.GetNameText() : std::wstring();
+        // A line without a name of its own is named by its end points.
+        if (const auto* line = dynamic_cast<const ktLine*>(item.get()); line != nullptr && name.empty()) {
+            gobject* start = line->GetStartPointObject();
+            gobject* end = line->GetEndPointObject();
+            if (start != nullptr && end != nullptr)
+                name = HBGObject(start).GetNameText() + HBGObject(end).GetNameText();
+        }
+        return Narrow(item->GetKindName()) + (name.empty() ? "" : " " + Narrow(name));
+    }
+
+    // A number for a constraint's value, or a fresh variable as the window's constraint
+    // commands give (the engine's next free name at 0: the figure keeps its shape).
+    ktValuePtr LengthValue(std::string& text) {
+        if (Chance(50)) {
+            HBName name;
+            if (Doc().GetEngine()->NextName(name, 0, true)) {
+                text = Narrow(name.GetText());
+                return ktValuePtr(SymExpression(SymScalar(name, HBReal(0.0))), GetAngleMode());
+            }
+        }
+        static const wchar_t* const lengths[] = {L"1", L"3/2", L"2", L"5/2", L"3", L"sqrt(2)", L"4"};
+        const wchar_t* chosen = lengths[Pick(7)];
+        text = Narrow(chosen);
+        return ktValuePtr(std::wstring(chosen));
+    }
+    ktValuePtr AngleValue(std::string& text) {
+        static const wchar_t* const angles[] = {L"pi/6", L"pi/4", L"pi/3", L"pi/2", L"2*pi/3"};
+        const wchar_t* chosen = angles[Pick(5)];
+        text = Narrow(chosen);
+        return ktValuePtr(std::wstring(chosen));
+    }
+
+    void SelectOnly(const std::vector<ktItemPtr>& items) {
+        Doc().DeselectAll();
+        for (const ktItemPtr& item : items)
+            if (item) item->SetSelected(true);
+        Doc().MarkSelectionOutOfDate();
+    }
+
+    // The draw view's answer to an over-constrained figure: the new constraint is relaxed
+    // inside its own still open step, which then closes.
+    void ResolveConflict() {
+        std::shared_ptr<ktDoc::ConstraintReport> report = Doc().TakeFailureReport();
+        if (!report) return;
+        if (EnvironmentNumber("QB_USER_WALK_TRACE", 0) != 0) std::cerr << "-- relaxing " << Name(report->item.lock()) << "\n";
+        Doc().RelaxItems({report->item});
+        report.reset();
+    }
+
+    // --- Actions ----------------------------------------------------------------------------
+    std::string AddPoint() {
+        if (Crowded()) return {};
+        const double x = Coordinate();
+        const double y = Coordinate();
+        Doc().AddPoint(s_point(HBReal(x), HBReal(y)), HBReal(0.0));
+        return std::to_string(x) + ", " + std::to_string(y);
+    }
+    template <typename Add>
+    std::string OnTwoPoints(Add add) {
+        std::shared_ptr<ktPoint> a;
+        std::shared_ptr<ktPoint> b;
+        if (Crowded() || !TwoOf(a, b)) return {};
+        add(a, b);
+        return Name(a) + ", " + Name(b);
+    }
+    std::string AddPolygon() {
+        // Three points and their sides, selected as the polygon command reads them.
+        const auto points = AllOf<ktPoint>(Doc());
+        if (Crowded() || points.size() < 3) return {};
+        std::vector<std::shared_ptr<ktPoint>> corners = points;
+        std::shuffle(corners.begin(), corners.end(), random_);
+        corners.resize(3);
+        std::vector<ktItemPtr> sides;
+        for (int i = 0; i < 3; ++i)
+            if (const ktItemPtr side = Doc().AddLineSegment(corners[static_cast<std::size_t>(i)],
+                                                            corners[static_cast<std::size_t>((i + 1) % 3)])
+                                           .lock())
+                sides.push_back(side);
+        SelectOnly(sides);
+        Doc().AddPolygon(std::vector<ktItemWeakRef>());
+        Doc().DeselectAll();
+        return Name(corners[0]) + ", " + Name(corners[1]) + ", " + Name(corners[2]);
+    }
+    std::string AddNgon() {
+        std::shared_ptr<ktPoint> centre;
+        std::shared_ptr<ktPoint> vertex;
+        if (Crowded() || !TwoOf(centre, vertex)) return {};
+        const int sides = 3 + Pick(4);
+        Doc().AddNGon(centre, vertex, SymScalar(sides), {});
+        return Name(centre) + ", " + Name(vertex) + ", " + std::to_string(sides) + " sides";
+    }
+    std::string LineAndPoint(bool perpendicular) {
+        const auto line = AnyLine();
+        const auto point = Any<ktPoint>();
+        if (Crowded() || !line || !point) return {};
+        if (perpendicular)
+            Doc().AddPerpendicularLine(line, point);
+        else
+            Doc().AddParallelLine(line, point);
+        return Name(line) + ", " + Name(point);
+    }
+    std::string AddIntersection() {
+        std::shared_ptr<ktLine> a;
+        std::shared_ptr<ktLine> b;
+        if (Crowded() || !TwoOf(a, b)) return {};
+        Doc().AddIntersection(a, b);
+        return Name(a) + ", " + Name(b);
+    }
+
+    std::string DistanceConstraint() {
+        std::shared_ptr<ktPoint> a;
+        std::shared_ptr<ktPoint> b;
+        if (!TwoOf(a, b)) return {};
+        std::string text;
+        const ktValuePtr value = LengthValue(text);
+        Doc().AddDistanceConstraint(a, b, value);
+        return Name(a) + ", " + Name(b) + " = " + text;
+    }
+    std::string RadiusConstraint() {
+        const auto circle = Any<ktCircle>();
+        if (!circle) return {};
+        std::string text;
+        const ktValuePtr value = LengthValue(text);
+        Doc().AddCircleRadiusConstraint(circle, value);
+        return Name(circle) + " = " + text;
+    }
+    std::string AngleConstraint() {
+        std::shared_ptr<ktLineSegment> a;
+        std::shared_ptr<ktLineSegment> b;
+        if (!TwoOf(a, b)) return {};
+        std::string text;
+        const ktValuePtr value = AngleValue(text);
+        const dvAngleQuadrant quadrant(Chance(50), Chance(50));
+        Doc().AddAngleConstraint(quadrant, a, b, value);
+        return Name(a) + ", " + Name(b) + " = " + text;
+    }
+    template <typename Add>
+    std::string OnTwoSegments(Add add) {
+        std::shared_ptr<ktLineSegment> a;
+        std::shared_ptr<ktLineSegment> b;
+        if (!TwoOf(a, b)) return {};
+        add(a, b);
+        return Name(a) + ", " + Name(b);
+    }
+    std::string Incidence() {
+        const auto point = Any<ktPoint>();
+        ktItemPtr curve = Chance(50) ? ktItemPtr(Any<ktCircle>()) : ktItemPtr(AnyLine());
+        if (!point || !curve) return {};
+        Doc().AddIncidence(point, curve);
+        return Name(point) + " on " + Name(curve);
+    }
+    std::string Tangency() {
+        // A tangency between two free circles is not yet refused when the engine cannot make
+        // them touch: only a line and a circle are held tangent here.
+        const auto line = AnyLine();
+        const auto circle = Any<ktCircle>();
+        if (!line || !circle) return {};
+        Doc().AddTangency(line, circle, ktItemWeakRef());
+        return Name(line) + ", " + Name(circle);
+    }
+    std::string MidpointConstraint() {
+        const auto points = AllOf<ktPoint>(Doc());
+        if (points.size() < 3) return {};
+        std::vector<std::shared_ptr<ktPoint>> three = points;
+        std::shuffle(three.begin(), three.end(), random_);
+        Doc().AddMidpointConstraint(three[0], three[1], three[2]);
+        return Name(three[2]) + " between " + Name(three[0]) + ", " + Name(three[1]);
+    }
+    std::string DirectionConstraint() {
+        const auto line = Any<ktLineSegment>();
+        if (!line) return {};
+        std::string text;
+        const bool direction = Chance(50);
+        const ktValuePtr value = direction ? AngleValue(text) : LengthValue(text);
+        Doc().AddDirectionConstraint(line, direction ? 1 : 0, value);
+        return Name(line) + (direction ? " direction " : " slope ") + text;
+    }
+    std::string CoordinateConstraint() {
+        const auto point = Any<ktPoint>();
+        if (!point) return {};
+        const double x = Coordinate();
+        const double y = Coordinate();
+        const std::wstring text = L"(" + std::to_wstring(x) + L", " + std::to_wstring(y) + L")";
+        Doc().AddCoordinateConstraint(point, ktValuePtr(text));
+        return Name(point) + " at " + Narrow(text);
+    }
+
+    std::string Measure() {
+        // Real values, as the measure commands make them by default: symbolic values are
+        // simplified on worker threads, which a walk of hundreds of steps cannot wait for.
+        constexpr int kReal = ktItemSymbolicResult::kRealMode;
+        switch (Pick(9)) {
+        case 0:
+            return OnTwoPoints([&](const ktItemPtr& a, const ktItemPtr& b) {
+                Doc().AddDistanceMeasure(a, b, kReal, nullptr, nullptr, false);
+            });
+        case 1:
+            return OnTwoSegments([&](const ktItemPtr& a, const ktItemPtr& b) {
+                Doc().AddAngleMeasure(dvAngleQuadrant(Chance(50), Chance(50)), a, b, kReal, nullptr, nullptr,
+                                      false);
+            });
+        case 2: {
+            const auto circle = Any<ktCircle>();
+            if (!circle) return {};
+            Doc().AddCircleRadiusMeasure(circle, kReal, nullptr, nullptr, false);
+            return "radius of " + Name(circle);
+        }
+        case 3:
+        case 4: {
+            ktItemPtr shape;
+            switch (Pick(3)) {
+            case 0: shape = Any<ktCircle>(); break;
+            case 1: shape = Any<ktPolygon>(); break;
+            default: shape = Any<ktNgon>(); break;
+            }
+            if (!shape) return {};
+            if (Chance(50)) {
+                Doc().AddAreaMeasure(shape, kReal, nullptr, nullptr, false);
+                return "area of " + Name(shape);
+            }
+            Doc().AddPerimeterMeasure(shape, kReal, nullptr, nullptr, false);
+            return "perimeter of " + Name(shape);
+        }
+        case 5: {
+            const auto point = Any<ktPoint>();
+            if (!point) return {};
+            Doc().AddCoordinateMeasure(point, kReal, nullptr, nullptr, false);
+            return "coordinates of " + Name(point);
+        }
+        case 6:
+        case 7: {
+            const auto line = AnyLine();
+            if (!line) return {};
+            const bool direction = Chance(50);
+            Doc().AddDirectionMeasure(line, direction, kReal, nullptr, nullptr, false);
+            return std::string(direction ? "direction of " : "slope of ") + Name(line);
+        }
+        default: {
+            const auto vector = Any<ktVector>();
+            if (!vector) return {};
+            Doc().AddCoefficientMeasure(vector, kReal, nullptr, nullptr, false);
+            return "components of " + Name(vector);
+        }
+        }
+    }
+
+    // A slider or the variables panel: a record takes a new value and goes to the engine.
+    std::string ChangeVariable() {
+        ktVariableContainer& variables = Doc().GetVariables();
+        variables.Refresh();
+        std::vector<std::wstring> names;
+        for (const auto& [name, record] : variables.GetVariables()) names.push_back(name);
+        if (names.empty()) return {};
+        const std::wstring name = names[static_cast<std::size_t>(Pick(static_cast<int>(names.size())))];
+        ktVariable& record = variables.FindVariable(name);
+        const double now = record.GetValue().Value().GetValue();
+        const double next = now * (0.75 + Pick(51) / 100.0);
+        record.SetValue(SymScalar(HBReal(next)));
+        variables.ApplyVariable(name);
+        return Narrow(name) + " from " + std::to_string(now) + " to " + std::to_string(next);
+    }
+    // A typed value over a value constraint.
+    std::string TypeValue() {
+        std::vector<ktItemPtr> constraints;
+        for (const auto& item : AllOf<ktDistanceConstraint>(Doc())) constraints.push_back(item);
+        for (const auto& item : AllOf<ktCircleRadiusConstraint>(Doc())) constraints.push_back(item);
+        if (constraints.empty()) return {};
+        const ktItemPtr item = constraints[static_cast<std::size_t>(Pick(static_cast<int>(constraints.size())))];
+        std::string text;
+        const ktValuePtr value = LengthValue(text);
+        Doc().SetItemValue(item, value, true);
+        return Name(item) + " = " + text;
+    }
+    // The drag mode: the selection moves in a few steps, then the drag ends.
+    std::string Drag() {
+        std::vector<ktItemPtr> selected;
+        if (const auto point = Any<ktPoint>()) selected.push_back(point);
+        if (Chance(30))
+            if (const auto line = AnyLine()) selected.push_back(line);
+        if (Chance(20))
+            if (const auto circle = Any<ktCircle>()) selected.push_back(circle);
+        if (selected.empty()) return {};
+        SelectOnly(selected);
+        s_point from{HBReal(Coordinate()), HBReal(Coordinate())};
+        const int moves = 1 + Pick(3);
+        std::ostringstream what;
+        for (const ktItemPtr& item : selected) what << Name(item) << " ";
+        for (int i = 0; i < moves; ++i) {
+            const s_point to(from.x + HBReal(Coordinate() / 4), from.y + HBReal(Coordinate() / 4));
+            Doc().DragSelection(from, to, s_point(HBReal(0.0), HBReal(0.0)), s_point(HBReal(8.0), HBReal(-8.0)));
+            what << "by (" << (to.x - from.x).GetValue() << ", " << (to.y - from.y).GetValue() << ") ";
+            from = to;
+        }
+        Doc().DragSelectedItems();
+        Doc().DeselectAll();
+        return what.str();
+    }
+    std::string Delete() {
+        const auto items = AllOf<ktItem>(Doc());
+        if (items.empty()) return {};
+        const ktItemPtr item = items[static_cast<std::size_t>(Pick(static_cast<int>(items.size())))];
+        if (std::dynamic_pointer_cast<ktLineAxis>(item)) return {};
+        SelectOnly({item});
+        Doc().DeleteSelectedItems();
+        return Name(item);
+    }
+    std::string Undo() { return Doc().Undo() ? "done" : "nothing to undo"; }
+    std::string Redo() { return Doc().Redo() ? "done" : "nothing to redo"; }
+
+    // "Save", then "Open" of the saved file: the reopened document writes the same text.
+    // The walk goes on in the reopened document (without its undo history) half the time.
+    std::string SaveAndReopen() {
+        const wxString path((folder_ / "walk.qb").wstring());
+        if (!Doc().OnSaveDocument(path)) throw std::runtime_error("the document could not be saved");
+        auto opened = std::make_unique<ktDoc>();
+        opened->SetDocIO(std::make_shared<ktDocFileIO>());
+        if (!opened->OnOpenDocument(path)) throw std::runtime_error("the saved document could not be opened");
+        const std::string saved = Comparable(document_text::SnapshotText(Doc()));
+        const std::string reopened = Comparable(document_text::SnapshotText(*opened));
+        std::string difference =
+            FirstDifference(WithoutEngineOrder(WithDrawIndexRanks(
+                                WithContentAsVariableValues(WithoutUntakenSides(saved, reopened)))),
+                            WithoutEngineOrder(WithDrawIndexRanks(WithContentAsVariableValues(reopened))));
+        if (difference.empty()) {
+            // The reopened document saved and opened once more: the same text to the letter.
+            // Under the same name: the document's name is in its text.
+            fs::create_directories(folder_ / "again");
+            const wxString again((folder_ / "again" / "walk.qb").wstring());
+            if (!opened->OnSaveDocument(again)) throw std::runtime_error("the reopened document could not be saved");
+            ktDoc second;
+            second.SetDocIO(std::make_shared<ktDocFileIO>());
+            if (!second.OnOpenDocument(again)) throw std::runtime_error("the document saved again could not be opened");
+            difference = FirstDifference(reopened, Comparable(document_text::SnapshotText(second)));
+            second.StopAllEvaluations();
+            if (!difference.empty()) difference = "(second round trip) " + difference;
+        }
+        if (!difference.empty()) {
+            reopenFailure_ = "the reopened document writes another text: " + difference;
+            // QB_USER_WALK_TRACE: both texts beside the saved file, to be read in full.
+            if (EnvironmentNumber("QB_USER_WALK_TRACE", 0) != 0) {
+                document_text::WriteBytes(folder_.parent_path() / "qb_user_walk_saved.xml", saved);
+                document_text::WriteBytes(folder_.parent_path() / "qb_user_walk_reopened.xml", reopened);
+            }
+        }
+        if (Chance(50)) {
+            document_->StopAllEvaluations();
+            document_ = std::move(opened);
+            return "continuing in the reopened document";
+        }
+        opened->StopAllEvaluations();
+        return "continuing in the saved document";
+    }
+
+    // --- Checks -------------------------------------------------------------------------------
+    std::string Check() {
+        if (!reopenFailure_.empty()) return std::exchange(reopenFailure_, std::string());
+        std::string failure = CheckEngineAndItems();
+        if (failure.empty()) failure = CheckSegmentLines();
+        if (failure.empty()) failure = CheckMeasures();
+        return failure;
+    }
+
+    std::string CheckEngineAndItems() {
+        constraint_engine* engine = Doc().GetEngine();
+        const auto items = AllOf<ktItem>(Doc());
+        const std::set<const ktItem*> present = [&] {
+            std::set<const ktItem*> all;
+            for (const ktItemPtr& item : items) all.insert(item.get());
+            return all;
+        }();
+        const auto lookup = Doc().CreateItemLookup();
+        for (const ktItemPtr& item : items) {
+            const HBGObject object = item->GetEngineObject();
+            if (object && !engine->Objects().contains(object.get()))
+                return "the engine lacks the object of " + Name(item);
+            ktItemWeakList parents;
+            item->GetParents(parents, *lookup);
+            for (const ktItemWeakRef& parent : parents) {
+                const ktItemPtr locked = parent.lock();
+                if (!locked || present.count(locked.get()) == 0)
+                    return "a parent of " + Name(item) + " is no item of the document";
+            }
+        }
+        for (gobject* object : engine->Objects().live()) {
+            const ktItemPtr item = Doc().FindItemForObject(HBGObject(object), true).lock();
+            if ((!item || present.count(item.get()) == 0) && !PartOfAnItem(object)) {
+                return "the engine object " + Describe(object) + " belongs to no item";
+            }
+        }
+        return {};
+    }
+
+    // A relation the engine builds inside an item's construction (the incidences that tie a
+    // vector to its end points): it joins a line or circle item's object and one of the
+    // points it is drawn through, a construction and its point, or an n-gon or a constraint
+    // set and its own parts.
+    bool PartOfAnItem(gobject* object) {
+        const auto* relation = dynamic_cast<const edge*>(object);
+        if (relation == nullptr || relation->first() == nullptr) return false;
+        // The engine's planning stands a radius edge in for a distance constraint from a
+        // circle's centre to a point of the circle: it belongs to that distance.
+        if (object->type_code() == gtype::kRadius && relation->second() == nullptr) {
+            const auto circle =
+                std::dynamic_pointer_cast<ktCircle>(Doc().FindItemForObject(HBGObject(relation->first()), true).lock());
+            if (!circle) return false;
+            for (gobject* other : Doc().GetEngine()->Objects().live()) {
+                const auto* distance = dynamic_cast<const edge*>(other);
+                if (distance == nullptr || other->type_code() != gtype::kDistance ||
+                    !distance->joins(circle->GetCenterObject()) ||
+                    Doc().FindItemForObject(HBGObject(other), true).expired())
+                    continue;
+                return true;
+            }
+            return false;
+        }
+        // A construction (a midpoint, an intersection) ties its point to itself.
+        if (object->type_code() == gtype::kDependency && relation->second() != nullptr)
+            return !Doc().FindItemForObject(HBGObject(relation->first()), true).expired() &&
+                   !Doc().FindItemForObject(HBGObject(relation->second()), true).expired();
+        auto definedBy = [&](gobject* shape, gobject* point) {
+            const ktItemPtr item = Doc().FindItemForObject(HBGObject(shape), true).lock();
+            if (const auto line = std::dynamic_pointer_cast<ktLine>(item))
+                return line->GetStartPointObject() == point || line->GetEndPointObject() == point;
+            if (const auto circle = std::dynamic_pointer_cast<ktCircle>(item))
+                return circle->GetCenterObject() == point || circle->GetRadiusPointObject() == point;
+            // An n-gon ties its count, its centre and its vertex points to itself, and a
+            // congruence set its auxiliary distances to its ties.
+            return std::dynamic_pointer_cast<ktNgon>(item) || (item && item->IsMultiConstraint());
+        };
+        return definedBy(relation->first(), relation->second()) ||
+               (relation->second() != nullptr && definedBy(relation->second(), relation->first()));
+    }
+
+    // QB_USER_WALK_TRACE: every step, the document's items and the engine's objects.
+    void Trace(const std::string& description) {
+        std::cerr << "== " << description << "\n   items:";
+        for (const auto& item : AllOf<ktItem>(Doc())) std::cerr << " [" << Name(item) << "]";
+        std::cerr << "\n   engine:";
+        for (gobject* object : Doc().GetEngine()->Objects().live()) std::cerr << " [" << Describe(object) << "]";
+        std::cerr << "\n";
+    }
+
+    // An engine object for a failure message: its name and type, and for a relation the
+    // items of the objects it joins.
+    std::string Describe(gobject* object) {
+        const HBGObject handle(object);
+        std::string text = Narrow(handle.GetNameText()) + " (type " + std::to_string(object->type_code()) + ")";
+        if (const auto* relation = dynamic_cast<const edge*>(object)) {
+            for (gobject* end : {relation->first(), relation->second()})
+                if (end != nullptr)
+                    text += " joining " + Name(Doc().FindItemForObject(HBGObject(end), true).lock()) + " (type " +
+                            std::to_string(end->type_code()) + ")";
+        }
+        return text;
+    }
+
+    // A line's ends and its engine line, for a failure message.
+    std::string LineDetails(const ktLine& line) {
+        const s_line numeric = line.GetNumericLine();
+        std::ostringstream more;
+        more << " (" << Narrow(line.GetKindName()) << " from " << Xy2(line.GetStartPointObject()) << " to "
+             << Xy2(line.GetEndPointObject()) << ", its engine line has normal (" << numeric.n.x.GetValue() << ", "
+             << numeric.n.y.GetValue() << ") and c " << numeric.c.GetValue() << ")";
+        return more.str();
+    }
+
+    std::string Mismatch(const ktItemPtr& measure, double measured, double expected) {
+        std::ostringstream out;
+        out.precision(12);
+        out << Name(measure) << " shows " << measured << ", the points give " << expected;
+        return out.str();
+    }
+
+    // Every segment's engine line passes through the segment's ends: what the measures of
+    // a line read (its direction, its angles) and what its ends say agree.
+    std::string CheckSegmentLines() {
+        for (const auto& line : AllOf<ktLineSegment>(Doc())) {
+            const gobject* start = line->GetStartPointObject();
+            const gobject* end = line->GetEndPointObject();
+            if (start == nullptr || end == nullptr || Apart(At(start), At(end)) < 1e-9) continue;
+            const s_line numeric = line->GetNumericLine();
+            const double length = std::hypot(numeric.n.x.GetValue(), numeric.n.y.GetValue());
+            for (const gobject* point : {start, end}) {
+                const Xy p = At(point);
+                const double off =
+                    std::abs(numeric.n.x.GetValue() * p.x + numeric.n.y.GetValue() * p.y + numeric.c.GetValue()) / length;
+                if (!(off < 1e-7 * std::max(1.0, std::hypot(p.x, p.y))))
+                    return "the engine line of " + Name(line) + " misses its ends by " + std::to_string(off) +
+                           LineDetails(*line);
+            }
+        }
+        return {};
+    }
+
+    std::string CheckMeasures() {
+        for (const auto& measure : AllOf<ktDistanceMeasure>(Doc())) {
+            const HBGObject a = measure->GetParentObject(0);
+            const HBGObject b = measure->GetParentObject(1);
+            const auto pa = ktItemLock<ktPoint>(Doc().FindItemForObject(a, false));
+            const auto pb = ktItemLock<ktPoint>(Doc().FindItemForObject(b, false));
+            if (!pa || !pb) continue;  // only point-to-point distances are made here
+            const double expected = Apart(At(a.get()), At(b.get()));
+            const double shown = ResultScalar(*measure);
+            if (!Near(shown, expected)) return Mismatch(measure, shown, expected);
+        }
+        for (const auto& measure : AllOf<ktAngleMeasure>(Doc())) {
+            const auto first = ktItemLock<ktLine>(Doc().FindItemForObject(measure->GetParentObject(0), false));
+            const auto second = ktItemLock<ktLine>(Doc().FindItemForObject(measure->GetParentObject(1), false));
+            if (!first || !second) return Name(measure) + " lost its lines";
+            const Xy u = DirectionOf(*first);
+            const Xy w = DirectionOf(*second);
+            const double lengths = std::hypot(u.x, u.y) * std::hypot(w.x, w.y);
+            if (lengths < 1e-9) continue;
+            // The quadrant picks one of the four angles between the lines: all have the same
+            // cosine up to its sign.
+            const double expected = std::abs((u.x * w.x + u.y * w.y) / lengths);
+            const double shown = ResultScalar(*measure);
+            if (!Near(std::abs(std::cos(shown)), expected))
+                return Mismatch(measure, std::abs(std::cos(shown)), expected) + LineDetails(*first) + LineDetails(*second);
+        }
+        for (const auto& measure : AllOf<ktCircleRadiusMeasure>(Doc())) {
+            const auto circle = ktItemLock<ktCircle>(Doc().FindItemForObject(measure->GetParentObject(0), false));
+            if (!circle) return Name(measure) + " lost its circle";
+            const double expected = Apart(At(circle->GetCenterObject()), At(circle->GetRadiusPointObject()));
+            const double shown = ResultScalar(*measure);
+            if (!Near(shown, expected)) return Mismatch(measure, shown, expected);
+        }
+        for (const auto& measure : AllOf<ktAreaMeasure>(Doc())) {
+            double area = 0;
+            double perimeter = 0;
+            if (!ShapeMeasures(measure->GetParentObject(0), area, perimeter)) continue;
+            const double shown = std::abs(ResultScalar(*measure));
+            if (!Near(shown, area)) return Mismatch(measure, shown, area);
+        }
+        for (const auto& measure : AllOf<ktPerimeterMeasure>(Doc())) {
+            double area = 0;
+            double perimeter = 0;
+            if (!ShapeMeasures(measure->GetParentObject(0), area, perimeter)) continue;
+            const double shown = ResultScalar(*measure);
+            if (!Near(shown, perimeter)) return Mismatch(measure, shown, perimeter);
+        }
+        for (const auto& measure : AllOf<ktCoordinateMeasure>(Doc())) {
+            const HBGObject point = measure->GetParentObject(0);
+            if (!point) return Name(measure) + " lost its point";
+            const Xy expected = At(point.get());
+            Xy shown;
+            if (!ResultPair(*measure, shown)) return Name(measure) + " shows no point";
+            if (!Near(shown.x, expected.x)) return Mismatch(measure, shown.x, expected.x);
+            if (!Near(shown.y, expected.y)) return Mismatch(measure, shown.y, expected.y);
+        }
+        for (const auto& measure : AllOf<ktDirectionMeasure>(Doc())) {
+            const auto line = ktItemLock<ktLine>(Doc().FindItemForObject(measure->GetParentObject(0), false));
+            if (!line) return Name(measure) + " lost its line";
+            const Xy d = DirectionOf(*line);
+            const double shown = ResultScalar(*measure);
+            // A segment whose ends met has no direction of its own; the engine line keeps one.
+            if (std::hypot(d.x, d.y) < 1e-9) continue;
+            if (measure->GetDirectionType() == ktDirection::kSlopeType) {
+                if (std::abs(d.x) < 1e-6 * std::hypot(d.x, d.y)) continue;  // steep: the slope says little
+                if (!Near(shown, d.y / d.x)) return Mismatch(measure, shown, d.y / d.x) + LineDetails(*line);
+            } else {
+                // The line runs either way: its direction angle is known up to a half turn.
+                const double expected = std::atan2(d.y, d.x);
+                const double turns = (shown - expected) / std::numbers::pi;
+                if (std::abs(turns - std::round(turns)) > 1e-7)
+                    return Mismatch(measure, shown, expected) + LineDetails(*line);
+            }
+        }
+        for (const auto& measure : AllOf<ktVectorCoefficientMeasure>(Doc())) {
+            const auto vector = ktItemLock<ktVector>(Doc().FindItemForObject(measure->GetParentObject(0), false));
+            if (!vector) continue;
+            const gobject* start = vector->GetStartPointObject();
+            const gobject* end = vector->GetEndPointObject();
+            if (start == nullptr || end == nullptr) return Name(measure) + " measures a vector without ends";
+            const Xy a = At(start);
+            const Xy b = At(end);
+            Xy shown;
+            if (!ResultPair(*measure, shown)) return Name(measure) + " shows no components";
+            if (!Near(shown.x, b.x - a.x)) return Mismatch(measure, shown.x, b.x - a.x);
+            if (!Near(shown.y, b.y - a.y)) return Mismatch(measure, shown.y, b.y - a.y);
+        }
+        return {};
+    }
+
+    // The area and perimeter of a circle (from its centre and radius point), a polygon (from
+    // its corners) or a regular n-gon (from its centre and vertex).
+    bool ShapeMeasures(const HBGObject& shape, double& area, double& perimeter) {
+        const ktItemPtr item = Doc().FindItemForObject(shape, false).lock();
+        if (const auto circle = std::dynamic_pointer_cast<ktCircle>(item)) {
+            const double r = Apart(At(circle->GetCenterObject()), At(circle->GetRadiusPointObject()));
+            area = std::numbers::pi * r * r;
+            perimeter = 2 * std::numbers::pi * r;
+            return true;
+        }
+        if (const auto ngon = std::dynamic_pointer_cast<ktNgon>(item)) {
+            const auto centre = ngon->GetCenter().lock();
+            const auto vertex = ngon->GetRadiusPoint().lock();
+            if (!centre || !vertex) return false;
+            const double r = Apart(At(centre->GetEngineObject().get()), At(vertex->GetEngineObject().get()));
+            const double n = ngon->GetCount().Value().GetValue();
+            area = n / 2 * r * r * std::sin(2 * std::numbers::pi / n);
+            perimeter = n * 2 * r * std::sin(std::numbers::pi / n);
+            return true;
+        }
+        if (std::dynamic_pointer_cast<ktPolygon>(item)) {
+            auto* polygon = dynamic_cast<gcurvilinear_polygon*>(shape.get());
+            if (polygon == nullptr) return false;
+            double twice = 0;
+            perimeter = 0;
+            for (gobject* piece : polygon->pieces().live()) {
+                auto* side = dynamic_cast<gpolygon_segment*>(piece);
+                // Only straight sides here: a side along an n-gon or a curve is not the
+                // segment between its ends.
+                if (side == nullptr || piece->type_code() != gtype::kPolygonSegment) return false;
+                const Xy p = At(side->first_end());
+                const Xy q = At(side->second_end());
+                twice += p.x * q.y - q.x * p.y;
+                perimeter += Apart(p, q);
+            }
+            area = std::abs(twice) / 2;
+            return true;
+        }
+        return false;
+    }
+
+    fs::path folder_;
+    std::unique_ptr<ktDoc> document_;
+    std::mt19937 random_;
+    std::string reopenFailure_;
+};
+
+const std::vector<Walk::Action>& Walk::Actions() {
+    static const std::vector<Action> actions = {
+        {"add point", 8, [](Walk& w) { return w.AddPoint(); }},
+        {"add segment", 7,
+         [](Walk& w) { return w.OnTwoPoints([&](const ktItemPtr& a, const ktItemPtr& b) { w.Doc().AddLineSegment(a, b); }); }},
+        {"add circle", 3,
+         [](Walk& w) { return w.OnTwoPoints([&](const ktItemPtr& a, const ktItemPtr& b) { w.Doc().AddCircle(a, b); }); }},
+        {"add vector", 2,
+         [](Walk& w) { return w.OnTwoPoints([&](const ktItemPtr& a, const ktItemPtr& b) { w.Doc().AddVector(a, b); }); }},
+        {"add midpoint", 2,
+         [](Walk& w) { return w.OnTwoPoints([&](const ktItemPtr& a, const ktItemPtr& b) { w.Doc().AddMidpoint(a, b); }); }},
+        {"add polygon", 2, [](Walk& w) { return w.AddPolygon(); }},
+        {"add n-gon", 1, [](Walk& w) { return w.AddNgon(); }},
+        {"add perpendicular line", 1, [](Walk& w) { return w.LineAndPoint(true); }},
+        {"add parallel line", 1, [](Walk& w) { return w.LineAndPoint(false); }},
+        {"add intersection", 2, [](Walk& w) { return w.AddIntersection(); }},
+        {"add distance constraint", 4, [](Walk& w) { return w.DistanceConstraint(); }},
+        {"add radius constraint", 2, [](Walk& w) { return w.RadiusConstraint(); }},
+        {"add angle constraint", 2, [](Walk& w) { return w.AngleConstraint(); }},
+        {"add perpendicular constraint", 1,
+         [](Walk& w) {
+             return w.OnTwoSegments([&](const ktItemPtr& a, const ktItemPtr& b) { w.Doc().AddPerpendicularConstraint(a, b); });
+         }},
+        // Open fault, left out until it is fixed (weight 0): a parallel constraint turns a
+        // segment's line, and the engine swaps the segment's ends to follow it; the file keeps
+        // the swapped ends, the reopened figure swaps them again, and its solve can pick the
+        // other solution of the figure (a point jumps across).
+        {"add parallel constraint", 0,
+         [](Walk& w) {
+             return w.OnTwoSegments([&](const ktItemPtr& a, const ktItemPtr& b) { w.Doc().AddParallelConstraint(a, b, true); });
+         }},
+        {"add congruence constraint", 1,
+         [](Walk& w) {
+             return w.OnTwoSegments([&](const ktItemPtr& a, const ktItemPtr& b) { w.Doc().AddCongruenceConstraint(a, b, true); });
+         }},
+        {"add incidence", 2, [](Walk& w) { return w.Incidence(); }},
+        {"add tangency", 1, [](Walk& w) { return w.Tangency(); }},
+        {"add midpoint constraint", 1, [](Walk& w) { return w.MidpointConstraint(); }},
+        {"add direction constraint", 1, [](Walk& w) { return w.DirectionConstraint(); }},
+        {"add coordinate constraint", 1, [](Walk& w) { return w.CoordinateConstraint(); }},
+        {"add measure", 10, [](Walk& w) { return w.Measure(); }},
+        {"change a variable", 5, [](Walk& w) { return w.ChangeVariable(); }},
+        {"type a value", 3, [](Walk& w) { return w.TypeValue(); }},
+        {"drag", 8, [](Walk& w) { return w.Drag(); }},
+        {"delete", 4, [](Walk& w) { return w.Delete(); }},
+        {"undo", 5, [](Walk& w) { return w.Undo(); }},
+        {"redo", 3, [](Walk& w) { return w.Redo(); }},
+        {"save and reopen", 2, [](Walk& w) { return w.SaveAndReopen(); }},
+    };
+    return actions;
+}
+
+// --- Running, replaying and shrinking -----------------------------------------------------
+
+struct Outcome {
+    std::string failure;              // empty: every step passed
+    std::size_t failedAt = 0;         // index of the failing step
+    std::vector<std::string> described;  // what each step run did
+};
+
+Outcome Replay(const fs::path& folder, const std::vector<Step>& steps) {
+    Outcome outcome;
+    Walk walk(folder);
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        std::string description;
+        const std::string failure = walk.Run(steps[i], description);
+        outcome.described.push_back(description);
+        // Events the workers posted (finished evaluations) are delivered as the window's
+        // event loop would between two user actions.
+        while (wxTheApp != nullptr && wxTheApp->HasPendingEvents()) wxTheApp->ProcessPendingEvents();
+        if (!failure.empty()) {
+            outcome.failure = failure;
+            outcome.failedAt = i;
+            return outcome;
+        }
+    }
+    return outcome;
+}
+
+std::vector<Step> MakeSteps(std::uint32_t seed, int count) {
+    std::mt19937 random(seed);
+    int total = 0;
+    for (const Walk::Action& action : Walk::Actions()) total += action.weight;
+    std::vector<Step> steps;
+    for (int i = 0; i < count; ++i) {
+        int roll = std::uniform_int_distribution<int>(0, total - 1)(random);
+        Step step;
+        for (const Walk::Action& action : Walk::Actions()) {
+            if (roll < action.weight) break;
+            roll -= action.weight;
+            ++step.action;
+        }
+        step.seed = static_cast<std::uint32_t>(random());
+        steps.push_back(step);
+    }
+    return steps;
+}
+
+// The failure's kind: its words up to the first name or number, so that a shrunk walk
+// must fail the same way, not merely fail.
+std::string KindOf(const std::string& failure) {
+    const std::size_t cut = failure.find_first_of("0123456789(");
+    std::string kind = failure.substr(0, std::min<std::size_t>(cut, 40));
+    // Two texts differ the same way when their first changed line is of the same element.
+    const std::size_t removed = failure.find("\n-");
+    if (removed != std::string::npos) {
+        const std::size_t open = failure.find('<', removed);
+        const std::size_t end = failure.find_first_of(" >", open);
+        if (open != std::string::npos && end != std::string::npos) kind += failure.substr(open, end - open);
+    }
+    return kind;
+}
+
+// Drops runs of steps (halves, then quarters, down to single steps) while the walk still
+// fails the same way, within a time budget.
+std::vector<Step> Shrink(const fs::path& folder, std::vector<Step> steps, const std::string& kind) {
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::seconds(EnvironmentNumber("QB_USER_WALK_SHRINK_SECONDS", 90));
+    for (std::size_t chunk = std::max<std::size_t>(1, steps.size() / 2); chunk >= 1; chunk /= 2) {
+        for (std::size_t start = 0; start < steps.size();) {
+            if (std::chrono::steady_clock::now() > deadline) return steps;
+            std::vector<Step> shorter(steps.begin(), steps.begin() + static_cast<std::ptrdiff_t>(start));
+            shorter.insert(shorter.end(), steps.begin() + static_cast<std::ptrdiff_t>(std::min(start + chunk, steps.size())),
+                           steps.end());
+            const Outcome outcome = Replay(folder, shorter);
+            if (!outcome.failure.empty() && KindOf(outcome.failure) == kind) {
+                shorter.resize(outcome.failedAt + 1);
+                steps = shorter;
+            } else {
+                start += chunk;
+            }
+        }
+        if (chunk == 1) break;
+    }
+    return steps;
+}
+
+std::string StepList(const Outcome& outcome) {
+    std::ostringstream out;
+    for (std::size_t i = 0; i < outcome.described.size(); ++i) out << "  " << i << ". " << outcome.described[i] << "\n";
+    return out.str();
+}
+
+// The steps as QB_USER_WALK_REPLAY takes them: "action:seed" separated by commas.
+std::string ReplayText(const std::vector<Step>& steps) {
+    std::string text;
+    for (const Step& step : steps)
+        text += (text.empty() ? "" : ",") + std::to_string(step.action) + ":" + std::to_string(step.seed);
+    return text;
+}
+std::vector<Step> ParseReplay(const std::string& text) {
+    std::vector<Step> steps;
+    std::istringstream in(text);
+    for (std::string item; std::getline(in, item, ',');) {
+        const std::size_t colon = item.find(':');
+        if (colon == std::string::npos) continue;
+        steps.push_back({std::stoi(item.substr(0, colon)), static_cast<std::uint32_t>(std::stoul(item.substr(colon + 1)))});
+    }
+    return steps;
+}
+
+class UserPropertyWalk : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        InstallDocumentFileFormat();
+        ktBackgroundEvaluateCancel::Install();
+        SetAngleModeDefault(kRadiansAngleMode);
+        folder_ = fs::temp_directory_path() / ("qb_user_walk_" + std::to_string(::getpid()));
+        fs::create_directories(folder_);
+    }
+    void TearDown() override {
+        std::error_code ignored;
+        fs::remove_all(folder_, ignored);
+    }
+
+    results_test_support::ResultsEnvironment environment_;
+    fs::path folder_;
+};
+
+TEST_F(UserPropertyWalk, MeasuresItemsAndSavedTextsStayTrueThroughEveryStep) {
+    const auto seed = static_cast<std::uint32_t>(EnvironmentNumber("QB_USER_WALK_SEED", 92));
+    const int count = EnvironmentNumber("QB_USER_WALK_STEPS", 300);
+    const char* replay = std::getenv("QB_USER_WALK_REPLAY");
+    const std::vector<Step> steps = replay != nullptr && *replay != '\0' ? ParseReplay(replay) : MakeSteps(seed, count);
+    const Outcome outcome = Replay(folder_, steps);
+    if (outcome.failure.empty()) return;
+
+    std::vector<Step> failing(steps.begin(), steps.begin() + static_cast<std::ptrdiff_t>(outcome.failedAt + 1));
+    std::ostringstream report;
+    report << "QB_USER_WALK_SEED=" << seed << ": step " << outcome.failedAt << " failed: " << outcome.failure << "\n";
+    if (EnvironmentNumber("QB_USER_WALK_NO_SHRINK", 0) == 0) {
+        const std::vector<Step> shrunk = Shrink(folder_, failing, KindOf(outcome.failure));
+        const Outcome small = Replay(folder_, shrunk);
+        if (!small.failure.empty() && shrunk.size() < failing.size()) {
+            report << "shrunk to " << shrunk.size() << " steps, failing with: " << small.failure << "\n"
+                   << StepList(small) << "QB_USER_WALK_REPLAY=" << ReplayText(shrunk) << "\n";
+            ADD_FAILURE() << report.str();
+            return;
+        }
+    }
+    report << StepList(outcome);
+    ADD_FAILURE() << report.str();
+}
+
+}  // namespace test_user_property_walk
+}  // namespace qb
