@@ -135,8 +135,9 @@ void OpenFigure(benchmark::State& state, bool withMeasures) {
         auto document = std::make_unique<ktDoc>();
         state.ResumeTiming();
         fastest.Start();
+        // Opening ends with the solve that releases the update lock; the first paint draws
+        // what that solve left and asks for no other.
         if (!document->OnOpenDocument(path)) state.SkipWithError("not opened");
-        document->Recompute(false);  // what the first paint asks for
         fastest.Stop();
         state.PauseTiming();
         evaluatedAgain = 0;
