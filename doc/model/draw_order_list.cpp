@@ -170,7 +170,7 @@ void ktDocDrawOrderList::Reorder(std::vector<std::shared_ptr<ktItem>> items, int
     Remove(nullptr);
 }
 
-void ktDocDrawOrderList::SortByIndex(const std::map<const ktItem*, int>& indexes) {
+void ktDocDrawOrderList::SortByIndex(const std::unordered_map<const ktItem*, int>& indexes) {
     ++changes_;
     // Each entry's index looked up once; the entries are then moved into sorted order
     // (list entries keep their places in memory, so the entry index stays good).

@@ -13,7 +13,6 @@
 
 #include <cstdint>
 #include <list>
-#include <map>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -41,6 +40,11 @@ public:
                              const std::vector<std::shared_ptr<ktItem>>& anchors);
     void Remove(const ktItem* item);
     void Clear();
+    // Room for that many entries more in the indexes.
+    void Reserve(std::size_t entries) {
+        entries_.reserve(entries_.size() + entries);
+        keys_.reserve(keys_.size() + entries);
+    }
     void BringToFront(const std::shared_ptr<ktItem>& item);
     void SendToBack(const std::shared_ptr<ktItem>& item);
     // Moves the item n places towards the end (n > 0) or the start (n < 0), counted from
@@ -52,7 +56,7 @@ public:
     void Reorder(std::vector<std::shared_ptr<ktItem>> items, int mode);
     // Stable sort by ascending draw index (as read from a file); items the map does not
     // name go after the others, in their present order.
-    void SortByIndex(const std::map<const ktItem*, int>& indexes);
+    void SortByIndex(const std::unordered_map<const ktItem*, int>& indexes);
 
     // Visits in drawing order (forwards) or from the top down (backwards). Items that
     // lost a parent are skipped and then dropped from the list.

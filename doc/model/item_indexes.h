@@ -36,6 +36,8 @@ public:
     bool Insert(const std::shared_ptr<ktItem>& item);
     bool Erase(const ktItem* item);
     void Clear();
+    // Room for that many items more.
+    void Reserve(std::size_t items) { byItem_.reserve(byItem_.size() + items); }
     std::size_t Size() const { return byItem_.size(); }
 
     // Visits the items by category, highest first (within a category in the order they

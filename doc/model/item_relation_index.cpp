@@ -24,15 +24,21 @@ ktItemRelationIndex::~ktItemRelationIndex() { Clear(); }
 
 template <class K, class H>
 void ktItemRelationIndex::AddTo(Buckets<K, H>& buckets, const K& key, const ktItem* item) {
-    buckets[key].insert(item);
+    buckets[key].push_back(item);
 }
 
 template <class K, class H>
 void ktItemRelationIndex::RemoveFrom(Buckets<K, H>& buckets, const K& key, const ktItem* item) {
     const auto found = buckets.find(key);
     if (found == buckets.end()) return;
-    found->second.erase(item);
-    if (found->second.empty()) buckets.erase(found);
+    std::vector<const ktItem*>& items = found->second;
+    const auto entry = std::find(items.begin(), items.end(), item);
+    if (entry == items.end()) return;
+    // The order within a key does not count: the searches visit their candidates in the
+    // priority order.
+    *entry = items.back();
+    items.pop_back();
+    if (items.empty()) buckets.erase(found);
 }
 
 template <class K, class H>
@@ -137,6 +143,13 @@ void ktItemRelationIndex::OnParentsChanged(ktAttachedItem& item) {
     record.parents.clear();
     record.parentObjects.clear();
     Key(address, record, item);
+}
+
+void ktItemRelationIndex::Reserve(std::size_t items) {
+    records_.reserve(records_.size() + items);
+    bySegmentEnds_.reserve(bySegmentEnds_.size() + items);
+    byParent_.reserve(byParent_.size() + items);
+    byParentObject_.reserve(byParentObject_.size() + items);
 }
 
 void ktItemRelationIndex::Clear() {

@@ -21,7 +21,6 @@
 #include <functional>
 #include <memory>
 #include <unordered_map>
-#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -44,6 +43,8 @@ public:
     void Clear();
 
     void OnParentsChanged(ktAttachedItem& item) override;
+    // Room for that many items more, before a read enters them one by one.
+    void Reserve(std::size_t items);
 
     // Appends the candidates of a search: items whose segment object has these two ends
     // (either order), items with this parent item, items with a parent on this engine
@@ -63,8 +64,11 @@ private:
             return first ^ (std::hash<const void*>()(ends.second) + 0x9e3779b97f4a7c15ULL + (first << 6) + (first >> 2));
         }
     };
+    // The items under one key. Each record keys an item under a key at most once (its
+    // parents are listed once each), so a list needs no check for doubles; most keys
+    // hold one or two items, which a list keeps without a table of their own.
     template <class Key, class Hash = std::hash<Key>>
-    using Buckets = std::unordered_map<Key, std::unordered_set<const ktItem*>, Hash>;
+    using Buckets = std::unordered_map<Key, std::vector<const ktItem*>, Hash>;
 
     // What an item is keyed under, so that it can be taken out again.
     struct Record {
