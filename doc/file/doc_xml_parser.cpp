@@ -157,12 +157,12 @@ void ktDocXmlParser::ApplyIndexes() {
 }
 
 void ktDocXmlParser::ApplyDrawOrder() {
-    std::unordered_map<const ktItem*, int> order;
+    ktAddressMap<const ktItem*, int> order;
     if (!GetPasteMode()) {
         order.reserve(drawKeys_.size());
-        for (const auto& [address, key] : drawKeys_) {
-            if (!key.item.expired()) order.emplace(address, key.number);
-        }
+        drawKeys_.for_each([&order](const ktItem* address, const ItemNumber& key) {
+            if (!key.item.expired()) order.try_emplace(address, key.number);
+        });
     } else {
         // The document's own items keep their order below the pasted ones, which are
         // ranked by their keys among themselves (ties in their present order).
@@ -231,8 +231,8 @@ wxString ktDocXmlParser::DroppedReason(const std::vector<std::pair<wxString, ktI
 ktItemWeakRef ktDocXmlParser::FindItem(std::wstring_view id) const {
     std::uint64_t number = 0;
     if (DecimalIdValue(id, number)) {
-        const auto found = numberedItems_.find(number);
-        return found == numberedItems_.end() ? ktItemWeakRef() : found->second;
+        const ktItemWeakRef* found = numberedItems_.find(number);
+        return found == nullptr ? ktItemWeakRef() : *found;
     }
     const auto found = namedItems_.find(id);
     return found == namedItems_.end() ? ktItemWeakRef() : found->second;
@@ -250,9 +250,9 @@ void ktDocXmlParser::SetDrawIndex(const ktItemWeakRef& item, int drawIndex) {
 bool ktDocXmlParser::GetDrawKey(const ktItemWeakRef& item, int& key) const {
     const ktItemPtr locked = item.lock();
     if (!locked) return false;
-    const auto found = drawKeys_.find(locked.get());
-    if (found == drawKeys_.end() || found->second.item.expired()) return false;
-    key = found->second.number;
+    const ItemNumber* found = drawKeys_.find(locked.get());
+    if (found == nullptr || found->item.expired()) return false;
+    key = found->number;
     return true;
 }
 

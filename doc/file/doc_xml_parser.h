@@ -25,6 +25,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -37,6 +38,7 @@
 #include "doc/items/display_kinds.h"
 #include "doc/items/display_properties.h"
 #include "doc/items/item_reference.h"
+#include "doc/model/address_map.h"
 #include "doc/model/results/result_options.h"
 #include "doc/model/results/value_object.h"
 #include "engine/expr/sym_expression.h"
@@ -285,15 +287,15 @@ class ktDocXmlParser : public ktXMLParser {
             return std::hash<std::wstring_view>{}(id);
         }
     };
-    // The entry for the id, made empty when there is none yet.
+    // The entry for the id, made empty when there is none yet; good until the next entry.
     ktItemWeakRef& IdEntry(std::wstring_view id);
     // The program writes every id as a decimal number: those ids are kept by their value
     // (one text, one number), so that neither entering nor finding one makes a string.
     // Any other id text is kept as text.
-    std::unordered_map<std::uint64_t, ktItemWeakRef> numberedItems_;
+    ktAddressMap<std::uint64_t, ktItemWeakRef> numberedItems_;
     std::unordered_map<std::wstring, ktItemWeakRef, IdHash, std::equal_to<>> namedItems_;
     // Item -> draw key; the last key given counts.
-    std::unordered_map<const ktItem*, ItemNumber> drawKeys_;
+    ktAddressMap<const ktItem*, ItemNumber> drawKeys_;
     ktItemWeakRef currentItem_;
     ktDisplayProperties pendingDisplayProperties_;
     std::array<ktDisplayProperties, kDisplayKindCount> kindDefaults_;

@@ -15,7 +15,10 @@ namespace {
 constexpr std::uint64_t kDrawOrderKeyGap = std::uint64_t{1} << 32;
 }  // namespace
 
-std::uint64_t ktDocDrawOrderList::KeyOf(ItemList::const_iterator entry) const { return keys_.at(&*entry); }
+std::uint64_t ktDocDrawOrderList::KeyOf(ItemList::const_iterator entry) const {
+    // Every entry of the list has its key.
+    return *keys_.find(&*entry);
+}
 
 ktDocDrawOrderList::ItemList::iterator ktDocDrawOrderList::Place(ItemList::iterator before,
                                                                  const std::shared_ptr<ktItem>& item) {
@@ -38,7 +41,7 @@ ktDocDrawOrderList::ItemList::iterator ktDocDrawOrderList::Place(ItemList::itera
     }
     const auto entry = items_.insert(before, item);
     entries_.emplace(item.get(), entry);
-    keys_.emplace(&*entry, low + (high - low) / 2);
+    keys_.try_emplace(&*entry, low + (high - low) / 2);
     return entry;
 }
 
@@ -58,6 +61,8 @@ ktDocDrawOrderList::ItemList::iterator ktDocDrawOrderList::FirstEntry(const ktIt
     auto first = const_cast<ItemList&>(items_).end();
     std::uint64_t firstKey = UINT64_MAX;
     const auto range = entries_.equal_range(item);
+    // The usual item has one entry: no keys to compare.
+    if (range.first != range.second && std::next(range.first) == range.second) return range.first->second;
     for (auto it = range.first; it != range.second; ++it) {
         const std::uint64_t key = KeyOf(it->second);
         if (first == items_.end() || key < firstKey) {
@@ -92,10 +97,16 @@ bool ktDocDrawOrderList::InsertBeforeFirstOf(const std::shared_ptr<ktItem>& item
                                              const std::vector<std::shared_ptr<ktItem>>& anchors) {
     ++changes_;
     auto first = items_.end();
+    std::uint64_t firstKey = 0;
     for (const auto& anchor : anchors) {
         if (!anchor) continue;  // an empty anchor stands for no entry
         const auto it = FirstEntry(anchor.get());
-        if (it != items_.end() && (first == items_.end() || KeyOf(it) < KeyOf(first))) first = it;
+        if (it == items_.end()) continue;
+        const std::uint64_t key = KeyOf(it);
+        if (first == items_.end() || key < firstKey) {
+            first = it;
+            firstKey = key;
+        }
     }
     Place(first, item);
     return first != items_.end();
@@ -171,14 +182,26 @@ void ktDocDrawOrderList::Reorder(std::vector<std::shared_ptr<ktItem>> items, int
 }
 
 void ktDocDrawOrderList::SortByIndex(const std::unordered_map<const ktItem*, int>& indexes) {
+    SortBy([&indexes](const ktItem* item) -> const int* {
+        const auto found = indexes.find(item);
+        return found == indexes.end() ? nullptr : &found->second;
+    });
+}
+
+void ktDocDrawOrderList::SortByIndex(const ktAddressMap<const ktItem*, int>& indexes) {
+    SortBy([&indexes](const ktItem* item) { return indexes.find(item); });
+}
+
+template <class Find>
+void ktDocDrawOrderList::SortBy(const Find& find) {
     ++changes_;
     // Each entry's index looked up once; the entries are then moved into sorted order
     // (list entries keep their places in memory, so the entry index stays good).
     std::vector<std::pair<int, ItemList::iterator>> order;
     order.reserve(items_.size());
     for (auto it = items_.begin(); it != items_.end(); ++it) {
-        const auto found = indexes.find(it->get());
-        order.emplace_back(found == indexes.end() ? INT_MAX : found->second, it);
+        const int* found = find(it->get());
+        order.emplace_back(found == nullptr ? INT_MAX : *found, it);
     }
     std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     for (const auto& entry : order) items_.splice(items_.end(), items_, entry.second);

@@ -10,9 +10,11 @@
 // its end points) stays linear in the document.
 
 #include "doc/items/item.h"
+#include "doc/model/address_map.h"
 
 #include <cstdint>
 #include <list>
+#include <map>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -57,6 +59,7 @@ public:
     // Stable sort by ascending draw index (as read from a file); items the map does not
     // name go after the others, in their present order.
     void SortByIndex(const std::unordered_map<const ktItem*, int>& indexes);
+    void SortByIndex(const ktAddressMap<const ktItem*, int>& indexes);
 
     // Visits in drawing order (forwards) or from the top down (backwards). Items that
     // lost a parent are skipped and then dropped from the list.
@@ -79,12 +82,15 @@ private:
     void Renumber();
     // Both indexes built again from the list.
     void Reindex();
+    // SortByIndex with the index of an item found by find(item): a pointer to it, or null.
+    template <class Find>
+    void SortBy(const Find& find);
 
     ItemList items_;
     // Every entry of each item.
     std::unordered_multimap<const ktItem*, ItemList::iterator> entries_;
     // Every entry's order key, by the entry's address (list entries never move).
-    std::unordered_map<const std::shared_ptr<ktItem>*, std::uint64_t> keys_;
+    ktAddressMap<const std::shared_ptr<ktItem>*, std::uint64_t> keys_;
     // Counts changes, so a visit knows whether its visitor changed the list.
     std::uint64_t changes_ = 0;
 };

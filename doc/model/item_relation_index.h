@@ -16,11 +16,13 @@
 
 #include "doc/items/attached_item.h"
 #include "doc/items/item.h"
+#include "doc/model/address_map.h"
 
 #include <cstddef>
 #include <functional>
 #include <memory>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -69,6 +71,8 @@ private:
     // hold one or two items, which a list keeps without a table of their own.
     template <class Key, class Hash = std::hash<Key>>
     using Buckets = std::unordered_map<Key, std::vector<const ktItem*>, Hash>;
+    template <class Key>
+    using AddressBuckets = ktAddressMap<Key, std::vector<const ktItem*>>;
 
     // What an item is keyed under, so that it can be taken out again.
     struct Record {
@@ -82,17 +86,18 @@ private:
 
     void Key(const ktItem* address, Record& record, const ktItem& item);
     void Unkey(const ktItem* address, const Record& record);
-    template <class K, class H>
-    static void AddTo(Buckets<K, H>& buckets, const K& key, const ktItem* item);
-    template <class K, class H>
-    static void RemoveFrom(Buckets<K, H>& buckets, const K& key, const ktItem* item);
-    template <class K, class H>
-    static void Append(const Buckets<K, H>& buckets, const K& key, std::vector<const ktItem*>& out);
+    template <class Map, class K>
+    static void AddTo(Map& buckets, const K& key, const ktItem* item);
+    template <class Map, class K>
+    static void RemoveFrom(Map& buckets, const K& key, const ktItem* item);
+    template <class Map, class K>
+    static void Append(const Map& buckets, const K& key, std::vector<const ktItem*>& out);
 
-    std::unordered_map<const ktItem*, Record> records_;
+    // A record moves when another is entered or erased: none is held across that.
+    ktAddressMap<const ktItem*, Record> records_;
     Buckets<Ends, EndsHash> bySegmentEnds_;
-    Buckets<const ktItem*> byParent_;
-    Buckets<const gobject*> byParentObject_;
+    AddressBuckets<const ktItem*> byParent_;
+    AddressBuckets<const gobject*> byParentObject_;
 };
 
 }  // namespace qb

@@ -10,6 +10,7 @@
 #include "doc/model/item_indexes.h"
 #include "doc/model/item_relation_index.h"
 
+#include <map>
 #include <unordered_map>
 #include <memory>
 #include <vector>
@@ -55,6 +56,7 @@ public:
     void Reorder(ktItemWeakList& items, int mode);
     // Sorts the drawing order by the draw index each item was read with.
     void SortDrawOrder(const std::unordered_map<const ktItem*, int>& drawIndexes) { drawOrder_.SortByIndex(drawIndexes); }
+    void SortDrawOrder(const ktAddressMap<const ktItem*, int>& drawIndexes) { drawOrder_.SortByIndex(drawIndexes); }
 
     std::size_t Size() const { return priority_.Size(); }
     const ktDocDrawOrderList& DrawOrder() const { return drawOrder_; }
