@@ -106,8 +106,9 @@ class ktAddressMap {
     static constexpr std::size_t kNone = ~std::size_t{0};
     static constexpr std::size_t kMinCapacity = 16;
 
-    // At most seven entries in eight slots: probes stay short.
-    static bool Fits(std::size_t entries, std::size_t capacity) { return entries * 8 <= capacity * 7; }
+    // At most one entry in two slots: a search for a key that is absent, which every
+    // insertion makes, then ends after two or three probes on average.
+    static bool Fits(std::size_t entries, std::size_t capacity) { return entries * 2 <= capacity; }
 
     static std::size_t Home(Key key, std::size_t mask) {
         std::uint64_t x;

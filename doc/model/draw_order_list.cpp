@@ -40,33 +40,53 @@ ktDocDrawOrderList::ItemList::iterator ktDocDrawOrderList::Place(ItemList::itera
         bounds(low, high);
     }
     const auto entry = items_.insert(before, item);
-    entries_.emplace(item.get(), entry);
+    AddEntry(entry);
     keys_.try_emplace(&*entry, low + (high - low) / 2);
     return entry;
 }
 
-void ktDocDrawOrderList::Take(ItemList::iterator entry, ItemList& into) {
-    const auto range = entries_.equal_range(entry->get());
-    for (auto it = range.first; it != range.second; ++it) {
-        if (it->second == entry) {
-            entries_.erase(it);
-            break;
+void ktDocDrawOrderList::AddEntry(ItemList::iterator entry) {
+    const auto [entries, added] = entries_.try_emplace(entry->get(), ItemEntries());
+    if (added)
+        entries->first = entry;
+    else
+        entries->more.push_back(entry);
+}
+
+void ktDocDrawOrderList::RemoveEntry(ItemList::iterator entry) {
+    ItemEntries* entries = entries_.find(entry->get());
+    if (entries == nullptr) return;
+    if (entries->first == entry) {
+        if (entries->more.empty()) {
+            entries_.erase(entry->get());
+            return;
         }
+        entries->first = entries->more.back();
+        entries->more.pop_back();
+        return;
     }
+    const auto found = std::find(entries->more.begin(), entries->more.end(), entry);
+    if (found == entries->more.end()) return;
+    *found = entries->more.back();
+    entries->more.pop_back();
+}
+
+void ktDocDrawOrderList::Take(ItemList::iterator entry, ItemList& into) {
+    RemoveEntry(entry);
     keys_.erase(&*entry);
     into.splice(into.end(), items_, entry);
 }
 
 ktDocDrawOrderList::ItemList::iterator ktDocDrawOrderList::FirstEntry(const ktItem* item) const {
-    auto first = const_cast<ItemList&>(items_).end();
-    std::uint64_t firstKey = UINT64_MAX;
-    const auto range = entries_.equal_range(item);
+    const ItemEntries* entries = entries_.find(item);
+    if (entries == nullptr) return const_cast<ItemList&>(items_).end();
     // The usual item has one entry: no keys to compare.
-    if (range.first != range.second && std::next(range.first) == range.second) return range.first->second;
-    for (auto it = range.first; it != range.second; ++it) {
-        const std::uint64_t key = KeyOf(it->second);
-        if (first == items_.end() || key < firstKey) {
-            first = it->second;
+    ItemList::iterator first = entries->first;
+    std::uint64_t firstKey = entries->more.empty() ? 0 : KeyOf(first);
+    for (const ItemList::iterator entry : entries->more) {
+        const std::uint64_t key = KeyOf(entry);
+        if (key < firstKey) {
+            first = entry;
             firstKey = key;
         }
     }
@@ -81,7 +101,7 @@ void ktDocDrawOrderList::Renumber() {
 void ktDocDrawOrderList::Reindex() {
     entries_.clear();
     keys_.clear();
-    for (auto it = items_.begin(); it != items_.end(); ++it) entries_.emplace(it->get(), it);
+    for (auto it = items_.begin(); it != items_.end(); ++it) AddEntry(it);
     Renumber();
 }
 
@@ -118,8 +138,8 @@ void ktDocDrawOrderList::Remove(const ktItem* item) {
     // the list consistent.
     ItemList removed;
     std::vector<ItemList::iterator> doomed;
-    const auto range = entries_.equal_range(item);
-    for (auto it = range.first; it != range.second; ++it) doomed.push_back(it->second);
+    if (const ItemEntries* entries = entries_.find(item))
+        entries->ForEach([&doomed](ItemList::iterator entry) { doomed.push_back(entry); });
     for (const auto entry : doomed) Take(entry, removed);
 }
 
@@ -229,6 +249,6 @@ void ktDocDrawOrderList::Visit(ktItemVisitor& visitor, bool backwards) {
     for (const ktItem* orphan : orphans) Remove(orphan);
 }
 
-bool ktDocDrawOrderList::Contains(const ktItem* item) const { return entries_.count(item) != 0; }
+bool ktDocDrawOrderList::Contains(const ktItem* item) const { return entries_.contains(item); }
 
 }  // namespace qb

@@ -87,8 +87,21 @@ private:
     void SortBy(const Find& find);
 
     ItemList items_;
+    // Every entry of one item: the first inline, the ones an item has only by mistake
+    // beside it.
+    struct ItemEntries {
+        ItemList::iterator first{};
+        std::vector<ItemList::iterator> more;
+        template <class Visit>
+        void ForEach(const Visit& visit) const {
+            visit(first);
+            for (const ItemList::iterator entry : more) visit(entry);
+        }
+    };
+    void AddEntry(ItemList::iterator entry);
+    void RemoveEntry(ItemList::iterator entry);
     // Every entry of each item.
-    std::unordered_multimap<const ktItem*, ItemList::iterator> entries_;
+    ktAddressMap<const ktItem*, ItemEntries> entries_;
     // Every entry's order key, by the entry's address (list entries never move).
     ktAddressMap<const std::shared_ptr<ktItem>*, std::uint64_t> keys_;
     // Counts changes, so a visit knows whether its visitor changed the list.
