@@ -1,11 +1,13 @@
 #include "doc/file/doc_xml_parser.h"
 
 #include <algorithm>
+#include <unordered_set>
 #include <utility>
 
 #include "doc/file/stored_expressions.h"
 #include "doc/items/attached_item.h"
 #include "doc/model/doc.h"
+#include "doc/model/item_set.h"
 #include "engine/constraint/variable_engine.h"
 
 namespace qb {
@@ -49,6 +51,14 @@ void ktDocXmlParser::ktDocXmlHandler::ApplyResultOptions(const ktItemWeakRef& it
 
 // --- Construction and parsing ------------------------------------------------------------
 
+namespace {
+// What the text of one item takes, about: the sizes of the tables of a read are
+// estimated from the size of the text (an estimate too large costs little room, one too
+// small only a few regrowths).
+constexpr std::size_t kTextBytesPerItem = 256;
+constexpr std::size_t kEventsPerItem = 3;
+}  // namespace
+
 ktDocXmlParser::ktDocXmlParser(ktDoc* document, int pasteMode)
     : document_(document), pasteMode_(pasteMode) {
     RegisterHandler("symscalar", std::make_shared<DXH_SymExpression>(*this));
@@ -61,21 +71,28 @@ bool ktDocXmlParser::ParseFile(const wxString& path) {
 }
 
 bool ktDocXmlParser::ParseMemory(const void* bytes, std::size_t byteCount) {
-    return ParseAndApply([&] { return ktXMLParser::ParseMemory(bytes, byteCount); }, true);
+    return ParseAndApply([&] { return ktXMLParser::ParseMemory(bytes, byteCount); }, true,
+                         byteCount / kTextBytesPerItem);
 }
 
 bool ktDocXmlParser::ParseRecorded(const ktXmlEventLog& log) {
-    return ParseAndApply([&] { return ktXMLParser::Replay(log); }, true);
+    return ParseAndApply([&] { return ktXMLParser::Replay(log); }, true, log.Events().size() / kEventsPerItem);
 }
 
 bool ktDocXmlParser::ParseString(const wxString& text) {
     return ParseAndApply([&] { return ktXMLParser::ParseString(text); }, true);
 }
 
-bool ktDocXmlParser::ParseAndApply(const std::function<bool()>& parse, bool fromMemory) {
+bool ktDocXmlParser::ParseAndApply(const std::function<bool()>& parse, bool fromMemory, std::size_t items) {
     if (document_ == nullptr) return false;
     if (fromMemory) CollectExistingNames();
     indexes_.clear();
+    // Room for the items at once: growing tables of thousands of entries step by step
+    // costs more than the reading of the entries.
+    indexes_.reserve(items);
+    numberedItems_.reserve(items);
+    drawKeys_.reserve(items);
+    if (ktDocItemSet* set = document_->GetItemSet()) set->Reserve(items);
     itemsBeforePaste_.clear();
     loadNotes_.clear();
     if (GetPasteMode()) {
@@ -120,12 +137,19 @@ void ktDocXmlParser::ApplyIndexes() {
     // document's.
     if (GetPasteMode()) return;
     // Ascending positions: each exchange then leaves the positions already filled
-    // alone, so distinct saved indexes come back exactly.
+    // alone, so distinct saved indexes come back exactly. An item registered twice takes
+    // the index it was registered with last; equal indexes (a damaged file) are taken in
+    // the order their items were read.
     std::vector<std::pair<int, ktItemPtr>> moves;
-    for (const auto& [reference, index] : indexes_) {
-        if (index < 0) continue;
-        if (ktItemPtr item = reference.lock()) moves.emplace_back(index, std::move(item));
+    moves.reserve(indexes_.size());
+    std::unordered_set<const ktItem*> seen;
+    seen.reserve(indexes_.size());
+    for (auto entry = indexes_.rbegin(); entry != indexes_.rend(); ++entry) {
+        ktItemPtr item = entry->item.lock();
+        if (!item || !seen.insert(item.get()).second || entry->number < 0) continue;
+        moves.emplace_back(entry->number, std::move(item));
     }
+    std::reverse(moves.begin(), moves.end());
     std::stable_sort(moves.begin(), moves.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
     // The engine ignores positions beyond its objects (a damaged file).
@@ -133,11 +157,12 @@ void ktDocXmlParser::ApplyIndexes() {
 }
 
 void ktDocXmlParser::ApplyDrawOrder() {
-    std::map<const ktItem*, int> order;
+    ktAddressMap<const ktItem*, int> order;
     if (!GetPasteMode()) {
-        for (const auto& [reference, key] : drawKeys_) {
-            if (const ktItemPtr item = reference.lock()) order[item.get()] = key;
-        }
+        order.reserve(drawKeys_.size());
+        drawKeys_.for_each([&order](const ktItem* address, const ItemNumber& key) {
+            if (!key.item.expired()) order.try_emplace(address, key.number);
+        });
     } else {
         // The document's own items keep their order below the pasted ones, which are
         // ranked by their keys among themselves (ties in their present order).
@@ -160,9 +185,32 @@ void ktDocXmlParser::ApplyDrawOrder() {
 
 // --- Items by id, draw keys ----------------------------------------------------------------
 
-void ktDocXmlParser::RegisterItem(const wxString& id, const ktItemWeakRef& item, int index) {
-    items_[id.ToStdWstring()] = item;
-    if (!item.expired()) indexes_[item] = index;
+namespace {
+// The value of an id written as a plain decimal number: 1 to 19 digits, without a
+// leading zero unless it is the only digit, so that every number stands for one text.
+bool DecimalIdValue(std::wstring_view id, std::uint64_t& value) {
+    if (id.empty() || id.size() > 19 || (id[0] == L'0' && id.size() > 1)) return false;
+    std::uint64_t parsed = 0;
+    for (const wchar_t c : id) {
+        if (c < L'0' || c > L'9') return false;
+        parsed = parsed * 10 + static_cast<std::uint64_t>(c - L'0');
+    }
+    value = parsed;
+    return true;
+}
+}  // namespace
+
+ktItemWeakRef& ktDocXmlParser::IdEntry(std::wstring_view id) {
+    std::uint64_t number = 0;
+    if (DecimalIdValue(id, number)) return numberedItems_[number];
+    const auto found = namedItems_.find(id);
+    if (found != namedItems_.end()) return found->second;
+    return namedItems_.emplace(std::wstring(id), ktItemWeakRef()).first->second;
+}
+
+void ktDocXmlParser::RegisterItem(std::wstring_view id, const ktItemWeakRef& item, int index) {
+    IdEntry(id) = item;
+    if (!item.expired()) indexes_.push_back(ItemNumber{item, index});
     currentItem_ = item;
     pendingDisplayProperties_.RemoveFromPropertyMask(pendingDisplayProperties_.GetPropertyMask());
     resultOptionsPending_ = false;
@@ -180,9 +228,14 @@ wxString ktDocXmlParser::DroppedReason(const std::vector<std::pair<wxString, ktI
     return wxS("the document does not accept its items");
 }
 
-ktItemWeakRef ktDocXmlParser::FindItem(const wxString& id) const {
-    const auto found = items_.find(std::wstring_view(id.wc_str(), id.length()));
-    return found == items_.end() ? ktItemWeakRef() : found->second;
+ktItemWeakRef ktDocXmlParser::FindItem(std::wstring_view id) const {
+    std::uint64_t number = 0;
+    if (DecimalIdValue(id, number)) {
+        const ktItemWeakRef* found = numberedItems_.find(number);
+        return found == nullptr ? ktItemWeakRef() : *found;
+    }
+    const auto found = namedItems_.find(id);
+    return found == namedItems_.end() ? ktItemWeakRef() : found->second;
 }
 
 void ktDocXmlParser::SetDrawIndex(int drawIndex) { SetDrawIndex(currentItem_, drawIndex); }
@@ -190,13 +243,16 @@ void ktDocXmlParser::SetDrawIndex(int drawIndex) { SetDrawIndex(currentItem_, dr
 void ktDocXmlParser::SetDrawIndex(const ktItemWeakRef& item, int drawIndex) {
     const ktItemPtr locked = item.lock();
     if (!locked) return;
-    drawKeys_[item] = drawIndex != -1 ? drawIndex : -locked->GetDrawCategory();
+    // An entry left by an item gone meanwhile at the same address is replaced.
+    drawKeys_[locked.get()] = ItemNumber{item, drawIndex != -1 ? drawIndex : -locked->GetDrawCategory()};
 }
 
 bool ktDocXmlParser::GetDrawKey(const ktItemWeakRef& item, int& key) const {
-    const auto found = drawKeys_.find(item);
-    if (found == drawKeys_.end()) return false;
-    key = found->second;
+    const ktItemPtr locked = item.lock();
+    if (!locked) return false;
+    const ItemNumber* found = drawKeys_.find(locked.get());
+    if (found == nullptr || found->item.expired()) return false;
+    key = found->number;
     return true;
 }
 
@@ -245,29 +301,99 @@ bool ktDocXmlParser::FindAnnotation(const wxString& name, MUIRef& value, int& an
 
 // --- Child value lists, polygon sides -----------------------------------------------------
 
-void ktDocXmlParser::AddChildValue(const wxString& key, const wxString& value) {
-    childLists_[key].push_back(value);
+namespace {
+// The same key, the one as wide text and the other as an ASCII literal.
+bool SameChildKey(const std::wstring& key, std::wstring_view other) { return key == other; }
+
+bool SameChildKey(const std::wstring& key, const char* other) {
+    const std::size_t length = std::char_traits<char>::length(other);
+    return key.size() == length &&
+           std::equal(key.begin(), key.end(), other,
+                      [](wchar_t a, char b) { return a == static_cast<wchar_t>(static_cast<unsigned char>(b)); });
 }
 
-void ktDocXmlParser::ClearChildValues(const wxString& key) { childLists_.erase(key); }
+template <class Lists, class Key>
+auto FindChildListIn(Lists& lists, const Key& key) -> decltype(&lists.front()) {
+    for (auto& list : lists)
+        if (SameChildKey(list.key, key)) return &list;
+    return nullptr;
+}
+}  // namespace
+
+const ktDocXmlParser::ChildList* ktDocXmlParser::FindChildList(std::wstring_view key) const {
+    return FindChildListIn(childLists_, key);
+}
+
+const ktDocXmlParser::ChildList* ktDocXmlParser::FindChildList(const char* key) const {
+    return FindChildListIn(childLists_, key);
+}
+
+ktDocXmlParser::ChildList* ktDocXmlParser::FindChildList(std::wstring_view key) {
+    return FindChildListIn(childLists_, key);
+}
+
+ktDocXmlParser::ChildList* ktDocXmlParser::FindChildList(const char* key) { return FindChildListIn(childLists_, key); }
+
+ktDocXmlParser::ChildList& ktDocXmlParser::ChildListOf(std::wstring_view key) {
+    if (ChildList* found = FindChildList(key)) return *found;
+    childLists_.push_back(ChildList{std::wstring(key), {}});
+    return childLists_.back();
+}
+
+void ktDocXmlParser::AddChildValue(const wxString& key, const wxString& value) {
+    ChildListOf(std::wstring_view(key.wc_str(), key.length())).values.push_back(value);
+}
+
+void ktDocXmlParser::AddChildValue(const char* key, const wxString& value) {
+    if (ChildList* found = FindChildList(key)) {
+        found->values.push_back(value);
+        return;
+    }
+    AddChildValue(wxString::FromAscii(key), value);
+}
+
+void ktDocXmlParser::ClearChildValues(const wxString& key) {
+    if (ChildList* found = FindChildList(std::wstring_view(key.wc_str(), key.length()))) found->values.clear();
+}
+
+void ktDocXmlParser::ClearChildLists() {
+    for (ChildList& list : childLists_) list.values.clear();
+}
+
+namespace {
+int CountOf(const std::vector<wxString>* values) { return values == nullptr ? 0 : static_cast<int>(values->size()); }
+
+wxString ValueAt(const std::vector<wxString>* values, int i) {
+    if (values == nullptr || i < 0 || static_cast<std::size_t>(i) >= values->size()) return wxString();
+    return (*values)[static_cast<std::size_t>(i)];
+}
+}  // namespace
 
 int ktDocXmlParser::ChildValueCount(const wxString& key) const {
-    const auto found = childLists_.find(key);
-    return found == childLists_.end() ? 0 : static_cast<int>(found->second.size());
+    const ChildList* found = FindChildList(std::wstring_view(key.wc_str(), key.length()));
+    return CountOf(found != nullptr ? &found->values : nullptr);
+}
+
+int ktDocXmlParser::ChildValueCount(const char* key) const {
+    const ChildList* found = FindChildList(key);
+    return CountOf(found != nullptr ? &found->values : nullptr);
 }
 
 wxString ktDocXmlParser::GetChildValue(const wxString& key, int i) const {
-    const auto found = childLists_.find(key);
-    if (found == childLists_.end() || i < 0 ||
-        static_cast<std::size_t>(i) >= found->second.size()) {
-        return wxString();
-    }
-    return found->second[static_cast<std::size_t>(i)];
+    const ChildList* found = FindChildList(std::wstring_view(key.wc_str(), key.length()));
+    return ValueAt(found != nullptr ? &found->values : nullptr, i);
+}
+
+wxString ktDocXmlParser::GetChildValue(const char* key, int i) const {
+    const ChildList* found = FindChildList(key);
+    return ValueAt(found != nullptr ? &found->values : nullptr, i);
 }
 
 ktItemWeakRef ktDocXmlParser::FindLabelOfSingleParent() const {
-    if (document_ == nullptr || ChildValueCount(wxS("parent")) != 1) return ktItemWeakRef();
-    const ktItemWeakRef parent = FindItem(GetParentId(0));
+    const ChildList* parents = FindChildList("parent");
+    if (document_ == nullptr || parents == nullptr || parents->values.size() != 1) return ktItemWeakRef();
+    const wxString& id = parents->values.front();
+    const ktItemWeakRef parent = FindItem(std::wstring_view(id.wc_str(), id.length()));
     if (parent.expired()) return ktItemWeakRef();
     return document_->FindLabelForPoint(parent);
 }

@@ -23,6 +23,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -37,6 +38,7 @@
 #include "doc/items/display_kinds.h"
 #include "doc/items/display_properties.h"
 #include "doc/items/item_reference.h"
+#include "doc/model/address_map.h"
 #include "doc/model/results/result_options.h"
 #include "doc/model/results/value_object.h"
 #include "engine/expr/sym_expression.h"
@@ -134,7 +136,16 @@ class ktDocXmlParser : public ktXMLParser {
     // display properties set nothing any more (their values stay), the pending result
     // options are dropped, and so are the stored expressions, the child lists and the
     // annotation values left by earlier elements.
-    void RegisterItem(const wxString& id, const ktItemWeakRef& item, int index);
+    void RegisterItem(const wxString& id, const ktItemWeakRef& item, int index) {
+        RegisterItem(std::wstring_view(id.wc_str(), id.length()), item, index);
+    }
+    void RegisterItem(std::wstring_view id, const ktItemWeakRef& item, int index);
+    void RegisterItem(const std::wstring& id, const ktItemWeakRef& item, int index) {
+        RegisterItem(std::wstring_view(id), item, index);
+    }
+    void RegisterItem(const wchar_t* id, const ktItemWeakRef& item, int index) {
+        RegisterItem(std::wstring_view(id), item, index);
+    }
     // The options a measure read from the text is made with: the defaults and the name
     // the text gives it, to be kept as it is when the engine takes it (so that making
     // the measure does not search for a fresh name only to give it up for this one).
@@ -145,7 +156,10 @@ class ktDocXmlParser : public ktXMLParser {
     const ktItemWeakRef& GetCurrentItem() const noexcept { return currentItem_; }
     // The item registered under the id; empty when the id was never registered (ids
     // refer back only: an element later in the text cannot be reached).
-    ktItemWeakRef FindItem(const wxString& id) const;
+    ktItemWeakRef FindItem(const wxString& id) const { return FindItem(std::wstring_view(id.wc_str(), id.length())); }
+    ktItemWeakRef FindItem(std::wstring_view id) const;
+    ktItemWeakRef FindItem(const std::wstring& id) const { return FindItem(std::wstring_view(id)); }
+    ktItemWeakRef FindItem(const wchar_t* id) const { return FindItem(std::wstring_view(id)); }
 
     // --- Drawing order --------------------------------------------------------------------
     // Gives the current item its draw key: the draw index read from the file, or, when
@@ -200,14 +214,13 @@ class ktDocXmlParser : public ktXMLParser {
     int ChildValueCount(const wxString& key) const;
     // Empty when i is out of range.
     wxString GetChildValue(const wxString& key, int i) const;
-    // The handlers name their lists by ASCII literals; a toolkit string made from a
-    // narrow text goes through the C library's conversion, once per element read.
-    void AddChildValue(const char* key, const wxString& value) { AddChildValue(wxString::FromAscii(key), value); }
-    int ChildValueCount(const char* key) const { return ChildValueCount(wxString::FromAscii(key)); }
-    wxString GetChildValue(const char* key, int i) const { return GetChildValue(wxString::FromAscii(key), i); }
-    void ClearChildLists() { childLists_.clear(); }
+    // The handlers name their lists by ASCII literals, found without a string made of them.
+    void AddChildValue(const char* key, const wxString& value);
+    int ChildValueCount(const char* key) const;
+    wxString GetChildValue(const char* key, int i) const;
+    void ClearChildLists();
     // "parent" and "child" elements both add their ids to the list "parent".
-    wxString GetParentId(int i) const { return GetChildValue(wxS("parent"), i); }
+    wxString GetParentId(int i) const { return GetChildValue("parent", i); }
     // When the list "parent" holds exactly one id: the label the document already has
     // for the item of that id. Empty otherwise.
     ktItemWeakRef FindLabelOfSingleParent() const;
@@ -241,10 +254,16 @@ class ktDocXmlParser : public ktXMLParser {
     const std::vector<wxString>& GetLoadNotes() const noexcept { return loadNotes_; }
 
   private:
-    using ItemIntMap = std::map<ktItemWeakRef, int, std::owner_less<ktItemWeakRef>>;
+    // A number the reader keeps for an item (its draw key, its engine index), with the
+    // item it was given for: an entry whose item has gone counts as none.
+    struct ItemNumber {
+        ktItemWeakRef item;
+        int number = 0;
+    };
 
     // The parse of the base reader, with what comes before and after it.
-    bool ParseAndApply(const std::function<bool()>& parse, bool fromMemory);
+    // items: about how many items the text holds (0 when unknown).
+    bool ParseAndApply(const std::function<bool()>& parse, bool fromMemory, std::size_t items = 0);
     // Fills the two name lists from the variables and functions of the document's engine.
     void CollectExistingNames();
     // Puts each item's engine object at the position the file recorded for it.
@@ -268,19 +287,40 @@ class ktDocXmlParser : public ktXMLParser {
             return std::hash<std::wstring_view>{}(id);
         }
     };
-    std::unordered_map<std::wstring, ktItemWeakRef, IdHash, std::equal_to<>> items_;
-    // Item -> draw key.
-    ItemIntMap drawKeys_;
+    // The entry for the id, made empty when there is none yet; good until the next entry.
+    ktItemWeakRef& IdEntry(std::wstring_view id);
+    // The program writes every id as a decimal number: those ids are kept by their value
+    // (one text, one number), so that neither entering nor finding one makes a string.
+    // Any other id text is kept as text.
+    ktAddressMap<std::uint64_t, ktItemWeakRef> numberedItems_;
+    std::unordered_map<std::wstring, ktItemWeakRef, IdHash, std::equal_to<>> namedItems_;
+    // Item -> draw key; the last key given counts.
+    ktAddressMap<const ktItem*, ItemNumber> drawKeys_;
     ktItemWeakRef currentItem_;
     ktDisplayProperties pendingDisplayProperties_;
     std::array<ktDisplayProperties, kDisplayKindCount> kindDefaults_;
     ktResultOptions pendingResultOptions_;
     bool resultOptionsPending_ = false;
-    // Item -> engine index.
-    ItemIntMap indexes_;
+    // Item -> engine index, in the order the items were registered (the last entry of
+    // an item counts).
+    std::vector<ItemNumber> indexes_;
     std::unordered_map<std::wstring, SymExpression> expressions_;
     std::unordered_map<std::wstring, StoredAnnotation> annotations_;
-    std::map<wxString, std::vector<wxString>> childLists_;
+    // The child lists by key. A cleared list keeps its place (an empty list reads as
+    // none), so that the lists of every element after the first are kept in the storage
+    // of the earlier ones; elements use a handful of keys.
+    struct ChildList {
+        std::wstring key;
+        std::vector<wxString> values;
+    };
+    std::vector<ChildList> childLists_;
+    // The list of the key; null when there is none.
+    const ChildList* FindChildList(std::wstring_view key) const;
+    const ChildList* FindChildList(const char* key) const;
+    ChildList* FindChildList(std::wstring_view key);
+    ChildList* FindChildList(const char* key);
+    // The list of the key, made empty when there is none.
+    ChildList& ChildListOf(std::wstring_view key);
     std::vector<wxString> existingFunctionNames_;
     std::vector<wxString> existingVariableNames_;
     std::vector<ktPendingPolygonSegment> polygonSegments_;

@@ -77,8 +77,9 @@ void DXH_DocumentFooter::EndElement(const XmlChString&, wxString text) {
 void DXH_Point::StartElement(const XmlChString&, XmlAttributeMap& attributes) {
     ktDoc* document = Parser()->GetDocument();
     if (document == nullptr) return;
-    const wxString name(attributes[L"name"]);
-    const wxString id(attributes[L"id"]);
+    // Read where the map holds them: the map keeps every entry in place.
+    const std::wstring& name = attributes[L"name"];
+    const std::wstring& id = attributes[L"id"];
     const int index = ReadIndex(attributes[L"index"]);
     const s_point position = ReadPoint(attributes[L"x"], attributes[L"y"]);
     const ktItemWeakRef item = document->AddPoint(position, HBReal(0.0));
@@ -87,13 +88,13 @@ void DXH_Point::StartElement(const XmlChString&, XmlAttributeMap& attributes) {
     // A name another object holds already stays with that object; this point keeps the
     // name the engine gave it.
     if (const ktItemPtr point = item.lock(); point && !name.empty())
-        document->RenameObject(point->GetEngineObject(), name, false);
+        document->RenameObject(point->GetEngineObject(), wxString(name), false);
 }
 
 void DXH_LineSegment::StartElement(const XmlChString&, XmlAttributeMap& attributes) {
     ktDoc* document = Parser()->GetDocument();
     if (document == nullptr) return;
-    const wxString id(attributes[L"id"]);
+    const std::wstring& id = attributes[L"id"];
     const int index = ReadIndex(attributes[L"index"]);
     const ktItemWeakRef first = Parser()->FindItem(attributes[L"pt1"]);
     const ktItemWeakRef second = Parser()->FindItem(attributes[L"pt2"]);

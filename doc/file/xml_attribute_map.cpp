@@ -27,8 +27,15 @@ XmlAttributeMap::Entry& XmlAttributeMap::FindOrInsert(std::wstring_view key, boo
             return *e;
         }
     }
-    auto entry = std::make_unique<Entry>();
-    entry->key = key;
+    std::unique_ptr<Entry> entry;
+    if (spare_) {
+        entry = std::move(spare_);
+        spare_ = std::move(entry->next);
+        entry->value.clear();
+    } else {
+        entry = std::make_unique<Entry>();
+    }
+    entry->key.assign(key);
     entry->next = std::move(head);
     head = std::move(entry);
     Entry& added = *head;
@@ -41,6 +48,19 @@ XmlAttributeMap::Entry& XmlAttributeMap::FindOrInsert(std::wstring_view key, boo
 std::wstring& XmlAttributeMap::operator[](std::wstring_view key) {
     bool inserted = false;
     return FindOrInsert(key, inserted).value;
+}
+
+void XmlAttributeMap::Clear() {
+    if (count_ == 0) return;
+    for (std::unique_ptr<Entry>& head : buckets_) {
+        while (head) {
+            std::unique_ptr<Entry> e = std::move(head);
+            head = std::move(e->next);
+            e->next = std::move(spare_);
+            spare_ = std::move(e);
+        }
+    }
+    count_ = 0;
 }
 
 // Moves every entry into a table twice the size; entries are relinked, not copied, so

@@ -30,6 +30,10 @@ class XmlAttributeMap {
     Entry& FindOrInsert(std::wstring_view key, bool& inserted);
     // The value text of the named attribute; empty when there is none.
     std::wstring& operator[](std::wstring_view key);
+    // Empties the map for the next element. The entries' storage is kept for the
+    // entries entered next: a reader that clears one map per element makes no
+    // allocation for the attributes of the elements that follow.
+    void Clear();
 
     std::size_t Count() const noexcept { return count_; }
     std::size_t BucketCount() const noexcept { return buckets_.size(); }
@@ -40,6 +44,8 @@ class XmlAttributeMap {
 
     std::vector<std::unique_ptr<Entry>> buckets_;
     std::size_t count_ = 0;
+    // Entries of cleared elements, chained through next, with their texts' storage.
+    std::unique_ptr<Entry> spare_;
 };
 
 }  // namespace qb

@@ -43,9 +43,9 @@ wxString TextOfUnits(const char16_t* units, std::size_t count) {
 }
 
 // The same as a wide string, without a toolkit string between (attribute names and
-// values, several per element of a document).
-std::wstring WideOfUnits(const char16_t* units, std::size_t count) {
-    std::wstring text;
+// values, several per element of a document), into a string whose storage is reused.
+void AssignWideOfUnits(const char16_t* units, std::size_t count, std::wstring& text) {
+    text.clear();
     text.reserve(count);
     for (std::size_t i = 0; i < count; ++i) {
         const char16_t u = units[i];
@@ -57,7 +57,6 @@ std::wstring WideOfUnits(const char16_t* units, std::size_t count) {
             text.push_back(static_cast<wchar_t>(u));
         }
     }
-    return text;
 }
 
 std::u16string UnitsOfText(const wxString& text) {
@@ -100,6 +99,17 @@ bool NarrowNumberText(const wxString& text, std::string& narrow) {
     return true;
 }
 
+// The same for the wide text of an attribute, read without a toolkit string between.
+bool NarrowNumberText(const std::wstring& text, std::string& narrow) {
+    narrow.clear();
+    narrow.reserve(text.size());
+    for (const wchar_t c : text) {
+        if (static_cast<std::uint32_t>(c) >= 0x80) return false;
+        narrow.push_back(static_cast<char>(c));
+    }
+    return true;
+}
+
 // The white space strtol and strtod skip in the "C" locale.
 std::string_view SkipLeadingSpace(std::string_view text) {
     std::size_t i = 0;
@@ -110,7 +120,8 @@ std::string_view SkipLeadingSpace(std::string_view text) {
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // [white space] [sign] digits, nothing else, within [low, high].
-bool ParseWholeInteger(const wxString& text, std::int64_t low, std::int64_t high,
+template <class Text>
+bool ParseWholeInteger(const Text& text, std::int64_t low, std::int64_t high,
                        bool allowMinus, std::int64_t& value) {
     std::string narrow;
     if (!NarrowNumberText(text, narrow)) return false;
@@ -136,7 +147,8 @@ bool ParseWholeInteger(const wxString& text, std::int64_t low, std::int64_t high
 
 // [white space] [sign] (digits [. digits] | . digits) [(e|E) [sign] digits], nothing
 // else: decimal only (no hexadecimal, infinity or NaN) and finite.
-bool ParseWholeReal(const wxString& text, double& value) {
+template <class Text>
+bool ParseWholeReal(const Text& text, double& value) {
     std::string narrow;
     if (!NarrowNumberText(text, narrow)) return false;
     std::string_view rest = SkipLeadingSpace(narrow);
@@ -206,7 +218,9 @@ const char16_t* XmlChString::Utf16() const {
 
 // --- Common reading routines ---------------------------------------------------------------
 
-int ktXMLHandler::ReadIndex(const wxString& text) {
+namespace {
+template <class Text>
+int ReadIndexOf(const Text& text) {
     std::int64_t value = 0;
     if (!ParseWholeInteger(text, std::numeric_limits<std::int32_t>::min(),
                            std::numeric_limits<std::int32_t>::max(), true, value)) {
@@ -214,6 +228,20 @@ int ktXMLHandler::ReadIndex(const wxString& text) {
     }
     return static_cast<int>(value);
 }
+
+template <class Text>
+s_point ReadPointOf(const Text& x, const Text& y) {
+    double xValue = 0.0;
+    double yValue = 0.0;
+    ParseWholeReal(x, xValue);
+    ParseWholeReal(y, yValue);
+    return s_point(HBReal(xValue), HBReal(yValue));
+}
+}  // namespace
+
+int ktXMLHandler::ReadIndex(const wxString& text) { return ReadIndexOf(text); }
+
+int ktXMLHandler::ReadIndex(const std::wstring& text) { return ReadIndexOf(text); }
 
 bool ktXMLHandler::ReadBool(const wxString& text) {
     return text == "1" || text == "true" || text == "t";
@@ -225,13 +253,9 @@ ktColour ktXMLHandler::ReadColour(const wxString& text) {
     return ktColour::FromRgbInteger(static_cast<long>(v & 0xFFFFFF));
 }
 
-s_point ktXMLHandler::ReadPoint(const wxString& x, const wxString& y) {
-    double xValue = 0.0;
-    double yValue = 0.0;
-    ReadReal(x, xValue);
-    ReadReal(y, yValue);
-    return s_point(HBReal(xValue), HBReal(yValue));
-}
+s_point ktXMLHandler::ReadPoint(const wxString& x, const wxString& y) { return ReadPointOf(x, y); }
+
+s_point ktXMLHandler::ReadPoint(const std::wstring& x, const std::wstring& y) { return ReadPointOf(x, y); }
 
 ktFontDescription ktXMLHandler::ReadFont(const wxString& size, const wxString& family,
                                          const wxString& style, const wxString& weight,
@@ -328,7 +352,9 @@ ktXMLParser::~ktXMLParser() {
 
 void ktXMLParser::RegisterHandler(const wxString& elementName,
                                   std::shared_ptr<ktXMLHandler> handler) {
-    elements_[UnitsOfText(elementName)] = std::move(handler);
+    std::u16string units = UnitsOfText(elementName);
+    XmlChString name(units.data(), units.size());
+    elements_[std::move(units)] = Registration{std::move(handler), std::move(name)};
 }
 
 bool ktXMLParser::ParseMemory(const void* bytes, std::size_t byteCount) {
@@ -476,10 +502,10 @@ void ktXMLParser::ResetParseState() {
     savedTexts_.clear();
 }
 
-ktXMLHandler* ktXMLParser::FindHandler(const XMLCh* name) const {
+const ktXMLParser::Registration* ktXMLParser::FindHandler(const XMLCh* name) const {
     if (elements_.empty() || name == nullptr) return nullptr;
     const auto found = elements_.find(std::u16string_view(name, UnitCount(name)));
-    return found == elements_.end() ? nullptr : found->second.get();
+    return found == elements_.end() || !found->second.handler ? nullptr : &found->second;
 }
 
 void ktXMLParser::OnStartElement(const XMLCh* name, xc::AttributeList& attributes) {
@@ -508,18 +534,24 @@ void ktXMLParser::StartElementWith(const XMLCh* name, const Attributes& attribut
     if (savedTexts_.empty() && rootName_.empty()) rootName_ = XmlChString(name, UnitCount(name));
     savedTexts_.push_back(std::move(text_));
     text_.clear();
-    ktXMLHandler* handler = FindHandler(name);
-    if (handler == nullptr) return;
-    XmlAttributeMap map;
+    const Registration* registration = FindHandler(name);
+    if (registration == nullptr) return;
+    ktXMLHandler* handler = registration->handler.get();
+    // One map for every element: its entries keep their storage from element to element.
+    XmlAttributeMap& map = attributes_;
+    map.Clear();
     for (std::size_t i = 0; i < attributes.Count(); ++i) {
         const XMLCh* attributeName = attributes.Name(i);
         const XMLCh* value = attributes.Value(i);
-        map[WideOfUnits(attributeName, UnitCount(attributeName))] =
-            value != nullptr ? WideOfUnits(value, UnitCount(value)) : std::wstring();
+        AssignWideOfUnits(attributeName, UnitCount(attributeName), attributeName_);
+        std::wstring& entry = map[attributeName_];
+        if (value != nullptr)
+            AssignWideOfUnits(value, UnitCount(value), entry);
+        else
+            entry.clear();
     }
-    const XmlChString elementName(name, UnitCount(name));
     handler->BeginElement();
-    handler->StartElement(elementName, map);
+    handler->StartElement(registration->name, map);
 }
 
 void ktXMLParser::OnCharacters(const XMLCh* characters, std::size_t length) {
@@ -527,9 +559,10 @@ void ktXMLParser::OnCharacters(const XMLCh* characters, std::size_t length) {
 }
 
 void ktXMLParser::OnEndElement(const XMLCh* name) {
-    if (ktXMLHandler* handler = FindHandler(name)) {
-        handler->EndElement(XmlChString(name, UnitCount(name)),
-                            TextOfUnits(text_.data(), text_.size()));
+    if (const Registration* registration = FindHandler(name)) {
+        // The handler is held while it runs, in case it registers another for its name.
+        const std::shared_ptr<ktXMLHandler> handler = registration->handler;
+        handler->EndElement(registration->name, TextOfUnits(text_.data(), text_.size()));
     }
     if (savedTexts_.empty()) {
         text_.clear();

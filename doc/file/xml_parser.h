@@ -85,6 +85,8 @@ class ktXMLHandler {
     // The integer, or -1 when the text is empty, not wholly an integer, or outside the
     // 32-bit range.
     static int ReadIndex(const wxString& text);
+    // The same for an attribute's text as the attribute map holds it.
+    static int ReadIndex(const std::wstring& text);
     // True for exactly "1", "true" or "t".
     static bool ReadBool(const wxString& text);
     // The text as an unsigned hexadecimal number v (an "0x" prefix accepted): red from
@@ -93,6 +95,7 @@ class ktXMLHandler {
     static ktColour ReadColour(const wxString& text);
     // Each coordinate a whole decimal real (exponent allowed); 0 when empty or invalid.
     static s_point ReadPoint(const wxString& x, const wxString& y);
+    static s_point ReadPoint(const std::wstring& x, const std::wstring& y);
     // A font of that point size, family, style and weight codes, face name and the
     // default encoding. Each number 0 when empty or invalid; underlined when the fifth
     // is not 0.
@@ -162,7 +165,13 @@ class ktXMLParser : public xml_input::UntrustedSaxParser {
     void OnCharacters(const XMLCh* characters, std::size_t length);
     void OnEndElement(const XMLCh* name);
     void OnFatalError(const wxString& message);
-    ktXMLHandler* FindHandler(const XMLCh* name) const;
+    // The handler of an element name and the name as the handlers get it, made once.
+    struct Registration {
+        std::shared_ptr<ktXMLHandler> handler;
+        XmlChString name;
+    };
+    // The registration of the name; null when the name has none or no handler.
+    const Registration* FindHandler(const XMLCh* name) const;
 
     std::unique_ptr<SAXHandler> saxHandler_;
     // Looked up by the library's own name text, without a copy per element.
@@ -172,12 +181,16 @@ class ktXMLParser : public xml_input::UntrustedSaxParser {
             return std::hash<std::u16string_view>{}(units);
         }
     };
-    std::unordered_map<std::u16string, std::shared_ptr<ktXMLHandler>, UnitsHash, std::equal_to<>> elements_;
+    std::unordered_map<std::u16string, Registration, UnitsHash, std::equal_to<>> elements_;
     // The character data of the innermost open element, and one saved text per open
     // ancestor. Kept in UTF-16 units, so a surrogate pair that the library hands over
     // in two pieces is joined again.
     std::u16string text_;
     std::vector<std::u16string> savedTexts_;
+    // The attributes of the element being started, and the name of the attribute being
+    // entered: kept from element to element for their storage.
+    XmlAttributeMap attributes_;
+    std::wstring attributeName_;
     ktXmlEventLog* recorder_ = nullptr;
     bool failed_ = false;
     bool refused_ = false;

@@ -15,7 +15,10 @@ namespace {
 constexpr std::uint64_t kDrawOrderKeyGap = std::uint64_t{1} << 32;
 }  // namespace
 
-std::uint64_t ktDocDrawOrderList::KeyOf(ItemList::const_iterator entry) const { return keys_.at(&*entry); }
+std::uint64_t ktDocDrawOrderList::KeyOf(ItemList::const_iterator entry) const {
+    // Every entry of the list has its key.
+    return *keys_.find(&*entry);
+}
 
 ktDocDrawOrderList::ItemList::iterator ktDocDrawOrderList::Place(ItemList::iterator before,
                                                                  const std::shared_ptr<ktItem>& item) {
@@ -37,31 +40,53 @@ ktDocDrawOrderList::ItemList::iterator ktDocDrawOrderList::Place(ItemList::itera
         bounds(low, high);
     }
     const auto entry = items_.insert(before, item);
-    entries_.emplace(item.get(), entry);
-    keys_.emplace(&*entry, low + (high - low) / 2);
+    AddEntry(entry);
+    keys_.try_emplace(&*entry, low + (high - low) / 2);
     return entry;
 }
 
-void ktDocDrawOrderList::Take(ItemList::iterator entry, ItemList& into) {
-    const auto range = entries_.equal_range(entry->get());
-    for (auto it = range.first; it != range.second; ++it) {
-        if (it->second == entry) {
-            entries_.erase(it);
-            break;
+void ktDocDrawOrderList::AddEntry(ItemList::iterator entry) {
+    const auto [entries, added] = entries_.try_emplace(entry->get(), ItemEntries());
+    if (added)
+        entries->first = entry;
+    else
+        entries->more.push_back(entry);
+}
+
+void ktDocDrawOrderList::RemoveEntry(ItemList::iterator entry) {
+    ItemEntries* entries = entries_.find(entry->get());
+    if (entries == nullptr) return;
+    if (entries->first == entry) {
+        if (entries->more.empty()) {
+            entries_.erase(entry->get());
+            return;
         }
+        entries->first = entries->more.back();
+        entries->more.pop_back();
+        return;
     }
+    const auto found = std::find(entries->more.begin(), entries->more.end(), entry);
+    if (found == entries->more.end()) return;
+    *found = entries->more.back();
+    entries->more.pop_back();
+}
+
+void ktDocDrawOrderList::Take(ItemList::iterator entry, ItemList& into) {
+    RemoveEntry(entry);
     keys_.erase(&*entry);
     into.splice(into.end(), items_, entry);
 }
 
 ktDocDrawOrderList::ItemList::iterator ktDocDrawOrderList::FirstEntry(const ktItem* item) const {
-    auto first = const_cast<ItemList&>(items_).end();
-    std::uint64_t firstKey = UINT64_MAX;
-    const auto range = entries_.equal_range(item);
-    for (auto it = range.first; it != range.second; ++it) {
-        const std::uint64_t key = KeyOf(it->second);
-        if (first == items_.end() || key < firstKey) {
-            first = it->second;
+    const ItemEntries* entries = entries_.find(item);
+    if (entries == nullptr) return const_cast<ItemList&>(items_).end();
+    // The usual item has one entry: no keys to compare.
+    ItemList::iterator first = entries->first;
+    std::uint64_t firstKey = entries->more.empty() ? 0 : KeyOf(first);
+    for (const ItemList::iterator entry : entries->more) {
+        const std::uint64_t key = KeyOf(entry);
+        if (key < firstKey) {
+            first = entry;
             firstKey = key;
         }
     }
@@ -76,7 +101,7 @@ void ktDocDrawOrderList::Renumber() {
 void ktDocDrawOrderList::Reindex() {
     entries_.clear();
     keys_.clear();
-    for (auto it = items_.begin(); it != items_.end(); ++it) entries_.emplace(it->get(), it);
+    for (auto it = items_.begin(); it != items_.end(); ++it) AddEntry(it);
     Renumber();
 }
 
@@ -92,10 +117,16 @@ bool ktDocDrawOrderList::InsertBeforeFirstOf(const std::shared_ptr<ktItem>& item
                                              const std::vector<std::shared_ptr<ktItem>>& anchors) {
     ++changes_;
     auto first = items_.end();
+    std::uint64_t firstKey = 0;
     for (const auto& anchor : anchors) {
         if (!anchor) continue;  // an empty anchor stands for no entry
         const auto it = FirstEntry(anchor.get());
-        if (it != items_.end() && (first == items_.end() || KeyOf(it) < KeyOf(first))) first = it;
+        if (it == items_.end()) continue;
+        const std::uint64_t key = KeyOf(it);
+        if (first == items_.end() || key < firstKey) {
+            first = it;
+            firstKey = key;
+        }
     }
     Place(first, item);
     return first != items_.end();
@@ -107,8 +138,8 @@ void ktDocDrawOrderList::Remove(const ktItem* item) {
     // the list consistent.
     ItemList removed;
     std::vector<ItemList::iterator> doomed;
-    const auto range = entries_.equal_range(item);
-    for (auto it = range.first; it != range.second; ++it) doomed.push_back(it->second);
+    if (const ItemEntries* entries = entries_.find(item))
+        entries->ForEach([&doomed](ItemList::iterator entry) { doomed.push_back(entry); });
     for (const auto entry : doomed) Take(entry, removed);
 }
 
@@ -170,15 +201,27 @@ void ktDocDrawOrderList::Reorder(std::vector<std::shared_ptr<ktItem>> items, int
     Remove(nullptr);
 }
 
-void ktDocDrawOrderList::SortByIndex(const std::map<const ktItem*, int>& indexes) {
+void ktDocDrawOrderList::SortByIndex(const std::unordered_map<const ktItem*, int>& indexes) {
+    SortBy([&indexes](const ktItem* item) -> const int* {
+        const auto found = indexes.find(item);
+        return found == indexes.end() ? nullptr : &found->second;
+    });
+}
+
+void ktDocDrawOrderList::SortByIndex(const ktAddressMap<const ktItem*, int>& indexes) {
+    SortBy([&indexes](const ktItem* item) { return indexes.find(item); });
+}
+
+template <class Find>
+void ktDocDrawOrderList::SortBy(const Find& find) {
     ++changes_;
     // Each entry's index looked up once; the entries are then moved into sorted order
     // (list entries keep their places in memory, so the entry index stays good).
     std::vector<std::pair<int, ItemList::iterator>> order;
     order.reserve(items_.size());
     for (auto it = items_.begin(); it != items_.end(); ++it) {
-        const auto found = indexes.find(it->get());
-        order.emplace_back(found == indexes.end() ? INT_MAX : found->second, it);
+        const int* found = find(it->get());
+        order.emplace_back(found == nullptr ? INT_MAX : *found, it);
     }
     std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     for (const auto& entry : order) items_.splice(items_.end(), items_, entry.second);
@@ -206,6 +249,6 @@ void ktDocDrawOrderList::Visit(ktItemVisitor& visitor, bool backwards) {
     for (const ktItem* orphan : orphans) Remove(orphan);
 }
 
-bool ktDocDrawOrderList::Contains(const ktItem* item) const { return entries_.count(item) != 0; }
+bool ktDocDrawOrderList::Contains(const ktItem* item) const { return entries_.contains(item); }
 
 }  // namespace qb

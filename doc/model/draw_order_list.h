@@ -10,6 +10,7 @@
 // its end points) stays linear in the document.
 
 #include "doc/items/item.h"
+#include "doc/model/address_map.h"
 
 #include <cstdint>
 #include <list>
@@ -41,6 +42,11 @@ public:
                              const std::vector<std::shared_ptr<ktItem>>& anchors);
     void Remove(const ktItem* item);
     void Clear();
+    // Room for that many entries more in the indexes.
+    void Reserve(std::size_t entries) {
+        entries_.reserve(entries_.size() + entries);
+        keys_.reserve(keys_.size() + entries);
+    }
     void BringToFront(const std::shared_ptr<ktItem>& item);
     void SendToBack(const std::shared_ptr<ktItem>& item);
     // Moves the item n places towards the end (n > 0) or the start (n < 0), counted from
@@ -52,7 +58,8 @@ public:
     void Reorder(std::vector<std::shared_ptr<ktItem>> items, int mode);
     // Stable sort by ascending draw index (as read from a file); items the map does not
     // name go after the others, in their present order.
-    void SortByIndex(const std::map<const ktItem*, int>& indexes);
+    void SortByIndex(const std::unordered_map<const ktItem*, int>& indexes);
+    void SortByIndex(const ktAddressMap<const ktItem*, int>& indexes);
 
     // Visits in drawing order (forwards) or from the top down (backwards). Items that
     // lost a parent are skipped and then dropped from the list.
@@ -75,12 +82,28 @@ private:
     void Renumber();
     // Both indexes built again from the list.
     void Reindex();
+    // SortByIndex with the index of an item found by find(item): a pointer to it, or null.
+    template <class Find>
+    void SortBy(const Find& find);
 
     ItemList items_;
+    // Every entry of one item: the first inline, the ones an item has only by mistake
+    // beside it.
+    struct ItemEntries {
+        ItemList::iterator first{};
+        std::vector<ItemList::iterator> more;
+        template <class Visit>
+        void ForEach(const Visit& visit) const {
+            visit(first);
+            for (const ItemList::iterator entry : more) visit(entry);
+        }
+    };
+    void AddEntry(ItemList::iterator entry);
+    void RemoveEntry(ItemList::iterator entry);
     // Every entry of each item.
-    std::unordered_multimap<const ktItem*, ItemList::iterator> entries_;
+    ktAddressMap<const ktItem*, ItemEntries> entries_;
     // Every entry's order key, by the entry's address (list entries never move).
-    std::unordered_map<const std::shared_ptr<ktItem>*, std::uint64_t> keys_;
+    ktAddressMap<const std::shared_ptr<ktItem>*, std::uint64_t> keys_;
     // Counts changes, so a visit knows whether its visitor changed the list.
     std::uint64_t changes_ = 0;
 };

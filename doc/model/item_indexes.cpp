@@ -26,28 +26,31 @@ bool ktItemLookupMap::Erase(const gobject* object) {
 
 std::shared_ptr<ktItem> ktItemPriorityMap::FindOwner(const ktItem* item) const {
     if (item == nullptr) return {};
-    const auto it = byItem_.find(item);
-    return it == byItem_.end() ? std::shared_ptr<ktItem>() : entries_.at(it->second);
+    const Key* key = byItem_.find(item);
+    return key == nullptr ? std::shared_ptr<ktItem>() : entries_.at(*key);
 }
 
 bool ktItemPriorityMap::Insert(const std::shared_ptr<ktItem>& item) {
-    if (!item || byItem_.count(item.get()) != 0) return false;
+    if (!item) return false;
+    // One lookup both refuses an item entered already and makes its entry.
+    const auto [entry, added] = byItem_.try_emplace(item.get(), Key{item->GetCategory(), nextSerial_});
+    if (!added) return false;
+    ++nextSerial_;
     ++changes_;
-    const Key key{item->GetCategory(), nextSerial_++};
-    entries_.emplace(key, item);
-    byItem_.emplace(item.get(), key);
+    entries_.emplace(*entry, item);
     return true;
 }
 
 bool ktItemPriorityMap::Erase(const ktItem* item) {
-    const auto it = byItem_.find(item);
-    if (it == byItem_.end()) return false;
+    const Key* found = byItem_.find(item);
+    if (found == nullptr) return false;
     ++changes_;
+    const Key key = *found;
     // Keep the owning reference until both indexes forgot the item: its destructor may
     // look at the map through the document.
-    const std::shared_ptr<ktItem> keepAlive = entries_.at(it->second);
-    entries_.erase(it->second);
-    byItem_.erase(it);
+    const std::shared_ptr<ktItem> keepAlive = entries_.at(key);
+    entries_.erase(key);
+    byItem_.erase(item);
     return true;
 }
 
@@ -69,7 +72,7 @@ void ktItemPriorityMap::Visit(ktItemVisitor& visitor) {
     const std::uint64_t changesAtStart = changes_;
     for (const auto& item : items) {
         // removed by an earlier visit
-        if (changes_ != changesAtStart && byItem_.count(item.get()) == 0) continue;
+        if (changes_ != changesAtStart && !byItem_.contains(item.get())) continue;
         if (item->HasMissingParent()) {
             orphans.push_back(item.get());
             continue;
@@ -83,8 +86,7 @@ void ktItemPriorityMap::VisitSome(ktItemVisitor& visitor, const std::vector<cons
     std::vector<std::pair<Key, std::shared_ptr<ktItem>>> chosen;
     chosen.reserve(items.size());
     for (const ktItem* item : items) {
-        const auto found = byItem_.find(item);
-        if (found != byItem_.end()) chosen.emplace_back(found->second, entries_.at(found->second));
+        if (const Key* key = byItem_.find(item)) chosen.emplace_back(*key, entries_.at(*key));
     }
     std::sort(chosen.begin(), chosen.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     chosen.erase(std::unique(chosen.begin(), chosen.end(),
@@ -95,7 +97,7 @@ void ktItemPriorityMap::VisitSome(ktItemVisitor& visitor, const std::vector<cons
     for (const auto& entry : chosen) {
         const std::shared_ptr<ktItem>& item = entry.second;
         // removed by an earlier visit
-        if (changes_ != changesAtStart && byItem_.count(item.get()) == 0) continue;
+        if (changes_ != changesAtStart && !byItem_.contains(item.get())) continue;
         if (item->HasMissingParent()) {
             orphans.push_back(item.get());
             continue;

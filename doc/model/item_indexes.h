@@ -5,6 +5,7 @@
 // ktItemLookupMap finds the item that realises an engine object.
 
 #include "doc/items/item.h"
+#include "doc/model/address_map.h"
 
 #include <cstdint>
 #include <map>
@@ -36,6 +37,8 @@ public:
     bool Insert(const std::shared_ptr<ktItem>& item);
     bool Erase(const ktItem* item);
     void Clear();
+    // Room for that many items more.
+    void Reserve(std::size_t items) { byItem_.reserve(byItem_.size() + items); }
     std::size_t Size() const { return byItem_.size(); }
 
     // Visits the items by category, highest first (within a category in the order they
@@ -59,7 +62,7 @@ private:
     };
 
     std::map<Key, std::shared_ptr<ktItem>> entries_;
-    std::unordered_map<const ktItem*, Key> byItem_;
+    ktAddressMap<const ktItem*, Key> byItem_;
     std::uint64_t nextSerial_ = 0;
     // Counts insertions and removals, so a visit asks whether an item is still in the
     // map only once its visitor has changed the map.

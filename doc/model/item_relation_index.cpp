@@ -22,23 +22,57 @@ void RelationIndexPushUnique(std::vector<T>& values, const T& value) {
 
 ktItemRelationIndex::~ktItemRelationIndex() { Clear(); }
 
+namespace {
+// The items under a key, or null: one lookup in either kind of table.
 template <class K, class H>
-void ktItemRelationIndex::AddTo(Buckets<K, H>& buckets, const K& key, const ktItem* item) {
-    buckets[key].insert(item);
+const std::vector<const ktItem*>* RelationIndexBucket(const std::unordered_map<K, std::vector<const ktItem*>, H>& buckets,
+                                                     const K& key) {
+    const auto found = buckets.find(key);
+    return found == buckets.end() ? nullptr : &found->second;
 }
 
 template <class K, class H>
-void ktItemRelationIndex::RemoveFrom(Buckets<K, H>& buckets, const K& key, const ktItem* item) {
+std::vector<const ktItem*>* RelationIndexBucket(std::unordered_map<K, std::vector<const ktItem*>, H>& buckets,
+                                               const K& key) {
     const auto found = buckets.find(key);
-    if (found == buckets.end()) return;
-    found->second.erase(item);
-    if (found->second.empty()) buckets.erase(found);
+    return found == buckets.end() ? nullptr : &found->second;
 }
 
-template <class K, class H>
-void ktItemRelationIndex::Append(const Buckets<K, H>& buckets, const K& key, std::vector<const ktItem*>& out) {
-    const auto found = buckets.find(key);
-    if (found != buckets.end()) out.insert(out.end(), found->second.begin(), found->second.end());
+template <class K>
+const std::vector<const ktItem*>* RelationIndexBucket(const ktAddressMap<K, std::vector<const ktItem*>>& buckets,
+                                                     const K& key) {
+    return buckets.find(key);
+}
+
+template <class K>
+std::vector<const ktItem*>* RelationIndexBucket(ktAddressMap<K, std::vector<const ktItem*>>& buckets, const K& key) {
+    return buckets.find(key);
+}
+}  // namespace
+
+template <class Map, class K>
+void ktItemRelationIndex::AddTo(Map& buckets, const K& key, const ktItem* item) {
+    buckets[key].push_back(item);
+}
+
+template <class Map, class K>
+void ktItemRelationIndex::RemoveFrom(Map& buckets, const K& key, const ktItem* item) {
+    std::vector<const ktItem*>* found = RelationIndexBucket(buckets, key);
+    if (found == nullptr) return;
+    std::vector<const ktItem*>& items = *found;
+    const auto entry = std::find(items.begin(), items.end(), item);
+    if (entry == items.end()) return;
+    // The order within a key does not count: the searches visit their candidates in the
+    // priority order.
+    *entry = items.back();
+    items.pop_back();
+    if (items.empty()) buckets.erase(key);
+}
+
+template <class Map, class K>
+void ktItemRelationIndex::Append(const Map& buckets, const K& key, std::vector<const ktItem*>& out) {
+    if (const std::vector<const ktItem*>* found = RelationIndexBucket(buckets, key))
+        out.insert(out.end(), found->begin(), found->end());
 }
 
 void ktItemRelationIndex::Key(const ktItem* address, Record& record, const ktItem& item) {
@@ -74,17 +108,17 @@ void ktItemRelationIndex::Insert(const std::shared_ptr<ktItem>& item) {
     if (!item) return;
     const ktItem* address = item.get();
     ktAttachedItem* attached = RelationIndexAttachedFace(item);
-    auto found = records_.find(address);
-    if (found != records_.end()) {
+    Record* found = records_.find(address);
+    if (found != nullptr) {
         // Keyed already, or a record left at this address by an item gone meanwhile.
-        Unkey(address, found->second);
-        found->second = Record();
+        Unkey(address, *found);
+        *found = Record();
     } else if (attached == nullptr && dynamic_cast<const gsegment*>(item->GetEngineObject().get()) == nullptr) {
         return;  // nothing to key it by (a point, a line): no record
     } else {
-        found = records_.emplace(address, Record()).first;
+        found = records_.try_emplace(address, Record()).first;
     }
-    Record& record = found->second;
+    Record& record = *found;
     record.item = item;
     Key(address, record, *item);
     if (attached != nullptr) {
@@ -94,16 +128,16 @@ void ktItemRelationIndex::Insert(const std::shared_ptr<ktItem>& item) {
 }
 
 void ktItemRelationIndex::Erase(const ktItem* item) {
-    const auto found = records_.find(item);
-    if (found == records_.end()) return;
-    Unkey(item, found->second);
-    if (found->second.observed) {
-        if (const std::shared_ptr<ktItem> alive = found->second.item.lock()) {
+    const Record* found = records_.find(item);
+    if (found == nullptr) return;
+    Unkey(item, *found);
+    if (found->observed) {
+        if (const std::shared_ptr<ktItem> alive = found->item.lock()) {
             ktAttachedItem* attached = RelationIndexAttachedFace(alive);
             if (attached != nullptr && attached->GetParentsObserver() == this) attached->SetParentsObserver(nullptr);
         }
     }
-    records_.erase(found);
+    records_.erase(item);
 }
 
 void ktItemRelationIndex::OnEngineObjectChanged(const std::shared_ptr<ktItem>& item) {
@@ -113,40 +147,51 @@ void ktItemRelationIndex::OnEngineObjectChanged(const std::shared_ptr<ktItem>& i
     std::vector<const ktItem*> children;
     AddChildrenOf(item.get(), children);
     for (const ktItem* child : children) {
-        const auto found = records_.find(child);
-        if (found == records_.end()) continue;
-        const std::shared_ptr<ktItem> alive = found->second.item.lock();
+        Record* found = records_.find(child);
+        if (found == nullptr) continue;
+        const std::shared_ptr<ktItem> alive = found->item.lock();
         if (!alive) continue;
-        Unkey(child, found->second);
-        const std::weak_ptr<ktItem> reference = found->second.item;
-        const bool observed = found->second.observed;
-        found->second = Record();
-        found->second.item = reference;
-        found->second.observed = observed;
-        Key(child, found->second, *alive);
+        Unkey(child, *found);
+        const std::weak_ptr<ktItem> reference = found->item;
+        const bool observed = found->observed;
+        *found = Record();
+        found->item = reference;
+        found->observed = observed;
+        Key(child, *found, *alive);
     }
 }
 
 void ktItemRelationIndex::OnParentsChanged(ktAttachedItem& item) {
     const ktItem* address = &item;
-    const auto found = records_.find(address);
-    if (found == records_.end()) return;
-    Unkey(address, found->second);
-    Record& record = found->second;
+    Record* found = records_.find(address);
+    if (found == nullptr) return;
+    Unkey(address, *found);
+    Record& record = *found;
     record.hasEnds = false;
     record.parents.clear();
     record.parentObjects.clear();
     Key(address, record, item);
 }
 
+void ktItemRelationIndex::Reserve(std::size_t items) {
+    records_.reserve(records_.size() + items);
+    bySegmentEnds_.reserve(bySegmentEnds_.size() + items);
+    byParent_.reserve(byParent_.size() + items);
+    byParentObject_.reserve(byParentObject_.size() + items);
+}
+
 void ktItemRelationIndex::Clear() {
-    for (auto& [address, record] : records_) {
-        if (!record.observed) continue;
-        if (const std::shared_ptr<ktItem> alive = record.item.lock()) {
+    // The items are let go of after the walk: an item whose last owner this is may
+    // change the document as it goes.
+    std::vector<std::shared_ptr<ktItem>> released;
+    records_.for_each([&](const ktItem*, const Record& record) {
+        if (!record.observed) return;
+        if (std::shared_ptr<ktItem> alive = record.item.lock()) {
             ktAttachedItem* attached = RelationIndexAttachedFace(alive);
             if (attached != nullptr && attached->GetParentsObserver() == this) attached->SetParentsObserver(nullptr);
+            released.push_back(std::move(alive));
         }
-    }
+    });
     records_.clear();
     bySegmentEnds_.clear();
     byParent_.clear();

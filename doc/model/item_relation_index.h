@@ -16,6 +16,7 @@
 
 #include "doc/items/attached_item.h"
 #include "doc/items/item.h"
+#include "doc/model/address_map.h"
 
 #include <cstddef>
 #include <functional>
@@ -44,6 +45,8 @@ public:
     void Clear();
 
     void OnParentsChanged(ktAttachedItem& item) override;
+    // Room for that many items more, before a read enters them one by one.
+    void Reserve(std::size_t items);
 
     // Appends the candidates of a search: items whose segment object has these two ends
     // (either order), items with this parent item, items with a parent on this engine
@@ -63,8 +66,13 @@ private:
             return first ^ (std::hash<const void*>()(ends.second) + 0x9e3779b97f4a7c15ULL + (first << 6) + (first >> 2));
         }
     };
+    // The items under one key. Each record keys an item under a key at most once (its
+    // parents are listed once each), so a list needs no check for doubles; most keys
+    // hold one or two items, which a list keeps without a table of their own.
     template <class Key, class Hash = std::hash<Key>>
-    using Buckets = std::unordered_map<Key, std::unordered_set<const ktItem*>, Hash>;
+    using Buckets = std::unordered_map<Key, std::vector<const ktItem*>, Hash>;
+    template <class Key>
+    using AddressBuckets = ktAddressMap<Key, std::vector<const ktItem*>>;
 
     // What an item is keyed under, so that it can be taken out again.
     struct Record {
@@ -78,17 +86,18 @@ private:
 
     void Key(const ktItem* address, Record& record, const ktItem& item);
     void Unkey(const ktItem* address, const Record& record);
-    template <class K, class H>
-    static void AddTo(Buckets<K, H>& buckets, const K& key, const ktItem* item);
-    template <class K, class H>
-    static void RemoveFrom(Buckets<K, H>& buckets, const K& key, const ktItem* item);
-    template <class K, class H>
-    static void Append(const Buckets<K, H>& buckets, const K& key, std::vector<const ktItem*>& out);
+    template <class Map, class K>
+    static void AddTo(Map& buckets, const K& key, const ktItem* item);
+    template <class Map, class K>
+    static void RemoveFrom(Map& buckets, const K& key, const ktItem* item);
+    template <class Map, class K>
+    static void Append(const Map& buckets, const K& key, std::vector<const ktItem*>& out);
 
-    std::unordered_map<const ktItem*, Record> records_;
+    // A record moves when another is entered or erased: none is held across that.
+    ktAddressMap<const ktItem*, Record> records_;
     Buckets<Ends, EndsHash> bySegmentEnds_;
-    Buckets<const ktItem*> byParent_;
-    Buckets<const gobject*> byParentObject_;
+    AddressBuckets<const ktItem*> byParent_;
+    AddressBuckets<const gobject*> byParentObject_;
 };
 
 }  // namespace qb

@@ -51,6 +51,12 @@ bool ktDocItemSet::ReplaceEngineObject(const std::shared_ptr<ktItem>& item, cons
     return true;
 }
 
+void ktDocItemSet::Reserve(std::size_t items) {
+    priority_.Reserve(items);
+    drawOrder_.Reserve(items);
+    relations_.Reserve(items);
+}
+
 void ktDocItemSet::Clear() {
     relations_.Clear();
     lookup_.Clear();

@@ -11,6 +11,7 @@
 #include "doc/model/item_relation_index.h"
 
 #include <map>
+#include <unordered_map>
 #include <memory>
 #include <vector>
 
@@ -36,6 +37,8 @@ public:
     std::shared_ptr<ktItem> FindOwner(const ktItem* item) const { return priority_.FindOwner(item); }
     std::weak_ptr<ktItem> FindByObject(const HBGObject& object) const { return lookup_.Find(object.get()); }
     void Clear();
+    // Room for that many items more in the indexes, before a read enters them one by one.
+    void Reserve(std::size_t items);
 
     // Mode 0 by category (highest first), 1 in drawing order, 2 from the top down; any
     // other mode visits nothing. Items that lost a parent are skipped and dropped from
@@ -52,7 +55,8 @@ public:
     // one, 2 send to back, 3 backward one) and empties the list.
     void Reorder(ktItemWeakList& items, int mode);
     // Sorts the drawing order by the draw index each item was read with.
-    void SortDrawOrder(const std::map<const ktItem*, int>& drawIndexes) { drawOrder_.SortByIndex(drawIndexes); }
+    void SortDrawOrder(const std::unordered_map<const ktItem*, int>& drawIndexes) { drawOrder_.SortByIndex(drawIndexes); }
+    void SortDrawOrder(const ktAddressMap<const ktItem*, int>& drawIndexes) { drawOrder_.SortByIndex(drawIndexes); }
 
     std::size_t Size() const { return priority_.Size(); }
     const ktDocDrawOrderList& DrawOrder() const { return drawOrder_; }

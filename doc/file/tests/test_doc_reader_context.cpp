@@ -310,6 +310,37 @@ TEST(DocReaderItems, IdsReferBackAndTheLaterRegistrationWins) {
     EXPECT_TRUE(reader.parser.GetCurrentItem().expired());
 }
 
+TEST(DocReaderItems, IdsAreTheirWholeTextEvenWhenTheyReadAsNumbers) {
+    // Numeric ids are kept by their value: texts of the same number stay apart, and a
+    // number beyond 64 bits is still an id of its own.
+    ktDoc document;
+    TestReader reader(&document);
+    ASSERT_TRUE(reader.Read(L"<point id='1' x='1'/><point id='01' x='2'/><point id='0' x='3'/>"
+                            L"<point id='00' x='4'/><point id='+1' x='5'/><point id='1 ' x='6'/>"
+                            L"<point id='18446744073709551615' x='7'/><point id='18446744073709551616' x='8'/>"
+                            L"<point id='99999999999999999999' x='9'/><point id='p1' x='10'/>"));
+    const struct {
+        const wchar_t* id;
+        const char* expected;
+    } cases[] = {{L"1", "point 1"},
+                 {L"01", "point 2"},
+                 {L"0", "point 3"},
+                 {L"00", "point 4"},
+                 {L"+1", "point 5"},
+                 {L"1 ", "point 6"},
+                 {L"18446744073709551615", "point 7"},
+                 {L"18446744073709551616", "point 8"},
+                 {L"99999999999999999999", "point 9"},
+                 {L"p1", "point 10"}};
+    for (const auto& c : cases) {
+        const ktItemPtr item = reader.Item(c.id);
+        ASSERT_TRUE(item) << "id '" << wxString(c.id) << "'";
+        EXPECT_EQ(Describe(item.get()), c.expected) << "id '" << wxString(c.id) << "'";
+    }
+    EXPECT_FALSE(reader.Item(L"001")) << "an id never registered finds nothing";
+    EXPECT_FALSE(reader.Item(L"")) << "nor does an empty id";
+}
+
 TEST(DocReaderOrder, EngineIndexesComeBackAndOutOfRangeOnesAreIgnored) {
     // Distinct indexes: every object lands where the file says.
     ktDoc document;

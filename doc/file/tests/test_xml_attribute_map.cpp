@@ -26,6 +26,27 @@ TEST(XmlAttributeMap, LookupInsertAndMissingNames) {
     EXPECT_EQ(map[L"Dest"], L"") << "names are case-sensitive";
 }
 
+TEST(XmlAttributeMap, AClearedMapHoldsNothingOfTheElementBefore) {
+    // One map serves element after element: nothing read for one may reach the next.
+    XmlAttributeMap map;
+    map[L"id"] = L"1817036816";
+    map[L"x"] = L"13.0000000000";
+    map.Clear();
+    EXPECT_EQ(map.Count(), 0u);
+    bool inserted = false;
+    EXPECT_EQ(map.FindOrInsert(L"x", inserted).value, L"");
+    EXPECT_TRUE(inserted);
+    EXPECT_EQ(map[L"id"], L"");
+    map[L"y"] = L"2";
+    EXPECT_EQ(map.Count(), 3u);
+    EXPECT_EQ(map[L"y"], L"2");
+    // Clearing an empty map, and twice, is harmless.
+    map.Clear();
+    map.Clear();
+    EXPECT_EQ(map.Count(), 0u);
+    EXPECT_EQ(map[L"y"], L"");
+}
+
 TEST(XmlAttributeMap, GrowsAndKeepsEntries) {
     XmlAttributeMap map;
     std::vector<std::wstring*> values;
