@@ -25,6 +25,7 @@
 #include "doc/items/vector_coefficient.h"
 #include "engine/geometry/sym_point.h"
 #include "engine/geometry/sym_vector.h"
+#include "engine/notation/layout/mui_string.h"
 #include "doc/items/display_properties.h"
 #include "doc/items/distance.h"
 #include "doc/items/incidence.h"
