@@ -131,11 +131,22 @@ void constraint_engine::SetEdgeReplacer(std::unique_ptr<EdgeReplacer> replacer) 
 
 // --- Objects -------------------------------------------------------------------------------
 
-std::vector<gobject*> constraint_engine::LiveObjects() const {
-    std::vector<gobject*> live;
-    live.reserve(static_cast<size_t>(objects_.count()));
-    for (gobject* object : objects_.live()) live.push_back(object);
-    return live;
+std::vector<gobject*> constraint_engine::LiveObjects() const { return StableLiveObjects(); }
+
+const std::vector<gobject*>& constraint_engine::StableLiveObjects() const {
+    // The revisions are read before the walk: a change during it leaves the record stale.
+    const uint64_t listRevision = objects_.revision();
+    const uint64_t removalRevision = gobject::removal_revision();
+    LiveObjectsRecord& record = liveObjects_;
+    if (!record.built || record.listRevision != listRevision || record.removalRevision != removalRevision) {
+        record.objects.clear();
+        record.objects.reserve(static_cast<size_t>(objects_.count()));
+        for (gobject* object : objects_.live()) record.objects.push_back(object);
+        record.built = true;
+        record.listRevision = listRevision;
+        record.removalRevision = removalRevision;
+    }
+    return record.objects;
 }
 
 bool constraint_engine::CanAddEdge(gobject* object) const {

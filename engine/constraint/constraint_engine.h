@@ -727,6 +727,11 @@ class constraint_engine : public GraphEngineServices, public ExpressionVariableM
 
     // Every live object, in set order, as a vector (safe against changes of the set).
     std::vector<gobject*> LiveObjects() const;
+    // The same objects kept between calls, rebuilt when the list or a removal state
+    // changed: one drag move walks the set some twenty times, and each walk of the linked
+    // list costs a cache miss per object. Only for walks that neither change the set nor
+    // call anything that may (the reference follows the next rebuild).
+    const std::vector<gobject*>& StableLiveObjects() const;
     // The refresh of results that Recompute runs: every object after anything that may
     // have changed what the results give (a solve, a transform, a variable solve, objects
     // leaving the set), otherwise only the objects inserted since the last refresh, so
@@ -775,6 +780,13 @@ class constraint_engine : public GraphEngineServices, public ExpressionVariableM
         std::vector<HBGObject*> handles;
     };
     mutable ObjectPositions objectPositions_;
+    struct LiveObjectsRecord {
+        bool built = false;
+        uint64_t listRevision = 0;
+        uint64_t removalRevision = 0;
+        std::vector<gobject*> objects;
+    };
+    mutable LiveObjectsRecord liveObjects_;
     // The record of positions, built again when the list or a removal state changed.
     ObjectPositions& CurrentObjectPositions() const;
     graph_result status_ = kGraphSolved;
