@@ -292,16 +292,15 @@ void constraint_engine::ResetForPlanning(bool full) {
     // Planning drops temporary objects from the set, and it comes before every evaluation.
     RefreshAllResultsNext();
     queue_.clear_handles();
-    // One walk of the list serves both loops unless a temporary object left it.
-    std::vector<gobject*> live = LiveObjects();
-    bool droppedTemporary = false;
-    for (gobject* object : live) {
-        if (!object->is_temporary()) continue;
-        object->unlink();
-        objects_.remove(object);
-        droppedTemporary = true;
+    {
+        const LiveObjectsCopy live = LiveObjects();
+        for (gobject* object : live) {
+            if (!object->is_temporary()) continue;
+            object->unlink();
+            objects_.remove(object);
+        }
     }
-    if (droppedTemporary) live = LiveObjects();
+    const LiveObjectsCopy live = LiveObjects();
     for (gobject* object : live) object->reset_planning_state();
     managers_.reset_trials();
     for (gobject* object : live) object->init_planning(*this, full);
