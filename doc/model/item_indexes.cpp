@@ -65,10 +65,20 @@ void ktItemPriorityMap::Clear() {
 
 void ktItemPriorityMap::Visit(ktItemVisitor& visitor) {
     std::vector<const ktItem*> orphans;
-    // A visitor may enter or remove items: walk a copy of the references.
-    std::vector<std::shared_ptr<ktItem>> items;
+    // A visitor may enter or remove items: walk a copy of the references. (A nested visit
+    // finds the spare room taken and makes its own.)
+    std::vector<std::shared_ptr<ktItem>> items = std::move(spareItems_);
+    spareItems_.clear();
     items.reserve(entries_.size());
     for (const auto& entry : entries_) items.push_back(entry.second);
+    struct ReturnRoom {
+        std::vector<std::shared_ptr<ktItem>>& items;
+        std::vector<std::shared_ptr<ktItem>>& spare;
+        ~ReturnRoom() {
+            items.clear();
+            if (items.capacity() > spare.capacity()) spare.swap(items);
+        }
+    } returnRoom{items, spareItems_};
     const std::uint64_t changesAtStart = changes_;
     for (const auto& item : items) {
         // removed by an earlier visit

@@ -67,6 +67,10 @@ private:
     // Counts insertions and removals, so a visit asks whether an item is still in the
     // map only once its visitor has changed the map.
     std::uint64_t changes_ = 0;
+    // The room of the last visit's copy of the references (empty while a visit runs): a
+    // drag move visits every item, and a fresh large allocation each time made the
+    // allocator merge all the small values the solve had just freed.
+    std::vector<std::shared_ptr<ktItem>> spareItems_;
 };
 
 }  // namespace qb

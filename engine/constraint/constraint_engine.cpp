@@ -131,11 +131,35 @@ void constraint_engine::SetEdgeReplacer(std::unique_ptr<EdgeReplacer> replacer) 
 
 // --- Objects -------------------------------------------------------------------------------
 
-std::vector<gobject*> constraint_engine::LiveObjects() const {
-    std::vector<gobject*> live;
-    live.reserve(static_cast<size_t>(objects_.count()));
-    for (gobject* object : objects_.live()) live.push_back(object);
-    return live;
+constraint_engine::LiveObjectsCopy::LiveObjectsCopy(const constraint_engine& engine)
+    : engine_(engine), objects_(std::move(engine.spareLiveObjects_)) {
+    // A nested copy finds the room taken and makes its own.
+    engine.spareLiveObjects_.clear();
+    const std::vector<gobject*>& live = engine.StableLiveObjects();
+    objects_.assign(live.begin(), live.end());
+}
+
+constraint_engine::LiveObjectsCopy::~LiveObjectsCopy() {
+    objects_.clear();
+    if (objects_.capacity() > engine_.spareLiveObjects_.capacity()) engine_.spareLiveObjects_.swap(objects_);
+}
+
+constraint_engine::LiveObjectsCopy constraint_engine::LiveObjects() const { return LiveObjectsCopy(*this); }
+
+const std::vector<gobject*>& constraint_engine::StableLiveObjects() const {
+    // The revisions are read before the walk: a change during it leaves the record stale.
+    const uint64_t listRevision = objects_.revision();
+    const uint64_t removalRevision = gobject::removal_revision();
+    LiveObjectsRecord& record = liveObjects_;
+    if (!record.built || record.listRevision != listRevision || record.removalRevision != removalRevision) {
+        record.objects.clear();
+        record.objects.reserve(static_cast<size_t>(objects_.count()));
+        for (gobject* object : objects_.live()) record.objects.push_back(object);
+        record.built = true;
+        record.listRevision = listRevision;
+        record.removalRevision = removalRevision;
+    }
+    return record.objects;
 }
 
 bool constraint_engine::CanAddEdge(gobject* object) const {

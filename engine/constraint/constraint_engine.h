@@ -725,8 +725,30 @@ class constraint_engine : public GraphEngineServices, public ExpressionVariableM
   private:
     struct DocumentPart;
 
-    // Every live object, in set order, as a vector (safe against changes of the set).
-    std::vector<gobject*> LiveObjects() const;
+    // A copy of the live objects in a vector whose room goes back to the engine at the end
+    // of the walk, so that the next walk allocates nothing: a drag move copies the set a
+    // dozen times, and each large allocation made the allocator merge every small value
+    // the symbolic run had just freed.
+    class LiveObjectsCopy {
+      public:
+        explicit LiveObjectsCopy(const constraint_engine& engine);
+        LiveObjectsCopy(const LiveObjectsCopy&) = delete;
+        LiveObjectsCopy& operator=(const LiveObjectsCopy&) = delete;
+        ~LiveObjectsCopy();
+        std::vector<gobject*>::const_iterator begin() const noexcept { return objects_.begin(); }
+        std::vector<gobject*>::const_iterator end() const noexcept { return objects_.end(); }
+
+      private:
+        const constraint_engine& engine_;
+        std::vector<gobject*> objects_;
+    };
+    // Every live object, in set order (safe against changes of the set).
+    LiveObjectsCopy LiveObjects() const;
+    // The same objects kept between calls, rebuilt when the list or a removal state
+    // changed: one drag move walks the set some twenty times, and each walk of the linked
+    // list costs a cache miss per object. Only for walks that neither change the set nor
+    // call anything that may (the reference follows the next rebuild).
+    const std::vector<gobject*>& StableLiveObjects() const;
     // The refresh of results that Recompute runs: every object after anything that may
     // have changed what the results give (a solve, a transform, a variable solve, objects
     // leaving the set), otherwise only the objects inserted since the last refresh, so
@@ -775,6 +797,15 @@ class constraint_engine : public GraphEngineServices, public ExpressionVariableM
         std::vector<HBGObject*> handles;
     };
     mutable ObjectPositions objectPositions_;
+    struct LiveObjectsRecord {
+        bool built = false;
+        uint64_t listRevision = 0;
+        uint64_t removalRevision = 0;
+        std::vector<gobject*> objects;
+    };
+    mutable LiveObjectsRecord liveObjects_;
+    // The room of the last copy of the live objects (empty while a copy is in use).
+    mutable std::vector<gobject*> spareLiveObjects_;
     // The record of positions, built again when the list or a removal state changed.
     ObjectPositions& CurrentObjectPositions() const;
     graph_result status_ = kGraphSolved;

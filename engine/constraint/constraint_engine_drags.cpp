@@ -286,8 +286,12 @@ bool constraint_engine::DragSelection(const s_vector& displacement) {
         }
     }
     std::vector<HBGObject> keep(movedSet.begin(), movedSet.end());
-    auto inMovedSet = [&movedSet](const gobject* o) {
-        return o && std::find(movedSet.begin(), movedSet.end(), o) != movedSet.end();
+    // Sorted by address for the lookups (the set itself keeps the list order for the pins
+    // below): selecting the whole figure must not make each move quadratic.
+    std::vector<const gobject*> movedLookup(movedSet.begin(), movedSet.end());
+    std::sort(movedLookup.begin(), movedLookup.end());
+    auto inMovedSet = [&movedLookup](const gobject* o) {
+        return o && std::binary_search(movedLookup.begin(), movedLookup.end(), o);
     };
 
     // One flag over the whole walk: once something moved, every later object of the set
@@ -338,8 +342,10 @@ bool constraint_engine::DragSelection(const s_vector& displacement) {
 }
 
 void constraint_engine::RederiveFromMovedPoints(const std::vector<gobject*>& movedSet) {
-    auto inMovedSet = [&movedSet](const gobject* o) {
-        return o && std::find(movedSet.begin(), movedSet.end(), o) != movedSet.end();
+    std::vector<const gobject*> movedLookup(movedSet.begin(), movedSet.end());
+    std::sort(movedLookup.begin(), movedLookup.end());
+    auto inMovedSet = [&movedLookup](const gobject* o) {
+        return o && std::binary_search(movedLookup.begin(), movedLookup.end(), o);
     };
     for (gobject* object : LiveObjects()) {
         switch (object->type_code()) {

@@ -292,16 +292,15 @@ void constraint_engine::ResetForPlanning(bool full) {
     // Planning drops temporary objects from the set, and it comes before every evaluation.
     RefreshAllResultsNext();
     queue_.clear_handles();
-    // One walk of the list serves both loops unless a temporary object left it.
-    std::vector<gobject*> live = LiveObjects();
-    bool droppedTemporary = false;
-    for (gobject* object : live) {
-        if (!object->is_temporary()) continue;
-        object->unlink();
-        objects_.remove(object);
-        droppedTemporary = true;
+    {
+        const LiveObjectsCopy live = LiveObjects();
+        for (gobject* object : live) {
+            if (!object->is_temporary()) continue;
+            object->unlink();
+            objects_.remove(object);
+        }
     }
-    if (droppedTemporary) live = LiveObjects();
+    const LiveObjectsCopy live = LiveObjects();
     for (gobject* object : live) object->reset_planning_state();
     managers_.reset_trials();
     for (gobject* object : live) object->init_planning(*this, full);
@@ -417,7 +416,7 @@ graph_result constraint_engine::PlanningLoop(bool build, bool relaxed) {
 }
 
 bool constraint_engine::AnyOpenObject() const {
-    for (gobject* object : objects_.live()) {
+    for (gobject* object : StableLiveObjects()) {
         if (!IsClosed(object)) return true;
     }
     return false;
@@ -460,7 +459,7 @@ void constraint_engine::GatherPinCandidates() {
     pinCandidatesStart_ = 0;
     tangencyCandidates_.clear();
     tangencyCandidatesStart_ = 0;
-    for (gobject* object : objects_.live()) {
+    for (gobject* object : StableLiveObjects()) {
         if (IsClosed(object) || !IsPinned(object) || IsFixed(object)) continue;
         const bool tangencyPoint = IsTangencyPoint(object);
         if (tangencyPoint) tangencyCandidates_.push_back(pinCandidates_.size());
@@ -713,7 +712,7 @@ graph_result constraint_engine::Solve() {
     RefreshAllResultsNext();
     plan_->prepare_all();
     if (SymbolicVariableProvider* provider = VariableProviderOrNull()) provider->Reset();
-    for (gobject* object : objects_.live()) object->set_flag(gflag::kSymbolicValueKnown, false);
+    for (gobject* object : StableLiveObjects()) object->set_flag(gflag::kSymbolicValueKnown, false);
     plan_->run();
     PostEvaluate();
     if (!trialOpen_ && (plan_->any_attention() || plan_->any_newly_solved())) {
@@ -723,14 +722,15 @@ graph_result constraint_engine::Solve() {
 }
 
 void constraint_engine::PostEvaluate() {
-    // Placing points moves them and adds or removes nothing: one list serves both passes.
-    const std::vector<gobject*> live = LiveObjects();
-    for (gobject* object : live) {
+    // Placing points moves them and adds or removes nothing, so both passes walk the list
+    // in place: a copy of it would be the first large allocation after the run has freed
+    // its many small intermediate values, and the allocator would merge them all there.
+    for (gobject* object : StableLiveObjects()) {
         if (object->type_code() == gtype::kCircle && object->has_flag(gflag::kDefined)) {
             PlaceUndefinedPointOnCircle(*object);
         }
     }
-    for (gobject* object : live) {
+    for (gobject* object : StableLiveObjects()) {
         if (object->type_code() == gtype::kSegment && object->has_flag(gflag::kDefined)) {
             KeepSegmentEndsWithNormal(static_cast<gsegment&>(*object));
         }
@@ -834,7 +834,7 @@ void constraint_engine::RecoverFromFailedResolve() {
 // --- Pins ----------------------------------------------------------------------------------
 
 void constraint_engine::SetPins(bool on) {
-    for (gobject* object : objects_.live()) {
+    for (gobject* object : StableLiveObjects()) {
         if (IsFixed(object)) {
             // The fixed bit already holds the object (its 2 extra degrees count once). A pin
             // left from before it was fixed (points are made pinned) would keep it out of the
@@ -848,7 +848,7 @@ void constraint_engine::SetPins(bool on) {
 
 void constraint_engine::UnpinNonPoints() {
     bool any = false;
-    for (gobject* object : objects_.live()) {
+    for (gobject* object : StableLiveObjects()) {
         if (object->type_code() == gtype::kPoint) continue;
         object->set_pin(gpin::kPinned, false);
         any = true;

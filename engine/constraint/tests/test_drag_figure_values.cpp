@@ -13,11 +13,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/constraint/tests/drag_figures.h"
 #include "engine/expr/arity_rvalue.h"
 #include "engine/expr/change_counter.h"
+#include "engine/geometry/sym_point.h"
+#include "engine/graph/gline.h"
 #include "engine/graph/graph_type_codes.h"
 #include "engine/graph/sym_basic_geom_obj.h"
 
@@ -226,6 +229,107 @@ TEST(DragFigureValues, ChainedPointsReferToThePreviousCoordinatesInsteadOfCopyin
     // Four times the points: four times the operands when each link refers to the previous
     // coordinates, sixteen times when it copies them.
     EXPECT_LT(long_chain, 5 * short_chain);
+}
+
+
+// A figure with a chain of units whose A points are tied by distances and units that hang
+// on nothing but their own A point; a drag moves one chained A point and then one
+// independent A point. After every move all the objects' numeric and exact values and the
+// measures of each unit (the distance from A to C, the circle's radius) must be those a
+// full solve of the figure as it now stands gives: whatever a move leaves out of its solve
+// (parts that do not depend on what it moved) has to hold the same values already.
+struct MixedDragFigure {
+    constraint_engine engine;
+    std::vector<HBGObject> objects;
+    std::vector<HBGObject> aPoints;
+    std::vector<std::pair<HBGObject, HBGObject>> measured;  // (A, C) and (circle, null)
+
+    MixedDragFigure(int chained, int separate) {
+        engine.SetupNamespaces();
+        bool accepted = false;
+        HBGObject previous;
+        for (int k = 0; k < chained + separate; ++k) {
+            const double x = 3.0 * k;
+            const HBGObject a = Keep(Point(x, 0.1 * k));
+            const HBGObject b = Keep(Point(x + 0.8, 0.6));
+            Keep(engine.AddDistance(a, b, SymScalar(1), accepted));
+            Keep(engine.AddSegment(a, b, false));
+            const HBGObject circle = Keep(engine.AddCircle(a, b, false));
+            const HBGObject c = Keep(Point(x - 0.6, 0.8));
+            Keep(engine.AddIncidence(c, circle, accepted));
+            HBGObject line(new gline(s_line(HBReal(-0.6), HBReal(0.8), HBReal(-1.0))));
+            engine.AddObject(line.get());
+            Keep(line);
+            Keep(engine.AddTangency(line, circle, accepted));
+            Keep(engine.AddIncidence(c, line, accepted));
+            if (k > 0 && k < chained) Keep(engine.AddDistance(previous, a, SymScalar(3), accepted));
+            aPoints.push_back(a);
+            measured.emplace_back(a, c);
+            measured.emplace_back(circle, HBGObject());
+            previous = a;
+        }
+    }
+
+    DragFigureValues Values() {
+        DragFigureValues values;
+        AddDragFigureValues(objects, values);
+        for (size_t k = 0; k < measured.size(); ++k) {
+            const auto& [first, second] = measured[k];
+            const SymScalar measure = second ? engine.MeasureDistance(first, second) : engine.MeasureRadius(first);
+            AdvanceChangeCounter();
+            values.Add(measure.IsEmpty() ? kDragValueNoExact : measure->RefreshedValue().GetValue(),
+                       "measure " + std::to_string(k), true);
+        }
+        return values;
+    }
+
+  private:
+    HBGObject Point(double x, double y) {
+        return engine.AddPointAt(SymPoint(SymScalar(HBReal(x)), SymScalar(HBReal(y))), false);
+    }
+    HBGObject Keep(const HBGObject& object) {
+        objects.push_back(object);
+        return object;
+    }
+};
+
+void ExpectSameDragValues(const DragFigureValues& moved, const DragFigureValues& solved) {
+    ASSERT_EQ(moved.values.size(), solved.values.size());
+    int failures = 0;
+    for (size_t k = 0; k < moved.values.size() && failures < 10; ++k) {
+        if (DragFigureValuesAgree(solved.values[k], moved.values[k], moved.exact[k])) continue;
+        ++failures;
+        ADD_FAILURE() << moved.labels[k] << ": after the move " << moved.values[k] << ", after a full solve "
+                      << solved.values[k];
+    }
+}
+
+TEST(DragFigureValues, EveryMoveLeavesTheValuesAFullSolveGives) {
+    MixedDragFigure figure(6, 3);
+    ASSERT_EQ(figure.engine.ResolveConstraints(false), kGraphSolved);
+    // The third chained A point (points before and after it in the chain) and the second
+    // independent one.
+    for (const size_t dragged : {size_t{2}, size_t{7}}) {
+        SCOPED_TRACE("dragging A point " + std::to_string(dragged));
+        const DragFigureValues before = figure.Values();
+        figure.engine.ClearRemovalMarks();
+        figure.engine.MarkForRemoval(figure.aPoints[dragged]);
+        double phase = 0.0;
+        for (int move = 0; move < 4; ++move) {
+            SCOPED_TRACE("move " + std::to_string(move));
+            phase += 0.9;
+            ASSERT_TRUE(figure.engine.DragSelection(
+                s_vector(HBReal(0.07 * std::cos(phase)), HBReal(0.07 * std::sin(phase)))));
+            ASSERT_EQ(figure.engine.ResolveConstraints(false), kGraphSolved);
+            const DragFigureValues moved = figure.Values();
+            // The move did move something: the dragged point.
+            EXPECT_NE(moved.values, before.values);
+            ASSERT_EQ(figure.engine.ResolveConstraints(false), kGraphSolved);
+            ExpectSameDragValues(moved, figure.Values());
+        }
+        figure.engine.EndTrial();
+        figure.engine.ClearRemovalMarks();
+    }
 }
 
 }  // namespace test_drag_figure_values
