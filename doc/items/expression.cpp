@@ -10,6 +10,7 @@
 #include "doc/items/display_property_keys.h"
 #include "doc/items/expression_dependencies.h"
 #include "doc/items/item_visitor.h"
+#include "engine/algebra/analysis_functionals.h"
 #include "engine/constraint/constraint_engine.h"
 #include "engine/expr/sym_expression.h"
 #include "engine/expr/sym_scalar_list.h"
@@ -253,12 +254,15 @@ bool ktExpression::Evaluate(ktExpressionContext* document, constraint_engine* en
         }
     }
 
-    // The document's variables left in the value are the engine's own instances, so that
-    // the value carries their values (and writes them into the file) rather than those of
-    // the names as they were typed.
-    if (engine != nullptr && !working.IsEmpty() && working.IsScalar()) {
+    // The engine's variables left in the value are the engine's own instances, so that the
+    // value carries their values (and writes them into the file) rather than those of the
+    // names as they were typed. Names the engine does not know stay as typed: they may be
+    // other expressions' names, which must not become engine variables.
+    if (SymScalarLookupMap* engineVariables = engine != nullptr ? engine->VariableMap() : nullptr;
+        engineVariables != nullptr && !working.IsEmpty() && working.IsScalar()) {
         SymScalar scalar = working.AsScalar();
-        engine->ConsolidateVariablesAndFunctions(scalar);
+        VariableConsolidationFunctional consolidate(*engineVariables, false);
+        consolidate.Apply(scalar);
         working = SymExpression(scalar);
     }
     if (usesNumericValues_ && !working.IsEmpty()) {

@@ -191,7 +191,7 @@ void VariableConsolidationFunctional::Visit(SymScalar& s) {
     if (!s->IsVariable()) return;
     SymScalar instance;
     if (!map_.Find(s.ToText(15), instance)) {
-        map_.Insert(s);
+        if (insertUnknown_) map_.Insert(s);
         return;
     }
     if (instance.SameNode(s)) return;

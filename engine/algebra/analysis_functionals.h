@@ -299,13 +299,17 @@ class SymScalarLookupMap {
 // stored as the instance for later ones.
 class VariableConsolidationFunctional final : public RecurseFirstSymScalarFunctional {
   public:
-    explicit VariableConsolidationFunctional(SymScalarLookupMap& map) : map_(map) {}
+    // With insertUnknown false, a variable the map does not hold is left as it is and the
+    // map is not changed: for values that may only refer to variables that already exist.
+    explicit VariableConsolidationFunctional(SymScalarLookupMap& map, bool insertUnknown = true)
+        : map_(map), insertUnknown_(insertUnknown) {}
     bool DescendIntoDefinitions() const override { return true; }
     bool DescendIntoValues() const override { return false; }
     void Visit(SymScalar& s) override;
 
   private:
     SymScalarLookupMap& map_;
+    bool insertUnknown_;
 };
 
 // Makes every variable of expression with the text of variable share variable's node,
