@@ -28,6 +28,7 @@
 #include "engine/graph/loci.h"
 #include "engine/graph/parametric_curves.h"
 #include "engine/graph/quantitative_sym_edge.h"
+#include "engine/graph/vector_sym_edge.h"
 #include "engine/graph/regular_ngons.h"
 #include "engine/graph/sym_gcentral_conic.h"
 #include "engine/graph/sym_gfunction.h"
@@ -55,9 +56,13 @@ bool IsNumberValue(const SymScalar& value) { return !value.IsEmpty() && value->I
 // --- Shared steps --------------------------------------------------------------------------
 
 void constraint_engine::EnterIntoVariableEngine(gobject* object) {
-    // Objects that are not linked yet are told the engine directly.
+    // Objects that are not linked yet are told the engine directly: a vector value (a
+    // point's coordinates, a vector's coefficients) only learns the engine when it is
+    // linked, after the solve that must already see its new variables.
     if (auto* quantity = dynamic_cast<QuantitativeSymEdge*>(object)) {
         quantity->register_expression(*this);
+    } else if (auto* components = dynamic_cast<VectorSymEdge*>(object)) {
+        components->register_expressions(*this);
     } else if (SymbolicVariableProvider* provider = VariableProviderOrNull()) {
         object->reset_symbolic(*provider);
     }

@@ -14,9 +14,12 @@
 
 #include <wx/app.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -255,6 +258,43 @@ TEST_F(CoordinateDirectionItems, ConstraintsMoveTheFigureToTheirValue) {
     EXPECT_TRUE(value.value.GetAngleFlag());
     const s_vector dd = SegmentVector(cd);
     EXPECT_NEAR(std::remainder(std::atan2(dd.y.GetValue(), dd.x.GetValue()) - kPi / 4, kPi), 0.0, 1e-9);
+}
+
+// A value that names a variable the figure does not have yet makes it an engine variable,
+// whatever the value's shape: a free variable takes what the figure measures, so the
+// variables panel shows it and the figure does not move.
+TEST_F(CoordinateDirectionItems, ANewVariableInAConstraintsValueBecomesAnEngineVariable) {
+    const ktItemWeakRef a = Point(0, 0);
+    const ktItemWeakRef b = Point(3, 4);
+    const ktItemWeakRef p = Point(2, -1);
+    const ktItemWeakRef vector = document.AddVector(Point(6, 1), Point(8, 6));
+    struct Case {
+        const char* what;
+        std::function<ktItemWeakRef()> add;
+        std::vector<std::pair<std::wstring, double>> variables;
+    };
+    const Case cases[] = {
+        {"distance", [&] { return document.AddDistanceConstraint(a, b, Value(L"d")); }, {{L"d", 5.0}}},
+        {"coordinates", [&] { return document.AddCoordinateConstraint(p, Value(L"(t,a)")); }, {{L"t", 2.0}, {L"a", -1.0}}},
+        {"coefficients", [&] { return document.AddCoefficientConstraint(vector, Value(L"(u,v)")); },
+         {{L"u", 2.0}, {L"v", 5.0}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(c.add().lock());
+        VariableValueArray values;
+        document.GetEngineVariableValues(values);
+        for (const auto& [name, measured] : c.variables) {
+            SCOPED_TRACE(std::string(name.begin(), name.end()));
+            const auto found = std::find_if(values.variables.begin(), values.variables.end(),
+                                            [&](const SymScalar& v) { return v.ToText() == name; });
+            ASSERT_NE(found, values.variables.end());
+            EXPECT_NEAR(found->Value().GetValue(), measured, 1e-9);
+        }
+    }
+    EXPECT_NEAR(PositionOf(p).x.GetValue(), 2.0, 1e-9);
+    EXPECT_NEAR(PositionOf(p).y.GetValue(), -1.0, 1e-9);
+    EXPECT_NEAR(SegmentVector(vector).y.GetValue(), 5.0, 1e-9);
 }
 
 TEST_F(CoordinateDirectionItems, ValuesAndItemsOfTheWrongKindAddNothing) {
