@@ -418,6 +418,10 @@ public:
     // Selects the items a new point would be placed on, so the selection highlight shows
     // them.
     void HighlightPlacement(const TargetList& targets, const s_region& pickRegion, int snapMask);
+    // While a tool places a point: the incidence marks the item (a temporary item at the
+    // pointer) would get with each selected item it can lie on, drawn along the guide line
+    // where the curve has no tangent of its own. Nothing is added to the document.
+    void DrawIncidenceToSelected(dvDC& dc, const ktItemWeakRef& item, const s_line& guide);
 
     // --- Snapping and selection by rectangle (draw_view_snapping.cpp) ------------------
     // What a new point at the pointer snaps to, from the targets under it in the order

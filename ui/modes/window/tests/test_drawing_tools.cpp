@@ -325,6 +325,34 @@ TEST_F(DrawingToolsTest, ThePointToolPlacesAPointAtTheRelease) {
     ExpectNear(point->GetPositionOrOrigin(), WorldAt(90, 70));
 }
 
+// Over a segment the point tool marks the segment and shows the incidence the new point
+// would get; the mark is only a preview and the document gains nothing from it.
+TEST_F(DrawingToolsTest, ThePointToolPreviewsItsIncidenceWithTheSegmentUnderThePointer) {
+    Choose("DRAW_LINE_SEGMENT_MODE");
+    Click(100, 100);
+    Click(300, 100);
+    ASSERT_EQ(Count().segments, 1);
+    Choose("DRAW_POINT_MODE");
+    document.DeselectAll();
+    view->RepaintNow();
+    const auto feedbackLines = [this](int x, int y) {
+        wxMouseEvent move = MouseAt(wxEVT_MOTION, x, y, false);
+        Send(move);
+        RecordingDC target;
+        dvDC dc(&target);
+        view->GetMode()->DrawFeedback(dc, view->GetTransform());
+        int lines = 0;
+        for (const std::string& entry : target.GetLog()) lines += entry.rfind("line", 0) == 0 ? 1 : 0;
+        return std::make_pair(lines, target.GetLogText());
+    };
+    const auto [awayLines, awayLog] = feedbackLines(200, 250);
+    EXPECT_EQ(awayLines, 0) << awayLog;
+    const auto [onLines, onLog] = feedbackLines(200, 101);
+    EXPECT_GE(onLines, 2) << "the bow-tie mark across the segment\n" << onLog;
+    EXPECT_EQ(Count().incidences, 0);
+    EXPECT_EQ(Count().points, 2);
+}
+
 TEST_F(DrawingToolsTest, TheVectorRunsFromTheFirstClickToTheSecond) {
     Choose("DRAW_LINE_VECTOR_MODE");
     EXPECT_EQ(frame->GetStatusBar()->GetStatusText(0), wxS("Drawing Vectors"));
