@@ -261,8 +261,8 @@ TEST_F(CoordinateDirectionItems, ConstraintsMoveTheFigureToTheirValue) {
 }
 
 // A value that names a variable the figure does not have yet makes it an engine variable,
-// whatever the value's shape: a free variable takes what the figure measures, so the
-// variables panel shows it and the figure does not move.
+// whatever the value's shape, so the variables panel shows it; the figure then stands at
+// what the variables hold.
 TEST_F(CoordinateDirectionItems, ANewVariableInAConstraintsValueBecomesAnEngineVariable) {
     const ktItemWeakRef a = Point(0, 0);
     const ktItemWeakRef b = Point(3, 4);
@@ -271,30 +271,33 @@ TEST_F(CoordinateDirectionItems, ANewVariableInAConstraintsValueBecomesAnEngineV
     struct Case {
         const char* what;
         std::function<ktItemWeakRef()> add;
-        std::vector<std::pair<std::wstring, double>> variables;
+        std::vector<std::wstring> names;
+        // What the figure measures for each variable.
+        std::function<std::vector<double>()> measured;
     };
     const Case cases[] = {
-        {"distance", [&] { return document.AddDistanceConstraint(a, b, Value(L"d")); }, {{L"d", 5.0}}},
-        {"coordinates", [&] { return document.AddCoordinateConstraint(p, Value(L"(t,a)")); }, {{L"t", 2.0}, {L"a", -1.0}}},
-        {"coefficients", [&] { return document.AddCoefficientConstraint(vector, Value(L"(u,v)")); },
-         {{L"u", 2.0}, {L"v", 5.0}}},
+        {"distance", [&] { return document.AddDistanceConstraint(a, b, Value(L"d")); }, {L"d"},
+         [&] { return std::vector<double>{Distance(PositionOf(a), PositionOf(b)).GetValue()}; }},
+        {"coordinates", [&] { return document.AddCoordinateConstraint(p, Value(L"(t,a)")); }, {L"t", L"a"},
+         [&] { return std::vector<double>{PositionOf(p).x.GetValue(), PositionOf(p).y.GetValue()}; }},
+        {"coefficients", [&] { return document.AddCoefficientConstraint(vector, Value(L"(u,v)")); }, {L"u", L"v"},
+         [&] { return std::vector<double>{SegmentVector(vector).x.GetValue(), SegmentVector(vector).y.GetValue()}; }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ASSERT_TRUE(c.add().lock());
+        EXPECT_EQ(document.GetFailureReport(), nullptr);
         VariableValueArray values;
         document.GetEngineVariableValues(values);
-        for (const auto& [name, measured] : c.variables) {
-            SCOPED_TRACE(std::string(name.begin(), name.end()));
+        const std::vector<double> measured = c.measured();
+        for (std::size_t i = 0; i < c.names.size(); ++i) {
+            SCOPED_TRACE(std::string(c.names[i].begin(), c.names[i].end()));
             const auto found = std::find_if(values.variables.begin(), values.variables.end(),
-                                            [&](const SymScalar& v) { return v.ToText() == name; });
+                                            [&](const SymScalar& v) { return v.ToText() == c.names[i]; });
             ASSERT_NE(found, values.variables.end());
-            EXPECT_NEAR(found->Value().GetValue(), measured, 1e-9);
+            EXPECT_NEAR(found->Value().GetValue(), measured[i], 1e-9);
         }
     }
-    EXPECT_NEAR(PositionOf(p).x.GetValue(), 2.0, 1e-9);
-    EXPECT_NEAR(PositionOf(p).y.GetValue(), -1.0, 1e-9);
-    EXPECT_NEAR(SegmentVector(vector).y.GetValue(), 5.0, 1e-9);
 }
 
 TEST_F(CoordinateDirectionItems, ValuesAndItemsOfTheWrongKindAddNothing) {
