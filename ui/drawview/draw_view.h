@@ -81,6 +81,7 @@ public:
     class PlotMode;
     class TableMode;
     class TextMode;
+    class HideShowMode;
     // The in-place editors of values, labels, annotations, expressions and output names
     // (ui/modes/edit).
     class EditMode;
@@ -656,6 +657,8 @@ public:
     void OnDrawPlotMode(wxCommandEvent& event);
     void OnDrawTableMode(wxCommandEvent& event);
     void OnDrawTextMode(wxCommandEvent& event);
+    // "VIEW_TOGGLE_SHOW": the hide-and-show mode over the current one.
+    void OnViewToggleShow(wxCommandEvent& event);
 
     void OnEditSelectMode(wxCommandEvent& event);
     void OnEditDragGridMode(wxCommandEvent& event);

@@ -9,6 +9,7 @@
 
 #include "doc/file/doc_file_io.h"
 #include "doc/items/display_properties.h"
+#include "doc/items/envelope.h"
 #include "doc/items/incidence.h"
 #include "doc/items/item_visitor.h"
 #include "doc/items/line_items.h"
@@ -351,6 +352,77 @@ TEST_F(DrawingToolsTest, ThePointToolPreviewsItsIncidenceWithTheSegmentUnderTheP
     EXPECT_GE(onLines, 2) << "the bow-tie mark across the segment\n" << onLog;
     EXPECT_EQ(Count().incidences, 0);
     EXPECT_EQ(Count().points, 2);
+}
+
+namespace {
+class EnvelopeCounter final : public ktEnvelopeItemListener {
+public:
+    void OnEnvelopeChanged(const ktItemWeakRef& /*envelope*/) override { ++count; }
+    int count = 0;
+};
+
+// The first point and the segment of a figure.
+class PointAndSegment : public ktItemVisitor {
+public:
+    void Visit(ktItem& /*item*/, const ktItemWeakRef& /*self*/) override {}
+    void VisitPoint(ktPoint& /*item*/, const ktItemWeakRef& self) override {
+        if (point.expired()) point = self;
+    }
+    void VisitLineSegment(ktLineSegment& /*item*/, const ktItemWeakRef& self) override { segment = self; }
+    ktItemWeakRef point;
+    ktItemWeakRef segment;
+};
+}  // namespace
+
+// The hide-and-show command pushes its mode over the current one; hidden envelopes are
+// drawn afresh when it starts and when it ends (they are drawn faded while it is current).
+// A click hides a shown segment, and a second click shows it again.
+TEST_F(DrawingToolsTest, TheHideAndShowModeRedrawsHiddenEnvelopesAndTogglesWhatIsClicked) {
+    Choose("DRAW_LINE_SEGMENT_MODE");
+    Click(100, 100);
+    Click(300, 100);
+    ASSERT_EQ(Count().segments, 1);
+    Choose("EDIT_SELECT_MODE");
+    PointAndSegment figure;
+    document.VisitItems(figure, false);
+    const ktItemWeakRef point = figure.point;
+    ASSERT_FALSE(point.expired());
+    const ktItemLock<ktEnvelope> hidden(
+        document.AddTrace({point}, SymScalar(L"k", HBReal(0.0)), HBReal(0.0), HBReal(1.0), HBReal(3.0)));
+    const ktItemLock<ktEnvelope> shown(
+        document.AddTrace({point}, SymScalar(L"m", HBReal(0.0)), HBReal(0.0), HBReal(1.0), HBReal(3.0)));
+    ASSERT_TRUE(hidden && shown);
+    ASSERT_TRUE(document.SetItemHidden(hidden.GetReference(), true));
+    auto hiddenCounter = std::make_shared<EnvelopeCounter>();
+    auto shownCounter = std::make_shared<EnvelopeCounter>();
+    hidden->AddListener(hiddenCounter);
+    shown->AddListener(shownCounter);
+
+    Choose("VIEW_TOGGLE_SHOW");
+    EXPECT_EQ(view->GetModeId(), ktDrawView::kHideShowModeId);
+    EXPECT_EQ(view->GetModeCount(), 2u) << "pushed over the select mode";
+    EXPECT_EQ(frame->GetStatusBar()->GetStatusText(0), wxS("Toggling Hidden"));
+    EXPECT_EQ(hiddenCounter->count, 1);
+    EXPECT_EQ(shownCounter->count, 0);
+
+    const auto segmentHidden = [this, &figure] {
+        return !figure.segment.lock()->IsShown(*document.CreateItemLookup(), false);
+    };
+    view->RepaintNow();
+    wxMouseEvent down = MouseAt(wxEVT_LEFT_DOWN, 200, 100, true);
+    Send(down);
+    EXPECT_TRUE(segmentHidden());
+    EXPECT_EQ(UndoNames().back(), wxS("Hide Item"));
+    view->RepaintNow();
+    Send(down);
+    EXPECT_FALSE(segmentHidden()) << "the hidden segment is drawn faded and can be clicked";
+    EXPECT_EQ(UndoNames().back(), wxS("Show Item"));
+
+    wxKeyEvent escape = Key(wxEVT_KEY_DOWN, WXK_ESCAPE);
+    Send(escape);
+    EXPECT_EQ(view->GetModeId(), ktDrawView::kSelectModeId);
+    EXPECT_EQ(hiddenCounter->count, 2);
+    EXPECT_EQ(shownCounter->count, 0);
 }
 
 TEST_F(DrawingToolsTest, TheVectorRunsFromTheFirstClickToTheSecond) {
