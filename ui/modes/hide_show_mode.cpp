@@ -37,6 +37,11 @@ ktDrawView::HideShowMode::~HideShowMode() {
     if (document_ && !documentLifetime_.expired()) document_->InvalidateEnvelopes();
 }
 
+void ktDrawView::HideShowMode::OnDeactivate() {
+    // The mark of the last item under the pointer goes with the mode.
+    if (ktDoc* doc = view_ ? view_->GetDoc() : nullptr) doc->ClearHighlight();
+}
+
 wxString ktDrawView::HideShowMode::GetStatusText() { return wxGetTranslation(wxS("Toggling Hidden")); }
 
 wxCursor ktDrawView::HideShowMode::GetCursor() { return ktCursorTable::Get().Find(kCursorHideShow); }
@@ -47,15 +52,16 @@ void ktDrawView::HideShowMode::OnMouseEvent(wxMouseEvent& event) {
     view_->ShowDevicePointerPosition(event.GetPosition());
     const std::shared_ptr<ktItemTarget> target =
         view_->PickItemTarget(event.GetPosition(), kHideShowPickPixels, ktDrawView::kPickHiddenItems);
+    // Only the item under the pointer carries the mark.
     if (!target) {
-        doc->RefreshViews();
+        doc->ClearHighlight();
         return;
     }
     if (event.GetEventType() == wxEVT_LEFT_DOWN) {
         ToggleHidden(target->GetItem());
         return;
     }
-    doc->RefreshViews();
+    doc->ClearHighlight();
     const std::shared_ptr<ktDoc::ItemLookup> lookup = view_->GetItemLookup();
     const ktItemPtr item = target->GetItem().lock();
     if (lookup && item) item->SetHighlightKind(IsItemVisible(*item, *lookup) ? kWouldHideKind : kWouldShowKind);

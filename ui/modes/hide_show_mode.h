@@ -29,6 +29,7 @@ public:
     HideShowMode& operator=(const HideShowMode&) = delete;
 
     void OnMouseEvent(wxMouseEvent& event) override;
+    void OnDeactivate() override;
     wxString GetStatusText() override;
     int GetModeId() override { return kModeId; }
     wxCursor GetCursor() override;

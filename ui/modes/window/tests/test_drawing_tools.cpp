@@ -409,6 +409,10 @@ TEST_F(DrawingToolsTest, TheHideAndShowModeRedrawsHiddenEnvelopesAndTogglesWhatI
         return !figure.segment.lock()->IsShown(*document.CreateItemLookup(), false);
     };
     view->RepaintNow();
+    // The pointer over a shown item marks it in the selection colour: a click hides it.
+    wxMouseEvent over = MouseAt(wxEVT_MOTION, 200, 100, false);
+    Send(over);
+    EXPECT_EQ(figure.segment.lock()->GetHighlightKind(), 7);
     wxMouseEvent down = MouseAt(wxEVT_LEFT_DOWN, 200, 100, true);
     Send(down);
     EXPECT_TRUE(segmentHidden());
@@ -421,6 +425,7 @@ TEST_F(DrawingToolsTest, TheHideAndShowModeRedrawsHiddenEnvelopesAndTogglesWhatI
     wxKeyEvent escape = Key(wxEVT_KEY_DOWN, WXK_ESCAPE);
     Send(escape);
     EXPECT_EQ(view->GetModeId(), ktDrawView::kSelectModeId);
+    EXPECT_EQ(figure.segment.lock()->GetHighlightKind(), -1) << "the mark goes with the mode";
     EXPECT_EQ(hiddenCounter->count, 2);
     EXPECT_EQ(shownCounter->count, 0);
 }
