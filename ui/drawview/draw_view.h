@@ -81,6 +81,7 @@ public:
     class PlotMode;
     class TableMode;
     class TextMode;
+    class HideShowMode;
     // The in-place editors of values, labels, annotations, expressions and output names
     // (ui/modes/edit).
     class EditMode;
@@ -418,6 +419,10 @@ public:
     // Selects the items a new point would be placed on, so the selection highlight shows
     // them.
     void HighlightPlacement(const TargetList& targets, const s_region& pickRegion, int snapMask);
+    // While a tool places a point: the incidence marks the item (a temporary item at the
+    // pointer) would get with each selected item it can lie on, drawn along the guide line
+    // where the curve has no tangent of its own. Nothing is added to the document.
+    void DrawIncidenceToSelected(dvDC& dc, const ktItemWeakRef& item, const s_line& guide);
 
     // --- Snapping and selection by rectangle (draw_view_snapping.cpp) ------------------
     // What a new point at the pointer snaps to, from the targets under it in the order
@@ -652,6 +657,8 @@ public:
     void OnDrawPlotMode(wxCommandEvent& event);
     void OnDrawTableMode(wxCommandEvent& event);
     void OnDrawTextMode(wxCommandEvent& event);
+    // "VIEW_TOGGLE_SHOW": the hide-and-show mode over the current one.
+    void OnViewToggleShow(wxCommandEvent& event);
 
     void OnEditSelectMode(wxCommandEvent& event);
     void OnEditDragGridMode(wxCommandEvent& event);

@@ -98,7 +98,6 @@ constexpr UnavailableCommand kUnavailableCommands[] = {
     {"VIEW_OUTPUT", 0, kResultDisplayReason},
     // Item state, order and toggles.
     {"VIEW_SHOW", 0, kItemStateReason},
-    {"VIEW_TOGGLE_SHOW", 0, kItemStateReason},
     {"VIEW_AXES", 0, kItemStateReason},
     {"VIEW_GRID", 0, kItemStateReason},
     {"VIEW_PAGE_BOUNDARIES", 0, kItemStateReason},

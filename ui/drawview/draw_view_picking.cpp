@@ -1,9 +1,12 @@
 // ktDrawView: what lies under the pointer, from the shapes recorded at the last paint,
 // and where a new point goes.
 
+#include "doc/items/incidence.h"
+#include "doc/items/item_visitor.h"
 #include "doc/model/doc.h"
 #include "ui/drawview/draw_view.h"
 #include "ui/drawview/pick_visitors.h"
+#include "ui/views/item_image.h"
 #include "ui/views/item_target.h"
 
 namespace qb {
@@ -13,6 +16,16 @@ namespace {
 constexpr int kPlacementPickSize = 10;
 // ItemSet's visiting order from the top of the drawing down.
 constexpr int kVisitTopDown = 2;
+
+// The selected items, in the document's order. The hover highlight of the drawing tools
+// selects items without refreshing the selection list, so the flags are read directly.
+class SelectedItemsCollector : public ktItemVisitor {
+public:
+    void Visit(ktItem& item, const ktItemWeakRef& self) override {
+        if (item.IsSelected()) selected.push_back(self);
+    }
+    ktItemWeakList selected;
+};
 }  // namespace
 
 std::shared_ptr<ktItemTarget> ktDrawView::PickItemTarget(const wxPoint& device, int tolerance, int flags) {
@@ -66,6 +79,21 @@ void ktDrawView::HighlightPlacement(const TargetList& targets, const s_region& p
         if (!*object) continue;
         ktItemTarget target(doc->FindItemForObject(*object, true), -1);
         target.SelectItem(true);
+    }
+}
+
+void ktDrawView::DrawIncidenceToSelected(dvDC& dc, const ktItemWeakRef& item, const s_line& guide) {
+    ktDoc* doc = GetDoc();
+    const ViewTransform* transform = GetTransform();
+    if (!doc || !transform) return;
+    SelectedItemsCollector collector;
+    doc->VisitItems(collector, false);
+    for (const ktItemWeakRef& partner : collector.selected) {
+        if (item.expired()) return;
+        const std::shared_ptr<ktTempIncidence> preview = doc->MakeTempIncidence(item, partner, guide);
+        if (!preview) continue;
+        const ktItemWeakRef reference = preview;
+        if (const ktItemImage* image = GetItemImage(reference)) image->Draw(&dc, transform, reference);
     }
 }
 

@@ -157,12 +157,15 @@ void ktDrawView::DrawPointMode::DrawFeedback(dvDC& dc, ViewTransform* /*transfor
     DrawPreviewPoint(dc, previewPoint_, false);
 }
 
-void ktDrawView::DrawPointMode::DrawPreviewPoint(dvDC& dc, const HBGObject& point, bool /*noMarks*/) {
+void ktDrawView::DrawPointMode::DrawPreviewPoint(dvDC& dc, const HBGObject& point, bool noMarks) {
     const ViewTransform* t = view_ ? view_->GetTransform() : nullptr;
     if (!t || !point.AsPoint()) return;
     // A temporary point item on the engine point looks exactly like a point of the
     // figure with the point defaults; it belongs to no document.
     const auto temporary = std::make_shared<ktPoint>(point);
+    // The marks first, so the point is drawn over them: they show which selected lines
+    // and curves the point would be put on.
+    if (!noMarks) view_->DrawIncidenceToSelected(dc, temporary, guideLine_);
     if (const ktItemImage* image = view_->GetItemImage(temporary)) image->Draw(&dc, t, temporary);
 }
 

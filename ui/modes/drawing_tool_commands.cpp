@@ -11,6 +11,7 @@
 #include "ui/modes/draw_point_mode.h"
 #include "ui/modes/draw_poly_line_mode.h"
 #include "ui/modes/draw_vector_mode.h"
+#include "ui/modes/hide_show_mode.h"
 #include "ui/modes/output_box_modes.h"
 #include "ui/modes/text_mode.h"
 
@@ -29,6 +30,7 @@ void ktDrawView::BindDrawingTools() {
         {"DRAW_PLOT_MODE", &ktDrawView::OnDrawPlotMode},
         {"DRAW_TABLE_MODE", &ktDrawView::OnDrawTableMode},
         {"DRAW_TEXT_MODE", &ktDrawView::OnDrawTextMode},
+        {"VIEW_TOGGLE_SHOW", &ktDrawView::OnViewToggleShow},
     };
     for (const auto& tool : tools) {
         const int id = CommandId(tool.command);
@@ -59,5 +61,8 @@ void ktDrawView::OnDrawPlotMode(wxCommandEvent& /*event*/) { InstallTool(std::ma
 void ktDrawView::OnDrawTableMode(wxCommandEvent& /*event*/) { InstallTool(std::make_shared<TableMode>(this)); }
 
 void ktDrawView::OnDrawTextMode(wxCommandEvent& /*event*/) { InstallTool(std::make_shared<TextMode>(this)); }
+
+// Pushed, not installed: leaving it with Escape or another tool ends it like any mode.
+void ktDrawView::OnViewToggleShow(wxCommandEvent& /*event*/) { PushMode(std::make_shared<HideShowMode>(this)); }
 
 }  // namespace qb

@@ -29,13 +29,6 @@ constexpr int kMarqueeShift = 2;
 constexpr int kMarqueeButtonUp = 4;
 constexpr int kDragThresholdPixels = 3;
 
-// A marquee selects what the user drew over; the coordinate axes are never part of it.
-class DeselectAxesAfterMarquee : public ktItemVisitor {
-public:
-    void Visit(ktItem& /*item*/, const ktItemWeakRef& /*self*/) override {}
-    void VisitLineAxis(ktLineAxis& item, const ktItemWeakRef& /*self*/) override { item.SetSelected(false); }
-};
-
 // The measurements whose symbolic results may hold the engine's own variables.
 bool HasSystemVariableResult(const ktItem& item) {
     return dynamic_cast<const ktItemSymbolicResult*>(&item) != nullptr && item.IsMeasurement();
@@ -281,8 +274,9 @@ void ktDrawView::SelectMode::SelectMarquee(int flags) {
     if (!smartBoard_) doc->DeselectAll();
     const wxRect rect = MarqueeRect(pressPoint_, marqueeCorner_);
     view_->SelectInRect(rect.x, rect.y, rect.width, rect.height, (flags & kMarqueeControl) != 0);
-    DeselectAxesAfterMarquee axes;
-    doc->VisitItems(axes, false);
+    // A marquee selects what the user drew over: the document sets any coordinate axis it
+    // touched aside, so the axes are never dragged or deleted with the figure.
+    doc->SyncAxesSelection(false);
     doc->MarkSelectionOutOfDate();
     RefreshSelectionAids(doc, &lastPointer_, (flags & kMarqueeButtonUp) != 0);
 }

@@ -1,6 +1,7 @@
 #include "ui/views/item_target.h"
 
 #include "doc/items/item.h"
+#include "doc/model/doc.h"
 #include "ui/views/edit_request.h"
 
 namespace qb {
@@ -38,7 +39,11 @@ std::shared_ptr<ktEditRequest> ktRequestTarget::CreateEditRequest(ktDoc*) {
 
 std::shared_ptr<ktEditRequest> ktDialogTarget::Edit(ktDoc* document, const ViewTransform*) {
     ktViewServices& services = GetViewServices();
-    if (!GetItem().expired() && services.HasEditDialog(dialog_)) services.OpenEditDialog(dialog_, document, GetItem());
+    if (GetItem().expired() || !services.HasEditDialog(dialog_)) return nullptr;
+    const bool changed = services.OpenEditDialog(dialog_, document, GetItem());
+    // An envelope may be traced along the function just redefined: every envelope, shown
+    // or hidden, draws itself afresh rather than keep the trace of the old function.
+    if (changed && dialog_ == ktEditDialogKind::kFunction && document != nullptr) document->InvalidateAllEnvelopes();
     return nullptr;
 }
 

@@ -337,6 +337,54 @@ TEST_F(CurveImageTest, TargetsOpenTheDomainDialogsAndEnvelopesDrawNothing) {
     EXPECT_TRUE(target_.GetLog().empty());
 }
 
+namespace {
+class CountingEnvelopeListener final : public ktEnvelopeItemListener {
+public:
+    void OnEnvelopeChanged(const ktItemWeakRef& /*envelope*/) override { ++count; }
+    int count = 0;
+};
+}  // namespace
+
+// An envelope may be traced along a function: a function changed in its dialog makes every
+// envelope, hidden ones too, draw itself afresh; a dialog left unchanged, or another
+// curve's dialog, leaves them as they are.
+TEST_F(CurveImageTest, AFunctionChangedInItsDialogRedrawsEveryEnvelope) {
+    const ktItemWeakRef graph = LineGraph();
+    const ktItemLock<ktEnvelope> shown(
+        document_.AddTrace({Point(1, 1)}, SymScalar(L"k", HBReal(0.0)), HBReal(0.0), HBReal(1.0), HBReal(3.0)));
+    const ktItemLock<ktEnvelope> hidden(
+        document_.AddTrace({Point(2, 1)}, SymScalar(L"k", HBReal(0.0)), HBReal(0.0), HBReal(1.0), HBReal(3.0)));
+    ASSERT_TRUE(shown && hidden);
+    ASSERT_TRUE(document_.SetItemHidden(hidden.GetReference(), true));
+    auto shownListener = std::make_shared<CountingEnvelopeListener>();
+    auto hiddenListener = std::make_shared<CountingEnvelopeListener>();
+    shown->AddListener(shownListener);
+    hidden->AddListener(hiddenListener);
+    const ktEnvelopeImage envelopeImage;
+    const struct {
+        const char* what;
+        const ktItemImage& image;
+        ktItemWeakRef item;
+        bool changes;
+        int told;
+    } cases[] = {
+        {"function changed", functionImage_, graph, true, 1},
+        {"function left as it was", functionImage_, graph, false, 0},
+        {"envelope changed", envelopeImage, shown.GetReference(), true, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        shownListener->count = 0;
+        hiddenListener->count = 0;
+        services_->dialogsChange = c.changes;
+        const auto target = c.image.CreateTarget(c.item, wxRect(0, 0, 5, 5), 1);
+        ASSERT_NE(target, nullptr);
+        EXPECT_EQ(target->Edit(&document_, &view_), nullptr);
+        EXPECT_EQ(shownListener->count, c.told);
+        EXPECT_EQ(hiddenListener->count, c.told);
+    }
+}
+
 TEST_F(CurveImageTest, NothingForOtherClassesGoneItemsOrMissingDCs) {
     const ktItemWeakRef graph = LineGraph();
     ktItemLock<ktLineCacheItem>(graph)->SetCache({Piece(0, 0, 1, 0)});

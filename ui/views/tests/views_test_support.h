@@ -73,7 +73,7 @@ public:
     }
     bool OpenEditDialog(ktEditDialogKind kind, ktDoc*, const ktItemWeakRef&) override {
         dialogsOpened.push_back(kind);
-        return true;
+        return dialogsChange;
     }
     bool HasEditDialog(ktEditDialogKind kind) const override {
         return std::find(missingDialogs.begin(), missingDialogs.end(), kind) == missingDialogs.end();
@@ -87,6 +87,8 @@ public:
     int lastAxisOrientation = 0;
     std::vector<ktEditDialogKind> dialogsOpened;
     std::vector<ktEditDialogKind> missingDialogs;
+    // What every dialog answers: whether the user changed the item.
+    bool dialogsChange = true;
 };
 
 inline s_point At(double x, double y) { return s_point(HBReal(x), HBReal(y)); }

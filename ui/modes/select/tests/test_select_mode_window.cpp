@@ -327,6 +327,39 @@ TEST_F(SelectModeWindow, AMarqueeSelectsWhatItTouchesAndWithControlOnlyWhatItHol
     EXPECT_EQ(SelectionCount(), 7);
 }
 
+namespace {
+class AxisFinder : public ktItemVisitor {
+public:
+    void VisitLineAxis(ktLineAxis& /*item*/, const ktItemWeakRef& self) override { axes.push_back(self); }
+    std::vector<ktItemWeakRef> axes;
+};
+}  // namespace
+
+// The axes cross the marquee but are set aside by the document, which remembers them: they
+// are neither dragged nor deleted with what the marquee caught.
+TEST_F(SelectModeWindow, AMarqueeAcrossTheAxesLeavesThemSetAsideByTheDocument) {
+    document.AddAxes();
+    view->GetAxesProperties().SetVisible(true);
+    view->SyncAxisItems();
+    AxisFinder finder;
+    document.VisitItems(finder, false);
+    ASSERT_EQ(finder.axes.size(), 2u);
+    const ktItemWeakRef a = Point(1, 1);
+    const wxPoint from = DeviceOf(-2, 2);
+    const wxPoint to = DeviceOf(2, -2);
+    Press(from);
+    Move(from + wxPoint(5, 5));
+    Move(to);
+    Release(to);
+    EXPECT_TRUE(Selected(a));
+    for (const ktItemWeakRef& axis : finder.axes) EXPECT_FALSE(Selected(axis));
+    EXPECT_EQ(SelectionCount(), 2) << "the point and its name";
+
+    // What the document set aside is what the marquee touched: both axes come back.
+    document.SyncAxesSelection(true);
+    for (const ktItemWeakRef& axis : finder.axes) EXPECT_TRUE(Selected(axis));
+}
+
 TEST_F(SelectModeWindow, AMarqueeEndingOnASingleInfiniteLineGivesItsGrip) {
     const ktItemWeakRef line = Line(0, 1, 0);
     const wxPoint from = DeviceOf(-1, 1);

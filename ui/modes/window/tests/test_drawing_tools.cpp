@@ -9,6 +9,7 @@
 
 #include "doc/file/doc_file_io.h"
 #include "doc/items/display_properties.h"
+#include "doc/items/envelope.h"
 #include "doc/items/incidence.h"
 #include "doc/items/item_visitor.h"
 #include "doc/items/line_items.h"
@@ -323,6 +324,110 @@ TEST_F(DrawingToolsTest, ThePointToolPlacesAPointAtTheRelease) {
     const ktItemLock<ktPoint> point(tool->GetLastPoint());
     ASSERT_TRUE(point);
     ExpectNear(point->GetPositionOrOrigin(), WorldAt(90, 70));
+}
+
+// Over a segment the point tool marks the segment and shows the incidence the new point
+// would get; the mark is only a preview and the document gains nothing from it.
+TEST_F(DrawingToolsTest, ThePointToolPreviewsItsIncidenceWithTheSegmentUnderThePointer) {
+    Choose("DRAW_LINE_SEGMENT_MODE");
+    Click(100, 100);
+    Click(300, 100);
+    ASSERT_EQ(Count().segments, 1);
+    Choose("DRAW_POINT_MODE");
+    document.DeselectAll();
+    view->RepaintNow();
+    const auto feedbackLines = [this](int x, int y) {
+        wxMouseEvent move = MouseAt(wxEVT_MOTION, x, y, false);
+        Send(move);
+        RecordingDC target;
+        dvDC dc(&target);
+        view->GetMode()->DrawFeedback(dc, view->GetTransform());
+        int lines = 0;
+        for (const std::string& entry : target.GetLog()) lines += entry.rfind("line", 0) == 0 ? 1 : 0;
+        return std::make_pair(lines, target.GetLogText());
+    };
+    const auto [awayLines, awayLog] = feedbackLines(200, 250);
+    EXPECT_EQ(awayLines, 0) << awayLog;
+    const auto [onLines, onLog] = feedbackLines(200, 101);
+    EXPECT_GE(onLines, 2) << "the bow-tie mark across the segment\n" << onLog;
+    EXPECT_EQ(Count().incidences, 0);
+    EXPECT_EQ(Count().points, 2);
+}
+
+namespace {
+class EnvelopeCounter final : public ktEnvelopeItemListener {
+public:
+    void OnEnvelopeChanged(const ktItemWeakRef& /*envelope*/) override { ++count; }
+    int count = 0;
+};
+
+// The first point and the segment of a figure.
+class PointAndSegment : public ktItemVisitor {
+public:
+    void Visit(ktItem& /*item*/, const ktItemWeakRef& /*self*/) override {}
+    void VisitPoint(ktPoint& /*item*/, const ktItemWeakRef& self) override {
+        if (point.expired()) point = self;
+    }
+    void VisitLineSegment(ktLineSegment& /*item*/, const ktItemWeakRef& self) override { segment = self; }
+    ktItemWeakRef point;
+    ktItemWeakRef segment;
+};
+}  // namespace
+
+// The hide-and-show command pushes its mode over the current one; hidden envelopes are
+// drawn afresh when it starts and when it ends (they are drawn faded while it is current).
+// A click hides a shown segment, and a second click shows it again.
+TEST_F(DrawingToolsTest, TheHideAndShowModeRedrawsHiddenEnvelopesAndTogglesWhatIsClicked) {
+    Choose("DRAW_LINE_SEGMENT_MODE");
+    Click(100, 100);
+    Click(300, 100);
+    ASSERT_EQ(Count().segments, 1);
+    Choose("EDIT_SELECT_MODE");
+    PointAndSegment figure;
+    document.VisitItems(figure, false);
+    const ktItemWeakRef point = figure.point;
+    ASSERT_FALSE(point.expired());
+    const ktItemLock<ktEnvelope> hidden(
+        document.AddTrace({point}, SymScalar(L"k", HBReal(0.0)), HBReal(0.0), HBReal(1.0), HBReal(3.0)));
+    const ktItemLock<ktEnvelope> shown(
+        document.AddTrace({point}, SymScalar(L"m", HBReal(0.0)), HBReal(0.0), HBReal(1.0), HBReal(3.0)));
+    ASSERT_TRUE(hidden && shown);
+    ASSERT_TRUE(document.SetItemHidden(hidden.GetReference(), true));
+    auto hiddenCounter = std::make_shared<EnvelopeCounter>();
+    auto shownCounter = std::make_shared<EnvelopeCounter>();
+    hidden->AddListener(hiddenCounter);
+    shown->AddListener(shownCounter);
+
+    Choose("VIEW_TOGGLE_SHOW");
+    EXPECT_EQ(view->GetModeId(), ktDrawView::kHideShowModeId);
+    EXPECT_EQ(view->GetModeCount(), 2u) << "pushed over the select mode";
+    EXPECT_EQ(frame->GetStatusBar()->GetStatusText(0), wxS("Toggling Hidden"));
+    EXPECT_EQ(hiddenCounter->count, 1);
+    EXPECT_EQ(shownCounter->count, 0);
+
+    const auto segmentHidden = [this, &figure] {
+        return !figure.segment.lock()->IsShown(*document.CreateItemLookup(), false);
+    };
+    view->RepaintNow();
+    // The pointer over a shown item marks it in the selection colour: a click hides it.
+    wxMouseEvent over = MouseAt(wxEVT_MOTION, 200, 100, false);
+    Send(over);
+    EXPECT_EQ(figure.segment.lock()->GetHighlightKind(), 7);
+    wxMouseEvent down = MouseAt(wxEVT_LEFT_DOWN, 200, 100, true);
+    Send(down);
+    EXPECT_TRUE(segmentHidden());
+    EXPECT_EQ(UndoNames().back(), wxS("Hide Item"));
+    view->RepaintNow();
+    Send(down);
+    EXPECT_FALSE(segmentHidden()) << "the hidden segment is drawn faded and can be clicked";
+    EXPECT_EQ(UndoNames().back(), wxS("Show Item"));
+
+    wxKeyEvent escape = Key(wxEVT_KEY_DOWN, WXK_ESCAPE);
+    Send(escape);
+    EXPECT_EQ(view->GetModeId(), ktDrawView::kSelectModeId);
+    EXPECT_EQ(figure.segment.lock()->GetHighlightKind(), -1) << "the mark goes with the mode";
+    EXPECT_EQ(hiddenCounter->count, 2);
+    EXPECT_EQ(shownCounter->count, 0);
 }
 
 TEST_F(DrawingToolsTest, TheVectorRunsFromTheFirstClickToTheSecond) {
