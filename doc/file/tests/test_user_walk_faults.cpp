@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "doc/file/tests/edited_document_support.h"
+#include "doc/items/angle_mode.h"
 #include "doc/items/congruence.h"
 #include "doc/items/line_items.h"
 #include "doc/items/point.h"
+#include "doc/items/variables.h"
 
 namespace qb {
 namespace test_user_walk_faults {
@@ -99,6 +101,40 @@ TEST_F(UserWalkFaults, AValueThatFailsToSolveLeavesTheLastSolvedFigure) {
         EXPECT_DOUBLE_EQ(failed[i].y.GetValue(), solved[i].y.GetValue()) << "point " << i;
     }
     EXPECT_LT(SegmentLinesMissTheirEnds(), 1e-9);
+}
+
+// A variable typed again as a constraint's value after a number took its place: the
+// engine makes a new variable of that name holding the figure's length, and the record
+// must follow it, or the file writes the old value and the reopened figure takes it.
+TEST_F(UserWalkFaults, AVariableTypedAgainWritesTheValueTheFigureShows) {
+    const ktItemWeakRef a = Point(0, 0);
+    const ktItemWeakRef b = Point(3, 1);
+    HBName name;
+    ASSERT_TRUE(document.GetEngine()->NextName(name, 0, true));
+    const std::wstring text = name.GetText();
+    const ktItemWeakRef length = document.AddDistanceConstraint(
+        a, b, ktValuePtr(SymExpression(SymScalar(name, HBReal(0.0))), GetAngleMode()));
+    ASSERT_FALSE(document.TakeFailureReport());
+    ktVariableContainer& variables = document.GetVariables();
+    variables.Refresh();
+    variables.FindVariable(text).SetValue(SymScalar(HBReal(9.352)));
+    variables.ApplyVariable(text);
+    ASSERT_NEAR(DistanceOf(L"A", L"B"), 9.352, 1e-9);
+
+    document.SetItemValue(length, Value(L"sqrt(2)"), true);
+    document.SetItemValue(length, ktValuePtr(text), true);
+    ASSERT_NEAR(DistanceOf(L"A", L"B"), std::sqrt(2.0), 1e-9);
+    EXPECT_NEAR(variables.FindVariable(text).GetValue().Value().GetValue(), std::sqrt(2.0), 1e-9);
+
+    std::vector<unsigned char> bytes;
+    ktDocFileIO io;
+    ASSERT_TRUE(io.WriteSnapshot(document, bytes));
+    ktDoc reopened;
+    ASSERT_TRUE(io.LoadSnapshot(reopened, bytes.data(), bytes.size()));
+    const auto points = AllOf<ktPoint>(reopened);
+    ASSERT_EQ(points.size(), 2U);
+    EXPECT_NEAR((points[0]->GetPositionOrOrigin() - points[1]->GetPositionOrOrigin()).Length().GetValue(),
+                std::sqrt(2.0), 1e-9);
 }
 
 }  // namespace test_user_walk_faults
