@@ -41,7 +41,11 @@ void ktDoc::DragSelection(const s_point& from, const s_point& to, const s_point&
         SetAsideSelectedAxes axes;
         VisitItems(axes, false);
         MarkSelectionOutOfDate();
+        // A move the figure cannot follow is not made: the solve puts back these values.
+        KeepValuesBeforeSolve();
         if (constraint_engine* engine = GetEngine(); engine && engine->DragSelection(to - from)) SolveAndRefresh(true);
+        valuesKept_ = false;
+        valuesBeforeSolve_.clear();
         const ktItemWeakList selected = GetSelectedItems();
         const int count = static_cast<int>(selected.size());
         for (const ktItemWeakRef& reference : selected) {

@@ -1,5 +1,7 @@
 #include "doc/items/variables.h"
 
+#include <map>
+
 #include "engine/expr/rv_variable.h"
 
 namespace qb {
@@ -130,7 +132,7 @@ bool ktVariableContainer::ApplyVariable(const std::wstring& name) {
     if (document == nullptr) return false;
     const auto found = variables_.find(name);
     if (found == variables_.end()) return false;
-    const ktVariable& variable = found->second;
+    const ktVariable variable = found->second;
 
     // The engine finds its variables by their nodes: take the engine's node of this name
     // (a record read from a file holds a number, not the engine's node).
@@ -151,6 +153,9 @@ bool ktVariableContainer::ApplyVariable(const std::wstring& name) {
     // The node is the engine's own: the slider range reaches the engine with it.
     one.variables[0].SetVariableRange(variable.GetMinimum(), variable.GetMaximum());
     document->ApplyVariable(one);
+    // The record shares the engine's node from now on, as a record the engine made does:
+    // it shows what the engine holds, and knows when its name has a new variable.
+    if (one.variables[0].Node().IsVariable()) found->second.SetValue(one.variables[0]);
     document->MarkModified();
     return true;
 }
@@ -174,6 +179,28 @@ void ktVariableContainer::ApplyAll() {
     VariableValueArray values;
     CopyValuesInto(values);
     document->ApplyVariable(values);
+}
+
+void ktVariableContainer::FollowEngineNames() {
+    ktVariableDocumentServices* document = GetServices();
+    if (document == nullptr) return;
+    VariableValueArray values;
+    document->GetEngineVariableValues(values);
+    bool changed = false;
+    for (int32_t i = 0; i < values.Count(); ++i) {
+        const std::wstring name = VariableEntryName(values, i);
+        if (name.empty()) continue;
+        const SymScalar& node = values.variables[static_cast<std::size_t>(i)];
+        const bool locked = values.fixed[static_cast<std::size_t>(i)] != 0;
+        const auto found = variables_.find(name);
+        if (found != variables_.end() && !found->second.GetValue().IsEmpty() &&
+            found->second.GetValue().Node().IsVariable() && !found->second.GetValue().SameNode(node)) {
+            found->second.SetValue(node);
+            found->second.SetLocked(locked);
+            changed = true;
+        }
+    }
+    if (changed) document->MarkModified();
 }
 
 void ktVariableContainer::Purge() {

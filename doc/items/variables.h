@@ -203,6 +203,11 @@ class ktVariableContainer : public ktVariableBaseContainer {
     // Refreshes and drops the records of names the engine no longer has; marks the
     // document modified.
     void Purge();
+    // After the engine's variables changed: a record that still holds an engine variable
+    // the engine no longer has (its name typed again after a number took its place made a new one,
+    // holding the figure's value) takes the engine's variable of its name. A record
+    // holding a plain number (read from a file, not yet applied) stays as it is.
+    void FollowEngineNames();
 
   private:
     std::wstring name_;

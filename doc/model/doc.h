@@ -245,6 +245,11 @@ public:
     void SuspendUpdates();
     void ResumeUpdates();
     void SolveAndRefresh(bool force);
+    // The figure's values as the next solve is to find them again should it fail: every
+    // live engine object keeps its current value aside. A drag takes them before the
+    // engine moves the dragged objects, so that a drag the figure cannot follow leaves it
+    // as it was; otherwise the solve takes them itself.
+    void KeepValuesBeforeSolve();
     // After a solve: curve caches out of date, loci and real equations taken again from
     // the engine (doc_curve_updates.cpp).
     void RefreshCurveItems();
@@ -1357,6 +1362,8 @@ private:
     wxString headerText_;
     wxString footerText_;
     int solveCount_ = 0;
+    std::vector<HBGObject> valuesBeforeSolve_;
+    bool valuesKept_ = false;
     int viewUpdateCount_ = 0;
     int constraintScopes_ = 0;
     std::shared_ptr<ConstraintReport> pendingReport_;

@@ -8,6 +8,7 @@
 
 #include "doc/items/line_items.h"
 #include "doc/items/point.h"
+#include "doc/items/variables.h"
 #include "doc/model/doc_item_remover.h"
 #include "engine/constraint/constraint_engine.h"
 #include "engine/constraint/engine_handlers.h"
@@ -27,12 +28,14 @@ private:
     ktDoc* document_;
 };
 
-// The engine has re-evaluated the figure for new variable values: plots and tables follow
-// the variables first, then the results.
+// The engine has re-evaluated the figure for new variable values: the records follow the
+// engine's variables first (a name typed again is a new engine variable holding the
+// figure's value, and the file writes the record), then plots and tables, then the results.
 class ktDoc::VariableChangeHandler : public HBVariableChangeHandler {
 public:
     explicit VariableChangeHandler(ktDoc* document) : document_(document) {}
     void Changed(int32_t /*what*/) override {
+        document_->GetVariables().FollowEngineNames();
         document_->UpdatePlotsAndTables();
         document_->OnVariableValueChanged();
     }

@@ -5,6 +5,7 @@
 #include "doc/model/doc.h"
 
 #include <exception>
+#include <vector>
 
 #include "doc/model/update_symbolic_results_visitor.h"
 #include "engine/constraint/constraint_engine.h"
@@ -53,10 +54,21 @@ void ktDoc::SolveAndRefresh(bool /*force*/) {
         constraint_engine* engine = GetEngine();
         if (engine == nullptr) return;
         ++solveCount_;
+        // A failed solve has run the steps of its plan that found a solution and stopped
+        // at the first that did not: some objects moved, the objects that rest on them
+        // did not (a segment's line no longer passes through its ends), and the next solve
+        // would start from that half-moved figure. Every object takes back the value it
+        // had before, so that the figure stays the last solved one.
+        KeepValuesBeforeSolve();
+        std::vector<HBGObject> before = std::move(valuesBeforeSolve_);
+        valuesBeforeSolve_.clear();
+        valuesKept_ = false;
         // Status 1: the figure could not be solved as constrained. The items keep their
         // previous state, and the report of the constraint that caused it stays for the
         // conflict resolution (keeping that constraint's step open).
         if (engine->ResolveConstraints(false) == 1) {
+            for (const HBGObject& object : before)
+                if (engine->Objects().contains(object.get())) object->swap_saved_state();
             if (pendingReport_) failureReport_ = pendingReport_;
         } else {
             RefreshCurveItems();
@@ -83,6 +95,18 @@ void ktDoc::SolveAndRefresh(bool /*force*/) {
     // Solved or not, the pending report has had its solve. Releasing it may close the
     // step it holds (unless the failure report keeps it).
     pendingReport_.reset();
+}
+
+void ktDoc::KeepValuesBeforeSolve() {
+    if (valuesKept_) return;
+    constraint_engine* engine = GetEngine();
+    if (engine == nullptr) return;
+    valuesBeforeSolve_.clear();
+    for (gobject* object : engine->Objects().live()) {
+        object->save_state();
+        valuesBeforeSolve_.emplace_back(object);
+    }
+    valuesKept_ = true;
 }
 
 std::shared_ptr<ktDoc::ConstraintReport> ktDoc::TakeFailureReport() {

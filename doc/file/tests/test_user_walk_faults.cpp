@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "doc/file/tests/edited_document_support.h"
+#include "doc/items/angle_mode.h"
 #include "doc/items/congruence.h"
+#include "doc/items/line_items.h"
+#include "doc/items/point.h"
+#include "doc/items/variables.h"
 
 namespace qb {
 namespace test_user_walk_faults {
@@ -13,6 +17,26 @@ using edited_document::AllOf;
 class UserWalkFaults : public edited_document::EditedDocument {
   protected:
     ktItemWeakRef Point(double x, double y) { return document.AddPoint(s_point(HBReal(x), HBReal(y)), HBReal(0.0)); }
+    // Every point's coordinates, in document order.
+    std::vector<s_point> Points() {
+        std::vector<s_point> points;
+        for (const auto& point : AllOf<ktPoint>(document)) points.push_back(point->GetEngineObject()->as_point());
+        return points;
+    }
+    // The largest distance of a segment's end from the segment's engine line.
+    double SegmentLinesMissTheirEnds() {
+        double worst = 0;
+        for (const auto& segment : AllOf<ktLineSegment>(document)) {
+            const s_line line = segment->GetNumericLine();
+            for (const gobject* end : {segment->GetStartPointObject(), segment->GetEndPointObject()}) {
+                const s_point p = end->as_point();
+                const double n = std::hypot(line.n.x.GetValue(), line.n.y.GetValue());
+                worst = std::max(worst, std::abs(line.n.x.GetValue() * p.x.GetValue() +
+                                                 line.n.y.GetValue() * p.y.GetValue() + line.c.GetValue()) / n);
+            }
+        }
+        return worst;
+    }
     int EngineObjects() {
         int count = 0;
         for (gobject* object : document.GetEngine()->Objects().live())
@@ -47,6 +71,70 @@ TEST_F(UserWalkFaults, RelaxingACongruenceThatFailedToSolveTakesItsTieOutOfTheEn
 
     EXPECT_TRUE(AllOf<ktCongruenceConstraint>(document).empty());
     EXPECT_EQ(EngineObjects(), before);
+}
+
+// A value the figure cannot take fails to solve. The failed solve had run the steps of its
+// plan that found a solution before the one that did not: points had moved while the
+// segments' lines resting on them had not, and the next solve started from that half-moved
+// figure, so that angle, slope and direction measures disagreed with the points.
+TEST_F(UserWalkFaults, AValueThatFailsToSolveLeavesTheLastSolvedFigure) {
+    const ktItemWeakRef a = Point(0, 0);
+    const ktItemWeakRef b = Point(3, 0.5);
+    const ktItemWeakRef c = Point(3.2, 4);
+    document.AddLineSegment(a, b);
+    document.AddLineSegment(b, c);
+    document.AddLineSegment(c, a);
+    const ktItemWeakRef d = Point(-2, 1);
+    document.AddLineSegment(d, c);
+    document.AddDistanceConstraint(a, b, Value(L"3"));
+    document.AddDistanceConstraint(b, c, Value(L"4"));
+    const ktItemWeakRef ca = document.AddDistanceConstraint(c, a, Value(L"5"));
+    ASSERT_FALSE(document.TakeFailureReport());
+    ASSERT_LT(SegmentLinesMissTheirEnds(), 1e-9);
+    const std::vector<s_point> solved = Points();
+
+    document.SetItemValue(ca, Value(L"10"), true);
+    const std::vector<s_point> failed = Points();
+    ASSERT_EQ(failed.size(), solved.size());
+    for (std::size_t i = 0; i < solved.size(); ++i) {
+        EXPECT_DOUBLE_EQ(failed[i].x.GetValue(), solved[i].x.GetValue()) << "point " << i;
+        EXPECT_DOUBLE_EQ(failed[i].y.GetValue(), solved[i].y.GetValue()) << "point " << i;
+    }
+    EXPECT_LT(SegmentLinesMissTheirEnds(), 1e-9);
+}
+
+// A variable typed again as a constraint's value after a number took its place: the
+// engine makes a new variable of that name holding the figure's length, and the record
+// must follow it, or the file writes the old value and the reopened figure takes it.
+TEST_F(UserWalkFaults, AVariableTypedAgainWritesTheValueTheFigureShows) {
+    const ktItemWeakRef a = Point(0, 0);
+    const ktItemWeakRef b = Point(3, 1);
+    HBName name;
+    ASSERT_TRUE(document.GetEngine()->NextName(name, 0, true));
+    const std::wstring text = name.GetText();
+    const ktItemWeakRef length = document.AddDistanceConstraint(
+        a, b, ktValuePtr(SymExpression(SymScalar(name, HBReal(0.0))), GetAngleMode()));
+    ASSERT_FALSE(document.TakeFailureReport());
+    ktVariableContainer& variables = document.GetVariables();
+    variables.Refresh();
+    variables.FindVariable(text).SetValue(SymScalar(HBReal(9.352)));
+    variables.ApplyVariable(text);
+    ASSERT_NEAR(DistanceOf(L"A", L"B"), 9.352, 1e-9);
+
+    document.SetItemValue(length, Value(L"sqrt(2)"), true);
+    document.SetItemValue(length, ktValuePtr(text), true);
+    ASSERT_NEAR(DistanceOf(L"A", L"B"), std::sqrt(2.0), 1e-9);
+    EXPECT_NEAR(variables.FindVariable(text).GetValue().Value().GetValue(), std::sqrt(2.0), 1e-9);
+
+    std::vector<unsigned char> bytes;
+    ktDocFileIO io;
+    ASSERT_TRUE(io.WriteSnapshot(document, bytes));
+    ktDoc reopened;
+    ASSERT_TRUE(io.LoadSnapshot(reopened, bytes.data(), bytes.size()));
+    const auto points = AllOf<ktPoint>(reopened);
+    ASSERT_EQ(points.size(), 2U);
+    EXPECT_NEAR((points[0]->GetPositionOrOrigin() - points[1]->GetPositionOrOrigin()).Length().GetValue(),
+                std::sqrt(2.0), 1e-9);
 }
 
 }  // namespace test_user_walk_faults

@@ -34,6 +34,7 @@
 #include "doc/items/point.h"
 #include "doc/model/results/result_manager.h"
 #include "engine/graph/graph_type_codes.h"
+#include "engine/notation/layout/mui_string.h"
 #include "engine/numeric/math_constants.h"
 
 namespace qb {
