@@ -73,13 +73,16 @@ void ktDrawView::HideShowMode::ToggleHidden(const ktItemWeakRef& reference) {
     if (!doc || !item) return;
     if (const std::shared_ptr<ktDoc::ItemLookup> lookup = view_->GetItemLookup()) {
         const bool shown = IsItemVisible(*item, *lookup);
-        doc->SetItemHidden(reference, shown);
+        // Showing an item shows its hidden parents with it: one click, one undo step.
+        ktDoc::CommandScope step(doc, shown ? wxGetTranslation(wxS("Hide Item")) : wxGetTranslation(wxS("Show Item")));
+        bool changed = doc->SetItemHidden(reference, shown);
         if (!shown) {
             ktItemWeakList parents;
             item->GetParents(parents, *lookup);
-            for (const ktItemWeakRef& parent : parents) doc->SetItemHidden(parent, false);
+            for (const ktItemWeakRef& parent : parents) changed = doc->SetItemHidden(parent, false) || changed;
             if (auto* envelope = dynamic_cast<ktEnvelope*>(item.get())) envelope->NotifyListeners(reference);
         }
+        step.SetDiscard(!changed);
     }
     view_->OnUpdate(nullptr);
 }

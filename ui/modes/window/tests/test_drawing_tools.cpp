@@ -417,10 +417,12 @@ TEST_F(DrawingToolsTest, TheHideAndShowModeRedrawsHiddenEnvelopesAndTogglesWhatI
     Send(down);
     EXPECT_TRUE(segmentHidden());
     EXPECT_EQ(UndoNames().back(), wxS("Hide Item"));
+    const size_t stepsBefore = UndoNames().size();
     view->RepaintNow();
     Send(down);
     EXPECT_FALSE(segmentHidden()) << "the hidden segment is drawn faded and can be clicked";
     EXPECT_EQ(UndoNames().back(), wxS("Show Item"));
+    EXPECT_EQ(UndoNames().size(), stepsBefore + 1) << "one click, one step";
 
     wxKeyEvent escape = Key(wxEVT_KEY_DOWN, WXK_ESCAPE);
     Send(escape);
