@@ -160,15 +160,19 @@ void BM_BareSaxPass(benchmark::State& state) {
 }
 BENCHMARK(BM_BareSaxPass)->Arg(2000)->Arg(8000)->Unit(benchmark::kMillisecond);
 
+// The figure read into document as an open reads it, in one undoable step.
+void LoadFigure(ktDoc& document, ktDocFileIO& io, const std::vector<unsigned char>& text,
+                benchmark::State& state) {
+    ktDoc::CommandScope step(&document, wxS("Load File"));
+    if (!io.LoadSnapshot(document, text.data(), text.size())) state.SkipWithError("not read");
+}
+
 void BM_SaveDocument(benchmark::State& state) {
     InitialiseToolkitOnce();
     const std::vector<unsigned char>& text = FigureText(static_cast<int>(state.range(0)));
     ktDoc document;
     ktDocFileIO io;
-    {
-        ktDoc::CommandScope step(&document, wxS("Load File"));
-        if (!io.LoadSnapshot(document, text.data(), text.size())) state.SkipWithError("not read");
-    }
+    LoadFigure(document, io, text, state);
     bench::FastestIteration fastest;
     for (auto _ : state) {
         fastest.Start();
@@ -188,10 +192,7 @@ void BM_FirstSaveOnAThread(benchmark::State& state) {
     const std::vector<unsigned char>& text = FigureText(static_cast<int>(state.range(0)));
     ktDoc document;
     ktDocFileIO io;
-    {
-        ktDoc::CommandScope step(&document, wxS("Load File"));
-        if (!io.LoadSnapshot(document, text.data(), text.size())) state.SkipWithError("not read");
-    }
+    LoadFigure(document, io, text, state);
     bench::FastestIteration fastest;
     for (auto _ : state) {
         bool saved = false;
