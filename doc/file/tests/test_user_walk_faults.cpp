@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <numbers>
+#include <string>
+
 #include "doc/file/tests/edited_document_support.h"
+#include "doc/items/angle_measure.h"
 #include "doc/items/angle_mode.h"
 #include "doc/items/congruence.h"
 #include "doc/items/line_items.h"
@@ -135,6 +140,63 @@ TEST_F(UserWalkFaults, AVariableTypedAgainWritesTheValueTheFigureShows) {
     ASSERT_EQ(points.size(), 2U);
     EXPECT_NEAR((points[0]->GetPositionOrOrigin() - points[1]->GetPositionOrOrigin()).Length().GetValue(),
                 std::sqrt(2.0), 1e-9);
+}
+
+// Two segments along one line meet at an opening of nothing. Their rays' directions differ
+// by a rounding, and one below zero came out as a whole turn: the measure showed 2 pi or 0
+// by the last bit of the coordinates, and a save and reopen (solved again from the file's
+// decimals) turned one into the other.
+TEST_F(UserWalkFaults, AnAngleBetweenSegmentsAlongOneLineIsNeverAWholeTurn) {
+    constexpr double kTwoPi = 2 * std::numbers::pi;
+    int zeros = 0;
+    for (int k = 1; k <= 24; ++k) {
+        const double step = 0.1 * k;
+        const ktItemWeakRef a = Point(-7.4 + 0.3 * k, -2.0 - 0.1 * k);
+        const ktItemWeakRef b = Point(-7.4 + 0.3 * k + 3.7 * step, -2.0 - 0.1 * k + 1.3 * step);
+        const ktItemWeakRef c = Point(-7.4 + 0.3 * k + 7.4 * step, -2.0 - 0.1 * k + 2.6 * step);
+        const ktItemWeakRef ab = document.AddLineSegment(a, b);
+        const ktItemWeakRef bc = document.AddLineSegment(b, c);
+        for (const bool first : {false, true}) {
+            for (const bool second : {false, true}) {
+                const auto angle = ktItemLock<ktAngleMeasure>(document.AddAngleMeasure(
+                    dvAngleQuadrant(first, second), ab, bc, ktItemSymbolicResult::kRealMode, nullptr, nullptr, false));
+                ASSERT_TRUE(angle);
+                const double opening = angle->GetNumericValue().GetValue();
+                EXPECT_GE(opening, 0.0) << k;
+                EXPECT_LT(opening, kTwoPi - 1e-8) << "segments " << k << ", quadrant " << first << second;
+                // Along one line an opening is nothing or half a turn.
+                EXPECT_TRUE(opening < 1e-8 || std::abs(opening - std::numbers::pi) < 1e-8) << opening;
+                if (opening < 1e-8) ++zeros;
+            }
+        }
+    }
+    EXPECT_GT(zeros, 0);
+}
+
+// A numeric angle measure takes its lines' sides at its first update, which adding it does
+// not run: saved before the next solve, the file held "invalid" sides where the reopened
+// measure, updated once, wrote real ones.
+TEST_F(UserWalkFaults, AnAngleMeasureSavedBeforeItsFirstUpdateWritesItsLinesSides) {
+    const ktItemWeakRef a = Point(-6, -5.3);
+    const ktItemWeakRef b = Point(-6, 0.8);
+    const ktItemWeakRef c = Point(5.8, -0.1);
+    const ktItemWeakRef ab = document.AddLineSegment(a, b);
+    const ktItemWeakRef bc = document.AddLineSegment(b, c);
+    const auto angle = ktItemLock<ktAngleMeasure>(document.AddAngleMeasure(
+        dvAngleQuadrant(true, false), ab, bc, ktItemSymbolicResult::kRealMode, nullptr, nullptr, false));
+    ASSERT_TRUE(angle);
+
+    const std::string saved = document_text::SnapshotText(document);
+    EXPECT_EQ(saved.find("_side=\"invalid\""), std::string::npos);
+    ktDoc reopened;
+    std::vector<unsigned char> bytes;
+    ktDocFileIO io;
+    ASSERT_TRUE(io.WriteSnapshot(document, bytes));
+    ASSERT_TRUE(io.LoadSnapshot(reopened, bytes.data(), bytes.size()));
+    EXPECT_EQ(edited_document::Comparable(saved), edited_document::Comparable(document_text::SnapshotText(reopened)));
+    // The sides written are the ones the measure takes at its update.
+    document.Recompute(false);
+    EXPECT_EQ(edited_document::Comparable(saved), edited_document::Comparable(document_text::SnapshotText(document)));
 }
 
 }  // namespace test_user_walk_faults
