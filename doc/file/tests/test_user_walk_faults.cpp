@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cmath>
+#include <filesystem>
 #include <numbers>
 #include <string>
 
@@ -197,6 +200,39 @@ TEST_F(UserWalkFaults, AnAngleMeasureSavedBeforeItsFirstUpdateWritesItsLinesSide
     // The sides written are the ones the measure takes at its update.
     document.Recompute(false);
     EXPECT_EQ(edited_document::Comparable(saved), edited_document::Comparable(document_text::SnapshotText(document)));
+}
+
+// A perpendicular drawn through a segment's end: the angle's quadrant was chosen from the
+// middle of the two lines' reference points, which lies on the segment's line, so by a
+// rounding. The wrong quadrant asked for the drawn angle a half turn off and the solve
+// turned the line round; the reopened figure, choosing again, turned it back. The line
+// keeps the orientation it was drawn with, and the reopened file writes the saved text.
+TEST_F(UserWalkFaults, APerpendicularThroughASegmentsEndKeepsItsLineThroughASaveAndReopen) {
+    const ktItemWeakRef a = Point(-7.4, -2);
+    const ktItemWeakRef b = Point(6, -6.3);
+    const ktItemWeakRef ba = document.AddLineSegment(b, a);
+    const s_vector along = ktItemLock<ktLine>(ba)->GetNumericLine().n.UnitNormal();
+    document.AddPerpendicularLine(ba, a);
+    ASSERT_FALSE(document.TakeFailureReport());
+    const auto lines = AllOf<ktLineInfinite>(document);
+    ASSERT_EQ(lines.size(), 1U);
+    const s_vector normal = lines[0]->GetNumericLine().n;
+    EXPECT_NEAR(normal.x.GetValue(), along.x.GetValue(), 1e-9);
+    EXPECT_NEAR(normal.y.GetValue(), along.y.GetValue(), 1e-9);
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("qb_walk_faults_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    const wxString path((folder / "perpendicular.qb").wstring());
+    ASSERT_TRUE(document.OnSaveDocument(path));
+    const std::string saved = edited_document::Comparable(document_text::SnapshotText(document));
+    ktDoc reopened;
+    reopened.SetDocIO(std::make_shared<ktDocFileIO>());
+    const bool opened = reopened.OnOpenDocument(path);
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
+    ASSERT_TRUE(opened);
+    EXPECT_TRUE(edited_document::SameDocumentText(
+        saved, edited_document::Comparable(document_text::SnapshotText(reopened))));
 }
 
 }  // namespace test_user_walk_faults
