@@ -186,12 +186,9 @@ void gangle::set_orientation(int32_t side1, int32_t side2) {
 
 void gangle::set_default_orientation() {
     orientation_ = WithOrientation(orientation_, default_orientation_signs(*first(), *second()));
-    // The quadrant's sides come from the middle of the two lines' reference points, which
-    // for a line through an end of the other (a perpendicular drawn at a segment's end, a
-    // file's parallel segments sharing a point) lies on a line: its side is a rounding,
-    // and the wrong one asks for the figure's angle a half turn off, which the solve gives
-    // by turning a line round (a segment's ends swapped). Of the two orientations that
-    // differ by that half turn, the one the figure already shows is taken.
+}
+
+void gangle::take_quadrant_shown() {
     const HBReal off = HBReal::NormalizeAngleSigned(measure() - value());
     if (off.IsFinite() && HBReal::Abs(off) > HBReal(std::numbers::pi / 2))
         orientation_ = static_cast<uint8_t>(orientation_ ^ kAngleSupplement);

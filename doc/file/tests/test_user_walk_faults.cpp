@@ -12,6 +12,8 @@
 #include "doc/file/tests/edited_document_support.h"
 #include "doc/items/angle_measure.h"
 #include "doc/items/angle_mode.h"
+#include "doc/items/area_measure.h"
+#include "doc/items/ngon.h"
 #include "doc/items/congruence.h"
 #include "doc/items/line_items.h"
 #include "doc/items/point.h"
@@ -233,6 +235,36 @@ TEST_F(UserWalkFaults, APerpendicularThroughASegmentsEndKeepsItsLineThroughASave
     ASSERT_TRUE(opened);
     EXPECT_TRUE(edited_document::SameDocumentText(
         saved, edited_document::Comparable(document_text::SnapshotText(reopened))));
+}
+
+// Removing a regular n-gon's point takes the n-gon and its area out: the removal's undo
+// snapshot was written while the area measure still named the n-gon, whose centre and
+// vertex the engine had let go, and reading its vertices crashed.
+TEST_F(UserWalkFaults, RemovingAnNgonsPointUnderItsAreaMeasureWritesItsUndoStep) {
+    const ktItemWeakRef centre = Point(1, 1);
+    const ktItemWeakRef vertex = Point(4, 2);
+    const ktItemWeakRef ngon = document.AddNGon(centre, vertex, SymScalar(5), {});
+    ASSERT_FALSE(ngon.expired());
+    document.AddAreaMeasure(ngon, ktItemSymbolicResult::kRealMode, nullptr, nullptr, false);
+    ASSERT_EQ(AllOf<ktAreaMeasure>(document).size(), 1U);
+    const double area = AllOf<ktAreaMeasure>(document)[0]->GetNumericValue().GetValue();
+    // Five triangles about the centre, each of two radii sqrt(10) at 72 degrees.
+    ASSERT_NEAR(area, 2.5 * 10 * std::sin(2 * std::numbers::pi / 5), 1e-9);
+    // Undo rebuilds the items: the points are found again by name.
+    for (const wchar_t* removed : {L"A", L"B"}) {
+        document.DeselectAll();
+        const ktItemLock<ktPoint> point(PointNamed(removed));
+        ASSERT_TRUE(point);
+        point->SetSelected(true);
+        document.MarkSelectionOutOfDate();
+        document.DeleteSelectedItems();
+        EXPECT_TRUE(AllOf<ktNgon>(document).empty());
+        EXPECT_EQ(document_text::SnapshotText(document).find("<area_measure"), std::string::npos);
+        ASSERT_TRUE(document.Undo());
+        const auto measures = AllOf<ktAreaMeasure>(document);
+        ASSERT_EQ(measures.size(), 1U);
+        EXPECT_NEAR(measures[0]->GetNumericValue().GetValue(), area, 1e-9);
+    }
 }
 
 }  // namespace test_user_walk_faults
