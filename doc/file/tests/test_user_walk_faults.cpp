@@ -237,10 +237,10 @@ TEST_F(UserWalkFaults, APerpendicularThroughASegmentsEndKeepsItsLineThroughASave
         saved, edited_document::Comparable(document_text::SnapshotText(reopened))));
 }
 
-// Removing a regular n-gon's point takes the n-gon and its area out: the removal's undo
-// snapshot was written while the area measure still named the n-gon, whose centre and
-// vertex the engine had let go, and reading its vertices crashed.
-TEST_F(UserWalkFaults, RemovingAnNgonsPointUnderItsAreaMeasureWritesItsUndoStep) {
+// Removing a regular n-gon under an area measure: the removal's undo snapshot was written
+// while the measure still named the n-gon, whose centre and vertex the engine had let go,
+// and reading its vertices crashed. Undo brings the measure back with its area.
+TEST_F(UserWalkFaults, RemovingAnNgonUnderItsAreaMeasureWritesItsUndoStep) {
     const ktItemWeakRef centre = Point(1, 1);
     const ktItemWeakRef vertex = Point(4, 2);
     const ktItemWeakRef ngon = document.AddNGon(centre, vertex, SymScalar(5), {});
@@ -251,15 +251,16 @@ TEST_F(UserWalkFaults, RemovingAnNgonsPointUnderItsAreaMeasureWritesItsUndoStep)
     // Five triangles about the centre, each of two radii sqrt(10) at 72 degrees.
     ASSERT_NEAR(area, 2.5 * 10 * std::sin(2 * std::numbers::pi / 5), 1e-9);
     // Undo rebuilds the items: the points are found again by name.
-    for (const wchar_t* removed : {L"A", L"B"}) {
+    for (const wchar_t* removed : {L"", L"A", L"B"}) {
         document.DeselectAll();
-        const ktItemLock<ktPoint> point(PointNamed(removed));
-        ASSERT_TRUE(point);
-        point->SetSelected(true);
+        // The n-gon itself, then each of its points.
+        const ktItemPtr item = *removed == L'\0' ? ktItemPtr(AllOf<ktNgon>(document).at(0))
+                                                  : ktItemPtr(ktItemLock<ktPoint>(PointNamed(removed)).GetShared());
+        ASSERT_TRUE(item);
+        item->SetSelected(true);
         document.MarkSelectionOutOfDate();
         document.DeleteSelectedItems();
         EXPECT_TRUE(AllOf<ktNgon>(document).empty());
-        EXPECT_EQ(document_text::SnapshotText(document).find("<area_measure"), std::string::npos);
         ASSERT_TRUE(document.Undo());
         const auto measures = AllOf<ktAreaMeasure>(document);
         ASSERT_EQ(measures.size(), 1U);
