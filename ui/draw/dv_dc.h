@@ -26,6 +26,7 @@ namespace qb {
 // The cache of typeset value bitmaps that a view lends its drawing contexts; defined by the
 // notation drawing, held here only as a shared pointer.
 class ktValueBufferSet;
+class ktBackgroundPicture;
 
 // A real device coordinate as a pixel: rounded half away from zero. Only the value is read,
 // so an infinite coordinate (value +-1) becomes pixel +-1; values beyond the int range
@@ -179,6 +180,12 @@ public:
     }
     const std::shared_ptr<ktValueBufferSet>& GetValueBufferSet() const { return valueBuffers_; }
 
+    // --- Kept background ---
+    // The picture a screen paint takes the figure's background from (the caller's, null:
+    // the background is drawn directly).
+    void SetBackgroundPicture(ktBackgroundPicture* picture) { background_ = picture; }
+    ktBackgroundPicture* GetBackgroundPicture() const { return background_; }
+
     // --- Circles larger than the view ---
     // The ellipse inscribed in the box at corner with size (w, h), real device pixels. When
     // it does not fit the view region, only its visible interior is filled (a clipped polygon
@@ -201,6 +208,7 @@ private:
     wxRect viewRect_{0, 0, 0, 0};
     bool culling_ = true;
     std::shared_ptr<ktValueBufferSet> valueBuffers_;
+    ktBackgroundPicture* background_ = nullptr;
     // Answers of GetCharWidthOf with what they depend on besides the font.
     struct CharWidthEntry {
         wxFont font;

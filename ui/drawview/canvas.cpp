@@ -72,12 +72,18 @@ std::shared_ptr<dvDC> ktCanvas::CreateDC(std::shared_ptr<wxDC> dc, bool withValu
 }
 
 void ktCanvas::Draw(wxDC& dc, bool withValueBuffers, bool withEnvelopeBuffers) {
+    DrawWithBackground(dc, withValueBuffers, withEnvelopeBuffers, nullptr);
+}
+
+void ktCanvas::DrawWithBackground(wxDC& dc, bool withValueBuffers, bool withEnvelopeBuffers,
+                                  ktBackgroundPicture* background) {
     if (!drawView_) {
         if (view_) view_->OnDraw(&dc);
         return;
     }
     const auto context = CreateDC(&dc, withValueBuffers, withEnvelopeBuffers);
     if (transform_) context->SetViewRect(transform_->WorldToDeviceRect(transform_->GetRegion()));
+    context->SetBackgroundPicture(background);
     drawView_->DrawFigure(*context);
 }
 
@@ -99,10 +105,20 @@ void ktCanvas::OnPaint(wxPaintEvent& /*event*/) {
         paintBuffer_.CreateWithDIPSize(size, scale, 24);
     {
         wxMemoryDC memory(paintBuffer_);
-        DrawContents(memory);
-        wxGCDC graphics(memory);
-        // The screen is always painted with the value and envelope buffers.
-        Draw(graphics, true, true);
+        // A draw view covers the whole buffer with its kept background (white and the
+        // grid), which makes clearing it first wasted work; the kept picture is made at
+        // the device's own pixels only.
+        const bool keptBackground = drawView_ != nullptr && scale == 1.0;
+        if (!keptBackground) DrawContents(memory);
+        const unsigned backgroundsBefore = background_.GetPaintCount();
+        {
+            wxGCDC graphics(memory);
+            // The screen is always painted with the value and envelope buffers.
+            DrawWithBackground(graphics, true, true, keptBackground ? &background_ : nullptr);
+        }
+        // A paint that stopped before the figure's background (no document yet, a file
+        // being read) drew nothing: it shows the cleared page.
+        if (keptBackground && background_.GetPaintCount() == backgroundsBefore) DrawContents(memory);
     }
     window.DrawBitmap(paintBuffer_, 0, 0);
 }
