@@ -3,6 +3,7 @@
 #include <wx/brush.h>
 #include <wx/dcgraph.h>
 #include <wx/dcmemory.h>
+#include <wx/graphics.h>
 
 #include "ui/draw/dv_dc.h"
 
@@ -33,6 +34,17 @@ bool ktBackgroundPlan::operator==(const ktBackgroundPlan& other) const {
     return boundary_.empty() || boundaryPen_ == other.boundaryPen_;
 }
 
+void ktBackgroundPicture::CopyPicture(dvDC& dc) const {
+    // The picture is opaque: drawn over the device or copied onto it, the pixels are the
+    // same, and the copy skips blending every pixel of the canvas.
+    auto* graphicsDC = dynamic_cast<wxGCDC*>(dc.GetDC());
+    wxGraphicsContext* gc = graphicsDC != nullptr ? graphicsDC->GetGraphicsContext() : nullptr;
+    const wxCompositionMode before = gc != nullptr ? gc->GetCompositionMode() : wxCOMPOSITION_OVER;
+    const bool copies = gc != nullptr && gc->SetCompositionMode(wxCOMPOSITION_SOURCE);
+    dc.DrawBitmap(picture_, wxPoint(0, 0), false);
+    if (copies) gc->SetCompositionMode(before);
+}
+
 void ktBackgroundPicture::Paint(dvDC& dc, const ktBackgroundPlan& plan) {
     wxDC* device = dc.GetDC();
     if (device == nullptr) return;
@@ -45,7 +57,7 @@ void ktBackgroundPicture::Paint(dvDC& dc, const ktBackgroundPlan& plan) {
         plan.DrawOn(dc);
         return;
     }
-    dc.DrawBitmap(picture_, wxPoint(0, 0), false);
+    CopyPicture(dc);
     // The context is left as drawing the plan leaves it.
     if (plan.HasBoundary()) dc.SetPen(wxNullPen);
 }

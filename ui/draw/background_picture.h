@@ -56,6 +56,7 @@ public:
 
 private:
     bool Render(const dvDC& dc, const ktBackgroundPlan& plan, const wxSize& size);
+    void CopyPicture(dvDC& dc) const;
 
     ktBackgroundPlan plan_;
     wxBitmap picture_;

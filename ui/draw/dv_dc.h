@@ -35,6 +35,25 @@ int RoundToPixel(const HBReal& v);
 wxPoint RoundToPixel(const s_point& p);
 s_point RoundToPixelPoint(const s_point& p);
 
+// The widths a canvas's screen paints measured, by font and scale: every screen paint draws
+// on a new context over the same kind of device, which measures a font alike.
+class dvCharWidthMemo {
+public:
+    // The width kept for the font at this scale and mapping; -1 when none is.
+    int Find(const wxFont& font, double userScale, double logicalScale, wxMappingMode mapMode) const;
+    void Keep(const wxFont& font, double userScale, double logicalScale, wxMappingMode mapMode, int width);
+
+private:
+    struct Entry {
+        wxFont font;
+        double userScale;
+        double logicalScale;
+        wxMappingMode mapMode;
+        int width;
+    };
+    std::vector<Entry> entries_;
+};
+
 class dvDC : public wxObject {
 public:
     // Over a DC that stays the caller's.
@@ -180,6 +199,10 @@ public:
     }
     const std::shared_ptr<ktValueBufferSet>& GetValueBufferSet() const { return valueBuffers_; }
 
+    // --- Character widths kept across paints ---
+    // Lent by the owner of the device for its screen paints only; null: nothing is kept.
+    void SetCharWidthMemo(std::shared_ptr<dvCharWidthMemo> memo) { charWidthMemo_ = std::move(memo); }
+
     // --- Kept background ---
     // The picture a screen paint takes the figure's background from (the caller's, null:
     // the background is drawn directly).
@@ -209,6 +232,7 @@ private:
     bool culling_ = true;
     std::shared_ptr<ktValueBufferSet> valueBuffers_;
     ktBackgroundPicture* background_ = nullptr;
+    std::shared_ptr<dvCharWidthMemo> charWidthMemo_;
     // Answers of GetCharWidthOf with what they depend on besides the font.
     struct CharWidthEntry {
         wxFont font;

@@ -72,18 +72,25 @@ std::shared_ptr<dvDC> ktCanvas::CreateDC(std::shared_ptr<wxDC> dc, bool withValu
 }
 
 void ktCanvas::Draw(wxDC& dc, bool withValueBuffers, bool withEnvelopeBuffers) {
-    DrawWithBackground(dc, withValueBuffers, withEnvelopeBuffers, nullptr);
-}
-
-void ktCanvas::DrawWithBackground(wxDC& dc, bool withValueBuffers, bool withEnvelopeBuffers,
-                                  ktBackgroundPicture* background) {
     if (!drawView_) {
         if (view_) view_->OnDraw(&dc);
         return;
     }
     const auto context = CreateDC(&dc, withValueBuffers, withEnvelopeBuffers);
     if (transform_) context->SetViewRect(transform_->WorldToDeviceRect(transform_->GetRegion()));
-    context->SetBackgroundPicture(background);
+    drawView_->DrawFigure(*context);
+}
+
+void ktCanvas::DrawOnScreen(wxDC& dc, bool withKeptBackground) {
+    if (!drawView_) {
+        Draw(dc, true, true);
+        return;
+    }
+    // The screen is always painted with the value and envelope buffers.
+    const auto context = CreateDC(&dc, true, true);
+    if (transform_) context->SetViewRect(transform_->WorldToDeviceRect(transform_->GetRegion()));
+    if (withKeptBackground) context->SetBackgroundPicture(&background_);
+    context->SetCharWidthMemo(charWidths_);
     drawView_->DrawFigure(*context);
 }
 
@@ -101,8 +108,12 @@ void ktCanvas::OnPaint(wxPaintEvent& /*event*/) {
     // sends each one to the display server to be rasterised there, which costs several
     // times the drawing itself on an ordinary figure.
     const double scale = GetContentScaleFactor();
-    if (!paintBuffer_.IsOk() || paintBuffer_.GetLogicalSize() != size || paintBuffer_.GetScaleFactor() != scale)
+    if (!paintBuffer_.IsOk() || paintBuffer_.GetLogicalSize() != size || paintBuffer_.GetScaleFactor() != scale) {
+        // Another scale measures text anew.
+        if (paintBuffer_.IsOk() && paintBuffer_.GetScaleFactor() != scale) charWidths_.reset();
         paintBuffer_.CreateWithDIPSize(size, scale, 24);
+    }
+    if (!charWidths_) charWidths_ = std::make_shared<dvCharWidthMemo>();
     {
         wxMemoryDC memory(paintBuffer_);
         // A draw view covers the whole buffer with its kept background (white and the
@@ -113,8 +124,7 @@ void ktCanvas::OnPaint(wxPaintEvent& /*event*/) {
         const unsigned backgroundsBefore = background_.GetPaintCount();
         {
             wxGCDC graphics(memory);
-            // The screen is always painted with the value and envelope buffers.
-            DrawWithBackground(graphics, true, true, keptBackground ? &background_ : nullptr);
+            DrawOnScreen(graphics, keptBackground);
         }
         // A paint that stopped before the figure's background (no document yet, a file
         // being read) drew nothing: it shows the cleared page.

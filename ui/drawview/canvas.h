@@ -17,6 +17,7 @@ class wxDC;
 
 namespace qb {
 
+class dvCharWidthMemo;
 class dvDC;
 class ktValueBufferSet;
 class ktView;
@@ -64,10 +65,10 @@ public:
     wxSize GetViewportClientSize() const override { return GetClientSize(); }
 
 private:
-    // Draw, the figure's background from the picture when one is given (which then covers
-    // the whole device).
-    void DrawWithBackground(wxDC& dc, bool withValueBuffers, bool withEnvelopeBuffers,
-                            ktBackgroundPicture* background);
+    // Draw for the screen: with the value and envelope buffers and the character widths
+    // kept across paints, and the figure's background from the kept picture when asked
+    // (which then covers the whole device).
+    void DrawOnScreen(wxDC& dc, bool withKeptBackground);
     void OnPaint(wxPaintEvent& event);
     void OnSize(wxSizeEvent& event);
     // Mouse, scroll and idle events go through the view's event processing.
@@ -86,6 +87,7 @@ private:
     // The off-screen picture of the last paint, kept for the next one at the same size.
     wxBitmap paintBuffer_;
     ktBackgroundPicture background_;
+    std::shared_ptr<dvCharWidthMemo> charWidths_;
     int captureDepth_ = 0;
     // Set while the canvas raises the context menu of a right-button release.
     bool fromRelease_ = false;
