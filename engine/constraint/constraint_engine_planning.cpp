@@ -889,9 +889,20 @@ bool constraint_engine::TakeKeptPlan(PlanRecord& record) {
     const construction_list* candidate = trial ? keptTrialPlan_.get() : plan_.get();
     if (candidate == nullptr || candidate != record.Plan()) return false;
     if (!record.SameStart(StableLiveObjects())) return false;
-    // The planning's reset (temporary objects go, planning marks and counts start afresh),
-    // then the questions the planning asked, in its order.
-    ResetForPlanning(true);
+    // The planning's reset, then the questions the planning asked, in its order. The
+    // constraint counts the reset would count again from every object's edges are not
+    // read by the questions, and the record puts back the counts the planning left: only
+    // temporary objects (which the reset drops) need the whole reset.
+    const std::vector<gobject*>& live = StableLiveObjects();
+    if (std::any_of(live.begin(), live.end(), [](const gobject* o) { return o->is_temporary(); })) {
+        ResetForPlanning(true);
+    } else {
+        RefreshAllResultsNext();
+        queue_.clear_handles();
+        for (gobject* object : live) object->set_flag_word(object->flag_word() & gflag::kResetKeepMask);
+        managers_.reset_trials();
+        for (gobject* object : live) object->init_planning(*this, true);
+    }
     if (!record.SameAnswers(StableLiveObjects())) return false;
     record.RestorePlanningState();
     if (trial) plan_ = std::move(keptTrialPlan_);
