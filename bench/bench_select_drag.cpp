@@ -234,6 +234,9 @@ int Items(SelectDragFigure& figure) { return figure.Items(); }
 void Count(benchmark::State& state, SelectDragFigure& figure) {
     state.counters["items"] = figure.Items();
     state.counters["engine_objects"] = figure.EngineObjects();
+    // Plans a move took again from the move before (two a move when both were kept).
+    state.counters["plans_kept"] = benchmark::Counter(
+        static_cast<double>(figure.Document().GetEngine()->ReusedPlans()), benchmark::Counter::kAvgIterations);
 }
 
 // One move from the motion event to the painted frame; kept out of line so that a

@@ -66,9 +66,15 @@ void ktDoc::SolveAndRefresh(bool /*force*/) {
         // Status 1: the figure could not be solved as constrained. The items keep their
         // previous state, and the report of the constraint that caused it stays for the
         // conflict resolution (keeping that constraint's step open).
-        if (engine->ResolveConstraints(false) == 1) {
+        const graph_result result = engine->ResolveConstraints(false);
+        if (result == 1) {
             for (const HBGObject& object : before)
                 if (engine->Objects().contains(object.get())) object->swap_saved_state();
+        }
+        // The list's room serves the next solve (a drag keeps the values at every move).
+        before.clear();
+        if (!valuesKept_ && valuesBeforeSolve_.capacity() < before.capacity()) valuesBeforeSolve_.swap(before);
+        if (result == 1) {
             if (pendingReport_) failureReport_ = pendingReport_;
         } else {
             RefreshCurveItems();
@@ -102,6 +108,7 @@ void ktDoc::KeepValuesBeforeSolve() {
     constraint_engine* engine = GetEngine();
     if (engine == nullptr) return;
     valuesBeforeSolve_.clear();
+    valuesBeforeSolve_.reserve(static_cast<size_t>(engine->Objects().count()));
     for (gobject* object : engine->Objects().live()) {
         object->save_state();
         valuesBeforeSolve_.emplace_back(object);

@@ -88,6 +88,7 @@ void constraint_engine::Teardown() {
     trialSnapshot_.clear();
     queue_.clear_handles();
     document_.reset();
+    ForgetKeptPlans();
     savedPlan_.reset();
     plan_ = std::make_unique<construction_list>();
     transformHandler_.reset();
@@ -398,6 +399,12 @@ bool constraint_engine::EndTrial() {
     }
     objects_.assign(trialSnapshot_);
     trialSnapshot_.clear();
+    // The trial's plan waits for the next move when its record kept it.
+    if (trialRecord_.Kept() && trialRecord_.Plan() == plan_.get()) {
+        keptTrialPlan_ = std::move(plan_);
+    } else if (keptTrialPlan_ && trialRecord_.Plan() != keptTrialPlan_.get()) {
+        keptTrialPlan_.reset();
+    }
     plan_ = std::move(savedPlan_);
     if (!plan_) plan_ = std::make_unique<construction_list>();
     status_ = savedStatus_;
@@ -434,6 +441,7 @@ void constraint_engine::ClearRemovalMarks() {
 }
 
 int32_t constraint_engine::SpreadDeletionMarks() {
+    ForgetKeptPlans();
     for (int pass = 0; pass < 3; ++pass) {
         for (;;) {
             // Both walks run every time: each asks every object.
@@ -474,6 +482,7 @@ bool constraint_engine::MarkRemovalsForDeletion() {
 
 void constraint_engine::PurgeMarkedObjects(HBGObjectNotificationHandler* handler) {
     EndTrial();
+    ForgetKeptPlans();
     std::vector<HBGObject> removed;
     for (gobject* object : objects_) {
         if (object->is_removed()) removed.emplace_back(object);
@@ -541,7 +550,9 @@ void constraint_engine::ObjectValueChanged(gobject* object) {
         e->refresh_variables(*this);
         e->refresh_symbolic(*this);
     }
-    SetValuesChanged();
+    // A new value, not a new figure: the plans a drag keeps stay (each is checked against
+    // the values before it serves again).
+    if (document_) document_->valuesChanged = true;
 }
 
 void constraint_engine::ReplayAddedVariables(AddedVariableNotifier& notifier) {
@@ -619,10 +630,12 @@ void constraint_engine::RefreshAllResultsNext() noexcept {
 void constraint_engine::NumberLeftResults() { RefreshAllResultsNext(); }
 
 void constraint_engine::SetValuesChanged() noexcept {
+    ForgetKeptPlans();
     if (document_) document_->valuesChanged = true;
 }
 
 void constraint_engine::SetSymbolicResetPending() noexcept {
+    ForgetKeptPlans();
     if (document_) document_->symbolicResetPending = true;
 }
 

@@ -55,6 +55,7 @@
 #include "engine/constraint/names/kind_name_generators.h"
 #include "engine/constraint/names/name_generator.h"
 #include "engine/constraint/names/name_space.h"
+#include "engine/constraint/plan_record.h"
 #include "engine/construct/construction_list.h"
 #include "engine/graph/gob_list.h"
 #include "engine/graph/graph_engine_services.h"
@@ -312,11 +313,22 @@ class constraint_engine : public GraphEngineServices, public ExpressionVariableM
     // Unpins the non-points, moves the object to the end of the set (looked at last) and
     // pins it unless it is fixed.
     bool PinForDrag(const HBGObject& object);
-    void SetPinFreeObjects(bool on) noexcept { pinFreeObjects_ = on; }
+    void SetPinFreeObjects(bool on) noexcept {
+        pinFreeObjects_ = on;
+        ForgetKeptPlans();
+    }
+    // Whether the moves of a drag may take the plans of the move before (checked, see
+    // plan_record.h). On by default; off, every move plans anew (the tests compare both).
+    void SetPlanReuse(bool on) noexcept;
+    // The plans taken again since the engine was made (a test's view of the reuse).
+    int64_t ReusedPlans() const noexcept { return reusedPlans_; }
 
     graph_result Status() const noexcept { return status_; }
     bool GraphChanged() const noexcept { return graphChanged_; }
-    void SetGraphChanged() noexcept { graphChanged_ = true; }
+    void SetGraphChanged() noexcept {
+        graphChanged_ = true;
+        ForgetKeptPlans();
+    }
     const construction_list& CurrentPlan() const noexcept { return *plan_; }
     // Whether a step of the current plan failed or had no solution in its last run.
     bool PlanHasFailedStep() const;
@@ -759,6 +771,15 @@ class constraint_engine : public GraphEngineServices, public ExpressionVariableM
     // Solves the open trial computing numeric values only (its exact values are built
     // again by the run after the trial closes).
     void SolveTrialNumerically();
+    // --- Plans kept between the moves of a drag (constraint_engine_planning.cpp) --------------
+    // The record for the planning about to run: the trial's while a trial is open, else the
+    // figure's own; null when plans are not kept (no drag, or reuse off).
+    PlanRecord* RecordForPlanning(bool relaxed);
+    // Takes the recorded plan again when the objects stand as they did and every answer
+    // about the values still holds; false leaves a fresh planning to run.
+    bool TakeKeptPlan(PlanRecord& record);
+    // Drops the kept plans: anything that changes the figure other than a drag's move.
+    void ForgetKeptPlans() noexcept;
     // The three passes that spread deletion marks; the answer of MarkForDeletion.
     int32_t SpreadDeletionMarks();
     // The value a first distance or radius compares with: what the figure has now.
@@ -830,6 +851,27 @@ class constraint_engine : public GraphEngineServices, public ExpressionVariableM
     bool solving_ = false;
     std::unique_ptr<HBVariableChangeHandler> variableChangeHandler_;
     ConstraintManagerList managers_;
+
+    // --- Plans kept between the moves of a drag ------------------------------------------------
+    // A drag's move plans twice: the trial (what moved pinned, looked at last) places the
+    // objects, then the figure's own plan builds the exact values with the free objects as
+    // their variables. Both stay the same from move to move while the moved set and the
+    // figure do; each is kept with the record of what it was made from.
+    PlanRecord trialRecord_;
+    PlanRecord figureRecord_;
+    // The trial's plan between moves (the figure's own stays in plan_).
+    std::unique_ptr<construction_list> keptTrialPlan_;
+    // The record of the planning that runs now (its questions are added to it).
+    PlanRecord* recording_ = nullptr;
+    // The moved set of the last drag move, in list order.
+    std::vector<const gobject*> keptMovedSet_;
+    // Set by a drag's move, cleared by anything else that changes the figure.
+    bool keepPlans_ = false;
+    bool planReuse_ = true;
+    // Set when the plan was taken again: its steps' branch marks from the last run say
+    // nothing a fresh plan's would.
+    bool planTakenAgain_ = false;
+    int64_t reusedPlans_ = 0;
 
     // --- Pin-release candidates of the running planning (constraint_engine_planning.cpp) ----
     // The objects that were pinned, unfixed and open when gathered, in set order, each with

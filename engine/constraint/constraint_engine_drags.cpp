@@ -267,6 +267,7 @@ bool constraint_engine::MoveLine(const HBGObject& line, const s_line& newLine,
         target.n = target.n.Negated();
         target.c = -target.c;
     }
+    ForgetKeptPlans();
     BeginTrial();
     PinForDrag(line);
     straight->set_line_value(target);
@@ -286,6 +287,13 @@ bool constraint_engine::DragSelection(const s_vector& displacement) {
         }
     }
     std::vector<HBGObject> keep(movedSet.begin(), movedSet.end());
+    // The plans of the last move may serve again for the same moved set (each is checked
+    // before it is taken); another set plans afresh.
+    if (!std::equal(movedSet.begin(), movedSet.end(), keptMovedSet_.begin(), keptMovedSet_.end())) {
+        ForgetKeptPlans();
+        keptMovedSet_.assign(movedSet.begin(), movedSet.end());
+    }
+    keepPlans_ = planReuse_;
     // Sorted by address for the lookups (the set itself keeps the list order for the pins
     // below): selecting the whole figure must not make each move quadratic.
     std::vector<const gobject*> movedLookup(movedSet.begin(), movedSet.end());
@@ -428,6 +436,7 @@ bool constraint_engine::IsDraggableCurve(const gobject& curve) {
 
 void constraint_engine::MoveCurveParameter(gobject& curve, SymDraggableCurve& draggable, int32_t i,
                                            const CurveDrag& drag) {
+    ForgetKeptPlans();
     int32_t status = 0;
     const HBReal value = draggable.drag_parameter(i, draggable.parameter_value(i), drag.from.x,
                                                   drag.from.y, drag.to.x, drag.to.y, status);

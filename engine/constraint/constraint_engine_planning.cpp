@@ -154,6 +154,7 @@ void constraint_engine::InsertObject(gobject* object) {
     }
     objects_.prepend(object);
     ++insertions_;
+    ForgetKeptPlans();
     object->link(*this);
     graphChanged_ = true;
     if (document_ && !refreshAllResults_) insertedSinceRefresh_.push_back(object);
@@ -237,6 +238,7 @@ void constraint_engine::RepositionForEquation(const s_vector& required, const s_
 }
 
 void constraint_engine::RenumberCongruences() {
+    ForgetKeptPlans();
     std::vector<gcongruence*> congruences;
     for (gobject* object : objects_.live()) {
         if (auto* segment = dynamic_cast<gsegment*>(object)) segment->set_congruence_class(0);
@@ -311,8 +313,11 @@ bool constraint_engine::TryQueue(gobject* object, bool relaxed) {
     std::unique_ptr<construction> step;
     if (!object->choose_construction(step, true) || !step) return false;
     step->prepare();
-    if (!relaxed && object->has_flag(gflag::kDefined) && !step->has_solution()) return false;
-    if (step->takes_precedence()) {
+    const bool taken = relaxed || !object->has_flag(gflag::kDefined) || step->has_solution();
+    const bool precedence = taken && step->takes_precedence();
+    if (recording_ != nullptr) recording_->AddQuestion(std::move(step), object, relaxed, taken);
+    if (!taken) return false;
+    if (precedence) {
         queue_.prepend(object);
     } else {
         queue_.append(object);
@@ -390,8 +395,12 @@ graph_result constraint_engine::PlanningLoop(bool build, bool relaxed) {
         if (!queue_.empty()) continue;
         // The hooks may add objects or set pins, whatever they answer: the candidates for
         // a pin's release are gathered again after them.
+        // A hook that looks at open objects may answer from their values, which a kept
+        // plan's record cannot ask again.
+        if (open && recording_ != nullptr) recording_->Spoil();
         gobject* fallback = FallbackHook();
         pinCandidatesValid_ = false;
+        if (fallback != nullptr && recording_ != nullptr) recording_->Spoil();
         if (fallback != nullptr) {
             if (!IsClosed(fallback)) PeelVertex(fallback, build);
             continue;
@@ -402,6 +411,7 @@ graph_result constraint_engine::PlanningLoop(bool build, bool relaxed) {
         }
         // Only a building run: the managers' acceptance may change the graph, which a
         // run that only asks whether a plan exists must not do.
+        if (recording_ != nullptr) recording_->Spoil();
         gobject* replaced = build ? TryEdgeReplacement() : nullptr;
         pinCandidatesValid_ = false;
         if (replaced != nullptr) {
@@ -448,7 +458,9 @@ bool constraint_engine::TryReleasePin(gobject* object, bool relaxed) {
     std::unique_ptr<construction> step;
     if (object->choose_construction(step, true) && step) {
         step->prepare();
-        if (relaxed || !object->has_flag(gflag::kDefined) || step->has_solution()) return true;
+        const bool taken = relaxed || !object->has_flag(gflag::kDefined) || step->has_solution();
+        if (recording_ != nullptr) recording_->AddQuestion(std::move(step), object, relaxed, taken);
+        if (taken) return true;
     }
     Repin(object);
     return false;
@@ -664,16 +676,36 @@ bool SamePlanSteps(const construction_list& a, const construction_list& b) {
 }  // namespace
 
 graph_result constraint_engine::Plan(bool relaxed) {
+    planTakenAgain_ = false;
+    PlanRecord* record = RecordForPlanning(relaxed);
+    if (record != nullptr && TakeKeptPlan(*record)) return status_;
     std::unique_ptr<construction_list> previous = std::move(plan_);
     plan_ = std::make_unique<construction_list>();
     graph_result result = kGraphIncomplete;
+    const int64_t insertionsBefore = insertions_;
+    if (record != nullptr) {
+        record->Begin(StableLiveObjects());
+        recording_ = record;
+    }
     try {
         result = PlanningLoop(true, relaxed);
     } catch (...) {
         // A step that cannot be built leaves the previous plan in force.
+        recording_ = nullptr;
+        if (record != nullptr) record->Clear();
         plan_ = std::move(previous);
         status_ = kGraphIncomplete;
         throw;
+    }
+    recording_ = nullptr;
+    if (record != nullptr) {
+        // Objects a hook added are not in the record's start, and a figure that could not
+        // be planned keeps the plan before it.
+        if (result == kGraphSolved && insertions_ == insertionsBefore) {
+            record->Finish(StableLiveObjects(), plan_.get());
+        } else {
+            record->Clear();
+        }
     }
     if (result == kGraphIncomplete) {
         plan_ = std::move(previous);
@@ -711,6 +743,13 @@ graph_result constraint_engine::Solve() {
     // that values refer to.
     RefreshAllResultsNext();
     plan_->prepare_all();
+    if (planTakenAgain_) {
+        // A fresh plan's steps are prepared right after they were made from these very
+        // values, so none reports a change of branch, and none has failed before; the
+        // plan taken again answers as a fresh one would.
+        plan_->restart_records();
+        planTakenAgain_ = false;
+    }
     if (SymbolicVariableProvider* provider = VariableProviderOrNull()) provider->Reset();
     for (gobject* object : StableLiveObjects()) object->set_flag(gflag::kSymbolicValueKnown, false);
     plan_->run();
@@ -808,6 +847,8 @@ graph_result constraint_engine::ResolveConstraints(bool keepPlan) try {
     // their constraints (sides that cannot close a triangle): that is no solved figure,
     // whatever the planning answered.
     if (result == kGraphSolved && PlanHasFailedStep()) result = kGraphIncomplete;
+    // The caller puts back the values before a failed solve: the next move plans afresh.
+    if (result != kGraphSolved) ForgetKeptPlans();
     return result;
 } catch (const AlgebraCancel::Exception&) {
     RecoverFromFailedResolve();
@@ -824,11 +865,65 @@ graph_result constraint_engine::ResolveConstraints(bool keepPlan) try {
 }
 
 void constraint_engine::RecoverFromFailedResolve() {
+    ForgetKeptPlans();
     // EndTrial puts back the graph, the plan and the status from before the trial.
     EndTrial();
     trialFailed_ = true;
     status_ = kGraphIncomplete;
     graphChanged_ = true;
+}
+
+// --- Plans kept between the moves of a drag ------------------------------------------------
+
+PlanRecord* constraint_engine::RecordForPlanning(bool relaxed) {
+    // Only the planning of a solve (never relaxed) while a drag's moves go on.
+    if (!keepPlans_ || !planReuse_ || relaxed || recording_ != nullptr) return nullptr;
+    return trialOpen_ ? &trialRecord_ : &figureRecord_;
+}
+
+bool constraint_engine::TakeKeptPlan(PlanRecord& record) {
+    if (!record.Kept()) return false;
+    // The figure's own plan is still the current one (a trial puts it back when it closes);
+    // the trial's waits in keptTrialPlan_.
+    const bool trial = &record == &trialRecord_;
+    const construction_list* candidate = trial ? keptTrialPlan_.get() : plan_.get();
+    if (candidate == nullptr || candidate != record.Plan()) return false;
+    if (!record.SameStart(StableLiveObjects())) return false;
+    // The planning's reset, then the questions the planning asked, in its order. The
+    // constraint counts the reset would count again from every object's edges are not
+    // read by the questions, and the record puts back the counts the planning left: only
+    // temporary objects (which the reset drops) need the whole reset.
+    const std::vector<gobject*>& live = StableLiveObjects();
+    if (std::any_of(live.begin(), live.end(), [](const gobject* o) { return o->is_temporary(); })) {
+        ResetForPlanning(true);
+    } else {
+        RefreshAllResultsNext();
+        queue_.clear_handles();
+        for (gobject* object : live) object->set_flag_word(object->flag_word() & gflag::kResetKeepMask);
+        managers_.reset_trials();
+        for (gobject* object : live) object->init_planning(*this, true);
+    }
+    if (!record.SameAnswers(StableLiveObjects())) return false;
+    record.RestorePlanningState();
+    if (trial) plan_ = std::move(keptTrialPlan_);
+    plan_->set_all_output_freedoms();
+    status_ = kGraphSolved;
+    planTakenAgain_ = true;
+    ++reusedPlans_;
+    return true;
+}
+
+void constraint_engine::ForgetKeptPlans() noexcept {
+    trialRecord_.Clear();
+    figureRecord_.Clear();
+    keptTrialPlan_.reset();
+    keptMovedSet_.clear();
+    keepPlans_ = false;
+}
+
+void constraint_engine::SetPlanReuse(bool on) noexcept {
+    planReuse_ = on;
+    if (!on) ForgetKeptPlans();
 }
 
 // --- Pins ----------------------------------------------------------------------------------

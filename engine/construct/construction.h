@@ -54,6 +54,8 @@ class construction {
     bool attention() const noexcept { return attention_; }
     void set_attention(bool attention) noexcept { attention_ = attention; }
     bool had_solution() const noexcept { return hadSolution_; }
+    // As a new step: had and has a solution.
+    void forget_solutions() noexcept { hadSolution_ = hasSolution_ = true; }
     bool solution_found() const noexcept { return hasSolution_; }
 
   protected:

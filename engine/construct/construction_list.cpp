@@ -77,6 +77,13 @@ bool construction_list::any_newly_solved() const {
     return false;
 }
 
+void construction_list::restart_records() {
+    for (construction* step : *this) {
+        step->set_attention(false);
+        step->forget_solutions();
+    }
+}
+
 void construction_list::set_all_output_freedoms() {
     for (construction* step : *this) step->set_output_freedom();
 }

@@ -59,6 +59,9 @@ class construction_list : private HBList<construction> {
     // True when a step has a solution now and had none before.
     bool any_newly_solved() const;
     void set_all_output_freedoms();
+    // Every step as a fresh one after its first preparation: no change of branch reported,
+    // no failure before (for a plan taken again from the last run).
+    void restart_records();
 
   private:
     std::unique_ptr<HBListIterator<construction>> cursor_;
