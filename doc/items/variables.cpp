@@ -152,10 +152,13 @@ bool ktVariableContainer::ApplyVariable(const std::wstring& name) {
     one.fixed[0] = variable.IsLocked() ? 1 : 0;
     // The node is the engine's own: the slider range reaches the engine with it.
     one.variables[0].SetVariableRange(variable.GetMinimum(), variable.GetMaximum());
-    document->ApplyVariable(one);
+    const bool taken = document->ApplyVariable(one);
     // The record shares the engine's node from now on, as a record the engine made does:
-    // it shows what the engine holds, and knows when its name has a new variable.
-    if (one.variables[0].Node().IsVariable()) found->second.SetValue(one.variables[0]);
+    // it shows what the engine holds, and knows when its name has a new variable. A value
+    // the figure refused is not kept: the records show the values and locks the variables
+    // kept.
+    if (!taken) Refresh();
+    else if (one.variables[0].Node().IsVariable()) found->second.SetValue(one.variables[0]);
     document->MarkModified();
     return true;
 }
@@ -178,7 +181,8 @@ void ktVariableContainer::ApplyAll() {
     if (document == nullptr) return;
     VariableValueArray values;
     CopyValuesInto(values);
-    document->ApplyVariable(values);
+    // Values the figure refused are not kept: the records show what the variables kept.
+    if (!document->ApplyVariable(values)) Refresh();
 }
 
 void ktVariableContainer::FollowEngineNames() {

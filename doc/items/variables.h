@@ -124,7 +124,9 @@ using FunctionValueArray = FunctionList;
 class ktVariableDocumentServices {
   public:
     virtual void GetEngineVariableValues(VariableValueArray& values) = 0;
-    virtual void ApplyVariable(const VariableValueArray& values) = 0;
+    // False when the figure could not take the values: the engine's variables kept
+    // theirs.
+    virtual bool ApplyVariable(const VariableValueArray& values) = 0;
     virtual void GetEngineFunctions(FunctionValueArray& functions) = 0;
     virtual void ApplyFunction(const FunctionValueArray& functions) = 0;
     virtual void ConsolidateUserNames(SymScalar& expression) = 0;

@@ -562,7 +562,10 @@ class constraint_engine : public GraphEngineServices, public ExpressionVariableM
     // dilatations, kept in increasing order.
     void PropagateCurveBounds(const HBGObject& curve, HBGObjectNotificationHandler* handler,
                               const HBGObject& previous);
-    void SetVariableValues(const VariableAssignmentRecord& record);
+    // Assigns the user variables and solves. Values the figure cannot take are refused:
+    // the variables and every object go back to the last solved state, and the answer is
+    // false.
+    bool SetVariableValues(const VariableAssignmentRecord& record);
     void SetUserFunctions(const std::vector<std::pair<SymFunction, HBName>>& functions);
     void SetVariablesAndFunctions(const VariableAssignmentRecord& record,
                                   const std::vector<std::pair<SymFunction, HBName>>& functions);
@@ -704,6 +707,9 @@ class constraint_engine : public GraphEngineServices, public ExpressionVariableM
     // The drag's helpers: a moved object refreshes its variables and its exact value
     // from the drawn one; objects defined by moved points are re-derived.
     void RefreshMovedObject(gobject& object);
+    // After values the figure could not take: the variables take the record's numbers
+    // and locks again, and the kept objects the state they saved before the solve.
+    void PutBackVariables(const VariableAssignmentRecord& before, const std::vector<HBGObject>& kept);
     void RederiveFromMovedPoints(const std::vector<gobject*>& movedSet);
     static bool IsDraggableCurve(const gobject& curve);
     void MoveCurveParameter(gobject& curve, SymDraggableCurve& draggable, int32_t i,

@@ -103,6 +103,62 @@ TEST_F(UserWalkFaults, AValueThatFailsToSolveLeavesTheLastSolvedFigure) {
     EXPECT_LT(SegmentLinesMissTheirEnds(), 1e-9);
 }
 
+// The same figure with the third side a variable, changed as the slider changes it. The
+// engine solved the new value, met the step that has no solution and kept the half-moved
+// figure and the refused value, and nobody heard of it. Refused now: the figure and the
+// variable stay as last solved, and the document keeps the refusal for the window.
+TEST_F(UserWalkFaults, AVariableValueThatFailsToSolveIsRefusedAndReported) {
+    const ktItemWeakRef a = Point(0, 0);
+    const ktItemWeakRef b = Point(3, 0.5);
+    const ktItemWeakRef c = Point(3.2, 4);
+    document.AddLineSegment(a, b);
+    document.AddLineSegment(b, c);
+    document.AddLineSegment(c, a);
+    const ktItemWeakRef d = Point(-2, 1);
+    document.AddLineSegment(d, c);
+    document.AddDistanceConstraint(a, b, Value(L"3"));
+    document.AddDistanceConstraint(b, c, Value(L"4"));
+    document.AddDistanceConstraint(c, a, Value(L"s"));
+    ASSERT_FALSE(document.TakeFailureReport());
+    ktVariableContainer& variables = document.GetVariables();
+    variables.Refresh();
+    ASSERT_EQ(variables.FindVariable(L"s").GetName(), L"s");
+    const double solvedLength = DistanceOf(L"C", L"A");
+    ASSERT_NEAR(variables.FindVariable(L"s").GetValue().Value().GetValue(), solvedLength, 1e-9);
+    ASSERT_LT(SegmentLinesMissTheirEnds(), 1e-9);
+    const std::vector<s_point> solved = Points();
+
+    variables.FindVariable(L"s").SetValue(SymScalar(HBReal(10.0)));
+    variables.ApplyVariable(L"s");
+    const std::vector<s_point> failed = Points();
+    ASSERT_EQ(failed.size(), solved.size());
+    for (std::size_t i = 0; i < solved.size(); ++i) {
+        EXPECT_DOUBLE_EQ(failed[i].x.GetValue(), solved[i].x.GetValue()) << "point " << i;
+        EXPECT_DOUBLE_EQ(failed[i].y.GetValue(), solved[i].y.GetValue()) << "point " << i;
+    }
+    EXPECT_LT(SegmentLinesMissTheirEnds(), 1e-9);
+    EXPECT_NEAR(variables.FindVariable(L"s").GetValue().Value().GetValue(), solvedLength, 1e-9)
+        << "the record shows the value the variable kept";
+    VariableValueArray engineValues;
+    document.GetEngineVariableValues(engineValues);
+    ASSERT_EQ(engineValues.Count(), 1);
+    EXPECT_NEAR(engineValues.variables[0].Value().GetValue(), solvedLength, 1e-9);
+    const std::vector<ktDoc::RefusedVariableValue> refused = document.TakeRefusedVariableValues();
+    ASSERT_EQ(refused.size(), 1U);
+    EXPECT_EQ(refused[0].name, L"s");
+    EXPECT_EQ(ktDoc::RefusedVariableValuesText(refused),
+              wxS("The figure cannot be solved with s = 10, so s keeps its value ") + wxString(refused[0].kept) +
+                  wxS("."));
+    EXPECT_FALSE(document.HasRefusedVariableValues()) << "told once";
+
+    // A value the figure can take is taken, from the figure as it was.
+    variables.FindVariable(L"s").SetValue(SymScalar(HBReal(6.0)));
+    variables.ApplyVariable(L"s");
+    EXPECT_NEAR(DistanceOf(L"C", L"A"), 6.0, 1e-9);
+    EXPECT_LT(SegmentLinesMissTheirEnds(), 1e-9);
+    EXPECT_FALSE(document.HasRefusedVariableValues());
+}
+
 // A variable typed again as a constraint's value after a number took its place: the
 // engine makes a new variable of that name holding the figure's length, and the record
 // must follow it, or the file writes the old value and the reopened figure takes it.
