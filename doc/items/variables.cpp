@@ -185,7 +185,7 @@ void ktVariableContainer::ApplyAll() {
     if (!document->ApplyVariable(values)) Refresh();
 }
 
-void ktVariableContainer::FollowEngineNames() {
+void ktVariableContainer::FollowEngineNames(bool numbersToo) {
     ktVariableDocumentServices* document = GetServices();
     if (document == nullptr) return;
     VariableValueArray values;
@@ -197,12 +197,14 @@ void ktVariableContainer::FollowEngineNames() {
         const SymScalar& node = values.variables[static_cast<std::size_t>(i)];
         const bool locked = values.fixed[static_cast<std::size_t>(i)] != 0;
         const auto found = variables_.find(name);
-        if (found != variables_.end() && !found->second.GetValue().IsEmpty() &&
-            found->second.GetValue().Node().IsVariable() && !found->second.GetValue().SameNode(node)) {
-            found->second.SetValue(node);
-            found->second.SetLocked(locked);
-            changed = true;
-        }
+        if (found == variables_.end() || found->second.GetValue().IsEmpty()) continue;
+        const SymScalar& held = found->second.GetValue();
+        const bool holdsNode = held.Node().IsVariable();
+        if (holdsNode ? held.SameNode(node) : !numbersToo) continue;
+        // A number equal to the engine's is no change of the document.
+        if (holdsNode || held.Value() != node.Value() || found->second.IsLocked() != locked) changed = true;
+        found->second.SetValue(node);
+        found->second.SetLocked(locked);
     }
     if (changed) document->MarkModified();
 }

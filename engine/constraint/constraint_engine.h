@@ -562,10 +562,11 @@ class constraint_engine : public GraphEngineServices, public ExpressionVariableM
     // dilatations, kept in increasing order.
     void PropagateCurveBounds(const HBGObject& curve, HBGObjectNotificationHandler* handler,
                               const HBGObject& previous);
-    // Assigns the user variables and solves. Values the figure cannot take are refused:
-    // the variables and every object go back to the last solved state, and the answer is
-    // false.
-    bool SetVariableValues(const VariableAssignmentRecord& record);
+    // Assigns the user variables and solves; false when the figure cannot be solved with
+    // the values. Such values are refused unless told otherwise: the variables and every
+    // object go back to the last solved state. (Values read from a file are the user's
+    // and stay: the figure as read is the one to show.)
+    bool SetVariableValues(const VariableAssignmentRecord& record, bool refuseUnsolvable = true);
     void SetUserFunctions(const std::vector<std::pair<SymFunction, HBName>>& functions);
     void SetVariablesAndFunctions(const VariableAssignmentRecord& record,
                                   const std::vector<std::pair<SymFunction, HBName>>& functions);

@@ -205,7 +205,7 @@ void constraint_engine::PropagateCurveBounds(const HBGObject& curve,
 
 // --- User variables and functions ----------------------------------------------------------
 
-bool constraint_engine::SetVariableValues(const VariableAssignmentRecord& record) {
+bool constraint_engine::SetVariableValues(const VariableAssignmentRecord& record, bool refuseUnsolvable) {
     VariableEngine* variables = VariableGraph();
     if (!variables) return true;
     // What the figure and the variables were before, to go back to when the new values
@@ -229,7 +229,7 @@ bool constraint_engine::SetVariableValues(const VariableAssignmentRecord& record
         SetSymbolicResetPending();
     }
     const bool solved = ResolveConstraints(true) != kGraphIncomplete;
-    if (!solved) PutBackVariables(before, kept);
+    if (!solved && refuseUnsolvable) PutBackVariables(before, kept);
     if (variableChangeHandler_) variableChangeHandler_->Changed(1);
     variables->RefreshExpressions();
     return solved;

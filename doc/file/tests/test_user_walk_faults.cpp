@@ -5,6 +5,7 @@
 #include "doc/file/tests/edited_document_support.h"
 #include "doc/items/angle_mode.h"
 #include "doc/items/congruence.h"
+#include "doc/items/distance.h"
 #include "doc/items/line_items.h"
 #include "doc/items/point.h"
 #include "doc/items/variables.h"
@@ -181,6 +182,37 @@ TEST_F(UserWalkFaults, AVariableTypedAgainWritesTheValueTheFigureShows) {
     document.SetItemValue(length, ktValuePtr(text), true);
     ASSERT_NEAR(DistanceOf(L"A", L"B"), std::sqrt(2.0), 1e-9);
     EXPECT_NEAR(variables.FindVariable(text).GetValue().Value().GetValue(), std::sqrt(2.0), 1e-9);
+
+    std::vector<unsigned char> bytes;
+    ktDocFileIO io;
+    ASSERT_TRUE(io.WriteSnapshot(document, bytes));
+    ktDoc reopened;
+    ASSERT_TRUE(io.LoadSnapshot(reopened, bytes.data(), bytes.size()));
+    const auto points = AllOf<ktPoint>(reopened);
+    ASSERT_EQ(points.size(), 2U);
+    EXPECT_NEAR((points[0]->GetPositionOrOrigin() - points[1]->GetPositionOrOrigin()).Length().GetValue(),
+                std::sqrt(2.0), 1e-9);
+}
+
+// The same after an undo: the snapshot it restores gives the records plain numbers, and a
+// record holding a number did not follow the engine's new variable of its name, so the
+// file wrote the value from before the undo and the reopened figure took it.
+TEST_F(UserWalkFaults, AVariableTypedAgainAfterAnUndoWritesTheValueTheFigureShows) {
+    const ktItemWeakRef a = Point(-2.5, -1.7);
+    const ktItemWeakRef b = Point(7.4, 2.8);
+    const ktItemWeakRef length = document.AddDistanceConstraint(a, b, Value(L"a"));
+    ASSERT_FALSE(document.TakeFailureReport());
+    ktVariableContainer& variables = document.GetVariables();
+    variables.Refresh();
+    variables.FindVariable(L"a").SetValue(SymScalar(HBReal(9.352)));
+    variables.ApplyVariable(L"a");
+    document.SetItemValue(length, Value(L"sqrt(2)"), true);
+    document.AddLineSegment(b, a);
+    ASSERT_TRUE(document.Undo());
+    const ktItemPtr rebuilt = AllOf<ktDistanceConstraint>(document).front();
+    document.SetItemValue(rebuilt, Value(L"a"), true);
+    ASSERT_NEAR(DistanceOf(L"A", L"B"), std::sqrt(2.0), 1e-9);
+    EXPECT_NEAR(document.GetVariables().FindVariable(L"a").GetValue().Value().GetValue(), std::sqrt(2.0), 1e-9);
 
     std::vector<unsigned char> bytes;
     ktDocFileIO io;

@@ -346,8 +346,11 @@ TEST_F(ConstraintConflictTest, AVariableValueTheFigureCannotTakeIsToldOnceAtTheN
     ktVariableContainer& variables = document.GetVariables();
     variables.Refresh();
     ASSERT_EQ(variables.FindVariable(L"k").GetName(), L"k");
+    // The value as the variable shows its numbers.
+    ktVariable shown = variables.FindVariable(L"k");
+    shown.SetValue(SymScalar(shown.GetValue().Value()));
     std::wstring kept;
-    variables.FindVariable(L"k").FormatValue(kept);
+    shown.FormatValue(kept);
 
     variables.FindVariable(L"k").SetValue(SymScalar(HBReal(10.0)));
     ASSERT_TRUE(variables.ApplyVariable(L"k"));
@@ -356,8 +359,8 @@ TEST_F(ConstraintConflictTest, AVariableValueTheFigureCannotTakeIsToldOnceAtTheN
     PumpEventsFor(std::chrono::milliseconds(100));
     ASSERT_EQ(runner->shown.size(), 1u) << "told once";
     EXPECT_EQ(runner->shown[0].caption, wxS("Variable Value"));
-    EXPECT_EQ(runner->shown[0].message,
-              wxS("The figure cannot be solved with k = 10, so k keeps its value ") + wxString(kept) + wxS("."));
+    EXPECT_EQ(runner->shown[0].message.ToStdString(),
+              "The figure cannot be solved with k = 10, so k keeps its value " + wxString(kept).ToStdString() + ".");
     EXPECT_TRUE(runner->conflictsShown.empty()) << "no constraint to discard";
     EXPECT_EQ(Figure(document), solved);
 }
