@@ -81,6 +81,9 @@ using ValueObjectMaker = std::function<HBGObject(const SymScalar&)>;
 bool ReplaceEngineObjectOf(ktDoc& document, const ktItemPtr& item, const HBGObject& old,
                            const std::function<HBGObject()>& makeNew, const std::function<HBGObject()>& makeOld) {
     ktDoc::UpdateLock hold(&document);
+    // The engine solves as it takes the new object: values the figure cannot take would
+    // leave it half moved before the document's own solve keeps the values to go back to.
+    document.KeepValuesBeforeSolve();
     constraint_engine& engine = *document.GetEngine();
     SilentDeletionHandler silent;
     engine.DeleteObject(HBGObject(old), &silent, true);

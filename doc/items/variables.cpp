@@ -152,10 +152,13 @@ bool ktVariableContainer::ApplyVariable(const std::wstring& name) {
     one.fixed[0] = variable.IsLocked() ? 1 : 0;
     // The node is the engine's own: the slider range reaches the engine with it.
     one.variables[0].SetVariableRange(variable.GetMinimum(), variable.GetMaximum());
-    document->ApplyVariable(one);
+    const bool taken = document->ApplyVariable(one);
     // The record shares the engine's node from now on, as a record the engine made does:
-    // it shows what the engine holds, and knows when its name has a new variable.
-    if (one.variables[0].Node().IsVariable()) found->second.SetValue(one.variables[0]);
+    // it shows what the engine holds, and knows when its name has a new variable. A value
+    // the figure refused is not kept: the records show the values and locks the variables
+    // kept.
+    if (!taken) Refresh();
+    else if (one.variables[0].Node().IsVariable()) found->second.SetValue(one.variables[0]);
     document->MarkModified();
     return true;
 }
@@ -178,10 +181,11 @@ void ktVariableContainer::ApplyAll() {
     if (document == nullptr) return;
     VariableValueArray values;
     CopyValuesInto(values);
-    document->ApplyVariable(values);
+    // Values the figure refused are not kept: the records show what the variables kept.
+    if (!document->ApplyVariable(values)) Refresh();
 }
 
-void ktVariableContainer::FollowEngineNames() {
+void ktVariableContainer::FollowEngineNames(bool numbersToo) {
     ktVariableDocumentServices* document = GetServices();
     if (document == nullptr) return;
     VariableValueArray values;
@@ -193,12 +197,14 @@ void ktVariableContainer::FollowEngineNames() {
         const SymScalar& node = values.variables[static_cast<std::size_t>(i)];
         const bool locked = values.fixed[static_cast<std::size_t>(i)] != 0;
         const auto found = variables_.find(name);
-        if (found != variables_.end() && !found->second.GetValue().IsEmpty() &&
-            found->second.GetValue().Node().IsVariable() && !found->second.GetValue().SameNode(node)) {
-            found->second.SetValue(node);
-            found->second.SetLocked(locked);
-            changed = true;
-        }
+        if (found == variables_.end() || found->second.GetValue().IsEmpty()) continue;
+        const SymScalar& held = found->second.GetValue();
+        const bool holdsNode = held.Node().IsVariable();
+        if (holdsNode ? held.SameNode(node) : !numbersToo) continue;
+        // A number equal to the engine's is no change of the document.
+        if (holdsNode || held.Value() != node.Value() || found->second.IsLocked() != locked) changed = true;
+        found->second.SetValue(node);
+        found->second.SetLocked(locked);
     }
     if (changed) document->MarkModified();
 }

@@ -124,7 +124,9 @@ using FunctionValueArray = FunctionList;
 class ktVariableDocumentServices {
   public:
     virtual void GetEngineVariableValues(VariableValueArray& values) = 0;
-    virtual void ApplyVariable(const VariableValueArray& values) = 0;
+    // False when the figure could not take the values: the engine's variables kept
+    // theirs.
+    virtual bool ApplyVariable(const VariableValueArray& values) = 0;
     virtual void GetEngineFunctions(FunctionValueArray& functions) = 0;
     virtual void ApplyFunction(const FunctionValueArray& functions) = 0;
     virtual void ConsolidateUserNames(SymScalar& expression) = 0;
@@ -206,8 +208,11 @@ class ktVariableContainer : public ktVariableBaseContainer {
     // After the engine's variables changed: a record that still holds an engine variable
     // the engine no longer has (its name typed again after a number took its place made a new one,
     // holding the figure's value) takes the engine's variable of its name. A record
-    // holding a plain number (read from a file, not yet applied) stays as it is.
-    void FollowEngineNames();
+    // holding a plain number takes it only when told (`numbersToo`): while a file is read,
+    // its numbers are the user's values not yet applied; afterwards such a record is a
+    // name the engine had dropped (an undo or a reopen gave the record its number), and
+    // the engine's new variable of that name holds what the figure shows.
+    void FollowEngineNames(bool numbersToo);
 
   private:
     std::wstring name_;

@@ -336,6 +336,21 @@ public:
     // lets go of it).
     std::shared_ptr<ConstraintReport> TakeFailureReport();
 
+    // --- Variable values the figure could not take ----------------------------------
+    // A variable change the figure cannot follow is refused: every variable keeps its
+    // last solved value and the figure stays as it was. The window tells the user once.
+    struct RefusedVariableValue {
+        std::wstring name;
+        std::wstring refused;  // the value asked for, as the variable shows its values
+        std::wstring kept;     // the value it keeps
+    };
+    bool HasRefusedVariableValues() const { return !refusedVariableValues_.empty(); }
+    // Hands the refused values over and forgets them.
+    std::vector<RefusedVariableValue> TakeRefusedVariableValues();
+    // The sentence that tells the user which values were refused and what the variables
+    // keep; empty for none.
+    static wxString RefusedVariableValuesText(const std::vector<RefusedVariableValue>& values);
+
     // --- Selection and highlighting --------------------------------------------------
     // The document's cache of what is selected; rebuilt from the items' flags when it
     // has been marked out of date.
@@ -1119,8 +1134,10 @@ public:
     // empty array without an engine).
     void GetEngineVariableValues(VariableValueArray& values) override;
     // The engine takes the values and locks and solves; the document follows the change.
-    // Nothing without an engine.
-    void ApplyVariable(const VariableValueArray& values) override;
+    // Values the figure cannot take are refused (the variables and the figure stay as last
+    // solved, and the refusal is kept for the window): false then. Nothing without an
+    // engine.
+    bool ApplyVariable(const VariableValueArray& values) override;
     // After a file's variables were read: every engine variable with a record takes the
     // record's number and lock in one update; the document follows and is modified.
     void ApplyAllVariables();
@@ -1301,6 +1318,10 @@ private:
     ktHtmlSettings htmlSettings_;
     ktOperationsMask operationsMask_;
 
+    // After a refused change: the values asked for that the variables did not take, kept
+    // for the window.
+    void KeepRefusedValues(const VariableValueArray& asked);
+
     // SetCurveStart (start set) or SetCurveEnd.
     bool SetCurveDomainEnd(const ktItemWeakRef& item, const wxString& numberText, bool updateViews, bool start);
     // The frame of the scalar value setters (edit/doc_set_values.cpp): the action's step,
@@ -1368,6 +1389,7 @@ private:
     int constraintScopes_ = 0;
     std::shared_ptr<ConstraintReport> pendingReport_;
     std::shared_ptr<ConstraintReport> failureReport_;
+    std::vector<RefusedVariableValue> refusedVariableValues_;
     std::shared_ptr<SelectionList> selection_;
     // Engine notices and removal.
     std::weak_ptr<ktDocItemRemover> itemRemover_;

@@ -35,7 +35,7 @@ class ktDoc::VariableChangeHandler : public HBVariableChangeHandler {
 public:
     explicit VariableChangeHandler(ktDoc* document) : document_(document) {}
     void Changed(int32_t /*what*/) override {
-        document_->GetVariables().FollowEngineNames();
+        document_->GetVariables().FollowEngineNames(!document_->IsLoading());
         document_->UpdatePlotsAndTables();
         document_->OnVariableValueChanged();
     }

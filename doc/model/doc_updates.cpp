@@ -212,7 +212,19 @@ void ktDoc::SynchronizeVariables() {
         record.variables[i].SetCachedValue(variable.GetValue().Value());
         record.fixed[i] = variable.IsLocked() ? 1 : 0;
     }
-    engine_->SetVariableValues(record);
+    // The values read are the user's: kept even when the figure cannot be solved with
+    // them (the solve that ends the read leaves such a figure as it was read).
+    engine_->SetVariableValues(record, false);
+    // Each record shares the engine's node from now on, as after a change from the
+    // variables panel: it shows what the engine holds, and follows its name when a value
+    // typed later makes a new variable of it.
+    for (std::size_t i = 0; i < record.variables.size(); ++i) {
+        HBName name;
+        if (!SymScalar::VariableName(record.variables[i], &name)) continue;
+        ktVariable& kept = variables_.FindVariable(name.GetText());
+        if (kept.GetName() == name.GetText() && record.variables[i].Node().IsVariable())
+            kept.SetValue(record.variables[i]);
+    }
     OnVariableValueChanged();
 }
 

@@ -8,6 +8,9 @@
 #include "engine/constraint/variable_engine.h"
 #include "engine/expr/rv_variable.h"
 
+#include <wx/intl.h>
+
+#include <utility>
 #include <vector>
 
 namespace qb {
@@ -21,10 +24,68 @@ void ktDoc::GetEngineVariableValues(VariableValueArray& values) {
     if (VariableEngine* graph = engine_->VariableGraph()) graph->GetVariableValues(values);
 }
 
-void ktDoc::ApplyVariable(const VariableValueArray& values) {
-    if (!engine_) return;
-    engine_->SetVariableValues(values);
+bool ktDoc::ApplyVariable(const VariableValueArray& values) {
+    if (!engine_) return true;
+    const bool solved = engine_->SetVariableValues(values);
+    // A file or snapshot being read has nobody to tell: the solve that ends the read
+    // decides about the figure as a whole.
+    if (!solved && loadDepth_ == 0) KeepRefusedValues(values);
     OnVariableValueChanged();
+    return solved;
+}
+
+void ktDoc::KeepRefusedValues(const VariableValueArray& asked) {
+    VariableValueArray kept;
+    GetEngineVariableValues(kept);
+    std::vector<RefusedVariableValue> refused;
+    for (std::size_t i = 0; i < asked.variables.size(); ++i) {
+        HBName name;
+        if (!SymScalar::VariableName(asked.variables[i], &name)) continue;
+        for (std::size_t j = 0; j < kept.variables.size(); ++j) {
+            HBName keptName;
+            if (!SymScalar::VariableName(kept.variables[j], &keptName) || keptName.GetText() != name.GetText())
+                continue;
+            // Shown as the variable shows its values.
+            ktVariable shown;
+            variables_.GetVariable(name.GetText(), shown);
+            RefusedVariableValue value{name.GetText(), {}, {}};
+            shown.SetValue(SymScalar(asked.variables[i].Value()));
+            shown.FormatValue(value.refused);
+            shown.SetValue(SymScalar(kept.variables[j].Value()));
+            shown.FormatValue(value.kept);
+            // A variable handed over unchanged is not what the figure refused.
+            if (value.refused != value.kept) refused.push_back(std::move(value));
+            break;
+        }
+    }
+    if (refused.empty()) return;
+    // The last refusal is the one the user has to hear of: an earlier one not yet shown
+    // names values that are no longer asked for.
+    refusedVariableValues_ = std::move(refused);
+}
+
+std::vector<ktDoc::RefusedVariableValue> ktDoc::TakeRefusedVariableValues() {
+    return std::exchange(refusedVariableValues_, {});
+}
+
+wxString ktDoc::RefusedVariableValuesText(const std::vector<RefusedVariableValue>& values) {
+    if (values.empty()) return {};
+    wxString asked;
+    wxString kept;
+    for (const RefusedVariableValue& value : values) {
+        if (!asked.empty()) {
+            asked += wxS(", ");
+            kept += wxS(", ");
+        }
+        asked += wxString(value.name) + wxS(" = ") + wxString(value.refused);
+        kept += wxString(value.name) + wxS(" = ") + wxString(value.kept);
+    }
+    if (values.size() == 1)
+        return wxString::Format(wxGetTranslation(wxS("The figure cannot be solved with %s, so %s keeps its value %s.")),
+                                asked, wxString(values.front().name), wxString(values.front().kept));
+    return wxString::Format(
+        wxGetTranslation(wxS("The figure cannot be solved with %s, so the variables keep their values %s.")), asked,
+        kept);
 }
 
 void ktDoc::ApplyAllVariables() {

@@ -574,7 +574,11 @@ class constraint_engine : public GraphEngineServices, public ExpressionVariableM
     // dilatations, kept in increasing order.
     void PropagateCurveBounds(const HBGObject& curve, HBGObjectNotificationHandler* handler,
                               const HBGObject& previous);
-    void SetVariableValues(const VariableAssignmentRecord& record);
+    // Assigns the user variables and solves; false when the figure cannot be solved with
+    // the values. Such values are refused unless told otherwise: the variables and every
+    // object go back to the last solved state. (Values read from a file are the user's
+    // and stay: the figure as read is the one to show.)
+    bool SetVariableValues(const VariableAssignmentRecord& record, bool refuseUnsolvable = true);
     void SetUserFunctions(const std::vector<std::pair<SymFunction, HBName>>& functions);
     void SetVariablesAndFunctions(const VariableAssignmentRecord& record,
                                   const std::vector<std::pair<SymFunction, HBName>>& functions);
@@ -716,6 +720,9 @@ class constraint_engine : public GraphEngineServices, public ExpressionVariableM
     // The drag's helpers: a moved object refreshes its variables and its exact value
     // from the drawn one; objects defined by moved points are re-derived.
     void RefreshMovedObject(gobject& object);
+    // After values the figure could not take: the variables take the record's numbers
+    // and locks again, and the kept objects the state they saved before the solve.
+    void PutBackVariables(const VariableAssignmentRecord& before, const std::vector<HBGObject>& kept);
     void RederiveFromMovedPoints(const std::vector<gobject*>& movedSet);
     static bool IsDraggableCurve(const gobject& curve);
     void MoveCurveParameter(gobject& curve, SymDraggableCurve& draggable, int32_t i,

@@ -205,9 +205,20 @@ void constraint_engine::PropagateCurveBounds(const HBGObject& curve,
 
 // --- User variables and functions ----------------------------------------------------------
 
-void constraint_engine::SetVariableValues(const VariableAssignmentRecord& record) {
+bool constraint_engine::SetVariableValues(const VariableAssignmentRecord& record, bool refuseUnsolvable) {
     VariableEngine* variables = VariableGraph();
-    if (!variables) return;
+    if (!variables) return true;
+    // What the figure and the variables were before, to go back to when the new values
+    // cannot be met: a failed solve has run the steps of its plan that found a solution
+    // and stopped at the first that did not, leaving some objects moved and the objects
+    // that rest on them where they were.
+    VariableAssignmentRecord before;
+    variables->GetVariableValues(before);
+    std::vector<HBGObject> kept;
+    for (gobject* object : LiveObjects()) {
+        object->save_state();
+        kept.emplace_back(object);
+    }
     const bool fixedChanged = variables->ApplyAssignments(record);
     // The expression vertices take their new numbers before the objects read them;
     // otherwise the figure would be solved with the old values and stay where it was.
@@ -217,9 +228,28 @@ void constraint_engine::SetVariableValues(const VariableAssignmentRecord& record
         SetValuesChanged();
         SetSymbolicResetPending();
     }
-    ResolveConstraints(true);
+    const bool solved = ResolveConstraints(true) != kGraphIncomplete;
+    if (!solved && refuseUnsolvable) PutBackVariables(before, kept);
     if (variableChangeHandler_) variableChangeHandler_->Changed(1);
     variables->RefreshExpressions();
+    return solved;
+}
+
+void constraint_engine::PutBackVariables(const VariableAssignmentRecord& before, const std::vector<HBGObject>& kept) {
+    VariableEngine* variables = VariableGraph();
+    if (!variables) return;
+    // The record holds the old numbers in its handles: assigning it gives every variable
+    // (the ones the solve moved as well) its old value and its old lock.
+    if (variables->ApplyAssignments(before)) {
+        // The lock changed back: the plan built for the refused locks is not the figure's.
+        SetValuesChanged();
+        SetSymbolicResetPending();
+    }
+    variables->RefreshExpressions();
+    UpdateFromResults();
+    // Last, so that every object has exactly the values of the last solved figure.
+    for (const HBGObject& object : kept)
+        if (objects_.contains(object.get())) object->swap_saved_state();
 }
 
 void constraint_engine::SetUserFunctions(const FunctionList& functions) {

@@ -562,6 +562,9 @@ public:
     // Runs the conflict dialog for a failure report taken from the document; the report's
     // step closes when it ends (draw_view_conflicts.cpp).
     void ResolveConstraintConflict(std::shared_ptr<ktDoc::ConstraintReport> report);
+    // Tells the user of variable values the figure refused (a slider, the variables
+    // panel, a curve's parameter range), once; nothing when there are none.
+    void TellRefusedVariableValues();
     // The order of calls when the current mode changed (previous may be empty).
     void OnModeChanged(const ModePtr& previous);
     void UpdateStatusText();

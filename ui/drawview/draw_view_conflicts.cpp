@@ -1,10 +1,14 @@
 // The draw view's side of constraint conflicts: a step that left the figure unsolvable
 // keeps itself open in the document's failure report until the view settles it through
 // the conflict dialog, at the next idle event or when a value edit ends for a save or close.
+// Variable values the figure refused are told at the next idle event as well.
 
+#include <wx/intl.h>
+#include <wx/msgdlg.h>
 #include <wx/toplevel.h>
 
 #include "ui/drawview/canvas.h"
+#include "ui/drawview/dialog_runner.h"
 #include "ui/drawview/draw_view.h"
 #include "ui/drawview/resolve_conflict_dialog.h"
 
@@ -36,6 +40,14 @@ void ktDrawView::ResolveConstraintConflict(std::shared_ptr<ktDoc::ConstraintRepo
     // before the variables panel hears of the change.
     ktResolveConstraintConflictDrawerDialog dialog(parent, GetMainFrame(), doc, std::move(report));
     dialog.Run();
+}
+
+void ktDrawView::TellRefusedVariableValues() {
+    ktDoc* doc = GetDoc();
+    if (!doc || !doc->HasRefusedVariableValues()) return;
+    const wxString message = ktDoc::RefusedVariableValuesText(doc->TakeRefusedVariableValues());
+    wxWindow* parent = GetCanvas() ? wxGetTopLevelParent(GetCanvas()) : nullptr;
+    ktDialogRunner::Get().ShowMessage(parent, message, _("Variable Value"), wxOK | wxICON_INFORMATION);
 }
 
 }  // namespace qb

@@ -264,6 +264,8 @@ void ktDrawView::OnIdle(wxIdleEvent& event) {
     ktDoc* doc = GetDoc();
     if (GetMode() && doc && doc->GetFailureReport() && EndValueEditing() && doc->GetFailureReport())
         ResolveConstraintConflict(doc->TakeFailureReport());
+    // A variable change is one action of its own: no value editor waits on it.
+    if (doc && doc->HasRefusedVariableValues()) TellRefusedVariableValues();
     if (const ModePtr mode = GetMode()) mode->OnIdle(event);
     event.Skip();
 }

@@ -15,6 +15,7 @@
 #include "doc/items/area_measure.h"
 #include "doc/items/ngon.h"
 #include "doc/items/congruence.h"
+#include "doc/items/distance.h"
 #include "doc/items/line_items.h"
 #include "doc/items/point.h"
 #include "doc/items/variables.h"
@@ -111,6 +112,62 @@ TEST_F(UserWalkFaults, AValueThatFailsToSolveLeavesTheLastSolvedFigure) {
         EXPECT_DOUBLE_EQ(failed[i].y.GetValue(), solved[i].y.GetValue()) << "point " << i;
     }
     EXPECT_LT(SegmentLinesMissTheirEnds(), 1e-9);
+}
+
+// The same figure with the third side a variable, changed as the slider changes it. The
+// engine solved the new value, met the step that has no solution and kept the half-moved
+// figure and the refused value, and nobody heard of it. Refused now: the figure and the
+// variable stay as last solved, and the document keeps the refusal for the window.
+TEST_F(UserWalkFaults, AVariableValueThatFailsToSolveIsRefusedAndReported) {
+    const ktItemWeakRef a = Point(0, 0);
+    const ktItemWeakRef b = Point(3, 0.5);
+    const ktItemWeakRef c = Point(3.2, 4);
+    document.AddLineSegment(a, b);
+    document.AddLineSegment(b, c);
+    document.AddLineSegment(c, a);
+    const ktItemWeakRef d = Point(-2, 1);
+    document.AddLineSegment(d, c);
+    document.AddDistanceConstraint(a, b, Value(L"3"));
+    document.AddDistanceConstraint(b, c, Value(L"4"));
+    document.AddDistanceConstraint(c, a, Value(L"s"));
+    ASSERT_FALSE(document.TakeFailureReport());
+    ktVariableContainer& variables = document.GetVariables();
+    variables.Refresh();
+    ASSERT_EQ(variables.FindVariable(L"s").GetName(), L"s");
+    const double solvedLength = DistanceOf(L"C", L"A");
+    ASSERT_NEAR(variables.FindVariable(L"s").GetValue().Value().GetValue(), solvedLength, 1e-9);
+    ASSERT_LT(SegmentLinesMissTheirEnds(), 1e-9);
+    const std::vector<s_point> solved = Points();
+
+    variables.FindVariable(L"s").SetValue(SymScalar(HBReal(10.0)));
+    variables.ApplyVariable(L"s");
+    const std::vector<s_point> failed = Points();
+    ASSERT_EQ(failed.size(), solved.size());
+    for (std::size_t i = 0; i < solved.size(); ++i) {
+        EXPECT_DOUBLE_EQ(failed[i].x.GetValue(), solved[i].x.GetValue()) << "point " << i;
+        EXPECT_DOUBLE_EQ(failed[i].y.GetValue(), solved[i].y.GetValue()) << "point " << i;
+    }
+    EXPECT_LT(SegmentLinesMissTheirEnds(), 1e-9);
+    EXPECT_NEAR(variables.FindVariable(L"s").GetValue().Value().GetValue(), solvedLength, 1e-9)
+        << "the record shows the value the variable kept";
+    VariableValueArray engineValues;
+    document.GetEngineVariableValues(engineValues);
+    ASSERT_EQ(engineValues.Count(), 1);
+    EXPECT_NEAR(engineValues.variables[0].Value().GetValue(), solvedLength, 1e-9);
+    const std::vector<ktDoc::RefusedVariableValue> refused = document.TakeRefusedVariableValues();
+    ASSERT_EQ(refused.size(), 1U);
+    EXPECT_EQ(refused[0].name, L"s");
+    EXPECT_EQ(ktDoc::RefusedVariableValuesText(refused),
+              wxS("The figure cannot be solved with s = 10, so s keeps its value ") + wxString(refused[0].kept) +
+                  wxS("."));
+    EXPECT_FALSE(document.HasRefusedVariableValues()) << "told once";
+
+    // A value the figure can take is taken, from the figure as it was.
+    variables.FindVariable(L"s").SetValue(SymScalar(HBReal(6.0)));
+    variables.ApplyVariable(L"s");
+    EXPECT_NEAR(DistanceOf(L"C", L"A"), 6.0, 1e-9);
+    EXPECT_LT(SegmentLinesMissTheirEnds(), 1e-9);
+    EXPECT_FALSE(document.HasRefusedVariableValues());
 }
 
 // A variable typed again as a constraint's value after a number took its place: the
@@ -266,6 +323,37 @@ TEST_F(UserWalkFaults, RemovingAnNgonUnderItsAreaMeasureWritesItsUndoStep) {
         ASSERT_EQ(measures.size(), 1U);
         EXPECT_NEAR(measures[0]->GetNumericValue().GetValue(), area, 1e-9);
     }
+}
+
+// The same after an undo: the snapshot it restores gives the records plain numbers, and a
+// record holding a number did not follow the engine's new variable of its name, so the
+// file wrote the value from before the undo and the reopened figure took it.
+TEST_F(UserWalkFaults, AVariableTypedAgainAfterAnUndoWritesTheValueTheFigureShows) {
+    const ktItemWeakRef a = Point(-2.5, -1.7);
+    const ktItemWeakRef b = Point(7.4, 2.8);
+    const ktItemWeakRef length = document.AddDistanceConstraint(a, b, Value(L"a"));
+    ASSERT_FALSE(document.TakeFailureReport());
+    ktVariableContainer& variables = document.GetVariables();
+    variables.Refresh();
+    variables.FindVariable(L"a").SetValue(SymScalar(HBReal(9.352)));
+    variables.ApplyVariable(L"a");
+    document.SetItemValue(length, Value(L"sqrt(2)"), true);
+    document.AddLineSegment(b, a);
+    ASSERT_TRUE(document.Undo());
+    const ktItemPtr rebuilt = AllOf<ktDistanceConstraint>(document).front();
+    document.SetItemValue(rebuilt, Value(L"a"), true);
+    ASSERT_NEAR(DistanceOf(L"A", L"B"), std::sqrt(2.0), 1e-9);
+    EXPECT_NEAR(document.GetVariables().FindVariable(L"a").GetValue().Value().GetValue(), std::sqrt(2.0), 1e-9);
+
+    std::vector<unsigned char> bytes;
+    ktDocFileIO io;
+    ASSERT_TRUE(io.WriteSnapshot(document, bytes));
+    ktDoc reopened;
+    ASSERT_TRUE(io.LoadSnapshot(reopened, bytes.data(), bytes.size()));
+    const auto points = AllOf<ktPoint>(reopened);
+    ASSERT_EQ(points.size(), 2U);
+    EXPECT_NEAR((points[0]->GetPositionOrOrigin() - points[1]->GetPositionOrOrigin()).Length().GetValue(),
+                std::sqrt(2.0), 1e-9);
 }
 
 }  // namespace test_user_walk_faults

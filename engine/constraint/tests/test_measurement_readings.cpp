@@ -189,8 +189,10 @@ class SideVariableTriangle : public ::testing::Test {
     constraint_engine engine_;
 };
 
-// Sets the user's variable to the value, as the document does when the user types it.
-void SetUserVariable(constraint_engine& engine, const std::wstring& name, double value) {
+// Sets the user's variable to the value, as the document does when the user types it;
+// false when the figure could not take it (refused unless `refuse` is false, as a file's
+// values are kept).
+bool SetUserVariable(constraint_engine& engine, const std::wstring& name, double value, bool refuse = true) {
     VariableAssignmentRecord record;
     engine.VariableGraph()->GetVariableValues(record);
     for (int i = 0; i < record.Count(); ++i) {
@@ -199,7 +201,7 @@ void SetUserVariable(constraint_engine& engine, const std::wstring& name, double
             record.variables[i].SetCachedValue(HBReal(value));
         }
     }
-    engine.SetVariableValues(record);
+    return engine.SetVariableValues(record, refuse);
 }
 
 TEST_F(SideVariableTriangle, SidesThatCannotCloseAreNeverSolvedNorMoveAVariableElsewhere) {
@@ -225,7 +227,14 @@ TEST_F(SideVariableTriangle, SidesThatCannotCloseAreNeverSolvedNorMoveAVariableE
 
     // a = 10.17 with b = sqrt(18) and c = sqrt(10): b + c < a, no triangle closes.
     const std::vector<double> before = values();
-    SetUserVariable(engine_, L"a", 10.17);
+    const std::vector<double> solvedSides = sides();
+    // Refused, as the slider's value is: the variables and the figure stay as they were.
+    EXPECT_FALSE(SetUserVariable(engine_, L"a", 10.17));
+    EXPECT_EQ(values(), before);
+    EXPECT_EQ(sides(), solvedSides);
+    EXPECT_EQ(engine_.ResolveConstraints(false), kGraphSolved);
+    // Kept, as a file's values are: the figure is never solved with them.
+    EXPECT_FALSE(SetUserVariable(engine_, L"a", 10.17, false));
     EXPECT_NE(engine_.ResolveConstraints(false), kGraphSolved);
     EXPECT_TRUE(engine_.PlanHasFailedStep());
     EXPECT_NEAR(UserValue(L"a"), 10.17, 1e-12);

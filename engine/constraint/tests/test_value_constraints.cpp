@@ -317,14 +317,16 @@ class VariableSides {
     }
     graph_result Resolve() { return engine_.ResolveConstraints(false); }
     // The variables take the numbers, as the variables panel sets them.
-    void SetSides(double a, double b, double c) {
+    // False when the figure could not take the sides; they are refused unless `refuse`
+    // is false (as a file's values are kept).
+    bool SetSides(double a, double b, double c, bool refuse = true) {
         VariableAssignmentRecord record;
         engine_.VariableGraph()->GetVariableValues(record);
         for (SymScalar& variable : record.variables) {
             const std::wstring name = variable.ToText();
-            variable.SetValue(HBReal(name == L"a" ? a : name == L"b" ? b : c));
+            variable.SetCachedValue(HBReal(name == L"a" ? a : name == L"b" ? b : c));
         }
-        engine_.SetVariableValues(record);
+        return engine_.SetVariableValues(record, refuse);
     }
     double AB() const { return Side(a_, b_); }
     double BC() const { return Side(b_, c_); }
@@ -373,10 +375,22 @@ TEST(VariableSidesTest, SidesThatFormNoTriangleAreNotSolved) {
     const VariableTriangle t = VariableTriangles().front();
     VariableSides figure(t);
     ASSERT_EQ(figure.Resolve(), kGraphSolved);
-    figure.SetSides(1.0, 1.0, 5.0);
+    const double ab = figure.AB();
+    const double bc = figure.BC();
+    const double ca = figure.CA();
+    // Refused: the variables and the figure stay as last solved.
+    EXPECT_FALSE(figure.SetSides(1.0, 1.0, 5.0));
+    EXPECT_NEAR(figure.VariableValue(L"a"), ab, 1e-9);
+    EXPECT_NEAR(figure.VariableValue(L"c"), ca, 1e-9);
+    EXPECT_EQ(figure.AB(), ab);
+    EXPECT_EQ(figure.BC(), bc);
+    EXPECT_EQ(figure.CA(), ca);
+    EXPECT_EQ(figure.Resolve(), kGraphSolved);
+    // Kept (as a file's values are): the figure is not solved with them.
+    EXPECT_FALSE(figure.SetSides(1.0, 1.0, 5.0, false));
     EXPECT_EQ(figure.Resolve(), kGraphIncomplete);
     // Possible sides solve again.
-    figure.SetSides(t.a, t.b, t.c);
+    EXPECT_TRUE(figure.SetSides(t.a, t.b, t.c));
     ASSERT_EQ(figure.Resolve(), kGraphSolved);
     EXPECT_NEAR(figure.CA(), t.c, 1e-9);
 }

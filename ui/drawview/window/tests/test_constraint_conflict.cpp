@@ -3,6 +3,7 @@
 // constraint's kind in its labels; discarding or cancelling leaves figure and undo list as
 // they were, annotating leaves one undo step with an annotation in the constraint's place,
 // and a dialog that cannot be shown discards. Ending a value edit settles a conflict first.
+// A variable value the figure cannot take is refused and told in a message at the next idle.
 
 #include <gtest/gtest.h>
 
@@ -22,6 +23,7 @@
 #include "doc/items/distance.h"
 #include "doc/items/perpendicular.h"
 #include "doc/items/point.h"
+#include "doc/items/variables.h"
 #include "doc/model/doc.h"
 #include "doc/model/results/tests/results_test_support.h"
 #include "doc/model/results/value_object.h"
@@ -329,6 +331,38 @@ TEST_F(ConstraintConflictTest, AValueEditorCurrentAtIdleEndsBeforeTheDialog) {
     EXPECT_EQ(view->GetModeCount(), modes);
     EXPECT_EQ(runner->conflictsShown.size(), 1u);
     ExpectAsBefore();
+}
+
+// E hangs 1 from B and k from A: with |AB| = 3, k = 10 cannot be met. The slider's change
+// leaves the figure as it was, and the user hears of it once, at the next idle event.
+TEST_F(ConstraintConflictTest, AVariableValueTheFigureCannotTakeIsToldOnceAtTheNextIdle) {
+    const ktItemWeakRef e = document.AddPoint(s_point(HBReal(3.5), HBReal(-0.8)), HBReal(0.0));
+    ASSERT_TRUE(document.AddDistanceConstraint(b, e, Value(L"1")).lock());
+    ASSERT_TRUE(document.AddDistanceConstraint(a, e, Value(L"k")).lock());
+    ASSERT_FALSE(document.GetFailureReport());
+    PumpEventsFor(std::chrono::milliseconds(50));
+    ASSERT_TRUE(runner->shown.empty());
+    const std::vector<std::wstring> solved = Figure(document);
+    ktVariableContainer& variables = document.GetVariables();
+    variables.Refresh();
+    ASSERT_EQ(variables.FindVariable(L"k").GetName(), L"k");
+    // The value as the variable shows its numbers.
+    ktVariable shown = variables.FindVariable(L"k");
+    shown.SetValue(SymScalar(shown.GetValue().Value()));
+    std::wstring kept;
+    shown.FormatValue(kept);
+
+    variables.FindVariable(L"k").SetValue(SymScalar(HBReal(10.0)));
+    ASSERT_TRUE(variables.ApplyVariable(L"k"));
+    EXPECT_EQ(Figure(document), solved);
+    ASSERT_TRUE(PumpEventsUntil([&] { return !runner->shown.empty(); }, std::chrono::seconds(5)));
+    PumpEventsFor(std::chrono::milliseconds(100));
+    ASSERT_EQ(runner->shown.size(), 1u) << "told once";
+    EXPECT_EQ(runner->shown[0].caption, wxS("Variable Value"));
+    EXPECT_EQ(runner->shown[0].message.ToStdString(),
+              "The figure cannot be solved with k = 10, so k keeps its value " + wxString(kept).ToStdString() + ".");
+    EXPECT_TRUE(runner->conflictsShown.empty()) << "no constraint to discard";
+    EXPECT_EQ(Figure(document), solved);
 }
 
 }  // namespace test_constraint_conflict
