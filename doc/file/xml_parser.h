@@ -147,6 +147,12 @@ class ktXMLParser : public xml_input::UntrustedSaxParser {
     // Whether the last parse was refused for safety (a document type declaration, or
     // elements nested too deeply) rather than found malformed.
     bool WasRefused() const noexcept { return refused_; }
+    // Whether that refusal was of a document type declaration: what can define entities
+    // and name outside files for the parser to fetch.
+    bool RefusedDocumentType() const noexcept { return refusedDocumentType_; }
+    // The encoding the text's XML declaration names when the XML library has no
+    // converter for it (the reason such a text does not parse); empty otherwise.
+    static wxString UnsupportedEncoding(const void* bytes, std::size_t byteCount);
     // The name of the last parse's root element; empty when none was read.
     const wxString& RootName() const noexcept { return rootName_; }
 
@@ -194,6 +200,7 @@ class ktXMLParser : public xml_input::UntrustedSaxParser {
     ktXmlEventLog* recorder_ = nullptr;
     bool failed_ = false;
     bool refused_ = false;
+    bool refusedDocumentType_ = false;
     wxString errorText_;
     wxString rootName_;
 };

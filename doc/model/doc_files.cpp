@@ -92,11 +92,10 @@ bool ktDoc::OnOpenDocument(const wxString& path) {
         if (processor_) processor_->MarkAsSaved();
         UpdateSymbolicResults(false);
     } else {
-        // One message, with the reason the file format found: the file named and why.
-        wxString message = _("Sorry, could not open this file.");
+        // One message: the reason the file format found, naming the file and the cause,
+        // or the general sentence when the format cannot tell.
         const wxString reason = io_ ? io_->GetOpenFailure() : wxString();
-        if (!reason.empty()) message << wxS("\n\n") << reason;
-        frame_->ShowMessage(message, caption);
+        frame_->ShowMessage(reason.empty() ? _("Sorry, could not open this file.") : reason, caption);
     }
     return loaded;
 }

@@ -290,7 +290,7 @@ TEST_F(EventFailureTest, OpeningAFileThatIsNoDocumentShowsOneMessageAndChangesNo
         open->GetMenu()->SendEvent(wxID_OPEN);
         PumpFor(std::chrono::milliseconds(100));
         ASSERT_EQ(runner->shown.size(), 1u);
-        EXPECT_TRUE(runner->shown[0].message.StartsWith(wxS("Sorry, could not open this file.\n\nThe file \"") +
+        EXPECT_TRUE(runner->shown[0].message.StartsWith(wxS("The file \"") +
                                                         wxString::FromUTF8(name) + wxS("\" ")))
             << runner->shown[0].message;
         EXPECT_EQ(Manager().GetDocumentCount(), 1u);
