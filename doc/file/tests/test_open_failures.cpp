@@ -161,6 +161,9 @@ TEST_F(OpenFailuresTest, EachFileThatCannotBeOpenedGivesOneMessageNamingItAndThe
         {"external.qb", Zlib(external),
          "The file \"external.qb\" was refused: it declares a document type, which can refer to other files and define "
          "entities; external references are not allowed in Quillaby documents."},
+        {"klingon.qb", Zlib("<?xml version=\"1.0\" encoding=\"klingon\"?><kt><document/></kt>"),
+         "The file \"klingon.qb\" cannot be opened: its text is in the encoding \"klingon\", which Quillaby does "
+         "not read."},
         {"deep.qb", Zlib(deep),
          "The file \"deep.qb\" is too large to open: its elements are nested more than 256 levels deep."},
         {"plain-cut.xml", goodText.substr(0, goodText.size() / 2),
