@@ -195,7 +195,7 @@ void MarkEquationsOfOtherLineStyle(ktDoc& document, const ktDocXmlParser& parser
 // A text that a parse checked already is read from that parse's events.
 bool ParseDocumentText(ktDoc& document, const unsigned char* bytes, std::size_t count, std::vector<wxString>& notes,
                        int pasteMode = 0, bool fromLocalFile = false, bool settingsSections = true,
-                       const ktXmlEventLog* events = nullptr) {
+                       const ktXmlEventLog* events = nullptr, std::vector<wxString>* summary = nullptr) {
     ktDoc::LoadLock lock(&document);
     ktDocXmlParser parser(&document, pasteMode);
     parser.SetFromLocalFile(fromLocalFile);
@@ -208,6 +208,7 @@ bool ParseDocumentText(ktDoc& document, const unsigned char* bytes, std::size_t 
     const bool parsed =
         events != nullptr && !events->IsEmpty() ? parser.ParseRecorded(*events) : parser.ParseMemory(bytes, count);
     notes = parser.GetLoadNotes();
+    if (summary != nullptr) *summary = parser.GetLoadSummary();
     if (!parsed) {
         wxLogDebug("Document text not read: %s", parser.ErrorText());
         return false;
@@ -628,7 +629,9 @@ bool ktDocFileIO::LoadDocument(ktDoc& document, const wxString& path, bool compr
         if (!converted.IsOpened() || converted.Write(text.data(), text.size()) != text.size() || !converted.Close())
             wxLogDebug("The inflated text of %s was not written.", path);
     }
-    const bool read = ParseDocumentText(document, text.data(), text.size(), loadNotes_, 0, true, true, &events);
+    loadSummary_.clear();
+    const bool read =
+        ParseDocumentText(document, text.data(), text.size(), loadNotes_, 0, true, true, &events, &loadSummary_);
     if (!read) FailOpen(ktFileReadFailure::kUnreadableContent, path);
     // The undo state of the open: a zlib stream (not a gzip member) expands the way a
     // snapshot does.
@@ -636,12 +639,9 @@ bool ktDocFileIO::LoadDocument(ktDoc& document, const wxString& path, bool compr
         loadedState_.compressed = std::move(raw);
         loadedState_.plainCount = static_cast<std::uint32_t>(text.size());
     }
-    // Someone opening a damaged file learns what of it is missing.
-    if (read && !loadNotes_.empty()) {
-        wxString report = wxString::Format(wxGetTranslation(wxS("Parts of %s could not be read:")), path);
-        for (const wxString& note : loadNotes_) report << wxS("\n") << note;
-        wxLogWarning("%s", report);
-    }
+    // The user reads the summary (GetLoadSummary, shown by the document's open); the
+    // element by element notes are for whoever looks into the file.
+    for (const wxString& note : loadNotes_) wxLogDebug("%s: %s", path, note);
     return read;
 }
 

@@ -66,6 +66,7 @@ class ktDocFileIO : public ktDocIO {
     // one note per element that was passed over because it built nothing. Opening a
     // file also shows the notes as a warning.
     const std::vector<wxString>& GetLoadNotes() const noexcept { return loadNotes_; }
+    std::vector<wxString> GetLoadSummary() const override { return loadSummary_; }
 
     // The root, the "document" element, the item passes, the variables, (when asked)
     // the settings sections, the header and footer, and (when asked) the state of each
@@ -160,6 +161,7 @@ class ktDocFileIO : public ktDocIO {
     LoadedState loadedState_;
     wxString openFailure_;
     std::vector<wxString> loadNotes_;
+    std::vector<wxString> loadSummary_;
 };
 
 // Makes the file format the one every new document uses; the program calls it at

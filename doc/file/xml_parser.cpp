@@ -505,6 +505,7 @@ void ktXMLParser::ResetParseState() {
     rootName_.clear();
     text_.clear();
     savedTexts_.clear();
+    elementSerials_.clear();
 }
 
 const ktXMLParser::Registration* ktXMLParser::FindHandler(const XMLCh* name) const {
@@ -555,6 +556,11 @@ void ktXMLParser::StartElementWith(const XMLCh* name, const Attributes& attribut
         else
             entry.clear();
     }
+    RunningEntry running;
+    running.serial = ++nextSerial_;
+    running.depth = savedTexts_.size();
+    running.id = map[L"id"];
+    elementSerials_.push_back(std::move(running));
     handler->BeginElement();
     handler->StartElement(registration->name, map);
 }
@@ -568,6 +574,7 @@ void ktXMLParser::OnEndElement(const XMLCh* name) {
         // The handler is held while it runs, in case it registers another for its name.
         const std::shared_ptr<ktXMLHandler> handler = registration->handler;
         handler->EndElement(registration->name, TextOfUnits(text_.data(), text_.size()));
+        if (!elementSerials_.empty() && elementSerials_.back().depth == savedTexts_.size()) elementSerials_.pop_back();
     }
     if (savedTexts_.empty()) {
         text_.clear();

@@ -92,6 +92,14 @@ bool ktDoc::OnOpenDocument(const wxString& path) {
     if (loaded) {
         if (processor_) processor_->MarkAsSaved();
         UpdateSymbolicResults(false);
+        // Someone opening a damaged file learns what of it is missing or changed.
+        const std::vector<wxString> summary = io_->GetLoadSummary();
+        if (!summary.empty()) {
+            wxString report = wxString::Format(_("Parts of \"%s\" could not be read as written:"),
+                                               wxFileName(path).GetFullName());
+            for (const wxString& sentence : summary) report << wxS("\n") << sentence << wxS(".");
+            frame_->ShowWarning(report, caption);
+        }
     } else {
         // One message: the reason the file format found, naming the file and the cause,
         // or the general sentence when the format cannot tell.
