@@ -5,11 +5,13 @@
 #include <wx/filedlg.h>
 #include <wx/filename.h>
 #include <wx/intl.h>
+#include <wx/msgdlg.h>
 #include <wx/tokenzr.h>
 
 #include "app/shell/app_constants.h"
 #include "app/shell/doc_services.h"
 #include "doc/model/doc.h"
+#include "ui/drawview/dialog_runner.h"
 #include "ui/drawview/view.h"
 
 namespace qb {
@@ -272,7 +274,17 @@ bool wxDocManagerEx::SaveDocument(ktDoc* document, bool saveAs) {
         if (path.empty()) return false;
         if (wxFileName(path).GetExt().empty() && t) path += wxS(".") + t->defaultExtension;
     }
-    if (!document->OnSaveDocument(path)) {
+    // A file marked read-only is replaced only when the user says so here.
+    bool replaceReadOnly = false;
+    if (ktDoc::IsReadOnlyFile(path)) {
+        const wxString question = wxString::Format(_("The file \"%s\" is read-only. Do you want to replace it anyway?"),
+                                                   wxFileName(path).GetFullName());
+        if (ktDialogRunner::Get().ShowMessage(nullptr, question, wxGetTranslation(kProductName),
+                                              wxYES_NO | wxNO_DEFAULT | wxICON_WARNING) != wxYES)
+            return false;
+        replaceReadOnly = true;
+    }
+    if (!document->OnSaveDocument(path, replaceReadOnly)) {
         services_->ShowMessage(wxString::Format(_("Sorry, could not save %s."), path),
                                wxGetTranslation(kProductName));
         return false;

@@ -43,6 +43,14 @@ void ktAppDocServices::ShowMessage(const wxString& message, const wxString& capt
     ktDialogRunner::Get().ShowMessage(nullptr, message, caption, wxOK | wxICON_ERROR);
 }
 
+void ktAppDocServices::ShowWarning(const wxString& message, const wxString& caption) {
+    if (!HasToolkitGui()) {
+        ktDocFrameServices::ShowWarning(message, caption);
+        return;
+    }
+    ktDialogRunner::Get().ShowMessage(nullptr, message, caption, wxOK | wxICON_WARNING);
+}
+
 wxString ktAppDocServices::GetAppName() const { return wxGetTranslation(kProductName); }
 
 void ktAppDocServices::UpdateAllViews(ktDoc& document) {

@@ -20,6 +20,7 @@ public:
     // Cancel keeps the document.
     bool SaveModifiedPrompt(ktDoc& document) override;
     void ShowMessage(const wxString& message, const wxString& caption) override;
+    void ShowWarning(const wxString& message, const wxString& caption) override;
     wxString GetAppName() const override;
     void UpdateAllViews(ktDoc& document) override;
 

@@ -195,7 +195,7 @@ void MarkEquationsOfOtherLineStyle(ktDoc& document, const ktDocXmlParser& parser
 // A text that a parse checked already is read from that parse's events.
 bool ParseDocumentText(ktDoc& document, const unsigned char* bytes, std::size_t count, std::vector<wxString>& notes,
                        int pasteMode = 0, bool fromLocalFile = false, bool settingsSections = true,
-                       const ktXmlEventLog* events = nullptr) {
+                       const ktXmlEventLog* events = nullptr, std::vector<wxString>* summary = nullptr) {
     ktDoc::LoadLock lock(&document);
     ktDocXmlParser parser(&document, pasteMode);
     parser.SetFromLocalFile(fromLocalFile);
@@ -208,6 +208,7 @@ bool ParseDocumentText(ktDoc& document, const unsigned char* bytes, std::size_t 
     const bool parsed =
         events != nullptr && !events->IsEmpty() ? parser.ParseRecorded(*events) : parser.ParseMemory(bytes, count);
     notes = parser.GetLoadNotes();
+    if (summary != nullptr) *summary = parser.GetLoadSummary();
     if (!parsed) {
         wxLogDebug("Document text not read: %s", parser.ErrorText());
         return false;
@@ -320,6 +321,8 @@ bool ktDocFileIO::WriteClipboardData(const ktDoc& document, std::vector<unsigned
 
 bool ktDocFileIO::PasteData(ktDoc& document, const unsigned char* bytes, std::size_t count, bool pasteMode) {
     if (bytes == nullptr || count == 0) return false;
+    // Any program can offer text for pasting: it meets the limits of a file.
+    if (ktXmlSizeGuard::Check(bytes, count) != ktXmlLimit::kNone) return false;
     // Pasted items go above the document's own only when it has some; a document that
     // holds only variables is no empty one either: the paste must keep them.
     const bool intoContent = pasteMode && (!document.GetEngine()->HasNoObjects() ||
@@ -385,7 +388,8 @@ bool StartsLikeCompressedStream(const unsigned char (&header)[2]) {
 // document inflates to many times its size, by a factor nothing tells in advance: the
 // pieces are kept in blocks and joined once at the end, so that no byte of a large
 // text is copied again and again while a buffer grows.
-ktFileReadFailure InflateWhole(const std::vector<unsigned char>& raw, std::vector<unsigned char>& text) {
+ktFileReadFailure InflateWhole(const std::vector<unsigned char>& raw, std::vector<unsigned char>& text,
+                               ktXmlLimit& breach) {
     constexpr std::size_t kBlockBytes = std::size_t{1} << 20;
     const std::size_t limit = ktDocFileIO::MaxInflatedBytes();
     z_stream stream{};
@@ -397,6 +401,9 @@ ktFileReadFailure InflateWhole(const std::vector<unsigned char>& raw, std::vecto
     std::size_t total = 0;
     std::size_t lastBlockBytes = kBlockBytes;
     ktFileReadFailure failure = ktFileReadFailure::kNone;
+    // Each piece is checked as it comes out: a text that passes a limit is refused after
+    // the piece that passed it, not after inflating the whole.
+    ktXmlSizeGuard guard;
     for (;;) {
         if (lastBlockBytes == kBlockBytes) {
             blocks.push_back(std::make_unique_for_overwrite<unsigned char[]>(kBlockBytes));
@@ -406,9 +413,11 @@ ktFileReadFailure InflateWhole(const std::vector<unsigned char>& raw, std::vecto
         stream.avail_out = static_cast<uInt>(kBlockBytes - lastBlockBytes);
         const int status = inflate(&stream, Z_NO_FLUSH);
         const std::size_t got = kBlockBytes - lastBlockBytes - stream.avail_out;
+        breach = guard.Feed(blocks.back().get() + lastBlockBytes, got);
         lastBlockBytes += got;
         total += got;
-        if (total > limit) {
+        if (total > limit && breach == ktXmlLimit::kNone) breach = ktXmlLimit::kDocumentSize;
+        if (breach != ktXmlLimit::kNone) {
             failure = ktFileReadFailure::kTooLarge;
             break;
         }
@@ -436,10 +445,44 @@ ktFileReadFailure ktDocFileIO::ReadFileText(const wxString& path, bool compresse
     return ReadFileBytes(path, compressed, raw, text);
 }
 
+namespace {
+// A plain file read in pieces, each checked before the next is read.
+ktFileReadFailure ReadPlainText(wxFFile& file, std::size_t length, std::vector<unsigned char>& text,
+                                ktXmlLimit& breach) {
+    constexpr std::size_t kPieceBytes = std::size_t{1} << 20;
+    ktXmlSizeGuard guard;
+    text.resize(length);
+    for (std::size_t at = 0; at < length; at += kPieceBytes) {
+        const std::size_t piece = std::min(kPieceBytes, length - at);
+        if (file.Read(text.data() + at, piece) != piece || file.Error()) {
+            text.clear();
+            return ktFileReadFailure::kUnreadable;
+        }
+        breach = guard.Feed(text.data() + at, piece);
+        if (breach != ktXmlLimit::kNone) {
+            text.clear();
+            return ktFileReadFailure::kTooLarge;
+        }
+    }
+    return ktFileReadFailure::kNone;
+}
+}  // namespace
+
 ktFileReadFailure ktDocFileIO::ReadFileBytes(const wxString& path, bool compressed, std::vector<unsigned char>& raw,
-                                             std::vector<unsigned char>& text) {
+                                             std::vector<unsigned char>& text, ktXmlLimit* limit) {
     text.clear();
     raw.clear();
+    ktXmlLimit breach = ktXmlLimit::kNone;
+    const ktFileReadFailure failure = ReadFileBytesChecked(path, compressed, raw, text, breach);
+    if (limit != nullptr) *limit = failure == ktFileReadFailure::kTooLarge && breach == ktXmlLimit::kNone
+                                       ? ktXmlLimit::kDocumentSize
+                                       : breach;
+    return failure;
+}
+
+ktFileReadFailure ktDocFileIO::ReadFileBytesChecked(const wxString& path, bool compressed,
+                                                    std::vector<unsigned char>& raw, std::vector<unsigned char>& text,
+                                                    ktXmlLimit& breach) {
     // The toolkit reports files it cannot open through its log, which a GUI shows as
     // message boxes of library text; the user gets one sentence of the program's instead.
     wxLogNull quiet;
@@ -451,22 +494,21 @@ ktFileReadFailure ktDocFileIO::ReadFileBytes(const wxString& path, bool compress
     if (length < 0) return ktFileReadFailure::kUnreadable;
     if (length == 0) return ktFileReadFailure::kEmpty;
     if (static_cast<unsigned long long>(length) > MaxInflatedBytes()) return ktFileReadFailure::kTooLarge;
+    if (!compressed) return ReadPlainText(file, static_cast<std::size_t>(length), text, breach);
     // The whole file in one read: a compressed one is kept as it is, to serve as the
     // undo state of the open (TakeLoadedState).
-    std::vector<unsigned char>& bytes = compressed ? raw : text;
-    bytes.resize(static_cast<std::size_t>(length));
-    if (file.Read(bytes.data(), bytes.size()) != bytes.size() || file.Error()) {
-        bytes.clear();
+    raw.resize(static_cast<std::size_t>(length));
+    if (file.Read(raw.data(), raw.size()) != raw.size() || file.Error()) {
+        raw.clear();
         return ktFileReadFailure::kUnreadable;
     }
-    if (!compressed) return ktFileReadFailure::kNone;
     // A file of another kind is told apart from a damaged document before inflating.
     const unsigned char header[2] = {raw[0], raw.size() > 1 ? raw[1] : static_cast<unsigned char>(0)};
     if (raw.size() < 2 || !StartsLikeCompressedStream(header)) {
         raw.clear();
         return ktFileReadFailure::kNotCompressed;
     }
-    ktFileReadFailure failure = InflateWhole(raw, text);
+    ktFileReadFailure failure = InflateWhole(raw, text, breach);
     if (failure == ktFileReadFailure::kNone && text.empty()) failure = ktFileReadFailure::kEmpty;
     if (failure != ktFileReadFailure::kNone) {
         text.clear();
@@ -483,7 +525,8 @@ bool ktDocFileIO::ReadFileText(const wxString& path, bool compressed, std::vecto
     return false;
 }
 
-wxString ktDocFileIO::DescribeReadFailure(ktFileReadFailure failure, const wxString& path) {
+wxString ktDocFileIO::DescribeReadFailure(ktFileReadFailure failure, const wxString& path, ktXmlLimit limit,
+                                          const wxString& detail) {
     const wxString name = wxFileName(path).GetFullName();
     switch (failure) {
         case ktFileReadFailure::kNone:
@@ -497,7 +540,8 @@ wxString ktDocFileIO::DescribeReadFailure(ktFileReadFailure failure, const wxStr
         case ktFileReadFailure::kEmpty:
             return wxString::Format(_("The file \"%s\" is empty."), name);
         case ktFileReadFailure::kTooLarge:
-            return wxString::Format(_("The file \"%s\" is too large to be a Quillaby document."), name);
+            return wxString::Format(_("The file \"%s\" is too large to open: %s."), name,
+                                    DescribeXmlLimit(limit == ktXmlLimit::kNone ? ktXmlLimit::kDocumentSize : limit));
         case ktFileReadFailure::kNotCompressed:
             return wxString::Format(
                 _("The file \"%s\" is not a Quillaby document: it is not compressed the way Quillaby saves documents."),
@@ -513,6 +557,15 @@ wxString ktDocFileIO::DescribeReadFailure(ktFileReadFailure failure, const wxStr
             return wxString::Format(_("The file \"%s\" was refused: it holds XML that Quillaby documents never hold "
                                       "(a document type declaration, or elements nested too deeply)."),
                                     name);
+        case ktFileReadFailure::kExternalReference:
+            return wxString::Format(_("The file \"%s\" was refused: it declares a document type, which can refer to "
+                                      "other files and define entities; external references are not allowed in "
+                                      "Quillaby documents."),
+                                    name);
+        case ktFileReadFailure::kUnsupportedEncoding:
+            return wxString::Format(_("The file \"%s\" cannot be opened: its text is in the encoding \"%s\", which "
+                                      "Quillaby does not read."),
+                                    name, detail);
         case ktFileReadFailure::kNotDocument:
             return wxString::Format(_("The file \"%s\" is not a Quillaby document: it holds XML of another kind."),
                                     name);
@@ -523,8 +576,9 @@ wxString ktDocFileIO::DescribeReadFailure(ktFileReadFailure failure, const wxStr
     return wxString();
 }
 
-bool ktDocFileIO::FailOpen(ktFileReadFailure failure, const wxString& path) {
-    openFailure_ = DescribeReadFailure(failure, path);
+bool ktDocFileIO::FailOpen(ktFileReadFailure failure, const wxString& path, ktXmlLimit limit,
+                           const wxString& detail) {
+    openFailure_ = DescribeReadFailure(failure, path, limit, detail);
     return false;
 }
 
@@ -565,8 +619,9 @@ bool ktDocFileIO::LoadDocument(ktDoc& document, const wxString& path, bool compr
     ktXmlEventLog events;
     if (!TakeScannedText(path, compressed, raw, text, events)) {
         events.Clear();
-        const ktFileReadFailure failure = ReadFileBytes(path, compressed, raw, text);
-        if (failure != ktFileReadFailure::kNone) return FailOpen(failure, path);
+        ktXmlLimit limit = ktXmlLimit::kNone;
+        const ktFileReadFailure failure = ReadFileBytes(path, compressed, raw, text, &limit);
+        if (failure != ktFileReadFailure::kNone) return FailOpen(failure, path, limit);
     }
     if (compressed && IsConvertOnLoad()) {
         // Only a text that inflated completely is written out.
@@ -574,7 +629,9 @@ bool ktDocFileIO::LoadDocument(ktDoc& document, const wxString& path, bool compr
         if (!converted.IsOpened() || converted.Write(text.data(), text.size()) != text.size() || !converted.Close())
             wxLogDebug("The inflated text of %s was not written.", path);
     }
-    const bool read = ParseDocumentText(document, text.data(), text.size(), loadNotes_, 0, true, true, &events);
+    loadSummary_.clear();
+    const bool read =
+        ParseDocumentText(document, text.data(), text.size(), loadNotes_, 0, true, true, &events, &loadSummary_);
     if (!read) FailOpen(ktFileReadFailure::kUnreadableContent, path);
     // The undo state of the open: a zlib stream (not a gzip member) expands the way a
     // snapshot does.
@@ -582,12 +639,9 @@ bool ktDocFileIO::LoadDocument(ktDoc& document, const wxString& path, bool compr
         loadedState_.compressed = std::move(raw);
         loadedState_.plainCount = static_cast<std::uint32_t>(text.size());
     }
-    // Someone opening a damaged file learns what of it is missing.
-    if (read && !loadNotes_.empty()) {
-        wxString report = wxString::Format(wxGetTranslation(wxS("Parts of %s could not be read:")), path);
-        for (const wxString& note : loadNotes_) report << wxS("\n") << note;
-        wxLogWarning("%s", report);
-    }
+    // The user reads the summary (GetLoadSummary, shown by the document's open); the
+    // element by element notes are for whoever looks into the file.
+    for (const wxString& note : loadNotes_) wxLogDebug("%s: %s", path, note);
     return read;
 }
 
@@ -598,8 +652,9 @@ bool ktDocFileIO::PreScanAngleMode(ktDoc&, const wxString& path, bool compressed
     ScannedText scanned;
     // Stamped before reading: a file that changes while it is read fails the check later.
     if (!StampFile(path, scanned.fileSize, scanned.modified)) scanned.fileSize = -1;
-    const ktFileReadFailure failure = ReadFileBytes(path, compressed, scanned.raw, scanned.text);
-    if (failure != ktFileReadFailure::kNone) return FailOpen(failure, path);
+    ktXmlLimit limit = ktXmlLimit::kNone;
+    const ktFileReadFailure failure = ReadFileBytes(path, compressed, scanned.raw, scanned.text, &limit);
+    if (failure != ktFileReadFailure::kNone) return FailOpen(failure, path, limit);
     // No handlers: only whether the whole text is well-formed and is a document. What
     // the parse meets is kept for the load, which then need not parse the text again.
     ktXMLParser check;
@@ -613,7 +668,12 @@ bool ktDocFileIO::PreScanAngleMode(ktDoc&, const wxString& path, bool compressed
     scanned.events.Reserve(scanned.text.size() / 2, countBytes('<'), countBytes('='));
     if (!check.ParseMemory(scanned.text.data(), scanned.text.size())) {
         wxLogDebug("Document text not read: %s", check.ErrorText());
-        return FailOpen(check.WasRefused() ? ktFileReadFailure::kRefused : ktFileReadFailure::kNotXml, path);
+        if (check.RefusedDocumentType()) return FailOpen(ktFileReadFailure::kExternalReference, path);
+        if (check.WasRefused()) return FailOpen(ktFileReadFailure::kTooLarge, path, ktXmlLimit::kDepth);
+        const wxString encoding = ktXMLParser::UnsupportedEncoding(scanned.text.data(), scanned.text.size());
+        if (!encoding.empty())
+            return FailOpen(ktFileReadFailure::kUnsupportedEncoding, path, ktXmlLimit::kNone, encoding);
+        return FailOpen(ktFileReadFailure::kNotXml, path);
     }
     if (check.RootName() != wxS("kt")) return FailOpen(ktFileReadFailure::kNotDocument, path);
     if (scanned.fileSize >= 0) {

@@ -12,6 +12,7 @@
 #include <wx/string.h>
 
 #include "doc/file/xml_event_log.h"
+#include "doc/file/xml_size_guard.h"
 #include "doc/model/doc_io.h"
 
 namespace qb {
@@ -34,6 +35,8 @@ enum class ktFileReadFailure {
     kDamaged,
     kNotXml,
     kRefused,
+    kExternalReference,
+    kUnsupportedEncoding,
     kNotDocument,
     kUnreadableContent,
 };
@@ -63,6 +66,7 @@ class ktDocFileIO : public ktDocIO {
     // one note per element that was passed over because it built nothing. Opening a
     // file also shows the notes as a warning.
     const std::vector<wxString>& GetLoadNotes() const noexcept { return loadNotes_; }
+    std::vector<wxString> GetLoadSummary() const override { return loadSummary_; }
 
     // The root, the "document" element, the item passes, the variables, (when asked)
     // the settings sections, the header and footer, and (when asked) the state of each
@@ -111,10 +115,15 @@ class ktDocFileIO : public ktDocIO {
                              wxString& error);
     static ktFileReadFailure ReadFileText(const wxString& path, bool compressed, std::vector<unsigned char>& text);
     // The same, keeping a compressed file's own bytes in raw (empty for a plain file).
+    // A text that passes one of the size limits (ktXmlLimits) is refused as kTooLarge as
+    // soon as the limit is passed, which limit in *limit.
     static ktFileReadFailure ReadFileBytes(const wxString& path, bool compressed, std::vector<unsigned char>& raw,
-                                           std::vector<unsigned char>& text);
-    // The sentence that tells the user why the file did not open; it names the file.
-    static wxString DescribeReadFailure(ktFileReadFailure failure, const wxString& path);
+                                           std::vector<unsigned char>& text, ktXmlLimit* limit = nullptr);
+    // The sentence that tells the user why the file did not open; it names the file,
+    // and for kTooLarge the limit, for kUnsupportedEncoding the encoding (detail).
+    static wxString DescribeReadFailure(ktFileReadFailure failure, const wxString& path,
+                                        ktXmlLimit limit = ktXmlLimit::kDocumentSize,
+                                        const wxString& detail = wxString());
     // The reason the last pre-scan or load failed (DescribeReadFailure); empty after one
     // that succeeded.
     wxString GetOpenFailure() const override { return openFailure_; }
@@ -138,16 +147,21 @@ class ktDocFileIO : public ktDocIO {
         std::vector<unsigned char> compressed;
         std::uint32_t plainCount = 0;
     };
+    static ktFileReadFailure ReadFileBytesChecked(const wxString& path, bool compressed,
+                                                  std::vector<unsigned char>& raw, std::vector<unsigned char>& text,
+                                                  ktXmlLimit& breach);
     static bool StampFile(const wxString& path, long long& size, long long& modified);
     bool TakeScannedText(const wxString& path, bool compressed, std::vector<unsigned char>& raw,
                          std::vector<unsigned char>& text, ktXmlEventLog& events);
     // Records why the open failed; false, for the caller to return.
-    bool FailOpen(ktFileReadFailure failure, const wxString& path);
+    bool FailOpen(ktFileReadFailure failure, const wxString& path, ktXmlLimit limit = ktXmlLimit::kDocumentSize,
+                  const wxString& detail = wxString());
 
     ScannedText scanned_;
     LoadedState loadedState_;
     wxString openFailure_;
     std::vector<wxString> loadNotes_;
+    std::vector<wxString> loadSummary_;
 };
 
 // Makes the file format the one every new document uses; the program calls it at

@@ -4,6 +4,8 @@
 #include <unordered_set>
 #include <utility>
 
+#include <wx/intl.h>
+
 #include "doc/file/stored_expressions.h"
 #include "doc/items/attached_item.h"
 #include "doc/model/doc.h"
@@ -47,6 +49,17 @@ void ktDocXmlParser::ktDocXmlHandler::ApplyResultOptions(const ktItemWeakRef& it
     ktResultOptions own;
     if (locked->GetOutputName(own)) options.name = own.name;
     locked->SetOutputName(options);
+}
+
+s_point ktDocXmlParser::ktDocXmlHandler::ReadPoint(const std::wstring& x, const std::wstring& y) const {
+    double value = 0.0;
+    for (const std::wstring* text : {&x, &y})
+        if (!text->empty() && !ReadReal(wxString(*text), value) && parser_ != nullptr) parser_->NoteCoordinateNotANumber();
+    return ktXMLHandler::ReadPoint(x, y);
+}
+
+s_point ktDocXmlParser::ktDocXmlHandler::ReadPoint(const wxString& x, const wxString& y) const {
+    return ReadPoint(x.ToStdWstring(), y.ToStdWstring());
 }
 
 // --- Construction and parsing ------------------------------------------------------------
@@ -95,6 +108,8 @@ bool ktDocXmlParser::ParseAndApply(const std::function<bool()>& parse, bool from
     if (ktDocItemSet* set = document_->GetItemSet()) set->Reserve(items);
     itemsBeforePaste_.clear();
     loadNotes_.clear();
+    summary_ = LoadSummaryCounts();
+    countedElement_ = 0;
     if (GetPasteMode()) {
         for (const ktItemPtr& item : document_->GetItemSet()->DrawOrder().Items()) {
             itemsBeforePaste_.insert(item);
@@ -209,7 +224,11 @@ ktItemWeakRef& ktDocXmlParser::IdEntry(std::wstring_view id) {
 }
 
 void ktDocXmlParser::RegisterItem(std::wstring_view id, const ktItemWeakRef& item, int index) {
-    IdEntry(id) = item;
+    ktItemWeakRef& entry = IdEntry(id);
+    // Another item under an id read before: references after it reach this one.
+    if (!id.empty() && !item.expired() && !entry.expired() && entry.lock() != item.lock())
+        CountRunningElement(&LoadSummaryCounts::repeatedIds);
+    entry = item;
     if (!item.expired()) indexes_.push_back(ItemNumber{item, index});
     currentItem_ = item;
     pendingDisplayProperties_.RemoveFromPropertyMask(pendingDisplayProperties_.GetPropertyMask());
@@ -219,6 +238,33 @@ void ktDocXmlParser::RegisterItem(std::wstring_view id, const ktItemWeakRef& ite
 
 void ktDocXmlParser::NoteDroppedElement(const wxString& element, const wxString& reason) {
     loadNotes_.push_back(wxString::Format(wxS("\"%s\" not read: %s"), element, reason));
+    // An element whose references were found missing is counted already.
+    CountRunningElement(&LoadSummaryCounts::notBuilt);
+}
+
+void ktDocXmlParser::CountRunningElement(int LoadSummaryCounts::*kind) const {
+    const std::uint64_t element = RunningElement();
+    if (element != 0 && element == countedElement_) return;
+    countedElement_ = element;
+    ++(summary_.*kind);
+}
+
+std::vector<wxString> ktDocXmlParser::GetLoadSummary() const {
+    std::vector<wxString> sentences;
+    const auto add = [&sentences](int count, const char* one, const char* many) {
+        if (count > 0) sentences.push_back(wxString::Format(wxGetTranslation(one, many, count), count));
+    };
+    add(summary_.missingReferences, "%d item referred to objects that do not exist and was left out",
+        "%d items referred to objects that do not exist and were left out");
+    add(summary_.selfReferences, "%d item referred to itself and was left out",
+        "%d items referred to themselves and were left out");
+    add(summary_.repeatedIds, "%d item had the id of an earlier item; later references reach the later one",
+        "%d items had the id of an earlier item; later references reach the later one");
+    add(summary_.notBuilt, "%d item could not be built and was left out",
+        "%d items could not be built and were left out");
+    add(summary_.coordinates, "%d coordinate was not a number and was set to 0",
+        "%d coordinates were not numbers and were set to 0");
+    return sentences;
 }
 
 wxString ktDocXmlParser::DroppedReason(const std::vector<std::pair<wxString, ktItemWeakRef>>& references) {
@@ -229,13 +275,21 @@ wxString ktDocXmlParser::DroppedReason(const std::vector<std::pair<wxString, ktI
 }
 
 ktItemWeakRef ktDocXmlParser::FindItem(std::wstring_view id) const {
+    ktItemWeakRef item;
     std::uint64_t number = 0;
     if (DecimalIdValue(id, number)) {
         const ktItemWeakRef* found = numberedItems_.find(number);
-        return found == nullptr ? ktItemWeakRef() : *found;
+        if (found != nullptr) item = *found;
+    } else if (const auto found = namedItems_.find(id); found != namedItems_.end()) {
+        item = found->second;
     }
-    const auto found = namedItems_.find(id);
-    return found == namedItems_.end() ? ktItemWeakRef() : found->second;
+    // "0" is the writer's "none"; any other id that names nothing is a reference the
+    // element cannot keep: to itself when it is the element's own id (which is entered
+    // only once the element's item exists), else to an object that is not there.
+    if (item.expired() && !id.empty() && id != L"0")
+        CountRunningElement(id == RunningElementId() ? &LoadSummaryCounts::selfReferences
+                                                     : &LoadSummaryCounts::missingReferences);
+    return item;
 }
 
 void ktDocXmlParser::SetDrawIndex(int drawIndex) { SetDrawIndex(currentItem_, drawIndex); }

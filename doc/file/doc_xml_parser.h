@@ -78,6 +78,12 @@ class ktDocXmlParser : public ktXMLParser {
         int ReadAttachMode(XmlAttributeMap& attributes);
         int PendingAttachMode() const noexcept { return pendingAttachMode_; }
 
+        // The point of two coordinate texts as ReadPoint reads it; a coordinate whose text
+        // is there but is no finite number (NaN, 1e400, "1.0abc") reads as 0 and goes to
+        // the load report.
+        s_point ReadPoint(const std::wstring& x, const std::wstring& y) const;
+        s_point ReadPoint(const wxString& x, const wxString& y) const;
+
         // --- Pending state applied to an item once it exists ------------------------------
         // Each does nothing for an empty reference or an item of another kind.
         // The pending attach mode, when this element read one, on an attached item (only
@@ -252,8 +258,27 @@ class ktDocXmlParser : public ktXMLParser {
     // id that names no earlier item, else that the document refused the items.
     static wxString DroppedReason(const std::vector<std::pair<wxString, ktItemWeakRef>>& references);
     const std::vector<wxString>& GetLoadNotes() const noexcept { return loadNotes_; }
+    // What the user reads after opening: one sentence per kind of change, with how many
+    // elements it touched ("3 items referred to objects that do not exist and were left
+    // out"). Empty when the text was read as written.
+    std::vector<wxString> GetLoadSummary() const;
+    // A coordinate that was no number and was read as 0.
+    void NoteCoordinateNotANumber() { ++summary_.coordinates; }
 
   private:
+    // The kinds of change the summary counts, each element counted once.
+    struct LoadSummaryCounts {
+        int missingReferences = 0;
+        int selfReferences = 0;
+        int repeatedIds = 0;
+        int notBuilt = 0;
+        int coordinates = 0;
+    };
+    // Counts the running element once, under the first kind of change it met.
+    void CountRunningElement(int LoadSummaryCounts::*kind) const;
+    mutable LoadSummaryCounts summary_;
+    mutable std::uint64_t countedElement_ = 0;
+
     // A number the reader keeps for an item (its draw key, its engine index), with the
     // item it was given for: an entry whose item has gone counts as none.
     struct ItemNumber {

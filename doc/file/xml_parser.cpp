@@ -7,6 +7,7 @@
 #include <limits>
 #include <new>
 #include <string_view>
+#include <string>
 #include <system_error>
 #include <xercesc/framework/LocalFileInputSource.hpp>
 #include <xercesc/framework/MemBufInputSource.hpp>
@@ -16,6 +17,8 @@
 #include <xercesc/util/OutOfMemoryException.hpp>
 #include <xercesc/util/XMLException.hpp>
 #include <xercesc/util/XMLString.hpp>
+#include <xercesc/util/PlatformUtils.hpp>
+#include <xercesc/util/TransService.hpp>
 #include <xercesc/util/XMLUni.hpp>
 
 namespace qb {
@@ -420,6 +423,7 @@ bool ktXMLParser::Guarded(const Body& body) {
         // The reason is recorded already.
     } catch (const xml_input::RefusedXml& e) {
         refused_ = true;
+        refusedDocumentType_ = true;
         OnFatalError(wxString::FromUTF8(e.what()));
     } catch (const xc::SAXParseException& e) {
         OnFatalError(TextOf(e.getMessage()));
@@ -496,10 +500,12 @@ bool ktXMLParser::Replay(const ktXmlEventLog& log) {
 void ktXMLParser::ResetParseState() {
     failed_ = false;
     refused_ = false;
+    refusedDocumentType_ = false;
     errorText_.clear();
     rootName_.clear();
     text_.clear();
     savedTexts_.clear();
+    elementSerials_.clear();
 }
 
 const ktXMLParser::Registration* ktXMLParser::FindHandler(const XMLCh* name) const {
@@ -550,6 +556,11 @@ void ktXMLParser::StartElementWith(const XMLCh* name, const Attributes& attribut
         else
             entry.clear();
     }
+    RunningEntry running;
+    running.serial = ++nextSerial_;
+    running.depth = savedTexts_.size();
+    running.id = map[L"id"];
+    elementSerials_.push_back(std::move(running));
     handler->BeginElement();
     handler->StartElement(registration->name, map);
 }
@@ -563,6 +574,7 @@ void ktXMLParser::OnEndElement(const XMLCh* name) {
         // The handler is held while it runs, in case it registers another for its name.
         const std::shared_ptr<ktXMLHandler> handler = registration->handler;
         handler->EndElement(registration->name, TextOfUnits(text_.data(), text_.size()));
+        if (!elementSerials_.empty() && elementSerials_.back().depth == savedTexts_.size()) elementSerials_.pop_back();
     }
     if (savedTexts_.empty()) {
         text_.clear();
@@ -570,6 +582,44 @@ void ktXMLParser::OnEndElement(const XMLCh* name) {
         text_ = std::move(savedTexts_.back());
         savedTexts_.pop_back();
     }
+}
+
+namespace {
+// The ASCII characters at the start of a text, whether it is UTF-16 (either byte order)
+// or of single bytes: enough to read its XML declaration.
+std::string AsciiPrefix(const unsigned char* bytes, std::size_t count) {
+    constexpr std::size_t kPrefixBytes = 512;
+    std::string ascii;
+    for (std::size_t i = 0; i < count && i < kPrefixBytes; ++i)
+        if (bytes[i] != 0 && bytes[i] < 0x80) ascii.push_back(static_cast<char>(bytes[i]));
+    return ascii;
+}
+
+// The value of "encoding" in the declaration "<?xml ... ?>" that starts the text.
+std::string DeclaredEncoding(const std::string& ascii) {
+    const std::size_t start = ascii.find("<?xml");
+    const std::size_t end = ascii.find("?>");
+    if (start == std::string::npos || end == std::string::npos || end < start) return std::string();
+    const std::string declaration = ascii.substr(start, end - start);
+    std::size_t at = declaration.find("encoding");
+    if (at == std::string::npos) return std::string();
+    at = declaration.find_first_of("\"'", at);
+    if (at == std::string::npos) return std::string();
+    const std::size_t close = declaration.find(declaration[at], at + 1);
+    if (close == std::string::npos) return std::string();
+    return declaration.substr(at + 1, close - at - 1);
+}
+}  // namespace
+
+wxString ktXMLParser::UnsupportedEncoding(const void* bytes, std::size_t byteCount) {
+    const std::string name = DeclaredEncoding(AsciiPrefix(static_cast<const unsigned char*>(bytes), byteCount));
+    if (name.empty()) return wxString();
+    xml_input::EnsureXmlLibrary();
+    const std::u16string units = UnitsOfText(wxString::FromAscii(name.c_str()));
+    xc::XMLTransService::Codes result = xc::XMLTransService::Ok;
+    const std::unique_ptr<xc::XMLTranscoder> transcoder(
+        xc::XMLPlatformUtils::fgTransService->makeNewTranscoderFor(units.c_str(), result, 1024));
+    return transcoder ? wxString() : wxString::FromAscii(name.c_str());
 }
 
 void ktXMLParser::OnFatalError(const wxString& message) {

@@ -147,6 +147,19 @@ class ktXMLParser : public xml_input::UntrustedSaxParser {
     // Whether the last parse was refused for safety (a document type declaration, or
     // elements nested too deeply) rather than found malformed.
     bool WasRefused() const noexcept { return refused_; }
+    // Whether that refusal was of a document type declaration: what can define entities
+    // and name outside files for the parser to fetch.
+    bool RefusedDocumentType() const noexcept { return refusedDocumentType_; }
+    // The encoding the text's XML declaration names when the XML library has no
+    // converter for it (the reason such a text does not parse); empty otherwise.
+    static wxString UnsupportedEncoding(const void* bytes, std::size_t byteCount);
+    // The element whose handler runs: a number of its own within the parse (the same
+    // in its start and its end), and its own "id" attribute (empty when it has none).
+    std::uint64_t RunningElement() const noexcept { return elementSerials_.empty() ? 0 : elementSerials_.back().serial; }
+    const std::wstring& RunningElementId() const noexcept {
+        static const std::wstring none;
+        return elementSerials_.empty() ? none : elementSerials_.back().id;
+    }
     // The name of the last parse's root element; empty when none was read.
     const wxString& RootName() const noexcept { return rootName_; }
 
@@ -191,9 +204,18 @@ class ktXMLParser : public xml_input::UntrustedSaxParser {
     // entered: kept from element to element for their storage.
     XmlAttributeMap attributes_;
     std::wstring attributeName_;
+    // One entry per open element that has a handler.
+    struct RunningEntry {
+        std::uint64_t serial = 0;
+        std::wstring id;
+        std::size_t depth = 0;
+    };
+    std::vector<RunningEntry> elementSerials_;
+    std::uint64_t nextSerial_ = 0;
     ktXmlEventLog* recorder_ = nullptr;
     bool failed_ = false;
     bool refused_ = false;
+    bool refusedDocumentType_ = false;
     wxString errorText_;
     wxString rootName_;
 };

@@ -1077,7 +1077,11 @@ public:
 
     // --- Files -----------------------------------------------------------------------
     bool OnOpenDocument(const wxString& path);
-    bool OnSaveDocument(const wxString& path);
+    // Refuses a file marked read-only (WasRefusedAsReadOnly) unless replaceReadOnly: the
+    // window asks the user first. A replaced file keeps its permissions.
+    bool OnSaveDocument(const wxString& path, bool replaceReadOnly = false);
+    bool WasRefusedAsReadOnly() const { return refusedReadOnly_; }
+    static bool IsReadOnlyFile(const wxString& path);
     // Plain XML for names whose extension is "xml" in any case; compressed otherwise.
     static bool IsCompressedFileName(const wxString& name);
     const wxString& GetFilename() const { return fileName_; }
@@ -1376,6 +1380,7 @@ private:
     wxString title_;
     bool modified_ = false;
     bool savedYet_ = false;
+    bool refusedReadOnly_ = false;
     int documentId_ = 0;
     int repositoryNumbers_[2] = {0, 0};
     wxString repositoryText_;

@@ -5,11 +5,12 @@
 
 #include "doc/model/doc.h"
 
+#include "doc/model/file_replacement.h"
+
 #include <algorithm>
 
 #include <wx/filename.h>
 #include <wx/intl.h>
-#include <wx/wfstream.h>
 
 namespace qb {
 
@@ -91,27 +92,40 @@ bool ktDoc::OnOpenDocument(const wxString& path) {
     if (loaded) {
         if (processor_) processor_->MarkAsSaved();
         UpdateSymbolicResults(false);
+        // Someone opening a damaged file learns what of it is missing or changed.
+        const std::vector<wxString> summary = io_->GetLoadSummary();
+        if (!summary.empty()) {
+            wxString report = wxString::Format(_("Parts of \"%s\" could not be read as written:"),
+                                               wxFileName(path).GetFullName());
+            for (const wxString& sentence : summary) report << wxS("\n") << sentence << wxS(".");
+            frame_->ShowWarning(report, caption);
+        }
     } else {
-        // One message, with the reason the file format found: the file named and why.
-        wxString message = _("Sorry, could not open this file.");
+        // One message: the reason the file format found, naming the file and the cause,
+        // or the general sentence when the format cannot tell.
         const wxString reason = io_ ? io_->GetOpenFailure() : wxString();
-        if (!reason.empty()) message << wxS("\n\n") << reason;
-        frame_->ShowMessage(message, caption);
+        frame_->ShowMessage(reason.empty() ? _("Sorry, could not open this file.") : reason, caption);
     }
     return loaded;
 }
 
-bool ktDoc::OnSaveDocument(const wxString& path) {
+bool ktDoc::IsReadOnlyFile(const wxString& path) { return ktFileReplacement::IsReadOnly(path); }
+
+bool ktDoc::OnSaveDocument(const wxString& path, bool replaceReadOnly) {
+    refusedReadOnly_ = false;
     if (!io_) return false;
-    // The document goes to a temporary file beside the target, which replaces the target
-    // only when every byte was written: a failed save leaves the old file untouched.
-    wxTempFileOutputStream stream(path);
-    if (!stream.IsOk()) return false;
-    const bool written = io_->SaveDocument(*this, stream, IsCompressedFileName(path));
-    if (!written || !stream.IsOk() || !stream.Close()) {
-        stream.Discard();
+    // A file marked read-only is replaced only when the user said so.
+    if (!replaceReadOnly && IsReadOnlyFile(path)) {
+        refusedReadOnly_ = true;
         return false;
     }
+    // The document goes to a file beside the target, which replaces the target only when
+    // every byte was written: a failed or killed save leaves the old file untouched and
+    // no new file behind.
+    ktFileReplacement replacement(path);
+    if (!replacement.IsOk()) return false;
+    if (!io_->SaveDocument(*this, replacement.Stream(), IsCompressedFileName(path)) || !replacement.Commit())
+        return false;
     SetFilename(path, false);
     Modify(false);
     savedYet_ = true;

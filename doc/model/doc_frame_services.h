@@ -32,6 +32,8 @@ public:
     // The toolkit's "save changes?" prompt for a modified document; false cancels.
     virtual bool SaveModifiedPrompt(ktDoc& /*document*/) { return true; }
     virtual void ShowMessage(const wxString& message, const wxString& caption);
+    // A notice that is no error (what an opened file lost); shown as a message here.
+    virtual void ShowWarning(const wxString& message, const wxString& caption) { ShowMessage(message, caption); }
     // The program's name, the caption of file error messages; empty without one.
     virtual wxString GetAppName() const { return wxString(); }
     // Redraws every view of the document.

@@ -67,6 +67,9 @@ public:
     // Why the last PreScanAngleMode or LoadDocument failed, as a sentence for the user
     // that names the file; empty when the format cannot tell.
     virtual wxString GetOpenFailure() const { return wxString(); }
+    // What the last successful LoadDocument changed or left out of the file, one
+    // sentence per kind of change for the user; empty when it read the file as written.
+    virtual std::vector<wxString> GetLoadSummary() const { return {}; }
 
     // The format every new document uses (installed at start-up); may be null, and a
     // document without a format stores empty snapshots and cannot be saved or opened.

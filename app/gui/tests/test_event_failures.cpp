@@ -14,8 +14,10 @@
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include <unistd.h>
+#include <zlib.h>
 
 #include <wx/app.h>
 #include <wx/aui/auibook.h>
@@ -290,7 +292,7 @@ TEST_F(EventFailureTest, OpeningAFileThatIsNoDocumentShowsOneMessageAndChangesNo
         open->GetMenu()->SendEvent(wxID_OPEN);
         PumpFor(std::chrono::milliseconds(100));
         ASSERT_EQ(runner->shown.size(), 1u);
-        EXPECT_TRUE(runner->shown[0].message.StartsWith(wxS("Sorry, could not open this file.\n\nThe file \"") +
+        EXPECT_TRUE(runner->shown[0].message.StartsWith(wxS("The file \"") +
                                                         wxString::FromUTF8(name) + wxS("\" ")))
             << runner->shown[0].message;
         EXPECT_EQ(Manager().GetDocumentCount(), 1u);
@@ -299,6 +301,71 @@ TEST_F(EventFailureTest, OpeningAFileThatIsNoDocumentShowsOneMessageAndChangesNo
         EXPECT_EQ(ItemCount(*document), drawn);
         EXPECT_TRUE(document->GetFilename().empty());
         EXPECT_EQ(Manager().GetFileHistory().GetCount(), 0u);
+    }
+}
+
+// A file that opens with parts left out: after File > Open one warning tells what was
+// left out, in the program's sentences, and the figure read is shown.
+TEST_F(EventFailureTest, OpeningADamagedFileWarnsWhatWasLeftOut) {
+    ktFrame* frame = Start();
+    ASSERT_NE(frame, nullptr);
+    const std::string text =
+        "<?xml version=\"1.0\"?><kt app=\"Quillaby\"><document name=\"damaged.qb\">"
+        "<point id=\"1\" x=\"0\" y=\"1e400\"/><line_segment id=\"5\" pt1=\"1\" pt2=\"9\"/>"
+        "</document></kt>";
+    {
+        // Compressed as the program saves documents.
+        std::vector<unsigned char> packed(compressBound(static_cast<uLong>(text.size())));
+        uLongf size = static_cast<uLongf>(packed.size());
+        ASSERT_EQ(compress(packed.data(), &size, reinterpret_cast<const Bytef*>(text.data()),
+                           static_cast<uLong>(text.size())),
+                  Z_OK);
+        std::ofstream out(folder / "damaged.qb", std::ios::binary);
+        out.write(reinterpret_cast<const char*>(packed.data()), static_cast<std::streamsize>(size));
+    }
+    runner->shown.clear();
+    const wxString path = PathOf("damaged.qb");
+    Manager().SetFileChooser([path](bool, const wxString&, const wxString&) { return path; });
+    frame->GetMenuBar()->FindItem(wxID_OPEN)->GetMenu()->SendEvent(wxID_OPEN);
+    PumpFor(std::chrono::milliseconds(100));
+    ASSERT_EQ(runner->shown.size(), 1u);
+    EXPECT_EQ(runner->shown[0].message, wxS("Parts of \"damaged.qb\" could not be read as written:\n"
+                                            "1 item referred to objects that do not exist and was left out.\n"
+                                            "1 coordinate was not a number and was set to 0."));
+    EXPECT_NE(runner->shown[0].style & wxICON_WARNING, 0);
+    ktDoc* opened = Manager().GetCurrentDocument();
+    ASSERT_NE(opened, nullptr);
+    EXPECT_EQ(opened->GetFilename(), path);
+    EXPECT_EQ(ItemCount(*opened), 2u);  // the point and its label
+}
+
+// Saving over a read-only file asks first: No leaves the file as it was, Yes replaces it
+// and it stays read-only.
+TEST_F(EventFailureTest, SavingOverAReadOnlyFileAsksFirst) {
+    ktFrame* frame = Start();
+    ASSERT_NE(frame, nullptr);
+    ktDoc* document = Manager().GetCurrentDocument();
+    document->AddPoint(s_point(HBReal(1.0), HBReal(1.0)), HBReal(0.0));
+    const wxString path = PathOf("locked.qb");
+    Manager().SetFileChooser([path](bool, const wxString&, const wxString&) { return path; });
+    {
+        std::ofstream out(folder / "locked.qb", std::ios::binary);
+        out << "old";
+    }
+    std::filesystem::permissions(folder / "locked.qb", std::filesystem::perms(0444));
+    for (const int answer : {wxNO, wxYES}) {
+        SCOPED_TRACE(answer);
+        runner->shown.clear();
+        runner->answers.push_back(answer);
+        frame->GetMenuBar()->FindItem(wxID_SAVEAS)->GetMenu()->SendEvent(wxID_SAVEAS);
+        PumpFor(std::chrono::milliseconds(100));
+        ASSERT_EQ(runner->shown.size(), 1u);
+        EXPECT_EQ(runner->shown[0].message,
+                  wxS("The file \"locked.qb\" is read-only. Do you want to replace it anyway?"));
+        std::ifstream in(folder / "locked.qb", std::ios::binary);
+        const std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(content == "old", answer == wxNO);
+        EXPECT_EQ(std::filesystem::status(folder / "locked.qb").permissions(), std::filesystem::perms(0444));
     }
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -79,8 +80,78 @@ TEST(DocumentAtomicSave, AKilledSaveLeavesTheOldOrTheNewFileNeverADamagedOne) {
         EXPECT_TRUE(IsWholeDocument(path));
     }
     EXPECT_EQ(killedMidway, 13);
+    // No temporary file of the killed saves is left beside the document.
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{"large.qb"});
     std::error_code ignored;
     fs::remove_all(folder, ignored);
+}
+
+class DocumentSavePermissions : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        InstallDocumentFileFormat();
+        folder_ = fs::temp_directory_path() / ("qb_save_permissions_" + std::to_string(::getpid()));
+        fs::create_directories(folder_);
+        document_.AddPoint(s_point(HBReal(1.0), HBReal(2.0)), HBReal(0.0));
+    }
+    void TearDown() override {
+        std::error_code ignored;
+        fs::remove_all(folder_, ignored);
+    }
+    wxString PathOf(const std::string& name) const { return wxString((folder_ / name).wstring()); }
+    static fs::perms Permissions(const fs::path& path) { return fs::status(path).permissions(); }
+
+    fs::path folder_;
+    ktDoc document_;
+};
+
+// A replaced file keeps who may read and write it; a new one gets the user's defaults.
+TEST_F(DocumentSavePermissions, SavingKeepsTheReplacedFilesMode) {
+    const fs::path path = folder_ / "shared.qb";
+    ASSERT_TRUE(document_.OnSaveDocument(PathOf("shared.qb")));
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    EXPECT_EQ(static_cast<mode_t>(Permissions(path)), 0666 & ~mask);
+    for (const fs::perms mode : {fs::perms(0640), fs::perms(0604), fs::perms(0660)}) {
+        fs::permissions(path, mode);
+        ASSERT_TRUE(document_.OnSaveDocument(PathOf("shared.qb")));
+        EXPECT_EQ(Permissions(path), mode);
+        EXPECT_TRUE(IsWholeDocument(PathOf("shared.qb")));
+    }
+}
+
+// A read-only file in a folder the user may write is not replaced unless asked to, and
+// then it stays read-only.
+TEST_F(DocumentSavePermissions, AReadOnlyFileIsReplacedOnlyWhenAsked) {
+    const fs::path path = folder_ / "locked.qb";
+    ASSERT_TRUE(document_.OnSaveDocument(PathOf("locked.qb")));
+    fs::permissions(path, fs::perms(0444));
+    const auto before = fs::last_write_time(path);
+    document_.AddPoint(s_point(HBReal(5.0), HBReal(5.0)), HBReal(0.0));
+    EXPECT_TRUE(ktDoc::IsReadOnlyFile(PathOf("locked.qb")));
+    EXPECT_FALSE(document_.OnSaveDocument(PathOf("locked.qb")));
+    EXPECT_TRUE(document_.WasRefusedAsReadOnly());
+    EXPECT_EQ(fs::last_write_time(path), before);
+    EXPECT_TRUE(document_.IsModified());
+
+    EXPECT_TRUE(document_.OnSaveDocument(PathOf("locked.qb"), true));
+    EXPECT_FALSE(document_.WasRefusedAsReadOnly());
+    EXPECT_EQ(Permissions(path), fs::perms(0444));
+    EXPECT_FALSE(document_.IsModified());
+    ktDoc reopened;
+    ASSERT_TRUE(reopened.OnOpenDocument(PathOf("locked.qb")));
+    EXPECT_EQ(reopened.GetItemSet()->DrawOrder().Items().size(), 4u);  // two points, two labels
+    EXPECT_FALSE(ktDoc::IsReadOnlyFile(PathOf("new.qb")));
+}
+
+// A save that fails part-way (the format refuses a plain-text save) leaves neither the
+// target nor a temporary file.
+TEST_F(DocumentSavePermissions, AFailedSaveLeavesNothingBehind) {
+    ktDocFileIO::SetPlainSaveAllowed(false);
+    EXPECT_FALSE(document_.OnSaveDocument(PathOf("plain.xml")));
+    EXPECT_TRUE(fs::is_empty(folder_));
 }
 
 }  // namespace test_atomic_save

@@ -1,5 +1,5 @@
-// Files that do not open tell the user why in one message: the design's sentence, then
-// one sentence of the program's that names the file and the reason. No library text and
+// Files that do not open tell the user why in one message: one sentence that names the
+// file and the cause in plain words. No library text and
 // no second message (the toolkit's own log stays silent), and the document is untouched.
 
 #include <gtest/gtest.h>
@@ -28,8 +28,6 @@ using document_text::SnapshotText;
 using document_text::WithIdsNumbered;
 
 namespace fs = std::filesystem;
-
-const std::string kSorry = "Sorry, could not open this file.\n\n";
 
 using document_text::ReadBytes;
 using document_text::WriteBytes;
@@ -148,7 +146,7 @@ TEST_F(OpenFailuresTest, EachFileThatCannotBeOpenedGivesOneMessageNamingItAndThe
          "The file \"cut-at-checksum.qb\" is damaged: its compressed content is cut short or corrupted."},
         {"corrupted.qb", corrupted,
          "The file \"corrupted.qb\" is damaged: its compressed content is cut short or corrupted."},
-        {"bomb.qb", bomb, "The file \"bomb.qb\" is too large to be a Quillaby document."},
+        {"bomb.qb", bomb, "The file \"bomb.qb\" is too large to open: its content is larger than a document may be."},
         {"text.qb", Zlib("just words, no markup"),
          "The file \"text.qb\" is damaged or is not a Quillaby document: its content is not well-formed XML."},
         {"gzip-text.qb", Compress("just words, no markup", 31),
@@ -158,14 +156,16 @@ TEST_F(OpenFailuresTest, EachFileThatCannotBeOpenedGivesOneMessageNamingItAndThe
         {"page.qb", Zlib("<html><body><p>kt</p></body></html>"),
          "The file \"page.qb\" is not a Quillaby document: it holds XML of another kind."},
         {"laughs.qb", Zlib(laughs),
-         "The file \"laughs.qb\" was refused: it holds XML that Quillaby documents never hold (a document type "
-         "declaration, or elements nested too deeply)."},
+         "The file \"laughs.qb\" was refused: it declares a document type, which can refer to other files and define "
+         "entities; external references are not allowed in Quillaby documents."},
         {"external.qb", Zlib(external),
-         "The file \"external.qb\" was refused: it holds XML that Quillaby documents never hold (a document type "
-         "declaration, or elements nested too deeply)."},
+         "The file \"external.qb\" was refused: it declares a document type, which can refer to other files and define "
+         "entities; external references are not allowed in Quillaby documents."},
+        {"klingon.qb", Zlib("<?xml version=\"1.0\" encoding=\"klingon\"?><kt><document/></kt>"),
+         "The file \"klingon.qb\" cannot be opened: its text is in the encoding \"klingon\", which Quillaby does "
+         "not read."},
         {"deep.qb", Zlib(deep),
-         "The file \"deep.qb\" was refused: it holds XML that Quillaby documents never hold (a document type "
-         "declaration, or elements nested too deeply)."},
+         "The file \"deep.qb\" is too large to open: its elements are nested more than 256 levels deep."},
         {"plain-cut.xml", goodText.substr(0, goodText.size() / 2),
          "The file \"plain-cut.xml\" is damaged or is not a Quillaby document: its content is not well-formed XML."},
     };
@@ -178,7 +178,7 @@ TEST_F(OpenFailuresTest, EachFileThatCannotBeOpenedGivesOneMessageNamingItAndThe
         const std::string before = WithIdsNumbered(SnapshotText(document));
         log_.errors = 0;
         EXPECT_FALSE(document.OnOpenDocument(PathOf(name)));
-        EXPECT_EQ(frame->messages, std::vector<wxString>{wxString::FromUTF8("File error: " + kSorry + reason)});
+        EXPECT_EQ(frame->messages, std::vector<wxString>{wxString::FromUTF8("File error: " + reason)});
         EXPECT_EQ(log_.errors, 0) << "the toolkit's log would show a message of its own";
         EXPECT_EQ(WithIdsNumbered(SnapshotText(document)), before);
         EXPECT_TRUE(document.GetFilename().empty());

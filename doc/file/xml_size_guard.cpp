@@ -1,0 +1,261 @@
+#include "doc/file/xml_size_guard.h"
+
+#include <wx/intl.h>
+
+namespace qb {
+
+namespace {
+// How the units of each form are read, and which of them start a character.
+struct ByteUnits {
+    static constexpr std::size_t kWidth = 1;
+    static std::uint32_t At(const unsigned char* bytes, std::size_t i) { return bytes[i]; }
+    static bool Counts(std::uint32_t c) { return (c & 0xC0) != 0x80; }
+};
+struct Utf16LEUnits {
+    static constexpr std::size_t kWidth = 2;
+    static std::uint32_t At(const unsigned char* bytes, std::size_t i) {
+        return bytes[2 * i] | (std::uint32_t{bytes[2 * i + 1]} << 8);
+    }
+    static bool Counts(std::uint32_t c) { return c < 0xDC00 || c > 0xDFFF; }
+};
+struct Utf16BEUnits {
+    static constexpr std::size_t kWidth = 2;
+    static std::uint32_t At(const unsigned char* bytes, std::size_t i) {
+        return (std::uint32_t{bytes[2 * i]} << 8) | bytes[2 * i + 1];
+    }
+    static bool Counts(std::uint32_t c) { return c < 0xDC00 || c > 0xDFFF; }
+};
+
+bool IsSpace(std::uint32_t c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+// Numbers in messages with thousands separators, whatever the locale: "1,048,576".
+wxString Grouped(std::size_t number) {
+    wxString digits = wxString::Format("%zu", number);
+    for (int at = static_cast<int>(digits.length()) - 3; at > 0; at -= 3) digits.insert(static_cast<std::size_t>(at), ",");
+    return digits;
+}
+}  // namespace
+
+wxString DescribeXmlLimit(ktXmlLimit limit) {
+    switch (limit) {
+        case ktXmlLimit::kNone:
+            return wxString();
+        case ktXmlLimit::kDocumentSize:
+            return _("its content is larger than a document may be");
+        case ktXmlLimit::kAttributeLength:
+            return wxString::Format(_("one of its attributes is longer than %s characters"),
+                                    Grouped(ktXmlLimits::kAttributeChars));
+        case ktXmlLimit::kTextLength:
+            return wxString::Format(_("one of its texts is longer than %s characters"),
+                                    Grouped(ktXmlLimits::kTextChars));
+        case ktXmlLimit::kNameLength:
+            return wxString::Format(_("one of its element or attribute names is longer than %s characters"),
+                                    Grouped(ktXmlLimits::kNameChars));
+        case ktXmlLimit::kAttributeCount:
+            return wxString::Format(_("one of its elements has more than %s attributes"),
+                                    Grouped(ktXmlLimits::kAttributesPerElement));
+        case ktXmlLimit::kElementCount:
+            return wxString::Format(_("it has more than %s elements"), Grouped(ktXmlLimits::kElements));
+        case ktXmlLimit::kItemCount:
+            return wxString::Format(_("it has more than %s items"), Grouped(ktXmlLimits::kItems));
+        case ktXmlLimit::kDepth:
+            return wxString::Format(_("its elements are nested more than %s levels deep"),
+                                    Grouped(ktXmlLimits::kDepth));
+    }
+    return wxString();
+}
+
+ktXmlLimit ktXmlSizeGuard::Check(const unsigned char* bytes, std::size_t count) {
+    ktXmlSizeGuard guard;
+    return guard.Feed(bytes, count);
+}
+
+void ktXmlSizeGuard::DetectUnits(const unsigned char* bytes, std::size_t count) {
+    while (leadCount_ < 2 && count > 0) {
+        lead_[leadCount_++] = *bytes++;
+        --count;
+    }
+    if (leadCount_ < 2) return;
+    const unsigned a = lead_[0];
+    const unsigned b = lead_[1];
+    if ((a == 0xFF && b == 0xFE) || (a == '<' && b == 0))
+        units_ = Units::kUtf16LE;
+    else if ((a == 0xFE && b == 0xFF) || (a == 0 && b == '<'))
+        units_ = Units::kUtf16BE;
+    else
+        units_ = Units::kBytes;
+}
+
+ktXmlLimit ktXmlSizeGuard::Feed(const unsigned char* bytes, std::size_t count) {
+    if (breach_ != ktXmlLimit::kNone) return breach_;
+    if (units_ == Units::kUnknown) {
+        const std::size_t before = leadCount_;
+        DetectUnits(bytes, count);
+        if (units_ == Units::kUnknown) return ktXmlLimit::kNone;
+        // The bytes the detection kept go first, then the rest of this call's.
+        const std::size_t taken = leadCount_ - before;
+        const unsigned char lead[2] = {lead_[0], lead_[1]};
+        leadCount_ = 0;
+        if (const ktXmlLimit breach = Feed(lead, 2); breach != ktXmlLimit::kNone) return breach;
+        return Feed(bytes + taken, count - taken);
+    }
+    if (units_ == Units::kBytes) return Scan<ByteUnits>(bytes, count);
+    std::size_t i = 0;
+    if (pendingByte_ >= 0 && count > 0) {
+        const unsigned char joined[2] = {static_cast<unsigned char>(pendingByte_), bytes[0]};
+        pendingByte_ = -1;
+        i = 1;
+        const ktXmlLimit breach =
+            units_ == Units::kUtf16LE ? Scan<Utf16LEUnits>(joined, 2) : Scan<Utf16BEUnits>(joined, 2);
+        if (breach != ktXmlLimit::kNone) return breach;
+    }
+    const std::size_t whole = (count - i) & ~std::size_t{1};
+    const ktXmlLimit breach = units_ == Units::kUtf16LE ? Scan<Utf16LEUnits>(bytes + i, whole)
+                                                        : Scan<Utf16BEUnits>(bytes + i, whole);
+    if (breach != ktXmlLimit::kNone) return breach;
+    if (i + whole < count) pendingByte_ = bytes[i + whole];
+    return ktXmlLimit::kNone;
+}
+
+template <class Decoder>
+ktXmlLimit ktXmlSizeGuard::Scan(const unsigned char* bytes, std::size_t count) {
+    constexpr std::size_t width = Decoder::kWidth;
+    const std::size_t units = count / width;
+    for (std::size_t i = 0; i < units; ++i) {
+        // Text and attribute values are nearly all of a document: they are run through
+        // without the state machine, up to the character that ends them.
+        if (state_ == State::kText || state_ == State::kValue) {
+            const std::uint32_t end = state_ == State::kText ? std::uint32_t{'<'} : quote_;
+            const std::size_t limit =
+                state_ == State::kText ? ktXmlLimits::kTextChars : ktXmlLimits::kAttributeChars;
+            std::size_t run = run_;
+            std::size_t j = i;
+            std::uint32_t c = 0;
+            for (; j < units; ++j) {
+                c = Decoder::At(bytes, j);
+                if (c == end) break;
+                run += Decoder::Counts(c) ? 1 : 0;
+            }
+            run_ = run;
+            if (run_ > limit) return Fail(state_ == State::kText ? ktXmlLimit::kTextLength : ktXmlLimit::kAttributeLength);
+            if (j == units) return ktXmlLimit::kNone;
+            i = j;
+            if (j > 0) previous_ = Decoder::At(bytes, j - 1);
+        }
+        const std::uint32_t c = Decoder::At(bytes, i);
+        if (Step(c, Decoder::Counts(c)) != ktXmlLimit::kNone) return breach_;
+    }
+    return ktXmlLimit::kNone;
+}
+
+ktXmlLimit ktXmlSizeGuard::StartTagEnded(bool selfClosing) {
+    state_ = State::kText;
+    run_ = 0;
+    if (!selfClosing && ++depth_ > ktXmlLimits::kDepth) return Fail(ktXmlLimit::kDepth);
+    return ktXmlLimit::kNone;
+}
+
+ktXmlLimit ktXmlSizeGuard::Step(std::uint32_t c, bool counts) {
+    const std::uint32_t previous = previous_;
+    const std::uint32_t beforePrevious = beforePrevious_;
+    beforePrevious_ = previous_;
+    previous_ = c;
+    switch (state_) {
+        case State::kText:
+            if (c == '<') {
+                state_ = State::kOpen;
+            } else if (counts && ++run_ > ktXmlLimits::kTextChars) {
+                return Fail(ktXmlLimit::kTextLength);
+            }
+            break;
+        case State::kOpen:
+            run_ = 0;
+            if (c == '/') {
+                state_ = State::kEndTag;
+            } else if (c == '!') {
+                state_ = State::kBang;
+            } else if (c == '?') {
+                state_ = State::kInstruction;
+                previous_ = 0;
+            } else {
+                if (++elements_ > ktXmlLimits::kElements) return Fail(ktXmlLimit::kElementCount);
+                if (depth_ == 2 && ++items_ > ktXmlLimits::kItems) return Fail(ktXmlLimit::kItemCount);
+                attributes_ = 0;
+                slashBeforeClose_ = false;
+                run_ = 1;
+                state_ = State::kName;
+            }
+            break;
+        case State::kName:
+        case State::kAttributeName:
+            if (IsSpace(c) || c == '=') {
+                state_ = State::kTag;
+            } else if (c == '/') {
+                slashBeforeClose_ = true;
+                state_ = State::kTag;
+            } else if (c == '>') {
+                return StartTagEnded(false);
+            } else if (counts && ++run_ > ktXmlLimits::kNameChars) {
+                return Fail(ktXmlLimit::kNameLength);
+            }
+            break;
+        case State::kTag:
+            if (c == '>') return StartTagEnded(slashBeforeClose_);
+            if (c == '/') {
+                slashBeforeClose_ = true;
+            } else if (c == '"' || c == '\'') {
+                if (++attributes_ > ktXmlLimits::kAttributesPerElement) return Fail(ktXmlLimit::kAttributeCount);
+                quote_ = c;
+                run_ = 0;
+                state_ = State::kValue;
+            } else if (!IsSpace(c) && c != '=') {
+                slashBeforeClose_ = false;
+                run_ = 1;
+                state_ = State::kAttributeName;
+            }
+            break;
+        case State::kValue:
+            if (c == quote_) {
+                slashBeforeClose_ = false;
+                state_ = State::kTag;
+            } else if (counts && ++run_ > ktXmlLimits::kAttributeChars) {
+                return Fail(ktXmlLimit::kAttributeLength);
+            }
+            break;
+        case State::kEndTag:
+            if (c == '>') {
+                if (depth_ > 0) --depth_;
+                run_ = 0;
+                state_ = State::kText;
+            } else if (counts && ++run_ > ktXmlLimits::kNameChars) {
+                return Fail(ktXmlLimit::kNameLength);
+            }
+            break;
+        case State::kBang:
+            previous_ = 0;
+            beforePrevious_ = 0;
+            state_ = c == '-' ? State::kComment : c == '[' ? State::kCData : State::kDeclaration;
+            break;
+        case State::kComment:
+            if (c == '>' && previous == '-' && beforePrevious == '-') state_ = State::kText;
+            break;
+        case State::kCData:
+            // A CDATA section is text: it counts towards the text around it.
+            if (c == '>' && previous == ']' && beforePrevious == ']') {
+                state_ = State::kText;
+            } else if (counts && ++run_ > ktXmlLimits::kTextChars) {
+                return Fail(ktXmlLimit::kTextLength);
+            }
+            break;
+        case State::kDeclaration:
+            // Only a document type declaration starts so; the parser refuses it.
+            if (c == '>') state_ = State::kText;
+            break;
+        case State::kInstruction:
+            if (c == '>' && previous == '?') state_ = State::kText;
+            break;
+    }
+    return ktXmlLimit::kNone;
+}
+
+}  // namespace qb
