@@ -41,11 +41,6 @@ class LocusAndArcAdds : public ::testing::Test {
     }
 
     ktItemWeakRef Point(double x, double y) { return document.AddPoint(s_point(HBReal(x), HBReal(y)), HBReal(0.0)); }
-    static SymScalar Parsed(const wchar_t* text) {
-        SymScalar value;
-        EXPECT_TRUE(ktDoc::ParseExpression(wxString(text), value, 0)) << wxString(text);
-        return value;
-    }
     static SymScalar Variable(const wchar_t* name) {
         SymScalar variable;
         EXPECT_TRUE(ktDoc::ParseVariableName(wxString(name), variable));
