@@ -196,7 +196,9 @@ bool ktExpression::NeedsSymbolicUpdate() {
 }
 
 bool ktExpression::NeedsResultUpdate() {
-    return usesNumericValues_ || NeedsSymbolicUpdate() ||
+    // A definition marked for evaluation takes the engine's variables again: a constraint
+    // added after it may have made its names the engine's.
+    return usesNumericValues_ || NeedsSymbolicUpdate() || (valueMode_ == kDefinitionMode && IsPending()) ||
            (!GetEvaluation().GetExpression().HasExpression() && !circular_);
 }
 
@@ -264,6 +266,14 @@ bool ktExpression::Evaluate(ktExpressionContext* document, constraint_engine* en
         VariableConsolidationFunctional consolidate(*engineVariables, false);
         consolidate.Apply(scalar);
         working = SymExpression(scalar);
+        // Shown as its definition, the expression's result is the definition itself: it
+        // too must carry the engine's values, or the file keeps the typed names' zeros.
+        if (valueMode_ == kDefinitionMode && definition_.GetExpression().IsScalar()) {
+            SymScalar shown = definition_.GetExpression().AsScalar();
+            consolidate.Apply(shown);
+            definition_ = ktValuePtr();
+            definition_.Assign(SymExpression(shown));
+        }
     }
     if (usesNumericValues_ && !working.IsEmpty()) {
         working = working.Object()->NumericExpression();

@@ -29,6 +29,7 @@
 #include "engine/graph/parametric_curves.h"
 #include "engine/graph/quantitative_sym_edge.h"
 #include "engine/graph/regular_ngons.h"
+#include "engine/graph/sym_equation_edges.h"
 #include "engine/graph/sym_gcentral_conic.h"
 #include "engine/graph/sym_gfunction.h"
 #include "engine/graph/sym_vertices.h"
@@ -55,9 +56,15 @@ bool IsNumberValue(const SymScalar& value) { return !value.IsEmpty() && value->I
 // --- Shared steps --------------------------------------------------------------------------
 
 void constraint_engine::EnterIntoVariableEngine(gobject* object) {
-    // Objects that are not linked yet are told the engine directly.
+    // Objects that are not linked yet are told the engine directly. A point's coordinates
+    // and a vector's coefficients would otherwise meet the engine only when linked, after
+    // the solve that must already see their new variables; those keep the values they
+    // were given, which the figure then takes.
     if (auto* quantity = dynamic_cast<QuantitativeSymEdge*>(object)) {
         quantity->register_expression(*this);
+    } else if (dynamic_cast<SymCoordinates*>(object) != nullptr ||
+               dynamic_cast<SymVectorDifference*>(object) != nullptr) {
+        dynamic_cast<VectorSymEdge*>(object)->register_expressions_at_values(*this);
     } else if (SymbolicVariableProvider* provider = VariableProviderOrNull()) {
         object->reset_symbolic(*provider);
     }

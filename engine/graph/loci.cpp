@@ -133,6 +133,11 @@ void SymGAbstractLocus::reset_symbolic(SymbolicVariableProvider& provider) {
     }
 }
 
+void SymGAbstractLocus::value_consolidated() {
+    if (scalar_.IsEmpty() || scalar_.SameNode(parameter_variable())) return;
+    set_equations_only(SymParametricCurve(x_expression(), y_expression(), scalar_));
+}
+
 bool SymGAbstractLocus::has_symbolic_variables() const {
     return expression_object().get() != nullptr;
 }

@@ -55,6 +55,11 @@ class SymGAbstractLocus : public SymGParametricCurve, public QuantitativeSymEdge
   protected:
     SymGAbstractLocus(SymGeometricSolver* solver, gobject* traced, const SymScalar& parameter,
                       HBReal start, HBReal end);
+    // The curve's parameter becomes the engine's instance of the variable too. Otherwise
+    // the number pushed to the engine would be the parameter's own (a freshly typed t is
+    // 0, and the figure driven by t would move when the locus is added), and two loci of
+    // one variable read from a file would each keep a value of their own.
+    void value_consolidated() override;
     // A new curve of this kind on the traced object's image.
     virtual HBGObject make_same_kind(gobject* traced) const = 0;
 

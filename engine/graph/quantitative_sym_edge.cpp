@@ -23,6 +23,7 @@ void QuantitativeSymEdge::register_expression(GraphEngineServices& engine) {
     if (auto* maps = dynamic_cast<ExpressionVariableMaps*>(&engine)) {
         maps->ConsolidateVariablesAndFunctions(value);
     }
+    value_consolidated();
     HBGObject expression;
     if (!engine.DependOnExpression(value, expression) || !expression) return;
     expression_ = expression;

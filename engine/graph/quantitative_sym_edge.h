@@ -92,6 +92,10 @@ class QuantitativeSymEdge : public SymEdge {
     void touch_expression(GraphEngineServices& engine);
 
   protected:
+    // Called by register_expression once the value scalar refers to the engine's own
+    // instances of its variables, before the measured number is pushed. Default: nothing.
+    virtual void value_consolidated() {}
+
     // The engine that registered the edge (its link), for the protocol calls that the
     // graph base passes only the variable provider.
     GraphEngineServices* registering_engine() const noexcept { return engine_; }

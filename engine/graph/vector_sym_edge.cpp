@@ -22,7 +22,7 @@ void VectorSymEdge::collect_components(SymScalarList& list) const {
     for (int32_t i = 0; i < count(); ++i) list.Append(component(i));
 }
 
-void VectorSymEdge::register_expressions(GraphEngineServices& engine) {
+bool VectorSymEdge::tie_components(GraphEngineServices& engine) {
     auto* maps = dynamic_cast<ExpressionVariableMaps*>(&engine);
     bool made = false;
     for (int32_t i = 0; i < count(); ++i) {
@@ -36,7 +36,19 @@ void VectorSymEdge::register_expressions(GraphEngineServices& engine) {
         }
         set_component(i, s);
     }
-    if (made) push_numeric_values();
+    return made;
+}
+
+void VectorSymEdge::register_expressions(GraphEngineServices& engine) {
+    if (tie_components(engine)) push_numeric_values();
+}
+
+void VectorSymEdge::register_expressions_at_values(GraphEngineServices& engine) {
+    if (!tie_components(engine)) return;
+    for (int32_t i = 0; i < count(); ++i) {
+        const HBGObject& expression = expression_object(i);
+        if (expression) expression->set_value(component(i).Value());
+    }
 }
 
 VectorSymEdge::ScaleFactor VectorSymEdge::scale_factor() const {

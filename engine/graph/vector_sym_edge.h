@@ -61,6 +61,10 @@ class VectorSymEdge : public SymEdge {
     // Each component is rewritten onto the engine's variables and, when it has variables,
     // tied to an expression object; the measured numbers are then pushed once.
     void register_expressions(GraphEngineServices& engine);
+    // The same for an edge that is about to enter the graph: its figure has not been moved
+    // to it yet, so each expression object takes the component's own value, not the
+    // measured one (new variables keep the values they were given).
+    void register_expressions_at_values(GraphEngineServices& engine);
     // Homogeneous edges: the ratio exact / measured of the first component (without an
     // expression object first, then any) whose two numbers are both at least 1e-8.
     ScaleFactor scale_factor() const;
@@ -77,6 +81,10 @@ class VectorSymEdge : public SymEdge {
     void remember_engine(GraphEngineServices& engine) noexcept { engine_ = &engine; }
 
   private:
+    // Rewrites the components onto the engine's variables and ties those with variables
+    // to expression objects; true when any was tied.
+    bool tie_components(GraphEngineServices& engine);
+
     std::vector<HBGObject> expressions_;
     GraphEngineServices* engine_ = nullptr;
 };

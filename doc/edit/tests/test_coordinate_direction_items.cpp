@@ -14,9 +14,12 @@
 
 #include <wx/app.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -255,6 +258,46 @@ TEST_F(CoordinateDirectionItems, ConstraintsMoveTheFigureToTheirValue) {
     EXPECT_TRUE(value.value.GetAngleFlag());
     const s_vector dd = SegmentVector(cd);
     EXPECT_NEAR(std::remainder(std::atan2(dd.y.GetValue(), dd.x.GetValue()) - kPi / 4, kPi), 0.0, 1e-9);
+}
+
+// A value that names a variable the figure does not have yet makes it an engine variable,
+// whatever the value's shape, so the variables panel shows it; the figure then stands at
+// what the variables hold.
+TEST_F(CoordinateDirectionItems, ANewVariableInAConstraintsValueBecomesAnEngineVariable) {
+    const ktItemWeakRef a = Point(0, 0);
+    const ktItemWeakRef b = Point(3, 4);
+    const ktItemWeakRef p = Point(2, -1);
+    const ktItemWeakRef vector = document.AddVector(Point(6, 1), Point(8, 6));
+    struct Case {
+        const char* what;
+        std::function<ktItemWeakRef()> add;
+        std::vector<std::wstring> names;
+        // What the figure measures for each variable.
+        std::function<std::vector<double>()> measured;
+    };
+    const Case cases[] = {
+        {"distance", [&] { return document.AddDistanceConstraint(a, b, Value(L"d")); }, {L"d"},
+         [&] { return std::vector<double>{Distance(PositionOf(a), PositionOf(b)).GetValue()}; }},
+        {"coordinates", [&] { return document.AddCoordinateConstraint(p, Value(L"(t,a)")); }, {L"t", L"a"},
+         [&] { return std::vector<double>{PositionOf(p).x.GetValue(), PositionOf(p).y.GetValue()}; }},
+        {"coefficients", [&] { return document.AddCoefficientConstraint(vector, Value(L"(u,v)")); }, {L"u", L"v"},
+         [&] { return std::vector<double>{SegmentVector(vector).x.GetValue(), SegmentVector(vector).y.GetValue()}; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(c.add().lock());
+        EXPECT_EQ(document.GetFailureReport(), nullptr);
+        VariableValueArray values;
+        document.GetEngineVariableValues(values);
+        const std::vector<double> measured = c.measured();
+        for (std::size_t i = 0; i < c.names.size(); ++i) {
+            SCOPED_TRACE(std::string(c.names[i].begin(), c.names[i].end()));
+            const auto found = std::find_if(values.variables.begin(), values.variables.end(),
+                                            [&](const SymScalar& v) { return v.ToText() == c.names[i]; });
+            ASSERT_NE(found, values.variables.end());
+            EXPECT_NEAR(found->Value().GetValue(), measured[i], 1e-9);
+        }
+    }
 }
 
 TEST_F(CoordinateDirectionItems, ValuesAndItemsOfTheWrongKindAddNothing) {

@@ -299,17 +299,20 @@ double ValueNumber(ktExpression& expression) {
 }
 
 // An expression in the variable of a distance constraint, typed before or after the
-// constraint: its value carries the variable's value (the length the constraint holds), and
-// so does the value the file keeps for it, read back without a new evaluation.
+// constraint and shown as its value or as its definition: its value carries the variable's
+// value (the length the constraint holds), and so does the value the file keeps for it,
+// read back without a new evaluation.
 TEST_F(ExpressionFilesTest, AnExpressionsValueCarriesTheValuesOfTheConstraintsVariables) {
+    for (const int form : {0, 1})
     for (const bool typedFirst : {true, false}) {
+        SCOPED_TRACE(form == 0 ? "shown as its value" : "shown as its definition");
         SCOPED_TRACE(typedFirst ? "expression typed first" : "constraint first");
         ktDoc document;
         document.SetDocIO(std::make_shared<ktDocFileIO>());
         const ktItemWeakRef a = document.AddPoint(s_point(HBReal(-1.0), HBReal(0.5)), HBReal(0.0));
         const ktItemWeakRef b = document.AddPoint(s_point(HBReal(2.0), HBReal(2.5)), HBReal(0.0));
-        const auto expression = [&document] {
-            return document.AddExpression(s_point(HBReal(1.5), HBReal(-2.0)), Typed(L"a+1"), 0, nullptr, nullptr, 0);
+        const auto expression = [&document, form] {
+            return document.AddExpression(s_point(HBReal(1.5), HBReal(-2.0)), Typed(L"a+1"), form, nullptr, nullptr, 0);
         };
         const ktItemWeakRef typed = typedFirst ? expression() : ktItemWeakRef();
         ASSERT_TRUE(document.AddDistanceConstraint(a, b, ktValuePtr(std::wstring(L"a"))).lock());
@@ -324,7 +327,8 @@ TEST_F(ExpressionFilesTest, AnExpressionsValueCarriesTheValuesOfTheConstraintsVa
         const double ab = length(a, b);
         EXPECT_NEAR(ValueNumber(*e), ab + 1.0, 1e-9);
 
-        const wxString path = PathOf(typedFirst ? "typed_first.qb" : "constraint_first.qb");
+        const wxString path =
+            PathOf(std::to_string(form) + (typedFirst ? "_typed_first.qb" : "_constraint_first.qb"));
         ASSERT_TRUE(document.OnSaveDocument(path));
         ktDoc opened;
         opened.SetDocIO(std::make_shared<ktDocFileIO>());

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -39,22 +41,17 @@ class LocusAndArcAdds : public ::testing::Test {
     }
 
     ktItemWeakRef Point(double x, double y) { return document.AddPoint(s_point(HBReal(x), HBReal(y)), HBReal(0.0)); }
-    static SymScalar Parsed(const wchar_t* text) {
-        SymScalar value;
-        EXPECT_TRUE(ktDoc::ParseExpression(wxString(text), value, 0)) << wxString(text);
-        return value;
-    }
     static SymScalar Variable(const wchar_t* name) {
         SymScalar variable;
         EXPECT_TRUE(ktDoc::ParseVariableName(wxString(name), variable));
         return variable;
     }
-    // A point held at (x, y), expressions of the figure's variables.
+    // A point held at (x, y), expressions of the figure's variables, by a constraint of the
+    // document: undo and redo rebuild the figure from what the document holds.
     ktItemWeakRef PointAt(const wchar_t* x, const wchar_t* y) {
         const ktItemWeakRef point = Point(0.5, 0.5);
-        bool accepted = false;
-        document.GetEngine()->AddCoordinates(document.GetEngineObject(point), Parsed(x), Parsed(y), accepted);
-        EXPECT_TRUE(accepted);
+        const std::wstring value = std::wstring(L"(") + x + L"," + y + L")";
+        EXPECT_TRUE(document.AddCoordinateConstraint(point, ktValuePtr(value)).lock());
         return point;
     }
     std::string Text() {
@@ -65,6 +62,32 @@ class LocusAndArcAdds : public ::testing::Test {
     static bool Visible(const ktItemWeakRef& item) {
         const ktItemPtr locked = item.lock();
         return locked->GetDisplayProperties().GetVisible(locked->GetDisplayKind());
+    }
+    // The x of the point a circle of the document is centred on.
+    static double CentreX(const ktDoc& document) {
+        const auto circles = AddedItemsOf<ktCircle>(document);
+        EXPECT_EQ(circles.size(), 1u);
+        if (circles.empty()) return NAN;
+        for (const auto& point : AddedItemsOf<ktPoint>(document))
+            if (point->GetEngineObject().get() == circles.front()->GetCenterObject())
+                return point->GetPositionOrOrigin().x.GetValue();
+        return NAN;
+    }
+    // The value the engine holds for the variable; NaN when it has none of that name.
+    static double EngineValue(ktDoc& document, const wchar_t* name) {
+        VariableValueArray values;
+        document.GetEngineVariableValues(values);
+        for (const SymScalar& variable : values.variables)
+            if (variable.ToText(15) == name) return variable.Value().GetValue();
+        return NAN;
+    }
+    // The values the loci of a document text write for their variables, in order.
+    static std::vector<std::string> LocusVariableValues(const std::string& text) {
+        static const std::regex value(R"re(<locus [\s\S]*?variable-value = "([^"]*)")re");
+        std::vector<std::string> found;
+        for (auto it = std::sregex_iterator(text.begin(), text.end(), value); it != std::sregex_iterator(); ++it)
+            found.push_back((*it)[1].str());
+        return found;
     }
     static void Range(const ktLocus& locus, double start, double end) {
         EXPECT_EQ(locus.GetDomainStart(), HBReal(start));
@@ -108,6 +131,43 @@ TEST_F(LocusAndArcAdds, ACirclesLocusIsTheTwoBranchesOfItsEnvelope) {
     EXPECT_TRUE(AddedItemsOf<ktLocus>(document).empty());
     ASSERT_TRUE(document.Redo());
     EXPECT_EQ(Text(), after);
+}
+
+// The centre of the circle is held at (t, 0) by a constraint of the document, so t is the
+// figure's variable: the loci take it as it is and both branches share it. Adding them
+// leaves the figure where it stood, and undo, redo and a reopened file give the same text.
+TEST_F(LocusAndArcAdds, BothBranchesShareTheFiguresVariableAndLeaveTheFigureWhereItStood) {
+    const ktItemWeakRef centre = Point(2.5, 1.0);
+    ASSERT_TRUE(document.AddCoordinateConstraint(centre, ktValuePtr(std::wstring(L"(t,0)"))).lock());
+    const ktItemWeakRef circle = document.AddCircle(centre, Point(4, 1));
+    const double x = CentreX(document);
+    EXPECT_NEAR(EngineValue(document, L"t"), x, 1e-9);
+    const std::string before = Text();
+
+    ASSERT_TRUE(document.AddLocus(circle, Variable(L"t"), HBReal(-1.0), HBReal(1.0)).lock());
+    EXPECT_NEAR(CentreX(document), x, 1e-9);
+    EXPECT_NEAR(EngineValue(document, L"t"), x, 1e-9);
+    const std::string after = Text();
+    const std::vector<std::string> values = LocusVariableValues(after);
+    ASSERT_EQ(values.size(), 2u);
+    EXPECT_EQ(values[0], values[1]);
+    EXPECT_NEAR(std::stod(values[0]), x, 1e-9);
+
+    ASSERT_TRUE(document.Undo());
+    EXPECT_EQ(Text(), before);
+    ASSERT_TRUE(document.Redo());
+    EXPECT_EQ(Text(), after);
+    EXPECT_NEAR(EngineValue(document, L"t"), x, 1e-9);
+
+    std::vector<unsigned char> bytes;
+    ktDocFileIO io;
+    ASSERT_TRUE(io.WriteSnapshot(document, bytes));
+    ktDoc reopened;
+    reopened.SetDocIO(std::make_shared<ktDocFileIO>());
+    ASSERT_TRUE(io.LoadSnapshot(reopened, bytes.data(), bytes.size()));
+    reopened.Recompute(false);
+    EXPECT_EQ(document_text::WithReferencesNumbered(document_text::SnapshotText(reopened)), after);
+    EXPECT_NEAR(CentreX(reopened), x, 1e-9);
 }
 
 TEST_F(LocusAndArcAdds, AnEquivalentHiddenLocusIsShownWithTheNewVariableAndRange) {
