@@ -13,6 +13,9 @@
 #include "doc/items/angle_measure.h"
 #include "doc/items/angle_mode.h"
 #include "doc/items/area_measure.h"
+#include "doc/items/circle.h"
+#include "doc/items/perimeter_measure.h"
+#include "doc/items/polygon.h"
 #include "doc/items/ngon.h"
 #include "doc/items/congruence.h"
 #include "doc/items/line_items.h"
@@ -267,6 +270,87 @@ TEST_F(UserWalkFaults, RemovingAnNgonUnderItsAreaMeasureWritesItsUndoStep) {
         EXPECT_NEAR(measures[0]->GetNumericValue().GetValue(), area, 1e-9);
     }
 }
+
+// Deleting a shape itself (not one of its points) takes its area and perimeter measures
+// with it in the same step, and undo brings both back: the measures make no engine
+// object, so the engine's notices about the shape never named them, and they stayed
+// behind measuring nothing, value 0, and were saved.
+enum class Shape { kPolygon, kCircle, kNgon };
+enum class Measure { kArea, kPerimeter };
+struct ShapeMeasureCase {
+    Shape shape;
+    Measure measure;
+};
+
+class ShapeMeasureRemoval : public UserWalkFaults, public ::testing::WithParamInterface<ShapeMeasureCase> {
+  protected:
+    ktItemWeakRef MakeShape(Shape shape) {
+        const ktItemWeakRef a = Point(1, 1);
+        const ktItemWeakRef b = Point(4, 2);
+        switch (shape) {
+            case Shape::kPolygon: {
+                const ktItemWeakRef c = Point(2, 5);
+                return document.AddPolygon(
+                    std::list<HBGObject>{document.GetEngineObject(a), document.GetEngineObject(b),
+                                         document.GetEngineObject(c)},
+                    {a.lock(), b.lock(), c.lock()});
+            }
+            case Shape::kCircle:
+                return document.AddCircle(a, b);
+            case Shape::kNgon:
+                return document.AddNGon(a, b, SymScalar(5), {});
+        }
+        return {};
+    }
+    ktItemWeakRef MakeMeasure(Measure measure, const ktItemWeakRef& shape) {
+        return measure == Measure::kArea
+                   ? document.AddAreaMeasure(shape, ktItemSymbolicResult::kRealMode, nullptr, nullptr, false)
+                   : document.AddPerimeterMeasure(shape, ktItemSymbolicResult::kRealMode, nullptr, nullptr, false);
+    }
+    size_t Measures() { return AllOf<ktAreaMeasure>(document).size() + AllOf<ktPerimeterMeasure>(document).size(); }
+    size_t Shapes() {
+        return AllOf<ktPolygon>(document).size() + AllOf<ktCircle>(document).size() + AllOf<ktNgon>(document).size();
+    }
+};
+
+TEST_P(ShapeMeasureRemoval, DeletingTheShapeTakesItsMeasureInTheSameStep) {
+    const ktItemWeakRef shape = MakeShape(GetParam().shape);
+    ASSERT_FALSE(shape.expired());
+    const ktItemWeakRef measure = MakeMeasure(GetParam().measure, shape);
+    ASSERT_FALSE(measure.expired());
+    const double value = ktItemLock<ktAreaPerimeterMeasure>(measure)->GetNumericValue().GetValue();
+    ASSERT_GT(value, 0);
+    const std::string before = document_text::SnapshotText(document);
+
+    document.DeselectAll();
+    shape.lock()->SetSelected(true);
+    document.MarkSelectionOutOfDate();
+    document.DeleteSelectedItems();
+    EXPECT_EQ(Shapes(), 0U);
+    EXPECT_EQ(Measures(), 0U);
+    const std::string after = document_text::SnapshotText(document);
+    EXPECT_EQ(after.find("_measure"), std::string::npos) << after;
+
+    // One step: a single undo brings the shape and its measure back with its value.
+    ASSERT_TRUE(document.Undo());
+    EXPECT_EQ(Shapes(), 1U);
+    ASSERT_EQ(Measures(), 1U);
+    const auto areas = AllOf<ktAreaMeasure>(document);
+    const auto perimeters = AllOf<ktPerimeterMeasure>(document);
+    const double restored =
+        areas.empty() ? perimeters[0]->GetNumericValue().GetValue() : areas[0]->GetNumericValue().GetValue();
+    EXPECT_NEAR(restored, value, 1e-9);
+    EXPECT_TRUE(edited_document::SameDocumentText(edited_document::Comparable(before),
+                                                  edited_document::Comparable(document_text::SnapshotText(document))));
+}
+
+// A regular n-gon has no perimeter measure of its own (the add refuses it).
+INSTANTIATE_TEST_SUITE_P(ShapesAndMeasures, ShapeMeasureRemoval,
+                         ::testing::Values(ShapeMeasureCase{Shape::kPolygon, Measure::kArea},
+                                           ShapeMeasureCase{Shape::kPolygon, Measure::kPerimeter},
+                                           ShapeMeasureCase{Shape::kCircle, Measure::kArea},
+                                           ShapeMeasureCase{Shape::kCircle, Measure::kPerimeter},
+                                           ShapeMeasureCase{Shape::kNgon, Measure::kArea}));
 
 }  // namespace test_user_walk_faults
 }  // namespace qb
