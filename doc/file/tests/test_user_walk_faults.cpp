@@ -18,6 +18,7 @@
 #include "doc/items/polygon.h"
 #include "doc/items/ngon.h"
 #include "doc/items/congruence.h"
+#include "doc/items/direction.h"
 #include "doc/items/line_items.h"
 #include "doc/items/point.h"
 #include "doc/items/variables.h"
@@ -269,6 +270,45 @@ TEST_F(UserWalkFaults, RemovingAnNgonUnderItsAreaMeasureWritesItsUndoStep) {
         ASSERT_EQ(measures.size(), 1U);
         EXPECT_NEAR(measures[0]->GetNumericValue().GetValue(), area, 1e-9);
     }
+}
+
+// A segment through a circle's centre cannot touch the circle. The solve "satisfies" the
+// tangency by pulling the circle's point onto its centre: the circle shrinks to nothing,
+// the segment's ends meet, the engine line keeps the old direction (5.87) and the reopened
+// file, which takes the direction from the ends, shows 0. The tangency must be refused
+// (a failure report, then relaxed) and the figure left as it was.
+// Disabled until the engine refuses a solution that collapses a circle it holds tangent.
+TEST_F(UserWalkFaults, DISABLED_ATangencyThroughTheCentreIsRefusedAndLeavesTheDirectionAsSaved) {
+    const ktItemWeakRef a = Point(4.9, -5.2);
+    const ktItemWeakRef b = Point(-4.1, -1.3);
+    const ktItemWeakRef ba = document.AddLineSegment(b, a);
+    const ktItemWeakRef direction =
+        document.AddDirectionMeasure(ba, true, ktItemSymbolicResult::kRealMode, nullptr, nullptr, false);
+    const ktItemWeakRef circle = document.AddCircle(b, a);
+    ASSERT_FALSE(document.TakeFailureReport());
+    const double expected = std::atan2(-3.9, 9.0) + 2 * std::numbers::pi;
+    ASSERT_NEAR(ktItemLock<ktDirectionMeasure>(direction)->GetNumericValue().GetValue(), expected, 1e-9);
+
+    document.AddTangency(ba, circle, {});
+    std::shared_ptr<ktDoc::ConstraintReport> report = document.TakeFailureReport();
+    const std::vector<s_point> points = Points();
+    ASSERT_TRUE(report) << "accepted with the ends at (" << points[0].x.GetValue() << ", " << points[0].y.GetValue()
+                        << ") and (" << points[1].x.GetValue() << ", " << points[1].y.GetValue() << ")";
+    document.RelaxItems({report->item});
+    report.reset();
+    EXPECT_NEAR(ktItemLock<ktDirectionMeasure>(direction)->GetNumericValue().GetValue(), expected, 1e-9);
+
+    const std::string saved = document_text::SnapshotText(document);
+    ktDoc reopened;
+    std::vector<unsigned char> bytes;
+    ktDocFileIO io;
+    ASSERT_TRUE(io.WriteSnapshot(document, bytes));
+    ASSERT_TRUE(io.LoadSnapshot(reopened, bytes.data(), bytes.size()));
+    const auto measures = AllOf<ktDirectionMeasure>(reopened);
+    ASSERT_EQ(measures.size(), 1U);
+    EXPECT_NEAR(measures[0]->GetNumericValue().GetValue(), expected, 1e-9);
+    EXPECT_TRUE(edited_document::SameDocumentText(
+        edited_document::Comparable(saved), edited_document::Comparable(document_text::SnapshotText(reopened))));
 }
 
 // Deleting a shape itself (not one of its points) takes its area and perimeter measures
