@@ -1,6 +1,7 @@
 #include "doc/model/doc_item_remover.h"
 
 #include "doc/items/label.h"
+#include "doc/items/perimeter_measure.h"
 #include "doc/items/point.h"
 #include "engine/constraint/constraint_engine.h"
 
@@ -56,7 +57,24 @@ void ktDocItemRemover::OnObjectDeleted(const HBGObject& object) {
 void ktDocItemRemover::RemoveFromItemSet(const ktItemWeakRef& item) {
     const ktItemPtr locked = item.lock();
     if (!locked || document_ == nullptr || document_->GetItemSet() == nullptr) return;
+    RemoveShapeMeasuresOf(*locked);
     document_->GetItemSet()->Remove(locked);
+}
+
+void ktDocItemRemover::RemoveShapeMeasuresOf(const ktItem& shape) {
+    ktDocItemSet& items = *document_->GetItemSet();
+    // A shape measure makes no engine object, so the engine's notices never name it, and
+    // a selection or the undo step may keep the removed shape alive, so the measure would
+    // not even lose its parent: it would stay, measuring nothing, and be saved.
+    std::vector<const ktItem*> children;
+    items.Relations().AddChildrenOf(&shape, children);
+    for (const ktItem* child : children) {
+        const ktItemPtr owned = items.FindOwner(child);
+        if (owned && dynamic_cast<const ktAreaPerimeterMeasure*>(owned.get()) != nullptr) {
+            items.Remove(owned);
+            removed_ = true;
+        }
+    }
 }
 
 void ktDocItemRemover::RemoveSelection() {

@@ -31,7 +31,8 @@ public:
     void RemoveItem(const ktItemWeakRef& item, bool engineNotifies);
     // The engine deletes this object: its item goes, and a point's label with it.
     void OnObjectDeleted(const HBGObject& object);
-    // Takes the item out of the item set; the engine is not involved.
+    // Takes the item out of the item set, with the area and perimeter measures of it
+    // (they stand on nothing else); the engine is not involved.
     void RemoveFromItemSet(const ktItemWeakRef& item);
     // Deletes what is marked for deletion in the engine, then the selected items; a
     // selected label is hidden instead (it belongs to its point).
@@ -41,6 +42,8 @@ public:
     bool HasRemoved() const { return removed_; }
 
 private:
+    void RemoveShapeMeasuresOf(const ktItem& shape);
+
     bool removed_ = false;
     // Declared before the hold: the hold is released (solving) before the step stores.
     std::shared_ptr<ktDoc::CommandScope> step_;

@@ -32,7 +32,7 @@ namespace qb::edited_document {
 // by first appearance (every attribute that names an item) and the numbers hidden.
 inline std::string Comparable(const std::string& text) {
     static const std::regex reference(
-        R"re(( (?:id|pt1|pt2|center|radius|line1|line2|bisector|point|curve|parent|segment_object|shape)=")(\d+)")re");
+        R"re(( (?:id|pt1|pt2|center|radius|line1|line2|bisector|point|curve|parent|segment_object|shape|center_pt|radius_pt)=")(\d+)")re");
     std::map<std::string, int> numbers;
     std::string out;
     std::size_t last = 0;

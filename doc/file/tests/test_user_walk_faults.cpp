@@ -13,9 +13,13 @@
 #include "doc/items/angle_measure.h"
 #include "doc/items/angle_mode.h"
 #include "doc/items/area_measure.h"
+#include "doc/items/circle.h"
+#include "doc/items/perimeter_measure.h"
+#include "doc/items/polygon.h"
 #include "doc/items/ngon.h"
 #include "doc/items/congruence.h"
 #include "doc/items/distance.h"
+#include "doc/items/direction.h"
 #include "doc/items/line_items.h"
 #include "doc/items/point.h"
 #include "doc/items/variables.h"
@@ -355,6 +359,126 @@ TEST_F(UserWalkFaults, AVariableTypedAgainAfterAnUndoWritesTheValueTheFigureShow
     EXPECT_NEAR((points[0]->GetPositionOrOrigin() - points[1]->GetPositionOrOrigin()).Length().GetValue(),
                 std::sqrt(2.0), 1e-9);
 }
+
+// A segment through a circle's centre cannot touch the circle. The solve "satisfies" the
+// tangency by pulling the circle's point onto its centre: the circle shrinks to nothing,
+// the segment's ends meet, the engine line keeps the old direction (5.87) and the reopened
+// file, which takes the direction from the ends, shows 0. The tangency must be refused
+// (a failure report, then relaxed) and the figure left as it was.
+// Disabled until the engine refuses a solution that collapses a circle it holds tangent.
+TEST_F(UserWalkFaults, DISABLED_ATangencyThroughTheCentreIsRefusedAndLeavesTheDirectionAsSaved) {
+    const ktItemWeakRef a = Point(4.9, -5.2);
+    const ktItemWeakRef b = Point(-4.1, -1.3);
+    const ktItemWeakRef ba = document.AddLineSegment(b, a);
+    const ktItemWeakRef direction =
+        document.AddDirectionMeasure(ba, true, ktItemSymbolicResult::kRealMode, nullptr, nullptr, false);
+    const ktItemWeakRef circle = document.AddCircle(b, a);
+    ASSERT_FALSE(document.TakeFailureReport());
+    const double expected = std::atan2(-3.9, 9.0) + 2 * std::numbers::pi;
+    ASSERT_NEAR(ktItemLock<ktDirectionMeasure>(direction)->GetNumericValue().GetValue(), expected, 1e-9);
+
+    document.AddTangency(ba, circle, {});
+    std::shared_ptr<ktDoc::ConstraintReport> report = document.TakeFailureReport();
+    const std::vector<s_point> points = Points();
+    ASSERT_TRUE(report) << "accepted with the ends at (" << points[0].x.GetValue() << ", " << points[0].y.GetValue()
+                        << ") and (" << points[1].x.GetValue() << ", " << points[1].y.GetValue() << ")";
+    document.RelaxItems({report->item});
+    report.reset();
+    EXPECT_NEAR(ktItemLock<ktDirectionMeasure>(direction)->GetNumericValue().GetValue(), expected, 1e-9);
+
+    const std::string saved = document_text::SnapshotText(document);
+    ktDoc reopened;
+    std::vector<unsigned char> bytes;
+    ktDocFileIO io;
+    ASSERT_TRUE(io.WriteSnapshot(document, bytes));
+    ASSERT_TRUE(io.LoadSnapshot(reopened, bytes.data(), bytes.size()));
+    const auto measures = AllOf<ktDirectionMeasure>(reopened);
+    ASSERT_EQ(measures.size(), 1U);
+    EXPECT_NEAR(measures[0]->GetNumericValue().GetValue(), expected, 1e-9);
+    EXPECT_TRUE(edited_document::SameDocumentText(
+        edited_document::Comparable(saved), edited_document::Comparable(document_text::SnapshotText(reopened))));
+}
+
+// Deleting a shape itself (not one of its points) takes its area and perimeter measures
+// with it in the same step, and undo brings both back: the measures make no engine
+// object, so the engine's notices about the shape never named them, and they stayed
+// behind measuring nothing, value 0, and were saved.
+enum class Shape { kPolygon, kCircle, kNgon };
+enum class Measure { kArea, kPerimeter };
+struct ShapeMeasureCase {
+    Shape shape;
+    Measure measure;
+};
+
+class ShapeMeasureRemoval : public UserWalkFaults, public ::testing::WithParamInterface<ShapeMeasureCase> {
+  protected:
+    ktItemWeakRef MakeShape(Shape shape) {
+        const ktItemWeakRef a = Point(1, 1);
+        const ktItemWeakRef b = Point(4, 2);
+        switch (shape) {
+            case Shape::kPolygon: {
+                const ktItemWeakRef c = Point(2, 5);
+                return document.AddPolygon(
+                    std::list<HBGObject>{document.GetEngineObject(a), document.GetEngineObject(b),
+                                         document.GetEngineObject(c)},
+                    {a.lock(), b.lock(), c.lock()});
+            }
+            case Shape::kCircle:
+                return document.AddCircle(a, b);
+            case Shape::kNgon:
+                return document.AddNGon(a, b, SymScalar(5), {});
+        }
+        return {};
+    }
+    ktItemWeakRef MakeMeasure(Measure measure, const ktItemWeakRef& shape) {
+        return measure == Measure::kArea
+                   ? document.AddAreaMeasure(shape, ktItemSymbolicResult::kRealMode, nullptr, nullptr, false)
+                   : document.AddPerimeterMeasure(shape, ktItemSymbolicResult::kRealMode, nullptr, nullptr, false);
+    }
+    size_t Measures() { return AllOf<ktAreaMeasure>(document).size() + AllOf<ktPerimeterMeasure>(document).size(); }
+    size_t Shapes() {
+        return AllOf<ktPolygon>(document).size() + AllOf<ktCircle>(document).size() + AllOf<ktNgon>(document).size();
+    }
+};
+
+TEST_P(ShapeMeasureRemoval, DeletingTheShapeTakesItsMeasureInTheSameStep) {
+    const ktItemWeakRef shape = MakeShape(GetParam().shape);
+    ASSERT_FALSE(shape.expired());
+    const ktItemWeakRef measure = MakeMeasure(GetParam().measure, shape);
+    ASSERT_FALSE(measure.expired());
+    const double value = ktItemLock<ktAreaPerimeterMeasure>(measure)->GetNumericValue().GetValue();
+    ASSERT_GT(value, 0);
+    const std::string before = document_text::SnapshotText(document);
+
+    document.DeselectAll();
+    shape.lock()->SetSelected(true);
+    document.MarkSelectionOutOfDate();
+    document.DeleteSelectedItems();
+    EXPECT_EQ(Shapes(), 0U);
+    EXPECT_EQ(Measures(), 0U);
+    const std::string after = document_text::SnapshotText(document);
+    EXPECT_EQ(after.find("_measure"), std::string::npos) << after;
+
+    // One step: a single undo brings the shape and its measure back with its value.
+    ASSERT_TRUE(document.Undo());
+    EXPECT_EQ(Shapes(), 1U);
+    ASSERT_EQ(Measures(), 1U);
+    const auto areas = AllOf<ktAreaMeasure>(document);
+    const auto perimeters = AllOf<ktPerimeterMeasure>(document);
+    const double restored =
+        areas.empty() ? perimeters[0]->GetNumericValue().GetValue() : areas[0]->GetNumericValue().GetValue();
+    EXPECT_NEAR(restored, value, 1e-9);
+    EXPECT_TRUE(edited_document::SameDocumentText(edited_document::Comparable(before),
+                                                  edited_document::Comparable(document_text::SnapshotText(document))));
+}
+
+// A regular n-gon has no perimeter measure of its own (the add refuses it).
+INSTANTIATE_TEST_SUITE_P(ShapesAndMeasures, ShapeMeasureRemoval,
+                         ::testing::Values(ShapeMeasureCase{Shape::kPolygon, Measure::kArea},
+                                           ShapeMeasureCase{Shape::kPolygon, Measure::kPerimeter},
+                                           ShapeMeasureCase{Shape::kCircle, Measure::kArea},
+                                           ShapeMeasureCase{Shape::kCircle, Measure::kPerimeter},
+                                           ShapeMeasureCase{Shape::kNgon, Measure::kArea}));
 
 }  // namespace test_user_walk_faults
 }  // namespace qb
