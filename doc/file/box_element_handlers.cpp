@@ -49,7 +49,7 @@ void DXH_Picture::EndElement(const XmlChString&, wxString text) {
         if (!cache.Contains(key) && Parser()->IsFromLocalFile() && wxFileName::FileExists(path_)) {
             key = cache.AddFile(path_);
         }
-        if (!cache.Contains(key)) key = cache.AddBlank(sourceWidth_, sourceHeight_);
+        if (!cache.Contains(key)) key = cache.AddBlank(sourceWidth_, sourceHeight_, key_);
         picture->SetKey(key);
     } else if (!picture->SetImageFromData(text, path_)) {
         wxLogWarning(wxGetTranslation(wxS("A picture stored in the document could not be read (%s) and is "

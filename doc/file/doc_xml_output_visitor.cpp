@@ -66,8 +66,20 @@ void ktDocXmlOutputVisitor::WritePassBanner() {
 
 std::uint32_t ktDocXmlOutputVisitor::GetItemId(const ktItemWeakRef& item) {
     const ktItemPtr locked = item.lock();
+    if (!locked) return 0;
     // Only an identity within one text: the reader maps it to the item it creates.
-    return static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(locked.get()));
+    ktItemWriteRecords::Record& record = records_.At(locked.get());
+    if (record.id == 0) record.id = ++lastId_;
+    return record.id;
+}
+
+std::int32_t ktDocXmlOutputVisitor::ValueNumber(int index, bool complete) const {
+    // A file is read into another document, whose results hold no evaluation of this one:
+    // the number of a run still under way would name nothing there, and would make a save
+    // taken while it runs differ from the next. Snapshots and copies stay in this program,
+    // where the run's result can still be found by its number.
+    if (!complete && embedPictureData_) return -1;
+    return static_cast<std::int32_t>(index);
 }
 
 int ktDocXmlOutputVisitor::GetObjectIndex(const ktItemWeakRef& item) const {
@@ -192,7 +204,7 @@ void ktDocXmlOutputVisitor::VisitDistanceMeasure(ktDistanceMeasure& item, const 
     stream_->WriteAttribute(wxS("draw_index"), static_cast<std::int32_t>(GetDrawIndex(self)));
     stream_->WriteAttribute(wxS("type"), static_cast<std::int32_t>(item.GetValueMode()));
     stream_->WriteAttribute(wxS("value_is_valid"), static_cast<std::int32_t>(complete ? 1 : 0));
-    stream_->WriteAttribute(wxS("value_id"), static_cast<std::int32_t>(result.index));
+    stream_->WriteAttribute(wxS("value_id"), ValueNumber(result.index, complete));
     WriteParents(item);
     if (complete) WriteValue(wxS("value"), result.GetValue(), true);
     WriteDisplayProperties(item.GetDisplayProperties(), item.GetDisplayKind());

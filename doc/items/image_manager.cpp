@@ -104,10 +104,14 @@ bool ktImageManager::AcceptImage(const ktCachedImagePtr& image) {
     return true;
 }
 
-wxString ktImageManager::Enter(Entry entry) {
-    // The counter moves only for an entry that is stored, so keys stay dense.
-    const wxString key = wxString::Format(wxS("%s:%08x"), ImageKeyTime(), static_cast<unsigned>(counter_));
-    ++counter_;
+wxString ktImageManager::Enter(Entry entry, const wxString& wantedKey) {
+    wxString key = wantedKey;
+    // The counter moves only for an entry that is stored, so keys stay dense; a key some
+    // entry already took under its wanted key is passed over.
+    while (key.empty() || entries_.count(key) != 0) {
+        key = wxString::Format(wxS("%s:%08x"), ImageKeyTime(), static_cast<unsigned>(counter_));
+        ++counter_;
+    }
     entries_[key] = std::move(entry);
     lastError_.clear();
     return key;
@@ -164,7 +168,7 @@ wxString ktImageManager::AddBase64(const wxString& data, const wxString& source)
     return Enter(std::move(entry));
 }
 
-wxString ktImageManager::AddBlank(int width, int height) {
+wxString ktImageManager::AddBlank(int width, int height, const wxString& wantedKey) {
     const ktImageCodec* codec = RequireCodec();
     if (codec == nullptr) return {};
     // The size comes from a file: check it before anything is allocated.
@@ -176,7 +180,7 @@ wxString ktImageManager::AddBlank(int width, int height) {
     Entry entry;
     entry.image = codec->MakeBlank(width, height);
     if (!AcceptImage(entry.image)) return {};
-    return Enter(std::move(entry));
+    return Enter(std::move(entry), wantedKey);
 }
 
 ktCachedImagePtr ktImageManager::GetImage(const wxString& key, int angle) {
