@@ -9,6 +9,7 @@
 // element handler, the solve and the results), and a document that opens must keep
 // what it holds: saved, opened and saved again, it gives the same text byte for byte.
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -20,11 +21,15 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <unistd.h>
 
+#include <wx/fileconf.h>
+#include <wx/init.h>
 #include <wx/log.h>
+#include <wx/sstream.h>
 
 #include "doc/file/doc_file_io.h"
 
@@ -33,6 +38,7 @@
 #include "doc/file/xml_parser.h"
 #include "doc/items/point.h"
 #include "doc/model/doc.h"
+#include "doc/model/results/background_evaluate.h"
 #include "engine/constraint/constraint_engine.h"
 #include "engine/expr/sym_scalar.h"
 
@@ -126,6 +132,11 @@ bool OpenAndSave(std::vector<unsigned char>& text) {
     qb::ktDoc document;
     document.SetDocIO(std::make_shared<qb::ktDocFileIO>());
     if (!document.OnOpenDocument(wxString(InputFile().wstring()))) return false;
+    // Saved once the evaluations the open started have ended (or were given up on): a
+    // value still under way is written as incomplete, depending on when the save is taken.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (qb::GetRunningEvaluationCount() > 0 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     if (!qb::ktDocFileIO::WriteFileText(document, text)) {
         std::fprintf(stderr, "An opened document could not be written.\n");
         std::abort();
@@ -163,6 +174,11 @@ void CheckOpenSaveOpenSave(const std::uint8_t* data, std::size_t size) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    // The toolkit as the program has it, with an empty configuration in memory: opening a
+    // document reads the program's settings, and the user's own must stay untouched.
+    static wxInitializer toolkit;
+    wxStringInputStream empty(wxS(""));
+    delete wxConfigBase::Set(new wxFileConfig(empty));
     // A file with parts left out reports them in a warning: many inputs are such files.
     wxLog::EnableLogging(false);
     return 0;

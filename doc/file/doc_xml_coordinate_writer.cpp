@@ -49,7 +49,7 @@ void ktDocXmlOutputVisitor::WritePointValueMeasureElement(const wxString& elemen
     stream_->WriteAttribute(wxS("type"), static_cast<std::int32_t>(item.GetValueMode()));
     if (symbolic) {
         stream_->WriteAttribute(wxS("value_is_valid"), static_cast<std::int32_t>(complete ? 1 : 0));
-        stream_->WriteAttribute(wxS("value_id"), ValueNumber(result.index, complete));
+        stream_->WriteAttribute(wxS("value_id"), ValueNumber(result.index));
     }
     WriteParents(item);
     if (complete) WriteValue(wxS("value"), result.GetValue(), true);

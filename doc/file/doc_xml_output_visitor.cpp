@@ -73,12 +73,12 @@ std::uint32_t ktDocXmlOutputVisitor::GetItemId(const ktItemWeakRef& item) {
     return record.id;
 }
 
-std::int32_t ktDocXmlOutputVisitor::ValueNumber(int index, bool complete) const {
+std::int32_t ktDocXmlOutputVisitor::ValueNumber(int index) const {
     // A file is read into another document, whose results hold no evaluation of this one:
-    // the number of a run still under way would name nothing there, and would make a save
-    // taken while it runs differ from the next. Snapshots and copies stay in this program,
-    // where the run's result can still be found by its number.
-    if (!complete && embedPictureData_) return -1;
+    // the number would name nothing there (a complete value is in the text itself), and a
+    // save taken while an evaluation runs or after it ended would differ from the next.
+    // Snapshots and copies stay in this program, where a run's result is found by number.
+    if (embedPictureData_) return -1;
     return static_cast<std::int32_t>(index);
 }
 
@@ -204,7 +204,7 @@ void ktDocXmlOutputVisitor::VisitDistanceMeasure(ktDistanceMeasure& item, const 
     stream_->WriteAttribute(wxS("draw_index"), static_cast<std::int32_t>(GetDrawIndex(self)));
     stream_->WriteAttribute(wxS("type"), static_cast<std::int32_t>(item.GetValueMode()));
     stream_->WriteAttribute(wxS("value_is_valid"), static_cast<std::int32_t>(complete ? 1 : 0));
-    stream_->WriteAttribute(wxS("value_id"), ValueNumber(result.index, complete));
+    stream_->WriteAttribute(wxS("value_id"), ValueNumber(result.index));
     WriteParents(item);
     if (complete) WriteValue(wxS("value"), result.GetValue(), true);
     WriteDisplayProperties(item.GetDisplayProperties(), item.GetDisplayKind());

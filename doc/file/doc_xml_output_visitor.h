@@ -168,9 +168,9 @@ class ktDocXmlOutputVisitor : public ktItemVisitor {
     // always gives the same text; 0 for a gone item.
     std::uint32_t GetItemId(const ktItemWeakRef& item);
     int GetObjectIndex(const ktItemWeakRef& item) const;
-    // "value_id": the number of the item's result record; in a file only that of a
-    // complete value, -1 for a run still under way.
-    std::int32_t ValueNumber(int index, bool complete) const;
+    // "value_id": the number of the item's result record; -1 in a file, which another
+    // document reads.
+    std::int32_t ValueNumber(int index) const;
     int GetDrawIndex(const ktItemWeakRef& item) const;
     // "attach_mode" for modes 0 and 1; returns the mode.
     int WriteAttachMode(const ktAttachedItem& item);

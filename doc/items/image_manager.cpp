@@ -146,9 +146,13 @@ wxString ktImageManager::AddImage(const ktCachedImage& image) {
     return Enter(std::move(entry));
 }
 
-wxString ktImageManager::AddBase64(const wxString& data, const wxString& source) {
+wxString ktImageManager::AddBase64(const wxString& data, const wxString& source, const wxString& wantedKey) {
     const ktImageCodec* codec = RequireCodec();
     if (codec == nullptr) return {};
+    if (!wantedKey.empty()) {
+        const auto found = entries_.find(wantedKey);
+        if (found != entries_.end() && found->second.image && found->second.data == data) return wantedKey;
+    }
     if (data.length() > kMaximumDataBytes / 3 * 4 + 4) {
         lastError_ = wxGetTranslation(wxS("The picture is too large."));
         return {};
@@ -165,7 +169,7 @@ wxString ktImageManager::AddBase64(const wxString& data, const wxString& source)
     if (!AcceptImage(entry.image)) return {};
     entry.data = data;
     entry.source = source;
-    return Enter(std::move(entry));
+    return Enter(std::move(entry), wantedKey);
 }
 
 wxString ktImageManager::AddBlank(int width, int height, const wxString& wantedKey) {

@@ -89,7 +89,10 @@ class ktImageManager {
     // Decodes the Base64 text and reads the bytes as an image; the entry keeps the text
     // as its data and the given source. Empty key, nothing stored, when the text decodes
     // to nothing or to bytes that are no readable image.
-    wxString AddBase64(const wxString& data, const wxString& source);
+    // With a wanted key (the one a file gave the picture), an entry of the same data under
+    // that key is shared and a free key is taken, so that opening and saving a document
+    // again writes the same key.
+    wxString AddBase64(const wxString& data, const wxString& source, const wxString& wantedKey = wxString());
     // A blank image of the size (a picture whose file and data are both gone). Empty key
     // when the size is not positive or above the caps. Stored under the wanted key when
     // one is given and free: a picture read from a file keeps the key the file gave it, so

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include <wx/app.h>
 #include <wx/string.h>
 
 #include "doc/file/doc_file_io.h"
@@ -26,9 +27,12 @@ inline std::vector<unsigned char> OpenedAndSaved(const std::filesystem::path& pa
     ktDoc document;
     document.SetDocIO(std::make_shared<ktDocFileIO>());
     if (!document.OnOpenDocument(wxString(path.wstring()))) return {};
+    // Saved once the evaluations the open started have ended: a value still under way is
+    // written as incomplete, and whether it is depends on the time the save is taken.
+    EXPECT_TRUE(results_test_support::WaitForNoRunningEvaluations());
+    while (wxTheApp != nullptr && wxTheApp->HasPendingEvents()) wxTheApp->ProcessPendingEvents();
     std::vector<unsigned char> text;
     EXPECT_TRUE(ktDocFileIO::WriteFileText(document, text));
-    EXPECT_TRUE(results_test_support::WaitForNoRunningEvaluations());
     return text;
 }
 
