@@ -14,7 +14,8 @@
 // share of the typeset values).
 //
 // BM_CanvasRepaint paints the same figure on the screen: a draw view in a window, its
-// canvas asked to repaint and its paint handler run, with the canvas's own value bitmaps.
+// canvas asked to repaint and its paint handler run, with the canvas's own value bitmaps,
+// character widths and background picture (the grid and the page boundary).
 //
 // Needs a display: xvfb-run -a bench/bench_figure_repaint
 
@@ -175,6 +176,7 @@ public:
         return paints_ > before;
     }
     std::size_t Drawn() const { return view_.GetShapeCache().Size(); }
+    unsigned BackgroundRenders() const { return view_.GetCanvas()->GetBackgroundPicture().GetRenderCount(); }
     ktDoc& Document() { return document_; }
 
 private:
@@ -199,9 +201,13 @@ CanvasFigure& OnCanvas(bool withMeasures) {
 void BM_CanvasRepaint(benchmark::State& state) {
     CanvasFigure& figure = OnCanvas(state.range(0) != 0);
     int unpainted = 0;
+    const unsigned rendersBefore = figure.BackgroundRenders();
     for (auto _ : state)
         if (!figure.Paint()) ++unpainted;
     if (unpainted > 0) state.SkipWithError("the canvas did not paint");
+    // The grid and page boundary come from the kept background picture: drawn again only
+    // when the view changes, never in this loop.
+    state.counters["background_renders"] = static_cast<double>(figure.BackgroundRenders() - rendersBefore);
     std::size_t items = 0;
     for (const auto& item : figure.Document().GetItemSet()->DrawOrder().Items()) items += item ? 1 : 0;
     state.counters["items"] = static_cast<double>(items);

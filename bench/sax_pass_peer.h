@@ -9,8 +9,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include <time.h>
+
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <limits>
 #include <memory>
 #include <vector>
@@ -21,6 +24,21 @@
 #include <xercesc/util/PlatformUtils.hpp>
 
 namespace qb::bench {
+
+// Now, in seconds: wall-clock time, or with QB_BENCH_THREAD_TIME set the CPU time of the
+// calling thread. On a machine shared with other work the wall-clock minima of long
+// iterations come out whenever the scheduler lets them; the thread's CPU time leaves the
+// waits out (not what other work does to the caches), so that old and new binaries still
+// compare.
+inline double Now() {
+    static const bool threadTime = std::getenv("QB_BENCH_THREAD_TIME") != nullptr;
+    if (threadTime) {
+        timespec now{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+        return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+    }
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
 
 // The fastest of `passes` bare SAX passes over the text, in seconds.
 inline double FastestSaxPass(const std::vector<unsigned char>& text, int passes = 30) {
@@ -34,11 +52,10 @@ inline double FastestSaxPass(const std::vector<unsigned char>& text, int passes 
         reader->setErrorHandler(&handler);
         static const XMLCh kBufferId[] = {u'0', 0};
         for (int i = 0; i < passes; ++i) {
-            const auto start = std::chrono::steady_clock::now();
+            const double start = Now();
             const xercesc::MemBufInputSource source(text.data(), text.size(), kBufferId, false);
             reader->parse(source);
-            const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-            fastest = std::min(fastest, took.count());
+            fastest = std::min(fastest, Now() - start);
         }
     }
     xercesc::XMLPlatformUtils::Terminate();
@@ -48,11 +65,8 @@ inline double FastestSaxPass(const std::vector<unsigned char>& text, int passes 
 // The fastest iteration a benchmark timed itself.
 class FastestIteration {
   public:
-    void Start() { start_ = std::chrono::steady_clock::now(); }
-    void Stop() {
-        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start_;
-        fastest_ = std::min(fastest_, took.count());
-    }
+    void Start() { start_ = Now(); }
+    void Stop() { fastest_ = std::min(fastest_, Now() - start_); }
     double Seconds() const { return fastest_; }
 
     // The counters "fastest_ms" and "x_sax" (the fastest iteration over the fastest bare
@@ -63,7 +77,7 @@ class FastestIteration {
     }
 
   private:
-    std::chrono::steady_clock::time_point start_;
+    double start_ = 0.0;
     double fastest_ = std::numeric_limits<double>::infinity();
 };
 

@@ -634,8 +634,13 @@ bool ktDocFileIO::PreScanAngleMode(ktDoc&, const wxString& path, bool compressed
     // the parse meets is kept for the load, which then need not parse the text again.
     ktXMLParser check;
     check.SetRecorder(&scanned.events);
-    // About as many units as the text holds.
-    scanned.events.Reserve(scanned.text.size() / 2);
+    // About as many units as the text holds. Counting the bytes of '<' and '=' over-counts
+    // at worst (a byte of another character may have their value), which only reserves
+    // more room.
+    const auto countBytes = [&scanned](unsigned char byte) {
+        return static_cast<std::size_t>(std::count(scanned.text.begin(), scanned.text.end(), byte));
+    };
+    scanned.events.Reserve(scanned.text.size() / 2, countBytes('<'), countBytes('='));
     if (!check.ParseMemory(scanned.text.data(), scanned.text.size())) {
         wxLogDebug("Document text not read: %s", check.ErrorText());
         return FailOpen(check.WasRefused() ? ktFileReadFailure::kRefused : ktFileReadFailure::kNotXml, path);

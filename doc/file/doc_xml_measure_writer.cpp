@@ -69,8 +69,8 @@ void ktDocXmlOutputVisitor::VisitAngleMeasure(ktAngleMeasure& item, const ktItem
         const dvAngleQuadrant quadrant = item.GetAngleQuadrant();
         const int bits = (quadrant.GetFirstFlag() ? 1 : 0) | (quadrant.GetSecondFlag() ? 2 : 0);
         stream_->WriteAttribute(wxS("quadrant"), static_cast<std::int32_t>(bits));
-        stream_->WriteAttribute(wxS("line0_side"), LineSideWord(item.GetLineSide(0)));
-        stream_->WriteAttribute(wxS("line1_side"), LineSideWord(item.GetLineSide(1)));
+        stream_->WriteAttribute(wxS("line0_side"), LineSideWord(item.GetSideToStore(0)));
+        stream_->WriteAttribute(wxS("line1_side"), LineSideWord(item.GetSideToStore(1)));
     };
     WriteMeasureElement(wxS("angle_measure"), item, item, self, radius, quadrantAndSides);
 }

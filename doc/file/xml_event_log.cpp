@@ -2,6 +2,14 @@
 
 namespace qb {
 
+void ktXmlEventLog::Reserve(std::size_t units, std::size_t openings, std::size_t signs) {
+    units_.reserve(units);
+    // An opening starts an element, ends one or both (an empty element), with a piece of
+    // character data after it.
+    events_.reserve(openings * 3);
+    attributes_.reserve(signs);
+}
+
 void ktXmlEventLog::Clear() {
     units_.clear();
     events_.clear();

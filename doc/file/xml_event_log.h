@@ -32,8 +32,10 @@ class ktXmlEventLog {
     };
 
     void Clear();
-    // Room for about that many units of names and texts.
-    void Reserve(std::size_t units) { units_.reserve(units); }
+    // Room for about that many units of names and texts, and room for the events and
+    // attributes of a text of that many markup openings ('<') and attribute signs ('='):
+    // a log that grows by doubling moves every event again and again.
+    void Reserve(std::size_t units, std::size_t openings = 0, std::size_t signs = 0);
     bool IsEmpty() const noexcept { return events_.empty(); }
 
     // A start, then its attributes one by one.

@@ -12,6 +12,9 @@
 namespace qb {
 
 namespace {
+// How close to a full turn an opening is taken as none: the angle comparisons' tolerance.
+constexpr double kFullTurnTolerance = 1e-8;
+
 // The start angle of a quadrant for the geometry's two lines.
 HBReal QuadrantStartAngle(const dvAngleQuadrant& quadrant, const ktAngleGeometry& geometry) {
     HBReal angle;
@@ -192,6 +195,10 @@ bool ktAngle::GetAngleValue(HBReal& value) const {
     ktAngleArc arc;
     if (!ComputeArc(arc, kArcAsStored)) return false;
     value = HBReal::NormalizeAngle(arc.endRay.Angle() - arc.startRay.Angle());
+    // Rays that meet in one direction differ by a rounding either way: below zero, that
+    // rounding turns into a whole turn. Taken as such, the same figure showed 2 pi or 0 by
+    // the last bit of its coordinates (and so from one save and reopen to the next).
+    if (HBReal(kTwoPi) - value <= HBReal(kFullTurnTolerance)) value = HBReal(0.0);
     return true;
 }
 

@@ -68,7 +68,8 @@ class ktAngle : public ktAttachedItem {
     bool ComputeArc(ktAngleArc& arc, int mode) const;
     // The quadrant an arc drag by the sweep ends in; the sweep keeps what is left over.
     void ChooseQuadrant(dvAngleQuadrant& quadrant, HBReal& sweep) const;
-    // The arc's opening in [0, 2 pi]; false when the arc cannot be computed.
+    // The arc's opening in [0, 2 pi); false when the arc cannot be computed. An opening a
+    // rounding short of a full turn is 0: the two rays are one.
     bool GetAngleValue(HBReal& value) const;
 
     std::shared_ptr<ktLineLineAngleAttachment> GetAngleAttachment() const;

@@ -68,6 +68,16 @@ bool ktAngleMeasure::CurrentSigns(int& first, int& second) const {
     return true;
 }
 
+int ktAngleMeasure::GetSideToStore(int index) const {
+    const int taken = GetLineSide(index);
+    if (taken != 0) return taken;
+    int first = 0;
+    int second = 0;
+    if (!CurrentSigns(first, second)) return 0;
+    const int sign = index == 0 ? first : second;
+    return sign > 0 ? 1 : -1;
+}
+
 bool ktAngleMeasure::SidesChanged() const {
     if (GetValueMode() == kRealMode) return false;
     int first = 0;

@@ -55,6 +55,10 @@ class ktAngleMeasure : public ktAngle, public ktItemSymbolicResult {
 
     // +1 or -1 per line from the last symbolic update; 0 before the first.
     int GetLineSide(int index) const { return index == 0 ? line0Side_ : line1Side_; }
+    // The side a file keeps: the last symbolic update's, or before the first the one the
+    // current lines give, which that update takes (a numeric measure keeps it ever after).
+    // 0 without both lines.
+    int GetSideToStore(int index) const;
     // The file reader restores them.
     void SetLineSides(int first, int second) {
         line0Side_ = first;

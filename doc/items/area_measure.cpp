@@ -14,8 +14,11 @@
 namespace qb {
 
 namespace {
-// The shoelace area of the n-gon's numeric vertices.
+// The shoelace area of the n-gon's numeric vertices; 0 for an n-gon taken out of the
+// figure (its centre and vertex let go), as for a shape that is gone: a removal writes its
+// undo snapshot while the measure going with the n-gon still names it.
 HBReal NgonNumericArea(const gngon& ngon) {
+    if (ngon.centre() == nullptr || ngon.first_vertex() == nullptr) return HBReal(0.0);
     const int count = static_cast<int>(ngon.sides());
     HBReal twice(0.0);
     for (int i = 0; i < count; ++i) {

@@ -74,6 +74,8 @@ HBReal ktPerimeterMeasure::GetNumericValue() const {
         return HBReal(2.0 * kPi) * HBReal::Abs(shape->as_circle().radius);
     case gtype::kNgon: {
         const auto& ngon = static_cast<const gngon&>(*shape);
+        // Taken out of the figure (see the area measure): gone, as a missing shape.
+        if (ngon.centre() == nullptr || ngon.first_vertex() == nullptr) return HBReal(0.0);
         const s_vector side = ngon.vertex_position(1) - ngon.vertex_position(0);
         return HBReal(static_cast<double>(ngon.sides())) * side.Length();
     }

@@ -24,20 +24,60 @@ bool ktItemLookupMap::Erase(const gobject* object) {
     return object != nullptr && entries_.erase(object) > 0;
 }
 
+ktItemPriorityMap::Category* ktItemPriorityMap::FindCategory(int category) {
+    for (Category& entry : categories_)
+        if (entry.category == category) return &entry;
+    return nullptr;
+}
+
+const ktItemPriorityMap::Category* ktItemPriorityMap::FindCategory(int category) const {
+    for (const Category& entry : categories_)
+        if (entry.category == category) return &entry;
+    return nullptr;
+}
+
+ktItemPriorityMap::Category& ktItemPriorityMap::CategoryFor(int category) {
+    if (Category* found = FindCategory(category)) return *found;
+    // A document uses a few dozen categories at most: a sorted list of them is enough.
+    const auto place = std::find_if(categories_.begin(), categories_.end(),
+                                    [category](const Category& entry) { return entry.category < category; });
+    return *categories_.insert(place, Category{category, {}, 0});
+}
+
+const ktItemPriorityMap::Slot* ktItemPriorityMap::FindSlot(const Key& key) const {
+    const Category* category = FindCategory(key.category);
+    if (category == nullptr) return nullptr;
+    const auto slot = std::lower_bound(category->slots.begin(), category->slots.end(), key.serial,
+                                       [](const Slot& entry, std::uint64_t serial) { return entry.serial < serial; });
+    return slot == category->slots.end() || slot->serial != key.serial ? nullptr : &*slot;
+}
+
+ktItemPriorityMap::Slot* ktItemPriorityMap::FindSlot(const Key& key) {
+    return const_cast<Slot*>(std::as_const(*this).FindSlot(key));
+}
+
+void ktItemPriorityMap::CompactIfSparse(Category& category) {
+    if (category.emptySlots * 2 < category.slots.size()) return;
+    std::erase_if(category.slots, [](const Slot& entry) { return !entry.item; });
+    category.emptySlots = 0;
+}
+
 std::shared_ptr<ktItem> ktItemPriorityMap::FindOwner(const ktItem* item) const {
     if (item == nullptr) return {};
     const Key* key = byItem_.find(item);
-    return key == nullptr ? std::shared_ptr<ktItem>() : entries_.at(*key);
+    const Slot* slot = key == nullptr ? nullptr : FindSlot(*key);
+    return slot == nullptr ? std::shared_ptr<ktItem>() : slot->item;
 }
 
 bool ktItemPriorityMap::Insert(const std::shared_ptr<ktItem>& item) {
     if (!item) return false;
+    const int category = item->GetCategory();
     // One lookup both refuses an item entered already and makes its entry.
-    const auto [entry, added] = byItem_.try_emplace(item.get(), Key{item->GetCategory(), nextSerial_});
+    const auto [entry, added] = byItem_.try_emplace(item.get(), Key{category, nextSerial_});
     if (!added) return false;
+    CategoryFor(category).slots.push_back(Slot{nextSerial_, item});
     ++nextSerial_;
     ++changes_;
-    entries_.emplace(*entry, item);
     return true;
 }
 
@@ -46,10 +86,16 @@ bool ktItemPriorityMap::Erase(const ktItem* item) {
     if (found == nullptr) return false;
     ++changes_;
     const Key key = *found;
+    Slot* slot = FindSlot(key);
     // Keep the owning reference until both indexes forgot the item: its destructor may
     // look at the map through the document.
-    const std::shared_ptr<ktItem> keepAlive = entries_.at(key);
-    entries_.erase(key);
+    std::shared_ptr<ktItem> keepAlive;
+    if (slot != nullptr) {
+        keepAlive = std::move(slot->item);
+        Category& category = *FindCategory(key.category);
+        ++category.emptySlots;
+        CompactIfSparse(category);
+    }
     byItem_.erase(item);
     return true;
 }
@@ -58,8 +104,8 @@ void ktItemPriorityMap::Clear() {
     // Items may be destroyed here; move them out first so the map is consistent when
     // their destructors run.
     ++changes_;
-    std::map<Key, std::shared_ptr<ktItem>> doomed;
-    doomed.swap(entries_);
+    std::vector<Category> doomed;
+    doomed.swap(categories_);
     byItem_.clear();
 }
 
@@ -69,8 +115,10 @@ void ktItemPriorityMap::Visit(ktItemVisitor& visitor) {
     // finds the spare room taken and makes its own.)
     std::vector<std::shared_ptr<ktItem>> items = std::move(spareItems_);
     spareItems_.clear();
-    items.reserve(entries_.size());
-    for (const auto& entry : entries_) items.push_back(entry.second);
+    items.reserve(byItem_.size());
+    for (const Category& category : categories_)
+        for (const Slot& slot : category.slots)
+            if (slot.item) items.push_back(slot.item);
     struct ReturnRoom {
         std::vector<std::shared_ptr<ktItem>>& items;
         std::vector<std::shared_ptr<ktItem>>& spare;
@@ -96,9 +144,14 @@ void ktItemPriorityMap::VisitSome(ktItemVisitor& visitor, const std::vector<cons
     std::vector<std::pair<Key, std::shared_ptr<ktItem>>> chosen;
     chosen.reserve(items.size());
     for (const ktItem* item : items) {
-        if (const Key* key = byItem_.find(item)) chosen.emplace_back(*key, entries_.at(*key));
+        const Key* key = byItem_.find(item);
+        if (const Slot* slot = key == nullptr ? nullptr : FindSlot(*key)) chosen.emplace_back(*key, slot->item);
     }
-    std::sort(chosen.begin(), chosen.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    // The order of the whole walk: category descending, then entry order.
+    std::sort(chosen.begin(), chosen.end(), [](const auto& a, const auto& b) {
+        if (a.first.category != b.first.category) return a.first.category > b.first.category;
+        return a.first.serial < b.first.serial;
+    });
     chosen.erase(std::unique(chosen.begin(), chosen.end(),
                              [](const auto& a, const auto& b) { return a.second == b.second; }),
                  chosen.end());

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <map>
+#include <cstddef>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -50,18 +51,38 @@ public:
     void VisitSome(ktItemVisitor& visitor, const std::vector<const ktItem*>& items);
 
 private:
-    // Category descending, then entry order: a stable order within one category, the
-    // same from run to run.
+    // Where an item stands: its category, then its entry number. Visits go by category
+    // descending, then entry order: a stable order within one category, the same from run
+    // to run.
     struct Key {
         int category;
         std::uint64_t serial;
-        bool operator<(const Key& other) const {
-            if (category != other.category) return category > other.category;
-            return serial < other.serial;
-        }
+    };
+    struct Slot {
+        std::uint64_t serial;
+        // Empty once the item left; the slot goes at the next compaction of its category.
+        std::shared_ptr<ktItem> item;
+    };
+    // The items of one category in entry order. Entry numbers only grow, so an item
+    // entered is appended and the list stays sorted by them: no node per item to
+    // allocate, and a walk reads the lists straight through.
+    struct Category {
+        int category;
+        std::vector<Slot> slots;
+        std::size_t emptySlots = 0;
     };
 
-    std::map<Key, std::shared_ptr<ktItem>> entries_;
+    Category& CategoryFor(int category);
+    Category* FindCategory(int category);
+    const Category* FindCategory(int category) const;
+    // The slot of the key, or null.
+    Slot* FindSlot(const Key& key);
+    const Slot* FindSlot(const Key& key) const;
+    // Drops the empty slots of the category once they are as many as the items it holds.
+    static void CompactIfSparse(Category& category);
+
+    // Category descending: the visiting order.
+    std::vector<Category> categories_;
     ktAddressMap<const ktItem*, Key> byItem_;
     std::uint64_t nextSerial_ = 0;
     // Counts insertions and removals, so a visit asks whether an item is still in the

@@ -184,6 +184,9 @@ HBGObject constraint_engine::AddPerpendicularConstraint(const HBGObject& first,
                                                         const HBGObject& second, bool& accepted) {
     auto* e =
         new SymAngle(first.get(), second.get(), SymAngleValue(PiConstant() / SymScalar(2), 0));
+    // A perpendicular or parallel added to a figure that shows it (a construction, a
+    // file read back) holds as drawn.
+    e->take_quadrant_shown();
     const HBGObject handle(e);
     EndTrial();
     accepted = AddObject(e);
@@ -193,6 +196,8 @@ HBGObject constraint_engine::AddPerpendicularConstraint(const HBGObject& first,
 HBGObject constraint_engine::AddParallelConstraint(const HBGObject& first, const HBGObject& second,
                                                    bool& accepted) {
     auto* e = new SymAngle(first.get(), second.get(), SymAngleValue(SymScalar(0), 0));
+    // As for a perpendicular: a figure that shows the parallel holds as drawn.
+    e->take_quadrant_shown();
     const HBGObject handle(e);
     EndTrial();
     accepted = AddObject(e);

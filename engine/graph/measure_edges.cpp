@@ -188,6 +188,12 @@ void gangle::set_default_orientation() {
     orientation_ = WithOrientation(orientation_, default_orientation_signs(*first(), *second()));
 }
 
+void gangle::take_quadrant_shown() {
+    const HBReal off = HBReal::NormalizeAngleSigned(measure() - value());
+    if (off.IsFinite() && HBReal::Abs(off) > HBReal(std::numbers::pi / 2))
+        orientation_ = static_cast<uint8_t>(orientation_ ^ kAngleSupplement);
+}
+
 HBReal gangle::measure() const {
     HBReal a = first()->as_line().AngleTo(second()->as_line());
     if (!(orientation_ & kAngleKeepSign)) a = HBReal::Negate(a);

@@ -78,6 +78,14 @@ class gangle : public edge {
     // Bits 0 and 1 from orientation_from_signs; the other bits stay.
     void set_orientation(int32_t side1, int32_t side2);
     void set_default_orientation();
+    // Of the two orientations a half turn apart, the one whose measure the figure is
+    // nearer. The default's quadrant comes from the middle of the two lines' reference
+    // points, which for a line through an end of the other (a perpendicular drawn at a
+    // segment's end, parallel segments sharing a point) lies on a line: its side is a
+    // rounding, and the wrong one asks for the drawn angle a half turn off, which the
+    // solve gives by turning a line round (a segment's ends swapped), differently in a
+    // figure read back from its file.
+    void take_quadrant_shown();
     // The angle from the first line's normal to the second's, negated unless the sign is
     // kept, a half turn added for the supplement bit, in [0, 2 pi] (a non-finite angle
     // comes back as it is).

@@ -180,13 +180,35 @@ int dvDC::GetCharWidthOf(const wxFont& font) {
     for (const CharWidthEntry& entry : charWidths_) {
         if (sameSetting(entry) && entry.font == font) return entry.width;
     }
-    const wxFont previous = dc_->GetFont();
-    const bool change = !previous.IsOk() || previous != font;
-    if (change) SetFont(font);
-    const int width = GetCharWidth();
-    if (change && previous.IsOk()) SetFont(previous);
+    int width = charWidthMemo_ ? charWidthMemo_->Find(font, userScale, logicalScale, mapMode) : -1;
+    if (width < 0) {
+        const wxFont previous = dc_->GetFont();
+        const bool change = !previous.IsOk() || previous != font;
+        if (change) SetFont(font);
+        width = GetCharWidth();
+        if (change && previous.IsOk()) SetFont(previous);
+        if (charWidthMemo_) charWidthMemo_->Keep(font, userScale, logicalScale, mapMode, width);
+    }
     charWidths_.push_back({font, dc_, userScale, logicalScale, mapMode, width});
     return width;
+}
+
+int dvCharWidthMemo::Find(const wxFont& font, double userScale, double logicalScale,
+                              wxMappingMode mapMode) const {
+    for (const Entry& entry : entries_) {
+        if (entry.userScale == userScale && entry.logicalScale == logicalScale && entry.mapMode == mapMode &&
+            entry.font == font)
+            return entry.width;
+    }
+    return -1;
+}
+
+void dvCharWidthMemo::Keep(const wxFont& font, double userScale, double logicalScale,
+                               wxMappingMode mapMode, int width) {
+    // Zooming makes new font sizes: the old ones go after a while.
+    constexpr std::size_t kMaxEntries = 64;
+    if (entries_.size() >= kMaxEntries) entries_.clear();
+    entries_.push_back({font, userScale, logicalScale, mapMode, width});
 }
 void dvDC::GetMultiLineTextExtent(const wxString& text, wxCoord* width, wxCoord* height,
                                   wxCoord* lineHeight, const wxFont* font) const {

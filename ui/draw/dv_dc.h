@@ -26,6 +26,7 @@ namespace qb {
 // The cache of typeset value bitmaps that a view lends its drawing contexts; defined by the
 // notation drawing, held here only as a shared pointer.
 class ktValueBufferSet;
+class ktBackgroundPicture;
 
 // A real device coordinate as a pixel: rounded half away from zero. Only the value is read,
 // so an infinite coordinate (value +-1) becomes pixel +-1; values beyond the int range
@@ -33,6 +34,25 @@ class ktValueBufferSet;
 int RoundToPixel(const HBReal& v);
 wxPoint RoundToPixel(const s_point& p);
 s_point RoundToPixelPoint(const s_point& p);
+
+// The widths a canvas's screen paints measured, by font and scale: every screen paint draws
+// on a new context over the same kind of device, which measures a font alike.
+class dvCharWidthMemo {
+public:
+    // The width kept for the font at this scale and mapping; -1 when none is.
+    int Find(const wxFont& font, double userScale, double logicalScale, wxMappingMode mapMode) const;
+    void Keep(const wxFont& font, double userScale, double logicalScale, wxMappingMode mapMode, int width);
+
+private:
+    struct Entry {
+        wxFont font;
+        double userScale;
+        double logicalScale;
+        wxMappingMode mapMode;
+        int width;
+    };
+    std::vector<Entry> entries_;
+};
 
 class dvDC : public wxObject {
 public:
@@ -179,6 +199,16 @@ public:
     }
     const std::shared_ptr<ktValueBufferSet>& GetValueBufferSet() const { return valueBuffers_; }
 
+    // --- Character widths kept across paints ---
+    // Lent by the owner of the device for its screen paints only; null: nothing is kept.
+    void SetCharWidthMemo(std::shared_ptr<dvCharWidthMemo> memo) { charWidthMemo_ = std::move(memo); }
+
+    // --- Kept background ---
+    // The picture a screen paint takes the figure's background from (the caller's, null:
+    // the background is drawn directly).
+    void SetBackgroundPicture(ktBackgroundPicture* picture) { background_ = picture; }
+    ktBackgroundPicture* GetBackgroundPicture() const { return background_; }
+
     // --- Circles larger than the view ---
     // The ellipse inscribed in the box at corner with size (w, h), real device pixels. When
     // it does not fit the view region, only its visible interior is filled (a clipped polygon
@@ -201,6 +231,8 @@ private:
     wxRect viewRect_{0, 0, 0, 0};
     bool culling_ = true;
     std::shared_ptr<ktValueBufferSet> valueBuffers_;
+    ktBackgroundPicture* background_ = nullptr;
+    std::shared_ptr<dvCharWidthMemo> charWidthMemo_;
     // Answers of GetCharWidthOf with what they depend on besides the font.
     struct CharWidthEntry {
         wxFont font;

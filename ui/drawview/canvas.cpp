@@ -81,6 +81,19 @@ void ktCanvas::Draw(wxDC& dc, bool withValueBuffers, bool withEnvelopeBuffers) {
     drawView_->DrawFigure(*context);
 }
 
+void ktCanvas::DrawOnScreen(wxDC& dc, bool withKeptBackground) {
+    if (!drawView_) {
+        Draw(dc, true, true);
+        return;
+    }
+    // The screen is always painted with the value and envelope buffers.
+    const auto context = CreateDC(&dc, true, true);
+    if (transform_) context->SetViewRect(transform_->WorldToDeviceRect(transform_->GetRegion()));
+    if (withKeptBackground) context->SetBackgroundPicture(&background_);
+    context->SetCharWidthMemo(charWidths_);
+    drawView_->DrawFigure(*context);
+}
+
 void ktCanvas::DrawContents(wxDC& dc) {
     dc.SetBackground(wxBrush(*wxWHITE, wxBRUSHSTYLE_SOLID));
     dc.Clear();
@@ -95,14 +108,27 @@ void ktCanvas::OnPaint(wxPaintEvent& /*event*/) {
     // sends each one to the display server to be rasterised there, which costs several
     // times the drawing itself on an ordinary figure.
     const double scale = GetContentScaleFactor();
-    if (!paintBuffer_.IsOk() || paintBuffer_.GetLogicalSize() != size || paintBuffer_.GetScaleFactor() != scale)
+    if (!paintBuffer_.IsOk() || paintBuffer_.GetLogicalSize() != size || paintBuffer_.GetScaleFactor() != scale) {
+        // Another scale measures text anew.
+        if (paintBuffer_.IsOk() && paintBuffer_.GetScaleFactor() != scale) charWidths_.reset();
         paintBuffer_.CreateWithDIPSize(size, scale, 24);
+    }
+    if (!charWidths_) charWidths_ = std::make_shared<dvCharWidthMemo>();
     {
         wxMemoryDC memory(paintBuffer_);
-        DrawContents(memory);
-        wxGCDC graphics(memory);
-        // The screen is always painted with the value and envelope buffers.
-        Draw(graphics, true, true);
+        // A draw view covers the whole buffer with its kept background (white and the
+        // grid), which makes clearing it first wasted work; the kept picture is made at
+        // the device's own pixels only.
+        const bool keptBackground = drawView_ != nullptr && scale == 1.0;
+        if (!keptBackground) DrawContents(memory);
+        const unsigned backgroundsBefore = background_.GetPaintCount();
+        {
+            wxGCDC graphics(memory);
+            DrawOnScreen(graphics, keptBackground);
+        }
+        // A paint that stopped before the figure's background (no document yet, a file
+        // being read) drew nothing: it shows the cleared page.
+        if (keptBackground && background_.GetPaintCount() == backgroundsBefore) DrawContents(memory);
     }
     window.DrawBitmap(paintBuffer_, 0, 0);
 }

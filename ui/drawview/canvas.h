@@ -10,12 +10,14 @@
 #include <wx/bitmap.h>
 #include <wx/panel.h>
 
+#include "ui/draw/background_picture.h"
 #include "ui/draw/view_transform.h"
 
 class wxDC;
 
 namespace qb {
 
+class dvCharWidthMemo;
 class dvDC;
 class ktValueBufferSet;
 class ktView;
@@ -55,10 +57,18 @@ public:
 
     // The paint: a white background, then the figure with both buffer sets.
     void DrawContents(wxDC& dc);
+    // The last paint's picture, as copied to the window.
+    const wxBitmap& GetPaintBuffer() const { return paintBuffer_; }
+    // The background the screen paints take from one kept picture.
+    const ktBackgroundPicture& GetBackgroundPicture() const { return background_; }
 
     wxSize GetViewportClientSize() const override { return GetClientSize(); }
 
 private:
+    // Draw for the screen: with the value and envelope buffers and the character widths
+    // kept across paints, and the figure's background from the kept picture when asked
+    // (which then covers the whole device).
+    void DrawOnScreen(wxDC& dc, bool withKeptBackground);
     void OnPaint(wxPaintEvent& event);
     void OnSize(wxSizeEvent& event);
     // Mouse, scroll and idle events go through the view's event processing.
@@ -76,6 +86,8 @@ private:
     std::shared_ptr<ktValueBufferSet> valueBuffers_;
     // The off-screen picture of the last paint, kept for the next one at the same size.
     wxBitmap paintBuffer_;
+    ktBackgroundPicture background_;
+    std::shared_ptr<dvCharWidthMemo> charWidths_;
     int captureDepth_ = 0;
     // Set while the canvas raises the context menu of a right-button release.
     bool fromRelease_ = false;

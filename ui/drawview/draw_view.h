@@ -55,6 +55,7 @@ class wxKeyEvent;
 namespace qb {
 
 class dvDC;
+class ktBackgroundPlan;
 class ktCanvas;
 class ktEditRequest;
 class ktEnvelope;
@@ -374,6 +375,14 @@ public:
     // nothing unless the view's grid block shows the Major Grid kind and the cells are at
     // least 10 pixels wide. props gives the pens (kinds 9 and 10).
     void DrawGrid(dvDC& dc, const ktDisplayProperties& props, bool forPage);
+    // The grid's tiles and the page boundary's lines into the plan, as DrawGrid and
+    // DrawPageBoundary draw them.
+    void PlanGrid(ktBackgroundPlan& plan, const ktDisplayProperties& props, bool forPage);
+    void PlanPageBoundary(ktBackgroundPlan& plan, const ktDisplayProperties& props);
+    // The grid and the page boundary behind the items: from the drawing context's kept
+    // background picture when it lends one (which then covers the whole device), else
+    // drawn directly.
+    void DrawBackground(dvDC& dc, const ktDisplayProperties& props);
     // One major cell with its minor lines into the grid tile; every tile carries all four
     // of its edges.
     void RenderGridTile(const HBReal& majorX, const HBReal& majorY, const HBReal& minorX, const HBReal& minorY,

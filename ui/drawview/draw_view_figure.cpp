@@ -53,8 +53,7 @@ void ktDrawView::DrawFigure(dvDC& dc) {
     if (canvas_) RecordItems(dc);
     // Behind the items: the grid and the page boundary (program-wide pens).
     const ktDisplayProperties props;
-    DrawGrid(dc, props, false);
-    DrawPageBoundary(dc, props);
+    DrawBackground(dc, props);
     if (canvas_) DrawItems(dc);
     if (const ModePtr mode = GetMode()) {
         if (!mode->RedrawOnEnterLeave() || pointerInside_) mode->DrawFeedback(dc, t);

@@ -18,6 +18,7 @@
 #include "doc/items/gui/display_toolkit.h"
 #include "doc/items/line_items.h"
 #include "doc/items/function.h"
+#include "ui/draw/background_picture.h"
 #include "ui/draw/dv_dc.h"
 #include "ui/drawview/canvas.h"
 #include "ui/drawview/draw_view.h"
@@ -268,6 +269,20 @@ bool ktDrawView::GridPropertiesChanged() {
 }
 
 void ktDrawView::DrawGrid(dvDC& dc, const ktDisplayProperties& props, bool forPage) {
+    ktBackgroundPlan plan;
+    PlanGrid(plan, props, forPage);
+    plan.DrawOn(dc);
+}
+
+void ktDrawView::DrawBackground(dvDC& dc, const ktDisplayProperties& props) {
+    ktBackgroundPlan plan;
+    PlanGrid(plan, props, false);
+    PlanPageBoundary(plan, props);
+    if (ktBackgroundPicture* picture = dc.GetBackgroundPicture()) picture->Paint(dc, plan);
+    else plan.DrawOn(dc);
+}
+
+void ktDrawView::PlanGrid(ktBackgroundPlan& plan, const ktDisplayProperties& props, bool forPage) {
     ViewTransform* t = GetTransform();
     ktDoc* doc = GetDoc();
     if (!t || !doc) return;
@@ -320,9 +335,10 @@ void ktDrawView::DrawGrid(dvDC& dc, const ktDisplayProperties& props, bool forPa
     const double x0 = majorX * (std::trunc(cellsLeft) - 1.0);
     const double y0 = majorY * (std::trunc(cellsBottom) - 1.0);
     const double yTop = y0 + std::trunc((top - y0) / majorY) * majorY;
+    plan.SetGridTile(backgroundBitmap_);
     for (double x = x0; x <= right + majorX; x += majorX) {
         for (double y = yTop + majorY; y >= y0; y -= majorY) {
-            dc.DrawBitmap(backgroundBitmap_, t->WorldToDevicePoint(s_point(HBReal(x), HBReal(y))), false);
+            plan.AddGridTile(t->WorldToDevicePoint(s_point(HBReal(x), HBReal(y))));
         }
     }
 }
@@ -370,28 +386,33 @@ void ktDrawView::RenderGridTile(const HBReal& majorX, const HBReal& majorY, cons
 // --- Page boundary --------------------------------------------------------------------------
 
 void ktDrawView::DrawPageBoundary(dvDC& dc, const ktDisplayProperties& props) {
+    ktBackgroundPlan plan;
+    PlanPageBoundary(plan, props);
+    plan.DrawOn(dc);
+}
+
+void ktDrawView::PlanPageBoundary(ktBackgroundPlan& plan, const ktDisplayProperties& props) {
     if (!props.GetVisible(kPageBoundaryDisplayKind)) return;
     wxRect page;
     wxRect printable;
     if (!GetPageDeviceRects(page, printable)) return;
-    dc.SetPen(MakePen(props, kPageBoundaryDisplayKind));
+    plan.SetBoundaryPen(MakePen(props, kPageBoundaryDisplayKind));
     const int x1 = page.x;
     const int y1 = page.y;
     const int x2 = page.x + page.width - 1;
     const int y2 = page.y + page.height - 1;
-    dc.DrawLine(x1, y1, x2, y1);
-    dc.DrawLine(x2, y1, x2, y2);
-    dc.DrawLine(x2, y2, x1, y2);
-    dc.DrawLine(x1, y2, x1, y1);
+    plan.AddBoundaryLine(wxPoint(x1, y1), wxPoint(x2, y1));
+    plan.AddBoundaryLine(wxPoint(x2, y1), wxPoint(x2, y2));
+    plan.AddBoundaryLine(wxPoint(x2, y2), wxPoint(x1, y2));
+    plan.AddBoundaryLine(wxPoint(x1, y2), wxPoint(x1, y1));
     const int px1 = printable.x;
     const int py1 = printable.y;
     const int px2 = printable.x + printable.width - 1;
     const int py2 = printable.y + printable.height - 1;
-    if (px1 != x1) dc.DrawLine(px1, py1, px1, py2);
-    if (px2 != x2) dc.DrawLine(px2, py1, px2, py2);
-    if (py1 != y1) dc.DrawLine(px1, py1, px2, py1);
-    if (py2 != y2) dc.DrawLine(px1, py2, px2, py2);
-    dc.SetPen(wxNullPen);
+    if (px1 != x1) plan.AddBoundaryLine(wxPoint(px1, py1), wxPoint(px1, py2));
+    if (px2 != x2) plan.AddBoundaryLine(wxPoint(px2, py1), wxPoint(px2, py2));
+    if (py1 != y1) plan.AddBoundaryLine(wxPoint(px1, py1), wxPoint(px2, py1));
+    if (py2 != y2) plan.AddBoundaryLine(wxPoint(px1, py2), wxPoint(px2, py2));
 }
 
 // --- Axis items ---------------------------------------------------------------------------------

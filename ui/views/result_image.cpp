@@ -1,6 +1,9 @@
 #include "ui/views/result_image.h"
 
 #include <algorithm>
+#include <charconv>
+#include <initializer_list>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <utility>
@@ -156,6 +159,14 @@ wxSize ktResultImage::DrawNameDirect(const ktResultLabel& label, dvDC* dc, int x
 
 namespace {
 
+// A whole number in decimal at the end of a key, without the stream formatting of
+// std::to_wstring: the key is made for every result on every paint.
+void AppendKeyNumber(std::wstring& key, long long value) {
+    char digits[24];
+    const std::to_chars_result written = std::to_chars(std::begin(digits), std::end(digits), value);
+    for (const char* c = digits; c != written.ptr; ++c) key += static_cast<wchar_t>(*c);
+}
+
 // Everything that changes how a name part looks, as one key of the value buffer set.
 std::wstring NamePartKey(const ktResultLabel& label, const dvMathStyle& style, bool nameDrawn,
                          bool signDrawn) {
@@ -164,15 +175,24 @@ std::wstring NamePartKey(const ktResultLabel& label, const dvMathStyle& style, b
     std::wstring key;
     if (nameDrawn) {
         const HBName& name = label.name;
-        key += std::to_wstring(name.Kind()) + L'\x1f' + name.Name().BaseText() + L'\x1f' +
-               name.Name().SubscriptText();
+        AppendKeyNumber(key, name.Kind());
+        key += L'\x1f';
+        key += name.Name().BaseText();
+        key += L'\x1f';
+        key += name.Name().SubscriptText();
     }
     key += L'\x1e';
-    if (signDrawn) key += std::to_wstring(label.signType);
-    key += L'\x1e' + std::to_wstring(font.pointSize) + L',' + std::to_wstring(font.family) + L',' +
-           std::to_wstring(font.style) + L',' + std::to_wstring(font.weight) + L',' +
-           std::to_wstring(font.underlined ? 1 : 0) + L',' + font.faceName + L'\x1e' +
-           std::to_wstring(colour.IsOk() ? colour.GetRGBA() : 0u);
+    if (signDrawn) AppendKeyNumber(key, label.signType);
+    key += L'\x1e';
+    for (const long long part : {static_cast<long long>(font.pointSize), static_cast<long long>(font.family),
+                                 static_cast<long long>(font.style), static_cast<long long>(font.weight),
+                                 static_cast<long long>(font.underlined ? 1 : 0)}) {
+        AppendKeyNumber(key, part);
+        key += L',';
+    }
+    key += font.faceName;
+    key += L'\x1e';
+    AppendKeyNumber(key, colour.IsOk() ? colour.GetRGBA() : 0u);
     return key;
 }
 

@@ -189,11 +189,12 @@ std::vector<std::string> Lines(const std::string& text) {
 }
 
 // The first line where two document texts differ, as "saved" and "reopened" lines; empty
-// when they are the same. Decimal numbers may differ in the last places: the reopened
-// figure is solved again from the file's ten decimals.
+// when they are the same. Numbers may differ in the last places: the reopened figure is
+// solved again from the file's ten decimals (and a value the solve made whole, a radius of
+// 1, is written without decimals where the reopened one has some).
 std::string FirstDifference(const std::string& saved, const std::string& reopened) {
     if (saved == reopened) return {};
-    static const std::regex number(R"re(-?\d+\.\d+)re");
+    static const std::regex number(R"re(-?\d+(?:\.\d+)?)re");
     const std::vector<std::string> a = Lines(saved);
     const std::vector<std::string> b = Lines(reopened);
     auto report = [&](std::size_t i) {
@@ -214,25 +215,6 @@ std::string FirstDifference(const std::string& saved, const std::string& reopene
             if (std::abs(x[k] - y[k]) > 1e-8 * std::max(1.0, std::abs(x[k]))) return report(i);
     }
     return {};
-}
-
-// Open fault, left out of the comparison until it is fixed: a numeric angle measure takes
-// its line sides at its first symbolic update, which adding it does not run, so a document
-// saved before the next solve writes them "invalid" and the reopened one the sides it took.
-// Where the saved text has no sides yet, the reopened text's are taken for them.
-std::string WithoutUntakenSides(const std::string& saved, const std::string& reopened) {
-    std::vector<std::string> a = Lines(saved);
-    const std::vector<std::string> b = Lines(reopened);
-    static const std::regex sides(R"re( line0_side="[a-z]+" line1_side="[a-z]+")re");
-    std::string out;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        std::smatch other;
-        if (i < b.size() && a[i].find(" line0_side=\"invalid\" line1_side=\"invalid\"") != std::string::npos &&
-            std::regex_search(b[i], other, sides))
-            a[i] = std::regex_replace(a[i], sides, other.str());
-        out += a[i] + "\n";
-    }
-    return out;
 }
 
 // --- Plain computations on the engine's coordinates --------------------------------------
@@ -529,8 +511,15 @@ class Walk {
         return Name(point) + " on " + Name(curve);
     }
     std::string Tangency() {
-        // A tangency between two free circles is not yet refused when the engine cannot make
-        // them touch: only a line and a circle are held tangent here.
+        // Two circles, or a line and a circle.
+        if (Chance(40)) {
+            std::shared_ptr<ktCircle> first;
+            std::shared_ptr<ktCircle> second;
+            if (TwoOf(first, second)) {
+                Doc().AddTangency(first, second, ktItemWeakRef());
+                return Name(first) + ", " + Name(second);
+            }
+        }
         const auto line = AnyLine();
         const auto circle = Any<ktCircle>();
         if (!line || !circle) return {};
@@ -698,7 +687,7 @@ class Walk {
         const std::string reopened = Comparable(document_text::SnapshotText(*opened));
         std::string difference =
             FirstDifference(WithoutEngineOrder(WithDrawIndexRanks(
-                                WithContentAsVariableValues(WithoutUntakenSides(saved, reopened)))),
+                                WithContentAsVariableValues(saved))),
                             WithoutEngineOrder(WithDrawIndexRanks(WithContentAsVariableValues(reopened))));
         if (difference.empty()) {
             // The reopened document saved and opened once more: the same text to the letter.
@@ -1031,11 +1020,7 @@ const std::vector<Walk::Action>& Walk::Actions() {
          [](Walk& w) {
              return w.OnTwoSegments([&](const ktItemPtr& a, const ktItemPtr& b) { w.Doc().AddPerpendicularConstraint(a, b); });
          }},
-        // Open fault, left out until it is fixed (weight 0): a parallel constraint turns a
-        // segment's line, and the engine swaps the segment's ends to follow it; the file keeps
-        // the swapped ends, the reopened figure swaps them again, and its solve can pick the
-        // other solution of the figure (a point jumps across).
-        {"add parallel constraint", 0,
+        {"add parallel constraint", 1,
          [](Walk& w) {
              return w.OnTwoSegments([&](const ktItemPtr& a, const ktItemPtr& b) { w.Doc().AddParallelConstraint(a, b, true); });
          }},

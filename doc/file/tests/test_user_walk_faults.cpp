@@ -2,8 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cmath>
+#include <filesystem>
+#include <numbers>
+#include <string>
+
 #include "doc/file/tests/edited_document_support.h"
+#include "doc/items/angle_measure.h"
 #include "doc/items/angle_mode.h"
+#include "doc/items/area_measure.h"
+#include "doc/items/ngon.h"
 #include "doc/items/congruence.h"
 #include "doc/items/line_items.h"
 #include "doc/items/point.h"
@@ -135,6 +145,127 @@ TEST_F(UserWalkFaults, AVariableTypedAgainWritesTheValueTheFigureShows) {
     ASSERT_EQ(points.size(), 2U);
     EXPECT_NEAR((points[0]->GetPositionOrOrigin() - points[1]->GetPositionOrOrigin()).Length().GetValue(),
                 std::sqrt(2.0), 1e-9);
+}
+
+// Two segments along one line meet at an opening of nothing. Their rays' directions differ
+// by a rounding, and one below zero came out as a whole turn: the measure showed 2 pi or 0
+// by the last bit of the coordinates, and a save and reopen (solved again from the file's
+// decimals) turned one into the other.
+TEST_F(UserWalkFaults, AnAngleBetweenSegmentsAlongOneLineIsNeverAWholeTurn) {
+    constexpr double kTwoPi = 2 * std::numbers::pi;
+    int zeros = 0;
+    for (int k = 1; k <= 24; ++k) {
+        const double step = 0.1 * k;
+        const ktItemWeakRef a = Point(-7.4 + 0.3 * k, -2.0 - 0.1 * k);
+        const ktItemWeakRef b = Point(-7.4 + 0.3 * k + 3.7 * step, -2.0 - 0.1 * k + 1.3 * step);
+        const ktItemWeakRef c = Point(-7.4 + 0.3 * k + 7.4 * step, -2.0 - 0.1 * k + 2.6 * step);
+        const ktItemWeakRef ab = document.AddLineSegment(a, b);
+        const ktItemWeakRef bc = document.AddLineSegment(b, c);
+        for (const bool first : {false, true}) {
+            for (const bool second : {false, true}) {
+                const auto angle = ktItemLock<ktAngleMeasure>(document.AddAngleMeasure(
+                    dvAngleQuadrant(first, second), ab, bc, ktItemSymbolicResult::kRealMode, nullptr, nullptr, false));
+                ASSERT_TRUE(angle);
+                const double opening = angle->GetNumericValue().GetValue();
+                EXPECT_GE(opening, 0.0) << k;
+                EXPECT_LT(opening, kTwoPi - 1e-8) << "segments " << k << ", quadrant " << first << second;
+                // Along one line an opening is nothing or half a turn.
+                EXPECT_TRUE(opening < 1e-8 || std::abs(opening - std::numbers::pi) < 1e-8) << opening;
+                if (opening < 1e-8) ++zeros;
+            }
+        }
+    }
+    EXPECT_GT(zeros, 0);
+}
+
+// A numeric angle measure takes its lines' sides at its first update, which adding it does
+// not run: saved before the next solve, the file held "invalid" sides where the reopened
+// measure, updated once, wrote real ones.
+TEST_F(UserWalkFaults, AnAngleMeasureSavedBeforeItsFirstUpdateWritesItsLinesSides) {
+    const ktItemWeakRef a = Point(-6, -5.3);
+    const ktItemWeakRef b = Point(-6, 0.8);
+    const ktItemWeakRef c = Point(5.8, -0.1);
+    const ktItemWeakRef ab = document.AddLineSegment(a, b);
+    const ktItemWeakRef bc = document.AddLineSegment(b, c);
+    const auto angle = ktItemLock<ktAngleMeasure>(document.AddAngleMeasure(
+        dvAngleQuadrant(true, false), ab, bc, ktItemSymbolicResult::kRealMode, nullptr, nullptr, false));
+    ASSERT_TRUE(angle);
+
+    const std::string saved = document_text::SnapshotText(document);
+    EXPECT_EQ(saved.find("_side=\"invalid\""), std::string::npos);
+    ktDoc reopened;
+    std::vector<unsigned char> bytes;
+    ktDocFileIO io;
+    ASSERT_TRUE(io.WriteSnapshot(document, bytes));
+    ASSERT_TRUE(io.LoadSnapshot(reopened, bytes.data(), bytes.size()));
+    EXPECT_EQ(edited_document::Comparable(saved), edited_document::Comparable(document_text::SnapshotText(reopened)));
+    // The sides written are the ones the measure takes at its update.
+    document.Recompute(false);
+    EXPECT_EQ(edited_document::Comparable(saved), edited_document::Comparable(document_text::SnapshotText(document)));
+}
+
+// A perpendicular drawn through a segment's end: the angle's quadrant was chosen from the
+// middle of the two lines' reference points, which lies on the segment's line, so by a
+// rounding. The wrong quadrant asked for the drawn angle a half turn off and the solve
+// turned the line round; the reopened figure, choosing again, turned it back. The line
+// keeps the orientation it was drawn with, and the reopened file writes the saved text.
+TEST_F(UserWalkFaults, APerpendicularThroughASegmentsEndKeepsItsLineThroughASaveAndReopen) {
+    const ktItemWeakRef a = Point(-7.4, -2);
+    const ktItemWeakRef b = Point(6, -6.3);
+    const ktItemWeakRef ba = document.AddLineSegment(b, a);
+    const s_vector along = ktItemLock<ktLine>(ba)->GetNumericLine().n.UnitNormal();
+    document.AddPerpendicularLine(ba, a);
+    ASSERT_FALSE(document.TakeFailureReport());
+    const auto lines = AllOf<ktLineInfinite>(document);
+    ASSERT_EQ(lines.size(), 1U);
+    const s_vector normal = lines[0]->GetNumericLine().n;
+    EXPECT_NEAR(normal.x.GetValue(), along.x.GetValue(), 1e-9);
+    EXPECT_NEAR(normal.y.GetValue(), along.y.GetValue(), 1e-9);
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("qb_walk_faults_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    const wxString path((folder / "perpendicular.qb").wstring());
+    ASSERT_TRUE(document.OnSaveDocument(path));
+    const std::string saved = edited_document::Comparable(document_text::SnapshotText(document));
+    ktDoc reopened;
+    reopened.SetDocIO(std::make_shared<ktDocFileIO>());
+    const bool opened = reopened.OnOpenDocument(path);
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
+    ASSERT_TRUE(opened);
+    EXPECT_TRUE(edited_document::SameDocumentText(
+        saved, edited_document::Comparable(document_text::SnapshotText(reopened))));
+}
+
+// Removing a regular n-gon under an area measure: the removal's undo snapshot was written
+// while the measure still named the n-gon, whose centre and vertex the engine had let go,
+// and reading its vertices crashed. Undo brings the measure back with its area.
+TEST_F(UserWalkFaults, RemovingAnNgonUnderItsAreaMeasureWritesItsUndoStep) {
+    const ktItemWeakRef centre = Point(1, 1);
+    const ktItemWeakRef vertex = Point(4, 2);
+    const ktItemWeakRef ngon = document.AddNGon(centre, vertex, SymScalar(5), {});
+    ASSERT_FALSE(ngon.expired());
+    document.AddAreaMeasure(ngon, ktItemSymbolicResult::kRealMode, nullptr, nullptr, false);
+    ASSERT_EQ(AllOf<ktAreaMeasure>(document).size(), 1U);
+    const double area = AllOf<ktAreaMeasure>(document)[0]->GetNumericValue().GetValue();
+    // Five triangles about the centre, each of two radii sqrt(10) at 72 degrees.
+    ASSERT_NEAR(area, 2.5 * 10 * std::sin(2 * std::numbers::pi / 5), 1e-9);
+    // Undo rebuilds the items: the points are found again by name.
+    for (const wchar_t* removed : {L"", L"A", L"B"}) {
+        document.DeselectAll();
+        // The n-gon itself, then each of its points.
+        const ktItemPtr item = *removed == L'\0' ? ktItemPtr(AllOf<ktNgon>(document).at(0))
+                                                  : ktItemPtr(ktItemLock<ktPoint>(PointNamed(removed)).GetShared());
+        ASSERT_TRUE(item);
+        item->SetSelected(true);
+        document.MarkSelectionOutOfDate();
+        document.DeleteSelectedItems();
+        EXPECT_TRUE(AllOf<ktNgon>(document).empty());
+        ASSERT_TRUE(document.Undo());
+        const auto measures = AllOf<ktAreaMeasure>(document);
+        ASSERT_EQ(measures.size(), 1U);
+        EXPECT_NEAR(measures[0]->GetNumericValue().GetValue(), area, 1e-9);
+    }
 }
 
 }  // namespace test_user_walk_faults

@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
+#include <vector>
+
 namespace qb {
 namespace test_doc_item_set {
 
@@ -114,6 +118,41 @@ TEST(DocItemSet, AnItemWhoseParentWentIsSkippedThenDropped) {
     EXPECT_FALSE(watch.expired());
     EXPECT_TRUE(Walk(document, 1).empty());
     EXPECT_TRUE(document.GetItemSet()->DrawOrder().Items().empty());
+}
+
+// Removals leave gaps that the set closes from time to time: the walk must keep the
+// order of category, then entry, through them, and the owners of the items left must
+// still be found.
+TEST(DocItemSet, RemovalsKeepTheWalkByCategoryThenEntryOrder) {
+    ktDoc document;
+    ktDocItemSet& set = *document.GetItemSet();
+    std::vector<std::shared_ptr<ktItem>> items;
+    for (int i = 0; i < 40; ++i) {
+        items.push_back(std::make_shared<TestTagItem>(i % 3 == 0 ? 9 : (i % 3 == 1 ? 4 : 6), L"item"));
+        set.Insert(items.back());
+    }
+    std::vector<std::shared_ptr<ktItem>> removed;
+    // Most of category 4 and a few of the others, from the front, the middle and the end.
+    for (int i = 0; i < 40; ++i) {
+        if ((i % 3 == 1 && i != 22) || i == 0 || i == 20 || i == 38) {
+            set.Remove(items[static_cast<std::size_t>(i)]);
+            removed.push_back(items[static_cast<std::size_t>(i)]);
+        }
+    }
+    const auto late = std::make_shared<TestTagItem>(4, L"late");
+    set.Insert(late);
+    items.push_back(late);
+
+    std::vector<const ktItem*> expected;
+    for (const int category : {9, 6, 4})
+        for (const auto& item : items)
+            if (item->GetCategory() == category &&
+                std::find(removed.begin(), removed.end(), item) == removed.end())
+                expected.push_back(item.get());
+    EXPECT_EQ(Walk(document, 0), expected);
+    EXPECT_EQ(set.Size(), expected.size());
+    for (const ktItem* item : expected) EXPECT_EQ(set.FindOwner(item).get(), item);
+    for (const auto& item : removed) EXPECT_EQ(set.FindOwner(item.get()), nullptr);
 }
 
 TEST(DocItemSet, ClearEmptiesTheIndexesAndDropsTheEngine) {

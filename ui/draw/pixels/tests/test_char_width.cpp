@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include <wx/bitmap.h>
 #include <wx/dcgraph.h>
 #include <wx/dcmemory.h>
@@ -45,6 +47,35 @@ TEST(DrawCharWidth, RememberedWidthsMatchMeasuringAndFollowFontAndScale) {
     // Without a DC there is nothing to measure.
     dvDC none;
     EXPECT_EQ(none.GetCharWidthOf(fonts[0]), 0);
+}
+
+// A memo lent to several contexts (a canvas's screen paints) answers them all with the
+// width the first one measured, at the same scale only.
+TEST(DrawCharWidth, AMemoKeepsWidthsAcrossContextsAtTheirScale) {
+    wxBitmap bitmap(40, 40, 24);
+    wxMemoryDC memory(bitmap);
+    wxGCDC graphics(memory);
+    const auto memo = std::make_shared<dvCharWidthMemo>();
+    const wxFont font(wxFontInfo(13));
+    const int measured = MeasuredDirectly(graphics, font);
+    {
+        dvDC first(&graphics);
+        first.SetCharWidthMemo(memo);
+        EXPECT_EQ(first.GetCharWidthOf(font), measured);
+    }
+    EXPECT_EQ(memo->Find(font, 1.0, 1.0, wxMM_TEXT), measured);
+    EXPECT_EQ(memo->Find(wxFont(wxFontInfo(13)), 1.0, 1.0, wxMM_TEXT), measured) << "an equal font";
+    EXPECT_EQ(memo->Find(font, 2.0, 1.0, wxMM_TEXT), -1);
+    EXPECT_EQ(memo->Find(wxFont(wxFontInfo(14)), 1.0, 1.0, wxMM_TEXT), -1);
+    // A later context takes the kept width as it is, without measuring.
+    memo->Keep(wxFont(wxFontInfo(17)), 1.0, 1.0, wxMM_TEXT, 99);
+    wxGCDC other(memory);
+    dvDC second(&other);
+    second.SetCharWidthMemo(memo);
+    EXPECT_EQ(second.GetCharWidthOf(wxFont(wxFontInfo(17))), 99);
+    // At another scale it measures again.
+    second.SetUserScale(2.0, 2.0);
+    EXPECT_EQ(second.GetCharWidthOf(font), MeasuredDirectly(other, font));
 }
 
 }  // namespace test_char_width

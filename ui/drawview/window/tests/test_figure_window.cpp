@@ -9,6 +9,7 @@
 #include <string>
 
 #include <wx/bitmap.h>
+#include <wx/dcgraph.h>
 #include <wx/dcmemory.h>
 #include <wx/dcscreen.h>
 #include <wx/filename.h>
@@ -20,6 +21,7 @@
 #include "engine/constraint/constraint_engine.h"
 #include "doc/model/doc.h"
 #include "doc/model/results/tests/results_test_support.h"
+#include "ui/draw/background_picture.h"
 #include "ui/draw/dv_dc.h"
 #include "ui/drawview/canvas.h"
 #include "ui/drawview/draw_view.h"
@@ -347,6 +349,103 @@ TEST_F(FigureWindowTest, TheGridAndThePageBoundaryArePaintedBehindTheFigure) {
         const wxPoint at = canvas->ClientToScreen(page.GetTopLeft() + wxPoint(5, 0)) - frame->GetScreenRect().GetTopLeft();
         EXPECT_LT(shot.GetRed(at.x, at.y), 240);
     }
+}
+
+// The largest difference of one colour channel between two pictures of one size, and where.
+struct PictureDifference {
+    int largest = 0;
+    wxPoint at{0, 0};
+};
+
+PictureDifference Compare(const wxImage& a, const wxImage& b) {
+    PictureDifference difference;
+    if (a.GetSize() != b.GetSize()) {
+        difference.largest = 256;
+        return difference;
+    }
+    const unsigned char* p = a.GetData();
+    const unsigned char* q = b.GetData();
+    const std::size_t bytes = 3u * static_cast<std::size_t>(a.GetWidth()) * static_cast<std::size_t>(a.GetHeight());
+    for (std::size_t i = 0; i < bytes; ++i) {
+        const int d = std::abs(static_cast<int>(p[i]) - static_cast<int>(q[i]));
+        if (d > difference.largest) {
+            difference.largest = d;
+            difference.at = wxPoint(static_cast<int>(i / 3 % static_cast<std::size_t>(a.GetWidth())),
+                                    static_cast<int>(i / 3 / static_cast<std::size_t>(a.GetWidth())));
+        }
+    }
+    return difference;
+}
+
+// The canvas's figure drawn the direct way, on white, without a kept background.
+wxImage DrawnDirectly(ktCanvas& canvas) {
+    const wxSize size = canvas.GetClientSize();
+    wxBitmap bitmap(size.x, size.y, 24);
+    {
+        wxMemoryDC memory(bitmap);
+        memory.SetBackground(*wxWHITE_BRUSH);
+        memory.Clear();
+        wxGCDC graphics(memory);
+        canvas.Draw(graphics, true, true);
+    }
+    return bitmap.ConvertToImage();
+}
+
+// Keeps a painted picture for review: drawview-window/<name>.png in the build folder.
+void SaveForReview(const wxImage& picture, const std::string& name) {
+    wxFileName::Mkdir("drawview-window", wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+    EXPECT_TRUE(picture.SaveFile("drawview-window/" + name + ".png", wxBITMAP_TYPE_PNG));
+}
+
+// The screen paints take the grid and the page boundary from one kept picture: pixel for
+// pixel what drawing them directly on white gives, made again only when the view moves or
+// the grid changes.
+TEST_F(FigureWindowTest, TheKeptBackgroundLooksLikeTheBackgroundDrawnDirectly) {
+    const ktItemWeakRef a = Point(-2, -1);
+    const ktItemWeakRef b = Point(2.3, -0.7);
+    const ktItemWeakRef c = Point(0.1, 2.2);
+    document.AddLineSegment(a, b);
+    document.AddLineSegment(b, c);
+    document.AddCircle(c, a);
+    view->GetGridProperties().SetVisible(true);
+    ktDisplayProperties::SetDefaultVisible(true, kPageBoundaryDisplayKind);
+    ktCanvas* canvas = OpenAndPaint();
+    ASSERT_NE(canvas, nullptr);
+    const ktBackgroundPicture& kept = canvas->GetBackgroundPicture();
+    const auto paint = [&] {
+        const unsigned before = kept.GetPaintCount();
+        view->RepaintNow();
+        EXPECT_EQ(kept.GetPaintCount(), before + 1) << "the canvas painted from its kept background";
+        return canvas->GetPaintBuffer().ConvertToImage();
+    };
+
+    const wxImage first = paint();
+    const unsigned renders = kept.GetRenderCount();
+    EXPECT_GE(renders, 1u);
+    const wxImage direct = DrawnDirectly(*canvas);
+    SaveForReview(first, "kept-background");
+    SaveForReview(direct, "background-drawn-directly");
+    const PictureDifference fromPicture = Compare(first, direct);
+    EXPECT_EQ(fromPicture.largest, 0) << "at " << fromPicture.at.x << "," << fromPicture.at.y;
+    // Painted again unchanged: the same picture, not drawn again.
+    EXPECT_EQ(Compare(paint(), direct).largest, 0);
+    EXPECT_EQ(kept.GetRenderCount(), renders);
+
+    // The view moved by a part of a pixel and of a cell: a new picture, still the same
+    // pixels as the direct drawing.
+    ViewTransform& t = *canvas->GetTransform();
+    t.SetWorldOriginOnPage(t.DeviceToPage(t.WorldToDevicePoint(s_point(HBReal(0.0), HBReal(0.0))) + wxPoint(17, -5)));
+    const wxImage moved = paint();
+    EXPECT_EQ(kept.GetRenderCount(), renders + 1);
+    const PictureDifference afterMove = Compare(moved, DrawnDirectly(*canvas));
+    EXPECT_EQ(afterMove.largest, 0) << "at " << afterMove.at.x << "," << afterMove.at.y;
+    EXPECT_GT(Compare(moved, first).largest, 0) << "the grid moved with the view";
+
+    // A new grid tile (its pens changed) makes a new picture too.
+    view->SetGridDirty();
+    const wxImage regridded = paint();
+    EXPECT_EQ(kept.GetRenderCount(), renders + 2);
+    EXPECT_EQ(Compare(regridded, DrawnDirectly(*canvas)).largest, 0);
 }
 
 TEST_F(FigureWindowTest, CirclesAFunctionGraphAndAnArcArePaintedAndHiddenOnesAreNot) {
