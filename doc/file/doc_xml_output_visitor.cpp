@@ -109,7 +109,7 @@ s_point ktDocXmlOutputVisitor::GetLabelPosition(const ktAttachedItem& item) {
     // Without the clearance, as the reader places it again: the label's size is the
     // view's and is not in the text, and a position written with it would move the label
     // out by the clearance on every save and undo.
-    return item.GetAttachedPosition(true);
+    return item.GetPositionToStore();
 }
 
 void ktDocXmlOutputVisitor::WriteParents(const ktAttachedItem& item) {
