@@ -44,14 +44,20 @@ void DXH_Picture::EndElement(const XmlChString&, wxString text) {
     text.Trim(true).Trim(false);
     if (text.empty()) {
         wxString key = key_;
+        // Keys are only unique within one session: an image cached under the key with
+        // another size than the element's is some other picture's, not this one.
+        const ktCachedImagePtr cached = cache.GetImage(key);
+        if (cached && (cached->GetWidth() != sourceWidth_ || cached->GetHeight() != sourceHeight_)) key.clear();
         // A document from a file may name its picture's file; pasted data must not make
         // the program read (and later embed) whatever local file it names.
         if (!cache.Contains(key) && Parser()->IsFromLocalFile() && wxFileName::FileExists(path_)) {
             key = cache.AddFile(path_);
         }
-        if (!cache.Contains(key)) key = cache.AddBlank(sourceWidth_, sourceHeight_);
+        // The blank stand-in keeps the file's key where it is free, so that the file
+        // opened and saved again writes the same text.
+        if (!cache.Contains(key)) key = cache.AddBlank(sourceWidth_, sourceHeight_, key.empty() ? key : key_);
         picture->SetKey(key);
-    } else if (!picture->SetImageFromData(text, path_)) {
+    } else if (!picture->SetImageFromData(text, path_, key_)) {
         wxLogWarning(wxGetTranslation(wxS("A picture stored in the document could not be read (%s) and is "
                                           "shown empty.")),
                      cache.GetLastError());

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -348,7 +349,36 @@ bool ktDocFileIO::TakeLoadedState(std::vector<unsigned char>& compressed, std::u
     return true;
 }
 
+namespace {
+std::function<void(const ktDoc&)>& SaveObserver() {
+    static std::function<void(const ktDoc&)> observer;
+    return observer;
+}
+}  // namespace
+
+void ktDocFileIO::SetSaveObserverForTesting(std::function<void(const ktDoc&)> observer) {
+    SaveObserver() = std::move(observer);
+}
+
+bool ktDocFileIO::WriteFileText(const ktDoc& document, std::vector<unsigned char>& text) {
+    text.clear();
+    ByteVectorOutputStream memory(text);
+    bool written = false;
+    {
+        wxUnicodeOutputStream unicode(memory, wxMBConvUTF16LE(), true);
+        wxXmlOutputStream xml(unicode, L"1.0", L"UTF-16");
+        written = WriteDocument(document, xml, false, true, true, true);
+    }
+    return written && memory.IsOk();
+}
+
 bool ktDocFileIO::SaveDocument(const ktDoc& document, wxOutputStream& stream, bool compressed) {
+    const bool saved = SaveDocumentText(document, stream, compressed);
+    if (saved && SaveObserver()) SaveObserver()(document);
+    return saved;
+}
+
+bool ktDocFileIO::SaveDocumentText(const ktDoc& document, wxOutputStream& stream, bool compressed) {
     // Refused before a byte is written: the caller then leaves the target as it was.
     if (!compressed && !IsPlainSaveAllowed()) return false;
     DocFileBusyCursor busy(document);

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include <wx/string.h>
@@ -55,6 +56,12 @@ class ktDocFileIO : public ktDocIO {
     bool LoadFileSnapshot(ktDoc& document, const unsigned char* bytes, std::size_t count) override;
     bool TakeLoadedState(std::vector<unsigned char>& compressed, std::uint32_t& plainCount) override;
     bool SaveDocument(const ktDoc& document, wxOutputStream& stream, bool compressed) override;
+    // The text a file save writes, before it is compressed (UTF-16LE XML). False when
+    // something of the document cannot be written.
+    static bool WriteFileText(const ktDoc& document, std::vector<unsigned char>& text);
+    // Tests see every document a save has written, to check that what the file holds
+    // opens and saves again to the same text; an empty function stops it.
+    static void SetSaveObserverForTesting(std::function<void(const ktDoc&)> observer);
     bool LoadDocument(ktDoc& document, const wxString& path, bool compressed) override;
     bool WriteClipboardData(const ktDoc& document, std::vector<unsigned char>& bytes) override;
     bool PasteData(ktDoc& document, const unsigned char* bytes, std::size_t count, bool pasteMode) override;
@@ -151,6 +158,7 @@ class ktDocFileIO : public ktDocIO {
                                                   std::vector<unsigned char>& raw, std::vector<unsigned char>& text,
                                                   ktXmlLimit& breach);
     static bool StampFile(const wxString& path, long long& size, long long& modified);
+    static bool SaveDocumentText(const ktDoc& document, wxOutputStream& stream, bool compressed);
     bool TakeScannedText(const wxString& path, bool compressed, std::vector<unsigned char>& raw,
                          std::vector<unsigned char>& text, ktXmlEventLog& events);
     // Records why the open failed; false, for the caller to return.

@@ -141,7 +141,7 @@ void ktDocXmlOutputVisitor::VisitPointProportional(ktPointProportional& item, co
         stream_->WriteAttribute(wxS("type"), static_cast<std::int32_t>(item.GetValueMode()));
         if (!symbolic) return;
         stream_->WriteAttribute(wxS("value_is_valid"), static_cast<std::int32_t>(complete ? 1 : 0));
-        stream_->WriteAttribute(wxS("value_id"), static_cast<std::int32_t>(result.index));
+        stream_->WriteAttribute(wxS("value_id"), ValueNumber(result.index));
     };
     WriteValueConstraintElement(wxS("point_proportional_constraint"), item, self,
                                 complete ? result.GetValue() : ktValuePtr(), {}, pointCurveAndValue);

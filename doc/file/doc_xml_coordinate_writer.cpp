@@ -42,14 +42,14 @@ void ktDocXmlOutputVisitor::WritePointValueMeasureElement(const wxString& elemen
     stream_->StartElement(element);
     stream_->WriteAttribute(wxS("id"), GetItemId(self));
     stream_->WriteAttribute(wxS("name"), wxString(options.name.GetText()));
-    const s_point position = attachMode ? GetLabelPosition(item) : item.GetAttachedPosition(true);
+    const s_point position = attachMode ? GetLabelPosition(item) : item.GetPositionToStore();
     stream_->WriteAttribute(wxS("x"), position.x.GetValue());
     stream_->WriteAttribute(wxS("y"), position.y.GetValue());
     stream_->WriteAttribute(wxS("draw_index"), static_cast<std::int32_t>(GetDrawIndex(self)));
     stream_->WriteAttribute(wxS("type"), static_cast<std::int32_t>(item.GetValueMode()));
     if (symbolic) {
         stream_->WriteAttribute(wxS("value_is_valid"), static_cast<std::int32_t>(complete ? 1 : 0));
-        stream_->WriteAttribute(wxS("value_id"), static_cast<std::int32_t>(result.index));
+        stream_->WriteAttribute(wxS("value_id"), ValueNumber(result.index));
     }
     WriteParents(item);
     if (complete) WriteValue(wxS("value"), result.GetValue(), true);
@@ -70,7 +70,7 @@ void ktDocXmlOutputVisitor::WriteOwnOrderValueElement(const wxString& element, k
     stream_->WriteAttribute(wxS("id"), GetItemId(self));
     if (drawIndexFirst) stream_->WriteAttribute(wxS("draw_index"), static_cast<std::int32_t>(GetDrawIndex(self)));
     stream_->WriteAttribute(wxS("index"), static_cast<std::int32_t>(GetObjectIndex(self)));
-    const s_point position = attachMode ? GetLabelPosition(item) : item.GetAttachedPosition(true);
+    const s_point position = attachMode ? GetLabelPosition(item) : item.GetPositionToStore();
     stream_->WriteAttribute(wxS("x"), position.x.GetValue());
     stream_->WriteAttribute(wxS("y"), position.y.GetValue());
     if (!drawIndexFirst) stream_->WriteAttribute(wxS("draw_index"), static_cast<std::int32_t>(GetDrawIndex(self)));

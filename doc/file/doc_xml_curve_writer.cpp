@@ -108,7 +108,7 @@ void ktDocXmlOutputVisitor::VisitEquationMeasure(ktEquationMeasure& item, const 
     stream_->WriteAttribute(wxS("type"), static_cast<std::int32_t>(item.GetForm()));
     stream_->WriteAttribute(wxS("part"), static_cast<std::int32_t>(item.GetValueMode()));
     stream_->WriteAttribute(wxS("value_is_valid"), static_cast<std::int32_t>(complete ? 1 : 0));
-    stream_->WriteAttribute(wxS("value_id"), static_cast<std::int32_t>(result.index));
+    stream_->WriteAttribute(wxS("value_id"), ValueNumber(result.index));
     // A label hanging from a point of a function curve: that point's parameter and the
     // label's offset from it.
     if (const auto* onCurve = dynamic_cast<const ktFunctionEquationMeasureAttachment*>(item.GetBehavior().get())) {

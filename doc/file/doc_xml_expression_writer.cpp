@@ -31,7 +31,7 @@ void ktDocXmlOutputVisitor::VisitExpression(ktExpression& item, const ktItemWeak
     stream_->WriteAttribute(wxS("draw_index"), static_cast<std::int32_t>(GetDrawIndex(self)));
     stream_->WriteAttribute(wxS("type"), static_cast<std::int32_t>(item.GetValueMode()));
     stream_->WriteAttribute(wxS("value_is_valid"), static_cast<std::int32_t>(complete ? 1 : 0));
-    stream_->WriteAttribute(wxS("value_id"), static_cast<std::int32_t>(result.index));
+    stream_->WriteAttribute(wxS("value_id"), ValueNumber(result.index));
     WriteMathAnnotation(wxS("unevaluated"), item.GetLabel());
     if (complete) WriteValue(wxS("value"), result.GetValue(), true);
     WriteDisplayProperties(item.GetDisplayProperties(), item.GetDisplayKind());

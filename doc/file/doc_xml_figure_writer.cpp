@@ -33,7 +33,7 @@ void ktDocXmlOutputVisitor::IncludeObjectWithLabel(gobject* object) {
     IncludeLabelOf(item);
 }
 
-std::uint32_t ktDocXmlOutputVisitor::GetObjectItemId(gobject* object) const {
+std::uint32_t ktDocXmlOutputVisitor::GetObjectItemId(gobject* object) {
     if (document_ == nullptr || object == nullptr) return 0;
     return GetItemId(document_->FindItemForObject(HBGObject(object), false));
 }

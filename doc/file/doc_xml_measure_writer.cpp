@@ -51,7 +51,7 @@ void ktDocXmlOutputVisitor::WriteMeasureElement(const wxString& element, ktAttac
     stream_->WriteAttribute(wxS("type"), static_cast<std::int32_t>(item.GetValueMode()));
     if (beforeResult) beforeResult();
     stream_->WriteAttribute(wxS("value_is_valid"), static_cast<std::int32_t>(complete ? 1 : 0));
-    stream_->WriteAttribute(wxS("value_id"), static_cast<std::int32_t>(result.index));
+    stream_->WriteAttribute(wxS("value_id"), ValueNumber(result.index));
     if (afterResult) afterResult();
     WriteParents(item);
     if (complete) WriteValue(wxS("value"), result.GetValue(), true);

@@ -66,8 +66,20 @@ void ktDocXmlOutputVisitor::WritePassBanner() {
 
 std::uint32_t ktDocXmlOutputVisitor::GetItemId(const ktItemWeakRef& item) {
     const ktItemPtr locked = item.lock();
+    if (!locked) return 0;
     // Only an identity within one text: the reader maps it to the item it creates.
-    return static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(locked.get()));
+    ktItemWriteRecords::Record& record = records_.At(locked.get());
+    if (record.id == 0) record.id = ++lastId_;
+    return record.id;
+}
+
+std::int32_t ktDocXmlOutputVisitor::ValueNumber(int index) const {
+    // A file is read into another document, whose results hold no evaluation of this one:
+    // the number would name nothing there (a complete value is in the text itself), and a
+    // save taken while an evaluation runs or after it ended would differ from the next.
+    // Snapshots and copies stay in this program, where a run's result is found by number.
+    if (embedPictureData_) return -1;
+    return static_cast<std::int32_t>(index);
 }
 
 int ktDocXmlOutputVisitor::GetObjectIndex(const ktItemWeakRef& item) const {
@@ -97,7 +109,7 @@ s_point ktDocXmlOutputVisitor::GetLabelPosition(const ktAttachedItem& item) {
     // Without the clearance, as the reader places it again: the label's size is the
     // view's and is not in the text, and a position written with it would move the label
     // out by the clearance on every save and undo.
-    return item.GetAttachedPosition(true);
+    return item.GetPositionToStore();
 }
 
 void ktDocXmlOutputVisitor::WriteParents(const ktAttachedItem& item) {
@@ -192,7 +204,7 @@ void ktDocXmlOutputVisitor::VisitDistanceMeasure(ktDistanceMeasure& item, const 
     stream_->WriteAttribute(wxS("draw_index"), static_cast<std::int32_t>(GetDrawIndex(self)));
     stream_->WriteAttribute(wxS("type"), static_cast<std::int32_t>(item.GetValueMode()));
     stream_->WriteAttribute(wxS("value_is_valid"), static_cast<std::int32_t>(complete ? 1 : 0));
-    stream_->WriteAttribute(wxS("value_id"), static_cast<std::int32_t>(result.index));
+    stream_->WriteAttribute(wxS("value_id"), ValueNumber(result.index));
     WriteParents(item);
     if (complete) WriteValue(wxS("value"), result.GetValue(), true);
     WriteDisplayProperties(item.GetDisplayProperties(), item.GetDisplayKind());

@@ -163,10 +163,14 @@ class ktDocXmlOutputVisitor : public ktItemVisitor {
     void VisitTableBox(ktTableBox& item, const ktItemWeakRef& self) override;
 
     // --- Shared writing routines -------------------------------------------------------
-    // The identity of the item in this text: the low 32 bits of its address (distinct
-    // while the items live); 0 for a gone item.
-    static std::uint32_t GetItemId(const ktItemWeakRef& item);
+    // The identity of the item in this text: numbered 1, 2, 3 ... in the order the text
+    // first names the items, so that two items never share one and the same document
+    // always gives the same text; 0 for a gone item.
+    std::uint32_t GetItemId(const ktItemWeakRef& item);
     int GetObjectIndex(const ktItemWeakRef& item) const;
+    // "value_id": the number of the item's result record; -1 in a file, which another
+    // document reads.
+    std::int32_t ValueNumber(int index) const;
     int GetDrawIndex(const ktItemWeakRef& item) const;
     // "attach_mode" for modes 0 and 1; returns the mode.
     int WriteAttachMode(const ktAttachedItem& item);
@@ -233,7 +237,7 @@ class ktDocXmlOutputVisitor : public ktItemVisitor {
     void IncludeObjectWithLabel(gobject* object);
     void IncludeLabelOf(const ktItemWeakRef& point);
     // The id of the item that holds the engine object; 0 without a document or item.
-    std::uint32_t GetObjectItemId(gobject* object) const;
+    std::uint32_t GetObjectItemId(gobject* object);
     // The "id", "index" and end-point attributes a segment or vector shares.
     // The "function" element of a function curve of the type (0 graph, 1 polar, 2 parametric).
     void WriteFunctionElement(ktFunction& item, const ktItemWeakRef& self, int type);
@@ -297,8 +301,10 @@ class ktDocXmlOutputVisitor : public ktItemVisitor {
     int pass_ = 0;
     // The included items of each pass in the document's order, from the sorting walk.
     std::array<std::vector<ktItemWeakRef>, kPassCount> passItems_;
-    // Each item's drawing-order place and whether it is written.
+    // Each item's drawing-order place, whether it is written and its id.
     ktItemWriteRecords records_;
+    // The id given last; ids count up from 1.
+    std::uint32_t lastId_ = 0;
     std::vector<wxString> unwrittenKinds_;
 };
 

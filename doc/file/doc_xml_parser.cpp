@@ -32,7 +32,7 @@ void ktDocXmlParser::ktDocXmlHandler::ApplyAttachMode(const ktItemWeakRef& item)
 void ktDocXmlParser::ktDocXmlHandler::ApplyPosition(const ktItemWeakRef& item,
                                                     const s_point& position) {
     const ktItemLock<ktAttachedItem> attached(item);
-    if (attached) attached->MoveAttachedTo(position, true);
+    if (attached) attached->PlaceAtReadPosition(position);
 }
 
 void ktDocXmlParser::ktDocXmlHandler::ApplyDisplayProperties(

@@ -52,7 +52,7 @@ void ktDocXmlOutputVisitor::WriteTransformElement(const wxString& element, const
         valueComplete = result.state == ktResult::kStateComplete && result.value.HasExpression();
         if (mode == 0) {
             stream_->WriteAttribute(wxS("value_is_valid"), static_cast<std::int32_t>(valueComplete ? 1 : 0));
-            stream_->WriteAttribute(wxS("value_id"), static_cast<std::int32_t>(result.index));
+            stream_->WriteAttribute(wxS("value_id"), ValueNumber(result.index));
         }
     } else {
         WriteAttachMode(item);

@@ -1,7 +1,7 @@
 #pragma once
 
 // What the document writer keeps per item while it writes: the item's place in the
-// drawing order and whether it is written. The writer asks for both several times per
+// drawing order, whether it is written and the id it carries in the text. The writer asks for both several times per
 // element, for every item of the document, and a node per item in a standard hash map
 // cost more to make, find and free than writing the elements: the records sit in one
 // open-addressed table keyed by the item's address instead.
@@ -21,6 +21,8 @@ class ktItemWriteRecords {
         int drawPosition = -1;
         // Whether the item is written: -1 while nothing decided it yet.
         std::int8_t included = -1;
+        // The item's id in this text; 0 until it is first written or referred to.
+        std::uint32_t id = 0;
     };
 
     // Room for that many items without growing.

@@ -1,5 +1,6 @@
 #include "doc/items/attached_item.h"
 
+#include <cmath>
 #include <utility>
 
 #include "doc/items/line_items.h"
@@ -49,6 +50,22 @@ s_point ktAttachedItem::GetAttachedPosition(bool ignoreClearance) const {
 
 void ktAttachedItem::MoveAttachedTo(const s_point& position, bool ignoreClearance) {
     if (behavior_) behavior_->MoveTo(*this, position, ignoreClearance);
+}
+
+void ktAttachedItem::PlaceAtReadPosition(const s_point& position) {
+    MoveAttachedTo(position, true);
+    readPosition_ = position;
+}
+
+s_point ktAttachedItem::GetPositionToStore() const {
+    const s_point current = GetAttachedPosition(true);
+    // A move by the user or of the figure is far larger than this; the rounding the
+    // read position and the parents went through is far smaller.
+    constexpr double kReadPositionTolerance = 1e-8;
+    if (!readPosition_ || !current.x.IsFinite() || !current.y.IsFinite()) return current;
+    const double dx = std::abs(current.x.GetValue() - readPosition_->x.GetValue());
+    const double dy = std::abs(current.y.GetValue() - readPosition_->y.GetValue());
+    return dx <= kReadPositionTolerance && dy <= kReadPositionTolerance ? *readPosition_ : current;
 }
 
 void ktAttachedItem::FinishAttachedPlacement() {

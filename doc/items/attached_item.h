@@ -7,6 +7,7 @@
 // position on every request.
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "doc/items/angle_quadrant.h"
@@ -62,6 +63,14 @@ class ktAttachedItem : public ktItem {
     virtual s_point GetAttachedPosition(bool ignoreClearance) const;
     // Stores the placement that puts the item at the position; nothing without behaviour.
     virtual void MoveAttachedTo(const s_point& position, bool ignoreClearance);
+    // Places the item at a position a document text gave and remembers that position:
+    // the text holds it to ten decimals, and the placement turned back into a position
+    // comes out a little off it (the parents are read rounded too), so writing it fresh
+    // would move the label a little on every open and save.
+    void PlaceAtReadPosition(const s_point& position);
+    // The position a document text gets: the one it was read at while the item still sits
+    // there to well below the text's precision, else where it is now.
+    s_point GetPositionToStore() const;
     // Called once after a new item has been put at its first place.
     virtual void FinishAttachedPlacement();
     // Width and height of the item's label box in model units; (0, 0) here.
@@ -127,6 +136,8 @@ class ktAttachedItem : public ktItem {
     std::shared_ptr<ktAttachedItemBehavior> behavior_;
     int32_t attachMode_ = kConstantClearance;
     ktParentsObserver* parentsObserver_ = nullptr;
+    // Where a document text put the item, until it is read again.
+    std::optional<s_point> readPosition_;
 };
 
 // The behaviour of an item placed by two parents (the distance items): two points give

@@ -161,8 +161,11 @@ wxConfigBase* wxConfigEx::Get(bool create) {
     wxConfigBase* toolkitDefault = wxConfigBase::Create();
     if (toolkitDefault == nullptr) return g_programConfig;
     delete wxConfigBase::Set(nullptr);
-    const wxString appName = wxTheApp != nullptr ? wxTheApp->GetAppName() : wxString();
-    const wxString vendorName = wxTheApp != nullptr ? wxTheApp->GetVendorName() : wxString();
+    // The console base of the application object: the names live there, and asking for
+    // the GUI class would tie this base-only library to the GUI library's type data.
+    const wxAppConsole* app = wxAppConsole::GetInstance();
+    const wxString appName = app != nullptr ? app->GetAppName() : wxString();
+    const wxString vendorName = app != nullptr ? app->GetVendorName() : wxString();
     Set(CreateForUser(appName.empty() ? wxString(wxS("quillaby")) : appName, vendorName));
     return g_programConfig;
 }

@@ -1,5 +1,6 @@
 #include "doc/items/display_properties.h"
 
+#include <algorithm>
 #include <array>
 #include <memory>
 
@@ -601,6 +602,21 @@ void CreateDefaultDisplayProperties() {
 void DestroyDefaultDisplayProperties() { DefaultDisplayBlocksHolder().reset(); }
 
 bool HasDefaultDisplayProperties() { return DefaultDisplayBlocksHolder() != nullptr; }
+
+std::vector<ktDisplayProperties> CopyDefaultDisplayProperties() {
+    const auto& blocks = DefaultDisplayBlocksHolder();
+    if (!blocks) return {};
+    return std::vector<ktDisplayProperties>(blocks->begin(), blocks->end());
+}
+
+void RestoreDefaultDisplayProperties(const std::vector<ktDisplayProperties>& copy) {
+    if (copy.size() != static_cast<std::size_t>(kDisplayKindCount)) {
+        DestroyDefaultDisplayProperties();
+        return;
+    }
+    CreateDefaultDisplayProperties();
+    std::copy(copy.begin(), copy.end(), DefaultDisplayBlocksHolder()->begin());
+}
 
 const ktDisplayProperties* GetDefaultDisplayProperties(int kind) {
     return MutableDefaultDisplayBlock(kind);

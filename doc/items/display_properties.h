@@ -18,6 +18,7 @@
 #include "doc/items/table_properties.h"
 
 #include <functional>
+#include <vector>
 
 #include <wx/string.h>
 
@@ -239,6 +240,11 @@ private:
 void CreateDefaultDisplayProperties();
 void DestroyDefaultDisplayProperties();
 bool HasDefaultDisplayProperties();
+// The per-kind defaults whole, one block per kind (empty while they do not exist), and
+// putting such a copy back (an empty copy destroys them): for whoever changes the
+// program-wide defaults for a while and must leave them as it found them.
+std::vector<ktDisplayProperties> CopyDefaultDisplayProperties();
+void RestoreDefaultDisplayProperties(const std::vector<ktDisplayProperties>& copy);
 // The default block of `kind`, or null when the defaults do not exist or
 // `kind` is no display kind.
 const ktDisplayProperties* GetDefaultDisplayProperties(int kind);

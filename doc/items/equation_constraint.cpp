@@ -130,6 +130,15 @@ std::wstring ktFunctionEquationConstraint::GetKindName() const {
 void ktFunctionEquationConstraint::MoveAttachedTo(const s_point& position, bool ignoreClearance) {
     const ktItemLock<ktFunction> function(GetParent(0));
     if (!function) return;
+    // The label keeps its offset from the function's position. A function that has not
+    // found its position yet (a graph just read from a file) finds it first, as it will
+    // when it is drawn: held without one, it would stand at the origin, and the label read
+    // from a file would move by the function's position on every open and save.
+    if (!function->IsPositionValid()) {
+        function->SetPositionHold(false);
+        s_point found;
+        function->GetPosition(found);
+    }
     function->SetPositionHold(ignoreClearance);
     if (const auto behavior = GetBehavior()) behavior->MoveTo(*this, position, ignoreClearance);
     function->SetPositionHold(!ignoreClearance);

@@ -104,10 +104,14 @@ bool ktImageManager::AcceptImage(const ktCachedImagePtr& image) {
     return true;
 }
 
-wxString ktImageManager::Enter(Entry entry) {
-    // The counter moves only for an entry that is stored, so keys stay dense.
-    const wxString key = wxString::Format(wxS("%s:%08x"), ImageKeyTime(), static_cast<unsigned>(counter_));
-    ++counter_;
+wxString ktImageManager::Enter(Entry entry, const wxString& wantedKey) {
+    wxString key = wantedKey;
+    // The counter moves only for an entry that is stored, so keys stay dense; a key some
+    // entry already took under its wanted key is passed over.
+    while (key.empty() || entries_.count(key) != 0) {
+        key = wxString::Format(wxS("%s:%08x"), ImageKeyTime(), static_cast<unsigned>(counter_));
+        ++counter_;
+    }
     entries_[key] = std::move(entry);
     lastError_.clear();
     return key;
@@ -142,9 +146,13 @@ wxString ktImageManager::AddImage(const ktCachedImage& image) {
     return Enter(std::move(entry));
 }
 
-wxString ktImageManager::AddBase64(const wxString& data, const wxString& source) {
+wxString ktImageManager::AddBase64(const wxString& data, const wxString& source, const wxString& wantedKey) {
     const ktImageCodec* codec = RequireCodec();
     if (codec == nullptr) return {};
+    if (!wantedKey.empty()) {
+        const auto found = entries_.find(wantedKey);
+        if (found != entries_.end() && found->second.image && found->second.data == data) return wantedKey;
+    }
     if (data.length() > kMaximumDataBytes / 3 * 4 + 4) {
         lastError_ = wxGetTranslation(wxS("The picture is too large."));
         return {};
@@ -161,10 +169,10 @@ wxString ktImageManager::AddBase64(const wxString& data, const wxString& source)
     if (!AcceptImage(entry.image)) return {};
     entry.data = data;
     entry.source = source;
-    return Enter(std::move(entry));
+    return Enter(std::move(entry), wantedKey);
 }
 
-wxString ktImageManager::AddBlank(int width, int height) {
+wxString ktImageManager::AddBlank(int width, int height, const wxString& wantedKey) {
     const ktImageCodec* codec = RequireCodec();
     if (codec == nullptr) return {};
     // The size comes from a file: check it before anything is allocated.
@@ -176,7 +184,7 @@ wxString ktImageManager::AddBlank(int width, int height) {
     Entry entry;
     entry.image = codec->MakeBlank(width, height);
     if (!AcceptImage(entry.image)) return {};
-    return Enter(std::move(entry));
+    return Enter(std::move(entry), wantedKey);
 }
 
 ktCachedImagePtr ktImageManager::GetImage(const wxString& key, int angle) {

@@ -89,10 +89,15 @@ class ktImageManager {
     // Decodes the Base64 text and reads the bytes as an image; the entry keeps the text
     // as its data and the given source. Empty key, nothing stored, when the text decodes
     // to nothing or to bytes that are no readable image.
-    wxString AddBase64(const wxString& data, const wxString& source);
+    // With a wanted key (the one a file gave the picture), an entry of the same data under
+    // that key is shared and a free key is taken, so that opening and saving a document
+    // again writes the same key.
+    wxString AddBase64(const wxString& data, const wxString& source, const wxString& wantedKey = wxString());
     // A blank image of the size (a picture whose file and data are both gone). Empty key
-    // when the size is not positive or above the caps.
-    wxString AddBlank(int width, int height);
+    // when the size is not positive or above the caps. Stored under the wanted key when
+    // one is given and free: a picture read from a file keeps the key the file gave it, so
+    // that opening and saving the file again writes the same text.
+    wxString AddBlank(int width, int height, const wxString& wantedKey = wxString());
 
     // Null when the key is not in the cache; angle 0 gives the stored image, any other
     // angle the rotated copy (one per entry: another angle replaces it).
@@ -123,7 +128,8 @@ class ktImageManager {
     // above the caps.
     bool AcceptImage(const ktCachedImagePtr& image);
     const ktImageCodec* RequireCodec();
-    wxString Enter(Entry entry);
+    // Under the wanted key when it is given and free, else under a new one.
+    wxString Enter(Entry entry, const wxString& wantedKey = wxString());
 
     int counter_ = 0;
     int rotations_ = 0;

@@ -33,8 +33,8 @@ bool ktPicture::SetImageFromImage(const ktCachedImage& image) {
     return TakeKey(ktImageManager::Get().AddImage(image));
 }
 
-bool ktPicture::SetImageFromData(const wxString& data, const wxString& source) {
-    return TakeKey(ktImageManager::Get().AddBase64(data, source));
+bool ktPicture::SetImageFromData(const wxString& data, const wxString& source, const wxString& wantedKey) {
+    return TakeKey(ktImageManager::Get().AddBase64(data, source, wantedKey));
 }
 
 void ktPicture::FitToImage() {

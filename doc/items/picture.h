@@ -21,7 +21,7 @@ class ktPicture : public ktResizeableBox {
     // rule becomes mode 3 with the image's width / height.
     bool SetImageFromFile(const wxString& path);
     bool SetImageFromImage(const ktCachedImage& image);
-    bool SetImageFromData(const wxString& data, const wxString& source);
+    bool SetImageFromData(const wxString& data, const wxString& source, const wxString& wantedKey = wxString());
 
     // Fits the box to the image's aspect ratio: a wider image keeps the box width, a taller
     // one its height. Nothing without an image or with an empty box.

@@ -6,6 +6,7 @@
 
 #include <unistd.h>
 
+#include <cmath>
 #include <filesystem>
 #include <list>
 #include <map>
@@ -393,6 +394,53 @@ TEST_F(MeasureFilesTest, ALabelKeptClearOfItsArcKeepsItsPlaceThroughTheText) {
         EXPECT_NEAR(back.x.GetValue(), stored.x.GetValue(), 1e-9);
         EXPECT_NEAR(back.y.GetValue(), stored.y.GetValue(), 1e-9);
     }
+}
+
+// The text holds the points and the label to ten decimals: the label's place worked out
+// again from the rounded points lands a rounding error off the place read, which must not
+// move the label in the text on every open and save.
+TEST_F(MeasureFilesTest, AnAngleLabelOpenedAndSavedThreeTimesKeepsItsText) {
+    ktDoc original;
+    ktItemWeakRef angleRef;
+    {
+        ktDoc::CommandScope step(&original, wxS("Draw"));
+        step.SetDiscard(false);
+        const ktItemWeakRef a = original.AddPoint(s_point(HBReal(1.0 / 7.0), HBReal(2.0 / 3.0)), HBReal(0.0));
+        const ktItemWeakRef c = original.AddPoint(s_point(HBReal(5.0 / 3.0), HBReal(std::sqrt(31.0))), HBReal(0.0));
+        const ktItemWeakRef axis = original.AddHorizontalAxis();
+        const ktItemWeakRef line = original.AddLineSegment(a, c);
+        angleRef = original.AddAngleMeasure(dvAngleQuadrant(true, true), axis, line, 1, nullptr, nullptr, false);
+    }
+    {
+        const ktItemLock<ktAngleMeasure> angle(angleRef);
+        ASSERT_TRUE(angle);
+        angle->MoveAttachedTo(s_point(HBReal(std::sqrt(2.0) * 4.0), HBReal(std::acos(-1.0))), true);
+    }
+    ktDocFileIO io;
+    std::vector<unsigned char> bytes;
+    ASSERT_TRUE(io.WriteSnapshot(original, bytes));
+    std::vector<std::string> texts{MeasureNarrow(bytes)};
+    for (int round = 0; round < 3; ++round) {
+        ktDoc opened;
+        ASSERT_TRUE(io.LoadSnapshot(opened, bytes.data(), bytes.size()));
+        ASSERT_TRUE(io.WriteSnapshot(opened, bytes));
+        texts.push_back(MeasureNarrow(bytes));
+    }
+    ASSERT_NE(StartTag(texts.front(), "<angle_measure "), "");
+    // The read place holds against a rounding error, not against a real move.
+    ktDoc opened;
+    ASSERT_TRUE(io.LoadSnapshot(opened, bytes.data(), bytes.size()));
+    const std::vector<std::shared_ptr<ktAngleMeasure>> angles = AllOf<ktAngleMeasure>(opened);
+    ASSERT_EQ(angles.size(), 1U);
+    const s_point read = angles.front()->GetPositionToStore();
+    angles.front()->MoveAttachedTo(s_point(read.x + HBReal(1e-12), read.y), true);
+    EXPECT_EQ(angles.front()->GetPositionToStore().x.GetValue(), read.x.GetValue());
+    angles.front()->MoveAttachedTo(s_point(read.x + HBReal(0.5), read.y), true);
+    EXPECT_NEAR(angles.front()->GetPositionToStore().x.GetValue(), read.x.GetValue() + 0.5, 1e-9);
+    for (std::size_t round = 1; round < texts.size(); ++round)
+        EXPECT_EQ(IdsNumbered(WithoutEvaluationNumbers(StartTag(texts[round], "<angle_measure "))),
+                  IdsNumbered(WithoutEvaluationNumbers(StartTag(texts[round - 1], "<angle_measure "))))
+            << "round " << round;
 }
 
 TEST_F(MeasureFilesTest, TheElementsCarryTheirAttributesInTheirOrder) {

@@ -193,6 +193,8 @@ TEST_F(PictureFilesTest, WithoutDataTheKeyThenTheFileThenABlankOfTheSourceSize) 
     };
     const Case cases[] = {
         {"cached key", "source_width=\"7\" source_height=\"7\" path=\"\" key=\"" + cachedKey.ToStdString() + "\"", 7, 7},
+        // Keys are unique only within a session: a cached image of another size is not this picture.
+        {"a cached key of another size", "source_width=\"3\" source_height=\"9\" path=\"\" key=\"" + cachedKey.ToStdString() + "\"", 3, 9},
         {"source file", "source_width=\"6\" source_height=\"3\" path=\"" + source.ToStdString() + "\" key=\"gone\"", 6, 3},
         {"blank", "source_width=\"5\" source_height=\"2\" path=\"/nonexistent/x.png\" key=\"gone\"", 5, 2},
         {"a folder as path", "source_width=\"5\" source_height=\"2\" path=\"/tmp\" key=\"gone\"", 5, 2},

@@ -1,0 +1,129 @@
+// Stored files keep what they hold through any number of opens and saves: the samples
+// the project ships come back byte for byte, a function equation's label stays where it
+// was, and the ids that tie elements together are counted, never shared. (Every file
+// the other tests save is checked the same way by the test program's environment.)
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <regex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "doc/file/doc_file_io.h"
+#include "doc/file/tests/document_text_support.h"
+#include "doc/file/tests/round_trip_support.h"
+#include "doc/items/equation_constraint.h"
+#include "doc/items/function.h"
+#include "doc/items/point.h"
+#include "doc/model/doc.h"
+#include "doc/model/item_set.h"
+#include "doc/model/results/tests/results_test_support.h"
+
+namespace qb {
+namespace test_round_trips {
+
+namespace fs = std::filesystem;
+
+class RoundTrips : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        InstallDocumentFileFormat();
+        folder_ = fs::temp_directory_path() / ("qb_round_trips_" + std::to_string(::getpid()));
+        fs::create_directories(folder_);
+    }
+    void TearDown() override {
+        EXPECT_TRUE(results_test_support::WaitForNoRunningEvaluations());
+        std::error_code ignored;
+        fs::remove_all(folder_, ignored);
+    }
+    wxString PathOf(const std::string& name) const { return wxString((folder_ / name).wstring()); }
+
+    // The graph of y = x^2 / 4 + 1 with its defining equation as a constraint: a graph whose
+    // position is not the origin, from which its equation's label hangs.
+    static void DrawConstrainedGraph(ktDoc& document) {
+        ktDoc::FunctionDefinition definition;
+        definition.variable = SymScalar(std::wstring(L"x"), HBReal(0.0));
+        definition.first = definition.variable * definition.variable * SymScalar(HBReal(0.25)) + SymScalar(HBReal(1.0));
+        definition.start = HBReal(-2.0);
+        definition.end = HBReal(2.0);
+        const ktItemWeakRef graph = document.AddFunction(definition);
+        ktValuePtr equation{SymExpression(definition.first)};
+        ASSERT_FALSE(document.AddFunctionEquationConstraint(graph, equation, ktFunction::kCartesianKind).expired());
+    }
+
+    static s_point EquationLabelOf(const ktDoc& document) {
+        for (const ktItemPtr& item : document.GetItemSet()->DrawOrder().Items()) {
+            if (const auto* equation = dynamic_cast<const ktFunctionEquationConstraint*>(item.get()))
+                return equation->GetAttachedPosition(true);
+        }
+        ADD_FAILURE() << "no function equation";
+        return s_point();
+    }
+
+    fs::path folder_;
+    results_test_support::ResultsEnvironment environment_;
+};
+
+TEST_F(RoundTrips, EverySampleOpensAndSavesAgainToTheSameText) {
+    int samples = 0;
+    for (const fs::directory_entry& entry : fs::directory_iterator(fs::path(QB_SOURCE_DIR) / "samples")) {
+        if (entry.path().extension() != ".qb") continue;
+        SCOPED_TRACE(entry.path().filename().string());
+        ++samples;
+        std::vector<unsigned char> text;
+        wxString error;
+        ASSERT_TRUE(ktDocFileIO::ReadFileText(wxString(entry.path().wstring()), true, text, error)) << error;
+        EXPECT_EQ(round_trip::OpenSaveOpenSaveDifference(text, folder_), "");
+    }
+    EXPECT_GE(samples, 3);
+}
+
+TEST_F(RoundTrips, AFunctionEquationLabelStaysWhereItWasThroughOpensAndSaves) {
+    ktDoc document;
+    document.SetDocIO(std::make_shared<ktDocFileIO>());
+    DrawConstrainedGraph(document);
+    const s_point placed = EquationLabelOf(document);
+    ASSERT_TRUE(document.OnSaveDocument(PathOf("graph.qb")));
+    for (int round = 1; round <= 3; ++round) {
+        SCOPED_TRACE(round);
+        ktDoc opened;
+        opened.SetDocIO(std::make_shared<ktDocFileIO>());
+        ASSERT_TRUE(opened.OnOpenDocument(PathOf("graph.qb")));
+        const s_point label = EquationLabelOf(opened);
+        EXPECT_NEAR(label.x.GetValue(), placed.x.GetValue(), 1e-9);
+        EXPECT_NEAR(label.y.GetValue(), placed.y.GetValue(), 1e-9);
+        ASSERT_TRUE(opened.OnSaveDocument(PathOf("graph.qb")));
+    }
+}
+
+TEST_F(RoundTrips, ItemIdsAreCountedFromOneInTheOrderTheTextNamesThem) {
+    ktDoc document;
+    document.SetDocIO(std::make_shared<ktDocFileIO>());
+    for (const auto& [x, y] : std::vector<std::pair<double, double>>{{0, 0}, {4, 0}, {0, 3}})
+        document.AddPoint(s_point(HBReal(x), HBReal(y)), HBReal(0.0));
+    DrawConstrainedGraph(document);
+    std::vector<unsigned char> bytes;
+    ASSERT_TRUE(ktDocFileIO::WriteFileText(document, bytes));
+    const std::string text = document_text::Narrow(bytes);
+    // Each element's own id: the first is 1 and each next one is one more, whatever the
+    // items' addresses, so two items never share an id.
+    static const std::regex own(R"re(<(?:point|function|function_equation_constraint) [^>]*?\bid="(\d+)")re");
+    std::vector<unsigned long> ids;
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), own); it != std::sregex_iterator(); ++it)
+        ids.push_back(std::stoul((*it)[1].str()));
+    ASSERT_EQ(ids.size(), 5U) << text;
+    for (std::size_t i = 0; i < ids.size(); ++i) EXPECT_EQ(ids[i], i + 1) << text;
+    // The same document writes the same text again.
+    std::vector<unsigned char> again;
+    ASSERT_TRUE(ktDocFileIO::WriteFileText(document, again));
+    EXPECT_EQ(again, bytes);
+}
+
+}  // namespace test_round_trips
+}  // namespace qb
