@@ -22,6 +22,7 @@
 #include "engine/graph/polygon_measures.h"
 #include "engine/graph/regular_ngons.h"
 #include "engine/graph/sym_basic_geom_obj.h"
+#include "engine/numeric/byte_stream.h"
 
 namespace qb {
 
@@ -69,6 +70,20 @@ SymScalar PointDistance(SymbolicVariableProviderImpl* provider, const HBGObject&
 
 namespace {
 
+// Replaces the value by an unshared copy; false when the copy is refused because the
+// value, written out through its intermediate variables, is larger than any copy may
+// expand to. Such a value is shared by so many paths that printing or substituting it
+// would never end, so the measurement keeps only its real value, as results too large
+// to handle exactly are kept elsewhere.
+bool CopiedExactly(SymScalar& value) {
+    try {
+        value.DeepCopy();
+        return true;
+    } catch (const StreamFormatError&) {
+        return false;
+    }
+}
+
 // Brackets one measurement: the previous measurement's zero assignments are released
 // first, and the result leaves as an unshared copy without intermediate variables, so that
 // a later drag or measurement cannot change what the caller holds. The copy keeps the
@@ -94,7 +109,7 @@ class MeasurementScope {
     // values are shared with every other reading (while a normalisation is in force they
     // would keep the zeros it assigned).
     SymScalar Finish(SymScalar result) const {
-        result.DeepCopy();
+        if (!CopiedExactly(result)) return SymScalar(result.Value());
         result.Reevaluate();
         return engine_.EvaluateIntermediates(result);
     }

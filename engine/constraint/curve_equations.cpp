@@ -12,6 +12,7 @@
 #include "engine/expr/angle_quantity.h"
 #include "engine/expr/relation_rvalue.h"
 #include "engine/expr/rv_special_numbers.h"
+#include "engine/numeric/byte_stream.h"
 #include "engine/geometry/sym_circle.h"
 #include "engine/geometry/sym_distances.h"
 #include "engine/geometry/sym_ellipse.h"
@@ -60,8 +61,14 @@ SymLine LineOf(gobject* line, bool symbolic) {
 // The result handed out: an unshared copy whose cached values are recomputed and whose
 // intermediate variables are replaced by their values, all on the copy (the nodes of the
 // figure's exact values are shared with every other reading).
+// A value too large to copy (written out through its intermediate variables, it passes the
+// bound every copy keeps) is handed out as its real value alone, as a measurement does.
 SymScalar Finished(const constraint_engine& engine, SymScalar value) {
-    value.DeepCopy();
+    try {
+        value.DeepCopy();
+    } catch (const StreamFormatError&) {
+        return SymScalar(value.Value());
+    }
     value.Reevaluate();
     return engine.EvaluateIntermediates(value);
 }
