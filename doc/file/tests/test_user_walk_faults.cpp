@@ -480,5 +480,45 @@ INSTANTIATE_TEST_SUITE_P(ShapesAndMeasures, ShapeMeasureRemoval,
                                            ShapeMeasureCase{Shape::kCircle, Measure::kPerimeter},
                                            ShapeMeasureCase{Shape::kNgon, Measure::kArea}));
 
+
+// A parallel drawn through an end of its segment lies on the segment's line: the parallel's
+// quadrant, chosen from a point on both lines, was a rounding, and the wrong one turned
+// the new line round in the solve, differently in the figure read back from its file.
+// Each line reopens with the normal it was saved with.
+TEST_F(UserWalkFaults, AParallelThroughASegmentsEndKeepsItsNormalThroughASaveAndReopen) {
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("qb_walk_faults_parallel_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    int flipped = 0;
+    for (int shift = 0; shift < 12; ++shift)
+        for (const bool reversed : {false, true})
+            for (const int through : {0, 1}) {
+                ktDoc figure;
+                figure.SetDocIO(std::make_shared<ktDocFileIO>());
+                const double d = 0.55 * shift;
+                const ktItemWeakRef a = figure.AddPoint(s_point(HBReal(-4.5 + d), HBReal(-0.1 - 0.3 * d)), HBReal(0.0));
+                const ktItemWeakRef b = figure.AddPoint(s_point(HBReal(4.8 - 0.2 * d), HBReal(-6.9 + d)), HBReal(0.0));
+                const ktItemWeakRef segment = reversed ? figure.AddLineSegment(b, a) : figure.AddLineSegment(a, b);
+                figure.AddParallelLine(segment, through == 0 ? a : b);
+                const auto lines = AllOf<ktLineInfinite>(figure);
+                ASSERT_EQ(lines.size(), 1U);
+                const s_vector before = lines[0]->GetNumericLine().n;
+                const wxString path((folder / "parallel.qb").wstring());
+                ASSERT_TRUE(figure.OnSaveDocument(path));
+                ktDoc reopened;
+                reopened.SetDocIO(std::make_shared<ktDocFileIO>());
+                ASSERT_TRUE(reopened.OnOpenDocument(path));
+                const auto again = AllOf<ktLineInfinite>(reopened);
+                ASSERT_EQ(again.size(), 1U);
+                const s_vector after = again[0]->GetNumericLine().n;
+                if ((after.x * before.x + after.y * before.y).GetValue() < 0) ++flipped;
+                figure.StopAllEvaluations();
+                reopened.StopAllEvaluations();
+            }
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
+    EXPECT_EQ(flipped, 0);
+}
+
 }  // namespace test_user_walk_faults
 }  // namespace qb
