@@ -765,6 +765,14 @@ class Walk {
     bool PartOfAnItem(gobject* object) {
         const auto* relation = dynamic_cast<const edge*>(object);
         if (relation == nullptr || relation->first() == nullptr) return false;
+        // A temporary edge is the planning's stand-in for relations it rewrote (two angles
+        // summed into one, an incidence put another way): the engine made it, drops it at
+        // its next planning and never writes it, so it belongs to the engine, not to an item.
+        if (object->is_temporary()) {
+            for (gobject* end : {relation->first(), relation->second()})
+                if (end != nullptr && !Doc().GetEngine()->Objects().contains(end)) return false;
+            return true;
+        }
         // The engine's planning stands a radius edge in for a distance constraint from a
         // circle's centre to a point of the circle: it belongs to that distance.
         if (object->type_code() == gtype::kRadius && relation->second() == nullptr) {
@@ -812,7 +820,7 @@ class Walk {
     // items of the objects it joins.
     std::string Describe(gobject* object) {
         const HBGObject handle(object);
-        std::string text = Narrow(handle.GetNameText()) + " (type " + std::to_string(object->type_code()) + ")";
+        std::string text = Narrow(handle.GetNameText()) + " (type " + std::to_string(object->type_code()) + (object->is_temporary() ? ", temporary" : "") + ")";
         if (const auto* relation = dynamic_cast<const edge*>(object)) {
             for (gobject* end : {relation->first(), relation->second()})
                 if (end != nullptr)
