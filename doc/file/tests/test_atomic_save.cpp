@@ -92,6 +92,8 @@ class DocumentSavePermissions : public ::testing::Test {
   protected:
     void SetUp() override {
         InstallDocumentFileFormat();
+        // The document was made before the format was installed: it takes the format here.
+        document_.SetDocIO(std::make_shared<ktDocFileIO>());
         folder_ = fs::temp_directory_path() / ("qb_save_permissions_" + std::to_string(::getpid()));
         fs::create_directories(folder_);
         document_.AddPoint(s_point(HBReal(1.0), HBReal(2.0)), HBReal(0.0));
