@@ -52,6 +52,18 @@ class UserWalkFaults : public edited_document::EditedDocument {
         }
         return worst;
     }
+    // The document written to an undo snapshot and read back holds two points this far apart.
+    void ExpectTwoPointsReopenAtTheirDistance(double distance) {
+        std::vector<unsigned char> bytes;
+        ktDocFileIO io;
+        ASSERT_TRUE(io.WriteSnapshot(document, bytes));
+        ktDoc reopened;
+        ASSERT_TRUE(io.LoadSnapshot(reopened, bytes.data(), bytes.size()));
+        const auto points = AllOf<ktPoint>(reopened);
+        ASSERT_EQ(points.size(), 2U);
+        EXPECT_NEAR((points[0]->GetPositionOrOrigin() - points[1]->GetPositionOrOrigin()).Length().GetValue(),
+                    distance, 1e-9);
+    }
     int EngineObjects() {
         int count = 0;
         for (gobject* object : document.GetEngine()->Objects().live())
@@ -197,15 +209,7 @@ TEST_F(UserWalkFaults, AVariableTypedAgainWritesTheValueTheFigureShows) {
     ASSERT_NEAR(DistanceOf(L"A", L"B"), std::sqrt(2.0), 1e-9);
     EXPECT_NEAR(variables.FindVariable(text).GetValue().Value().GetValue(), std::sqrt(2.0), 1e-9);
 
-    std::vector<unsigned char> bytes;
-    ktDocFileIO io;
-    ASSERT_TRUE(io.WriteSnapshot(document, bytes));
-    ktDoc reopened;
-    ASSERT_TRUE(io.LoadSnapshot(reopened, bytes.data(), bytes.size()));
-    const auto points = AllOf<ktPoint>(reopened);
-    ASSERT_EQ(points.size(), 2U);
-    EXPECT_NEAR((points[0]->GetPositionOrOrigin() - points[1]->GetPositionOrOrigin()).Length().GetValue(),
-                std::sqrt(2.0), 1e-9);
+    ExpectTwoPointsReopenAtTheirDistance(std::sqrt(2.0));
 }
 
 // Two segments along one line meet at an opening of nothing. Their rays' directions differ
@@ -349,15 +353,7 @@ TEST_F(UserWalkFaults, AVariableTypedAgainAfterAnUndoWritesTheValueTheFigureShow
     ASSERT_NEAR(DistanceOf(L"A", L"B"), std::sqrt(2.0), 1e-9);
     EXPECT_NEAR(document.GetVariables().FindVariable(L"a").GetValue().Value().GetValue(), std::sqrt(2.0), 1e-9);
 
-    std::vector<unsigned char> bytes;
-    ktDocFileIO io;
-    ASSERT_TRUE(io.WriteSnapshot(document, bytes));
-    ktDoc reopened;
-    ASSERT_TRUE(io.LoadSnapshot(reopened, bytes.data(), bytes.size()));
-    const auto points = AllOf<ktPoint>(reopened);
-    ASSERT_EQ(points.size(), 2U);
-    EXPECT_NEAR((points[0]->GetPositionOrOrigin() - points[1]->GetPositionOrOrigin()).Length().GetValue(),
-                std::sqrt(2.0), 1e-9);
+    ExpectTwoPointsReopenAtTheirDistance(std::sqrt(2.0));
 }
 
 // A segment through a circle's centre cannot touch the circle. The solve "satisfies" the
