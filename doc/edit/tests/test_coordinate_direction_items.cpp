@@ -44,7 +44,7 @@ protected:
         document.Recompute(false);
         results_test_support::WaitForEnd(measure.GetEvaluation());
         EXPECT_TRUE(results_test_support::WaitForNoRunningEvaluations());
-        while (wxTheApp->HasPendingEvents()) wxTheApp->ProcessPendingEvents();
+        while (wxAppConsole::GetInstance()->HasPendingEvents()) wxAppConsole::GetInstance()->ProcessPendingEvents();
         ktResult result;
         measure.GetCurrentResult(result);
         return result;

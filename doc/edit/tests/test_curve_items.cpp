@@ -67,7 +67,7 @@ protected:
     static void Complete(ktItemSymbolicResult& measure) {
         results_test_support::WaitForEnd(measure.GetEvaluation());
         EXPECT_TRUE(results_test_support::WaitForNoRunningEvaluations());
-        while (wxTheApp->HasPendingEvents()) wxTheApp->ProcessPendingEvents();
+        while (wxAppConsole::GetInstance()->HasPendingEvents()) wxAppConsole::GetInstance()->ProcessPendingEvents();
     }
     static std::wstring Shown(ktEquationMeasure& measure) {
         return measure.GetEquationResult().GetValue().GetExpression().ToText(15);

@@ -28,7 +28,7 @@ MUIRef Typed(const wchar_t* text) { return MUIRef(new MUIString(text)); }
 void Complete(ktItemSymbolicResult& item) {
     results_test_support::WaitForEnd(item.GetEvaluation());
     EXPECT_TRUE(results_test_support::WaitForNoRunningEvaluations());
-    while (wxTheApp->HasPendingEvents()) wxTheApp->ProcessPendingEvents();
+    while (wxAppConsole::GetInstance()->HasPendingEvents()) wxAppConsole::GetInstance()->ProcessPendingEvents();
 }
 
 double NumberOf(const ktValuePtr& value) {

@@ -509,8 +509,8 @@ TEST_F(MainRoadUndo, UndoBringsTheRemovedItemsBackWithTheirNamesAndRedoRemovesTh
 
 // Every finished evaluation queued for the document is handled, as the event loop would.
 void DeliverFinishedEvaluations() {
-    ASSERT_NE(wxTheApp, nullptr);
-    while (wxTheApp->HasPendingEvents()) wxTheApp->ProcessPendingEvents();
+    ASSERT_NE(wxAppConsole::GetInstance(), nullptr);
+    while (wxAppConsole::GetInstance()->HasPendingEvents()) wxAppConsole::GetInstance()->ProcessPendingEvents();
 }
 
 std::wstring ResultText(const ktResult& result) {

@@ -101,7 +101,7 @@ class PlotTableBoxes : public ::testing::Test {
     // Waits for every evaluation and delivers the results to the document.
     void DeliverResults() {
         EXPECT_TRUE(results_test_support::WaitForNoRunningEvaluations());
-        while (wxTheApp->HasPendingEvents()) wxTheApp->ProcessPendingEvents();
+        while (wxAppConsole::GetInstance()->HasPendingEvents()) wxAppConsole::GetInstance()->ProcessPendingEvents();
     }
 
     ktDoc document;

@@ -50,7 +50,7 @@ class ResultCollectors : public ::testing::Test {
     void Evaluate() {
         document.Recompute(false);
         EXPECT_TRUE(results_test_support::WaitForNoRunningEvaluations());
-        while (wxTheApp->HasPendingEvents()) wxTheApp->ProcessPendingEvents();
+        while (wxAppConsole::GetInstance()->HasPendingEvents()) wxAppConsole::GetInstance()->ProcessPendingEvents();
     }
 
     ktDoc document;

@@ -31,7 +31,7 @@ class SelectionCapabilities : public ::testing::Test {
     void SetUp() override { document.SetDocIO(std::make_shared<main_road_test::MainRoadFormat>()); }
     void TearDown() override {
         EXPECT_TRUE(results_test_support::WaitForNoRunningEvaluations());
-        while (wxTheApp->HasPendingEvents()) wxTheApp->ProcessPendingEvents();
+        while (wxAppConsole::GetInstance()->HasPendingEvents()) wxAppConsole::GetInstance()->ProcessPendingEvents();
         DestroyDefaultDisplayProperties();
     }
 
@@ -153,7 +153,7 @@ TEST_F(SelectionCapabilities, EachSelectionAllowsExactlyItsActions) {
             if (mask.Allows(bit)) bits.insert(bit);
         EXPECT_EQ(bits, WithAlways(expected));
         EXPECT_TRUE(results_test_support::WaitForNoRunningEvaluations());
-        while (wxTheApp->HasPendingEvents()) wxTheApp->ProcessPendingEvents();
+        while (wxAppConsole::GetInstance()->HasPendingEvents()) wxAppConsole::GetInstance()->ProcessPendingEvents();
     }
 }
 

@@ -119,7 +119,7 @@ class EditedDocument : public ::testing::Test {
     // Every symbolic evaluation finished and its result delivered.
     static void Settle() {
         EXPECT_TRUE(results_test_support::WaitForNoRunningEvaluations());
-        while (wxTheApp != nullptr && wxTheApp->HasPendingEvents()) wxTheApp->ProcessPendingEvents();
+        while (wxAppConsole::GetInstance() != nullptr && wxAppConsole::GetInstance()->HasPendingEvents()) wxAppConsole::GetInstance()->ProcessPendingEvents();
     }
     // The document's file text as a reading of its snapshot writes it (reading settles
     // what a first write leaves open), after the figure and (unless told not to wait) its
@@ -132,7 +132,7 @@ class EditedDocument : public ::testing::Test {
                 results_test_support::WaitForEnd(measure->GetEvaluation());
             Settle();
         } else {
-            while (wxTheApp != nullptr && wxTheApp->HasPendingEvents()) wxTheApp->ProcessPendingEvents();
+            while (wxAppConsole::GetInstance() != nullptr && wxAppConsole::GetInstance()->HasPendingEvents()) wxAppConsole::GetInstance()->ProcessPendingEvents();
         }
         std::vector<unsigned char> bytes;
         ktDocFileIO io;

@@ -30,7 +30,7 @@ inline std::vector<unsigned char> OpenedAndSaved(const std::filesystem::path& pa
     // Saved once the evaluations the open started have ended: a value still under way is
     // written as incomplete, and whether it is depends on the time the save is taken.
     EXPECT_TRUE(results_test_support::WaitForNoRunningEvaluations());
-    while (wxTheApp != nullptr && wxTheApp->HasPendingEvents()) wxTheApp->ProcessPendingEvents();
+    while (wxAppConsole::GetInstance() != nullptr && wxAppConsole::GetInstance()->HasPendingEvents()) wxAppConsole::GetInstance()->ProcessPendingEvents();
     std::vector<unsigned char> text;
     EXPECT_TRUE(ktDocFileIO::WriteFileText(document, text));
     return text;

@@ -74,7 +74,7 @@ class ArcEquationFiles : public ::testing::Test {
     static void Complete(ktItemSymbolicResult& measure) {
         results_test_support::WaitForEnd(measure.GetEvaluation());
         EXPECT_TRUE(results_test_support::WaitForNoRunningEvaluations());
-        while (wxTheApp != nullptr && wxTheApp->HasPendingEvents()) wxTheApp->ProcessPendingEvents();
+        while (wxAppConsole::GetInstance() != nullptr && wxAppConsole::GetInstance()->HasPendingEvents()) wxAppConsole::GetInstance()->ProcessPendingEvents();
     }
     std::size_t Entries() { return document.GetCommandProcessor()->GetCount(); }
     wxString LastEntry() { return document.GetCommandProcessor()->GetNames().back(); }

@@ -54,7 +54,7 @@ std::string StartTagOf(const std::string& text, const std::string& start) {
 void Complete(ktItemSymbolicResult& measure) {
     results_test_support::WaitForEnd(measure.GetEvaluation());
     EXPECT_TRUE(results_test_support::WaitForNoRunningEvaluations());
-    while (wxTheApp != nullptr && wxTheApp->HasPendingEvents()) wxTheApp->ProcessPendingEvents();
+    while (wxAppConsole::GetInstance() != nullptr && wxAppConsole::GetInstance()->HasPendingEvents()) wxAppConsole::GetInstance()->ProcessPendingEvents();
 }
 
 // Every symbolic evaluation of the figure completed and delivered.

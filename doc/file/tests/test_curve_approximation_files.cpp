@@ -70,7 +70,7 @@ class CurveApproximationFilesTest : public ::testing::Test {
     }
     void TearDown() override {
         EXPECT_TRUE(results_test_support::WaitForNoRunningEvaluations());
-        while (wxTheApp != nullptr && wxTheApp->HasPendingEvents()) wxTheApp->ProcessPendingEvents();
+        while (wxAppConsole::GetInstance() != nullptr && wxAppConsole::GetInstance()->HasPendingEvents()) wxAppConsole::GetInstance()->ProcessPendingEvents();
         std::error_code ignored;
         fs::remove_all(folder_, ignored);
         DestroyDefaultDisplayProperties();
@@ -120,7 +120,7 @@ class CurveApproximationFilesTest : public ::testing::Test {
     static void Complete(ktItemSymbolicResult& measure) {
         results_test_support::WaitForEnd(measure.GetEvaluation());
         EXPECT_TRUE(results_test_support::WaitForNoRunningEvaluations());
-        while (wxTheApp != nullptr && wxTheApp->HasPendingEvents()) wxTheApp->ProcessPendingEvents();
+        while (wxAppConsole::GetInstance() != nullptr && wxAppConsole::GetInstance()->HasPendingEvents()) wxAppConsole::GetInstance()->ProcessPendingEvents();
     }
 
     fs::path folder_;

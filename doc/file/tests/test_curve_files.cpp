@@ -330,7 +330,7 @@ TEST_F(CurveFilesTest, AnEnvelopeSurvivesSaveAndOpenWithItsItemsInOrder) {
 void CompleteEquation(ktItemSymbolicResult& measure) {
     results_test_support::WaitForEnd(measure.GetEvaluation());
     EXPECT_TRUE(results_test_support::WaitForNoRunningEvaluations());
-    while (wxTheApp != nullptr && wxTheApp->HasPendingEvents()) wxTheApp->ProcessPendingEvents();
+    while (wxAppConsole::GetInstance() != nullptr && wxAppConsole::GetInstance()->HasPendingEvents()) wxAppConsole::GetInstance()->ProcessPendingEvents();
 }
 
 std::wstring EquationShown(ktEquationMeasure& measure) {

@@ -99,7 +99,7 @@ std::vector<std::shared_ptr<Kind>> AllOf(const ktDoc& document) {
 ktResult Completed(ktItemSymbolicResult& measure) {
     results_test_support::WaitForEnd(measure.GetEvaluation());
     EXPECT_TRUE(results_test_support::WaitForNoRunningEvaluations());
-    while (wxTheApp != nullptr && wxTheApp->HasPendingEvents()) wxTheApp->ProcessPendingEvents();
+    while (wxAppConsole::GetInstance() != nullptr && wxAppConsole::GetInstance()->HasPendingEvents()) wxAppConsole::GetInstance()->ProcessPendingEvents();
     ktResult result;
     measure.GetCurrentResult(result);
     return result;

@@ -63,7 +63,7 @@ std::vector<std::shared_ptr<Box>> BoxesOf(const ktDoc& document) {
 void Delivered(ktItemSymbolicResult& item) {
     results_test_support::WaitForEnd(item.GetEvaluation());
     EXPECT_TRUE(results_test_support::WaitForNoRunningEvaluations());
-    while (wxTheApp != nullptr && wxTheApp->HasPendingEvents()) wxTheApp->ProcessPendingEvents();
+    while (wxAppConsole::GetInstance() != nullptr && wxAppConsole::GetInstance()->HasPendingEvents()) wxAppConsole::GetInstance()->ProcessPendingEvents();
 }
 
 // Every measure and expression evaluated, so that two texts of one figure agree.

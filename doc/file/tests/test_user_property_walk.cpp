@@ -1070,7 +1070,7 @@ Outcome Replay(const fs::path& folder, const std::vector<Step>& steps) {
         outcome.described.push_back(description);
         // Events the workers posted (finished evaluations) are delivered as the window's
         // event loop would between two user actions.
-        while (wxTheApp != nullptr && wxTheApp->HasPendingEvents()) wxTheApp->ProcessPendingEvents();
+        while (wxAppConsole::GetInstance() != nullptr && wxAppConsole::GetInstance()->HasPendingEvents()) wxAppConsole::GetInstance()->ProcessPendingEvents();
         if (!failure.empty()) {
             outcome.failure = failure;
             outcome.failedAt = i;

@@ -178,7 +178,7 @@ TEST_F(ConfigObjectTest, GetReplacesTheToolkitsDefaultByTheUserStore) {
     // A running application, whose name the store takes.
     wxAppConsole::SetInstance(new wxAppConsole);
     wxInitializer init;
-    wxTheApp->SetAppName(wxS("Quillaby"));
+    wxAppConsole::GetInstance()->SetAppName(wxS("Quillaby"));
     ASSERT_EQ(wxConfigBase::Get(false), nullptr);
     wxConfigBase* config = wxConfigEx::Get(true);
     ASSERT_NE(config, nullptr);

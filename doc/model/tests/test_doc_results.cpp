@@ -18,7 +18,7 @@ namespace test_doc_results {
 
 // Handles every queued event, as the event loop does between two idle times.
 void DrainEvents() {
-    while (wxTheApp->HasPendingEvents()) wxTheApp->ProcessPendingEvents();
+    while (wxAppConsole::GetInstance()->HasPendingEvents()) wxAppConsole::GetInstance()->ProcessPendingEvents();
 }
 
 s_point At(double x, double y) { return s_point(HBReal(x), HBReal(y)); }
@@ -293,7 +293,7 @@ TEST_F(DocResultsTest, ClosingADocumentStopsItsEvaluationsAndDeliversNothing) {
     document.reset();
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
     EXPECT_TRUE(results_test_support::WaitForNoRunningEvaluations());
-    EXPECT_FALSE(wxTheApp->HasPendingEvents()) << "no event is made for a closed document";
+    EXPECT_FALSE(wxAppConsole::GetInstance()->HasPendingEvents()) << "no event is made for a closed document";
 }
 
 }  // namespace test_doc_results

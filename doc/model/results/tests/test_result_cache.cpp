@@ -64,8 +64,8 @@ public:
 
 // What the event loop does between two idle times: every queued event is handled.
 void DrainEvents() {
-    ASSERT_NE(wxTheApp, nullptr);
-    while (wxTheApp->HasPendingEvents()) wxTheApp->ProcessPendingEvents();
+    ASSERT_NE(wxAppConsole::GetInstance(), nullptr);
+    while (wxAppConsole::GetInstance()->HasPendingEvents()) wxAppConsole::GetInstance()->ProcessPendingEvents();
 }
 
 TEST_F(ResultDeliveryTest, FinishedEvaluationsArriveAsEventsOnTheTarget) {
@@ -91,7 +91,7 @@ TEST_F(ResultDeliveryTest, FinishedEvaluationsArriveAsEventsOnTheTarget) {
     evaluation.Start(ktValuePtr(std::wstring(L"y+y")), ktSimplifyOptions{75, 525, 0, 1, 0, 0});
     EXPECT_EQ(results_test_support::WaitForEnd(evaluation).state, ktResult::kStateComplete);
     ASSERT_TRUE(results_test_support::WaitForNoRunningEvaluations());
-    EXPECT_FALSE(wxTheApp->HasPendingEvents());
+    EXPECT_FALSE(wxAppConsole::GetInstance()->HasPendingEvents());
     EXPECT_EQ(target.results.size(), 1u);
 }
 
