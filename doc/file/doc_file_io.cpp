@@ -691,11 +691,14 @@ bool ktDocFileIO::PreScanAngleMode(ktDoc&, const wxString& path, bool compressed
     check.SetRecorder(&scanned.events);
     // About as many units as the text holds. Counting the bytes of '<' and '=' over-counts
     // at worst (a byte of another character may have their value), which only reserves
-    // more room.
-    const auto countBytes = [&scanned](unsigned char byte) {
-        return static_cast<std::size_t>(std::count(scanned.text.begin(), scanned.text.end(), byte));
-    };
-    scanned.events.Reserve(scanned.text.size() / 2, countBytes('<'), countBytes('='));
+    // more room. One pass counts both: the text of a large figure is megabytes.
+    std::size_t openings = 0;
+    std::size_t signs = 0;
+    for (const unsigned char byte : scanned.text) {
+        openings += byte == '<';
+        signs += byte == '=';
+    }
+    scanned.events.Reserve(scanned.text.size() / 2, openings, signs);
     if (!check.ParseMemory(scanned.text.data(), scanned.text.size())) {
         wxLogDebug("Document text not read: %s", check.ErrorText());
         if (check.RefusedDocumentType()) return FailOpen(ktFileReadFailure::kExternalReference, path);
