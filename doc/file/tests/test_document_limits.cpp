@@ -91,6 +91,12 @@ TEST(DocumentLimits, EachLimitRefusesOneCharacterPastIt) {
         return DocumentWith("<text><![CDATA[" + std::string(length, ']') + "]]></text>");
     };
     const auto elementNamed = [](std::size_t length) { return DocumentWith("<" + std::string(length, 'e') + "/>"); };
+    const auto attributeNamed = [](std::size_t length) {
+        return DocumentWith("<point " + std::string(length, 'a') + "='1' b='2'/>");
+    };
+    const auto endTagNamed = [](std::size_t length) {
+        return DocumentWith("<x>t</" + std::string(length, 'e') + "><!-- -->");
+    };
     const auto attributes = [](std::size_t count) {
         std::string element = "<point";
         for (std::size_t i = 0; i < count; ++i) element += " a" + std::to_string(i) + "='1'";
@@ -110,6 +116,8 @@ TEST(DocumentLimits, EachLimitRefusesOneCharacterPastIt) {
         {"text", textOf, L::kTextChars, ktXmlLimit::kTextLength, false},
         {"cdata", cdataOf, L::kTextChars - 8, ktXmlLimit::kTextLength, false},
         {"name", elementNamed, L::kNameChars, ktXmlLimit::kNameLength},
+        {"attribute name", attributeNamed, L::kNameChars, ktXmlLimit::kNameLength},
+        {"end tag name", endTagNamed, L::kNameChars, ktXmlLimit::kNameLength},
         {"attributes", attributes, L::kAttributesPerElement, ktXmlLimit::kAttributeCount},
         {"elements", elements, L::kElements, ktXmlLimit::kElementCount, false},
         {"items", items, L::kItems, ktXmlLimit::kItemCount},
@@ -133,6 +141,11 @@ TEST(DocumentLimits, EachLimitRefusesOneCharacterPastIt) {
     // Split at every byte, a small text reads the same.
     const std::vector<unsigned char> small = Encode(attributes(L::kAttributesPerElement + 1), Form::kUtf16LE);
     EXPECT_EQ(FeedInPieces(small, 1), ktXmlLimit::kAttributeCount);
+    // Names split between pieces count on across them.
+    const std::vector<unsigned char> named = Encode(attributeNamed(L::kNameChars), Form::kUtf16LE);
+    EXPECT_EQ(FeedInPieces(named, 3), ktXmlLimit::kNone);
+    const std::vector<unsigned char> longNamed = Encode(endTagNamed(L::kNameChars + 1), Form::kUtf16LE);
+    EXPECT_EQ(FeedInPieces(longNamed, 3), ktXmlLimit::kNameLength);
 }
 
 TEST(DocumentLimits, EveryLimitIsNamedInItsMessage) {
