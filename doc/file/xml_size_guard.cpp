@@ -181,6 +181,7 @@ ktXmlLimit ktXmlSizeGuard::Step(std::uint32_t c, bool counts) {
     switch (state_) {
         case State::kText:
             if (c == '<') {
+                ++counts_.openings;
                 state_ = State::kOpen;
             } else if (counts && ++run_ > ktXmlLimits::kTextChars) {
                 return Fail(ktXmlLimit::kTextLength);
@@ -223,6 +224,7 @@ ktXmlLimit ktXmlSizeGuard::Step(std::uint32_t c, bool counts) {
                 slashBeforeClose_ = true;
             } else if (c == '"' || c == '\'') {
                 if (++attributes_ > ktXmlLimits::kAttributesPerElement) return Fail(ktXmlLimit::kAttributeCount);
+                ++counts_.attributes;
                 quote_ = c;
                 run_ = 0;
                 state_ = State::kValue;

@@ -148,6 +148,24 @@ TEST(DocumentLimits, EachLimitRefusesOneCharacterPastIt) {
     EXPECT_EQ(FeedInPieces(longNamed, 3), ktXmlLimit::kNameLength);
 }
 
+// The counts the reader sizes its record of the parse by: openings of markup and
+// attribute values, none inside comments, instructions or values; the same however the
+// text is cut into pieces.
+TEST(DocumentLimits, TheCheckCountsTheMarkupItMeets) {
+    const std::string text = "<?xml version=\"1.0\"?><kt a='1' b=\"<\"><!-- <x a='1'> --><p x='2'/>t</kt>";
+    for (const Form form : {Form::kUtf16LE, Form::kBytes, Form::kUtf16BE}) {
+        SCOPED_TRACE(static_cast<int>(form));
+        const std::vector<unsigned char> bytes = Encode(text, form);
+        for (const std::size_t piece : {bytes.size(), std::size_t{1}, std::size_t{3}}) {
+            ktXmlSizeGuard guard;
+            for (std::size_t at = 0; at < bytes.size(); at += piece)
+                ASSERT_EQ(guard.Feed(bytes.data() + at, std::min(piece, bytes.size() - at)), ktXmlLimit::kNone);
+            EXPECT_EQ(guard.Counts().openings, 5u);
+            EXPECT_EQ(guard.Counts().attributes, 3u);
+        }
+    }
+}
+
 TEST(DocumentLimits, EveryLimitIsNamedInItsMessage) {
     const wxString path = wxS("/somewhere/big.qb");
     EXPECT_EQ(ktDocFileIO::DescribeReadFailure(ktFileReadFailure::kTooLarge, path, ktXmlLimit::kAttributeLength),
