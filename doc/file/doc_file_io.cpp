@@ -419,7 +419,7 @@ bool StartsLikeCompressedStream(const unsigned char (&header)[2]) {
 // pieces are kept in blocks and joined once at the end, so that no byte of a large
 // text is copied again and again while a buffer grows.
 ktFileReadFailure InflateWhole(const std::vector<unsigned char>& raw, std::vector<unsigned char>& text,
-                               ktXmlLimit& breach) {
+                               ktXmlLimit& breach, ktXmlSizeGuard& guard) {
     constexpr std::size_t kBlockBytes = std::size_t{1} << 20;
     const std::size_t limit = ktDocFileIO::MaxInflatedBytes();
     z_stream stream{};
@@ -433,7 +433,6 @@ ktFileReadFailure InflateWhole(const std::vector<unsigned char>& raw, std::vecto
     ktFileReadFailure failure = ktFileReadFailure::kNone;
     // Each piece is checked as it comes out: a text that passes a limit is refused after
     // the piece that passed it, not after inflating the whole.
-    ktXmlSizeGuard guard;
     for (;;) {
         if (lastBlockBytes == kBlockBytes) {
             blocks.push_back(std::make_unique_for_overwrite<unsigned char[]>(kBlockBytes));
@@ -478,9 +477,8 @@ ktFileReadFailure ktDocFileIO::ReadFileText(const wxString& path, bool compresse
 namespace {
 // A plain file read in pieces, each checked before the next is read.
 ktFileReadFailure ReadPlainText(wxFFile& file, std::size_t length, std::vector<unsigned char>& text,
-                                ktXmlLimit& breach) {
+                                ktXmlLimit& breach, ktXmlSizeGuard& guard) {
     constexpr std::size_t kPieceBytes = std::size_t{1} << 20;
-    ktXmlSizeGuard guard;
     text.resize(length);
     for (std::size_t at = 0; at < length; at += kPieceBytes) {
         const std::size_t piece = std::min(kPieceBytes, length - at);
@@ -499,11 +497,14 @@ ktFileReadFailure ReadPlainText(wxFFile& file, std::size_t length, std::vector<u
 }  // namespace
 
 ktFileReadFailure ktDocFileIO::ReadFileBytes(const wxString& path, bool compressed, std::vector<unsigned char>& raw,
-                                             std::vector<unsigned char>& text, ktXmlLimit* limit) {
+                                             std::vector<unsigned char>& text, ktXmlLimit* limit,
+                                             ktXmlMarkupCounts* counts) {
     text.clear();
     raw.clear();
     ktXmlLimit breach = ktXmlLimit::kNone;
-    const ktFileReadFailure failure = ReadFileBytesChecked(path, compressed, raw, text, breach);
+    ktXmlSizeGuard guard;
+    const ktFileReadFailure failure = ReadFileBytesChecked(path, compressed, raw, text, breach, guard);
+    if (counts != nullptr) *counts = guard.Counts();
     if (limit != nullptr) *limit = failure == ktFileReadFailure::kTooLarge && breach == ktXmlLimit::kNone
                                        ? ktXmlLimit::kDocumentSize
                                        : breach;
@@ -512,7 +513,7 @@ ktFileReadFailure ktDocFileIO::ReadFileBytes(const wxString& path, bool compress
 
 ktFileReadFailure ktDocFileIO::ReadFileBytesChecked(const wxString& path, bool compressed,
                                                     std::vector<unsigned char>& raw, std::vector<unsigned char>& text,
-                                                    ktXmlLimit& breach) {
+                                                    ktXmlLimit& breach, ktXmlSizeGuard& guard) {
     // The toolkit reports files it cannot open through its log, which a GUI shows as
     // message boxes of library text; the user gets one sentence of the program's instead.
     wxLogNull quiet;
@@ -524,7 +525,7 @@ ktFileReadFailure ktDocFileIO::ReadFileBytesChecked(const wxString& path, bool c
     if (length < 0) return ktFileReadFailure::kUnreadable;
     if (length == 0) return ktFileReadFailure::kEmpty;
     if (static_cast<unsigned long long>(length) > MaxInflatedBytes()) return ktFileReadFailure::kTooLarge;
-    if (!compressed) return ReadPlainText(file, static_cast<std::size_t>(length), text, breach);
+    if (!compressed) return ReadPlainText(file, static_cast<std::size_t>(length), text, breach, guard);
     // The whole file in one read: a compressed one is kept as it is, to serve as the
     // undo state of the open (TakeLoadedState).
     raw.resize(static_cast<std::size_t>(length));
@@ -538,7 +539,7 @@ ktFileReadFailure ktDocFileIO::ReadFileBytesChecked(const wxString& path, bool c
         raw.clear();
         return ktFileReadFailure::kNotCompressed;
     }
-    ktFileReadFailure failure = InflateWhole(raw, text, breach);
+    ktFileReadFailure failure = InflateWhole(raw, text, breach, guard);
     if (failure == ktFileReadFailure::kNone && text.empty()) failure = ktFileReadFailure::kEmpty;
     if (failure != ktFileReadFailure::kNone) {
         text.clear();
@@ -683,19 +684,16 @@ bool ktDocFileIO::PreScanAngleMode(ktDoc&, const wxString& path, bool compressed
     // Stamped before reading: a file that changes while it is read fails the check later.
     if (!StampFile(path, scanned.fileSize, scanned.modified)) scanned.fileSize = -1;
     ktXmlLimit limit = ktXmlLimit::kNone;
-    const ktFileReadFailure failure = ReadFileBytes(path, compressed, scanned.raw, scanned.text, &limit);
+    ktXmlMarkupCounts markup;
+    const ktFileReadFailure failure = ReadFileBytes(path, compressed, scanned.raw, scanned.text, &limit, &markup);
     if (failure != ktFileReadFailure::kNone) return FailOpen(failure, path, limit);
     // No handlers: only whether the whole text is well-formed and is a document. What
     // the parse meets is kept for the load, which then need not parse the text again.
     ktXMLParser check;
     check.SetRecorder(&scanned.events);
-    // About as many units as the text holds. Counting the bytes of '<' and '=' over-counts
-    // at worst (a byte of another character may have their value), which only reserves
-    // more room.
-    const auto countBytes = [&scanned](unsigned char byte) {
-        return static_cast<std::size_t>(std::count(scanned.text.begin(), scanned.text.end(), byte));
-    };
-    scanned.events.Reserve(scanned.text.size() / 2, countBytes('<'), countBytes('='));
+    // About as many units as the text holds, and room for the markup the size check
+    // counted while the text was read.
+    scanned.events.Reserve(scanned.text.size() / 2, markup.openings, markup.attributes);
     if (!check.ParseMemory(scanned.text.data(), scanned.text.size())) {
         wxLogDebug("Document text not read: %s", check.ErrorText());
         if (check.RefusedDocumentType()) return FailOpen(ktFileReadFailure::kExternalReference, path);

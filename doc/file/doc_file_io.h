@@ -124,8 +124,10 @@ class ktDocFileIO : public ktDocIO {
     // The same, keeping a compressed file's own bytes in raw (empty for a plain file).
     // A text that passes one of the size limits (ktXmlLimits) is refused as kTooLarge as
     // soon as the limit is passed, which limit in *limit.
+    // What the check met of the text's markup goes to *counts.
     static ktFileReadFailure ReadFileBytes(const wxString& path, bool compressed, std::vector<unsigned char>& raw,
-                                           std::vector<unsigned char>& text, ktXmlLimit* limit = nullptr);
+                                           std::vector<unsigned char>& text, ktXmlLimit* limit = nullptr,
+                                           ktXmlMarkupCounts* counts = nullptr);
     // The sentence that tells the user why the file did not open; it names the file,
     // and for kTooLarge the limit, for kUnsupportedEncoding the encoding (detail).
     static wxString DescribeReadFailure(ktFileReadFailure failure, const wxString& path,
@@ -156,7 +158,7 @@ class ktDocFileIO : public ktDocIO {
     };
     static ktFileReadFailure ReadFileBytesChecked(const wxString& path, bool compressed,
                                                   std::vector<unsigned char>& raw, std::vector<unsigned char>& text,
-                                                  ktXmlLimit& breach);
+                                                  ktXmlLimit& breach, ktXmlSizeGuard& guard);
     static bool StampFile(const wxString& path, long long& size, long long& modified);
     static bool SaveDocumentText(const ktDoc& document, wxOutputStream& stream, bool compressed);
     bool TakeScannedText(const wxString& path, bool compressed, std::vector<unsigned char>& raw,

@@ -1,7 +1,6 @@
 #include "doc/file/doc_xml_parser.h"
 
 #include <algorithm>
-#include <unordered_set>
 #include <utility>
 
 #include <wx/intl.h>
@@ -157,11 +156,12 @@ void ktDocXmlParser::ApplyIndexes() {
     // the order their items were read.
     std::vector<std::pair<int, ktItemPtr>> moves;
     moves.reserve(indexes_.size());
-    std::unordered_set<const ktItem*> seen;
+    // One flat table: a file of thousands of items registers thousands of indexes.
+    ktAddressMap<const ktItem*, bool> seen;
     seen.reserve(indexes_.size());
     for (auto entry = indexes_.rbegin(); entry != indexes_.rend(); ++entry) {
         ktItemPtr item = entry->item.lock();
-        if (!item || !seen.insert(item.get()).second || entry->number < 0) continue;
+        if (!item || !seen.try_emplace(item.get(), true).second || entry->number < 0) continue;
         moves.emplace_back(entry->number, std::move(item));
     }
     std::reverse(moves.begin(), moves.end());

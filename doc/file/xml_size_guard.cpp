@@ -142,6 +142,24 @@ ktXmlLimit ktXmlSizeGuard::Scan(const unsigned char* bytes, std::size_t count) {
             i = j;
             if (j > 0) previous_ = Decoder::At(bytes, j - 1);
         }
+        // Names are most of the markup of a stored value (one element per operator and
+        // operand): they too are run through, up to the character that ends them. Only
+        // comments, CDATA sections and instructions read the characters before their end,
+        // and each of those sets them afresh when it opens.
+        if (state_ == State::kName || state_ == State::kAttributeName || state_ == State::kEndTag) {
+            const bool endTag = state_ == State::kEndTag;
+            std::size_t run = run_;
+            std::size_t j = i;
+            for (; j < units; ++j) {
+                const std::uint32_t c = Decoder::At(bytes, j);
+                if (c == '>' || (!endTag && (IsSpace(c) || c == '=' || c == '/'))) break;
+                run += Decoder::Counts(c) ? 1 : 0;
+            }
+            run_ = run;
+            if (run_ > ktXmlLimits::kNameChars) return Fail(ktXmlLimit::kNameLength);
+            if (j == units) return ktXmlLimit::kNone;
+            i = j;
+        }
         const std::uint32_t c = Decoder::At(bytes, i);
         if (Step(c, Decoder::Counts(c)) != ktXmlLimit::kNone) return breach_;
     }
@@ -163,6 +181,7 @@ ktXmlLimit ktXmlSizeGuard::Step(std::uint32_t c, bool counts) {
     switch (state_) {
         case State::kText:
             if (c == '<') {
+                ++counts_.openings;
                 state_ = State::kOpen;
             } else if (counts && ++run_ > ktXmlLimits::kTextChars) {
                 return Fail(ktXmlLimit::kTextLength);
@@ -205,6 +224,7 @@ ktXmlLimit ktXmlSizeGuard::Step(std::uint32_t c, bool counts) {
                 slashBeforeClose_ = true;
             } else if (c == '"' || c == '\'') {
                 if (++attributes_ > ktXmlLimits::kAttributesPerElement) return Fail(ktXmlLimit::kAttributeCount);
+                ++counts_.attributes;
                 quote_ = c;
                 run_ = 0;
                 state_ = State::kValue;

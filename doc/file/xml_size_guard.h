@@ -52,6 +52,13 @@ struct ktXmlLimits {
     static constexpr std::size_t kDepth = 256;
 };
 
+// What the scan met of the markup of a whole text: the reader sizes its record of the
+// parse by them (the scan reads every character anyway).
+struct ktXmlMarkupCounts {
+    std::size_t openings = 0;    // "<" outside comments, CDATA sections and values
+    std::size_t attributes = 0;  // attribute values
+};
+
 // The words that end "The file ... is too large to open: ...", naming the limit.
 wxString DescribeXmlLimit(ktXmlLimit limit);
 
@@ -61,6 +68,8 @@ class ktXmlSizeGuard {
     // is passed, every later call answers it again without scanning.
     ktXmlLimit Feed(const unsigned char* bytes, std::size_t count);
     ktXmlLimit Breach() const noexcept { return breach_; }
+    // Of the text scanned so far.
+    ktXmlMarkupCounts Counts() const noexcept { return counts_; }
     // A whole text in one call.
     static ktXmlLimit Check(const unsigned char* bytes, std::size_t count);
 
@@ -107,6 +116,7 @@ class ktXmlSizeGuard {
     std::size_t elements_ = 0;
     std::size_t items_ = 0;
     std::size_t depth_ = 0;
+    ktXmlMarkupCounts counts_;
     std::uint32_t quote_ = 0;
     // The last characters seen in a comment, CDATA section or instruction, for its end.
     std::uint32_t previous_ = 0;

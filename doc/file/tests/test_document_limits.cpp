@@ -91,6 +91,12 @@ TEST(DocumentLimits, EachLimitRefusesOneCharacterPastIt) {
         return DocumentWith("<text><![CDATA[" + std::string(length, ']') + "]]></text>");
     };
     const auto elementNamed = [](std::size_t length) { return DocumentWith("<" + std::string(length, 'e') + "/>"); };
+    const auto attributeNamed = [](std::size_t length) {
+        return DocumentWith("<point " + std::string(length, 'a') + "='1' b='2'/>");
+    };
+    const auto endTagNamed = [](std::size_t length) {
+        return DocumentWith("<x>t</" + std::string(length, 'e') + "><!-- -->");
+    };
     const auto attributes = [](std::size_t count) {
         std::string element = "<point";
         for (std::size_t i = 0; i < count; ++i) element += " a" + std::to_string(i) + "='1'";
@@ -110,6 +116,8 @@ TEST(DocumentLimits, EachLimitRefusesOneCharacterPastIt) {
         {"text", textOf, L::kTextChars, ktXmlLimit::kTextLength, false},
         {"cdata", cdataOf, L::kTextChars - 8, ktXmlLimit::kTextLength, false},
         {"name", elementNamed, L::kNameChars, ktXmlLimit::kNameLength},
+        {"attribute name", attributeNamed, L::kNameChars, ktXmlLimit::kNameLength},
+        {"end tag name", endTagNamed, L::kNameChars, ktXmlLimit::kNameLength},
         {"attributes", attributes, L::kAttributesPerElement, ktXmlLimit::kAttributeCount},
         {"elements", elements, L::kElements, ktXmlLimit::kElementCount, false},
         {"items", items, L::kItems, ktXmlLimit::kItemCount},
@@ -133,6 +141,29 @@ TEST(DocumentLimits, EachLimitRefusesOneCharacterPastIt) {
     // Split at every byte, a small text reads the same.
     const std::vector<unsigned char> small = Encode(attributes(L::kAttributesPerElement + 1), Form::kUtf16LE);
     EXPECT_EQ(FeedInPieces(small, 1), ktXmlLimit::kAttributeCount);
+    // Names split between pieces count on across them.
+    const std::vector<unsigned char> named = Encode(attributeNamed(L::kNameChars), Form::kUtf16LE);
+    EXPECT_EQ(FeedInPieces(named, 3), ktXmlLimit::kNone);
+    const std::vector<unsigned char> longNamed = Encode(endTagNamed(L::kNameChars + 1), Form::kUtf16LE);
+    EXPECT_EQ(FeedInPieces(longNamed, 3), ktXmlLimit::kNameLength);
+}
+
+// The counts the reader sizes its record of the parse by: openings of markup and
+// attribute values, none inside comments, instructions or values; the same however the
+// text is cut into pieces.
+TEST(DocumentLimits, TheCheckCountsTheMarkupItMeets) {
+    const std::string text = "<?xml version=\"1.0\"?><kt a='1' b=\"<\"><!-- <x a='1'> --><p x='2'/>t</kt>";
+    for (const Form form : {Form::kUtf16LE, Form::kBytes, Form::kUtf16BE}) {
+        SCOPED_TRACE(static_cast<int>(form));
+        const std::vector<unsigned char> bytes = Encode(text, form);
+        for (const std::size_t piece : {bytes.size(), std::size_t{1}, std::size_t{3}}) {
+            ktXmlSizeGuard guard;
+            for (std::size_t at = 0; at < bytes.size(); at += piece)
+                ASSERT_EQ(guard.Feed(bytes.data() + at, std::min(piece, bytes.size() - at)), ktXmlLimit::kNone);
+            EXPECT_EQ(guard.Counts().openings, 5u);
+            EXPECT_EQ(guard.Counts().attributes, 3u);
+        }
+    }
 }
 
 TEST(DocumentLimits, EveryLimitIsNamedInItsMessage) {

@@ -53,36 +53,38 @@ std::size_t EndOfLiteralMarkup(const std::wstring& text, std::size_t at) {
 // reference never makes another nor opens markup, and the result equals replacing the
 // names one by one. The text of character data sections, comments and processing
 // instructions is literal: a reference there is not one, and stays as written.
+// The characters are walked one by one: a stored value's markup has a '<' every few
+// characters, and a search from each to the next costs more than the walk.
 void ReplaceNamedEntities(std::wstring& text) {
-    std::size_t ampersand = text.find(L'&');
-    if (ampersand == std::wstring::npos) return;
+    if (text.find(L'&') == std::wstring::npos) return;
     std::wstring out;
-    out.reserve(text.size());
     std::size_t copied = 0;
-    std::size_t markup = text.find(L'<');
-    while (ampersand != std::wstring::npos) {
-        // Skip literal markup that opens before the reference.
-        while (markup != std::wstring::npos && markup < ampersand) {
-            const std::size_t end = EndOfLiteralMarkup(text, markup);
-            const std::size_t next = end == std::wstring::npos ? markup + 1 : end;
-            if (end != std::wstring::npos && end > ampersand) {
-                ampersand = text.find(L'&', end);
-            }
-            markup = text.find(L'<', next);
+    const std::size_t size = text.size();
+    std::size_t at = 0;
+    while (at < size) {
+        const wchar_t c = text[at];
+        if (c == L'<') {
+            const std::size_t end = EndOfLiteralMarkup(text, at);
+            at = end == std::wstring::npos ? at + 1 : end;
+            continue;
         }
-        if (ampersand == std::wstring::npos) break;
-        const std::size_t limit = std::min(text.size(), ampersand + kLongestName + 2);
-        std::size_t end = ampersand + 1;
+        if (c != L'&') {
+            ++at;
+            continue;
+        }
+        const std::size_t limit = std::min(size, at + kLongestName + 2);
+        std::size_t end = at + 1;
         while (end < limit && text[end] != L';' && text[end] != L'&') ++end;
         if (end < limit && text[end] == L';') {
-            const std::wstring_view name(text.data() + ampersand + 1, end - ampersand - 1);
-            if (const char16_t c = ReplacedChar(name); c != 0) {
-                out.append(text, copied, ampersand - copied);
-                out.push_back(static_cast<wchar_t>(c));
+            const std::wstring_view name(text.data() + at + 1, end - at - 1);
+            if (const char16_t replaced = ReplacedChar(name); replaced != 0) {
+                if (out.empty()) out.reserve(size);
+                out.append(text, copied, at - copied);
+                out.push_back(static_cast<wchar_t>(replaced));
                 copied = end + 1;
             }
         }
-        ampersand = text.find(L'&', ampersand + 1);
+        ++at;
     }
     if (copied == 0) return;
     out.append(text, copied, std::wstring::npos);

@@ -35,6 +35,11 @@ TEST(NamedEntities, ReplacesKnownNamesAndLeavesTheRest) {
              Row{L"<![CDATA[&pi;]]>&pi;<!-- &pi; -->&pi;<?pi &pi;?>&pi;",
                  L"<![CDATA[&pi;]]>\u03C0<!-- &pi; -->\u03C0<?pi &pi;?>\u03C0"},
              Row{L"&pi;<!-- &pi;", L"\u03C0<!-- &pi;"},
+             // Literal markup that opens where a name would go, and references between
+             // plain tags on both sides of it.
+             Row{L"&a<!--&pi;-->&pi;", L"&a<!--&pi;-->\u03C0"},
+             Row{L"<a><b>&pi;</b><!--<c>&pi;--><c/>&alpha;<?x &pi;?></a>&beta;",
+                 L"<a><b>\u03C0</b><!--<c>&pi;--><c/>\u03B1<?x &pi;?></a>\u03B2"},
              Row{L"a < b &pi; <x/>&pi;", L"a < b \u03C0 <x/>\u03C0"},
              Row{L"&nosuch; &pi &ALPHA;", L"&nosuch; &pi &ALPHA;"},
              Row{L"&&pi;;", L"&\u03C0;"},
