@@ -361,8 +361,7 @@ TEST_F(UserWalkFaults, AVariableTypedAgainAfterAnUndoWritesTheValueTheFigureShow
 // the segment's ends meet, the engine line keeps the old direction (5.87) and the reopened
 // file, which takes the direction from the ends, shows 0. The tangency must be refused
 // (a failure report, then relaxed) and the figure left as it was.
-// Disabled until the engine refuses a solution that collapses a circle it holds tangent.
-TEST_F(UserWalkFaults, DISABLED_ATangencyThroughTheCentreIsRefusedAndLeavesTheDirectionAsSaved) {
+TEST_F(UserWalkFaults, ATangencyThroughTheCentreIsRefusedAndLeavesTheDirectionAsSaved) {
     const ktItemWeakRef a = Point(4.9, -5.2);
     const ktItemWeakRef b = Point(-4.1, -1.3);
     const ktItemWeakRef ba = document.AddLineSegment(b, a);
