@@ -516,11 +516,10 @@ TEST_F(UserWalkFaults, AParallelThroughASegmentsEndKeepsItsNormalThroughASaveAnd
 }
 
 // A square about C through B with its side GB made congruent to AB (|AB| = 3/2): the solve
-// moves C. The congruence object, which had held a line (the bisector of a plan made while
-// the figure was read piece by piece) before it stood for B, kept the line's constant in
-// the number a circle step reads as its radius, so the next solve put G at 1.5 + 0.70 from
-// B: after an undo, a redo or a reopen the square had sides of 2.2, the congruence broken,
-// with no failure.
+// moves C. The congruence object had held a line before it stood for B and kept the line's
+// constant in the number a circle step reads as its radius, so a second solve of the figure
+// read back put G at 1.5 + 0.70 from B: after a redo, or an undo of a later step, the
+// square had sides of 2.2, the congruence broken, with no failure.
 TEST_F(UserWalkFaults, ACongruenceOnAnNgonSideHoldsAfterTheFigureIsReadBack) {
     const ktItemWeakRef a = Point(-4.2, 4.8);
     const ktItemWeakRef b = Point(5.2, -6.1);
