@@ -700,6 +700,16 @@ class constraint_engine : public GraphEngineServices, public ExpressionVariableM
     // After an exception out of planning or solving: an open trial is closed, the status
     // becomes 1 and the next resolve plans again.
     void RecoverFromFailedResolve();
+    // A circle held tangent to something and its radius when a resolve started.
+    struct TangentCircleRadius {
+        HBGObject circle;
+        double radius;
+    };
+    // The circles with a tangency whose radius is not 0 (constraint_engine_tangent_circles.cpp).
+    std::vector<TangentCircleRadius> TangentCirclesWithRadius() const;
+    // Whether one of them came out of the solve with radius 0 while no radius or distance
+    // value asks for 0: a tangency "met" by shrinking the circle to its centre.
+    static bool AnyCollapsedTangentCircle(const std::vector<TangentCircleRadius>& before);
     int32_t angleMode_ = 0;
     bool resultsChanged_ = false;
 

@@ -830,6 +830,7 @@ graph_result constraint_engine::ResolveConstraints(bool keepPlan) try {
     } guard{solving_};
     Recompute(false);
     UpdateCountedObjects();
+    const std::vector<TangentCircleRadius> tangentCircles = TangentCirclesWithRadius();
     if (!keepPlan) graphChanged_ = true;
     graph_result result;
     if (trialOpen_) {
@@ -847,6 +848,10 @@ graph_result constraint_engine::ResolveConstraints(bool keepPlan) try {
     // their constraints (sides that cannot close a triangle): that is no solved figure,
     // whatever the planning answered.
     if (result == kGraphSolved && PlanHasFailedStep()) result = kGraphIncomplete;
+    // A step may meet a tangency no line or circle can meet (a line through the circle's
+    // centre) by the one degenerate answer left: a circle of radius 0. That circle is no
+    // longer the circle the user drew, so the figure is not solved either.
+    if (result == kGraphSolved && AnyCollapsedTangentCircle(tangentCircles)) result = kGraphIncomplete;
     // The caller puts back the values before a failed solve: the next move plans afresh.
     if (result != kGraphSolved) ForgetKeptPlans();
     return result;

@@ -86,8 +86,12 @@ void gbasic_geomobj::store_point(const s_point& p) {
     // A circle's steps store its centre this way: the record stays a circle (radius
     // kept), so that it still compares, maps and scales as one.
     const bool circle = current_.kind == kGeomCircle;
+    const HBReal radius = current_.r2;
     current_.set_from_point(p);
-    if (circle) current_.kind = kGeomCircle;
+    if (circle) {
+        current_.kind = kGeomCircle;
+        current_.r2 = radius;
+    }
     mark_defined_and_existing();
 }
 

@@ -8,6 +8,9 @@ void geom_value::set_from_point(const s_point& p) {
     kind = kGeomPoint;
     r0 = p.x;
     r1 = p.y;
+    // The circle steps read a point as a circle of radius r2: a line's constant left here
+    // by an object that held a line before would count as a radius.
+    r2 = HBReal(0.0);
 }
 
 void geom_value::set_from_vector(const s_vector& v) {

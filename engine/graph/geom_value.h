@@ -5,7 +5,8 @@
 // value before the last transform or copy, and the value saved at the last commit.
 //
 // What the numbers hold, by kind (the graph's type codes):
-//   6 point    r0, r1 = x, y; r3 = the point's parameter along the curve it lies on
+//   6 point    r0, r1 = x, y; r2 = 0 (the radius the circle steps read); r3 = the point's
+//              parameter along the curve it lies on
 //   14 vector  r0, r1 = x, y; r2 = 0
 //   7 line     r0, r1 = the normal; r2 = the constant c of n.p + c = 0
 //   5 circle   r0, r1 = the centre; r2 = the radius
@@ -36,8 +37,8 @@ struct geom_value {
     HBReal r2;
     HBReal r3;
 
-    // Copy the numbers and set the kind; r3 is left as it is (a point's curve parameter is
-    // written after its position).
+    // Copy the numbers and set the kind, r2 becomes 0; r3 is left as it is (a point's curve
+    // parameter is written after its position).
     void set_from_point(const s_point& p);
     // r2 becomes 0.
     void set_from_vector(const s_vector& v);

@@ -361,8 +361,7 @@ TEST_F(UserWalkFaults, AVariableTypedAgainAfterAnUndoWritesTheValueTheFigureShow
 // the segment's ends meet, the engine line keeps the old direction (5.87) and the reopened
 // file, which takes the direction from the ends, shows 0. The tangency must be refused
 // (a failure report, then relaxed) and the figure left as it was.
-// Disabled until the engine refuses a solution that collapses a circle it holds tangent.
-TEST_F(UserWalkFaults, DISABLED_ATangencyThroughTheCentreIsRefusedAndLeavesTheDirectionAsSaved) {
+TEST_F(UserWalkFaults, ATangencyThroughTheCentreIsRefusedAndLeavesTheDirectionAsSaved) {
     const ktItemWeakRef a = Point(4.9, -5.2);
     const ktItemWeakRef b = Point(-4.1, -1.3);
     const ktItemWeakRef ba = document.AddLineSegment(b, a);
@@ -514,6 +513,64 @@ TEST_F(UserWalkFaults, AParallelThroughASegmentsEndKeepsItsNormalThroughASaveAnd
     std::error_code ignored;
     std::filesystem::remove_all(folder, ignored);
     EXPECT_EQ(flipped, 0);
+}
+
+// A square about C through B with its side GB made congruent to AB (|AB| = 3/2): the solve
+// moves C. The congruence object had held a line before it stood for B and kept the line's
+// constant in the number a circle step reads as its radius, so a second solve of the figure
+// read back put G at 1.5 + 0.70 from B: after a redo, or an undo of a later step, the
+// square had sides of 2.2, the congruence broken, with no failure.
+TEST_F(UserWalkFaults, ACongruenceOnAnNgonSideHoldsAfterTheFigureIsReadBack) {
+    const ktItemWeakRef a = Point(-4.2, 4.8);
+    const ktItemWeakRef b = Point(5.2, -6.1);
+    const ktItemWeakRef distance = document.AddDistanceConstraint(a, b, Value(L"a"));
+    const ktItemWeakRef ab = document.AddLineSegment(a, b);
+    // B cannot lie on the perpendicular to AB through A: the attempt leaves only the line.
+    const ktItemWeakRef perpendicular = document.AddPerpendicularLine(ab, a);
+    document.AddIncidence(b, perpendicular);
+    if (std::shared_ptr<ktDoc::ConstraintReport> report = document.TakeFailureReport()) {
+        document.RelaxItems({report->item});
+    }
+    const ktItemWeakRef c = Point(-6, 3);
+    document.SetItemValue(distance.lock(), Value(L"3/2"), true);
+    document.SetItemValue(distance.lock(), Value(L"a"), true);
+    document.AddNGon(c, b, SymScalar(4), {});
+    std::shared_ptr<ktLineSegment> gb;
+    for (const auto& side : AllOf<ktLineSegment>(document))
+        if (side != ab.lock() && side->GetEndPointObject() == ktItemLock<ktLineSegment>(ab)->GetEndPointObject()) gb = side;
+    ASSERT_TRUE(gb);
+    document.AddCongruenceConstraint(gb, ab, true);
+    ASSERT_FALSE(document.TakeFailureReport());
+    const auto sidesOf = [](const ktDoc& figure) {
+        std::vector<double> lengths;
+        for (const auto& side : AllOf<ktLineSegment>(figure)) {
+            const s_point p = side->GetStartPointObject()->as_point();
+            const s_point q = side->GetEndPointObject()->as_point();
+            lengths.push_back(std::hypot((p.x - q.x).GetValue(), (p.y - q.y).GetValue()));
+        }
+        return lengths;
+    };
+    for (const double length : sidesOf(document)) ASSERT_NEAR(length, 1.5, 1e-9);
+    const std::vector<s_point> solved = Points();
+
+    ASSERT_TRUE(document.Undo());
+    ASSERT_TRUE(document.Redo());
+    for (const double length : sidesOf(document)) EXPECT_NEAR(length, 1.5, 1e-9);
+    const std::vector<s_point> redone = Points();
+    ASSERT_EQ(redone.size(), solved.size());
+    for (std::size_t i = 0; i < solved.size(); ++i) {
+        EXPECT_NEAR(redone[i].x.GetValue(), solved[i].x.GetValue(), 1e-8) << "point " << i;
+        EXPECT_NEAR(redone[i].y.GetValue(), solved[i].y.GetValue(), 1e-8) << "point " << i;
+    }
+
+    // Read back and solved once more, as the window's next change solves it.
+    std::vector<unsigned char> bytes;
+    ktDocFileIO io;
+    ASSERT_TRUE(io.WriteSnapshot(document, bytes));
+    ktDoc reopened;
+    ASSERT_TRUE(io.LoadSnapshot(reopened, bytes.data(), bytes.size()));
+    reopened.Recompute(false);
+    for (const double length : sidesOf(reopened)) EXPECT_NEAR(length, 1.5, 1e-9);
 }
 
 }  // namespace test_user_walk_faults

@@ -266,5 +266,50 @@ TEST_F(DocumentOperations, GraphQueriesOfTheItems) {
     }
 }
 
+// A segment through a circle's centre cannot touch the circle; the steps "meet" the
+// tangency by pulling the point the circle passes through onto the centre. The resolve
+// must count that as a failure.
+TEST_F(DocumentOperations, ATangencyMetOnlyByACollapsedCircleIsNoSolvedFigure) {
+    const HBGObject centre = Point(-4.1, -1.3), end = Point(4.9, -5.2);
+    const HBGObject segment = engine.AddSegment(centre, end, true);
+    const HBGObject circle = engine.AddCircle(centre, end, true);
+    ASSERT_EQ(engine.ResolveConstraints(false), kGraphSolved);
+    ASSERT_TRUE(engine.AddTangencyHandle(segment, circle));
+    EXPECT_EQ(engine.ResolveConstraints(false), kGraphIncomplete)
+        << "solved with radius " << circle->as_circle().radius.GetValue();
+}
+
+// A tangency the figure can meet solves with the circle touching the segment; a radius of
+// 0 asked for afterwards (as a radius, or as the distance from the centre to the point the
+// circle passes through) is the user's own collapse and solves too.
+TEST_F(DocumentOperations, ATangencyThatCanBeMetSolvesAndSoDoesARadiusOfZeroAskedFor) {
+    for (const bool asRadius : {true, false}) {
+        SCOPED_TRACE(asRadius ? "radius 0" : "distance 0");
+        constraint_engine figure;
+        figure.SetupNamespaces();
+        const auto point = [&figure](double x, double y) {
+            return figure.AddPoint(SymScalar(HBReal(x)), SymScalar(HBReal(y)), true);
+        };
+        const HBGObject centre = point(0, 0), through = point(1, 0);
+        const HBGObject segment = figure.AddSegment(point(-3, 2), point(3, 2.5), true);
+        const HBGObject circle = figure.AddCircle(centre, through, true);
+        ASSERT_TRUE(figure.AddTangencyHandle(segment, circle));
+        ASSERT_EQ(figure.ResolveConstraints(false), kGraphSolved);
+        const s_circle value = circle->as_circle();
+        const s_line line = segment->as_line();
+        const double nx = line.n.x.GetValue(), ny = line.n.y.GetValue();
+        const double gap =
+            std::abs(nx * value.center.x.GetValue() + ny * value.center.y.GetValue() + line.c.GetValue()) /
+            std::hypot(nx, ny);
+        EXPECT_GT(value.radius.GetValue(), 0.5);
+        EXPECT_NEAR(gap, value.radius.GetValue(), 1e-9);
+
+        ASSERT_TRUE(asRadius ? figure.AddRadiusHandle(circle, SymScalar(0))
+                             : figure.AddDistanceHandle(centre, through, SymScalar(0)));
+        EXPECT_EQ(figure.ResolveConstraints(false), kGraphSolved);
+        EXPECT_LT(circle->as_circle().radius.GetValue(), 1e-9);
+    }
+}
+
 }  // namespace test_document_operations
 }  // namespace qb

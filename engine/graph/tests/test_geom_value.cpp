@@ -45,6 +45,18 @@ TEST(GeomValue, SettersKeepTheKindAndTheNumbers) {
     EXPECT_EQ(v.to_vector().y.GetValue(), 1.0);
 }
 
+// The circle steps read any round object as a circle of radius r2; an object that held a
+// line (a congruence's bisector) and then stands for a point must read as radius 0, not
+// with the line's constant as its radius.
+TEST(GeomValue, APointAfterALineHasRadiusZero) {
+    geom_value v;
+    v.set_from_line(s_line(0.6, 0.8, -0.7));
+    v.set_from_point(s_point(1, 2));
+    EXPECT_EQ(v.to_circle().radius.GetValue(), 0.0);
+    EXPECT_EQ(v.to_point().x.GetValue(), 1.0);
+    EXPECT_EQ(v.to_point().y.GetValue(), 2.0);
+}
+
 TEST(GeomValue, EqualsComparesByKind) {
     const double inf = std::numeric_limits<double>::infinity();
     struct Case {
