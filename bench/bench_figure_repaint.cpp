@@ -17,6 +17,9 @@
 // canvas asked to repaint and its paint handler run, with the canvas's own value bitmaps,
 // character widths and background picture (the grid and the page boundary).
 //
+// BM_CanvasExpose paints it again because the window system asked (an expose): nothing
+// in the figure or the view changed, so the canvas copies the picture it kept.
+//
 // Needs a display: xvfb-run -a bench/bench_figure_repaint
 
 #include <benchmark/benchmark.h>
@@ -175,6 +178,15 @@ public:
         view_.GetCanvas()->Update();
         return paints_ > before;
     }
+    // Invalidated as the window system does it, bypassing the canvas's own invalidation
+    // that the program's changes go through.
+    bool Expose() {
+        const int before = paints_;
+        view_.GetCanvas()->wxPanel::Refresh(false);
+        view_.GetCanvas()->Update();
+        return paints_ > before;
+    }
+    unsigned FigureDraws() const { return view_.GetCanvas()->GetFigureDrawCount(); }
     std::size_t Drawn() const { return view_.GetShapeCache().Size(); }
     unsigned BackgroundRenders() const { return view_.GetCanvas()->GetBackgroundPicture().GetRenderCount(); }
     ktDoc& Document() { return document_; }
@@ -214,6 +226,19 @@ void BM_CanvasRepaint(benchmark::State& state) {
     state.counters["drawn"] = static_cast<double>(figure.Drawn());
 }
 BENCHMARK(BM_CanvasRepaint)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+
+void BM_CanvasExpose(benchmark::State& state) {
+    CanvasFigure& figure = OnCanvas(state.range(0) != 0);
+    figure.Paint();
+    int unpainted = 0;
+    const unsigned drawsBefore = figure.FigureDraws();
+    for (auto _ : state)
+        if (!figure.Expose()) ++unpainted;
+    if (unpainted > 0) state.SkipWithError("the canvas did not paint");
+    // Each expose copies the kept picture: the figure is never drawn in this loop.
+    state.counters["figure_draws"] = static_cast<double>(figure.FigureDraws() - drawsBefore);
+}
+BENCHMARK(BM_CanvasExpose)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_RepaintFigure(benchmark::State& state) {
     RepaintFigure& figure = Figure(state.range(0) != 0);

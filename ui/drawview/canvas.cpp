@@ -10,6 +10,18 @@
 
 namespace qb {
 
+namespace {
+
+class PictureStaleOnZoom : public ktZoom::Handler {
+public:
+    explicit PictureStaleOnZoom(bool* current) : current_(current) {}
+    void OnZoomChanged(int /*flags*/) override { *current_ = false; }
+
+private:
+    bool* current_;
+};
+
+}  // namespace
 
 ktCanvas::ktCanvas(ktView* view, wxWindow* parent, const wxPoint& position, const wxSize& size, long style)
     : wxPanel(parent, wxID_ANY, position, size, style, wxS("panel")),
@@ -18,6 +30,8 @@ ktCanvas::ktCanvas(ktView* view, wxWindow* parent, const wxPoint& position, cons
     // The transform asks its owner for the client size, so the window must exist first.
     transform_ = std::make_unique<ViewTransform>(this);
     valueBuffers_ = std::make_shared<ktValueBufferSet>(transform_.get());
+    transformWatch_ = std::make_shared<PictureStaleOnZoom>(&pictureCurrent_);
+    transform_->AddHandler(transformWatch_);
     SetBackgroundColour(*wxWHITE);
     // The paint handler paints every pixel: no erase by the system, and the buffered
     // paint DC needs this style.
@@ -50,6 +64,7 @@ ktCanvas::ktCanvas(ktView* view, wxWindow* parent, const wxPoint& position, cons
 ktCanvas::~ktCanvas() = default;
 
 void ktCanvas::ForgetView() {
+    pictureCurrent_ = false;
     view_ = nullptr;
     drawView_ = nullptr;
 }
@@ -99,15 +114,29 @@ void ktCanvas::DrawContents(wxDC& dc) {
     dc.Clear();
 }
 
+void ktCanvas::Refresh(bool eraseBackground, const wxRect* rect) {
+    pictureCurrent_ = false;
+    wxPanel::Refresh(eraseBackground, rect);
+}
+
+bool ktCanvas::CanReusePicture(const wxSize& size, double scale) const {
+    return pictureCurrent_ && drawView_ != nullptr && paintBuffer_.IsOk() && paintBuffer_.GetLogicalSize() == size &&
+           paintBuffer_.GetScaleFactor() == scale;
+}
+
 void ktCanvas::OnPaint(wxPaintEvent& /*event*/) {
     wxPaintDC window(this);
     const wxSize size = GetClientSize();
     if (size.x <= 0 || size.y <= 0) return;
+    const double scale = GetContentScaleFactor();
+    if (CanReusePicture(size, scale)) {
+        window.DrawBitmap(paintBuffer_, 0, 0);
+        return;
+    }
     // The whole picture is composed off screen, in a bitmap in the program's own memory,
     // and copied to the window once. Drawing anti-aliased shapes straight onto the window
     // sends each one to the display server to be rasterised there, which costs several
     // times the drawing itself on an ordinary figure.
-    const double scale = GetContentScaleFactor();
     if (!paintBuffer_.IsOk() || paintBuffer_.GetLogicalSize() != size || paintBuffer_.GetScaleFactor() != scale) {
         // Another scale measures text anew.
         if (paintBuffer_.IsOk() && paintBuffer_.GetScaleFactor() != scale) charWidths_.reset();
@@ -122,13 +151,20 @@ void ktCanvas::OnPaint(wxPaintEvent& /*event*/) {
         const bool keptBackground = drawView_ != nullptr && scale == 1.0;
         if (!keptBackground) DrawContents(memory);
         const unsigned backgroundsBefore = background_.GetPaintCount();
+        // Set before drawing: an invalidation made while the figure draws keeps it unset.
+        pictureCurrent_ = keptBackground;
+        ++figureDraws_;
         {
             wxGCDC graphics(memory);
             DrawOnScreen(graphics, keptBackground);
         }
         // A paint that stopped before the figure's background (no document yet, a file
-        // being read) drew nothing: it shows the cleared page.
-        if (keptBackground && background_.GetPaintCount() == backgroundsBefore) DrawContents(memory);
+        // being read) drew nothing: it shows the cleared page, which the figure replaces
+        // at the next paint whatever asked for it.
+        if (keptBackground && background_.GetPaintCount() == backgroundsBefore) {
+            DrawContents(memory);
+            pictureCurrent_ = false;
+        }
     }
     window.DrawBitmap(paintBuffer_, 0, 0);
 }

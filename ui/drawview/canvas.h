@@ -64,12 +64,22 @@ public:
 
     wxSize GetViewportClientSize() const override { return GetClientSize(); }
 
+    // Every invalidation by the program (a figure, selection, mode, preference or view
+    // change all ask through here) marks the kept picture out of date; a paint the window
+    // system asks for on its own (an expose, an overlapping window gone) copies the kept
+    // picture without drawing the figure again.
+    void Refresh(bool eraseBackground = true, const wxRect* rect = nullptr) override;
+    // How many paints drew the figure rather than copying the kept picture.
+    unsigned GetFigureDrawCount() const { return figureDraws_; }
+
 private:
     // Draw for the screen: with the value and envelope buffers and the character widths
     // kept across paints, and the figure's background from the kept picture when asked
     // (which then covers the whole device).
     void DrawOnScreen(wxDC& dc, bool withKeptBackground);
     void OnPaint(wxPaintEvent& event);
+    // Whether the kept paint buffer still shows what a paint would draw now.
+    bool CanReusePicture(const wxSize& size, double scale) const;
     void OnSize(wxSizeEvent& event);
     // Mouse, scroll and idle events go through the view's event processing.
     void OnForwardedEvent(wxEvent& event);
@@ -88,6 +98,11 @@ private:
     wxBitmap paintBuffer_;
     ktBackgroundPicture background_;
     std::shared_ptr<dvCharWidthMemo> charWidths_;
+    // Marks the kept picture out of date when the view scrolls or zooms, however the
+    // transform was changed.
+    std::shared_ptr<ktZoom::Handler> transformWatch_;
+    bool pictureCurrent_ = false;
+    unsigned figureDraws_ = 0;
     int captureDepth_ = 0;
     // Set while the canvas raises the context menu of a right-button release.
     bool fromRelease_ = false;

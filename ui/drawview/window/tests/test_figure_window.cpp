@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <functional>
 #include <initializer_list>
 #include <utility>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <wx/bitmap.h>
 #include <wx/dcgraph.h>
@@ -24,6 +26,7 @@
 #include "ui/draw/background_picture.h"
 #include "ui/draw/dv_dc.h"
 #include "ui/drawview/canvas.h"
+#include "ui/drawview/command_rules.h"
 #include "ui/drawview/draw_view.h"
 #include "ui/drawview/draw_view_services.h"
 #include "ui/drawview/item_shape_cache.h"
@@ -446,6 +449,77 @@ TEST_F(FigureWindowTest, TheKeptBackgroundLooksLikeTheBackgroundDrawnDirectly) {
     const wxImage regridded = paint();
     EXPECT_EQ(kept.GetRenderCount(), renders + 2);
     EXPECT_EQ(Compare(regridded, DrawnDirectly(*canvas)).largest, 0);
+}
+
+// A paint the window system asks for on its own (an expose) copies the picture the canvas
+// kept: the invalidation bypasses the canvas's own, which every change in the program goes
+// through. The copy is what drawing the figure now gives, also after each change that
+// alters the picture: a change that left the kept picture marked current would show the
+// old figure here.
+TEST_F(FigureWindowTest, AnExposeCopiesTheKeptPictureAndEveryChangeDrawsTheFigureAgain) {
+    const ktItemWeakRef a = Point(-2, -1);
+    const ktItemWeakRef b = Point(2.3, -0.7);
+    const ktItemWeakRef c = Point(0.1, 2.2);
+    const ktItemWeakRef ab = document.AddLineSegment(a, b);
+    document.AddLineSegment(b, c);
+    document.AddCircle(c, a);
+    view->GetGridProperties().SetVisible(true);
+    ktCanvas* canvas = OpenAndPaint();
+    ASSERT_NE(canvas, nullptr);
+    const auto expose = [&] {
+        canvas->wxPanel::Refresh(false);
+        canvas->Update();
+        return canvas->GetPaintBuffer().ConvertToImage();
+    };
+    const auto matchesDirectDrawing = [&](const wxImage& painted, const std::string& name) {
+        const wxImage direct = DrawnDirectly(*canvas);
+        SaveForReview(painted, "expose-" + name);
+        const PictureDifference difference = Compare(painted, direct);
+        EXPECT_EQ(difference.largest, 0) << name << " at " << difference.at.x << "," << difference.at.y;
+    };
+
+    view->RepaintNow();
+    const unsigned draws = canvas->GetFigureDrawCount();
+    wxImage before = expose();
+    EXPECT_EQ(canvas->GetFigureDrawCount(), draws) << "an expose draws nothing";
+    matchesDirectDrawing(before, "unchanged");
+
+    struct Change {
+        std::string name;
+        std::function<void()> apply;
+    };
+    const std::vector<Change> changes = {
+        {"selection",
+         [&] {
+             ab.lock()->SetSelected(true);
+             document.RefreshViews();
+         }},
+        // Hide the selection through its menu command.
+        {"hidden-side",
+         [&] {
+             wxCommandEvent hide(wxEVT_MENU, CommandId("VIEW_HIDE"));
+             view->ProcessEvent(hide);
+         }},
+        {"zoom", [&] { view->ZoomIn(); }},
+        // The transform moved by itself, as a scroll moves it.
+        {"scroll",
+         [&] {
+             ViewTransform& t = *canvas->GetTransform();
+             t.SetWorldOriginOnPage(
+                 t.DeviceToPage(t.WorldToDevicePoint(s_point(HBReal(0.0), HBReal(0.0))) + wxPoint(23, -11)));
+         }},
+        {"resize", [&] { frame->SetSize(frame->GetSize() - wxSize(40, 30)); }},
+    };
+    for (const Change& change : changes) {
+        const unsigned drawsBefore = canvas->GetFigureDrawCount();
+        change.apply();
+        PumpEventsFor(std::chrono::milliseconds(100));
+        const wxImage after = expose();
+        EXPECT_GT(canvas->GetFigureDrawCount(), drawsBefore) << change.name;
+        EXPECT_GT(Compare(after, before).largest, 0) << change.name << " changed the picture";
+        matchesDirectDrawing(after, change.name);
+        before = after;
+    }
 }
 
 TEST_F(FigureWindowTest, CirclesAFunctionGraphAndAnArcArePaintedAndHiddenOnesAreNot) {
