@@ -1,6 +1,5 @@
 #include "doc/file/figure_element_handlers.h"
 
-#include <cmath>
 #include <list>
 #include <vector>
 
@@ -14,20 +13,6 @@ namespace {
 double FigureRealOr(const wxString& text, double fallback) {
     double value = fallback;
     return ktXMLHandler::ReadReal(text, value) ? value : fallback;
-}
-
-// The program writes a line with a unit normal and ten decimals: the normal read back is
-// then 1 long only to within about 1e-10. Dividing the whole equation by that length, as
-// the engine does with any normal, moved c by up to |c| * 1e-10 at every open and save,
-// so a free line crept away from where it was saved. A normal that is unit to within the
-// written decimals is made unit alone and c is kept as written: the line opens at the
-// distance c that was saved. Any other normal (a hand-written "0", "2", "-4" for y = 2)
-// still stands for the whole equation a x + b y + c = 0.
-s_line LineAsWritten(double a, double b, double c) {
-    constexpr double kWrittenUnitLength = 1e-9;
-    const double length = std::hypot(a, b);
-    if (!(std::abs(length - 1.0) <= kWrittenUnitLength)) return s_line(HBReal(a), HBReal(b), HBReal(c));
-    return s_line(HBReal(a / length), HBReal(b / length), HBReal(c));
 }
 }  // namespace
 
@@ -70,8 +55,8 @@ void DXH_LineInfinite::StartElement(const XmlChString&, XmlAttributeMap& attribu
     const wxString id(attributes[L"id"]);
     const int index = ReadIndex(attributes[L"index"]);
     // Without attributes the line is x = 0.
-    const s_line line = LineAsWritten(FigureRealOr(attributes[L"a"], 1.0), FigureRealOr(attributes[L"b"], 0.0),
-                                      FigureRealOr(attributes[L"c"], 0.0));
+    const s_line line(HBReal(FigureRealOr(attributes[L"a"], 1.0)), HBReal(FigureRealOr(attributes[L"b"], 0.0)),
+                      HBReal(FigureRealOr(attributes[L"c"], 0.0)));
     Parser()->RegisterItem(id, document->AddLineInfinite(line, {}), index);
     Parser()->SetDrawIndex(ReadIndex(attributes[L"draw_index"]));
 }
