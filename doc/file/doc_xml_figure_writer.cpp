@@ -5,6 +5,10 @@
 
 #include "doc/file/doc_xml_output_visitor.h"
 
+#include <array>
+#include <charconv>
+#include <cmath>
+
 #include "doc/file/xml_output_stream.h"
 #include "doc/items/circle.h"
 #include "doc/items/line_items.h"
@@ -18,6 +22,31 @@
 #include "engine/graph/graph_type_codes.h"
 
 namespace qb {
+
+namespace {
+
+// The number a reader gets back from a coordinate written with the file's ten decimals.
+double FigureNumberAsWritten(double value) {
+    std::array<char, 400> digits;
+    const auto written = std::to_chars(digits.data(), digits.data() + digits.size(), value, std::chars_format::fixed, 10);
+    double read = value;
+    if (written.ec != std::errc() || std::from_chars(digits.data(), written.ptr, read).ec != std::errc()) return value;
+    return read;
+}
+
+// The constant to write beside a line's unit normal. The normal comes back from its ten
+// decimals a little longer or shorter than 1, and a reader divides the whole equation by
+// that length; written as it is, c would come back divided too, and every open and save
+// would move the line by up to |c| * 1e-10. Scaled by the written normal's length, the
+// stored equation is the line the figure shows.
+double LineConstantForWrittenNormal(const s_line& line) {
+    const double length = std::hypot(FigureNumberAsWritten(line.n.x.GetValue()),
+                                     FigureNumberAsWritten(line.n.y.GetValue()));
+    const double c = line.c.GetValue();
+    return std::isfinite(length) && length > 0.0 ? c * length : c;
+}
+
+}  // namespace
 
 // --- Selection copies ----------------------------------------------------------------------
 
@@ -121,7 +150,7 @@ void ktDocXmlOutputVisitor::VisitLineInfinite(ktLineInfinite& item, const ktItem
         stream_->WriteAttribute(wxS("index"), static_cast<std::int32_t>(GetObjectIndex(self)));
         stream_->WriteAttribute(wxS("a"), line.n.x.GetValue());
         stream_->WriteAttribute(wxS("b"), line.n.y.GetValue());
-        stream_->WriteAttribute(wxS("c"), line.c.GetValue());
+        stream_->WriteAttribute(wxS("c"), LineConstantForWrittenNormal(line));
     }
     WriteDisplayProperties(item.GetDisplayProperties(), item.GetDisplayKind());
     stream_->EndElement();

@@ -240,6 +240,10 @@ constraint_engine::ObjectPositions& constraint_engine::CurrentObjectPositions() 
     ObjectPositions& cache = objectPositions_;
     if (!cache.built || cache.listRevision != listRevision || cache.removalRevision != removalRevision) {
         objects_.live_handles(cache.handles);
+        // The planning's temporary stand-ins take no position: it makes them after a file is
+        // read and drops them at its next run, and a stored position counted with them
+        // would move every object behind them by one at each open and save.
+        std::erase_if(cache.handles, [](const HBGObject* handle) { return (*handle)->is_temporary(); });
         cache.positions.clear();
         cache.positions.reserve(cache.handles.size());
         cache.duplicates = false;

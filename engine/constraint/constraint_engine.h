@@ -150,13 +150,14 @@ class constraint_engine : public GraphEngineServices, public ExpressionVariableM
     void RegisterEdge(edge* e) override;
     // The visitor's visit with every object of the set (removed ones included), in order.
     void FindObject(gobjectVisitor& visitor) const;
-    // Position among the live objects from 0; -1 when absent.
     // Whether the object set has no entry at all.
     bool HasNoObjects() const noexcept { return objects_.empty(); }
+    // Position among the live objects from 0, the planning's temporary objects left out;
+    // -1 when absent or temporary.
     int32_t IndexOfObject(const HBGObject& object) const;
-    // Exchanges the object's entry with the entry at the position (live positions from
-    // the front). Positions outside the live objects (as read from a damaged file) and an
-    // object not in the set are ignored.
+    // Exchanges the object's entry with the entry at the position (positions as
+    // IndexOfObject counts them). Positions outside them (as read from a damaged file) and
+    // an object not in the set are ignored.
     void SwapObjectToPosition(const HBGObject& object, int32_t position);
     // Names the object and enters it in the name lookup, reserving the name in the
     // geometry series of the object's kind so that no generated name repeats it (names

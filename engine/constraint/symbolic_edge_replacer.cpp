@@ -220,9 +220,10 @@ bool edge_replacement_rule::Install(constraint_engine& engine) {
     const bool built = BuildReplacement();
     if (!built || !replacement_) return built;
     auto* e = static_cast<edge*>(replacement_.get());
-    // Check excluded any edge between the two ends, so the engine takes it.
-    engine.AddObject(e);
+    // Check excluded any edge between the two ends, so the engine takes it. Temporary
+    // before it joins: the engine's object positions leave temporary objects out.
     e->set_temporary(true);
+    engine.AddObject(e);
     for (gobject* end : {e->first(), e->second()}) {
         if (end != nullptr) end->add_to_constraint_count(e->weight());
     }

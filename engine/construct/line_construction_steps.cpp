@@ -19,6 +19,16 @@ const edge& AsEdge(const HBGObject& object) { return static_cast<const edge&>(*o
 
 bool IsFiniteVector(const s_vector& v) { return v.x.IsFinite() && v.y.IsFinite(); }
 
+// Whether the current line already stands at the direction of the target line, to within
+// the rounding of numbers read back from a file or an undo step: a unit normal written with
+// ten decimals comes back turned by up to about 1e-10 rad, well inside this bound, while a
+// line the figure really turns moves far more than it.
+bool AlreadyAtDirection(const s_line& current, const s_line& target) {
+    constexpr double kStoredDirectionRounding = 1e-9;
+    return Dot(current.n, target.n) > HBReal(0.0) &&
+           HBReal::Abs(Cross(current.n, target.n)) <= HBReal(kStoredDirectionRounding);
+}
+
 // The orientation bit of an angle edge seen from the output line: the keep-sign bit, read
 // the other way round when the output is the edge's first end.
 int32_t AngleOrientation(const edge& angle, const gobject* output) {
@@ -173,7 +183,13 @@ void construct_l_a::evaluate() {
     }
     const s_line reference = referenceLine_->as_line();
     s_point pivot;
-    if (IsNearlyZero(theta) || IsNearlyZero(theta - kHalfTurn) || IsNearlyZero(theta + kHalfTurn)) {
+    // A line read back at its angle but for the rounding of its stored normal keeps its
+    // place: turned about the intersection, which may lie far along it, every open and
+    // save (or undo) of the figure would shift the line by that distance times the rounding.
+    const bool alreadyAtAngle =
+        AlreadyAtDirection(current_line(), LineAtAngleThroughPoint(reference, -theta, s_point()));
+    if (alreadyAtAngle || IsNearlyZero(theta) || IsNearlyZero(theta - kHalfTurn) ||
+        IsNearlyZero(theta + kHalfTurn)) {
         pivot = ReferencePointOf(*output());
     } else {
         int status = 0;

@@ -81,6 +81,12 @@ TEST(FigureElementsTable, HandWrittenElementsReadAsTheFormatSays) {
              EXPECT_TRUE(LineHolds(*ItemsOf<ktLineInfinite>(d)[0], 5.0, 2.0));
              EXPECT_TRUE(LineHolds(*ItemsOf<ktLineInfinite>(d)[0], -3.0, 2.0));
          }},
+        {"an infinite line 0 x + 2 y - 4 = 0 is the line y = 2 too", WithPoints("<line_infinite id=\"9\" a=\"0\" b=\"2\" c=\"-4\"/>"),
+         [](const ktDoc& d) {
+             ASSERT_EQ(ItemsOf<ktLineInfinite>(d).size(), 1u);
+             EXPECT_TRUE(LineHolds(*ItemsOf<ktLineInfinite>(d)[0], 5.0, 2.0));
+             EXPECT_FALSE(LineHolds(*ItemsOf<ktLineInfinite>(d)[0], 5.0, 4.0));
+         }},
         {"an infinite line without attributes is x = 0", WithPoints("<line_infinite/>"),
          [](const ktDoc& d) {
              ASSERT_EQ(ItemsOf<ktLineInfinite>(d).size(), 1u);

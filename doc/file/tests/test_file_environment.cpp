@@ -73,17 +73,10 @@ class FileTestEnvironment final : public ::testing::Environment {
     }
 
   private:
-    static bool IsRandomWalk(const std::string& suite) {
-        return suite == "UserPropertyWalk" || suite == "UndoRandomWalk";
-    }
-
     void Keep(const ktDoc& document) {
         SavedText saved;
         if (!ktDocFileIO::WriteFileText(document, saved.text) || !seen_.insert(saved.text).second) return;
         const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
-        // The random walks compare their own round trips, with the tolerance their drifting
-        // figures still need; a stable text is asked of the fixed figures here.
-        if (test != nullptr && IsRandomWalk(test->test_suite_name())) return;
         saved.test = test == nullptr ? std::string("(outside a test)")
                                      : std::string(test->test_suite_name()) + "." + test->name();
         saved_.push_back(std::move(saved));

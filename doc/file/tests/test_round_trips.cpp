@@ -20,6 +20,7 @@
 #include "doc/file/tests/round_trip_support.h"
 #include "doc/items/equation_constraint.h"
 #include "doc/items/function.h"
+#include "doc/items/line_items.h"
 #include "doc/items/point.h"
 #include "doc/model/doc.h"
 #include "doc/model/item_set.h"
@@ -99,6 +100,48 @@ TEST_F(RoundTrips, AFunctionEquationLabelStaysWhereItWasThroughOpensAndSaves) {
         EXPECT_NEAR(label.x.GetValue(), placed.x.GetValue(), 1e-9);
         EXPECT_NEAR(label.y.GetValue(), placed.y.GetValue(), 1e-9);
         ASSERT_TRUE(opened.OnSaveDocument(PathOf("graph.qb")));
+    }
+}
+
+// Infinite lines away from the origin whose offset the figure leaves free, at directions
+// whose rounded normals are a little longer or shorter than 1: each is made through a point
+// that is then deleted, so only its direction is tied (or nothing). Their texts, opened and
+// saved twice, come back the same.
+TEST_F(RoundTrips, AnInfiniteLineWithAFreeOffsetKeepsItsTextThroughOpensAndSaves) {
+    using Make = ktItemWeakRef (ktDoc::*)(const ktItemWeakRef&, const ktItemWeakRef&);
+    struct Case {
+        const char* title;
+        s_point first, second, through;
+        bool vector;           // a vector between the two points, else a segment
+        bool keepReference;    // the vector or segment stays, so the direction stays tied
+        Make make;
+    };
+    const auto at = [](double x, double y) { return s_point(HBReal(x), HBReal(y)); };
+    const std::vector<Case> cases{
+        {"parallel to a segment, left free", at(-4.1, 2.3), at(3.7, -8.6), at(-5.3, 8.9), false, false, &ktDoc::AddParallelLine},
+        {"parallel, far away", at(0.3, 0.1), at(7.0, 3.0), at(-950.25, 1200.5), false, false, &ktDoc::AddParallelLine},
+        {"parallel, nearly diagonal", at(1.0, 1.0), at(2.0, 2.001), at(40.0, -3.0), false, false, &ktDoc::AddParallelLine},
+        {"perpendicular to a vector that stays", at(-2.2, 5.4), at(4.925, 10.625), at(-1.3, -4.7), true, true,
+         &ktDoc::AddPerpendicularLine},
+        {"parallel to a segment that stays", at(0.3, 0.1), at(7.0, 3.0), at(-95.25, 120.5), false, true, &ktDoc::AddParallelLine},
+    };
+    for (const Case& figure : cases) {
+        SCOPED_TRACE(figure.title);
+        ktDoc document;
+        document.SetDocIO(std::make_shared<ktDocFileIO>());
+        const ktItemWeakRef first = document.AddPoint(figure.first, HBReal(0.0));
+        const ktItemWeakRef second = document.AddPoint(figure.second, HBReal(0.0));
+        const ktItemWeakRef reference =
+            figure.vector ? document.AddVector(first, second) : document.AddLineSegment(first, second);
+        const ktItemWeakRef through = document.AddPoint(figure.through, HBReal(0.0));
+        ASSERT_FALSE((document.*figure.make)(reference, through).expired());
+        document.SelectItems(figure.keepReference ? ktItemWeakList{through} : ktItemWeakList{first, second, through},
+                             true, true);
+        document.DeleteSelectedItems();
+        std::vector<unsigned char> text;
+        ASSERT_TRUE(ktDocFileIO::WriteFileText(document, text));
+        ASSERT_NE(document_text::Narrow(text).find("<line_infinite"), std::string::npos);
+        EXPECT_EQ(round_trip::OpenSaveOpenSaveDifference(text, folder_), "");
     }
 }
 

@@ -59,9 +59,7 @@ std::string WithoutVariableValues(const std::string& text) {
         out += std::regex_replace(text.substr(start, end + close.size() - start), number, "#");
         last = end + close.size();
     }
-    // The engine-order attribute: see the note at WalkText.
-    static const std::regex engineOrder(R"re( index="\d+")re");
-    return std::regex_replace(out + text.substr(last), engineOrder, " index=\"#\"");
+    return out + text.substr(last);
 }
 
 // The walk's texts without the evaluated values of symbolic measures (value mode 0): their
@@ -283,10 +281,7 @@ class UndoRandomWalk : public edited_document::EditedDocument {
         report.reset();
     }
 
-    // Known divergence left out of the comparison: the engine order an undone document is
-    // read back in (the "index" attributes) is not always the order the document had; the
-    // items, their relations and the figure are compared in full. The walk does not wait
-    // for symbolic evaluations (see WithoutSymbolicValues).
+    // The walk does not wait for symbolic evaluations (see WithoutSymbolicValues).
     std::string WalkText() { return WithoutSymbolicValues(WithoutVariableValues(Text(false))); }
 
     std::mt19937 random_;

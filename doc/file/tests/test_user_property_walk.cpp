@@ -153,14 +153,6 @@ std::string WithContentAsVariableValues(const std::string& text) {
     return out + text.substr(last);
 }
 
-// The engine's order of its objects (the "index" attributes) after a reading is not always
-// the order the saved engine had (helper objects of its planning come and go): the first
-// round trip leaves it out, as the undo walk does.
-std::string WithoutEngineOrder(const std::string& text) {
-    static const std::regex index(R"re( index="-?\d+")re");
-    return std::regex_replace(text, index, " index=\"#\"");
-}
-
 // Elements written without a draw index (a midpoint constraint, an angle bisector) are drawn
 // first once read: the first round trip compares the order of the drawn items, so each draw
 // index is taken as its rank among the document's draw indexes.
@@ -686,9 +678,8 @@ class Walk {
         const std::string saved = Comparable(document_text::SnapshotText(Doc()));
         const std::string reopened = Comparable(document_text::SnapshotText(*opened));
         std::string difference =
-            FirstDifference(WithoutEngineOrder(WithDrawIndexRanks(
-                                WithContentAsVariableValues(saved))),
-                            WithoutEngineOrder(WithDrawIndexRanks(WithContentAsVariableValues(reopened))));
+            FirstDifference(WithDrawIndexRanks(WithContentAsVariableValues(saved)),
+                            WithDrawIndexRanks(WithContentAsVariableValues(reopened)));
         if (difference.empty()) {
             // The reopened document saved and opened once more: the same text to the letter.
             // Under the same name: the document's name is in its text.

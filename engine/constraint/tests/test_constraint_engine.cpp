@@ -204,6 +204,26 @@ TEST_F(EngineFixture, IndexAndSwapFollowTheLiveObjects) {
     EXPECT_EQ(engine_.IndexOfObject(d), 2);
 }
 
+TEST_F(EngineFixture, ThePlanningsTemporaryObjectsTakeNoPosition) {
+    // Set order (newest first): helper, c, b, a. The helper is the planning's, made after a
+    // file is read: counted, it would move every position a file stores by one.
+    const HBGObject a = Point(0, 0);
+    const HBGObject b = Point(1, 0);
+    const HBGObject c = Point(2, 0);
+    HBGObject helper(new TestDistance(a.get(), b.get(), 1));
+    helper->set_temporary(true);
+    engine_.AddObject(helper.get());
+    ASSERT_TRUE(engine_.Objects().contains(helper.get()));
+    EXPECT_EQ(engine_.IndexOfObject(helper), -1);
+    EXPECT_EQ(engine_.IndexOfObject(c), 0);
+    EXPECT_EQ(engine_.IndexOfObject(a), 2);
+    // Positions as read from a file place the objects among the lasting ones.
+    engine_.SwapObjectToPosition(a, 0);
+    EXPECT_EQ(engine_.IndexOfObject(a), 0);
+    EXPECT_EQ(engine_.IndexOfObject(c), 2);
+    EXPECT_EQ(SetOrder(), (std::vector<gobject*>{helper.get(), a.get(), b.get(), c.get()}));
+}
+
 TEST_F(EngineFixture, SwappingEveryObjectToItsRecordedPositionRestoresTheOrder) {
     std::vector<HBGObject> points;
     for (int i = 0; i < 12; ++i) points.push_back(Point(i, 0, false));
