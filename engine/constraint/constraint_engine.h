@@ -578,7 +578,8 @@ class constraint_engine : public GraphEngineServices, public ExpressionVariableM
     // Assigns the user variables and solves; false when the figure cannot be solved with
     // the values. Such values are refused unless told otherwise: the variables and every
     // object go back to the last solved state. (Values read from a file are the user's
-    // and stay: the figure as read is the one to show.)
+    // and stay, and every object keeps the value it had when they were given: the figure
+    // as read is the one to show.)
     bool SetVariableValues(const VariableAssignmentRecord& record, bool refuseUnsolvable = true);
     void SetUserFunctions(const std::vector<std::pair<SymFunction, HBName>>& functions);
     void SetVariablesAndFunctions(const VariableAssignmentRecord& record,

@@ -229,7 +229,11 @@ bool constraint_engine::SetVariableValues(const VariableAssignmentRecord& record
         SetSymbolicResetPending();
     }
     const bool solved = ResolveConstraints(true) != kGraphIncomplete;
-    if (!solved && refuseUnsolvable) PutBackVariables(before, kept);
+    // Refused values give way to the last solved ones. Values kept although the figure
+    // cannot take them (a file's) keep the figure as it was given with them too: left
+    // half-moved, the next solve would start from objects no one placed there, and the
+    // reader's own failed solve would put back those rather than the ones read.
+    if (!solved) PutBackVariables(refuseUnsolvable ? before : record, kept);
     if (variableChangeHandler_) variableChangeHandler_->Changed(1);
     variables->RefreshExpressions();
     return solved;

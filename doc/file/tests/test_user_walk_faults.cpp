@@ -573,5 +573,101 @@ TEST_F(UserWalkFaults, ACongruenceOnAnNgonSideHoldsAfterTheFigureIsReadBack) {
     for (const double length : sidesOf(reopened)) EXPECT_NEAR(length, 1.5, 1e-9);
 }
 
+// A file whose figure cannot be solved (|AB| = 10 against |BC| = 4 and |CA| = 5, the rest
+// as the program saved it) reads back unsolvable. Reading the variables solved it once
+// with every object in: that solve failed half-way and left the points it had moved there,
+// and the solve ending the read, failing too, put back those half-moved points instead of
+// the ones read. Each point must come back where the file had it, on opening and on
+// undoing back to the opened state.
+class UnsolvableFigureReadBack : public UserWalkFaults {
+  protected:
+    void SetUp() override {
+        UserWalkFaults::SetUp();
+        const ktItemWeakRef a = Point(0, 0);
+        const ktItemWeakRef b = Point(3, 0.5);
+        const ktItemWeakRef c = Point(3.2, 4);
+        document.AddLineSegment(a, b);
+        document.AddLineSegment(b, c);
+        document.AddLineSegment(c, a);
+        // A variable elsewhere: reading the variables solves the figure.
+        const ktItemWeakRef d = Point(-2, 1);
+        const ktItemWeakRef e = Point(-4, 2);
+        document.AddLineSegment(d, c);
+        document.AddDistanceConstraint(d, e, Value(L"t"));
+        document.AddDistanceConstraint(a, b, Value(L"3"));
+        document.AddDistanceConstraint(b, c, Value(L"4"));
+        document.AddDistanceConstraint(c, a, Value(L"5"));
+        ASSERT_FALSE(document.TakeFailureReport());
+        written = Points();
+        folder = std::filesystem::temp_directory_path() / ("qb_walk_faults_unsolvable_" + std::to_string(::getpid()));
+        std::filesystem::create_directories(folder);
+        path = wxString((folder / "unsolvable.xml").wstring());
+        ktDocFileIO::SetPlainSaveAllowed(true);
+        const bool saved = document.OnSaveDocument(path);
+        ktDocFileIO::SetPlainSaveAllowed(false);
+        ASSERT_TRUE(saved);
+        // |AB| = 3 becomes 10 in the file's own encoding.
+        std::string bytes = document_text::ReadBytes(folder / "unsolvable.xml");
+        const bool wide = bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0xFF &&
+                          static_cast<unsigned char>(bytes[1]) == 0xFE;
+        const auto encoded = [wide](const std::string& text) {
+            if (!wide) return text;
+            std::string out;
+            for (const char unit : text) out += std::string{unit, '\0'};
+            return out;
+        };
+        for (const auto& [from, to] : {std::pair<std::string, std::string>{"<mn>3</mn>", "<mn>10</mn>"},
+                                       {"'integer'>3</cn>", "'integer'>10</cn>"}}) {
+            const std::size_t at = bytes.find(encoded(from));
+            ASSERT_NE(at, std::string::npos) << from;
+            ASSERT_EQ(bytes.find(encoded(from), at + 1), std::string::npos) << from;
+            bytes.replace(at, encoded(from).size(), encoded(to));
+        }
+        document_text::WriteBytes(folder / "unsolvable.xml", bytes);
+    }
+    void TearDown() override {
+        opened.StopAllEvaluations();
+        std::error_code ignored;
+        std::filesystem::remove_all(folder, ignored);
+        UserWalkFaults::TearDown();
+    }
+    std::vector<s_point> OpenedPoints() {
+        std::vector<s_point> points;
+        for (const auto& point : AllOf<ktPoint>(opened)) points.push_back(point->GetEngineObject()->as_point());
+        return points;
+    }
+    void ExpectPointsAsWritten() {
+        const std::vector<s_point> read = OpenedPoints();
+        ASSERT_EQ(read.size(), written.size());
+        for (std::size_t i = 0; i < written.size(); ++i) {
+            EXPECT_NEAR(read[i].x.GetValue(), written[i].x.GetValue(), 1e-8) << "point " << i;
+            EXPECT_NEAR(read[i].y.GetValue(), written[i].y.GetValue(), 1e-8) << "point " << i;
+        }
+    }
+    std::vector<s_point> written;
+    std::filesystem::path folder;
+    wxString path;
+    ktDoc opened;
+};
+
+TEST_F(UnsolvableFigureReadBack, AnOpenedFilePlacesEveryPointWhereTheFileHadIt) {
+    opened.SetDocIO(std::make_shared<ktDocFileIO>());
+    ASSERT_TRUE(opened.OnOpenDocument(path));
+    ExpectPointsAsWritten();
+}
+
+TEST_F(UnsolvableFigureReadBack, AnUndoStepOfTheFigurePlacesEveryPointWhereTheStepHadIt) {
+    opened.SetDocIO(std::make_shared<ktDocFileIO>());
+    ASSERT_TRUE(opened.OnOpenDocument(path));
+    // Each step leaves the figure unsolved; the report taken, the step ends.
+    opened.AddPoint(s_point(HBReal(6.0), HBReal(6.0)), HBReal(0.0));
+    opened.TakeFailureReport().reset();
+    written = OpenedPoints();
+    opened.AddPoint(s_point(HBReal(-6.0), HBReal(6.0)), HBReal(0.0));
+    opened.TakeFailureReport().reset();
+    ASSERT_TRUE(opened.Undo());
+    ExpectPointsAsWritten();
+}
+
 }  // namespace test_user_walk_faults
 }  // namespace qb
