@@ -516,5 +516,52 @@ TEST_F(UserWalkFaults, AParallelThroughASegmentsEndKeepsItsNormalThroughASaveAnd
     EXPECT_EQ(flipped, 0);
 }
 
+// An angle measure between two segments later tied parallel: the lines have no vertex to
+// place the label from, and the label went to the origin, in the figure or (where the
+// figure's lines still met far away by a rounding) in the one read back from its file. The
+// label stays where it stood, and the reopened document writes the saved text.
+TEST_F(UserWalkFaults, AnAngleLabelOfLinesMadeParallelKeepsItsPlaceThroughASaveAndReopen) {
+    struct Case {
+        const char* name;
+        bool shared;  // the second segment starts where the first one does
+    };
+    for (const Case& figureCase : {Case{"apart", false}, Case{"sharing an end", true}}) {
+        SCOPED_TRACE(figureCase.name);
+        ktDoc figure;
+        const ktItemWeakRef a = figure.AddPoint(s_point(HBReal(2.0), HBReal(-3.0)), HBReal(0.0));
+        const ktItemWeakRef b = figure.AddPoint(s_point(HBReal(6.0), HBReal(-2.0)), HBReal(0.0));
+        const ktItemWeakRef c =
+            figureCase.shared ? a : figure.AddPoint(s_point(HBReal(3.5), HBReal(0.0)), HBReal(0.0));
+        const ktItemWeakRef d = figure.AddPoint(s_point(HBReal(-1.0), HBReal(-0.5)), HBReal(0.0));
+        const ktItemWeakRef ab = figure.AddLineSegment(a, b);
+        const ktItemWeakRef cd = figure.AddLineSegment(c, d);
+        const auto angle = ktItemLock<ktAngleMeasure>(figure.AddAngleMeasure(
+            dvAngleQuadrant(true, true), ab, cd, ktItemSymbolicResult::kRealMode, nullptr, nullptr, false));
+        ASSERT_TRUE(angle);
+        figure.AddParallelConstraint(ab, cd, false);
+        ASSERT_FALSE(figure.TakeFailureReport());
+        figure.Recompute(false);
+
+        const s_point placed = angle->GetPositionToStore();
+        // Every vertex the lines had lies well away from the origin.
+        EXPECT_GT(placed.Length().GetValue(), 0.5) << "the label went to the origin";
+        std::vector<unsigned char> bytes;
+        ktDocFileIO io;
+        ASSERT_TRUE(io.WriteSnapshot(figure, bytes));
+        ktDoc reopened;
+        ASSERT_TRUE(io.LoadSnapshot(reopened, bytes.data(), bytes.size()));
+        const auto measures = AllOf<ktAngleMeasure>(reopened);
+        ASSERT_EQ(measures.size(), 1U);
+        const s_point read = measures[0]->GetPositionToStore();
+        EXPECT_NEAR(read.x.GetValue(), placed.x.GetValue(), 1e-9);
+        EXPECT_NEAR(read.y.GetValue(), placed.y.GetValue(), 1e-9);
+        EXPECT_TRUE(edited_document::SameDocumentText(
+            edited_document::Comparable(document_text::SnapshotText(figure)),
+            edited_document::Comparable(document_text::SnapshotText(reopened))));
+        figure.StopAllEvaluations();
+        reopened.StopAllEvaluations();
+    }
+}
+
 }  // namespace test_user_walk_faults
 }  // namespace qb
