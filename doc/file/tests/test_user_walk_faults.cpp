@@ -563,5 +563,33 @@ TEST_F(UserWalkFaults, AnAngleLabelOfLinesMadeParallelKeepsItsPlaceThroughASaveA
     }
 }
 
+// Segments along one line, and lines held parallel, open by nothing, which their rays give
+// as a few units of the last places above zero as often as below. Such an opening showed
+// (and saved) 1e-12 in one figure and 0 in the same figure read back from its decimals; it
+// is nothing in both.
+TEST_F(UserWalkFaults, AnOpeningOfNothingIsExactlyZero) {
+    int nothings = 0;
+    for (int k = 1; k <= 24; ++k) {
+        const double step = 0.1 * k;
+        const ktItemWeakRef a = Point(-7.4 + 0.3 * k, -2.0 - 0.1 * k);
+        const ktItemWeakRef b = Point(-7.4 + 0.3 * k + 3.7 * step, -2.0 - 0.1 * k + 1.3 * step);
+        const ktItemWeakRef c = Point(-7.4 + 0.3 * k + 7.4 * step, -2.0 - 0.1 * k + 2.6 * step);
+        const ktItemWeakRef ab = document.AddLineSegment(a, b);
+        const ktItemWeakRef bc = document.AddLineSegment(b, c);
+        for (const bool first : {false, true}) {
+            for (const bool second : {false, true}) {
+                const auto angle = ktItemLock<ktAngleMeasure>(document.AddAngleMeasure(
+                    dvAngleQuadrant(first, second), ab, bc, ktItemSymbolicResult::kRealMode, nullptr, nullptr, false));
+                ASSERT_TRUE(angle);
+                const double opening = angle->GetNumericValue().GetValue();
+                if (opening > 1e-6) continue;
+                ++nothings;
+                EXPECT_EQ(opening, 0.0) << "segments " << k << ", quadrant " << first << second;
+            }
+        }
+    }
+    EXPECT_GT(nothings, 0);
+}
+
 }  // namespace test_user_walk_faults
 }  // namespace qb
