@@ -12,7 +12,8 @@
 namespace qb {
 
 namespace {
-// How close to a full turn an opening is taken as none: the angle comparisons' tolerance.
+// How close to nothing or a full turn an opening is taken as none: the angle comparisons'
+// tolerance.
 constexpr double kFullTurnTolerance = 1e-8;
 
 // The start angle of a quadrant for the geometry's two lines.
@@ -196,9 +197,11 @@ bool ktAngle::GetAngleValue(HBReal& value) const {
     if (!ComputeArc(arc, kArcAsStored)) return false;
     value = HBReal::NormalizeAngle(arc.endRay.Angle() - arc.startRay.Angle());
     // Rays that meet in one direction differ by a rounding either way: below zero, that
-    // rounding turns into a whole turn. Taken as such, the same figure showed 2 pi or 0 by
-    // the last bit of its coordinates (and so from one save and reopen to the next).
-    if (HBReal(kTwoPi) - value <= HBReal(kFullTurnTolerance)) value = HBReal(0.0);
+    // rounding turns into a whole turn, above it into a few units of the last places.
+    // Taken as such, the same figure showed 2 pi, 0 or 1e-12 by the last bit of its
+    // coordinates (and so from one save and reopen to the next): all of them are nothing.
+    if (value <= HBReal(kFullTurnTolerance) || HBReal(kTwoPi) - value <= HBReal(kFullTurnTolerance))
+        value = HBReal(0.0);
     return true;
 }
 

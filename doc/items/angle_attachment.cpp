@@ -115,9 +115,20 @@ HBReal ktLineLineAngleAttachment::LabelClearance(const ktAttachedItem& item, con
     return smallest;
 }
 
+bool ktLineLineAngleAttachment::GetPlacementGeometry(const ktAttachedItem& item, ktAngleGeometry& geometry) {
+    if (GetAngleGeometry(item, geometry)) {
+        placementVertex_ = geometry.vertex;
+        return true;
+    }
+    // Without both lines the rays and the bisector were not filled either.
+    if (!placementVertex_ || !item.GetParentLine(0) || !item.GetParentLine(1)) return false;
+    geometry.vertex = *placementVertex_;
+    return true;
+}
+
 s_point ktLineLineAngleAttachment::ComputePosition(const ktAttachedItem& item, bool ignoreClearance) {
     ktAngleGeometry geometry;
-    if (!GetAngleGeometry(item, geometry)) return s_point();
+    if (!GetPlacementGeometry(item, geometry)) return s_point();
     const HBReal clearance = LabelClearance(item, geometry, ignoreClearance);
     const s_vector direction = AngleLabelDirection(LabelAngle(geometry));
     if (keepOutside_ && distance_ < HBReal(0)) distance_ = HBReal(0);
@@ -126,7 +137,17 @@ s_point ktLineLineAngleAttachment::ComputePosition(const ktAttachedItem& item, b
 
 void ktLineLineAngleAttachment::MoveTo(const ktAttachedItem& item, const s_point& target, bool ignoreClearance) {
     ktAngleGeometry geometry;
-    if (!GetAngleGeometry(item, geometry)) return;
+    if (!GetAngleGeometry(item, geometry)) {
+        if (!item.GetParentLine(0) || !item.GetParentLine(1)) return;
+        // Parallel lines give no vertex to measure the target from: the offset and the
+        // distance stay, and the stand-in vertex goes where they put the label on the
+        // target, so a position read from a file is the one written back.
+        if (keepOutside_ && distance_ < HBReal(0)) distance_ = HBReal(0);
+        const HBReal reach = LabelClearance(item, geometry, ignoreClearance) + distance_;
+        placementVertex_ = s_point(target - reach * AngleLabelDirection(LabelAngle(geometry)));
+        return;
+    }
+    placementVertex_ = geometry.vertex;
     const s_vector d = target - geometry.vertex;
     const HBReal distance = d.Length();
     angleOffset_ = OffsetForDirection(geometry, HBReal::Atan2(d.y, d.x));
@@ -150,6 +171,7 @@ void ktLineLineAngleAttachment::CopyFrom(const std::shared_ptr<ktAttachedItemBeh
     if (const auto* angle = dynamic_cast<const ktLineLineAngleAttachment*>(other.get())) {
         angleOffset_ = angle->angleOffset_;
         distance_ = angle->distance_;
+        placementVertex_ = angle->placementVertex_;
         quadrant_ = angle->quadrant_;
     }
 }

@@ -9,6 +9,7 @@
 // draws.
 
 #include <memory>
+#include <optional>
 
 #include "doc/items/angle_quadrant.h"
 #include "doc/items/attachment_behavior.h"
@@ -37,13 +38,16 @@ class ktLineLineAngleAttachment : public ktAttachedItemBehavior {
     void DragBy(const ktAttachedItem& item, const s_vector& offset) override;
     void OnDragEnd(const ktAttachedItem& item) override;
     // vertex + (clearance + distance) * the direction of the bisector turned by the
-    // offset; the origin when the two parents are no intersecting lines.
+    // offset. Parallel lines have no vertex: the last one they had (or the one a move
+    // while parallel set) stands in; the origin when there was none or the parents are
+    // not two lines.
     s_point ComputePosition(const ktAttachedItem& item, bool ignoreClearance) override;
-    // Stores the offset from the bisector and the distance beyond the clearance.
+    // Stores the offset from the bisector and the distance beyond the clearance; for
+    // parallel lines, keeps both and moves the stand-in vertex instead.
     void MoveTo(const ktAttachedItem& item, const s_point& target, bool ignoreClearance) override;
     // The distance and the arc radius.
     void Scale(HBReal factor) override;
-    // From another angle attachment: offset, distance and quadrant.
+    // From another angle attachment: offset, distance, quadrant and stand-in vertex.
     void CopyFrom(const std::shared_ptr<ktAttachedItemBehavior>& other) override;
 
     // The angle of parents 0 and 1 for the quadrant; false unless both are lines that
@@ -77,8 +81,15 @@ class ktLineLineAngleAttachment : public ktAttachedItemBehavior {
     virtual HBReal OffsetForDirection(const ktAngleGeometry& geometry, HBReal direction) const;
 
   private:
+    // The angle's geometry with the vertex the label is placed from: the lines' meeting
+    // point, else the stand-in vertex; false when there is neither.
+    bool GetPlacementGeometry(const ktAttachedItem& item, ktAngleGeometry& geometry);
+
     HBReal angleOffset_ = HBReal(0);
     HBReal distance_ = HBReal(0);
+    // The vertex the label was last placed from. Lines made parallel (or read back parallel
+    // from a file whose figure had them meet far away) keep their label where it stood.
+    std::optional<s_point> placementVertex_;
     dvAngleQuadrant quadrant_;
     HBReal arcRadius_ = HBReal(0);
     bool keepOutside_ = true;

@@ -669,5 +669,80 @@ TEST_F(UnsolvableFigureReadBack, AnUndoStepOfTheFigurePlacesEveryPointWhereTheSt
     ExpectPointsAsWritten();
 }
 
+// An angle measure between two segments later tied parallel: the lines have no vertex to
+// place the label from, and the label went to the origin, in the figure or (where the
+// figure's lines still met far away by a rounding) in the one read back from its file. The
+// label stays where it stood, and the reopened document writes the saved text.
+TEST_F(UserWalkFaults, AnAngleLabelOfLinesMadeParallelKeepsItsPlaceThroughASaveAndReopen) {
+    struct Case {
+        const char* name;
+        bool shared;  // the second segment starts where the first one does
+    };
+    for (const Case& figureCase : {Case{"apart", false}, Case{"sharing an end", true}}) {
+        SCOPED_TRACE(figureCase.name);
+        ktDoc figure;
+        const ktItemWeakRef a = figure.AddPoint(s_point(HBReal(2.0), HBReal(-3.0)), HBReal(0.0));
+        const ktItemWeakRef b = figure.AddPoint(s_point(HBReal(6.0), HBReal(-2.0)), HBReal(0.0));
+        const ktItemWeakRef c =
+            figureCase.shared ? a : figure.AddPoint(s_point(HBReal(3.5), HBReal(0.0)), HBReal(0.0));
+        const ktItemWeakRef d = figure.AddPoint(s_point(HBReal(-1.0), HBReal(-0.5)), HBReal(0.0));
+        const ktItemWeakRef ab = figure.AddLineSegment(a, b);
+        const ktItemWeakRef cd = figure.AddLineSegment(c, d);
+        const auto angle = ktItemLock<ktAngleMeasure>(figure.AddAngleMeasure(
+            dvAngleQuadrant(true, true), ab, cd, ktItemSymbolicResult::kRealMode, nullptr, nullptr, false));
+        ASSERT_TRUE(angle);
+        figure.AddParallelConstraint(ab, cd, false);
+        ASSERT_FALSE(figure.TakeFailureReport());
+        figure.Recompute(false);
+
+        const s_point placed = angle->GetPositionToStore();
+        // Every vertex the lines had lies well away from the origin.
+        EXPECT_GT(placed.Length().GetValue(), 0.5) << "the label went to the origin";
+        std::vector<unsigned char> bytes;
+        ktDocFileIO io;
+        ASSERT_TRUE(io.WriteSnapshot(figure, bytes));
+        ktDoc reopened;
+        ASSERT_TRUE(io.LoadSnapshot(reopened, bytes.data(), bytes.size()));
+        const auto measures = AllOf<ktAngleMeasure>(reopened);
+        ASSERT_EQ(measures.size(), 1U);
+        const s_point read = measures[0]->GetPositionToStore();
+        EXPECT_NEAR(read.x.GetValue(), placed.x.GetValue(), 1e-9);
+        EXPECT_NEAR(read.y.GetValue(), placed.y.GetValue(), 1e-9);
+        EXPECT_TRUE(edited_document::SameDocumentText(
+            edited_document::Comparable(document_text::SnapshotText(figure)),
+            edited_document::Comparable(document_text::SnapshotText(reopened))));
+        figure.StopAllEvaluations();
+        reopened.StopAllEvaluations();
+    }
+}
+
+// Segments along one line, and lines held parallel, open by nothing, which their rays give
+// as a few units of the last places above zero as often as below. Such an opening showed
+// (and saved) 1e-12 in one figure and 0 in the same figure read back from its decimals; it
+// is nothing in both.
+TEST_F(UserWalkFaults, AnOpeningOfNothingIsExactlyZero) {
+    int nothings = 0;
+    for (int k = 1; k <= 24; ++k) {
+        const double step = 0.1 * k;
+        const ktItemWeakRef a = Point(-7.4 + 0.3 * k, -2.0 - 0.1 * k);
+        const ktItemWeakRef b = Point(-7.4 + 0.3 * k + 3.7 * step, -2.0 - 0.1 * k + 1.3 * step);
+        const ktItemWeakRef c = Point(-7.4 + 0.3 * k + 7.4 * step, -2.0 - 0.1 * k + 2.6 * step);
+        const ktItemWeakRef ab = document.AddLineSegment(a, b);
+        const ktItemWeakRef bc = document.AddLineSegment(b, c);
+        for (const bool first : {false, true}) {
+            for (const bool second : {false, true}) {
+                const auto angle = ktItemLock<ktAngleMeasure>(document.AddAngleMeasure(
+                    dvAngleQuadrant(first, second), ab, bc, ktItemSymbolicResult::kRealMode, nullptr, nullptr, false));
+                ASSERT_TRUE(angle);
+                const double opening = angle->GetNumericValue().GetValue();
+                if (opening > 1e-6) continue;
+                ++nothings;
+                EXPECT_EQ(opening, 0.0) << "segments " << k << ", quadrant " << first << second;
+            }
+        }
+    }
+    EXPECT_GT(nothings, 0);
+}
+
 }  // namespace test_user_walk_faults
 }  // namespace qb
