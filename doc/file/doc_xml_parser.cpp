@@ -85,15 +85,19 @@ double ktDocXmlParser::ktDocXmlHandler::ReadRealOr(XmlAttributeMap& attributes, 
     return value;
 }
 
+bool ktDocXmlParser::ktDocXmlHandler::ReadGivenInteger(XmlAttributeMap& attributes, std::wstring_view name,
+                                                       int& value) const {
+    const std::wstring* text = GivenAttribute(attributes, name);
+    if (text == nullptr) return false;
+    if (ReadInteger(*text, value)) return true;
+    if (parser_ != nullptr) parser_->NoteValueNotANumber();
+    return false;
+}
+
 int ktDocXmlParser::ktDocXmlHandler::ReadIntegerOr(XmlAttributeMap& attributes, std::wstring_view name,
                                                    int fallback) const {
     int value = fallback;
-    const std::wstring* text = GivenAttribute(attributes, name);
-    if (text != nullptr && !ReadInteger(*text, value)) {
-        value = fallback;
-        if (parser_ != nullptr) parser_->NoteValueNotANumber();
-    }
-    return value;
+    return ReadGivenInteger(attributes, name, value) ? value : fallback;
 }
 
 // --- Construction and parsing ------------------------------------------------------------

@@ -88,6 +88,9 @@ class ktDocXmlParser : public ktXMLParser {
         // value the element carries that is no such number reads as the fallback too and
         // goes to the load report.
         double ReadRealOr(XmlAttributeMap& attributes, std::wstring_view name, double fallback) const;
+        // True with the value when the element carries the attribute as a whole decimal
+        // integer; false when it is missing, or (reported) when it is no such number.
+        bool ReadGivenInteger(XmlAttributeMap& attributes, std::wstring_view name, int& value) const;
         int ReadIntegerOr(XmlAttributeMap& attributes, std::wstring_view name, int fallback) const;
 
         // --- Pending state applied to an item once it exists ------------------------------

@@ -172,7 +172,15 @@ struct NumberCase {
 const char* const kCoordinate = "1 coordinate was not a number and was set to 0.";
 const char* const kOther = "1 other value was not a number and was given its default.";
 
+double PointSize(const ktDoc& document) {
+    const auto point = FirstOf<ktPoint>(document);
+    return point ? point->GetDisplayProperties().GetPointSize(point->GetDisplayKind()) : -999.0;
+}
+
 TEST_F(LoadSummaryTest, EachNumberThatIsNoNumberIsNotedWithTheValueUsed) {
+    ktDoc fresh;
+    fresh.AddPoint(s_point(HBReal(0.0), HBReal(0.0)), HBReal(0.0));
+    const double defaultPointSize = PointSize(fresh);
     const auto plotRect = [](double ktBoxRect::*part) {
         return [part](const ktDoc& d) { return RectOf<ktPlotBox>(d, part); };
     };
@@ -207,6 +215,8 @@ TEST_F(LoadSummaryTest, EachNumberThatIsNoNumberIsNotedWithTheValueUsed) {
              return d.GetVariables().GetVariable(L"x", variable) ? variable.GetMaximum().GetValue() : -999.0;
          },
          1.0},
+        {"point size not a number", R"re((<point [^>]*>))re", R"($1<point_properties size="big"/>)", kOther,
+         PointSize, defaultPointSize},
     };
     const std::string text = NumberFigureText();
     for (const NumberCase& c : cases) {
