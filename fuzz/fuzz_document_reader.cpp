@@ -55,7 +55,7 @@ class RoutinesHandler final : public qb::ktDocXmlParser::ktDocXmlHandler {
         ReadIndex(id);
         ReadBool(attributes[L"visible"]);
         ReadColour(attributes[L"color"]);
-        ReadPoint(attributes[L"x"], attributes[L"y"]);
+        ReadPoint(attributes, L"x", L"y");
         ReadFont(attributes[L"size"], attributes[L"family"], attributes[L"style"],
                  attributes[L"weight"], attributes[L"underline"], attributes[L"face"]);
         ReadAttachMode(attributes);
@@ -71,7 +71,7 @@ class RoutinesHandler final : public qb::ktDocXmlParser::ktDocXmlHandler {
             Parser()->SetKindDefaults(ReadIndex(attributes[L"kind"]),
                                       Parser()->GetPendingDisplayProperties());
             ApplyAttachMode(item);
-            ApplyPosition(item, ReadPoint(attributes[L"x"], attributes[L"y"]));
+            ApplyPosition(item, ReadPoint(attributes, L"x", L"y"));
             ApplyDisplayProperties(item, Parser()->GetPendingDisplayProperties());
             ApplyResultOptions(item);
         } else {

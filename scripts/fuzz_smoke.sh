@@ -2,8 +2,9 @@
 # Builds every libFuzzer target with clang (the fuzzing build of fuzz/CMakeLists.txt) and
 # runs each for a few seconds from its seed corpus: proof that every target still builds
 # and starts in its own configuration. Not part of CI, whose cold run on two cores must
-# stay short: CI replays every corpus in the ordinary build instead (the ctest tests
-# replay_fuzz_*, which also run the document reader's open, save, open, save check).
+# stay short: CI replays every corpus in the ordinary build instead, followed by a few
+# seconds of seeded random changes of it (the ctest tests replay_fuzz_*, which also run
+# the document reader's open, save, open, save check).
 #   scripts/fuzz_smoke.sh            every target, 5 seconds each
 #   scripts/fuzz_smoke.sh 600 fuzz_document_reader
 #                                    one target for ten minutes (new inputs go to

@@ -48,7 +48,7 @@ bool DXH_ArcDistanceMeasure::IsOwnKind(const ktItem& item) const {
 void DXH_ArcDistanceAnnotation::StartElement(const XmlChString&, XmlAttributeMap& attributes) {
     id_ = attributes[L"id"];
     index_ = ReadIndex(attributes[L"index"]);
-    position_ = ReadPoint(attributes[L"x"], attributes[L"y"]);
+    position_ = ReadPoint(attributes, L"x", L"y");
     ReadAttachMode(attributes);
     arcId_ = attributes[L"arc"];
     Parser()->RegisterItem(wxString(), ktItemWeakRef(), -1);
@@ -83,7 +83,7 @@ void DXH_ArcDistanceAnnotation::EndElement(const XmlChString& name, wxString) {
 void DXH_EquationConstraintElement::StartElement(const XmlChString&, XmlAttributeMap& attributes) {
     id_ = attributes[L"id"];
     index_ = ReadIndex(attributes[L"index"]);
-    position_ = ReadPoint(attributes[L"X"], attributes[L"Y"]);
+    position_ = ReadPoint(attributes, L"X", L"Y");
     ReadAttachMode(attributes);
     ReadKindAttributes(attributes);
     Parser()->RegisterItem(wxString(), ktItemWeakRef(), -1);
@@ -116,7 +116,7 @@ void DXH_EquationConstraintElement::EndElement(const XmlChString& name, wxString
 }
 
 void DXH_EquationConstraint::ReadKindAttributes(XmlAttributeMap& attributes) {
-    type_ = ArcEquationIntegerOr(attributes[L"type"], 1);
+    type_ = ReadIntegerOr(attributes, L"type", 1);
 }
 
 ktItemWeakRef DXH_EquationConstraint::AddItem(ktDoc& document, const ktItemWeakRef& parent, ktValuePtr& value) {

@@ -19,17 +19,14 @@ void DXH_Picture::StartElement(const XmlChString&, XmlAttributeMap& attributes) 
     ktDocXmlParser& parser = *Parser();
     ktDoc* document = parser.GetDocument();
     if (document == nullptr) return;
-    const s_point corner = ReadPoint(attributes[L"x"], attributes[L"y"]);
-    ktBoxRect rect{corner.x.GetValue(), corner.y.GetValue(), 0.0, 0.0};
-    ReadReal(attributes[L"width"], rect.width);
-    ReadReal(attributes[L"height"], rect.height);
+    const s_point corner = ReadPoint(attributes, L"x", L"y");
+    const ktBoxRect rect{corner.x.GetValue(), corner.y.GetValue(), ReadRealOr(attributes, L"width", 0.0),
+                         ReadRealOr(attributes, L"height", 0.0)};
     item_ = document->AddPicture(rect);
     parser.RegisterItem(wxString(), item_, -1);
     parser.SetDrawIndex(ReadIndex(attributes[L"draw_index"]));
-    sourceWidth_ = 0;
-    sourceHeight_ = 0;
-    ReadInteger(attributes[L"source_width"], sourceWidth_);
-    ReadInteger(attributes[L"source_height"], sourceHeight_);
+    sourceWidth_ = ReadIntegerOr(attributes, L"source_width", 0);
+    sourceHeight_ = ReadIntegerOr(attributes, L"source_height", 0);
     path_ = attributes[L"path"];
     key_ = attributes[L"key"];
     const wxString mask = attributes[L"mask"];

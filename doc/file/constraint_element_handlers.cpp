@@ -13,12 +13,6 @@
 namespace qb {
 
 namespace {
-// A whole-text decimal integer, or the fallback.
-int ConstraintIntegerOr(const wxString& text, int fallback) {
-    int value = fallback;
-    return ktXMLHandler::ReadInteger(text, value) ? value : fallback;
-}
-
 // The quadrant of the file's integer: bit 0 the first flag, bit 1 the second.
 dvAngleQuadrant QuadrantFromBits(int bits) { return dvAngleQuadrant((bits & 1) != 0, (bits & 2) != 0); }
 
@@ -65,7 +59,7 @@ void RegisterConstraintElementHandlers(ktDocXmlParser& parser) {
 
 void DXH_Annotation::StartElement(const XmlChString&, XmlAttributeMap& attributes) {
     name_ = attributes[L"name"];
-    angleMode_ = ConstraintIntegerOr(attributes[L"angle_mode"], 0);
+    angleMode_ = ReadIntegerOr(attributes, L"angle_mode", 0);
 }
 
 void DXH_Annotation::EndElement(const XmlChString&, wxString text) {
@@ -80,7 +74,7 @@ void DXH_Annotation::EndElement(const XmlChString&, wxString text) {
 void DXH_AttachedValueElement::StartElement(const XmlChString&, XmlAttributeMap& attributes) {
     id_ = attributes[L"id"];
     index_ = ReadIndex(attributes[L"index"]);
-    position_ = ReadPoint(attributes[L"x"], attributes[L"y"]);
+    position_ = ReadPoint(attributes, L"x", L"y");
     ReadAttachMode(attributes);
     ReadKindAttributes(attributes);
     Parser()->RegisterItem(wxString(), ktItemWeakRef(), -1);
@@ -158,9 +152,9 @@ void DXH_AngleConstraint::ReadKindAttributes(XmlAttributeMap& attributes) {
     hasRadius_ = false;
     const wxString radius(attributes[L"radius"]);
     if (!radius.empty()) hasRadius_ = ktXMLHandler::ReadReal(radius, radius_);
-    quadrant_ = ConstraintIntegerOr(attributes[L"quadrant"], 0);
-    counterClockwise_ = ConstraintIntegerOr(attributes[L"counter_clockwise"], -1);
-    addPi_ = ConstraintIntegerOr(attributes[L"add_pi"], -1);
+    quadrant_ = ReadIntegerOr(attributes, L"quadrant", 0);
+    counterClockwise_ = ReadIntegerOr(attributes, L"counter_clockwise", -1);
+    addPi_ = ReadIntegerOr(attributes, L"add_pi", -1);
 }
 
 ktItemWeakRef DXH_AngleConstraint::AddItem(ktDoc& document, const std::vector<ktItemWeakRef>& parents) {
@@ -208,7 +202,7 @@ ktItemWeakRef DXH_CircleRadiusAnnotation::AddItem(ktDoc& document, const std::ve
 }
 
 void DXH_AngleAnnotation::ReadKindAttributes(XmlAttributeMap& attributes) {
-    quadrant_ = ConstraintIntegerOr(attributes[L"quadrant"], 0);
+    quadrant_ = ReadIntegerOr(attributes, L"quadrant", 0);
     hasRadius_ = false;
     const wxString radius(attributes[L"radius"]);
     if (!radius.empty()) hasRadius_ = ktXMLHandler::ReadReal(radius, radius_);
@@ -231,7 +225,7 @@ void DXH_AngleBisectorConstraint::StartElement(const XmlChString& name, XmlAttri
     ktDoc* document = parser.GetDocument();
     if (document == nullptr) return;
     // A missing or invalid quadrant reads as both flags set (the writer always writes it).
-    const int quadrant = ConstraintIntegerOr(attributes[L"quadrant"], 3);
+    const int quadrant = ReadIntegerOr(attributes, L"quadrant", 3);
     const ktItemWeakRef first = parser.FindItem(attributes[L"line1"]);
     const ktItemWeakRef second = parser.FindItem(attributes[L"line2"]);
     const ktItemWeakRef bisector = parser.FindItem(attributes[L"bisector"]);

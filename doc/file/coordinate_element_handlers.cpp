@@ -10,18 +10,6 @@
 namespace qb {
 
 namespace {
-// A whole-text decimal integer, or the fallback.
-int CoordinateIntegerOr(const wxString& text, int fallback) {
-    int value = fallback;
-    return ktXMLHandler::ReadInteger(text, value) ? value : fallback;
-}
-
-// A whole-text decimal real, or 0.
-double SlideOrZero(const wxString& text) {
-    double value = 0.0;
-    return ktXMLHandler::ReadReal(text, value) ? value : 0.0;
-}
-
 // The point of the older "value_x" and "value_y" children when both hold a single scalar;
 // empty otherwise.
 ktValuePtr OlderCoordinateValue(const ktDocXmlParser& parser) {
@@ -57,8 +45,8 @@ void DXH_CoordinateMeasure::ReadKindAttributes(XmlAttributeMap& attributes) {
     xValueIsValid_ = 0;
     yValueIsValid_ = 0;
     if (GetValueMode() != 0) return;
-    xValueIsValid_ = CoordinateIntegerOr(attributes[L"value_x_is_valid"], 0);
-    yValueIsValid_ = CoordinateIntegerOr(attributes[L"value_y_is_valid"], 0);
+    xValueIsValid_ = ReadIntegerOr(attributes, L"value_x_is_valid", 0);
+    yValueIsValid_ = ReadIntegerOr(attributes, L"value_y_is_valid", 0);
 }
 
 ktValuePtr DXH_CoordinateMeasure::FindStoredValue(ktDocXmlParser& parser, ktDoc& document) const {
@@ -84,7 +72,7 @@ bool DXH_CoordinateMeasure::IsOwnKind(const ktItem& item) const {
 }
 
 void DXH_DirectionMeasure::ReadKindAttributes(XmlAttributeMap& attributes) {
-    slide_ = SlideOrZero(attributes[L"angle_slide"]);
+    slide_ = ReadRealOr(attributes, L"angle_slide", 0.0);
     directionType_ = ReadDirectionType(attributes[L"direction_type"]);
 }
 
@@ -124,7 +112,7 @@ ktItemWeakRef DXH_CoordinateConstraint::AddItem(ktDoc& document, const std::vect
 
 void DXH_DirectionConstraint::ReadKindAttributes(XmlAttributeMap& attributes) {
     directionType_ = ReadDirectionType(attributes[L"direction_type"]);
-    slide_ = SlideOrZero(attributes[L"angle_slide"]);
+    slide_ = ReadRealOr(attributes, L"angle_slide", 0.0);
 }
 
 ktItemWeakRef DXH_DirectionConstraint::AddItem(ktDoc& document, const std::vector<ktItemWeakRef>& parents) {
@@ -147,7 +135,7 @@ ktItemWeakRef DXH_CoordinateAnnotation::AddItem(ktDoc& document, const std::vect
 
 void DXH_DirectionAnnotation::ReadKindAttributes(XmlAttributeMap& attributes) {
     directionType_ = ReadDirectionType(attributes[L"direction_type"]);
-    slide_ = SlideOrZero(attributes[L"angle_slide"]);
+    slide_ = ReadRealOr(attributes, L"angle_slide", 0.0);
 }
 
 ktItemWeakRef DXH_DirectionAnnotation::AddItem(ktDoc& document, const std::vector<ktItemWeakRef>& parents) {

@@ -23,7 +23,7 @@ void DXH_CurveApproximation::StartElement(const XmlChString&, XmlAttributeMap& a
     maxVertex_ = ReadIndex(attributes[L"max_vertex"]);
     indeterminateSegment_ = ReadBool(attributes[L"indeterminate_seg"]);
     ReadAttachMode(attributes);
-    position_ = ReadPoint(attributes[L"x"], attributes[L"y"]);
+    position_ = ReadPoint(attributes, L"x", L"y");
     drawIndex_ = ReadIndex(attributes[L"draw_index"]);
     Parser()->RegisterItem(wxString(), ktItemWeakRef(), -1);
     Parser()->ClearExpressions();

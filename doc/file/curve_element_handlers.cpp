@@ -13,20 +13,6 @@
 
 namespace qb {
 
-namespace {
-// A whole-text real, or the element's default for it.
-HBReal CurveRealOr(const wxString& text, double fallback) {
-    double value = fallback;
-    return HBReal(ktXMLHandler::ReadReal(text, value) ? value : fallback);
-}
-
-// A whole-text decimal integer, or the fallback.
-int CurveIntegerOr(const wxString& text, int fallback) {
-    int value = fallback;
-    return ktXMLHandler::ReadInteger(text, value) ? value : fallback;
-}
-}  // namespace
-
 void RegisterCurveElementHandlers(ktDocXmlParser& parser) {
     parser.RegisterHandler("locus", std::make_shared<DXH_Locus>(parser));
     parser.RegisterHandler("envelope", std::make_shared<DXH_Envelope>(parser));
@@ -52,8 +38,8 @@ void DXH_Locus::StartElement(const XmlChString&, XmlAttributeMap& attributes) {
     id_ = attributes[L"id"];
     index_ = ReadIndex(attributes[L"index"]);
     traced_ = Parser()->FindItem(attributes[L"object"]);
-    start_ = CurveRealOr(attributes[L"start"], 0.0);
-    end_ = CurveRealOr(attributes[L"end"], 1.0);
+    start_ = HBReal(ReadRealOr(attributes, L"start", 0.0));
+    end_ = HBReal(ReadRealOr(attributes, L"end", 1.0));
     const wxString side(attributes[L"circle_envelope_position"]);
     side_ = side == wxS("positive") ? ktLocus::kPositiveSide
             : side == wxS("negative") ? ktLocus::kNegativeSide
@@ -78,17 +64,17 @@ void DXH_Locus::EndElement(const XmlChString&, wxString) {
 void DXH_EquationMeasure::StartElement(const XmlChString&, XmlAttributeMap& attributes) {
     id_ = attributes[L"id"];
     name_ = attributes[L"name"];
-    position_ = ReadPoint(attributes[L"X"], attributes[L"Y"]);
+    position_ = ReadPoint(attributes, L"X", L"Y");
     ReadAttachMode(attributes);
-    form_ = CurveIntegerOr(attributes[L"type"], 0);
-    valueMode_ = CurveIntegerOr(attributes[L"part"], 0);
-    valueIsValid_ = CurveIntegerOr(attributes[L"value_is_valid"], 0);
-    valueNumber_ = CurveIntegerOr(attributes[L"value_id"], -1);
+    form_ = ReadIntegerOr(attributes, L"type", 0);
+    valueMode_ = ReadIntegerOr(attributes, L"part", 0);
+    valueIsValid_ = ReadIntegerOr(attributes, L"value_is_valid", 0);
+    valueNumber_ = ReadIntegerOr(attributes, L"value_id", -1);
     // Absent values leave the new measure's own attachment values.
     hasCurveParameter_ = !attributes[L"T"].empty();
-    curveParameter_ = CurveRealOr(attributes[L"T"], 0.0);
+    curveParameter_ = HBReal(ReadRealOr(attributes, L"T", 0.0));
     hasCurveOffset_ = !attributes[L"x_offset"].empty() || !attributes[L"y_offset"].empty();
-    curveOffset_ = s_vector(CurveRealOr(attributes[L"x_offset"], 0.0), CurveRealOr(attributes[L"y_offset"], 0.0));
+    curveOffset_ = s_vector(HBReal(ReadRealOr(attributes, L"x_offset", 0.0)), HBReal(ReadRealOr(attributes, L"y_offset", 0.0)));
     // An element without a name and a valid value may be of the older form.
     olderForm_ = false;
     nameX_.clear();
@@ -97,8 +83,8 @@ void DXH_EquationMeasure::StartElement(const XmlChString&, XmlAttributeMap& attr
     if (name_.empty() && valueIsValid_ == 0) {
         nameX_ = attributes[L"name_x"];
         const wxString nameY(attributes[L"name_y"]);
-        valueXIsValid_ = CurveIntegerOr(attributes[L"value_x_is_valid"], 0);
-        valueYIsValid_ = CurveIntegerOr(attributes[L"value_y_is_valid"], 0);
+        valueXIsValid_ = ReadIntegerOr(attributes, L"value_x_is_valid", 0);
+        valueYIsValid_ = ReadIntegerOr(attributes, L"value_y_is_valid", 0);
         olderForm_ = !nameX_.empty() || !nameY.empty() || valueXIsValid_ != 0 || valueYIsValid_ != 0;
     }
     Parser()->RegisterItem(wxString(), ktItemWeakRef(), -1);
@@ -162,9 +148,9 @@ ktValuePtr DXH_EquationMeasure::OlderFormValue() const {
 void DXH_Envelope::StartElement(const XmlChString&, XmlAttributeMap& attributes) {
     id_ = attributes[L"id"];
     index_ = ReadIndex(attributes[L"index"]);
-    start_ = CurveRealOr(attributes[L"start_val"], 0.0);
-    end_ = CurveRealOr(attributes[L"end_val"], 1.0);
-    steps_ = CurveRealOr(attributes[L"step_count"], 10.0);
+    start_ = HBReal(ReadRealOr(attributes, L"start_val", 0.0));
+    end_ = HBReal(ReadRealOr(attributes, L"end_val", 1.0));
+    steps_ = HBReal(ReadRealOr(attributes, L"step_count", 10.0));
     drawIndex_ = ReadIndex(attributes[L"draw_index"]);
     Parser()->RegisterItem(wxString(), ktItemWeakRef(), -1);
     Parser()->ClearExpressions();

@@ -11,12 +11,14 @@ wxString AttributeText(XmlAttributeMap& attributes, const wchar_t* name) { retur
 
 bool HasAttribute(XmlAttributeMap& attributes, const wchar_t* name) { return !attributes[name].empty(); }
 
+using Handler = ktDocXmlParser::ktDocXmlHandler;
+
 // Calls `set` with the attribute read as a whole decimal integer; nothing when it is
-// absent or does not convert.
+// absent or does not convert (which goes to the load report).
 template <typename Setter>
-void WithInteger(XmlAttributeMap& attributes, const wchar_t* name, Setter set) {
+void WithInteger(const Handler& handler, XmlAttributeMap& attributes, const wchar_t* name, Setter set) {
     int value = 0;
-    if (ktXMLHandler::ReadInteger(AttributeText(attributes, name), value)) set(value);
+    if (handler.ReadGivenInteger(attributes, name, value)) set(value);
 }
 
 template <typename Setter>
@@ -29,11 +31,20 @@ void WithColour(XmlAttributeMap& attributes, const wchar_t* name, Setter set) {
     if (HasAttribute(attributes, name)) set(ktXMLHandler::ReadColour(AttributeText(attributes, name)));
 }
 
-// The six font attributes after `prefix`.
-ktFontDescription ReadPrefixedFont(XmlAttributeMap& attributes, const wxString& prefix) {
-    const auto text = [&](const wchar_t* suffix) { return wxString(attributes[(prefix + suffix).ToStdWstring()]); };
-    return ktXMLHandler::ReadFont(text(L"size"), text(L"family"), text(L"style"), text(L"weight"),
-                                  text(L"underline"), text(L"name"));
+// The six font attributes after `prefix`, as ReadFont reads them; a number that is no
+// number goes to the load report.
+ktFontDescription ReadPrefixedFont(const Handler& handler, XmlAttributeMap& attributes, const wxString& prefix) {
+    const auto number = [&](const wchar_t* suffix) {
+        return handler.ReadIntegerOr(attributes, (prefix + suffix).ToStdWstring(), 0);
+    };
+    ktFontDescription font = ktXMLHandler::ReadFont(wxString(), wxString(), wxString(), wxString(), wxString(),
+                                                    wxString(attributes[(prefix + wxS("name")).ToStdWstring()]));
+    font.pointSize = number(L"size");
+    font.family = number(L"family");
+    font.style = number(L"style");
+    font.weight = number(L"weight");
+    font.underlined = number(L"underline") != 0;
+    return font;
 }
 
 bool HasPrefixedFont(XmlAttributeMap& attributes, const wxString& prefix) {
@@ -90,13 +101,13 @@ void DXH_DisplayPropertyGroup::StartElement(const XmlChString&, XmlAttributeMap&
 
 void DXH_FillProperties::Apply(ktDisplayProperties& block, XmlAttributeMap& attributes) const {
     WithColour(attributes, L"color", [&](const ktColour& c) { block.SetFillColor(c); });
-    WithInteger(attributes, L"style", [&](int v) { block.SetFillStyle(v); });
+    WithInteger(*this, attributes, L"style", [&](int v) { block.SetFillStyle(v); });
 }
 
 void DXH_LineProperties::Apply(ktDisplayProperties& block, XmlAttributeMap& attributes) const {
     WithColour(attributes, L"color", [&](const ktColour& c) { block.SetLineColor(c); });
     // Older files packed the width into the style's upper bits.
-    WithInteger(attributes, L"style", [&](int v) {
+    WithInteger(*this, attributes, L"style", [&](int v) {
         const int packedWidth = v >> 12;
         if (packedWidth == 0) {
             block.SetLineStyle(v);
@@ -106,22 +117,22 @@ void DXH_LineProperties::Apply(ktDisplayProperties& block, XmlAttributeMap& attr
         }
     });
     // After the style, so that an explicit width wins over a packed one.
-    WithInteger(attributes, L"width", [&](int v) { block.SetLineWidth(v < 1 ? 1 : v); });
+    WithInteger(*this, attributes, L"width", [&](int v) { block.SetLineWidth(v < 1 ? 1 : v); });
 }
 
 void DXH_ArrowProperties::Apply(ktDisplayProperties& block, XmlAttributeMap& attributes) const {
-    WithInteger(attributes, L"arrow_placement", [&](int v) { block.SetArrowheadSize(v); });
+    WithInteger(*this, attributes, L"arrow_placement", [&](int v) { block.SetArrowheadSize(v); });
     WithBool(attributes, L"show_arrowheads", [&](bool v) { block.SetArrowheadVisible(v); });
 }
 
 void DXH_PointProperties::Apply(ktDisplayProperties& block, XmlAttributeMap& attributes) const {
     WithColour(attributes, L"color", [&](const ktColour& c) { block.SetPointColor(c); });
-    WithInteger(attributes, L"size", [&](int v) { block.SetPointSize(v); });
+    WithInteger(*this, attributes, L"size", [&](int v) { block.SetPointSize(v); });
 }
 
 void DXH_TextProperties::Apply(ktDisplayProperties& block, XmlAttributeMap& attributes) const {
     WithColour(attributes, L"color", [&](const ktColour& c) { block.SetTextColor(c); });
-    if (HasPrefixedFont(attributes, wxString())) block.SetTextFont(ReadPrefixedFont(attributes, wxString()));
+    if (HasPrefixedFont(attributes, wxString())) block.SetTextFont(ReadPrefixedFont(*this, attributes, wxString()));
 }
 
 void DXH_VisibleProperties::Apply(ktDisplayProperties& block, XmlAttributeMap& attributes) const {
@@ -134,16 +145,16 @@ void DXH_MiscProperties::Apply(ktDisplayProperties& block, XmlAttributeMap& attr
     else if (style == wxS("slope_intercept")) block.SetLineEquationStyle(1);
     WithBool(attributes, L"pinned", [&](bool v) { block.SetPinned(v); });
     WithBool(attributes, L"permanent", [&](bool v) { block.SetPermanent(v); });
-    WithInteger(attributes, L"angle_degrees", [&](int v) { block.SetAngleDegrees(v); });
-    WithInteger(attributes, L"transparency", [&](int v) { block.SetTransparency(v); });
+    WithInteger(*this, attributes, L"angle_degrees", [&](int v) { block.SetAngleDegrees(v); });
+    WithInteger(*this, attributes, L"transparency", [&](int v) { block.SetTransparency(v); });
     WithBool(attributes, L"smartboard", [&](bool v) { block.SetSmartBoardMode(v); });
-    WithInteger(attributes, L"tic_count", [&](int v) { block.SetTicCount(v); });
+    WithInteger(*this, attributes, L"tic_count", [&](int v) { block.SetTicCount(v); });
     WithBool(attributes, L"hide_symbol", [&](bool v) { block.SetHideSymbol(v); });
-    WithInteger(attributes, L"angle_congruence_style", [&](int v) { block.SetAngleCongruenceStyle(v); });
+    WithInteger(*this, attributes, L"angle_congruence_style", [&](int v) { block.SetAngleCongruenceStyle(v); });
 }
 
 void DXH_EnvelopeProperties::Apply(ktDisplayProperties& block, XmlAttributeMap& attributes) const {
-    WithInteger(attributes, L"transparency", [&](int v) { block.SetTransparency(v); });
+    WithInteger(*this, attributes, L"transparency", [&](int v) { block.SetTransparency(v); });
     WithBool(attributes, L"hide_during_drag", [&](bool v) { block.SetHideDuringDrag(v); });
 }
 
@@ -152,8 +163,8 @@ void DXH_MathProperties::Apply(ktDisplayProperties& block, XmlAttributeMap& attr
     const wxString mode = AttributeText(attributes, L"angle_mode");
     if (mode == wxS("degrees")) block.SetAngleMode(1);
     else if (mode == wxS("radians")) block.SetAngleMode(0);
-    WithInteger(attributes, L"iv_complexity", [&](int v) { block.SetIntVarComplexity(v); });
-    WithInteger(attributes, L"decimal_digits", [&](int v) { block.SetDecimalDigits(v); });
+    WithInteger(*this, attributes, L"iv_complexity", [&](int v) { block.SetIntVarComplexity(v); });
+    WithInteger(*this, attributes, L"decimal_digits", [&](int v) { block.SetDecimalDigits(v); });
 }
 
 void DXH_AxisProperties::Apply(ktDisplayProperties& block, XmlAttributeMap& attributes) const {
@@ -161,8 +172,8 @@ void DXH_AxisProperties::Apply(ktDisplayProperties& block, XmlAttributeMap& attr
     if (units == wxS("decimal")) block.SetAxisUnits(0);
     else if (units == wxS("degrees")) block.SetAxisUnits(1);
     else if (units == wxS("radians")) block.SetAxisUnits(2);
-    WithInteger(attributes, L"subdivisions", [&](int v) { block.SetAxisSubdivisions(v); });
-    WithInteger(attributes, L"labels", [&](int v) { block.SetAxisLabels(v != 0); });
+    WithInteger(*this, attributes, L"subdivisions", [&](int v) { block.SetAxisSubdivisions(v); });
+    WithInteger(*this, attributes, L"labels", [&](int v) { block.SetAxisLabels(v != 0); });
 }
 
 // --- Plot and table properties -------------------------------------------------------------
@@ -171,13 +182,13 @@ void DXH_PlotProperties::StartElement(const XmlChString&, XmlAttributeMap& attri
     properties_ = ktDisplayProperties().GetPlotProperties(kPlotDisplayKind);
     WithColour(attributes, L"axes_color", [&](const ktColour& c) { properties_.SetAxesColour(c); });
     WithColour(attributes, L"axes_font_color", [&](const ktColour& c) { properties_.SetAxesTextColour(c); });
-    properties_.SetAxesFont(ReadPrefixedFont(attributes, wxString()));
-    WithInteger(attributes, L"axes_style", [&](int v) { properties_.SetAxesStyle(v); });
-    WithInteger(attributes, L"axes_width", [&](int v) { properties_.SetAxesWidth(v); });
+    properties_.SetAxesFont(ReadPrefixedFont(*this, attributes, wxString()));
+    WithInteger(*this, attributes, L"axes_style", [&](int v) { properties_.SetAxesStyle(v); });
+    WithInteger(*this, attributes, L"axes_width", [&](int v) { properties_.SetAxesWidth(v); });
     properties_.SetTitle(AttributeText(attributes, L"title"));
     WithColour(attributes, L"title_color", [&](const ktColour& c) { properties_.SetTitleColour(c); });
     properties_.SetTitleFont(HasPrefixedFont(attributes, wxS("title_font_"))
-                                 ? ReadPrefixedFont(attributes, wxS("title_font_"))
+                                 ? ReadPrefixedFont(*this, attributes, wxS("title_font_"))
                                  : ktFontDescription());
 }
 
@@ -213,13 +224,13 @@ void DXH_TableProperties::StartElement(const XmlChString&, XmlAttributeMap& attr
     ktTableProperties table = ktDisplayProperties().GetTableProperties(kTableDisplayKind);
     WithColour(attributes, L"title_color", [&](const ktColour& c) { table.SetTitleColour(c); });
     table.SetTitle(AttributeText(attributes, L"title"));
-    table.SetTitleFont(HasPrefixedFont(attributes, wxS("title_font_")) ? ReadPrefixedFont(attributes, wxS("title_font_"))
+    table.SetTitleFont(HasPrefixedFont(attributes, wxS("title_font_")) ? ReadPrefixedFont(*this, attributes, wxS("title_font_"))
                                                                         : ktFontDescription());
     WithColour(attributes, L"table_font_color", [&](const ktColour& c) { table.SetFontColour(c); });
-    table.SetFont(ReadPrefixedFont(attributes, wxString()));
-    WithInteger(attributes, L"horz_alignment", [&](int v) { table.SetHorizontalAlignment(v); });
-    WithInteger(attributes, L"vert_alignment", [&](int v) { table.SetVerticalAlignment(v); });
-    WithInteger(attributes, L"show_labels", [&](int v) { table.SetShowRowLabels(v == 1); });
+    table.SetFont(ReadPrefixedFont(*this, attributes, wxString()));
+    WithInteger(*this, attributes, L"horz_alignment", [&](int v) { table.SetHorizontalAlignment(v); });
+    WithInteger(*this, attributes, L"vert_alignment", [&](int v) { table.SetVerticalAlignment(v); });
+    WithInteger(*this, attributes, L"show_labels", [&](int v) { table.SetShowRowLabels(v == 1); });
 
     ktDocXmlParser& parser = *Parser();
     const ktItemPtr item = parser.GetCurrentItem().lock();

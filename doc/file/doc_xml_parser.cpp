@@ -6,6 +6,7 @@
 #include <wx/intl.h>
 
 #include "doc/file/stored_expressions.h"
+#include "doc/file/xml_attribute_map.h"
 #include "doc/items/attached_item.h"
 #include "doc/model/doc.h"
 #include "doc/model/item_set.h"
@@ -50,15 +51,52 @@ void ktDocXmlParser::ktDocXmlHandler::ApplyResultOptions(const ktItemWeakRef& it
     locked->SetOutputName(options);
 }
 
-s_point ktDocXmlParser::ktDocXmlHandler::ReadPoint(const std::wstring& x, const std::wstring& y) const {
-    double value = 0.0;
-    for (const std::wstring* text : {&x, &y})
-        if (!text->empty() && !ReadReal(wxString(*text), value) && parser_ != nullptr) parser_->NoteCoordinateNotANumber();
-    return ktXMLHandler::ReadPoint(x, y);
+namespace {
+// The named attribute's text when the element carries it. A missing one is entered by
+// the lookup as the format's reading routines expect, and reads as not given.
+const std::wstring* GivenAttribute(XmlAttributeMap& attributes, std::wstring_view name) {
+    bool inserted = false;
+    const XmlAttributeMap::Entry& entry = attributes.FindOrInsert(name, inserted);
+    return entry.given ? &entry.value : nullptr;
+}
+}  // namespace
+
+s_point ktDocXmlParser::ktDocXmlHandler::ReadPoint(XmlAttributeMap& attributes, std::wstring_view x,
+                                                   std::wstring_view y) const {
+    double coordinates[2] = {0.0, 0.0};
+    const std::wstring_view names[2] = {x, y};
+    for (int i = 0; i < 2; ++i) {
+        const std::wstring* text = GivenAttribute(attributes, names[i]);
+        if (text != nullptr && !ReadReal(*text, coordinates[i]) && parser_ != nullptr)
+            parser_->NoteCoordinateNotANumber();
+    }
+    return s_point(HBReal(coordinates[0]), HBReal(coordinates[1]));
 }
 
-s_point ktDocXmlParser::ktDocXmlHandler::ReadPoint(const wxString& x, const wxString& y) const {
-    return ReadPoint(x.ToStdWstring(), y.ToStdWstring());
+double ktDocXmlParser::ktDocXmlHandler::ReadRealOr(XmlAttributeMap& attributes, std::wstring_view name,
+                                                   double fallback) const {
+    double value = fallback;
+    const std::wstring* text = GivenAttribute(attributes, name);
+    if (text != nullptr && !ReadReal(*text, value)) {
+        value = fallback;
+        if (parser_ != nullptr) parser_->NoteValueNotANumber();
+    }
+    return value;
+}
+
+bool ktDocXmlParser::ktDocXmlHandler::ReadGivenInteger(XmlAttributeMap& attributes, std::wstring_view name,
+                                                       int& value) const {
+    const std::wstring* text = GivenAttribute(attributes, name);
+    if (text == nullptr) return false;
+    if (ReadInteger(*text, value)) return true;
+    if (parser_ != nullptr) parser_->NoteValueNotANumber();
+    return false;
+}
+
+int ktDocXmlParser::ktDocXmlHandler::ReadIntegerOr(XmlAttributeMap& attributes, std::wstring_view name,
+                                                   int fallback) const {
+    int value = fallback;
+    return ReadGivenInteger(attributes, name, value) ? value : fallback;
 }
 
 // --- Construction and parsing ------------------------------------------------------------
@@ -264,6 +302,8 @@ std::vector<wxString> ktDocXmlParser::GetLoadSummary() const {
         "%d items could not be built and were left out");
     add(summary_.coordinates, "%d coordinate was not a number and was set to 0",
         "%d coordinates were not numbers and were set to 0");
+    add(summary_.values, "%d other value was not a number and was given its default",
+        "%d other values were not numbers and were given their defaults");
     return sentences;
 }
 

@@ -78,11 +78,20 @@ class ktDocXmlParser : public ktXMLParser {
         int ReadAttachMode(XmlAttributeMap& attributes);
         int PendingAttachMode() const noexcept { return pendingAttachMode_; }
 
-        // The point of two coordinate texts as ReadPoint reads it; a coordinate whose text
-        // is there but is no finite number (NaN, 1e400, "1.0abc") reads as 0 and goes to
-        // the load report.
-        s_point ReadPoint(const std::wstring& x, const std::wstring& y) const;
-        s_point ReadPoint(const wxString& x, const wxString& y) const;
+        // The point of the two named coordinate attributes as ReadPoint reads them. A
+        // missing coordinate is 0 as the format allows; one the element carries that is
+        // no finite number (NaN, 1e400, "1.0abc", "") reads as 0 and goes to the load
+        // report. Read from the map, not from texts: only the map knows an attribute
+        // written empty from a missing one.
+        s_point ReadPoint(XmlAttributeMap& attributes, std::wstring_view x, std::wstring_view y) const;
+        // A whole decimal real or integer attribute, the fallback when it is missing; a
+        // value the element carries that is no such number reads as the fallback too and
+        // goes to the load report.
+        double ReadRealOr(XmlAttributeMap& attributes, std::wstring_view name, double fallback) const;
+        // True with the value when the element carries the attribute as a whole decimal
+        // integer; false when it is missing, or (reported) when it is no such number.
+        bool ReadGivenInteger(XmlAttributeMap& attributes, std::wstring_view name, int& value) const;
+        int ReadIntegerOr(XmlAttributeMap& attributes, std::wstring_view name, int fallback) const;
 
         // --- Pending state applied to an item once it exists ------------------------------
         // Each does nothing for an empty reference or an item of another kind.
@@ -264,6 +273,9 @@ class ktDocXmlParser : public ktXMLParser {
     std::vector<wxString> GetLoadSummary() const;
     // A coordinate that was no number and was read as 0.
     void NoteCoordinateNotANumber() { ++summary_.coordinates; }
+    // Any other number attribute (a size, a scale, a range end, a kind code) that was no
+    // number and was read as its default.
+    void NoteValueNotANumber() { ++summary_.values; }
 
   private:
     // The kinds of change the summary counts, each element counted once.
@@ -273,6 +285,7 @@ class ktDocXmlParser : public ktXMLParser {
         int repeatedIds = 0;
         int notBuilt = 0;
         int coordinates = 0;
+        int values = 0;
     };
     // Counts the running element once, under the first kind of change it met.
     void CountRunningElement(int LoadSummaryCounts::*kind) const;

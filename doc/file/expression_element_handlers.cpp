@@ -8,14 +8,6 @@
 
 namespace qb {
 
-namespace {
-// A whole-text integer, or the element's default for it.
-int ExpressionIntegerOr(const wxString& text, int fallback) {
-    int value = fallback;
-    return ktXMLHandler::ReadInteger(text, value) ? value : fallback;
-}
-}  // namespace
-
 void RegisterExpressionElementHandlers(ktDocXmlParser& parser) {
     parser.RegisterHandler("expression", std::make_shared<DXH_Expression>(parser));
     parser.RegisterHandler("expression_annotation", std::make_shared<DXH_ExpressionAnnotation>(parser));
@@ -26,12 +18,12 @@ void RegisterExpressionElementHandlers(ktDocXmlParser& parser) {
 
 void DXH_Expression::StartElement(const XmlChString&, XmlAttributeMap& attributes) {
     name_ = attributes[L"name"];
-    position_ = ReadPoint(attributes[L"x"], attributes[L"y"]);
+    position_ = ReadPoint(attributes, L"x", L"y");
     // Every element starts from the stated defaults: nothing carries over from the
     // previous expression.
-    valueMode_ = ExpressionIntegerOr(attributes[L"type"], 0);
-    valueIsValid_ = ExpressionIntegerOr(attributes[L"value_is_valid"], 0);
-    valueId_ = ExpressionIntegerOr(attributes[L"value_id"], -1);
+    valueMode_ = ReadIntegerOr(attributes, L"type", 0);
+    valueIsValid_ = ReadIntegerOr(attributes, L"value_is_valid", 0);
+    valueId_ = ReadIntegerOr(attributes, L"value_id", -1);
     Parser()->RegisterItem(wxString(), ktItemWeakRef(), -1);
     drawIndex_ = ReadIndex(attributes[L"draw_index"]);
     Parser()->ClearChildLists();
@@ -77,7 +69,7 @@ void DXH_Expression::EndElement(const XmlChString&, wxString) {
 // --- "expression_annotation" -------------------------------------------------------------------
 
 void DXH_ExpressionAnnotation::StartElement(const XmlChString&, XmlAttributeMap& attributes) {
-    position_ = ReadPoint(attributes[L"x"], attributes[L"y"]);
+    position_ = ReadPoint(attributes, L"x", L"y");
     Parser()->RegisterItem(wxString(), ktItemWeakRef(), -1);
     drawIndex_ = ReadIndex(attributes[L"draw_index"]);
     Parser()->ClearChildLists();

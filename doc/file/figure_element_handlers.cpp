@@ -8,14 +8,6 @@
 
 namespace qb {
 
-namespace {
-// A whole-text real, or the element's default for it.
-double FigureRealOr(const wxString& text, double fallback) {
-    double value = fallback;
-    return ktXMLHandler::ReadReal(text, value) ? value : fallback;
-}
-}  // namespace
-
 void RegisterFigureElementHandlers(ktDocXmlParser& parser) {
     parser.RegisterHandler("vector", std::make_shared<DXH_Vector>(parser));
     parser.RegisterHandler("circle", std::make_shared<DXH_Circle>(parser));
@@ -55,8 +47,8 @@ void DXH_LineInfinite::StartElement(const XmlChString&, XmlAttributeMap& attribu
     const wxString id(attributes[L"id"]);
     const int index = ReadIndex(attributes[L"index"]);
     // Without attributes the line is x = 0.
-    const s_line line(HBReal(FigureRealOr(attributes[L"a"], 1.0)), HBReal(FigureRealOr(attributes[L"b"], 0.0)),
-                      HBReal(FigureRealOr(attributes[L"c"], 0.0)));
+    const s_line line(HBReal(ReadRealOr(attributes, L"a", 1.0)), HBReal(ReadRealOr(attributes, L"b", 0.0)),
+                      HBReal(ReadRealOr(attributes, L"c", 0.0)));
     Parser()->RegisterItem(id, document->AddLineInfinite(line, {}), index);
     Parser()->SetDrawIndex(ReadIndex(attributes[L"draw_index"]));
 }
@@ -66,8 +58,7 @@ void DXH_LineAxis::StartElement(const XmlChString&, XmlAttributeMap& attributes)
     if (document == nullptr) return;
     const wxString id(attributes[L"id"]);
     const int index = ReadIndex(attributes[L"index"]);
-    int type = 0;
-    if (!ReadInteger(attributes[L"type"], type)) type = 0;
+    const int type = ReadIntegerOr(attributes, L"type", 0);
     ktItemWeakRef axis;
     if (type == 0)
         axis = document->AddHorizontalAxis();

@@ -33,7 +33,7 @@ void DXH_Function::StartElement(const XmlChString&, XmlAttributeMap& attributes)
     generics_->clear();
     id_ = attributes[L"id"];
     index_ = ReadIndex(attributes[L"index"]);
-    anchor_ = ReadPoint(attributes[L"x_pos"], attributes[L"y_pos"]);
+    anchor_ = ReadPoint(attributes, L"x_pos", L"y_pos");
     type_ = attributes[L"type"];
     transform_ = false;
     const wxString transform(attributes[L"transform"]);

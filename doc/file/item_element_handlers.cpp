@@ -25,13 +25,6 @@
 
 namespace qb {
 
-namespace {
-// A whole-text decimal integer, or the fallback.
-int ReadIntegerOr(const wxString& text, int fallback) {
-    int value = fallback;
-    return ktXMLHandler::ReadInteger(text, value) ? value : fallback;
-}
-}  // namespace
 
 void RegisterItemElementHandlers(ktDocXmlParser& parser) {
     RegisterDisplayPropertyHandlers(parser);
@@ -81,7 +74,7 @@ void DXH_Point::StartElement(const XmlChString&, XmlAttributeMap& attributes) {
     const std::wstring& name = attributes[L"name"];
     const std::wstring& id = attributes[L"id"];
     const int index = ReadIndex(attributes[L"index"]);
-    const s_point position = ReadPoint(attributes[L"x"], attributes[L"y"]);
+    const s_point position = ReadPoint(attributes, L"x", L"y");
     const ktItemWeakRef item = document->AddPoint(position, HBReal(0.0));
     Parser()->RegisterItem(id, item, index);
     Parser()->SetDrawIndex(ReadIndex(attributes[L"draw_index"]));
@@ -104,7 +97,7 @@ void DXH_LineSegment::StartElement(const XmlChString&, XmlAttributeMap& attribut
 }
 
 void DXH_Label::StartElement(const XmlChString& name, XmlAttributeMap& attributes) {
-    position_ = ReadPoint(attributes[L"x"], attributes[L"y"]);
+    position_ = ReadPoint(attributes, L"x", L"y");
     ReadAttachMode(attributes);
     Parser()->RegisterItem(name, ktItemWeakRef(), -1);
     drawIndex_ = ReadIndex(attributes[L"draw_index"]);
@@ -125,13 +118,13 @@ void DXH_Label::EndElement(const XmlChString&, wxString) {
 void DXH_DistanceMeasure::StartElement(const XmlChString&, XmlAttributeMap& attributes) {
     id_ = attributes[L"id"];
     name_ = attributes[L"name"];
-    position_ = ReadPoint(attributes[L"x"], attributes[L"y"]);
+    position_ = ReadPoint(attributes, L"x", L"y");
     ReadAttachMode(attributes);
     // Every element starts from the stated defaults: nothing carries over from the
     // previous measure.
-    valueMode_ = ReadIntegerOr(attributes[L"type"], 0);
-    valueIsValid_ = ReadIntegerOr(attributes[L"value_is_valid"], 0);
-    valueNumber_ = ReadIntegerOr(attributes[L"value_id"], -1);
+    valueMode_ = ReadIntegerOr(attributes, L"type", 0);
+    valueIsValid_ = ReadIntegerOr(attributes, L"value_is_valid", 0);
+    valueNumber_ = ReadIntegerOr(attributes, L"value_id", -1);
     Parser()->RegisterItem(wxString(), ktItemWeakRef(), -1);
     drawIndex_ = ReadIndex(attributes[L"draw_index"]);
     Parser()->ClearChildLists();

@@ -11,12 +11,6 @@
 namespace qb {
 
 namespace {
-// A whole-text decimal integer, or the fallback.
-int MeasureIntegerOr(const wxString& text, int fallback) {
-    int value = fallback;
-    return ktXMLHandler::ReadInteger(text, value) ? value : fallback;
-}
-
 // "positive" +1, "negative" -1, any other text (letter case counts) 0.
 int ReadLineSide(const wxString& text) {
     if (text == wxS("positive")) return 1;
@@ -37,13 +31,13 @@ void RegisterMeasureElementHandlers(ktDocXmlParser& parser) {
 void DXH_Measure::StartElement(const XmlChString&, XmlAttributeMap& attributes) {
     id_ = attributes[L"id"];
     name_ = attributes[L"name"];
-    position_ = ReadPoint(attributes[L"x"], attributes[L"y"]);
+    position_ = ReadPoint(attributes, L"x", L"y");
     ReadAttachMode(attributes);
     // Every element starts from the stated defaults: nothing carries over from the
     // previous measure of its kind.
-    valueMode_ = MeasureIntegerOr(attributes[L"type"], 0);
-    valueIsValid_ = MeasureIntegerOr(attributes[L"value_is_valid"], 0);
-    valueNumber_ = MeasureIntegerOr(attributes[L"value_id"], -1);
+    valueMode_ = ReadIntegerOr(attributes, L"type", 0);
+    valueIsValid_ = ReadIntegerOr(attributes, L"value_is_valid", 0);
+    valueNumber_ = ReadIntegerOr(attributes, L"value_id", -1);
     ReadKindAttributes(attributes);
     Parser()->RegisterItem(wxString(), ktItemWeakRef(), -1);
     drawIndex_ = ReadIndex(attributes[L"draw_index"]);
@@ -147,7 +141,7 @@ bool DXH_CircleRadiusMeasure::IsOwnKind(const ktItem& item) const {
 
 void DXH_AngleMeasure::ReadKindAttributes(XmlAttributeMap& attributes) {
     // A quadrant that is absent or no integer reads as 0, as in the other angle elements.
-    quadrant_ = MeasureIntegerOr(attributes[L"quadrant"], 0);
+    quadrant_ = ReadIntegerOr(attributes, L"quadrant", 0);
     firstSide_ = ReadLineSide(attributes[L"line0_side"]);
     secondSide_ = ReadLineSide(attributes[L"line1_side"]);
     // An element without a radius leaves the arc at its automatic radius, whatever an

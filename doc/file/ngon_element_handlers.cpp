@@ -18,7 +18,7 @@ void DXH_Ngon::StartElement(const XmlChString&, XmlAttributeMap& attributes) {
     index_ = ReadIndex(attributes[L"index"]);
     centreId_ = attributes[L"center_pt"];
     radiusPointId_ = attributes[L"radius_pt"];
-    position_ = ReadPoint(attributes[L"x"], attributes[L"y"]);
+    position_ = ReadPoint(attributes, L"x", L"y");
     ReadAttachMode(attributes);
     maxIndex_ = ReadIndex(attributes[L"max_index"]);
     maxVertex_ = ReadIndex(attributes[L"max_vertex"]);

@@ -13,25 +13,14 @@ namespace qb {
 
 namespace {
 
-// A whole-text decimal real, or 0 when absent or invalid.
-double PlotTableReal(const wxString& text) {
-    double value = 0.0;
-    return ktXMLHandler::ReadReal(text, value) ? value : 0.0;
-}
-
-// A whole-text decimal integer, or 0 when absent or invalid.
-int PlotTableInteger(const wxString& text) {
-    int value = 0;
-    return ktXMLHandler::ReadInteger(text, value) ? value : 0;
-}
-
-ktBoxRect PlotTableBoxRect(XmlAttributeMap& attributes) {
-    const s_point corner = ktXMLHandler::ReadPoint(attributes[L"x"], attributes[L"y"]);
+// The box's corner and size; a value that is no number reads as 0 and is reported.
+ktBoxRect PlotTableBoxRect(const ktDocXmlParser::ktDocXmlHandler& handler, XmlAttributeMap& attributes) {
+    const s_point corner = handler.ReadPoint(attributes, L"x", L"y");
     ktBoxRect rect;
     rect.x = corner.x.GetValue();
     rect.y = corner.y.GetValue();
-    rect.width = PlotTableReal(attributes[L"width"]);
-    rect.height = PlotTableReal(attributes[L"height"]);
+    rect.width = handler.ReadRealOr(attributes, L"width", 0.0);
+    rect.height = handler.ReadRealOr(attributes, L"height", 0.0);
     return rect;
 }
 
@@ -115,12 +104,12 @@ void DXH_Plot::StartElement(const XmlChString& name, XmlAttributeMap& attributes
     // Every element fills a record of its own: two boxes never share their data.
     auto data = std::make_shared<ktPlotData>();
     data->SetVariable(variable);
-    data->scaleX = PlotTableReal(attributes[L"x_scale"]);
-    data->scaleY = PlotTableReal(attributes[L"y_scale"]);
-    data->centreX = PlotTableReal(attributes[L"x_pan"]);
-    data->centreY = PlotTableReal(attributes[L"y_pan"]);
-    data->rangeStart = PlotTableReal(attributes[L"min"]);
-    data->rangeEnd = PlotTableReal(attributes[L"max"]);
+    data->scaleX = ReadRealOr(attributes, L"x_scale", 0.0);
+    data->scaleY = ReadRealOr(attributes, L"y_scale", 0.0);
+    data->centreX = ReadRealOr(attributes, L"x_pan", 0.0);
+    data->centreY = ReadRealOr(attributes, L"y_pan", 0.0);
+    data->rangeStart = ReadRealOr(attributes, L"min", 0.0);
+    data->rangeEnd = ReadRealOr(attributes, L"max", 0.0);
     // Bounds of 0 make the chart fit its view to the curves: a partial set would be a
     // view nobody chose.
     const wxString bx = attributes[L"boundary_x"];
@@ -128,9 +117,11 @@ void DXH_Plot::StartElement(const XmlChString& name, XmlAttributeMap& attributes
     const wxString bw = attributes[L"boundary_width"];
     const wxString bh = attributes[L"boundary_height"];
     if (!bx.empty() && !by.empty() && !bw.empty() && !bh.empty()) {
-        data->bounds = ktPlotBounds{PlotTableReal(bx), PlotTableReal(by), PlotTableReal(bw), PlotTableReal(bh)};
+        data->bounds = ktPlotBounds{ReadRealOr(attributes, L"boundary_x", 0.0), ReadRealOr(attributes, L"boundary_y", 0.0),
+                                    ReadRealOr(attributes, L"boundary_width", 0.0),
+                                    ReadRealOr(attributes, L"boundary_height", 0.0)};
     }
-    item_ = document->AddPlotBox(PlotTableBoxRect(attributes), data);
+    item_ = document->AddPlotBox(PlotTableBoxRect(*this, attributes), data);
     if (!item_.expired()) data_ = data;
     parser.RegisterItem(attributes[L"id"], item_, -1);
 }
@@ -172,12 +163,12 @@ void DXH_Table::StartElement(const XmlChString& name, XmlAttributeMap& attribute
     auto data = std::make_shared<ktTableData>();
     // A row count beyond what the table dialog allows would have the box compute (and
     // hold) that many rows of cells: a damaged or hostile text gets the dialog's limit.
-    const int rows = PlotTableInteger(attributes[L"rows"]);
+    const int rows = ReadIntegerOr(attributes, L"rows", 0);
     data->rows = rows < 0 ? 0 : (rows > kMaxRows ? kMaxRows : rows);
-    data->scrollX = PlotTableInteger(attributes[L"scroll_x"]);
-    data->scrollY = PlotTableInteger(attributes[L"scroll_y"]);
-    data->start = PlotTableReal(attributes[L"min"]);
-    data->end = PlotTableReal(attributes[L"max"]);
+    data->scrollX = ReadIntegerOr(attributes, L"scroll_x", 0);
+    data->scrollY = ReadIntegerOr(attributes, L"scroll_y", 0);
+    data->start = ReadRealOr(attributes, L"min", 0.0);
+    data->end = ReadRealOr(attributes, L"max", 0.0);
     const wxString variableName = attributes[L"var"];
     ktVariable variable;
     if (!FindPlotTableVariable(*document, variableName, variable)) {
@@ -185,7 +176,7 @@ void DXH_Table::StartElement(const XmlChString& name, XmlAttributeMap& attribute
         return;
     }
     data->SetVariable(variable);
-    item_ = document->AddTableBox(PlotTableBoxRect(attributes), data);
+    item_ = document->AddTableBox(PlotTableBoxRect(*this, attributes), data);
     if (!item_.expired()) data_ = data;
     parser.RegisterItem(attributes[L"id"], item_, -1);
 }

@@ -8,14 +8,6 @@
 
 namespace qb {
 
-namespace {
-// A whole-text decimal real, or 0.
-double ReadTextBoxReal(const wxString& text) {
-    double value = 0.0;
-    return ktXMLHandler::ReadReal(text, value) ? value : 0.0;
-}
-}  // namespace
-
 void RegisterTextElementHandlers(ktDocXmlParser& parser) {
     parser.RegisterHandler("text", std::make_shared<DXH_Text>(parser));
 }
@@ -24,12 +16,12 @@ void DXH_Text::StartElement(const XmlChString&, XmlAttributeMap& attributes) {
     item_.reset();
     ktDoc* document = Parser()->GetDocument();
     if (document == nullptr) return;
-    const s_point corner = ReadPoint(attributes[L"x"], attributes[L"y"]);
+    const s_point corner = ReadPoint(attributes, L"x", L"y");
     ktBoxRect box;
     box.x = corner.x.GetValue();
     box.y = corner.y.GetValue();
-    box.width = ReadTextBoxReal(attributes[L"width"]);
-    box.height = ReadTextBoxReal(attributes[L"height"]);
+    box.width = ReadRealOr(attributes, L"width", 0.0);
+    box.height = ReadRealOr(attributes, L"height", 0.0);
     item_ = document->AddText(box);
     // The element carries no id of its own; registering makes the box the current item,
     // so that its display-property children apply to it.

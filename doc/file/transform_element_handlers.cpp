@@ -29,7 +29,7 @@ void DXH_Transform::StartElement(const XmlChString&, XmlAttributeMap& attributes
     id_ = attributes[L"id"];
     reference_ = attributes[ReferenceAttribute()];
     hasPosition_ = !wxString(attributes[L"x"]).empty() || !wxString(attributes[L"y"]).empty();
-    position_ = ReadPoint(attributes[L"x"], attributes[L"y"]);
+    position_ = ReadPoint(attributes, L"x", L"y");
     ReadAttachMode(attributes);
     Parser()->RegisterItem(wxString(), ktItemWeakRef(), -1);
     Parser()->ClearChildLists();

@@ -21,11 +21,6 @@ namespace qb {
 
 namespace {
 const wchar_t* const kAnimationModeTexts[] = {L"once", L"continuous", L"once_pingpong", L"continuous_pingpong"};
-
-double VariableRealOr(const wxString& text, double fallback) {
-    double value = fallback;
-    return ktXMLHandler::ReadReal(text, value) ? value : fallback;
-}
 }  // namespace
 
 wxString AnimationModeText(int mode) {
@@ -188,16 +183,13 @@ void DXH_Variable::StartElement(const XmlChString&, XmlAttributeMap& attributes)
     ktVariableContainer::VariableMap& variables = document->GetVariables().GetVariables();
     if (parser.GetPasteMode() && variables.count(text.ToStdWstring()) != 0) return;
 
-    int locked = 0;
-    if (!ReadInteger(attributes[L"locked"], locked)) locked = 0;
-    ktVariable variable(HBName(text.ToStdWstring()), SymScalar(HBReal(VariableRealOr(attributes[L"value"], 0.0))),
+    const int locked = ReadIntegerOr(attributes, L"locked", 0);
+    ktVariable variable(HBName(text.ToStdWstring()), SymScalar(HBReal(ReadRealOr(attributes, L"value", 0.0))),
                         locked != 0);
     // The stored range, not the one the constructor derives from the value.
-    variable.SetMinimum(HBReal(VariableRealOr(attributes[L"min"], 0.0)));
-    variable.SetMaximum(HBReal(VariableRealOr(attributes[L"max"], 1.0)));
-    int duration = ktVariable::kDefaultAnimationDuration;
-    if (!ReadInteger(attributes[L"anim_dur"], duration)) duration = ktVariable::kDefaultAnimationDuration;
-    variable.SetAnimationDuration(duration);
+    variable.SetMinimum(HBReal(ReadRealOr(attributes, L"min", 0.0)));
+    variable.SetMaximum(HBReal(ReadRealOr(attributes, L"max", 1.0)));
+    variable.SetAnimationDuration(ReadIntegerOr(attributes, L"anim_dur", ktVariable::kDefaultAnimationDuration));
     variable.SetAnimationMode(AnimationModeOfText(attributes[L"anim_mode"]));
     variables[variable.GetName()] = variable;
 }
@@ -209,7 +201,7 @@ void DXH_FunctionVariable::StartElement(const XmlChString&, XmlAttributeMap& att
 }
 
 void DXH_FunctionVariableComponent::StartElement(const XmlChString&, XmlAttributeMap& attributes) {
-    (*components_)[attributes[L"name"]] = VariableRealOr(attributes[L"value"], 0.0);
+    (*components_)[attributes[L"name"]] = ReadRealOr(attributes, L"value", 0.0);
 }
 
 void DXH_FunctionVariable::EndElement(const XmlChString&, wxString) {

@@ -32,6 +32,7 @@ XmlAttributeMap::Entry& XmlAttributeMap::FindOrInsert(std::wstring_view key, boo
         entry = std::move(spare_);
         spare_ = std::move(entry->next);
         entry->value.clear();
+        entry->given = false;
     } else {
         entry = std::make_unique<Entry>();
     }
@@ -48,6 +49,13 @@ XmlAttributeMap::Entry& XmlAttributeMap::FindOrInsert(std::wstring_view key, boo
 std::wstring& XmlAttributeMap::operator[](std::wstring_view key) {
     bool inserted = false;
     return FindOrInsert(key, inserted).value;
+}
+
+std::wstring& XmlAttributeMap::Give(std::wstring_view key) {
+    bool inserted = false;
+    Entry& entry = FindOrInsert(key, inserted);
+    entry.given = true;
+    return entry.value;
 }
 
 void XmlAttributeMap::Clear() {

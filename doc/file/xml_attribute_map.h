@@ -17,6 +17,10 @@ class XmlAttributeMap {
     struct Entry {
         std::wstring key;
         std::wstring value;
+        // True when the element carries the attribute, false when a lookup entered it:
+        // an attribute written as "" and a missing one both read as the empty text, but
+        // only the first is a value the file gave (and may have to be reported).
+        bool given = false;
         std::unique_ptr<Entry> next;
     };
 
@@ -30,6 +34,8 @@ class XmlAttributeMap {
     Entry& FindOrInsert(std::wstring_view key, bool& inserted);
     // The value text of the named attribute; empty when there is none.
     std::wstring& operator[](std::wstring_view key);
+    // The value text to fill for an attribute the element carries (see Entry::given).
+    std::wstring& Give(std::wstring_view key);
     // Empties the map for the next element. The entries' storage is kept for the
     // entries entered next: a reader that clears one map per element makes no
     // allocation for the attributes of the elements that follow.

@@ -304,6 +304,20 @@ bool ktXMLHandler::ReadReal(const wxString& text, double& value) {
     return ParseWholeReal(text, value);
 }
 
+bool ktXMLHandler::ReadReal(const std::wstring& text, double& value) {
+    return ParseWholeReal(text, value);
+}
+
+bool ktXMLHandler::ReadInteger(const std::wstring& text, int& value) {
+    std::int64_t parsed = 0;
+    if (!ParseWholeInteger(text, std::numeric_limits<std::int32_t>::min(),
+                           std::numeric_limits<std::int32_t>::max(), true, parsed)) {
+        return false;
+    }
+    value = static_cast<int>(parsed);
+    return true;
+}
+
 // --- The SAX callbacks ------------------------------------------------------------------------
 
 class ktXMLParser::SAXHandler final : public xc::HandlerBase {
@@ -550,7 +564,7 @@ void ktXMLParser::StartElementWith(const XMLCh* name, const Attributes& attribut
         const XMLCh* attributeName = attributes.Name(i);
         const XMLCh* value = attributes.Value(i);
         AssignWideOfUnits(attributeName, UnitCount(attributeName), attributeName_);
-        std::wstring& entry = map[attributeName_];
+        std::wstring& entry = map.Give(attributeName_);
         if (value != nullptr)
             AssignWideOfUnits(value, UnitCount(value), entry);
         else

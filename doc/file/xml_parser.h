@@ -109,6 +109,9 @@ class ktXMLHandler {
     static bool ReadInteger(const wxString& text, int& value);
     static bool ReadUnsigned(const wxString& text, std::uint32_t& value);
     static bool ReadReal(const wxString& text, double& value);
+    // The same for an attribute's text as the attribute map holds it.
+    static bool ReadInteger(const std::wstring& text, int& value);
+    static bool ReadReal(const std::wstring& text, double& value);
 
   protected:
     ktXMLHandler() = default;

@@ -25,8 +25,12 @@ namespace qb::round_trip {
 // the file does not open.
 inline std::vector<unsigned char> OpenedAndSaved(const std::filesystem::path& path) {
     ktDoc document;
-    document.SetDocIO(std::make_shared<ktDocFileIO>());
+    const auto io = std::make_shared<ktDocFileIO>();
+    document.SetDocIO(io);
     if (!document.OnOpenDocument(wxString(path.wstring()))) return {};
+    // A text the program wrote reads as written: nothing left out, no number replaced.
+    const std::vector<wxString> changes = io->GetLoadSummary();
+    EXPECT_TRUE(changes.empty()) << changes.front();
     // Saved once the evaluations the open started have ended: a value still under way is
     // written as incomplete, and whether it is depends on the time the save is taken.
     EXPECT_TRUE(results_test_support::WaitForNoRunningEvaluations());

@@ -91,7 +91,7 @@ class PointHandler final : public Handler {
     using Handler::Handler;
     void StartElement(const XmlChString&, XmlAttributeMap& attributes) override {
         ktDoc& document = *Parser()->GetDocument();
-        const s_point at = ReadPoint(attributes[L"x"], attributes[L"y"]);
+        const s_point at = ReadPoint(attributes, L"x", L"y");
         const HBGObject object = document.GetEngine()->AddPoint(SymScalar(at.x), SymScalar(at.y), false);
         const auto point = std::make_shared<ktPoint>(object);
         document.GetItemSet()->Insert(point);
@@ -200,7 +200,7 @@ class LabelHandler final : public Handler {
   public:
     LabelHandler(ktDocXmlParser& parser, ReaderLog& log) : Handler(parser), log_(log) {}
     void StartElement(const XmlChString& name, XmlAttributeMap& attributes) override {
-        position_ = ReadPoint(attributes[L"x"], attributes[L"y"]);
+        position_ = ReadPoint(attributes, L"x", L"y");
         ReadAttachMode(attributes);
         Parser()->RegisterItem(name, {}, -1);
         drawIndex_ = ReadIndex(attributes[L"draw_index"]);

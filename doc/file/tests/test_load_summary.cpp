@@ -1,19 +1,26 @@
 // What an opened file lost or had changed reaches the user as one warning after the
 // open, one sentence per kind of change with how many elements it touched: references
 // to objects that do not exist, references of an item to itself, ids given twice, and
-// coordinates that were no numbers. A file read as written gives no warning.
+// coordinates that were no numbers, other numbers that were no numbers. A file read as
+// written gives no warning.
 
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <regex>
 #include <string>
 #include <vector>
 
 #include "doc/file/doc_file_io.h"
 #include "doc/file/tests/document_text_support.h"
+#include "doc/items/plot_box.h"
+#include "doc/items/point.h"
+#include "doc/items/table_box.h"
+#include "doc/items/text.h"
 #include "doc/model/doc.h"
 
 namespace qb {
@@ -97,6 +104,142 @@ TEST_F(LoadSummaryTest, AFileReadAsWrittenGivesNoWarning) {
     ASSERT_TRUE(document_.OnOpenDocument(PathOf("good.qb")));
     EXPECT_TRUE(frame_->warnings.empty()) << frame_->warnings[0];
     EXPECT_TRUE(frame_->errors.empty());
+}
+
+// A figure with one element of each kind whose numbers the cases below damage: a point
+// (2, 3) held 4 from a second point by the variable x, a text box, and a plot and a
+// table of x, as the writer writes them.
+std::string NumberFigureText() {
+    ktDoc source;
+    {
+        ktDoc::CommandScope step(&source, wxS("Draw"));
+        step.SetDiscard(false);
+        const ktItemWeakRef a = source.AddPoint(s_point(HBReal(2.0), HBReal(3.0)), HBReal(0.0));
+        const ktItemWeakRef b = source.AddPoint(s_point(HBReal(6.0), HBReal(3.0)), HBReal(0.0));
+        SymScalar x;
+        EXPECT_TRUE(ktDoc::ParseVariableName(wxS("x"), x));
+        EXPECT_FALSE(source.AddDistanceConstraint(a, b, ktValuePtr(SymExpression(x))).expired());
+        EXPECT_FALSE(source.AddText(ktBoxRect{10.0, 20.0, 30.0, 40.0}).expired());
+        source.GetVariables().Refresh();
+        ktVariable variable;
+        EXPECT_TRUE(source.GetVariables().GetVariable(L"x", variable));
+        auto plot = std::make_shared<ktPlotData>();
+        plot->SetVariable(variable);
+        plot->rangeStart = -1.0;
+        plot->rangeEnd = 1.0;
+        EXPECT_FALSE(source.AddPlotBox(ktBoxRect{1.0, 2.0, 300.0, 200.0}, plot).expired());
+        auto table = std::make_shared<ktTableData>();
+        table->SetVariable(variable);
+        table->rows = 5;
+        EXPECT_FALSE(source.AddTableBox(ktBoxRect{-4.0, 6.0, 250.0, 150.0}, table).expired());
+    }
+    ktDocFileIO io;
+    std::vector<unsigned char> bytes;
+    EXPECT_TRUE(io.WriteSnapshot(source, bytes));
+    std::string text = document_text::Narrow(bytes);
+    if (text.rfind("<BOM>", 0) == 0) text.erase(0, 5);
+    return text;
+}
+
+template <typename Item>
+std::shared_ptr<Item> FirstOf(const ktDoc& document) {
+    for (const ktItemPtr& item : document.GetItemSet()->DrawOrder().Items())
+        if (auto found = std::dynamic_pointer_cast<Item>(item)) return found;
+    return nullptr;
+}
+
+double PointX(const ktDoc& document) {
+    s_point position;
+    const auto point = FirstOf<ktPoint>(document);
+    return point && point->GetPosition(position) ? position.x.GetValue() : -999.0;
+}
+
+template <typename Box>
+double RectOf(const ktDoc& document, double ktBoxRect::*part) {
+    const auto box = FirstOf<Box>(document);
+    return box ? box->GetRect().*part : -999.0;
+}
+
+struct NumberCase {
+    const char* what;
+    const char* pattern;      // one attribute of one element, as the writer writes it
+    const char* replacement;  // the damaged attribute, or nothing for a missing one
+    const char* sentence;     // the warning's sentence, or nothing for no warning
+    std::function<double(const ktDoc&)> valueUsed;
+    double expected;
+};
+
+const char* const kCoordinate = "1 coordinate was not a number and was set to 0.";
+const char* const kOther = "1 other value was not a number and was given its default.";
+
+double PointSize(const ktDoc& document) {
+    const auto point = FirstOf<ktPoint>(document);
+    return point ? point->GetDisplayProperties().GetPointSize(point->GetDisplayKind()) : -999.0;
+}
+
+TEST_F(LoadSummaryTest, EachNumberThatIsNoNumberIsNotedWithTheValueUsed) {
+    ktDoc fresh;
+    fresh.AddPoint(s_point(HBReal(0.0), HBReal(0.0)), HBReal(0.0));
+    const double defaultPointSize = PointSize(fresh);
+    const auto plotRect = [](double ktBoxRect::*part) {
+        return [part](const ktDoc& d) { return RectOf<ktPlotBox>(d, part); };
+    };
+    const auto tableRect = [](double ktBoxRect::*part) {
+        return [part](const ktDoc& d) { return RectOf<ktTableBox>(d, part); };
+    };
+    const NumberCase cases[] = {
+        {"point x written empty", R"re((<point [^>]*?) x="[^"]*")re", R"($1 x="")", kCoordinate, PointX, 0.0},
+        {"point x missing", R"re((<point [^>]*?) x="[^"]*")re", "$1", nullptr, PointX, 0.0},
+        {"point x with letters", R"re((<point [^>]*?) x="[^"]*")re", R"($1 x="2.0abc")", kCoordinate, PointX, 0.0},
+        {"plot corner x empty", R"re((<plot [^>]*?) x="[^"]*")re", R"($1 x="")", kCoordinate,
+         plotRect(&ktBoxRect::x), 0.0},
+        {"plot corner y too large", R"re((<plot [^>]*?) y="[^"]*")re", R"($1 y="1e400")", kCoordinate,
+         plotRect(&ktBoxRect::y), 0.0},
+        {"plot width not a number", R"re((<plot [^>]*?) width="[^"]*")re", R"($1 width="wide")", kOther,
+         plotRect(&ktBoxRect::width), 0.0},
+        {"plot range start NaN", R"re((<plot [^>]*?) min="[^"]*")re", R"($1 min="NaN")", kOther,
+         [](const ktDoc& d) { return FirstOf<ktPlotBox>(d)->GetPlot()->rangeStart; }, 0.0},
+        {"table corner x NaN", R"re((<table [^>]*?) x="[^"]*")re", R"($1 x="NaN")", kCoordinate,
+         tableRect(&ktBoxRect::x), 0.0},
+        {"table height empty", R"re((<table [^>]*?) height="[^"]*")re", R"($1 height="")", kOther,
+         tableRect(&ktBoxRect::height), 0.0},
+        {"table rows not a number", R"re((<table [^>]*?) rows="[^"]*")re", R"($1 rows="5x")", kOther,
+         [](const ktDoc& d) { return double(FirstOf<ktTableBox>(d)->GetTable()->rows); }, 0.0},
+        {"text box width empty", R"re((<text [^>]*?) width="[^"]*")re", R"($1 width="")", kOther,
+         [](const ktDoc& d) { return RectOf<ktText>(d, &ktBoxRect::width); }, 0.0},
+        {"text box corner y empty", R"re((<text [^>]*?) y="[^"]*")re", R"($1 y="")", kCoordinate,
+         [](const ktDoc& d) { return RectOf<ktText>(d, &ktBoxRect::y); }, 0.0},
+        {"variable maximum not a number", R"re((<variable [^>]*?) max="[^"]*")re", R"($1 max="-")", kOther,
+         [](const ktDoc& d) {
+             ktVariable variable;
+             return d.GetVariables().GetVariable(L"x", variable) ? variable.GetMaximum().GetValue() : -999.0;
+         },
+         1.0},
+        {"point size not a number", R"re((<point [^>]*>))re", R"($1<point_properties size="big"/>)", kOther,
+         PointSize, defaultPointSize},
+    };
+    const std::string text = NumberFigureText();
+    for (const NumberCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::regex pattern(c.pattern);
+        ASSERT_TRUE(std::regex_search(text, pattern)) << c.pattern << "\n" << text;
+        const std::string damaged =
+            std::regex_replace(text, pattern, c.replacement, std::regex_constants::format_first_only);
+        document_text::WriteBytes(folder_ / "case.xml", Utf16File(damaged));
+        ktDoc opened;
+        auto frame = std::make_shared<Frame>();
+        opened.SetFrameServices(frame);
+        ASSERT_TRUE(opened.OnOpenDocument(PathOf("case.xml")));
+        EXPECT_TRUE(frame->errors.empty());
+        if (c.sentence == nullptr) {
+            EXPECT_TRUE(frame->warnings.empty()) << frame->warnings[0];
+        } else {
+            ASSERT_EQ(frame->warnings.size(), 1u);
+            EXPECT_EQ(frame->warnings[0],
+                      wxString::Format(wxS("Parts of \"case.xml\" could not be read as written:\n%s"), c.sentence));
+        }
+        EXPECT_DOUBLE_EQ(c.valueUsed(opened), c.expected);
+    }
 }
 
 }  // namespace test_load_summary
