@@ -70,6 +70,28 @@ class UserWalkFaults : public edited_document::EditedDocument {
             if (object != nullptr) ++count;
         return count;
     }
+    // Twenty-four pairs of segments along one line, each measured in all four quadrants: the
+    // check is handed each measure's opening with the pair's number and quadrant.
+    template <typename Check>
+    void MeasureAnglesAlongOneLine(Check check) {
+        for (int k = 1; k <= 24; ++k) {
+            const double step = 0.1 * k;
+            const ktItemWeakRef a = Point(-7.4 + 0.3 * k, -2.0 - 0.1 * k);
+            const ktItemWeakRef b = Point(-7.4 + 0.3 * k + 3.7 * step, -2.0 - 0.1 * k + 1.3 * step);
+            const ktItemWeakRef c = Point(-7.4 + 0.3 * k + 7.4 * step, -2.0 - 0.1 * k + 2.6 * step);
+            const ktItemWeakRef ab = document.AddLineSegment(a, b);
+            const ktItemWeakRef bc = document.AddLineSegment(b, c);
+            for (const bool first : {false, true}) {
+                for (const bool second : {false, true}) {
+                    const auto angle = ktItemLock<ktAngleMeasure>(document.AddAngleMeasure(
+                        dvAngleQuadrant(first, second), ab, bc, ktItemSymbolicResult::kRealMode, nullptr, nullptr,
+                        false));
+                    ASSERT_TRUE(angle);
+                    check(angle->GetNumericValue().GetValue(), k, first, second);
+                }
+            }
+        }
+    }
 };
 
 // A congruence the figure cannot take (CA held at right angles to AD, |AD| fixed, and CA
@@ -219,27 +241,13 @@ TEST_F(UserWalkFaults, AVariableTypedAgainWritesTheValueTheFigureShows) {
 TEST_F(UserWalkFaults, AnAngleBetweenSegmentsAlongOneLineIsNeverAWholeTurn) {
     constexpr double kTwoPi = 2 * std::numbers::pi;
     int zeros = 0;
-    for (int k = 1; k <= 24; ++k) {
-        const double step = 0.1 * k;
-        const ktItemWeakRef a = Point(-7.4 + 0.3 * k, -2.0 - 0.1 * k);
-        const ktItemWeakRef b = Point(-7.4 + 0.3 * k + 3.7 * step, -2.0 - 0.1 * k + 1.3 * step);
-        const ktItemWeakRef c = Point(-7.4 + 0.3 * k + 7.4 * step, -2.0 - 0.1 * k + 2.6 * step);
-        const ktItemWeakRef ab = document.AddLineSegment(a, b);
-        const ktItemWeakRef bc = document.AddLineSegment(b, c);
-        for (const bool first : {false, true}) {
-            for (const bool second : {false, true}) {
-                const auto angle = ktItemLock<ktAngleMeasure>(document.AddAngleMeasure(
-                    dvAngleQuadrant(first, second), ab, bc, ktItemSymbolicResult::kRealMode, nullptr, nullptr, false));
-                ASSERT_TRUE(angle);
-                const double opening = angle->GetNumericValue().GetValue();
-                EXPECT_GE(opening, 0.0) << k;
-                EXPECT_LT(opening, kTwoPi - 1e-8) << "segments " << k << ", quadrant " << first << second;
-                // Along one line an opening is nothing or half a turn.
-                EXPECT_TRUE(opening < 1e-8 || std::abs(opening - std::numbers::pi) < 1e-8) << opening;
-                if (opening < 1e-8) ++zeros;
-            }
-        }
-    }
+    MeasureAnglesAlongOneLine([&](double opening, int k, bool first, bool second) {
+        EXPECT_GE(opening, 0.0) << k;
+        EXPECT_LT(opening, kTwoPi - 1e-8) << "segments " << k << ", quadrant " << first << second;
+        // Along one line an opening is nothing or half a turn.
+        EXPECT_TRUE(opening < 1e-8 || std::abs(opening - std::numbers::pi) < 1e-8) << opening;
+        if (opening < 1e-8) ++zeros;
+    });
     EXPECT_GT(zeros, 0);
 }
 
@@ -722,25 +730,11 @@ TEST_F(UserWalkFaults, AnAngleLabelOfLinesMadeParallelKeepsItsPlaceThroughASaveA
 // is nothing in both.
 TEST_F(UserWalkFaults, AnOpeningOfNothingIsExactlyZero) {
     int nothings = 0;
-    for (int k = 1; k <= 24; ++k) {
-        const double step = 0.1 * k;
-        const ktItemWeakRef a = Point(-7.4 + 0.3 * k, -2.0 - 0.1 * k);
-        const ktItemWeakRef b = Point(-7.4 + 0.3 * k + 3.7 * step, -2.0 - 0.1 * k + 1.3 * step);
-        const ktItemWeakRef c = Point(-7.4 + 0.3 * k + 7.4 * step, -2.0 - 0.1 * k + 2.6 * step);
-        const ktItemWeakRef ab = document.AddLineSegment(a, b);
-        const ktItemWeakRef bc = document.AddLineSegment(b, c);
-        for (const bool first : {false, true}) {
-            for (const bool second : {false, true}) {
-                const auto angle = ktItemLock<ktAngleMeasure>(document.AddAngleMeasure(
-                    dvAngleQuadrant(first, second), ab, bc, ktItemSymbolicResult::kRealMode, nullptr, nullptr, false));
-                ASSERT_TRUE(angle);
-                const double opening = angle->GetNumericValue().GetValue();
-                if (opening > 1e-6) continue;
-                ++nothings;
-                EXPECT_EQ(opening, 0.0) << "segments " << k << ", quadrant " << first << second;
-            }
-        }
-    }
+    MeasureAnglesAlongOneLine([&](double opening, int k, bool first, bool second) {
+        if (opening > 1e-6) return;
+        ++nothings;
+        EXPECT_EQ(opening, 0.0) << "segments " << k << ", quadrant " << first << second;
+    });
     EXPECT_GT(nothings, 0);
 }
 
