@@ -148,6 +148,18 @@ bool ParseWholeInteger(const Text& text, std::int64_t low, std::int64_t high,
     return true;
 }
 
+// A whole number that fits a 32-bit int, as ParseWholeInteger reads it.
+template <class Text>
+bool ParseInt32(const Text& text, int& value) {
+    std::int64_t parsed = 0;
+    if (!ParseWholeInteger(text, std::numeric_limits<std::int32_t>::min(),
+                           std::numeric_limits<std::int32_t>::max(), true, parsed)) {
+        return false;
+    }
+    value = static_cast<int>(parsed);
+    return true;
+}
+
 // [white space] [sign] (digits [. digits] | . digits) [(e|E) [sign] digits], nothing
 // else: decimal only (no hexadecimal, infinity or NaN) and finite.
 template <class Text>
@@ -282,13 +294,7 @@ ktFontDescription ktXMLHandler::ReadFont(const wxString& size, const wxString& f
 }
 
 bool ktXMLHandler::ReadInteger(const wxString& text, int& value) {
-    std::int64_t parsed = 0;
-    if (!ParseWholeInteger(text, std::numeric_limits<std::int32_t>::min(),
-                           std::numeric_limits<std::int32_t>::max(), true, parsed)) {
-        return false;
-    }
-    value = static_cast<int>(parsed);
-    return true;
+    return ParseInt32(text, value);
 }
 
 bool ktXMLHandler::ReadUnsigned(const wxString& text, std::uint32_t& value) {
@@ -309,13 +315,7 @@ bool ktXMLHandler::ReadReal(const std::wstring& text, double& value) {
 }
 
 bool ktXMLHandler::ReadInteger(const std::wstring& text, int& value) {
-    std::int64_t parsed = 0;
-    if (!ParseWholeInteger(text, std::numeric_limits<std::int32_t>::min(),
-                           std::numeric_limits<std::int32_t>::max(), true, parsed)) {
-        return false;
-    }
-    value = static_cast<int>(parsed);
-    return true;
+    return ParseInt32(text, value);
 }
 
 // --- The SAX callbacks ------------------------------------------------------------------------

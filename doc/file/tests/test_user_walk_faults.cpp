@@ -70,6 +70,21 @@ class UserWalkFaults : public edited_document::EditedDocument {
             if (object != nullptr) ++count;
         return count;
     }
+    // A triangle ABC with |AB| = 3, |BC| = 4 and |CA| the value given, and a segment DC
+    // hanging off it; returns the constraint on CA.
+    ktItemWeakRef TriangleWithSides3And4And(const wchar_t* third) {
+        const ktItemWeakRef a = Point(0, 0);
+        const ktItemWeakRef b = Point(3, 0.5);
+        const ktItemWeakRef c = Point(3.2, 4);
+        document.AddLineSegment(a, b);
+        document.AddLineSegment(b, c);
+        document.AddLineSegment(c, a);
+        const ktItemWeakRef d = Point(-2, 1);
+        document.AddLineSegment(d, c);
+        document.AddDistanceConstraint(a, b, Value(L"3"));
+        document.AddDistanceConstraint(b, c, Value(L"4"));
+        return document.AddDistanceConstraint(c, a, Value(third));
+    }
     // Twenty-four pairs of segments along one line, each measured in all four quadrants: the
     // check is handed each measure's opening with the pair's number and quadrant.
     template <typename Check>
@@ -127,17 +142,7 @@ TEST_F(UserWalkFaults, RelaxingACongruenceThatFailedToSolveTakesItsTieOutOfTheEn
 // segments' lines resting on them had not, and the next solve started from that half-moved
 // figure, so that angle, slope and direction measures disagreed with the points.
 TEST_F(UserWalkFaults, AValueThatFailsToSolveLeavesTheLastSolvedFigure) {
-    const ktItemWeakRef a = Point(0, 0);
-    const ktItemWeakRef b = Point(3, 0.5);
-    const ktItemWeakRef c = Point(3.2, 4);
-    document.AddLineSegment(a, b);
-    document.AddLineSegment(b, c);
-    document.AddLineSegment(c, a);
-    const ktItemWeakRef d = Point(-2, 1);
-    document.AddLineSegment(d, c);
-    document.AddDistanceConstraint(a, b, Value(L"3"));
-    document.AddDistanceConstraint(b, c, Value(L"4"));
-    const ktItemWeakRef ca = document.AddDistanceConstraint(c, a, Value(L"5"));
+    const ktItemWeakRef ca = TriangleWithSides3And4And(L"5");
     ASSERT_FALSE(document.TakeFailureReport());
     ASSERT_LT(SegmentLinesMissTheirEnds(), 1e-9);
     const std::vector<s_point> solved = Points();
@@ -157,17 +162,7 @@ TEST_F(UserWalkFaults, AValueThatFailsToSolveLeavesTheLastSolvedFigure) {
 // figure and the refused value, and nobody heard of it. Refused now: the figure and the
 // variable stay as last solved, and the document keeps the refusal for the window.
 TEST_F(UserWalkFaults, AVariableValueThatFailsToSolveIsRefusedAndReported) {
-    const ktItemWeakRef a = Point(0, 0);
-    const ktItemWeakRef b = Point(3, 0.5);
-    const ktItemWeakRef c = Point(3.2, 4);
-    document.AddLineSegment(a, b);
-    document.AddLineSegment(b, c);
-    document.AddLineSegment(c, a);
-    const ktItemWeakRef d = Point(-2, 1);
-    document.AddLineSegment(d, c);
-    document.AddDistanceConstraint(a, b, Value(L"3"));
-    document.AddDistanceConstraint(b, c, Value(L"4"));
-    document.AddDistanceConstraint(c, a, Value(L"s"));
+    TriangleWithSides3And4And(L"s");
     ASSERT_FALSE(document.TakeFailureReport());
     ktVariableContainer& variables = document.GetVariables();
     variables.Refresh();
