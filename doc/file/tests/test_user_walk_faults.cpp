@@ -52,13 +52,17 @@ class UserWalkFaults : public edited_document::EditedDocument {
         }
         return worst;
     }
-    // The document written to an undo snapshot and read back holds two points this far apart.
-    void ExpectTwoPointsReopenAtTheirDistance(double distance) {
+    // Writes the figure to an undo snapshot and reads that into the empty document given.
+    static void ReadBackThroughASnapshot(ktDoc& figure, ktDoc& reopened) {
         std::vector<unsigned char> bytes;
         ktDocFileIO io;
-        ASSERT_TRUE(io.WriteSnapshot(document, bytes));
-        ktDoc reopened;
+        ASSERT_TRUE(io.WriteSnapshot(figure, bytes));
         ASSERT_TRUE(io.LoadSnapshot(reopened, bytes.data(), bytes.size()));
+    }
+    // The document written to an undo snapshot and read back holds two points this far apart.
+    void ExpectTwoPointsReopenAtTheirDistance(double distance) {
+        ktDoc reopened;
+        ASSERT_NO_FATAL_FAILURE(ReadBackThroughASnapshot(document, reopened));
         const auto points = AllOf<ktPoint>(reopened);
         ASSERT_EQ(points.size(), 2U);
         EXPECT_NEAR((points[0]->GetPositionOrOrigin() - points[1]->GetPositionOrOrigin()).Length().GetValue(),
@@ -262,10 +266,7 @@ TEST_F(UserWalkFaults, AnAngleMeasureSavedBeforeItsFirstUpdateWritesItsLinesSide
     const std::string saved = document_text::SnapshotText(document);
     EXPECT_EQ(saved.find("_side=\"invalid\""), std::string::npos);
     ktDoc reopened;
-    std::vector<unsigned char> bytes;
-    ktDocFileIO io;
-    ASSERT_TRUE(io.WriteSnapshot(document, bytes));
-    ASSERT_TRUE(io.LoadSnapshot(reopened, bytes.data(), bytes.size()));
+    ASSERT_NO_FATAL_FAILURE(ReadBackThroughASnapshot(document, reopened));
     EXPECT_EQ(edited_document::Comparable(saved), edited_document::Comparable(document_text::SnapshotText(reopened)));
     // The sides written are the ones the measure takes at its update.
     document.Recompute(false);
@@ -386,10 +387,7 @@ TEST_F(UserWalkFaults, ATangencyThroughTheCentreIsRefusedAndLeavesTheDirectionAs
 
     const std::string saved = document_text::SnapshotText(document);
     ktDoc reopened;
-    std::vector<unsigned char> bytes;
-    ktDocFileIO io;
-    ASSERT_TRUE(io.WriteSnapshot(document, bytes));
-    ASSERT_TRUE(io.LoadSnapshot(reopened, bytes.data(), bytes.size()));
+    ASSERT_NO_FATAL_FAILURE(ReadBackThroughASnapshot(document, reopened));
     const auto measures = AllOf<ktDirectionMeasure>(reopened);
     ASSERT_EQ(measures.size(), 1U);
     EXPECT_NEAR(measures[0]->GetNumericValue().GetValue(), expected, 1e-9);
@@ -567,11 +565,8 @@ TEST_F(UserWalkFaults, ACongruenceOnAnNgonSideHoldsAfterTheFigureIsReadBack) {
     }
 
     // Read back and solved once more, as the window's next change solves it.
-    std::vector<unsigned char> bytes;
-    ktDocFileIO io;
-    ASSERT_TRUE(io.WriteSnapshot(document, bytes));
     ktDoc reopened;
-    ASSERT_TRUE(io.LoadSnapshot(reopened, bytes.data(), bytes.size()));
+    ASSERT_NO_FATAL_FAILURE(ReadBackThroughASnapshot(document, reopened));
     reopened.Recompute(false);
     for (const double length : sidesOf(reopened)) EXPECT_NEAR(length, 1.5, 1e-9);
 }
@@ -701,11 +696,8 @@ TEST_F(UserWalkFaults, AnAngleLabelOfLinesMadeParallelKeepsItsPlaceThroughASaveA
         const s_point placed = angle->GetPositionToStore();
         // Every vertex the lines had lies well away from the origin.
         EXPECT_GT(placed.Length().GetValue(), 0.5) << "the label went to the origin";
-        std::vector<unsigned char> bytes;
-        ktDocFileIO io;
-        ASSERT_TRUE(io.WriteSnapshot(figure, bytes));
         ktDoc reopened;
-        ASSERT_TRUE(io.LoadSnapshot(reopened, bytes.data(), bytes.size()));
+        ASSERT_NO_FATAL_FAILURE(ReadBackThroughASnapshot(figure, reopened));
         const auto measures = AllOf<ktAngleMeasure>(reopened);
         ASSERT_EQ(measures.size(), 1U);
         const s_point read = measures[0]->GetPositionToStore();
