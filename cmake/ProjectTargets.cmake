@@ -11,7 +11,8 @@
 #   batches without optimisation (the code under test is the libraries', built
 #   optimised; the tests' own code compiles twice as fast at -O0). The program shares
 #   the precompiled header of GoogleTest, the standard library and the engine's common
-#   headers, or precompiles its own with the given headers added (the toolkit's).
+#   headers, with the given headers added (the toolkit's), with every test program that
+#   adds the same ones.
 #   ctest runs each test of it on its own (gtest_discover_tests), labelled PREFIX.
 #   With GUI, the tests need a display: they are labelled "gui" as well and run on the
 #   display of the run, or each inside a virtual X server of its own (xvfb-run). With
@@ -33,18 +34,33 @@ set(QB_TEST_PCH_HEADERS
     ${PROJECT_SOURCE_DIR}/engine/geometry/sym_geometric_solver.h
     ${PROJECT_SOURCE_DIR}/engine/graph/gpoint.h
     ${PROJECT_SOURCE_DIR}/engine/constraint/constraint_engine.h)
-set(QB_TEST_COMPILE_OPTIONS -O0)
+# -Winvalid-pch: a shared precompiled header that a program cannot use would fall back
+# to parsing the headers in every unit without a word; make that visible.
+set(QB_TEST_COMPILE_OPTIONS -O0 -Winvalid-pch)
 
-# The target that owns the shared precompiled header of the test programs.
+# The target that owns a precompiled header shared by test programs. Every test program
+# with the same extra headers (the toolkit's, most of them) reuses one header compiled
+# once: each costs half a minute to compile, and a cold build on two cores would
+# otherwise compile the same one about thirty times. The owner takes the compile flags
+# of the first program that asks for it (the toolkit's definitions come with its
+# libraries); the others have the same ones, since every layer uses one toolkit build.
 function(qb_test_pch_owner out)
-  if(NOT TARGET qb_test_pch)
-    add_library(qb_test_pch OBJECT ${PROJECT_SOURCE_DIR}/cmake/test_pch.cpp)
-    target_link_libraries(qb_test_pch PRIVATE qb_options GTest::gtest GTest::gmock)
-    target_include_directories(qb_test_pch PRIVATE ${QB_GMP_INCLUDE_DIR})
-    target_compile_options(qb_test_pch PRIVATE ${QB_TEST_COMPILE_OPTIONS})
-    target_precompile_headers(qb_test_pch PRIVATE ${QB_TEST_PCH_HEADERS})
+  cmake_parse_arguments(ARG "" "" "PCH;LIBS" ${ARGN})
+  if(ARG_PCH)
+    string(MD5 key "${ARG_PCH}")
+    string(SUBSTRING "${key}" 0 8 key)
+    set(owner "qb_test_pch_${key}")
+  else()
+    set(owner qb_test_pch)
   endif()
-  set(${out} qb_test_pch PARENT_SCOPE)
+  if(NOT TARGET ${owner})
+    add_library(${owner} OBJECT ${PROJECT_SOURCE_DIR}/cmake/test_pch.cpp)
+    target_link_libraries(${owner} PRIVATE qb_options ${ARG_LIBS} GTest::gtest GTest::gmock)
+    target_include_directories(${owner} PRIVATE ${QB_GMP_INCLUDE_DIR})
+    target_compile_options(${owner} PRIVATE ${QB_TEST_COMPILE_OPTIONS})
+    target_precompile_headers(${owner} PRIVATE ${QB_TEST_PCH_HEADERS} ${ARG_PCH})
+  endif()
+  set(${out} ${owner} PARENT_SCOPE)
 endfunction()
 
 function(qb_unity_sources target batch_size)
@@ -92,12 +108,8 @@ function(qb_add_tests)
   add_executable(${target} ${test_sources})
   target_link_libraries(${target} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
   target_compile_options(${target} PRIVATE ${QB_TEST_COMPILE_OPTIONS})
-  if(ARG_PCH)
-    target_precompile_headers(${target} PRIVATE ${QB_TEST_PCH_HEADERS} ${ARG_PCH})
-  else()
-    qb_test_pch_owner(owner)
-    target_precompile_headers(${target} REUSE_FROM ${owner})
-  endif()
+  qb_test_pch_owner(owner PCH ${ARG_PCH} LIBS ${ARG_LIBS})
+  target_precompile_headers(${target} REUSE_FROM ${owner})
   qb_unity_sources(${target} ${QB_TEST_UNITY_BATCH_SIZE})
   if(ARG_GUI)
     # gtest_discover_tests runs the program through the target's emulator, both to list
