@@ -88,5 +88,21 @@ TEST(SharedOperands, TheRememberedResultsGoWhenTheSimplificationEnds) {
     EXPECT_EQ(RValue::LiveNodeCount(), live);
 }
 
+// A list holding one node many times prints the node once and repeats its text; a
+// handle on the node that caches another value is printed on its own.
+TEST(SharedOperands, AListPrintsEachOfItsNodesOnceAndRepeatsTheText) {
+    const SymScalar s = Chain(kCases[2].step, 3);
+    SymScalar other = s;
+    other.SetCachedValue(HBReal(7.0));
+    const SymScalar sum(RValueFactory::MakeWithOperands(NodeTag::Sum, {s, X(), s, other, s}));
+    const std::wstring t = s.ToText();
+    EXPECT_EQ(sum.ToText(), L"(" + t + L"+x+" + t + L"+" + t + L"+" + t + L")");
+    const std::wstring m = s->ToMathMLContent(15);
+    EXPECT_EQ(sum->ToMathMLContent(15),
+              L"<apply><plus/>" + m + X()->ToMathMLContent(15) + m + m + m + L"</apply>");
+    const std::wstring maple = s->ToMaple(0);
+    EXPECT_EQ(sum->ToMaple(0), L"(" + maple + L"+x+" + maple + L"+" + maple + L"+" + maple + L")");
+}
+
 }  // namespace test_shared_operands
 }  // namespace qb
