@@ -18,9 +18,9 @@
 // address is never taken for it. The results are held until their key goes or the
 // outermost simplification ends.
 //
-// Use: a Scope at the top of the simplification opens the memo when no simplification
-// is under way on the thread and joins the open one otherwise; the outermost scope's
-// end drops every entry.
+// RValue::Simplify opens the memo when no simplification is under way on the thread
+// and joins the open one otherwise; the end of the outermost simplification drops
+// every entry.
 
 #include <unordered_map>
 
