@@ -742,6 +742,7 @@ graph_result constraint_engine::Solve() {
     // The run writes numbers of its own (congruence distances) and new intermediate values
     // that values refer to.
     RefreshAllResultsNext();
+    if (planTakenAgain_) plan_->forget_kept_branches();
     plan_->prepare_all();
     if (planTakenAgain_) {
         // A fresh plan's steps are prepared right after they were made from these very

@@ -189,6 +189,8 @@ void construct_c_d_d::derive_centre_branch() {
     if (result != 0) branch_ = result;
 }
 
+void construct_c_d_d::forget_kept_branch() { branch_ = 1; }
+
 bool construct_c_d_d::inputs_known() const {
     return IsDefined(reference1_) && IsDefined(reference2_) && IsDefined(edge1_) &&
            IsDefined(edge2_);
@@ -487,6 +489,8 @@ void construct_c_d_d_d::prepare() {
     }
     if (changed) set_attention(true);
 }
+
+void construct_c_d_d_d::forget_kept_branch() { branch_ = 1; }
 
 bool construct_c_d_d_d::inputs_known() const {
     return IsDefined(references_[0]) && IsDefined(references_[1]) && IsDefined(references_[2]);

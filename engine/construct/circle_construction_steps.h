@@ -85,6 +85,8 @@ class construct_c_d_d : public circle_step {
     void evaluate() override;
     bool has_solution() const override;
     void prepare() override;
+    // The branch a step made now starts from: +1.
+    void forget_kept_branch() override;
     virtual void derive_centre_branch();
 
     int32_t branch_sign() const noexcept { return branch_; }
@@ -168,6 +170,8 @@ class construct_c_d_d_d : public circle_step {
     void evaluate() override;
     bool has_solution() const override;
     void prepare() override;
+    // The branch a step made now starts from: +1.
+    void forget_kept_branch() override;
 
     int32_t branch_sign() const noexcept { return branch_; }
 

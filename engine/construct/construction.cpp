@@ -36,6 +36,7 @@ bool construction::has_solution() const { return true; }
 void construction::set_output_freedom() {}
 int32_t construction::output_freedom() const { return 0; }
 void construction::prepare() {}
+void construction::forget_kept_branch() {}
 
 void construction::record_success() noexcept {
     hadSolution_ = hasSolution_;

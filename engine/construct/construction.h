@@ -48,6 +48,11 @@ class construction {
     virtual int32_t output_freedom() const;
     // Chooses the branch from the current values; may raise the attention flag.
     virtual void prepare();
+    // Forgets the branch a step keeps from its last preparation when the values cannot tell
+    // one (a centre exactly on its references' line): a plan taken again from the last run
+    // must choose as a plan made now from the same values, whose steps have no such past.
+    // Base: nothing.
+    virtual void forget_kept_branch();
     // The output vertex.
     virtual HBGObject output_object() const = 0;
 

@@ -84,6 +84,10 @@ void construction_list::restart_records() {
     }
 }
 
+void construction_list::forget_kept_branches() {
+    for (construction* step : *this) step->forget_kept_branch();
+}
+
 void construction_list::set_all_output_freedoms() {
     for (construction* step : *this) step->set_output_freedom();
 }

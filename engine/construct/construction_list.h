@@ -62,6 +62,9 @@ class construction_list : private HBList<construction> {
     // Every step as a fresh one after its first preparation: no change of branch reported,
     // no failure before (for a plan taken again from the last run).
     void restart_records();
+    // Every step without the branch it kept from an earlier preparation (before the
+    // preparation of a plan taken again).
+    void forget_kept_branches();
 
   private:
     std::unique_ptr<HBListIterator<construction>> cursor_;

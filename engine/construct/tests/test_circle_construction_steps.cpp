@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #include "engine/construct/circle_construction_steps.h"
 #include "engine/construct/line_construction_steps.h"
@@ -171,6 +172,43 @@ TEST(CircleSteps, CoincidentReferencePointsKeepTheBranch) {
     p2->SetLocation(P(7, 7));
     construct_c_d_d fresh(c, d1, d2, nullptr);
     EXPECT_EQ(fresh.branch_sign(), 1);
+}
+
+// A centre exactly above the point its circle keeps a distance from, on the line the circle
+// keeps a gap from, tells no side: the step keeps the branch of its last preparation. A
+// plan taken again from the last move forgets it first and chooses the branch a step made
+// now chooses, so both place the circle alike.
+TEST(CircleSteps, AForgottenBranchChoosesAsAStepMadeNow) {
+    // The two starts keep opposite branches: one of them differs from a step made now.
+    std::vector<int32_t> startBranches;
+    for (const double startX : {1.6, -1.6}) {
+        SCOPED_TRACE(startX);
+        StepFigure f;
+        gpoint* p = f.point(0, 0);
+        gline* l = f.line(s_line(V(0, 1), HBReal(0)));
+        gbasic_circle* c = f.circle(startX, 1.2, 1);
+        auto* fromPoint = f.add<gdistance>(c, p, HBReal(1));
+        auto* fromLine = f.add<gdistance>(c, l, HBReal(0.2));
+        construct_c_d_d kept(c, fromPoint, fromLine, nullptr);
+        const int32_t startBranch = kept.branch_sign();
+        startBranches.push_back(startBranch);
+        c->set_circle_value(s_circle(P(0, 1.2), HBReal(1)));
+        kept.prepare();
+        ASSERT_EQ(kept.branch_sign(), startBranch);
+        construct_c_d_d fresh(c, fromPoint, fromLine, nullptr);
+        kept.forget_kept_branch();
+        kept.prepare();
+        EXPECT_EQ(kept.branch_sign(), fresh.branch_sign());
+        // Both steps run from the same value give the same circle, one of the two the
+        // distances allow.
+        kept.evaluate();
+        const s_circle byKept = c->as_circle();
+        c->set_circle_value(s_circle(P(0, 1.2), HBReal(1)));
+        fresh.evaluate();
+        ExpectCircle(*c, byKept.center.x.GetValue(), byKept.center.y.GetValue(), 1);
+        EXPECT_NEAR(std::abs(byKept.center.x.GetValue()), 1.6, 1e-9);
+    }
+    EXPECT_EQ(startBranches, (std::vector<int32_t>{-startBranches[1], startBranches[1]}));
 }
 
 TEST(CircleSteps, CircleThroughPointTouchingLine) {
