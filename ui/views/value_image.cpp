@@ -1,11 +1,13 @@
 #include "ui/views/value_image.h"
 
+#include "doc/items/display_kinds.h"
 #include "doc/model/results/result.h"
 #include "engine/expr/sym_expression.h"
 #include "ui/draw/dv_dc.h"
 #include "ui/views/edit_request.h"
 #include "ui/views/item_style.h"
 #include "ui/views/item_target.h"
+#include "ui/draw/view_transform.h"
 
 namespace qb {
 
@@ -60,6 +62,17 @@ wxString ktValueImage::GetValueText(const ktItem& item) const {
 }
 
 void ktValueImage::PrepareRequest(ktEditRequest&) const {}
+
+void ktValueImage::SelectLayer(dvDC* dc, int layer) { dc->GetShapeSet().SetLayer(layer); }
+
+int ktValueImage::GetMarkKind(const ktItem& item) const {
+    return role_ == ktValueRole::kMeasure ? kCalculationDisplayKind : item.GetDisplayKind();
+}
+
+s_vector LabelExtentOf(const ViewTransform& view, const wxSize& size) {
+    const s_vector world = view.DeviceToWorldVector(size);
+    return s_vector(HBReal::Abs(world.x), HBReal::Abs(world.y));
+}
 
 wxRect ktValueImage::DrawResultDisplay(dvDC* dc, const ViewTransform* view, ktItem& item,
                                        const s_point& centre) const {
