@@ -15,6 +15,7 @@
 
 #include "doc/file/doc_file_io.h"
 #include "doc/file/tests/document_text_support.h"
+#include "doc/file/tests/temporary_folder_support.h"
 #include "doc/items/line_items.h"
 #include "doc/items/arc.h"
 #include "doc/items/circle.h"
@@ -102,15 +103,8 @@ class CurveFilesTest : public ::testing::Test {
     void SetUp() override {
         InstallDocumentFileFormat();
         ktBackgroundEvaluateCancel::Install();
-        folder_ = fs::temp_directory_path() / ("qb_curve_files_" + std::to_string(::getpid()) + "_" +
-                                               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(folder_);
     }
-    void TearDown() override {
-        std::error_code ignored;
-        fs::remove_all(folder_, ignored);
-    }
-    wxString PathOf(const std::string& name) const { return wxString((folder_ / name).wstring()); }
+    wxString PathOf(const std::string& name) const { return folder_.PathOf(name); }
 
     static ktItemWeakRef Point(ktDoc& document, double x, double y) {
         return document.AddPoint(s_point(HBReal(x), HBReal(y)), HBReal(0.0));
@@ -125,7 +119,7 @@ class CurveFilesTest : public ::testing::Test {
         return arc;
     }
 
-    fs::path folder_;
+    temporary_folder::TemporaryFolder folder_{"qb_curve_files_"};
 };
 
 // --- Arcs ----------------------------------------------------------------------------------

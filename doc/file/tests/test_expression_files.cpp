@@ -16,6 +16,7 @@
 
 #include "doc/file/doc_file_io.h"
 #include "doc/file/tests/document_text_support.h"
+#include "doc/file/tests/temporary_folder_support.h"
 #include "doc/items/conic.h"
 #include "doc/items/distance.h"
 #include "doc/items/expression.h"
@@ -135,17 +136,10 @@ class ExpressionFilesTest : public ::testing::Test {
 
     void SetUp() override {
         InstallDocumentFileFormat();
-        folder_ = fs::temp_directory_path() / ("qb_expression_files_" + std::to_string(::getpid()) + "_" +
-                                               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(folder_);
     }
-    void TearDown() override {
-        std::error_code ignored;
-        fs::remove_all(folder_, ignored);
-    }
-    wxString PathOf(const std::string& name) const { return wxString((folder_ / name).wstring()); }
+    wxString PathOf(const std::string& name) const { return folder_.PathOf(name); }
 
-    fs::path folder_;
+    temporary_folder::TemporaryFolder folder_{"qb_expression_files_"};
 };
 
 TEST_F(ExpressionFilesTest, FormulasAndConicsSurviveSaveAndOpen) {

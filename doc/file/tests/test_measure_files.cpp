@@ -34,6 +34,7 @@
 #include "doc/model/results/tests/results_test_support.h"
 #include "engine/constraint/constraint_engine.h"
 #include "engine/numeric/math_constants.h"
+#include "doc/file/tests/temporary_folder_support.h"
 
 namespace qb {
 namespace test_measure_files {
@@ -152,15 +153,8 @@ class MeasureFilesTest : public ::testing::Test {
     void SetUp() override {
         InstallDocumentFileFormat();
         ktBackgroundEvaluateCancel::Install();
-        folder_ = fs::temp_directory_path() / ("qb_measure_files_" + std::to_string(::getpid()) + "_" +
-                                               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(folder_);
     }
-    void TearDown() override {
-        std::error_code ignored;
-        fs::remove_all(folder_, ignored);
-    }
-    wxString PathOf(const std::string& name) const { return wxString((folder_ / name).wstring()); }
+    wxString PathOf(const std::string& name) const { return folder_.PathOf(name); }
     // Every symbolic evaluation of the figure completed and delivered.
     static void CompleteAll(ktDoc& document) {
         document.Recompute(false);
@@ -170,7 +164,7 @@ class MeasureFilesTest : public ::testing::Test {
         for (const auto& perimeter : AllOf<ktPerimeterMeasure>(document)) Completed(*perimeter);
     }
 
-    fs::path folder_;
+    temporary_folder::TemporaryFolder folder_{"qb_measure_files_"};
 };
 
 TEST_F(MeasureFilesTest, ACircleAndItsMeasuresSurviveSaveAndOpenWithTheirValues) {

@@ -14,6 +14,7 @@
 
 #include "doc/file/doc_file_io.h"
 #include "doc/file/tests/document_text_support.h"
+#include "doc/file/tests/temporary_folder_support.h"
 #include "doc/items/display_properties.h"
 #include "doc/items/line_items.h"
 #include "doc/items/ngon.h"
@@ -84,16 +85,11 @@ class NgonFilesTest : public ::testing::Test {
   protected:
     void SetUp() override {
         InstallDocumentFileFormat();
-        folder_ = fs::temp_directory_path() / ("qb_ngon_files_" + std::to_string(::getpid()) + "_" +
-                                               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(folder_);
     }
     void TearDown() override {
-        std::error_code ignored;
-        fs::remove_all(folder_, ignored);
         DestroyDefaultDisplayProperties();
     }
-    wxString PathOf(const std::string& name) const { return wxString((folder_ / name).wstring()); }
+    wxString PathOf(const std::string& name) const { return folder_.PathOf(name); }
 
     // The pentagon about (0, 0) through (2, 0).
     static ktItemWeakRef DrawPentagon(ktDoc& document) {
@@ -102,7 +98,7 @@ class NgonFilesTest : public ::testing::Test {
         return document.AddNGon(centre, vertex, SymScalar(5), {});
     }
 
-    fs::path folder_;
+    temporary_folder::TemporaryFolder folder_{"qb_ngon_files_"};
 };
 
 TEST_F(NgonFilesTest, ThePentagonIsWrittenWithItsCountersSidesAndFiveVertices) {
