@@ -5,6 +5,7 @@
 // report); an annotation only marks the item. Each add first looks for an item that shows
 // the same quantity already and returns that one instead.
 
+#include "doc/edit/measure_add_steps.h"
 #include "doc/model/results/geometry_helpers.h"
 #include "doc/edit/equivalence_search.h"
 #include "doc/items/coordinate.h"
@@ -74,12 +75,8 @@ ktItemWeakRef ktDoc::AddCoordinateMeasure(const ktItemWeakRef& point, int valueM
     UpdateLock hold(this);
     auto measure = std::make_shared<ktCoordinateMeasure>(MakeResultRecord(ValueItemOptionsOrDefaults(options)), point,
                                                          valueMode,
-                                                         initialValue != nullptr ? *initialValue : ktValuePtr());
-    if (stale) measure->SetPending();
-    itemSet_->Insert(measure);
-    Modify(true);
-    step.SetDiscard(false);
-    return measure;
+                                                         StoredValueOrNone(initialValue));
+    return EnterNewMeasure(*this, step, measure, stale);
 }
 
 ktItemWeakRef ktDoc::AddDirectionMeasure(const ktItemWeakRef& line, bool direction, int valueMode,
@@ -96,12 +93,8 @@ ktItemWeakRef ktDoc::AddDirectionMeasure(const ktItemWeakRef& line, bool directi
     auto measure = std::make_shared<ktDirectionMeasure>(
         MakeResultRecord(ValueItemOptionsOrDefaults(options)), line,
         direction ? ktDirection::kDirectionType : ktDirection::kSlopeType, valueMode,
-        initialValue != nullptr ? *initialValue : ktValuePtr());
-    if (stale) measure->SetPending();
-    itemSet_->Insert(measure);
-    Modify(true);
-    step.SetDiscard(false);
-    return measure;
+        StoredValueOrNone(initialValue));
+    return EnterNewMeasure(*this, step, measure, stale);
 }
 
 ktItemWeakRef ktDoc::AddCoefficientMeasure(const ktItemWeakRef& vector, int valueMode,
@@ -117,12 +110,8 @@ ktItemWeakRef ktDoc::AddCoefficientMeasure(const ktItemWeakRef& vector, int valu
     UpdateLock hold(this);
     auto measure = std::make_shared<ktVectorCoefficientMeasure>(
         MakeResultRecord(ValueItemOptionsOrDefaults(options)), vector, valueMode,
-        initialValue != nullptr ? *initialValue : ktValuePtr());
-    if (stale) measure->SetPending();
-    itemSet_->Insert(measure);
-    Modify(true);
-    step.SetDiscard(false);
-    return measure;
+        StoredValueOrNone(initialValue));
+    return EnterNewMeasure(*this, step, measure, stale);
 }
 
 // --- Constraints --------------------------------------------------------------------------------
