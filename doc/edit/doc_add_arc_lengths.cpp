@@ -3,7 +3,7 @@
 // arc, whichever of the two forms it has, so an arc carries one length item at most.
 
 #include "doc/edit/equivalence_search.h"
-#include "doc/edit/measure_add_steps.h"
+#include "doc/edit/item_add_steps.h"
 #include "doc/items/arc.h"
 #include "doc/items/arc_distance.h"
 #include "doc/model/selection_type.h"

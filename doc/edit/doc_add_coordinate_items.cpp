@@ -5,7 +5,7 @@
 // report); an annotation only marks the item. Each add first looks for an item that shows
 // the same quantity already and returns that one instead.
 
-#include "doc/edit/measure_add_steps.h"
+#include "doc/edit/item_add_steps.h"
 #include "doc/model/results/geometry_helpers.h"
 #include "doc/edit/equivalence_search.h"
 #include "doc/items/coordinate.h"
@@ -130,10 +130,7 @@ ktItemWeakRef ktDoc::AddCoordinateConstraint(const ktItemWeakRef& point, const k
     const HBGObject constraintObject = GetEngine()->AddCoordinatesHandle(object, x, y);
     if (!constraintObject) return {};
     auto constraint = std::make_shared<ktCoordinateConstraint>(constraintObject, point, value);
-    itemSet_->Insert(constraint);
-    Modify(true);
-    scope.SetItem(constraint);
-    return constraint;
+    return EnterScopedItem(*this, scope, constraint);
 }
 
 ktItemWeakRef ktDoc::AddCoefficientConstraint(const ktItemWeakRef& vector, const ktValuePtr& value) {
@@ -156,10 +153,7 @@ ktItemWeakRef ktDoc::AddCoefficientConstraint(const ktItemWeakRef& vector, const
     const HBGObject constraintObject = GetEngine()->AddVectorDifferenceHandle(HBGObject(start), HBGObject(end), u, v);
     if (!constraintObject) return {};
     auto constraint = std::make_shared<ktVectorCoefficientConstraint>(constraintObject, vector, value);
-    itemSet_->Insert(constraint);
-    Modify(true);
-    scope.SetItem(constraint);
-    return constraint;
+    return EnterScopedItem(*this, scope, constraint);
 }
 
 ktItemWeakRef ktDoc::AddDirectionConstraint(const ktItemWeakRef& line, int directionFlag, const ktValuePtr& value) {
@@ -202,10 +196,7 @@ ktItemWeakRef ktDoc::AddCoordinateAnnotation(const ktItemWeakRef& point, const M
 
     ConstraintScope scope(this, wxS("Add Coordinate Annotation"));
     auto annotation = std::make_shared<ktCoordinateAnnotation>(point, notation);
-    itemSet_->Insert(annotation);
-    Modify(true);
-    scope.SetItem(annotation);
-    return annotation;
+    return EnterScopedItem(*this, scope, annotation);
 }
 
 ktItemWeakRef ktDoc::AddCoefficientAnnotation(const ktItemWeakRef& item, const MUIRef& notation) {
@@ -218,10 +209,7 @@ ktItemWeakRef ktDoc::AddCoefficientAnnotation(const ktItemWeakRef& item, const M
 
     ConstraintScope scope(this, wxS("Add Coefficient Annotation"));
     auto annotation = std::make_shared<ktVectorCoefficientAnnotation>(item, notation);
-    itemSet_->Insert(annotation);
-    Modify(true);
-    scope.SetItem(annotation);
-    return annotation;
+    return EnterScopedItem(*this, scope, annotation);
 }
 
 ktItemWeakRef ktDoc::AddDirectionAnnotation(const ktItemWeakRef& line, bool direction, const MUIRef& notation) {
@@ -234,10 +222,7 @@ ktItemWeakRef ktDoc::AddDirectionAnnotation(const ktItemWeakRef& line, bool dire
     ConstraintScope scope(this, direction ? wxS("Add Direction Annotation") : wxS("Add Slope Annotation"));
     auto annotation = std::make_shared<ktDirectionAnnotation>(
         line, direction ? ktDirection::kDirectionType : ktDirection::kSlopeType, notation);
-    itemSet_->Insert(annotation);
-    Modify(true);
-    scope.SetItem(annotation);
-    return annotation;
+    return EnterScopedItem(*this, scope, annotation);
 }
 
 }  // namespace qb

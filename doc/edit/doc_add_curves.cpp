@@ -3,7 +3,7 @@
 // such a range, and the equations of curves. Each follows the frame of every add: one undoable step and an update hold, the engine
 // object first, then the item.
 
-#include "doc/edit/measure_add_steps.h"
+#include "doc/edit/item_add_steps.h"
 #include "doc/items/arc.h"
 #include "doc/items/envelope.h"
 #include "doc/items/equation.h"

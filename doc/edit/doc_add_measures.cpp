@@ -6,7 +6,7 @@
 // measure in one undoable step.
 
 #include "doc/edit/equivalence_search.h"
-#include "doc/edit/measure_add_steps.h"
+#include "doc/edit/item_add_steps.h"
 #include "doc/items/angle_measure.h"
 #include "doc/items/area_measure.h"
 #include "doc/items/circle.h"
