@@ -39,17 +39,7 @@ using document_text::SnapshotText;
 std::string WithIdsNumbered(const std::string& text) {
     static const std::regex reference(
         R"re(( (?:id|focus0|focus1|perimeter0|parabola_focus|vertex)=")(\d+)")re");
-    std::map<std::string, int> numbers;
-    std::string out;
-    std::size_t last = 0;
-    for (auto it = std::sregex_iterator(text.begin(), text.end(), reference); it != std::sregex_iterator(); ++it) {
-        const std::smatch& match = *it;
-        out += text.substr(last, static_cast<std::size_t>(match.position(0)) - last);
-        const auto [entry, added] = numbers.try_emplace(match[2].str(), static_cast<int>(numbers.size()) + 1);
-        out += match[1].str() + "#" + std::to_string(entry->second) + "\"";
-        last = static_cast<std::size_t>(match.position(0) + match.length(0));
-    }
-    return out + text.substr(last);
+    return document_text::NumberedByFirstAppearance(text, reference);
 }
 
 // Evaluation numbers differ from one run of an evaluation to the next, and a plain
