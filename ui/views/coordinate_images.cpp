@@ -16,18 +16,12 @@ constexpr int kCoordinateValueLayer = 1;
 }  // namespace
 
 ktCoordinateImage::ktCoordinateImage(int size)
-    : ktValueImage(ktValueRole::kMeasure, kCoordinateValueLayer, size) {}
+    : ktValueImage(ktValueRole::kSolverValue, kCoordinateValueLayer, size) {}
 
 ktCoordinateImage::ktCoordinateImage(ktValueRole role, int size)
     : ktValueImage(role, kCoordinateValueLayer, size) {}
 
 int ktCoordinateImage::GetLabelFlags() const { return 0; }
-
-std::shared_ptr<ktItemTarget> ktCoordinateImage::CreateTarget(const ktItemWeakRef& item,
-                                                              const wxRect& partBounds,
-                                                              int part) const {
-    return ktItemImage::CreateTarget(item, partBounds, part);
-}
 
 void ktCoordinateImage::Draw(dvDC* dc, const ViewTransform* view,
                              const ktItemWeakRef& item) const {

@@ -106,16 +106,10 @@ s_vector ValueGap(const ktItem& item, const s_point& d0, const s_point& d1, cons
 // --- The plain image -----------------------------------------------------------------
 
 ktDistanceImage::ktDistanceImage(int size)
-    : ktValueImage(ktValueRole::kMeasure, kDistanceValueLayer, size) {}
+    : ktValueImage(ktValueRole::kSolverValue, kDistanceValueLayer, size) {}
 
 ktDistanceImage::ktDistanceImage(ktValueRole role, int size)
     : ktValueImage(role, kDistanceValueLayer, size) {}
-
-std::shared_ptr<ktItemTarget> ktDistanceImage::CreateTarget(const ktItemWeakRef& item,
-                                                            const wxRect& partBounds,
-                                                            int part) const {
-    return ktItemImage::CreateTarget(item, partBounds, part);
-}
 
 int ktDistanceImage::GetDisplayFlags() const { return 0; }
 

@@ -40,10 +40,6 @@ public:
     // The value and the mark, the arrowheads in the line colour of the kind of the role
     // (GetMarkKind).
     void Draw(dvDC* dc, const ViewTransform* view, const ktItemWeakRef& item) const override;
-    // A plain target for every part.
-    std::shared_ptr<ktItemTarget> CreateTarget(const ktItemWeakRef& item,
-                                               const wxRect& partBounds,
-                                               int part) const override;
 
     // The value, then (unless the item hides its symbol) the mark with the item's own pen
     // and arrowheads filled in the line colour of the display kind given.

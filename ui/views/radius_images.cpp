@@ -36,16 +36,10 @@ int RadiusHeadSide(int cw) { return static_cast<int>(std::trunc(2.5 * cw)); }
 }  // namespace
 
 ktCircleRadiusImage::ktCircleRadiusImage(int size)
-    : ktValueImage(ktValueRole::kMeasure, kRadiusValueLayer, size) {}
+    : ktValueImage(ktValueRole::kSolverValue, kRadiusValueLayer, size) {}
 
 ktCircleRadiusImage::ktCircleRadiusImage(ktValueRole role, int size)
     : ktValueImage(role, kRadiusValueLayer, size) {}
-
-std::shared_ptr<ktItemTarget> ktCircleRadiusImage::CreateTarget(const ktItemWeakRef& item,
-                                                                const wxRect& partBounds,
-                                                                int part) const {
-    return ktItemImage::CreateTarget(item, partBounds, part);
-}
 
 int ktCircleRadiusImage::GetDisplayFlags() const { return 0; }
 

@@ -30,10 +30,6 @@ public:
 
     // Value and mark, the mark's pen of the kind of the role (GetMarkKind).
     void Draw(dvDC* dc, const ViewTransform* view, const ktItemWeakRef& item) const override;
-    // A plain target for every part.
-    std::shared_ptr<ktItemTarget> CreateTarget(const ktItemWeakRef& item,
-                                               const wxRect& partBounds,
-                                               int part) const override;
 
     // 0 here: the value alone, its top-left corner at the position.
     virtual int GetDisplayFlags() const;

@@ -11,22 +11,28 @@
 
 namespace qb {
 
-int ktValueImage::GetEditKind() const {
-    return role_ == ktValueRole::kMeasure ? -1 : valuePart_;
+namespace {
+// Measures and the values the solver introduced show a result and edit nothing.
+bool ShowsResult(ktValueRole role) {
+    return role == ktValueRole::kMeasure || role == ktValueRole::kSolverValue;
 }
+}  // namespace
+
+int ktValueImage::GetEditKind() const { return ShowsResult(role_) ? -1 : valuePart_; }
 
 int ktValueImage::GetResultFlags() const {
-    return role_ == ktValueRole::kMeasure ? ktResultDisplay::kNameAndValue
-                                          : ktResultDisplay::kValueOnly;
+    return ShowsResult(role_) ? ktResultDisplay::kNameAndValue : ktResultDisplay::kValueOnly;
 }
 
 std::shared_ptr<ktItemTarget> ktValueImage::CreateTarget(const ktItemWeakRef& item,
                                                          const wxRect& partBounds,
                                                          int part) const {
+    if (role_ == ktValueRole::kSolverValue) return ktItemImage::CreateTarget(item, partBounds, part);
     const ktItemLock<ktItem> locked(item);
     if (!locked) return nullptr;
     if (part != valuePart_) return CreatePartTarget(item, partBounds, part);
     switch (role_) {
+        case ktValueRole::kSolverValue:
         case ktValueRole::kMeasure:
             return std::make_shared<ktOutputNameTarget>(item, partBounds);
         case ktValueRole::kAnnotation:
@@ -66,7 +72,7 @@ void ktValueImage::PrepareRequest(ktEditRequest&) const {}
 void ktValueImage::SelectLayer(dvDC* dc, int layer) { dc->GetShapeSet().SetLayer(layer); }
 
 int ktValueImage::GetMarkKind(const ktItem& item) const {
-    return role_ == ktValueRole::kMeasure ? kCalculationDisplayKind : item.GetDisplayKind();
+    return ShowsResult(role_) ? kCalculationDisplayKind : item.GetDisplayKind();
 }
 
 s_vector LabelExtentOf(const ViewTransform& view, const wxSize& size) {

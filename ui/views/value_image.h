@@ -11,6 +11,8 @@
 //               (ktResultImage, value only)                            the value's text
 //   measure     the mark and the result display with      -1           output-name target
 //               its output name (ktResultImage)
+//   solver      as a measure, for a value the solver      -1           plain target (every
+//   value       introduced: nothing to edit                            part)
 //
 // A family image derives from ktValueImage with its role and value part, draws its mark
 // and calls DrawResultDisplay (or its notation label) for the value. Constraint images
@@ -38,7 +40,7 @@ class ktEditRequest;
 // components positive whatever the view's orientation.
 s_vector LabelExtentOf(const ViewTransform& view, const wxSize& size);
 
-enum class ktValueRole : int { kAnnotation, kConstraint, kMeasure };
+enum class ktValueRole : int { kAnnotation, kConstraint, kMeasure, kSolverValue };
 
 class ktValueImage : public ktItemImage {
 public:
@@ -49,16 +51,16 @@ public:
     // The layer the value text is drawn in.
     int GetValuePart() const { return valuePart_; }
 
-    // The value part for annotations and constraints; -1 for measures.
+    // The value part for annotations and constraints; -1 for measures and solver values.
     int GetEditKind() const override;
     // The value part's target by the role (empty for a gone item); other parts:
-    // CreatePartTarget.
+    // CreatePartTarget. A solver value's parts all get a plain target.
     std::shared_ptr<ktItemTarget> CreateTarget(const ktItemWeakRef& item,
                                                const wxRect& partBounds,
                                                int part) const override;
 
-    // The display flags of the role: name, sign and value for measures, the value alone
-    // otherwise; both centred.
+    // The display flags of the role: name, sign and value for measures and solver values,
+    // the value alone otherwise; both centred.
     int GetResultFlags() const;
     const ktResultImage& GetResultImage() const { return resultImage_; }
 
