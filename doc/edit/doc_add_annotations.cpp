@@ -6,6 +6,7 @@
 // constraint or another annotation) is returned instead of a new one.
 
 #include "doc/edit/equivalence_search.h"
+#include "doc/edit/item_add_steps.h"
 #include "doc/items/angle_annotation.h"
 #include "doc/items/circle.h"
 #include "doc/items/distance.h"
@@ -40,10 +41,7 @@ ktItemWeakRef ktDoc::AddDistanceAnnotation(const ktItemWeakRef& first, const ktI
 
     ConstraintScope scope(this, wxS("Add Distance Annotation"));
     auto annotation = std::make_shared<ktDistanceAnnotation>(first, second, notation);
-    itemSet_->Insert(annotation);
-    Modify(true);
-    scope.SetItem(annotation);
-    return annotation;
+    return EnterScopedItem(*this, scope, annotation);
 }
 
 ktItemWeakRef ktDoc::AddAngleAnnotation(const dvAngleQuadrant& quadrant, const ktItemWeakRef& first,
@@ -57,10 +55,7 @@ ktItemWeakRef ktDoc::AddAngleAnnotation(const dvAngleQuadrant& quadrant, const k
 
     ConstraintScope scope(this, wxS("Add Angle Annotation"));
     auto annotation = std::make_shared<ktAngleAnnotation>(quadrant, first, second, notation);
-    itemSet_->Insert(annotation);
-    Modify(true);
-    scope.SetItem(annotation);
-    return annotation;
+    return EnterScopedItem(*this, scope, annotation);
 }
 
 ktItemWeakRef ktDoc::AddAngleCongruenceAnnotation(const dvAngleQuadrant& quadrant, const ktItemWeakRef& first,
@@ -78,10 +73,7 @@ ktItemWeakRef ktDoc::AddAngleCongruenceAnnotation(const dvAngleQuadrant& quadran
     ktDisplayProperties properties = annotation->GetDisplayProperties();
     properties.SetArrowheadVisible(false);
     annotation->SetDisplayProperties(properties);
-    itemSet_->Insert(annotation);
-    Modify(true);
-    scope.SetItem(annotation);
-    return annotation;
+    return EnterScopedItem(*this, scope, annotation);
 }
 
 ktItemWeakRef ktDoc::AddCircleRadiusAnnotation(const ktItemWeakRef& circle, const MUIRef& notation) {
@@ -95,10 +87,7 @@ ktItemWeakRef ktDoc::AddCircleRadiusAnnotation(const ktItemWeakRef& circle, cons
 
     ConstraintScope scope(this, wxS("Add Circle Radius Annotation"));
     auto annotation = std::make_shared<ktCircleRadiusAnnotation>(circle, notation);
-    itemSet_->Insert(annotation);
-    Modify(true);
-    scope.SetItem(annotation);
-    return annotation;
+    return EnterScopedItem(*this, scope, annotation);
 }
 
 ktItemWeakRef ktDoc::AddPerpendicularAnnotation(const ktItemWeakRef& first, const ktItemWeakRef& second) {
@@ -112,10 +101,7 @@ ktItemWeakRef ktDoc::AddPerpendicularAnnotation(const ktItemWeakRef& first, cons
 
     ConstraintScope scope(this, wxS("Add Perpendicular Annotation"));
     auto annotation = std::make_shared<ktPerpendicularAnnotation>(first, second);
-    itemSet_->Insert(annotation);
-    Modify(true);
-    scope.SetItem(annotation);
-    return annotation;
+    return EnterScopedItem(*this, scope, annotation);
 }
 
 }  // namespace qb

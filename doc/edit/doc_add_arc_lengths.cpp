@@ -3,6 +3,7 @@
 // arc, whichever of the two forms it has, so an arc carries one length item at most.
 
 #include "doc/edit/equivalence_search.h"
+#include "doc/edit/item_add_steps.h"
 #include "doc/items/arc.h"
 #include "doc/items/arc_distance.h"
 #include "doc/model/selection_type.h"
@@ -36,12 +37,8 @@ ktItemWeakRef ktDoc::AddArcDistanceMeasure(const ktItemWeakRef& arc, int valueMo
     UpdateLock hold(this);
     auto measure = std::make_shared<ktArcDistanceMeasure>(
         MakeResultRecord(options != nullptr ? *options : ktResultOptions()), first, second, arc, valueMode,
-        initialValue != nullptr ? *initialValue : ktValuePtr());
-    if (stale) measure->SetPending();
-    itemSet_->Insert(measure);
-    Modify(true);
-    step.SetDiscard(false);
-    return measure;
+        StoredValueOrNone(initialValue));
+    return EnterNewMeasure(*this, step, measure, stale);
 }
 
 ktItemWeakRef ktDoc::AddArcDistanceAnnotation(const ktItemWeakRef& arc, const MUIRef& notation) {

@@ -7,6 +7,7 @@
 // and leaves the step open with a failure report, for the conflict resolution to settle.
 
 #include "doc/edit/equivalence_search.h"
+#include "doc/edit/item_add_steps.h"
 #include "doc/items/angle_constraint.h"
 #include "doc/items/circle.h"
 #include "doc/items/distance.h"
@@ -93,10 +94,7 @@ ktItemWeakRef ktDoc::AddDistanceConstraint(const ktItemWeakRef& first, const ktI
     const HBGObject object = GetEngine()->AddDistanceHandle(objects[0], objects[1], scalar);
     if (!object) return {};
     auto constraint = std::make_shared<ktDistanceConstraint>(object, first, second, value);
-    itemSet_->Insert(constraint);
-    Modify(true);
-    scope.SetItem(constraint);
-    return constraint;
+    return EnterScopedItem(*this, scope, constraint);
 }
 
 ktItemWeakRef ktDoc::AddCircleRadiusConstraint(const ktItemWeakRef& circle, const ktValuePtr& value) {
@@ -113,10 +111,7 @@ ktItemWeakRef ktDoc::AddCircleRadiusConstraint(const ktItemWeakRef& circle, cons
     const HBGObject object = GetEngine()->AddRadiusHandle(objects[0], scalar);
     if (!object) return {};
     auto constraint = std::make_shared<ktCircleRadiusConstraint>(object, circle, value);
-    itemSet_->Insert(constraint);
-    Modify(true);
-    scope.SetItem(constraint);
-    return constraint;
+    return EnterScopedItem(*this, scope, constraint);
 }
 
 ktItemWeakRef ktDoc::AddAngleConstraint(const dvAngleQuadrant& quadrant, const ktItemWeakRef& first,
@@ -157,10 +152,7 @@ ktItemWeakRef ktDoc::AddIncidence(const ktItemWeakRef& first, const ktItemWeakRe
     const HBGObject object = GetEngine()->AddIncidenceHandle(objects[0], objects[1]);
     if (!object) return {};
     auto incidence = std::make_shared<ktIncidence>(object);
-    itemSet_->Insert(incidence);
-    Modify(true);
-    scope.SetItem(incidence);
-    return incidence;
+    return EnterScopedItem(*this, scope, incidence);
 }
 
 ktItemWeakRef ktDoc::AddAngleBisectorConstraint(const ktItemWeakRef& first, const ktItemWeakRef& second,
@@ -179,10 +171,7 @@ ktItemWeakRef ktDoc::AddAngleBisectorConstraint(const ktItemWeakRef& first, cons
     const HBGObject object = GetEngine()->AddAngleBisector(objects[0], objects[1], objects[2], side1, side2);
     if (!object) return {};
     auto constraint = std::make_shared<ktAngleBisectorConstraint>(object);
-    itemSet_->Insert(constraint);
-    Modify(true);
-    scope.SetItem(constraint);
-    return constraint;
+    return EnterScopedItem(*this, scope, constraint);
 }
 
 ktItemWeakRef ktDoc::AddPerpendicularConstraint(const ktItemWeakRef& first, const ktItemWeakRef& second) {
@@ -198,10 +187,7 @@ ktItemWeakRef ktDoc::AddPerpendicularConstraint(const ktItemWeakRef& first, cons
     const HBGObject object = GetEngine()->AddPerpendicularConstraint(objects[0], objects[1], accepted);
     if (!object || !accepted) return {};
     auto constraint = std::make_shared<ktPerpendicularConstraint>(object, first, second);
-    itemSet_->Insert(constraint);
-    Modify(true);
-    scope.SetItem(constraint);
-    return constraint;
+    return EnterScopedItem(*this, scope, constraint);
 }
 
 ktItemWeakRef ktDoc::AddPerpendicularBisectorConstraint(const ktItemWeakRef& first, const ktItemWeakRef& second,
@@ -217,10 +203,7 @@ ktItemWeakRef ktDoc::AddPerpendicularBisectorConstraint(const ktItemWeakRef& fir
     const HBGObject object = GetEngine()->AddPerpendicularBisector(objects[0], objects[1], objects[2]);
     if (!object) return {};
     auto constraint = std::make_shared<ktPerpendicularBisectorConstraint>(object);
-    itemSet_->Insert(constraint);
-    Modify(true);
-    scope.SetItem(constraint);
-    return constraint;
+    return EnterScopedItem(*this, scope, constraint);
 }
 
 void ktDoc::PrepareAngleValue(const SymScalar& value) {

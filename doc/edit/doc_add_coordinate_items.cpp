@@ -5,6 +5,7 @@
 // report); an annotation only marks the item. Each add first looks for an item that shows
 // the same quantity already and returns that one instead.
 
+#include "doc/edit/item_add_steps.h"
 #include "doc/model/results/geometry_helpers.h"
 #include "doc/edit/equivalence_search.h"
 #include "doc/items/coordinate.h"
@@ -74,12 +75,8 @@ ktItemWeakRef ktDoc::AddCoordinateMeasure(const ktItemWeakRef& point, int valueM
     UpdateLock hold(this);
     auto measure = std::make_shared<ktCoordinateMeasure>(MakeResultRecord(ValueItemOptionsOrDefaults(options)), point,
                                                          valueMode,
-                                                         initialValue != nullptr ? *initialValue : ktValuePtr());
-    if (stale) measure->SetPending();
-    itemSet_->Insert(measure);
-    Modify(true);
-    step.SetDiscard(false);
-    return measure;
+                                                         StoredValueOrNone(initialValue));
+    return EnterNewMeasure(*this, step, measure, stale);
 }
 
 ktItemWeakRef ktDoc::AddDirectionMeasure(const ktItemWeakRef& line, bool direction, int valueMode,
@@ -96,12 +93,8 @@ ktItemWeakRef ktDoc::AddDirectionMeasure(const ktItemWeakRef& line, bool directi
     auto measure = std::make_shared<ktDirectionMeasure>(
         MakeResultRecord(ValueItemOptionsOrDefaults(options)), line,
         direction ? ktDirection::kDirectionType : ktDirection::kSlopeType, valueMode,
-        initialValue != nullptr ? *initialValue : ktValuePtr());
-    if (stale) measure->SetPending();
-    itemSet_->Insert(measure);
-    Modify(true);
-    step.SetDiscard(false);
-    return measure;
+        StoredValueOrNone(initialValue));
+    return EnterNewMeasure(*this, step, measure, stale);
 }
 
 ktItemWeakRef ktDoc::AddCoefficientMeasure(const ktItemWeakRef& vector, int valueMode,
@@ -117,12 +110,8 @@ ktItemWeakRef ktDoc::AddCoefficientMeasure(const ktItemWeakRef& vector, int valu
     UpdateLock hold(this);
     auto measure = std::make_shared<ktVectorCoefficientMeasure>(
         MakeResultRecord(ValueItemOptionsOrDefaults(options)), vector, valueMode,
-        initialValue != nullptr ? *initialValue : ktValuePtr());
-    if (stale) measure->SetPending();
-    itemSet_->Insert(measure);
-    Modify(true);
-    step.SetDiscard(false);
-    return measure;
+        StoredValueOrNone(initialValue));
+    return EnterNewMeasure(*this, step, measure, stale);
 }
 
 // --- Constraints --------------------------------------------------------------------------------
@@ -141,10 +130,7 @@ ktItemWeakRef ktDoc::AddCoordinateConstraint(const ktItemWeakRef& point, const k
     const HBGObject constraintObject = GetEngine()->AddCoordinatesHandle(object, x, y);
     if (!constraintObject) return {};
     auto constraint = std::make_shared<ktCoordinateConstraint>(constraintObject, point, value);
-    itemSet_->Insert(constraint);
-    Modify(true);
-    scope.SetItem(constraint);
-    return constraint;
+    return EnterScopedItem(*this, scope, constraint);
 }
 
 ktItemWeakRef ktDoc::AddCoefficientConstraint(const ktItemWeakRef& vector, const ktValuePtr& value) {
@@ -167,10 +153,7 @@ ktItemWeakRef ktDoc::AddCoefficientConstraint(const ktItemWeakRef& vector, const
     const HBGObject constraintObject = GetEngine()->AddVectorDifferenceHandle(HBGObject(start), HBGObject(end), u, v);
     if (!constraintObject) return {};
     auto constraint = std::make_shared<ktVectorCoefficientConstraint>(constraintObject, vector, value);
-    itemSet_->Insert(constraint);
-    Modify(true);
-    scope.SetItem(constraint);
-    return constraint;
+    return EnterScopedItem(*this, scope, constraint);
 }
 
 ktItemWeakRef ktDoc::AddDirectionConstraint(const ktItemWeakRef& line, int directionFlag, const ktValuePtr& value) {
@@ -213,10 +196,7 @@ ktItemWeakRef ktDoc::AddCoordinateAnnotation(const ktItemWeakRef& point, const M
 
     ConstraintScope scope(this, wxS("Add Coordinate Annotation"));
     auto annotation = std::make_shared<ktCoordinateAnnotation>(point, notation);
-    itemSet_->Insert(annotation);
-    Modify(true);
-    scope.SetItem(annotation);
-    return annotation;
+    return EnterScopedItem(*this, scope, annotation);
 }
 
 ktItemWeakRef ktDoc::AddCoefficientAnnotation(const ktItemWeakRef& item, const MUIRef& notation) {
@@ -229,10 +209,7 @@ ktItemWeakRef ktDoc::AddCoefficientAnnotation(const ktItemWeakRef& item, const M
 
     ConstraintScope scope(this, wxS("Add Coefficient Annotation"));
     auto annotation = std::make_shared<ktVectorCoefficientAnnotation>(item, notation);
-    itemSet_->Insert(annotation);
-    Modify(true);
-    scope.SetItem(annotation);
-    return annotation;
+    return EnterScopedItem(*this, scope, annotation);
 }
 
 ktItemWeakRef ktDoc::AddDirectionAnnotation(const ktItemWeakRef& line, bool direction, const MUIRef& notation) {
@@ -245,10 +222,7 @@ ktItemWeakRef ktDoc::AddDirectionAnnotation(const ktItemWeakRef& line, bool dire
     ConstraintScope scope(this, direction ? wxS("Add Direction Annotation") : wxS("Add Slope Annotation"));
     auto annotation = std::make_shared<ktDirectionAnnotation>(
         line, direction ? ktDirection::kDirectionType : ktDirection::kSlopeType, notation);
-    itemSet_->Insert(annotation);
-    Modify(true);
-    scope.SetItem(annotation);
-    return annotation;
+    return EnterScopedItem(*this, scope, annotation);
 }
 
 }  // namespace qb

@@ -4,6 +4,7 @@
 // notices. "Set Curve Approximation Value" gives a chain a new number of pieces: its count
 // edge is replaced and the engine adds or removes samples and pieces to match.
 
+#include "doc/edit/polyline_collection_steps.h"
 #include "doc/items/curve_approximation.h"
 #include "doc/items/point.h"
 #include "doc/model/doc.h"
@@ -18,33 +19,6 @@ namespace qb {
 
 namespace {
 
-// Told about the old count edge as it is deleted: the chain whose edge it is stays.
-class ChainCountSilentHandler final : public HBGObjectNotificationHandler {
-public:
-    void Notified(const HBGObject&) override {}
-};
-
-// Collecting the items the engine makes for the chain's own objects, for as long as the
-// guard lives.
-class ChainCollectingGuard {
-public:
-    ChainCollectingGuard() { ktDoc::SetCollectingCreatedItems(true); }
-    ~ChainCollectingGuard() { Stop(); }
-    ChainCollectingGuard(const ChainCollectingGuard&) = delete;
-    ChainCollectingGuard& operator=(const ChainCollectingGuard&) = delete;
-    void Stop() { ktDoc::SetCollectingCreatedItems(false); }
-};
-
-// Empties the program-wide list of collected items when the action starts and when it
-// ends, however it ends.
-class ChainCreatedItemsClearer {
-public:
-    ChainCreatedItemsClearer() { ktDoc::ClearCollectedObjects(); }
-    ~ChainCreatedItemsClearer() { ktDoc::ClearCollectedObjects(); }
-    ChainCreatedItemsClearer(const ChainCreatedItemsClearer&) = delete;
-    ChainCreatedItemsClearer& operator=(const ChainCreatedItemsClearer&) = delete;
-};
-
 // The point object of a live point item, else empty.
 HBGObject ChainEndObjectOf(const ktItemWeakRef& item) {
     const ktItemPtr locked = item.lock();
@@ -57,11 +31,7 @@ HBGObject ChainEndObjectOf(const ktItemWeakRef& item) {
 
 void ktDoc::RefreshCurveApproximationParts(const ktItemWeakRef& reference) {
     const ktItemLock<ktCurveApproximation> chain(reference);
-    if (!chain) return;
-    if (chain->GetItemLookup() == nullptr) chain->SetItemLookup(CreateItemLookup());
-    chain->UpdateParts();
-    // Parts stay undeletable alone unless the chain as a whole is selected.
-    chain->SetPartsPermanent(!chain->IsSelected());
+    if (chain) RefreshCollectionParts(*this, *chain);
 }
 
 ktItemWeakRef ktDoc::AddCurveApproximation(const ktItemWeakRef& curve, HBReal startValue, HBReal endValue,
@@ -72,7 +42,7 @@ ktItemWeakRef ktDoc::AddCurveApproximation(const ktItemWeakRef& curve, HBReal st
     const HBGObject curveObject = curveItem->GetEngineObject();
     if (!curveObject) return {};
 
-    const ChainCreatedItemsClearer clearer;
+    const ktCreatedItemsClearer clearer;
     CommandScope step(this, wxGetTranslation(wxS("Add Curve Approximation")));
     UpdateLock hold(this);
     constraint_engine* engine = GetEngine();
@@ -98,7 +68,7 @@ ktItemWeakRef ktDoc::AddCurveApproximation(const ktItemWeakRef& curve, HBReal st
     bool accepted = false;
     HBGObject chain;
     {
-        ChainCollectingGuard collecting;
+        ktCreatedItemsCollecting collecting;
         chain = engine->AddCurveApproximation(curveObject, count, firstObject, lastObject, accepted);
         collecting.Stop();
     }
@@ -114,13 +84,7 @@ ktItemWeakRef ktDoc::AddCurveApproximation(const ktItemWeakRef& curve, HBReal st
                                                        curve, startValue, endValue, first, last);
     itemSet_->Insert(item);
     item->AttachBehavior(item);
-    // The engine's new samples go in front of everything, one at a time in the order made.
-    const ktItemWeakList collected = GetCreatedItems();
-    for (const ktItemWeakRef& made : collected) {
-        if (!ktItemLock<ktPoint>(made)) continue;
-        ktItemWeakList one{made};
-        itemSet_->Reorder(one, 0);
-    }
+    BringCollectedPointsToFront(*itemSet_);
     RefreshCurveApproximationParts(item);
     Modify(true);
     step.SetDiscard(false);
@@ -178,36 +142,7 @@ void ktDoc::SetCurveApproximationValue(const ktItemWeakRef& reference, const Sym
         const auto* chain = dynamic_cast<const SymGCurveApproximation*>(object.AsCurveApproximation());
         if (chain != nullptr && itemSet_ != nullptr && itemSet_->FindOwner(item) && value.IsScalar() &&
             HasEngine()) {
-            const SymScalar current = chain->exact_count();
-            const SymScalar wanted = value.AsScalar();
-            const bool differs = !(current.Value() == wanted.Value()) || current.ToText(15) != wanted.ToText(15);
-            if (differs) {
-                constraint_engine* engine = GetEngine();
-                const HBGObject oldCount = item->GetCountObject();
-                ChainCountSilentHandler silent;
-                if (oldCount) engine->DeleteObject(HBGObject(oldCount), &silent, true);
-                bool accepted = false;
-                const HBGObject count = engine->AddCount(object, wanted, accepted);
-                // A count the engine refuses leaves the chain as it was, on its old count.
-                HBGObject kept = count;
-                SymScalar keptCount = wanted;
-                if (!count || !accepted) {
-                    kept = oldCount ? engine->AddCount(object, current, accepted) : HBGObject();
-                    keptCount = current;
-                }
-                // The engine rebuilds the samples and pieces now, inside this step.
-                auto removal = std::make_shared<CommandScope>(this, wxString());
-                NotifyItemsRemoving({}, removal);
-                engine->ResolveConstraints(false);
-                NotifyItemsRemoved();
-                removal.reset();
-                item->SetCountObject(accepted ? kept : HBGObject(), keptCount);
-                RefreshCurveApproximationParts(reference);
-                if (keptCount.SameNode(wanted)) {
-                    MarkSymbolicResultsPending();
-                    changed = true;
-                }
-            }
+            changed = ChangeCollectionCount(*this, *item, object, chain->exact_count(), value.AsScalar());
         }
     }
     if (updateViews) UpdateAllViews();

@@ -3,6 +3,7 @@
 // such a range, and the equations of curves. Each follows the frame of every add: one undoable step and an update hold, the engine
 // object first, then the item.
 
+#include "doc/edit/item_add_steps.h"
 #include "doc/items/arc.h"
 #include "doc/items/envelope.h"
 #include "doc/items/equation.h"
@@ -218,17 +219,13 @@ ktItemWeakRef ktDoc::AddEquationMeasure(const ktItemWeakRef& curve, int form, in
     CommandScope step(this, wxGetTranslation(wxS("Add Equation Measure")));
     UpdateLock hold(this);
     const ktItemSymbolicResult::Record record = MakeResultRecord(options != nullptr ? *options : ktResultOptions());
-    const ktValuePtr stored = initialValue != nullptr ? *initialValue : ktValuePtr();
+    const ktValuePtr stored = StoredValueOrNone(initialValue);
     std::shared_ptr<ktEquationMeasure> measure;
     if (onFunction)
         measure = std::make_shared<ktFunctionEquationMeasure>(record, curve, form, valueMode, stored, lineStyle);
     else
         measure = std::make_shared<ktEquationMeasure>(record, curve, form, valueMode, stored, lineStyle);
-    if (stale) measure->SetPending();
-    itemSet_->Insert(measure);
-    Modify(true);
-    step.SetDiscard(false);
-    return measure;
+    return EnterNewMeasure(*this, step, measure, stale);
 }
 
 ktItemWeakRef ktDoc::AddTrace(const ktItemWeakList& items, const SymScalar& parameter, HBReal start, HBReal end,

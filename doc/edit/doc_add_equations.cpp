@@ -3,6 +3,7 @@
 // constraint. Each runs in one constraint scope: the engine makes the constraint, the
 // item is made from it, and the hold's solve at the end moves the figure to fit.
 
+#include "doc/edit/item_add_steps.h"
 #include "doc/model/results/geometry_helpers.h"
 #include "doc/edit/equivalence_search.h"
 #include "doc/items/equation_constraint.h"
@@ -94,10 +95,7 @@ ktItemWeakRef ktDoc::AddEquationConstraint(const ktItemWeakRef& curve, int type,
     }
     if (!constraint || !accepted) return {};
     auto made = std::make_shared<ktEquationConstraint>(constraint, curve, ktEquation::kImplicitForm);
-    itemSet_->Insert(made);
-    Modify(true);
-    scope.SetItem(made);
-    return made;
+    return EnterScopedItem(*this, scope, made);
 }
 
 ktItemWeakRef ktDoc::AddFunctionEquationConstraint(const ktItemWeakRef& function, ktValuePtr& value, int type) {
@@ -143,10 +141,7 @@ ktItemWeakRef ktDoc::AddFunctionEquationConstraint(const ktItemWeakRef& function
     else
         made = std::make_shared<ktParametricFunctionEquationConstraint>(constraint, function, value,
                                                                         ktEquation::kParametricForm);
-    itemSet_->Insert(made);
-    Modify(true);
-    scope.SetItem(made);
-    return made;
+    return EnterScopedItem(*this, scope, made);
 }
 
 ktItemWeakRef ktDoc::AddMidpointConstraint(const ktItemWeakRef& first, const ktItemWeakRef& second,
@@ -162,10 +157,7 @@ ktItemWeakRef ktDoc::AddMidpointConstraint(const ktItemWeakRef& first, const ktI
     const HBGObject object = GetEngine()->AddMidpoint(objects[0], objects[1], objects[2]);
     if (!object) return {};
     auto constraint = std::make_shared<ktMidpointConstraint>(object);
-    itemSet_->Insert(constraint);
-    Modify(true);
-    scope.SetItem(constraint);
-    return constraint;
+    return EnterScopedItem(*this, scope, constraint);
 }
 
 }  // namespace qb

@@ -6,6 +6,7 @@
 // measure in one undoable step.
 
 #include "doc/edit/equivalence_search.h"
+#include "doc/edit/item_add_steps.h"
 #include "doc/items/angle_measure.h"
 #include "doc/items/area_measure.h"
 #include "doc/items/circle.h"
@@ -45,12 +46,8 @@ ktItemWeakRef ktDoc::AddDistanceMeasure(const ktItemWeakRef& first, const ktItem
     UpdateLock hold(this);
     auto measure = std::make_shared<ktDistanceMeasure>(MakeResultRecord(MeasureOptionsOrDefaults(options)), first,
                                                        second, valueMode,
-                                                       initialValue != nullptr ? *initialValue : ktValuePtr());
-    if (stale) measure->SetPending();
-    itemSet_->Insert(measure);
-    Modify(true);
-    step.SetDiscard(false);
-    return measure;
+                                                       StoredValueOrNone(initialValue));
+    return EnterNewMeasure(*this, step, measure, stale);
 }
 
 ktItemWeakRef ktDoc::AddPerimeterMeasure(const ktItemWeakRef& shape, int valueMode, const ktValuePtr* initialValue,
@@ -74,12 +71,8 @@ ktItemWeakRef ktDoc::AddPerimeterMeasure(const ktItemWeakRef& shape, int valueMo
     UpdateLock hold(this);
     auto measure = std::make_shared<ktPerimeterMeasure>(MakeResultRecord(MeasureOptionsOrDefaults(options)), shape,
                                                         valueMode,
-                                                        initialValue != nullptr ? *initialValue : ktValuePtr());
-    if (stale) measure->SetPending();
-    itemSet_->Insert(measure);
-    Modify(true);
-    step.SetDiscard(false);
-    return measure;
+                                                        StoredValueOrNone(initialValue));
+    return EnterNewMeasure(*this, step, measure, stale);
 }
 
 ktItemWeakRef ktDoc::AddAngleMeasure(const dvAngleQuadrant& quadrant, const ktItemWeakRef& first,
@@ -101,12 +94,8 @@ ktItemWeakRef ktDoc::AddAngleMeasure(const dvAngleQuadrant& quadrant, const ktIt
     UpdateLock hold(this);
     auto measure = std::make_shared<ktAngleMeasure>(MakeResultRecord(MeasureOptionsOrDefaults(options)), quadrant,
                                                     first, second, valueMode,
-                                                    initialValue != nullptr ? *initialValue : ktValuePtr());
-    if (stale) measure->SetPending();
-    itemSet_->Insert(measure);
-    Modify(true);
-    step.SetDiscard(false);
-    return measure;
+                                                    StoredValueOrNone(initialValue));
+    return EnterNewMeasure(*this, step, measure, stale);
 }
 
 ktItemWeakRef ktDoc::AddCircleRadiusMeasure(const ktItemWeakRef& circle, int valueMode,
@@ -125,12 +114,8 @@ ktItemWeakRef ktDoc::AddCircleRadiusMeasure(const ktItemWeakRef& circle, int val
     UpdateLock hold(this);
     auto measure = std::make_shared<ktCircleRadiusMeasure>(MakeResultRecord(MeasureOptionsOrDefaults(options)),
                                                            circle, valueMode,
-                                                           initialValue != nullptr ? *initialValue : ktValuePtr());
-    if (stale) measure->SetPending();
-    itemSet_->Insert(measure);
-    Modify(true);
-    step.SetDiscard(false);
-    return measure;
+                                                           StoredValueOrNone(initialValue));
+    return EnterNewMeasure(*this, step, measure, stale);
 }
 
 ktItemWeakRef ktDoc::AddAreaMeasure(const ktItemWeakRef& shape, int valueMode, const ktValuePtr* initialValue,
@@ -157,12 +142,8 @@ ktItemWeakRef ktDoc::AddAreaMeasure(const ktItemWeakRef& shape, int valueMode, c
     CommandScope step(this, action);
     UpdateLock hold(this);
     auto measure = std::make_shared<ktAreaMeasure>(MakeResultRecord(MeasureOptionsOrDefaults(options)), shape,
-                                                   valueMode, initialValue != nullptr ? *initialValue : ktValuePtr());
-    if (stale) measure->SetPending();
-    itemSet_->Insert(measure);
-    Modify(true);
-    step.SetDiscard(false);
-    return measure;
+                                                   valueMode, StoredValueOrNone(initialValue));
+    return EnterNewMeasure(*this, step, measure, stale);
 }
 
 }  // namespace qb

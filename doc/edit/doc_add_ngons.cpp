@@ -4,6 +4,7 @@
 // its count edge is replaced and the engine adds or removes vertices and sides to match.
 
 #include "doc/edit/equivalence_search.h"
+#include "doc/edit/polyline_collection_steps.h"
 #include "doc/items/ngon.h"
 #include "doc/items/point.h"
 #include "doc/model/doc.h"
@@ -16,50 +17,9 @@
 
 namespace qb {
 
-namespace {
-
-// Told about the old count edge as it is deleted: the n-gon whose edge it is stays.
-class NgonCountSilentHandler final : public HBGObjectNotificationHandler {
-public:
-    void Notified(const HBGObject&) override {}
-};
-
-// Collecting the items the engine makes for an action's own objects, for as long as the
-// guard lives; the list is emptied again when the action ends.
-class NgonCollectingGuard {
-public:
-    NgonCollectingGuard() { ktDoc::SetCollectingCreatedItems(true); }
-    ~NgonCollectingGuard() { Stop(); }
-    NgonCollectingGuard(const NgonCollectingGuard&) = delete;
-    NgonCollectingGuard& operator=(const NgonCollectingGuard&) = delete;
-    void Stop() { ktDoc::SetCollectingCreatedItems(false); }
-};
-
-// Empties the program-wide list of collected items when the action ends, however it ends.
-class NgonCreatedItemsClearer {
-public:
-    NgonCreatedItemsClearer() { Clear(); }
-    ~NgonCreatedItemsClearer() { Clear(); }
-    NgonCreatedItemsClearer(const NgonCreatedItemsClearer&) = delete;
-    NgonCreatedItemsClearer& operator=(const NgonCreatedItemsClearer&) = delete;
-
-private:
-    // Switching collecting on empties the list; it is switched off again at once.
-    static void Clear() {
-        ktDoc::SetCollectingCreatedItems(true);
-        ktDoc::SetCollectingCreatedItems(false);
-    }
-};
-
-}  // namespace
-
 void ktDoc::RefreshNgonParts(const ktItemWeakRef& reference) {
     const ktItemLock<ktNgon> ngon(reference);
-    if (!ngon) return;
-    if (ngon->GetItemLookup() == nullptr) ngon->SetItemLookup(CreateItemLookup());
-    ngon->UpdateParts();
-    // Parts stay undeletable alone unless the n-gon as a whole is selected.
-    ngon->SetPartsPermanent(!ngon->IsSelected());
+    if (ngon) RefreshCollectionParts(*this, *ngon);
 }
 
 ktItemWeakRef ktDoc::AddNGon(const ktItemWeakRef& centre, const ktItemWeakRef& vertex, const SymScalar& sides,
@@ -81,14 +41,14 @@ ktItemWeakRef ktDoc::AddNGon(const ktItemWeakRef& centre, const ktItemWeakRef& v
     const ktItemWeakRef existing = FindAndShowEquivalent(search);
     if (!existing.expired()) return existing;
 
-    const NgonCreatedItemsClearer clearer;
+    const ktCreatedItemsClearer clearer;
     CommandScope step(this, wxGetTranslation(wxS("Add N-gon")));
     UpdateLock hold(this);
     constraint_engine* engine = GetEngine();
     bool accepted = false;
     HBGObject ngon;
     {
-        NgonCollectingGuard collecting;
+        ktCreatedItemsCollecting collecting;
         if (vertices.empty()) {
             ngon = engine->AddNgon(a, b, sides, accepted);
         } else if (stored != nullptr) {
@@ -115,13 +75,7 @@ ktItemWeakRef ktDoc::AddNGon(const ktItemWeakRef& centre, const ktItemWeakRef& v
         ++k;
     }
     item->AttachBehavior(item);
-    // The engine's new vertices go in front of everything, one at a time in the order made.
-    const ktItemWeakList collected = GetCreatedItems();
-    for (const ktItemWeakRef& made : collected) {
-        if (!ktItemLock<ktPoint>(made)) continue;
-        ktItemWeakList one{made};
-        itemSet_->Reorder(one, 0);
-    }
+    BringCollectedPointsToFront(*itemSet_);
     RefreshNgonParts(item);
     Modify(true);
     step.SetDiscard(false);
@@ -137,36 +91,7 @@ void ktDoc::SetNGonValue(const ktItemWeakRef& reference, const SymExpression& va
     const auto* engineNgon = dynamic_cast<const SymGNgon*>(object.AsNgon());
     if (engineNgon != nullptr && itemSet_ != nullptr && itemSet_->FindOwner(ngon) && value.IsScalar() &&
         HasEngine()) {
-        const SymScalar current = engineNgon->exact_count();
-        const SymScalar wanted = value.AsScalar();
-        const bool differs = !(current.Value() == wanted.Value()) || current.ToText(15) != wanted.ToText(15);
-        if (differs) {
-            constraint_engine* engine = GetEngine();
-            const HBGObject oldCount = ngon->GetCountObject();
-            NgonCountSilentHandler silent;
-            if (oldCount) engine->DeleteObject(HBGObject(oldCount), &silent, true);
-            bool accepted = false;
-            const HBGObject count = engine->AddCount(object, wanted, accepted);
-            // A count the engine refuses leaves the n-gon as it was, on its old count.
-            HBGObject kept = count;
-            SymScalar keptCount = wanted;
-            if (!count || !accepted) {
-                kept = oldCount ? engine->AddCount(object, current, accepted) : HBGObject();
-                keptCount = current;
-            }
-            // The engine rebuilds the vertices and sides now, inside this step.
-            auto removal = std::make_shared<CommandScope>(this, wxString());
-            NotifyItemsRemoving({}, removal);
-            engine->ResolveConstraints(false);
-            NotifyItemsRemoved();
-            removal.reset();
-            ngon->SetCountObject(accepted ? kept : HBGObject(), keptCount);
-            RefreshNgonParts(reference);
-            if (keptCount.SameNode(wanted)) {
-                MarkSymbolicResultsPending();
-                changed = true;
-            }
-        }
+        changed = ChangeCollectionCount(*this, *ngon, object, engineNgon->exact_count(), value.AsScalar());
     }
     if (updateViews) UpdateAllViews();
     if (changed) {

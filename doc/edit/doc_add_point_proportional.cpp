@@ -4,6 +4,7 @@
 // edge, so that the value can also run as a slider).
 
 #include "doc/edit/equivalence_search.h"
+#include "doc/edit/item_add_steps.h"
 #include "doc/items/point.h"
 #include "doc/items/point_proportional.h"
 #include "doc/model/doc.h"
@@ -33,10 +34,7 @@ ktItemWeakRef ktDoc::AddPointProportionality(const ktItemWeakRef& path, const kt
         GetEngine()->AddPointProportionality(pointObject, pathObject, expression.AsScalar(), accepted);
     if (!constraint || !accepted) return {};
     auto item = std::make_shared<ktPointProportional>(constraint, path, pointObject, pathObject, value);
-    itemSet_->Insert(item);
-    Modify(true);
-    scope.SetItem(item);
-    return item;
+    return EnterScopedItem(*this, scope, item);
 }
 
 }  // namespace qb

@@ -66,13 +66,28 @@ ktItemWeakRef ktDoc::AddPoint(const HBGObject& point) {
     return item;
 }
 
+namespace {
+
+// The two end items of a segment or vector to be added, with their engine points; false
+// when either item is gone or stands for no point.
+bool JoinedEndPoints(const ktItemWeakRef& first, const ktItemWeakRef& second, ktItemPtr& from, ktItemPtr& to,
+                     HBGObject& a, HBGObject& b) {
+    from = first.lock();
+    to = second.lock();
+    if (!from || !to) return false;
+    a = from->GetEngineObject();
+    b = to->GetEngineObject();
+    return a && b && a->type_code() == gtype::kPoint && b->type_code() == gtype::kPoint;
+}
+
+}  // namespace
+
 ktItemWeakRef ktDoc::AddLineSegment(const ktItemWeakRef& first, const ktItemWeakRef& second) {
-    const ktItemPtr from = first.lock();
-    const ktItemPtr to = second.lock();
-    if (!from || !to || itemSet_ == nullptr) return {};
-    const HBGObject a = from->GetEngineObject();
-    const HBGObject b = to->GetEngineObject();
-    if (!a || !b || a->type_code() != gtype::kPoint || b->type_code() != gtype::kPoint) return {};
+    ktItemPtr from;
+    ktItemPtr to;
+    HBGObject a;
+    HBGObject b;
+    if (itemSet_ == nullptr || !JoinedEndPoints(first, second, from, to, a, b)) return {};
     const ktItemWeakRef existing = ShowEquivalent(FindEquivalentLineSegment(a, b));
     if (!existing.expired()) return existing;
 
@@ -215,12 +230,11 @@ void ktDoc::AddAxes() {
 // A vector joins its points like a segment, so the search for an existing join finds
 // segments and vectors alike, in either direction: two points are joined once.
 ktItemWeakRef ktDoc::AddVector(const ktItemWeakRef& first, const ktItemWeakRef& second) {
-    const ktItemPtr from = first.lock();
-    const ktItemPtr to = second.lock();
-    if (!from || !to || itemSet_ == nullptr) return {};
-    const HBGObject a = from->GetEngineObject();
-    const HBGObject b = to->GetEngineObject();
-    if (!a || !b || a->type_code() != gtype::kPoint || b->type_code() != gtype::kPoint) return {};
+    ktItemPtr from;
+    ktItemPtr to;
+    HBGObject a;
+    HBGObject b;
+    if (itemSet_ == nullptr || !JoinedEndPoints(first, second, from, to, a, b)) return {};
     // The segment search through the item index, as for segments: a full walk per vector
     // would make reading a file of vectors quadratic.
     const ktItemWeakRef existing = ShowEquivalent(FindEquivalentLineSegment(a, b));

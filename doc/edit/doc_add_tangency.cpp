@@ -6,6 +6,7 @@
 // their several items, so that nothing is evaluated half-way.
 
 #include "doc/edit/equivalence_search.h"
+#include "doc/edit/item_add_steps.h"
 #include "doc/edit/selection_type_combos.h"
 #include "doc/items/circle.h"
 #include "doc/items/conic.h"
@@ -106,10 +107,7 @@ ktItemWeakRef ktDoc::AddTangency(const ktItemWeakRef& first, const ktItemWeakRef
     }
     if (!object) return {};
     auto tangency = std::make_shared<ktTangency>(object, point);
-    itemSet_->Insert(tangency);
-    Modify(true);
-    scope.SetItem(tangency);
-    return tangency;
+    return EnterScopedItem(*this, scope, tangency);
 }
 
 wxString ktDoc::GetTangentRefusal(const ktItemWeakRef& curve, const ktItemWeakRef& point) const {

@@ -3,6 +3,7 @@
 // the constraint scope and hands the two lines to the manager, which does its own search
 // (two lines tied already answer nothing) and may merge two sets into one.
 
+#include "doc/edit/item_add_steps.h"
 #include "doc/items/congruence.h"
 #include "doc/items/parallel.h"
 #include "doc/model/doc_item_remover.h"
@@ -106,10 +107,7 @@ ktItemWeakRef ktDoc::AddCongruenceAnnotation(const ktItemWeakRef& segment) {
 
     ConstraintScope scope(this, wxS("Add Congruence Annotation"));
     auto annotation = std::make_shared<ktCongruenceAnnotation>(segment);
-    itemSet_->Insert(annotation);
-    Modify(true);
-    scope.SetItem(annotation);
-    return annotation;
+    return EnterScopedItem(*this, scope, annotation);
 }
 
 ktParallelConstraintManager* ktDoc::GetParallelManager() const {
@@ -168,10 +166,7 @@ ktItemWeakRef ktDoc::AddParallelAnnotation(const ktItemWeakRef& line) {
 
     ConstraintScope scope(this, wxS("Add Parallel Annotation"));
     auto annotation = std::make_shared<ktParallelAnnotation>(line);
-    itemSet_->Insert(annotation);
-    Modify(true);
-    scope.SetItem(annotation);
-    return annotation;
+    return EnterScopedItem(*this, scope, annotation);
 }
 
 void ktDoc::DeleteSelectedItems() {

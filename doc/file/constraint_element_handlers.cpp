@@ -36,14 +36,14 @@ std::wstring AnnotationMathML(const wxString& text) {
 
 void RegisterConstraintElementHandlers(ktDocXmlParser& parser) {
     parser.RegisterHandler("annotation", std::make_shared<DXH_Annotation>(parser));
-    parser.RegisterHandler("distance_constraint", std::make_shared<DXH_DistanceConstraint>(parser));
-    parser.RegisterHandler("radius_constraint", std::make_shared<DXH_CircleRadiusConstraint>(parser));
+    parser.RegisterHandler("distance_constraint", std::make_shared<DXH_DistanceConstraint>(parser, &ktDoc::AddDistanceConstraint));
+    parser.RegisterHandler("radius_constraint", std::make_shared<DXH_CircleRadiusConstraint>(parser, &ktDoc::AddCircleRadiusConstraint));
     parser.RegisterHandler("angle_constraint", std::make_shared<DXH_AngleConstraint>(parser));
     parser.RegisterHandler("point_proportional_constraint", std::make_shared<DXH_PointProportionalConstraint>(parser));
     parser.RegisterHandler("angle_bisector_constraint", std::make_shared<DXH_AngleBisectorConstraint>(parser));
     parser.RegisterHandler("incidence", std::make_shared<DXH_Incidence>(parser));
-    parser.RegisterHandler("distance_annotation", std::make_shared<DXH_DistanceAnnotation>(parser));
-    parser.RegisterHandler("radius_annotation", std::make_shared<DXH_CircleRadiusAnnotation>(parser));
+    parser.RegisterHandler("distance_annotation", std::make_shared<DXH_DistanceAnnotation>(parser, &ktDoc::AddDistanceAnnotation));
+    parser.RegisterHandler("radius_annotation", std::make_shared<DXH_CircleRadiusAnnotation>(parser, &ktDoc::AddCircleRadiusAnnotation));
     parser.RegisterHandler("angle_annotation", std::make_shared<DXH_AngleAnnotation>(parser));
     parser.RegisterHandler("parallel_constraint", std::make_shared<DXH_ConstraintSet>(parser, false));
     parser.RegisterHandler("parallel_annotation", std::make_shared<DXH_SetMark>(parser, false));
@@ -123,14 +123,6 @@ void DXH_AttachedValueElement::EndElement(const XmlChString& name, wxString) {
 
 ktValuePtr DXH_ValueConstraint::StoredValue() const { return Parser()->GetValue("value"); }
 
-ktItemWeakRef DXH_DistanceConstraint::AddItem(ktDoc& document, const std::vector<ktItemWeakRef>& parents) {
-    return document.AddDistanceConstraint(parents[0], parents[1], StoredValue());
-}
-
-ktItemWeakRef DXH_CircleRadiusConstraint::AddItem(ktDoc& document, const std::vector<ktItemWeakRef>& parents) {
-    return document.AddCircleRadiusConstraint(parents[0], StoredValue());
-}
-
 void DXH_PointProportionalConstraint::ReadKindAttributes(XmlAttributeMap& attributes) {
     pointId_ = attributes[L"pt"];
     curveId_ = attributes[L"curve"];
@@ -191,14 +183,6 @@ MUIRef DXH_ValueAnnotation::StoredLabel() const {
     int angleMode = 0;
     Parser()->FindAnnotation(wxS("value"), label, angleMode);
     return label;
-}
-
-ktItemWeakRef DXH_DistanceAnnotation::AddItem(ktDoc& document, const std::vector<ktItemWeakRef>& parents) {
-    return document.AddDistanceAnnotation(parents[0], parents[1], StoredLabel());
-}
-
-ktItemWeakRef DXH_CircleRadiusAnnotation::AddItem(ktDoc& document, const std::vector<ktItemWeakRef>& parents) {
-    return document.AddCircleRadiusAnnotation(parents[0], StoredLabel());
 }
 
 void DXH_AngleAnnotation::ReadKindAttributes(XmlAttributeMap& attributes) {

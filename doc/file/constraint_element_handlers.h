@@ -14,6 +14,7 @@
 //   "perpendicular_bisector_constraint"                             right angles
 //   "annotation"                                                    a typeset value child
 
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -72,28 +73,58 @@ class DXH_AttachedValueElement : public ktDocXmlParser::ktDocXmlHandler {
 class DXH_ValueConstraint : public DXH_AttachedValueElement {
   public:
     using DXH_AttachedValueElement::DXH_AttachedValueElement;
+    // What the element stores for its add action.
+    using Stored = ktValuePtr;
 
   protected:
     ktValuePtr StoredValue() const;
+    Stored StoredContent() const { return StoredValue(); }
 };
 
-class DXH_DistanceConstraint final : public DXH_ValueConstraint {
+// The typeset value of an annotation element ("annotation" child named "value").
+class DXH_ValueAnnotation : public DXH_AttachedValueElement {
   public:
-    using DXH_ValueConstraint::DXH_ValueConstraint;
+    using DXH_AttachedValueElement::DXH_AttachedValueElement;
+    // What the element stores for its add action.
+    using Stored = MUIRef;
 
   protected:
-    int ParentCount() const override { return 2; }
-    ktItemWeakRef AddItem(ktDoc& document, const std::vector<ktItemWeakRef>& parents) override;
+    MUIRef StoredLabel() const;
+    Stored StoredContent() const { return StoredLabel(); }
 };
 
-class DXH_CircleRadiusConstraint final : public DXH_ValueConstraint {
+// A value constraint (Base DXH_ValueConstraint) or annotation (DXH_ValueAnnotation) kind
+// that reads nothing of its own: its add action, given when it is registered, takes the
+// Parents parents and what the element stores, and is all that sets the kind apart.
+template <class Base, int Parents>
+class DXH_PlainValueElement final : public Base {
+    static_assert(Parents == 1 || Parents == 2, "value items have one or two parents");
+    using Stored = typename Base::Stored;
+
   public:
-    using DXH_ValueConstraint::DXH_ValueConstraint;
+    using AddAction = std::conditional_t<
+        Parents == 1, ktItemWeakRef (ktDoc::*)(const ktItemWeakRef&, const Stored&),
+        ktItemWeakRef (ktDoc::*)(const ktItemWeakRef&, const ktItemWeakRef&, const Stored&)>;
+    DXH_PlainValueElement(ktDocXmlParser& parser, AddAction add) : Base(parser), add_(add) {}
 
   protected:
-    int ParentCount() const override { return 1; }
-    ktItemWeakRef AddItem(ktDoc& document, const std::vector<ktItemWeakRef>& parents) override;
+    int ParentCount() const override { return Parents; }
+    ktItemWeakRef AddItem(ktDoc& document, const std::vector<ktItemWeakRef>& parents) override {
+        if constexpr (Parents == 1) {
+            return (document.*add_)(parents[0], this->StoredContent());
+        } else {
+            return (document.*add_)(parents[0], parents[1], this->StoredContent());
+        }
+    }
+
+  private:
+    AddAction add_;
 };
+
+using DXH_DistanceConstraint = DXH_PlainValueElement<DXH_ValueConstraint, 2>;
+using DXH_CircleRadiusConstraint = DXH_PlainValueElement<DXH_ValueConstraint, 1>;
+using DXH_DistanceAnnotation = DXH_PlainValueElement<DXH_ValueAnnotation, 2>;
+using DXH_CircleRadiusAnnotation = DXH_PlainValueElement<DXH_ValueAnnotation, 1>;
 
 // "point_proportional_constraint": the point ("pt") held at the value's proportion along
 // the curve ("curve"); its one "parent" (the curve again) is required but not used.
@@ -130,33 +161,6 @@ class DXH_AngleConstraint final : public DXH_ValueConstraint {
     int addPi_ = -1;
     bool hasRadius_ = false;
     double radius_ = 0.0;
-};
-
-// The typeset value of an annotation element ("annotation" child named "value").
-class DXH_ValueAnnotation : public DXH_AttachedValueElement {
-  public:
-    using DXH_AttachedValueElement::DXH_AttachedValueElement;
-
-  protected:
-    MUIRef StoredLabel() const;
-};
-
-class DXH_DistanceAnnotation final : public DXH_ValueAnnotation {
-  public:
-    using DXH_ValueAnnotation::DXH_ValueAnnotation;
-
-  protected:
-    int ParentCount() const override { return 2; }
-    ktItemWeakRef AddItem(ktDoc& document, const std::vector<ktItemWeakRef>& parents) override;
-};
-
-class DXH_CircleRadiusAnnotation final : public DXH_ValueAnnotation {
-  public:
-    using DXH_ValueAnnotation::DXH_ValueAnnotation;
-
-  protected:
-    int ParentCount() const override { return 1; }
-    ktItemWeakRef AddItem(ktDoc& document, const std::vector<ktItemWeakRef>& parents) override;
 };
 
 // "angle_annotation" adds the quadrant and the arc radius the user gave.

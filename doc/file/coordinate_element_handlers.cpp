@@ -18,10 +18,6 @@ ktValuePtr OlderCoordinateValue(const ktDocXmlParser& parser) {
     if (!x.IsScalar() || !y.IsScalar()) return ktValuePtr();
     return ktValuePtr(SymExpression::PointOf(x, y));
 }
-
-void RestoreVertexSlide(const ktItemWeakRef& item, double slide) {
-    if (const ktItemLock<ktDirection> direction(item); direction) direction->SetVertexOffset(HBReal(slide));
-}
 }  // namespace
 
 int ReadDirectionType(const wxString& text) { return text == wxS("slope") ? 0 : 1; }
@@ -29,14 +25,35 @@ int ReadDirectionType(const wxString& text) { return text == wxS("slope") ? 0 : 
 void RegisterCoordinateElementHandlers(ktDocXmlParser& parser) {
     parser.RegisterHandler("coordinate_measure", std::make_shared<DXH_CoordinateMeasure>(parser));
     parser.RegisterHandler("direction_measure", std::make_shared<DXH_DirectionMeasure>(parser));
-    parser.RegisterHandler("vector_measure", std::make_shared<DXH_VectorCoefficientMeasure>(parser));
+    parser.RegisterHandler("vector_measure",
+                           std::make_shared<DXH_VectorCoefficientMeasure>(parser, &ktDoc::AddCoefficientMeasure));
     parser.RegisterHandler("coordinate_constraint", std::make_shared<DXH_CoordinateConstraint>(parser));
     parser.RegisterHandler("direction_constraint", std::make_shared<DXH_DirectionConstraint>(parser));
-    parser.RegisterHandler("vector_constraint", std::make_shared<DXH_VectorCoefficientConstraint>(parser));
-    parser.RegisterHandler("coordinate_annotation", std::make_shared<DXH_CoordinateAnnotation>(parser));
+    parser.RegisterHandler("vector_constraint",
+                           std::make_shared<DXH_VectorCoefficientConstraint>(parser, &ktDoc::AddCoefficientConstraint));
+    parser.RegisterHandler("coordinate_annotation",
+                           std::make_shared<DXH_CoordinateAnnotation>(parser, &ktDoc::AddCoordinateAnnotation));
     parser.RegisterHandler("direction_annotation", std::make_shared<DXH_DirectionAnnotation>(parser));
-    parser.RegisterHandler("vector_annotation", std::make_shared<DXH_VectorCoefficientAnnotation>(parser));
+    parser.RegisterHandler("vector_annotation",
+                           std::make_shared<DXH_VectorCoefficientAnnotation>(parser, &ktDoc::AddCoefficientAnnotation));
 }
+
+// --- The direction kinds' own attributes -------------------------------------------------------
+
+template <class Base>
+void DXH_DirectionElement<Base>::ReadKindAttributes(XmlAttributeMap& attributes) {
+    directionType_ = ReadDirectionType(attributes[L"direction_type"]);
+    slide_ = this->ReadRealOr(attributes, L"angle_slide", 0.0);
+}
+
+template <class Base>
+void DXH_DirectionElement<Base>::RestoreKindState(const ktItemWeakRef& item) {
+    if (const ktItemLock<ktDirection> direction(item); direction) direction->SetVertexOffset(HBReal(slide_));
+}
+
+template class DXH_DirectionElement<DXH_Measure>;
+template class DXH_DirectionElement<DXH_ValueConstraint>;
+template class DXH_DirectionElement<DXH_ValueAnnotation>;
 
 // --- Measures -----------------------------------------------------------------------------------
 
@@ -71,36 +88,19 @@ bool DXH_CoordinateMeasure::IsOwnKind(const ktItem& item) const {
     return dynamic_cast<const ktCoordinateMeasure*>(&item) != nullptr;
 }
 
-void DXH_DirectionMeasure::ReadKindAttributes(XmlAttributeMap& attributes) {
-    slide_ = ReadRealOr(attributes, L"angle_slide", 0.0);
-    directionType_ = ReadDirectionType(attributes[L"direction_type"]);
-}
-
-void DXH_DirectionMeasure::PrepareStoredValue(ktValuePtr& value) const { value.SetAngleFlag(directionType_ == 1); }
+void DXH_DirectionMeasure::PrepareStoredValue(ktValuePtr& value) const { value.SetAngleFlag(GetDirectionType() == 1); }
 
 ktItemWeakRef DXH_DirectionMeasure::AddMeasure(ktDoc& document,
                                                const std::vector<ktItemWeakRef>& items,
                                                int valueMode, const ktValuePtr* stored,
                                                const ktResultOptions* options, bool paste) {
-    return document.AddDirectionMeasure(items[0], directionType_ == 1, valueMode, stored, options, paste);
+    return document.AddDirectionMeasure(items[0], GetDirectionType() == 1, valueMode, stored, options, paste);
 }
 
 bool DXH_DirectionMeasure::IsOwnKind(const ktItem& item) const {
     return dynamic_cast<const ktDirectionMeasure*>(&item) != nullptr;
 }
 
-void DXH_DirectionMeasure::RestoreKindState(const ktItemWeakRef& item) { RestoreVertexSlide(item, slide_); }
-
-ktItemWeakRef DXH_VectorCoefficientMeasure::AddMeasure(ktDoc& document,
-                                                       const std::vector<ktItemWeakRef>& items,
-                                                       int valueMode, const ktValuePtr* stored,
-                                                       const ktResultOptions* options, bool paste) {
-    return document.AddCoefficientMeasure(items[0], valueMode, stored, options, paste);
-}
-
-bool DXH_VectorCoefficientMeasure::IsOwnKind(const ktItem& item) const {
-    return dynamic_cast<const ktVectorCoefficientMeasure*>(&item) != nullptr;
-}
 
 // --- Constraints --------------------------------------------------------------------------------
 
@@ -110,42 +110,16 @@ ktItemWeakRef DXH_CoordinateConstraint::AddItem(ktDoc& document, const std::vect
     return document.AddCoordinateConstraint(parents[0], value);
 }
 
-void DXH_DirectionConstraint::ReadKindAttributes(XmlAttributeMap& attributes) {
-    directionType_ = ReadDirectionType(attributes[L"direction_type"]);
-    slide_ = ReadRealOr(attributes, L"angle_slide", 0.0);
-}
-
 ktItemWeakRef DXH_DirectionConstraint::AddItem(ktDoc& document, const std::vector<ktItemWeakRef>& parents) {
     const ktValuePtr value = StoredValue();
-    value.SetAngleFlag(directionType_ == 1);
-    return document.AddDirectionConstraint(parents[0], directionType_, value);
-}
-
-void DXH_DirectionConstraint::RestoreKindState(const ktItemWeakRef& item) { RestoreVertexSlide(item, slide_); }
-
-ktItemWeakRef DXH_VectorCoefficientConstraint::AddItem(ktDoc& document, const std::vector<ktItemWeakRef>& parents) {
-    return document.AddCoefficientConstraint(parents[0], StoredValue());
+    value.SetAngleFlag(GetDirectionType() == 1);
+    return document.AddDirectionConstraint(parents[0], GetDirectionType(), value);
 }
 
 // --- Annotations --------------------------------------------------------------------------------
 
-ktItemWeakRef DXH_CoordinateAnnotation::AddItem(ktDoc& document, const std::vector<ktItemWeakRef>& parents) {
-    return document.AddCoordinateAnnotation(parents[0], StoredLabel());
-}
-
-void DXH_DirectionAnnotation::ReadKindAttributes(XmlAttributeMap& attributes) {
-    directionType_ = ReadDirectionType(attributes[L"direction_type"]);
-    slide_ = ReadRealOr(attributes, L"angle_slide", 0.0);
-}
-
 ktItemWeakRef DXH_DirectionAnnotation::AddItem(ktDoc& document, const std::vector<ktItemWeakRef>& parents) {
-    return document.AddDirectionAnnotation(parents[0], directionType_ == 1, StoredLabel());
-}
-
-void DXH_DirectionAnnotation::RestoreKindState(const ktItemWeakRef& item) { RestoreVertexSlide(item, slide_); }
-
-ktItemWeakRef DXH_VectorCoefficientAnnotation::AddItem(ktDoc& document, const std::vector<ktItemWeakRef>& parents) {
-    return document.AddCoefficientAnnotation(parents[0], StoredLabel());
+    return document.AddDirectionAnnotation(parents[0], GetDirectionType() == 1, StoredLabel());
 }
 
 }  // namespace qb

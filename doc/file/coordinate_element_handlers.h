@@ -14,6 +14,8 @@
 
 namespace qb {
 
+class ktVectorCoefficientMeasure;
+
 // Registers the handlers of this file on the parser.
 void RegisterCoordinateElementHandlers(ktDocXmlParser& parser);
 
@@ -40,35 +42,39 @@ class DXH_CoordinateMeasure final : public DXH_Measure {
     int yValueIsValid_ = 0;
 };
 
-// Adds the direction type and where the vertex sits on the line ("angle_slide").
-class DXH_DirectionMeasure final : public DXH_Measure {
+// The direction kinds in their three forms, on the form's element base (DXH_Measure,
+// DXH_ValueConstraint or DXH_ValueAnnotation): beside the form's own attributes they read
+// the direction type and where the vertex sits on the line ("angle_slide"), and give the
+// new item its vertex's place back.
+template <class Base>
+class DXH_DirectionElement : public Base {
   public:
-    using DXH_Measure::DXH_Measure;
+    using Base::Base;
 
   protected:
     void ReadKindAttributes(XmlAttributeMap& attributes) override;
-    void PrepareStoredValue(ktValuePtr& value) const override;
-    ktItemWeakRef AddMeasure(ktDoc& document, const std::vector<ktItemWeakRef>& items,
-                             int valueMode, const ktValuePtr* stored,
-                             const ktResultOptions* options, bool paste) override;
-    bool IsOwnKind(const ktItem& item) const override;
     void RestoreKindState(const ktItemWeakRef& item) override;
+    // 0 a slope, 1 a direction angle.
+    int GetDirectionType() const { return directionType_; }
 
   private:
     double slide_ = 0.0;
     int directionType_ = 1;
 };
 
-class DXH_VectorCoefficientMeasure final : public DXH_Measure {
+class DXH_DirectionMeasure final : public DXH_DirectionElement<DXH_Measure> {
   public:
-    using DXH_Measure::DXH_Measure;
+    using DXH_DirectionElement::DXH_DirectionElement;
 
   protected:
+    void PrepareStoredValue(ktValuePtr& value) const override;
     ktItemWeakRef AddMeasure(ktDoc& document, const std::vector<ktItemWeakRef>& items,
                              int valueMode, const ktValuePtr* stored,
                              const ktResultOptions* options, bool paste) override;
     bool IsOwnKind(const ktItem& item) const override;
 };
+
+using DXH_VectorCoefficientMeasure = DXH_PlainMeasure<ktVectorCoefficientMeasure>;
 
 // Also reads the older form whose two coordinates are "value_x" and "value_y".
 class DXH_CoordinateConstraint final : public DXH_ValueConstraint {
@@ -80,62 +86,26 @@ class DXH_CoordinateConstraint final : public DXH_ValueConstraint {
     ktItemWeakRef AddItem(ktDoc& document, const std::vector<ktItemWeakRef>& parents) override;
 };
 
-// Shared by the direction constraint and annotation: the type and the vertex's slide.
-class DXH_DirectionConstraint final : public DXH_ValueConstraint {
+class DXH_DirectionConstraint final : public DXH_DirectionElement<DXH_ValueConstraint> {
   public:
-    using DXH_ValueConstraint::DXH_ValueConstraint;
-
-  protected:
-    int ParentCount() const override { return 1; }
-    void ReadKindAttributes(XmlAttributeMap& attributes) override;
-    ktItemWeakRef AddItem(ktDoc& document, const std::vector<ktItemWeakRef>& parents) override;
-    void RestoreKindState(const ktItemWeakRef& item) override;
-
-  private:
-    double slide_ = 0.0;
-    int directionType_ = 1;
-};
-
-class DXH_VectorCoefficientConstraint final : public DXH_ValueConstraint {
-  public:
-    using DXH_ValueConstraint::DXH_ValueConstraint;
+    using DXH_DirectionElement::DXH_DirectionElement;
 
   protected:
     int ParentCount() const override { return 1; }
     ktItemWeakRef AddItem(ktDoc& document, const std::vector<ktItemWeakRef>& parents) override;
 };
 
-class DXH_CoordinateAnnotation final : public DXH_ValueAnnotation {
+class DXH_DirectionAnnotation final : public DXH_DirectionElement<DXH_ValueAnnotation> {
   public:
-    using DXH_ValueAnnotation::DXH_ValueAnnotation;
+    using DXH_DirectionElement::DXH_DirectionElement;
 
   protected:
     int ParentCount() const override { return 1; }
     ktItemWeakRef AddItem(ktDoc& document, const std::vector<ktItemWeakRef>& parents) override;
 };
 
-class DXH_DirectionAnnotation final : public DXH_ValueAnnotation {
-  public:
-    using DXH_ValueAnnotation::DXH_ValueAnnotation;
-
-  protected:
-    int ParentCount() const override { return 1; }
-    void ReadKindAttributes(XmlAttributeMap& attributes) override;
-    ktItemWeakRef AddItem(ktDoc& document, const std::vector<ktItemWeakRef>& parents) override;
-    void RestoreKindState(const ktItemWeakRef& item) override;
-
-  private:
-    double slide_ = 0.0;
-    int directionType_ = 1;
-};
-
-class DXH_VectorCoefficientAnnotation final : public DXH_ValueAnnotation {
-  public:
-    using DXH_ValueAnnotation::DXH_ValueAnnotation;
-
-  protected:
-    int ParentCount() const override { return 1; }
-    ktItemWeakRef AddItem(ktDoc& document, const std::vector<ktItemWeakRef>& parents) override;
-};
+using DXH_VectorCoefficientConstraint = DXH_PlainValueElement<DXH_ValueConstraint, 1>;
+using DXH_CoordinateAnnotation = DXH_PlainValueElement<DXH_ValueAnnotation, 1>;
+using DXH_VectorCoefficientAnnotation = DXH_PlainValueElement<DXH_ValueAnnotation, 1>;
 
 }  // namespace qb

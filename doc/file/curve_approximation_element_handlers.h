@@ -3,44 +3,33 @@
 // Readers of the curve approximation's element: "curve_approximation" with its "symscalar"
 // number of pieces "n" and its "curve_approximation_item" sample list. The chain is rebuilt
 // through the document's own add action on the point items the file already made, bound
-// sample by sample.
+// sample by sample, in the frame it shares with the n-gon's element.
 
-#include "doc/file/doc_xml_parser.h"
-#include "engine/numeric/s_point.h"
+#include "doc/file/ngon_element_handlers.h"
 
 namespace qb {
 
 // Registers the handlers of this file on the parser.
 void RegisterCurveApproximationElementHandlers(ktDocXmlParser& parser);
 
-// "curve_approximation": the chain along "curve" with the "n" value, its engine counters
-// "closed", "max_index", "max_vertex" and "indeterminate_seg", its label at "x", "y". Built
-// at the element's end; without a scalar "n" or the curve nothing is built and the id
-// stays unknown.
-class DXH_CurveApproximation final : public ktDocXmlParser::ktDocXmlHandler {
+// "curve_approximation": the chain along "curve" with the "n" value and the engine
+// counters "closed" and "indeterminate_seg"; without the curve nothing is built.
+class DXH_CurveApproximation final : public DXH_PolyLineCollection {
   public:
-    using ktDocXmlHandler::ktDocXmlHandler;
-    void StartElement(const XmlChString& name, XmlAttributeMap& attributes) override;
-    void EndElement(const XmlChString& name, wxString text) override;
+    using DXH_PolyLineCollection::DXH_PolyLineCollection;
+
+  protected:
+    const char* CountName() const override { return "n"; }
+    void ReadKindAttributes(XmlAttributeMap& attributes) override;
+    ktItemWeakRef AddCollection(ktDocXmlParser& parser, ktDoc& document, const SymScalar& count,
+                                const std::vector<ktItemWeakRef>& points) override;
 
   private:
-    wxString id_;
-    int index_ = -1;
     wxString curveId_;
     bool closed_ = false;
-    int maxIndex_ = 0;
-    int maxVertex_ = 0;
     bool indeterminateSegment_ = false;
-    s_point position_;
-    int drawIndex_ = -1;
 };
 
-// "curve_approximation_item": one entry of the enclosing chain's sample list, kept under
-// its "type".
-class DXH_CurveApproximationItem final : public ktDocXmlParser::ktDocXmlHandler {
-  public:
-    using ktDocXmlHandler::ktDocXmlHandler;
-    void StartElement(const XmlChString& name, XmlAttributeMap& attributes) override;
-};
+using DXH_CurveApproximationItem = DXH_PolyLineCollectionItem;
 
 }  // namespace qb

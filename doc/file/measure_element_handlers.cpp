@@ -21,9 +21,9 @@ int ReadLineSide(const wxString& text) {
 
 void RegisterMeasureElementHandlers(ktDocXmlParser& parser) {
     parser.RegisterHandler("angle_measure", std::make_shared<DXH_AngleMeasure>(parser));
-    parser.RegisterHandler("area_measure", std::make_shared<DXH_AreaMeasure>(parser));
-    parser.RegisterHandler("perimeter_measure", std::make_shared<DXH_PerimeterMeasure>(parser));
-    parser.RegisterHandler("radius_measure", std::make_shared<DXH_CircleRadiusMeasure>(parser));
+    parser.RegisterHandler("area_measure", std::make_shared<DXH_AreaMeasure>(parser, &ktDoc::AddAreaMeasure));
+    parser.RegisterHandler("perimeter_measure", std::make_shared<DXH_PerimeterMeasure>(parser, &ktDoc::AddPerimeterMeasure));
+    parser.RegisterHandler("radius_measure", std::make_shared<DXH_CircleRadiusMeasure>(parser, &ktDoc::AddCircleRadiusMeasure));
 }
 
 // --- The common frame ---------------------------------------------------------------------------
@@ -103,38 +103,6 @@ void DXH_Measure::EndElement(const XmlChString&, wxString) {
     if (ownKind) RestoreLateKindState(item);
     parser.RegisterItem(id_, item, -1);
     parser.SetDrawIndex(drawIndex_);
-}
-
-// --- Areas, perimeters and radii ----------------------------------------------------------------------------
-
-ktItemWeakRef DXH_AreaMeasure::AddMeasure(ktDoc& document, const std::vector<ktItemWeakRef>& items,
-                                          int valueMode, const ktValuePtr* stored,
-                                          const ktResultOptions* options, bool paste) {
-    return document.AddAreaMeasure(items[0], valueMode, stored, options, paste);
-}
-
-bool DXH_AreaMeasure::IsOwnKind(const ktItem& item) const { return dynamic_cast<const ktAreaMeasure*>(&item) != nullptr; }
-
-ktItemWeakRef DXH_PerimeterMeasure::AddMeasure(ktDoc& document,
-                                               const std::vector<ktItemWeakRef>& items,
-                                               int valueMode, const ktValuePtr* stored,
-                                               const ktResultOptions* options, bool paste) {
-    return document.AddPerimeterMeasure(items[0], valueMode, stored, options, paste);
-}
-
-bool DXH_PerimeterMeasure::IsOwnKind(const ktItem& item) const {
-    return dynamic_cast<const ktPerimeterMeasure*>(&item) != nullptr;
-}
-
-ktItemWeakRef DXH_CircleRadiusMeasure::AddMeasure(ktDoc& document,
-                                                  const std::vector<ktItemWeakRef>& items,
-                                                  int valueMode, const ktValuePtr* stored,
-                                                  const ktResultOptions* options, bool paste) {
-    return document.AddCircleRadiusMeasure(items[0], valueMode, stored, options, paste);
-}
-
-bool DXH_CircleRadiusMeasure::IsOwnKind(const ktItem& item) const {
-    return dynamic_cast<const ktCircleRadiusMeasure*>(&item) != nullptr;
 }
 
 // --- Angles -------------------------------------------------------------------------------------

@@ -15,7 +15,10 @@
 
 namespace qb {
 
+class ktAreaMeasure;
+class ktCircleRadiusMeasure;
 class ktDoc;
+class ktPerimeterMeasure;
 
 // Registers the handlers of this file on the parser.
 void RegisterMeasureElementHandlers(ktDocXmlParser& parser);
@@ -63,38 +66,33 @@ class DXH_Measure : public ktDocXmlParser::ktDocXmlHandler {
     int valueNumber_ = -1;
 };
 
-class DXH_AreaMeasure final : public DXH_Measure {
+// A measure kind of one measured item that reads nothing of its own: its item class
+// (Item) and its add action, given when it is registered, are all that set it apart.
+template <class Item>
+class DXH_PlainMeasure final : public DXH_Measure {
   public:
-    using DXH_Measure::DXH_Measure;
+    using AddAction = ktItemWeakRef (ktDoc::*)(const ktItemWeakRef& measured, int valueMode,
+                                               const ktValuePtr* stored,
+                                               const ktResultOptions* options, bool stale);
+    DXH_PlainMeasure(ktDocXmlParser& parser, AddAction add) : DXH_Measure(parser), add_(add) {}
 
   protected:
     ktItemWeakRef AddMeasure(ktDoc& document, const std::vector<ktItemWeakRef>& items,
                              int valueMode, const ktValuePtr* stored,
-                             const ktResultOptions* options, bool paste) override;
-    bool IsOwnKind(const ktItem& item) const override;
+                             const ktResultOptions* options, bool paste) override {
+        return (document.*add_)(items[0], valueMode, stored, options, paste);
+    }
+    bool IsOwnKind(const ktItem& item) const override {
+        return dynamic_cast<const Item*>(&item) != nullptr;
+    }
+
+  private:
+    AddAction add_;
 };
 
-class DXH_PerimeterMeasure final : public DXH_Measure {
-  public:
-    using DXH_Measure::DXH_Measure;
-
-  protected:
-    ktItemWeakRef AddMeasure(ktDoc& document, const std::vector<ktItemWeakRef>& items,
-                             int valueMode, const ktValuePtr* stored,
-                             const ktResultOptions* options, bool paste) override;
-    bool IsOwnKind(const ktItem& item) const override;
-};
-
-class DXH_CircleRadiusMeasure final : public DXH_Measure {
-  public:
-    using DXH_Measure::DXH_Measure;
-
-  protected:
-    ktItemWeakRef AddMeasure(ktDoc& document, const std::vector<ktItemWeakRef>& items,
-                             int valueMode, const ktValuePtr* stored,
-                             const ktResultOptions* options, bool paste) override;
-    bool IsOwnKind(const ktItem& item) const override;
-};
+using DXH_AreaMeasure = DXH_PlainMeasure<ktAreaMeasure>;
+using DXH_PerimeterMeasure = DXH_PlainMeasure<ktPerimeterMeasure>;
+using DXH_CircleRadiusMeasure = DXH_PlainMeasure<ktCircleRadiusMeasure>;
 
 // "angle_measure" adds the quadrant (bits 0 and 1), the two line sides and the arc
 // radius the user gave.

@@ -291,8 +291,10 @@ void ktAngleImage::DrawTicMarks(const ktAngleMark& mark, dvDC* dc, int k, int co
     }
 }
 
-void ktAngleImage::Draw(dvDC* dc, const ViewTransform* view, const ktItemWeakRef& item) const {
-    DrawMark(dc, view, item, kCalculationDisplayKind);
+void ktAngleImage::Draw(dvDC* dc, const ViewTransform* view,
+                        const ktItemWeakRef& reference) const {
+    const ktItemLock<ktItem> item(reference);
+    if (item) DrawMark(dc, view, reference, GetMarkKind(*item));
 }
 
 void ktAngleImage::DrawMark(dvDC* dc, const ViewTransform* view, const ktItemWeakRef& reference,
@@ -339,10 +341,9 @@ s_point ktAngleImage::PlaceLabel(dvDC& dc, const ViewTransform& view, ktAngle& i
     if (item.IsArcRadiusSet() && item.GetArcRadius() > base) {
         radius = radius + (item.GetArcRadius() - base);
     }
-    const s_vector worldSize = view.DeviceToWorldVector(size);
     // The attachment keeps the value's box clear of the arc from these two.
     item.SetArcRadius(radius);
-    item.SetLabelExtent(s_vector(HBReal::Abs(worldSize.x), HBReal::Abs(worldSize.y)));
+    item.SetLabelExtent(LabelExtentOf(view, size));
     dc.GetShapeSet().SetLayer(kAngleValueLayer);
     return item.ParentLinesIntersect() ? item.GetAttachedPosition(false) : ParallelAngleVertex(item);
 }
@@ -356,14 +357,9 @@ wxRect ktAngleImage::DrawLabel(dvDC* dc, const ViewTransform* view,
     // has no result of its own to display).
     ktResult result;
     item->GetValueResult(result);
-    const int flags = GetLabelFlags();
-    // Laid out once: measured, placed and drawn from the one layout.
-    const ktResultLayout layout = GetResultImage().LayOut(dc, &result, style, flags);
-    const wxSize size = layout.whole.GetSize();
-    const s_point position = PlaceLabel(*dc, *view, *item, size);
-    const wxRect box = layout.MovedBy(view->WorldToDevicePoint(position)).whole;
-    GetResultImage().DrawLaidOutAt(dc, &result, layout, view->WorldToDevice(position), style, flags);
-    return box;
+    return DrawPlacedResult(dc, view, result, style, GetLabelFlags(), [&](const wxSize& size) {
+        return PlaceLabel(*dc, *view, *item, size);
+    });
 }
 
 bool ktAngleImage::GetHighlightStyle(const ktItemWeakRef& reference, int part, int* width,
@@ -396,13 +392,6 @@ ktAngleAnnotationImage::ktAngleAnnotationImage(int size)
 
 int ktAngleAnnotationImage::GetLabelFlags() const { return ktResultDisplay::kValueOnly; }
 
-void ktAngleAnnotationImage::Draw(dvDC* dc, const ViewTransform* view,
-                                  const ktItemWeakRef& reference) const {
-    const ktItemLock<ktItem> item(reference);
-    if (!item) return;
-    DrawMark(dc, view, reference, item->GetDisplayKind());
-}
-
 wxRect ktAngleAnnotationImage::DrawLabel(dvDC* dc, const ViewTransform* view,
                                          const ktItemWeakRef& reference,
                                          dvMathStyle& style) const {
@@ -420,11 +409,8 @@ wxRect ktAngleAnnotationImage::DrawLabel(dvDC* dc, const ViewTransform* view,
 std::shared_ptr<ktItemTarget> ktAngleAnnotationImage::CreateTarget(const ktItemWeakRef& item,
                                                                    const wxRect& partBounds,
                                                                    int part) const {
-    const ktItemLock<ktAngleAnnotation> annotation(item);
-    if (!annotation) return nullptr;
-    auto request = std::make_shared<ktEditRequestAnnotation>(item, partBounds,
-                                                             wxString(annotation->GetLabelText()));
-    return std::make_shared<ktAngleAnnotationTarget>(item, part, std::move(request));
+    return MakeAnnotationTarget<ktAngleAnnotation, ktAngleAnnotationTarget>(item, partBounds,
+                                                                            part);
 }
 
 // --- Constraints -------------------------------------------------------------------------
@@ -434,22 +420,11 @@ ktAngleConstraintImage::ktAngleConstraintImage(int size)
 
 int ktAngleConstraintImage::GetLabelFlags() const { return ktResultDisplay::kValueOnly; }
 
-void ktAngleConstraintImage::Draw(dvDC* dc, const ViewTransform* view,
-                                  const ktItemWeakRef& reference) const {
-    const ktItemLock<ktItem> item(reference);
-    if (!item) return;
-    DrawMark(dc, view, reference, item->GetDisplayKind());
-}
-
 std::shared_ptr<ktItemTarget> ktAngleConstraintImage::CreateTarget(const ktItemWeakRef& item,
                                                                    const wxRect& partBounds,
                                                                    int part) const {
-    const ktItemLock<ktAngleConstraint> constraint(item);
-    if (!constraint) return nullptr;
-    auto request = std::make_shared<ktEditRequestSymbolic>(item, partBounds,
-                                                           wxString(constraint->GetValueText()));
-    request->SetAngleValueFlag(true);
-    return std::make_shared<ktAngleConstraintTarget>(item, part, std::move(request));
+    return MakeConstraintTarget<ktAngleConstraint, ktAngleConstraintTarget>(
+        item, partBounds, [](ktEditRequest& request) { request.SetAngleValueFlag(true); }, part);
 }
 
 int ktAngleConstraintImage::ValidateEdit(ktDoc* document, const ktItemWeakRef&,

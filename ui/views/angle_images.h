@@ -37,7 +37,7 @@ struct ktAngleMark {
 
 class ktAngleImage : public ktValueImage {
 public:
-    // The mark with the Calculation kind's pen.
+    // The mark with the pen of the kind of the role (GetMarkKind).
     void Draw(dvDC* dc, const ViewTransform* view, const ktItemWeakRef& item) const override;
     // Part 1 counts as selected with the arc, part 2 with the value.
     bool GetHighlightStyle(const ktItemWeakRef& item, int part, int* width,
@@ -104,7 +104,6 @@ class ktAngleAnnotationImage : public ktAngleImage {
 public:
     explicit ktAngleAnnotationImage(int size = kDefaultSize);
 
-    void Draw(dvDC* dc, const ViewTransform* view, const ktItemWeakRef& item) const override;
     int GetLabelFlags() const override;
     // The typeset text centred on the label position; empty without a text.
     wxRect DrawLabel(dvDC* dc, const ViewTransform* view, const ktItemWeakRef& item,
@@ -121,7 +120,6 @@ class ktAngleConstraintImage : public ktAngleImage {
 public:
     explicit ktAngleConstraintImage(int size = kDefaultSize);
 
-    void Draw(dvDC* dc, const ViewTransform* view, const ktItemWeakRef& item) const override;
     int GetLabelFlags() const override;
     // A ktAngleConstraintTarget whatever the part; none for an item of another class.
     std::shared_ptr<ktItemTarget> CreateTarget(const ktItemWeakRef& item,

@@ -309,38 +309,18 @@ ktArcDistanceAnnotationImage::ktArcDistanceAnnotationImage(int size)
 
 int ktArcDistanceAnnotationImage::GetDisplayFlags() const { return ktResultDisplay::kCentred; }
 
-void ktArcDistanceAnnotationImage::Draw(dvDC* dc, const ViewTransform* view,
-                                        const ktItemWeakRef& reference) const {
-    if (dc == nullptr || view == nullptr) return;
-    const ktItemLock<ktItem> item(reference);
-    if (!item) return;
-    DrawWithKind(dc, view, reference, item->GetDisplayKind());
-}
-
 wxRect ktArcDistanceAnnotationImage::DrawValue(dvDC* dc, const ViewTransform* view,
                                                const ktItemWeakRef& reference,
                                                dvMathStyle& style) const {
-    if (dc == nullptr || view == nullptr) return wxRect();
-    const ktItemLock<ktArcDistanceAnnotation> item(reference);
-    if (!item) return wxRect();
-    const MUIRef notation = item->GetLabel();
-    if (!notation) return wxRect();
-    const ktNotationLabel label;
-    const s_vector worldSize = view->DeviceToWorldVector(label.GetSize(dc, notation, style));
-    item->SetLabelExtent(s_vector(HBReal::Abs(worldSize.x), HBReal::Abs(worldSize.y)));
-    dc->GetShapeSet().SetLayer(kArcDistanceValueLayer);
-    return label.DrawAt(dc, notation, view->WorldToDevice(item->GetAttachedPosition(false)), style,
-                        GetDisplayFlags());
+    return DrawPlacedNotation<ktArcDistanceAnnotation>(dc, view, reference, style,
+                                                       kArcDistanceValueLayer, GetDisplayFlags());
 }
 
 std::shared_ptr<ktItemTarget> ktArcDistanceAnnotationImage::CreateTarget(const ktItemWeakRef& item,
                                                                          const wxRect& partBounds,
                                                                          int part) const {
-    const ktItemLock<ktArcDistanceAnnotation> annotation(item);
-    if (!annotation) return nullptr;
-    auto request = std::make_shared<ktEditRequestAnnotation>(item, partBounds,
-                                                             wxString(annotation->GetLabelText()));
-    return std::make_shared<ktArcDistanceAnnotationTarget>(item, part, std::move(request));
+    return MakeAnnotationTarget<ktArcDistanceAnnotation, ktArcDistanceAnnotationTarget>(
+        item, partBounds, part);
 }
 
 // --- Measures ----------------------------------------------------------------------------

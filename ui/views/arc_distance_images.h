@@ -60,8 +60,6 @@ class ktArcDistanceAnnotationImage : public ktArcDistanceImage {
 public:
     explicit ktArcDistanceAnnotationImage(int size = kDefaultSize);
 
-    // Value and mark, the mark in the annotation's own kind.
-    void Draw(dvDC* dc, const ViewTransform* view, const ktItemWeakRef& item) const override;
     // A ktArcDistanceAnnotationTarget holding the annotation's text; none for an item of
     // another class.
     std::shared_ptr<ktItemTarget> CreateTarget(const ktItemWeakRef& item,

@@ -16,20 +16,12 @@ constexpr int kCoordinateValueLayer = 1;
 }  // namespace
 
 ktCoordinateImage::ktCoordinateImage(int size)
-    : ktValueImage(ktValueRole::kMeasure, kCoordinateValueLayer, size), plain_(true) {}
+    : ktValueImage(ktValueRole::kSolverValue, kCoordinateValueLayer, size) {}
 
 ktCoordinateImage::ktCoordinateImage(ktValueRole role, int size)
     : ktValueImage(role, kCoordinateValueLayer, size) {}
 
-int ktCoordinateImage::GetEditKind() const { return plain_ ? -1 : ktValueImage::GetEditKind(); }
-
 int ktCoordinateImage::GetLabelFlags() const { return 0; }
-
-std::shared_ptr<ktItemTarget> ktCoordinateImage::CreateTarget(const ktItemWeakRef& item,
-                                                              const wxRect& partBounds,
-                                                              int part) const {
-    return ktItemImage::CreateTarget(item, partBounds, part);
-}
 
 void ktCoordinateImage::Draw(dvDC* dc, const ViewTransform* view,
                              const ktItemWeakRef& item) const {
@@ -83,11 +75,8 @@ void ktCoordinateAnnotationImage::Draw(dvDC* dc, const ViewTransform* view,
 std::shared_ptr<ktItemTarget> ktCoordinateAnnotationImage::CreateTarget(const ktItemWeakRef& item,
                                                                         const wxRect& partBounds,
                                                                         int) const {
-    const ktItemLock<ktCoordinateAnnotation> annotation(item);
-    if (!annotation) return nullptr;
-    auto request = std::make_shared<ktEditRequestAnnotation>(item, partBounds,
-                                                             wxString(annotation->GetLabelText()));
-    return std::make_shared<ktCoordinateAnnotationTarget>(item, std::move(request));
+    return MakeAnnotationTarget<ktCoordinateAnnotation, ktCoordinateAnnotationTarget>(item,
+                                                                                      partBounds);
 }
 
 // --- Constraints -------------------------------------------------------------------------
@@ -100,12 +89,8 @@ int ktCoordinateConstraintImage::GetLabelFlags() const { return ktResultDisplay:
 std::shared_ptr<ktItemTarget> ktCoordinateConstraintImage::CreateTarget(const ktItemWeakRef& item,
                                                                         const wxRect& partBounds,
                                                                         int) const {
-    const ktItemLock<ktCoordinateConstraint> constraint(item);
-    if (!constraint) return nullptr;
-    auto request = std::make_shared<ktEditRequestSymbolic>(item, partBounds,
-                                                           wxString(constraint->GetValueText()));
-    request->SetPairFlag(true);
-    return std::make_shared<ktCoordinateConstraintTarget>(item, std::move(request));
+    return MakeConstraintTarget<ktCoordinateConstraint, ktCoordinateConstraintTarget>(
+        item, partBounds, [](ktEditRequest& request) { request.SetPairFlag(true); });
 }
 
 int ktCoordinateConstraintImage::ValidateEdit(ktDoc* document, const ktItemWeakRef&,

@@ -22,11 +22,6 @@ public:
     explicit ktCoordinateImage(int size = kDefaultSize);
 
     void Draw(dvDC* dc, const ViewTransform* view, const ktItemWeakRef& item) const override;
-    int GetEditKind() const override;
-    // A plain target for every part.
-    std::shared_ptr<ktItemTarget> CreateTarget(const ktItemWeakRef& item,
-                                               const wxRect& partBounds,
-                                               int part) const override;
 
     // 0 here: the value alone, its top-left corner at the position.
     virtual int GetLabelFlags() const;
@@ -35,9 +30,6 @@ public:
 
 protected:
     ktCoordinateImage(ktValueRole role, int size);
-
-private:
-    bool plain_ = false;
 };
 
 class ktCoordinateAnnotationImage : public ktCoordinateImage {

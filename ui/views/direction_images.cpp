@@ -39,12 +39,10 @@ s_vector DirectionUnitOf(s_vector v) {
 }  // namespace
 
 ktDirectionImage::ktDirectionImage(int size)
-    : ktValueImage(ktValueRole::kMeasure, kDirectionValueLayer, size), plain_(true) {}
+    : ktValueImage(ktValueRole::kMeasure, kDirectionValueLayer, size) {}
 
 ktDirectionImage::ktDirectionImage(ktValueRole role, int size)
     : ktValueImage(role, kDirectionValueLayer, size) {}
-
-int ktDirectionImage::GetEditKind() const { return plain_ ? -1 : ktValueImage::GetEditKind(); }
 
 int ktDirectionImage::GetDisplayFlags() const { return 0; }
 
@@ -82,10 +80,9 @@ void ktDirectionImage::DrawDirection(dvDC* dc, const ViewTransform* view,
 
 s_point ktDirectionImage::PlaceLabel(dvDC& dc, const ViewTransform& view, ktDirection& item,
                                      const wxSize& size) const {
-    const s_vector worldSize = view.DeviceToWorldVector(size);
     // The attachment keeps the value clear of the mark from these two.
     item.SetArcRadius(BaseRadius(&dc, view, item));
-    item.SetLabelExtent(s_vector(HBReal::Abs(worldSize.x), HBReal::Abs(worldSize.y)));
+    item.SetLabelExtent(LabelExtentOf(view, size));
     dc.GetShapeSet().SetLayer(kDirectionValueLayer);
     return item.GetAttachedPosition(false);
 }
@@ -97,14 +94,9 @@ wxRect ktDirectionImage::DrawValue(dvDC* dc, const ViewTransform* view,
     if (!item) return wxRect();
     ktResult result;
     item->GetCurrentResult(result);
-    const int flags = GetDisplayFlags();
-    // Laid out once: measured, placed and drawn from the one layout.
-    const ktResultLayout layout = GetResultImage().LayOut(dc, &result, style, flags);
-    const wxSize size = layout.whole.GetSize();
-    const s_point position = PlaceLabel(*dc, *view, *item, size);
-    const wxRect box = layout.MovedBy(view->WorldToDevicePoint(position)).whole;
-    GetResultImage().DrawLaidOutAt(dc, &result, layout, view->WorldToDevice(position), style, flags);
-    return box;
+    return DrawPlacedResult(dc, view, result, style, GetDisplayFlags(), [&](const wxSize& size) {
+        return PlaceLabel(*dc, *view, *item, size);
+    });
 }
 
 void ktDirectionImage::ComputeMark(ktDirection& item, dvDC* dc, const ViewTransform& view,
@@ -242,11 +234,8 @@ wxRect ktDirectionAnnotationImage::DrawValue(dvDC* dc, const ViewTransform* view
 std::shared_ptr<ktItemTarget> ktDirectionAnnotationImage::CreateTarget(const ktItemWeakRef& item,
                                                                        const wxRect& partBounds,
                                                                        int part) const {
-    const ktItemLock<ktDirectionAnnotation> annotation(item);
-    if (!annotation) return nullptr;
-    auto request = std::make_shared<ktEditRequestAnnotation>(item, partBounds,
-                                                             wxString(annotation->GetLabelText()));
-    return std::make_shared<ktDirectionAnnotationTarget>(item, part, std::move(request));
+    return MakeAnnotationTarget<ktDirectionAnnotation, ktDirectionAnnotationTarget>(
+        item, partBounds, part);
 }
 
 // --- Constraints -------------------------------------------------------------------------
@@ -259,12 +248,8 @@ int ktDirectionConstraintImage::GetDisplayFlags() const { return ktResultDisplay
 std::shared_ptr<ktItemTarget> ktDirectionConstraintImage::CreateTarget(const ktItemWeakRef& item,
                                                                        const wxRect& partBounds,
                                                                        int part) const {
-    const ktItemLock<ktDirectionConstraint> constraint(item);
-    if (!constraint) return nullptr;
-    auto request = std::make_shared<ktEditRequestSymbolic>(item, partBounds,
-                                                           wxString(constraint->GetValueText()));
-    request->SetAngleValueFlag(true);
-    return std::make_shared<ktDirectionConstraintTarget>(item, part, std::move(request));
+    return MakeConstraintTarget<ktDirectionConstraint, ktDirectionConstraintTarget>(
+        item, partBounds, [](ktEditRequest& request) { request.SetAngleValueFlag(true); }, part);
 }
 
 int ktDirectionConstraintImage::ValidateEdit(ktDoc* document, const ktItemWeakRef&,

@@ -35,7 +35,6 @@ public:
     explicit ktDirectionImage(int size = kDefaultSize);
 
     void Draw(dvDC* dc, const ViewTransform* view, const ktItemWeakRef& item) const override;
-    int GetEditKind() const override;
     // Part 1 counts as selected with the mark, part 2 with the value.
     bool GetHighlightStyle(const ktItemWeakRef& item, int part, int* width,
                            wxColour* colour) const override;
@@ -67,9 +66,6 @@ protected:
     std::shared_ptr<ktItemTarget> CreatePartTarget(const ktItemWeakRef& item,
                                                    const wxRect& partBounds,
                                                    int part) const override;
-
-private:
-    bool plain_ = false;
 };
 
 class ktDirectionAnnotationImage : public ktDirectionImage {

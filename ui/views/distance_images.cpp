@@ -106,24 +106,17 @@ s_vector ValueGap(const ktItem& item, const s_point& d0, const s_point& d1, cons
 // --- The plain image -----------------------------------------------------------------
 
 ktDistanceImage::ktDistanceImage(int size)
-    : ktValueImage(ktValueRole::kMeasure, kDistanceValueLayer, size), plain_(true) {}
+    : ktValueImage(ktValueRole::kSolverValue, kDistanceValueLayer, size) {}
 
 ktDistanceImage::ktDistanceImage(ktValueRole role, int size)
     : ktValueImage(role, kDistanceValueLayer, size) {}
 
-int ktDistanceImage::GetEditKind() const { return plain_ ? -1 : ktValueImage::GetEditKind(); }
-
-std::shared_ptr<ktItemTarget> ktDistanceImage::CreateTarget(const ktItemWeakRef& item,
-                                                            const wxRect& partBounds,
-                                                            int part) const {
-    return ktItemImage::CreateTarget(item, partBounds, part);
-}
-
 int ktDistanceImage::GetDisplayFlags() const { return 0; }
 
 void ktDistanceImage::Draw(dvDC* dc, const ViewTransform* view,
-                           const ktItemWeakRef& item) const {
-    DrawWithKind(dc, view, item, kCalculationDisplayKind);
+                           const ktItemWeakRef& reference) const {
+    const ktItemLock<ktItem> item(reference);
+    if (item) DrawWithKind(dc, view, reference, GetMarkKind(*item));
 }
 
 void ktDistanceImage::DrawWithKind(dvDC* dc, const ViewTransform* view,
@@ -157,22 +150,17 @@ wxRect ktDistanceImage::DrawValue(dvDC* dc, const ViewTransform* view,
     if (!item) return wxRect();
     ktResult result;
     item->GetCurrentResult(result);
-    const int flags = GetDisplayFlags();
-    // Laid out once: measured, placed and drawn from the one layout.
-    const ktResultLayout layout = GetResultImage().LayOut(dc, &result, style, flags);
-    const wxSize size = layout.whole.GetSize();
-    const s_vector worldSize = view->DeviceToWorldVector(size);
-    const int cw = GetItemCharWidth(dc, view, item.Get());
-    // The placement keeps the label half a character clear of the mark, and knows how
-    // large the label is so that it never covers the measured points.
-    const auto placement = std::dynamic_pointer_cast<ktTwoPointAttachment>(item->GetBehavior());
-    if (placement) placement->SetExtraClearance(view->PixelsToWorldLength(cw / 2));
-    item->SetLabelExtent(s_vector(HBReal::Abs(worldSize.x), HBReal::Abs(worldSize.y)));
-    dc->GetShapeSet().SetLayer(kDistanceValueLayer);
-    const s_point position = item->GetAttachedPosition(false);
-    const wxRect box = layout.MovedBy(view->WorldToDevicePoint(position)).whole;
-    GetResultImage().DrawLaidOutAt(dc, &result, layout, view->WorldToDevice(position), style, flags);
-    return box;
+    return DrawPlacedResult(dc, view, result, style, GetDisplayFlags(), [&](const wxSize& size) {
+        // The placement keeps the label half a character clear of the mark, and knows how
+        // large the label is so that it never covers the measured points.
+        const int cw = GetItemCharWidth(dc, view, item.Get());
+        const auto placement =
+            std::dynamic_pointer_cast<ktTwoPointAttachment>(item->GetBehavior());
+        if (placement) placement->SetExtraClearance(view->PixelsToWorldLength(cw / 2));
+        item->SetLabelExtent(LabelExtentOf(*view, size));
+        dc->GetShapeSet().SetLayer(kDistanceValueLayer);
+        return item->GetAttachedPosition(false);
+    });
 }
 
 bool ktDistanceImage::DrawMarkInside(dvDC* dc, ktDistance* item, const ViewTransform* view,
@@ -266,14 +254,6 @@ ktDistanceAnnotationImage::ktDistanceAnnotationImage(int size)
 
 int ktDistanceAnnotationImage::GetDisplayFlags() const { return ktResultDisplay::kCentred; }
 
-void ktDistanceAnnotationImage::Draw(dvDC* dc, const ViewTransform* view,
-                                     const ktItemWeakRef& reference) const {
-    if (dc == nullptr || view == nullptr) return;
-    const ktItemLock<ktItem> item(reference);
-    if (!item) return;
-    DrawWithKind(dc, view, reference, item->GetDisplayKind());
-}
-
 wxRect ktDistanceAnnotationImage::DrawValue(dvDC* dc, const ViewTransform* view,
                                             const ktItemWeakRef& reference,
                                             dvMathStyle&) const {
@@ -304,22 +284,10 @@ ktDistanceConstraintImage::ktDistanceConstraintImage(int size)
 
 int ktDistanceConstraintImage::GetDisplayFlags() const { return ktResultDisplay::kCentred; }
 
-void ktDistanceConstraintImage::Draw(dvDC* dc, const ViewTransform* view,
-                                     const ktItemWeakRef& reference) const {
-    if (dc == nullptr || view == nullptr) return;
-    const ktItemLock<ktItem> item(reference);
-    if (!item) return;
-    DrawWithKind(dc, view, reference, item->GetDisplayKind());
-}
-
 std::shared_ptr<ktItemTarget> ktDistanceConstraintImage::CreateTarget(
     const ktItemWeakRef& item, const wxRect& partBounds, int part) const {
-    const ktItemLock<ktDistanceConstraint> constraint(item);
-    if (!constraint) return nullptr;
-    auto request = std::make_shared<ktEditRequestSymbolic>(item, partBounds,
-                                                           wxString(constraint->GetValueText()));
-    PrepareRequest(*request);
-    return std::make_shared<ktDistanceConstraintTarget>(item, part, std::move(request));
+    return MakeConstraintTarget<ktDistanceConstraint, ktDistanceConstraintTarget>(
+        item, partBounds, [this](ktEditRequest& request) { PrepareRequest(request); }, part);
 }
 
 int ktDistanceConstraintImage::ValidateEdit(ktDoc* document, const ktItemWeakRef&,

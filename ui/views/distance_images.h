@@ -37,13 +37,9 @@ class ktDistanceImage : public ktValueImage {
 public:
     explicit ktDistanceImage(int size = kDefaultSize);
 
-    // The value and the mark, the arrowheads in the Calculation kind's line colour.
+    // The value and the mark, the arrowheads in the line colour of the kind of the role
+    // (GetMarkKind).
     void Draw(dvDC* dc, const ViewTransform* view, const ktItemWeakRef& item) const override;
-    int GetEditKind() const override;
-    // A plain target for every part.
-    std::shared_ptr<ktItemTarget> CreateTarget(const ktItemWeakRef& item,
-                                               const wxRect& partBounds,
-                                               int part) const override;
 
     // The value, then (unless the item hides its symbol) the mark with the item's own pen
     // and arrowheads filled in the line colour of the display kind given.
@@ -73,9 +69,6 @@ protected:
     // when parent `index` is not a line.
     static bool DrawLineExtension(dvDC& dc, const ktDistance& item, const ViewTransform& view,
                                   int index, const s_point& target, const HBReal& ext);
-
-private:
-    bool plain_ = false;
 };
 
 // The distance annotation: its own typeset text centred on the label position; the text
@@ -84,8 +77,6 @@ class ktDistanceAnnotationImage : public ktDistanceImage {
 public:
     explicit ktDistanceAnnotationImage(int size = kDefaultSize);
 
-    // Value and mark, the arrowheads in the item's own line colour.
-    void Draw(dvDC* dc, const ViewTransform* view, const ktItemWeakRef& item) const override;
     // A ktDistanceAnnotationTarget with an annotation request (text left empty); none for
     // an item of another class.
     std::shared_ptr<ktItemTarget> CreateTarget(const ktItemWeakRef& item,
@@ -102,7 +93,6 @@ class ktDistanceConstraintImage : public ktDistanceImage {
 public:
     explicit ktDistanceConstraintImage(int size = kDefaultSize);
 
-    void Draw(dvDC* dc, const ViewTransform* view, const ktItemWeakRef& item) const override;
     // A ktDistanceConstraintTarget with a symbolic request holding the value's text; none
     // for an item of another class.
     std::shared_ptr<ktItemTarget> CreateTarget(const ktItemWeakRef& item,

@@ -36,24 +36,17 @@ int RadiusHeadSide(int cw) { return static_cast<int>(std::trunc(2.5 * cw)); }
 }  // namespace
 
 ktCircleRadiusImage::ktCircleRadiusImage(int size)
-    : ktValueImage(ktValueRole::kMeasure, kRadiusValueLayer, size), plain_(true) {}
+    : ktValueImage(ktValueRole::kSolverValue, kRadiusValueLayer, size) {}
 
 ktCircleRadiusImage::ktCircleRadiusImage(ktValueRole role, int size)
     : ktValueImage(role, kRadiusValueLayer, size) {}
 
-int ktCircleRadiusImage::GetEditKind() const { return plain_ ? -1 : ktValueImage::GetEditKind(); }
-
-std::shared_ptr<ktItemTarget> ktCircleRadiusImage::CreateTarget(const ktItemWeakRef& item,
-                                                                const wxRect& partBounds,
-                                                                int part) const {
-    return ktItemImage::CreateTarget(item, partBounds, part);
-}
-
 int ktCircleRadiusImage::GetDisplayFlags() const { return 0; }
 
 void ktCircleRadiusImage::Draw(dvDC* dc, const ViewTransform* view,
-                               const ktItemWeakRef& item) const {
-    DrawWithKind(dc, view, item, kCalculationDisplayKind);
+                               const ktItemWeakRef& reference) const {
+    const ktItemLock<ktItem> item(reference);
+    if (item) DrawWithKind(dc, view, reference, GetMarkKind(*item));
 }
 
 void ktCircleRadiusImage::DrawWithKind(dvDC* dc, const ViewTransform* view,
@@ -87,18 +80,12 @@ wxRect ktCircleRadiusImage::DrawValue(dvDC* dc, const ViewTransform* view,
     if (!item) return wxRect();
     ktResult result;
     item->GetCurrentResult(result);
-    const int flags = GetDisplayFlags();
-    // Laid out once: measured, placed and drawn from the one layout.
-    const ktResultLayout layout = GetResultImage().LayOut(dc, &result, style, flags);
-    const wxSize size = layout.whole.GetSize();
-    const s_vector worldSize = view->DeviceToWorldVector(size);
-    // The attachment keeps the label clear of the circle's middle by this size.
-    item->SetLabelExtent(s_vector(HBReal::Abs(worldSize.x), HBReal::Abs(worldSize.y)));
-    dc->GetShapeSet().SetLayer(kRadiusValueLayer);
-    const s_point position = item->GetAttachedPosition(false);
-    const wxRect box = layout.MovedBy(view->WorldToDevicePoint(position)).whole;
-    GetResultImage().DrawLaidOutAt(dc, &result, layout, view->WorldToDevice(position), style, flags);
-    return box;
+    return DrawPlacedResult(dc, view, result, style, GetDisplayFlags(), [&](const wxSize& size) {
+        // The attachment keeps the label clear of the circle's middle by this size.
+        item->SetLabelExtent(LabelExtentOf(*view, size));
+        dc->GetShapeSet().SetLayer(kRadiusValueLayer);
+        return item->GetAttachedPosition(false);
+    });
 }
 
 bool ktCircleRadiusImage::DrawMarkInside(dvDC* dc, const ViewTransform* view,
@@ -182,38 +169,17 @@ ktCircleRadiusAnnotationImage::ktCircleRadiusAnnotationImage(int size)
 
 int ktCircleRadiusAnnotationImage::GetDisplayFlags() const { return ktResultDisplay::kCentred; }
 
-void ktCircleRadiusAnnotationImage::Draw(dvDC* dc, const ViewTransform* view,
-                                         const ktItemWeakRef& reference) const {
-    if (dc == nullptr || view == nullptr) return;
-    const ktItemLock<ktItem> item(reference);
-    if (!item) return;
-    DrawWithKind(dc, view, reference, item->GetDisplayKind());
-}
-
 wxRect ktCircleRadiusAnnotationImage::DrawValue(dvDC* dc, const ViewTransform* view,
                                                 const ktItemWeakRef& reference,
                                                 dvMathStyle& style) const {
-    if (dc == nullptr || view == nullptr) return wxRect();
-    const ktItemLock<ktCircleRadiusAnnotation> item(reference);
-    if (!item) return wxRect();
-    const MUIRef notation = item->GetLabel();
-    if (!notation) return wxRect();
-    const ktNotationLabel label;
-    const wxSize size = label.GetSize(dc, notation, style);
-    const s_vector worldSize = view->DeviceToWorldVector(size);
-    item->SetLabelExtent(s_vector(HBReal::Abs(worldSize.x), HBReal::Abs(worldSize.y)));
-    dc->GetShapeSet().SetLayer(kRadiusValueLayer);
-    return label.DrawAt(dc, notation, view->WorldToDevice(item->GetAttachedPosition(false)), style,
-                        GetDisplayFlags());
+    return DrawPlacedNotation<ktCircleRadiusAnnotation>(dc, view, reference, style,
+                                                        kRadiusValueLayer, GetDisplayFlags());
 }
 
 std::shared_ptr<ktItemTarget> ktCircleRadiusAnnotationImage::CreateTarget(
     const ktItemWeakRef& item, const wxRect& partBounds, int) const {
-    const ktItemLock<ktCircleRadiusAnnotation> annotation(item);
-    if (!annotation) return nullptr;
-    auto request = std::make_shared<ktEditRequestAnnotation>(item, partBounds,
-                                                             wxString(annotation->GetLabelText()));
-    return std::make_shared<ktCircleRadiusAnnotationTarget>(item, std::move(request));
+    return MakeAnnotationTarget<ktCircleRadiusAnnotation, ktCircleRadiusAnnotationTarget>(
+        item, partBounds);
 }
 
 // --- Constraints -------------------------------------------------------------------------
@@ -223,21 +189,10 @@ ktCircleRadiusConstraintImage::ktCircleRadiusConstraintImage(int size)
 
 int ktCircleRadiusConstraintImage::GetDisplayFlags() const { return ktResultDisplay::kCentred; }
 
-void ktCircleRadiusConstraintImage::Draw(dvDC* dc, const ViewTransform* view,
-                                         const ktItemWeakRef& reference) const {
-    if (dc == nullptr || view == nullptr) return;
-    const ktItemLock<ktItem> item(reference);
-    if (!item) return;
-    DrawWithKind(dc, view, reference, item->GetDisplayKind());
-}
-
 std::shared_ptr<ktItemTarget> ktCircleRadiusConstraintImage::CreateTarget(
     const ktItemWeakRef& item, const wxRect& partBounds, int) const {
-    const ktItemLock<ktCircleRadiusConstraint> constraint(item);
-    if (!constraint) return nullptr;
-    auto request = std::make_shared<ktEditRequestSymbolic>(item, partBounds,
-                                                           wxString(constraint->GetValueText()));
-    return std::make_shared<ktCircleRadiusConstraintTarget>(item, std::move(request));
+    return MakeConstraintTarget<ktCircleRadiusConstraint, ktCircleRadiusConstraintTarget>(
+        item, partBounds, [](ktEditRequest&) {});
 }
 
 int ktCircleRadiusConstraintImage::ValidateEdit(ktDoc* document, const ktItemWeakRef&,

@@ -28,13 +28,8 @@ class ktCircleRadiusImage : public ktValueImage {
 public:
     explicit ktCircleRadiusImage(int size = kDefaultSize);
 
-    // Value and mark, the mark's pen of the Calculation kind.
+    // Value and mark, the mark's pen of the kind of the role (GetMarkKind).
     void Draw(dvDC* dc, const ViewTransform* view, const ktItemWeakRef& item) const override;
-    int GetEditKind() const override;
-    // A plain target for every part.
-    std::shared_ptr<ktItemTarget> CreateTarget(const ktItemWeakRef& item,
-                                               const wxRect& partBounds,
-                                               int part) const override;
 
     // 0 here: the value alone, its top-left corner at the position.
     virtual int GetDisplayFlags() const;
@@ -58,9 +53,6 @@ public:
 
 protected:
     ktCircleRadiusImage(ktValueRole role, int size);
-
-private:
-    bool plain_ = false;
 };
 
 // The radius measure: output name, sign and value centred on the label position, the mark
@@ -81,7 +73,6 @@ class ktCircleRadiusAnnotationImage : public ktCircleRadiusImage {
 public:
     explicit ktCircleRadiusAnnotationImage(int size = kDefaultSize);
 
-    void Draw(dvDC* dc, const ViewTransform* view, const ktItemWeakRef& item) const override;
     // A ktCircleRadiusAnnotationTarget with the annotation's text; none for an item of
     // another class.
     std::shared_ptr<ktItemTarget> CreateTarget(const ktItemWeakRef& item,
@@ -99,7 +90,6 @@ class ktCircleRadiusConstraintImage : public ktCircleRadiusImage {
 public:
     explicit ktCircleRadiusConstraintImage(int size = kDefaultSize);
 
-    void Draw(dvDC* dc, const ViewTransform* view, const ktItemWeakRef& item) const override;
     // A ktCircleRadiusConstraintTarget with the value's text; none for an item of another
     // class.
     std::shared_ptr<ktItemTarget> CreateTarget(const ktItemWeakRef& item,

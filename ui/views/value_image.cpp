@@ -1,30 +1,38 @@
 #include "ui/views/value_image.h"
 
+#include "doc/items/display_kinds.h"
 #include "doc/model/results/result.h"
 #include "engine/expr/sym_expression.h"
 #include "ui/draw/dv_dc.h"
 #include "ui/views/edit_request.h"
 #include "ui/views/item_style.h"
 #include "ui/views/item_target.h"
+#include "ui/draw/view_transform.h"
 
 namespace qb {
 
-int ktValueImage::GetEditKind() const {
-    return role_ == ktValueRole::kMeasure ? -1 : valuePart_;
+namespace {
+// Measures and the values the solver introduced show a result and edit nothing.
+bool ShowsResult(ktValueRole role) {
+    return role == ktValueRole::kMeasure || role == ktValueRole::kSolverValue;
 }
+}  // namespace
+
+int ktValueImage::GetEditKind() const { return ShowsResult(role_) ? -1 : valuePart_; }
 
 int ktValueImage::GetResultFlags() const {
-    return role_ == ktValueRole::kMeasure ? ktResultDisplay::kNameAndValue
-                                          : ktResultDisplay::kValueOnly;
+    return ShowsResult(role_) ? ktResultDisplay::kNameAndValue : ktResultDisplay::kValueOnly;
 }
 
 std::shared_ptr<ktItemTarget> ktValueImage::CreateTarget(const ktItemWeakRef& item,
                                                          const wxRect& partBounds,
                                                          int part) const {
+    if (role_ == ktValueRole::kSolverValue) return ktItemImage::CreateTarget(item, partBounds, part);
     const ktItemLock<ktItem> locked(item);
     if (!locked) return nullptr;
     if (part != valuePart_) return CreatePartTarget(item, partBounds, part);
     switch (role_) {
+        case ktValueRole::kSolverValue:
         case ktValueRole::kMeasure:
             return std::make_shared<ktOutputNameTarget>(item, partBounds);
         case ktValueRole::kAnnotation:
@@ -60,6 +68,17 @@ wxString ktValueImage::GetValueText(const ktItem& item) const {
 }
 
 void ktValueImage::PrepareRequest(ktEditRequest&) const {}
+
+void ktValueImage::SelectLayer(dvDC* dc, int layer) { dc->GetShapeSet().SetLayer(layer); }
+
+int ktValueImage::GetMarkKind(const ktItem& item) const {
+    return ShowsResult(role_) ? kCalculationDisplayKind : item.GetDisplayKind();
+}
+
+s_vector LabelExtentOf(const ViewTransform& view, const wxSize& size) {
+    const s_vector world = view.DeviceToWorldVector(size);
+    return s_vector(HBReal::Abs(world.x), HBReal::Abs(world.y));
+}
 
 wxRect ktValueImage::DrawResultDisplay(dvDC* dc, const ViewTransform* view, ktItem& item,
                                        const s_point& centre) const {

@@ -11,6 +11,8 @@
 //               (ktResultImage, value only)                            the value's text
 //   measure     the mark and the result display with      -1           output-name target
 //               its output name (ktResultImage)
+//   solver      as a measure, for a value the solver      -1           plain target (every
+//   value       introduced: nothing to edit                            part)
 //
 // A family image derives from ktValueImage with its role and value part, draws its mark
 // and calls DrawResultDisplay (or its notation label) for the value. Constraint images
@@ -19,18 +21,26 @@
 // part get CreatePartTarget.
 
 #include <memory>
+#include <utility>
 
 #include <wx/string.h>
 
 #include "engine/numeric/s_point.h"
+#include "ui/draw/view_transform.h"
+#include "ui/views/edit_request.h"
 #include "ui/views/item_image.h"
+#include "ui/views/notation_label.h"
 #include "ui/views/result_image.h"
 
 namespace qb {
 
 class ktEditRequest;
 
-enum class ktValueRole : int { kAnnotation, kConstraint, kMeasure };
+// The world size the attachments keep a label clear by, from the label's device size: both
+// components positive whatever the view's orientation.
+s_vector LabelExtentOf(const ViewTransform& view, const wxSize& size);
+
+enum class ktValueRole : int { kAnnotation, kConstraint, kMeasure, kSolverValue };
 
 class ktValueImage : public ktItemImage {
 public:
@@ -41,16 +51,16 @@ public:
     // The layer the value text is drawn in.
     int GetValuePart() const { return valuePart_; }
 
-    // The value part for annotations and constraints; -1 for measures.
+    // The value part for annotations and constraints; -1 for measures and solver values.
     int GetEditKind() const override;
     // The value part's target by the role (empty for a gone item); other parts:
-    // CreatePartTarget.
+    // CreatePartTarget. A solver value's parts all get a plain target.
     std::shared_ptr<ktItemTarget> CreateTarget(const ktItemWeakRef& item,
                                                const wxRect& partBounds,
                                                int part) const override;
 
-    // The display flags of the role: name, sign and value for measures, the value alone
-    // otherwise; both centred.
+    // The display flags of the role: name, sign and value for measures and solver values,
+    // the value alone otherwise; both centred.
     int GetResultFlags() const;
     const ktResultImage& GetResultImage() const { return resultImage_; }
 
@@ -74,10 +84,77 @@ protected:
     // Sets the pair and angle-value flags of a constraint's request; nothing by default.
     virtual void PrepareRequest(ktEditRequest& request) const;
 
+    // The display kind the mark is drawn in: the Calculation kind for measures and the
+    // values the solver introduced, the item's own kind for annotations and constraints.
+    int GetMarkKind(const ktItem& item) const;
+
+    // Lays the result out once, asks `place` (called with the laid-out size) where it goes,
+    // and draws it there; the device box drawn. `place` is where a family tells its
+    // attachment the label's size, so that the label keeps clear of the mark, and selects
+    // the value layer.
+    template <class Place>
+    wxRect DrawPlacedResult(dvDC* dc, const ViewTransform* view, const ktResult& result,
+                            const dvMathStyle& style, int flags, Place place) const {
+        const ktResultLayout layout = resultImage_.LayOut(dc, &result, style, flags);
+        const s_point position = place(layout.whole.GetSize());
+        const wxRect box = layout.MovedBy(view->WorldToDevicePoint(position)).whole;
+        resultImage_.DrawLaidOutAt(dc, &result, layout, view->WorldToDevice(position), style,
+                                   flags);
+        return box;
+    }
+
+    // Records what is drawn next in the DC's shape layer given.
+    static void SelectLayer(dvDC* dc, int layer);
+    // Draws an annotation's typeset text (none without one) centred on its label position
+    // in `layer`, after telling the annotation (locked as Annotation) the text's world size
+    // for its placement; the device box drawn, empty when nothing was drawn.
+    template <class Annotation>
+    wxRect DrawPlacedNotation(dvDC* dc, const ViewTransform* view, const ktItemWeakRef& reference,
+                              dvMathStyle& style, int layer, int flags) const {
+        if (dc == nullptr || view == nullptr) return wxRect();
+        const ktItemLock<Annotation> item(reference);
+        if (!item) return wxRect();
+        const MUIRef notation = item->GetLabel();
+        if (!notation) return wxRect();
+        const ktNotationLabel label;
+        item->SetLabelExtent(LabelExtentOf(*view, label.GetSize(dc, notation, style)));
+        SelectLayer(dc, layer);
+        return label.DrawAt(dc, notation, view->WorldToDevice(item->GetAttachedPosition(false)),
+                            style, flags);
+    }
+
 private:
     ktValueRole role_;
     int valuePart_;
     ktResultImage resultImage_;
 };
+
+// The edit target of an annotation of a value kind: the request opens with the
+// annotation's shown text and Target holds it (with the part arguments given before the
+// request). None for a gone item or one of another class than Annotation.
+template <class Annotation, class Target, class... PartArgs>
+std::shared_ptr<ktItemTarget> MakeAnnotationTarget(const ktItemWeakRef& item,
+                                                   const wxRect& partBounds, PartArgs... part) {
+    const ktItemLock<Annotation> annotation(item);
+    if (!annotation) return nullptr;
+    auto request = std::make_shared<ktEditRequestAnnotation>(item, partBounds,
+                                                             wxString(annotation->GetLabelText()));
+    return std::make_shared<Target>(item, part..., std::move(request));
+}
+
+// The edit target of a constraint of a value kind: the request opens with the
+// constraint's value, `prepare` sets the kind's flags on it, and Target holds it. None for
+// a gone item or one of another class than Constraint.
+template <class Constraint, class Target, class Prepare, class... PartArgs>
+std::shared_ptr<ktItemTarget> MakeConstraintTarget(const ktItemWeakRef& item,
+                                                   const wxRect& partBounds, Prepare prepare,
+                                                   PartArgs... part) {
+    const ktItemLock<Constraint> constraint(item);
+    if (!constraint) return nullptr;
+    auto request = std::make_shared<ktEditRequestSymbolic>(item, partBounds,
+                                                           wxString(constraint->GetValueText()));
+    prepare(*request);
+    return std::make_shared<Target>(item, part..., std::move(request));
+}
 
 }  // namespace qb

@@ -32,12 +32,12 @@ inline void WriteBytes(const std::filesystem::path& path, const std::string& byt
 }
 
 // UTF-16LE bytes of ASCII text as a narrow string (other characters as '?'); a
-// byte-order mark is kept as "<BOM>".
-inline std::string Narrow(const std::vector<unsigned char>& bytes) {
+// byte-order mark is kept as "<BOM>", or dropped when `keepMark` is false.
+inline std::string Narrow(const std::vector<unsigned char>& bytes, bool keepMark = true) {
     std::string text;
     std::size_t i = 0;
     if (bytes.size() >= 2 && bytes[0] == 0xFF && bytes[1] == 0xFE) {
-        text = "<BOM>";
+        if (keepMark) text = "<BOM>";
         i = 2;
     }
     for (; i + 1 < bytes.size(); i += 2) {
@@ -54,10 +54,10 @@ inline std::string SnapshotText(const ktDoc& document) {
     return Narrow(bytes);
 }
 
-// Item ids are addresses, different in every write: number them by first appearance
-// so that two writes of the same figure compare equal.
-inline std::string WithIdsNumbered(const std::string& text) {
-    static const std::regex reference(R"re(( (?:id|pt1|pt2|segment_object)=")(\d+)")re");
+// The text with the number in group 2 of each match of `reference` (an attribute that
+// names an item, group 1 being its name and opening quote) replaced by "#1", "#2", ... in
+// the order the numbers first stand in the text.
+inline std::string NumberedByFirstAppearance(const std::string& text, const std::regex& reference) {
     std::map<std::string, int> numbers;
     std::string out;
     std::size_t last = 0;
@@ -71,6 +71,13 @@ inline std::string WithIdsNumbered(const std::string& text) {
     return out + text.substr(last);
 }
 
+// Item ids are addresses, different in every write: number them by first appearance
+// so that two writes of the same figure compare equal.
+inline std::string WithIdsNumbered(const std::string& text) {
+    static const std::regex reference(R"re(( (?:id|pt1|pt2|segment_object)=")(\d+)")re");
+    return NumberedByFirstAppearance(text, reference);
+}
+
 // As WithIdsNumbered, over every attribute that names an item (the centre and radius point
 // of a circle, the curve and point of an incidence, the object a locus traces too), and
 // with the engine indexes blanked: a figure rebuilt by undo or by opening a file has the
@@ -78,18 +85,8 @@ inline std::string WithIdsNumbered(const std::string& text) {
 inline std::string WithReferencesNumbered(const std::string& text) {
     static const std::regex reference(
         R"re(( (?:id|pt1|pt2|midpoint|arc|segment_object|center|radius|curve|parent|object|object1|object2|point)=")(\d+)")re");
-    std::map<std::string, int> numbers;
-    std::string out;
-    std::size_t last = 0;
-    for (auto it = std::sregex_iterator(text.begin(), text.end(), reference); it != std::sregex_iterator(); ++it) {
-        const std::smatch& match = *it;
-        out += text.substr(last, static_cast<std::size_t>(match.position(0)) - last);
-        const auto [entry, added] = numbers.try_emplace(match[2].str(), static_cast<int>(numbers.size()) + 1);
-        out += match[1].str() + "#" + std::to_string(entry->second) + "\"";
-        last = static_cast<std::size_t>(match.position(0) + match.length(0));
-    }
     static const std::regex index(R"re( index="-?\d+")re");
-    return std::regex_replace(out + text.substr(last), index, " index=\"#\"");
+    return std::regex_replace(NumberedByFirstAppearance(text, reference), index, " index=\"#\"");
 }
 
 // How often `what` stands in the text (overlaps counted).

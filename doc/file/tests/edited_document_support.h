@@ -33,18 +33,8 @@ namespace qb::edited_document {
 inline std::string Comparable(const std::string& text) {
     static const std::regex reference(
         R"re(( (?:id|pt1|pt2|center|radius|line1|line2|bisector|point|curve|parent|segment_object|shape|center_pt|radius_pt)=")(\d+)")re");
-    std::map<std::string, int> numbers;
-    std::string out;
-    std::size_t last = 0;
-    for (auto it = std::sregex_iterator(text.begin(), text.end(), reference); it != std::sregex_iterator(); ++it) {
-        const std::smatch& match = *it;
-        out += text.substr(last, static_cast<std::size_t>(match.position(0)) - last);
-        const auto [entry, added] = numbers.try_emplace(match[2].str(), static_cast<int>(numbers.size()) + 1);
-        out += match[1].str() + "#" + std::to_string(entry->second) + "\"";
-        last = static_cast<std::size_t>(match.position(0) + match.length(0));
-    }
     static const std::regex evaluation(R"re( value_id="-?\d+")re");
-    return std::regex_replace(out + text.substr(last), evaluation, " value_id=\"#\"");
+    return std::regex_replace(document_text::NumberedByFirstAppearance(text, reference), evaluation, " value_id=\"#\"");
 }
 
 // Two document texts that differ at most in the last decimals of their numbers. A

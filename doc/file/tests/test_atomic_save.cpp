@@ -22,6 +22,7 @@
 #include "doc/model/doc.h"
 #include "engine/constraint/constraint_engine.h"
 #include "engine/expr/sym_scalar.h"
+#include "doc/file/tests/temporary_folder_support.h"
 
 namespace qb {
 namespace test_atomic_save {
@@ -94,18 +95,12 @@ class DocumentSavePermissions : public ::testing::Test {
         InstallDocumentFileFormat();
         // The document was made before the format was installed: it takes the format here.
         document_.SetDocIO(std::make_shared<ktDocFileIO>());
-        folder_ = fs::temp_directory_path() / ("qb_save_permissions_" + std::to_string(::getpid()));
-        fs::create_directories(folder_);
         document_.AddPoint(s_point(HBReal(1.0), HBReal(2.0)), HBReal(0.0));
     }
-    void TearDown() override {
-        std::error_code ignored;
-        fs::remove_all(folder_, ignored);
-    }
-    wxString PathOf(const std::string& name) const { return wxString((folder_ / name).wstring()); }
+    wxString PathOf(const std::string& name) const { return folder_.PathOf(name); }
     static fs::perms Permissions(const fs::path& path) { return fs::status(path).permissions(); }
 
-    fs::path folder_;
+    temporary_folder::TemporaryFolder folder_{"qb_save_permissions_", false};
     ktDoc document_;
 };
 

@@ -15,6 +15,7 @@
 
 #include "doc/file/doc_file_io.h"
 #include "doc/file/tests/document_text_support.h"
+#include "doc/file/tests/temporary_folder_support.h"
 #include "doc/items/circle.h"
 #include "doc/items/curve_approximation.h"
 #include "doc/items/display_properties.h"
@@ -64,18 +65,13 @@ class CurveApproximationFilesTest : public ::testing::Test {
     void SetUp() override {
         InstallDocumentFileFormat();
         ktBackgroundEvaluateCancel::Install();
-        folder_ = fs::temp_directory_path() / ("qb_chain_files_" + std::to_string(::getpid()) + "_" +
-                                               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(folder_);
     }
     void TearDown() override {
         EXPECT_TRUE(results_test_support::WaitForNoRunningEvaluations());
         while (wxAppConsole::GetInstance() != nullptr && wxAppConsole::GetInstance()->HasPendingEvents()) wxAppConsole::GetInstance()->ProcessPendingEvents();
-        std::error_code ignored;
-        fs::remove_all(folder_, ignored);
         DestroyDefaultDisplayProperties();
     }
-    wxString PathOf(const std::string& name) const { return wxString((folder_ / name).wstring()); }
+    wxString PathOf(const std::string& name) const { return folder_.PathOf(name); }
 
     static ktItemWeakRef Point(ktDoc& document, double x, double y) {
         return document.AddPoint(s_point(HBReal(x), HBReal(y)), HBReal(0.0));
@@ -123,7 +119,7 @@ class CurveApproximationFilesTest : public ::testing::Test {
         while (wxAppConsole::GetInstance() != nullptr && wxAppConsole::GetInstance()->HasPendingEvents()) wxAppConsole::GetInstance()->ProcessPendingEvents();
     }
 
-    fs::path folder_;
+    temporary_folder::TemporaryFolder folder_{"qb_chain_files_"};
 };
 
 // --- Curve approximations ----------------------------------------------------------------------

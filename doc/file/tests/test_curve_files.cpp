@@ -15,6 +15,7 @@
 
 #include "doc/file/doc_file_io.h"
 #include "doc/file/tests/document_text_support.h"
+#include "doc/file/tests/temporary_folder_support.h"
 #include "doc/items/line_items.h"
 #include "doc/items/arc.h"
 #include "doc/items/circle.h"
@@ -34,15 +35,7 @@ namespace test_curve_files {
 namespace fs = std::filesystem;
 
 // UTF-16LE bytes of ASCII text as a narrow string (a byte-order mark is dropped).
-std::string CurveNarrow(const std::vector<unsigned char>& bytes) {
-    std::string text;
-    std::size_t i = bytes.size() >= 2 && bytes[0] == 0xFF && bytes[1] == 0xFE ? 2 : 0;
-    for (; i + 1 < bytes.size(); i += 2) {
-        const unsigned unit = bytes[i] | (bytes[i + 1] << 8);
-        text += unit < 0x80 ? static_cast<char>(unit) : '?';
-    }
-    return text;
-}
+std::string CurveNarrow(const std::vector<unsigned char>& bytes) { return document_text::Narrow(bytes, false); }
 
 std::string CurveSnapshot(const ktDoc& document) {
     std::vector<unsigned char> bytes;
@@ -56,18 +49,8 @@ std::string CurveSnapshot(const ktDoc& document) {
 std::string Comparable(const std::string& text) {
     static const std::regex reference(
         R"re(( (?:id|pt1|pt2|center|radius|curve|parent|object|envelope_item|point)=")(\d+)")re");
-    std::map<std::string, int> numbers;
-    std::string out;
-    std::size_t last = 0;
-    for (auto it = std::sregex_iterator(text.begin(), text.end(), reference); it != std::sregex_iterator(); ++it) {
-        const std::smatch& match = *it;
-        out += text.substr(last, static_cast<std::size_t>(match.position(0)) - last);
-        const auto [entry, added] = numbers.try_emplace(match[2].str(), static_cast<int>(numbers.size()) + 1);
-        out += match[1].str() + "#" + std::to_string(entry->second) + "\"";
-        last = static_cast<std::size_t>(match.position(0) + match.length(0));
-    }
     static const std::regex evaluation(R"re( value_id="-?\d+")re");
-    return std::regex_replace(out + text.substr(last), evaluation, " value_id=\"#\"");
+    return std::regex_replace(document_text::NumberedByFirstAppearance(text, reference), evaluation, " value_id=\"#\"");
 }
 
 // The start tag that begins with `start`.
@@ -102,15 +85,8 @@ class CurveFilesTest : public ::testing::Test {
     void SetUp() override {
         InstallDocumentFileFormat();
         ktBackgroundEvaluateCancel::Install();
-        folder_ = fs::temp_directory_path() / ("qb_curve_files_" + std::to_string(::getpid()) + "_" +
-                                               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(folder_);
     }
-    void TearDown() override {
-        std::error_code ignored;
-        fs::remove_all(folder_, ignored);
-    }
-    wxString PathOf(const std::string& name) const { return wxString((folder_ / name).wstring()); }
+    wxString PathOf(const std::string& name) const { return folder_.PathOf(name); }
 
     static ktItemWeakRef Point(ktDoc& document, double x, double y) {
         return document.AddPoint(s_point(HBReal(x), HBReal(y)), HBReal(0.0));
@@ -125,7 +101,7 @@ class CurveFilesTest : public ::testing::Test {
         return arc;
     }
 
-    fs::path folder_;
+    temporary_folder::TemporaryFolder folder_{"qb_curve_files_"};
 };
 
 // --- Arcs ----------------------------------------------------------------------------------

@@ -25,6 +25,7 @@
 
 #include "doc/file/doc_file_io.h"
 #include "doc/file/tests/document_text_support.h"
+#include "doc/file/tests/temporary_folder_support.h"
 #include "doc/file/xml_output_stream.h"
 #include "doc/file/xml_parser.h"
 #include "doc/items/distance.h"
@@ -84,18 +85,13 @@ class DocumentFilesTest : public ::testing::Test {
   protected:
     void SetUp() override {
         InstallDocumentFileFormat();
-        folder_ = fs::temp_directory_path() / ("qb_document_files_" + std::to_string(::getpid()) + "_" +
-                                               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(folder_);
     }
     void TearDown() override {
         ktDocFileIO::SetPlainSaveAllowed(false);
         ktDocFileIO::SetConvertOnLoad(false);
         ktDocFileIO::SetMaxInflatedBytesForTesting(0);
-        std::error_code ignored;
-        fs::remove_all(folder_, ignored);
     }
-    wxString PathOf(const std::string& name) const { return wxString((folder_ / name).wstring()); }
+    wxString PathOf(const std::string& name) const { return folder_.PathOf(name); }
     fs::path FsPath(const std::string& name) const { return folder_ / name; }
 
     // Points A (0, 0), B (3, 4), C (6, 0), the segment AB and a numeric distance
@@ -109,7 +105,7 @@ class DocumentFilesTest : public ::testing::Test {
         ASSERT_TRUE(document.AddDistanceMeasure(a, c, 1, nullptr, nullptr, false).lock());
     }
 
-    fs::path folder_;
+    temporary_folder::TemporaryFolder folder_{"qb_document_files_"};
 };
 
 TEST_F(DocumentFilesTest, AnEmptyDocumentWritesTheRootFifteenBannersVariablesAndNothingElse) {

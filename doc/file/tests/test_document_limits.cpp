@@ -21,6 +21,7 @@
 
 #include "doc/file/doc_file_io.h"
 #include "doc/file/tests/document_text_support.h"
+#include "doc/file/tests/temporary_folder_support.h"
 #include "doc/file/xml_size_guard.h"
 #include "doc/model/doc.h"
 
@@ -232,16 +233,10 @@ class DocumentLimitsFiles : public ::testing::Test {
   protected:
     void SetUp() override {
         InstallDocumentFileFormat();
-        folder_ = fs::temp_directory_path() / ("qb_document_limits_" + std::to_string(::getpid()));
-        fs::create_directories(folder_);
     }
-    void TearDown() override {
-        std::error_code ignored;
-        fs::remove_all(folder_, ignored);
-    }
-    wxString PathOf(const std::string& name) const { return wxString((folder_ / name).wstring()); }
+    wxString PathOf(const std::string& name) const { return folder_.PathOf(name); }
 
-    fs::path folder_;
+    temporary_folder::TemporaryFolder folder_{"qb_document_limits_", false};
 };
 
 class MessageLog : public ktDocFrameServices {

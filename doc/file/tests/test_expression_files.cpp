@@ -16,6 +16,7 @@
 
 #include "doc/file/doc_file_io.h"
 #include "doc/file/tests/document_text_support.h"
+#include "doc/file/tests/temporary_folder_support.h"
 #include "doc/items/conic.h"
 #include "doc/items/distance.h"
 #include "doc/items/expression.h"
@@ -38,17 +39,7 @@ using document_text::SnapshotText;
 std::string WithIdsNumbered(const std::string& text) {
     static const std::regex reference(
         R"re(( (?:id|focus0|focus1|perimeter0|parabola_focus|vertex)=")(\d+)")re");
-    std::map<std::string, int> numbers;
-    std::string out;
-    std::size_t last = 0;
-    for (auto it = std::sregex_iterator(text.begin(), text.end(), reference); it != std::sregex_iterator(); ++it) {
-        const std::smatch& match = *it;
-        out += text.substr(last, static_cast<std::size_t>(match.position(0)) - last);
-        const auto [entry, added] = numbers.try_emplace(match[2].str(), static_cast<int>(numbers.size()) + 1);
-        out += match[1].str() + "#" + std::to_string(entry->second) + "\"";
-        last = static_cast<std::size_t>(match.position(0) + match.length(0));
-    }
-    return out + text.substr(last);
+    return document_text::NumberedByFirstAppearance(text, reference);
 }
 
 // Evaluation numbers differ from one run of an evaluation to the next, and a plain
@@ -135,17 +126,10 @@ class ExpressionFilesTest : public ::testing::Test {
 
     void SetUp() override {
         InstallDocumentFileFormat();
-        folder_ = fs::temp_directory_path() / ("qb_expression_files_" + std::to_string(::getpid()) + "_" +
-                                               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(folder_);
     }
-    void TearDown() override {
-        std::error_code ignored;
-        fs::remove_all(folder_, ignored);
-    }
-    wxString PathOf(const std::string& name) const { return wxString((folder_ / name).wstring()); }
+    wxString PathOf(const std::string& name) const { return folder_.PathOf(name); }
 
-    fs::path folder_;
+    temporary_folder::TemporaryFolder folder_{"qb_expression_files_"};
 };
 
 TEST_F(ExpressionFilesTest, FormulasAndConicsSurviveSaveAndOpen) {

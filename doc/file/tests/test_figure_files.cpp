@@ -16,6 +16,7 @@
 
 #include "doc/file/doc_file_io.h"
 #include "doc/file/tests/document_text_support.h"
+#include "doc/file/tests/temporary_folder_support.h"
 #include "doc/items/display_properties.h"
 #include "doc/items/line_items.h"
 #include "doc/items/point.h"
@@ -128,17 +129,10 @@ class FigureFilesTest : public ::testing::Test {
   protected:
     void SetUp() override {
         InstallDocumentFileFormat();
-        folder_ = fs::temp_directory_path() / ("qb_figure_files_" + std::to_string(::getpid()) + "_" +
-                                               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(folder_);
     }
-    void TearDown() override {
-        std::error_code ignored;
-        fs::remove_all(folder_, ignored);
-    }
-    wxString PathOf(const std::string& name) const { return wxString((folder_ / name).wstring()); }
+    wxString PathOf(const std::string& name) const { return folder_.PathOf(name); }
 
-    fs::path folder_;
+    temporary_folder::TemporaryFolder folder_{"qb_figure_files_"};
 };
 
 TEST_F(FigureFilesTest, EveryKindWithItsVariablesSurvivesSaveAndOpen) {

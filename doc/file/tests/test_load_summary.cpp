@@ -17,6 +17,7 @@
 
 #include "doc/file/doc_file_io.h"
 #include "doc/file/tests/document_text_support.h"
+#include "doc/file/tests/temporary_folder_support.h"
 #include "doc/items/plot_box.h"
 #include "doc/items/point.h"
 #include "doc/items/table_box.h"
@@ -49,20 +50,14 @@ class Frame : public ktDocFrameServices {
 class LoadSummaryTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        folder_ = fs::temp_directory_path() / ("qb_load_summary_" + std::to_string(::getpid()));
-        fs::create_directories(folder_);
         document_.SetFrameServices(frame_);
     }
-    void TearDown() override {
-        std::error_code ignored;
-        fs::remove_all(folder_, ignored);
-    }
-    wxString PathOf(const std::string& name) const { return wxString((folder_ / name).wstring()); }
+    wxString PathOf(const std::string& name) const { return folder_.PathOf(name); }
     std::size_t ItemCount() const { return document_.GetItemSet()->DrawOrder().Items().size(); }
 
     // Installed before the document is made: a document takes the format installed then.
     bool formatInstalled_ = (InstallDocumentFileFormat(), true);
-    fs::path folder_;
+    temporary_folder::TemporaryFolder folder_{"qb_load_summary_", false};
     std::shared_ptr<Frame> frame_ = std::make_shared<Frame>();
     ktDoc document_;
 };

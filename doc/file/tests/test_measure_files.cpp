@@ -34,6 +34,8 @@
 #include "doc/model/results/tests/results_test_support.h"
 #include "engine/constraint/constraint_engine.h"
 #include "engine/numeric/math_constants.h"
+#include "doc/file/tests/document_text_support.h"
+#include "doc/file/tests/temporary_folder_support.h"
 
 namespace qb {
 namespace test_measure_files {
@@ -41,15 +43,7 @@ namespace test_measure_files {
 namespace fs = std::filesystem;
 
 // UTF-16LE bytes of ASCII text as a narrow string (a byte-order mark is dropped).
-std::string MeasureNarrow(const std::vector<unsigned char>& bytes) {
-    std::string text;
-    std::size_t i = bytes.size() >= 2 && bytes[0] == 0xFF && bytes[1] == 0xFE ? 2 : 0;
-    for (; i + 1 < bytes.size(); i += 2) {
-        const unsigned unit = bytes[i] | (bytes[i + 1] << 8);
-        text += unit < 0x80 ? static_cast<char>(unit) : '?';
-    }
-    return text;
-}
+std::string MeasureNarrow(const std::vector<unsigned char>& bytes) { return document_text::Narrow(bytes, false); }
 
 std::string Snapshot(const ktDoc& document) {
     std::vector<unsigned char> bytes;
@@ -61,17 +55,7 @@ std::string Snapshot(const ktDoc& document) {
 // Item ids differ from one write to the next: number them by first appearance.
 std::string IdsNumbered(const std::string& text) {
     static const std::regex reference(R"re(( (?:id|pt1|pt2|center|radius)=")(\d+)")re");
-    std::map<std::string, int> numbers;
-    std::string out;
-    std::size_t last = 0;
-    for (auto it = std::sregex_iterator(text.begin(), text.end(), reference); it != std::sregex_iterator(); ++it) {
-        const std::smatch& match = *it;
-        out += text.substr(last, static_cast<std::size_t>(match.position(0)) - last);
-        const auto [entry, added] = numbers.try_emplace(match[2].str(), static_cast<int>(numbers.size()) + 1);
-        out += match[1].str() + "#" + std::to_string(entry->second) + "\"";
-        last = static_cast<std::size_t>(match.position(0) + match.length(0));
-    }
-    return out + text.substr(last);
+    return document_text::NumberedByFirstAppearance(text, reference);
 }
 
 // Evaluation numbers differ from one run of an evaluation to the next.
@@ -152,15 +136,8 @@ class MeasureFilesTest : public ::testing::Test {
     void SetUp() override {
         InstallDocumentFileFormat();
         ktBackgroundEvaluateCancel::Install();
-        folder_ = fs::temp_directory_path() / ("qb_measure_files_" + std::to_string(::getpid()) + "_" +
-                                               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(folder_);
     }
-    void TearDown() override {
-        std::error_code ignored;
-        fs::remove_all(folder_, ignored);
-    }
-    wxString PathOf(const std::string& name) const { return wxString((folder_ / name).wstring()); }
+    wxString PathOf(const std::string& name) const { return folder_.PathOf(name); }
     // Every symbolic evaluation of the figure completed and delivered.
     static void CompleteAll(ktDoc& document) {
         document.Recompute(false);
@@ -170,7 +147,7 @@ class MeasureFilesTest : public ::testing::Test {
         for (const auto& perimeter : AllOf<ktPerimeterMeasure>(document)) Completed(*perimeter);
     }
 
-    fs::path folder_;
+    temporary_folder::TemporaryFolder folder_{"qb_measure_files_"};
 };
 
 TEST_F(MeasureFilesTest, ACircleAndItsMeasuresSurviveSaveAndOpenWithTheirValues) {

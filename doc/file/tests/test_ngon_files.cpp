@@ -14,6 +14,7 @@
 
 #include "doc/file/doc_file_io.h"
 #include "doc/file/tests/document_text_support.h"
+#include "doc/file/tests/temporary_folder_support.h"
 #include "doc/items/display_properties.h"
 #include "doc/items/line_items.h"
 #include "doc/items/ngon.h"
@@ -37,17 +38,7 @@ namespace fs = std::filesystem;
 // that two writes of the same figure compare equal.
 std::string WithIdsNumbered(const std::string& text) {
     static const std::regex reference(R"re(( (?:id|pt1|pt2|segment_object|center_pt|radius_pt)=")(\d+)")re");
-    std::map<std::string, int> numbers;
-    std::string out;
-    std::size_t last = 0;
-    for (auto it = std::sregex_iterator(text.begin(), text.end(), reference); it != std::sregex_iterator(); ++it) {
-        const std::smatch& match = *it;
-        out += text.substr(last, static_cast<std::size_t>(match.position(0)) - last);
-        const auto [entry, added] = numbers.try_emplace(match[2].str(), static_cast<int>(numbers.size()) + 1);
-        out += match[1].str() + "#" + std::to_string(entry->second) + "\"";
-        last = static_cast<std::size_t>(match.position(0) + match.length(0));
-    }
-    return out + text.substr(last);
+    return document_text::NumberedByFirstAppearance(text, reference);
 }
 
 // Reads a text as undo does: inside a step, nothing solved in between.
@@ -84,16 +75,11 @@ class NgonFilesTest : public ::testing::Test {
   protected:
     void SetUp() override {
         InstallDocumentFileFormat();
-        folder_ = fs::temp_directory_path() / ("qb_ngon_files_" + std::to_string(::getpid()) + "_" +
-                                               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(folder_);
     }
     void TearDown() override {
-        std::error_code ignored;
-        fs::remove_all(folder_, ignored);
         DestroyDefaultDisplayProperties();
     }
-    wxString PathOf(const std::string& name) const { return wxString((folder_ / name).wstring()); }
+    wxString PathOf(const std::string& name) const { return folder_.PathOf(name); }
 
     // The pentagon about (0, 0) through (2, 0).
     static ktItemWeakRef DrawPentagon(ktDoc& document) {
@@ -102,7 +88,7 @@ class NgonFilesTest : public ::testing::Test {
         return document.AddNGon(centre, vertex, SymScalar(5), {});
     }
 
-    fs::path folder_;
+    temporary_folder::TemporaryFolder folder_{"qb_ngon_files_"};
 };
 
 TEST_F(NgonFilesTest, ThePentagonIsWrittenWithItsCountersSidesAndFiveVertices) {

@@ -19,6 +19,7 @@
 
 #include "doc/file/doc_file_io.h"
 #include "doc/file/tests/document_text_support.h"
+#include "doc/file/tests/temporary_folder_support.h"
 #include "doc/model/doc.h"
 
 namespace qb {
@@ -73,8 +74,6 @@ class OpenFailuresTest : public ::testing::Test {
   protected:
     void SetUp() override {
         InstallDocumentFileFormat();
-        folder_ = fs::temp_directory_path() / ("qb_open_failures_" + std::to_string(::getpid()));
-        fs::create_directories(folder_);
         previousLog_ = wxLog::SetActiveTarget(&log_);
     }
     void TearDown() override {
@@ -82,9 +81,8 @@ class OpenFailuresTest : public ::testing::Test {
         ktDocFileIO::SetMaxInflatedBytesForTesting(0);
         std::error_code ignored;
         fs::permissions(folder_ / "locked.qb", fs::perms::owner_all, ignored);
-        fs::remove_all(folder_, ignored);
     }
-    wxString PathOf(const std::string& name) const { return wxString((folder_ / name).wstring()); }
+    wxString PathOf(const std::string& name) const { return folder_.PathOf(name); }
 
     // A saved document with a few items, as the program writes it.
     std::string GoodDocument() {
@@ -95,7 +93,7 @@ class OpenFailuresTest : public ::testing::Test {
         return ReadBytes(folder_ / "good.qb");
     }
 
-    fs::path folder_;
+    temporary_folder::TemporaryFolder folder_{"qb_open_failures_", false};
     CountingLog log_;
     wxLog* previousLog_ = nullptr;
 };

@@ -17,6 +17,7 @@
 #include "doc/codec/base64.h"
 #include "doc/file/doc_file_io.h"
 #include "doc/file/tests/document_text_support.h"
+#include "doc/file/tests/temporary_folder_support.h"
 #include "doc/items/gui/image_codec_install.h"
 #include "doc/items/picture.h"
 #include "doc/items/point.h"
@@ -46,19 +47,14 @@ class PictureFilesTest : public ::testing::Test {
         InstallDocumentFileFormat();
         InstallWxImageCodec();
         ktImageManager::Release();
-        folder_ = fs::temp_directory_path() / ("qb_picture_files_" + std::to_string(::getpid()) + "_" +
-                                               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(folder_);
         previousLog_ = wxLog::SetActiveTarget(&log_);
     }
     void TearDown() override {
         wxLog::SetActiveTarget(previousLog_);
         ktDocFileIO::SetPlainSaveAllowed(false);
         ktImageManager::Release();
-        std::error_code ignored;
-        fs::remove_all(folder_, ignored);
     }
-    wxString PathOf(const std::string& name) const { return wxString((folder_ / name).wstring()); }
+    wxString PathOf(const std::string& name) const { return folder_.PathOf(name); }
 
     // A PNG file of the size, made through the cache's own blank image.
     wxString WritePng(const std::string& name, int width, int height) {
@@ -96,7 +92,7 @@ class PictureFilesTest : public ::testing::Test {
                items + "\n</document>\n</kt>\n";
     }
 
-    fs::path folder_;
+    temporary_folder::TemporaryFolder folder_{"qb_picture_files_"};
     WarningCollector log_;
     wxLog* previousLog_ = nullptr;
 };

@@ -21,6 +21,7 @@
 #include "doc/file/doc_file_io.h"
 #include "doc/file/plot_table_element_handlers.h"
 #include "doc/file/tests/document_text_support.h"
+#include "doc/file/tests/temporary_folder_support.h"
 #include "doc/items/display_kinds.h"
 #include "doc/items/display_properties.h"
 #include "doc/items/distance.h"
@@ -203,16 +204,9 @@ class PlotTableFilesTest : public ::testing::Test {
     PlotTableFileFormat format;
 
     void SetUp() override {
-        folder_ = fs::temp_directory_path() / ("qb_plot_table_files_" + std::to_string(::getpid()) + "_" +
-                                               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(folder_);
         DrawOutputFigure(original);
     }
-    void TearDown() override {
-        std::error_code ignored;
-        fs::remove_all(folder_, ignored);
-    }
-    wxString PathOf(const std::string& name) const { return wxString((folder_ / name).wstring()); }
+    wxString PathOf(const std::string& name) const { return folder_.PathOf(name); }
 
     // A plot of one output against x from -5 to 5, its chart panned and scaled.
     ktItemWeakRef AddPlotOf(const wchar_t* output) {
@@ -237,7 +231,7 @@ class PlotTableFilesTest : public ::testing::Test {
     }
 
     ktDoc original;
-    fs::path folder_;
+    temporary_folder::TemporaryFolder folder_{"qb_plot_table_files_"};
 };
 
 // --- Plots ------------------------------------------------------------------------------------

@@ -18,6 +18,7 @@
 #include "doc/file/doc_file_io.h"
 #include "doc/file/tests/document_text_support.h"
 #include "doc/file/tests/round_trip_support.h"
+#include "doc/file/tests/temporary_folder_support.h"
 #include "doc/items/equation_constraint.h"
 #include "doc/items/function.h"
 #include "doc/items/line_items.h"
@@ -35,15 +36,11 @@ class RoundTrips : public ::testing::Test {
   protected:
     void SetUp() override {
         InstallDocumentFileFormat();
-        folder_ = fs::temp_directory_path() / ("qb_round_trips_" + std::to_string(::getpid()));
-        fs::create_directories(folder_);
     }
     void TearDown() override {
         EXPECT_TRUE(results_test_support::WaitForNoRunningEvaluations());
-        std::error_code ignored;
-        fs::remove_all(folder_, ignored);
     }
-    wxString PathOf(const std::string& name) const { return wxString((folder_ / name).wstring()); }
+    wxString PathOf(const std::string& name) const { return folder_.PathOf(name); }
 
     // The graph of y = x^2 / 4 + 1 with its defining equation as a constraint: a graph whose
     // position is not the origin, from which its equation's label hangs.
@@ -67,7 +64,7 @@ class RoundTrips : public ::testing::Test {
         return s_point();
     }
 
-    fs::path folder_;
+    temporary_folder::TemporaryFolder folder_{"qb_round_trips_", false};
     results_test_support::ResultsEnvironment environment_;
 };
 

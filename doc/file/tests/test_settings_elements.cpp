@@ -13,6 +13,7 @@
 #include "doc/file/doc_xml_parser.h"
 #include "doc/file/item_element_handlers.h"
 #include "doc/file/tests/document_text_support.h"
+#include "doc/file/tests/temporary_folder_support.h"
 #include "doc/model/doc.h"
 
 namespace qb {
@@ -24,15 +25,8 @@ class SettingsElements : public ::testing::Test {
   protected:
     void SetUp() override {
         InstallDocumentFileFormat();
-        folder_ = fs::temp_directory_path() / ("qb_settings_elements_" + std::to_string(::getpid()) + "_" +
-                                               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(folder_);
     }
-    void TearDown() override {
-        std::error_code ignored;
-        fs::remove_all(folder_, ignored);
-    }
-    wxString PathOf(const std::string& name) const { return wxString((folder_ / name).wstring()); }
+    wxString PathOf(const std::string& name) const { return folder_.PathOf(name); }
 
     // Reads the element into the document as part of a file's text.
     static bool ReadElements(ktDoc& document, const std::wstring& elements) {
@@ -41,7 +35,7 @@ class SettingsElements : public ::testing::Test {
         return parser.ParseString(L"<kt><document>" + elements + L"</document></kt>");
     }
 
-    fs::path folder_;
+    temporary_folder::TemporaryFolder folder_{"qb_settings_elements_"};
 };
 
 void ExpectSamePage(const ktPageSetupData& read, const ktPageSetupData& written) {

@@ -13,6 +13,7 @@
 
 #include "doc/file/doc_file_io.h"
 #include "doc/file/tests/document_text_support.h"
+#include "doc/file/tests/temporary_folder_support.h"
 #include "doc/items/display_kinds.h"
 #include "doc/items/display_properties.h"
 #include "doc/items/text.h"
@@ -44,18 +45,13 @@ class TextBoxFilesTest : public ::testing::Test {
   protected:
     void SetUp() override {
         InstallDocumentFileFormat();
-        folder_ = fs::temp_directory_path() / ("qb_text_files_" + std::to_string(::getpid()) + "_" +
-                                               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(folder_);
     }
     void TearDown() override {
-        std::error_code ignored;
-        fs::remove_all(folder_, ignored);
         DestroyDefaultDisplayProperties();
     }
-    wxString PathOf(const std::string& name) const { return wxString((folder_ / name).wstring()); }
+    wxString PathOf(const std::string& name) const { return folder_.PathOf(name); }
 
-    fs::path folder_;
+    temporary_folder::TemporaryFolder folder_{"qb_text_files_"};
 };
 
 TEST_F(TextBoxFilesTest, TheElementCarriesTheBoxDrawIndexPropertiesAndContentAsCData) {

@@ -17,6 +17,7 @@
 #include "doc/file/doc_xml_parser.h"
 #include "doc/file/item_element_handlers.h"
 #include "doc/file/tests/document_text_support.h"
+#include "doc/file/tests/temporary_folder_support.h"
 #include "doc/items/display_properties.h"
 #include "doc/items/line_items.h"
 #include "doc/items/point.h"
@@ -70,16 +71,11 @@ class TransformFilesTest : public ::testing::Test {
   protected:
     void SetUp() override {
         InstallDocumentFileFormat();
-        folder_ = fs::temp_directory_path() / ("qb_transform_files_" + std::to_string(::getpid()) + "_" +
-                                               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(folder_);
     }
     void TearDown() override {
-        std::error_code ignored;
-        fs::remove_all(folder_, ignored);
         DestroyDefaultDisplayProperties();
     }
-    wxString PathOf(const std::string& name) const { return wxString((folder_ / name).wstring()); }
+    wxString PathOf(const std::string& name) const { return folder_.PathOf(name); }
 
     static ktItemWeakRef Point(ktDoc& document, double x, double y) {
         return document.AddPoint(s_point(HBReal(x), HBReal(y)), HBReal(0.0));
@@ -90,7 +86,7 @@ class TransformFilesTest : public ::testing::Test {
         return original.OnSaveDocument(PathOf(name)) && opened.OnOpenDocument(PathOf(name));
     }
 
-    fs::path folder_;
+    temporary_folder::TemporaryFolder folder_{"qb_transform_files_"};
 };
 
 TEST_F(TransformFilesTest, AReflectionIsWrittenWithItsLineAndItsPairs) {

@@ -51,6 +51,7 @@
 #include "doc/file/doc_file_io.h"
 #include "doc/file/tests/document_text_support.h"
 #include "doc/file/tests/edited_document_support.h"
+#include "doc/file/tests/temporary_folder_support.h"
 #include "doc/items/angle_measure.h"
 #include "doc/items/angle_mode.h"
 #include "doc/items/area_measure.h"
@@ -1159,16 +1160,10 @@ class UserPropertyWalk : public ::testing::Test {
         InstallDocumentFileFormat();
         ktBackgroundEvaluateCancel::Install();
         SetAngleModeDefault(kRadiansAngleMode);
-        folder_ = fs::temp_directory_path() / ("qb_user_walk_" + std::to_string(::getpid()));
-        fs::create_directories(folder_);
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        fs::remove_all(folder_, ignored);
     }
 
     results_test_support::ResultsEnvironment environment_;
-    fs::path folder_;
+    temporary_folder::TemporaryFolder folder_{"qb_user_walk_", false};
 };
 
 TEST_F(UserPropertyWalk, MeasuresItemsAndSavedTextsStayTrueThroughEveryStep) {
