@@ -259,7 +259,8 @@ int ktXMLHandler::ReadIndex(const wxString& text) { return ReadIndexOf(text); }
 int ktXMLHandler::ReadIndex(const std::wstring& text) { return ReadIndexOf(text); }
 
 bool ktXMLHandler::ReadBool(const wxString& text) {
-    return text == "1" || text == "true" || text == "t";
+    // Wide literals: a narrow one is converted through the locale at every comparison.
+    return text == wxS("1") || text == wxS("true") || text == wxS("t");
 }
 
 ktColour ktXMLHandler::ReadColour(const wxString& text) {
