@@ -121,7 +121,7 @@ void DXH_AttachedValueElement::EndElement(const XmlChString& name, wxString) {
 
 // --- Value constraints --------------------------------------------------------------------------
 
-ktValuePtr DXH_ValueConstraint::StoredValue() const { return Parser()->GetValue("value"); }
+ktValuePtr DXH_ValueConstraint::StoredValue() const { return Parser()->GetValue(wxS("value")); }
 
 ktItemWeakRef DXH_DistanceConstraint::AddItem(ktDoc& document, const std::vector<ktItemWeakRef>& parents) {
     return document.AddDistanceConstraint(parents[0], parents[1], StoredValue());

@@ -34,7 +34,7 @@ void DXH_CurveApproximation::EndElement(const XmlChString&, wxString) {
     ktDocXmlParser& parser = *Parser();
     ktDoc* document = parser.GetDocument();
     if (document == nullptr) return;
-    const SymExpression n = parser.GetValue("n").GetExpression();
+    const SymExpression n = parser.GetValue(wxS("n")).GetExpression();
     if (!n.IsScalar()) return;
     // Entry i stands for sample i (the last one of an open chain for its end), found or not.
     std::vector<ktItemWeakRef> points;

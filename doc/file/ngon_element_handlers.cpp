@@ -33,7 +33,7 @@ void DXH_Ngon::EndElement(const XmlChString&, wxString) {
     ktDocXmlParser& parser = *Parser();
     ktDoc* document = parser.GetDocument();
     if (document == nullptr) return;
-    const SymExpression sides = parser.GetValue("sides").GetExpression();
+    const SymExpression sides = parser.GetValue(wxS("sides")).GetExpression();
     if (!sides.IsScalar()) return;
     // Entry i stands for vertex i, found or not.
     std::vector<ktItemWeakRef> vertices;
