@@ -55,20 +55,13 @@ std::size_t EndOfLiteralMarkup(const std::wstring& text, std::size_t at) {
 // instructions is literal: a reference there is not one, and stays as written.
 // The characters are walked one by one: a stored value's markup has a '<' every few
 // characters, and a search from each to the next costs more than the walk.
-// A text without such markup, nearly every stored value, goes from one "&" to the next.
 void ReplaceNamedEntities(std::wstring& text) {
     if (text.find(L'&') == std::wstring::npos) return;
-    const bool literalMarkup =
-        text.find(L"<!") != std::wstring::npos || text.find(L"<?") != std::wstring::npos;
     std::wstring out;
     std::size_t copied = 0;
     const std::size_t size = text.size();
     std::size_t at = 0;
     while (at < size) {
-        if (!literalMarkup) {
-            at = text.find(L'&', at);
-            if (at == std::wstring::npos) break;
-        }
         const wchar_t c = text[at];
         if (c == L'<') {
             const std::size_t end = EndOfLiteralMarkup(text, at);
