@@ -102,7 +102,7 @@ void DXH_EquationConstraintElement::EndElement(const XmlChString& name, wxString
         return;
     }
     const ktItemWeakRef parent = parser.FindItem(parser.GetParentId(0));
-    ktValuePtr value = parser.GetValue("value");
+    ktValuePtr value = parser.GetValue(wxS("value"));
     const ktItemWeakRef item = AddItem(*document, parent, value);
     if (!item.expired()) {
         ApplyAttachMode(item);
@@ -120,7 +120,7 @@ void DXH_EquationConstraint::ReadKindAttributes(XmlAttributeMap& attributes) {
 }
 
 ktItemWeakRef DXH_EquationConstraint::AddItem(ktDoc& document, const ktItemWeakRef& parent, ktValuePtr& value) {
-    if (!value.HasExpression()) value = Parser()->GetValue("value_x");
+    if (!value.HasExpression()) value = Parser()->GetValue(wxS("value_x"));
     return document.AddEquationConstraint(parent, type_, value);
 }
 

@@ -121,7 +121,7 @@ void DXH_AttachedValueElement::EndElement(const XmlChString& name, wxString) {
 
 // --- Value constraints --------------------------------------------------------------------------
 
-ktValuePtr DXH_ValueConstraint::StoredValue() const { return Parser()->GetValue("value"); }
+ktValuePtr DXH_ValueConstraint::StoredValue() const { return Parser()->GetValue(wxS("value")); }
 
 void DXH_PointProportionalConstraint::ReadKindAttributes(XmlAttributeMap& attributes) {
     pointId_ = attributes[L"pt"];

@@ -13,8 +13,8 @@ namespace {
 // The point of the older "value_x" and "value_y" children when both hold a single scalar;
 // empty otherwise.
 ktValuePtr OlderCoordinateValue(const ktDocXmlParser& parser) {
-    const SymExpression x = parser.GetValue("value_x").GetExpression(ktValueObject::kRadianForm);
-    const SymExpression y = parser.GetValue("value_y").GetExpression(ktValueObject::kRadianForm);
+    const SymExpression x = parser.GetValue(wxS("value_x")).GetExpression(ktValueObject::kRadianForm);
+    const SymExpression y = parser.GetValue(wxS("value_y")).GetExpression(ktValueObject::kRadianForm);
     if (!x.IsScalar() || !y.IsScalar()) return ktValuePtr();
     return ktValuePtr(SymExpression::PointOf(x, y));
 }
@@ -68,7 +68,7 @@ void DXH_CoordinateMeasure::ReadKindAttributes(XmlAttributeMap& attributes) {
 
 ktValuePtr DXH_CoordinateMeasure::FindStoredValue(ktDocXmlParser& parser, ktDoc& document) const {
     if (GetValueMode() != 0) return ktValuePtr();
-    if (GetValueIsValid() != 0) return parser.GetValue("value");
+    if (GetValueIsValid() != 0) return parser.GetValue(wxS("value"));
     if (xValueIsValid_ != 0 && yValueIsValid_ != 0) return OlderCoordinateValue(parser);
     if (GetValueNumber() != -1) {
         const ktResult cached = document.GetCachedResult(GetValueNumber());

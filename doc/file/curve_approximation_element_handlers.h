@@ -19,7 +19,7 @@ class DXH_CurveApproximation final : public DXH_PolyLineCollection {
     using DXH_PolyLineCollection::DXH_PolyLineCollection;
 
   protected:
-    const char* CountName() const override { return "n"; }
+    const wchar_t* CountName() const override { return L"n"; }
     void ReadKindAttributes(XmlAttributeMap& attributes) override;
     ktItemWeakRef AddCollection(ktDocXmlParser& parser, ktDoc& document, const SymScalar& count,
                                 const std::vector<ktItemWeakRef>& points) override;

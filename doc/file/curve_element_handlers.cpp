@@ -53,7 +53,7 @@ void DXH_Locus::EndElement(const XmlChString&, wxString) {
     ktDocXmlParser& parser = *Parser();
     ktDoc* document = parser.GetDocument();
     if (document == nullptr) return;
-    const SymExpression parameter = parser.GetValue("t").GetExpression();
+    const SymExpression parameter = parser.GetValue(wxS("t")).GetExpression();
     if (!parameter.IsScalar()) return;
     const ktItemWeakRef item = document->AddLocus(traced_, parameter.AsScalar(), start_, end_, side_);
     ApplyDisplayProperties(item, parser.GetPendingDisplayProperties());
@@ -103,7 +103,7 @@ void DXH_EquationMeasure::EndElement(const XmlChString&, wxString) {
     if (olderForm_) {
         if (valueXIsValid_ != 0) stored = OlderFormValue();
     } else if (valueIsValid_ != 0) {
-        stored = parser.GetValue("value");
+        stored = parser.GetValue(wxS("value"));
     } else if (valueNumber_ != -1) {
         const ktResult cached = document->GetCachedResult(valueNumber_);
         if (cached.state == ktResult::kStateComplete) stored = cached.GetValue();
@@ -136,9 +136,9 @@ void DXH_EquationMeasure::EndElement(const XmlChString&, wxString) {
 }
 
 ktValuePtr DXH_EquationMeasure::OlderFormValue() const {
-    const ktValuePtr x = Parser()->GetValue("value_x");
+    const ktValuePtr x = Parser()->GetValue(wxS("value_x"));
     if (form_ != ktEquation::kParametricForm || valueYIsValid_ == 0) return x;
-    const ktValuePtr y = Parser()->GetValue("value_y");
+    const ktValuePtr y = Parser()->GetValue(wxS("value_y"));
     const SymExpression xPart = x.GetExpression();
     const SymExpression yPart = y.GetExpression();
     if (!xPart.IsScalar() || !yPart.IsScalar()) return x;
@@ -164,7 +164,7 @@ void DXH_Envelope::EndElement(const XmlChString&, wxString) {
     if (document == nullptr || count < 1) return;
     ktItemWeakList items;
     for (int i = 0; i < count; ++i) items.push_back(parser.FindItem(parser.GetParentId(i)));
-    const SymExpression parameter = parser.GetValue("var").GetExpression();
+    const SymExpression parameter = parser.GetValue(wxS("var")).GetExpression();
     if (!parameter.IsScalar()) return;
     const ktItemWeakRef item = document->AddTrace(items, parameter.AsScalar(), start_, end_, steps_);
     ApplyDisplayProperties(item, parser.GetPendingDisplayProperties());

@@ -38,7 +38,7 @@ void DXH_Expression::EndElement(const XmlChString&, wxString) {
 
     ktValuePtr value;
     if (valueIsValid_ != 0) {
-        value = parser.GetValue("value");
+        value = parser.GetValue(wxS("value"));
     } else if (valueId_ != -1) {
         const ktResult cached = document->GetCachedResult(valueId_);
         if (cached.state == ktResult::kStateComplete) value = cached.GetValue();

@@ -141,7 +141,7 @@ void DXH_DistanceMeasure::EndElement(const XmlChString&, wxString) {
     ktValuePtr stored;
     bool haveStored = false;
     if (valueIsValid_ != 0) {
-        stored = parser.GetValue("value");
+        stored = parser.GetValue(wxS("value"));
         haveStored = stored.HasExpression();
     } else if (valueNumber_ != -1) {
         const ktResult cached = document->GetCachedResult(valueNumber_);

@@ -54,7 +54,7 @@ void DXH_Measure::RestoreKindState(const ktItemWeakRef&) {}
 void DXH_Measure::RestoreLateKindState(const ktItemWeakRef&) {}
 
 ktValuePtr DXH_Measure::FindStoredValue(ktDocXmlParser& parser, ktDoc& document) const {
-    if (valueIsValid_ != 0) return parser.GetValue("value");
+    if (valueIsValid_ != 0) return parser.GetValue(wxS("value"));
     if (valueNumber_ != -1) {
         const ktResult cached = document.GetCachedResult(valueNumber_);
         if (cached.state == ktResult::kStateComplete) return cached.GetValue();

@@ -33,7 +33,7 @@ void DXH_PolyLineCollection::EndElement(const XmlChString&, wxString) {
     ktDocXmlParser& parser = *Parser();
     ktDoc* document = parser.GetDocument();
     if (document == nullptr) return;
-    const SymExpression count = parser.GetValue(wxString(CountName())).GetExpression();
+    const SymExpression count = parser.GetValue(CountName()).GetExpression();
     if (!count.IsScalar()) return;
     std::vector<ktItemWeakRef> points;
     const int listed = parser.ChildValueCount("point");

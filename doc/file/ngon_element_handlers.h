@@ -33,7 +33,7 @@ class DXH_PolyLineCollection : public ktDocXmlParser::ktDocXmlHandler {
 
   protected:
     // The name of the count value ("symscalar" child).
-    virtual const char* CountName() const = 0;
+    virtual const wchar_t* CountName() const = 0;
     virtual void ReadKindAttributes(XmlAttributeMap& attributes) = 0;
     // Replays the kind's add action; empty when nothing was built.
     virtual ktItemWeakRef AddCollection(ktDocXmlParser& parser, ktDoc& document, const SymScalar& count,
@@ -57,7 +57,7 @@ class DXH_Ngon final : public DXH_PolyLineCollection {
     using DXH_PolyLineCollection::DXH_PolyLineCollection;
 
   protected:
-    const char* CountName() const override { return "sides"; }
+    const wchar_t* CountName() const override { return L"sides"; }
     void ReadKindAttributes(XmlAttributeMap& attributes) override;
     ktItemWeakRef AddCollection(ktDocXmlParser& parser, ktDoc& document, const SymScalar& count,
                                 const std::vector<ktItemWeakRef>& points) override;

@@ -116,7 +116,7 @@ bool DXH_CentralTransform::AcceptsDefiningObject(const HBGObject& object) const 
 
 void DXH_CentralTransform::RestoreKindState(ktTransform& item) { item.SetValueMode(valueMode_); }
 
-ktValuePtr DXH_CentralTransform::StoredValue() const { return Parser()->GetValue("value"); }
+ktValuePtr DXH_CentralTransform::StoredValue() const { return Parser()->GetValue(wxS("value")); }
 
 SymScalar DXH_CentralTransform::EngineScalar(const ktValuePtr& value) const {
     const SymExpression first = value.GetExpression(ktValueObject::kRadianForm);

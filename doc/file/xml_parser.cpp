@@ -27,39 +27,33 @@ namespace xc = xercesc_3_2;
 
 namespace {
 
-wxString TextOfUnits(const char16_t* units, std::size_t count) {
-    wxString text;
-    text.reserve(count);
-    for (std::size_t i = 0; i < count; ++i) {
-        const char16_t u = units[i];
-        if (u >= 0xD800 && u <= 0xDBFF && i + 1 < count && units[i + 1] >= 0xDC00 &&
-            units[i + 1] <= 0xDFFF) {
-            const std::uint32_t c =
-                0x10000 + ((std::uint32_t{u} - 0xD800) << 10) + (std::uint32_t{units[i + 1]} - 0xDC00);
-            text += wxUniChar(c);
-            ++i;
-        } else {
-            text += wxUniChar(static_cast<std::uint32_t>(u));
-        }
-    }
-    return text;
-}
-
-// The same as a wide string, without a toolkit string between (attribute names and
+// The units as a wide string, without a toolkit string between (attribute names and
 // values, several per element of a document), into a string whose storage is reused.
+// Written through a pointer: a push per character checks the room every time.
 void AssignWideOfUnits(const char16_t* units, std::size_t count, std::wstring& text) {
-    text.clear();
-    text.reserve(count);
+    text.resize(count);
+    wchar_t* out = text.data();
+    std::size_t n = 0;
     for (std::size_t i = 0; i < count; ++i) {
         const char16_t u = units[i];
         if (u >= 0xD800 && u <= 0xDBFF && i + 1 < count && units[i + 1] >= 0xDC00 && units[i + 1] <= 0xDFFF) {
-            text.push_back(static_cast<wchar_t>(0x10000 + ((std::uint32_t{u} - 0xD800) << 10) +
-                                                (std::uint32_t{units[i + 1]} - 0xDC00)));
+            out[n++] = static_cast<wchar_t>(0x10000 + ((std::uint32_t{u} - 0xD800) << 10) +
+                                            (std::uint32_t{units[i + 1]} - 0xDC00));
             ++i;
         } else {
-            text.push_back(static_cast<wchar_t>(u));
+            out[n++] = static_cast<wchar_t>(u);
         }
     }
+    text.resize(n);
+}
+
+// The same as a toolkit string: built wide and copied once, since appending to the
+// toolkit's string one character at a time costs several times more (a stored value's
+// text is thousands of characters).
+wxString TextOfUnits(const char16_t* units, std::size_t count) {
+    std::wstring wide;
+    AssignWideOfUnits(units, count, wide);
+    return wxString(wide);
 }
 
 std::u16string UnitsOfText(const wxString& text) {
@@ -259,7 +253,8 @@ int ktXMLHandler::ReadIndex(const wxString& text) { return ReadIndexOf(text); }
 int ktXMLHandler::ReadIndex(const std::wstring& text) { return ReadIndexOf(text); }
 
 bool ktXMLHandler::ReadBool(const wxString& text) {
-    return text == "1" || text == "true" || text == "t";
+    // Wide literals: a narrow one is converted through the locale at every comparison.
+    return text == wxS("1") || text == wxS("true") || text == wxS("t");
 }
 
 ktColour ktXMLHandler::ReadColour(const wxString& text) {

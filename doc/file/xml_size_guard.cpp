@@ -160,6 +160,27 @@ ktXmlLimit ktXmlSizeGuard::Scan(const unsigned char* bytes, std::size_t count) {
             if (j == units) return ktXmlLimit::kNone;
             i = j;
         }
+        // A stored value's markup is kept as a CDATA section: it is run through as well,
+        // up to the "]]>" that closes it, which the state machine then reads.
+        if (state_ == State::kCData) {
+            std::size_t run = run_;
+            std::uint32_t previous = previous_;
+            std::uint32_t beforePrevious = beforePrevious_;
+            std::size_t j = i;
+            for (; j < units; ++j) {
+                const std::uint32_t c = Decoder::At(bytes, j);
+                if (c == '>' && previous == ']' && beforePrevious == ']') break;
+                run += Decoder::Counts(c) ? 1 : 0;
+                beforePrevious = previous;
+                previous = c;
+            }
+            run_ = run;
+            previous_ = previous;
+            beforePrevious_ = beforePrevious;
+            if (run_ > ktXmlLimits::kTextChars) return Fail(ktXmlLimit::kTextLength);
+            if (j == units) return ktXmlLimit::kNone;
+            i = j;
+        }
         const std::uint32_t c = Decoder::At(bytes, i);
         if (Step(c, Decoder::Counts(c)) != ktXmlLimit::kNone) return breach_;
     }

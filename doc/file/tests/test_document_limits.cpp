@@ -167,6 +167,41 @@ TEST(DocumentLimits, TheCheckCountsTheMarkupItMeets) {
     }
 }
 
+// A CDATA section is literal text up to its first "]]>": markup, a lone "]>" and a "]]"
+// before another character inside it open nothing, and the markup after it counts again,
+// however the bytes are cut.
+TEST(DocumentLimits, ACDataSectionEndsAtItsFirstClosingMarker) {
+    struct Case {
+        const char* section;
+        std::size_t openings;
+        std::size_t attributes;
+    };
+    // Outside the section: "<?xml", "<kt", "<t", the section's own "<!", "</t>", "<p" and
+    // "</kt>", with the values of "a" and "q".
+    const std::vector<Case> cases = {
+        {"<![CDATA[<x a='1'> ]> ]]x ]]]]>", 7, 2},
+        {"<![CDATA[]]>", 7, 2},
+        {"<![CDATA[]]]>", 7, 2},
+        {"<![CDATA[a]]><y b='3'/>", 8, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.section);
+        const std::string text =
+            std::string("<?xml version=\"1.0\"?><kt a='1'><t>") + c.section + "</t><p q=\"2\"/></kt>";
+        for (const Form form : {Form::kUtf16LE, Form::kBytes, Form::kUtf16BE}) {
+            SCOPED_TRACE(static_cast<int>(form));
+            const std::vector<unsigned char> bytes = Encode(text, form);
+            for (const std::size_t piece : {bytes.size(), std::size_t{1}, std::size_t{3}}) {
+                ktXmlSizeGuard guard;
+                for (std::size_t at = 0; at < bytes.size(); at += piece)
+                    ASSERT_EQ(guard.Feed(bytes.data() + at, std::min(piece, bytes.size() - at)), ktXmlLimit::kNone);
+                EXPECT_EQ(guard.Counts().openings, c.openings);
+                EXPECT_EQ(guard.Counts().attributes, c.attributes);
+            }
+        }
+    }
+}
+
 TEST(DocumentLimits, EveryLimitIsNamedInItsMessage) {
     const wxString path = wxS("/somewhere/big.qb");
     EXPECT_EQ(ktDocFileIO::DescribeReadFailure(ktFileReadFailure::kTooLarge, path, ktXmlLimit::kAttributeLength),

@@ -86,10 +86,28 @@ bool IsPresentationToken(std::wstring_view name) {
 }
 
 // Elements that pushed a builder when they started.
+// Every element ends here, most of them of the presentation form: the first letter
+// sorts out nearly all before any name is compared.
 bool PushesBuilder(std::wstring_view name) {
-    return name == L"apply"sv || name == L"ci"sv || name == L"list"sv || name == L"matrix"sv ||
-           name == L"matrixrow"sv || name == L"msub"sv || name == L"vector"sv ||
-           name == L"bvar"sv || name == L"lowlimit"sv || name == L"uplimit"sv;
+    if (name.empty()) return false;
+    switch (name.front()) {
+        case L'a':
+            return name == L"apply"sv;
+        case L'b':
+            return name == L"bvar"sv;
+        case L'c':
+            return name == L"ci"sv;
+        case L'l':
+            return name == L"list"sv || name == L"lowlimit"sv;
+        case L'm':
+            return name == L"matrix"sv || name == L"matrixrow"sv || name == L"msub"sv;
+        case L'u':
+            return name == L"uplimit"sv;
+        case L'v':
+            return name == L"vector"sv;
+        default:
+            return false;
+    }
 }
 
 std::wstring WithoutParentheses(std::wstring text) {
