@@ -22,7 +22,12 @@ ktDoc::ConstraintScope::~ConstraintScope() {
     // Left by an exception, the action made nothing for a solve to report on: no report
     // keeps its step open past the exception.
     const bool unwinding = std::uncaught_exceptions() > uncaught_;
-    if (document_ != nullptr && --document_->constraintScopes_ == 0 && !unwinding) {
+    // A figure being read (a file, an undo step, a paste) adds no constraint of the user's
+    // to relax: it stays as read even when it cannot be solved. A report left by the read
+    // would keep the read's step open, and the first failed solve would name whichever
+    // constraint was read last for the window to relax.
+    const bool reading = document_ != nullptr && document_->IsLoading();
+    if (document_ != nullptr && --document_->constraintScopes_ == 0 && !unwinding && !reading) {
         auto report = std::make_shared<ConstraintReport>();
         report->item = item_;
         report->step = step_;

@@ -667,6 +667,24 @@ TEST_F(UnsolvableFigureReadBack, AnUndoStepOfTheFigurePlacesEveryPointWhereTheSt
     ExpectPointsAsWritten();
 }
 
+// The constraints a read makes are the figure's own, not a user's new one to relax: the
+// failed solve that ends the read of the unsolvable figure used to keep the last of them
+// as a failure report, and with it a step open, so that the window offered to relax |CA|
+// and the next steps (each solve failing again) nested inside that open step.
+TEST_F(UnsolvableFigureReadBack, ReadingItLeavesNoStepOpenAndNoConstraintToRelax) {
+    opened.SetDocIO(std::make_shared<ktDocFileIO>());
+    ASSERT_TRUE(opened.OnOpenDocument(path));
+    EXPECT_EQ(opened.GetCommandDepth(), 0);
+    EXPECT_FALSE(opened.GetFailureReport());
+    opened.AddPoint(s_point(HBReal(6.0), HBReal(6.0)), HBReal(0.0));
+    EXPECT_EQ(opened.GetCommandDepth(), 0);
+    EXPECT_FALSE(opened.GetFailureReport());
+    ASSERT_TRUE(opened.Undo());
+    EXPECT_EQ(opened.GetCommandDepth(), 0);
+    EXPECT_FALSE(opened.GetFailureReport());
+    ExpectPointsAsWritten();
+}
+
 // An angle measure between two segments later tied parallel: the lines have no vertex to
 // place the label from, and the label went to the origin, in the figure or (where the
 // figure's lines still met far away by a rounding) in the one read back from its file. The
