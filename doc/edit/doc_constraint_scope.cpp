@@ -22,15 +22,11 @@ ktDoc::ConstraintScope::~ConstraintScope() {
     // Left by an exception, the action made nothing for a solve to report on: no report
     // keeps its step open past the exception.
     const bool unwinding = std::uncaught_exceptions() > uncaught_;
-    // A figure being read (a file, an undo step, a paste) adds no constraint of the user's
-    // to relax: it stays as read even when it cannot be solved. A report left by the read
-    // would keep the read's step open, and the first failed solve would name whichever
-    // constraint was read last for the window to relax.
-    const bool reading = document_ != nullptr && document_->IsLoading();
-    if (document_ != nullptr && --document_->constraintScopes_ == 0 && !unwinding && !reading) {
+    if (document_ != nullptr && --document_->constraintScopes_ == 0 && !unwinding) {
         auto report = std::make_shared<ConstraintReport>();
         report->item = item_;
         report->step = step_;
+        report->whileReading = document_->IsLoading();
         document_->pendingReport_ = std::move(report);
     }
     // The hold first: the solve it may start sees the report while the step is open.

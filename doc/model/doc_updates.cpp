@@ -75,7 +75,10 @@ void ktDoc::SolveAndRefresh(bool /*force*/) {
         before.clear();
         if (!valuesKept_ && valuesBeforeSolve_.capacity() < before.capacity()) valuesBeforeSolve_.swap(before);
         if (result == 1) {
-            if (pendingReport_) failureReport_ = pendingReport_;
+            // A figure read back stays as read: the report of its last constraint read is
+            // dropped with its step, or that step would stay open and the window would
+            // offer to relax a constraint nobody just added.
+            if (pendingReport_ && !pendingReport_->whileReading) failureReport_ = pendingReport_;
         } else {
             RefreshCurveItems();
             // The engine's first plan of a figure just read reports its results changed,
