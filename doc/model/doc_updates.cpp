@@ -35,7 +35,11 @@ ktDoc::LoadLock::LoadLock(ktDoc* document) : document_(document) {
 }
 
 ktDoc::LoadLock::~LoadLock() {
-    if (document_ && document_->loadDepth_ > 0) --document_->loadDepth_;
+    if (document_ && document_->loadDepth_ > 0 && --document_->loadDepth_ == 0) {
+        // The read is over: a report its constraints left names nothing for the window to
+        // relax, and the step it holds would stay open until some later solve.
+        if (document_->pendingReport_ && document_->pendingReport_->whileReading) document_->pendingReport_.reset();
+    }
 }
 
 void ktDoc::SuspendUpdates() { ++updateHolds_; }
