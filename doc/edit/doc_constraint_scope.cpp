@@ -26,6 +26,7 @@ ktDoc::ConstraintScope::~ConstraintScope() {
         auto report = std::make_shared<ConstraintReport>();
         report->item = item_;
         report->step = step_;
+        report->whileReading = document_->IsLoading();
         document_->pendingReport_ = std::move(report);
     }
     // The hold first: the solve it may start sees the report while the step is open.

@@ -1475,6 +1475,9 @@ private:
 struct ktDoc::ConstraintReport {
     ktItemWeakRef item;
     std::shared_ptr<CommandScope> step;
+    // Made while a figure was read (a file, an undo step): its constraint is the figure's
+    // own, not a user's new one to relax, so a failed solve does not keep the report.
+    bool whileReading = false;
 };
 
 // The scope of a constraint or annotation action: a hold, a count of open constraint

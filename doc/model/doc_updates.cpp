@@ -35,7 +35,11 @@ ktDoc::LoadLock::LoadLock(ktDoc* document) : document_(document) {
 }
 
 ktDoc::LoadLock::~LoadLock() {
-    if (document_ && document_->loadDepth_ > 0) --document_->loadDepth_;
+    if (document_ && document_->loadDepth_ > 0 && --document_->loadDepth_ == 0) {
+        // The read is over: a report its constraints left names nothing for the window to
+        // relax, and the step it holds would stay open until some later solve.
+        if (document_->pendingReport_ && document_->pendingReport_->whileReading) document_->pendingReport_.reset();
+    }
 }
 
 void ktDoc::SuspendUpdates() { ++updateHolds_; }
@@ -75,7 +79,10 @@ void ktDoc::SolveAndRefresh(bool /*force*/) {
         before.clear();
         if (!valuesKept_ && valuesBeforeSolve_.capacity() < before.capacity()) valuesBeforeSolve_.swap(before);
         if (result == 1) {
-            if (pendingReport_) failureReport_ = pendingReport_;
+            // A figure read back stays as read: the report of its last constraint read is
+            // dropped with its step, or that step would stay open and the window would
+            // offer to relax a constraint nobody just added.
+            if (pendingReport_ && !pendingReport_->whileReading) failureReport_ = pendingReport_;
         } else {
             RefreshCurveItems();
             // The engine's first plan of a figure just read reports its results changed,

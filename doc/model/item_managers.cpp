@@ -129,7 +129,11 @@ void ktConstraintSetManager::DeleteChain(ktDoc& document, const ktMultiConstrain
         // A tie the engine deleted already (with a member line) is not deleted again. Whether
         // it is still among the engine's objects decides, not whether it has a value: a tie
         // that failed to solve (the conflict the user relaxes) has none and must go too.
-        if (constraint && engine->IndexOfObject(constraint) >= 0) engine->DeleteObject(constraint, &silent, true);
+        // Not solved tie by tie: the document solves once the set has changed, and keeps
+        // the figure to go back to should that fail. A solve here that cannot meet the
+        // figure would leave it half moved (a segment's line off its ends), and the next
+        // tie's deletion would take that figure as the one to go back to.
+        if (constraint && engine->IndexOfObject(constraint) >= 0) engine->DeleteObject(constraint, &silent, false);
     }
 }
 

@@ -39,9 +39,10 @@ class UserWalkFaults : public edited_document::EditedDocument {
         return points;
     }
     // The largest distance of a segment's end from the segment's engine line.
-    double SegmentLinesMissTheirEnds() {
+    double SegmentLinesMissTheirEnds() { return LinesMissTheirEnds(document); }
+    static double LinesMissTheirEnds(ktDoc& figure) {
         double worst = 0;
-        for (const auto& segment : AllOf<ktLineSegment>(document)) {
+        for (const auto& segment : AllOf<ktLineSegment>(figure)) {
             const s_line line = segment->GetNumericLine();
             for (const gobject* end : {segment->GetStartPointObject(), segment->GetEndPointObject()}) {
                 const s_point p = end->as_point();
@@ -665,6 +666,48 @@ TEST_F(UnsolvableFigureReadBack, AnUndoStepOfTheFigurePlacesEveryPointWhereTheSt
     opened.TakeFailureReport().reset();
     ASSERT_TRUE(opened.Undo());
     ExpectPointsAsWritten();
+}
+
+// The constraints a read makes are the figure's own, not a user's new one to relax: the
+// failed solve that ends the read of the unsolvable figure used to keep the last of them
+// as a failure report, and with it a step open, so that the window offered to relax |CA|
+// and the next steps (each solve failing again) nested inside that open step.
+TEST_F(UnsolvableFigureReadBack, ReadingItLeavesNoStepOpenAndNoConstraintToRelax) {
+    opened.SetDocIO(std::make_shared<ktDocFileIO>());
+    ASSERT_TRUE(opened.OnOpenDocument(path));
+    EXPECT_EQ(opened.GetCommandDepth(), 0);
+    EXPECT_FALSE(opened.GetFailureReport());
+    opened.AddPoint(s_point(HBReal(6.0), HBReal(6.0)), HBReal(0.0));
+    EXPECT_EQ(opened.GetCommandDepth(), 0);
+    EXPECT_FALSE(opened.GetFailureReport());
+    ASSERT_TRUE(opened.Undo());
+    EXPECT_EQ(opened.GetCommandDepth(), 0);
+    EXPECT_FALSE(opened.GetFailureReport());
+    ExpectPointsAsWritten();
+}
+
+// A congruence added to a figure that cannot be solved fails, and the window relaxes it.
+// Deleting the congruence's ties solved the figure after each tie: that solve failed
+// half-way and left points moved with the segments' lines where they were, and the next
+// deletion took that half-moved figure as the one a failed solve goes back to. The lines
+// stayed off their ends, and the segments' measures off the figure.
+TEST_F(UnsolvableFigureReadBack, RelaxingACongruenceLeavesEverySegmentOnItsEnds) {
+    opened.SetDocIO(std::make_shared<ktDocFileIO>());
+    ASSERT_TRUE(opened.OnOpenDocument(path));
+    const auto segments = AllOf<ktLineSegment>(opened);
+    ASSERT_EQ(segments.size(), 4U);
+    for (std::size_t first = 0; first < segments.size(); ++first) {
+        for (std::size_t second = 0; second < segments.size(); ++second) {
+            if (first == second) continue;
+            SCOPED_TRACE(testing::Message() << "segments " << first << " and " << second);
+            opened.AddCongruenceConstraint(segments[first], segments[second], true);
+            if (std::shared_ptr<ktDoc::ConstraintReport> report = opened.TakeFailureReport())
+                opened.RelaxItems({report->item});
+            EXPECT_EQ(opened.GetCommandDepth(), 0);
+            EXPECT_TRUE(AllOf<ktCongruenceConstraint>(opened).empty());
+            EXPECT_LT(LinesMissTheirEnds(opened), 1e-9);
+        }
+    }
 }
 
 // An angle measure between two segments later tied parallel: the lines have no vertex to
