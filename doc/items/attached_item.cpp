@@ -57,6 +57,10 @@ void ktAttachedItem::PlaceAtReadPosition(const s_point& position) {
     readPosition_ = position;
 }
 
+void ktAttachedItem::PlaceAgainAtReadPosition() {
+    if (readPosition_) MoveAttachedTo(*readPosition_, true);
+}
+
 s_point ktAttachedItem::GetPositionToStore() const {
     const s_point current = GetAttachedPosition(true);
     // A move by the user or of the figure is far larger than this; the rounding the

@@ -68,6 +68,9 @@ class ktAttachedItem : public ktItem {
     // comes out a little off it (the parents are read rounded too), so writing it fresh
     // would move the label a little on every open and save.
     void PlaceAtReadPosition(const s_point& position);
+    // Places the item again at the position a document text gave, if it was read from one:
+    // for the solve that follows the reading, against the figure as solved.
+    void PlaceAgainAtReadPosition();
     // The position a document text gets: the one it was read at while the item still sits
     // there to well below the text's precision, else where it is now.
     s_point GetPositionToStore() const;

@@ -253,6 +253,9 @@ public:
     // After a solve: curve caches out of date, loci and real equations taken again from
     // the engine (doc_curve_updates.cpp).
     void RefreshCurveItems();
+    // After the first solve of a figure just read: every label placed at the position the
+    // text gave is placed there again, against the solved figure.
+    void PlaceLabelsAgainAtReadPositions();
     // Every curve item's cached polyline is out of date (what the view shows changed);
     // the next drawing samples the curves again.
     void InvalidateCurveCaches();

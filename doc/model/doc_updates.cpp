@@ -7,6 +7,7 @@
 #include <exception>
 #include <vector>
 
+#include "doc/items/attached_item.h"
 #include "doc/model/update_symbolic_results_visitor.h"
 #include "engine/constraint/constraint_engine.h"
 #include "engine/constraint/variable_engine.h"
@@ -90,6 +91,7 @@ void ktDoc::SolveAndRefresh(bool /*force*/) {
             // them all stale would evaluate every one of them again on each open and undo.
             // Measures read without a result are pending and still update below.
             if (resultsRead_) {
+                PlaceLabelsAgainAtReadPositions();
                 engine->ClearResultsChanged();
                 resultsRead_ = false;
             }
@@ -108,6 +110,17 @@ void ktDoc::SolveAndRefresh(bool /*force*/) {
     // Solved or not, the pending report has had its solve. Releasing it may close the
     // step it holds (unless the failure report keeps it).
     pendingReport_.reset();
+}
+
+// A label keeps its place as an offset from its parents, and the text's positions were
+// turned into offsets while the figure stood as the reading left it. Most lines stand
+// there as solved, but a segment whose ends have met stands on the fixed line of met
+// ends until the solve turns it to the line its constraints give (a tangent, a
+// perpendicular): a label of its angles would turn with it, away from where it was saved.
+void ktDoc::PlaceLabelsAgainAtReadPositions() {
+    if (itemSet_ == nullptr) return;
+    for (const ktItemPtr& item : itemSet_->DrawOrder().Items())
+        if (auto* attached = dynamic_cast<ktAttachedItem*>(item.get())) attached->PlaceAgainAtReadPosition();
 }
 
 void ktDoc::KeepValuesBeforeSolve() {

@@ -31,7 +31,6 @@
 #include "engine/graph/sym_gfunction.h"
 #include "engine/graph/transform_source.h"
 #include "engine/graph/transforms.h"
-#include "engine/numeric/line_through_points.h"
 
 namespace qb {
 
@@ -408,9 +407,7 @@ void constraint_engine::RederiveFromMovedPoints(const std::vector<gobject*>& mov
                     !inMovedSet(segment->second_endpoint())) {
                     break;
                 }
-                segment->set_line_value(LineThroughPoints(segment->first_endpoint()->as_point(),
-                                                          segment->second_endpoint()->as_point(),
-                                                          segment->as_line()));
+                segment->set_line_value(segment->line_through_ends());
                 RefreshMovedObject(*object);
                 ObjectValueChanged(object);
                 break;

@@ -6,6 +6,8 @@
 #include "engine/construct/step_objects.h"
 #include "engine/graph/gbasic_geomobj.h"
 #include "engine/graph/gline.h"
+#include "engine/graph/graph_type_codes.h"
+#include "engine/graph/gsegment.h"
 #include "engine/graph/measure_edges.h"
 #include "engine/numeric/line_constructions.h"
 #include "engine/numeric/line_through_points.h"
@@ -18,6 +20,11 @@ const HBReal kHalfTurn(std::numbers::pi);
 const edge& AsEdge(const HBGObject& object) { return static_cast<const edge&>(*object); }
 
 bool IsFiniteVector(const s_vector& v) { return v.x.IsFinite() && v.y.IsFinite(); }
+
+bool IsSegmentWithMetEnds(const gobject& object) {
+    const int32_t type = object.type_code();
+    return (type == gtype::kSegment || type == gtype::kVector) && static_cast<const gsegment&>(object).ends_met();
+}
 
 // Whether the current line already stands at the direction of the target line, to within
 // the rounding of numbers read back from a file or an undo step: a unit normal written with
@@ -109,8 +116,17 @@ s_line construct_l_d_d::compute(int& status) const {
         status = 1;
         return {};
     }
+    // Through two points that have met, a line keeps its normal (a file keeps an infinite
+    // line's); a segment or vector whose ends have met has none that undo or reopen would
+    // bring back, and takes the fixed line of met ends.
+    const s_line fallback = through_met_ends() ? gsegment::met_ends_line() : current_line();
     return LinesAtDistancesFromTwoObjects(reference1_->as_point(), d1, reference2_->as_point(), d2,
-                                          orientation_, status, current_line());
+                                          orientation_, status, fallback);
+}
+
+bool construct_l_d_d::through_met_ends() const {
+    return IsSegmentWithMetEnds(*output()) &&
+           TooCloseForADirection(reference1_->as_point(), reference2_->as_point());
 }
 
 void construct_l_d_d::evaluate() {

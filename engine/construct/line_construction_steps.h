@@ -49,6 +49,11 @@ class construct_l_d_d : public line_step {
     gobject* reference(int i) const noexcept { return (i == 1 ? reference1_ : reference2_).get(); }
     gobject* distance_edge(int i) const noexcept { return (i == 1 ? edge1_ : edge2_).get(); }
 
+  protected:
+    // The output is a segment or vector whose ends have met, and the two reference points
+    // have met too: the line through them is gsegment::met_ends_line's, through them.
+    bool through_met_ends() const;
+
   private:
     void derive();
     s_line compute(int& status) const;

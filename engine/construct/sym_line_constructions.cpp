@@ -19,6 +19,7 @@
 #include "engine/graph/quantitative_sym_edge.h"
 #include "engine/graph/sym_basic_geom_obj.h"
 #include "engine/graph/sym_equation_edges.h"
+#include "engine/graph/sym_vertices.h"
 #include "engine/graph/symbolic_measures.h"
 
 namespace qb {
@@ -198,6 +199,7 @@ void SymConstructLDD::evaluate() {
         if (solver()->NumericOnly()) return ForgetSymbolicValue(out);
         const SymPoint p1 = ExactCentre(r1);
         const SymPoint p2 = ExactCentre(r2);
+        if (through_met_ends()) return StoreSymbolicLine(out, SymGSegment::exact_met_ends_line(p1));
         // The normal turned counter-clockwise from p1 -> p2, as the numeric step's orientation
         // +1 reads it.
         SymLine through = solver()->LineThroughPoints(p1, p2);

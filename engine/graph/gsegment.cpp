@@ -14,7 +14,15 @@
 namespace qb {
 
 gsegment::gsegment(gobject* first, gobject* second) : first_(first), second_(second) {
-    set_line_value(LineThroughPoints(first_point(), second_point(), as_line()));
+    set_line_value(line_through_ends());
+}
+
+s_line gsegment::met_ends_line() { return s_line(HBReal(0.0), HBReal(1.0), HBReal(0.0)); }
+
+bool gsegment::ends_met() const { return TooCloseForADirection(first_point(), second_point()); }
+
+s_line gsegment::line_through_ends() const {
+    return LineThroughPoints(first_point(), second_point(), met_ends_line());
 }
 
 void gsegment::swap_endpoints() noexcept {
@@ -28,9 +36,7 @@ bool gsegment::exists() const { return has_flag2(gflag2::kExists) && second_ && 
 
 s_vector gsegment::as_vector() const { return second_point() - first_point(); }
 
-s_line gsegment::carrier_line() const {
-    return LineThroughPoints(first_point(), second_point(), as_line());
-}
+s_line gsegment::carrier_line() const { return line_through_ends(); }
 
 s_vector gsegment::direction() const { return second_point() - first_point(); }
 

@@ -195,7 +195,12 @@ void SymGLine::set_numeric_line(const s_line& line) {
 SymGSegment::SymGSegment(SymGeometricSolver* solver, gobject* first, gobject* second)
     : gsegment(first, second), SymGBasicLine(solver, kSymValueLine) {
     if (!solver) throw std::logic_error("symbolic segment without a solver");
-    set_line(solver->LineThroughPoints(exact_position(first), exact_position(second)));
+    set_line(ends_met() ? exact_met_ends_line(exact_position(first))
+                        : solver->LineThroughPoints(exact_position(first), exact_position(second)));
+}
+
+SymLine SymGSegment::exact_met_ends_line(const SymPoint& through) {
+    return SymLine(SymVector(SymScalar(0), SymScalar(1), true), through);
 }
 
 SymGSegment::SymGSegment(SymGeometricSolver* solver, gobject* first, gobject* second, bool)

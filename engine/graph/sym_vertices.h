@@ -115,8 +115,13 @@ class SymGLine : public gline, public SymGBasicLine {
 
 class SymGSegment : public gsegment, public SymGBasicLine {
   public:
-    // The exact value is the line through the two endpoints' exact positions.
+    // The exact value is the line through the two endpoints' exact positions (while the ends
+    // have met, exact_met_ends_line through the first).
     SymGSegment(SymGeometricSolver* solver, gobject* first, gobject* second);
+
+    // The exact form of gsegment::met_ends_line through the point: the numeric line's normal
+    // (0, 1), so that exact results of a segment whose ends have met agree with its drawing.
+    static SymLine exact_met_ends_line(const SymPoint& through);
 
     SymBasicGeomObj* symbolic_part() override { return this; }
     bool choose_construction(std::unique_ptr<construction>& out, bool create) override;

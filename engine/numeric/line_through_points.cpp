@@ -24,13 +24,16 @@ s_vector UnitNormalOf(const s_vector& direction) {
     return s_vector(x * factor, y * factor).UnitNormal();
 }
 
+bool TooShortForADirection(const s_vector& direction) { return direction.MaxNorm() < HBReal(1e-12); }
+
 s_line LineAlong(const s_vector& direction, const s_point& through, const s_line& fallback) {
-    const s_vector normal =
-        direction.MaxNorm() < HBReal(1e-12) ? fallback.n : UnitNormalOf(direction);
+    const s_vector normal = TooShortForADirection(direction) ? fallback.n : UnitNormalOf(direction);
     return s_line(normal, through);
 }
 
 }  // namespace
+
+bool TooCloseForADirection(const s_point& p1, const s_point& p2) { return TooShortForADirection(p2 - p1); }
 
 s_line LineThroughPoints(const s_point& p1, const s_point& p2, const s_line& fallback) {
     return LineAlong(p2 - p1, p1, fallback);

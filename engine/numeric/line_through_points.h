@@ -7,6 +7,10 @@
 
 namespace qb {
 
+// Whether two points lie within 1e-12 of each other in both coordinates: too close to give
+// a line a direction, so LineThroughPoints takes its fallback's normal.
+bool TooCloseForADirection(const s_point& p1, const s_point& p2);
+
 // The line through p1 and p2 with unit normal UnitNormal(p2 - p1), the direction turned a
 // quarter counter-clockwise. When the points lie within 1e-12 of each other in both coordinates
 // the normal of the fallback line is taken unchanged (not normalized; its constant is not used).

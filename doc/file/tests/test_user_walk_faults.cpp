@@ -768,5 +768,106 @@ TEST_F(UserWalkFaults, AnOpeningOfNothingIsExactlyZero) {
     EXPECT_GT(nothings, 0);
 }
 
+// A segment or vector whose ends have met has no direction of its own, and a file or an
+// undo step keeps only its ends. It kept the direction its line last had, which came back
+// another way after a reopen or an undo and redo, and its direction, slope, angles and
+// their labels with it. Its line now lies along the x axis, unless a constraint gives it
+// a direction, which it keeps; a label of its angles comes back where it was saved.
+class MetEnds : public UserWalkFaults {
+  protected:
+    struct Case {
+        const char* name;
+        bool vector;           // a vector from A to B rather than a segment
+        const wchar_t* slope;  // a slope held on AB (else its direction measured); none when null
+        double direction;      // AB's direction angle once its ends have met
+    };
+    // AB's direction angle from its engine line, its measured direction (without a slope
+    // held), the angle of AB and AC and its label's position.
+    static std::vector<double> Shown(ktDoc& figure) {
+        figure.Recompute(false);
+        std::vector<double> shown;
+        const auto segments = AllOf<ktLine>(figure);
+        const auto angles = AllOf<ktAngleMeasure>(figure);
+        EXPECT_EQ(angles.size(), 1U);
+        if (segments.empty() || angles.size() != 1) return shown;
+        const s_line ab = segments.front()->GetNumericLine();
+        shown.push_back(std::atan2(-ab.n.x.GetValue(), ab.n.y.GetValue()));
+        for (const auto& direction : AllOf<ktDirectionMeasure>(figure))
+            shown.push_back(direction->GetNumericValue().GetValue());
+        shown.push_back(angles[0]->GetNumericValue().GetValue());
+        shown.push_back(angles[0]->GetPositionToStore().x.GetValue());
+        shown.push_back(angles[0]->GetPositionToStore().y.GetValue());
+        return shown;
+    }
+    static void ExpectSame(const std::vector<double>& a, const std::vector<double>& b) {
+        ASSERT_EQ(a.size(), b.size());
+        for (std::size_t i = 0; i < a.size(); ++i) EXPECT_NEAR(a[i], b[i], 1e-9) << "value " << i;
+    }
+    // Points A, B, C, then AB and AC, the angle of AB and AC measured, AB's slope held or
+    // its direction measured; then |AB| held at 0.
+    static void BuildAndMeet(ktDoc& figure, const Case& figureCase) {
+        const auto point = [&](double x, double y) { return figure.AddPoint(s_point(HBReal(x), HBReal(y)), HBReal(0.0)); };
+        const ktItemWeakRef a = point(0, 0);
+        const ktItemWeakRef b = point(3, 1);
+        const ktItemWeakRef c = point(-1, 2);
+        const ktItemWeakRef ab = figureCase.vector ? figure.AddVector(a, b) : figure.AddLineSegment(a, b);
+        const ktItemWeakRef ac = figure.AddLineSegment(a, c);
+        figure.AddAngleMeasure(dvAngleQuadrant(true, true), ab, ac, ktItemSymbolicResult::kRealMode, nullptr,
+                               nullptr, false);
+        if (figureCase.slope != nullptr)
+            ASSERT_TRUE(figure.AddDirectionConstraint(ab, 0, Value(figureCase.slope)).lock());
+        else
+            figure.AddDirectionMeasure(ab, true, ktItemSymbolicResult::kRealMode, nullptr, nullptr, false);
+        figure.AddDistanceConstraint(a, b, Value(L"0"));
+        ASSERT_FALSE(figure.TakeFailureReport());
+        const auto points = AllOf<ktPoint>(figure);
+        ASSERT_EQ(points.size(), 3U);
+        ASSERT_EQ(points[0]->GetPositionOrOrigin().x.GetValue(), points[1]->GetPositionOrOrigin().x.GetValue());
+        ASSERT_EQ(points[0]->GetPositionOrOrigin().y.GetValue(), points[1]->GetPositionOrOrigin().y.GetValue());
+    }
+};
+
+TEST_F(MetEnds, ASegmentWhoseEndsMetComesBackTheSameAfterReopenAndUndo) {
+    const Case cases[] = {
+        {"a segment", false, nullptr, 0.0},
+        {"a vector", true, nullptr, 0.0},
+        {"a segment held at slope 4", false, L"4", std::atan(4.0)},
+    };
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("qb_met_ends_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    for (const Case& figureCase : cases) {
+        SCOPED_TRACE(figureCase.name);
+        ktDoc figure;
+        figure.SetDocIO(std::make_shared<ktDocFileIO>());
+        ASSERT_NO_FATAL_FAILURE(BuildAndMeet(figure, figureCase));
+        const std::vector<double> live = Shown(figure);
+        ASSERT_FALSE(live.empty());
+        // The line runs either way: its direction is known up to a half turn.
+        const double turns = (live[0] - figureCase.direction) / std::numbers::pi;
+        EXPECT_NEAR(turns, std::round(turns), 1e-9) << "direction " << live[0];
+
+        const wxString path((folder / "met.qb").wstring());
+        ASSERT_TRUE(figure.OnSaveDocument(path));
+        const std::string text = edited_document::Comparable(document_text::SnapshotText(figure));
+        ktDoc reopened;
+        reopened.SetDocIO(std::make_shared<ktDocFileIO>());
+        ASSERT_TRUE(reopened.OnOpenDocument(path));
+        ExpectSame(Shown(reopened), live);
+        EXPECT_TRUE(edited_document::SameDocumentText(
+            text, edited_document::Comparable(document_text::SnapshotText(reopened))));
+        reopened.StopAllEvaluations();
+
+        ASSERT_TRUE(figure.Undo());
+        ASSERT_TRUE(figure.Redo());
+        ExpectSame(Shown(figure), live);
+        EXPECT_TRUE(edited_document::SameDocumentText(
+            text, edited_document::Comparable(document_text::SnapshotText(figure))));
+        figure.StopAllEvaluations();
+    }
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
+}
+
 }  // namespace test_user_walk_faults
 }  // namespace qb
