@@ -371,6 +371,38 @@ TEST_F(FigureReadBack, AnUndoneStepGivesBackTheTextBeforeIt) {
     EXPECT_EQ(Text(document), before);
 }
 
+// A variable with more digits than the file's ten decimals is written by the variables
+// section and by the constraint naming it: both must read back as one number, or the
+// reopened figure writes the constraint's digits anew.
+TEST_F(FigureReadBack, AVariableReadsBackAsTheSameNumberFromEveryPlaceItIsWritten) {
+    const ktItemWeakRef a = Point(0, 0);
+    const ktItemWeakRef b = Point(3, 1);
+    HBName name;
+    ASSERT_TRUE(document.GetEngine()->NextName(name, 0, true));
+    document.AddDistanceConstraint(a, b, ktValuePtr(SymExpression(SymScalar(name, HBReal(0.0))), GetAngleMode()));
+    ASSERT_FALSE(document.TakeFailureReport());
+    ktVariableContainer& variables = document.GetVariables();
+    variables.Refresh();
+    variables.FindVariable(name.GetText()).SetValue(SymScalar(HBReal(std::numbers::pi)));
+    variables.ApplyVariable(name.GetText());
+    ASSERT_NEAR(DistanceOf(L"A", L"B"), std::numbers::pi, 1e-9);
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("qb_read_back_variable_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder / "first");
+    std::filesystem::create_directories(folder / "second");
+    const wxString first((folder / "first" / "figure.qb").wstring());
+    const wxString second((folder / "second" / "figure.qb").wstring());
+    ASSERT_TRUE(document.OnSaveDocument(first));
+    const std::string saved = Text(document);
+    ktDoc reopened;
+    reopened.SetDocIO(std::make_shared<ktDocFileIO>());
+    ASSERT_TRUE(reopened.OnOpenDocument(first));
+    EXPECT_EQ(Text(reopened), saved);
+    EXPECT_EQ(reopened.GetVariables().FindVariable(name.GetText()).GetValue().Value().GetValue(), std::numbers::pi);
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
+}
+
 // Removing a regular n-gon under an area measure: the removal's undo snapshot was written
 // while the measure still named the n-gon, whose centre and vertex the engine had let go,
 // and reading its vertices crashed. Undo brings the measure back with its area.
