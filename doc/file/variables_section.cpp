@@ -1,6 +1,10 @@
 #include "doc/file/variables_section.h"
 
+#include <array>
+#include <charconv>
+#include <cmath>
 #include <iterator>
+#include <system_error>
 
 #include "doc/file/doc_file_io.h"
 #include "doc/file/stored_expressions.h"
@@ -21,6 +25,22 @@ namespace qb {
 
 namespace {
 const wchar_t* const kAnimationModeTexts[] = {L"once", L"continuous", L"once_pingpong", L"continuous_pingpong"};
+// A variable's value as a decimal that reads back to the same number. A constraint naming
+// the variable writes it with fifteen digits, this section with the file's ten decimals:
+// read back, the ten decimals won and the constraint then wrote other digits. The ten
+// decimals stay wherever they read back exactly (a typed value); otherwise (a value the
+// solve gave) as many digits as the number needs. Both forms read as before.
+wxString ExactDecimal(double value) {
+    std::array<char, 400> digits{};
+    char* const first = digits.data();
+    char* const last = first + digits.size();
+    auto written = std::to_chars(first, last, value, std::chars_format::fixed, 10);
+    double back = 0;
+    const auto read = std::from_chars(first, written.ptr, back);
+    if (read.ec != std::errc() || back != value) written = std::to_chars(first, last, value, std::chars_format::fixed);
+    return wxString(first, static_cast<std::size_t>(written.ptr - first));
+}
+
 }  // namespace
 
 wxString AnimationModeText(int mode) {
@@ -40,7 +60,12 @@ int AnimationModeOfText(const wxString& text) {
 void ktDocFileIO::WriteVariable(const ktVariable& variable, wxXmlOutputStream& stream) {
     stream.StartElement(wxS("variable"));
     stream.WriteAttribute(wxS("name"), wxString(variable.GetName()));
-    stream.WriteAttribute(wxS("value"), variable.GetValue().Value().GetValue());
+    const double value = variable.GetValue().Value().GetValue();
+    if (std::isfinite(value)) {
+        stream.WriteAttribute(wxS("value"), ExactDecimal(value));
+    } else {
+        stream.WriteAttribute(wxS("value"), value);
+    }
     stream.WriteAttribute(wxS("min"), variable.GetMinimum().GetValue());
     stream.WriteAttribute(wxS("max"), variable.GetMaximum().GetValue());
     stream.WriteAttribute(wxS("locked"), static_cast<std::int32_t>(variable.IsLocked() ? 1 : 0));

@@ -231,6 +231,7 @@ constraint_engine* ktDoc::GetEngine() {
         auto engine = std::make_unique<constraint_engine>();
         engine->SetupNamespaces();
         InstallEngineHandlers(*engine);
+        engine->SetKeepHeldValues(keepReadValues_);
         engine_ = std::move(engine);
     }
     return engine_.get();

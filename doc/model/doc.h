@@ -94,6 +94,7 @@ public:
     class ItemLookup;
     class UpdateLock;
     class LoadLock;
+    class ReadFigureScope;
     using CommandScope = ktDocCommandScope;
     class ConstraintScope;
     class SelectionList;
@@ -1318,6 +1319,7 @@ public:
 
 private:
     friend class LoadLock;
+    friend class ReadFigureScope;
     friend class ConstraintScope;
 
     ktPageSetupData pageSetup_;
@@ -1364,6 +1366,10 @@ private:
     // A document or snapshot was just read: its measures hold the results stored with it,
     // and the first solve after the read must not take its new plan for a change.
     bool resultsRead_ = false;
+    // A file or an undo step is being read: the engine's solves keep every value read that
+    // meets its constraints (ReadFigureScope). The engine is made anew by the read, so the
+    // document holds the setting and gives it to each engine it makes.
+    bool keepReadValues_ = false;
     bool symbolicHold_ = false;
     bool openingFile_ = false;
     // The state an open read, as the file format kept it (ktDocIO::TakeLoadedState): the
@@ -1447,6 +1453,21 @@ public:
 
 private:
     ktDoc* document_;
+};
+
+// The reading of a figure, from a file or an undo step, up to and including the solve that
+// ends it: every solve meanwhile keeps the values read where they meet their constraints,
+// so that the figure shown is the one written (engine/constraint/held_value_keeper.h).
+class ktDoc::ReadFigureScope {
+public:
+    explicit ReadFigureScope(ktDoc& document);
+    ~ReadFigureScope();
+    ReadFigureScope(const ReadFigureScope&) = delete;
+    ReadFigureScope& operator=(const ReadFigureScope&) = delete;
+
+private:
+    ktDoc& document_;
+    bool before_;
 };
 
 // The scope of one undoable step. It starts discarded: the action clears the flag as

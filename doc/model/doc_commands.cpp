@@ -152,6 +152,7 @@ bool ktDoc::RestoreSnapshot(ktDocXmlCommand& command) {
     {
         // A step that stores nothing, only keeping other steps from storing meanwhile.
         CommandScope scope(this, wxS("dummy"));
+        ReadFigureScope reading(*this);
         Clear();
         loaded = command.HoldsFileText() ? io_->LoadFileSnapshot(*this, plain, command.GetPlainCount())
                                          : io_->LoadSnapshot(*this, plain, command.GetPlainCount());

@@ -68,6 +68,8 @@ bool ktDoc::OnOpenDocument(const wxString& path) {
         if (io_ && io_->PreScanAngleMode(*this, path, compressed, keepExpressions)) {
             CommandScope scope(this, _("Load File"));
             {
+                // Left after the hold: the solve its release runs ends the read.
+                ReadFigureScope reading(*this);
                 UpdateLock hold(this);
                 if (io_->LoadDocument(*this, path, compressed)) {
                     resultsRead_ = true;

@@ -43,6 +43,16 @@ ktDoc::LoadLock::~LoadLock() {
     }
 }
 
+ktDoc::ReadFigureScope::ReadFigureScope(ktDoc& document) : document_(document), before_(document.keepReadValues_) {
+    document_.keepReadValues_ = true;
+    if (document_.engine_) document_.engine_->SetKeepHeldValues(true);
+}
+
+ktDoc::ReadFigureScope::~ReadFigureScope() {
+    document_.keepReadValues_ = before_;
+    if (document_.engine_) document_.engine_->SetKeepHeldValues(before_);
+}
+
 void ktDoc::SuspendUpdates() { ++updateHolds_; }
 
 void ktDoc::ResumeUpdates() {

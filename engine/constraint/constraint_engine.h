@@ -697,6 +697,12 @@ class constraint_engine : public GraphEngineServices, public ExpressionVariableM
     void ClearResultsChanged() noexcept { resultsChanged_ = false; }
     // A ResolveConstraints is running (a re-entered one answers 0 without solving).
     bool IsSolving() const noexcept { return solving_; }
+    // While on, every solve keeps each object's present value where it already meets its
+    // constraints within the engine's zero test (held_value_keeper.h): the solves of a
+    // figure just read, which must show the numbers read, not ones recomputed from their
+    // rounding. Off for every edit and drag, where the steps' answers are the figure.
+    void SetKeepHeldValues(bool on) noexcept { keepHeldValues_ = on; }
+    bool KeepsHeldValues() const noexcept { return keepHeldValues_; }
 
   private:
     // After an exception out of planning or solving: an open trial is closed, the status
@@ -868,6 +874,8 @@ class constraint_engine : public GraphEngineServices, public ExpressionVariableM
     std::unique_ptr<EdgeReplacer> edgeReplacer_;
     bool trialFailed_ = false;
     bool solving_ = false;
+    // Solves keep the values that meet their constraints (SetKeepHeldValues).
+    bool keepHeldValues_ = false;
     std::unique_ptr<HBVariableChangeHandler> variableChangeHandler_;
     ConstraintManagerList managers_;
 

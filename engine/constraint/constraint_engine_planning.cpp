@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "engine/constraint/constraint_engine.h"
+#include "engine/constraint/held_value_keeper.h"
 #include "engine/constraint/incident_edges.h"
 #include "engine/constraint/symbolic_variable_provider.h"
 #include "engine/expr/algebra_cancel.h"
@@ -753,7 +754,12 @@ graph_result constraint_engine::Solve() {
     }
     if (SymbolicVariableProvider* provider = VariableProviderOrNull()) provider->Reset();
     for (gobject* object : StableLiveObjects()) object->set_flag(gflag::kSymbolicValueKnown, false);
-    plan_->run();
+    if (keepHeldValues_) {
+        HeldValueKeeper keeper{HBReal(kNearlyZero)};
+        plan_->run(&keeper);
+    } else {
+        plan_->run();
+    }
     PostEvaluate();
     if (!trialOpen_ && (plan_->any_attention() || plan_->any_newly_solved())) {
         resultsChanged_ = true;

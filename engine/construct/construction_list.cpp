@@ -44,15 +44,17 @@ void construction_list::prepare_all() {
     }
 }
 
-void construction_list::run() {
+void construction_list::run(step_observer* observer) {
     for (construction* step : *this) {
         if (!step->inputs_known()) {
             step->mark_undefined();
             continue;
         }
         try {
+            if (observer) observer->before_step(*step);
             step->evaluate();
             step->after_evaluate();
+            if (observer) observer->after_step(*step);
         } catch (const AlgebraException&) {
             // An algebra failure (a size limit, a form this build does not provide) is this
             // step's failure, as a step without a solution: its output stays undefined and

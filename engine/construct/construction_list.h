@@ -12,6 +12,18 @@
 
 namespace qb {
 
+// Told around every step a run evaluates: before its evaluation, and after it when the
+// evaluation did not throw (a step marked undefined for unknown inputs is not told).
+class step_observer {
+  public:
+    step_observer() = default;
+    step_observer(const step_observer&) = delete;
+    step_observer& operator=(const step_observer&) = delete;
+    virtual ~step_observer() = default;
+    virtual void before_step(construction& step) = 0;
+    virtual void after_step(construction& step) = 0;
+};
+
 class construction_list : private HBList<construction> {
   public:
     construction_list() = default;
@@ -53,8 +65,9 @@ class construction_list : private HBList<construction> {
     void prepare_all();
     // For every step in order: mark_undefined when an input is unknown, otherwise
     // evaluate then after_evaluate (a step whose evaluation throws an AlgebraException is
-    // marked undefined instead). Every step is visited.
-    void run();
+    // marked undefined instead). Every step is visited. The observer, when given, is told
+    // around each evaluation.
+    void run(step_observer* observer = nullptr);
     bool any_attention() const;
     // True when a step has a solution now and had none before.
     bool any_newly_solved() const;

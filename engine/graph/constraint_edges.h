@@ -22,6 +22,7 @@ class gincidence : public edge {
     int32_t type_code() const override;
     int32_t ce_type() const override;
     bool holds(HBReal tolerance) const override;
+    bool checks_hold() const override { return true; }
     HBGObject new_instance(gobject* firstCopy, gobject* secondCopy) const override;
 };
 
@@ -34,6 +35,7 @@ class gtangency : public edge {
     int32_t type_code() const override;
     int32_t ce_type() const override;
     bool holds(HBReal tolerance) const override;
+    bool checks_hold() const override { return true; }
     HBGObject new_instance(gobject* firstCopy, gobject* secondCopy) const override;
 };
 
@@ -55,6 +57,7 @@ class gconcentric : public edge {
     int32_t ce_type() const override;
     void mark_tentative() override;
     bool holds(HBReal tolerance) const override;
+    bool checks_hold() const override { return true; }
     HBGObject new_instance(gobject* firstCopy, gobject* secondCopy) const override;
 };
 

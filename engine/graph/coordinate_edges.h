@@ -22,6 +22,7 @@ class gcoordinates : public edge {
     bool exists() const override;
     s_vector as_vector() const override;
     bool holds(HBReal tolerance) const override;
+    bool checks_hold() const override { return true; }
     // The coordinates are given as numbers.
     bool has_fixed_value() const override { return true; }
     HBGObject new_instance(gobject* firstCopy, gobject* secondCopy) const override;
@@ -42,6 +43,7 @@ class gvector_difference : public edge {
     int32_t ce_type() const override;
     s_vector as_vector() const override;
     bool holds(HBReal tolerance) const override;
+    bool checks_hold() const override { return true; }
     HBGObject new_instance(gobject* firstCopy, gobject* secondCopy) const override;
 
   private:
@@ -63,6 +65,7 @@ class gline_equation : public edge {
     // Both lines with unit normals agree component by component: a line stored with the
     // opposite normal does not hold.
     bool holds(HBReal tolerance) const override;
+    bool checks_hold() const override { return true; }
     HBGObject new_instance(gobject* firstCopy, gobject* secondCopy) const override;
 
   private:
@@ -82,6 +85,7 @@ class gcircle_equation : public edge {
     bool has_fixed_value() const override { return true; }
     // The centres within the tolerance, then the radii.
     bool holds(HBReal tolerance) const override;
+    bool checks_hold() const override { return true; }
     HBGObject new_instance(gobject* firstCopy, gobject* secondCopy) const override;
 
   private:

@@ -39,6 +39,12 @@ class gbasic_geomobj : public vertex {
     void set_curve_parameter(HBReal t) noexcept { current_.r3 = t; }
     // previous := current (a point-on-curve step keeps its new place as the previous one).
     void keep_current_as_previous() noexcept { previous_ = current_; }
+    // Both records as they were before a step wrote them (a value read that already met
+    // the step's constraints is kept instead of the step's own answer).
+    void put_back_values(const geom_value& current, const geom_value& previous) noexcept {
+        current_ = current;
+        previous_ = previous;
+    }
 
     // --- gobject overrides ------------------------------------------------------------------
     // The kind of the current record.

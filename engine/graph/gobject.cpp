@@ -126,6 +126,7 @@ void gobject::unlink() {}
 void gobject::congruence_hook(edge&) {}
 bool gobject::radius_is_fixed() const { return false; }
 bool gobject::holds(HBReal) const { return true; }
+bool gobject::checks_hold() const { return false; }
 gobject* gobject::copy_into(gob_list&) { return nullptr; }
 void gobject::link(GraphEngineServices&) {}
 void gobject::relink() {}

@@ -233,6 +233,9 @@ class gobject : public GraphRefCountObject {
     virtual bool radius_is_fixed() const;
     // Whether the constraint holds within the tolerance. Default: true.
     virtual bool holds(HBReal tolerance) const;
+    // Whether holds measures this constraint (false: the default's true tells nothing, and
+    // nothing may be taken as satisfied on its word). Default: false.
+    virtual bool checks_hold() const;
     // The counterpart in the target list, made once and memoised. Default: null.
     virtual gobject* copy_into(gob_list& target);
     virtual void link(GraphEngineServices& engine);

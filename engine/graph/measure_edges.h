@@ -44,6 +44,7 @@ class gdistance : public edge {
     // |value| is not below 1e-8.
     bool radius_is_fixed() const override;
     bool holds(HBReal tolerance) const override;
+    bool checks_hold() const override { return true; }
     HBReal edge_result_value() const override;
     int32_t edge_aux() const override;
     HBGObject new_instance(gobject* firstCopy, gobject* secondCopy) const override;
@@ -99,6 +100,7 @@ class gangle : public edge {
     void set_value(HBReal value) override;
     // The difference from the value, reduced by whole turns, below the tolerance.
     bool holds(HBReal tolerance) const override;
+    bool checks_hold() const override { return true; }
     HBReal edge_result_value() const override;
     HBGObject new_instance(gobject* firstCopy, gobject* secondCopy) const override;
 
@@ -147,6 +149,7 @@ class gradius : public edge {
     void set_value(HBReal value) override;
     bool radius_is_fixed() const override;
     bool holds(HBReal tolerance) const override;
+    bool checks_hold() const override { return true; }
     HBReal result_value() const override;
     HBReal edge_result_value() const override;
 };
@@ -176,6 +179,7 @@ class gdirection : public edge {
     // as_vector up to a half turn (a direction fixes a line's direction, not which way
     // it is oriented).
     bool holds(HBReal tolerance) const override;
+    bool checks_hold() const override { return true; }
     HBGObject new_instance(gobject* firstCopy, gobject* secondCopy) const override;
 
     // Whether the edge is given as a slope. The numeric direction: false.

@@ -307,6 +307,103 @@ TEST_F(UserWalkFaults, APerpendicularThroughASegmentsEndKeepsItsLineThroughASave
         saved, edited_document::Comparable(document_text::SnapshotText(reopened))));
 }
 
+// A figure whose points were placed by the solve (points held on a segment, a circle
+// through one of them, a line through two of them that lie close together): the file keeps
+// ten decimals, and solving the figure read back again moved such points in their last
+// decimal and the line through them by far more. The values read meet every constraint to
+// within the rounding, so the figure read back is the one written, to the letter.
+class FigureReadBack : public UserWalkFaults {
+  protected:
+    void BuildPointsPlacedByTheSolve() {
+        const ktItemWeakRef a = Point(-7.3, -2.1);
+        const ktItemWeakRef b = Point(6.1, 3.7);
+        const ktItemWeakRef ab = document.AddLineSegment(a, b);
+        std::vector<ktItemWeakRef> held;
+        for (int k = 0; k < 12; ++k) {
+            held.push_back(Point(-6.0 + 1.1 * k, -1.0 + 0.37 * k));
+            document.AddIncidence(held.back(), ab);
+        }
+        // Two held points 0.02 apart carry a line: a turn of their rounding is a hundred
+        // times larger far along it.
+        const ktItemWeakRef near = Point(-0.48, 0.3);
+        document.AddIncidence(near, ab);
+        document.AddLineSegment(held[5], near);
+        document.AddCircle(held[3], held[8]);
+        ASSERT_FALSE(document.TakeFailureReport());
+    }
+    static std::string Text(const ktDoc& figure) {
+        return edited_document::Comparable(document_text::SnapshotText(figure));
+    }
+};
+
+TEST_F(FigureReadBack, AnOpenedFileWritesTheTextItWasSavedWith) {
+    ASSERT_NO_FATAL_FAILURE(BuildPointsPlacedByTheSolve());
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("qb_read_back_" + std::to_string(::getpid()));
+    // One file name in two folders: the text names the file.
+    std::filesystem::create_directories(folder / "first");
+    std::filesystem::create_directories(folder / "second");
+    const wxString first((folder / "first" / "figure.qb").wstring());
+    const wxString second((folder / "second" / "figure.qb").wstring());
+    ASSERT_TRUE(document.OnSaveDocument(first));
+    const std::string saved = Text(document);
+    ktDoc reopened;
+    reopened.SetDocIO(std::make_shared<ktDocFileIO>());
+    ASSERT_TRUE(reopened.OnOpenDocument(first));
+    EXPECT_EQ(Text(reopened), saved);
+    ASSERT_TRUE(reopened.OnSaveDocument(second));
+    ktDoc again;
+    again.SetDocIO(std::make_shared<ktDocFileIO>());
+    ASSERT_TRUE(again.OnOpenDocument(second));
+    EXPECT_EQ(Text(again), saved);
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
+}
+
+TEST_F(FigureReadBack, AnUndoneStepGivesBackTheTextBeforeIt) {
+    ASSERT_NO_FATAL_FAILURE(BuildPointsPlacedByTheSolve());
+    const std::string before = Text(document);
+    Point(2.5, -4.5);
+    ASSERT_NE(Text(document), before);
+    ASSERT_TRUE(document.Undo());
+    EXPECT_EQ(Text(document), before);
+    ASSERT_TRUE(document.Redo());
+    ASSERT_TRUE(document.Undo());
+    EXPECT_EQ(Text(document), before);
+}
+
+// A variable with more digits than the file's ten decimals is written by the variables
+// section and by the constraint naming it: both must read back as one number, or the
+// reopened figure writes the constraint's digits anew.
+TEST_F(FigureReadBack, AVariableReadsBackAsTheSameNumberFromEveryPlaceItIsWritten) {
+    const ktItemWeakRef a = Point(0, 0);
+    const ktItemWeakRef b = Point(3, 1);
+    HBName name;
+    ASSERT_TRUE(document.GetEngine()->NextName(name, 0, true));
+    document.AddDistanceConstraint(a, b, ktValuePtr(SymExpression(SymScalar(name, HBReal(0.0))), GetAngleMode()));
+    ASSERT_FALSE(document.TakeFailureReport());
+    ktVariableContainer& variables = document.GetVariables();
+    variables.Refresh();
+    variables.FindVariable(name.GetText()).SetValue(SymScalar(HBReal(std::numbers::pi)));
+    variables.ApplyVariable(name.GetText());
+    ASSERT_NEAR(DistanceOf(L"A", L"B"), std::numbers::pi, 1e-9);
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("qb_read_back_variable_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder / "first");
+    std::filesystem::create_directories(folder / "second");
+    const wxString first((folder / "first" / "figure.qb").wstring());
+    const wxString second((folder / "second" / "figure.qb").wstring());
+    ASSERT_TRUE(document.OnSaveDocument(first));
+    const std::string saved = Text(document);
+    ktDoc reopened;
+    reopened.SetDocIO(std::make_shared<ktDocFileIO>());
+    ASSERT_TRUE(reopened.OnOpenDocument(first));
+    EXPECT_EQ(Text(reopened), saved);
+    EXPECT_EQ(reopened.GetVariables().FindVariable(name.GetText()).GetValue().Value().GetValue(), std::numbers::pi);
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
+}
+
 // Removing a regular n-gon under an area measure: the removal's undo snapshot was written
 // while the measure still named the n-gon, whose centre and vertex the engine had let go,
 // and reading its vertices crashed. Undo brings the measure back with its area.

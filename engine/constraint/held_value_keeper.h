@@ -1,0 +1,52 @@
+#pragma once
+
+// The solve of a figure just read (from a file or an undo step) keeps the values read that
+// already meet their constraints.
+//
+// A file stores every number with ten decimals, so a figure read back is the saved figure
+// rounded. Solving it again recomputes every constructed object from rounded inputs: a
+// point comes out a few 1e-11 away from the one written, and a line through two close
+// points turns by a hundred times that. Each open and save would then write different
+// last decimals, and what a user opened would not be what was saved. The numbers read are
+// the user's figure: where they satisfy the constraints within the engine's zero test,
+// nothing has to move, and the solve keeps them. Only an object whose read value breaks a
+// constraint (a file edited by hand, a figure saved unsolved, an object that rests on one
+// that moved) takes the value its step computes, and so do the objects built on it.
+//
+// The test is the constraints themselves, not the distance of a step's answer to the value
+// read: that distance grows with the step's conditioning (the turned line above), while
+// the rounding leaves every constraint's residual at the rounding's size. A constraint
+// whose satisfaction the engine cannot measure counts as broken: its object is solved.
+
+#include <unordered_set>
+
+#include "engine/construct/construction_list.h"
+#include "engine/graph/geom_value.h"
+#include "engine/numeric/hbreal.h"
+
+namespace qb {
+
+class gobject;
+
+class HeldValueKeeper : public step_observer {
+  public:
+    explicit HeldValueKeeper(HBReal tolerance) : tolerance_(tolerance) {}
+
+    void before_step(construction& step) override;
+    void after_step(construction& step) override;
+
+  private:
+    // Every constraint between the object and an object placed earlier in this run (or
+    // on the object alone) is measured and holds.
+    bool MeetsItsConstraints(const gobject& object) const;
+
+    HBReal tolerance_;
+    // The objects whose steps have run, in this run.
+    std::unordered_set<const gobject*> placed_;
+    // The output's records before its step, when it is a basic vertex with a value.
+    bool haveBefore_ = false;
+    geom_value current_;
+    geom_value previous_;
+};
+
+}  // namespace qb
