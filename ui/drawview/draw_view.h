@@ -248,10 +248,6 @@ public:
     // While set, only selected items are drawn (a copy of the selection).
     void SetDrawSelectedOnly(bool selectedOnly) { drawSelectedOnly_ = selectedOnly; }
     bool IsDrawSelectedOnly() const { return drawSelectedOnly_; }
-    // Whether a paint records the items that need no highlight as it draws them (the
-    // default); off, every item is recorded in a pass of its own before any is drawn. Both
-    // give the same pixels and the same shapes: off, a paint only costs more.
-    void SetRecordingWhileDrawing(bool onePass) { recordWhileDrawing_ = onePass; }
 
     // All members of the envelope at every value of its parameter from start to end, in
     // its members' colours blended with white by the envelope's transparency (fainter
@@ -746,7 +742,6 @@ private:
     std::unique_ptr<ItemShapeCache> shapeCache_;
     ktItemImageSet itemImages_;
     bool drawSelectedOnly_ = false;
-    bool recordWhileDrawing_ = true;
     wxWeakRef<ktFramePage> framePage_;
     wxWeakRef<ktCanvas> canvas_;
     std::unique_ptr<ViewTransform> ownTransform_;

@@ -67,7 +67,6 @@ void ktDrawView::RecordItems(dvDC& dc) {
     const DrawingSwitchedOff off(dc);
     DrawVisitor recorder(this, &dc, true, GetModeId() == kHideShowModeId);
     recorder.SetSelectedOnly(drawSelectedOnly_);
-    recorder.SetRecordingPlainItemsWhileDrawing(recordWhileDrawing_);
     doc->VisitItems(recorder, true);
 }
 
@@ -76,7 +75,6 @@ void ktDrawView::DrawItems(dvDC& dc) {
     if (!doc) return;
     DrawVisitor painter(this, &dc, false, GetModeId() == kHideShowModeId);
     painter.SetSelectedOnly(drawSelectedOnly_);
-    painter.SetRecordingPlainItemsWhileDrawing(recordWhileDrawing_);
     doc->VisitItems(painter, true);
 }
 

@@ -135,18 +135,11 @@ void ktDrawView::DrawVisitor::VisitImage(const ktItemWeakRef& reference, ktItemI
     const bool shown = item->IsShown(*lookup_, false);
     if (!shown && (!hideShow_ || item->IsIncidence())) return;
     if (!dc_) return;
-    // Without a highlight to draw beneath it, such an item needs its shapes only after it
-    // is drawn: the draw pass records them, and an item off the view costs no more than
-    // its recording, all its drawing being culled or clipped to the device.
-    const bool recordedWhileDrawn = onePass_ && RecordedWhileDrawn(*item, *image);
-    if (record_ && recordedWhileDrawn) return;
-    if (!record_ && !recordedWhileDrawn) {
-        if (LiesOffView(reference)) return;
-        // The highlight lies beneath the item.
-        if (!selectedOnly_) view_->DrawItemHighlights(dc_, reference, image);
-    }
+    if (!record_ && LiesOffView(reference)) return;
+    // The highlight lies beneath the item.
+    if (!record_ && !selectedOnly_) view_->DrawItemHighlights(dc_, reference, image);
 
-    const ShapeRecorder recorder(dc_, view_, reference, record_ || recordedWhileDrawn, 0);
+    const ShapeRecorder recorder(dc_, view_, reference, record_, 0);
     std::unique_ptr<DisplayPropertiesRestorer> faded;
     if (!shown) {
         faded = std::make_unique<DisplayPropertiesRestorer>(
@@ -155,12 +148,6 @@ void ktDrawView::DrawVisitor::VisitImage(const ktItemWeakRef& reference, ktItemI
     // What the image leaves to the view (the axis ticks) comes back to this view.
     const ktDrawingViewScope drawing(view_);
     image->DrawWithLookup(dc_, transform_, reference, lookup_.get());
-}
-
-bool ktDrawView::DrawVisitor::RecordedWhileDrawn(const ktItem& item, const ktItemImage& image) {
-    // The default highlight style shows exactly for a selected item or one with a
-    // highlight kind, whatever the layer.
-    return image.RecordsAsItDraws() && !item.IsSelected() && item.GetHighlightKind() == -1;
 }
 
 bool ktDrawView::DrawVisitor::LiesOffView(const ktItemWeakRef& reference) const {

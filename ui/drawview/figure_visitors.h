@@ -80,13 +80,6 @@ public:
 
     // Only selected items (a copy of the selection); no highlights then.
     void SetSelectedOnly(bool selectedOnly) { selectedOnly_ = selectedOnly; }
-    // Items that need no highlight and record the same shapes whether they draw or not
-    // are left out of the record pass and recorded as the draw pass draws them: the
-    // record pass and the draw pass of one paint both set this.
-    void SetRecordingPlainItemsWhileDrawing(bool onePass) { onePass_ = onePass; }
-    // Whether the item is one of those: its image says it records as it draws, and the
-    // item is neither selected nor highlighted.
-    static bool RecordedWhileDrawn(const ktItem& item, const ktItemImage& image);
 
     // The display block a hidden item is drawn with in the hide and show mode: every
     // colour and the transparency combined with 60 percent transparency.
@@ -107,7 +100,6 @@ private:
     std::shared_ptr<ktDoc::ItemLookup> lookup_;
     bool hideShow_;
     bool selectedOnly_ = false;
-    bool onePass_ = false;
 };
 
 // Draws the highlights of items from the shapes they recorded, layer by layer, with the

@@ -77,10 +77,6 @@ public:
     // defaults (not the item's own properties), the colour with the kind's transparency.
     virtual bool GetHighlightStyle(const ktItemWeakRef& item, int part, int* width,
                                    wxColour* colour) const;
-    // Whether this image records the same shapes with drawing on as with drawing off, and
-    // keeps the default highlight style: the view then records an item that has no
-    // highlight while drawing it, in one pass. False unless the image is known to.
-    virtual bool RecordsAsItDraws() const { return false; }
     // Draws the shapes recorded for one part highlighted, in GetHighlightStyle's colour and
     // thickened by its width on each side; the draw view calls it just before the item's
     // own drawing, so the highlight lies beneath. By default each shape is drawn over in

@@ -21,8 +21,6 @@ public:
     using ktItemImage::ktItemImage;
 
     void Draw(dvDC* dc, const ViewTransform* view, const ktItemWeakRef& item) const override;
-    // Its text box records alike drawn or not; the default highlight.
-    bool RecordsAsItDraws() const override { return true; }
     // A label target holding a label request over the part's bounds with the label's text;
     // a plain target for anything that is not a label.
     std::shared_ptr<ktItemTarget> CreateTarget(const ktItemWeakRef& item, const wxRect& partBounds,

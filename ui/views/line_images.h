@@ -31,8 +31,6 @@ public:
     using ktItemImage::ktItemImage;
 
     void Draw(dvDC* dc, const ViewTransform* view, const ktItemWeakRef& item) const override;
-    // Its segment and heads record alike drawn or not; the default highlight.
-    bool RecordsAsItDraws() const override { return true; }
     // The segment between the two ends its engine segment has at the trial value.
     void DrawDragged(dvDC* dc, const ViewTransform* view, const ktItemWeakRef& item,
                      const ktItem::ItemLookup* lookup, const SymScalar& variable,

@@ -30,8 +30,6 @@ public:
     using ktItemImage::ktItemImage;
 
     void Draw(dvDC* dc, const ViewTransform* view, const ktItemWeakRef& item) const override;
-    // Its symbol records alike drawn or not, and its highlight shows as the default says.
-    bool RecordsAsItDraws() const override { return true; }
     // The symbol where the point is with the variable at the trial value; nothing when a
     // coordinate is not finite there.
     void DrawDragged(dvDC* dc, const ViewTransform* view, const ktItemWeakRef& item,

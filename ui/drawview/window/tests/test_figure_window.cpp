@@ -5,7 +5,6 @@
 #include <cmath>
 #include <functional>
 #include <initializer_list>
-#include <map>
 #include <utility>
 #include <memory>
 #include <string>
@@ -30,7 +29,6 @@
 #include "ui/drawview/command_rules.h"
 #include "ui/drawview/draw_view.h"
 #include "ui/drawview/draw_view_services.h"
-#include "ui/drawview/figure_visitors.h"
 #include "ui/drawview/item_shape_cache.h"
 #include "ui/drawview/window/tests/test_frame.h"
 #include "ui/notation/value_buffer_set.h"
@@ -522,72 +520,6 @@ TEST_F(FigureWindowTest, AnExposeCopiesTheKeptPictureAndEveryChangeDrawsTheFigur
         matchesDirectDrawing(after, change.name);
         before = after;
     }
-}
-
-// Every item's recorded shapes, layer by layer, as the bounds of each shape.
-using RecordedShapes = std::map<const ktItem*, std::vector<std::pair<int, std::vector<wxRect>>>>;
-
-RecordedShapes Recorded(const ktDrawView& view) {
-    RecordedShapes recorded;
-    view.GetShapeCache().ForEach([&recorded](const ktItemWeakRef& item, const dvShapeSet& shapes) {
-        auto& layers = recorded[item.lock().get()];
-        for (const int layer : shapes.GetLayers()) {
-            std::vector<wxRect> bounds;
-            for (const auto& shape : shapes.GetLayerShapes(layer)) bounds.push_back(shape->GetBounds());
-            layers.emplace_back(layer, std::move(bounds));
-        }
-    });
-    return recorded;
-}
-
-// A paint records the items that need no highlight as it draws them, and the others in a
-// pass before: the picture and every item's recorded shapes are those of recording every
-// item before drawing any. The figure has each case: plain points, names and sides, a
-// selected side and a highlighted point (recorded before, drawn over their highlights), a
-// distance measure, a hidden point, a side partly and one wholly off the canvas.
-TEST_F(FigureWindowTest, RecordingItemsAsTheyAreDrawnChangesNeitherThePictureNorTheShapes) {
-    const ktItemWeakRef a = Point(-2, -1);
-    const ktItemWeakRef b = Point(2.3, -0.7);
-    const ktItemWeakRef c = Point(0.1, 2.2);
-    const ktItemWeakRef ab = document.AddLineSegment(a, b);
-    document.AddLineSegment(b, c);
-    document.AddLineSegment(c, a);
-    document.AddDistanceMeasure(b, c, 1, nullptr, nullptr, false);
-    const ktItemWeakRef far = Point(200, 150);
-    document.AddLineSegment(b, far);
-    const ktItemWeakRef offCanvas = document.AddLineSegment(far, Point(230, 160));
-    ASSERT_TRUE(document.SetItemHidden(Point(1, 1), true));
-    view->GetGridProperties().SetVisible(true);
-    ktCanvas* canvas = OpenAndPaint();
-    ASSERT_NE(canvas, nullptr);
-    ab.lock()->SetSelected(true);
-    c.lock()->SetHighlightKind(kErrorHighlightDisplayKind);
-
-    const auto paint = [&](bool onePass) {
-        view->SetRecordingWhileDrawing(onePass);
-        view->RepaintNow();
-        return canvas->GetPaintBuffer().ConvertToImage();
-    };
-    const wxImage inOnePass = paint(true);
-    const RecordedShapes recordedInOnePass = Recorded(*view);
-    const wxImage inTwoPasses = paint(false);
-    const RecordedShapes recordedInTwoPasses = Recorded(*view);
-    SaveForReview(inOnePass, "recorded-while-drawn");
-    SaveForReview(inTwoPasses, "recorded-before-drawn");
-    const PictureDifference difference = Compare(inOnePass, inTwoPasses);
-    EXPECT_EQ(difference.largest, 0) << "at " << difference.at.x << "," << difference.at.y;
-    EXPECT_EQ(recordedInOnePass, recordedInTwoPasses);
-    // The side wholly off the canvas drew nothing but is filed all the same.
-    EXPECT_EQ(recordedInOnePass.count(offCanvas.lock().get()), 1u);
-    EXPECT_EQ(recordedInOnePass.size(), view->GetShapeCache().Size());
-
-    // Which items the paint records as it draws: only those without a highlight.
-    ktItemImage* sideImage = view->GetItemImage(ab);
-    ASSERT_NE(sideImage, nullptr);
-    EXPECT_FALSE(ktDrawView::DrawVisitor::RecordedWhileDrawn(*ab.lock(), *sideImage));
-    ab.lock()->SetSelected(false);
-    EXPECT_TRUE(ktDrawView::DrawVisitor::RecordedWhileDrawn(*ab.lock(), *sideImage));
-    EXPECT_FALSE(ktDrawView::DrawVisitor::RecordedWhileDrawn(*c.lock(), *view->GetItemImage(c)));
 }
 
 TEST_F(FigureWindowTest, CirclesAFunctionGraphAndAnArcArePaintedAndHiddenOnesAreNot) {
