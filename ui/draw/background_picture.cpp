@@ -34,15 +34,31 @@ bool ktBackgroundPlan::operator==(const ktBackgroundPlan& other) const {
     return boundary_.empty() || boundaryPen_ == other.boundaryPen_;
 }
 
-void ktBackgroundPicture::CopyPicture(dvDC& dc) const {
-    // The picture is opaque: drawn over the device or copied onto it, the pixels are the
-    // same, and the copy skips blending every pixel of the canvas.
+void ktBackgroundPicture::CopyPicture(dvDC& dc) {
     auto* graphicsDC = dynamic_cast<wxGCDC*>(dc.GetDC());
     wxGraphicsContext* gc = graphicsDC != nullptr ? graphicsDC->GetGraphicsContext() : nullptr;
+    // The picture is opaque: drawn over the device or copied onto it, the pixels are the
+    // same, and the copy skips blending every pixel of the canvas.
     const wxCompositionMode before = gc != nullptr ? gc->GetCompositionMode() : wxCOMPOSITION_OVER;
     const bool copies = gc != nullptr && gc->SetCompositionMode(wxCOMPOSITION_SOURCE);
-    dc.DrawBitmap(picture_, wxPoint(0, 0), false);
+    if (!DrawConverted(dc, gc)) dc.DrawBitmap(picture_, wxPoint(0, 0), false);
     if (copies) gc->SetCompositionMode(before);
+}
+
+bool ktBackgroundPicture::DrawConverted(dvDC& dc, wxGraphicsContext* gc) {
+    if (gc == nullptr || !dc.IsDrawingEnabled() || dc.GetDC()->GetLogicalFunction() != wxCOPY) return false;
+    if (converted_.IsNull() || convertedFor_ != gc->GetRenderer()) {
+        converted_ = gc->CreateBitmap(picture_);
+        convertedFor_ = gc->GetRenderer();
+    }
+    if (converted_.IsNull()) return false;
+    const wxSize size = picture_.GetLogicalSize();
+    gc->DrawBitmap(converted_, 0, 0, size.x, size.y);
+    // Filed as every bitmap drawn on the context is.
+    dc.GetDC()->CalcBoundingBox(0, 0);
+    dc.GetDC()->CalcBoundingBox(size.x, size.y);
+    dc.GetShapeSet().AddSolidRect(wxRect(wxPoint(0, 0), picture_.GetSize()));
+    return true;
 }
 
 void ktBackgroundPicture::Paint(dvDC& dc, const ktBackgroundPlan& plan) {
@@ -53,6 +69,7 @@ void ktBackgroundPicture::Paint(dvDC& dc, const ktBackgroundPlan& plan) {
     const bool current = picture_.IsOk() && picture_.GetSize() == size && plan == plan_;
     if (!current && !Render(dc, plan, size)) {
         picture_ = wxBitmap();
+        converted_ = wxGraphicsBitmap();
         ClearWhite(*device);
         plan.DrawOn(dc);
         return;
@@ -78,6 +95,7 @@ bool ktBackgroundPicture::Render(const dvDC& dc, const ktBackgroundPlan& plan, c
         plan.DrawOn(target);
     }
     picture_ = picture;
+    converted_ = wxGraphicsBitmap();
     plan_ = plan;
     ++renders_;
     return true;

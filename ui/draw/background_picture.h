@@ -11,6 +11,7 @@
 
 #include <wx/bitmap.h>
 #include <wx/gdicmn.h>
+#include <wx/graphics.h>
 #include <wx/pen.h>
 
 namespace qb {
@@ -56,10 +57,18 @@ public:
 
 private:
     bool Render(const dvDC& dc, const ktBackgroundPlan& plan, const wxSize& size);
-    void CopyPicture(dvDC& dc) const;
+    void CopyPicture(dvDC& dc);
+    // The picture from its conversion for the context's renderer; false when the context
+    // needs the toolkit's own way (not a graphics context, drawing off, another raster
+    // operation) or the picture cannot be converted.
+    bool DrawConverted(dvDC& dc, wxGraphicsContext* gc);
 
     ktBackgroundPlan plan_;
     wxBitmap picture_;
+    // The picture converted for a graphics context's renderer, made once per picture: a
+    // conversion touches every pixel of the canvas, as many as the copy itself.
+    wxGraphicsBitmap converted_;
+    wxGraphicsRenderer* convertedFor_ = nullptr;
     unsigned paints_ = 0;
     unsigned renders_ = 0;
 };
