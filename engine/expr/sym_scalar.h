@@ -162,8 +162,7 @@ public:
     // Replaces the node by its CopyStructure: interior unshared, leaves shared.
     void CopyStructure();
     // Replaces the node by an unshared copy made through the expression byte image
-    // (every node fresh, sharing inside the tree kept). Throws AlgebraException for an
-    // expression beyond the image's limits.
+    // (every node fresh, sharing inside the tree kept).
     void DeepCopy();
 
     // --- Byte image ------------------------------------------------------------------
