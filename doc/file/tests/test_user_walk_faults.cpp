@@ -10,6 +10,7 @@
 #include <string>
 
 #include "doc/file/tests/edited_document_support.h"
+#include "doc/file/tests/temporary_folder_support.h"
 #include "doc/items/angle_measure.h"
 #include "doc/items/angle_mode.h"
 #include "doc/items/area_measure.h"
@@ -291,17 +292,13 @@ TEST_F(UserWalkFaults, APerpendicularThroughASegmentsEndKeepsItsLineThroughASave
     const s_vector normal = lines[0]->GetNumericLine().n;
     EXPECT_NEAR(normal.x.GetValue(), along.x.GetValue(), 1e-9);
     EXPECT_NEAR(normal.y.GetValue(), along.y.GetValue(), 1e-9);
-    const std::filesystem::path folder =
-        std::filesystem::temp_directory_path() / ("qb_walk_faults_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(folder);
+    const temporary_folder::TemporaryFolder folder{"qb_walk_faults_"};
     const wxString path((folder / "perpendicular.qb").wstring());
     ASSERT_TRUE(document.OnSaveDocument(path));
     const std::string saved = edited_document::Comparable(document_text::SnapshotText(document));
     ktDoc reopened;
     reopened.SetDocIO(std::make_shared<ktDocFileIO>());
     const bool opened = reopened.OnOpenDocument(path);
-    std::error_code ignored;
-    std::filesystem::remove_all(folder, ignored);
     ASSERT_TRUE(opened);
     EXPECT_TRUE(edited_document::SameDocumentText(
         saved, edited_document::Comparable(document_text::SnapshotText(reopened))));
@@ -334,30 +331,32 @@ class FigureReadBack : public UserWalkFaults {
     static std::string Text(const ktDoc& figure) {
         return edited_document::Comparable(document_text::SnapshotText(figure));
     }
+    // Saves the figure, opens it, saves that in a second folder and opens it again (one
+    // file name in two folders: the text names the file). Each opened figure must write
+    // the text the first save had; the second opening is handed back for more checks.
+    void ExpectTwoReopeningsWriteTheSavedText(ktDoc& again) {
+        ASSERT_TRUE(document.OnSaveDocument(folder_.PathOf("first.qb")));
+        const std::string saved = Text(document);
+        ktDoc reopened;
+        reopened.SetDocIO(std::make_shared<ktDocFileIO>());
+        ASSERT_TRUE(reopened.OnOpenDocument(folder_.PathOf("first.qb")));
+        EXPECT_EQ(Text(reopened), saved);
+        std::filesystem::create_directories(folder_ / "second");
+        const wxString second((folder_ / "second" / "first.qb").wstring());
+        ASSERT_TRUE(reopened.OnSaveDocument(second));
+        again.SetDocIO(std::make_shared<ktDocFileIO>());
+        ASSERT_TRUE(again.OnOpenDocument(second));
+        EXPECT_EQ(Text(again), saved);
+    }
+
+private:
+    temporary_folder::TemporaryFolder folder_{"qb_read_back_"};
 };
 
 TEST_F(FigureReadBack, AnOpenedFileWritesTheTextItWasSavedWith) {
     ASSERT_NO_FATAL_FAILURE(BuildPointsPlacedByTheSolve());
-    const std::filesystem::path folder =
-        std::filesystem::temp_directory_path() / ("qb_read_back_" + std::to_string(::getpid()));
-    // One file name in two folders: the text names the file.
-    std::filesystem::create_directories(folder / "first");
-    std::filesystem::create_directories(folder / "second");
-    const wxString first((folder / "first" / "figure.qb").wstring());
-    const wxString second((folder / "second" / "figure.qb").wstring());
-    ASSERT_TRUE(document.OnSaveDocument(first));
-    const std::string saved = Text(document);
-    ktDoc reopened;
-    reopened.SetDocIO(std::make_shared<ktDocFileIO>());
-    ASSERT_TRUE(reopened.OnOpenDocument(first));
-    EXPECT_EQ(Text(reopened), saved);
-    ASSERT_TRUE(reopened.OnSaveDocument(second));
     ktDoc again;
-    again.SetDocIO(std::make_shared<ktDocFileIO>());
-    ASSERT_TRUE(again.OnOpenDocument(second));
-    EXPECT_EQ(Text(again), saved);
-    std::error_code ignored;
-    std::filesystem::remove_all(folder, ignored);
+    ExpectTwoReopeningsWriteTheSavedText(again);
 }
 
 TEST_F(FigureReadBack, AnUndoneStepGivesBackTheTextBeforeIt) {
@@ -387,21 +386,9 @@ TEST_F(FigureReadBack, AVariableReadsBackAsTheSameNumberFromEveryPlaceItIsWritte
     variables.FindVariable(name.GetText()).SetValue(SymScalar(HBReal(std::numbers::pi)));
     variables.ApplyVariable(name.GetText());
     ASSERT_NEAR(DistanceOf(L"A", L"B"), std::numbers::pi, 1e-9);
-    const std::filesystem::path folder =
-        std::filesystem::temp_directory_path() / ("qb_read_back_variable_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(folder / "first");
-    std::filesystem::create_directories(folder / "second");
-    const wxString first((folder / "first" / "figure.qb").wstring());
-    const wxString second((folder / "second" / "figure.qb").wstring());
-    ASSERT_TRUE(document.OnSaveDocument(first));
-    const std::string saved = Text(document);
-    ktDoc reopened;
-    reopened.SetDocIO(std::make_shared<ktDocFileIO>());
-    ASSERT_TRUE(reopened.OnOpenDocument(first));
-    EXPECT_EQ(Text(reopened), saved);
-    EXPECT_EQ(reopened.GetVariables().FindVariable(name.GetText()).GetValue().Value().GetValue(), std::numbers::pi);
-    std::error_code ignored;
-    std::filesystem::remove_all(folder, ignored);
+    ktDoc again;
+    ASSERT_NO_FATAL_FAILURE(ExpectTwoReopeningsWriteTheSavedText(again));
+    EXPECT_EQ(again.GetVariables().FindVariable(name.GetText()).GetValue().Value().GetValue(), std::numbers::pi);
 }
 
 // Removing a regular n-gon under an area measure: the removal's undo snapshot was written
@@ -580,9 +567,7 @@ INSTANTIATE_TEST_SUITE_P(ShapesAndMeasures, ShapeMeasureRemoval,
 // the new line round in the solve, differently in the figure read back from its file.
 // Each line reopens with the normal it was saved with.
 TEST_F(UserWalkFaults, AParallelThroughASegmentsEndKeepsItsNormalThroughASaveAndReopen) {
-    const std::filesystem::path folder =
-        std::filesystem::temp_directory_path() / ("qb_walk_faults_parallel_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(folder);
+    const temporary_folder::TemporaryFolder folder{"qb_walk_faults_parallel_"};
     int flipped = 0;
     for (int shift = 0; shift < 12; ++shift)
         for (const bool reversed : {false, true})
@@ -609,8 +594,6 @@ TEST_F(UserWalkFaults, AParallelThroughASegmentsEndKeepsItsNormalThroughASaveAnd
                 figure.StopAllEvaluations();
                 reopened.StopAllEvaluations();
             }
-    std::error_code ignored;
-    std::filesystem::remove_all(folder, ignored);
     EXPECT_EQ(flipped, 0);
 }
 
@@ -930,9 +913,7 @@ TEST_F(MetEnds, ASegmentWhoseEndsMetComesBackTheSameAfterReopenAndUndo) {
         {"a vector", true, nullptr, 0.0},
         {"a segment held at slope 4", false, L"4", std::atan(4.0)},
     };
-    const std::filesystem::path folder =
-        std::filesystem::temp_directory_path() / ("qb_met_ends_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(folder);
+    const temporary_folder::TemporaryFolder folder{"qb_met_ends_"};
     for (const Case& figureCase : cases) {
         SCOPED_TRACE(figureCase.name);
         ktDoc figure;
@@ -962,8 +943,6 @@ TEST_F(MetEnds, ASegmentWhoseEndsMetComesBackTheSameAfterReopenAndUndo) {
             text, edited_document::Comparable(document_text::SnapshotText(figure))));
         figure.StopAllEvaluations();
     }
-    std::error_code ignored;
-    std::filesystem::remove_all(folder, ignored);
 }
 
 }  // namespace test_user_walk_faults
