@@ -149,11 +149,10 @@ TEST(DocumentLimits, EachLimitRefusesOneCharacterPastIt) {
     EXPECT_EQ(FeedInPieces(longNamed, 3), ktXmlLimit::kNameLength);
 }
 
-// The counts the reader sizes its record of the parse by: openings of markup and
-// attribute values, none inside comments, instructions or values; the same however the
-// text is cut into pieces.
-TEST(DocumentLimits, TheCheckCountsTheMarkupItMeets) {
-    const std::string text = "<?xml version=\"1.0\"?><kt a='1' b=\"<\"><!-- <x a='1'> --><p x='2'/>t</kt>";
+// Feeds the text to a fresh check in each encoding, whole, a byte at a time and three
+// bytes at a time, and expects the same counts every time.
+void ExpectCountsInEveryFormAndCut(const std::string& text, std::size_t openings,
+                                   std::size_t attributes) {
     for (const Form form : {Form::kUtf16LE, Form::kBytes, Form::kUtf16BE}) {
         SCOPED_TRACE(static_cast<int>(form));
         const std::vector<unsigned char> bytes = Encode(text, form);
@@ -161,10 +160,18 @@ TEST(DocumentLimits, TheCheckCountsTheMarkupItMeets) {
             ktXmlSizeGuard guard;
             for (std::size_t at = 0; at < bytes.size(); at += piece)
                 ASSERT_EQ(guard.Feed(bytes.data() + at, std::min(piece, bytes.size() - at)), ktXmlLimit::kNone);
-            EXPECT_EQ(guard.Counts().openings, 5u);
-            EXPECT_EQ(guard.Counts().attributes, 3u);
+            EXPECT_EQ(guard.Counts().openings, openings);
+            EXPECT_EQ(guard.Counts().attributes, attributes);
         }
     }
+}
+
+// The counts the reader sizes its record of the parse by: openings of markup and
+// attribute values, none inside comments, instructions or values; the same however the
+// text is cut into pieces.
+TEST(DocumentLimits, TheCheckCountsTheMarkupItMeets) {
+    ExpectCountsInEveryFormAndCut(
+        "<?xml version=\"1.0\"?><kt a='1' b=\"<\"><!-- <x a='1'> --><p x='2'/>t</kt>", 5, 3);
 }
 
 // A CDATA section is literal text up to its first "]]>": markup, a lone "]>" and a "]]"
@@ -186,19 +193,9 @@ TEST(DocumentLimits, ACDataSectionEndsAtItsFirstClosingMarker) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.section);
-        const std::string text =
-            std::string("<?xml version=\"1.0\"?><kt a='1'><t>") + c.section + "</t><p q=\"2\"/></kt>";
-        for (const Form form : {Form::kUtf16LE, Form::kBytes, Form::kUtf16BE}) {
-            SCOPED_TRACE(static_cast<int>(form));
-            const std::vector<unsigned char> bytes = Encode(text, form);
-            for (const std::size_t piece : {bytes.size(), std::size_t{1}, std::size_t{3}}) {
-                ktXmlSizeGuard guard;
-                for (std::size_t at = 0; at < bytes.size(); at += piece)
-                    ASSERT_EQ(guard.Feed(bytes.data() + at, std::min(piece, bytes.size() - at)), ktXmlLimit::kNone);
-                EXPECT_EQ(guard.Counts().openings, c.openings);
-                EXPECT_EQ(guard.Counts().attributes, c.attributes);
-            }
-        }
+        ExpectCountsInEveryFormAndCut(
+            std::string("<?xml version=\"1.0\"?><kt a='1'><t>") + c.section + "</t><p q=\"2\"/></kt>",
+            c.openings, c.attributes);
     }
 }
 
