@@ -678,9 +678,7 @@ class UnsolvableFigureReadBack : public UserWalkFaults {
         document.AddDistanceConstraint(c, a, Value(L"5"));
         ASSERT_FALSE(document.TakeFailureReport());
         written = Points();
-        folder = std::filesystem::temp_directory_path() / ("qb_walk_faults_unsolvable_" + std::to_string(::getpid()));
-        std::filesystem::create_directories(folder);
-        path = wxString((folder / "unsolvable.xml").wstring());
+        path = folder.PathOf("unsolvable.xml");
         ktDocFileIO::SetPlainSaveAllowed(true);
         const bool saved = document.OnSaveDocument(path);
         ktDocFileIO::SetPlainSaveAllowed(false);
@@ -706,8 +704,6 @@ class UnsolvableFigureReadBack : public UserWalkFaults {
     }
     void TearDown() override {
         opened.StopAllEvaluations();
-        std::error_code ignored;
-        std::filesystem::remove_all(folder, ignored);
         UserWalkFaults::TearDown();
     }
     std::vector<s_point> OpenedPoints() {
@@ -724,7 +720,7 @@ class UnsolvableFigureReadBack : public UserWalkFaults {
         }
     }
     std::vector<s_point> written;
-    std::filesystem::path folder;
+    temporary_folder::TemporaryFolder folder{"qb_walk_faults_unsolvable_"};
     wxString path;
     ktDoc opened;
 };
