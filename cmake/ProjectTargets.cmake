@@ -59,6 +59,14 @@ function(qb_test_pch_owner out)
     target_include_directories(${owner} PRIVATE ${QB_GMP_INCLUDE_DIR})
     target_compile_options(${owner} PRIVATE ${QB_TEST_COMPILE_OPTIONS})
     target_precompile_headers(${owner} PRIVATE ${QB_TEST_PCH_HEADERS} ${ARG_PCH})
+    # A precompiled header records the absolute paths of the headers it read. With the
+    # cache's base folder set, checkouts in two folders would share one cached header, and
+    # a test program would then see its headers at two paths ("redefinition of class …").
+    # The header is cached per folder instead.
+    if(CCACHE_PROGRAM)
+      set_target_properties(${owner} PROPERTIES CXX_COMPILER_LAUNCHER
+        "${CMAKE_COMMAND};-E;env;CCACHE_BASEDIR=;${CCACHE_PROGRAM}")
+    endif()
   endif()
   set(${out} ${owner} PARENT_SCOPE)
 endfunction()
