@@ -4,6 +4,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <new>
 #include <utility>
 #include <vector>
 
@@ -495,8 +496,9 @@ bool InflateInOneCall(const std::vector<unsigned char>& raw, std::vector<unsigne
     for (const std::size_t ratio : kOneCallRatios) {
         const std::size_t room = std::min(limit, std::max<std::size_t>(raw.size() * ratio, std::size_t{1} << 16));
         // Room the inflate writes over: filling it with zeros first would cost as much as
-        // the inflate saves.
-        const auto buffer = std::make_unique_for_overwrite<unsigned char[]>(room);
+        // the inflate saves. Without the memory for it, the pieces need far less.
+        const std::unique_ptr<unsigned char[]> buffer(new (std::nothrow) unsigned char[room]);
+        if (!buffer) return false;
         std::size_t used = 0;
         std::size_t written = 0;
         const libdeflate_result result =
