@@ -4,6 +4,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <new>
 #include <utility>
 #include <vector>
 
@@ -418,7 +419,7 @@ bool StartsLikeCompressedStream(const unsigned char (&header)[2]) {
 // document inflates to many times its size, by a factor nothing tells in advance: the
 // pieces are kept in blocks and joined once at the end, so that no byte of a large
 // text is copied again and again while a buffer grows.
-ktFileReadFailure InflateWhole(const std::vector<unsigned char>& raw, std::vector<unsigned char>& text,
+ktFileReadFailure InflateInPieces(const std::vector<unsigned char>& raw, std::vector<unsigned char>& text,
                                ktXmlLimit& breach, ktXmlSizeGuard& guard) {
     constexpr std::size_t kBlockBytes = std::size_t{1} << 20;
     const std::size_t limit = ktDocFileIO::MaxInflatedBytes();
@@ -466,6 +467,61 @@ ktFileReadFailure InflateWhole(const std::vector<unsigned char>& raw, std::vecto
         text.insert(text.end(), blocks[i].get(), blocks[i].get() + bytes);
     }
     return failure;
+}
+
+// Frees a libdeflate decompressor when the read is done with it.
+struct DecompressorDeleter {
+    void operator()(libdeflate_decompressor* decompressor) const { libdeflate_free_decompressor(decompressor); }
+};
+
+// The room a one-call inflate tries, as multiples of the compressed size: a saved
+// document's UTF-16 text inflates to some 15 to 60 times its file. A text that needs
+// more (or a stream that expands without bound) goes through the pieces, which check
+// each one as it comes.
+constexpr std::size_t kOneCallRatios[] = {32, 128};
+constexpr std::size_t kOneCallMostBytes = std::size_t{32} << 20;
+
+// The whole stream inflated in one call into one buffer, when it fits in the room tried:
+// libdeflate inflates a whole buffer in well under half the time of zlib's stream. Only
+// a complete, valid stream is taken here; every other case (damaged, cut short, too
+// large for the room) is left to the pieces, which tell them apart as they always have,
+// so that a file gets the same answer either way. The text is checked once it is whole:
+// the guard's answer does not depend on how the text is cut.
+bool InflateInOneCall(const std::vector<unsigned char>& raw, std::vector<unsigned char>& text,
+                      ktFileReadFailure& failure, ktXmlLimit& breach, ktXmlSizeGuard& guard) {
+    const std::size_t limit = std::min(ktDocFileIO::MaxInflatedBytes(), kOneCallMostBytes);
+    const std::unique_ptr<libdeflate_decompressor, DecompressorDeleter> decompressor(libdeflate_alloc_decompressor());
+    if (!decompressor) return false;
+    const bool gzip = raw.size() >= 2 && raw[0] == 0x1F && raw[1] == 0x8B;
+    for (const std::size_t ratio : kOneCallRatios) {
+        const std::size_t room = std::min(limit, std::max<std::size_t>(raw.size() * ratio, std::size_t{1} << 16));
+        // Room the inflate writes over: filling it with zeros first would cost as much as
+        // the inflate saves. Without the memory for it, the pieces need far less.
+        const std::unique_ptr<unsigned char[]> buffer(new (std::nothrow) unsigned char[room]);
+        if (!buffer) return false;
+        std::size_t used = 0;
+        std::size_t written = 0;
+        const libdeflate_result result =
+            gzip ? libdeflate_gzip_decompress_ex(decompressor.get(), raw.data(), raw.size(), buffer.get(), room,
+                                                 &used, &written)
+                 : libdeflate_zlib_decompress_ex(decompressor.get(), raw.data(), raw.size(), buffer.get(), room,
+                                                 &used, &written);
+        if (result == LIBDEFLATE_SUCCESS) {
+            text.assign(buffer.get(), buffer.get() + written);
+            breach = guard.Feed(text.data(), text.size());
+            failure = breach == ktXmlLimit::kNone ? ktFileReadFailure::kNone : ktFileReadFailure::kTooLarge;
+            return true;
+        }
+        if (result != LIBDEFLATE_INSUFFICIENT_SPACE || room == limit) break;
+    }
+    return false;
+}
+
+ktFileReadFailure InflateWhole(const std::vector<unsigned char>& raw, std::vector<unsigned char>& text,
+                               ktXmlLimit& breach, ktXmlSizeGuard& guard) {
+    ktFileReadFailure failure = ktFileReadFailure::kNone;
+    if (InflateInOneCall(raw, text, failure, breach, guard)) return failure;
+    return InflateInPieces(raw, text, breach, guard);
 }
 }  // namespace
 

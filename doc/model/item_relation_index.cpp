@@ -1,5 +1,6 @@
 #include "doc/model/item_relation_index.h"
 
+#include "engine/graph/graph_type_codes.h"
 #include "engine/graph/gsegment.h"
 
 #include <algorithm>
@@ -11,6 +12,17 @@ namespace {
 // The item's attached face, when it keeps parents of its own.
 ktAttachedItem* RelationIndexAttachedFace(const std::shared_ptr<ktItem>& item) {
     return dynamic_cast<ktAttachedItem*>(item.get());
+}
+
+// The object as a segment or vector, or null. Every class of that family answers one of
+// the two type codes, so the code turns away the points and lines that are most of a
+// figure without a dynamic cast, which costs several hundred instructions per item of an
+// open.
+const gsegment* RelationIndexSegment(const gobject* object) {
+    if (object == nullptr) return nullptr;
+    const int32_t code = object->type_code();
+    if (code != gtype::kSegment && code != gtype::kVector) return nullptr;
+    return dynamic_cast<const gsegment*>(object);
 }
 
 template <class T>
@@ -77,7 +89,7 @@ void ktItemRelationIndex::Append(const Map& buckets, const K& key, std::vector<c
 
 void ktItemRelationIndex::Key(const ktItem* address, Record& record, const ktItem& item) {
     const HBGObject object = item.GetEngineObject();
-    if (const auto* segment = dynamic_cast<const gsegment*>(object.get())) {
+    if (const gsegment* segment = RelationIndexSegment(object.get())) {
         const gobject* first = segment->first_endpoint();
         const gobject* second = segment->second_endpoint();
         record.hasEnds = true;
@@ -113,7 +125,7 @@ void ktItemRelationIndex::Insert(const std::shared_ptr<ktItem>& item) {
         // Keyed already, or a record left at this address by an item gone meanwhile.
         Unkey(address, *found);
         *found = Record();
-    } else if (attached == nullptr && dynamic_cast<const gsegment*>(item->GetEngineObject().get()) == nullptr) {
+    } else if (attached == nullptr && RelationIndexSegment(item->GetEngineObject().get()) == nullptr) {
         return;  // nothing to key it by (a point, a line): no record
     } else {
         found = records_.try_emplace(address, Record()).first;

@@ -9,6 +9,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -210,6 +212,63 @@ TEST_F(OpenFailuresTest, AGzipCompressedDocumentOpens) {
     EXPECT_TRUE(document.OnOpenDocument(PathOf("gzipped.qb")));
     EXPECT_TRUE(frame->messages.empty());
     EXPECT_EQ(document.GetItemSet()->DrawOrder().Items().size(), 4u);  // two points, two labels
+}
+
+// However far a document's text expands from its file, it reads back byte for byte and
+// opens the same, from zlib and from gzip. What follows the root element sets how far:
+// a comment of scattered letters (a text a few times its file), letters among runs of
+// spaces (some tens of times) and spaces alone (thousands of times).
+std::string Padding(int kind) {
+    std::string padding;
+    std::uint32_t state = 12345;
+    auto letter = [&state] {
+        state = state * 1103515245u + 12345u;
+        return static_cast<char>('a' + (state >> 16) % 26);
+    };
+    if (kind == 1) {
+        padding = "<!--";
+        for (int i = 0; i < 100000; ++i) padding += letter();
+        padding += "-->";
+    } else if (kind == 2) {
+        padding = "<!--";
+        for (int i = 0; i < 4000; ++i) padding += letter() + std::string(40, ' ');
+        padding += "-->";
+    } else if (kind == 3) {
+        padding.assign(1000000, ' ');
+    }
+    return padding;
+}
+
+TEST_F(OpenFailuresTest, ADocumentOpensTheSameWhateverItsCompressionRatio) {
+    GoodDocument();
+    std::vector<unsigned char> text;
+    wxString error;
+    ASSERT_TRUE(ktDocFileIO::ReadFileText(PathOf("good.qb"), true, text, error));
+    // The text's own code units: UTF-16 in either order, or single bytes.
+    const bool littleEndian = text.size() >= 2 && (text[1] == 0 || (text[0] == 0xFF && text[1] == 0xFE));
+    const bool bigEndian = text.size() >= 2 && (text[0] == 0 || (text[0] == 0xFE && text[1] == 0xFF));
+    for (const int kind : {0, 1, 2, 3}) {
+        std::string plain(text.begin(), text.end());
+        for (const char c : Padding(kind)) {
+            if (bigEndian) plain += '\0';
+            plain += c;
+            if (littleEndian) plain += '\0';
+        }
+        for (const int windowBits : {15, 31}) {
+            SCOPED_TRACE(testing::Message() << "padding " << kind << ", window bits " << windowBits);
+            WriteBytes(folder_ / "padded.qb", Compress(plain, windowBits));
+            std::vector<unsigned char> read;
+            ASSERT_TRUE(ktDocFileIO::ReadFileText(PathOf("padded.qb"), true, read, error)) << error;
+            EXPECT_TRUE(std::equal(read.begin(), read.end(), plain.begin(), plain.end(),
+                                   [](unsigned char a, char b) { return a == static_cast<unsigned char>(b); }));
+            auto frame = std::make_shared<MessageLog>();
+            ktDoc document;
+            document.SetFrameServices(frame);
+            EXPECT_TRUE(document.OnOpenDocument(PathOf("padded.qb")));
+            EXPECT_TRUE(frame->messages.empty());
+            EXPECT_EQ(document.GetItemSet()->DrawOrder().Items().size(), 4u);  // two points, two labels
+        }
+    }
 }
 
 }  // namespace test_open_failures

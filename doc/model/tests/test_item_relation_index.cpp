@@ -67,6 +67,49 @@ TEST(ItemRelationIndex, ANewEngineObjectOfAParentReKeysItsChildren) {
     EXPECT_EQ(ChildrenOfObject(document, replacement), std::vector<const ktItem*>{label.get()});
 }
 
+// Segments and vectors are found between their ends whichever end is asked first; a line
+// through the same two points, the points themselves and an item without an engine object
+// are not.
+TEST(ItemRelationIndex, SegmentsAndVectorsAreFoundBetweenTheirEndsAndNothingElseIs) {
+    ktDoc document;
+    constraint_engine& engine = *document.GetEngine();
+    const auto a = AddTestPoint(document, 0.0, 0.0);
+    const auto b = AddTestPoint(document, 3.0, 1.0);
+    const auto c = AddTestPoint(document, 1.0, 4.0);
+    const HBGObject pa = a->GetEngineObject();
+    const HBGObject pb = b->GetEngineObject();
+    const HBGObject pc = c->GetEngineObject();
+    auto insert = [&](const HBGObject& object) {
+        auto item = std::make_shared<doc_test::TestPointItem>(object);
+        document.GetItemSet()->Insert(item);
+        return item;
+    };
+    const auto segment = insert(engine.AddSegment(pa, pb, false));
+    const auto vector = insert(engine.AddVector(pb, pa, false));
+    const auto other = insert(engine.AddVector(pb, pc, false));
+    insert(engine.AddLine(SymScalar(HBReal(1.0)), SymScalar(HBReal(-3.0)), SymScalar(HBReal(0.0)), false));
+    AddLabel(document, a);
+    struct Case {
+        HBGObject first, second;
+        std::vector<const ktItem*> expected;
+    };
+    const std::vector<Case> cases = {
+        {pa, pb, {segment.get(), vector.get()}},
+        {pb, pa, {segment.get(), vector.get()}},
+        {pc, pb, {other.get()}},
+        {pa, pc, {}},
+    };
+    for (const Case& entry : cases) {
+        RecordingVisitor visitor;
+        document.GetItemSet()->VisitSegmentsBetween(visitor, entry.first, entry.second);
+        std::vector<const ktItem*> met = visitor.met;
+        std::vector<const ktItem*> expected = entry.expected;
+        std::sort(met.begin(), met.end());
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(met, expected);
+    }
+}
+
 TEST(ItemRelationIndex, ChildrenAreMetInCategoryOrderOnceAndOrphansAreSkipped) {
     ktDoc document;
     const auto point = AddTestPoint(document, 0, 0);
