@@ -219,7 +219,11 @@ bool dvDC::CanGetTextExtent() const { return dc_->CanGetTextExtent(); }
 int dvDC::GetDepth() const { return dc_->GetDepth(); }
 wxSize dvDC::GetPPI() const { return dc_->GetPPI(); }
 bool dvDC::IsOk() const { return dc_ != nullptr && dc_->GetImpl() != nullptr && dc_->IsOk(); }
-void dvDC::SetTextForeground(const wxColour& colour) { dc_->SetTextForeground(colour); }
+// A graphics context makes its font object again for every text colour it is given, the
+// one it holds included: every label and value sets its colour at every paint.
+void dvDC::SetTextForeground(const wxColour& colour) {
+    if (!colour.IsOk() || dc_->GetTextForeground() != colour) dc_->SetTextForeground(colour);
+}
 void dvDC::SetTextBackground(const wxColour& colour) { dc_->SetTextBackground(colour); }
 void dvDC::SetMapMode(wxMappingMode mode) { dc_->SetMapMode(mode); }
 void dvDC::GetUserScale(double* x, double* y) const { dc_->GetUserScale(x, y); }

@@ -1,6 +1,7 @@
 #include "ui/draw/dv_shape_set.h"
 
 #include <cmath>
+#include <utility>
 
 #include <wx/brush.h>
 #include <wx/pen.h>
@@ -240,13 +241,16 @@ void dvShapeSet::StartRecording(int layer) {
 }
 
 void dvShapeSet::StopRecording() {
-    if (!current_.empty()) StoreLayer(current_, currentLayer_);
+    // Handed over rather than copied: every item of every paint ends its recording here,
+    // and StartRecording empties the list before it is used again.
+    if (!current_.empty()) layers_[currentLayer_] = std::move(current_);
+    current_.clear();
     recording_ = false;
 }
 
 void dvShapeSet::SetLayer(int layer) {
     if (!recording_ || layer == currentLayer_) return;
-    StoreLayer(current_, currentLayer_);
+    layers_[currentLayer_] = std::move(current_);
     const auto found = layers_.find(layer);
     current_ = found == layers_.end() ? ShapeList{} : found->second;
     currentLayer_ = layer;

@@ -1,6 +1,7 @@
 #include "ui/drawview/figure_visitors.h"
 
 #include <optional>
+#include <utility>
 
 #include "doc/items/attached_item.h"
 #include "doc/items/display_kinds.h"
@@ -80,7 +81,8 @@ ktDrawView::ShapeRecorder::ShapeRecorder(dvDC* dc, ktDrawView* view, ktItemWeakR
 
 ktDrawView::ShapeRecorder::~ShapeRecorder() {
     if (!record_) return;
-    if (dc_->EndRecording() == 0 && view_) view_->GetShapeCache().Store(item_, dc_->GetShapeSet());
+    // The context's shapes are taken over: its next recording starts from none anyway.
+    if (dc_->EndRecording() == 0 && view_) view_->GetShapeCache().Store(item_, std::move(dc_->GetShapeSet()));
 }
 
 // --- DrawVisitor -----------------------------------------------------------------------------

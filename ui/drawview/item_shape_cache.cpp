@@ -1,5 +1,7 @@
 #include "ui/drawview/item_shape_cache.h"
 
+#include <utility>
+
 #include "ui/draw/plane_geometry.h"
 
 namespace qb {
@@ -9,6 +11,17 @@ void ktDrawView::ItemShapeCache::Store(const ktItemWeakRef& item, const dvShapeS
     Entry entry{item, shapes, shapes.GetBounds()};
     RectUnion(unionRect_, entry.bounds);
     entries_.emplace(item, std::move(entry));
+}
+
+void ktDrawView::ItemShapeCache::Store(const ktItemWeakRef& item, dvShapeSet&& shapes) {
+    if (item.expired()) return;
+    const auto [at, added] = entries_.try_emplace(item);
+    if (!added) return;
+    Entry& entry = at->second;
+    entry.item = item;
+    entry.bounds = shapes.GetBounds();
+    entry.shapes = std::move(shapes);
+    RectUnion(unionRect_, entry.bounds);
 }
 
 void ktDrawView::ItemShapeCache::Remove(const ktItemWeakRef& item) {

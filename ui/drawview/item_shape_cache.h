@@ -31,6 +31,9 @@ public:
     // bounds. An item that has an entry already keeps it: within one paint the first
     // drawing of an item is the one on the screen. Nothing for a gone item.
     void Store(const ktItemWeakRef& item, const dvShapeSet& shapes);
+    // The same, taking the shapes over: the recording of every item of every paint ends
+    // here, and copying its layers costs as much as recording them.
+    void Store(const ktItemWeakRef& item, dvShapeSet&& shapes);
     // Forgets the item's shapes; nothing for a gone item.
     void Remove(const ktItemWeakRef& item);
     void Clear();

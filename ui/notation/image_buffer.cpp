@@ -34,7 +34,12 @@ void ktImageBuffer::SetScreenDepthQuery(std::function<int()> query) {
 
 int ktImageBuffer::GetScreenDepth() {
     const std::function<int()>& query = ScreenDepthQuery();
-    return query ? query() : wxDisplayDepth();
+    if (query) return query();
+    // Asked for every text and value drawn from a picture; the display's depth is fixed for
+    // as long as the program is connected to it, and asking the toolkit costs a look-up of
+    // the screen's visual each time.
+    static const int depth = wxDisplayDepth();
+    return depth;
 }
 
 bool ktImageBuffer::IsEmpty() const { return memory_ == nullptr; }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "ui/draw/dv_shape_set.h"
@@ -49,6 +50,28 @@ TEST(DrawShapeSetRecording, LayersKeepTheirShapesAcrossSwitches) {
     set.StartRecording(1);
     set.StopRecording();
     EXPECT_TRUE(set.GetLayers().empty());
+}
+
+// The draw view takes each item's shapes over from the one set it records every item
+// with: what one item filed must neither stay behind for the next item nor change with it.
+TEST(DrawShapeSetRecording, ShapesTakenOverLeaveTheNextRecordingItsOwn) {
+    dvShapeSet recorder;
+    recorder.StartRecording(0);
+    recorder.AddSegment(0, 0, 10, 0, 1);
+    recorder.SetLayer(2);
+    recorder.AddCircle(50, 50, 5, 1);
+    recorder.StopRecording();
+    const dvShapeSet first = std::move(recorder);
+
+    recorder.StartRecording(1);
+    recorder.AddSolidRect(wxRect(20, 20, 5, 5));
+    recorder.StopRecording();
+
+    EXPECT_EQ(recorder.GetLayers(), (std::set<int>{1}));
+    EXPECT_EQ(recorder.GetBounds(), wxRect(20, 20, 5, 5));
+    EXPECT_EQ(first.GetLayers(), (std::set<int>{0, 2}));
+    EXPECT_EQ(first.GetLayerShapes(0).size(), 1u);
+    EXPECT_EQ(first.GetLayerBounds(2), wxRect(44, 44, 12, 12));
 }
 
 TEST(DrawShapeSetRecording, ZeroWidthRectAddsNoBoundsAndCollapseMakesOneRect) {
