@@ -506,6 +506,9 @@ bool InflateInOneCall(const std::vector<unsigned char>& raw, std::vector<unsigne
                                                  &used, &written)
                  : libdeflate_zlib_decompress_ex(decompressor.get(), raw.data(), raw.size(), buffer.get(), room,
                                                  &used, &written);
+        // Bytes left after the stream (a second gzip member, trailing junk) are for the
+        // pieces to judge, as they always have.
+        if (result == LIBDEFLATE_SUCCESS && used != raw.size()) return false;
         if (result == LIBDEFLATE_SUCCESS) {
             text.assign(buffer.get(), buffer.get() + written);
             breach = guard.Feed(text.data(), text.size());
