@@ -4,9 +4,12 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <iomanip>
 #include <numbers>
+#include <regex>
 #include <string>
 
 #include "doc/file/tests/edited_document_support.h"
@@ -939,6 +942,106 @@ TEST_F(MetEnds, ASegmentWhoseEndsMetComesBackTheSameAfterReopenAndUndo) {
             text, edited_document::Comparable(document_text::SnapshotText(figure))));
         figure.StopAllEvaluations();
     }
+}
+
+// Lines the figure holds parallel, or level, measure exactly what they are: a few units of
+// the last places in their rays, vertices or directions made the measures show 1e-11,
+// pi give or take 1e-12, or a whole turn for nothing, by the last bit of the coordinates,
+// and so a file opened and saved again wrote other numbers.
+class HeldParallel : public UserWalkFaults {
+  protected:
+    // A point's item dragged by the step, as the drag mode moves it.
+    void Drag(const ktItemWeakRef& point, double dx, double dy) {
+        document.DeselectAll();
+        point.lock()->SetSelected(true);
+        document.MarkSelectionOutOfDate();
+        const s_point from(HBReal(0.0), HBReal(0.0));
+        document.DragSelection(from, s_point(HBReal(dx), HBReal(dy)), s_point(HBReal(0.0), HBReal(0.0)),
+                               s_point(HBReal(8.0), HBReal(-8.0)));
+        document.DragSelectedItems();
+        document.DeselectAll();
+    }
+    // Each measure of the kind in the figure, after its next solve.
+    template <typename Kind>
+    static std::vector<double> Measured(ktDoc& figure) {
+        figure.Recompute(false);
+        std::vector<double> values;
+        for (const auto& measure : AllOf<Kind>(figure)) values.push_back(measure->GetNumericValue().GetValue());
+        return values;
+    }
+    static std::string Text(const ktDoc& figure) {
+        return edited_document::Comparable(document_text::SnapshotText(figure));
+    }
+    // A read numbers the draw order afresh, keeping its ranks.
+    static std::string WithoutDrawIndexes(const std::string& text) {
+        static const std::regex drawIndex(R"re( draw_index="\d+")re");
+        return std::regex_replace(text, drawIndex, "");
+    }
+    // Saves the figure, opens it, saves that in a second folder and opens it again (one
+    // file name in two folders: the text names the file). The first opening writes the
+    // saved text, the second the first one's to the letter; the second is handed back.
+    void ExpectTwoReopeningsWriteTheSavedText(ktDoc& again) {
+        ASSERT_TRUE(document.OnSaveDocument(folder_.PathOf("first.qb")));
+        const std::string saved = Text(document);
+        ktDoc reopened;
+        reopened.SetDocIO(std::make_shared<ktDocFileIO>());
+        ASSERT_TRUE(reopened.OnOpenDocument(folder_.PathOf("first.qb")));
+        const std::string first = Text(reopened);
+        EXPECT_EQ(WithoutDrawIndexes(first), WithoutDrawIndexes(saved));
+        std::filesystem::create_directories(folder_ / "second");
+        ASSERT_TRUE(reopened.OnSaveDocument(wxString((folder_ / "second" / "first.qb").wstring())));
+        reopened.StopAllEvaluations();
+        again.SetDocIO(std::make_shared<ktDocFileIO>());
+        ASSERT_TRUE(again.OnOpenDocument(wxString((folder_ / "second" / "first.qb").wstring())));
+        EXPECT_EQ(Text(again), first);
+    }
+    // The figure as built, dragged, and opened from its file twice: each value is one of
+    // the exact ones, and the reopened figures write the saved text.
+    template <typename Kind>
+    void ExpectExactThroughDragAndReopen(const ktItemWeakRef& dragged, const std::vector<double>& exact) {
+        const auto expectExact = [&](const std::vector<double>& values, const char* when) {
+            ASSERT_FALSE(values.empty()) << when;
+            for (const double value : values)
+                EXPECT_TRUE(std::find(exact.begin(), exact.end(), value) != exact.end())
+                    << when << ": " << std::setprecision(17) << value;
+        };
+        expectExact(Measured<Kind>(document), "as built");
+        Drag(dragged, 0.35, -0.55);
+        ASSERT_FALSE(document.TakeFailureReport());
+        expectExact(Measured<Kind>(document), "dragged");
+        ktDoc again;
+        ASSERT_NO_FATAL_FAILURE(ExpectTwoReopeningsWriteTheSavedText(again));
+        expectExact(Measured<Kind>(again), "opened twice");
+        again.StopAllEvaluations();
+    }
+
+  private:
+    temporary_folder::TemporaryFolder folder_{"qb_held_parallel_"};
+};
+
+// Twelve pairs of segments from one point, each pair held parallel, so that the second
+// segment turns onto the first one's line, the far way or back along it; every pair
+// measured in all four quadrants.
+TEST_F(HeldParallel, AnglesOfSegmentsHeldParallelAreExactlyNothingOrHalfATurn) {
+    ktItemWeakRef last;
+    for (int k = 0; k < 12; ++k) {
+        const double t = 0.37 * k;
+        const ktItemWeakRef a = Point(-6.1 + t, -5.3 + 0.8 * t);
+        const ktItemWeakRef b = Point(-6.1 + t + 2.3 + 0.1 * k, -5.3 + 0.8 * t + 0.7 + 0.13 * k);
+        const ktItemWeakRef c = Point(-6.1 + t + (k % 2 == 0 ? -1.9 : 1.1), -5.3 + 0.8 * t - 0.4 + 0.05 * k);
+        const ktItemWeakRef ab = document.AddLineSegment(a, b);
+        const ktItemWeakRef ac = document.AddLineSegment(a, c);
+        document.AddParallelConstraint(ab, ac, false);
+        ASSERT_FALSE(document.TakeFailureReport()) << k;
+        for (const bool first : {false, true})
+            for (const bool second : {false, true})
+                ASSERT_TRUE(document
+                                .AddAngleMeasure(dvAngleQuadrant(first, second), ab, ac, ktItemSymbolicResult::kRealMode,
+                                                 nullptr, nullptr, false)
+                                .lock());
+        last = b;
+    }
+    ExpectExactThroughDragAndReopen<ktAngleMeasure>(last, {0.0, std::numbers::pi});
 }
 
 }  // namespace test_user_walk_faults
