@@ -1044,5 +1044,48 @@ TEST_F(HeldParallel, AnglesOfSegmentsHeldParallelAreExactlyNothingOrHalfATurn) {
     ExpectExactThroughDragAndReopen<ktAngleMeasure>(last, {0.0, std::numbers::pi});
 }
 
+// Triangles whose third corner is held on the line of the other two (at their middle, or
+// by the two sides from it held parallel) enclose nothing; a thin one that is not flat
+// keeps its area.
+TEST_F(HeldParallel, AFlatTriangleEnclosesNothing) {
+    ktItemWeakRef last;
+    for (int k = 0; k < 8; ++k) {
+        const double t = 0.41 * k;
+        const ktItemWeakRef a = Point(-6.3 + t, -4.9 + 0.6 * t);
+        const ktItemWeakRef b = Point(-6.3 + t + 3.1 + 0.2 * k, -4.9 + 0.6 * t + 1.3 - 0.1 * k);
+        const ktItemWeakRef c = Point(-6.3 + t + 1.2, -4.9 + 0.6 * t + 2.2);
+        if (k % 2 == 0) {
+            document.AddMidpointConstraint(a, b, c);
+        } else {
+            const ktItemWeakRef ab = document.AddLineSegment(a, b);
+            const ktItemWeakRef bc = document.AddLineSegment(b, c);
+            document.AddParallelConstraint(ab, bc, false);
+        }
+        ASSERT_FALSE(document.TakeFailureReport()) << k;
+        const ktItemWeakRef triangle = document.AddPolygon(
+            std::list<HBGObject>{document.GetEngineObject(a), document.GetEngineObject(b), document.GetEngineObject(c)},
+            {a.lock(), b.lock(), c.lock()});
+        ASSERT_TRUE(triangle.lock()) << k;
+        ASSERT_TRUE(document.AddAreaMeasure(triangle, ktItemSymbolicResult::kRealMode, nullptr, nullptr, false).lock());
+        last = a;
+    }
+    ExpectExactThroughDragAndReopen<ktAreaMeasure>(last, {0.0});
+
+    // Two corners 1e-6 off the line of the third and a far one.
+    ktDoc thin;
+    const auto point = [&](double x, double y) { return thin.AddPoint(s_point(HBReal(x), HBReal(y)), HBReal(0.0)); };
+    const ktItemWeakRef p = point(0, 0);
+    const ktItemWeakRef q = point(4, 1e-6);
+    const ktItemWeakRef r = point(2, -1e-6);
+    const ktItemWeakRef triangle = thin.AddPolygon(
+        std::list<HBGObject>{thin.GetEngineObject(p), thin.GetEngineObject(q), thin.GetEngineObject(r)},
+        {p.lock(), q.lock(), r.lock()});
+    thin.AddAreaMeasure(triangle, ktItemSymbolicResult::kRealMode, nullptr, nullptr, false);
+    const std::vector<double> area = Measured<ktAreaMeasure>(thin);
+    ASSERT_EQ(area.size(), 1U);
+    EXPECT_NEAR(area[0], 3e-6, 1e-12);
+    thin.StopAllEvaluations();
+}
+
 }  // namespace test_user_walk_faults
 }  // namespace qb
