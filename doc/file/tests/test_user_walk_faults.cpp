@@ -1087,5 +1087,44 @@ TEST_F(HeldParallel, AFlatTriangleEnclosesNothing) {
     thin.StopAllEvaluations();
 }
 
+// Segments held level: by a direction of nothing or half a turn (whose sine is a rounding
+// of nothing) or by a slope of nothing, and segments held parallel to those, which the
+// solve turns level up to a rounding. Every slope is nothing and every direction nothing
+// or half a turn.
+TEST_F(HeldParallel, ALevelSegmentHasSlopeNothingAndDirectionNothingOrHalfATurn) {
+    struct Held {
+        int flag;  // 1 direction, 0 slope
+        const wchar_t* value;
+    };
+    const Held held[] = {{1, L"0"}, {1, L"pi"}, {0, L"0"}, {1, L"pi"}, {1, L"0"}};
+    ktItemWeakRef last;
+    int k = 0;
+    for (const Held& h : held) {
+        const double t = 0.9 * k++;
+        const ktItemWeakRef a = Point(-6.2 + t, -4.1 + 0.7 * t);
+        const ktItemWeakRef b = Point(-3.1 + t, -3.4 + 0.7 * t);
+        const ktItemWeakRef ab = document.AddLineSegment(a, b);
+        ASSERT_TRUE(document.AddDirectionConstraint(ab, h.flag, Value(h.value)).lock());
+        const ktItemWeakRef c = Point(-5.5 + t, 2.2 - 0.3 * t);
+        const ktItemWeakRef d = Point(-2.7 + t, 1.1 - 0.3 * t);
+        const ktItemWeakRef cd = document.AddLineSegment(c, d);
+        document.AddParallelConstraint(ab, cd, false);
+        ASSERT_FALSE(document.TakeFailureReport()) << k;
+        for (const ktItemWeakRef& line : {ab, cd})
+            for (const bool direction : {false, true})
+                ASSERT_TRUE(
+                    document.AddDirectionMeasure(line, direction, ktItemSymbolicResult::kRealMode, nullptr, nullptr, false)
+                        .lock());
+        last = d;
+    }
+    for (const auto& measure : AllOf<ktDirectionMeasure>(document))
+        if (measure->GetDirectionType() == ktDirection::kSlopeType) {
+            const double slope = measure->GetNumericValue().GetValue();
+            EXPECT_EQ(slope, 0.0);
+            EXPECT_FALSE(std::signbit(slope)) << "a slope of nothing writes no sign";
+        }
+    ExpectExactThroughDragAndReopen<ktDirectionMeasure>(last, {0.0, std::numbers::pi});
+}
+
 }  // namespace test_user_walk_faults
 }  // namespace qb
