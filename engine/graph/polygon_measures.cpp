@@ -172,12 +172,14 @@ namespace {
 // polygon encloses nothing, yet its shoelace sum keeps the roundings of its vertices: a
 // triangle held flat by a constraint showed 0 in one figure and 3e-11 in the same figure
 // solved again from a file's decimals. A curved side can enclose area between vertices on
-// one line, so only straight sides count.
+// one line, so only straight pieces count (an n-gon side, or a piece between points of a
+// curve that does not follow the curve, among them).
 bool IsFlatStraightPolygon(gcurvilinear_polygon& polygon) {
     std::vector<s_point> vertices;
     for (gobject* piece : polygon.pieces().live()) {
-        if (piece->type_code() != gtype::kPolygonSegment) return false;
-        vertices.push_back(static_cast<gpolygon_segment*>(piece)->first_end()->as_point());
+        const auto* side = static_cast<gpolygon_segment*>(piece);
+        if (!side->is_straight()) return false;
+        vertices.push_back(side->first_end()->as_point());
     }
     if (vertices.empty()) return false;
     // The line through the first vertex and the one farthest from it: any other choice

@@ -1087,6 +1087,33 @@ TEST_F(HeldParallel, AFlatTriangleEnclosesNothing) {
     thin.StopAllEvaluations();
 }
 
+// A polygon along a side of a regular hexagon, back to a point held at the middle of that
+// side and on to the side's start: the n-gon's side is straight, and the polygon flat.
+TEST_F(HeldParallel, APolygonAlongAnNgonSideAndBackEnclosesNothing) {
+    ktItemWeakRef last;
+    for (int k = 0; k < 6; ++k) {
+        const double t = 0.53 * k;
+        const ktItemWeakRef centre = Point(-5.2 + t, -4.4 + 0.9 * t);
+        const ktItemWeakRef first = Point(-5.2 + t + 1.3 + 0.1 * k, -4.4 + 0.9 * t + 0.6);
+        const ktItemWeakRef ngon = document.AddNGon(centre, first, SymScalar(6), {});
+        ASSERT_TRUE(ngon.lock()) << k;
+        const std::vector<gobject*> vertices = NgonVertexObjects(document.GetEngineObject(ngon));
+        ASSERT_GE(vertices.size(), 2U) << k;
+        const ktItemWeakRef second = document.FindItemForObject(HBGObject(vertices[1]), false);
+        ASSERT_TRUE(second.lock()) << k;
+        const ktItemWeakRef middle = Point(-5.2 + t + 0.4, -4.4 + 0.9 * t + 1.9);
+        document.AddMidpointConstraint(first, second, middle);
+        ASSERT_FALSE(document.TakeFailureReport()) << k;
+        const ktItemWeakRef polygon = document.AddPolygon(
+            std::vector<ktDoc::PolygonEdge>{{first, second, ngon, 2}, {second, middle, {}, 0}, {middle, first, {}, 0}},
+            {first.lock(), second.lock(), middle.lock(), ngon.lock()});
+        ASSERT_TRUE(polygon.lock()) << k;
+        ASSERT_TRUE(document.AddAreaMeasure(polygon, ktItemSymbolicResult::kRealMode, nullptr, nullptr, false).lock());
+        last = centre;
+    }
+    ExpectExactThroughDragAndReopen<ktAreaMeasure>(last, {0.0});
+}
+
 // Segments held level: by a direction of nothing or half a turn (whose sine is a rounding
 // of nothing) or by a slope of nothing, and segments held parallel to those, which the
 // solve turns level up to a rounding. Every slope is nothing and every direction nothing
