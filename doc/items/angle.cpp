@@ -12,10 +12,6 @@
 namespace qb {
 
 namespace {
-// How close to nothing or a full turn an opening is taken as none: the angle comparisons'
-// tolerance.
-constexpr double kFullTurnTolerance = 1e-8;
-
 // The start angle of a quadrant for the geometry's two lines.
 HBReal QuadrantStartAngle(const dvAngleQuadrant& quadrant, const ktAngleGeometry& geometry) {
     HBReal angle;
@@ -196,12 +192,13 @@ bool ktAngle::GetAngleValue(HBReal& value) const {
     ktAngleArc arc;
     if (!ComputeArc(arc, kArcAsStored)) return false;
     value = HBReal::NormalizeAngle(arc.endRay.Angle() - arc.startRay.Angle());
-    // Rays that meet in one direction differ by a rounding either way: below zero, that
-    // rounding turns into a whole turn, above it into a few units of the last places.
-    // Taken as such, the same figure showed 2 pi, 0 or 1e-12 by the last bit of its
-    // coordinates (and so from one save and reopen to the next): all of them are nothing.
-    if (value <= HBReal(kFullTurnTolerance) || HBReal(kTwoPi) - value <= HBReal(kFullTurnTolerance))
-        value = HBReal(0.0);
+    // Rays along one line (segments on one line, lines held parallel) differ by a rounding
+    // either way: below zero, that rounding turns into a whole turn, above it into a few
+    // units of the last places, and likewise on either side of a half turn. Taken as such,
+    // the same figure showed 2 pi, 0 or 1e-12, or pi give or take 1e-12, by the last bit of
+    // its coordinates (and so from one save and reopen to the next). Rays whose sine is
+    // nothing by the engine's zero test open by exactly nothing or exactly half a turn.
+    if (IsNearlyZero(HBReal::Sin(value))) value = HBReal(HBReal::Cos(value) > HBReal(0.0) ? 0.0 : kPi);
     return true;
 }
 

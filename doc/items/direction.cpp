@@ -11,6 +11,7 @@
 #include "engine/graph/graph_type_codes.h"
 #include "engine/graph/quantitative_sym_edge.h"
 #include "engine/notation/layout/mui_string.h"
+#include "engine/numeric/math_constants.h"
 
 namespace qb {
 
@@ -75,10 +76,15 @@ bool ktDirection::GetNumericValue(HBReal& value) const {
     const ktItemLock<ktLine> line = GetParentLine(0);
     if (!line) return false;
     const s_vector d = line->GetDirection();
+    // A level line (held so by a constraint, or parallel to one) rises by a rounding
+    // either way: its slope came out as 1e-12 or -1e-12 and its direction as nothing or a
+    // whole turn, by the last bit of its coordinates and so from one save and reopen to
+    // the next. Rising by nothing by the engine's zero test, it is level exactly.
+    const bool level = IsNearlyZero(d.y / d.Length());
     if (directionType_ == kSlopeType)
-        value = d.y / d.x;  // extended division: a vertical line has an infinite slope
+        value = level ? HBReal(0.0) : d.y / d.x;  // extended division: a vertical line has an infinite slope
     else if (directionType_ == kDirectionType)
-        value = d.Angle();
+        value = level ? HBReal(d.x > HBReal(0.0) ? 0.0 : kPi) : d.Angle();
     return true;
 }
 

@@ -76,6 +76,8 @@ HBReal gpolygon_segment::area_contribution() {
 
 HBReal gpolygon_segment::length() { return Distance(first_->as_point(), second_->as_point()); }
 
+bool gpolygon_segment::is_straight() const { return true; }
+
 void gpolygon_segment::reverse() { swap_ends(); }
 
 gpolygon_segment* gpolygon_segment::image_piece(gobject* first, gobject* second) const {
@@ -237,6 +239,11 @@ SymScalar SymGNgonPolygonSegment::exact_area_contribution() {
     return straight_area();
 }
 
+bool SymGNgonPolygonSegment::is_straight() const {
+    const auto* n = dynamic_cast<const SymGNgon*>(ngon());
+    return !(n && n->is_closing_pair(first_index(), second_index()));
+}
+
 SymScalar SymGNgonPolygonSegment::exact_length() {
     auto* n = dynamic_cast<SymGNgon*>(ngon());
     if (!n) return straight_length();
@@ -275,6 +282,8 @@ SymScalar SymGCurveApproximationPolygonSegment::exact_area_contribution() {
     return static_cast<SymGCurveApproximation*>(approximation())
         ->piece_area(first_end(), second_end(), first_index(), second_index());
 }
+
+bool SymGCurveApproximationPolygonSegment::is_straight() const { return !follows_approximation(); }
 
 SymScalar SymGCurveApproximationPolygonSegment::exact_length() {
     if (!follows_approximation()) return straight_length();

@@ -36,6 +36,8 @@ class gpolygon_segment : public gobject {
     // 0.5 (Q.x − P.x)(Q.y + P.y) on the ends' numeric positions.
     virtual HBReal area_contribution();
     virtual HBReal length();
+    // The piece runs straight from end to end: its area contribution is the ends' alone.
+    virtual bool is_straight() const;
     // Runs the piece the other way.
     virtual void reverse();
     // The piece between the two given ends, of this piece's kind (make_image).
@@ -132,6 +134,8 @@ class SymGNgonPolygonSegment : public SymGIndexedPolygonSegment {
     int32_t type_code() const override;
     SymScalar exact_area_contribution() override;
     SymScalar exact_length() override;
+    // Not for the closing pair, which runs the long way round.
+    bool is_straight() const override;
 
   protected:
     SymGIndexedPolygonSegment* same_kind(gobject* first, gobject* second,
@@ -150,6 +154,8 @@ class SymGCurveApproximationPolygonSegment : public SymGIndexedPolygonSegment {
     int32_t type_code() const override;
     SymScalar exact_area_contribution() override;
     SymScalar exact_length() override;
+    // Not where it runs along the approximation.
+    bool is_straight() const override;
 
   protected:
     SymGIndexedPolygonSegment* same_kind(gobject* first, gobject* second,

@@ -166,7 +166,41 @@ int32_t arc_side_count(const gcurvilinear_polygon& polygon) {
 
 // --- Polygon measures ----------------------------------------------------------------------
 
+namespace {
+
+// Every side straight and every vertex on one line by the engine's zero test. Such a
+// polygon encloses nothing, yet its shoelace sum keeps the roundings of its vertices: a
+// triangle held flat by a constraint showed 0 in one figure and 3e-11 in the same figure
+// solved again from a file's decimals. A curved side can enclose area between vertices on
+// one line, so only straight pieces count (an n-gon side, or a piece between points of a
+// curve that does not follow the curve, among them).
+bool IsFlatStraightPolygon(gcurvilinear_polygon& polygon) {
+    std::vector<s_point> vertices;
+    for (gobject* piece : polygon.pieces().live()) {
+        const auto* side = static_cast<gpolygon_segment*>(piece);
+        if (!side->is_straight()) return false;
+        vertices.push_back(side->first_end()->as_point());
+    }
+    if (vertices.empty()) return false;
+    // The line through the first vertex and the one farthest from it: any other choice
+    // of two vertices may lie too close together to give the line its direction.
+    const s_point& origin = vertices.front();
+    s_vector along(HBReal(0.0), HBReal(0.0));
+    for (const s_point& vertex : vertices) {
+        if ((vertex - origin).Length() > along.Length()) along = vertex - origin;
+    }
+    const HBReal length = along.Length();
+    if (IsNearlyZero(length)) return true;
+    for (const s_point& vertex : vertices) {
+        if (!IsNearlyZero(Cross(along, vertex - origin) / length)) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 HBReal polygon_numeric_area(gcurvilinear_polygon& polygon) {
+    if (IsFlatStraightPolygon(polygon)) return HBReal(0.0);
     HBReal sum(0.0);
     for (gobject* piece : polygon.pieces().live()) {
         sum = sum + static_cast<gpolygon_segment*>(piece)->area_contribution();

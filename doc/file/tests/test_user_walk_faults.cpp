@@ -4,9 +4,12 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <iomanip>
 #include <numbers>
+#include <regex>
 #include <string>
 
 #include "doc/file/tests/edited_document_support.h"
@@ -939,6 +942,215 @@ TEST_F(MetEnds, ASegmentWhoseEndsMetComesBackTheSameAfterReopenAndUndo) {
             text, edited_document::Comparable(document_text::SnapshotText(figure))));
         figure.StopAllEvaluations();
     }
+}
+
+// Lines the figure holds parallel, or level, measure exactly what they are: a few units of
+// the last places in their rays, vertices or directions made the measures show 1e-11,
+// pi give or take 1e-12, or a whole turn for nothing, by the last bit of the coordinates,
+// and so a file opened and saved again wrote other numbers.
+class HeldParallel : public UserWalkFaults {
+  protected:
+    // A point's item dragged by the step, as the drag mode moves it.
+    void Drag(const ktItemWeakRef& point, double dx, double dy) {
+        document.DeselectAll();
+        point.lock()->SetSelected(true);
+        document.MarkSelectionOutOfDate();
+        const s_point from(HBReal(0.0), HBReal(0.0));
+        document.DragSelection(from, s_point(HBReal(dx), HBReal(dy)), s_point(HBReal(0.0), HBReal(0.0)),
+                               s_point(HBReal(8.0), HBReal(-8.0)));
+        document.DragSelectedItems();
+        document.DeselectAll();
+    }
+    // Each measure of the kind in the figure, after its next solve.
+    template <typename Kind>
+    static std::vector<double> Measured(ktDoc& figure) {
+        figure.Recompute(false);
+        std::vector<double> values;
+        for (const auto& measure : AllOf<Kind>(figure)) values.push_back(measure->GetNumericValue().GetValue());
+        return values;
+    }
+    static std::string Text(const ktDoc& figure) {
+        return edited_document::Comparable(document_text::SnapshotText(figure));
+    }
+    // A read numbers the draw order afresh, keeping its ranks.
+    static std::string WithoutDrawIndexes(const std::string& text) {
+        static const std::regex drawIndex(R"re( draw_index="\d+")re");
+        return std::regex_replace(text, drawIndex, "");
+    }
+    // Saves the figure, opens it, saves that in a second folder and opens it again (one
+    // file name in two folders: the text names the file). The first opening writes the
+    // saved text, the second the first one's to the letter; the second is handed back.
+    void ExpectTwoReopeningsWriteTheSavedText(ktDoc& again) {
+        ASSERT_TRUE(document.OnSaveDocument(folder_.PathOf("first.qb")));
+        const std::string saved = Text(document);
+        ktDoc reopened;
+        reopened.SetDocIO(std::make_shared<ktDocFileIO>());
+        ASSERT_TRUE(reopened.OnOpenDocument(folder_.PathOf("first.qb")));
+        const std::string first = Text(reopened);
+        EXPECT_EQ(WithoutDrawIndexes(first), WithoutDrawIndexes(saved));
+        std::filesystem::create_directories(folder_ / "second");
+        ASSERT_TRUE(reopened.OnSaveDocument(wxString((folder_ / "second" / "first.qb").wstring())));
+        reopened.StopAllEvaluations();
+        again.SetDocIO(std::make_shared<ktDocFileIO>());
+        ASSERT_TRUE(again.OnOpenDocument(wxString((folder_ / "second" / "first.qb").wstring())));
+        EXPECT_EQ(Text(again), first);
+    }
+    // The figure as built, dragged, and opened from its file twice: each value is one of
+    // the exact ones, and the reopened figures write the saved text.
+    template <typename Kind>
+    void ExpectExactThroughDragAndReopen(const ktItemWeakRef& dragged, const std::vector<double>& exact) {
+        const auto expectExact = [&](const std::vector<double>& values, const char* when) {
+            ASSERT_FALSE(values.empty()) << when;
+            for (const double value : values)
+                EXPECT_TRUE(std::find(exact.begin(), exact.end(), value) != exact.end())
+                    << when << ": " << std::setprecision(17) << value;
+        };
+        expectExact(Measured<Kind>(document), "as built");
+        Drag(dragged, 0.35, -0.55);
+        ASSERT_FALSE(document.TakeFailureReport());
+        expectExact(Measured<Kind>(document), "dragged");
+        ktDoc again;
+        ASSERT_NO_FATAL_FAILURE(ExpectTwoReopeningsWriteTheSavedText(again));
+        expectExact(Measured<Kind>(again), "opened twice");
+        again.StopAllEvaluations();
+    }
+
+  private:
+    temporary_folder::TemporaryFolder folder_{"qb_held_parallel_"};
+};
+
+// Twelve pairs of segments from one point, each pair held parallel, so that the second
+// segment turns onto the first one's line, the far way or back along it; every pair
+// measured in all four quadrants.
+TEST_F(HeldParallel, AnglesOfSegmentsHeldParallelAreExactlyNothingOrHalfATurn) {
+    ktItemWeakRef last;
+    for (int k = 0; k < 12; ++k) {
+        const double t = 0.37 * k;
+        const ktItemWeakRef a = Point(-6.1 + t, -5.3 + 0.8 * t);
+        const ktItemWeakRef b = Point(-6.1 + t + 2.3 + 0.1 * k, -5.3 + 0.8 * t + 0.7 + 0.13 * k);
+        const ktItemWeakRef c = Point(-6.1 + t + (k % 2 == 0 ? -1.9 : 1.1), -5.3 + 0.8 * t - 0.4 + 0.05 * k);
+        const ktItemWeakRef ab = document.AddLineSegment(a, b);
+        const ktItemWeakRef ac = document.AddLineSegment(a, c);
+        document.AddParallelConstraint(ab, ac, false);
+        ASSERT_FALSE(document.TakeFailureReport()) << k;
+        for (const bool first : {false, true})
+            for (const bool second : {false, true})
+                ASSERT_TRUE(document
+                                .AddAngleMeasure(dvAngleQuadrant(first, second), ab, ac, ktItemSymbolicResult::kRealMode,
+                                                 nullptr, nullptr, false)
+                                .lock());
+        last = b;
+    }
+    ExpectExactThroughDragAndReopen<ktAngleMeasure>(last, {0.0, std::numbers::pi});
+}
+
+// Triangles whose third corner is held on the line of the other two (at their middle, or
+// by the two sides from it held parallel) enclose nothing; a thin one that is not flat
+// keeps its area.
+TEST_F(HeldParallel, AFlatTriangleEnclosesNothing) {
+    ktItemWeakRef last;
+    for (int k = 0; k < 8; ++k) {
+        const double t = 0.41 * k;
+        const ktItemWeakRef a = Point(-6.3 + t, -4.9 + 0.6 * t);
+        const ktItemWeakRef b = Point(-6.3 + t + 3.1 + 0.2 * k, -4.9 + 0.6 * t + 1.3 - 0.1 * k);
+        const ktItemWeakRef c = Point(-6.3 + t + 1.2, -4.9 + 0.6 * t + 2.2);
+        if (k % 2 == 0) {
+            document.AddMidpointConstraint(a, b, c);
+        } else {
+            const ktItemWeakRef ab = document.AddLineSegment(a, b);
+            const ktItemWeakRef bc = document.AddLineSegment(b, c);
+            document.AddParallelConstraint(ab, bc, false);
+        }
+        ASSERT_FALSE(document.TakeFailureReport()) << k;
+        const ktItemWeakRef triangle = document.AddPolygon(
+            std::list<HBGObject>{document.GetEngineObject(a), document.GetEngineObject(b), document.GetEngineObject(c)},
+            {a.lock(), b.lock(), c.lock()});
+        ASSERT_TRUE(triangle.lock()) << k;
+        ASSERT_TRUE(document.AddAreaMeasure(triangle, ktItemSymbolicResult::kRealMode, nullptr, nullptr, false).lock());
+        last = a;
+    }
+    ExpectExactThroughDragAndReopen<ktAreaMeasure>(last, {0.0});
+
+    // Two corners 1e-6 off the line of the third and a far one.
+    ktDoc thin;
+    const auto point = [&](double x, double y) { return thin.AddPoint(s_point(HBReal(x), HBReal(y)), HBReal(0.0)); };
+    const ktItemWeakRef p = point(0, 0);
+    const ktItemWeakRef q = point(4, 1e-6);
+    const ktItemWeakRef r = point(2, -1e-6);
+    const ktItemWeakRef triangle = thin.AddPolygon(
+        std::list<HBGObject>{thin.GetEngineObject(p), thin.GetEngineObject(q), thin.GetEngineObject(r)},
+        {p.lock(), q.lock(), r.lock()});
+    thin.AddAreaMeasure(triangle, ktItemSymbolicResult::kRealMode, nullptr, nullptr, false);
+    const std::vector<double> area = Measured<ktAreaMeasure>(thin);
+    ASSERT_EQ(area.size(), 1U);
+    EXPECT_NEAR(area[0], 3e-6, 1e-12);
+    thin.StopAllEvaluations();
+}
+
+// A polygon along a side of a regular hexagon, back to a point held at the middle of that
+// side and on to the side's start: the n-gon's side is straight, and the polygon flat.
+TEST_F(HeldParallel, APolygonAlongAnNgonSideAndBackEnclosesNothing) {
+    ktItemWeakRef last;
+    for (int k = 0; k < 6; ++k) {
+        const double t = 0.53 * k;
+        const ktItemWeakRef centre = Point(-5.2 + t, -4.4 + 0.9 * t);
+        const ktItemWeakRef first = Point(-5.2 + t + 1.3 + 0.1 * k, -4.4 + 0.9 * t + 0.6);
+        const ktItemWeakRef ngon = document.AddNGon(centre, first, SymScalar(6), {});
+        ASSERT_TRUE(ngon.lock()) << k;
+        const std::vector<gobject*> vertices = NgonVertexObjects(document.GetEngineObject(ngon));
+        ASSERT_GE(vertices.size(), 2U) << k;
+        const ktItemWeakRef second = document.FindItemForObject(HBGObject(vertices[1]), false);
+        ASSERT_TRUE(second.lock()) << k;
+        const ktItemWeakRef middle = Point(-5.2 + t + 0.4, -4.4 + 0.9 * t + 1.9);
+        document.AddMidpointConstraint(first, second, middle);
+        ASSERT_FALSE(document.TakeFailureReport()) << k;
+        const ktItemWeakRef polygon = document.AddPolygon(
+            std::vector<ktDoc::PolygonEdge>{{first, second, ngon, 2}, {second, middle, {}, 0}, {middle, first, {}, 0}},
+            {first.lock(), second.lock(), middle.lock(), ngon.lock()});
+        ASSERT_TRUE(polygon.lock()) << k;
+        ASSERT_TRUE(document.AddAreaMeasure(polygon, ktItemSymbolicResult::kRealMode, nullptr, nullptr, false).lock());
+        last = centre;
+    }
+    ExpectExactThroughDragAndReopen<ktAreaMeasure>(last, {0.0});
+}
+
+// Segments held level: by a direction of nothing or half a turn (whose sine is a rounding
+// of nothing) or by a slope of nothing, and segments held parallel to those, which the
+// solve turns level up to a rounding. Every slope is nothing and every direction nothing
+// or half a turn.
+TEST_F(HeldParallel, ALevelSegmentHasSlopeNothingAndDirectionNothingOrHalfATurn) {
+    struct Held {
+        int flag;  // 1 direction, 0 slope
+        const wchar_t* value;
+    };
+    const Held held[] = {{1, L"0"}, {1, L"pi"}, {0, L"0"}, {1, L"pi"}, {1, L"0"}};
+    ktItemWeakRef last;
+    int k = 0;
+    for (const Held& h : held) {
+        const double t = 0.9 * k++;
+        const ktItemWeakRef a = Point(-6.2 + t, -4.1 + 0.7 * t);
+        const ktItemWeakRef b = Point(-3.1 + t, -3.4 + 0.7 * t);
+        const ktItemWeakRef ab = document.AddLineSegment(a, b);
+        ASSERT_TRUE(document.AddDirectionConstraint(ab, h.flag, Value(h.value)).lock());
+        const ktItemWeakRef c = Point(-5.5 + t, 2.2 - 0.3 * t);
+        const ktItemWeakRef d = Point(-2.7 + t, 1.1 - 0.3 * t);
+        const ktItemWeakRef cd = document.AddLineSegment(c, d);
+        document.AddParallelConstraint(ab, cd, false);
+        ASSERT_FALSE(document.TakeFailureReport()) << k;
+        for (const ktItemWeakRef& line : {ab, cd})
+            for (const bool direction : {false, true})
+                ASSERT_TRUE(
+                    document.AddDirectionMeasure(line, direction, ktItemSymbolicResult::kRealMode, nullptr, nullptr, false)
+                        .lock());
+        last = d;
+    }
+    for (const auto& measure : AllOf<ktDirectionMeasure>(document))
+        if (measure->GetDirectionType() == ktDirection::kSlopeType) {
+            const double slope = measure->GetNumericValue().GetValue();
+            EXPECT_EQ(slope, 0.0);
+            EXPECT_FALSE(std::signbit(slope)) << "a slope of nothing writes no sign";
+        }
+    ExpectExactThroughDragAndReopen<ktDirectionMeasure>(last, {0.0, std::numbers::pi});
 }
 
 }  // namespace test_user_walk_faults
