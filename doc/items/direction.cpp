@@ -75,8 +75,10 @@ bool ktDirection::GetNumericValue(HBReal& value) const {
     const ktItemLock<ktLine> line = GetParentLine(0);
     if (!line) return false;
     const s_vector d = line->GetDirection();
+    // A vertical line's slope is plus infinity whichever way the line runs, as the engine
+    // measures it: the sign of a zero run says only how the line is oriented.
     if (directionType_ == kSlopeType)
-        value = d.y / d.x;  // extended division: a vertical line has an infinite slope
+        value = HBReal::Abs(d.x) < HBReal(1e-8) ? HBReal(HBReal::Kind::PlusInfinity) : d.y / d.x;
     else if (directionType_ == kDirectionType)
         value = d.Angle();
     return true;
