@@ -79,12 +79,18 @@ bool ktDirection::GetNumericValue(HBReal& value) const {
     // A level line (held so by a constraint, or parallel to one) rises by a rounding
     // either way: its slope came out as 1e-12 or -1e-12 and its direction as nothing or a
     // whole turn, by the last bit of its coordinates and so from one save and reopen to
-    // the next. Rising by nothing by the engine's zero test, it is level exactly.
+    // the next. Rising by nothing by the engine's zero test, it is level exactly. A
+    // vertical line's slope is plus infinity whichever way the line runs, as the engine
+    // measures it: the sign of a zero run says only how the line is oriented.
     const bool level = IsNearlyZero(d.y / d.Length());
-    if (directionType_ == kSlopeType)
-        value = level ? HBReal(0.0) : d.y / d.x;  // extended division: a vertical line has an infinite slope
-    else if (directionType_ == kDirectionType)
+    if (directionType_ == kSlopeType) {
+        if (level)
+            value = HBReal(0.0);
+        else
+            value = HBReal::Abs(d.x) < HBReal(1e-8) ? HBReal(HBReal::Kind::PlusInfinity) : d.y / d.x;
+    } else if (directionType_ == kDirectionType) {
         value = level ? HBReal(d.x > HBReal(0.0) ? 0.0 : kPi) : d.Angle();
+    }
     return true;
 }
 

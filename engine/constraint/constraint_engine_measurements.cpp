@@ -45,6 +45,9 @@ SymGNgon& ExactNgon(const HBGObject& object) {
 // The direction vector (ny, -nx) of a line, the way its numeric direction runs.
 SymVector LineDirection(const SymLine& line) { return line.Normal().Perpendicular().Negated(); }
 
+// A run shorter than this makes a line vertical for its slope (gdirection::slope's bound).
+constexpr double kVerticalRun = 1e-8;
+
 bool IsLineLike(int32_t code) {
     return code == gtype::kLine || code == gtype::kSegment || code == gtype::kVector;
 }
@@ -257,6 +260,11 @@ SymScalar constraint_engine::MeasureSlope(const HBGObject& object) {
     SymScalar slope(0);
     if (provider && provider->GetDirectionSlope(object.get(), slope)) return scope.Finish(slope);
     const SymVector direction = LineDirection(ExactPart(object).ToSymLine());
+    // A vertical line's slope is plus infinity whichever way the line runs, as the engine's
+    // own slope of a direction: the sign of a zero run says only how the line is oriented,
+    // which a reopened or re-solved figure may turn.
+    if (HBReal::Abs(direction.X().Value()) < HBReal(kVerticalRun))
+        return scope.Finish(SymScalar(HBReal(HBReal::Kind::PlusInfinity)));
     return scope.Finish(direction.Y() / direction.X());
 }
 

@@ -1096,12 +1096,13 @@ std::vector<Step> MakeSteps(std::uint32_t seed, int count) {
 std::string KindOf(const std::string& failure) {
     const std::size_t cut = failure.find_first_of("0123456789(");
     std::string kind = failure.substr(0, std::min<std::size_t>(cut, 40));
-    // Two texts differ the same way when their first changed line is of the same element.
+    // Two texts differ the same way when their first changed lines read alike but for their
+    // numbers: most values are written on the same kind of line, and a walk shrunk by the
+    // element alone ended at another value's fault (an area of 0 for a direction off by pi).
     const std::size_t removed = failure.find("\n-");
     if (removed != std::string::npos) {
-        const std::size_t open = failure.find('<', removed);
-        const std::size_t end = failure.find_first_of(" >", open);
-        if (open != std::string::npos && end != std::string::npos) kind += failure.substr(open, end - open);
+        static const std::regex number(R"re(-?\d+(?:\.\d+)?)re");
+        kind += std::regex_replace(failure.substr(removed), number, "#");
     }
     return kind;
 }

@@ -847,6 +847,40 @@ TEST_F(UserWalkFaults, AnOpeningOfNothingIsExactlyZero) {
     EXPECT_GT(nothings, 0);
 }
 
+// A vertical line has no run: the slope of one drawn downwards was minus infinity, and plus
+// infinity once a reopened figure's solve had turned the line the other way. Its slope is
+// plus infinity whichever way it runs, in the measure's result and in the numeric value.
+TEST_F(UserWalkFaults, AVerticalLinesSlopeIsPlusInfinityWhicheverWayItRuns) {
+    const struct {
+        const char* name;
+        double x1, y1, x2, y2;
+    } cases[] = {
+        {"drawn upwards", 1, -2, 1, 3},
+        {"drawn downwards", 1, 3, 1, -2},
+        {"downwards, a run far below the figure's precision", 1, 3, 1 + 1e-12, -2},
+    };
+    for (const auto& line : cases) {
+        SCOPED_TRACE(line.name);
+        ktDoc figure;
+        figure.SetDocIO(std::make_shared<ktDocFileIO>());
+        const ktItemWeakRef a = figure.AddPoint(s_point(HBReal(line.x1), HBReal(line.y1)), HBReal(0.0));
+        const ktItemWeakRef b = figure.AddPoint(s_point(HBReal(line.x2), HBReal(line.y2)), HBReal(0.0));
+        const ktItemWeakRef segment = figure.AddLineSegment(a, b);
+        figure.AddDirectionMeasure(segment, false, ktItemSymbolicResult::kRealMode, nullptr, nullptr, false);
+        figure.Recompute(false);
+        const auto slopes = AllOf<ktDirectionMeasure>(figure);
+        ASSERT_EQ(slopes.size(), 1U);
+        ktResult result;
+        slopes[0]->GetCurrentResult(result);
+        const HBReal shown = result.GetValue().GetExpression().AsScalar().Value();
+        EXPECT_TRUE(shown.IsInfinite() && shown > HBReal(0)) << shown.GetValue();
+        HBReal numeric;
+        ASSERT_TRUE(slopes[0]->ktDirection::GetNumericValue(numeric));
+        EXPECT_TRUE(numeric.IsInfinite() && numeric > HBReal(0)) << numeric.GetValue();
+        figure.StopAllEvaluations();
+    }
+}
+
 // A segment or vector whose ends have met has no direction of its own, and a file or an
 // undo step keeps only its ends. It kept the direction its line last had, which came back
 // another way after a reopen or an undo and redo, and its direction, slope, angles and
