@@ -142,10 +142,11 @@ inline void ExerciseScalar(const SymScalar& original) {
         if (x.CompareTo(copy, TheCanonicalComparison()) != 0) Fail("comparison not reflexive");
     });
     Refusable([&] { x.NodeCount(); });
+    // Simplification builds new nodes and leaves the expression it is given as it
+    // was, so it runs on x itself: a structural copy would write an expression whose
+    // operands are shared out as a tree, exponentially larger than x.
     Refusable([&] {
-        SymScalar copy = x;
-        copy.CopyStructure();
-        const SymScalar simplified = copy.MutableNode().Simplify();
+        const SymScalar simplified = x.MutableNode().Simplify();
         simplified.ToText();
         CheckWellFormed(simplified->ToMathMLContent(15));
     });

@@ -6,6 +6,7 @@
 #include "engine/expr/algebra_cancel.h"
 #include "engine/expr/arity_rvalue.h"
 #include "engine/expr/expression_deep_copier.h"
+#include "engine/expr/operand_texts.h"
 #include "engine/expr/stack_depth.h"
 #include "engine/expr/sym_scalar_comparison.h"
 #include "engine/expr/wide_string.h"
@@ -202,9 +203,8 @@ void NaryRValue::Splice() const {
 std::wstring NaryRValue::JoinOperandTexts(const std::wstring& open, const std::wstring& separator,
                                           const std::wstring& close, int32_t digits) const {
     CheckStackDepth();
-    std::vector<std::wstring> texts;
-    texts.reserve(List().size());
-    for (const SymScalar& op : List()) texts.push_back(op.ToText(digits));
+    std::vector<std::wstring> texts =
+        OperandTexts(List(), [digits](const SymScalar& op) { return op.ToText(digits); });
     return JoinAroundLargest(open, std::move(texts), separator, close);
 }
 
@@ -348,9 +348,8 @@ void NaryRValue::MarkDependence(const SymScalar& variable) {
 
 std::wstring NaryRValue::ToMathMLContent(int32_t digits) const {
     CheckStackDepth();
-    std::vector<std::wstring> contents;
-    contents.reserve(List().size());
-    for (const SymScalar& op : List()) contents.push_back(op->ToMathMLContent(digits));
+    std::vector<std::wstring> contents = OperandTexts(
+        List(), [digits](const SymScalar& op) { return op->ToMathMLContent(digits); });
     return ApplyOperator(OperatorElement(MathMLName()), std::move(contents));
 }
 

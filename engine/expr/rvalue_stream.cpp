@@ -3,8 +3,10 @@
 // base first, ReadBody likewise); the field helpers are in hb_write_file.h and
 // hb_read_file.h.
 
+#include <string>
 #include <unordered_set>
 
+#include "engine/expr/algebra_exception.h"
 #include "engine/expr/arity_rvalue.h"
 #include "engine/expr/assumption_rvalue.h"
 #include "engine/expr/hb_read_file.h"
@@ -12,6 +14,7 @@
 #include "engine/expr/rv_intermediate_variable.h"
 #include "engine/expr/rv_variable.h"
 #include "engine/expr/sym_scalar_list.h"
+#include "engine/numeric/byte_stream.h"
 
 namespace qb {
 
@@ -133,13 +136,22 @@ class UnstreamedFieldCopier {
 
 }  // namespace
 
+// The image's limits (its nesting, and the size a reader lets an image expand to
+// through its shared nodes, which guards against hostile files) also bound the
+// expressions a copy can take: an expression beyond them is refused as any other
+// operation of the engine refuses one, not as a damaged file.
 void SymScalar::DeepCopy() {
     if (node_ == nullptr) return;
-    const CountedRef<HBBufObject> image =
-        WriteMemoryImage([this](HBWriteFile& stream) { WriteTo(stream); });
-    HBMemReadFile stream(*image);
-    SymScalar copy = stream.ReadOperand();
-    stream.ExpectEnd();
+    SymScalar copy;
+    try {
+        const CountedRef<HBBufObject> image =
+            WriteMemoryImage([this](HBWriteFile& stream) { WriteTo(stream); });
+        HBMemReadFile stream(*image);
+        copy = stream.ReadOperand();
+        stream.ExpectEnd();
+    } catch (const StreamFormatError& error) {
+        throw AlgebraException(std::string("the expression cannot be copied: ") + error.what());
+    }
     copy.value_ = value_;
     UnstreamedFieldCopier().Walk(*this, copy);
     *this = std::move(copy);

@@ -162,7 +162,8 @@ public:
     // Replaces the node by its CopyStructure: interior unshared, leaves shared.
     void CopyStructure();
     // Replaces the node by an unshared copy made through the expression byte image
-    // (every node fresh, sharing inside the tree kept).
+    // (every node fresh, sharing inside the tree kept). Throws AlgebraException for an
+    // expression beyond the image's limits.
     void DeepCopy();
 
     // --- Byte image ------------------------------------------------------------------

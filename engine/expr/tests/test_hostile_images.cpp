@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/expr/algebra_exception.h"
 #include "engine/expr/canonical_comparison.h"
 #include "engine/expr/hb_read_file.h"
 #include "engine/expr/hb_write_file.h"
@@ -73,6 +74,18 @@ TEST(HostileImages, DefinitionsWrittenOutAreBoundedMoreLoosely) {
     SymScalar copy = NamedTwice(21);
     EXPECT_NO_THROW(copy.DeepCopy());
     EXPECT_THROW(SymExpressionFromMemory(ImageOf(NamedTwice(60))), StreamFormatError);
+}
+
+// A copy goes through the image, so the same bound holds for it; the program's own
+// expression beyond it is refused as the engine refuses an operation, and stays as it
+// was.
+TEST(HostileImages, ACopyPastTheBoundIsRefusedAsAnEngineLimit) {
+    SymScalar doubled = Doubled(20);
+    const SymScalar before = doubled;
+    EXPECT_THROW(doubled.DeepCopy(), AlgebraException);
+    EXPECT_TRUE(doubled.SameNode(before));
+    SymScalar small = Doubled(18);
+    EXPECT_NO_THROW(small.DeepCopy());
 }
 
 TEST(HostileImages, ValuesReadBackKeepTheirSharing) {
