@@ -136,10 +136,12 @@ class UnstreamedFieldCopier {
 
 }  // namespace
 
-// The image's limits (its nesting, and the size a reader lets an image expand to
-// through its shared nodes, which guards against hostile files) also bound the
-// expressions a copy can take: an expression beyond them is refused as any other
-// operation of the engine refuses one, not as a damaged file.
+// The copy reads back an image written from this very expression, so its sharing is
+// trusted (HBReadFile::TrustAsOwnImage): simplification shares repeated parts, and a
+// value built over a long edit can expand, path by path, far past the bound that
+// guards against hostile files while holding few distinct nodes. Writing and reading
+// are linear in those. Only the image's nesting bound can refuse a copy, as any other
+// operation of the engine refuses an expression, not as a damaged file.
 void SymScalar::DeepCopy() {
     if (node_ == nullptr) return;
     SymScalar copy;
@@ -147,6 +149,7 @@ void SymScalar::DeepCopy() {
         const CountedRef<HBBufObject> image =
             WriteMemoryImage([this](HBWriteFile& stream) { WriteTo(stream); });
         HBMemReadFile stream(*image);
+        stream.TrustAsOwnImage();
         copy = stream.ReadOperand();
         stream.ExpectEnd();
     } catch (const StreamFormatError& error) {
