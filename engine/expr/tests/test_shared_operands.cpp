@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <string>
 
@@ -85,6 +86,42 @@ TEST(SharedOperands, TheRememberedResultsGoWhenTheSimplificationEnds) {
     }
     EXPECT_EQ(RValue::LiveNodeCount(), live);
     EXPECT_DOUBLE_EQ(Simplified(chain)->RefreshedValue().GetValue(), expected);
+    EXPECT_EQ(RValue::LiveNodeCount(), live);
+}
+
+double ValueOf(const SymScalar& s) { return s->RefreshedValue().GetValue(); }
+
+// Derivatives, substitutions and evaluations at a value answer a shared node once per
+// walk: a chain of sixty shared steps answers at once, a few steps answer as the tree
+// written out does, and nothing the walks remembered outlives them.
+TEST(SharedOperands, DerivativesSubstitutionsAndEvaluationsMeetASharedNodeOnce) {
+    const SymScalar x = X();
+    const SymScalar y(HBName(L"y"), HBReal(0.5));
+    for (const Case& c : kCases) {
+        for (int steps = 1; steps <= 6; ++steps) {
+            const SymScalar chain = Chain(c.step, steps);
+            SymScalar tree = chain;
+            tree.CopyStructure();
+            const std::string what = std::string(c.name) + ", " + std::to_string(steps);
+            EXPECT_DOUBLE_EQ(ValueOf(chain->Derivative(x)), ValueOf(tree->Derivative(x))) << what;
+            EXPECT_DOUBLE_EQ(chain->EvaluateWith(x, HBReal(0.25)).GetValue(),
+                             tree->EvaluateWith(x, HBReal(0.25)).GetValue())
+                << what;
+            EXPECT_EQ(chain->Substitute(x, y, false).ToText(),
+                      tree->Substitute(x, y, false).ToText())
+                << what;
+        }
+    }
+    const SymScalar sum = Chain(kCases[1].step, 60);
+    const SymScalar waves = Chain(kCases[2].step, 60);
+    const int64_t live = RValue::LiveNodeCount();
+    EXPECT_EQ(ValueOf(sum->Derivative(x)), 1152921504606846976.0);
+    EXPECT_EQ(sum->EvaluateWith(x, HBReal(0.25)).GetValue(), 288230376151711744.0);
+    EXPECT_EQ(ValueOf(sum->Substitute(x, y, false)), 576460752303423488.0);
+    EXPECT_EQ(RValue::LiveNodeCount(), live);
+    EXPECT_DOUBLE_EQ(waves->EvaluateWith(x, HBReal(0.5)).GetValue(), ValueOf(waves));
+    EXPECT_DOUBLE_EQ(ValueOf(waves->Substitute(x, y, true)), ValueOf(waves));
+    EXPECT_TRUE(std::isfinite(ValueOf(waves->Derivative(x))));
     EXPECT_EQ(RValue::LiveNodeCount(), live);
 }
 
