@@ -2,7 +2,6 @@
 
 #include <bit>
 #include <cstdint>
-#include <memory>
 #include <unordered_map>
 
 #include "engine/expr/rvalue.h"
@@ -32,46 +31,52 @@ struct Entry {
 
 using Memo = std::unordered_map<const RValue*, Entry>;
 
-thread_local Memo* tWalkMemo = nullptr;
+thread_local Memo tWalkMemo;
+thread_local bool tWalkOpen = false;
 
-// Opens the thread's memo in the outermost helper call and closes it when that returns.
-// The slot is cleared before the entries go: releasing them frees nodes, and a walk
-// started by a destructor must not join a memo being torn down.
+// Opens the thread's memo in the outermost helper call and empties it when that
+// returns. The entries leave the memo before they are released: releasing them frees
+// nodes, and nothing may find them half torn down.
 class WalkScope {
   public:
-    WalkScope() {
-        if (tWalkMemo == nullptr) {
-            owned_ = std::make_unique<Memo>();
-            tWalkMemo = owned_.get();
-        }
-    }
+    WalkScope() : outermost_(!tWalkOpen) { tWalkOpen = true; }
     WalkScope(const WalkScope&) = delete;
     WalkScope& operator=(const WalkScope&) = delete;
     ~WalkScope() {
-        if (owned_) tWalkMemo = nullptr;
+        if (!outermost_) return;
+        tWalkOpen = false;
+        Memo released;
+        released.swap(tWalkMemo);
     }
 
   private:
-    std::unique_ptr<Memo> owned_;
+    const bool outermost_;
 };
 
-bool IsShared(const SymScalar& operand) { return operand->RefCount() > 1; }
+// More than one owner, and operands or a definition below it (a
+// leaf answers faster than a look-up).
+bool WorthRemembering(const SymScalar& operand) {
+    if (operand->RefCount() <= 1) return false;
+    RValue& node = operand.MutableNode();
+    const SymScalar* definition = node.DefinitionPtr();
+    return node.OperandAt(0) != nullptr || (definition != nullptr && !definition->IsEmpty());
+}
 
 const Entry* Find(const SymScalar& operand, const WalkArguments& arguments) {
-    const auto found = tWalkMemo->find(operand.NodePtr());
-    if (found == tWalkMemo->end() || !(found->second.arguments == arguments)) return nullptr;
+    const auto found = tWalkMemo.find(operand.NodePtr());
+    if (found == tWalkMemo.end() || !(found->second.arguments == arguments)) return nullptr;
     return &found->second;
 }
 
 void Remember(const SymScalar& operand, const WalkArguments& arguments, const SymScalar& result,
               const HBReal& value) {
-    tWalkMemo->try_emplace(operand.NodePtr(), Entry{operand, arguments, result, value});
+    tWalkMemo.try_emplace(operand.NodePtr(), Entry{operand, arguments, result, value});
 }
 
 // The walk's answer for a symbolic result: remembered for a shared operand.
 template <class Answer>
 SymScalar Remembered(const SymScalar& operand, const WalkArguments& arguments, Answer answer) {
-    if (!IsShared(operand)) return answer();
+    if (!WorthRemembering(operand)) return answer();
     const WalkScope scope;
     if (const Entry* known = Find(operand, arguments)) return known->result;
     SymScalar result = answer();
@@ -97,7 +102,7 @@ SymScalar SubstitutionInOperand(const SymScalar& operand, const SymScalar& varia
 }
 
 HBReal OperandValueWith(const SymScalar& operand, const SymScalar& variable, const HBReal& value) {
-    if (!IsShared(operand)) return operand->EvaluateWith(variable, value);
+    if (!WorthRemembering(operand)) return operand->EvaluateWith(variable, value);
     const WalkArguments arguments{.kind = 2,
                                   .variable = variable.NodePtr(),
                                   .valueKind = value.GetKind(),
