@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "engine/algebra/inverse_trig_lookup.h"
 #include "engine/expr/algebra_exception.h"
 #include "engine/expr/canonical_comparison.h"
 #include "engine/expr/hb_buf_object.h"
@@ -32,6 +33,15 @@ namespace qb::fuzz {
 [[noreturn]] inline void Fail(const char* what) {
     std::fprintf(stderr, "fuzz finding: %s\n", what);
     std::abort();
+}
+
+// The nodes alive before an input, counted after the tables the thread keeps for its
+// lifetime are built: the input must leave behind exactly these.
+inline int64_t LiveNodesBeforeInput() {
+    ACosTable();
+    ASinTable();
+    ATanTable();
+    return RValue::LiveNodeCount();
 }
 
 inline bool SameBytes(const HBBufObject& a, const HBBufObject& b) {
@@ -142,10 +152,11 @@ inline void ExerciseScalar(const SymScalar& original) {
         if (x.CompareTo(copy, TheCanonicalComparison()) != 0) Fail("comparison not reflexive");
     });
     Refusable([&] { x.NodeCount(); });
+    // Simplification builds new nodes and leaves the expression it is given as it
+    // was, so it runs on x itself: a structural copy would write an expression whose
+    // operands are shared out as a tree, exponentially larger than x.
     Refusable([&] {
-        SymScalar copy = x;
-        copy.CopyStructure();
-        const SymScalar simplified = copy.MutableNode().Simplify();
+        const SymScalar simplified = x.MutableNode().Simplify();
         simplified.ToText();
         CheckWellFormed(simplified->ToMathMLContent(15));
     });

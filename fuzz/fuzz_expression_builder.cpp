@@ -231,7 +231,7 @@ class Builder {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const int64_t liveBefore = qb::RValue::LiveNodeCount();
+    const int64_t liveBefore = qb::fuzz::LiveNodesBeforeInput();
     {
         SymScalar built(nullptr);
         try {

@@ -44,7 +44,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const int64_t liveBefore = qb::RValue::LiveNodeCount();
+    const int64_t liveBefore = qb::fuzz::LiveNodesBeforeInput();
     {
         qb::SymExpression value;
         try {

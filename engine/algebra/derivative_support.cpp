@@ -1,6 +1,7 @@
 #include "engine/algebra/derivative_support.h"
 
 #include "engine/algebra/analysis_functionals.h"
+#include "engine/expr/shared_walk_memo.h"
 
 namespace qb {
 
@@ -10,7 +11,7 @@ SymScalar DerivativeOf(const SymScalar& expression, const SymScalar& variable) {
     SymScalar root = expression;
     ClearDependenciesFunctional().Apply(root);
     expression.MutableNode().MarkDependence(variable);
-    return expression->Derivative(variable);
+    return DerivativeOfOperand(expression, variable);
 }
 
 }  // namespace qb

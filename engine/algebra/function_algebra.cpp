@@ -10,6 +10,7 @@
 #include "engine/expr/function_rvalue.h"
 #include "engine/expr/inverse_trig_rvalue.h"
 #include "engine/expr/rv_special_numbers.h"
+#include "engine/expr/shared_walk_memo.h"
 #include "engine/expr/trig_rvalue.h"
 
 namespace qb {
@@ -34,7 +35,7 @@ SymScalar Square(const SymScalar& u) { return Pow(u, SymScalar(2)); }
 
 SymScalar FunctionRValue::Derivative(const SymScalar& variable) const {
     if (DependencyState() == kIndependentOfVariable) return SymScalar(0);
-    return ChainRule(Argument()->Derivative(variable));
+    return ChainRule(DerivativeOfOperand(Argument(), variable));
 }
 
 SymScalar LogRValue::ChainRule(const SymScalar& du) const { return du / Argument(); }
@@ -103,8 +104,8 @@ SymScalar ATan2RValue::Derivative(const SymScalar& variable) const {
     if (DependencyState() == kIndependentOfVariable) return SymScalar(0);
     const SymScalar& y = Y();
     const SymScalar& x = X();
-    const SymScalar dy = y->Derivative(variable);
-    const SymScalar dx = x->Derivative(variable);
+    const SymScalar dy = DerivativeOfOperand(y, variable);
+    const SymScalar dx = DerivativeOfOperand(x, variable);
     return (x * dy - y * dx) / (Square(x) + Square(y));
 }
 

@@ -5,6 +5,7 @@
 #include "engine/expr/algebra_exception.h"
 #include "engine/expr/derivative_rvalue.h"
 #include "engine/expr/integral_rvalue.h"
+#include "engine/expr/shared_walk_memo.h"
 #include "engine/expr/sym_scalar_comparison.h"
 
 namespace qb {
@@ -50,7 +51,8 @@ HBReal IntegralRValue::EvaluateFunction(const HBReal&, const HBReal&, const HBRe
 SymScalar IntegralRValue::Derivative(const SymScalar& variable) const {
     const SymScalar atUpper = Integrand()->Substitute(Variable(), Upper(), true);
     const SymScalar atLower = Integrand()->Substitute(Variable(), Lower(), true);
-    return Upper()->Derivative(variable) * atUpper - Lower()->Derivative(variable) * atLower;
+    return DerivativeOfOperand(Upper(), variable) * atUpper -
+           DerivativeOfOperand(Lower(), variable) * atLower;
 }
 
 bool IntegralRValue::NeedsExpansion() const { return Integrand().IsTag(NodeTag::Sum); }

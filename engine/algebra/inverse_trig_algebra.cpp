@@ -35,7 +35,7 @@ SymScalar ASinRValue::SimplifyNode() {
     if (x.IsOne()) return PiOver(2);
     if (x->IsHalf()) return PiOver(6);
     SymScalar angle;
-    if (ASinSymScalarLookup().Find(x, angle)) return angle;
+    if (ASinTable().Find(x, angle)) return angle;
     return ASin(x);
 }
 
@@ -54,7 +54,7 @@ SymScalar ACosRValue::SimplifyNode() {
     if (x->IsMinusOne()) return PiConstant();
     if (x->IsHalf()) return PiOver(3);
     SymScalar angle;
-    if (ACosSymScalarLookup().Find(x, angle)) return angle;
+    if (ACosTable().Find(x, angle)) return angle;
     return ACos(x);
 }
 
@@ -92,7 +92,7 @@ SymScalar ATanRValue::SimplifyNode() {
     if (x.IsZero()) return SymScalar(0);
     if (x.IsOne()) return PiOver(4);
     SymScalar angle;
-    if (ATanSymScalarLookup().Find(x, angle)) return angle;
+    if (ATanTable().Find(x, angle)) return angle;
     return ATan(x);
 }
 

@@ -51,4 +51,19 @@ ATanSymScalarLookup::ATanSymScalarLookup() : SymScalarLookup(4) {
     Set(3, N(2) + Sqrt(N(3)), (N(5) * PiConstant()) / N(12));
 }
 
+const SymScalarLookup& ACosTable() {
+    thread_local const ACosSymScalarLookup table;
+    return table;
+}
+
+const SymScalarLookup& ASinTable() {
+    thread_local const ASinSymScalarLookup table;
+    return table;
+}
+
+const SymScalarLookup& ATanTable() {
+    thread_local const ATanSymScalarLookup table;
+    return table;
+}
+
 }  // namespace qb

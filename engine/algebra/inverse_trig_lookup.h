@@ -8,8 +8,10 @@
 // A key is stored as the expanded negation of its argument; Find adds the probe to
 // each key and asks whether the sum's node simplification gives exactly zero, so any
 // form of the argument that the simplifier brings to the same canonical expression is
-// recognised. Tables are small and built where they are needed (on the stack, for one
-// simplification).
+// recognised. Each table is built once per thread (ACosTable, ASinTable, ATanTable) and
+// kept: building one expands and simplifies every row, and one expression can hold
+// thousands of inverse trigonometric nodes. Nodes count their references without
+// atomics, so no table is shared between threads.
 //
 //   arc cosine:  1/sqrt(2) -> pi/4,  sqrt(3)/2 -> pi/6
 //   arc sine:    1/sqrt(2) -> pi/4,  sqrt(3)/2 -> pi/3
@@ -58,5 +60,10 @@ class ATanSymScalarLookup final : public SymScalarLookup {
   public:
     ATanSymScalarLookup();
 };
+
+// This thread's tables, built at the first use.
+const SymScalarLookup& ACosTable();
+const SymScalarLookup& ASinTable();
+const SymScalarLookup& ATanTable();
 
 }  // namespace qb

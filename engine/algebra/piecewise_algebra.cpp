@@ -8,6 +8,7 @@
 #include "engine/expr/list_rvalue.h"
 #include "engine/expr/piecewise_rvalue.h"
 #include "engine/expr/rvalue_factory.h"
+#include "engine/expr/shared_walk_memo.h"
 #include "engine/notation/layout/mui_object.h"
 
 namespace qb {
@@ -42,7 +43,7 @@ void PiecewiseRValue::RefreshValue() const {
 
 HBReal PiecewiseRValue::EvaluateWith(const SymScalar& variable, const HBReal& value) const {
     return SelectValue(Operands(),
-                       [&](const SymScalar& x) { return x->EvaluateWith(variable, value); });
+                       [&](const SymScalar& x) { return OperandValueWith(x, variable, value); });
 }
 
 SymScalar PiecewiseRValue::Derivative(const SymScalar& variable) const {
@@ -53,9 +54,10 @@ SymScalar PiecewiseRValue::Derivative(const SymScalar& variable) const {
         const SymScalar* value = nullptr;
         const SymScalar* condition = nullptr;
         if (IsPair(piece, &value, &condition)) {
-            pieces.push_back(SymScalar(new ListRValue((*value)->Derivative(variable), *condition)));
+            pieces.push_back(
+                SymScalar(new ListRValue(DerivativeOfOperand(*value, variable), *condition)));
         } else {
-            pieces.push_back(piece->Derivative(variable));
+            pieces.push_back(DerivativeOfOperand(piece, variable));
         }
     }
     return SymScalar(new PiecewiseRValue(std::move(pieces)));

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/algebra/morpher.h"
 #include "engine/algebra/functional.h"
+#include "engine/algebra/morpher.h"
 #include "engine/algebra/polynomial_expansion.h"
 #include "engine/algebra/trig_combine.h"
 #include "engine/expr/algebra_cancel.h"
@@ -16,6 +16,7 @@
 #include "engine/expr/product_rvalue.h"
 #include "engine/expr/rv_numeric.h"
 #include "engine/expr/rv_special_numbers.h"
+#include "engine/expr/shared_walk_memo.h"
 #include "engine/expr/sym_scalar_comparison.h"
 #include "engine/notation/layout/mui_object.h"
 
@@ -67,14 +68,14 @@ SymScalar PowerRValue::Derivative(const SymScalar& variable) const {
     const SymScalar& v = Exponent();
     SymScalar p(nullptr);
     if (u->DependencyState() == kIndependentOfVariable) {
-        p = u * v->Derivative(variable) * Log(u);
+        p = u * DerivativeOfOperand(v, variable) * Log(u);
     } else if (v->DependencyState() == kIndependentOfVariable) {
-        p = u->Derivative(variable) * v;
+        p = DerivativeOfOperand(u, variable) * v;
     } else {
         // A term with a zero derivative is left out: the sum would drop it anyway,
         // and the logarithm of the base is then not built at all.
-        const SymScalar du = u->Derivative(variable);
-        const SymScalar dv = v->Derivative(variable);
+        const SymScalar du = DerivativeOfOperand(u, variable);
+        const SymScalar dv = DerivativeOfOperand(v, variable);
         p = du * v;
         if (!dv.IsZero()) p = p + u * dv * Log(u);
     }

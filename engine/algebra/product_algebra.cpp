@@ -14,6 +14,7 @@
 #include "engine/expr/integer_transformer.h"
 #include "engine/expr/product_rvalue.h"
 #include "engine/expr/rv_numeric.h"
+#include "engine/expr/shared_walk_memo.h"
 #include "engine/expr/stack_depth.h"
 #include "engine/expr/sum_rvalue.h"
 #include "engine/notation/layout/mui_object.h"
@@ -58,7 +59,8 @@ SymScalar ProductRule(const NaryRValue::OperandList& factors, DerivativeOf deriv
 
 SymScalar ProductRValue::Derivative(const SymScalar& variable) const {
     if (DependencyState() == kIndependentOfVariable) return SymScalar(0);
-    return ProductRule(Operands(), [&](const SymScalar& f) { return f->Derivative(variable); });
+    return ProductRule(Operands(),
+                       [&](const SymScalar& f) { return DerivativeOfOperand(f, variable); });
 }
 
 SymScalar ProductRValue::PolynomialDerivative(const SymScalar& variable) const {

@@ -8,6 +8,7 @@
 #include "engine/expr/derivative_rvalue.h"
 #include "engine/expr/gcd_rvalue.h"
 #include "engine/expr/rv_numeric.h"
+#include "engine/expr/shared_walk_memo.h"
 #include "engine/expr/solve_rvalue.h"
 #include "engine/expr/special_unary_rvalue.h"
 
@@ -16,7 +17,7 @@ namespace qb {
 // --- DerivativeRValue ------------------------------------------------------------------
 
 SymScalar DerivativeRValue::Derivative(const SymScalar& variable) const {
-    return SymScalar(new DerivativeRValue(Expression()->Derivative(variable), Variable()));
+    return SymScalar(new DerivativeRValue(DerivativeOfOperand(Expression(), variable), Variable()));
 }
 
 // A solve is differentiated implicitly. Another kind without a closed derivative (an

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/expr/algebra_exception.h"
+#include "engine/expr/shared_walk_memo.h"
 #include "engine/expr/unevaluated_sum_rvalue.h"
 
 namespace qb {
@@ -27,8 +28,8 @@ HBReal UnevaluatedSumRValue::EvaluateFunction(const HBReal&, const HBReal&, cons
 }
 
 SymScalar UnevaluatedSumRValue::Derivative(const SymScalar& variable) const {
-    return SymScalar(
-        new UnevaluatedSumRValue(Summand()->Derivative(variable), Index(), Lower(), Upper()));
+    return SymScalar(new UnevaluatedSumRValue(DerivativeOfOperand(Summand(), variable), Index(),
+                                              Lower(), Upper()));
 }
 
 bool UnevaluatedSumRValue::NeedsExpansion() const { return Summand().IsTag(NodeTag::Sum); }

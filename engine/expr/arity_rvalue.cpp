@@ -5,6 +5,7 @@
 #include "engine/algebra/functional.h"
 #include "engine/expr/algebra_cancel.h"
 #include "engine/expr/expression_deep_copier.h"
+#include "engine/expr/shared_walk_memo.h"
 #include "engine/expr/stack_depth.h"
 #include "engine/expr/sym_scalar_comparison.h"
 #include "engine/expr/wide_string.h"
@@ -100,15 +101,16 @@ template <int N>
 SymScalar FixedArityRValue<N>::Substitute(const SymScalar& variable, const SymScalar& replacement,
                                           bool keep) const {
     CheckStackDepth();
-    return RebuildMapped(
-        [&](const SymScalar& op) { return op->Substitute(variable, replacement, keep); });
+    return RebuildMapped([&](const SymScalar& op) {
+        return SubstitutionInOperand(op, variable, replacement, keep);
+    });
 }
 
 template <int N>
 HBReal FixedArityRValue<N>::EvaluateWith(const SymScalar& variable, const HBReal& value) const {
     CheckStackDepth();
     std::array<HBReal, N> values;
-    for (int i = 0; i < N; ++i) values[i] = operands_[i]->EvaluateWith(variable, value);
+    for (int i = 0; i < N; ++i) values[i] = OperandValueWith(operands_[i], variable, value);
     return EvaluateFrom(values);
 }
 

@@ -1,5 +1,7 @@
 #include "engine/expr/binary_operators.h"
 
+#include "engine/expr/shared_walk_memo.h"
+
 namespace qb {
 
 // --- BinarySumRValue --------------------------------------------------------------------
@@ -13,7 +15,7 @@ HBReal BinarySumRValue::EvaluateFunction(const HBReal& left, const HBReal& right
 }
 
 SymScalar BinarySumRValue::Derivative(const SymScalar& variable) const {
-    return Left()->Derivative(variable) + Right()->Derivative(variable);
+    return DerivativeOfOperand(Left(), variable) + DerivativeOfOperand(Right(), variable);
 }
 
 // --- BinaryProductRValue ----------------------------------------------------------------
@@ -30,7 +32,7 @@ SymScalar BinaryProductRValue::Derivative(const SymScalar& variable) const {
     if (DependencyState() == kIndependentOfVariable) return SymScalar(0);
     const SymScalar& a = Left();
     const SymScalar& b = Right();
-    return a->Derivative(variable) * b + a * b->Derivative(variable);
+    return DerivativeOfOperand(a, variable) * b + a * DerivativeOfOperand(b, variable);
 }
 
 }  // namespace qb

@@ -1,5 +1,7 @@
 #include "engine/expr/difference_rvalue.h"
 
+#include "engine/expr/shared_walk_memo.h"
+
 namespace qb {
 
 SymScalar DifferenceRValue::Rebuild(const SymScalar& left, const SymScalar& right) const {
@@ -11,7 +13,7 @@ HBReal DifferenceRValue::EvaluateFunction(const HBReal& left, const HBReal& righ
 }
 
 SymScalar DifferenceRValue::Derivative(const SymScalar& variable) const {
-    return Left()->Derivative(variable) - Right()->Derivative(variable);
+    return DerivativeOfOperand(Left(), variable) - DerivativeOfOperand(Right(), variable);
 }
 
 }  // namespace qb

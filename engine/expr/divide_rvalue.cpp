@@ -1,6 +1,7 @@
 #include "engine/expr/divide_rvalue.h"
 
 #include "engine/expr/algebra_exception.h"
+#include "engine/expr/shared_walk_memo.h"
 #include "engine/notation/layout/mui_object.h"
 
 namespace qb {
@@ -17,7 +18,8 @@ SymScalar DivideRValue::Derivative(const SymScalar& variable) const {
     if (DependencyState() == kIndependentOfVariable) return SymScalar(0);
     const SymScalar& a = Numerator();
     const SymScalar& b = Denominator();
-    return (a->Derivative(variable) * b - a * b->Derivative(variable)) / Pow(b, SymScalar(2));
+    return (DerivativeOfOperand(a, variable) * b - a * DerivativeOfOperand(b, variable)) /
+           Pow(b, SymScalar(2));
 }
 
 }  // namespace qb

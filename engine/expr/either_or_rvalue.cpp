@@ -1,7 +1,8 @@
 #include "engine/expr/either_or_rvalue.h"
 
-#include "engine/notation/layout/mui_object.h"
+#include "engine/expr/shared_walk_memo.h"
 #include "engine/expr/stack_depth.h"
+#include "engine/notation/layout/mui_object.h"
 
 namespace qb {
 
@@ -12,7 +13,7 @@ SymScalar EitherOrRValue::Rebuild(const SymScalar& first, const SymScalar& secon
 HBReal EitherOrRValue::EvaluateFunction(const HBReal& first, const HBReal&) const { return first; }
 
 SymScalar EitherOrRValue::Derivative(const SymScalar& variable) const {
-    return Rebuild(Left()->Derivative(variable), Right()->Derivative(variable));
+    return Rebuild(DerivativeOfOperand(Left(), variable), DerivativeOfOperand(Right(), variable));
 }
 
 CountedRef<MUIObject> EitherOrRValue::BuildLayout(const LayoutOptions& options) const {

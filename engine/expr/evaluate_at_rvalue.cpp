@@ -1,5 +1,7 @@
 #include "engine/expr/evaluate_at_rvalue.h"
 
+#include "engine/expr/shared_walk_memo.h"
+
 namespace qb {
 
 SymScalar EvaluateAtRValue::Rebuild(const SymScalar& expression, const SymScalar& condition) const {
@@ -11,7 +13,8 @@ HBReal EvaluateAtRValue::EvaluateFunction(const HBReal& expression, const HBReal
 }
 
 SymScalar EvaluateAtRValue::Derivative(const SymScalar& variable) const {
-    return SymScalar(new EvaluateAtRValue(Expression()->Derivative(variable), Condition()));
+    return SymScalar(
+        new EvaluateAtRValue(DerivativeOfOperand(Expression(), variable), Condition()));
 }
 
 }  // namespace qb

@@ -2,6 +2,7 @@
 
 #include "engine/expr/hb_read_file.h"
 #include "engine/expr/hb_write_file.h"
+#include "engine/expr/shared_walk_memo.h"
 #include "engine/expr/sym_scalar_comparison.h"
 #include "engine/expr/wide_string.h"
 
@@ -35,7 +36,7 @@ std::wstring FunctionApplication::ToMathMLContent(int32_t digits) const {
 SymScalar FunctionApplication::Derivative(const SymScalar& variable) const {
     if (function_.IsEmpty()) return SymScalar(0);
     const SymScalar outer(new FunctionApplication(function_->DerivativeFunction(), Argument()));
-    return outer * Argument()->Derivative(variable);
+    return outer * DerivativeOfOperand(Argument(), variable);
 }
 
 SymScalar FunctionApplication::SimplifyNode() {

@@ -162,7 +162,7 @@ RValue* HBReadFile::ReadObject() {
     // is damaged, and a reference back to it is recognised as a cycle.
     table_.push_back(Slot{SymScalar(node, HBReal()), false});
     node->ReadBody(*this);
-    CountExpandedSize(*node);
+    if (!ownImage_) CountExpandedSize(*node);
     table_[static_cast<std::size_t>(index) - 1].complete = true;
     return node;
 }
@@ -320,6 +320,12 @@ SymExpression ReadSymExpression(HBReadFile& stream) {
 
 SymExpression SymExpressionFromMemory(std::span<const std::uint8_t> image) {
     HBMemReadFile stream(image);
+    return ReadWholeImage(stream);
+}
+
+SymExpression SymExpressionFromOwnImage(std::span<const std::uint8_t> image) {
+    HBMemReadFile stream(image);
+    stream.TrustAsOwnImage();
     return ReadWholeImage(stream);
 }
 

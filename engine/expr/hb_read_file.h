@@ -86,6 +86,14 @@ class HBReadFile : public ByteReader {
     // int32 count, then that many operand handles.
     std::vector<SymScalar> ReadOperandList();
 
+    // The image was written by this program from an expression it holds (a copy, a
+    // value handed to another thread): its sharing is that expression's own, and every
+    // walk of the program meets it as it met the original, so the bounds on expansion
+    // through shared nodes, a guard against hostile files, are not applied and not
+    // counted. The nesting bound stays (the writer enforces it too). Call before the
+    // first object is read.
+    void TrustAsOwnImage() noexcept { ownImage_ = true; }
+
     // --- State ------------------------------------------------------------------------
     int32_t SlotCount() const noexcept { return slotCount_; }
     int32_t ObjectsRead() const noexcept { return static_cast<int32_t>(table_.size()); }
@@ -130,6 +138,7 @@ class HBReadFile : public ByteReader {
     std::vector<Slot> table_;  // sequence number k at index k - 1
     std::unordered_map<const RValue*, ExpandedSize> expandedSizes_;
     int64_t expansionLimit_ = kMaxImageExpandedNodes;
+    bool ownImage_ = false;
     HBObjectFactory* factory_;
     int32_t slotCount_ = 0;
     int32_t depth_ = 0;
@@ -192,6 +201,9 @@ SymExpression ReadSymExpression(HBReadFile& stream);
 // The value of a whole image; StreamFormatError unless the image holds exactly one
 // value (an unknown kind gives an empty holder).
 SymExpression SymExpressionFromMemory(std::span<const std::uint8_t> image);
+// The same for an image this program wrote itself (HBReadFile::TrustAsOwnImage):
+// never for bytes from a file, the clipboard or another process.
+SymExpression SymExpressionFromOwnImage(std::span<const std::uint8_t> image);
 SymExpression ReadSymExpressionFile(std::istream& in);
 
 }  // namespace qb

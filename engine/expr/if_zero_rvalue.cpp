@@ -1,7 +1,8 @@
 #include "engine/expr/if_zero_rvalue.h"
 
-#include "engine/notation/layout/mui_object.h"
+#include "engine/expr/shared_walk_memo.h"
 #include "engine/expr/stack_depth.h"
+#include "engine/notation/layout/mui_object.h"
 
 namespace qb {
 
@@ -16,7 +17,8 @@ HBReal IfZeroRValue::EvaluateFunction(const HBReal& test, const HBReal& whenZero
 }
 
 SymScalar IfZeroRValue::Derivative(const SymScalar& variable) const {
-    return Rebuild(Test(), WhenZero()->Derivative(variable), Otherwise()->Derivative(variable));
+    return Rebuild(Test(), DerivativeOfOperand(WhenZero(), variable),
+                   DerivativeOfOperand(Otherwise(), variable));
 }
 
 SymScalar IfZeroRValue::SimplifyNode() {

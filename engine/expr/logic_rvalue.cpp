@@ -1,6 +1,7 @@
 #include "engine/expr/logic_rvalue.h"
 
 #include "engine/expr/algebra_exception.h"
+#include "engine/expr/shared_walk_memo.h"
 #include "engine/notation/layout/mui_object.h"
 
 namespace qb {
@@ -25,7 +26,7 @@ HBReal LogicalAndRValue::EvaluateFunction(const HBReal& left, const HBReal& righ
 }
 
 SymScalar LogicalAndRValue::Derivative(const SymScalar& variable) const {
-    return Rebuild(Left()->Derivative(variable), Right()->Derivative(variable));
+    return Rebuild(DerivativeOfOperand(Left(), variable), DerivativeOfOperand(Right(), variable));
 }
 
 int32_t LogicalAndRValue::TruthValue() const {
@@ -47,7 +48,7 @@ HBReal LogicalOrRValue::EvaluateFunction(const HBReal& left, const HBReal& right
 }
 
 SymScalar LogicalOrRValue::Derivative(const SymScalar& variable) const {
-    return Rebuild(Left()->Derivative(variable), Right()->Derivative(variable));
+    return Rebuild(DerivativeOfOperand(Left(), variable), DerivativeOfOperand(Right(), variable));
 }
 
 int32_t LogicalOrRValue::TruthValue() const {
@@ -69,7 +70,7 @@ HBReal LogicalNotRValue::EvaluateFunction(const HBReal& operand) const {
 }
 
 SymScalar LogicalNotRValue::Derivative(const SymScalar& variable) const {
-    return Rebuild(Argument()->Derivative(variable));
+    return Rebuild(DerivativeOfOperand(Argument(), variable));
 }
 
 int32_t LogicalNotRValue::TruthValue() const {

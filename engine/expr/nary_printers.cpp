@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/expr/list_rvalue.h"
+#include "engine/expr/operand_texts.h"
 #include "engine/expr/piecewise_rvalue.h"
 #include "engine/expr/power_rvalue.h"
 #include "engine/expr/product_rvalue.h"
@@ -103,13 +104,10 @@ std::wstring ProductRValue::ToText(int32_t digits) const {
     CheckStackDepth();
     // A factor that is a difference, quotient or two-operand sum is bracketed as a
     // whole: (x*(a)-(b)) would read as x*a - b.
-    std::vector<std::wstring> texts;
-    texts.reserve(Operands().size());
-    for (const SymScalar& op : Operands()) {
+    std::vector<std::wstring> texts = OperandTexts(Operands(), [digits](const SymScalar& op) {
         std::wstring text = op.ToText(digits);
-        texts.push_back(IsLooseInfixText(op.Node()) ? Parenthesize(std::move(text))
-                                                    : std::move(text));
-    }
+        return IsLooseInfixText(op.Node()) ? Parenthesize(std::move(text)) : text;
+    });
     return JoinAroundLargest(L"(", std::move(texts), L"*", L")");
 }
 

@@ -6,6 +6,8 @@
 #include "engine/expr/algebra_cancel.h"
 #include "engine/expr/arity_rvalue.h"
 #include "engine/expr/expression_deep_copier.h"
+#include "engine/expr/operand_texts.h"
+#include "engine/expr/shared_walk_memo.h"
 #include "engine/expr/stack_depth.h"
 #include "engine/expr/sym_scalar_comparison.h"
 #include "engine/expr/wide_string.h"
@@ -202,9 +204,8 @@ void NaryRValue::Splice() const {
 std::wstring NaryRValue::JoinOperandTexts(const std::wstring& open, const std::wstring& separator,
                                           const std::wstring& close, int32_t digits) const {
     CheckStackDepth();
-    std::vector<std::wstring> texts;
-    texts.reserve(List().size());
-    for (const SymScalar& op : List()) texts.push_back(op.ToText(digits));
+    std::vector<std::wstring> texts =
+        OperandTexts(List(), [digits](const SymScalar& op) { return op.ToText(digits); });
     return JoinAroundLargest(open, std::move(texts), separator, close);
 }
 
@@ -215,7 +216,7 @@ SymScalar NaryRValue::Derivative(const SymScalar& variable) const {
     if (DependencyState() == kIndependentOfVariable) return SymScalar(0);
     OperandList derivatives;
     derivatives.reserve(List().size());
-    for (const SymScalar& op : List()) derivatives.push_back(op->Derivative(variable));
+    for (const SymScalar& op : List()) derivatives.push_back(DerivativeOfOperand(op, variable));
     return MakeLike(std::move(derivatives));
 }
 
@@ -235,7 +236,7 @@ SymScalar NaryRValue::Substitute(const SymScalar& variable, const SymScalar& rep
     OperandList substituted;
     substituted.reserve(List().size());
     for (const SymScalar& op : List()) {
-        substituted.push_back(op->Substitute(variable, replacement, keep));
+        substituted.push_back(SubstitutionInOperand(op, variable, replacement, keep));
     }
     return MakeLike(std::move(substituted));
 }
@@ -244,7 +245,7 @@ HBReal NaryRValue::EvaluateWith(const SymScalar& variable, const HBReal& value) 
     CheckStackDepth();
     HBReal result = IdentityElement()->NumericValue();
     for (const SymScalar& op : List()) {
-        result = CombineValues(result, op->EvaluateWith(variable, value));
+        result = CombineValues(result, OperandValueWith(op, variable, value));
     }
     return result;
 }
@@ -348,9 +349,8 @@ void NaryRValue::MarkDependence(const SymScalar& variable) {
 
 std::wstring NaryRValue::ToMathMLContent(int32_t digits) const {
     CheckStackDepth();
-    std::vector<std::wstring> contents;
-    contents.reserve(List().size());
-    for (const SymScalar& op : List()) contents.push_back(op->ToMathMLContent(digits));
+    std::vector<std::wstring> contents = OperandTexts(
+        List(), [digits](const SymScalar& op) { return op->ToMathMLContent(digits); });
     return ApplyOperator(OperatorElement(MathMLName()), std::move(contents));
 }
 

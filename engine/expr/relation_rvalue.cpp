@@ -6,6 +6,7 @@
 #include "engine/expr/hb_read_file.h"
 #include "engine/expr/hb_write_file.h"
 #include "engine/expr/logic_rvalue.h"
+#include "engine/expr/shared_walk_memo.h"
 #include "engine/expr/sym_scalar_comparison.h"
 #include "engine/notation/layout/mui_object.h"
 
@@ -45,7 +46,7 @@ SymScalar EqualRValue::Rebuild(const SymScalar& left, const SymScalar& right) co
 HBReal EqualRValue::EvaluateFunction(const HBReal&, const HBReal&) const { return HBReal(0); }
 
 SymScalar EqualRValue::Derivative(const SymScalar& variable) const {
-    return Rebuild(Left()->Derivative(variable), Right()->Derivative(variable));
+    return Rebuild(DerivativeOfOperand(Left(), variable), DerivativeOfOperand(Right(), variable));
 }
 
 SymScalar EqualRValue::NormalizeFraction() const {
@@ -142,7 +143,7 @@ HBReal InequalityRValue::EvaluateFunction(const HBReal& left, const HBReal& righ
 }
 
 SymScalar InequalityRValue::Derivative(const SymScalar& variable) const {
-    return Rebuild(Left()->Derivative(variable), Right()->Derivative(variable));
+    return Rebuild(DerivativeOfOperand(Left(), variable), DerivativeOfOperand(Right(), variable));
 }
 
 int32_t InequalityRValue::TruthValue() const {

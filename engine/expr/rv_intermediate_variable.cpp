@@ -7,6 +7,7 @@
 #include "engine/expr/hb_read_file.h"
 #include "engine/expr/hb_write_file.h"
 #include "engine/expr/rvalue_factory.h"
+#include "engine/expr/shared_walk_memo.h"
 #include "engine/notation/layout/mui_object.h"
 
 namespace qb {
@@ -120,7 +121,7 @@ std::wstring RVIntermediateVariable::ToNSpire(int32_t option) const {
 SymScalar RVIntermediateVariable::Derivative(const SymScalar& variable) const {
     if (DependencyState() == kIndependentOfVariable) return SymScalar(0);
     if (IsSameVariable(variable)) return SymScalar(1);
-    return definition_->Derivative(variable);
+    return DerivativeOfOperand(definition_, variable);
 }
 
 SymScalar RVIntermediateVariable::Substitute(const SymScalar& variable,
@@ -132,13 +133,13 @@ SymScalar RVIntermediateVariable::Substitute(const SymScalar& variable,
         RValueFactory::MakeWithOperands(NodeTag::Equal, {variable, replacement}));
     const SymScalar symbol(
         RValueFactory::MakeWithOperands(NodeTag::EvaluateAt, {Symbol(), equation}));
-    const SymScalar definition = definition_->Substitute(variable, replacement, true);
+    const SymScalar definition = SubstitutionInOperand(definition_, variable, replacement, true);
     return SymScalar(new RVIntermediateVariable(symbol, definition, 0));
 }
 
 HBReal RVIntermediateVariable::EvaluateWith(const SymScalar& variable, const HBReal& value) const {
     if (IsSameVariable(variable)) return value;
-    return definition_->EvaluateWith(variable, value);
+    return OperandValueWith(definition_, variable, value);
 }
 
 bool RVIntermediateVariable::IsEvenRoot() const { return definition_->IsEvenRoot(); }

@@ -12,6 +12,7 @@
 #include "engine/expr/hb_write_file.h"
 #include "engine/expr/hold_alone.h"
 #include "engine/expr/rv_intermediate_variable.h"
+#include "engine/expr/shared_walk_memo.h"
 #include "engine/expr/sym_scalar_comparison.h"
 #include "engine/notation/layout/mui_object.h"
 
@@ -198,18 +199,18 @@ std::wstring RVVariable::ToNSpire(int32_t option) const {
 // --- Algebra -------------------------------------------------------------------------------
 
 SymScalar RVVariable::Derivative(const SymScalar& variable) const {
-    if (defined_) return definition_->Derivative(variable);
+    if (defined_) return DerivativeOfOperand(definition_, variable);
     return SymScalar(IsSameVariable(variable) ? 1 : 0);
 }
 
 SymScalar RVVariable::Substitute(const SymScalar& variable, const SymScalar& replacement,
                                  bool keep) const {
-    if (defined_) return definition_->Substitute(variable, replacement, keep);
+    if (defined_) return SubstitutionInOperand(definition_, variable, replacement, keep);
     return IsSameVariable(variable) ? replacement : Self();
 }
 
 HBReal RVVariable::EvaluateWith(const SymScalar& variable, const HBReal& value) const {
-    if (defined_) return definition_->EvaluateWith(variable, value);
+    if (defined_) return OperandValueWith(definition_, variable, value);
     return IsSameVariable(variable) ? value : value_;
 }
 

@@ -1,11 +1,13 @@
 #include "engine/expr/rvalue.h"
 
 #include <cstring>
+#include <memory>
 
 #include "engine/expr/algebra_exception.h"
 #include "engine/expr/decomposition_visitor.h"
 #include "engine/expr/layout_options.h"
 #include "engine/expr/rvalue_factory.h"
+#include "engine/expr/shared_node_memo.h"
 #include "engine/expr/stack_depth.h"
 #include "engine/expr/sym_scalar.h"
 #include "engine/expr/sym_scalar_comparison.h"
@@ -17,6 +19,31 @@ namespace qb {
 namespace {
 
 thread_local int64_t tLiveNodes = 0;
+
+// The memo of the simplification under way on this thread (null when none is).
+thread_local SharedNodeMemo* tSimplifyMemo = nullptr;
+
+// Opens the thread's simplification memo in the outermost simplification and closes
+// it when that one ends; a nested simplification joins the open memo.
+class SimplificationScope {
+  public:
+    SimplificationScope() {
+        if (tSimplifyMemo == nullptr) {
+            owned_ = std::make_unique<SharedNodeMemo>();
+            tSimplifyMemo = owned_.get();
+        }
+    }
+    SimplificationScope(const SimplificationScope&) = delete;
+    SimplificationScope& operator=(const SimplificationScope&) = delete;
+    // The slot is cleared before the memo goes: releasing its results frees nodes,
+    // which must not look for their entries in a memo being torn down.
+    ~SimplificationScope() {
+        if (owned_) tSimplifyMemo = nullptr;
+    }
+
+  private:
+    std::unique_ptr<SharedNodeMemo> owned_;
+};
 
 // The counter value before the current one: a new node is stale.
 int32_t StaleStamp() noexcept {
@@ -51,7 +78,10 @@ RValue::RValue(const RValue& other, NodeTag tag) noexcept
     ++tLiveNodes;
 }
 
-RValue::~RValue() { --tLiveNodes; }
+RValue::~RValue() {
+    --tLiveNodes;
+    if (remembered_ && tSimplifyMemo != nullptr) tSimplifyMemo->Forget(*this);
+}
 
 namespace {
 
@@ -141,10 +171,21 @@ HBReal RValue::EvaluateWith(const SymScalar&, const HBReal&) const { return Nume
 
 SymScalar RValue::SimplifyNode() { return Self(); }
 
+// A node met again within one simplification, as a shared operand or inside a result
+// a kind simplifies further, answers what it answered the first time: simplifying
+// every use of a shared node anew would cost time exponential in a chain of sharing.
 SymScalar RValue::Simplify() {
     CheckStackDepth();
+    const SimplificationScope scope;
+    SharedNodeMemo& memo = *tSimplifyMemo;
+    const bool shared = SharedNodeMemo::IsShared(*this);
+    if (shared) {
+        if (const SymScalar* known = memo.Find(*this)) return *known;
+    }
     SymScalar operandsSimplified = SimplifyOperands();
-    return operandsSimplified.MutableNode().SimplifyNode();
+    SymScalar simplified = operandsSimplified.MutableNode().SimplifyNode();
+    if (shared) memo.Remember(*this, simplified);
+    return simplified;
 }
 
 SymScalar RValue::SimplifyOperands() const { return Self(); }

@@ -85,6 +85,11 @@ public:
     void SetEvaluationStamp(int32_t stamp) const noexcept { evaluationStamp_ = stamp; }
     bool IsStale() const noexcept { return evaluationStamp_ != ChangeCounter(); }
 
+    // Whether the simplification under way remembers a result for this node
+    // (shared_node_memo.h); the node's destructor then drops that entry.
+    bool Remembered() const noexcept { return remembered_; }
+    void SetRemembered(bool remembered) const noexcept { remembered_ = remembered; }
+
     // The node's value at the current counter: when stale, RefreshValue and stamp;
     // then the cached value. This is how a node reads an operand during a refresh.
     HBReal RefreshedValue() const {
@@ -340,6 +345,7 @@ private:
     mutable int32_t evaluationStamp_;
     mutable int32_t dependencyState_ = kDependencyUnknown;
     const NodeTag tag_;
+    mutable bool remembered_ = false;
 };
 
 }  // namespace qb

@@ -3,8 +3,10 @@
 // base first, ReadBody likewise); the field helpers are in hb_write_file.h and
 // hb_read_file.h.
 
+#include <string>
 #include <unordered_set>
 
+#include "engine/expr/algebra_exception.h"
 #include "engine/expr/arity_rvalue.h"
 #include "engine/expr/assumption_rvalue.h"
 #include "engine/expr/hb_read_file.h"
@@ -12,6 +14,7 @@
 #include "engine/expr/rv_intermediate_variable.h"
 #include "engine/expr/rv_variable.h"
 #include "engine/expr/sym_scalar_list.h"
+#include "engine/numeric/byte_stream.h"
 
 namespace qb {
 
@@ -133,13 +136,25 @@ class UnstreamedFieldCopier {
 
 }  // namespace
 
+// The copy reads back an image written from this very expression, so its sharing is
+// trusted (HBReadFile::TrustAsOwnImage): simplification shares repeated parts, and a
+// value built over a long edit can expand, path by path, far past the bound that
+// guards against hostile files while holding few distinct nodes. Writing and reading
+// are linear in those. Only the image's nesting bound can refuse a copy, as any other
+// operation of the engine refuses an expression, not as a damaged file.
 void SymScalar::DeepCopy() {
     if (node_ == nullptr) return;
-    const CountedRef<HBBufObject> image =
-        WriteMemoryImage([this](HBWriteFile& stream) { WriteTo(stream); });
-    HBMemReadFile stream(*image);
-    SymScalar copy = stream.ReadOperand();
-    stream.ExpectEnd();
+    SymScalar copy;
+    try {
+        const CountedRef<HBBufObject> image =
+            WriteMemoryImage([this](HBWriteFile& stream) { WriteTo(stream); });
+        HBMemReadFile stream(*image);
+        stream.TrustAsOwnImage();
+        copy = stream.ReadOperand();
+        stream.ExpectEnd();
+    } catch (const StreamFormatError& error) {
+        throw AlgebraException(std::string("the expression cannot be copied: ") + error.what());
+    }
     copy.value_ = value_;
     UnstreamedFieldCopier().Walk(*this, copy);
     *this = std::move(copy);

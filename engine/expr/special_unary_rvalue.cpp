@@ -1,5 +1,6 @@
 #include "engine/expr/special_unary_rvalue.h"
 
+#include "engine/expr/shared_walk_memo.h"
 #include "engine/expr/special_node_printers.h"
 #include "engine/expr/sym_scalar_list.h"
 
@@ -40,7 +41,7 @@ std::wstring RVScalarPlusCount::ToMathMLContent(int32_t digits) const {
 SymScalar RVScalarPlusCount::Negate() const { return -Argument(); }
 
 SymScalar RVScalarPlusCount::Derivative(const SymScalar& variable) const {
-    return Argument()->Derivative(variable);
+    return DerivativeOfOperand(Argument(), variable);
 }
 
 void RVScalarPlusCount::CountOccurrence(SymScalarList& counts, const SymScalar& x) {

@@ -162,7 +162,9 @@ public:
     // Replaces the node by its CopyStructure: interior unshared, leaves shared.
     void CopyStructure();
     // Replaces the node by an unshared copy made through the expression byte image
-    // (every node fresh, sharing inside the tree kept).
+    // (every node fresh, sharing inside the tree kept), in time linear in the distinct
+    // nodes. Throws AlgebraException for an expression nested deeper than the image
+    // allows.
     void DeepCopy();
 
     // --- Byte image ------------------------------------------------------------------

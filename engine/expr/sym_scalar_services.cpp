@@ -14,6 +14,7 @@
 #include "engine/expr/assumption_rvalue.h"
 #include "engine/expr/rv_intermediate_variable.h"
 #include "engine/expr/rv_variable.h"
+#include "engine/expr/shared_walk_memo.h"
 #include "engine/expr/sym_scalar.h"
 #include "engine/expr/sym_scalar_comparison.h"
 #include "engine/expr/sym_scalar_list.h"
@@ -261,7 +262,7 @@ SymScalar SymScalar::Differentiate(const SymScalar& variable) const {
     SymScalar d = EvaluateIntermediateVariables();
     RunOnCopy(*this, ClearDependenciesFunctional());
     d.MutableNode().MarkDependence(variable);
-    return d->Derivative(variable);
+    return DerivativeOfOperand(d, variable);
 }
 
 // --- Output ---------------------------------------------------------------------------------

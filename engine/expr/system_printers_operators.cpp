@@ -6,6 +6,8 @@
 // infix syntax rather than the engine text, which would print pi as U+03C0 and, in
 // Java, x^y as an exclusive or.
 
+#include <vector>
+
 #include "engine/expr/arity_rvalue.h"
 #include "engine/expr/binary_operators.h"
 #include "engine/expr/derivative_rvalue.h"
@@ -14,6 +16,7 @@
 #include "engine/expr/if_zero_rvalue.h"
 #include "engine/expr/list_rvalue.h"
 #include "engine/expr/logic_rvalue.h"
+#include "engine/expr/operand_texts.h"
 #include "engine/expr/power_rvalue.h"
 #include "engine/expr/product_rvalue.h"
 #include "engine/expr/relation_rvalue.h"
@@ -33,10 +36,12 @@ bool UsesCurlyLists(PrintTarget target) {
 // open, each operand's text for the target with separator between neighbours, close.
 std::wstring JoinFor(const NaryRValue::OperandList& operands, PrintTarget target, int32_t option,
                      const wchar_t* open, const wchar_t* separator, const wchar_t* close) {
+    const std::vector<std::wstring> texts = OperandTexts(
+        operands, [&](const SymScalar& op) { return PrintFor(op, target, option); });
     std::wstring text = open;
-    for (size_t i = 0; i < operands.size(); ++i) {
+    for (size_t i = 0; i < texts.size(); ++i) {
         if (i > 0) text += separator;
-        text += PrintFor(operands[i], target, option);
+        text += texts[i];
     }
     return text + close;
 }

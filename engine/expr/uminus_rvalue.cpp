@@ -1,5 +1,7 @@
 #include "engine/expr/uminus_rvalue.h"
 
+#include "engine/expr/shared_walk_memo.h"
+
 namespace qb {
 
 SymScalar UMinusRValue::Rebuild(const SymScalar& operand) const {
@@ -13,7 +15,7 @@ HBReal UMinusRValue::EvaluateFunction(const HBReal& operand) const {
 SymScalar UMinusRValue::Negate() const { return Argument(); }
 
 SymScalar UMinusRValue::Derivative(const SymScalar& variable) const {
-    return -Argument()->Derivative(variable);
+    return -DerivativeOfOperand(Argument(), variable);
 }
 
 }  // namespace qb

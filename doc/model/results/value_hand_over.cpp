@@ -37,7 +37,9 @@ SymExpression ktValueHandOver::ExpressionOf(const CountedRef<HBBufObject>& image
     // Vectors and points are made by the symbolic geometry, which the engine hooks
     // in at start-up; a worker may be the first to read one.
     InitializeEngine();
-    return SymExpressionFromMemory(image->Bytes());
+    // The sender wrote the image from a value it held: a value shared as simplification
+    // shares it must cross over whole, however far it expands path by path.
+    return SymExpressionFromOwnImage(image->Bytes());
 }
 
 }  // namespace qb

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <numbers>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/algebra/hbreal_reevaluate_functional.h"
@@ -65,11 +66,11 @@ std::vector<LookupRow> Rows(Table table) {
 bool FindIn(Table table, const SymScalar& x, SymScalar& angle) {
     switch (table) {
         case Table::kASin:
-            return ASinSymScalarLookup().Find(x, angle);
+            return ASinTable().Find(x, angle);
         case Table::kACos:
-            return ACosSymScalarLookup().Find(x, angle);
+            return ACosTable().Find(x, angle);
         case Table::kATan:
-            return ATanSymScalarLookup().Find(x, angle);
+            return ATanTable().Find(x, angle);
     }
     return false;
 }
@@ -298,7 +299,32 @@ TEST(ATan2Rules, SignsComeFromFreshValues) {
     EXPECT_NEAR(std::atan2(1.0, -6.0), EvaluateDouble(s), 1e-15);
 }
 
+// The thread's tables are built once and kept; each thread has its own, since nodes
+// count their references without atomics. Answers given from a kept table leave it as
+// it was: the next thread's fresh table and this one answer alike.
+TEST(InverseTrigLookup, EachThreadKeepsOneTableOfEachKind) {
+    const SymScalarLookup* const first = &ATanTable();
+    for (int round = 0; round < 3; ++round) CheckTable(Table::kATan, "arctan");
+    EXPECT_EQ(first, &ATanTable());
+    const int64_t before = RValue::LiveNodeCount();
+    for (int i = 0; i < 100; ++i) {
+        SymScalar angle;
+        ASSERT_TRUE(ATanTable().Find(Simplified(I(2) - R(3)), angle));
+    }
+    EXPECT_EQ(before, RValue::LiveNodeCount());
+    const SymScalarLookup* other = nullptr;
+    std::thread([&other] {
+        other = &ATanTable();
+        CheckTable(Table::kATan, "arctan");
+    }).join();
+    EXPECT_NE(first, other);
+}
+
 TEST(InverseTrigLookup, TablesAndSimplificationsLeaveNoNodesBehind) {
+    // The thread's tables live as long as it does.
+    ACosTable();
+    ASinTable();
+    ATanTable();
     const int64_t before = RValue::LiveNodeCount();
     {
         const SymScalar x = Var(L"x", 0.2);

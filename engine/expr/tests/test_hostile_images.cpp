@@ -75,6 +75,42 @@ TEST(HostileImages, DefinitionsWrittenOutAreBoundedMoreLoosely) {
     EXPECT_THROW(SymExpressionFromMemory(ImageOf(NamedTwice(60))), StreamFormatError);
 }
 
+// A copy reads back an image the program wrote from the expression it holds: the
+// sharing is the expression's own, so the copy keeps it however far it expands path by
+// path, in time linear in the distinct nodes. The same bytes from outside are refused.
+TEST(HostileImages, ACopyKeepsItsSharingPastTheBoundOfOutsideImages) {
+    for (const int levels : {20, 26, 60}) {
+        SCOPED_TRACE(levels);
+        const SymScalar original = Doubled(levels);
+        SymScalar copy = original;
+        ASSERT_NO_THROW(copy.DeepCopy());
+        EXPECT_FALSE(copy.SameNode(original));
+        EXPECT_TRUE(copy->OperandAt(0)->SameNode(*copy->OperandAt(1)));
+        EXPECT_EQ(copy->TypeTag(), NodeTag::Sum);
+        EXPECT_THROW(SymExpressionFromMemory(ImageOf(original)), StreamFormatError);
+    }
+    // Written out through definitions, the same holds.
+    SymScalar named = NamedTwice(40);
+    ASSERT_NO_THROW(named.DeepCopy());
+    EXPECT_EQ(named->TypeTag(), NodeTag::IntermediateVariable);
+    EXPECT_THROW(SymExpressionFromMemory(ImageOf(NamedTwice(40))), StreamFormatError);
+}
+
+// Only the program's own images are read that way; SymExpressionFromOwnImage is the
+// reader of values handed between threads.
+TEST(HostileImages, AnOwnImageReadsBackWhatAnOutsideOneRefuses) {
+    const std::vector<uint8_t> image = ImageOf(Doubled(60));
+    EXPECT_THROW(SymExpressionFromMemory(image), StreamFormatError);
+    const SymExpression read = SymExpressionFromOwnImage(image);
+    ASSERT_TRUE(read.IsScalar());
+    const SymScalar s = read.AsScalar();
+    EXPECT_TRUE(s->OperandAt(0)->SameNode(*s->OperandAt(1)));
+    // The other checks of a damaged image still apply.
+    std::vector<uint8_t> truncated = image;
+    truncated.resize(truncated.size() - 4);
+    EXPECT_THROW(SymExpressionFromOwnImage(truncated), StreamFormatError);
+}
+
 TEST(HostileImages, ValuesReadBackKeepTheirSharing) {
     const SymExpression read = SymExpressionFromMemory(ImageOf(Doubled(18)));
     ASSERT_TRUE(read.IsScalar());

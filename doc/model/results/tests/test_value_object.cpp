@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "doc/model/results/tests/results_test_support.h"
+#include "engine/expr/hb_read_file.h"
 #include "engine/expr/rv_intermediate_variable.h"
+#include "engine/expr/rvalue_factory.h"
 #include "engine/expr/sym_scalar_list.h"
 
 namespace qb {
@@ -196,6 +198,24 @@ TEST_F(ValueObjectTest, HandOverRebuildsBothFormsAndTheAngleFlag) {
               value.GetExpression(ktValueObject::kDegreeForm).ToText(15));
     EXPECT_NE(rebuilt.Serial(), value.Serial());
     EXPECT_NE(record.PrivateCopy().first.get(), record.first.get());
+}
+
+// Simplification shares repeated parts, so a value can expand path by path far past the
+// bound that guards against hostile images while holding few nodes. The record is the
+// program's own image and hands such a value over whole; the same bytes from outside
+// are refused.
+TEST_F(ValueObjectTest, HandOverKeepsASharedValuePastTheBoundOfOutsideImages) {
+    SymScalar s(L"x", HBReal(1.0));
+    for (int i = 0; i < 40; ++i) {
+        s = SymScalar(RValueFactory::MakeWithOperands(NodeTag::Sum, {s, s}));
+    }
+    const CountedRef<HBBufObject> image = ktValueHandOver::ImageOf(SymExpression(s));
+    const SymExpression read = ktValueHandOver::ExpressionOf(image);
+    ASSERT_TRUE(read.IsScalar());
+    const SymScalar r = read.AsScalar();
+    EXPECT_TRUE(r->OperandAt(0)->SameNode(*r->OperandAt(1)));
+    EXPECT_EQ(r->RefreshedValue().GetValue(), 1099511627776.0);  // 2^40
+    EXPECT_THROW(SymExpressionFromMemory(image->Bytes()), StreamFormatError);
 }
 
 TEST_F(ValueObjectTest, SerialsStayUniqueWhenThreadsBuildValues) {

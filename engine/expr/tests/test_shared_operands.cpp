@@ -1,0 +1,145 @@
+// An expression whose operands are shared simplifies each shared node once per
+// simplification: a chain of n steps that each use the step below twice reaches the
+// bottom along 2^n paths, and must still simplify in time linear in n, to the form
+// the same expression written out as a tree (no node shared) simplifies to.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <string>
+
+#include "engine/expr/hb_name.h"
+#include "engine/expr/rvalue_factory.h"
+#include "engine/expr/sym_scalar.h"
+
+namespace qb {
+namespace test_shared_operands {
+
+SymScalar X() { return SymScalar(HBName(L"x"), HBReal(0.5)); }
+
+// One step of a chain: a new node over the step below, used twice.
+using Step = std::function<SymScalar(const SymScalar&)>;
+
+SymScalar Chain(const Step& step, int steps) {
+    SymScalar s = X();
+    for (int i = 0; i < steps; ++i) s = step(s);
+    return s;
+}
+
+SymScalar Simplified(SymScalar s) { return s.MutableNode().Simplify(); }
+
+SymScalar Node(NodeTag tag, const SymScalar& a, const SymScalar& b) {
+    return SymScalar(RValueFactory::MakeWithOperands(tag, {a, b}));
+}
+
+struct Case {
+    const char* name;
+    Step step;
+    const wchar_t* afterSixtySteps;  // null: the form is too long to write
+};
+
+const Case kCases[] = {
+    {"product", [](const SymScalar& s) { return Node(NodeTag::Product, s, s); },
+     L"(x)^(1152921504606846976)"},
+    {"sum", [](const SymScalar& s) { return Node(NodeTag::Sum, s, s); },
+     L"(x*1152921504606846976)"},
+    {"sine plus cosine",
+     [](const SymScalar& s) { return Node(NodeTag::Sum, Sin(s, false), Cos(s, false)); },
+     nullptr},
+};
+
+TEST(SharedOperands, AChainOfSixtySharedStepsSimplifiesToItsClosedForm) {
+    for (const Case& c : kCases) {
+        if (c.afterSixtySteps == nullptr) continue;
+        EXPECT_EQ(Simplified(Chain(c.step, 60)).ToText(), c.afterSixtySteps) << c.name;
+    }
+}
+
+// The shared chain and its tree (a structural copy shares no interior node) give the
+// same text, and simplifying leaves the chain as it was.
+TEST(SharedOperands, ASharedChainSimplifiesAsItsTreeDoes) {
+    for (const Case& c : kCases) {
+        for (int steps = 1; steps <= 6; ++steps) {
+            const SymScalar chain = Chain(c.step, steps);
+            const std::wstring before = chain.ToText();
+            SymScalar tree = chain;
+            tree.CopyStructure();
+            EXPECT_EQ(Simplified(chain).ToText(), Simplified(tree).ToText())
+                << c.name << ", " << steps << " steps";
+            EXPECT_EQ(chain.ToText(), before) << c.name << ", " << steps << " steps";
+        }
+    }
+}
+
+// What a simplification remembers goes with it: nothing it built outlives the
+// result, and a second simplification of the same chain answers the same. (The
+// result shares its nodes as the chain does: its text is 2^40 times longer, so the
+// values are compared.)
+TEST(SharedOperands, TheRememberedResultsGoWhenTheSimplificationEnds) {
+    const SymScalar chain = Chain(kCases[2].step, 40);
+    const double expected = chain->RefreshedValue().GetValue();
+    const int64_t live = RValue::LiveNodeCount();
+    {
+        const SymScalar simplified = Simplified(chain);
+        EXPECT_DOUBLE_EQ(simplified->RefreshedValue().GetValue(), expected);
+    }
+    EXPECT_EQ(RValue::LiveNodeCount(), live);
+    EXPECT_DOUBLE_EQ(Simplified(chain)->RefreshedValue().GetValue(), expected);
+    EXPECT_EQ(RValue::LiveNodeCount(), live);
+}
+
+double ValueOf(const SymScalar& s) { return s->RefreshedValue().GetValue(); }
+
+// Derivatives, substitutions and evaluations at a value answer a shared node once per
+// walk: a chain of sixty shared steps answers at once, a few steps answer as the tree
+// written out does, and nothing the walks remembered outlives them.
+TEST(SharedOperands, DerivativesSubstitutionsAndEvaluationsMeetASharedNodeOnce) {
+    const SymScalar x = X();
+    const SymScalar y(HBName(L"y"), HBReal(0.5));
+    for (const Case& c : kCases) {
+        for (int steps = 1; steps <= 6; ++steps) {
+            const SymScalar chain = Chain(c.step, steps);
+            SymScalar tree = chain;
+            tree.CopyStructure();
+            const std::string what = std::string(c.name) + ", " + std::to_string(steps);
+            EXPECT_DOUBLE_EQ(ValueOf(chain->Derivative(x)), ValueOf(tree->Derivative(x))) << what;
+            EXPECT_DOUBLE_EQ(chain->EvaluateWith(x, HBReal(0.25)).GetValue(),
+                             tree->EvaluateWith(x, HBReal(0.25)).GetValue())
+                << what;
+            EXPECT_EQ(chain->Substitute(x, y, false).ToText(),
+                      tree->Substitute(x, y, false).ToText())
+                << what;
+        }
+    }
+    const SymScalar sum = Chain(kCases[1].step, 60);
+    const SymScalar waves = Chain(kCases[2].step, 60);
+    const int64_t live = RValue::LiveNodeCount();
+    EXPECT_EQ(ValueOf(sum->Derivative(x)), 1152921504606846976.0);
+    EXPECT_EQ(sum->EvaluateWith(x, HBReal(0.25)).GetValue(), 288230376151711744.0);
+    EXPECT_EQ(ValueOf(sum->Substitute(x, y, false)), 576460752303423488.0);
+    EXPECT_EQ(RValue::LiveNodeCount(), live);
+    EXPECT_DOUBLE_EQ(waves->EvaluateWith(x, HBReal(0.5)).GetValue(), ValueOf(waves));
+    EXPECT_DOUBLE_EQ(ValueOf(waves->Substitute(x, y, true)), ValueOf(waves));
+    EXPECT_TRUE(std::isfinite(ValueOf(waves->Derivative(x))));
+    EXPECT_EQ(RValue::LiveNodeCount(), live);
+}
+
+// A list holding one node many times prints the node once and repeats its text; a
+// handle on the node that caches another value is printed on its own.
+TEST(SharedOperands, AListPrintsEachOfItsNodesOnceAndRepeatsTheText) {
+    const SymScalar s = Chain(kCases[2].step, 3);
+    SymScalar other = s;
+    other.SetCachedValue(HBReal(7.0));
+    const SymScalar sum(RValueFactory::MakeWithOperands(NodeTag::Sum, {s, X(), s, other, s}));
+    const std::wstring t = s.ToText();
+    EXPECT_EQ(sum.ToText(), L"(" + t + L"+x+" + t + L"+" + t + L"+" + t + L")");
+    const std::wstring m = s->ToMathMLContent(15);
+    EXPECT_EQ(sum->ToMathMLContent(15),
+              L"<apply><plus/>" + m + X()->ToMathMLContent(15) + m + m + m + L"</apply>");
+    const std::wstring maple = s->ToMaple(0);
+    EXPECT_EQ(sum->ToMaple(0), L"(" + maple + L"+x+" + maple + L"+" + maple + L"+" + maple + L")");
+}
+
+}  // namespace test_shared_operands
+}  // namespace qb
