@@ -3,6 +3,10 @@
 # its own when there is none. ./test.sh starts one virtual server for the whole run, so
 # the GUI tests share it instead of each starting its own; a test that needs the server's
 # clipboard or keyboard focus to itself asks for its own with QB_OWN_DISPLAY=1.
+# The toolkit probes OpenGL when it opens a display, which loads the software renderer
+# and its compiler into every test process (a third of a second each); nothing here
+# draws with OpenGL.
+export GDK_GL=disable
 if [ -n "${DISPLAY-}" ] && [ -z "${QB_OWN_DISPLAY-}" ]; then
   exec "$@"
 fi

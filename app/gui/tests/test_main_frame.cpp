@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include <wx/app.h>
+#include <wx/init.h>
 #include <wx/aui/auibook.h>
 #include <wx/choice.h>
 #include <wx/fileconf.h>
@@ -59,12 +60,14 @@ public:
         static char* argv[] = {name, nullptr};
         // The program's own application: its event handling is part of what is tested.
         wxApp::SetInstance(new ktApp());
-        ASSERT_TRUE(wxEntryStart(argc, argv));
+        // Counted, unlike wxEntryStart: a test that takes the toolkit with a wxInitializer of
+        // its own then gives back only its count, not the GUI application every later test uses.
+        ASSERT_TRUE(wxInitialize(argc, argv));
         wxSetAssertHandler(FailTestOnToolkitAssert);
         // The program's data is the archive the build made.
         wxSetEnv(wxS("QB_DATA_DIR"), wxFileName(wxString::FromUTF8(QB_TEST_RES_ZIP)).GetPath());
     }
-    void TearDown() override { wxEntryCleanup(); }
+    void TearDown() override { wxUninitialize(); }
 };
 
 const ::testing::Environment* const kMainFrameGuiEnvironment =

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include <wx/app.h>
+#include <wx/init.h>
 #include <wx/combobox.h>
 #include <wx/filesys.h>
 #include <wx/frame.h>
@@ -35,11 +36,13 @@ public:
         static char name[] = "ui_dialogs_tests";
         static char* argv[] = {name, nullptr};
         wxApp::SetInstance(new wxApp());
-        ASSERT_TRUE(wxEntryStart(argc, argv));
+        // Counted, unlike wxEntryStart: a test that takes the toolkit with a wxInitializer of
+        // its own then gives back only its count, not the GUI application every later test uses.
+        ASSERT_TRUE(wxInitialize(argc, argv));
         wxInitAllImageHandlers();
         wxFileSystem::AddHandler(new wxArchiveFSHandler);
     }
-    void TearDown() override { wxEntryCleanup(); }
+    void TearDown() override { wxUninitialize(); }
 };
 
 const ::testing::Environment* const kTextEditorEnvironment =

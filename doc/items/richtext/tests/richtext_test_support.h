@@ -11,6 +11,7 @@
 #include <vector>
 
 #include <wx/app.h>
+#include <wx/init.h>
 #include <wx/fileconf.h>
 #include <wx/sstream.h>
 #include <wx/richtext/richtextbuffer.h>
@@ -27,7 +28,9 @@ public:
         static char name[] = "doc_richtext_tests";
         static char* argv[] = {name, nullptr};
         wxApp::SetInstance(new wxApp());
-        ASSERT_TRUE(wxEntryStart(argc, argv));
+        // Counted, unlike wxEntryStart: a test that takes the toolkit with a wxInitializer of
+        // its own then gives back only its count, not the GUI application every later test uses.
+        ASSERT_TRUE(wxInitialize(argc, argv));
         // An empty configuration in memory: no test reads the user's own file.
         wxStringInputStream empty(wxS(""));
         delete wxConfigBase::Set(new wxFileConfig(empty));
@@ -36,7 +39,7 @@ public:
     void TearDown() override {
         InstallRichTextConverter(nullptr);
         delete wxConfigBase::Set(nullptr);
-        wxEntryCleanup();
+        wxUninitialize();
     }
 };
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include <wx/app.h>
+#include <wx/init.h>
 #include <wx/bitmap.h>
 #include <wx/brush.h>
 #include <wx/dcmemory.h>
@@ -24,10 +25,12 @@ public:
         static char* argv[] = {name, nullptr};
         // A GUI application object, or the toolkit starts as a console program.
         wxApp::SetInstance(new wxApp());
-        ASSERT_TRUE(wxEntryStart(argc, argv));
+        // Counted, unlike wxEntryStart: a test that takes the toolkit with a wxInitializer of
+        // its own then gives back only its count, not the GUI application every later test uses.
+        ASSERT_TRUE(wxInitialize(argc, argv));
         wxInitAllImageHandlers();
     }
-    void TearDown() override { wxEntryCleanup(); }
+    void TearDown() override { wxUninitialize(); }
 };
 
 const ::testing::Environment* const kGuiEnvironment =

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <wx/app.h>
+#include <wx/init.h>
 #include <wx/image.h>
 
 #include "engine/codegen/engine_initialization.h"
@@ -20,11 +21,13 @@ public:
         static char name[] = "ui_drawview_figure_tests";
         static char* argv[] = {name, nullptr};
         wxApp::SetInstance(new wxApp());
-        ASSERT_TRUE(wxEntryStart(argc, argv));
+        // Counted, unlike wxEntryStart: a test that takes the toolkit with a wxInitializer of
+        // its own then gives back only its count, not the GUI application every later test uses.
+        ASSERT_TRUE(wxInitialize(argc, argv));
         wxInitAllImageHandlers();
         InitializeEngine();
     }
-    void TearDown() override { wxEntryCleanup(); }
+    void TearDown() override { wxUninitialize(); }
 };
 
 inline const ::testing::Environment* const kFigureGuiEnvironment =

@@ -5,6 +5,7 @@
 #include <string>
 
 #include <wx/app.h>
+#include <wx/init.h>
 #include <wx/bitmap.h>
 #include <wx/dcmemory.h>
 #include <wx/dcscreen.h>
@@ -46,7 +47,9 @@ public:
         static char name[] = "ui_drawview_window_tests";
         static char* argv[] = {name, nullptr};
         wxApp::SetInstance(new wxApp());
-        ASSERT_TRUE(wxEntryStart(argc, argv));
+        // Counted, unlike wxEntryStart: a test that takes the toolkit with a wxInitializer of
+        // its own then gives back only its count, not the GUI application every later test uses.
+        ASSERT_TRUE(wxInitialize(argc, argv));
         wxInitAllImageHandlers();
         wxSetAssertHandler(FailTestOnToolkitAssert);
         // The program's own archive, as the build made it: the mode cursors come from it.
@@ -54,12 +57,27 @@ public:
     }
     void TearDown() override {
         CloseResourceArchive();
-        wxEntryCleanup();
+        wxUninitialize();
     }
 };
 
 const ::testing::Environment* const kDrawViewGuiEnvironment =
     ::testing::AddGlobalTestEnvironment(new DrawViewGuiEnvironment);
+
+// A fixture that takes the toolkit with a wxInitializer of its own (the results
+// environment does) gives back its count only: the GUI application stays for the tests
+// after it in the same process.
+TEST(DrawViewGuiEnvironmentTest, ATestsOwnToolkitCountLeavesTheGuiApplication) {
+    const wxAppConsole* const before = wxTheApp;
+    ASSERT_NE(dynamic_cast<const wxApp*>(before), nullptr);
+    {
+        const wxInitializer taken;
+        ASSERT_TRUE(taken.IsOk());
+    }
+    EXPECT_EQ(wxTheApp, before);
+    auto* frame = new wxFrame(nullptr, wxID_ANY, wxS("After a test's own count"));
+    frame->Destroy();
+}
 
 // A mode with its own cursor and status text.
 class HandMode : public ktDrawView::Mode {

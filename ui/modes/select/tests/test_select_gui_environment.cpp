@@ -24,14 +24,16 @@ public:
         static char name[] = "ui_modes_select_tests";
         static char* argv[] = {name, nullptr};
         wxApp::SetInstance(new wxApp());
-        ASSERT_TRUE(wxEntryStart(argc, argv));
+        // Counted, unlike wxEntryStart: a test that takes the toolkit with a wxInitializer of
+        // its own then gives back only its count, not the GUI application every later test uses.
+        ASSERT_TRUE(wxInitialize(argc, argv));
         wxInitAllImageHandlers();
         wxSetAssertHandler(FailSelectTestOnToolkitAssert);
         ASSERT_EQ(OpenResourceArchive(wxString::FromUTF8(QB_TEST_RES_ZIP)), wxString());
     }
     void TearDown() override {
         CloseResourceArchive();
-        wxEntryCleanup();
+        wxUninitialize();
     }
 };
 

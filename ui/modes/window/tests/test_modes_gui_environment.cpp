@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <wx/app.h>
+#include <wx/init.h>
 #include <wx/image.h>
 
 namespace qb {
@@ -22,11 +23,13 @@ public:
         static char name[] = "ui_modes_window_tests";
         static char* argv[] = {name, nullptr};
         wxApp::SetInstance(new wxApp());
-        ASSERT_TRUE(wxEntryStart(argc, argv));
+        // Counted, unlike wxEntryStart: a test that takes the toolkit with a wxInitializer of
+        // its own then gives back only its count, not the GUI application every later test uses.
+        ASSERT_TRUE(wxInitialize(argc, argv));
         wxInitAllImageHandlers();
         wxSetAssertHandler(FailTestOnToolkitAssert);
     }
-    void TearDown() override { wxEntryCleanup(); }
+    void TearDown() override { wxUninitialize(); }
 };
 
 const ::testing::Environment* const kModesGuiEnvironment =

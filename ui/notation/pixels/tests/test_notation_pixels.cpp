@@ -11,6 +11,7 @@
 #include <string>
 
 #include <wx/app.h>
+#include <wx/init.h>
 #include <wx/bitmap.h>
 #include <wx/brush.h>
 #include <wx/dcgraph.h>
@@ -43,11 +44,13 @@ public:
         static char name[] = "ui_notation_pixels_tests";
         static char* argv[] = {name, nullptr};
         wxApp::SetInstance(new wxApp());
-        ASSERT_TRUE(wxEntryStart(argc, argv));
+        // Counted, unlike wxEntryStart: a test that takes the toolkit with a wxInitializer of
+        // its own then gives back only its count, not the GUI application every later test uses.
+        ASSERT_TRUE(wxInitialize(argc, argv));
         wxInitAllImageHandlers();
         InitializeEngine();
     }
-    void TearDown() override { wxEntryCleanup(); }
+    void TearDown() override { wxUninitialize(); }
 };
 
 const ::testing::Environment* const kNotationEnvironment =

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <wx/app.h>
+#include <wx/init.h>
 #include <wx/filesys.h>
 #include <wx/fs_arc.h>
 #include <wx/image.h>
@@ -23,12 +24,14 @@ public:
         static char name[] = "ui_views_gui_tests";
         static char* argv[] = {name, nullptr};
         wxApp::SetInstance(new wxApp());
-        ASSERT_TRUE(wxEntryStart(argc, argv));
+        // Counted, unlike wxEntryStart: a test that takes the toolkit with a wxInitializer of
+        // its own then gives back only its count, not the GUI application every later test uses.
+        ASSERT_TRUE(wxInitialize(argc, argv));
         wxInitAllImageHandlers();
         wxFileSystem::AddHandler(new wxArchiveFSHandler);
         InitializeEngine();
     }
-    void TearDown() override { wxEntryCleanup(); }
+    void TearDown() override { wxUninitialize(); }
 };
 
 inline const ::testing::Environment* const kViewsGuiEnvironment =

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <wx/app.h>
+#include <wx/init.h>
 #include <wx/debug.h>
 #include <wx/image.h>
 #include <wx/log.h>
@@ -24,12 +25,14 @@ public:
         static char* argv[] = {name, nullptr};
         wxSetAssertHandler(FailOnToolkitAssertion);
         wxApp::SetInstance(new wxApp());
-        ASSERT_TRUE(wxEntryStart(argc, argv));
+        // Counted, unlike wxEntryStart: a test that takes the toolkit with a wxInitializer of
+        // its own then gives back only its count, not the GUI application every later test uses.
+        ASSERT_TRUE(wxInitialize(argc, argv));
         // Messages to the test's output, not to message boxes at shut-down.
         delete wxLog::SetActiveTarget(new wxLogStderr);
         wxInitAllImageHandlers();
     }
-    void TearDown() override { wxEntryCleanup(); }
+    void TearDown() override { wxUninitialize(); }
 };
 
 const ::testing::Environment* const kWidgetsGuiEnvironment =
