@@ -99,7 +99,7 @@ public:
     bool LoadPerspective(const wxString& perspective, bool update);
 
     // --- Menus and views ---------------------------------------------------------------------
-    wxMenuItem* FindItemInMenuBar(int id) const;
+    wxMenuItem* FindItemInMenuBar(int id) const override;
     ktView* GetCurrentView() const;
     wxAuiToolBar* GetMainToolBar();
     // Why the command is disabled now: the current view's reason, or with no figure open

@@ -70,9 +70,9 @@ void ktDoc::FindEquivalentAxisVisitor::VisitLineAxis(ktLineAxis& item, const ktI
 
 // --- Line segment ---------------------------------------------------------------------------
 
-ktDoc::FindEquivalentLineSegmentVisitor::FindEquivalentLineSegmentVisitor(ktDoc* document, const HBGObject& a,
+ktDoc::FindEquivalentLineSegmentVisitor::FindEquivalentLineSegmentVisitor(ktDoc* /*document*/, const HBGObject& a,
                                                                           const HBGObject& b)
-    : document_(document), a_(SearchPointOrEmpty(a)), b_(SearchPointOrEmpty(b)) {}
+    : a_(SearchPointOrEmpty(a)), b_(SearchPointOrEmpty(b)) {}
 
 void ktDoc::FindEquivalentLineSegmentVisitor::VisitLineSegment(ktLineSegment&, const ktItemWeakRef& self) {
     if (const ktItemPtr item = self.lock()) Check(*item, self, gtype::kSegment);
@@ -253,13 +253,13 @@ ktItemWeakRef ktDoc::FindEquivalentDistance(const HBGObject& a, const HBGObject&
 
 // --- Angle ----------------------------------------------------------------------------------
 
-ktDoc::FindEquivalentAngleVisitor::FindEquivalentAngleVisitor(ktDoc* document, const dvAngleQuadrant& quadrant,
+ktDoc::FindEquivalentAngleVisitor::FindEquivalentAngleVisitor(ktDoc* /*document*/, const dvAngleQuadrant& quadrant,
                                                               const HBGObject& a, const HBGObject& b)
-    : document_(document), quadrant_(quadrant), survey_(false), a_(a), b_(b) {}
+    : quadrant_(quadrant), survey_(false), a_(a), b_(b) {}
 
-ktDoc::FindEquivalentAngleVisitor::FindEquivalentAngleVisitor(ktDoc* document, const HBGObject& a,
+ktDoc::FindEquivalentAngleVisitor::FindEquivalentAngleVisitor(ktDoc* /*document*/, const HBGObject& a,
                                                               const HBGObject& b)
-    : document_(document), survey_(true), a_(a), b_(b) {}
+    : survey_(true), a_(a), b_(b) {}
 
 void ktDoc::FindEquivalentAngleVisitor::VisitAngleAnnotation(ktAngleAnnotation&, const ktItemWeakRef& self) {
     CheckSearchedItem(*this, self);
@@ -359,9 +359,9 @@ void ktDoc::GetEquivalentPointCountVisitor::Check(ktItem& item, const ktItemWeak
 
 // --- Circle ---------------------------------------------------------------------------------
 
-ktDoc::FindEquivalentCircleVisitor::FindEquivalentCircleVisitor(ktDoc* document, const HBGObject& centre,
+ktDoc::FindEquivalentCircleVisitor::FindEquivalentCircleVisitor(ktDoc* /*document*/, const HBGObject& centre,
                                                                 const HBGObject& point)
-    : document_(document), centre_(SearchPointOrEmpty(centre)), point_(SearchPointOrEmpty(point)) {}
+    : centre_(SearchPointOrEmpty(centre)), point_(SearchPointOrEmpty(point)) {}
 
 void ktDoc::FindEquivalentCircleVisitor::VisitCircle(ktCircle&, const ktItemWeakRef& self) {
     CheckSearchedItem(*this, self);
@@ -378,9 +378,9 @@ void ktDoc::FindEquivalentCircleVisitor::Check(ktItem& item, const ktItemWeakRef
 
 // --- Incidence ------------------------------------------------------------------------------
 
-ktDoc::FindEquivalentIncidenceVisitor::FindEquivalentIncidenceVisitor(ktDoc* document, const HBGObject& a,
+ktDoc::FindEquivalentIncidenceVisitor::FindEquivalentIncidenceVisitor(ktDoc* /*document*/, const HBGObject& a,
                                                                       const HBGObject& b)
-    : document_(document), a_(a), b_(b) {}
+    : a_(a), b_(b) {}
 
 bool ktDoc::FindEquivalentIncidenceVisitor::IsIncidenceBetween(const gobject* object) const {
     if (object == nullptr) return false;
@@ -421,8 +421,8 @@ ktDoc::FindEquivalentMidpointConstraintVisitor::FindEquivalentMidpointConstraint
     : FindEquivalentMidpointConstraintVisitor(document, a, b, c, gtype::kMidpoint) {}
 
 ktDoc::FindEquivalentMidpointConstraintVisitor::FindEquivalentMidpointConstraintVisitor(
-    ktDoc* document, const HBGObject& a, const HBGObject& b, const HBGObject& c, int typeCode)
-    : document_(document), a_(a), b_(b), c_(c), typeCode_(typeCode) {}
+    ktDoc* /*document*/, const HBGObject& a, const HBGObject& b, const HBGObject& c, int typeCode)
+    : a_(a), b_(b), c_(c), typeCode_(typeCode) {}
 
 void ktDoc::FindEquivalentMidpointConstraintVisitor::VisitMidpointConstraint(ktMidpointConstraint&,
                                                                              const ktItemWeakRef& self) {
@@ -484,9 +484,9 @@ void ktDoc::FindEquivalentPerpendicularVisitor::CheckAnnotation(ktItem& item, co
 
 // --- Tangency -------------------------------------------------------------------------------
 
-ktDoc::FindEquivalentTangencyVisitor::FindEquivalentTangencyVisitor(ktDoc* document, const HBGObject& a,
+ktDoc::FindEquivalentTangencyVisitor::FindEquivalentTangencyVisitor(ktDoc* /*document*/, const HBGObject& a,
                                                                     const HBGObject& b)
-    : document_(document), a_(a), b_(b) {}
+    : a_(a), b_(b) {}
 
 void ktDoc::FindEquivalentTangencyVisitor::VisitTangency(ktTangency&, const ktItemWeakRef& self) {
     CheckSearchedItem(*this, self);
@@ -510,8 +510,8 @@ void ktDoc::FindEquivalentTangencyVisitor::Check(ktItem& item, const ktItemWeakR
 
 // --- Lines and circles through a point ------------------------------------------------------
 
-ktDoc::FindLinesOrCirclesIncidentVisitor::FindLinesOrCirclesIncidentVisitor(ktDoc* document, const HBGObject& point)
-    : document_(document), point_(point) {}
+ktDoc::FindLinesOrCirclesIncidentVisitor::FindLinesOrCirclesIncidentVisitor(ktDoc* /*document*/, const HBGObject& point)
+    : point_(point) {}
 
 void ktDoc::FindLinesOrCirclesIncidentVisitor::VisitIncidence(ktIncidence&, const ktItemWeakRef& self) {
     CheckSearchedItem(*this, self);
@@ -530,9 +530,9 @@ void ktDoc::FindLinesOrCirclesIncidentVisitor::Check(ktItem& item, const ktItemW
 
 // --- N-gon ----------------------------------------------------------------------------------
 
-ktDoc::FindEquivalentNgonVisitor::FindEquivalentNgonVisitor(ktDoc* document, const HBGObject& centre,
+ktDoc::FindEquivalentNgonVisitor::FindEquivalentNgonVisitor(ktDoc* /*document*/, const HBGObject& centre,
                                                             const HBGObject& vertex)
-    : document_(document), centre_(centre), vertex_(vertex) {}
+    : centre_(centre), vertex_(vertex) {}
 
 void ktDoc::FindEquivalentNgonVisitor::VisitNgon(ktNgon&, const ktItemWeakRef& self) { CheckSearchedItem(*this, self); }
 

@@ -63,7 +63,6 @@ public:
     void Check(ktItem& item, const ktItemWeakRef& self, int typeCode);
 
 private:
-    ktDoc* document_;
     HBGObject a_;
     HBGObject b_;
 };
@@ -167,7 +166,6 @@ public:
     int GetUsedQuadrants() const { return usedQuadrants_; }
 
 private:
-    ktDoc* document_;
     dvAngleQuadrant quadrant_;
     bool survey_;
     HBGObject a_;
@@ -229,7 +227,6 @@ public:
     void Check(ktItem& item, const ktItemWeakRef& self);
 
 private:
-    ktDoc* document_;
     HBGObject centre_;
     HBGObject point_;
 };
@@ -249,7 +246,6 @@ public:
 private:
     bool IsIncidenceBetween(const gobject* object) const;
 
-    ktDoc* document_;
     HBGObject a_;
     HBGObject b_;
 };
@@ -269,7 +265,6 @@ protected:
                                             const HBGObject& c, int typeCode);
 
 private:
-    ktDoc* document_;
     HBGObject a_;
     HBGObject b_;
     HBGObject c_;
@@ -312,7 +307,6 @@ public:
     void Check(ktItem& item, const ktItemWeakRef& self);
 
 private:
-    ktDoc* document_;
     HBGObject a_;
     HBGObject b_;
 };
@@ -327,7 +321,6 @@ public:
     const std::vector<HBGObject>& GetObjects() const { return objects_; }
 
 private:
-    ktDoc* document_;
     HBGObject point_;
     std::vector<HBGObject> objects_;
 };
@@ -352,7 +345,6 @@ public:
     void Check(ktItem& item, const ktItemWeakRef& self);
 
 private:
-    ktDoc* document_;
     HBGObject centre_;
     HBGObject vertex_;
 };

@@ -667,7 +667,9 @@ bool SamePlanSteps(const construction_list& a, const construction_list& b) {
     auto i = a.begin();
     auto j = b.begin();
     for (; i != a.end() && j != b.end(); ++i, ++j) {
-        if (typeid(**i) != typeid(**j) || (*i)->output_object() != (*j)->output_object()) {
+        const auto& stepA = **i;
+        const auto& stepB = **j;
+        if (typeid(stepA) != typeid(stepB) || stepA.output_object() != stepB.output_object()) {
             return false;
         }
     }

@@ -79,7 +79,6 @@ class gcongruence : public gbasic_geomobj {
     void stand_for_nothing() noexcept { represented_ = nullptr; }
 
   private:
-    int32_t word_ = 0;
     HBGObject first_;
     HBGObject second_;
     HBGObject auxiliary_[4];

@@ -49,8 +49,8 @@ namespace {
 // --- What this build cannot do yet ----------------------------------------------------------
 
 // Whole sentences: the frame shows them in the status line and as tool tips.
-const char* const kModeNotBuiltReason = wxTRANSLATE("This tool is not part of the program yet.");
-const char* const kGeneratorNotBuiltReason = wxTRANSLATE("The items of this command are not part of the program yet.");
+constexpr const char* kModeNotBuiltReason = wxTRANSLATE("This tool is not part of the program yet.");
+constexpr const char* kGeneratorNotBuiltReason = wxTRANSLATE("The items of this command are not part of the program yet.");
 
 struct UnavailableCommand {
     const char* name;  // registry name, or null for a stock id
@@ -58,18 +58,18 @@ struct UnavailableCommand {
     const char* reason;
 };
 
-const char* const kResultDisplayReason = wxTRANSLATE("Result display commands are not part of the program yet.");
-const char* const kItemStateReason =
+constexpr const char* kResultDisplayReason = wxTRANSLATE("Result display commands are not part of the program yet.");
+constexpr const char* kItemStateReason =
     wxTRANSLATE("Display toggles and item conversions are not part of the program yet.");
-const char* const kItemDialogReason =
+constexpr const char* kItemDialogReason =
     wxTRANSLATE("Item details and settings dialogs are not part of the program yet.");
-const char* const kExtentReason =
+constexpr const char* kExtentReason =
     wxTRANSLATE("Fitting to the figure, the page or the selection is not part of the program yet.");
-const char* const kExportReason = wxTRANSLATE("Exports are not part of the program yet.");
-const char* const kClipboardReason = wxTRANSLATE("The clipboard commands are not part of the program yet.");
-const char* const kGalleryReason = wxTRANSLATE("The figure gallery is not part of the program yet.");
-const char* const kSelectItemsToHide = wxTRANSLATE("Select the items to hide first.");
-const char* const kAxesCannotBeHidden = wxTRANSLATE("Axis lines cannot be hidden with the selection.");
+constexpr const char* kExportReason = wxTRANSLATE("Exports are not part of the program yet.");
+constexpr const char* kClipboardReason = wxTRANSLATE("The clipboard commands are not part of the program yet.");
+constexpr const char* kGalleryReason = wxTRANSLATE("The figure gallery is not part of the program yet.");
+constexpr const char* kSelectItemsToHide = wxTRANSLATE("Select the items to hide first.");
+constexpr const char* kAxesCannotBeHidden = wxTRANSLATE("Axis lines cannot be hidden with the selection.");
 
 constexpr UnavailableCommand kUnavailableCommands[] = {
     // Tools whose modes come with the interaction modes.

@@ -34,7 +34,8 @@ ktItemWeakRef WalkAll(ktDoc& document, Search& search) {
 std::string Describe(const ktItemWeakRef& item) {
     const ktItemPtr locked = item.lock();
     if (!locked) return "(none)";
-    return std::string(typeid(*locked).name()) + "@" + std::to_string(reinterpret_cast<std::uintptr_t>(locked.get()));
+    const ktItem& it = *locked;
+    return std::string(typeid(it).name()) + "@" + std::to_string(reinterpret_cast<std::uintptr_t>(locked.get()));
 }
 
 class EquivalenceIndex : public ::testing::Test {

@@ -56,7 +56,7 @@ std::vector<std::shared_ptr<Kind>> KindsIn(const ktDoc& document) {
     std::vector<std::shared_ptr<Kind>> found;
     for (const ktItemPtr& item : document.GetItemSet()->DrawOrder().Items()) {
         // An expression is also an expression annotation: count each class exactly.
-        if (typeid(*item) == typeid(Kind)) found.push_back(std::static_pointer_cast<Kind>(item));
+        if (const ktItem& it = *item; typeid(it) == typeid(Kind)) found.push_back(std::static_pointer_cast<Kind>(item));
     }
     return found;
 }

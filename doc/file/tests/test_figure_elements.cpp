@@ -34,8 +34,11 @@ std::vector<std::shared_ptr<Kind>> ItemsOf(const ktDoc& document) {
 template <typename Kind>
 std::size_t CountExactly(const ktDoc& document) {
     std::size_t count = 0;
-    for (const ktItemPtr& item : document.GetItemSet()->DrawOrder().Items())
-        if (item && typeid(*item) == typeid(Kind)) ++count;
+    for (const ktItemPtr& item : document.GetItemSet()->DrawOrder().Items()) {
+        if (!item) continue;
+        const ktItem& it = *item;  // named, so that typeid reads the item and calls nothing
+        if (typeid(it) == typeid(Kind)) ++count;
+    }
     return count;
 }
 

@@ -226,7 +226,7 @@ TEST(UnevaluatedSumNode, NumericSums) {
 
 TEST(UnevaluatedSumNode, UnboundedSumsAreIndeterminate) {
     const SymScalar k = Var(L"k", 0);
-    const SymScalar infinite(HBReal(HBReal::Kind::PlusInfinity));
+    const SymScalar infinite{HBReal(HBReal::Kind::PlusInfinity)};
     EXPECT_TRUE(
         EvaluatesIndeterminate(SymScalar(new UnevaluatedSumRValue(k, k, Int(1), infinite))));
     EXPECT_TRUE(EvaluatesIndeterminate(

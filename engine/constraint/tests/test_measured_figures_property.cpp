@@ -178,7 +178,7 @@ class FigureBuilder {
         const HBGObject ab = engine_.AddSegment(a, b, true);
         const HBGObject ca = engine_.AddSegment(c, a, true);
         for (const auto& [name, p] : {std::pair{"A", a}, std::pair{"B", b}, std::pair{"C", c}}) {
-            AddCoordinates(std::string("triangle ") + name, p, [p] { return At(p); });
+            AddCoordinates(std::string("triangle ") + name, p, [point = p] { return At(point); });
         }
         AddDistance("triangle AB", a, b, [a, b] { return Length(At(b) - At(a)); });
         AddDistance("triangle BC", c, b, [b, c] { return Length(At(c) - At(b)); });

@@ -48,7 +48,7 @@ TEST(CountedRef, AssignmentOfTheSamePointeeKeepsTheCount) {
     CountedRef<Tracked> b(p);
     ASSERT_EQ(p->RefCount(), 2);
 
-    a = a;  // NOLINT: self-assignment is the case under test
+    a = *&a;  // NOLINT: self-assignment is the case under test
     EXPECT_EQ(p->RefCount(), 2);
     a = b;
     EXPECT_EQ(p->RefCount(), 2);

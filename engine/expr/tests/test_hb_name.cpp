@@ -203,7 +203,7 @@ TEST(HBName, CopiesAreIndependentClones) {
     EXPECT_EQ(a, b);
     b = HBName(L"y");
     EXPECT_EQ(a.GetText(), L"x[1]");
-    a = a;  // NOLINT: self-assignment is the case under test
+    a = *&a;  // NOLINT: self-assignment is the case under test
     EXPECT_EQ(a.GetText(), L"x[1]");
 
     HBName moved = std::move(a);

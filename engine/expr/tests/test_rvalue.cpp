@@ -56,7 +56,7 @@ TEST_F(Sharing, AssignmentKeepsCountsRight) {
     const RValue* yNode = y.NodePtr();
 
     SymScalar h = x;  // x's node: 2
-    h = h;            // self-assignment
+    h = *&h;            // self-assignment
     EXPECT_EQ(xNode->RefCount(), 2);
     h = x;  // same node: only the value is copied
     EXPECT_EQ(xNode->RefCount(), 2);

@@ -119,7 +119,7 @@ TEST(SymExpression, ScalarHolderCopiesShareTheNode) {
     SymExpression b = a;
     EXPECT_NE(a.Object(), b.Object());      // the held object is cloned
     EXPECT_TRUE(b.AsScalar().SameNode(x));  // the tree stays shared
-    b = b;                                  // NOLINT: self-assignment is the case under test
+    b = *&b;                                  // NOLINT: self-assignment is the case under test
     EXPECT_TRUE(b.AsScalar().SameNode(x));
     b.Clear();
     EXPECT_TRUE(b.IsEmpty());

@@ -62,7 +62,7 @@ TEST(SymFunction, HandlesShareAndTheLastReleaseDeletes) {
     }
     EXPECT_EQ(a->RefCount(), 1);
     EXPECT_FALSE(deleted);
-    a = a;  // self-assignment keeps the function
+    a = *&a;  // self-assignment keeps the function
     EXPECT_FALSE(deleted);
     a.Release();
     EXPECT_TRUE(deleted);

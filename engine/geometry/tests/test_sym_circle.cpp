@@ -132,7 +132,7 @@ TEST(SymCircle, CopiesKeepTheSolverAndTheCentreRepresentation) {
     assigned = polar;
     EXPECT_EQ(assigned.centre.Representation().Kind(), kPolarVector);
     EXPECT_TRUE(assigned.f.SameNode(polar.f));  // nothing recomputed
-    assigned = assigned;
+    assigned = *&assigned;
     EXPECT_TRUE(IsInteger(assigned.Radius(), 1));
 }
 

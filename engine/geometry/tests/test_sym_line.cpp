@@ -125,7 +125,7 @@ TEST(SymLine, AssignmentTakesTheSolverAndCopiesDoNot) {
     EXPECT_EQ(target.Solver(), nullptr);
     const SymLine copy(target);
     EXPECT_EQ(copy.Solver(), nullptr);
-    target = target;  // self-assignment keeps the line
+    target = *&target;  // self-assignment keeps the line
     EXPECT_TRUE(IsInteger(target.Constant(), 3));
 }
 

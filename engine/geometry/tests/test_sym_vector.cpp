@@ -209,7 +209,7 @@ TEST(SymVector, CopiesCloneTheRepresentation) {
     assigned = polar;
     EXPECT_EQ(assigned.Representation().Kind(), kPolarVector);
     EXPECT_NE(&assigned.Representation(), &polar.Representation());
-    assigned = assigned;  // NOLINT: self-assignment keeps the value
+    assigned = *&assigned;  // NOLINT: self-assignment keeps the value
     EXPECT_TRUE(assigned.Angle().SameNode(t));
 
     // A point made from a polar vector stays polar.

@@ -393,9 +393,9 @@ TEST(HBGObject, HandlesShareAssignAndRelease) {
     HBGObject a(first);
     HBGObject b = a;
     EXPECT_EQ(first->ref_count(), 2);
-    a = a;  // self-assignment keeps the object
+    a = *&a;  // self-assignment keeps the object
     EXPECT_EQ(first->ref_count(), 2);
-    a = std::move(a);
+    a = std::move(*&a);
     EXPECT_EQ(first->ref_count(), 2);
     HBGObject c(second);
     b = c;  // takes the second, releases the first once

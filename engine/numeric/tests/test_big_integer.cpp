@@ -226,7 +226,7 @@ TEST(BigIntegerArithmetic, CarryBorrowAndSignEdges) {
     ExpectValue(B("-1") - B("18446744073709551615"), -Parse("18446744073709551616"));
     ExpectValue(-B("0"), 0);
     BigInteger x = B("123456789012345678901234567890");
-    x -= x;
+    x -= *&x;
     ExpectValue(x, 0);
     x = B("-99999999999999999999");
     x += x;

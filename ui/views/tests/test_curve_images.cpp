@@ -416,7 +416,7 @@ protected:
     ktItemWeakRef first_;
     ktItemWeakRef second_;
     ktItemWeakRef arc_;
-    const ktArcImage image_;
+    const ktArcImage image_{};
 };
 
 TEST_F(ArcImageTest, AnArcOnACircleIsATrueArcFromItsFirstEndToItsSecond) {
