@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include <wx/app.h>
+
 #include "doc/file/doc_file_io.h"
 #include "doc/file/tests/document_text_support.h"
 #include "doc/file/tests/edited_document_support.h"
@@ -112,7 +114,15 @@ public:
         return texts;
     }
 
-    std::string Text() { return edited_document::Comparable(document_text::SnapshotText(document)); }
+    // The file text once every evaluation of the measures has ended and been delivered:
+    // otherwise a value is in the text only when its evaluation happens to be done.
+    std::string Text() {
+        MeasuredResults();
+        EXPECT_TRUE(results_test_support::WaitForNoRunningEvaluations());
+        while (wxAppConsole::GetInstance() != nullptr && wxAppConsole::GetInstance()->HasPendingEvents())
+            wxAppConsole::GetInstance()->ProcessPendingEvents();
+        return edited_document::Comparable(document_text::SnapshotText(document));
+    }
 
     ktDoc document;
     ktItemWeakRef first;
