@@ -31,8 +31,9 @@ namespace test_held_drag_exact_values {
 
 // Units of the drag benchmark's figure: A, B at distance 1 from A, the segment AB, the
 // circle about A through B, C on the circle and on a line tangent to it; each A at distance
-// 3 from the one before. Measures: AB of every unit (exact and real), and from the first
-// A to the last C, whose exact value depends on the whole chain.
+// 3 from the one before. Measures: AB of every unit, exact and real. (A measure across
+// the chain is left out: the form of its exact result depends on the names the process
+// gave out before, so two documents of one process need not write it alike.)
 class HeldDragFigure {
 public:
     explicit HeldDragFigure(bool deferred) {
@@ -41,7 +42,6 @@ public:
         constraint_engine& engine = *document.GetEngine();
         bool accepted = false;
         ktItemWeakRef previous;
-        ktItemWeakRef lastC;
         for (int k = 0; k < 4; ++k) {
             const double x = 3.0 * k;
             const ktItemWeakRef a = Point(x, 0.1 * k);
@@ -58,9 +58,7 @@ public:
             if (!previous.expired()) engine.AddDistance(Object(previous), Object(a), SymScalar(3), accepted);
             if (k == 0) first = a;
             previous = a;
-            lastC = c;
         }
-        measures.push_back(document.AddDistanceMeasure(first, lastC, 0, nullptr, nullptr, false));
         document.SolveAndRefresh(true);
         first.lock()->SetSelected(true);
         document.MarkSelectionOutOfDate();
