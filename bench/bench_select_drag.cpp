@@ -11,6 +11,7 @@
 //   BM_SelectDragEngine    the engine's drag and re-solve of the document's figure
 //   BM_SelectDragResults   the document's bookkeeping of its measures' results
 //   BM_SelectDragDocument  the document's drag action (engine, items, results, views)
+//   BM_SelectDragHeldDocument  the same inside the step that holds a whole drag
 //   BM_SelectDragRepaint   the figure drawn into a memory bitmap the size of the canvas
 //   BM_SelectDragCanvasPaint  the canvas asked to repaint and its paint handler run
 //   BM_SelectDragViewMove  one motion and one idle event sent to the canvas, then the
@@ -247,8 +248,12 @@ void Count(benchmark::State& state, SelectDragFigure& figure) {
     return figure.PaintCanvas();
 }
 
+// The second argument 0 has every move build the figure's exact values, as moves did
+// before a held drag left them to its end (the drag's end itself is not timed).
 void BM_SelectDragViewMove(benchmark::State& state) {
     SelectDragFigure figure(static_cast<int>(state.range(0)));
+    const bool deferred = state.range(1) != 0;
+    figure.Document().SetDragExactValuesDeferred(deferred);
     const wxPoint start = figure.DraggedOnScreen();
     figure.Mouse(wxEVT_LEFT_DOWN, start, true);
     figure.Mouse(wxEVT_MOTION, start + wxPoint(8, 0), true);
@@ -267,12 +272,19 @@ void BM_SelectDragViewMove(benchmark::State& state) {
     figure.Mouse(wxEVT_LEFT_UP, CircleStep(start, step), false);
     if (unpainted > 0) state.SkipWithError("the canvas did not paint");
     Count(state, figure);
+    if (!deferred) return;
     const double seconds = state.iterations() > 0 ? elapsed.count() / static_cast<double>(state.iterations()) : 0.0;
     auto [entry, fresh] = FastestMoves().emplace(Items(figure), seconds);
     if (!fresh) entry->second = std::min(entry->second, seconds);
     state.counters["growth_exponent"] = GrowthExponent();
 }
-BENCHMARK(BM_SelectDragViewMove)->Arg(200)->Arg(400)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SelectDragViewMove)
+    ->Args({200, 1})
+    ->Args({400, 1})
+    ->Args({1000, 1})
+    ->Args({200, 0})
+    ->Args({1000, 0})
+    ->Unit(benchmark::kMillisecond);
 
 void BM_SelectDragDocument(benchmark::State& state) {
     SelectDragFigure figure(static_cast<int>(state.range(0)));
@@ -290,9 +302,34 @@ void BM_SelectDragDocument(benchmark::State& state) {
 }
 BENCHMARK(BM_SelectDragDocument)->Arg(200)->Arg(1000)->Unit(benchmark::kMillisecond);
 
+// The document's drag action inside the step that holds a whole drag, as the drag mode
+// calls it; the second argument as for BM_SelectDragViewMove.
+void BM_SelectDragHeldDocument(benchmark::State& state) {
+    SelectDragFigure figure(static_cast<int>(state.range(0)));
+    figure.Document().SetDragExactValuesDeferred(state.range(1) != 0);
+    const ViewTransform& t = *figure.View().GetTransform();
+    const wxPoint start = figure.DraggedOnScreen();
+    wxPoint last = start;
+    int step = 0;
+    {
+        ktDoc::CommandScope drag(&figure.Document(), wxS("Drag"));
+        for (auto _ : state) {
+            const wxPoint next = CircleStep(start, ++step);
+            figure.Document().DragSelection(t.DeviceToWorld(last), t.DeviceToWorld(next), t.DeviceToPage(last),
+                                            t.DeviceToPage(next));
+            last = next;
+        }
+        // The step ends after the timed loop: the drag's end is not a move.
+    }
+    Count(state, figure);
+}
+BENCHMARK(BM_SelectDragHeldDocument)->ArgsProduct({{200, 1000}, {1, 0}})->Unit(benchmark::kMillisecond);
+
 void BM_SelectDragEngine(benchmark::State& state) {
     SelectDragFigure figure(static_cast<int>(state.range(0)));
     constraint_engine& engine = *figure.Document().GetEngine();
+    // The second argument 1: the moves leave the exact values out, as a held drag's do.
+    engine.SetDeferExactValues(state.range(1) != 0);
     const double pixel = figure.View().GetTransform()->PixelsToWorldLength(1).GetValue();
     int step = 0;
     for (auto _ : state) {
@@ -300,9 +337,11 @@ void BM_SelectDragEngine(benchmark::State& state) {
         const s_vector d(HBReal(-6.0 * pixel * 0.25 * std::sin(phase)), HBReal(6.0 * pixel * 0.25 * std::cos(phase)));
         if (engine.DragSelection(d)) benchmark::DoNotOptimize(engine.ResolveConstraints(false));
     }
+    engine.SetDeferExactValues(false);
+    engine.CompleteExactValues();
     Count(state, figure);
 }
-BENCHMARK(BM_SelectDragEngine)->Arg(200)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SelectDragEngine)->ArgsProduct({{200, 1000}, {0, 1}})->Unit(benchmark::kMillisecond);
 
 void BM_SelectDragResults(benchmark::State& state) {
     SelectDragFigure figure(static_cast<int>(state.range(0)));

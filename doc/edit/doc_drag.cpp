@@ -36,6 +36,10 @@ private:
 }  // namespace
 
 void ktDoc::DragSelection(const s_point& from, const s_point& to, const s_point& viewFrom, const s_point& viewTo) {
+    // Inside a step that holds the whole drag (the drag mode's, a nudge's, a grip's), the
+    // moves place the figure with numbers only: the exact values are built once, when that
+    // step ends (EndCommand). A move on its own builds them at once.
+    const bool heldDrag = commandDepth_ > 0 && dragExactValuesDeferred_;
     CommandScope step(this, wxGetTranslation(wxS("Drag Selection")));
     {
         SetAsideSelectedAxes axes;
@@ -43,7 +47,14 @@ void ktDoc::DragSelection(const s_point& from, const s_point& to, const s_point&
         MarkSelectionOutOfDate();
         // A move the figure cannot follow is not made: the solve puts back these values.
         KeepValuesBeforeSolve();
-        if (constraint_engine* engine = GetEngine(); engine && engine->DragSelection(to - from)) SolveAndRefresh(true);
+        if (constraint_engine* engine = GetEngine(); engine && engine->DragSelection(to - from)) {
+            struct DeferExactValues {
+                constraint_engine& engine;
+                DeferExactValues(constraint_engine& e, bool on) : engine(e) { engine.SetDeferExactValues(on); }
+                ~DeferExactValues() { engine.SetDeferExactValues(false); }
+            } defer(*engine, heldDrag);
+            SolveAndRefresh(true);
+        }
         valuesKept_ = false;
         valuesBeforeSolve_.clear();
         const ktItemWeakList selected = GetSelectedItems();

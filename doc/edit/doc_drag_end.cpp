@@ -56,6 +56,9 @@ private:
 
 void ktDoc::DragSelectedItems() {
     CommandScope step(this, wxGetTranslation(wxS("Drag Selected Items")));
+    // The drag is over: what its moves left out of the exact values is built before the
+    // items that read them are told.
+    CompleteExactValues();
     const ktItemWeakList selected = GetSelectedItems();
     for (const ktItemWeakRef& reference : selected)
         if (const ktItemPtr item = reference.lock()) item->OnDragEvent(ktAttachedItem::kDragEndedEvent);

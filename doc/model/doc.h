@@ -284,6 +284,12 @@ public:
     void MarkSymbolicResultsPending();
     bool AreSymbolicResultsPending() const { return symbolicResultsPending_; }
     bool UpdateSymbolicResults(bool force);
+    // Builds the exact values the moves of a held drag left out (the engine places such
+    // moves with numbers only); nothing when none are missing.
+    void CompleteExactValues();
+    // Whether the moves of a held drag leave the exact values to the drag's end (on by
+    // default; off, every move builds them, as the tests and benchmarks compare).
+    void SetDragExactValuesDeferred(bool on) { dragExactValuesDeferred_ = on; }
     bool HasStaleSymbolicResults();
     bool UpdateSymbolicResult(const std::weak_ptr<ktItem>& item, bool force);
     void RefreshViews();
@@ -1377,6 +1383,7 @@ private:
     std::unique_ptr<constraint_engine> engine_;
     int loadDepth_ = 0;
     int commandDepth_ = 0;
+    bool dragExactValuesDeferred_ = true;
     bool initialStateStored_ = false;
     wxString actionName_;
     bool revertOnEnd_ = false;

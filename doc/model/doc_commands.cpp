@@ -61,6 +61,9 @@ void ktDoc::EndCommand(bool discard, bool unwinding) {
         RestoreCurrentCommand();
         return;
     }
+    // A drag held by this step placed its moves with numbers only; the figure stored and
+    // shown from now on has its exact values.
+    CompleteExactValues();
     if (discard) return;  // the step changed nothing
     auto command = std::make_unique<ktDocXmlCommand>(this, actionName_);
     if (!loadedState_.empty()) {

@@ -126,6 +126,8 @@ bool ktDoc::OnSaveDocument(const wxString& path, bool replaceReadOnly) {
     // no new file behind.
     ktFileReplacement replacement(path);
     if (!replacement.IsOk()) return false;
+    // A drag still held (a save from a timer) writes the figure with its exact values.
+    CompleteExactValues();
     if (!io_->SaveDocument(*this, replacement.Stream(), IsCompressedFileName(path)) || !replacement.Commit())
         return false;
     SetFilename(path, false);

@@ -184,8 +184,13 @@ void ktDoc::MarkSymbolicResultsPending() {
     symbolicResultsPending_ = true;
 }
 
+void ktDoc::CompleteExactValues() {
+    if (constraint_engine* engine = GetEngine()) engine->CompleteExactValues();
+}
+
 bool ktDoc::UpdateSymbolicResults(bool force) {
     if (loadDepth_ > 0 || symbolicHold_) return false;
+    CompleteExactValues();
     const int mode = force ? 1 : 0;
     // An expression on a cycle of references shows "Circular Reference" rather than
     // evaluate.

@@ -431,6 +431,10 @@ void constraint_engine::SolveTrialNumerically() {
     Solve();
 }
 
+SymGeometricSolver* constraint_engine::DocumentSolverOrNull() const noexcept {
+    return document_ ? document_->context.get() : nullptr;
+}
+
 // --- Marks and deletion --------------------------------------------------------------------
 
 void constraint_engine::MarkForRemoval(const HBGObject& object) { MarkForRemoval(object.get()); }

@@ -323,6 +323,18 @@ class constraint_engine : public GraphEngineServices, public ExpressionVariableM
     void SetPlanReuse(bool on) noexcept;
     // The plans taken again since the engine was made (a test's view of the reuse).
     int64_t ReusedPlans() const noexcept { return reusedPlans_; }
+    // While on, a drag's move whose figure plan is taken again places the objects with
+    // numbers only: the exact values of a move are read by nobody before the next move
+    // replaces them, and building them is most of a move's solve. The values left out are
+    // built by CompleteExactValues, which the measurements call first; whoever holds the
+    // drag calls it when the drag's step ends. Off by default.
+    void SetDeferExactValues(bool on) noexcept { deferExactValues_ = on; }
+    // Whether the last solve placed the objects without their exact values.
+    bool ExactValuesPending() const noexcept { return exactValuesPending_; }
+    // Runs the plan once more, exact values and all, when the last solve left them out;
+    // nothing otherwise. The run starts from the values the numeric run left, so the exact
+    // values are those a solve of the figure as it now stands gives.
+    void CompleteExactValues();
 
     graph_result Status() const noexcept { return status_; }
     bool GraphChanged() const noexcept { return graphChanged_; }
@@ -796,6 +808,11 @@ class constraint_engine : public GraphEngineServices, public ExpressionVariableM
     // Solves the open trial computing numeric values only (its exact values are built
     // again by the run after the trial closes).
     void SolveTrialNumerically();
+    // The run of the current plan, as a solve makes it; numericOnly leaves the exact
+    // values out (the solver's numeric-only mode).
+    void RunPlan(bool numericOnly);
+    // The document's symbolic solver; null without the document-facing part.
+    SymGeometricSolver* DocumentSolverOrNull() const noexcept;
     // --- Plans kept between the moves of a drag (constraint_engine_planning.cpp) --------------
     // The record for the planning about to run: the trial's while a trial is open, else the
     // figure's own; null when plans are not kept (no drag, or reuse off).
@@ -899,6 +916,9 @@ class constraint_engine : public GraphEngineServices, public ExpressionVariableM
     // nothing a fresh plan's would.
     bool planTakenAgain_ = false;
     int64_t reusedPlans_ = 0;
+    // See SetDeferExactValues and ExactValuesPending.
+    bool deferExactValues_ = false;
+    bool exactValuesPending_ = false;
 
     // --- Pin-release candidates of the running planning (constraint_engine_planning.cpp) ----
     // The objects that were pinned, unfixed and open when gathered, in set order, each with

@@ -92,11 +92,12 @@ bool CopiedExactly(SymScalar& value) {
 // a later drag or measurement cannot change what the caller holds. The copy keeps the
 // zeros of its own normalisation, so the shared variables are released again when the
 // measurement ends: every other reading of the figure (coordinates, a refresh of the
-// figure's exact values) must see the variables' own values.
+// figure's exact values) must see the variables' own values. A drag's move may have left
+// the exact values out: they are built first.
 class MeasurementScope {
   public:
     explicit MeasurementScope(constraint_engine& engine)
-        : engine_(engine), provider_(NormalisingProvider(engine)) {
+        : engine_(engine), provider_(CompletedProvider(engine)) {
         if (provider_) provider_->ReleaseNormalisation();
     }
     MeasurementScope(const MeasurementScope&) = delete;
@@ -118,6 +119,11 @@ class MeasurementScope {
     }
 
   private:
+    static SymbolicVariableProviderImpl* CompletedProvider(constraint_engine& engine) {
+        engine.CompleteExactValues();
+        return NormalisingProvider(engine);
+    }
+
     constraint_engine& engine_;
     SymbolicVariableProviderImpl* provider_;
 };

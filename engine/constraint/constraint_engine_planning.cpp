@@ -19,8 +19,10 @@
 #include "engine/constraint/held_value_keeper.h"
 #include "engine/constraint/incident_edges.h"
 #include "engine/constraint/symbolic_variable_provider.h"
+#include "engine/constraint/variable_engine.h"
 #include "engine/expr/algebra_cancel.h"
 #include "engine/expr/algebra_exception.h"
+#include "engine/geometry/sym_geometric_solver.h"
 #include "engine/graph/congruences.h"
 #include "engine/graph/gcircle.h"
 #include "engine/graph/graph_type_codes.h"
@@ -676,6 +678,38 @@ bool SamePlanSteps(const construction_list& a, const construction_list& b) {
     return i == a.end() && j == b.end();
 }
 
+// Objects whose numbers no step takes from exact values: points, lines and circles and the
+// constraints between them. A locus takes its curve from the traced object's exact value,
+// a curve approximation its points from the curve's, and values in user variables are
+// solved from the exact values: a figure with any other kind builds its exact values at
+// every move.
+bool NumbersWithoutExactValues(const gobject& object) {
+    switch (object.type_code()) {
+        case gtype::kPoint:
+        case gtype::kLine:
+        case gtype::kSegment:
+        case gtype::kVector:
+        case gtype::kBasicCircle:
+        case gtype::kCircle:
+        case gtype::kIncidence:
+        case gtype::kTangency:
+        case gtype::kDistance:
+        case gtype::kRadius:
+        case gtype::kAngle:
+        case gtype::kDirection:
+        case gtype::kConcentric:
+        case gtype::kMidpoint:
+        case gtype::kPerpendicularBisector:
+        case gtype::kIntersection:
+        case gtype::kAngleBisector:
+        case gtype::kCongruence3:
+        case gtype::kCongruence4:
+            return true;
+        default:
+            return false;
+    }
+}
+
 }  // namespace
 
 graph_result constraint_engine::Plan(bool relaxed) {
@@ -742,6 +776,13 @@ graph_result constraint_engine::Solve() {
         graphChanged_ = false;
     }
     if (status_ != kGraphSolved) return status_;
+    // A drag's move that took the figure's plan again: the same steps as the move before,
+    // so only the numbers change until the drag's step asks for the exact values.
+    const VariableEngine* variables = VariableGraph();
+    const bool numericOnly = deferExactValues_ && planTakenAgain_ && !trialOpen_ && !keepHeldValues_ &&
+                             (variables == nullptr || variables->HasNoObjects()) &&
+                             std::all_of(StableLiveObjects().begin(), StableLiveObjects().end(),
+                                         [](const gobject* o) { return NumbersWithoutExactValues(*o); });
     // The run writes numbers of its own (congruence distances) and new intermediate values
     // that values refer to.
     RefreshAllResultsNext();
@@ -754,6 +795,26 @@ graph_result constraint_engine::Solve() {
         plan_->restart_records();
         planTakenAgain_ = false;
     }
+    RunPlan(numericOnly);
+    if (!trialOpen_ && (plan_->any_attention() || plan_->any_newly_solved())) {
+        resultsChanged_ = true;
+    }
+    return status_;
+}
+
+void constraint_engine::RunPlan(bool numericOnly) {
+    SymGeometricSolver* solver = DocumentSolverOrNull();
+    if (solver == nullptr) numericOnly = false;
+    struct NumericOnly {
+        SymGeometricSolver* solver;
+        bool was;
+        NumericOnly(SymGeometricSolver* s, bool on) : solver(s), was(s != nullptr && s->NumericOnly()) {
+            if (solver != nullptr && on) solver->SetNumericOnly(true);
+        }
+        ~NumericOnly() {
+            if (solver != nullptr) solver->SetNumericOnly(was);
+        }
+    } numericScope(solver, numericOnly);
     if (SymbolicVariableProvider* provider = VariableProviderOrNull()) provider->Reset();
     for (gobject* object : StableLiveObjects()) object->set_flag(gflag::kSymbolicValueKnown, false);
     if (keepHeldValues_) {
@@ -763,10 +824,41 @@ graph_result constraint_engine::Solve() {
         plan_->run();
     }
     PostEvaluate();
-    if (!trialOpen_ && (plan_->any_attention() || plan_->any_newly_solved())) {
-        resultsChanged_ = true;
+    // A trial's run is thrown away when the trial closes: only the figure's own run tells
+    // whether the exact values stand.
+    if (!trialOpen_) exactValuesPending_ = numericOnly;
+}
+
+void constraint_engine::CompleteExactValues() {
+    // An open trial holds its own plan (the figure's waits until it closes), and a solve
+    // under way builds them anyway: asked again after.
+    if (!exactValuesPending_ || trialOpen_ || solving_) return;
+    exactValuesPending_ = false;
+    // A figure to plan again, or one that did not solve, has its exact values built by the
+    // next solve.
+    if (graphChanged_ || status_ != kGraphSolved) return;
+    solving_ = true;
+    struct Guard {
+        bool& flag;
+        ~Guard() { flag = false; }
+    } guard{solving_};
+    try {
+        // As a fresh plan of the same steps would run (see Solve).
+        RefreshAllResultsNext();
+        plan_->forget_kept_branches();
+        plan_->prepare_all();
+        plan_->restart_records();
+        RunPlan(false);
+    } catch (const AlgebraCancel::Exception&) {
+        RecoverFromFailedResolve();
+        throw;
+    } catch (const std::bad_alloc&) {
+        RecoverFromFailedResolve();
+        throw;
+    } catch (const std::exception&) {
+        // As a failed solve: the next one plans afresh.
+        RecoverFromFailedResolve();
     }
-    return status_;
 }
 
 void constraint_engine::PostEvaluate() {

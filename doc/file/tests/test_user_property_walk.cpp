@@ -646,13 +646,23 @@ class Walk {
         const int moves = 1 + Pick(3);
         std::ostringstream what;
         for (const ktItemPtr& item : selected) what << Name(item) << " ";
-        for (int i = 0; i < moves; ++i) {
-            const s_point to(from.x + HBReal(Coordinate() / 4), from.y + HBReal(Coordinate() / 4));
-            Doc().DragSelection(from, to, s_point(HBReal(0.0), HBReal(0.0)), s_point(HBReal(8.0), HBReal(-8.0)));
-            what << "by (" << (to.x - from.x).GetValue() << ", " << (to.y - from.y).GetValue() << ") ";
-            from = to;
+        {
+            // The drag mode holds the whole drag in one step "Drag" (its moves then leave the
+            // exact values to the step's end); a single move stands for a nudge or a
+            // script's move, a step of its own. (No draw of its own: seeds keep their walks.)
+            const bool held = moves > 1;
+            if (held) what << "held ";
+            std::unique_ptr<ktDoc::CommandScope> drag;
+            if (held) drag = std::make_unique<ktDoc::CommandScope>(&Doc(), wxS("Drag"));
+            for (int i = 0; i < moves; ++i) {
+                const s_point to(from.x + HBReal(Coordinate() / 4), from.y + HBReal(Coordinate() / 4));
+                Doc().DragSelection(from, to, s_point(HBReal(0.0), HBReal(0.0)), s_point(HBReal(8.0), HBReal(-8.0)));
+                what << "by (" << (to.x - from.x).GetValue() << ", " << (to.y - from.y).GetValue() << ") ";
+                from = to;
+            }
+            Doc().DragSelectedItems();
+            if (drag) drag->SetDiscard(false);
         }
-        Doc().DragSelectedItems();
         Doc().DeselectAll();
         return what.str();
     }

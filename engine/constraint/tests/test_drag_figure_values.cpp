@@ -332,5 +332,64 @@ TEST(DragFigureValues, EveryMoveLeavesTheValuesAFullSolveGives) {
     }
 }
 
+// Moves that leave the exact values out (a held drag's) place every object where moves that
+// build them do, to the last bit; the exact values they left out are built by the first
+// measurement, or when the drag asks for them, and are then those a full solve gives.
+TEST(DragFigureValues, MovesWithoutExactValuesPlaceTheFigureAsMovesWithThem) {
+    MixedDragFigure deferred(6, 3);
+    MixedDragFigure building(6, 3);
+    deferred.engine.SetDeferExactValues(true);
+    for (MixedDragFigure* f : {&deferred, &building}) {
+        ASSERT_EQ(f->engine.ResolveConstraints(false), kGraphSolved);
+        f->engine.ClearRemovalMarks();
+        f->engine.MarkForRemoval(f->aPoints[2]);
+    }
+    EXPECT_FALSE(deferred.engine.ExactValuesPending()) << "a solve that is no move builds them";
+    double phase = 0.0;
+    int pending = 0;
+    for (int move = 0; move < 6; ++move) {
+        SCOPED_TRACE("move " + std::to_string(move));
+        phase += 0.9;
+        const s_vector d(HBReal(0.07 * std::cos(phase)), HBReal(0.07 * std::sin(phase)));
+        for (MixedDragFigure* f : {&deferred, &building}) {
+            ASSERT_TRUE(f->engine.DragSelection(d));
+            ASSERT_EQ(f->engine.ResolveConstraints(true), kGraphSolved);
+        }
+        EXPECT_FALSE(building.engine.ExactValuesPending());
+        if (deferred.engine.ExactValuesPending()) ++pending;
+        for (size_t k = 0; k < deferred.objects.size(); ++k) {
+            const gobject& a = *deferred.objects[k];
+            const gobject& b = *building.objects[k];
+            if (a.value_kind() != gtype::kPoint) continue;
+            EXPECT_EQ(a.as_point().x.GetValue(), b.as_point().x.GetValue()) << "object " << k;
+            EXPECT_EQ(a.as_point().y.GetValue(), b.as_point().y.GetValue()) << "object " << k;
+        }
+    }
+    // Moves that took the plans of the move before left the exact values out (a chain
+    // moved round a circle may have to plan some moves afresh, which builds them).
+    EXPECT_GE(pending, 2);
+    // A measurement builds what the moves left out before it reads the figure.
+    const SymScalar measured = deferred.engine.MeasureDistance(deferred.measured[0].first, deferred.measured[0].second);
+    EXPECT_FALSE(deferred.engine.ExactValuesPending());
+    const SymScalar expected = building.engine.MeasureDistance(building.measured[0].first, building.measured[0].second);
+    EXPECT_EQ(measured.ToText(15), expected.ToText(15));
+    // After one more move, the drag's own request; then every value is a full solve's.
+    for (MixedDragFigure* f : {&deferred, &building}) {
+        ASSERT_TRUE(f->engine.DragSelection(s_vector(HBReal(0.03), HBReal(-0.02))));
+        ASSERT_EQ(f->engine.ResolveConstraints(true), kGraphSolved);
+    }
+    EXPECT_TRUE(deferred.engine.ExactValuesPending());
+    deferred.engine.CompleteExactValues();
+    EXPECT_FALSE(deferred.engine.ExactValuesPending());
+    const DragFigureValues ended = deferred.Values();
+    ExpectSameDragValues(ended, building.Values());
+    for (MixedDragFigure* f : {&deferred, &building}) {
+        f->engine.EndTrial();
+        f->engine.ClearRemovalMarks();
+    }
+    ASSERT_EQ(deferred.engine.ResolveConstraints(false), kGraphSolved);
+    ExpectSameDragValues(ended, deferred.Values());
+}
+
 }  // namespace test_drag_figure_values
 }  // namespace qb

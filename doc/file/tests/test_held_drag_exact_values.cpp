@@ -1,0 +1,201 @@
+// A drag held by one step (the drag mode's "Drag") moves the figure with numbers only and
+// builds the exact values once, when the step ends. What the drag leaves behind must be
+// what a drag that built them at every move leaves: the same file text, the same measured
+// results, and exact values that a fresh solve of the figure gives again.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <wx/app.h>
+
+#include "doc/file/doc_file_io.h"
+#include "doc/file/tests/document_text_support.h"
+#include "doc/file/tests/edited_document_support.h"
+#include "doc/items/distance.h"
+#include "doc/model/doc.h"
+#include "doc/model/results/background_evaluate_cancel.h"
+#include "doc/model/results/tests/results_test_support.h"
+#include "engine/constraint/constraint_engine.h"
+#include "engine/expr/sym_expression.h"
+#include "engine/expr/change_counter.h"
+#include "engine/geometry/sym_point.h"
+#include "engine/graph/sym_basic_geom_obj.h"
+
+namespace qb {
+namespace test_held_drag_exact_values {
+
+// Units of the drag benchmark's figure: A, B at distance 1 from A, the segment AB, the
+// circle about A through B, C on the circle and on a line tangent to it; each A at distance
+// 3 from the one before. Measures: AB of every unit, exact and real. (A measure across
+// the chain is left out: the form of its exact result depends on the names the process
+// gave out before, so two documents of one process need not write it alike.)
+class HeldDragFigure {
+public:
+    explicit HeldDragFigure(bool deferred) {
+        document.SetDocIO(std::make_shared<ktDocFileIO>());
+        document.SetDragExactValuesDeferred(deferred);
+        constraint_engine& engine = *document.GetEngine();
+        bool accepted = false;
+        ktItemWeakRef previous;
+        for (int k = 0; k < 4; ++k) {
+            const double x = 3.0 * k;
+            const ktItemWeakRef a = Point(x, 0.1 * k);
+            const ktItemWeakRef b = Point(x + 0.8, 0.6);
+            engine.AddDistance(Object(a), Object(b), SymScalar(1), accepted);
+            document.AddLineSegment(a, b);
+            const ktItemWeakRef circle = document.AddCircle(a, b);
+            const ktItemWeakRef c = Point(x - 0.6, 0.8);
+            engine.AddIncidence(Object(c), Object(circle), accepted);
+            const ktItemWeakRef line = document.AddLineInfinite(s_line(HBReal(-0.6), HBReal(0.8), HBReal(-1.0)), {});
+            engine.AddTangency(Object(line), Object(circle), accepted);
+            engine.AddIncidence(Object(c), Object(line), accepted);
+            measures.push_back(document.AddDistanceMeasure(a, b, k % 2, nullptr, nullptr, false));
+            if (!previous.expired()) engine.AddDistance(Object(previous), Object(a), SymScalar(3), accepted);
+            if (k == 0) first = a;
+            previous = a;
+        }
+        document.SolveAndRefresh(true);
+        first.lock()->SetSelected(true);
+        document.MarkSelectionOutOfDate();
+    }
+
+    // Small circles of the pointer, held in one step as the drag mode holds them, then
+    // the drag's end. Whether the engine had exact values left out after each move.
+    std::vector<bool> Drag(int moves) {
+        std::vector<bool> pending;
+        ktDoc::CommandScope drag(&document, wxS("Drag"));
+        s_point from(HBReal(0.0), HBReal(0.1));
+        for (int k = 1; k <= moves; ++k) {
+            const s_point to(HBReal(0.05 * std::cos(0.7 * k)), HBReal(0.1 + 0.05 * std::sin(0.7 * k)));
+            document.DragSelection(from, to, s_point(HBReal(0.0), HBReal(0.0)), s_point(HBReal(1.0), HBReal(1.0)));
+            pending.push_back(document.GetEngine()->ExactValuesPending());
+            from = to;
+        }
+        document.DragSelectedItems();
+        drag.SetDiscard(false);
+        return pending;
+    }
+
+    // Every engine object's exact scalars, valued afresh from their trees.
+    std::vector<double> ExactValues() {
+        std::vector<double> values;
+        for (gobject* object : document.GetEngine()->Objects().live()) {
+            const SymBasicGeomObj* exact = SymBasicGeomObjOf(object);
+            if (exact == nullptr) continue;
+            for (const SymScalar* s : {&exact->first(), &exact->second(), &exact->third(), &exact->fourth()}) {
+                if (s->IsEmpty()) continue;
+                AdvanceChangeCounter();
+                values.push_back((*s)->RefreshedValue().GetValue());
+            }
+        }
+        return values;
+    }
+
+    std::vector<std::wstring> MeasuredResults() {
+        std::vector<std::wstring> texts;
+        for (const ktItemWeakRef& item : measures) {
+            const auto measure = std::dynamic_pointer_cast<ktDistanceMeasure>(item.lock());
+            if (!measure) {
+                texts.push_back(L"(gone)");
+                continue;
+            }
+            results_test_support::WaitForEnd(measure->GetEvaluation());
+            ktResult result;
+            measure->GetCurrentResult(result);
+            texts.push_back(result.value ? result.value.GetExpression().ToText(15) : std::wstring(L"(none)"));
+        }
+        return texts;
+    }
+
+    // The file text once every evaluation of the measures has ended and been delivered:
+    // otherwise a value is in the text only when its evaluation happens to be done.
+    std::string Text() {
+        MeasuredResults();
+        EXPECT_TRUE(results_test_support::WaitForNoRunningEvaluations());
+        while (wxAppConsole::GetInstance() != nullptr && wxAppConsole::GetInstance()->HasPendingEvents())
+            wxAppConsole::GetInstance()->ProcessPendingEvents();
+        return edited_document::Comparable(document_text::SnapshotText(document));
+    }
+
+    ktDoc document;
+    ktItemWeakRef first;
+    std::vector<ktItemWeakRef> measures;
+
+private:
+    ktItemWeakRef Point(double x, double y) {
+        const HBGObject object =
+            document.GetEngine()->AddPointAt(SymPoint(SymScalar(HBReal(x)), SymScalar(HBReal(y))), false);
+        return document.AddPoint(object);
+    }
+    HBGObject Object(const ktItemWeakRef& item) { return document.GetEngineObject(item); }
+};
+
+class HeldDragExactValues : public ::testing::Test {
+protected:
+    void SetUp() override {
+        InstallDocumentFileFormat();
+        ktBackgroundEvaluateCancel::Install();
+    }
+    void TearDown() override { DestroyDefaultDisplayProperties(); }
+
+    results_test_support::ResultsEnvironment environment;
+};
+
+TEST_F(HeldDragExactValues, TheDragsEndLeavesWhatBuildingThemAtEveryMoveLeaves) {
+    HeldDragFigure deferred(true);
+    HeldDragFigure building(false);
+    ASSERT_EQ(deferred.Text(), building.Text());
+    // (The forms of an exact result depend on the names the process gave out before: each
+    // document is compared with itself there.)
+    const std::vector<std::wstring> deferredResults = deferred.MeasuredResults();
+    const std::vector<std::wstring> buildingResults = building.MeasuredResults();
+    const std::vector<bool> pending = deferred.Drag(8);
+    const std::vector<bool> built = building.Drag(8);
+    // The moves that took their plans again left the exact values out (a move round a
+    // circle may have to plan afresh, which builds them); the other drag's never did.
+    EXPECT_GE(std::count(pending.begin(), pending.end(), true), 3);
+    EXPECT_EQ(std::count(built.begin(), built.end(), true), 0);
+    EXPECT_FALSE(deferred.document.GetEngine()->ExactValuesPending());
+    EXPECT_EQ(deferred.Text(), building.Text());
+    EXPECT_EQ(deferred.MeasuredResults(), deferredResults);
+    EXPECT_EQ(building.MeasuredResults(), buildingResults);
+    // The exact values are built from the figure the last move left, as a solve of it
+    // would: the same, up to the rounding of points placed again on their circles.
+    const std::vector<double> ended = deferred.ExactValues();
+    const std::vector<double> expected = building.ExactValues();
+    ASSERT_EQ(ended.size(), expected.size());
+    for (std::size_t k = 0; k < ended.size(); ++k)
+        EXPECT_NEAR(ended[k], expected[k], 1e-9 * std::max(1.0, std::fabs(expected[k]))) << "exact scalar " << k;
+    // The undo entry the drag left is the figure as it stands.
+    EXPECT_EQ(deferred.document.GetCommandProcessor()->GetNames().back(), wxS("Drag"));
+}
+
+TEST_F(HeldDragExactValues, AfterTheDragTheExactValuesAreThoseOfAFreshSolve) {
+    HeldDragFigure figure(true);
+    figure.Drag(6);
+    const std::vector<double> ended = figure.ExactValues();
+    ASSERT_FALSE(ended.empty());
+    ASSERT_EQ(figure.document.GetEngine()->ResolveConstraints(false), kGraphSolved);
+    const std::vector<double> fresh = figure.ExactValues();
+    ASSERT_EQ(ended.size(), fresh.size());
+    for (std::size_t k = 0; k < ended.size(); ++k)
+        EXPECT_NEAR(ended[k], fresh[k], 1e-9 * std::max(1.0, std::fabs(fresh[k]))) << "exact scalar " << k;
+}
+
+// A move outside any held step (a single nudge, a script) builds its exact values at once.
+TEST_F(HeldDragExactValues, AMoveOfItsOwnBuildsTheExactValues) {
+    HeldDragFigure figure(true);
+    for (int k = 1; k <= 3; ++k) {
+        figure.document.DragSelection(s_point(HBReal(0.0), HBReal(0.0)), s_point(HBReal(0.01), HBReal(0.02)),
+                                      s_point(HBReal(0.0), HBReal(0.0)), s_point(HBReal(1.0), HBReal(1.0)));
+        EXPECT_FALSE(figure.document.GetEngine()->ExactValuesPending()) << "move " << k;
+    }
+}
+
+}  // namespace test_held_drag_exact_values
+}  // namespace qb
