@@ -13,7 +13,7 @@
 #include <memory>
 
 #include "ui/views/item_target.h"
-#include "ui/views/value_image.h"
+#include "ui/views/values/value_image.h"
 
 namespace qb {
 

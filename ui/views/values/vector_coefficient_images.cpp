@@ -1,4 +1,4 @@
-#include "ui/views/vector_coefficient_images.h"
+#include "ui/views/values/vector_coefficient_images.h"
 
 #include "doc/items/vector_coefficient.h"
 #include "ui/draw/dv_dc.h"

@@ -1,4 +1,4 @@
-#include "ui/views/proportional_point_image.h"
+#include "ui/views/values/proportional_point_image.h"
 
 #include <cmath>
 

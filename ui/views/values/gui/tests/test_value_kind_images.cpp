@@ -33,16 +33,16 @@
 #include "ui/draw/dv_dc.h"
 #include "ui/draw/recording_dc.h"
 #include "ui/draw/view_transform.h"
-#include "ui/views/angle_images.h"
-#include "ui/views/coordinate_images.h"
-#include "ui/views/direction_images.h"
 #include "ui/views/edit_request.h"
 #include "ui/views/gui/tests/gui_test_environment.h"
 #include "ui/views/item_image_set.h"
 #include "ui/views/item_target.h"
-#include "ui/views/radius_images.h"
 #include "ui/views/tests/views_test_support.h"
-#include "ui/views/vector_coefficient_images.h"
+#include "ui/views/values/angle_images.h"
+#include "ui/views/values/coordinate_images.h"
+#include "ui/views/values/direction_images.h"
+#include "ui/views/values/radius_images.h"
+#include "ui/views/values/vector_coefficient_images.h"
 
 namespace qb {
 namespace test_value_kind_images {

@@ -1,4 +1,4 @@
-#include "ui/views/equation_images.h"
+#include "ui/views/values/equation_images.h"
 
 #include "doc/items/equation.h"
 #include "doc/items/equation_constraint.h"

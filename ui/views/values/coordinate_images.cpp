@@ -1,4 +1,4 @@
-#include "ui/views/coordinate_images.h"
+#include "ui/views/values/coordinate_images.h"
 
 #include "doc/items/coordinate.h"
 #include "ui/draw/dv_dc.h"

@@ -1,4 +1,4 @@
-#include "ui/views/radius_images.h"
+#include "ui/views/values/radius_images.h"
 
 #include <cmath>
 
@@ -13,13 +13,13 @@
 #include "engine/numeric/transform.h"
 #include "ui/draw/dv_dc.h"
 #include "ui/draw/view_transform.h"
-#include "ui/views/distance_images.h"
-#include "ui/views/item_style.h"
 #include "ui/views/edit_request.h"
+#include "ui/views/item_style.h"
 #include "ui/views/item_target.h"
 #include "ui/views/notation_label.h"
 #include "ui/views/saved_pen_brush.h"
 #include "ui/views/validators.h"
+#include "ui/views/values/distance_images.h"
 
 namespace qb {
 

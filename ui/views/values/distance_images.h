@@ -19,7 +19,7 @@
 #include "engine/numeric/s_point.h"
 #include "engine/numeric/s_vector.h"
 #include "ui/views/item_target.h"
-#include "ui/views/value_image.h"
+#include "ui/views/values/value_image.h"
 
 namespace qb {
 

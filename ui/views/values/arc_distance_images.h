@@ -14,7 +14,7 @@
 
 #include "engine/numeric/s_circle.h"
 #include "engine/numeric/s_region.h"
-#include "ui/views/distance_images.h"
+#include "ui/views/values/distance_images.h"
 
 namespace qb {
 

@@ -8,18 +8,18 @@
 #include <memory>
 #include <set>
 
-#include "doc/items/equation.h"
 #include "doc/items/display_properties.h"
+#include "doc/items/equation.h"
 #include "doc/items/equation_constraint.h"
 #include "doc/model/doc.h"
 #include "ui/draw/dv_dc.h"
 #include "ui/draw/recording_dc.h"
 #include "ui/draw/view_transform.h"
 #include "ui/views/edit_request.h"
-#include "ui/views/equation_images.h"
 #include "ui/views/gui/tests/gui_test_environment.h"
 #include "ui/views/item_target.h"
 #include "ui/views/tests/views_test_support.h"
+#include "ui/views/values/equation_images.h"
 
 namespace qb {
 namespace test_equation_images {

@@ -1,4 +1,4 @@
-#include "ui/views/direction_images.h"
+#include "ui/views/values/direction_images.h"
 
 #include <cmath>
 

@@ -20,8 +20,8 @@
 #include "ui/views/gui/tests/gui_test_environment.h"
 #include "ui/views/item_image_set.h"
 #include "ui/views/item_style.h"
-#include "ui/views/proportional_point_image.h"
 #include "ui/views/tests/views_test_support.h"
+#include "ui/views/values/proportional_point_image.h"
 
 namespace qb {
 namespace test_proportional_point_image {

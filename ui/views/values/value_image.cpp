@@ -1,13 +1,13 @@
-#include "ui/views/value_image.h"
+#include "ui/views/values/value_image.h"
 
 #include "doc/items/display_kinds.h"
 #include "doc/model/results/result.h"
 #include "engine/expr/sym_expression.h"
 #include "ui/draw/dv_dc.h"
+#include "ui/draw/view_transform.h"
 #include "ui/views/edit_request.h"
 #include "ui/views/item_style.h"
 #include "ui/views/item_target.h"
-#include "ui/draw/view_transform.h"
 
 namespace qb {
 

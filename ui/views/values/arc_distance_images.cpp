@@ -1,4 +1,4 @@
-#include "ui/views/arc_distance_images.h"
+#include "ui/views/values/arc_distance_images.h"
 
 #include <algorithm>
 #include <cmath>

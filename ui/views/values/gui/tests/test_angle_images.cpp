@@ -23,11 +23,11 @@
 #include "ui/draw/dv_dc.h"
 #include "ui/draw/recording_dc.h"
 #include "ui/draw/view_transform.h"
-#include "ui/views/angle_images.h"
 #include "ui/views/gui/tests/gui_test_environment.h"
 #include "ui/views/item_image_set.h"
 #include "ui/views/item_target.h"
 #include "ui/views/tests/views_test_support.h"
+#include "ui/views/values/angle_images.h"
 
 namespace qb {
 namespace test_angle_images {

@@ -1,4 +1,4 @@
-#include "ui/views/distance_images.h"
+#include "ui/views/values/distance_images.h"
 
 #include <cmath>
 

@@ -18,7 +18,7 @@
 
 #include "engine/numeric/s_point.h"
 #include "ui/views/item_target.h"
-#include "ui/views/value_image.h"
+#include "ui/views/values/value_image.h"
 
 namespace qb {
 

@@ -1,4 +1,4 @@
-#include "ui/views/area_perimeter_image.h"
+#include "ui/views/values/area_perimeter_image.h"
 
 #include <array>
 

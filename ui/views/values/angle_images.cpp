@@ -1,4 +1,4 @@
-#include "ui/views/angle_images.h"
+#include "ui/views/values/angle_images.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,8 +8,8 @@
 
 #include "doc/items/angle.h"
 #include "doc/items/angle_annotation.h"
-#include "doc/items/angle_constraint.h"
 #include "doc/items/angle_attachment.h"
+#include "doc/items/angle_constraint.h"
 #include "doc/items/angle_mode.h"
 #include "doc/items/display_kinds.h"
 #include "doc/items/display_properties.h"
