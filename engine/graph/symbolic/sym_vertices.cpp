@@ -1,4 +1,4 @@
-#include "engine/graph/sym_vertices.h"
+#include "engine/graph/symbolic/sym_vertices.h"
 
 #include "engine/construct/construction.h"
 #include "engine/expr/algebra_exception.h"
@@ -11,8 +11,8 @@
 #include "engine/graph/constraint_edges.h"
 #include "engine/graph/graph_engine_services.h"
 #include "engine/graph/graph_type_codes.h"
-#include "engine/graph/sym_construction_choice.h"
-#include "engine/graph/symbolic_measures.h"
+#include "engine/graph/symbolic/sym_construction_choice.h"
+#include "engine/graph/symbolic/symbolic_measures.h"
 #include "engine/graph/transforms.h"
 #include "engine/numeric/transform.h"
 

@@ -1,4 +1,4 @@
-#include "engine/graph/sym_basic_geom_obj.h"
+#include "engine/graph/symbolic/sym_basic_geom_obj.h"
 
 #include <memory>
 #include <utility>

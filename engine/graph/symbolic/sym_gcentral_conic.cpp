@@ -1,4 +1,4 @@
-#include "engine/graph/sym_gcentral_conic.h"
+#include "engine/graph/symbolic/sym_gcentral_conic.h"
 
 #include <array>
 #include <cstring>

@@ -12,8 +12,8 @@
 #include "engine/expr/sym_scalar_list.h"
 #include "engine/graph/constraint_edges.h"
 #include "engine/graph/measure_edges.h"
-#include "engine/graph/quantitative_sym_edge.h"
-#include "engine/graph/sym_angle_value.h"
+#include "engine/graph/symbolic/quantitative_sym_edge.h"
+#include "engine/graph/symbolic/sym_angle_value.h"
 
 namespace qb {
 

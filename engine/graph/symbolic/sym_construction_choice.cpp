@@ -1,4 +1,4 @@
-#include "engine/graph/sym_construction_choice.h"
+#include "engine/graph/symbolic/sym_construction_choice.h"
 
 #include "engine/construct/construction.h"
 #include "engine/construct/sym_step_factory.h"
@@ -9,7 +9,7 @@
 #include "engine/graph/graph_type_codes.h"
 #include "engine/graph/open_edges.h"
 #include "engine/graph/relation_vertices.h"
-#include "engine/graph/sym_basic_geom_obj.h"
+#include "engine/graph/symbolic/sym_basic_geom_obj.h"
 
 namespace qb {
 namespace {

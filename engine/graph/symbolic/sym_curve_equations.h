@@ -11,7 +11,7 @@
 
 #include "engine/expr/sym_scalar.h"
 #include "engine/graph/gobject.h"
-#include "engine/graph/vector_sym_edge.h"
+#include "engine/graph/symbolic/vector_sym_edge.h"
 
 namespace qb {
 

@@ -16,7 +16,7 @@
 #include "engine/expr/sym_scalar.h"
 #include "engine/graph/gobject.h"
 #include "engine/graph/hb_gobject.h"
-#include "engine/graph/quantitative_sym_edge.h"
+#include "engine/graph/symbolic/quantitative_sym_edge.h"
 
 namespace qb {
 

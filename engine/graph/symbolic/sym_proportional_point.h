@@ -6,9 +6,9 @@
 
 #include <memory>
 
-#include "engine/graph/quantitative_sym_edge.h"
 #include "engine/graph/relation_vertices.h"
-#include "engine/graph/sym_basic_geom_obj.h"
+#include "engine/graph/symbolic/quantitative_sym_edge.h"
+#include "engine/graph/symbolic/sym_basic_geom_obj.h"
 
 namespace qb {
 

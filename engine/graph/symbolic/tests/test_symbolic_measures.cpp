@@ -12,7 +12,7 @@
 #include "engine/graph/gob_list.h"
 #include "engine/graph/gpoint.h"
 #include "engine/graph/graph_type_codes.h"
-#include "engine/graph/symbolic_measures.h"
+#include "engine/graph/symbolic/symbolic_measures.h"
 #include "engine/graph/tests/expression_object.h"
 #include "engine/graph/tests/graph_test_support.h"
 #include "engine/numeric/transform.h"

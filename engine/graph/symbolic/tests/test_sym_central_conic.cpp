@@ -4,14 +4,14 @@
 #include <numbers>
 
 #include "engine/construct/construction.h"
+#include "engine/construct/sym_conic_constructions.h"
 #include "engine/expr/algebra_exception.h"
 #include "engine/geometry/sym_geometric_solver.h"
 #include "engine/geometry/tests/recording_variable_provider.h"
 #include "engine/graph/constraint_edges.h"
 #include "engine/graph/gpoint.h"
 #include "engine/graph/graph_type_codes.h"
-#include "engine/construct/sym_conic_constructions.h"
-#include "engine/graph/sym_gcentral_conic.h"
+#include "engine/graph/symbolic/sym_gcentral_conic.h"
 #include "engine/graph/tests/conic_test_support.h"
 #include "engine/graph/tests/graph_test_objects.h"
 #include "engine/graph/tests/graph_test_support.h"

@@ -1,4 +1,4 @@
-#include "engine/graph/sym_curve_equations.h"
+#include "engine/graph/symbolic/sym_curve_equations.h"
 
 #include <utility>
 

@@ -1,4 +1,4 @@
-#include "engine/graph/symbolic_measures.h"
+#include "engine/graph/symbolic/symbolic_measures.h"
 
 #include <cmath>
 

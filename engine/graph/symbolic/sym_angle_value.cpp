@@ -1,4 +1,4 @@
-#include "engine/graph/sym_angle_value.h"
+#include "engine/graph/symbolic/sym_angle_value.h"
 
 #include <numbers>
 

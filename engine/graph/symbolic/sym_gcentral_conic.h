@@ -16,7 +16,7 @@
 
 #include "engine/geometry/sym_ellipse.h"
 #include "engine/graph/gellipse.h"
-#include "engine/graph/sym_gcurve.h"
+#include "engine/graph/symbolic/sym_gcurve.h"
 
 namespace qb {
 

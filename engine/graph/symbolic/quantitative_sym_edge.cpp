@@ -1,4 +1,4 @@
-#include "engine/graph/quantitative_sym_edge.h"
+#include "engine/graph/symbolic/quantitative_sym_edge.h"
 
 #include "engine/graph/graph_engine_services.h"
 

@@ -1,4 +1,4 @@
-#include "engine/graph/vector_sym_edge.h"
+#include "engine/graph/symbolic/vector_sym_edge.h"
 
 #include "engine/expr/sym_scalar_list.h"
 #include "engine/graph/graph_engine_services.h"

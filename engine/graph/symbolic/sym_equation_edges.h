@@ -14,7 +14,7 @@
 #include "engine/geometry/sym_line.h"
 #include "engine/geometry/sym_vector.h"
 #include "engine/graph/coordinate_edges.h"
-#include "engine/graph/vector_sym_edge.h"
+#include "engine/graph/symbolic/vector_sym_edge.h"
 
 namespace qb {
 

@@ -1,4 +1,4 @@
-#include "engine/graph/sym_equation_edges.h"
+#include "engine/graph/symbolic/sym_equation_edges.h"
 
 #include "engine/expr/rvalue.h"
 #include "engine/expr/sym_scalar_list.h"

@@ -1,4 +1,4 @@
-#include "engine/graph/sym_gcurve.h"
+#include "engine/graph/symbolic/sym_gcurve.h"
 
 #include <stdexcept>
 

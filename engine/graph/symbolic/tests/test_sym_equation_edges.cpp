@@ -14,8 +14,8 @@
 #include "engine/graph/gpoint.h"
 #include "engine/graph/graph_flags.h"
 #include "engine/graph/graph_type_codes.h"
-#include "engine/graph/sym_curve_equations.h"
-#include "engine/graph/sym_equation_edges.h"
+#include "engine/graph/symbolic/sym_curve_equations.h"
+#include "engine/graph/symbolic/sym_equation_edges.h"
 #include "engine/graph/tests/expression_object.h"
 #include "engine/graph/tests/graph_test_support.h"
 

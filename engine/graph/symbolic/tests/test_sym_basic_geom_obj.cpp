@@ -8,7 +8,7 @@
 
 #include "engine/expr/algebra_exception.h"
 #include "engine/geometry/sym_transform.h"
-#include "engine/graph/sym_basic_geom_obj.h"
+#include "engine/graph/symbolic/sym_basic_geom_obj.h"
 
 namespace qb {
 namespace test_sym_basic_geom_obj {

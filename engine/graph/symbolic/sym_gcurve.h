@@ -11,7 +11,7 @@
 #include "engine/geometry/sym_line.h"
 #include "engine/geometry/sym_parametric_curve.h"
 #include "engine/geometry/sym_point.h"
-#include "engine/graph/sym_basic_geom_obj.h"
+#include "engine/graph/symbolic/sym_basic_geom_obj.h"
 
 namespace qb {
 

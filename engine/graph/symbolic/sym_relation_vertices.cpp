@@ -1,4 +1,4 @@
-#include "engine/graph/sym_relation_vertices.h"
+#include "engine/graph/symbolic/sym_relation_vertices.h"
 
 #include <cstring>
 
@@ -7,7 +7,7 @@
 #include "engine/expr/algebra_exception.h"
 #include "engine/geometry/sym_line.h"
 #include "engine/graph/graph_engine_services.h"
-#include "engine/graph/sym_vertices.h"
+#include "engine/graph/symbolic/sym_vertices.h"
 #include "engine/numeric/line_constructions.h"
 
 namespace qb {

@@ -1,4 +1,4 @@
-#include "engine/graph/sym_proportional_point.h"
+#include "engine/graph/symbolic/sym_proportional_point.h"
 
 #include <cmath>
 

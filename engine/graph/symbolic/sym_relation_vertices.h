@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "engine/graph/relation_vertices.h"
-#include "engine/graph/sym_basic_geom_obj.h"
+#include "engine/graph/symbolic/sym_basic_geom_obj.h"
 
 namespace qb {
 

@@ -1,4 +1,4 @@
-#include "engine/graph/sym_gfunction.h"
+#include "engine/graph/symbolic/sym_gfunction.h"
 
 #include "engine/algebra/morpher.h"
 #include "engine/algebra/rewriting_functionals.h"
