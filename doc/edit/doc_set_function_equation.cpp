@@ -15,7 +15,7 @@
 #include "engine/expr/sym_expression.h"
 #include "engine/geometry/sym_vector.h"
 #include "engine/graph/graph_type_codes.h"
-#include "engine/graph/sym_curve_equations.h"
+#include "engine/graph/symbolic/sym_curve_equations.h"
 
 #include <wx/intl.h>
 

@@ -19,8 +19,8 @@
 #include "engine/expr/sym_expression.h"
 #include "engine/graph/graph_type_codes.h"
 #include "engine/graph/measure_edges.h"
-#include "engine/graph/quantitative_sym_edge.h"
-#include "engine/graph/sym_equation_edges.h"
+#include "engine/graph/symbolic/quantitative_sym_edge.h"
+#include "engine/graph/symbolic/sym_equation_edges.h"
 #include "engine/graph/transforms.h"
 #include "engine/geometry/sym_vector.h"
 

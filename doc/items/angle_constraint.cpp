@@ -7,7 +7,7 @@
 #include "engine/expr/sym_expression.h"
 #include "engine/graph/graph_type_codes.h"
 #include "engine/graph/measure_edges.h"
-#include "engine/graph/quantitative_sym_edge.h"
+#include "engine/graph/symbolic/quantitative_sym_edge.h"
 #include "engine/graph/relation_vertices.h"
 
 namespace qb {

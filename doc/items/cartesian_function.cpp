@@ -9,7 +9,7 @@
 #include "engine/algebra/numeric/root_finder.h"
 #include "engine/algebra/sym_scalar_function.h"
 #include "engine/graph/graph_type_codes.h"
-#include "engine/graph/sym_gfunction.h"
+#include "engine/graph/symbolic/sym_gfunction.h"
 
 namespace qb {
 

@@ -8,7 +8,7 @@
 #include "engine/constraint/constraint_engine.h"
 #include "engine/expr/sym_expression.h"
 #include "engine/graph/graph_type_codes.h"
-#include "engine/graph/quantitative_sym_edge.h"
+#include "engine/graph/symbolic/quantitative_sym_edge.h"
 #include "engine/notation/layout/mui_string.h"
 
 namespace qb {

@@ -13,7 +13,7 @@
 #include "engine/graph/gcircle.h"
 #include "engine/graph/gcurve.h"
 #include "engine/graph/graph_type_codes.h"
-#include "engine/graph/sym_gcurve.h"
+#include "engine/graph/symbolic/sym_gcurve.h"
 
 namespace qb {
 

@@ -9,7 +9,7 @@
 #include "engine/graph/graph_type_codes.h"
 #include "engine/graph/parametric_curves.h"
 #include "engine/graph/gsegment.h"
-#include "engine/graph/quantitative_sym_edge.h"
+#include "engine/graph/symbolic/quantitative_sym_edge.h"
 
 #include <wx/intl.h>
 

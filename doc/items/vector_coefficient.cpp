@@ -12,7 +12,7 @@
 #include "engine/expr/sym_expression.h"
 #include "engine/geometry/sym_vector.h"
 #include "engine/graph/graph_type_codes.h"
-#include "engine/graph/sym_equation_edges.h"
+#include "engine/graph/symbolic/sym_equation_edges.h"
 #include "engine/notation/layout/mui_string.h"
 
 namespace qb {

@@ -22,7 +22,7 @@
 #include "engine/expr/sym_expression.h"
 #include "engine/graph/gobject.h"
 #include "engine/graph/graph_type_codes.h"
-#include "engine/graph/sym_equation_edges.h"
+#include "engine/graph/symbolic/sym_equation_edges.h"
 
 namespace qb {
 

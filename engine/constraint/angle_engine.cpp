@@ -15,10 +15,10 @@
 #include "engine/graph/graph_flags.h"
 #include "engine/graph/graph_type_codes.h"
 #include "engine/graph/measure_edges.h"
-#include "engine/graph/symbolic_measures.h"
+#include "engine/graph/symbolic/symbolic_measures.h"
+#include "engine/numeric/math_constants.h"
 #include "engine/numeric/s_line.h"
 #include "engine/numeric/s_vector.h"
-#include "engine/numeric/math_constants.h"
 
 namespace qb {
 

@@ -7,8 +7,8 @@
 #include "engine/graph/congruences.h"
 #include "engine/graph/gcircle.h"
 #include "engine/graph/graph_type_codes.h"
-#include "engine/graph/quantitative_sym_edge.h"
-#include "engine/graph/symbolic_measures.h"
+#include "engine/graph/symbolic/quantitative_sym_edge.h"
+#include "engine/graph/symbolic/symbolic_measures.h"
 
 namespace qb {
 

@@ -19,7 +19,7 @@
 #include "engine/graph/graph_type_codes.h"
 #include "engine/graph/polygon_measures.h"
 #include "engine/graph/regular_ngons.h"
-#include "engine/graph/sym_vertices.h"
+#include "engine/graph/symbolic/sym_vertices.h"
 #include "engine/graph/transform_source.h"
 #include "engine/graph/transforms.h"
 

@@ -59,7 +59,7 @@
 #include "engine/construct/construction_list.h"
 #include "engine/graph/gob_list.h"
 #include "engine/graph/graph_engine_services.h"
-#include "engine/graph/quantitative_sym_edge.h"
+#include "engine/graph/symbolic/quantitative_sym_edge.h"
 #include "engine/numeric/transform.h"
 
 namespace qb {

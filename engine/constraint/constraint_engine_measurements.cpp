@@ -21,7 +21,7 @@
 #include "engine/graph/gsegment.h"
 #include "engine/graph/polygon_measures.h"
 #include "engine/graph/regular_ngons.h"
-#include "engine/graph/sym_basic_geom_obj.h"
+#include "engine/graph/symbolic/sym_basic_geom_obj.h"
 #include "engine/numeric/byte_stream.h"
 
 namespace qb {

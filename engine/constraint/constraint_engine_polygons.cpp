@@ -12,7 +12,7 @@
 #include "engine/graph/function_graphs.h"
 #include "engine/graph/graph_type_codes.h"
 #include "engine/graph/polygon_measures.h"
-#include "engine/graph/symbolic_measures.h"
+#include "engine/graph/symbolic/symbolic_measures.h"
 
 namespace qb {
 

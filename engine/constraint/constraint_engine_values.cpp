@@ -28,13 +28,13 @@
 #include "engine/graph/graph_type_codes.h"
 #include "engine/graph/gsegment.h"
 #include "engine/graph/parametric_curves.h"
-#include "engine/graph/quantitative_sym_edge.h"
-#include "engine/graph/sym_curve_equations.h"
-#include "engine/graph/sym_equation_edges.h"
-#include "engine/graph/sym_gcentral_conic.h"
-#include "engine/graph/sym_gfunction.h"
-#include "engine/graph/sym_proportional_point.h"
-#include "engine/graph/symbolic_measures.h"
+#include "engine/graph/symbolic/quantitative_sym_edge.h"
+#include "engine/graph/symbolic/sym_curve_equations.h"
+#include "engine/graph/symbolic/sym_equation_edges.h"
+#include "engine/graph/symbolic/sym_gcentral_conic.h"
+#include "engine/graph/symbolic/sym_gfunction.h"
+#include "engine/graph/symbolic/sym_proportional_point.h"
+#include "engine/graph/symbolic/symbolic_measures.h"
 
 namespace qb {
 

@@ -12,7 +12,6 @@
 #include "engine/expr/angle_quantity.h"
 #include "engine/expr/relation_rvalue.h"
 #include "engine/expr/rv_special_numbers.h"
-#include "engine/numeric/byte_stream.h"
 #include "engine/geometry/sym_circle.h"
 #include "engine/geometry/sym_distances.h"
 #include "engine/geometry/sym_ellipse.h"
@@ -20,11 +19,12 @@
 #include "engine/geometry/sym_point.h"
 #include "engine/graph/graph_type_codes.h"
 #include "engine/graph/gsegment.h"
-#include "engine/graph/sym_basic_geom_obj.h"
-#include "engine/graph/sym_gcentral_conic.h"
-#include "engine/graph/sym_gcurve.h"
-#include "engine/numeric/s_ellipse.h"
+#include "engine/graph/symbolic/sym_basic_geom_obj.h"
+#include "engine/graph/symbolic/sym_gcentral_conic.h"
+#include "engine/graph/symbolic/sym_gcurve.h"
+#include "engine/numeric/byte_stream.h"
 #include "engine/numeric/math_constants.h"
+#include "engine/numeric/s_ellipse.h"
 
 namespace qb {
 

@@ -12,7 +12,7 @@
 #include "engine/graph/gsegment.h"
 #include "engine/graph/parametric_curves.h"
 #include "engine/graph/regular_ngons.h"
-#include "engine/graph/sym_basic_geom_obj.h"
+#include "engine/graph/symbolic/sym_basic_geom_obj.h"
 
 namespace qb {
 

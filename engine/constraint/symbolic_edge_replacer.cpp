@@ -12,9 +12,9 @@
 #include "engine/graph/gpoint.h"
 #include "engine/graph/graph_type_codes.h"
 #include "engine/graph/measure_edges.h"
-#include "engine/graph/quantitative_sym_edge.h"
 #include "engine/graph/regular_ngons.h"
-#include "engine/graph/symbolic_measures.h"
+#include "engine/graph/symbolic/quantitative_sym_edge.h"
+#include "engine/graph/symbolic/symbolic_measures.h"
 
 namespace qb {
 

@@ -8,11 +8,11 @@
 #include "engine/graph/gob_list.h"
 #include "engine/graph/gobject.h"
 #include "engine/graph/graph_type_codes.h"
-#include "engine/graph/quantitative_sym_edge.h"
-#include "engine/graph/sym_equation_edges.h"
-#include "engine/graph/sym_gcentral_conic.h"
-#include "engine/graph/sym_gcurve.h"
-#include "engine/graph/symbolic_measures.h"
+#include "engine/graph/symbolic/quantitative_sym_edge.h"
+#include "engine/graph/symbolic/sym_equation_edges.h"
+#include "engine/graph/symbolic/sym_gcentral_conic.h"
+#include "engine/graph/symbolic/sym_gcurve.h"
+#include "engine/graph/symbolic/symbolic_measures.h"
 #include "engine/graph/transforms.h"
 
 namespace qb {

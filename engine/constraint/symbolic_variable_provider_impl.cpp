@@ -26,12 +26,12 @@
 #include "engine/graph/graph_flags.h"
 #include "engine/graph/graph_type_codes.h"
 #include "engine/graph/loci.h"
-#include "engine/graph/quantitative_sym_edge.h"
 #include "engine/graph/relation_vertices.h"
-#include "engine/graph/sym_basic_geom_obj.h"
-#include "engine/graph/sym_equation_edges.h"
-#include "engine/graph/sym_gcentral_conic.h"
-#include "engine/graph/symbolic_measures.h"
+#include "engine/graph/symbolic/quantitative_sym_edge.h"
+#include "engine/graph/symbolic/sym_basic_geom_obj.h"
+#include "engine/graph/symbolic/sym_equation_edges.h"
+#include "engine/graph/symbolic/sym_gcentral_conic.h"
+#include "engine/graph/symbolic/symbolic_measures.h"
 #include "engine/numeric/s_ellipse.h"
 
 namespace qb {

@@ -6,8 +6,8 @@
 #include "engine/graph/animation_edge.h"
 #include "engine/graph/gbasic_geomobj.h"
 #include "engine/graph/graph_flags.h"
-#include "engine/graph/sym_basic_geom_obj.h"
-#include "engine/graph/sym_gcurve.h"
+#include "engine/graph/symbolic/sym_basic_geom_obj.h"
+#include "engine/graph/symbolic/sym_gcurve.h"
 
 namespace qb {
 namespace {

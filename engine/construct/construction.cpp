@@ -15,7 +15,7 @@
 #include "engine/graph/graph_engine_services.h"
 #include "engine/graph/graph_type_codes.h"
 #include "engine/graph/measure_tolerance.h"
-#include "engine/graph/sym_basic_geom_obj.h"
+#include "engine/graph/symbolic/sym_basic_geom_obj.h"
 #include "engine/numeric/s_ellipse.h"
 
 namespace qb {

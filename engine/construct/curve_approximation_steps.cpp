@@ -3,15 +3,15 @@
 #include <numbers>
 
 #include "engine/constraint/symbolic_variable_provider.h"
+#include "engine/construct/step_objects.h"
 #include "engine/expr/rv_special_numbers.h"
 #include "engine/geometry/sym_geometric_solver.h"
 #include "engine/graph/curve_approximations.h"
 #include "engine/graph/gbasic_geomobj.h"
 #include "engine/graph/graph_flags.h"
 #include "engine/graph/graph_type_codes.h"
-#include "engine/graph/sym_basic_geom_obj.h"
+#include "engine/graph/symbolic/sym_basic_geom_obj.h"
 #include "engine/numeric/math_constants.h"
-#include "engine/construct/step_objects.h"
 
 namespace qb {
 

@@ -4,8 +4,8 @@
 #include "engine/graph/graph_type_codes.h"
 #include "engine/graph/loci.h"
 #include "engine/graph/parametric_curves.h"
-#include "engine/graph/sym_curve_equations.h"
-#include "engine/graph/sym_gfunction.h"
+#include "engine/graph/symbolic/sym_curve_equations.h"
+#include "engine/graph/symbolic/sym_gfunction.h"
 
 namespace qb {
 namespace {

@@ -18,9 +18,9 @@
 #include "engine/graph/gob_list.h"
 #include "engine/graph/gobject.h"
 #include "engine/graph/graph_type_codes.h"
-#include "engine/graph/sym_basic_geom_obj.h"
-#include "engine/graph/sym_gcentral_conic.h"
-#include "engine/graph/sym_vertices.h"
+#include "engine/graph/symbolic/sym_basic_geom_obj.h"
+#include "engine/graph/symbolic/sym_gcentral_conic.h"
+#include "engine/graph/symbolic/sym_vertices.h"
 
 namespace qb {
 namespace {

@@ -4,6 +4,7 @@
 #include <numbers>
 
 #include "engine/constraint/symbolic_variable_provider.h"
+#include "engine/construct/step_objects.h"
 #include "engine/expr/rv_special_numbers.h"
 #include "engine/expr/rvalue_factory.h"
 #include "engine/geometry/sym_distances.h"
@@ -16,11 +17,10 @@
 #include "engine/graph/graph_flags.h"
 #include "engine/graph/graph_type_codes.h"
 #include "engine/graph/regular_ngons.h"
-#include "engine/graph/sym_basic_geom_obj.h"
+#include "engine/graph/symbolic/sym_basic_geom_obj.h"
 #include "engine/numeric/line_constructions.h"
-#include "engine/numeric/transform.h"
 #include "engine/numeric/math_constants.h"
-#include "engine/construct/step_objects.h"
+#include "engine/numeric/transform.h"
 
 namespace qb {
 

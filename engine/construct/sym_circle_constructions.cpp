@@ -12,8 +12,8 @@
 #include "engine/graph/gbasic_geomobj.h"
 #include "engine/graph/graph_engine_services.h"
 #include "engine/graph/graph_queries.h"
-#include "engine/graph/sym_basic_geom_obj.h"
-#include "engine/graph/sym_equation_edges.h"
+#include "engine/graph/symbolic/sym_basic_geom_obj.h"
+#include "engine/graph/symbolic/sym_equation_edges.h"
 
 namespace qb {
 namespace {

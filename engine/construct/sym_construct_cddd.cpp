@@ -9,7 +9,7 @@
 #include "engine/construct/sym_step_inputs.h"
 #include "engine/graph/graph_queries.h"
 #include "engine/graph/graph_type_codes.h"
-#include "engine/graph/sym_basic_geom_obj.h"
+#include "engine/graph/symbolic/sym_basic_geom_obj.h"
 
 namespace qb {
 

@@ -15,11 +15,11 @@
 #include "engine/graph/graph_engine_services.h"
 #include "engine/graph/graph_flags.h"
 #include "engine/graph/gsegment.h"
-#include "engine/graph/quantitative_sym_edge.h"
 #include "engine/graph/relation_vertices.h"
-#include "engine/graph/sym_basic_geom_obj.h"
-#include "engine/graph/sym_gcurve.h"
-#include "engine/graph/sym_vertices.h"
+#include "engine/graph/symbolic/quantitative_sym_edge.h"
+#include "engine/graph/symbolic/sym_basic_geom_obj.h"
+#include "engine/graph/symbolic/sym_gcurve.h"
+#include "engine/graph/symbolic/sym_vertices.h"
 
 namespace qb {
 namespace {

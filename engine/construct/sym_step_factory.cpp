@@ -12,7 +12,7 @@
 #include "engine/construct/sym_point_construction_steps.h"
 #include "engine/construct/sym_transform_construction_steps.h"
 #include "engine/construct/sym_vector_difference_step.h"
-#include "engine/graph/sym_construction_choice.h"
+#include "engine/graph/symbolic/sym_construction_choice.h"
 
 namespace qb {
 

@@ -8,9 +8,9 @@
 #include "engine/graph/graph_type_codes.h"
 #include "engine/graph/gsegment.h"
 #include "engine/graph/parametric_curves.h"
-#include "engine/graph/sym_basic_geom_obj.h"
-#include "engine/graph/sym_gcentral_conic.h"
-#include "engine/graph/sym_gfunction.h"
+#include "engine/graph/symbolic/sym_basic_geom_obj.h"
+#include "engine/graph/symbolic/sym_gcentral_conic.h"
+#include "engine/graph/symbolic/sym_gfunction.h"
 #include "engine/graph/transforms.h"
 
 namespace qb {

@@ -4,8 +4,8 @@
 #include "engine/construct/sym_step_inputs.h"
 #include "engine/geometry/sym_vector_arithmetic.h"
 #include "engine/graph/graph_flags.h"
-#include "engine/graph/sym_basic_geom_obj.h"
-#include "engine/graph/sym_equation_edges.h"
+#include "engine/graph/symbolic/sym_basic_geom_obj.h"
+#include "engine/graph/symbolic/sym_equation_edges.h"
 
 namespace qb {
 

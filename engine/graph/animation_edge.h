@@ -9,8 +9,8 @@
 
 #include "engine/expr/sym_scalar.h"
 #include "engine/graph/constraint_edges.h"
-#include "engine/graph/quantitative_sym_edge.h"
-#include "engine/graph/symbolic_measures.h"
+#include "engine/graph/symbolic/quantitative_sym_edge.h"
+#include "engine/graph/symbolic/symbolic_measures.h"
 
 namespace qb {
 

@@ -2,7 +2,7 @@
 
 #include "engine/geometry/sym_line.h"
 #include "engine/graph/measure_tolerance.h"
-#include "engine/graph/sym_basic_geom_obj.h"
+#include "engine/graph/symbolic/sym_basic_geom_obj.h"
 
 namespace qb {
 namespace {

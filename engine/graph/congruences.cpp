@@ -9,7 +9,7 @@
 #include "engine/graph/graph_type_codes.h"
 #include "engine/graph/gsegment.h"
 #include "engine/graph/measure_edges.h"
-#include "engine/graph/symbolic_measures.h"
+#include "engine/graph/symbolic/symbolic_measures.h"
 #include "engine/numeric/line_constructions.h"
 
 namespace qb {

@@ -12,7 +12,7 @@
 
 #include "engine/graph/gbasic_geomobj.h"
 #include "engine/graph/hb_gobject.h"
-#include "engine/graph/sym_basic_geom_obj.h"
+#include "engine/graph/symbolic/sym_basic_geom_obj.h"
 
 namespace qb {
 

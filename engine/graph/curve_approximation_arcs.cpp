@@ -19,7 +19,7 @@
 #include "engine/graph/parametric_curves.h"
 #include "engine/graph/regular_ngons.h"
 #include "engine/graph/segment_contributions.h"
-#include "engine/graph/sym_basic_geom_obj.h"
+#include "engine/graph/symbolic/sym_basic_geom_obj.h"
 
 namespace qb {
 

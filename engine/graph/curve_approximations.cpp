@@ -16,8 +16,8 @@
 #include "engine/graph/graph_type_codes.h"
 #include "engine/graph/regular_ngons.h"
 #include "engine/graph/segment_contributions.h"
-#include "engine/graph/sym_basic_geom_obj.h"
-#include "engine/graph/sym_gcurve.h"
+#include "engine/graph/symbolic/sym_basic_geom_obj.h"
+#include "engine/graph/symbolic/sym_gcurve.h"
 #include "engine/numeric/s_ellipse.h"
 
 namespace qb {

@@ -13,7 +13,7 @@
 #include "engine/graph/gob_list.h"
 #include "engine/graph/graph_engine_services.h"
 #include "engine/graph/graph_type_codes.h"
-#include "engine/graph/sym_basic_geom_obj.h"
+#include "engine/graph/symbolic/sym_basic_geom_obj.h"
 #include "engine/graph/transform_source.h"
 #include "engine/numeric/central_conic_constructions.h"
 #include "engine/numeric/s_region.h"

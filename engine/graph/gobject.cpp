@@ -7,7 +7,7 @@
 #include "engine/graph/gob_list.h"
 #include "engine/graph/graph_type_codes.h"
 #include "engine/graph/hb_gobject.h"
-#include "engine/graph/sym_basic_geom_obj.h"
+#include "engine/graph/symbolic/sym_basic_geom_obj.h"
 #include "engine/graph/transform_source.h"
 
 namespace qb {

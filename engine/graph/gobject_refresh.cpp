@@ -10,7 +10,7 @@
 #include "engine/expr/sym_scalar_list.h"
 #include "engine/graph/gobject.h"
 #include "engine/graph/graph_type_codes.h"
-#include "engine/graph/sym_basic_geom_obj.h"
+#include "engine/graph/symbolic/sym_basic_geom_obj.h"
 
 namespace qb {
 

@@ -12,7 +12,7 @@
 #include "engine/graph/graph_engine_services.h"
 #include "engine/graph/graph_flags.h"
 #include "engine/graph/graph_type_codes.h"
-#include "engine/graph/sym_basic_geom_obj.h"
+#include "engine/graph/symbolic/sym_basic_geom_obj.h"
 
 namespace qb {
 namespace {

@@ -12,7 +12,7 @@
 
 #include "engine/graph/hb_gobject.h"
 #include "engine/graph/parametric_curves.h"
-#include "engine/graph/quantitative_sym_edge.h"
+#include "engine/graph/symbolic/quantitative_sym_edge.h"
 
 namespace qb {
 

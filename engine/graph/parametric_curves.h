@@ -18,7 +18,7 @@
 #include "engine/geometry/sym_parametric_curve.h"
 #include "engine/graph/function_graphs.h"
 #include "engine/graph/gcurve.h"
-#include "engine/graph/sym_gcurve.h"
+#include "engine/graph/symbolic/sym_gcurve.h"
 #include "engine/numeric/hbreal.h"
 
 namespace qb {

@@ -19,11 +19,11 @@
 #include "engine/graph/graph_type_codes.h"
 #include "engine/graph/gsegment.h"
 #include "engine/graph/measure_edges.h"
-#include "engine/graph/quantitative_sym_edge.h"
 #include "engine/graph/segment_contributions.h"
-#include "engine/graph/sym_basic_geom_obj.h"
-#include "engine/numeric/transform.h"
+#include "engine/graph/symbolic/quantitative_sym_edge.h"
+#include "engine/graph/symbolic/sym_basic_geom_obj.h"
 #include "engine/numeric/math_constants.h"
+#include "engine/numeric/transform.h"
 
 namespace qb {
 

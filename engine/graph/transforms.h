@@ -14,7 +14,7 @@
 #include "engine/geometry/sym_transform.h"
 #include "engine/geometry/sym_vector.h"
 #include "engine/graph/gobject.h"
-#include "engine/graph/quantitative_sym_edge.h"
+#include "engine/graph/symbolic/quantitative_sym_edge.h"
 #include "engine/graph/transform_source.h"
 #include "engine/numeric/s_line.h"
 #include "engine/numeric/s_point.h"

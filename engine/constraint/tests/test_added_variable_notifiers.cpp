@@ -6,7 +6,7 @@
 #include "engine/geometry/sym_geometric_solver.h"
 #include "engine/geometry/tests/recording_variable_provider.h"
 #include "engine/graph/graph_type_codes.h"
-#include "engine/graph/sym_vertices.h"
+#include "engine/graph/symbolic/sym_vertices.h"
 
 namespace qb {
 namespace test_added_variable_notifiers {

@@ -21,8 +21,8 @@
 #include "engine/graph/gsegment.h"
 #include "engine/graph/polygon_measures.h"
 #include "engine/graph/regular_ngons.h"
-#include "engine/graph/sym_vertices.h"
-#include "engine/graph/symbolic_measures.h"
+#include "engine/graph/symbolic/sym_vertices.h"
+#include "engine/graph/symbolic/symbolic_measures.h"
 
 namespace qb {
 namespace test_curve_approximation_adds {

@@ -25,8 +25,8 @@
 #include "engine/graph/parametric_curves.h"
 #include "engine/graph/polygon_measures.h"
 #include "engine/graph/regular_ngons.h"
-#include "engine/graph/sym_gcentral_conic.h"
-#include "engine/graph/sym_vertices.h"
+#include "engine/graph/symbolic/sym_gcentral_conic.h"
+#include "engine/graph/symbolic/sym_vertices.h"
 
 namespace qb {
 namespace test_curve_approximations {

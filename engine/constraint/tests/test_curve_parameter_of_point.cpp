@@ -14,8 +14,8 @@
 #include "engine/graph/animation_edge.h"
 #include "engine/graph/gcircle.h"
 #include "engine/graph/gpoint.h"
-#include "engine/graph/sym_gcentral_conic.h"
-#include "engine/graph/sym_vertices.h"
+#include "engine/graph/symbolic/sym_gcentral_conic.h"
+#include "engine/graph/symbolic/sym_vertices.h"
 
 namespace qb {
 namespace test_curve_parameter_of_point {

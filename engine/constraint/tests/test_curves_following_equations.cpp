@@ -10,10 +10,10 @@
 #include "engine/graph/graph_flags.h"
 #include "engine/graph/loci.h"
 #include "engine/graph/parametric_curves.h"
-#include "engine/graph/sym_basic_geom_obj.h"
-#include "engine/graph/sym_curve_equations.h"
-#include "engine/graph/sym_gfunction.h"
-#include "engine/graph/sym_vertices.h"
+#include "engine/graph/symbolic/sym_basic_geom_obj.h"
+#include "engine/graph/symbolic/sym_curve_equations.h"
+#include "engine/graph/symbolic/sym_gfunction.h"
+#include "engine/graph/symbolic/sym_vertices.h"
 
 namespace qb {
 namespace test_curves_following_equations {

@@ -20,8 +20,8 @@
 #include "engine/graph/gpoint.h"
 #include "engine/graph/graph_type_codes.h"
 #include "engine/graph/gsegment.h"
-#include "engine/graph/sym_vertices.h"
-#include "engine/graph/symbolic_measures.h"
+#include "engine/graph/symbolic/sym_vertices.h"
+#include "engine/graph/symbolic/symbolic_measures.h"
 
 namespace qb {
 namespace test_derived_directions {

@@ -13,8 +13,8 @@
 #include "engine/geometry/sym_geometric_solver.h"
 #include "engine/graph/graph_type_codes.h"
 #include "engine/graph/regular_ngons.h"
-#include "engine/graph/sym_vertices.h"
-#include "engine/graph/symbolic_measures.h"
+#include "engine/graph/symbolic/sym_vertices.h"
+#include "engine/graph/symbolic/symbolic_measures.h"
 
 namespace qb {
 namespace test_direction_measurements {

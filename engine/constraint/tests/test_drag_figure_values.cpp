@@ -22,7 +22,7 @@
 #include "engine/geometry/sym_point.h"
 #include "engine/graph/gline.h"
 #include "engine/graph/graph_type_codes.h"
-#include "engine/graph/sym_basic_geom_obj.h"
+#include "engine/graph/symbolic/sym_basic_geom_obj.h"
 
 namespace qb {
 namespace test_drag_figure_values {

@@ -21,9 +21,9 @@
 #include "engine/graph/gline.h"
 #include "engine/graph/graph_type_codes.h"
 #include "engine/graph/parametric_curves.h"
-#include "engine/graph/sym_gcentral_conic.h"
-#include "engine/graph/sym_gfunction.h"
-#include "engine/graph/sym_vertices.h"
+#include "engine/graph/symbolic/sym_gcentral_conic.h"
+#include "engine/graph/symbolic/sym_gfunction.h"
+#include "engine/graph/symbolic/sym_vertices.h"
 #include "engine/graph/transforms.h"
 
 namespace qb {

@@ -20,7 +20,7 @@
 #include "engine/graph/graph_type_codes.h"
 #include "engine/graph/measure_edges.h"
 #include "engine/graph/regular_ngons.h"
-#include "engine/graph/symbolic_measures.h"
+#include "engine/graph/symbolic/symbolic_measures.h"
 
 namespace qb {
 namespace test_edge_replacement {

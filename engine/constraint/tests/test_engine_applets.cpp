@@ -14,7 +14,7 @@
 #include "engine/graph/gcircle.h"
 #include "engine/graph/gpoint.h"
 #include "engine/graph/gsegment.h"
-#include "engine/graph/sym_basic_geom_obj.h"
+#include "engine/graph/symbolic/sym_basic_geom_obj.h"
 
 namespace qb {
 namespace test_engine_applets {

@@ -15,10 +15,10 @@
 #include "engine/geometry/xy_equation_analyzer.h"
 #include "engine/graph/graph_type_codes.h"
 #include "engine/graph/parametric_curves.h"
-#include "engine/graph/sym_curve_equations.h"
-#include "engine/graph/sym_equation_edges.h"
-#include "engine/graph/sym_gcentral_conic.h"
-#include "engine/graph/sym_gfunction.h"
+#include "engine/graph/symbolic/sym_curve_equations.h"
+#include "engine/graph/symbolic/sym_equation_edges.h"
+#include "engine/graph/symbolic/sym_gcentral_conic.h"
+#include "engine/graph/symbolic/sym_gfunction.h"
 
 namespace qb {
 namespace test_equation_constraints {

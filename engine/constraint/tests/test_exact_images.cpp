@@ -10,7 +10,7 @@
 
 #include "engine/constraint/constraint_engine.h"
 #include "engine/geometry/sym_geometric_solver.h"
-#include "engine/graph/sym_vertices.h"
+#include "engine/graph/symbolic/sym_vertices.h"
 #include "engine/graph/transforms.h"
 
 namespace qb {

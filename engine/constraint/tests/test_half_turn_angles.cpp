@@ -20,7 +20,7 @@
 #include "engine/geometry/tests/recording_variable_provider.h"
 #include "engine/graph/gline.h"
 #include "engine/graph/measure_edges.h"
-#include "engine/graph/symbolic_measures.h"
+#include "engine/graph/symbolic/symbolic_measures.h"
 
 namespace qb {
 namespace test_half_turn_angles {

@@ -18,7 +18,7 @@
 #include "engine/graph/loci.h"
 #include "engine/graph/parametric_curves.h"
 #include "engine/graph/regular_ngons.h"
-#include "engine/graph/sym_gfunction.h"
+#include "engine/graph/symbolic/sym_gfunction.h"
 #include "engine/graph/transform_source.h"
 #include "engine/graph/transforms.h"
 

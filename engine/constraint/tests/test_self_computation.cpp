@@ -12,7 +12,7 @@
 #include "engine/geometry/sym_point.h"
 #include "engine/graph/graph_type_codes.h"
 #include "engine/graph/gsegment.h"
-#include "engine/graph/sym_gfunction.h"
+#include "engine/graph/symbolic/sym_gfunction.h"
 
 namespace qb {
 namespace test_self_computation {

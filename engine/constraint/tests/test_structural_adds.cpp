@@ -24,9 +24,9 @@
 #include "engine/graph/parametric_curves.h"
 #include "engine/graph/regular_ngons.h"
 #include "engine/graph/relation_vertices.h"
-#include "engine/graph/sym_gfunction.h"
-#include "engine/graph/sym_relation_vertices.h"
-#include "engine/graph/sym_vertices.h"
+#include "engine/graph/symbolic/sym_gfunction.h"
+#include "engine/graph/symbolic/sym_relation_vertices.h"
+#include "engine/graph/symbolic/sym_vertices.h"
 #include "engine/graph/transforms.h"
 
 namespace qb {

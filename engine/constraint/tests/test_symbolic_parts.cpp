@@ -13,12 +13,12 @@
 #include "engine/geometry/sym_geometric_solver.h"
 #include "engine/graph/gpoint.h"
 #include "engine/graph/graph_type_codes.h"
-#include "engine/graph/sym_equation_edges.h"
-#include "engine/graph/sym_gcentral_conic.h"
-#include "engine/graph/sym_gcurve.h"
-#include "engine/graph/sym_gfunction.h"
-#include "engine/graph/sym_vertices.h"
-#include "engine/graph/symbolic_measures.h"
+#include "engine/graph/symbolic/sym_equation_edges.h"
+#include "engine/graph/symbolic/sym_gcentral_conic.h"
+#include "engine/graph/symbolic/sym_gcurve.h"
+#include "engine/graph/symbolic/sym_gfunction.h"
+#include "engine/graph/symbolic/sym_vertices.h"
+#include "engine/graph/symbolic/symbolic_measures.h"
 #include "engine/graph/transforms.h"
 
 namespace qb {

@@ -14,9 +14,9 @@
 #include "engine/geometry/sym_geometric_solver.h"
 #include "engine/geometry/tests/recording_variable_provider.h"
 #include "engine/graph/graph_type_codes.h"
-#include "engine/graph/sym_equation_edges.h"
-#include "engine/graph/sym_vertices.h"
-#include "engine/graph/symbolic_measures.h"
+#include "engine/graph/symbolic/sym_equation_edges.h"
+#include "engine/graph/symbolic/sym_vertices.h"
+#include "engine/graph/symbolic/symbolic_measures.h"
 
 namespace qb {
 namespace test_symbolic_variable_provider {

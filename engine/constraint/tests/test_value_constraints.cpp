@@ -22,9 +22,9 @@
 #include "engine/graph/animation_edge.h"
 #include "engine/graph/graph_type_codes.h"
 #include "engine/graph/measure_edges.h"
-#include "engine/graph/sym_proportional_point.h"
-#include "engine/graph/sym_vertices.h"
-#include "engine/graph/symbolic_measures.h"
+#include "engine/graph/symbolic/sym_proportional_point.h"
+#include "engine/graph/symbolic/sym_vertices.h"
+#include "engine/graph/symbolic/symbolic_measures.h"
 #include "engine/numeric/transform.h"
 
 namespace qb {

@@ -10,7 +10,7 @@
 #include "engine/expr/algebra_exception.h"
 #include "engine/geometry/sym_geometric_solver.h"
 #include "engine/graph/graph_type_codes.h"
-#include "engine/graph/sym_basic_geom_obj.h"
+#include "engine/graph/symbolic/sym_basic_geom_obj.h"
 #include "engine/graph/tests/free_variable_provider.h"
 #include "engine/graph/tests/graph_test_objects.h"
 #include "engine/numeric/s_ellipse.h"

@@ -13,9 +13,9 @@
 #include "engine/graph/gpoint.h"
 #include "engine/graph/loci.h"
 #include "engine/graph/parametric_curves.h"
-#include "engine/graph/sym_basic_geom_obj.h"
-#include "engine/graph/sym_curve_equations.h"
-#include "engine/graph/sym_gfunction.h"
+#include "engine/graph/symbolic/sym_basic_geom_obj.h"
+#include "engine/graph/symbolic/sym_curve_equations.h"
+#include "engine/graph/symbolic/sym_gfunction.h"
 #include "engine/graph/tests/graph_test_support.h"
 
 namespace qb {

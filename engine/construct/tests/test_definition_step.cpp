@@ -10,7 +10,7 @@
 #include "engine/graph/geom_value.h"
 #include "engine/graph/gpoint.h"
 #include "engine/graph/graph_flags.h"
-#include "engine/graph/sym_construction_choice.h"
+#include "engine/graph/symbolic/sym_construction_choice.h"
 
 namespace qb {
 namespace test_definition_step {

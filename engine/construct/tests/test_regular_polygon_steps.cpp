@@ -16,7 +16,7 @@
 #include "engine/graph/gsegment.h"
 #include "engine/graph/regular_ngons.h"
 #include "engine/graph/segment_contributions.h"
-#include "engine/graph/sym_basic_geom_obj.h"
+#include "engine/graph/symbolic/sym_basic_geom_obj.h"
 #include "engine/graph/tests/free_variable_provider.h"
 #include "engine/graph/tests/graph_test_objects.h"
 #include "engine/graph/tests/graph_test_support.h"

@@ -13,8 +13,8 @@
 #include "engine/construct/sym_line_constructions.h"
 #include "engine/construct/sym_vector_difference_step.h"
 #include "engine/geometry/sym_geometric_solver.h"
-#include "engine/graph/sym_equation_edges.h"
-#include "engine/graph/sym_vertices.h"
+#include "engine/graph/symbolic/sym_equation_edges.h"
+#include "engine/graph/symbolic/sym_vertices.h"
 #include "engine/graph/tests/free_variable_provider.h"
 #include "engine/graph/tests/graph_test_support.h"
 

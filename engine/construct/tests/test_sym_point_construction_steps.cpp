@@ -11,9 +11,9 @@
 #include "engine/geometry/tests/recording_variable_provider.h"
 #include "engine/graph/gsegment.h"
 #include "engine/graph/parametric_curves.h"
-#include "engine/graph/quantitative_sym_edge.h"
 #include "engine/graph/relation_vertices.h"
-#include "engine/graph/sym_basic_geom_obj.h"
+#include "engine/graph/symbolic/quantitative_sym_edge.h"
+#include "engine/graph/symbolic/sym_basic_geom_obj.h"
 
 namespace qb {
 namespace test_sym_point_construction_steps {

@@ -10,7 +10,7 @@
 #include "engine/geometry/tests/recording_variable_provider.h"
 #include "engine/graph/graph_engine_services.h"
 #include "engine/graph/relation_vertices.h"
-#include "engine/graph/sym_basic_geom_obj.h"
+#include "engine/graph/symbolic/sym_basic_geom_obj.h"
 
 namespace qb::test_doubles {
 

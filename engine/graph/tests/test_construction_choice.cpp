@@ -13,7 +13,7 @@
 #include "engine/graph/gline.h"
 #include "engine/graph/gpoint.h"
 #include "engine/graph/measure_edges.h"
-#include "engine/graph/symbolic_measures.h"
+#include "engine/graph/symbolic/symbolic_measures.h"
 #include "engine/graph/tests/graph_test_support.h"
 
 namespace qb {

@@ -13,7 +13,7 @@
 #include "engine/graph/graph_type_codes.h"
 #include "engine/graph/loci.h"
 #include "engine/graph/parametric_curves.h"
-#include "engine/graph/sym_gfunction.h"
+#include "engine/graph/symbolic/sym_gfunction.h"
 #include "engine/graph/tests/recording_engine_services.h"
 #include "engine/graph/transforms.h"
 

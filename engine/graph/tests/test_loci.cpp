@@ -15,7 +15,7 @@
 #include "engine/graph/gpoint.h"
 #include "engine/graph/graph_flags.h"
 #include "engine/graph/loci.h"
-#include "engine/graph/sym_basic_geom_obj.h"
+#include "engine/graph/symbolic/sym_basic_geom_obj.h"
 
 namespace qb {
 namespace test_loci {

@@ -6,7 +6,7 @@
 
 #include "engine/expr/rv_special_numbers.h"
 #include "engine/graph/measure_tolerance.h"
-#include "engine/graph/sym_angle_value.h"
+#include "engine/graph/symbolic/sym_angle_value.h"
 
 namespace qb {
 namespace test_measure_tolerance {

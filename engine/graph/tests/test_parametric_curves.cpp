@@ -8,7 +8,7 @@
 #include "engine/graph/constraint_edges.h"
 #include "engine/graph/gpoint.h"
 #include "engine/graph/parametric_curves.h"
-#include "engine/graph/sym_gfunction.h"
+#include "engine/graph/symbolic/sym_gfunction.h"
 
 namespace qb {
 namespace test_parametric_curves {

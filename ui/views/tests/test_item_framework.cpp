@@ -29,7 +29,7 @@
 #include "ui/views/notation_label.h"
 #include "ui/views/result_image.h"
 #include "ui/views/tests/views_test_support.h"
-#include "ui/views/value_image.h"
+#include "ui/views/values/value_image.h"
 
 namespace qb {
 namespace test_item_framework {

@@ -29,7 +29,6 @@
 #include "ui/draw/dv_dc.h"
 #include "ui/draw/recording_dc.h"
 #include "ui/draw/view_transform.h"
-#include "ui/views/distance_images.h"
 #include "ui/views/edit_request.h"
 #include "ui/views/gui/tests/gui_test_environment.h"
 #include "ui/views/item_image_set.h"
@@ -37,6 +36,7 @@
 #include "ui/views/line_images.h"
 #include "ui/views/point_images.h"
 #include "ui/views/tests/views_test_support.h"
+#include "ui/views/values/distance_images.h"
 
 namespace qb {
 namespace test_figure_drawing {

@@ -22,13 +22,13 @@
 #include "ui/draw/dv_dc.h"
 #include "ui/draw/recording_dc.h"
 #include "ui/draw/view_transform.h"
-#include "ui/views/area_perimeter_image.h"
 #include "ui/views/edit_request.h"
 #include "ui/views/gui/tests/gui_test_environment.h"
 #include "ui/views/item_image_set.h"
 #include "ui/views/item_target.h"
-#include "ui/views/radius_images.h"
 #include "ui/views/tests/views_test_support.h"
+#include "ui/views/values/area_perimeter_image.h"
+#include "ui/views/values/radius_images.h"
 #include "ui/views/vector_images.h"
 
 namespace qb {

@@ -22,8 +22,8 @@
 #include "ui/views/gui/tests/gui_test_environment.h"
 #include "ui/views/item_style.h"
 #include "ui/views/result_image.h"
-#include "ui/views/value_image.h"
 #include "ui/views/tests/views_test_support.h"
+#include "ui/views/values/value_image.h"
 
 namespace qb {
 namespace test_value_display {

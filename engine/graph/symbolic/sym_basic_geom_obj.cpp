@@ -1,0 +1,186 @@
+#include "engine/graph/symbolic/sym_basic_geom_obj.h"
+
+#include <memory>
+#include <utility>
+
+#include "engine/expr/algebra_exception.h"
+#include "engine/expr/rv_special_numbers.h"
+#include "engine/geometry/sym_transform.h"
+
+namespace qb {
+
+SymBasicGeomObj::SymBasicGeomObj(SymGeometricSolver* solver, int32_t valueType)
+    : SymGeomObj(solver), valueType_(valueType) {}
+
+SymVector SymBasicGeomObj::vector_value() const {
+    switch (representation_) {
+        case kPolarVector:
+            return SymVector(std::make_unique<SymPolarVector>(first_, second_));
+        case kUnitVector:
+            return SymVector(first_, second_, true);
+        default:
+            return SymVector(first_, second_, false);
+    }
+}
+
+SymPoint SymBasicGeomObj::point_at(const SymScalar& t) const { return SymPoint(t, SymScalar(0)); }
+
+void SymBasicGeomObj::assign_value(const SymBasicGeomObj& other) {
+    if (&other == this) return;
+    valueType_ = other.valueType_;
+    first_ = other.first_;
+    second_ = other.second_;
+    third_ = other.third_;
+    fourth_ = other.fourth_;
+    representation_ = other.representation_;
+}
+
+void SymBasicGeomObj::set_point(const SymPoint& point) {
+    first_ = point.X();
+    second_ = point.Y();
+    third_ = SymScalar(0);
+    valueType_ = kSymValuePoint;
+}
+
+void SymBasicGeomObj::set_position(const SymVector& position) {
+    first_ = position.X();
+    second_ = position.Y();
+}
+
+void SymBasicGeomObj::set_vector(const SymVector& vector) {
+    std::pair<SymScalar, SymScalar> components;
+    vector.Representation().GetComponents(components, representation_);
+    first_ = std::move(components.first);
+    second_ = std::move(components.second);
+    valueType_ = kSymValueVector;
+}
+
+void SymBasicGeomObj::set_cached_value(int index, const HBReal& value) {
+    switch (index) {
+        case 0:
+            first_.SetValue(value);
+            break;
+        case 1:
+            second_.SetValue(value);
+            break;
+        case 2:
+            third_.SetValue(value);
+            break;
+        case 3:
+            fourth_.SetValue(value);
+            break;
+        default:
+            break;
+    }
+}
+
+void SymBasicGeomObj::set_line(const SymLine& line) {
+    set_vector(line.Normal());
+    third_ = line.Constant();
+    valueType_ = kSymValueLine;
+}
+
+void SymBasicGeomObj::set_circle(const SymCircle& circle) {
+    first_ = circle.centre.X();
+    second_ = circle.centre.Y();
+    third_ = circle.radius;
+    representation_ = kSizeIsRadius;
+    valueType_ = kSymValueCircle;
+}
+
+void SymBasicGeomObj::set_radius(const SymScalar& size, int32_t representation) {
+    third_ = size;
+    representation_ = representation;
+}
+
+SymPoint SymBasicGeomObj::to_point() const { return SymPoint(first_, second_); }
+
+SymLine SymBasicGeomObj::to_line() const { return SymLine(vector_value(), third_); }
+
+SymCircle SymBasicGeomObj::to_circle() const { return SymCircle(to_point(), radius()); }
+
+SymScalar SymBasicGeomObj::radius() const {
+    switch (representation_) {
+        case kSizeIsArea:
+            return Sqrt(third_ / PiConstant());
+        case kSizeIsCircumference:
+            return third_ / (SymScalar(2) * PiConstant());
+        default:
+            return third_;
+    }
+}
+
+SymScalar SymBasicGeomObj::area() const {
+    switch (representation_) {
+        case kSizeIsArea:
+            return third_;
+        case kSizeIsCircumference:
+            return Pow(third_, SymScalar(2)) / (SymScalar(4) * PiConstant());
+        default:
+            return PiConstant() * Pow(third_, SymScalar(2));
+    }
+}
+
+SymScalar SymBasicGeomObj::circumference() const {
+    switch (representation_) {
+        case kSizeIsArea:
+            return SymScalar(2) * Sqrt(third_ * PiConstant());
+        case kSizeIsCircumference:
+            return third_;
+        default:
+            return (SymScalar(2) * PiConstant()) * third_;
+    }
+}
+
+void SymBasicGeomObj::transform_value(const SymTransform& transform) {
+    switch (valueType_) {
+        case kSymValuePoint:
+            set_point(SymTransform::ApplyToPoint(transform, to_point()));
+            break;
+        case kSymValueCircle: {
+            const SymScalar r = radius();
+            set_position(SymTransform::ApplyToPoint(transform, to_point()));
+            // A dilatation by a negative factor carries a negative scale; the image's
+            // radius is its magnitude times the radius, as for the numeric circles.
+            const SymScalar scale = transform.Scale();
+            set_radius((scale.IsOne() ? scale : Abs(scale)) * r, kSizeIsRadius);
+            break;
+        }
+        case kSymValueLine:
+            set_line(SymTransform::ApplyToLine(transform, to_line()));
+            break;
+        case kSymValueVector:
+            set_vector(SymTransform::ApplyToVector(transform, vector_value()));
+            break;
+        default:
+            break;
+    }
+}
+
+void SymBasicGeomObj::transform_value_into(SymBasicGeomObj& target, const SymTransform& transform,
+                                           bool inverse, int32_t orientation) const {
+    SymBasicGeomObj image(*this);
+    image.transform_value(inverse ? transform.Inverse() : transform);
+    if (orientation == -1) {
+        target.set_line(image.to_line().Reversed());
+        return;
+    }
+    switch (image.valueType_) {
+        case kSymValueCircle:
+            target.set_circle(image.to_circle());
+            break;
+        case kSymValuePoint:
+            target.set_point(image.to_point());
+            break;
+        case kSymValueLine:
+            target.set_line(image.to_line());
+            break;
+        case kSymValueVector:
+            target.set_vector(image.vector_value());
+            break;
+        default:
+            break;
+    }
+}
+
+}  // namespace qb
