@@ -24,7 +24,7 @@
 #include "engine/expr/sym_expression.h"
 #include "engine/expr/change_counter.h"
 #include "engine/geometry/sym_point.h"
-#include "engine/graph/sym_basic_geom_obj.h"
+#include "engine/graph/symbolic/sym_basic_geom_obj.h"
 
 namespace qb {
 namespace test_held_drag_exact_values {
