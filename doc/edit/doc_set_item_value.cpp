@@ -212,10 +212,8 @@ bool ktDoc::SetItemValue(const ktItemWeakRef& item, const ktValuePtr& value, boo
     // An expression may name other expressions, but not a measurement.
     if (dynamic_cast<ktExpression*>(locked.get()) != nullptr && NamesMeasurement(value)) return false;
     SetItemValueVisitor setter(this, value, updateViews);
-    const int refusals = constraintValueRefusals_;
     locked->Accept(setter, item);
-    // A value the figure cannot be drawn with was refused, not taken.
-    return setter.IsTaken() && constraintValueRefusals_ == refusals;
+    return setter.IsTaken();
 }
 
 bool ktDoc::NamesMeasurement(const ktValuePtr& value) {
