@@ -286,8 +286,9 @@ BENCHMARK(BM_SelectDragViewMove)
     ->Args({1000, 0})
     ->Unit(benchmark::kMillisecond);
 
-void BM_SelectDragDocument(benchmark::State& state) {
-    SelectDragFigure figure(static_cast<int>(state.range(0)));
+// Drags the selection round its circle through the document's drag action, one move for
+// each timed iteration.
+void DragAlongCircle(SelectDragFigure& figure, benchmark::State& state) {
     const ViewTransform& t = *figure.View().GetTransform();
     const wxPoint start = figure.DraggedOnScreen();
     wxPoint last = start;
@@ -298,6 +299,11 @@ void BM_SelectDragDocument(benchmark::State& state) {
                                         t.DeviceToPage(next));
         last = next;
     }
+}
+
+void BM_SelectDragDocument(benchmark::State& state) {
+    SelectDragFigure figure(static_cast<int>(state.range(0)));
+    DragAlongCircle(figure, state);
     Count(state, figure);
 }
 BENCHMARK(BM_SelectDragDocument)->Arg(200)->Arg(1000)->Unit(benchmark::kMillisecond);
@@ -307,18 +313,9 @@ BENCHMARK(BM_SelectDragDocument)->Arg(200)->Arg(1000)->Unit(benchmark::kMillisec
 void BM_SelectDragHeldDocument(benchmark::State& state) {
     SelectDragFigure figure(static_cast<int>(state.range(0)));
     figure.Document().SetDragExactValuesDeferred(state.range(1) != 0);
-    const ViewTransform& t = *figure.View().GetTransform();
-    const wxPoint start = figure.DraggedOnScreen();
-    wxPoint last = start;
-    int step = 0;
     {
         ktDoc::CommandScope drag(&figure.Document(), wxS("Drag"));
-        for (auto _ : state) {
-            const wxPoint next = CircleStep(start, ++step);
-            figure.Document().DragSelection(t.DeviceToWorld(last), t.DeviceToWorld(next), t.DeviceToPage(last),
-                                            t.DeviceToPage(next));
-            last = next;
-        }
+        DragAlongCircle(figure, state);
         // The step ends after the timed loop: the drag's end is not a move.
     }
     Count(state, figure);
