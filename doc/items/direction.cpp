@@ -9,6 +9,7 @@
 #include "engine/constraint/constraint_engine.h"
 #include "engine/expr/sym_expression.h"
 #include "engine/graph/graph_type_codes.h"
+#include "engine/graph/measure_edges.h"
 #include "engine/graph/symbolic/quantitative_sym_edge.h"
 #include "engine/notation/layout/mui_string.h"
 #include "engine/numeric/math_constants.h"
@@ -87,7 +88,7 @@ bool ktDirection::GetNumericValue(HBReal& value) const {
         if (level)
             value = HBReal(0.0);
         else
-            value = HBReal::Abs(d.x) < HBReal(1e-8) ? HBReal(HBReal::Kind::PlusInfinity) : d.y / d.x;
+            value = HBReal::Abs(d.x) < HBReal(kVerticalSlopeRun) ? HBReal(HBReal::Kind::PlusInfinity) : d.y / d.x;
     } else if (directionType_ == kDirectionType) {
         value = level ? HBReal(d.x > HBReal(0.0) ? 0.0 : kPi) : d.Angle();
     }

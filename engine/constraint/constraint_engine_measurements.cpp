@@ -18,6 +18,7 @@
 #include "engine/graph/gcircle.h"
 #include "engine/graph/gobject.h"
 #include "engine/graph/graph_type_codes.h"
+#include "engine/graph/measure_edges.h"
 #include "engine/graph/gsegment.h"
 #include "engine/graph/polygon_measures.h"
 #include "engine/graph/regular_ngons.h"
@@ -44,9 +45,6 @@ SymGNgon& ExactNgon(const HBGObject& object) {
 
 // The direction vector (ny, -nx) of a line, the way its numeric direction runs.
 SymVector LineDirection(const SymLine& line) { return line.Normal().Perpendicular().Negated(); }
-
-// A run shorter than this makes a line vertical for its slope (gdirection::slope's bound).
-constexpr double kVerticalRun = 1e-8;
 
 bool IsLineLike(int32_t code) {
     return code == gtype::kLine || code == gtype::kSegment || code == gtype::kVector;
@@ -269,7 +267,7 @@ SymScalar constraint_engine::MeasureSlope(const HBGObject& object) {
     // A vertical line's slope is plus infinity whichever way the line runs, as the engine's
     // own slope of a direction: the sign of a zero run says only how the line is oriented,
     // which a reopened or re-solved figure may turn.
-    if (HBReal::Abs(direction.X().Value()) < HBReal(kVerticalRun))
+    if (HBReal::Abs(direction.X().Value()) < HBReal(kVerticalSlopeRun))
         return scope.Finish(SymScalar(HBReal(HBReal::Kind::PlusInfinity)));
     return scope.Finish(direction.Y() / direction.X());
 }

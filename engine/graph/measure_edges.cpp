@@ -267,9 +267,9 @@ gdirection::gdirection(gobject* line, const s_vector& direction, bool reversed)
 
 namespace {
 
-// The slope of a direction: dy / dx, plus infinity when |dx| < 1e-8.
+// The slope of a direction: dy / dx, plus infinity when the line is vertical.
 HBReal SlopeOf(const s_vector& direction) {
-    if (HBReal::Abs(direction.x) < HBReal(1e-8)) return HBReal(HBReal::Kind::PlusInfinity);
+    if (HBReal::Abs(direction.x) < HBReal(kVerticalSlopeRun)) return HBReal(HBReal::Kind::PlusInfinity);
     return direction.y * HBReal::Reciprocal(direction.x);
 }
 

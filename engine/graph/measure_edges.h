@@ -154,6 +154,12 @@ class gradius : public edge {
     HBReal edge_result_value() const override;
 };
 
+// A line whose run (the x part of its direction) is shorter than this is vertical, and
+// its slope is plus infinity whichever way it runs. The numeric slope, the engine's exact
+// slope and the document's slope item all use this one bound, so that they agree on which
+// lines are vertical.
+inline constexpr double kVerticalSlopeRun = 1e-8;
+
 // The direction of one straight object: a direction vector (negated when reversed).
 class gdirection : public edge {
   public:
@@ -163,7 +169,7 @@ class gdirection : public edge {
     void set_direction_vector(const s_vector& direction) noexcept { direction_ = direction; }
     bool reversed() const noexcept { return reversed_; }
 
-    // The slope of the line: -nx / ny, plus infinity when |ny| < 1e-8.
+    // The slope of the line: -nx / ny, plus infinity when |ny| < kVerticalSlopeRun.
     HBReal slope() const;
     // The direction of the line in [0, 2 pi] (a non-finite angle comes back as it is).
     HBReal direction_angle() const;
