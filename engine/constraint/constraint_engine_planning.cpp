@@ -880,7 +880,12 @@ void constraint_engine::PostEvaluate() {
 void constraint_engine::KeepSegmentEndsWithNormal(gsegment& segment) {
     // A step may give the segment's line the opposite orientation; the ends follow it, so
     // that the direction turned a quarter turn counter-clockwise points along the normal.
+    // Ends closer than the zero test give no direction to compare with, only the noise of
+    // the solve or of a file's rounding (a figure read back has such ends a few 1e-11 apart
+    // where the figure written had them at one place): swapping them would change nothing
+    // but which end the file names first, and that differently at each open.
     const s_vector d = segment.direction();
+    if (d.MaxNorm().GetValue() < kNearlyZero) return;
     const s_vector left(-d.y, d.x);
     if (Dot(left, segment.as_line().n).GetValue() < 0.0) segment.swap_endpoints();
 }

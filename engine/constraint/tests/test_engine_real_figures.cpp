@@ -307,6 +307,20 @@ TEST(SegmentEnds, ASegmentRunningAgainstItsNormalSwapsItsEnds) {
     EXPECT_EQ(segment.second_endpoint(), a.get());
 }
 
+TEST(SegmentEnds, EndsASolveLeftAtOnePlaceKeepTheirOrderWhateverTheNormal) {
+    // A figure read back from a file had B and C at one place (ten decimals) and the line
+    // of met ends; solving it again leaves them a few 1e-11 apart in a direction that is
+    // only noise, here against the normal. The ends stay as the file named them.
+    const HBGObject b(new gpoint(s_point(HBReal(-2.9866868124), HBReal(-5.6348249442))));
+    const HBGObject c(new gpoint(s_point(HBReal(-2.9866868124 - 1.3e-11), HBReal(-5.6348249442 - 2.6e-11))));
+    const HBGObject s(new gsegment(b.get(), c.get()));
+    auto& segment = static_cast<gsegment&>(*s);
+    segment.set_line_value(gsegment::met_ends_line());
+    constraint_engine::KeepSegmentEndsWithNormal(segment);
+    EXPECT_EQ(segment.first_endpoint(), b.get());
+    EXPECT_EQ(segment.second_endpoint(), c.get());
+}
+
 TEST_F(RealFigure, SolvedSegmentsRunWithTheirNormals) {
     const HBGObject a = Point(0, 0);
     const HBGObject b = Point(4, 1);
