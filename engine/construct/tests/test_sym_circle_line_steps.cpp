@@ -634,6 +634,20 @@ TEST(SymStepsProperty, ExactValuesFollowTheDrawnFigure) {
 namespace qb {
 namespace test_sym_circle_line_steps {
 
+// A circle of free radius tangent to a line and at a distance from another circle (a
+// figure the random figures met): the exact value is the drawn circle.
+TEST_F(SymStepsTest, DISABLED_FreeRadiusCircleTangentToALineAtADistanceFromACircle) {
+    SymGCircle* out = f.OutputCircle(1.0945118406712737, 1.0647781899084805, 2.24674755599594);
+    edge* tangency = f.Tangency(out, f.Line(-3.354815573958617, 4.4294506548626131,
+                                            0.80134213178323943, 0.16693840692480588));
+    edge* distance = f.Distance(
+        out, f.Circle(0.45729535918903075, 2.1187529526705173, 0.90228963480678304),
+        2.1875789341618241);
+    SymConstructCDDFreeRadius step(&solver, out, tangency, distance);
+    ASSERT_TRUE(RunStep(step));
+    EXPECT_TRUE(ExactMatchesDrawn(*out, 20));
+}
+
 // A step that solved once and then finds no solution takes back its exact value's known
 // bit: nothing downstream may read the earlier exact value as this evaluation's.
 TEST_F(SymStepsTest, AFailedStepLeavesNoExactValueKnown) {
