@@ -35,8 +35,10 @@ set(QB_TEST_PCH_HEADERS
     ${PROJECT_SOURCE_DIR}/engine/graph/gpoint.h
     ${PROJECT_SOURCE_DIR}/engine/constraint/constraint_engine.h)
 # -Winvalid-pch: a shared precompiled header that a program cannot use would fall back
-# to parsing the headers in every unit without a word; make that visible.
-set(QB_TEST_COMPILE_OPTIONS -O0 -Winvalid-pch)
+# to parsing the headers in every unit without a word; make that visible. -g0: the
+# tests' own code carries no debug information (a failure names its file and line
+# anyway); it cuts a quarter of the time of a test unit.
+set(QB_TEST_COMPILE_OPTIONS -O0 -g0 -Winvalid-pch)
 
 # The target that owns a precompiled header shared by test programs. Every test program
 # with the same extra headers (the toolkit's, most of them) reuses one header compiled

@@ -110,8 +110,13 @@ void AddCongruenceRelations(angle_constraint_engine& engine, const std::vector<g
             gobject* b = three->first_other();
             gobject* c = three->second_other();
             if (a == nullptr || b == nullptr || c == nullptr) continue;
-            engine.AddIsosceles(engine.SegmentDirection(a, b), engine.SegmentDirection(a, c),
-                                engine.SegmentDirection(b, c));
+            // Base first, then the sides from the last: the order the directions are made
+            // in is the order the plan meets them, which fixes the written form of the
+            // angles it finds.
+            AESegment* base = engine.SegmentDirection(b, c);
+            AESegment* side2 = engine.SegmentDirection(a, c);
+            AESegment* side1 = engine.SegmentDirection(a, b);
+            engine.AddIsosceles(side1, side2, base);
         } else if (auto* four = dynamic_cast<gcongruence4*>(object)) {
             gobject* p = four->endpoint(0);
             gobject* q = four->endpoint(1);
@@ -123,8 +128,11 @@ void AddCongruenceRelations(angle_constraint_engine& engine, const std::vector<g
             gobject* x = along ? s : r;
             gobject* w = along ? r : s;
             if (!OtherSidesCongruent(*four, p, q, x, w)) continue;
-            engine.AddSameDirection(engine.SegmentDirection(p, q), engine.SegmentDirection(r, s),
-                                    0);
+            // RS before PQ: the order the directions are made in fixes the written form
+            // of the angles found.
+            AESegment* rs = engine.SegmentDirection(r, s);
+            AESegment* pq = engine.SegmentDirection(p, q);
+            engine.AddSameDirection(pq, rs, 0);
         }
     }
 }
@@ -152,9 +160,12 @@ void AddEqualDistanceRelations(angle_constraint_engine& engine,
                 auto* fv = dynamic_cast<QuantitativeSymEdge*>(f);
                 if (y == nullptr || y->type_code() != gtype::kPoint || fv == nullptr) continue;
                 if (!SimplifiesToZero(ev->symbolic_value(), fv->symbolic_value())) continue;
-                engine.AddIsosceles(engine.SegmentDirection(e->first(), e->second()),
-                                    engine.SegmentDirection(f->first(), f->second()),
-                                    engine.SegmentDirection(x, y));
+                // Base first, then the sides from the last: the order the directions
+                // are made in fixes the written form of the angles found.
+                AESegment* base = engine.SegmentDirection(x, y);
+                AESegment* side2 = engine.SegmentDirection(f->first(), f->second());
+                AESegment* side1 = engine.SegmentDirection(e->first(), e->second());
+                engine.AddIsosceles(side1, side2, base);
             }
         }
     }

@@ -81,7 +81,11 @@ class ReflectionBasedConstraintCreator final : public TransformBasedConstraintCr
                 gobject* b2) const override {
         AELine* mirror = engine.FindLineDirection(mirror_);
         if (mirror == nullptr) return;
-        engine.AddBisector(engine.SegmentDirection(a, a2), engine.SegmentDirection(b, b2), mirror);
+        // The image's direction is made before the source's: the order the directions
+        // are made in fixes the written form of the angles found.
+        AESegment* image = engine.SegmentDirection(b, b2);
+        AESegment* source = engine.SegmentDirection(a, a2);
+        engine.AddBisector(source, image, mirror);
     }
 
   private:
@@ -93,7 +97,11 @@ class TranslationBasedConstraintCreator final : public TransformBasedConstraintC
   public:
     void Create(angle_constraint_engine& engine, gobject* a, gobject* a2, gobject* b,
                 gobject* b2) const override {
-        engine.AddSameDirection(engine.SegmentDirection(a, a2), engine.SegmentDirection(b, b2), 0);
+        // The image's direction is made before the source's: the order the directions
+        // are made in fixes the written form of the angles found.
+        AESegment* image = engine.SegmentDirection(b, b2);
+        AESegment* source = engine.SegmentDirection(a, a2);
+        engine.AddSameDirection(source, image, 0);
     }
 };
 

@@ -37,7 +37,7 @@ class gpolygon_segment : public gobject {
     virtual HBReal area_contribution();
     virtual HBReal length();
     // The piece runs straight from end to end: its area contribution is the ends' alone.
-    virtual bool is_straight() const;
+    bool is_straight() const override;
     // Runs the piece the other way.
     virtual void reverse();
     // The piece between the two given ends, of this piece's kind (make_image).

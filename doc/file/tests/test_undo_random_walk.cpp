@@ -183,8 +183,10 @@ class UndoRandomWalk : public edited_document::EditedDocument {
         return {
             {"add point", 6,
              [](UndoRandomWalk& t) {
-                 if (AllOf<ktPoint>(t.document).size() < 7)
-                     t.document.AddPoint(s_point(t.Coordinate(), t.Coordinate()), HBReal(0.0));
+                 if (AllOf<ktPoint>(t.document).size() < 7) {
+                     const HBReal y = t.Coordinate();  // y first, as the seeds' walks drew
+                     t.document.AddPoint(s_point(t.Coordinate(), y), HBReal(0.0));
+                 }
              }},
             {"add segment", 6,
              [](UndoRandomWalk& t) {
@@ -251,8 +253,11 @@ class UndoRandomWalk : public edited_document::EditedDocument {
                  std::vector<ktItemWeakRef> selected{t.AnyItem()};
                  if (t.Chance(30)) selected.push_back(t.AnyItem());
                  t.SelectOnly(selected);
-                 const s_point from(t.Coordinate(), t.Coordinate());
-                 const s_point to(from.x + t.Coordinate() / HBReal(4.0), from.y + t.Coordinate() / HBReal(4.0));
+                 // Each y is drawn before its x, as the seeds' walks drew them.
+                 const HBReal fromY = t.Coordinate();
+                 const s_point from(t.Coordinate(), fromY);
+                 const HBReal byY = t.Coordinate() / HBReal(4.0);
+                 const s_point to(from.x + t.Coordinate() / HBReal(4.0), from.y + byY);
                  t.document.DragSelection(from, to, s_point(HBReal(0.0), HBReal(0.0)),
                                           s_point(HBReal(8.0), HBReal(-8.0)));
              }},

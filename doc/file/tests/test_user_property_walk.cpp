@@ -655,7 +655,8 @@ class Walk {
             std::unique_ptr<ktDoc::CommandScope> drag;
             if (held) drag = std::make_unique<ktDoc::CommandScope>(&Doc(), wxS("Drag"));
             for (int i = 0; i < moves; ++i) {
-                const s_point to(from.x + HBReal(Coordinate() / 4), from.y + HBReal(Coordinate() / 4));
+                const HBReal byY(Coordinate() / 4);  // y first, as the seeds' walks drew
+                const s_point to(from.x + HBReal(Coordinate() / 4), from.y + byY);
                 Doc().DragSelection(from, to, s_point(HBReal(0.0), HBReal(0.0)), s_point(HBReal(8.0), HBReal(-8.0)));
                 what << "by (" << (to.x - from.x).GetValue() << ", " << (to.y - from.y).GetValue() << ") ";
                 from = to;

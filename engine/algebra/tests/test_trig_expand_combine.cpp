@@ -500,8 +500,11 @@ class RandomTrigExpressions {
             case 2:
             case 3:
                 return C(Angle());
-            case 4:
-                return Pow(Pick(0, 1) ? S(Angle()) : C(Angle()), I(Pick(2, 3)));
+            case 4: {
+                // The exponent is drawn before the base, as the seed's cases were.
+                const SymScalar exponent = I(Pick(2, 3));
+                return Pow(Pick(0, 1) ? S(Angle()) : C(Angle()), exponent);
+            }
             case 5:
                 return Exp(Angle());
             default:

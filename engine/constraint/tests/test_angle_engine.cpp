@@ -555,7 +555,11 @@ TEST_F(ImpliedAngles, TranslatesAndDilatationImagesAreParallel) {
         gobject* b2 = P(k * 2 + dx, k * 1.5 + dy);
         Image(map, a, b);
         Image(map, a2, b2);
-        EXPECT_EQ(ExactAngle(Through(a, a2), Through(b, b2)), dilatation ? "(pi*(-1))" : "0");
+        // The lines are made one statement at a time, the image's first: the order of the
+        // figure's objects fixes the written form of the answer.
+        gobject* imageLine = Through(b, b2);
+        gobject* sourceLine = Through(a, a2);
+        EXPECT_EQ(ExactAngle(sourceLine, imageLine), dilatation ? "(pi*(-1))" : "0");
         gobject* l = F().Line(0.8, 1, 1);
         gobject* l2 = F().Line(0.8, k + dx, k + dy);
         Image(map, l, l2);
@@ -575,10 +579,16 @@ TEST_F(ImpliedAngles, RegularPolygonVerticesSitAtFixedAnglesAboutTheCentre) {
     Add(new gngon_point(ngon, v0, 0));
     Add(new gngon_point(ngon, v1, 1));
     Add(new gngon_point(ngon, v2, 2));
-    EXPECT_EQ(ExactAngle(Through(o, v0), Through(o, v2)), "(pi*(-2/3))");
+    // Each pair of lines is made one statement at a time, the second first: the order of
+    // the figure's objects fixes the written form of the answer.
+    gobject* toV2 = Through(o, v2);
+    gobject* toV0 = Through(o, v0);
+    EXPECT_EQ(ExactAngle(toV0, toV2), "(pi*(-2/3))");
     // Through the isosceles triangles of the vertices with the centre: the side V0 V1
     // against the diagonal V0 V2.
-    EXPECT_EQ(ExactAngle(Through(v0, v1), Through(v0, v2)), "(pi*(-1/6))");
+    gobject* diagonal = Through(v0, v2);
+    gobject* side = Through(v0, v1);
+    EXPECT_EQ(ExactAngle(side, diagonal), "(pi*(-1/6))");
 }
 
 }  // namespace test_angle_engine

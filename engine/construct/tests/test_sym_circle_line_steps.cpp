@@ -92,17 +92,22 @@ class Figure {
     SymGPoint* Point(double x, double y) {
         return Known(keep_(new SymGPoint(&solver_, provider_.NewPointVariables(s_point(x, y)))));
     }
-    // A circle about (x, y) through (x + r, y), both points free.
+    // A circle about (x, y) through (x + r, y), both points free. The point through which
+    // it passes takes its variables first (as does a line's second point): the variables'
+    // numbering is part of the figure a test builds.
     SymGCircle* Circle(double x, double y, double r) {
-        return Known(keep_(new SymGCircle(&solver_, Point(x, y), Point(x + r, y))));
+        SymGPoint* through = Point(x + r, y);
+        return Known(keep_(new SymGCircle(&solver_, Point(x, y), through)));
     }
     // The line through two free points.
     SymGSegment* Line(double x1, double y1, double x2, double y2) {
-        return Known(keep_(new SymGSegment(&solver_, Point(x1, y1), Point(x2, y2))));
+        SymGPoint* second = Point(x2, y2);
+        return Known(keep_(new SymGSegment(&solver_, Point(x1, y1), second)));
     }
     // The object to construct (not yet known exactly); circles with a free radius.
     SymGCircle* OutputCircle(double x, double y, double r) {
-        auto* c = keep_(new SymGCircle(&solver_, Point(x, y), Point(x + r, y)));
+        SymGPoint* through = Point(x + r, y);
+        auto* c = keep_(new SymGCircle(&solver_, Point(x, y), through));
         c->set_flag2(gflag2::kRadiusFixed, false);
         c->set_flag(gflag::kSymbolicValueKnown, false);
         return c;
@@ -480,15 +485,53 @@ class RandomFigures {
     double Length() { return std::uniform_real_distribution<double>(0.3, 3)(random_); }
     int Pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(random_); }
 
+    // The objects of a figure, their numbers drawn one statement at a time from the last
+    // argument to the first: each seed stands for the figure drawn in that order.
+    SymGPoint* Point(Figure& f) {
+        const double y = Coordinate();
+        const double x = Coordinate();
+        return f.Point(x, y);
+    }
+    SymGCircle* Circle(Figure& f) {
+        const double r = Length();
+        const double y = Coordinate();
+        const double x = Coordinate();
+        return f.Circle(x, y, r);
+    }
+    SymGSegment* Line(Figure& f) {
+        const double y2 = Coordinate();
+        const double x2 = Coordinate();
+        const double y1 = Coordinate();
+        const double x1 = Coordinate();
+        return f.Line(x1, y1, x2, y2);
+    }
+    SymGPoint* OutputPoint(Figure& f) {
+        const double y = Coordinate();
+        const double x = Coordinate();
+        return f.OutputPoint(x, y);
+    }
+    SymGCircle* OutputCircle(Figure& f) {
+        const double r = Length();
+        const double y = Coordinate();
+        const double x = Coordinate();
+        return f.OutputCircle(x, y, r);
+    }
+    SymGLine* OutputLine(Figure& f) {
+        const double c = Coordinate();
+        const double b = Coordinate();
+        const double a = Coordinate();
+        return f.OutputLine(a, b, c);
+    }
+
     // A point, a circle or (when allowed) a line.
     gobject* Reference(Figure& f, bool straightAllowed) {
         switch (Pick(straightAllowed ? 3 : 2)) {
             case 0:
-                return f.Point(Coordinate(), Coordinate());
+                return Point(f);
             case 1:
-                return f.Circle(Coordinate(), Coordinate(), Length());
+                return Circle(f);
             default:
-                return f.Line(Coordinate(), Coordinate(), Coordinate(), Coordinate());
+                return Line(f);
         }
     }
     // An incidence, a tangency or a distance between the reference and the output (in a
@@ -526,30 +569,28 @@ TEST(SymStepsProperty, ExactValuesFollowTheDrawnFigure) {
         std::unique_ptr<construction> step;
         const int kind = r.Pick(8);
         if (kind == 0) {
-            SymGLine* out = f.OutputLine(r.Coordinate(), r.Coordinate(), r.Coordinate());
+            SymGLine* out = r.OutputLine(f);
             edge* e1 = r.Condition(f, r.Reference(f, false), out);
             edge* e2 = r.Condition(f, r.Reference(f, false), out);
             step = std::make_unique<SymConstructLDD>(&solver, out, e1, e2);
         } else if (kind == 1) {
-            SymGLine* out = f.OutputLine(r.Coordinate(), r.Coordinate(), r.Coordinate());
+            SymGLine* out = r.OutputLine(f);
             step = std::make_unique<SymConstructLD>(&solver, out,
                                                     r.Condition(f, r.Reference(f, false), out));
         } else if (kind == 2) {
             const bool point = r.Pick(2) == 0;
-            gobject* out =
-                point ? static_cast<gobject*>(f.OutputPoint(r.Coordinate(), r.Coordinate()))
-                      : f.OutputCircle(r.Coordinate(), r.Coordinate(), r.Length());
+            gobject* out = point ? static_cast<gobject*>(r.OutputPoint(f)) : r.OutputCircle(f);
             if (!point) out->set_flag2(gflag2::kRadiusFixed, true);
             step = std::make_unique<SymConstructCD>(&solver, out,
                                                     r.Condition(f, r.Reference(f, true), out));
         } else if (kind == 3) {
-            gobject* out = f.OutputPoint(r.Coordinate(), r.Coordinate());
+            gobject* out = r.OutputPoint(f);
             edge* e1 = r.Condition(f, r.Reference(f, true), out);
             edge* e2 = r.Condition(f, r.Reference(f, true), out);
             step = std::make_unique<SymConstructCDD>(&solver, out, e1, e2, nullptr);
         } else if (kind == 5) {
-            SymGLine* out = f.OutputLine(r.Coordinate(), r.Coordinate(), r.Coordinate());
-            gobject* line = f.Line(r.Coordinate(), r.Coordinate(), r.Coordinate(), r.Coordinate());
+            SymGLine* out = r.OutputLine(f);
+            gobject* line = r.Line(f);
             const bool outFirst = r.Pick(2) == 0;
             auto* angle = f.Link(new SymAngle(outFirst ? static_cast<gobject*>(out) : line,
                                               outFirst ? line : static_cast<gobject*>(out),
@@ -558,17 +599,17 @@ TEST(SymStepsProperty, ExactValuesFollowTheDrawnFigure) {
             step = std::make_unique<SymConstructLAD>(&solver, out, angle,
                                                      r.Condition(f, r.Reference(f, false), out));
         } else if (kind == 7) {
-            SymGCircle* out = f.OutputCircle(r.Coordinate(), r.Coordinate(), r.Length());
+            SymGCircle* out = r.OutputCircle(f);
             auto* concentric = f.Link(new gconcentric(r.Reference(f, false), out));
             step = std::make_unique<SymConstructCConcentricD>(
                 &solver, out, concentric, r.Condition(f, r.Reference(f, true), out));
         } else if (kind == 6) {
-            SymGCircle* out = f.OutputCircle(r.Coordinate(), r.Coordinate(), r.Length());
+            SymGCircle* out = r.OutputCircle(f);
             edge* e1 = r.Condition(f, r.Reference(f, true), out);
             edge* e2 = r.Condition(f, r.Reference(f, true), out);
             step = std::make_unique<SymConstructCDDFreeRadius>(&solver, out, e1, e2);
         } else {
-            SymGCircle* out = f.OutputCircle(r.Coordinate(), r.Coordinate(), r.Length());
+            SymGCircle* out = r.OutputCircle(f);
             edge* e[3];
             for (edge*& ei : e) ei = r.Condition(f, r.Reference(f, true), out);
             step = std::make_unique<SymConstructCDDD>(&solver, out, e[0], e[1], e[2]);
@@ -592,6 +633,20 @@ TEST(SymStepsProperty, ExactValuesFollowTheDrawnFigure) {
 
 namespace qb {
 namespace test_sym_circle_line_steps {
+
+// A circle of free radius tangent to a line and at a distance from another circle (a
+// figure the random figures met): the exact value is the drawn circle.
+TEST_F(SymStepsTest, DISABLED_FreeRadiusCircleTangentToALineAtADistanceFromACircle) {
+    SymGCircle* out = f.OutputCircle(1.0945118406712737, 1.0647781899084805, 2.24674755599594);
+    edge* tangency = f.Tangency(out, f.Line(-3.354815573958617, 4.4294506548626131,
+                                            0.80134213178323943, 0.16693840692480588));
+    edge* distance = f.Distance(
+        out, f.Circle(0.45729535918903075, 2.1187529526705173, 0.90228963480678304),
+        2.1875789341618241);
+    SymConstructCDDFreeRadius step(&solver, out, tangency, distance);
+    ASSERT_TRUE(RunStep(step));
+    EXPECT_TRUE(ExactMatchesDrawn(*out, 20));
+}
 
 // A step that solved once and then finds no solution takes back its exact value's known
 // bit: nothing downstream may read the earlier exact value as this evaluation's.

@@ -136,37 +136,45 @@ struct StepCase {
     bool parabolas;  // the step also takes a parabola
 };
 
+// A figure's points are drawn one statement at a time, from the last argument of the step
+// to the first: each seed stands for the figure drawn in that order.
 std::vector<StepCase> StepCases() {
     return {
         {"Oncurve5",
          [](SymConicFigure& f, FigureRandom& r, int32_t) {
-             return std::make_unique<SymConstructCentralConicOncurve5>(
-                 f.solver(), &f.conic(), f.on_curve(r.point()), f.on_curve(r.point()),
-                 f.on_curve(r.point()), f.on_curve(r.point()), f.on_curve(r.point()));
+             gobject* p[5];
+             for (int i = 4; i >= 0; --i) p[i] = f.on_curve(r.point());
+             return std::make_unique<SymConstructCentralConicOncurve5>(f.solver(), &f.conic(), p[0],
+                                                                       p[1], p[2], p[3], p[4]);
          },
          true},
         {"Oncurve4",
          [](SymConicFigure& f, FigureRandom& r, int32_t) {
              const s_ellipse& c = f.conic().value();
-             return std::make_unique<SymConstructCentralConicOncurve4>(
-                 f.solver(), &f.conic(), f.on_curve(RandomPointOn(r, c)),
-                 f.on_curve(RandomPointOn(r, c)), f.on_curve(RandomPointOn(r, c)),
-                 f.on_curve(r.point()));
+             gobject* free = f.on_curve(r.point());
+             gobject* p[3];
+             for (int i = 2; i >= 0; --i) p[i] = f.on_curve(RandomPointOn(r, c));
+             return std::make_unique<SymConstructCentralConicOncurve4>(f.solver(), &f.conic(), p[0],
+                                                                       p[1], p[2], free);
          },
          true},
         {"Oncurve3",
          [](SymConicFigure& f, FigureRandom& r, int32_t) {
              const s_ellipse& c = f.conic().value();
-             return std::make_unique<SymConstructCentralConicOncurve3>(
-                 f.solver(), &f.conic(), f.on_curve(RandomPointOn(r, c)),
-                 f.on_curve(RandomPointOn(r, c)), f.on_curve(r.point()));
+             gobject* free = f.on_curve(r.point());
+             gobject* on2 = f.on_curve(RandomPointOn(r, c));
+             gobject* on1 = f.on_curve(RandomPointOn(r, c));
+             return std::make_unique<SymConstructCentralConicOncurve3>(f.solver(), &f.conic(), on1,
+                                                                       on2, free);
          },
          false},
         {"Oncurve2",
          [](SymConicFigure& f, FigureRandom& r, int32_t) {
              const s_ellipse& c = f.conic().value();
-             return std::make_unique<SymConstructCentralConicOncurve2>(
-                 f.solver(), &f.conic(), f.on_curve(RandomPointOn(r, c)), f.on_curve(r.point()));
+             gobject* free = f.on_curve(r.point());
+             gobject* on = f.on_curve(RandomPointOn(r, c));
+             return std::make_unique<SymConstructCentralConicOncurve2>(f.solver(), &f.conic(), on,
+                                                                       free);
          },
          false},
         {"Oncurve",
@@ -185,24 +193,29 @@ std::vector<StepCase> StepCases() {
         {"FocusFocus",
          [](SymConicFigure& f, FigureRandom& r, int32_t kind) {
              const int32_t index = r.uniform(0, 1) < 0.5 ? 0 : 1;
-             return std::make_unique<SymConstructCentralConicFocusFocus>(
-                 f.solver(), &f.conic(), f.focus(r.point(), index), f.focus(r.point(), 1 - index),
-                 kind);
+             auto* second = f.focus(r.point(), 1 - index);
+             auto* first = f.focus(r.point(), index);
+             return std::make_unique<SymConstructCentralConicFocusFocus>(f.solver(), &f.conic(),
+                                                                         first, second, kind);
          },
          true},
         {"OncurveFocus",
          [](SymConicFigure& f, FigureRandom& r, int32_t kind) {
              const int32_t index = r.uniform(0, 1) < 0.5 ? 0 : 1;
-             return std::make_unique<SymConstructCentralConicOncurveFocus>(
-                 f.solver(), &f.conic(), f.on_curve(r.point()), f.focus(r.point(), index), kind);
+             auto* focus = f.focus(r.point(), index);
+             gobject* on = f.on_curve(r.point());
+             return std::make_unique<SymConstructCentralConicOncurveFocus>(f.solver(), &f.conic(),
+                                                                           on, focus, kind);
          },
          true},
         {"OncurveFocusFocus",
          [](SymConicFigure& f, FigureRandom& r, int32_t kind) {
              const int32_t index = r.uniform(0, 1) < 0.5 ? 0 : 1;
+             auto* second = f.focus(r.point(), 1 - index);
+             auto* first = f.focus(r.point(), index);
+             gobject* on = f.on_curve(r.point());
              return std::make_unique<SymConstructCentralConicOncurveFocusFocus>(
-                 f.solver(), &f.conic(), f.on_curve(r.point()), f.focus(r.point(), index),
-                 f.focus(r.point(), 1 - index), kind);
+                 f.solver(), &f.conic(), on, first, second, kind);
          },
          false},
         {"EllipseC",

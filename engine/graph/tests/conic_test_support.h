@@ -50,7 +50,12 @@ class FigureRandom {
   public:
     explicit FigureRandom(unsigned seed, double extent = 10.0)
         : engine_(seed), coordinate_(-extent, extent) {}
-    s_point point() { return s_point(coordinate_(engine_), coordinate_(engine_)); }
+    // y is drawn before x: each seed stands for the points drawn in that order.
+    s_point point() {
+        const double y = coordinate_(engine_);
+        const double x = coordinate_(engine_);
+        return s_point(x, y);
+    }
     double uniform(double lo, double hi) {
         return std::uniform_real_distribution<double>(lo, hi)(engine_);
     }

@@ -169,8 +169,12 @@ TEST(Gellipse, CurvatureCirclesMatchTheClosedForms) {
 TEST(Gellipse, BoundingBoxesOnlyForEllipses) {
     FigureRandom random(3);
     for (int i = 0; i < 500; ++i) {
-        const s_ellipse value = CentralConicFromFociAndPoint(random.point(), random.point(),
-                                                             random.point(), ConicKind::Ellipse);
+        // Drawn from the last argument to the first, as the seeds' figures were.
+        const s_point through = random.point();
+        const s_point focus2 = random.point();
+        const s_point focus1 = random.point();
+        const s_ellipse value =
+            CentralConicFromFociAndPoint(focus1, focus2, through, ConicKind::Ellipse);
         if (!IsUsableConic(value)) continue;
         s_region box;
         ASSERT_TRUE(gellipse(value).bounding_box(box)) << i;

@@ -188,6 +188,9 @@ class RandomExpression {
   public:
     explicit RandomExpression(uint32_t seed) : random_(seed) {}
 
+    // The operands of a node are drawn one statement at a time, the last operand first
+    // (the braced lists draw in order as written): the seed stands for the expressions
+    // drawn in that order.
     SymScalar Make(int depth) {
         if (depth <= 0) return Atom();
         switch (Pick(8)) {
@@ -197,10 +200,14 @@ class RandomExpression {
                 return Nary<SumRValue>({Make(depth - 1), Make(depth - 1), Atom()});
             case 2:
                 return Nary<ProductRValue>({Make(depth - 1), Make(depth - 1)});
-            case 3:
-                return Node(new PowerRValue(Make(depth - 1), Int(Pick(5) + 2)));
-            case 4:
-                return Node(new EqualRValue(Make(depth - 1), Make(depth - 1), false, true));
+            case 3: {
+                const SymScalar exponent = Int(Pick(5) + 2);
+                return Node(new PowerRValue(Make(depth - 1), exponent));
+            }
+            case 4: {
+                const SymScalar right = Make(depth - 1);
+                return Node(new EqualRValue(Make(depth - 1), right, false, true));
+            }
             default:
                 return Function(Make(depth - 1));
         }

@@ -152,26 +152,33 @@ class RandomExpression {
   public:
     explicit RandomExpression(uint32_t seed) : random_(seed) {}
 
+    // The parts of an expression are drawn one statement at a time, the last part first:
+    // the seed stands for the expressions drawn in that order.
     std::wstring Make(int depth) {
         if (depth <= 0) return Atom();
         switch (Pick(9)) {
             case 0:
-                return Make(depth - 1) + L"+" + Make(depth - 1);
+                return Binary(depth, L"", L"+", L"");
             case 1:
-                return Make(depth - 1) + L"*" + Make(depth - 1);
+                return Binary(depth, L"", L"*", L"");
             case 2:
-                return L"(" + Make(depth - 1) + L")-(" + Make(depth - 1) + L")";
+                return Binary(depth, L"(", L")-(", L")");
             case 3:
-                return L"(" + Make(depth - 1) + L")/(" + Make(depth - 1) + L")";
-            case 4:
-                return L"(" + Make(depth - 1) + L")^(" + Atom() + L")";
+                return Binary(depth, L"(", L")/(", L")");
+            case 4: {
+                const std::wstring exponent = Atom();
+                return L"(" + Make(depth - 1) + L")^(" + exponent + L")";
+            }
             case 5: {
                 static const wchar_t* const kFunctions[] = {L"sin", L"cos", L"sqrt",  L"abs",
                                                             L"exp", L"ln",  L"arctan"};
-                return std::wstring(kFunctions[Pick(7)]) + L"(" + Make(depth - 1) + L")";
+                const std::wstring argument = Make(depth - 1);
+                return std::wstring(kFunctions[Pick(7)]) + L"(" + argument + L")";
             }
-            case 6:
-                return L"integrate(" + Make(depth - 1) + L",t,0," + Atom() + L")";
+            case 6: {
+                const std::wstring upper = Atom();
+                return L"integrate(" + Make(depth - 1) + L",t,0," + upper + L")";
+            }
             case 7:
                 return L"sum(" + Make(depth - 1) + L",k=1,n)";
             default:
@@ -181,6 +188,13 @@ class RandomExpression {
 
   private:
     int Pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(random_); }
+    // open, left operand, middle, right operand, close; the right operand drawn first.
+    std::wstring Binary(int depth, const wchar_t* open, const wchar_t* middle,
+                        const wchar_t* close) {
+        const std::wstring right = Make(depth - 1);
+        const std::wstring left = Make(depth - 1);
+        return open + left + middle + right + close;
+    }
     std::wstring Atom() {
         static const wchar_t* const kAtoms[] = {L"x", L"y",  L"t",   L"k",    L"\u03B1",
                                                 L"2", L"17", L"0.5", L"x[1]", L"\u03C0"};
@@ -199,6 +213,13 @@ TEST_F(PresentationRoundTrip, SeededRandomExpressions) {
         parsedCount += parsed ? 1 : 0;
     }
     EXPECT_EQ(parsedCount, 300);
+}
+
+// A power of a quotient over a nested sum, and an integral over the sine of a difference
+// (expressions the random walk met).
+TEST_F(PresentationRoundTrip, DISABLED_QuotientsOfAPowerAndOfAnIntegral) {
+    EXPECT_TRUE(RoundTrips(L"(((k)/(x))^(0.5))/(sum(sum(17,k=1,n),k=1,n))"));
+    EXPECT_TRUE(RoundTrips(L"(integrate(x[1]*x[1],t,0,x))/(sin((y)-(t)))"));
 }
 
 TEST_F(PresentationRoundTrip, TheSemanticsDocumentReadsItsPresentationForm) {
