@@ -78,6 +78,7 @@ public:
     class DrawPolyLineMode;
     class DrawVectorMode;
     class DrawCircleMode;
+    class DrawNgonMode;
     class DrawLineInfiniteMode;
     class DrawCentralConicMode;
     class DrawParabolaMode;
@@ -669,6 +670,7 @@ public:
     void OnDrawLineSegmentMode(wxCommandEvent& event);
     void OnDrawLineVectorMode(wxCommandEvent& event);
     void OnDrawCircleMode(wxCommandEvent& event);
+    void OnDrawNgonMode(wxCommandEvent& event);
     void OnDrawLineInfiniteMode(wxCommandEvent& event);
     void OnDrawEllipseMode(wxCommandEvent& event);
     void OnDrawHyperbolaMode(wxCommandEvent& event);

@@ -3,6 +3,10 @@
 // The circle tool: the segment tool's gesture from the centre to a point on the rim
 // (two clicks, or a press on the centre dragged to the rim), with a circle following the
 // pointer in between. Both points and the circle are made in the one step "Add Circle".
+//
+// The n-gon tool is the circle tool's gesture from the centre to one vertex; it makes a
+// regular polygon whose number of sides is a fresh count variable of the figure, 5 at
+// first, in the one step "Add N-gon".
 
 #include "ui/modes/draw_line_mode.h"
 
@@ -29,6 +33,28 @@ protected:
 
 private:
     ktItemWeakRef lastCircle_;
+};
+
+class ktDrawView::DrawNgonMode : public ktDrawView::DrawCircleMode {
+public:
+    static constexpr int kModeId = 39;
+    static constexpr int kDefaultSides = 5;
+
+    explicit DrawNgonMode(ktDrawView* view);
+
+    wxString GetStatusText() override;
+    int GetModeId() override { return kModeId; }
+
+    // Makes the n-gon about the centre with a vertex at the event's position; true when
+    // it was made.
+    bool CreateNgon(wxMouseEvent& event);
+    const ktItemWeakRef& GetLastNgon() const { return lastNgon_; }
+
+protected:
+    bool CreateFigure(wxMouseEvent& event) override { return CreateNgon(event); }
+
+private:
+    ktItemWeakRef lastNgon_;
 };
 
 }  // namespace qb

@@ -29,6 +29,7 @@ void ktDrawView::BindDrawingTools() {
         {"DRAW_LINE_SEGMENT_MODE", &ktDrawView::OnDrawLineSegmentMode},
         {"DRAW_LINE_VECTOR_MODE", &ktDrawView::OnDrawLineVectorMode},
         {"DRAW_CIRCLE_MODE", &ktDrawView::OnDrawCircleMode},
+        {"DRAW_NGON_MODE", &ktDrawView::OnDrawNgonMode},
         {"DRAW_LINE_INFINITE_MODE", &ktDrawView::OnDrawLineInfiniteMode},
         {"DRAW_ELLIPSE_MODE", &ktDrawView::OnDrawEllipseMode},
         {"DRAW_HYPERBOLA_MODE", &ktDrawView::OnDrawHyperbolaMode},
@@ -59,6 +60,8 @@ void ktDrawView::OnDrawLineVectorMode(wxCommandEvent& /*event*/) {
 }
 
 void ktDrawView::OnDrawCircleMode(wxCommandEvent& /*event*/) { InstallTool(std::make_shared<DrawCircleMode>(this)); }
+
+void ktDrawView::OnDrawNgonMode(wxCommandEvent& /*event*/) { InstallTool(std::make_shared<DrawNgonMode>(this)); }
 
 void ktDrawView::OnDrawLineInfiniteMode(wxCommandEvent& /*event*/) {
     InstallTool(std::make_shared<DrawLineInfiniteMode>(this));

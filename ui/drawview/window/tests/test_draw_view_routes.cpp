@@ -263,7 +263,7 @@ TEST_F(DrawViewRoutesTest, CommandsThisBuildCannotCarryOutStayDisabledWithAReaso
     for (const char* command : {"EDIT_SELECT_MODE", "VIEW_PAN_MODE", "EDIT_DELETE", "VIEW_BUTTON_ZOOM_IN",
                                 "CALC_DISTANCE_REAL", "CONSTRUCT_ROTATION",
                                 "DRAW_LINE_INFINITE_MODE", "DRAW_CIRCLE_MODE", "DRAW_ELLIPSE_MODE",
-                                "DRAW_HYPERBOLA_MODE", "DRAW_PARABOLA_MODE"}) {
+                                "DRAW_HYPERBOLA_MODE", "DRAW_PARABOLA_MODE", "DRAW_NGON_MODE"}) {
         EXPECT_TRUE(view->GetUnavailableReason(CommandId(command)).empty()) << command;
         EXPECT_TRUE(view->IsCommandBuilt(CommandId(command))) << command;
     }

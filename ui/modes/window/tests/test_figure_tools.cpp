@@ -21,6 +21,7 @@
 #include "doc/items/incidence.h"
 #include "doc/items/item_visitor.h"
 #include "doc/items/line_items.h"
+#include "doc/items/ngon.h"
 #include "doc/items/point.h"
 #include "doc/model/doc.h"
 #include "doc/model/results/tests/results_test_support.h"
@@ -47,6 +48,7 @@ class CountItems : public ktItemVisitor {
 public:
     void Visit(ktItem& item, const ktItemWeakRef& /*self*/) override {
         if (dynamic_cast<ktCircle*>(&item)) ++circles;
+        else if (dynamic_cast<ktNgon*>(&item)) ++ngons;
         else if (dynamic_cast<ktConic*>(&item)) ++conics;
         else if (dynamic_cast<ktLineInfinite*>(&item)) ++lines;
         else if (dynamic_cast<ktPoint*>(&item)) ++points;
@@ -55,6 +57,7 @@ public:
     }
     int all = 0;
     int circles = 0;
+    int ngons = 0;
     int conics = 0;
     int lines = 0;
     int points = 0;
@@ -412,11 +415,42 @@ TEST_F(FigureToolsTest, DraggingAFocusKeepsThePointOnTheEllipse) {
     ExpectNear(value.ProjectOntoCurve(WorldAt(260, 180)), WorldAt(260, 180), 1e-6);
 }
 
+
+// --- N-gon ---------------------------------------------------------------------------------
+
+TEST_F(FigureToolsTest, AnNgonHasFiveSidesCountedByAFreshVariableEachInItsOwnStep) {
+    Choose("DRAW_NGON_MODE");
+    ASSERT_TRUE(Current<ktDrawView::DrawNgonMode>());
+    EXPECT_EQ(view->GetModeId(), 39);
+    EXPECT_EQ(frame->GetStatusBar()->GetStatusText(0), wxS("Drawing N-gons"));
+    Click(200, 200);
+    Click(260, 200);
+    const ktItemLock<ktNgon> first(Current<ktDrawView::DrawNgonMode>()->GetLastNgon());
+    ASSERT_TRUE(first);
+    EXPECT_EQ(Count().ngons, 1);
+    EXPECT_DOUBLE_EQ(first->GetCountValue().GetValue(), 5.0);
+    EXPECT_EQ(UndoNames(), std::vector<wxString>{wxS("Add N-gon")});
+    SaveCanvas("Ngon");
+
+    Click(450, 200);
+    Click(500, 230);
+    const ktItemLock<ktNgon> second(Current<ktDrawView::DrawNgonMode>()->GetLastNgon());
+    ASSERT_TRUE(second);
+    EXPECT_EQ(Count().ngons, 2);
+    // Each n-gon counts its sides with a variable of its own.
+    EXPECT_NE(first->GetCountText(), second->GetCountText());
+    EXPECT_EQ(UndoNames(), (std::vector<wxString>{wxS("Add N-gon"), wxS("Add N-gon")}));
+    Undo();
+    Undo();
+    EXPECT_EQ(Count().all, 0);
+}
+
 // --- Escape ---------------------------------------------------------------------------------
 
 TEST_F(FigureToolsTest, EscapeAfterTheFirstPositionLeavesNothingAndRecordsNothing) {
     for (const char* command : {"DRAW_CIRCLE_MODE", "DRAW_LINE_INFINITE_MODE", "DRAW_ELLIPSE_MODE",
-                                "DRAW_HYPERBOLA_MODE", "DRAW_PARABOLA_MODE"}) ExpectEscapeLeavesNothing(command, 200, 200);
+                                "DRAW_HYPERBOLA_MODE", "DRAW_PARABOLA_MODE", "DRAW_NGON_MODE"})
+        ExpectEscapeLeavesNothing(command, 200, 200);
 }
 
 }  // namespace test_figure_tools
