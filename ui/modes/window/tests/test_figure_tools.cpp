@@ -445,6 +445,50 @@ TEST_F(FigureToolsTest, AnNgonHasFiveSidesCountedByAFreshVariableEachInItsOwnSte
     EXPECT_EQ(Count().all, 0);
 }
 
+
+// --- Several tools in one figure ------------------------------------------------------------
+
+double ValueOn(const s_line& line, const s_point& p) { return (line.n.x * p.x + line.n.y * p.y + line.c).GetValue(); }
+
+TEST_F(FigureToolsTest, ALineThroughACirclesPointsFollowsThemWhenTheRimIsDragged) {
+    Choose("DRAW_CIRCLE_MODE");
+    Click(200, 220);
+    Click(280, 160);
+    const ktItemWeakRef circleItem = Current<ktDrawView::DrawCircleMode>()->GetLastCircle();
+    Choose("DRAW_LINE_INFINITE_MODE");
+    Click(200, 220);
+    Click(280, 160);
+    const ktItemWeakRef lineItem = Current<ktDrawView::DrawLineInfiniteMode>()->GetLastLine();
+    Choose("DRAW_ELLIPSE_MODE");
+    Click(380, 300);
+    Click(520, 300);
+    Click(450, 250);
+    Choose("DRAW_PARABOLA_MODE");
+    Click(470, 120);
+    Click(470, 80);
+    Choose("DRAW_NGON_MODE");
+    Click(100, 350);
+    Click(140, 330);
+    EXPECT_EQ(UndoNames(), (std::vector<wxString>{wxS("Add Circle"), wxS("Add Infinite Line"), wxS("Add Conic"),
+                                                  wxS("Add Parabola"), wxS("Add N-gon")}));
+
+    Choose("EDIT_SELECT_MODE");
+    Drag(280, 160, 300, 240);
+    const ktItemLock<ktCircle> circle(circleItem);
+    const ktItemLock<ktLineInfinite> line(lineItem);
+    ASSERT_TRUE(circle && line);
+    const s_point centre = circle->GetCenterPosition();
+    const s_point rim = circle->GetRadiusPointPosition();
+    EXPECT_GT(DistanceBetween(rim, WorldAt(280, 160)), 1e-3);
+    // The line stays through the centre and the moved rim point; the circle about the
+    // one through the other.
+    const s_line value = line->GetEngineObject()->as_line();
+    EXPECT_NEAR(ValueOn(value, centre), 0.0, 1e-9);
+    EXPECT_NEAR(ValueOn(value, rim), 0.0, 1e-9);
+    EXPECT_NEAR(circle->GetEngineObject()->as_circle().radius.GetValue(), DistanceBetween(centre, rim), 1e-9);
+    SaveCanvas("SeveralFigureTools");
+}
+
 // --- Escape ---------------------------------------------------------------------------------
 
 TEST_F(FigureToolsTest, EscapeAfterTheFirstPositionLeavesNothingAndRecordsNothing) {
