@@ -158,6 +158,29 @@ def ellipse(c):
                12 + 10 * math.cos(a1), 12 + 6 * math.sin(a1), INK, 1.4)
 
 
+def hyperbola(c):
+    for sign in (-1, 1):
+        for i in range(32):
+            t0, t1 = -1.3 + 2.6 * i / 32, -1.3 + 2.6 * (i + 1) / 32
+            c.line(12 + sign * 4 * math.cosh(t0), 12 + 5 * math.sinh(t0),
+                   12 + sign * 4 * math.cosh(t1), 12 + 5 * math.sinh(t1), INK, 1.4)
+
+
+def parabola(c):
+    for i in range(32):
+        x0, x1 = -9 + 18 * i / 32, -9 + 18 * (i + 1) / 32
+        c.line(12 + x0, 20 - x0 * x0 / 5, 12 + x1, 20 - x1 * x1 / 5, INK, 1.4)
+    c.disc(12, 18.75, 2, BLUE)
+
+
+def ngon(c):
+    corners = [(12 + 9 * math.sin(2 * math.pi * k / 5), 13 - 9 * math.cos(2 * math.pi * k / 5))
+               for k in range(6)]
+    for (xa, ya), (xb, yb) in zip(corners, corners[1:]):
+        c.line(xa, ya, xb, yb, INK, 1.4)
+    c.disc(12, 13, 2, BLUE)
+
+
 def text_tool(c):
     c.line(5, 5, 19, 5, INK, 2.2)
     c.line(12, 5, 12, 19, INK, 2.2)
@@ -525,7 +548,8 @@ def pictures():
         "edit_select": select_arrow, "draw_point": point, "draw_segment": segment,
         "draw_line": infinite_line, "draw_circle": circle, "draw_arc": arc,
         "draw_polygon": polygon, "draw_vector": vector, "draw_annotation": annotation,
-        "draw_ellipse": ellipse, "draw_text": text_tool, "draw_picture": picture_tool,
+        "draw_ellipse": ellipse, "draw_hyperbola": hyperbola, "draw_parabola": parabola,
+        "draw_ngon": ngon, "draw_text": text_tool, "draw_picture": picture_tool,
         "draw_plot": plot_tool, "draw_table": table_tool,
     }
     out = {}

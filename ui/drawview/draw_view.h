@@ -77,6 +77,11 @@ public:
     class DrawLineMode;
     class DrawPolyLineMode;
     class DrawVectorMode;
+    class DrawCircleMode;
+    class DrawNgonMode;
+    class DrawLineInfiniteMode;
+    class DrawCentralConicMode;
+    class DrawParabolaMode;
     class ResizeableBoxMode;
     class PictureMode;
     class PlotMode;
@@ -664,6 +669,12 @@ public:
     void OnDrawPointMode(wxCommandEvent& event);
     void OnDrawLineSegmentMode(wxCommandEvent& event);
     void OnDrawLineVectorMode(wxCommandEvent& event);
+    void OnDrawCircleMode(wxCommandEvent& event);
+    void OnDrawNgonMode(wxCommandEvent& event);
+    void OnDrawLineInfiniteMode(wxCommandEvent& event);
+    void OnDrawEllipseMode(wxCommandEvent& event);
+    void OnDrawHyperbolaMode(wxCommandEvent& event);
+    void OnDrawParabolaMode(wxCommandEvent& event);
     void OnDrawPolygonMode(wxCommandEvent& event);
     void OnDrawPictureMode(wxCommandEvent& event);
     void OnDrawPlotMode(wxCommandEvent& event);

@@ -73,12 +73,6 @@ constexpr const char* kAxesCannotBeHidden = wxTRANSLATE("Axis lines cannot be hi
 
 constexpr UnavailableCommand kUnavailableCommands[] = {
     // Tools whose modes come with the interaction modes.
-    {"DRAW_LINE_INFINITE_MODE", 0, kModeNotBuiltReason},
-    {"DRAW_CIRCLE_MODE", 0, kModeNotBuiltReason},
-    {"DRAW_NGON_MODE", 0, kModeNotBuiltReason},
-    {"DRAW_ELLIPSE_MODE", 0, kModeNotBuiltReason},
-    {"DRAW_PARABOLA_MODE", 0, kModeNotBuiltReason},
-    {"DRAW_HYPERBOLA_MODE", 0, kModeNotBuiltReason},
     {"DRAW_EXPRESSION_MODE", 0, kModeNotBuiltReason},
     {"DRAW_EXPRESSION_ANNOTATION_MODE", 0, kModeNotBuiltReason},
     {"DRAW_CURVE_APPROXIMATION", 0, kModeNotBuiltReason},

@@ -7,6 +7,9 @@
 #include "ui/drawview/command_rules.h"
 #include "ui/drawview/draw_view.h"
 #include "ui/modes/box_modes.h"
+#include "ui/modes/draw_circle_mode.h"
+#include "ui/modes/draw_conic_modes.h"
+#include "ui/modes/draw_line_infinite_mode.h"
 #include "ui/modes/draw_line_mode.h"
 #include "ui/modes/draw_point_mode.h"
 #include "ui/modes/draw_poly_line_mode.h"
@@ -25,6 +28,12 @@ void ktDrawView::BindDrawingTools() {
         {"DRAW_POINT_MODE", &ktDrawView::OnDrawPointMode},
         {"DRAW_LINE_SEGMENT_MODE", &ktDrawView::OnDrawLineSegmentMode},
         {"DRAW_LINE_VECTOR_MODE", &ktDrawView::OnDrawLineVectorMode},
+        {"DRAW_CIRCLE_MODE", &ktDrawView::OnDrawCircleMode},
+        {"DRAW_NGON_MODE", &ktDrawView::OnDrawNgonMode},
+        {"DRAW_LINE_INFINITE_MODE", &ktDrawView::OnDrawLineInfiniteMode},
+        {"DRAW_ELLIPSE_MODE", &ktDrawView::OnDrawEllipseMode},
+        {"DRAW_HYPERBOLA_MODE", &ktDrawView::OnDrawHyperbolaMode},
+        {"DRAW_PARABOLA_MODE", &ktDrawView::OnDrawParabolaMode},
         {"DRAW_POLYGON_MODE", &ktDrawView::OnDrawPolygonMode},
         {"DRAW_PICTURE_MODE", &ktDrawView::OnDrawPictureMode},
         {"DRAW_PLOT_MODE", &ktDrawView::OnDrawPlotMode},
@@ -49,6 +58,24 @@ void ktDrawView::OnDrawLineSegmentMode(wxCommandEvent& /*event*/) {
 void ktDrawView::OnDrawLineVectorMode(wxCommandEvent& /*event*/) {
     InstallTool(std::make_shared<DrawVectorMode>(this));
 }
+
+void ktDrawView::OnDrawCircleMode(wxCommandEvent& /*event*/) { InstallTool(std::make_shared<DrawCircleMode>(this)); }
+
+void ktDrawView::OnDrawNgonMode(wxCommandEvent& /*event*/) { InstallTool(std::make_shared<DrawNgonMode>(this)); }
+
+void ktDrawView::OnDrawLineInfiniteMode(wxCommandEvent& /*event*/) {
+    InstallTool(std::make_shared<DrawLineInfiniteMode>(this));
+}
+
+void ktDrawView::OnDrawEllipseMode(wxCommandEvent& /*event*/) {
+    InstallTool(std::make_shared<DrawCentralConicMode>(this, DrawCentralConicMode::kEllipse));
+}
+
+void ktDrawView::OnDrawHyperbolaMode(wxCommandEvent& /*event*/) {
+    InstallTool(std::make_shared<DrawCentralConicMode>(this, DrawCentralConicMode::kHyperbola));
+}
+
+void ktDrawView::OnDrawParabolaMode(wxCommandEvent& /*event*/) { InstallTool(std::make_shared<DrawParabolaMode>(this)); }
 
 void ktDrawView::OnDrawPolygonMode(wxCommandEvent& /*event*/) {
     InstallTool(std::make_shared<DrawPolyLineMode>(this));

@@ -1,0 +1,112 @@
+// The circle and n-gon tools: the segment tool's gesture with a circle for rubber band,
+// and a circle about the first point through the second, or a regular polygon about the
+// first point with a vertex at the second, at the end.
+
+#include "ui/modes/draw_circle_mode.h"
+
+#include <memory>
+
+#include <wx/intl.h>
+
+#include "doc/items/circle.h"
+#include "doc/model/doc.h"
+#include "engine/constraint/constraint_engine.h"
+#include "engine/graph/gcircle.h"
+#include "engine/expr/hb_name.h"
+#include "engine/expr/sym_scalar.h"
+#include "ui/modes/document_change_probe.h"
+#include "ui/views/item_image.h"
+
+namespace qb {
+
+ktDrawView::DrawCircleMode::DrawCircleMode(ktDrawView* view) : DrawLineMode(view) {}
+
+wxString ktDrawView::DrawCircleMode::GetStatusText() { return wxGetTranslation(wxS("Drawing Circles")); }
+
+HBGObject ktDrawView::DrawCircleMode::MakeRubberBand(gobject* first, gobject* second) const {
+    return HBGObject(new gcircle(first, second));
+}
+
+bool ktDrawView::DrawCircleMode::CreateCircle(wxMouseEvent& event) {
+    if (!view_ || !firstPoint_) return false;
+    if (IsAtFirstPoint(event)) return false;
+    ktDoc* doc = view_->GetDoc();
+    if (!doc) return false;
+    bool made = false;
+    {
+        ktDocumentChangeProbe probe(doc);
+        ktDoc::CommandScope step(doc, wxGetTranslation(wxS("Add Circle")));
+        {
+            ktDoc::UpdateLock hold(doc);
+            ktItemWeakRef centre;
+            ktItemWeakRef rim;
+            if (ResolveEnds(event.GetPosition(), centre, rim)) {
+                lastCircle_ = doc->AddCircle(centre, rim);
+                made = !lastCircle_.expired();
+            }
+        }
+        // A point made for the centre or the rim stays undoable even when no circle came.
+        step.SetDiscard(!probe.Changed());
+    }
+    if (!made) doc->UpdateAllViews();
+    return made;
+}
+
+void ktDrawView::DrawCircleMode::DrawFeedback(dvDC& dc, ViewTransform* transform) {
+    if (firstPoint_ && transform) {
+        if (auto* circle = dynamic_cast<gcircle*>(rubberBand_.get())) {
+            // The rubber band's points move without telling it: it follows them here.
+            circle->update_from_points();
+            const auto temporary = std::make_shared<ktCircle>(rubberBand_);
+            if (const ktItemImage* image = view_->GetItemImage(temporary)) image->Draw(&dc, transform, temporary);
+        }
+    }
+    // The centre and the preview point.
+    DrawLineMode::DrawFeedback(dc, transform);
+}
+
+// --- N-gon -------------------------------------------------------------------------------------
+
+namespace {
+
+// The engine's name kind of counts, such as the number of sides of an n-gon.
+constexpr int32_t kCountNameKind = 11;
+
+// A fresh count variable with the value; the plain number when no name is left.
+SymScalar FreshSideCount(ktDoc& document, int sides) {
+    HBName name;
+    if (document.GetEngine()->NextName(name, kCountNameKind, false)) return SymScalar(name, HBReal(sides));
+    return SymScalar(HBReal(sides));
+}
+
+}  // namespace
+
+ktDrawView::DrawNgonMode::DrawNgonMode(ktDrawView* view) : DrawCircleMode(view) {}
+
+wxString ktDrawView::DrawNgonMode::GetStatusText() { return wxGetTranslation(wxS("Drawing N-gons")); }
+
+bool ktDrawView::DrawNgonMode::CreateNgon(wxMouseEvent& event) {
+    if (!view_ || !firstPoint_) return false;
+    if (IsAtFirstPoint(event)) return false;
+    ktDoc* doc = view_->GetDoc();
+    if (!doc) return false;
+    bool made = false;
+    {
+        ktDocumentChangeProbe probe(doc);
+        ktDoc::CommandScope step(doc, wxGetTranslation(wxS("Add N-gon")));
+        {
+            ktDoc::UpdateLock hold(doc);
+            ktItemWeakRef centre;
+            ktItemWeakRef vertex;
+            if (ResolveEnds(event.GetPosition(), centre, vertex)) {
+                lastNgon_ = doc->AddNGonItem(centre, vertex, FreshSideCount(*doc, kDefaultSides));
+                made = !lastNgon_.expired();
+            }
+        }
+        step.SetDiscard(!probe.Changed());
+    }
+    if (!made) doc->UpdateAllViews();
+    return made;
+}
+
+}  // namespace qb
