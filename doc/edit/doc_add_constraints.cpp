@@ -8,9 +8,9 @@
 
 #include "doc/edit/equivalence_search.h"
 #include "doc/edit/item_add_steps.h"
-#include "doc/items/angle_constraint.h"
+#include "doc/items/values/angle_constraint.h"
 #include "doc/items/circle.h"
-#include "doc/items/distance.h"
+#include "doc/items/values/distance.h"
 #include "doc/items/incidence.h"
 #include "doc/items/perpendicular.h"
 #include "doc/items/angle_mode.h"

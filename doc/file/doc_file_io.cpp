@@ -26,7 +26,7 @@
 #include "doc/file/xml_parser.h"
 #include "doc/items/display_properties.h"
 #include "doc/items/display_property_keys.h"
-#include "doc/items/equation.h"
+#include "doc/items/values/equation.h"
 #include "doc/items/item_visitor.h"
 #include "doc/model/doc.h"
 #include "doc/model/doc_view_state.h"

@@ -6,9 +6,9 @@
 #include "doc/file/doc_xml_output_visitor.h"
 
 #include "doc/file/xml_output_stream.h"
-#include "doc/items/arc_distance.h"
-#include "doc/items/equation_constraint.h"
-#include "doc/items/midpoint_constraint.h"
+#include "doc/items/values/arc_distance.h"
+#include "doc/items/values/equation_constraint.h"
+#include "doc/items/values/midpoint_constraint.h"
 #include "doc/model/results/result.h"
 
 namespace qb {

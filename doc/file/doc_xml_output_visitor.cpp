@@ -3,7 +3,7 @@
 #include "doc/file/stored_expressions.h"
 #include "doc/file/xml_output_stream.h"
 #include "doc/items/attached_item.h"
-#include "doc/items/distance.h"
+#include "doc/items/values/distance.h"
 #include "doc/items/label.h"
 #include "doc/items/line_items.h"
 #include "doc/items/point.h"

@@ -3,7 +3,7 @@
 #include <stdexcept>
 
 #include "doc/items/circle.h"
-#include "doc/items/coordinate.h"
+#include "doc/items/values/coordinate.h"
 #include "doc/items/display_kinds.h"
 #include "doc/items/display_properties.h"
 #include "doc/items/label.h"

@@ -6,7 +6,7 @@
 #include "doc/items/arc.h"
 #include "doc/items/circle.h"
 #include "doc/items/envelope.h"
-#include "doc/items/equation.h"
+#include "doc/items/values/equation.h"
 #include "doc/items/function.h"
 #include "doc/items/incidence.h"
 #include "doc/items/locus.h"

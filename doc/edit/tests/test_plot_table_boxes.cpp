@@ -2,7 +2,7 @@
 // document's results, names, variables and deletions.
 
 #include "doc/edit/tests/main_road_test_support.h"
-#include "doc/items/distance.h"
+#include "doc/items/values/distance.h"
 #include "doc/items/expression.h"
 #include "doc/items/plot_box.h"
 #include "doc/items/table_box.h"

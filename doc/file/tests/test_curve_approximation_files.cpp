@@ -20,7 +20,7 @@
 #include "doc/items/curve_approximation.h"
 #include "doc/items/display_properties.h"
 #include "doc/items/function.h"
-#include "doc/items/function_equation_measure.h"
+#include "doc/items/values/function_equation_measure.h"
 #include "doc/items/line_items.h"
 #include "doc/items/point.h"
 #include "doc/model/doc.h"

@@ -20,7 +20,7 @@
 #include "doc/items/arc.h"
 #include "doc/items/circle.h"
 #include "doc/items/envelope.h"
-#include "doc/items/equation.h"
+#include "doc/items/values/equation.h"
 #include "doc/items/locus.h"
 #include "doc/items/point.h"
 #include "doc/model/doc.h"

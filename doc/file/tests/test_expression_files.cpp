@@ -18,7 +18,7 @@
 #include "doc/file/tests/document_text_support.h"
 #include "doc/file/tests/temporary_folder_support.h"
 #include "doc/items/conic.h"
-#include "doc/items/distance.h"
+#include "doc/items/values/distance.h"
 #include "doc/items/expression.h"
 #include "doc/items/point.h"
 #include "doc/model/doc.h"

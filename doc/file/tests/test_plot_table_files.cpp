@@ -24,7 +24,7 @@
 #include "doc/file/tests/temporary_folder_support.h"
 #include "doc/items/display_kinds.h"
 #include "doc/items/display_properties.h"
-#include "doc/items/distance.h"
+#include "doc/items/values/distance.h"
 #include "doc/items/expression.h"
 #include "doc/items/plot_box.h"
 #include "doc/items/point.h"

@@ -19,7 +19,7 @@
 #include "doc/file/tests/document_text_support.h"
 #include "doc/file/tests/round_trip_support.h"
 #include "doc/file/tests/temporary_folder_support.h"
-#include "doc/items/equation_constraint.h"
+#include "doc/items/values/equation_constraint.h"
 #include "doc/items/function.h"
 #include "doc/items/line_items.h"
 #include "doc/items/point.h"

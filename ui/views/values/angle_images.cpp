@@ -6,10 +6,10 @@
 
 #include <wx/brush.h>
 
-#include "doc/items/angle.h"
-#include "doc/items/angle_annotation.h"
+#include "doc/items/values/angle.h"
+#include "doc/items/values/angle_annotation.h"
 #include "doc/items/angle_attachment.h"
-#include "doc/items/angle_constraint.h"
+#include "doc/items/values/angle_constraint.h"
 #include "doc/items/angle_mode.h"
 #include "doc/items/display_kinds.h"
 #include "doc/items/display_properties.h"

@@ -5,7 +5,7 @@
 #include <wx/brush.h>
 #include <wx/pen.h>
 
-#include "doc/items/area_measure.h"
+#include "doc/items/values/area_measure.h"
 #include "doc/items/display_kinds.h"
 #include "doc/items/display_properties.h"
 #include "doc/items/gui/display_toolkit.h"

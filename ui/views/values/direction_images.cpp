@@ -4,7 +4,7 @@
 
 #include <wx/brush.h>
 
-#include "doc/items/direction.h"
+#include "doc/items/values/direction.h"
 #include "doc/items/display_kinds.h"
 #include "doc/items/display_properties.h"
 #include "doc/items/gui/display_toolkit.h"

@@ -7,7 +7,7 @@
 #include "doc/items/attachment_behavior.h"
 #include "doc/items/display_kinds.h"
 #include "doc/items/display_properties.h"
-#include "doc/items/distance.h"
+#include "doc/items/values/distance.h"
 #include "doc/items/gui/display_toolkit.h"
 #include "doc/items/line_items.h"
 #include "engine/numeric/curve_intersections.h"

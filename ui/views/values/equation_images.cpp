@@ -1,7 +1,7 @@
 #include "ui/views/values/equation_images.h"
 
-#include "doc/items/equation.h"
-#include "doc/items/equation_constraint.h"
+#include "doc/items/values/equation.h"
+#include "doc/items/values/equation_constraint.h"
 #include "doc/items/function.h"
 #include "doc/model/results/result.h"
 #include "ui/draw/dv_dc.h"

@@ -20,7 +20,7 @@
 #include <wx/xrc/xmlres.h>
 
 #include "doc/file/doc_file_io.h"
-#include "doc/items/distance.h"
+#include "doc/items/values/distance.h"
 #include "doc/items/perpendicular.h"
 #include "doc/items/point.h"
 #include "doc/items/variables.h"

@@ -12,8 +12,8 @@
 #include <wx/image.h>
 
 #include "doc/file/doc_file_io.h"
-#include "doc/items/angle_quadrant.h"
-#include "doc/items/distance.h"
+#include "doc/items/values/angle_quadrant.h"
+#include "doc/items/values/distance.h"
 #include "doc/items/expression.h"
 #include "doc/items/item.h"
 #include "doc/items/label.h"

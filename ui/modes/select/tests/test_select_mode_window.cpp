@@ -15,7 +15,7 @@
 #include <wx/image.h>
 
 #include "doc/file/doc_file_io.h"
-#include "doc/items/area_measure.h"
+#include "doc/items/values/area_measure.h"
 #include "doc/items/display_properties.h"
 #include "doc/items/function.h"
 #include "doc/items/label.h"

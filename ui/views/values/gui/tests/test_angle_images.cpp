@@ -11,8 +11,8 @@
 #include <utility>
 #include <vector>
 
-#include "doc/items/angle_annotation.h"
-#include "doc/items/angle_measure.h"
+#include "doc/items/values/angle_annotation.h"
+#include "doc/items/values/angle_measure.h"
 #include "doc/items/angle_mode.h"
 #include "doc/items/attached_item.h"
 #include "doc/items/display_kinds.h"

@@ -16,7 +16,7 @@
 #include <wx/image.h>
 
 #include "doc/items/arc.h"
-#include "doc/items/arc_distance.h"
+#include "doc/items/values/arc_distance.h"
 #include "doc/items/attached_item.h"
 #include "doc/items/display_properties.h"
 #include "doc/items/symbolic_result.h"

@@ -17,17 +17,17 @@
 #include <wx/filename.h>
 #include <wx/image.h>
 
-#include "doc/items/angle_annotation.h"
-#include "doc/items/angle_constraint.h"
+#include "doc/items/values/angle_annotation.h"
+#include "doc/items/values/angle_constraint.h"
 #include "doc/items/attached_item.h"
 #include "doc/items/circle.h"
-#include "doc/items/coordinate.h"
-#include "doc/items/direction.h"
+#include "doc/items/values/coordinate.h"
+#include "doc/items/values/direction.h"
 #include "doc/items/display_kinds.h"
 #include "doc/items/display_properties.h"
 #include "doc/items/gui/display_toolkit.h"
 #include "doc/items/symbolic_result.h"
-#include "doc/items/vector_coefficient.h"
+#include "doc/items/values/vector_coefficient.h"
 #include "doc/model/doc.h"
 #include "engine/notation/layout/mui_string.h"
 #include "ui/draw/dv_dc.h"

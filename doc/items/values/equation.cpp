@@ -1,4 +1,4 @@
-#include "doc/items/equation.h"
+#include "doc/items/values/equation.h"
 
 #include <stdexcept>
 

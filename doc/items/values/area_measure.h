@@ -4,7 +4,7 @@
 // either the number measured from the current figure or the engine's exact area
 // simplified in the background. It shares its base with the perimeter measure.
 
-#include "doc/items/perimeter_measure.h"
+#include "doc/items/values/perimeter_measure.h"
 
 namespace qb {
 

@@ -12,7 +12,7 @@
 
 #include <string>
 
-#include "doc/items/equation.h"
+#include "doc/items/values/equation.h"
 #include "doc/model/results/value_object.h"
 #include "engine/graph/hb_gobject.h"
 

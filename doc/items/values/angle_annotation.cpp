@@ -1,4 +1,4 @@
-#include "doc/items/angle_annotation.h"
+#include "doc/items/values/angle_annotation.h"
 
 #include <optional>
 

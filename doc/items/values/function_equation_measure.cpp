@@ -1,4 +1,4 @@
-#include "doc/items/function_equation_measure.h"
+#include "doc/items/values/function_equation_measure.h"
 
 #include "doc/items/attached_item.h"
 #include "doc/items/function.h"

@@ -1,9 +1,9 @@
-#include "doc/items/vector_coefficient.h"
+#include "doc/items/values/vector_coefficient.h"
 
 #include <wx/intl.h>
 
 #include "doc/items/angle_attachment.h"
-#include "doc/items/coordinate.h"
+#include "doc/items/values/coordinate.h"
 #include "doc/items/display_kinds.h"
 #include "doc/items/display_property_keys.h"
 #include "doc/items/item_visitor.h"

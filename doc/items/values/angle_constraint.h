@@ -9,7 +9,7 @@
 
 #include <string>
 
-#include "doc/items/angle.h"
+#include "doc/items/values/angle.h"
 #include "engine/graph/hb_gobject.h"
 
 namespace qb {

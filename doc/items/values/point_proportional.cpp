@@ -1,4 +1,4 @@
-#include "doc/items/point_proportional.h"
+#include "doc/items/values/point_proportional.h"
 
 #include "doc/items/display_kinds.h"
 #include "doc/items/display_property_keys.h"

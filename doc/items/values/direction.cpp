@@ -1,4 +1,4 @@
-#include "doc/items/direction.h"
+#include "doc/items/values/direction.h"
 
 #include <wx/intl.h>
 

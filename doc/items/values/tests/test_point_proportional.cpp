@@ -1,4 +1,4 @@
-#include "doc/items/point_proportional.h"
+#include "doc/items/values/point_proportional.h"
 #include "doc/items/line_items.h"
 #include "doc/items/tests/item_test_support.h"
 #include "engine/expr/sym_expression.h"

@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "doc/items/angle.h"
+#include "doc/items/values/angle.h"
 
 namespace qb {
 

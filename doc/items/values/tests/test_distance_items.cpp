@@ -1,4 +1,4 @@
-#include "doc/items/distance.h"
+#include "doc/items/values/distance.h"
 
 #include <gtest/gtest.h>
 
@@ -6,14 +6,14 @@
 #include <string>
 
 #include "doc/items/circle.h"
-#include "doc/items/coordinate.h"
-#include "doc/items/direction.h"
+#include "doc/items/values/coordinate.h"
+#include "doc/items/values/direction.h"
 #include "doc/items/display_kinds.h"
 #include "doc/items/item_visitor.h"
 #include "doc/items/label.h"
 #include "doc/items/line_items.h"
 #include "doc/items/point.h"
-#include "doc/items/point_proportional.h"
+#include "doc/items/values/point_proportional.h"
 #include "doc/items/tests/item_test_support.h"
 #include "doc/model/results/result_manager.h"
 #include "doc/model/results/tests/results_test_support.h"

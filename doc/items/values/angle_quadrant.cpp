@@ -1,4 +1,4 @@
-#include "doc/items/angle_quadrant.h"
+#include "doc/items/values/angle_quadrant.h"
 
 #include "doc/items/line_items.h"
 #include "engine/numeric/math_constants.h"

@@ -5,7 +5,7 @@
 // it simplified in the background. It remembers the orientation of its two lines at the
 // last symbolic update, so that flipping a line makes the symbolic value out of date.
 
-#include "doc/items/angle.h"
+#include "doc/items/values/angle.h"
 #include "doc/items/symbolic_result.h"
 
 namespace qb {

@@ -1,4 +1,4 @@
-#include "doc/items/angle_constraint.h"
+#include "doc/items/values/angle_constraint.h"
 
 #include <wx/intl.h>
 

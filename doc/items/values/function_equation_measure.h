@@ -9,7 +9,7 @@
 #include <memory>
 
 #include "doc/items/attachment_behavior.h"
-#include "doc/items/equation.h"
+#include "doc/items/values/equation.h"
 
 namespace qb {
 

@@ -1,4 +1,4 @@
-#include "doc/items/angle.h"
+#include "doc/items/values/angle.h"
 
 #include <cmath>
 

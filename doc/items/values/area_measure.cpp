@@ -1,4 +1,4 @@
-#include "doc/items/area_measure.h"
+#include "doc/items/values/area_measure.h"
 
 #include <wx/intl.h>
 

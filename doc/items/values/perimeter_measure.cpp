@@ -1,4 +1,4 @@
-#include "doc/items/perimeter_measure.h"
+#include "doc/items/values/perimeter_measure.h"
 
 #include "doc/items/display_kinds.h"
 #include "doc/items/display_property_keys.h"

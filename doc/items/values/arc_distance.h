@@ -12,7 +12,7 @@
 
 #include <string>
 
-#include "doc/items/distance.h"
+#include "doc/items/values/distance.h"
 
 namespace qb {
 

@@ -1,4 +1,4 @@
-#include "doc/items/distance.h"
+#include "doc/items/values/distance.h"
 
 #include <wx/intl.h>
 

@@ -1,4 +1,4 @@
-#include "doc/items/equation_constraint.h"
+#include "doc/items/values/equation_constraint.h"
 
 #include <wx/intl.h>
 

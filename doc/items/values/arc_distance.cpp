@@ -1,4 +1,4 @@
-#include "doc/items/arc_distance.h"
+#include "doc/items/values/arc_distance.h"
 
 #include <wx/intl.h>
 

@@ -1,4 +1,4 @@
-#include "doc/items/coordinate.h"
+#include "doc/items/values/coordinate.h"
 
 #include <wx/intl.h>
 

@@ -1,4 +1,4 @@
-#include "doc/items/midpoint_constraint.h"
+#include "doc/items/values/midpoint_constraint.h"
 
 #include <wx/intl.h>
 
