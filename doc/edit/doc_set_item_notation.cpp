@@ -10,7 +10,7 @@
 #include "doc/items/values/coordinate.h"
 #include "doc/items/values/direction.h"
 #include "doc/items/values/distance.h"
-#include "doc/items/expression.h"
+#include "doc/items/boxes/expression.h"
 #include "doc/items/item.h"
 #include "doc/items/item_visitor.h"
 #include "doc/items/values/vector_coefficient.h"

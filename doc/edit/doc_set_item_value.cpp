@@ -12,7 +12,7 @@
 #include "doc/items/curve_approximation.h"
 #include "doc/items/values/direction.h"
 #include "doc/items/values/equation_constraint.h"
-#include "doc/items/expression.h"
+#include "doc/items/boxes/expression.h"
 #include "doc/items/ngon.h"
 #include "doc/items/values/vector_coefficient.h"
 #include "doc/items/values/distance.h"

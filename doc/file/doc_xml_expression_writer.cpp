@@ -6,7 +6,7 @@
 #include "doc/file/doc_xml_output_visitor.h"
 #include "doc/file/xml_output_stream.h"
 #include "doc/items/conic.h"
-#include "doc/items/expression.h"
+#include "doc/items/boxes/expression.h"
 #include "doc/model/results/result.h"
 #include "doc/model/results/result_options.h"
 

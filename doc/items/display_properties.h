@@ -13,9 +13,9 @@
 #include "doc/items/display_kinds.h"
 #include "doc/items/display_property_keys.h"
 #include "doc/items/display_values.h"
-#include "doc/items/plot_properties.h"
+#include "doc/items/boxes/plot_properties.h"
 #include "doc/items/property_mask.h"
-#include "doc/items/table_properties.h"
+#include "doc/items/boxes/table_properties.h"
 
 #include <functional>
 #include <vector>

@@ -13,7 +13,7 @@
 #include "doc/items/values/direction.h"
 #include "doc/items/values/distance.h"
 #include "doc/items/values/equation.h"
-#include "doc/items/expression.h"
+#include "doc/items/boxes/expression.h"
 #include "doc/items/parallel.h"
 #include "doc/items/values/perimeter_measure.h"
 #include "doc/items/perpendicular.h"

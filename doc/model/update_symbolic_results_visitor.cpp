@@ -8,7 +8,7 @@
 #include "doc/items/values/direction.h"
 #include "doc/items/values/distance.h"
 #include "doc/items/values/equation.h"
-#include "doc/items/expression.h"
+#include "doc/items/boxes/expression.h"
 #include "doc/items/values/perimeter_measure.h"
 #include "doc/items/values/vector_coefficient.h"
 #include "doc/model/doc.h"

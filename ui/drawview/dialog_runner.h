@@ -12,7 +12,7 @@
 #include <wx/gdicmn.h>
 #include <wx/string.h>
 
-#include "doc/items/visual_output_data.h"
+#include "doc/items/boxes/visual_output_data.h"
 #include "doc/items/display_values.h"
 #include "doc/model/page_setup.h"
 #include "ui/plots/dialogs/plot_dialog_model.h"

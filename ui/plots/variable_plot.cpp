@@ -3,7 +3,7 @@
 #include <cmath>
 #include <memory>
 
-#include "doc/items/output_variables.h"
+#include "doc/items/boxes/output_variables.h"
 #include "engine/algebra/analysis_functionals.h"
 #include "engine/algebra/numeric/extremum_finder.h"
 #include "engine/algebra/numeric/graph.h"

@@ -3,7 +3,7 @@
 
 #include "doc/edit/tests/main_road_test_support.h"
 #include "doc/items/values/distance.h"
-#include "doc/items/expression.h"
+#include "doc/items/boxes/expression.h"
 #include "doc/model/results/result_options.h"
 #include "doc/model/results/tests/results_test_support.h"
 

@@ -19,7 +19,7 @@
 #include "doc/file/tests/temporary_folder_support.h"
 #include "doc/items/conic.h"
 #include "doc/items/values/distance.h"
-#include "doc/items/expression.h"
+#include "doc/items/boxes/expression.h"
 #include "doc/items/point.h"
 #include "doc/model/doc.h"
 #include "doc/model/results/background_evaluate_cancel.h"

@@ -10,7 +10,7 @@
 #include "doc/items/values/direction.h"
 #include "doc/items/values/distance.h"
 #include "doc/items/values/equation_constraint.h"
-#include "doc/items/expression.h"
+#include "doc/items/boxes/expression.h"
 #include "doc/items/ngon.h"
 #include "doc/items/values/point_proportional.h"
 #include "doc/items/transforms.h"

@@ -18,7 +18,7 @@
 #include "doc/items/display_kinds.h"
 #include "doc/items/display_properties.h"
 #include "doc/items/item.h"
-#include "doc/items/resizeable_box.h"
+#include "doc/items/boxes/resizeable_box.h"
 #include "doc/model/doc.h"
 #include "doc/model/results/tests/results_test_support.h"
 #include "ui/drawview/canvas.h"

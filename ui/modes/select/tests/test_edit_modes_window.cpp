@@ -14,7 +14,7 @@
 #include "doc/file/doc_file_io.h"
 #include "doc/items/values/angle_quadrant.h"
 #include "doc/items/values/distance.h"
-#include "doc/items/expression.h"
+#include "doc/items/boxes/expression.h"
 #include "doc/items/item.h"
 #include "doc/items/label.h"
 #include "doc/items/point.h"

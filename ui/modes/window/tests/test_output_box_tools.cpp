@@ -14,8 +14,8 @@
 #include <wx/app.h>
 
 #include "doc/items/item_visitor.h"
-#include "doc/items/plot_box.h"
-#include "doc/items/table_box.h"
+#include "doc/items/boxes/plot_box.h"
+#include "doc/items/boxes/table_box.h"
 #include "ui/drawview/canvas.h"
 #include "ui/drawview/command_rules.h"
 #include "ui/drawview/dialog_runner.h"

@@ -20,7 +20,7 @@
 #include "doc/items/display_properties.h"
 #include "doc/items/item_visitor.h"
 #include "doc/items/richtext/toolkit_rich_text_converter.h"
-#include "doc/items/text.h"
+#include "doc/items/boxes/text.h"
 #include "doc/model/doc.h"
 #include "doc/model/results/tests/results_test_support.h"
 #include "ui/dialogs/text_editor.h"

@@ -4,9 +4,9 @@
 
 #include "doc/file/doc_file_io.h"
 #include "doc/items/display_properties.h"
-#include "doc/items/plot_box.h"
+#include "doc/items/boxes/plot_box.h"
 #include "doc/items/symbolic_result.h"
-#include "doc/items/table_box.h"
+#include "doc/items/boxes/table_box.h"
 #include "doc/model/doc.h"
 #include "doc/model/results/tests/results_test_support.h"
 #include "engine/expr/rv_variable.h"

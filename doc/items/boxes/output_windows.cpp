@@ -1,4 +1,4 @@
-#include "doc/items/output_windows.h"
+#include "doc/items/boxes/output_windows.h"
 
 namespace qb {
 

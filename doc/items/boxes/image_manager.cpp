@@ -1,6 +1,6 @@
 // The picture cache: entries by key, their encoded data and one rotated copy each.
 
-#include "doc/items/image_manager.h"
+#include "doc/items/boxes/image_manager.h"
 
 #include <utility>
 

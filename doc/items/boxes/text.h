@@ -6,14 +6,14 @@
 // the program reads (beginning with "<html>") is converted to rich-text XML on
 // the way in; when the item's display properties change, the whole rich text takes
 // the item's text font and colour. Both conversions go through the rich-text
-// converter the program installs (doc/items/rich_text_converter.h).
+// converter the program installs (doc/items/boxes/rich_text_converter.h).
 
 #include <string>
 
 #include <wx/string.h>
 
 #include "doc/items/display_values.h"
-#include "doc/items/resizeable_box.h"
+#include "doc/items/boxes/resizeable_box.h"
 
 namespace qb {
 

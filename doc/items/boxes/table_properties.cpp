@@ -1,4 +1,4 @@
-#include "doc/items/table_properties.h"
+#include "doc/items/boxes/table_properties.h"
 
 namespace qb {
 

@@ -1,4 +1,4 @@
-#include "doc/items/rich_text_converter.h"
+#include "doc/items/boxes/rich_text_converter.h"
 
 #include <utility>
 

@@ -6,8 +6,8 @@
 
 #include <wx/string.h>
 
-#include "doc/items/image_manager.h"
-#include "doc/items/resizeable_box.h"
+#include "doc/items/boxes/image_manager.h"
+#include "doc/items/boxes/resizeable_box.h"
 
 namespace qb {
 

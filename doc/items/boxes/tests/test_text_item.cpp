@@ -7,8 +7,8 @@
 
 #include "doc/items/display_kinds.h"
 #include "doc/items/display_properties.h"
-#include "doc/items/rich_text_converter.h"
-#include "doc/items/text.h"
+#include "doc/items/boxes/rich_text_converter.h"
+#include "doc/items/boxes/text.h"
 
 namespace qb {
 namespace test_text_item {

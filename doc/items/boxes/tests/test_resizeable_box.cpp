@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "doc/items/item_visitor.h"
-#include "doc/items/resizeable_box.h"
+#include "doc/items/boxes/resizeable_box.h"
 
 namespace qb {
 namespace test_resizeable_box {

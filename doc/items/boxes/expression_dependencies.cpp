@@ -1,4 +1,4 @@
-#include "doc/items/expression_dependencies.h"
+#include "doc/items/boxes/expression_dependencies.h"
 
 #include <iterator>
 #include <utility>

@@ -1,4 +1,4 @@
-#include "doc/items/visual_output_data.h"
+#include "doc/items/boxes/visual_output_data.h"
 
 #include <wx/intl.h>
 

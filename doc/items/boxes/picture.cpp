@@ -1,6 +1,6 @@
 // The picture box: its image key and the fit of the box to the image.
 
-#include "doc/items/picture.h"
+#include "doc/items/boxes/picture.h"
 
 #include <wx/intl.h>
 

@@ -1,11 +1,11 @@
-#include "doc/items/table_cells.h"
+#include "doc/items/boxes/table_cells.h"
 
 #include <charconv>
 #include <cmath>
 
 #include <wx/intl.h>
 
-#include "doc/items/output_variables.h"
+#include "doc/items/boxes/output_variables.h"
 #include "engine/expr/rvalue.h"
 #include "engine/expr/sym_expression.h"
 

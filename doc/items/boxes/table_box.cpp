@@ -1,11 +1,11 @@
-#include "doc/items/table_box.h"
+#include "doc/items/boxes/table_box.h"
 
 #include <wx/intl.h>
 
 #include "doc/items/display_kinds.h"
 #include "doc/items/item_visitor.h"
-#include "doc/items/output_variables.h"
-#include "doc/items/table_cells.h"
+#include "doc/items/boxes/output_variables.h"
+#include "doc/items/boxes/table_cells.h"
 
 namespace qb {
 

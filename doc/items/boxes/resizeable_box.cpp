@@ -1,7 +1,7 @@
 // The box base: resizing by grabbed edges, selection through the grab mask and the anchor
 // that ties an unpinned box to the figure.
 
-#include "doc/items/resizeable_box.h"
+#include "doc/items/boxes/resizeable_box.h"
 
 #include <algorithm>
 #include <cmath>

@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "doc/items/expression.h"
+#include "doc/items/boxes/expression.h"
 #include "doc/items/item_visitor.h"
 
 namespace qb {

@@ -1,6 +1,6 @@
-#include "doc/items/output_variables.h"
+#include "doc/items/boxes/output_variables.h"
 
-#include "doc/items/visual_output_data.h"
+#include "doc/items/boxes/visual_output_data.h"
 #include "engine/algebra/analysis_functionals.h"
 #include "engine/algebra/functional.h"
 #include "engine/expr/node_tag.h"

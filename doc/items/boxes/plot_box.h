@@ -7,9 +7,9 @@
 
 #include <memory>
 
-#include "doc/items/output_windows.h"
-#include "doc/items/resizeable_box.h"
-#include "doc/items/visual_output_data.h"
+#include "doc/items/boxes/output_windows.h"
+#include "doc/items/boxes/resizeable_box.h"
+#include "doc/items/boxes/visual_output_data.h"
 
 namespace qb {
 

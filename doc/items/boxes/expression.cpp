@@ -1,4 +1,4 @@
-#include "doc/items/expression.h"
+#include "doc/items/boxes/expression.h"
 
 #include <cmath>
 #include <memory>
@@ -8,7 +8,7 @@
 #include "doc/items/angle_mode.h"
 #include "doc/items/display_kinds.h"
 #include "doc/items/display_property_keys.h"
-#include "doc/items/expression_dependencies.h"
+#include "doc/items/boxes/expression_dependencies.h"
 #include "doc/items/item_visitor.h"
 #include "engine/algebra/analysis_functionals.h"
 #include "engine/constraint/constraint_engine.h"

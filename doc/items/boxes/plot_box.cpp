@@ -1,10 +1,10 @@
-#include "doc/items/plot_box.h"
+#include "doc/items/boxes/plot_box.h"
 
 #include <wx/intl.h>
 
 #include "doc/items/display_kinds.h"
 #include "doc/items/item_visitor.h"
-#include "doc/items/output_variables.h"
+#include "doc/items/boxes/output_variables.h"
 #include "engine/expr/sym_expression.h"
 
 namespace qb {

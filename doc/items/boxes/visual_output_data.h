@@ -16,8 +16,8 @@
 
 #include <wx/string.h>
 
-#include "doc/items/plot_properties.h"
-#include "doc/items/table_properties.h"
+#include "doc/items/boxes/plot_properties.h"
+#include "doc/items/boxes/table_properties.h"
 #include "doc/items/variables.h"
 #include "doc/model/results/result.h"
 

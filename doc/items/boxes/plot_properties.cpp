@@ -1,4 +1,4 @@
-#include "doc/items/plot_properties.h"
+#include "doc/items/boxes/plot_properties.h"
 
 namespace qb {
 

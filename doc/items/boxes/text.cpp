@@ -1,4 +1,4 @@
-#include "doc/items/text.h"
+#include "doc/items/boxes/text.h"
 
 #include <stdexcept>
 
@@ -6,7 +6,7 @@
 
 #include "doc/items/display_kinds.h"
 #include "doc/items/item_visitor.h"
-#include "doc/items/rich_text_converter.h"
+#include "doc/items/boxes/rich_text_converter.h"
 
 namespace qb {
 
