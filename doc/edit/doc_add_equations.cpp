@@ -7,7 +7,7 @@
 #include "doc/model/results/geometry_helpers.h"
 #include "doc/edit/equivalence_search.h"
 #include "doc/items/values/equation_constraint.h"
-#include "doc/items/function.h"
+#include "doc/items/curves/function.h"
 #include "doc/items/values/midpoint_constraint.h"
 #include "doc/model/selection_type.h"
 #include "engine/constraint/constraint_engine.h"

@@ -2,10 +2,10 @@
 
 #include "doc/file/xml_attribute_map.h"
 #include "doc/items/display_kinds.h"
-#include "doc/items/envelope.h"
+#include "doc/items/curves/envelope.h"
 #include "doc/items/values/equation.h"
 #include "doc/items/values/function_equation_measure.h"
-#include "doc/items/locus.h"
+#include "doc/items/curves/locus.h"
 #include "doc/model/results/result.h"
 #include "doc/model/doc.h"
 #include "engine/expr/sym_expression.h"

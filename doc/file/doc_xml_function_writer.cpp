@@ -5,10 +5,10 @@
 #include "doc/file/doc_xml_output_visitor.h"
 
 #include "doc/file/xml_output_stream.h"
-#include "doc/items/cartesian_function.h"
-#include "doc/items/parametric_curve.h"
+#include "doc/items/curves/cartesian_function.h"
+#include "doc/items/curves/parametric_curve.h"
 #include "doc/items/function_variables.h"
-#include "doc/items/polar_function.h"
+#include "doc/items/curves/polar_function.h"
 #include "engine/expr/function_application.h"
 #include "engine/expr/sym_expression.h"
 

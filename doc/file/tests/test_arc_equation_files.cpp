@@ -23,7 +23,7 @@
 #include "doc/items/values/equation.h"
 #include "doc/items/values/equation_constraint.h"
 #include "doc/items/line_items.h"
-#include "doc/items/locus.h"
+#include "doc/items/curves/locus.h"
 #include "doc/items/variables.h"
 #include "doc/items/values/midpoint_constraint.h"
 #include "doc/items/point.h"

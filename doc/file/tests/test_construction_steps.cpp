@@ -19,7 +19,7 @@
 #include "doc/items/values/angle_constraint.h"
 #include "doc/items/circle.h"
 #include "doc/items/conic.h"
-#include "doc/items/envelope.h"
+#include "doc/items/curves/envelope.h"
 #include "doc/items/incidence.h"
 #include "doc/items/label.h"
 #include "doc/items/line_items.h"

@@ -13,7 +13,7 @@
 
 #include "doc/file/doc_file_io.h"
 #include "doc/file/tests/document_text_support.h"
-#include "doc/items/cartesian_function.h"
+#include "doc/items/curves/cartesian_function.h"
 #include "doc/items/function_variables.h"
 #include "doc/model/doc.h"
 #include "doc/model/results/background_evaluate_cancel.h"

@@ -20,7 +20,7 @@
 #include "doc/file/tests/round_trip_support.h"
 #include "doc/file/tests/temporary_folder_support.h"
 #include "doc/items/values/equation_constraint.h"
-#include "doc/items/function.h"
+#include "doc/items/curves/function.h"
 #include "doc/items/line_items.h"
 #include "doc/items/point.h"
 #include "doc/model/doc.h"

@@ -8,7 +8,7 @@
 #include "doc/file/doc_file_io.h"
 #include "doc/items/display_properties.h"
 #include "doc/items/values/equation_constraint.h"
-#include "doc/items/function.h"
+#include "doc/items/curves/function.h"
 #include "doc/items/values/midpoint_constraint.h"
 #include "doc/items/point.h"
 #include "doc/model/doc.h"

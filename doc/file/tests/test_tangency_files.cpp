@@ -14,7 +14,7 @@
 #include "doc/file/item_element_handlers.h"
 #include "doc/file/tests/document_text_support.h"
 #include "doc/items/circle.h"
-#include "doc/items/function.h"
+#include "doc/items/curves/function.h"
 #include "doc/items/line_items.h"
 #include "doc/items/point.h"
 #include "doc/items/tangency.h"

@@ -20,7 +20,7 @@
 #include "doc/items/values/equation.h"
 #include "doc/items/values/equation_constraint.h"
 #include "doc/items/boxes/expression.h"
-#include "doc/items/function.h"
+#include "doc/items/curves/function.h"
 #include "doc/items/vector.h"
 #include "doc/items/values/vector_coefficient.h"
 #include "engine/geometry/sym_point.h"

@@ -1,7 +1,7 @@
 #include "doc/items/values/function_equation_measure.h"
 
 #include "doc/items/attached_item.h"
-#include "doc/items/function.h"
+#include "doc/items/curves/function.h"
 #include "engine/graph/gobject.h"
 #include "engine/graph/hb_gobject.h"
 

@@ -14,10 +14,10 @@
 
 #include "doc/items/arc.h"
 #include "doc/items/display_properties.h"
-#include "doc/items/envelope.h"
-#include "doc/items/function.h"
+#include "doc/items/curves/envelope.h"
+#include "doc/items/curves/function.h"
 #include "doc/items/item_visitor.h"
-#include "doc/items/locus.h"
+#include "doc/items/curves/locus.h"
 #include "doc/model/doc.h"
 #include "engine/constraint/constraint_engine.h"
 #include "engine/expr/sym_scalar.h"

@@ -2,7 +2,7 @@
 
 #include "doc/items/values/equation.h"
 #include "doc/items/values/equation_constraint.h"
-#include "doc/items/function.h"
+#include "doc/items/curves/function.h"
 #include "doc/model/results/result.h"
 #include "ui/draw/dv_dc.h"
 #include "ui/draw/view_transform.h"

@@ -20,7 +20,7 @@
 #include "doc/items/values/angle_annotation.h"
 #include "doc/items/arc.h"
 #include "doc/items/attached_item.h"
-#include "doc/items/cartesian_function.h"
+#include "doc/items/curves/cartesian_function.h"
 #include "doc/items/congruence.h"
 #include "doc/items/values/direction.h"
 #include "doc/items/values/distance.h"

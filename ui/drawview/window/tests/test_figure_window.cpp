@@ -19,7 +19,7 @@
 
 #include "doc/items/display_kinds.h"
 #include "doc/items/display_properties.h"
-#include "doc/items/function.h"
+#include "doc/items/curves/function.h"
 #include "engine/constraint/constraint_engine.h"
 #include "doc/model/doc.h"
 #include "doc/model/results/tests/results_test_support.h"

@@ -9,7 +9,7 @@
 
 #include "doc/file/doc_file_io.h"
 #include "doc/items/display_properties.h"
-#include "doc/items/envelope.h"
+#include "doc/items/curves/envelope.h"
 #include "doc/items/incidence.h"
 #include "doc/items/item_visitor.h"
 #include "doc/items/line_items.h"

@@ -1,4 +1,4 @@
-#include "doc/items/envelope.h"
+#include "doc/items/curves/envelope.h"
 
 #include <algorithm>
 

@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "doc/items/function.h"
+#include "doc/items/curves/function.h"
 
 namespace qb {
 

@@ -1,4 +1,4 @@
-#include "doc/items/cartesian_function.h"
+#include "doc/items/curves/cartesian_function.h"
 
 #include <wx/intl.h>
 

@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "doc/items/parametric_curve.h"
+#include "doc/items/curves/parametric_curve.h"
 
 namespace qb {
 

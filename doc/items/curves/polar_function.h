@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "doc/items/parametric_curve.h"
+#include "doc/items/curves/parametric_curve.h"
 
 namespace qb {
 

@@ -1,4 +1,4 @@
-#include "doc/items/parametric_curve.h"
+#include "doc/items/curves/parametric_curve.h"
 
 #include <wx/intl.h>
 

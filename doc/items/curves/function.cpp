@@ -1,4 +1,4 @@
-#include "doc/items/function.h"
+#include "doc/items/curves/function.h"
 
 #include <algorithm>
 

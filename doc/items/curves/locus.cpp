@@ -1,4 +1,4 @@
-#include "doc/items/locus.h"
+#include "doc/items/curves/locus.h"
 
 #include <wx/intl.h>
 

@@ -1,4 +1,4 @@
-#include "doc/items/polar_function.h"
+#include "doc/items/curves/polar_function.h"
 
 #include <wx/intl.h>
 
