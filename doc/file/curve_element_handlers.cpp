@@ -1,7 +1,7 @@
 #include "doc/file/curve_element_handlers.h"
 
 #include "doc/file/xml_attribute_map.h"
-#include "doc/items/display_kinds.h"
+#include "doc/items/display/display_kinds.h"
 #include "doc/items/curves/envelope.h"
 #include "doc/items/values/equation.h"
 #include "doc/items/values/function_equation_measure.h"

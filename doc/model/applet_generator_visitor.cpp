@@ -4,8 +4,8 @@
 
 #include "doc/items/circle.h"
 #include "doc/items/values/coordinate.h"
-#include "doc/items/display_kinds.h"
-#include "doc/items/display_properties.h"
+#include "doc/items/display/display_kinds.h"
+#include "doc/items/display/display_properties.h"
 #include "doc/items/label.h"
 #include "doc/items/line_items.h"
 #include "doc/items/curves/locus.h"

@@ -13,8 +13,8 @@
 #include <wx/dcmemory.h>
 #include <wx/pen.h>
 
-#include "doc/items/display_kinds.h"
-#include "doc/items/display_property_keys.h"
+#include "doc/items/display/display_kinds.h"
+#include "doc/items/display/display_property_keys.h"
 #include "doc/items/gui/display_toolkit.h"
 #include "doc/items/line_items.h"
 #include "doc/items/curves/function.h"

@@ -10,9 +10,9 @@
 #include <wx/intl.h>
 #include <wx/printdlg.h>
 
-#include "doc/items/display_kinds.h"
-#include "doc/items/display_properties.h"
-#include "doc/items/display_property_keys.h"
+#include "doc/items/display/display_kinds.h"
+#include "doc/items/display/display_properties.h"
+#include "doc/items/display/display_property_keys.h"
 #include "doc/items/item.h"
 #include "doc/items/item_visitor.h"
 #include "doc/items/boxes/picture.h"

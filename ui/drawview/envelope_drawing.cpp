@@ -11,7 +11,7 @@
 
 #include <wx/colour.h>
 
-#include "doc/items/display_properties.h"
+#include "doc/items/display/display_properties.h"
 #include "doc/items/curves/envelope.h"
 #include "doc/items/curves/function.h"
 #include "doc/items/gui/display_toolkit.h"

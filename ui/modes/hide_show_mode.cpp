@@ -2,7 +2,7 @@
 
 #include <wx/intl.h>
 
-#include "doc/items/display_properties.h"
+#include "doc/items/display/display_properties.h"
 #include "doc/items/curves/envelope.h"
 #include "doc/model/doc.h"
 #include "ui/drawview/cursor_table.h"

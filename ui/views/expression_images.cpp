@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "doc/items/display_properties.h"
+#include "doc/items/display/display_properties.h"
 #include "doc/items/boxes/expression.h"
 #include "ui/draw/dv_dc.h"
 #include "ui/draw/view_transform.h"

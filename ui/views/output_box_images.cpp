@@ -5,8 +5,8 @@
 #include <wx/brush.h>
 #include <wx/pen.h>
 
-#include "doc/items/display_kinds.h"
-#include "doc/items/display_properties.h"
+#include "doc/items/display/display_kinds.h"
+#include "doc/items/display/display_properties.h"
 #include "doc/items/gui/display_toolkit.h"
 #include "doc/items/boxes/plot_box.h"
 #include "doc/items/boxes/table_box.h"

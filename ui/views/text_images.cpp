@@ -5,7 +5,7 @@
 #include <wx/dc.h>
 #include <wx/richtext/richtextbuffer.h>
 
-#include "doc/items/display_properties.h"
+#include "doc/items/display/display_properties.h"
 #include "doc/items/gui/display_toolkit.h"
 #include "doc/items/richtext/toolkit_rich_text_converter.h"
 #include "doc/items/boxes/text.h"

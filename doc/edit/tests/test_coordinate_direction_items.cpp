@@ -5,7 +5,7 @@
 #include "doc/edit/tests/main_road_test_support.h"
 #include "doc/items/values/coordinate.h"
 #include "doc/items/values/direction.h"
-#include "doc/items/display_property_keys.h"
+#include "doc/items/display/display_property_keys.h"
 #include "doc/items/values/vector_coefficient.h"
 #include "doc/model/results/tests/results_test_support.h"
 #include "engine/geometry/sym_point.h"

@@ -18,7 +18,7 @@
 #include "doc/file/tests/temporary_folder_support.h"
 #include "doc/items/circle.h"
 #include "doc/items/curve_approximation.h"
-#include "doc/items/display_properties.h"
+#include "doc/items/display/display_properties.h"
 #include "doc/items/curves/function.h"
 #include "doc/items/values/function_equation_measure.h"
 #include "doc/items/line_items.h"

@@ -20,7 +20,7 @@
 #include "doc/items/values/angle_measure.h"
 #include "doc/items/values/area_measure.h"
 #include "doc/items/circle.h"
-#include "doc/items/display_kinds.h"
+#include "doc/items/display/display_kinds.h"
 #include "doc/items/values/distance.h"
 #include "doc/items/values/equation.h"
 #include "doc/items/line_items.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "doc/file/doc_file_io.h"
-#include "doc/items/display_properties.h"
+#include "doc/items/display/display_properties.h"
 #include "doc/items/values/equation_constraint.h"
 #include "doc/items/curves/function.h"
 #include "doc/items/values/midpoint_constraint.h"

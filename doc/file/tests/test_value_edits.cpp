@@ -26,7 +26,7 @@
 #include "engine/geometry/sym_point.h"
 #include "engine/geometry/sym_vector.h"
 #include "engine/notation/layout/mui_string.h"
-#include "doc/items/display_properties.h"
+#include "doc/items/display/display_properties.h"
 #include "doc/items/values/distance.h"
 #include "doc/items/incidence.h"
 #include "doc/items/label.h"

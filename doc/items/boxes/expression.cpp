@@ -6,8 +6,8 @@
 #include <wx/intl.h>
 
 #include "doc/items/angle_mode.h"
-#include "doc/items/display_kinds.h"
-#include "doc/items/display_property_keys.h"
+#include "doc/items/display/display_kinds.h"
+#include "doc/items/display/display_property_keys.h"
 #include "doc/items/boxes/expression_dependencies.h"
 #include "doc/items/item_visitor.h"
 #include "engine/algebra/analysis_functionals.h"

@@ -23,7 +23,7 @@
 
 #include <wx/string.h>
 
-#include "doc/items/display_values.h"
+#include "doc/items/display/display_values.h"
 
 namespace qb {
 

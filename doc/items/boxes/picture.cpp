@@ -4,7 +4,7 @@
 
 #include <wx/intl.h>
 
-#include "doc/items/display_kinds.h"
+#include "doc/items/display/display_kinds.h"
 #include "doc/items/item_visitor.h"
 
 namespace qb {

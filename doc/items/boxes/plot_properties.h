@@ -4,7 +4,7 @@
 // style of up to ten curves. Every plot holds one, and so does every display block,
 // so that the per-kind defaults carry plot defaults.
 
-#include "doc/items/display_values.h"
+#include "doc/items/display/display_values.h"
 
 #include <array>
 

@@ -7,7 +7,7 @@
 // start-up (doc/items/richtext); a text item that needs it before then reports a
 // clear error instead of storing a guess.
 
-#include "doc/items/display_values.h"
+#include "doc/items/display/display_values.h"
 
 #include <memory>
 

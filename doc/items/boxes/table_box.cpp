@@ -2,7 +2,7 @@
 
 #include <wx/intl.h>
 
-#include "doc/items/display_kinds.h"
+#include "doc/items/display/display_kinds.h"
 #include "doc/items/item_visitor.h"
 #include "doc/items/boxes/output_variables.h"
 #include "doc/items/boxes/table_cells.h"

@@ -5,7 +5,7 @@
 // its title. Every table holds one, and so does every display block, so that the
 // per-kind defaults carry table defaults.
 
-#include "doc/items/display_values.h"
+#include "doc/items/display/display_values.h"
 
 #include <wx/string.h>
 

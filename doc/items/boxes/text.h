@@ -12,7 +12,7 @@
 
 #include <wx/string.h>
 
-#include "doc/items/display_values.h"
+#include "doc/items/display/display_values.h"
 #include "doc/items/boxes/resizeable_box.h"
 
 namespace qb {

@@ -4,7 +4,7 @@
 
 #include <wx/intl.h>
 
-#include "doc/items/display_property_keys.h"
+#include "doc/items/display/display_property_keys.h"
 #include "doc/items/line_items.h"
 #include "engine/expr/sym_expression.h"
 #include "engine/numeric/math_constants.h"

@@ -5,8 +5,8 @@
 #include <wx/intl.h>
 
 #include "doc/items/circle.h"
-#include "doc/items/display_kinds.h"
-#include "doc/items/display_property_keys.h"
+#include "doc/items/display/display_kinds.h"
+#include "doc/items/display/display_property_keys.h"
 #include "doc/items/item_visitor.h"
 #include "engine/algebra/special_morphers.h"
 #include "engine/constraint/constraint_engine.h"

@@ -4,8 +4,8 @@
 
 #include "doc/items/angle_attachment.h"
 #include "doc/items/values/coordinate.h"
-#include "doc/items/display_kinds.h"
-#include "doc/items/display_property_keys.h"
+#include "doc/items/display/display_kinds.h"
+#include "doc/items/display/display_property_keys.h"
 #include "doc/items/item_visitor.h"
 #include "doc/items/vector.h"
 #include "engine/constraint/constraint_engine.h"

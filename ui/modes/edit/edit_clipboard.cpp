@@ -16,8 +16,8 @@
 #include <wx/dataobj.h>
 #include <wx/dcmemory.h>
 
-#include "doc/items/display_kinds.h"
-#include "doc/items/display_properties.h"
+#include "doc/items/display/display_kinds.h"
+#include "doc/items/display/display_properties.h"
 #include "doc/items/gui/display_toolkit.h"
 #include "engine/expr/hb_buf_object.h"
 #include "engine/expr/hb_read_file.h"

@@ -11,8 +11,8 @@
 #include <wx/app.h>
 
 #include "doc/items/circle.h"
-#include "doc/items/display_kinds.h"
-#include "doc/items/display_properties.h"
+#include "doc/items/display/display_kinds.h"
+#include "doc/items/display/display_properties.h"
 #include "doc/model/doc.h"
 #include "engine/expr/sym_scalar.h"
 #include "engine/geometry/sym_point.h"

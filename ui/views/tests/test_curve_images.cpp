@@ -13,7 +13,7 @@
 #include <wx/app.h>
 
 #include "doc/items/arc.h"
-#include "doc/items/display_properties.h"
+#include "doc/items/display/display_properties.h"
 #include "doc/items/curves/envelope.h"
 #include "doc/items/curves/function.h"
 #include "doc/items/item_visitor.h"

@@ -6,8 +6,8 @@
 #include <wx/pen.h>
 
 #include "doc/items/values/area_measure.h"
-#include "doc/items/display_kinds.h"
-#include "doc/items/display_properties.h"
+#include "doc/items/display/display_kinds.h"
+#include "doc/items/display/display_properties.h"
 #include "doc/items/gui/display_toolkit.h"
 #include "engine/numeric/math_constants.h"
 #include "engine/numeric/transform.h"

@@ -5,8 +5,8 @@
 #include <wx/brush.h>
 
 #include "doc/items/values/direction.h"
-#include "doc/items/display_kinds.h"
-#include "doc/items/display_properties.h"
+#include "doc/items/display/display_kinds.h"
+#include "doc/items/display/display_properties.h"
 #include "doc/items/gui/display_toolkit.h"
 #include "engine/numeric/math_constants.h"
 #include "ui/draw/dv_dc.h"

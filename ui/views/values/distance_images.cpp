@@ -5,8 +5,8 @@
 #include <wx/brush.h>
 
 #include "doc/items/attachment_behavior.h"
-#include "doc/items/display_kinds.h"
-#include "doc/items/display_properties.h"
+#include "doc/items/display/display_kinds.h"
+#include "doc/items/display/display_properties.h"
 #include "doc/items/values/distance.h"
 #include "doc/items/gui/display_toolkit.h"
 #include "doc/items/line_items.h"

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "doc/items/display_kinds.h"
-#include "doc/items/display_properties.h"
+#include "doc/items/display/display_kinds.h"
+#include "doc/items/display/display_properties.h"
 #include "doc/items/gui/display_toolkit.h"
 #include "doc/items/values/point_proportional.h"
 #include "engine/graph/graph_type_codes.h"

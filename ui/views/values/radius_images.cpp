@@ -5,8 +5,8 @@
 #include <wx/brush.h>
 
 #include "doc/items/circle.h"
-#include "doc/items/display_kinds.h"
-#include "doc/items/display_properties.h"
+#include "doc/items/display/display_kinds.h"
+#include "doc/items/display/display_properties.h"
 #include "doc/items/gui/display_toolkit.h"
 #include "engine/graph/gobject.h"
 #include "engine/graph/hb_gobject.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "doc/items/display_kinds.h"
+#include "doc/items/display/display_kinds.h"
 #include "doc/items/item_visitor.h"
 #include "doc/items/boxes/picture.h"
 #include "doc/items/boxes/text.h"

@@ -5,8 +5,8 @@
 
 #include <stdexcept>
 
-#include "doc/items/display_kinds.h"
-#include "doc/items/display_properties.h"
+#include "doc/items/display/display_kinds.h"
+#include "doc/items/display/display_properties.h"
 #include "doc/items/boxes/rich_text_converter.h"
 #include "doc/items/boxes/text.h"
 

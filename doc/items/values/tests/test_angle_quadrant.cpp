@@ -9,7 +9,7 @@
 
 #include "doc/items/angle_mode.h"
 #include "doc/items/values/angle_quadrant.h"
-#include "doc/items/display_properties.h"
+#include "doc/items/display/display_properties.h"
 #include "doc/items/line_items.h"
 #include "doc/items/tests/item_test_support.h"
 #include "engine/numeric/math_constants.h"

@@ -8,7 +8,7 @@
 #include "doc/items/circle.h"
 #include "doc/items/values/coordinate.h"
 #include "doc/items/values/direction.h"
-#include "doc/items/display_kinds.h"
+#include "doc/items/display/display_kinds.h"
 #include "doc/items/item_visitor.h"
 #include "doc/items/label.h"
 #include "doc/items/line_items.h"

@@ -12,7 +12,7 @@
 #include "doc/file/doc_file_io.h"
 #include "doc/items/values/coordinate.h"
 #include "doc/items/values/direction.h"
-#include "doc/items/display_properties.h"
+#include "doc/items/display/display_properties.h"
 #include "doc/items/values/equation.h"
 #include "doc/items/line_items.h"
 #include "doc/items/values/vector_coefficient.h"

@@ -10,7 +10,7 @@
 #include <memory>
 
 #include "doc/file/doc_file_io.h"
-#include "doc/items/display_properties.h"
+#include "doc/items/display/display_properties.h"
 #include "doc/items/values/equation.h"
 #include "doc/items/values/function_equation_measure.h"
 #include "doc/model/doc.h"

@@ -11,7 +11,7 @@
 #include "doc/items/angle_attachment.h"
 #include "doc/items/values/angle_measure.h"
 #include "doc/items/circle.h"
-#include "doc/items/display_properties.h"
+#include "doc/items/display/display_properties.h"
 #include "doc/items/values/distance.h"
 #include "doc/items/label.h"
 #include "doc/model/doc.h"

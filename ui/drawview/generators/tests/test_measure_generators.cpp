@@ -18,7 +18,7 @@
 #include "doc/items/values/area_measure.h"
 #include "doc/items/circle.h"
 #include "doc/items/values/distance.h"
-#include "doc/items/display_properties.h"
+#include "doc/items/display/display_properties.h"
 #include "doc/items/values/perimeter_measure.h"
 #include "doc/model/doc.h"
 #include "doc/model/results/tests/results_test_support.h"

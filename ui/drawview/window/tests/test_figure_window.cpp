@@ -17,8 +17,8 @@
 #include <wx/filename.h>
 #include <wx/image.h>
 
-#include "doc/items/display_kinds.h"
-#include "doc/items/display_properties.h"
+#include "doc/items/display/display_kinds.h"
+#include "doc/items/display/display_properties.h"
 #include "doc/items/curves/function.h"
 #include "engine/constraint/constraint_engine.h"
 #include "doc/model/doc.h"

@@ -24,7 +24,7 @@
 #include "doc/file/doc_file_io.h"
 #include "doc/items/values/area_measure.h"
 #include "doc/items/circle.h"
-#include "doc/items/display_properties.h"
+#include "doc/items/display/display_properties.h"
 #include "doc/items/values/distance.h"
 #include "doc/items/label.h"
 #include "doc/items/values/perimeter_measure.h"

@@ -15,8 +15,8 @@
 #include <wx/image.h>
 #include <wx/prntbase.h>
 
-#include "doc/items/display_kinds.h"
-#include "doc/items/display_properties.h"
+#include "doc/items/display/display_kinds.h"
+#include "doc/items/display/display_properties.h"
 #include "doc/items/item.h"
 #include "doc/items/boxes/resizeable_box.h"
 #include "doc/model/doc.h"

@@ -16,7 +16,7 @@
 
 #include "doc/file/doc_file_io.h"
 #include "doc/items/values/area_measure.h"
-#include "doc/items/display_properties.h"
+#include "doc/items/display/display_properties.h"
 #include "doc/items/curves/function.h"
 #include "doc/items/label.h"
 #include "doc/items/line_items.h"

@@ -8,7 +8,7 @@
 #include <wx/app.h>
 
 #include "doc/file/doc_file_io.h"
-#include "doc/items/display_properties.h"
+#include "doc/items/display/display_properties.h"
 #include "doc/items/curves/envelope.h"
 #include "doc/items/incidence.h"
 #include "doc/items/item_visitor.h"

@@ -13,7 +13,7 @@
 #include <wx/image.h>
 
 #include "doc/file/doc_file_io.h"
-#include "doc/items/display_properties.h"
+#include "doc/items/display/display_properties.h"
 #include "doc/items/gui/image_codec_install.h"
 #include "doc/items/boxes/image_manager.h"
 #include "doc/items/item_visitor.h"

@@ -17,7 +17,7 @@
 #include <wx/testing.h>
 
 #include "doc/file/doc_file_io.h"
-#include "doc/items/display_properties.h"
+#include "doc/items/display/display_properties.h"
 #include "doc/items/item_visitor.h"
 #include "doc/items/richtext/toolkit_rich_text_converter.h"
 #include "doc/items/boxes/text.h"

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "doc/file/doc_file_io.h"
-#include "doc/items/display_properties.h"
+#include "doc/items/display/display_properties.h"
 #include "doc/items/item_visitor.h"
 #include "doc/items/point.h"
 #include "doc/items/transforms.h"

@@ -3,7 +3,7 @@
 #include <wx/dcmemory.h>
 
 #include "doc/file/doc_file_io.h"
-#include "doc/items/display_properties.h"
+#include "doc/items/display/display_properties.h"
 #include "doc/items/boxes/plot_box.h"
 #include "doc/items/symbolic_result.h"
 #include "doc/items/boxes/table_box.h"

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "doc/items/conic.h"
-#include "doc/items/display_properties.h"
+#include "doc/items/display/display_properties.h"
 #include "doc/model/doc.h"
 #include "engine/graph/gellipse.h"
 #include "engine/graph/regular_ngons.h"

@@ -16,8 +16,8 @@
 #include <wx/filename.h>
 #include <wx/image.h>
 
-#include "doc/items/display_kinds.h"
-#include "doc/items/display_properties.h"
+#include "doc/items/display/display_kinds.h"
+#include "doc/items/display/display_properties.h"
 #include "doc/items/gui/display_toolkit.h"
 #include "doc/items/ngon.h"
 #include "doc/items/curve_approximation.h"

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "doc/items/display_properties.h"
+#include "doc/items/display/display_properties.h"
 #include "doc/items/perpendicular.h"
 #include "doc/model/doc.h"
 #include "ui/draw/dv_dc.h"

@@ -13,8 +13,8 @@
 #include <wx/filename.h>
 #include <wx/image.h>
 
-#include "doc/items/display_kinds.h"
-#include "doc/items/display_properties.h"
+#include "doc/items/display/display_kinds.h"
+#include "doc/items/display/display_properties.h"
 #include "doc/items/richtext/toolkit_rich_text_converter.h"
 #include "doc/items/boxes/text.h"
 #include "doc/model/doc.h"

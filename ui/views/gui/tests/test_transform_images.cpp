@@ -8,7 +8,7 @@
 #include <memory>
 #include <set>
 
-#include "doc/items/display_properties.h"
+#include "doc/items/display/display_properties.h"
 #include "doc/items/transforms.h"
 #include "doc/model/doc.h"
 #include "engine/expr/sym_expression.h"

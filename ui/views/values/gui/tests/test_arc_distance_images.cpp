@@ -18,7 +18,7 @@
 #include "doc/items/arc.h"
 #include "doc/items/values/arc_distance.h"
 #include "doc/items/attached_item.h"
-#include "doc/items/display_properties.h"
+#include "doc/items/display/display_properties.h"
 #include "doc/items/symbolic_result.h"
 #include "doc/model/doc.h"
 #include "engine/notation/layout/mui_string.h"

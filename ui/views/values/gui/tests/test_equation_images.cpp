@@ -8,7 +8,7 @@
 #include <memory>
 #include <set>
 
-#include "doc/items/display_properties.h"
+#include "doc/items/display/display_properties.h"
 #include "doc/items/values/equation.h"
 #include "doc/items/values/equation_constraint.h"
 #include "doc/model/doc.h"

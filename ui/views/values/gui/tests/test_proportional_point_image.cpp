@@ -10,7 +10,7 @@
 #include <memory>
 #include <set>
 
-#include "doc/items/display_properties.h"
+#include "doc/items/display/display_properties.h"
 #include "doc/items/values/point_proportional.h"
 #include "doc/model/doc.h"
 #include "ui/draw/dv_dc.h"

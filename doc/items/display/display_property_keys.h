@@ -5,7 +5,7 @@
 // each property inside its display kind's group. The per-kind defaults, the
 // document writer and the properties dialogs all speak it, so it lives here once.
 
-#include "doc/items/property_mask.h"
+#include "doc/items/display/property_mask.h"
 
 #include <wx/string.h>
 

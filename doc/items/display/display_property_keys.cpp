@@ -1,4 +1,4 @@
-#include "doc/items/display_property_keys.h"
+#include "doc/items/display/display_property_keys.h"
 
 #include <stdexcept>
 #include <string>

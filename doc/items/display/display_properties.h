@@ -10,11 +10,11 @@
 // Colours and fonts are plain values here; the drawing code makes the toolkit's
 // pens, brushes and fonts from them.
 
-#include "doc/items/display_kinds.h"
-#include "doc/items/display_property_keys.h"
-#include "doc/items/display_values.h"
+#include "doc/items/display/display_kinds.h"
+#include "doc/items/display/display_property_keys.h"
+#include "doc/items/display/display_values.h"
 #include "doc/items/boxes/plot_properties.h"
-#include "doc/items/property_mask.h"
+#include "doc/items/display/property_mask.h"
 #include "doc/items/boxes/table_properties.h"
 
 #include <functional>

@@ -1,6 +1,6 @@
-#include "doc/items/config_ex.h"
+#include "doc/items/display/config_ex.h"
 
-#include "doc/items/display_property_keys.h"
+#include "doc/items/display/display_property_keys.h"
 
 #include <wx/app.h>
 #include <wx/config.h>

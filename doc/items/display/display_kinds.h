@@ -3,7 +3,7 @@
 // The display kinds that index the per-kind display defaults, with the name the
 // preferences show for each and the properties that apply to it.
 
-#include "doc/items/property_mask.h"
+#include "doc/items/display/property_mask.h"
 
 #include <wx/string.h>
 

@@ -13,7 +13,7 @@
 
 #include <wx/fileconf.h>
 
-#include "doc/items/display_values.h"
+#include "doc/items/display/display_values.h"
 
 namespace qb {
 

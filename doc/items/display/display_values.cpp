@@ -1,4 +1,4 @@
-#include "doc/items/display_values.h"
+#include "doc/items/display/display_values.h"
 
 namespace qb {
 

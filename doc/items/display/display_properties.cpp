@@ -1,4 +1,4 @@
-#include "doc/items/display_properties.h"
+#include "doc/items/display/display_properties.h"
 
 #include <algorithm>
 #include <array>

@@ -1,6 +1,6 @@
-#include "doc/items/display_kinds.h"
+#include "doc/items/display/display_kinds.h"
 
-#include "doc/items/display_property_keys.h"
+#include "doc/items/display/display_property_keys.h"
 
 namespace qb {
 

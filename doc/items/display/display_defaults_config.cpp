@@ -1,7 +1,7 @@
-#include "doc/items/display_defaults_config.h"
+#include "doc/items/display/display_defaults_config.h"
 
-#include "doc/items/config_ex.h"
-#include "doc/items/display_properties.h"
+#include "doc/items/display/config_ex.h"
+#include "doc/items/display/display_properties.h"
 
 #include <wx/config.h>
 

@@ -1,4 +1,4 @@
-#include "doc/items/property_mask.h"
+#include "doc/items/display/property_mask.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "doc/items/config_ex.h"
+#include "doc/items/display/config_ex.h"
 
 #include <gtest/gtest.h>
 
