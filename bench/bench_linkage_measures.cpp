@@ -37,7 +37,7 @@
 #include "engine/constraint/constraint_engine.h"
 #include "engine/expr/hb_read_file.h"
 #include "engine/expr/hb_write_file.h"
-#include "engine/expr/rv_intermediate_variable.h"
+#include "engine/expr/nodes/rv_intermediate_variable.h"
 #include "engine/expr/sym_expression.h"
 #include "engine/expr/system_printers.h"
 

@@ -16,7 +16,7 @@
 #include "doc/items/angle_mode.h"
 #include "doc/model/selection_type.h"
 #include "engine/constraint/constraint_engine.h"
-#include "engine/expr/rv_variable.h"
+#include "engine/expr/nodes/rv_variable.h"
 #include "engine/expr/sym_expression.h"
 
 #include <wx/intl.h>

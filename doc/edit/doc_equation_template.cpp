@@ -6,7 +6,7 @@
 #include "doc/items/display/display_properties.h"
 #include "doc/model/doc.h"
 #include "engine/constraint/constraint_engine.h"
-#include "engine/expr/relation_rvalue.h"
+#include "engine/expr/nodes/relation_rvalue.h"
 
 #include <vector>
 

@@ -9,7 +9,7 @@
 #include "doc/items/curves/parametric_curve.h"
 #include "doc/items/function_variables.h"
 #include "doc/items/curves/polar_function.h"
-#include "engine/expr/function_application.h"
+#include "engine/expr/nodes/function_application.h"
 #include "engine/expr/sym_expression.h"
 
 namespace qb {

@@ -4,7 +4,7 @@
 #include "doc/items/curves/function.h"
 #include "doc/items/function_variables.h"
 #include "doc/model/doc.h"
-#include "engine/expr/function_application.h"
+#include "engine/expr/nodes/function_application.h"
 #include "engine/expr/sym_expression.h"
 
 namespace qb {

@@ -17,7 +17,7 @@
 #include "doc/model/doc.h"
 #include "engine/algebra/function_lookup_map.h"
 #include "engine/constraint/constraint_engine.h"
-#include "engine/expr/function_application.h"
+#include "engine/expr/nodes/function_application.h"
 #include "engine/expr/sym_expression.h"
 #include "engine/expr/sym_scalar_list.h"
 

@@ -2,15 +2,15 @@
 
 #include <vector>
 
-#include "engine/expr/list_rvalue.h"
+#include "engine/expr/nodes/list_rvalue.h"
 #include "engine/expr/operand_texts.h"
-#include "engine/expr/piecewise_rvalue.h"
-#include "engine/expr/power_rvalue.h"
-#include "engine/expr/product_rvalue.h"
-#include "engine/expr/rv_numeric.h"
-#include "engine/expr/rv_variable.h"
+#include "engine/expr/nodes/piecewise_rvalue.h"
+#include "engine/expr/nodes/power_rvalue.h"
+#include "engine/expr/nodes/product_rvalue.h"
+#include "engine/expr/nodes/rv_numeric.h"
+#include "engine/expr/nodes/rv_variable.h"
 #include "engine/expr/stack_depth.h"
-#include "engine/expr/sum_rvalue.h"
+#include "engine/expr/nodes/sum_rvalue.h"
 #include "engine/expr/wide_string.h"
 
 namespace qb {

@@ -6,9 +6,9 @@
 // reader drops brackets from numbers, so texts written with them still read back.
 
 #include "engine/expr/mathml_content.h"
-#include "engine/expr/rv_numeric.h"
-#include "engine/expr/rv_real.h"
-#include "engine/expr/rv_special_numbers.h"
+#include "engine/expr/nodes/rv_numeric.h"
+#include "engine/expr/nodes/rv_real.h"
+#include "engine/expr/nodes/rv_special_numbers.h"
 #include "engine/expr/wide_string.h"
 
 namespace qb {

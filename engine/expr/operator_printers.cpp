@@ -5,18 +5,18 @@
 // (a)^(b); sums and products bracket themselves as a whole, so the two-operand sum,
 // which brackets nothing, relies on the operators around it.
 
-#include "engine/expr/binary_operators.h"
-#include "engine/expr/difference_rvalue.h"
-#include "engine/expr/divide_rvalue.h"
-#include "engine/expr/either_or_rvalue.h"
-#include "engine/expr/evaluate_at_rvalue.h"
-#include "engine/expr/function_rvalue.h"
-#include "engine/expr/if_zero_rvalue.h"
-#include "engine/expr/logic_rvalue.h"
-#include "engine/expr/power_rvalue.h"
-#include "engine/expr/relation_rvalue.h"
+#include "engine/expr/nodes/binary_operators.h"
+#include "engine/expr/nodes/difference_rvalue.h"
+#include "engine/expr/nodes/divide_rvalue.h"
+#include "engine/expr/nodes/either_or_rvalue.h"
+#include "engine/expr/nodes/evaluate_at_rvalue.h"
+#include "engine/expr/nodes/function_rvalue.h"
+#include "engine/expr/nodes/if_zero_rvalue.h"
+#include "engine/expr/nodes/logic_rvalue.h"
+#include "engine/expr/nodes/power_rvalue.h"
+#include "engine/expr/nodes/relation_rvalue.h"
 #include "engine/expr/stack_depth.h"
-#include "engine/expr/uminus_rvalue.h"
+#include "engine/expr/nodes/uminus_rvalue.h"
 #include "engine/expr/wide_string.h"
 
 namespace qb {

@@ -8,11 +8,11 @@
 
 #include "engine/expr/algebra_exception.h"
 #include "engine/expr/arity_rvalue.h"
-#include "engine/expr/assumption_rvalue.h"
+#include "engine/expr/nodes/assumption_rvalue.h"
 #include "engine/expr/hb_read_file.h"
 #include "engine/expr/hb_write_file.h"
-#include "engine/expr/rv_intermediate_variable.h"
-#include "engine/expr/rv_variable.h"
+#include "engine/expr/nodes/rv_intermediate_variable.h"
+#include "engine/expr/nodes/rv_variable.h"
 #include "engine/expr/sym_scalar_list.h"
 #include "engine/numeric/byte_stream.h"
 

@@ -5,8 +5,8 @@
 
 #include <cmath>
 
-#include "engine/expr/rv_numeric.h"
-#include "engine/expr/rv_special_numbers.h"
+#include "engine/expr/nodes/rv_numeric.h"
+#include "engine/expr/nodes/rv_special_numbers.h"
 #include "engine/expr/stack_depth.h"
 #include "engine/expr/sym_scalar.h"
 

@@ -9,20 +9,20 @@
 #include <vector>
 
 #include "engine/expr/arity_rvalue.h"
-#include "engine/expr/binary_operators.h"
-#include "engine/expr/derivative_rvalue.h"
-#include "engine/expr/difference_rvalue.h"
-#include "engine/expr/divide_rvalue.h"
-#include "engine/expr/if_zero_rvalue.h"
-#include "engine/expr/list_rvalue.h"
-#include "engine/expr/logic_rvalue.h"
+#include "engine/expr/nodes/binary_operators.h"
+#include "engine/expr/nodes/derivative_rvalue.h"
+#include "engine/expr/nodes/difference_rvalue.h"
+#include "engine/expr/nodes/divide_rvalue.h"
+#include "engine/expr/nodes/if_zero_rvalue.h"
+#include "engine/expr/nodes/list_rvalue.h"
+#include "engine/expr/nodes/logic_rvalue.h"
 #include "engine/expr/operand_texts.h"
-#include "engine/expr/power_rvalue.h"
-#include "engine/expr/product_rvalue.h"
-#include "engine/expr/relation_rvalue.h"
-#include "engine/expr/sum_rvalue.h"
+#include "engine/expr/nodes/power_rvalue.h"
+#include "engine/expr/nodes/product_rvalue.h"
+#include "engine/expr/nodes/relation_rvalue.h"
+#include "engine/expr/nodes/sum_rvalue.h"
 #include "engine/expr/system_printers.h"
-#include "engine/expr/uminus_rvalue.h"
+#include "engine/expr/nodes/uminus_rvalue.h"
 
 namespace qb {
 

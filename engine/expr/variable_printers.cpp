@@ -1,8 +1,8 @@
 // Content MathML of variables and intermediate variables.
 
 #include "engine/expr/mathml_content.h"
-#include "engine/expr/rv_intermediate_variable.h"
-#include "engine/expr/rv_variable.h"
+#include "engine/expr/nodes/rv_intermediate_variable.h"
+#include "engine/expr/nodes/rv_variable.h"
 #include "engine/expr/wide_string.h"
 
 namespace qb {

@@ -10,7 +10,7 @@
 #include "engine/algebra/numeric/root_finder.h"
 #include "engine/algebra/sym_scalar_function.h"
 #include "engine/expr/change_counter.h"
-#include "engine/expr/rv_variable.h"
+#include "engine/expr/nodes/rv_variable.h"
 #include "ui/draw/dv_dc.h"
 #include "ui/notation/expression_bitmaps.h"
 #include "ui/notation/math_drawing.h"

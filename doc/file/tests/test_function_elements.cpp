@@ -18,7 +18,7 @@
 #include "doc/model/doc.h"
 #include "doc/model/results/background_evaluate_cancel.h"
 #include "engine/algebra/numeric/graph.h"
-#include "engine/expr/function_application.h"
+#include "engine/expr/nodes/function_application.h"
 
 namespace qb {
 namespace test_function_elements {

@@ -11,7 +11,7 @@
 #include "engine/algebra/special_morphers.h"
 #include "engine/constraint/constraint_engine.h"
 #include "engine/expr/node_tag.h"
-#include "engine/expr/relation_rvalue.h"
+#include "engine/expr/nodes/relation_rvalue.h"
 #include "engine/expr/sym_expression.h"
 #include "engine/geometry/sym_vector.h"
 #include "engine/graph/graph_type_codes.h"

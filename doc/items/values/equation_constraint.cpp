@@ -6,7 +6,7 @@
 #include "doc/items/curves/function.h"
 #include "doc/items/item_visitor.h"
 #include "engine/expr/node_tag.h"
-#include "engine/expr/relation_rvalue.h"
+#include "engine/expr/nodes/relation_rvalue.h"
 #include "engine/expr/sym_expression.h"
 #include "engine/geometry/sym_vector.h"
 #include "engine/graph/graph_type_codes.h"

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/expr/atan2_rvalue.h"
+#include "engine/expr/nodes/atan2_rvalue.h"
 #include "engine/expr/sym_scalar.h"
 
 namespace qb {

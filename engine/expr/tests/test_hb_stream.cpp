@@ -10,14 +10,14 @@
 
 #include "engine/expr/algebra_exception.h"
 #include "engine/expr/arity_rvalue.h"
-#include "engine/expr/list_rvalue.h"
-#include "engine/expr/rv_numeric.h"
-#include "engine/expr/rv_real.h"
-#include "engine/expr/rv_special_numbers.h"
+#include "engine/expr/nodes/list_rvalue.h"
+#include "engine/expr/nodes/rv_numeric.h"
+#include "engine/expr/nodes/rv_real.h"
+#include "engine/expr/nodes/rv_special_numbers.h"
 #include "engine/expr/rvalue_factory.h"
 #include "engine/expr/sym_scalar_comparison.h"
-#include "engine/expr/rv_variable.h"
-#include "engine/expr/trig_rvalue.h"
+#include "engine/expr/nodes/rv_variable.h"
+#include "engine/expr/nodes/trig_rvalue.h"
 #include "engine/expr/tests/hb_stream_test_support.h"
 
 namespace qb {

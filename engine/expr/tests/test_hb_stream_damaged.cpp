@@ -10,9 +10,9 @@
 
 #include "engine/expr/algebra_exception.h"
 #include "engine/expr/arity_rvalue.h"
-#include "engine/expr/rv_numeric.h"
-#include "engine/expr/rv_real.h"
-#include "engine/expr/rv_special_numbers.h"
+#include "engine/expr/nodes/rv_numeric.h"
+#include "engine/expr/nodes/rv_real.h"
+#include "engine/expr/nodes/rv_special_numbers.h"
 #include "engine/expr/rvalue_factory.h"
 #include "engine/expr/tests/hb_stream_test_support.h"
 

@@ -7,9 +7,9 @@
 #include <memory>
 #include <string>
 
-#include "engine/expr/function_application.h"
+#include "engine/expr/nodes/function_application.h"
 #include "engine/expr/hb_name.h"
-#include "engine/expr/rv_variable.h"
+#include "engine/expr/nodes/rv_variable.h"
 #include "engine/expr/sym_function.h"
 #include "engine/expr/tests/printer_test_support.h"
 #include "engine/expr/wide_string.h"

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "engine/expr/function_application.h"
+#include "engine/expr/nodes/function_application.h"
 #include "engine/expr/hb_read_file.h"
 #include "engine/expr/hb_write_file.h"
 #include "engine/expr/sym_function.h"

@@ -9,7 +9,7 @@
 #include "doc/items/boxes/table_box.h"
 #include "doc/model/doc.h"
 #include "doc/model/results/tests/results_test_support.h"
-#include "engine/expr/rv_variable.h"
+#include "engine/expr/nodes/rv_variable.h"
 #include "ui/draw/dv_dc.h"
 #include "ui/drawview/draw_view.h"
 #include "ui/drawview/draw_view_services.h"
