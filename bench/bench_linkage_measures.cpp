@@ -39,7 +39,7 @@
 #include "engine/expr/hb_write_file.h"
 #include "engine/expr/nodes/rv_intermediate_variable.h"
 #include "engine/expr/sym_expression.h"
-#include "engine/expr/system_printers.h"
+#include "engine/expr/printers/system_printers.h"
 
 namespace qb {
 namespace {

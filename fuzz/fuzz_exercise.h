@@ -21,7 +21,7 @@
 #include "engine/expr/canonical_comparison.h"
 #include "engine/expr/hb_buf_object.h"
 #include "engine/expr/hb_write_file.h"
-#include "engine/expr/html_entities.h"
+#include "engine/expr/printers/html_entities.h"
 #include "engine/expr/stack_depth.h"
 #include "engine/expr/sym_expression.h"
 #include "engine/expr/sym_scalar.h"

@@ -19,7 +19,7 @@
 #include "engine/expr/hb_write_file.h"
 #include "engine/expr/sym_expression.h"
 #include "engine/expr/layout_options.h"
-#include "engine/expr/mathml_content.h"
+#include "engine/expr/printers/mathml_content.h"
 #include "engine/expr/nodes/rv_special_numbers.h"
 #include "engine/expr/sym_scalar.h"
 #include "engine/notation/mathml/content_mathml_reader.h"

@@ -8,7 +8,7 @@
 #include "engine/expr/expression_deep_copier.h"
 #include "engine/expr/hb_read_file.h"
 #include "engine/expr/hb_write_file.h"
-#include "engine/expr/special_node_printers.h"
+#include "engine/expr/printers/special_node_printers.h"
 #include "engine/expr/sym_scalar_comparison.h"
 #include "engine/expr/wide_string.h"
 #include "engine/notation/layout/mui_string.h"

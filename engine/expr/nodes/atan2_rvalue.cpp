@@ -1,7 +1,7 @@
 #include "engine/expr/nodes/atan2_rvalue.h"
 
 #include "engine/expr/algebra_exception.h"
-#include "engine/expr/system_printers.h"
+#include "engine/expr/printers/system_printers.h"
 #include "engine/notation/layout/mui_object.h"
 
 namespace qb {

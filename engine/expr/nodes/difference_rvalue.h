@@ -5,7 +5,7 @@
 // reader and from its own Rebuild.
 
 #include "engine/expr/arity_rvalue.h"
-#include "engine/expr/system_printers.h"
+#include "engine/expr/printers/system_printers.h"
 
 namespace qb {
 

@@ -5,7 +5,7 @@
 // in magnitude; symbolically only an exactly zero test selects the second operand.
 
 #include "engine/expr/arity_rvalue.h"
-#include "engine/expr/system_printers.h"
+#include "engine/expr/printers/system_printers.h"
 
 namespace qb {
 

@@ -1,6 +1,6 @@
 #include "engine/expr/nodes/inert_rvalue.h"
 
-#include "engine/expr/special_node_printers.h"
+#include "engine/expr/printers/special_node_printers.h"
 
 namespace qb {
 

@@ -6,7 +6,7 @@
 // node it holds alone).
 
 #include "engine/expr/arity_rvalue.h"
-#include "engine/expr/system_printers.h"
+#include "engine/expr/printers/system_printers.h"
 
 namespace qb {
 

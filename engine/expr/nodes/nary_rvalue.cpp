@@ -6,7 +6,7 @@
 #include "engine/expr/algebra_cancel.h"
 #include "engine/expr/arity_rvalue.h"
 #include "engine/expr/expression_deep_copier.h"
-#include "engine/expr/operand_texts.h"
+#include "engine/expr/printers/operand_texts.h"
 #include "engine/expr/shared_walk_memo.h"
 #include "engine/expr/stack_depth.h"
 #include "engine/expr/sym_scalar_comparison.h"

@@ -15,7 +15,7 @@
 #include <cstdint>
 
 #include "engine/expr/arity_rvalue.h"
-#include "engine/expr/system_printers.h"
+#include "engine/expr/printers/system_printers.h"
 
 namespace qb {
 

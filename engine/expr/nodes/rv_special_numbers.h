@@ -13,7 +13,7 @@
 #include <cstdint>
 
 #include "engine/expr/nodes/rv_numeric.h"
-#include "engine/expr/system_printers.h"
+#include "engine/expr/printers/system_printers.h"
 
 namespace qb {
 

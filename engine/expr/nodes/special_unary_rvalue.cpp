@@ -1,7 +1,7 @@
 #include "engine/expr/nodes/special_unary_rvalue.h"
 
 #include "engine/expr/shared_walk_memo.h"
-#include "engine/expr/special_node_printers.h"
+#include "engine/expr/printers/special_node_printers.h"
 #include "engine/expr/sym_scalar_list.h"
 
 namespace qb {

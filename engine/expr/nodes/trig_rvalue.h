@@ -15,7 +15,7 @@
 #include <string>
 
 #include "engine/expr/nodes/function_rvalue.h"
-#include "engine/expr/system_printers.h"
+#include "engine/expr/printers/system_printers.h"
 
 namespace qb {
 

@@ -4,7 +4,7 @@
 // operand back (Negate), so a double negation leaves no node behind.
 
 #include "engine/expr/arity_rvalue.h"
-#include "engine/expr/system_printers.h"
+#include "engine/expr/printers/system_printers.h"
 
 namespace qb {
 

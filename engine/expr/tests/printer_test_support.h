@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "engine/expr/arity_rvalue.h"
-#include "engine/expr/html_entities.h"
+#include "engine/expr/printers/html_entities.h"
 #include "engine/expr/nodes/rv_numeric.h"
 #include "engine/expr/nodes/rv_real.h"
 #include "engine/expr/nodes/rv_special_numbers.h"

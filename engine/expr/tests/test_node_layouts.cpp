@@ -11,7 +11,7 @@
 #include "engine/expr/nodes/integral_rvalue.h"
 #include "engine/expr/nodes/list_rvalue.h"
 #include "engine/expr/nodes/logic_rvalue.h"
-#include "engine/expr/mathml_content.h"
+#include "engine/expr/printers/mathml_content.h"
 #include "engine/expr/nodes/piecewise_rvalue.h"
 #include "engine/expr/nodes/power_rvalue.h"
 #include "engine/expr/nodes/product_rvalue.h"

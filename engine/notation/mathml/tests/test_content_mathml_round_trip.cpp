@@ -16,7 +16,7 @@
 #include "engine/expr/nodes/implicitize_rvalue.h"
 #include "engine/expr/nodes/integral_rvalue.h"
 #include "engine/expr/nodes/list_rvalue.h"
-#include "engine/expr/mathml_content.h"
+#include "engine/expr/printers/mathml_content.h"
 #include "engine/expr/nodes/power_rvalue.h"
 #include "engine/expr/nodes/product_rvalue.h"
 #include "engine/expr/nodes/relation_rvalue.h"

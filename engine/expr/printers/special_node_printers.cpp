@@ -1,4 +1,4 @@
-#include "engine/expr/special_node_printers.h"
+#include "engine/expr/printers/special_node_printers.h"
 
 #include "engine/expr/arity_rvalue.h"
 #include "engine/expr/wide_string.h"

@@ -16,12 +16,12 @@
 #include "engine/expr/nodes/if_zero_rvalue.h"
 #include "engine/expr/nodes/list_rvalue.h"
 #include "engine/expr/nodes/logic_rvalue.h"
-#include "engine/expr/operand_texts.h"
+#include "engine/expr/printers/operand_texts.h"
 #include "engine/expr/nodes/power_rvalue.h"
 #include "engine/expr/nodes/product_rvalue.h"
 #include "engine/expr/nodes/relation_rvalue.h"
 #include "engine/expr/nodes/sum_rvalue.h"
-#include "engine/expr/system_printers.h"
+#include "engine/expr/printers/system_printers.h"
 #include "engine/expr/nodes/uminus_rvalue.h"
 
 namespace qb {

@@ -1,4 +1,4 @@
-#include "engine/expr/html_entities.h"
+#include "engine/expr/printers/html_entities.h"
 
 #include <algorithm>
 #include <array>

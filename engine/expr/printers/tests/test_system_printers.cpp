@@ -21,7 +21,7 @@
 #include "engine/expr/nodes/relation_rvalue.h"
 #include "engine/expr/nodes/rv_intermediate_variable.h"
 #include "engine/expr/nodes/sum_rvalue.h"
-#include "engine/expr/system_printers.h"
+#include "engine/expr/printers/system_printers.h"
 #include "engine/expr/tests/printer_test_support.h"
 #include "engine/expr/nodes/trig_rvalue.h"
 #include "engine/expr/nodes/uminus_rvalue.h"

@@ -1,6 +1,6 @@
 // Content MathML of variables and intermediate variables.
 
-#include "engine/expr/mathml_content.h"
+#include "engine/expr/printers/mathml_content.h"
 #include "engine/expr/nodes/rv_intermediate_variable.h"
 #include "engine/expr/nodes/rv_variable.h"
 #include "engine/expr/wide_string.h"

@@ -1,4 +1,4 @@
-#include "engine/expr/algebra_system_unicode_converter.h"
+#include "engine/expr/printers/algebra_system_unicode_converter.h"
 
 #include <cstddef>
 

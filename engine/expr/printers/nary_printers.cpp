@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "engine/expr/nodes/list_rvalue.h"
-#include "engine/expr/operand_texts.h"
+#include "engine/expr/printers/operand_texts.h"
 #include "engine/expr/nodes/piecewise_rvalue.h"
 #include "engine/expr/nodes/power_rvalue.h"
 #include "engine/expr/nodes/product_rvalue.h"

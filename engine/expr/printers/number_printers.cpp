@@ -5,7 +5,7 @@
 // the plain signed number inside the cn element, which is valid MathML; the MathML
 // reader drops brackets from numbers, so texts written with them still read back.
 
-#include "engine/expr/mathml_content.h"
+#include "engine/expr/printers/mathml_content.h"
 #include "engine/expr/nodes/rv_numeric.h"
 #include "engine/expr/nodes/rv_real.h"
 #include "engine/expr/nodes/rv_special_numbers.h"

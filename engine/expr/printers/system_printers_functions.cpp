@@ -1,7 +1,7 @@
 // Other systems' texts of the trigonometric functions: their arguments in radians.
 
 #include "engine/expr/nodes/rv_special_numbers.h"
-#include "engine/expr/system_printers.h"
+#include "engine/expr/printers/system_printers.h"
 #include "engine/expr/nodes/trig_rvalue.h"
 
 namespace qb {

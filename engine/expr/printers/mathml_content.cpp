@@ -1,7 +1,7 @@
-#include "engine/expr/mathml_content.h"
+#include "engine/expr/printers/mathml_content.h"
 
 #include "engine/expr/algebra_exception.h"
-#include "engine/expr/html_entities.h"
+#include "engine/expr/printers/html_entities.h"
 #include "engine/expr/sym_expression.h"
 #include "engine/expr/sym_scalar.h"
 #include "engine/expr/wide_string.h"

@@ -1,7 +1,7 @@
 // Dispatch of the other systems' printers and the leaves that answer them: numbers,
 // pi and the infinities.
 
-#include "engine/expr/system_printers.h"
+#include "engine/expr/printers/system_printers.h"
 
 #include <cmath>
 
