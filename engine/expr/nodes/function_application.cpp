@@ -1,7 +1,7 @@
 #include "engine/expr/nodes/function_application.h"
 
-#include "engine/expr/hb_read_file.h"
-#include "engine/expr/hb_write_file.h"
+#include "engine/expr/streams/hb_read_file.h"
+#include "engine/expr/streams/hb_write_file.h"
 #include "engine/expr/shared_walk_memo.h"
 #include "engine/expr/sym_scalar_comparison.h"
 #include "engine/expr/wide_string.h"

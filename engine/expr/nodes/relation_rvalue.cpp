@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "engine/expr/algebra_exception.h"
-#include "engine/expr/hb_read_file.h"
-#include "engine/expr/hb_write_file.h"
+#include "engine/expr/streams/hb_read_file.h"
+#include "engine/expr/streams/hb_write_file.h"
 #include "engine/expr/nodes/logic_rvalue.h"
 #include "engine/expr/shared_walk_memo.h"
 #include "engine/expr/sym_scalar_comparison.h"

@@ -2,8 +2,8 @@
 
 #include "engine/algebra/factor_list.h"
 #include "engine/expr/algebra_exception.h"
-#include "engine/expr/hb_read_file.h"
-#include "engine/expr/hb_write_file.h"
+#include "engine/expr/streams/hb_read_file.h"
+#include "engine/expr/streams/hb_write_file.h"
 #include "engine/expr/integer_transformer.h"
 #include "engine/expr/nodes/rv_real.h"
 #include "engine/expr/nodes/rv_special_numbers.h"

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <string>
 
-#include "engine/expr/hb_read_file.h"
-#include "engine/expr/hb_write_file.h"
+#include "engine/expr/streams/hb_read_file.h"
+#include "engine/expr/streams/hb_write_file.h"
 #include "engine/expr/layout_options.h"
 #include "engine/notation/layout/mui_object.h"
 #include "engine/numeric/byte_stream.h"

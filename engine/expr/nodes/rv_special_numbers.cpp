@@ -1,7 +1,7 @@
 #include "engine/expr/nodes/rv_special_numbers.h"
 
-#include "engine/expr/hb_read_file.h"
-#include "engine/expr/hb_write_file.h"
+#include "engine/expr/streams/hb_read_file.h"
+#include "engine/expr/streams/hb_write_file.h"
 #include "engine/expr/nodes/rv_real.h"
 #include "engine/numeric/byte_stream.h"
 

@@ -1,8 +1,8 @@
 #include "engine/expr/nodes/trig_rvalue.h"
 
-#include "engine/expr/hb_read_file.h"
-#include "engine/expr/hb_stream_format.h"
-#include "engine/expr/hb_write_file.h"
+#include "engine/expr/streams/hb_read_file.h"
+#include "engine/expr/streams/hb_stream_format.h"
+#include "engine/expr/streams/hb_write_file.h"
 #include "engine/expr/sym_scalar_comparison.h"
 
 namespace qb {

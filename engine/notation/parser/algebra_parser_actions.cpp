@@ -5,7 +5,7 @@
 
 #include "engine/expr/arity_rvalue.h"
 #include "engine/expr/nodes/function_application.h"
-#include "engine/expr/hb_stream_format.h"
+#include "engine/expr/streams/hb_stream_format.h"
 #include "engine/expr/nodes/list_rvalue.h"
 #include "engine/expr/nodes/logic_rvalue.h"
 #include "engine/expr/nodes/product_rvalue.h"

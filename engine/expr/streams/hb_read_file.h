@@ -34,8 +34,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/expr/hb_buf_object.h"
-#include "engine/expr/hb_stream_format.h"
+#include "engine/expr/streams/hb_buf_object.h"
+#include "engine/expr/streams/hb_stream_format.h"
 #include "engine/expr/sym_scalar.h"
 #include "engine/numeric/byte_stream.h"
 

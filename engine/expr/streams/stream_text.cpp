@@ -1,4 +1,4 @@
-#include "engine/expr/stream_text.h"
+#include "engine/expr/streams/stream_text.h"
 
 #include <limits>
 #include <vector>

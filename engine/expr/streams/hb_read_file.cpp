@@ -1,4 +1,4 @@
-#include "engine/expr/hb_read_file.h"
+#include "engine/expr/streams/hb_read_file.h"
 
 #include <algorithm>
 #include <cstring>
@@ -7,7 +7,7 @@
 
 #include "engine/expr/arity_rvalue.h"
 #include "engine/expr/rvalue_factory.h"
-#include "engine/expr/stream_text.h"
+#include "engine/expr/streams/stream_text.h"
 #include "engine/expr/sym_expression.h"
 
 namespace qb {

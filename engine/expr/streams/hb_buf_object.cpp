@@ -1,4 +1,4 @@
-#include "engine/expr/hb_buf_object.h"
+#include "engine/expr/streams/hb_buf_object.h"
 
 #include <algorithm>
 #include <stdexcept>

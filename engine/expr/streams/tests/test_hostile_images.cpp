@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "engine/expr/canonical_comparison.h"
-#include "engine/expr/hb_read_file.h"
-#include "engine/expr/hb_write_file.h"
+#include "engine/expr/streams/hb_read_file.h"
+#include "engine/expr/streams/hb_write_file.h"
 #include "engine/expr/nodes/rv_intermediate_variable.h"
 #include "engine/expr/nodes/rv_real.h"
 #include "engine/expr/rvalue_factory.h"

@@ -1,4 +1,4 @@
-#include "engine/expr/hb_write_file.h"
+#include "engine/expr/streams/hb_write_file.h"
 
 #include <cstring>
 #include <limits>
@@ -6,7 +6,7 @@
 #include <stdexcept>
 
 #include "engine/expr/arity_rvalue.h"
-#include "engine/expr/stream_text.h"
+#include "engine/expr/streams/stream_text.h"
 #include "engine/expr/sym_expression.h"
 
 namespace qb {

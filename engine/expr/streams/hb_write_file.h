@@ -25,9 +25,9 @@
 #include <string>
 #include <unordered_map>
 
-#include "engine/expr/hb_buf_object.h"
-#include "engine/expr/hb_sequenceable_object.h"
-#include "engine/expr/hb_stream_format.h"
+#include "engine/expr/streams/hb_buf_object.h"
+#include "engine/expr/streams/hb_sequenceable_object.h"
+#include "engine/expr/streams/hb_stream_format.h"
 #include "engine/numeric/byte_stream.h"
 #include "engine/numeric/hbreal.h"
 
