@@ -302,34 +302,31 @@ void ktAngleImage::DrawMark(dvDC* dc, const ViewTransform* view, const ktItemWea
     if (dc == nullptr || view == nullptr) return;
     const ktItemLock<ktAngle> item(reference);
     if (!item) return;
-    const ktSavedPenBrush saved(*dc);
     const int k = GetItemCharWidth(dc, view, item.Get());
-    dvMathStyle style = MakeItemMathStyle(item.Get(), view);
-    style.SetMode(item->GetValueMode());
-    wxRect box = DrawLabel(dc, view, reference, style);
-    DrawIconCentered(dc, item.Get(), box);
-    const ktDisplayProperties& properties = item->GetDisplayProperties();
-    if (properties.GetHideSymbol(item->GetDisplayKind())) return;
-    const bool extraTurn = HasExtraTurn(*item);
-    dc->GetShapeSet().SetLayer(kAngleMarkLayer);
-    const wxPen pen = MakeScaledPen(properties, displayKind, view);
-    ktAngleMark mark;
-    if (BuildMark(dc, *item, view, mark,
-                  extraTurn ? ktAngle::kArcInChosenQuadrant : ktAngle::kArcAsStored)) {
-        dc->SetPen(pen);
-        dc->SetBrush(*wxTRANSPARENT_BRUSH);
-        DrawMarkShapes(mark, dc, *item, k);
-    }
-    if (extraTurn) {
-        // The arc where the drag holds it, beside the quadrant it would end in.
-        dc->GetShapeSet().SetLayer(kAngleExtraTurnLayer);
-        ktAngleMark following;
-        if (BuildMark(dc, *item, view, following, ktAngle::kArcFollowingDrag)) {
-            dc->SetPen(pen);
-            dc->SetBrush(*wxTRANSPARENT_BRUSH);
-            DrawMarkShapes(following, dc, *item, k);
-        }
-    }
+    DrawValueThenMark(
+        *dc, view, *item,
+        [&](dvMathStyle& style) { return DrawLabel(dc, view, reference, style); },
+        [&](const ktDisplayProperties& properties, const dvMathStyle&, const wxRect&) {
+            const bool extraTurn = HasExtraTurn(*item);
+            dc->GetShapeSet().SetLayer(kAngleMarkLayer);
+            const wxPen pen = MakeScaledPen(properties, displayKind, view);
+            ktAngleMark mark;
+            if (BuildMark(dc, *item, view, mark,
+                          extraTurn ? ktAngle::kArcInChosenQuadrant : ktAngle::kArcAsStored)) {
+                dc->SetPen(pen);
+                dc->SetBrush(*wxTRANSPARENT_BRUSH);
+                DrawMarkShapes(mark, dc, *item, k);
+            }
+            if (!extraTurn) return;
+            // The arc where the drag holds it, beside the quadrant it would end in.
+            dc->GetShapeSet().SetLayer(kAngleExtraTurnLayer);
+            ktAngleMark following;
+            if (BuildMark(dc, *item, view, following, ktAngle::kArcFollowingDrag)) {
+                dc->SetPen(pen);
+                dc->SetBrush(*wxTRANSPARENT_BRUSH);
+                DrawMarkShapes(following, dc, *item, k);
+            }
+        });
 }
 
 s_point ktAngleImage::PlaceLabel(dvDC& dc, const ViewTransform& view, ktAngle& item,
