@@ -50,8 +50,7 @@ void ktDocXmlOutputVisitor::WriteEquationConstraintElement(const wxString& eleme
     if (afterPlace) afterPlace();
     WriteParents(item);
     WriteValue(wxS("value"), value, true);
-    WriteDisplayProperties(item.GetDisplayProperties(), item.GetDisplayKind());
-    stream_->EndElement();
+    EndItemElement(item);
 }
 
 void ktDocXmlOutputVisitor::VisitEquationConstraint(ktEquationConstraint& item, const ktItemWeakRef& self) {
@@ -110,8 +109,7 @@ void ktDocXmlOutputVisitor::VisitMidpointConstraint(ktMidpointConstraint& item, 
     stream_->WriteAttribute(wxS("pt1"), GetObjectItemId(item.GetFirstEnd().get()));
     stream_->WriteAttribute(wxS("pt2"), GetObjectItemId(item.GetSecondEnd().get()));
     stream_->WriteAttribute(wxS("midpoint"), GetObjectItemId(item.GetMidpoint().get()));
-    WriteDisplayProperties(item.GetDisplayProperties(), item.GetDisplayKind());
-    stream_->EndElement();
+    EndItemElement(item);
 }
 
 }  // namespace qb

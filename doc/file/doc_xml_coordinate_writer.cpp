@@ -77,8 +77,7 @@ void ktDocXmlOutputVisitor::WriteOwnOrderValueElement(const wxString& element, k
     WriteParents(item);
     if (value != nullptr) WriteValue(wxS("value"), *value, true);
     if (label != nullptr) WriteMathAnnotation(wxS("value"), *label);
-    WriteDisplayProperties(item.GetDisplayProperties(), item.GetDisplayKind());
-    stream_->EndElement();
+    EndItemElement(item);
 }
 
 // --- Coordinates --------------------------------------------------------------------------------

@@ -68,6 +68,11 @@ void ktDocXmlOutputVisitor::WriteFont(const ktFontDescription& font, const wxStr
     stream_->WriteAttribute(prefix + wxS("name"), font.faceName);
 }
 
+void ktDocXmlOutputVisitor::EndItemElement(ktItem& item) {
+    WriteDisplayProperties(item.GetDisplayProperties(), item.GetDisplayKind());
+    stream_->EndElement();
+}
+
 void ktDocXmlOutputVisitor::WriteDisplayProperties(const ktDisplayProperties& properties, int kind) {
     if (properties.GetPropertyMask().IsEmpty() && !IsForceDisplayProperties()) return;
     WriteFillProperties(properties, kind);

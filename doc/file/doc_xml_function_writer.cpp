@@ -98,8 +98,7 @@ void ktDocXmlOutputVisitor::WriteFunctionElement(ktFunction& item, const ktItemW
     WriteValue(wxS("x"), FunctionFormValue(x), true);
     WriteValue(wxS("start"), ktValuePtr(SymExpression(SymScalar(item.GetDomainStart()))), true);
     WriteValue(wxS("end"), ktValuePtr(SymExpression(SymScalar(item.GetDomainEnd()))), true);
-    WriteDisplayProperties(item.GetDisplayProperties(), item.GetDisplayKind());
-    stream_->EndElement();
+    EndItemElement(item);
 }
 
 }  // namespace qb
