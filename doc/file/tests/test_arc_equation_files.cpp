@@ -83,18 +83,7 @@ class ArcEquationFiles : public ::testing::Test {
     // the text before back, redo the text after. Undo and redo rebuild the items, so the
     // action's references are stale afterwards.
     void Step(const wxString& name, const std::function<void()>& action) {
-        const std::string before = Text();
-        const std::size_t entries = Entries();
-        action();
-        const std::string after = Text();
-        ASSERT_NE(after, before) << name;
-        ASSERT_FALSE(document.GetFailureReport()) << name;
-        ASSERT_EQ(Entries(), entries + 1) << name;
-        EXPECT_EQ(LastEntry(), name);
-        ASSERT_TRUE(document.Undo()) << name;
-        EXPECT_EQ(Text(), before) << name;
-        ASSERT_TRUE(document.Redo()) << name;
-        EXPECT_EQ(Text(), after) << name;
+        document_text::ExpectOneUndoableStep(document, [this] { return Text(); }, name, action);
     }
 
     ktItemWeakRef PointNamed(const std::wstring& name) {

@@ -113,18 +113,7 @@ class ConstraintScenarios : public ::testing::Test {
     // entry named `name`; undo gives the text before back, redo the text after. Items
     // are rebuilt by undo and redo: the action's references are stale afterwards.
     void Step(const wxString& name, const std::function<void()>& action) {
-        const std::string before = Text();
-        const std::size_t entries = Entries();
-        action();
-        const std::string after = Text();
-        ASSERT_NE(after, before) << name;
-        ASSERT_FALSE(document.GetFailureReport()) << name;
-        ASSERT_EQ(Entries(), entries + 1) << name;
-        EXPECT_EQ(LastEntry(), name);
-        ASSERT_TRUE(document.Undo()) << name;
-        EXPECT_EQ(Text(), before) << name;
-        ASSERT_TRUE(document.Redo()) << name;
-        EXPECT_EQ(Text(), after) << name;
+        document_text::ExpectOneUndoableStep(document, [this] { return Text(); }, name, action);
     }
 
     // Items found again after undo and redo: points by their engine names, lines by the
