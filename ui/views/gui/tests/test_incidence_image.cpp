@@ -15,7 +15,7 @@
 #include "ui/draw/recording_dc.h"
 #include "ui/draw/view_transform.h"
 #include "ui/views/gui/tests/gui_test_environment.h"
-#include "ui/views/gui/tests/recorded_drawing_fixture.h"
+#include "ui/views/tests/recorded_drawing_fixture.h"
 #include "ui/views/incidence_image.h"
 #include "ui/views/item_image_set.h"
 #include "ui/views/item_style.h"

@@ -12,6 +12,7 @@
 #include <set>
 
 #include <wx/brush.h>
+#include <wx/init.h>
 #include <wx/pen.h>
 
 #include "doc/items/display/display_properties.h"
@@ -25,6 +26,12 @@
 
 namespace qb {
 namespace views_test {
+
+// The toolkit's base started for one test, ahead of the fixture (listed as the first base):
+// the headless image tests have no program-wide environment that starts it.
+struct ToolkitForTest {
+    wxInitializer init;
+};
 
 class RecordedDrawingTest : public ::testing::Test {
 protected:
