@@ -115,10 +115,7 @@ protected:
         }
         EXPECT_TRUE(results_test_support::WaitForNoRunningEvaluations());
         wxTheApp->ProcessPendingEvents();
-        services->view = nullptr;
-        view.reset();
-        frame->Destroy();
-        PumpEventsFor(std::chrono::milliseconds(20));
+        drawview_window_test::CloseView(*services, view, frame);
         DestroyDefaultDisplayProperties();
     }
 

@@ -118,10 +118,7 @@ protected:
         document.SetFilename(wxS("/tmp/figures/routes.qb"), false);
     }
     void TearDown() override {
-        services->view = nullptr;
-        view.reset();
-        frame->Destroy();
-        PumpEventsFor(std::chrono::milliseconds(20));
+        drawview_window_test::CloseView(*services, view, frame);
         ktDrawView::SetDefaultZoomTarget(1);
         DestroyDefaultDisplayProperties();
     }

@@ -48,15 +48,8 @@ public:
 class GeneratorRoadTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        frame = new TestViewFrame();
-        frame->Show();
-        document.SetFrameServices(services);
-        document.SetDocIO(std::make_shared<ktDocFileIO>());
-        view = std::make_unique<UndrawnView>();
-        services->view = view.get();
-        ASSERT_TRUE(view->OnCreate(&document, 0));
-        view->GetCanvas()->GetTransform()->SetResolution(96, 96);
-        PumpEventsFor(std::chrono::milliseconds(50));
+        ASSERT_NO_FATAL_FAILURE(
+            drawview_window_test::OpenView<UndrawnView>(frame, document, services, view));
         // The select mode, as a mode whose resets are seen.
         view->ClearModes();
         view->PushMode(mode);
@@ -64,10 +57,7 @@ protected:
     void TearDown() override {
         EXPECT_TRUE(results_test_support::WaitForNoRunningEvaluations());
         wxTheApp->ProcessPendingEvents();
-        services->view = nullptr;
-        view.reset();
-        frame->Destroy();
-        PumpEventsFor(std::chrono::milliseconds(20));
+        drawview_window_test::CloseView(*services, view, frame);
         DestroyDefaultDisplayProperties();
     }
 

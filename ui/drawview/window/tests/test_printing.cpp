@@ -57,10 +57,7 @@ protected:
     }
     void TearDown() override {
         ktDialogRunner::Install(previousRunner);
-        services->view = nullptr;
-        view.reset();
-        frame->Destroy();
-        PumpEventsFor(std::chrono::milliseconds(20));
+        drawview_window_test::CloseView(*services, view, frame);
         DestroyDefaultDisplayProperties();
     }
 

@@ -91,10 +91,7 @@ protected:
     void TearDown() override {
         // An edit still open ends with its view, as when a window closes.
         view->ClearModes();
-        services->view = nullptr;
-        view.reset();
-        frame->Destroy();
-        PumpEventsFor(std::chrono::milliseconds(20));
+        drawview_window_test::CloseView(*services, view, frame);
         ktDialogRunner::Install(previousRunner);
         DestroyDefaultDisplayProperties();
     }

@@ -75,10 +75,7 @@ protected:
             s_point(HBReal(size.x / 2 * 25.4 / 96), HBReal(size.y / 2 * 25.4 / 96)));
     }
     void TearDown() override {
-        services->view = nullptr;
-        view.reset();
-        frame->Destroy();
-        PumpEventsFor(std::chrono::milliseconds(20));
+        drawview_window_test::CloseView(*services, view, frame);
         DestroyDefaultDisplayProperties();
     }
 

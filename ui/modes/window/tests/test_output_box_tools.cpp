@@ -66,10 +66,7 @@ protected:
         figure.document.ClearUndoHistory();
     }
     void TearDown() override {
-        services->view = nullptr;
-        view.reset();
-        frame->Destroy();
-        PumpEventsFor(std::chrono::milliseconds(20));
+        drawview_window_test::CloseView(*services, view, frame);
         ktDialogRunner::Install(previousRunner);
     }
 
