@@ -19,7 +19,7 @@
 #include <thread>
 #include <vector>
 
-#include "doc/items/distance.h"
+#include "doc/items/values/distance.h"
 #include "doc/items/point.h"
 #include "doc/model/doc.h"
 #include "doc/model/results/background_evaluate.h"

@@ -20,8 +20,8 @@
 #include "engine/expr/arity_rvalue.h"
 #include "engine/expr/change_counter.h"
 #include "engine/expr/evaluation_program.h"
-#include "engine/expr/rv_real.h"
-#include "engine/expr/rv_variable.h"
+#include "engine/expr/nodes/rv_real.h"
+#include "engine/expr/nodes/rv_variable.h"
 #include "engine/expr/sym_scalar.h"
 
 namespace qb {

@@ -35,11 +35,11 @@
 #include "engine/algebra/functional.h"
 #include "engine/algebra/iv_functionals.h"
 #include "engine/constraint/constraint_engine.h"
-#include "engine/expr/hb_read_file.h"
-#include "engine/expr/hb_write_file.h"
-#include "engine/expr/rv_intermediate_variable.h"
+#include "engine/expr/streams/hb_read_file.h"
+#include "engine/expr/streams/hb_write_file.h"
+#include "engine/expr/nodes/rv_intermediate_variable.h"
 #include "engine/expr/sym_expression.h"
-#include "engine/expr/system_printers.h"
+#include "engine/expr/printers/system_printers.h"
 
 namespace qb {
 namespace {

@@ -24,7 +24,7 @@
 
 #include "bench/sax_pass_peer.h"
 #include "doc/file/doc_file_io.h"
-#include "doc/items/distance.h"
+#include "doc/items/values/distance.h"
 #include "doc/items/point.h"
 #include "doc/model/doc.h"
 #include "doc/model/results/background_evaluate_cancel.h"

@@ -42,7 +42,7 @@
 #include <wx/init.h>
 #include <wx/utils.h>
 
-#include "doc/items/display_properties.h"
+#include "doc/items/display/display_properties.h"
 #include "doc/model/doc.h"
 #include "doc/model/results/tests/results_test_support.h"
 #include "engine/constraint/constraint_engine.h"

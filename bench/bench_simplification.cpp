@@ -8,7 +8,7 @@
 
 #include "engine/algebra/morpher.h"
 #include "engine/algebra/simplification_strategies.h"
-#include "engine/expr/rv_special_numbers.h"
+#include "engine/expr/nodes/rv_special_numbers.h"
 #include "engine/expr/sym_scalar.h"
 
 namespace {

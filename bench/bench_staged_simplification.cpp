@@ -9,8 +9,8 @@
 
 #include <vector>
 
-#include "engine/expr/rv_intermediate_variable.h"
-#include "engine/expr/rv_special_numbers.h"
+#include "engine/expr/nodes/rv_intermediate_variable.h"
+#include "engine/expr/nodes/rv_special_numbers.h"
 #include "engine/expr/sym_expression.h"
 #include "engine/expr/sym_scalar.h"
 

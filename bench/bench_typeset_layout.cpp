@@ -6,14 +6,14 @@
 
 #include <string>
 
-#include "engine/expr/function_rvalue.h"
+#include "engine/expr/nodes/function_rvalue.h"
 #include "engine/expr/layout_options.h"
-#include "engine/expr/power_rvalue.h"
-#include "engine/expr/product_rvalue.h"
-#include "engine/expr/rv_numeric.h"
-#include "engine/expr/sum_rvalue.h"
+#include "engine/expr/nodes/power_rvalue.h"
+#include "engine/expr/nodes/product_rvalue.h"
+#include "engine/expr/nodes/rv_numeric.h"
+#include "engine/expr/nodes/sum_rvalue.h"
 #include "engine/expr/sym_scalar.h"
-#include "engine/expr/trig_rvalue.h"
+#include "engine/expr/nodes/trig_rvalue.h"
 #include "engine/notation/layout/fixed_metrics_display.h"
 #include "engine/notation/layout/mui_object.h"
 

@@ -17,7 +17,7 @@
 #include <string>
 
 #include "engine/expr/algebra_exception.h"
-#include "engine/expr/rv_special_numbers.h"
+#include "engine/expr/nodes/rv_special_numbers.h"
 #include "engine/notation/parser/algebra_parser.h"
 
 namespace {

@@ -11,10 +11,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/expr/derivative_rvalue.h"
-#include "engine/expr/relation_rvalue.h"
-#include "engine/expr/rv_numeric.h"
-#include "engine/expr/rv_special_numbers.h"
+#include "engine/expr/nodes/derivative_rvalue.h"
+#include "engine/expr/nodes/relation_rvalue.h"
+#include "engine/expr/nodes/rv_numeric.h"
+#include "engine/expr/nodes/rv_special_numbers.h"
 #include "engine/expr/rvalue_factory.h"
 #include "fuzz/fuzz_exercise.h"
 

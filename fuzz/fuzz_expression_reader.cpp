@@ -14,7 +14,7 @@
 #include <span>
 
 #include "engine/codegen/engine_initialization.h"
-#include "engine/expr/hb_read_file.h"
+#include "engine/expr/streams/hb_read_file.h"
 #include "fuzz/fuzz_exercise.h"
 
 namespace {

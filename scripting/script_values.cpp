@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <limits>
 
-#include "engine/expr/rv_numeric.h"
+#include "engine/expr/nodes/rv_numeric.h"
 #include "engine/numeric/big_integer.h"
 #include "engine/numeric/hbreal.h"
 

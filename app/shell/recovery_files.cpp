@@ -11,7 +11,7 @@
 #include <wx/utils.h>
 #include <wx/wfstream.h>
 
-#include "doc/items/config_ex.h"
+#include "doc/items/display/config_ex.h"
 #include "doc/model/doc.h"
 #include "doc/model/doc_io.h"
 

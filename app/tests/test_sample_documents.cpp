@@ -11,7 +11,7 @@
 #include <wx/utils.h>
 
 #include "doc/file/doc_file_io.h"
-#include "doc/items/angle_quadrant.h"
+#include "doc/items/values/angle_quadrant.h"
 #include "doc/items/attached_item.h"
 #include "doc/model/doc.h"
 #include "ui/drawview/generators/distance_generator.h"

@@ -29,10 +29,10 @@
 #include "engine/algebra/polynomial_expansion.h"
 #include "engine/expr/algebra_cancel.h"
 #include "engine/expr/canonical_comparison.h"
-#include "engine/expr/power_rvalue.h"
-#include "engine/expr/product_rvalue.h"
-#include "engine/expr/rv_numeric.h"
-#include "engine/expr/sum_rvalue.h"
+#include "engine/expr/nodes/power_rvalue.h"
+#include "engine/expr/nodes/product_rvalue.h"
+#include "engine/expr/nodes/rv_numeric.h"
+#include "engine/expr/nodes/sum_rvalue.h"
 #include "engine/expr/sym_scalar.h"
 
 // After the engine's headers: CLN, below GiNaC, defines a macro named As.

@@ -6,7 +6,7 @@
 // run beyond the end of a selected segment counts half a turn further off, so that the
 // angle inside a figure wins over its outer neighbours.
 
-#include "doc/items/angle_quadrant.h"
+#include "doc/items/values/angle_quadrant.h"
 #include "doc/items/item_reference.h"
 #include "engine/numeric/hbreal.h"
 #include "engine/numeric/s_point.h"

@@ -4,7 +4,7 @@
 // its caller's.
 
 #include "doc/edit/selection_type_combos.h"
-#include "doc/items/function.h"
+#include "doc/items/curves/function.h"
 #include "doc/items/incidence.h"
 #include "doc/model/doc.h"
 #include "engine/constraint/constraint_engine.h"

@@ -7,9 +7,9 @@
 
 #include "doc/edit/equivalence_search.h"
 #include "doc/edit/item_add_steps.h"
-#include "doc/items/angle_annotation.h"
+#include "doc/items/values/angle_annotation.h"
 #include "doc/items/circle.h"
-#include "doc/items/distance.h"
+#include "doc/items/values/distance.h"
 #include "doc/items/perpendicular.h"
 #include "doc/model/selection_type.h"
 

@@ -5,7 +5,7 @@
 #include "doc/edit/equivalence_search.h"
 #include "doc/edit/item_add_steps.h"
 #include "doc/items/arc.h"
-#include "doc/items/arc_distance.h"
+#include "doc/items/values/arc_distance.h"
 #include "doc/model/selection_type.h"
 
 #include <wx/intl.h>

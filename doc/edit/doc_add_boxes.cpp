@@ -3,9 +3,9 @@
 
 #include <memory>
 
-#include "doc/items/picture.h"
-#include "doc/items/plot_box.h"
-#include "doc/items/table_box.h"
+#include "doc/items/boxes/picture.h"
+#include "doc/items/boxes/plot_box.h"
+#include "doc/items/boxes/table_box.h"
 #include "doc/model/doc.h"
 
 namespace qb {

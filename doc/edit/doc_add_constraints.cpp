@@ -8,15 +8,15 @@
 
 #include "doc/edit/equivalence_search.h"
 #include "doc/edit/item_add_steps.h"
-#include "doc/items/angle_constraint.h"
+#include "doc/items/values/angle_constraint.h"
 #include "doc/items/circle.h"
-#include "doc/items/distance.h"
+#include "doc/items/values/distance.h"
 #include "doc/items/incidence.h"
 #include "doc/items/perpendicular.h"
 #include "doc/items/angle_mode.h"
 #include "doc/model/selection_type.h"
 #include "engine/constraint/constraint_engine.h"
-#include "engine/expr/rv_variable.h"
+#include "engine/expr/nodes/rv_variable.h"
 #include "engine/expr/sym_expression.h"
 
 #include <wx/intl.h>

@@ -7,7 +7,7 @@
 #include <wx/intl.h>
 
 #include "doc/items/angle_mode.h"
-#include "doc/items/expression.h"
+#include "doc/items/boxes/expression.h"
 #include "doc/model/doc.h"
 
 namespace qb {

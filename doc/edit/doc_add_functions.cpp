@@ -2,9 +2,9 @@
 // y(x), polar curves r(θ) and parametric curves (x(t), y(t)), each over its domain.
 
 #include "doc/items/angle_mode.h"
-#include "doc/items/cartesian_function.h"
-#include "doc/items/parametric_curve.h"
-#include "doc/items/polar_function.h"
+#include "doc/items/curves/cartesian_function.h"
+#include "doc/items/curves/parametric_curve.h"
+#include "doc/items/curves/polar_function.h"
 #include "doc/model/doc.h"
 #include "engine/constraint/constraint_engine.h"
 

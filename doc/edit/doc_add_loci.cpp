@@ -2,7 +2,7 @@
 // an add finds: it is reused and takes the add's variable and range.
 
 #include "doc/edit/equivalence_search.h"
-#include "doc/items/locus.h"
+#include "doc/items/curves/locus.h"
 #include "engine/constraint/constraint_engine.h"
 #include "engine/graph/graph_type_codes.h"
 

@@ -7,11 +7,11 @@
 
 #include "doc/edit/equivalence_search.h"
 #include "doc/edit/item_add_steps.h"
-#include "doc/items/angle_measure.h"
-#include "doc/items/area_measure.h"
+#include "doc/items/values/angle_measure.h"
+#include "doc/items/values/area_measure.h"
 #include "doc/items/circle.h"
-#include "doc/items/distance.h"
-#include "doc/items/perimeter_measure.h"
+#include "doc/items/values/distance.h"
+#include "doc/items/values/perimeter_measure.h"
 #include "doc/items/polygon.h"
 #include "doc/model/selection_type.h"
 

@@ -6,7 +6,7 @@
 #include "doc/edit/equivalence_search.h"
 #include "doc/edit/item_add_steps.h"
 #include "doc/items/point.h"
-#include "doc/items/point_proportional.h"
+#include "doc/items/values/point_proportional.h"
 #include "doc/model/doc.h"
 #include "engine/constraint/constraint_engine.h"
 #include "engine/expr/sym_expression.h"

@@ -11,7 +11,7 @@
 #include "doc/items/circle.h"
 #include "doc/items/conic.h"
 #include "doc/items/point.h"
-#include "doc/items/point_proportional.h"
+#include "doc/items/values/point_proportional.h"
 #include "doc/items/tangency.h"
 #include "doc/model/selection_type.h"
 #include "engine/constraint/constraint_engine.h"

@@ -1,4 +1,4 @@
-#include "doc/items/text.h"
+#include "doc/items/boxes/text.h"
 #include "doc/model/doc.h"
 
 #include <memory>

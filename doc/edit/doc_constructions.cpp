@@ -9,7 +9,7 @@
 #include <wx/intl.h>
 
 #include "doc/edit/construction_support.h"
-#include "doc/items/display_properties.h"
+#include "doc/items/display/display_properties.h"
 #include "doc/items/line_items.h"
 #include "doc/items/point.h"
 #include "doc/items/variables.h"

@@ -5,8 +5,8 @@
 // curve caches.
 
 #include "doc/edit/curve_domain_handler.h"
-#include "doc/items/function.h"
-#include "doc/items/locus.h"
+#include "doc/items/curves/function.h"
+#include "doc/items/curves/locus.h"
 #include "doc/model/doc.h"
 #include "engine/constraint/constraint_engine.h"
 #include "engine/graph/parametric_curves.h"

@@ -6,9 +6,9 @@
 // when the engine accepts the angle of the new quadrant.
 
 #include "doc/edit/equivalence_search.h"
-#include "doc/items/angle_annotation.h"
-#include "doc/items/angle_constraint.h"
-#include "doc/items/angle_measure.h"
+#include "doc/items/values/angle_annotation.h"
+#include "doc/items/values/angle_constraint.h"
+#include "doc/items/values/angle_measure.h"
 #include "doc/model/selection_list.h"
 #include "engine/expr/sym_expression.h"
 

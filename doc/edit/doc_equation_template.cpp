@@ -2,11 +2,11 @@
 // circle or conic is tied to an equation, with fresh coefficient names the user edits
 // afterwards (the engine recognises the kind of the edited equation).
 
-#include "doc/items/display_kinds.h"
-#include "doc/items/display_properties.h"
+#include "doc/items/display/display_kinds.h"
+#include "doc/items/display/display_properties.h"
 #include "doc/model/doc.h"
 #include "engine/constraint/constraint_engine.h"
-#include "engine/expr/relation_rvalue.h"
+#include "engine/expr/nodes/relation_rvalue.h"
 
 #include <vector>
 

@@ -7,8 +7,8 @@
 
 #include "doc/edit/equivalence_search.h"
 #include "doc/edit/selection_type_combos.h"
-#include "doc/items/arc_distance.h"
-#include "doc/items/point_proportional.h"
+#include "doc/items/values/arc_distance.h"
+#include "doc/items/values/point_proportional.h"
 #include "doc/items/vector.h"
 #include "doc/model/doc_result_collectors.h"
 #include "engine/constraint/constraint_engine.h"

@@ -7,8 +7,8 @@
 // formula in the curve's variable and not in a new user variable of the same name.
 
 #include "doc/model/results/geometry_helpers.h"
-#include "doc/items/equation_constraint.h"
-#include "doc/items/function.h"
+#include "doc/items/values/equation_constraint.h"
+#include "doc/items/curves/function.h"
 #include "doc/model/doc.h"
 #include "engine/algebra/analysis_functionals.h"
 #include "engine/constraint/constraint_engine.h"

@@ -4,16 +4,16 @@
 
 #include <wx/intl.h>
 
-#include "doc/items/angle_annotation.h"
-#include "doc/items/arc_distance.h"
+#include "doc/items/values/angle_annotation.h"
+#include "doc/items/values/arc_distance.h"
 #include "doc/items/circle.h"
-#include "doc/items/coordinate.h"
-#include "doc/items/direction.h"
-#include "doc/items/distance.h"
-#include "doc/items/expression.h"
+#include "doc/items/values/coordinate.h"
+#include "doc/items/values/direction.h"
+#include "doc/items/values/distance.h"
+#include "doc/items/boxes/expression.h"
 #include "doc/items/item.h"
 #include "doc/items/item_visitor.h"
-#include "doc/items/vector_coefficient.h"
+#include "doc/items/values/vector_coefficient.h"
 #include "doc/model/doc.h"
 #include "doc/model/results/result_options.h"
 #include "engine/expr/hb_name.h"

@@ -4,14 +4,14 @@
 // objects. The engine makes the images; the creation handler turns each into an item.
 
 #include "doc/edit/transform_creation_handler.h"
-#include "doc/items/cartesian_function.h"
+#include "doc/items/curves/cartesian_function.h"
 #include "doc/items/circle.h"
 #include "doc/items/conic.h"
 #include "doc/items/item_visitor.h"
 #include "doc/items/label.h"
 #include "doc/items/line_items.h"
-#include "doc/items/locus.h"
-#include "doc/items/parametric_curve.h"
+#include "doc/items/curves/locus.h"
+#include "doc/items/curves/parametric_curve.h"
 #include "doc/items/point.h"
 #include "doc/items/polygon.h"
 #include "doc/items/vector.h"

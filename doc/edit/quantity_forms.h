@@ -13,7 +13,7 @@
 // Arc distances have no row: their constraint form does not exist, and the conversions
 // leave their measures and annotations as they are.
 
-#include "doc/items/angle_quadrant.h"
+#include "doc/items/values/angle_quadrant.h"
 #include "doc/items/item_reference.h"
 #include "doc/model/results/result_options.h"
 #include "doc/model/results/value_object.h"

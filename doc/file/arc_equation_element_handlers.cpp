@@ -1,7 +1,7 @@
 #include "doc/file/arc_equation_element_handlers.h"
 
 #include "doc/file/xml_attribute_map.h"
-#include "doc/items/arc_distance.h"
+#include "doc/items/values/arc_distance.h"
 #include "doc/model/doc.h"
 #include "engine/notation/layout/mui_string.h"
 

@@ -5,7 +5,7 @@
 #include <wx/log.h>
 
 #include "doc/file/xml_attribute_map.h"
-#include "doc/items/picture.h"
+#include "doc/items/boxes/picture.h"
 #include "doc/model/doc.h"
 
 namespace qb {

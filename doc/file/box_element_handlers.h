@@ -6,7 +6,7 @@
 #include <wx/string.h>
 
 #include "doc/file/doc_xml_parser.h"
-#include "doc/items/display_values.h"
+#include "doc/items/display/display_values.h"
 
 namespace qb {
 

@@ -1,7 +1,7 @@
 #include "doc/file/constraint_element_handlers.h"
 
-#include "doc/items/angle_annotation.h"
-#include "doc/items/angle_constraint.h"
+#include "doc/items/values/angle_annotation.h"
+#include "doc/items/values/angle_constraint.h"
 #include "doc/items/congruence.h"
 #include "doc/items/parallel.h"
 #include "doc/model/doc.h"

@@ -1,9 +1,9 @@
 #include "doc/file/coordinate_element_handlers.h"
 
 #include "doc/file/xml_attribute_map.h"
-#include "doc/items/coordinate.h"
-#include "doc/items/direction.h"
-#include "doc/items/vector_coefficient.h"
+#include "doc/items/values/coordinate.h"
+#include "doc/items/values/direction.h"
+#include "doc/items/values/vector_coefficient.h"
 #include "doc/model/doc.h"
 #include "engine/expr/sym_expression.h"
 

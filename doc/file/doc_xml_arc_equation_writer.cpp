@@ -6,9 +6,9 @@
 #include "doc/file/doc_xml_output_visitor.h"
 
 #include "doc/file/xml_output_stream.h"
-#include "doc/items/arc_distance.h"
-#include "doc/items/equation_constraint.h"
-#include "doc/items/midpoint_constraint.h"
+#include "doc/items/values/arc_distance.h"
+#include "doc/items/values/equation_constraint.h"
+#include "doc/items/values/midpoint_constraint.h"
 #include "doc/model/results/result.h"
 
 namespace qb {
@@ -50,8 +50,7 @@ void ktDocXmlOutputVisitor::WriteEquationConstraintElement(const wxString& eleme
     if (afterPlace) afterPlace();
     WriteParents(item);
     WriteValue(wxS("value"), value, true);
-    WriteDisplayProperties(item.GetDisplayProperties(), item.GetDisplayKind());
-    stream_->EndElement();
+    EndItemElement(item);
 }
 
 void ktDocXmlOutputVisitor::VisitEquationConstraint(ktEquationConstraint& item, const ktItemWeakRef& self) {
@@ -110,8 +109,7 @@ void ktDocXmlOutputVisitor::VisitMidpointConstraint(ktMidpointConstraint& item, 
     stream_->WriteAttribute(wxS("pt1"), GetObjectItemId(item.GetFirstEnd().get()));
     stream_->WriteAttribute(wxS("pt2"), GetObjectItemId(item.GetSecondEnd().get()));
     stream_->WriteAttribute(wxS("midpoint"), GetObjectItemId(item.GetMidpoint().get()));
-    WriteDisplayProperties(item.GetDisplayProperties(), item.GetDisplayKind());
-    stream_->EndElement();
+    EndItemElement(item);
 }
 
 }  // namespace qb

@@ -4,7 +4,7 @@
 
 #include "doc/file/doc_xml_output_visitor.h"
 #include "doc/file/xml_output_stream.h"
-#include "doc/items/picture.h"
+#include "doc/items/boxes/picture.h"
 
 namespace qb {
 

@@ -7,16 +7,16 @@
 #include "doc/file/doc_xml_output_visitor.h"
 
 #include "doc/file/xml_output_stream.h"
-#include "doc/items/angle_annotation.h"
-#include "doc/items/angle_constraint.h"
+#include "doc/items/values/angle_annotation.h"
+#include "doc/items/values/angle_constraint.h"
 #include "doc/items/angle_mode.h"
 #include "doc/items/circle.h"
 #include "doc/items/congruence.h"
-#include "doc/items/distance.h"
+#include "doc/items/values/distance.h"
 #include "doc/items/incidence.h"
 #include "doc/items/parallel.h"
 #include "doc/items/perpendicular.h"
-#include "doc/items/point_proportional.h"
+#include "doc/items/values/point_proportional.h"
 #include "doc/model/results/result.h"
 #include "engine/graph/graph_type_codes.h"
 #include "engine/graph/measure_edges.h"
@@ -63,8 +63,7 @@ void ktDocXmlOutputVisitor::WriteValueConstraintElement(const wxString& element,
     if (afterDrawIndex) afterDrawIndex();
     WriteParents(item);
     WriteValue(wxS("value"), value, true);
-    WriteDisplayProperties(item.GetDisplayProperties(), item.GetDisplayKind());
-    stream_->EndElement();
+    EndItemElement(item);
 }
 
 void ktDocXmlOutputVisitor::WriteValueAnnotationElement(const wxString& element, ktAttachedItem& item,
@@ -85,8 +84,7 @@ void ktDocXmlOutputVisitor::WriteValueAnnotationElement(const wxString& element,
     if (afterDrawIndex) afterDrawIndex();
     WriteParents(item);
     WriteMathAnnotation(wxS("value"), value);
-    WriteDisplayProperties(item.GetDisplayProperties(), item.GetDisplayKind());
-    stream_->EndElement();
+    EndItemElement(item);
 }
 
 // --- Value constraints ------------------------------------------------------------------------
@@ -158,20 +156,16 @@ void ktDocXmlOutputVisitor::VisitAngleBisectorConstraint(ktAngleBisectorConstrai
     stream_->WriteAttribute(wxS("line2"), GetObjectItemId(item.GetSecondLineObject().get()));
     stream_->WriteAttribute(wxS("bisector"), GetObjectItemId(item.GetBisectorObject().get()));
     stream_->WriteAttribute(wxS("quadrant"), ConstraintQuadrantBits(item.GetBisectorQuadrant()));
-    WriteDisplayProperties(item.GetDisplayProperties(), item.GetDisplayKind());
-    stream_->EndElement();
+    EndItemElement(item);
 }
 
 void ktDocXmlOutputVisitor::VisitIncidence(ktIncidence& item, const ktItemWeakRef& self) {
     if (!ShouldWrite(item, self, kConstraintsPass) || document_ == nullptr) return;
     stream_->StartElement(wxS("incidence"));
-    stream_->WriteAttribute(wxS("id"), GetItemId(self));
-    stream_->WriteAttribute(wxS("draw_index"), static_cast<std::int32_t>(GetDrawIndex(self)));
-    stream_->WriteAttribute(wxS("index"), static_cast<std::int32_t>(GetObjectIndex(self)));
+    WriteItemNumbers(self);
     stream_->WriteAttribute(wxS("point"), GetObjectItemId(item.GetPointObject().get()));
     stream_->WriteAttribute(wxS("curve"), GetObjectItemId(item.GetCurveObject().get()));
-    WriteDisplayProperties(item.GetDisplayProperties(), item.GetDisplayKind());
-    stream_->EndElement();
+    EndItemElement(item);
 }
 
 // --- Annotations ------------------------------------------------------------------------------
@@ -217,8 +211,7 @@ void ktDocXmlOutputVisitor::WriteConstraintSetElement(const wxString& element, k
         stream_->WriteAttribute(wxS("id"), GetObjectItemId(member.get()));
         stream_->EndElement();
     }
-    WriteDisplayProperties(item.GetDisplayProperties(), item.GetDisplayKind());
-    stream_->EndElement();
+    EndItemElement(item);
 }
 
 void ktDocXmlOutputVisitor::VisitParallelAnnotation(ktParallelAnnotation& item, const ktItemWeakRef& self) {
@@ -233,12 +226,9 @@ void ktDocXmlOutputVisitor::WriteMarkElement(const wxString& element, ktItem& it
                                              const ktItemWeakRef& marked) {
     if (!ShouldWrite(item, self, kAnnotationsPass) || document_ == nullptr) return;
     stream_->StartElement(element);
-    stream_->WriteAttribute(wxS("id"), GetItemId(self));
-    stream_->WriteAttribute(wxS("draw_index"), static_cast<std::int32_t>(GetDrawIndex(self)));
-    stream_->WriteAttribute(wxS("index"), static_cast<std::int32_t>(GetObjectIndex(self)));
+    WriteItemNumbers(self);
     stream_->WriteAttribute(wxS("parent"), GetItemId(marked));
-    WriteDisplayProperties(item.GetDisplayProperties(), item.GetDisplayKind());
-    stream_->EndElement();
+    EndItemElement(item);
 }
 
 // --- Perpendicular items ------------------------------------------------------------------------
@@ -246,13 +236,10 @@ void ktDocXmlOutputVisitor::WriteMarkElement(const wxString& element, ktItem& it
 void ktDocXmlOutputVisitor::VisitPerpendicularConstraint(ktPerpendicularConstraint& item, const ktItemWeakRef& self) {
     if (!ShouldWrite(item, self, kConstraintsPass) || document_ == nullptr) return;
     stream_->StartElement(wxS("perpendicular"));
-    stream_->WriteAttribute(wxS("id"), GetItemId(self));
-    stream_->WriteAttribute(wxS("draw_index"), static_cast<std::int32_t>(GetDrawIndex(self)));
-    stream_->WriteAttribute(wxS("index"), static_cast<std::int32_t>(GetObjectIndex(self)));
+    WriteItemNumbers(self);
     stream_->WriteAttribute(wxS("line1"), GetItemId(item.GetFirstItem()));
     stream_->WriteAttribute(wxS("line2"), GetItemId(item.GetSecondItem()));
-    WriteDisplayProperties(item.GetDisplayProperties(), item.GetDisplayKind());
-    stream_->EndElement();
+    EndItemElement(item);
 }
 
 void ktDocXmlOutputVisitor::VisitPerpendicularAnnotation(ktPerpendicularAnnotation& item, const ktItemWeakRef& self) {
@@ -266,13 +253,10 @@ void ktDocXmlOutputVisitor::VisitPerpendicularAnnotation(ktPerpendicularAnnotati
     }
     if (!IsWritePass(self, kAnnotationsPass) || document_ == nullptr) return;
     stream_->StartElement(wxS("perpendicular_annotation"));
-    stream_->WriteAttribute(wxS("id"), GetItemId(self));
-    stream_->WriteAttribute(wxS("draw_index"), static_cast<std::int32_t>(GetDrawIndex(self)));
-    stream_->WriteAttribute(wxS("index"), static_cast<std::int32_t>(GetObjectIndex(self)));
+    WriteItemNumbers(self);
     stream_->WriteAttribute(wxS("line1"), GetItemId(item.GetFirstItem()));
     stream_->WriteAttribute(wxS("line2"), GetItemId(item.GetSecondItem()));
-    WriteDisplayProperties(item.GetDisplayProperties(), item.GetDisplayKind());
-    stream_->EndElement();
+    EndItemElement(item);
 }
 
 void ktDocXmlOutputVisitor::VisitPerpendicularBisectorConstraint(ktPerpendicularBisectorConstraint& item,
@@ -284,8 +268,7 @@ void ktDocXmlOutputVisitor::VisitPerpendicularBisectorConstraint(ktPerpendicular
     stream_->WriteAttribute(wxS("pt1"), GetObjectItemId(item.GetFirstPoint().get()));
     stream_->WriteAttribute(wxS("pt2"), GetObjectItemId(item.GetSecondPoint().get()));
     stream_->WriteAttribute(wxS("bisector"), GetObjectItemId(item.GetLine().get()));
-    WriteDisplayProperties(item.GetDisplayProperties(), item.GetDisplayKind());
-    stream_->EndElement();
+    EndItemElement(item);
 }
 
 }  // namespace qb

@@ -8,9 +8,9 @@
 #include "doc/file/doc_xml_output_visitor.h"
 
 #include "doc/file/xml_output_stream.h"
-#include "doc/items/coordinate.h"
-#include "doc/items/direction.h"
-#include "doc/items/vector_coefficient.h"
+#include "doc/items/values/coordinate.h"
+#include "doc/items/values/direction.h"
+#include "doc/items/values/vector_coefficient.h"
 #include "doc/model/results/result.h"
 
 namespace qb {
@@ -77,8 +77,7 @@ void ktDocXmlOutputVisitor::WriteOwnOrderValueElement(const wxString& element, k
     WriteParents(item);
     if (value != nullptr) WriteValue(wxS("value"), *value, true);
     if (label != nullptr) WriteMathAnnotation(wxS("value"), *label);
-    WriteDisplayProperties(item.GetDisplayProperties(), item.GetDisplayKind());
-    stream_->EndElement();
+    EndItemElement(item);
 }
 
 // --- Coordinates --------------------------------------------------------------------------------

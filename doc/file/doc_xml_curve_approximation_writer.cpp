@@ -59,8 +59,7 @@ void ktDocXmlOutputVisitor::VisitCurveApproximation(ktCurveApproximation& item, 
             stream_->EndElement();
         }
     }
-    WriteDisplayProperties(item.GetDisplayProperties(), item.GetDisplayKind());
-    stream_->EndElement();
+    EndItemElement(item);
 }
 
 }  // namespace qb

@@ -8,10 +8,10 @@
 
 #include "doc/file/xml_output_stream.h"
 #include "doc/items/arc.h"
-#include "doc/items/envelope.h"
-#include "doc/items/equation.h"
-#include "doc/items/function_equation_measure.h"
-#include "doc/items/locus.h"
+#include "doc/items/curves/envelope.h"
+#include "doc/items/values/equation.h"
+#include "doc/items/values/function_equation_measure.h"
+#include "doc/items/curves/locus.h"
 #include "doc/model/doc.h"
 #include "doc/model/results/result.h"
 #include "engine/expr/sym_expression.h"
@@ -28,9 +28,7 @@ void ktDocXmlOutputVisitor::VisitEnvelope(ktEnvelope& item, const ktItemWeakRef&
     if (!ShouldWrite(item, self, kCurveWriterEnvelopePass)) return;
     const ktEnvelope::Range range = item.GetRange();
     stream_->StartElement(wxS("envelope"));
-    stream_->WriteAttribute(wxS("id"), GetItemId(self));
-    stream_->WriteAttribute(wxS("draw_index"), static_cast<std::int32_t>(GetDrawIndex(self)));
-    stream_->WriteAttribute(wxS("index"), static_cast<std::int32_t>(GetObjectIndex(self)));
+    WriteItemNumbers(self);
     stream_->WriteAttribute(wxS("start_val"), range.start.GetValue());
     stream_->WriteAttribute(wxS("end_val"), range.end.GetValue());
     stream_->WriteAttribute(wxS("step_count"), range.steps.GetValue());
@@ -40,8 +38,7 @@ void ktDocXmlOutputVisitor::VisitEnvelope(ktEnvelope& item, const ktItemWeakRef&
         stream_->WriteAttribute(wxS("id"), GetItemId(source));
         stream_->EndElement();
     }
-    WriteDisplayProperties(item.GetDisplayProperties(), item.GetDisplayKind());
-    stream_->EndElement();
+    EndItemElement(item);
 }
 
 void ktDocXmlOutputVisitor::VisitLocus(ktLocus& item, const ktItemWeakRef& self) {
@@ -65,8 +62,7 @@ void ktDocXmlOutputVisitor::VisitLocus(ktLocus& item, const ktItemWeakRef& self)
         if (item.GetLocusParameter(parameter) && !parameter.IsEmpty())
             WriteValue(wxS("t"), ktValuePtr(SymExpression(parameter)), true);
     }
-    WriteDisplayProperties(item.GetDisplayProperties(), item.GetDisplayKind());
-    stream_->EndElement();
+    EndItemElement(item);
 }
 
 void ktDocXmlOutputVisitor::VisitArc(ktArc& item, const ktItemWeakRef& self) {
@@ -81,8 +77,7 @@ void ktDocXmlOutputVisitor::VisitArc(ktArc& item, const ktItemWeakRef& self) {
         stream_->WriteAttribute(wxS("pt2"), GetItemId(item.GetPoint2()));
     }
     stream_->WriteAttribute(wxS("draw_index"), static_cast<std::int32_t>(GetDrawIndex(self)));
-    WriteDisplayProperties(item.GetDisplayProperties(), item.GetDisplayKind());
-    stream_->EndElement();
+    EndItemElement(item);
 }
 
 void ktDocXmlOutputVisitor::VisitEquationMeasure(ktEquationMeasure& item, const ktItemWeakRef& self) {

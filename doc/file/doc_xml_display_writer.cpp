@@ -7,7 +7,7 @@
 
 #include "doc/file/doc_xml_output_visitor.h"
 #include "doc/file/xml_output_stream.h"
-#include "doc/items/display_properties.h"
+#include "doc/items/display/display_properties.h"
 #include "doc/model/results/result_options.h"
 
 namespace qb {
@@ -66,6 +66,11 @@ void ktDocXmlOutputVisitor::WriteFont(const ktFontDescription& font, const wxStr
     stream_->WriteAttribute(prefix + wxS("weight"), static_cast<std::int32_t>(font.weight));
     stream_->WriteAttribute(prefix + wxS("underline"), BoolAttribute(font.underlined));
     stream_->WriteAttribute(prefix + wxS("name"), font.faceName);
+}
+
+void ktDocXmlOutputVisitor::EndItemElement(ktItem& item) {
+    WriteDisplayProperties(item.GetDisplayProperties(), item.GetDisplayKind());
+    stream_->EndElement();
 }
 
 void ktDocXmlOutputVisitor::WriteDisplayProperties(const ktDisplayProperties& properties, int kind) {

@@ -6,7 +6,7 @@
 #include "doc/file/doc_xml_output_visitor.h"
 #include "doc/file/xml_output_stream.h"
 #include "doc/items/conic.h"
-#include "doc/items/expression.h"
+#include "doc/items/boxes/expression.h"
 #include "doc/model/results/result.h"
 #include "doc/model/results/result_options.h"
 
@@ -58,15 +58,11 @@ void ktDocXmlOutputVisitor::VisitExpressionAnnotation(ktExpressionAnnotation& it
 }
 
 void ktDocXmlOutputVisitor::VisitConic(ktConic& item, const ktItemWeakRef& self) {
-    if (pass_ == 0) {
-        if (CheckIncluded(item, self) && selectionOnly_) {
-            IncludeObjectWithLabel(item.GetFirstDefiningObject());
-            IncludeObjectWithLabel(item.GetSecondDefiningObject());
-            IncludeObjectWithLabel(item.GetThirdDefiningObject());
-        }
+    if (!ShouldWrite(item, self, kLinesPass,
+                     {item.GetFirstDefiningObject(), item.GetSecondDefiningObject(),
+                      item.GetThirdDefiningObject()})) {
         return;
     }
-    if (!IsWritePass(self, kLinesPass)) return;
     stream_->StartElement(wxS("conic"));
     if (document_ != nullptr) {
         stream_->WriteAttribute(wxS("id"), GetItemId(self));
@@ -88,8 +84,7 @@ void ktDocXmlOutputVisitor::VisitConic(ktConic& item, const ktItemWeakRef& self)
             writeDefiner(wxS("perimeter0"), item.GetThirdDefiningObject());
         }
     }
-    WriteDisplayProperties(item.GetDisplayProperties(), item.GetDisplayKind());
-    stream_->EndElement();
+    EndItemElement(item);
 }
 
 }  // namespace qb

@@ -84,8 +84,7 @@ void ktDocXmlOutputVisitor::VisitPoint(ktPoint& item, const ktItemWeakRef& self)
     stream_->WriteAttribute(wxS("x"), position.x.GetValue());
     stream_->WriteAttribute(wxS("y"), position.y.GetValue());
     stream_->WriteAttribute(wxS("draw_index"), static_cast<std::int32_t>(GetDrawIndex(self)));
-    WriteDisplayProperties(item.GetDisplayProperties(), item.GetDisplayKind());
-    stream_->EndElement();
+    EndItemElement(item);
 }
 
 // --- Segments and vectors --------------------------------------------------------------------
@@ -98,14 +97,10 @@ void ktDocXmlOutputVisitor::WriteEndPoints(const ktLineSegment& item) {
 }
 
 void ktDocXmlOutputVisitor::VisitLineSegment(ktLineSegment& item, const ktItemWeakRef& self) {
-    if (pass_ == 0) {
-        if (CheckIncluded(item, self) && selectionOnly_) {
-            IncludeObjectWithLabel(item.GetStartPointObject());
-            IncludeObjectWithLabel(item.GetEndPointObject());
-        }
+    if (!ShouldWrite(item, self, kLinesPass,
+                     {item.GetStartPointObject(), item.GetEndPointObject()})) {
         return;
     }
-    if (!IsWritePass(self, kLinesPass)) return;
     stream_->StartElement(wxS("line_segment"));
     if (document_ != nullptr) {
         stream_->WriteAttribute(wxS("id"), GetItemId(self));
@@ -113,29 +108,21 @@ void ktDocXmlOutputVisitor::VisitLineSegment(ktLineSegment& item, const ktItemWe
         WriteEndPoints(item);
     }
     stream_->WriteAttribute(wxS("draw_index"), static_cast<std::int32_t>(GetDrawIndex(self)));
-    WriteDisplayProperties(item.GetDisplayProperties(), item.GetDisplayKind());
-    stream_->EndElement();
+    EndItemElement(item);
 }
 
 void ktDocXmlOutputVisitor::VisitVector(ktVector& item, const ktItemWeakRef& self) {
-    if (pass_ == 0) {
-        if (CheckIncluded(item, self) && selectionOnly_) {
-            IncludeObjectWithLabel(item.GetStartPointObject());
-            IncludeObjectWithLabel(item.GetEndPointObject());
-        }
+    if (!ShouldWrite(item, self, kLinesPass,
+                     {item.GetStartPointObject(), item.GetEndPointObject()})) {
         return;
     }
-    if (!IsWritePass(self, kLinesPass)) return;
     stream_->StartElement(wxS("vector"));
     // Unlike a segment, a vector places its drawing order before its engine index.
     if (document_ != nullptr) {
-        stream_->WriteAttribute(wxS("id"), GetItemId(self));
-        stream_->WriteAttribute(wxS("draw_index"), static_cast<std::int32_t>(GetDrawIndex(self)));
-        stream_->WriteAttribute(wxS("index"), static_cast<std::int32_t>(GetObjectIndex(self)));
+        WriteItemNumbers(self);
         WriteEndPoints(item);
     }
-    WriteDisplayProperties(item.GetDisplayProperties(), item.GetDisplayKind());
-    stream_->EndElement();
+    EndItemElement(item);
 }
 
 // --- Infinite lines and axes -----------------------------------------------------------------
@@ -145,47 +132,35 @@ void ktDocXmlOutputVisitor::VisitLineInfinite(ktLineInfinite& item, const ktItem
     stream_->StartElement(wxS("line_infinite"));
     if (document_ != nullptr) {
         const s_line line = item.GetNumericLine();
-        stream_->WriteAttribute(wxS("id"), GetItemId(self));
-        stream_->WriteAttribute(wxS("draw_index"), static_cast<std::int32_t>(GetDrawIndex(self)));
-        stream_->WriteAttribute(wxS("index"), static_cast<std::int32_t>(GetObjectIndex(self)));
+        WriteItemNumbers(self);
         stream_->WriteAttribute(wxS("a"), line.n.x.GetValue());
         stream_->WriteAttribute(wxS("b"), line.n.y.GetValue());
         stream_->WriteAttribute(wxS("c"), LineConstantForWrittenNormal(line));
     }
-    WriteDisplayProperties(item.GetDisplayProperties(), item.GetDisplayKind());
-    stream_->EndElement();
+    EndItemElement(item);
 }
 
 void ktDocXmlOutputVisitor::VisitLineAxis(ktLineAxis& item, const ktItemWeakRef& self) {
     if (!ShouldWrite(item, self, kLinesPass)) return;
     stream_->StartElement(wxS("line_axis"));
     if (document_ != nullptr) {
-        stream_->WriteAttribute(wxS("id"), GetItemId(self));
-        stream_->WriteAttribute(wxS("draw_index"), static_cast<std::int32_t>(GetDrawIndex(self)));
-        stream_->WriteAttribute(wxS("index"), static_cast<std::int32_t>(GetObjectIndex(self)));
+        WriteItemNumbers(self);
         stream_->WriteAttribute(wxS("type"), static_cast<std::int32_t>(item.GetAxisType()));
     }
     WriteAxisProperties(item.GetDisplayProperties(), item.GetDisplayKind());
-    WriteDisplayProperties(item.GetDisplayProperties(), item.GetDisplayKind());
-    stream_->EndElement();
+    EndItemElement(item);
 }
 
 // --- Circles ---------------------------------------------------------------------------------
 
 void ktDocXmlOutputVisitor::VisitCircle(ktCircle& item, const ktItemWeakRef& self) {
-    if (pass_ == 0) {
-        if (CheckIncluded(item, self) && selectionOnly_) {
-            IncludeObjectWithLabel(item.GetCenterObject());
-            IncludeObjectWithLabel(item.GetRadiusPointObject());
-        }
+    if (!ShouldWrite(item, self, kLinesPass,
+                     {item.GetCenterObject(), item.GetRadiusPointObject()})) {
         return;
     }
-    if (!IsWritePass(self, kLinesPass)) return;
     stream_->StartElement(wxS("circle"));
     if (document_ != nullptr) {
-        stream_->WriteAttribute(wxS("id"), GetItemId(self));
-        stream_->WriteAttribute(wxS("draw_index"), static_cast<std::int32_t>(GetDrawIndex(self)));
-        stream_->WriteAttribute(wxS("index"), static_cast<std::int32_t>(GetObjectIndex(self)));
+        WriteItemNumbers(self);
         // A circle of another kind than by centre and point names neither; the reader
         // then rebuilds nothing.
         if (gobject* centre = item.GetCenterObject())
@@ -193,8 +168,7 @@ void ktDocXmlOutputVisitor::VisitCircle(ktCircle& item, const ktItemWeakRef& sel
         if (gobject* point = item.GetRadiusPointObject())
             stream_->WriteAttribute(wxS("radius"), GetObjectItemId(point));
     }
-    WriteDisplayProperties(item.GetDisplayProperties(), item.GetDisplayKind());
-    stream_->EndElement();
+    EndItemElement(item);
 }
 
 // --- Polygons --------------------------------------------------------------------------------
@@ -245,8 +219,7 @@ void ktDocXmlOutputVisitor::VisitPolygon(ktPolygon& item, const ktItemWeakRef& s
     stream_->WriteAttribute(wxS("id"), GetItemId(self));
     stream_->WriteAttribute(wxS("draw_index"), static_cast<std::int32_t>(GetDrawIndex(self)));
     WritePolygonSides(item.GetEngineObject());
-    WriteDisplayProperties(item.GetDisplayProperties(), item.GetDisplayKind());
-    stream_->EndElement();
+    EndItemElement(item);
 }
 
 }  // namespace qb

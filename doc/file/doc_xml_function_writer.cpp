@@ -5,11 +5,11 @@
 #include "doc/file/doc_xml_output_visitor.h"
 
 #include "doc/file/xml_output_stream.h"
-#include "doc/items/cartesian_function.h"
-#include "doc/items/parametric_curve.h"
+#include "doc/items/curves/cartesian_function.h"
+#include "doc/items/curves/parametric_curve.h"
 #include "doc/items/function_variables.h"
-#include "doc/items/polar_function.h"
-#include "engine/expr/function_application.h"
+#include "doc/items/curves/polar_function.h"
+#include "engine/expr/nodes/function_application.h"
 #include "engine/expr/sym_expression.h"
 
 namespace qb {
@@ -98,8 +98,7 @@ void ktDocXmlOutputVisitor::WriteFunctionElement(ktFunction& item, const ktItemW
     WriteValue(wxS("x"), FunctionFormValue(x), true);
     WriteValue(wxS("start"), ktValuePtr(SymExpression(SymScalar(item.GetDomainStart()))), true);
     WriteValue(wxS("end"), ktValuePtr(SymExpression(SymScalar(item.GetDomainEnd()))), true);
-    WriteDisplayProperties(item.GetDisplayProperties(), item.GetDisplayKind());
-    stream_->EndElement();
+    EndItemElement(item);
 }
 
 }  // namespace qb

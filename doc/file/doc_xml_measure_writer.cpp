@@ -6,9 +6,9 @@
 #include "doc/file/doc_xml_output_visitor.h"
 
 #include "doc/file/xml_output_stream.h"
-#include "doc/items/angle_measure.h"
-#include "doc/items/area_measure.h"
-#include "doc/items/perimeter_measure.h"
+#include "doc/items/values/angle_measure.h"
+#include "doc/items/values/area_measure.h"
+#include "doc/items/values/perimeter_measure.h"
 #include "doc/items/circle.h"
 #include "doc/model/results/result.h"
 

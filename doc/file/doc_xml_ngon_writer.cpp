@@ -53,8 +53,7 @@ void ktDocXmlOutputVisitor::VisitNgon(ktNgon& item, const ktItemWeakRef& self) {
             stream_->EndElement();
         }
     }
-    WriteDisplayProperties(item.GetDisplayProperties(), item.GetDisplayKind());
-    stream_->EndElement();
+    EndItemElement(item);
 }
 
 }  // namespace qb

@@ -3,7 +3,7 @@
 #include "doc/file/stored_expressions.h"
 #include "doc/file/xml_output_stream.h"
 #include "doc/items/attached_item.h"
-#include "doc/items/distance.h"
+#include "doc/items/values/distance.h"
 #include "doc/items/label.h"
 #include "doc/items/line_items.h"
 #include "doc/items/point.h"
@@ -95,6 +95,12 @@ int ktDocXmlOutputVisitor::GetDrawIndex(const ktItemWeakRef& item) const {
     return record == nullptr || record->drawPosition < 0 ? 0 : record->drawPosition;
 }
 
+void ktDocXmlOutputVisitor::WriteItemNumbers(const ktItemWeakRef& self) {
+    stream_->WriteAttribute(wxS("id"), GetItemId(self));
+    stream_->WriteAttribute(wxS("draw_index"), static_cast<std::int32_t>(GetDrawIndex(self)));
+    stream_->WriteAttribute(wxS("index"), static_cast<std::int32_t>(GetObjectIndex(self)));
+}
+
 int ktDocXmlOutputVisitor::WriteAttachMode(const ktAttachedItem& item) {
     const int mode = item.GetAttachMode();
     if (mode == ktAttachedItem::kConstantDistance)
@@ -182,6 +188,15 @@ bool ktDocXmlOutputVisitor::ShouldWrite(ktItem& item, const ktItemWeakRef& self,
     return IsWritePass(self, kindPass);
 }
 
+bool ktDocXmlOutputVisitor::ShouldWrite(ktItem& item, const ktItemWeakRef& self, int kindPass,
+                                        std::initializer_list<gobject*> madeOf) {
+    if (pass_ != 0) return IsWritePass(self, kindPass);
+    if (CheckIncluded(item, self) && selectionOnly_) {
+        for (gobject* object : madeOf) IncludeObjectWithLabel(object);
+    }
+    return false;
+}
+
 void ktDocXmlOutputVisitor::VisitDistanceMeasure(ktDistanceMeasure& item, const ktItemWeakRef& self) {
     if (pass_ == 0) {
         CheckIncludedWithParents(item, self);
@@ -225,8 +240,7 @@ void ktDocXmlOutputVisitor::VisitLabel(ktLabel& item, const ktItemWeakRef& self)
     stream_->WriteAttribute(wxS("y"), position.y.GetValue());
     stream_->WriteAttribute(wxS("draw_index"), static_cast<std::int32_t>(GetDrawIndex(self)));
     WriteParents(item);
-    WriteDisplayProperties(item.GetDisplayProperties(), item.GetDisplayKind());
-    stream_->EndElement();
+    EndItemElement(item);
 }
 
 }  // namespace qb

@@ -11,6 +11,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <vector>
 
@@ -172,6 +173,12 @@ class ktDocXmlOutputVisitor : public ktItemVisitor {
     // document reads.
     std::int32_t ValueNumber(int index) const;
     int GetDrawIndex(const ktItemWeakRef& item) const;
+    // "id", "draw_index" and "index", in that order: the opening attributes of most
+    // item elements.
+    void WriteItemNumbers(const ktItemWeakRef& self);
+    // The item's display properties, then the end of its element: how most item
+    // elements close.
+    void EndItemElement(ktItem& item);
     // "attach_mode" for modes 0 and 1; returns the mode.
     int WriteAttachMode(const ktAttachedItem& item);
     s_point GetLabelPosition(const ktAttachedItem& item);
@@ -228,6 +235,10 @@ class ktDocXmlOutputVisitor : public ktItemVisitor {
     bool CheckIncludedWithParents(ktAttachedItem& item, const ktItemWeakRef& self);
     // Pass 0 applies the rule; the kind's own pass asks whether the item is written.
     bool ShouldWrite(ktItem& item, const ktItemWeakRef& self, int kindPass);
+    // The same for a figure made of other engine objects: a selection copy that includes
+    // it takes those objects (and their labels) with it.
+    bool ShouldWrite(ktItem& item, const ktItemWeakRef& self, int kindPass,
+                     std::initializer_list<gobject*> madeOf);
     // Whether the item is written now: in its kind's pass when pass 0 included it. Every
     // element is written behind this check; in the sorting walk it lists the included
     // item under its kind's pass instead and answers false.

@@ -35,8 +35,8 @@
 #include <wx/string.h>
 
 #include "doc/file/xml_parser.h"
-#include "doc/items/display_kinds.h"
-#include "doc/items/display_properties.h"
+#include "doc/items/display/display_kinds.h"
+#include "doc/items/display/display_properties.h"
 #include "doc/items/item_reference.h"
 #include "doc/model/address_map.h"
 #include "doc/model/results/result_options.h"

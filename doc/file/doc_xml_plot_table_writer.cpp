@@ -9,8 +9,8 @@
 
 #include "doc/file/doc_xml_output_visitor.h"
 #include "doc/file/xml_output_stream.h"
-#include "doc/items/plot_box.h"
-#include "doc/items/table_box.h"
+#include "doc/items/boxes/plot_box.h"
+#include "doc/items/boxes/table_box.h"
 
 namespace qb {
 
@@ -45,8 +45,7 @@ void ktDocXmlOutputVisitor::VisitPlotBox(ktPlotBox& item, const ktItemWeakRef& s
         stream_->WriteAttribute(wxS("layer_exp"), wxString(plot->GetOutputName(i)));
         stream_->EndElement();
     }
-    WriteDisplayProperties(item.GetDisplayProperties(), item.GetDisplayKind());
-    stream_->EndElement();
+    EndItemElement(item);
 }
 
 void ktDocXmlOutputVisitor::VisitTableBox(ktTableBox& item, const ktItemWeakRef& self) {
@@ -98,8 +97,7 @@ void ktDocXmlOutputVisitor::VisitTableBox(ktTableBox& item, const ktItemWeakRef&
         stream_->WriteAttribute(wxS("height"), PlotTableWrittenInteger(height));
         stream_->EndElement();
     }
-    WriteDisplayProperties(item.GetDisplayProperties(), item.GetDisplayKind());
-    stream_->EndElement();
+    EndItemElement(item);
 }
 
 }  // namespace qb

@@ -11,14 +11,11 @@ namespace qb {
 void ktDocXmlOutputVisitor::VisitTangency(ktTangency& item, const ktItemWeakRef& self) {
     if (!ShouldWrite(item, self, kConstraintsPass) || document_ == nullptr) return;
     stream_->StartElement(wxS("tangency"));
-    stream_->WriteAttribute(wxS("id"), GetItemId(self));
-    stream_->WriteAttribute(wxS("draw_index"), static_cast<std::int32_t>(GetDrawIndex(self)));
-    stream_->WriteAttribute(wxS("index"), static_cast<std::int32_t>(GetObjectIndex(self)));
+    WriteItemNumbers(self);
     stream_->WriteAttribute(wxS("object1"), GetObjectItemId(item.GetFirstObject().get()));
     stream_->WriteAttribute(wxS("object2"), GetObjectItemId(item.GetSecondObject().get()));
     stream_->WriteAttribute(wxS("point"), GetObjectItemId(item.GetTangentPointObject().get()));
-    WriteDisplayProperties(item.GetDisplayProperties(), item.GetDisplayKind());
-    stream_->EndElement();
+    EndItemElement(item);
 }
 
 }  // namespace qb

@@ -5,7 +5,7 @@
 #include "doc/file/doc_xml_output_visitor.h"
 
 #include "doc/file/xml_output_stream.h"
-#include "doc/items/text.h"
+#include "doc/items/boxes/text.h"
 
 namespace qb {
 

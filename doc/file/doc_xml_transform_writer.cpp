@@ -66,8 +66,7 @@ void ktDocXmlOutputVisitor::WriteTransformElement(const wxString& element, const
         const ktValuePtr& value = central->GetValue().HasExpression() ? central->GetValue() : result.value;
         if (value.HasExpression()) WriteValue(wxS("value"), value, true);
     }
-    WriteDisplayProperties(item.GetDisplayProperties(), item.GetDisplayKind());
-    stream_->EndElement();
+    EndItemElement(item);
 }
 
 void ktDocXmlOutputVisitor::VisitRotation(ktRotation& item, const ktItemWeakRef& self) {

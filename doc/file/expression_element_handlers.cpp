@@ -2,7 +2,7 @@
 
 #include "doc/file/xml_attribute_map.h"
 #include "doc/items/conic.h"
-#include "doc/items/expression.h"
+#include "doc/items/boxes/expression.h"
 #include "doc/model/doc.h"
 #include "engine/notation/layout/mui_string.h"
 

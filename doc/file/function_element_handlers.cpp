@@ -1,10 +1,10 @@
 #include "doc/file/function_element_handlers.h"
 
 #include "doc/file/xml_attribute_map.h"
-#include "doc/items/function.h"
+#include "doc/items/curves/function.h"
 #include "doc/items/function_variables.h"
 #include "doc/model/doc.h"
-#include "engine/expr/function_application.h"
+#include "engine/expr/nodes/function_application.h"
 #include "engine/expr/sym_expression.h"
 
 namespace qb {

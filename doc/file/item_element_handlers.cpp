@@ -19,7 +19,7 @@
 #include "doc/file/tangency_element_handlers.h"
 #include "doc/file/variables_section.h"
 #include "doc/file/xml_attribute_map.h"
-#include "doc/items/distance.h"
+#include "doc/items/values/distance.h"
 #include "doc/model/doc.h"
 #include "doc/model/results/result.h"
 

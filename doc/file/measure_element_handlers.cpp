@@ -1,10 +1,10 @@
 #include "doc/file/measure_element_handlers.h"
 
 #include "doc/file/xml_attribute_map.h"
-#include "doc/items/angle_measure.h"
-#include "doc/items/area_measure.h"
+#include "doc/items/values/angle_measure.h"
+#include "doc/items/values/area_measure.h"
 #include "doc/items/circle.h"
-#include "doc/items/perimeter_measure.h"
+#include "doc/items/values/perimeter_measure.h"
 #include "doc/model/doc.h"
 #include "doc/model/results/result.h"
 

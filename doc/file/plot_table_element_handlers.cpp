@@ -3,8 +3,8 @@
 #include <wx/intl.h>
 
 #include "doc/file/xml_attribute_map.h"
-#include "doc/items/plot_box.h"
-#include "doc/items/table_box.h"
+#include "doc/items/boxes/plot_box.h"
+#include "doc/items/boxes/table_box.h"
 #include "doc/items/variables.h"
 #include "doc/model/doc.h"
 #include "engine/expr/sym_expression.h"

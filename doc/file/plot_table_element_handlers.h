@@ -15,7 +15,7 @@
 
 #include "doc/file/doc_xml_parser.h"
 #include "doc/items/item_reference.h"
-#include "doc/items/visual_output_data.h"
+#include "doc/items/boxes/visual_output_data.h"
 
 namespace qb {
 

@@ -8,9 +8,9 @@
 #include <zlib.h>
 
 #include "engine/codegen/engine_initialization.h"
-#include "engine/expr/hb_read_file.h"
+#include "engine/expr/streams/hb_read_file.h"
 #include "engine/expr/layout_options.h"
-#include "engine/expr/mathml_content.h"
+#include "engine/expr/printers/mathml_content.h"
 #include "engine/notation/mathml/content_mathml_reader.h"
 
 namespace qb {

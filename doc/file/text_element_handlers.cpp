@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "doc/file/xml_attribute_map.h"
-#include "doc/items/text.h"
+#include "doc/items/boxes/text.h"
 #include "doc/model/doc.h"
 
 namespace qb {

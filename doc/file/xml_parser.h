@@ -28,7 +28,7 @@
 
 #include "doc/file/xml_attribute_map.h"
 #include "doc/file/xml_event_log.h"
-#include "doc/items/display_values.h"
+#include "doc/items/display/display_values.h"
 #include "engine/notation/mathml/xml_input_safety.h"
 #include "engine/numeric/s_point.h"
 

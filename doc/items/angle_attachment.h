@@ -11,7 +11,7 @@
 #include <memory>
 #include <optional>
 
-#include "doc/items/angle_quadrant.h"
+#include "doc/items/values/angle_quadrant.h"
 #include "doc/items/attachment_behavior.h"
 #include "engine/numeric/s_line.h"
 

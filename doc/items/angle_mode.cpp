@@ -2,8 +2,8 @@
 
 #include <wx/intl.h>
 
-#include "doc/items/display_kinds.h"
-#include "doc/items/display_properties.h"
+#include "doc/items/display/display_kinds.h"
+#include "doc/items/display/display_properties.h"
 
 namespace qb {
 

@@ -2,8 +2,8 @@
 
 #include <stdexcept>
 
-#include "doc/items/display_kinds.h"
-#include "doc/items/display_property_keys.h"
+#include "doc/items/display/display_kinds.h"
+#include "doc/items/display/display_property_keys.h"
 #include "doc/items/item_visitor.h"
 #include "doc/items/point.h"
 #include "engine/algebra/numeric/graph.h"

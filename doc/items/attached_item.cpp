@@ -5,7 +5,7 @@
 
 #include "doc/items/line_items.h"
 #include "doc/items/point.h"
-#include "doc/items/point_proportional.h"
+#include "doc/items/values/point_proportional.h"
 
 namespace qb {
 

@@ -10,7 +10,7 @@
 #include <optional>
 #include <vector>
 
-#include "doc/items/angle_quadrant.h"
+#include "doc/items/values/angle_quadrant.h"
 #include "doc/items/attachment_behavior.h"
 #include "doc/items/item.h"
 

@@ -2,8 +2,8 @@
 
 #include <wx/intl.h>
 
-#include "doc/items/display_kinds.h"
-#include "doc/items/display_property_keys.h"
+#include "doc/items/display/display_kinds.h"
+#include "doc/items/display/display_property_keys.h"
 #include "doc/items/item_visitor.h"
 #include "engine/constraint/constraint_engine.h"
 #include "engine/expr/sym_expression.h"

@@ -2,7 +2,7 @@
 
 #include <wx/intl.h>
 
-#include "doc/items/display_kinds.h"
+#include "doc/items/display/display_kinds.h"
 #include "doc/items/item_visitor.h"
 #include "engine/graph/gellipse.h"
 #include "engine/graph/graph_type_codes.h"

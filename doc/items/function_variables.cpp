@@ -1,6 +1,6 @@
 #include "doc/items/function_variables.h"
 
-#include "engine/expr/function_application.h"
+#include "engine/expr/nodes/function_application.h"
 #include "engine/expr/sym_scalar_list.h"
 
 namespace qb {

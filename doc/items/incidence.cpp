@@ -6,7 +6,7 @@
 
 #include "doc/items/circle.h"
 #include "doc/items/line_items.h"
-#include "doc/items/point_proportional.h"
+#include "doc/items/values/point_proportional.h"
 #include "doc/items/vector.h"
 #include "engine/geometry/sym_line.h"
 #include "engine/graph/gbasic_geomobj.h"

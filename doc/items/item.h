@@ -13,9 +13,9 @@
 #include <memory>
 #include <string>
 
-#include "doc/items/display_properties.h"
+#include "doc/items/display/display_properties.h"
 #include "doc/items/item_reference.h"
-#include "doc/items/property_mask.h"
+#include "doc/items/display/property_mask.h"
 #include "engine/graph/hb_gobject.h"
 #include "engine/notation/layout/mui_object.h"
 #include "engine/numeric/s_line.h"

@@ -4,7 +4,7 @@
 
 #include <utility>
 
-#include "doc/items/display_kinds.h"
+#include "doc/items/display/display_kinds.h"
 #include "doc/items/item_visitor.h"
 #include "engine/graph/gline.h"
 #include "engine/graph/graph_type_codes.h"

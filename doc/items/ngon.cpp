@@ -6,11 +6,11 @@
 #include <cstdio>
 #include <utility>
 
-#include "doc/items/display_property_keys.h"
+#include "doc/items/display/display_property_keys.h"
 #include "doc/items/item_visitor.h"
 #include "doc/items/line_items.h"
 #include "doc/items/point.h"
-#include "doc/items/property_mask.h"
+#include "doc/items/display/property_mask.h"
 #include "doc/model/results/result.h"
 #include "engine/expr/sym_expression.h"
 #include "engine/graph/constraint_edges.h"

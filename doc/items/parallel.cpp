@@ -4,8 +4,8 @@
 
 #include <wx/intl.h>
 
-#include "doc/items/display_kinds.h"
-#include "doc/items/display_property_keys.h"
+#include "doc/items/display/display_kinds.h"
+#include "doc/items/display/display_property_keys.h"
 #include "doc/items/item_visitor.h"
 #include "doc/model/results/result.h"
 #include "engine/graph/gobject.h"

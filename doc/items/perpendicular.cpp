@@ -2,7 +2,7 @@
 
 #include <wx/intl.h>
 
-#include "doc/items/display_kinds.h"
+#include "doc/items/display/display_kinds.h"
 #include "doc/items/item_visitor.h"
 #include "doc/items/line_items.h"
 #include "doc/model/results/result.h"

@@ -11,7 +11,7 @@
 
 #include <string>
 
-#include "doc/items/angle_quadrant.h"
+#include "doc/items/values/angle_quadrant.h"
 #include "doc/items/item.h"
 #include "engine/graph/hb_gobject.h"
 

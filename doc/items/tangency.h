@@ -8,7 +8,7 @@
 
 #include <string>
 
-#include "doc/items/angle_quadrant.h"
+#include "doc/items/values/angle_quadrant.h"
 #include "doc/items/item.h"
 #include "engine/graph/hb_gobject.h"
 #include "engine/numeric/s_line.h"

@@ -2,7 +2,7 @@
 
 #include <map>
 
-#include "engine/expr/rv_variable.h"
+#include "engine/expr/nodes/rv_variable.h"
 
 namespace qb {
 

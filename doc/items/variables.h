@@ -9,7 +9,7 @@
 #include <map>
 #include <string>
 
-#include "doc/items/display_properties.h"
+#include "doc/items/display/display_properties.h"
 #include "engine/constraint/variable_engine.h"
 #include "engine/expr/hb_name.h"
 #include "engine/expr/sym_scalar.h"

@@ -1,6 +1,6 @@
 #include "doc/items/vector.h"
 
-#include "doc/items/display_kinds.h"
+#include "doc/items/display/display_kinds.h"
 #include "doc/items/item_visitor.h"
 #include "engine/graph/gsegment.h"
 

@@ -14,7 +14,7 @@
 
 #include <algorithm>
 #include "engine/expr/hb_name.h"
-#include "engine/expr/rv_special_numbers.h"
+#include "engine/expr/nodes/rv_special_numbers.h"
 #include "engine/expr/sym_expression.h"
 #include "engine/notation/parser/algebra_parser.h"
 

@@ -22,7 +22,7 @@
 //                     and dragging lines
 // Everything here runs on the GUI thread.
 
-#include "doc/items/angle_quadrant.h"
+#include "doc/items/values/angle_quadrant.h"
 #include "doc/items/function_variables.h"
 #include "doc/items/item.h"
 #include "doc/items/symbolic_result.h"

@@ -4,11 +4,11 @@
 // engine again, and so does an equation measured in the figure's numbers. Envelopes keep
 // a drawing of their own, which their listeners make again when told.
 
-#include "doc/items/angle_measure.h"
-#include "doc/items/envelope.h"
-#include "doc/items/equation.h"
+#include "doc/items/values/angle_measure.h"
+#include "doc/items/curves/envelope.h"
+#include "doc/items/values/equation.h"
 #include "doc/items/item_visitor.h"
-#include "doc/items/locus.h"
+#include "doc/items/curves/locus.h"
 #include "doc/model/doc.h"
 
 namespace qb {

@@ -6,15 +6,15 @@
 #include <memory>
 #include <vector>
 
-#include "doc/items/angle_measure.h"
-#include "doc/items/area_measure.h"
+#include "doc/items/values/angle_measure.h"
+#include "doc/items/values/area_measure.h"
 #include "doc/items/circle.h"
-#include "doc/items/distance.h"
-#include "doc/items/equation.h"
-#include "doc/items/expression.h"
-#include "doc/items/expression_dependencies.h"
+#include "doc/items/values/distance.h"
+#include "doc/items/values/equation.h"
+#include "doc/items/boxes/expression.h"
+#include "doc/items/boxes/expression_dependencies.h"
 #include "doc/items/item_visitor.h"
-#include "doc/items/perimeter_measure.h"
+#include "doc/items/values/perimeter_measure.h"
 #include "doc/model/doc.h"
 #include "doc/model/results/expression_rename.h"
 #include "doc/model/update_symbolic_results_visitor.h"

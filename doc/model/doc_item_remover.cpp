@@ -1,7 +1,7 @@
 #include "doc/model/doc_item_remover.h"
 
 #include "doc/items/label.h"
-#include "doc/items/perimeter_measure.h"
+#include "doc/items/values/perimeter_measure.h"
 #include "doc/items/point.h"
 #include "engine/constraint/constraint_engine.h"
 

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "doc/items/item_visitor.h"
-#include "doc/items/plot_box.h"
-#include "doc/items/table_box.h"
+#include "doc/items/boxes/plot_box.h"
+#include "doc/items/boxes/table_box.h"
 #include "doc/model/doc.h"
 
 namespace qb {

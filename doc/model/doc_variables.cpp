@@ -6,7 +6,7 @@
 #include "doc/model/doc.h"
 #include "engine/constraint/constraint_engine.h"
 #include "engine/constraint/variable_engine.h"
-#include "engine/expr/rv_variable.h"
+#include "engine/expr/nodes/rv_variable.h"
 
 #include <wx/intl.h>
 

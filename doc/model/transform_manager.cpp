@@ -1,6 +1,6 @@
 #include "doc/model/transform_manager.h"
 
-#include "doc/items/equation_constraint.h"
+#include "doc/items/values/equation_constraint.h"
 #include "doc/items/item_visitor.h"
 #include "doc/model/doc.h"
 #include "doc/model/doc_item_remover.h"

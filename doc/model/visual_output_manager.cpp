@@ -1,8 +1,8 @@
 #include "doc/model/visual_output_manager.h"
 
-#include "doc/items/plot_box.h"
+#include "doc/items/boxes/plot_box.h"
 #include "doc/items/symbolic_result.h"
-#include "doc/items/table_box.h"
+#include "doc/items/boxes/table_box.h"
 #include "doc/model/doc.h"
 
 namespace qb {

@@ -1,6 +1,6 @@
 #include "engine/algebra/apply_variables_functional.h"
 
-#include "engine/expr/rv_variable.h"
+#include "engine/expr/nodes/rv_variable.h"
 
 namespace qb {
 

@@ -1,8 +1,8 @@
 // Normalisation of sign conditions: an assumption is rewritten in place into a
 // simpler equivalent condition (at the current values of its variables).
 
-#include "engine/expr/assumption_rvalue.h"
-#include "engine/expr/product_rvalue.h"
+#include "engine/expr/nodes/assumption_rvalue.h"
+#include "engine/expr/nodes/product_rvalue.h"
 
 namespace qb {
 

@@ -5,13 +5,13 @@
 #include <optional>
 
 #include "engine/algebra/morpher.h"
-#include "engine/expr/assumption_rvalue.h"
-#include "engine/expr/piecewise_rvalue.h"
-#include "engine/expr/power_rvalue.h"
-#include "engine/expr/product_rvalue.h"
-#include "engine/expr/rv_special_numbers.h"
+#include "engine/expr/nodes/assumption_rvalue.h"
+#include "engine/expr/nodes/piecewise_rvalue.h"
+#include "engine/expr/nodes/power_rvalue.h"
+#include "engine/expr/nodes/product_rvalue.h"
+#include "engine/expr/nodes/rv_special_numbers.h"
 #include "engine/expr/sym_scalar_comparison.h"
-#include "engine/expr/trig_rvalue.h"
+#include "engine/expr/nodes/trig_rvalue.h"
 #include "engine/numeric/math_constants.h"
 
 namespace qb {

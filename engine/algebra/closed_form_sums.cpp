@@ -9,7 +9,7 @@
 #include "engine/algebra/polynomial.h"
 #include "engine/algebra/unevaluated_sum_terms.h"
 #include "engine/expr/canonical_comparison.h"
-#include "engine/expr/power_rvalue.h"
+#include "engine/expr/nodes/power_rvalue.h"
 #include "engine/expr/sym_scalar_comparison.h"
 
 namespace qb {

@@ -6,7 +6,7 @@
 // quantities such as sin(c) or exp(c) - 1 without testing them; the simplification of
 // the result decides what such a quotient becomes.
 
-#include "engine/expr/unevaluated_sum_rvalue.h"
+#include "engine/expr/nodes/unevaluated_sum_rvalue.h"
 
 namespace qb {
 

@@ -7,11 +7,11 @@
 #include "engine/algebra/polynomial.h"
 #include "engine/expr/angle_quantity.h"
 #include "engine/expr/arity_rvalue.h"
-#include "engine/expr/relation_rvalue.h"
-#include "engine/expr/rv_numeric.h"
-#include "engine/expr/solve_rvalue.h"
+#include "engine/expr/nodes/relation_rvalue.h"
+#include "engine/expr/nodes/rv_numeric.h"
+#include "engine/expr/nodes/solve_rvalue.h"
 #include "engine/expr/sym_scalar_comparison.h"
-#include "engine/expr/trig_rvalue.h"
+#include "engine/expr/nodes/trig_rvalue.h"
 #include "engine/numeric/math_constants.h"
 
 namespace qb {

@@ -3,11 +3,11 @@
 #include <cstddef>
 
 #include "engine/algebra/function_algebra_support.h"
-#include "engine/expr/product_rvalue.h"
-#include "engine/expr/rv_numeric.h"
-#include "engine/expr/rv_real.h"
-#include "engine/expr/rv_special_numbers.h"
-#include "engine/expr/trig_rvalue.h"
+#include "engine/expr/nodes/product_rvalue.h"
+#include "engine/expr/nodes/rv_numeric.h"
+#include "engine/expr/nodes/rv_real.h"
+#include "engine/expr/nodes/rv_special_numbers.h"
+#include "engine/expr/nodes/trig_rvalue.h"
 
 namespace qb {
 

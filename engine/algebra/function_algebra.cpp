@@ -6,12 +6,12 @@
 
 #include "engine/algebra/function_algebra_support.h"
 #include "engine/expr/angle_quantity.h"
-#include "engine/expr/atan2_rvalue.h"
-#include "engine/expr/function_rvalue.h"
-#include "engine/expr/inverse_trig_rvalue.h"
-#include "engine/expr/rv_special_numbers.h"
+#include "engine/expr/nodes/atan2_rvalue.h"
+#include "engine/expr/nodes/function_rvalue.h"
+#include "engine/expr/nodes/inverse_trig_rvalue.h"
+#include "engine/expr/nodes/rv_special_numbers.h"
 #include "engine/expr/shared_walk_memo.h"
-#include "engine/expr/trig_rvalue.h"
+#include "engine/expr/nodes/trig_rvalue.h"
 
 namespace qb {
 

@@ -4,7 +4,7 @@
 
 #include "engine/algebra/analysis_functionals.h"
 #include "engine/algebra/function_definitions.h"
-#include "engine/expr/function_application.h"
+#include "engine/expr/nodes/function_application.h"
 
 namespace qb {
 

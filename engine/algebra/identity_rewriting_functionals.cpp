@@ -6,11 +6,11 @@
 
 #include "engine/algebra/morpher.h"
 #include "engine/expr/arity_rvalue.h"
-#include "engine/expr/power_rvalue.h"
-#include "engine/expr/product_rvalue.h"
-#include "engine/expr/relation_rvalue.h"
-#include "engine/expr/rv_numeric.h"
-#include "engine/expr/trig_rvalue.h"
+#include "engine/expr/nodes/power_rvalue.h"
+#include "engine/expr/nodes/product_rvalue.h"
+#include "engine/expr/nodes/relation_rvalue.h"
+#include "engine/expr/nodes/rv_numeric.h"
+#include "engine/expr/nodes/trig_rvalue.h"
 
 namespace qb {
 

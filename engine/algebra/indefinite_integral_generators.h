@@ -6,7 +6,7 @@
 // Trigonometric and hyperbolic nodes are built in radians. The classes are nested in
 // IndefiniteIntegralRValue; each has a namespace-level alias of the same name.
 
-#include "engine/expr/integral_rvalue.h"
+#include "engine/expr/nodes/integral_rvalue.h"
 #include "engine/expr/sym_function.h"
 #include "engine/expr/sym_scalar.h"
 

@@ -7,8 +7,8 @@
 #include <utility>
 
 #include "engine/expr/arity_rvalue.h"
-#include "engine/expr/power_rvalue.h"
-#include "engine/expr/rv_numeric.h"
+#include "engine/expr/nodes/power_rvalue.h"
+#include "engine/expr/nodes/rv_numeric.h"
 #include "engine/expr/sym_scalar_comparison.h"
 
 namespace qb {

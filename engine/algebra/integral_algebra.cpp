@@ -3,8 +3,8 @@
 // of a sum integrand.
 
 #include "engine/expr/algebra_exception.h"
-#include "engine/expr/derivative_rvalue.h"
-#include "engine/expr/integral_rvalue.h"
+#include "engine/expr/nodes/derivative_rvalue.h"
+#include "engine/expr/nodes/integral_rvalue.h"
 #include "engine/expr/shared_walk_memo.h"
 #include "engine/expr/sym_scalar_comparison.h"
 

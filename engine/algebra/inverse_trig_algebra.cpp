@@ -7,10 +7,10 @@
 #include "engine/algebra/function_algebra_support.h"
 #include "engine/algebra/hbreal_reevaluate_functional.h"
 #include "engine/algebra/inverse_trig_lookup.h"
-#include "engine/expr/atan2_rvalue.h"
-#include "engine/expr/inverse_trig_rvalue.h"
-#include "engine/expr/rv_real.h"
-#include "engine/expr/rv_special_numbers.h"
+#include "engine/expr/nodes/atan2_rvalue.h"
+#include "engine/expr/nodes/inverse_trig_rvalue.h"
+#include "engine/expr/nodes/rv_real.h"
+#include "engine/expr/nodes/rv_special_numbers.h"
 
 namespace qb {
 

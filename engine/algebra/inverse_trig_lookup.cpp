@@ -1,7 +1,7 @@
 #include "engine/algebra/inverse_trig_lookup.h"
 
 #include "engine/algebra/function_algebra_support.h"
-#include "engine/expr/rv_special_numbers.h"
+#include "engine/expr/nodes/rv_special_numbers.h"
 
 namespace qb {
 

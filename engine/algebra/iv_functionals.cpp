@@ -1,7 +1,7 @@
 #include "engine/algebra/iv_functionals.h"
 
 #include "engine/algebra/analysis_functionals.h"
-#include "engine/expr/rv_intermediate_variable.h"
+#include "engine/expr/nodes/rv_intermediate_variable.h"
 #include "engine/expr/sym_scalar_comparison.h"
 
 namespace qb {

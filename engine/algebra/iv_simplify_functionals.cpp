@@ -7,8 +7,8 @@
 
 #include "engine/algebra/iv_functionals.h"
 #include "engine/algebra/morpher.h"
-#include "engine/expr/rv_intermediate_variable.h"
-#include "engine/expr/special_unary_rvalue.h"
+#include "engine/expr/nodes/rv_intermediate_variable.h"
+#include "engine/expr/nodes/special_unary_rvalue.h"
 #include "engine/expr/sym_scalar_comparison.h"
 
 namespace qb {

@@ -5,7 +5,7 @@
 #include "engine/algebra/morpher.h"
 
 #include "engine/expr/algebra_exception.h"
-#include "engine/expr/either_or_rvalue.h"
+#include "engine/expr/nodes/either_or_rvalue.h"
 
 namespace qb {
 

@@ -8,7 +8,7 @@
 #include "engine/algebra/term_decomposer.h"
 #include "engine/expr/algebra_cancel.h"
 #include "engine/expr/arity_rvalue.h"
-#include "engine/expr/rv_numeric.h"
+#include "engine/expr/nodes/rv_numeric.h"
 
 namespace qb {
 

@@ -1,12 +1,12 @@
 // Typeset layouts of sums, products, powers and piecewise definitions. They read the
 // tree as it is: signs and quotients are only split off for display, on new nodes.
 
-#include "engine/expr/divide_rvalue.h"
-#include "engine/expr/piecewise_rvalue.h"
-#include "engine/expr/power_rvalue.h"
-#include "engine/expr/product_rvalue.h"
-#include "engine/expr/rv_numeric.h"
-#include "engine/expr/sum_rvalue.h"
+#include "engine/expr/nodes/divide_rvalue.h"
+#include "engine/expr/nodes/piecewise_rvalue.h"
+#include "engine/expr/nodes/power_rvalue.h"
+#include "engine/expr/nodes/product_rvalue.h"
+#include "engine/expr/nodes/rv_numeric.h"
+#include "engine/expr/nodes/sum_rvalue.h"
 #include "engine/expr/sym_scalar.h"
 #include "engine/notation/layout/typeset.h"
 #include "engine/expr/stack_depth.h"

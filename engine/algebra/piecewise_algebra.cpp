@@ -5,8 +5,8 @@
 #include <utility>
 
 #include "engine/expr/algebra_exception.h"
-#include "engine/expr/list_rvalue.h"
-#include "engine/expr/piecewise_rvalue.h"
+#include "engine/expr/nodes/list_rvalue.h"
+#include "engine/expr/nodes/piecewise_rvalue.h"
 #include "engine/expr/rvalue_factory.h"
 #include "engine/expr/shared_walk_memo.h"
 #include "engine/notation/layout/mui_object.h"

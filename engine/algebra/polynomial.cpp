@@ -11,7 +11,7 @@
 #include "engine/algebra/polynomial_support.h"
 #include "engine/algebra/term_decomposer.h"
 #include "engine/expr/canonical_comparison.h"
-#include "engine/expr/rv_numeric.h"
+#include "engine/expr/nodes/rv_numeric.h"
 #include "engine/expr/sym_scalar_comparison.h"
 #include "engine/numeric/big_integer.h"
 

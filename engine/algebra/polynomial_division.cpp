@@ -18,7 +18,7 @@
 #include "engine/algebra/polynomial_support.h"
 #include "engine/expr/algebra_cancel.h"
 #include "engine/expr/algebra_exception.h"
-#include "engine/expr/rv_numeric.h"
+#include "engine/expr/nodes/rv_numeric.h"
 
 namespace qb {
 

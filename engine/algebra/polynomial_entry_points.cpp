@@ -6,11 +6,11 @@
 
 #include "engine/algebra/polynomial.h"
 #include "engine/algebra/polynomial_support.h"
-#include "engine/expr/rv_special_numbers.h"
-#include "engine/expr/sum_rvalue.h"
+#include "engine/expr/nodes/rv_special_numbers.h"
+#include "engine/expr/nodes/sum_rvalue.h"
 #include "engine/expr/sym_scalar.h"
 #include "engine/expr/sym_scalar_list.h"
-#include "engine/expr/trig_rvalue.h"
+#include "engine/expr/nodes/trig_rvalue.h"
 
 namespace qb {
 

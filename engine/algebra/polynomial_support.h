@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "engine/algebra/morpher.h"
-#include "engine/expr/rv_numeric.h"
+#include "engine/expr/nodes/rv_numeric.h"
 #include "engine/expr/rvalue.h"
 #include "engine/expr/sym_scalar.h"
 #include "engine/numeric/big_integer.h"

@@ -12,11 +12,11 @@
 #include "engine/expr/decomposition_visitor.h"
 #include "engine/expr/hold_alone.h"
 #include "engine/expr/integer_transformer.h"
-#include "engine/expr/product_rvalue.h"
-#include "engine/expr/rv_numeric.h"
+#include "engine/expr/nodes/product_rvalue.h"
+#include "engine/expr/nodes/rv_numeric.h"
 #include "engine/expr/shared_walk_memo.h"
 #include "engine/expr/stack_depth.h"
-#include "engine/expr/sum_rvalue.h"
+#include "engine/expr/nodes/sum_rvalue.h"
 #include "engine/notation/layout/mui_object.h"
 
 namespace qb {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/constraint/symbolic_variable_provider.h"
-#include "engine/expr/if_zero_rvalue.h"
+#include "engine/expr/nodes/if_zero_rvalue.h"
 
 namespace qb {
 

@@ -1,6 +1,6 @@
 #include "engine/algebra/replace_generic_functions_functional.h"
 
-#include "engine/expr/function_application.h"
+#include "engine/expr/nodes/function_application.h"
 
 namespace qb {
 

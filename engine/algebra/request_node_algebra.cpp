@@ -5,12 +5,12 @@
 #include "engine/algebra/derivative_support.h"
 #include "engine/algebra/staged_simplification.h"
 #include "engine/expr/algebra_exception.h"
-#include "engine/expr/derivative_rvalue.h"
-#include "engine/expr/gcd_rvalue.h"
-#include "engine/expr/rv_numeric.h"
+#include "engine/expr/nodes/derivative_rvalue.h"
+#include "engine/expr/nodes/gcd_rvalue.h"
+#include "engine/expr/nodes/rv_numeric.h"
 #include "engine/expr/shared_walk_memo.h"
-#include "engine/expr/solve_rvalue.h"
-#include "engine/expr/special_unary_rvalue.h"
+#include "engine/expr/nodes/solve_rvalue.h"
+#include "engine/expr/nodes/special_unary_rvalue.h"
 
 namespace qb {
 

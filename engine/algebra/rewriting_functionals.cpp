@@ -2,9 +2,9 @@
 
 #include "engine/algebra/analysis_functionals.h"
 #include "engine/algebra/trig_node_support.h"
-#include "engine/expr/either_or_rvalue.h"
+#include "engine/expr/nodes/either_or_rvalue.h"
 #include "engine/expr/hold_alone.h"
-#include "engine/expr/inert_rvalue.h"
+#include "engine/expr/nodes/inert_rvalue.h"
 #include "engine/expr/sym_scalar_comparison.h"
 
 namespace qb {

@@ -4,7 +4,7 @@
 #include "engine/algebra/numeric/bracket_search.h"
 #include "engine/algebra/numeric/root_finder.h"
 #include "engine/algebra/sym_scalar_function.h"
-#include "engine/expr/solve_rvalue.h"
+#include "engine/expr/nodes/solve_rvalue.h"
 #include "engine/expr/sym_scalar_comparison.h"
 
 namespace qb {

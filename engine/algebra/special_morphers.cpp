@@ -13,14 +13,14 @@
 #include "engine/algebra/staged_simplification.h"
 #include "engine/algebra/trig_combine.h"
 #include "engine/expr/algebra_exception.h"
-#include "engine/expr/assumption_rvalue.h"
-#include "engine/expr/implicitize_rvalue.h"
-#include "engine/expr/integral_rvalue.h"
-#include "engine/expr/power_rvalue.h"
-#include "engine/expr/relation_rvalue.h"
-#include "engine/expr/rv_numeric.h"
+#include "engine/expr/nodes/assumption_rvalue.h"
+#include "engine/expr/nodes/implicitize_rvalue.h"
+#include "engine/expr/nodes/integral_rvalue.h"
+#include "engine/expr/nodes/power_rvalue.h"
+#include "engine/expr/nodes/relation_rvalue.h"
+#include "engine/expr/nodes/rv_numeric.h"
 #include "engine/expr/sym_scalar_comparison.h"
-#include "engine/expr/unevaluated_sum_rvalue.h"
+#include "engine/expr/nodes/unevaluated_sum_rvalue.h"
 
 namespace qb {
 

@@ -13,7 +13,7 @@
 #include "engine/algebra/simplification_strategies.h"
 #include "engine/algebra/special_morphers.h"
 #include "engine/expr/algebra_cancel.h"
-#include "engine/expr/rv_intermediate_variable.h"
+#include "engine/expr/nodes/rv_intermediate_variable.h"
 #include "engine/expr/sym_scalar_comparison.h"
 #include "engine/expr/sym_scalar_list.h"
 

@@ -13,7 +13,7 @@
 #include "engine/expr/decomposition_visitor.h"
 #include "engine/expr/hold_alone.h"
 #include "engine/expr/integer_transformer.h"
-#include "engine/expr/sum_rvalue.h"
+#include "engine/expr/nodes/sum_rvalue.h"
 #include "engine/notation/layout/mui_object.h"
 #include "engine/numeric/big_integer.h"
 

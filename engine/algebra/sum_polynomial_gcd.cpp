@@ -6,7 +6,7 @@
 
 #include "engine/algebra/rewriting_functionals.h"
 #include "engine/expr/change_counter.h"
-#include "engine/expr/sum_rvalue.h"
+#include "engine/expr/nodes/sum_rvalue.h"
 
 namespace qb {
 

@@ -13,14 +13,14 @@
 #include "engine/algebra/indefinite_integral_generators.h"
 #include "engine/algebra/morpher.h"
 #include "engine/algebra/polynomial.h"
-#include "engine/expr/function_application.h"
-#include "engine/expr/integral_rvalue.h"
-#include "engine/expr/power_rvalue.h"
-#include "engine/expr/rv_numeric.h"
+#include "engine/expr/nodes/function_application.h"
+#include "engine/expr/nodes/integral_rvalue.h"
+#include "engine/expr/nodes/power_rvalue.h"
+#include "engine/expr/nodes/rv_numeric.h"
 #include "engine/expr/sym_function.h"
 #include "engine/expr/sym_scalar_comparison.h"
 #include "engine/expr/sym_scalar_list.h"
-#include "engine/expr/trig_rvalue.h"
+#include "engine/expr/nodes/trig_rvalue.h"
 
 namespace qb {
 

@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "engine/expr/arity_rvalue.h"
-#include "engine/expr/rv_numeric.h"
+#include "engine/expr/nodes/rv_numeric.h"
 
 namespace qb {
 

@@ -1,7 +1,7 @@
 #include "engine/algebra/trig_node_support.h"
 
-#include "engine/expr/rv_special_numbers.h"
-#include "engine/expr/trig_rvalue.h"
+#include "engine/expr/nodes/rv_special_numbers.h"
+#include "engine/expr/nodes/trig_rvalue.h"
 
 namespace qb {
 

@@ -5,7 +5,7 @@
 
 #include "engine/expr/algebra_exception.h"
 #include "engine/expr/shared_walk_memo.h"
-#include "engine/expr/unevaluated_sum_rvalue.h"
+#include "engine/expr/nodes/unevaluated_sum_rvalue.h"
 
 namespace qb {
 

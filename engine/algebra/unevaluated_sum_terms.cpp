@@ -5,7 +5,7 @@
 #include "engine/expr/algebra_exception.h"
 #include "engine/expr/arity_rvalue.h"
 #include "engine/expr/hold_alone.h"
-#include "engine/expr/rv_numeric.h"
+#include "engine/expr/nodes/rv_numeric.h"
 #include "engine/expr/rvalue_factory.h"
 #include "engine/numeric/big_integer.h"
 

@@ -2,7 +2,7 @@
 
 #include "engine/codegen/c_code_generators.h"
 
-#include "engine/expr/rv_intermediate_variable.h"
+#include "engine/expr/nodes/rv_intermediate_variable.h"
 
 namespace qb {
 

@@ -7,7 +7,7 @@
 #include "engine/codegen/engine_initialization.h"
 #include "engine/expr/function_program_writer.h"
 #include "engine/expr/node_tag.h"
-#include "engine/expr/rv_intermediate_variable.h"
+#include "engine/expr/nodes/rv_intermediate_variable.h"
 #include "engine/geometry/sym_vector.h"
 
 namespace qb {

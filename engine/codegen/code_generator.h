@@ -15,7 +15,7 @@
 
 #include "engine/expr/sym_scalar.h"
 #include "engine/expr/sym_scalar_list.h"
-#include "engine/expr/system_printers.h"
+#include "engine/expr/printers/system_printers.h"
 
 namespace qb {
 

@@ -1,7 +1,7 @@
 #include "engine/codegen/sym_applet_geometry_objects.h"
 
 #include "engine/codegen/algebra_code_generators.h"
-#include "engine/expr/rv_intermediate_variable.h"
+#include "engine/expr/nodes/rv_intermediate_variable.h"
 #include "engine/geometry/sym_vector.h"
 
 namespace qb {

@@ -8,7 +8,7 @@
 #include "engine/constraint/symbolic_variable_provider.h"
 #include "engine/construct/construction.h"
 #include "engine/expr/algebra_exception.h"
-#include "engine/expr/rv_special_numbers.h"
+#include "engine/expr/nodes/rv_special_numbers.h"
 #include "engine/geometry/sym_base_vector.h"
 #include "engine/geometry/sym_vector.h"
 #include "engine/graph/constraint_edges.h"

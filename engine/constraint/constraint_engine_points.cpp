@@ -18,7 +18,7 @@
 #include "engine/construct/curve_approximation_steps.h"
 #include "engine/construct/regular_polygon_steps.h"
 #include "engine/expr/algebra_exception.h"
-#include "engine/expr/rv_special_numbers.h"
+#include "engine/expr/nodes/rv_special_numbers.h"
 #include "engine/expr/sym_scalar_list.h"
 #include "engine/geometry/sym_line.h"
 #include "engine/graph/constraint_edges.h"

@@ -19,7 +19,7 @@
 #include "engine/constraint/variable_engine.h"
 #include "engine/expr/algebra_exception.h"
 #include "engine/expr/angle_quantity.h"
-#include "engine/expr/rv_special_numbers.h"
+#include "engine/expr/nodes/rv_special_numbers.h"
 #include "engine/expr/rvalue.h"
 #include "engine/geometry/sym_circle.h"
 #include "engine/geometry/xy_equation_analyzer.h"

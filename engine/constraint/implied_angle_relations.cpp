@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/constraint/angle_engine.h"
-#include "engine/expr/rv_special_numbers.h"
+#include "engine/expr/nodes/rv_special_numbers.h"
 #include "engine/graph/constraint_edges.h"
 #include "engine/graph/gcircle.h"
 #include "engine/graph/graph_type_codes.h"

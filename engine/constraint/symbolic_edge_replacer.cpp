@@ -5,7 +5,7 @@
 #include <numbers>
 
 #include "engine/algebra/morpher.h"
-#include "engine/expr/rv_special_numbers.h"
+#include "engine/expr/nodes/rv_special_numbers.h"
 #include "engine/graph/constraint_edges.h"
 #include "engine/graph/gcircle.h"
 #include "engine/graph/gline.h"

@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "engine/expr/algebra_exception.h"
-#include "engine/expr/rv_special_numbers.h"
+#include "engine/expr/nodes/rv_special_numbers.h"
 #include "engine/geometry/sym_base_vector.h"
 #include "engine/graph/gob_list.h"
 #include "engine/graph/gobject.h"

@@ -11,7 +11,7 @@
 #include "engine/algebra/morpher.h"
 #include "engine/constraint/constraint_engine.h"
 #include "engine/constraint/symbolic_variable_provider_impl.h"
-#include "engine/expr/rv_special_numbers.h"
+#include "engine/expr/nodes/rv_special_numbers.h"
 #include "engine/geometry/sym_base_vector.h"
 #include "engine/geometry/sym_line.h"
 #include "engine/geometry/sym_vector.h"

@@ -8,8 +8,8 @@
 
 #include "engine/constraint/constraint_engine.h"
 #include "engine/expr/algebra_exception.h"
-#include "engine/expr/rv_intermediate_variable.h"
-#include "engine/expr/rv_special_numbers.h"
+#include "engine/expr/nodes/rv_intermediate_variable.h"
+#include "engine/expr/nodes/rv_special_numbers.h"
 #include "engine/expr/rvalue.h"
 #include "engine/expr/rvalue_factory.h"
 #include "engine/expr/sym_scalar_list.h"

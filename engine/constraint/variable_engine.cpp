@@ -2,7 +2,7 @@
 
 #include <limits>
 
-#include "engine/expr/rv_variable.h"
+#include "engine/expr/nodes/rv_variable.h"
 #include "engine/expr/sym_scalar_list.h"
 #include "engine/graph/hb_gobject.h"
 

@@ -5,7 +5,7 @@
 
 #include "engine/algebra/numeric/root_finder.h"
 #include "engine/algebra/sym_scalar_function.h"
-#include "engine/expr/rv_variable.h"
+#include "engine/expr/nodes/rv_variable.h"
 #include "engine/graph/gob_list.h"
 #include "engine/graph/graph_type_codes.h"
 #include "engine/graph/hb_gobject.h"

@@ -4,7 +4,7 @@
 
 #include "engine/constraint/symbolic_variable_provider.h"
 #include "engine/construct/step_objects.h"
-#include "engine/expr/rv_special_numbers.h"
+#include "engine/expr/nodes/rv_special_numbers.h"
 #include "engine/geometry/sym_geometric_solver.h"
 #include "engine/graph/curve_approximations.h"
 #include "engine/graph/gbasic_geomobj.h"

@@ -5,7 +5,7 @@
 
 #include "engine/constraint/symbolic_variable_provider.h"
 #include "engine/construct/step_objects.h"
-#include "engine/expr/rv_special_numbers.h"
+#include "engine/expr/nodes/rv_special_numbers.h"
 #include "engine/expr/rvalue_factory.h"
 #include "engine/geometry/sym_distances.h"
 #include "engine/geometry/sym_geometric_solver.h"

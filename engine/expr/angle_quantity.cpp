@@ -1,7 +1,7 @@
 #include "engine/expr/angle_quantity.h"
 
-#include "engine/expr/assumption_rvalue.h"
-#include "engine/expr/rv_special_numbers.h"
+#include "engine/expr/nodes/assumption_rvalue.h"
+#include "engine/expr/nodes/rv_special_numbers.h"
 
 namespace qb {
 

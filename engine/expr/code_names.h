@@ -8,7 +8,7 @@
 
 #include <string>
 
-#include "engine/expr/system_printers.h"
+#include "engine/expr/printers/system_printers.h"
 
 namespace qb {
 

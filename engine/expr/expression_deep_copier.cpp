@@ -2,10 +2,10 @@
 
 #include "engine/expr/algebra_exception.h"
 #include "engine/expr/arity_rvalue.h"
-#include "engine/expr/assumption_rvalue.h"
-#include "engine/expr/rv_intermediate_variable.h"
-#include "engine/expr/rv_variable.h"
-#include "engine/expr/solve_rvalue.h"
+#include "engine/expr/nodes/assumption_rvalue.h"
+#include "engine/expr/nodes/rv_intermediate_variable.h"
+#include "engine/expr/nodes/rv_variable.h"
+#include "engine/expr/nodes/solve_rvalue.h"
 #include "engine/expr/stack_depth.h"
 
 namespace qb {

@@ -1,7 +1,7 @@
 // Typeset layouts of whole expressions: the expression handle (with the definitions
 // of its intermediate variables), the definitions list and the expression holder.
 
-#include "engine/expr/rv_intermediate_variable.h"
+#include "engine/expr/nodes/rv_intermediate_variable.h"
 #include "engine/expr/sym_scalar.h"
 #include "engine/expr/sym_scalar_list.h"
 #include "engine/expr/sym_scalar_object.h"

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "engine/expr/sym_scalar.h"
-#include "engine/expr/system_printers.h"
+#include "engine/expr/printers/system_printers.h"
 
 namespace qb {
 

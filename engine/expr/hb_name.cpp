@@ -1,8 +1,8 @@
 #include "engine/expr/hb_name.h"
 
-#include "engine/expr/algebra_system_unicode_converter.h"
+#include "engine/expr/printers/algebra_system_unicode_converter.h"
 #include "engine/expr/code_names.h"
-#include "engine/expr/stream_text.h"
+#include "engine/expr/streams/stream_text.h"
 #include "engine/expr/wide_string.h"
 #include "engine/notation/layout/mui_binary_object.h"
 

@@ -29,7 +29,7 @@
 
 #include "engine/expr/change_counter.h"
 #include "engine/expr/expr_fwd.h"
-#include "engine/expr/hb_sequenceable_object.h"
+#include "engine/expr/streams/hb_sequenceable_object.h"
 #include "engine/expr/stack_depth.h"
 #include "engine/numeric/hbreal.h"
 

@@ -5,8 +5,8 @@
 #include "engine/expr/algebra_exception.h"
 #include "engine/expr/arity_rvalue.h"
 #include "engine/expr/hb_name.h"
-#include "engine/expr/hb_read_file.h"
-#include "engine/expr/hb_write_file.h"
+#include "engine/expr/streams/hb_read_file.h"
+#include "engine/expr/streams/hb_write_file.h"
 #include "engine/expr/sym_scalar_object.h"
 
 namespace qb {

@@ -6,9 +6,9 @@
 
 #include "engine/algebra/derivative_support.h"
 #include "engine/expr/canonical_comparison.h"
-#include "engine/expr/function_application.h"
-#include "engine/expr/hb_read_file.h"
-#include "engine/expr/hb_write_file.h"
+#include "engine/expr/nodes/function_application.h"
+#include "engine/expr/streams/hb_read_file.h"
+#include "engine/expr/streams/hb_write_file.h"
 #include "engine/expr/wide_string.h"
 
 namespace qb {

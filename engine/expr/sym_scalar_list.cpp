@@ -4,8 +4,8 @@
 
 #include "engine/expr/algebra_exception.h"
 #include "engine/expr/canonical_comparison.h"
-#include "engine/expr/rv_special_numbers.h"
-#include "engine/expr/special_unary_rvalue.h"
+#include "engine/expr/nodes/rv_special_numbers.h"
+#include "engine/expr/nodes/special_unary_rvalue.h"
 #include "engine/expr/sym_expression.h"
 #include "engine/notation/layout/mui_object.h"
 

@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "engine/expr/hb_read_file.h"
-#include "engine/expr/hb_write_file.h"
+#include "engine/expr/streams/hb_read_file.h"
+#include "engine/expr/streams/hb_write_file.h"
 
 namespace qb {
 

@@ -1,6 +1,6 @@
 // SymScalar operations on plain variable nodes (tag 8).
 
-#include "engine/expr/rv_variable.h"
+#include "engine/expr/nodes/rv_variable.h"
 #include "engine/expr/sym_scalar.h"
 
 namespace qb {

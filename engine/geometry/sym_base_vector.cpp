@@ -1,8 +1,8 @@
 #include "engine/geometry/sym_base_vector.h"
 
-#include "engine/expr/hb_read_file.h"
-#include "engine/expr/hb_write_file.h"
-#include "engine/expr/rv_special_numbers.h"
+#include "engine/expr/streams/hb_read_file.h"
+#include "engine/expr/streams/hb_write_file.h"
+#include "engine/expr/nodes/rv_special_numbers.h"
 #include "engine/geometry/sym_vector.h"
 #include "engine/numeric/s_vector.h"
 

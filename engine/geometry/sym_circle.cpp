@@ -2,8 +2,8 @@
 
 #include <utility>
 
-#include "engine/expr/hb_read_file.h"
-#include "engine/expr/hb_write_file.h"
+#include "engine/expr/streams/hb_read_file.h"
+#include "engine/expr/streams/hb_write_file.h"
 #include "engine/numeric/byte_stream.h"
 
 namespace qb {

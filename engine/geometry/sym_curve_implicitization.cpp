@@ -19,8 +19,8 @@
 #include "engine/algebra/special_morphers.h"
 #include "engine/expr/algebra_exception.h"
 #include "engine/expr/canonical_comparison.h"
-#include "engine/expr/power_rvalue.h"
-#include "engine/expr/relation_rvalue.h"
+#include "engine/expr/nodes/power_rvalue.h"
+#include "engine/expr/nodes/relation_rvalue.h"
 #include "engine/expr/sym_scalar_list.h"
 #include "engine/geometry/sym_parametric_curve.h"
 

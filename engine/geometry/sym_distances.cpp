@@ -1,6 +1,6 @@
 #include "engine/geometry/sym_distances.h"
 
-#include "engine/expr/rv_special_numbers.h"
+#include "engine/expr/nodes/rv_special_numbers.h"
 #include "engine/geometry/sym_vector_arithmetic.h"
 
 namespace qb {

@@ -3,9 +3,9 @@
 #include <utility>
 
 #include "engine/constraint/symbolic_variable_provider.h"
-#include "engine/expr/hb_read_file.h"
-#include "engine/expr/hb_write_file.h"
-#include "engine/expr/relation_rvalue.h"
+#include "engine/expr/streams/hb_read_file.h"
+#include "engine/expr/streams/hb_write_file.h"
+#include "engine/expr/nodes/relation_rvalue.h"
 #include "engine/geometry/sym_circle.h"
 #include "engine/geometry/sym_geometric_solver.h"
 #include "engine/geometry/sym_quadratic_form.h"

@@ -10,7 +10,7 @@
 
 #include <utility>
 
-#include "engine/expr/rv_numeric.h"
+#include "engine/expr/nodes/rv_numeric.h"
 #include "engine/geometry/sym_ellipse.h"
 #include "engine/geometry/sym_geometric_solver.h"
 #include "engine/geometry/sym_vector_arithmetic.h"

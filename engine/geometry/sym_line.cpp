@@ -2,10 +2,10 @@
 
 #include <utility>
 
-#include "engine/expr/hb_read_file.h"
-#include "engine/expr/hb_write_file.h"
-#include "engine/expr/if_zero_rvalue.h"
-#include "engine/expr/relation_rvalue.h"
+#include "engine/expr/streams/hb_read_file.h"
+#include "engine/expr/streams/hb_write_file.h"
+#include "engine/expr/nodes/if_zero_rvalue.h"
+#include "engine/expr/nodes/relation_rvalue.h"
 #include "engine/geometry/sym_vector_arithmetic.h"
 #include "engine/numeric/byte_stream.h"
 

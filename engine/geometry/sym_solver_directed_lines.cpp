@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "engine/constraint/symbolic_variable_provider.h"
-#include "engine/expr/rv_special_numbers.h"
+#include "engine/expr/nodes/rv_special_numbers.h"
 #include "engine/geometry/sym_geometric_solver.h"
 #include "engine/geometry/sym_vector_arithmetic.h"
 

@@ -3,8 +3,8 @@
 #include <utility>
 
 #include "engine/constraint/symbolic_variable_provider.h"
-#include "engine/expr/hb_read_file.h"
-#include "engine/expr/hb_write_file.h"
+#include "engine/expr/streams/hb_read_file.h"
+#include "engine/expr/streams/hb_write_file.h"
 #include "engine/geometry/sym_vector_arithmetic.h"
 #include "engine/numeric/byte_stream.h"
 

@@ -4,9 +4,9 @@
 
 #include "engine/expr/algebra_exception.h"
 #include "engine/expr/function_program_writer.h"
-#include "engine/expr/hb_read_file.h"
-#include "engine/expr/hb_write_file.h"
-#include "engine/expr/list_rvalue.h"
+#include "engine/expr/streams/hb_read_file.h"
+#include "engine/expr/streams/hb_write_file.h"
+#include "engine/expr/nodes/list_rvalue.h"
 #include "engine/numeric/byte_stream.h"
 
 namespace qb {

@@ -2,7 +2,7 @@
 // (x, y) for points, both in brackets, with the definitions of their intermediate
 // variables below when the options ask for them.
 
-#include "engine/expr/list_rvalue.h"
+#include "engine/expr/nodes/list_rvalue.h"
 #include "engine/expr/sym_scalar_list.h"
 #include "engine/geometry/sym_point.h"
 #include "engine/geometry/sym_vector.h"

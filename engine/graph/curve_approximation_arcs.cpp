@@ -10,8 +10,8 @@
 #include <numbers>
 
 #include "engine/constraint/symbolic_variable_provider.h"
-#include "engine/expr/integral_rvalue.h"
-#include "engine/expr/rv_special_numbers.h"
+#include "engine/expr/nodes/integral_rvalue.h"
+#include "engine/expr/nodes/rv_special_numbers.h"
 #include "engine/expr/rvalue.h"
 #include "engine/geometry/sym_geometric_solver.h"
 #include "engine/graph/curve_approximations.h"

@@ -8,7 +8,7 @@
 #include "engine/construct/construction.h"
 #include "engine/construct/curve_approximation_steps.h"
 #include "engine/expr/rvalue.h"
-#include "engine/expr/unevaluated_sum_rvalue.h"
+#include "engine/expr/nodes/unevaluated_sum_rvalue.h"
 #include "engine/geometry/sym_geometric_solver.h"
 #include "engine/graph/gob_list.h"
 #include "engine/graph/graph_engine_services.h"

@@ -7,7 +7,7 @@
 #include "engine/constraint/symbolic_variable_provider.h"
 #include "engine/construct/construction.h"
 #include "engine/construct/regular_polygon_steps.h"
-#include "engine/expr/rv_special_numbers.h"
+#include "engine/expr/nodes/rv_special_numbers.h"
 #include "engine/expr/rvalue.h"
 #include "engine/geometry/sym_distances.h"
 #include "engine/geometry/sym_geometric_solver.h"

@@ -39,7 +39,7 @@
 #include <wx/geometry.h>
 #include <wx/weakref.h>
 
-#include "doc/items/display_properties.h"
+#include "doc/items/display/display_properties.h"
 #include "doc/items/item_reference.h"
 #include "doc/model/doc.h"
 #include "engine/numeric/s_point.h"

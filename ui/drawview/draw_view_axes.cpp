@@ -14,7 +14,7 @@
 #include <wx/font.h>
 #include <wx/pen.h>
 
-#include "doc/items/display_kinds.h"
+#include "doc/items/display/display_kinds.h"
 #include "doc/items/gui/display_toolkit.h"
 #include "engine/numeric/big_integer.h"
 #include "ui/draw/dv_dc.h"

@@ -12,7 +12,7 @@
 
 #include "doc/items/attached_item.h"
 #include "doc/items/attachment_behavior.h"
-#include "doc/items/config_ex.h"
+#include "doc/items/display/config_ex.h"
 #include "doc/items/item_visitor.h"
 #include "doc/model/doc.h"
 #include "doc/model/doc_item_remover.h"

@@ -13,11 +13,11 @@
 #include <wx/dcmemory.h>
 #include <wx/pen.h>
 
-#include "doc/items/display_kinds.h"
-#include "doc/items/display_property_keys.h"
+#include "doc/items/display/display_kinds.h"
+#include "doc/items/display/display_property_keys.h"
 #include "doc/items/gui/display_toolkit.h"
 #include "doc/items/line_items.h"
-#include "doc/items/function.h"
+#include "doc/items/curves/function.h"
 #include "ui/draw/background_picture.h"
 #include "ui/draw/dv_dc.h"
 #include "ui/drawview/canvas.h"

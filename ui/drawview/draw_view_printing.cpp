@@ -10,12 +10,12 @@
 #include <wx/intl.h>
 #include <wx/printdlg.h>
 
-#include "doc/items/display_kinds.h"
-#include "doc/items/display_properties.h"
-#include "doc/items/display_property_keys.h"
+#include "doc/items/display/display_kinds.h"
+#include "doc/items/display/display_properties.h"
+#include "doc/items/display/display_property_keys.h"
 #include "doc/items/item.h"
 #include "doc/items/item_visitor.h"
-#include "doc/items/picture.h"
+#include "doc/items/boxes/picture.h"
 #include "doc/model/doc.h"
 #include "ui/draw/dv_dc.h"
 #include "ui/drawview/canvas.h"

@@ -4,7 +4,7 @@
 
 #include <wx/gdicmn.h>
 
-#include "doc/items/text.h"
+#include "doc/items/boxes/text.h"
 
 #include "ui/draw/view_transform.h"
 #include "ui/drawview/draw_view.h"

@@ -6,7 +6,7 @@
 
 #include "doc/file/xml_attribute_map.h"
 #include "doc/file/xml_output_stream.h"
-#include "doc/items/display_kinds.h"
+#include "doc/items/display/display_kinds.h"
 #include "doc/model/doc.h"
 #include "ui/drawview/canvas.h"
 #include "ui/drawview/draw_view.h"

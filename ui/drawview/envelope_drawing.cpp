@@ -11,9 +11,9 @@
 
 #include <wx/colour.h>
 
-#include "doc/items/display_properties.h"
-#include "doc/items/envelope.h"
-#include "doc/items/function.h"
+#include "doc/items/display/display_properties.h"
+#include "doc/items/curves/envelope.h"
+#include "doc/items/curves/function.h"
 #include "doc/items/gui/display_toolkit.h"
 #include "ui/draw/dv_dc.h"
 #include "ui/drawview/draw_view.h"

@@ -4,8 +4,8 @@
 #include <utility>
 
 #include "doc/items/attached_item.h"
-#include "doc/items/display_kinds.h"
-#include "doc/items/display_properties.h"
+#include "doc/items/display/display_kinds.h"
+#include "doc/items/display/display_properties.h"
 #include "doc/items/item.h"
 #include "doc/items/line_items.h"
 #include "ui/draw/dv_dc.h"

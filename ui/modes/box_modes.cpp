@@ -7,7 +7,7 @@
 #include <wx/intl.h>
 #include <wx/pen.h>
 
-#include "doc/items/image_manager.h"
+#include "doc/items/boxes/image_manager.h"
 #include "doc/model/doc.h"
 #include "ui/draw/dv_dc.h"
 #include "ui/draw/view_transform.h"

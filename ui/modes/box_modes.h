@@ -10,7 +10,7 @@
 #include <wx/event.h>
 #include <wx/gdicmn.h>
 
-#include "doc/items/resizeable_box.h"
+#include "doc/items/boxes/resizeable_box.h"
 #include "ui/drawview/draw_view.h"
 #include "ui/drawview/draw_view_mode.h"
 

@@ -9,7 +9,7 @@
 
 #include <wx/intl.h>
 
-#include "doc/items/display_properties.h"
+#include "doc/items/display/display_properties.h"
 #include "doc/items/item_visitor.h"
 #include "doc/items/polygon.h"
 #include "doc/model/doc.h"

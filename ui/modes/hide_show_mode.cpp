@@ -2,8 +2,8 @@
 
 #include <wx/intl.h>
 
-#include "doc/items/display_properties.h"
-#include "doc/items/envelope.h"
+#include "doc/items/display/display_properties.h"
+#include "doc/items/curves/envelope.h"
 #include "doc/model/doc.h"
 #include "ui/drawview/cursor_table.h"
 #include "ui/views/item_target.h"

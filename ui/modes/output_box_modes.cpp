@@ -4,7 +4,7 @@
 
 #include <wx/intl.h>
 
-#include "doc/items/visual_output_data.h"
+#include "doc/items/boxes/visual_output_data.h"
 #include "doc/model/doc.h"
 #include "ui/draw/view_transform.h"
 #include "ui/drawview/cursor_table.h"

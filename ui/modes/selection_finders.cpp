@@ -1,7 +1,7 @@
 #include "ui/modes/selection_finders.h"
 
 #include "doc/items/line_items.h"
-#include "doc/items/perimeter_measure.h"
+#include "doc/items/values/perimeter_measure.h"
 #include "doc/items/polygon.h"
 #include "doc/model/doc.h"
 #include "engine/graph/curvilinear_polygons.h"

@@ -2,11 +2,11 @@
 
 #include <wx/intl.h>
 
-#include "doc/items/display_kinds.h"
-#include "doc/items/display_properties.h"
+#include "doc/items/display/display_kinds.h"
+#include "doc/items/display/display_properties.h"
 #include "doc/items/item_reference.h"
 #include "doc/items/richtext/toolkit_rich_text_converter.h"
-#include "doc/items/text.h"
+#include "doc/items/boxes/text.h"
 #include "doc/model/doc.h"
 #include "ui/draw/view_transform.h"
 #include "ui/drawview/cursor_table.h"

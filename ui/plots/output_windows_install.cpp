@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "doc/items/resizeable_box.h"
+#include "doc/items/boxes/resizeable_box.h"
 #include "ui/plots/hidden_frame.h"
 #include "ui/plots/plot.h"
 #include "ui/plots/table.h"

@@ -7,7 +7,7 @@
 
 #include <wx/weakref.h>
 
-#include "doc/items/output_windows.h"
+#include "doc/items/boxes/output_windows.h"
 
 namespace qb {
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "doc/items/display_kinds.h"
-#include "doc/items/display_properties.h"
+#include "doc/items/display/display_kinds.h"
+#include "doc/items/display/display_properties.h"
 #include "doc/items/gui/display_toolkit.h"
 #include "ui/plots/chart_axes.h"
 #include "ui/plots/hidden_frame.h"

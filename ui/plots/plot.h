@@ -12,7 +12,7 @@
 
 #include <wx/frame.h>
 
-#include "doc/items/visual_output_data.h"
+#include "doc/items/boxes/visual_output_data.h"
 #include "ui/plots/chart_window.h"
 
 namespace qb {

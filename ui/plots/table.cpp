@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "doc/items/gui/display_toolkit.h"
-#include "doc/items/table_cells.h"
+#include "doc/items/boxes/table_cells.h"
 #include "ui/plots/chart_layer.h"
 #include "ui/plots/hidden_frame.h"
 

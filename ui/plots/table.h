@@ -11,7 +11,7 @@
 #include <wx/frame.h>
 #include <wx/grid.h>
 
-#include "doc/items/visual_output_data.h"
+#include "doc/items/boxes/visual_output_data.h"
 
 namespace qb {
 

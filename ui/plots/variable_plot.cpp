@@ -3,14 +3,14 @@
 #include <cmath>
 #include <memory>
 
-#include "doc/items/output_variables.h"
+#include "doc/items/boxes/output_variables.h"
 #include "engine/algebra/analysis_functionals.h"
 #include "engine/algebra/numeric/extremum_finder.h"
 #include "engine/algebra/numeric/graph.h"
 #include "engine/algebra/numeric/root_finder.h"
 #include "engine/algebra/sym_scalar_function.h"
 #include "engine/expr/change_counter.h"
-#include "engine/expr/rv_variable.h"
+#include "engine/expr/nodes/rv_variable.h"
 #include "ui/draw/dv_dc.h"
 #include "ui/notation/expression_bitmaps.h"
 #include "ui/notation/math_drawing.h"

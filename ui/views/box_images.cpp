@@ -7,10 +7,10 @@
 #include <wx/brush.h>
 #include <wx/pen.h>
 
-#include "doc/items/display_kinds.h"
-#include "doc/items/display_properties.h"
+#include "doc/items/display/display_kinds.h"
+#include "doc/items/display/display_properties.h"
 #include "doc/items/gui/wx_image_codec.h"
-#include "doc/items/picture.h"
+#include "doc/items/boxes/picture.h"
 #include "engine/numeric/transform.h"
 #include "ui/draw/dv_dc.h"
 #include "ui/draw/view_transform.h"

@@ -10,7 +10,7 @@
 
 #include <wx/gdicmn.h>
 
-#include "doc/items/resizeable_box.h"
+#include "doc/items/boxes/resizeable_box.h"
 #include "ui/views/item_image.h"
 #include "ui/views/item_target.h"
 

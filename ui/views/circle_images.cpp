@@ -5,7 +5,7 @@
 #include <wx/pen.h>
 
 #include "doc/items/circle.h"
-#include "doc/items/display_properties.h"
+#include "doc/items/display/display_properties.h"
 #include "doc/items/gui/display_toolkit.h"
 #include "engine/graph/basic_value_evaluation.h"
 #include "engine/graph/gobject.h"

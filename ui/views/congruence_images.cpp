@@ -3,8 +3,8 @@
 #include <list>
 
 #include "doc/items/congruence.h"
-#include "doc/items/display_kinds.h"
-#include "doc/items/display_properties.h"
+#include "doc/items/display/display_kinds.h"
+#include "doc/items/display/display_properties.h"
 #include "doc/items/parallel.h"
 #include "engine/graph/gline.h"
 #include "engine/graph/graph_type_codes.h"

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "doc/items/conic.h"
-#include "doc/items/display_properties.h"
+#include "doc/items/display/display_properties.h"
 #include "doc/items/gui/display_toolkit.h"
 #include "engine/graph/gellipse.h"
 #include "engine/numeric/central_conic_constructions.h"

@@ -5,9 +5,9 @@
 
 #include <wx/pen.h>
 
-#include "doc/items/envelope.h"
-#include "doc/items/function.h"
-#include "doc/items/locus.h"
+#include "doc/items/curves/envelope.h"
+#include "doc/items/curves/function.h"
+#include "doc/items/curves/locus.h"
 #include "engine/algebra/numeric/graph.h"
 #include "engine/graph/gobject.h"
 #include "engine/graph/hb_gobject.h"

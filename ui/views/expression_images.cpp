@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "doc/items/display_properties.h"
-#include "doc/items/expression.h"
+#include "doc/items/display/display_properties.h"
+#include "doc/items/boxes/expression.h"
 #include "ui/draw/dv_dc.h"
 #include "ui/draw/view_transform.h"
 #include "ui/views/edit_request.h"

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "doc/items/display_properties.h"
+#include "doc/items/display/display_properties.h"
 #include "doc/items/incidence.h"
 #include "engine/numeric/s_line.h"
 #include "ui/draw/dv_dc.h"

@@ -1,7 +1,7 @@
 #include "ui/views/item_image.h"
 
-#include "doc/items/display_kinds.h"
-#include "doc/items/display_properties.h"
+#include "doc/items/display/display_kinds.h"
+#include "doc/items/display/display_properties.h"
 #include "doc/items/gui/display_toolkit.h"
 #include "ui/draw/dv_dc.h"
 #include "ui/draw/dv_shape_set.h"

@@ -4,8 +4,8 @@
 #include <limits>
 #include <vector>
 
-#include "doc/items/display_kinds.h"
-#include "doc/items/display_properties.h"
+#include "doc/items/display/display_kinds.h"
+#include "doc/items/display/display_properties.h"
 #include "doc/items/gui/display_toolkit.h"
 #include "doc/items/item.h"
 #include "ui/draw/dv_dc.h"

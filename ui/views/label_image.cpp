@@ -1,6 +1,6 @@
 #include "ui/views/label_image.h"
 
-#include "doc/items/display_properties.h"
+#include "doc/items/display/display_properties.h"
 #include "doc/items/gui/display_toolkit.h"
 #include "doc/items/label.h"
 #include "ui/draw/dv_dc.h"

@@ -6,7 +6,7 @@
 #include <wx/brush.h>
 #include <wx/pen.h>
 
-#include "doc/items/display_properties.h"
+#include "doc/items/display/display_properties.h"
 #include "doc/items/gui/display_toolkit.h"
 #include "doc/items/ngon.h"
 #include "doc/model/results/result.h"

@@ -5,11 +5,11 @@
 #include <wx/brush.h>
 #include <wx/pen.h>
 
-#include "doc/items/display_kinds.h"
-#include "doc/items/display_properties.h"
+#include "doc/items/display/display_kinds.h"
+#include "doc/items/display/display_properties.h"
 #include "doc/items/gui/display_toolkit.h"
-#include "doc/items/plot_box.h"
-#include "doc/items/table_box.h"
+#include "doc/items/boxes/plot_box.h"
+#include "doc/items/boxes/table_box.h"
 #include "ui/draw/dv_dc.h"
 #include "ui/draw/view_transform.h"
 

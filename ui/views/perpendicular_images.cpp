@@ -2,8 +2,8 @@
 
 #include <limits>
 
-#include "doc/items/display_properties.h"
-#include "doc/items/display_property_keys.h"
+#include "doc/items/display/display_properties.h"
+#include "doc/items/display/display_property_keys.h"
 #include "doc/items/gui/display_toolkit.h"
 #include "doc/items/line_items.h"
 #include "doc/items/perpendicular.h"

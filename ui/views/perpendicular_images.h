@@ -9,7 +9,7 @@
 // furthest (the stored quadrant is kept). The whole mark is one part (layer 0); it is picked
 // as a plain target and opens no editor.
 
-#include "doc/items/angle_quadrant.h"
+#include "doc/items/values/angle_quadrant.h"
 #include "engine/numeric/s_point.h"
 #include "engine/numeric/s_vector.h"
 #include "ui/views/item_image.h"

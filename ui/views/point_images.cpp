@@ -5,8 +5,8 @@
 #include <utility>
 #include <vector>
 
-#include "doc/items/display_kinds.h"
-#include "doc/items/display_properties.h"
+#include "doc/items/display/display_kinds.h"
+#include "doc/items/display/display_properties.h"
 #include "doc/items/gui/display_toolkit.h"
 #include "doc/items/point.h"
 #include "doc/items/polygon.h"

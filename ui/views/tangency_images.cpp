@@ -1,8 +1,8 @@
 #include "ui/views/tangency_images.h"
 
-#include "doc/items/angle_quadrant.h"
-#include "doc/items/display_properties.h"
-#include "doc/items/display_property_keys.h"
+#include "doc/items/values/angle_quadrant.h"
+#include "doc/items/display/display_properties.h"
+#include "doc/items/display/display_property_keys.h"
 #include "doc/items/gui/display_toolkit.h"
 #include "doc/items/tangency.h"
 #include "ui/draw/dv_dc.h"

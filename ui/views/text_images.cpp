@@ -5,10 +5,10 @@
 #include <wx/dc.h>
 #include <wx/richtext/richtextbuffer.h>
 
-#include "doc/items/display_properties.h"
+#include "doc/items/display/display_properties.h"
 #include "doc/items/gui/display_toolkit.h"
 #include "doc/items/richtext/toolkit_rich_text_converter.h"
-#include "doc/items/text.h"
+#include "doc/items/boxes/text.h"
 #include "ui/draw/dv_dc.h"
 #include "ui/draw/view_transform.h"
 #include "ui/views/item_target.h"

@@ -4,7 +4,7 @@
 
 #include <wx/brush.h>
 
-#include "doc/items/display_properties.h"
+#include "doc/items/display/display_properties.h"
 #include "doc/items/gui/display_toolkit.h"
 #include "doc/items/transforms.h"
 #include "doc/model/results/result.h"

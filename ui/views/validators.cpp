@@ -1,7 +1,7 @@
 #include "ui/views/validators.h"
 
-#include "doc/items/equation.h"
-#include "doc/items/equation_constraint.h"
+#include "doc/items/values/equation.h"
+#include "doc/items/values/equation_constraint.h"
 
 #include <stdexcept>
 

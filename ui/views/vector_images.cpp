@@ -4,7 +4,7 @@
 
 #include <wx/brush.h>
 
-#include "doc/items/display_properties.h"
+#include "doc/items/display/display_properties.h"
 #include "doc/items/gui/display_toolkit.h"
 #include "doc/items/vector.h"
 #include "engine/graph/basic_value_evaluation.h"

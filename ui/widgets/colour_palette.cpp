@@ -6,7 +6,7 @@
 #include <wx/config.h>
 #include <wx/dcmemory.h>
 
-#include "doc/items/config_ex.h"
+#include "doc/items/display/config_ex.h"
 #include "ui/widgets/config_colour_font.h"
 
 namespace qb {

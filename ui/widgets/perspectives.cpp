@@ -3,7 +3,7 @@
 #include <wx/config.h>
 #include <wx/intl.h>
 
-#include "doc/items/config_ex.h"
+#include "doc/items/display/config_ex.h"
 
 namespace qb {
 

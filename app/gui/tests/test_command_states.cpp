@@ -39,7 +39,7 @@
 #include "app/shell/frame.h"
 #include "app/shell/tool_panel.h"
 #include "doc/items/congruence.h"
-#include "doc/items/distance.h"
+#include "doc/items/values/distance.h"
 #include "doc/items/line_items.h"
 #include "doc/model/doc.h"
 #include "doc/model/item_set.h"

@@ -17,7 +17,7 @@
 #include "app/shell/app_globals.h"
 #include "app/shell/doc_manager.h"
 #include "app/shell/frame.h"
-#include "doc/items/distance.h"
+#include "doc/items/values/distance.h"
 #include "doc/model/doc.h"
 #include "doc/model/item_set.h"
 #include "doc/model/results/value_object.h"

@@ -7,7 +7,7 @@
 // reader does, with the complete value the document cached for its evaluation -- enough
 // to show that an undo brings back the same names, positions and values.
 
-#include "doc/items/distance.h"
+#include "doc/items/values/distance.h"
 #include "doc/items/label.h"
 #include "doc/items/line_items.h"
 #include "doc/items/point.h"

@@ -10,7 +10,7 @@
 #include "doc/edit/tests/main_road_test_support.h"
 #include "doc/items/circle.h"
 #include "doc/items/curve_approximation.h"
-#include "doc/items/display_properties.h"
+#include "doc/items/display/display_properties.h"
 #include "doc/items/line_items.h"
 #include "doc/items/point.h"
 #include "doc/model/doc.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "doc/edit/tests/main_road_test_support.h"
-#include "doc/items/display_properties.h"
+#include "doc/items/display/display_properties.h"
 #include "doc/items/line_items.h"
 #include "doc/items/ngon.h"
 #include "doc/items/point.h"

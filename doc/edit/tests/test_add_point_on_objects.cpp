@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "doc/edit/tests/main_road_test_support.h"
-#include "doc/items/display_properties.h"
+#include "doc/items/display/display_properties.h"
 #include "doc/items/incidence.h"
 #include "doc/items/point.h"
 #include "doc/model/doc.h"

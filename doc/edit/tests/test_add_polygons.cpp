@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "doc/edit/tests/main_road_test_support.h"
-#include "doc/items/display_properties.h"
+#include "doc/items/display/display_properties.h"
 #include "doc/items/line_items.h"
 #include "doc/items/polygon.h"
 #include "doc/model/doc.h"

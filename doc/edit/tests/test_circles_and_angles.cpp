@@ -4,8 +4,8 @@
 
 #include "doc/edit/equivalence_search.h"
 #include "doc/edit/tests/main_road_test_support.h"
-#include "doc/items/angle_measure.h"
-#include "doc/items/area_measure.h"
+#include "doc/items/values/angle_measure.h"
+#include "doc/items/values/area_measure.h"
 #include "doc/items/circle.h"
 #include "doc/items/polygon.h"
 #include "doc/model/results/tests/results_test_support.h"

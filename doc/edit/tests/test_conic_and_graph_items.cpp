@@ -4,7 +4,7 @@
 // domain, a held variable, its extrema and the point where its label stays.
 
 #include "doc/edit/tests/main_road_test_support.h"
-#include "doc/items/cartesian_function.h"
+#include "doc/items/curves/cartesian_function.h"
 #include "doc/items/conic.h"
 #include "doc/model/results/tests/results_test_support.h"
 #include "engine/algebra/numeric/graph.h"

@@ -3,10 +3,10 @@
 // over-constrains it), their annotations, and which existing item stands in for a new one.
 
 #include "doc/edit/tests/main_road_test_support.h"
-#include "doc/items/coordinate.h"
-#include "doc/items/direction.h"
-#include "doc/items/display_property_keys.h"
-#include "doc/items/vector_coefficient.h"
+#include "doc/items/values/coordinate.h"
+#include "doc/items/values/direction.h"
+#include "doc/items/display/display_property_keys.h"
+#include "doc/items/values/vector_coefficient.h"
 #include "doc/model/results/tests/results_test_support.h"
 #include "engine/geometry/sym_point.h"
 #include "engine/notation/layout/mui_string.h"

@@ -5,7 +5,7 @@
 #include "doc/edit/equivalence_search.h"
 #include "doc/edit/tests/main_road_test_support.h"
 #include "doc/items/label.h"
-#include "doc/items/perimeter_measure.h"
+#include "doc/items/values/perimeter_measure.h"
 #include "doc/model/doc_item_remover.h"
 #include "doc/model/results/tests/results_test_support.h"
 

@@ -5,8 +5,8 @@
 // box's place on the screen, and the equivalence of boxes.
 
 #include "doc/edit/tests/main_road_test_support.h"
-#include "doc/items/expression.h"
-#include "doc/items/expression_dependencies.h"
+#include "doc/items/boxes/expression.h"
+#include "doc/items/boxes/expression_dependencies.h"
 #include "doc/model/results/tests/results_test_support.h"
 #include "engine/constraint/constraint_engine.h"
 #include "engine/notation/layout/mui_string.h"

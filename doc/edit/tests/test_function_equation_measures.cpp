@@ -9,9 +9,9 @@
 #include <string>
 
 #include "doc/edit/tests/main_road_test_support.h"
-#include "doc/items/display_properties.h"
-#include "doc/items/function.h"
-#include "doc/items/function_equation_measure.h"
+#include "doc/items/display/display_properties.h"
+#include "doc/items/curves/function.h"
+#include "doc/items/values/function_equation_measure.h"
 #include "doc/model/doc.h"
 #include "doc/model/results/tests/results_test_support.h"
 #include "engine/algebra/numeric/graph.h"

@@ -1,5 +1,5 @@
 #include "doc/edit/tests/main_road_test_support.h"
-#include "doc/items/perimeter_measure.h"
+#include "doc/items/values/perimeter_measure.h"
 #include "doc/model/doc_item_remover.h"
 #include "doc/model/results/tests/results_test_support.h"
 #include "doc/model/tests/doc_test_support.h"

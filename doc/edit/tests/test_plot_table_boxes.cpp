@@ -2,10 +2,10 @@
 // document's results, names, variables and deletions.
 
 #include "doc/edit/tests/main_road_test_support.h"
-#include "doc/items/distance.h"
-#include "doc/items/expression.h"
-#include "doc/items/plot_box.h"
-#include "doc/items/table_box.h"
+#include "doc/items/values/distance.h"
+#include "doc/items/boxes/expression.h"
+#include "doc/items/boxes/plot_box.h"
+#include "doc/items/boxes/table_box.h"
 #include "doc/model/doc_xml_command_processor.h"
 #include "doc/model/item_set.h"
 #include "doc/model/results/tests/results_test_support.h"

@@ -4,8 +4,8 @@
 
 #include "doc/edit/tests/main_road_test_support.h"
 #include "doc/items/congruence.h"
-#include "doc/items/distance.h"
-#include "doc/items/equation.h"
+#include "doc/items/values/distance.h"
+#include "doc/items/values/equation.h"
 #include "doc/model/doc_result_collectors.h"
 #include "doc/model/results/tests/results_test_support.h"
 #include "doc/model/tests/doc_test_support.h"

@@ -2,8 +2,8 @@
 // write them: one named step when something changed, nothing otherwise.
 
 #include "doc/edit/tests/main_road_test_support.h"
-#include "doc/items/distance.h"
-#include "doc/items/expression.h"
+#include "doc/items/values/distance.h"
+#include "doc/items/boxes/expression.h"
 #include "doc/model/results/result_options.h"
 #include "doc/model/results/tests/results_test_support.h"
 

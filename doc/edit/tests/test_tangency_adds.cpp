@@ -4,10 +4,10 @@
 
 #include "doc/edit/tests/main_road_test_support.h"
 #include "doc/items/circle.h"
-#include "doc/items/function.h"
+#include "doc/items/curves/function.h"
 #include "doc/items/line_items.h"
 #include "doc/items/point.h"
-#include "doc/items/point_proportional.h"
+#include "doc/items/values/point_proportional.h"
 #include "doc/items/tangency.h"
 #include "doc/model/results/tests/results_test_support.h"
 #include "engine/constraint/constraint_engine.h"

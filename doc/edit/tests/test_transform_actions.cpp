@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "doc/edit/tests/main_road_test_support.h"
-#include "doc/items/display_properties.h"
-#include "doc/items/equation_constraint.h"
+#include "doc/items/display/display_properties.h"
+#include "doc/items/values/equation_constraint.h"
 #include "doc/items/label.h"
 #include "doc/items/line_items.h"
 #include "doc/items/point.h"

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -94,6 +95,28 @@ inline std::size_t Count(const std::string& text, const std::string& what) {
     std::size_t count = 0;
     for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++count;
     return count;
+}
+
+// One undoable step as the user sees it: `action` changes the document's text (as `text`
+// reads it) in one undo entry named `name` and reports no failure; `checkAfter`, when
+// given, looks at the text after; undo gives the text before back, redo the text after.
+// Undo and redo rebuild the items, so the action's references are stale afterwards.
+inline void ExpectOneUndoableStep(ktDoc& document, const std::function<std::string()>& text,
+                                  const wxString& name, const std::function<void()>& action,
+                                  const std::function<void(const std::string&)>& checkAfter = {}) {
+    const std::string before = text();
+    const std::size_t entries = document.GetCommandProcessor()->GetCount();
+    action();
+    const std::string after = text();
+    ASSERT_NE(after, before) << name;
+    ASSERT_FALSE(document.GetFailureReport()) << name;
+    ASSERT_EQ(document.GetCommandProcessor()->GetCount(), entries + 1) << name;
+    EXPECT_EQ(document.GetCommandProcessor()->GetNames().back(), name);
+    if (checkAfter) checkAfter(after);
+    ASSERT_TRUE(document.Undo()) << name;
+    EXPECT_EQ(text(), before) << name;
+    ASSERT_TRUE(document.Redo()) << name;
+    EXPECT_EQ(text(), after) << name;
 }
 
 }  // namespace qb::document_text

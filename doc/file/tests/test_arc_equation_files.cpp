@@ -18,14 +18,14 @@
 #include "doc/file/item_element_handlers.h"
 #include "doc/file/tests/document_text_support.h"
 #include "doc/items/arc.h"
-#include "doc/items/arc_distance.h"
+#include "doc/items/values/arc_distance.h"
 #include "doc/items/circle.h"
-#include "doc/items/equation.h"
-#include "doc/items/equation_constraint.h"
+#include "doc/items/values/equation.h"
+#include "doc/items/values/equation_constraint.h"
 #include "doc/items/line_items.h"
-#include "doc/items/locus.h"
+#include "doc/items/curves/locus.h"
 #include "doc/items/variables.h"
-#include "doc/items/midpoint_constraint.h"
+#include "doc/items/values/midpoint_constraint.h"
 #include "doc/items/point.h"
 #include "doc/model/doc.h"
 #include "doc/model/results/background_evaluate_cancel.h"
@@ -83,18 +83,7 @@ class ArcEquationFiles : public ::testing::Test {
     // the text before back, redo the text after. Undo and redo rebuild the items, so the
     // action's references are stale afterwards.
     void Step(const wxString& name, const std::function<void()>& action) {
-        const std::string before = Text();
-        const std::size_t entries = Entries();
-        action();
-        const std::string after = Text();
-        ASSERT_NE(after, before) << name;
-        ASSERT_FALSE(document.GetFailureReport()) << name;
-        ASSERT_EQ(Entries(), entries + 1) << name;
-        EXPECT_EQ(LastEntry(), name);
-        ASSERT_TRUE(document.Undo()) << name;
-        EXPECT_EQ(Text(), before) << name;
-        ASSERT_TRUE(document.Redo()) << name;
-        EXPECT_EQ(Text(), after) << name;
+        document_text::ExpectOneUndoableStep(document, [this] { return Text(); }, name, action);
     }
 
     ktItemWeakRef PointNamed(const std::wstring& name) {

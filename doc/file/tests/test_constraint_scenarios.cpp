@@ -18,13 +18,13 @@
 #include "doc/file/doc_xml_parser.h"
 #include "doc/file/item_element_handlers.h"
 #include "doc/file/tests/document_text_support.h"
-#include "doc/items/angle_annotation.h"
-#include "doc/items/angle_constraint.h"
-#include "doc/items/angle_measure.h"
+#include "doc/items/values/angle_annotation.h"
+#include "doc/items/values/angle_constraint.h"
+#include "doc/items/values/angle_measure.h"
 #include "doc/items/angle_mode.h"
 #include "doc/items/circle.h"
 #include "doc/items/congruence.h"
-#include "doc/items/distance.h"
+#include "doc/items/values/distance.h"
 #include "doc/items/incidence.h"
 #include "doc/items/line_items.h"
 #include "doc/items/parallel.h"
@@ -113,18 +113,7 @@ class ConstraintScenarios : public ::testing::Test {
     // entry named `name`; undo gives the text before back, redo the text after. Items
     // are rebuilt by undo and redo: the action's references are stale afterwards.
     void Step(const wxString& name, const std::function<void()>& action) {
-        const std::string before = Text();
-        const std::size_t entries = Entries();
-        action();
-        const std::string after = Text();
-        ASSERT_NE(after, before) << name;
-        ASSERT_FALSE(document.GetFailureReport()) << name;
-        ASSERT_EQ(Entries(), entries + 1) << name;
-        EXPECT_EQ(LastEntry(), name);
-        ASSERT_TRUE(document.Undo()) << name;
-        EXPECT_EQ(Text(), before) << name;
-        ASSERT_TRUE(document.Redo()) << name;
-        EXPECT_EQ(Text(), after) << name;
+        document_text::ExpectOneUndoableStep(document, [this] { return Text(); }, name, action);
     }
 
     // Items found again after undo and redo: points by their engine names, lines by the

@@ -15,12 +15,12 @@
 
 #include "doc/file/doc_file_io.h"
 #include "doc/file/tests/document_text_support.h"
-#include "doc/items/coordinate.h"
-#include "doc/items/direction.h"
+#include "doc/items/values/coordinate.h"
+#include "doc/items/values/direction.h"
 #include "doc/items/line_items.h"
 #include "doc/items/point.h"
 #include "doc/items/vector.h"
-#include "doc/items/vector_coefficient.h"
+#include "doc/items/values/vector_coefficient.h"
 #include "doc/model/doc.h"
 #include "doc/model/results/background_evaluate_cancel.h"
 #include "doc/model/results/tests/results_test_support.h"
@@ -154,18 +154,7 @@ class CoordinateDirectionFiles : public ::testing::Test {
     // One step: the action changes the text in one undo entry named `name`; undo gives
     // the text before back, redo the text after.
     void Step(const wxString& name, const std::function<void()>& action) {
-        const std::string before = Text();
-        const std::size_t entries = Entries();
-        action();
-        const std::string after = Text();
-        ASSERT_NE(after, before) << name;
-        ASSERT_FALSE(document.GetFailureReport()) << name;
-        ASSERT_EQ(Entries(), entries + 1) << name;
-        EXPECT_EQ(LastEntry(), name);
-        ASSERT_TRUE(document.Undo()) << name;
-        EXPECT_EQ(Text(), before) << name;
-        ASSERT_TRUE(document.Redo()) << name;
-        EXPECT_EQ(Text(), after) << name;
+        document_text::ExpectOneUndoableStep(document, [this] { return Text(); }, name, action);
     }
 
     ktDoc document;

@@ -15,7 +15,7 @@
 #include "doc/file/doc_xml_parser.h"
 #include "doc/file/item_element_handlers.h"
 #include "doc/file/tests/xml_test_support.h"
-#include "doc/items/distance.h"
+#include "doc/items/values/distance.h"
 #include "doc/items/point.h"
 #include "doc/model/doc.h"
 #include "doc/model/results/result_options.h"

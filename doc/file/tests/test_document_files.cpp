@@ -28,7 +28,7 @@
 #include "doc/file/tests/temporary_folder_support.h"
 #include "doc/file/xml_output_stream.h"
 #include "doc/file/xml_parser.h"
-#include "doc/items/distance.h"
+#include "doc/items/values/distance.h"
 #include "doc/items/item_visitor.h"
 #include "doc/items/point.h"
 #include "doc/model/doc.h"

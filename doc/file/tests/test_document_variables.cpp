@@ -18,7 +18,7 @@
 #include "engine/constraint/constraint_engine.h"
 #include "engine/constraint/variable_engine.h"
 #include "engine/constraint/variable_graph.h"
-#include "engine/expr/rv_variable.h"
+#include "engine/expr/nodes/rv_variable.h"
 #include "engine/expr/sym_expression.h"
 #include "engine/expr/sym_scalar_list.h"
 #include "engine/numeric/s_point.h"

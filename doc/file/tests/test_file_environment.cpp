@@ -25,7 +25,7 @@
 
 #include "doc/file/doc_file_io.h"
 #include "doc/file/tests/round_trip_support.h"
-#include "doc/items/display_properties.h"
+#include "doc/items/display/display_properties.h"
 #include "doc/model/results/background_evaluate.h"
 
 namespace qb {

@@ -13,12 +13,12 @@
 
 #include "doc/file/doc_file_io.h"
 #include "doc/file/tests/document_text_support.h"
-#include "doc/items/cartesian_function.h"
+#include "doc/items/curves/cartesian_function.h"
 #include "doc/items/function_variables.h"
 #include "doc/model/doc.h"
 #include "doc/model/results/background_evaluate_cancel.h"
 #include "engine/algebra/numeric/graph.h"
-#include "engine/expr/function_application.h"
+#include "engine/expr/nodes/function_application.h"
 
 namespace qb {
 namespace test_function_elements {

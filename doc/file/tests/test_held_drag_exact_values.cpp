@@ -16,7 +16,7 @@
 #include "doc/file/doc_file_io.h"
 #include "doc/file/tests/document_text_support.h"
 #include "doc/file/tests/edited_document_support.h"
-#include "doc/items/distance.h"
+#include "doc/items/values/distance.h"
 #include "doc/model/doc.h"
 #include "doc/model/results/background_evaluate_cancel.h"
 #include "doc/model/results/tests/results_test_support.h"

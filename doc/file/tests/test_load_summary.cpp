@@ -18,10 +18,10 @@
 #include "doc/file/doc_file_io.h"
 #include "doc/file/tests/document_text_support.h"
 #include "doc/file/tests/temporary_folder_support.h"
-#include "doc/items/plot_box.h"
+#include "doc/items/boxes/plot_box.h"
 #include "doc/items/point.h"
-#include "doc/items/table_box.h"
-#include "doc/items/text.h"
+#include "doc/items/boxes/table_box.h"
+#include "doc/items/boxes/text.h"
 #include "doc/model/doc.h"
 
 namespace qb {

@@ -15,7 +15,7 @@
 #include "doc/items/arc.h"
 #include "doc/items/circle.h"
 #include "doc/items/incidence.h"
-#include "doc/items/locus.h"
+#include "doc/items/curves/locus.h"
 #include "doc/items/point.h"
 #include "doc/model/doc.h"
 #include "doc/model/results/background_evaluate_cancel.h"

@@ -15,7 +15,7 @@
 #include "doc/file/doc_file_io.h"
 #include "doc/file/tests/document_text_support.h"
 #include "doc/file/tests/temporary_folder_support.h"
-#include "doc/items/display_properties.h"
+#include "doc/items/display/display_properties.h"
 #include "doc/items/line_items.h"
 #include "doc/items/ngon.h"
 #include "doc/items/point.h"

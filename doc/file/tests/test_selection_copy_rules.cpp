@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "doc/file/doc_file_io.h"
-#include "doc/items/display_properties.h"
-#include "doc/items/equation_constraint.h"
-#include "doc/items/function.h"
-#include "doc/items/midpoint_constraint.h"
+#include "doc/items/display/display_properties.h"
+#include "doc/items/values/equation_constraint.h"
+#include "doc/items/curves/function.h"
+#include "doc/items/values/midpoint_constraint.h"
 #include "doc/items/point.h"
 #include "doc/model/doc.h"
 #include "doc/model/results/tests/results_test_support.h"

@@ -14,7 +14,7 @@
 #include "doc/file/item_element_handlers.h"
 #include "doc/file/tests/document_text_support.h"
 #include "doc/items/circle.h"
-#include "doc/items/function.h"
+#include "doc/items/curves/function.h"
 #include "doc/items/line_items.h"
 #include "doc/items/point.h"
 #include "doc/items/tangency.h"
@@ -57,19 +57,10 @@ class TangencyFiles : public ::testing::Test {
     // The action changes the document text in one undo entry named `name`; undo gives the
     // text before back, redo the text after.
     void Step(const wxString& name, const std::function<void()>& action) {
-        const std::string before = Text();
-        const std::size_t entries = Entries();
-        action();
-        const std::string after = Text();
-        ASSERT_NE(after, before) << name;
-        ASSERT_FALSE(document.GetFailureReport()) << name;
-        ASSERT_EQ(Entries(), entries + 1) << name;
-        EXPECT_EQ(document.GetCommandProcessor()->GetNames().back(), name);
-        EXPECT_NE(after.find("<tangency "), std::string::npos) << name;
-        ASSERT_TRUE(document.Undo()) << name;
-        EXPECT_EQ(Text(), before) << name;
-        ASSERT_TRUE(document.Redo()) << name;
-        EXPECT_EQ(Text(), after) << name;
+        document_text::ExpectOneUndoableStep(
+            document, [this] { return Text(); }, name, action, [&](const std::string& after) {
+                EXPECT_NE(after.find("<tangency "), std::string::npos) << name;
+            });
     }
 
     ktItemWeakRef PointNamed(const std::wstring& name) {

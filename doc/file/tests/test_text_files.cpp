@@ -14,9 +14,9 @@
 #include "doc/file/doc_file_io.h"
 #include "doc/file/tests/document_text_support.h"
 #include "doc/file/tests/temporary_folder_support.h"
-#include "doc/items/display_kinds.h"
-#include "doc/items/display_properties.h"
-#include "doc/items/text.h"
+#include "doc/items/display/display_kinds.h"
+#include "doc/items/display/display_properties.h"
+#include "doc/items/boxes/text.h"
 #include "doc/model/doc.h"
 
 namespace qb {

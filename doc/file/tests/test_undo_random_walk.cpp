@@ -19,11 +19,11 @@
 #include <vector>
 
 #include "doc/file/tests/edited_document_support.h"
-#include "doc/items/angle_annotation.h"
-#include "doc/items/angle_constraint.h"
-#include "doc/items/angle_measure.h"
+#include "doc/items/values/angle_annotation.h"
+#include "doc/items/values/angle_constraint.h"
+#include "doc/items/values/angle_measure.h"
 #include "doc/items/circle.h"
-#include "doc/items/distance.h"
+#include "doc/items/values/distance.h"
 #include "doc/items/label.h"
 #include "doc/items/line_items.h"
 #include "doc/items/point.h"

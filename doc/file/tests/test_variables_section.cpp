@@ -19,7 +19,7 @@
 #include "doc/items/variables.h"
 #include "doc/model/doc.h"
 #include "engine/constraint/variable_engine.h"
-#include "engine/expr/rv_variable.h"
+#include "engine/expr/nodes/rv_variable.h"
 
 namespace qb {
 namespace test_variables_section {

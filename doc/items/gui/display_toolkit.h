@@ -6,7 +6,7 @@
 // are mapped one by one, and a code the toolkit has no sound object for becomes
 // the built-in solid style.
 
-#include "doc/items/display_properties.h"
+#include "doc/items/display/display_properties.h"
 
 #include <wx/brush.h>
 #include <wx/colour.h>

@@ -8,7 +8,7 @@
 #include <wx/image.h>
 
 #include "doc/items/gui/image_codec_install.h"
-#include "doc/items/image_manager.h"
+#include "doc/items/boxes/image_manager.h"
 
 namespace qb {
 

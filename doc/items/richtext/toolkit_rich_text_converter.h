@@ -5,7 +5,7 @@
 // installs it at start-up (InstallToolkitRichTextConverter); it needs the
 // toolkit's GUI to be initialised (fonts and the colour database).
 
-#include "doc/items/rich_text_converter.h"
+#include "doc/items/boxes/rich_text_converter.h"
 
 #include <wx/richtext/richtextbuffer.h>
 

@@ -4,7 +4,7 @@
 // kind as named texts, so two blocks can be compared property by property with
 // failures that name the property.
 
-#include "doc/items/display_properties.h"
+#include "doc/items/display/display_properties.h"
 
 #include <gtest/gtest.h>
 

@@ -13,7 +13,7 @@
 #include "doc/items/incidence.h"
 #include "doc/items/line_items.h"
 #include "doc/items/tests/item_test_support.h"
-#include "engine/expr/relation_rvalue.h"
+#include "engine/expr/nodes/relation_rvalue.h"
 #include "engine/graph/constraint_edges.h"
 #include "engine/graph/gbasic_geomobj.h"
 

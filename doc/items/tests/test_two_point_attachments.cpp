@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "doc/items/attachment_behavior.h"
-#include "doc/items/distance.h"
+#include "doc/items/values/distance.h"
 #include "doc/items/line_items.h"
 #include "doc/items/point.h"
 #include "doc/items/tests/item_test_support.h"

@@ -1,6 +1,6 @@
 #include "doc/model/results/geometry_helpers.h"
 
-#include "engine/expr/rv_variable.h"
+#include "engine/expr/nodes/rv_variable.h"
 #include "engine/expr/sym_expression.h"
 #include "engine/geometry/sym_point.h"
 

@@ -1,8 +1,8 @@
 #include "doc/model/results/value_hand_over.h"
 
 #include "engine/codegen/engine_initialization.h"
-#include "engine/expr/hb_read_file.h"
-#include "engine/expr/hb_write_file.h"
+#include "engine/expr/streams/hb_read_file.h"
+#include "engine/expr/streams/hb_write_file.h"
 #include "engine/expr/sym_expression.h"
 
 namespace qb {

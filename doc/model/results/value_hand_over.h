@@ -11,7 +11,7 @@
 // gives away whole, by move, and never touches again.
 
 #include "engine/expr/counted_ref.h"
-#include "engine/expr/hb_buf_object.h"
+#include "engine/expr/streams/hb_buf_object.h"
 
 namespace qb {
 

@@ -5,7 +5,7 @@
 #include <memory>
 #include <thread>
 
-#include "doc/items/distance.h"
+#include "doc/items/values/distance.h"
 #include "doc/items/line_items.h"
 #include "doc/items/point.h"
 #include "doc/model/doc.h"

@@ -2,7 +2,7 @@
 // and axis lines, an incidence, a label and a distance measure, each over its engine
 // object.
 
-#include "doc/items/distance.h"
+#include "doc/items/values/distance.h"
 #include "doc/items/incidence.h"
 #include "doc/items/label.h"
 #include "doc/items/line_items.h"

@@ -11,10 +11,10 @@
 #include <string>
 
 #include "engine/expr/arity_rvalue.h"
-#include "engine/expr/rv_numeric.h"
-#include "engine/expr/rv_real.h"
+#include "engine/expr/nodes/rv_numeric.h"
+#include "engine/expr/nodes/rv_real.h"
 #include "engine/expr/sym_scalar_comparison.h"
-#include "engine/expr/trig_rvalue.h"
+#include "engine/expr/nodes/trig_rvalue.h"
 #include "engine/algebra/morpher.h"
 
 namespace qb::function_test {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "engine/algebra/polynomial.h"
-#include "engine/expr/rv_numeric.h"
+#include "engine/expr/nodes/rv_numeric.h"
 #include "engine/expr/sym_scalar.h"
 #include "engine/expr/tests/services_test_support.h"
 #include "engine/algebra/morpher.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/algebra/analysis_functionals.h"
-#include "engine/expr/either_or_rvalue.h"
+#include "engine/expr/nodes/either_or_rvalue.h"
 #include "engine/expr/sym_scalar_comparison.h"
 #include "engine/expr/sym_scalar_list.h"
 #include "engine/expr/tests/services_test_support.h"

@@ -13,11 +13,11 @@
 
 #include "engine/algebra/assumption_simplification.h"
 #include "engine/algebra/morpher.h"
-#include "engine/expr/assumption_rvalue.h"
-#include "engine/expr/piecewise_rvalue.h"
-#include "engine/expr/power_rvalue.h"
-#include "engine/expr/relation_rvalue.h"
-#include "engine/expr/rv_special_numbers.h"
+#include "engine/expr/nodes/assumption_rvalue.h"
+#include "engine/expr/nodes/piecewise_rvalue.h"
+#include "engine/expr/nodes/power_rvalue.h"
+#include "engine/expr/nodes/relation_rvalue.h"
+#include "engine/expr/nodes/rv_special_numbers.h"
 #include "engine/expr/tests/services_test_support.h"
 
 namespace qb {

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "engine/expr/algebra_exception.h"
-#include "engine/expr/hb_stream_format.h"
-#include "engine/expr/hb_write_file.h"
+#include "engine/expr/streams/hb_stream_format.h"
+#include "engine/expr/streams/hb_write_file.h"
 #include "engine/expr/layout_options.h"
 #include "engine/expr/rvalue_factory.h"
 #include "engine/expr/sym_expression.h"

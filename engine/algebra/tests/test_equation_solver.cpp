@@ -13,8 +13,8 @@
 
 #include "engine/algebra/equation_solver.h"
 #include "engine/expr/algebra_exception.h"
-#include "engine/expr/relation_rvalue.h"
-#include "engine/expr/solve_rvalue.h"
+#include "engine/expr/nodes/relation_rvalue.h"
+#include "engine/expr/nodes/solve_rvalue.h"
 #include "engine/expr/tests/services_test_support.h"
 
 namespace qb {

@@ -15,11 +15,11 @@
 
 #include "engine/algebra/exact_trig_values.h"
 #include "engine/algebra/tests/function_test_support.h"
-#include "engine/expr/inverse_trig_rvalue.h"
-#include "engine/expr/product_rvalue.h"
-#include "engine/expr/rv_special_numbers.h"
-#include "engine/expr/sum_rvalue.h"
-#include "engine/expr/trig_rvalue.h"
+#include "engine/expr/nodes/inverse_trig_rvalue.h"
+#include "engine/expr/nodes/product_rvalue.h"
+#include "engine/expr/nodes/rv_special_numbers.h"
+#include "engine/expr/nodes/sum_rvalue.h"
+#include "engine/expr/nodes/trig_rvalue.h"
 
 namespace qb {
 namespace test_exact_trig_values {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/algebra/factor_list.h"
-#include "engine/expr/rv_numeric.h"
+#include "engine/expr/nodes/rv_numeric.h"
 #include "engine/expr/tests/number_text.h"
 #include "engine/expr/tests/test_nodes.h"
 

@@ -14,12 +14,12 @@
 #include <vector>
 
 #include "engine/algebra/tests/function_test_support.h"
-#include "engine/expr/atan2_rvalue.h"
-#include "engine/expr/function_rvalue.h"
-#include "engine/expr/inverse_trig_rvalue.h"
-#include "engine/expr/rv_special_numbers.h"
+#include "engine/expr/nodes/atan2_rvalue.h"
+#include "engine/expr/nodes/function_rvalue.h"
+#include "engine/expr/nodes/inverse_trig_rvalue.h"
+#include "engine/expr/nodes/rv_special_numbers.h"
 #include "engine/expr/rvalue_factory.h"
-#include "engine/expr/trig_rvalue.h"
+#include "engine/expr/nodes/trig_rvalue.h"
 
 namespace qb {
 namespace test_function_algebra {

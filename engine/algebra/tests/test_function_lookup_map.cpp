@@ -11,7 +11,7 @@
 #include "engine/algebra/analysis_functionals.h"
 #include "engine/algebra/function_definitions.h"
 #include "engine/algebra/function_lookup_map.h"
-#include "engine/expr/function_application.h"
+#include "engine/expr/nodes/function_application.h"
 
 namespace qb {
 namespace test_function_lookup_map {

@@ -10,7 +10,7 @@
 
 #include "engine/algebra/identity_rewriting_functionals.h"
 #include "engine/algebra/morpher.h"
-#include "engine/expr/relation_rvalue.h"
+#include "engine/expr/nodes/relation_rvalue.h"
 #include "engine/expr/tests/services_test_support.h"
 
 namespace qb {

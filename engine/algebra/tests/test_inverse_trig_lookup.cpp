@@ -14,10 +14,10 @@
 #include "engine/algebra/hbreal_reevaluate_functional.h"
 #include "engine/algebra/inverse_trig_lookup.h"
 #include "engine/algebra/tests/function_test_support.h"
-#include "engine/expr/atan2_rvalue.h"
-#include "engine/expr/inverse_trig_rvalue.h"
-#include "engine/expr/rv_special_numbers.h"
-#include "engine/expr/trig_rvalue.h"
+#include "engine/expr/nodes/atan2_rvalue.h"
+#include "engine/expr/nodes/inverse_trig_rvalue.h"
+#include "engine/expr/nodes/rv_special_numbers.h"
+#include "engine/expr/nodes/trig_rvalue.h"
 
 namespace qb {
 namespace test_inverse_trig_lookup {

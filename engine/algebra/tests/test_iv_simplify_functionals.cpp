@@ -9,7 +9,7 @@
 #include "engine/algebra/iv_functionals.h"
 #include "engine/algebra/iv_simplify_functionals.h"
 #include "engine/algebra/morpher.h"
-#include "engine/expr/special_unary_rvalue.h"
+#include "engine/expr/nodes/special_unary_rvalue.h"
 #include "engine/expr/tests/services_test_support.h"
 
 namespace qb {

@@ -18,8 +18,8 @@
 #include "engine/algebra/simplification_strategies.h"
 #include "engine/expr/algebra_cancel.h"
 #include "engine/expr/algebra_exception.h"
-#include "engine/expr/either_or_rvalue.h"
-#include "engine/expr/relation_rvalue.h"
+#include "engine/expr/nodes/either_or_rvalue.h"
+#include "engine/expr/nodes/relation_rvalue.h"
 #include "engine/expr/sym_scalar_comparison.h"
 #include "engine/expr/tests/services_test_support.h"
 

@@ -8,10 +8,10 @@
 #include <string>
 
 #include "engine/algebra/tests/polynomial_test_support.h"
-#include "engine/expr/rv_numeric.h"
-#include "engine/expr/rv_special_numbers.h"
-#include "engine/expr/sum_rvalue.h"
-#include "engine/expr/trig_rvalue.h"
+#include "engine/expr/nodes/rv_numeric.h"
+#include "engine/expr/nodes/rv_special_numbers.h"
+#include "engine/expr/nodes/sum_rvalue.h"
+#include "engine/expr/nodes/trig_rvalue.h"
 
 namespace qb {
 namespace test_polynomial_entry_points {

@@ -17,11 +17,11 @@
 #include "engine/expr/algebra_cancel.h"
 #include "engine/expr/algebra_exception.h"
 #include "engine/expr/canonical_comparison.h"
-#include "engine/expr/power_rvalue.h"
-#include "engine/expr/product_rvalue.h"
-#include "engine/expr/rv_numeric.h"
-#include "engine/expr/rv_variable.h"
-#include "engine/expr/sum_rvalue.h"
+#include "engine/expr/nodes/power_rvalue.h"
+#include "engine/expr/nodes/product_rvalue.h"
+#include "engine/expr/nodes/rv_numeric.h"
+#include "engine/expr/nodes/rv_variable.h"
+#include "engine/expr/nodes/sum_rvalue.h"
 
 namespace qb {
 namespace test_polynomial_expansion {

@@ -12,10 +12,10 @@
 #include <vector>
 
 #include "engine/expr/change_counter.h"
-#include "engine/expr/power_rvalue.h"
-#include "engine/expr/product_rvalue.h"
-#include "engine/expr/rv_special_numbers.h"
-#include "engine/expr/sum_rvalue.h"
+#include "engine/expr/nodes/power_rvalue.h"
+#include "engine/expr/nodes/product_rvalue.h"
+#include "engine/expr/nodes/rv_special_numbers.h"
+#include "engine/expr/nodes/sum_rvalue.h"
 #include "engine/expr/tests/operator_test_support.h"
 
 namespace qb {

@@ -12,7 +12,7 @@
 #include "engine/algebra/quadratic_solver.h"
 #include "engine/algebra/tests/polynomial_test_support.h"
 #include "engine/geometry/tests/recording_variable_provider.h"
-#include "engine/expr/rv_real.h"
+#include "engine/expr/nodes/rv_real.h"
 
 namespace qb {
 namespace test_quadratic_solver {

@@ -3,7 +3,7 @@
 #include "engine/algebra/morpher.h"
 #include "engine/algebra/null_morpher.h"
 #include "engine/algebra/replace_generic_functions_functional.h"
-#include "engine/expr/function_application.h"
+#include "engine/expr/nodes/function_application.h"
 #include "engine/expr/sym_function.h"
 
 namespace qb {

@@ -10,8 +10,8 @@
 
 #include "engine/algebra/rewriting_functionals.h"
 #include "engine/expr/algebra_exception.h"
-#include "engine/expr/either_or_rvalue.h"
-#include "engine/expr/if_zero_rvalue.h"
+#include "engine/expr/nodes/either_or_rvalue.h"
+#include "engine/expr/nodes/if_zero_rvalue.h"
 #include "engine/expr/sym_scalar_comparison.h"
 #include "engine/expr/tests/services_test_support.h"
 

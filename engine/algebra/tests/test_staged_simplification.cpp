@@ -15,13 +15,13 @@
 #include "engine/algebra/staged_simplification.h"
 #include "engine/expr/algebra_cancel.h"
 #include "engine/expr/algebra_exception.h"
-#include "engine/expr/implicitize_rvalue.h"
-#include "engine/expr/relation_rvalue.h"
-#include "engine/expr/solve_rvalue.h"
-#include "engine/expr/special_unary_rvalue.h"
+#include "engine/expr/nodes/implicitize_rvalue.h"
+#include "engine/expr/nodes/relation_rvalue.h"
+#include "engine/expr/nodes/solve_rvalue.h"
+#include "engine/expr/nodes/special_unary_rvalue.h"
 #include "engine/expr/sym_expression.h"
 #include "engine/expr/tests/services_test_support.h"
-#include "engine/expr/unevaluated_sum_rvalue.h"
+#include "engine/expr/nodes/unevaluated_sum_rvalue.h"
 
 namespace qb {
 namespace test_staged_simplification {

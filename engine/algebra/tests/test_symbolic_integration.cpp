@@ -11,8 +11,8 @@
 #include "engine/algebra/indefinite_integral_generators.h"
 #include "engine/algebra/morpher.h"
 #include "engine/algebra/special_morphers.h"
-#include "engine/expr/function_application.h"
-#include "engine/expr/integral_rvalue.h"
+#include "engine/expr/nodes/function_application.h"
+#include "engine/expr/nodes/integral_rvalue.h"
 #include "engine/expr/sym_function.h"
 #include "engine/expr/tests/services_test_support.h"
 

@@ -17,9 +17,9 @@
 #include "engine/algebra/trig_node_support.h"
 #include "engine/expr/algebra_exception.h"
 #include "engine/expr/arity_rvalue.h"
-#include "engine/expr/rv_numeric.h"
-#include "engine/expr/rv_special_numbers.h"
-#include "engine/expr/rv_variable.h"
+#include "engine/expr/nodes/rv_numeric.h"
+#include "engine/expr/nodes/rv_special_numbers.h"
+#include "engine/expr/nodes/rv_variable.h"
 #include "engine/expr/rvalue_factory.h"
 #include "engine/expr/sym_scalar_comparison.h"
 

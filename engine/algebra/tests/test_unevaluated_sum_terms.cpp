@@ -10,7 +10,7 @@
 #include "engine/algebra/unevaluated_sum_terms.h"
 #include "engine/expr/algebra_exception.h"
 #include "engine/expr/canonical_comparison.h"
-#include "engine/expr/product_rvalue.h"
+#include "engine/expr/nodes/product_rvalue.h"
 #include "engine/expr/tests/canonical_test_support.h"
 #include "engine/expr/tests/variable_test_support.h"
 

@@ -119,7 +119,7 @@ class FakeGraph final : public AppletGraphReader {
 #include "engine/codegen/applet_model.h"
 #include "engine/codegen/code_generator.h"
 #include "engine/codegen/tests/codegen_test_support.h"
-#include "engine/expr/difference_rvalue.h"
+#include "engine/expr/nodes/difference_rvalue.h"
 
 namespace qb::applet_test {
 

@@ -5,12 +5,12 @@
 
 #include <string>
 
-#include "engine/expr/divide_rvalue.h"
-#include "engine/expr/power_rvalue.h"
-#include "engine/expr/product_rvalue.h"
-#include "engine/expr/rv_intermediate_variable.h"
-#include "engine/expr/rv_special_numbers.h"
-#include "engine/expr/sum_rvalue.h"
+#include "engine/expr/nodes/divide_rvalue.h"
+#include "engine/expr/nodes/power_rvalue.h"
+#include "engine/expr/nodes/product_rvalue.h"
+#include "engine/expr/nodes/rv_intermediate_variable.h"
+#include "engine/expr/nodes/rv_special_numbers.h"
+#include "engine/expr/nodes/sum_rvalue.h"
 #include "engine/expr/sym_scalar.h"
 
 namespace qb::codegen_test {

@@ -19,7 +19,7 @@
 #include "engine/codegen/tests/codegen_test_support.h"
 #include "engine/expr/algebra_exception.h"
 #include "engine/expr/function_program_writer.h"
-#include "engine/expr/implicitize_rvalue.h"
+#include "engine/expr/nodes/implicitize_rvalue.h"
 #include "engine/expr/sym_expression.h"
 #include "engine/expr/sym_scalar_list.h"
 

@@ -12,9 +12,9 @@
 #include "engine/codegen/c_code_generators.h"
 #include "engine/codegen/sym_applet_geometry_objects.h"
 #include "engine/codegen/tests/codegen_test_support.h"
-#include "engine/expr/difference_rvalue.h"
-#include "engine/expr/function_rvalue.h"
-#include "engine/expr/rv_numeric.h"
+#include "engine/expr/nodes/difference_rvalue.h"
+#include "engine/expr/nodes/function_rvalue.h"
+#include "engine/expr/nodes/rv_numeric.h"
 #include "engine/geometry/sym_vector.h"
 
 namespace qb {

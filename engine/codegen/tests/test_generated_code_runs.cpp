@@ -21,8 +21,8 @@
 #include "engine/codegen/code_text.h"
 #include "engine/codegen/tests/codegen_test_support.h"
 #include "engine/codegen/tests/process_test_support.h"
-#include "engine/expr/difference_rvalue.h"
-#include "engine/expr/if_zero_rvalue.h"
+#include "engine/expr/nodes/difference_rvalue.h"
+#include "engine/expr/nodes/if_zero_rvalue.h"
 
 namespace qb {
 namespace test_generated_code_runs {

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "engine/constraint/angle_engine.h"
-#include "engine/expr/rv_special_numbers.h"
+#include "engine/expr/nodes/rv_special_numbers.h"
 #include "engine/geometry/tests/recording_variable_provider.h"
 #include "engine/graph/constraint_edges.h"
 #include "engine/graph/gcircle.h"

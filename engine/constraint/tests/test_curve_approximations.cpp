@@ -14,7 +14,7 @@
 #include "engine/constraint/engine_applet_reader.h"
 #include "engine/constraint/tests/simpson.h"
 #include "engine/construct/curve_approximation_steps.h"
-#include "engine/expr/rv_special_numbers.h"
+#include "engine/expr/nodes/rv_special_numbers.h"
 #include "engine/geometry/sym_circle.h"
 #include "engine/geometry/sym_geometric_solver.h"
 #include "engine/graph/constraint_edges.h"

@@ -12,8 +12,8 @@
 
 #include "engine/algebra/staged_simplification.h"
 #include "engine/constraint/constraint_engine.h"
-#include "engine/expr/relation_rvalue.h"
-#include "engine/expr/rv_special_numbers.h"
+#include "engine/expr/nodes/relation_rvalue.h"
+#include "engine/expr/nodes/rv_special_numbers.h"
 #include "engine/expr/sym_scalar_list.h"
 #include "engine/geometry/sym_circle.h"
 #include "engine/geometry/sym_ellipse.h"

@@ -9,7 +9,7 @@
 
 #include "engine/constraint/constraint_engine.h"
 #include "engine/constraint/symbolic_variable_provider_impl.h"
-#include "engine/expr/rv_special_numbers.h"
+#include "engine/expr/nodes/rv_special_numbers.h"
 #include "engine/geometry/sym_geometric_solver.h"
 #include "engine/graph/graph_type_codes.h"
 #include "engine/graph/regular_ngons.h"

@@ -12,7 +12,7 @@
 #include "engine/constraint/constraint_engine.h"
 #include "engine/constraint/variable_engine.h"
 #include "engine/expr/algebra_exception.h"
-#include "engine/expr/function_application.h"
+#include "engine/expr/nodes/function_application.h"
 #include "engine/expr/sym_function.h"
 #include "engine/expr/sym_scalar_list.h"
 #include "engine/geometry/sym_point.h"

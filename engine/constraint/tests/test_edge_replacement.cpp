@@ -12,7 +12,7 @@
 
 #include "engine/constraint/constraint_engine.h"
 #include "engine/constraint/symbolic_edge_replacer.h"
-#include "engine/expr/rv_special_numbers.h"
+#include "engine/expr/nodes/rv_special_numbers.h"
 #include "engine/graph/constraint_edges.h"
 #include "engine/graph/gcircle.h"
 #include "engine/graph/gline.h"

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "engine/constraint/constraint_engine.h"
-#include "engine/expr/relation_rvalue.h"
+#include "engine/expr/nodes/relation_rvalue.h"
 #include "engine/geometry/sym_ellipse.h"
 #include "engine/geometry/sym_geometric_solver.h"
 #include "engine/geometry/sym_point.h"

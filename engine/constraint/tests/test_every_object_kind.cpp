@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "engine/constraint/constraint_engine.h"
-#include "engine/expr/relation_rvalue.h"
+#include "engine/expr/nodes/relation_rvalue.h"
 #include "engine/graph/gob_list.h"
 #include "engine/graph/graph_flags.h"
 #include "engine/graph/graph_type_codes.h"

@@ -15,7 +15,7 @@
 #include "engine/constraint/angle_engine.h"
 #include "engine/constraint/constraint_engine.h"
 #include "engine/construct/line_construction_steps.h"
-#include "engine/expr/rv_special_numbers.h"
+#include "engine/expr/nodes/rv_special_numbers.h"
 #include "engine/expr/sym_scalar_list.h"
 #include "engine/geometry/tests/recording_variable_provider.h"
 #include "engine/graph/gline.h"

@@ -10,7 +10,7 @@
 
 #include "engine/constraint/constraint_engine.h"
 #include "engine/constraint/symbolic_variable_provider_impl.h"
-#include "engine/expr/either_or_rvalue.h"
+#include "engine/expr/nodes/either_or_rvalue.h"
 #include "engine/geometry/sym_geometric_solver.h"
 #include "engine/geometry/tests/recording_variable_provider.h"
 #include "engine/graph/graph_type_codes.h"

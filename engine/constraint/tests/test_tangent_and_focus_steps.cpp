@@ -9,7 +9,7 @@
 #include <string>
 
 #include "engine/constraint/constraint_engine.h"
-#include "engine/expr/relation_rvalue.h"
+#include "engine/expr/nodes/relation_rvalue.h"
 #include "engine/geometry/sym_line.h"
 #include "engine/geometry/sym_point.h"
 #include "engine/graph/graph_flags.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/constraint/variable_engine.h"
-#include "engine/expr/rv_variable.h"
+#include "engine/expr/nodes/rv_variable.h"
 
 namespace qb {
 namespace test_variable_engine {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/construct/regular_polygon_steps.h"
-#include "engine/expr/rv_special_numbers.h"
+#include "engine/expr/nodes/rv_special_numbers.h"
 #include "engine/geometry/sym_geometric_solver.h"
 #include "engine/graph/constraint_edges.h"
 #include "engine/graph/gline.h"

@@ -17,7 +17,7 @@
 #include "engine/construct/sym_circle_constructions.h"
 #include "engine/construct/sym_construct_cddd.h"
 #include "engine/construct/sym_line_constructions.h"
-#include "engine/expr/rv_special_numbers.h"
+#include "engine/expr/nodes/rv_special_numbers.h"
 #include "engine/geometry/sym_geometric_solver.h"
 #include "engine/graph/constraint_edges.h"
 #include "engine/graph/graph_type_codes.h"

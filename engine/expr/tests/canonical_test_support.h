@@ -12,16 +12,16 @@
 
 #include "engine/expr/arity_rvalue.h"
 #include "engine/expr/canonical_comparison.h"
-#include "engine/expr/list_rvalue.h"
-#include "engine/expr/piecewise_rvalue.h"
-#include "engine/expr/power_rvalue.h"
-#include "engine/expr/product_rvalue.h"
-#include "engine/expr/rv_numeric.h"
-#include "engine/expr/rv_real.h"
-#include "engine/expr/rv_special_numbers.h"
-#include "engine/expr/rv_variable.h"
+#include "engine/expr/nodes/list_rvalue.h"
+#include "engine/expr/nodes/piecewise_rvalue.h"
+#include "engine/expr/nodes/power_rvalue.h"
+#include "engine/expr/nodes/product_rvalue.h"
+#include "engine/expr/nodes/rv_numeric.h"
+#include "engine/expr/nodes/rv_real.h"
+#include "engine/expr/nodes/rv_special_numbers.h"
+#include "engine/expr/nodes/rv_variable.h"
 #include "engine/expr/rvalue_factory.h"
-#include "engine/expr/sum_rvalue.h"
+#include "engine/expr/nodes/sum_rvalue.h"
 
 namespace qb::canonical_test {
 

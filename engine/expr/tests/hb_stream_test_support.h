@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/expr/hb_read_file.h"
-#include "engine/expr/hb_write_file.h"
+#include "engine/expr/streams/hb_read_file.h"
+#include "engine/expr/streams/hb_write_file.h"
 #include "engine/expr/sym_expression.h"
 #include "engine/numeric/byte_stream.h"
 

@@ -8,9 +8,9 @@
 #include <ostream>
 #include <string>
 
-#include "engine/expr/rv_numeric.h"
-#include "engine/expr/rv_real.h"
-#include "engine/expr/rv_special_numbers.h"
+#include "engine/expr/nodes/rv_numeric.h"
+#include "engine/expr/nodes/rv_real.h"
+#include "engine/expr/nodes/rv_special_numbers.h"
 
 namespace qb::testing_numbers {
 

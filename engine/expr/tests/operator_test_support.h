@@ -10,8 +10,8 @@
 
 #include "engine/algebra/derivative_support.h"
 #include "engine/expr/arity_rvalue.h"
-#include "engine/expr/rv_numeric.h"
-#include "engine/expr/rv_special_numbers.h"
+#include "engine/expr/nodes/rv_numeric.h"
+#include "engine/expr/nodes/rv_special_numbers.h"
 #include "engine/expr/sym_scalar.h"
 #include "engine/expr/sym_scalar_comparison.h"
 #include "engine/algebra/morpher.h"

@@ -13,10 +13,10 @@
 #include <vector>
 
 #include "engine/expr/arity_rvalue.h"
-#include "engine/expr/html_entities.h"
-#include "engine/expr/rv_numeric.h"
-#include "engine/expr/rv_real.h"
-#include "engine/expr/rv_special_numbers.h"
+#include "engine/expr/printers/html_entities.h"
+#include "engine/expr/nodes/rv_numeric.h"
+#include "engine/expr/nodes/rv_real.h"
+#include "engine/expr/nodes/rv_special_numbers.h"
 #include "engine/expr/sym_scalar.h"
 
 namespace qb::printer_test {

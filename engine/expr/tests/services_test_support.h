@@ -10,13 +10,13 @@
 #include <string>
 
 #include "engine/expr/arity_rvalue.h"
-#include "engine/expr/function_rvalue.h"
-#include "engine/expr/rv_intermediate_variable.h"
-#include "engine/expr/rv_numeric.h"
-#include "engine/expr/rv_variable.h"
+#include "engine/expr/nodes/function_rvalue.h"
+#include "engine/expr/nodes/rv_intermediate_variable.h"
+#include "engine/expr/nodes/rv_numeric.h"
+#include "engine/expr/nodes/rv_variable.h"
 #include "engine/expr/rvalue_factory.h"
 #include "engine/expr/sym_scalar.h"
-#include "engine/expr/trig_rvalue.h"
+#include "engine/expr/nodes/trig_rvalue.h"
 
 namespace qb::services_test {
 

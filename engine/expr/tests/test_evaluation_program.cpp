@@ -18,7 +18,7 @@
 
 #include "engine/expr/change_counter.h"
 #include "engine/expr/evaluation_program.h"
-#include "engine/expr/rv_special_numbers.h"
+#include "engine/expr/nodes/rv_special_numbers.h"
 #include "engine/expr/tests/services_test_support.h"
 
 namespace qb {

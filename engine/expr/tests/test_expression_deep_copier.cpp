@@ -7,13 +7,13 @@
 #include <vector>
 
 #include "engine/expr/algebra_exception.h"
-#include "engine/expr/assumption_rvalue.h"
+#include "engine/expr/nodes/assumption_rvalue.h"
 #include "engine/expr/expression_deep_copier.h"
-#include "engine/expr/power_rvalue.h"
-#include "engine/expr/solve_rvalue.h"
-#include "engine/expr/sum_rvalue.h"
+#include "engine/expr/nodes/power_rvalue.h"
+#include "engine/expr/nodes/solve_rvalue.h"
+#include "engine/expr/nodes/sum_rvalue.h"
 #include "engine/expr/tests/variable_test_support.h"
-#include "engine/expr/trig_rvalue.h"
+#include "engine/expr/nodes/trig_rvalue.h"
 
 namespace qb {
 namespace test_expression_deep_copier {

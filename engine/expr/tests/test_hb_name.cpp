@@ -6,7 +6,7 @@
 #include <thread>
 #include <vector>
 
-#include "engine/expr/algebra_system_unicode_converter.h"
+#include "engine/expr/printers/algebra_system_unicode_converter.h"
 #include "engine/notation/layout/mui_binary_object.h"
 #include "engine/notation/layout/mui_string.h"
 #include "engine/numeric/byte_stream.h"

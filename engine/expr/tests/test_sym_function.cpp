@@ -5,9 +5,9 @@
 
 #include <string>
 
-#include "engine/expr/function_application.h"
-#include "engine/expr/hb_read_file.h"
-#include "engine/expr/hb_write_file.h"
+#include "engine/expr/nodes/function_application.h"
+#include "engine/expr/streams/hb_read_file.h"
+#include "engine/expr/streams/hb_write_file.h"
 #include "engine/expr/sym_function.h"
 #include "engine/expr/tests/operator_test_support.h"
 

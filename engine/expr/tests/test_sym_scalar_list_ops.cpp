@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/expr/rv_numeric.h"
-#include "engine/expr/rv_special_numbers.h"
+#include "engine/expr/nodes/rv_numeric.h"
+#include "engine/expr/nodes/rv_special_numbers.h"
 #include "engine/expr/sym_scalar_comparison.h"
 #include "engine/expr/sym_scalar_list_ops.h"
 #include "engine/expr/tests/hb_stream_test_support.h"

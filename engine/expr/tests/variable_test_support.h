@@ -6,9 +6,9 @@
 #include <string>
 
 #include "engine/expr/arity_rvalue.h"
-#include "engine/expr/rv_intermediate_variable.h"
-#include "engine/expr/rv_numeric.h"
-#include "engine/expr/rv_variable.h"
+#include "engine/expr/nodes/rv_intermediate_variable.h"
+#include "engine/expr/nodes/rv_numeric.h"
+#include "engine/expr/nodes/rv_variable.h"
 #include "engine/expr/rvalue_factory.h"
 
 namespace qb::variable_test {

@@ -14,7 +14,7 @@
 
 #include "engine/constraint/symbolic_variable_provider.h"
 #include "engine/expr/algebra_exception.h"
-#include "engine/expr/rv_intermediate_variable.h"
+#include "engine/expr/nodes/rv_intermediate_variable.h"
 #include "engine/geometry/sym_ellipse.h"
 #include "engine/geometry/sym_geometric_solver.h"
 #include "engine/geometry/sym_vector_arithmetic.h"

@@ -13,8 +13,8 @@
 
 #include "engine/algebra/special_morphers.h"
 #include "engine/algebra/staged_simplification.h"
-#include "engine/expr/implicitize_rvalue.h"
-#include "engine/expr/relation_rvalue.h"
+#include "engine/expr/nodes/implicitize_rvalue.h"
+#include "engine/expr/nodes/relation_rvalue.h"
 #include "engine/expr/sym_scalar_list.h"
 #include "engine/geometry/sym_parametric_curve.h"
 #include "engine/geometry/symbolic_geometry_values.h"

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/expr/rv_intermediate_variable.h"
-#include "engine/expr/rv_special_numbers.h"
+#include "engine/expr/nodes/rv_intermediate_variable.h"
+#include "engine/expr/nodes/rv_special_numbers.h"
 #include "engine/expr/sym_scalar_list.h"
 #include "engine/geometry/sym_geometric_solver.h"
 #include "engine/geometry/sym_vector_arithmetic.h"

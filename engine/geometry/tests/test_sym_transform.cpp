@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/expr/hb_read_file.h"
-#include "engine/expr/hb_write_file.h"
-#include "engine/expr/rv_special_numbers.h"
+#include "engine/expr/streams/hb_read_file.h"
+#include "engine/expr/streams/hb_write_file.h"
+#include "engine/expr/nodes/rv_special_numbers.h"
 #include "engine/geometry/sym_transform.h"
 #include "engine/geometry/tests/random_figure.h"
 #include "engine/geometry/tests/random_transform.h"

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/expr/relation_rvalue.h"
-#include "engine/expr/rv_numeric.h"
+#include "engine/expr/nodes/relation_rvalue.h"
+#include "engine/expr/nodes/rv_numeric.h"
 #include "engine/expr/sym_expression.h"
 #include "engine/expr/sym_scalar_comparison.h"
 #include "engine/geometry/xy_equation_analyzer.h"

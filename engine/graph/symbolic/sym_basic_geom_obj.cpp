@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "engine/expr/algebra_exception.h"
-#include "engine/expr/rv_special_numbers.h"
+#include "engine/expr/nodes/rv_special_numbers.h"
 #include "engine/geometry/sym_transform.h"
 
 namespace qb {

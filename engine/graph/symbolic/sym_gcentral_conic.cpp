@@ -8,7 +8,7 @@
 #include "engine/construct/sym_conic_constructions.h"
 #include "engine/construct/sym_transform_construction_steps.h"
 #include "engine/expr/algebra_exception.h"
-#include "engine/expr/rv_special_numbers.h"
+#include "engine/expr/nodes/rv_special_numbers.h"
 #include "engine/geometry/sym_vector_arithmetic.h"
 #include "engine/graph/gob_list.h"
 #include "engine/graph/graph_type_codes.h"

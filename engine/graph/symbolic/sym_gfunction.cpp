@@ -6,7 +6,7 @@
 #include "engine/construct/curve_equation_steps.h"
 #include "engine/construct/sym_transform_construction_steps.h"
 #include "engine/expr/algebra_exception.h"
-#include "engine/expr/relation_rvalue.h"
+#include "engine/expr/nodes/relation_rvalue.h"
 #include "engine/geometry/sym_line.h"
 #include "engine/graph/gob_list.h"
 #include "engine/graph/graph_type_codes.h"

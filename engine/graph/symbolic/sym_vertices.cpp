@@ -3,7 +3,7 @@
 #include "engine/construct/construction.h"
 #include "engine/expr/algebra_exception.h"
 #include "engine/expr/node_tag.h"
-#include "engine/expr/rv_special_numbers.h"
+#include "engine/expr/nodes/rv_special_numbers.h"
 #include "engine/geometry/sym_distances.h"
 #include "engine/geometry/sym_geometric_solver.h"
 #include "engine/geometry/sym_transform.h"

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engine/expr/rv_special_numbers.h"
+#include "engine/expr/nodes/rv_special_numbers.h"
 #include "engine/graph/graph_engine_services.h"
 #include "engine/graph/graph_type_codes.h"
 #include "engine/numeric/transform.h"

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/expr/rv_special_numbers.h"
+#include "engine/expr/nodes/rv_special_numbers.h"
 #include "engine/geometry/sym_geometric_solver.h"
 #include "engine/graph/constraint_edges.h"
 #include "engine/graph/curve_approximations.h"

@@ -4,7 +4,7 @@
 #include <limits>
 #include <numbers>
 
-#include "engine/expr/rv_special_numbers.h"
+#include "engine/expr/nodes/rv_special_numbers.h"
 #include "engine/graph/measure_tolerance.h"
 #include "engine/graph/symbolic/sym_angle_value.h"
 

@@ -4,7 +4,7 @@
 #include <numbers>
 
 #include "engine/construct/point_construction_steps.h"
-#include "engine/expr/relation_rvalue.h"
+#include "engine/expr/nodes/relation_rvalue.h"
 #include "engine/graph/constraint_edges.h"
 #include "engine/graph/gpoint.h"
 #include "engine/graph/parametric_curves.h"

@@ -5,7 +5,7 @@
 
 #include "engine/construct/sym_transform_construction_steps.h"
 #include "engine/expr/algebra_exception.h"
-#include "engine/expr/rv_special_numbers.h"
+#include "engine/expr/nodes/rv_special_numbers.h"
 #include "engine/geometry/sym_geometric_solver.h"
 #include "engine/geometry/tests/recording_variable_provider.h"
 #include "engine/graph/gline.h"

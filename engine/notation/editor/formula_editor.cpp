@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "engine/expr/mathml_content.h"
+#include "engine/expr/printers/mathml_content.h"
 #include "engine/notation/layout/math_display_system.h"
 #include "engine/notation/layout/mui_binary_object.h"
 #include "engine/notation/layout/mui_functional.h"

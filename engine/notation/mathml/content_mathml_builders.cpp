@@ -2,20 +2,20 @@
 
 #include <cwctype>
 
-#include "engine/expr/assumption_rvalue.h"
-#include "engine/expr/function_application.h"
+#include "engine/expr/nodes/assumption_rvalue.h"
+#include "engine/expr/nodes/function_application.h"
 #include "engine/expr/hb_name.h"
-#include "engine/expr/implicitize_rvalue.h"
-#include "engine/expr/integral_rvalue.h"
-#include "engine/expr/list_rvalue.h"
-#include "engine/expr/product_rvalue.h"
-#include "engine/expr/relation_rvalue.h"
-#include "engine/expr/rv_intermediate_variable.h"
-#include "engine/expr/rv_variable.h"
-#include "engine/expr/sum_rvalue.h"
+#include "engine/expr/nodes/implicitize_rvalue.h"
+#include "engine/expr/nodes/integral_rvalue.h"
+#include "engine/expr/nodes/list_rvalue.h"
+#include "engine/expr/nodes/product_rvalue.h"
+#include "engine/expr/nodes/relation_rvalue.h"
+#include "engine/expr/nodes/rv_intermediate_variable.h"
+#include "engine/expr/nodes/rv_variable.h"
+#include "engine/expr/nodes/sum_rvalue.h"
 #include "engine/expr/sym_function.h"
 #include "engine/expr/sym_scalar_list.h"
-#include "engine/expr/unevaluated_sum_rvalue.h"
+#include "engine/expr/nodes/unevaluated_sum_rvalue.h"
 #include "engine/notation/parser/algebra_parser.h"
 
 namespace qb {

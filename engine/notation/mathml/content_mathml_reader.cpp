@@ -10,8 +10,8 @@
 
 #include "engine/codegen/engine_initialization.h"
 #include "engine/expr/algebra_exception.h"
-#include "engine/expr/rv_numeric.h"
-#include "engine/expr/rv_special_numbers.h"
+#include "engine/expr/nodes/rv_numeric.h"
+#include "engine/expr/nodes/rv_special_numbers.h"
 #include "engine/expr/wide_string.h"
 #include "engine/notation/mathml/content_mathml_builders.h"
 #include "engine/notation/mathml/mathml_text.h"

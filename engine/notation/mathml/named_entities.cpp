@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string_view>
 
-#include "engine/expr/html_entities.h"
+#include "engine/expr/printers/html_entities.h"
 
 namespace qb {
 

@@ -8,7 +8,7 @@
 // "&gt;", "&quot;", "&apos;") are left for the parser, which knows them and reads them
 // in attribute values too.
 //
-// The table is the engine's HTML 4.01 entity table (engine/expr/html_entities.h), a
+// The table is the engine's HTML 4.01 entity table (engine/expr/printers/html_entities.h), a
 // compile-time constant: nothing to fill and safe from any thread.
 
 #include <string>

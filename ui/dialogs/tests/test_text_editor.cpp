@@ -19,8 +19,8 @@
 #include <wx/toolbar.h>
 #include <wx/xrc/xmlres.h>
 
-#include "doc/items/display_kinds.h"
-#include "doc/items/display_properties.h"
+#include "doc/items/display/display_kinds.h"
+#include "doc/items/display/display_properties.h"
 #include "doc/items/gui/display_toolkit.h"
 #include "doc/items/richtext/toolkit_rich_text_converter.h"
 #include "ui/dialogs/text_editor.h"

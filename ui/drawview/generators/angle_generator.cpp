@@ -7,7 +7,7 @@
 #include <wx/bitmap.h>
 #include <wx/dcmemory.h>
 
-#include "doc/items/angle.h"
+#include "doc/items/values/angle.h"
 #include "doc/items/angle_attachment.h"
 #include "doc/items/gui/display_toolkit.h"
 #include "ui/drawview/canvas.h"

@@ -10,7 +10,7 @@
 
 #include "doc/items/arc.h"
 #include "doc/items/attached_item.h"
-#include "doc/items/cartesian_function.h"
+#include "doc/items/curves/cartesian_function.h"
 #include "doc/items/point.h"
 #include "doc/model/doc.h"
 #include "doc/model/item_set.h"

@@ -5,7 +5,7 @@
 #include <wx/intl.h>
 
 #include "doc/edit/angle_quadrant_choice.h"
-#include "doc/items/equation.h"
+#include "doc/items/values/equation.h"
 #include "doc/model/selection_type.h"
 #include "engine/expr/sym_expression.h"
 #include "ui/drawview/generators/fresh_values.h"

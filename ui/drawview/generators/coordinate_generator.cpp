@@ -1,7 +1,7 @@
 #include "ui/drawview/generators/coordinate_generator.h"
 
 #include "doc/items/angle_attachment.h"
-#include "doc/items/direction.h"
+#include "doc/items/values/direction.h"
 
 namespace qb {
 

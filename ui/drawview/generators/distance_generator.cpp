@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "doc/items/attached_item.h"
-#include "doc/items/distance.h"
+#include "doc/items/values/distance.h"
 #include "doc/items/line_items.h"
 #include "doc/items/point.h"
 #include "engine/numeric/math_constants.h"

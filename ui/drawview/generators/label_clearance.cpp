@@ -7,10 +7,10 @@
 #include <wx/dcgraph.h>
 #include <wx/dcmemory.h>
 
-#include "doc/items/area_measure.h"
+#include "doc/items/values/area_measure.h"
 #include "doc/items/circle.h"
-#include "doc/items/distance.h"
-#include "doc/items/equation.h"
+#include "doc/items/values/distance.h"
+#include "doc/items/values/equation.h"
 #include "doc/items/point.h"
 #include "doc/model/doc.h"
 #include "engine/numeric/math_constants.h"

@@ -5,8 +5,8 @@
 #include <wx/intl.h>
 
 #include "doc/edit/angle_quadrant_choice.h"
-#include "doc/items/equation.h"
-#include "doc/items/function_equation_measure.h"
+#include "doc/items/values/equation.h"
+#include "doc/items/values/function_equation_measure.h"
 #include "engine/graph/gobject.h"
 #include "engine/graph/hb_gobject.h"
 #include "doc/model/selection_type.h"

@@ -6,7 +6,7 @@
 
 #include "doc/items/angle_mode.h"
 #include "doc/items/point.h"
-#include "doc/items/point_proportional.h"
+#include "doc/items/values/point_proportional.h"
 #include "doc/model/doc_frame_services.h"
 #include "doc/model/selection_type.h"
 #include "engine/constraint/constraint_engine.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "doc/items/display_properties.h"
+#include "doc/items/display/display_properties.h"
 #include "doc/model/doc.h"
 #include "doc/model/results/tests/results_test_support.h"
 #include "ui/draw/dv_dc.h"

@@ -16,12 +16,12 @@
 #include <wx/dataobj.h>
 #include <wx/dcmemory.h>
 
-#include "doc/items/display_kinds.h"
-#include "doc/items/display_properties.h"
+#include "doc/items/display/display_kinds.h"
+#include "doc/items/display/display_properties.h"
 #include "doc/items/gui/display_toolkit.h"
-#include "engine/expr/hb_buf_object.h"
-#include "engine/expr/hb_read_file.h"
-#include "engine/expr/hb_write_file.h"
+#include "engine/expr/streams/hb_buf_object.h"
+#include "engine/expr/streams/hb_read_file.h"
+#include "engine/expr/streams/hb_write_file.h"
 #include "engine/expr/layout_options.h"
 #include "engine/notation/editor/formula_editor.h"
 #include "engine/notation/mathml/content_mathml_reader.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "doc/items/visual_output_data.h"
+#include "doc/items/boxes/visual_output_data.h"
 #include "doc/model/doc.h"
 #include "engine/expr/node_tag.h"
 #include "engine/expr/sym_expression.h"

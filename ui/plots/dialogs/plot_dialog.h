@@ -12,7 +12,7 @@
 
 #include <wx/dialog.h>
 
-#include "doc/items/visual_output_data.h"
+#include "doc/items/boxes/visual_output_data.h"
 #include "ui/plots/dialogs/plot_dialog_model.h"
 
 class wxButton;

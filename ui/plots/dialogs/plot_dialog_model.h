@@ -9,7 +9,7 @@
 
 #include <wx/string.h>
 
-#include "doc/items/visual_output_data.h"
+#include "doc/items/boxes/visual_output_data.h"
 #include "ui/plots/dialogs/output_choice.h"
 
 namespace qb {

@@ -10,7 +10,7 @@
 
 #include <wx/string.h>
 
-#include "doc/items/visual_output_data.h"
+#include "doc/items/boxes/visual_output_data.h"
 #include "ui/plots/dialogs/output_choice.h"
 
 namespace qb {

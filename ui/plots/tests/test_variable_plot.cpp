@@ -2,7 +2,7 @@
 
 #include "engine/algebra/numeric/graph.h"
 #include "engine/algebra/sym_scalar_function.h"
-#include "engine/expr/rv_variable.h"
+#include "engine/expr/nodes/rv_variable.h"
 #include "engine/expr/rvalue_factory.h"
 #include "ui/plots/variable_plot.h"
 

@@ -10,9 +10,9 @@
 #include <wx/app.h>
 #include <wx/image.h>
 
-#include "doc/items/display_properties.h"
+#include "doc/items/display/display_properties.h"
 #include "doc/items/gui/wx_image_codec.h"
-#include "doc/items/picture.h"
+#include "doc/items/boxes/picture.h"
 #include "ui/draw/dv_dc.h"
 #include "ui/draw/recording_dc.h"
 #include "ui/draw/view_transform.h"

@@ -11,8 +11,8 @@
 #include <wx/app.h>
 
 #include "doc/items/circle.h"
-#include "doc/items/display_kinds.h"
-#include "doc/items/display_properties.h"
+#include "doc/items/display/display_kinds.h"
+#include "doc/items/display/display_properties.h"
 #include "doc/model/doc.h"
 #include "engine/expr/sym_scalar.h"
 #include "engine/geometry/sym_point.h"
@@ -22,6 +22,7 @@
 #include "ui/draw/view_transform.h"
 #include "ui/views/circle_images.h"
 #include "ui/views/item_image_set.h"
+#include "ui/views/tests/recorded_drawing_fixture.h"
 #include "ui/views/tests/views_test_support.h"
 
 namespace qb {
@@ -32,24 +33,8 @@ using views_test::LayersWithShapes;
 using views_test::LinesStartingWith;
 
 // One world unit is 48 pixels; the world origin is at device (192, 192), y upward.
-class CircleImageTest : public ::testing::Test {
+class CircleImageTest : private views_test::ToolkitForTest, public views_test::RecordedDrawingTest {
 protected:
-    CircleImageTest()
-        : services_(std::make_shared<views_test::FakeViewServices>()), installed_(services_),
-          dc_(&target_) {
-        ktDisplayProperties::InitFactoryDefaults();
-        view_.SetResolution(96, 96);
-        view_.SetWorldOriginOnPage(s_point(HBReal(2 * 25.4), HBReal(2 * 25.4)));
-        view_.SetVisibleDeviceRect(wxRect(0, 0, 400, 400));
-        dc_.SetViewRect(wxRect(0, 0, 400, 400));
-        dc_.SetPen(wxPen(wxColour(1, 2, 3), 9));
-        dc_.SetBrush(wxBrush(wxColour(4, 5, 6)));
-    }
-    ~CircleImageTest() override {
-        document_.StopAllEvaluations();
-        EXPECT_TRUE(views_test::WaitForNoRunningEvaluations());
-    }
-
     ktItemWeakRef AddCircle(const s_point& centre, const s_point& through) {
         const ktItemWeakRef c = document_.AddPoint(centre, HBReal(0.0));
         const ktItemWeakRef p = document_.AddPoint(through, HBReal(0.0));
@@ -58,28 +43,9 @@ protected:
     }
 
     std::set<int> DrawRecorded(const ktItemWeakRef& item) {
-        target_.ClearLog();
-        dc_.GetShapeSet() = dvShapeSet();
-        dc_.BeginRecording(-1);
-        image_.Draw(&dc_, &view_, item);
-        dc_.EndRecording();
-        return LayersWithShapes(dc_.GetShapeSet());
+        return RecordedDrawingTest::DrawRecorded(image_, item);
     }
 
-    void ExpectCallersPenAndBrush() const {
-        EXPECT_EQ(target_.GetPen().GetColour(), wxColour(1, 2, 3));
-        EXPECT_EQ(target_.GetPen().GetWidth(), 9);
-        EXPECT_EQ(target_.GetBrush().GetColour(), wxColour(4, 5, 6));
-    }
-
-    wxInitializer init_;
-    views_test::ViewsTestSetup setup_;
-    std::shared_ptr<views_test::FakeViewServices> services_;
-    ktScopedViewServices installed_;
-    ktDoc document_;
-    RecordingDC target_;
-    dvDC dc_;
-    ViewTransform view_;
     const ktCircleImage image_;
     ktItemWeakRef centre_;
 };

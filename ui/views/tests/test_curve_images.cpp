@@ -13,11 +13,11 @@
 #include <wx/app.h>
 
 #include "doc/items/arc.h"
-#include "doc/items/display_properties.h"
-#include "doc/items/envelope.h"
-#include "doc/items/function.h"
+#include "doc/items/display/display_properties.h"
+#include "doc/items/curves/envelope.h"
+#include "doc/items/curves/function.h"
 #include "doc/items/item_visitor.h"
-#include "doc/items/locus.h"
+#include "doc/items/curves/locus.h"
 #include "doc/model/doc.h"
 #include "engine/constraint/constraint_engine.h"
 #include "engine/expr/sym_scalar.h"
@@ -29,6 +29,7 @@
 #include "ui/views/curve_images.h"
 #include "ui/views/item_image_set.h"
 #include "ui/views/item_target.h"
+#include "ui/views/tests/recorded_drawing_fixture.h"
 #include "ui/views/tests/views_test_support.h"
 
 namespace qb {
@@ -51,23 +52,8 @@ ktLineCacheSegment Piece(double x0, double y0, double x1, double y1, double t0 =
 }
 
 // One world unit is 48 pixels; the world origin is at device (192, 192), y upward.
-class CurveImageTest : public ::testing::Test {
+class CurveImageTest : private views_test::ToolkitForTest, public views_test::RecordedDrawingTest {
 protected:
-    CurveImageTest()
-        : services_(std::make_shared<views_test::FakeViewServices>()), installed_(services_), dc_(&target_) {
-        ktDisplayProperties::InitFactoryDefaults();
-        view_.SetResolution(96, 96);
-        view_.SetWorldOriginOnPage(s_point(HBReal(2 * 25.4), HBReal(2 * 25.4)));
-        view_.SetVisibleDeviceRect(wxRect(0, 0, 400, 400));
-        dc_.SetViewRect(wxRect(0, 0, 400, 400));
-        dc_.SetPen(wxPen(wxColour(1, 2, 3), 9));
-        dc_.SetBrush(wxBrush(wxColour(4, 5, 6)));
-    }
-    ~CurveImageTest() override {
-        document_.StopAllEvaluations();
-        EXPECT_TRUE(views_test::WaitForNoRunningEvaluations());
-    }
-
     ktItemWeakRef Point(double x, double y) { return document_.AddPoint(At(x, y), HBReal(0.0)); }
 
     // The graph of the expression in x, in the document.
@@ -99,30 +85,6 @@ protected:
         return Function(x, x);
     }
 
-    // The item drawn by the image with a fresh log and shape set; the layers it recorded.
-    std::set<int> DrawRecorded(const ktItemImage& image, const ktItemWeakRef& item) {
-        target_.ClearLog();
-        dc_.GetShapeSet() = dvShapeSet();
-        dc_.BeginRecording(-1);
-        image.Draw(&dc_, &view_, item);
-        dc_.EndRecording();
-        return LayersWithShapes(dc_.GetShapeSet());
-    }
-
-    void ExpectCallersPenAndBrush() const {
-        EXPECT_EQ(target_.GetPen().GetColour(), wxColour(1, 2, 3));
-        EXPECT_EQ(target_.GetPen().GetWidth(), 9);
-        EXPECT_EQ(target_.GetBrush().GetColour(), wxColour(4, 5, 6));
-    }
-
-    wxInitializer init_;
-    views_test::ViewsTestSetup setup_;
-    std::shared_ptr<views_test::FakeViewServices> services_;
-    ktScopedViewServices installed_;
-    ktDoc document_;
-    RecordingDC target_;
-    dvDC dc_;
-    ViewTransform view_;
     const ktFunctionImage functionImage_;
 };
 

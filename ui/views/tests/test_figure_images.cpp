@@ -13,8 +13,8 @@
 
 #include <wx/app.h>
 
-#include "doc/items/display_kinds.h"
-#include "doc/items/display_properties.h"
+#include "doc/items/display/display_kinds.h"
+#include "doc/items/display/display_properties.h"
 #include "doc/items/gui/display_toolkit.h"
 #include "doc/items/line_items.h"
 #include "doc/items/point.h"

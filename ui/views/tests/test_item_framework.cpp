@@ -13,8 +13,8 @@
 
 #include <wx/init.h>
 
-#include "doc/items/display_kinds.h"
-#include "doc/items/display_properties.h"
+#include "doc/items/display/display_kinds.h"
+#include "doc/items/display/display_properties.h"
 #include "doc/items/gui/display_toolkit.h"
 #include "doc/items/item_visitor.h"
 #include "doc/model/doc.h"

@@ -11,7 +11,7 @@
 
 #include <wx/app.h>
 
-#include "doc/items/display_property_keys.h"
+#include "doc/items/display/display_property_keys.h"
 #include "doc/items/tangency.h"
 #include "doc/model/doc.h"
 #include "ui/draw/dv_dc.h"

@@ -18,7 +18,7 @@
 #include <wx/fileconf.h>
 #include <wx/sstream.h>
 
-#include "doc/items/distance.h"
+#include "doc/items/values/distance.h"
 #include "doc/items/symbolic_result.h"
 #include "doc/model/doc.h"
 #include "doc/model/results/background_evaluate.h"

@@ -6,13 +6,13 @@
 
 #include <wx/brush.h>
 
-#include "doc/items/angle.h"
-#include "doc/items/angle_annotation.h"
+#include "doc/items/values/angle.h"
+#include "doc/items/values/angle_annotation.h"
 #include "doc/items/angle_attachment.h"
-#include "doc/items/angle_constraint.h"
+#include "doc/items/values/angle_constraint.h"
 #include "doc/items/angle_mode.h"
-#include "doc/items/display_kinds.h"
-#include "doc/items/display_properties.h"
+#include "doc/items/display/display_kinds.h"
+#include "doc/items/display/display_properties.h"
 #include "doc/items/gui/display_toolkit.h"
 #include "doc/items/line_items.h"
 #include "engine/graph/gline.h"
@@ -302,34 +302,31 @@ void ktAngleImage::DrawMark(dvDC* dc, const ViewTransform* view, const ktItemWea
     if (dc == nullptr || view == nullptr) return;
     const ktItemLock<ktAngle> item(reference);
     if (!item) return;
-    const ktSavedPenBrush saved(*dc);
     const int k = GetItemCharWidth(dc, view, item.Get());
-    dvMathStyle style = MakeItemMathStyle(item.Get(), view);
-    style.SetMode(item->GetValueMode());
-    wxRect box = DrawLabel(dc, view, reference, style);
-    DrawIconCentered(dc, item.Get(), box);
-    const ktDisplayProperties& properties = item->GetDisplayProperties();
-    if (properties.GetHideSymbol(item->GetDisplayKind())) return;
-    const bool extraTurn = HasExtraTurn(*item);
-    dc->GetShapeSet().SetLayer(kAngleMarkLayer);
-    const wxPen pen = MakeScaledPen(properties, displayKind, view);
-    ktAngleMark mark;
-    if (BuildMark(dc, *item, view, mark,
-                  extraTurn ? ktAngle::kArcInChosenQuadrant : ktAngle::kArcAsStored)) {
-        dc->SetPen(pen);
-        dc->SetBrush(*wxTRANSPARENT_BRUSH);
-        DrawMarkShapes(mark, dc, *item, k);
-    }
-    if (extraTurn) {
-        // The arc where the drag holds it, beside the quadrant it would end in.
-        dc->GetShapeSet().SetLayer(kAngleExtraTurnLayer);
-        ktAngleMark following;
-        if (BuildMark(dc, *item, view, following, ktAngle::kArcFollowingDrag)) {
-            dc->SetPen(pen);
-            dc->SetBrush(*wxTRANSPARENT_BRUSH);
-            DrawMarkShapes(following, dc, *item, k);
-        }
-    }
+    DrawValueThenMark(
+        *dc, view, *item,
+        [&](dvMathStyle& style) { return DrawLabel(dc, view, reference, style); },
+        [&](const ktDisplayProperties& properties, const dvMathStyle&, const wxRect&) {
+            const bool extraTurn = HasExtraTurn(*item);
+            dc->GetShapeSet().SetLayer(kAngleMarkLayer);
+            const wxPen pen = MakeScaledPen(properties, displayKind, view);
+            ktAngleMark mark;
+            if (BuildMark(dc, *item, view, mark,
+                          extraTurn ? ktAngle::kArcInChosenQuadrant : ktAngle::kArcAsStored)) {
+                dc->SetPen(pen);
+                dc->SetBrush(*wxTRANSPARENT_BRUSH);
+                DrawMarkShapes(mark, dc, *item, k);
+            }
+            if (!extraTurn) return;
+            // The arc where the drag holds it, beside the quadrant it would end in.
+            dc->GetShapeSet().SetLayer(kAngleExtraTurnLayer);
+            ktAngleMark following;
+            if (BuildMark(dc, *item, view, following, ktAngle::kArcFollowingDrag)) {
+                dc->SetPen(pen);
+                dc->SetBrush(*wxTRANSPARENT_BRUSH);
+                DrawMarkShapes(following, dc, *item, k);
+            }
+        });
 }
 
 s_point ktAngleImage::PlaceLabel(dvDC& dc, const ViewTransform& view, ktAngle& item,

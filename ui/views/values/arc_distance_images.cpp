@@ -6,7 +6,7 @@
 #include <wx/brush.h>
 
 #include "doc/items/arc.h"
-#include "doc/items/arc_distance.h"
+#include "doc/items/values/arc_distance.h"
 #include "engine/algebra/numeric/graph.h"
 #include "engine/graph/gobject.h"
 #include "engine/graph/graph_type_codes.h"

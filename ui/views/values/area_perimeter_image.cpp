@@ -5,9 +5,9 @@
 #include <wx/brush.h>
 #include <wx/pen.h>
 
-#include "doc/items/area_measure.h"
-#include "doc/items/display_kinds.h"
-#include "doc/items/display_properties.h"
+#include "doc/items/values/area_measure.h"
+#include "doc/items/display/display_kinds.h"
+#include "doc/items/display/display_properties.h"
 #include "doc/items/gui/display_toolkit.h"
 #include "engine/numeric/math_constants.h"
 #include "engine/numeric/transform.h"

@@ -1,6 +1,6 @@
 #include "ui/views/values/coordinate_images.h"
 
-#include "doc/items/coordinate.h"
+#include "doc/items/values/coordinate.h"
 #include "ui/draw/dv_dc.h"
 #include "ui/draw/view_transform.h"
 #include "ui/views/edit_request.h"

@@ -4,9 +4,9 @@
 
 #include <wx/brush.h>
 
-#include "doc/items/direction.h"
-#include "doc/items/display_kinds.h"
-#include "doc/items/display_properties.h"
+#include "doc/items/values/direction.h"
+#include "doc/items/display/display_kinds.h"
+#include "doc/items/display/display_properties.h"
 #include "doc/items/gui/display_toolkit.h"
 #include "engine/numeric/math_constants.h"
 #include "ui/draw/dv_dc.h"
@@ -62,20 +62,17 @@ void ktDirectionImage::DrawDirection(dvDC* dc, const ViewTransform* view,
     if (dc == nullptr || view == nullptr) return;
     const ktItemLock<ktDirection> item(reference);
     if (!item) return;
-    const ktSavedPenBrush saved(*dc);
-    dvMathStyle style = MakeItemMathStyle(item.Get(), view);
-    style.SetMode(item->GetValueMode());
-    wxRect box = DrawValue(dc, view, reference, style);
-    DrawIconCentered(dc, item.Get(), box);
-    const ktDisplayProperties& properties = item->GetDisplayProperties();
-    const int kind = item->GetDisplayKind();
-    if (properties.GetHideSymbol(kind)) return;
-    dc->GetShapeSet().SetLayer(kDirectionMarkLayer);
-    ktDirectionMark mark;
-    ComputeMark(*item, dc, *view, mark);
-    dc->SetPen(MakeScaledPen(properties, kind, view));
-    dc->SetBrush(*wxTRANSPARENT_BRUSH);
-    DrawMark(mark, dc, *item, GetItemCharWidth(dc, view, item.Get()));
+    DrawValueThenMark(
+        *dc, view, *item,
+        [&](dvMathStyle& style) { return DrawValue(dc, view, reference, style); },
+        [&](const ktDisplayProperties& properties, const dvMathStyle&, const wxRect&) {
+            dc->GetShapeSet().SetLayer(kDirectionMarkLayer);
+            ktDirectionMark mark;
+            ComputeMark(*item, dc, *view, mark);
+            dc->SetPen(MakeScaledPen(properties, item->GetDisplayKind(), view));
+            dc->SetBrush(*wxTRANSPARENT_BRUSH);
+            DrawMark(mark, dc, *item, GetItemCharWidth(dc, view, item.Get()));
+        });
 }
 
 s_point ktDirectionImage::PlaceLabel(dvDC& dc, const ViewTransform& view, ktDirection& item,

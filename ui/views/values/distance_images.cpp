@@ -5,9 +5,9 @@
 #include <wx/brush.h>
 
 #include "doc/items/attachment_behavior.h"
-#include "doc/items/display_kinds.h"
-#include "doc/items/display_properties.h"
-#include "doc/items/distance.h"
+#include "doc/items/display/display_kinds.h"
+#include "doc/items/display/display_properties.h"
+#include "doc/items/values/distance.h"
 #include "doc/items/gui/display_toolkit.h"
 #include "doc/items/line_items.h"
 #include "engine/numeric/curve_intersections.h"
@@ -124,23 +124,20 @@ void ktDistanceImage::DrawWithKind(dvDC* dc, const ViewTransform* view,
     if (dc == nullptr || view == nullptr) return;
     const ktItemLock<ktDistance> item(reference);
     if (!item) return;
-    // Saved before the value too: an annotation's typeset text leaves its own pen and brush.
-    const ktSavedPenBrush saved(*dc);
-    dvMathStyle style = MakeItemMathStyle(item.Get(), view);
-    style.SetMode(item->GetValueMode());
-    wxRect box = DrawValue(dc, view, reference, style);
-    DrawIconCentered(dc, item.Get(), box);
-    const ktDisplayProperties& properties = item->GetDisplayProperties();
-    const int ownKind = item->GetDisplayKind();
-    if (properties.GetHideSymbol(ownKind)) return;
-    const s_point position = item->GetAttachedPosition(false);
-    if (style.GetFont().IsOk()) dc->SetFont(style.GetFont());
-    dc->GetShapeSet().SetLayer(kDistanceMarkLayer);
-    dc->SetPen(MakeScaledPen(properties, ownKind, view));
-    dc->SetBrush(wxBrush(ToWxColour(properties.GetLineColor(displayKind)), wxBRUSHSTYLE_SOLID));
-    if (!DrawMarkInside(dc, item.Get(), view, position, box)) {
-        DrawMarkOutside(dc, item.Get(), view, position, box);
-    }
+    DrawValueThenMark(
+        *dc, view, *item,
+        [&](dvMathStyle& style) { return DrawValue(dc, view, reference, style); },
+        [&](const ktDisplayProperties& properties, const dvMathStyle& style, const wxRect& box) {
+            const s_point position = item->GetAttachedPosition(false);
+            if (style.GetFont().IsOk()) dc->SetFont(style.GetFont());
+            dc->GetShapeSet().SetLayer(kDistanceMarkLayer);
+            dc->SetPen(MakeScaledPen(properties, item->GetDisplayKind(), view));
+            dc->SetBrush(wxBrush(ToWxColour(properties.GetLineColor(displayKind)),
+                                 wxBRUSHSTYLE_SOLID));
+            if (!DrawMarkInside(dc, item.Get(), view, position, box)) {
+                DrawMarkOutside(dc, item.Get(), view, position, box);
+            }
+        });
 }
 
 wxRect ktDistanceImage::DrawValue(dvDC* dc, const ViewTransform* view,

@@ -1,8 +1,8 @@
 #include "ui/views/values/equation_images.h"
 
-#include "doc/items/equation.h"
-#include "doc/items/equation_constraint.h"
-#include "doc/items/function.h"
+#include "doc/items/values/equation.h"
+#include "doc/items/values/equation_constraint.h"
+#include "doc/items/curves/function.h"
 #include "doc/model/results/result.h"
 #include "ui/draw/dv_dc.h"
 #include "ui/draw/view_transform.h"

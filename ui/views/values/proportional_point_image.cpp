@@ -2,10 +2,10 @@
 
 #include <cmath>
 
-#include "doc/items/display_kinds.h"
-#include "doc/items/display_properties.h"
+#include "doc/items/display/display_kinds.h"
+#include "doc/items/display/display_properties.h"
 #include "doc/items/gui/display_toolkit.h"
-#include "doc/items/point_proportional.h"
+#include "doc/items/values/point_proportional.h"
 #include "engine/graph/graph_type_codes.h"
 #include "engine/graph/hb_gobject.h"
 #include "ui/draw/dv_dc.h"

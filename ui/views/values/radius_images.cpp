@@ -5,8 +5,8 @@
 #include <wx/brush.h>
 
 #include "doc/items/circle.h"
-#include "doc/items/display_kinds.h"
-#include "doc/items/display_properties.h"
+#include "doc/items/display/display_kinds.h"
+#include "doc/items/display/display_properties.h"
 #include "doc/items/gui/display_toolkit.h"
 #include "engine/graph/gobject.h"
 #include "engine/graph/hb_gobject.h"
@@ -54,23 +54,22 @@ void ktCircleRadiusImage::DrawWithKind(dvDC* dc, const ViewTransform* view,
     if (dc == nullptr || view == nullptr) return;
     const ktItemLock<ktCircleRadius> item(reference);
     if (!item) return;
-    const ktSavedPenBrush saved(*dc);
+    // Where the label sat before this drawing placed it: the mark starts there.
     const s_point position = item->GetAttachedPosition(false);
-    dvMathStyle style = MakeItemMathStyle(item.Get(), view);
-    style.SetMode(item->GetValueMode());
-    wxRect box = DrawValue(dc, view, reference, style);
-    DrawIconCentered(dc, item.Get(), box);
-    const ktDisplayProperties& properties = item->GetDisplayProperties();
-    const int ownKind = item->GetDisplayKind();
-    if (properties.GetHideSymbol(ownKind)) return;
-    dc->GetShapeSet().SetLayer(kRadiusMarkLayer);
-    // Unlike the distance marks: the pen follows the kind passed in, the head's fill the
-    // item's own kind.
-    dc->SetPen(MakeScaledPen(properties, displayKind, view));
-    dc->SetBrush(wxBrush(ToWxColour(properties.GetLineColor(ownKind)), wxBRUSHSTYLE_SOLID));
-    if (!DrawMarkInside(dc, view, *item, position, box)) {
-        DrawMarkOutside(dc, view, *item, position, box);
-    }
+    DrawValueThenMark(
+        *dc, view, *item,
+        [&](dvMathStyle& style) { return DrawValue(dc, view, reference, style); },
+        [&](const ktDisplayProperties& properties, const dvMathStyle&, const wxRect& box) {
+            dc->GetShapeSet().SetLayer(kRadiusMarkLayer);
+            // Unlike the distance marks: the pen follows the kind passed in, the head's fill
+            // the item's own kind.
+            dc->SetPen(MakeScaledPen(properties, displayKind, view));
+            dc->SetBrush(wxBrush(ToWxColour(properties.GetLineColor(item->GetDisplayKind())),
+                                 wxBRUSHSTYLE_SOLID));
+            if (!DrawMarkInside(dc, view, *item, position, box)) {
+                DrawMarkOutside(dc, view, *item, position, box);
+            }
+        });
 }
 
 wxRect ktCircleRadiusImage::DrawValue(dvDC* dc, const ViewTransform* view,

@@ -1,6 +1,6 @@
 #include "ui/views/values/value_image.h"
 
-#include "doc/items/display_kinds.h"
+#include "doc/items/display/display_kinds.h"
 #include "doc/model/results/result.h"
 #include "engine/expr/sym_expression.h"
 #include "ui/draw/dv_dc.h"

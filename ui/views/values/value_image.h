@@ -29,8 +29,10 @@
 #include "ui/draw/view_transform.h"
 #include "ui/views/edit_request.h"
 #include "ui/views/item_image.h"
+#include "ui/views/item_style.h"
 #include "ui/views/notation_label.h"
 #include "ui/views/result_image.h"
+#include "ui/views/saved_pen_brush.h"
 
 namespace qb {
 
@@ -101,6 +103,24 @@ protected:
         resultImage_.DrawLaidOutAt(dc, &result, layout, view->WorldToDevice(position), style,
                                    flags);
         return box;
+    }
+
+    // The order every kind with a value beside its mark draws in: the value first, in the
+    // item's math style and value mode (`drawValue(style)` draws it and answers its device
+    // box, which places the label clear of the mark), the icon centred on it, then, unless
+    // the item hides its symbol, the mark (`drawMark(properties, style, box)`). The DC's pen
+    // and brush are given back afterwards: an annotation's typeset text leaves its own.
+    template <class Item, class DrawValue, class DrawMark>
+    void DrawValueThenMark(dvDC& dc, const ViewTransform* view, Item& item, DrawValue drawValue,
+                           DrawMark drawMark) const {
+        const ktSavedPenBrush saved(dc);
+        dvMathStyle style = MakeItemMathStyle(&item, view);
+        style.SetMode(item.GetValueMode());
+        wxRect box = drawValue(style);
+        DrawIconCentered(&dc, &item, box);
+        const ktDisplayProperties& properties = item.GetDisplayProperties();
+        if (properties.GetHideSymbol(item.GetDisplayKind())) return;
+        drawMark(properties, style, box);
     }
 
     // Records what is drawn next in the DC's shape layer given.

@@ -1,6 +1,6 @@
 #include "ui/views/values/vector_coefficient_images.h"
 
-#include "doc/items/vector_coefficient.h"
+#include "doc/items/values/vector_coefficient.h"
 #include "ui/draw/dv_dc.h"
 #include "ui/draw/view_transform.h"
 #include "ui/views/edit_request.h"

@@ -12,7 +12,7 @@
 
 #include <wx/init.h>
 
-#include "doc/items/config_ex.h"
+#include "doc/items/display/config_ex.h"
 
 namespace qb {
 namespace widgets_test_support {

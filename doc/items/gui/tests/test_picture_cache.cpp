@@ -14,7 +14,7 @@
 
 #include "doc/codec/base64.h"
 #include "doc/items/gui/wx_image_codec.h"
-#include "doc/items/picture.h"
+#include "doc/items/boxes/picture.h"
 
 namespace qb {
 namespace test_picture_cache {

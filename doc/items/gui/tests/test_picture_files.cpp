@@ -19,7 +19,7 @@
 #include "doc/file/tests/document_text_support.h"
 #include "doc/file/tests/temporary_folder_support.h"
 #include "doc/items/gui/image_codec_install.h"
-#include "doc/items/picture.h"
+#include "doc/items/boxes/picture.h"
 #include "doc/items/point.h"
 #include "doc/model/doc.h"
 

@@ -7,7 +7,7 @@
 
 #include "doc/model/results/value_object.h"
 #include "doc/model/results/tests/results_test_support.h"
-#include "engine/expr/rv_variable.h"
+#include "engine/expr/nodes/rv_variable.h"
 
 namespace qb {
 namespace test_geometry_helpers {

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "doc/model/results/tests/results_test_support.h"
-#include "engine/expr/hb_read_file.h"
-#include "engine/expr/rv_intermediate_variable.h"
+#include "engine/expr/streams/hb_read_file.h"
+#include "engine/expr/nodes/rv_intermediate_variable.h"
 #include "engine/expr/rvalue_factory.h"
 #include "engine/expr/sym_scalar_list.h"
 

@@ -4,13 +4,13 @@
 
 #include <string>
 
-#include "engine/expr/assumption_rvalue.h"
-#include "engine/expr/function_application.h"
-#include "engine/expr/integral_rvalue.h"
-#include "engine/expr/relation_rvalue.h"
-#include "engine/expr/rv_intermediate_variable.h"
-#include "engine/expr/rv_special_numbers.h"
-#include "engine/expr/rv_variable.h"
+#include "engine/expr/nodes/assumption_rvalue.h"
+#include "engine/expr/nodes/function_application.h"
+#include "engine/expr/nodes/integral_rvalue.h"
+#include "engine/expr/nodes/relation_rvalue.h"
+#include "engine/expr/nodes/rv_intermediate_variable.h"
+#include "engine/expr/nodes/rv_special_numbers.h"
+#include "engine/expr/nodes/rv_variable.h"
 #include "engine/expr/sym_scalar.h"
 #include "engine/expr/sym_scalar_comparison.h"
 #include "engine/notation/mathml/content_mathml_reader.h"

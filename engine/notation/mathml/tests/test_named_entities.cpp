@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "engine/expr/html_entities.h"
+#include "engine/expr/printers/html_entities.h"
 #include "engine/notation/mathml/named_entities.h"
 
 namespace qb {

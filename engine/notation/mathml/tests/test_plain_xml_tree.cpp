@@ -11,7 +11,7 @@
 #include <xercesc/dom/DOM.hpp>
 
 #include "engine/expr/layout_options.h"
-#include "engine/expr/mathml_content.h"
+#include "engine/expr/printers/mathml_content.h"
 #include "engine/notation/mathml/content_mathml_reader.h"
 #include "engine/notation/mathml/plain_xml_tree.h"
 #include "engine/notation/mathml/xml_dom.h"

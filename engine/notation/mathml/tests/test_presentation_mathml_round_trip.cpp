@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "engine/expr/layout_options.h"
-#include "engine/expr/mathml_content.h"
+#include "engine/expr/printers/mathml_content.h"
 #include "engine/expr/tests/printer_test_support.h"
 #include "engine/geometry/symbolic_geometry_values.h"
 #include "engine/notation/layout/tests/layout_builders.h"

@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/expr/function_application.h"
-#include "engine/expr/logic_rvalue.h"
-#include "engine/expr/relation_rvalue.h"
-#include "engine/expr/rv_numeric.h"
-#include "engine/expr/rv_special_numbers.h"
+#include "engine/expr/nodes/function_application.h"
+#include "engine/expr/nodes/logic_rvalue.h"
+#include "engine/expr/nodes/relation_rvalue.h"
+#include "engine/expr/nodes/rv_numeric.h"
+#include "engine/expr/nodes/rv_special_numbers.h"
 #include "engine/expr/sym_function.h"
 #include "engine/expr/sym_scalar_comparison.h"
 #include "engine/notation/parser/algebra_parser.h"

@@ -8,7 +8,7 @@
 #include <list>
 #include <memory>
 
-#include "doc/items/display_properties.h"
+#include "doc/items/display/display_properties.h"
 #include "ui/drawview/figure/tests/figure_gui_environment.h"
 #include "doc/model/doc.h"
 #include "doc/model/results/tests/results_test_support.h"

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "doc/items/display_kinds.h"
-#include "doc/items/display_properties.h"
+#include "doc/items/display/display_kinds.h"
+#include "doc/items/display/display_properties.h"
 #include "engine/numeric/math_constants.h"
 #include "ui/drawview/draw_view.h"
 #include "ui/drawview/draw_view_services.h"

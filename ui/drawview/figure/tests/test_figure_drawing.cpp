@@ -4,8 +4,8 @@
 #include <string>
 
 #include "doc/items/attached_item.h"
-#include "doc/items/display_kinds.h"
-#include "doc/items/display_properties.h"
+#include "doc/items/display/display_kinds.h"
+#include "doc/items/display/display_properties.h"
 #include "doc/items/item.h"
 #include "doc/items/point.h"
 #include "ui/drawview/draw_view.h"

@@ -13,8 +13,8 @@
 #include <wx/image.h>
 #include <wx/imagpng.h>
 
-#include "doc/items/display_kinds.h"
-#include "doc/items/display_properties.h"
+#include "doc/items/display/display_kinds.h"
+#include "doc/items/display/display_properties.h"
 #include "doc/items/line_items.h"
 #include "engine/constraint/constraint_engine.h"
 #include "ui/drawview/draw_view.h"

@@ -20,8 +20,8 @@
 #include <wx/image.h>
 #include <wx/imagpng.h>
 
-#include "doc/items/display_kinds.h"
-#include "doc/items/display_properties.h"
+#include "doc/items/display/display_kinds.h"
+#include "doc/items/display/display_properties.h"
 #include "doc/items/item.h"
 #include "doc/items/symbolic_result.h"
 #include "doc/model/results/result.h"

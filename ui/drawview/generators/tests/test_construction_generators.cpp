@@ -12,10 +12,10 @@
 #include <wx/app.h>
 
 #include "doc/file/doc_file_io.h"
-#include "doc/items/angle_constraint.h"
-#include "doc/items/display_properties.h"
+#include "doc/items/values/angle_constraint.h"
+#include "doc/items/display/display_properties.h"
 #include "doc/items/line_items.h"
-#include "doc/items/midpoint_constraint.h"
+#include "doc/items/values/midpoint_constraint.h"
 #include "doc/items/perpendicular.h"
 #include "doc/items/point.h"
 #include "doc/model/doc.h"

@@ -10,12 +10,12 @@
 #include <wx/app.h>
 
 #include "doc/file/doc_file_io.h"
-#include "doc/items/coordinate.h"
-#include "doc/items/direction.h"
-#include "doc/items/display_properties.h"
-#include "doc/items/equation.h"
+#include "doc/items/values/coordinate.h"
+#include "doc/items/values/direction.h"
+#include "doc/items/display/display_properties.h"
+#include "doc/items/values/equation.h"
 #include "doc/items/line_items.h"
-#include "doc/items/vector_coefficient.h"
+#include "doc/items/values/vector_coefficient.h"
 #include "doc/model/doc.h"
 #include "doc/model/results/tests/results_test_support.h"
 #include "engine/numeric/math_constants.h"

@@ -10,9 +10,9 @@
 #include <memory>
 
 #include "doc/file/doc_file_io.h"
-#include "doc/items/display_properties.h"
-#include "doc/items/equation.h"
-#include "doc/items/function_equation_measure.h"
+#include "doc/items/display/display_properties.h"
+#include "doc/items/values/equation.h"
+#include "doc/items/values/function_equation_measure.h"
 #include "doc/model/doc.h"
 #include "doc/model/results/tests/results_test_support.h"
 #include "ui/drawview/draw_view.h"

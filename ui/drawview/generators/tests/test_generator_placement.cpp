@@ -9,10 +9,10 @@
 
 #include "doc/file/doc_file_io.h"
 #include "doc/items/angle_attachment.h"
-#include "doc/items/angle_measure.h"
+#include "doc/items/values/angle_measure.h"
 #include "doc/items/circle.h"
-#include "doc/items/display_properties.h"
-#include "doc/items/distance.h"
+#include "doc/items/display/display_properties.h"
+#include "doc/items/values/distance.h"
 #include "doc/items/label.h"
 #include "doc/model/doc.h"
 #include "doc/model/results/tests/results_test_support.h"

@@ -12,7 +12,7 @@
 #include "doc/file/doc_file_io.h"
 #include "doc/items/line_items.h"
 #include "doc/items/perpendicular.h"
-#include "doc/items/point_proportional.h"
+#include "doc/items/values/point_proportional.h"
 #include "doc/items/tangency.h"
 #include "doc/model/doc.h"
 #include "doc/model/doc_frame_services.h"

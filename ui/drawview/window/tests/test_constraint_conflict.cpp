@@ -20,7 +20,7 @@
 #include <wx/xrc/xmlres.h>
 
 #include "doc/file/doc_file_io.h"
-#include "doc/items/distance.h"
+#include "doc/items/values/distance.h"
 #include "doc/items/perpendicular.h"
 #include "doc/items/point.h"
 #include "doc/items/variables.h"
@@ -115,10 +115,7 @@ protected:
         }
         EXPECT_TRUE(results_test_support::WaitForNoRunningEvaluations());
         wxTheApp->ProcessPendingEvents();
-        services->view = nullptr;
-        view.reset();
-        frame->Destroy();
-        PumpEventsFor(std::chrono::milliseconds(20));
+        drawview_window_test::CloseView(*services, view, frame);
         DestroyDefaultDisplayProperties();
     }
 

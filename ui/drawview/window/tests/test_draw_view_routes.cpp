@@ -11,9 +11,9 @@
 #include <wx/app.h>
 #include <wx/filename.h>
 
-#include "doc/items/config_ex.h"
+#include "doc/items/display/config_ex.h"
 #include "doc/file/doc_file_io.h"
-#include "doc/items/display_properties.h"
+#include "doc/items/display/display_properties.h"
 #include "doc/model/doc.h"
 #include "doc/model/results/tests/results_test_support.h"
 #include "ui/drawview/canvas.h"
@@ -118,10 +118,7 @@ protected:
         document.SetFilename(wxS("/tmp/figures/routes.qb"), false);
     }
     void TearDown() override {
-        services->view = nullptr;
-        view.reset();
-        frame->Destroy();
-        PumpEventsFor(std::chrono::milliseconds(20));
+        drawview_window_test::CloseView(*services, view, frame);
         ktDrawView::SetDefaultZoomTarget(1);
         DestroyDefaultDisplayProperties();
     }

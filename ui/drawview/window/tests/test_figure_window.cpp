@@ -17,9 +17,9 @@
 #include <wx/filename.h>
 #include <wx/image.h>
 
-#include "doc/items/display_kinds.h"
-#include "doc/items/display_properties.h"
-#include "doc/items/function.h"
+#include "doc/items/display/display_kinds.h"
+#include "doc/items/display/display_properties.h"
+#include "doc/items/curves/function.h"
 #include "engine/constraint/constraint_engine.h"
 #include "doc/model/doc.h"
 #include "doc/model/results/tests/results_test_support.h"
@@ -54,10 +54,7 @@ protected:
         services->view = view.get();
     }
     void TearDown() override {
-        services->view = nullptr;
-        view.reset();
-        frame->Destroy();
-        PumpEventsFor(std::chrono::milliseconds(20));
+        drawview_window_test::CloseView(*services, view, frame);
         DestroyDefaultDisplayProperties();
     }
 

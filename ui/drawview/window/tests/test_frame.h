@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -18,6 +19,8 @@
 #include <wx/notebook.h>
 #include <wx/utils.h>
 
+#include "doc/file/doc_file_io.h"
+#include "doc/model/doc.h"
 #include "doc/model/doc_frame_services.h"
 #include "ui/drawview/status_line.h"
 #include "ui/drawview/view.h"
@@ -114,6 +117,34 @@ inline bool PumpEventsUntil(const std::function<bool()>& condition,
 inline void PumpEventsFor(std::chrono::milliseconds duration) {
     const auto deadline = std::chrono::steady_clock::now() + duration;
     PumpEventsUntil([&] { return std::chrono::steady_clock::now() > deadline; }, duration * 2);
+}
+
+// A shown frame and a view of kind View opened on the document in it, as the program opens
+// a figure: the document's frame services answer for the view, undo restores snapshots in
+// the document's own format, and the transform learns the screen as at the first paint;
+// the toolkit settles before the test goes on. Call it under ASSERT_NO_FATAL_FAILURE.
+template <class View, class Services>
+void OpenView(TestViewFrame*& frame, ktDoc& document, const std::shared_ptr<Services>& services,
+              std::unique_ptr<ktDrawView>& view) {
+    frame = new TestViewFrame();
+    frame->Show();
+    document.SetFrameServices(services);
+    document.SetDocIO(std::make_shared<ktDocFileIO>());
+    view = std::make_unique<View>();
+    services->view = view.get();
+    ASSERT_TRUE(view->OnCreate(&document, 0));
+    view->GetCanvas()->GetTransform()->SetResolution(96, 96);
+    PumpEventsFor(std::chrono::milliseconds(50));
+}
+
+// Closes a view the test opened: the services forget it, the view goes, then its frame,
+// and the toolkit settles.
+template <class Services, class View>
+void CloseView(Services& services, std::unique_ptr<View>& view, TestViewFrame* frame) {
+    services.view = nullptr;
+    view.reset();
+    frame->Destroy();
+    PumpEventsFor(std::chrono::milliseconds(20));
 }
 
 }  // namespace drawview_window_test

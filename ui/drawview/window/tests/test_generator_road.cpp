@@ -12,9 +12,9 @@
 
 #include "doc/file/doc_file_io.h"
 #include "doc/items/angle_attachment.h"
-#include "doc/items/angle_measure.h"
-#include "doc/items/display_properties.h"
-#include "doc/items/distance.h"
+#include "doc/items/values/angle_measure.h"
+#include "doc/items/display/display_properties.h"
+#include "doc/items/values/distance.h"
 #include "doc/model/doc.h"
 #include "doc/model/results/tests/results_test_support.h"
 #include "ui/drawview/canvas.h"
@@ -48,15 +48,8 @@ public:
 class GeneratorRoadTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        frame = new TestViewFrame();
-        frame->Show();
-        document.SetFrameServices(services);
-        document.SetDocIO(std::make_shared<ktDocFileIO>());
-        view = std::make_unique<UndrawnView>();
-        services->view = view.get();
-        ASSERT_TRUE(view->OnCreate(&document, 0));
-        view->GetCanvas()->GetTransform()->SetResolution(96, 96);
-        PumpEventsFor(std::chrono::milliseconds(50));
+        ASSERT_NO_FATAL_FAILURE(
+            drawview_window_test::OpenView<UndrawnView>(frame, document, services, view));
         // The select mode, as a mode whose resets are seen.
         view->ClearModes();
         view->PushMode(mode);
@@ -64,10 +57,7 @@ protected:
     void TearDown() override {
         EXPECT_TRUE(results_test_support::WaitForNoRunningEvaluations());
         wxTheApp->ProcessPendingEvents();
-        services->view = nullptr;
-        view.reset();
-        frame->Destroy();
-        PumpEventsFor(std::chrono::milliseconds(20));
+        drawview_window_test::CloseView(*services, view, frame);
         DestroyDefaultDisplayProperties();
     }
 

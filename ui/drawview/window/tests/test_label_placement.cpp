@@ -22,12 +22,12 @@
 #include <wx/image.h>
 
 #include "doc/file/doc_file_io.h"
-#include "doc/items/area_measure.h"
+#include "doc/items/values/area_measure.h"
 #include "doc/items/circle.h"
-#include "doc/items/display_properties.h"
-#include "doc/items/distance.h"
+#include "doc/items/display/display_properties.h"
+#include "doc/items/values/distance.h"
 #include "doc/items/label.h"
-#include "doc/items/perimeter_measure.h"
+#include "doc/items/values/perimeter_measure.h"
 #include "doc/items/point.h"
 #include "doc/model/doc.h"
 #include "doc/model/results/tests/results_test_support.h"
@@ -134,10 +134,7 @@ protected:
     void TearDown() override {
         EXPECT_TRUE(results_test_support::WaitForNoRunningEvaluations());
         wxTheApp->ProcessPendingEvents();
-        services->view = nullptr;
-        view.reset();
-        frame->Destroy();
-        PumpEventsFor(std::chrono::milliseconds(20));
+        drawview_window_test::CloseView(*services, view, frame);
         DestroyDefaultDisplayProperties();
     }
 

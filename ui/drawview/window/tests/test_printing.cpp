@@ -15,10 +15,10 @@
 #include <wx/image.h>
 #include <wx/prntbase.h>
 
-#include "doc/items/display_kinds.h"
-#include "doc/items/display_properties.h"
+#include "doc/items/display/display_kinds.h"
+#include "doc/items/display/display_properties.h"
 #include "doc/items/item.h"
-#include "doc/items/resizeable_box.h"
+#include "doc/items/boxes/resizeable_box.h"
 #include "doc/model/doc.h"
 #include "doc/model/results/tests/results_test_support.h"
 #include "ui/drawview/canvas.h"
@@ -57,10 +57,7 @@ protected:
     }
     void TearDown() override {
         ktDialogRunner::Install(previousRunner);
-        services->view = nullptr;
-        view.reset();
-        frame->Destroy();
-        PumpEventsFor(std::chrono::milliseconds(20));
+        drawview_window_test::CloseView(*services, view, frame);
         DestroyDefaultDisplayProperties();
     }
 

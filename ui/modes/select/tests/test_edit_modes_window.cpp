@@ -12,9 +12,9 @@
 #include <wx/image.h>
 
 #include "doc/file/doc_file_io.h"
-#include "doc/items/angle_quadrant.h"
-#include "doc/items/distance.h"
-#include "doc/items/expression.h"
+#include "doc/items/values/angle_quadrant.h"
+#include "doc/items/values/distance.h"
+#include "doc/items/boxes/expression.h"
 #include "doc/items/item.h"
 #include "doc/items/label.h"
 #include "doc/items/point.h"
@@ -91,10 +91,7 @@ protected:
     void TearDown() override {
         // An edit still open ends with its view, as when a window closes.
         view->ClearModes();
-        services->view = nullptr;
-        view.reset();
-        frame->Destroy();
-        PumpEventsFor(std::chrono::milliseconds(20));
+        drawview_window_test::CloseView(*services, view, frame);
         ktDialogRunner::Install(previousRunner);
         DestroyDefaultDisplayProperties();
     }

@@ -15,9 +15,9 @@
 #include <wx/image.h>
 
 #include "doc/file/doc_file_io.h"
-#include "doc/items/area_measure.h"
-#include "doc/items/display_properties.h"
-#include "doc/items/function.h"
+#include "doc/items/values/area_measure.h"
+#include "doc/items/display/display_properties.h"
+#include "doc/items/curves/function.h"
 #include "doc/items/label.h"
 #include "doc/items/line_items.h"
 #include "doc/items/point.h"
@@ -75,10 +75,7 @@ protected:
             s_point(HBReal(size.x / 2 * 25.4 / 96), HBReal(size.y / 2 * 25.4 / 96)));
     }
     void TearDown() override {
-        services->view = nullptr;
-        view.reset();
-        frame->Destroy();
-        PumpEventsFor(std::chrono::milliseconds(20));
+        drawview_window_test::CloseView(*services, view, frame);
         DestroyDefaultDisplayProperties();
     }
 

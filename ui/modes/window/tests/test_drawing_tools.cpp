@@ -8,8 +8,8 @@
 #include <wx/app.h>
 
 #include "doc/file/doc_file_io.h"
-#include "doc/items/display_properties.h"
-#include "doc/items/envelope.h"
+#include "doc/items/display/display_properties.h"
+#include "doc/items/curves/envelope.h"
 #include "doc/items/incidence.h"
 #include "doc/items/item_visitor.h"
 #include "doc/items/line_items.h"
@@ -73,24 +73,12 @@ wxKeyEvent Key(wxEventType type, int keyCode) {
 class DrawingToolsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        frame = new TestViewFrame();
-        frame->Show();
-        document.SetFrameServices(services);
-        // Undo restores snapshots in the document's own format.
-        document.SetDocIO(std::make_shared<ktDocFileIO>());
-        view = std::make_unique<ktDrawView>();
-        services->view = view.get();
-        ASSERT_TRUE(view->OnCreate(&document, 0));
-        // The transform learns the screen as at the first paint of a figure.
-        view->GetCanvas()->GetTransform()->SetResolution(96, 96);
-        PumpEventsFor(std::chrono::milliseconds(50));
+        ASSERT_NO_FATAL_FAILURE(
+            drawview_window_test::OpenView<ktDrawView>(frame, document, services, view));
         document.ClearUndoHistory();
     }
     void TearDown() override {
-        services->view = nullptr;
-        view.reset();
-        frame->Destroy();
-        PumpEventsFor(std::chrono::milliseconds(20));
+        drawview_window_test::CloseView(*services, view, frame);
         DestroyDefaultDisplayProperties();
     }
 

@@ -16,8 +16,8 @@
 #include <wx/filefn.h>
 #include <wx/filename.h>
 
-#include "engine/expr/hb_buf_object.h"
-#include "engine/expr/hb_write_file.h"
+#include "engine/expr/streams/hb_buf_object.h"
+#include "engine/expr/streams/hb_write_file.h"
 #include "engine/notation/editor/formula_editor.h"
 #include "engine/notation/layout/math_display_system.h"
 #include "engine/notation/layout/mui_object.h"

@@ -14,8 +14,8 @@
 #include <wx/app.h>
 
 #include "doc/items/item_visitor.h"
-#include "doc/items/plot_box.h"
-#include "doc/items/table_box.h"
+#include "doc/items/boxes/plot_box.h"
+#include "doc/items/boxes/table_box.h"
 #include "ui/drawview/canvas.h"
 #include "ui/drawview/command_rules.h"
 #include "ui/drawview/dialog_runner.h"
@@ -66,10 +66,7 @@ protected:
         figure.document.ClearUndoHistory();
     }
     void TearDown() override {
-        services->view = nullptr;
-        view.reset();
-        frame->Destroy();
-        PumpEventsFor(std::chrono::milliseconds(20));
+        drawview_window_test::CloseView(*services, view, frame);
         ktDialogRunner::Install(previousRunner);
     }
 

@@ -13,11 +13,11 @@
 #include <wx/image.h>
 
 #include "doc/file/doc_file_io.h"
-#include "doc/items/display_properties.h"
+#include "doc/items/display/display_properties.h"
 #include "doc/items/gui/image_codec_install.h"
-#include "doc/items/image_manager.h"
+#include "doc/items/boxes/image_manager.h"
 #include "doc/items/item_visitor.h"
-#include "doc/items/picture.h"
+#include "doc/items/boxes/picture.h"
 #include "doc/model/doc.h"
 #include "doc/model/results/tests/results_test_support.h"
 #include "ui/drawview/canvas.h"
@@ -58,15 +58,8 @@ protected:
         InstallWxImageCodec();
         ktImageManager::Release();
         previousRunner = ktDialogRunner::Install(runner);
-        frame = new TestViewFrame();
-        frame->Show();
-        document.SetFrameServices(services);
-        document.SetDocIO(std::make_shared<ktDocFileIO>());
-        view = std::make_unique<ktDrawView>();
-        services->view = view.get();
-        ASSERT_TRUE(view->OnCreate(&document, 0));
-        view->GetCanvas()->GetTransform()->SetResolution(96, 96);
-        PumpEventsFor(std::chrono::milliseconds(50));
+        ASSERT_NO_FATAL_FAILURE(
+            drawview_window_test::OpenView<ktDrawView>(frame, document, services, view));
         document.ClearUndoHistory();
         pngPath = wxFileName::CreateTempFileName(wxS("qb_picture_tool"));
         wxImage image(40, 20);
@@ -74,10 +67,7 @@ protected:
         ASSERT_TRUE(image.SaveFile(pngPath, wxBITMAP_TYPE_PNG));
     }
     void TearDown() override {
-        services->view = nullptr;
-        view.reset();
-        frame->Destroy();
-        PumpEventsFor(std::chrono::milliseconds(20));
+        drawview_window_test::CloseView(*services, view, frame);
         DestroyDefaultDisplayProperties();
         ktDialogRunner::Install(previousRunner);
         ktImageManager::Release();

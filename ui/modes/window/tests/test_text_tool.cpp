@@ -17,10 +17,10 @@
 #include <wx/testing.h>
 
 #include "doc/file/doc_file_io.h"
-#include "doc/items/display_properties.h"
+#include "doc/items/display/display_properties.h"
 #include "doc/items/item_visitor.h"
 #include "doc/items/richtext/toolkit_rich_text_converter.h"
-#include "doc/items/text.h"
+#include "doc/items/boxes/text.h"
 #include "doc/model/doc.h"
 #include "doc/model/results/tests/results_test_support.h"
 #include "ui/dialogs/text_editor.h"
@@ -88,22 +88,12 @@ protected:
     void SetUp() override {
         InstallToolkitRichTextConverter();
         previousRunner = ktDialogRunner::Install(runner);
-        frame = new TestViewFrame();
-        frame->Show();
-        document.SetFrameServices(services);
-        document.SetDocIO(std::make_shared<ktDocFileIO>());
-        view = std::make_unique<ktDrawView>();
-        services->view = view.get();
-        ASSERT_TRUE(view->OnCreate(&document, 0));
-        view->GetCanvas()->GetTransform()->SetResolution(96, 96);
-        PumpEventsFor(std::chrono::milliseconds(50));
+        ASSERT_NO_FATAL_FAILURE(
+            drawview_window_test::OpenView<ktDrawView>(frame, document, services, view));
         document.ClearUndoHistory();
     }
     void TearDown() override {
-        services->view = nullptr;
-        view.reset();
-        frame->Destroy();
-        PumpEventsFor(std::chrono::milliseconds(20));
+        drawview_window_test::CloseView(*services, view, frame);
         DestroyDefaultDisplayProperties();
         ktDialogRunner::Install(previousRunner);
         InstallRichTextConverter(nullptr);

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "doc/file/doc_file_io.h"
-#include "doc/items/display_properties.h"
+#include "doc/items/display/display_properties.h"
 #include "doc/items/item_visitor.h"
 #include "doc/items/point.h"
 #include "doc/items/transforms.h"
@@ -41,21 +41,11 @@ wxMouseEvent TransformMouseAt(wxEventType type, int x, int y, bool left) {
 class TransformToolsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        frame = new TestViewFrame();
-        frame->Show();
-        document.SetFrameServices(services);
-        document.SetDocIO(std::make_shared<ktDocFileIO>());
-        view = std::make_unique<ktDrawView>();
-        services->view = view.get();
-        ASSERT_TRUE(view->OnCreate(&document, 0));
-        view->GetCanvas()->GetTransform()->SetResolution(96, 96);
-        PumpEventsFor(std::chrono::milliseconds(50));
+        ASSERT_NO_FATAL_FAILURE(
+            drawview_window_test::OpenView<ktDrawView>(frame, document, services, view));
     }
     void TearDown() override {
-        services->view = nullptr;
-        view.reset();
-        frame->Destroy();
-        PumpEventsFor(std::chrono::milliseconds(20));
+        drawview_window_test::CloseView(*services, view, frame);
         DestroyDefaultDisplayProperties();
     }
 

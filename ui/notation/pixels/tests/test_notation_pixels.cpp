@@ -21,7 +21,7 @@
 #include <wx/pen.h>
 
 #include "doc/items/angle_mode.h"
-#include "doc/items/display_properties.h"
+#include "doc/items/display/display_properties.h"
 #include "doc/model/results/value_object.h"
 #include "engine/codegen/engine_initialization.h"
 #include "engine/notation/layout/typeset.h"

@@ -14,8 +14,8 @@
 #include <wx/app.h>
 
 #include "doc/file/doc_file_io.h"
-#include "doc/items/display_properties.h"
-#include "doc/items/expression.h"
+#include "doc/items/display/display_properties.h"
+#include "doc/items/boxes/expression.h"
 #include "doc/items/symbolic_result.h"
 #include "doc/model/doc.h"
 #include "doc/model/results/tests/results_test_support.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "doc/items/visual_output_data.h"
+#include "doc/items/boxes/visual_output_data.h"
 #include "ui/plots/dialogs/output_choice.h"
 #include "ui/plots/dialogs/tests/output_document_support.h"
 

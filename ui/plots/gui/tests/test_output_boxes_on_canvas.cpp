@@ -3,13 +3,13 @@
 #include <wx/dcmemory.h>
 
 #include "doc/file/doc_file_io.h"
-#include "doc/items/display_properties.h"
-#include "doc/items/plot_box.h"
+#include "doc/items/display/display_properties.h"
+#include "doc/items/boxes/plot_box.h"
 #include "doc/items/symbolic_result.h"
-#include "doc/items/table_box.h"
+#include "doc/items/boxes/table_box.h"
 #include "doc/model/doc.h"
 #include "doc/model/results/tests/results_test_support.h"
-#include "engine/expr/rv_variable.h"
+#include "engine/expr/nodes/rv_variable.h"
 #include "ui/draw/dv_dc.h"
 #include "ui/drawview/draw_view.h"
 #include "ui/drawview/draw_view_services.h"

@@ -5,7 +5,7 @@
 #include "doc/items/variables.h"
 #include "doc/model/results/result.h"
 #include "doc/model/results/tests/results_test_support.h"
-#include "engine/expr/rv_variable.h"
+#include "engine/expr/nodes/rv_variable.h"
 #include "engine/expr/rvalue_factory.h"
 #include "ui/plots/gui/tests/plots_gui_environment.h"
 #include "ui/plots/plot.h"

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "doc/items/conic.h"
-#include "doc/items/display_properties.h"
+#include "doc/items/display/display_properties.h"
 #include "doc/model/doc.h"
 #include "engine/graph/gellipse.h"
 #include "engine/graph/regular_ngons.h"
@@ -24,6 +24,7 @@
 #include "ui/draw/view_transform.h"
 #include "ui/views/conic_image.h"
 #include "ui/views/gui/tests/gui_test_environment.h"
+#include "ui/views/tests/recorded_drawing_fixture.h"
 #include "ui/views/item_image_set.h"
 #include "ui/views/tests/views_test_support.h"
 
@@ -50,23 +51,8 @@ std::vector<wxPoint> LoggedPoints(const std::string& entry) {
 
 double PointGap(const s_point& a, const s_point& b) { return (a - b).Length().GetValue(); }
 
-class ConicImageTest : public ::testing::Test {
+class ConicImageTest : public views_test::RecordedDrawingTest {
 protected:
-    ConicImageTest()
-        : services_(std::make_shared<views_test::FakeViewServices>()), installed_(services_), dc_(&target_) {
-        ktDisplayProperties::InitFactoryDefaults();
-        view_.SetResolution(96, 96);
-        view_.SetWorldOriginOnPage(s_point(HBReal(2 * 25.4), HBReal(2 * 25.4)));
-        view_.SetVisibleDeviceRect(wxRect(0, 0, 400, 400));
-        dc_.SetViewRect(wxRect(0, 0, 400, 400));
-        dc_.SetPen(wxPen(wxColour(1, 2, 3), 9));
-        dc_.SetBrush(wxBrush(wxColour(4, 5, 6)));
-    }
-    ~ConicImageTest() override {
-        document_.StopAllEvaluations();
-        EXPECT_TRUE(views_test::WaitForNoRunningEvaluations());
-    }
-
     ktItemWeakRef Point(double x, double y) { return document_.AddPoint(At(x, y), HBReal(0.0)); }
     std::set<int> Record(const std::function<void()>& draw) {
         target_.ClearLog();
@@ -82,14 +68,6 @@ protected:
     double FocalDifference(const wxPoint& p) const {
         return std::fabs(PointGap(World(p), At(-1, 0)) - PointGap(World(p), At(1, 0)));
     }
-
-    views_test::ViewsTestSetup setup_;
-    std::shared_ptr<views_test::FakeViewServices> services_;
-    ktScopedViewServices installed_;
-    ktDoc document_;
-    RecordingDC target_;
-    dvDC dc_;
-    ViewTransform view_;
 };
 
 TEST_F(ConicImageTest, AWholeEllipseIsAFilledPolygonOf180PointsOnTheCurve) {

@@ -13,8 +13,8 @@
 #include <wx/filename.h>
 #include <wx/image.h>
 
-#include "doc/items/display_properties.h"
-#include "doc/items/expression.h"
+#include "doc/items/display/display_properties.h"
+#include "doc/items/boxes/expression.h"
 #include "doc/model/doc.h"
 #include "engine/notation/layout/mui_string.h"
 #include "ui/draw/dv_dc.h"

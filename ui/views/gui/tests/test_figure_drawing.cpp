@@ -17,9 +17,9 @@
 #include <wx/image.h>
 
 #include "doc/items/attached_item.h"
-#include "doc/items/display_kinds.h"
-#include "doc/items/display_properties.h"
-#include "doc/items/distance.h"
+#include "doc/items/display/display_kinds.h"
+#include "doc/items/display/display_properties.h"
+#include "doc/items/values/distance.h"
 #include "doc/items/gui/display_toolkit.h"
 #include "doc/items/symbolic_result.h"
 #include "doc/model/doc.h"

@@ -8,13 +8,14 @@
 #include <memory>
 #include <set>
 
-#include "doc/items/display_properties.h"
+#include "doc/items/display/display_properties.h"
 #include "doc/items/incidence.h"
 #include "doc/model/doc.h"
 #include "ui/draw/dv_dc.h"
 #include "ui/draw/recording_dc.h"
 #include "ui/draw/view_transform.h"
 #include "ui/views/gui/tests/gui_test_environment.h"
+#include "ui/views/tests/recorded_drawing_fixture.h"
 #include "ui/views/incidence_image.h"
 #include "ui/views/item_image_set.h"
 #include "ui/views/item_style.h"
@@ -27,30 +28,8 @@ using views_test::At;
 using views_test::LayersWithShapes;
 using views_test::LinesStartingWith;
 
-class IncidenceImageTest : public ::testing::Test {
+class IncidenceImageTest : public views_test::RecordedDrawingTest {
 protected:
-    IncidenceImageTest()
-        : services_(std::make_shared<views_test::FakeViewServices>()), installed_(services_), dc_(&target_) {
-        ktDisplayProperties::InitFactoryDefaults();
-        view_.SetResolution(96, 96);
-        view_.SetWorldOriginOnPage(s_point(HBReal(2 * 25.4), HBReal(2 * 25.4)));
-        view_.SetVisibleDeviceRect(wxRect(0, 0, 400, 400));
-        dc_.SetViewRect(wxRect(0, 0, 400, 400));
-        dc_.SetPen(wxPen(wxColour(1, 2, 3), 9));
-        dc_.SetBrush(wxBrush(wxColour(4, 5, 6)));
-    }
-    ~IncidenceImageTest() override {
-        document_.StopAllEvaluations();
-        EXPECT_TRUE(views_test::WaitForNoRunningEvaluations());
-    }
-
-    views_test::ViewsTestSetup setup_;
-    std::shared_ptr<views_test::FakeViewServices> services_;
-    ktScopedViewServices installed_;
-    ktDoc document_;
-    RecordingDC target_;
-    dvDC dc_;
-    ViewTransform view_;
 };
 
 TEST_F(IncidenceImageTest, APointOnACircleGetsABowTieAlongTheTangent) {

@@ -20,8 +20,8 @@
 #include <wx/image.h>
 
 #include "doc/items/congruence.h"
-#include "doc/items/display_kinds.h"
-#include "doc/items/display_properties.h"
+#include "doc/items/display/display_kinds.h"
+#include "doc/items/display/display_properties.h"
 #include "doc/items/gui/display_toolkit.h"
 #include "doc/items/label.h"
 #include "doc/items/parallel.h"

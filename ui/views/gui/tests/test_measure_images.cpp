@@ -12,8 +12,8 @@
 
 #include "doc/items/attached_item.h"
 #include "doc/items/circle.h"
-#include "doc/items/display_kinds.h"
-#include "doc/items/display_properties.h"
+#include "doc/items/display/display_kinds.h"
+#include "doc/items/display/display_properties.h"
 #include "doc/items/symbolic_result.h"
 #include "doc/model/doc.h"
 #include "engine/expr/sym_scalar.h"
@@ -24,6 +24,7 @@
 #include "ui/draw/view_transform.h"
 #include "ui/views/edit_request.h"
 #include "ui/views/gui/tests/gui_test_environment.h"
+#include "ui/views/tests/recorded_drawing_fixture.h"
 #include "ui/views/item_image_set.h"
 #include "ui/views/item_target.h"
 #include "ui/views/tests/views_test_support.h"
@@ -42,39 +43,8 @@ constexpr int kReal = ktItemSymbolicResult::kRealMode;
 
 // One world unit is 48 pixels; the world origin is at device (192, 192), y upward. The
 // items' text font has a character width of 7 pixels on the display.
-class MeasureImagesTest : public ::testing::Test {
+class MeasureImagesTest : public views_test::RecordedDrawingTest {
 protected:
-    MeasureImagesTest()
-        : services_(std::make_shared<views_test::FakeViewServices>()), installed_(services_),
-          dc_(&target_) {
-        ktDisplayProperties::InitFactoryDefaults();
-        view_.SetResolution(96, 96);
-        view_.SetWorldOriginOnPage(s_point(HBReal(2 * 25.4), HBReal(2 * 25.4)));
-        view_.SetVisibleDeviceRect(wxRect(0, 0, 400, 400));
-        dc_.SetViewRect(wxRect(0, 0, 400, 400));
-        dc_.SetPen(wxPen(wxColour(1, 2, 3), 9));
-        dc_.SetBrush(wxBrush(wxColour(4, 5, 6)));
-    }
-    ~MeasureImagesTest() override {
-        document_.StopAllEvaluations();
-        EXPECT_TRUE(views_test::WaitForNoRunningEvaluations());
-    }
-
-    std::set<int> DrawRecorded(const ktItemImage& image, const ktItemWeakRef& item) {
-        target_.ClearLog();
-        dc_.GetShapeSet() = dvShapeSet();
-        dc_.BeginRecording(-1);
-        image.Draw(&dc_, &view_, item);
-        dc_.EndRecording();
-        return LayersWithShapes(dc_.GetShapeSet());
-    }
-
-    void ExpectCallersPenAndBrush() const {
-        EXPECT_EQ(target_.GetPen().GetColour(), wxColour(1, 2, 3));
-        EXPECT_EQ(target_.GetPen().GetWidth(), 9);
-        EXPECT_EQ(target_.GetBrush().GetColour(), wxColour(4, 5, 6));
-    }
-
     // The circle about the origin through (r, 0).
     ktItemWeakRef AddCircle(double r) {
         const ktItemWeakRef c = document_.AddPoint(At(0, 0), HBReal(0.0));
@@ -93,14 +63,6 @@ protected:
         PlaceLabel(radius, label);
         return radius;
     }
-
-    views_test::ViewsTestSetup setup_;
-    std::shared_ptr<views_test::FakeViewServices> services_;
-    ktScopedViewServices installed_;
-    ktDoc document_;
-    RecordingDC target_;
-    dvDC dc_;
-    ViewTransform view_;
 };
 
 // --- Circle radius ---------------------------------------------------------------------

@@ -16,8 +16,8 @@
 #include <wx/filename.h>
 #include <wx/image.h>
 
-#include "doc/items/display_kinds.h"
-#include "doc/items/display_properties.h"
+#include "doc/items/display/display_kinds.h"
+#include "doc/items/display/display_properties.h"
 #include "doc/items/gui/display_toolkit.h"
 #include "doc/items/ngon.h"
 #include "doc/items/curve_approximation.h"
@@ -29,6 +29,7 @@
 #include "ui/draw/view_transform.h"
 #include "ui/views/edit_request.h"
 #include "ui/views/gui/tests/gui_test_environment.h"
+#include "ui/views/tests/recorded_drawing_fixture.h"
 #include "ui/views/item_image_set.h"
 #include "ui/views/item_target.h"
 #include "ui/views/ngon_images.h"
@@ -59,51 +60,16 @@ int CornerCount(const std::string& line) {
 }
 
 // One world unit is 48 pixels; the world origin is at device (192, 192), y upward.
-class NgonImagesTest : public ::testing::Test {
+class NgonImagesTest : public views_test::RecordedDrawingTest {
 protected:
-    NgonImagesTest()
-        : services_(std::make_shared<views_test::FakeViewServices>()), installed_(services_), dc_(&target_) {
-        ktDisplayProperties::InitFactoryDefaults();
-        view_.SetResolution(96, 96);
-        view_.SetWorldOriginOnPage(s_point(HBReal(2 * 25.4), HBReal(2 * 25.4)));
-        view_.SetVisibleDeviceRect(wxRect(0, 0, kNgonCanvas, kNgonCanvas));
-        dc_.SetViewRect(wxRect(0, 0, kNgonCanvas, kNgonCanvas));
-        // A pen and brush of the caller's, which the image must leave as it found them.
-        dc_.SetPen(wxPen(wxColour(1, 2, 3), 9));
-        dc_.SetBrush(wxBrush(wxColour(4, 5, 6)));
-    }
-    ~NgonImagesTest() override {
-        document_.StopAllEvaluations();
-        EXPECT_TRUE(views_test::WaitForNoRunningEvaluations());
-    }
+    NgonImagesTest() : RecordedDrawingTest(kNgonCanvas) {}
 
-    std::set<int> DrawRecorded(const ktItemImage& image, const ktItemWeakRef& item) {
-        target_.ClearLog();
-        dc_.GetShapeSet() = dvShapeSet();
-        dc_.BeginRecording(-1);
-        image.Draw(&dc_, &view_, item);
-        dc_.EndRecording();
-        return LayersWithShapes(dc_.GetShapeSet());
-    }
-    void ExpectCallersPenAndBrush() const {
-        EXPECT_EQ(target_.GetPen().GetColour(), wxColour(1, 2, 3));
-        EXPECT_EQ(target_.GetPen().GetWidth(), 9);
-        EXPECT_EQ(target_.GetBrush().GetColour(), wxColour(4, 5, 6));
-    }
     // The square about the origin through (2, 0): vertices 96 pixels from the centre.
     ktItemWeakRef AddSquare() {
         const ktItemWeakRef centre = document_.AddPoint(At(0, 0), HBReal(0.0));
         const ktItemWeakRef vertex = document_.AddPoint(At(2, 0), HBReal(0.0));
         return document_.AddNGon(centre, vertex, SymScalar(4), {});
     }
-
-    views_test::ViewsTestSetup setup_;
-    std::shared_ptr<views_test::FakeViewServices> services_;
-    ktScopedViewServices installed_;
-    ktDoc document_;
-    RecordingDC target_;
-    dvDC dc_;
-    ViewTransform view_;
 };
 
 TEST_F(NgonImagesTest, GoldenLogOfASquareItsFillCountLabelAndHandle) {

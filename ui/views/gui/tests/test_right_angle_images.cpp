@@ -14,13 +14,14 @@
 #include <string>
 #include <vector>
 
-#include "doc/items/display_properties.h"
+#include "doc/items/display/display_properties.h"
 #include "doc/items/perpendicular.h"
 #include "doc/model/doc.h"
 #include "ui/draw/dv_dc.h"
 #include "ui/draw/recording_dc.h"
 #include "ui/draw/view_transform.h"
 #include "ui/views/gui/tests/gui_test_environment.h"
+#include "ui/views/tests/recorded_drawing_fixture.h"
 #include "ui/views/item_image_set.h"
 #include "ui/views/item_style.h"
 #include "ui/views/perpendicular_images.h"
@@ -41,43 +42,14 @@ void ExpectPoint(const s_point& p, double x, double y, const char* what) {
 }
 
 // One world unit is 48 pixels; the world origin is at device (192, 192), y upward.
-class RightAngleImageTest : public ::testing::Test {
+class RightAngleImageTest : public views_test::RecordedDrawingTest {
 protected:
-    RightAngleImageTest()
-        : services_(std::make_shared<views_test::FakeViewServices>()), installed_(services_), dc_(&target_) {
-        ktDisplayProperties::InitFactoryDefaults();
-        view_.SetResolution(96, 96);
-        view_.SetWorldOriginOnPage(s_point(HBReal(2 * 25.4), HBReal(2 * 25.4)));
-        view_.SetVisibleDeviceRect(wxRect(0, 0, kCanvas, kCanvas));
-        dc_.SetViewRect(wxRect(0, 0, kCanvas, kCanvas));
-        dc_.SetPen(wxPen(wxColour(1, 2, 3), 9));
-        dc_.SetBrush(wxBrush(wxColour(4, 5, 6)));
-    }
-    ~RightAngleImageTest() override {
-        document_.StopAllEvaluations();
-        EXPECT_TRUE(views_test::WaitForNoRunningEvaluations());
-    }
+    RightAngleImageTest() : RecordedDrawingTest(kCanvas) {}
 
     ktItemWeakRef Segment(double x1, double y1, double x2, double y2) {
         return document_.AddLineSegment(document_.AddPoint(At(x1, y1), HBReal(0.0)),
                                         document_.AddPoint(At(x2, y2), HBReal(0.0)));
     }
-    std::set<int> DrawRecorded(const ktItemImage& image, const ktItemWeakRef& item) {
-        target_.ClearLog();
-        dc_.GetShapeSet() = dvShapeSet();
-        dc_.BeginRecording(-1);
-        image.Draw(&dc_, &view_, item);
-        dc_.EndRecording();
-        return LayersWithShapes(dc_.GetShapeSet());
-    }
-
-    views_test::ViewsTestSetup setup_;
-    std::shared_ptr<views_test::FakeViewServices> services_;
-    ktScopedViewServices installed_;
-    ktDoc document_;
-    RecordingDC target_;
-    dvDC dc_;
-    ViewTransform view_;
 };
 
 TEST_F(RightAngleImageTest, CrossingSegmentsGetASquareInTheStoredQuadrantAndNoExtension) {

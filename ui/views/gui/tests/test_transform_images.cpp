@@ -8,7 +8,7 @@
 #include <memory>
 #include <set>
 
-#include "doc/items/display_properties.h"
+#include "doc/items/display/display_properties.h"
 #include "doc/items/transforms.h"
 #include "doc/model/doc.h"
 #include "engine/expr/sym_expression.h"
@@ -16,6 +16,7 @@
 #include "ui/draw/recording_dc.h"
 #include "ui/draw/view_transform.h"
 #include "ui/views/gui/tests/gui_test_environment.h"
+#include "ui/views/tests/recorded_drawing_fixture.h"
 #include "ui/views/item_image_set.h"
 #include "ui/views/tests/views_test_support.h"
 #include "ui/views/transform_images.h"
@@ -27,50 +28,14 @@ using views_test::At;
 using views_test::LayersWithShapes;
 
 // One world unit is 48 pixels; the world origin is at device (192, 192), y upward.
-class TransformImageTest : public ::testing::Test {
+class TransformImageTest : public views_test::RecordedDrawingTest {
 protected:
-    TransformImageTest()
-        : services_(std::make_shared<views_test::FakeViewServices>()), installed_(services_), dc_(&target_) {
-        ktDisplayProperties::InitFactoryDefaults();
-        view_.SetResolution(96, 96);
-        view_.SetWorldOriginOnPage(s_point(HBReal(2 * 25.4), HBReal(2 * 25.4)));
-        view_.SetVisibleDeviceRect(wxRect(0, 0, 400, 400));
-        dc_.SetViewRect(wxRect(0, 0, 400, 400));
-        dc_.SetPen(wxPen(wxColour(1, 2, 3), 9));
-        dc_.SetBrush(wxBrush(wxColour(4, 5, 6)));
-    }
-    ~TransformImageTest() override {
-        document_.StopAllEvaluations();
-        EXPECT_TRUE(views_test::WaitForNoRunningEvaluations());
-    }
-
     ktItemWeakRef Point(double x, double y) { return document_.AddPoint(At(x, y), HBReal(0.0)); }
-    std::set<int> DrawRecorded(const ktItemImage& image, const ktItemWeakRef& item) {
-        target_.ClearLog();
-        dc_.GetShapeSet() = dvShapeSet();
-        dc_.BeginRecording(-1);
-        image.Draw(&dc_, &view_, item);
-        dc_.EndRecording();
-        return LayersWithShapes(dc_.GetShapeSet());
-    }
-    void ExpectCallersPenAndBrush() const {
-        EXPECT_EQ(target_.GetPen().GetColour(), wxColour(1, 2, 3));
-        EXPECT_EQ(target_.GetPen().GetWidth(), 9);
-        EXPECT_EQ(target_.GetBrush().GetColour(), wxColour(4, 5, 6));
-    }
     // A small square of device pixels around the device image of a world point.
     wxRect Around(const s_point& world) const {
         const s_point device = view_.WorldToDevice(world);
         return wxRect(static_cast<int>(device.x.GetValue()) - 3, static_cast<int>(device.y.GetValue()) - 3, 7, 7);
     }
-
-    views_test::ViewsTestSetup setup_;
-    std::shared_ptr<views_test::FakeViewServices> services_;
-    ktScopedViewServices installed_;
-    ktDoc document_;
-    RecordingDC target_;
-    dvDC dc_;
-    ViewTransform view_;
 };
 
 TEST_F(TransformImageTest, EveryTransformKindIsDrawnByItsOwnImage) {

@@ -19,7 +19,7 @@
 #include "engine/algebra/numeric/symbolic/distance_from_parametric_curve.h"
 #include "engine/algebra/numeric/symbolic/sym_scalar_mv_evaluator.h"
 #include "engine/algebra/numeric/symbolic/tests/numeric_analysis_test_support.h"
-#include "engine/expr/rv_intermediate_variable.h"
+#include "engine/expr/nodes/rv_intermediate_variable.h"
 #include "engine/expr/sym_scalar_list.h"
 #include "engine/geometry/sym_point.h"
 

@@ -11,12 +11,12 @@
 #include <utility>
 #include <vector>
 
-#include "doc/items/angle_annotation.h"
-#include "doc/items/angle_measure.h"
+#include "doc/items/values/angle_annotation.h"
+#include "doc/items/values/angle_measure.h"
 #include "doc/items/angle_mode.h"
 #include "doc/items/attached_item.h"
-#include "doc/items/display_kinds.h"
-#include "doc/items/display_properties.h"
+#include "doc/items/display/display_kinds.h"
+#include "doc/items/display/display_properties.h"
 #include "doc/items/symbolic_result.h"
 #include "doc/model/doc.h"
 #include "engine/notation/layout/mui_object.h"
@@ -24,6 +24,7 @@
 #include "ui/draw/recording_dc.h"
 #include "ui/draw/view_transform.h"
 #include "ui/views/gui/tests/gui_test_environment.h"
+#include "ui/views/tests/recorded_drawing_fixture.h"
 #include "ui/views/item_image_set.h"
 #include "ui/views/item_target.h"
 #include "ui/views/tests/views_test_support.h"
@@ -38,24 +39,8 @@ using views_test::LinesStartingWith;
 
 // One world unit is 48 pixels; the world origin is at device (192, 192), y upward; a
 // character width of 7 pixels.
-class AngleImageTest : public ::testing::Test {
+class AngleImageTest : public views_test::RecordedDrawingTest {
 protected:
-    AngleImageTest()
-        : services_(std::make_shared<views_test::FakeViewServices>()), installed_(services_),
-          dc_(&target_) {
-        ktDisplayProperties::InitFactoryDefaults();
-        view_.SetResolution(96, 96);
-        view_.SetWorldOriginOnPage(s_point(HBReal(2 * 25.4), HBReal(2 * 25.4)));
-        view_.SetVisibleDeviceRect(wxRect(0, 0, 400, 400));
-        dc_.SetViewRect(wxRect(0, 0, 400, 400));
-        dc_.SetPen(wxPen(wxColour(1, 2, 3), 9));
-        dc_.SetBrush(wxBrush(wxColour(4, 5, 6)));
-    }
-    ~AngleImageTest() override {
-        document_.StopAllEvaluations();
-        EXPECT_TRUE(views_test::WaitForNoRunningEvaluations());
-    }
-
     // The angle at the origin between the segment to (4, 0) and the one to the point given.
     ktItemWeakRef AddAngle(const s_point& second, bool firstFlag = true, bool secondFlag = true) {
         const ktItemWeakRef o = document_.AddPoint(At(0, 0), HBReal(0.0));
@@ -76,19 +61,6 @@ protected:
         return LayersWithShapes(dc_.GetShapeSet());
     }
 
-    void ExpectCallersPenAndBrush() const {
-        EXPECT_EQ(target_.GetPen().GetColour(), wxColour(1, 2, 3));
-        EXPECT_EQ(target_.GetPen().GetWidth(), 9);
-        EXPECT_EQ(target_.GetBrush().GetColour(), wxColour(4, 5, 6));
-    }
-
-    views_test::ViewsTestSetup setup_;
-    std::shared_ptr<views_test::FakeViewServices> services_;
-    ktScopedViewServices installed_;
-    ktDoc document_;
-    RecordingDC target_;
-    dvDC dc_;
-    ViewTransform view_;
     const ktAngleMeasureImage image_;
 };
 

@@ -16,9 +16,9 @@
 #include <wx/image.h>
 
 #include "doc/items/arc.h"
-#include "doc/items/arc_distance.h"
+#include "doc/items/values/arc_distance.h"
 #include "doc/items/attached_item.h"
-#include "doc/items/display_properties.h"
+#include "doc/items/display/display_properties.h"
 #include "doc/items/symbolic_result.h"
 #include "doc/model/doc.h"
 #include "engine/notation/layout/mui_string.h"
@@ -28,6 +28,7 @@
 #include "ui/draw/view_transform.h"
 #include "ui/views/edit_request.h"
 #include "ui/views/gui/tests/gui_test_environment.h"
+#include "ui/views/tests/recorded_drawing_fixture.h"
 #include "ui/views/item_image_set.h"
 #include "ui/views/item_target.h"
 #include "ui/views/tests/views_test_support.h"
@@ -44,33 +45,8 @@ constexpr int kReal = ktItemSymbolicResult::kRealMode;
 
 // One world unit is 48 pixels; the world origin is at device (192, 192), y upward; a
 // character width of 7 pixels.
-class ArcDistanceImageTest : public ::testing::Test {
+class ArcDistanceImageTest : public views_test::RecordedDrawingTest {
 protected:
-    ArcDistanceImageTest()
-        : services_(std::make_shared<views_test::FakeViewServices>()), installed_(services_),
-          dc_(&target_) {
-        ktDisplayProperties::InitFactoryDefaults();
-        view_.SetResolution(96, 96);
-        view_.SetWorldOriginOnPage(s_point(HBReal(2 * 25.4), HBReal(2 * 25.4)));
-        view_.SetVisibleDeviceRect(wxRect(0, 0, 400, 400));
-        dc_.SetViewRect(wxRect(0, 0, 400, 400));
-        dc_.SetPen(wxPen(wxColour(1, 2, 3), 9));
-        dc_.SetBrush(wxBrush(wxColour(4, 5, 6)));
-    }
-    ~ArcDistanceImageTest() override {
-        document_.StopAllEvaluations();
-        EXPECT_TRUE(views_test::WaitForNoRunningEvaluations());
-    }
-
-    std::set<int> DrawRecorded(const ktItemImage& image, const ktItemWeakRef& item) {
-        target_.ClearLog();
-        dc_.GetShapeSet() = dvShapeSet();
-        dc_.BeginRecording(-1);
-        image.Draw(&dc_, &view_, item);
-        dc_.EndRecording();
-        return LayersWithShapes(dc_.GetShapeSet());
-    }
-
     // The quarter of the circle of radius 2 about the origin from (2, 0) counter-clockwise
     // to (0, 2).
     ktItemWeakRef QuarterArc() {
@@ -86,14 +62,6 @@ protected:
         attached->SetAttachMode(ktAttachedItem::kConstantDistance, false);
         attached->MoveAttachedTo(label, false);
     }
-
-    views_test::ViewsTestSetup setup_;
-    std::shared_ptr<views_test::FakeViewServices> services_;
-    ktScopedViewServices installed_;
-    ktDoc document_;
-    RecordingDC target_;
-    dvDC dc_;
-    ViewTransform view_;
 };
 
 TEST_F(ArcDistanceImageTest, TheMarkOfACircleArcFollowsTheLabel) {

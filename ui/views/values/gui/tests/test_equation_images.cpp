@@ -8,9 +8,9 @@
 #include <memory>
 #include <set>
 
-#include "doc/items/display_properties.h"
-#include "doc/items/equation.h"
-#include "doc/items/equation_constraint.h"
+#include "doc/items/display/display_properties.h"
+#include "doc/items/values/equation.h"
+#include "doc/items/values/equation_constraint.h"
 #include "doc/model/doc.h"
 #include "ui/draw/dv_dc.h"
 #include "ui/draw/recording_dc.h"

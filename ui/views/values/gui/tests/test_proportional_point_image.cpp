@@ -10,14 +10,15 @@
 #include <memory>
 #include <set>
 
-#include "doc/items/display_properties.h"
-#include "doc/items/point_proportional.h"
+#include "doc/items/display/display_properties.h"
+#include "doc/items/values/point_proportional.h"
 #include "doc/model/doc.h"
 #include "ui/draw/dv_dc.h"
 #include "ui/draw/recording_dc.h"
 #include "ui/draw/view_transform.h"
 #include "ui/views/edit_request.h"
 #include "ui/views/gui/tests/gui_test_environment.h"
+#include "ui/views/tests/recorded_drawing_fixture.h"
 #include "ui/views/item_image_set.h"
 #include "ui/views/item_style.h"
 #include "ui/views/tests/views_test_support.h"
@@ -32,47 +33,16 @@ using views_test::LinesStartingWith;
 
 double Length(const s_vector& v) { return v.Length().GetValue(); }
 
-class ProportionalPointImageTest : public ::testing::Test {
+class ProportionalPointImageTest : public views_test::RecordedDrawingTest {
 protected:
-    ProportionalPointImageTest()
-        : services_(std::make_shared<views_test::FakeViewServices>()), installed_(services_), dc_(&target_) {
-        ktDisplayProperties::InitFactoryDefaults();
-        view_.SetResolution(96, 96);
-        view_.SetWorldOriginOnPage(s_point(HBReal(2 * 25.4), HBReal(2 * 25.4)));
-        view_.SetVisibleDeviceRect(wxRect(0, 0, 400, 400));
-        dc_.SetViewRect(wxRect(0, 0, 400, 400));
-        dc_.SetPen(wxPen(wxColour(1, 2, 3), 9));
-        dc_.SetBrush(wxBrush(wxColour(4, 5, 6)));
-    }
-    ~ProportionalPointImageTest() override {
-        document_.StopAllEvaluations();
-        EXPECT_TRUE(views_test::WaitForNoRunningEvaluations());
-    }
-
     ktItemWeakRef Point(double x, double y) { return document_.AddPoint(At(x, y), HBReal(0.0)); }
     ktItemWeakRef OnSegment(double x1, double x2, const wchar_t* value) {
         const ktItemWeakRef segment = document_.AddLineSegment(Point(x1, 0), Point(x2, 0));
         return document_.AddPointProportionality(segment, Point(1, 1), ktValuePtr(std::wstring(value)));
     }
-    std::set<int> DrawRecorded(const ktItemImage& image, const ktItemWeakRef& item) {
-        target_.ClearLog();
-        dc_.GetShapeSet() = dvShapeSet();
-        dc_.BeginRecording(-1);
-        image.Draw(&dc_, &view_, item);
-        dc_.EndRecording();
-        return LayersWithShapes(dc_.GetShapeSet());
-    }
     double CharWorld(const ktItem& item) {
         return view_.PixelsToWorldLength(GetItemCharWidth(&dc_, &view_, &item)).GetValue();
     }
-
-    views_test::ViewsTestSetup setup_;
-    std::shared_ptr<views_test::FakeViewServices> services_;
-    ktScopedViewServices installed_;
-    ktDoc document_;
-    RecordingDC target_;
-    dvDC dc_;
-    ViewTransform view_;
 };
 
 TEST_F(ProportionalPointImageTest, WithTheSymbolHiddenOnlyTheValueIsShownAtItsLabel) {

@@ -17,17 +17,17 @@
 #include <wx/filename.h>
 #include <wx/image.h>
 
-#include "doc/items/angle_annotation.h"
-#include "doc/items/angle_constraint.h"
+#include "doc/items/values/angle_annotation.h"
+#include "doc/items/values/angle_constraint.h"
 #include "doc/items/attached_item.h"
 #include "doc/items/circle.h"
-#include "doc/items/coordinate.h"
-#include "doc/items/direction.h"
-#include "doc/items/display_kinds.h"
-#include "doc/items/display_properties.h"
+#include "doc/items/values/coordinate.h"
+#include "doc/items/values/direction.h"
+#include "doc/items/display/display_kinds.h"
+#include "doc/items/display/display_properties.h"
 #include "doc/items/gui/display_toolkit.h"
 #include "doc/items/symbolic_result.h"
-#include "doc/items/vector_coefficient.h"
+#include "doc/items/values/vector_coefficient.h"
 #include "doc/model/doc.h"
 #include "engine/notation/layout/mui_string.h"
 #include "ui/draw/dv_dc.h"
@@ -35,6 +35,7 @@
 #include "ui/draw/view_transform.h"
 #include "ui/views/edit_request.h"
 #include "ui/views/gui/tests/gui_test_environment.h"
+#include "ui/views/tests/recorded_drawing_fixture.h"
 #include "ui/views/item_image_set.h"
 #include "ui/views/item_target.h"
 #include "ui/views/tests/views_test_support.h"
@@ -78,39 +79,8 @@ wxRect PickAt(const wxPoint& p) { return wxRect(p.x - 1, p.y - 1, 3, 3); }
 
 // One world unit is 48 pixels; the world origin is at device (192, 192), y upward; a
 // character width of 7 pixels.
-class ValueKindImagesTest : public ::testing::Test {
+class ValueKindImagesTest : public views_test::RecordedDrawingTest {
 protected:
-    ValueKindImagesTest()
-        : services_(std::make_shared<views_test::FakeViewServices>()), installed_(services_),
-          dc_(&target_) {
-        ktDisplayProperties::InitFactoryDefaults();
-        view_.SetResolution(96, 96);
-        view_.SetWorldOriginOnPage(s_point(HBReal(2 * 25.4), HBReal(2 * 25.4)));
-        view_.SetVisibleDeviceRect(wxRect(0, 0, 400, 400));
-        dc_.SetViewRect(wxRect(0, 0, 400, 400));
-        dc_.SetPen(wxPen(wxColour(1, 2, 3), 9));
-        dc_.SetBrush(wxBrush(wxColour(4, 5, 6)));
-    }
-    ~ValueKindImagesTest() override {
-        document_.StopAllEvaluations();
-        EXPECT_TRUE(views_test::WaitForNoRunningEvaluations());
-    }
-
-    std::set<int> DrawRecorded(const ktItemImage& image, const ktItemWeakRef& item) {
-        target_.ClearLog();
-        dc_.GetShapeSet() = dvShapeSet();
-        dc_.BeginRecording(-1);
-        image.Draw(&dc_, &view_, item);
-        dc_.EndRecording();
-        return LayersWithShapes(dc_.GetShapeSet());
-    }
-
-    void ExpectCallersPenAndBrush() const {
-        EXPECT_EQ(target_.GetPen().GetColour(), wxColour(1, 2, 3));
-        EXPECT_EQ(target_.GetPen().GetWidth(), 9);
-        EXPECT_EQ(target_.GetBrush().GetColour(), wxColour(4, 5, 6));
-    }
-
     // Two segments from the point given, along +x and +y, four units long.
     std::pair<ktItemWeakRef, ktItemWeakRef> RightAngleAt(double x, double y) {
         const ktItemWeakRef o = document_.AddPoint(At(x, y), HBReal(0.0));
@@ -146,14 +116,6 @@ protected:
         if (!target) return nullptr;
         return target->Edit(&document_, &view_);
     }
-
-    views_test::ViewsTestSetup setup_;
-    std::shared_ptr<views_test::FakeViewServices> services_;
-    ktScopedViewServices installed_;
-    ktDoc document_;
-    RecordingDC target_;
-    dvDC dc_;
-    ViewTransform view_;
 };
 
 // --- Angles ------------------------------------------------------------------------------

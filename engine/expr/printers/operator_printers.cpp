@@ -1,0 +1,171 @@
+// Engine text and content MathML of the operator, relation and logic nodes.
+//
+// The engine text brackets operands wherever an operator could bind differently:
+// powers, quotients, differences and two-operand products bracket both operands,
+// (a)^(b); sums and products bracket themselves as a whole, so the two-operand sum,
+// which brackets nothing, relies on the operators around it.
+
+#include "engine/expr/nodes/binary_operators.h"
+#include "engine/expr/nodes/difference_rvalue.h"
+#include "engine/expr/nodes/divide_rvalue.h"
+#include "engine/expr/nodes/either_or_rvalue.h"
+#include "engine/expr/nodes/evaluate_at_rvalue.h"
+#include "engine/expr/nodes/function_rvalue.h"
+#include "engine/expr/nodes/if_zero_rvalue.h"
+#include "engine/expr/nodes/logic_rvalue.h"
+#include "engine/expr/nodes/power_rvalue.h"
+#include "engine/expr/nodes/relation_rvalue.h"
+#include "engine/expr/stack_depth.h"
+#include "engine/expr/nodes/uminus_rvalue.h"
+#include "engine/expr/wide_string.h"
+
+namespace qb {
+
+namespace {
+
+// wrap(a) op wrap(b).
+std::wstring BracketedInfix(const BinaryRValue& node, const wchar_t* op, int32_t digits) {
+    std::wstring text = RValue::Parenthesize(node.Left().ToText(digits));
+    text += op;
+    text += RValue::Parenthesize(node.Right().ToText(digits));
+    return text;
+}
+
+// a op b.
+std::wstring PlainInfix(const BinaryRValue& node, const std::wstring& op, int32_t digits) {
+    return node.Left().ToText(digits) + op + node.Right().ToText(digits);
+}
+
+}  // namespace
+
+// --- Power ----------------------------------------------------------------------------------
+
+std::wstring PowerRValue::ToText(int32_t digits) const {
+    return BracketedInfix(*this, L"^", digits);
+}
+
+std::wstring PowerRValue::MathMLName() const { return L"power"; }
+
+bool NegativeNumberExponent(const PowerRValue& power, SymScalar& magnitude) {
+    const SymScalar exponent = power.Exponent();
+    return exponent->IsNumber() && exponent->ExtractNegation(magnitude);
+}
+
+std::wstring PowerRValue::ToMathMLContent(int32_t digits) const {
+    CheckStackDepth();
+    SymScalar negated(nullptr);
+    if (NegativeNumberExponent(*this, negated)) {
+        // b^(-m) as 1 / b^m, with b^1 written as b.
+        const SymScalar denominator =
+            negated.IsOne() ? Base() : SymScalar(new PowerRValue(Base(), negated));
+        return SymScalar(new DivideRValue(SymScalar(1), denominator))->ToMathMLContent(digits);
+    }
+    if (Exponent()->IsHalf()) return SymScalar(new SqrtRValue(Base()))->ToMathMLContent(digits);
+    return BinaryRValue::ToMathMLContent(digits);
+}
+
+// --- Quotient, difference, two-operand sum and product ----------------------------------------
+
+std::wstring DivideRValue::ToText(int32_t digits) const {
+    return BracketedInfix(*this, L"/", digits);
+}
+std::wstring DivideRValue::MathMLName() const { return L"divide"; }
+
+std::wstring DifferenceRValue::ToText(int32_t digits) const {
+    return BracketedInfix(*this, L"-", digits);
+}
+std::wstring DifferenceRValue::MathMLName() const { return L"minus"; }
+
+std::wstring BinarySumRValue::ToText(int32_t digits) const {
+    return PlainInfix(*this, L"+", digits);
+}
+std::wstring BinarySumRValue::MathMLName() const { return L"plus"; }
+
+std::wstring BinaryProductRValue::ToText(int32_t digits) const {
+    return BracketedInfix(*this, L"*", digits);
+}
+std::wstring BinaryProductRValue::MathMLName() const { return L"times"; }
+
+// --- Relations --------------------------------------------------------------------------------
+
+std::wstring EqualRValue::ToText(int32_t digits) const { return PlainInfix(*this, L"=", digits); }
+std::wstring EqualRValue::MathMLName() const { return L"eq"; }
+
+std::wstring InequalityRValue::ToText(int32_t digits) const {
+    return PlainInfix(*this, RelationText(relation_), digits);
+}
+
+std::wstring InequalityRValue::MathMLName() const {
+    switch (relation_) {
+        case kLess:
+            return L"lt";
+        case kLessOrEqual:
+            return L"leq";
+        case kGreaterOrEqual:
+            return L"geq";
+        case kGreater:
+            return L"gt";
+        default:
+            return std::wstring();
+    }
+}
+
+std::wstring InequalityRValue::ToMathMLContent(int32_t digits) const {
+    // An element with an empty name would not be XML; a relation of unknown code
+    // (only a damaged image makes one) writes nothing, like the error leaf.
+    if (MathMLName().empty()) return std::wstring();
+    return BinaryRValue::ToMathMLContent(digits);
+}
+
+// --- Evaluation at a point, negation ----------------------------------------------------------
+
+std::wstring EvaluateAtRValue::ToText(int32_t digits) const {
+    return PlainInfix(*this, L"|", digits);
+}
+
+std::wstring EvaluateAtRValue::ToMathMLContent(int32_t digits) const {
+    return Expression()->ToMathMLContent(digits);
+}
+
+std::wstring UMinusRValue::ToText(int32_t digits) const {
+    return L"-" + Parenthesize(Argument().ToText(digits));
+}
+std::wstring UMinusRValue::OwnName() const { return L"-"; }
+std::wstring UMinusRValue::MathMLName() const { return L"minus"; }
+
+// --- Logic ------------------------------------------------------------------------------------
+
+std::wstring LogicalAndRValue::ToText(int32_t digits) const {
+    return BracketedInfix(*this, L" and ", digits);
+}
+std::wstring LogicalAndRValue::MathMLName() const { return L"and"; }
+
+std::wstring LogicalOrRValue::ToText(int32_t digits) const {
+    return BracketedInfix(*this, L" or ", digits);
+}
+std::wstring LogicalOrRValue::MathMLName() const { return L"or"; }
+
+std::wstring LogicalNotRValue::ToText(int32_t digits) const {
+    return L" not " + Parenthesize(Argument().ToText(digits));
+}
+std::wstring LogicalNotRValue::MathMLName() const { return L"not"; }
+
+// --- Choices ----------------------------------------------------------------------------------
+
+std::wstring EitherOrRValue::ToText(int32_t digits) const {
+    return PreferredBranch().ToText(digits);
+}
+
+std::wstring EitherOrRValue::ToMathMLContent(int32_t digits) const {
+    return PreferredBranch()->ToMathMLContent(digits);
+}
+
+std::wstring IfZeroRValue::ToText(int32_t digits) const { return Otherwise().ToText(digits); }
+
+std::wstring IfZeroRValue::ToMathMLContent(int32_t digits) const {
+    return Otherwise()->ToMathMLContent(digits);
+}
+
+std::wstring IfZeroRValue::MathMLName() const { return L"IfZero"; }
+
+}  // namespace qb

@@ -1,0 +1,80 @@
+#pragma once
+
+// The frame of the image tests that draw real items of a real document on the recording
+// DC: the view services faked, one world unit to 48 pixels with the world origin at device
+// (192, 192), y upward, a square canvas, and a pen and brush of the caller's on the DC
+// (colour 1, 2, 3 at width 9; colour 4, 5, 6) that an image must leave as it found them.
+// The document's evaluations are stopped and waited for before the document goes.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <set>
+
+#include <wx/brush.h>
+#include <wx/init.h>
+#include <wx/pen.h>
+
+#include "doc/items/display/display_properties.h"
+#include "doc/model/doc.h"
+#include "ui/draw/dv_dc.h"
+#include "ui/draw/recording_dc.h"
+#include "ui/draw/view_transform.h"
+#include "ui/views/item_image.h"
+#include "ui/views/tests/views_test_support.h"
+#include "ui/views/view_services.h"
+
+namespace qb {
+namespace views_test {
+
+// The toolkit's base started for one test, ahead of the fixture (listed as the first base):
+// the headless image tests have no program-wide environment that starts it.
+struct ToolkitForTest {
+    wxInitializer init;
+};
+
+class RecordedDrawingTest : public ::testing::Test {
+protected:
+    explicit RecordedDrawingTest(int canvas = 400)
+        : services_(std::make_shared<FakeViewServices>()), installed_(services_),
+          dc_(&target_) {
+        ktDisplayProperties::InitFactoryDefaults();
+        view_.SetResolution(96, 96);
+        view_.SetWorldOriginOnPage(s_point(HBReal(2 * 25.4), HBReal(2 * 25.4)));
+        view_.SetVisibleDeviceRect(wxRect(0, 0, canvas, canvas));
+        dc_.SetViewRect(wxRect(0, 0, canvas, canvas));
+        dc_.SetPen(wxPen(wxColour(1, 2, 3), 9));
+        dc_.SetBrush(wxBrush(wxColour(4, 5, 6)));
+    }
+    ~RecordedDrawingTest() override {
+        document_.StopAllEvaluations();
+        EXPECT_TRUE(WaitForNoRunningEvaluations());
+    }
+
+    // Draws the item with the image on a fresh recording; the layers that got shapes.
+    std::set<int> DrawRecorded(const ktItemImage& image, const ktItemWeakRef& item) {
+        target_.ClearLog();
+        dc_.GetShapeSet() = dvShapeSet();
+        dc_.BeginRecording(-1);
+        image.Draw(&dc_, &view_, item);
+        dc_.EndRecording();
+        return LayersWithShapes(dc_.GetShapeSet());
+    }
+
+    void ExpectCallersPenAndBrush() const {
+        EXPECT_EQ(target_.GetPen().GetColour(), wxColour(1, 2, 3));
+        EXPECT_EQ(target_.GetPen().GetWidth(), 9);
+        EXPECT_EQ(target_.GetBrush().GetColour(), wxColour(4, 5, 6));
+    }
+
+    ViewsTestSetup setup_;
+    std::shared_ptr<FakeViewServices> services_;
+    ktScopedViewServices installed_;
+    ktDoc document_;
+    RecordingDC target_;
+    dvDC dc_;
+    ViewTransform view_;
+};
+
+}  // namespace views_test
+}  // namespace qb
