@@ -17,7 +17,7 @@
 #include "doc/file/doc_file_io.h"
 #include "doc/items/circle.h"
 #include "doc/items/conic.h"
-#include "doc/items/display_properties.h"
+#include "doc/items/display/display_properties.h"
 #include "doc/items/incidence.h"
 #include "doc/items/item_visitor.h"
 #include "doc/items/line_items.h"
