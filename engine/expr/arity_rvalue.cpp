@@ -191,12 +191,12 @@ void FixedArityRValue<N>::MarkDependence(const SymScalar& variable) {
 }
 
 template <int N>
-std::wstring FixedArityRValue<N>::ToMathMLContent(int32_t digits) const {
+void FixedArityRValue<N>::WriteMathMLContent(std::wstring& out, int32_t digits) const {
     CheckStackDepth();
-    std::vector<std::wstring> contents;
-    contents.reserve(N);
-    for (const SymScalar& op : operands_) contents.push_back(op->ToMathMLContent(digits));
-    return ApplyOperator(OperatorElement(MathMLName()), std::move(contents));
+    AppendOpenTag(out, L"apply");
+    out += OperatorElement(MathMLName());
+    for (const SymScalar& op : operands_) op->WriteMathMLContent(out, digits);
+    AppendCloseTag(out, L"apply");
 }
 
 template <int N>

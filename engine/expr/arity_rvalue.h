@@ -67,7 +67,7 @@ public:
     void WriteBody(HBWriteFile& stream) const override;
     void ReadBody(HBReadFile& stream) override;
     // apply(empty(MathMLName) operands...).
-    std::wstring ToMathMLContent(int32_t digits) const override;
+    void WriteMathMLContent(std::wstring& out, int32_t digits) const override;
 
     // The content MathML element name of the kind. Default: empty.
     virtual std::wstring MathMLName() const;
@@ -364,7 +364,7 @@ public:
     void WriteBody(HBWriteFile& stream) const override;
     void ReadBody(HBReadFile& stream) override;
     // apply(empty(MathMLName) operands...).
-    std::wstring ToMathMLContent(int32_t digits) const override;
+    void WriteMathMLContent(std::wstring& out, int32_t digits) const override;
 
 protected:
     explicit NaryRValue(NodeTag tag) noexcept : RValue(tag) {}

@@ -30,6 +30,13 @@ std::wstring ToMathMLContent(const SymScalar& x, const ContentMathMLOptions& opt
     return x->ToMathMLContent(options.digits);
 }
 
+void WriteContentElement(std::wstring& out, std::wstring_view name, const SymScalar& operand,
+                         int32_t digits) {
+    AppendOpenTag(out, name);
+    operand->WriteMathMLContent(out, digits);
+    AppendCloseTag(out, name);
+}
+
 std::wstring ContentNumberElement(std::wstring_view type, const std::wstring& text) {
     std::wstring element = L"<cn type = '";
     element.append(type).append(L"'>").append(text).append(L"</cn>");

@@ -347,11 +347,14 @@ void NaryRValue::MarkDependence(const SymScalar& variable) {
     SetDependencyState(depends ? kDependsOnVariable : kIndependentOfVariable);
 }
 
-std::wstring NaryRValue::ToMathMLContent(int32_t digits) const {
+void NaryRValue::WriteMathMLContent(std::wstring& out, int32_t digits) const {
     CheckStackDepth();
-    std::vector<std::wstring> contents = OperandTexts(
-        List(), [digits](const SymScalar& op) { return op->ToMathMLContent(digits); });
-    return ApplyOperator(OperatorElement(MathMLName()), std::move(contents));
+    AppendOpenTag(out, L"apply");
+    out += OperatorElement(MathMLName());
+    WriteOperandTexts(out, List(), L"", [digits](std::wstring& text, const SymScalar& op) {
+        op->WriteMathMLContent(text, digits);
+    });
+    AppendCloseTag(out, L"apply");
 }
 
 }  // namespace qb

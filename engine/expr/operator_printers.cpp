@@ -51,17 +51,21 @@ bool NegativeNumberExponent(const PowerRValue& power, SymScalar& magnitude) {
     return exponent->IsNumber() && exponent->ExtractNegation(magnitude);
 }
 
-std::wstring PowerRValue::ToMathMLContent(int32_t digits) const {
+void PowerRValue::WriteMathMLContent(std::wstring& out, int32_t digits) const {
     CheckStackDepth();
     SymScalar negated(nullptr);
     if (NegativeNumberExponent(*this, negated)) {
         // b^(-m) as 1 / b^m, with b^1 written as b.
         const SymScalar denominator =
             negated.IsOne() ? Base() : SymScalar(new PowerRValue(Base(), negated));
-        return SymScalar(new DivideRValue(SymScalar(1), denominator))->ToMathMLContent(digits);
+        SymScalar(new DivideRValue(SymScalar(1), denominator))->WriteMathMLContent(out, digits);
+        return;
     }
-    if (Exponent()->IsHalf()) return SymScalar(new SqrtRValue(Base()))->ToMathMLContent(digits);
-    return BinaryRValue::ToMathMLContent(digits);
+    if (Exponent()->IsHalf()) {
+        SymScalar(new SqrtRValue(Base()))->WriteMathMLContent(out, digits);
+        return;
+    }
+    BinaryRValue::WriteMathMLContent(out, digits);
 }
 
 // --- Quotient, difference, two-operand sum and product ----------------------------------------
@@ -110,11 +114,11 @@ std::wstring InequalityRValue::MathMLName() const {
     }
 }
 
-std::wstring InequalityRValue::ToMathMLContent(int32_t digits) const {
+void InequalityRValue::WriteMathMLContent(std::wstring& out, int32_t digits) const {
     // An element with an empty name would not be XML; a relation of unknown code
     // (only a damaged image makes one) writes nothing, like the error leaf.
-    if (MathMLName().empty()) return std::wstring();
-    return BinaryRValue::ToMathMLContent(digits);
+    if (MathMLName().empty()) return;
+    BinaryRValue::WriteMathMLContent(out, digits);
 }
 
 // --- Evaluation at a point, negation ----------------------------------------------------------
@@ -123,8 +127,8 @@ std::wstring EvaluateAtRValue::ToText(int32_t digits) const {
     return PlainInfix(*this, L"|", digits);
 }
 
-std::wstring EvaluateAtRValue::ToMathMLContent(int32_t digits) const {
-    return Expression()->ToMathMLContent(digits);
+void EvaluateAtRValue::WriteMathMLContent(std::wstring& out, int32_t digits) const {
+    Expression()->WriteMathMLContent(out, digits);
 }
 
 std::wstring UMinusRValue::ToText(int32_t digits) const {
@@ -156,14 +160,14 @@ std::wstring EitherOrRValue::ToText(int32_t digits) const {
     return PreferredBranch().ToText(digits);
 }
 
-std::wstring EitherOrRValue::ToMathMLContent(int32_t digits) const {
-    return PreferredBranch()->ToMathMLContent(digits);
+void EitherOrRValue::WriteMathMLContent(std::wstring& out, int32_t digits) const {
+    PreferredBranch()->WriteMathMLContent(out, digits);
 }
 
 std::wstring IfZeroRValue::ToText(int32_t digits) const { return Otherwise().ToText(digits); }
 
-std::wstring IfZeroRValue::ToMathMLContent(int32_t digits) const {
-    return Otherwise()->ToMathMLContent(digits);
+void IfZeroRValue::WriteMathMLContent(std::wstring& out, int32_t digits) const {
+    Otherwise()->WriteMathMLContent(out, digits);
 }
 
 std::wstring IfZeroRValue::MathMLName() const { return L"IfZero"; }

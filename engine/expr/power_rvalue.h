@@ -38,7 +38,7 @@ class PowerRValue final : public BinaryRValue {
     QB_SYSTEM_PRINTERS
     // A negative exponent is written as a quotient, 1 over the base to the negated
     // exponent; an exponent one half as a square root; otherwise the power element.
-    std::wstring ToMathMLContent(int32_t digits) const override;
+    void WriteMathMLContent(std::wstring& out, int32_t digits) const override;
     std::wstring MathMLName() const override;  // "power"
 
     // --- Exponent queries (power_rvalue.cpp) -------------------------------------------

@@ -50,7 +50,7 @@ class ProductRValue final : public NaryRValue {
     std::wstring ToText(int32_t digits) const override;
     // Other systems (system_printers_*.cpp).
     QB_SYSTEM_PRINTERS
-    std::wstring ToMathMLContent(int32_t digits) const override;
+    void WriteMathMLContent(std::wstring& out, int32_t digits) const override;
 
     // --- Values -----------------------------------------------------------------------
     HBReal NumericValue() const override;

@@ -147,7 +147,13 @@ std::wstring RValue::ToMaxima(int32_t) const {
     return TextWithInfinityWords(*this, L"inf", L"-inf");
 }
 std::wstring RValue::ToNSpire(int32_t) const { return ToText(15); }
-std::wstring RValue::ToMathMLContent(int32_t) const { return std::wstring(); }
+std::wstring RValue::ToMathMLContent(int32_t digits) const {
+    std::wstring text;
+    WriteMathMLContent(text, digits);
+    return text;
+}
+
+void RValue::WriteMathMLContent(std::wstring&, int32_t) const {}
 
 // --- Algebra --------------------------------------------------------------------------
 

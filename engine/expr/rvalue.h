@@ -136,8 +136,12 @@ public:
     virtual std::wstring ToDerive(int32_t option) const;       // "inf" words, else ToText(15)
     virtual std::wstring ToMaxima(int32_t option) const;       // "inf" words, else ToText(15)
     virtual std::wstring ToNSpire(int32_t option) const;       // default ToText(15)
-    // Content MathML. Default: empty text.
-    virtual std::wstring ToMathMLContent(int32_t digits) const;
+    // Content MathML: what WriteMathMLContent writes, in a text of its own.
+    std::wstring ToMathMLContent(int32_t digits) const;
+    // Appends the node's content MathML to out. The whole tree writes into the one
+    // text, so a deep tree's text is written once instead of copied into a new text
+    // at every level above it. Default: nothing.
+    virtual void WriteMathMLContent(std::wstring& out, int32_t digits) const;
     std::wstring ToTextDefault() const { return ToText(15); }
     // In the text's own buffer: a printer's bracketed operand text is not copied again.
     static std::wstring Parenthesize(std::wstring text) {
