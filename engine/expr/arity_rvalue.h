@@ -21,6 +21,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -334,6 +335,10 @@ public:
     // come with their printers.
     std::wstring JoinOperandTexts(const std::wstring& open, const std::wstring& separator,
                                   const std::wstring& close, int32_t digits) const;
+    // The same text appended to out.
+    void WriteJoinedOperandTexts(std::wstring& out, std::wstring_view open,
+                                 std::wstring_view separator, std::wstring_view close,
+                                 int32_t digits) const;
 
     // --- RValue ---------------------------------------------------------------------
     SymScalar Derivative(const SymScalar& variable) const override;

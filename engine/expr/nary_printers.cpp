@@ -103,19 +103,22 @@ bool IsLooseInfixText(const RValue& node) {
 
 }  // namespace
 
-std::wstring SumRValue::ToText(int32_t digits) const {
-    return JoinOperandTexts(L"(", L"+", L")", digits);
+void SumRValue::WriteText(std::wstring& out, int32_t digits) const {
+    WriteJoinedOperandTexts(out, L"(", L"+", L")", digits);
 }
 
-std::wstring ProductRValue::ToText(int32_t digits) const {
+void ProductRValue::WriteText(std::wstring& out, int32_t digits) const {
     CheckStackDepth();
     // A factor that is a difference, quotient or two-operand sum is bracketed as a
     // whole: (x*(a)-(b)) would read as x*a - b.
-    std::vector<std::wstring> texts = OperandTexts(Operands(), [digits](const SymScalar& op) {
-        std::wstring text = op.ToText(digits);
-        return IsLooseInfixText(op.Node()) ? Parenthesize(std::move(text)) : text;
+    out += L'(';
+    WriteOperandTexts(out, Operands(), L"*", [digits](std::wstring& text, const SymScalar& op) {
+        const bool loose = IsLooseInfixText(op.Node());
+        if (loose) text += L'(';
+        op.WriteText(text, digits);
+        if (loose) text += L')';
     });
-    return JoinAroundLargest(L"(", std::move(texts), L"*", L")");
+    out += L')';
 }
 
 void ProductRValue::WriteMathMLContent(std::wstring& out, int32_t digits) const {

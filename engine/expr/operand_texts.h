@@ -7,6 +7,7 @@
 // copying its text costs only the text's length. Handles on one node that cache
 // different values are printed each (a printer may show the cached value).
 
+#include <algorithm>
 #include <span>
 #include <string>
 #include <string_view>
@@ -62,8 +63,10 @@ void WriteOperandTexts(std::wstring& out, std::span<const SymScalar> operands,
         const SymScalar& op = operands[i];
         const auto found = written.find(op.NodePtr());
         if (found != written.end() && SameCachedValue(operands[found->second.index], op)) {
-            // Room first: the copy reads from the text it extends.
-            out.reserve(out.size() + found->second.length);
+            // Room first, grown as appending grows it: the copy reads from the text it
+            // extends.
+            const size_t needed = out.size() + found->second.length;
+            if (needed > out.capacity()) out.reserve(std::max(needed, 2 * out.capacity()));
             out.append(out, found->second.start, found->second.length);
             continue;
         }

@@ -31,6 +31,18 @@ std::wstring BracketedInfix(const BinaryRValue& node, const wchar_t* op, int32_t
     return text;
 }
 
+// The same appended to out.
+void WriteBracketedInfix(std::wstring& out, const BinaryRValue& node, const wchar_t* op,
+                         int32_t digits) {
+    out += L'(';
+    node.Left().WriteText(out, digits);
+    out += L')';
+    out += op;
+    out += L'(';
+    node.Right().WriteText(out, digits);
+    out += L')';
+}
+
 // a op b.
 std::wstring PlainInfix(const BinaryRValue& node, const std::wstring& op, int32_t digits) {
     return node.Left().ToText(digits) + op + node.Right().ToText(digits);
@@ -40,8 +52,8 @@ std::wstring PlainInfix(const BinaryRValue& node, const std::wstring& op, int32_
 
 // --- Power ----------------------------------------------------------------------------------
 
-std::wstring PowerRValue::ToText(int32_t digits) const {
-    return BracketedInfix(*this, L"^", digits);
+void PowerRValue::WriteText(std::wstring& out, int32_t digits) const {
+    WriteBracketedInfix(out, *this, L"^", digits);
 }
 
 std::wstring PowerRValue::MathMLName() const { return L"power"; }
@@ -70,23 +82,25 @@ void PowerRValue::WriteMathMLContent(std::wstring& out, int32_t digits) const {
 
 // --- Quotient, difference, two-operand sum and product ----------------------------------------
 
-std::wstring DivideRValue::ToText(int32_t digits) const {
-    return BracketedInfix(*this, L"/", digits);
+void DivideRValue::WriteText(std::wstring& out, int32_t digits) const {
+    WriteBracketedInfix(out, *this, L"/", digits);
 }
 std::wstring DivideRValue::MathMLName() const { return L"divide"; }
 
-std::wstring DifferenceRValue::ToText(int32_t digits) const {
-    return BracketedInfix(*this, L"-", digits);
+void DifferenceRValue::WriteText(std::wstring& out, int32_t digits) const {
+    WriteBracketedInfix(out, *this, L"-", digits);
 }
 std::wstring DifferenceRValue::MathMLName() const { return L"minus"; }
 
-std::wstring BinarySumRValue::ToText(int32_t digits) const {
-    return PlainInfix(*this, L"+", digits);
+void BinarySumRValue::WriteText(std::wstring& out, int32_t digits) const {
+    Left().WriteText(out, digits);
+    out += L'+';
+    Right().WriteText(out, digits);
 }
 std::wstring BinarySumRValue::MathMLName() const { return L"plus"; }
 
-std::wstring BinaryProductRValue::ToText(int32_t digits) const {
-    return BracketedInfix(*this, L"*", digits);
+void BinaryProductRValue::WriteText(std::wstring& out, int32_t digits) const {
+    WriteBracketedInfix(out, *this, L"*", digits);
 }
 std::wstring BinaryProductRValue::MathMLName() const { return L"times"; }
 
@@ -131,8 +145,10 @@ void EvaluateAtRValue::WriteMathMLContent(std::wstring& out, int32_t digits) con
     Expression()->WriteMathMLContent(out, digits);
 }
 
-std::wstring UMinusRValue::ToText(int32_t digits) const {
-    return L"-" + Parenthesize(Argument().ToText(digits));
+void UMinusRValue::WriteText(std::wstring& out, int32_t digits) const {
+    out += L"-(";
+    Argument().WriteText(out, digits);
+    out += L')';
 }
 std::wstring UMinusRValue::OwnName() const { return L"-"; }
 std::wstring UMinusRValue::MathMLName() const { return L"minus"; }

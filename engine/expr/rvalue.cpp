@@ -155,6 +155,8 @@ std::wstring RValue::ToMathMLContent(int32_t digits) const {
 
 void RValue::WriteMathMLContent(std::wstring&, int32_t) const {}
 
+void RValue::WriteText(std::wstring& out, int32_t digits) const { out += ToText(digits); }
+
 // --- Algebra --------------------------------------------------------------------------
 
 SymScalar RValue::Negate() const {

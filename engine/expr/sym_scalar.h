@@ -141,6 +141,11 @@ public:
         CheckStackDepth();
         return node_->ToText(digits);
     }
+    // The same text appended to out (RValue::WriteText).
+    void WriteText(std::wstring& out, int32_t digits = 15) const {
+        CheckStackDepth();
+        node_->WriteText(out, digits);
+    }
     // The comparison's answer for the two nodes (0 equal).
     int32_t CompareTo(const SymScalar& other, const SymScalarComparison& comparison) const;
 

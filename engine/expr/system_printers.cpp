@@ -39,6 +39,15 @@ std::wstring PrintFor(const SymScalar& expression, PrintTarget target, int32_t o
     return PrintFor(expression.Node(), target, option);
 }
 
+void WriteFor(std::wstring& out, const SymScalar& expression, PrintTarget target, int32_t option) {
+    CheckStackDepth();  // as in PrintFor
+    expression.Node().WriteSystemText(out, target, option);
+}
+
+void RValue::WriteSystemText(std::wstring& out, PrintTarget target, int32_t option) const {
+    out += PrintFor(*this, target, option);
+}
+
 std::wstring InfinityWordFor(const RValue& node, PrintTarget target) {
     const wchar_t* word = nullptr;
     switch (target) {
