@@ -8,6 +8,7 @@
 #include "engine/expr/shared_walk_memo.h"
 #include "engine/expr/stack_depth.h"
 #include "engine/expr/sym_scalar_comparison.h"
+#include "engine/expr/text_limit.h"
 #include "engine/expr/wide_string.h"
 
 namespace qb {
@@ -195,7 +196,10 @@ void FixedArityRValue<N>::WriteMathMLContent(std::wstring& out, int32_t digits) 
     CheckStackDepth();
     AppendOpenTag(out, L"apply");
     out += OperatorElement(MathMLName());
-    for (const SymScalar& op : operands_) op->WriteMathMLContent(out, digits);
+    for (const SymScalar& op : operands_) {
+        op->WriteMathMLContent(out, digits);
+        CheckTextLength(out);
+    }
     AppendCloseTag(out, L"apply");
 }
 

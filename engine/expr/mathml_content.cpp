@@ -4,6 +4,7 @@
 #include "engine/expr/html_entities.h"
 #include "engine/expr/sym_expression.h"
 #include "engine/expr/sym_scalar.h"
+#include "engine/expr/text_limit.h"
 #include "engine/expr/wide_string.h"
 #include "engine/notation/layout/mui_object.h"
 
@@ -34,6 +35,7 @@ void WriteContentElement(std::wstring& out, std::wstring_view name, const SymSca
                          int32_t digits) {
     AppendOpenTag(out, name);
     operand->WriteMathMLContent(out, digits);
+    CheckTextLength(out);
     AppendCloseTag(out, name);
 }
 

@@ -11,6 +11,7 @@
 #include "engine/expr/rv_variable.h"
 #include "engine/expr/stack_depth.h"
 #include "engine/expr/sum_rvalue.h"
+#include "engine/expr/text_limit.h"
 #include "engine/expr/wide_string.h"
 
 namespace qb {
@@ -62,7 +63,10 @@ void WriteQuotientPart(std::wstring& out, const std::vector<SymScalar>& factors,
     }
     AppendOpenTag(out, L"apply");
     out += EmptyTag(L"times");
-    for (const SymScalar& f : factors) f->WriteMathMLContent(out, digits);
+    for (const SymScalar& f : factors) {
+        f->WriteMathMLContent(out, digits);
+        CheckTextLength(out);
+    }
     AppendCloseTag(out, L"apply");
 }
 
@@ -153,6 +157,7 @@ void PiecewiseRValue::WriteMathMLContent(std::wstring& out, int32_t digits) cons
             AppendOpenTag(out, L"piece");
             (*value)->WriteMathMLContent(out, digits);
             (*condition)->WriteMathMLContent(out, digits);
+            CheckTextLength(out);
             AppendCloseTag(out, L"piece");
         } else {
             AppendOpenTag(out, L"otherwise");

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "engine/expr/sym_scalar.h"
+#include "engine/expr/text_limit.h"
 
 namespace qb {
 
@@ -48,7 +49,8 @@ std::vector<std::wstring> OperandTexts(std::span<const SymScalar> operands, Prin
 
 // Writes the operands' texts onto the end of out with the separator between them,
 // each operand written once however often the list holds it: a repeated handle copies
-// the text its node's first handle wrote (under the same condition as above).
+// the text its node's first handle wrote (under the same condition as above). The text
+// is held to the printers' limit (text_limit.h) after every operand.
 template <class Write>
 void WriteOperandTexts(std::wstring& out, std::span<const SymScalar> operands,
                        std::wstring_view separator, Write write) {
@@ -68,10 +70,12 @@ void WriteOperandTexts(std::wstring& out, std::span<const SymScalar> operands,
             const size_t needed = out.size() + found->second.length;
             if (needed > out.capacity()) out.reserve(std::max(needed, 2 * out.capacity()));
             out.append(out, found->second.start, found->second.length);
+            CheckTextLength(out);
             continue;
         }
         const size_t start = out.size();
         write(out, op);
+        CheckTextLength(out);
         written.try_emplace(op.NodePtr(), Written{i, start, out.size() - start});
     }
 }

@@ -11,6 +11,7 @@
 #include "engine/expr/stack_depth.h"
 #include "engine/expr/sym_scalar.h"
 #include "engine/expr/sym_scalar_comparison.h"
+#include "engine/expr/text_limit.h"
 #include "engine/notation/layout/mui_string.h"
 #include "engine/numeric/big_integer.h"
 
@@ -155,7 +156,10 @@ std::wstring RValue::ToMathMLContent(int32_t digits) const {
 
 void RValue::WriteMathMLContent(std::wstring&, int32_t) const {}
 
-void RValue::WriteText(std::wstring& out, int32_t digits) const { out += ToText(digits); }
+void RValue::WriteText(std::wstring& out, int32_t digits) const {
+    out += ToText(digits);
+    CheckTextLength(out);
+}
 
 // --- Algebra --------------------------------------------------------------------------
 
