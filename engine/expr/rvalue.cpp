@@ -151,6 +151,7 @@ std::wstring RValue::ToNSpire(int32_t) const { return ToText(15); }
 std::wstring RValue::ToMathMLContent(int32_t digits) const {
     std::wstring text;
     WriteMathMLContent(text, digits);
+    CheckTextLength(text);
     return text;
 }
 

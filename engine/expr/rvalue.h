@@ -31,6 +31,7 @@
 #include "engine/expr/expr_fwd.h"
 #include "engine/expr/hb_sequenceable_object.h"
 #include "engine/expr/stack_depth.h"
+#include "engine/expr/text_limit.h"
 #include "engine/numeric/hbreal.h"
 
 namespace qb {
@@ -136,6 +137,7 @@ public:
     std::wstring WrittenText(int32_t digits) const {
         std::wstring text;
         WriteText(text, digits);
+        CheckTextLength(text);
         return text;
     }
     // Other systems; option's low byte is the indexed-names flag.

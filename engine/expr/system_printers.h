@@ -13,6 +13,7 @@
 #include <string>
 
 #include "engine/expr/expr_fwd.h"
+#include "engine/expr/text_limit.h"
 
 namespace qb {
 
@@ -51,6 +52,7 @@ std::wstring InfinityWordFor(const RValue& node, PrintTarget target);
     std::wstring SystemText(::qb::PrintTarget target, int32_t option) const {                \
         std::wstring text;                                                                   \
         WriteSystemText(text, target, option);                                               \
+        ::qb::CheckTextLength(text);                                                         \
         return text;                                                                         \
     }                                                                                        \
     QB_SYSTEM_PRINTER_OVERRIDES
