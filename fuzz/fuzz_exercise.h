@@ -8,10 +8,10 @@
 // too deep for the stack); anything else, a crash, a hang or a broken invariant is a
 // finding.
 //
-// Texts are held to a smaller limit than the program's (text_limit.h): an input of a
-// hundred bytes can share its way to a text of millions of characters, which costs
-// seconds to write and parse without saying more about the printers than its first
-// million characters do.
+// Texts are held to a limit (text_limit.h; the program has none): an input of a hundred
+// bytes can share its way to a text of millions of characters, which costs seconds to
+// write and parse without saying more about the printers than its first million
+// characters do.
 
 #include <expat.h>
 

@@ -6,11 +6,12 @@
 // printers write can refer back to an earlier part, so such a text cannot be written
 // at all; the writers check the length of the text they build as they go and, once it
 // passes the limit, throw AlgebraException("expression too large to print") instead of
-// running out of time or memory. The work done before the refusal is bounded by the
-// limit, since every character written is checked.
+// running out of time or memory. The work done before the refusal grows with the
+// limit, not with the whole text.
 //
-// The limit is far beyond any text a person or another program reads. A caller that
-// wants a smaller one (a test, a fuzz target that must stay fast) sets it for the
+// By default there is no limit: documents store their expressions as content MathML,
+// and a document must save whatever it holds. A caller that can do without a text too
+// long to be of use (a test, a fuzz target that must stay fast) sets a limit for the
 // calling thread with TextLimitScope.
 
 #include <cstddef>
@@ -18,16 +19,14 @@
 
 namespace qb {
 
-// Characters, about 64 MiB of engine text.
-inline constexpr std::size_t kDefaultTextLimit = std::size_t{1} << 24;
-
 namespace detail {
 extern thread_local std::size_t tTextLimit;
 [[noreturn]] void ThrowTextTooLong();
 }  // namespace detail
 
 // While an object of this class lives, the printers on the calling thread refuse
-// texts longer than its limit. Scopes nest; the previous limit comes back at the end.
+// texts longer than its limit (in characters). Scopes nest; the previous limit comes
+// back at the end.
 class TextLimitScope {
   public:
     explicit TextLimitScope(std::size_t limit) noexcept : previous_(detail::tTextLimit) {
