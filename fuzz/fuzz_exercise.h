@@ -7,10 +7,16 @@
 // the same). The engine may refuse any step with AlgebraException (a limit, a tree
 // too deep for the stack); anything else, a crash, a hang or a broken invariant is a
 // finding.
+//
+// Texts are held to a limit (text_limit.h; the program has none): an input of a hundred
+// bytes can share its way to a text of millions of characters, which costs seconds to
+// write and parse without saying more about the printers than its first million
+// characters do.
 
 #include <expat.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -26,6 +32,7 @@
 #include "engine/expr/sym_expression.h"
 #include "engine/expr/sym_scalar.h"
 #include "engine/expr/sym_scalar_comparison.h"
+#include "engine/expr/text_limit.h"
 #include "engine/numeric/byte_stream.h"
 
 namespace qb::fuzz {
@@ -162,9 +169,13 @@ inline void ExerciseScalar(const SymScalar& original) {
     });
 }
 
+// Characters of the longest text an input may print.
+inline constexpr std::size_t kTextLimit = std::size_t{1} << 20;
+
 // Everything above on the value. Printing must leave its image as it was.
 inline void Exercise(const SymExpression& value) {
     if (value.IsEmpty()) return;
+    const TextLimitScope limit(kTextLimit);
     const CountedRef<HBBufObject> before = ImageOrNull(value);
     PrintEverything(*value.Object());
     if (value.IsScalar()) Refusable([&] { value.AsScalar()->ToJava(); });

@@ -8,6 +8,7 @@
 #include "engine/expr/shared_walk_memo.h"
 #include "engine/expr/stack_depth.h"
 #include "engine/expr/sym_scalar_comparison.h"
+#include "engine/expr/text_limit.h"
 #include "engine/expr/wide_string.h"
 
 namespace qb {
@@ -191,12 +192,15 @@ void FixedArityRValue<N>::MarkDependence(const SymScalar& variable) {
 }
 
 template <int N>
-std::wstring FixedArityRValue<N>::ToMathMLContent(int32_t digits) const {
+void FixedArityRValue<N>::WriteMathMLContent(std::wstring& out, int32_t digits) const {
     CheckStackDepth();
-    std::vector<std::wstring> contents;
-    contents.reserve(N);
-    for (const SymScalar& op : operands_) contents.push_back(op->ToMathMLContent(digits));
-    return ApplyOperator(OperatorElement(MathMLName()), std::move(contents));
+    AppendOpenTag(out, L"apply");
+    out += OperatorElement(MathMLName());
+    for (const SymScalar& op : operands_) {
+        op->WriteMathMLContent(out, digits);
+        CheckTextLength(out);
+    }
+    AppendCloseTag(out, L"apply");
 }
 
 template <int N>

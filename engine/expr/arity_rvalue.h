@@ -21,6 +21,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -67,7 +68,7 @@ public:
     void WriteBody(HBWriteFile& stream) const override;
     void ReadBody(HBReadFile& stream) override;
     // apply(empty(MathMLName) operands...).
-    std::wstring ToMathMLContent(int32_t digits) const override;
+    void WriteMathMLContent(std::wstring& out, int32_t digits) const override;
 
     // The content MathML element name of the kind. Default: empty.
     virtual std::wstring MathMLName() const;
@@ -334,6 +335,10 @@ public:
     // come with their printers.
     std::wstring JoinOperandTexts(const std::wstring& open, const std::wstring& separator,
                                   const std::wstring& close, int32_t digits) const;
+    // The same text appended to out.
+    void WriteJoinedOperandTexts(std::wstring& out, std::wstring_view open,
+                                 std::wstring_view separator, std::wstring_view close,
+                                 int32_t digits) const;
 
     // --- RValue ---------------------------------------------------------------------
     SymScalar Derivative(const SymScalar& variable) const override;
@@ -364,7 +369,7 @@ public:
     void WriteBody(HBWriteFile& stream) const override;
     void ReadBody(HBReadFile& stream) override;
     // apply(empty(MathMLName) operands...).
-    std::wstring ToMathMLContent(int32_t digits) const override;
+    void WriteMathMLContent(std::wstring& out, int32_t digits) const override;
 
 protected:
     explicit NaryRValue(NodeTag tag) noexcept : RValue(tag) {}

@@ -3,6 +3,8 @@
 // Forward declarations of the expression layer, for headers that only name these
 // types. Includes the type tags, which are cheap.
 
+#include <cstdint>
+
 #include "engine/expr/node_tag.h"
 
 namespace qb {
@@ -25,6 +27,8 @@ class SymScalarFunctional;
 class DecompositionVisitor;
 class IntegerTransformer;
 class SymFunction;
+// The other algebra systems a printer writes for (system_printers.h).
+enum class PrintTarget : int32_t;
 
 // Arity bases.
 class UnaryRValue;

@@ -11,6 +11,7 @@
 #include "engine/expr/stack_depth.h"
 #include "engine/expr/sym_scalar.h"
 #include "engine/expr/sym_scalar_comparison.h"
+#include "engine/expr/text_limit.h"
 #include "engine/notation/layout/mui_string.h"
 #include "engine/numeric/big_integer.h"
 
@@ -147,7 +148,19 @@ std::wstring RValue::ToMaxima(int32_t) const {
     return TextWithInfinityWords(*this, L"inf", L"-inf");
 }
 std::wstring RValue::ToNSpire(int32_t) const { return ToText(15); }
-std::wstring RValue::ToMathMLContent(int32_t) const { return std::wstring(); }
+std::wstring RValue::ToMathMLContent(int32_t digits) const {
+    std::wstring text;
+    WriteMathMLContent(text, digits);
+    CheckTextLength(text);
+    return text;
+}
+
+void RValue::WriteMathMLContent(std::wstring&, int32_t) const {}
+
+void RValue::WriteText(std::wstring& out, int32_t digits) const {
+    out += ToText(digits);
+    CheckTextLength(out);
+}
 
 // --- Algebra --------------------------------------------------------------------------
 

@@ -31,6 +31,7 @@
 #include "engine/expr/expr_fwd.h"
 #include "engine/expr/streams/hb_sequenceable_object.h"
 #include "engine/expr/stack_depth.h"
+#include "engine/expr/text_limit.h"
 #include "engine/numeric/hbreal.h"
 
 namespace qb {
@@ -128,6 +129,17 @@ public:
     // --- Printers -------------------------------------------------------------------
     // Engine syntax with the given significant digits. Default: empty text.
     virtual std::wstring ToText(int32_t digits) const;
+    // Appends ToText(digits) to out. The kinds whose text holds their operands' texts
+    // write it in place, operands included, so that a whole tree's text is written
+    // once into one buffer instead of copied into a new text at every level above.
+    // Such a kind's ToText is WrittenText.
+    virtual void WriteText(std::wstring& out, int32_t digits) const;
+    std::wstring WrittenText(int32_t digits) const {
+        std::wstring text;
+        WriteText(text, digits);
+        CheckTextLength(text);
+        return text;
+    }
     // Other systems; option's low byte is the indexed-names flag.
     virtual std::wstring ToMathematica(int32_t option) const;  // default ToText(15)
     virtual std::wstring ToJava() const;                       // default ToText(15)
@@ -136,8 +148,15 @@ public:
     virtual std::wstring ToDerive(int32_t option) const;       // "inf" words, else ToText(15)
     virtual std::wstring ToMaxima(int32_t option) const;       // "inf" words, else ToText(15)
     virtual std::wstring ToNSpire(int32_t option) const;       // default ToText(15)
-    // Content MathML. Default: empty text.
-    virtual std::wstring ToMathMLContent(int32_t digits) const;
+    // Appends the node's text for the target (the operation above that the target
+    // picks) to out; the writing kinds write it in place, as WriteText does.
+    virtual void WriteSystemText(std::wstring& out, PrintTarget target, int32_t option) const;
+    // Content MathML: what WriteMathMLContent writes, in a text of its own.
+    std::wstring ToMathMLContent(int32_t digits) const;
+    // Appends the node's content MathML to out. The whole tree writes into the one
+    // text, so a deep tree's text is written once instead of copied into a new text
+    // at every level above it. Default: nothing.
+    virtual void WriteMathMLContent(std::wstring& out, int32_t digits) const;
     std::wstring ToTextDefault() const { return ToText(15); }
     // In the text's own buffer: a printer's bracketed operand text is not copied again.
     static std::wstring Parenthesize(std::wstring text) {

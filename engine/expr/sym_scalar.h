@@ -25,6 +25,7 @@
 
 #include "engine/expr/rvalue.h"
 #include "engine/expr/stack_depth.h"
+#include "engine/expr/text_limit.h"
 
 namespace qb {
 
@@ -140,6 +141,13 @@ public:
     std::wstring ToText(int32_t digits = 15) const {
         CheckStackDepth();
         return node_->ToText(digits);
+    }
+    // The same text appended to out (RValue::WriteText), held to the printers' limit
+    // (text_limit.h).
+    void WriteText(std::wstring& out, int32_t digits = 15) const {
+        CheckStackDepth();
+        node_->WriteText(out, digits);
+        CheckTextLength(out);
     }
     // The comparison's answer for the two nodes (0 equal).
     int32_t CompareTo(const SymScalar& other, const SymScalarComparison& comparison) const;

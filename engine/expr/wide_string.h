@@ -60,6 +60,14 @@ std::wstring EmptyTag(const std::wstring& name);
 std::wstring Element(const std::wstring& name, const std::wstring& content);
 // The content-MathML function application: content inside <apply>.
 std::wstring ApplyElement(const std::wstring& content);
+// The same tags written onto the end of a text, for writers that build a whole tree's
+// text in one buffer.
+inline void AppendOpenTag(std::wstring& out, std::wstring_view name) {
+    out.append(L"<").append(name).append(L">");
+}
+inline void AppendCloseTag(std::wstring& out, std::wstring_view name) {
+    out.append(L"</").append(name).append(L">");
+}
 
 // head, the parts in order, then tail, built in the buffer of the longest part. A
 // printer's text for a node is its operands' texts with a little around them; taking

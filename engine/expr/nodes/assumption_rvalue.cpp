@@ -90,8 +90,8 @@ std::wstring RVAssumption::MathMLName() const {
     }
 }
 
-std::wstring RVAssumption::ToMathMLContent(int32_t digits) const {
-    return NamedApplyContentMathML(
+void RVAssumption::WriteMathMLContent(std::wstring& out, int32_t digits) const {
+    out += NamedApplyContentMathML(
         MathMLName(), Argument()->ToMathMLContent(digits) + SymScalar(0)->ToMathMLContent(digits));
 }
 
@@ -170,13 +170,14 @@ std::wstring RVExpressionWithAssumptions::ToNSpire(int32_t option) const {
     return Bracketed(L"[", L"]", [&](const SymScalar& x) { return x->ToNSpire(option); });
 }
 
-std::wstring RVExpressionWithAssumptions::ToMathMLContent(int32_t digits) const {
-    std::wstring content = Expression()->ToMathMLContent(digits);
+void RVExpressionWithAssumptions::WriteMathMLContent(std::wstring& out, int32_t digits) const {
+    AppendOpenTag(out, L"list");
+    Expression()->WriteMathMLContent(out, digits);
     SymScalarListIterator it(assumptions_);
     for (const SymScalar* a = it.First(); a != nullptr; a = it.Next()) {
-        content += (*a)->ToMathMLContent(digits);
+        (*a)->WriteMathMLContent(out, digits);
     }
-    return Element(L"list", content);
+    AppendCloseTag(out, L"list");
 }
 
 SymScalar RVExpressionWithAssumptions::SimplifyOperands() const {

@@ -49,7 +49,7 @@ class RVAssumption final : public UnaryRValue {
     std::wstring ToMaxima(int32_t option) const override;
     std::wstring ToNSpire(int32_t option) const override;
     // apply(gt or lt, e, 0); nothing for another kind (no relation, no element).
-    std::wstring ToMathMLContent(int32_t digits) const override;
+    void WriteMathMLContent(std::wstring& out, int32_t digits) const override;
     std::wstring MathMLName() const override;
     // Kinds other than 0 and 1: an empty string; otherwise the side condition after a
     // bar, " | left>right" (a sum split into its two sides).
@@ -113,7 +113,7 @@ class RVExpressionWithAssumptions final : public UnaryRValue {
     std::wstring ToMaxima(int32_t option) const override;
     std::wstring ToNSpire(int32_t option) const override;
     // list(e, a1, a2, ...).
-    std::wstring ToMathMLContent(int32_t digits) const override;
+    void WriteMathMLContent(std::wstring& out, int32_t digits) const override;
     // With no assumption the expression's own layout; otherwise a column of the
     // expression and its assumptions.
     CountedRef<MUIObject> BuildLayout(const LayoutOptions& options) const override;

@@ -25,8 +25,8 @@ std::wstring ATan2RValue::ToMathematica(int32_t option) const {
            PrintFor(Y(), PrintTarget::kMathematica, option) + L"]";
 }
 
-std::wstring ATan2RValue::ToMathMLContent(int32_t digits) const {
-    return ATan(Y() / X())->ToMathMLContent(digits);
+void ATan2RValue::WriteMathMLContent(std::wstring& out, int32_t digits) const {
+    ATan(Y() / X())->WriteMathMLContent(out, digits);
 }
 
 }  // namespace qb

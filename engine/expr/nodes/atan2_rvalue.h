@@ -37,7 +37,7 @@ class ATan2RValue final : public BinaryRValue {
     std::wstring ToJava() const override;
     std::wstring ToMathematica(int32_t option) const override;
     // The content MathML of the one-argument arc tangent of y/x.
-    std::wstring ToMathMLContent(int32_t digits) const override;
+    void WriteMathMLContent(std::wstring& out, int32_t digits) const override;
     // arctan before the bracketed fraction y over x.
     CountedRef<MUIObject> BuildLayout(const LayoutOptions& options) const override;
 

@@ -22,9 +22,10 @@ class BinarySumRValue final : public BinaryRValue {
     HBReal EvaluateFunction(const HBReal& left, const HBReal& right) const override;  // a + b
     // Printers (operator_printers.cpp): a+b with nothing bracketed (the operators
     // around it supply the brackets); the plus element.
-    std::wstring ToText(int32_t digits) const override;
+    std::wstring ToText(int32_t digits) const override { return WrittenText(digits); }
+    void WriteText(std::wstring& out, int32_t digits) const override;
     // Other systems (system_printers_*.cpp).
-    QB_SYSTEM_PRINTERS
+    QB_SYSTEM_WRITERS
     std::wstring MathMLName() const override;  // "plus"
     // left' + right'.
     SymScalar Derivative(const SymScalar& variable) const override;
@@ -41,9 +42,10 @@ class BinaryProductRValue final : public BinaryRValue {
     SymScalar Rebuild(const SymScalar& left, const SymScalar& right) const override;
     HBReal EvaluateFunction(const HBReal& left, const HBReal& right) const override;  // a * b
     // Printers (operator_printers.cpp): (a)*(b); the times element.
-    std::wstring ToText(int32_t digits) const override;
+    std::wstring ToText(int32_t digits) const override { return WrittenText(digits); }
+    void WriteText(std::wstring& out, int32_t digits) const override;
     // Other systems (system_printers_*.cpp).
-    QB_SYSTEM_PRINTERS
+    QB_SYSTEM_WRITERS
     std::wstring MathMLName() const override;  // "times"
     // The product rule a' b + a b' (left term first); integer 0 when the product is
     // known not to depend on the variable.

@@ -20,9 +20,10 @@ class DifferenceRValue final : public BinaryRValue {
     SymScalar Rebuild(const SymScalar& left, const SymScalar& right) const override;
     HBReal EvaluateFunction(const HBReal& left, const HBReal& right) const override;  // a - b
     // Printers (operator_printers.cpp): (a)-(b); the minus element.
-    std::wstring ToText(int32_t digits) const override;
+    std::wstring ToText(int32_t digits) const override { return WrittenText(digits); }
+    void WriteText(std::wstring& out, int32_t digits) const override;
     // Other systems (system_printers_*.cpp).
-    QB_SYSTEM_PRINTERS
+    QB_SYSTEM_WRITERS
     std::wstring MathMLName() const override;  // "minus"
     // left' - right'.
     SymScalar Derivative(const SymScalar& variable) const override;

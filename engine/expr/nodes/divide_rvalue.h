@@ -26,9 +26,10 @@ class DivideRValue final : public BinaryRValue {
     // indeterminate, never an error.
     HBReal EvaluateFunction(const HBReal& numerator, const HBReal& denominator) const override;
     // Printers (operator_printers.cpp): (a)/(b); the divide element.
-    std::wstring ToText(int32_t digits) const override;
+    std::wstring ToText(int32_t digits) const override { return WrittenText(digits); }
+    void WriteText(std::wstring& out, int32_t digits) const override;
     // Other systems (system_printers_*.cpp).
-    QB_SYSTEM_PRINTERS
+    QB_SYSTEM_WRITERS
     std::wstring MathMLName() const override;  // "divide"
     // The quotient rule (a' b - a b') / b^2; integer 0 when the quotient is known not
     // to depend on the variable.

@@ -27,7 +27,7 @@ class EitherOrRValue final : public BinaryRValue {
     CountedRef<MUIObject> BuildLayout(const LayoutOptions& options) const override;
     // Printers (operator_printers.cpp): the text and content of the preferred form.
     std::wstring ToText(int32_t digits) const override;
-    std::wstring ToMathMLContent(int32_t digits) const override;
+    void WriteMathMLContent(std::wstring& out, int32_t digits) const override;
 
     // The first form when it has strictly fewer nodes (SymScalar::NodeCount) than the
     // second, otherwise the second (a tie picks the second).

@@ -25,7 +25,7 @@ class EvaluateAtRValue final : public BinaryRValue {
     // Printers (operator_printers.cpp). Engine text: a|b. Content MathML has no
     // element for it: the expression's content, whose value the node has.
     std::wstring ToText(int32_t digits) const override;
-    std::wstring ToMathMLContent(int32_t digits) const override;
+    void WriteMathMLContent(std::wstring& out, int32_t digits) const override;
     // The expression's derivative at the same condition; the condition itself is not
     // differentiated.
     SymScalar Derivative(const SymScalar& variable) const override;

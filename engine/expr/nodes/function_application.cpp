@@ -29,8 +29,11 @@ std::wstring FunctionApplication::ToText(int32_t digits) const {
     return OwnName() + Parenthesize(Argument().ToText(digits));
 }
 
-std::wstring FunctionApplication::ToMathMLContent(int32_t digits) const {
-    return ApplyElement(function_.ToMathMLContent(digits) + Argument()->ToMathMLContent(digits));
+void FunctionApplication::WriteMathMLContent(std::wstring& out, int32_t digits) const {
+    AppendOpenTag(out, L"apply");
+    out += function_.ToMathMLContent(digits);
+    Argument()->WriteMathMLContent(out, digits);
+    AppendCloseTag(out, L"apply");
 }
 
 SymScalar FunctionApplication::Derivative(const SymScalar& variable) const {

@@ -42,7 +42,7 @@ class FunctionApplication final : public UnaryRValue {
     // name(argument).
     std::wstring ToText(int32_t digits) const override;
     // apply(function's MathML, argument's MathML).
-    std::wstring ToMathMLContent(int32_t digits) const override;
+    void WriteMathMLContent(std::wstring& out, int32_t digits) const override;
 
     // f'(u) * u' (the dependency marks are not consulted).
     SymScalar Derivative(const SymScalar& variable) const override;

@@ -5,14 +5,19 @@
 
 namespace qb {
 
-std::wstring FunctionRValue::ToText(int32_t digits) const {
-    return OwnName() + Parenthesize(Argument().ToText(digits));
+void FunctionRValue::WriteText(std::wstring& out, int32_t digits) const {
+    out += OwnName();
+    out += L'(';
+    Argument().WriteText(out, digits);
+    out += L')';
 }
 
 std::wstring FunctionRValue::MathMLName() const { return OwnName(); }
 
-std::wstring SqrtRValue::ToText(int32_t digits) const {
-    return Parenthesize(Argument().ToText(digits)) + L"^(1/2)";
+void SqrtRValue::WriteText(std::wstring& out, int32_t digits) const {
+    out += L'(';
+    Argument().WriteText(out, digits);
+    out += L")^(1/2)";
 }
 
 std::wstring SqrtRValue::MathMLName() const { return L"root"; }

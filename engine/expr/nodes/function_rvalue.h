@@ -26,8 +26,10 @@ namespace qb {
 // The base of every one-operand function node (also of the trigonometric ones).
 class FunctionRValue : public UnaryRValue {
   public:
-    // OwnName followed by the bracketed argument: sin(x).
-    std::wstring ToText(int32_t digits) const override;
+    // OwnName followed by the bracketed argument: sin(x). A kind with another text
+    // writes it in WriteText.
+    std::wstring ToText(int32_t digits) const final { return WrittenText(digits); }
+    void WriteText(std::wstring& out, int32_t digits) const override;
     // The content MathML element: the own name.
     std::wstring MathMLName() const override;
     // Integer 0 when the node is known not to depend on the variable (dependency
@@ -223,7 +225,7 @@ class SqrtRValue final : public BasicFunctionRValue<SqrtRValue, NodeTag::Sqrt> {
     // 0 within 1e-12 of 0, indeterminate below.
     HBReal EvaluateFunction(const HBReal& x) const override { return HBReal::Sqrt(x); }
     // The bracketed argument followed by ^(1/2).
-    std::wstring ToText(int32_t digits) const override;
+    void WriteText(std::wstring& out, int32_t digits) const override;
     // The other systems have a square-root function of their own; the generic rule
     // would print the empty own name.
     std::wstring MathematicaName() const override { return L"Sqrt"; }

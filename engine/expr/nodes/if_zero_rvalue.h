@@ -39,7 +39,7 @@ class IfZeroRValue final : public TernaryRValue {
     std::wstring ToText(int32_t digits) const override;
     // Other systems (system_printers_*.cpp).
     QB_SYSTEM_PRINTERS
-    std::wstring ToMathMLContent(int32_t digits) const override;
+    void WriteMathMLContent(std::wstring& out, int32_t digits) const override;
     std::wstring MathMLName() const override;  // "IfZero", unused by the writer
 };
 

@@ -12,8 +12,8 @@ std::wstring InertRValue::ToText(int32_t digits) const {
     return OwnName() + Parenthesize(Argument().ToText(digits));
 }
 
-std::wstring InertRValue::ToMathMLContent(int32_t digits) const {
-    return OperandContentMathML(*this, digits);
+void InertRValue::WriteMathMLContent(std::wstring& out, int32_t digits) const {
+    WriteOperandContentMathML(out, *this, digits);
 }
 
 }  // namespace qb

@@ -32,7 +32,7 @@ class InertRValue final : public UnaryRValue {
     // "inert(" e ")".
     std::wstring ToText(int32_t digits) const override;
     // MathML has no element for the wrapper: the operand's content.
-    std::wstring ToMathMLContent(int32_t digits) const override;
+    void WriteMathMLContent(std::wstring& out, int32_t digits) const override;
 
   private:
     int32_t marker_ = 0;

@@ -1,6 +1,7 @@
 #include "engine/expr/nodes/integral_rvalue.h"
 
 #include "engine/expr/algebra_exception.h"
+#include "engine/expr/printers/mathml_content.h"
 #include "engine/expr/wide_string.h"
 #include "engine/notation/layout/mui_object.h"
 
@@ -68,12 +69,14 @@ std::wstring IntegralRValue::ToNSpire(int32_t option) const {
                         [&](const SymScalar& x) { return x->ToNSpire(option); });
 }
 
-std::wstring IntegralRValue::ToMathMLContent(int32_t digits) const {
-    return ApplyElement(OperatorElement(MathMLName()) +
-                        Element(L"bvar", Variable()->ToMathMLContent(digits)) +
-                        Element(L"lowlimit", Lower()->ToMathMLContent(digits)) +
-                        Element(L"uplimit", Upper()->ToMathMLContent(digits)) +
-                        Integrand()->ToMathMLContent(digits));
+void IntegralRValue::WriteMathMLContent(std::wstring& out, int32_t digits) const {
+    AppendOpenTag(out, L"apply");
+    out += OperatorElement(MathMLName());
+    WriteContentElement(out, L"bvar", Variable(), digits);
+    WriteContentElement(out, L"lowlimit", Lower(), digits);
+    WriteContentElement(out, L"uplimit", Upper(), digits);
+    Integrand()->WriteMathMLContent(out, digits);
+    AppendCloseTag(out, L"apply");
 }
 
 // --- IndefiniteIntegralRValue ------------------------------------------------------------
@@ -118,10 +121,12 @@ std::wstring IndefiniteIntegralRValue::ToNSpire(int32_t option) const {
                           [&](const SymScalar& x) { return x->ToNSpire(option); });
 }
 
-std::wstring IndefiniteIntegralRValue::ToMathMLContent(int32_t digits) const {
-    return ApplyElement(OperatorElement(MathMLName()) +
-                        Element(L"bvar", Variable()->ToMathMLContent(digits)) +
-                        Integrand()->ToMathMLContent(digits));
+void IndefiniteIntegralRValue::WriteMathMLContent(std::wstring& out, int32_t digits) const {
+    AppendOpenTag(out, L"apply");
+    out += OperatorElement(MathMLName());
+    WriteContentElement(out, L"bvar", Variable(), digits);
+    Integrand()->WriteMathMLContent(out, digits);
+    AppendCloseTag(out, L"apply");
 }
 
 }  // namespace qb

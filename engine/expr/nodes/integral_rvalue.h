@@ -47,7 +47,7 @@ class IntegralRValue final : public QuaternaryRValue {
     std::wstring ToNSpire(int32_t option) const override;
     std::wstring MathMLName() const override { return L"int"; }
     // apply(int, bvar x, lowlimit lo, uplimit hi, f).
-    std::wstring ToMathMLContent(int32_t digits) const override;
+    void WriteMathMLContent(std::wstring& out, int32_t digits) const override;
     // The integral sign with its limits, then "d" and the variable.
     CountedRef<MUIObject> BuildLayout(const LayoutOptions& options) const override;
 
@@ -102,7 +102,7 @@ class IndefiniteIntegralRValue final : public BinaryRValue {
     std::wstring ToNSpire(int32_t option) const override;
     std::wstring MathMLName() const override { return L"int"; }
     // apply(int, bvar x, f).
-    std::wstring ToMathMLContent(int32_t digits) const override;
+    void WriteMathMLContent(std::wstring& out, int32_t digits) const override;
     // The integral sign from 0 to the variable, then "d" and the variable.
     CountedRef<MUIObject> BuildLayout(const LayoutOptions& options) const override;
 

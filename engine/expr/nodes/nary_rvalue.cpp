@@ -203,10 +203,20 @@ void NaryRValue::Splice() const {
 
 std::wstring NaryRValue::JoinOperandTexts(const std::wstring& open, const std::wstring& separator,
                                           const std::wstring& close, int32_t digits) const {
+    std::wstring text;
+    WriteJoinedOperandTexts(text, open, separator, close, digits);
+    return text;
+}
+
+void NaryRValue::WriteJoinedOperandTexts(std::wstring& out, std::wstring_view open,
+                                         std::wstring_view separator, std::wstring_view close,
+                                         int32_t digits) const {
     CheckStackDepth();
-    std::vector<std::wstring> texts =
-        OperandTexts(List(), [digits](const SymScalar& op) { return op.ToText(digits); });
-    return JoinAroundLargest(open, std::move(texts), separator, close);
+    out.append(open);
+    WriteOperandTexts(out, List(), separator, [digits](std::wstring& text, const SymScalar& op) {
+        op.WriteText(text, digits);
+    });
+    out.append(close);
 }
 
 // --- RValue -----------------------------------------------------------------------------
@@ -347,11 +357,14 @@ void NaryRValue::MarkDependence(const SymScalar& variable) {
     SetDependencyState(depends ? kDependsOnVariable : kIndependentOfVariable);
 }
 
-std::wstring NaryRValue::ToMathMLContent(int32_t digits) const {
+void NaryRValue::WriteMathMLContent(std::wstring& out, int32_t digits) const {
     CheckStackDepth();
-    std::vector<std::wstring> contents = OperandTexts(
-        List(), [digits](const SymScalar& op) { return op->ToMathMLContent(digits); });
-    return ApplyOperator(OperatorElement(MathMLName()), std::move(contents));
+    AppendOpenTag(out, L"apply");
+    out += OperatorElement(MathMLName());
+    WriteOperandTexts(out, List(), L"", [digits](std::wstring& text, const SymScalar& op) {
+        op->WriteMathMLContent(text, digits);
+    });
+    AppendCloseTag(out, L"apply");
 }
 
 }  // namespace qb

@@ -31,7 +31,7 @@ class PiecewiseRValue final : public NaryRValue {
     // own text. Content MathML: the piecewise element, a piece element (value,
     // condition) per pair and an otherwise element for a piece that is not a pair.
     std::wstring ToText(int32_t digits) const override;
-    std::wstring ToMathMLContent(int32_t digits) const override;
+    void WriteMathMLContent(std::wstring& out, int32_t digits) const override;
 
     // When piece is a (value, condition) pair: true, and the two handles.
     static bool IsPair(const SymScalar& piece, const SymScalar** value,

@@ -33,12 +33,13 @@ class PowerRValue final : public BinaryRValue {
 
     // --- Printers (operator_printers.cpp) ----------------------------------------------
     // (a)^(b).
-    std::wstring ToText(int32_t digits) const override;
+    std::wstring ToText(int32_t digits) const override { return WrittenText(digits); }
+    void WriteText(std::wstring& out, int32_t digits) const override;
     // Other systems (system_printers_*.cpp).
-    QB_SYSTEM_PRINTERS
+    QB_SYSTEM_WRITERS
     // A negative exponent is written as a quotient, 1 over the base to the negated
     // exponent; an exponent one half as a square root; otherwise the power element.
-    std::wstring ToMathMLContent(int32_t digits) const override;
+    void WriteMathMLContent(std::wstring& out, int32_t digits) const override;
     std::wstring MathMLName() const override;  // "power"
 
     // --- Exponent queries (power_rvalue.cpp) -------------------------------------------

@@ -47,10 +47,11 @@ class ProductRValue final : public NaryRValue {
     // "*", (x*y). Content MathML: split into numerator and denominator; the times
     // element over the operands when the denominator is one, else the divide element
     // of the two.
-    std::wstring ToText(int32_t digits) const override;
+    std::wstring ToText(int32_t digits) const override { return WrittenText(digits); }
+    void WriteText(std::wstring& out, int32_t digits) const override;
     // Other systems (system_printers_*.cpp).
-    QB_SYSTEM_PRINTERS
-    std::wstring ToMathMLContent(int32_t digits) const override;
+    QB_SYSTEM_WRITERS
+    void WriteMathMLContent(std::wstring& out, int32_t digits) const override;
 
     // --- Values -----------------------------------------------------------------------
     HBReal NumericValue() const override;

@@ -97,7 +97,7 @@ class InequalityRValue final : public BinaryRValue {
     std::wstring ToText(int32_t digits) const override;
     // Other systems (system_printers_*.cpp).
     QB_SYSTEM_PRINTERS
-    std::wstring ToMathMLContent(int32_t digits) const override;
+    void WriteMathMLContent(std::wstring& out, int32_t digits) const override;
     std::wstring MathMLName() const override;
     // Both sides differentiated, same relation.
     SymScalar Derivative(const SymScalar& variable) const override;

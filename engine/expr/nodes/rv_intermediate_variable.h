@@ -106,7 +106,7 @@ class RVIntermediateVariable final : public RValue {
     std::wstring ToNSpire(int32_t option) const override;
     // The symbol's content MathML, which for a variable is already an identifier
     // element; any other symbol inside an identifier element. In variable_printers.cpp.
-    std::wstring ToMathMLContent(int32_t digits) const override;
+    void WriteMathMLContent(std::wstring& out, int32_t digits) const override;
 
     // --- Algebra ----------------------------------------------------------------------
     // 0 when marked independent; 1 by this variable; else the definition's derivative.

@@ -99,7 +99,7 @@ class RVInteger final : public RVNumeric {
     std::wstring ToText(int32_t digits) const override;
     // Java: the decimal value (system_printers_numbers.cpp).
     std::wstring ToJava() const override;
-    std::wstring ToMathMLContent(int32_t digits) const override;
+    void WriteMathMLContent(std::wstring& out, int32_t digits) const override;
 
     SymScalar Multiply(const SymScalar& other) const override;
     SymScalar Add(const SymScalar& other) const override;
@@ -164,7 +164,7 @@ class RVRational final : public RVNumeric {
     std::wstring ToText(int32_t digits) const override;
     // Java: the decimal value (system_printers_numbers.cpp).
     std::wstring ToJava() const override;
-    std::wstring ToMathMLContent(int32_t digits) const override;
+    void WriteMathMLContent(std::wstring& out, int32_t digits) const override;
 
     SymScalar Multiply(const SymScalar& other) const override;
     SymScalar Add(const SymScalar& other) const override;

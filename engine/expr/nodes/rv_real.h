@@ -43,7 +43,7 @@ class RVReal final : public RVNumeric {
     // digits, in brackets unless the value field is at least 0, (-0.5). Content MathML:
     // the real element with the value, <cn type = 'real'>-0.5</cn>.
     std::wstring ToText(int32_t digits) const override;
-    std::wstring ToMathMLContent(int32_t digits) const override;
+    void WriteMathMLContent(std::wstring& out, int32_t digits) const override;
 
     SymScalar Multiply(const SymScalar& other) const override;
     SymScalar Add(const SymScalar& other) const override;

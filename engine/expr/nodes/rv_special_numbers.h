@@ -34,7 +34,7 @@ class RVPi final : public RValue {
     std::wstring ToText(int32_t digits) const override;
     // Other systems (system_printers_*.cpp).
     QB_SYSTEM_PRINTERS
-    std::wstring ToMathMLContent(int32_t digits) const override;
+    void WriteMathMLContent(std::wstring& out, int32_t digits) const override;
 };
 
 // A new pi node.
@@ -71,7 +71,7 @@ class RVInfiniteNumber final : public RVNumeric {
     std::wstring ToText(int32_t digits) const override;
     // Other systems (system_printers_*.cpp).
     QB_SYSTEM_PRINTERS
-    std::wstring ToMathMLContent(int32_t digits) const override;
+    void WriteMathMLContent(std::wstring& out, int32_t digits) const override;
 
     SymScalar Multiply(const SymScalar& other) const override;
     SymScalar Add(const SymScalar& other) const override;

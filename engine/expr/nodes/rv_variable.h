@@ -85,7 +85,7 @@ class RVVariable final : public RValue {
     // The identifier element with the name's MathML spelling (also when defined); with
     // the variable values asked for (ContentMathMLScope), the variable-value attribute
     // holds the current value. In variable_printers.cpp.
-    std::wstring ToMathMLContent(int32_t digits) const override;
+    void WriteMathMLContent(std::wstring& out, int32_t digits) const override;
     // The name's spelling for the target (also when defined); the option's low byte
     // chooses the indexed spelling of a subscript.
     std::wstring ToMathematica(int32_t option) const override;

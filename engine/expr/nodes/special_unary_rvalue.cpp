@@ -34,8 +34,8 @@ SymScalar RVScalarPlusCount::Rebuild(const SymScalar& expression) const {
 
 std::wstring RVScalarPlusCount::ToText(int32_t digits) const { return Argument().ToText(digits); }
 
-std::wstring RVScalarPlusCount::ToMathMLContent(int32_t digits) const {
-    return OperandContentMathML(*this, digits);
+void RVScalarPlusCount::WriteMathMLContent(std::wstring& out, int32_t digits) const {
+    WriteOperandContentMathML(out, *this, digits);
 }
 
 SymScalar RVScalarPlusCount::Negate() const { return -Argument(); }

@@ -73,7 +73,7 @@ class RVScalarPlusCount final : public UnaryRValue {
     // The operand's text alone.
     std::wstring ToText(int32_t digits) const override;
     // The operand's content (MathML has no element for the count).
-    std::wstring ToMathMLContent(int32_t digits) const override;
+    void WriteMathMLContent(std::wstring& out, int32_t digits) const override;
     // The operand negated; the count is dropped.
     SymScalar Negate() const override;
     // The operand's derivative.

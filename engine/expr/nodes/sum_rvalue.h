@@ -42,9 +42,10 @@ class SumRValue final : public NaryRValue {
     bool IsIdentityElement(const SymScalar& n) const override;  // n is zero
     SymScalar IdentityElement() const override;                 // integer 0
     // Engine text (nary_printers.cpp): the operands in brackets joined by "+", (x+y).
-    std::wstring ToText(int32_t digits) const override;
+    std::wstring ToText(int32_t digits) const override { return WrittenText(digits); }
+    void WriteText(std::wstring& out, int32_t digits) const override;
     // Other systems (system_printers_*.cpp).
-    QB_SYSTEM_PRINTERS
+    QB_SYSTEM_WRITERS
 
     // --- Values -----------------------------------------------------------------------
     HBReal NumericValue() const override;

@@ -18,9 +18,10 @@ class UMinusRValue final : public UnaryRValue {
     SymScalar Rebuild(const SymScalar& operand) const override;
     HBReal EvaluateFunction(const HBReal& operand) const override;  // -a, infinities flipped
     // Printers (operator_printers.cpp): -(a); own name "-"; the minus element.
-    std::wstring ToText(int32_t digits) const override;
+    std::wstring ToText(int32_t digits) const override { return WrittenText(digits); }
+    void WriteText(std::wstring& out, int32_t digits) const override;
     // Other systems (system_printers_*.cpp).
-    QB_SYSTEM_PRINTERS
+    QB_SYSTEM_WRITERS
     std::wstring OwnName() const override;
     std::wstring MathMLName() const override;  // "minus"
     // A copy of the operand handle.

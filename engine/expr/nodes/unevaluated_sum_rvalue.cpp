@@ -1,6 +1,7 @@
 #include "engine/expr/nodes/unevaluated_sum_rvalue.h"
 
 #include "engine/expr/algebra_exception.h"
+#include "engine/expr/printers/mathml_content.h"
 #include "engine/expr/wide_string.h"
 #include "engine/notation/layout/mui_object.h"
 
@@ -58,11 +59,14 @@ std::wstring UnevaluatedSumRValue::ToNSpire(int32_t option) const {
                    [&](const SymScalar& x) { return x->ToNSpire(option); });
 }
 
-std::wstring UnevaluatedSumRValue::ToMathMLContent(int32_t digits) const {
-    return ApplyElement(
-        OperatorElement(MathMLName()) + Element(L"bvar", Index()->ToMathMLContent(digits)) +
-        Element(L"lowlimit", Lower()->ToMathMLContent(digits)) +
-        Element(L"uplimit", Upper()->ToMathMLContent(digits)) + Summand()->ToMathMLContent(digits));
+void UnevaluatedSumRValue::WriteMathMLContent(std::wstring& out, int32_t digits) const {
+    AppendOpenTag(out, L"apply");
+    out += OperatorElement(MathMLName());
+    WriteContentElement(out, L"bvar", Index(), digits);
+    WriteContentElement(out, L"lowlimit", Lower(), digits);
+    WriteContentElement(out, L"uplimit", Upper(), digits);
+    Summand()->WriteMathMLContent(out, digits);
+    AppendCloseTag(out, L"apply");
 }
 
 }  // namespace qb

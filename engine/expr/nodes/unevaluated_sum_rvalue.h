@@ -42,7 +42,7 @@ class UnevaluatedSumRValue final : public QuaternaryRValue {
     std::wstring ToNSpire(int32_t option) const override;
     std::wstring MathMLName() const override { return L"sum"; }
     // apply(sum, bvar k, lowlimit lo, uplimit hi, f).
-    std::wstring ToMathMLContent(int32_t digits) const override;
+    void WriteMathMLContent(std::wstring& out, int32_t digits) const override;
     // The summation sign with its limits before the bracketed summand.
     CountedRef<MUIObject> BuildLayout(const LayoutOptions& options) const override;
 

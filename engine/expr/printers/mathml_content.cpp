@@ -4,6 +4,7 @@
 #include "engine/expr/printers/html_entities.h"
 #include "engine/expr/sym_expression.h"
 #include "engine/expr/sym_scalar.h"
+#include "engine/expr/text_limit.h"
 #include "engine/expr/wide_string.h"
 #include "engine/notation/layout/mui_object.h"
 
@@ -28,6 +29,14 @@ bool ContentMathMLWritesVariableValues() noexcept { return tWriteVariableValues;
 std::wstring ToMathMLContent(const SymScalar& x, const ContentMathMLOptions& options) {
     const ContentMathMLScope scope(options);
     return x->ToMathMLContent(options.digits);
+}
+
+void WriteContentElement(std::wstring& out, std::wstring_view name, const SymScalar& operand,
+                         int32_t digits) {
+    AppendOpenTag(out, name);
+    operand->WriteMathMLContent(out, digits);
+    CheckTextLength(out);
+    AppendCloseTag(out, name);
 }
 
 std::wstring ContentNumberElement(std::wstring_view type, const std::wstring& text) {

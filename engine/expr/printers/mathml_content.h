@@ -52,6 +52,10 @@ bool ContentMathMLWritesVariableValues() noexcept;
 // The content MathML of the expression with the options.
 std::wstring ToMathMLContent(const SymScalar& x, const ContentMathMLOptions& options);
 
+// Writes the element of the name around the operand's content MathML onto the end of out.
+void WriteContentElement(std::wstring& out, std::wstring_view name, const SymScalar& operand,
+                         int32_t digits);
+
 // The number element "<cn type = '" type "'>" text "</cn>" (the blanks around the
 // equals sign are the program's own form, which its reader expects).
 std::wstring ContentNumberElement(std::wstring_view type, const std::wstring& text);

@@ -11,6 +11,7 @@
 #include "engine/expr/nodes/rv_variable.h"
 #include "engine/expr/stack_depth.h"
 #include "engine/expr/nodes/sum_rvalue.h"
+#include "engine/expr/text_limit.h"
 #include "engine/expr/wide_string.h"
 
 namespace qb {
@@ -49,14 +50,24 @@ QuotientFactors SplitForPrinting(const NaryRValue::OperandList& factors) {
     return parts;
 }
 
-// The content of one side of the quotient: 1 when empty, the factor alone, or the
-// times element over the factors.
-std::wstring QuotientPartContent(const std::vector<SymScalar>& factors, int32_t digits) {
-    if (factors.empty()) return SymScalar(1)->ToMathMLContent(digits);
-    if (factors.size() == 1) return factors.front()->ToMathMLContent(digits);
-    std::wstring content = EmptyTag(L"times");
-    for (const SymScalar& f : factors) content += f->ToMathMLContent(digits);
-    return ApplyElement(content);
+// Writes the content of one side of the quotient: 1 when empty, the factor alone, or
+// the times element over the factors.
+void WriteQuotientPart(std::wstring& out, const std::vector<SymScalar>& factors, int32_t digits) {
+    if (factors.empty()) {
+        SymScalar(1)->WriteMathMLContent(out, digits);
+        return;
+    }
+    if (factors.size() == 1) {
+        factors.front()->WriteMathMLContent(out, digits);
+        return;
+    }
+    AppendOpenTag(out, L"apply");
+    out += EmptyTag(L"times");
+    for (const SymScalar& f : factors) {
+        f->WriteMathMLContent(out, digits);
+        CheckTextLength(out);
+    }
+    AppendCloseTag(out, L"apply");
 }
 
 // The engine text of the node is an infix text that a neighbouring '*' would split:
@@ -96,27 +107,36 @@ bool IsLooseInfixText(const RValue& node) {
 
 }  // namespace
 
-std::wstring SumRValue::ToText(int32_t digits) const {
-    return JoinOperandTexts(L"(", L"+", L")", digits);
+void SumRValue::WriteText(std::wstring& out, int32_t digits) const {
+    WriteJoinedOperandTexts(out, L"(", L"+", L")", digits);
 }
 
-std::wstring ProductRValue::ToText(int32_t digits) const {
+void ProductRValue::WriteText(std::wstring& out, int32_t digits) const {
     CheckStackDepth();
     // A factor that is a difference, quotient or two-operand sum is bracketed as a
     // whole: (x*(a)-(b)) would read as x*a - b.
-    std::vector<std::wstring> texts = OperandTexts(Operands(), [digits](const SymScalar& op) {
-        std::wstring text = op.ToText(digits);
-        return IsLooseInfixText(op.Node()) ? Parenthesize(std::move(text)) : text;
+    out += L'(';
+    WriteOperandTexts(out, Operands(), L"*", [digits](std::wstring& text, const SymScalar& op) {
+        const bool loose = IsLooseInfixText(op.Node());
+        if (loose) text += L'(';
+        op.WriteText(text, digits);
+        if (loose) text += L')';
     });
-    return JoinAroundLargest(L"(", std::move(texts), L"*", L")");
+    out += L')';
 }
 
-std::wstring ProductRValue::ToMathMLContent(int32_t digits) const {
+void ProductRValue::WriteMathMLContent(std::wstring& out, int32_t digits) const {
     CheckStackDepth();
     const QuotientFactors parts = SplitForPrinting(Operands());
-    if (parts.below.empty()) return NaryRValue::ToMathMLContent(digits);
-    return ApplyElement(EmptyTag(L"divide") + QuotientPartContent(parts.above, digits) +
-                        QuotientPartContent(parts.below, digits));
+    if (parts.below.empty()) {
+        NaryRValue::WriteMathMLContent(out, digits);
+        return;
+    }
+    AppendOpenTag(out, L"apply");
+    out += EmptyTag(L"divide");
+    WriteQuotientPart(out, parts.above, digits);
+    WriteQuotientPart(out, parts.below, digits);
+    AppendCloseTag(out, L"apply");
 }
 
 std::wstring ListRValue::ToText(int32_t digits) const {
@@ -127,19 +147,25 @@ std::wstring PiecewiseRValue::ToText(int32_t digits) const {
     return JoinOperandTexts(L"piecewise(", L",", L")", digits);
 }
 
-std::wstring PiecewiseRValue::ToMathMLContent(int32_t digits) const {
-    std::wstring pieces;
+void PiecewiseRValue::WriteMathMLContent(std::wstring& out, int32_t digits) const {
+    CheckStackDepth();
+    AppendOpenTag(out, L"piecewise");
     for (const SymScalar& piece : Operands()) {
         const SymScalar* value = nullptr;
         const SymScalar* condition = nullptr;
         if (IsPair(piece, &value, &condition)) {
-            pieces += Element(L"piece", (*value)->ToMathMLContent(digits) +
-                                            (*condition)->ToMathMLContent(digits));
+            AppendOpenTag(out, L"piece");
+            (*value)->WriteMathMLContent(out, digits);
+            (*condition)->WriteMathMLContent(out, digits);
+            CheckTextLength(out);
+            AppendCloseTag(out, L"piece");
         } else {
-            pieces += Element(L"otherwise", OtherwiseValue(piece)->ToMathMLContent(digits));
+            AppendOpenTag(out, L"otherwise");
+            OtherwiseValue(piece)->WriteMathMLContent(out, digits);
+            AppendCloseTag(out, L"otherwise");
         }
     }
-    return Element(L"piecewise", pieces);
+    AppendCloseTag(out, L"piecewise");
 }
 
 }  // namespace qb

@@ -27,8 +27,8 @@ std::wstring RVInteger::ToText(int32_t) const {
     return IsNegative() ? Parenthesize(text) : text;
 }
 
-std::wstring RVInteger::ToMathMLContent(int32_t) const {
-    return ContentNumberElement(L"integer", value_.ToString());
+void RVInteger::WriteMathMLContent(std::wstring& out, int32_t) const {
+    out += ContentNumberElement(L"integer", value_.ToString());
 }
 
 std::wstring RVRational::ToText(int32_t) const {
@@ -36,8 +36,8 @@ std::wstring RVRational::ToText(int32_t) const {
     return SignCode() == kSignNegative ? Parenthesize(text) : text;
 }
 
-std::wstring RVRational::ToMathMLContent(int32_t) const {
-    return ContentNumberElement(
+void RVRational::WriteMathMLContent(std::wstring& out, int32_t) const {
+    out += ContentNumberElement(
         L"rational", Numerator().ToString() + EmptyTag(L"sep") + Denominator().ToString());
 }
 
@@ -48,14 +48,14 @@ std::wstring RVReal::ToText(int32_t digits) const {
     return value_ >= HBReal(0.0) ? text : Parenthesize(text);
 }
 
-std::wstring RVReal::ToMathMLContent(int32_t digits) const {
-    return ContentNumberElement(L"real", value_.ToString(digits));
+void RVReal::WriteMathMLContent(std::wstring& out, int32_t digits) const {
+    out += ContentNumberElement(L"real", value_.ToString(digits));
 }
 
 std::wstring RVPi::ToText(int32_t) const { return kPiText; }
 
-std::wstring RVPi::ToMathMLContent(int32_t) const {
-    return ContentNumberElement(L"constant", L"&pi;");
+void RVPi::WriteMathMLContent(std::wstring& out, int32_t) const {
+    out += ContentNumberElement(L"constant", L"&pi;");
 }
 
 std::wstring RVInfiniteNumber::ToText(int32_t) const {
@@ -63,9 +63,8 @@ std::wstring RVInfiniteNumber::ToText(int32_t) const {
                     : Parenthesize(L"-" + std::wstring(kInfinityText));
 }
 
-std::wstring RVInfiniteNumber::ToMathMLContent(int32_t) const {
-    if (IsPlus()) return PlusInfinityElement();
-    return ApplyElement(EmptyTag(L"minus") + PlusInfinityElement());
+void RVInfiniteNumber::WriteMathMLContent(std::wstring& out, int32_t) const {
+    out += IsPlus() ? PlusInfinityElement() : ApplyElement(EmptyTag(L"minus") + PlusInfinityElement());
 }
 
 std::wstring RVIndeterminate::ToText(int32_t) const { return L"indeterminate"; }

@@ -7,12 +7,15 @@
 // copying its text costs only the text's length. Handles on one node that cache
 // different values are printed each (a printer may show the cached value).
 
+#include <algorithm>
 #include <span>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
 #include "engine/expr/sym_scalar.h"
+#include "engine/expr/text_limit.h"
 
 namespace qb {
 
@@ -42,6 +45,39 @@ std::vector<std::wstring> OperandTexts(std::span<const SymScalar> operands, Prin
         printed.try_emplace(op.NodePtr(), i);
     }
     return texts;
+}
+
+// Writes the operands' texts onto the end of out with the separator between them,
+// each operand written once however often the list holds it: a repeated handle copies
+// the text its node's first handle wrote (under the same condition as above). The text
+// is held to the printers' limit (text_limit.h) after every operand.
+template <class Write>
+void WriteOperandTexts(std::wstring& out, std::span<const SymScalar> operands,
+                       std::wstring_view separator, Write write) {
+    struct Written {
+        size_t index;  // of the operand's first handle
+        size_t start;  // its text in out
+        size_t length;
+    };
+    std::unordered_map<const RValue*, Written> written;
+    for (size_t i = 0; i < operands.size(); ++i) {
+        if (i > 0) out.append(separator);
+        const SymScalar& op = operands[i];
+        const auto found = written.find(op.NodePtr());
+        if (found != written.end() && SameCachedValue(operands[found->second.index], op)) {
+            // Room first, grown as appending grows it: the copy reads from the text it
+            // extends.
+            const size_t needed = out.size() + found->second.length;
+            if (needed > out.capacity()) out.reserve(std::max(needed, 2 * out.capacity()));
+            out.append(out, found->second.start, found->second.length);
+            CheckTextLength(out);
+            continue;
+        }
+        const size_t start = out.size();
+        write(out, op);
+        CheckTextLength(out);
+        written.try_emplace(op.NodePtr(), Written{i, start, out.size() - start});
+    }
 }
 
 }  // namespace qb

@@ -31,6 +31,18 @@ std::wstring BracketedInfix(const BinaryRValue& node, const wchar_t* op, int32_t
     return text;
 }
 
+// The same appended to out.
+void WriteBracketedInfix(std::wstring& out, const BinaryRValue& node, const wchar_t* op,
+                         int32_t digits) {
+    out += L'(';
+    node.Left().WriteText(out, digits);
+    out += L')';
+    out += op;
+    out += L'(';
+    node.Right().WriteText(out, digits);
+    out += L')';
+}
+
 // a op b.
 std::wstring PlainInfix(const BinaryRValue& node, const std::wstring& op, int32_t digits) {
     return node.Left().ToText(digits) + op + node.Right().ToText(digits);
@@ -40,8 +52,8 @@ std::wstring PlainInfix(const BinaryRValue& node, const std::wstring& op, int32_
 
 // --- Power ----------------------------------------------------------------------------------
 
-std::wstring PowerRValue::ToText(int32_t digits) const {
-    return BracketedInfix(*this, L"^", digits);
+void PowerRValue::WriteText(std::wstring& out, int32_t digits) const {
+    WriteBracketedInfix(out, *this, L"^", digits);
 }
 
 std::wstring PowerRValue::MathMLName() const { return L"power"; }
@@ -51,38 +63,44 @@ bool NegativeNumberExponent(const PowerRValue& power, SymScalar& magnitude) {
     return exponent->IsNumber() && exponent->ExtractNegation(magnitude);
 }
 
-std::wstring PowerRValue::ToMathMLContent(int32_t digits) const {
+void PowerRValue::WriteMathMLContent(std::wstring& out, int32_t digits) const {
     CheckStackDepth();
     SymScalar negated(nullptr);
     if (NegativeNumberExponent(*this, negated)) {
         // b^(-m) as 1 / b^m, with b^1 written as b.
         const SymScalar denominator =
             negated.IsOne() ? Base() : SymScalar(new PowerRValue(Base(), negated));
-        return SymScalar(new DivideRValue(SymScalar(1), denominator))->ToMathMLContent(digits);
+        SymScalar(new DivideRValue(SymScalar(1), denominator))->WriteMathMLContent(out, digits);
+        return;
     }
-    if (Exponent()->IsHalf()) return SymScalar(new SqrtRValue(Base()))->ToMathMLContent(digits);
-    return BinaryRValue::ToMathMLContent(digits);
+    if (Exponent()->IsHalf()) {
+        SymScalar(new SqrtRValue(Base()))->WriteMathMLContent(out, digits);
+        return;
+    }
+    BinaryRValue::WriteMathMLContent(out, digits);
 }
 
 // --- Quotient, difference, two-operand sum and product ----------------------------------------
 
-std::wstring DivideRValue::ToText(int32_t digits) const {
-    return BracketedInfix(*this, L"/", digits);
+void DivideRValue::WriteText(std::wstring& out, int32_t digits) const {
+    WriteBracketedInfix(out, *this, L"/", digits);
 }
 std::wstring DivideRValue::MathMLName() const { return L"divide"; }
 
-std::wstring DifferenceRValue::ToText(int32_t digits) const {
-    return BracketedInfix(*this, L"-", digits);
+void DifferenceRValue::WriteText(std::wstring& out, int32_t digits) const {
+    WriteBracketedInfix(out, *this, L"-", digits);
 }
 std::wstring DifferenceRValue::MathMLName() const { return L"minus"; }
 
-std::wstring BinarySumRValue::ToText(int32_t digits) const {
-    return PlainInfix(*this, L"+", digits);
+void BinarySumRValue::WriteText(std::wstring& out, int32_t digits) const {
+    Left().WriteText(out, digits);
+    out += L'+';
+    Right().WriteText(out, digits);
 }
 std::wstring BinarySumRValue::MathMLName() const { return L"plus"; }
 
-std::wstring BinaryProductRValue::ToText(int32_t digits) const {
-    return BracketedInfix(*this, L"*", digits);
+void BinaryProductRValue::WriteText(std::wstring& out, int32_t digits) const {
+    WriteBracketedInfix(out, *this, L"*", digits);
 }
 std::wstring BinaryProductRValue::MathMLName() const { return L"times"; }
 
@@ -110,11 +128,11 @@ std::wstring InequalityRValue::MathMLName() const {
     }
 }
 
-std::wstring InequalityRValue::ToMathMLContent(int32_t digits) const {
+void InequalityRValue::WriteMathMLContent(std::wstring& out, int32_t digits) const {
     // An element with an empty name would not be XML; a relation of unknown code
     // (only a damaged image makes one) writes nothing, like the error leaf.
-    if (MathMLName().empty()) return std::wstring();
-    return BinaryRValue::ToMathMLContent(digits);
+    if (MathMLName().empty()) return;
+    BinaryRValue::WriteMathMLContent(out, digits);
 }
 
 // --- Evaluation at a point, negation ----------------------------------------------------------
@@ -123,12 +141,14 @@ std::wstring EvaluateAtRValue::ToText(int32_t digits) const {
     return PlainInfix(*this, L"|", digits);
 }
 
-std::wstring EvaluateAtRValue::ToMathMLContent(int32_t digits) const {
-    return Expression()->ToMathMLContent(digits);
+void EvaluateAtRValue::WriteMathMLContent(std::wstring& out, int32_t digits) const {
+    Expression()->WriteMathMLContent(out, digits);
 }
 
-std::wstring UMinusRValue::ToText(int32_t digits) const {
-    return L"-" + Parenthesize(Argument().ToText(digits));
+void UMinusRValue::WriteText(std::wstring& out, int32_t digits) const {
+    out += L"-(";
+    Argument().WriteText(out, digits);
+    out += L')';
 }
 std::wstring UMinusRValue::OwnName() const { return L"-"; }
 std::wstring UMinusRValue::MathMLName() const { return L"minus"; }
@@ -156,14 +176,14 @@ std::wstring EitherOrRValue::ToText(int32_t digits) const {
     return PreferredBranch().ToText(digits);
 }
 
-std::wstring EitherOrRValue::ToMathMLContent(int32_t digits) const {
-    return PreferredBranch()->ToMathMLContent(digits);
+void EitherOrRValue::WriteMathMLContent(std::wstring& out, int32_t digits) const {
+    PreferredBranch()->WriteMathMLContent(out, digits);
 }
 
 std::wstring IfZeroRValue::ToText(int32_t digits) const { return Otherwise().ToText(digits); }
 
-std::wstring IfZeroRValue::ToMathMLContent(int32_t digits) const {
-    return Otherwise()->ToMathMLContent(digits);
+void IfZeroRValue::WriteMathMLContent(std::wstring& out, int32_t digits) const {
+    Otherwise()->WriteMathMLContent(out, digits);
 }
 
 std::wstring IfZeroRValue::MathMLName() const { return L"IfZero"; }

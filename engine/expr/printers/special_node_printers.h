@@ -12,8 +12,9 @@ namespace qb {
 class UnaryRValue;
 
 // The content of a node that stands for its operand's value (the inert wrapper, the
-// scalar with a use count): the operand's content.
+// scalar with a use count): the operand's content. The writer appends it to out.
 std::wstring OperandContentMathML(const UnaryRValue& node, int32_t digits);
+void WriteOperandContentMathML(std::wstring& out, const UnaryRValue& node, int32_t digits);
 
 // apply(empty(name) operands), or the empty text when the name is empty (an assumption
 // of unknown kind, read from a damaged image).

@@ -9,6 +9,7 @@
 #include "engine/expr/nodes/rv_special_numbers.h"
 #include "engine/expr/stack_depth.h"
 #include "engine/expr/sym_scalar.h"
+#include "engine/expr/text_limit.h"
 
 namespace qb {
 
@@ -37,6 +38,17 @@ std::wstring PrintFor(const RValue& node, PrintTarget target, int32_t option) {
 
 std::wstring PrintFor(const SymScalar& expression, PrintTarget target, int32_t option) {
     return PrintFor(expression.Node(), target, option);
+}
+
+void WriteFor(std::wstring& out, const SymScalar& expression, PrintTarget target, int32_t option) {
+    CheckStackDepth();  // as in PrintFor
+    expression.Node().WriteSystemText(out, target, option);
+    CheckTextLength(out);
+}
+
+void RValue::WriteSystemText(std::wstring& out, PrintTarget target, int32_t option) const {
+    out += PrintFor(*this, target, option);
+    CheckTextLength(out);
 }
 
 std::wstring InfinityWordFor(const RValue& node, PrintTarget target) {

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "engine/expr/expr_fwd.h"
+#include "engine/expr/text_limit.h"
 
 namespace qb {
 
@@ -29,6 +30,8 @@ enum class PrintTarget : int32_t {
 // The node's text for the target through its virtual operation (Java takes no option).
 std::wstring PrintFor(const RValue& node, PrintTarget target, int32_t option);
 std::wstring PrintFor(const SymScalar& expression, PrintTarget target, int32_t option);
+// The same text appended to out (RValue::WriteSystemText).
+void WriteFor(std::wstring& out, const SymScalar& expression, PrintTarget target, int32_t option);
 
 // The infinity words of the targets that have them, when the node's current numeric
 // value is infinite ("infinity" for MuPAD, "inf" for Derive and Maxima, with a leading
@@ -39,6 +42,22 @@ std::wstring InfinityWordFor(const RValue& node, PrintTarget target);
 
 #define QB_SYSTEM_PRINTERS                                                                   \
     std::wstring SystemText(::qb::PrintTarget target, int32_t option) const;                 \
+    QB_SYSTEM_PRINTER_OVERRIDES
+
+// The same set for the kinds that write their text in place (RValue::WriteSystemText):
+// the kind defines WriteSystemText, and SystemText is the text it writes.
+#define QB_SYSTEM_WRITERS                                                                    \
+    void WriteSystemText(std::wstring& out, ::qb::PrintTarget target, int32_t option)        \
+        const override;                                                                      \
+    std::wstring SystemText(::qb::PrintTarget target, int32_t option) const {                \
+        std::wstring text;                                                                   \
+        WriteSystemText(text, target, option);                                               \
+        ::qb::CheckTextLength(text);                                                         \
+        return text;                                                                         \
+    }                                                                                        \
+    QB_SYSTEM_PRINTER_OVERRIDES
+
+#define QB_SYSTEM_PRINTER_OVERRIDES                                                          \
     std::wstring ToMathematica(int32_t option) const override {                              \
         return SystemText(::qb::PrintTarget::kMathematica, option);                          \
     }                                                                                        \

@@ -46,20 +46,45 @@ std::wstring JoinFor(const NaryRValue::OperandList& operands, PrintTarget target
     return text + close;
 }
 
+// The same appended to out.
+void WriteJoinFor(std::wstring& out, const NaryRValue::OperandList& operands, PrintTarget target,
+                  int32_t option, const wchar_t* open, const wchar_t* separator,
+                  const wchar_t* close) {
+    out += open;
+    WriteOperandTexts(out, operands, separator, [&](std::wstring& text, const SymScalar& op) {
+        WriteFor(text, op, target, option);
+    });
+    out += close;
+}
+
 std::wstring Wrapped(const SymScalar& operand, PrintTarget target, int32_t option) {
     return RValue::Parenthesize(PrintFor(operand, target, option));
 }
 
+// The same appended to out.
+void WriteWrapped(std::wstring& out, const SymScalar& operand, PrintTarget target,
+                  int32_t option) {
+    out += L'(';
+    WriteFor(out, operand, target, option);
+    out += L')';
+}
+
 // (wrap(a) op wrap(b)), preceded by the infinity words of MuPAD, Derive and Maxima when
 // the node's value is infinite (as the default printers of those targets do).
-std::wstring WrappedInfix(const BinaryRValue& node, PrintTarget target, int32_t option,
-                          const wchar_t* op) {
-    std::wstring word = InfinityWordFor(node, target);
-    if (!word.empty()) return word;
+void WriteWrappedInfix(std::wstring& out, const BinaryRValue& node, PrintTarget target,
+                       int32_t option, const wchar_t* op) {
+    const std::wstring word = InfinityWordFor(node, target);
+    if (!word.empty()) {
+        out += word;
+        return;
+    }
     // Bracketed as a whole too: as an operand of a sum or product, (a)-(b) would
     // otherwise give its left operand to the neighbouring operator.
-    return L"(" + Wrapped(node.Left(), target, option) + op +
-           Wrapped(node.Right(), target, option) + L")";
+    out += L'(';
+    WriteWrapped(out, node.Left(), target, option);
+    out += op;
+    WriteWrapped(out, node.Right(), target, option);
+    out += L')';
 }
 
 // The default printer of RValue (engine text, or infinity words), bypassing the kind.
@@ -87,12 +112,12 @@ std::wstring DefaultText(const RValue& node, PrintTarget target, int32_t option)
 
 // --- Sums, products, lists --------------------------------------------------------------
 
-std::wstring SumRValue::SystemText(PrintTarget target, int32_t option) const {
-    return JoinFor(Operands(), target, option, L"(", L"+", L")");
+void SumRValue::WriteSystemText(std::wstring& out, PrintTarget target, int32_t option) const {
+    WriteJoinFor(out, Operands(), target, option, L"(", L"+", L")");
 }
 
-std::wstring ProductRValue::SystemText(PrintTarget target, int32_t option) const {
-    return JoinFor(Operands(), target, option, L"(", L"*", L")");
+void ProductRValue::WriteSystemText(std::wstring& out, PrintTarget target, int32_t option) const {
+    WriteJoinFor(out, Operands(), target, option, L"(", L"*", L")");
 }
 
 std::wstring ListRValue::SystemText(PrintTarget target, int32_t option) const {
@@ -102,40 +127,60 @@ std::wstring ListRValue::SystemText(PrintTarget target, int32_t option) const {
 
 // --- Arithmetic operators ------------------------------------------------------------------
 
-std::wstring PowerRValue::SystemText(PrintTarget target, int32_t option) const {
+void PowerRValue::WriteSystemText(std::wstring& out, PrintTarget target, int32_t option) const {
     if (target == PrintTarget::kJava) {
-        return L"Math.pow(" + PrintFor(Base(), target, option) + L"," +
-               PrintFor(Exponent(), target, option) + L")";
+        out += L"Math.pow(";
+        WriteFor(out, Base(), target, option);
+        out += L',';
+        WriteFor(out, Exponent(), target, option);
+        out += L')';
+        return;
     }
-    return Wrapped(Base(), target, option) + L"^" + Wrapped(Exponent(), target, option);
+    WriteWrapped(out, Base(), target, option);
+    out += L'^';
+    WriteWrapped(out, Exponent(), target, option);
 }
 
-std::wstring DifferenceRValue::SystemText(PrintTarget target, int32_t option) const {
-    return WrappedInfix(*this, target, option, L"-");
+void DifferenceRValue::WriteSystemText(std::wstring& out, PrintTarget target,
+                                       int32_t option) const {
+    WriteWrappedInfix(out, *this, target, option, L"-");
 }
 
-std::wstring DivideRValue::SystemText(PrintTarget target, int32_t option) const {
+void DivideRValue::WriteSystemText(std::wstring& out, PrintTarget target, int32_t option) const {
     // Java divides two int literals as integers: the numerator is made a double.
     if (target == PrintTarget::kJava) {
-        return L"((double)" + Wrapped(Left(), target, option) + L"/" +
-               Wrapped(Right(), target, option) + L")";
+        out += L"((double)";
+        WriteWrapped(out, Left(), target, option);
+        out += L'/';
+        WriteWrapped(out, Right(), target, option);
+        out += L')';
+        return;
     }
-    return WrappedInfix(*this, target, option, L"/");
+    WriteWrappedInfix(out, *this, target, option, L"/");
 }
 
-std::wstring BinarySumRValue::SystemText(PrintTarget target, int32_t option) const {
-    std::wstring word = InfinityWordFor(*this, target);
-    if (!word.empty()) return word;
-    return L"(" + PrintFor(Left(), target, option) + L"+" + PrintFor(Right(), target, option) +
-           L")";
+void BinarySumRValue::WriteSystemText(std::wstring& out, PrintTarget target,
+                                      int32_t option) const {
+    const std::wstring word = InfinityWordFor(*this, target);
+    if (!word.empty()) {
+        out += word;
+        return;
+    }
+    out += L'(';
+    WriteFor(out, Left(), target, option);
+    out += L'+';
+    WriteFor(out, Right(), target, option);
+    out += L')';
 }
 
-std::wstring BinaryProductRValue::SystemText(PrintTarget target, int32_t option) const {
-    return WrappedInfix(*this, target, option, L"*");
+void BinaryProductRValue::WriteSystemText(std::wstring& out, PrintTarget target,
+                                          int32_t option) const {
+    WriteWrappedInfix(out, *this, target, option, L"*");
 }
 
-std::wstring UMinusRValue::SystemText(PrintTarget target, int32_t option) const {
-    return L"-" + Wrapped(Argument(), target, option);
+void UMinusRValue::WriteSystemText(std::wstring& out, PrintTarget target, int32_t option) const {
+    out += L'-';
+    WriteWrapped(out, Argument(), target, option);
 }
 
 // --- Relations and logic ---------------------------------------------------------------

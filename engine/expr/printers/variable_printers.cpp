@@ -7,23 +7,26 @@
 
 namespace qb {
 
-std::wstring RVVariable::ToMathMLContent(int32_t) const {
-    std::wstring text = L"<ci";
+void RVVariable::WriteMathMLContent(std::wstring& out, int32_t) const {
+    out += L"<ci";
     if (ContentMathMLWritesVariableValues()) {
-        text += L" variable-value = \"" + NumericValue().ToString(15) + L"\"";
+        out += L" variable-value = \"" + NumericValue().ToString(15) + L"\"";
     }
-    text += L">";
-    text += name_.MathMLText();
-    text += L"</ci>";
-    return text;
+    out += L">";
+    out += name_.MathMLText();
+    out += L"</ci>";
 }
 
-std::wstring RVIntermediateVariable::ToMathMLContent(int32_t digits) const {
+void RVIntermediateVariable::WriteMathMLContent(std::wstring& out, int32_t digits) const {
     const RValue& symbol = ShownNode();
-    std::wstring content = symbol.ToMathMLContent(digits);
     // An identifier inside an identifier is not MathML; the reader takes both forms.
-    if (symbol.IsTag(NodeTag::Variable)) return content;
-    return Element(L"ci", content);
+    if (symbol.IsTag(NodeTag::Variable)) {
+        symbol.WriteMathMLContent(out, digits);
+        return;
+    }
+    AppendOpenTag(out, L"ci");
+    symbol.WriteMathMLContent(out, digits);
+    AppendCloseTag(out, L"ci");
 }
 
 }  // namespace qb
