@@ -53,7 +53,7 @@ protected:
     RecordingDC target_;
     dvDC dc_;
     ViewTransform view_;
-    const ktPictureImage image_;
+    const ktPictureImage image_{};
     std::shared_ptr<ktPicture> picture_;
 };
 

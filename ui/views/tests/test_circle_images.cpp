@@ -46,7 +46,7 @@ protected:
         return RecordedDrawingTest::DrawRecorded(image_, item);
     }
 
-    const ktCircleImage image_;
+    const ktCircleImage image_{};
     ktItemWeakRef centre_;
 };
 

@@ -85,7 +85,7 @@ protected:
         return Function(x, x);
     }
 
-    const ktFunctionImage functionImage_;
+    const ktFunctionImage functionImage_{};
 };
 
 TEST_F(CurveImageTest, CachedPiecesAreJoinedWhereTheyMeetAndBrokenWhereTheyDoNot) {

@@ -61,7 +61,7 @@ protected:
         return LayersWithShapes(dc_.GetShapeSet());
     }
 
-    const ktAngleMeasureImage image_;
+    const ktAngleMeasureImage image_{};
 };
 
 TEST_F(AngleImageTest, GoldenLogOfARightAngleMeasure) {
