@@ -1373,10 +1373,16 @@ private:
     // A document or snapshot was just read: its measures hold the results stored with it,
     // and the first solve after the read must not take its new plan for a change.
     bool resultsRead_ = false;
-    // A file or an undo step is being read: the engine's solves keep every value read that
-    // meets its constraints (ReadFigureScope). The engine is made anew by the read, so the
-    // document holds the setting and gives it to each engine it makes.
+    // Turns the keeping of values read on or off, for the engine and the engines to come.
+    void SetKeepReadValues(bool keep);
+    // A file or an undo step was read: the engine's solves keep every value read that
+    // meets its constraints (ReadFigureScope), until a step that began after the read
+    // stores the figure. The engine is made anew by the read, so the document holds the
+    // setting and gives it to each engine it makes.
     bool keepReadValues_ = false;
+    // The figure was read within the step now open (the open's own step, a revert): storing
+    // that step stores the figure as read, which then still stands.
+    bool readInStep_ = false;
     bool symbolicHold_ = false;
     bool openingFile_ = false;
     // The state an open read, as the file format kept it (ktDocIO::TakeLoadedState): the
@@ -1462,9 +1468,13 @@ private:
     ktDoc* document_;
 };
 
-// The reading of a figure, from a file or an undo step, up to and including the solve that
-// ends it: every solve meanwhile keeps the values read where they meet their constraints,
-// so that the figure shown is the one written (engine/constraint/held_value_keeper.h).
+// The reading of a figure, from a file or an undo step. From the read on, every solve keeps
+// the values read where they meet their constraints, so that the figure shown is the one
+// written (engine/constraint/held_value_keeper.h); and it goes on doing so after the scope,
+// until the next step stores the figure. Any solve before that (a redraw's, a step that
+// changes nothing) would otherwise place again from the rounded numbers read what the
+// first solve kept, and the figure would no longer be the stored one that undo and redo
+// give back.
 class ktDoc::ReadFigureScope {
 public:
     explicit ReadFigureScope(ktDoc& document);
@@ -1474,7 +1484,6 @@ public:
 
 private:
     ktDoc& document_;
-    bool before_;
 };
 
 // The scope of one undoable step. It starts discarded: the action clears the flag as

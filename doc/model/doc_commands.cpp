@@ -33,6 +33,7 @@ void ktDocCommandScope::MarkRevert() {
 void ktDoc::BeginCommand(const wxString& name) {
     if (commandDepth_ == 0) {
         actionName_ = name;
+        readInStep_ = false;
         if (!initialStateStored_) {
             auto command = std::make_unique<ktDocXmlCommand>(this, name);
             WriteSnapshot(*command);
@@ -76,6 +77,9 @@ void ktDoc::EndCommand(bool discard, bool unwinding) {
         WriteSnapshot(*command);
     }
     StoreCommand(std::move(command));
+    // A figure read before this step stood as read until now; this step's figure is
+    // the user's own. (One read within it, as an open's, is the one just stored.)
+    if (!readInStep_) SetKeepReadValues(false);
 }
 
 void ktDoc::RestoreCurrentCommand() {

@@ -374,6 +374,25 @@ TEST_F(FigureReadBack, AnUndoneStepGivesBackTheTextBeforeIt) {
     EXPECT_EQ(Text(document), before);
 }
 
+// The solve that ends a read keeps the values read; a later one (a redraw, a step that
+// changes nothing) placed the figure again from the rounded numbers, so that the figure
+// shown drifted from the stored step, and undo and redo gave back another figure than the
+// one kept. The figure read stands as read until a new step stores the figure.
+TEST_F(FigureReadBack, AFigureReadBackStandsAsReadThroughLaterSolvesUntilTheNextStep) {
+    ASSERT_NO_FATAL_FAILURE(BuildPointsPlacedByTheSolve());
+    const std::string before = Text(document);
+    Point(2.5, -4.5);
+    const std::string after = Text(document);
+    ASSERT_TRUE(document.Undo());
+    for (int solve = 0; solve < 2; ++solve) {
+        document.Recompute(false);
+        EXPECT_EQ(Text(document), before) << "solve " << solve << " after the undo";
+    }
+    ASSERT_TRUE(document.Redo());
+    document.Recompute(false);
+    EXPECT_EQ(Text(document), after);
+}
+
 // A variable with more digits than the file's ten decimals is written by the variables
 // section and by the constraint naming it: both must read back as one number, or the
 // reopened figure writes the constraint's digits anew.
