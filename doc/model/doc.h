@@ -1376,12 +1376,15 @@ private:
     // Turns the keeping of values read on or off, for the engine and the engines to come.
     void SetKeepReadValues(bool keep);
     // A file or an undo step was read: the engine's solves keep every value read that
-    // meets its constraints (ReadFigureScope), until a step that began after the read
-    // stores the figure. The engine is made anew by the read, so the document holds the
+    // meets its constraints (ReadFigureScope), up to the next step, and after it when that
+    // step stored nothing. The engine is made anew by the read, so the document holds the
     // setting and gives it to each engine it makes.
     bool keepReadValues_ = false;
-    // The figure was read within the step now open (the open's own step, a revert): storing
-    // that step stores the figure as read, which then still stands.
+    // The keeping as it was when the step now open began: a step that ends storing nothing
+    // leaves the figure it began with, which stands as it stood.
+    bool keepReadValuesBeforeStep_ = false;
+    // The figure was read within the step now open (the open's own step, a revert): the
+    // figure the step leaves is the one read, which then still stands.
     bool readInStep_ = false;
     bool symbolicHold_ = false;
     bool openingFile_ = false;
@@ -1471,10 +1474,10 @@ private:
 // The reading of a figure, from a file or an undo step. From the read on, every solve keeps
 // the values read where they meet their constraints, so that the figure shown is the one
 // written (engine/constraint/held_value_keeper.h); and it goes on doing so after the scope,
-// until the next step stores the figure. Any solve before that (a redraw's, a step that
-// changes nothing) would otherwise place again from the rounded numbers read what the
-// first solve kept, and the figure would no longer be the stored one that undo and redo
-// give back.
+// up to the next step, and past it when that step stores nothing. Any solve before the
+// next stored step (a redraw's, one after a step that changed nothing) would otherwise
+// place again from the rounded numbers read what the first solve kept, and the figure
+// would no longer be the stored one that undo and redo give back.
 class ktDoc::ReadFigureScope {
 public:
     explicit ReadFigureScope(ktDoc& document);

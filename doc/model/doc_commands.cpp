@@ -34,6 +34,12 @@ void ktDoc::BeginCommand(const wxString& name) {
     if (commandDepth_ == 0) {
         actionName_ = name;
         readInStep_ = false;
+        // A figure read stands as read up to the user's next step: that step's own solves
+        // must place what it changes, which a value kept as read may not be (a tangent to a
+        // graph added after an undo kept the place it was first given). A figure read
+        // within the step (an open's, a revert's) is kept again from its read on.
+        keepReadValuesBeforeStep_ = keepReadValues_;
+        SetKeepReadValues(false);
         if (!initialStateStored_) {
             auto command = std::make_unique<ktDocXmlCommand>(this, name);
             WriteSnapshot(*command);
@@ -65,7 +71,13 @@ void ktDoc::EndCommand(bool discard, bool unwinding) {
     // A drag held by this step placed its moves with numbers only; the figure stored and
     // shown from now on has its exact values.
     CompleteExactValues();
-    if (discard) return;  // the step changed nothing
+    if (discard) {
+        // The step changed nothing: the figure read before it is still the one shown and
+        // stored, and later solves (a redraw's) must keep it as read, or it would drift
+        // from the stored step by the rounding of the numbers read.
+        if (!readInStep_) SetKeepReadValues(keepReadValuesBeforeStep_);
+        return;
+    }
     auto command = std::make_unique<ktDocXmlCommand>(this, actionName_);
     if (!loadedState_.empty()) {
         // An open's step: the file holds the state it read.
@@ -77,9 +89,6 @@ void ktDoc::EndCommand(bool discard, bool unwinding) {
         WriteSnapshot(*command);
     }
     StoreCommand(std::move(command));
-    // A figure read before this step stood as read until now; this step's figure is
-    // the user's own. (One read within it, as an open's, is the one just stored.)
-    if (!readInStep_) SetKeepReadValues(false);
 }
 
 void ktDoc::RestoreCurrentCommand() {

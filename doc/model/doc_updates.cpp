@@ -48,7 +48,7 @@ ktDoc::ReadFigureScope::ReadFigureScope(ktDoc& document) : document_(document) {
 }
 
 ktDoc::ReadFigureScope::~ReadFigureScope() {
-    // The values read stay kept (EndCommand ends that).
+    // The values read stay kept: the next step's start ends that (BeginCommand).
     document_.readInStep_ = true;
 }
 

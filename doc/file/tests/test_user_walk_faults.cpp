@@ -393,6 +393,23 @@ TEST_F(FigureReadBack, AFigureReadBackStandsAsReadThroughLaterSolvesUntilTheNext
     EXPECT_EQ(Text(document), after);
 }
 
+// A step that ends storing nothing (typing a constraint's value again, an action on an
+// empty selection) leaves the figure it found, which is still the stored step: it stands
+// as read through the solves after it too, as it did before the step.
+TEST_F(FigureReadBack, AStepThatStoresNothingLeavesAFigureReadBackStandingAsRead) {
+    ASSERT_NO_FATAL_FAILURE(BuildPointsPlacedByTheSolve());
+    const std::string before = Text(document);
+    Point(2.5, -4.5);
+    ASSERT_TRUE(document.Undo());
+    const std::size_t entries = document.GetCommandProcessor()->GetCount();
+    { ktDoc::CommandScope nothing(&document, wxS("Nothing")); }
+    ASSERT_EQ(document.GetCommandProcessor()->GetCount(), entries);
+    for (int solve = 0; solve < 2; ++solve) {
+        document.Recompute(false);
+        EXPECT_EQ(Text(document), before) << "solve " << solve << " after the step";
+    }
+}
+
 // A variable with more digits than the file's ten decimals is written by the variables
 // section and by the constraint naming it: both must read back as one number, or the
 // reopened figure writes the constraint's digits anew.
