@@ -242,6 +242,29 @@ TEST_F(UserWalkFaults, AVariableTypedAgainWritesTheValueTheFigureShows) {
 // by a rounding, and one below zero came out as a whole turn: the measure showed 2 pi or 0
 // by the last bit of the coordinates, and a save and reopen (solved again from the file's
 // decimals) turned one into the other.
+// Dragging a constraint's label alone moves nothing of the figure. The engine still opened
+// its drag trial, whose pin put the constraint last in the engine's list until the next
+// solve closed the trial: the step stored that order, and undo and redo gave back another
+// text than the figure had.
+TEST_F(UserWalkFaults, DraggingAConstraintsLabelAloneKeepsTheFigureInItsOrder) {
+    const ktItemWeakRef a = Point(0, 0);
+    const ktItemWeakRef b = Point(3, 0);
+    const ktItemWeakRef distance = document.AddDistanceConstraint(a, b, Value(L"2"));
+    ASSERT_TRUE(distance.lock());
+    document.AddLineSegment(Point(1, 2), a);
+    const int order = document.GetEngineOrder(*distance.lock());
+    document.DeselectAll();
+    distance.lock()->SetSelected(true);
+    document.MarkSelectionOutOfDate();
+    document.DragSelection(s_point(HBReal(1.0), HBReal(0.0)), s_point(HBReal(1.5), HBReal(0.5)),
+                           s_point(HBReal(0.0), HBReal(0.0)), s_point(HBReal(8.0), HBReal(-8.0)));
+    EXPECT_EQ(document.GetEngineOrder(*distance.lock()), order);
+    const std::string after = Text();
+    ASSERT_TRUE(document.Undo());
+    ASSERT_TRUE(document.Redo());
+    EXPECT_EQ(Text(), after);
+}
+
 TEST_F(UserWalkFaults, AnAngleBetweenSegmentsAlongOneLineIsNeverAWholeTurn) {
     constexpr double kTwoPi = 2 * std::numbers::pi;
     int zeros = 0;
