@@ -283,9 +283,15 @@ void wxXmlOutputStream::WriteDouble(double value) {
     std::array<char, kMaxDigits> digits;
     const auto result = std::to_chars(digits.data(), digits.data() + digits.size(), value,
                                       std::chars_format::fixed, 10);
-    const std::size_t length = static_cast<std::size_t>(result.ptr - digits.data());
+    const char* first = digits.data();
+    // A value that rounds to nothing is written without a sign: whether rounding noise
+    // left it just below or just above zero says nothing, and would make two saves of
+    // one figure differ.
+    const char* const last = result.ptr;
+    if (digits[0] == '-' && std::all_of(first + 1, last, [](char c) { return c == '0' || c == '.'; })) ++first;
+    const std::size_t length = static_cast<std::size_t>(last - first);
     std::array<wchar_t, kMaxDigits> wide;
-    for (std::size_t i = 0; i < length; ++i) wide[i] = static_cast<wchar_t>(static_cast<unsigned char>(digits[i]));
+    for (std::size_t i = 0; i < length; ++i) wide[i] = static_cast<wchar_t>(static_cast<unsigned char>(first[i]));
     stream_->WriteWide(wide.data(), length);
 }
 

@@ -1373,10 +1373,19 @@ private:
     // A document or snapshot was just read: its measures hold the results stored with it,
     // and the first solve after the read must not take its new plan for a change.
     bool resultsRead_ = false;
-    // A file or an undo step is being read: the engine's solves keep every value read that
-    // meets its constraints (ReadFigureScope). The engine is made anew by the read, so the
-    // document holds the setting and gives it to each engine it makes.
+    // Turns the keeping of values read on or off, for the engine and the engines to come.
+    void SetKeepReadValues(bool keep);
+    // A file or an undo step was read: the engine's solves keep every value read that
+    // meets its constraints (ReadFigureScope), up to the next step, and after it when that
+    // step stored nothing. The engine is made anew by the read, so the document holds the
+    // setting and gives it to each engine it makes.
     bool keepReadValues_ = false;
+    // The keeping as it was when the step now open began: a step that ends storing nothing
+    // leaves the figure it began with, which stands as it stood.
+    bool keepReadValuesBeforeStep_ = false;
+    // The figure was read within the step now open (the open's own step, a revert): the
+    // figure the step leaves is the one read, which then still stands.
+    bool readInStep_ = false;
     bool symbolicHold_ = false;
     bool openingFile_ = false;
     // The state an open read, as the file format kept it (ktDocIO::TakeLoadedState): the
@@ -1462,9 +1471,13 @@ private:
     ktDoc* document_;
 };
 
-// The reading of a figure, from a file or an undo step, up to and including the solve that
-// ends it: every solve meanwhile keeps the values read where they meet their constraints,
-// so that the figure shown is the one written (engine/constraint/held_value_keeper.h).
+// The reading of a figure, from a file or an undo step. From the read on, every solve keeps
+// the values read where they meet their constraints, so that the figure shown is the one
+// written (engine/constraint/held_value_keeper.h); and it goes on doing so after the scope,
+// up to the next step, and past it when that step stores nothing. Any solve before the
+// next stored step (a redraw's, one after a step that changed nothing) would otherwise
+// place again from the rounded numbers read what the first solve kept, and the figure
+// would no longer be the stored one that undo and redo give back.
 class ktDoc::ReadFigureScope {
 public:
     explicit ReadFigureScope(ktDoc& document);
@@ -1474,7 +1487,6 @@ public:
 
 private:
     ktDoc& document_;
-    bool before_;
 };
 
 // The scope of one undoable step. It starts discarded: the action clears the flag as

@@ -33,6 +33,13 @@ void ktDocCommandScope::MarkRevert() {
 void ktDoc::BeginCommand(const wxString& name) {
     if (commandDepth_ == 0) {
         actionName_ = name;
+        readInStep_ = false;
+        // A figure read stands as read up to the user's next step: that step's own solves
+        // must place what it changes, which a value kept as read may not be (a tangent to a
+        // graph added after an undo kept the place it was first given). A figure read
+        // within the step (an open's, a revert's) is kept again from its read on.
+        keepReadValuesBeforeStep_ = keepReadValues_;
+        SetKeepReadValues(false);
         if (!initialStateStored_) {
             auto command = std::make_unique<ktDocXmlCommand>(this, name);
             WriteSnapshot(*command);
@@ -64,7 +71,13 @@ void ktDoc::EndCommand(bool discard, bool unwinding) {
     // A drag held by this step placed its moves with numbers only; the figure stored and
     // shown from now on has its exact values.
     CompleteExactValues();
-    if (discard) return;  // the step changed nothing
+    if (discard) {
+        // The step changed nothing: the figure read before it is still the one shown and
+        // stored, and later solves (a redraw's) must keep it as read, or it would drift
+        // from the stored step by the rounding of the numbers read.
+        if (!readInStep_) SetKeepReadValues(keepReadValuesBeforeStep_);
+        return;
+    }
     auto command = std::make_unique<ktDocXmlCommand>(this, actionName_);
     if (!loadedState_.empty()) {
         // An open's step: the file holds the state it read.

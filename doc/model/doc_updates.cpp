@@ -43,14 +43,18 @@ ktDoc::LoadLock::~LoadLock() {
     }
 }
 
-ktDoc::ReadFigureScope::ReadFigureScope(ktDoc& document) : document_(document), before_(document.keepReadValues_) {
-    document_.keepReadValues_ = true;
-    if (document_.engine_) document_.engine_->SetKeepHeldValues(true);
+ktDoc::ReadFigureScope::ReadFigureScope(ktDoc& document) : document_(document) {
+    document_.SetKeepReadValues(true);
 }
 
 ktDoc::ReadFigureScope::~ReadFigureScope() {
-    document_.keepReadValues_ = before_;
-    if (document_.engine_) document_.engine_->SetKeepHeldValues(before_);
+    // The values read stay kept: the next step's start ends that (BeginCommand).
+    document_.readInStep_ = true;
+}
+
+void ktDoc::SetKeepReadValues(bool keep) {
+    keepReadValues_ = keep;
+    if (engine_) engine_->SetKeepHeldValues(keep);
 }
 
 void ktDoc::SuspendUpdates() { ++updateHolds_; }

@@ -598,8 +598,8 @@ class constraint_engine : public GraphEngineServices, public ExpressionVariableM
                                   const std::vector<std::pair<SymFunction, HBName>>& functions);
     // A line's new numeric position during a drag; false for anything but a line.
     bool MoveLine(const HBGObject& line, const s_line& newLine, const s_point& anchor);
-    // Moves every marked object (and what its mark implies) by the displacement, opens a
-    // drag trial and pins what moved; true when anything moved.
+    // Moves every marked object (and what its mark implies) by the displacement; when
+    // anything moved, opens a drag trial, pins the marked objects and answers true.
     bool DragSelection(const s_vector& displacement);
     // The pointer's path over a curve being dragged.
     struct CurveDrag {

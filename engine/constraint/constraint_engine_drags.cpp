@@ -375,11 +375,15 @@ bool constraint_engine::DragSelection(const s_vector& displacement) {
         if (moved) ObjectValueChanged(object);
     }
 
-    if (moved) RederiveFromMovedPoints(movedSet);
+    // A selection that moves nothing (a constraint's label alone) opens no trial: its pins
+    // put the selected objects last in the list until a solve closes the trial, and a
+    // figure stored meanwhile would keep that order, which the figure shown no longer has.
+    if (!moved) return false;
+    RederiveFromMovedPoints(movedSet);
 
     BeginTrial();
     for (gobject* object : movedSet) PinForDrag(HBGObject(object));
-    return moved;
+    return true;
 }
 
 void constraint_engine::RederiveFromMovedPoints(const std::vector<gobject*>& movedSet) {

@@ -21,6 +21,8 @@
 // gives them as a QB_USER_WALK_REPLAY list that runs them alone. QB_USER_WALK_NO_SHRINK=1
 // skips the shrinking; QB_USER_WALK_TRACE=1 prints the items and engine objects after every
 // step and keeps the two texts of a differing round trip beside the test's folder.
+// QB_USER_WALK_KEEP_GOING=1 walks on past a failing step and reports every step that failed
+// (without shrinking): one run then shows all the faults a seed meets, not only the first.
 
 #include <gtest/gtest.h>
 
@@ -1062,9 +1064,12 @@ struct Outcome {
     std::string failure;              // empty: every step passed
     std::size_t failedAt = 0;         // index of the failing step
     std::vector<std::string> described;  // what each step run did
+    // With keepGoing: every failing step, its index and failure, the first one included.
+    std::vector<std::pair<std::size_t, std::string>> failures;
 };
 
-Outcome Replay(const fs::path& folder, const std::vector<Step>& steps) {
+// Stops at the first failing step unless keepGoing.
+Outcome Replay(const fs::path& folder, const std::vector<Step>& steps, bool keepGoing = false) {
     Outcome outcome;
     Walk walk(folder);
     for (std::size_t i = 0; i < steps.size(); ++i) {
@@ -1074,11 +1079,13 @@ Outcome Replay(const fs::path& folder, const std::vector<Step>& steps) {
         // Events the workers posted (finished evaluations) are delivered as the window's
         // event loop would between two user actions.
         while (wxAppConsole::GetInstance() != nullptr && wxAppConsole::GetInstance()->HasPendingEvents()) wxAppConsole::GetInstance()->ProcessPendingEvents();
-        if (!failure.empty()) {
+        if (failure.empty()) continue;
+        if (outcome.failure.empty()) {
             outcome.failure = failure;
             outcome.failedAt = i;
-            return outcome;
         }
+        if (!keepGoing) return outcome;
+        outcome.failures.emplace_back(i, failure);
     }
     return outcome;
 }
@@ -1183,8 +1190,17 @@ TEST_F(UserPropertyWalk, MeasuresItemsAndSavedTextsStayTrueThroughEveryStep) {
     const int count = EnvironmentNumber("QB_USER_WALK_STEPS", 300);
     const char* replay = std::getenv("QB_USER_WALK_REPLAY");
     const std::vector<Step> steps = replay != nullptr && *replay != '\0' ? ParseReplay(replay) : MakeSteps(seed, count);
-    const Outcome outcome = Replay(folder_, steps);
+    const bool keepGoing = EnvironmentNumber("QB_USER_WALK_KEEP_GOING", 0) != 0;
+    const Outcome outcome = Replay(folder_, steps, keepGoing);
     if (outcome.failure.empty()) return;
+    if (keepGoing) {
+        std::ostringstream report;
+        report << "QB_USER_WALK_SEED=" << seed << ": " << outcome.failures.size() << " steps failed\n";
+        for (const auto& [at, failure] : outcome.failures)
+            report << "step " << at << " (" << outcome.described[at] << ") failed: " << failure << "\n";
+        ADD_FAILURE() << report.str();
+        return;
+    }
 
     std::vector<Step> failing(steps.begin(), steps.begin() + static_cast<std::ptrdiff_t>(outcome.failedAt + 1));
     std::ostringstream report;

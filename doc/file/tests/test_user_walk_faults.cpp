@@ -242,6 +242,29 @@ TEST_F(UserWalkFaults, AVariableTypedAgainWritesTheValueTheFigureShows) {
 // by a rounding, and one below zero came out as a whole turn: the measure showed 2 pi or 0
 // by the last bit of the coordinates, and a save and reopen (solved again from the file's
 // decimals) turned one into the other.
+// Dragging a constraint's label alone moves nothing of the figure. The engine still opened
+// its drag trial, whose pin put the constraint last in the engine's list until the next
+// solve closed the trial: the step stored that order, and undo and redo gave back another
+// text than the figure had.
+TEST_F(UserWalkFaults, DraggingAConstraintsLabelAloneKeepsTheFigureInItsOrder) {
+    const ktItemWeakRef a = Point(0, 0);
+    const ktItemWeakRef b = Point(3, 0);
+    const ktItemWeakRef distance = document.AddDistanceConstraint(a, b, Value(L"2"));
+    ASSERT_TRUE(distance.lock());
+    document.AddLineSegment(Point(1, 2), a);
+    const int order = document.GetEngineOrder(*distance.lock());
+    document.DeselectAll();
+    distance.lock()->SetSelected(true);
+    document.MarkSelectionOutOfDate();
+    document.DragSelection(s_point(HBReal(1.0), HBReal(0.0)), s_point(HBReal(1.5), HBReal(0.5)),
+                           s_point(HBReal(0.0), HBReal(0.0)), s_point(HBReal(8.0), HBReal(-8.0)));
+    EXPECT_EQ(document.GetEngineOrder(*distance.lock()), order);
+    const std::string after = Text();
+    ASSERT_TRUE(document.Undo());
+    ASSERT_TRUE(document.Redo());
+    EXPECT_EQ(Text(), after);
+}
+
 TEST_F(UserWalkFaults, AnAngleBetweenSegmentsAlongOneLineIsNeverAWholeTurn) {
     constexpr double kTwoPi = 2 * std::numbers::pi;
     int zeros = 0;
@@ -372,6 +395,42 @@ TEST_F(FigureReadBack, AnUndoneStepGivesBackTheTextBeforeIt) {
     ASSERT_TRUE(document.Redo());
     ASSERT_TRUE(document.Undo());
     EXPECT_EQ(Text(document), before);
+}
+
+// The solve that ends a read keeps the values read; a later one (a redraw, a step that
+// changes nothing) placed the figure again from the rounded numbers, so that the figure
+// shown drifted from the stored step, and undo and redo gave back another figure than the
+// one kept. The figure read stands as read until a new step stores the figure.
+TEST_F(FigureReadBack, AFigureReadBackStandsAsReadThroughLaterSolvesUntilTheNextStep) {
+    ASSERT_NO_FATAL_FAILURE(BuildPointsPlacedByTheSolve());
+    const std::string before = Text(document);
+    Point(2.5, -4.5);
+    const std::string after = Text(document);
+    ASSERT_TRUE(document.Undo());
+    for (int solve = 0; solve < 2; ++solve) {
+        document.Recompute(false);
+        EXPECT_EQ(Text(document), before) << "solve " << solve << " after the undo";
+    }
+    ASSERT_TRUE(document.Redo());
+    document.Recompute(false);
+    EXPECT_EQ(Text(document), after);
+}
+
+// A step that ends storing nothing (typing a constraint's value again, an action on an
+// empty selection) leaves the figure it found, which is still the stored step: it stands
+// as read through the solves after it too, as it did before the step.
+TEST_F(FigureReadBack, AStepThatStoresNothingLeavesAFigureReadBackStandingAsRead) {
+    ASSERT_NO_FATAL_FAILURE(BuildPointsPlacedByTheSolve());
+    const std::string before = Text(document);
+    Point(2.5, -4.5);
+    ASSERT_TRUE(document.Undo());
+    const std::size_t entries = document.GetCommandProcessor()->GetCount();
+    { ktDoc::CommandScope nothing(&document, wxS("Nothing")); }
+    ASSERT_EQ(document.GetCommandProcessor()->GetCount(), entries);
+    for (int solve = 0; solve < 2; ++solve) {
+        document.Recompute(false);
+        EXPECT_EQ(Text(document), before) << "solve " << solve << " after the step";
+    }
 }
 
 // A variable with more digits than the file's ten decimals is written by the variables

@@ -102,6 +102,12 @@ TEST(XmlOutputStreamGolden, AttributeFormsAndDelimiters) {
         {"rounded to ten decimals",
          [](wxXmlOutputStream& w) { w.WriteAttribute("v", 1.0 / 3.0); },
          u"<e v=\"0.3333333333\"/>\n"},
+        {"noise below zero", [](wxXmlOutputStream& w) { w.WriteAttribute("v", -1e-17); },
+         u"<e v=\"0.0000000000\"/>\n"},
+        {"negative zero", [](wxXmlOutputStream& w) { w.WriteAttribute("v", -0.0); },
+         u"<e v=\"0.0000000000\"/>\n"},
+        {"least negative written", [](wxXmlOutputStream& w) { w.WriteAttribute("v", -1e-10); },
+         u"<e v=\"-0.0000000001\"/>\n"},
     };
     for (const AttributeCase& c : cases) {
         const std::u16string text = WrittenUnits([&](wxXmlOutputStream& w) {
