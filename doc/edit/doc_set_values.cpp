@@ -134,11 +134,16 @@ bool ktDoc::ReplaceConstraintObject(const ktItemPtr& item, const HBGObject& old,
         MarkSymbolicResultsPending();
         return true;
     }
-    // Refused: an object with the old value takes the new one's place, so the constraint
-    // keeps holding and the item never keeps a handle to an object the engine no longer
-    // has, and every object goes back to where it was.
-    if (replacement) engine.DeleteObject(replacement, &silent, true);
+    // Refused: every object goes back to where it was, and an object with the old value
+    // takes the new one's place, so the constraint keeps holding and the item never keeps
+    // a handle to an object the engine no longer has. The places come back first: taking
+    // an object out has the engine keep every object's present value as its saved one,
+    // which would hand back the figure the failed solve left (its points moved, the
+    // segment lines that rest on them not), and a solve there need not find the figure
+    // again. Nothing is solved until the old object is back: the figure as it was holds
+    // with it.
     PutBackValuesBeforeSolve();
+    if (replacement) engine.DeleteObject(replacement, &silent, false);
     if (const HBGObject restored = makeOld()) itemSet_->ReplaceEngineObject(item, restored);
     // The engine or the item refusing the object is no news to the user; a figure the value
     // cannot be drawn with is.
