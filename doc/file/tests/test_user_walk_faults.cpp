@@ -218,6 +218,43 @@ TEST_F(UserWalkFaults, AValueTheFigureCannotBeSolvedWithIsRefusedAndLeavesItAsIt
     }
 }
 
+// A side held in a variable, typed over with a number the triangle cannot close with:
+// the solve finds B at the new length and fails at C. The refusal took the new constraint
+// out before the points went back, so the engine kept the moved points as the ones to go
+// back to; the old constraint came back with its variable taking the length the moved
+// points showed, the figure could not be solved with that either, and it stayed half
+// moved: the segment BC's line off its ends, s no longer the length of AB.
+TEST_F(UserWalkFaults, ARefusedValueOverAVariableLeavesTheFigureAndTheVariableAsTheyWere) {
+    const ktItemWeakRef a = Point(0, 0);
+    const ktItemWeakRef b = Point(3, 0.5);
+    const ktItemWeakRef c = Point(3.2, 4);
+    document.AddLineSegment(a, b);
+    document.AddLineSegment(b, c);
+    document.AddLineSegment(c, a);
+    const ktItemWeakRef ab = document.AddDistanceConstraint(a, b, Value(L"s"));
+    document.AddDistanceConstraint(b, c, Value(L"4"));
+    document.AddDistanceConstraint(c, a, Value(L"5"));
+    ASSERT_FALSE(document.TakeFailureReport());
+    ASSERT_LT(SegmentLinesMissTheirEnds(), 1e-9);
+    const std::vector<s_point> solved = Points();
+    const double length = DistanceOf(L"A", L"B");
+
+    EXPECT_FALSE(document.SetItemValue(ab, Value(L"10"), true));
+    EXPECT_EQ(ktItemLock<ktDistanceConstraint>(ab)->GetValueText(), L"s");
+    const std::vector<s_point> refused = Points();
+    ASSERT_EQ(refused.size(), solved.size());
+    for (std::size_t i = 0; i < solved.size(); ++i) {
+        EXPECT_DOUBLE_EQ(refused[i].x.GetValue(), solved[i].x.GetValue()) << "point " << i;
+        EXPECT_DOUBLE_EQ(refused[i].y.GetValue(), solved[i].y.GetValue()) << "point " << i;
+    }
+    EXPECT_LT(SegmentLinesMissTheirEnds(), 1e-9);
+    VariableValueArray engineValues;
+    document.GetEngineVariableValues(engineValues);
+    ASSERT_EQ(engineValues.Count(), 1);
+    EXPECT_NEAR(engineValues.variables[0].Value().GetValue(), length, 1e-9);
+    EXPECT_FALSE(document.TakeFailureReport());
+}
+
 // The same figure with the third side a variable, changed as the slider changes it. The
 // engine solved the new value, met the step that has no solution and kept the half-moved
 // figure and the refused value, and nobody heard of it. Refused now: the figure and the
