@@ -212,8 +212,10 @@ bool ktDoc::SetItemValue(const ktItemWeakRef& item, const ktValuePtr& value, boo
     // An expression may name other expressions, but not a measurement.
     if (dynamic_cast<ktExpression*>(locked.get()) != nullptr && NamesMeasurement(value)) return false;
     SetItemValueVisitor setter(this, value, updateViews);
+    const int refusals = constraintValueRefusals_;
     locked->Accept(setter, item);
-    return setter.IsTaken();
+    // A value the figure cannot be drawn with was refused, not taken.
+    return setter.IsTaken() && constraintValueRefusals_ == refusals;
 }
 
 bool ktDoc::NamesMeasurement(const ktValuePtr& value) {

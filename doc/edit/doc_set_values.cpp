@@ -1,8 +1,10 @@
 // ktDoc: setting the value of a constraint. The engine keeps a constraint's value in
 // its edge; a new value is given by replacing the edge with a new one on the same
 // defining objects, which the item then takes over (its display, label and the
-// references other items hold survive). A replacement the engine refuses puts the old
-// constraint back, so that the item never keeps a handle to an edge that is gone.
+// references other items hold survive). A replacement the engine refuses, or one the
+// figure cannot be solved with, puts the old constraint back and leaves the figure as it
+// was, so that the item never keeps a handle to an edge that is gone and the figure never
+// stands half moved on a value it cannot take.
 
 #include "doc/model/results/geometry_helpers.h"
 #include "doc/edit/equivalence_search.h"
@@ -69,38 +71,17 @@ SymScalar EngineEdgeValue(const HBGObject& object) {
     return symbolic != nullptr ? symbolic->symbolic_value() : SymScalar();
 }
 
-// Builds the engine object of a value constraint for a value; empty when the engine
-// refuses it.
-using ValueObjectMaker = std::function<HBGObject(const SymScalar&)>;
+// How far a replaced constraint may miss its new value after the solve: the engine can
+// answer "solved" with a step that found no exact solution and left its object where it
+// was.
+constexpr double kReplacedValueTolerance = 1e-7;
 
-// Swaps the constraint's engine object for one with the new value, under a hold. The old
-// object goes first (the engine takes no second edge of the same kind between the same
-// objects). When the engine or the item refuses the new one, an object with the old value
-// takes its place again, so the constraint keeps holding and the item never keeps a handle
-// to an object the engine no longer has. True when the item took the new object.
-bool ReplaceEngineObjectOf(ktDoc& document, const ktItemPtr& item, const HBGObject& old,
-                           const std::function<HBGObject()>& makeNew, const std::function<HBGObject()>& makeOld) {
-    ktDoc::UpdateLock hold(&document);
-    // The engine solves as it takes the new object: values the figure cannot take would
-    // leave it half moved before the document's own solve keeps the values to go back to.
-    document.KeepValuesBeforeSolve();
-    constraint_engine& engine = *document.GetEngine();
-    SilentDeletionHandler silent;
-    engine.DeleteObject(HBGObject(old), &silent, true);
-    const HBGObject replacement = makeNew();
-    if (replacement && document.GetItemSet()->ReplaceEngineObject(item, replacement)) {
-        document.MarkSymbolicResultsPending();
-        return true;
-    }
-    if (replacement) engine.DeleteObject(replacement, &silent, true);
-    if (const HBGObject restored = makeOld()) document.GetItemSet()->ReplaceEngineObject(item, restored);
-    return false;
-}
-
-bool ReplaceValueObject(ktDoc& document, const ktItemPtr& item, const HBGObject& old, const SymScalar& oldValue,
-                        const SymScalar& newValue, const ValueObjectMaker& make) {
-    return ReplaceEngineObjectOf(
-        document, item, old, [&] { return make(newValue); }, [&] { return make(oldValue); });
+// The figure solved at once with the new constraint: the engine found every object and
+// the constraint holds (a constraint whose hold the engine does not measure is taken on
+// the engine's word).
+bool SolvedWith(constraint_engine& engine, const HBGObject& constraint) {
+    if (engine.ResolveConstraints(false) == kGraphIncomplete) return false;
+    return !constraint->checks_hold() || constraint->holds(HBReal(kReplacedValueTolerance));
 }
 
 // The components a vector-valued engine edge (coordinates, vector difference) holds;
@@ -131,6 +112,53 @@ bool AcceptedScalar(const SymExpression& value, SymScalar& scalar) {
 }
 }  // namespace
 
+bool ktDoc::ReplaceConstraintObject(const ktItemPtr& item, const HBGObject& old,
+                                    const std::function<HBGObject()>& makeNew,
+                                    const std::function<HBGObject()>& makeOld) {
+    UpdateLock hold(this);
+    // The engine solves as it takes the new object, and the figure is solved with it at
+    // once: a value the figure cannot take would leave it half moved. The values to go back
+    // to are the figure's as it stands now.
+    ForgetValuesBeforeSolve();
+    KeepValuesBeforeSolve();
+    constraint_engine& engine = *GetEngine();
+    SilentDeletionHandler silent;
+    // The old object goes first (the engine takes no second edge of the same kind between
+    // the same objects).
+    engine.DeleteObject(HBGObject(old), &silent, true);
+    const HBGObject replacement = makeNew();
+    const bool taken = replacement && itemSet_->ReplaceEngineObject(item, replacement);
+    if (taken && SolvedWith(engine, replacement)) {
+        // Solved: a failed solve later goes back to this figure, not the one before.
+        ForgetValuesBeforeSolve();
+        MarkSymbolicResultsPending();
+        return true;
+    }
+    // Refused: every object goes back to where it was, and an object with the old value
+    // takes the new one's place, so the constraint keeps holding and the item never keeps
+    // a handle to an object the engine no longer has. The places come back first: taking
+    // an object out has the engine keep every object's present value as its saved one,
+    // which would hand back the figure the failed solve left (its points moved, the
+    // segment lines that rest on them not), and a solve there need not find the figure
+    // again. Nothing is solved until the old object is back: the figure as it was holds
+    // with it.
+    PutBackValuesBeforeSolve();
+    if (replacement) engine.DeleteObject(replacement, &silent, false);
+    if (const HBGObject restored = makeOld()) itemSet_->ReplaceEngineObject(item, restored);
+    // The engine or the item refusing the object is no news to the user; a figure the value
+    // cannot be drawn with is.
+    if (taken) {
+        ++constraintValueRefusals_;
+        constraintValueToTell_ = true;
+    }
+    return false;
+}
+
+wxString ktDoc::TakeRefusedConstraintValueText() {
+    constraintValueToTell_ = false;
+    return wxGetTranslation(wxS("The figure cannot be drawn with this value; the old value is kept."));
+}
+
 // The shape the scalar setters share: one step that stores an entry only when the item
 // took a new engine object of the required kind with a value of a different text.
 bool ktDoc::SetScalarConstraintValue(const wxString& action, const ktItemWeakRef& reference,
@@ -145,8 +173,8 @@ bool ktDoc::SetScalarConstraintValue(const wxString& action, const ktItemWeakRef
         std::find(kinds.begin(), kinds.end(), old->type_code()) != kinds.end() && AcceptedScalar(value, newValue)) {
         const SymScalar oldValue = EngineEdgeValue(old);
         if (!SameValueText(newValue, oldValue)) {
-            changed = ReplaceValueObject(*this, item, old, oldValue, newValue,
-                                         [&](const SymScalar& scalar) { return make(old, scalar); });
+            changed = ReplaceConstraintObject(
+                item, old, [&] { return make(old, newValue); }, [&] { return make(old, oldValue); });
         }
     }
     if (updateViews) UpdateAllViews();
@@ -227,25 +255,27 @@ bool ktDoc::SetAngleConstraintValue(const ktItemWeakRef& reference, const SymExp
         }
         const bool valueChanges = !SameValueText(newValue, oldValue);
         if (acceptable && !newValue.IsEmpty() && (valueChanges || quadrantChanges)) {
-            UpdateLock hold(this);
             const HBGObject first(edgeObject->first());
             const HBGObject second(edgeObject->second());
-            SilentDeletionHandler silent;
-            GetEngine()->DeleteObject(HBGObject(old), &silent, true);
-            int side1 = 1;
-            int side2 = 1;
-            AngleSideSigns(quadrant, first, second, side1, side2);
-            PrepareAngleValue(newValue);
-            HBGObject replacement = GetEngine()->AddAngleHandle(first, second, newValue, side1, side2);
-            if (replacement && itemSet_->ReplaceEngineObject(item, replacement)) {
-                MarkSymbolicResultsPending();
-                changed = true;
-            } else {
-                // Refused: the old angle comes back, so that the constraint keeps holding.
-                AngleSideSigns(current, first, second, side1, side2);
-                const HBGObject restored = GetEngine()->AddAngleHandle(first, second, oldValue, side1, side2);
-                if (restored) itemSet_->ReplaceEngineObject(item, restored);
-            }
+            // The side signs are read from the lines as they stand before the change.
+            struct Sides {
+                int first = 1;
+                int second = 1;
+            };
+            Sides newSides;
+            Sides oldSides;
+            AngleSideSigns(quadrant, first, second, newSides.first, newSides.second);
+            AngleSideSigns(current, first, second, oldSides.first, oldSides.second);
+            const auto make = [&](const Sides& sides, const SymScalar& angle) {
+                return GetEngine()->AddAngleHandle(first, second, angle, sides.first, sides.second);
+            };
+            changed = ReplaceConstraintObject(
+                item, old,
+                [&] {
+                    PrepareAngleValue(newValue);
+                    return make(newSides, newValue);
+                },
+                [&] { return make(oldSides, oldValue); });
         }
     }
     if (updateViews) UpdateAllViews();
@@ -270,8 +300,8 @@ bool ktDoc::SetPairConstraintValue(const wxString& action, const ktItemWeakRef& 
     if (itemSet_ != nullptr && item && itemSet_->FindOwner(item.get()) && old && old->type_code() == kind &&
         EngineEdgePair(old, oldX, oldY) && AcceptedPair(value, newX, newY) &&
         (!SameValueText(newX, oldX) || !SameValueText(newY, oldY))) {
-        changed = ReplaceEngineObjectOf(
-            *this, item, old, [&] { return make(old, newX, newY); }, [&] { return make(old, oldX, oldY); });
+        changed = ReplaceConstraintObject(
+            item, old, [&] { return make(old, newX, newY); }, [&] { return make(old, oldX, oldY); });
     }
     if (updateViews) UpdateAllViews();
     if (changed) {
@@ -355,8 +385,8 @@ bool ktDoc::SetEquationConstraintValue(const ktItemWeakRef& reference, const Sym
                 const HBGObject made = add(curveObject, e, accepted);
                 return accepted ? made : HBGObject();
             };
-            changed = ReplaceEngineObjectOf(
-                *this, owner, old, [&] { return make(equation); }, [&] { return make(currentEquation); });
+            changed = ReplaceConstraintObject(
+                owner, old, [&] { return make(equation); }, [&] { return make(currentEquation); });
         }
     }
     if (updateViews) UpdateAllViews();

@@ -251,6 +251,12 @@ public:
     // engine moves the dragged objects, so that a drag the figure cannot follow leaves it
     // as it was; otherwise the solve takes them itself.
     void KeepValuesBeforeSolve();
+    // Every object kept by KeepValuesBeforeSolve takes its kept value back, and the kept
+    // values are forgotten: the figure is again the one they were kept from.
+    void PutBackValuesBeforeSolve();
+    // The kept values are forgotten (the figure was solved since): the next solve keeps
+    // the values it starts from.
+    void ForgetValuesBeforeSolve();
     // After a solve: curve caches out of date, loci and real equations taken again from
     // the engine (doc_curve_updates.cpp).
     void RefreshCurveItems();
@@ -360,6 +366,14 @@ public:
     // The sentence that tells the user which values were refused and what the variables
     // keep; empty for none.
     static wxString RefusedVariableValuesText(const std::vector<RefusedVariableValue>& values);
+
+    // --- Constraint values the figure could not take --------------------------------
+    // A typed constraint value the figure cannot be solved with is refused: the constraint
+    // keeps its old value and every object its place, and no step is stored. The window
+    // tells the user once.
+    bool HasRefusedConstraintValue() const { return constraintValueToTell_; }
+    // The sentence that tells the user of the refusal; the refusal is told then.
+    wxString TakeRefusedConstraintValueText();
 
     // --- Selection and highlighting --------------------------------------------------
     // The document's cache of what is selected; rebuilt from the items' flags when it
@@ -965,8 +979,9 @@ public:
     // Proportional Value": a scalar value for the constraint, by replacing its engine object
     // on the same defining objects. A value whose 15-digit text equals the current one, a
     // value of another kind or an item without its engine object changes nothing and
-    // leaves no undo entry; a replacement the engine refuses puts the old object back, so
-    // the figure and the history stay as they were. True when the constraint changed.
+    // leaves no undo entry; a replacement the engine refuses, or a value the figure cannot
+    // be solved with (ReplaceConstraintObject), puts the old object back, so the figure
+    // and the history stay as they were. True when the constraint changed.
     bool SetDistanceConstraintValue(const ktItemWeakRef& item, const SymExpression& value, bool updateViews);
     bool SetCircleRadiusConstraintValue(const ktItemWeakRef& item, const SymExpression& value, bool updateViews);
     bool SetPointProportionalValue(const ktItemWeakRef& item, const SymExpression& value, bool updateViews);
@@ -999,8 +1014,9 @@ public:
 
     // --- Typed values and texts (edit/doc_set_item_value.cpp) -------------------------
     // Routes a typed value to the setter of the item's kind. Refused (false) for an empty
-    // value, a gone item, a constraint value that names a measurement or an expression, and
-    // an item kind that takes no value. The flag asks for a view update afterwards.
+    // value, a gone item, a constraint value that names a measurement or an expression, a
+    // constraint value the figure cannot be drawn with (HasRefusedConstraintValue), and an
+    // item kind that takes no value. The flag asks for a view update afterwards.
     bool SetItemValue(const ktItemWeakRef& item, const ktValuePtr& value, bool updateViews);
     // Whether the value refers to the output name of a measurement (expressions refuse such
     // values; edit/doc_set_item_value.cpp).
@@ -1337,6 +1353,14 @@ private:
     // for the window.
     void KeepRefusedValues(const VariableValueArray& asked);
 
+    // The value setters' replacement of a constraint's engine object (edit/doc_set_values.cpp):
+    // under a hold, the old object goes, the new one is made and handed to the item, and the
+    // figure is solved with it at once. A replacement the engine or the item refuses, or
+    // that leaves the figure unsolved or the new constraint broken, gives way to an object
+    // made with the old value and every object takes back its place. True when the item
+    // kept the new object.
+    bool ReplaceConstraintObject(const ktItemPtr& item, const HBGObject& old, const std::function<HBGObject()>& makeNew,
+                                 const std::function<HBGObject()>& makeOld);
     // SetCurveStart (start set) or SetCurveEnd.
     bool SetCurveDomainEnd(const ktItemWeakRef& item, const wxString& numberText, bool updateViews, bool start);
     // The frame of the scalar value setters (edit/doc_set_values.cpp): the action's step,
@@ -1420,6 +1444,10 @@ private:
     std::shared_ptr<ConstraintReport> pendingReport_;
     std::shared_ptr<ConstraintReport> failureReport_;
     std::vector<RefusedVariableValue> refusedVariableValues_;
+    // Constraint values refused so far (a typed value's caller tells a refusal by it), and
+    // whether the window has still to tell the last one.
+    int constraintValueRefusals_ = 0;
+    bool constraintValueToTell_ = false;
     std::shared_ptr<SelectionList> selection_;
     // Engine notices and removal.
     std::weak_ptr<ktDocItemRemover> itemRemover_;

@@ -150,6 +150,20 @@ void ktDoc::KeepValuesBeforeSolve() {
     valuesKept_ = true;
 }
 
+void ktDoc::PutBackValuesBeforeSolve() {
+    constraint_engine* engine = GetEngine();
+    if (valuesKept_ && engine != nullptr) {
+        for (const HBGObject& object : valuesBeforeSolve_)
+            if (engine->Objects().contains(object.get())) object->swap_saved_state();
+    }
+    ForgetValuesBeforeSolve();
+}
+
+void ktDoc::ForgetValuesBeforeSolve() {
+    valuesBeforeSolve_.clear();
+    valuesKept_ = false;
+}
+
 std::shared_ptr<ktDoc::ConstraintReport> ktDoc::TakeFailureReport() {
     std::shared_ptr<ConstraintReport> report;
     report.swap(failureReport_);

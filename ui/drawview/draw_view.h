@@ -570,6 +570,9 @@ public:
     // Tells the user of variable values the figure refused (a slider, the variables
     // panel, a curve's parameter range), once; nothing when there are none.
     void TellRefusedVariableValues();
+    // Tells the user that a typed constraint value was refused because the figure cannot
+    // be drawn with it, once; nothing when none was.
+    void TellRefusedConstraintValue();
     // The order of calls when the current mode changed (previous may be empty).
     void OnModeChanged(const ModePtr& previous);
     void UpdateStatusText();

@@ -1,7 +1,8 @@
 // The draw view's side of constraint conflicts: a step that left the figure unsolvable
 // keeps itself open in the document's failure report until the view settles it through
 // the conflict dialog, at the next idle event or when a value edit ends for a save or close.
-// Variable values the figure refused are told at the next idle event as well.
+// Variable values and typed constraint values the figure refused are told at the next idle
+// event as well.
 
 #include <wx/intl.h>
 #include <wx/msgdlg.h>
@@ -48,6 +49,14 @@ void ktDrawView::TellRefusedVariableValues() {
     const wxString message = ktDoc::RefusedVariableValuesText(doc->TakeRefusedVariableValues());
     wxWindow* parent = GetCanvas() ? wxGetTopLevelParent(GetCanvas()) : nullptr;
     ktDialogRunner::Get().ShowMessage(parent, message, _("Variable Value"), wxOK | wxICON_INFORMATION);
+}
+
+void ktDrawView::TellRefusedConstraintValue() {
+    ktDoc* doc = GetDoc();
+    if (!doc || !doc->HasRefusedConstraintValue()) return;
+    const wxString message = doc->TakeRefusedConstraintValueText();
+    wxWindow* parent = GetCanvas() ? wxGetTopLevelParent(GetCanvas()) : nullptr;
+    ktDialogRunner::Get().ShowMessage(parent, message, _("Constraint Value"), wxOK | wxICON_INFORMATION);
 }
 
 }  // namespace qb

@@ -266,6 +266,8 @@ void ktDrawView::OnIdle(wxIdleEvent& event) {
         ResolveConstraintConflict(doc->TakeFailureReport());
     // A variable change is one action of its own: no value editor waits on it.
     if (doc && doc->HasRefusedVariableValues()) TellRefusedVariableValues();
+    // A typed constraint value the figure refused: its editor has ended with the old value.
+    if (doc && doc->HasRefusedConstraintValue()) TellRefusedConstraintValue();
     if (const ModePtr mode = GetMode()) mode->OnIdle(event);
     event.Skip();
 }

@@ -166,6 +166,95 @@ TEST_F(UserWalkFaults, AValueThatFailsToSolveLeavesTheLastSolvedFigure) {
     EXPECT_LT(SegmentLinesMissTheirEnds(), 1e-9);
 }
 
+// A value typed over a constraint that the figure cannot be solved with: the engine took
+// the new distance, the solve failed, and the constraint kept the value it could not meet,
+// in a step of its own, with nobody told. Every later solve failed on it. The value is
+// refused: the constraint keeps its old value, every point its place, no undo step is
+// stored, and the document keeps the refusal for the window. The window's value editor
+// holds the document's updates for the whole edit; the refusal must not wait for the hold.
+TEST_F(UserWalkFaults, AValueTheFigureCannotBeSolvedWithIsRefusedAndLeavesItAsItWas) {
+    struct Case {
+        const wchar_t* value;
+        bool held;  // typed while the caller holds the document's updates
+    };
+    for (const Case& typed : {Case{L"10", false}, Case{L"1/2", false}, Case{L"10", true}}) {
+        SCOPED_TRACE(testing::Message() << "|CA| = " << wxString(typed.value) << (typed.held ? ", held" : ""));
+        document.Clear();
+        const ktItemWeakRef ca = TriangleWithSides3And4And(L"5");
+        ASSERT_FALSE(document.TakeFailureReport());
+        const std::vector<s_point> solved = Points();
+        const std::size_t entries = Entries();
+
+        bool taken = true;
+        {
+            std::unique_ptr<ktDoc::UpdateLock> hold;
+            if (typed.held) hold = std::make_unique<ktDoc::UpdateLock>(&document);
+            taken = document.SetItemValue(ca, Value(typed.value), true);
+        }
+        EXPECT_FALSE(taken);
+        EXPECT_EQ(ktItemLock<ktDistanceConstraint>(ca)->GetValueText(), L"5");
+        const std::vector<s_point> refused = Points();
+        ASSERT_EQ(refused.size(), solved.size());
+        for (std::size_t i = 0; i < solved.size(); ++i) {
+            EXPECT_DOUBLE_EQ(refused[i].x.GetValue(), solved[i].x.GetValue()) << "point " << i;
+            EXPECT_DOUBLE_EQ(refused[i].y.GetValue(), solved[i].y.GetValue()) << "point " << i;
+        }
+        EXPECT_NEAR(DistanceOf(L"C", L"A"), 5.0, 1e-9);
+        EXPECT_LT(SegmentLinesMissTheirEnds(), 1e-9);
+        EXPECT_EQ(Entries(), entries) << "no undo step";
+        EXPECT_FALSE(document.TakeFailureReport());
+        ASSERT_TRUE(document.HasRefusedConstraintValue());
+        EXPECT_EQ(document.TakeRefusedConstraintValueText(),
+                  wxS("The figure cannot be drawn with this value; the old value is kept."));
+        EXPECT_FALSE(document.HasRefusedConstraintValue()) << "told once";
+
+        // A value the figure can take is taken, from the figure as it was.
+        EXPECT_TRUE(document.SetItemValue(ca, Value(L"6"), true));
+        EXPECT_NEAR(DistanceOf(L"C", L"A"), 6.0, 1e-9);
+        EXPECT_NEAR(DistanceOf(L"A", L"B"), 3.0, 1e-9);
+        EXPECT_LT(SegmentLinesMissTheirEnds(), 1e-9);
+        EXPECT_EQ(Entries(), entries + 1);
+        EXPECT_FALSE(document.HasRefusedConstraintValue());
+    }
+}
+
+// A side held in a variable, typed over with a number the triangle cannot close with:
+// the solve finds B at the new length and fails at C. The refusal took the new constraint
+// out before the points went back, so the engine kept the moved points as the ones to go
+// back to; the old constraint came back with its variable taking the length the moved
+// points showed, the figure could not be solved with that either, and it stayed half
+// moved: the segment BC's line off its ends, s no longer the length of AB.
+TEST_F(UserWalkFaults, ARefusedValueOverAVariableLeavesTheFigureAndTheVariableAsTheyWere) {
+    const ktItemWeakRef a = Point(0, 0);
+    const ktItemWeakRef b = Point(3, 0.5);
+    const ktItemWeakRef c = Point(3.2, 4);
+    document.AddLineSegment(a, b);
+    document.AddLineSegment(b, c);
+    document.AddLineSegment(c, a);
+    const ktItemWeakRef ab = document.AddDistanceConstraint(a, b, Value(L"s"));
+    document.AddDistanceConstraint(b, c, Value(L"4"));
+    document.AddDistanceConstraint(c, a, Value(L"5"));
+    ASSERT_FALSE(document.TakeFailureReport());
+    ASSERT_LT(SegmentLinesMissTheirEnds(), 1e-9);
+    const std::vector<s_point> solved = Points();
+    const double length = DistanceOf(L"A", L"B");
+
+    EXPECT_FALSE(document.SetItemValue(ab, Value(L"10"), true));
+    EXPECT_EQ(ktItemLock<ktDistanceConstraint>(ab)->GetValueText(), L"s");
+    const std::vector<s_point> refused = Points();
+    ASSERT_EQ(refused.size(), solved.size());
+    for (std::size_t i = 0; i < solved.size(); ++i) {
+        EXPECT_DOUBLE_EQ(refused[i].x.GetValue(), solved[i].x.GetValue()) << "point " << i;
+        EXPECT_DOUBLE_EQ(refused[i].y.GetValue(), solved[i].y.GetValue()) << "point " << i;
+    }
+    EXPECT_LT(SegmentLinesMissTheirEnds(), 1e-9);
+    VariableValueArray engineValues;
+    document.GetEngineVariableValues(engineValues);
+    ASSERT_EQ(engineValues.Count(), 1);
+    EXPECT_NEAR(engineValues.variables[0].Value().GetValue(), length, 1e-9);
+    EXPECT_FALSE(document.TakeFailureReport());
+}
+
 // The same figure with the third side a variable, changed as the slider changes it. The
 // engine solved the new value, met the step that has no solution and kept the half-moved
 // figure and the refused value, and nobody heard of it. Refused now: the figure and the

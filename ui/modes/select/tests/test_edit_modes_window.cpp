@@ -374,6 +374,37 @@ TEST_F(EditModesWindow, InvalidValuesAreRefusedWithTheValidatorsMessageAndChange
     EXPECT_EQ(Entries(), before);
 }
 
+// A 3-4-5 triangle held by its sides: 10 for the third side passes the validators, but the
+// figure cannot be drawn with it. The edit ends with the old value, the figure and the
+// undo list as they were, and the user is told why at the next idle event, once.
+TEST_F(EditModesWindow, AValueTheFigureCannotBeDrawnWithIsRefusedAndTold) {
+    const ktItemWeakRef a = Point(0, 0), b = Point(3, 0.5), c = Point(3.2, 4);
+    DistanceConstraint(a, b, 3);
+    DistanceConstraint(b, c, 4);
+    const ktItemWeakRef constraint = DistanceConstraint(c, a, 5);
+    ASSERT_FALSE(document.GetFailureReport());
+    const s_point placed = c.lock()->GetPositionOrOrigin();
+    const std::size_t before = Entries();
+    OpenEdit(constraint, ktDrawView::kEditSymbolicModeId);
+    Type(L"10");
+    Paint();
+    Press(WXK_RETURN);
+    EXPECT_EQ(view->GetModeId(), ktDrawView::kSelectModeId);
+    EXPECT_EQ(ConstraintText(constraint), L"5");
+    EXPECT_NEAR(Distance(c, a), 5.0, 1e-9);
+    EXPECT_DOUBLE_EQ(c.lock()->GetPositionOrOrigin().x.GetValue(), placed.x.GetValue());
+    EXPECT_DOUBLE_EQ(c.lock()->GetPositionOrOrigin().y.GetValue(), placed.y.GetValue());
+    EXPECT_EQ(Entries(), before);
+    ASSERT_TRUE(drawview_window_test::PumpEventsUntil([&] { return !runner->shown.empty(); },
+                                                      std::chrono::seconds(5)));
+    PumpEventsFor(std::chrono::milliseconds(100));
+    ASSERT_EQ(runner->shown.size(), 1u) << "told once";
+    EXPECT_EQ(runner->shown[0].caption, wxS("Constraint Value"));
+    EXPECT_EQ(runner->shown[0].message, wxS("The figure cannot be drawn with this value; the old value is kept."));
+    EXPECT_FALSE(document.GetFailureReport());
+    EXPECT_EQ(Entries(), before);
+}
+
 TEST_F(EditModesWindow, AnAngleOutOfRangeIsRefusedAndARightAngleTaken) {
     const ktItemWeakRef o = Point(0, 0);
     ktItemWeakRef first, second;
