@@ -14,7 +14,6 @@
 #include "engine/graph/gcircle.h"
 #include "engine/expr/hb_name.h"
 #include "engine/expr/sym_scalar.h"
-#include "ui/modes/document_change_probe.h"
 #include "ui/views/item_image.h"
 
 namespace qb {
@@ -28,28 +27,11 @@ HBGObject ktDrawView::DrawCircleMode::MakeRubberBand(gobject* first, gobject* se
 }
 
 bool ktDrawView::DrawCircleMode::CreateCircle(wxMouseEvent& event) {
-    if (!view_ || !firstPoint_) return false;
-    if (IsAtFirstPoint(event)) return false;
-    ktDoc* doc = view_->GetDoc();
-    if (!doc) return false;
-    bool made = false;
-    {
-        ktDocumentChangeProbe probe(doc);
-        ktDoc::CommandScope step(doc, wxGetTranslation(wxS("Add Circle")));
-        {
-            ktDoc::UpdateLock hold(doc);
-            ktItemWeakRef centre;
-            ktItemWeakRef rim;
-            if (ResolveEnds(event.GetPosition(), centre, rim)) {
-                lastCircle_ = doc->AddCircle(centre, rim);
-                made = !lastCircle_.expired();
-            }
-        }
-        // A point made for the centre or the rim stays undoable even when no circle came.
-        step.SetDiscard(!probe.Changed());
-    }
-    if (!made) doc->UpdateAllViews();
-    return made;
+    lastCircle_ = MakeFromEnds(event, wxGetTranslation(wxS("Add Circle")),
+                               [](ktDoc& doc, const ktItemWeakRef& centre, const ktItemWeakRef& rim) {
+                                   return doc.AddCircle(centre, rim);
+                               });
+    return !lastCircle_.expired();
 }
 
 void ktDrawView::DrawCircleMode::DrawFeedback(dvDC& dc, ViewTransform* transform) {
@@ -86,27 +68,11 @@ ktDrawView::DrawNgonMode::DrawNgonMode(ktDrawView* view) : DrawCircleMode(view) 
 wxString ktDrawView::DrawNgonMode::GetStatusText() { return wxGetTranslation(wxS("Drawing N-gons")); }
 
 bool ktDrawView::DrawNgonMode::CreateNgon(wxMouseEvent& event) {
-    if (!view_ || !firstPoint_) return false;
-    if (IsAtFirstPoint(event)) return false;
-    ktDoc* doc = view_->GetDoc();
-    if (!doc) return false;
-    bool made = false;
-    {
-        ktDocumentChangeProbe probe(doc);
-        ktDoc::CommandScope step(doc, wxGetTranslation(wxS("Add N-gon")));
-        {
-            ktDoc::UpdateLock hold(doc);
-            ktItemWeakRef centre;
-            ktItemWeakRef vertex;
-            if (ResolveEnds(event.GetPosition(), centre, vertex)) {
-                lastNgon_ = doc->AddNGonItem(centre, vertex, FreshSideCount(*doc, kDefaultSides));
-                made = !lastNgon_.expired();
-            }
-        }
-        step.SetDiscard(!probe.Changed());
-    }
-    if (!made) doc->UpdateAllViews();
-    return made;
+    lastNgon_ = MakeFromEnds(event, wxGetTranslation(wxS("Add N-gon")),
+                             [](ktDoc& doc, const ktItemWeakRef& centre, const ktItemWeakRef& vertex) {
+                                 return doc.AddNGonItem(centre, vertex, FreshSideCount(doc, kDefaultSides));
+                             });
+    return !lastNgon_.expired();
 }
 
 }  // namespace qb

@@ -141,28 +141,12 @@ HBGObject ktDrawView::DrawParabolaMode::MakeRubberBand(gobject* first, gobject* 
 }
 
 bool ktDrawView::DrawParabolaMode::CreateParabola(wxMouseEvent& event) {
-    if (!view_ || !firstPoint_) return false;
-    if (IsAtFirstPoint(event)) return false;
-    ktDoc* doc = view_->GetDoc();
-    if (!doc) return false;
-    bool made = false;
-    {
-        ktDocumentChangeProbe probe(doc);
-        ktDoc::CommandScope step(doc, wxGetTranslation(wxS("Add Parabola")));
-        {
-            ktDoc::UpdateLock hold(doc);
-            ktItemWeakRef vertex;
-            ktItemWeakRef focus;
-            if (ResolveEnds(event.GetPosition(), vertex, focus)) {
-                // The document takes the focus first.
-                lastParabola_ = doc->AddParabola(focus, vertex);
-                made = !lastParabola_.expired();
-            }
-        }
-        step.SetDiscard(!probe.Changed());
-    }
-    if (!made) doc->UpdateAllViews();
-    return made;
+    // The document takes the focus first.
+    lastParabola_ = MakeFromEnds(event, wxGetTranslation(wxS("Add Parabola")),
+                                 [](ktDoc& doc, const ktItemWeakRef& vertex, const ktItemWeakRef& focus) {
+                                     return doc.AddParabola(focus, vertex);
+                                 });
+    return !lastParabola_.expired();
 }
 
 void ktDrawView::DrawParabolaMode::DrawFeedback(dvDC& dc, ViewTransform* transform) {

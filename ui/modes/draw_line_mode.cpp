@@ -95,31 +95,33 @@ bool ktDrawView::DrawLineMode::ResolveEnds(const wxPoint& second, ktItemWeakRef&
 }
 
 bool ktDrawView::DrawLineMode::CreateSegment(wxMouseEvent& event) {
-    if (!view_ || !firstPoint_) return false;
-    if (IsAtFirstPoint(event)) return false;
+    // An existing segment between two existing points changes nothing and records nothing.
+    lastSegment_ = MakeFromEnds(event, wxGetTranslation(wxS("Add Line Segment")),
+                                [](ktDoc& doc, const ktItemWeakRef& first, const ktItemWeakRef& second) {
+                                    return doc.AddLineSegment(first, second);
+                                });
+    return !lastSegment_.expired();
+}
+
+ktItemWeakRef ktDrawView::DrawLineMode::MakeFromEnds(wxMouseEvent& event, const wxString& stepName,
+                                                     const EndsFigureAdd& add) {
+    if (!view_ || !firstPoint_) return {};
+    if (IsAtFirstPoint(event)) return {};
     ktDoc* doc = view_->GetDoc();
-    if (!doc) return false;
-    bool made = false;
+    if (!doc) return {};
+    ktItemWeakRef figure;
     {
         ktDocumentChangeProbe probe(doc);
-        ktDoc::CommandScope step(doc, wxGetTranslation(wxS("Add Line Segment")));
+        ktDoc::CommandScope step(doc, stepName);
         {
             ktDoc::UpdateLock hold(doc);
             const bool ends = ResolveEnds(event.GetPosition(), firstEndItem_, secondEndItem_);
-            lastEnd_ = secondEndItem_;
-            lastSegment_.reset();
-            if (ends) {
-                lastSegment_ = doc->AddLineSegment(firstEndItem_, secondEndItem_);
-                made = !lastSegment_.expired();
-            }
+            if (ends) figure = add(*doc, firstEndItem_, secondEndItem_);
         }
-        // Recorded whenever the document changed: a point made for an end that then
-        // gave no segment must be undoable too. An existing segment between two
-        // existing points changes nothing and records nothing.
         step.SetDiscard(!probe.Changed());
     }
-    if (!made) doc->UpdateAllViews();
-    return made;
+    if (figure.expired()) doc->UpdateAllViews();
+    return figure;
 }
 
 void ktDrawView::DrawLineMode::DrawFeedback(dvDC& dc, ViewTransform* transform) {

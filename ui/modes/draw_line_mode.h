@@ -7,6 +7,8 @@
 // existing points and snap onto curves, and the ends and the figure are made in one
 // undoable step.
 
+#include <functional>
+
 #include "ui/modes/draw_point_mode.h"
 
 namespace qb {
@@ -57,12 +59,17 @@ protected:
     // Whether the event's position is within the pick square of the first point, which
     // makes no figure.
     bool IsAtFirstPoint(const wxMouseEvent& event) const;
+    // Makes a figure from two ends in one undoable step named `stepName`: looks up or
+    // makes both ends, then calls `add` with them. The step is recorded whenever the
+    // document changed, so a point made for an end that then gave no figure is undoable
+    // too. The figure made, or an empty reference.
+    using EndsFigureAdd = std::function<ktItemWeakRef(ktDoc&, const ktItemWeakRef&, const ktItemWeakRef&)>;
+    ktItemWeakRef MakeFromEnds(wxMouseEvent& event, const wxString& stepName, const EndsFigureAdd& add);
 
     bool dragged_ = false;
     s_point anchor_;
     HBGObject rubberBand_;
     HBGObject firstPoint_;
-    ktItemWeakRef lastEnd_;
     ktItemWeakRef lastSegment_;
     ktItemWeakRef firstEndItem_;
     ktItemWeakRef secondEndItem_;

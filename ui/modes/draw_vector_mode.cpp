@@ -9,7 +9,6 @@
 #include "doc/items/vector.h"
 #include "doc/model/doc.h"
 #include "engine/graph/gsegment.h"
-#include "ui/modes/document_change_probe.h"
 #include "ui/views/item_image.h"
 #include "ui/views/item_image_set.h"
 
@@ -24,28 +23,12 @@ HBGObject ktDrawView::DrawVectorMode::MakeRubberBand(gobject* first, gobject* se
 }
 
 bool ktDrawView::DrawVectorMode::CreateVector(wxMouseEvent& event) {
-    if (!view_ || !firstPoint_) return false;
-    if (IsAtFirstPoint(event)) return false;
-    ktDoc* doc = view_->GetDoc();
-    if (!doc) return false;
-    bool made = false;
-    {
-        ktDocumentChangeProbe probe(doc);
-        ktDoc::CommandScope step(doc, wxGetTranslation(wxS("Add Vector")));
-        {
-            ktDoc::UpdateLock hold(doc);
-            ktItemWeakRef start;
-            ktItemWeakRef end;
-            if (ResolveEnds(event.GetPosition(), start, end)) {
-                // From the first end to the second.
-                lastVector_ = doc->AddVector(start, end);
-                made = !lastVector_.expired();
-            }
-        }
-        step.SetDiscard(!probe.Changed());
-    }
-    if (!made) doc->UpdateAllViews();
-    return made;
+    // From the first end to the second.
+    lastVector_ = MakeFromEnds(event, wxGetTranslation(wxS("Add Vector")),
+                               [](ktDoc& doc, const ktItemWeakRef& start, const ktItemWeakRef& end) {
+                                   return doc.AddVector(start, end);
+                               });
+    return !lastVector_.expired();
 }
 
 void ktDrawView::DrawVectorMode::DrawFeedback(dvDC& dc, ViewTransform* transform) {
