@@ -1335,5 +1335,69 @@ TEST_F(HeldParallel, ALevelSegmentHasSlopeNothingAndDirectionNothingOrHalfATurn)
     ExpectExactThroughDragAndReopen<ktDirectionMeasure>(last, {0.0, std::numbers::pi});
 }
 
+// Segments held parallel apart have lines that meet nowhere: the measure found no vertex to
+// draw its arc from and showed nothing in every quadrant, where the same figure read back
+// from its file, its lines meeting far away by a rounding, opened by half a turn in two of
+// them (a saved pi came back as 0). The opening is the one between the two arms, which
+// need no vertex: nothing where they run the same way, half a turn where they run apart.
+TEST_F(HeldParallel, SegmentsHeldParallelApartOpenAsTheirArmsRun) {
+    struct Pair {
+        s_point a, b, c, d;  // the segments AB and CD, drawn running the same way or apart
+    };
+    const auto at = [](double x, double y) { return s_point(HBReal(x), HBReal(y)); };
+    const Pair pairs[] = {
+        {at(-5.2, -3.1), at(1.4, -1.3), at(2.9, 2.2), at(-3.3, 0.4)},
+        {at(-6.4, 4.3), at(-1.2, 6.1), at(-5.8, 1.9), at(0.7, 3.6)},
+        {at(0.5, -6.2), at(3.1, -0.4), at(5.9, -1.1), at(4.2, -5.8)},
+    };
+    ktItemWeakRef last;
+    for (const Pair& pair : pairs) {
+        const ktItemWeakRef ab = document.AddLineSegment(document.AddPoint(pair.a, HBReal(0.0)),
+                                                         document.AddPoint(pair.b, HBReal(0.0)));
+        last = document.AddPoint(pair.c, HBReal(0.0));
+        const ktItemWeakRef cd = document.AddLineSegment(last, document.AddPoint(pair.d, HBReal(0.0)));
+        document.AddParallelConstraint(ab, cd, false);
+        ASSERT_FALSE(document.TakeFailureReport());
+        for (const bool first : {false, true})
+            for (const bool second : {false, true})
+                ASSERT_TRUE(document
+                                .AddAngleMeasure(dvAngleQuadrant(first, second), ab, cd, ktItemSymbolicResult::kRealMode,
+                                                 nullptr, nullptr, false)
+                                .lock());
+    }
+    // Each measure against its arms: each line's run from its start to its end, turned
+    // round where the quadrant takes the line's other side.
+    const auto expectOpeningsOfTheArms = [](ktDoc& figure, const char* when) {
+        figure.Recompute(false);
+        int halfTurns = 0;
+        int nothings = 0;
+        for (const auto& measure : AllOf<ktAngleMeasure>(figure)) {
+            const auto run = [&](int index) {
+                const auto line = ktItemLock<ktLine>(figure.FindItemForObject(measure->GetParentObject(index), false));
+                const s_point start = line->GetStartPointObject()->as_point();
+                const s_point end = line->GetEndPointObject()->as_point();
+                return s_vector(end - start);
+            };
+            const dvAngleQuadrant quadrant = measure->GetAngleQuadrant();
+            const s_vector first = quadrant.GetFirstFlag() ? run(0) : run(0).Negated();
+            const s_vector second = quadrant.GetSecondFlag() ? run(1) : run(1).Negated();
+            const double expected = Dot(first, second).GetValue() > 0 ? 0.0 : std::numbers::pi;
+            ++(expected == 0.0 ? nothings : halfTurns);
+            EXPECT_EQ(measure->GetNumericValue().GetValue(), expected)
+                << when << ", quadrant " << quadrant.GetFirstFlag() << quadrant.GetSecondFlag();
+        }
+        EXPECT_EQ(nothings, 6) << when;
+        EXPECT_EQ(halfTurns, 6) << when;
+    };
+    expectOpeningsOfTheArms(document, "as built");
+    Drag(last, 0.35, -0.55);
+    ASSERT_FALSE(document.TakeFailureReport());
+    expectOpeningsOfTheArms(document, "dragged");
+    ktDoc again;
+    ASSERT_NO_FATAL_FAILURE(ExpectTwoReopeningsWriteTheSavedText(again));
+    expectOpeningsOfTheArms(again, "opened twice");
+    again.StopAllEvaluations();
+}
+
 }  // namespace test_user_walk_faults
 }  // namespace qb

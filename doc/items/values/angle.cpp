@@ -162,7 +162,9 @@ void ktAngle::ChooseQuadrant(dvAngleQuadrant& quadrant, HBReal& sweep) const {
     sweep = sweep - (winnerStart - start);
 }
 
-bool ktAngle::ComputeArc(ktAngleArc& arc, int mode) const {
+bool ktAngle::ComputeArc(ktAngleArc& arc, int mode) const { return ComputeArms(arc, mode, true); }
+
+bool ktAngle::ComputeArms(ktAngleArc& arc, int mode, bool vertexNeeded) const {
     const auto attachment = GetAngleAttachment();
     if (!attachment) return false;
     dvAngleQuadrant quadrant = attachment->GetQuadrant();
@@ -177,7 +179,9 @@ bool ktAngle::ComputeArc(ktAngleArc& arc, int mode) const {
     ktLineLineAngleAttachment turned(*attachment);
     turned.SetQuadrant(ktAngleGeometry(), quadrant, false);
     ktAngleGeometry geometry;
-    if (!turned.GetAngleGeometry(*this, geometry)) return false;
+    // The geometry fails where the lines meet nowhere, and still holds the lines it read.
+    if (!turned.GetAngleGeometry(*this, geometry) && (vertexNeeded || !GetParentLine(0) || !GetParentLine(1)))
+        return false;
     quadrant.GetOrderedArmDirections(geometry.firstLine, geometry.secondLine, arc.startRay, arc.endRay);
     arc.centre = geometry.vertex;
     if (HBReal::Abs(sweep) >= HBReal(1e-8)) {
@@ -189,8 +193,11 @@ bool ktAngle::ComputeArc(ktAngleArc& arc, int mode) const {
 }
 
 bool ktAngle::GetAngleValue(HBReal& value) const {
+    // The opening is the arms' alone: lines held parallel apart meet nowhere, and still
+    // open by nothing or half a turn as their arms run (a vertex found a rounding away, as
+    // the same figure read back from its file may find one, gives that opening too).
     ktAngleArc arc;
-    if (!ComputeArc(arc, kArcAsStored)) return false;
+    if (!ComputeArms(arc, kArcAsStored, false)) return false;
     value = HBReal::NormalizeAngle(arc.endRay.Angle() - arc.startRay.Angle());
     // Rays along one line (segments on one line, lines held parallel) differ by a rounding
     // either way: below zero, that rounding turns into a whole turn, above it into a few

@@ -68,8 +68,9 @@ class ktAngle : public ktAttachedItem {
     bool ComputeArc(ktAngleArc& arc, int mode) const;
     // The quadrant an arc drag by the sweep ends in; the sweep keeps what is left over.
     void ChooseQuadrant(dvAngleQuadrant& quadrant, HBReal& sweep) const;
-    // The arc's opening in [0, 2 pi); false when the arc cannot be computed. An opening a
-    // rounding short of a full turn is 0: the two rays are one.
+    // The arc's opening in [0, 2 pi), from its arms alone (lines that meet nowhere have
+    // one too); false without an angle attachment or both lines. An opening a rounding
+    // short of a full turn is 0: the two rays are one.
     bool GetAngleValue(HBReal& value) const;
 
     std::shared_ptr<ktLineLineAngleAttachment> GetAngleAttachment() const;
@@ -90,6 +91,10 @@ class ktAngle : public ktAttachedItem {
     void SetValueMode(int mode) override { valueMode_ = mode; }
 
   private:
+    // ComputeArc's arms; without vertexNeeded, lines that meet nowhere still give their
+    // arms (the centre is then of no use).
+    bool ComputeArms(ktAngleArc& arc, int mode, bool vertexNeeded) const;
+
     HBReal dragSweep_ = HBReal(0);
     bool arcSelected_ = false;
     s_vector labelExtent_;
