@@ -14,7 +14,9 @@
 #include "ui/draw/dv_dc.h"
 #include "ui/draw/view_transform.h"
 #include "ui/notation/math_style.h"
+#include "ui/views/edit_request.h"
 #include "ui/views/item_style.h"
+#include "ui/views/item_target.h"
 #include "ui/views/saved_pen_brush.h"
 
 namespace qb {
@@ -59,6 +61,20 @@ void DrawTransformValue(dvDC& dc, const ViewTransform& view, ktCentralTransform&
     s_point corner = view.WorldToDevice(item.GetAttachedPosition(false));
     corner.y = corner.y - HBReal(dc.GetCharHeight()) + HBReal(lift);
     image.DrawAt(&dc, &value, corner, style, 0);
+}
+
+// --- Editing the value ---------------------------------------------------------------------------
+
+int ktCentralTransformImage::GetEditKind() const { return kTransformValueLayer; }
+
+std::shared_ptr<ktItemTarget> ktCentralTransformImage::CreateTarget(const ktItemWeakRef& item, const wxRect& partBounds,
+                                                                     int part) const {
+    const ktItemLock<ktCentralTransform> transform(item);
+    if (!transform) return nullptr;
+    if (part != kTransformValueLayer) return ktItemImage::CreateTarget(item, partBounds, part);
+    auto request = std::make_shared<ktEditRequestSymbolic>(item, partBounds, wxString(transform->GetValueText()));
+    request->SetAngleValueFlag(static_cast<bool>(ktItemLock<ktRotation>(item)));
+    return std::make_shared<ktRequestTarget>(item, part, std::move(request));
 }
 
 // --- Dilation -----------------------------------------------------------------------------------
