@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "doc/file/doc_file_io.h"
+#include "doc/items/angle_mode.h"
 #include "doc/items/display/display_properties.h"
 #include "doc/items/item_visitor.h"
 #include "doc/items/line_items.h"
@@ -20,6 +21,7 @@
 #include "doc/items/vector.h"
 #include "doc/model/doc.h"
 #include "doc/model/results/tests/results_test_support.h"
+#include "engine/graph/transforms.h"
 #include "ui/drawview/canvas.h"
 #include "ui/drawview/command_rules.h"
 #include "ui/drawview/draw_view.h"
@@ -382,6 +384,58 @@ TEST_F(TransformToolsTest, EscapeWhileTypingTheNewValueTakesTheTransformBack) {
         EXPECT_TRUE(AllOf<ktTransform>().empty());
         EXPECT_TRUE(UndoNames().empty());
     }
+}
+
+// Later, a double click on a rotation's angle opens it for typing as a constraint's value:
+// the typed angle turns the image about the centre, in one step of its own.
+TEST_F(TransformToolsTest, ADoubleClickOnARotationsAngleEditsItInPlace) {
+    const ktItemWeakRef centre = PointAt(200, 200);
+    const ktItemWeakRef a = PointAt(300, 200);
+    const ktItemWeakRef rotation = document.AddRotation({a}, centre, ktValuePtr(std::wstring(L"pi/2")));
+    ASSERT_TRUE(ktItemLock<ktRotation>(rotation));
+    document.ClearUndoHistory();
+    view->RepaintNow();
+    // The angle is written beside the centre: find where the view picks its value part.
+    wxPoint value(-1, -1);
+    for (int dy = -30; dy <= 30 && value.x < 0; ++dy) {
+        for (int dx = -10; dx <= 50 && value.x < 0; ++dx) {
+            const auto target = view->PickItemTarget(wxPoint(200 + dx, 200 + dy), 2, 0);
+            if (target && SameItem(target->GetItem(), rotation) && target->GetPart() == 1)
+                value = wxPoint(200 + dx, 200 + dy);
+        }
+    }
+    ASSERT_GE(value.x, 0) << "the angle is drawn near the centre";
+    wxMouseEvent twice = TransformMouseAt(wxEVT_LEFT_DCLICK, value.x, value.y, true);
+    Send(twice);
+    ASSERT_EQ(view->GetModeId(), ktDrawView::kEditSymbolicModeId);
+    for (const wxEventType type : {wxEVT_KEY_DOWN, wxEVT_CHAR}) {
+        wxKeyEvent key(type);
+        key.m_keyCode = '1';
+        key.m_uniChar = '1';
+        Send(key);
+    }
+    PressReturn();
+    EXPECT_EQ(view->GetModeId(), ktDrawView::kSelectModeId);
+    EXPECT_EQ(UndoNames(), std::vector<wxString>{wxS("Edit Symbolic Value")});
+
+    const auto rotations = AllOf<ktRotation>();
+    ASSERT_EQ(rotations.size(), 1u);
+    const auto* engine = dynamic_cast<const gcentral_transform*>(rotations[0]->GetEngineObject().get());
+    ASSERT_NE(engine, nullptr);
+    const double angle = GetAngleMode() == kDegreesAngleMode ? M_PI / 180 : 1.0;
+    EXPECT_NEAR(engine->parameter().GetValue(), angle, 1e-12);
+    // The image of a, 100 pixels right of the centre, by the plain formula.
+    const s_point c = WorldAt(200, 200);
+    const s_point p = WorldAt(300, 200);
+    const double dx = (p.x - c.x).GetValue();
+    const double dy = (p.y - c.y).GetValue();
+    bool found = false;
+    for (const auto& point : AllOf<ktPoint>()) {
+        const s_point at = point->GetPositionOrOrigin();
+        found = found || (std::abs(at.x.GetValue() - (c.x.GetValue() + dx * std::cos(angle) - dy * std::sin(angle))) < 1e-9 &&
+                          std::abs(at.y.GetValue() - (c.y.GetValue() + dx * std::sin(angle) + dy * std::cos(angle))) < 1e-9);
+    }
+    EXPECT_TRUE(found);
 }
 
 }  // namespace test_transform_tools
