@@ -170,7 +170,24 @@ void ktTransformToolMode::ChooseCentre(wxMouseEvent& event) {
     if (!centre.expired()) Apply(centre);
 }
 
+void ktTransformToolMode::HighlightUnderPointer(const wxMouseEvent& event) {
+    const std::shared_ptr<ktItemTarget> target = view_->PickItemTarget(event.GetPosition(), kTransformPickPixels, 0);
+    ktItemWeakRef item = target ? target->GetItem() : ktItemWeakRef();
+    if (!IsDefiningItem(item) && !ktItemLock<ktTransform>(item)) item.reset();
+    if (item.lock() == highlighted_.lock()) return;
+    ktDoc* doc = view_->GetDoc();
+    if (item.expired()) {
+        doc->DeselectAll();
+    } else {
+        doc->SelectItems({item}, true, true);
+        doc->MarkSelectionOutOfDate();
+    }
+    highlighted_ = item;
+    view_->OnUpdate(nullptr);
+}
+
 void ktTransformToolMode::ChooseOrStartDrawing(wxMouseEvent& event) {
+    if (event.GetEventType() == wxEVT_MOTION) HighlightUnderPointer(event);
     if (event.GetEventType() != wxEVT_LEFT_DOWN) return;
     if (!PickDefiningItem(event).expired()) return;
     // Nothing to use under the pointer: the mirror or the vector starts here. The vector

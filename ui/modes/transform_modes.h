@@ -74,6 +74,9 @@ private:
     // Reflection and translation: a press on the mirror or vector uses it; a press
     // elsewhere starts drawing one.
     void ChooseOrStartDrawing(wxMouseEvent& event);
+    // Shows selected what a press here would take: the mirror or vector, or an existing
+    // transform; nothing elsewhere.
+    void HighlightUnderPointer(const wxMouseEvent& event);
     // Passes the event to the drawing tool and applies the transform on what it drew.
     void DrawDefiningItem(wxMouseEvent& event);
     // Passes the event to the drawing tool, noting whether the document changed.
@@ -86,6 +89,8 @@ private:
     bool changed_ = false;
     // Whether a mirror or a vector is being drawn.
     bool drawing_ = false;
+    // The item shown under the pointer while choosing.
+    ktItemWeakRef highlighted_;
     // Places a centre on the spot (rotation and dilation).
     std::shared_ptr<ktDrawView::DrawPointMode> pointMode_;
     // Draw a mirror (reflection) or a vector (translation) on the spot.

@@ -386,6 +386,43 @@ TEST_F(TransformToolsTest, EscapeWhileTypingTheNewValueTakesTheTransformBack) {
     }
 }
 
+// While the reflection or translation tool waits, what a press would take is shown
+// selected under the pointer: a line or a vector for a mirror, only a vector for a
+// translation; elsewhere nothing is.
+TEST_F(TransformToolsTest, ThePointerShowsWhatAPressWouldTake) {
+    const ktItemWeakRef segment = document.AddLineSegment(PointAt(100, 100), PointAt(100, 300));
+    const ktItemWeakRef vector = document.AddVector(PointAt(300, 100), PointAt(300, 300));
+    const ktItemWeakRef a = PointAt(200, 380);
+    document.ClearUndoHistory();
+    struct Case {
+        const char* command;
+        wxPoint at;
+        ktItemWeakRef shown;
+    };
+    const Case cases[] = {
+        {"CONSTRUCT_REFLECTION", {100, 200}, segment}, {"CONSTRUCT_REFLECTION", {300, 200}, vector},
+        {"CONSTRUCT_REFLECTION", {200, 200}, {}},      {"CONSTRUCT_TRANSLATION", {300, 200}, vector},
+        {"CONSTRUCT_TRANSLATION", {100, 200}, {}},     {"CONSTRUCT_TRANSLATION", {200, 200}, {}},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(::testing::Message() << test.command << " at " << test.at.x);
+        Select({a});
+        Choose(test.command);
+        ASSERT_TRUE(std::dynamic_pointer_cast<ktTransformToolMode>(view->GetMode()));
+        view->RepaintNow();
+        Move(test.at.x, test.at.y);
+        const ktItemWeakList selected = document.GetSelectedItems();
+        if (test.shown.expired()) {
+            EXPECT_TRUE(selected.empty());
+        } else {
+            ASSERT_EQ(selected.size(), 1u);
+            EXPECT_TRUE(SameItem(selected.front(), test.shown));
+        }
+        PressEscape();
+    }
+    EXPECT_TRUE(UndoNames().empty());
+}
+
 // Later, a double click on a rotation's angle opens it for typing as a constraint's value:
 // the typed angle turns the image about the centre, in one step of its own.
 TEST_F(TransformToolsTest, ADoubleClickOnARotationsAngleEditsItInPlace) {
