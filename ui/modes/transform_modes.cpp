@@ -240,8 +240,10 @@ void ktTransformToolMode::ApplyExisting(const ktItemWeakRef& transform) {
     view->ResetMode();
     view->PopMode();
     // The step is named after the transform applied, which need not be the tool's: the
-    // tool's own step has changed nothing yet (a mirror or vector is picked before any is
-    // drawn), so it is closed unrecorded and the application gets a step of its own.
+    // tool's own step is closed first (it has changed nothing, as a transform is picked
+    // before anything is drawn, and then records nothing), and the application gets a
+    // step of its own.
+    if (step_) step_->SetDiscard(!changed_);
     step_.reset();
     changed_ = false;
     {
