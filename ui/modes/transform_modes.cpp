@@ -8,6 +8,7 @@
 #include "doc/items/vector.h"
 #include "ui/drawview/command_rules.h"
 #include "ui/drawview/generators/transform_generators.h"
+#include "ui/modes/document_change_probe.h"
 #include "ui/views/item_target.h"
 
 namespace qb {
@@ -31,6 +32,16 @@ constexpr TransformToolCommand kTransformToolCommands[] = {
 
 bool IsCentralTransformType(int type) {
     return type == ktDoc::kRotationTransform || type == ktDoc::kDilationTransform;
+}
+
+// The transform type of a transform item; -1 for any other item.
+int TransformTypeOf(const ktItemWeakRef& item) {
+    const ktItemPtr locked = item.lock();
+    if (dynamic_cast<const ktRotation*>(locked.get())) return ktDoc::kRotationTransform;
+    if (dynamic_cast<const ktDilation*>(locked.get())) return ktDoc::kDilationTransform;
+    if (dynamic_cast<const ktTranslation*>(locked.get())) return ktDoc::kTranslationTransform;
+    if (dynamic_cast<const ktReflection*>(locked.get())) return ktDoc::kReflectionTransform;
+    return -1;
 }
 
 }  // namespace
@@ -57,11 +68,14 @@ ktTransformToolMode::ktTransformToolMode(ktDrawView* view, int type) : view_(vie
         doc->CopySelectedItems(items_);
         step_ = std::make_shared<ktDoc::CommandScope>(doc, ktTransformGenerator::StepName(type_));
     }
-    if (IsCentralTransformType(type_) && view_ != nullptr) pointMode_ = std::make_shared<ktDrawView::DrawPointMode>(view_);
+    if (view_ == nullptr) return;
+    if (IsCentralTransformType(type_)) pointMode_ = std::make_shared<ktDrawView::DrawPointMode>(view_);
+    else if (type_ == ktDoc::kTranslationTransform) vectorMode_ = std::make_shared<ktDrawView::DrawVectorMode>(view_);
+    else lineMode_ = std::make_shared<ktDrawView::DrawLineInfiniteMode>(view_);
 }
 
 ktTransformToolMode::~ktTransformToolMode() {
-    // A tool left without a result leaves no undo entry.
+    // A tool that changed nothing leaves no undo entry.
     if (step_ && changed_) step_->SetDiscard(false);
     step_.reset();
 }
@@ -94,6 +108,9 @@ int ktTransformToolMode::GetModeId() {
 
 void ktTransformToolMode::DrawFeedback(dvDC& dc, ViewTransform* transform) {
     if (pointMode_) pointMode_->DrawFeedback(dc, transform);
+    if (!drawing_) return;
+    if (lineMode_) lineMode_->DrawFeedback(dc, transform);
+    if (vectorMode_) vectorMode_->DrawFeedback(dc, transform);
 }
 
 bool ktTransformToolMode::IsDefiningItem(const ktItemWeakRef& item) const {
@@ -130,23 +147,74 @@ ktItemWeakRef ktTransformToolMode::PickDefiningItem(const wxMouseEvent& event) {
 
 void ktTransformToolMode::OnMouseEvent(wxMouseEvent& event) {
     if (view_ == nullptr || view_->GetDoc() == nullptr || view_->GetTransform() == nullptr) return;
-    const wxEventType type = event.GetEventType();
-    if (IsCentralTransformType(type_)) {
-        // The centre is chosen when the button is released; the point tool shows where a
-        // new centre would go until then.
-        if (type != wxEVT_LEFT_UP) {
-            pointMode_->OnMouseEvent(event);
-            return;
-        }
-        if (!PickDefiningItem(event).expired()) return;
-        // Nothing to use under the pointer: a centre is placed there.
-        const ktItemWeakRef centre = pointMode_->GetOrCreatePoint(event.GetPosition());
-        if (!centre.expired()) Apply(centre);
+    if (IsCentralTransformType(type_)) ChooseCentre(event);
+    else if (drawing_) DrawDefiningItem(event);
+    else ChooseOrStartDrawing(event);
+}
+
+void ktTransformToolMode::ChooseCentre(wxMouseEvent& event) {
+    // The centre is chosen when the button is released; the point tool shows where a new
+    // centre would go until then.
+    if (event.GetEventType() != wxEVT_LEFT_UP) {
+        pointMode_->OnMouseEvent(event);
         return;
     }
-    // A mirror or a vector is taken from the figure; drawing one on the spot is left to
-    // the line and vector tools.
-    if (type == wxEVT_LEFT_DOWN) PickDefiningItem(event);
+    if (!PickDefiningItem(event).expired()) return;
+    // Nothing to use under the pointer: a centre is placed there.
+    ktItemWeakRef centre;
+    {
+        ktDocumentChangeProbe probe(view_->GetDoc());
+        centre = pointMode_->GetOrCreatePoint(event.GetPosition());
+        changed_ = changed_ || probe.Changed();
+    }
+    if (!centre.expired()) Apply(centre);
+}
+
+void ktTransformToolMode::HighlightUnderPointer(const wxMouseEvent& event) {
+    const std::shared_ptr<ktItemTarget> target = view_->PickItemTarget(event.GetPosition(), kTransformPickPixels, 0);
+    ktItemWeakRef item = target ? target->GetItem() : ktItemWeakRef();
+    if (!IsDefiningItem(item) && !ktItemLock<ktTransform>(item)) item.reset();
+    if (item.lock() == highlighted_.lock()) return;
+    ktDoc* doc = view_->GetDoc();
+    if (item.expired()) {
+        doc->DeselectAll();
+    } else {
+        doc->SelectItems({item}, true, true);
+        doc->MarkSelectionOutOfDate();
+    }
+    highlighted_ = item;
+    view_->OnUpdate(nullptr);
+}
+
+void ktTransformToolMode::ChooseOrStartDrawing(wxMouseEvent& event) {
+    if (event.GetEventType() == wxEVT_MOTION) HighlightUnderPointer(event);
+    if (event.GetEventType() != wxEVT_LEFT_DOWN) return;
+    if (!PickDefiningItem(event).expired()) return;
+    // Nothing to use under the pointer: the mirror or the vector starts here. The vector
+    // tool starts at its preview point, which a motion puts under the pointer first.
+    drawing_ = true;
+    if (vectorMode_) {
+        wxMouseEvent motion(event);
+        motion.SetEventType(wxEVT_MOTION);
+        motion.m_leftDown = false;
+        ForwardToDrawingTool(motion);
+    }
+    DrawDefiningItem(event);
+}
+
+void ktTransformToolMode::DrawDefiningItem(wxMouseEvent& event) {
+    ForwardToDrawingTool(event);
+    const ktItemWeakRef drawn = lineMode_ ? lineMode_->GetLastLine() : vectorMode_->GetLastVector();
+    if (!drawn.expired()) Apply(drawn);
+}
+
+void ktTransformToolMode::ForwardToDrawingTool(wxMouseEvent& event) {
+    // The drawing tool's own steps are nested in the tool's: what it adds is recorded,
+    // and taken back by Escape, with the transform.
+    ktDocumentChangeProbe probe(view_->GetDoc());
+    if (lineMode_) lineMode_->OnMouseEvent(event);
+    else if (vectorMode_) vectorMode_->OnMouseEvent(event);
+    changed_ = changed_ || probe.Changed();
 }
 
 void ktTransformToolMode::Apply(const ktItemWeakRef& definingItem) {
@@ -154,10 +222,12 @@ void ktTransformToolMode::Apply(const ktItemWeakRef& definingItem) {
     // Popping the mode may release it: everything it still needs is kept here.
     const ktDrawView::ModePtr self = view->GetMode();
     ktTransformGenerator generator(type_, items_, definingItem);
+    // The mode goes first, so that the view returns to the tool before it; the value of a
+    // new rotation or dilation is then edited over that tool.
     view->ResetMode();
+    view->PopMode();
     view->RunGenerator(generator);
     changed_ = true;
-    view->PopMode();
     view->ResetMode();
 }
 
@@ -168,13 +238,23 @@ void ktTransformToolMode::ApplyExisting(const ktItemWeakRef& transform) {
     // Only the tool's items may carry the mark the engine maps: the clicked transform
     // was selected by the click.
     view->ResetMode();
-    {
-        ktDoc::UpdateLock hold(doc);
-        doc->ApplyTransform(transform, items_);
-        doc->Modify(true);
-    }
-    changed_ = true;
     view->PopMode();
+    // The step is named after the transform applied, which need not be the tool's: the
+    // tool's own step is closed first (it has changed nothing, as a transform is picked
+    // before anything is drawn, and then records nothing), and the application gets a
+    // step of its own.
+    if (step_) step_->SetDiscard(!changed_);
+    step_.reset();
+    changed_ = false;
+    {
+        ktDoc::CommandScope step(doc, ktTransformGenerator::StepName(TransformTypeOf(transform)));
+        {
+            ktDoc::UpdateLock hold(doc);
+            doc->ApplyTransform(transform, items_);
+            doc->Modify(true);
+        }
+        step.SetDiscard(false);
+    }
     view->ResetMode();
 }
 
@@ -191,6 +271,11 @@ void ktTransformToolMode::OnUndo(wxCommandEvent& /*event*/) {
 }
 
 void ktTransformToolMode::Cancel() {
+    // A centre, mirror or vector under way may already have put points into the figure:
+    // the step restores the state from before the tool, so nothing is left and nothing
+    // recorded.
+    if (step_ && changed_) step_->MarkRevert();
+    changed_ = false;
     ktDrawView* view = view_;
     if (view == nullptr) return;
     const ktDrawView::ModePtr self = view->GetMode();

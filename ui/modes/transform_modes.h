@@ -3,9 +3,12 @@
 // The transform tools: rotate, dilate, reflect or translate the items that are selected
 // when the tool is chosen. The tool's mode goes on top of the current mode and asks for
 // the object that defines the transform -- a point for a centre (a click on an empty
-// place makes one there), a line for a mirror, a vector for a translation; a click on an
-// existing transform of any kind applies that transform instead. Then the mode removes
-// itself. Everything it adds is one undo step named after the tool.
+// place makes one there), a line for a mirror, a vector for a translation (a press on an
+// empty place starts drawing one there, with the infinite-line or the vector tool's
+// gesture); a click on an existing transform of any kind applies that transform instead.
+// Then the mode removes itself. Everything it adds, a drawn mirror or vector included, is
+// one undo step named after the transform made; Escape before that leaves nothing behind
+// and records nothing.
 
 #include <memory>
 
@@ -16,7 +19,9 @@
 #include "doc/model/doc.h"
 #include "ui/drawview/draw_view.h"
 #include "ui/drawview/draw_view_mode.h"
+#include "ui/modes/draw_line_infinite_mode.h"
 #include "ui/modes/draw_point_mode.h"
+#include "ui/modes/draw_vector_mode.h"
 
 namespace qb {
 
@@ -31,7 +36,7 @@ public:
     // type: one of ktDoc's transform types. Copies the document's selection and opens the
     // tool's step.
     ktTransformToolMode(ktDrawView* view, int type);
-    // Closes the step: stored when the tool made something.
+    // Closes the step: stored when the tool changed the document.
     ~ktTransformToolMode() override;
 
     void OnMouseEvent(wxMouseEvent& event) override;
@@ -46,6 +51,8 @@ public:
 
     // The items the tool transforms.
     const ktItemWeakList& GetItems() const { return items_; }
+    // Whether a mirror or a vector is being drawn on the spot.
+    bool IsDrawingDefiningItem() const { return drawing_; }
 
     // The command of a transform tool starts its mode on the view; false for any other
     // command.
@@ -62,14 +69,33 @@ private:
     void Apply(const ktItemWeakRef& definingItem);
     // Applies an existing transform to the items and leaves the tool.
     void ApplyExisting(const ktItemWeakRef& transform);
+    // Rotation and dilation: the centre is picked or placed where the button goes up.
+    void ChooseCentre(wxMouseEvent& event);
+    // Reflection and translation: a press on the mirror or vector uses it; a press
+    // elsewhere starts drawing one.
+    void ChooseOrStartDrawing(wxMouseEvent& event);
+    // Shows selected what a press here would take: the mirror or vector, or an existing
+    // transform; nothing elsewhere.
+    void HighlightUnderPointer(const wxMouseEvent& event);
+    // Passes the event to the drawing tool and applies the transform on what it drew.
+    void DrawDefiningItem(wxMouseEvent& event);
+    // Passes the event to the drawing tool, noting whether the document changed.
+    void ForwardToDrawingTool(wxMouseEvent& event);
 
     ktDrawView* view_;
     int type_;
     ktItemWeakList items_;
     std::shared_ptr<ktDoc::CommandScope> step_;
     bool changed_ = false;
+    // Whether a mirror or a vector is being drawn.
+    bool drawing_ = false;
+    // The item shown under the pointer while choosing.
+    ktItemWeakRef highlighted_;
     // Places a centre on the spot (rotation and dilation).
     std::shared_ptr<ktDrawView::DrawPointMode> pointMode_;
+    // Draw a mirror (reflection) or a vector (translation) on the spot.
+    std::shared_ptr<ktDrawView::DrawLineInfiniteMode> lineMode_;
+    std::shared_ptr<ktDrawView::DrawVectorMode> vectorMode_;
 };
 
 }  // namespace qb

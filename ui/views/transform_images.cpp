@@ -14,7 +14,9 @@
 #include "ui/draw/dv_dc.h"
 #include "ui/draw/view_transform.h"
 #include "ui/notation/math_style.h"
+#include "ui/views/edit_request.h"
 #include "ui/views/item_style.h"
+#include "ui/views/item_target.h"
 #include "ui/views/saved_pen_brush.h"
 
 namespace qb {
@@ -61,6 +63,20 @@ void DrawTransformValue(dvDC& dc, const ViewTransform& view, ktCentralTransform&
     image.DrawAt(&dc, &value, corner, style, 0);
 }
 
+// --- Editing the value ---------------------------------------------------------------------------
+
+int ktCentralTransformImage::GetEditKind() const { return kTransformValueLayer; }
+
+std::shared_ptr<ktItemTarget> ktCentralTransformImage::CreateTarget(const ktItemWeakRef& item, const wxRect& partBounds,
+                                                                     int part) const {
+    const ktItemLock<ktCentralTransform> transform(item);
+    if (!transform) return nullptr;
+    if (part != kTransformValueLayer) return ktItemImage::CreateTarget(item, partBounds, part);
+    auto request = std::make_shared<ktEditRequestSymbolic>(item, partBounds, wxString(transform->GetValueText()));
+    request->SetAngleValueFlag(static_cast<bool>(ktItemLock<ktRotation>(item)));
+    return std::make_shared<ktRequestTarget>(item, part, std::move(request));
+}
+
 // --- Dilation -----------------------------------------------------------------------------------
 
 void ktDilationImage::Draw(dvDC* dc, const ViewTransform* view, const ktItemWeakRef& reference) const {
@@ -102,12 +118,16 @@ void ktRotationImage::Draw(dvDC* dc, const ViewTransform* view, const ktItemWeak
     const int k = GetItemCharWidth(dc, view, rotation.Get());
     const HBReal r = view->PixelsToWorldLength(TruncatedPixels(3.0, k));
     const s_vector lowerLeft = s_vector(HBReal(-1.0), HBReal(-1.0)).Unit();
-    const s_vector lowerRight = s_vector(HBReal(1.0), HBReal(-1.0)).Unit();
     const s_point a = view->WorldToDevice(c + r * lowerLeft);
-    const s_point b = view->WorldToDevice(c + r * lowerRight);
     // Three quarters of a circle, open at the bottom, turning counter-clockwise whatever
-    // the sign of the angle; the head at its end points along the turn.
-    dc->DrawDeviceArc(b, a, view->WorldToDevice(c));
+    // the sign of the angle; the head at its end points along the turn. Only the head is
+    // filled: a filled arc would be a disc over the centre point and the angle's value.
+    // (wxDC's arc through two points also strokes the radii to the centre.)
+    const int radius = TruncatedPixels(3.0, k);
+    const wxPoint middle = view->WorldToDevicePoint(c);
+    dc->SetBrush(*wxTRANSPARENT_BRUSH);
+    dc->DrawEllipticArc(middle - wxPoint(radius, radius), wxSize(2 * radius, 2 * radius), -45.0, 225.0, true);
+    SetTransformSymbolStyle(*dc, *view, *rotation);
     dc->DrawArrowhead(a, s_vector(HBReal(0.42), HBReal(1.0)).Unit(), 15.0, TruncatedPixels(1.8, k),
                       kTransformFilledHead);
 }

@@ -7,7 +7,11 @@
 //                      above its label place
 //   ktReflectionImage  a small square standing on its corner on the mirror
 //   ktTranslationImage a short arrow beside the vector
-// The symbols are drawn in layer 0, the values in layer 1.
+// The symbols are drawn in layer 0, the values in layer 1. The value of a rotation or
+// dilation is edited in place like a constraint's: its layer opens the symbolic editor
+// (a rotation's as an angle in the document's angle unit).
+
+#include <memory>
 
 #include "ui/views/item_image.h"
 #include "ui/views/result_image.h"
@@ -16,22 +20,31 @@ namespace qb {
 
 class ktCentralTransform;
 
-class ktDilationImage : public ktItemImage {
+// The images of the transforms that carry a value.
+class ktCentralTransformImage : public ktItemImage {
 public:
     using ktItemImage::ktItemImage;
-    void Draw(dvDC* dc, const ViewTransform* view, const ktItemWeakRef& item) const override;
+    // The value's layer.
+    int GetEditKind() const override;
+    // The value's layer gives a symbolic edit request holding the value's text; the symbol
+    // a plain target.
+    std::shared_ptr<ktItemTarget> CreateTarget(const ktItemWeakRef& item, const wxRect& partBounds,
+                                               int part) const override;
 
-private:
+protected:
     ktResultImage result_;
 };
 
-class ktRotationImage : public ktItemImage {
+class ktDilationImage : public ktCentralTransformImage {
 public:
-    using ktItemImage::ktItemImage;
+    using ktCentralTransformImage::ktCentralTransformImage;
     void Draw(dvDC* dc, const ViewTransform* view, const ktItemWeakRef& item) const override;
+};
 
-private:
-    ktResultImage result_;
+class ktRotationImage : public ktCentralTransformImage {
+public:
+    using ktCentralTransformImage::ktCentralTransformImage;
+    void Draw(dvDC* dc, const ViewTransform* view, const ktItemWeakRef& item) const override;
 };
 
 class ktReflectionImage : public ktItemImage {

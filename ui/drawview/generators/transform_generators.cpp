@@ -44,10 +44,9 @@ wxString ktTransformGenerator::StepName(int type) {
 wxString ktTransformGenerator::GetUndoName() const { return StepName(type_); }
 
 bool ktTransformGenerator::EditAfterCreate() const {
-    // The angle or factor would be typed in place right after the click, but the view
-    // edits nothing in place yet: the value stays the fresh variable, which the user
-    // drives like any other.
-    return false;
+    // A rotation's angle and a dilation's factor are typed in place right after the
+    // click; a reflection and a translation carry no value.
+    return type_ == ktDoc::kRotationTransform || type_ == ktDoc::kDilationTransform;
 }
 
 void ktTransformGenerator::Generate(ktItemWeakRef& result, ktDoc* document) {

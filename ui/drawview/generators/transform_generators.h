@@ -3,8 +3,8 @@
 // The generators of the transform tools: each maps a copy of the items that were selected
 // when the tool was chosen about the defining item the user picked (the centre point, the
 // mirror line, the vector) through the document's transform action. A rotation or
-// dilation is made about a fresh variable (an angle or a factor) that the engine starts
-// at a value that shows the transform, so that the user can drive it.
+// dilation is made about a fresh variable (an angle or a factor), which opens for typing
+// at once.
 
 #include "doc/items/item_reference.h"
 #include "ui/drawview/generators/item_generator.h"
@@ -22,7 +22,7 @@ public:
     wxString GetUndoName() const override;
     // The label keeps the place its constructor gave it beside the defining item.
     void Place(ktDrawView* view, const ktItemWeakRef& item) override;
-    // Nothing is edited in place after the click (see the definition).
+    // A new rotation's angle or dilation's factor opens for typing.
     bool EditAfterCreate() const override;
 
     // The undo name of a transform type.

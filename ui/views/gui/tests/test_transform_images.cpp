@@ -8,6 +8,11 @@
 #include <memory>
 #include <set>
 
+#include <wx/bitmap.h>
+#include <wx/dcmemory.h>
+#include <wx/filename.h>
+#include <wx/image.h>
+
 #include "doc/items/display/display_properties.h"
 #include "doc/items/transforms.h"
 #include "doc/model/doc.h"
@@ -92,6 +97,44 @@ TEST_F(TransformImageTest, SymbolsStandAtTheirDefiningObjects) {
     DrawRecorded(dilationImage, dilation);
     EXPECT_TRUE(dc_.GetShapeSet().HitLayer(Around(At(0, 0)), 0));
     EXPECT_FALSE(dc_.GetShapeSet().HitLayer(Around(At(1, 1)), 0));
+}
+
+// The rotation's symbol is an open three-quarter circle with a filled head: drawn on a real
+// bitmap, the inside of the circle stays blank, so the centre point and the angle's value
+// beside it show through. The bitmap is kept as views-pixels/RotationSymbol.png.
+TEST_F(TransformImageTest, TheRotationSymbolLeavesTheInsideOfItsCircleBlank) {
+    constexpr int kSize = 384;
+    const ktItemWeakRef centre = Point(0, 0);
+    const ktItemWeakRef rotation = document_.AddRotation({Point(1, 0)}, centre, ktValuePtr(std::wstring(L"pi/2")));
+    ASSERT_FALSE(rotation.expired());
+    const ktRotationImage image;
+    wxBitmap bitmap(kSize, kSize, 24);
+    {
+        wxMemoryDC memory(bitmap);
+        memory.SetBackground(*wxWHITE_BRUSH);
+        memory.Clear();
+        dvDC dc(&memory);
+        dc.SetViewRect(wxRect(0, 0, kSize, kSize));
+        image.Draw(&dc, &view_, rotation);
+    }
+    const wxImage picture = bitmap.ConvertToImage();
+    wxFileName::Mkdir("views-pixels", wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+    picture.SaveFile("views-pixels/RotationSymbol.png", wxBITMAP_TYPE_PNG);
+
+    const auto inked = [&](int x, int y) {
+        return picture.GetRed(x, y) != 255 || picture.GetGreen(x, y) != 255 || picture.GetBlue(x, y) != 255;
+    };
+    const wxPoint c = view_.WorldToDevicePoint(At(0, 0));
+    // Straight up from the centre: blank for a while, then the arc.
+    int firstInk = 0;
+    for (int dy = 1; dy < 60 && firstInk == 0; ++dy)
+        if (inked(c.x, c.y - dy)) firstInk = dy;
+    EXPECT_GT(firstInk, 8) << "the circle is not filled";
+    // Around the centre itself nothing is drawn.
+    int around = 0;
+    for (int dx = -3; dx <= 3; ++dx)
+        for (int dy = -3; dy <= 3; ++dy) around += inked(c.x + dx, c.y + dy);
+    EXPECT_EQ(around, 0);
 }
 
 TEST_F(TransformImageTest, ATransformWhoseDefiningItemIsGoneDrawsNothing) {

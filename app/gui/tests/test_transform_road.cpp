@@ -1,0 +1,350 @@
+// The four transform tools as a user reaches them, every command from the menu bar and
+// every gesture through the canvas's mouse events: a segment is drawn and selected, the
+// tool is chosen, its centre, mirror or vector is placed or drawn on the spot (a new
+// rotation's angle and a new dilation's factor are typed in place), and the images must
+// lie where the plain formula of the transform puts the segment's ends -- also after one
+// end of the original is dragged. Each transform is one undo step named after it. The
+// canvas is saved as transform-road/<test>-<step>.png for review.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <wx/dcgraph.h>
+#include <wx/dcmemory.h>
+#include <wx/filename.h>
+#include <wx/menu.h>
+#include <wx/choice.h>
+#include <wx/xrc/xmlres.h>
+
+#include "app/gui/tests/canvas_input.h"
+#include "app/gui/tests/event_pump.h"
+#include "app/gui/tests/program_fixture.h"
+#include "app/shell/app_globals.h"
+#include "app/shell/doc_manager.h"
+#include "app/shell/frame.h"
+#include "doc/items/angle_mode.h"
+#include "doc/items/line_items.h"
+#include "doc/items/point.h"
+#include "doc/items/transforms.h"
+#include "doc/items/vector.h"
+#include "doc/model/doc.h"
+#include "doc/model/item_set.h"
+#include "engine/graph/transforms.h"
+#include "ui/drawview/canvas.h"
+#include "ui/drawview/draw_view.h"
+
+namespace qb {
+namespace test_transform_road {
+
+using gui_test::PumpFor;
+
+template <class Item>
+std::vector<std::shared_ptr<Item>> AllOf(ktDoc& document) {
+    std::vector<std::shared_ptr<Item>> found;
+    for (const ktItemPtr& item : document.GetItemSet()->DrawOrder().Items())
+        if (auto typed = std::dynamic_pointer_cast<Item>(item)) found.push_back(typed);
+    return found;
+}
+
+double X(const s_point& p) { return p.x.GetValue(); }
+double Y(const s_point& p) { return p.y.GetValue(); }
+
+// The plain formulas, in world coordinates.
+s_point Rotated(const s_point& p, const s_point& centre, double angle) {
+    const double dx = X(p) - X(centre);
+    const double dy = Y(p) - Y(centre);
+    return s_point(X(centre) + dx * std::cos(angle) - dy * std::sin(angle),
+                   Y(centre) + dx * std::sin(angle) + dy * std::cos(angle));
+}
+s_point Dilated(const s_point& p, const s_point& centre, double factor) {
+    return s_point(X(centre) + factor * (X(p) - X(centre)), Y(centre) + factor * (Y(p) - Y(centre)));
+}
+s_point Reflected(const s_point& p, const s_point& u, const s_point& v) {
+    const double length = std::hypot(X(v) - X(u), Y(v) - Y(u));
+    const double dx = (X(v) - X(u)) / length;
+    const double dy = (Y(v) - Y(u)) / length;
+    const double along = (X(p) - X(u)) * dx + (Y(p) - Y(u)) * dy;
+    return s_point(X(u) + 2 * along * dx - (X(p) - X(u)), Y(u) + 2 * along * dy - (Y(p) - Y(u)));
+}
+s_point Translated(const s_point& p, const s_point& from, const s_point& to) {
+    return s_point(X(p) + X(to) - X(from), Y(p) + Y(to) - Y(from));
+}
+
+class TransformRoadTest : public gui_test::ProgramFixture {
+protected:
+    void SetUp() override {
+        ProgramFixture::SetUp();
+        ASSERT_NE(Start(), nullptr);
+        ASSERT_NE(CurrentView(), nullptr) << "the program starts with one empty document";
+        document = CurrentView()->GetDoc();
+        ASSERT_NE(document, nullptr);
+    }
+
+    ktDrawView* CurrentView() const { return dynamic_cast<ktDrawView*>(Manager().GetCurrentView()); }
+
+    // A command chosen from the menu bar as the toolkit sends it: the menus are brought
+    // up to date first, and a disabled item cannot be chosen.
+    void Choose(const char* command) {
+        const int id = wxXmlResource::GetXRCID(command);
+        wxMenuBar* bar = g_mainFrame->GetMenuBar();
+        ASSERT_NE(bar, nullptr);
+        wxMenuItem* item = bar->FindItem(id);
+        ASSERT_NE(item, nullptr) << command << " is in no menu";
+        g_mainFrame->UpdateWindowUI(wxUPDATE_UI_RECURSE);
+        for (size_t i = 0; i < bar->GetMenuCount(); ++i) bar->GetMenu(i)->UpdateUI(g_mainFrame);
+        ASSERT_TRUE(item->IsEnabled()) << command << " is disabled";
+        item->GetMenu()->SendEvent(id, item->IsCheckable() ? 1 : -1);
+        PumpFor(std::chrono::milliseconds(20));
+    }
+    wxString MenuLabel(int id) {
+        wxMenuBar* bar = g_mainFrame->GetMenuBar();
+        for (size_t i = 0; i < bar->GetMenuCount(); ++i) bar->GetMenu(i)->UpdateUI(g_mainFrame);
+        wxMenuItem* item = bar->FindItem(id);
+        return item ? item->GetItemLabelText() : wxString();
+    }
+    void ChooseDegrees() {
+        auto* choice = dynamic_cast<wxChoice*>(
+            wxWindow::FindWindowById(wxXmlResource::GetXRCID("ANGLE_MODE_CHANGE"), g_mainFrame));
+        ASSERT_NE(choice, nullptr) << "the status bar has the angle unit";
+        ASSERT_TRUE(choice->SetStringSelection(wxS("Degrees")));
+        wxCommandEvent picked(wxEVT_CHOICE, choice->GetId());
+        picked.SetInt(choice->GetSelection());
+        picked.SetEventObject(choice);
+        choice->GetEventHandler()->ProcessEvent(picked);
+        ASSERT_EQ(GetAngleMode(), kDegreesAngleMode);
+    }
+
+    void Send(wxMouseEvent event, wxPoint at) {
+        ktCanvas* canvas = CurrentView()->GetCanvas();
+        event.m_x = at.x;
+        event.m_y = at.y;
+        event.SetEventObject(canvas);
+        canvas->GetEventHandler()->ProcessEvent(event);
+    }
+    // What is under the pointer is picked from the last paint, so the canvas paints first.
+    void Click(wxPoint at) {
+        CurrentView()->RepaintNow();
+        Send(wxMouseEvent(wxEVT_MOTION), at);
+        wxMouseEvent down(wxEVT_LEFT_DOWN);
+        down.m_leftDown = true;
+        Send(down, at);
+        Send(wxMouseEvent(wxEVT_LEFT_UP), at);
+        PumpFor(std::chrono::milliseconds(20));
+    }
+    void Drag(wxPoint from, wxPoint to) {
+        CurrentView()->RepaintNow();
+        Send(wxMouseEvent(wxEVT_MOTION), from);
+        wxMouseEvent down(wxEVT_LEFT_DOWN);
+        down.m_leftDown = true;
+        Send(down, from);
+        for (int step = 1; step <= 4; ++step) {
+            wxMouseEvent motion(wxEVT_MOTION);
+            motion.m_leftDown = true;
+            Send(motion, wxPoint(from.x + (to.x - from.x) * step / 4, from.y + (to.y - from.y) * step / 4));
+            PumpFor(std::chrono::milliseconds(10));
+        }
+        Send(wxMouseEvent(wxEVT_LEFT_UP), to);
+        PumpFor(std::chrono::milliseconds(20));
+    }
+    void Type(const std::wstring& text) {
+        for (const wchar_t c : text) gui_test::SendCanvasKey(*CurrentView()->GetCanvas(), static_cast<int>(c));
+    }
+    void Key(int code) { gui_test::SendCanvasKey(*CurrentView()->GetCanvas(), code); }
+
+    wxPoint OnScreen(const s_point& world) { return CurrentView()->GetTransform()->WorldToDevicePoint(world); }
+    s_point World(wxPoint device) { return CurrentView()->GetTransform()->DeviceToWorld(device); }
+
+    // The canvas as its paint handler draws it, for review.
+    void Picture(const char* step) {
+        const wxSize size = CurrentView()->GetCanvasClientSize();
+        wxBitmap bitmap(size.x, size.y, 24);
+        {
+            wxMemoryDC memory(bitmap);
+            memory.SetBackground(*wxWHITE_BRUSH);
+            memory.Clear();
+            wxGCDC graphics(memory);
+            CurrentView()->GetCanvas()->Draw(graphics, true, true);
+        }
+        wxFileName::Mkdir("transform-road", wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+        const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        bitmap.ConvertToImage().SaveFile("transform-road/" + name + "-" + step + ".png", wxBITMAP_TYPE_PNG);
+    }
+
+    // The segment AB drawn with the segment tool and selected by a click on its middle.
+    void DrawAndSelectSegment() {
+        Choose("DRAW_LINE_SEGMENT_MODE");
+        Click(kA);
+        Click(kB);
+        ASSERT_EQ(AllOf<ktLineSegment>(*document).size(), 1u);
+        Choose("EDIT_SELECT_MODE");
+        Click(wxPoint((kA.x + kB.x) / 2, (kA.y + kB.y) / 2));
+        const ktItemWeakList selected = document->GetSelectedItems();
+        ASSERT_EQ(selected.size(), 1u);
+        ASSERT_TRUE(std::dynamic_pointer_cast<ktLineSegment>(selected.front().lock())) << "the segment is selected";
+    }
+
+    // Every point the transform made lies where the formula puts its source; the ends of
+    // the segment are among them, and the segment has an image.
+    void ExpectImagesFollowTheFormula(const ktTransform& transform, const std::function<s_point(const s_point&)>& map) {
+        ASSERT_EQ(transform.GetSources().size(), transform.GetImages().size());
+        int points = 0;
+        int segments = 0;
+        auto source = transform.GetSources().begin();
+        for (const ktTransformEntry& image : transform.GetImages()) {
+            const ktItemPtr from = (source++)->item.lock();
+            const ktItemPtr to = image.item.lock();
+            ASSERT_TRUE(from && to);
+            if (std::dynamic_pointer_cast<ktLineSegment>(to)) ++segments;
+            const auto fromPoint = std::dynamic_pointer_cast<ktPoint>(from);
+            const auto toPoint = std::dynamic_pointer_cast<ktPoint>(to);
+            if (!fromPoint || !toPoint) continue;
+            ++points;
+            const s_point expected = map(fromPoint->GetPositionOrOrigin());
+            const s_point actual = toPoint->GetPositionOrOrigin();
+            EXPECT_NEAR(X(actual), X(expected), 1e-9);
+            EXPECT_NEAR(Y(actual), Y(expected), 1e-9);
+        }
+        EXPECT_EQ(points, 2) << "both ends are mapped";
+        EXPECT_EQ(segments, 1) << "the segment is mapped";
+    }
+
+    // Drags the segment's end A with the select tool; the end has moved.
+    void DragEndA() {
+        Choose("EDIT_SELECT_MODE");
+        const s_point before = World(kA);
+        Drag(kA, kDraggedA);
+        s_point start;
+        s_point end;
+        ASSERT_TRUE(AllOf<ktLineSegment>(*document).front()->GetStartPosition(start));
+        ASSERT_GT(std::hypot(X(start) - X(before), Y(start) - Y(before)), 0.5) << "A moved";
+        EXPECT_EQ(MenuLabel(wxID_UNDO), wxS("Undo Drag"));
+    }
+
+    ktDoc* document = nullptr;
+    const wxPoint kA{220, 140};
+    const wxPoint kB{330, 210};
+    const wxPoint kDraggedA{260, 90};
+};
+
+TEST_F(TransformRoadTest, RotationAboutACentrePlacedOnTheSpotByATypedAngle) {
+    ChooseDegrees();
+    DrawAndSelectSegment();
+    Choose("CONSTRUCT_ROTATION");
+    EXPECT_EQ(CurrentView()->GetModeId(), 26);
+    const wxPoint centre(200, 300);
+    Click(centre);
+    ASSERT_EQ(AllOf<ktRotation>(*document).size(), 1u);
+    ASSERT_EQ(CurrentView()->GetModeId(), ktDrawView::kEditSymbolicModeId) << "the new angle opens for typing";
+    Type(L"60");
+    Key(WXK_RETURN);
+    ASSERT_EQ(CurrentView()->GetModeId(), ktDrawView::kSelectModeId);
+    EXPECT_EQ(MenuLabel(wxID_UNDO), wxS("Undo Add Rotation"));
+
+    const auto rotation = AllOf<ktRotation>(*document).front();
+    const auto* engine = dynamic_cast<const gcentral_transform*>(rotation->GetEngineObject().get());
+    ASSERT_NE(engine, nullptr);
+    EXPECT_NEAR(engine->parameter().GetValue(), M_PI / 3, 1e-12) << "60 degrees";
+    const s_point c = World(centre);
+    const auto map = [&](const s_point& p) { return Rotated(p, c, M_PI / 3); };
+    ExpectImagesFollowTheFormula(*rotation, map);
+    Picture("1-rotated");
+
+    DragEndA();
+    ExpectImagesFollowTheFormula(*AllOf<ktRotation>(*document).front(), map);
+    Picture("2-end-dragged");
+}
+
+TEST_F(TransformRoadTest, DilationAboutACentrePlacedOnTheSpotByATypedFactor) {
+    DrawAndSelectSegment();
+    Choose("CONSTRUCT_DILATION");
+    EXPECT_EQ(CurrentView()->GetModeId(), 27);
+    const wxPoint centre(450, 420);
+    Click(centre);
+    ASSERT_EQ(AllOf<ktDilation>(*document).size(), 1u);
+    ASSERT_EQ(CurrentView()->GetModeId(), ktDrawView::kEditSymbolicModeId) << "the new factor opens for typing";
+    Type(L"0.5");
+    Key(WXK_RETURN);
+    ASSERT_EQ(CurrentView()->GetModeId(), ktDrawView::kSelectModeId);
+    EXPECT_EQ(MenuLabel(wxID_UNDO), wxS("Undo Add Dilation"));
+
+    const auto dilation = AllOf<ktDilation>(*document).front();
+    const s_point c = World(centre);
+    const auto map = [&](const s_point& p) { return Dilated(p, c, 0.5); };
+    ExpectImagesFollowTheFormula(*dilation, map);
+    Picture("1-dilated");
+
+    DragEndA();
+    ExpectImagesFollowTheFormula(*AllOf<ktDilation>(*document).front(), map);
+    Picture("2-end-dragged");
+}
+
+TEST_F(TransformRoadTest, ReflectionInAMirrorDrawnOnTheSpot) {
+    DrawAndSelectSegment();
+    Choose("CONSTRUCT_REFLECTION");
+    EXPECT_EQ(CurrentView()->GetModeId(), 28);
+    // Two clicks on empty places draw the mirror, as the infinite-line tool does.
+    const wxPoint u(400, 60);
+    const wxPoint v(440, 380);
+    Click(u);
+    EXPECT_TRUE(AllOf<ktReflection>(*document).empty());
+    Click(v);
+    ASSERT_EQ(AllOf<ktLineInfinite>(*document).size(), 1u);
+    ASSERT_EQ(AllOf<ktReflection>(*document).size(), 1u);
+    EXPECT_EQ(CurrentView()->GetModeId(), ktDrawView::kSelectModeId);
+    EXPECT_EQ(MenuLabel(wxID_UNDO), wxS("Undo Add Reflection"));
+
+    const auto map = [&](const s_point& p) { return Reflected(p, World(u), World(v)); };
+    ExpectImagesFollowTheFormula(*AllOf<ktReflection>(*document).front(), map);
+    Picture("1-reflected");
+
+    DragEndA();
+    ExpectImagesFollowTheFormula(*AllOf<ktReflection>(*document).front(), map);
+    Picture("2-end-dragged");
+
+    // Undo the drag, then the reflection: the mirror goes with it.
+    Choose("wxID_UNDO");
+    Choose("wxID_UNDO");
+    EXPECT_TRUE(AllOf<ktReflection>(*document).empty());
+    EXPECT_TRUE(AllOf<ktLineInfinite>(*document).empty());
+    EXPECT_EQ(AllOf<ktPoint>(*document).size(), 2u);
+}
+
+TEST_F(TransformRoadTest, TranslationByAVectorDrawnOnTheSpot) {
+    DrawAndSelectSegment();
+    Choose("CONSTRUCT_TRANSLATION");
+    EXPECT_EQ(CurrentView()->GetModeId(), 29);
+    // Two clicks draw the vector, as the vector tool does.
+    const wxPoint from(80, 330);
+    const wxPoint to(190, 290);
+    Click(from);
+    EXPECT_TRUE(AllOf<ktTranslation>(*document).empty());
+    Click(to);
+    ASSERT_EQ(AllOf<ktVector>(*document).size(), 1u);
+    ASSERT_EQ(AllOf<ktTranslation>(*document).size(), 1u);
+    EXPECT_EQ(CurrentView()->GetModeId(), ktDrawView::kSelectModeId);
+    EXPECT_EQ(MenuLabel(wxID_UNDO), wxS("Undo Add Translation"));
+
+    const auto map = [&](const s_point& p) { return Translated(p, World(from), World(to)); };
+    ExpectImagesFollowTheFormula(*AllOf<ktTranslation>(*document).front(), map);
+    Picture("1-translated");
+
+    DragEndA();
+    ExpectImagesFollowTheFormula(*AllOf<ktTranslation>(*document).front(), map);
+    Picture("2-end-dragged");
+
+    // Undo the drag, then the translation: the vector and its ends go with it.
+    Choose("wxID_UNDO");
+    Choose("wxID_UNDO");
+    EXPECT_TRUE(AllOf<ktTranslation>(*document).empty());
+    EXPECT_TRUE(AllOf<ktVector>(*document).empty());
+    EXPECT_EQ(AllOf<ktPoint>(*document).size(), 2u);
+}
+
+}  // namespace test_transform_road
+}  // namespace qb
