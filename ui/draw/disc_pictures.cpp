@@ -85,14 +85,16 @@ int CoveredLevel(int level, int coverage) {
 // part blends it: the library draws a solid colour c at coverage m as c*m/255 plus the
 // background times (255-m)/255, each rounded, and copies a picture pixel of colour x and
 // opacity m as x*m/255 (cut down when the picture is made) plus the same background term.
-// Each pixel's x is the smallest whose cut-down product is the rounded one.
+// Each pixel's x is the smallest whose cut-down product is the rounded one. A coverage
+// without opacities (a toolkit that dropped them) makes no picture.
 wxImage PartPicture(const wxImage& coverage, const wxColour& colour) {
+    if (!coverage.IsOk() || !coverage.HasAlpha()) return wxImage();
     wxImage picture(coverage.GetWidth(), coverage.GetHeight());
     picture.InitAlpha();
     const int levels[3] = {colour.Red(), colour.Green(), colour.Blue()};
     for (int y = 0; y < coverage.GetHeight(); ++y) {
         for (int x = 0; x < coverage.GetWidth(); ++x) {
-            const int m = coverage.HasAlpha() ? coverage.GetAlpha(x, y) : 0;
+            const int m = coverage.GetAlpha(x, y);
             int rgb[3] = {0, 0, 0};
             for (int c = 0; c < 3 && m > 0; ++c) rgb[c] = (CoveredLevel(levels[c], m) * 255 + m - 1) / m;
             picture.SetRGB(x, y, static_cast<unsigned char>(rgb[0]), static_cast<unsigned char>(rgb[1]),
@@ -110,10 +112,17 @@ struct DiscParts {
     wxGraphicsBitmap rim;
 };
 
+// The part's picture for the renderer; null when none could be made (the circle is then
+// drawn by the library).
+wxGraphicsBitmap MakePart(wxGraphicsRenderer& renderer, const DiscLook& look, bool rimPart) {
+    const wxImage picture = PartPicture(PartCoverage(look, rimPart), rimPart ? look.rimColour : look.fillColour);
+    return picture.IsOk() ? renderer.CreateBitmapFromImage(picture) : wxGraphicsBitmap();
+}
+
 DiscParts MakeParts(wxGraphicsRenderer& renderer, const DiscLook& look) {
     DiscParts parts;
-    if (look.fill) parts.fill = renderer.CreateBitmapFromImage(PartPicture(PartCoverage(look, false), look.fillColour));
-    if (look.rim) parts.rim = renderer.CreateBitmapFromImage(PartPicture(PartCoverage(look, true), look.rimColour));
+    if (look.fill) parts.fill = MakePart(renderer, look, false);
+    if (look.rim) parts.rim = MakePart(renderer, look, true);
     return parts;
 }
 
