@@ -11,6 +11,7 @@
 #include "engine/numeric/s_circle.h"
 #include "engine/numeric/s_segment.h"
 #include "engine/numeric/transform.h"
+#include "ui/draw/disc_pictures.h"
 #include "ui/draw/plane_geometry.h"
 #include "ui/draw/polygon_clipping.h"
 
@@ -289,7 +290,7 @@ wxSize dvDC::TextExtent(const wxString& text) {
 }
 
 void dvDC::DrawCircle(const wxPoint& centre, int radius) {
-    if (drawingEnabled_)
+    if (drawingEnabled_ && !DrawDiscPicture(*dc_, centre, radius))
         dc_->DrawEllipse(centre.x - radius, centre.y - radius, 2 * radius, 2 * radius);
     RecordCircle(centre.x, centre.y, radius, PenWidth());
 }
