@@ -26,6 +26,7 @@
 #include "doc/model/doc.h"
 #include "doc/model/results/tests/results_test_support.h"
 #include "engine/graph/gellipse.h"
+#include "engine/algebra/numeric/graph.h"
 #include "engine/expr/sym_scalar.h"
 #include "engine/graph/gobject.h"
 #include "engine/numeric/math_constants.h"
@@ -224,6 +225,16 @@ protected:
         EXPECT_NEAR(AngleGap(AngleAbout(c, WorldAt(second)), AngleAbout(c, b)), 0.0, 1e-9);
         const double span = TurnFrom(AngleAbout(c, a), AngleAbout(c, b));
         EXPECT_LT(TurnFrom(AngleAbout(c, a), AngleAbout(c, WorldAt(through))), span);
+        // What the view draws: the curve from the first end to the second and no further.
+        const std::unique_ptr<Graph> graph = const_cast<ktArc&>(arc).CreateGraph();
+        ASSERT_TRUE(graph);
+        const HBRealInterval range = graph->GetSampleRange();
+        for (int k = 0; k <= 8; ++k) {
+            const HBReal t = range.lower + (range.upper - range.lower) * HBReal(k / 8.0);
+            const s_point p(graph->X(t), graph->Y(t));
+            EXPECT_NEAR(DistanceBetween(p, c), r, 1e-9) << k;
+            EXPECT_NEAR(TurnFrom(AngleAbout(c, a), AngleAbout(c, p)), span * k / 8.0, 1e-6) << k;
+        }
     }
 
     results_test_support::ResultsEnvironment environment;
@@ -274,7 +285,12 @@ TEST_F(TraceToolsTest, AnArcTracedEitherWayWithClicksOrADragCoversThePieceTraced
         const wxPoint& second = trace.reversed ? trace.path.front() : trace.path.back();
         ExpectArcOnCircle(*arc, value, first, second, kAt90);
         EXPECT_EQ(arc->GetCurve().lock(), circle.lock());
-        if (!saved) SaveCanvas("Arc");
+        if (!saved) {
+            // The point under the pointer at the end stays highlighted; the picture shows
+            // the figure alone.
+            document.DeselectAll();
+            SaveCanvas("Arc");
+        }
         saved = true;
 
         // One undo takes the arc with its two end points.
@@ -289,7 +305,13 @@ TEST_F(TraceToolsTest, AnArcFromTheRimPointEndsOnThatPointAndFollowsItWhenItIsDr
     const wxPoint rim(kCentre + kRadius, kCentre);
     const int pointsBefore = Count().points;
     Choose("DRAW_ARC");
-    Trace({rim, kAt30, kAt90}, false);
+    Click(rim);
+    Move(kAt30);
+    Move(kAt90);
+    // The piece traced so far is shown along the circle.
+    SaveCanvas("ArcWhileTracing");
+    Press(kAt90);
+    Release(kAt90);
     EXPECT_EQ(Count().points, pointsBefore + 1);  // only the far end is new
     const ktItemLock<ktArc> arc(Current<ktDrawView::DrawArcMode>()->GetLastItem());
     ASSERT_TRUE(arc);
@@ -326,7 +348,20 @@ TEST_F(TraceToolsTest, ATraceClosedOnACircleMakesTheWholeOfItAndOnAParabolaNothi
     Click(kAt30);
     EXPECT_EQ(Count().arcs, 1);
     EXPECT_EQ(UndoNames().back(), wxS("Add Arc"));
-
+    {
+        // The two ends meet: the arc is the whole circle, once round.
+        const ktItemLock<ktArc> arc(Current<ktDrawView::DrawArcMode>()->GetLastItem());
+        ASSERT_TRUE(arc);
+        s_point a;
+        s_point b;
+        ASSERT_TRUE(arc->GetPoint1Position(a));
+        ASSERT_TRUE(arc->GetPoint2Position(b));
+        EXPECT_LT(DistanceBetween(a, b), 1e-9);
+        const std::unique_ptr<Graph> graph = arc->CreateGraph();
+        ASSERT_TRUE(graph);
+        const HBRealInterval range = graph->GetSampleRange();
+        EXPECT_NEAR((range.upper - range.lower).GetValue(), 2.0 * kPi, 1e-9);
+    }
     Choose("DRAW_PARABOLA_MODE");
     Click(wxPoint(500, 400));
     Click(wxPoint(500, 360));
@@ -371,6 +406,7 @@ TEST_F(TraceToolsTest, ACurveApproximationLaysFivePiecesAlongTheTracedPieceCount
         EXPECT_NEAR(DistanceBetween(p, c), value.radius.GetValue(), 1e-9) << k;
         EXPECT_NEAR(TurnFrom(start, AngleAbout(c, p)), span * static_cast<double>(k) / 5.0, 1e-6) << k;
     }
+    document.DeselectAll();
     SaveCanvas("CurveApproximation");
 
     // A second chain counts its pieces with a variable of its own; undo takes it whole.
