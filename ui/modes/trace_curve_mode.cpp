@@ -293,7 +293,7 @@ void ktDrawView::TraceCurveMode::DrawFeedback(dvDC& dc, ViewTransform* transform
     DrawPointMode::DrawFeedback(dc, transform);
 }
 
-void ktDrawView::TraceCurveMode::DrawTracedPiece(dvDC& dc, const ViewTransform& /*transform*/) {
+void ktDrawView::TraceCurveMode::DrawTracedPiece(dvDC& dc, const ViewTransform& transform) {
     const ktItemPtr curve = curve_.lock();
     const HBGObject object = curve ? curve->GetEngineObject() : HBGObject();
     if (!object) return;
@@ -307,11 +307,12 @@ void ktDrawView::TraceCurveMode::DrawTracedPiece(dvDC& dc, const ViewTransform& 
         if (from == to) return;
         if (from > to) std::swap(from, to);
     }
+    // The polyline is drawn in device units.
     std::vector<s_point> piece;
     piece.reserve(kPieceSamples + 1);
     const HBReal step = (to - from) / HBReal(static_cast<double>(kPieceSamples));
     for (int i = 0; i <= kPieceSamples; ++i)
-        piece.push_back(object->point_at_parameter(from + step * HBReal(static_cast<double>(i))));
+        piece.push_back(transform.WorldToDevice(object->point_at_parameter(from + step * HBReal(static_cast<double>(i)))));
 
     // The curve's own line, wider, in the colour of the selection.
     const int kind = curve->GetDisplayKind();

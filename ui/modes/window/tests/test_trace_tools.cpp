@@ -305,11 +305,27 @@ TEST_F(TraceToolsTest, AnArcFromTheRimPointEndsOnThatPointAndFollowsItWhenItIsDr
     const wxPoint rim(kCentre + kRadius, kCentre);
     const int pointsBefore = Count().points;
     Choose("DRAW_ARC");
+    // The pointer comes onto the canvas: the tool's feedback is drawn while it is there.
+    wxMouseEvent enter = MouseAt(wxEVT_ENTER_WINDOW, rim.x, rim.y, false);
+    Send(enter);
     Click(rim);
     Move(kAt30);
     Move(kAt90);
     // The piece traced so far is shown along the circle.
     SaveCanvas("ArcWhileTracing");
+    {
+        // On the circle at 45 degrees, inside the piece, the highlight's colour shows; at
+        // 135 degrees, beyond it, the circle is drawn as it is.
+        const wxImage picture = view->GetCanvas()->GetPaintBuffer().ConvertToImage();
+        const auto highlighted = [&](double degrees) {
+            const int x = kCentre + static_cast<int>(std::lround(kRadius * std::cos(degrees * kPi / 180.0)));
+            const int y = kCentre - static_cast<int>(std::lround(kRadius * std::sin(degrees * kPi / 180.0)));
+            // No display defaults are loaded here: the highlight is the tool's own blue.
+            return picture.GetBlue(x, y) > 200 && picture.GetRed(x, y) < 100 && picture.GetGreen(x, y) < 100;
+        };
+        EXPECT_TRUE(highlighted(45.0));
+        EXPECT_FALSE(highlighted(135.0));
+    }
     Press(kAt90);
     Release(kAt90);
     EXPECT_EQ(Count().points, pointsBefore + 1);  // only the far end is new
