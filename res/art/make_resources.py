@@ -132,7 +132,7 @@ def arc(c):
 
 def curve_approximation(c):
     # A faint arc with a chain of straight pieces whose corners lie on it.
-    c.arc(12, 16, 9, math.pi, 2 * math.pi, BLUE, 1.0)
+    c.arc(12, 16, 9, 0, math.pi, BLUE, 1.0)
     corners = [(12 + 9 * math.cos(math.pi + math.pi * k / 4), 16 + 9 * math.sin(math.pi + math.pi * k / 4))
                for k in range(5)]
     for (xa, ya), (xb, yb) in zip(corners, corners[1:]):

@@ -261,7 +261,6 @@ TEST_F(TraceToolsTest, AnArcTracedEitherWayWithClicksOrADragCoversThePieceTraced
     const s_circle value = CircleValue(DrawTheCircle());
     const CountItems before = Count();
     const std::vector<wxString> names = UndoNames();
-    bool saved = false;
     for (const auto& trace : traces) {
         // Undo rebuilds the document's items: the circle is looked up afresh.
         const ktItemWeakRef circle = Count().circle;
@@ -285,19 +284,18 @@ TEST_F(TraceToolsTest, AnArcTracedEitherWayWithClicksOrADragCoversThePieceTraced
         const wxPoint& second = trace.reversed ? trace.path.front() : trace.path.back();
         ExpectArcOnCircle(*arc, value, first, second, kAt90);
         EXPECT_EQ(arc->GetCurve().lock(), circle.lock());
-        if (!saved) {
-            // The point under the pointer at the end stays highlighted; the picture shows
-            // the figure alone.
-            document.DeselectAll();
-            SaveCanvas("Arc");
-        }
-        saved = true;
 
         // One undo takes the arc with its two end points.
         Undo();
         EXPECT_EQ(Count().all, before.all);
         Choose("EDIT_SELECT_MODE");
     }
+
+    // For the picture: the arc selected, so that it stands out from the circle under it.
+    Choose("DRAW_ARC");
+    Trace({kAt30, kAt90, kAt150}, false);
+    document.SelectItems({Current<ktDrawView::DrawArcMode>()->GetLastItem()}, true, true);
+    SaveCanvas("Arc");
 }
 
 TEST_F(TraceToolsTest, AnArcFromTheRimPointEndsOnThatPointAndFollowsItWhenItIsDragged) {
@@ -357,7 +355,7 @@ TEST_F(TraceToolsTest, AnArcFromTheRimPointEndsOnThatPointAndFollowsItWhenItIsDr
     EXPECT_NEAR(DistanceBetween(b, moved.center), moved.radius.GetValue(), 1e-9);
 }
 
-TEST_F(TraceToolsTest, ATraceClosedOnACircleMakesTheWholeOfItAndOnAParabolaNothing) {
+TEST_F(TraceToolsTest, ATraceClosedOnACircleTakesTheWholeOfItAndOnAParabolaMakesNothing) {
     DrawTheCircle();
     Choose("DRAW_ARC");
     Click(kAt30);
@@ -378,6 +376,24 @@ TEST_F(TraceToolsTest, ATraceClosedOnACircleMakesTheWholeOfItAndOnAParabolaNothi
         const HBRealInterval range = graph->GetSampleRange();
         EXPECT_NEAR((range.upper - range.lower).GetValue(), 2.0 * kPi, 1e-9);
     }
+    // A chain closed on the circle goes once round it in five even pieces.
+    Choose("DRAW_CURVE_APPROXIMATION");
+    Click(kAt150);
+    Click(kAt150);
+    const ktItemLock<ktCurveApproximation> chain(Current<ktDrawView::DrawCurveApproximationMode>()->GetLastItem());
+    ASSERT_TRUE(chain);
+    const s_circle value = CircleValue(Count().circle);
+    const std::vector<gobject*> samples = CurveApproximationPointObjects(chain->GetEngineObject());
+    ASSERT_GE(samples.size(), 5u);
+    const double start = AngleAbout(value.center, WorldAt(kAt150));
+    for (std::size_t k = 0; k < 5; ++k) {
+        ASSERT_NE(samples[k], nullptr);
+        const s_point p = samples[k]->as_point();
+        EXPECT_NEAR(DistanceBetween(p, value.center), value.radius.GetValue(), 1e-9) << k;
+        EXPECT_NEAR(AngleGap(AngleAbout(value.center, p), start + 2.0 * kPi * static_cast<double>(k) / 5.0), 0.0, 1e-6)
+            << k;
+    }
+
     Choose("DRAW_PARABOLA_MODE");
     Click(wxPoint(500, 400));
     Click(wxPoint(500, 360));
