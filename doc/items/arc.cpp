@@ -61,13 +61,14 @@ bool ktArc::GetParameterRange(HBReal& t1, HBReal& t2) const {
     if (!a || !b || !curve->GetEngineObject()) return false;
     t1 = approximation->parameter_of(*a);
     t2 = approximation->parameter_of(*b);
-    if (t2 < t1) {
+    if (IsClosedCurve(*approximation)) {
         // A closed curve runs on past its period: the arc always goes forward from
-        // point 1. On an open curve the arc is the piece between the two parameters.
-        if (IsClosedCurve(*approximation))
-            t2 = t2 + HBReal(2.0 * kPi);
-        else
-            std::swap(t1, t2);
+        // point 1, and ends that meet make the whole curve (an end just short of the
+        // start already makes nearly all of it).
+        if (t2 <= t1) t2 = t2 + HBReal(2.0 * kPi);
+    } else if (t2 < t1) {
+        // On an open curve the arc is the piece between the two parameters.
+        std::swap(t1, t2);
     }
     return true;
 }

@@ -130,6 +130,17 @@ def arc(c):
     c.disc(12, 14, 2, BLUE)
 
 
+def curve_approximation(c):
+    # A faint arc with a chain of straight pieces whose corners lie on it.
+    c.arc(12, 16, 9, 0, math.pi, BLUE, 1.0)
+    corners = [(12 + 9 * math.cos(math.pi + math.pi * k / 4), 16 + 9 * math.sin(math.pi + math.pi * k / 4))
+               for k in range(5)]
+    for (xa, ya), (xb, yb) in zip(corners, corners[1:]):
+        c.line(xa, ya, xb, yb, INK, 1.4)
+    for x, y in corners:
+        c.disc(x, y, 1.6, BLUE)
+
+
 def polygon(c):
     corners = [(4, 18), (11, 4), (20, 9), (18, 20), (4, 18)]
     for (xa, ya), (xb, yb) in zip(corners, corners[1:]):
@@ -547,6 +558,7 @@ def pictures():
     tools = {
         "edit_select": select_arrow, "draw_point": point, "draw_segment": segment,
         "draw_line": infinite_line, "draw_circle": circle, "draw_arc": arc,
+        "draw_curve_approximation": curve_approximation,
         "draw_polygon": polygon, "draw_vector": vector, "draw_annotation": annotation,
         "draw_ellipse": ellipse, "draw_hyperbola": hyperbola, "draw_parabola": parabola,
         "draw_ngon": ngon, "draw_text": text_tool, "draw_picture": picture_tool,

@@ -82,6 +82,9 @@ public:
     class DrawLineInfiniteMode;
     class DrawCentralConicMode;
     class DrawParabolaMode;
+    class TraceCurveMode;
+    class DrawArcMode;
+    class DrawCurveApproximationMode;
     class ResizeableBoxMode;
     class PictureMode;
     class PlotMode;
@@ -678,6 +681,8 @@ public:
     void OnDrawEllipseMode(wxCommandEvent& event);
     void OnDrawHyperbolaMode(wxCommandEvent& event);
     void OnDrawParabolaMode(wxCommandEvent& event);
+    void OnDrawArc(wxCommandEvent& event);
+    void OnDrawCurveApproximation(wxCommandEvent& event);
     void OnDrawPolygonMode(wxCommandEvent& event);
     void OnDrawPictureMode(wxCommandEvent& event);
     void OnDrawPlotMode(wxCommandEvent& event);

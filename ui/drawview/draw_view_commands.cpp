@@ -75,8 +75,6 @@ constexpr UnavailableCommand kUnavailableCommands[] = {
     // Tools whose modes come with the interaction modes.
     {"DRAW_EXPRESSION_MODE", 0, kModeNotBuiltReason},
     {"DRAW_EXPRESSION_ANNOTATION_MODE", 0, kModeNotBuiltReason},
-    {"DRAW_CURVE_APPROXIMATION", 0, kModeNotBuiltReason},
-    {"DRAW_ARC", 0, kModeNotBuiltReason},
     {"DRAW_FUNCTION", 0, kGeneratorNotBuiltReason},
     // Calculation and result display.
     {"CALC_STOP", 0, kResultDisplayReason},

@@ -7,6 +7,8 @@
 #include "ui/drawview/command_rules.h"
 #include "ui/drawview/draw_view.h"
 #include "ui/modes/box_modes.h"
+#include "ui/modes/draw_arc_mode.h"
+#include "ui/modes/draw_curve_approximation_mode.h"
 #include "ui/modes/draw_circle_mode.h"
 #include "ui/modes/draw_conic_modes.h"
 #include "ui/modes/draw_line_infinite_mode.h"
@@ -34,6 +36,8 @@ void ktDrawView::BindDrawingTools() {
         {"DRAW_ELLIPSE_MODE", &ktDrawView::OnDrawEllipseMode},
         {"DRAW_HYPERBOLA_MODE", &ktDrawView::OnDrawHyperbolaMode},
         {"DRAW_PARABOLA_MODE", &ktDrawView::OnDrawParabolaMode},
+        {"DRAW_ARC", &ktDrawView::OnDrawArc},
+        {"DRAW_CURVE_APPROXIMATION", &ktDrawView::OnDrawCurveApproximation},
         {"DRAW_POLYGON_MODE", &ktDrawView::OnDrawPolygonMode},
         {"DRAW_PICTURE_MODE", &ktDrawView::OnDrawPictureMode},
         {"DRAW_PLOT_MODE", &ktDrawView::OnDrawPlotMode},
@@ -76,6 +80,12 @@ void ktDrawView::OnDrawHyperbolaMode(wxCommandEvent& /*event*/) {
 }
 
 void ktDrawView::OnDrawParabolaMode(wxCommandEvent& /*event*/) { InstallTool(std::make_shared<DrawParabolaMode>(this)); }
+
+void ktDrawView::OnDrawArc(wxCommandEvent& /*event*/) { InstallTool(std::make_shared<DrawArcMode>(this)); }
+
+void ktDrawView::OnDrawCurveApproximation(wxCommandEvent& /*event*/) {
+    InstallTool(std::make_shared<DrawCurveApproximationMode>(this));
+}
 
 void ktDrawView::OnDrawPolygonMode(wxCommandEvent& /*event*/) {
     InstallTool(std::make_shared<DrawPolyLineMode>(this));

@@ -351,7 +351,7 @@ TEST_F(CommandReachTest, TheIssuesUnreachableCommandsAreNowReachable) {
           "CREATE_DIRECTION_ANNOTATION", "CREATE_DISTANCE_ANNOTATION", "CREATE_SLOPE_ANNOTATION",
           "CREATE_VECTOR_COEFFICIENT_ANNOTATION", "CREATE_PERPENDICULAR_ANNOTATION", "CREATE_PARALLEL_ANNOTATION",
           "DRAW_LINE_INFINITE_MODE", "DRAW_CIRCLE_MODE", "DRAW_NGON_MODE", "DRAW_ELLIPSE_MODE", "DRAW_HYPERBOLA_MODE",
-          "DRAW_PARABOLA_MODE"}) {
+          "DRAW_PARABOLA_MODE", "DRAW_ARC", "DRAW_CURVE_APPROXIMATION"}) {
         const auto found = reachable.find(CommandId(command));
         ASSERT_NE(found, reachable.end()) << command;
         // Tools and generators are in a menu and on their panel.
@@ -380,7 +380,7 @@ TEST_F(CommandReachTest, OpenMenusMarkTheCurrentToolWithoutAnyToolkitCheck) {
     };
 
     for (const char* tool : {"DRAW_LINE_SEGMENT_MODE", "DRAW_TEXT_MODE", "DRAW_PLOT_MODE", "DRAW_TABLE_MODE",
-                             "DRAW_PICTURE_MODE", "EDIT_SELECT_MODE"}) {
+                             "DRAW_PICTURE_MODE", "DRAW_ARC", "DRAW_CURVE_APPROXIMATION", "EDIT_SELECT_MODE"}) {
         Choose(tool);
         OpenEveryMenu();
         EXPECT_TRUE(marked(tool)) << tool;

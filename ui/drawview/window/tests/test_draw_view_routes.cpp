@@ -241,7 +241,7 @@ TEST_F(DrawViewRoutesTest, ToolsInstallTheirModesAndMarkThem) {
 
 TEST_F(DrawViewRoutesTest, CommandsThisBuildCannotCarryOutStayDisabledWithAReason) {
     Open();
-    for (const char* command : {"DRAW_ARC", "DRAW_FUNCTION",
+    for (const char* command : {"DRAW_EXPRESSION_MODE", "DRAW_FUNCTION",
                                 "CALC_STOP", "VIEW_AXES", "EDIT_PROPERTIES", "VIEW_ZOOM_FIT", "FILE_EXPORT_SVG",
                                 "COPY_MAPLE_INPUT", "EDIT_COPY_MARQUEE", "TEST_LOAD_FIGURE_FROM_DB", "TEST_SAVE_TO_DB",
                                 "DRAW_ENVELOPE"}) {
@@ -260,7 +260,8 @@ TEST_F(DrawViewRoutesTest, CommandsThisBuildCannotCarryOutStayDisabledWithAReaso
     for (const char* command : {"EDIT_SELECT_MODE", "VIEW_PAN_MODE", "EDIT_DELETE", "VIEW_BUTTON_ZOOM_IN",
                                 "CALC_DISTANCE_REAL", "CONSTRUCT_ROTATION",
                                 "DRAW_LINE_INFINITE_MODE", "DRAW_CIRCLE_MODE", "DRAW_ELLIPSE_MODE",
-                                "DRAW_HYPERBOLA_MODE", "DRAW_PARABOLA_MODE", "DRAW_NGON_MODE"}) {
+                                "DRAW_HYPERBOLA_MODE", "DRAW_PARABOLA_MODE", "DRAW_NGON_MODE", "DRAW_ARC",
+                                "DRAW_CURVE_APPROXIMATION"}) {
         EXPECT_TRUE(view->GetUnavailableReason(CommandId(command)).empty()) << command;
         EXPECT_TRUE(view->IsCommandBuilt(CommandId(command))) << command;
     }
