@@ -43,11 +43,6 @@ double FitScaleFactor(const wxRect2DDouble& rect, const wxRect2DDouble& visible)
     return std::min(visible.m_height / rect.m_height, visible.m_width / rect.m_width);
 }
 
-wxRect MarqueeRect(const wxPoint& first, const wxPoint& second) {
-    return wxRect(std::min(first.x, second.x), std::min(first.y, second.y), std::abs(second.x - first.x) + 1,
-                  std::abs(second.y - first.y) + 1);
-}
-
 wxString ZoomButtonLabel(const wxString& buttonName, bool scale) {
     struct Labels {
         const char* name;

@@ -2,8 +2,8 @@
 
 // The arithmetic of zooming the view and scaling the geometry, free of windows so that
 // the limits and the fitting can be checked case by case: when a zoom or scale step is
-// allowed, the factor that fits a rectangle into the canvas, the rectangle a dragged
-// marquee spans, and the menu labels of the buttons that either zoom or scale.
+// allowed, the factor that fits a rectangle into the canvas, and the menu labels of the
+// buttons that either zoom or scale.
 
 #include <wx/gdicmn.h>
 #include <wx/geometry.h>
@@ -51,10 +51,6 @@ double FitZoomFactor(const wxSize& rectDevice, const wxSize& canvas);
 // The factor by which the unit scale grows so that a page rectangle of rect fits into
 // the visible page rectangle visible; 0 when either has no area.
 double FitScaleFactor(const wxRect2DDouble& rect, const wxRect2DDouble& visible);
-
-// The device rectangle a marquee between two corners spans, both corners included:
-// dragging either way gives the same rectangle.
-wxRect MarqueeRect(const wxPoint& first, const wxPoint& second);
 
 // The label of a zoom button's menu entry under the scale-or-zoom rule; empty for an id
 // that is not one of the five buttons. buttonName is the command's registry name.

@@ -6,7 +6,7 @@
 #include "doc/model/doc.h"
 #include "ui/draw/dv_dc.h"
 #include "ui/drawview/cursor_table.h"
-#include "ui/drawview/zoom_rules.h"
+#include "ui/modes/select_mode.h"
 
 namespace qb {
 

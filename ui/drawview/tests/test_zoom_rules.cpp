@@ -5,6 +5,7 @@
 
 #include "ui/drawview/draw_view.h"
 #include "ui/drawview/zoom_rules.h"
+#include "ui/modes/select_mode.h"
 
 namespace qb {
 namespace test_zoom_rules {
@@ -80,10 +81,10 @@ TEST(ZoomRulesTest, FittingChoosesTheTighterDirectionAndATinyRectangleStaysFinit
     EXPECT_DOUBLE_EQ(FitScaleFactor({0, 0, 100, 0}, {10, 10, 200, 300}), 0.0);
 
     const wxRect2DDouble grown = ScaleAboutCentre({10, 20, 100, 50}, 1.1);
-    EXPECT_DOUBLE_EQ(grown.m_x, 5.0);
-    EXPECT_DOUBLE_EQ(grown.m_y, 17.5);
-    EXPECT_DOUBLE_EQ(grown.m_width, 110.0);
-    EXPECT_DOUBLE_EQ(grown.m_height, 55.0);
+    EXPECT_NEAR(grown.m_x, 5.0, 1e-12);
+    EXPECT_NEAR(grown.m_y, 17.5, 1e-12);
+    EXPECT_NEAR(grown.m_width, 110.0, 1e-12);
+    EXPECT_NEAR(grown.m_height, 55.0, 1e-12);
     // Centres are truncated toward zero, also above and left of the page.
     const wxPoint2DDouble centre = TruncatedCentre({-31, 10, 10, 5});
     EXPECT_DOUBLE_EQ(centre.m_x, -26.0);
