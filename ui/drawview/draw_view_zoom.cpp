@@ -88,7 +88,7 @@ bool ktDrawView::ZoomToPageRect(const wxRect2DDouble& r) {
     if (!(r.m_width > 0) || !(r.m_height > 0) || !t || !canvas_) return false;
     // The rectangle's centre goes under the canvas's centre, then the zoom makes the
     // rectangle fill the canvas in its tighter direction.
-    const wxPoint2DDouble c = TruncatedCentre(r);
+    const wxPoint2DDouble c = RectCentre(r);
     const s_point v = t->GetOwnerCentreOnPage();
     const s_vector d(v.x - HBReal(c.m_x), v.y - HBReal(c.m_y));
     t->Pan(d);
@@ -148,7 +148,7 @@ bool ktDrawView::ScaleToPageRect(const wxRect2DDouble& r) {
         PageRectSpanning(t->DeviceToPage(client.GetTopLeft()), t->DeviceToPage(client.GetBottomRight()));
     const double k = FitScaleFactor(r, visible);
     if (!(k > 0) || !std::isfinite(k)) return false;
-    const wxPoint2DDouble rc = TruncatedCentre(r);
+    const wxPoint2DDouble rc = RectCentre(r);
     const s_point wc = t->PageToWorld(s_point(HBReal(rc.m_x), HBReal(rc.m_y)));
     const double before = t->GetUnitScale();
     if (!t->SetUnitScale(k * before)) return false;
@@ -157,7 +157,7 @@ bool ktDrawView::ScaleToPageRect(const wxRect2DDouble& r) {
         return false;
     }
     // The rectangle's centre lands on the canvas's centre.
-    const wxPoint2DDouble cc = TruncatedCentre(visible);
+    const wxPoint2DDouble cc = RectCentre(visible);
     const s_point moved = t->WorldToPage(wc);
     t->ShiftWorld(s_vector(HBReal(cc.m_x) - moved.x, HBReal(cc.m_y) - moved.y));
     AdjustAttachedItemsForScale(before, t->GetUnitScale());
@@ -186,7 +186,7 @@ void ktDrawView::ScaleGeometryToPage() {
     ktDoc::CommandScope step(doc, wxGetTranslation(wxS("Scale Geometry To Page")));
     const ktPageRect p = doc->GetPageSetupData().GetPrintableRect();
     const double k = FitScaleFactor(extent, wxRect2DDouble(p.x, p.y, p.width, p.height));
-    const wxPoint2DDouble rc = TruncatedCentre(extent);
+    const wxPoint2DDouble rc = RectCentre(extent);
     const s_point wc = t->PageToWorld(s_point(HBReal(rc.m_x), HBReal(rc.m_y)));
     const double before = t->GetUnitScale();
     if (!(k > 0) || !std::isfinite(k) || !t->SetUnitScale(k * before)) return;

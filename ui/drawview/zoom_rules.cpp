@@ -28,8 +28,8 @@ wxRect2DDouble ScaleAboutCentre(const wxRect2DDouble& r, double factor) {
     return wxRect2DDouble(r.m_x + (r.m_width - w) / 2, r.m_y + (r.m_height - h) / 2, w, h);
 }
 
-wxPoint2DDouble TruncatedCentre(const wxRect2DDouble& r) {
-    return wxPoint2DDouble(std::trunc(r.m_x + r.m_width / 2), std::trunc(r.m_y + r.m_height / 2));
+wxPoint2DDouble RectCentre(const wxRect2DDouble& r) {
+    return wxPoint2DDouble(r.m_x + r.m_width / 2, r.m_y + r.m_height / 2);
 }
 
 double FitZoomFactor(const wxSize& rectDevice, const wxSize& canvas) {

@@ -39,9 +39,10 @@ bool CanScaleDown(double unitScale);
 bool IsFigureLargeEnoughToFit(const wxRect2DDouble& extent);
 // The rectangle grown (or shrunk) about its centre by the factor.
 wxRect2DDouble ScaleAboutCentre(const wxRect2DDouble& r, double factor);
-// The centre of the rectangle with each coordinate truncated toward zero to whole
-// millimetres.
-wxPoint2DDouble TruncatedCentre(const wxRect2DDouble& r);
+// The centre of the rectangle, exactly: a rectangle dragged at a high zoom may be a
+// fraction of a millimetre wide, and rounding its centre to whole millimetres would
+// frame a different part of the figure.
+wxPoint2DDouble RectCentre(const wxRect2DDouble& r);
 
 // The zoom factor that makes a rectangle of rectDevice pixels fill a canvas of canvas
 // pixels in the tighter direction. A rectangle that covers less than one pixel counts as

@@ -31,6 +31,8 @@
 #include "doc/items/display/display_kinds.h"
 #include "doc/items/display/display_properties.h"
 #include "doc/model/doc.h"
+#include "doc/model/doc_xml_command.h"
+#include "doc/model/doc_xml_command_processor.h"
 #include "doc/model/item_set.h"
 #include "ui/drawview/canvas.h"
 #include "ui/drawview/draw_view.h"
@@ -53,7 +55,18 @@ protected:
             canvas->Refresh(false);
             return !canvas->GetClientRect().IsEmpty() && canvas->GetTransform()->IsResolutionSet();
         }));
-        gui_test::ShellSessionTest::PumpUntilSizeSettles(*g_mainFrame);
+        // The canvas keeps its size for a while: the frame's layout is done.
+        wxSize last = Canvas();
+        auto since = std::chrono::steady_clock::now();
+        PumpUntil(
+            [&] {
+                if (Canvas() != last) {
+                    last = Canvas();
+                    since = std::chrono::steady_clock::now();
+                }
+                return std::chrono::steady_clock::now() - since > std::chrono::milliseconds(300);
+            },
+            std::chrono::seconds(5));
         View()->RepaintNow();
     }
 
@@ -89,11 +102,24 @@ protected:
         wxMenuItem* item = MenuItem(command);
         return item && item->IsChecked();
     }
+    // The name of the step that undo would take back; empty when there is none.
     wxString LastUndoName() {
-        const std::vector<wxString> names = Document().GetCommandProcessor()->GetNames();
-        return names.empty() ? wxString() : names.back();
+        const ktDocXmlCommand* current = Document().GetCommandProcessor()->GetCurrentCommand();
+        return current ? current->GetName() : wxString();
     }
-    std::size_t UndoCount() { return Document().GetCommandProcessor()->GetNames().size(); }
+    // How many steps undo can take back (the history's first entry is the state the
+    // first step started from).
+    std::size_t UndoCount() {
+        const auto* processor = Document().GetCommandProcessor();
+        for (std::size_t i = 0; i < processor->GetCount(); ++i)
+            if (processor->GetCommand(i) == processor->GetCurrentCommand()) return i;
+        return 0;
+    }
+    std::string History() {
+        std::string text;
+        for (const wxString& name : Document().GetCommandProcessor()->GetNames()) text += "[" + name.ToStdString() + "]";
+        return text;
+    }
     // Whether the document's two axis lines are shown.
     bool AxisLinesShown() {
         ktItemWeakRef axisX;
@@ -150,24 +176,27 @@ protected:
     }
 
     // The offsets of the labels and other items placed beside a parent point, by item.
-    std::map<const ktItem*, s_vector> PointAttachmentOffsets() {
-        std::map<const ktItem*, s_vector> offsets;
+    // (Undo reads the document back, so the items are found by their place in the drawing
+    // order rather than by address.)
+    std::vector<s_vector> PointAttachmentOffsets() {
+        std::vector<s_vector> offsets;
         for (const ktItemPtr& item : Document().GetItemSet()->DrawOrder().Items()) {
             const auto* attached = dynamic_cast<const ktAttachedItem*>(item.get());
             const auto behavior = attached ? std::dynamic_pointer_cast<ktPointAttachment>(attached->GetBehavior())
                                            : nullptr;
-            if (behavior) offsets[item.get()] = behavior->GetOffset();
+            if (behavior) offsets.push_back(behavior->GetOffset());
         }
         return offsets;
     }
     // Each offset measured on paper (millimetres) is what it was before the scaling.
-    void ExpectLabelsKeepTheirPaperDistance(const std::map<const ktItem*, s_vector>& before, double oldScale) {
+    void ExpectLabelsKeepTheirPaperDistance(const std::vector<s_vector>& before, double oldScale) {
         const double newScale = Transform().GetUnitScale();
         ASSERT_NE(newScale, oldScale);
-        for (const auto& [item, offset] : PointAttachmentOffsets()) {
-            const s_vector& was = before.at(item);
-            EXPECT_NEAR(offset.x.GetValue() * newScale, was.x.GetValue() * oldScale, 1e-6);
-            EXPECT_NEAR(offset.y.GetValue() * newScale, was.y.GetValue() * oldScale, 1e-6);
+        const std::vector<s_vector> now = PointAttachmentOffsets();
+        ASSERT_EQ(now.size(), before.size());
+        for (std::size_t i = 0; i < now.size(); ++i) {
+            EXPECT_NEAR(now[i].x.GetValue() * newScale, before[i].x.GetValue() * oldScale, 1e-6) << i;
+            EXPECT_NEAR(now[i].y.GetValue() * newScale, before[i].y.GetValue() * oldScale, 1e-6) << i;
         }
     }
 
@@ -207,7 +236,7 @@ TEST_F(ViewZoomRoadTest, TheAxesAndTheGridAreUndoneAndThePageBoundaryIsNot) {
         EXPECT_EQ(IsChecked("VIEW_GRID"), e.grid);
         EXPECT_EQ(LastUndoName(), wxS("Toggle Grid"));
     }
-    EXPECT_EQ(UndoCount(), steps + 3);
+    EXPECT_EQ(UndoCount(), steps + 3) << History();
 
     Choose("VIEW_AXES");
     EXPECT_EQ(LastUndoName(), wxS("Toggle Axes"));
@@ -232,7 +261,7 @@ TEST_F(ViewZoomRoadTest, TheAxesAndTheGridAreUndoneAndThePageBoundaryIsNot) {
     EXPECT_FALSE(view.GetAxesAndGrid().axes);
     EXPECT_FALSE(AxisLinesShown());
     EXPECT_TRUE(ktDisplayProperties().GetVisible(kPageBoundaryDisplayKind));
-    EXPECT_EQ(UndoCount(), before - 2);
+    EXPECT_EQ(UndoCount(), before - 2) << History();
     Choose("VIEW_PAGE_BOUNDARIES");
     EXPECT_FALSE(ktDisplayProperties().GetVisible(kPageBoundaryDisplayKind));
     EXPECT_FALSE(IsChecked("VIEW_PAGE_BOUNDARIES"));
@@ -294,6 +323,21 @@ TEST_F(ViewZoomRoadTest, ZoomToFitToThePageAndToADraggedRectangle) {
     EXPECT_NEAR(centre.y, CanvasCentre().y, 4);
     Picture("zoomed-to-a-dragged-rectangle");
 
+    // Far into the figure, a rectangle a fraction of a millimetre wide is framed as
+    // exactly as one at zoom 1.
+    Choose("VIEW_ZOOM_PAGE");
+    for (int i = 0; i < 7; ++i) Choose("VIEW_ZOOM_IN");
+    Choose("VIEW_ZOOM_SELECTION");
+    const double deep = view.GetZoom();
+    const wxPoint near(CanvasCentre().x + 70, CanvasCentre().y + 50);
+    const s_point nearMiddle = Transform().DeviceToPage(near + wxPoint(120, 90));
+    Drag(near, near + wxPoint(240, 180));
+    EXPECT_GT(view.GetZoom(), 3 * deep);
+    const wxPoint nearCentre = Transform().PageToDevicePoint(nearMiddle);
+    EXPECT_NEAR(nearCentre.x, CanvasCentre().x, 4);
+    EXPECT_NEAR(nearCentre.y, CanvasCentre().y, 4);
+    Picture("zoomed-to-a-rectangle-at-high-zoom");
+
     // A rectangle of two pixels asks for more than the limit allows: nothing changes, and
     // nothing divides by a rectangle that covers no page pixel.
     Choose("VIEW_ZOOM_SELECTION");
@@ -327,7 +371,7 @@ TEST_F(ViewZoomRoadTest, ScalingTheGeometryIsOneUndoStepAndKeepsLabelsAtTheirPap
 
     Choose("GEOMETRY_SCALE_FIT");
     EXPECT_EQ(LastUndoName(), wxS("Scale Geometry To Fit"));
-    EXPECT_EQ(UndoCount(), steps + 1);
+    EXPECT_EQ(UndoCount(), steps + 1) << History();
     ExpectLabelsKeepTheirPaperDistance(offsets, scale);
     const wxRect fitted = FigureOnCanvas();
     EXPECT_TRUE(wxRect(wxPoint(0, 0), Canvas()).Contains(fitted));

@@ -85,10 +85,10 @@ TEST(ZoomRulesTest, FittingChoosesTheTighterDirectionAndATinyRectangleStaysFinit
     EXPECT_NEAR(grown.m_y, 17.5, 1e-12);
     EXPECT_NEAR(grown.m_width, 110.0, 1e-12);
     EXPECT_NEAR(grown.m_height, 55.0, 1e-12);
-    // Centres are truncated toward zero, also above and left of the page.
-    const wxPoint2DDouble centre = TruncatedCentre({-31, 10, 10, 5});
+    // Centres keep their fractions of a millimetre, also above and left of the page.
+    const wxPoint2DDouble centre = RectCentre({-31, 10.2, 10, 0.5});
     EXPECT_DOUBLE_EQ(centre.m_x, -26.0);
-    EXPECT_DOUBLE_EQ(centre.m_y, 12.0);
+    EXPECT_DOUBLE_EQ(centre.m_y, 10.45);
 }
 
 TEST(ZoomRulesTest, AMarqueeIncludesBothCornersWhicheverWayItIsDragged) {
