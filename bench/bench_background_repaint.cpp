@@ -14,6 +14,8 @@
 // Needs a display: xvfb-run -a bench/bench_background_repaint
 
 #include <benchmark/benchmark.h>
+// The test frame's header carries the test checks of its helpers.
+#include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/fileconf.h>
 #include <wx/sstream.h>
