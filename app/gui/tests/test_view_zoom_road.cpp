@@ -17,6 +17,7 @@
 #include <wx/dcgraph.h>
 #include <wx/dcmemory.h>
 #include <wx/filename.h>
+#include <wx/aui/auibar.h>
 #include <wx/menu.h>
 #include <wx/xrc/xmlres.h>
 
@@ -198,6 +199,21 @@ protected:
             EXPECT_NEAR(now[i].x.GetValue() * newScale, before[i].x.GetValue() * oldScale, 1e-6) << i;
             EXPECT_NEAR(now[i].y.GetValue() * newScale, before[i].y.GetValue() * oldScale, 1e-6) << i;
         }
+    }
+
+    // A click on a tool of the main tool bar, as the tool bar sends it: brought up to
+    // date first, a disabled tool cannot be clicked.
+    void Click(const char* command) {
+        auto* bar = dynamic_cast<wxAuiToolBar*>(g_mainFrame->GetDockingManager().GetPane(ktFrame::kMainToolbarPane).window);
+        ASSERT_NE(bar, nullptr);
+        const int id = wxXmlResource::GetXRCID(command);
+        ASSERT_NE(bar->FindTool(id), nullptr) << command << " is not on the tool bar";
+        bar->UpdateWindowUI();
+        ASSERT_TRUE(bar->GetToolEnabled(id)) << command << " is disabled";
+        wxCommandEvent click(wxEVT_TOOL, id);
+        click.SetEventObject(bar);
+        bar->GetEventHandler()->ProcessEvent(click);
+        PumpFor(std::chrono::milliseconds(20));
     }
 
     // The canvas as its paint handler draws it, saved for review.
@@ -408,6 +424,43 @@ TEST_F(ViewZoomRoadTest, ScalingTheGeometryIsOneUndoStepAndKeepsLabelsAtTheirPap
     Picture("scaled-to-a-dragged-rectangle");
     Choose("wxID_UNDO");
     EXPECT_NEAR(Transform().GetUnitScale(), scale, scale * 1e-9);
+}
+
+TEST_F(ViewZoomRoadTest, TheToolBarButtonsScaleByDefaultAndZoomWithControl) {
+    ktDrawView& view = *View();
+    bool control = false;
+    view.SetKeyStateReader([&control](wxKeyCode key) { return key == WXK_CONTROL && control; });
+    const double scale = Transform().GetUnitScale();
+    const double zoom = view.GetZoom();
+    const std::size_t steps = UndoCount();
+
+    Click("VIEW_BUTTON_ZOOM_FIT");
+    EXPECT_EQ(LastUndoName(), wxS("Scale Geometry To Fit"));
+    EXPECT_NE(Transform().GetUnitScale(), scale);
+    EXPECT_EQ(view.GetZoom(), zoom);
+    Click("VIEW_BUTTON_ZOOM_PAGE");
+    EXPECT_EQ(LastUndoName(), wxS("Scale Geometry To Page"));
+    Click("VIEW_BUTTON_ZOOM_SELECTION");
+    ASSERT_EQ(view.GetModeId(), ktDrawView::kZoomSelectModeId);
+    view.PopMode();
+    EXPECT_EQ(UndoCount(), steps + 2);
+
+    // With Control held they zoom the view and record nothing.
+    control = true;
+    const double scaled = Transform().GetUnitScale();
+    Click("VIEW_BUTTON_ZOOM_FIT");
+    EXPECT_NE(view.GetZoom(), zoom);
+    const double fitted = view.GetZoom();
+    Click("VIEW_BUTTON_ZOOM_PAGE");
+    EXPECT_NE(view.GetZoom(), fitted);
+    Click("VIEW_BUTTON_ZOOM_SELECTION");
+    ASSERT_EQ(view.GetModeId(), ktDrawView::kZoomSelectModeId);
+    Drag(CanvasCentre() - wxPoint(100, 50), CanvasCentre() + wxPoint(100, 50));
+    EXPECT_EQ(view.GetModeId(), ktDrawView::kSelectModeId);
+    EXPECT_EQ(Transform().GetUnitScale(), scaled);
+    EXPECT_EQ(UndoCount(), steps + 2);
+    Picture("zoomed-with-the-tool-bar");
+    view.SetKeyStateReader(nullptr);
 }
 
 }  // namespace test_view_zoom_road
