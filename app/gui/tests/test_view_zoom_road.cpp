@@ -460,6 +460,8 @@ TEST_F(ViewZoomRoadTest, TheToolBarButtonsScaleByDefaultAndZoomWithControl) {
     EXPECT_EQ(Transform().GetUnitScale(), scaled);
     EXPECT_EQ(UndoCount(), steps + 2);
     Picture("zoomed-with-the-tool-bar");
+    // The frame with its tool bar, the three fitting buttons among the zoom buttons.
+    gui_test::SaveScreenshot(*g_mainFrame, "view-zoom-tool-bar");
     view.SetKeyStateReader(nullptr);
 }
 
