@@ -242,6 +242,33 @@ def zoom_out(c):
     magnifier(c, False)
 
 
+def zoom_fit(c):
+    # The magnifier over the corners of a frame that it fills.
+    for x, y, dx, dy in ((2, 2, 1, 1), (21, 2, -1, 1), (2, 21, 1, -1), (21, 21, -1, -1)):
+        c.line(x, y, x + 4 * dx, y, BLUE, 1.4)
+        c.line(x, y, x, y + 4 * dy, BLUE, 1.4)
+    magnifier(c, False)
+
+
+def zoom_page(c):
+    # The magnifier over a sheet of paper with a folded corner.
+    c.box(4, 2, 17, 21, PAPER)
+    c.frame(4, 2, 17, 21, INK)
+    c.line(13, 2, 17, 6, INK)
+    magnifier(c, False)
+
+
+def zoom_selection(c):
+    # The magnifier over a dashed marquee.
+    for x in range(2, 22, 4):
+        c.line(x, 3, x + 2, 3, BLUE, 1.2)
+        c.line(x, 20, x + 2, 20, BLUE, 1.2)
+    for y in range(3, 21, 4):
+        c.line(2, y, 2, y + 2, BLUE, 1.2)
+        c.line(21, y, 21, y + 2, BLUE, 1.2)
+    magnifier(c, True)
+
+
 def move_figure(c):
     c.line(12, 3, 12, 21, INK, 1.4)
     c.line(3, 12, 21, 12, INK, 1.4)
@@ -577,6 +604,9 @@ def pictures():
         out["images/%s.png" % name] = tool(draw)
     for name, draw in {"view_zoom_in": zoom_in, "view_zoom_out": zoom_out,
                        "view_move": move_figure}.items():
+        out["images/%s.png" % name] = tool(draw)
+    for name, draw in {"view_zoom_fit": zoom_fit, "view_zoom_page": zoom_page,
+                       "view_zoom_selection": zoom_selection}.items():
         out["images/%s.png" % name] = tool(draw)
     for name, draw in TEXT_EDITOR_TOOLS.items():
         out["images/%s.png" % name] = small_tool(draw)

@@ -740,6 +740,81 @@ public:
     // (canonical name -> the toolkit's language id); the application sets them at start.
     static void SetAvailableLanguages(const std::map<wxString, int>& languages);
 
+    // --- Zoom to a rectangle, fitting, scaling to fit (draw_view_zoom.cpp) --------------
+    class ZoomSelectMode;
+    static constexpr int kZoomSelectModeId = 20;
+    // The zoom limits apply to the page's device width: zooming in needs the page below
+    // 58000 pixels, zooming out above 2. -1 without page rectangles.
+    int GetPageDeviceWidth() const;
+    // The status bar's zoom: by the factor about the canvas's centre while the page is
+    // below the zoom-in limit; neither marks the document nor refreshes the zoom display.
+    void ZoomByFactor(double factor);
+    // Centres the page rectangle (millimetres) on the canvas and zooms until it fills the
+    // canvas in its tighter direction; a zoom that would take the page past 58000 pixels
+    // is undone and answers false, as do an empty rectangle and a missing canvas.
+    bool ZoomToPageRect(const wxRect2DDouble& r);
+    // The figure (when larger than 15 mm in one direction) or the printable area, with a
+    // tenth to spare; both mark the document, whose view state holds zoom and pan.
+    void ZoomToFit();
+    void ZoomToPage();
+    // The page rectangle under the device rectangle (the zoom marquee's, corners included).
+    void ZoomToDeviceRect(const wxRect& r);
+    // A zoom selection mode over the current one: zooming the view or scaling the geometry
+    // to the rectangle the user drags.
+    void BeginZoomSelection();
+    void BeginScaleSelection();
+    // Scales the world on the page so that the page rectangle fills the canvas, centred;
+    // false (and nothing changed) when it would need a unit scale above the largest.
+    // Attached items keep their distance on paper.
+    bool ScaleToPageRect(const wxRect2DDouble& r);
+    // One undoable step each: "Scale Geometry To Fit" fits the figure with a tenth to
+    // spare into the canvas; "Scale Geometry To Page" fits it into the printable area,
+    // centred there, and shows the page. A figure without extent records no step.
+    void ScaleGeometryToFit();
+    void ScaleGeometryToPage();
+    // ScaleToPageRect with the page rectangle under the device rectangle; the caller (the
+    // zoom selection mode) records the step.
+    void ScaleToDeviceRect(const wxRect& r);
+    // Multiplies the placement offsets of attached items by oldScale / newScale, so that
+    // a unit-scale change leaves them where they were on paper; nothing for a new scale
+    // below 1e-8.
+    void AdjustAttachedItemsForScale(double oldScale, double newScale);
+    void BindZoomCommands();
+    void OnViewZoomFit(wxCommandEvent& event);
+    void OnViewZoomPage(wxCommandEvent& event);
+    void OnBeginZoomSelection(wxCommandEvent& event);
+    void OnScaleGeometryToFit(wxCommandEvent& event);
+    void OnScaleGeometryToPage(wxCommandEvent& event);
+    void OnBeginScaleSelection(wxCommandEvent& event);
+    // The buttons zoom or scale by the modifier keys held (GetZoomTarget).
+    void OnZoomFitButton(wxCommandEvent& event);
+    void OnZoomPageButton(wxCommandEvent& event);
+    void OnZoomSelectionButton(wxCommandEvent& event);
+    // Enabled; the menu entry of a zoom button reads what the button would do now.
+    void OnUpdateZoomButton(wxUpdateUIEvent& event);
+
+    // --- Axes, grid and page boundary switches (draw_view_toggles.cpp) -------------------
+    struct AxesAndGrid {
+        bool axes = false;
+        bool grid = false;
+    };
+    // The cycle of "VIEW_TOGGLE_GRID": nothing, axes, axes and grid, nothing; the grid
+    // alone goes to both.
+    static AxesAndGrid NextAxesAndGrid(AxesAndGrid shown);
+    AxesAndGrid GetAxesAndGrid() const;
+    // One undoable step under the name: the view's axes and grid blocks shown as given,
+    // the axis lines with them.
+    void SetAxesAndGrid(const wxString& stepName, AxesAndGrid shown);
+    void BindToggleCommands();
+    void OnToggleAxes(wxCommandEvent& event);
+    void OnToggleGrid(wxCommandEvent& event);
+    void OnCycleAxesAndGrid(wxCommandEvent& event);
+    // The page boundary of every view: a program-wide default, not undone.
+    void OnTogglePageBoundaries(wxCommandEvent& event);
+    void OnUpdateToggleAxes(wxUpdateUIEvent& event);
+    void OnUpdateToggleGrid(wxUpdateUIEvent& event);
+    void OnUpdatePageBoundaries(wxUpdateUIEvent& event);
+
 private:
     friend class ktCanvas;
 
@@ -756,6 +831,9 @@ private:
     void BindInputEvents();
     void BindCommands();
     void MarkModified();
+    // After a zoom: scroll bars, the frame's zoom display, a repaint, and the document
+    // marked modified when asked.
+    void AfterZoom(bool markModified);
 
     std::list<ModePtr> modes_;
     std::unique_ptr<ItemShapeCache> shapeCache_;

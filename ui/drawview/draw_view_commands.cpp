@@ -24,12 +24,13 @@
 #include "ui/drawview/draw_view_mode.h"
 #include "ui/modes/select_mode.h"
 #include "ui/drawview/view_frame.h"
+#include "ui/drawview/zoom_rules.h"
 
 namespace qb {
 
 // Keeps attached items at their distance on paper when the unit scale changes: their
 // placement offsets are world lengths, multiplied by old scale / new scale. Distance
-// measures place their labels by other means.
+// measures and distance constraints place their labels by other means.
 class ktDrawView::AdjustAttachedItemsForScaleVisitor : public ktItemVisitor {
 public:
     explicit AdjustAttachedItemsForScaleVisitor(HBReal factor) : factor_(factor) {}
@@ -39,6 +40,7 @@ public:
         if (const auto behavior = attached->GetBehavior()) behavior->Scale(factor_);
     }
     void VisitDistanceMeasure(ktDistanceMeasure& /*item*/, const ktItemWeakRef& /*self*/) override {}
+    void VisitDistanceConstraint(ktDistanceConstraint& /*item*/, const ktItemWeakRef& /*self*/) override {}
 
 private:
     HBReal factor_;
@@ -63,8 +65,6 @@ constexpr const char* kItemStateReason =
     wxTRANSLATE("Display toggles and item conversions are not part of the program yet.");
 constexpr const char* kItemDialogReason =
     wxTRANSLATE("Item details and settings dialogs are not part of the program yet.");
-constexpr const char* kExtentReason =
-    wxTRANSLATE("Fitting to the figure, the page or the selection is not part of the program yet.");
 constexpr const char* kExportReason = wxTRANSLATE("Exports are not part of the program yet.");
 constexpr const char* kClipboardReason = wxTRANSLATE("The clipboard commands are not part of the program yet.");
 constexpr const char* kGalleryReason = wxTRANSLATE("The figure gallery is not part of the program yet.");
@@ -90,26 +90,12 @@ constexpr UnavailableCommand kUnavailableCommands[] = {
     {"VIEW_OUTPUT", 0, kResultDisplayReason},
     // Item state, order and toggles.
     {"VIEW_SHOW", 0, kItemStateReason},
-    {"VIEW_AXES", 0, kItemStateReason},
-    {"VIEW_GRID", 0, kItemStateReason},
-    {"VIEW_PAGE_BOUNDARIES", 0, kItemStateReason},
-    {"VIEW_TOGGLE_GRID", 0, kItemStateReason},
     {"VIEW_TOGGLE_MARKUP", 0, kItemStateReason},
     // Item details and settings.
     {"EDIT_DETAILS", 0, kItemDialogReason},
     {"EDIT_PROPERTIES", 0, kItemDialogReason},
     {"EDIT_CURVE_DOMAIN", 0, kItemDialogReason},
     {"EDIT_SETTINGS", 0, kItemDialogReason},
-    // Zoom and scaling to the figure, the page or the selection.
-    {"VIEW_BUTTON_ZOOM_FIT", 0, kExtentReason},
-    {"VIEW_BUTTON_ZOOM_PAGE", 0, kExtentReason},
-    {"VIEW_BUTTON_ZOOM_SELECTION", 0, kExtentReason},
-    {"VIEW_ZOOM_FIT", 0, kExtentReason},
-    {"VIEW_ZOOM_PAGE", 0, kExtentReason},
-    {"VIEW_ZOOM_SELECTION", 0, kExtentReason},
-    {"GEOMETRY_SCALE_FIT", 0, kExtentReason},
-    {"GEOMETRY_SCALE_PAGE", 0, kExtentReason},
-    {"GEOMETRY_SCALE_SELECTION", 0, kExtentReason},
     // Export.
     {"FILE_EXPORT_BITMAP", 0, kExportReason},
     {"FILE_EXPORT_EMF", 0, kExportReason},
@@ -276,6 +262,10 @@ void ktDrawView::BindCommands() {
     for (const char* name : {"VIEW_BUTTON_ZOOM_IN", "VIEW_BUTTON_ZOOM_OUT", "VIEW_ZOOM_IN", "VIEW_ZOOM_OUT",
                              "GEOMETRY_SCALE_UP", "GEOMETRY_SCALE_DOWN"})
         bindUpdate(CommandId(name), &ktDrawView::OnUpdateEnable);
+    // Zooming and scaling to the figure, the page or a dragged rectangle; the switches of
+    // the axes, the grid and the page boundary.
+    BindZoomCommands();
+    BindToggleCommands();
 
     // Page setup, printing and the print preview.
     Bind(wxEVT_MENU, &ktDrawView::OnPageSetup, this, wxID_PRINT_SETUP);
@@ -643,32 +633,34 @@ void ktDrawView::OnScaleGeometryDown(wxCommandEvent& /*event*/) { ScaleGeometry(
 
 void ktDrawView::ZoomIn() {
     ViewTransform* t = GetTransform();
-    if (!t || !GetDoc()) return;
+    // Past the limit the page's pixel coordinates would leave what the toolkit draws.
+    const int pageWidth = GetPageDeviceWidth();
+    if (!t || !GetDoc() || pageWidth < 0 || !CanZoomIn(pageWidth)) return;
     t->ZoomIn();
-    UpdateScrollbars();
-    if (ktViewFrame* frame = GetMainFrame()) frame->UpdateZoomDisplay();
-    OnUpdate(this);
-    MarkModified();
+    AfterZoom(true);
 }
 
 void ktDrawView::ZoomOut() {
     ViewTransform* t = GetTransform();
-    if (!t || !GetDoc()) return;
+    const int pageWidth = GetPageDeviceWidth();
+    if (!t || !GetDoc() || pageWidth < 0 || !CanZoomOut(pageWidth)) return;
     t->ZoomOut();
-    UpdateScrollbars();
-    if (ktViewFrame* frame = GetMainFrame()) frame->UpdateZoomDisplay();
-    OnUpdate(this);
-    MarkModified();
+    AfterZoom(true);
+}
+
+void ktDrawView::AdjustAttachedItemsForScale(double oldScale, double newScale) {
+    ktDoc* doc = GetDoc();
+    if (!doc || !(std::fabs(newScale) >= kSmallestScaleAttachmentsFollow)) return;
+    AdjustAttachedItemsForScaleVisitor adjust{HBReal(oldScale / newScale)};
+    doc->VisitItems(adjust, false);
 }
 
 void ktDrawView::ScaleGeometry(bool up) {
-    constexpr double kLargestUnitScale = 6658458.0;
-    constexpr double kSmallestUnitScale = 2e-6;
     ViewTransform* t = GetTransform();
     ktDoc* doc = GetDoc();
     if (!t || !doc) return;
     const double before = t->GetUnitScale();
-    if (up ? !(before < kLargestUnitScale) : !(before > kSmallestUnitScale)) return;
+    if (up ? !CanScaleUp(before) : !CanScaleDown(before)) return;
 
     ktDoc::CommandScope step(doc, up ? wxGetTranslation(wxS("Scale Geometry Up"))
                                      : wxGetTranslation(wxS("Scale Geometry Down")));
@@ -679,11 +671,7 @@ void ktDrawView::ScaleGeometry(bool up) {
     const s_point centreInWorld = t->DeviceToWorld(centre);
     if (up) t->ScaleUp();
     else t->ScaleDown();
-    const double after = t->GetUnitScale();
-    if (std::fabs(after) >= 1e-8) {
-        AdjustAttachedItemsForScaleVisitor adjust{HBReal(before / after)};
-        doc->VisitItems(adjust, false);
-    }
+    AdjustAttachedItemsForScale(before, t->GetUnitScale());
     const s_point moved = t->WorldToPage(centreInWorld);
     t->ShiftWorld(s_vector(centreOnPage.x - moved.x, centreOnPage.y - moved.y));
     UpdateScrollbars();

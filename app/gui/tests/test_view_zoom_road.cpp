@@ -1,0 +1,469 @@
+// Zooming, scaling and the background switches, every command chosen from the menu bar of
+// the running program with a shipped figure open: the axes, the grid and the page
+// boundary come and go (the first two as undoable steps, the boundary not); zoom in and
+// out stop at their limits; zoom to fit, to the page and to a dragged rectangle frame what
+// they should, a tiny rectangle included; scaling the geometry to fit, to the page and to
+// a dragged rectangle is one undo step each and keeps the labels at their distance on
+// paper. Pictures of the canvas are kept in view-zoom/ of the build folder.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <wx/dcgraph.h>
+#include <wx/dcmemory.h>
+#include <wx/filename.h>
+#include <wx/aui/auibar.h>
+#include <wx/menu.h>
+#include <wx/xrc/xmlres.h>
+
+#include "app/gui/tests/event_pump.h"
+#include "app/gui/tests/program_fixture.h"
+#include "app/gui/tests/shell_session.h"
+#include "app/shell/app_globals.h"
+#include "app/shell/doc_manager.h"
+#include "app/shell/frame.h"
+#include "doc/items/attached_item.h"
+#include "doc/items/attachment_behavior.h"
+#include "doc/items/display/display_kinds.h"
+#include "doc/items/display/display_properties.h"
+#include "doc/model/doc.h"
+#include "doc/model/doc_xml_command.h"
+#include "doc/model/doc_xml_command_processor.h"
+#include "doc/model/item_set.h"
+#include "ui/drawview/canvas.h"
+#include "ui/drawview/draw_view.h"
+
+namespace qb {
+namespace test_view_zoom_road {
+
+using gui_test::PumpFor;
+using gui_test::PumpUntil;
+
+class ViewZoomRoadTest : public gui_test::ProgramFixture {
+protected:
+    void SetUp() override {
+        ProgramFixture::SetUp();
+        ASSERT_NE(Start({gui_test::SamplePath("triangle-measures.qb")}), nullptr);
+        ASSERT_TRUE(PumpUntil([this] {
+            ktDrawView* view = View();
+            ktCanvas* canvas = view ? view->GetCanvas() : nullptr;
+            if (!canvas) return false;
+            canvas->Refresh(false);
+            return !canvas->GetClientRect().IsEmpty() && canvas->GetTransform()->IsResolutionSet();
+        }));
+        // The canvas keeps its size for a while: the frame's layout is done.
+        wxSize last = Canvas();
+        auto since = std::chrono::steady_clock::now();
+        PumpUntil(
+            [&] {
+                if (Canvas() != last) {
+                    last = Canvas();
+                    since = std::chrono::steady_clock::now();
+                }
+                return std::chrono::steady_clock::now() - since > std::chrono::milliseconds(300);
+            },
+            std::chrono::seconds(5));
+        View()->RepaintNow();
+    }
+
+    ktDrawView* View() const { return dynamic_cast<ktDrawView*>(Manager().GetCurrentView()); }
+    ktDoc& Document() const { return *View()->GetDoc(); }
+    ViewTransform& Transform() const { return *View()->GetTransform(); }
+
+    void UpdateMenus() {
+        wxMenuBar* bar = g_mainFrame->GetMenuBar();
+        for (size_t i = 0; i < bar->GetMenuCount(); ++i) bar->GetMenu(i)->UpdateUI(g_mainFrame);
+    }
+    wxMenuItem* MenuItem(const char* command) {
+        wxMenuBar* bar = g_mainFrame->GetMenuBar();
+        return bar ? bar->FindItem(wxXmlResource::GetXRCID(command)) : nullptr;
+    }
+    // A command chosen from the menu bar as the toolkit sends it: the menus are brought up
+    // to date first, a disabled item cannot be chosen, and a check item changes its mark.
+    void Choose(const char* command) {
+        wxMenuItem* item = MenuItem(command);
+        ASSERT_NE(item, nullptr) << command << " is in no menu";
+        UpdateMenus();
+        ASSERT_TRUE(item->IsEnabled()) << command << " is disabled";
+        int checked = -1;
+        if (item->IsCheckable()) {
+            item->Check(!item->IsChecked());
+            checked = item->IsChecked() ? 1 : 0;
+        }
+        item->GetMenu()->SendEvent(item->GetId(), checked);
+        PumpFor(std::chrono::milliseconds(20));
+    }
+    bool IsChecked(const char* command) {
+        UpdateMenus();
+        wxMenuItem* item = MenuItem(command);
+        return item && item->IsChecked();
+    }
+    // The name of the step that undo would take back; empty when there is none.
+    wxString LastUndoName() {
+        const ktDocXmlCommand* current = Document().GetCommandProcessor()->GetCurrentCommand();
+        return current ? current->GetName() : wxString();
+    }
+    // How many steps undo can take back (the history's first entry is the state the
+    // first step started from).
+    std::size_t UndoCount() {
+        const auto* processor = Document().GetCommandProcessor();
+        for (std::size_t i = 0; i < processor->GetCount(); ++i)
+            if (processor->GetCommand(i) == processor->GetCurrentCommand()) return i;
+        return 0;
+    }
+    std::string History() {
+        std::string text;
+        for (const wxString& name : Document().GetCommandProcessor()->GetNames()) text += "[" + name.ToStdString() + "]";
+        return text;
+    }
+    // Whether the document's two axis lines are shown.
+    bool AxisLinesShown() {
+        ktItemWeakRef axisX;
+        ktItemWeakRef axisY;
+        Document().GetAxes(axisX, axisY);
+        const auto lookup = Document().CreateItemLookup();
+        const ktItemPtr x = axisX.lock();
+        const ktItemPtr y = axisY.lock();
+        return x && y && x->IsShown(*lookup, false) && y->IsShown(*lookup, false);
+    }
+
+    void Send(wxMouseEvent event, wxPoint at) {
+        ktCanvas* canvas = View()->GetCanvas();
+        event.m_x = at.x;
+        event.m_y = at.y;
+        event.SetEventObject(canvas);
+        canvas->GetEventHandler()->ProcessEvent(event);
+    }
+    // A press, a few motions and a release with the left button.
+    void Drag(wxPoint from, wxPoint to) {
+        View()->RepaintNow();
+        Send(wxMouseEvent(wxEVT_MOTION), from);
+        wxMouseEvent down(wxEVT_LEFT_DOWN);
+        down.m_leftDown = true;
+        Send(down, from);
+        for (int step = 1; step <= 4; ++step) {
+            wxMouseEvent motion(wxEVT_MOTION);
+            motion.m_leftDown = true;
+            Send(motion, from + (to - from) * step / 4);
+        }
+        Send(wxMouseEvent(wxEVT_LEFT_UP), to);
+        PumpFor(std::chrono::milliseconds(20));
+    }
+
+    wxSize Canvas() const { return View()->GetCanvasClientSize(); }
+    wxPoint CanvasCentre() const { return wxPoint((Canvas().x - 1) / 2, (Canvas().y - 1) / 2); }
+    wxRect Page() {
+        wxRect page;
+        wxRect printable;
+        EXPECT_TRUE(View()->GetPageDeviceRects(page, printable));
+        return page;
+    }
+    // Where the figure lies on the canvas now, from a fresh paint.
+    wxRect FigureOnCanvas() {
+        View()->RepaintNow();
+        const wxRect2DDouble r = View()->GetFigurePageExtent();
+        const wxPoint a = Transform().PageToDevicePoint(s_point(HBReal(r.m_x), HBReal(r.m_y)));
+        const wxPoint b = Transform().PageToDevicePoint(s_point(HBReal(r.m_x + r.m_width), HBReal(r.m_y + r.m_height)));
+        return wxRect(a, b);
+    }
+    // How much of the canvas the rectangle fills in its fuller direction.
+    double FillShare(const wxRect& r) const {
+        return std::max(static_cast<double>(r.width) / Canvas().x, static_cast<double>(r.height) / Canvas().y);
+    }
+
+    // The offsets of the labels and other items placed beside a parent point, by item.
+    // (Undo reads the document back, so the items are found by their place in the drawing
+    // order rather than by address.)
+    std::vector<s_vector> PointAttachmentOffsets() {
+        std::vector<s_vector> offsets;
+        for (const ktItemPtr& item : Document().GetItemSet()->DrawOrder().Items()) {
+            const auto* attached = dynamic_cast<const ktAttachedItem*>(item.get());
+            const auto behavior = attached ? std::dynamic_pointer_cast<ktPointAttachment>(attached->GetBehavior())
+                                           : nullptr;
+            if (behavior) offsets.push_back(behavior->GetOffset());
+        }
+        return offsets;
+    }
+    // Each offset measured on paper (millimetres) is what it was before the scaling.
+    void ExpectLabelsKeepTheirPaperDistance(const std::vector<s_vector>& before, double oldScale) {
+        const double newScale = Transform().GetUnitScale();
+        ASSERT_NE(newScale, oldScale);
+        const std::vector<s_vector> now = PointAttachmentOffsets();
+        ASSERT_EQ(now.size(), before.size());
+        for (std::size_t i = 0; i < now.size(); ++i) {
+            EXPECT_NEAR(now[i].x.GetValue() * newScale, before[i].x.GetValue() * oldScale, 1e-6) << i;
+            EXPECT_NEAR(now[i].y.GetValue() * newScale, before[i].y.GetValue() * oldScale, 1e-6) << i;
+        }
+    }
+
+    // A click on a tool of the main tool bar, as the tool bar sends it: brought up to
+    // date first, a disabled tool cannot be clicked.
+    void Click(const char* command) {
+        auto* bar = dynamic_cast<wxAuiToolBar*>(g_mainFrame->GetDockingManager().GetPane(ktFrame::kMainToolbarPane).window);
+        ASSERT_NE(bar, nullptr);
+        const int id = wxXmlResource::GetXRCID(command);
+        ASSERT_NE(bar->FindTool(id), nullptr) << command << " is not on the tool bar";
+        bar->UpdateWindowUI();
+        ASSERT_TRUE(bar->GetToolEnabled(id)) << command << " is disabled";
+        wxCommandEvent click(wxEVT_TOOL, id);
+        click.SetEventObject(bar);
+        bar->GetEventHandler()->ProcessEvent(click);
+        PumpFor(std::chrono::milliseconds(20));
+    }
+
+    // The canvas as its paint handler draws it, saved for review.
+    void Picture(const std::string& step) {
+        const wxSize size = Canvas();
+        wxBitmap bitmap(size.x, size.y, 24);
+        {
+            wxMemoryDC memory(bitmap);
+            memory.SetBackground(*wxWHITE_BRUSH);
+            memory.Clear();
+            wxGCDC graphics(memory);
+            View()->GetCanvas()->Draw(graphics, true, true);
+        }
+        wxFileName::Mkdir("view-zoom", wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+        EXPECT_TRUE(bitmap.ConvertToImage().SaveFile("view-zoom/" + step + ".png", wxBITMAP_TYPE_PNG));
+    }
+};
+
+TEST_F(ViewZoomRoadTest, TheAxesAndTheGridAreUndoneAndThePageBoundaryIsNot) {
+    ktDrawView& view = *View();
+    // From nothing shown, the cycle runs axes, both, nothing.
+    if (view.GetAxesAndGrid().axes) Choose("VIEW_AXES");
+    if (view.GetAxesAndGrid().grid) Choose("VIEW_GRID");
+    ASSERT_FALSE(view.GetAxesAndGrid().axes || view.GetAxesAndGrid().grid);
+    EXPECT_FALSE(IsChecked("VIEW_AXES"));
+    const std::size_t steps = UndoCount();
+    struct Expected {
+        bool axes;
+        bool grid;
+    };
+    for (const Expected e : {Expected{true, false}, Expected{true, true}, Expected{false, false}}) {
+        Choose("VIEW_TOGGLE_GRID");
+        EXPECT_EQ(view.GetAxesAndGrid().axes, e.axes);
+        EXPECT_EQ(view.GetAxesAndGrid().grid, e.grid);
+        EXPECT_EQ(IsChecked("VIEW_AXES"), e.axes);
+        EXPECT_EQ(IsChecked("VIEW_GRID"), e.grid);
+        EXPECT_EQ(LastUndoName(), wxS("Toggle Grid"));
+    }
+    EXPECT_EQ(UndoCount(), steps + 3) << History();
+
+    Choose("VIEW_AXES");
+    EXPECT_EQ(LastUndoName(), wxS("Toggle Axes"));
+    Choose("VIEW_GRID");
+    ASSERT_TRUE(view.GetAxesAndGrid().axes && view.GetAxesAndGrid().grid);
+    // The axis lines come with their ticks.
+    EXPECT_TRUE(AxisLinesShown());
+
+    const bool boundary = ktDisplayProperties().GetVisible(kPageBoundaryDisplayKind);
+    if (!boundary) Choose("VIEW_PAGE_BOUNDARIES");
+    EXPECT_TRUE(ktDisplayProperties().GetVisible(kPageBoundaryDisplayKind));
+    EXPECT_TRUE(IsChecked("VIEW_PAGE_BOUNDARIES"));
+    Choose("VIEW_ZOOM_PAGE");
+    Picture("axes-grid-and-page-boundary");
+
+    // Undo takes back the grid, then the axes, but never the page boundary.
+    const std::size_t before = UndoCount();
+    Choose("wxID_UNDO");
+    EXPECT_FALSE(view.GetAxesAndGrid().grid);
+    EXPECT_TRUE(view.GetAxesAndGrid().axes);
+    Choose("wxID_UNDO");
+    EXPECT_FALSE(view.GetAxesAndGrid().axes);
+    EXPECT_FALSE(AxisLinesShown());
+    EXPECT_TRUE(ktDisplayProperties().GetVisible(kPageBoundaryDisplayKind));
+    EXPECT_EQ(UndoCount(), before - 2) << History();
+    Choose("VIEW_PAGE_BOUNDARIES");
+    EXPECT_FALSE(ktDisplayProperties().GetVisible(kPageBoundaryDisplayKind));
+    EXPECT_FALSE(IsChecked("VIEW_PAGE_BOUNDARIES"));
+    Picture("nothing-behind-the-figure");
+    ktDisplayProperties::SetDefaultVisible(boundary, kPageBoundaryDisplayKind);
+}
+
+TEST_F(ViewZoomRoadTest, ZoomInAndOutStopAtTheirLimits) {
+    ktDrawView& view = *View();
+    for (int i = 0; i < 40 && Page().width < 58000; ++i) Choose("VIEW_ZOOM_IN");
+    const int widest = Page().width;
+    EXPECT_GE(widest, 58000);
+    EXPECT_LT(widest, 58000 * std::sqrt(2.0) + 2);
+    const double zoom = view.GetZoom();
+    Choose("VIEW_ZOOM_IN");
+    EXPECT_EQ(view.GetZoom(), zoom);
+    Picture("zoomed-in-to-the-limit");
+
+    for (int i = 0; i < 60 && Page().width > 2; ++i) Choose("VIEW_ZOOM_OUT");
+    EXPECT_LE(Page().width, 2);
+    const double smallest = view.GetZoom();
+    Choose("VIEW_ZOOM_OUT");
+    EXPECT_EQ(view.GetZoom(), smallest);
+    EXPECT_TRUE(Document().IsModified());
+}
+
+TEST_F(ViewZoomRoadTest, ZoomToFitToThePageAndToADraggedRectangle) {
+    ktDrawView& view = *View();
+    const double unitScale = Transform().GetUnitScale();
+    const std::size_t steps = UndoCount();
+
+    Choose("VIEW_ZOOM_FIT");
+    const wxRect figure = FigureOnCanvas();
+    EXPECT_TRUE(wxRect(wxPoint(0, 0), Canvas()).Contains(figure));
+    EXPECT_NEAR(FillShare(figure), 1 / 1.1, 0.03);
+    Picture("zoomed-to-fit");
+
+    Choose("VIEW_ZOOM_PAGE");
+    const wxRect page = Page();
+    EXPECT_TRUE(wxRect(wxPoint(0, 0), Canvas()).Contains(page));
+    EXPECT_NEAR(FillShare(page), 1 / 1.1, 0.03);
+    EXPECT_NEAR(page.x + page.width / 2.0, CanvasCentre().x, 3);
+    EXPECT_NEAR(page.y + page.height / 2.0, CanvasCentre().y, 3);
+
+    // The dragged rectangle's centre comes to the canvas's centre, grown to fill it.
+    Choose("VIEW_ZOOM_SELECTION");
+    EXPECT_EQ(view.GetModeId(), ktDrawView::kZoomSelectModeId);
+    const wxPoint from(CanvasCentre().x - 150, CanvasCentre().y - 40);
+    const wxPoint to(from.x + 120, from.y + 60);
+    const s_point middle = Transform().DeviceToPage(wxPoint((from.x + to.x) / 2, (from.y + to.y) / 2));
+    const double zoom = view.GetZoom();
+    View()->RepaintNow();
+    Drag(to, from);  // bottom-right to top-left
+    EXPECT_EQ(view.GetModeId(), ktDrawView::kSelectModeId);
+    const double expected = std::min(Canvas().x / 121.0, Canvas().y / 61.0);
+    EXPECT_NEAR(view.GetZoom() / zoom, expected, expected * 0.03);
+    const wxPoint centre = Transform().PageToDevicePoint(middle);
+    EXPECT_NEAR(centre.x, CanvasCentre().x, 4);
+    EXPECT_NEAR(centre.y, CanvasCentre().y, 4);
+    Picture("zoomed-to-a-dragged-rectangle");
+
+    // Far into the figure, a rectangle a fraction of a millimetre wide is framed as
+    // exactly as one at zoom 1.
+    Choose("VIEW_ZOOM_PAGE");
+    for (int i = 0; i < 7; ++i) Choose("VIEW_ZOOM_IN");
+    Choose("VIEW_ZOOM_SELECTION");
+    const double deep = view.GetZoom();
+    const wxPoint near(CanvasCentre().x + 70, CanvasCentre().y + 50);
+    const s_point nearMiddle = Transform().DeviceToPage(near + wxPoint(120, 90));
+    Drag(near, near + wxPoint(240, 180));
+    EXPECT_GT(view.GetZoom(), 3 * deep);
+    const wxPoint nearCentre = Transform().PageToDevicePoint(nearMiddle);
+    EXPECT_NEAR(nearCentre.x, CanvasCentre().x, 4);
+    EXPECT_NEAR(nearCentre.y, CanvasCentre().y, 4);
+    Picture("zoomed-to-a-rectangle-at-high-zoom");
+
+    // A rectangle of two pixels asks for more than the limit allows: nothing changes, and
+    // nothing divides by a rectangle that covers no page pixel.
+    Choose("VIEW_ZOOM_SELECTION");
+    const double before = view.GetZoom();
+    const s_vector pan = Transform().GetPan();
+    Drag(CanvasCentre(), CanvasCentre() + wxPoint(1, 1));
+    EXPECT_TRUE(std::isfinite(view.GetZoom()));
+    EXPECT_LE(Page().width, 58000);
+    if (view.GetZoom() == before) {
+        EXPECT_EQ(Transform().GetPan().x, pan.x);
+        EXPECT_EQ(Transform().GetPan().y, pan.y);
+    }
+    // A click without a drag only leaves the mode.
+    Choose("VIEW_ZOOM_SELECTION");
+    const double clicked = view.GetZoom();
+    Drag(CanvasCentre(), CanvasCentre());
+    EXPECT_EQ(view.GetZoom(), clicked);
+    EXPECT_EQ(view.GetModeId(), ktDrawView::kSelectModeId);
+
+    // Zooming never changes the figure on paper, and records no undo step.
+    EXPECT_EQ(Transform().GetUnitScale(), unitScale);
+    EXPECT_EQ(UndoCount(), steps);
+}
+
+TEST_F(ViewZoomRoadTest, ScalingTheGeometryIsOneUndoStepAndKeepsLabelsAtTheirPaperDistance) {
+    ktDrawView& view = *View();
+    const double scale = Transform().GetUnitScale();
+    const auto offsets = PointAttachmentOffsets();
+    ASSERT_FALSE(offsets.empty()) << "the figure has labels";
+    const std::size_t steps = UndoCount();
+
+    Choose("GEOMETRY_SCALE_FIT");
+    EXPECT_EQ(LastUndoName(), wxS("Scale Geometry To Fit"));
+    EXPECT_EQ(UndoCount(), steps + 1) << History();
+    ExpectLabelsKeepTheirPaperDistance(offsets, scale);
+    const wxRect fitted = FigureOnCanvas();
+    EXPECT_TRUE(wxRect(wxPoint(0, 0), Canvas()).Contains(fitted));
+    EXPECT_NEAR(FillShare(fitted), 1 / 1.1, 0.05);
+    Picture("scaled-to-fit");
+
+    Choose("wxID_UNDO");
+    EXPECT_NEAR(Transform().GetUnitScale(), scale, scale * 1e-9);
+
+    // To the page: the figure fills the printable area, centred in it, and the page is shown.
+    Choose("GEOMETRY_SCALE_PAGE");
+    EXPECT_EQ(LastUndoName(), wxS("Scale Geometry To Page"));
+    ExpectLabelsKeepTheirPaperDistance(offsets, scale);
+    const wxRect2DDouble figure = View()->GetFigurePageExtent();
+    const ktPageRect printable = Document().GetPageSetupData().GetPrintableRect();
+    EXPECT_NEAR(figure.m_x + figure.m_width / 2, printable.x + printable.width / 2.0, 2.0);
+    EXPECT_NEAR(figure.m_y + figure.m_height / 2, printable.y + printable.height / 2.0, 2.0);
+    EXPECT_TRUE(std::fabs(figure.m_width - printable.width) < 3 || std::fabs(figure.m_height - printable.height) < 3);
+    EXPECT_TRUE(wxRect(wxPoint(0, 0), Canvas()).Contains(Page()));
+    Picture("scaled-to-the-page");
+    Choose("wxID_UNDO");
+
+    // To a dragged rectangle: the zoom stays, the unit scale grows.
+    Choose("GEOMETRY_SCALE_SELECTION");
+    EXPECT_EQ(view.GetModeId(), ktDrawView::kZoomSelectModeId);
+    const double zoom = view.GetZoom();
+    const std::size_t beforeDrag = UndoCount();
+    Drag(CanvasCentre() - wxPoint(60, 30), CanvasCentre() + wxPoint(60, 30));
+    EXPECT_EQ(LastUndoName(), wxS("Scale to Selection"));
+    EXPECT_EQ(UndoCount(), beforeDrag + 1);
+    EXPECT_EQ(view.GetZoom(), zoom);
+    EXPECT_GT(Transform().GetUnitScale(), scale);
+    ExpectLabelsKeepTheirPaperDistance(offsets, scale);
+    Picture("scaled-to-a-dragged-rectangle");
+    Choose("wxID_UNDO");
+    EXPECT_NEAR(Transform().GetUnitScale(), scale, scale * 1e-9);
+}
+
+TEST_F(ViewZoomRoadTest, TheToolBarButtonsScaleByDefaultAndZoomWithControl) {
+    ktDrawView& view = *View();
+    bool control = false;
+    view.SetKeyStateReader([&control](wxKeyCode key) { return key == WXK_CONTROL && control; });
+    const double scale = Transform().GetUnitScale();
+    const double zoom = view.GetZoom();
+    const std::size_t steps = UndoCount();
+
+    Click("VIEW_BUTTON_ZOOM_FIT");
+    EXPECT_EQ(LastUndoName(), wxS("Scale Geometry To Fit"));
+    EXPECT_NE(Transform().GetUnitScale(), scale);
+    EXPECT_EQ(view.GetZoom(), zoom);
+    Click("VIEW_BUTTON_ZOOM_PAGE");
+    EXPECT_EQ(LastUndoName(), wxS("Scale Geometry To Page"));
+    Click("VIEW_BUTTON_ZOOM_SELECTION");
+    ASSERT_EQ(view.GetModeId(), ktDrawView::kZoomSelectModeId);
+    view.PopMode();
+    EXPECT_EQ(UndoCount(), steps + 2);
+
+    // With Control held they zoom the view and record nothing.
+    control = true;
+    const double scaled = Transform().GetUnitScale();
+    Click("VIEW_BUTTON_ZOOM_FIT");
+    EXPECT_NE(view.GetZoom(), zoom);
+    const double fitted = view.GetZoom();
+    Click("VIEW_BUTTON_ZOOM_PAGE");
+    EXPECT_NE(view.GetZoom(), fitted);
+    Click("VIEW_BUTTON_ZOOM_SELECTION");
+    ASSERT_EQ(view.GetModeId(), ktDrawView::kZoomSelectModeId);
+    Drag(CanvasCentre() - wxPoint(100, 50), CanvasCentre() + wxPoint(100, 50));
+    EXPECT_EQ(view.GetModeId(), ktDrawView::kSelectModeId);
+    EXPECT_EQ(Transform().GetUnitScale(), scaled);
+    EXPECT_EQ(UndoCount(), steps + 2);
+    Picture("zoomed-with-the-tool-bar");
+    // The frame with its tool bar, the three fitting buttons among the zoom buttons.
+    gui_test::SaveScreenshot(*g_mainFrame, "view-zoom-tool-bar");
+    view.SetKeyStateReader(nullptr);
+}
+
+}  // namespace test_view_zoom_road
+}  // namespace qb

@@ -1,0 +1,181 @@
+// What the layers behind the figure cost a repaint of the draw view on the screen: the
+// same constrained figure of about 200 items (a zigzag chain of 51 points at constrained
+// distances, joined by segments that carry distance measures, with the points' names)
+// painted by its canvas with the grid and the axes (ticks and numbers) shown, and
+// without them, at zoom 1 and zoom 100.
+//
+// BM_BackgroundRepaint: the canvas is asked to repaint with nothing in the view changed;
+// the grid comes from the kept background picture, the ticks are drawn with the axis
+// lines. BM_BackgroundPanRepaint: the view is panned by one pixel before each repaint,
+// as while scrolling or dragging the view, so the grid tile and the background picture
+// are rendered again every time.
+//
+// Arguments: background (1 grid and axes shown, 0 both hidden), zoom (1 or 100).
+// Needs a display: xvfb-run -a bench/bench_background_repaint
+
+#include <benchmark/benchmark.h>
+// The test frame's header carries the test checks of its helpers.
+#include <gtest/gtest.h>
+#include <wx/app.h>
+#include <wx/fileconf.h>
+#include <wx/sstream.h>
+
+#include <cstdlib>
+#include <iostream>
+#include <map>
+#include <memory>
+#include <utility>
+
+#include "doc/model/doc.h"
+#include "doc/model/item_set.h"
+#include "doc/model/results/background_evaluate_cancel.h"
+#include "engine/constraint/constraint_engine.h"
+#include "ui/drawview/canvas.h"
+#include "ui/drawview/draw_view.h"
+#include "ui/drawview/draw_view_services.h"
+#include "ui/drawview/item_shape_cache.h"
+#include "ui/drawview/window/tests/test_frame.h"
+
+namespace qb {
+namespace {
+
+constexpr int kChainPoints = 51;
+constexpr int kWidth = 1200;
+constexpr int kHeight = 900;
+
+bool StartToolkitOnce() {
+    static const bool started = [] {
+        static int argc = 1;
+        static char name[] = "bench_background_repaint";
+        static char* argv[] = {name, nullptr};
+        wxApp::SetInstance(new wxApp());
+        if (!wxEntryStart(argc, argv)) return false;
+        wxStringInputStream in(wxS(""));
+        delete wxConfigBase::Set(new wxFileConfig(in));
+        ktBackgroundEvaluateCancel::Install();
+        InstallViewServices(std::make_shared<ktDrawViewServices>());
+        return true;
+    }();
+    return started;
+}
+
+void BuildChain(ktDoc& document) {
+    ktDoc::CommandScope step(&document, wxS("Build"));
+    ktDoc::UpdateLock hold(&document);
+    constraint_engine& engine = *document.GetEngine();
+    ktItemWeakRef previous;
+    s_point previousAt;
+    for (int k = 0; k < kChainPoints; ++k) {
+        const s_point at(HBReal(-11.0 + 0.44 * k), HBReal(k % 2 == 0 ? -3.0 : 3.0 + 0.02 * k));
+        const ktItemWeakRef point = document.AddPoint(at, HBReal(0.0));
+        if (!previous.expired()) {
+            bool accepted = false;
+            engine.AddDistance(previous.lock()->GetEngineObject(), point.lock()->GetEngineObject(),
+                               SymScalar(Distance(previousAt, at)), accepted);
+            document.AddLineSegment(previous, point);
+            document.AddDistanceMeasure(previous, point, 1, nullptr, nullptr, false);
+        }
+        previous = point;
+        previousAt = at;
+    }
+    step.SetDiscard(false);
+}
+
+// The figure in a draw view in a window, with or without grid and axes, at a zoom.
+class BackgroundFigure {
+public:
+    BackgroundFigure(bool background, double zoom) {
+        frame_ = new drawview_window_test::TestViewFrame(wxSize(kWidth + 40, kHeight + 80));
+        frame_->Show();
+        document_.SetFrameServices(services_);
+        services_->view = &view_;
+        if (!view_.OnCreate(&document_, 0)) {
+            std::cerr << "the view could not open\n";
+            std::abort();
+        }
+        BuildChain(document_);
+        document_.SolveAndRefresh(true);
+        view_.GetCanvas()->Bind(wxEVT_PAINT, [this](wxPaintEvent& event) {
+            ++paints_;
+            event.Skip();
+        });
+        wxYield();
+        Paint();
+        view_.GetAxesProperties().SetVisible(background);
+        view_.GetGridProperties().SetVisible(background);
+        view_.SyncAxisItems();
+        view_.GetCanvas()->GetTransform()->ZoomBy(zoom);
+        Paint();
+    }
+    bool Paint() {
+        const int before = paints_;
+        view_.GetCanvas()->Refresh(false);
+        view_.GetCanvas()->Update();
+        return paints_ > before;
+    }
+    // One pixel to the right, then back: the view changed, the grid is rendered anew.
+    void Nudge() {
+        ViewTransform& t = *view_.GetCanvas()->GetTransform();
+        nudged_ = !nudged_;
+        t.Pan(t.DeviceToPageVector(wxSize(nudged_ ? 1 : -1, 0)));
+    }
+    std::size_t Drawn() const { return view_.GetShapeCache().Size(); }
+    unsigned BackgroundRenders() const { return view_.GetCanvas()->GetBackgroundPicture().GetRenderCount(); }
+    std::size_t Ticks() const {
+        std::size_t drawn = 0;
+        for (const auto& [axis, record] : view_.GetTickRecords()) drawn += record.majorDev >= 5 ? 1 : 0;
+        return drawn;
+    }
+
+private:
+    drawview_window_test::TestViewFrame* frame_ = nullptr;
+    ktDoc document_;
+    std::shared_ptr<drawview_window_test::TestDocumentServices> services_ =
+        std::make_shared<drawview_window_test::TestDocumentServices>();
+    ktDrawView view_;
+    int paints_ = 0;
+    bool nudged_ = false;
+};
+
+BackgroundFigure& Figure(bool background, int zoom) {
+    if (!StartToolkitOnce()) {
+        std::cerr << "no display: run under xvfb-run\n";
+        std::abort();
+    }
+    static std::map<std::pair<bool, int>, std::unique_ptr<BackgroundFigure>> figures;
+    auto& figure = figures[{background, zoom}];
+    if (!figure) figure = std::make_unique<BackgroundFigure>(background, zoom);
+    return *figure;
+}
+
+void Report(benchmark::State& state, BackgroundFigure& figure, int unpainted, unsigned rendersBefore) {
+    if (unpainted > 0) state.SkipWithError("the canvas did not paint");
+    state.counters["background_renders"] = static_cast<double>(figure.BackgroundRenders() - rendersBefore);
+    state.counters["drawn"] = static_cast<double>(figure.Drawn());
+    state.counters["tick_axes"] = static_cast<double>(figure.Ticks());
+}
+
+void BM_BackgroundRepaint(benchmark::State& state) {
+    BackgroundFigure& figure = Figure(state.range(0) != 0, static_cast<int>(state.range(1)));
+    int unpainted = 0;
+    const unsigned rendersBefore = figure.BackgroundRenders();
+    for (auto _ : state)
+        if (!figure.Paint()) ++unpainted;
+    Report(state, figure, unpainted, rendersBefore);
+}
+BENCHMARK(BM_BackgroundRepaint)->ArgsProduct({{1, 0}, {1, 100}})->Unit(benchmark::kMillisecond);
+
+void BM_BackgroundPanRepaint(benchmark::State& state) {
+    BackgroundFigure& figure = Figure(state.range(0) != 0, static_cast<int>(state.range(1)));
+    int unpainted = 0;
+    const unsigned rendersBefore = figure.BackgroundRenders();
+    for (auto _ : state) {
+        figure.Nudge();
+        if (!figure.Paint()) ++unpainted;
+    }
+    Report(state, figure, unpainted, rendersBefore);
+}
+BENCHMARK(BM_BackgroundPanRepaint)->ArgsProduct({{1, 0}, {1, 100}})->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace qb
