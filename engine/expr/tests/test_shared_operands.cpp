@@ -47,6 +47,11 @@ const Case kCases[] = {
     {"sine plus cosine",
      [](const SymScalar& s) { return Node(NodeTag::Sum, Sin(s, false), Cos(s, false)); },
      nullptr},
+    {"square of a product",
+     [](const SymScalar& s) {
+         return Pow(Node(NodeTag::Product, Sin(s, false), Cos(s, false)), SymScalar(2));
+     },
+     nullptr},
 };
 
 TEST(SharedOperands, AChainOfSixtySharedStepsSimplifiesToItsClosedForm) {
@@ -90,6 +95,18 @@ TEST(SharedOperands, TheRememberedResultsGoWhenTheSimplificationEnds) {
 }
 
 double ValueOf(const SymScalar& s) { return s->RefreshedValue().GetValue(); }
+
+// Chains whose closed form is too long to write simplify at sixty steps to their value:
+// a power of a product raises the product's factors where they are, so the factors it
+// shares with the step above are not copied out as trees.
+TEST(SharedOperands, AChainOfSixtySharedStepsKeepsItsValueWhenTooLongToWrite) {
+    for (const Case& c : kCases) {
+        if (c.afterSixtySteps != nullptr) continue;
+        const SymScalar chain = Chain(c.step, 60);
+        const double expected = ValueOf(chain);
+        EXPECT_DOUBLE_EQ(ValueOf(Simplified(chain)), expected) << c.name;
+    }
+}
 
 // Derivatives, substitutions and evaluations at a value answer a shared node once per
 // walk: a chain of sixty shared steps answers at once, a few steps answer as the tree
