@@ -108,6 +108,21 @@ TEST(SharedOperands, AChainOfSixtySharedStepsKeepsItsValueWhenTooLongToWrite) {
     }
 }
 
+// Two equal chains built apart share no node with each other: collecting sin(a) +
+// sin(b) into one term compares them, and each pair of their nodes is compared once,
+// not once per path (the pair below the top is met along 2^60 paths).
+TEST(SharedOperands, EqualChainsBuiltApartAreComparedOncePerPairOfNodes) {
+    for (const Case& c : kCases) {
+        if (c.afterSixtySteps != nullptr) continue;
+        const SymScalar a = Chain(c.step, 60);
+        const SymScalar b = Chain(c.step, 60);
+        ASSERT_FALSE(a.SameNode(b));
+        const SymScalar simplified = Simplified(Sin(a, false) + Sin(b, false));
+        EXPECT_TRUE(simplified.IsTag(NodeTag::Product)) << c.name;
+        EXPECT_DOUBLE_EQ(ValueOf(simplified), 2 * ValueOf(Sin(a, false))) << c.name;
+    }
+}
+
 // Derivatives, substitutions and evaluations at a value answer a shared node once per
 // walk: a chain of sixty shared steps answers at once, a few steps answer as the tree
 // written out does, and nothing the walks remembered outlives them.
