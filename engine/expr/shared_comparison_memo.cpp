@@ -14,6 +14,9 @@ namespace {
 // Steps of a comparison (its own and those below it) from which its answer is worth
 // remembering: a shorter one costs less to repeat than to look up.
 constexpr int64_t kStepsWorthRemembering = 16;
+// Answers one simplification remembers at most (a few tens of MB): past them it
+// compares as it would without the memo.
+constexpr std::size_t kMostAnswers = std::size_t{1} << 18;
 
 // One remembered answer. An empty slot has no first node.
 struct ComparedPair {
@@ -53,7 +56,7 @@ class PairTable {
         ++count_;
     }
 
-    bool Empty() const { return count_ == 0; }
+    std::size_t Count() const { return count_; }
 
   private:
     std::size_t SlotOf(const RValue& a, const RValue& b, bool reverse) const {
@@ -96,7 +99,9 @@ bool PairWorthRemembering(const RValue& a, const RValue& b) {
            b.OperandAt(0) != nullptr;
 }
 
+// A marked node is held already.
 void Hold(ComparisonMemoState& memo, const RValue& node) {
+    if (node.InComparisonMemo()) return;
     node.SetInComparisonMemo(true);
     memo.held.emplace_back(const_cast<RValue*>(&node));
 }
@@ -132,7 +137,7 @@ int32_t CompareRemembering(const RValue& a, const RValue& b, const SymScalarComp
         if (const ComparedPair* known = memo.answers.Find(a, b, !forward)) return known->answer;
     }
     const int32_t answer = comparison.Compare(a, b);
-    if (memo.steps - start >= kStepsWorthRemembering) {
+    if (memo.steps - start >= kStepsWorthRemembering && memo.answers.Count() < kMostAnswers) {
         memo.answers.Insert(ComparedPair{&a, &b, !forward, answer});
         Hold(memo, a);
         Hold(memo, b);

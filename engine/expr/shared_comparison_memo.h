@@ -16,7 +16,8 @@
 // pair of nodes that both have more than one owner, once it took more than a few steps,
 // is remembered and handed back when the pair is met again. A node in some remembered
 // pair is marked (RValue::InComparisonMemo), and a pair is looked up only when both of
-// its nodes are.
+// its nodes are. The memo keeps a bounded number of answers; past them a comparison
+// walks as it would without it.
 //
 // Only pairs of shared nodes are remembered: the engine changes a node in place only
 // when one handle holds it alone, and the memo holds both nodes of every pair, so no
