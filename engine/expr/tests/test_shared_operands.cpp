@@ -52,6 +52,8 @@ const Case kCases[] = {
          return Pow(Node(NodeTag::Product, Sin(s, false), Cos(s, false)), SymScalar(2));
      },
      nullptr},
+    {"two-argument arc tangent",
+     [](const SymScalar& s) { return ATan2(s, Node(NodeTag::Sum, s, SymScalar(2))); }, nullptr},
 };
 
 TEST(SharedOperands, AChainOfSixtySharedStepsSimplifiesToItsClosedForm) {
