@@ -13,7 +13,7 @@ namespace {
 
 // Steps of a comparison (its own and those below it) from which its answer is worth
 // remembering: a shorter one costs less to repeat than to look up.
-constexpr int64_t kStepsWorthRemembering = 16;
+constexpr int64_t kStepsWorthRemembering = 8;
 // Answers one simplification remembers at most (a few tens of MB): past them it
 // compares as it would without the memo.
 constexpr std::size_t kMostAnswers = std::size_t{1} << 18;
