@@ -129,15 +129,16 @@ int32_t CompareRemembering(const RValue& a, const RValue& b, const SymScalarComp
     if (!memo.open) return comparison.Compare(a, b);
     const int64_t start = ++memo.steps;
     const bool forward = &comparison == &TheCanonicalComparison();
-    if (!(forward || &comparison == &TheReverseCanonicalComparison()) ||
-        !PairWorthRemembering(a, b)) {
+    if (!forward && &comparison != &TheReverseCanonicalComparison()) {
         return comparison.Compare(a, b);
     }
-    if (a.InComparisonMemo() && b.InComparisonMemo()) {
+    // Marked nodes passed PairWorthRemembering when they were remembered.
+    if (a.InComparisonMemo() && b.InComparisonMemo() && &a != &b) {
         if (const ComparedPair* known = memo.answers.Find(a, b, !forward)) return known->answer;
     }
     const int32_t answer = comparison.Compare(a, b);
-    if (memo.steps - start >= kStepsWorthRemembering && memo.answers.Count() < kMostAnswers) {
+    if (memo.steps - start >= kStepsWorthRemembering && memo.answers.Count() < kMostAnswers &&
+        PairWorthRemembering(a, b)) {
         memo.answers.Insert(ComparedPair{&a, &b, !forward, answer});
         Hold(memo, a);
         Hold(memo, b);
