@@ -120,7 +120,8 @@ SymScalar ATan2RValue::SimplifyNode() {
         r = ATan(y / x);
         if (xNegative) r = yNegative ? r - PiConstant() : r + PiConstant();
     }
-    r.CopyStructure();
+    // Simplification builds new nodes and leaves r as it is, so y and x stay the shared
+    // nodes they are (a structural copy would write them out as trees).
     return SimplifyOf(r);
 }
 

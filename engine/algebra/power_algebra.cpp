@@ -106,7 +106,12 @@ SymScalar PowerRValue::SimplifyNode() {
     }
 
     if (b.IsTag(NodeTag::Product)) {
-        SymScalar c = CanonicalCopy(b);
+        // Only the product's own operand list is rewritten (RaiseFactors holds it
+        // alone first): its factors stay the nodes they are, so that a factor shared
+        // with the rest of the expression is simplified once. A structural copy here
+        // would write shared factors out as a tree and hand simplification fresh
+        // nodes it cannot recognise.
+        SymScalar c = b;
         if (e.IsTag(NodeTag::Integer)) {
             // (x y)^n = x^n y^n for every integer n.
             RaiseFactors(c, e);

@@ -7,6 +7,7 @@
 #include "engine/expr/decomposition_visitor.h"
 #include "engine/expr/layout_options.h"
 #include "engine/expr/rvalue_factory.h"
+#include "engine/expr/shared_comparison_memo.h"
 #include "engine/expr/shared_node_memo.h"
 #include "engine/expr/stack_depth.h"
 #include "engine/expr/sym_scalar.h"
@@ -190,6 +191,7 @@ SymScalar RValue::SimplifyNode() { return Self(); }
 SymScalar RValue::Simplify() {
     CheckStackDepth();
     const SimplificationScope scope;
+    const SharedComparisonScope comparisons;
     SharedNodeMemo& memo = *tSimplifyMemo;
     const bool shared = SharedNodeMemo::IsShared(*this);
     if (shared) {
@@ -235,7 +237,7 @@ int32_t RValue::CompareKind(const RValue& other) const {
 
 int32_t RValue::CompareWith(const RValue& other, const SymScalarComparison& comparison) const {
     CheckStackDepth();
-    return comparison.Compare(*this, other);
+    return CompareRemembering(*this, other, comparison);
 }
 
 int32_t RValue::CompareOperands(const RValue&, const SymScalarComparison&) const { return 0; }

@@ -90,6 +90,10 @@ public:
     // (shared_node_memo.h); the node's destructor then drops that entry.
     bool Remembered() const noexcept { return remembered_; }
     void SetRemembered(bool remembered) const noexcept { remembered_ = remembered; }
+    // Whether the simplification under way remembers a comparison answer for a pair
+    // holding this node (shared_comparison_memo.h): only such pairs are looked up.
+    bool InComparisonMemo() const noexcept { return inComparisonMemo_; }
+    void SetInComparisonMemo(bool in) const noexcept { inComparisonMemo_ = in; }
 
     // The node's value at the current counter: when stale, RefreshValue and stamp;
     // then the cached value. This is how a node reads an operand during a refresh.
@@ -365,6 +369,7 @@ private:
     mutable int32_t dependencyState_ = kDependencyUnknown;
     const NodeTag tag_;
     mutable bool remembered_ = false;
+    mutable bool inComparisonMemo_ = false;
 };
 
 }  // namespace qb

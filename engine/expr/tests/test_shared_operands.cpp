@@ -47,6 +47,13 @@ const Case kCases[] = {
     {"sine plus cosine",
      [](const SymScalar& s) { return Node(NodeTag::Sum, Sin(s, false), Cos(s, false)); },
      nullptr},
+    {"square of a product",
+     [](const SymScalar& s) {
+         return Pow(Node(NodeTag::Product, Sin(s, false), Cos(s, false)), SymScalar(2));
+     },
+     nullptr},
+    {"two-argument arc tangent",
+     [](const SymScalar& s) { return ATan2(s, Node(NodeTag::Sum, s, SymScalar(2))); }, nullptr},
 };
 
 TEST(SharedOperands, AChainOfSixtySharedStepsSimplifiesToItsClosedForm) {
@@ -90,6 +97,33 @@ TEST(SharedOperands, TheRememberedResultsGoWhenTheSimplificationEnds) {
 }
 
 double ValueOf(const SymScalar& s) { return s->RefreshedValue().GetValue(); }
+
+// Chains whose closed form is too long to write simplify at sixty steps to their value:
+// a power of a product raises the product's factors where they are, so the factors it
+// shares with the step above are not copied out as trees.
+TEST(SharedOperands, AChainOfSixtySharedStepsKeepsItsValueWhenTooLongToWrite) {
+    for (const Case& c : kCases) {
+        if (c.afterSixtySteps != nullptr) continue;
+        const SymScalar chain = Chain(c.step, 60);
+        const double expected = ValueOf(chain);
+        EXPECT_DOUBLE_EQ(ValueOf(Simplified(chain)), expected) << c.name;
+    }
+}
+
+// Two equal chains built apart share no node with each other: collecting sin(a) +
+// sin(b) into one term compares them, and each pair of their nodes is compared once,
+// not once per path (the pair below the top is met along 2^60 paths).
+TEST(SharedOperands, EqualChainsBuiltApartAreComparedOncePerPairOfNodes) {
+    for (const Case& c : kCases) {
+        if (c.afterSixtySteps != nullptr) continue;
+        const SymScalar a = Chain(c.step, 60);
+        const SymScalar b = Chain(c.step, 60);
+        ASSERT_FALSE(a.SameNode(b));
+        const SymScalar simplified = Simplified(Sin(a, false) + Sin(b, false));
+        EXPECT_TRUE(simplified.IsTag(NodeTag::Product)) << c.name;
+        EXPECT_DOUBLE_EQ(ValueOf(simplified), 2 * ValueOf(Sin(a, false))) << c.name;
+    }
+}
 
 // Derivatives, substitutions and evaluations at a value answer a shared node once per
 // walk: a chain of sixty shared steps answers at once, a few steps answer as the tree
