@@ -27,6 +27,7 @@
 #include "engine/graph/gcircle.h"
 #include "engine/graph/graph_type_codes.h"
 #include "engine/graph/gsegment.h"
+#include "engine/graph/measure_edges.h"
 #include "engine/numeric/s_line.h"
 
 namespace qb {
@@ -873,6 +874,14 @@ void constraint_engine::PostEvaluate() {
     for (gobject* object : StableLiveObjects()) {
         if (object->type_code() == gtype::kSegment && object->has_flag(gflag::kDefined)) {
             KeepSegmentEndsWithNormal(static_cast<gsegment&>(*object));
+        }
+    }
+    // The figure's own run has taken every open quadrant it could (a trial's run is thrown
+    // away); from now on the angle's bits stand, as if the figure had shown them.
+    if (!trialOpen_) {
+        for (gobject* object : StableLiveObjects()) {
+            if (object->type_code() != gtype::kAngle) continue;
+            if (auto* angle = dynamic_cast<gangle*>(object)) angle->close_quadrant();
         }
     }
 }

@@ -54,6 +54,18 @@ HBReal OrientedAngle(const edge& angle, int32_t orientation) {
     return orientation == 1 ? -theta : theta;
 }
 
+// An angle whose quadrant the figure did not show when it was taken (gangle::quadrant_open)
+// takes, of the two a half turn apart, the one at which the output's line stands: a file
+// or an undo step keeps that line, not the direction the met ends had. The line built at
+// the other quadrant is the same line turned round, so the output's normal decides; a
+// segment whose ends have met has a stand-in line that shows nothing.
+void TakeQuadrantOfOutput(gobject& angleEdge, const gobject& output, const s_line& built) {
+    auto& angle = static_cast<gangle&>(angleEdge);
+    if (!angle.quadrant_open() || IsSegmentWithMetEnds(output)) return;
+    if (Dot(built.n, output.as_line().n) < HBReal(0.0))
+        angle.set_orientation_bits(static_cast<uint8_t>(angle.orientation() ^ kAngleSupplement));
+}
+
 // The orientation sign of a line along a direction edge: the way of the output's normal
 // against the normal of the edge's vector, so that the line built along the signed vector
 // keeps the normal it has. (Measured against the output's own direction the sign would
@@ -169,10 +181,17 @@ bool construct_l_a_d::inputs_known() const {
 
 void construct_l_a_d::evaluate() {
     const HBReal d = signed_target_distance(AsEdge(distance_), side_);
-    const HBReal theta = OrientedAngle(AsEdge(angle_), orientation_);
+    HBReal theta = OrientedAngle(AsEdge(angle_), orientation_);
     if (!IsStraightObject(*referenceLine_) || !IsRoundObject(*reference_) || !d.IsFinite() ||
         !theta.IsFinite()) {
         return mark_undefined();
+    }
+    // Only through the point is the line at the other quadrant this line turned round; at a
+    // distance from it, it lies on the point's other side.
+    if (is_incidence_edge(*distance_)) {
+        TakeQuadrantOfOutput(*angle_, *output(),
+                             LineAtAngleAndDistance(referenceLine_->as_line(), -theta, reference_->as_point(), d));
+        theta = OrientedAngle(AsEdge(angle_), orientation_);
     }
     store_line(
         LineAtAngleAndDistance(referenceLine_->as_line(), -theta, reference_->as_point(), d));
@@ -193,11 +212,13 @@ bool construct_l_a::inputs_known() const { return IsDefined(referenceLine_) && I
 
 void construct_l_a::evaluate() {
     if (!referenceLine_) return mark_undefined();
-    const HBReal theta = OrientedAngle(AsEdge(angle_), orientation_);
+    HBReal theta = OrientedAngle(AsEdge(angle_), orientation_);
     if (!IsStraightObject(*referenceLine_) || !IsStraightObject(*output()) || !theta.IsFinite()) {
         return mark_undefined();
     }
     const s_line reference = referenceLine_->as_line();
+    TakeQuadrantOfOutput(*angle_, *output(), LineAtAngleThroughPoint(reference, -theta, s_point()));
+    theta = OrientedAngle(AsEdge(angle_), orientation_);
     s_point pivot;
     // A line read back at its angle but for the rounding of its stored normal keeps its
     // place: turned about the intersection, which may lie far along it, every open and

@@ -1335,5 +1335,66 @@ TEST_F(HeldParallel, ALevelSegmentHasSlopeNothingAndDirectionNothingOrHalfATurn)
     ExpectExactThroughDragAndReopen<ktDirectionMeasure>(last, {0.0, std::numbers::pi});
 }
 
+
+
+// A line drawn perpendicular or parallel to a segment through one of its ends takes the
+// quadrant the figure shows. Once the segment's ends have met (held by an angle to
+// another segment), a file or an undo step keeps only its ends, and read back the segment
+// showed only its stand-in line when the quadrant was taken: the drawn line came back
+// turned round, its equation written negated and its measures a half turn off.
+TEST_F(MetEnds, ALineDrawnOnASegmentWhoseEndsMetComesBackTheSameWay) {
+    using AddLine = ktItemWeakRef (ktDoc::*)(const ktItemWeakRef&, const ktItemWeakRef&);
+    const struct {
+        const char* name;
+        AddLine add;
+    } lines[] = {{"a perpendicular line", &ktDoc::AddPerpendicularLine}, {"a parallel line", &ktDoc::AddParallelLine}};
+    const temporary_folder::TemporaryFolder folder{"qb_met_ends_lines_"};
+    for (const auto& line : lines) {
+        for (const bool first : {false, true}) {
+            for (const bool second : {false, true}) {
+                SCOPED_TRACE(testing::Message() << line.name << ", quadrant " << first << second);
+                ktDoc figure;
+                figure.SetDocIO(std::make_shared<ktDocFileIO>());
+                const auto point = [&](double x, double y) {
+                    return figure.AddPoint(s_point(HBReal(x), HBReal(y)), HBReal(0.0));
+                };
+                // A, C and E; AC and EA at an angle of pi/3; the line through A; then CE
+                // held parallel to AC, which leaves E nowhere but at A.
+                const ktItemWeakRef a = point(0, 0);
+                const ktItemWeakRef c = point(3, 1);
+                const ktItemWeakRef e = point(1, 3);
+                const ktItemWeakRef ac = figure.AddLineSegment(a, c);
+                const ktItemWeakRef ce = figure.AddLineSegment(c, e);
+                const ktItemWeakRef ea = figure.AddLineSegment(e, a);
+                ASSERT_TRUE(figure.AddAngleConstraint(dvAngleQuadrant(first, second), ac, ea, Value(L"pi/3")).lock());
+                ASSERT_TRUE((figure.*line.add)(ea, a).lock());
+                ASSERT_TRUE(figure.AddParallelConstraint(ce, ac, false).lock());
+                ASSERT_FALSE(figure.TakeFailureReport());
+                figure.Recompute(false);
+                const auto points = AllOf<ktPoint>(figure);
+                ASSERT_EQ(points.size(), 3U);
+                ASSERT_LT((points[0]->GetPositionOrOrigin() - points[2]->GetPositionOrOrigin()).Length().GetValue(), 1e-12);
+                // The text after the save: it names the file.
+                const wxString path((folder / "met.qb").wstring());
+                ASSERT_TRUE(figure.OnSaveDocument(path));
+                const std::string text = edited_document::Comparable(document_text::SnapshotText(figure));
+                ktDoc reopened;
+                reopened.SetDocIO(std::make_shared<ktDocFileIO>());
+                ASSERT_TRUE(reopened.OnOpenDocument(path));
+                EXPECT_TRUE(edited_document::SameDocumentText(
+                    text, edited_document::Comparable(document_text::SnapshotText(reopened))));
+                reopened.StopAllEvaluations();
+
+                ASSERT_TRUE(figure.Undo());
+                ASSERT_TRUE(figure.Redo());
+                figure.Recompute(false);
+                EXPECT_TRUE(edited_document::SameDocumentText(
+                    text, edited_document::Comparable(document_text::SnapshotText(figure))));
+                figure.StopAllEvaluations();
+            }
+        }
+    }
+}
+
 }  // namespace test_user_walk_faults
 }  // namespace qb
