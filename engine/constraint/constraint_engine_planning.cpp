@@ -27,6 +27,7 @@
 #include "engine/graph/gcircle.h"
 #include "engine/graph/graph_type_codes.h"
 #include "engine/graph/gsegment.h"
+#include "engine/graph/measure_edges.h"
 #include "engine/numeric/s_line.h"
 
 namespace qb {
@@ -817,12 +818,26 @@ void constraint_engine::RunPlan(bool numericOnly) {
     } numericScope(solver, numericOnly);
     if (SymbolicVariableProvider* provider = VariableProviderOrNull()) provider->Reset();
     for (gobject* object : StableLiveObjects()) object->set_flag(gflag::kSymbolicValueKnown, false);
-    if (keepHeldValues_) {
-        HeldValueKeeper keeper{HBReal(kNearlyZero)};
-        plan_->run(&keeper);
-    } else {
-        plan_->run();
+    const auto run = [this] {
+        if (keepHeldValues_) {
+            HeldValueKeeper keeper{HBReal(kNearlyZero)};
+            plan_->run(&keeper);
+        } else {
+            plan_->run();
+        }
+    };
+    // A segment whose ends meet in this run may have had its line built while they were
+    // still apart, the way they ran; met, its line faces the one way a file or an undo
+    // step brings back (line_construction_steps.cpp). One more run builds it so, and what
+    // rests on it, at once rather than at the next solve.
+    std::vector<const gsegment*> apart;
+    for (gobject* object : StableLiveObjects()) {
+        const int32_t type = object->type_code();
+        if ((type == gtype::kSegment || type == gtype::kVector) && !static_cast<gsegment*>(object)->ends_met())
+            apart.push_back(static_cast<gsegment*>(object));
     }
+    run();
+    if (std::any_of(apart.begin(), apart.end(), [](const gsegment* segment) { return segment->ends_met(); })) run();
     PostEvaluate();
     // A trial's run is thrown away when the trial closes: only the figure's own run tells
     // whether the exact values stand.
@@ -873,6 +888,14 @@ void constraint_engine::PostEvaluate() {
     for (gobject* object : StableLiveObjects()) {
         if (object->type_code() == gtype::kSegment && object->has_flag(gflag::kDefined)) {
             KeepSegmentEndsWithNormal(static_cast<gsegment&>(*object));
+        }
+    }
+    // The figure's own run has taken every open quadrant it could (a trial's run is thrown
+    // away); from now on the angle's bits stand, as if the figure had shown them.
+    if (!trialOpen_) {
+        for (gobject* object : StableLiveObjects()) {
+            if (object->type_code() != gtype::kAngle) continue;
+            if (auto* angle = dynamic_cast<gangle*>(object)) angle->close_quadrant();
         }
     }
 }

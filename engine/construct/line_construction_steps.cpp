@@ -26,6 +26,19 @@ bool IsSegmentWithMetEnds(const gobject& object) {
     return (type == gtype::kSegment || type == gtype::kVector) && static_cast<const gsegment&>(object).ends_met();
 }
 
+// The orientation sign (+1 or -1) that turns a line's normal the way the line of met ends
+// faces: a segment or vector whose ends have met keeps no way of its own that a file or an
+// undo step would bring back (they keep its ends), so a line built through it by points or
+// along a direction takes this fixed one, live as read back. A normal along the x axis
+// faces the positive x.
+int32_t MetEndsOrientation(const s_vector& normal) {
+    constexpr double kAlongTheAxis = 1e-9;
+    const s_vector facing = gsegment::met_ends_line().n;
+    const HBReal along = Dot(normal, facing);
+    if (HBReal::Abs(along) > HBReal(kAlongTheAxis) * normal.MaxNorm()) return along > HBReal(0.0) ? 1 : -1;
+    return normal.x > HBReal(0.0) ? 1 : -1;
+}
+
 // Whether the current line already stands at the direction of the target line, to within
 // the rounding of numbers read back from a file or an undo step: a unit normal written with
 // ten decimals comes back turned by up to about 1e-10 rad, well inside this bound, while a
@@ -52,6 +65,18 @@ HBReal OrientedAngle(const edge& angle, int32_t orientation) {
     HBReal theta = a.edge_result_value();
     if (a.orientation() & kAngleSupplement) theta = theta + kHalfTurn;
     return orientation == 1 ? -theta : theta;
+}
+
+// An angle whose quadrant the figure did not show when it was taken (gangle::quadrant_open)
+// takes, of the two a half turn apart, the one at which the output's line stands: a file
+// or an undo step keeps that line, not the direction the met ends had. The line built at
+// the other quadrant is the same line turned round, so the output's normal decides; a
+// segment whose ends have met has a stand-in line that shows nothing.
+void TakeQuadrantOfOutput(gobject& angleEdge, const gobject& output, const s_line& built) {
+    auto& angle = static_cast<gangle&>(angleEdge);
+    if (!angle.quadrant_open() || IsSegmentWithMetEnds(output)) return;
+    if (Dot(built.n, output.as_line().n) < HBReal(0.0))
+        angle.set_orientation_bits(static_cast<uint8_t>(angle.orientation() ^ kAngleSupplement));
 }
 
 // The orientation sign of a line along a direction edge: the way of the output's normal
@@ -130,6 +155,12 @@ bool construct_l_d_d::through_met_ends() const {
 }
 
 void construct_l_d_d::evaluate() {
+    if (IsSegmentWithMetEnds(*output()) && is_incidence_edge(*edge1_) && is_incidence_edge(*edge2_) &&
+        IsRoundObject(*reference1_) && IsRoundObject(*reference2_) && !through_met_ends()) {
+        const s_line fallback(s_vector(HBReal(1.0), HBReal(0.0)), HBReal(0.0));
+        orientation_ = MetEndsOrientation(
+            LineThroughPoints(reference1_->as_point(), reference2_->as_point(), fallback).n);
+    }
     int status = 0;
     const s_line line = compute(status);
     if (status != 0) return mark_undefined();
@@ -169,10 +200,17 @@ bool construct_l_a_d::inputs_known() const {
 
 void construct_l_a_d::evaluate() {
     const HBReal d = signed_target_distance(AsEdge(distance_), side_);
-    const HBReal theta = OrientedAngle(AsEdge(angle_), orientation_);
+    HBReal theta = OrientedAngle(AsEdge(angle_), orientation_);
     if (!IsStraightObject(*referenceLine_) || !IsRoundObject(*reference_) || !d.IsFinite() ||
         !theta.IsFinite()) {
         return mark_undefined();
+    }
+    // Only through the point is the line at the other quadrant this line turned round; at a
+    // distance from it, it lies on the point's other side.
+    if (is_incidence_edge(*distance_)) {
+        TakeQuadrantOfOutput(*angle_, *output(),
+                             LineAtAngleAndDistance(referenceLine_->as_line(), -theta, reference_->as_point(), d));
+        theta = OrientedAngle(AsEdge(angle_), orientation_);
     }
     store_line(
         LineAtAngleAndDistance(referenceLine_->as_line(), -theta, reference_->as_point(), d));
@@ -193,11 +231,13 @@ bool construct_l_a::inputs_known() const { return IsDefined(referenceLine_) && I
 
 void construct_l_a::evaluate() {
     if (!referenceLine_) return mark_undefined();
-    const HBReal theta = OrientedAngle(AsEdge(angle_), orientation_);
+    HBReal theta = OrientedAngle(AsEdge(angle_), orientation_);
     if (!IsStraightObject(*referenceLine_) || !IsStraightObject(*output()) || !theta.IsFinite()) {
         return mark_undefined();
     }
     const s_line reference = referenceLine_->as_line();
+    TakeQuadrantOfOutput(*angle_, *output(), LineAtAngleThroughPoint(reference, -theta, s_point()));
+    theta = OrientedAngle(AsEdge(angle_), orientation_);
     s_point pivot;
     // A line read back at its angle but for the rounding of its stored normal keeps its
     // place: turned about the intersection, which may lie far along it, every open and
@@ -245,6 +285,9 @@ void construct_l_dir_d::evaluate() {
     if (!IsRoundObject(*reference_) || !d.IsFinite() || !IsFiniteVector(v)) {
         return mark_undefined();
     }
+    // Off the point, the line along the other way lies on its other side.
+    if (IsSegmentWithMetEnds(*output()) && is_incidence_edge(*distance_))
+        orientation_ = MetEndsOrientation(LineAtDirectionAndDistance(v, reference_->as_point(), d).n);
     const HBReal s(static_cast<double>(orientation_));
     store_line(LineAtDirectionAndDistance(s * v, reference_->as_point(), d));
 }
@@ -267,6 +310,8 @@ bool construct_l_dir::inputs_known() const { return IsDefined(direction_); }
 void construct_l_dir::evaluate() {
     const s_vector v = direction_->as_vector();
     if (!IsStraightObject(*output()) || !IsFiniteVector(v)) return mark_undefined();
+    if (IsSegmentWithMetEnds(*output()))
+        orientation_ = MetEndsOrientation(LineAtDirectionAndDistance(v, ReferencePointOf(*output()), HBReal(0.0)).n);
     const HBReal s(static_cast<double>(orientation_));
     store_line(LineAtDirectionAndDistance(s * v, ReferencePointOf(*output()), HBReal(0.0)));
 }

@@ -26,8 +26,24 @@ s_line gsegment::line_through_ends() const {
 }
 
 void gsegment::swap_endpoints() noexcept {
+    exchange_ends();
+    endsSwappedSinceSave_ = !endsSwappedSinceSave_;
+}
+
+void gsegment::exchange_ends() noexcept {
     std::swap(first_, second_);
     std::swap(firstIncidence_, secondIncidence_);
+}
+
+void gsegment::save_state() {
+    gline::save_state();
+    endsSwappedSinceSave_ = false;
+}
+
+int32_t gsegment::swap_saved_state() {
+    // The two orders still differ after the exchange, the saved one now being current.
+    if (endsSwappedSinceSave_) exchange_ends();
+    return gline::swap_saved_state();
 }
 
 int32_t gsegment::type_code() const { return gtype::kSegment; }

@@ -34,6 +34,12 @@ class gsegment : public gline {
     gobject* second_incidence() const noexcept { return secondIncidence_.get(); }
     // Exchanges the two endpoints and the two incidence handles.
     void swap_endpoints() noexcept;
+    // The end order is part of the state: the line's normal follows the ends (the solve
+    // swaps them to it), so a failed solve that puts the line back puts the order back
+    // with it; else the file names the ends the other way and a reopened figure turns the
+    // segment round.
+    void save_state() override;
+    int32_t swap_saved_state() override;
 
     int32_t type_code() const override;
     // Second flag bit 2 and the second endpoint exists (the first is not asked).
@@ -95,6 +101,10 @@ class gsegment : public gline {
     HBGObject firstIncidence_;
     HBGObject secondIncidence_;
     int32_t congruenceClass_ = 0;
+    // Whether the ends stand the other way round from the saved state's.
+    bool endsSwappedSinceSave_ = false;
+
+    void exchange_ends() noexcept;
 };
 
 class gvector : public gsegment {

@@ -10,6 +10,7 @@
 #include "engine/graph/gline.h"
 #include "engine/graph/gob_list.h"
 #include "engine/graph/graph_type_codes.h"
+#include "engine/graph/gsegment.h"
 #include "engine/graph/measure_tolerance.h"
 #include "engine/numeric/curve_intersections.h"
 
@@ -170,6 +171,12 @@ std::pair<bool, bool> default_orientation_signs(const gobject& first, const gobj
 
 namespace {
 
+// A segment or vector whose ends have met: its line shows no direction of the figure's.
+bool HasNoDirection(const gobject& side) {
+    const int32_t type = side.type_code();
+    return (type == gtype::kSegment || type == gtype::kVector) && static_cast<const gsegment&>(side).ends_met();
+}
+
 uint8_t WithOrientation(uint8_t bits, std::pair<bool, bool> orientation) {
     bits &= static_cast<uint8_t>(~(kAngleSupplement | kAngleKeepSign));
     if (orientation.first) bits |= kAngleSupplement;
@@ -192,6 +199,7 @@ void gangle::take_quadrant_shown() {
     const HBReal off = HBReal::NormalizeAngleSigned(measure() - value());
     if (off.IsFinite() && HBReal::Abs(off) > HBReal(std::numbers::pi / 2))
         orientation_ = static_cast<uint8_t>(orientation_ ^ kAngleSupplement);
+    quadrantOpen_ = HasNoDirection(*first()) || HasNoDirection(*second());
 }
 
 HBReal gangle::measure() const {

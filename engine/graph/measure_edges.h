@@ -87,6 +87,13 @@ class gangle : public edge {
     // solve gives by turning a line round (a segment's ends swapped), differently in a
     // figure read back from its file.
     void take_quadrant_shown();
+    // Whether the figure showed no quadrant when the quadrant was taken: a side was a
+    // segment or vector whose ends had met, whose line is then a stand-in (a file or an
+    // undo step keeps only the ends, and the stand-in is not the line the figure had
+    // before they met). The first line step built on the angle then takes the quadrant
+    // its output line stands at, and the figure's next solve closes the question.
+    bool quadrant_open() const noexcept { return quadrantOpen_; }
+    void close_quadrant() noexcept { quadrantOpen_ = false; }
     // The angle from the first line's normal to the second's, negated unless the sign is
     // kept, a half turn added for the supplement bit, in [0, 2 pi] (a non-finite angle
     // comes back as it is).
@@ -117,6 +124,7 @@ class gangle : public edge {
 
   private:
     uint8_t orientation_ = 0;
+    bool quadrantOpen_ = false;
     s_vector vectors_[3];
     int32_t word1_ = 0;
     s_region region1_;

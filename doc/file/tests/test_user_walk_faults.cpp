@@ -1399,5 +1399,133 @@ TEST_F(HeldParallel, SegmentsHeldParallelApartOpenAsTheirArmsRun) {
     again.StopAllEvaluations();
 }
 
+
+// A segment whose ends have met but which still passes through a third point, or is held
+// along a direction, lies on that line either way round. Live it kept the way its ends had
+// before they met, read back it faced the way of the stand-in line: its direction, the
+// angles at it and the labels of these came back a half turn off. Either way it now faces
+// that one way.
+TEST_F(MetEnds, ASegmentThroughAThirdPointComesBackTheSameWay) {
+    const struct {
+        const char* name;
+        double bx, by;   // B before it meets A at the origin
+        bool incidence;  // through J = 2B held there, else held at B's slope
+    } cases[] = {
+        {"through a point, drawn up to the right", 3, 1, true},
+        {"through a point, drawn down to the left", -3, -1, true},
+        {"held at a slope, drawn down to the left", -1, -4, false},
+        {"held at a slope, drawn up to the right", 1, 4, false},
+    };
+    const temporary_folder::TemporaryFolder folder{"qb_met_ends_through_"};
+    for (const auto& figureCase : cases) {
+        SCOPED_TRACE(figureCase.name);
+        ktDoc figure;
+        figure.SetDocIO(std::make_shared<ktDocFileIO>());
+        const auto point = [&](double x, double y) { return figure.AddPoint(s_point(HBReal(x), HBReal(y)), HBReal(0.0)); };
+        const ktItemWeakRef a = point(0, 0);
+        const ktItemWeakRef b = point(figureCase.bx, figureCase.by);
+        const ktItemWeakRef c = point(-1, 2);
+        const ktItemWeakRef ab = figure.AddLineSegment(a, b);
+        const ktItemWeakRef ac = figure.AddLineSegment(a, c);
+        figure.AddAngleMeasure(dvAngleQuadrant(true, true), ab, ac, ktItemSymbolicResult::kRealMode, nullptr, nullptr,
+                               false);
+        if (figureCase.incidence) {
+            const ktItemWeakRef j = point(2 * figureCase.bx, 2 * figureCase.by);
+            const std::wstring at = L"(" + std::to_wstring(2 * figureCase.bx) + L", " + std::to_wstring(2 * figureCase.by) + L")";
+            ASSERT_TRUE(figure.AddCoordinateConstraint(j, Value(at.c_str())).lock());
+            ASSERT_TRUE(figure.AddIncidence(j, ab).lock());
+        } else {
+            const std::wstring slope = std::to_wstring(static_cast<int>(figureCase.by / figureCase.bx));
+            ASSERT_TRUE(figure.AddDirectionConstraint(ab, 0, Value(slope.c_str())).lock());
+        }
+        figure.AddDistanceConstraint(a, b, Value(L"0"));
+        ASSERT_FALSE(figure.TakeFailureReport());
+        const std::vector<double> live = Shown(figure);
+        ASSERT_FALSE(live.empty());
+        // AB lies along the line through J or at the slope held, either way round.
+        const double turns = (live[0] - std::atan(figureCase.by / figureCase.bx)) / std::numbers::pi;
+        EXPECT_NEAR(turns, std::round(turns), 1e-9) << "direction " << live[0];
+        const auto points = AllOf<ktPoint>(figure);
+        ASSERT_LT((points[0]->GetPositionOrOrigin() - points[1]->GetPositionOrOrigin()).Length().GetValue(), 1e-12);
+
+        const wxString path((folder / "met.qb").wstring());
+        ASSERT_TRUE(figure.OnSaveDocument(path));
+        const std::string text = edited_document::Comparable(document_text::SnapshotText(figure));
+        ktDoc reopened;
+        reopened.SetDocIO(std::make_shared<ktDocFileIO>());
+        ASSERT_TRUE(reopened.OnOpenDocument(path));
+        ExpectSame(Shown(reopened), live);
+        EXPECT_TRUE(edited_document::SameDocumentText(
+            text, edited_document::Comparable(document_text::SnapshotText(reopened))));
+        reopened.StopAllEvaluations();
+
+        ASSERT_TRUE(figure.Undo());
+        ASSERT_TRUE(figure.Redo());
+        ExpectSame(Shown(figure), live);
+        EXPECT_TRUE(edited_document::SameDocumentText(
+            text, edited_document::Comparable(document_text::SnapshotText(figure))));
+        figure.StopAllEvaluations();
+    }
+}
+
+// A line drawn perpendicular or parallel to a segment through one of its ends takes the
+// quadrant the figure shows. Once the segment's ends have met (held by an angle to
+// another segment), a file or an undo step keeps only its ends, and read back the segment
+// showed only its stand-in line when the quadrant was taken: the drawn line came back
+// turned round, its equation written negated and its measures a half turn off.
+TEST_F(MetEnds, ALineDrawnOnASegmentWhoseEndsMetComesBackTheSameWay) {
+    using AddLine = ktItemWeakRef (ktDoc::*)(const ktItemWeakRef&, const ktItemWeakRef&);
+    const struct {
+        const char* name;
+        AddLine add;
+    } lines[] = {{"a perpendicular line", &ktDoc::AddPerpendicularLine}, {"a parallel line", &ktDoc::AddParallelLine}};
+    const temporary_folder::TemporaryFolder folder{"qb_met_ends_lines_"};
+    for (const auto& line : lines) {
+        for (const bool first : {false, true}) {
+            for (const bool second : {false, true}) {
+                SCOPED_TRACE(testing::Message() << line.name << ", quadrant " << first << second);
+                ktDoc figure;
+                figure.SetDocIO(std::make_shared<ktDocFileIO>());
+                const auto point = [&](double x, double y) {
+                    return figure.AddPoint(s_point(HBReal(x), HBReal(y)), HBReal(0.0));
+                };
+                // A, C and E; AC and EA at an angle of pi/3; the line through A; then CE
+                // held parallel to AC, which leaves E nowhere but at A.
+                const ktItemWeakRef a = point(0, 0);
+                const ktItemWeakRef c = point(3, 1);
+                const ktItemWeakRef e = point(1, 3);
+                const ktItemWeakRef ac = figure.AddLineSegment(a, c);
+                const ktItemWeakRef ce = figure.AddLineSegment(c, e);
+                const ktItemWeakRef ea = figure.AddLineSegment(e, a);
+                ASSERT_TRUE(figure.AddAngleConstraint(dvAngleQuadrant(first, second), ac, ea, Value(L"pi/3")).lock());
+                ASSERT_TRUE((figure.*line.add)(ea, a).lock());
+                ASSERT_TRUE(figure.AddParallelConstraint(ce, ac, false).lock());
+                ASSERT_FALSE(figure.TakeFailureReport());
+                figure.Recompute(false);
+                const auto points = AllOf<ktPoint>(figure);
+                ASSERT_EQ(points.size(), 3U);
+                ASSERT_LT((points[0]->GetPositionOrOrigin() - points[2]->GetPositionOrOrigin()).Length().GetValue(), 1e-12);
+                // The text after the save: it names the file.
+                const wxString path((folder / "met.qb").wstring());
+                ASSERT_TRUE(figure.OnSaveDocument(path));
+                const std::string text = edited_document::Comparable(document_text::SnapshotText(figure));
+                ktDoc reopened;
+                reopened.SetDocIO(std::make_shared<ktDocFileIO>());
+                ASSERT_TRUE(reopened.OnOpenDocument(path));
+                EXPECT_TRUE(edited_document::SameDocumentText(
+                    text, edited_document::Comparable(document_text::SnapshotText(reopened))));
+                reopened.StopAllEvaluations();
+
+                ASSERT_TRUE(figure.Undo());
+                ASSERT_TRUE(figure.Redo());
+                figure.Recompute(false);
+                EXPECT_TRUE(edited_document::SameDocumentText(
+                    text, edited_document::Comparable(document_text::SnapshotText(figure))));
+                figure.StopAllEvaluations();
+            }
+        }
+    }
+}
+
 }  // namespace test_user_walk_faults
 }  // namespace qb

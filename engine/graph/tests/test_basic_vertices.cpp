@@ -196,6 +196,37 @@ TEST(GLine, ImplicitRemovalMarksIncidentPoints) {
     EXPECT_TRUE(p->has_flag2(gflag2::kImpliedRemoval));
 }
 
+// A failed solve puts every object back as it was (swap_saved_state), and the line of a
+// segment with it; the ends the solve swapped to its line's way came back too late to
+// follow, and the file then named them the other way round from the line.
+TEST(GSegment, PuttingTheSavedStateBackPutsTheEndOrderBack) {
+    Keep keep;
+    gpoint* a = keep(new gpoint(s_point(1, 1)));
+    gpoint* b = keep(new gpoint(s_point(3, 1)));
+    const struct {
+        const char* name;
+        int swapsBeforeTheSave;
+        int swapsAfterIt;
+    } cases[] = {{"no swap", 0, 0}, {"one swap after the save", 0, 1}, {"two swaps after it", 0, 2},
+                 {"one before, one after", 1, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        gsegment* s = keep(new gsegment(a, b));
+        for (int i = 0; i < c.swapsBeforeTheSave; ++i) s->swap_endpoints();
+        s->save_state();
+        const gobject* savedFirst = s->first_endpoint();
+        const gobject* savedFirstIncidence = s->first_incidence();
+        for (int i = 0; i < c.swapsAfterIt; ++i) s->swap_endpoints();
+        const gobject* runFirst = s->first_endpoint();
+        s->swap_saved_state();
+        EXPECT_EQ(s->first_endpoint(), savedFirst);
+        EXPECT_EQ(s->first_incidence(), savedFirstIncidence);
+        // And back to the run's order, as the state swapped back is.
+        s->swap_saved_state();
+        EXPECT_EQ(s->first_endpoint(), runFirst);
+    }
+}
+
 TEST(GSegment, ValueExistenceAndProjection) {
     Keep keep;
     gpoint* a = keep(new gpoint(s_point(1, 1)));
