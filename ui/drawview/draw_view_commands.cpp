@@ -77,7 +77,6 @@ constexpr UnavailableCommand kUnavailableCommands[] = {
     {"DRAW_EXPRESSION_ANNOTATION_MODE", 0, kModeNotBuiltReason},
     {"DRAW_CURVE_APPROXIMATION", 0, kModeNotBuiltReason},
     {"DRAW_ARC", 0, kModeNotBuiltReason},
-    {"DRAW_FUNCTION", 0, kGeneratorNotBuiltReason},
     // Calculation and result display.
     {"CALC_STOP", 0, kResultDisplayReason},
     {"CALC_GO", 0, kResultDisplayReason},
@@ -245,6 +244,7 @@ void ktDrawView::BindCommands() {
     Bind(wxEVT_MENU, &ktDrawView::OnEditClearSelection, this, CommandId("EDIT_CLEAR_SELECTION"));
     bindUpdate(CommandId("EDIT_CLEAR_SELECTION"), &ktDrawView::OnUpdateEnable);
     BindDrawingTools();
+    BindCurveCommands();
 
     // Generator commands, by the selection kind each needs.
     for (const auto& [id, kind] : selectionKinds_.GetMap()) {
