@@ -238,6 +238,7 @@ TEST_F(CurveToolsTest, DrawFunctionDrawsFormulasAcrossTheirRangeOverTheirSingula
         EXPECT_NEAR(y * y, 16.0 / 9.0 * x * x * (1 - x * x / 9), 1e-6) << x << " " << y;
     }
     EXPECT_EQ(AllOf<ktFunctionEquationConstraint>(*document).size(), 3u);
+    PumpFor(std::chrono::milliseconds(1500));
     Picture("function");
 }
 
