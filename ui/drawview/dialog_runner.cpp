@@ -9,6 +9,7 @@
 #include "doc/items/gui/display_toolkit.h"
 #include "doc/model/doc.h"
 #include "ui/dialogs/curves/curve_dialogs.h"
+#include "ui/dialogs/curves/curve_range_edit.h"
 #include "ui/dialogs/text_editor.h"
 #include "ui/drawview/page_setup_dialog.h"
 #include "ui/drawview/resolve_conflict_dialog.h"
@@ -165,6 +166,22 @@ bool ktDialogRunner::RunNewEnvelopeDialog(wxWindow* parent, ktDoc& doc, ktTraceV
     return dialog.RunForNew(values);
 }
 
+bool ktDialogRunner::RunCurveRangeDialog(wxWindow* parent, ktDoc& doc, const ktItemWeakRef& curve) {
+    switch (ktCurveRangeEdit::KindOf(curve)) {
+        case ktCurveRangeEdit::Kind::kLocus: {
+            ktLocusDialog dialog(&doc, parent);
+            return dialog.RunForCurve(curve);
+        }
+        case ktCurveRangeEdit::Kind::kEnvelope: {
+            ktEnvelopeDialog dialog(&doc, parent);
+            return dialog.RunForCurve(curve);
+        }
+        case ktCurveRangeEdit::Kind::kNone:
+            break;
+    }
+    return false;
+}
+
 namespace {
 
 // The next scripted answer; none when the script has run out.
@@ -209,6 +226,26 @@ bool ktScriptedDialogRunner::RunNewEnvelopeDialog(wxWindow* /*parent*/, ktDoc& d
     if (problem.IsNone()) return true;
     shown.push_back({problem.message, problem.caption, wxOK | wxICON_ERROR});
     return false;
+}
+
+bool ktScriptedDialogRunner::RunCurveRangeDialog(wxWindow* /*parent*/, ktDoc& doc, const ktItemWeakRef& curve) {
+    const ktCurveRangeEdit::Kind kind = ktCurveRangeEdit::KindOf(curve);
+    ktTraceEntry present;
+    if (kind == ktCurveRangeEdit::Kind::kNone || !ktCurveRangeEdit::GetEntry(curve, present)) return false;
+    curveRangesShown.push_back(present);
+    const bool envelope = kind == ktCurveRangeEdit::Kind::kEnvelope;
+    const std::optional<ktTraceEntry> answer = NextAnswer(envelope ? envelopeAnswers : locusAnswers);
+    if (!answer) return false;
+    ktTraceValues values;
+    const std::vector<wxString> variables = ktDomainDialog::VariableNames(doc);
+    const ktCurveDomainCheck::Problem problem = envelope ? ktCurveDomainCheck::ReadEnvelope(*answer, variables, values)
+                                                         : ktCurveDomainCheck::ReadLocus(*answer, variables, values);
+    if (!problem.IsNone()) {
+        shown.push_back({problem.message, problem.caption, wxOK | wxICON_ERROR});
+        return false;
+    }
+    ktCurveRangeEdit::Apply(doc, curve, values);
+    return true;
 }
 
 int ktDialogRunner::RunConflictDialog(ktResolveConstraintConflictDrawerDialog& dialog) { return dialog.ShowModal(); }

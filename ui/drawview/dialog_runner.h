@@ -13,6 +13,7 @@
 #include <wx/string.h>
 
 #include "doc/items/boxes/visual_output_data.h"
+#include "doc/items/item_reference.h"
 #include "doc/items/display/display_values.h"
 #include "doc/model/page_setup.h"
 #include "ui/plots/dialogs/plot_dialog_model.h"
@@ -67,6 +68,9 @@ public:
     virtual bool RunNewFunctionDialog(wxWindow* parent, ktDoc& doc, ktFunctionValues& values);
     virtual bool RunNewLocusDialog(wxWindow* parent, ktDoc& doc, ktTraceValues& values);
     virtual bool RunNewEnvelopeDialog(wxWindow* parent, ktDoc& doc, ktTraceValues& values);
+    // The dialog of an existing locus or envelope, showing its values; after OK they go
+    // into it (one step when anything changed). True when it ended with OK.
+    virtual bool RunCurveRangeDialog(wxWindow* parent, ktDoc& doc, const ktItemWeakRef& curve);
 
     // The runner the views use: the toolkit's message boxes unless one was installed.
     static ktDialogRunner& Get();
@@ -131,6 +135,10 @@ public:
     bool RunNewFunctionDialog(wxWindow* parent, ktDoc& doc, ktFunctionValues& values) override;
     bool RunNewLocusDialog(wxWindow* parent, ktDoc& doc, ktTraceValues& values) override;
     bool RunNewEnvelopeDialog(wxWindow* parent, ktDoc& doc, ktTraceValues& values) override;
+    // Takes the next locus or envelope answer by the curve's kind, and records the entry
+    // the dialog opened with.
+    bool RunCurveRangeDialog(wxWindow* parent, ktDoc& doc, const ktItemWeakRef& curve) override;
+    std::vector<ktTraceEntry> curveRangesShown;
     std::deque<std::optional<ktFunctionEntry>> functionAnswers;
     std::deque<std::optional<ktTraceEntry>> locusAnswers;
     std::deque<std::optional<ktTraceEntry>> envelopeAnswers;

@@ -670,6 +670,9 @@ public:
     // "DRAW_FUNCTION" makes the curve and the equation that holds it as one step.
     void BindCurveCommands();
     void OnDrawFunction(wxCommandEvent& event);
+    // "EDIT_CURVE_DOMAIN": the dialog of the single selected locus or envelope.
+    void OnEditCurveDomain(wxCommandEvent& event);
+    void OnUpdateEditCurveDomain(wxUpdateUIEvent& event);
 
     // The drawing tools' commands (ui/modes/drawing_tool_commands.cpp): each builds its
     // tool's mode and installs it with InstallTool.

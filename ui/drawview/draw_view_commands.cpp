@@ -99,7 +99,6 @@ constexpr UnavailableCommand kUnavailableCommands[] = {
     // Item details and settings.
     {"EDIT_DETAILS", 0, kItemDialogReason},
     {"EDIT_PROPERTIES", 0, kItemDialogReason},
-    {"EDIT_CURVE_DOMAIN", 0, kItemDialogReason},
     {"EDIT_SETTINGS", 0, kItemDialogReason},
     // Zoom and scaling to the figure, the page or the selection.
     {"VIEW_BUTTON_ZOOM_FIT", 0, kExtentReason},

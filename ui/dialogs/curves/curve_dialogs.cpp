@@ -12,6 +12,7 @@
 #include "doc/items/variables.h"
 #include "doc/model/doc.h"
 #include "engine/constraint/constraint_engine.h"
+#include "ui/dialogs/curves/curve_range_edit.h"
 #include "ui/widgets/xml_resource_ex.h"
 
 namespace qb {
@@ -220,6 +221,28 @@ bool ktTraceDialog::RunForNew(ktTraceValues& values) {
     if (!Read(values).IsNone()) return false;
     SetDefaultVariable(envelope_, values.variable.ToText(15));
     return true;
+}
+
+bool ktTraceDialog::RunForCurve(const ktItemWeakRef& curve) {
+    if (!Load()) return false;
+    ShowCurve(curve);
+    if (ShowModal() != wxID_OK) return false;
+    ktTraceValues values;
+    if (Read(values).IsNone()) {
+        SetDefaultVariable(envelope_, values.variable.ToText(15));
+        ktCurveRangeEdit::Apply(*doc_, curve, values);
+    }
+    return true;
+}
+
+void ktTraceDialog::ShowCurve(const ktItemWeakRef& curve) {
+    ktTraceEntry entry;
+    if (variable_ == nullptr || !ktCurveRangeEdit::GetEntry(curve, entry)) return;
+    const int index = variable_->FindString(entry.variable);
+    if (index != wxNOT_FOUND) variable_->SetSelection(index);
+    start_->ChangeValue(entry.start);
+    end_->ChangeValue(entry.end);
+    if (steps_) steps_->ChangeValue(entry.steps);
 }
 
 bool ktTraceDialog::Validate() {

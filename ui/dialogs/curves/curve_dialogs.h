@@ -12,6 +12,7 @@
 
 #include <wx/dialog.h>
 
+#include "doc/items/item_reference.h"
 #include "ui/dialogs/curves/curve_domain_check.h"
 
 class wxChoice;
@@ -97,6 +98,11 @@ public:
     bool Load();
     // Load, run; after OK the entry's values, and the variable is remembered.
     bool RunForNew(ktTraceValues& values);
+    // Load showing the locus's or envelope's present values, run; after OK they go into
+    // the item (ktCurveRangeEdit). True when OK was pressed.
+    bool RunForCurve(const ktItemWeakRef& curve);
+    // The item's present values into the fields.
+    void ShowCurve(const ktItemWeakRef& curve);
     bool Validate() override;
 
     ktTraceEntry GetEntry() const;

@@ -1,6 +1,7 @@
 // The function command: the dialog asks for the curve's type, formulas and domain; the
 // curve and the equation that holds it to its formulas are made as one undoable step
-// "Add Function", and the view returns to selecting. Cancel leaves no step.
+// "Add Function", and the view returns to selecting. Cancel leaves no step. The
+// curve-range command opens the dialog of the selected locus or envelope.
 
 #include <memory>
 
@@ -9,7 +10,9 @@
 
 #include "doc/model/doc.h"
 #include "ui/drawview/canvas.h"
+#include "ui/dialogs/curves/curve_range_edit.h"
 #include "ui/drawview/command_rules.h"
+#include "ui/drawview/dialog_runner.h"
 #include "ui/drawview/draw_view.h"
 #include "ui/drawview/generators/curve_generators.h"
 
@@ -20,6 +23,24 @@ void ktDrawView::BindCurveCommands() {
     Bind(wxEVT_BUTTON, &ktDrawView::OnDrawFunction, this, id);
     Bind(wxEVT_MENU, &ktDrawView::OnDrawFunction, this, id);
     Bind(wxEVT_UPDATE_UI, &ktDrawView::OnUpdateTool, this, id);
+    const int range = CommandId("EDIT_CURVE_DOMAIN");
+    Bind(wxEVT_MENU, &ktDrawView::OnEditCurveDomain, this, range);
+    Bind(wxEVT_UPDATE_UI, &ktDrawView::OnUpdateEditCurveDomain, this, range);
+}
+
+void ktDrawView::OnEditCurveDomain(wxCommandEvent& /*event*/) {
+    ktDoc* document = GetDoc();
+    if (document == nullptr || document->GetSelectionCount() != 1) return;
+    const ktItemWeakRef curve = document->GetSingleSelectedItem();
+    if (ktCurveRangeEdit::KindOf(curve) == ktCurveRangeEdit::Kind::kNone) return;
+    ktDialogRunner::Get().RunCurveRangeDialog(GetCanvas() ? wxGetTopLevelParent(GetCanvas()) : nullptr, *document,
+                                              curve);
+}
+
+void ktDrawView::OnUpdateEditCurveDomain(wxUpdateUIEvent& event) {
+    ktDoc* document = GetDoc();
+    event.Enable(document != nullptr && document->GetSelectionCount() == 1 &&
+                 ktCurveRangeEdit::KindOf(document->GetSingleSelectedItem()) != ktCurveRangeEdit::Kind::kNone);
 }
 
 void ktDrawView::OnDrawFunction(wxCommandEvent& /*event*/) {

@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include <wx/app.h>
@@ -257,6 +258,66 @@ TEST_F(CurveGeneratorTest, ATraceRunsTheSelectedItemsOverTheRangeInItsSteps) {
     EXPECT_EQ(range.end.GetValue(), 1.5);
     EXPECT_EQ(range.steps.GetValue(), 20.0);
     EXPECT_TRUE(All<ktEnvelope>().front()->UsesItem(segment));
+}
+
+TEST_F(CurveGeneratorTest, TheCurveRangeOfALocusOrEnvelopeIsEditedInOneNamedStep) {
+    const ktItemWeakRef point = PointOnParabola();
+    const ktItemWeakRef other = document.AddPoint(s_point(HBReal(2.0), HBReal(0.0)), HBReal(0.0));
+    const ktItemWeakRef segment = document.AddLineSegment(point, other);
+    Select({point});
+    runner->locusAnswers.push_back(ktTraceEntry{wxS("t"), wxS("-2"), wxS("2"), wxS("")});
+    Choose("DRAW_LOCUS");
+    Select({segment});
+    runner->envelopeAnswers.push_back(ktTraceEntry{wxS("t"), wxS("0"), wxS("1"), wxS("10")});
+    Choose("DRAW_ENVELOPE");
+    ASSERT_EQ(All<ktLocus>().size(), 1u);
+    ASSERT_EQ(All<ktEnvelope>().size(), 1u);
+    const ktItemWeakRef locus = All<ktLocus>().front();
+    const ktItemWeakRef envelope = All<ktEnvelope>().front();
+
+    // Only a single locus or envelope.
+    for (const ktItemWeakList& selection : {ktItemWeakList{}, ktItemWeakList{point}, ktItemWeakList{segment},
+                                            ktItemWeakList{locus, envelope}}) {
+        Select(selection);
+        EXPECT_FALSE(Enabled("EDIT_CURVE_DOMAIN")) << selection.size();
+    }
+    const struct {
+        ktItemWeakRef curve;
+        ktTraceEntry present;
+        std::optional<ktTraceEntry> answer;
+        const char* step;  // null: no step
+    } cases[] = {
+        {locus, {wxS("t"), wxS("-2"), wxS("2"), wxS("")}, std::nullopt, nullptr},
+        {locus, {wxS("t"), wxS("-2"), wxS("2"), wxS("")}, ktTraceEntry{wxS("t"), wxS("-2"), wxS("2"), wxS("")}, nullptr},
+        {locus, {wxS("t"), wxS("-2"), wxS("2"), wxS("")}, ktTraceEntry{wxS("t"), wxS("-1"), wxS("0.5"), wxS("")},
+         "Set Curve Parameters"},
+        {locus, {wxS("t"), wxS("-1"), wxS("0.5"), wxS("")}, ktTraceEntry{wxS("t"), wxS("3"), wxS("0.5"), wxS("")},
+         nullptr},
+        {envelope, {wxS("t"), wxS("0"), wxS("1"), wxS("10")}, ktTraceEntry{wxS("t"), wxS("0"), wxS("1"), wxS("8")},
+         "Set Trace Parameters"},
+        {envelope, {wxS("t"), wxS("0"), wxS("1"), wxS("8")}, std::nullopt, nullptr},
+    };
+    for (const auto& c : cases) {
+        Select({c.curve});
+        ASSERT_TRUE(Enabled("EDIT_CURVE_DOMAIN"));
+        const std::size_t entries = Entries();
+        if (c.curve.lock() == locus.lock()) runner->locusAnswers.push_back(c.answer);
+        else runner->envelopeAnswers.push_back(c.answer);
+        Choose("EDIT_CURVE_DOMAIN");
+        ASSERT_FALSE(runner->curveRangesShown.empty());
+        const ktTraceEntry& shown = runner->curveRangesShown.back();
+        EXPECT_EQ(shown.variable, c.present.variable);
+        EXPECT_EQ(shown.start, c.present.start);
+        EXPECT_EQ(shown.end, c.present.end);
+        EXPECT_EQ(shown.steps, c.present.steps);
+        EXPECT_EQ(Entries(), entries + (c.step ? 1 : 0));
+        if (c.step) EXPECT_EQ(LastEntry(), wxString::FromUTF8(c.step));
+    }
+    EXPECT_EQ(runner->curveRangesShown.size(), 6u);
+    const ktItemLock<ktLocus> edited(locus);
+    EXPECT_EQ(edited->GetDomainStart().GetValue(), -1.0);
+    EXPECT_EQ(edited->GetDomainEnd().GetValue(), 0.5);
+    EXPECT_EQ(All<ktEnvelope>().front()->GetRange().steps.GetValue(), 8.0);
 }
 
 }  // namespace test_curve_generators
