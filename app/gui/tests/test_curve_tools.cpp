@@ -295,6 +295,17 @@ TEST_F(CurveToolsTest, ALocusStaysOnItsFormulaWhenItsDriverIsDragged) {
     ASSERT_GT(std::fabs(after.x.GetValue() - before.x.GetValue()), 0.1) << "A moved";
     onCurve("after the drag");
     Picture("locus-dragged");
+
+    // Edit > Curve Range shows the locus's range; a new one is one step.
+    Select({locus});
+    runner->locusAnswers.push_back(ktTraceEntry{wxS("t"), wxS("-1"), wxS("0.5"), wxS("")});
+    Choose("EDIT_CURVE_DOMAIN");
+    ASSERT_FALSE(runner->curveRangesShown.empty());
+    EXPECT_EQ(runner->curveRangesShown.back().start, wxS("-2"));
+    EXPECT_EQ(runner->curveRangesShown.back().end, wxS("2"));
+    EXPECT_EQ(UndoLabel(), wxS("Undo Set Curve Parameters"));
+    EXPECT_EQ(locus->GetDomainStart().GetValue(), -1.0);
+    EXPECT_EQ(locus->GetDomainEnd().GetValue(), 0.5);
 }
 
 TEST_F(CurveToolsTest, AnEnvelopeTracesTheSelectedSegmentInItsSteps) {
@@ -319,6 +330,15 @@ TEST_F(CurveToolsTest, AnEnvelopeTracesTheSelectedSegmentInItsSteps) {
     EXPECT_EQ(range.steps.GetValue(), 16.0);
     EXPECT_EQ(range.start.GetValue(), -1.5);
     Picture("envelope");
+    // Edit > Curve Range: fewer steps, one step of its own.
+    Select(ktItemWeakList{AllOf<ktEnvelope>(*document).front()});
+    runner->envelopeAnswers.push_back(ktTraceEntry{wxS("t"), wxS("-1.5"), wxS("1.5"), wxS("6")});
+    Choose("EDIT_CURVE_DOMAIN");
+    EXPECT_EQ(UndoLabel(), wxS("Undo Set Trace Parameters"));
+    EXPECT_EQ(AllOf<ktEnvelope>(*document).front()->GetRange().steps.GetValue(), 6.0);
+    Picture("envelope-six-steps");
+    Choose("wxID_UNDO");
+    EXPECT_EQ(AllOf<ktEnvelope>(*document).front()->GetRange().steps.GetValue(), 16.0);
     // Undo takes it back.
     Choose("wxID_UNDO");
     EXPECT_TRUE(AllOf<ktEnvelope>(*document).empty());

@@ -26,7 +26,10 @@
 #include <wx/textctrl.h>
 
 #include "doc/file/doc_file_io.h"
+#include "doc/items/curves/locus.h"
 #include "doc/items/display/display_properties.h"
+#include "doc/items/point.h"
+#include "doc/model/item_set.h"
 #include "doc/items/variables.h"
 #include "doc/model/doc.h"
 #include "doc/model/results/tests/results_test_support.h"
@@ -267,6 +270,30 @@ TEST_P(TraceDialogTest, OffersTheFiguresVariablesWithTheirSliderRangeAndRemember
                                                      : wxS("LocusEdit.DefaultLocusVariable")),
                   wxS("t"));
     }
+}
+
+TEST_F(CurveDialogTest, ALocusDialogShowsTheLocusAndPutsTheNewRangeIntoIt) {
+    ASSERT_NO_FATAL_FAILURE(AddVariables());
+    ktItemWeakRef point;
+    for (const ktItemPtr& item : document.GetItemSet()->DrawOrder().Items())
+        if (std::dynamic_pointer_cast<ktPoint>(item)) point = item;
+    const ktItemLock<ktLocus> locus(
+        document.AddLocus(point, SymScalar(std::wstring(L"t"), HBReal(0.0)), HBReal(-2.0), HBReal(2.0)));
+    ASSERT_TRUE(locus);
+    const std::size_t entries = document.GetCommandProcessor()->GetCount();
+    ktLocusDialog dialog(&document, nullptr);
+    hook.steps.push_back([&](wxDialog&) {
+        EXPECT_EQ(dialog.GetVariableChoice()->GetStringSelection(), wxS("t"));
+        EXPECT_EQ(dialog.GetStartField()->GetValue(), wxS("-2"));
+        EXPECT_EQ(dialog.GetEndField()->GetValue(), wxS("2"));
+        dialog.GetEndField()->ChangeValue(wxS("1"));
+        EXPECT_TRUE(PressOk(dialog));
+        return static_cast<int>(wxID_OK);
+    });
+    ASSERT_TRUE(dialog.RunForCurve(locus.GetReference()));
+    EXPECT_EQ(locus->GetDomainEnd().GetValue(), 1.0);
+    EXPECT_EQ(document.GetCommandProcessor()->GetCount(), entries + 1);
+    EXPECT_EQ(document.GetCommandProcessor()->GetNames().back(), wxS("Set Curve Parameters"));
 }
 
 INSTANTIATE_TEST_SUITE_P(LocusAndEnvelope, TraceDialogTest, ::testing::Bool(),
