@@ -673,6 +673,8 @@ public:
     // "EDIT_CURVE_DOMAIN": the dialog of the single selected locus or envelope.
     void OnEditCurveDomain(wxCommandEvent& event);
     void OnUpdateEditCurveDomain(wxUpdateUIEvent& event);
+    // Why "EDIT_CURVE_DOMAIN" is disabled now; empty while it is enabled.
+    wxString GetCurveRangeDisabledReason() const;
 
     // The drawing tools' commands (ui/modes/drawing_tool_commands.cpp): each builds its
     // tool's mode and installs it with InstallTool.

@@ -418,6 +418,7 @@ wxString ktDrawView::GetDisabledReason(int commandId) const {
             doc->GetSelectionCount() > 0 ? SummariseSelectionShape(doc->GetSelectionType()) : ktSelectionSummary();
         return ExplainGeneratorState(input, shape);
     }
+    if (commandId == CommandId("EDIT_CURVE_DOMAIN")) return GetCurveRangeDisabledReason();
     return wxString();
 }
 

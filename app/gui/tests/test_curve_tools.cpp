@@ -178,6 +178,16 @@ TEST_F(CurveToolsTest, DrawFunctionDrawsFormulasAcrossTheirRangeOverTheirSingula
     EXPECT_EQ(runner->functionDialogs, 1);
     EXPECT_FALSE(Enabled("wxID_UNDO"));
     EXPECT_LE(Entries(), before + 1) << "at most the empty figure's base state";
+    // The Draw panel's button asks the same.
+    const int id = wxXmlResource::GetXRCID("DRAW_FUNCTION");
+    wxWindow* button = wxWindow::FindWindowById(id, g_mainFrame);
+    ASSERT_NE(button, nullptr) << "the Draw panel has the function button";
+    wxCommandEvent press(wxEVT_BUTTON, id);
+    press.SetEventObject(button);
+    button->GetEventHandler()->ProcessEvent(press);
+    PumpFor(std::chrono::milliseconds(20));
+    EXPECT_EQ(runner->functionDialogs, 2);
+    EXPECT_FALSE(Enabled("wxID_UNDO"));
     EXPECT_TRUE(AllOf<ktFunction>(*document).empty());
 
     const struct {
@@ -308,38 +318,48 @@ TEST_F(CurveToolsTest, ALocusStaysOnItsFormulaWhenItsDriverIsDragged) {
     EXPECT_EQ(locus->GetDomainEnd().GetValue(), 0.5);
 }
 
-TEST_F(CurveToolsTest, AnEnvelopeTracesTheSelectedSegmentInItsSteps) {
+TEST_F(CurveToolsTest, AnEnvelopeTracesTheSelectedGraphInItsSteps) {
+    // The figure's variable t (it drives a point), and the graph y = t x^2 - 1 drawn
+    // through its dialog.
     ktItemWeakRef a;
     ktItemWeakRef p;
     ASSERT_NO_FATAL_FAILURE(DrivenFigure(a, p));
-    const ktItemWeakRef segment = document->AddLineSegment(a, p);
-    ASSERT_FALSE(segment.expired());
-    Select({segment});
+    runner->functionAnswers.push_back(ktFunctionEntry{0, wxS("t*x^2-1"), wxS(""), wxS("-3"), wxS("3")});
+    Choose("DRAW_FUNCTION");
+    ASSERT_EQ(AllOf<ktFunction>(*document).size(), 1u);
+    const std::shared_ptr<ktFunction> graph = AllOf<ktFunction>(*document).front();
+    Select({graph});
+    ASSERT_TRUE(Enabled("DRAW_ENVELOPE"));
     // A refused step count keeps nothing; then the trace is made.
-    runner->envelopeAnswers.push_back(ktTraceEntry{wxS("t"), wxS("-1.5"), wxS("1.5"), wxS("0")});
-    const std::size_t before = Entries();
+    runner->envelopeAnswers.push_back(ktTraceEntry{wxS("t"), wxS("-1"), wxS("1"), wxS("0")});
+    const wxString undo = UndoLabel();
     Choose("DRAW_ENVELOPE");
-    EXPECT_EQ(Entries(), before);
+    EXPECT_EQ(UndoLabel(), undo);
     ASSERT_FALSE(runner->shown.empty());
     EXPECT_EQ(runner->shown.back().message, wxS("<Step Count> must be an integer value between 1 and 200."));
-    runner->envelopeAnswers.push_back(ktTraceEntry{wxS("t"), wxS("-1.5"), wxS("1.5"), wxS("16")});
+    EXPECT_TRUE(AllOf<ktEnvelope>(*document).empty());
+    runner->envelopeAnswers.push_back(ktTraceEntry{wxS("t"), wxS("-1"), wxS("1"), wxS("9")});
     Choose("DRAW_ENVELOPE");
     ASSERT_EQ(AllOf<ktEnvelope>(*document).size(), 1u);
     EXPECT_EQ(UndoLabel(), wxS("Undo Add Trace"));
-    const ktEnvelope::Range range = AllOf<ktEnvelope>(*document).front()->GetRange();
-    EXPECT_EQ(range.steps.GetValue(), 16.0);
-    EXPECT_EQ(range.start.GetValue(), -1.5);
+    const std::shared_ptr<ktEnvelope> envelope = AllOf<ktEnvelope>(*document).front();
+    EXPECT_TRUE(envelope->UsesItem(graph));
+    const ktEnvelope::Range range = envelope->GetRange();
+    EXPECT_EQ(range.parameter.ToText(15), L"t");
+    EXPECT_EQ(range.steps.GetValue(), 9.0);
+    EXPECT_EQ(range.start.GetValue(), -1.0);
+    EXPECT_EQ(range.end.GetValue(), 1.0);
     Picture("envelope");
     // Edit > Curve Range: fewer steps, one step of its own.
-    Select(ktItemWeakList{AllOf<ktEnvelope>(*document).front()});
-    runner->envelopeAnswers.push_back(ktTraceEntry{wxS("t"), wxS("-1.5"), wxS("1.5"), wxS("6")});
+    Select({envelope});
+    runner->envelopeAnswers.push_back(ktTraceEntry{wxS("t"), wxS("-1"), wxS("1"), wxS("3")});
     Choose("EDIT_CURVE_DOMAIN");
     EXPECT_EQ(UndoLabel(), wxS("Undo Set Trace Parameters"));
-    EXPECT_EQ(AllOf<ktEnvelope>(*document).front()->GetRange().steps.GetValue(), 6.0);
-    Picture("envelope-six-steps");
+    EXPECT_EQ(AllOf<ktEnvelope>(*document).front()->GetRange().steps.GetValue(), 3.0);
+    Picture("envelope-three-steps");
     Choose("wxID_UNDO");
-    EXPECT_EQ(AllOf<ktEnvelope>(*document).front()->GetRange().steps.GetValue(), 16.0);
-    // Undo takes it back.
+    EXPECT_EQ(AllOf<ktEnvelope>(*document).front()->GetRange().steps.GetValue(), 9.0);
+    // Undo takes the trace back.
     Choose("wxID_UNDO");
     EXPECT_TRUE(AllOf<ktEnvelope>(*document).empty());
 }

@@ -8,6 +8,7 @@
 #include <wx/intl.h>
 #include <wx/toplevel.h>
 
+#include "doc/items/curves/function.h"
 #include "doc/model/doc.h"
 #include "ui/drawview/canvas.h"
 #include "ui/dialogs/curves/curve_range_edit.h"
@@ -37,10 +38,20 @@ void ktDrawView::OnEditCurveDomain(wxCommandEvent& /*event*/) {
                                               curve);
 }
 
-void ktDrawView::OnUpdateEditCurveDomain(wxUpdateUIEvent& event) {
+void ktDrawView::OnUpdateEditCurveDomain(wxUpdateUIEvent& event) { event.Enable(GetCurveRangeDisabledReason().empty()); }
+
+wxString ktDrawView::GetCurveRangeDisabledReason() const {
     ktDoc* document = GetDoc();
-    event.Enable(document != nullptr && document->GetSelectionCount() == 1 &&
-                 ktCurveRangeEdit::KindOf(document->GetSingleSelectedItem()) != ktCurveRangeEdit::Kind::kNone);
+    if (document != nullptr && document->GetSelectionCount() == 1) {
+        const ktItemWeakRef item = document->GetSingleSelectedItem();
+        if (ktCurveRangeEdit::KindOf(item) != ktCurveRangeEdit::Kind::kNone) return wxString();
+        // A function's range is given in its dialog when it is drawn; changing it later is
+        // not part of the program yet.
+        if (dynamic_cast<ktFunction*>(item.lock().get()) != nullptr)
+            return wxGetTranslation(wxS("The range of a function is given when it is drawn; changing it afterwards "
+                                        "is not part of the program yet."));
+    }
+    return wxGetTranslation(wxS("Select one locus or envelope to change its variable and range."));
 }
 
 void ktDrawView::OnDrawFunction(wxCommandEvent& /*event*/) {

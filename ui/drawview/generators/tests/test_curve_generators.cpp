@@ -280,7 +280,16 @@ TEST_F(CurveGeneratorTest, TheCurveRangeOfALocusOrEnvelopeIsEditedInOneNamedStep
                                             ktItemWeakList{locus, envelope}}) {
         Select(selection);
         EXPECT_FALSE(Enabled("EDIT_CURVE_DOMAIN")) << selection.size();
+        EXPECT_EQ(view.GetDisabledReason(CommandId("EDIT_CURVE_DOMAIN")),
+                  wxS("Select one locus or envelope to change its variable and range."));
     }
+    // A function graph says why its range cannot be changed here.
+    runner->functionAnswers.push_back(ktFunctionEntry{0, wxS("X^2"), wxS(""), wxS("-1"), wxS("1")});
+    Choose("DRAW_FUNCTION");
+    for (const auto& function : All<ktFunction>())
+        if (!std::dynamic_pointer_cast<ktLocus>(function)) Select({function});
+    EXPECT_FALSE(Enabled("EDIT_CURVE_DOMAIN"));
+    EXPECT_TRUE(view.GetDisabledReason(CommandId("EDIT_CURVE_DOMAIN")).StartsWith(wxS("The range of a function")));
     const struct {
         ktItemWeakRef curve;
         ktTraceEntry present;
@@ -300,6 +309,7 @@ TEST_F(CurveGeneratorTest, TheCurveRangeOfALocusOrEnvelopeIsEditedInOneNamedStep
     for (const auto& c : cases) {
         Select({c.curve});
         ASSERT_TRUE(Enabled("EDIT_CURVE_DOMAIN"));
+        EXPECT_TRUE(view.GetDisabledReason(CommandId("EDIT_CURVE_DOMAIN")).empty());
         const std::size_t entries = Entries();
         if (c.curve.lock() == locus.lock()) runner->locusAnswers.push_back(c.answer);
         else runner->envelopeAnswers.push_back(c.answer);
