@@ -24,6 +24,7 @@
 #include "doc/items/variables.h"
 #include "doc/model/doc.h"
 #include "doc/model/item_set.h"
+#include "doc/model/results/result.h"
 #include "doc/model/results/tests/results_test_support.h"
 #include "engine/constraint/constraint_engine.h"
 #include "engine/notation/parser/algebra_parser.h"
@@ -144,6 +145,11 @@ TEST_F(CurveGeneratorTest, AFunctionIsItsCurveAndItsEquationInOneStepThatUndoes)
         EXPECT_EQ(parameter.ToText(15), c.variable);
         EXPECT_NEAR(ValueAt(x, c.variable, c.at), c.x, 1e-9);
         EXPECT_NEAR(ValueAt(y, c.variable, c.at), c.y, 1e-9);
+        // Its label shows the equation, complete.
+        ktResult shown;
+        equations.back()->GetResult(shown, 0);
+        EXPECT_EQ(shown.state, ktResult::kStateComplete);
+        EXPECT_TRUE(shown.GetValue().HasExpression());
         EXPECT_EQ(Entries(), entries + 1);
         EXPECT_EQ(LastEntry(), wxS("Add Function"));
         EXPECT_EQ(view.GetModeId(), ktDrawView::kSelectModeId);
