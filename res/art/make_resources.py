@@ -184,6 +184,17 @@ def parabola(c):
     c.disc(12, 18.75, 2, BLUE)
 
 
+def function_graph(c):
+    # Axes and the graph of sin(x)/x across them.
+    c.line(3, 17, 21, 17, INK, 0.8)
+    c.line(12, 4, 12, 21, INK, 0.8)
+    for i in range(40):
+        x0, x1 = -9 + 18 * i / 40, -9 + 18 * (i + 1) / 40
+        y0 = 1 if abs(x0) < 1e-9 else math.sin(x0 * 1.2) / (x0 * 1.2)
+        y1 = 1 if abs(x1) < 1e-9 else math.sin(x1 * 1.2) / (x1 * 1.2)
+        c.line(12 + x0, 17 - 11 * y0, 12 + x1, 17 - 11 * y1, BLUE, 1.4)
+
+
 def ngon(c):
     corners = [(12 + 9 * math.sin(2 * math.pi * k / 5), 13 - 9 * math.cos(2 * math.pi * k / 5))
                for k in range(6)]
@@ -590,6 +601,7 @@ def pictures():
         "draw_ellipse": ellipse, "draw_hyperbola": hyperbola, "draw_parabola": parabola,
         "draw_ngon": ngon, "draw_text": text_tool, "draw_picture": picture_tool,
         "draw_plot": plot_tool, "draw_table": table_tool,
+        "draw_function": function_graph,
     }
     out = {}
     for name, draw in tools.items():

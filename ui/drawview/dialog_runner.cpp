@@ -5,7 +5,11 @@
 #include <wx/msgdlg.h>
 #include <wx/richtext/richtextbuffer.h>
 
+#include "doc/items/angle_mode.h"
 #include "doc/items/gui/display_toolkit.h"
+#include "doc/model/doc.h"
+#include "ui/dialogs/curves/curve_dialogs.h"
+#include "ui/dialogs/curves/curve_range_edit.h"
 #include "ui/dialogs/text_editor.h"
 #include "ui/drawview/page_setup_dialog.h"
 #include "ui/drawview/resolve_conflict_dialog.h"
@@ -145,6 +149,103 @@ std::optional<wxString> ktScriptedDialogRunner::EditText(wxWindow* /*parent*/, c
     const std::optional<wxString> answer = texts.front();
     texts.pop_front();
     return answer;
+}
+
+bool ktDialogRunner::RunNewFunctionDialog(wxWindow* parent, ktDoc& doc, ktFunctionValues& values) {
+    ktFunctionDialog dialog(&doc, parent);
+    return dialog.RunForNewFunction(values);
+}
+
+bool ktDialogRunner::RunNewLocusDialog(wxWindow* parent, ktDoc& doc, ktTraceValues& values) {
+    ktLocusDialog dialog(&doc, parent);
+    return dialog.RunForNew(values);
+}
+
+bool ktDialogRunner::RunNewEnvelopeDialog(wxWindow* parent, ktDoc& doc, ktTraceValues& values) {
+    ktEnvelopeDialog dialog(&doc, parent);
+    return dialog.RunForNew(values);
+}
+
+bool ktDialogRunner::RunCurveRangeDialog(wxWindow* parent, ktDoc& doc, const ktItemWeakRef& curve) {
+    switch (ktCurveRangeEdit::KindOf(curve)) {
+        case ktCurveRangeEdit::Kind::kLocus: {
+            ktLocusDialog dialog(&doc, parent);
+            return dialog.RunForCurve(curve);
+        }
+        case ktCurveRangeEdit::Kind::kEnvelope: {
+            ktEnvelopeDialog dialog(&doc, parent);
+            return dialog.RunForCurve(curve);
+        }
+        case ktCurveRangeEdit::Kind::kNone:
+            break;
+    }
+    return false;
+}
+
+namespace {
+
+// The next scripted answer; none when the script has run out.
+template <class Entry>
+std::optional<Entry> NextAnswer(std::deque<std::optional<Entry>>& answers) {
+    if (answers.empty()) return std::nullopt;
+    std::optional<Entry> answer = answers.front();
+    answers.pop_front();
+    return answer;
+}
+
+}  // namespace
+
+bool ktScriptedDialogRunner::RunNewFunctionDialog(wxWindow* /*parent*/, ktDoc& /*doc*/, ktFunctionValues& values) {
+    ++functionDialogs;
+    const std::optional<ktFunctionEntry> answer = NextAnswer(functionAnswers);
+    if (!answer) return false;
+    const ktCurveDomainCheck::Problem problem =
+        ktCurveDomainCheck::ReadFunction(*answer, GetAngleMode() == kDegreesAngleMode, values);
+    if (problem.IsNone()) return true;
+    shown.push_back({problem.message, problem.caption, wxOK | wxICON_ERROR});
+    return false;
+}
+
+bool ktScriptedDialogRunner::RunNewLocusDialog(wxWindow* /*parent*/, ktDoc& doc, ktTraceValues& values) {
+    ++locusDialogs;
+    const std::optional<ktTraceEntry> answer = NextAnswer(locusAnswers);
+    if (!answer) return false;
+    const ktCurveDomainCheck::Problem problem =
+        ktCurveDomainCheck::ReadLocus(*answer, ktDomainDialog::VariableNames(doc), values);
+    if (problem.IsNone()) return true;
+    shown.push_back({problem.message, problem.caption, wxOK | wxICON_ERROR});
+    return false;
+}
+
+bool ktScriptedDialogRunner::RunNewEnvelopeDialog(wxWindow* /*parent*/, ktDoc& doc, ktTraceValues& values) {
+    ++envelopeDialogs;
+    const std::optional<ktTraceEntry> answer = NextAnswer(envelopeAnswers);
+    if (!answer) return false;
+    const ktCurveDomainCheck::Problem problem =
+        ktCurveDomainCheck::ReadEnvelope(*answer, ktDomainDialog::VariableNames(doc), values);
+    if (problem.IsNone()) return true;
+    shown.push_back({problem.message, problem.caption, wxOK | wxICON_ERROR});
+    return false;
+}
+
+bool ktScriptedDialogRunner::RunCurveRangeDialog(wxWindow* /*parent*/, ktDoc& doc, const ktItemWeakRef& curve) {
+    const ktCurveRangeEdit::Kind kind = ktCurveRangeEdit::KindOf(curve);
+    ktTraceEntry present;
+    if (kind == ktCurveRangeEdit::Kind::kNone || !ktCurveRangeEdit::GetEntry(curve, present)) return false;
+    curveRangesShown.push_back(present);
+    const bool envelope = kind == ktCurveRangeEdit::Kind::kEnvelope;
+    const std::optional<ktTraceEntry> answer = NextAnswer(envelope ? envelopeAnswers : locusAnswers);
+    if (!answer) return false;
+    ktTraceValues values;
+    const std::vector<wxString> variables = ktDomainDialog::VariableNames(doc);
+    const ktCurveDomainCheck::Problem problem = envelope ? ktCurveDomainCheck::ReadEnvelope(*answer, variables, values)
+                                                         : ktCurveDomainCheck::ReadLocus(*answer, variables, values);
+    if (!problem.IsNone()) {
+        shown.push_back({problem.message, problem.caption, wxOK | wxICON_ERROR});
+        return false;
+    }
+    ktCurveRangeEdit::Apply(doc, curve, values);
+    return true;
 }
 
 int ktDialogRunner::RunConflictDialog(ktResolveConstraintConflictDrawerDialog& dialog) { return dialog.ShowModal(); }

@@ -13,10 +13,12 @@
 #include <wx/string.h>
 
 #include "doc/items/boxes/visual_output_data.h"
+#include "doc/items/item_reference.h"
 #include "doc/items/display/display_values.h"
 #include "doc/model/page_setup.h"
 #include "ui/plots/dialogs/plot_dialog_model.h"
 #include "ui/plots/dialogs/table_dialog_model.h"
+#include "ui/dialogs/curves/curve_domain_check.h"
 
 class wxWindow;
 
@@ -59,6 +61,16 @@ public:
     // The prepared constraint-conflict dialog, modal: wxID_OK or wxID_CANCEL, with the
     // choice left in the dialog's radio buttons.
     virtual int RunConflictDialog(ktResolveConstraintConflictDrawerDialog& dialog);
+
+    // The curve dialogs asking for a new function graph, polar or parametric curve, locus
+    // or trace of the document: true when they ended with OK and a checked entry, read
+    // into the values (ktFunctionDialog, ktLocusDialog, ktEnvelopeDialog).
+    virtual bool RunNewFunctionDialog(wxWindow* parent, ktDoc& doc, ktFunctionValues& values);
+    virtual bool RunNewLocusDialog(wxWindow* parent, ktDoc& doc, ktTraceValues& values);
+    virtual bool RunNewEnvelopeDialog(wxWindow* parent, ktDoc& doc, ktTraceValues& values);
+    // The dialog of an existing locus or envelope, showing its values; after OK they go
+    // into it (one step when anything changed). True when it ended with OK.
+    virtual bool RunCurveRangeDialog(wxWindow* parent, ktDoc& doc, const ktItemWeakRef& curve);
 
     // The runner the views use: the toolkit's message boxes unless one was installed.
     static ktDialogRunner& Get();
@@ -115,6 +127,24 @@ public:
     int tableDialogs = 0;
     std::deque<std::optional<wxString>> texts;
     std::vector<ktTextEditorInput> textEditorsShown;
+
+    // The curve dialogs answer with the next scripted entry as typed, or are cancelled for
+    // an empty entry (and when the script has run out). An entry goes through the dialog's
+    // own checks: a refusal is recorded in `shown` with its message and caption, and ends
+    // the dialog as a cancel.
+    bool RunNewFunctionDialog(wxWindow* parent, ktDoc& doc, ktFunctionValues& values) override;
+    bool RunNewLocusDialog(wxWindow* parent, ktDoc& doc, ktTraceValues& values) override;
+    bool RunNewEnvelopeDialog(wxWindow* parent, ktDoc& doc, ktTraceValues& values) override;
+    // Takes the next locus or envelope answer by the curve's kind, and records the entry
+    // the dialog opened with.
+    bool RunCurveRangeDialog(wxWindow* parent, ktDoc& doc, const ktItemWeakRef& curve) override;
+    std::vector<ktTraceEntry> curveRangesShown;
+    std::deque<std::optional<ktFunctionEntry>> functionAnswers;
+    std::deque<std::optional<ktTraceEntry>> locusAnswers;
+    std::deque<std::optional<ktTraceEntry>> envelopeAnswers;
+    int functionDialogs = 0;
+    int locusDialogs = 0;
+    int envelopeDialogs = 0;
 
     // The conflict dialog records what it showed and ends with the next scripted answer;
     // Cancel when the script has run out. Annotating is chosen only where it is offered

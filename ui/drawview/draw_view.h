@@ -669,6 +669,16 @@ public:
     // Puts a transform tool's mode on top of the stack, after the same reset.
     void PushTool(const ModePtr& mode);
 
+    // The commands of the curves asked for in a dialog (generators/curve_commands.cpp):
+    // "DRAW_FUNCTION" makes the curve and the equation that holds it as one step.
+    void BindCurveCommands();
+    void OnDrawFunction(wxCommandEvent& event);
+    // "EDIT_CURVE_DOMAIN": the dialog of the single selected locus or envelope.
+    void OnEditCurveDomain(wxCommandEvent& event);
+    void OnUpdateEditCurveDomain(wxUpdateUIEvent& event);
+    // Why "EDIT_CURVE_DOMAIN" is disabled now; empty while it is enabled.
+    wxString GetCurveRangeDisabledReason() const;
+
     // The drawing tools' commands (ui/modes/drawing_tool_commands.cpp): each builds its
     // tool's mode and installs it with InstallTool.
     void BindDrawingTools();

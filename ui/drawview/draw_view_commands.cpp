@@ -75,7 +75,6 @@ constexpr UnavailableCommand kUnavailableCommands[] = {
     // Tools whose modes come with the interaction modes.
     {"DRAW_EXPRESSION_MODE", 0, kModeNotBuiltReason},
     {"DRAW_EXPRESSION_ANNOTATION_MODE", 0, kModeNotBuiltReason},
-    {"DRAW_FUNCTION", 0, kGeneratorNotBuiltReason},
     // Calculation and result display.
     {"CALC_STOP", 0, kResultDisplayReason},
     {"CALC_GO", 0, kResultDisplayReason},
@@ -94,7 +93,6 @@ constexpr UnavailableCommand kUnavailableCommands[] = {
     // Item details and settings.
     {"EDIT_DETAILS", 0, kItemDialogReason},
     {"EDIT_PROPERTIES", 0, kItemDialogReason},
-    {"EDIT_CURVE_DOMAIN", 0, kItemDialogReason},
     {"EDIT_SETTINGS", 0, kItemDialogReason},
     // Export.
     {"FILE_EXPORT_BITMAP", 0, kExportReason},
@@ -229,6 +227,7 @@ void ktDrawView::BindCommands() {
     Bind(wxEVT_MENU, &ktDrawView::OnEditClearSelection, this, CommandId("EDIT_CLEAR_SELECTION"));
     bindUpdate(CommandId("EDIT_CLEAR_SELECTION"), &ktDrawView::OnUpdateEnable);
     BindDrawingTools();
+    BindCurveCommands();
 
     // Generator commands, by the selection kind each needs.
     for (const auto& [id, kind] : selectionKinds_.GetMap()) {
@@ -407,6 +406,7 @@ wxString ktDrawView::GetDisabledReason(int commandId) const {
             doc->GetSelectionCount() > 0 ? SummariseSelectionShape(doc->GetSelectionType()) : ktSelectionSummary();
         return ExplainGeneratorState(input, shape);
     }
+    if (commandId == CommandId("EDIT_CURVE_DOMAIN")) return GetCurveRangeDisabledReason();
     return wxString();
 }
 

@@ -1399,7 +1399,6 @@ TEST_F(HeldParallel, SegmentsHeldParallelApartOpenAsTheirArmsRun) {
     again.StopAllEvaluations();
 }
 
-
 // A segment whose ends have met but which still passes through a third point, or is held
 // along a direction, lies on that line either way round. Live it kept the way its ends had
 // before they met, read back it faced the way of the stand-in line: its direction, the

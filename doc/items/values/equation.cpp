@@ -99,6 +99,15 @@ std::wstring ktEquation::GetEquationText() const {
     return value.IsEmpty() ? std::wstring() : value.ToText(15);
 }
 
+void ktEquation::GetResult(ktResult& result, int pass) {
+    if (pass > 0) {
+        result = ktResult();
+        return;
+    }
+    RefreshEquation();
+    result = GetEquationResultRecord();
+}
+
 void ktEquation::RefreshEquation() {
     ktResult current;
     GetCurrentResult(current);

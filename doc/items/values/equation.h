@@ -55,6 +55,9 @@ class ktEquation : public ktAttachedItem {
     // was marked stale: a pair of coordinates becomes X = x, Y = y; an implicit value e
     // that is no equation becomes e = 0 (? = 0 when e is not one scalar).
     virtual void RefreshEquation();
+    // What the views show of an equation that holds its curve (a constraint): the
+    // equation form of its value, for pass 0 only. Measures answer their evaluation.
+    void GetResult(ktResult& result, int pass) override;
 
     int GetForm() const { return form_; }
     // Parent 0 is the curve with this engine object.

@@ -8,6 +8,7 @@
 #include "ui/drawview/generators/annotation_generators.h"
 #include "ui/drawview/generators/constraint_generators.h"
 #include "ui/drawview/generators/construction_generators.h"
+#include "ui/drawview/generators/curve_generators.h"
 #include "ui/drawview/generators/measure_generators.h"
 #include "ui/modes/transform_modes.h"
 #include "ui/drawview/generators/tangency_generators.h"
@@ -112,6 +113,9 @@ const GeneratorCommand kGeneratorCommands[] = {
     {"CREATE_PERPENDICULAR_ANNOTATION", &MakeGenerator<ktDrawView::PerpendicularAnnotationGenerator>},
     {"CREATE_VECTOR_COEFFICIENT_ANNOTATION", &MakeGenerator<ktDrawView::VectorCoefficientAnnotationGenerator>},
     {"CONSTRUCT_POLYGON", &MakeConstructionGenerator<ktDrawView::PolygonGenerator>},
+    // Curves whose variable and range are asked for in a dialog.
+    {"DRAW_LOCUS", [] { return GeneratorPtr(std::make_unique<ktLocusGenerator>(nullptr)); }},
+    {"DRAW_ENVELOPE", [] { return GeneratorPtr(std::make_unique<ktEnvelopeGenerator>(nullptr)); }},
 };
 
 // The generator of the command, or null when it has none.

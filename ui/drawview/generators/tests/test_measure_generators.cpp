@@ -379,16 +379,16 @@ TEST_F(MeasureGeneratorRun, CommandsWithoutAGeneratorAreUnavailableAndDoNothing)
     for (const char* built : {"CALC_DISTANCE_REAL", "CALC_DISTANCE_SYMBOLIC", "CALC_ANGLE_REAL", "CALC_AREA_SYMBOLIC",
                               "CALC_PERIMETER_REAL", "CALC_CIRCLE_RADIUS_REAL", "CALC_COORDINATE_REAL",
                               "CALC_DIRECTION_REAL", "CALC_SLOPE_SYMBOLIC", "CALC_EQUATION_IMPLICIT_REAL",
-                              "CALC_VECTOR_COEFFICIENT_MEASUREMENT_REAL"})
+                              "CALC_VECTOR_COEFFICIENT_MEASUREMENT_REAL", "DRAW_ENVELOPE", "DRAW_LOCUS"})
         EXPECT_TRUE(view.HasGenerator(CommandId(built))) << built;
-    for (const char* missing : {"DRAW_ENVELOPE", "DRAW_LOCUS"}) {
+    for (const char* missing : {"DRAW_EXPRESSION_ANNOTATION_MODE"}) {
         EXPECT_FALSE(view.HasGenerator(CommandId(missing))) << missing;
         EXPECT_FALSE(view.GetUnavailableReason(CommandId(missing)).empty()) << missing;
     }
     Select({Point(0, 0), Point(1, 0)});
     const std::size_t before = Entries();
     const std::size_t items = document.GetItemSet()->Size();
-    view.RunGenerator(CommandId("DRAW_ENVELOPE"));
+    view.RunGenerator(CommandId("DRAW_EXPRESSION_ANNOTATION_MODE"));
     EXPECT_EQ(Entries(), before);
     EXPECT_EQ(document.GetItemSet()->Size(), items);
 }

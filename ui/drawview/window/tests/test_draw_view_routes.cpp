@@ -241,10 +241,10 @@ TEST_F(DrawViewRoutesTest, ToolsInstallTheirModesAndMarkThem) {
 
 TEST_F(DrawViewRoutesTest, CommandsThisBuildCannotCarryOutStayDisabledWithAReason) {
     Open();
-    for (const char* command : {"DRAW_EXPRESSION_MODE", "DRAW_FUNCTION",
+    for (const char* command : {"DRAW_EXPRESSION_MODE",
                                 "CALC_STOP", "VIEW_TOGGLE_MARKUP", "EDIT_PROPERTIES", "FILE_EXPORT_EPS", "FILE_EXPORT_SVG",
                                 "COPY_MAPLE_INPUT", "EDIT_COPY_MARQUEE", "TEST_LOAD_FIGURE_FROM_DB", "TEST_SAVE_TO_DB",
-                                "DRAW_ENVELOPE"}) {
+                                "DRAW_EXPRESSION_ANNOTATION_MODE"}) {
         const wxUpdateUIEvent update = Update(command);
         EXPECT_TRUE(update.GetSetEnabled()) << command;
         EXPECT_FALSE(update.GetEnabled()) << command;
@@ -636,12 +636,12 @@ TEST_F(DrawViewRoutesTest, GeneratorCommandsEnableBySelection) {
 
 TEST_F(DrawViewRoutesTest, ACommandWithoutAGeneratorIsDisabledWhateverTheSelection) {
     Open();
-    // Two points fit the trace, whose generator is not part of the program.
+    // The annotation expression has a selection kind but no generator in this program.
     Select({AddPoint(0, 0), AddPoint(3, 4)});
-    EXPECT_FALSE(Update("DRAW_ENVELOPE").GetEnabled());
-    EXPECT_FALSE(view->GetUnavailableReason(CommandId("DRAW_ENVELOPE")).empty());
+    EXPECT_FALSE(Update("DRAW_EXPRESSION_ANNOTATION_MODE").GetEnabled());
+    EXPECT_FALSE(view->GetUnavailableReason(CommandId("DRAW_EXPRESSION_ANNOTATION_MODE")).empty());
     const std::size_t items = document.GetItemSet()->Size();
-    Choose("DRAW_ENVELOPE");
+    Choose("DRAW_EXPRESSION_ANNOTATION_MODE");
     EXPECT_EQ(document.GetItemSet()->Size(), items);
     // The midpoint of the same two points is made.
     EXPECT_TRUE(Update("CONSTRUCT_MIDPOINT").GetEnabled());

@@ -1,0 +1,368 @@
+// The curves asked for in a dialog, reached as a user reaches them in the started program:
+// Draw > Function, Construct > Locus and Construct > Envelope chosen from the menu bar, the
+// dialogs answered by the scripted runner (their checks are the real ones). The curves are
+// drawn on the canvas and their sampled points checked against plain formulas, also after
+// a driving point is dragged with the mouse. Each command keeps a picture of the canvas in
+// curve-tools/ of the build folder.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <wx/dcgraph.h>
+#include <wx/dcmemory.h>
+#include <wx/filename.h>
+#include <wx/menu.h>
+#include <wx/xrc/xmlres.h>
+
+#include "app/gui/tests/event_pump.h"
+#include "app/gui/tests/program_fixture.h"
+#include "app/shell/app_globals.h"
+#include "app/shell/doc_manager.h"
+#include "app/shell/frame.h"
+#include "doc/items/curves/envelope.h"
+#include "doc/items/curves/function.h"
+#include "doc/items/curves/locus.h"
+#include "doc/items/line_items.h"
+#include "doc/items/point.h"
+#include "doc/items/values/equation_constraint.h"
+#include "doc/model/doc.h"
+#include "doc/model/item_set.h"
+#include "engine/constraint/constraint_engine.h"
+#include "engine/notation/parser/algebra_parser.h"
+#include "ui/drawview/canvas.h"
+#include "ui/drawview/dialog_runner.h"
+#include "ui/drawview/draw_view.h"
+
+namespace qb {
+namespace test_curve_tools {
+
+using gui_test::PumpFor;
+
+template <class Item>
+std::vector<std::shared_ptr<Item>> AllOf(ktDoc& document) {
+    std::vector<std::shared_ptr<Item>> found;
+    for (const ktItemPtr& item : document.GetItemSet()->DrawOrder().Items())
+        if (auto typed = std::dynamic_pointer_cast<Item>(item)) found.push_back(typed);
+    return found;
+}
+
+// Every sampled point of the curve's drawn polyline.
+std::vector<s_point> Samples(const ktLineCacheItem& curve) {
+    ktLineCacheList pieces;
+    curve.GetCache(pieces);
+    std::vector<s_point> points;
+    for (const ktLineCacheSegment& piece : pieces) {
+        points.push_back(piece.start);
+        points.push_back(piece.end);
+    }
+    return points;
+}
+
+class CurveToolsTest : public gui_test::ProgramFixture {
+protected:
+    void SetUp() override {
+        ProgramFixture::SetUp();
+        ASSERT_NE(Start(), nullptr);
+        ASSERT_NE(View(), nullptr);
+        document = View()->GetDoc();
+        ASSERT_NE(document, nullptr);
+    }
+
+    ktDrawView* View() const { return dynamic_cast<ktDrawView*>(Manager().GetCurrentView()); }
+
+    // A command chosen from the menu bar: the menus are brought up to date first, and a
+    // disabled item cannot be chosen.
+    void Choose(const char* command) {
+        const int id = wxXmlResource::GetXRCID(command);
+        wxMenuBar* bar = g_mainFrame->GetMenuBar();
+        ASSERT_NE(bar, nullptr);
+        wxMenuItem* item = bar->FindItem(id);
+        ASSERT_NE(item, nullptr) << command << " is in no menu";
+        ASSERT_TRUE(Enabled(command)) << command << " is disabled";
+        item->GetMenu()->SendEvent(id, item->IsCheckable() ? 1 : -1);
+        PumpFor(std::chrono::milliseconds(20));
+    }
+    bool Enabled(const char* command) {
+        wxMenuBar* bar = g_mainFrame->GetMenuBar();
+        g_mainFrame->UpdateWindowUI(wxUPDATE_UI_RECURSE);
+        for (size_t i = 0; i < bar->GetMenuCount(); ++i) bar->GetMenu(i)->UpdateUI(g_mainFrame);
+        wxMenuItem* item = bar->FindItem(wxXmlResource::GetXRCID(command));
+        return item != nullptr && item->IsEnabled();
+    }
+    wxString UndoLabel() {
+        wxMenuBar* bar = g_mainFrame->GetMenuBar();
+        for (size_t i = 0; i < bar->GetMenuCount(); ++i) bar->GetMenu(i)->UpdateUI(g_mainFrame);
+        wxMenuItem* item = bar->FindItem(wxID_UNDO);
+        return item ? item->GetItemLabelText() : wxString();
+    }
+    std::size_t Entries() { return document->GetCommandProcessor()->GetCount(); }
+
+    void Send(wxMouseEvent event, int x, int y) {
+        ktCanvas* canvas = View()->GetCanvas();
+        event.m_x = x;
+        event.m_y = y;
+        event.SetEventObject(canvas);
+        canvas->GetEventHandler()->ProcessEvent(event);
+    }
+    // A press, a few motions and a release with the left button.
+    void Drag(wxPoint from, wxPoint to) {
+        View()->RepaintNow();
+        Send(wxMouseEvent(wxEVT_MOTION), from.x, from.y);
+        wxMouseEvent down(wxEVT_LEFT_DOWN);
+        down.m_leftDown = true;
+        Send(down, from.x, from.y);
+        for (int step = 1; step <= 4; ++step) {
+            wxMouseEvent motion(wxEVT_MOTION);
+            motion.m_leftDown = true;
+            Send(motion, from.x + (to.x - from.x) * step / 4, from.y + (to.y - from.y) * step / 4);
+            PumpFor(std::chrono::milliseconds(10));
+        }
+        Send(wxMouseEvent(wxEVT_LEFT_UP), to.x, to.y);
+        PumpFor(std::chrono::milliseconds(20));
+    }
+    wxPoint OnScreen(const s_point& world) { return View()->GetTransform()->WorldToDevicePoint(world); }
+    s_point PositionOf(const ktItemWeakRef& point) {
+        s_point at;
+        const ktItemLock<ktPoint> locked(point);
+        EXPECT_TRUE(locked && locked->GetPosition(at));
+        return at;
+    }
+
+    // The canvas as its paint handler draws it, kept as curve-tools/<name>.png.
+    void Picture(const std::string& name) {
+        View()->RepaintNow();
+        const wxSize size = View()->GetCanvasClientSize();
+        wxBitmap bitmap(size.x, size.y, 24);
+        {
+            wxMemoryDC memory(bitmap);
+            memory.SetBackground(*wxWHITE_BRUSH);
+            memory.Clear();
+            wxGCDC graphics(memory);
+            View()->GetCanvas()->Draw(graphics, true, true);
+        }
+        wxFileName::Mkdir("curve-tools", wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+        EXPECT_TRUE(bitmap.ConvertToImage().SaveFile("curve-tools/" + name + ".png", wxBITMAP_TYPE_PNG));
+    }
+
+    // A point A anywhere and a point P held at (t, t^2) by the figure's variable t.
+    void DrivenFigure(ktItemWeakRef& free, ktItemWeakRef& driven) {
+        free = document->AddPoint(s_point(HBReal(-1.0), HBReal(1.0)), HBReal(0.0));
+        driven = document->AddPoint(s_point(HBReal(0.5), HBReal(0.25)), HBReal(0.0));
+        AlgebraParser parser(true);
+        bool accepted = false;
+        document->GetEngine()->AddCoordinates(document->GetEngineObject(driven), parser.Parse(L"t", true).AsScalar(),
+                                              parser.Parse(L"t^2", true).AsScalar(), accepted);
+        ASSERT_TRUE(accepted);
+        document->SolveAndRefresh(false);
+        document->GetVariables().Refresh();
+        View()->RepaintNow();
+    }
+    void Select(const ktItemWeakList& items) {
+        document->DeselectAll();
+        document->SelectItems(items, true, true);
+        document->MarkSelectionOutOfDate();
+    }
+
+    ktDoc* document = nullptr;
+};
+
+TEST_F(CurveToolsTest, DrawFunctionDrawsFormulasAcrossTheirRangeOverTheirSingularPoint) {
+    // Cancel first: nothing made, nothing recorded.
+    const std::size_t before = Entries();
+    Choose("DRAW_FUNCTION");
+    EXPECT_EQ(runner->functionDialogs, 1);
+    EXPECT_FALSE(Enabled("wxID_UNDO"));
+    EXPECT_LE(Entries(), before + 1) << "at most the empty figure's base state";
+    // The Draw panel's button asks the same.
+    const int id = wxXmlResource::GetXRCID("DRAW_FUNCTION");
+    wxWindow* button = wxWindow::FindWindowById(id, g_mainFrame);
+    ASSERT_NE(button, nullptr) << "the Draw panel has the function button";
+    wxCommandEvent press(wxEVT_BUTTON, id);
+    press.SetEventObject(button);
+    button->GetEventHandler()->ProcessEvent(press);
+    PumpFor(std::chrono::milliseconds(20));
+    EXPECT_EQ(runner->functionDialogs, 2);
+    EXPECT_FALSE(Enabled("wxID_UNDO"));
+    EXPECT_TRUE(AllOf<ktFunction>(*document).empty());
+
+    const struct {
+        ktFunctionEntry entry;
+        double (*y)(double);
+    } cases[] = {
+        {{0, wxS("sin(x)/x"), wxS(""), wxS("-8"), wxS("8")},
+         [](double x) { return std::fabs(x) < 1e-12 ? 1.0 : std::sin(x) / x; }},
+        {{0, wxS("x^2-1"), wxS(""), wxS("-2"), wxS("2")}, [](double x) { return x * x - 1; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.entry.first.ToStdString());
+        runner->functionAnswers.push_back(c.entry);
+        Choose("DRAW_FUNCTION");
+        ASSERT_FALSE(AllOf<ktFunction>(*document).empty());
+        EXPECT_EQ(UndoLabel(), wxS("Undo Add Function"));
+        View()->RepaintNow();
+        const std::shared_ptr<ktFunction> graph = AllOf<ktFunction>(*document).back();
+        ASSERT_TRUE(graph->IsCacheValid());
+        const std::vector<s_point> samples = Samples(*graph);
+        ASSERT_GT(samples.size(), 20u);
+        double lowest = 1e9;
+        double highest = -1e9;
+        // The drawn pieces run on through x = 0, where a graph such as sin(x)/x has no value
+        // of its own (0/0): some piece spans it or ends on it.
+        bool throughZero = false;
+        ktLineCacheList pieces;
+        graph->GetCache(pieces);
+        for (const ktLineCacheSegment& piece : pieces) {
+            const double from = piece.start.x.GetValue();
+            const double to = piece.end.x.GetValue();
+            if (std::min(from, to) <= 1e-9 && std::max(from, to) >= -1e-9) throughZero = true;
+        }
+        EXPECT_TRUE(throughZero);
+        for (const s_point& p : samples) {
+            const double x = p.x.GetValue();
+            ASSERT_TRUE(std::isfinite(p.y.GetValue())) << x;
+            EXPECT_NEAR(p.y.GetValue(), c.y(x), 1e-6) << x;
+            lowest = std::min(lowest, x);
+            highest = std::max(highest, x);
+        }
+        // The whole range is drawn, and the curve runs on through x = 0.
+        EXPECT_LT(lowest, c.entry.start == wxS("-8") ? -7.9 : -1.9);
+        EXPECT_GT(highest, c.entry.start == wxS("-8") ? 7.9 : 1.9);
+    }
+    // A parametric curve from the same dialog.
+    runner->functionAnswers.push_back(ktFunctionEntry{2, wxS("3*cos(T)"), wxS("2*sin(2*T)"), wxS("0"), wxS("6.3")});
+    Choose("DRAW_FUNCTION");
+    View()->RepaintNow();
+    const std::shared_ptr<ktFunction> curve = AllOf<ktFunction>(*document).back();
+    EXPECT_EQ(curve->GetFunctionKind(), ktFunction::kParametricKind);
+    const std::vector<s_point> samples = Samples(*curve);
+    ASSERT_GT(samples.size(), 20u);
+    for (const s_point& p : samples) {
+        // x = 3 cos T, y = 2 sin 2T = 4 sin T cos T: y^2 = (16/9) x^2 (1 - x^2/9).
+        const double x = p.x.GetValue();
+        const double y = p.y.GetValue();
+        EXPECT_NEAR(y * y, 16.0 / 9.0 * x * x * (1 - x * x / 9), 1e-6) << x << " " << y;
+    }
+    EXPECT_EQ(AllOf<ktFunctionEquationConstraint>(*document).size(), 3u);
+    PumpFor(std::chrono::milliseconds(1500));
+    Picture("function");
+}
+
+TEST_F(CurveToolsTest, ALocusStaysOnItsFormulaWhenItsDriverIsDragged) {
+    ktItemWeakRef a;
+    ktItemWeakRef p;
+    ASSERT_NO_FATAL_FAILURE(DrivenFigure(a, p));
+    document->AddMidpoint(a, p);
+    document->SolveAndRefresh(false);
+    std::shared_ptr<ktPoint> middle;
+    for (const auto& point : AllOf<ktPoint>(*document))
+        if (point != a.lock() && point != p.lock()) middle = point;
+    ASSERT_NE(middle, nullptr);
+
+    // Nothing selected: the command is off.
+    Select({});
+    EXPECT_FALSE(Enabled("DRAW_LOCUS"));
+    Select({middle});
+    runner->locusAnswers.push_back(ktTraceEntry{wxS("t"), wxS("-2"), wxS("2"), wxS("")});
+    Choose("DRAW_LOCUS");
+    ASSERT_EQ(AllOf<ktLocus>(*document).size(), 1u);
+    EXPECT_EQ(UndoLabel(), wxS("Undo Add Locus"));
+    const std::shared_ptr<ktLocus> locus = AllOf<ktLocus>(*document).front();
+
+    // The midpoint of A and (t, t^2): 2y - Ay = (2x - Ax)^2, for t from -2 to 2.
+    const auto onCurve = [&](const char* when) {
+        SCOPED_TRACE(when);
+        View()->RepaintNow();
+        const s_point at = PositionOf(a);
+        const double ax = at.x.GetValue();
+        const double ay = at.y.GetValue();
+        const std::vector<s_point> samples = Samples(*locus);
+        ASSERT_GT(samples.size(), 20u);
+        double lowest = 1e9;
+        double highest = -1e9;
+        for (const s_point& s : samples) {
+            const double t = 2 * s.x.GetValue() - ax;
+            EXPECT_NEAR(2 * s.y.GetValue() - ay, t * t, 1e-6) << s.x.GetValue();
+            lowest = std::min(lowest, t);
+            highest = std::max(highest, t);
+        }
+        EXPECT_NEAR(lowest, -2.0, 0.05);
+        EXPECT_NEAR(highest, 2.0, 0.05);
+    };
+    onCurve("as made");
+    Picture("locus");
+
+    // A is dragged with the mouse: the locus follows.
+    Choose("EDIT_SELECT_MODE");
+    const s_point before = PositionOf(a);
+    const wxPoint from = OnScreen(before);
+    Drag(from, wxPoint(from.x + 60, from.y - 40));
+    const s_point after = PositionOf(a);
+    ASSERT_GT(std::fabs(after.x.GetValue() - before.x.GetValue()), 0.1) << "A moved";
+    onCurve("after the drag");
+    Picture("locus-dragged");
+
+    // Edit > Curve Range shows the locus's range; a new one is one step.
+    Select({locus});
+    runner->locusAnswers.push_back(ktTraceEntry{wxS("t"), wxS("-1"), wxS("0.5"), wxS("")});
+    Choose("EDIT_CURVE_DOMAIN");
+    ASSERT_FALSE(runner->curveRangesShown.empty());
+    EXPECT_EQ(runner->curveRangesShown.back().start, wxS("-2"));
+    EXPECT_EQ(runner->curveRangesShown.back().end, wxS("2"));
+    EXPECT_EQ(UndoLabel(), wxS("Undo Set Curve Parameters"));
+    EXPECT_EQ(locus->GetDomainStart().GetValue(), -1.0);
+    EXPECT_EQ(locus->GetDomainEnd().GetValue(), 0.5);
+}
+
+TEST_F(CurveToolsTest, AnEnvelopeTracesTheSelectedGraphInItsSteps) {
+    // The figure's variable t (it drives a point), and the graph y = t x^2 - 1 drawn
+    // through its dialog.
+    ktItemWeakRef a;
+    ktItemWeakRef p;
+    ASSERT_NO_FATAL_FAILURE(DrivenFigure(a, p));
+    runner->functionAnswers.push_back(ktFunctionEntry{0, wxS("t*x^2-1"), wxS(""), wxS("-3"), wxS("3")});
+    Choose("DRAW_FUNCTION");
+    ASSERT_EQ(AllOf<ktFunction>(*document).size(), 1u);
+    const std::shared_ptr<ktFunction> graph = AllOf<ktFunction>(*document).front();
+    Select({graph});
+    ASSERT_TRUE(Enabled("DRAW_ENVELOPE"));
+    // A refused step count keeps nothing; then the trace is made.
+    runner->envelopeAnswers.push_back(ktTraceEntry{wxS("t"), wxS("-1"), wxS("1"), wxS("0")});
+    const wxString undo = UndoLabel();
+    Choose("DRAW_ENVELOPE");
+    EXPECT_EQ(UndoLabel(), undo);
+    ASSERT_FALSE(runner->shown.empty());
+    EXPECT_EQ(runner->shown.back().message, wxS("<Step Count> must be an integer value between 1 and 200."));
+    EXPECT_TRUE(AllOf<ktEnvelope>(*document).empty());
+    runner->envelopeAnswers.push_back(ktTraceEntry{wxS("t"), wxS("-1"), wxS("1"), wxS("9")});
+    Choose("DRAW_ENVELOPE");
+    ASSERT_EQ(AllOf<ktEnvelope>(*document).size(), 1u);
+    EXPECT_EQ(UndoLabel(), wxS("Undo Add Trace"));
+    const std::shared_ptr<ktEnvelope> envelope = AllOf<ktEnvelope>(*document).front();
+    EXPECT_TRUE(envelope->UsesItem(graph));
+    const ktEnvelope::Range range = envelope->GetRange();
+    EXPECT_EQ(range.parameter.ToText(15), L"t");
+    EXPECT_EQ(range.steps.GetValue(), 9.0);
+    EXPECT_EQ(range.start.GetValue(), -1.0);
+    EXPECT_EQ(range.end.GetValue(), 1.0);
+    Picture("envelope");
+    // Edit > Curve Range: fewer steps, one step of its own.
+    Select({envelope});
+    runner->envelopeAnswers.push_back(ktTraceEntry{wxS("t"), wxS("-1"), wxS("1"), wxS("3")});
+    Choose("EDIT_CURVE_DOMAIN");
+    EXPECT_EQ(UndoLabel(), wxS("Undo Set Trace Parameters"));
+    EXPECT_EQ(AllOf<ktEnvelope>(*document).front()->GetRange().steps.GetValue(), 3.0);
+    Picture("envelope-three-steps");
+    Choose("wxID_UNDO");
+    EXPECT_EQ(AllOf<ktEnvelope>(*document).front()->GetRange().steps.GetValue(), 9.0);
+    // Undo takes the trace back.
+    Choose("wxID_UNDO");
+    EXPECT_TRUE(AllOf<ktEnvelope>(*document).empty());
+}
+
+}  // namespace test_curve_tools
+}  // namespace qb

@@ -1,0 +1,157 @@
+#include "ui/dialogs/curves/curve_domain_check.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <wx/intl.h>
+
+#include "engine/notation/parser/algebra_parser.h"
+
+namespace qb {
+
+namespace {
+
+using Field = ktCurveDomainCheck::Field;
+using Problem = ktCurveDomainCheck::Problem;
+
+Problem Refuse(Field field, const char* message, const char* caption) {
+    return {field, wxGetTranslation(wxString::FromUTF8(message)), wxGetTranslation(wxString::FromUTF8(caption))};
+}
+
+// The one scalar of the whole text; false for a list, a point, an error or no text. The
+// parser reports its own faults as error nodes, and a formula it cannot evaluate as an
+// exception: both are a refusal here.
+bool ParseScalar(const wxString& text, SymScalar& result) {
+    try {
+        AlgebraParser parser(true);
+        const SymExpression parsed = parser.Parse(text.ToStdWstring(), true);
+        if (parser.ErrorCode() != 0 || !parsed.IsScalar()) return false;
+        const SymScalar scalar = parsed.AsScalar();
+        if (scalar.IsEmpty() || scalar.IsTag(NodeTag::Error)) return false;
+        result = scalar;
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+bool ParseNumber(const wxString& text, HBReal& value) {
+    SymScalar scalar{HBReal(0.0)};
+    if (!ParseScalar(text, scalar) || !scalar->IsConstant()) return false;
+    value = scalar->NumericValue();
+    return true;
+}
+
+}  // namespace
+
+Problem ktCurveDomainCheck::CheckRange(const wxString& startText, const wxString& endText, HBReal& start,
+                                       HBReal& end) {
+    HBReal first{0.0};
+    HBReal last{0.0};
+    if (!ParseNumber(startText, first))
+        return Refuse(Field::kStart, wxTRANSLATE("Please enter a valid number for <Start>"),
+                      wxTRANSLATE("Error in <Start>"));
+    if (!ParseNumber(endText, last))
+        return Refuse(Field::kEnd, wxTRANSLATE("Please enter a valid number for <End>"),
+                      wxTRANSLATE("Error in <End>"));
+    if (!first.IsFinite() || !last.IsFinite())
+        return Refuse(Field::kEnd, wxTRANSLATE("<Start> and <End> must be valid values."),
+                      wxTRANSLATE("Error in <Start> and <End>"));
+    if (first.GetValue() >= last.GetValue())
+        return Refuse(Field::kEnd, wxTRANSLATE("<Start> must be less than <End>"),
+                      wxTRANSLATE("Error in <Start> and <End>"));
+    start = first;
+    end = last;
+    return {};
+}
+
+Problem ktCurveDomainCheck::CheckEquation(const wxString& text, Field field, SymScalar& formula) {
+    // "y = x^2" reads as a relation, not as the formula the field asks for.
+    if (text.Find(wxS('=')) == wxNOT_FOUND && ParseScalar(text, formula)) return {};
+    return Refuse(field, wxTRANSLATE("Please enter a valid equation."), wxTRANSLATE("Error in equation"));
+}
+
+Problem ktCurveDomainCheck::CheckVariable(const wxString& name, const std::vector<wxString>& variables,
+                                          SymScalar& variable) {
+    const wxString trimmed = wxString(name).Trim().Trim(false);
+    if (trimmed.empty() || std::find(variables.begin(), variables.end(), trimmed) == variables.end())
+        return Refuse(Field::kVariable, wxTRANSLATE("Please choose a valid <Parametric Variable>."),
+                      wxTRANSLATE("Error in <Parametric Variable>"));
+    variable = SymScalar(trimmed.ToStdWstring(), HBReal(0.0));
+    return {};
+}
+
+Problem ktCurveDomainCheck::CheckStepCount(const wxString& text, HBReal& steps) {
+    HBReal count{0.0};
+    if (ParseNumber(text, count) && count.IsFinite()) {
+        const double value = count.GetValue();
+        if (value == std::floor(value) && value >= 1.0 && value <= 200.0) {
+            steps = HBReal(value);
+            return {};
+        }
+    }
+    return Refuse(Field::kStepCount, wxTRANSLATE("<Step Count> must be an integer value between 1 and 200."),
+                  wxTRANSLATE("Error in <Step Count>"));
+}
+
+Problem ktCurveDomainCheck::ReadFunction(const ktFunctionEntry& entry, bool degrees, ktFunctionValues& values) {
+    ktFunctionValues read;
+    read.kind = entry.kind;
+    Problem problem;
+    switch (entry.kind) {
+        case 0: {
+            // A graph without a range runs over the whole line.
+            const bool unrestricted =
+                wxString(entry.start).Trim().Trim(false).empty() && wxString(entry.end).Trim().Trim(false).empty();
+            if (!unrestricted) problem = CheckRange(entry.start, entry.end, read.start, read.end);
+            if (problem.IsNone()) problem = CheckEquation(entry.first, Field::kFirstEquation, read.first);
+            break;
+        }
+        case 1:
+            problem = CheckRange(entry.start, entry.end, read.start, read.end);
+            if (problem.IsNone()) problem = CheckEquation(entry.first, Field::kFirstEquation, read.first);
+            break;
+        case 2:
+            problem = CheckRange(entry.start, entry.end, read.start, read.end);
+            if (problem.IsNone()) problem = CheckEquation(entry.first, Field::kFirstEquation, read.first);
+            if (problem.IsNone()) problem = CheckEquation(entry.second, Field::kSecondEquation, read.second);
+            break;
+        default:
+            return Refuse(Field::kFirstEquation, wxTRANSLATE("Please enter a valid equation."),
+                          wxTRANSLATE("Error in equation"));
+    }
+    if (!problem.IsNone()) return problem;
+    if (degrees && entry.kind != 1) {
+        read.first = read.first.ConvertDegreeTrigsToRadian();
+        if (entry.kind == 2) read.second = read.second.ConvertDegreeTrigsToRadian();
+    }
+    values = read;
+    return {};
+}
+
+Problem ktCurveDomainCheck::ReadLocus(const ktTraceEntry& entry, const std::vector<wxString>& variables,
+                                      ktTraceValues& values) {
+    ktTraceValues read;
+    Problem problem = CheckVariable(entry.variable, variables, read.variable);
+    if (problem.IsNone()) problem = CheckRange(entry.start, entry.end, read.start, read.end);
+    if (!problem.IsNone()) return problem;
+    values = read;
+    return {};
+}
+
+Problem ktCurveDomainCheck::ReadEnvelope(const ktTraceEntry& entry, const std::vector<wxString>& variables,
+                                         ktTraceValues& values) {
+    ktTraceValues read;
+    Problem problem = CheckVariable(entry.variable, variables, read.variable);
+    if (problem.IsNone()) problem = CheckStepCount(entry.steps, read.steps);
+    if (problem.IsNone()) problem = CheckRange(entry.start, entry.end, read.start, read.end);
+    if (!problem.IsNone()) return problem;
+    values = read;
+    return {};
+}
+
+const wchar_t* ktCurveDomainCheck::CurveVariableName(int kind) { return kind == 0 ? L"X" : L"T"; }
+
+wxString ktCurveDomainCheck::NumberText(HBReal value) { return wxString(value.ToString(15)); }
+
+}  // namespace qb

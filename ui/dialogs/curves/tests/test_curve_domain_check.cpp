@@ -1,0 +1,154 @@
+// The checks of the curve dialogs, without a window: what each typed entry reads as, or
+// the message, caption and field of its first problem.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "ui/dialogs/curves/curve_domain_check.h"
+
+namespace qb {
+namespace test_curve_domain_check {
+
+using Field = ktCurveDomainCheck::Field;
+
+const wxString kStartNumber = wxS("Please enter a valid number for <Start>");
+const wxString kEndNumber = wxS("Please enter a valid number for <End>");
+const wxString kNotFinite = wxS("<Start> and <End> must be valid values.");
+const wxString kReversed = wxS("<Start> must be less than <End>");
+const wxString kEquation = wxS("Please enter a valid equation.");
+const wxString kVariable = wxS("Please choose a valid <Parametric Variable>.");
+const wxString kSteps = wxS("<Step Count> must be an integer value between 1 and 200.");
+
+TEST(CurveDomainCheck, ARangeIsTwoFiniteNumbersInOrder) {
+    const struct {
+        const char* start;
+        const char* end;
+        Field field;  // kNone: accepted
+        const wxString* message;
+        const char* caption;
+        double first, last;
+    } cases[] = {
+        {"-2", "2", Field::kNone, nullptr, "", -2, 2},
+        {"0", "2*pi", Field::kNone, nullptr, "", 0, 2 * M_PI},
+        {"1/4", "sqrt(2)", Field::kNone, nullptr, "", 0.25, std::sqrt(2.0)},
+        {"", "2", Field::kStart, &kStartNumber, "Error in <Start>", 0, 0},
+        {"abc", "2", Field::kStart, &kStartNumber, "Error in <Start>", 0, 0},
+        {"1+", "2", Field::kStart, &kStartNumber, "Error in <Start>", 0, 0},
+        {"(1,2)", "2", Field::kStart, &kStartNumber, "Error in <Start>", 0, 0},
+        {"1", "", Field::kEnd, &kEndNumber, "Error in <End>", 0, 0},
+        {"1", "t", Field::kEnd, &kEndNumber, "Error in <End>", 0, 0},
+        {"1", "1/0", Field::kEnd, &kNotFinite, "Error in <Start> and <End>", 0, 0},
+        {"2", "1", Field::kEnd, &kReversed, "Error in <Start> and <End>", 0, 0},
+        {"3", "3", Field::kEnd, &kReversed, "Error in <Start> and <End>", 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.start) + " .. " + c.end);
+        HBReal start{-99.0};
+        HBReal end{-99.0};
+        const ktCurveDomainCheck::Problem problem =
+            ktCurveDomainCheck::CheckRange(wxString::FromUTF8(c.start), wxString::FromUTF8(c.end), start, end);
+        EXPECT_EQ(problem.field, c.field);
+        if (c.field == Field::kNone) {
+            EXPECT_NEAR(start.GetValue(), c.first, 1e-12);
+            EXPECT_NEAR(end.GetValue(), c.last, 1e-12);
+        } else {
+            // A refused range leaves the outputs alone.
+            EXPECT_EQ(problem.message, *c.message);
+            EXPECT_EQ(problem.caption, wxString::FromUTF8(c.caption));
+            EXPECT_EQ(start.GetValue(), -99.0);
+            EXPECT_EQ(end.GetValue(), -99.0);
+        }
+    }
+}
+
+TEST(CurveDomainCheck, AFunctionEntryIsCheckedFieldByFieldByItsKind) {
+    const struct {
+        ktFunctionEntry entry;
+        Field field;
+        const wxString* message;
+        double start, end;
+    } cases[] = {
+        // A graph may run over the whole line; its formula is checked after its range.
+        {{0, wxS("sin(X)/X"), wxS(""), wxS(""), wxS("")}, Field::kNone, nullptr, 0, 0},
+        {{0, wxS("X^2-1"), wxS(""), wxS("-3"), wxS("3")}, Field::kNone, nullptr, -3, 3},
+        {{0, wxS("X^2-1"), wxS(""), wxS("-3"), wxS("")}, Field::kEnd, &kEndNumber, 0, 0},
+        {{0, wxS("X^2-1"), wxS(""), wxS("3"), wxS("-3")}, Field::kEnd, &kReversed, 0, 0},
+        {{0, wxS(""), wxS(""), wxS(""), wxS("")}, Field::kFirstEquation, &kEquation, 0, 0},
+        {{0, wxS("Y=X^2"), wxS(""), wxS(""), wxS("")}, Field::kFirstEquation, &kEquation, 0, 0},
+        {{0, wxS("X^"), wxS(""), wxS(""), wxS("")}, Field::kFirstEquation, &kEquation, 0, 0},
+        {{0, wxS("bad range"), wxS(""), wxS("x"), wxS("1")}, Field::kStart, &kStartNumber, 0, 0},
+        // A polar curve needs its range.
+        {{1, wxS("1+cos(T)"), wxS(""), wxS("0"), wxS("6.28")}, Field::kNone, nullptr, 0, 6.28},
+        {{1, wxS("1+cos(T)"), wxS(""), wxS(""), wxS("")}, Field::kStart, &kStartNumber, 0, 0},
+        // A parametric curve needs both formulas.
+        {{2, wxS("cos(T)"), wxS("sin(2*T)"), wxS("-2"), wxS("2")}, Field::kNone, nullptr, -2, 2},
+        {{2, wxS("cos(T)"), wxS(""), wxS("-2"), wxS("2")}, Field::kSecondEquation, &kEquation, 0, 0},
+        {{2, wxS("cos(T"), wxS("T"), wxS("-2"), wxS("2")}, Field::kFirstEquation, &kEquation, 0, 0},
+        {{2, wxS("cos(T)"), wxS("T"), wxS("2"), wxS("-2")}, Field::kEnd, &kReversed, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.entry.kind) + ": " + c.entry.first.ToStdString() + " / " +
+                     c.entry.second.ToStdString() + " over " + c.entry.start.ToStdString() + " .. " +
+                     c.entry.end.ToStdString());
+        ktFunctionValues values;
+        const ktCurveDomainCheck::Problem problem = ktCurveDomainCheck::ReadFunction(c.entry, false, values);
+        EXPECT_EQ(problem.field, c.field);
+        if (c.field != Field::kNone) {
+            EXPECT_EQ(problem.message, *c.message);
+            continue;
+        }
+        EXPECT_EQ(values.kind, c.entry.kind);
+        EXPECT_EQ(values.start.GetValue(), c.start);
+        EXPECT_EQ(values.end.GetValue(), c.end);
+        EXPECT_FALSE(values.first.IsEmpty());
+        if (c.entry.kind == 2) EXPECT_FALSE(values.second.IsEmpty());
+    }
+}
+
+TEST(CurveDomainCheck, ALocusAndAnEnvelopeRunOverAKnownVariableWithinTheirLimits) {
+    const std::vector<wxString> variables = {wxS("a"), wxS("t")};
+    const struct {
+        ktTraceEntry entry;
+        Field locusField;
+        Field envelopeField;
+        const wxString* envelopeMessage;
+    } cases[] = {
+        {{wxS("t"), wxS("0"), wxS("1"), wxS("50")}, Field::kNone, Field::kNone, nullptr},
+        {{wxS("t"), wxS("0"), wxS("1"), wxS("1")}, Field::kNone, Field::kNone, nullptr},
+        {{wxS("t"), wxS("0"), wxS("1"), wxS("200")}, Field::kNone, Field::kNone, nullptr},
+        {{wxS("t"), wxS("0"), wxS("1"), wxS("2*25")}, Field::kNone, Field::kNone, nullptr},
+        {{wxS("t"), wxS("0"), wxS("1"), wxS("0")}, Field::kNone, Field::kStepCount, &kSteps},
+        {{wxS("t"), wxS("0"), wxS("1"), wxS("201")}, Field::kNone, Field::kStepCount, &kSteps},
+        {{wxS("t"), wxS("0"), wxS("1"), wxS("2.5")}, Field::kNone, Field::kStepCount, &kSteps},
+        {{wxS("t"), wxS("0"), wxS("1"), wxS("many")}, Field::kNone, Field::kStepCount, &kSteps},
+        {{wxS(""), wxS("0"), wxS("1"), wxS("50")}, Field::kVariable, Field::kVariable, &kVariable},
+        {{wxS("u"), wxS("0"), wxS("1"), wxS("50")}, Field::kVariable, Field::kVariable, &kVariable},
+        {{wxS("a"), wxS("1"), wxS("0"), wxS("50")}, Field::kEnd, Field::kEnd, &kReversed},
+        {{wxS("a"), wxS("zero"), wxS("1"), wxS("50")}, Field::kStart, Field::kStart, &kStartNumber},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.entry.variable.ToStdString() + " " + c.entry.start.ToStdString() + " .. " +
+                     c.entry.end.ToStdString() + " in " + c.entry.steps.ToStdString());
+        ktTraceValues locus;
+        EXPECT_EQ(ktCurveDomainCheck::ReadLocus(c.entry, variables, locus).field, c.locusField);
+        ktTraceValues envelope;
+        const ktCurveDomainCheck::Problem problem = ktCurveDomainCheck::ReadEnvelope(c.entry, variables, envelope);
+        EXPECT_EQ(problem.field, c.envelopeField);
+        if (c.envelopeField != Field::kNone) {
+            EXPECT_EQ(problem.message, *c.envelopeMessage);
+            continue;
+        }
+        EXPECT_EQ(envelope.variable.ToText(15), c.entry.variable.ToStdWstring());
+        EXPECT_EQ(envelope.start.GetValue(), 0.0);
+        EXPECT_EQ(envelope.end.GetValue(), 1.0);
+    }
+    // The variable is checked first, so its message comes before any other.
+    ktTraceValues values;
+    EXPECT_EQ(ktCurveDomainCheck::ReadEnvelope({wxS("u"), wxS("x"), wxS("y"), wxS("0")}, variables, values).field,
+              Field::kVariable);
+}
+
+}  // namespace test_curve_domain_check
+}  // namespace qb
