@@ -13,14 +13,8 @@
 #include <string>
 #include <vector>
 
-#include <wx/dcgraph.h>
-#include <wx/dcmemory.h>
-#include <wx/filename.h>
-#include <wx/menu.h>
-#include <wx/xrc/xmlres.h>
-
 #include "app/gui/tests/event_pump.h"
-#include "app/gui/tests/program_fixture.h"
+#include "app/gui/tests/window_road.h"
 #include "app/shell/app_globals.h"
 #include "app/shell/doc_manager.h"
 #include "app/shell/frame.h"
@@ -43,13 +37,7 @@ namespace test_curve_tools {
 
 using gui_test::PumpFor;
 
-template <class Item>
-std::vector<std::shared_ptr<Item>> AllOf(ktDoc& document) {
-    std::vector<std::shared_ptr<Item>> found;
-    for (const ktItemPtr& item : document.GetItemSet()->DrawOrder().Items())
-        if (auto typed = std::dynamic_pointer_cast<Item>(item)) found.push_back(typed);
-    return found;
-}
+using gui_test::AllOf;
 
 // Every sampled point of the curve's drawn polyline.
 std::vector<s_point> Samples(const ktLineCacheItem& curve) {
@@ -63,69 +51,19 @@ std::vector<s_point> Samples(const ktLineCacheItem& curve) {
     return points;
 }
 
-class CurveToolsTest : public gui_test::ProgramFixture {
+class CurveToolsTest : public gui_test::WindowRoadFixture {
 protected:
     void SetUp() override {
-        ProgramFixture::SetUp();
+        WindowRoadFixture::SetUp();
         ASSERT_NE(Start(), nullptr);
-        ASSERT_NE(View(), nullptr);
-        document = View()->GetDoc();
+        ASSERT_NE(CurrentView(), nullptr);
+        document = CurrentView()->GetDoc();
         ASSERT_NE(document, nullptr);
     }
 
-    ktDrawView* View() const { return dynamic_cast<ktDrawView*>(Manager().GetCurrentView()); }
-
-    // A command chosen from the menu bar: the menus are brought up to date first, and a
-    // disabled item cannot be chosen.
-    void Choose(const char* command) {
-        const int id = wxXmlResource::GetXRCID(command);
-        wxMenuBar* bar = g_mainFrame->GetMenuBar();
-        ASSERT_NE(bar, nullptr);
-        wxMenuItem* item = bar->FindItem(id);
-        ASSERT_NE(item, nullptr) << command << " is in no menu";
-        ASSERT_TRUE(Enabled(command)) << command << " is disabled";
-        item->GetMenu()->SendEvent(id, item->IsCheckable() ? 1 : -1);
-        PumpFor(std::chrono::milliseconds(20));
-    }
-    bool Enabled(const char* command) {
-        wxMenuBar* bar = g_mainFrame->GetMenuBar();
-        g_mainFrame->UpdateWindowUI(wxUPDATE_UI_RECURSE);
-        for (size_t i = 0; i < bar->GetMenuCount(); ++i) bar->GetMenu(i)->UpdateUI(g_mainFrame);
-        wxMenuItem* item = bar->FindItem(wxXmlResource::GetXRCID(command));
-        return item != nullptr && item->IsEnabled();
-    }
-    wxString UndoLabel() {
-        wxMenuBar* bar = g_mainFrame->GetMenuBar();
-        for (size_t i = 0; i < bar->GetMenuCount(); ++i) bar->GetMenu(i)->UpdateUI(g_mainFrame);
-        wxMenuItem* item = bar->FindItem(wxID_UNDO);
-        return item ? item->GetItemLabelText() : wxString();
-    }
+    wxString UndoLabel() { return MenuLabel(wxID_UNDO); }
     std::size_t Entries() { return document->GetCommandProcessor()->GetCount(); }
 
-    void Send(wxMouseEvent event, int x, int y) {
-        ktCanvas* canvas = View()->GetCanvas();
-        event.m_x = x;
-        event.m_y = y;
-        event.SetEventObject(canvas);
-        canvas->GetEventHandler()->ProcessEvent(event);
-    }
-    // A press, a few motions and a release with the left button.
-    void Drag(wxPoint from, wxPoint to) {
-        View()->RepaintNow();
-        Send(wxMouseEvent(wxEVT_MOTION), from.x, from.y);
-        wxMouseEvent down(wxEVT_LEFT_DOWN);
-        down.m_leftDown = true;
-        Send(down, from.x, from.y);
-        for (int step = 1; step <= 4; ++step) {
-            wxMouseEvent motion(wxEVT_MOTION);
-            motion.m_leftDown = true;
-            Send(motion, from.x + (to.x - from.x) * step / 4, from.y + (to.y - from.y) * step / 4);
-            PumpFor(std::chrono::milliseconds(10));
-        }
-        Send(wxMouseEvent(wxEVT_LEFT_UP), to.x, to.y);
-        PumpFor(std::chrono::milliseconds(20));
-    }
-    wxPoint OnScreen(const s_point& world) { return View()->GetTransform()->WorldToDevicePoint(world); }
     s_point PositionOf(const ktItemWeakRef& point) {
         s_point at;
         const ktItemLock<ktPoint> locked(point);
@@ -134,20 +72,7 @@ protected:
     }
 
     // The canvas as its paint handler draws it, kept as curve-tools/<name>.png.
-    void Picture(const std::string& name) {
-        View()->RepaintNow();
-        const wxSize size = View()->GetCanvasClientSize();
-        wxBitmap bitmap(size.x, size.y, 24);
-        {
-            wxMemoryDC memory(bitmap);
-            memory.SetBackground(*wxWHITE_BRUSH);
-            memory.Clear();
-            wxGCDC graphics(memory);
-            View()->GetCanvas()->Draw(graphics, true, true);
-        }
-        wxFileName::Mkdir("curve-tools", wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
-        EXPECT_TRUE(bitmap.ConvertToImage().SaveFile("curve-tools/" + name + ".png", wxBITMAP_TYPE_PNG));
-    }
+    void Picture(const std::string& name) { SaveCanvasPicture("curve-tools", name); }
 
     // A point A anywhere and a point P held at (t, t^2) by the figure's variable t.
     void DrivenFigure(ktItemWeakRef& free, ktItemWeakRef& driven) {
@@ -160,7 +85,7 @@ protected:
         ASSERT_TRUE(accepted);
         document->SolveAndRefresh(false);
         document->GetVariables().Refresh();
-        View()->RepaintNow();
+        CurrentView()->RepaintNow();
     }
     void Select(const ktItemWeakList& items) {
         document->DeselectAll();
@@ -204,7 +129,7 @@ TEST_F(CurveToolsTest, DrawFunctionDrawsFormulasAcrossTheirRangeOverTheirSingula
         Choose("DRAW_FUNCTION");
         ASSERT_FALSE(AllOf<ktFunction>(*document).empty());
         EXPECT_EQ(UndoLabel(), wxS("Undo Add Function"));
-        View()->RepaintNow();
+        CurrentView()->RepaintNow();
         const std::shared_ptr<ktFunction> graph = AllOf<ktFunction>(*document).back();
         ASSERT_TRUE(graph->IsCacheValid());
         const std::vector<s_point> samples = Samples(*graph);
@@ -236,7 +161,7 @@ TEST_F(CurveToolsTest, DrawFunctionDrawsFormulasAcrossTheirRangeOverTheirSingula
     // A parametric curve from the same dialog.
     runner->functionAnswers.push_back(ktFunctionEntry{2, wxS("3*cos(T)"), wxS("2*sin(2*T)"), wxS("0"), wxS("6.3")});
     Choose("DRAW_FUNCTION");
-    View()->RepaintNow();
+    CurrentView()->RepaintNow();
     const std::shared_ptr<ktFunction> curve = AllOf<ktFunction>(*document).back();
     EXPECT_EQ(curve->GetFunctionKind(), ktFunction::kParametricKind);
     const std::vector<s_point> samples = Samples(*curve);
@@ -276,7 +201,7 @@ TEST_F(CurveToolsTest, ALocusStaysOnItsFormulaWhenItsDriverIsDragged) {
     // The midpoint of A and (t, t^2): 2y - Ay = (2x - Ax)^2, for t from -2 to 2.
     const auto onCurve = [&](const char* when) {
         SCOPED_TRACE(when);
-        View()->RepaintNow();
+        CurrentView()->RepaintNow();
         const s_point at = PositionOf(a);
         const double ax = at.x.GetValue();
         const double ay = at.y.GetValue();

@@ -15,16 +15,8 @@
 #include <string>
 #include <vector>
 
-#include <wx/dcgraph.h>
-#include <wx/dcmemory.h>
-#include <wx/filename.h>
-#include <wx/menu.h>
-#include <wx/choice.h>
-#include <wx/xrc/xmlres.h>
-
-#include "app/gui/tests/canvas_input.h"
 #include "app/gui/tests/event_pump.h"
-#include "app/gui/tests/program_fixture.h"
+#include "app/gui/tests/window_road.h"
 #include "app/shell/app_globals.h"
 #include "app/shell/doc_manager.h"
 #include "app/shell/frame.h"
@@ -44,13 +36,7 @@ namespace test_transform_road {
 
 using gui_test::PumpFor;
 
-template <class Item>
-std::vector<std::shared_ptr<Item>> AllOf(ktDoc& document) {
-    std::vector<std::shared_ptr<Item>> found;
-    for (const ktItemPtr& item : document.GetItemSet()->DrawOrder().Items())
-        if (auto typed = std::dynamic_pointer_cast<Item>(item)) found.push_back(typed);
-    return found;
-}
+using gui_test::AllOf;
 
 double X(const s_point& p) { return p.x.GetValue(); }
 double Y(const s_point& p) { return p.y.GetValue(); }
@@ -76,105 +62,25 @@ s_point Translated(const s_point& p, const s_point& from, const s_point& to) {
     return s_point(X(p) + X(to) - X(from), Y(p) + Y(to) - Y(from));
 }
 
-class TransformRoadTest : public gui_test::ProgramFixture {
+class TransformRoadTest : public gui_test::WindowRoadFixture {
 protected:
     void SetUp() override {
-        ProgramFixture::SetUp();
+        WindowRoadFixture::SetUp();
         ASSERT_NE(Start(), nullptr);
         ASSERT_NE(CurrentView(), nullptr) << "the program starts with one empty document";
         document = CurrentView()->GetDoc();
         ASSERT_NE(document, nullptr);
     }
 
-    ktDrawView* CurrentView() const { return dynamic_cast<ktDrawView*>(Manager().GetCurrentView()); }
-
-    // A command chosen from the menu bar as the toolkit sends it: the menus are brought
-    // up to date first, and a disabled item cannot be chosen.
-    void Choose(const char* command) {
-        const int id = wxXmlResource::GetXRCID(command);
-        wxMenuBar* bar = g_mainFrame->GetMenuBar();
-        ASSERT_NE(bar, nullptr);
-        wxMenuItem* item = bar->FindItem(id);
-        ASSERT_NE(item, nullptr) << command << " is in no menu";
-        g_mainFrame->UpdateWindowUI(wxUPDATE_UI_RECURSE);
-        for (size_t i = 0; i < bar->GetMenuCount(); ++i) bar->GetMenu(i)->UpdateUI(g_mainFrame);
-        ASSERT_TRUE(item->IsEnabled()) << command << " is disabled";
-        item->GetMenu()->SendEvent(id, item->IsCheckable() ? 1 : -1);
-        PumpFor(std::chrono::milliseconds(20));
-    }
-    wxString MenuLabel(int id) {
-        wxMenuBar* bar = g_mainFrame->GetMenuBar();
-        for (size_t i = 0; i < bar->GetMenuCount(); ++i) bar->GetMenu(i)->UpdateUI(g_mainFrame);
-        wxMenuItem* item = bar->FindItem(id);
-        return item ? item->GetItemLabelText() : wxString();
-    }
     void ChooseDegrees() {
-        auto* choice = dynamic_cast<wxChoice*>(
-            wxWindow::FindWindowById(wxXmlResource::GetXRCID("ANGLE_MODE_CHANGE"), g_mainFrame));
-        ASSERT_NE(choice, nullptr) << "the status bar has the angle unit";
-        ASSERT_TRUE(choice->SetStringSelection(wxS("Degrees")));
-        wxCommandEvent picked(wxEVT_CHOICE, choice->GetId());
-        picked.SetInt(choice->GetSelection());
-        picked.SetEventObject(choice);
-        choice->GetEventHandler()->ProcessEvent(picked);
+        ChooseAngleUnit(wxS("Degrees"));
         ASSERT_EQ(GetAngleMode(), kDegreesAngleMode);
     }
 
-    void Send(wxMouseEvent event, wxPoint at) {
-        ktCanvas* canvas = CurrentView()->GetCanvas();
-        event.m_x = at.x;
-        event.m_y = at.y;
-        event.SetEventObject(canvas);
-        canvas->GetEventHandler()->ProcessEvent(event);
-    }
-    // What is under the pointer is picked from the last paint, so the canvas paints first.
-    void Click(wxPoint at) {
-        CurrentView()->RepaintNow();
-        Send(wxMouseEvent(wxEVT_MOTION), at);
-        wxMouseEvent down(wxEVT_LEFT_DOWN);
-        down.m_leftDown = true;
-        Send(down, at);
-        Send(wxMouseEvent(wxEVT_LEFT_UP), at);
-        PumpFor(std::chrono::milliseconds(20));
-    }
-    void Drag(wxPoint from, wxPoint to) {
-        CurrentView()->RepaintNow();
-        Send(wxMouseEvent(wxEVT_MOTION), from);
-        wxMouseEvent down(wxEVT_LEFT_DOWN);
-        down.m_leftDown = true;
-        Send(down, from);
-        for (int step = 1; step <= 4; ++step) {
-            wxMouseEvent motion(wxEVT_MOTION);
-            motion.m_leftDown = true;
-            Send(motion, wxPoint(from.x + (to.x - from.x) * step / 4, from.y + (to.y - from.y) * step / 4));
-            PumpFor(std::chrono::milliseconds(10));
-        }
-        Send(wxMouseEvent(wxEVT_LEFT_UP), to);
-        PumpFor(std::chrono::milliseconds(20));
-    }
-    void Type(const std::wstring& text) {
-        for (const wchar_t c : text) gui_test::SendCanvasKey(*CurrentView()->GetCanvas(), static_cast<int>(c));
-    }
-    void Key(int code) { gui_test::SendCanvasKey(*CurrentView()->GetCanvas(), code); }
-
-    wxPoint OnScreen(const s_point& world) { return CurrentView()->GetTransform()->WorldToDevicePoint(world); }
     s_point World(wxPoint device) { return CurrentView()->GetTransform()->DeviceToWorld(device); }
 
     // The canvas as its paint handler draws it, for review.
-    void Picture(const char* step) {
-        const wxSize size = CurrentView()->GetCanvasClientSize();
-        wxBitmap bitmap(size.x, size.y, 24);
-        {
-            wxMemoryDC memory(bitmap);
-            memory.SetBackground(*wxWHITE_BRUSH);
-            memory.Clear();
-            wxGCDC graphics(memory);
-            CurrentView()->GetCanvas()->Draw(graphics, true, true);
-        }
-        wxFileName::Mkdir("transform-road", wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
-        const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        bitmap.ConvertToImage().SaveFile("transform-road/" + name + "-" + step + ".png", wxBITMAP_TYPE_PNG);
-    }
+    void Picture(const char* step) { SaveCanvasPicture("transform-road", CurrentTestName() + "-" + step); }
 
     // The segment AB drawn with the segment tool and selected by a click on its middle.
     void DrawAndSelectSegment() {

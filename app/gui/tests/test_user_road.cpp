@@ -25,10 +25,9 @@
 #include <wx/menu.h>
 #include <wx/xrc/xmlres.h>
 
-#include "app/gui/tests/canvas_input.h"
-#include "app/gui/tests/event_pump.h"
-#include "app/gui/tests/program_fixture.h"
 #include "app/gui/tests/display_support.h"
+#include "app/gui/tests/event_pump.h"
+#include "app/gui/tests/window_road.h"
 #include "app/shell/app_globals.h"
 #include "app/shell/app_shell.h"
 #include "app/shell/doc_manager.h"
@@ -54,67 +53,17 @@ namespace fs = std::filesystem;
 using gui_test::PumpFor;
 using gui_test::PumpUntil;
 
-template <class Item>
-std::vector<std::shared_ptr<Item>> AllOf(ktDoc& document) {
-    std::vector<std::shared_ptr<Item>> found;
-    for (const ktItemPtr& item : document.GetItemSet()->DrawOrder().Items())
-        if (auto typed = std::dynamic_pointer_cast<Item>(item)) found.push_back(typed);
-    return found;
-}
+using gui_test::AllOf;
 
-class UserRoadTest : public gui_test::ProgramFixture {
+class UserRoadTest : public gui_test::WindowRoadFixture {
 protected:
     void SetUp() override {
-        ProgramFixture::SetUp();
+        WindowRoadFixture::SetUp();
         ASSERT_NE(Start(), nullptr);
     }
 
-    ktDrawView* CurrentView() const { return dynamic_cast<ktDrawView*>(Manager().GetCurrentView()); }
+    void Click(int x, int y) { WindowRoadFixture::Click(wxPoint(x, y)); }
 
-    // A command chosen from the menu bar, as the toolkit sends it when the user picks the
-    // item: the menus are brought up to date first, and a disabled item cannot be chosen.
-    void Choose(const char* command) {
-        const int id = wxXmlResource::GetXRCID(command);
-        wxMenuBar* bar = g_mainFrame->GetMenuBar();
-        ASSERT_NE(bar, nullptr);
-        wxMenuItem* item = bar->FindItem(id);
-        ASSERT_NE(item, nullptr) << command << " is in no menu";
-        g_mainFrame->UpdateWindowUI(wxUPDATE_UI_RECURSE);
-        for (size_t i = 0; i < bar->GetMenuCount(); ++i) bar->GetMenu(i)->UpdateUI(g_mainFrame);
-        ASSERT_TRUE(item->IsEnabled()) << command << " is disabled";
-        item->GetMenu()->SendEvent(id, item->IsCheckable() ? 1 : -1);
-        PumpFor(std::chrono::milliseconds(20));
-    }
-    wxString MenuLabel(int id) {
-        wxMenuBar* bar = g_mainFrame->GetMenuBar();
-        for (size_t i = 0; i < bar->GetMenuCount(); ++i) bar->GetMenu(i)->UpdateUI(g_mainFrame);
-        wxMenuItem* item = bar->FindItem(id);
-        return item ? item->GetItemLabelText() : wxString();
-    }
-    void Send(wxMouseEvent event, int x, int y) {
-        ktCanvas* canvas = CurrentView()->GetCanvas();
-        event.m_x = x;
-        event.m_y = y;
-        event.SetEventObject(canvas);
-        canvas->GetEventHandler()->ProcessEvent(event);
-    }
-    // What is under the pointer is picked from the last paint, so the canvas paints first.
-    void Click(int x, int y) {
-        CurrentView()->RepaintNow();
-        Send(wxMouseEvent(wxEVT_MOTION), x, y);
-        wxMouseEvent down(wxEVT_LEFT_DOWN);
-        down.m_leftDown = true;
-        Send(down, x, y);
-        Send(wxMouseEvent(wxEVT_LEFT_UP), x, y);
-        PumpFor(std::chrono::milliseconds(20));
-    }
-
-    void Key(int code) { gui_test::SendCanvasKey(*CurrentView()->GetCanvas(), code); }
-    void Type(const std::wstring& text) {
-        for (const wchar_t c : text) Key(static_cast<int>(c));
-    }
-
-    wxPoint OnScreen(const s_point& world) { return CurrentView()->GetTransform()->WorldToDevicePoint(world); }
     // The middle of a segment where it is drawn now (constraints move the figure).
     wxPoint MiddleOf(const ktLineSegment& segment) {
         s_point start;
@@ -125,34 +74,12 @@ protected:
     // A click on the item alone, or with Shift to add it to the selection.
     void ClickOn(const ktLineSegment& segment, bool add = false) {
         CurrentView()->RepaintNow();
-        const wxPoint at = MiddleOf(segment);
-        Send(wxMouseEvent(wxEVT_MOTION), at.x, at.y);
-        wxMouseEvent down(wxEVT_LEFT_DOWN);
-        down.m_leftDown = true;
-        down.SetShiftDown(add);
-        Send(down, at.x, at.y);
-        wxMouseEvent up(wxEVT_LEFT_UP);
-        up.SetShiftDown(add);
-        Send(up, at.x, at.y);
-        PumpFor(std::chrono::milliseconds(20));
+        WindowRoadFixture::Click(MiddleOf(segment), add);
     }
 
     // The canvas as its paint handler draws it, kept as user-road/<test>-<step>.png in the
     // build folder for review.
-    void Picture(const char* step) {
-        const wxSize size = CurrentView()->GetCanvasClientSize();
-        wxBitmap bitmap(size.x, size.y, 24);
-        {
-            wxMemoryDC memory(bitmap);
-            memory.SetBackground(*wxWHITE_BRUSH);
-            memory.Clear();
-            wxGCDC graphics(memory);
-            CurrentView()->GetCanvas()->Draw(graphics, true, true);
-        }
-        wxFileName::Mkdir("user-road", wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
-        const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        bitmap.ConvertToImage().SaveFile("user-road/" + name + "-" + step + ".png", wxBITMAP_TYPE_PNG);
-    }
+    void Picture(const char* step) { SaveCanvasPicture("user-road", CurrentTestName() + "-" + step); }
 
     // Saved under the name the user gives in the Save dialog, closed and opened again; the
     // document opened, or null when a step failed.
@@ -172,39 +99,9 @@ protected:
         g_mainFrame->Refresh();
         g_mainFrame->Update();
         PumpFor(std::chrono::milliseconds(300));
-        const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
         wxFileName::Mkdir("user-road", wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
-        EXPECT_TRUE(gui_test::SaveScreenPicture("user-road/" + name + "-" + step + "-screen.png"));
+        EXPECT_TRUE(gui_test::SaveScreenPicture("user-road/" + CurrentTestName() + "-" + step + "-screen.png"));
     }
-
-    // The angle unit the user picks in the status bar.
-    void ChooseAngleUnit(const wxString& unit) {
-        auto* choice = dynamic_cast<wxChoice*>(wxWindow::FindWindowById(wxXmlResource::GetXRCID("ANGLE_MODE_CHANGE"), g_mainFrame));
-        ASSERT_NE(choice, nullptr) << "the status bar has the angle unit";
-        ASSERT_TRUE(choice->SetStringSelection(unit));
-        wxCommandEvent picked(wxEVT_CHOICE, choice->GetId());
-        picked.SetInt(choice->GetSelection());
-        picked.SetEventObject(choice);
-        choice->GetEventHandler()->ProcessEvent(picked);
-    }
-
-    // A press, a few motions and a release with the left button, as a drag of the mouse.
-    void Drag(wxPoint from, wxPoint to) {
-        CurrentView()->RepaintNow();
-        Send(wxMouseEvent(wxEVT_MOTION), from.x, from.y);
-        wxMouseEvent down(wxEVT_LEFT_DOWN);
-        down.m_leftDown = true;
-        Send(down, from.x, from.y);
-        for (int step = 1; step <= 4; ++step) {
-            wxMouseEvent motion(wxEVT_MOTION);
-            motion.m_leftDown = true;
-            Send(motion, from.x + (to.x - from.x) * step / 4, from.y + (to.y - from.y) * step / 4);
-            PumpFor(std::chrono::milliseconds(10));
-        }
-        Send(wxMouseEvent(wxEVT_LEFT_UP), to.x, to.y);
-        PumpFor(std::chrono::milliseconds(20));
-    }
-
 };
 
 TEST_F(UserRoadTest, DrawMeasureConvertDragUndoRedoSaveCloseAndReopen) {

@@ -14,15 +14,12 @@
 #include <string>
 #include <vector>
 
-#include <wx/dcgraph.h>
-#include <wx/dcmemory.h>
-#include <wx/filename.h>
 #include <wx/aui/auibar.h>
 #include <wx/menu.h>
 #include <wx/xrc/xmlres.h>
 
 #include "app/gui/tests/event_pump.h"
-#include "app/gui/tests/program_fixture.h"
+#include "app/gui/tests/window_road.h"
 #include "app/gui/tests/shell_session.h"
 #include "app/shell/app_globals.h"
 #include "app/shell/doc_manager.h"
@@ -44,10 +41,10 @@ namespace test_view_zoom_road {
 using gui_test::PumpFor;
 using gui_test::PumpUntil;
 
-class ViewZoomRoadTest : public gui_test::ProgramFixture {
+class ViewZoomRoadTest : public gui_test::WindowRoadFixture {
 protected:
     void SetUp() override {
-        ProgramFixture::SetUp();
+        WindowRoadFixture::SetUp();
         ASSERT_NE(Start({gui_test::SamplePath("triangle-measures.qb")}), nullptr);
         ASSERT_TRUE(PumpUntil([this] {
             ktDrawView* view = View();
@@ -71,32 +68,13 @@ protected:
         View()->RepaintNow();
     }
 
-    ktDrawView* View() const { return dynamic_cast<ktDrawView*>(Manager().GetCurrentView()); }
+    ktDrawView* View() const { return CurrentView(); }
     ktDoc& Document() const { return *View()->GetDoc(); }
     ViewTransform& Transform() const { return *View()->GetTransform(); }
 
-    void UpdateMenus() {
-        wxMenuBar* bar = g_mainFrame->GetMenuBar();
-        for (size_t i = 0; i < bar->GetMenuCount(); ++i) bar->GetMenu(i)->UpdateUI(g_mainFrame);
-    }
     wxMenuItem* MenuItem(const char* command) {
         wxMenuBar* bar = g_mainFrame->GetMenuBar();
         return bar ? bar->FindItem(wxXmlResource::GetXRCID(command)) : nullptr;
-    }
-    // A command chosen from the menu bar as the toolkit sends it: the menus are brought up
-    // to date first, a disabled item cannot be chosen, and a check item changes its mark.
-    void Choose(const char* command) {
-        wxMenuItem* item = MenuItem(command);
-        ASSERT_NE(item, nullptr) << command << " is in no menu";
-        UpdateMenus();
-        ASSERT_TRUE(item->IsEnabled()) << command << " is disabled";
-        int checked = -1;
-        if (item->IsCheckable()) {
-            item->Check(!item->IsChecked());
-            checked = item->IsChecked() ? 1 : 0;
-        }
-        item->GetMenu()->SendEvent(item->GetId(), checked);
-        PumpFor(std::chrono::milliseconds(20));
     }
     bool IsChecked(const char* command) {
         UpdateMenus();
@@ -130,29 +108,6 @@ protected:
         const ktItemPtr x = axisX.lock();
         const ktItemPtr y = axisY.lock();
         return x && y && x->IsShown(*lookup, false) && y->IsShown(*lookup, false);
-    }
-
-    void Send(wxMouseEvent event, wxPoint at) {
-        ktCanvas* canvas = View()->GetCanvas();
-        event.m_x = at.x;
-        event.m_y = at.y;
-        event.SetEventObject(canvas);
-        canvas->GetEventHandler()->ProcessEvent(event);
-    }
-    // A press, a few motions and a release with the left button.
-    void Drag(wxPoint from, wxPoint to) {
-        View()->RepaintNow();
-        Send(wxMouseEvent(wxEVT_MOTION), from);
-        wxMouseEvent down(wxEVT_LEFT_DOWN);
-        down.m_leftDown = true;
-        Send(down, from);
-        for (int step = 1; step <= 4; ++step) {
-            wxMouseEvent motion(wxEVT_MOTION);
-            motion.m_leftDown = true;
-            Send(motion, from + (to - from) * step / 4);
-        }
-        Send(wxMouseEvent(wxEVT_LEFT_UP), to);
-        PumpFor(std::chrono::milliseconds(20));
     }
 
     wxSize Canvas() const { return View()->GetCanvasClientSize(); }
@@ -217,19 +172,7 @@ protected:
     }
 
     // The canvas as its paint handler draws it, saved for review.
-    void Picture(const std::string& step) {
-        const wxSize size = Canvas();
-        wxBitmap bitmap(size.x, size.y, 24);
-        {
-            wxMemoryDC memory(bitmap);
-            memory.SetBackground(*wxWHITE_BRUSH);
-            memory.Clear();
-            wxGCDC graphics(memory);
-            View()->GetCanvas()->Draw(graphics, true, true);
-        }
-        wxFileName::Mkdir("view-zoom", wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
-        EXPECT_TRUE(bitmap.ConvertToImage().SaveFile("view-zoom/" + step + ".png", wxBITMAP_TYPE_PNG));
-    }
+    void Picture(const std::string& step) { SaveCanvasPicture("view-zoom", step); }
 };
 
 TEST_F(ViewZoomRoadTest, TheAxesAndTheGridAreUndoneAndThePageBoundaryIsNot) {
