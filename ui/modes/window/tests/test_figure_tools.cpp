@@ -32,6 +32,7 @@
 #include "ui/drawview/draw_view.h"
 #include "ui/drawview/draw_view_mode.h"
 #include "ui/drawview/window/tests/test_frame.h"
+#include "ui/modes/window/tests/canvas_tool_fixture.h"
 #include "ui/modes/draw_circle_mode.h"
 #include "ui/modes/draw_conic_modes.h"
 #include "ui/modes/draw_line_infinite_mode.h"
@@ -40,9 +41,7 @@
 namespace qb {
 namespace test_figure_tools {
 
-using drawview_window_test::PumpEventsFor;
-using drawview_window_test::TestDocumentServices;
-using drawview_window_test::TestViewFrame;
+using modes_window_test::MouseAt;
 
 class CountItems : public ktItemVisitor {
 public:
@@ -64,53 +63,8 @@ public:
     int incidences = 0;
 };
 
-wxMouseEvent MouseAt(wxEventType type, int x, int y, bool left) {
-    wxMouseEvent event(type);
-    event.m_x = x;
-    event.m_y = y;
-    event.m_leftDown = left;
-    return event;
-}
-
-class FigureToolsTest : public ::testing::Test {
+class FigureToolsTest : public modes_window_test::CanvasToolFixture {
 protected:
-    void SetUp() override {
-        frame = new TestViewFrame();
-        frame->Show();
-        document.SetFrameServices(services);
-        document.SetDocIO(std::make_shared<ktDocFileIO>());
-        view = std::make_unique<ktDrawView>();
-        services->view = view.get();
-        ASSERT_TRUE(view->OnCreate(&document, 0));
-        view->GetCanvas()->GetTransform()->SetResolution(96, 96);
-        PumpEventsFor(std::chrono::milliseconds(50));
-        document.ClearUndoHistory();
-    }
-    void TearDown() override {
-        services->view = nullptr;
-        view.reset();
-        frame->Destroy();
-        PumpEventsFor(std::chrono::milliseconds(20));
-        DestroyDefaultDisplayProperties();
-    }
-
-    void Send(wxEvent& event) {
-        event.SetEventObject(view->GetCanvas());
-        view->GetCanvas()->GetEventHandler()->ProcessEvent(event);
-    }
-    void Choose(const char* command) {
-        wxCommandEvent event(wxEVT_MENU, CommandId(command));
-        view->ProcessEvent(event);
-    }
-    void Click(int x, int y) {
-        view->RepaintNow();
-        wxMouseEvent move = MouseAt(wxEVT_MOTION, x, y, false);
-        Send(move);
-        wxMouseEvent down = MouseAt(wxEVT_LEFT_DOWN, x, y, true);
-        Send(down);
-        wxMouseEvent up = MouseAt(wxEVT_LEFT_UP, x, y, false);
-        Send(up);
-    }
     void Drag(int x0, int y0, int x1, int y1) {
         view->RepaintNow();
         wxMouseEvent move = MouseAt(wxEVT_MOTION, x0, y0, false);
@@ -124,36 +78,10 @@ protected:
         wxMouseEvent up = MouseAt(wxEVT_LEFT_UP, x1, y1, false);
         Send(up);
     }
-    void PressEscape() {
-        wxKeyEvent escape(wxEVT_KEY_DOWN);
-        escape.m_keyCode = WXK_ESCAPE;
-        Send(escape);
-    }
-    void Undo() {
-        wxCommandEvent undo(wxEVT_MENU, wxID_UNDO);
-        view->ProcessEvent(undo);
-    }
     CountItems Count() {
         CountItems count;
         document.VisitItems(count, false);
         return count;
-    }
-    std::vector<wxString> UndoNames() {
-        std::vector<wxString> names = document.GetCommandProcessor()->GetNames();
-        if (!names.empty()) names.erase(names.begin());
-        return names;
-    }
-    s_point WorldAt(int x, int y) const { return view->GetTransform()->DeviceToWorld(wxPoint(x, y)); }
-    template <class ModeClass>
-    std::shared_ptr<ModeClass> Current() const {
-        return std::dynamic_pointer_cast<ModeClass>(view->GetMode());
-    }
-    // The canvas as last painted, for review.
-    void SaveCanvas(const char* name) {
-        view->RepaintNow();
-        const wxImage picture = view->GetCanvas()->GetPaintBuffer().ConvertToImage();
-        wxFileName::Mkdir("modes-pixels", wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
-        picture.SaveFile(wxString::Format("modes-pixels/%s.png", name), wxBITMAP_TYPE_PNG);
     }
     // Escape after the first position: the tool is left, the document and its history
     // are as before.
@@ -168,12 +96,6 @@ protected:
         EXPECT_EQ(UndoNames(), namesBefore) << command;
     }
 
-    results_test_support::ResultsEnvironment environment;
-    ktScopedViewServices viewServices{std::make_shared<views_test::FakeViewServices>()};
-    TestViewFrame* frame = nullptr;
-    ktDoc document;
-    std::shared_ptr<TestDocumentServices> services = std::make_shared<TestDocumentServices>();
-    std::unique_ptr<ktDrawView> view;
 };
 
 void ExpectNear(const s_point& a, const s_point& b, double tolerance = 1e-9) {

@@ -39,14 +39,13 @@
 #include "ui/modes/draw_circle_mode.h"
 #include "ui/modes/draw_conic_modes.h"
 #include "ui/modes/draw_curve_approximation_mode.h"
+#include "ui/modes/window/tests/canvas_tool_fixture.h"
 #include "ui/views/tests/views_test_support.h"
 
 namespace qb {
 namespace test_trace_tools {
 
-using drawview_window_test::PumpEventsFor;
-using drawview_window_test::TestDocumentServices;
-using drawview_window_test::TestViewFrame;
+using modes_window_test::MouseAt;
 
 class CountItems : public ktItemVisitor {
 public:
@@ -63,14 +62,6 @@ public:
     int points = 0;
     ktItemWeakRef circle;
 };
-
-wxMouseEvent MouseAt(wxEventType type, int x, int y, bool left) {
-    wxMouseEvent event(type);
-    event.m_x = x;
-    event.m_y = y;
-    event.m_leftDown = left;
-    return event;
-}
 
 double DistanceBetween(const s_point& a, const s_point& b) {
     return std::hypot((a.x - b.x).GetValue(), (a.y - b.y).GetValue());
@@ -107,36 +98,8 @@ const wxPoint kAt30(337, 200);
 const wxPoint kAt90(250, 150);
 const wxPoint kAt150(163, 200);
 
-class TraceToolsTest : public ::testing::Test {
+class TraceToolsTest : public modes_window_test::CanvasToolFixture {
 protected:
-    void SetUp() override {
-        frame = new TestViewFrame();
-        frame->Show();
-        document.SetFrameServices(services);
-        document.SetDocIO(std::make_shared<ktDocFileIO>());
-        view = std::make_unique<ktDrawView>();
-        services->view = view.get();
-        ASSERT_TRUE(view->OnCreate(&document, 0));
-        view->GetCanvas()->GetTransform()->SetResolution(96, 96);
-        PumpEventsFor(std::chrono::milliseconds(50));
-        document.ClearUndoHistory();
-    }
-    void TearDown() override {
-        services->view = nullptr;
-        view.reset();
-        frame->Destroy();
-        PumpEventsFor(std::chrono::milliseconds(20));
-        DestroyDefaultDisplayProperties();
-    }
-
-    void Send(wxEvent& event) {
-        event.SetEventObject(view->GetCanvas());
-        view->GetCanvas()->GetEventHandler()->ProcessEvent(event);
-    }
-    void Choose(const char* command) {
-        wxCommandEvent event(wxEVT_MENU, CommandId(command));
-        view->ProcessEvent(event);
-    }
     void Move(const wxPoint& p, bool left = false) {
         wxMouseEvent move = MouseAt(wxEVT_MOTION, p.x, p.y, left);
         Send(move);
@@ -166,36 +129,12 @@ protected:
         if (!drag) Press(path.back());
         Release(path.back());
     }
-    void PressEscape() {
-        wxKeyEvent escape(wxEVT_KEY_DOWN);
-        escape.m_keyCode = WXK_ESCAPE;
-        Send(escape);
-    }
-    void Undo() {
-        wxCommandEvent undo(wxEVT_MENU, wxID_UNDO);
-        view->ProcessEvent(undo);
-    }
     CountItems Count() {
         CountItems count;
         document.VisitItems(count, false);
         return count;
     }
-    std::vector<wxString> UndoNames() {
-        std::vector<wxString> names = document.GetCommandProcessor()->GetNames();
-        if (!names.empty()) names.erase(names.begin());
-        return names;
-    }
     s_point WorldAt(const wxPoint& p) const { return view->GetTransform()->DeviceToWorld(p); }
-    template <class ModeClass>
-    std::shared_ptr<ModeClass> Current() const {
-        return std::dynamic_pointer_cast<ModeClass>(view->GetMode());
-    }
-    void SaveCanvas(const char* name) {
-        view->RepaintNow();
-        const wxImage picture = view->GetCanvas()->GetPaintBuffer().ConvertToImage();
-        wxFileName::Mkdir("modes-pixels", wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
-        picture.SaveFile(wxString::Format("modes-pixels/%s.png", name), wxBITMAP_TYPE_PNG);
-    }
     // The circle the tests trace, drawn with the circle tool; the tool is left again.
     ktItemWeakRef DrawTheCircle() {
         Choose("DRAW_CIRCLE_MODE");
@@ -236,13 +175,6 @@ protected:
             EXPECT_NEAR(TurnFrom(AngleAbout(c, a), AngleAbout(c, p)), span * k / 8.0, 1e-6) << k;
         }
     }
-
-    results_test_support::ResultsEnvironment environment;
-    ktScopedViewServices viewServices{std::make_shared<views_test::FakeViewServices>()};
-    TestViewFrame* frame = nullptr;
-    ktDoc document;
-    std::shared_ptr<TestDocumentServices> services = std::make_shared<TestDocumentServices>();
-    std::unique_ptr<ktDrawView> view;
 };
 
 // --- Arc ------------------------------------------------------------------------------------
