@@ -15,6 +15,29 @@ namespace qb {
 
 namespace {
 
+// A stored view state is outside input: a value that is not finite, a scale that the
+// scale commands could never reach, or a zoom that puts the page outside the widths the
+// zoom commands allow would mirror, blank or poison every later mapping. Such a value is
+// refused and the view keeps what it has.
+constexpr double kSmallestUnitScale = 2e-6;
+constexpr double kLargestUnitScale = 6658458.0;
+constexpr double kNarrowestPageWidth = 2.0;      // device pixels, exclusive
+constexpr double kWidestPageWidth = 58000.0;     // device pixels, inclusive
+
+bool IsFinitePoint(double x, double y) { return std::isfinite(x) && std::isfinite(y); }
+
+// Whether the page, taken from its width now to the stored zoom, stays within the widths
+// the zoom commands allow.
+bool IsRestorableZoom(const ktDrawView& view, double zoom) {
+    if (!(zoom > 0.0) || !std::isfinite(zoom)) return false;
+    const ViewTransform* transform = view.GetTransform();
+    wxRect page;
+    wxRect printable;
+    if (transform == nullptr || !view.GetPageDeviceRects(page, printable)) return false;
+    const double width = static_cast<double>(page.width - 1) * zoom / transform->GetZoom().GetValue();
+    return width > kNarrowestPageWidth && width <= kWidestPageWidth;
+}
+
 // Both reals of a pair, or neither: a view keeps its value where the text lacks one.
 bool ReadRealPair(XmlAttributeMap& attributes, const wchar_t* first, const wchar_t* second, double& a,
                   double& b) {
@@ -126,17 +149,18 @@ bool ktDrawView::ReadViewStateFile(const wxString& fileName) {
 }
 
 void ktDrawView::RestoreWorldOrigin(const s_point& pageOrigin) {
+    if (!IsFinitePoint(pageOrigin.x.GetValue(), pageOrigin.y.GetValue())) return;
     if (ViewTransform* transform = GetTransform()) transform->SetWorldOriginOnPage(pageOrigin);
 }
 
 void ktDrawView::RestoreUnitScale(double scale) {
-    // The transform refuses a scale that would make its mapping singular.
+    if (!(scale >= kSmallestUnitScale && scale <= kLargestUnitScale)) return;
     if (ViewTransform* transform = GetTransform()) transform->SetUnitScale(scale);
 }
 
 void ktDrawView::RestoreZoomAndPan(double zoom, const s_vector& pan) {
     ViewTransform* transform = GetTransform();
-    if (transform == nullptr || !(zoom > 0.0) || !std::isfinite(zoom)) return;
+    if (transform == nullptr || !IsFinitePoint(pan.x.GetValue(), pan.y.GetValue()) || !IsRestorableZoom(*this, zoom)) return;
     transform->SetZoomAndPan(HBReal(zoom), pan);
     UpdateScrollbars();
     MarkModified();

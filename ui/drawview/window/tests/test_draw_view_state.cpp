@@ -159,5 +159,87 @@ TEST_F(DrawViewStateTest, VisibilityWordsAndElementsOutsideADrawViewAreReadAsThe
     EXPECT_FALSE(view.view->ReadViewState(reinterpret_cast<const unsigned char*>(broken.data()), broken.size()));
 }
 
+// A stored view state is outside input: every value that is not finite, mirrors, or lies
+// beyond what the scale and zoom commands reach is refused, and the view keeps its own.
+TEST_F(DrawViewStateTest, AFileValueThatIsNotFiniteOrOutOfRangeIsRefusedAndTheCurrentOneKept) {
+    OpenedView& view = Open();
+    ChangeEverything(view);
+    struct Case {
+        const char* what;
+        const char* geometry;  // attributes of "geometry"
+        const char* display;   // attributes of "display"
+    };
+    const Case cases[] = {
+        {"negative scale", R"(originx="31.5" originy="42.25" scale="-20")", R"(panx="5" pany="-7.5" zoom="2")"},
+        {"zero scale", R"(originx="31.5" originy="42.25" scale="0")", R"(panx="5" pany="-7.5" zoom="2")"},
+        {"scale below the smallest", R"(originx="31.5" originy="42.25" scale="1e-9")", R"(panx="5" pany="-7.5" zoom="2")"},
+        {"scale above the largest", R"(originx="31.5" originy="42.25" scale="1e12")", R"(panx="5" pany="-7.5" zoom="2")"},
+        {"scale not a number", R"(originx="31.5" originy="42.25" scale="nan")", R"(panx="5" pany="-7.5" zoom="2")"},
+        {"scale infinite", R"(originx="31.5" originy="42.25" scale="inf")", R"(panx="5" pany="-7.5" zoom="2")"},
+        {"scale beyond double", R"(originx="31.5" originy="42.25" scale="1e999")", R"(panx="5" pany="-7.5" zoom="2")"},
+        {"origin not a number", R"(originx="nan" originy="42.25" scale="20")", R"(panx="5" pany="-7.5" zoom="2")"},
+        {"origin infinite", R"(originx="31.5" originy="-inf" scale="20")", R"(panx="5" pany="-7.5" zoom="2")"},
+        {"zero zoom", R"(originx="31.5" originy="42.25" scale="20")", R"(panx="5" pany="-7.5" zoom="0")"},
+        {"negative zoom", R"(originx="31.5" originy="42.25" scale="20")", R"(panx="5" pany="-7.5" zoom="-2")"},
+        {"zoom not a number", R"(originx="31.5" originy="42.25" scale="20")", R"(panx="5" pany="-7.5" zoom="nan")"},
+        {"zoom beyond the widest page", R"(originx="31.5" originy="42.25" scale="20")", R"(panx="5" pany="-7.5" zoom="1000")"},
+        {"zoom below the narrowest page", R"(originx="31.5" originy="42.25" scale="20")", R"(panx="5" pany="-7.5" zoom="1e-4")"},
+        {"pan not a number", R"(originx="31.5" originy="42.25" scale="20")", R"(panx="nan" pany="-7.5" zoom="2")"},
+        {"pan infinite", R"(originx="31.5" originy="42.25" scale="20")", R"(panx="5" pany="inf" zoom="2")"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string text = std::string("<kt><document><draw_view><geometry ") + c.geometry + "/><display " +
+                                 c.display + "/></draw_view></document></kt>";
+        // Whatever the parse answers, the view keeps a sound mapping with its own values.
+        (void)view.view->ReadViewState(reinterpret_cast<const unsigned char*>(text.data()), text.size());
+        const s_point origin = view.Transform().GetWorldOriginOnPage();
+        EXPECT_DOUBLE_EQ(origin.x.GetValue(), 31.5);
+        EXPECT_DOUBLE_EQ(origin.y.GetValue(), 42.25);
+        EXPECT_DOUBLE_EQ(view.Transform().GetUnitScale(), 20.0);
+        EXPECT_DOUBLE_EQ(view.Transform().GetZoom().GetValue(), 2.0);
+        EXPECT_DOUBLE_EQ(view.Transform().GetPan().x.GetValue(), 5.0);
+        EXPECT_DOUBLE_EQ(view.Transform().GetPan().y.GetValue(), -7.5);
+    }
+    // The sound values next to a refused one still apply, and the limits themselves are in.
+    const std::string mixed = R"(<kt><document><draw_view><geometry originx="10" originy="nan" scale="6658458"/>)"
+                              R"(<display panx="1" pany="2" zoom="4"/></draw_view></document></kt>)";
+    ASSERT_TRUE(view.view->ReadViewState(reinterpret_cast<const unsigned char*>(mixed.data()), mixed.size()));
+    EXPECT_DOUBLE_EQ(view.Transform().GetWorldOriginOnPage().x.GetValue(), 31.5) << "an origin is a pair";
+    EXPECT_DOUBLE_EQ(view.Transform().GetUnitScale(), 6658458.0);
+    EXPECT_DOUBLE_EQ(view.Transform().GetZoom().GetValue(), 4.0);
+    EXPECT_DOUBLE_EQ(view.Transform().GetPan().y.GetValue(), 2.0);
+}
+
+// A paste reads items only: the clipboard text names the copied document and may carry
+// view state from any program, and neither renames nor moves the pasting one.
+TEST_F(DrawViewStateTest, APasteNeitherRenamesTheDocumentNorChangesItsViews) {
+    OpenedView& view = Open();
+    ChangeEverything(view);
+    view.document.SetDocumentId(5);
+
+    ktDoc source;
+    source.SetDocumentId(99);
+    const ktItemWeakRef point = source.AddPoint(s_point(HBReal(1.0), HBReal(2.0)), HBReal(0.0));
+    source.SelectItems({point}, true, true);
+    ktDocFileIO io;
+    std::vector<unsigned char> copy;
+    ASSERT_TRUE(io.WriteClipboardData(source, copy));
+    ASSERT_NE(NarrowText(copy).find("id=\"99\""), std::string::npos) << NarrowText(copy);
+    ASSERT_TRUE(io.PasteData(view.document, copy.data(), copy.size(), true));
+    EXPECT_EQ(view.document.GetDocumentId(), 5);
+
+    const std::string offered = R"(<kt><document id="77" title="other"><draw_view>)"
+                                R"(<geometry originx="1" originy="2" scale="3" axes_visible="0"/>)"
+                                R"(<display panx="0" pany="0" zoom="1"/></draw_view></document></kt>)";
+    ASSERT_TRUE(io.PasteData(view.document, reinterpret_cast<const unsigned char*>(offered.data()), offered.size(),
+                             true));
+    EXPECT_EQ(view.document.GetDocumentId(), 5);
+    EXPECT_DOUBLE_EQ(view.Transform().GetWorldOriginOnPage().x.GetValue(), 31.5);
+    EXPECT_DOUBLE_EQ(view.Transform().GetUnitScale(), 20.0);
+    EXPECT_DOUBLE_EQ(view.Transform().GetZoom().GetValue(), 2.0);
+    EXPECT_TRUE(view.view->GetAxesProperties().GetVisible(kAxesDisplayKind));
+}
+
 }  // namespace test_draw_view_state
 }  // namespace qb
