@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <memory>
 
+#include <wx/dcscreen.h>
+
 #include "doc/file/xml_attribute_map.h"
 #include "doc/file/xml_output_stream.h"
 #include "doc/items/display/display_kinds.h"
@@ -36,6 +38,16 @@ bool IsRestorableZoom(const ktDrawView& view, double zoom) {
     if (transform == nullptr || !view.GetPageDeviceRects(page, printable)) return false;
     const double width = static_cast<double>(page.width - 1) * zoom / transform->GetZoom().GetValue();
     return width > kNarrowestPageWidth && width <= kWidestPageWidth;
+}
+
+// A view that was never painted has a transform without a device; its first paint would
+// learn the screen and place the figure anew, dropping what is restored now. So the
+// transform learns the screen first, as a paint would.
+void KnowScreenResolution(ktDrawView& view) {
+    ViewTransform* transform = view.GetTransform();
+    if (transform == nullptr || transform->IsResolutionSet()) return;
+    const wxScreenDC screen;
+    transform->SetDevice(screen);
 }
 
 // Both reals of a pair, or neither: a view keeps its value where the text lacks one.
@@ -73,6 +85,7 @@ class DVXH_Geometry final : public ktDrawViewXmlParser::ktDrawViewXmlHandler {
     void StartElement(const XmlChString&, XmlAttributeMap& attributes) override {
         ktDrawView* view = Parser().GetView();
         if (view == nullptr || !Parser().IsInsideDrawView()) return;
+        KnowScreenResolution(*view);
         double x = 0.0;
         double y = 0.0;
         if (ReadRealPair(attributes, L"originx", L"originy", x, y)) view->RestoreWorldOrigin(s_point(HBReal(x), HBReal(y)));
@@ -92,6 +105,7 @@ class DVXH_Display final : public ktDrawViewXmlParser::ktDrawViewXmlHandler {
     void StartElement(const XmlChString&, XmlAttributeMap& attributes) override {
         ktDrawView* view = Parser().GetView();
         if (view == nullptr || !Parser().IsInsideDrawView()) return;
+        KnowScreenResolution(*view);
         double panX = 0.0;
         double panY = 0.0;
         double zoom = 0.0;

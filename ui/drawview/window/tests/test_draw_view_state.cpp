@@ -159,6 +159,34 @@ TEST_F(DrawViewStateTest, VisibilityWordsAndElementsOutsideADrawViewAreReadAsThe
     EXPECT_FALSE(view.view->ReadViewState(reinterpret_cast<const unsigned char*>(broken.data()), broken.size()));
 }
 
+// A file opened into a new view is read before the view was ever painted: its state must
+// outlast the first paint, which otherwise places a new figure in the canvas's middle.
+TEST_F(DrawViewStateTest, AFileOpenedBeforeTheFirstPaintKeepsItsViewState) {
+    OpenedView& first = Open();
+    ChangeEverything(first);
+    ASSERT_TRUE(first.document.OnSaveDocument(path));
+
+    ktDoc document;
+    document.SetFrameServices(services);
+    document.SetDocIO(std::make_shared<ktDocFileIO>());
+    auto view = std::make_unique<ktDrawView>();
+    ASSERT_TRUE(view->OnCreate(&document, 0));
+    ASSERT_FALSE(view->GetTransform()->IsResolutionSet());
+    ASSERT_TRUE(document.OnOpenDocument(path));
+    ktCanvas* canvas = view->GetCanvas();
+    canvas->Refresh();
+    PumpEventsFor(std::chrono::milliseconds(200));
+    const ViewTransform& transform = *view->GetTransform();
+    ASSERT_TRUE(transform.IsResolutionSet());
+    EXPECT_DOUBLE_EQ(transform.GetWorldOriginOnPage().x.GetValue(), 31.5);
+    EXPECT_DOUBLE_EQ(transform.GetWorldOriginOnPage().y.GetValue(), 42.25);
+    EXPECT_DOUBLE_EQ(transform.GetUnitScale(), 20.0);
+    EXPECT_DOUBLE_EQ(transform.GetZoom().GetValue(), 2.0);
+    EXPECT_DOUBLE_EQ(transform.GetPan().x.GetValue(), 5.0);
+    EXPECT_DOUBLE_EQ(transform.GetPan().y.GetValue(), -7.5);
+    view.reset();
+}
+
 // A stored view state is outside input: every value that is not finite, mirrors, or lies
 // beyond what the scale and zoom commands reach is refused, and the view keeps its own.
 TEST_F(DrawViewStateTest, AFileValueThatIsNotFiniteOrOutOfRangeIsRefusedAndTheCurrentOneKept) {
