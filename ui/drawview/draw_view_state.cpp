@@ -174,7 +174,8 @@ void ktDrawView::RestoreUnitScale(double scale) {
 
 void ktDrawView::RestoreZoomAndPan(double zoom, const s_vector& pan) {
     ViewTransform* transform = GetTransform();
-    if (transform == nullptr || !IsFinitePoint(pan.x.GetValue(), pan.y.GetValue()) || !IsRestorableZoom(*this, zoom)) return;
+    if (transform == nullptr || !IsFinitePoint(pan.x.GetValue(), pan.y.GetValue())) return;
+    if (!IsRestorableZoom(*this, zoom)) return;
     transform->SetZoomAndPan(HBReal(zoom), pan);
     UpdateScrollbars();
     MarkModified();

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <initializer_list>
+#include <map>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -192,34 +194,43 @@ TEST_F(DrawViewStateTest, AFileOpenedBeforeTheFirstPaintKeepsItsViewState) {
 TEST_F(DrawViewStateTest, AFileValueThatIsNotFiniteOrOutOfRangeIsRefusedAndTheCurrentOneKept) {
     OpenedView& view = Open();
     ChangeEverything(view);
+    // One stored attribute each, the others as the view has them.
     struct Case {
         const char* what;
-        const char* geometry;  // attributes of "geometry"
-        const char* display;   // attributes of "display"
+        const char* attribute;
+        const char* value;
     };
     const Case cases[] = {
-        {"negative scale", R"(originx="31.5" originy="42.25" scale="-20")", R"(panx="5" pany="-7.5" zoom="2")"},
-        {"zero scale", R"(originx="31.5" originy="42.25" scale="0")", R"(panx="5" pany="-7.5" zoom="2")"},
-        {"scale below the smallest", R"(originx="31.5" originy="42.25" scale="1e-9")", R"(panx="5" pany="-7.5" zoom="2")"},
-        {"scale above the largest", R"(originx="31.5" originy="42.25" scale="1e12")", R"(panx="5" pany="-7.5" zoom="2")"},
-        {"scale not a number", R"(originx="31.5" originy="42.25" scale="nan")", R"(panx="5" pany="-7.5" zoom="2")"},
-        {"scale infinite", R"(originx="31.5" originy="42.25" scale="inf")", R"(panx="5" pany="-7.5" zoom="2")"},
-        {"scale beyond double", R"(originx="31.5" originy="42.25" scale="1e999")", R"(panx="5" pany="-7.5" zoom="2")"},
-        {"origin not a number", R"(originx="nan" originy="42.25" scale="20")", R"(panx="5" pany="-7.5" zoom="2")"},
-        {"origin infinite", R"(originx="31.5" originy="-inf" scale="20")", R"(panx="5" pany="-7.5" zoom="2")"},
-        {"zero zoom", R"(originx="31.5" originy="42.25" scale="20")", R"(panx="5" pany="-7.5" zoom="0")"},
-        {"negative zoom", R"(originx="31.5" originy="42.25" scale="20")", R"(panx="5" pany="-7.5" zoom="-2")"},
-        {"zoom not a number", R"(originx="31.5" originy="42.25" scale="20")", R"(panx="5" pany="-7.5" zoom="nan")"},
-        {"zoom beyond the widest page", R"(originx="31.5" originy="42.25" scale="20")", R"(panx="5" pany="-7.5" zoom="1000")"},
-        {"zoom below the narrowest page", R"(originx="31.5" originy="42.25" scale="20")", R"(panx="5" pany="-7.5" zoom="1e-4")"},
-        {"pan not a number", R"(originx="31.5" originy="42.25" scale="20")", R"(panx="nan" pany="-7.5" zoom="2")"},
-        {"pan infinite", R"(originx="31.5" originy="42.25" scale="20")", R"(panx="5" pany="inf" zoom="2")"},
+        {"negative scale", "scale", "-20"},
+        {"zero scale", "scale", "0"},
+        {"scale below the smallest", "scale", "1e-9"},
+        {"scale above the largest", "scale", "1e12"},
+        {"scale not a number", "scale", "nan"},
+        {"scale infinite", "scale", "inf"},
+        {"scale beyond double", "scale", "1e999"},
+        {"origin not a number", "originx", "nan"},
+        {"origin infinite", "originy", "-inf"},
+        {"zero zoom", "zoom", "0"},
+        {"negative zoom", "zoom", "-2"},
+        {"zoom not a number", "zoom", "nan"},
+        {"zoom beyond the widest page", "zoom", "1000"},
+        {"zoom below the narrowest page", "zoom", "1e-4"},
+        {"pan not a number", "panx", "nan"},
+        {"pan infinite", "pany", "inf"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const std::string text = std::string("<kt><document><draw_view><geometry ") + c.geometry + "/><display " +
-                                 c.display + "/></draw_view></document></kt>";
-        // Whatever the parse answers, the view keeps a sound mapping with its own values.
+        std::map<std::string, std::string> values = {{"originx", "31.5"}, {"originy", "42.25"}, {"scale", "20"},
+                                                      {"panx", "5"},      {"pany", "-7.5"},     {"zoom", "2"}};
+        values[c.attribute] = c.value;
+        const auto attributes = [&values](std::initializer_list<const char*> names) {
+            std::string text;
+            for (const char* name : names) text += std::string(" ") + name + "=\"" + values[name] + "\"";
+            return text;
+        };
+        const std::string text = "<kt><document><draw_view><geometry" + attributes({"originx", "originy", "scale"}) +
+                                 "/><display" + attributes({"panx", "pany", "zoom"}) +
+                                 "/></draw_view></document></kt>";
         (void)view.view->ReadViewState(reinterpret_cast<const unsigned char*>(text.data()), text.size());
         const s_point origin = view.Transform().GetWorldOriginOnPage();
         EXPECT_DOUBLE_EQ(origin.x.GetValue(), 31.5);
