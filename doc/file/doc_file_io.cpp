@@ -195,9 +195,13 @@ void MarkEquationsOfOtherLineStyle(ktDoc& document, const ktDocXmlParser& parser
 // A saved file's text kept as an undo state reads without its settings sections
 // (settingsSections false): stepping through the history keeps the present settings.
 // A text that a parse checked already is read from that parse's events.
+// A pasted text carries no view state of this document (readViewStates false): its
+// "document" element names the copied document, which must not rename the pasting one,
+// and nothing from another program may move or rescale the views.
 bool ParseDocumentText(ktDoc& document, const unsigned char* bytes, std::size_t count, std::vector<wxString>& notes,
                        int pasteMode = 0, bool fromLocalFile = false, bool settingsSections = true,
-                       const ktXmlEventLog* events = nullptr, std::vector<wxString>* summary = nullptr) {
+                       const ktXmlEventLog* events = nullptr, std::vector<wxString>* summary = nullptr,
+                       bool readViewStates = true) {
     ktDoc::LoadLock lock(&document);
     ktDocXmlParser parser(&document, pasteMode);
     parser.SetFromLocalFile(fromLocalFile);
@@ -215,8 +219,10 @@ bool ParseDocumentText(ktDoc& document, const unsigned char* bytes, std::size_t 
         wxLogDebug("Document text not read: %s", parser.ErrorText());
         return false;
     }
-    for (ktDocViewState* view : document.GetViewStates())
-        if (!view->ReadViewState(bytes, count)) return false;
+    if (readViewStates) {
+        for (ktDocViewState* view : document.GetViewStates())
+            if (!view->ReadViewState(bytes, count)) return false;
+    }
     // Only a file opened from disk carries the settings it was saved under.
     if (fromLocalFile) MarkEquationsOfOtherLineStyle(document, parser);
     return true;
@@ -329,7 +335,8 @@ bool ktDocFileIO::PasteData(ktDoc& document, const unsigned char* bytes, std::si
     // holds only variables is no empty one either: the paste must keep them.
     const bool intoContent = pasteMode && (!document.GetEngine()->HasNoObjects() ||
                                            !document.GetVariables().GetVariables().empty());
-    return ParseDocumentText(document, bytes, count, loadNotes_, intoContent ? 1 : 0);
+    return ParseDocumentText(document, bytes, count, loadNotes_, intoContent ? 1 : 0, false, true, nullptr, nullptr,
+                             false);
 }
 
 bool ktDocFileIO::LoadSnapshot(ktDoc& document, const unsigned char* bytes, std::size_t count) {

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <memory>
 
+#include <wx/dcscreen.h>
+
 #include "doc/file/xml_attribute_map.h"
 #include "doc/file/xml_output_stream.h"
 #include "doc/items/display/display_kinds.h"
@@ -14,6 +16,39 @@
 namespace qb {
 
 namespace {
+
+// A stored view state is outside input: a value that is not finite, a scale that the
+// scale commands could never reach, or a zoom that puts the page outside the widths the
+// zoom commands allow would mirror, blank or poison every later mapping. Such a value is
+// refused and the view keeps what it has.
+constexpr double kSmallestUnitScale = 2e-6;
+constexpr double kLargestUnitScale = 6658458.0;
+constexpr double kNarrowestPageWidth = 2.0;      // device pixels, exclusive
+constexpr double kWidestPageWidth = 58000.0;     // device pixels, inclusive
+
+bool IsFinitePoint(double x, double y) { return std::isfinite(x) && std::isfinite(y); }
+
+// Whether the page, taken from its width now to the stored zoom, stays within the widths
+// the zoom commands allow.
+bool IsRestorableZoom(const ktDrawView& view, double zoom) {
+    if (!(zoom > 0.0) || !std::isfinite(zoom)) return false;
+    const ViewTransform* transform = view.GetTransform();
+    wxRect page;
+    wxRect printable;
+    if (transform == nullptr || !view.GetPageDeviceRects(page, printable)) return false;
+    const double width = static_cast<double>(page.width - 1) * zoom / transform->GetZoom().GetValue();
+    return width > kNarrowestPageWidth && width <= kWidestPageWidth;
+}
+
+// A view that was never painted has a transform without a device; its first paint would
+// learn the screen and place the figure anew, dropping what is restored now. So the
+// transform learns the screen first, as a paint would.
+void KnowScreenResolution(ktDrawView& view) {
+    ViewTransform* transform = view.GetTransform();
+    if (transform == nullptr || transform->IsResolutionSet()) return;
+    const wxScreenDC screen;
+    transform->SetDevice(screen);
+}
 
 // Both reals of a pair, or neither: a view keeps its value where the text lacks one.
 bool ReadRealPair(XmlAttributeMap& attributes, const wchar_t* first, const wchar_t* second, double& a,
@@ -50,6 +85,7 @@ class DVXH_Geometry final : public ktDrawViewXmlParser::ktDrawViewXmlHandler {
     void StartElement(const XmlChString&, XmlAttributeMap& attributes) override {
         ktDrawView* view = Parser().GetView();
         if (view == nullptr || !Parser().IsInsideDrawView()) return;
+        KnowScreenResolution(*view);
         double x = 0.0;
         double y = 0.0;
         if (ReadRealPair(attributes, L"originx", L"originy", x, y)) view->RestoreWorldOrigin(s_point(HBReal(x), HBReal(y)));
@@ -69,6 +105,7 @@ class DVXH_Display final : public ktDrawViewXmlParser::ktDrawViewXmlHandler {
     void StartElement(const XmlChString&, XmlAttributeMap& attributes) override {
         ktDrawView* view = Parser().GetView();
         if (view == nullptr || !Parser().IsInsideDrawView()) return;
+        KnowScreenResolution(*view);
         double panX = 0.0;
         double panY = 0.0;
         double zoom = 0.0;
@@ -126,17 +163,19 @@ bool ktDrawView::ReadViewStateFile(const wxString& fileName) {
 }
 
 void ktDrawView::RestoreWorldOrigin(const s_point& pageOrigin) {
+    if (!IsFinitePoint(pageOrigin.x.GetValue(), pageOrigin.y.GetValue())) return;
     if (ViewTransform* transform = GetTransform()) transform->SetWorldOriginOnPage(pageOrigin);
 }
 
 void ktDrawView::RestoreUnitScale(double scale) {
-    // The transform refuses a scale that would make its mapping singular.
+    if (!(scale >= kSmallestUnitScale && scale <= kLargestUnitScale)) return;
     if (ViewTransform* transform = GetTransform()) transform->SetUnitScale(scale);
 }
 
 void ktDrawView::RestoreZoomAndPan(double zoom, const s_vector& pan) {
     ViewTransform* transform = GetTransform();
-    if (transform == nullptr || !(zoom > 0.0) || !std::isfinite(zoom)) return;
+    if (transform == nullptr || !IsFinitePoint(pan.x.GetValue(), pan.y.GetValue())) return;
+    if (!IsRestorableZoom(*this, zoom)) return;
     transform->SetZoomAndPan(HBReal(zoom), pan);
     UpdateScrollbars();
     MarkModified();

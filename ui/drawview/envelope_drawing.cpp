@@ -65,6 +65,40 @@ private:
     std::vector<std::pair<ktItemWeakRef, ktDisplayProperties>> saved_;
 };
 
+// The parameter values an envelope is drawn at: count values from start, step apart.
+struct EnvelopeSamples {
+    double start = 0.0;
+    double step = 0.0;
+    int count = 0;
+};
+
+// The trace dialog offers at most this many steps; a document may carry any number.
+constexpr int kMostEnvelopeValues = 200;
+
+// A whole number of values from the step count, the last at the end. A step that is not a
+// positive number never reaches the end: the start alone. A count beyond the dialog's
+// largest keeps both ends and takes the largest count between them.
+EnvelopeSamples SampleEnvelope(const ktEnvelope::Range& range, const HBReal& stepSize) {
+    EnvelopeSamples samples;
+    samples.start = range.start.GetValue();
+    if (!std::isfinite(samples.start)) return samples;
+    samples.count = 1;
+    const double end = range.end.GetValue();
+    const double steps = range.steps.GetValue();
+    const double step = stepSize.GetValue();
+    if (!std::isfinite(end) || !std::isfinite(step) || !(step > 0.0) || !(steps >= 2.0)) return samples;
+    // A step count a rounding below a whole number still means that number.
+    const double whole = std::floor(steps + 1e-9);
+    if (whole > kMostEnvelopeValues) {
+        samples.count = kMostEnvelopeValues;
+        samples.step = (end - samples.start) / (kMostEnvelopeValues - 1);
+    } else {
+        samples.count = static_cast<int>(whole);
+        samples.step = step;
+    }
+    return samples;
+}
+
 }  // namespace
 
 // --- The draw visitor's envelope visit ------------------------------------------------------------
@@ -103,18 +137,15 @@ void ktDrawView::DrawEnvelope(dvDC& dc, ktEnvelope& envelope, const ktItemWeakRe
     }
 
     const ShapeRecorder recorder(&dc, this, self, record, 0);
-    const double start = range.start.GetValue();
-    const double end = range.end.GetValue();
-    const double step = envelope.GetStepSize().GetValue();
-    // A step that is not a positive number would never reach the end: the start alone.
-    const bool stepping = std::isfinite(step) && step > 0.0 && std::isfinite(end);
-    if (!std::isfinite(start)) return;
-    for (double value = start; value <= end || value == start; value += step) {
+    const EnvelopeSamples samples = SampleEnvelope(range, envelope.GetStepSize());
+    for (int i = 0; i < samples.count; ++i) {
+        // Each value from the start, not by adding steps: added steps drift and can pass
+        // the end just before reaching it.
+        const double value = samples.start + i * samples.step;
         DrawEnvelopeVisitor painter(this, &dc, record, range.parameter, HBReal(value));
         for (const ktItemWeakRef& member : members) {
             if (const ktItemPtr item = member.lock()) item->Accept(painter, member);
         }
-        if (!stepping) break;
     }
 }
 

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <initializer_list>
+#include <map>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -157,6 +159,125 @@ TEST_F(DrawViewStateTest, VisibilityWordsAndElementsOutsideADrawViewAreReadAsThe
     }
     const std::string broken = "<kt><document><draw_view>";
     EXPECT_FALSE(view.view->ReadViewState(reinterpret_cast<const unsigned char*>(broken.data()), broken.size()));
+}
+
+// A file opened into a new view is read before the view was ever painted: its state must
+// outlast the first paint, which otherwise places a new figure in the canvas's middle.
+TEST_F(DrawViewStateTest, AFileOpenedBeforeTheFirstPaintKeepsItsViewState) {
+    OpenedView& first = Open();
+    ChangeEverything(first);
+    ASSERT_TRUE(first.document.OnSaveDocument(path));
+
+    ktDoc document;
+    document.SetFrameServices(services);
+    document.SetDocIO(std::make_shared<ktDocFileIO>());
+    auto view = std::make_unique<ktDrawView>();
+    ASSERT_TRUE(view->OnCreate(&document, 0));
+    ASSERT_FALSE(view->GetTransform()->IsResolutionSet());
+    ASSERT_TRUE(document.OnOpenDocument(path));
+    ktCanvas* canvas = view->GetCanvas();
+    canvas->Refresh();
+    PumpEventsFor(std::chrono::milliseconds(200));
+    const ViewTransform& transform = *view->GetTransform();
+    ASSERT_TRUE(transform.IsResolutionSet());
+    EXPECT_DOUBLE_EQ(transform.GetWorldOriginOnPage().x.GetValue(), 31.5);
+    EXPECT_DOUBLE_EQ(transform.GetWorldOriginOnPage().y.GetValue(), 42.25);
+    EXPECT_DOUBLE_EQ(transform.GetUnitScale(), 20.0);
+    EXPECT_DOUBLE_EQ(transform.GetZoom().GetValue(), 2.0);
+    EXPECT_DOUBLE_EQ(transform.GetPan().x.GetValue(), 5.0);
+    EXPECT_DOUBLE_EQ(transform.GetPan().y.GetValue(), -7.5);
+    view.reset();
+}
+
+// A stored view state is outside input: every value that is not finite, mirrors, or lies
+// beyond what the scale and zoom commands reach is refused, and the view keeps its own.
+TEST_F(DrawViewStateTest, AFileValueThatIsNotFiniteOrOutOfRangeIsRefusedAndTheCurrentOneKept) {
+    OpenedView& view = Open();
+    ChangeEverything(view);
+    // One stored attribute each, the others as the view has them.
+    struct Case {
+        const char* what;
+        const char* attribute;
+        const char* value;
+    };
+    const Case cases[] = {
+        {"negative scale", "scale", "-20"},
+        {"zero scale", "scale", "0"},
+        {"scale below the smallest", "scale", "1e-9"},
+        {"scale above the largest", "scale", "1e12"},
+        {"scale not a number", "scale", "nan"},
+        {"scale infinite", "scale", "inf"},
+        {"scale beyond double", "scale", "1e999"},
+        {"origin not a number", "originx", "nan"},
+        {"origin infinite", "originy", "-inf"},
+        {"zero zoom", "zoom", "0"},
+        {"negative zoom", "zoom", "-2"},
+        {"zoom not a number", "zoom", "nan"},
+        {"zoom beyond the widest page", "zoom", "1000"},
+        {"zoom below the narrowest page", "zoom", "1e-4"},
+        {"pan not a number", "panx", "nan"},
+        {"pan infinite", "pany", "inf"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::map<std::string, std::string> values = {{"originx", "31.5"}, {"originy", "42.25"}, {"scale", "20"},
+                                                      {"panx", "5"},      {"pany", "-7.5"},     {"zoom", "2"}};
+        values[c.attribute] = c.value;
+        const auto attributes = [&values](std::initializer_list<const char*> names) {
+            std::string text;
+            for (const char* name : names) text += std::string(" ") + name + "=\"" + values[name] + "\"";
+            return text;
+        };
+        const std::string text = "<kt><document><draw_view><geometry" + attributes({"originx", "originy", "scale"}) +
+                                 "/><display" + attributes({"panx", "pany", "zoom"}) +
+                                 "/></draw_view></document></kt>";
+        (void)view.view->ReadViewState(reinterpret_cast<const unsigned char*>(text.data()), text.size());
+        const s_point origin = view.Transform().GetWorldOriginOnPage();
+        EXPECT_DOUBLE_EQ(origin.x.GetValue(), 31.5);
+        EXPECT_DOUBLE_EQ(origin.y.GetValue(), 42.25);
+        EXPECT_DOUBLE_EQ(view.Transform().GetUnitScale(), 20.0);
+        EXPECT_DOUBLE_EQ(view.Transform().GetZoom().GetValue(), 2.0);
+        EXPECT_DOUBLE_EQ(view.Transform().GetPan().x.GetValue(), 5.0);
+        EXPECT_DOUBLE_EQ(view.Transform().GetPan().y.GetValue(), -7.5);
+    }
+    // The sound values next to a refused one still apply, and the limits themselves are in.
+    const std::string mixed = R"(<kt><document><draw_view><geometry originx="10" originy="nan" scale="6658458"/>)"
+                              R"(<display panx="1" pany="2" zoom="4"/></draw_view></document></kt>)";
+    ASSERT_TRUE(view.view->ReadViewState(reinterpret_cast<const unsigned char*>(mixed.data()), mixed.size()));
+    EXPECT_DOUBLE_EQ(view.Transform().GetWorldOriginOnPage().x.GetValue(), 31.5) << "an origin is a pair";
+    EXPECT_DOUBLE_EQ(view.Transform().GetUnitScale(), 6658458.0);
+    EXPECT_DOUBLE_EQ(view.Transform().GetZoom().GetValue(), 4.0);
+    EXPECT_DOUBLE_EQ(view.Transform().GetPan().y.GetValue(), 2.0);
+}
+
+// A paste reads items only: the clipboard text names the copied document and may carry
+// view state from any program, and neither renames nor moves the pasting one.
+TEST_F(DrawViewStateTest, APasteNeitherRenamesTheDocumentNorChangesItsViews) {
+    OpenedView& view = Open();
+    ChangeEverything(view);
+    view.document.SetDocumentId(5);
+
+    ktDoc source;
+    source.SetDocumentId(99);
+    const ktItemWeakRef point = source.AddPoint(s_point(HBReal(1.0), HBReal(2.0)), HBReal(0.0));
+    source.SelectItems({point}, true, true);
+    ktDocFileIO io;
+    std::vector<unsigned char> copy;
+    ASSERT_TRUE(io.WriteClipboardData(source, copy));
+    ASSERT_NE(NarrowText(copy).find("id=\"99\""), std::string::npos) << NarrowText(copy);
+    ASSERT_TRUE(io.PasteData(view.document, copy.data(), copy.size(), true));
+    EXPECT_EQ(view.document.GetDocumentId(), 5);
+
+    const std::string offered = R"(<kt><document id="77" title="other"><draw_view>)"
+                                R"(<geometry originx="1" originy="2" scale="3" axes_visible="0"/>)"
+                                R"(<display panx="0" pany="0" zoom="1"/></draw_view></document></kt>)";
+    ASSERT_TRUE(io.PasteData(view.document, reinterpret_cast<const unsigned char*>(offered.data()), offered.size(),
+                             true));
+    EXPECT_EQ(view.document.GetDocumentId(), 5);
+    EXPECT_DOUBLE_EQ(view.Transform().GetWorldOriginOnPage().x.GetValue(), 31.5);
+    EXPECT_DOUBLE_EQ(view.Transform().GetUnitScale(), 20.0);
+    EXPECT_DOUBLE_EQ(view.Transform().GetZoom().GetValue(), 2.0);
+    EXPECT_TRUE(view.view->GetAxesProperties().GetVisible(kAxesDisplayKind));
 }
 
 }  // namespace test_draw_view_state
