@@ -3,6 +3,7 @@
 // interior is filled as a clipped polygon and the visible outline drawn as arcs between the
 // points where the circle crosses the view's edges.
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <vector>
@@ -11,7 +12,6 @@
 #include <wx/pen.h>
 
 #include "engine/numeric/math_constants.h"
-#include "engine/numeric/s_circle.h"
 #include "ui/draw/dv_dc.h"
 #include "ui/draw/ellipse_sampling.h"
 
@@ -45,6 +45,51 @@ EdgeCrossings CrossEdgeWithCircle(const s_point& centre, double r, double nx, do
     e.crossed = half > 0.0 && (e.plus.x.GetValue() != e.minus.x.GetValue() ||
                                e.plus.y.GetValue() != e.minus.y.GetValue());
     return e;
+}
+
+// How far a side of the interior's polygon may stray inside the circle, in pixels.
+constexpr double kInteriorTolerance = 0.25;
+// Enough sides for any arc a window shows; a bound only against absurd input.
+constexpr int kMostInteriorSides = 20000;
+
+// The circle's interior where it can meet the view [minX, maxX] x [minY, maxY], as a
+// polygon whose sides lie within a quarter pixel of the circle. A fixed polygon of a few
+// hundred sides misses the outline of a circle millions of pixels wide by thousands of
+// pixels, so only the arc the view can see is sampled, as finely as the radius needs.
+// With the centre in the view that is the whole circle (then the radius is at most the
+// view's diagonal); otherwise the view lies in the wedge its corners span from the
+// centre, and the sector of that wedge meets the view just where the disc does.
+std::vector<s_point> VisibleInteriorPolygon(double cx, double cy, double r, double minX, double maxX, double minY,
+                                            double maxY) {
+    double from = 0.0;
+    double span = kTwoPi;
+    const bool centreInView = minX <= cx && cx <= maxX && minY <= cy && cy <= maxY;
+    if (!centreInView) {
+        const double middle = std::atan2((minY + maxY) / 2.0 - cy, (minX + maxX) / 2.0 - cx);
+        double low = 0.0;
+        double high = 0.0;
+        for (const double x : {minX, maxX}) {
+            for (const double y : {minY, maxY}) {
+                const double turn = std::remainder(std::atan2(y - cy, x - cx) - middle, kTwoPi);
+                low = std::min(low, turn);
+                high = std::max(high, turn);
+            }
+        }
+        from = middle + low;
+        span = high - low;
+    }
+    const double finest = r > kInteriorTolerance ? 2.0 * std::acos(1.0 - kInteriorTolerance / r) : kTwoPi;
+    const double step = std::min(finest, kTwoPi / kEllipsePolygonSides);
+    const int sides = std::clamp(static_cast<int>(std::ceil(span / step)), 1, kMostInteriorSides);
+    std::vector<s_point> polygon;
+    polygon.reserve(static_cast<std::size_t>(sides) + 2);
+    if (!centreInView) polygon.emplace_back(HBReal(cx), HBReal(cy));
+    const int last = centreInView ? sides - 1 : sides;
+    for (int i = 0; i <= last; ++i) {
+        const double t = from + span * i / sides;
+        polygon.emplace_back(HBReal(cx + r * std::cos(t)), HBReal(cy + r * std::sin(t)));
+    }
+    return polygon;
 }
 
 }  // namespace
@@ -93,8 +138,12 @@ void dvDC::DrawClippedCircle(const s_point& corner, const s_vector& size) {
     const wxPen pen = dc_->GetPen();
     SetPen(*wxTRANSPARENT_PEN);
     std::vector<s_point> polygon;
-    if (w == h) {
-        polygon = SampleEllipsePolygon(CircleAsConic(s_circle(centre, HBReal(r))));
+    if (!anyCrossed) {
+        // The view lies wholly inside: the interior it shows is the view itself.
+        polygon = {s_point(HBReal(minX), HBReal(minY)), s_point(HBReal(maxX), HBReal(minY)),
+                   s_point(HBReal(maxX), HBReal(maxY)), s_point(HBReal(minX), HBReal(maxY))};
+    } else if (w == h) {
+        polygon = VisibleInteriorPolygon(cx, cy, r, minX, maxX, minY, maxY);
     } else {
         polygon.reserve(kEllipsePolygonSides);
         for (int i = 0; i < kEllipsePolygonSides; ++i) {

@@ -5,6 +5,7 @@
 #include "doc/items/circle.h"
 #include "doc/items/item.h"
 #include "doc/model/doc.h"
+#include "doc/model/results/result_options.h"
 #include "engine/graph/gobject.h"
 #include "engine/graph/graph_type_codes.h"
 #include "ui/draw/dv_dc.h"
@@ -77,9 +78,15 @@ void ktSystemVariableHandler::AddAnimation(const HBGObject& a, const HBGObject& 
 }
 
 bool ktSystemVariableHandler::Draw(dvDC& dc, const ViewTransform& transform) const {
+    // The user's result setting decides whether the engine's own names are shown at all.
+    if (!ktResultOptions::GetDefaults().ShowSystem) return false;
     bool drawn = false;
-    for (const auto& [category, items] : items_) {
-        for (const DisplayItem& item : items) {
+    // Points first, then what lies between them, the circles, the places along paths, and
+    // the directions last, whatever order the engine reported them in.
+    for (const wchar_t* category : {L"coordinate", L"distance", L"radius", L"point_proportional", L"angle"}) {
+        const auto found = items_.find(category);
+        if (found == items_.end()) continue;
+        for (const DisplayItem& item : found->second) {
             const wxPoint at = transform.WorldToDevicePoint(SystemVariablePlace(item));
             dc.DrawText(SystemVariableText(item), at.x + 4, at.y + 4);
             drawn = true;

@@ -50,7 +50,9 @@ public:
     void AddCoordinates(const HBGObject& point, const SymVector& position) override;
     void AddAnimation(const HBGObject& a, const HBGObject& b, const SymScalar& value) override;
 
-    // Writes each variable's name beside its geometry; true when any was drawn.
+    // Writes each variable's name beside its geometry, the coordinates first, then the
+    // distances, radii, places along paths and directions; true when any was drawn.
+    // Nothing is drawn while the default result options hide system variables.
     bool Draw(dvDC& dc, const ViewTransform& transform) const;
 
     const DisplayItems& GetDisplayItems() const { return items_; }
