@@ -12,6 +12,7 @@
 #include "doc/model/doc.h"
 #include "ui/drawview/canvas.h"
 #include "ui/drawview/draw_view.h"
+#include "ui/drawview/zoom_rules.h"
 
 namespace qb {
 
@@ -20,12 +21,7 @@ namespace {
 // A stored view state is outside input: a value that is not finite, a scale that the
 // scale commands could never reach, or a zoom that puts the page outside the widths the
 // zoom commands allow would mirror, blank or poison every later mapping. Such a value is
-// refused and the view keeps what it has.
-constexpr double kSmallestUnitScale = 2e-6;
-constexpr double kLargestUnitScale = 6658458.0;
-constexpr double kNarrowestPageWidth = 2.0;      // device pixels, exclusive
-constexpr double kWidestPageWidth = 58000.0;     // device pixels, inclusive
-
+// refused and the view keeps what it has; the limits are the zoom and scale commands' own.
 bool IsFinitePoint(double x, double y) { return std::isfinite(x) && std::isfinite(y); }
 
 // Whether the page, taken from its width now to the stored zoom, stays within the widths
@@ -37,7 +33,7 @@ bool IsRestorableZoom(const ktDrawView& view, double zoom) {
     wxRect printable;
     if (transform == nullptr || !view.GetPageDeviceRects(page, printable)) return false;
     const double width = static_cast<double>(page.width - 1) * zoom / transform->GetZoom().GetValue();
-    return width > kNarrowestPageWidth && width <= kWidestPageWidth;
+    return width > kSmallestZoomOutPageWidth && width <= kLargestZoomInPageWidth;
 }
 
 // A view that was never painted has a transform without a device; its first paint would
