@@ -5,10 +5,13 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <set>
 #include <string>
+#include <tuple>
+#include <vector>
 
 #include <wx/filename.h>
 #include <wx/utils.h>
@@ -18,6 +21,7 @@
 #include "doc/items/attached_item.h"
 #include "doc/items/display/display_properties.h"
 #include "doc/model/doc.h"
+#include "engine/notation/layout/mui_string.h"
 #include "ui/drawview/generators/distance_generator.h"
 #include "ui/drawview/generators/measure_generators.h"
 #include "ui/views/item_image_set.h"
@@ -94,6 +98,13 @@ void BuildGallery(ktDoc& document) {
         return made;
     };
     const auto made = [](const ktItemWeakRef& item, const char* what) { EXPECT_FALSE(item.expired()) << what; };
+    // A label put where it reads clearly, as a user drags it there.
+    const auto labelAt = [](const ktItemWeakRef& item, double x, double y) {
+        const ktItemLock<ktAttachedItem> label(item);
+        ASSERT_TRUE(label);
+        label->SetAttachMode(ktAttachedItem::kConstantDistance, false);
+        label->MoveAttachedTo(s_point(x, y), false);
+    };
 
     // Angles: three rays from one corner, at 0, 45 and 90 degrees.
     const ktItemWeakRef corner = point(-9.5, 3.0);
@@ -121,7 +132,7 @@ void BuildGallery(ktDoc& document) {
         ktDrawView::DistanceGenerator::PlaceDistance(document, distance, nullptr);
     }
 
-    // Circles with their radii, and the area of one.
+    // Circles with their radii.
     const ktItemWeakRef centre = point(0.0, 4.0);
     const ktItemWeakRef inner = document.AddCircle(centre, point(0.8, 4.0));
     const ktItemWeakRef outer = document.AddCircle(centre, point(-1.5, 4.0));
@@ -129,7 +140,6 @@ void BuildGallery(ktDoc& document) {
     made(radius, "radius measure");
     ktDrawView::CircleRadiusMeasureGenerator(1).Place(nullptr, radius);
     made(document.AddCircleRadiusAnnotation(outer, Name(L"r")), "radius annotation");
-    made(document.AddAreaMeasure(outer, 1, nullptr, nullptr, false), "area measure");
 
     // Arcs of a circle held at its radius, one measured along, one named.
     const ktItemWeakRef hub = point(4.0, 3.5);
@@ -139,17 +149,19 @@ void BuildGallery(ktDoc& document) {
     ktItemWeakRef north = point(4.0, 5.0);
     const ktItemWeakRef quarter = document.AddArc(rim, HBReal(0.0), HBReal(0.0), east, north);
     made(quarter, "arc");
-    made(document.AddArcDistanceMeasure(quarter, 1, nullptr, nullptr, false), "arc distance measure");
+    const ktItemWeakRef along = document.AddArcDistanceMeasure(quarter, 1, nullptr, nullptr, false);
+    made(along, "arc distance measure");
+    labelAt(along, 5.6, 5.2);
     ktItemWeakRef west = point(2.5, 3.5);
     const ktItemWeakRef second = document.AddArc(rim, HBReal(0.0), HBReal(0.0), north, west);
     made(second, "second arc");
-    made(document.AddArcDistanceAnnotation(second, Name(L"s")), "arc distance annotation");
+    const ktItemWeakRef named = document.AddArcDistanceAnnotation(second, Name(L"s"));
+    made(named, "arc distance annotation");
+    labelAt(named, 2.4, 5.2);
 
-    // Conics, the ellipse with its equation.
-    const ktItemWeakRef ellipse = document.AddEllipse(point(7.2, 4.6), point(8.8, 4.6), point(8.0, 5.4));
-    made(ellipse, "ellipse");
-    made(document.AddEquationMeasure(ellipse, 1, 1, nullptr, nullptr, 0, false), "equation measure");
-    made(document.AddParabola(point(8.0, 3.0), point(8.0, 2.6)), "parabola");
+    // Conics: an ellipse and a narrow parabola.
+    made(document.AddEllipse(point(6.8, 4.4), point(8.2, 4.4), point(7.5, 5.2)), "ellipse");
+    made(document.AddParabola(point(9.4, 2.75), point(9.4, 2.7)), "parabola");
 
     // Coordinates of three points.
     made(document.AddCoordinateMeasure(point(-9.0, 1.0), 1, nullptr, nullptr, false), "coordinate measure");
@@ -163,6 +175,9 @@ void BuildGallery(ktDoc& document) {
     made(document.AddDirectionMeasure(rising, true, 1, nullptr, nullptr, false), "direction measure");
     made(document.AddDirectionAnnotation(slanted, false, Name(L"m")), "slope annotation");
     made(document.AddDirectionConstraint(upright, 1, Value(L"pi/2")), "direction constraint");
+    const ktItemWeakRef equation = document.AddEquationMeasure(upright, 1, 1, nullptr, nullptr, 0, false);
+    made(equation, "equation measure");
+    labelAt(equation, -2.8, -1.7);
 
     // Vectors and their coefficients.
     const ktItemWeakRef v1 = document.AddVector(point(-1.6, -1.2), point(0.2, -0.6));
@@ -230,14 +245,16 @@ void BuildGallery(ktDoc& document) {
     made(document.AddCurveApproximation(graph, HBReal(-2.4), HBReal(0.2), SymScalar(HBReal(4.0)), from, to),
          "curve approximation");
 
-    // A locus: a point led round an ellipse by a variable.
-    SymScalar t;
-    EXPECT_TRUE(ktDoc::ParseVariableName(wxS("u"), t));
-    const ktItemWeakRef traced = point(5.0, -4.0);
-    made(document.AddCoordinateConstraint(traced, Value(L"(4+cos(u),-4+sin(u)/2)")), "traced point");
-    made(document.AddLocus(traced, t, HBReal(0.0), HBReal(6.2832)), "locus");
+    // A locus: a point led along a parabola by a variable.
+    SymScalar u;
+    EXPECT_TRUE(ktDoc::ParseVariableName(wxS("u"), u));
+    const ktItemWeakRef traced = point(4.0, -5.0);
+    const ktItemWeakRef leash = document.AddCoordinateConstraint(traced, Value(L"(4+u,-5+u^2)"));
+    made(leash, "traced point");
+    labelAt(leash, 4.0, -2.6);
+    made(document.AddLocus(traced, u, HBReal(-1.2), HBReal(1.2), ktDoc::LocusRange::kSetVariableRange), "locus");
 
-    // A polygon with its perimeter and a regular pentagon.
+    // A polygon with its perimeter and a regular pentagon with its area.
     const ktItemWeakRef p = point(7.0, -5.6);
     const ktItemWeakRef q = point(8.6, -5.6);
     const ktItemWeakRef r = point(7.4, -3.6);
@@ -245,12 +262,63 @@ void BuildGallery(ktDoc& document) {
         {p, q, ktItemWeakRef(), 0}, {q, r, ktItemWeakRef(), 0}, {r, p, ktItemWeakRef(), 0}}, {});
     made(polygon, "polygon");
     made(document.AddPerimeterMeasure(polygon, 1, nullptr, nullptr, false), "perimeter measure");
-    made(document.AddNGonItem(point(9.2, -3.4), point(9.2, -2.6), SymScalar(HBReal(5.0))), "n-gon");
+    const ktItemWeakRef pentagon = document.AddNGonItem(point(9.2, -3.4), point(9.2, -2.6), SymScalar(HBReal(5.0)));
+    made(pentagon, "n-gon");
+    const ktItemWeakRef area = document.AddAreaMeasure(pentagon, 1, nullptr, nullptr, false);
+    made(area, "area measure");
+    labelAt(area, 9.0, -1.95);
 }
 
 // The images the sample of every kind must reach, one item at least each.
 const char* const kImagesOfTheSample[] = {
+    "ktAngleAnnotationImage",
+    "ktAngleConstraintImage",
+    "ktAngleMeasureImage",
+    "ktArcDistanceAnnotationImage",
+    "ktArcDistanceMeasureImage",
+    "ktArcImage",
+    "ktAreaPerimeterMeasureImage",
+    "ktCircleImage",
+    "ktCircleRadiusAnnotationImage",
+    "ktCircleRadiusConstraintImage",
+    "ktCircleRadiusMeasureImage",
+    "ktCongruenceAnnotationImage",
+    "ktCongruenceConstraintImage",
+    "ktConicImage",
+    "ktCoordinateAnnotationImage",
+    "ktCoordinateConstraintImage",
+    "ktCoordinateMeasureImage",
+    "ktCurveApproximationImage",
+    "ktDilationImage",
+    "ktDirectionAnnotationImage",
+    "ktDirectionConstraintImage",
+    "ktDirectionMeasureImage",
+    "ktDistanceAnnotationImage",
+    "ktDistanceConstraintImage",
+    "ktDistanceMeasureImage",
+    "ktEquationMeasureImage",
+    "ktFunctionImage",
+    "ktIncidenceImage",
+    "ktLabelImage",
+    "ktLineSegmentImage",
+    "ktLocusImage",
+    "ktNgonImage",
+    "ktParallelAnnotationImage",
+    "ktParallelConstraintImage",
+    "ktParametricCurveImage",
+    "ktPerpendicularAnnotationImage",
+    "ktPerpendicularImage",
     "ktPointImage",
+    "ktPointProportionalImage",
+    "ktPolygonImage",
+    "ktReflectionImage",
+    "ktRotationImage",
+    "ktTangencyImage",
+    "ktTranslationImage",
+    "ktVectorCoefficientAnnotationImage",
+    "ktVectorCoefficientConstraintImage",
+    "ktVectorCoefficientMeasureImage",
+    "ktVectorImage",
 };
 
 struct Sample {
@@ -282,20 +350,24 @@ TEST(AppSampleDocuments, EveryShippedSampleOpensWithTheFigureItWasMadeFrom) {
         ASSERT_TRUE(opened.OnOpenDocument(path)) << sample.file;
         EXPECT_EQ(opened.GetItemSet()->Size(), made.GetItemSet()->Size()) << sample.file;
         EXPECT_FALSE(opened.IsModified());
-        // Every measure's label where the program put it, as the file stores it.
-        const auto& madeItems = made.GetItemSet()->DrawOrder().Items();
-        const auto& openedItems = opened.GetItemSet()->DrawOrder().Items();
-        ASSERT_EQ(madeItems.size(), openedItems.size()) << sample.file;
-        auto stored = openedItems.begin();
-        for (const ktItemPtr& item : madeItems) {
-            const auto placedLabel = std::dynamic_pointer_cast<ktAttachedItem>(item);
-            const auto storedLabel = std::dynamic_pointer_cast<ktAttachedItem>(*stored++);
-            if (!placedLabel || !storedLabel) continue;
-            const s_point expected = placedLabel->GetAttachedPosition(true);
-            const s_point read = storedLabel->GetAttachedPosition(true);
-            EXPECT_NEAR(read.x.GetValue(), expected.x.GetValue(), 1e-9) << sample.file;
-            EXPECT_NEAR(read.y.GetValue(), expected.y.GetValue(), 1e-9) << sample.file;
-        }
+        // Every label where the program put it, as the file stores it. The reader may
+        // enter items in another order (transforms enter their images after them), so
+        // the labels are compared as sorted lists of kind and position.
+        const auto labelsOf = [](const ktDoc& document) {
+            std::vector<std::tuple<std::wstring, long long, long long>> labels;
+            for (const ktItemPtr& item : document.GetItemSet()->DrawOrder().Items()) {
+                const auto label = std::dynamic_pointer_cast<ktAttachedItem>(item);
+                if (!label) continue;
+                const s_point at = label->GetAttachedPosition(true);
+                labels.emplace_back(label->GetKindName(), std::llround(at.x.GetValue() * 1e6),
+                                    std::llround(at.y.GetValue() * 1e6));
+            }
+            std::sort(labels.begin(), labels.end());
+            return labels;
+        };
+        EXPECT_EQ(opened.GetItemSet()->DrawOrder().Items().size(), made.GetItemSet()->DrawOrder().Items().size())
+            << sample.file;
+        EXPECT_EQ(labelsOf(opened), labelsOf(made)) << sample.file;
     }
 }
 
@@ -315,7 +387,6 @@ TEST(AppSampleDocuments, TheSampleOfEveryKindHoldsAnItemOfEachImage) {
     }
     for (const char* image : kImagesOfTheSample)
         EXPECT_TRUE(drawnBy.count(image)) << image << " has no item in the sample";
-    for (const std::string& image : drawnBy) std::printf("%s\n", image.c_str());
 }
 
 }  // namespace test_sample_documents
