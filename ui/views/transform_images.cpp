@@ -18,6 +18,7 @@
 #include "ui/views/item_style.h"
 #include "ui/views/item_target.h"
 #include "ui/views/saved_pen_brush.h"
+#include "ui/views/validators.h"
 
 namespace qb {
 
@@ -75,6 +76,11 @@ std::shared_ptr<ktItemTarget> ktCentralTransformImage::CreateTarget(const ktItem
     auto request = std::make_shared<ktEditRequestSymbolic>(item, partBounds, wxString(transform->GetValueText()));
     request->SetAngleValueFlag(static_cast<bool>(ktItemLock<ktRotation>(item)));
     return std::make_shared<ktRequestTarget>(item, part, std::move(request));
+}
+
+int ktCentralTransformImage::ValidateEdit(ktDoc* document, const ktItemWeakRef&, const SymExpression& value,
+                                          bool report) const {
+    return ValidateScalarValue(document, value, report);
 }
 
 // --- Dilation -----------------------------------------------------------------------------------

@@ -30,6 +30,10 @@ public:
     // a plain target.
     std::shared_ptr<ktItemTarget> CreateTarget(const ktItemWeakRef& item, const wxRect& partBounds,
                                                int part) const override;
+    // A factor or angle typed in place must be one finite number that names no
+    // measurement and is no equation; the first failure is the one reported.
+    int ValidateEdit(ktDoc* document, const ktItemWeakRef& item, const SymExpression& value,
+                     bool report) const override;
 
 protected:
     ktResultImage result_;

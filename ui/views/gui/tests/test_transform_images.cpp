@@ -137,6 +137,54 @@ TEST_F(TransformImageTest, TheRotationSymbolLeavesTheInsideOfItsCircleBlank) {
     EXPECT_EQ(around, 0);
 }
 
+// A dilation's factor and a rotation's angle typed in place: one finite number that names
+// no measurement and is no equation; each refusal reports the first rule it breaks.
+TEST_F(TransformImageTest, AFactorOrAngleTypedInPlaceMustBeOneFiniteNumberOfTheFigure) {
+    const ktItemWeakRef centre = Point(0, 0);
+    const ktItemWeakRef a = Point(1, 0);
+    const ktItemWeakRef measure =
+        document_.AddDistanceMeasure(Point(2, 2), Point(3, 2), 1, nullptr, nullptr, false);
+    ASSERT_TRUE(document_.RenameResult(measure, wxS("r")));
+    const ktDilationImage dilationImage;
+    const ktRotationImage rotationImage;
+    const struct {
+        const char* what;
+        const ktCentralTransformImage& image;
+        ktItemWeakRef item;
+    } transforms[] = {
+        {"dilation", dilationImage, document_.AddDilation({a}, centre, ktValuePtr(std::wstring(L"2")))},
+        {"rotation", rotationImage, document_.AddRotation({a}, centre, ktValuePtr(std::wstring(L"pi/2")))},
+    };
+    const struct {
+        const wchar_t* typed;
+        const char* message;  // empty: accepted
+    } cases[] = {
+        {L"3/2", ""},
+        {L"pi/3", ""},
+        {L"(1,2)", "Input must be a scalar."},
+        {L"1/0", "Input must be a valid number."},
+        {L"r+1", "Constraints cannot contain measurement or expression names."},
+        {L"x=2", "Input cannot be an equation."},
+    };
+    for (const auto& transform : transforms) {
+        ASSERT_FALSE(transform.item.expired()) << transform.what;
+        for (const auto& c : cases) {
+            services_->messages.clear();
+            const int verdict = transform.image.ValidateEdit(&document_, transform.item,
+                                                             views_test::Parse(c.typed), true);
+            const wxString expected = wxString::FromUTF8(c.message);
+            if (expected.empty()) {
+                EXPECT_EQ(verdict, ktItemImage::kAcceptEdit) << transform.what << " " << c.typed;
+                EXPECT_TRUE(services_->messages.empty()) << transform.what << " " << c.typed;
+            } else {
+                EXPECT_NE(verdict, ktItemImage::kAcceptEdit) << transform.what << " " << c.typed;
+                ASSERT_EQ(services_->messages.size(), 1u) << transform.what << " " << c.typed;
+                EXPECT_EQ(services_->messages.back().text, expected) << transform.what << " " << c.typed;
+            }
+        }
+    }
+}
+
 TEST_F(TransformImageTest, ATransformWhoseDefiningItemIsGoneDrawsNothing) {
     const ktItemWeakRef centre = Point(0, 0);
     const ktItemWeakRef a = Point(1, 0);
