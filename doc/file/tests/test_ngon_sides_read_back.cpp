@@ -39,7 +39,8 @@ class NgonSidesReadBack : public edited_document::EditedDocument,
   protected:
     ktItemWeakRef Point(double x, double y) { return document.AddPoint(s_point(HBReal(x), HBReal(y)), HBReal(0.0)); }
 
-    // The n-gon of the case, the angle between every two neighbouring sides and the
+    // The n-gon of the case, a segment from a free point held at right angles to its
+    // first side, the angle between every two neighbouring sides and the
     // direction of each side, measured as numbers.
     void BuildMeasuredNgon() {
         const NgonCase& c = GetParam();
@@ -49,6 +50,13 @@ class NgonSidesReadBack : public edited_document::EditedDocument,
         const auto sides = AllOf<ktLineSegment>(document);
         ASSERT_EQ(sides.size(), static_cast<std::size_t>(c.sides));
         const auto side = [&](std::size_t i) { return ktItemWeakRef(sides[i % sides.size()]); };
+        const ktItemWeakRef across = document.AddLineSegment(Point(c.cornerX + 2.9, c.cornerY - 0.8),
+                                                             Point(c.cornerX + 0.3, c.cornerY + 1.7));
+        ASSERT_TRUE(document.AddPerpendicularConstraint(across, side(0)).lock());
+        ASSERT_TRUE(document.AddAngleMeasure(dvAngleQuadrant(true, true), across, side(1),
+                                             ktItemSymbolicResult::kRealMode, nullptr, nullptr, false).lock());
+        ASSERT_TRUE(document.AddDirectionMeasure(across, false, ktItemSymbolicResult::kRealMode, nullptr, nullptr, false)
+                        .lock());
         for (std::size_t i = 0; i < sides.size(); ++i) {
             ASSERT_TRUE(document.AddAngleMeasure(dvAngleQuadrant(true, false), side(i), side(i + 1),
                                                  ktItemSymbolicResult::kRealMode, nullptr, nullptr, false).lock());
