@@ -4,6 +4,7 @@
 #include "engine/construct/construction.h"
 #include "engine/graph/gbasic_geomobj.h"
 #include "engine/graph/graph_flags.h"
+#include "engine/graph/gsegment.h"
 
 namespace qb {
 
@@ -31,9 +32,30 @@ void HeldValueKeeper::after_step(construction& step) {
     if (basic == nullptr || !step.solution_found() || !step.has_solution()) return;
     const geom_value computedCurrent = basic->current_value();
     const geom_value computedPrevious = basic->previous_value();
-    if (computedCurrent.kind != current_.kind) return;
+    // A segment's line is the line through its ends, and a file holds no line of its own
+    // for it: the value "read" was drawn through the ends as the text rounded them. Once an
+    // end has been solved again away from its decimals (a corner of a regular polygon,
+    // rotated anew from its centre), that line still meets the constraints within the zero
+    // test, but misses the ends that stand: what is measured on it (the angle of two sides)
+    // would disagree with the corners and change its last places with each save and open.
+    if (computedCurrent.kind != current_.kind || EndMovedFromUnder(*output)) {
+        moved_.insert(output.get());
+        return;
+    }
     basic->put_back_values(current_, previous_);
-    if (!MeetsItsConstraints(*output)) basic->put_back_values(computedCurrent, computedPrevious);
+    if (!MeetsItsConstraints(*output)) {
+        basic->put_back_values(computedCurrent, computedPrevious);
+        moved_.insert(output.get());
+    }
+}
+
+bool HeldValueKeeper::EndMovedFromUnder(const gobject& object) const {
+    const int32_t type = object.type_code();
+    if (type != gtype::kSegment && type != gtype::kVector) return false;
+    const auto& segment = static_cast<const gsegment&>(object);
+    // Met ends give no line: the constraints turn it, and the value read is the one to keep.
+    if (segment.ends_met()) return false;
+    return moved_.contains(segment.first_endpoint()) || moved_.contains(segment.second_endpoint());
 }
 
 bool HeldValueKeeper::MeetsItsConstraints(const gobject& object) const {

@@ -11,7 +11,8 @@
 // the user's figure: where they satisfy the constraints within the engine's zero test,
 // nothing has to move, and the solve keeps them. Only an object whose read value breaks a
 // constraint (a file edited by hand, a figure saved unsolved, an object that rests on one
-// that moved) takes the value its step computes, and so do the objects built on it.
+// that moved) takes the value its step computes, and so do the objects built on it; a
+// segment's line, which the file does not hold, follows its ends as soon as one has moved.
 //
 // The test is the constraints themselves, not the distance of a step's answer to the value
 // read: that distance grows with the step's conditioning (the turned line above), while
@@ -39,10 +40,15 @@ class HeldValueKeeper : public step_observer {
     // Every constraint between the object and an object placed earlier in this run (or
     // on the object alone) is measured and holds.
     bool MeetsItsConstraints(const gobject& object) const;
+    // The object is a segment or vector with distinct ends, one of which took the value
+    // its step computed, in this run, instead of the value read.
+    bool EndMovedFromUnder(const gobject& object) const;
 
     HBReal tolerance_;
     // The objects whose steps have run, in this run.
     std::unordered_set<const gobject*> placed_;
+    // The objects of this run that took the value their step computed.
+    std::unordered_set<const gobject*> moved_;
     // The output's records before its step, when it is a basic vertex with a value.
     bool haveBefore_ = false;
     geom_value current_;
