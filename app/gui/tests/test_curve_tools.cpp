@@ -309,6 +309,35 @@ TEST_F(CurveToolsTest, AFigureInDegreesReadsTypedTrigonometryInDegrees) {
     }
 }
 
+// Edit > Curve Range on a graph of a degree figure shows its formula as typed and keeps
+// reading it in degrees; the change is one step.
+TEST_F(CurveToolsTest, CurveRangeEditsAFunctionGraphInTheFiguresUnit) {
+    const AngleModeForTheTest degrees(kDegreesAngleMode);
+    runner->functionAnswers.push_back(ktFunctionEntry{0, wxS("sin(x)"), wxS(""), wxS("-180"), wxS("180")});
+    Choose("DRAW_FUNCTION");
+    ASSERT_EQ(AllOf<ktFunction>(*document).size(), 1u);
+    const ktItemWeakRef graph = AllOf<ktFunction>(*document).front();
+    Select({graph});
+    const std::size_t before = Entries();
+    runner->functionAnswers.push_back(ktFunctionEntry{0, wxS("sin(X)+cos(X)"), wxS(""), wxS("0"), wxS("90")});
+    Choose("EDIT_CURVE_DOMAIN");
+    ASSERT_EQ(runner->functionRangesShown.size(), 1u);
+    EXPECT_EQ(runner->functionRangesShown.back().first, wxS("sin(X)"));
+    EXPECT_EQ(runner->functionRangesShown.back().start, wxS("-180"));
+    EXPECT_EQ(UndoLabel(), wxS("Undo Set Function Definition"));
+    EXPECT_EQ(Entries(), before + 1);
+    View()->RepaintNow();
+    const std::shared_ptr<ktFunction> edited = AllOf<ktFunction>(*document).front();
+    EXPECT_EQ(edited->GetDomainEnd().GetValue(), 90.0);
+    ASSERT_TRUE(edited->IsCacheValid());
+    const std::vector<s_point> samples = Samples(*edited);
+    ASSERT_GT(samples.size(), 5u);
+    for (const s_point& p : samples) {
+        const double x = p.x.GetValue() * M_PI / 180;
+        EXPECT_NEAR(p.y.GetValue(), std::sin(x) + std::cos(x), 1e-6) << p.x.GetValue();
+    }
+}
+
 TEST_F(CurveToolsTest, ALocusStaysOnItsFormulaWhenItsDriverIsDragged) {
     ktItemWeakRef a;
     ktItemWeakRef p;
