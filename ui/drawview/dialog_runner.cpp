@@ -10,6 +10,7 @@
 #include "doc/model/doc.h"
 #include "ui/dialogs/curves/curve_dialogs.h"
 #include "ui/dialogs/curves/curve_range_edit.h"
+#include "ui/dialogs/curves/function_edit.h"
 #include "ui/dialogs/text_editor.h"
 #include "ui/drawview/page_setup_dialog.h"
 #include "ui/drawview/resolve_conflict_dialog.h"
@@ -167,6 +168,15 @@ bool ktDialogRunner::RunNewEnvelopeDialog(wxWindow* parent, ktDoc& doc, ktTraceV
 }
 
 bool ktDialogRunner::RunCurveRangeDialog(wxWindow* parent, ktDoc& doc, const ktItemWeakRef& curve) {
+    const bool degrees = GetAngleMode() == kDegreesAngleMode;
+    ktFunctionEntry present;
+    if (ktFunctionEdit::GetEntry(doc, curve, degrees, present)) {
+        ktFunctionDialog dialog(&doc, parent);
+        ktFunctionValues values;
+        if (!dialog.RunForFunction(present, values)) return false;
+        ktFunctionEdit::Apply(doc, curve, values);
+        return true;
+    }
     switch (ktCurveRangeEdit::KindOf(curve)) {
         case ktCurveRangeEdit::Kind::kLocus: {
             ktLocusDialog dialog(&doc, parent);
@@ -229,6 +239,22 @@ bool ktScriptedDialogRunner::RunNewEnvelopeDialog(wxWindow* /*parent*/, ktDoc& d
 }
 
 bool ktScriptedDialogRunner::RunCurveRangeDialog(wxWindow* /*parent*/, ktDoc& doc, const ktItemWeakRef& curve) {
+    const bool degrees = GetAngleMode() == kDegreesAngleMode;
+    ktFunctionEntry function;
+    if (ktFunctionEdit::GetEntry(doc, curve, degrees, function)) {
+        functionRangesShown.push_back(function);
+        ++functionDialogs;
+        const std::optional<ktFunctionEntry> answer = NextAnswer(functionAnswers);
+        if (!answer) return false;
+        ktFunctionValues values;
+        const ktCurveDomainCheck::Problem problem = ktFunctionEdit::Read(*answer, degrees, values);
+        if (!problem.IsNone()) {
+            shown.push_back({problem.message, problem.caption, wxOK | wxICON_ERROR});
+            return false;
+        }
+        ktFunctionEdit::Apply(doc, curve, values);
+        return true;
+    }
     const ktCurveRangeEdit::Kind kind = ktCurveRangeEdit::KindOf(curve);
     ktTraceEntry present;
     if (kind == ktCurveRangeEdit::Kind::kNone || !ktCurveRangeEdit::GetEntry(curve, present)) return false;

@@ -68,8 +68,8 @@ public:
     virtual bool RunNewFunctionDialog(wxWindow* parent, ktDoc& doc, ktFunctionValues& values);
     virtual bool RunNewLocusDialog(wxWindow* parent, ktDoc& doc, ktTraceValues& values);
     virtual bool RunNewEnvelopeDialog(wxWindow* parent, ktDoc& doc, ktTraceValues& values);
-    // The dialog of an existing locus or envelope, showing its values; after OK they go
-    // into it (one step when anything changed). True when it ended with OK.
+    // The dialog of an existing function, locus or envelope, showing its values; after OK
+    // they go into it (one step when anything changed). True when it ended with OK.
     virtual bool RunCurveRangeDialog(wxWindow* parent, ktDoc& doc, const ktItemWeakRef& curve);
 
     // The runner the views use: the toolkit's message boxes unless one was installed.
@@ -135,10 +135,11 @@ public:
     bool RunNewFunctionDialog(wxWindow* parent, ktDoc& doc, ktFunctionValues& values) override;
     bool RunNewLocusDialog(wxWindow* parent, ktDoc& doc, ktTraceValues& values) override;
     bool RunNewEnvelopeDialog(wxWindow* parent, ktDoc& doc, ktTraceValues& values) override;
-    // Takes the next locus or envelope answer by the curve's kind, and records the entry
-    // the dialog opened with.
+    // Takes the next function, locus or envelope answer by the curve's kind, and records
+    // the entry the dialog opened with.
     bool RunCurveRangeDialog(wxWindow* parent, ktDoc& doc, const ktItemWeakRef& curve) override;
     std::vector<ktTraceEntry> curveRangesShown;
+    std::vector<ktFunctionEntry> functionRangesShown;
     std::deque<std::optional<ktFunctionEntry>> functionAnswers;
     std::deque<std::optional<ktTraceEntry>> locusAnswers;
     std::deque<std::optional<ktTraceEntry>> envelopeAnswers;

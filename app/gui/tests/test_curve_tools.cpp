@@ -18,6 +18,7 @@
 #include "app/shell/app_globals.h"
 #include "app/shell/doc_manager.h"
 #include "app/shell/frame.h"
+#include "doc/items/angle_mode.h"
 #include "doc/items/curves/envelope.h"
 #include "doc/items/curves/function.h"
 #include "doc/items/curves/locus.h"
@@ -50,6 +51,19 @@ std::vector<s_point> Samples(const ktLineCacheItem& curve) {
     }
     return points;
 }
+
+// The figure's angle unit as the status line's choice sets it, for one test; the program
+// starts in degrees.
+class AngleModeForTheTest {
+public:
+    explicit AngleModeForTheTest(int mode) : previous_(GetAngleMode()) { g_mainFrame->SetAngleMode(mode); }
+    ~AngleModeForTheTest() { g_mainFrame->SetAngleMode(previous_); }
+    AngleModeForTheTest(const AngleModeForTheTest&) = delete;
+    AngleModeForTheTest& operator=(const AngleModeForTheTest&) = delete;
+
+private:
+    const int previous_;
+};
 
 class CurveToolsTest : public gui_test::WindowRoadFixture {
 protected:
@@ -97,6 +111,8 @@ protected:
 };
 
 TEST_F(CurveToolsTest, DrawFunctionDrawsFormulasAcrossTheirRangeOverTheirSingularPoint) {
+    // The formulas below are in radians.
+    const AngleModeForTheTest radians(kRadiansAngleMode);
     // Cancel first: nothing made, nothing recorded.
     const std::size_t before = Entries();
     Choose("DRAW_FUNCTION");
@@ -175,6 +191,76 @@ TEST_F(CurveToolsTest, DrawFunctionDrawsFormulasAcrossTheirRangeOverTheirSingula
     EXPECT_EQ(AllOf<ktFunctionEquationConstraint>(*document).size(), 3u);
     PumpFor(std::chrono::milliseconds(1500));
     Picture("function");
+}
+
+// A figure measured in degrees reads typed trigonometry in degrees: sin(x) is 1 at x = 90.
+// The graph keeps its formula in radians and shows it in degrees as it was typed.
+TEST_F(CurveToolsTest, AFigureInDegreesReadsTypedTrigonometryInDegrees) {
+    const AngleModeForTheTest degrees(kDegreesAngleMode);
+    const struct {
+        ktFunctionEntry entry;
+        double (*y)(double);
+        const wchar_t* shown;  // the label in degrees: as typed
+        double at, value;      // the formula kept there
+    } cases[] = {
+        {{0, wxS("sin(x)"), wxS(""), wxS("-180"), wxS("180")},
+         [](double x) { return std::sin(x * M_PI / 180); }, L"Y=sin(X)", 90, 1},
+        {{0, wxS("2*cos(x)+tan(x/4)"), wxS(""), wxS("-170"), wxS("170")},
+         [](double x) { return 2 * std::cos(x * M_PI / 180) + std::tan(x / 4 * M_PI / 180); },
+         L"Y=((cos(X)*2)+tan((X*1/4)))", 180, -1}
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.entry.first.ToStdString());
+        runner->functionAnswers.push_back(c.entry);
+        Choose("DRAW_FUNCTION");
+        ASSERT_FALSE(AllOf<ktFunction>(*document).empty());
+        CurrentView()->RepaintNow();
+        const std::shared_ptr<ktFunction> graph = AllOf<ktFunction>(*document).back();
+        ASSERT_TRUE(graph->IsCacheValid());
+        const std::vector<s_point> samples = Samples(*graph);
+        ASSERT_GT(samples.size(), 20u);
+        for (const s_point& p : samples)
+            EXPECT_NEAR(p.y.GetValue(), c.y(p.x.GetValue()), 1e-6) << p.x.GetValue();
+        const std::shared_ptr<ktFunctionEquationConstraint> equation =
+            AllOf<ktFunctionEquationConstraint>(*document).back();
+        equation->RefreshEquation();
+        const ktValuePtr& label = equation->GetEquationResultRecord().value;
+        EXPECT_EQ(label.GetExpression(kDegreesAngleMode).ToText(15), c.shown);
+        // The view shows x up to about 10: the formula itself is asked beyond that.
+        SymScalar formula = equation->GetValue().GetExpression(kRadiansAngleMode).AsScalar();
+        const SymScalar x(std::wstring(L"X"), HBReal(0.0));
+        formula.UseVariableInstance(x);
+        EXPECT_NEAR(formula.EvaluateAt(x, HBReal(c.at)).GetValue(), c.value, 1e-12);
+    }
+}
+
+// Edit > Curve Range on a graph of a degree figure shows its formula as typed and keeps
+// reading it in degrees; the change is one step.
+TEST_F(CurveToolsTest, CurveRangeEditsAFunctionGraphInTheFiguresUnit) {
+    const AngleModeForTheTest degrees(kDegreesAngleMode);
+    runner->functionAnswers.push_back(ktFunctionEntry{0, wxS("sin(x)"), wxS(""), wxS("-180"), wxS("180")});
+    Choose("DRAW_FUNCTION");
+    ASSERT_EQ(AllOf<ktFunction>(*document).size(), 1u);
+    const ktItemWeakRef graph = AllOf<ktFunction>(*document).front();
+    Select({graph});
+    const std::size_t before = Entries();
+    runner->functionAnswers.push_back(ktFunctionEntry{0, wxS("sin(X)+cos(X)"), wxS(""), wxS("0"), wxS("90")});
+    Choose("EDIT_CURVE_DOMAIN");
+    ASSERT_EQ(runner->functionRangesShown.size(), 1u);
+    EXPECT_EQ(runner->functionRangesShown.back().first, wxS("sin(X)"));
+    EXPECT_EQ(runner->functionRangesShown.back().start, wxS("-180"));
+    EXPECT_EQ(UndoLabel(), wxS("Undo Set Function Definition"));
+    EXPECT_EQ(Entries(), before + 1);
+    CurrentView()->RepaintNow();
+    const std::shared_ptr<ktFunction> edited = AllOf<ktFunction>(*document).front();
+    EXPECT_EQ(edited->GetDomainEnd().GetValue(), 90.0);
+    ASSERT_TRUE(edited->IsCacheValid());
+    const std::vector<s_point> samples = Samples(*edited);
+    ASSERT_GT(samples.size(), 5u);
+    for (const s_point& p : samples) {
+        const double x = p.x.GetValue() * M_PI / 180;
+        EXPECT_NEAR(p.y.GetValue(), std::sin(x) + std::cos(x), 1e-6) << p.x.GetValue();
+    }
 }
 
 TEST_F(CurveToolsTest, ALocusStaysOnItsFormulaWhenItsDriverIsDragged) {

@@ -13,6 +13,7 @@
 #include "doc/model/doc.h"
 #include "engine/constraint/constraint_engine.h"
 #include "ui/dialogs/curves/curve_range_edit.h"
+#include "ui/dialogs/curves/function_edit.h"
 #include "ui/widgets/xml_resource_ex.h"
 
 namespace qb {
@@ -99,6 +100,20 @@ bool ktFunctionDialog::Load() {
 bool ktFunctionDialog::RunForNewFunction(ktFunctionValues& values) {
     if (!Load() || ShowModal() != wxID_OK) return false;
     return ktCurveDomainCheck::ReadFunction(GetEntry(), GetAngleMode() == kDegreesAngleMode, values).IsNone();
+}
+
+bool ktFunctionDialog::RunForFunction(const ktFunctionEntry& present, ktFunctionValues& values) {
+    if (!Load()) return false;
+    type_->SetSelection(present.kind);
+    ShowType(present.kind);
+    // An existing function keeps its type.
+    type_->Disable();
+    first_->ChangeValue(present.first);
+    second_->ChangeValue(present.second);
+    start_->ChangeValue(present.start);
+    end_->ChangeValue(present.end);
+    if (ShowModal() != wxID_OK) return false;
+    return ktFunctionEdit::Read(GetEntry(), GetAngleMode() == kDegreesAngleMode, values).IsNone();
 }
 
 bool ktFunctionDialog::Validate() {

@@ -58,6 +58,9 @@ public:
     bool Load();
     // Load, run; after OK the entry's values. False after Cancel or when nothing loaded.
     bool RunForNewFunction(ktFunctionValues& values);
+    // Load with an existing function's entry, its type fixed; run; after OK the entry's
+    // values for that function. False after Cancel or when nothing loaded.
+    bool RunForFunction(const ktFunctionEntry& present, ktFunctionValues& values);
     // OK's check; a refusal is explained and keeps the dialog open.
     bool Validate() override;
 

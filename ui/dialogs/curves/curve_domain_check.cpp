@@ -5,6 +5,8 @@
 
 #include <wx/intl.h>
 
+#include "engine/algebra/functional.h"
+#include "engine/expr/nodes/trig_rvalue.h"
 #include "engine/notation/parser/algebra_parser.h"
 
 namespace qb {
@@ -33,6 +35,26 @@ bool ParseScalar(const wxString& text, SymScalar& result) {
     } catch (const std::exception&) {
         return false;
     }
+}
+
+// The parser builds every sine, cosine and tangent in radians. In a figure measured in
+// degrees the user means sin(90) = 1, so each of them is taken as its degree-mode twin
+// over the same argument; the radian rewrite afterwards turns that into sin(pi x / 180).
+class TrigsReadInDegrees final : public RecurseFirstSymScalarFunctional {
+  public:
+    void Visit(SymScalar& s) override {
+        const auto* trig = s.IsEmpty() ? nullptr : dynamic_cast<const TrigRValue*>(&s.Node());
+        if (trig != nullptr && !trig->Degrees()) s = trig->MakeTrig(trig->Argument(), true);
+    }
+};
+
+SymScalar ReadInDegrees(const SymScalar& formula) {
+    SymScalar copy = formula;
+    // The rewrite replaces operands in place: the parsed tree must not be shared.
+    copy.CopyStructure();
+    TrigsReadInDegrees read;
+    read.Apply(copy);
+    return copy;
 }
 
 bool ParseNumber(const wxString& text, HBReal& value) {
@@ -121,9 +143,15 @@ Problem ktCurveDomainCheck::ReadFunction(const ktFunctionEntry& entry, bool degr
                           wxTRANSLATE("Error in equation"));
     }
     if (!problem.IsNone()) return problem;
-    if (degrees && entry.kind != 1) {
-        read.first = read.first.ConvertDegreeTrigsToRadian();
-        if (entry.kind == 2) read.second = read.second.ConvertDegreeTrigsToRadian();
+    if (degrees) {
+        // Typed trigonometry is in the figure's unit. A polar curve keeps its radius in
+        // degrees (it converts the radius itself); the others are stored in radians.
+        read.first = ReadInDegrees(read.first);
+        if (entry.kind == 2) read.second = ReadInDegrees(read.second);
+        if (entry.kind != 1) {
+            read.first = read.first.ConvertDegreeTrigsToRadian();
+            if (entry.kind == 2) read.second = read.second.ConvertDegreeTrigsToRadian();
+        }
     }
     values = read;
     return {};

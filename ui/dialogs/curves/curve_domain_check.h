@@ -72,9 +72,9 @@ public:
     static Problem CheckStepCount(const wxString& text, HBReal& steps);
 
     // The whole function entry, in the order of its fields. A graph may leave both range
-    // fields empty; polar and parametric curves need a range. In degrees, the trigonometric
-    // functions of a graph or parametric curve are rewritten to take radians (a polar
-    // curve reads its angle in the figure's unit already).
+    // fields empty; polar and parametric curves need a range. In degrees, typed sines,
+    // cosines and tangents take degrees; those of a graph or parametric curve are then
+    // rewritten to take radians (a polar curve converts its radius itself).
     static Problem ReadFunction(const ktFunctionEntry& entry, bool degrees, ktFunctionValues& values);
     // A locus entry: the variable, then the range.
     static Problem ReadLocus(const ktTraceEntry& entry, const std::vector<wxString>& variables, ktTraceValues& values);

@@ -1,7 +1,7 @@
 // The function command: the dialog asks for the curve's type, formulas and domain; the
 // curve and the equation that holds it to its formulas are made as one undoable step
 // "Add Function", and the view returns to selecting. Cancel leaves no step. The
-// curve-range command opens the dialog of the selected locus or envelope.
+// curve-range command opens the dialog of the selected function, locus or envelope.
 
 #include <memory>
 
@@ -12,6 +12,7 @@
 #include "doc/model/doc.h"
 #include "ui/drawview/canvas.h"
 #include "ui/dialogs/curves/curve_range_edit.h"
+#include "ui/dialogs/curves/function_edit.h"
 #include "ui/drawview/command_rules.h"
 #include "ui/drawview/dialog_runner.h"
 #include "ui/drawview/draw_view.h"
@@ -33,7 +34,8 @@ void ktDrawView::OnEditCurveDomain(wxCommandEvent& /*event*/) {
     ktDoc* document = GetDoc();
     if (document == nullptr || document->GetSelectionCount() != 1) return;
     const ktItemWeakRef curve = document->GetSingleSelectedItem();
-    if (ktCurveRangeEdit::KindOf(curve) == ktCurveRangeEdit::Kind::kNone) return;
+    if (ktCurveRangeEdit::KindOf(curve) == ktCurveRangeEdit::Kind::kNone && !ktFunctionEdit::IsEditable(*document, curve))
+        return;
     ktDialogRunner::Get().RunCurveRangeDialog(GetCanvas() ? wxGetTopLevelParent(GetCanvas()) : nullptr, *document,
                                               curve);
 }
@@ -45,13 +47,13 @@ wxString ktDrawView::GetCurveRangeDisabledReason() const {
     if (document != nullptr && document->GetSelectionCount() == 1) {
         const ktItemWeakRef item = document->GetSingleSelectedItem();
         if (ktCurveRangeEdit::KindOf(item) != ktCurveRangeEdit::Kind::kNone) return wxString();
-        // A function's range is given in its dialog when it is drawn; changing it later is
-        // not part of the program yet.
+        if (ktFunctionEdit::IsEditable(*document, item)) return wxString();
+        // The image of a curve under a transformation follows that curve.
         if (dynamic_cast<ktFunction*>(item.lock().get()) != nullptr)
-            return wxGetTranslation(wxS("The range of a function is given when it is drawn; changing it afterwards "
-                                        "is not part of the program yet."));
+            return wxGetTranslation(wxS("This curve is the image of another curve and follows it; change that curve "
+                                        "instead."));
     }
-    return wxGetTranslation(wxS("Select one locus or envelope to change its variable and range."));
+    return wxGetTranslation(wxS("Select one function, locus or envelope to change its formulas or range."));
 }
 
 void ktDrawView::OnDrawFunction(wxCommandEvent& /*event*/) {

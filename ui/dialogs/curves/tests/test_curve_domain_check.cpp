@@ -107,6 +107,38 @@ TEST(CurveDomainCheck, AFunctionEntryIsCheckedFieldByFieldByItsKind) {
     }
 }
 
+// In a figure measured in degrees typed trigonometry takes degrees, whatever the curve's
+// type; in radians the same text takes radians.
+TEST(CurveDomainCheck, TypedTrigonometryTakesTheFiguresAngleUnit) {
+    const struct {
+        ktFunctionEntry entry;
+        bool degrees;
+        double at;
+        double first, second;  // the formulas' values there
+    } cases[] = {
+        {{0, wxS("sin(X)"), wxS(""), wxS(""), wxS("")}, true, 90, 1, 0},
+        {{0, wxS("sin(X)"), wxS(""), wxS(""), wxS("")}, false, 90, std::sin(90.0), 0},
+        {{0, wxS("cos(X)^2+tan(X/2)"), wxS(""), wxS("-100"), wxS("100")}, true, 60, 0.25 + std::tan(M_PI / 6), 0},
+        // An inverse function answers in the figure's unit.
+        {{0, wxS("arcsin(X)"), wxS(""), wxS(""), wxS("")}, true, 0.5, 30, 0},
+        {{1, wxS("1+cos(T)"), wxS(""), wxS("0"), wxS("360")}, true, 180, 0, 0},
+        {{2, wxS("3*cos(T)"), wxS("2*sin(2*T)"), wxS("0"), wxS("360")}, true, 45, 3 * std::sqrt(0.5), 2},
+        {{2, wxS("3*cos(T)"), wxS("2*sin(2*T)"), wxS("0"), wxS("6.3")}, false, 1, 3 * std::cos(1.0), 2 * std::sin(2.0)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.entry.first.ToStdString() + " / " + c.entry.second.ToStdString() +
+                     (c.degrees ? " in degrees" : " in radians"));
+        ktFunctionValues values;
+        ASSERT_TRUE(ktCurveDomainCheck::ReadFunction(c.entry, c.degrees, values).IsNone());
+        const SymScalar variable(std::wstring(ktCurveDomainCheck::CurveVariableName(c.entry.kind)), HBReal(0.0));
+        values.first.UseVariableInstance(variable);
+        values.second.UseVariableInstance(variable);
+        EXPECT_NEAR(values.first.EvaluateAt(variable, HBReal(c.at)).GetValue(), c.first, 1e-12);
+        if (c.entry.kind == 2)
+            EXPECT_NEAR(values.second.EvaluateAt(variable, HBReal(c.at)).GetValue(), c.second, 1e-12);
+    }
+}
+
 TEST(CurveDomainCheck, ALocusAndAnEnvelopeRunOverAKnownVariableWithinTheirLimits) {
     const std::vector<wxString> variables = {wxS("a"), wxS("t")};
     const struct {

@@ -287,15 +287,15 @@ TEST_F(CurveGeneratorTest, TheCurveRangeOfALocusOrEnvelopeIsEditedInOneNamedStep
         Select(selection);
         EXPECT_FALSE(Enabled("EDIT_CURVE_DOMAIN")) << selection.size();
         EXPECT_EQ(view.GetDisabledReason(CommandId("EDIT_CURVE_DOMAIN")),
-                  wxS("Select one locus or envelope to change its variable and range."));
+                  wxS("Select one function, locus or envelope to change its formulas or range."));
     }
-    // A function graph says why its range cannot be changed here.
+    // A function graph is offered too (its own dialog).
     runner->functionAnswers.push_back(ktFunctionEntry{0, wxS("X^2"), wxS(""), wxS("-1"), wxS("1")});
     Choose("DRAW_FUNCTION");
     for (const auto& function : All<ktFunction>())
         if (!std::dynamic_pointer_cast<ktLocus>(function)) Select({function});
-    EXPECT_FALSE(Enabled("EDIT_CURVE_DOMAIN"));
-    EXPECT_TRUE(view.GetDisabledReason(CommandId("EDIT_CURVE_DOMAIN")).StartsWith(wxS("The range of a function")));
+    EXPECT_TRUE(Enabled("EDIT_CURVE_DOMAIN"));
+    EXPECT_TRUE(view.GetDisabledReason(CommandId("EDIT_CURVE_DOMAIN")).empty());
     const struct {
         ktItemWeakRef curve;
         ktTraceEntry present;
@@ -334,6 +334,81 @@ TEST_F(CurveGeneratorTest, TheCurveRangeOfALocusOrEnvelopeIsEditedInOneNamedStep
     EXPECT_EQ(edited->GetDomainStart().GetValue(), -1.0);
     EXPECT_EQ(edited->GetDomainEnd().GetValue(), 0.5);
     EXPECT_EQ(All<ktEnvelope>().front()->GetRange().steps.GetValue(), 8.0);
+}
+
+TEST_F(CurveGeneratorTest, AFunctionsFormulasAndRangeAreEditedInOneNamedStep) {
+    runner->functionAnswers.push_back(ktFunctionEntry{0, wxS("X^2"), wxS(""), wxS("-1"), wxS("1")});
+    Choose("DRAW_FUNCTION");
+    runner->functionAnswers.push_back(ktFunctionEntry{2, wxS("cos(T)"), wxS("sin(T)"), wxS("0"), wxS("3")});
+    Choose("DRAW_FUNCTION");
+    ASSERT_EQ(All<ktFunction>().size(), 2u);
+    const ktItemWeakRef graph = All<ktFunction>().front();
+    const ktItemWeakRef curve = All<ktFunction>().back();
+    const auto formulaOf = [&](const ktItemWeakRef& function) {
+        ktItemWeakRef constraint;
+        EXPECT_TRUE(document.FindConstraintForFunction(function, constraint));
+        const ktItemLock<ktFunctionEquationConstraint> equation(constraint);
+        return equation ? equation->GetValue().GetExpression().ToText(15) : std::wstring();
+    };
+    const std::wstring squared = formulaOf(graph);
+    const std::wstring circle = formulaOf(curve);
+
+    const struct {
+        ktItemWeakRef function;
+        ktFunctionEntry present;
+        std::optional<ktFunctionEntry> answer;
+        bool step;
+    } cases[] = {
+        // Cancel, and OK with nothing changed: no step.
+        {graph, {0, wxS("(X)^(2)"), wxS(""), wxS("-1"), wxS("1")}, std::nullopt, false},
+        {graph, {0, wxS("(X)^(2)"), wxS(""), wxS("-1"), wxS("1")}, ktFunctionEntry{0, wxS("X^2"), wxS(""), wxS("-1"), wxS("1")},
+         false},
+        // A refused entry changes nothing.
+        {graph, {0, wxS("(X)^(2)"), wxS(""), wxS("-1"), wxS("1")}, ktFunctionEntry{0, wxS("X^3"), wxS(""), wxS("2"), wxS("1")},
+         false},
+        {graph, {0, wxS("(X)^(2)"), wxS(""), wxS("-1"), wxS("1")}, ktFunctionEntry{0, wxS("X^3"), wxS(""), wxS("-2"), wxS("2")},
+         true},
+        // The range alone.
+        {graph, {0, wxS("(X)^(3)"), wxS(""), wxS("-2"), wxS("2")}, ktFunctionEntry{0, wxS("X^3"), wxS(""), wxS("-2"), wxS("3")},
+         true},
+        {curve, {2, wxS("cos(T)"), wxS("sin(T)"), wxS("0"), wxS("3")},
+         ktFunctionEntry{2, wxS("cos(T)"), wxS("2*sin(T)"), wxS("0"), wxS("3")}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.present.first.ToStdString() + " -> " + (c.answer ? c.answer->first.ToStdString() : "cancel"));
+        Select({c.function});
+        ASSERT_TRUE(Enabled("EDIT_CURVE_DOMAIN"));
+        const std::size_t entries = Entries();
+        runner->functionAnswers.push_back(c.answer);
+        Choose("EDIT_CURVE_DOMAIN");
+        ASSERT_FALSE(runner->functionRangesShown.empty());
+        const ktFunctionEntry& shown = runner->functionRangesShown.back();
+        EXPECT_EQ(shown.kind, c.present.kind);
+        EXPECT_EQ(shown.first, c.present.first);
+        EXPECT_EQ(shown.second, c.present.second);
+        EXPECT_EQ(shown.start, c.present.start);
+        EXPECT_EQ(shown.end, c.present.end);
+        EXPECT_EQ(Entries(), entries + (c.step ? 1 : 0));
+        if (c.step) EXPECT_EQ(LastEntry(), wxS("Set Function Definition"));
+    }
+    EXPECT_EQ(runner->functionRangesShown.size(), 6u);
+    EXPECT_EQ(runner->shown.size(), 1u) << "the refused range is explained";
+    {
+        const ktItemLock<ktFunction> edited(graph);
+        EXPECT_EQ(edited->GetDomainStart().GetValue(), -2.0);
+        EXPECT_EQ(edited->GetDomainEnd().GetValue(), 3.0);
+    }
+    EXPECT_NE(formulaOf(graph), squared);
+    EXPECT_NE(formulaOf(curve), circle);
+    // Each step undoes as a whole: the circle, then the range, then the formula. Undoing
+    // rebuilds the figure: the functions are found again.
+    for (int undo = 0; undo < 3; ++undo) document.GetCommandProcessor()->Undo();
+    ASSERT_EQ(All<ktFunction>().size(), 2u);
+    EXPECT_EQ(formulaOf(All<ktFunction>().back()), circle);
+    EXPECT_EQ(formulaOf(All<ktFunction>().front()), squared);
+    const ktItemLock<ktFunction> restored(ktItemWeakRef(All<ktFunction>().front()));
+    EXPECT_EQ(restored->GetDomainStart().GetValue(), -1.0);
+    EXPECT_EQ(restored->GetDomainEnd().GetValue(), 1.0);
 }
 
 }  // namespace test_curve_generators

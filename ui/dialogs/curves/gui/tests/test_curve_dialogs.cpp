@@ -212,6 +212,36 @@ TEST_F(CurveDialogTest, TheFunctionDialogOffersATemplatePerTypeAndRefusesABadEnt
     EXPECT_EQ(values.end.GetValue(), 2.0);
 }
 
+TEST_F(CurveDialogTest, AnExistingFunctionOpensWithItsEntryAndKeepsItsType) {
+    ktFunctionDialog dialog(&document, nullptr);
+    hook.steps.push_back([&](wxDialog&) {
+        EXPECT_EQ(dialog.GetTypeChoice()->GetSelection(), 2);
+        EXPECT_FALSE(dialog.GetTypeChoice()->IsEnabled());
+        EXPECT_EQ(dialog.GetFirstField()->GetValue(), wxS("cos(T)"));
+        EXPECT_EQ(dialog.GetSecondField()->GetValue(), wxS("sin(T)"));
+        EXPECT_TRUE(dialog.GetSecondField()->IsEnabled());
+        EXPECT_EQ(dialog.GetStartField()->GetValue(), wxS("0"));
+        EXPECT_EQ(dialog.GetEndField()->GetValue(), wxS("3"));
+        KeepPicture(dialog, "function-edit");
+        // A reversed range is refused over its field, as for a new curve.
+        dialog.GetEndField()->ChangeValue(wxS("-1"));
+        EXPECT_FALSE(PressOk(dialog));
+        EXPECT_EQ(hook.messages.size(), 1u);
+        dialog.GetSecondField()->ChangeValue(wxS("2*sin(T)"));
+        dialog.GetEndField()->ChangeValue(wxS("6"));
+        EXPECT_TRUE(PressOk(dialog));
+        return static_cast<int>(wxID_OK);
+    });
+    ktFunctionValues values;
+    ASSERT_TRUE(dialog.RunForFunction(ktFunctionEntry{2, wxS("cos(T)"), wxS("sin(T)"), wxS("0"), wxS("3")}, values));
+    EXPECT_EQ(values.kind, 2);
+    EXPECT_EQ(values.first.ToText(15), L"cos(T)");
+    AlgebraParser parser(true);
+    EXPECT_EQ(values.second.ToText(15), parser.Parse(L"2*sin(T)", true).AsScalar().ToText(15));
+    EXPECT_EQ(values.start.GetValue(), 0.0);
+    EXPECT_EQ(values.end.GetValue(), 6.0);
+}
+
 TEST_F(CurveDialogTest, CancelAsksNothingAndReadsNothing) {
     ktFunctionDialog function(&document, nullptr);
     ktFunctionValues values;
