@@ -13,6 +13,7 @@
 #include <vector>
 
 #include <wx/app.h>
+#include <wx/filename.h>
 
 #include "doc/file/doc_file_io.h"
 #include "doc/file/item_element_handlers.h"
@@ -250,6 +251,75 @@ TEST_F(ArcEquationFiles, AnExactArcLengthIsReadBackWithoutANewEvaluation) {
     measures[0]->GetCurrentResult(read);
     EXPECT_EQ(read.state, ktResult::kStateComplete);
     EXPECT_EQ(read.GetValue().GetExpression().ToText(15), exact.GetValue().GetExpression().ToText(15));
+}
+
+// A quarter of a circle held at radius 3/2, between two points drawn on it: its length
+// is the same in the figure opened from a file as in the figure built, and stays so
+// after a recompute.
+TEST_F(ArcEquationFiles, AnArcOfACircleHeldAtItsRadiusMeasuresTheSameReadBack) {
+    const auto point = [&](double x, double y) { return document.AddPoint(s_point(HBReal(x), HBReal(y)), HBReal(0.0)); };
+    const ktItemWeakRef hub = point(4.0, 3.5);
+    ktItemWeakRef east = point(5.5, 3.5);
+    const ktItemWeakRef rim = document.AddCircle(hub, east);
+    ASSERT_FALSE(document.AddCircleRadiusConstraint(rim, ktValuePtr(std::wstring(L"3/2"))).expired());
+    ktItemWeakRef north = point(4.0, 5.0);
+    const ktItemWeakRef quarter = document.AddArc(rim, HBReal(0.0), HBReal(0.0), east, north);
+    ASSERT_FALSE(quarter.expired());
+    ASSERT_FALSE(document.AddArcDistanceMeasure(quarter, 1, nullptr, nullptr, false).expired());
+    document.Recompute(false);
+    const double expected = 1.5 * kHalfPi;
+    const auto lengthOf = [](ktDoc& source) {
+        const auto arcs = ItemsOf<ktArc>(source);
+        EXPECT_EQ(arcs.size(), 1u);
+        return arcs.empty() ? -1.0 : source.GetEngine()->MeasureArcLengthValue(arcs[0]->GetEngineObject()).GetValue();
+    };
+    const auto measured = [](ktDoc& source) {
+        const auto measures = ItemsOf<ktArcDistanceMeasure>(source);
+        EXPECT_EQ(measures.size(), 1u);
+        if (measures.empty()) return -1.0;
+        ktResult result;
+        measures[0]->GetCurrentResult(result);
+        EXPECT_EQ(result.state, ktResult::kStateComplete);
+        return result.GetValue().GetExpression().AsScalar().Value().GetValue();
+    };
+    ASSERT_NEAR(lengthOf(document), expected, 1e-9);
+    ASSERT_NEAR(measured(document), expected, 1e-9);
+
+    const wxString path = wxFileName::CreateTempFileName(wxS("qb_arc_length"));
+    ASSERT_TRUE(document.OnSaveDocument(path));
+    ktDoc opened;
+    opened.SetDocIO(std::make_shared<ktDocFileIO>());
+    ASSERT_TRUE(opened.OnOpenDocument(path));
+    wxRemoveFile(path);
+    EXPECT_NEAR(lengthOf(opened), expected, 1e-9);
+    EXPECT_NEAR(measured(opened), expected, 1e-9);
+    opened.Recompute(false);
+    EXPECT_NEAR(lengthOf(opened), expected, 1e-9);
+    EXPECT_NEAR(measured(opened), expected, 1e-9);
+}
+
+// Two sides held parallel and congruent at once leave 6 degrees of freedom, yet the
+// engine finds no plan for them (ResolveConstraints answers 1 for the figure built, and
+// so for the figure opened). Every other item of such a figure then keeps what the last
+// successful solve gave it: opened from a file, that is nothing, so a locus gets no
+// equations (drawn as a single hidden point) and an arc's exact ends are never placed (its
+// length reads 0). Disabled until the planner finds the construction; it fails today.
+TEST_F(ArcEquationFiles, DISABLED_ParallelAndCongruentSidesSolveBuiltAndOpened) {
+    const auto point = [&](double x, double y) { return document.AddPoint(s_point(HBReal(x), HBReal(y)), HBReal(0.0)); };
+    const ktItemWeakRef low = document.AddLineSegment(point(7.0, -1.2), point(8.6, -1.2));
+    const ktItemWeakRef high = document.AddLineSegment(point(7.4, 1.0), point(9.0, 1.0));
+    ASSERT_FALSE(document.AddParallelConstraint(low, high, false).expired());
+    ASSERT_FALSE(document.AddCongruenceConstraint(low, high, false).expired());
+    ASSERT_EQ(document.GetEngine()->ResolveConstraints(false), kGraphSolved);
+
+    const wxString path = wxFileName::CreateTempFileName(wxS("qb_parallel_congruent"));
+    ASSERT_TRUE(document.OnSaveDocument(path));
+    ktDoc opened;
+    opened.SetDocIO(std::make_shared<ktDocFileIO>());
+    ASSERT_TRUE(opened.OnOpenDocument(path));
+    wxRemoveFile(path);
+    EXPECT_EQ(opened.GetEngine()->ResolveConstraints(false), kGraphSolved);
+    EXPECT_EQ(ArcEquationComparable(document_text::SnapshotText(opened)), ArcEquationComparable(document_text::SnapshotText(document)));
 }
 
 TEST_F(ArcEquationFiles, EquivalentItemsAreReturnedAndWrongInputsMakeNoEntry) {

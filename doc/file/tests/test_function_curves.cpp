@@ -361,6 +361,37 @@ TEST_F(FunctionCurves, ALocusTakesANewParameterVariable) {
     EXPECT_FALSE(ContainsVariable(locus->GetYParametric(), parameter));
 }
 
+// A locus of a point held at coordinates in a variable is drawn from its equations; the
+// file read back has to give it those equations again, as the document built had them.
+TEST_F(FunctionCurves, ALocusOfAPointHeldByCoordinatesReadsBackItsEquations) {
+    SymScalar u;
+    ASSERT_TRUE(ktDoc::ParseVariableName(wxS("u"), u));
+    const ktItemWeakRef traced = document.AddPoint(s_point(HBReal(4.0), HBReal(-5.0)), HBReal(0.0));
+    ASSERT_FALSE(document.AddCoordinateConstraint(traced, ktValuePtr(std::wstring(L"(4+u,-5+u^2)"))).expired());
+    ASSERT_FALSE(
+        document.AddLocus(traced, u, HBReal(-1.2), HBReal(1.2), ktDoc::LocusRange::kSetVariableRange).expired());
+    document.Recompute(false);
+    const auto builtLoci = FunctionItemsOf<ktLocus>(document);
+    ASSERT_EQ(builtLoci.size(), 1u);
+    ASSERT_TRUE(builtLoci[0]->IsParametricValid());
+
+    const wxString path = TempPath("_locus.qb");
+    ASSERT_TRUE(document.OnSaveDocument(path));
+    ktDoc opened;
+    opened.SetDocIO(std::make_shared<ktDocFileIO>());
+    ASSERT_TRUE(opened.OnOpenDocument(path));
+    wxRemoveFile(path);
+    const auto loci = FunctionItemsOf<ktLocus>(opened);
+    ASSERT_EQ(loci.size(), 1u);
+    // As opened, before any other solve: the window paints this state.
+    ASSERT_TRUE(loci[0]->IsParametricValid());
+    EXPECT_FALSE(loci[0]->IsHidden());
+    const std::unique_ptr<Graph> graph = loci[0]->CreateGraph();
+    ASSERT_TRUE(graph);
+    EXPECT_NEAR(graph->X(HBReal(0.5)).GetValue(), 4.5, 1e-9);
+    EXPECT_NEAR(graph->Y(HBReal(0.5)).GetValue(), -4.75, 1e-9);
+}
+
 TEST_F(FunctionCurves, TheDomainHandlerCopiesAnEngineRangeIntoTheCurvesItem) {
     const ktItemLock<ktParametricCurve> curve(Parametric(L"t", L"t", 0, 1));
     const ktItemWeakRef point = document.AddPoint(s_point(HBReal(1.0), HBReal(1.0)), HBReal(0.0));
