@@ -21,6 +21,7 @@
 #include "doc/items/attached_item.h"
 #include "doc/items/display/display_properties.h"
 #include "doc/model/doc.h"
+#include "engine/constraint/constraint_engine.h"
 #include "engine/notation/layout/mui_string.h"
 #include "ui/drawview/generators/distance_generator.h"
 #include "ui/drawview/generators/measure_generators.h"
@@ -196,11 +197,13 @@ void BuildGallery(ktDoc& document) {
     const ktItemWeakRef mirror = segment(point(5.6, -1.4), point(5.6, 0.4));
     made(document.AddReflection({point(5.1, -0.5)}, mirror), "reflection");
 
-    // Congruent and parallel sides, and one side marked of each.
+    // Parallel sides, a side congruent to one of them, and one side marked of each. (The
+    // engine has no plan for one pair held both parallel and congruent.)
     const ktItemWeakRef low = segment(point(7.0, -1.2), point(8.6, -1.2));
     const ktItemWeakRef high = segment(point(7.4, 1.0), point(9.0, 1.0));
     made(document.AddParallelConstraint(low, high, false), "parallel constraint");
-    made(document.AddCongruenceConstraint(low, high, false), "congruence constraint");
+    const ktItemWeakRef twin = segment(point(7.2, -0.6), point(7.2 + 0.8 * std::sqrt(3.0), 0.2));
+    made(document.AddCongruenceConstraint(low, twin, false), "congruence constraint");
     const ktItemWeakRef side = segment(point(9.6, -1.2), point(9.6, 1.0));
     made(document.AddCongruenceAnnotation(side), "congruence annotation");
     made(document.AddParallelAnnotation(side), "parallel annotation");
@@ -267,6 +270,9 @@ void BuildGallery(ktDoc& document) {
     const ktItemWeakRef area = document.AddAreaMeasure(pentagon, 1, nullptr, nullptr, false);
     made(area, "area measure");
     labelAt(area, 9.0, -1.95);
+
+    // A figure the engine cannot solve would open with its curves and arcs unplaced.
+    EXPECT_EQ(document.GetEngine()->ResolveConstraints(false), kGraphSolved) << "the sample of every kind solves";
 }
 
 // The images the sample of every kind must reach, one item at least each.
