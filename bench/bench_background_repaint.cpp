@@ -14,8 +14,6 @@
 // Needs a display: xvfb-run -a bench/bench_background_repaint
 
 #include <benchmark/benchmark.h>
-// The test frame's header carries the test checks of its helpers.
-#include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/fileconf.h>
 #include <wx/sstream.h>
@@ -26,6 +24,7 @@
 #include <memory>
 #include <utility>
 
+#include "bench/chain_figure.h"
 #include "doc/model/doc.h"
 #include "doc/model/item_set.h"
 #include "doc/model/results/background_evaluate_cancel.h"
@@ -39,47 +38,12 @@
 namespace qb {
 namespace {
 
-constexpr int kChainPoints = 51;
 constexpr int kWidth = 1200;
 constexpr int kHeight = 900;
 
-bool StartToolkitOnce() {
-    static const bool started = [] {
-        static int argc = 1;
-        static char name[] = "bench_background_repaint";
-        static char* argv[] = {name, nullptr};
-        wxApp::SetInstance(new wxApp());
-        if (!wxEntryStart(argc, argv)) return false;
-        wxStringInputStream in(wxS(""));
-        delete wxConfigBase::Set(new wxFileConfig(in));
-        ktBackgroundEvaluateCancel::Install();
-        InstallViewServices(std::make_shared<ktDrawViewServices>());
-        return true;
-    }();
-    return started;
-}
+using bench::BuildChain;
+using bench::StartToolkitOnce;
 
-void BuildChain(ktDoc& document) {
-    ktDoc::CommandScope step(&document, wxS("Build"));
-    ktDoc::UpdateLock hold(&document);
-    constraint_engine& engine = *document.GetEngine();
-    ktItemWeakRef previous;
-    s_point previousAt;
-    for (int k = 0; k < kChainPoints; ++k) {
-        const s_point at(HBReal(-11.0 + 0.44 * k), HBReal(k % 2 == 0 ? -3.0 : 3.0 + 0.02 * k));
-        const ktItemWeakRef point = document.AddPoint(at, HBReal(0.0));
-        if (!previous.expired()) {
-            bool accepted = false;
-            engine.AddDistance(previous.lock()->GetEngineObject(), point.lock()->GetEngineObject(),
-                               SymScalar(Distance(previousAt, at)), accepted);
-            document.AddLineSegment(previous, point);
-            document.AddDistanceMeasure(previous, point, 1, nullptr, nullptr, false);
-        }
-        previous = point;
-        previousAt = at;
-    }
-    step.SetDiscard(false);
-}
 
 // The figure in a draw view in a window, with or without grid and axes, at a zoom.
 class BackgroundFigure {
@@ -93,7 +57,7 @@ public:
             std::cerr << "the view could not open\n";
             std::abort();
         }
-        BuildChain(document_);
+        BuildChain(document_, true);
         document_.SolveAndRefresh(true);
         view_.GetCanvas()->Bind(wxEVT_PAINT, [this](wxPaintEvent& event) {
             ++paints_;

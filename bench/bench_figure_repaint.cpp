@@ -36,6 +36,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/chain_figure.h"
 #include "doc/model/doc.h"
 #include "doc/model/results/background_evaluate_cancel.h"
 #include "engine/constraint/constraint_engine.h"
@@ -50,49 +51,12 @@
 namespace qb {
 namespace {
 
-constexpr int kChainPoints = 51;
 constexpr int kWidth = 1200;
 constexpr int kHeight = 900;
 
-bool StartToolkitOnce() {
-    static const bool started = [] {
-        static int argc = 1;
-        static char name[] = "bench_figure_repaint";
-        static char* argv[] = {name, nullptr};
-        wxApp::SetInstance(new wxApp());
-        if (!wxEntryStart(argc, argv)) return false;
-        wxStringInputStream in(wxS(""));
-        delete wxConfigBase::Set(new wxFileConfig(in));
-        ktBackgroundEvaluateCancel::Install();
-        InstallViewServices(std::make_shared<ktDrawViewServices>());
-        return true;
-    }();
-    return started;
-}
+using bench::BuildChain;
+using bench::StartToolkitOnce;
 
-// The zigzag chain, with or without its distance measures; answers its last point.
-ktItemWeakRef BuildChain(ktDoc& document, bool withMeasures) {
-    ktDoc::CommandScope step(&document, wxS("Build"));
-    ktDoc::UpdateLock hold(&document);
-    constraint_engine& engine = *document.GetEngine();
-    ktItemWeakRef previous;
-    s_point previousAt;
-    for (int k = 0; k < kChainPoints; ++k) {
-        const s_point at(HBReal(-11.0 + 0.44 * k), HBReal(k % 2 == 0 ? -3.0 : 3.0 + 0.02 * k));
-        const ktItemWeakRef point = document.AddPoint(at, HBReal(0.0));
-        if (!previous.expired()) {
-            bool accepted = false;
-            engine.AddDistance(previous.lock()->GetEngineObject(), point.lock()->GetEngineObject(),
-                               SymScalar(Distance(previousAt, at)), accepted);
-            document.AddLineSegment(previous, point);
-            if (withMeasures) document.AddDistanceMeasure(previous, point, 1, nullptr, nullptr, false);
-        }
-        previous = point;
-        previousAt = at;
-    }
-    step.SetDiscard(false);
-    return previous;
-}
 
 // The document, a view on it drawing through its own transform (48 pixels per world unit,
 // the origin in the middle of the bitmap), and the bitmap with its graphics context.

@@ -7,6 +7,8 @@
 // TestDocumentServices stands for the program's document handling: it passes a
 // document's "update the views" on to the view that shows it.
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <chrono>
 #include <functional>
