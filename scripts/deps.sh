@@ -3,7 +3,8 @@
 #   scripts/deps.sh          what building and running the program needs (./run.sh)
 #   scripts/deps.sh --tests  that, and the tools the tests use (./test.sh): GoogleTest,
 #                            Google Benchmark, a virtual X server and window manager,
-#                            Maxima, a JDK and expat for the fuzz corpora replays
+#                            Maxima, a JDK, expat for the fuzz corpora replays and
+#                            Ghostscript to measure exported EPS files
 # Idempotent: when everything is present it only runs one dpkg query, and then it needs
 # no root. When packages are missing, root installs them; anyone else is told the one
 # command that does.
@@ -20,6 +21,7 @@ test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev libexpat1-dev
   xvfb xauth openbox
   maxima
+  ghostscript
   default-jdk-headless
 )
 
