@@ -14,6 +14,7 @@
 #include <wx/clipbrd.h>
 #include <wx/dcgraph.h>
 #include <wx/dcmemory.h>
+#include <wx/graphics.h>
 #include <wx/dcps.h>
 #include <wx/dcsvg.h>
 #include <wx/ffile.h>
@@ -31,6 +32,7 @@
 #include "ui/dialogs/export_rules.h"
 #include "ui/draw/dv_dc.h"
 #include "ui/draw/emf_dc.h"
+#include "ui/draw/raster_picture.h"
 #include "ui/drawview/canvas.h"
 #include "ui/drawview/dialog_runner.h"
 #include "ui/drawview/draw_view_printout.h"
@@ -190,8 +192,8 @@ bool ktDrawView::RenderImage(wxImage& image, double dpi, int type, const wxRect&
     if (pixels != nullptr) *pixels = size;
     if (!export_rules::FitsPixelCap(size)) return false;
 
-    wxBitmap bitmap(size.x, size.y, 24);
-    if (!bitmap.IsOk()) return false;
+    RasterPicture picture(size);
+    if (!picture.IsOk()) return false;
     const wxBusyCursor busy;
     {
         const ExportScope scope(*this);
@@ -206,14 +208,12 @@ bool ktDrawView::RenderImage(wxImage& image, double dpi, int type, const wxRect&
         t->Pan(s_vector(-corner.x / HBReal(pixelsPerMM), -corner.y / HBReal(pixelsPerMM)));
         t->SetVisibleDeviceRect(wxRect(0, 0, size.x, size.y));
 
-        wxMemoryDC memory(bitmap);
-        if (!memory.IsOk()) return false;
-        memory.SetBackground(*wxWHITE_BRUSH);
-        memory.Clear();
-        wxGCDC smooth(memory);
+        wxGraphicsContext* context = picture.CreateContext();
+        if (context == nullptr) return false;
+        wxGCDC smooth(context);
         DrawForExport(smooth, wxRect(0, 0, size.x, size.y), nullptr);
     }
-    image = bitmap.ConvertToImage();
+    image = picture.ToImage();
     export_rules::SetResolutionOptions(image, dpi, type);
     return image.IsOk();
 }
