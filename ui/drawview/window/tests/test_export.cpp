@@ -393,6 +393,32 @@ TEST_F(ExportTest, AnEmfFileReadsBackWithTheSegmentWhereItLies) {
             found = true;
     }
     EXPECT_TRUE(found);
+    // The points' names are text in the file, where the ends are.
+    std::vector<int> named;
+    for (const EmfRecord& record : emf.records) {
+        if (record.type != emf::kTextOut || record.U32(44) != 1) continue;
+        const size_t text = record.U32(48);
+        if (record.bytes[text + 1] == 0) named.push_back(record.bytes[text]);
+        const int x = record.I32(36);
+        EXPECT_TRUE(std::abs(x - (region.width / 2 - kHalfSegmentAt96)) < 20 ||
+                    std::abs(x - (region.width / 2 + kHalfSegmentAt96)) < 20)
+            << x;
+    }
+    EXPECT_EQ(named, (std::vector<int>{'A', 'B'}));
+}
+
+TEST_F(ExportTest, AnImageOfAGivenSizeFitsTheWholeCanvasIntoIt) {
+    ktCanvas* canvas = OpenSegment();
+    ASSERT_NE(canvas, nullptr);
+    const wxString path = folder.File("thumbnail.png");
+    ASSERT_TRUE(view->WriteImageOfSize(path, 200, 200, export_rules::kPng));
+    wxImage image;
+    ASSERT_TRUE(image.LoadFile(path, wxBITMAP_TYPE_PNG));
+    // The canvas is wider than high: its width fills the size, its height keeps the shape.
+    const wxSize client = canvas->GetClientSize();
+    EXPECT_NEAR(image.GetWidth(), 200, 1);
+    EXPECT_NEAR(image.GetHeight(), 200.0 * client.y / client.x, 2);
+    EXPECT_TRUE(HasInkNear(image, wxPoint(image.GetWidth() / 2, image.GetHeight() / 2), 2));
 }
 
 TEST_F(ExportTest, TheImageCommandExportsTheDraggedRegionAndLeavesNoMarqueeInIt) {
