@@ -31,13 +31,12 @@
 #include "ui/drawview/draw_view.h"
 #include "ui/drawview/draw_view_services.h"
 #include "ui/drawview/window/tests/test_frame.h"
+#include "ui/drawview/window/tests/view_window_fixture.h"
 
 namespace qb {
 namespace test_export {
 
 using drawview_window_test::PumpEventsUntil;
-using drawview_window_test::TestDocumentServices;
-using drawview_window_test::TestViewFrame;
 
 // A folder of its own for each test, removed afterwards.
 class ScratchFolder {
@@ -73,17 +72,6 @@ std::string ReadBytes(const wxString& path) {
     bytes.resize(static_cast<size_t>(file.Length()));
     bytes.resize(file.Read(bytes.data(), bytes.size()));
     return bytes;
-}
-
-// Whether some pixel within the radius of the point is dark.
-bool HasInkNear(const wxImage& image, const wxPoint& at, int radius) {
-    for (int y = at.y - radius; y <= at.y + radius; ++y) {
-        for (int x = at.x - radius; x <= at.x + radius; ++x) {
-            if (x < 0 || y < 0 || x >= image.GetWidth() || y >= image.GetHeight()) continue;
-            if (image.GetRed(x, y) < 128 && image.GetGreen(x, y) < 128 && image.GetBlue(x, y) < 128) return true;
-        }
-    }
-    return false;
 }
 
 // --- A small reader of enhanced metafiles ------------------------------------------------------
@@ -133,37 +121,20 @@ EmfFile ReadEmf(const std::string& data) {
 
 // --- The fixture ------------------------------------------------------------------------------
 
-class ExportTest : public ::testing::Test {
+class ExportTest : public drawview_window_test::ViewWindowTest {
 protected:
+    ExportTest() : ViewWindowTest(wxSize(800, 600)) {}
     void SetUp() override {
         wxInitAllImageHandlers();
-        frame = new TestViewFrame(wxSize(800, 600));
-        frame->Show();
-        document.SetFrameServices(services);
-        view = std::make_unique<ktDrawView>();
-        services->view = view.get();
-        previousRunner = ktDialogRunner::Install(runner);
+        ViewWindowTest::SetUp();
     }
-    void TearDown() override {
-        ktDialogRunner::Install(previousRunner);
-        drawview_window_test::CloseView(*services, view, frame);
-        DestroyDefaultDisplayProperties();
-    }
-
-    ktItemWeakRef Point(double x, double y) { return document.AddPoint(s_point(HBReal(x), HBReal(y)), HBReal(0.0)); }
 
     // A segment of 4 world units (two inches) through the world origin, which the first
     // paint puts at the canvas's centre; no grid.
     ktCanvas* OpenSegment() {
         segment = document.AddLineSegment(Point(-2, 0), Point(2, 0));
         view->GetGridProperties().SetVisible(false);
-        EXPECT_TRUE(view->OnCreate(&document, 0));
-        ktCanvas* canvas = view->GetCanvas();
-        if (!canvas) return nullptr;
-        EXPECT_TRUE(PumpEventsUntil([canvas] { return canvas->GetClientSize().x > 300; }));
-        canvas->Refresh();
-        EXPECT_TRUE(PumpEventsUntil([canvas] { return canvas->GetTransform()->IsResolutionSet(); }));
-        return canvas;
+        return OpenAndPaint();
     }
     wxPoint CanvasCentre() const {
         return view->GetCanvas()->GetTransform()->WorldToDevicePoint(s_point(HBReal(0.0), HBReal(0.0)));
@@ -172,12 +143,6 @@ protected:
     wxRect RegionAboutOrigin(int half) const {
         const wxPoint c = CanvasCentre();
         return {c.x - half, c.y - half, 2 * half + 1, 2 * half + 1};
-    }
-
-    static void SaveForReview(const wxImage& image, const std::string& what) {
-        wxFileName::Mkdir("drawview-window", wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
-        const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        image.SaveFile("drawview-window/" + name + "-" + what + ".png", wxBITMAP_TYPE_PNG);
     }
 
     void Command(const char* name) {
@@ -198,14 +163,6 @@ protected:
         Mouse(wxEVT_LEFT_UP, to, false);
     }
 
-    results_test_support::ResultsEnvironment environment;
-    ktScopedViewServices viewServices{std::make_shared<ktDrawViewServices>()};
-    TestViewFrame* frame = nullptr;
-    ktDoc document;
-    std::shared_ptr<TestDocumentServices> services = std::make_shared<TestDocumentServices>();
-    std::unique_ptr<ktDrawView> view;
-    std::shared_ptr<ktScriptedDialogRunner> runner = std::make_shared<ktScriptedDialogRunner>();
-    std::shared_ptr<ktDialogRunner> previousRunner;
     ktItemWeakRef segment;
     ScratchFolder folder;
 };

@@ -29,6 +29,7 @@
 #include "ui/drawview/item_shape_cache.h"
 #include "ui/drawview/page_setup_dialog.h"
 #include "ui/drawview/window/tests/test_frame.h"
+#include "ui/drawview/window/tests/view_window_fixture.h"
 
 namespace qb {
 namespace test_printing {
@@ -45,35 +46,8 @@ constexpr int kPaperWidthMM = 210;
 constexpr int kPaperHeightMM = 297;
 int PrinterPixels(double millimetres) { return static_cast<int>(millimetres / 25.4 * kPrinterDpi); }
 
-class PrintingTest : public ::testing::Test {
+class PrintingTest : public drawview_window_test::ViewWindowTest {
 protected:
-    void SetUp() override {
-        frame = new TestViewFrame();
-        frame->Show();
-        document.SetFrameServices(services);
-        view = std::make_unique<ktDrawView>();
-        services->view = view.get();
-        previousRunner = ktDialogRunner::Install(runner);
-    }
-    void TearDown() override {
-        ktDialogRunner::Install(previousRunner);
-        drawview_window_test::CloseView(*services, view, frame);
-        DestroyDefaultDisplayProperties();
-    }
-
-    ktItemWeakRef Point(double x, double y) { return document.AddPoint(s_point(HBReal(x), HBReal(y)), HBReal(0.0)); }
-
-    // The view on the screen after its first paint, which places the figure on the paper.
-    ktCanvas* OpenAndPaint() {
-        EXPECT_TRUE(view->OnCreate(&document, 0));
-        ktCanvas* canvas = view->GetCanvas();
-        if (!canvas) return nullptr;
-        EXPECT_TRUE(PumpEventsUntil([canvas] { return canvas->GetClientSize().x > 300; }));
-        canvas->Refresh();
-        EXPECT_TRUE(PumpEventsUntil([canvas] { return canvas->GetTransform()->IsResolutionSet(); }));
-        return canvas;
-    }
-
     // One printed page of the given printout on a white bitmap of the whole A4 page.
     wxImage PrintPage(ktDrawView::Printout& printout) {
         const wxSize pixels(PrinterPixels(kPaperWidthMM), PrinterPixels(kPaperHeightMM));
@@ -93,32 +67,6 @@ protected:
         return bitmap.ConvertToImage();
     }
 
-    // Saved as drawview-window/<test>-<what>.png in the build folder for a person to look at.
-    static void SaveForReview(const wxImage& image, const std::string& what) {
-        wxFileName::Mkdir("drawview-window", wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
-        const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        image.SaveFile("drawview-window/" + name + "-" + what + ".png", wxBITMAP_TYPE_PNG);
-    }
-
-    // Whether some pixel within the radius of the point is dark.
-    static bool HasInkNear(const wxImage& image, const wxPoint& at, int radius) {
-        for (int y = at.y - radius; y <= at.y + radius; ++y) {
-            for (int x = at.x - radius; x <= at.x + radius; ++x) {
-                if (x < 0 || y < 0 || x >= image.GetWidth() || y >= image.GetHeight()) continue;
-                if (image.GetRed(x, y) < 128 && image.GetGreen(x, y) < 128 && image.GetBlue(x, y) < 128) return true;
-            }
-        }
-        return false;
-    }
-
-    results_test_support::ResultsEnvironment environment;
-    ktScopedViewServices viewServices{std::make_shared<ktDrawViewServices>()};
-    TestViewFrame* frame = nullptr;
-    ktDoc document;
-    std::shared_ptr<TestDocumentServices> services = std::make_shared<TestDocumentServices>();
-    std::unique_ptr<ktDrawView> view;
-    std::shared_ptr<ktScriptedDialogRunner> runner = std::make_shared<ktScriptedDialogRunner>();
-    std::shared_ptr<ktDialogRunner> previousRunner;
 };
 
 TEST_F(PrintingTest, EveryModePrintsTheFigureWhereItLiesOnThePaperWithoutThePageBoundary) {
