@@ -30,6 +30,7 @@
 #include "ui/drawview/dialog_runner.h"
 #include "ui/drawview/draw_view.h"
 #include "ui/drawview/draw_view_services.h"
+#include "ui/drawview/window/tests/ghostscript_measure.h"
 #include "ui/drawview/window/tests/test_frame.h"
 #include "ui/drawview/window/tests/view_window_fixture.h"
 
@@ -281,21 +282,6 @@ TEST_F(ExportTest, AnSvgFileIsXmlOfTheCanvasSize) {
     EXPECT_TRUE(runner->shown.empty());
 }
 
-// Ghostscript's measure of what an EPS file draws; none when it could not run.
-std::optional<export_rules::EpsBoundingBox> GhostscriptBoundingBox(const wxString& path) {
-    wxArrayString output;
-    wxArrayString errors;
-    const long code = wxExecute("gs -q -dBATCH -dNOPAUSE -dSAFER -sDEVICE=bbox \"" + path + "\"", output, errors,
-                                wxEXEC_SYNC | wxEXEC_NODISABLE);
-    if (code != 0) return std::nullopt;
-    for (const wxString& line : errors) {
-        int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-        if (std::sscanf(line.utf8_str(), "%%%%BoundingBox: %d %d %d %d", &x0, &y0, &x1, &y1) == 4)
-            return export_rules::EpsBoundingBox{x0, y0, x1, y1};
-    }
-    return std::nullopt;
-}
-
 TEST_F(ExportTest, AnEpsFileDeclaresABoundingBoxThatGhostscriptFindsTheDrawingIn) {
     ASSERT_NE(OpenSegment(), nullptr);
     const wxString path = folder.File("figure.eps");
@@ -315,8 +301,9 @@ TEST_F(ExportTest, AnEpsFileDeclaresABoundingBoxThatGhostscriptFindsTheDrawingIn
     EXPECT_GT(declared.x1, declared.x0);
     EXPECT_GT(declared.y1, declared.y0);
 
-    const std::optional<export_rules::EpsBoundingBox> drawn = GhostscriptBoundingBox(path);
-    ASSERT_TRUE(drawn.has_value()) << "Ghostscript (package ghostscript) measures the file";
+    const std::vector<drawview_window_test::PageMarks> pages = drawview_window_test::GhostscriptPageMarks(path);
+    ASSERT_EQ(pages.size(), 1U) << "Ghostscript (package ghostscript) measures the file";
+    const drawview_window_test::PageMarks* drawn = &pages.front();
     // The segment lies within the declared region, across its middle.
     EXPECT_GE(drawn->x0, declared.x0 - 1);
     EXPECT_LE(drawn->x1, declared.x1 + 1);

@@ -13,7 +13,10 @@
 #include <wx/dcmemory.h>
 #include <wx/filename.h>
 #include <wx/image.h>
+#include <wx/dcps.h>
+#include <wx/ffile.h>
 #include <wx/prntbase.h>
+#include <wx/generic/printps.h>
 
 #include "doc/items/display/display_kinds.h"
 #include "doc/items/display/display_properties.h"
@@ -28,6 +31,7 @@
 #include "ui/drawview/draw_view_services.h"
 #include "ui/drawview/item_shape_cache.h"
 #include "ui/drawview/page_setup_dialog.h"
+#include "ui/drawview/window/tests/ghostscript_measure.h"
 #include "ui/drawview/window/tests/test_frame.h"
 #include "ui/drawview/window/tests/view_window_fixture.h"
 
@@ -255,6 +259,56 @@ TEST(PageSetupRecordsTest, TheDialogsTransverseAndSmallPapersComeBackAsThePlainP
         EXPECT_EQ(kept.paperId, c.kept);
         EXPECT_EQ(ktPageSetupData::NormalisePaperId(kept.paperId), kept.paperId);
     }
+}
+
+// The toolkit's PostScript printer writes the job to a file: one page, the figure where it
+// lies on the paper at the printout's scale, inside the printable area. (The picture mode
+// sends a bitmap of the whole page at the PostScript context's 720 dots per inch, some
+// 200 MB: too slow for this test; the pictures of every mode are checked above.)
+TEST_F(PrintingTest, APrintToAPostScriptFileHasOnePageWithTheFigureAtItsPlaceOnThePaper) {
+    // Two inches of segment through the world origin, which the first paint puts at the
+    // paper's centre.
+    document.AddLineSegment(Point(-2, 0), Point(2, 0));
+    view->GetGridProperties().SetVisible(false);
+    ASSERT_NE(OpenAndPaint(), nullptr);
+    const wxString path = wxFileName::CreateTempFileName("qb-print") + ".ps";
+    constexpr double kPointsPerMM = 72.0 / 25.4;
+    const ktPageSetupData setup = document.GetPageSetupData();
+    const ktPageSize paper = setup.GetOrientedPaperSize();
+    {
+        const int mode = ktDrawView::Printout::kDirectMode;
+        wxPrintData data = MakePrintData(setup);
+        data.SetFilename(path);
+        data.SetPrintMode(wxPRINT_MODE_FILE);
+        wxPrintDialogData dialogData(data);
+        // The pages a person would leave chosen in the print dialog.
+        dialogData.SetFromPage(1);
+        dialogData.SetToPage(1);
+        wxPostScriptPrinter printer(&dialogData);
+        const std::unique_ptr<ktDrawView::Printout> printout = view->CreatePrintout(mode);
+        ASSERT_TRUE(printer.Print(nullptr, printout.get(), false));
+
+        wxFFile file(path, "rb");
+        wxString text;
+        ASSERT_TRUE(file.ReadAll(&text, wxConvISO8859_1));
+        int pages = 0;
+        for (size_t at = text.find("%%Page:"); at != wxString::npos; at = text.find("%%Page:", at + 1)) ++pages;
+        EXPECT_EQ(pages, 1);
+
+        const std::vector<drawview_window_test::PageMarks> marks = drawview_window_test::GhostscriptPageMarks(path);
+        ASSERT_EQ(marks.size(), 1U) << "Ghostscript (package ghostscript) measures the file";
+        const double centreX = paper.width / 2.0 * kPointsPerMM;
+        const double centreY = paper.height / 2.0 * kPointsPerMM;
+        // 144 points long (and the ends' names beside them), centred on the paper, within
+        // the margins.
+        EXPECT_NEAR((marks[0].x0 + marks[0].x1) / 2.0, centreX, 8);
+        EXPECT_NEAR((marks[0].y0 + marks[0].y1) / 2.0, centreY, 12);
+        EXPECT_GE(marks[0].x1 - marks[0].x0, 142);
+        EXPECT_LE(marks[0].x1 - marks[0].x0, 170);
+        EXPECT_GE(marks[0].x0, setup.marginLeft * kPointsPerMM);
+        EXPECT_LE(marks[0].x1, (paper.width - setup.marginRight) * kPointsPerMM);
+    }
+    wxRemoveFile(path);
 }
 
 }  // namespace test_printing
