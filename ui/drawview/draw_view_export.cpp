@@ -352,7 +352,7 @@ bool ktDrawView::WriteEps(const wxString& path, const wxRect& rect) {
             export_rules::EpsBoundingBoxOf(rect, scale * pointsPerUnit, static_cast<int>(pageUnits.y * pointsPerUnit));
         boundingBox = export_rules::EpsBoundingBoxLine(box);
     }
-    const wxString title = wxGetTranslation(wxS("Exported figure")) + " " + GetDocumentTitle();
+    const wxString title = wxS("Tarnwick EPS Exported File...");
     if (!postscript.StartDoc(title)) {
         ReportExportError(path, wxGetTranslation(wxS("The PostScript drawing could not be started.")));
         return false;
