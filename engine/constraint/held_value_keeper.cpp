@@ -4,9 +4,15 @@
 #include "engine/construct/construction.h"
 #include "engine/graph/gbasic_geomobj.h"
 #include "engine/graph/graph_flags.h"
+#include "engine/graph/graph_type_codes.h"
 #include "engine/graph/gsegment.h"
 
 namespace qb {
+
+HeldValueKeeper::HeldValueKeeper(HBReal tolerance, const std::vector<gobject*>& objects) : tolerance_(tolerance) {
+    for (const gobject* object : objects)
+        if (object->type_code() == gtype::kPoint) read_.emplace(object, object->as_point());
+}
 
 void HeldValueKeeper::before_step(construction& step) {
     haveBefore_ = false;
@@ -55,7 +61,15 @@ bool HeldValueKeeper::EndMovedFromUnder(const gobject& object) const {
     const auto& segment = static_cast<const gsegment&>(object);
     // Met ends give no line: the constraints turn it, and the value read is the one to keep.
     if (segment.ends_met()) return false;
-    return moved_.contains(segment.first_endpoint()) || moved_.contains(segment.second_endpoint());
+    return MovedSinceRead(segment.first_endpoint()) || MovedSinceRead(segment.second_endpoint());
+}
+
+bool HeldValueKeeper::MovedSinceRead(const gobject* point) const {
+    if (moved_.contains(point)) return true;
+    const auto read = read_.find(point);
+    if (read == read_.end()) return false;
+    const s_point now = point->as_point();
+    return now.x.GetValue() != read->second.x.GetValue() || now.y.GetValue() != read->second.y.GetValue();
 }
 
 bool HeldValueKeeper::MeetsItsConstraints(const gobject& object) const {

@@ -66,6 +66,7 @@ class NgonSidesReadBack : public edited_document::EditedDocument,
         ASSERT_FALSE(document.TakeFailureReport());
     }
 
+  public:
     // The largest distance of a side's end from the side's engine line.
     static double SidesMissTheirEnds(ktDoc& figure) {
         double worst = 0;
@@ -113,6 +114,52 @@ INSTANTIATE_TEST_SUITE_P(
                       NgonCase{"Heptagon", 4.8873489064, -0.8909622752, 1.5925387830, -12.5480714178, 7},
                       NgonCase{"Square", -7.13, 3.27, -1.0032620408, 0.1488915339, 4}),
     [](const ::testing::TestParamInfo<NgonCase>& info) { return std::string(info.param.name); });
+
+// A regular polygon whose first corner is held at coordinates and whose first and third
+// corners are held apart is placed from those two corners: its step places the centre as
+// well, and the centre's own step is then free. A segment from that centre to a free point
+// must follow the centre as placed, not stay on the centre's decimals in the text: the
+// segment's line, and its slope measured, would otherwise change with each open and save.
+class CentrePlacedByItsPolygon : public edited_document::EditedDocument, public ::testing::WithParamInterface<int> {};
+
+TEST_P(CentrePlacedByItsPolygon, ASegmentFromTheCentreFollowsItAndItsSlopeStandsThroughReopening) {
+    const auto point = [&](double x, double y) { return document.AddPoint(s_point(HBReal(x), HBReal(y)), HBReal(0.0)); };
+    const int sides = GetParam();
+    const ktItemWeakRef centre = point(6.7404739254, 0.5538759187);
+    const ktItemWeakRef corner = point(6.6, 1.7);
+    const auto ngon = std::dynamic_pointer_cast<ktNgon>(
+        document.AddNGon(centre, corner, SymScalar(sides), {}).lock());
+    ASSERT_TRUE(ngon);
+    ASSERT_GE(ngon->GetPoints().size(), 3u);
+    ASSERT_TRUE(document.AddCoordinateConstraint(
+                            corner, ktValuePtr(SymExpression(SymPoint(SymScalar(HBReal(6.6)), SymScalar(HBReal(1.7))))))
+                    .lock());
+    ASSERT_TRUE(document.AddDistanceConstraint(corner, ngon->GetPoints()[2], Value(L"2")).lock());
+    const ktItemWeakRef spoke = document.AddLineSegment(centre, point(7.7330464956, 0.6755299067));
+    ASSERT_TRUE(document.AddDirectionMeasure(spoke, false, ktItemSymbolicResult::kRealMode, nullptr, nullptr, false)
+                    .lock());
+    ASSERT_FALSE(document.TakeFailureReport());
+    std::vector<unsigned char> saved;
+    ASSERT_TRUE(ktDocFileIO::WriteFileText(document, saved));
+
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("qb_ngon_centre_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    const std::filesystem::path path = folder / "centre.xml";
+    document_text::WriteBytes(path, std::string(saved.begin(), saved.end()));
+    {
+        ktDoc reopened;
+        reopened.SetDocIO(std::make_shared<ktDocFileIO>());
+        ASSERT_TRUE(reopened.OnOpenDocument(wxString(path.wstring())));
+        EXPECT_LT(NgonSidesReadBack::SidesMissTheirEnds(reopened), 1e-13);
+        reopened.StopAllEvaluations();
+    }
+    EXPECT_EQ(round_trip::OpenSaveOpenSaveDifference(saved, folder), "");
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sides, CentrePlacedByItsPolygon, ::testing::Values(6, 5, 8));
 
 }  // namespace test_ngon_sides_read_back
 }  // namespace qb
