@@ -44,7 +44,10 @@ void HeldValueKeeper::after_step(construction& step) {
     // rotated anew from its centre), that line still meets the constraints within the zero
     // test, but misses the ends that stand: what is measured on it (the angle of two sides)
     // would disagree with the corners and change its last places with each save and open.
-    if (computedCurrent.kind != current_.kind || EndMovedFromUnder(*output)) {
+    // An infinite line that its points set entirely follows them the same way: the numbers
+    // written for it, rounded and made unit again on reading, are not the line through the
+    // points as they stand.
+    if (computedCurrent.kind != current_.kind || EndMovedFromUnder(*output) || SetByMovedPoint(step, *output)) {
         moved_.insert(output.get());
         return;
     }
@@ -62,6 +65,18 @@ bool HeldValueKeeper::EndMovedFromUnder(const gobject& object) const {
     // Met ends give no line: the constraints turn it, and the value read is the one to keep.
     if (segment.ends_met()) return false;
     return MovedSinceRead(segment.first_endpoint()) || MovedSinceRead(segment.second_endpoint());
+}
+
+bool HeldValueKeeper::SetByMovedPoint(const construction& step, const gobject& object) const {
+    if (object.type_code() != gtype::kLine || step.output_freedom() != 0) return false;
+    for (edge* e : LiveIncidentEdges(object)) {
+        const gobject* other = e->other_end(&object);
+        if (e->type_code() == gtype::kIncidence && other != nullptr && other->type_code() == gtype::kPoint &&
+            placed_.contains(other) && MovedSinceRead(other)) {
+            return true;
+        }
+    }
+    return false;
 }
 
 bool HeldValueKeeper::MovedSinceRead(const gobject* point) const {

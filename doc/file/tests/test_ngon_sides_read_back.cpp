@@ -20,7 +20,9 @@
 #include "doc/items/values/angle_measure.h"
 #include "doc/items/values/direction.h"
 #include "engine/constraint/constraint_engine.h"
+#include "engine/constraint/incident_edges.h"
 #include "engine/graph/gobject.h"
+#include "engine/graph/graph_type_codes.h"
 
 namespace qb {
 namespace test_ngon_sides_read_back {
@@ -117,26 +119,58 @@ INSTANTIATE_TEST_SUITE_P(
 
 // A regular polygon whose first corner is held at coordinates and whose first and third
 // corners are held apart is placed from those two corners: its step places the centre as
-// well, and the centre's own step is then free. A segment from that centre to a free point
-// must follow the centre as placed, not stay on the centre's decimals in the text: the
-// segment's line, and its slope measured, would otherwise change with each open and save.
-class CentrePlacedByItsPolygon : public edited_document::EditedDocument, public ::testing::WithParamInterface<int> {};
+// well, and the centre's own step is then free. A segment from that centre to a free point,
+// or an infinite line through both, must follow the centre as placed, not stay on the
+// centre's (or its own) decimals in the text: it would miss the centre, and its slope
+// measured would change with each open and save.
+struct SpokeCase {
+    const char* name;
+    int sides;
+    bool infinite;  // an infinite line through the centre and the point, else a segment
+    double farX, farY;
+};
 
-TEST_P(CentrePlacedByItsPolygon, ASegmentFromTheCentreFollowsItAndItsSlopeStandsThroughReopening) {
+class CentrePlacedByItsPolygon : public edited_document::EditedDocument, public ::testing::WithParamInterface<SpokeCase> {
+  protected:
+    // The largest distance of a point on an infinite line from the line's engine value.
+    static double LinesMissTheirPoints(ktDoc& figure) {
+        double worst = 0;
+        for (const auto& line : AllOf<ktLineInfinite>(figure)) {
+            const s_line numeric = line->GetNumericLine();
+            const double n = std::hypot(numeric.n.x.GetValue(), numeric.n.y.GetValue());
+            for (const edge* e : LiveIncidentEdges(*line->GetEngineObject())) {
+                if (e->type_code() != gtype::kIncidence || e->first() == nullptr) continue;
+                const s_point p = e->first()->as_point();
+                worst = std::max(worst, std::abs(numeric.n.x.GetValue() * p.x.GetValue() +
+                                                 numeric.n.y.GetValue() * p.y.GetValue() + numeric.c.GetValue()) / n);
+            }
+        }
+        return worst;
+    }
+};
+
+TEST_P(CentrePlacedByItsPolygon, ALineFromTheCentreFollowsItAndItsSlopeStandsThroughReopening) {
     const auto point = [&](double x, double y) { return document.AddPoint(s_point(HBReal(x), HBReal(y)), HBReal(0.0)); };
-    const int sides = GetParam();
-    const ktItemWeakRef centre = point(6.7404739254, 0.5538759187);
-    const ktItemWeakRef corner = point(6.6, 1.7);
-    const auto ngon = std::dynamic_pointer_cast<ktNgon>(
-        document.AddNGon(centre, corner, SymScalar(sides), {}).lock());
+    const SpokeCase& c = GetParam();
+    const ktItemWeakRef centre = point(-0.0867685081, -16.0849279208);
+    const ktItemWeakRef corner = point(0.2558420427, -15.3437904995);
+    const auto ngon = std::dynamic_pointer_cast<ktNgon>(document.AddNGon(centre, corner, SymScalar(c.sides), {}).lock());
     ASSERT_TRUE(ngon);
     ASSERT_GE(ngon->GetPoints().size(), 3u);
-    ASSERT_TRUE(document.AddCoordinateConstraint(
-                            corner, ktValuePtr(SymExpression(SymPoint(SymScalar(HBReal(6.6)), SymScalar(HBReal(1.7))))))
+    ASSERT_TRUE(document.AddCoordinateConstraint(corner, ktValuePtr(SymExpression(SymPoint(
+                                                             SymScalar(HBReal(0.2558420427)), SymScalar(HBReal(-15.3437904995))))))
                     .lock());
-    ASSERT_TRUE(document.AddDistanceConstraint(corner, ngon->GetPoints()[2], Value(L"2")).lock());
-    const ktItemWeakRef spoke = document.AddLineSegment(centre, point(7.7330464956, 0.6755299067));
-    ASSERT_TRUE(document.AddDirectionMeasure(spoke, false, ktItemSymbolicResult::kRealMode, nullptr, nullptr, false)
+    ASSERT_TRUE(document.AddDistanceConstraint(corner, ngon->GetPoints()[2], Value(L"1")).lock());
+    const ktItemWeakRef far = point(c.farX, c.farY);
+    ktItemWeakRef spoke;
+    if (c.infinite) {
+        spoke = document.AddLineInfinite(s_line(HBReal(-0.42), HBReal(-0.91), HBReal(-14.6)), {});
+        ASSERT_TRUE(document.AddIncidence(centre, spoke).lock());
+        ASSERT_TRUE(document.AddIncidence(far, spoke).lock());
+    } else {
+        spoke = document.AddLineSegment(centre, far);
+    }
+    ASSERT_TRUE(document.AddDirectionMeasure(spoke, c.infinite, ktItemSymbolicResult::kRealMode, nullptr, nullptr, false)
                     .lock());
     ASSERT_FALSE(document.TakeFailureReport());
     std::vector<unsigned char> saved;
@@ -152,6 +186,7 @@ TEST_P(CentrePlacedByItsPolygon, ASegmentFromTheCentreFollowsItAndItsSlopeStands
         reopened.SetDocIO(std::make_shared<ktDocFileIO>());
         ASSERT_TRUE(reopened.OnOpenDocument(wxString(path.wstring())));
         EXPECT_LT(NgonSidesReadBack::SidesMissTheirEnds(reopened), 1e-13);
+        EXPECT_LT(LinesMissTheirPoints(reopened), 1e-13);
         reopened.StopAllEvaluations();
     }
     EXPECT_EQ(round_trip::OpenSaveOpenSaveDifference(saved, folder), "");
@@ -159,7 +194,15 @@ TEST_P(CentrePlacedByItsPolygon, ASegmentFromTheCentreFollowsItAndItsSlopeStands
     std::filesystem::remove_all(folder, ignored);
 }
 
-INSTANTIATE_TEST_SUITE_P(Sides, CentrePlacedByItsPolygon, ::testing::Values(6, 5, 8));
+INSTANTIATE_TEST_SUITE_P(
+    Spokes, CentrePlacedByItsPolygon,
+    ::testing::Values(SpokeCase{"HexagonSegment", 6, false, 1.2747878754, -16.7143436932},
+                      SpokeCase{"PentagonSegment", 5, false, 1.2747878754, -16.7143436932},
+                      SpokeCase{"OctagonSegment", 8, false, 1.2747878754, -16.7143436932},
+                      SpokeCase{"HexagonLine", 6, true, 1.7247878754, -16.5478436932},
+                      SpokeCase{"PentagonLine", 5, true, 1.7247878754, -16.5478436932},
+                      SpokeCase{"OctagonLine", 8, true, 1.2747878754, -16.7143436932}),
+    [](const ::testing::TestParamInfo<SpokeCase>& info) { return std::string(info.param.name); });
 
 }  // namespace test_ngon_sides_read_back
 }  // namespace qb
