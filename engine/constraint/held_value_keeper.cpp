@@ -44,9 +44,10 @@ void HeldValueKeeper::after_step(construction& step) {
     // rotated anew from its centre), that line still meets the constraints within the zero
     // test, but misses the ends that stand: what is measured on it (the angle of two sides)
     // would disagree with the corners and change its last places with each save and open.
-    // An infinite line that its points set entirely follows them the same way: the numbers
-    // written for it, rounded and made unit again on reading, are not the line through the
-    // points as they stand.
+    // An infinite line or a circle that its points set entirely follows them the same way:
+    // a circle's value was drawn through its points as read, and a line's numbers written,
+    // rounded and made unit again on reading, are not the line through its points as they
+    // stand.
     if (computedCurrent.kind != current_.kind || EndMovedFromUnder(*output) || SetByMovedPoint(step, *output)) {
         moved_.insert(output.get());
         return;
@@ -68,11 +69,11 @@ bool HeldValueKeeper::EndMovedFromUnder(const gobject& object) const {
 }
 
 bool HeldValueKeeper::SetByMovedPoint(const construction& step, const gobject& object) const {
-    if (object.type_code() != gtype::kLine || step.output_freedom() != 0) return false;
+    const int32_t type = object.type_code();
+    if ((type != gtype::kLine && type != gtype::kCircle) || step.output_freedom() != 0) return false;
     for (edge* e : LiveIncidentEdges(object)) {
         const gobject* other = e->other_end(&object);
-        if (e->type_code() == gtype::kIncidence && other != nullptr && other->type_code() == gtype::kPoint &&
-            placed_.contains(other) && MovedSinceRead(other)) {
+        if (other != nullptr && other->type_code() == gtype::kPoint && placed_.contains(other) && MovedSinceRead(other)) {
             return true;
         }
     }

@@ -15,9 +15,11 @@
 
 #include "doc/file/tests/edited_document_support.h"
 #include "doc/file/tests/round_trip_support.h"
+#include "doc/items/circle.h"
 #include "doc/items/line_items.h"
 #include "doc/items/ngon.h"
 #include "doc/items/values/angle_measure.h"
+#include "doc/items/values/area_measure.h"
 #include "doc/items/values/direction.h"
 #include "engine/constraint/constraint_engine.h"
 #include "engine/constraint/incident_edges.h"
@@ -120,21 +122,32 @@ INSTANTIATE_TEST_SUITE_P(
 // A regular polygon whose first corner is held at coordinates and whose first and third
 // corners are held apart is placed from those two corners: its step places the centre as
 // well, and the centre's own step is then free. A segment from that centre to a free point,
-// or an infinite line through both, must follow the centre as placed, not stay on the
-// centre's (or its own) decimals in the text: it would miss the centre, and its slope
-// measured would change with each open and save.
+// an infinite line through both, or a circle about one corner through the next, must
+// follow the points as placed, not stay on their (or its own) decimals in the text: it
+// would miss them, and what is measured on it would change with each open and save.
+enum class Spoke { kSegment, kLine, kCircle };
+
 struct SpokeCase {
     const char* name;
     int sides;
-    bool infinite;  // an infinite line through the centre and the point, else a segment
-    double farX, farY;
+    Spoke spoke;
+    double farX, farY;  // the free point of a segment or line
 };
 
 class CentrePlacedByItsPolygon : public edited_document::EditedDocument, public ::testing::WithParamInterface<SpokeCase> {
   protected:
-    // The largest distance of a point on an infinite line from the line's engine value.
+    // The largest distance of a point on an infinite line from the line's engine value, or
+    // of a circle's point from the circle.
     static double LinesMissTheirPoints(ktDoc& figure) {
         double worst = 0;
+        for (const auto& circle : AllOf<ktCircle>(figure)) {
+            const s_circle numeric = circle->GetEngineObject()->as_circle();
+            const s_point p = circle->GetRadiusPointObject()->as_point();
+            const s_point centre = circle->GetCenterObject()->as_point();
+            worst = std::max(worst, std::abs(std::hypot((p.x - numeric.center.x).GetValue(), (p.y - numeric.center.y).GetValue()) -
+                                             numeric.radius.GetValue()));
+            worst = std::max(worst, std::hypot((centre.x - numeric.center.x).GetValue(), (centre.y - numeric.center.y).GetValue()));
+        }
         for (const auto& line : AllOf<ktLineInfinite>(figure)) {
             const s_line numeric = line->GetNumericLine();
             const double n = std::hypot(numeric.n.x.GetValue(), numeric.n.y.GetValue());
@@ -162,16 +175,22 @@ TEST_P(CentrePlacedByItsPolygon, ALineFromTheCentreFollowsItAndItsSlopeStandsThr
                     .lock());
     ASSERT_TRUE(document.AddDistanceConstraint(corner, ngon->GetPoints()[2], Value(L"1")).lock());
     const ktItemWeakRef far = point(c.farX, c.farY);
-    ktItemWeakRef spoke;
-    if (c.infinite) {
-        spoke = document.AddLineInfinite(s_line(HBReal(-0.42), HBReal(-0.91), HBReal(-14.6)), {});
-        ASSERT_TRUE(document.AddIncidence(centre, spoke).lock());
-        ASSERT_TRUE(document.AddIncidence(far, spoke).lock());
+    if (c.spoke == Spoke::kCircle) {
+        const ktItemWeakRef circle = document.AddCircle(ngon->GetPoints()[2], ngon->GetPoints()[1]);
+        ASSERT_TRUE(document.AddAreaMeasure(circle, ktItemSymbolicResult::kRealMode, nullptr, nullptr, false).lock());
     } else {
-        spoke = document.AddLineSegment(centre, far);
+        ktItemWeakRef spoke;
+        if (c.spoke == Spoke::kLine) {
+            spoke = document.AddLineInfinite(s_line(HBReal(-0.42), HBReal(-0.91), HBReal(-14.6)), {});
+            ASSERT_TRUE(document.AddIncidence(centre, spoke).lock());
+            ASSERT_TRUE(document.AddIncidence(far, spoke).lock());
+        } else {
+            spoke = document.AddLineSegment(centre, far);
+        }
+        ASSERT_TRUE(document.AddDirectionMeasure(spoke, c.spoke == Spoke::kLine, ktItemSymbolicResult::kRealMode, nullptr,
+                                                 nullptr, false)
+                        .lock());
     }
-    ASSERT_TRUE(document.AddDirectionMeasure(spoke, c.infinite, ktItemSymbolicResult::kRealMode, nullptr, nullptr, false)
-                    .lock());
     ASSERT_FALSE(document.TakeFailureReport());
     std::vector<unsigned char> saved;
     ASSERT_TRUE(ktDocFileIO::WriteFileText(document, saved));
@@ -196,12 +215,15 @@ TEST_P(CentrePlacedByItsPolygon, ALineFromTheCentreFollowsItAndItsSlopeStandsThr
 
 INSTANTIATE_TEST_SUITE_P(
     Spokes, CentrePlacedByItsPolygon,
-    ::testing::Values(SpokeCase{"HexagonSegment", 6, false, 1.2747878754, -16.7143436932},
-                      SpokeCase{"PentagonSegment", 5, false, 1.2747878754, -16.7143436932},
-                      SpokeCase{"OctagonSegment", 8, false, 1.2747878754, -16.7143436932},
-                      SpokeCase{"HexagonLine", 6, true, 1.7247878754, -16.5478436932},
-                      SpokeCase{"PentagonLine", 5, true, 1.7247878754, -16.5478436932},
-                      SpokeCase{"OctagonLine", 8, true, 1.2747878754, -16.7143436932}),
+    ::testing::Values(SpokeCase{"HexagonSegment", 6, Spoke::kSegment, 1.2747878754, -16.7143436932},
+                      SpokeCase{"PentagonSegment", 5, Spoke::kSegment, 1.2747878754, -16.7143436932},
+                      SpokeCase{"OctagonSegment", 8, Spoke::kSegment, 1.2747878754, -16.7143436932},
+                      SpokeCase{"HexagonLine", 6, Spoke::kLine, 1.7247878754, -16.5478436932},
+                      SpokeCase{"PentagonLine", 5, Spoke::kLine, 1.7247878754, -16.5478436932},
+                      SpokeCase{"OctagonLine", 8, Spoke::kLine, 1.2747878754, -16.7143436932},
+                      SpokeCase{"HexagonCircle", 6, Spoke::kCircle, 0, 0},
+                      SpokeCase{"PentagonCircle", 5, Spoke::kCircle, 0, 0},
+                      SpokeCase{"OctagonCircle", 8, Spoke::kCircle, 0, 0}),
     [](const ::testing::TestParamInfo<SpokeCase>& info) { return std::string(info.param.name); });
 
 }  // namespace test_ngon_sides_read_back
