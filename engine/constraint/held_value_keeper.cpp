@@ -44,11 +44,11 @@ void HeldValueKeeper::after_step(construction& step) {
     // rotated anew from its centre), that line still meets the constraints within the zero
     // test, but misses the ends that stand: what is measured on it (the angle of two sides)
     // would disagree with the corners and change its last places with each save and open.
-    // A circle that its points set entirely follows them the same way: its value was drawn
-    // through its points as read. An infinite line that its step sets entirely takes the
-    // value its step computes: the numbers written for it, rounded and made unit again on
-    // reading, are a line turned by a rounding, and written again they round another way.
-    if (computedCurrent.kind != current_.kind || EndMovedFromUnder(*output) || FollowsWhatSetsIt(step, *output)) {
+    // An infinite line or a circle that its points set entirely follows them the same way:
+    // a circle's value was drawn through its points as read, and a line's numbers written,
+    // rounded and made unit again on reading, are not the line through its points as they
+    // stand.
+    if (computedCurrent.kind != current_.kind || EndMovedFromUnder(*output) || SetByMovedPoint(step, *output)) {
         moved_.insert(output.get());
         return;
     }
@@ -68,10 +68,9 @@ bool HeldValueKeeper::EndMovedFromUnder(const gobject& object) const {
     return MovedSinceRead(segment.first_endpoint()) || MovedSinceRead(segment.second_endpoint());
 }
 
-bool HeldValueKeeper::FollowsWhatSetsIt(const construction& step, const gobject& object) const {
+bool HeldValueKeeper::SetByMovedPoint(const construction& step, const gobject& object) const {
     const int32_t type = object.type_code();
     if ((type != gtype::kLine && type != gtype::kCircle) || step.output_freedom() != 0) return false;
-    if (type == gtype::kLine) return true;
     for (edge* e : LiveIncidentEdges(object)) {
         const gobject* other = e->other_end(&object);
         if (other != nullptr && other->type_code() == gtype::kPoint && placed_.contains(other) && MovedSinceRead(other)) {

@@ -47,9 +47,9 @@ class HeldValueKeeper : public step_observer {
     // The object is a segment or vector with distinct ends, one of which took the value
     // its step computed, in this run, instead of the value read.
     bool EndMovedFromUnder(const gobject& object) const;
-    // The object is an infinite line its step sets entirely, or a circle its step sets
-    // entirely tied to a point (placed in this run) that stands elsewhere than it was read.
-    bool FollowsWhatSetsIt(const construction& step, const gobject& object) const;
+    // The object is an infinite line or a circle its step sets entirely, tied to a point
+    // (placed in this run) that stands elsewhere than it was read.
+    bool SetByMovedPoint(const construction& step, const gobject& object) const;
     // The point stands elsewhere than it did when the run began: its own step moved it, or
     // the step of another object did (a regular polygon placed by two corners places its
     // centre, whose own step is then free).

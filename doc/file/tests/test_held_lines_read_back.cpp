@@ -1,9 +1,10 @@
-// An infinite line that its constraints set entirely (through a point, parallel or at right
-// angles to a segment) is written as the three numbers of its equation, rounded, and made
-// a unit normal again when read. That line is turned from the one its constraints give by
-// a rounding, and written once more it rounds another way: a figure read back must place
-// such a line by its constraints again, or it misses them by a rounding and its direction
-// measured changes in its last places with each open and save.
+// An infinite line is written as the three numbers of its equation, rounded, and made a
+// unit normal again when read. Written once more, that unit normal would round to other
+// last places than the ones read, and the line read from them would turn by a rounding:
+// its direction measured would change in its last places with each open and save. A line
+// read back that the solve leaves where reading put it (here one set by its constraints, a
+// point and a parallel or a right angle, which the values read already meet) is written
+// with the numbers read.
 
 #include <gtest/gtest.h>
 
@@ -35,7 +36,7 @@ struct HeldLineCase {
 
 class HeldLinesReadBack : public edited_document::EditedDocument, public ::testing::WithParamInterface<HeldLineCase> {};
 
-TEST_P(HeldLinesReadBack, ALineSetByItsConstraintsIsPlacedByThemAgainAndItsDirectionStands) {
+TEST_P(HeldLinesReadBack, ALineReadBackWritesItsNumbersAgainAndItsDirectionStands) {
     const HeldLineCase& c = GetParam();
     const auto point = [&](const double (&xy)[2]) {
         return document.AddPoint(s_point(HBReal(xy[0]), HBReal(xy[1])), HBReal(0.0));
@@ -61,21 +62,16 @@ TEST_P(HeldLinesReadBack, ALineSetByItsConstraintsIsPlacedByThemAgainAndItsDirec
         ktDoc reopened;
         reopened.SetDocIO(std::make_shared<ktDocFileIO>());
         ASSERT_TRUE(reopened.OnOpenDocument(wxString(path.wstring())));
-        const auto lines = AllOf<ktLineInfinite>(reopened);
-        const auto segments = AllOf<ktLineSegment>(reopened);
-        ASSERT_EQ(lines.size(), 1u);
-        ASSERT_EQ(segments.size(), 1u);
-        const s_line held = lines[0]->GetNumericLine();
-        const s_point a = segments[0]->GetStartPointObject()->as_point();
-        const s_point b = segments[0]->GetEndPointObject()->as_point();
-        const double dx = (b.x - a.x).GetValue();
-        const double dy = (b.y - a.y).GetValue();
-        const double length = std::hypot(dx, dy);
-        const double nx = held.n.x.GetValue();
-        const double ny = held.n.y.GetValue();
-        // Parallel: the normal is at right angles to the side; else along it.
-        const double off = c.parallel ? (nx * dx + ny * dy) / length : (nx * dy - ny * dx) / length;
-        EXPECT_LT(std::abs(off), 1e-14);
+        // The numbers read are written again, to the letter.
+        std::vector<unsigned char> again;
+        ASSERT_TRUE(ktDocFileIO::WriteFileText(reopened, again));
+        const std::string element = [](const std::vector<unsigned char>& text) {
+            const std::string narrow = document_text::Narrow(text);
+            const std::size_t at = narrow.find("<line_infinite");
+            return at == std::string::npos ? std::string() : narrow.substr(at, narrow.find('>', at) - at);
+        }(again);
+        EXPECT_FALSE(element.empty());
+        EXPECT_NE(document_text::Narrow(saved).find(element), std::string::npos) << element;
         reopened.StopAllEvaluations();
     }
     EXPECT_EQ(round_trip::OpenSaveOpenSaveDifference(saved, folder), "");
