@@ -133,9 +133,16 @@ void ktDocXmlOutputVisitor::VisitLineInfinite(ktLineInfinite& item, const ktItem
     if (document_ != nullptr) {
         const s_line line = item.GetNumericLine();
         WriteItemNumbers(self);
-        stream_->WriteAttribute(wxS("a"), line.n.x.GetValue());
-        stream_->WriteAttribute(wxS("b"), line.n.y.GetValue());
-        stream_->WriteAttribute(wxS("c"), LineConstantForWrittenNormal(line));
+        s_line read;
+        if (item.NumbersReadStillHold(read)) {
+            stream_->WriteAttribute(wxS("a"), read.n.x.GetValue());
+            stream_->WriteAttribute(wxS("b"), read.n.y.GetValue());
+            stream_->WriteAttribute(wxS("c"), read.c.GetValue());
+        } else {
+            stream_->WriteAttribute(wxS("a"), line.n.x.GetValue());
+            stream_->WriteAttribute(wxS("b"), line.n.y.GetValue());
+            stream_->WriteAttribute(wxS("c"), LineConstantForWrittenNormal(line));
+        }
     }
     EndItemElement(item);
 }

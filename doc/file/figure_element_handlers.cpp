@@ -1,9 +1,11 @@
 #include "doc/file/figure_element_handlers.h"
 
 #include <list>
+#include <memory>
 #include <vector>
 
 #include "doc/file/xml_attribute_map.h"
+#include "doc/items/line_items.h"
 #include "doc/model/doc.h"
 
 namespace qb {
@@ -49,7 +51,9 @@ void DXH_LineInfinite::StartElement(const XmlChString&, XmlAttributeMap& attribu
     // Without attributes the line is x = 0.
     const s_line line(HBReal(ReadRealOr(attributes, L"a", 1.0)), HBReal(ReadRealOr(attributes, L"b", 0.0)),
                       HBReal(ReadRealOr(attributes, L"c", 0.0)));
-    Parser()->RegisterItem(id, document->AddLineInfinite(line, {}), index);
+    const ktItemWeakRef added = document->AddLineInfinite(line, {});
+    if (const auto item = std::dynamic_pointer_cast<ktLineInfinite>(added.lock())) item->KeepNumbersRead(line);
+    Parser()->RegisterItem(id, added, index);
     Parser()->SetDrawIndex(ReadIndex(attributes[L"draw_index"]));
 }
 

@@ -189,6 +189,23 @@ bool ktLineSegment::HasSameEndPoints(const ktItem& other) const {
 
 ktLineInfinite::ktLineInfinite(HBGObject line) : ktLine(std::move(line)) {}
 
+void ktLineInfinite::KeepNumbersRead(const s_line& read) {
+    numbersRead_ = read;
+    lineRead_ = GetNumericLine();
+    haveNumbersRead_ = true;
+}
+
+bool ktLineInfinite::NumbersReadStillHold(s_line& read) const {
+    if (!haveNumbersRead_) return false;
+    const s_line now = GetNumericLine();
+    if (now.n.x.GetValue() != lineRead_.n.x.GetValue() || now.n.y.GetValue() != lineRead_.n.y.GetValue() ||
+        now.c.GetValue() != lineRead_.c.GetValue()) {
+        return false;
+    }
+    read = numbersRead_;
+    return true;
+}
+
 void ktLineInfinite::Accept(ktItemVisitor& visitor, const ktItemWeakRef& self) {
     visitor.VisitLineInfinite(*this, self);
 }

@@ -94,6 +94,20 @@ class ktLineInfinite : public ktLine {
     std::wstring GetKindName() const override;
     // Another infinite line on the same points with its normal the same way.
     bool IsEquivalentTo(const ktItemWeakRef& other) const override;
+
+    // The numbers a file gave this line, kept with the line the engine made of them (their
+    // normal made unit). A file rounds the numbers it writes, so the unit normal written
+    // again would round to other last places than the ones read, and the line read from
+    // those would turn again: while the engine line is still the one made of the numbers
+    // read, those numbers are the line's, and a save writes them as they were.
+    void KeepNumbersRead(const s_line& read);
+    // The numbers read, while the engine line is still the one made of them.
+    bool NumbersReadStillHold(s_line& read) const;
+
+  private:
+    bool haveNumbersRead_ = false;
+    s_line numbersRead_;
+    s_line lineRead_;
 };
 
 class ktLineAxis : public ktLine {

@@ -820,7 +820,7 @@ void constraint_engine::RunPlan(bool numericOnly) {
     for (gobject* object : StableLiveObjects()) object->set_flag(gflag::kSymbolicValueKnown, false);
     const auto run = [this] {
         if (keepHeldValues_) {
-            HeldValueKeeper keeper{HBReal(kNearlyZero)};
+            HeldValueKeeper keeper{HBReal(kNearlyZero), StableLiveObjects()};
             plan_->run(&keeper);
         } else {
             plan_->run();

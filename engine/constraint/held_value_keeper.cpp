@@ -4,9 +4,15 @@
 #include "engine/construct/construction.h"
 #include "engine/graph/gbasic_geomobj.h"
 #include "engine/graph/graph_flags.h"
+#include "engine/graph/graph_type_codes.h"
 #include "engine/graph/gsegment.h"
 
 namespace qb {
+
+HeldValueKeeper::HeldValueKeeper(HBReal tolerance, const std::vector<gobject*>& objects) : tolerance_(tolerance) {
+    for (const gobject* object : objects)
+        if (object->type_code() == gtype::kPoint) read_.emplace(object, object->as_point());
+}
 
 void HeldValueKeeper::before_step(construction& step) {
     haveBefore_ = false;
@@ -38,7 +44,11 @@ void HeldValueKeeper::after_step(construction& step) {
     // rotated anew from its centre), that line still meets the constraints within the zero
     // test, but misses the ends that stand: what is measured on it (the angle of two sides)
     // would disagree with the corners and change its last places with each save and open.
-    if (computedCurrent.kind != current_.kind || EndMovedFromUnder(*output)) {
+    // An infinite line or a circle that its points set entirely follows them the same way:
+    // a circle's value was drawn through its points as read, and a line's numbers written,
+    // rounded and made unit again on reading, are not the line through its points as they
+    // stand.
+    if (computedCurrent.kind != current_.kind || EndMovedFromUnder(*output) || SetByMovedPoint(step, *output)) {
         moved_.insert(output.get());
         return;
     }
@@ -55,7 +65,27 @@ bool HeldValueKeeper::EndMovedFromUnder(const gobject& object) const {
     const auto& segment = static_cast<const gsegment&>(object);
     // Met ends give no line: the constraints turn it, and the value read is the one to keep.
     if (segment.ends_met()) return false;
-    return moved_.contains(segment.first_endpoint()) || moved_.contains(segment.second_endpoint());
+    return MovedSinceRead(segment.first_endpoint()) || MovedSinceRead(segment.second_endpoint());
+}
+
+bool HeldValueKeeper::SetByMovedPoint(const construction& step, const gobject& object) const {
+    const int32_t type = object.type_code();
+    if ((type != gtype::kLine && type != gtype::kCircle) || step.output_freedom() != 0) return false;
+    for (edge* e : LiveIncidentEdges(object)) {
+        const gobject* other = e->other_end(&object);
+        if (other != nullptr && other->type_code() == gtype::kPoint && placed_.contains(other) && MovedSinceRead(other)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool HeldValueKeeper::MovedSinceRead(const gobject* point) const {
+    if (moved_.contains(point)) return true;
+    const auto read = read_.find(point);
+    if (read == read_.end()) return false;
+    const s_point now = point->as_point();
+    return now.x.GetValue() != read->second.x.GetValue() || now.y.GetValue() != read->second.y.GetValue();
 }
 
 bool HeldValueKeeper::MeetsItsConstraints(const gobject& object) const {

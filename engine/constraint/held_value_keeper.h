@@ -19,11 +19,14 @@
 // the rounding leaves every constraint's residual at the rounding's size. A constraint
 // whose satisfaction the engine cannot measure counts as broken: its object is solved.
 
+#include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 #include "engine/construct/construction_list.h"
 #include "engine/graph/geom_value.h"
 #include "engine/numeric/hbreal.h"
+#include "engine/numeric/s_point.h"
 
 namespace qb {
 
@@ -31,7 +34,8 @@ class gobject;
 
 class HeldValueKeeper : public step_observer {
   public:
-    explicit HeldValueKeeper(HBReal tolerance) : tolerance_(tolerance) {}
+    // The points among the objects are where the run starts from: the values read.
+    HeldValueKeeper(HBReal tolerance, const std::vector<gobject*>& objects);
 
     void before_step(construction& step) override;
     void after_step(construction& step) override;
@@ -43,12 +47,21 @@ class HeldValueKeeper : public step_observer {
     // The object is a segment or vector with distinct ends, one of which took the value
     // its step computed, in this run, instead of the value read.
     bool EndMovedFromUnder(const gobject& object) const;
+    // The object is an infinite line or a circle its step sets entirely, tied to a point
+    // (placed in this run) that stands elsewhere than it was read.
+    bool SetByMovedPoint(const construction& step, const gobject& object) const;
+    // The point stands elsewhere than it did when the run began: its own step moved it, or
+    // the step of another object did (a regular polygon placed by two corners places its
+    // centre, whose own step is then free).
+    bool MovedSinceRead(const gobject* point) const;
 
     HBReal tolerance_;
     // The objects whose steps have run, in this run.
     std::unordered_set<const gobject*> placed_;
     // The objects of this run that took the value their step computed.
     std::unordered_set<const gobject*> moved_;
+    // Every point's position when the run began.
+    std::unordered_map<const gobject*, s_point> read_;
     // The output's records before its step, when it is a basic vertex with a value.
     bool haveBefore_ = false;
     geom_value current_;

@@ -82,6 +82,20 @@ bool CongruenceContains(const gcongruence& c, const gobject& d) {
     return false;
 }
 
+// d is the side of c that ends at the vertex: the vertex's locus circle is centred at the
+// side's other end, on the side's carrier, which therefore always meets it twice. A point
+// held on its own side and by the congruence (opposite sides of a parallelogram, the side
+// placed by its direction) is set by the two, not tied.
+bool SideThroughCentre(const gcongruence& c, const gobject& d, const gobject& vertexObject) {
+    for (const gsegment* s : {c.first_segment(), c.second_segment()}) {
+        if (s != &d) continue;
+        const gobject* centre = c.other_endpoint(const_cast<gobject*>(&vertexObject));
+        const auto endsAt = [s](const gobject* p) { return s->first_endpoint() == p || s->second_endpoint() == p; };
+        return endsAt(&vertexObject) && endsAt(centre);
+    }
+    return false;
+}
+
 // An isosceles pair whose apex is the vertex ties nothing there.
 bool TiesAtVertex(const gcongruence& c, const gobject& vertexObject) {
     return !(c.type_code() == gtype::kCongruence3 &&
@@ -94,7 +108,7 @@ bool CongruenceTies(const gobject& c, const gobject& d, const gobject& vertexObj
     if (!IsCongruence(c)) return false;
     const auto& cc = static_cast<const gcongruence&>(c);
     if (!TiesAtVertex(cc, vertexObject)) return false;
-    if (CongruenceContains(cc, d)) return true;
+    if (CongruenceContains(cc, d)) return !SideThroughCentre(cc, d, vertexObject);
     if (!IsCongruence(d)) return false;
     const auto& dd = static_cast<const gcongruence&>(d);
     if (TiesAtVertex(dd, vertexObject) && CongruenceContains(dd, c)) return true;

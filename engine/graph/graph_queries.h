@@ -22,8 +22,9 @@ bool LinesKnownParallelOrEqual(const gobject& a, const gobject& b);
 
 // Whether a congruence object c ties d at the vertex: false unless c is a congruence
 // object (category 3) and not an isosceles pair with its apex at the vertex; true when d
-// is one of c's segments or their endpoints, or the same holds with c and d exchanged, or
-// both are congruence objects that pair the vertex with the same endpoint.
+// is one of c's segments or their endpoints (but for the side that ends at the vertex and
+// at the centre of the vertex's locus circle), or the same holds with c and d exchanged,
+// or both are congruence objects that pair the vertex with the same endpoint.
 bool CongruenceTies(const gobject& c, const gobject& d, const gobject& vertexObject);
 
 // The other ends of two distance-like edges at the vertex are not tied by a congruence

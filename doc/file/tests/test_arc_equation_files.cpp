@@ -298,13 +298,11 @@ TEST_F(ArcEquationFiles, AnArcOfACircleHeldAtItsRadiusMeasuresTheSameReadBack) {
     EXPECT_NEAR(measured(opened), expected, 1e-9);
 }
 
-// Two sides held parallel and congruent at once leave 6 degrees of freedom, yet the
-// engine finds no plan for them (ResolveConstraints answers 1 for the figure built, and
-// so for the figure opened). Every other item of such a figure then keeps what the last
-// successful solve gave it: opened from a file, that is nothing, so a locus gets no
-// equations (drawn as a single hidden point) and an arc's exact ends are never placed (its
-// length reads 0). Disabled until the planner finds the construction; it fails today.
-TEST_F(ArcEquationFiles, DISABLED_ParallelAndCongruentSidesSolveBuiltAndOpened) {
+// Two sides held parallel and congruent at once leave 6 degrees of freedom: one side free,
+// the other free only to slide. The figure solves built and opened from a file alike, and
+// the opened one writes the same text (had it no plan, every item of it would keep only
+// what was read: a locus would get no equations and an arc's exact ends no place).
+TEST_F(ArcEquationFiles, ParallelAndCongruentSidesSolveBuiltAndOpened) {
     const auto point = [&](double x, double y) { return document.AddPoint(s_point(HBReal(x), HBReal(y)), HBReal(0.0)); };
     const ktItemWeakRef low = document.AddLineSegment(point(7.0, -1.2), point(8.6, -1.2));
     const ktItemWeakRef high = document.AddLineSegment(point(7.4, 1.0), point(9.0, 1.0));

@@ -13,7 +13,9 @@
 
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <iostream>
 #include <memory>
 #include <set>
 #include <string>
@@ -88,12 +90,25 @@ class FileTestEnvironment final : public ::testing::Environment {
             const std::string difference = round_trip::OpenSaveOpenSaveDifference(saved.text, folder);
             EXPECT_EQ(difference, "") << "A file saved by " << saved.test
                                       << " does not open and save again to the same text.";
+            if (!difference.empty()) KeepFailingText(saved);
         }
         std::error_code ignored;
         fs::remove_all(folder, ignored);
     }
 
+    // QB_KEEP_ROUND_TRIP_FAILURES=folder: each text that fails is written there, to be
+    // opened on its own (numbered in the order the tests saved them).
+    void KeepFailingText(const SavedText& saved) {
+        const char* folder = std::getenv("QB_KEEP_ROUND_TRIP_FAILURES");
+        if (folder == nullptr || *folder == '\0') return;
+        fs::create_directories(folder);
+        const fs::path path = fs::path(folder) / ("failing_" + std::to_string(++kept_) + ".xml");
+        document_text::WriteBytes(path, std::string(saved.text.begin(), saved.text.end()));
+        std::cerr << "kept " << path << " (saved by " << saved.test << ")\n";
+    }
+
     std::unique_ptr<wxInitializer> initializer_;
+    int kept_ = 0;
     std::set<std::vector<unsigned char>> seen_;
     std::vector<SavedText> saved_;
 };

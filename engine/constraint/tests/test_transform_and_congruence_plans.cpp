@@ -109,6 +109,58 @@ TEST_F(Plans, AnIsoscelesPairPutsTheCommonEndpointOnTheBisector) {
     EXPECT_NEAR(Length(*p, *a), Length(*p, *b), kTol);
 }
 
+// Two disjoint sides held both parallel and congruent (opposite sides of a parallelogram)
+// leave one side free and the other free only to slide: the figure solves, holds both
+// relations, and keeps holding them while an end of either side is dragged.
+TEST_F(Plans, SidesHeldParallelAndCongruentSolveAndFollowADrag) {
+    struct Figure {
+        const char* what;
+        double low[4];
+        double high[4];
+    };
+    const Figure figures[] = {
+        {"already a parallelogram", {7.0, -1.2, 8.6, -1.2}, {7.4, 1.0, 9.0, 1.0}},
+        {"neither parallel nor equal", {0.0, 0.0, 3.0, 1.0}, {1.0, 4.0, 2.0, 7.0}},
+        {"opposite directions", {0.0, 0.0, 4.0, 0.0}, {5.0, 3.0, 1.0, 2.0}},
+    };
+    for (const Figure& figure : figures) {
+        SCOPED_TRACE(figure.what);
+        constraint_engine engine;
+        engine.SetupNamespaces();
+        const auto point = [&](double x, double y) {
+            return engine.AddPoint(SymScalar(HBReal(x)), SymScalar(HBReal(y)), true);
+        };
+        const HBGObject a = point(figure.low[0], figure.low[1]);
+        const HBGObject b = point(figure.low[2], figure.low[3]);
+        const HBGObject c = point(figure.high[0], figure.high[1]);
+        const HBGObject d = point(figure.high[2], figure.high[3]);
+        const HBGObject low = engine.AddSegment(a, b, true);
+        const HBGObject high = engine.AddSegment(c, d, true);
+        bool accepted = false;
+        engine.AddParallelConstraint(low, high, accepted);
+        ASSERT_TRUE(accepted);
+        ASSERT_TRUE(engine.AddCongruence(low, high));
+        const auto holds = [&] {
+            const s_vector u = b->as_point() - a->as_point();
+            const s_vector v = d->as_point() - c->as_point();
+            EXPECT_NEAR(Length(*a, *b), Length(*c, *d), kTol);
+            EXPECT_NEAR((u.x * v.y - u.y * v.x).GetValue(), 0.0, kTol);
+            EXPECT_GT(Length(*a, *b), 0.1);
+        };
+        ASSERT_EQ(engine.ResolveConstraints(false), kGraphSolved);
+        EXPECT_FALSE(engine.PlanHasFailedStep());
+        holds();
+
+        for (const HBGObject& dragged : {b, c}) {
+            engine.MarkForRemoval(dragged);
+            engine.DragSelection(s_vector(HBReal(0.3), HBReal(0.7)));
+            EXPECT_EQ(engine.ResolveConstraints(true), kGraphSolved);
+            engine.ClearRemovalMarks();
+            holds();
+        }
+    }
+}
+
 TEST_F(Plans, AReflectionFollowsItsMirror) {
     HBGObject mirror(new SymGLine(&engine_.SymbolicSolver(),
                                   SymLine(SymScalar(1), SymScalar(0), SymScalar(-2), false)));

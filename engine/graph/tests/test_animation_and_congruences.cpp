@@ -225,5 +225,33 @@ TEST(Congruences, TiesBetweenCongruencesAtAVertex) {
     EXPECT_FALSE(CongruenceTies(*four, *three, *f.c));
 }
 
+// A side that ends at the vertex passes through the centre of the vertex's locus circle
+// (the vertex's partner), so it meets the circle and ties nothing; any other side does tie.
+TEST(Congruences, OnlyTheVertexOwnSideThroughTheCentreIsUntied) {
+    TwoSegments f;
+    auto* four = f.keep(new gcongruence4(f.ab, f.cd));
+    auto* three = f.keep(new gcongruence3(f.ab, f.ac, f.a));
+    struct Case {
+        const char* what;
+        gcongruence* congruence;
+        gobject* side;
+        gobject* vertex;
+        bool tied;
+    };
+    const Case cases[] = {
+        {"B on AB, circle about A", four, f.ab, f.b, false},
+        {"A on AB, circle about B", four, f.ab, f.a, false},
+        {"D on CD, circle about C", four, f.cd, f.d, false},
+        {"B on the other side CD", four, f.cd, f.b, true},
+        {"C on the other side AB", four, f.ab, f.c, true},
+        {"B on its side AB of the pair at A", three, f.ab, f.b, false},
+        {"C on its side AC of the pair at A", three, f.ac, f.c, false},
+        {"B on the pair's other side AC", three, f.ac, f.b, true},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(CongruenceTies(*c.congruence, *c.side, *c.vertex), c.tied) << c.what;
+    }
+}
+
 }  // namespace test_animation_and_congruences
 }  // namespace qb
