@@ -34,7 +34,7 @@ protected:
         a = Point(0, 0);
         b = Point(2, 1);
         member = Segment(a, b);
-        envelope = document.AddTrace({member}, k, HBReal(0.0), HBReal(1.0), HBReal(kValues));
+        envelope = document.AddTrace({member}, k, HBReal(0.0), HBReal(1.0), HBReal(static_cast<double>(kValues)));
         document.SolveAndRefresh(true);
     }
 
@@ -61,7 +61,13 @@ protected:
             std::count_if(log.begin(), log.end(), [](const std::string& line) { return line.rfind("bitmap ", 0) == 0; }));
     }
 
-    static constexpr int kValues = 5;
+    static std::size_t ShapeCount(const dvShapeSet& shapes) {
+        std::size_t count = 0;
+        for (const int layer : shapes.GetLayers()) count += shapes.GetLayerShapes(layer).size();
+        return count;
+    }
+
+    static constexpr std::size_t kValues = 5;
     const SymScalar k{L"k", HBReal(0.0)};
     std::shared_ptr<ktEnvelopeBufferSet> buffers;
     ktItemWeakRef a;
@@ -79,12 +85,10 @@ TEST_F(EnvelopeImageTest, APanCopiesTheImageDrawnOnceAtTheMovedPlace) {
     ASSERT_NE(image, nullptr);
     // The image holds every member drawn once per value; the canvas gets one copy of it in
     // place of those drawings.
-    const dvShapeSet alone = [&] {
-        dvShapeSet shapes;
-        view.GetShapeCache().GetShapes(member, shapes);
-        return shapes;
-    }();
-    EXPECT_EQ(image->shapes.GetLayerShapes(0).size(), kValues * alone.GetLayerShapes(0).size());
+    dvShapeSet alone;
+    view.GetShapeCache().GetShapes(member, alone);
+    ASSERT_GT(ShapeCount(alone), 0u);
+    EXPECT_EQ(ShapeCount(image->shapes), kValues * ShapeCount(alone));
     EXPECT_EQ(Bitmaps(first), 1u);
     EXPECT_EQ(first.size(), figureAlone + 1);
     const wxRect recorded = RecordedBounds(envelope);
@@ -152,6 +156,42 @@ TEST_F(EnvelopeImageTest, ADragDrawsTheEnvelopeDirectlyAndKeepsNoImage) {
     view.HideEnvelopesOnDrag(false);
     PaintLog(true);
     EXPECT_NE(Image(), nullptr);
+}
+
+TEST_F(EnvelopeImageTest, AnEnvelopeThatHidesDuringDragsComesBackDrawnAfreshWhenTheDragEnds) {
+    const std::size_t shown = PaintLog(false).size();
+    ktItemLock<ktEnvelope>(envelope)->SetDragVisible(false);
+    const std::size_t figureAlone = PaintLog(false).size();
+    ktItemLock<ktEnvelope>(envelope)->SetDragVisible(true);
+    ASSERT_GT(shown, figureAlone);
+
+    struct Case {
+        const char* what;
+        bool hides;
+        std::size_t drawnInDrag;
+    };
+    const Case cases[] = {
+        {"hides during drags", true, figureAlone},
+        {"stays during drags", false, shown},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const ktItemPtr item = envelope.lock();
+        ktDisplayProperties looks(item->GetDisplayProperties(), item->GetDisplayKind());
+        looks.SetHideDuringDrag(c.hides);
+        item->SetDisplayProperties(looks);
+        PaintLog(true);
+        const std::shared_ptr<ktEnvelopeImageBuffer> before = Image();
+        ASSERT_NE(before, nullptr);
+
+        view.HideEnvelopesOnDrag(true);
+        EXPECT_EQ(PaintLog(true).size(), c.drawnInDrag);
+        view.HideEnvelopesOnDrag(false);
+        // The envelope moved with the drag: an envelope that hid has no image to show.
+        EXPECT_EQ(Image() == nullptr, c.hides);
+        EXPECT_EQ(PaintLog(true).size(), figureAlone + 1);
+        buffers->Clear();
+    }
 }
 
 // --- Pixels --------------------------------------------------------------------------------------
