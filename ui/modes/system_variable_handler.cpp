@@ -10,7 +10,9 @@
 #include "engine/graph/graph_type_codes.h"
 #include "ui/draw/dv_dc.h"
 #include "ui/draw/view_transform.h"
+#include "engine/graph/gsegment.h"
 #include "ui/drawview/draw_view.h"
+#include "ui/modes/system_variable_equivalents.h"
 
 namespace qb {
 
@@ -35,6 +37,13 @@ wxString SystemVariableText(const ktSystemVariableHandler::DisplayItem& item) {
     return wxString(item.variable.ToText());
 }
 
+// Runs the visitor over the document's items and answers whether it found a measurement.
+template <class Visitor>
+bool Measured(ktDoc& document, Visitor visitor) {
+    document.VisitItems(visitor);
+    return visitor.Found();
+}
+
 }  // namespace
 
 void ktSystemVariableHandler::Clear() {
@@ -56,20 +65,32 @@ void ktSystemVariableHandler::Add(const wchar_t* category, DisplayItem item) {
 }
 
 void ktSystemVariableHandler::AddDistance(const HBGObject& a, const HBGObject& b, const SymScalar& value) {
+    if (!CanReport() || !a || !b) return;
+    if (Measured(*view_->GetDoc(), FindEquivalentDistanceMeasureVisitor(GetPointPosition(a), GetPointPosition(b))))
+        return;
     Add(L"distance", {value, a, b, std::nullopt});
 }
 
 void ktSystemVariableHandler::AddDirectionBetweenPoints(const HBGObject& a, const HBGObject& b,
                                                         const SymScalar& value) {
     if (!a || !b || a->type_code() != gtype::kPoint || b->type_code() != gtype::kPoint) return;
+    if (!CanReport()) return;
+    // The line from a to b as a segment of the document would have it (never added to
+    // the engine's graph).
+    const HBGObject line(new gsegment(a.get(), b.get()));
+    if (Measured(*view_->GetDoc(), FindEquivalentDirectionMeasureVisitor(line->as_line()))) return;
     Add(L"angle", {value, a, b, std::nullopt});
 }
 
 void ktSystemVariableHandler::AddRadius(const HBGObject& circle, const SymScalar& value) {
+    if (!CanReport() || !circle) return;
+    if (Measured(*view_->GetDoc(), FindEquivalentRadiusMeasureVisitor(circle))) return;
     Add(L"radius", {value, circle, HBGObject(), std::nullopt});
 }
 
 void ktSystemVariableHandler::AddCoordinates(const HBGObject& point, const SymVector& position) {
+    if (!CanReport() || !point) return;
+    if (Measured(*view_->GetDoc(), FindEquivalentCoordinateMeasureVisitor(GetPointPosition(point)))) return;
     Add(L"coordinate", {position.X(), point, HBGObject(), position});
 }
 
