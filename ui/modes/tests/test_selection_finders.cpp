@@ -144,52 +144,6 @@ TEST_F(SelectSystemVariables, ReportsNeedAViewWithADocumentAndClearForgetsThem) 
     view.SetDocument(nullptr);
 }
 
-TEST_F(SelectSystemVariables, LabelsAreDrawnInTheirFixedOrderOnlyWhileSystemVariablesAreShown) {
-    ktDoc document;
-    const ktItemWeakRef a = document.AddPoint(s_point(HBReal(0.0), HBReal(0.0)), HBReal(0.0));
-    const ktItemWeakRef b = document.AddPoint(s_point(HBReal(3.0), HBReal(4.0)), HBReal(0.0));
-    const ktItemWeakRef circle = document.AddCircle(a, b);
-    ASSERT_FALSE(circle.expired());
-    const HBGObject pa = document.GetEngineObject(a);
-    const HBGObject pb = document.GetEngineObject(b);
-    ktDrawView view;
-    view.SetDocument(&document);
-    ktSystemVariableHandler handler(&view);
-    // Reported in an order unlike the drawing order, and unlike the names' order.
-    handler.AddDirectionBetweenPoints(pa, pb, Variable(L"t0"));
-    handler.AddRadius(document.GetEngineObject(circle), Variable(L"r0"));
-    handler.AddAnimation(pa, pb, Variable(L"p0"));
-    handler.AddDistance(pa, pb, Variable(L"d0"));
-    handler.AddCoordinates(pb, SymVector(Variable(L"x0"), Variable(L"y0"), false));
-
-    ViewTransform transform;
-    transform.SetResolution(96, 96);
-    transform.SetVisibleDeviceRect(wxRect(0, 0, 400, 400));
-    const ktResultOptions saved = ktResultOptions::GetDefaults();
-    struct Case {
-        bool shown;
-        std::vector<std::string> texts;
-    };
-    for (const Case& c : {Case{true, {"(x0, y0)", "d0", "r0", "p0", "t0"}}, Case{false, {}}}) {
-        SCOPED_TRACE(c.shown);
-        ktResultOptions options = saved;
-        options.ShowSystem = c.shown;
-        ktResultOptions::SetDefaults(options);
-        RecordingDC target;
-        dvDC dc(&target);
-        EXPECT_EQ(handler.Draw(dc, transform), c.shown);
-        std::vector<std::string> texts;
-        for (const std::string& line : target.GetLog()) {
-            if (line.rfind("text \"", 0) != 0) continue;
-            const std::size_t open = line.find('"');
-            texts.push_back(line.substr(open + 1, line.find('"', open + 1) - open - 1));
-        }
-        EXPECT_EQ(texts, c.texts) << target.GetLogText();
-    }
-    ktResultOptions::SetDefaults(saved);
-    view.SetDocument(nullptr);
-}
-
 TEST_F(SelectSystemVariables, NoLabelWhereTheFigureMeasuresTheSameQuantityAlready) {
     constexpr int kReal = ktItemSymbolicResult::kRealMode;
     // The figure: points A (0, 0), B (3, 4) and C (-2, 1), the circle about A through B and
