@@ -215,23 +215,24 @@ int LargestDifference(const wxImage& x, const wxImage& y) {
 class EnvelopePictureTest : public EnvelopeImageTest {
 protected:
     EnvelopePictureTest() {
-        // The traced items hidden, so that only the envelope draws them: the two paints
-        // differ only in how the envelope reaches the canvas.
-        for (const ktItemWeakRef& traced : {a, b, member}) {
-            const ktItemPtr item = traced.lock();
-            ktDisplayProperties hidden(item->GetDisplayProperties(), item->GetDisplayKind());
-            hidden.SetVisible(false);
-            item->SetDisplayProperties(hidden);
-        }
-        const ktItemPtr item = envelope.lock();
-        ktDisplayProperties looks(item->GetDisplayProperties(), item->GetDisplayKind());
-        looks.SetTransparency(50);
-        item->SetDisplayProperties(looks);
         const ktItemPtr segment = member.lock();
         ktDisplayProperties thick(segment->GetDisplayProperties(), segment->GetDisplayKind());
         thick.SetLineColor(ktColour(0, 0, 200));
         thick.SetLineWidth(3);
         segment->SetDisplayProperties(thick);
+        const ktItemPtr item = envelope.lock();
+        ktDisplayProperties looks(item->GetDisplayProperties(), item->GetDisplayKind());
+        looks.SetTransparency(50);
+        item->SetDisplayProperties(looks);
+        // The traced items hidden, so that only the envelope draws them: the two paints
+        // differ only in how the envelope reaches the canvas.
+        for (const ktItemWeakRef& traced : {a, b, member}) {
+            const ktItemPtr hiddenItem = traced.lock();
+            ktDisplayProperties hidden(hiddenItem->GetDisplayProperties(), hiddenItem->GetDisplayKind());
+            hidden.SetVisible(false);
+            hiddenItem->SetDisplayProperties(hidden);
+            EXPECT_FALSE(hiddenItem->GetDisplayProperties().GetVisible(hiddenItem->GetDisplayKind()));
+        }
     }
     // One paint of the figure on white through an anti-aliased graphics context, as the
     // canvas paints the screen (with the images) or a copy (without).
