@@ -27,6 +27,8 @@ namespace qb {
 // notation drawing, held here only as a shared pointer.
 class ktValueBufferSet;
 class ktBackgroundPicture;
+// The kept envelope images of the screen paints; defined by the draw view.
+class ktEnvelopeBufferSet;
 
 // A real device coordinate as a pixel: rounded half away from zero. Only the value is read,
 // so an infinite coordinate (value +-1) becomes pixel +-1; values beyond the int range
@@ -198,6 +200,10 @@ public:
         valueBuffers_ = std::move(buffers);
     }
     const std::shared_ptr<ktValueBufferSet>& GetValueBufferSet() const { return valueBuffers_; }
+    // The envelope images a screen paint copies instead of drawing every member again; used
+    // only while envelope buffers are enabled.
+    void SetEnvelopeBufferSet(std::shared_ptr<ktEnvelopeBufferSet> buffers) { envelopeBuffers_ = std::move(buffers); }
+    const std::shared_ptr<ktEnvelopeBufferSet>& GetEnvelopeBufferSet() const { return envelopeBuffers_; }
 
     // --- Character widths kept across paints ---
     // Lent by the owner of the device for its screen paints only; null: nothing is kept.
@@ -231,6 +237,7 @@ private:
     wxRect viewRect_{0, 0, 0, 0};
     bool culling_ = true;
     std::shared_ptr<ktValueBufferSet> valueBuffers_;
+    std::shared_ptr<ktEnvelopeBufferSet> envelopeBuffers_;
     ktBackgroundPicture* background_ = nullptr;
     std::shared_ptr<dvCharWidthMemo> charWidthMemo_;
     // Answers of GetCharWidthOf with what they depend on besides the font.

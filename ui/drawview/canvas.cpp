@@ -6,6 +6,7 @@
 
 #include "ui/draw/dv_dc.h"
 #include "ui/drawview/draw_view.h"
+#include "ui/drawview/envelope_buffers.h"
 #include "ui/notation/value_buffer_set.h"
 
 namespace qb {
@@ -30,6 +31,7 @@ ktCanvas::ktCanvas(ktView* view, wxWindow* parent, const wxPoint& position, cons
     // The transform asks its owner for the client size, so the window must exist first.
     transform_ = std::make_unique<ViewTransform>(this);
     valueBuffers_ = std::make_shared<ktValueBufferSet>(transform_.get());
+    envelopeBuffers_ = std::make_shared<ktEnvelopeBufferSet>(transform_.get());
     transformWatch_ = std::make_shared<PictureStaleOnZoom>(&pictureCurrent_);
     transform_->AddHandler(transformWatch_);
     SetBackgroundColour(*wxWHITE);
@@ -73,6 +75,7 @@ std::shared_ptr<dvDC> ktCanvas::CreateDC(wxDC* dc, bool withValueBuffers, bool w
     auto context = std::make_shared<dvDC>();
     if (dc) {
         context->SetEnvelopeBuffersEnabled(withEnvelopeBuffers);
+        if (withEnvelopeBuffers) context->SetEnvelopeBufferSet(envelopeBuffers_);
         if (withValueBuffers) context->SetValueBufferSet(valueBuffers_);
         context->SetDC(dc);
     }
@@ -85,6 +88,14 @@ std::shared_ptr<dvDC> ktCanvas::CreateDC(std::shared_ptr<wxDC> dc, bool withValu
     if (dc) context->SetDC(std::move(dc));
     return context;
 }
+
+void ktCanvas::DiscardEnvelopeBuffer(const ktItemWeakRef& envelope) { envelopeBuffers_->Remove(envelope); }
+
+bool ktCanvas::DiscardDependentEnvelopeBuffers(const ktItemWeakRef& item) {
+    return envelopeBuffers_->RemoveDependents(item);
+}
+
+void ktCanvas::ClearEnvelopeBuffers() { envelopeBuffers_->Clear(); }
 
 void ktCanvas::Draw(wxDC& dc, bool withValueBuffers, bool withEnvelopeBuffers) {
     if (!drawView_) {

@@ -10,6 +10,7 @@
 #include <wx/bitmap.h>
 #include <wx/panel.h>
 
+#include "doc/items/item_reference.h"
 #include "ui/draw/background_picture.h"
 #include "ui/draw/view_transform.h"
 
@@ -19,6 +20,7 @@ namespace qb {
 
 class dvCharWidthMemo;
 class dvDC;
+class ktEnvelopeBufferSet;
 class ktValueBufferSet;
 class ktView;
 class ktDrawView;
@@ -43,6 +45,13 @@ public:
     // The typeset value bitmaps of the screen paints: kept across paints, dropped per value
     // when its value object goes and all at once when the view zooms.
     const std::shared_ptr<ktValueBufferSet>& GetValueBufferSet() const { return valueBuffers_; }
+    // The envelope images of the screen paints: kept across pans, dropped when the view
+    // zooms, when an envelope changes and when asked here.
+    const std::shared_ptr<ktEnvelopeBufferSet>& GetEnvelopeBufferSet() const { return envelopeBuffers_; }
+    void DiscardEnvelopeBuffer(const ktItemWeakRef& envelope);
+    // Drops the images of the envelopes that trace the item; whether there were any.
+    bool DiscardDependentEnvelopeBuffers(const ktItemWeakRef& item);
+    void ClearEnvelopeBuffers();
     ktView* GetView() const { return view_; }
     ktDrawView* GetDrawView() const { return drawView_; }
     // The view closed: the canvas no longer forwards anything to it.
@@ -94,6 +103,7 @@ private:
     ktDrawView* drawView_;
     std::unique_ptr<ViewTransform> transform_;
     std::shared_ptr<ktValueBufferSet> valueBuffers_;
+    std::shared_ptr<ktEnvelopeBufferSet> envelopeBuffers_;
     // The off-screen picture of the last paint, kept for the next one at the same size.
     wxBitmap paintBuffer_;
     ktBackgroundPicture background_;

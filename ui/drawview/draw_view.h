@@ -60,6 +60,7 @@ class ktBackgroundPlan;
 class ktCanvas;
 class ktEditRequest;
 class ktEnvelope;
+class ktEnvelopeImageBuffer;
 class ktFramePage;
 class ktItemImage;
 class ktItemTarget;
@@ -261,9 +262,21 @@ public:
     // All members of the envelope at every value of its parameter from start to end, in
     // its members' colours blended with white by the envelope's transparency (fainter
     // still for a hidden envelope in the hide and show mode); in a record pass the
-    // members' shapes are recorded as the envelope's. Envelopes are drawn directly on
-    // every paint (no image of them is kept between paints).
+    // members' shapes are recorded as the envelope's. This draws directly: printing,
+    // copies of the figure and drags (which change the figure at every step) draw so.
     void DrawEnvelope(dvDC& dc, ktEnvelope& envelope, const ktItemWeakRef& self, bool record, bool hideShow);
+    // A screen paint's envelope: from the image the context's envelope buffer set keeps of
+    // it, drawn into a new image first when there is none that shows the envelope as it is
+    // now over the visible area. Recorded in a record pass, copied with its highlight in a
+    // draw pass. False when the context keeps no images: the caller draws directly.
+    bool DrawBufferedEnvelope(dvDC& dc, ktEnvelope& envelope, const ktItemWeakRef& self, bool record,
+                              bool hideShow);
+    // Drops the kept image of the envelope: its next paint draws it afresh.
+    void DiscardEnvelopeBuffer(const ktItemWeakRef& envelope);
+    // The envelope drawn into a new image over twice the visible area (no more than the
+    // drawing covers), its shapes with it.
+    std::shared_ptr<ktEnvelopeImageBuffer> RenderEnvelopeImage(ktEnvelope& envelope, const ktItemWeakRef& self,
+                                                              bool hideShow);
 
     // --- Axis ticks (draw_view_axes.cpp) ----------------------------------------------
     // The parameters of one axis's ticks, kept per axis from its last drawing so that an

@@ -1,7 +1,8 @@
 // The draw view's services for the select mode and the generators: hiding envelopes for a
-// drag is the view's own state; in-place editing opens the editing mode that the item's
+// drag is the view's own state and the envelopes' own choice; in-place editing opens the editing mode that the item's
 // edit request names, over the part of the item that its image drew.
 
+#include "doc/items/curves/envelope.h"
 #include "doc/model/doc.h"
 #include "ui/draw/dv_dc.h"
 #include "ui/draw/dv_shape_set.h"
@@ -71,9 +72,33 @@ bool ktDrawView::BeginEditNewItem(const ktItemWeakRef& item, const wxKeyEvent* k
 
 // Envelope items read the flag when they are drawn; the end of a drag redraws, so that
 // they appear again at the figure's new shape.
+namespace {
+
+// The envelopes whose display asks for it disappear while the user drags and come back,
+// drawn afresh at their new shape, when the drag ends.
+class HideEnvelopeOnDragVisitor final : public ktItemVisitor {
+public:
+    explicit HideEnvelopeOnDragVisitor(bool dragging) : dragging_(dragging) {}
+    void VisitEnvelope(ktEnvelope& item, const ktItemWeakRef& self) override {
+        if (!item.GetDisplayProperties().GetHideDuringDrag(item.GetDisplayKind())) return;
+        item.SetDragVisible(!dragging_);
+        // Every kept image of it (one per canvas showing it) is dropped.
+        if (!dragging_) item.NotifyListeners(self);
+    }
+
+private:
+    bool dragging_;
+};
+
+}  // namespace
+
 void ktDrawView::HideEnvelopesOnDrag(bool dragging) {
     const bool ended = envelopesHiddenForDrag_ && !dragging;
     envelopesHiddenForDrag_ = dragging;
+    if (ktDoc* doc = GetDoc()) {
+        HideEnvelopeOnDragVisitor visitor(dragging);
+        doc->VisitItems(visitor);
+    }
     if (ended) OnUpdate(nullptr);
 }
 

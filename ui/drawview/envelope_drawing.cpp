@@ -8,6 +8,8 @@
 #include <cmath>
 #include <map>
 #include <memory>
+#include <sstream>
+#include <string>
 
 #include <wx/colour.h>
 
@@ -15,8 +17,11 @@
 #include "doc/items/curves/envelope.h"
 #include "doc/items/curves/function.h"
 #include "doc/items/gui/display_toolkit.h"
+#include "doc/model/doc.h"
 #include "ui/draw/dv_dc.h"
+#include "ui/drawview/canvas.h"
 #include "ui/drawview/draw_view.h"
+#include "ui/drawview/envelope_buffers.h"
 #include "ui/drawview/figure_visitors.h"
 #include "ui/drawview/item_shape_cache.h"
 #include "ui/views/curve_images.h"
@@ -107,7 +112,8 @@ void ktDrawView::DrawVisitor::VisitEnvelope(ktEnvelope& item, const ktItemWeakRe
     if (!view_ || !lookup_ || !transform_ || !dc_) return;
     if (selectedOnly_ && !item.IsSelected()) return;
     if (!item.IsShown(*lookup_, false) && !hideShow_) return;
-    // Envelopes are drawn directly, so their highlight comes first here as for any item.
+    if (view_->DrawBufferedEnvelope(*dc_, item, self, record_, hideShow_)) return;
+    // Drawn directly, the highlight comes first here as for any item.
     if (!record_) {
         view_->DrawItemHighlights(dc_, self, view_->GetItemImages().GetItemImage(self).get());
     }
@@ -147,6 +153,149 @@ void ktDrawView::DrawEnvelope(dvDC& dc, ktEnvelope& envelope, const ktItemWeakRe
             if (const ktItemPtr item = member.lock()) item->Accept(painter, member);
         }
     }
+}
+
+// --- Kept images of envelopes ---------------------------------------------------------------------
+
+namespace {
+
+unsigned long ColourKey(const ktColour& colour) {
+    return colour.IsOk() ? static_cast<unsigned long>(ToWxColour(colour).GetRGBA()) : 0UL;
+}
+
+// Everything an envelope's drawing comes from besides the view: the figure (every solve may
+// move the members), the variables, the range and the members' looks. Two drawings from the
+// same source over the same view are the same picture.
+std::wstring DescribeEnvelopeSource(ktDoc& doc, const ktEnvelope& envelope, bool hideShow) {
+    std::wostringstream out;
+    out.precision(17);
+    const ktEnvelope::Range range = envelope.GetRange();
+    const int kind = envelope.GetDisplayKind();
+    const ktDisplayProperties& own = envelope.GetDisplayProperties();
+    out << doc.GetSolveCount() << L'|' << hideShow << L'|' << own.GetTransparency(kind) << L'|'
+        << own.GetVisible(kind) << L'|' << (range.parameter.IsEmpty() ? std::wstring() : range.parameter.ToText(15))
+        << L'|' << range.start.GetValue() << L'|' << range.end.GetValue() << L'|' << range.steps.GetValue();
+    for (const ktItemWeakRef& source : envelope.GetSources()) {
+        const ktItemPtr member = source.lock();
+        if (!member) continue;
+        const int memberKind = member->GetDisplayKind();
+        const ktDisplayProperties& looks = member->GetDisplayProperties();
+        out << L'|' << static_cast<const void*>(member.get()) << L':' << ColourKey(looks.GetFillColor(memberKind))
+            << L',' << ColourKey(looks.GetTextColor(memberKind)) << L',' << ColourKey(looks.GetLineColor(memberKind))
+            << L',' << ColourKey(looks.GetPointColor(memberKind)) << L',' << looks.GetLineWidth(memberKind) << L','
+            << looks.GetLineStyle(memberKind) << L',' << looks.GetVisible(memberKind);
+    }
+    VariableValueArray variables;
+    doc.GetEngineVariableValues(variables);
+    for (const SymScalar& variable : variables.variables) {
+        if (variable.IsEmpty()) continue;
+        out << L'|' << variable.ToText(15) << L'=' << variable.Value().GetValue();
+    }
+    return out.str();
+}
+
+// The transform's visible area is widened while an image is drawn and then put back.
+class VisibleAreaRestorer {
+public:
+    VisibleAreaRestorer(ViewTransform& transform, const wxRect& visible) : transform_(transform), visible_(visible) {}
+    ~VisibleAreaRestorer() {
+        if (transform_.GetOwner()) transform_.UpdateRegion();
+        else transform_.SetVisibleDeviceRect(visible_);
+    }
+    VisibleAreaRestorer(const VisibleAreaRestorer&) = delete;
+    VisibleAreaRestorer& operator=(const VisibleAreaRestorer&) = delete;
+
+private:
+    ViewTransform& transform_;
+    wxRect visible_;
+};
+
+// Room around the recorded shapes for the anti-aliased rim of the ink.
+constexpr int kImageMargin = 2;
+
+}  // namespace
+
+void ktDrawView::DiscardEnvelopeBuffer(const ktItemWeakRef& envelope) {
+    if (ktCanvas* canvas = GetCanvas()) canvas->DiscardEnvelopeBuffer(envelope);
+}
+
+bool ktDrawView::DrawBufferedEnvelope(dvDC& dc, ktEnvelope& envelope, const ktItemWeakRef& self, bool record,
+                                      bool hideShow) {
+    ktEnvelopeBufferSet* buffers = dc.GetEnvelopeBufferSet().get();
+    ViewTransform* transform = GetTransform();
+    ktDoc* doc = GetDoc();
+    // A drag changes the figure at every step: an image would be drawn for one paint only.
+    if (!dc.AreEnvelopeBuffersEnabled() || !buffers || !transform || !doc || envelopesHiddenForDrag_) return false;
+
+    const std::wstring source = DescribeEnvelopeSource(*doc, envelope, hideShow);
+    auto image = std::dynamic_pointer_cast<ktEnvelopeImageBuffer>(buffers->Find(self));
+    if (!image || !image->Shows(transform->GetRegion(), source)) {
+        image = RenderEnvelopeImage(envelope, self, hideShow);
+        image->source = source;
+        buffers->Store(image, self);
+    }
+
+    image->PlaceAt(transform->WorldToDevicePoint(image->anchor));
+    if (record) {
+        shapeCache_->Store(self, image->shapes);
+        return true;
+    }
+    DrawItemHighlights(&dc, self, GetItemImages().GetItemImage(self).get());
+    image->BlitTo(&dc, image->deviceRect.x, image->deviceRect.y, wxCOPY);
+    return true;
+}
+
+std::shared_ptr<ktEnvelopeImageBuffer> ktDrawView::RenderEnvelopeImage(ktEnvelope& envelope, const ktItemWeakRef& self,
+                                                                        bool hideShow) {
+    ViewTransform& transform = *GetTransform();
+    const wxRect visible = transform.WorldToDeviceRect(transform.GetRegion());
+    // Twice the visible size about the same centre: pans of up to half the window in any
+    // direction keep the image.
+    wxRect around = visible;
+    around.Inflate(visible.width / 2, visible.height / 2);
+
+    auto image = std::make_shared<ktEnvelopeImageBuffer>();
+    const VisibleAreaRestorer restorer(transform, visible);
+    transform.SetVisibleDeviceRect(around);
+
+    // First the shapes alone, to learn the area the drawing covers; the image then needs
+    // no pixel more.
+    wxRect area;
+    {
+        dvDC& measure = image->BeginOpaque(wxSize(1, 1), wxWHITE_BRUSH);
+        measure.SetViewRect(around);
+        measure.SetDrawingEnabled(false);
+        measure.BeginRecording(0);
+        DrawEnvelope(measure, envelope, self, false, hideShow);
+        measure.EndRecording();
+        area = measure.GetShapeSet().GetBounds();
+        // The same context draws the image next.
+        measure.GetShapeSet() = dvShapeSet();
+        measure.SetDrawingEnabled(true);
+    }
+    if (!area.IsEmpty()) area = area.Inflate(kImageMargin, kImageMargin).Intersect(around);
+
+    if (area.IsEmpty()) {
+        // Nothing within reach of the window: an empty image, shown until it goes stale.
+        image->BeginInkOnWhite(wxSize(1, 1));
+        image->Render();
+        image->deviceRect = wxRect(0, 0, 1, 1);
+    } else {
+        dvDC& paint = image->BeginInkOnWhite(area.GetSize());
+        paint.SetDeviceOrigin(-area.x, -area.y);
+        paint.SetViewRect(around);
+        paint.BeginRecording(0);
+        DrawEnvelope(paint, envelope, self, false, hideShow);
+        paint.EndRecording();
+        image->shapes = paint.GetShapeSet();
+        image->shapes.Offset(-area.x, -area.y);
+        paint.SetDeviceOrigin(0, 0);
+        image->Render();
+        image->deviceRect = wxRect(wxPoint(0, 0), area.GetSize());
+    }
+    image->anchor = transform.DeviceToWorld(area.GetTopLeft());
+    image->worldRegion = transform.DeviceToWorldRect(around);
+    return image;
 }
 
 // --- DrawEnvelopeVisitor --------------------------------------------------------------------------

@@ -9,6 +9,7 @@
 // that geometry on the canvas.
 
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -16,21 +17,34 @@
 #include "engine/constraint/added_variable_notifiers.h"
 #include "engine/geometry/sym_vector.h"
 #include "engine/numeric/s_point.h"
+#include "ui/views/line_images.h"
+#include "ui/views/values/coordinate_images.h"
+#include "ui/views/values/direction_images.h"
+#include "ui/views/values/distance_images.h"
+#include "ui/views/values/radius_images.h"
 
 namespace qb {
 
 class dvDC;
 class ktDrawView;
+class ktItem;
 class ViewTransform;
 
 class ktSystemVariableHandler : public AddedVariableInExpressionNotifier {
 public:
-    // One system variable and what it stands for.
+    // One system variable and what it stands for. The label is an item of the kind a
+    // measurement of that quantity would be (a distance between two points, a radius, a
+    // point's coordinates, a line's direction), standing on transient items over the
+    // engine's objects: it lives only here, never in the document, and is drawn with the
+    // measurement's image. A place along a path has no label item and is written as text.
     struct DisplayItem {
         SymScalar variable{0};
         HBGObject first;
         HBGObject second;
         std::optional<SymVector> coordinates;
+        std::shared_ptr<ktItem> label;
+        // The line a direction label stands on, drawn after the label.
+        std::shared_ptr<ktItem> line;
     };
     // Categories: "distance", "angle" (directions), "radius", "coordinate",
     // "point_proportional".
@@ -50,9 +64,9 @@ public:
     void AddCoordinates(const HBGObject& point, const SymVector& position) override;
     void AddAnimation(const HBGObject& a, const HBGObject& b, const SymScalar& value) override;
 
-    // Writes each variable's name beside its geometry, the coordinates first, then the
-    // distances, radii, places along paths and directions; true when any was drawn.
-    // Nothing is drawn while the default result options hide system variables.
+    // Draws each label, the coordinates first, then the distances, radii, places along
+    // paths and directions (each followed by its line); true when any was drawn. Nothing
+    // is drawn while the default result options hide system variables.
     bool Draw(dvDC& dc, const ViewTransform& transform) const;
 
     const DisplayItems& GetDisplayItems() const { return items_; }
@@ -60,9 +74,22 @@ public:
 private:
     bool CanReport() const;
     void Add(const wchar_t* category, DisplayItem item);
+    // A transient item over the engine object, kept alive for the labels standing on it.
+    template <class Item, class... Arguments>
+    std::shared_ptr<Item> MakeParent(Arguments&&... arguments);
+    void DrawLabel(dvDC& dc, const ViewTransform& transform, const wchar_t* category,
+                   const DisplayItem& item) const;
 
     DisplayItems items_;
+    // The transient points, circles and lines the labels stand on (they refer to them
+    // only weakly).
+    std::vector<std::shared_ptr<ktItem>> parents_;
     ktDrawView* view_;
+    ktCoordinateImage coordinateImage_;
+    ktDistanceImage distanceImage_;
+    ktCircleRadiusImage radiusImage_;
+    ktDirectionImage directionImage_;
+    ktLineSegmentImage lineImage_;
 };
 
 }  // namespace qb

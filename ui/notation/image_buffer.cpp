@@ -86,6 +86,11 @@ dvDC& ktImageBuffer::BeginKeyed(const wxSize& size, const wxBrush* background,
     return BeginDrawing(size, background);
 }
 
+dvDC& ktImageBuffer::BeginInkOnWhite(const wxSize& size) {
+    mode_ = kInkOnWhiteMode;
+    return BeginDrawing(size, wxWHITE_BRUSH);
+}
+
 dvDC& ktImageBuffer::BeginDrawing(const wxSize& size, const wxBrush* background) {
     EndDrawing();
     if (!memory_) memory_ = std::make_shared<wxMemoryDC>();
@@ -134,11 +139,13 @@ void ktImageBuffer::Render() {
         }
         case kAlphaMode:
         case kBlendMode:
-        case kKeyMode: {
+        case kKeyMode:
+        case kInkOnWhiteMode: {
             wxImage image = bitmap_->ConvertToImage();
             if (mode_ == kAlphaMode) ApplyInk(image, inkColour_);
             if (mode_ == kBlendMode) ApplyBlend(image, blendColour_, blendAmount_);
             if (mode_ == kKeyMode) ApplyKey(image, keyColour_);
+            if (mode_ == kInkOnWhiteMode) ApplyInkOnWhite(image);
             bitmap_ = std::make_shared<wxBitmap>(image);
             break;
         }
@@ -185,6 +192,24 @@ void ktImageBuffer::ApplyKey(wxImage& image, const wxColour& key) {
         const bool isKey = p[0] == key.Red() && p[1] == key.Green() && p[2] == key.Blue();
         alpha[i] = isKey ? 0 : 255;
         if (isKey) p[0] = p[1] = p[2] = 0;
+    }
+}
+
+void ktImageBuffer::ApplyInkOnWhite(wxImage& image) {
+    if (!image.HasAlpha()) image.InitAlpha();
+    const int count = image.GetWidth() * image.GetHeight();
+    unsigned char* rgb = image.GetData();
+    unsigned char* alpha = image.GetAlpha();
+    for (int i = 0; i < count; ++i) {
+        unsigned char* p = rgb + 3 * i;
+        // The channel furthest from white needs the most coverage; with that coverage
+        // every channel's colour follows from pixel = coverage * colour + (1 - coverage) * white.
+        const int coverage = 255 - std::min({p[0], p[1], p[2]});
+        alpha[i] = static_cast<unsigned char>(coverage);
+        for (int c = 0; c < 3; ++c) {
+            const int ink = coverage == 0 ? 0 : 255 - ((255 - p[c]) * 255 + coverage / 2) / coverage;
+            p[c] = static_cast<unsigned char>(std::clamp(ink, 0, 255));
+        }
     }
 }
 

@@ -8,7 +8,10 @@
 //   mode 1  a mask of the memory DC's background colour;
 //   mode 2  every pixel becomes the ink colour with an alpha from its darkness;
 //   mode 3  every pixel mixed with the blend colour by the blend amount;
-//   mode 4  pixels of the key colour become transparent, all others opaque.
+//   mode 4  pixels of the key colour become transparent, all others opaque;
+//   mode 5  drawn on white, every pixel becomes the least opaque colour that looks the same
+//           over white: white vanishes and anti-aliased edges fade out (a raster AND of an
+//           image on white, which the graphics contexts of the toolkit cannot do).
 
 #include <cstdint>
 #include <functional>
@@ -35,6 +38,7 @@ public:
         kAlphaMode = 2,
         kBlendMode = 3,
         kKeyMode = 4,
+        kInkOnWhiteMode = 5,
     };
 
     ktImageBuffer();
@@ -65,6 +69,7 @@ public:
     dvDC& BeginBlended(const wxSize& size, const wxBrush* background, const wxColour& blend,
                        uint8_t amount);
     dvDC& BeginKeyed(const wxSize& size, const wxBrush* background, const wxColour& key);
+    dvDC& BeginInkOnWhite(const wxSize& size);
     // The buffer's drawing context, ready to draw into a cleared bitmap of the size: the
     // memory DC is made when missing, a bitmap of another size replaced, the background set
     // when given. The context has no DC when the memory DC cannot be made.
@@ -85,6 +90,7 @@ public:
     static void ApplyInk(wxImage& image, const wxColour& ink);
     static void ApplyBlend(wxImage& image, const wxColour& blend, uint8_t amount);
     static void ApplyKey(wxImage& image, const wxColour& key);
+    static void ApplyInkOnWhite(wxImage& image);
 
 private:
     // Ends drawing through the graphics context so that everything drawn is in the bitmap.

@@ -267,7 +267,10 @@ bool ktDirectionMeasure::UpdateSymbolicResult(constraint_engine& engine) {
 // --- ktSystemVariableDirection ---------------------------------------------------------------
 
 ktSystemVariableDirection::ktSystemVariableDirection(const ktItemWeakRef& line, const SymScalar& variable)
-    : ktDirection(line, kDirectionType), variable_(variable) {}
+    : ktDirection(line, kDirectionType), variable_(variable) {
+    // A direction shows its number by default; this label is there to show the name.
+    SetValueMode(ktItemSymbolicResult::kSymbolicMode);
+}
 
 void ktSystemVariableDirection::Accept(ktItemVisitor& /*visitor*/, const ktItemWeakRef& /*self*/) {}
 

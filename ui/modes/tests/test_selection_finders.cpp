@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <list>
 #include <string>
 #include <vector>
 
 #include "doc/items/line_items.h"
 #include "doc/items/point.h"
+#include "doc/items/symbolic_result.h"
 #include "doc/model/doc.h"
 #include "doc/model/results/result_options.h"
 #include "doc/model/results/tests/results_test_support.h"
@@ -142,50 +144,72 @@ TEST_F(SelectSystemVariables, ReportsNeedAViewWithADocumentAndClearForgetsThem) 
     view.SetDocument(nullptr);
 }
 
-TEST_F(SelectSystemVariables, LabelsAreDrawnInTheirFixedOrderOnlyWhileSystemVariablesAreShown) {
-    ktDoc document;
-    const ktItemWeakRef a = document.AddPoint(s_point(HBReal(0.0), HBReal(0.0)), HBReal(0.0));
-    const ktItemWeakRef b = document.AddPoint(s_point(HBReal(3.0), HBReal(4.0)), HBReal(0.0));
-    const ktItemWeakRef circle = document.AddCircle(a, b);
-    ASSERT_FALSE(circle.expired());
-    const HBGObject pa = document.GetEngineObject(a);
-    const HBGObject pb = document.GetEngineObject(b);
-    ktDrawView view;
-    view.SetDocument(&document);
-    ktSystemVariableHandler handler(&view);
-    // Reported in an order unlike the drawing order, and unlike the names' order.
-    handler.AddDirectionBetweenPoints(pa, pb, Variable(L"t0"));
-    handler.AddRadius(document.GetEngineObject(circle), Variable(L"r0"));
-    handler.AddAnimation(pa, pb, Variable(L"p0"));
-    handler.AddDistance(pa, pb, Variable(L"d0"));
-    handler.AddCoordinates(pb, SymVector(Variable(L"x0"), Variable(L"y0"), false));
-
-    ViewTransform transform;
-    transform.SetResolution(96, 96);
-    transform.SetVisibleDeviceRect(wxRect(0, 0, 400, 400));
-    const ktResultOptions saved = ktResultOptions::GetDefaults();
-    struct Case {
-        bool shown;
-        std::vector<std::string> texts;
+TEST_F(SelectSystemVariables, NoLabelWhereTheFigureMeasuresTheSameQuantityAlready) {
+    constexpr int kReal = ktItemSymbolicResult::kRealMode;
+    // The figure: points A (0, 0), B (3, 4) and C (-2, 1), the circle about A through B and
+    // the segment from A to B.
+    struct Figure {
+        ktDoc& document;
+        ktItemWeakRef a, b, c, circle, segment;
     };
-    for (const Case& c : {Case{true, {"(x0, y0)", "d0", "r0", "p0", "t0"}}, Case{false, {}}}) {
-        SCOPED_TRACE(c.shown);
-        ktResultOptions options = saved;
-        options.ShowSystem = c.shown;
-        ktResultOptions::SetDefaults(options);
-        RecordingDC target;
-        dvDC dc(&target);
-        EXPECT_EQ(handler.Draw(dc, transform), c.shown);
-        std::vector<std::string> texts;
-        for (const std::string& line : target.GetLog()) {
-            if (line.rfind("text \"", 0) != 0) continue;
-            const std::size_t open = line.find('"');
-            texts.push_back(line.substr(open + 1, line.find('"', open + 1) - open - 1));
-        }
-        EXPECT_EQ(texts, c.texts) << target.GetLogText();
+    struct Case {
+        const char* what;
+        std::function<void(Figure&)> measure;
+        // Labels of the distance A-B, the direction A-B, the circle's radius and B's
+        // coordinates.
+        std::size_t distance, angle, radius, coordinate;
+    };
+    const Case cases[] = {
+        {"nothing measured", [](Figure&) {}, 1, 1, 1, 1},
+        {"the distance from A to B",
+         [](Figure& f) { f.document.AddDistanceMeasure(f.a, f.b, kReal, nullptr, nullptr, false); }, 0, 1, 1, 1},
+        {"the distance from B to A",
+         [](Figure& f) { f.document.AddDistanceMeasure(f.b, f.a, kReal, nullptr, nullptr, false); }, 0, 1, 1, 1},
+        {"the distance from A to C",
+         [](Figure& f) { f.document.AddDistanceMeasure(f.a, f.c, kReal, nullptr, nullptr, false); }, 1, 1, 1, 1},
+        {"the radius of the circle about A through B",
+         [](Figure& f) { f.document.AddCircleRadiusMeasure(f.circle, kReal, nullptr, nullptr, false); }, 0, 1, 0, 1},
+        {"the coordinates of B",
+         [](Figure& f) { f.document.AddCoordinateMeasure(f.b, kReal, nullptr, nullptr, false); }, 1, 1, 1, 0},
+        {"the coordinates of A",
+         [](Figure& f) { f.document.AddCoordinateMeasure(f.a, kReal, nullptr, nullptr, false); }, 1, 1, 1, 1},
+        {"the direction of the segment from A to B",
+         [](Figure& f) { f.document.AddDirectionMeasure(f.segment, true, kReal, nullptr, nullptr, false); }, 1, 0, 1,
+         1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ktDoc document;
+        Figure figure{document, {}, {}, {}, {}, {}};
+        figure.a = document.AddPoint(s_point(HBReal(0.0), HBReal(0.0)), HBReal(0.0));
+        figure.b = document.AddPoint(s_point(HBReal(3.0), HBReal(4.0)), HBReal(0.0));
+        figure.c = document.AddPoint(s_point(HBReal(-2.0), HBReal(1.0)), HBReal(0.0));
+        figure.circle = document.AddCircle(figure.a, figure.b);
+        figure.segment = document.AddLineSegment(figure.a, figure.b);
+        ASSERT_FALSE(figure.circle.expired());
+        ASSERT_FALSE(figure.segment.expired());
+        c.measure(figure);
+        document.SolveAndRefresh(true);
+
+        ktDrawView view;
+        view.SetDocument(&document);
+        ktSystemVariableHandler handler(&view);
+        const HBGObject pa = document.GetEngineObject(figure.a);
+        const HBGObject pb = document.GetEngineObject(figure.b);
+        handler.AddDistance(pa, pb, Variable(L"d0"));
+        handler.AddDirectionBetweenPoints(pa, pb, Variable(L"t0"));
+        handler.AddRadius(document.GetEngineObject(figure.circle), Variable(L"r0"));
+        handler.AddCoordinates(pb, SymVector(Variable(L"x0"), Variable(L"y0"), false));
+        const auto count = [&](const wchar_t* category) {
+            const auto found = handler.GetDisplayItems().find(category);
+            return found == handler.GetDisplayItems().end() ? std::size_t{0} : found->second.size();
+        };
+        EXPECT_EQ(count(L"distance"), c.distance);
+        EXPECT_EQ(count(L"angle"), c.angle);
+        EXPECT_EQ(count(L"radius"), c.radius);
+        EXPECT_EQ(count(L"coordinate"), c.coordinate);
+        view.SetDocument(nullptr);
     }
-    ktResultOptions::SetDefaults(saved);
-    view.SetDocument(nullptr);
 }
 
 }  // namespace test_selection_finders

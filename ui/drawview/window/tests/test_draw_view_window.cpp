@@ -159,9 +159,9 @@ TEST_F(DrawViewWindowTest, OpeningADocumentShowsAWhitePageInTheNotebook) {
     EXPECT_EQ(view->GetDoc(), &document);
     EXPECT_TRUE(view->IsActive());
     EXPECT_EQ(view->GetModeId(), ktDrawView::kSelectModeId);
-    // The grid, the screen's value bitmaps and the canvas's kept picture listen to the
-    // canvas's transform.
-    EXPECT_EQ(canvas->GetTransform()->GetHandlerCount(), 3u);
+    // The grid, the screen's value bitmaps, its envelope images and the canvas's kept
+    // picture listen to the canvas's transform.
+    EXPECT_EQ(canvas->GetTransform()->GetHandlerCount(), 4u);
 
     ASSERT_TRUE(WaitForFirstPaint(canvas));
     // Every device is brought to the reference screen: a millimetre is 96 / 25.4 pixels

@@ -22,6 +22,7 @@
 #include "doc/items/line_items.h"
 #include "doc/items/point.h"
 #include "doc/model/doc.h"
+#include "doc/model/results/result_options.h"
 #include "doc/model/results/tests/results_test_support.h"
 #include "doc/model/tests/doc_test_support.h"
 #include "doc/model/tests/selection_test_support.h"
@@ -913,6 +914,69 @@ TEST_F(SelectModeWindow, AMarqueeSelectedAreaLabelStaysWhereItWasAndIsDrawn) {
     const PixelCounts highlighted = CountPixels(selected, label);
     EXPECT_GE(highlighted.dark, plain.dark * 8 / 10);
     EXPECT_GT(highlighted.tinted, 0);
+}
+
+TEST_F(SelectModeWindow, SelectingASymbolicMeasureShowsTheEngineVariablesItUses) {
+    CreateDefaultDisplayProperties();
+    ktDisplayProperties::InitFactoryDefaults();
+    const ktResultOptions saved = ktResultOptions::GetDefaults();
+    struct Restore {
+        const ktResultOptions& options;
+        ~Restore() { ktResultOptions::SetDefaults(options); }
+    } restore{saved};
+    ktResultOptions shown = saved;
+    shown.ShowSystem = true;
+    ktResultOptions::SetDefaults(shown);
+    // A triangle of free points and its area measured symbolically, as the polygon tool and
+    // "CALC_AREA_SYMBOLIC" make them: the area is written in the engine's own names for
+    // quantities of the figure that nothing in it measures.
+    const ktItemWeakRef a = Point(-3, -2);
+    const ktItemWeakRef b = Point(3, -2);
+    const ktItemWeakRef c = Point(1, 3);
+    const ktItemWeakRef polygon = document.AddPolygon(
+        {document.GetEngineObject(a), document.GetEngineObject(b), document.GetEngineObject(c)},
+        {a.lock(), b.lock(), c.lock()});
+    ASSERT_TRUE(polygon.lock());
+    document.SelectItems({polygon}, true, true);
+    document.MarkSelectionOutOfDate();
+    wxCommandEvent measure(wxEVT_MENU, CommandId("CALC_AREA_SYMBOLIC"));
+    view->ProcessEvent(measure);
+    ktItemWeakRef area;
+    for (const auto& item : document.GetItemSet()->DrawOrder().Items())
+        if (dynamic_cast<const ktAreaMeasure*>(item.get())) area = item;
+    ASSERT_TRUE(area.lock());
+    ASSERT_TRUE(results_test_support::WaitForNoRunningEvaluations());
+    while (wxTheApp->HasPendingEvents()) wxTheApp->ProcessPendingEvents();
+    ktResult result;
+    area.lock()->GetResult(result, 0);
+    ASSERT_EQ(result.state, ktResult::kStateComplete);
+
+    // A click on empty canvas: nothing selected, no labels.
+    const wxPoint empty = DeviceOf(6, -6);
+    // The select mode draws its aids while the pointer is over the canvas.
+    Mouse(wxEVT_ENTER_WINDOW, empty, false);
+    Click(empty);
+    Paint("nothing-selected");
+    EXPECT_FALSE(Select()->WereSystemVariablesDrawn());
+
+    // A click on the measure's value selects it, and the labels of the variables it uses
+    // appear beside what they stand for.
+    dvShapeSet shapes;
+    ASSERT_TRUE(view->GetShapeCache().GetShapes(area, shapes));
+    const wxRect value = shapes.GetBounds();
+    Click(wxPoint(value.x + value.width / 2, value.y + value.height / 2));
+    ASSERT_TRUE(Selected(area));
+    EXPECT_FALSE(Select()->GetSystemVariableHandler().GetDisplayItems().empty());
+    Paint("measure-selected");
+    EXPECT_TRUE(Select()->WereSystemVariablesDrawn());
+
+    // With the setting off the labels are still made but not drawn.
+    ktResultOptions hidden = saved;
+    hidden.ShowSystem = false;
+    ktResultOptions::SetDefaults(hidden);
+    Paint("setting-off");
+    EXPECT_FALSE(Select()->GetSystemVariableHandler().GetDisplayItems().empty());
+    EXPECT_FALSE(Select()->WereSystemVariablesDrawn());
 }
 
 }  // namespace test_select_mode_window
