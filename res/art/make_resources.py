@@ -592,6 +592,21 @@ TEXT_EDITOR_TOOLS = {
 }
 
 
+def pin_button(pinned):
+    # A push-pin: leaning over and free while the item floats on the screen, standing
+    # with its point in the paper once the item is pinned to the figure.
+    c = Canvas(14, 14)
+    if pinned:
+        c.line(7, 8, 7, 13, INK, 1.2)
+        c.box(3, 6, 11, 7, INK)
+        c.disc(7, 3.5, 3, RED)
+    else:
+        c.line(6, 8, 1, 13, INK, 1.2)
+        c.line(4, 4, 10, 10, INK, 1.6)
+        c.disc(9, 5, 3, BLUE)
+    return c
+
+
 def pictures():
     tools = {
         "edit_select": select_arrow, "draw_point": point, "draw_segment": segment,
@@ -622,6 +637,8 @@ def pictures():
         out["images/%s.png" % name] = tool(draw)
     for name, draw in TEXT_EDITOR_TOOLS.items():
         out["images/%s.png" % name] = small_tool(draw)
+    out["images/detach.png"] = pin_button(False)
+    out["images/detach_floating.png"] = pin_button(True)
     out["images/about.png"] = about_picture()
     out["images/app_icon.png"] = about_picture()
     out["cursors/pen.png"] = pen_cursor()
