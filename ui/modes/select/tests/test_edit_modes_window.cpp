@@ -732,3 +732,68 @@ TEST_F(EditModesWindow, AnOutputNameRefusesASpaceKeyByKey) {
 
 }  // namespace test_edit_modes_window
 }  // namespace qb
+
+namespace qb {
+namespace test_edit_modes_window {
+
+// --- The expression tools --------------------------------------------------------------------------
+
+struct CountExpressions : public ktItemVisitor {
+    void VisitExpression(ktExpression& item, const ktItemWeakRef&) override {
+        ++expressions;
+        text = item.GetLabelText();
+    }
+    void VisitExpressionAnnotation(ktExpressionAnnotation&, const ktItemWeakRef&) override { ++annotations; }
+    int expressions = 0;
+    int annotations = 0;
+    std::wstring text;
+};
+
+TEST_F(EditModesWindow, TheExpressionToolsPlaceABoxWhereClickedAndOpenItForTyping) {
+    const struct {
+        const char* command;
+        int toolMode;
+        int editMode;
+        bool annotation;
+    } tools[] = {
+        {"DRAW_EXPRESSION_MODE", 24, ktDrawView::kEditExpressionModeId, false},
+        {"DRAW_EXPRESSION_ANNOTATION_MODE", 25, ktDrawView::kEditAnnotationModeId, true},
+    };
+    for (const auto& tool : tools) {
+        SCOPED_TRACE(tool.command);
+        const std::size_t before = Entries();
+        // Escape right away leaves no box and no step.
+        Command(tool.command);
+        ASSERT_EQ(view->GetModeId(), tool.toolMode);
+        Paint();
+        Mouse(wxEVT_LEFT_DOWN, wxPoint(200, 150), true);
+        EXPECT_EQ(view->GetModeId(), tool.editMode);
+        Paint();
+        Escape();
+        EXPECT_EQ(view->GetModeId(), ktDrawView::kSelectModeId);
+        EXPECT_EQ(Entries(), before);
+        CountExpressions none;
+        document.VisitItems(none, true);
+        EXPECT_EQ(none.expressions + none.annotations, 0);
+
+        // Typed and committed: one step named by the tool, the box at the click.
+        Command(tool.command);
+        Paint();
+        Mouse(wxEVT_LEFT_DOWN, wxPoint(200, 150), true);
+        Paint();
+        Type(L"7");
+        Paint(tool.annotation ? "annotation" : "expression");
+        Press(WXK_RETURN);
+        EXPECT_EQ(view->GetModeId(), ktDrawView::kSelectModeId);
+        EXPECT_EQ(Entries(), before + 1);
+        EXPECT_EQ(LastEntry(), tool.annotation ? wxS("Add Annotation Expression") : wxS("Add Expression"));
+        CountExpressions made;
+        document.VisitItems(made, true);
+        EXPECT_EQ(made.annotations + made.expressions, 1) << "one box per click";
+        if (!tool.annotation) EXPECT_EQ(made.text, L"7");
+        ASSERT_TRUE(document.Undo());
+    }
+}
+
+}  // namespace test_edit_modes_window
+}  // namespace qb
