@@ -69,10 +69,7 @@ protected:
         runner->files.push_back(pngPath);
         Choose("DRAW_PICTURE_MODE");
         Drag(wxPoint(100, 100), {wxPoint(300, 200)});
-        CollectPictures collect;
-        document.VisitItems(collect, false);
-        ASSERT_EQ(collect.pictures.size(), 1u);
-        picture = collect.pictures.front();
+        ASSERT_NE(Picture(), nullptr);
         document.ClearUndoHistory();
     }
     void TearDown() override {
@@ -108,7 +105,16 @@ protected:
         PumpEventsFor(std::chrono::milliseconds(20));
     }
     void Click(const wxPoint& at) { Drag(at, {at}); }
-    wxRect Rect() { return BoxDeviceRect(*picture, *view->GetTransform()); }
+    // Found afresh each time: an undo puts back items of its own.
+    ktPicture* Picture() {
+        CollectPictures collect;
+        document.VisitItems(collect, false);
+        return collect.pictures.size() == 1 ? collect.pictures.front() : nullptr;
+    }
+    wxRect Rect() {
+        ktPicture* picture = Picture();
+        return picture ? BoxDeviceRect(*picture, *view->GetTransform()) : wxRect();
+    }
     std::vector<wxString> UndoNames() {
         std::vector<wxString> names = document.GetCommandProcessor()->GetNames();
         if (!names.empty()) names.erase(names.begin());
@@ -140,14 +146,13 @@ protected:
     std::shared_ptr<TestDocumentServices> documentServices = std::make_shared<TestDocumentServices>();
     std::unique_ptr<ktDrawView> view;
     wxString pngPath;
-    ktPicture* picture = nullptr;
 };
 
 TEST_F(BoxHandlesTest, MovingAndResizingByTheHandlesAreOneUndoStepEach) {
     const wxRect placed = Rect();
     ASSERT_EQ(placed.GetTopLeft(), wxPoint(100, 100));
     Click(wxPoint(200, 150));
-    ASSERT_TRUE(picture->IsSelected());
+    ASSERT_TRUE(Picture()->IsSelected());
     SaveCanvas("box_selected");
 
     // The whole box: several moves, one step.
@@ -177,7 +182,7 @@ TEST_F(BoxHandlesTest, MovingAndResizingByTheHandlesAreOneUndoStepEach) {
 
 TEST_F(BoxHandlesTest, ThePinButtonBesideTheCornerPinsAndUnpinsTheBox) {
     Click(wxPoint(200, 150));
-    ASSERT_TRUE(picture->IsSelected());
+    ASSERT_TRUE(Picture()->IsSelected());
     view->RepaintNow();
     const ktPinButton pin;
     const wxSize size = pin.GetSize(false);
@@ -186,13 +191,13 @@ TEST_F(BoxHandlesTest, ThePinButtonBesideTheCornerPinsAndUnpinsTheBox) {
     const wxPoint centre(100 - 3 - size.x / 2, 100 - 3 - size.y / 2);
     SaveCanvas("box_pin_unpinned");
     Click(centre);
-    EXPECT_TRUE(IsItemPinned(*picture));
+    EXPECT_TRUE(IsItemPinned(*Picture()));
     EXPECT_EQ(UndoNames(), std::vector<wxString>{wxS("Pin item")});
     // The click kept the box selected: its button now shows the pinned picture.
-    EXPECT_TRUE(picture->IsSelected());
+    EXPECT_TRUE(Picture()->IsSelected());
     SaveCanvas("box_pin_pinned");
     Click(centre);
-    EXPECT_FALSE(IsItemPinned(*picture));
+    EXPECT_FALSE(IsItemPinned(*Picture()));
     EXPECT_EQ(UndoNames(), (std::vector<wxString>{wxS("Pin item"), wxS("Unpin item")}));
 }
 
