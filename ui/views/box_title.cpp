@@ -17,6 +17,14 @@ namespace {
 
 const wxString kTitleEllipsis = wxS("...");
 
+// Words in the font, whatever font the DC holds.
+wxSize TextExtent(wxDC& dc, const wxString& text, const wxFont& font) {
+    wxCoord width = 0;
+    wxCoord height = 0;
+    dc.GetTextExtent(text, &width, &height, nullptr, nullptr, &font);
+    return wxSize(width, height);
+}
+
 // The words before, between and after the two "%s" of a format; the English words when a
 // translation lost a place.
 std::vector<wxString> SplitAtPlaces(const wxString& format) {
@@ -80,7 +88,7 @@ wxString ktBoxTitle::GetPlainText() const {
 
 wxSize ktBoxTitle::MeasurePiece(wxDC& dc, const Piece& piece, const wxFont& font) {
     if (piece.name) return MeasureTypesetName(*piece.name, &font);
-    return dc.GetTextExtent(piece.text);
+    return TextExtent(dc, piece.text, font);
 }
 
 wxSize ktBoxTitle::Measure(wxDC& dc, const wxFont& font) const {
@@ -96,7 +104,7 @@ wxSize ktBoxTitle::Measure(wxDC& dc, const wxFont& font) const {
 ktBoxTitle ktBoxTitle::FitToWidth(wxDC& dc, const wxFont& font, int width) const {
     if (Measure(dc, font).x <= width) return *this;
     ktBoxTitle cut;
-    const int dots = dc.GetTextExtent(kTitleEllipsis).x;
+    const int dots = TextExtent(dc, kTitleEllipsis, font).x;
     if (dots > width) return cut;
     int used = 0;
     for (const Piece& piece : pieces_) {
@@ -109,7 +117,7 @@ ktBoxTitle ktBoxTitle::FitToWidth(wxDC& dc, const wxFont& font, int width) const
         // Words give way character by character; a name is kept whole or not at all.
         if (!piece.name) {
             wxString words = piece.text;
-            while (!words.empty() && used + dc.GetTextExtent(words).x + dots > width) words.RemoveLast();
+            while (!words.empty() && used + TextExtent(dc, words, font).x + dots > width) words.RemoveLast();
             cut.AddText(words);
         }
         break;
@@ -121,19 +129,21 @@ ktBoxTitle ktBoxTitle::FitToWidth(wxDC& dc, const wxFont& font, int width) const
 void ktBoxTitle::Draw(dvDC& dc, const wxPoint& topLeft, const wxFont& font, const wxColour& colour) const {
     wxDC* toolkit = dc.GetDC();
     if (toolkit == nullptr) return;
-    const int height = Measure(*toolkit, font).y;
     int x = topLeft.x;
     for (const Piece& piece : pieces_) {
-        const wxSize size = MeasurePiece(*toolkit, piece, font);
-        const int y = topLeft.y + (height - size.y) / 2;
+        // Tops aligned: a name's base letters then stand on the words' line and its
+        // subscript hangs below it.
         if (piece.name) {
-            DrawTypesetName(dc, *piece.name, wxPoint(x, y), &font, colour);
+            DrawTypesetName(dc, *piece.name, wxPoint(x, topLeft.y), &font, colour);
         } else {
+            // A typeset name leaves the DC with a font of its own.
+            dc.SetFont(font);
             dc.SetTextForeground(colour);
-            dc.DrawText(piece.text, x, y);
+            dc.DrawText(piece.text, x, topLeft.y);
         }
-        x += size.x;
+        x += MeasurePiece(*toolkit, piece, font).x;
     }
+    dc.SetFont(font);
 }
 
 }  // namespace qb

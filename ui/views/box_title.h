@@ -40,14 +40,12 @@ public:
     // The words with the names in their engine spelling: what a plain text would say.
     wxString GetPlainText() const;
 
-    // The size in the font (the DC's font for the words): the widths added, the tallest
-    // piece's height.
+    // The size in the font: the widths added, the tallest piece's height.
     wxSize Measure(wxDC& dc, const wxFont& font) const;
     // The title cut to the width: whole pieces from the left while they fit with "..."
     // after them, words cut by characters; empty when not even "..." fits.
     ktBoxTitle FitToWidth(wxDC& dc, const wxFont& font, int width) const;
-    // Left to right from the point, each piece centred on the line's height; the DC's
-    // font is the words' font.
+    // Left to right from the point, tops aligned, the words in the font.
     void Draw(dvDC& dc, const wxPoint& topLeft, const wxFont& font, const wxColour& colour) const;
 
 private:

@@ -639,13 +639,15 @@ TEST_F(DrawViewRoutesTest, TheAnnotationExpressionToolIsAToolNotAGeneratorWhatev
     Select({AddPoint(0, 0), AddPoint(3, 4)});
     EXPECT_TRUE(Update("DRAW_EXPRESSION_ANNOTATION_MODE").GetEnabled());
     EXPECT_TRUE(view->GetUnavailableReason(CommandId("DRAW_EXPRESSION_ANNOTATION_MODE")).empty());
+    // The midpoint of the same two points is made.
+    EXPECT_TRUE(Update("CONSTRUCT_MIDPOINT").GetEnabled());
+    EXPECT_TRUE(view->GetUnavailableReason(CommandId("CONSTRUCT_MIDPOINT")).empty());
     const std::size_t items = document.GetItemSet()->Size();
     Choose("DRAW_EXPRESSION_ANNOTATION_MODE");
     EXPECT_EQ(document.GetItemSet()->Size(), items);
     EXPECT_EQ(view->GetModeId(), 25);
-    // The midpoint of the same two points is made.
-    EXPECT_TRUE(Update("CONSTRUCT_MIDPOINT").GetEnabled());
-    EXPECT_TRUE(view->GetUnavailableReason(CommandId("CONSTRUCT_MIDPOINT")).empty());
+    // Like every tool, it starts from an empty selection.
+    EXPECT_EQ(document.GetSelectionCount(), 0);
 }
 
 TEST_F(DrawViewRoutesTest, AViewWithoutDocumentLeavesGeneratorControlsAlone) {
