@@ -192,6 +192,29 @@ TEST_F(ExpressionImageTest, ASelectedFormulaBoxShowsItsPinButtonWhoseClickPinsIt
     }
 }
 
+TEST_F(ExpressionImageTest, APinnedExpressionKeepsItsPlaceInTheFigureAnUnpinnedOneItsPlaceOnTheScreen) {
+    const ktItemWeakRef pinned = Expression(1, 0.5, L"2*3+1");
+    const ktItemWeakRef loose = Expression(-1, -0.5, L"4+1");
+    pinned.lock()->GetDisplayProperties().SetPinned(true);
+    const ktExpressionImage image(ktItemImage::kDefaultSize);
+    // Where the box is drawn from: the name ends there, the definition starts there.
+    const auto boxPixel = [&](const ktItemWeakRef& item) {
+        Record(image, item);
+        return GetExpressionBoxPixel(*ktItemLock<ktExpression>(item), view_);
+    };
+    const wxPoint pinnedBefore = boxPixel(pinned);
+    const wxPoint looseBefore = boxPixel(loose);
+    // The figure is dragged across the screen and zoomed.
+    view_.Pan(s_vector(HBReal(12.7), HBReal(-6.35)));
+    view_.ZoomBy(1.5);
+    const wxPoint pinnedAfter = boxPixel(pinned);
+    EXPECT_NE(pinnedAfter, pinnedBefore);
+    // Where the figure's point (1, 0.5) now is.
+    EXPECT_EQ(pinnedAfter, Pixel(1, 0.5));
+    EXPECT_EQ(boxPixel(loose), looseBefore);
+    EXPECT_NE(Pixel(-1, -0.5), looseBefore);
+}
+
 TEST(PinButtonPlace, LeftOfTheDisplayHalfAButtonAwayAndCentred) {
     const struct {
         wxRect display;
