@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <memory>
@@ -37,6 +38,7 @@
 #include "ui/modes/edit/edit_symbolic_modes.h"
 #include "ui/modes/select_mode.h"
 #include "ui/views/edit_request.h"
+#include "ui/views/expression_images.h"
 #include "ui/views/item_target.h"
 
 namespace qb {
@@ -794,6 +796,50 @@ TEST_F(EditModesWindow, TheExpressionToolsPlaceABoxWhereClickedAndOpenItForTypin
         EXPECT_EQ(tool.annotation ? made.annotations : made.expressions, 1) << "one box per click";
         if (!tool.annotation) EXPECT_EQ(made.text, L"7");
     }
+}
+
+// How much darker the picture is than the background anywhere in the rectangle (the sum
+// of the three channels): 0 where nothing was drawn over the background.
+int InkOver(const wxImage& background, const wxImage& picture, const wxRect& rect) {
+    const auto sum = [](const wxImage& image, int x, int y) {
+        return image.GetRed(x, y) + image.GetGreen(x, y) + image.GetBlue(x, y);
+    };
+    int ink = 0;
+    for (int y = rect.y; y <= rect.GetBottom(); ++y)
+        for (int x = rect.x; x <= rect.GetRight(); ++x) ink = std::max(ink, sum(background, x, y) - sum(picture, x, y));
+    return ink;
+}
+
+TEST_F(EditModesWindow, AHiddenExpressionShowsFadedInTheHideShowModeAndAClickShowsIt) {
+    const ktItemWeakRef expression =
+        document.AddExpression(s_point(HBReal(1.0), HBReal(1.0)), MakeStringLayout(L"12345"), 0, nullptr, nullptr, 0);
+    ASSERT_FALSE(expression.expired());
+    Paint();
+    const wxPoint at = GetExpressionBoxPixel(*ktItemLock<ktExpression>(expression), *view->GetTransform());
+    // Right of the box position: the definition and value, on the box's line.
+    const wxRect around(at.x + 2, at.y - 8, 40, 16);
+    const wxImage shown = Paint("shown");
+    ASSERT_TRUE(document.SetItemHidden(expression, true));
+    // The canvas without the expression: grid and page only.
+    const wxImage background = Paint();
+    const int shownInk = InkOver(background, shown, around);
+    ASSERT_GT(shownInk, 500) << "the expression is drawn dark";
+
+    Command("VIEW_TOGGLE_SHOW");
+    ASSERT_EQ(view->GetModeId(), ktDrawView::kHideShowModeId);
+    const int fadedInk = InkOver(background, Paint("faded"), around);
+    EXPECT_LT(fadedInk, shownInk - 150) << "drawn faded";
+    EXPECT_GT(fadedInk, 60) << "drawn at all";
+
+    const std::size_t before = Entries();
+    Mouse(wxEVT_MOTION, around.GetLeftTop() + wxPoint(4, 8), false);
+    Mouse(wxEVT_LEFT_DOWN, around.GetLeftTop() + wxPoint(4, 8), true);
+    EXPECT_TRUE(expression.lock()->IsShown(*document.CreateItemLookup(), false));
+    EXPECT_EQ(Entries(), before + 1);
+    EXPECT_EQ(LastEntry(), wxS("Show Item"));
+    Escape();
+    EXPECT_EQ(view->GetModeId(), ktDrawView::kSelectModeId);
+    EXPECT_GT(InkOver(background, Paint(), around), 500) << "shown again";
 }
 
 }  // namespace test_edit_modes_window
