@@ -162,6 +162,14 @@ def annotation(c):
     c.line(15, 13, 21, 13, INK)
 
 
+def expression_tool(c):
+    # "f =" with a value box: a formula that computes.
+    shape_sigma(c, 3, 7, INK)
+    c.line(14, 10, 19, 10, INK)
+    c.line(14, 14, 19, 14, INK)
+    c.frame(16, 3, 21, 7, BLUE)
+
+
 def ellipse(c):
     for i in range(64):
         a0, a1 = 2 * math.pi * i / 64, 2 * math.pi * (i + 1) / 64
@@ -617,6 +625,7 @@ def pictures():
         "draw_ngon": ngon, "draw_text": text_tool, "draw_picture": picture_tool,
         "draw_plot": plot_tool, "draw_table": table_tool,
         "draw_function": function_graph,
+        "draw_expression": expression_tool,
     }
     out = {}
     for name, draw in tools.items():
