@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <vector>
@@ -15,6 +16,7 @@
 
 #include "doc/items/boxes/image_manager.h"
 #include "doc/items/boxes/picture.h"
+#include "doc/items/boxes/text.h"
 #include "doc/items/display/display_properties.h"
 #include "doc/items/gui/image_codec_install.h"
 #include "doc/items/item_visitor.h"
@@ -26,6 +28,7 @@
 #include "ui/drawview/dialog_runner.h"
 #include "ui/drawview/draw_view.h"
 #include "ui/drawview/window/tests/test_frame.h"
+#include "ui/modes/box_modes.h"
 #include "ui/views/box_images.h"
 #include "ui/views/pin_button.h"
 #include "ui/views/tests/views_test_support.h"
@@ -58,6 +61,8 @@ protected:
     void SetUp() override {
         InstallWxImageCodec();
         ktImageManager::Release();
+        // The program's colours: a selected box is highlighted as the user sees it.
+        ktDisplayProperties::InitFactoryDefaults();
         // The pin pictures come from the program's own archive.
         services->resourceBase = ResourceLocation(wxString());
         previousRunner = ktDialogRunner::Install(runner);
@@ -183,22 +188,63 @@ TEST_F(BoxHandlesTest, MovingAndResizingByTheHandlesAreOneUndoStepEach) {
 TEST_F(BoxHandlesTest, ThePinButtonBesideTheCornerPinsAndUnpinsTheBox) {
     Click(wxPoint(200, 150));
     ASSERT_TRUE(Picture()->IsSelected());
+    // Pictures start pinned by the program's defaults; the button toggles whatever it is.
+    const bool pinnedAtFirst = IsItemPinned(*Picture());
+    const wxString first = pinnedAtFirst ? wxS("Unpin item") : wxS("Pin item");
+    const wxString second = pinnedAtFirst ? wxS("Pin item") : wxS("Unpin item");
     view->RepaintNow();
     const ktPinButton pin;
-    const wxSize size = pin.GetSize(false);
+    const wxSize size = pin.GetSize(pinnedAtFirst);
     // The archive's picture, just outside the top-left corner.
     ASSERT_GT(size.x, 0);
+    // The two states look different.
+    const wxImage unpinned = pin.GetBitmap(false).ConvertToImage();
+    const wxImage pinned = pin.GetBitmap(true).ConvertToImage();
+    ASSERT_TRUE(unpinned.IsOk() && pinned.IsOk());
+    EXPECT_FALSE(unpinned.GetSize() == pinned.GetSize() &&
+                 std::equal(unpinned.GetData(), unpinned.GetData() + 3 * unpinned.GetWidth() * unpinned.GetHeight(),
+                            pinned.GetData()));
     const wxPoint centre(100 - 3 - size.x / 2, 100 - 3 - size.y / 2);
-    SaveCanvas("box_pin_unpinned");
+    SaveCanvas("box_pin_before");
     Click(centre);
-    EXPECT_TRUE(IsItemPinned(*Picture()));
-    EXPECT_EQ(UndoNames(), std::vector<wxString>{wxS("Pin item")});
-    // The click kept the box selected: its button now shows the pinned picture.
+    EXPECT_NE(IsItemPinned(*Picture()), pinnedAtFirst);
+    EXPECT_EQ(UndoNames(), std::vector<wxString>{first});
+    // The click kept the box selected: its button now shows the other picture.
     EXPECT_TRUE(Picture()->IsSelected());
-    SaveCanvas("box_pin_pinned");
+    SaveCanvas("box_pin_after");
     Click(centre);
-    EXPECT_FALSE(IsItemPinned(*Picture()));
-    EXPECT_EQ(UndoNames(), (std::vector<wxString>{wxS("Pin item"), wxS("Unpin item")}));
+    EXPECT_EQ(IsItemPinned(*Picture()), pinnedAtFirst);
+    EXPECT_EQ(UndoNames(), (std::vector<wxString>{first, second}));
+}
+
+TEST_F(BoxHandlesTest, ATextBoxIsResizedByItsHandleInOneStepAndKeepsItsWords) {
+    ktItemWeakRef made;
+    {
+        ktDoc::CommandScope step(&document, wxS("Add Text"));
+        made = document.AddText(
+            ktDrawView::ResizeableBoxMode::DeviceBoxToBoxSpace(*view->GetTransform(), wxPoint(350, 220), wxPoint(500, 300)));
+        const ktItemLock<ktText> text(made);
+        ASSERT_TRUE(text);
+        text->SetText(wxS("Words of a text box"));
+        step.SetDiscard(false);
+    }
+    const auto textRect = [&] {
+        const ktItemLock<ktText> text(made);
+        return text ? BoxDeviceRect(*text, *view->GetTransform()) : wxRect();
+    };
+    const wxRect placed = textRect();
+    const std::size_t steps = UndoNames().size();
+    Click(wxPoint(420, 260));
+    ASSERT_TRUE(made.lock()->IsSelected());
+    const wxPoint corner(placed.GetRight(), placed.GetBottom());
+    Drag(corner, {corner + wxSize(30, 20), corner + wxSize(60, 40)});
+    const wxRect resized = textRect();
+    EXPECT_EQ(resized.GetTopLeft(), placed.GetTopLeft());
+    EXPECT_NEAR(resized.width, placed.width + 60, 1);
+    EXPECT_NEAR(resized.height, placed.height + 40, 1);
+    EXPECT_EQ(UndoNames().size(), steps + 1);
+    EXPECT_EQ(ktItemLock<ktText>(made)->GetText(), wxS("Words of a text box"));
+    SaveCanvas("text_box_resized");
 }
 
 }  // namespace test_box_handles_window
