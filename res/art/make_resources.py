@@ -162,6 +162,14 @@ def annotation(c):
     c.line(15, 13, 21, 13, INK)
 
 
+def expression_tool(c):
+    # "f =" with a value box: a formula that computes.
+    shape_sigma(c, 3, 7, INK)
+    c.line(14, 10, 19, 10, INK)
+    c.line(14, 14, 19, 14, INK)
+    c.frame(16, 3, 21, 7, BLUE)
+
+
 def ellipse(c):
     for i in range(64):
         a0, a1 = 2 * math.pi * i / 64, 2 * math.pi * (i + 1) / 64
@@ -592,6 +600,21 @@ TEXT_EDITOR_TOOLS = {
 }
 
 
+def pin_button(pinned):
+    # A push-pin: leaning over and free while the item floats on the screen, standing
+    # with its point in the paper once the item is pinned to the figure.
+    c = Canvas(14, 14)
+    if pinned:
+        c.line(7, 8, 7, 13, INK, 1.2)
+        c.box(3, 6, 11, 7, INK)
+        c.disc(7, 3.5, 3, RED)
+    else:
+        c.line(6, 8, 1, 13, INK, 1.2)
+        c.line(4, 4, 10, 10, INK, 1.6)
+        c.disc(9, 5, 3, BLUE)
+    return c
+
+
 def pictures():
     tools = {
         "edit_select": select_arrow, "draw_point": point, "draw_segment": segment,
@@ -602,6 +625,7 @@ def pictures():
         "draw_ngon": ngon, "draw_text": text_tool, "draw_picture": picture_tool,
         "draw_plot": plot_tool, "draw_table": table_tool,
         "draw_function": function_graph,
+        "draw_expression": expression_tool,
     }
     out = {}
     for name, draw in tools.items():
@@ -622,6 +646,8 @@ def pictures():
         out["images/%s.png" % name] = tool(draw)
     for name, draw in TEXT_EDITOR_TOOLS.items():
         out["images/%s.png" % name] = small_tool(draw)
+    out["images/detach.png"] = pin_button(False)
+    out["images/detach_floating.png"] = pin_button(True)
     out["images/about.png"] = about_picture()
     out["images/app_icon.png"] = about_picture()
     out["cursors/pen.png"] = pen_cursor()

@@ -93,6 +93,7 @@ public:
     class TableMode;
     class TextMode;
     class HideShowMode;
+    class ExpressionMode;
     // The in-place editors of values, labels, annotations, expressions and output names
     // (ui/modes/edit).
     class EditMode;
@@ -714,6 +715,9 @@ public:
     void OnDrawTextMode(wxCommandEvent& event);
     // "VIEW_TOGGLE_SHOW": the hide-and-show mode over the current one.
     void OnViewToggleShow(wxCommandEvent& event);
+    // "DRAW_EXPRESSION_MODE" and "DRAW_EXPRESSION_ANNOTATION_MODE": the expression tools.
+    void OnDrawExpressionMode(wxCommandEvent& event);
+    void OnDrawExpressionAnnotationMode(wxCommandEvent& event);
 
     void OnEditSelectMode(wxCommandEvent& event);
     void OnEditDragGridMode(wxCommandEvent& event);

@@ -22,6 +22,7 @@
 #include "ui/drawview/draw_view.h"
 #include "ui/drawview/draw_view_drag_modes.h"
 #include "ui/drawview/draw_view_mode.h"
+#include "ui/modes/expression_mode.h"
 #include "ui/modes/select_mode.h"
 #include "ui/drawview/view_frame.h"
 #include "ui/drawview/zoom_rules.h"
@@ -51,7 +52,6 @@ namespace {
 // --- What this build cannot do yet ----------------------------------------------------------
 
 // Whole sentences: the frame shows them in the status line and as tool tips.
-constexpr const char* kModeNotBuiltReason = wxTRANSLATE("This tool is not part of the program yet.");
 constexpr const char* kGeneratorNotBuiltReason = wxTRANSLATE("The items of this command are not part of the program yet.");
 
 struct UnavailableCommand {
@@ -72,9 +72,6 @@ constexpr const char* kSelectItemsToHide = wxTRANSLATE("Select the items to hide
 constexpr const char* kAxesCannotBeHidden = wxTRANSLATE("Axis lines cannot be hidden with the selection.");
 
 constexpr UnavailableCommand kUnavailableCommands[] = {
-    // Tools whose modes come with the interaction modes.
-    {"DRAW_EXPRESSION_MODE", 0, kModeNotBuiltReason},
-    {"DRAW_EXPRESSION_ANNOTATION_MODE", 0, kModeNotBuiltReason},
     // Calculation and result display.
     {"CALC_STOP", 0, kResultDisplayReason},
     {"CALC_GO", 0, kResultDisplayReason},
@@ -227,6 +224,8 @@ void ktDrawView::BindCommands() {
 
     // Generator commands, by the selection kind each needs.
     for (const auto& [id, kind] : selectionKinds_.GetMap()) {
+        // The annotation expression has a selection kind but is placed by its tool.
+        if (IsExpressionToolCommand(id)) continue;
         bindMenuAndButton(id, &ktDrawView::OnGenerator);
         bindUpdate(id, &ktDrawView::OnUpdateGenerator);
     }
@@ -360,7 +359,8 @@ wxString ktDrawView::GetUnavailableReason(int commandId) const {
     }
     for (const UnavailableCommand& command : kUnavailableCommands)
         if (UnavailableCommandId(command) == commandId) return wxGetTranslation(command.reason);
-    if (selectionKinds_.GetSelectionKind(commandId) >= 0 && !HasGenerator(commandId))
+    if (selectionKinds_.GetSelectionKind(commandId) >= 0 && !HasGenerator(commandId) &&
+        !IsExpressionToolCommand(commandId))
         return wxGetTranslation(kGeneratorNotBuiltReason);
     return wxString();
 }
@@ -368,7 +368,8 @@ wxString ktDrawView::GetUnavailableReason(int commandId) const {
 bool ktDrawView::IsCommandBuilt(int commandId) const {
     for (const UnavailableCommand& command : kUnavailableCommands)
         if (UnavailableCommandId(command) == commandId) return false;
-    return selectionKinds_.GetSelectionKind(commandId) < 0 || HasGenerator(commandId);
+    return selectionKinds_.GetSelectionKind(commandId) < 0 || HasGenerator(commandId) ||
+           IsExpressionToolCommand(commandId);
 }
 
 bool ktDrawView::CanConvertSelection(bool (ktItem::*applies)() const) const {

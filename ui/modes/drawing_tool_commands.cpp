@@ -16,6 +16,7 @@
 #include "ui/modes/draw_point_mode.h"
 #include "ui/modes/draw_poly_line_mode.h"
 #include "ui/modes/draw_vector_mode.h"
+#include "ui/modes/expression_mode.h"
 #include "ui/modes/hide_show_mode.h"
 #include "ui/modes/output_box_modes.h"
 #include "ui/modes/text_mode.h"
@@ -44,6 +45,8 @@ void ktDrawView::BindDrawingTools() {
         {"DRAW_TABLE_MODE", &ktDrawView::OnDrawTableMode},
         {"DRAW_TEXT_MODE", &ktDrawView::OnDrawTextMode},
         {"VIEW_TOGGLE_SHOW", &ktDrawView::OnViewToggleShow},
+        {"DRAW_EXPRESSION_MODE", &ktDrawView::OnDrawExpressionMode},
+        {"DRAW_EXPRESSION_ANNOTATION_MODE", &ktDrawView::OnDrawExpressionAnnotationMode},
     };
     for (const auto& tool : tools) {
         const int id = CommandId(tool.command);
@@ -101,5 +104,13 @@ void ktDrawView::OnDrawTextMode(wxCommandEvent& /*event*/) { InstallTool(std::ma
 
 // Pushed, not installed: leaving it with Escape or another tool ends it like any mode.
 void ktDrawView::OnViewToggleShow(wxCommandEvent& /*event*/) { PushMode(std::make_shared<HideShowMode>(this)); }
+
+void ktDrawView::OnDrawExpressionMode(wxCommandEvent& /*event*/) {
+    InstallTool(std::make_shared<ExpressionMode>(this, false));
+}
+
+void ktDrawView::OnDrawExpressionAnnotationMode(wxCommandEvent& /*event*/) {
+    InstallTool(std::make_shared<ExpressionMode>(this, true));
+}
 
 }  // namespace qb

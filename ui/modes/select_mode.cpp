@@ -18,6 +18,7 @@
 #include "ui/modes/selection_finders.h"
 #include "ui/views/item_target.h"
 #include "ui/views/saved_pen_brush.h"
+#include "ui/views/text_images.h"
 
 namespace qb {
 
@@ -173,11 +174,12 @@ void ktDrawView::SelectMode::OnDoubleClick(wxMouseEvent& event) {
     }
     if (!view_->HasInPlaceEditing()) {
         // A text box is edited in its own dialog, which needs no in-place editors.
-        if (const auto dialog = std::dynamic_pointer_cast<ktDialogTarget>(target);
-            dialog && dialog->GetDialogKind() == ktEditDialogKind::kText) {
+        const auto dialog = std::dynamic_pointer_cast<ktDialogTarget>(target);
+        if ((dialog && dialog->GetDialogKind() == ktEditDialogKind::kText) ||
+            std::dynamic_pointer_cast<ktTextItemTarget>(target)) {
             const ViewTransform* transform = view_->GetTransform();
             ViewTransform copy = transform ? *transform : ViewTransform();
-            dialog->Edit(view_->GetDoc(), &copy);
+            target->Edit(view_->GetDoc(), &copy);
             doubleClickInProgress_ = false;
             return;
         }

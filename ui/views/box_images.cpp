@@ -84,15 +84,18 @@ void ktResizeableBoxImage::Draw(dvDC* dc, const ViewTransform* view, const ktIte
     DrawContent(*dc, *view, *box, r);
     // The whole box picks, whatever its content drew.
     dc->GetShapeSet().AddSolidRect(r);
-    if (!box->IsSelected() || !box->GetShowHandles()) return;
-    dc->SetBrush(*wxBLACK_BRUSH);
-    dc->SetPen(*wxBLACK_PEN);
+    if (box->IsSelected() && box->GetShowHandles()) DrawSelection(*dc, *box, r);
+}
+
+void ktResizeableBoxImage::DrawSelection(dvDC& dc, const ktResizeableBox& box, const wxRect& r) const {
+    dc.SetBrush(*wxBLACK_BRUSH);
+    dc.SetPen(*wxBLACK_PEN);
     const int right = r.x + r.width - 1;
     const int bottom = r.y + r.height - 1;
-    dc->DrawLine(r.x, r.y, right, r.y);
-    dc->DrawLine(right, r.y, right, bottom);
-    dc->DrawLine(right, bottom, r.x, bottom);
-    dc->DrawLine(r.x, bottom, r.x, r.y);
+    dc.DrawLine(r.x, r.y, right, r.y);
+    dc.DrawLine(right, r.y, right, bottom);
+    dc.DrawLine(right, bottom, r.x, bottom);
+    dc.DrawLine(r.x, bottom, r.x, r.y);
     const int mx = (r.x + right) / 2;
     const int my = (r.y + bottom) / 2;
     const struct {
@@ -104,16 +107,18 @@ void ktResizeableBoxImage::Draw(dvDC* dc, const ViewTransform* view, const ktIte
         {r.x, my, ktBoxLayer::kLeft},        {r.x, r.y, ktBoxLayer::kTopLeft},
     };
     for (const auto& handle : handles) {
-        dc->GetShapeSet().SetLayer(handle.layer);
-        dc->DrawRectangle(wxRect(handle.x - kBoxHandleHalf, handle.y - kBoxHandleHalf, kBoxHandleSize, kBoxHandleSize),
-                          true);
+        dc.GetShapeSet().SetLayer(handle.layer);
+        dc.DrawRectangle(wxRect(handle.x - kBoxHandleHalf, handle.y - kBoxHandleHalf, kBoxHandleSize, kBoxHandleSize),
+                         true);
     }
+    pin_.DrawBesideCorner(dc, r.GetTopLeft(), IsItemPinned(box), ktBoxLayer::kPin);
 }
 
 bool ktResizeableBoxImage::GetHighlightStyle(const ktItemWeakRef& item, int part, int* width,
                                              wxColour* colour) const {
     const ktItemLock<ktResizeableBox> box(item);
     if (!box || (!box->IsSelected() && box->GetHighlightKind() < 0)) return false;
+    if (part == ktBoxLayer::kPin) return false;
     if (part != ktBoxLayer::kWhole && box->GetGrabMask() != BoxGrabMaskOfLayer(part)) return false;
     const int kind = box->GetHighlightKind() < 0 ? kSelectionDisplayKind : box->GetHighlightKind();
     GetKindHighlightPen(kind, width, colour);
@@ -122,6 +127,7 @@ bool ktResizeableBoxImage::GetHighlightStyle(const ktItemWeakRef& item, int part
 
 std::shared_ptr<ktItemTarget> ktResizeableBoxImage::CreateTarget(const ktItemWeakRef& item, const wxRect&,
                                                                  int part) const {
+    if (part == ktBoxLayer::kPin) return std::make_shared<ktPinTarget>(item, part);
     return std::make_shared<ktResizeableBoxItemTarget>(item, part);
 }
 

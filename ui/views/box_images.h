@@ -4,7 +4,7 @@
 // the box's device rectangle, recorded as one solid rectangle so a click anywhere in the
 // box picks it; when the box is selected, a frame and eight grab handles, each on a layer
 // of its own, whose targets set the box's grab mask so that a drag moves exactly the
-// edges of that handle.
+// edges of that handle, and the pin button beside the top-left corner.
 
 #include <memory>
 
@@ -13,6 +13,7 @@
 #include "doc/items/boxes/resizeable_box.h"
 #include "ui/views/item_image.h"
 #include "ui/views/item_target.h"
+#include "ui/views/pin_button.h"
 
 namespace qb {
 
@@ -42,6 +43,8 @@ inline constexpr int kTopRight = 22;
 inline constexpr int kBottom = 24;
 inline constexpr int kBottomLeft = 25;
 inline constexpr int kBottomRight = 26;
+// The pin button beside the top-left corner of a selected box.
+inline constexpr int kPin = 32;
 }  // namespace ktBoxLayer
 
 // The grab mask of a layer; 0 for a layer that is no part of a box.
@@ -65,7 +68,8 @@ public:
     using ktItemImage::ktItemImage;
 
     void Draw(dvDC* dc, const ViewTransform* view, const ktItemWeakRef& item) const override;
-    // True for the whole box, and for a handle only while its edges are the grabbed ones.
+    // True for the whole box, and for a handle only while its edges are the grabbed ones;
+    // never for the pin button.
     bool GetHighlightStyle(const ktItemWeakRef& item, int part, int* width, wxColour* colour) const override;
     std::shared_ptr<ktItemTarget> CreateTarget(const ktItemWeakRef& item, const wxRect& partBounds,
                                                int part) const override;
@@ -75,6 +79,11 @@ protected:
     // The box's content inside the rectangle (the shapes are recorded by Draw).
     virtual void DrawContent(dvDC& dc, const ViewTransform& view, ktResizeableBox& box,
                              const wxRect& rect) const = 0;
+
+private:
+    void DrawSelection(dvDC& dc, const ktResizeableBox& box, const wxRect& rect) const;
+
+    ktPinButton pin_;
 };
 
 // A picture scaled to its box, turned by its angle and faded by its transparency.

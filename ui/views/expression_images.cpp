@@ -64,6 +64,13 @@ void ktExpressionAnnotationImage::Draw(dvDC* dc, const ViewTransform* view,
                                               ktResultDisplay::kCentred);
     wxRect rect = UniteExpressionRects(wxRect(at, wxSize(1, 1)), text);
     DrawIconCentered(dc, box.operator->(), rect);
+    if (box->IsSelected()) pin_.DrawLeftOf(*dc, rect, IsItemPinned(*box), ktExpressionLayer::kPin);
+}
+
+bool ktExpressionAnnotationImage::GetHighlightStyle(const ktItemWeakRef& item, int part, int* width,
+                                                    wxColour* colour) const {
+    if (part == ktExpressionLayer::kPin) return false;
+    return ktItemImage::GetHighlightStyle(item, part, width, colour);
 }
 
 std::shared_ptr<ktItemTarget> ktExpressionAnnotationImage::CreateTarget(const ktItemWeakRef& item,
@@ -71,6 +78,7 @@ std::shared_ptr<ktItemTarget> ktExpressionAnnotationImage::CreateTarget(const kt
                                                                         int part) const {
     const ktItemLock<ktExpressionAnnotation> box(item);
     if (!box) return nullptr;
+    if (part == ktExpressionLayer::kPin) return std::make_shared<ktPinTarget>(item, part);
     if (part != ktExpressionLayer::kName) return std::make_shared<ktItemTarget>(item, part);
     auto request = std::make_shared<ktEditRequestAnnotation>(item, partBounds,
                                                              wxString(box->GetLabelText()));
@@ -136,6 +144,12 @@ void ktExpressionImage::Draw(dvDC* dc, const ViewTransform* view, const ktItemWe
     shapes.AddSolidRect(name);
     shapes.SetLayer(ktExpressionLayer::kWhole);
     shapes.AddSolidRect(whole);
+    if (expression->IsSelected()) pin_.DrawLeftOf(*dc, whole, IsItemPinned(*expression), ktExpressionLayer::kPin);
+}
+
+bool ktExpressionImage::GetHighlightStyle(const ktItemWeakRef& item, int part, int* width, wxColour* colour) const {
+    if (part == ktExpressionLayer::kPin) return false;
+    return ktItemImage::GetHighlightStyle(item, part, width, colour);
 }
 
 std::shared_ptr<ktItemTarget> ktExpressionImage::CreateTarget(const ktItemWeakRef& item,
@@ -143,6 +157,7 @@ std::shared_ptr<ktItemTarget> ktExpressionImage::CreateTarget(const ktItemWeakRe
                                                               int part) const {
     const ktItemLock<ktExpression> expression(item);
     if (!expression) return nullptr;
+    if (part == ktExpressionLayer::kPin) return std::make_shared<ktPinTarget>(item, part);
     std::shared_ptr<ktEditRequest> request;
     if (part == ktExpressionLayer::kWhole) {
         request = std::make_shared<ktEditRequestExpression>(item, partBounds,

@@ -8,10 +8,12 @@
 //
 // Parts: the expression's whole display is one rectangle on layer 1 (clicking it edits the
 // definition) and its name part one rectangle on layer 2 (clicking it edits the output
-// name); the annotation's text is layer 2 (clicking it edits the text).
+// name); the annotation's text is layer 2 (clicking it edits the text). A selected box shows
+// its pin button left of the display on layer 4.
 
 #include "ui/views/item_image.h"
 #include "ui/views/notation_label.h"
+#include "ui/views/pin_button.h"
 #include "ui/views/result_image.h"
 
 namespace qb {
@@ -24,6 +26,8 @@ inline constexpr int kName = 2;
 // The expression's name, definition and value are drawn here first and then replaced by
 // the two rectangles above, so whatever notation they hold, they are picked as one.
 inline constexpr int kScratch = 3;
+// The pin button left of a selected box's display.
+inline constexpr int kPin = 4;
 }  // namespace ktExpressionLayer
 
 class ktExpressionAnnotationImage : public ktItemImage {
@@ -31,12 +35,15 @@ public:
     using ktItemImage::ktItemImage;
 
     void Draw(dvDC* dc, const ViewTransform* view, const ktItemWeakRef& item) const override;
+    // Never for the pin button.
+    bool GetHighlightStyle(const ktItemWeakRef& item, int part, int* width, wxColour* colour) const override;
     std::shared_ptr<ktItemTarget> CreateTarget(const ktItemWeakRef& item, const wxRect& partBounds,
                                                int part) const override;
     int GetEditKind() const override { return ktExpressionLayer::kName; }
 
 private:
     ktNotationLabel notation_;
+    ktPinButton pin_;
 };
 
 class ktExpressionImage : public ktItemImage {
@@ -44,12 +51,15 @@ public:
     using ktItemImage::ktItemImage;
 
     void Draw(dvDC* dc, const ViewTransform* view, const ktItemWeakRef& item) const override;
+    // Never for the pin button.
+    bool GetHighlightStyle(const ktItemWeakRef& item, int part, int* width, wxColour* colour) const override;
     std::shared_ptr<ktItemTarget> CreateTarget(const ktItemWeakRef& item, const wxRect& partBounds,
                                                int part) const override;
     int GetEditKind() const override { return ktExpressionLayer::kWhole; }
 
 private:
     ktResultImage results_;
+    ktPinButton pin_;
 };
 
 // The box position of a formula box in device pixels under the view (updating the item's

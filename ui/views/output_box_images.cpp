@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include <wx/brush.h>
+#include <wx/intl.h>
 #include <wx/pen.h>
 
 #include "doc/items/display/display_kinds.h"
@@ -12,6 +13,7 @@
 #include "doc/items/boxes/table_box.h"
 #include "ui/draw/dv_dc.h"
 #include "ui/draw/view_transform.h"
+#include "ui/views/box_title.h"
 
 namespace qb {
 
@@ -33,30 +35,20 @@ void DrawOutputBoxFrame(dvDC& dc, const wxRect& rect, int alpha) {
     dc.DrawRectangle(rect, false);
 }
 
-// The title cut to the width, ending in "..." when it had to be cut.
-wxString FitOutputBoxTitle(wxDC& dc, const wxString& title, int width) {
-    if (dc.GetTextExtent(title).x <= width) return title;
-    const wxString dots = wxS("...");
-    wxString cut = title;
-    while (!cut.empty() && dc.GetTextExtent(cut + dots).x > width) cut.RemoveLast();
-    return cut + dots;
-}
-
 // Draws the title (font scaled by the zoom) and answers the rectangle left below it.
-wxRect DrawOutputBoxTitle(dvDC& dc, const wxRect& rect, const wxRect& inner, const wxString& title,
+wxRect DrawOutputBoxTitle(dvDC& dc, const wxRect& rect, const wxRect& inner, const ktBoxTitle& title,
                           const ktFontDescription& fontDescription, const ktColour& colour, double zoom, int alpha) {
     wxFont font = MakeFont(fontDescription);
-    if (title.empty() || !font.IsOk()) return inner;
+    if (title.IsEmpty() || !font.IsOk()) return inner;
     font.SetPointSize(std::max(1, static_cast<int>(font.GetPointSize() * zoom)));
     wxDC& toolkit = *dc.GetDC();
     dc.SetFont(font);
-    const wxString shown = FitOutputBoxTitle(toolkit, title, rect.width);
-    const ktBoxTitleLayout layout = LayoutBoxTitle(rect, inner, toolkit.GetTextExtent(shown));
+    const ktBoxTitle shown = title.FitToWidth(toolkit, font, rect.width);
+    const ktBoxTitleLayout layout = LayoutBoxTitle(rect, inner, shown.Measure(toolkit, font));
     if (layout.drawn) {
         // A title colour that was never set reads black.
         const wxColour text = ToWxColour(colour);
-        dc.SetTextForeground(OutputBoxColour(text.IsOk() ? text : *wxBLACK, alpha));
-        dc.DrawText(shown, layout.topLeft.x, layout.topLeft.y);
+        shown.Draw(dc, layout.topLeft, font, OutputBoxColour(text.IsOk() ? text : *wxBLACK, alpha));
     }
     return layout.inner;
 }
@@ -106,8 +98,9 @@ void ktPlotBoxImage::DrawContent(dvDC& dc, const ViewTransform& view, ktResizeab
         DrawOutputBoxFrame(dc, rect, alpha);
         inner = wxRect(rect).Deflate(kPlotBoxInset);
     }
-    inner = DrawOutputBoxTitle(dc, rect, inner, data->GetDefaultTitle(), properties.GetTitleFont(),
-                               properties.GetTitleColour(), zoom, alpha);
+    const ktBoxTitle title = ktBoxTitle::Make(*data, properties.GetTitle(), wxGetTranslation("Plot of "));
+    inner = DrawOutputBoxTitle(dc, rect, inner, title, properties.GetTitleFont(), properties.GetTitleColour(), zoom,
+                               alpha);
     ktPlotWindow* window = plotBox->GetWindow();
     if (window == nullptr || inner.width <= 0 || inner.height <= 0) return;
     // A view of no extent (a plot of nothing) has no scales: the box stays empty.
@@ -133,8 +126,9 @@ void ktTableBoxImage::DrawContent(dvDC& dc, const ViewTransform& view, ktResizea
     const int alpha = TransparencyToAlpha(box.GetDisplayProperties().GetTransparency(kTableDisplayKind));
     DrawOutputBoxFrame(dc, rect, alpha);
     wxRect inner = wxRect(rect).Deflate(kTableBoxInset);
-    inner = DrawOutputBoxTitle(dc, rect, inner, data->GetDefaultTitle(), properties.GetTitleFont(),
-                               properties.GetTitleColour(), zoom, alpha);
+    const ktBoxTitle title = ktBoxTitle::Make(*data, properties.GetTitle(), wxGetTranslation("Table of "));
+    inner = DrawOutputBoxTitle(dc, rect, inner, title, properties.GetTitleFont(), properties.GetTitleColour(), zoom,
+                               alpha);
     ktTableWindow* window = tableBox->GetWindow();
     if (window == nullptr || inner.width <= 0 || inner.height <= 0) return;
     window->Draw(*dc.GetDC(), ToBoxRect(inner), tableBox->GetDrawScale(), alpha);

@@ -12,31 +12,12 @@
 #include "ui/draw/dv_dc.h"
 #include "ui/draw/view_transform.h"
 #include "ui/views/item_target.h"
+#include "ui/views/rich_text_alpha.h"
+#include "ui/views/view_services.h"
 
 namespace qb {
 
 namespace {
-
-// The view's mappings as a box sees them: box space is the page (before zoom and pan).
-class TextImageBoxSpace final : public ktBoxSpace {
-  public:
-    explicit TextImageBoxSpace(const ViewTransform& view) : view_(view) {}
-    s_point ModelToBox(const s_point& model) const override { return view_.WorldToPage(model); }
-    s_point BoxToModel(const s_point& box) const override { return view_.PageToWorld(box); }
-    s_point BoxToDevice(const s_point& box) const override {
-        const wxPoint device = view_.PageToDevicePoint(box);
-        return s_point(HBReal(device.x), HBReal(device.y));
-    }
-
-  private:
-    const ViewTransform& view_;
-};
-
-// The device rectangle of the box, both corners included.
-wxRect TextBoxDeviceRect(ktText& text, const ViewTransform& view) {
-    const ktBoxRect box = text.GetBoxRect(TextImageBoxSpace(view));
-    return view.PageToDeviceRect(box.x, box.y, box.width, box.height);
-}
 
 // Lays the buffer out in the box at zoom 1 and draws it scaled by the zoom, so that
 // lines break where they break at zoom 1 whatever the zoom.
@@ -60,7 +41,7 @@ void DrawTextBuffer(wxDC& dc, wxRichTextBuffer& buffer, const wxRect& device, do
 
 }  // namespace
 
-ktTextImage::ktTextImage() : ktItemImage(kTextDisplayKind), buffer_(std::make_unique<wxRichTextBuffer>()) {}
+ktTextImage::ktTextImage() : ktResizeableBoxImage(kTextDisplayKind), buffer_(std::make_unique<wxRichTextBuffer>()) {}
 
 ktTextImage::~ktTextImage() = default;
 
@@ -79,25 +60,31 @@ void ktTextImage::LoadTextContent(wxRichTextBuffer& buffer, const ktText& text) 
     buffer.SetBasicStyle(style);
 }
 
-void ktTextImage::Draw(dvDC* dc, const ViewTransform* view, const ktItemWeakRef& reference) const {
-    if (dc == nullptr || view == nullptr || !buffer_) return;
-    const ktItemLock<ktText> text(reference);
-    if (!text) return;
-    const wxRect device = TextBoxDeviceRect(*text, *view);
-    dc->GetShapeSet().SetLayer(kTextLayer);
-    const double zoom = view->GetZoom().GetValue();
-    wxDC* toolkitDc = dc->GetDC();
-    if (toolkitDc != nullptr && dc->IsDrawingEnabled() && zoom > 0.0 && device.width > 0 && device.height > 0) {
-        LoadTextContent(*buffer_, *text);
-        DrawTextBuffer(*toolkitDc, *buffer_, device, zoom);
-    }
-    // The text draws on the toolkit's DC, past the shape set: the box is recorded whole.
-    dc->GetShapeSet().AddSolidRect(device);
+void ktTextImage::DrawContent(dvDC& dc, const ViewTransform& view, ktResizeableBox& box, const wxRect& rect) const {
+    auto* text = dynamic_cast<ktText*>(&box);
+    const double zoom = view.GetZoom().GetValue();
+    wxDC* toolkitDc = dc.GetDC();
+    if (text == nullptr || !buffer_ || toolkitDc == nullptr || !dc.IsDrawingEnabled() || zoom <= 0.0 ||
+        rect.width <= 0 || rect.height <= 0)
+        return;
+    LoadTextContent(*buffer_, *text);
+    // The text colour's opacity reaches the colours the text sets itself.
+    const wxColour colour = ToWxColour(text->GetDisplayProperties().GetTextColor(kTextDisplayKind));
+    SetRichTextAlpha(*buffer_, colour.IsOk() ? colour.Alpha() : wxALPHA_OPAQUE);
+    DrawTextBuffer(*toolkitDc, *buffer_, rect, zoom);
 }
 
-std::shared_ptr<ktItemTarget> ktTextImage::CreateTarget(const ktItemWeakRef& item, const wxRect& /*partBounds*/,
+std::shared_ptr<ktItemTarget> ktTextImage::CreateTarget(const ktItemWeakRef& item, const wxRect& partBounds,
                                                        int part) const {
-    return std::make_shared<ktDialogTarget>(item, part, ktEditDialogKind::kText);
+    if (part == ktBoxLayer::kPin) return ktResizeableBoxImage::CreateTarget(item, partBounds, part);
+    return std::make_shared<ktTextItemTarget>(item, part);
+}
+
+std::shared_ptr<ktEditRequest> ktTextItemTarget::Edit(ktDoc* document, const ViewTransform*) {
+    ktViewServices& services = GetViewServices();
+    if (GetItem().expired() || !services.HasEditDialog(ktEditDialogKind::kText)) return nullptr;
+    services.OpenEditDialog(ktEditDialogKind::kText, document, GetItem());
+    return nullptr;
 }
 
 }  // namespace qb

@@ -351,7 +351,8 @@ TEST_F(CommandReachTest, TheIssuesUnreachableCommandsAreNowReachable) {
           "CREATE_DIRECTION_ANNOTATION", "CREATE_DISTANCE_ANNOTATION", "CREATE_SLOPE_ANNOTATION",
           "CREATE_VECTOR_COEFFICIENT_ANNOTATION", "CREATE_PERPENDICULAR_ANNOTATION", "CREATE_PARALLEL_ANNOTATION",
           "DRAW_LINE_INFINITE_MODE", "DRAW_CIRCLE_MODE", "DRAW_NGON_MODE", "DRAW_ELLIPSE_MODE", "DRAW_HYPERBOLA_MODE",
-          "DRAW_PARABOLA_MODE", "DRAW_ARC", "DRAW_CURVE_APPROXIMATION"}) {
+          "DRAW_PARABOLA_MODE", "DRAW_ARC", "DRAW_CURVE_APPROXIMATION", "DRAW_EXPRESSION_MODE",
+          "DRAW_EXPRESSION_ANNOTATION_MODE"}) {
         const auto found = reachable.find(CommandId(command));
         ASSERT_NE(found, reachable.end()) << command;
         // Tools and generators are in a menu and on their panel.
@@ -380,12 +381,14 @@ TEST_F(CommandReachTest, OpenMenusMarkTheCurrentToolWithoutAnyToolkitCheck) {
     };
 
     for (const char* tool : {"DRAW_LINE_SEGMENT_MODE", "DRAW_TEXT_MODE", "DRAW_PLOT_MODE", "DRAW_TABLE_MODE",
-                             "DRAW_PICTURE_MODE", "DRAW_ARC", "DRAW_CURVE_APPROXIMATION", "EDIT_SELECT_MODE"}) {
+                             "DRAW_PICTURE_MODE", "DRAW_ARC", "DRAW_CURVE_APPROXIMATION", "DRAW_EXPRESSION_MODE",
+                             "EDIT_SELECT_MODE"}) {
         Choose(tool);
         OpenEveryMenu();
         EXPECT_TRUE(marked(tool)) << tool;
         for (const char* other : {"EDIT_SELECT_MODE", "DRAW_LINE_SEGMENT_MODE", "DRAW_TEXT_MODE", "DRAW_PLOT_MODE",
-                                  "DRAW_TABLE_MODE", "DRAW_PICTURE_MODE", "VIEW_PAN_MODE", "EDIT_DRAG_GRID_MODE"})
+                                  "DRAW_TABLE_MODE", "DRAW_PICTURE_MODE", "VIEW_PAN_MODE", "EDIT_DRAG_GRID_MODE",
+                                  "DRAW_EXPRESSION_MODE", "DRAW_EXPRESSION_ANNOTATION_MODE"})
             if (wxString(other) != tool) {
                 EXPECT_FALSE(marked(other)) << other << " while " << tool << " is current";
             }

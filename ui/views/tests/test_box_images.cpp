@@ -18,6 +18,7 @@
 #include "ui/draw/view_transform.h"
 #include "ui/views/box_images.h"
 #include "ui/views/item_image_set.h"
+#include "ui/views/pin_button.h"
 #include "ui/views/tests/views_test_support.h"
 
 namespace qb {
@@ -65,7 +66,8 @@ TEST_F(BoxImageTest, TheWholeBoxPicksAndOnlyASelectedBoxShowsHandles) {
     EXPECT_FALSE(dc_.GetShapeSet().HitAnyLayer(wxRect(20, 20, 3, 3)));
 
     picture_->SetSelected(true);
-    const std::set<int> handles = {16, 17, 18, 20, 21, 22, 24, 25, 26};
+    // The eight handles and the pin button.
+    const std::set<int> handles = {16, 17, 18, 20, 21, 22, 24, 25, 26, 32};
     EXPECT_EQ(DrawRecorded(), handles);
     // The bottom-right handle is centred on the corner pixel.
     EXPECT_EQ(dc_.GetShapeSet().GetLayerBounds(ktBoxLayer::kBottomRight).GetTopLeft(), wxPoint(285, 189));
@@ -93,6 +95,9 @@ TEST_F(BoxImageTest, AHandleTargetGrabsItsEdges) {
         EXPECT_FALSE(target->IsItemSelected());
     }
     EXPECT_EQ(BoxGrabMaskOfLayer(19), 0);
+    // The pin button grabs nothing: its target pins the box.
+    EXPECT_TRUE(std::dynamic_pointer_cast<ktPinTarget>(image_.CreateTarget(picture_, wxRect(), ktBoxLayer::kPin)));
+    EXPECT_EQ(BoxGrabMaskOfLayer(ktBoxLayer::kPin), 0);
 }
 
 TEST_F(BoxImageTest, DraggingTheBottomRightHandleResizesTheDrawnBox) {

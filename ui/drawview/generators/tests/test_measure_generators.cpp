@@ -381,9 +381,10 @@ TEST_F(MeasureGeneratorRun, CommandsWithoutAGeneratorAreUnavailableAndDoNothing)
                               "CALC_DIRECTION_REAL", "CALC_SLOPE_SYMBOLIC", "CALC_EQUATION_IMPLICIT_REAL",
                               "CALC_VECTOR_COEFFICIENT_MEASUREMENT_REAL", "DRAW_ENVELOPE", "DRAW_LOCUS"})
         EXPECT_TRUE(view.HasGenerator(CommandId(built))) << built;
-    for (const char* missing : {"DRAW_EXPRESSION_ANNOTATION_MODE"}) {
-        EXPECT_FALSE(view.HasGenerator(CommandId(missing))) << missing;
-        EXPECT_FALSE(view.GetUnavailableReason(CommandId(missing)).empty()) << missing;
+    // The annotation expression is placed by its tool, not made from the selection.
+    for (const char* tool : {"DRAW_EXPRESSION_ANNOTATION_MODE"}) {
+        EXPECT_FALSE(view.HasGenerator(CommandId(tool))) << tool;
+        EXPECT_TRUE(view.GetUnavailableReason(CommandId(tool)).empty()) << tool;
     }
     Select({Point(0, 0), Point(1, 0)});
     const std::size_t before = Entries();

@@ -241,10 +241,8 @@ TEST_F(DrawViewRoutesTest, ToolsInstallTheirModesAndMarkThem) {
 
 TEST_F(DrawViewRoutesTest, CommandsThisBuildCannotCarryOutStayDisabledWithAReason) {
     Open();
-    for (const char* command : {"DRAW_EXPRESSION_MODE",
-                                "CALC_STOP", "VIEW_TOGGLE_MARKUP", "EDIT_PROPERTIES", "FILE_EXPORT_HTML",
-                                "COPY_MAPLE_INPUT", "EDIT_COPY_MARQUEE", "TEST_LOAD_FIGURE_FROM_DB", "TEST_SAVE_TO_DB",
-                                "DRAW_EXPRESSION_ANNOTATION_MODE"}) {
+    for (const char* command : {"CALC_STOP", "VIEW_TOGGLE_MARKUP", "EDIT_PROPERTIES", "FILE_EXPORT_HTML",
+                                "COPY_MAPLE_INPUT", "EDIT_COPY_MARQUEE", "TEST_LOAD_FIGURE_FROM_DB", "TEST_SAVE_TO_DB"}) {
         const wxUpdateUIEvent update = Update(command);
         EXPECT_TRUE(update.GetSetEnabled()) << command;
         EXPECT_FALSE(update.GetEnabled()) << command;
@@ -635,18 +633,22 @@ TEST_F(DrawViewRoutesTest, GeneratorCommandsEnableBySelection) {
     EXPECT_EQ(measuring->runs.size(), 2u);
 }
 
-TEST_F(DrawViewRoutesTest, ACommandWithoutAGeneratorIsDisabledWhateverTheSelection) {
+TEST_F(DrawViewRoutesTest, TheAnnotationExpressionToolIsAToolNotAGeneratorWhateverTheSelection) {
     Open();
-    // The annotation expression has a selection kind but no generator in this program.
+    // The command has a selection kind, but it places a box where the user clicks: a
+    // selection neither disables it nor makes an item from it.
     Select({AddPoint(0, 0), AddPoint(3, 4)});
-    EXPECT_FALSE(Update("DRAW_EXPRESSION_ANNOTATION_MODE").GetEnabled());
-    EXPECT_FALSE(view->GetUnavailableReason(CommandId("DRAW_EXPRESSION_ANNOTATION_MODE")).empty());
-    const std::size_t items = document.GetItemSet()->Size();
-    Choose("DRAW_EXPRESSION_ANNOTATION_MODE");
-    EXPECT_EQ(document.GetItemSet()->Size(), items);
+    EXPECT_TRUE(Update("DRAW_EXPRESSION_ANNOTATION_MODE").GetEnabled());
+    EXPECT_TRUE(view->GetUnavailableReason(CommandId("DRAW_EXPRESSION_ANNOTATION_MODE")).empty());
     // The midpoint of the same two points is made.
     EXPECT_TRUE(Update("CONSTRUCT_MIDPOINT").GetEnabled());
     EXPECT_TRUE(view->GetUnavailableReason(CommandId("CONSTRUCT_MIDPOINT")).empty());
+    const std::size_t items = document.GetItemSet()->Size();
+    Choose("DRAW_EXPRESSION_ANNOTATION_MODE");
+    EXPECT_EQ(document.GetItemSet()->Size(), items);
+    EXPECT_EQ(view->GetModeId(), 25);
+    // Like every tool, it starts from an empty selection.
+    EXPECT_EQ(document.GetSelectionCount(), 0);
 }
 
 TEST_F(DrawViewRoutesTest, AViewWithoutDocumentLeavesGeneratorControlsAlone) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <memory>
@@ -37,6 +38,7 @@
 #include "ui/modes/edit/edit_symbolic_modes.h"
 #include "ui/modes/select_mode.h"
 #include "ui/views/edit_request.h"
+#include "ui/views/expression_images.h"
 #include "ui/views/item_target.h"
 
 namespace qb {
@@ -728,6 +730,116 @@ TEST_F(EditModesWindow, AnOutputNameRefusesASpaceKeyByKey) {
     ktResultOptions options;
     ASSERT_TRUE(measure.lock()->GetOutputName(options));
     EXPECT_EQ(options.name.GetText(), L"s1");
+}
+
+}  // namespace test_edit_modes_window
+}  // namespace qb
+
+namespace qb {
+namespace test_edit_modes_window {
+
+// --- The expression tools --------------------------------------------------------------------------
+
+struct CountExpressions : public ktItemVisitor {
+    void VisitExpression(ktExpression& item, const ktItemWeakRef&) override {
+        ++expressions;
+        text = item.GetLabelText();
+    }
+    void VisitExpressionAnnotation(ktExpressionAnnotation&, const ktItemWeakRef&) override { ++annotations; }
+    int expressions = 0;
+    int annotations = 0;
+    std::wstring text;
+};
+
+TEST_F(EditModesWindow, TheExpressionToolsPlaceABoxWhereClickedAndOpenItForTyping) {
+    const struct {
+        const char* command;
+        int toolMode;
+        int editMode;
+        bool annotation;
+    } tools[] = {
+        {"DRAW_EXPRESSION_MODE", 24, ktDrawView::kEditExpressionModeId, false},
+        {"DRAW_EXPRESSION_ANNOTATION_MODE", 25, ktDrawView::kEditAnnotationModeId, true},
+    };
+    // The history's first entry keeps the state before any step.
+    Point(0, 0);
+    for (const auto& tool : tools) {
+        SCOPED_TRACE(tool.command);
+        const std::size_t before = Entries();
+        // Escape right away leaves no box and no step.
+        Command(tool.command);
+        ASSERT_EQ(view->GetModeId(), tool.toolMode);
+        Paint();
+        Mouse(wxEVT_LEFT_DOWN, wxPoint(200, 150), true);
+        EXPECT_EQ(view->GetModeId(), tool.editMode);
+        Paint();
+        Escape();
+        EXPECT_EQ(view->GetModeId(), ktDrawView::kSelectModeId);
+        EXPECT_EQ(Entries(), before) << LastEntry();
+        CountExpressions none;
+        document.VisitItems(none, true);
+        EXPECT_EQ(tool.annotation ? none.annotations : none.expressions, 0);
+
+        // Typed and committed: one step named by the tool, the box at the click.
+        Command(tool.command);
+        Paint();
+        Mouse(wxEVT_LEFT_DOWN, wxPoint(200, 150), true);
+        Paint();
+        Type(L"7");
+        Paint(tool.annotation ? "annotation" : "expression");
+        Press(WXK_RETURN);
+        EXPECT_EQ(view->GetModeId(), ktDrawView::kSelectModeId);
+        EXPECT_EQ(Entries(), before + 1);
+        EXPECT_EQ(LastEntry(), tool.annotation ? wxS("Add Annotation Expression") : wxS("Add Expression"));
+        CountExpressions made;
+        document.VisitItems(made, true);
+        EXPECT_EQ(tool.annotation ? made.annotations : made.expressions, 1) << "one box per click";
+        if (!tool.annotation) EXPECT_EQ(made.text, L"7");
+    }
+}
+
+// How much darker the picture is than the background anywhere in the rectangle (the sum
+// of the three channels): 0 where nothing was drawn over the background.
+int InkOver(const wxImage& background, const wxImage& picture, const wxRect& rect) {
+    const auto sum = [](const wxImage& image, int x, int y) {
+        return image.GetRed(x, y) + image.GetGreen(x, y) + image.GetBlue(x, y);
+    };
+    int ink = 0;
+    for (int y = rect.y; y <= rect.GetBottom(); ++y)
+        for (int x = rect.x; x <= rect.GetRight(); ++x) ink = std::max(ink, sum(background, x, y) - sum(picture, x, y));
+    return ink;
+}
+
+TEST_F(EditModesWindow, AHiddenExpressionShowsFadedInTheHideShowModeAndAClickShowsIt) {
+    const ktItemWeakRef expression =
+        document.AddExpression(s_point(HBReal(1.0), HBReal(1.0)), MakeStringLayout(L"12345"), 0, nullptr, nullptr, 0);
+    ASSERT_FALSE(expression.expired());
+    Paint();
+    const wxPoint at = GetExpressionBoxPixel(*ktItemLock<ktExpression>(expression), *view->GetTransform());
+    // Right of the box position: the definition and value, on the box's line.
+    const wxRect around(at.x + 2, at.y - 8, 40, 16);
+    const wxImage shown = Paint("shown");
+    ASSERT_TRUE(document.SetItemHidden(expression, true));
+    // The canvas without the expression: grid and page only.
+    const wxImage background = Paint();
+    const int shownInk = InkOver(background, shown, around);
+    ASSERT_GT(shownInk, 500) << "the expression is drawn dark";
+
+    Command("VIEW_TOGGLE_SHOW");
+    ASSERT_EQ(view->GetModeId(), ktDrawView::kHideShowModeId);
+    const int fadedInk = InkOver(background, Paint("faded"), around);
+    EXPECT_LT(fadedInk, shownInk - 150) << "drawn faded";
+    EXPECT_GT(fadedInk, 60) << "drawn at all";
+
+    const std::size_t before = Entries();
+    Mouse(wxEVT_MOTION, around.GetLeftTop() + wxPoint(4, 8), false);
+    Mouse(wxEVT_LEFT_DOWN, around.GetLeftTop() + wxPoint(4, 8), true);
+    EXPECT_TRUE(expression.lock()->IsShown(*document.CreateItemLookup(), false));
+    EXPECT_EQ(Entries(), before + 1);
+    EXPECT_EQ(LastEntry(), wxS("Show Item"));
+    Escape();
+    EXPECT_EQ(view->GetModeId(), ktDrawView::kSelectModeId);
+    EXPECT_GT(InkOver(background, Paint(), around), 500) << "shown again";
 }
 
 }  // namespace test_edit_modes_window

@@ -25,6 +25,7 @@
 #include "ui/views/gui/tests/gui_test_environment.h"
 #include "ui/views/item_image_set.h"
 #include "ui/views/item_target.h"
+#include "ui/views/pin_button.h"
 #include "ui/views/tests/views_test_support.h"
 
 namespace qb {
@@ -160,6 +161,72 @@ TEST_F(ExpressionImageTest, AnAnnotationHasItsLeftEdgeAtTheBoxPositionAndEditsIt
     ASSERT_NE(target->GetRequest(), nullptr);
     EXPECT_EQ(target->GetRequest()->GetKind(), ktEditRequest::kAnnotation);
     EXPECT_EQ(target->GetRequest()->GetText(), wxString(L"a+b"));
+}
+
+TEST_F(ExpressionImageTest, ASelectedFormulaBoxShowsItsPinButtonWhoseClickPinsIt) {
+    const ktItemImageSet images = MakeStandardItemImages();
+    const ktItemWeakRef boxes[] = {
+        Expression(1, 0.5, L"2*3+1"),
+        document_.AddAnnotationExpression(At(-1, 1), MUIRef(new MUIString(L"a+b"))),
+    };
+    for (const ktItemWeakRef& box : boxes) {
+        const auto image = images.GetItemImage(box);
+        ASSERT_NE(image, nullptr);
+        Record(*image, box);
+        EXPECT_EQ(views_test::LayersWithShapes(dc_.GetShapeSet()).count(ktExpressionLayer::kPin), 0u);
+        box.lock()->SetSelected(true);
+        Record(*image, box);
+        EXPECT_EQ(views_test::LayersWithShapes(dc_.GetShapeSet()).count(ktExpressionLayer::kPin), 1u);
+        int width = 0;
+        wxColour colour;
+        EXPECT_FALSE(image->GetHighlightStyle(box, ktExpressionLayer::kPin, &width, &colour));
+
+        const auto pin = image->CreateTarget(box, wxRect(), ktExpressionLayer::kPin);
+        ASSERT_NE(std::dynamic_pointer_cast<ktPinTarget>(pin), nullptr);
+        const bool before = IsItemPinned(*box.lock());
+        pin->Click(&document_);
+        EXPECT_NE(IsItemPinned(*box.lock()), before);
+        EXPECT_EQ(document_.GetCommandProcessor()->GetNames().back(), before ? wxS("Unpin item") : wxS("Pin item"));
+        pin->Click(&document_);
+        EXPECT_EQ(IsItemPinned(*box.lock()), before);
+    }
+}
+
+TEST_F(ExpressionImageTest, APinnedExpressionKeepsItsPlaceInTheFigureAnUnpinnedOneItsPlaceOnTheScreen) {
+    const ktItemWeakRef pinned = Expression(1, 0.5, L"2*3+1");
+    const ktItemWeakRef loose = Expression(-1, -0.5, L"4+1");
+    pinned.lock()->GetDisplayProperties().SetPinned(true);
+    const ktExpressionImage image(ktItemImage::kDefaultSize);
+    // Where the box is drawn from: the name ends there, the definition starts there.
+    const auto boxPixel = [&](const ktItemWeakRef& item) {
+        Record(image, item);
+        return GetExpressionBoxPixel(*ktItemLock<ktExpression>(item), view_);
+    };
+    const wxPoint pinnedBefore = boxPixel(pinned);
+    const wxPoint looseBefore = boxPixel(loose);
+    // The figure is dragged across the screen and zoomed.
+    view_.Pan(s_vector(HBReal(12.7), HBReal(-6.35)));
+    view_.ZoomBy(1.5);
+    const wxPoint pinnedAfter = boxPixel(pinned);
+    EXPECT_NE(pinnedAfter, pinnedBefore);
+    // Where the figure's point (1, 0.5) now is.
+    EXPECT_EQ(pinnedAfter, Pixel(1, 0.5));
+    EXPECT_EQ(boxPixel(loose), looseBefore);
+    EXPECT_NE(Pixel(-1, -0.5), looseBefore);
+}
+
+TEST(PinButtonPlace, LeftOfTheDisplayHalfAButtonAwayAndCentred) {
+    const struct {
+        wxRect display;
+        wxSize button;
+        wxPoint topLeft;
+    } cases[] = {
+        {wxRect(100, 50, 40, 20), wxSize(14, 14), wxPoint(100 - 7 - 14, 60 - 7)},
+        {wxRect(100, 50, 40, 21), wxSize(10, 6), wxPoint(100 - 5 - 10, 60 - 3)},
+        // A picture that could not be read: at the display's left edge.
+        {wxRect(100, 50, 40, 20), wxSize(0, 0), wxPoint(100, 60)},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ktPinButton::LeftOfPosition(c.display, c.button), c.topLeft);
 }
 
 TEST_F(ExpressionImageTest, GoneOrForeignItemsDrawNothing) {

@@ -12,6 +12,7 @@
 #include <wx/dcmemory.h>
 #include <wx/filename.h>
 #include <wx/image.h>
+#include <wx/richtext/richtextbuffer.h>
 
 #include "doc/items/display/display_kinds.h"
 #include "doc/items/display/display_properties.h"
@@ -22,6 +23,7 @@
 #include "ui/draw/view_transform.h"
 #include "ui/views/gui/tests/gui_test_environment.h"
 #include "ui/views/item_image_set.h"
+#include "ui/views/rich_text_alpha.h"
 #include "ui/views/text_images.h"
 
 namespace qb {
@@ -133,6 +135,55 @@ TEST_F(TextImageTest, ZoomScalesTheDrawingWithoutMovingLineBreaks) {
     EXPECT_TRUE(DeviceBox().Contains(atTwo));
     EXPECT_NEAR(static_cast<double>(atTwo.width) / atOne.width, 2.0, 0.25);
     EXPECT_NEAR(static_cast<double>(atTwo.height) / atOne.height, 2.0, 0.25);
+}
+
+// Text that sets its own colour fades with the text colour's alpha: no strong red is
+// left, only the paler ink of red over white. Runs without a colour keep none.
+TEST_F(TextImageTest, ColoursTheTextSetsItselfFadeWithTheTextColoursAlpha) {
+    wxRichTextBuffer source;
+    source.Clear();
+    wxRichTextAttr red;
+    red.SetTextColour(wxColour(230, 0, 0));
+    source.AppendChild(new wxRichTextParagraph(wxS("Red words written in their own colour"), &source, nullptr, &red));
+    source.AppendChild(new wxRichTextParagraph(wxS("and plain ones"), &source));
+    source.UpdateRanges();
+    const wxString xml = RichTextBufferToXml(source);
+
+    wxRichTextBuffer loaded;
+    ASSERT_TRUE(LoadRichTextXml(loaded, xml));
+    SetRichTextAlpha(loaded, 70);
+    int coloured = 0;
+    int plain = 0;
+    for (wxRichTextObject* paragraph : loaded.GetChildren()) {
+        for (wxRichTextObject* run : wxDynamicCast(paragraph, wxRichTextParagraph)->GetChildren()) {
+            const wxRichTextAttr& attributes = run->GetAttributes();
+            if (!attributes.HasTextColour()) {
+                ++plain;
+                continue;
+            }
+            ++coloured;
+            EXPECT_EQ(attributes.GetTextColour().Alpha(), 70);
+        }
+    }
+    EXPECT_GT(coloured, 0);
+    EXPECT_GT(plain, 0);
+
+    const ktItemWeakRef item = AddRedTextBox(wxString());
+    {
+        const ktItemLock<ktText> text(item);
+        text->SetText(xml);
+        ktDisplayProperties properties = text->GetDisplayProperties();
+        properties.SetTextColor(ktColour(230, 0, 0, 70));
+        text->SetDisplayProperties(properties);
+    }
+    const wxImage faded = DrawAlone(item, "TextImageFaded");
+    EXPECT_TRUE(RedPixelBounds(faded).IsEmpty()) << "opaque red drawn";
+    int ink = 0;
+    const wxRect box = DeviceBox();
+    for (int y = box.y; y < box.GetBottom(); ++y)
+        for (int x = box.x; x < box.GetRight(); ++x)
+            if (faded.GetGreen(x, y) < 235) ++ink;
+    EXPECT_GT(ink, 20) << "nothing drawn";
 }
 
 }  // namespace test_text_image

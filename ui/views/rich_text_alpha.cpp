@@ -1,0 +1,30 @@
+#include "ui/views/rich_text_alpha.h"
+
+#include <wx/richtext/richtextbuffer.h>
+
+namespace qb {
+
+namespace {
+
+void SetObjectTextAlpha(wxRichTextObject& object, unsigned char alpha) {
+    wxRichTextAttr attributes = object.GetAttributes();
+    if (!attributes.HasTextColour()) return;
+    const wxColour colour = attributes.GetTextColour();
+    attributes.SetTextColour(wxColour(colour.Red(), colour.Green(), colour.Blue(), alpha));
+    object.SetAttributes(attributes);
+}
+
+}  // namespace
+
+void SetRichTextAlpha(wxRichTextBuffer& buffer, unsigned char alpha) {
+    for (wxRichTextObject* child : buffer.GetChildren()) {
+        auto* paragraph = wxDynamicCast(child, wxRichTextParagraph);
+        if (paragraph == nullptr) continue;
+        SetObjectTextAlpha(*paragraph, alpha);
+        for (wxRichTextObject* run : paragraph->GetChildren()) {
+            if (wxDynamicCast(run, wxRichTextPlainText) != nullptr) SetObjectTextAlpha(*run, alpha);
+        }
+    }
+}
+
+}  // namespace qb
