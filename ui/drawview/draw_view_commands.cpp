@@ -25,6 +25,7 @@
 #include "ui/modes/select_mode.h"
 #include "ui/drawview/view_frame.h"
 #include "ui/drawview/zoom_rules.h"
+#include "ui/dialogs/properties/selection_properties.h"
 
 namespace qb {
 
@@ -92,8 +93,6 @@ constexpr UnavailableCommand kUnavailableCommands[] = {
     {"VIEW_TOGGLE_MARKUP", 0, kItemStateReason},
     // Item details and settings.
     {"EDIT_DETAILS", 0, kItemDialogReason},
-    {"EDIT_PROPERTIES", 0, kItemDialogReason},
-    {"EDIT_SETTINGS", 0, kItemDialogReason},
     // Export.
     {"FILE_EXPORT_BITMAP", 0, kExportReason},
     {"FILE_EXPORT_EMF", 0, kExportReason},
@@ -228,6 +227,7 @@ void ktDrawView::BindCommands() {
     bindUpdate(CommandId("EDIT_CLEAR_SELECTION"), &ktDrawView::OnUpdateEnable);
     BindDrawingTools();
     BindCurveCommands();
+    BindPropertyCommands();
 
     // Generator commands, by the selection kind each needs.
     for (const auto& [id, kind] : selectionKinds_.GetMap()) {
@@ -407,6 +407,7 @@ wxString ktDrawView::GetDisabledReason(int commandId) const {
         return ExplainGeneratorState(input, shape);
     }
     if (commandId == CommandId("EDIT_CURVE_DOMAIN")) return GetCurveRangeDisabledReason();
+    if (commandId == CommandId("EDIT_PROPERTIES")) return ktSelectionProperties::DisabledReason(doc);
     return wxString();
 }
 
