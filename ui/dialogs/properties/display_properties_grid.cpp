@@ -41,7 +41,21 @@ wxBEGIN_EVENT_TABLE(ktDisplayPropertiesGrid, wxPropertyGrid)
     EVT_PG_CHANGING(wxID_ANY, ktDisplayPropertiesGrid::OnRowChanging)
 wxEND_EVENT_TABLE()
 
-ktDisplayPropertiesGrid::~ktDisplayPropertiesGrid() { modified_.clear(); }
+void ktDisplayPropertiesGrid::UseOwnRefusals() {
+    // A refused value keeps the editor open and its cell marked; the message is the
+    // validator's own, which names the range (the grid's would not). The grid takes this
+    // only once its window exists.
+    SetValidationFailureBehavior(wxPG_VFB_STAY_IN_PROPERTY | wxPG_VFB_MARK_CELL);
+}
+
+ktDisplayPropertiesGrid::~ktDisplayPropertiesGrid() {
+    // What is left typed in an editor goes with the grid: the toolkit would otherwise
+    // commit it while the window is destroyed, and a refused value would put up its
+    // message box after the dialog had been closed.
+    EditorsValueWasNotModified();
+    ClearSelection(false);
+    modified_.clear();
+}
 
 wxString ktDisplayPropertiesGrid::ShowNameRowName() { return wxS("Output") + MakePropertyRowName(0, kShowNameFlag).Mid(2); }
 
@@ -63,17 +77,15 @@ wxPGProperty* ktDisplayPropertiesGrid::MakeEditor(const ktPropertyRowSpec& row, 
         return new wxBoolProperty(row.label, row.name, value.flag);
     case ktPropertyEditor::kChoice:
         return MakeChoice(row, value.number);
-    case ktPropertyEditor::kInteger: {
-        auto* property = new wxIntProperty(row.label, row.name, value.number);
-        property->SetValidator(wxIntPropertyValidator(row.min, row.max));
-        return property;
-    }
+    case ktPropertyEditor::kInteger:
+        return new ktRangedIntProperty(row.label, row.name, value.number, row.min, row.max);
     }
     return nullptr;
 }
 
 bool ktDisplayPropertiesGrid::AddItemRows(const ktDisplayProperties& properties, int kind,
                                           const ktPropertyMask& applicable) {
+    UseOwnRefusals();
     const std::vector<ktPropertyRowSpec> rows = BuildPropertyRows(kind, applicable, allowZeroTicCount_);
     // No category without rows.
     if (rows.empty()) return false;
@@ -95,6 +107,7 @@ bool ktDisplayPropertiesGrid::AddRowsForKinds(const ktDisplayProperties& propert
 
 bool ktDisplayPropertiesGrid::AddOutputRows(const ktResultOptions& options, int outputFlags) {
     if ((outputFlags & kShowNameOutputFlag) == 0) return false;
+    UseOwnRefusals();
     wxPGProperty* category = Append(new wxPropertyCategory(_("Output"), wxS("Output")));
     AppendIn(category, new wxBoolProperty(_("Show Name"), ShowNameRowName(), options.ShowName));
     return true;

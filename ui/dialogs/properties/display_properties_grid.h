@@ -62,6 +62,7 @@ public:
     void OnRowChanging(wxPropertyGridEvent& event);
 
 private:
+    void UseOwnRefusals();
     wxPGProperty* MakeEditor(const ktPropertyRowSpec& row, const ktPropertyRowValue& value) const;
     std::optional<ktPropertyRowValue> ReadEditor(const ktPropertyRowSpec& row) const;
 

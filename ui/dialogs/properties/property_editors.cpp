@@ -1,5 +1,6 @@
 #include "ui/dialogs/properties/property_editors.h"
 
+#include <limits>
 #include <memory>
 
 #include <wx/dcgraph.h>
@@ -31,6 +32,7 @@ wxArrayInt ChoiceValues(const std::vector<ktPropertyChoice>& choices) {
 
 // The button-face background every line and point sample is drawn on.
 void ClearSample(wxDC& dc, const wxRect& rect) {
+    dc.SetPen(*wxTRANSPARENT_PEN);
     dc.SetBrush(wxBrush(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE)));
     dc.DrawRectangle(rect);
 }
@@ -119,8 +121,8 @@ void ktPointSizeProperty::DrawSample(wxDC& dc, const wxRect& rect, int value) co
 
 ktFontDataProperty::ktFontDataProperty(const wxString& label, const wxString& name, const wxFont& font,
                                        const wxColour& colour)
-    : wxFontProperty(label, name, font.IsOk() ? font : *wxNORMAL_FONT) {
-    AddPrivateChild(new wxColourProperty(_("Colour"), wxS("Colour"), colour.IsOk() ? colour : *wxBLACK));
+    : wxFontProperty(label, name, font.IsOk() ? font : *wxNORMAL_FONT), colour_(colour.IsOk() ? colour : *wxBLACK) {
+    AddPrivateChild(new wxColourProperty(_("Colour"), wxS("Colour"), colour_));
 }
 
 wxFont ktFontDataProperty::GetFontValue() const {
@@ -129,20 +131,37 @@ wxFont ktFontDataProperty::GetFontValue() const {
     return font;
 }
 
-wxColour ktFontDataProperty::GetColourValue() const {
-    if (GetChildCount() <= kColourChild) return wxColour();
-    wxColour colour;
-    colour << Item(kColourChild)->GetValue();
-    return colour;
-}
 
 wxVariant ktFontDataProperty::ChildChanged(wxVariant& thisValue, int childIndex, wxVariant& childValue) const {
     // The colour lives in its child alone; the font's own children change the font.
-    if (childIndex == static_cast<int>(kColourChild)) return thisValue;
+    if (childIndex == static_cast<int>(kColourChild)) {
+        wxColour colour;
+        colour << childValue;
+        if (colour.IsOk()) colour_ = colour;
+        return thisValue;
+    }
     return wxFontProperty::ChildChanged(thisValue, childIndex, childValue);
 }
 
+void ktFontDataProperty::RefreshChildren() {
+    wxFontProperty::RefreshChildren();
+    if (GetChildCount() > kColourChild) Item(kColourChild)->SetValue(WXVARIANT(colour_));
+}
+
 // --- Integers in a range --------------------------------------------------------------------
+
+ktRangedIntProperty::ktRangedIntProperty(const wxString& label, const wxString& name, int value, int min, int max)
+    : wxIntProperty(label, name, value) {
+    SetValidator(wxIntPropertyValidator(min, max));
+}
+
+bool ktRangedIntProperty::StringToValue(wxVariant& variant, const wxString& text, int /*argFlags*/) const {
+    // Read without a range: the validator that runs next names the range when it refuses.
+    const std::optional<int> number =
+        ParseRangedInteger(text, std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
+    variant = static_cast<long>(number.value_or(0));
+    return true;
+}
 
 wxIntPropertyValidator::wxIntPropertyValidator(int a, int b)
     : wxTextValidator(wxFILTER_NUMERIC), min_(std::min(a, b)), max_(std::max(a, b)) {}

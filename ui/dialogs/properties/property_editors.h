@@ -84,9 +84,25 @@ public:
     ktFontDataProperty(const wxString& label, const wxString& name, const wxFont& font, const wxColour& colour);
 
     wxFont GetFontValue() const;
-    wxColour GetColourValue() const;
+    wxColour GetColourValue() const { return colour_; }
 
     wxVariant ChildChanged(wxVariant& thisValue, int childIndex, wxVariant& childValue) const override;
+    void RefreshChildren() override;
+
+private:
+    // The font's colour: the toolkit's font value has no place for it, and the grid
+    // refreshes the children from the value after every change.
+    mutable wxColour colour_;
+};
+
+// An integer row whose text is read as the range validator reads it: a decimal number is
+// cut toward zero, so that "12.9" becomes 12 instead of being dropped as no integer. Every
+// edit is offered to the validator, which refuses what lies outside the row's range.
+class ktRangedIntProperty : public wxIntProperty {
+public:
+    ktRangedIntProperty(const wxString& label, const wxString& name, int value, int min, int max);
+
+    bool StringToValue(wxVariant& variant, const wxString& text, int argFlags = 0) const override;
 };
 
 // Integers typed into a row: the text is read as a whole number (a decimal number is cut
