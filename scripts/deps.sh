@@ -3,7 +3,8 @@
 #   scripts/deps.sh          what building and running the program needs (./run.sh)
 #   scripts/deps.sh --tests  that, and the tools the tests use (./test.sh): GoogleTest,
 #                            Google Benchmark, a virtual X server and window manager,
-#                            Maxima, a JDK and expat for the fuzz corpora replays
+#                            Maxima, a JDK, expat for the fuzz corpora replays and
+#                            Ghostscript to measure exported EPS files
 # Idempotent: when everything is present it only runs one dpkg query, and then it needs
 # no root. When packages are missing, root installs them; anyone else is told the one
 # command that does.
@@ -11,7 +12,7 @@ set -euo pipefail
 
 program_packages=(
   cmake ninja-build ccache clang g++ lld pkg-config
-  libwxgtk3.2-dev libxerces-c-dev libsqlite3-dev libboost-dev
+  libwxgtk3.2-dev libcairo2-dev libxerces-c-dev libsqlite3-dev libboost-dev
   zlib1g-dev libdeflate-dev libssl-dev libpng-dev libjpeg-dev libtiff-dev
   libgmp-dev libginac-dev
   bison flex python3
@@ -20,6 +21,7 @@ test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev libexpat1-dev
   xvfb xauth openbox
   maxima
+  ghostscript
   default-jdk-headless
 )
 

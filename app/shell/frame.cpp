@@ -223,8 +223,6 @@ void ktFrame::CreateMenus(bool testMenu) {
             bar->Append(test, wxGetTranslation(wxS("Test")));
     }
     RemoveMenuItem(bar, FrameCommandId("SEND_TO_MATHEMATICA"));
-    // Enhanced metafiles do not exist on this platform.
-    RemoveMenuItem(bar, FrameCommandId("FILE_EXPORT_EMF"));
     TidyMenuSeparators(bar);
 }
 

@@ -145,11 +145,15 @@ void dvDC::SetFont(const wxFont& font) {
 }
 // A graphics context makes its own pen or brush object at every call, even for the one it
 // holds: items set and restore the same few pens and brushes many times a paint.
+// A null pen or brush stands for none. Not every device takes a null one (the SVG writer
+// asks it for its colour and style), so the device is given the transparent one instead.
 void dvDC::SetPen(const wxPen& pen) {
-    if (dc_->GetPen() != pen) dc_->SetPen(pen);
+    const wxPen& used = pen.IsOk() ? pen : *wxTRANSPARENT_PEN;
+    if (dc_->GetPen() != used) dc_->SetPen(used);
 }
 void dvDC::SetBrush(const wxBrush& brush) {
-    if (dc_->GetBrush() != brush) dc_->SetBrush(brush);
+    const wxBrush& used = brush.IsOk() ? brush : *wxTRANSPARENT_BRUSH;
+    if (dc_->GetBrush() != used) dc_->SetBrush(used);
 }
 void dvDC::SetBackground(const wxBrush& brush) { dc_->SetBackground(brush); }
 void dvDC::SetBackgroundMode(int mode) { dc_->SetBackgroundMode(mode); }

@@ -11,6 +11,7 @@
 #include "ui/dialogs/curves/curve_dialogs.h"
 #include "ui/dialogs/curves/curve_range_edit.h"
 #include "ui/dialogs/curves/function_edit.h"
+#include "ui/dialogs/image_export_dialog.h"
 #include "ui/dialogs/properties/display_properties_dialog.h"
 #include "ui/dialogs/properties/settings_dialog.h"
 #include "ui/dialogs/text_editor.h"
@@ -49,6 +50,21 @@ wxString ktDialogRunner::ChooseFileToOpen(wxWindow* parent, const wxString& mess
     return dialog.ShowModal() == wxID_OK ? dialog.GetPath() : wxString();
 }
 
+wxString ktDialogRunner::ChooseFileToSave(wxWindow* parent, const wxString& message, const wxString& wildcard) {
+    wxFileDialog dialog(parent, message, wxString(), wxString(), wildcard, wxFD_SAVE | wxFD_OVERWRITE_PROMPT,
+                        wxDefaultPosition, wxDefaultSize, wxS("filedlg"));
+    return dialog.ShowModal() == wxID_OK ? dialog.GetPath() : wxString();
+}
+
+bool ktDialogRunner::RunImageExportDialog(wxWindow* parent, ktImageExportChoice& choice) {
+    ktImageExportDialog dialog(parent);
+    if (!dialog.Execute()) return false;
+    choice.path = dialog.GetFilePath();
+    choice.type = dialog.GetTypeIndex();
+    choice.dpi = dialog.GetDpi();
+    return true;
+}
+
 int ktToolkitDialogRunner::ShowMessage(wxWindow* parent, const wxString& message, const wxString& caption,
                                        long style) {
     return wxMessageBox(message, caption, style, parent);
@@ -84,6 +100,21 @@ wxString ktScriptedDialogRunner::ChooseFileToOpen(wxWindow* /*parent*/, const wx
     const wxString file = files.front();
     files.pop_front();
     return file;
+}
+
+wxString ktScriptedDialogRunner::ChooseFileToSave(wxWindow* parent, const wxString& message,
+                                                  const wxString& wildcard) {
+    return ChooseFileToOpen(parent, message, wildcard, 0);
+}
+
+bool ktScriptedDialogRunner::RunImageExportDialog(wxWindow* /*parent*/, ktImageExportChoice& choice) {
+    ++imageExportDialogs;
+    if (imageExportAnswers.empty()) return false;
+    const std::optional<ktImageExportChoice> answer = imageExportAnswers.front();
+    imageExportAnswers.pop_front();
+    if (!answer) return false;
+    choice = *answer;
+    return true;
 }
 
 bool ktDialogRunner::RunNewPlotDialog(wxWindow* parent, ktDoc& doc, const ktPlotDataPtr& data, const wxString& title) {

@@ -39,6 +39,14 @@ struct ktTextEditorInput {
     ktColour colour;
 };
 
+// What the image export dialog accepted: the file, its type (export_rules.h) and the
+// resolution in dots per inch.
+struct ktImageExportChoice {
+    wxString path;
+    int type = 0;
+    int dpi = 72;
+};
+
 class ktDialogRunner {
 public:
     virtual ~ktDialogRunner() = default;
@@ -52,6 +60,11 @@ public:
     // text when the user cancelled. The toolkit's file dialog by default.
     virtual wxString ChooseFileToOpen(wxWindow* parent, const wxString& message, const wxString& wildcard,
                                       int filterIndex);
+    // A modal chooser of a file to write, asking before an existing file is replaced; the
+    // chosen path, or an empty text after a cancel. The toolkit's file dialog by default.
+    virtual wxString ChooseFileToSave(wxWindow* parent, const wxString& message, const wxString& wildcard);
+    // The image export dialog (its file chooser first): true with the accepted choice.
+    virtual bool RunImageExportDialog(wxWindow* parent, ktImageExportChoice& choice);
     // The modal text editor ("Edit Text"): the edited content as rich-text XML after OK,
     // nothing after any other end. The program's text editor by default.
     virtual std::optional<wxString> EditText(wxWindow* parent, const ktTextEditorInput& input);
@@ -105,6 +118,13 @@ public:
     // text) when they have run out.
     wxString ChooseFileToOpen(wxWindow* parent, const wxString& message, const wxString& wildcard,
                               int filterIndex) override;
+    // As ChooseFileToOpen, from the same script.
+    wxString ChooseFileToSave(wxWindow* parent, const wxString& message, const wxString& wildcard) override;
+    // Answers the next scripted choice, or a cancel for an empty entry (and when the
+    // script has run out).
+    bool RunImageExportDialog(wxWindow* parent, ktImageExportChoice& choice) override;
+    std::deque<std::optional<ktImageExportChoice>> imageExportAnswers;
+    int imageExportDialogs = 0;
 
     // The page setup dialog ends with OK and the scripted data, or is cancelled for an
     // empty entry (and when the script has run out).

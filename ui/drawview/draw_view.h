@@ -49,6 +49,7 @@
 #include "ui/draw/view_transform.h"
 #include "ui/views/item_image_set.h"
 
+class wxImage;
 class wxDC;
 class wxKeyEvent;
 
@@ -811,6 +812,52 @@ public:
     // Enabled; the menu entry of a zoom button reads what the button would do now.
     void OnUpdateZoomButton(wxUpdateUIEvent& event);
 
+    // --- Exporting pictures (draw_view_export.cpp) ----------------------------------------
+    class RegionMarqueeMode;
+    class FileExportMode;
+    class ImageExportMode;
+    class EPSExportMode;
+    class EMFExportMode;
+    class ExportScope;
+    static constexpr int kRegionMarqueeModeId = 35;
+    // The figure under a device rectangle of the canvas (width 0: the whole client area)
+    // drawn off screen at the resolution, through the view's own transform: the canvas,
+    // its zoom and pan, the selection and the modes are as before afterwards. False, and
+    // the image untouched, without a placed canvas or when the picture would be larger
+    // than the export cap (then `pixels` tells its size).
+    bool RenderImage(wxImage& image, double dpi, int type, const wxRect& deviceRect, wxSize* pixels = nullptr);
+    // Renders and writes the picture as the type (export_rules.h); an existing file is
+    // replaced only by a complete new one. A failure shows "Export Error" naming the file
+    // and answers false.
+    bool WriteImage(const wxString& path, double dpi, int type, const wxRect& deviceRect);
+    // A picture of the whole client area fitted into the pixel size.
+    bool WriteImageOfSize(const wxString& path, int width, int height, int type);
+    // The region of the canvas (device pixels) as Encapsulated PostScript, fitted onto a
+    // page as the canvas window would be; with its bounding box in the header.
+    bool WriteEps(const wxString& path, const wxRect& rect);
+    // The region as an enhanced metafile (emf_dc.h).
+    bool WriteEmf(const wxString& path, const wxRect& rect);
+    // The whole canvas as SVG at 72 dots per inch.
+    bool WriteSvg(const wxString& path);
+    // The region exported without a marquee: the visible figure with a tenth to spare, or
+    // the whole client area.
+    wxRect GetExportRect() const;
+    bool ExportEpsToFile(const wxString& path) { return WriteEps(path, GetExportRect()); }
+    bool ExportEmfToFile(const wxString& path) { return WriteEmf(path, GetExportRect()); }
+    // The figure drawn for an export into the device: no selection marks, no mode
+    // feedback; the view rectangle bounds what is drawn, the clip (when given) cuts it.
+    void DrawForExport(wxDC& device, const wxRect& viewRect, const wxRect* clip);
+    bool IsExporting() const { return exporting_; }
+    void BindExportCommands();
+    // "FILE_EXPORT_BITMAP": the image export dialog, then the region marquee.
+    void OnExportBitmap(wxCommandEvent& event);
+    // "FILE_EXPORT_EPS", "FILE_EXPORT_EMF": a warning when something is see-through, the
+    // file chooser, then the region marquee.
+    void OnExportEPS(wxCommandEvent& event);
+    void OnExportEMF(wxCommandEvent& event);
+    // "FILE_EXPORT_SVG": the file chooser, then the whole canvas.
+    void OnExportSVG(wxCommandEvent& event);
+
     // --- Axes, grid and page boundary switches (draw_view_toggles.cpp) -------------------
     struct AxesAndGrid {
         bool axes = false;
@@ -862,6 +909,8 @@ private:
     std::unique_ptr<ViewTransform> ownTransform_;
     bool useOwnTransform_ = false;
     bool printing_ = false;
+    // Set while a picture is drawn for an export (ExportScope).
+    bool exporting_ = false;
     bool altDown_ = false;
     bool controlDown_ = false;
     bool shiftDown_ = false;

@@ -94,10 +94,6 @@ constexpr UnavailableCommand kUnavailableCommands[] = {
     // Item details and settings.
     {"EDIT_DETAILS", 0, kItemDialogReason},
     // Export.
-    {"FILE_EXPORT_BITMAP", 0, kExportReason},
-    {"FILE_EXPORT_EMF", 0, kExportReason},
-    {"FILE_EXPORT_SVG", 0, kExportReason},
-    {"FILE_EXPORT_EPS", 0, kExportReason},
     {"FILE_EXPORT_JAVA_APPLET", 0, kExportReason},
     {"FILE_EXPORT_HTML", 0, kExportReason},
     {"COPY_MATHEMATICA_APPLET", 0, kExportReason},
@@ -265,6 +261,8 @@ void ktDrawView::BindCommands() {
     // the axes, the grid and the page boundary.
     BindZoomCommands();
     BindToggleCommands();
+    // Pictures of the figure: raster images, EPS, EMF and SVG.
+    BindExportCommands();
 
     // Page setup, printing and the print preview.
     Bind(wxEVT_MENU, &ktDrawView::OnPageSetup, this, wxID_PRINT_SETUP);

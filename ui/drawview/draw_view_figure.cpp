@@ -55,7 +55,8 @@ void ktDrawView::DrawFigure(dvDC& dc) {
     const ktDisplayProperties props;
     DrawBackground(dc, props);
     if (canvas_) DrawItems(dc);
-    if (const ModePtr mode = GetMode()) {
+    // An exported picture shows the figure, not what the pointer is doing.
+    if (const ModePtr mode = exporting_ ? nullptr : GetMode()) {
         if (!mode->RedrawOnEnterLeave() || pointerInside_) mode->DrawFeedback(dc, t);
     }
 }

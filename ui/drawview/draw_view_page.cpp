@@ -232,7 +232,10 @@ void ktDrawView::PublishFunctionContext() {
     const ktCanvas* canvas = canvas_.get();
     if (!t || !canvas) return;
     const wxSize size = canvas->GetSize();
-    const s_region visible = t->DeviceToWorldRect(wxRect(0, 0, size.x, size.y));
+    // A picture drawn off screen shows what its own transform makes visible, which may be
+    // far larger than the canvas.
+    const s_region visible =
+        useOwnTransform_ ? t->GetRegion() : t->DeviceToWorldRect(wxRect(0, 0, size.x, size.y));
     ktFunction::SetVisibleXRange({visible.left, visible.right});
     wxRect page;
     wxRect printable;

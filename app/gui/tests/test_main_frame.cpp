@@ -126,8 +126,10 @@ TEST_F(MainFrameTest, AFreshStartShowsTheWholeFrameWithOneEmptyDocument) {
     ASSERT_NE(bar, nullptr);
     EXPECT_GE(bar->GetMenuCount(), 5u);
     EXPECT_FALSE(HasUntidySeparators(bar));
-    for (const char* removed : {"SEND_TO_MATHEMATICA", "FILE_EXPORT_EMF", "FILE_EXPORT_PDF"})
+    for (const char* removed : {"SEND_TO_MATHEMATICA", "FILE_EXPORT_PDF"})
         EXPECT_EQ(bar->FindItem(CommandId(removed)), nullptr) << removed;
+    // The program writes enhanced metafiles itself.
+    EXPECT_NE(bar->FindItem(CommandId("FILE_EXPORT_EMF")), nullptr);
     EXPECT_EQ(bar->FindMenu(wxS("Test")), wxNOT_FOUND);
     EXPECT_NE(frame->FindItemInMenuBar(wxID_UNDO), nullptr);
     wxMenuItem* languages = bar->FindItem(CommandId("LANGUAGE_MENU"));

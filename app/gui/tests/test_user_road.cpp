@@ -22,6 +22,7 @@
 #include <wx/dcgraph.h>
 #include <wx/dcmemory.h>
 #include <wx/filename.h>
+#include <wx/image.h>
 #include <wx/menu.h>
 #include <wx/xrc/xmlres.h>
 
@@ -177,6 +178,19 @@ TEST_F(UserRoadTest, DrawMeasureConvertDragUndoRedoSaveCloseAndReopen) {
     EXPECT_NEAR(again.front()->GetNumericValue().GetValue(), saved, 1e-9);
     ASSERT_NE(CurrentView(), nullptr);
     CurrentView()->RepaintNow();
+
+    // File > Export > Image: the dialog's choice, then a region dragged over the canvas is
+    // written at 150 dots per inch.
+    const wxString picture = PathOf("road.png");
+    runner->imageExportAnswers.push_back(ktImageExportChoice{picture, 3, 150});
+    Choose("FILE_EXPORT_BITMAP");
+    const wxSize client = CurrentView()->GetCanvasClientSize();
+    Drag(wxPoint(10, 10), wxPoint(client.x - 10, client.y - 10));
+    wxImage image;
+    ASSERT_TRUE(image.LoadFile(picture, wxBITMAP_TYPE_PNG));
+    const double zoom = CurrentView()->GetZoom();
+    EXPECT_NEAR(image.GetWidth(), (client.x - 19) * 150.0 / 96.0 / zoom, 3);
+    EXPECT_NEAR(image.GetHeight(), (client.y - 19) * 150.0 / 96.0 / zoom, 3);
 }
 
 // The road of constraining: draw a triangle, type a length of 5 for one side and the name

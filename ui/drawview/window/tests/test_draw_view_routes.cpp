@@ -242,7 +242,7 @@ TEST_F(DrawViewRoutesTest, ToolsInstallTheirModesAndMarkThem) {
 TEST_F(DrawViewRoutesTest, CommandsThisBuildCannotCarryOutStayDisabledWithAReason) {
     Open();
     for (const char* command : {"DRAW_EXPRESSION_MODE",
-                                "CALC_STOP", "VIEW_TOGGLE_MARKUP", "EDIT_DETAILS", "FILE_EXPORT_EPS", "FILE_EXPORT_SVG",
+                                "CALC_STOP", "VIEW_TOGGLE_MARKUP", "EDIT_DETAILS", "FILE_EXPORT_HTML",
                                 "COPY_MAPLE_INPUT", "EDIT_COPY_MARQUEE", "TEST_LOAD_FIGURE_FROM_DB", "TEST_SAVE_TO_DB",
                                 "DRAW_EXPRESSION_ANNOTATION_MODE"}) {
         const wxUpdateUIEvent update = Update(command);
@@ -263,7 +263,8 @@ TEST_F(DrawViewRoutesTest, CommandsThisBuildCannotCarryOutStayDisabledWithAReaso
                                 "DRAW_HYPERBOLA_MODE", "DRAW_PARABOLA_MODE", "DRAW_NGON_MODE", "DRAW_ARC",
                                 "DRAW_CURVE_APPROXIMATION", "VIEW_AXES", "VIEW_GRID", "VIEW_TOGGLE_GRID",
                                 "VIEW_PAGE_BOUNDARIES", "VIEW_ZOOM_FIT", "VIEW_BUTTON_ZOOM_SELECTION",
-                                "GEOMETRY_SCALE_PAGE", "EDIT_PROPERTIES", "EDIT_SETTINGS"}) {
+                                "GEOMETRY_SCALE_PAGE", "FILE_EXPORT_BITMAP", "FILE_EXPORT_SVG", "FILE_EXPORT_EPS",
+                                "FILE_EXPORT_EMF", "EDIT_PROPERTIES", "EDIT_SETTINGS"}) {
         EXPECT_TRUE(view->GetUnavailableReason(CommandId(command)).empty()) << command;
         EXPECT_TRUE(view->IsCommandBuilt(CommandId(command))) << command;
     }

@@ -13,7 +13,10 @@
 #include <wx/dcmemory.h>
 #include <wx/filename.h>
 #include <wx/image.h>
+#include <wx/dcps.h>
+#include <wx/ffile.h>
 #include <wx/prntbase.h>
+#include <wx/generic/printps.h>
 
 #include "doc/items/display/display_kinds.h"
 #include "doc/items/display/display_properties.h"
@@ -28,7 +31,9 @@
 #include "ui/drawview/draw_view_services.h"
 #include "ui/drawview/item_shape_cache.h"
 #include "ui/drawview/page_setup_dialog.h"
+#include "ui/drawview/window/tests/ghostscript_measure.h"
 #include "ui/drawview/window/tests/test_frame.h"
+#include "ui/drawview/window/tests/view_window_fixture.h"
 
 namespace qb {
 namespace test_printing {
@@ -45,35 +50,8 @@ constexpr int kPaperWidthMM = 210;
 constexpr int kPaperHeightMM = 297;
 int PrinterPixels(double millimetres) { return static_cast<int>(millimetres / 25.4 * kPrinterDpi); }
 
-class PrintingTest : public ::testing::Test {
+class PrintingTest : public drawview_window_test::ViewWindowTest {
 protected:
-    void SetUp() override {
-        frame = new TestViewFrame();
-        frame->Show();
-        document.SetFrameServices(services);
-        view = std::make_unique<ktDrawView>();
-        services->view = view.get();
-        previousRunner = ktDialogRunner::Install(runner);
-    }
-    void TearDown() override {
-        ktDialogRunner::Install(previousRunner);
-        drawview_window_test::CloseView(*services, view, frame);
-        DestroyDefaultDisplayProperties();
-    }
-
-    ktItemWeakRef Point(double x, double y) { return document.AddPoint(s_point(HBReal(x), HBReal(y)), HBReal(0.0)); }
-
-    // The view on the screen after its first paint, which places the figure on the paper.
-    ktCanvas* OpenAndPaint() {
-        EXPECT_TRUE(view->OnCreate(&document, 0));
-        ktCanvas* canvas = view->GetCanvas();
-        if (!canvas) return nullptr;
-        EXPECT_TRUE(PumpEventsUntil([canvas] { return canvas->GetClientSize().x > 300; }));
-        canvas->Refresh();
-        EXPECT_TRUE(PumpEventsUntil([canvas] { return canvas->GetTransform()->IsResolutionSet(); }));
-        return canvas;
-    }
-
     // One printed page of the given printout on a white bitmap of the whole A4 page.
     wxImage PrintPage(ktDrawView::Printout& printout) {
         const wxSize pixels(PrinterPixels(kPaperWidthMM), PrinterPixels(kPaperHeightMM));
@@ -93,32 +71,6 @@ protected:
         return bitmap.ConvertToImage();
     }
 
-    // Saved as drawview-window/<test>-<what>.png in the build folder for a person to look at.
-    static void SaveForReview(const wxImage& image, const std::string& what) {
-        wxFileName::Mkdir("drawview-window", wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
-        const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        image.SaveFile("drawview-window/" + name + "-" + what + ".png", wxBITMAP_TYPE_PNG);
-    }
-
-    // Whether some pixel within the radius of the point is dark.
-    static bool HasInkNear(const wxImage& image, const wxPoint& at, int radius) {
-        for (int y = at.y - radius; y <= at.y + radius; ++y) {
-            for (int x = at.x - radius; x <= at.x + radius; ++x) {
-                if (x < 0 || y < 0 || x >= image.GetWidth() || y >= image.GetHeight()) continue;
-                if (image.GetRed(x, y) < 128 && image.GetGreen(x, y) < 128 && image.GetBlue(x, y) < 128) return true;
-            }
-        }
-        return false;
-    }
-
-    results_test_support::ResultsEnvironment environment;
-    ktScopedViewServices viewServices{std::make_shared<ktDrawViewServices>()};
-    TestViewFrame* frame = nullptr;
-    ktDoc document;
-    std::shared_ptr<TestDocumentServices> services = std::make_shared<TestDocumentServices>();
-    std::unique_ptr<ktDrawView> view;
-    std::shared_ptr<ktScriptedDialogRunner> runner = std::make_shared<ktScriptedDialogRunner>();
-    std::shared_ptr<ktDialogRunner> previousRunner;
 };
 
 TEST_F(PrintingTest, EveryModePrintsTheFigureWhereItLiesOnThePaperWithoutThePageBoundary) {
@@ -307,6 +259,56 @@ TEST(PageSetupRecordsTest, TheDialogsTransverseAndSmallPapersComeBackAsThePlainP
         EXPECT_EQ(kept.paperId, c.kept);
         EXPECT_EQ(ktPageSetupData::NormalisePaperId(kept.paperId), kept.paperId);
     }
+}
+
+// The toolkit's PostScript printer writes the job to a file: one page, the figure where it
+// lies on the paper at the printout's scale, inside the printable area. (The picture mode
+// sends a bitmap of the whole page at the PostScript context's 720 dots per inch, some
+// 200 MB: too slow for this test; the pictures of every mode are checked above.)
+TEST_F(PrintingTest, APrintToAPostScriptFileHasOnePageWithTheFigureAtItsPlaceOnThePaper) {
+    // Two inches of segment through the world origin, which the first paint puts at the
+    // paper's centre.
+    document.AddLineSegment(Point(-2, 0), Point(2, 0));
+    view->GetGridProperties().SetVisible(false);
+    ASSERT_NE(OpenAndPaint(), nullptr);
+    const wxString path = wxFileName::CreateTempFileName("qb-print") + ".ps";
+    constexpr double kPointsPerMM = 72.0 / 25.4;
+    const ktPageSetupData setup = document.GetPageSetupData();
+    const ktPageSize paper = setup.GetOrientedPaperSize();
+    {
+        const int mode = ktDrawView::Printout::kDirectMode;
+        wxPrintData data = MakePrintData(setup);
+        data.SetFilename(path);
+        data.SetPrintMode(wxPRINT_MODE_FILE);
+        wxPrintDialogData dialogData(data);
+        // The pages a person would leave chosen in the print dialog.
+        dialogData.SetFromPage(1);
+        dialogData.SetToPage(1);
+        wxPostScriptPrinter printer(&dialogData);
+        const std::unique_ptr<ktDrawView::Printout> printout = view->CreatePrintout(mode);
+        ASSERT_TRUE(printer.Print(nullptr, printout.get(), false));
+
+        wxFFile file(path, "rb");
+        wxString text;
+        ASSERT_TRUE(file.ReadAll(&text, wxConvISO8859_1));
+        int pages = 0;
+        for (size_t at = text.find("%%Page:"); at != wxString::npos; at = text.find("%%Page:", at + 1)) ++pages;
+        EXPECT_EQ(pages, 1);
+
+        const std::vector<drawview_window_test::PageMarks> marks = drawview_window_test::GhostscriptPageMarks(path);
+        ASSERT_EQ(marks.size(), 1U) << "Ghostscript (package ghostscript) measures the file";
+        const double centreX = paper.width / 2.0 * kPointsPerMM;
+        const double centreY = paper.height / 2.0 * kPointsPerMM;
+        // 144 points long (and the ends' names beside them), centred on the paper, within
+        // the margins.
+        EXPECT_NEAR((marks[0].x0 + marks[0].x1) / 2.0, centreX, 8);
+        EXPECT_NEAR((marks[0].y0 + marks[0].y1) / 2.0, centreY, 12);
+        EXPECT_GE(marks[0].x1 - marks[0].x0, 142);
+        EXPECT_LE(marks[0].x1 - marks[0].x0, 170);
+        EXPECT_GE(marks[0].x0, setup.marginLeft * kPointsPerMM);
+        EXPECT_LE(marks[0].x1, (paper.width - setup.marginRight) * kPointsPerMM);
+    }
+    wxRemoveFile(path);
 }
 
 }  // namespace test_printing

@@ -1,0 +1,97 @@
+#include "ui/draw/raster_picture.h"
+
+#include <cairo.h>
+#include <sys/mman.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+
+#include <wx/graphics.h>
+#include <wx/image.h>
+
+namespace qb {
+
+namespace {
+
+// Memory for a picture of many megabytes, released with free(). It is asked for in the
+// system's large pages where it has them: touching a fresh picture a small page at a time
+// costs more than drawing it.
+unsigned char* AllocatePictureMemory(size_t bytes) {
+    constexpr size_t kLargePage = size_t{2} << 20;
+    void* memory = nullptr;
+    if (bytes >= kLargePage) {
+        const size_t rounded = (bytes + kLargePage - 1) / kLargePage * kLargePage;
+        if (posix_memalign(&memory, kLargePage, rounded) != 0) return nullptr;
+        madvise(memory, rounded, MADV_HUGEPAGE);
+    } else {
+        memory = std::malloc(bytes);
+    }
+    return static_cast<unsigned char*>(memory);
+}
+
+}  // namespace
+
+struct RasterPicture::Surface {
+    unsigned char* pixels = nullptr;
+    cairo_surface_t* surface = nullptr;
+    cairo_t* context = nullptr;
+    ~Surface() {
+        if (context != nullptr) cairo_destroy(context);
+        if (surface != nullptr) cairo_surface_destroy(surface);
+        std::free(pixels);
+    }
+};
+
+RasterPicture::RasterPicture(const wxSize& size) : size_(size), surface_(std::make_unique<Surface>()) {
+    if (size.x <= 0 || size.y <= 0) return;
+    const int stride = cairo_format_stride_for_width(CAIRO_FORMAT_RGB24, size.x);
+    if (stride <= 0) return;
+    surface_->pixels = AllocatePictureMemory(static_cast<size_t>(stride) * static_cast<size_t>(size.y));
+    if (surface_->pixels == nullptr) return;
+    surface_->surface =
+        cairo_image_surface_create_for_data(surface_->pixels, CAIRO_FORMAT_RGB24, size.x, size.y, stride);
+    if (cairo_surface_status(surface_->surface) != CAIRO_STATUS_SUCCESS) return;
+    surface_->context = cairo_create(surface_->surface);
+    cairo_set_source_rgb(surface_->context, 1.0, 1.0, 1.0);
+    cairo_paint(surface_->context);
+}
+
+RasterPicture::~RasterPicture() = default;
+
+bool RasterPicture::IsOk() const {
+    return surface_->context != nullptr && cairo_status(surface_->context) == CAIRO_STATUS_SUCCESS;
+}
+
+wxGraphicsContext* RasterPicture::CreateContext() {
+    if (!IsOk()) return nullptr;
+    // The toolkit's context takes its own reference to the drawing library's context.
+    return wxGraphicsContext::CreateFromNative(surface_->context);
+}
+
+wxImage RasterPicture::ToImage() const {
+    if (!IsOk()) return wxImage();
+    cairo_surface_flush(surface_->surface);
+    unsigned char* data = AllocatePictureMemory(static_cast<size_t>(size_.x) * static_cast<size_t>(size_.y) * 3);
+    if (data == nullptr) return wxImage();
+    // The image takes the memory and frees it.
+    wxImage image(size_.x, size_.y, data, false);
+    if (!image.IsOk()) return image;
+    const unsigned char* rows = cairo_image_surface_get_data(surface_->surface);
+    const int stride = cairo_image_surface_get_stride(surface_->surface);
+    unsigned char* out = image.GetData();
+    for (int y = 0; y < size_.y; ++y) {
+        const unsigned char* row = rows + static_cast<ptrdiff_t>(y) * stride;
+        for (int x = 0; x < size_.x; ++x) {
+            // Each pixel is a 32-bit word xRGB in the machine's byte order.
+            uint32_t pixel = 0;
+            std::memcpy(&pixel, row + 4 * x, sizeof pixel);
+            *out++ = static_cast<unsigned char>(pixel >> 16);
+            *out++ = static_cast<unsigned char>(pixel >> 8);
+            *out++ = static_cast<unsigned char>(pixel);
+        }
+    }
+    return image;
+}
+
+}  // namespace qb

@@ -1,0 +1,39 @@
+#pragma once
+
+// A large off-screen picture to draw into with the toolkit's anti-aliased device context:
+// an image surface of the drawing library in the program's memory, white at first, read
+// out as a toolkit image. Pictures for exports are often tens of millions of pixels; a
+// bitmap of the display's kind would be converted to and from the display's format on the
+// way in and out, which costs far more than the drawing.
+
+#include <memory>
+
+#include <wx/gdicmn.h>
+
+class wxGraphicsContext;
+class wxImage;
+
+namespace qb {
+
+class RasterPicture {
+public:
+    explicit RasterPicture(const wxSize& size);
+    ~RasterPicture();
+    RasterPicture(const RasterPicture&) = delete;
+    RasterPicture& operator=(const RasterPicture&) = delete;
+
+    // False when the memory for the picture could not be had.
+    bool IsOk() const;
+    wxSize GetSize() const { return size_; }
+    // A graphics context drawing on the picture, for a wxGCDC to own; null when not IsOk.
+    wxGraphicsContext* CreateContext();
+    // The picture as drawn so far, without transparency.
+    wxImage ToImage() const;
+
+private:
+    struct Surface;
+    wxSize size_;
+    std::unique_ptr<Surface> surface_;
+};
+
+}  // namespace qb
