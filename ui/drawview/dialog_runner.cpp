@@ -12,6 +12,8 @@
 #include "ui/dialogs/curves/curve_range_edit.h"
 #include "ui/dialogs/curves/function_edit.h"
 #include "ui/dialogs/image_export_dialog.h"
+#include "ui/dialogs/properties/display_properties_dialog.h"
+#include "ui/dialogs/properties/settings_dialog.h"
 #include "ui/dialogs/text_editor.h"
 #include "ui/drawview/page_setup_dialog.h"
 #include "ui/drawview/resolve_conflict_dialog.h"
@@ -306,6 +308,26 @@ bool ktScriptedDialogRunner::RunCurveRangeDialog(wxWindow* /*parent*/, ktDoc& do
 }
 
 int ktDialogRunner::RunConflictDialog(ktResolveConstraintConflictDrawerDialog& dialog) { return dialog.ShowModal(); }
+
+int ktDialogRunner::RunDisplayPropertiesDialog(ktDisplayPropertiesDialog& dialog) { return dialog.ShowModal(); }
+
+int ktDialogRunner::RunSettingsDialog(ktSettingsDialog& dialog) { return dialog.ShowModal(); }
+
+int ktScriptedDialogRunner::RunDisplayPropertiesDialog(ktDisplayPropertiesDialog& dialog) {
+    ++propertiesDialogs;
+    if (propertiesActions.empty()) return wxID_CANCEL;
+    const std::function<int(ktDisplayPropertiesDialog&)> action = std::move(propertiesActions.front());
+    propertiesActions.pop_front();
+    return action(dialog);
+}
+
+int ktScriptedDialogRunner::RunSettingsDialog(ktSettingsDialog& dialog) {
+    ++settingsDialogs;
+    if (settingsActions.empty()) return wxID_CANCEL;
+    const std::function<int(ktSettingsDialog&)> action = std::move(settingsActions.front());
+    settingsActions.pop_front();
+    return action(dialog);
+}
 
 int ktScriptedDialogRunner::RunConflictDialog(ktResolveConstraintConflictDrawerDialog& dialog) {
     conflictsShown.push_back(

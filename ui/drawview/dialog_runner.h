@@ -5,6 +5,7 @@
 // script, so that no test waits for a person.
 
 #include <deque>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -26,6 +27,8 @@ namespace qb {
 
 class ktDoc;
 class ktResolveConstraintConflictDrawerDialog;
+class ktDisplayPropertiesDialog;
+class ktSettingsDialog;
 // What the text editor opens with: the size of its editing area (the text box on the
 // canvas at zoom 1) and, when an existing text is edited, its content and text style.
 struct ktTextEditorInput {
@@ -74,6 +77,10 @@ public:
     // The prepared constraint-conflict dialog, modal: wxID_OK or wxID_CANCEL, with the
     // choice left in the dialog's radio buttons.
     virtual int RunConflictDialog(ktResolveConstraintConflictDrawerDialog& dialog);
+    // The display-properties and Preferences dialogs, built by the caller: the toolkit's
+    // modal loop, ending with wxID_OK or wxID_CANCEL.
+    virtual int RunDisplayPropertiesDialog(ktDisplayPropertiesDialog& dialog);
+    virtual int RunSettingsDialog(ktSettingsDialog& dialog);
 
     // The curve dialogs asking for a new function graph, polar or parametric curve, locus
     // or trace of the document: true when they ended with OK and a checked entry, read
@@ -180,6 +187,16 @@ public:
     int RunConflictDialog(ktResolveConstraintConflictDrawerDialog& dialog) override;
     std::deque<ConflictAnswer> conflictAnswers;
     std::vector<ConflictShown> conflictsShown;
+
+    // The display-properties and Preferences dialogs are handed to the next scripted
+    // action, which works the real dialog (typically through its grid's editors while the
+    // modal loop runs) and answers how it ended; without one they end with Cancel unseen.
+    int RunDisplayPropertiesDialog(ktDisplayPropertiesDialog& dialog) override;
+    int RunSettingsDialog(ktSettingsDialog& dialog) override;
+    std::deque<std::function<int(ktDisplayPropertiesDialog&)>> propertiesActions;
+    std::deque<std::function<int(ktSettingsDialog&)>> settingsActions;
+    int propertiesDialogs = 0;
+    int settingsDialogs = 0;
 };
 
 }  // namespace qb

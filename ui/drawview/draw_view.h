@@ -694,6 +694,14 @@ public:
     // Why "EDIT_CURVE_DOMAIN" is disabled now; empty while it is enabled.
     wxString GetCurveRangeDisabledReason() const;
 
+    // The display-property commands (property_commands.cpp): "EDIT_PROPERTIES" edits the
+    // selection's display properties in one step "Set Properties"; "EDIT_SETTINGS" edits
+    // the per-kind defaults in the Preferences dialog.
+    void BindPropertyCommands();
+    void OnEditProperties(wxCommandEvent& event);
+    void OnUpdateEditProperties(wxUpdateUIEvent& event);
+    void OnEditSettings(wxCommandEvent& event);
+
     // The drawing tools' commands (ui/modes/drawing_tool_commands.cpp): each builds its
     // tool's mode and installs it with InstallTool.
     void BindDrawingTools();

@@ -26,6 +26,7 @@
 #include "ui/modes/select_mode.h"
 #include "ui/drawview/view_frame.h"
 #include "ui/drawview/zoom_rules.h"
+#include "ui/dialogs/properties/selection_properties.h"
 
 namespace qb {
 
@@ -89,8 +90,6 @@ constexpr UnavailableCommand kUnavailableCommands[] = {
     {"VIEW_TOGGLE_MARKUP", 0, kItemStateReason},
     // Item details and settings.
     {"EDIT_DETAILS", 0, kItemDialogReason},
-    {"EDIT_PROPERTIES", 0, kItemDialogReason},
-    {"EDIT_SETTINGS", 0, kItemDialogReason},
     // Export.
     {"FILE_EXPORT_JAVA_APPLET", 0, kExportReason},
     {"FILE_EXPORT_HTML", 0, kExportReason},
@@ -221,6 +220,7 @@ void ktDrawView::BindCommands() {
     bindUpdate(CommandId("EDIT_CLEAR_SELECTION"), &ktDrawView::OnUpdateEnable);
     BindDrawingTools();
     BindCurveCommands();
+    BindPropertyCommands();
 
     // Generator commands, by the selection kind each needs.
     for (const auto& [id, kind] : selectionKinds_.GetMap()) {
@@ -406,6 +406,7 @@ wxString ktDrawView::GetDisabledReason(int commandId) const {
         return ExplainGeneratorState(input, shape);
     }
     if (commandId == CommandId("EDIT_CURVE_DOMAIN")) return GetCurveRangeDisabledReason();
+    if (commandId == CommandId("EDIT_PROPERTIES")) return ktSelectionProperties::DisabledReason(doc);
     return wxString();
 }
 

@@ -241,7 +241,7 @@ TEST_F(DrawViewRoutesTest, ToolsInstallTheirModesAndMarkThem) {
 
 TEST_F(DrawViewRoutesTest, CommandsThisBuildCannotCarryOutStayDisabledWithAReason) {
     Open();
-    for (const char* command : {"CALC_STOP", "VIEW_TOGGLE_MARKUP", "EDIT_PROPERTIES", "FILE_EXPORT_HTML",
+    for (const char* command : {"CALC_STOP", "VIEW_TOGGLE_MARKUP", "EDIT_DETAILS", "FILE_EXPORT_HTML",
                                 "COPY_MAPLE_INPUT", "EDIT_COPY_MARQUEE", "TEST_LOAD_FIGURE_FROM_DB", "TEST_SAVE_TO_DB"}) {
         const wxUpdateUIEvent update = Update(command);
         EXPECT_TRUE(update.GetSetEnabled()) << command;
@@ -262,7 +262,7 @@ TEST_F(DrawViewRoutesTest, CommandsThisBuildCannotCarryOutStayDisabledWithAReaso
                                 "DRAW_CURVE_APPROXIMATION", "VIEW_AXES", "VIEW_GRID", "VIEW_TOGGLE_GRID",
                                 "VIEW_PAGE_BOUNDARIES", "VIEW_ZOOM_FIT", "VIEW_BUTTON_ZOOM_SELECTION",
                                 "GEOMETRY_SCALE_PAGE", "FILE_EXPORT_BITMAP", "FILE_EXPORT_SVG", "FILE_EXPORT_EPS",
-                                "FILE_EXPORT_EMF"}) {
+                                "FILE_EXPORT_EMF", "EDIT_PROPERTIES", "EDIT_SETTINGS"}) {
         EXPECT_TRUE(view->GetUnavailableReason(CommandId(command)).empty()) << command;
         EXPECT_TRUE(view->IsCommandBuilt(CommandId(command))) << command;
     }

@@ -1,0 +1,215 @@
+// Display properties as a user sets them in the started program: Edit > Properties on a
+// selection opens the real "Display Properties" dialog, whose rows are changed through the
+// grid's editors before OK is pressed; Edit > Settings opens the real Preferences. The
+// items, the undo history and the configuration are checked afterwards, the latter also
+// across a restart of the program. Pictures go to display-properties-road/ of the build
+// folder.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <wx/app.h>
+#include <wx/confbase.h>
+#include <wx/listbook.h>
+
+#include "app/gui/tests/window_road.h"
+#include "app/shell/app_globals.h"
+#include "doc/items/circle.h"
+#include "doc/items/display/display_properties.h"
+#include "doc/items/point.h"
+#include "doc/items/symbolic_result.h"
+#include "doc/model/doc.h"
+#include "doc/model/results/result_options.h"
+#include "ui/dialogs/properties/display_properties_dialog.h"
+#include "ui/dialogs/properties/gui/tests/grid_editing.h"
+#include "ui/dialogs/properties/settings_dialog.h"
+#include "ui/drawview/dialog_runner.h"
+#include "ui/drawview/draw_view.h"
+
+namespace qb {
+namespace test_display_properties_road {
+
+using gui_test::AllOf;
+namespace editing = grid_editing;
+
+const char* const kFolder = "display-properties-road";
+
+class DisplayPropertiesRoadTest : public gui_test::WindowRoadFixture {
+protected:
+    void SetUp() override {
+        WindowRoadFixture::SetUp();
+        StartProgram();
+    }
+    void StartProgram() {
+        ASSERT_NE(Start(), nullptr);
+        ASSERT_NE(CurrentView(), nullptr);
+        document = CurrentView()->GetDoc();
+        ASSERT_NE(document, nullptr);
+    }
+
+    ktItemWeakRef Point(double x, double y) { return document->AddPoint(s_point(HBReal(x), HBReal(y)), HBReal(0.0)); }
+    void Select(const ktItemWeakList& items) {
+        document->DeselectAll();
+        document->SelectItems(items, true, true);
+        document->MarkSelectionOutOfDate();
+        CurrentView()->RepaintNow();
+    }
+    static ktDisplayProperties& Block(const ktItemWeakRef& item) { return item.lock()->GetDisplayProperties(); }
+    std::size_t Entries() { return document->GetCommandProcessor()->GetCount(); }
+
+    // The next properties dialog: `work` changes its rows while the modal loop runs, a
+    // picture is kept, and OK is pressed.
+    void AnswerPropertiesWith(const std::string& picture, std::function<void(ktDisplayPropertiesDialog&)> work) {
+        runner->propertiesActions.push_back([picture, work](ktDisplayPropertiesDialog& dialog) {
+            wxTheApp->CallAfter([&dialog, picture, work] {
+                work(dialog);
+                editing::SaveWindowPicture(dialog, kFolder, picture);
+                editing::PressOk(dialog);
+            });
+            return dialog.ShowModal();
+        });
+    }
+    void AnswerSettingsWith(const std::string& picture, std::function<void(ktSettingsDialog&)> work) {
+        runner->settingsActions.push_back([picture, work](ktSettingsDialog& dialog) {
+            wxTheApp->CallAfter([&dialog, picture, work] {
+                work(dialog);
+                editing::SaveWindowPicture(dialog, kFolder, picture);
+                editing::PressOk(dialog);
+            });
+            return dialog.ShowModal();
+        });
+    }
+    static wxPGProperty* Row(wxPropertyGrid& grid, int kind, int flag) {
+        return grid.GetPropertyByName(MakePropertyRowName(kind, flag));
+    }
+
+    ktDoc* document = nullptr;
+};
+
+TEST_F(DisplayPropertiesRoadTest, SetPropertiesWritesTheChangedRowIntoEverySelectedPointAsOneStep) {
+    const ktItemWeakRef a = Point(-2, 0);
+    const ktItemWeakRef b = Point(0, 1);
+    const ktItemWeakRef c = Point(2, 0);
+    Block(a).SetPointSize(2);
+    Block(c).SetPointSize(5);
+    Select({a, b, c});
+    const std::size_t before = Entries();
+    AnswerPropertiesWith("set-properties-points", [](ktDisplayPropertiesDialog& dialog) {
+        ktDisplayPropertiesGrid& grid = dialog.GetGrid();
+        // The first selected point's values are shown.
+        EXPECT_EQ(Row(grid, kPointDisplayKind, kPointSizeFlag)->GetValue().GetLong(), 2);
+        EXPECT_TRUE(editing::TypeIntoRow(grid, Row(grid, kPointDisplayKind, kPointColorFlag), wxS("(255,0,0)")));
+    });
+    Choose("EDIT_PROPERTIES");
+    EXPECT_EQ(runner->propertiesDialogs, 1);
+    EXPECT_EQ(Entries(), before + 1);
+    EXPECT_EQ(MenuLabel(wxID_UNDO), wxS("Undo Set Properties"));
+    for (const ktItemWeakRef& point : {a, b, c})
+        EXPECT_EQ(Block(point).GetPointColor(kPointDisplayKind), ktColour(255, 0, 0));
+    // What the points did not share and the user did not touch stays each point's own.
+    EXPECT_EQ(Block(a).GetPointSize(kPointDisplayKind), 2);
+    EXPECT_EQ(Block(c).GetPointSize(kPointDisplayKind), 5);
+    EXPECT_FALSE(Block(b).GetPropertyMask().Test(kPointSizeFlag));
+    SaveCanvasPicture(kFolder, "points-after-set-properties");
+
+    // One undo brings all three back.
+    Choose("wxID_UNDO");
+    const auto points = AllOf<ktPoint>(*document);
+    ASSERT_EQ(points.size(), 3u);
+    for (const auto& point : points)
+        EXPECT_FALSE(point->GetDisplayProperties().GetPropertyMask().Test(kPointColorFlag));
+}
+
+TEST_F(DisplayPropertiesRoadTest, CancelOrOkWithoutAChangeLeavesNoStep) {
+    const ktItemWeakRef a = Point(0, 0);
+    Select({a});
+    const std::size_t before = Entries();
+    Choose("EDIT_PROPERTIES");  // nothing scripted: the dialog ends with Cancel
+    AnswerPropertiesWith("set-properties-untouched", [](ktDisplayPropertiesDialog&) {});
+    Choose("EDIT_PROPERTIES");
+    EXPECT_EQ(runner->propertiesDialogs, 2);
+    EXPECT_EQ(Entries(), before);
+    EXPECT_TRUE(Block(a).GetPropertyMask().IsEmpty());
+}
+
+TEST_F(DisplayPropertiesRoadTest, PropertiesNeedItemsOfOneKind) {
+    const ktItemWeakRef a = Point(0, 0);
+    const ktItemWeakRef b = Point(1, 0);
+    const ktItemWeakRef circle = document->AddCircle(a, b);
+    Select({});
+    EXPECT_FALSE(Enabled("EDIT_PROPERTIES"));
+    Select({a, circle});
+    EXPECT_FALSE(Enabled("EDIT_PROPERTIES"));
+    EXPECT_FALSE(CurrentView()->GetDisabledReason(wxXmlResource::GetXRCID("EDIT_PROPERTIES")).empty());
+    Select({circle});
+    EXPECT_TRUE(Enabled("EDIT_PROPERTIES"));
+}
+
+TEST_F(DisplayPropertiesRoadTest, AMeasurementsShowNameIsSetInTheOutputCategory) {
+    const ktItemWeakRef a = Point(0, 0);
+    const ktItemWeakRef b = Point(2, 0);
+    const ktItemWeakRef circle = document->AddCircle(a, b);
+    const ktItemWeakRef radius =
+        document->AddCircleRadiusMeasure(circle, ktItemSymbolicResult::kSymbolicMode, nullptr, nullptr, false);
+    ktResultOptions before;
+    ASSERT_TRUE(radius.lock()->GetOutputName(before));
+    Select({radius});
+    const std::size_t entries = Entries();
+    AnswerPropertiesWith("set-properties-measurement", [shown = before.ShowName](ktDisplayPropertiesDialog& dialog) {
+        ktDisplayPropertiesGrid& grid = dialog.GetGrid();
+        wxPGProperty* showName = grid.GetPropertyByName(ktDisplayPropertiesGrid::ShowNameRowName());
+        ASSERT_NE(showName, nullptr);
+        EXPECT_EQ(showName->GetLabel(), wxS("Show Name"));
+        EXPECT_TRUE(editing::ChooseInRow(grid, showName, shown ? wxS("False") : wxS("True")));
+    });
+    Choose("EDIT_PROPERTIES");
+    ktResultOptions after;
+    ASSERT_TRUE(radius.lock()->GetOutputName(after));
+    EXPECT_EQ(after.ShowName, !before.ShowName);
+    EXPECT_EQ(after.ShowInDiagram, before.ShowInDiagram);
+    EXPECT_EQ(Entries(), entries + 1);
+    EXPECT_TRUE(radius.lock()->GetDisplayProperties().GetPropertyMask().IsEmpty());
+}
+
+TEST_F(DisplayPropertiesRoadTest, PreferencesSetTheDefaultsNewItemsTakeAndARestartKeeps) {
+    const ktItemWeakRef a = Point(0, 0);
+    const ktItemWeakRef b = Point(1, 0);
+    const ktItemWeakRef own = document->AddCircle(a, b);
+    Block(own).SetLineColor(ktColour(0, 0, 255));
+    const bool showName = ktResultOptions::GetDefaults().ShowName;
+    AnswerSettingsWith("preferences", [showName](ktSettingsDialog& dialog) {
+        dialog.GetBook().SetSelection(ktSettingsDialog::kGeometryPage);
+        ktDisplayPropertiesGrid& geometry = dialog.GetGrid(ktSettingsDialog::kGeometryPage);
+        EXPECT_TRUE(editing::TypeIntoRow(geometry, Row(geometry, kCircleDisplayKind, kLineColorFlag), wxS("(0,128,0)")));
+        ktDisplayPropertiesGrid& math = dialog.GetGrid(ktSettingsDialog::kMathPage);
+        EXPECT_TRUE(editing::ChooseInRow(math, math.GetPropertyByName(ktDisplayPropertiesGrid::ShowNameRowName()),
+                                         showName ? wxS("False") : wxS("True")));
+    });
+    Choose("EDIT_SETTINGS");
+    EXPECT_EQ(runner->settingsDialogs, 1);
+    const ktColour green(0, 128, 0);
+    // The circle with a colour of its own keeps it; a new circle takes the new default.
+    EXPECT_EQ(Block(own).GetLineColor(kCircleDisplayKind), ktColour(0, 0, 255));
+    const ktItemWeakRef made = document->AddCircle(b, a);
+    EXPECT_EQ(Block(made).GetLineColor(kCircleDisplayKind), green);
+    EXPECT_EQ(ktResultOptions::GetDefaults().ShowName, !showName);
+    SaveCanvasPicture(kFolder, "circles-after-preferences");
+
+    // The choices survive a restart: the program saves the defaults at exit and reads
+    // them back from its configuration file at start.
+    Stop();
+    // The result defaults are read once per run; the new run reads them again.
+    ktResultOptions::ResetDefaultsForTesting();
+    StartProgram();
+    EXPECT_EQ(ktDisplayProperties().GetLineColor(kCircleDisplayKind), green);
+    EXPECT_EQ(ktResultOptions::GetDefaults().ShowName, !showName);
+    EXPECT_NE(ktDisplayProperties().GetLineColor(kPolygonDisplayKind), green);
+}
+
+}  // namespace test_display_properties_road
+}  // namespace qb

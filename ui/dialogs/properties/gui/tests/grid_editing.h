@@ -1,0 +1,133 @@
+#pragma once
+
+// Working a display-properties grid as a user does: a row is selected, its editor opened,
+// a value typed or chosen in the editor and committed, so that the grid's own validation
+// and change events run. Also the message boxes the editors show, answered and recorded,
+// and pictures of windows kept for review.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <wx/app.h>
+#include <wx/dcmemory.h>
+#include <wx/dcscreen.h>
+#include <wx/filename.h>
+#include <wx/modalhook.h>
+#include <wx/msgdlg.h>
+#include <wx/odcombo.h>
+#include <wx/propgrid/propgrid.h>
+#include <wx/textctrl.h>
+#include <wx/utils.h>
+
+namespace qb::grid_editing {
+
+inline void PumpFor(std::chrono::milliseconds span) {
+    const auto end = std::chrono::steady_clock::now() + span;
+    while (std::chrono::steady_clock::now() < end) {
+        wxYield();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+}
+
+// Opens the row's editor; null when the row does not exist.
+inline wxWindow* OpenEditor(wxPropertyGrid& grid, wxPGProperty* row) {
+    if (row == nullptr) return nullptr;
+    if (wxPGProperty* parent = row->GetParent(); parent && !parent->IsRoot() && !parent->IsCategory())
+        grid.Expand(parent);
+    grid.SelectProperty(row, true);
+    return grid.GetEditorControl();
+}
+
+// Types `text` into the row's text editor and commits it: false when the grid refused it.
+inline bool TypeIntoRow(wxPropertyGrid& grid, wxPGProperty* row, const wxString& text) {
+    auto* editor = dynamic_cast<wxTextCtrl*>(OpenEditor(grid, row));
+    if (editor == nullptr) {
+        ADD_FAILURE() << "the row has no text editor";
+        return false;
+    }
+    editor->SetValue(text);
+    grid.EditorsValueWasModified();
+    return grid.CommitChangesFromEditor();
+}
+
+// Picks the entry labelled `label` in the row's drop-down editor and commits it.
+inline bool ChooseInRow(wxPropertyGrid& grid, wxPGProperty* row, const wxString& label) {
+    auto* editor = dynamic_cast<wxOwnerDrawnComboBox*>(OpenEditor(grid, row));
+    if (editor == nullptr) {
+        wxWindow* control = grid.GetEditorControl();
+        ADD_FAILURE() << "the row has no drop-down editor: "
+                      << (control ? control->GetClassInfo()->GetClassName() : wxS("none"));
+        return false;
+    }
+    const int index = editor->FindString(label);
+    if (index == wxNOT_FOUND) {
+        ADD_FAILURE() << "the row offers no " << label;
+        return false;
+    }
+    editor->SetSelection(index);
+    grid.EditorsValueWasModified();
+    return grid.CommitChangesFromEditor();
+}
+
+// The labels a drop-down row offers.
+inline std::vector<std::string> OfferedChoices(wxPropertyGrid& grid, wxPGProperty* row) {
+    std::vector<std::string> labels;
+    if (auto* editor = dynamic_cast<wxOwnerDrawnComboBox*>(OpenEditor(grid, row)))
+        for (unsigned int i = 0; i < editor->GetCount(); ++i) labels.push_back(editor->GetString(i).ToStdString());
+    return labels;
+}
+
+// Answers every message box with OK and keeps its text and caption.
+class MessageBoxRecorder : public wxModalDialogHook {
+public:
+    struct Shown {
+        wxString message;
+        wxString caption;
+    };
+    MessageBoxRecorder() { Register(); }
+    ~MessageBoxRecorder() override { Unregister(); }
+    MessageBoxRecorder(const MessageBoxRecorder&) = delete;
+    MessageBoxRecorder& operator=(const MessageBoxRecorder&) = delete;
+
+    int Enter(wxDialog* dialog) override {
+        if (auto* message = dynamic_cast<wxMessageDialogBase*>(dialog)) {
+            shown.push_back({message->GetMessage(), message->GetTitle()});
+            return wxID_OK;
+        }
+        return wxID_NONE;
+    }
+    void Exit(wxDialog* /*dialog*/) override {}
+
+    std::vector<Shown> shown;
+};
+
+// The window as it shows on the screen, kept as <folder>/<name>.png in the working folder.
+inline void SaveWindowPicture(wxWindow& window, const std::string& folder, const std::string& name) {
+    window.Raise();
+    window.Update();
+    PumpFor(std::chrono::milliseconds(200));
+    const wxRect area = window.GetScreenRect();
+    wxBitmap bitmap(area.width, area.height, 24);
+    {
+        wxMemoryDC memory(bitmap);
+        wxScreenDC screen;
+        memory.Blit(0, 0, area.width, area.height, &screen, area.x, area.y);
+    }
+    wxFileName::Mkdir(folder, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+    EXPECT_TRUE(bitmap.ConvertToImage().SaveFile(wxString(folder + "/" + name + ".png"), wxBITMAP_TYPE_PNG));
+}
+
+// Presses the dialog's OK button as a click does.
+inline void PressOk(wxWindow& dialog) {
+    wxWindow* ok = dialog.FindWindow(wxID_OK);
+    ASSERT_NE(ok, nullptr);
+    wxCommandEvent click(wxEVT_BUTTON, wxID_OK);
+    click.SetEventObject(ok);
+    ok->GetEventHandler()->ProcessEvent(click);
+}
+
+}  // namespace qb::grid_editing

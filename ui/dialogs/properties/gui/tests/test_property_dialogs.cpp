@@ -1,0 +1,266 @@
+// The display-properties grid, the "Display Properties" dialog and the Preferences dialog on
+// the screen: rows are changed through their editors as a user changes them, and what the
+// dialogs hand back (or store as defaults) is checked. Pictures are kept as
+// property-dialogs/<name>.png in the working folder.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <wx/app.h>
+#include <wx/fileconf.h>
+#include <wx/listbook.h>
+#include <wx/sstream.h>
+
+#include "doc/items/display/display_properties.h"
+#include "doc/model/results/result_options.h"
+#include "ui/dialogs/properties/display_properties_dialog.h"
+#include "ui/dialogs/properties/gui/tests/grid_editing.h"
+#include "ui/dialogs/properties/property_editors.h"
+#include "ui/dialogs/properties/settings_dialog.h"
+
+namespace qb {
+namespace test_property_dialogs {
+
+using namespace grid_editing;
+
+const char* const kFolder = "property-dialogs";
+
+class PropertyDialogsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        wxStringInputStream empty(wxS(""));
+        delete wxConfigBase::Set(new wxFileConfig(empty));
+        ktResultOptions::ResetDefaultsForTesting();
+        ktDisplayProperties::InitFactoryDefaults();
+    }
+    void TearDown() override {
+        DestroyDefaultDisplayProperties();
+        ktResultOptions::ResetDefaultsForTesting();
+        delete wxConfigBase::Set(nullptr);
+    }
+
+    static wxPGProperty* Row(wxPropertyGrid& grid, int kind, int flag) {
+        return grid.GetPropertyByName(MakePropertyRowName(kind, flag));
+    }
+
+    std::unique_ptr<ktDisplayPropertiesDialog> Open(const ktDisplayProperties& block, int kind, int outputFlags = 0) {
+        auto dialog = std::make_unique<ktDisplayPropertiesDialog>(nullptr, block, kind, GetDisplayPropertyMask(kind),
+                                                                  options, outputFlags, false);
+        dialog->Show();
+        dialog->FitLabelColumn();
+        PumpFor(std::chrono::milliseconds(100));
+        return dialog;
+    }
+
+    ktResultOptions options;
+};
+
+TEST_F(PropertyDialogsTest, OnlyTheRowsChangedInTheirEditorsComeBack) {
+    ktDisplayProperties block;
+    block.SetLineWidth(3);
+    const auto dialog = Open(block, kCircleDisplayKind);
+    ktDisplayPropertiesGrid& grid = dialog->GetGrid();
+    EXPECT_TRUE(TypeIntoRow(grid, Row(grid, kCircleDisplayKind, kLineColorFlag), wxS("(255,0,0)")));
+    EXPECT_TRUE(ChooseInRow(grid, Row(grid, kCircleDisplayKind, kFillStyleFlag), wxS("Cross hatch")));
+    MessageBoxRecorder boxes;
+    EXPECT_TRUE(TypeIntoRow(grid, Row(grid, kCircleDisplayKind, kTransparencyFlag), wxS("12.9")));
+    EXPECT_EQ(Row(grid, kCircleDisplayKind, kTransparencyFlag)->GetValue().GetLong(), 12);
+    EXPECT_TRUE(boxes.shown.empty());
+    SaveWindowPicture(*dialog, kFolder, "display-properties-circle");
+
+    const ktPropertyChanges changes = dialog->GetChangedRows();
+    EXPECT_EQ(changes.size(), 3u);
+    const ktDisplayProperties edited = dialog->GetDisplayProperties();
+    EXPECT_EQ(edited.GetPropertyMask(),
+              block.GetPropertyMask() | ktPropertyMask::Of({kLineColorFlag, kFillStyleFlag, kTransparencyFlag}));
+    EXPECT_EQ(edited.GetLineColor(kCircleDisplayKind), ktColour(255, 0, 0));
+    EXPECT_EQ(edited.GetFillStyle(kCircleDisplayKind), 114);
+    EXPECT_EQ(edited.GetTransparency(kCircleDisplayKind), 12);
+    EXPECT_EQ(edited.GetLineWidth(kCircleDisplayKind), 3);
+}
+
+TEST_F(PropertyDialogsTest, IntegerRowsRefuseNumbersOutsideTheirRangeNamingIt) {
+    struct Case {
+        int flag;
+        const char* typed;
+        bool accepted;
+        const char* range;  // what the refusal names
+    };
+    const Case cases[] = {
+        {kAngleDegreesFlag, "360", false, "-359 to 359"}, {kAngleDegreesFlag, "-360", false, "-359 to 359"},
+        {kAngleDegreesFlag, "359", true, ""},             {kAngleDegreesFlag, "-359", true, ""},
+        {kTransparencyFlag, "101", false, "0 to 100"},    {kTransparencyFlag, "-1", false, "0 to 100"},
+        {kTransparencyFlag, "250", false, "0 to 100"},    {kTransparencyFlag, "100", true, ""},
+    };
+    for (const Case& c : cases) {
+        const auto dialog = Open(ktDisplayProperties(), kPictureDisplayKind);
+        ktDisplayPropertiesGrid& grid = dialog->GetGrid();
+        wxPGProperty* row = Row(grid, kPictureDisplayKind, c.flag);
+        const long before = row->GetValue().GetLong();
+        MessageBoxRecorder boxes;
+        EXPECT_EQ(TypeIntoRow(grid, row, c.typed), c.accepted) << c.typed;
+        if (c.accepted) {
+            EXPECT_TRUE(boxes.shown.empty()) << c.typed;
+            EXPECT_EQ(row->GetValue().GetLong(), std::stol(c.typed)) << c.typed;
+            continue;
+        }
+        ASSERT_EQ(boxes.shown.size(), 1u) << c.typed;
+        EXPECT_NE(boxes.shown[0].message.find(wxString(c.range)), wxString::npos) << boxes.shown[0].message;
+        EXPECT_EQ(boxes.shown[0].caption, wxS("Validation conflict"));
+        // Refused: nothing is taken and the row does not count as changed.
+        EXPECT_EQ(row->GetValue().GetLong(), before) << c.typed;
+        EXPECT_FALSE(grid.IsPropertyModified(row)) << c.typed;
+        EXPECT_TRUE(dialog->GetChangedRows().empty()) << c.typed;
+    }
+}
+
+TEST_F(PropertyDialogsTest, OkWithoutAChangeHandsBackWhatCameInThroughTheModalLoop) {
+    ktDisplayProperties block;
+    block.SetDecimalDigits(4);
+    options.ShowName = true;
+    ktDisplayPropertiesDialog dialog(nullptr, block, kMathDisplayKind, GetDisplayPropertyMask(kMathDisplayKind),
+                                     options, ktDisplayPropertiesGrid::kShowNameOutputFlag, false);
+    EXPECT_NE(dialog.GetGrid().GetPropertyByName(ktDisplayPropertiesGrid::ShowNameRowName()), nullptr);
+    wxTheApp->CallAfter([&dialog] {
+        SaveWindowPicture(dialog, kFolder, "display-properties-math-with-output");
+        PressOk(dialog);
+    });
+    EXPECT_EQ(dialog.ShowModal(), wxID_OK);
+    EXPECT_GE(dialog.GetGrid().GetSplitterPosition(), ktDisplayPropertiesDialog::kMinimumLabelColumn);
+    const ktDisplayProperties back = dialog.GetDisplayProperties();
+    EXPECT_EQ(back.GetPropertyMask(), block.GetPropertyMask());
+    EXPECT_EQ(back.GetDecimalDigits(kMathDisplayKind), 4);
+    EXPECT_TRUE(dialog.GetResultOptions() == options);
+    EXPECT_FALSE(dialog.GetChangedShowName());
+}
+
+TEST_F(PropertyDialogsTest, ShowNameAndTheChoiceRowsChangeThroughTheirEditors) {
+    options.ShowName = true;
+    const auto dialog = Open(ktDisplayProperties(), kMathDisplayKind, ktDisplayPropertiesGrid::kShowNameOutputFlag);
+    ktDisplayPropertiesGrid& grid = dialog->GetGrid();
+    wxPGProperty* digits = Row(grid, kMathDisplayKind, kDecimalDigitsFlag);
+    EXPECT_EQ(OfferedChoices(grid, digits).size(), 9u);
+    EXPECT_TRUE(ChooseInRow(grid, digits, wxS("7 Digits")));
+    EXPECT_TRUE(ChooseInRow(grid, grid.GetPropertyByName(ktDisplayPropertiesGrid::ShowNameRowName()), wxS("False")));
+    EXPECT_EQ(dialog->GetChangedShowName(), std::optional<bool>(false));
+    const ktResultOptions back = dialog->GetResultOptions();
+    EXPECT_FALSE(back.ShowName);
+    EXPECT_EQ(back.ShowInDiagram, options.ShowInDiagram);
+    EXPECT_EQ(dialog->GetDisplayProperties().GetDecimalDigits(kMathDisplayKind), 7);
+}
+
+TEST_F(PropertyDialogsTest, TheFontRowsColourChildChangesOnlyTheColour) {
+    ktDisplayProperties block;
+    block.SetTextFont(ktFontDescription::Swiss(14));
+    block.SetTextColor(ktColour(0, 0, 0));
+    const auto dialog = Open(block, kTextDisplayKind);
+    ktDisplayPropertiesGrid& grid = dialog->GetGrid();
+    wxPGProperty* font = Row(grid, kTextDisplayKind, kTextFontFlag);
+    ASSERT_NE(font, nullptr);
+    ASSERT_GT(font->GetChildCount(), ktFontDataProperty::kColourChild);
+    EXPECT_TRUE(TypeIntoRow(grid, font->Item(ktFontDataProperty::kColourChild), wxS("(0,0,255)")));
+    SaveWindowPicture(*dialog, kFolder, "display-properties-text-font");
+    ktDisplayProperties back = dialog->GetDisplayProperties();
+    EXPECT_EQ(back.GetTextColor(kTextDisplayKind), ktColour(0, 0, 255));
+    EXPECT_EQ(back.GetTextFont(kTextDisplayKind).pointSize, 14);
+    EXPECT_TRUE(TypeIntoRow(grid, font->Item(0), wxS("20")));
+    back = dialog->GetDisplayProperties();
+    EXPECT_EQ(back.GetTextFont(kTextDisplayKind).pointSize, 20);
+    EXPECT_EQ(back.GetTextColor(kTextDisplayKind), ktColour(0, 0, 255));
+}
+
+TEST_F(PropertyDialogsTest, TheLineThicknessListDrawsItsSamples) {
+    const auto dialog = Open(ktDisplayProperties(), kLineDisplayKind);
+    ktDisplayPropertiesGrid& grid = dialog->GetGrid();
+    auto* editor = dynamic_cast<wxOwnerDrawnComboBox*>(OpenEditor(grid, Row(grid, kLineDisplayKind, kLineWidthFlag)));
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->GetCount(), 5u);
+    // The closed cell shows the label alone; the list shows a sample beside each entry.
+    wxPGProperty* row = Row(grid, kLineDisplayKind, kLineWidthFlag);
+    EXPECT_EQ(row->OnMeasureImage(-1).x, 0);
+    EXPECT_EQ(row->OnMeasureImage(2), wxSize(48, 16));
+    wxBitmap bitmap(48, 16 * 5, 24);
+    {
+        wxMemoryDC memory(bitmap);
+        memory.SetBackground(*wxWHITE_BRUSH);
+        memory.Clear();
+        for (int item = 0; item < 5; ++item) {
+            wxPGPaintData paint;
+            paint.m_parent = &grid;
+            paint.m_choiceItem = item;
+            paint.m_drawnWidth = 48;
+            paint.m_drawnHeight = 16;
+            row->OnCustomPaint(memory, wxRect(0, 16 * item, 48, 16), paint);
+        }
+    }
+    const wxImage image = bitmap.ConvertToImage();
+    // Each sample's line is one pixel thicker than the one above it.
+    for (int item = 0; item < 5; ++item) {
+        int dark = 0;
+        for (int y = 16 * item; y < 16 * (item + 1); ++y) dark += image.GetRed(24, y) < 64 ? 1 : 0;
+        EXPECT_EQ(dark, item + 1) << "thickness " << item + 1;
+    }
+    wxFileName::Mkdir(kFolder, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+    EXPECT_TRUE(image.Scale(96, 160).SaveFile(wxString(kFolder) + "/line-thickness-samples.png", wxBITMAP_TYPE_PNG));
+}
+
+// --- Preferences ------------------------------------------------------------------------------
+
+TEST_F(PropertyDialogsTest, PreferencesShowFivePagesWithTheirKindsInLabelOrder) {
+    ktSettingsDialog dialog(nullptr);
+    wxListbook& book = dialog.GetBook();
+    ASSERT_EQ(book.GetPageCount(), 5u);
+    const std::vector<std::string> labels{"Selection", "Geometry", "Text & Pictures", "Math", "Grid, Axis, Page"};
+    for (std::size_t i = 0; i < labels.size(); ++i) EXPECT_EQ(book.GetPageText(i).ToStdString(), labels[i]);
+    EXPECT_EQ(book.GetSelection(), 0);
+    std::vector<std::string> categories;
+    ktDisplayPropertiesGrid& geometry = dialog.GetGrid(ktSettingsDialog::kGeometryPage);
+    for (wxPropertyGridIterator it = geometry.GetIterator(wxPG_ITERATE_CATEGORIES); !it.AtEnd(); ++it)
+        categories.push_back((*it)->GetLabel().ToStdString());
+    EXPECT_EQ(categories, (std::vector<std::string>{"Circle", "Conic", "Curve", "Label", "Line", "Point", "Polygon",
+                                                    "Trace", "Vector"}));
+    EXPECT_NE(dialog.GetGrid(ktSettingsDialog::kMathPage).GetPropertyByName(ktDisplayPropertiesGrid::ShowNameRowName()),
+              nullptr);
+    dialog.Show();
+    book.SetSelection(ktSettingsDialog::kGeometryPage);
+    SaveWindowPicture(dialog, kFolder, "preferences-geometry");
+}
+
+TEST_F(PropertyDialogsTest, PreferencesStoreOnlyTheChangedRowsAsTheirKindsDefaults) {
+    const ktColour pointBefore = ktDisplayProperties().GetPointColor(kPointDisplayKind);
+    const ktColour lineBefore = ktDisplayProperties().GetLineColor(kLineDisplayKind);
+    const int circleWidthBefore = ktDisplayProperties().GetLineWidth(kCircleDisplayKind);
+    ktSettingsDialog dialog(nullptr);
+    dialog.Show();
+    PumpFor(std::chrono::milliseconds(100));
+    ktDisplayPropertiesGrid& geometry = dialog.GetGrid(ktSettingsDialog::kGeometryPage);
+    EXPECT_TRUE(TypeIntoRow(geometry, Row(geometry, kCircleDisplayKind, kLineColorFlag), wxS("(0,128,0)")));
+    EXPECT_TRUE(ChooseInRow(geometry, Row(geometry, kConicDisplayKind, kLineWidthFlag), wxS("4")));
+    ktDisplayPropertiesGrid& math = dialog.GetGrid(ktSettingsDialog::kMathPage);
+    const bool showName = ktResultOptions::GetDefaults().ShowName;
+    EXPECT_TRUE(ChooseInRow(math, math.GetPropertyByName(ktDisplayPropertiesGrid::ShowNameRowName()),
+                            showName ? wxS("False") : wxS("True")));
+    EXPECT_TRUE(ChooseInRow(math, Row(math, kCalculationDisplayKind, kLineEquationStyleFlag), wxS("y=mx+b")));
+    dialog.ApplySettings();
+
+    const ktDisplayProperties empty;
+    EXPECT_EQ(empty.GetLineColor(kCircleDisplayKind), ktColour(0, 128, 0));
+    EXPECT_EQ(empty.GetLineWidth(kCircleDisplayKind), circleWidthBefore);
+    for (const int conic : {26, 27, 28}) EXPECT_EQ(empty.GetLineWidth(conic), 4) << conic;
+    EXPECT_EQ(empty.GetPointColor(kPointDisplayKind), pointBefore);
+    EXPECT_EQ(empty.GetLineColor(kLineDisplayKind), lineBefore);
+    EXPECT_TRUE(dialog.IsLineEquationStyleChanged());
+    EXPECT_EQ(empty.GetLineEquationStyle(kCalculationDisplayKind), 1);
+    // The default Show Name reaches the configuration at once.
+    EXPECT_EQ(ktResultOptions::GetDefaults().ShowName, !showName);
+    bool stored = showName;
+    wxConfigBase::Get()->Read(wxS("/Settings/Result.ShowName"), &stored);
+    EXPECT_EQ(stored, !showName);
+}
+
+}  // namespace test_property_dialogs
+}  // namespace qb

@@ -1,0 +1,65 @@
+#pragma once
+
+// What "Set Properties" edits for the document's selection and how the user's changes
+// reach the selected items. The dialog shows the values of the first selected item that
+// is no plot or table box, and only the rows that apply to every such item (the items of
+// one display kind can still differ in the properties they add or keep). After OK only
+// the rows the user changed are written into each item's own block, so what differed
+// between the items and was not touched stays as it was.
+
+#include <optional>
+#include <vector>
+
+#include <wx/string.h>
+
+#include "doc/items/item_reference.h"
+#include "doc/model/results/result_options.h"
+#include "ui/dialogs/properties/display_property_rows.h"
+
+namespace qb {
+
+class ktDoc;
+class ktItem;
+
+// What the properties dialog opens with.
+struct ktPropertyTarget {
+    int kind = 0;
+    ktPropertyMask applicable;
+    ktDisplayProperties properties;  // a copy of the first item's block
+    bool hasResult = false;  // the first item hands out result options
+    ktResultOptions options;
+    bool allowZeroTicCount = false;
+};
+
+// What the user changed in the dialog.
+struct ktPropertyEdit {
+    ktPropertyChanges changes;
+    std::optional<bool> showName;  // set when the "Show Name" row was changed
+    bool IsEmpty() const { return changes.empty() && !showName; }
+};
+
+// What applying an edit did to the document.
+struct ktPropertyEditOutcome {
+    int itemsChanged = 0;
+    bool resultsNeedUpdate = false;  // the line-equation style or a result option changed
+    bool axesChanged = false;  // an axis line took the change (its grid is drawn anew)
+};
+
+class ktSelectionProperties {
+public:
+    // The properties offered for an item: its kind's mask plus what it adds, limited to
+    // what it keeps.
+    static ktPropertyMask ItemApplicableMask(const ktItem& item);
+    // The selected items that still exist and are no plot or table boxes, in selection
+    // order.
+    static std::vector<ktItemPtr> EditableItems(ktDoc& document);
+    // Why the command cannot run now; empty when it can.
+    static wxString DisabledReason(ktDoc* document);
+    // Nothing when the command cannot run.
+    static std::optional<ktPropertyTarget> Prepare(ktDoc& document);
+    // Writes the changed rows into every editable selected item (and the Show Name option
+    // into those with results). Opens no undoable step: the caller's step holds it.
+    static ktPropertyEditOutcome Apply(ktDoc& document, const ktPropertyEdit& edit);
+};
+
+}  // namespace qb

@@ -1,0 +1,80 @@
+// The display-property commands. "EDIT_PROPERTIES" shows the values of the first selected
+// item (no plot or table box) with the rows every selected item has, and writes only the
+// rows the user changed into every selected item, as one undoable step "Set Properties";
+// OK without a change, or Cancel, leaves no step. "EDIT_SETTINGS" opens the Preferences:
+// the changed rows become the defaults of their kinds, which every item without a value of
+// its own follows at once, and the document and its views are brought up to date.
+
+#include <optional>
+
+#include <wx/intl.h>
+#include <wx/toplevel.h>
+
+#include "doc/model/doc.h"
+#include "ui/dialogs/properties/display_properties_dialog.h"
+#include "ui/dialogs/properties/selection_properties.h"
+#include "ui/dialogs/properties/settings_dialog.h"
+#include "ui/drawview/canvas.h"
+#include "ui/drawview/dialog_runner.h"
+#include "ui/drawview/draw_view.h"
+
+namespace qb {
+
+void ktDrawView::BindPropertyCommands() {
+    const int properties = CommandId("EDIT_PROPERTIES");
+    Bind(wxEVT_MENU, &ktDrawView::OnEditProperties, this, properties);
+    Bind(wxEVT_UPDATE_UI, &ktDrawView::OnUpdateEditProperties, this, properties);
+    const int settings = CommandId("EDIT_SETTINGS");
+    Bind(wxEVT_MENU, &ktDrawView::OnEditSettings, this, settings);
+    Bind(wxEVT_UPDATE_UI, &ktDrawView::OnUpdateEnable, this, settings);
+}
+
+void ktDrawView::OnUpdateEditProperties(wxUpdateUIEvent& event) {
+    ktDoc* document = GetDoc();
+    event.Enable(document != nullptr && ktSelectionProperties::DisabledReason(document).empty());
+}
+
+void ktDrawView::OnEditProperties(wxCommandEvent& /*event*/) {
+    ktDoc* document = GetDoc();
+    if (document == nullptr) return;
+    const std::optional<ktPropertyTarget> target = ktSelectionProperties::Prepare(*document);
+    if (!target) return;
+    wxWindow* parent = GetCanvas() ? wxGetTopLevelParent(GetCanvas()) : nullptr;
+    ktDisplayPropertiesDialog dialog(parent, target->properties, target->kind, target->applicable, target->options,
+                                     target->hasResult ? ktDisplayPropertiesGrid::kShowNameOutputFlag : 0,
+                                     target->allowZeroTicCount);
+    dialog.CentreOnParent(wxBOTH);
+    if (ktDialogRunner::Get().RunDisplayPropertiesDialog(dialog) != wxID_OK) return;
+    ktPropertyEdit edit;
+    edit.changes = dialog.GetChangedRows();
+    if (target->hasResult) edit.showName = dialog.GetChangedShowName();
+    if (edit.IsEmpty()) return;
+    {
+        ktDoc::CommandScope step(document, wxGetTranslation(wxS("Set Properties")));
+        const ktPropertyEditOutcome outcome = ktSelectionProperties::Apply(*document, edit);
+        if (outcome.itemsChanged == 0) return;
+        step.SetDiscard(false);
+        if (outcome.axesChanged) SetGridDirty();
+        if (outcome.resultsNeedUpdate) {
+            document->UpdateSymbolicResults(true);
+            document->UpdateRealEquations();
+        }
+    }
+    document->UpdateAllViews();
+}
+
+void ktDrawView::OnEditSettings(wxCommandEvent& /*event*/) {
+    wxWindow* parent = GetCanvas() ? wxGetTopLevelParent(GetCanvas()) : nullptr;
+    ktSettingsDialog dialog(parent);
+    dialog.CentreOnParent(wxBOTH);
+    if (ktDialogRunner::Get().RunSettingsDialog(dialog) != wxID_OK) return;
+    dialog.ApplySettings();
+    ktDoc* document = GetDoc();
+    if (document == nullptr) return;
+    if (dialog.IsLineEquationStyleChanged()) document->Recompute(false);
+    SyncAxisItems();
+    SetGridDirty();
+    document->UpdateAllViews();
+}
+
+}  // namespace qb
