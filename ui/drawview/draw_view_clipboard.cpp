@@ -19,6 +19,7 @@
 #include <wx/image.h>
 #include <wx/intl.h>
 
+#include "doc/items/boxes/image_manager.h"
 #include "doc/items/boxes/resizeable_box.h"
 #include "doc/items/gui/wx_image_codec.h"
 #include "doc/items/item.h"
@@ -29,6 +30,7 @@
 #include "ui/drawview/canvas.h"
 #include "ui/drawview/command_rules.h"
 #include "ui/drawview/data_object_factory.h"
+#include "ui/drawview/dialog_runner.h"
 #include "ui/drawview/draw_view.h"
 #include "ui/drawview/draw_view_mode.h"
 #include "ui/drawview/item_shape_cache.h"
@@ -62,6 +64,12 @@ constexpr int kOneResultItemSelection = 34;
 constexpr double kSelectionPictureMargin = 1.1;
 // Figure data larger than this come from no copy of a figure; they are not read.
 constexpr std::size_t kMaxFigureDataBytes = std::size_t{64} << 20;
+
+constexpr const char* kCutRefused =
+    wxTRANSLATE("Nothing was cut: the selected items could not be put on the clipboard.");
+constexpr const char* kFigureDataRefused =
+    wxTRANSLATE("The figure on the clipboard could not be read, so nothing was pasted.");
+constexpr const char* kPictureRefused = wxTRANSLATE("The picture on the clipboard could not be added. %s");
 
 constexpr const char* kSelectOneResult =
     wxTRANSLATE("Select one measurement, value constraint or expression with a result to copy it.");
@@ -225,10 +233,13 @@ bool ktDrawView::CutSelection() {
         // The items go only once the clipboard holds them: a cut that reached no
         // clipboard would lose them.
         const OpenedClipboard clipboard;
-        if (!clipboard.IsOpen()) return false;
         ClipboardContents contents;
-        contents.Add(ktDataObjectFactory::CreateXMLDataObject(*doc));
-        if (!contents.PutOn()) return false;
+        if (clipboard.IsOpen()) contents.Add(ktDataObjectFactory::CreateXMLDataObject(*doc));
+        if (!clipboard.IsOpen() || !contents.PutOn()) {
+            ktDialogRunner::Get().ShowMessage(GetCanvas(), wxGetTranslation(kCutRefused), wxGetTranslation(wxS("Cut")),
+                                              wxOK | wxICON_ERROR);
+            return false;
+        }
     }
     {
         ktDoc::CommandScope step(doc, wxGetTranslation(wxS("Cut")));
@@ -374,7 +385,11 @@ bool ktDrawView::PasteFigureData(const unsigned char* bytes, std::size_t count) 
         visitor.SetPhase(ktSelectPastedItemsVisitor::kRecordBefore);
         doc->VisitItems(visitor, false);
         doc->DeselectAll();
-        if (!io->PasteData(*doc, bytes, count, true)) return false;
+        if (!io->PasteData(*doc, bytes, count, true)) {
+            ktDialogRunner::Get().ShowMessage(GetCanvas(), wxGetTranslation(kFigureDataRefused),
+                                              wxGetTranslation(wxS("Paste")), wxOK | wxICON_ERROR);
+            return false;
+        }
         doc->SolveAndRefresh(false);
         doc->Recompute(false);
         visitor.SetPhase(ktSelectPastedItemsVisitor::kSelectPasted);
@@ -423,6 +438,11 @@ bool ktDrawView::PasteImage(const wxImage& image) {
         step.SetDiscard(!added);
     }
     doc->UpdateAllViews();
+    if (!added) {
+        ktDialogRunner::Get().ShowMessage(
+            GetCanvas(), wxString::Format(wxGetTranslation(kPictureRefused), ktImageManager::Get().GetLastError()),
+            wxGetTranslation(wxS("Paste Image")), wxOK | wxICON_ERROR);
+    }
     return added;
 }
 
