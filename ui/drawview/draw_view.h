@@ -763,6 +763,13 @@ public:
     bool CanCopyResult() const;
     // The whole canvas as a picture.
     bool CopyDrawing();
+    // The part of the canvas inside the device rectangle as a picture; false when there is
+    // nothing of the canvas in it or the clipboard did not take it.
+    bool CopyRectToClipboard(const wxRect& rect);
+    // "EDIT_COPY_MARQUEE": the copy marquee mode (copy_marquee_mode.h) over the current
+    // mode, which is reset first.
+    class CopyMarqueeMode;
+    void OnCopyMarquee(wxCommandEvent& event);
     // Figure data from the clipboard become new items in one step "Paste", nudged aside
     // when they would coincide with items there; else a picture on the clipboard becomes
     // a picture box. False when nothing was pasted.

@@ -29,6 +29,7 @@
 #include "ui/draw/dv_shape_set.h"
 #include "ui/drawview/canvas.h"
 #include "ui/drawview/command_rules.h"
+#include "ui/drawview/copy_marquee_mode.h"
 #include "ui/drawview/data_object_factory.h"
 #include "ui/drawview/dialog_runner.h"
 #include "ui/drawview/draw_view.h"
@@ -133,6 +134,8 @@ void ktDrawView::BindClipboardCommands() {
         Bind(wxEVT_UPDATE_UI, &ktDrawView::OnUpdateClipboard, this, id);
     Bind(wxEVT_MENU, &ktDrawView::OnCopyDrawing, this, CommandId("EDIT_COPY_DRAWING"));
     Bind(wxEVT_UPDATE_UI, &ktDrawView::OnUpdateEnable, this, CommandId("EDIT_COPY_DRAWING"));
+    Bind(wxEVT_MENU, &ktDrawView::OnCopyMarquee, this, CommandId("EDIT_COPY_MARQUEE"));
+    Bind(wxEVT_UPDATE_UI, &ktDrawView::OnUpdateEnable, this, CommandId("EDIT_COPY_MARQUEE"));
     for (const ResultFormCommand& command : kResultFormCommands) {
         Bind(wxEVT_MENU, &ktDrawView::OnCopyResultAs, this, CommandId(command.name));
         Bind(wxEVT_UPDATE_UI, &ktDrawView::OnUpdateCopyResult, this, CommandId(command.name));
@@ -180,6 +183,11 @@ void ktDrawView::OnPaste(wxCommandEvent& /*event*/) {
 }
 
 void ktDrawView::OnCopyDrawing(wxCommandEvent& /*event*/) { CopyDrawing(); }
+
+void ktDrawView::OnCopyMarquee(wxCommandEvent& /*event*/) {
+    ResetMode();
+    PushMode(std::make_shared<CopyMarqueeMode>(this));
+}
 
 void ktDrawView::OnCopyResultAs(wxCommandEvent& event) {
     if (const ModePtr mode = GetMode(); mode && mode->OnCopy()) return;
@@ -267,6 +275,17 @@ bool ktDrawView::CopyResultAs(int form) {
 bool ktDrawView::CopyDrawing() {
     if (!GetDoc() || !GetCanvas()) return false;
     const wxBitmap picture = RenderCanvasPicture(wxRect());
+    if (!picture.IsOk()) return false;
+    const OpenedClipboard clipboard;
+    if (!clipboard.IsOpen()) return false;
+    ClipboardContents contents;
+    contents.Add(std::make_unique<wxBitmapDataObject>(picture));
+    return contents.PutOn();
+}
+
+bool ktDrawView::CopyRectToClipboard(const wxRect& rect) {
+    if (!GetDoc() || !GetCanvas() || rect.IsEmpty()) return false;
+    const wxBitmap picture = RenderCanvasPicture(rect);
     if (!picture.IsOk()) return false;
     const OpenedClipboard clipboard;
     if (!clipboard.IsOpen()) return false;

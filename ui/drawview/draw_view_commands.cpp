@@ -66,8 +66,6 @@ constexpr const char* kItemStateReason =
 constexpr const char* kItemDialogReason =
     wxTRANSLATE("Item details and settings dialogs are not part of the program yet.");
 constexpr const char* kExportReason = wxTRANSLATE("Exports are not part of the program yet.");
-constexpr const char* kClipboardReason =
-    wxTRANSLATE("Copying a dragged rectangle of the figure is not part of the program yet.");
 constexpr const char* kGalleryReason = wxTRANSLATE("The figure gallery is not part of the program yet.");
 constexpr const char* kSelectItemsToHide = wxTRANSLATE("Select the items to hide first.");
 constexpr const char* kAxesCannotBeHidden = wxTRANSLATE("Axis lines cannot be hidden with the selection.");
@@ -103,8 +101,6 @@ constexpr UnavailableCommand kUnavailableCommands[] = {
     {"FILE_EXPORT_JAVA_APPLET", 0, kExportReason},
     {"FILE_EXPORT_HTML", 0, kExportReason},
     {"COPY_MATHEMATICA_APPLET", 0, kExportReason},
-    // Clipboard: copying a dragged rectangle of the canvas.
-    {"EDIT_COPY_MARQUEE", 0, kClipboardReason},
     // Figure gallery; the developer's database commands of the test menu, bound to do
     // nothing, stay disabled with it.
     {"TEST_SAVE_TO_DB", 0, kGalleryReason},

@@ -88,8 +88,7 @@ TEST_F(DrawViewReasons, AGeneratorSaysWhatToSelectUntilTheSelectionFits) {
     EXPECT_EQ(view.GetDisabledReason(wxID_NEW), wxString());
     EXPECT_EQ(view.GetDisabledReason(wxID_COPY), wxString());
     // The table's reason for what this build lacks.
-    EXPECT_EQ(view.GetDisabledReason(CommandId("EDIT_COPY_MARQUEE")),
-              wxS("Copying a dragged rectangle of the figure is not part of the program yet."));
+    EXPECT_EQ(view.GetDisabledReason(CommandId("FILE_EXPORT_SVG")), wxS("Exports are not part of the program yet."));
     // A copy of a result needs one result selected, and says so.
     EXPECT_EQ(view.GetDisabledReason(CommandId("COPY_MAPLE_INPUT")),
               wxS("Select one measurement, value constraint or expression with a result to copy it."));

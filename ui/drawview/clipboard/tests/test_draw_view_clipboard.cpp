@@ -21,6 +21,7 @@
 #include <wx/clipbrd.h>
 #include <wx/dataobj.h>
 #include <wx/dcmemory.h>
+#include <wx/filename.h>
 #include <wx/image.h>
 #include <wx/log.h>
 #include <wx/mstream.h>
@@ -126,6 +127,14 @@ std::string Wide(const std::string& text) {
         bytes += '\0';
     }
     return bytes;
+}
+
+// A picture the clipboard held, kept as drawview-clipboard/<test>.png in the build folder
+// for review.
+void SaveForReview(const wxImage& image) {
+    const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    wxFileName::Mkdir(wxS("drawview-clipboard"), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+    EXPECT_TRUE(image.SaveFile(wxString::FromUTF8("drawview-clipboard/" + name + ".png"), wxBITMAP_TYPE_PNG));
 }
 
 class DrawViewClipboardTest : public ::testing::Test {
@@ -290,12 +299,66 @@ TEST_F(DrawViewClipboardTest, CopyWithNothingSelectedCopiesTheFigureAndChangesNo
     EXPECT_EQ(Steps(first), steps);
     const std::set<std::string> targets = Targets();
     EXPECT_EQ(targets.count("XML"), 1u);
-    EXPECT_EQ(targets.count("image/png"), 1u) << "a picture of the figure";
+    ASSERT_EQ(targets.count("image/png"), 1u) << "a picture of the figure";
+    const std::string png = ReadWithXclip("image/png");
+    wxMemoryInputStream stream(png.data(), png.size());
+    wxImage picture;
+    ASSERT_TRUE(picture.LoadFile(stream, wxBITMAP_TYPE_PNG));
+    EXPECT_EQ(picture.GetSize(), first->view->GetCanvasClientSize()) << "the whole canvas";
+    SaveForReview(picture);
 
     OpenedView* other = Open();
     ASSERT_TRUE(Choose(other, wxID_PASTE));
     EXPECT_EQ(AllOf<ktPoint>(other).size(), 3u);
     EXPECT_EQ(AllOf<ktLineSegment>(other).size(), 3u);
+}
+
+// Part of the figure copied: the picture is the selection's extent with a tenth to spare,
+// and shows the selected items alone. The hypotenuse's box holds both legs along its
+// edges; drawn, either would darken a whole row or column of the picture.
+TEST_F(DrawViewClipboardTest, CopyOfPartOfTheFigurePicturesTheSelectionAlone) {
+    const ktItemWeakRef a = Point(first, 0, 0);
+    const ktItemWeakRef b = Point(first, 4, 0);
+    const ktItemWeakRef c = Point(first, 0, 3);
+    first->document.AddLineSegment(a, b);
+    const ktItemWeakRef hypotenuse = first->document.AddLineSegment(b, c);
+    first->document.AddLineSegment(c, a);
+    // Without axes and grid, whose lines the picture would show behind the items.
+    first->view->SetAxesAndGrid(wxS("Axes and Grid"), ktDrawView::AxesAndGrid{false, false});
+    Select(first, hypotenuse);
+    ASSERT_TRUE(Choose(first, wxID_COPY));
+    ASSERT_TRUE(wxTheClipboard->Open());
+    wxBitmapDataObject object;
+    const bool offered = wxTheClipboard->IsSupported(wxDF_BITMAP) && wxTheClipboard->GetData(object);
+    wxTheClipboard->Close();
+    ASSERT_TRUE(offered);
+    const wxImage picture = object.GetBitmap().ConvertToImage();
+    SaveForReview(picture);
+
+    const ViewTransform& transform = *first->view->GetTransform();
+    const wxPoint right = transform.WorldToDevicePoint(s_point(HBReal(4.0), HBReal(0.0)));
+    const wxPoint top = transform.WorldToDevicePoint(s_point(HBReal(0.0), HBReal(3.0)));
+    EXPECT_NEAR(picture.GetWidth(), std::abs(right.x - top.x) * 1.1, 12.0);
+    EXPECT_NEAR(picture.GetHeight(), std::abs(right.y - top.y) * 1.1, 12.0);
+    const auto dark = [&picture](int x, int y) { return picture.GetRed(x, y) + picture.GetGreen(x, y) < 200; };
+    int inkedRows = 0;
+    for (int y = 0; y < picture.GetHeight(); ++y) {
+        int count = 0;
+        for (int x = 0; x < picture.GetWidth(); ++x) count += dark(x, y) ? 1 : 0;
+        if (count > picture.GetWidth() * 6 / 10) ++inkedRows;
+    }
+    int inkedColumns = 0;
+    for (int x = 0; x < picture.GetWidth(); ++x) {
+        int count = 0;
+        for (int y = 0; y < picture.GetHeight(); ++y) count += dark(x, y) ? 1 : 0;
+        if (count > picture.GetHeight() * 6 / 10) ++inkedColumns;
+    }
+    EXPECT_EQ(inkedRows, 0) << "a leg along the bottom";
+    EXPECT_EQ(inkedColumns, 0) << "a leg along the side";
+    int ink = 0;
+    for (int y = 0; y < picture.GetHeight(); ++y)
+        for (int x = 0; x < picture.GetWidth(); ++x) ink += dark(x, y) ? 1 : 0;
+    EXPECT_GT(ink, picture.GetWidth() / 2) << "the hypotenuse is there";
 }
 
 // Each copy-as command gives the text that the engine's printer of that notation writes
@@ -358,6 +421,43 @@ TEST_F(DrawViewClipboardTest, ResultFormCopyWithoutAResultLeavesTheClipboardAlon
     first->document.MarkSelectionOutOfDate();
     EXPECT_FALSE(Choose(first, CommandId("COPY_MAPLE_INPUT")));
     EXPECT_EQ(ClipboardText(), L"kept");
+}
+
+// A rectangle dragged over the canvas goes to the clipboard as a picture of that size; a
+// click without a drag copies nothing. Either way the marquee leaves again.
+TEST_F(DrawViewClipboardTest, CopyMarqueeCopiesTheDraggedRectangleAsAPicture) {
+    Triangle(first);
+    ktDrawView& view = *first->view;
+    const auto send = [&view](wxEventType type, wxPoint at, bool down) {
+        wxMouseEvent event(type);
+        event.m_x = at.x;
+        event.m_y = at.y;
+        event.m_leftDown = down;
+        event.SetEventObject(view.GetCanvas());
+        view.GetCanvas()->GetEventHandler()->ProcessEvent(event);
+    };
+    PutOnClipboard(new wxTextDataObject(wxS("kept")));
+    ASSERT_TRUE(Choose(first, CommandId("EDIT_COPY_MARQUEE")));
+    EXPECT_EQ(view.GetModeId(), 35);
+    send(wxEVT_LEFT_DOWN, wxPoint(50, 60), true);
+    send(wxEVT_LEFT_UP, wxPoint(50, 60), false);
+    EXPECT_EQ(view.GetModeId(), ktDrawView::kSelectModeId);
+    EXPECT_EQ(ClipboardText(), L"kept") << "a click copies nothing";
+
+    ASSERT_TRUE(Choose(first, CommandId("EDIT_COPY_MARQUEE")));
+    send(wxEVT_MOTION, wxPoint(100, 100), false);
+    send(wxEVT_LEFT_DOWN, wxPoint(100, 100), true);
+    send(wxEVT_MOTION, wxPoint(150, 130), true);
+    send(wxEVT_MOTION, wxPoint(220, 160), true);
+    send(wxEVT_LEFT_UP, wxPoint(220, 160), false);
+    EXPECT_EQ(view.GetModeId(), ktDrawView::kSelectModeId);
+    ASSERT_TRUE(wxTheClipboard->Open());
+    wxBitmapDataObject picture;
+    const bool offered = wxTheClipboard->IsSupported(wxDF_BITMAP) && wxTheClipboard->GetData(picture);
+    wxTheClipboard->Close();
+    ASSERT_TRUE(offered);
+    EXPECT_EQ(picture.GetBitmap().GetSize(), wxSize(121, 61)) << "both corners included";
+    SaveForReview(picture.GetBitmap().ConvertToImage());
 }
 
 // --- Cut -----------------------------------------------------------------------------------
