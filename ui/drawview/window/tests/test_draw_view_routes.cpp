@@ -243,7 +243,7 @@ TEST_F(DrawViewRoutesTest, CommandsThisBuildCannotCarryOutStayDisabledWithAReaso
     Open();
     for (const char* command : {"DRAW_EXPRESSION_MODE",
                                 "CALC_STOP", "VIEW_TOGGLE_MARKUP", "EDIT_PROPERTIES", "FILE_EXPORT_EPS", "FILE_EXPORT_SVG",
-                                "COPY_MAPLE_INPUT", "EDIT_COPY_MARQUEE", "TEST_LOAD_FIGURE_FROM_DB", "TEST_SAVE_TO_DB",
+                                "TEST_LOAD_FIGURE_FROM_DB", "TEST_SAVE_TO_DB",
                                 "DRAW_EXPRESSION_ANNOTATION_MODE"}) {
         const wxUpdateUIEvent update = Update(command);
         EXPECT_TRUE(update.GetSetEnabled()) << command;
@@ -251,10 +251,12 @@ TEST_F(DrawViewRoutesTest, CommandsThisBuildCannotCarryOutStayDisabledWithAReaso
         EXPECT_FALSE(view->GetUnavailableReason(CommandId(command)).empty()) << command;
         EXPECT_FALSE(view->IsCommandBuilt(CommandId(command))) << command;
     }
+    // The clipboard commands act on the document's items.
     for (const int stock : {wxID_COPY, wxID_CUT, wxID_PASTE}) {
         wxUpdateUIEvent update(stock);
         view->ProcessEvent(update);
-        EXPECT_FALSE(update.GetEnabled()) << stock;
+        EXPECT_TRUE(update.GetEnabled()) << stock;
+        EXPECT_TRUE(view->GetUnavailableReason(stock).empty()) << stock;
     }
     // What the view does carry out has no such reason.
     for (const char* command : {"EDIT_SELECT_MODE", "VIEW_PAN_MODE", "EDIT_DELETE", "VIEW_BUTTON_ZOOM_IN",
@@ -263,7 +265,7 @@ TEST_F(DrawViewRoutesTest, CommandsThisBuildCannotCarryOutStayDisabledWithAReaso
                                 "DRAW_HYPERBOLA_MODE", "DRAW_PARABOLA_MODE", "DRAW_NGON_MODE", "DRAW_ARC",
                                 "DRAW_CURVE_APPROXIMATION", "VIEW_AXES", "VIEW_GRID", "VIEW_TOGGLE_GRID",
                                 "VIEW_PAGE_BOUNDARIES", "VIEW_ZOOM_FIT", "VIEW_BUTTON_ZOOM_SELECTION",
-                                "GEOMETRY_SCALE_PAGE"}) {
+                                "GEOMETRY_SCALE_PAGE", "COPY_MAPLE_INPUT", "EDIT_COPY_MARQUEE", "EDIT_COPY_DRAWING"}) {
         EXPECT_TRUE(view->GetUnavailableReason(CommandId(command)).empty()) << command;
         EXPECT_TRUE(view->IsCommandBuilt(CommandId(command))) << command;
     }
