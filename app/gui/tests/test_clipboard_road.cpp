@@ -20,6 +20,7 @@
 #include "doc/items/values/distance.h"
 #include "doc/model/doc.h"
 #include "doc/model/results/result.h"
+#include "ui/drawview/copy_marquee_mode.h"
 #include "ui/drawview/draw_view.h"
 
 namespace qb {
@@ -101,6 +102,14 @@ TEST_F(ClipboardRoadTest, DrawCopyPasteIntoANewDocumentUndoAndRedo) {
     EXPECT_EQ(AllOf<ktPoint>(*target).size(), 3u);
     EXPECT_EQ(AllOf<ktLineSegment>(*source).size(), 2u) << "the copied document keeps its items";
     Picture("redone");
+
+    // Cut takes the items out into the clipboard; a paste brings them back.
+    Choose("EDIT_SELECT_ALL");
+    Choose("wxID_CUT");
+    EXPECT_TRUE(AllOf<ktLineSegment>(*target).empty());
+    EXPECT_EQ(MenuLabel(wxID_UNDO), wxS("Undo Cut"));
+    Choose("wxID_PASTE");
+    EXPECT_EQ(AllOf<ktLineSegment>(*target).size(), 2u);
 }
 
 TEST_F(ClipboardRoadTest, CopyTheDrawingAndAMeasureInAnotherNotationFromTheMenu) {
@@ -133,6 +142,22 @@ TEST_F(ClipboardRoadTest, CopyTheDrawingAndAMeasureInAnotherNotationFromTheMenu)
     Choose("EDIT_COPY_DRAWING");
     EXPECT_TRUE(ClipboardOffers(wxDF_BITMAP));
     EXPECT_FALSE(ClipboardOffers(wxDataFormat(wxS("XML")))) << "a picture only";
+
+    // A rectangle dragged after Copy As > Area of the Drawing.
+    if (wxTheClipboard->Open()) {
+        wxTheClipboard->Clear();
+        wxTheClipboard->Close();
+    }
+    Choose("EDIT_COPY_MARQUEE");
+    EXPECT_EQ(CurrentView()->GetModeId(), ktDrawView::CopyMarqueeMode::kModeId);
+    Drag(wxPoint(80, 80), wxPoint(280, 200));
+    EXPECT_EQ(CurrentView()->GetModeId(), ktDrawView::kSelectModeId);
+    ASSERT_TRUE(wxTheClipboard->Open());
+    wxBitmapDataObject picture;
+    const bool offered = wxTheClipboard->IsSupported(wxDF_BITMAP) && wxTheClipboard->GetData(picture);
+    wxTheClipboard->Close();
+    ASSERT_TRUE(offered);
+    EXPECT_EQ(picture.GetBitmap().GetSize(), wxSize(201, 121));
 }
 
 }  // namespace test_clipboard_road

@@ -361,6 +361,17 @@ TEST_F(DrawViewClipboardTest, CopyOfPartOfTheFigurePicturesTheSelectionAlone) {
     EXPECT_GT(ink, picture.GetWidth() / 2) << "the hypotenuse is there";
 }
 
+// One label copied offers its text to other programs.
+TEST_F(DrawViewClipboardTest, CopyOfALabelOffersItsText) {
+    Triangle(first);
+    const auto labels = AllOf<ktLabel>(first);
+    ASSERT_FALSE(labels.empty());
+    Select(first, labels.front());
+    ASSERT_TRUE(Choose(first, wxID_COPY));
+    EXPECT_FALSE(labels.front()->GetText().empty());
+    EXPECT_EQ(ClipboardText(), labels.front()->GetText());
+}
+
 // Each copy-as command gives the text that the engine's printer of that notation writes
 // for the measure's value.
 TEST_F(DrawViewClipboardTest, CopyAsCommandsGiveTheEnginePrintersTexts) {
