@@ -1,6 +1,5 @@
 #include "ui/drawview/data_object_factory.h"
 
-#include <algorithm>
 #include <cstddef>
 #include <exception>
 #include <vector>
