@@ -19,7 +19,7 @@ program_packages=(
 )
 test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev libexpat1-dev
-  xvfb xauth openbox
+  xvfb xauth openbox xclip
   maxima
   ghostscript
   default-jdk-headless

@@ -25,6 +25,8 @@
 //                        placement of a figure, the scroll bars, the output transform,
 //                        the grid and the page boundary, the axis items' visibility
 
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <list>
 #include <map>
@@ -51,6 +53,7 @@
 
 class wxImage;
 class wxDC;
+class wxImage;
 class wxKeyEvent;
 
 namespace qb {
@@ -754,12 +757,65 @@ public:
     void OnUpdateGenerator(wxUpdateUIEvent& event);
     void OnUpdateViewHide(wxUpdateUIEvent& event);
     void OnUpdateUnavailable(wxUpdateUIEvent& event);
-    // Cut, Copy and Paste go to the current mode; enabled while it takes them.
-    void OnModeClipboard(wxCommandEvent& event);
-    void OnUpdateModeClipboard(wxUpdateUIEvent& event);
     // Undo: enabled when the mode takes it or the document has a step to undo; Redo: when
     // the document has a step to redo and none is open.
     void OnUpdateUndoRedo(wxUpdateUIEvent& event);
+
+    // --- Clipboard (draw_view_clipboard.cpp) ---------------------------------------------
+    // Cut, Copy and Paste go to the current mode first (an in-place editor takes them);
+    // otherwise they act on the document's items.
+    void BindClipboardCommands();
+    void OnCopy(wxCommandEvent& event);
+    void OnCut(wxCommandEvent& event);
+    void OnPaste(wxCommandEvent& event);
+    void OnCopyDrawing(wxCommandEvent& event);
+    void OnCopyResultAs(wxCommandEvent& event);
+    void OnUpdateClipboard(wxUpdateUIEvent& event);
+    void OnUpdateCopyResult(wxUpdateUIEvent& event);
+    // Puts the selection (the whole figure when nothing is selected) on the clipboard as
+    // figure data, the result's MathML or the item's text when one item is selected, and a
+    // picture; nothing selected stays so and the document's modified flag is kept. False
+    // when the clipboard could not be opened or took nothing.
+    bool CopySelection();
+    // The selection as figure data alone; the items are deleted in one step "Cut" only
+    // when the clipboard took them. False (nothing deleted) otherwise.
+    bool CutSelection();
+    // The single selected result as text in the form (ktDataObjectFactory::ResultForm);
+    // the clipboard keeps what it had when there is no text. False then.
+    bool CopyResultAs(int form);
+    // Whether the result-form copies apply: the select mode is current and exactly one
+    // result-bearing item (no figure element, box, label or relation constraint) is
+    // selected.
+    bool CanCopyResult() const;
+    // The whole canvas as a picture.
+    bool CopyDrawing();
+    // The part of the canvas inside the device rectangle as a picture; false when there is
+    // nothing of the canvas in it or the clipboard did not take it.
+    bool CopyRectToClipboard(const wxRect& rect);
+    // "EDIT_COPY_MARQUEE": the copy marquee mode (copy_marquee_mode.h) over the current
+    // mode, which is reset first.
+    class CopyMarqueeMode;
+    void OnCopyMarquee(wxCommandEvent& event);
+    // Figure data from the clipboard become new items in one step "Paste", nudged aside
+    // when they would coincide with items there; else a picture on the clipboard becomes
+    // a picture box. False when nothing was pasted.
+    bool Paste();
+    // The figure data (the "XML" clipboard format's bytes) pasted into the document as
+    // Paste does it; false (nothing changed) when the reader refuses them.
+    bool PasteFigureData(const unsigned char* bytes, std::size_t count);
+    // The image as a picture box centred on the canvas, at most 90 percent of it, in one
+    // step "Paste Image"; false (no step) when the picture cache refuses the image.
+    bool PasteImage(const wxImage& image);
+    // How far the last paste was nudged, in pixels right and up (0: not moved).
+    int GetLastPasteOffset() const { return lastPasteOffset_; }
+    // Why a clipboard command is disabled now; empty while it is enabled.
+    wxString GetClipboardDisabledReason(int commandId) const;
+    // The canvas drawn without mode feedback into a bitmap, cut to the device rectangle
+    // (the whole canvas for an empty one); invalid without a canvas.
+    wxBitmap RenderCanvasPicture(const wxRect& part);
+    // The selected items alone, without resize handles, with a tenth to spare around
+    // them; the whole canvas when nothing is selected.
+    wxBitmap RenderSelectionPicture();
 
     // One zoom step of the view about the canvas's centre.
     void ZoomIn();
@@ -830,13 +886,11 @@ public:
     void OnUpdateZoomButton(wxUpdateUIEvent& event);
 
     // --- Exporting pictures (draw_view_export.cpp) ----------------------------------------
-    class RegionMarqueeMode;
     class FileExportMode;
     class ImageExportMode;
     class EPSExportMode;
     class EMFExportMode;
     class ExportScope;
-    static constexpr int kRegionMarqueeModeId = 35;
     // The figure under a device rectangle of the canvas (width 0: the whole client area)
     // drawn off screen at the resolution, through the view's own transform: the canvas,
     // its zoom and pan, the selection and the modes are as before afterwards. False, and
@@ -970,6 +1024,11 @@ private:
     // The tick parameters of each axis's last drawing, by axis flag.
     std::map<int, TickRecord> tickRecords_;
     bool ticksFrozen_ = false;
+    // Paste memory: the checksum of the last pasted figure data and how often in a row it
+    // was pasted before, so that each repeated paste lands further aside.
+    std::uint32_t lastPasteChecksum_ = 0;
+    int pasteRepeatCount_ = 0;
+    int lastPasteOffset_ = 0;
 };
 
 // Has the grid tile rendered again after every change of the view transform.

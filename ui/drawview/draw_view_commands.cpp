@@ -67,7 +67,6 @@ constexpr const char* kItemStateReason =
 constexpr const char* kItemDialogReason =
     wxTRANSLATE("Item details and settings dialogs are not part of the program yet.");
 constexpr const char* kExportReason = wxTRANSLATE("Exports are not part of the program yet.");
-constexpr const char* kClipboardReason = wxTRANSLATE("The clipboard commands are not part of the program yet.");
 constexpr const char* kGalleryReason = wxTRANSLATE("The figure gallery is not part of the program yet.");
 constexpr const char* kSelectItemsToHide = wxTRANSLATE("Select the items to hide first.");
 constexpr const char* kAxesCannotBeHidden = wxTRANSLATE("Axis lines cannot be hidden with the selection.");
@@ -94,21 +93,6 @@ constexpr UnavailableCommand kUnavailableCommands[] = {
     {"FILE_EXPORT_JAVA_APPLET", 0, kExportReason},
     {"FILE_EXPORT_HTML", 0, kExportReason},
     {"COPY_MATHEMATICA_APPLET", 0, kExportReason},
-    // Clipboard.
-    {nullptr, wxID_COPY, kClipboardReason},
-    {nullptr, wxID_CUT, kClipboardReason},
-    {nullptr, wxID_PASTE, kClipboardReason},
-    {"EDIT_COPY_DRAWING", 0, kClipboardReason},
-    {"EDIT_COPY_MARQUEE", 0, kClipboardReason},
-    {"COPY_CONTENT_MATHML", 0, kClipboardReason},
-    {"COPY_PRESENTATION_MATHML", 0, kClipboardReason},
-    {"COPY_DERIVE_INPUT", 0, kClipboardReason},
-    {"COPY_MAPLE_INPUT", 0, kClipboardReason},
-    {"COPY_MATHEMATICA_INPUT", 0, kClipboardReason},
-    {"COPY_MUPAD_INPUT", 0, kClipboardReason},
-    {"COPY_MAXIMA_INPUT", 0, kClipboardReason},
-    {"COPY_NSPIRE_INPUT", 0, kClipboardReason},
-    {"COPY_STRING_INPUT", 0, kClipboardReason},
     // Figure gallery; the developer's database commands of the test menu, bound to do
     // nothing, stay disabled with it.
     {"TEST_SAVE_TO_DB", 0, kGalleryReason},
@@ -123,15 +107,6 @@ constexpr UnavailableCommand kUnavailableCommands[] = {
 
 int UnavailableCommandId(const UnavailableCommand& command) {
     return command.name ? CommandId(command.name) : command.stockId;
-}
-
-// The clipboard commands that an in-place editor carries out.
-constexpr int kModeClipboardCommands[] = {wxID_CUT, wxID_COPY, wxID_PASTE};
-
-bool IsModeClipboardCommand(int id) {
-    for (const int command : kModeClipboardCommands)
-        if (command == id) return true;
-    return false;
 }
 
 // --- Command groups the view carries out ---------------------------------------------------------
@@ -310,31 +285,15 @@ void ktDrawView::BindCommands() {
 
     for (const char* name : kEmptyDeveloperCommands) Bind(wxEVT_MENU, [](wxCommandEvent&) {}, CommandId(name));
 
-    // Cut, Copy and Paste act inside an in-place edit; the document's own clipboard is not
-    // built, so they stay disabled outside one.
-    for (const int id : kModeClipboardCommands) {
-        Bind(wxEVT_MENU, &ktDrawView::OnModeClipboard, this, id);
-        bindUpdate(id, &ktDrawView::OnUpdateModeClipboard);
-    }
+    // Cut, Copy and Paste (an in-place edit takes them first), the copies of a result in
+    // another notation and of the drawing.
+    BindClipboardCommands();
 
     // Whatever this build cannot do stays disabled.
     for (const UnavailableCommand& command : kUnavailableCommands) {
         const int id = UnavailableCommandId(command);
-        if (!IsModeClipboardCommand(id)) bindUpdate(id, &ktDrawView::OnUpdateUnavailable);
+        bindUpdate(id, &ktDrawView::OnUpdateUnavailable);
     }
-}
-
-void ktDrawView::OnModeClipboard(wxCommandEvent& event) {
-    const ModePtr mode = GetMode();
-    if (!mode) return;
-    if (event.GetId() == wxID_COPY) mode->OnCopy();
-    else if (event.GetId() == wxID_CUT) mode->OnCut();
-    else if (event.GetId() == wxID_PASTE) mode->OnPaste();
-}
-
-void ktDrawView::OnUpdateModeClipboard(wxUpdateUIEvent& event) {
-    const ModePtr mode = GetMode();
-    event.Enable(mode && mode->TakesClipboard());
 }
 
 bool ktDrawView::OnDynamicBind(wxDynamicEventTableEntry& entry) {
@@ -353,10 +312,6 @@ std::set<int> ktDrawView::CollectCommandIds() {
 }
 
 wxString ktDrawView::GetUnavailableReason(int commandId) const {
-    if (IsModeClipboardCommand(commandId)) {
-        const ModePtr mode = GetMode();
-        if (mode && mode->TakesClipboard()) return wxString();
-    }
     for (const UnavailableCommand& command : kUnavailableCommands)
         if (UnavailableCommandId(command) == commandId) return wxGetTranslation(command.reason);
     if (selectionKinds_.GetSelectionKind(commandId) >= 0 && !HasGenerator(commandId) &&
@@ -407,6 +362,7 @@ wxString ktDrawView::GetDisabledReason(int commandId) const {
     }
     if (commandId == CommandId("EDIT_CURVE_DOMAIN")) return GetCurveRangeDisabledReason();
     if (commandId == CommandId("EDIT_PROPERTIES")) return ktSelectionProperties::DisabledReason(doc);
+    if (wxString reason = GetClipboardDisabledReason(commandId); !reason.empty()) return reason;
     return wxString();
 }
 

@@ -38,7 +38,7 @@
 #include "ui/drawview/draw_view_printout.h"
 #include "ui/drawview/item_shape_cache.h"
 #include "ui/drawview/page_setup_dialog.h"
-#include "ui/modes/region_marquee_modes.h"
+#include "ui/modes/file_export_modes.h"
 
 namespace qb {
 

@@ -19,6 +19,7 @@
 #include "doc/model/doc_xml_command_processor.h"
 #include "ui/dialogs/export_rules.h"
 #include "ui/drawview/dialog_runner.h"
+#include "ui/drawview/copy_marquee_mode.h"
 #include "ui/drawview/draw_view.h"
 
 namespace qb {
@@ -68,10 +69,10 @@ TEST_F(ExportRoadTest, EachExportOfTheFileMenuWritesItsFile) {
     const wxString png = PathOf("triangle.png");
     runner->imageExportAnswers.push_back(ktImageExportChoice{png, export_rules::kPng, 200});
     Choose("FILE_EXPORT_BITMAP");
-    EXPECT_EQ(CurrentView()->GetModeId(), ktDrawView::kRegionMarqueeModeId);
+    EXPECT_EQ(CurrentView()->GetModeId(), ktDrawView::CopyMarqueeMode::kModeId);
     const wxRect region = Region();
     Drag(region.GetTopLeft(), region.GetBottomRight());
-    EXPECT_NE(CurrentView()->GetModeId(), ktDrawView::kRegionMarqueeModeId);
+    EXPECT_NE(CurrentView()->GetModeId(), ktDrawView::CopyMarqueeMode::kModeId);
     wxImage image;
     ASSERT_TRUE(image.LoadFile(png, wxBITMAP_TYPE_PNG));
     const double scale = 200.0 / 96.0 / CurrentView()->GetZoom();

@@ -86,8 +86,12 @@ TEST_F(DrawViewReasons, AGeneratorSaysWhatToSelectUntilTheSelectionFits) {
     // not carry.
     EXPECT_EQ(view.GetDisabledReason(CommandId("EDIT_SELECT_ALL")), wxString());
     EXPECT_EQ(view.GetDisabledReason(wxID_NEW), wxString());
+    EXPECT_EQ(view.GetDisabledReason(wxID_COPY), wxString());
     // The table's reason for what this build lacks.
-    EXPECT_EQ(view.GetDisabledReason(wxID_COPY), wxS("The clipboard commands are not part of the program yet."));
+    EXPECT_EQ(view.GetDisabledReason(CommandId("FILE_EXPORT_HTML")), wxS("Exports are not part of the program yet."));
+    // A copy of a result needs one result selected, and says so.
+    EXPECT_EQ(view.GetDisabledReason(CommandId("COPY_MAPLE_INPUT")),
+              wxS("Select one measurement, value constraint or expression with a result to copy it."));
 }
 
 TEST_F(DrawViewReasons, HidingNeedsASelection) {

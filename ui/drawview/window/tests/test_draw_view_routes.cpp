@@ -242,17 +242,19 @@ TEST_F(DrawViewRoutesTest, ToolsInstallTheirModesAndMarkThem) {
 TEST_F(DrawViewRoutesTest, CommandsThisBuildCannotCarryOutStayDisabledWithAReason) {
     Open();
     for (const char* command : {"CALC_STOP", "VIEW_TOGGLE_MARKUP", "EDIT_DETAILS", "FILE_EXPORT_HTML",
-                                "COPY_MAPLE_INPUT", "EDIT_COPY_MARQUEE", "TEST_LOAD_FIGURE_FROM_DB", "TEST_SAVE_TO_DB"}) {
+                                "TEST_LOAD_FIGURE_FROM_DB", "TEST_SAVE_TO_DB"}) {
         const wxUpdateUIEvent update = Update(command);
         EXPECT_TRUE(update.GetSetEnabled()) << command;
         EXPECT_FALSE(update.GetEnabled()) << command;
         EXPECT_FALSE(view->GetUnavailableReason(CommandId(command)).empty()) << command;
         EXPECT_FALSE(view->IsCommandBuilt(CommandId(command))) << command;
     }
+    // The clipboard commands act on the document's items.
     for (const int stock : {wxID_COPY, wxID_CUT, wxID_PASTE}) {
         wxUpdateUIEvent update(stock);
         view->ProcessEvent(update);
-        EXPECT_FALSE(update.GetEnabled()) << stock;
+        EXPECT_TRUE(update.GetEnabled()) << stock;
+        EXPECT_TRUE(view->GetUnavailableReason(stock).empty()) << stock;
     }
     // What the view does carry out has no such reason.
     for (const char* command : {"EDIT_SELECT_MODE", "VIEW_PAN_MODE", "EDIT_DELETE", "VIEW_BUTTON_ZOOM_IN",
@@ -262,7 +264,8 @@ TEST_F(DrawViewRoutesTest, CommandsThisBuildCannotCarryOutStayDisabledWithAReaso
                                 "DRAW_CURVE_APPROXIMATION", "VIEW_AXES", "VIEW_GRID", "VIEW_TOGGLE_GRID",
                                 "VIEW_PAGE_BOUNDARIES", "VIEW_ZOOM_FIT", "VIEW_BUTTON_ZOOM_SELECTION",
                                 "GEOMETRY_SCALE_PAGE", "FILE_EXPORT_BITMAP", "FILE_EXPORT_SVG", "FILE_EXPORT_EPS",
-                                "FILE_EXPORT_EMF", "EDIT_PROPERTIES", "EDIT_SETTINGS"}) {
+                                "FILE_EXPORT_EMF", "EDIT_PROPERTIES", "EDIT_SETTINGS", "COPY_MAPLE_INPUT",
+                                "EDIT_COPY_MARQUEE", "EDIT_COPY_DRAWING"}) {
         EXPECT_TRUE(view->GetUnavailableReason(CommandId(command)).empty()) << command;
         EXPECT_TRUE(view->IsCommandBuilt(CommandId(command))) << command;
     }

@@ -28,6 +28,7 @@
 #include "ui/drawview/canvas.h"
 #include "ui/drawview/command_rules.h"
 #include "ui/drawview/dialog_runner.h"
+#include "ui/drawview/copy_marquee_mode.h"
 #include "ui/drawview/draw_view.h"
 #include "ui/drawview/draw_view_services.h"
 #include "ui/drawview/window/tests/ghostscript_measure.h"
@@ -371,7 +372,7 @@ TEST_F(ExportTest, TheImageCommandExportsTheDraggedRegionAndLeavesNoMarqueeInIt)
     const int before = view->GetModeId();
     runner->imageExportAnswers = {ktImageExportChoice{path, export_rules::kPng, 96}};
     Command("FILE_EXPORT_BITMAP");
-    ASSERT_EQ(view->GetModeId(), ktDrawView::kRegionMarqueeModeId);
+    ASSERT_EQ(view->GetModeId(), ktDrawView::CopyMarqueeMode::kModeId);
     EXPECT_EQ(runner->imageExportDialogs, 1);
 
     // A click without a drag leaves the mode and exports nothing.
@@ -432,7 +433,7 @@ TEST_F(ExportTest, VectorExportsWarnOfTransparencyFirst) {
         const wxString path = folder.File(c.file);
         runner->files = {path};
         Command(c.command);
-        ASSERT_EQ(view->GetModeId(), ktDrawView::kRegionMarqueeModeId);
+        ASSERT_EQ(view->GetModeId(), ktDrawView::CopyMarqueeMode::kModeId);
         const wxRect region = RegionAboutOrigin(120);
         Drag(region.GetTopLeft(), region.GetBottomRight());
         EXPECT_EQ(view->GetModeId(), before);

@@ -518,9 +518,10 @@ TEST_F(EditModesWindow, AClickOutsideTheBoxCommitsAndAClickInsidePlacesTheCaret)
 
 TEST_F(EditModesWindow, CutCopyAndPasteActInsideTheEditNeverOnTheItems) {
     const ktItemWeakRef constraint = DistanceConstraint(Point(0, 0), Point(3, 0), 3);
+    // Outside an edit Paste is the figure's, and enabled as well.
     wxUpdateUIEvent closed(wxID_PASTE);
     view->ProcessEvent(closed);
-    EXPECT_FALSE(closed.GetEnabled());
+    EXPECT_TRUE(closed.GetEnabled());
     OpenEdit(constraint, ktDrawView::kEditSymbolicModeId);
     for (const int stock : {wxID_CUT, wxID_COPY, wxID_PASTE}) {
         wxUpdateUIEvent update(stock);
