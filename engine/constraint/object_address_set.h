@@ -8,7 +8,6 @@
 // in one open-addressed table (linear probing, at most half full), so a run allocates only
 // when the table doubles.
 
-#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
