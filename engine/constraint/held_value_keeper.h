@@ -20,9 +20,9 @@
 // whose satisfaction the engine cannot measure counts as broken: its object is solved.
 
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
+#include "engine/constraint/object_address_set.h"
 #include "engine/construct/construction_list.h"
 #include "engine/graph/geom_value.h"
 #include "engine/numeric/hbreal.h"
@@ -57,9 +57,9 @@ class HeldValueKeeper : public step_observer {
 
     HBReal tolerance_;
     // The objects whose steps have run, in this run.
-    std::unordered_set<const gobject*> placed_;
+    ObjectAddressSet<gobject> placed_;
     // The objects of this run that took the value their step computed.
-    std::unordered_set<const gobject*> moved_;
+    ObjectAddressSet<gobject> moved_;
     // Every point's position when the run began.
     std::unordered_map<const gobject*, s_point> read_;
     // The output's records before its step, when it is a basic vertex with a value.
