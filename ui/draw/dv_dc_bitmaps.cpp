@@ -96,10 +96,66 @@ bool dvDC::Blit(int x, int y, int width, int height, wxDC* source, int sourceX, 
     return dc_->Blit(x, y, width, height, source, sourceX, sourceY, rop, useMask, maskX, maskY);
 }
 
+namespace {
+
+// The part of a bitmap at the corner worth drawing on its own: the part within the view
+// when the bitmap is far larger than it (a typeset value at a high zoom, megabytes of
+// pixels of which the canvas shows a corner). Converting the whole bitmap for the graphics
+// context at every paint, as the kept conversions must give up such bitmaps, costs far more
+// than copying out the part that shows. Empty when the whole bitmap is to be drawn.
+wxRect VisiblePart(const wxBitmap& bitmap, const wxPoint& corner, const wxRect& view) {
+    constexpr long long kLargeBitmap = 1024LL * 1024LL;
+    const wxSize size = bitmap.GetSize();
+    if (static_cast<long long>(size.x) * size.y < kLargeBitmap || bitmap.GetMask() != nullptr) return wxRect();
+    const wxRect part = wxRect(corner, size).Intersect(view);
+    if (part.IsEmpty() || static_cast<long long>(part.width) * part.height * 4 > static_cast<long long>(size.x) * size.y)
+        return wxRect();
+    return part;
+}
+
+// The parts copied out of large bitmaps, kept like the conversions (and so converted once)
+// while the view does not move: each entry holds its source, whose data it is known by.
+class BitmapParts {
+public:
+    const wxBitmap& Get(const wxBitmap& source, const wxRect& part) {
+        for (const Entry& entry : entries_)
+            if (entry.source.IsSameAs(source) && entry.part == part) return entry.shown;
+        constexpr std::size_t kEntries = 8;
+        if (entries_.size() >= kEntries) entries_.pop_front();
+        entries_.push_back({source, part, source.GetSubBitmap(part)});
+        return entries_.back().shown;
+    }
+
+private:
+    struct Entry {
+        wxBitmap source;
+        wxRect part;
+        wxBitmap shown;
+    };
+    std::list<Entry> entries_;
+};
+
+// GUI thread only; never destroyed, like the conversions.
+BitmapParts& Parts() {
+    static auto* parts = new BitmapParts();
+    return *parts;
+}
+
+}  // namespace
+
 void dvDC::DrawBitmap(const wxBitmap& bitmap, const wxPoint& topLeft, bool useMask) {
     const bool valid = bitmap.IsOk();
-    if (drawingEnabled_ && valid && dc_ != nullptr && !DrawConverted(*dc_, bitmap, topLeft, useMask))
+    const wxRect whole(topLeft, valid ? bitmap.GetSize() : wxSize(0, 0));
+    const wxRect view = GetPaddedViewRect();
+    if (drawingEnabled_ && valid && dc_ != nullptr && culling_ && !whole.Intersects(view)) {
+        // Off the view: nothing of it would show.
+    } else if (const wxRect part = culling_ && drawingEnabled_ && valid ? VisiblePart(bitmap, topLeft, view) : wxRect();
+               !part.IsEmpty() && dc_ != nullptr) {
+        const wxBitmap& shown = Parts().Get(bitmap, wxRect(part.GetTopLeft() - topLeft, part.GetSize()));
+        if (!DrawConverted(*dc_, shown, part.GetTopLeft(), useMask)) dc_->DrawBitmap(shown, part.GetTopLeft(), useMask);
+    } else if (drawingEnabled_ && valid && dc_ != nullptr && !DrawConverted(*dc_, bitmap, topLeft, useMask)) {
         dc_->DrawBitmap(bitmap, topLeft, useMask);
+    }
     const wxSize size = valid ? bitmap.GetSize() : wxSize(0, 0);
     shapes_.AddSolidRect(wxRect(topLeft, size));
 }

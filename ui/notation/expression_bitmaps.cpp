@@ -59,7 +59,7 @@ std::shared_ptr<ktImageBuffer> GetExpressionPicture(dvDC& dc, const ktValuePtr& 
                                                     const dvMathStyle& style) {
     std::shared_ptr<ktImageBuffer> buffer = GetCachedExpressionBuffer(dc, value, style);
     if (auto* math = dynamic_cast<ktMath2DImageBuffer*>(buffer.get()); math && math->IsEmpty())
-        math->RenderExpression(value, style, nullptr, nullptr, nullptr);
+        math->RenderFor(dc, value, style);
     if (buffer && buffer->IsEmpty()) return nullptr;
     return buffer;
 }

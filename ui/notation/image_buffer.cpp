@@ -42,9 +42,31 @@ int ktImageBuffer::GetScreenDepth() {
     return depth;
 }
 
-bool ktImageBuffer::IsEmpty() const { return memory_ == nullptr; }
+bool ktImageBuffer::IsEmpty() const { return memory_ == nullptr && !deferred_; }
+
+void ktImageBuffer::Defer(const wxSize& size, std::function<void(ktImageBuffer&)> draw) {
+    Reset();
+    deferredSize_ = size;
+    deferred_ = std::move(draw);
+}
+
+void ktImageBuffer::DrawDeferred() {
+    if (!deferred_) return;
+    // Taken out first: the drawing begins and renders this buffer, which must then count
+    // as drawn, not as waiting.
+    const std::function<void(ktImageBuffer&)> draw = std::move(deferred_);
+    deferred_ = nullptr;
+    draw(*this);
+}
+
+bool ktImageBuffer::IsWorthDeferring(const dvDC& dc, const wxSize& size) {
+    // About a quarter of a screen: no value or name at the usual zooms comes near it.
+    constexpr long long kLargePicture = 512LL * 512LL;
+    return !dc.IsDrawingEnabled() && static_cast<long long>(size.x) * size.y >= kLargePicture;
+}
 
 void ktImageBuffer::Reset() {
+    deferred_ = nullptr;
     EndDrawing();
     if (memory_) memory_->SelectObject(wxNullBitmap);
     memory_.reset();
@@ -52,6 +74,7 @@ void ktImageBuffer::Reset() {
 }
 
 wxSize ktImageBuffer::GetSize() const {
+    if (deferred_) return deferredSize_;
     return bitmap_ && bitmap_->IsOk() ? bitmap_->GetSize() : wxSize(0, 0);
 }
 
@@ -214,6 +237,12 @@ void ktImageBuffer::ApplyInkOnWhite(wxImage& image) {
 }
 
 void ktImageBuffer::BlitTo(dvDC* target, int x, int y, wxRasterOperationMode rop) {
+    if (target != nullptr && target->IsDrawingEnabled()) DrawDeferred();
+    if (target != nullptr && deferred_) {
+        // Not drawn where nothing is drawn: only its rectangle is recorded.
+        target->GetShapeSet().AddSolidRect(wxRect(wxPoint(x, y), deferredSize_));
+        return;
+    }
     if (target == nullptr || !memory_ || !bitmap_) return;
     const bool useMask = mode_ != kOpaqueMode;
     if (rop == wxCOPY) {

@@ -49,12 +49,28 @@ public:
 
     // Applies the mode's finish to the drawn bitmap; nothing without a bitmap.
     virtual void Render();
-    // True while there is no memory DC: nothing drawn yet, or reset since.
+    // True while there is no memory DC and no deferred drawing: nothing drawn yet, or reset
+    // since.
     virtual bool IsEmpty() const;
-    // Drops the memory DC and the bitmap; the colours stay.
+    // Drops the memory DC, the bitmap and a deferred drawing; the colours stay.
     virtual void Reset();
-    // (0, 0) without a bitmap.
+    // The deferred size while the drawing waits; else (0, 0) without a bitmap.
     virtual wxSize GetSize() const;
+
+    // Defers the drawing until the picture is first copied somewhere (BlitTo, DrawAt): the
+    // picture then takes the size given, and the drawing is expected to Begin… it at that
+    // size and Render it. A paint measures every value and name of the figure to place and
+    // cull it, but copies only those on the canvas; at a high zoom each picture takes
+    // megabytes and most lie far off the canvas. A drawing that fails leaves the picture
+    // empty.
+    void Defer(const wxSize& size, std::function<void(ktImageBuffer&)> draw);
+    bool IsDeferred() const { return static_cast<bool>(deferred_); }
+    // Does the deferred drawing now; nothing when none waits.
+    void DrawDeferred();
+    // Whether a picture of the size is better deferred on the DC: only where the DC does
+    // not draw (a paint's record pass) and the picture is large enough for its drawing to
+    // cost more than laying it out again.
+    static bool IsWorthDeferring(const dvDC& dc, const wxSize& size);
     // Copies the whole bitmap onto the target at (x, y), through the mask in every mode but
     // 0, recording its rectangle; a plain copy draws the bitmap, any other raster operation
     // goes through the target's Blit. Nothing without a target, a memory DC or a bitmap.
@@ -105,6 +121,8 @@ private:
     std::shared_ptr<wxBitmap> bitmap_;
     std::shared_ptr<wxMemoryDC> memory_;
     std::shared_ptr<wxGCDC> graphics_;
+    std::function<void(ktImageBuffer&)> deferred_;
+    wxSize deferredSize_;
 };
 
 }  // namespace qb

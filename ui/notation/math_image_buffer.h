@@ -25,6 +25,11 @@ public:
                           const wxBrush* background, const wxPoint* offset,
                           const wxSize* minimumSize);
 
+    // The same with no offset, minimum or background, for a picture to be drawn on the DC:
+    // where a paint only places and records (ktImageBuffer::IsWorthDeferring) the value is
+    // laid out for its size and rendered when the picture is first copied.
+    void RenderFor(const dvDC& dc, const ktValuePtr& value, const dvMathStyle& style);
+
     void RememberStyle(const dvMathStyle& style) { styleKey_ = style.GetKey(); }
     // True when the remembered key equals the key the style has now.
     bool HasStyle(const dvMathStyle& style) const { return styleKey_ == style.GetKey(); }
@@ -35,6 +40,9 @@ public:
     int GetRenderCount() const { return renderCount_; }
 
 private:
+    void RenderLaidOut(const SymExpression& expression, const dvMathStyle& style, const wxBrush* background,
+                       const wxPoint* offset, const wxSize* minimumSize);
+
     dvMathStyleKey styleKey_;
     int measuredWidth_ = 0;
     int measuredHeight_ = 0;

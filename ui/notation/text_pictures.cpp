@@ -91,41 +91,55 @@ std::wstring TextPictureKey(const wxString& text, const wxFont& font, const wxCo
 // and drawn directly it would show there.
 int PictureMargin(const wxSize& extent) { return extent.y / 2 + 1; }
 
-// The text's picture in the DC's set, measured and drawn when new; null when it cannot be
-// made. The set keeps the text's extent with it, so that neither pass measures the text.
-const ktTextPicture* TextPicture(dvDC& dc, const wxString& text) {
+// The text's entry in the DC's set: its extent, measured when new. The entry has no
+// picture until the text is first drawn inside the view: a label far off the canvas (most
+// of them at a high zoom, where a label's picture takes megabytes) is placed and culled
+// from its extent alone.
+const ktTextPicture& TextEntry(dvDC& dc, const std::wstring& key, const wxString& text) {
     ktValueBufferSet& pictures = *dc.GetValueBufferSet();
+    if (const ktTextPicture* found = pictures.FindText(key)) return *found;
+    ktTextPicture entry;
+    entry.extent = dc.TextExtent(text);
+    entry.margin = PictureMargin(entry.extent);
+    return pictures.StoreText(key, std::move(entry));
+}
+
+// The entry with its picture drawn; null when the picture cannot be made.
+const ktTextPicture* WithPicture(dvDC& dc, const std::wstring& key, const wxString& text,
+                                 const ktTextPicture& entry) {
+    if (entry.image && entry.image->GetBitmap() != nullptr) return &entry;
     const wxDC& device = *dc.GetDC();
     const wxFont& font = device.GetFont();
-    const wxColour& colour = device.GetTextForeground();
-    const std::wstring key = TextPictureKey(text, font, colour);
-    if (const ktTextPicture* found = pictures.FindText(key)) return found;
-
-    ktTextPicture picture;
-    picture.extent = dc.TextExtent(text);
-    picture.margin = PictureMargin(picture.extent);
+    ktTextPicture picture = entry;
     picture.image = std::make_shared<ktImageBuffer>();
     const int room = 2 * picture.margin;
-    dvDC& target = picture.image->BeginAlpha(picture.extent + wxSize(room, room), colour);
+    dvDC& target = picture.image->BeginAlpha(picture.extent + wxSize(room, room), device.GetTextForeground());
     if (target.GetDC() == nullptr) return nullptr;
     target.SetFont(font);
     target.SetTextForeground(*wxBLACK);
     target.DrawText(text, picture.margin, picture.margin);
     picture.image->Render();
     if (picture.image->GetBitmap() == nullptr) return nullptr;
-    return &pictures.StoreText(key, std::move(picture));
+    return &dc.GetValueBufferSet()->StoreText(key, std::move(picture));
 }
 
 }  // namespace
 
 void DrawTextClippedFromPicture(dvDC& dc, const wxString& text, const s_point& topLeft) {
-    const ktTextPicture* picture = text.empty() || !CanDrawFromPicture(dc) ? nullptr : TextPicture(dc, text);
+    if (text.empty() || !CanDrawFromPicture(dc)) {
+        dc.DrawTextClipped(text, topLeft);
+        return;
+    }
+    const wxDC& device = *dc.GetDC();
+    const std::wstring key = TextPictureKey(text, device.GetFont(), device.GetTextForeground());
+    const ktTextPicture& entry = TextEntry(dc, key, text);
+    wxRect box;
+    if (!dc.PlaceTextClipped(entry.extent, topLeft, box)) return;
+    const ktTextPicture* picture = WithPicture(dc, key, text, entry);
     if (picture == nullptr) {
         dc.DrawTextClipped(text, topLeft);
         return;
     }
-    wxRect box;
-    if (!dc.PlaceTextClipped(picture->extent, topLeft, box)) return;
     const wxPoint corner(box.x - picture->margin, box.y - picture->margin);
     dc.DrawTextPicture(*picture->image->GetBitmap(), corner, box);
 }

@@ -214,17 +214,28 @@ std::shared_ptr<ktImageBuffer> ktResultImage::NameBuffer(const ktResultLabel& la
     if (previousFont.IsOk()) dc->SetFont(previousFont);
     if (size.x <= 0 || size.y <= 0) return nullptr;
     auto buffer = std::make_shared<ktImageBuffer>();
-    dvMathStyle ink = style;
-    dvDC* target = nullptr;
-    if (ktImageBuffer::GetScreenDepth() < 16) {
-        target = &buffer->BeginMasked(size, wxWHITE_BRUSH);
-    } else {
-        target = &buffer->BeginAlpha(size, style.GetDrawingColour());
-        ink.SetColour(*wxBLACK);
+    // The image keeps nothing, so the deferred drawing needs none of this one.
+    const auto draw = [label, style, size, nameDrawn, signDrawn](ktImageBuffer& picture) {
+        dvMathStyle ink = style;
+        dvDC* target = nullptr;
+        if (ktImageBuffer::GetScreenDepth() < 16) {
+            target = &picture.BeginMasked(size, wxWHITE_BRUSH);
+        } else {
+            target = &picture.BeginAlpha(size, style.GetDrawingColour());
+            ink.SetColour(*wxBLACK);
+        }
+        if (target->GetDC() == nullptr) return false;
+        ktResultImage().DrawNameDirect(label, target, 0, 0, ink, nameDrawn, signDrawn, true);
+        picture.Render();
+        return true;
+    };
+    if (ktImageBuffer::IsWorthDeferring(*dc, size)) {
+        buffer->Defer(size, [draw](ktImageBuffer& picture) {
+            if (!draw(picture)) picture.Reset();
+        });
+    } else if (!draw(*buffer)) {
+        return nullptr;
     }
-    if (target->GetDC() == nullptr) return nullptr;
-    DrawNameDirect(label, target, 0, 0, ink, nameDrawn, signDrawn, true);
-    buffer->Render();
     buffers->StoreName(key, buffer);
     return buffer;
 }

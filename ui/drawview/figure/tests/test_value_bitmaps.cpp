@@ -378,6 +378,44 @@ TEST_F(ValueBitmapFigureTest, AFontChangeOrAZoomTypesetsAnUnchangedValueAgain) {
     EXPECT_EQ(Compare(zoomed, PaintPicture(false)).largest, 0);
 }
 
+// At a high zoom each value's and name's picture takes megabytes and most lie off the
+// canvas: a paint typesets only those that show, draws the rest of none, and the screen
+// still shows what drawing everything directly shows.
+TEST_F(ValueBitmapFigureTest, AtAHighZoomOnlyTheValuesOnTheCanvasAreRendered) {
+    const ktItemWeakRef a = Point(0, 0);
+    const ktItemWeakRef b = Point(3, 0);
+    const ktItemWeakRef c = Point(-1, 4);
+    const std::vector<ktItemWeakRef> measures = {Measure(a, b), Measure(b, c), Measure(a, c)};
+    document.SolveAndRefresh(true);
+    PaintPicture(true);
+    // 60 times larger, the value of AB moved to the middle of the canvas.
+    ViewTransform& t = *view.GetOwnTransform();
+    t.ZoomBy(60.0);
+    PaintPicture(true);
+    const wxRect ab = RecordedBounds(measures.front());
+    t.Pan(t.DeviceToPageVector(wxSize(kCanvasWidth / 2 - (ab.x + ab.width / 2), kCanvasHeight / 2 - (ab.y + ab.height / 2))));
+    buffers->Clear();
+    const wxImage first = PaintPicture(true);
+    const wxRect canvas(0, 0, kCanvasWidth, kCanvasHeight);
+    int shown = 0;
+    for (const ktItemWeakRef& measure : measures) {
+        const std::shared_ptr<ktMath2DImageBuffer> bitmap = ValueBitmap(measure);
+        ASSERT_NE(bitmap, nullptr);
+        const bool onCanvas = RecordedBounds(measure).Intersects(canvas);
+        shown += onCanvas ? 1 : 0;
+        EXPECT_EQ(bitmap->GetRenderCount(), onCanvas ? 1 : 0);
+        EXPECT_EQ(bitmap->IsDeferred(), !onCanvas);
+    }
+    EXPECT_GT(shown, 0);
+    EXPECT_LT(shown, static_cast<int>(measures.size()));
+    const wxImage again = PaintPicture(true);
+    const wxImage direct = PaintPicture(false);
+    SaveForReview(first, "values-at-zoom-60");
+    const PictureDifference fromPictures = Compare(first, direct);
+    EXPECT_EQ(fromPictures.largest, 0) << "at " << fromPictures.at.x << "," << fromPictures.at.y;
+    EXPECT_EQ(Compare(again, direct).largest, 0);
+}
+
 // The names of points come from pictures on the screen: pixel for pixel what drawing the
 // text gives, on white and across a line, in black and in a pure colour (a name in a
 // mixed colour is drawn as text); each is drawn into its picture once, and a zoom drops

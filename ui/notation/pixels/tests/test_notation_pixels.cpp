@@ -298,6 +298,52 @@ TEST_F(ValueBitmapTest, TheSameValueRendersOnceAndAgainOnlyWhenTheStyleChanges) 
     Finish();
 }
 
+// A paint's record pass (drawing off) only places values. One typeset at a high zoom is
+// laid out there for its size and rendered when first copied: the same size, the same
+// pixels as one rendered at once. One of the usual size is rendered at once, as before.
+TEST_F(ValueBitmapTest, AHugeValueIsPlacedByItsSizeAndRenderedWhenFirstCopied) {
+    struct Case {
+        int points;
+        bool deferred;
+    };
+    for (const Case& c : {Case{16, false}, Case{400, true}}) {
+        SCOPED_TRACE(c.points);
+        buffers_->Clear();
+        const ktValuePtr value(std::wstring(L"sqrt(2)*x/3"));
+        dvMathStyle style = style_;
+        style.SetFont(wxFont(wxFontInfo(c.points).Family(wxFONTFAMILY_SWISS)));
+        ktMath2DImageBuffer reference;
+        reference.RenderExpression(value, style, nullptr, nullptr, nullptr);
+        ASSERT_NE(reference.GetBitmap(), nullptr);
+
+        dc_.SetDrawingEnabled(false);
+        const wxSize placed = GetExpressionSize(dc_, value, style);
+        DrawExpression(dc_, value, wxPoint(100, 100), style);
+        const std::shared_ptr<ktMath2DImageBuffer> buffer = Cached(value);
+        ASSERT_NE(buffer, nullptr);
+        EXPECT_EQ(placed, reference.GetSize());
+        EXPECT_EQ(buffer->IsDeferred(), c.deferred);
+        EXPECT_EQ(buffer->GetRenderCount(), c.deferred ? 0 : 1);
+        EXPECT_FALSE(buffer->IsEmpty());
+
+        dc_.SetDrawingEnabled(true);
+        DrawExpression(dc_, value, wxPoint(100, 100), style);
+        DrawExpression(dc_, value, wxPoint(100, 100), style);
+        EXPECT_FALSE(buffer->IsDeferred());
+        EXPECT_EQ(buffer->GetRenderCount(), 1);
+        ASSERT_NE(buffer->GetBitmap(), nullptr);
+        const wxImage made = buffer->GetBitmap()->ConvertToImage();
+        const wxImage expected = reference.GetBitmap()->ConvertToImage();
+        ASSERT_EQ(made.GetSize(), expected.GetSize());
+        EXPECT_TRUE(std::equal(made.GetData(), made.GetData() + 3 * made.GetWidth() * made.GetHeight(),
+                               expected.GetData()));
+        ASSERT_TRUE(made.HasAlpha() && expected.HasAlpha());
+        EXPECT_TRUE(std::equal(made.GetAlpha(), made.GetAlpha() + made.GetWidth() * made.GetHeight(),
+                               expected.GetAlpha()));
+    }
+    Finish();
+}
+
 TEST_F(ValueBitmapTest, TextModeIsCachedInTheValuesOneEntryUnderItsOwnStyle) {
     const ktValuePtr value(std::wstring(L"1/3"));
     DrawExpression(dc_, value, wxPoint(100, 60), style_);
