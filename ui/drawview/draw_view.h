@@ -825,6 +825,33 @@ public:
     void OnUpdateToggleGrid(wxUpdateUIEvent& event);
     void OnUpdatePageBoundaries(wxUpdateUIEvent& event);
 
+    // --- Result switches, calculations, hidden items and markup (draw_view_results.cpp) --
+    void BindResultCommands();
+    // The options of the one selected result; false without a document or such a result.
+    bool GetSelectedResultOptions(ktResultOptions& options) const;
+    // One step "Change Output Settings": the result switch of the command set to the
+    // check state; true when the options changed (a switch that changes nothing leaves
+    // no step).
+    bool ChangeSelectedResultOptions(int commandId, bool checked);
+    // Why a result, calculation or show-hidden command is disabled now (empty when it is
+    // not); nothing for other commands.
+    std::optional<wxString> GetResultCommandDisabledReason(int commandId) const;
+    void OnResultSwitch(wxCommandEvent& event);
+    void OnUpdateResultSwitch(wxUpdateUIEvent& event);
+    // The program-wide diagram size level moves so that the selected result just does not
+    // fit (checked) or just fits; it persists in the configuration.
+    void OnTooBigForDiagram(wxCommandEvent& event);
+    void OnUpdateTooBigForDiagram(wxUpdateUIEvent& event);
+    void OnStopCalculations(wxCommandEvent& event);
+    void OnUpdateStopCalculations(wxUpdateUIEvent& event);
+    void OnResumeCalculations(wxCommandEvent& event);
+    void OnUpdateResumeCalculations(wxUpdateUIEvent& event);
+    void OnShowHiddenItems(wxCommandEvent& event);
+    void OnUpdateShowHiddenItems(wxUpdateUIEvent& event);
+    // The icon markup of every view: program-wide, never stored, not undone.
+    void OnToggleMarkup(wxCommandEvent& event);
+    void OnUpdateToggleMarkup(wxUpdateUIEvent& event);
+
 private:
     friend class ktCanvas;
 

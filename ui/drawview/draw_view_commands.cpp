@@ -60,9 +60,7 @@ struct UnavailableCommand {
     const char* reason;
 };
 
-constexpr const char* kResultDisplayReason = wxTRANSLATE("Result display commands are not part of the program yet.");
-constexpr const char* kItemStateReason =
-    wxTRANSLATE("Display toggles and item conversions are not part of the program yet.");
+constexpr const char* kResultDisplayReason = wxTRANSLATE("The output window is not part of the program yet.");
 constexpr const char* kItemDialogReason =
     wxTRANSLATE("Item details and settings dialogs are not part of the program yet.");
 constexpr const char* kExportReason = wxTRANSLATE("Exports are not part of the program yet.");
@@ -75,21 +73,8 @@ constexpr UnavailableCommand kUnavailableCommands[] = {
     // Tools whose modes come with the interaction modes.
     {"DRAW_EXPRESSION_MODE", 0, kModeNotBuiltReason},
     {"DRAW_EXPRESSION_ANNOTATION_MODE", 0, kModeNotBuiltReason},
-    // Calculation and result display.
-    {"CALC_STOP", 0, kResultDisplayReason},
-    {"CALC_GO", 0, kResultDisplayReason},
-    {"CALC_USE_ASSUMPTIONS", 0, kResultDisplayReason},
-    {"CALC_USE_IV", 0, kResultDisplayReason},
-    {"CALC_SHOW_NAME", 0, kResultDisplayReason},
-    {"CALC_SHOW_IV", 0, kResultDisplayReason},
-    {"CALC_SHOW_IN_OUTPUT_WINDOW", 0, kResultDisplayReason},
-    {"CALC_SHOW_ON_DIAGRAM", 0, kResultDisplayReason},
-    {"CALC_TOO_BIG_FOR_DIAGRAM", 0, kResultDisplayReason},
-    {"CALC_CLOSE_OUTPUT_TAB", 0, kResultDisplayReason},
+    // The output window.
     {"VIEW_OUTPUT", 0, kResultDisplayReason},
-    // Item state, order and toggles.
-    {"VIEW_SHOW", 0, kItemStateReason},
-    {"VIEW_TOGGLE_MARKUP", 0, kItemStateReason},
     // Item details and settings.
     {"EDIT_DETAILS", 0, kItemDialogReason},
     {"EDIT_PROPERTIES", 0, kItemDialogReason},
@@ -265,6 +250,9 @@ void ktDrawView::BindCommands() {
     // the axes, the grid and the page boundary.
     BindZoomCommands();
     BindToggleCommands();
+    // The selected result's switches, stopping and resuming the calculations, showing the
+    // hidden items and the icon markup.
+    BindResultCommands();
 
     // Page setup, printing and the print preview.
     Bind(wxEVT_MENU, &ktDrawView::OnPageSetup, this, wxID_PRINT_SETUP);
@@ -389,6 +377,7 @@ wxString ktDrawView::GetDisabledReason(int commandId) const {
     for (const ConversionCommand& command : kConversionCommands)
         if (commandId == CommandId(command.name))
             return CanConvertSelection(command.applies) ? wxString() : wxGetTranslation(command.reason);
+    if (const std::optional<wxString> reason = GetResultCommandDisabledReason(commandId)) return *reason;
     if (commandId == CommandId("VIEW_HIDE")) {
         if (doc->GetSelectionCount() == 0) return wxGetTranslation(kSelectItemsToHide);
         const ktSelectionType type = doc->GetSelectionType();

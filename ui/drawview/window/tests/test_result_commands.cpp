@@ -1,0 +1,296 @@
+// The Calculate menu's result switches, the calculation commands, showing hidden items
+// and the icon markup, on the shipped figure that holds one item of each kind: each
+// switch changes the one selected result as one undoable step, its check mark and
+// enabled state follow the options, and the diagram size level moves and is kept.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <vector>
+
+#include <wx/confbase.h>
+
+#include "doc/file/doc_file_io.h"
+#include "doc/items/display/display_properties.h"
+#include "doc/items/point.h"
+#include "doc/items/values/distance.h"
+#include "doc/model/doc.h"
+#include "doc/model/results/result_manager.h"
+#include "doc/model/results/result_options.h"
+#include "doc/model/results/tests/results_test_support.h"
+#include "ui/drawview/canvas.h"
+#include "ui/drawview/command_rules.h"
+#include "ui/drawview/draw_view.h"
+#include "ui/drawview/window/tests/test_frame.h"
+#include "ui/views/item_icons.h"
+
+namespace qb {
+namespace test_result_commands {
+
+using drawview_window_test::PumpEventsFor;
+using drawview_window_test::TestDocumentServices;
+using drawview_window_test::TestViewFrame;
+
+class ResultCommandsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ktDoc::ResetResultSizeLevelForTesting();
+        frame = new TestViewFrame(wxSize(900, 700));
+        frame->Show();
+        document.SetFrameServices(services);
+        document.SetDocIO(std::make_shared<ktDocFileIO>());
+        ASSERT_TRUE(document.OnOpenDocument(wxString::FromUTF8(QB_SOURCE_DIR) + wxS("/samples/every-kind.qb")));
+        view = std::make_unique<ktDrawView>();
+        services->view = view.get();
+        ASSERT_TRUE(view->OnCreate(&document, 0));
+        view->GetCanvas()->GetTransform()->SetResolution(96, 96);
+        ASSERT_TRUE(results_test_support::WaitForNoRunningEvaluations());
+        wxTheApp->ProcessPendingEvents();
+        // The sample's measures show numbers; its distance is turned into a formula, so
+        // that every switch applies.
+        Select({First<ktDistanceMeasure>()});
+        Choose("EDIT_CONVERT_REAL_TO_SYMBOLIC");
+        ASSERT_TRUE(results_test_support::WaitForNoRunningEvaluations());
+        wxTheApp->ProcessPendingEvents();
+        distance = First<ktDistanceMeasure>();
+        ASSERT_FALSE(distance.expired());
+        ASSERT_EQ(distance.lock()->GetValueMode(), 0);
+    }
+    void TearDown() override {
+        EXPECT_TRUE(results_test_support::WaitForNoRunningEvaluations());
+        wxTheApp->ProcessPendingEvents();
+        SetIconMarkup(false);
+        drawview_window_test::CloseView(*services, view, frame);
+        DestroyDefaultDisplayProperties();
+        ktDoc::ResetResultSizeLevelForTesting();
+    }
+
+    template <class Kind>
+    ktItemWeakRef First() {
+        for (const ktItemPtr& item : document.GetItemSet()->DrawOrder().Items())
+            if (std::dynamic_pointer_cast<Kind>(item)) return item;
+        return {};
+    }
+    void Select(const ktItemWeakList& items) {
+        document.DeselectAll();
+        document.SelectItems(items, true, true);
+        document.MarkSelectionOutOfDate();
+    }
+    // The command as a checkable menu item sends it: with the check state after the click.
+    void Choose(const char* command, bool checked = false) {
+        wxCommandEvent event(wxEVT_MENU, CommandId(command));
+        event.SetInt(checked ? 1 : 0);
+        view->ProcessEvent(event);
+    }
+    wxUpdateUIEvent Update(const char* command) {
+        wxUpdateUIEvent event(CommandId(command));
+        view->ProcessEvent(event);
+        return event;
+    }
+    ktResultOptions Options() {
+        ktResultOptions options;
+        EXPECT_TRUE(document.GetSelectionResultOptions(options));
+        return options;
+    }
+    std::vector<wxString> UndoNames() { return document.GetCommandProcessor()->GetNames(); }
+
+    results_test_support::ResultsEnvironment environment;
+    TestViewFrame* frame = nullptr;
+    ktDoc document;
+    std::shared_ptr<TestDocumentServices> services = std::make_shared<TestDocumentServices>();
+    std::unique_ptr<ktDrawView> view;
+    ktItemWeakRef distance;
+};
+
+// Each switch, from the options the sample gives its distance (on the figure, not in the
+// output window, name shown, intermediate values substituted): the flag it sets, one step
+// "Change Output Settings" each, and undo brings the flag back.
+TEST_F(ResultCommandsTest, EachResultSwitchIsOneUndoableStepOnTheSelectedResult) {
+    Select({distance});
+    struct Case {
+        const char* command;
+        bool checked;
+        bool ktResultOptions::*flag;
+        bool expected;
+    };
+    const Case cases[] = {
+        {"CALC_USE_ASSUMPTIONS", true, &ktResultOptions::UseAssumptions, true},
+        {"CALC_USE_IV", true, &ktResultOptions::SubIntermediate, false},
+        {"CALC_SHOW_NAME", false, &ktResultOptions::ShowName, false},
+        {"CALC_SHOW_ON_DIAGRAM", false, &ktResultOptions::ShowInDiagram, false},
+        {"CALC_SHOW_IN_OUTPUT_WINDOW", true, &ktResultOptions::ShowInOutput, true},
+    };
+    for (const Case& c : cases) {
+        const ktResultOptions before = Options();
+        ASSERT_NE(before.*c.flag, c.expected) << c.command;
+        EXPECT_TRUE(Update(c.command).GetEnabled()) << c.command;
+        const std::size_t steps = UndoNames().size();
+        Choose(c.command, c.checked);
+        EXPECT_EQ(Options().*c.flag, c.expected) << c.command;
+        ASSERT_EQ(UndoNames().size(), steps + 1) << c.command;
+        EXPECT_EQ(UndoNames().back(), wxS("Change Output Settings")) << c.command;
+        EXPECT_TRUE(document.IsModified()) << c.command;
+        // The same choice again changes nothing and leaves no step.
+        Choose(c.command, c.checked);
+        EXPECT_EQ(UndoNames().size(), steps + 1) << c.command;
+        // Undo and redo read the figure again: its items are new ones.
+        document.GetCommandProcessor()->Undo();
+        distance = First<ktDistanceMeasure>();
+        Select({distance});
+        EXPECT_EQ(Options().*c.flag, before.*c.flag) << c.command;
+        document.GetCommandProcessor()->Redo();
+        distance = First<ktDistanceMeasure>();
+        Select({distance});
+        EXPECT_EQ(Options().*c.flag, c.expected) << c.command;
+    }
+    // Once in the output window the result keeps its name shown whatever the stored
+    // choice: the name switch is disabled and checked; the tab closes into the option.
+    const wxUpdateUIEvent name = Update("CALC_SHOW_NAME");
+    EXPECT_FALSE(name.GetEnabled());
+    EXPECT_TRUE(name.GetChecked());
+    EXPECT_TRUE(Options().ShowInOutputIfTooBig);
+    Choose("CALC_CLOSE_OUTPUT_TAB");
+    EXPECT_FALSE(Options().ShowInOutput);
+    EXPECT_TRUE(Options().ShowInOutputIfTooBig);
+    const std::size_t steps = UndoNames().size();
+    Choose("CALC_CLOSE_OUTPUT_TAB");  // not in the output window: no step
+    EXPECT_EQ(UndoNames().size(), steps);
+}
+
+TEST_F(ResultCommandsTest, TheSwitchesFollowTheSelectedResultAndSayWhyTheyAreDisabled) {
+    const char* switches[] = {"CALC_USE_ASSUMPTIONS", "CALC_USE_IV", "CALC_SHOW_NAME", "CALC_SHOW_IV",
+                              "CALC_SHOW_IN_OUTPUT_WINDOW", "CALC_SHOW_ON_DIAGRAM", "CALC_TOO_BIG_FOR_DIAGRAM",
+                              "CALC_CLOSE_OUTPUT_TAB"};
+    // Nothing selected, a point, two results: nothing to switch.
+    const ktItemWeakRef point = First<ktPoint>();
+    const ktItemWeakRef other = First<ktAngleMeasure>();
+    for (const ktItemWeakList& selection : {ktItemWeakList{}, ktItemWeakList{point}, ktItemWeakList{distance, other}}) {
+        Select(selection);
+        for (const char* command : switches) {
+            const wxUpdateUIEvent update = Update(command);
+            EXPECT_FALSE(update.GetEnabled()) << command << " with " << selection.size();
+            EXPECT_FALSE(update.GetChecked()) << command;
+            EXPECT_EQ(view->GetDisabledReason(CommandId(command)),
+                      wxS("Select one measurement or expression to set how its result is shown."))
+                << command;
+            const std::size_t steps = UndoNames().size();
+            Choose(command, true);
+            EXPECT_EQ(UndoNames().size(), steps) << command;
+        }
+    }
+    // Intermediate values substituted (as the sample has them): showing them is disabled
+    // and unchecked whatever the stored flag says.
+    Select({distance});
+    ASSERT_TRUE(Options().SubIntermediate);
+    ASSERT_TRUE(Options().ShowIntermediate);
+    const wxUpdateUIEvent hidden = Update("CALC_SHOW_IV");
+    EXPECT_FALSE(hidden.GetEnabled());
+    EXPECT_FALSE(hidden.GetChecked());
+    EXPECT_FALSE(view->GetDisabledReason(CommandId("CALC_SHOW_IV")).empty());
+    Choose("CALC_USE_IV", true);
+    const wxUpdateUIEvent shown = Update("CALC_SHOW_IV");
+    EXPECT_TRUE(shown.GetEnabled());
+    EXPECT_TRUE(shown.GetChecked());
+    EXPECT_TRUE(view->GetDisabledReason(CommandId("CALC_SHOW_IV")).empty());
+    Choose("CALC_SHOW_IV", false);
+    EXPECT_FALSE(Options().ShowIntermediate);
+    EXPECT_FALSE(Update("CALC_SHOW_IV").GetChecked());
+}
+
+// The level moves so that the result just stops fitting or just fits, is kept in the
+// configuration, and the switch shows the new state; the figure records no step.
+TEST_F(ResultCommandsTest, TooBigForTheDiagramMovesTheProgramWideLevelAndKeepsIt) {
+    Select({distance});
+    bool found = false;
+    const int size = document.GetSelectedResultSize(found);
+    ASSERT_TRUE(found);
+    ASSERT_GT(size, 0);
+    int below = -1;  // the highest level whose limit the size exceeds
+    for (int level = 0; level <= 6; ++level)
+        if (ktResultManager::MaxDiagramWeightForLevel(level) < size) below = level;
+    ASSERT_GE(below, 0);
+    ASSERT_LT(below, 6);
+    document.SetResultSizeLevel(6);
+    const std::size_t steps = UndoNames().size();
+    EXPECT_FALSE(Update("CALC_TOO_BIG_FOR_DIAGRAM").GetChecked());
+
+    Choose("CALC_TOO_BIG_FOR_DIAGRAM", true);
+    EXPECT_EQ(document.GetResultSizeLevel(), below);
+    long stored = -1;
+    ASSERT_TRUE(wxConfigBase::Get()->Read(wxS("/DocDefaults/MaxDiagramResultWeight"), &stored));
+    EXPECT_EQ(stored, below);
+    EXPECT_TRUE(Update("CALC_TOO_BIG_FOR_DIAGRAM").GetChecked());
+    EXPECT_TRUE(Options().TooBig);
+    // Too big: off the figure, so the diagram switch is disabled and the name shown.
+    EXPECT_FALSE(Update("CALC_SHOW_ON_DIAGRAM").GetEnabled());
+    EXPECT_FALSE(Update("CALC_SHOW_ON_DIAGRAM").GetChecked());
+    EXPECT_FALSE(Update("CALC_SHOW_NAME").GetEnabled());
+    EXPECT_TRUE(Update("CALC_SHOW_NAME").GetChecked());
+    EXPECT_TRUE(Update("CALC_SHOW_IN_OUTPUT_WINDOW").GetChecked());  // the too-big variant
+
+    Choose("CALC_TOO_BIG_FOR_DIAGRAM", false);
+    EXPECT_EQ(document.GetResultSizeLevel(), below + 1);
+    ASSERT_TRUE(wxConfigBase::Get()->Read(wxS("/DocDefaults/MaxDiagramResultWeight"), &stored));
+    EXPECT_EQ(stored, below + 1);
+    EXPECT_FALSE(Update("CALC_TOO_BIG_FOR_DIAGRAM").GetChecked());
+    EXPECT_TRUE(Update("CALC_SHOW_ON_DIAGRAM").GetEnabled());
+    EXPECT_EQ(UndoNames().size(), steps);
+}
+
+TEST_F(ResultCommandsTest, StoppingAndResumingTheCalculationsFollowWhatIsRunningAndStale) {
+    // Nothing runs: nothing to stop.
+    EXPECT_FALSE(Update("CALC_STOP").GetEnabled());
+    EXPECT_EQ(view->GetDisabledReason(CommandId("CALC_STOP")), wxS("No calculation is running."));
+    // "Go" is offered exactly while the document has results to work out, and says so
+    // otherwise; running it records no step.
+    const auto expectGoFollowsTheDocument = [this] {
+        const bool stale = document.HasStaleSymbolicResults();
+        EXPECT_EQ(Update("CALC_GO").GetEnabled(), stale);
+        EXPECT_EQ(view->GetDisabledReason(CommandId("CALC_GO")),
+                  stale ? wxString() : wxString(wxS("Every result is up to date.")));
+    };
+    expectGoFollowsTheDocument();
+    Select({distance});
+    Choose("CALC_USE_ASSUMPTIONS", true);
+    Choose("CALC_STOP");
+    ASSERT_TRUE(results_test_support::WaitForNoRunningEvaluations());
+    wxTheApp->ProcessPendingEvents();
+    expectGoFollowsTheDocument();
+    const std::size_t steps = UndoNames().size();
+    Choose("CALC_GO");
+    ASSERT_TRUE(results_test_support::WaitForNoRunningEvaluations());
+    wxTheApp->ProcessPendingEvents();
+    expectGoFollowsTheDocument();
+    EXPECT_EQ(UndoNames().size(), steps);
+    EXPECT_FALSE(Update("CALC_STOP").GetEnabled());
+}
+
+TEST_F(ResultCommandsTest, ShowingHiddenItemsIsOneStepAndTheMarkupIsAProgramWideSwitch) {
+    EXPECT_FALSE(Update("VIEW_SHOW").GetEnabled());
+    EXPECT_EQ(view->GetDisabledReason(CommandId("VIEW_SHOW")), wxS("No item is hidden."));
+    const ktItemWeakRef point = First<ktPoint>();
+    Select({point});
+    wxCommandEvent hide(wxEVT_MENU, CommandId("VIEW_HIDE"));
+    view->ProcessEvent(hide);
+    ASSERT_FALSE(point.lock()->GetDisplayProperties().GetVisible(point.lock()->GetDisplayKind()));
+    EXPECT_TRUE(Update("VIEW_SHOW").GetEnabled());
+    const std::size_t steps = UndoNames().size();
+    Choose("VIEW_SHOW");
+    EXPECT_TRUE(point.lock()->GetDisplayProperties().GetVisible(point.lock()->GetDisplayKind()));
+    ASSERT_EQ(UndoNames().size(), steps + 1);
+    EXPECT_EQ(UndoNames().back(), wxS("Show Hidden Items"));
+    EXPECT_FALSE(Update("VIEW_SHOW").GetEnabled());
+
+    ASSERT_FALSE(IsIconMarkupOn());
+    EXPECT_FALSE(Update("VIEW_TOGGLE_MARKUP").GetChecked());
+    Choose("VIEW_TOGGLE_MARKUP");
+    EXPECT_TRUE(IsIconMarkupOn());
+    EXPECT_TRUE(Update("VIEW_TOGGLE_MARKUP").GetChecked());
+    Choose("VIEW_TOGGLE_MARKUP");
+    EXPECT_FALSE(IsIconMarkupOn());
+    EXPECT_EQ(UndoNames().size(), steps + 1);
+}
+
+}  // namespace test_result_commands
+}  // namespace qb
