@@ -634,6 +634,7 @@ public:
     // of the arc's ends on the horizontal axis, the three segments that close the region,
     // and the region itself, sent to the back and selected.
     bool ConstructAreaUnderArc(bool testOnly);
+    bool CanConstructAreaUnderArc() const;
     // Spreads the coordinate items of the point evenly around it, continuing from the
     // direction of its label; false when it moved nothing (generators/point_distribution.cpp).
     bool DistributeAroundPoint(const ktItemWeakRef& point);

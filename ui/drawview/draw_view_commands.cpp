@@ -68,6 +68,8 @@ constexpr const char* kClipboardReason = wxTRANSLATE("The clipboard commands are
 constexpr const char* kGalleryReason = wxTRANSLATE("The figure gallery is not part of the program yet.");
 constexpr const char* kSelectItemsToHide = wxTRANSLATE("Select the items to hide first.");
 constexpr const char* kAxesCannotBeHidden = wxTRANSLATE("Axis lines cannot be hidden with the selection.");
+constexpr const char* kSelectArcOfAGraph =
+    wxTRANSLATE("Select one arc on the graph of a function to construct the area under it.");
 
 constexpr UnavailableCommand kUnavailableCommands[] = {
     // Tools whose modes come with the interaction modes.
@@ -396,6 +398,8 @@ wxString ktDrawView::GetDisabledReason(int commandId) const {
         return ExplainGeneratorState(input, shape);
     }
     if (commandId == CommandId("EDIT_CURVE_DOMAIN")) return GetCurveRangeDisabledReason();
+    if (commandId == CommandId("CONSTRUCT_AREA_UNDER_ARC"))
+        return CanConstructAreaUnderArc() ? wxString() : wxGetTranslation(kSelectArcOfAGraph);
     return wxString();
 }
 
