@@ -50,6 +50,7 @@
 #include "ui/views/item_image_set.h"
 
 class wxDC;
+class wxMenu;
 class wxKeyEvent;
 
 namespace qb {
@@ -825,6 +826,25 @@ public:
     void OnUpdateToggleAxes(wxUpdateUIEvent& event);
     void OnUpdateToggleGrid(wxUpdateUIEvent& event);
     void OnUpdatePageBoundaries(wxUpdateUIEvent& event);
+
+    // --- The canvas's context menu (draw_view_context_menu.cpp) --------------------------
+    // In the selecting tool, the menu for the selection at the event's position; other
+    // tools show none.
+    void OnContextMenu(wxContextMenuEvent& event);
+    // Pops the menu up over the window at the point (client coordinates) through the dialog
+    // runner; false without a document or menu layout.
+    bool ShowContextMenu(wxWindow* window, const wxPoint& at);
+    // The menu for the current selection: the menu of no selection titled with the figure's
+    // name, or the selection's menu with the conversions of a single item and without what
+    // cannot run for this selection. Null without a document or layout.
+    std::unique_ptr<wxMenu> BuildContextMenu();
+    // Inserts the conversions that apply to the single selected item, above the properties
+    // entry.
+    void AddConvertItems(wxMenu& menu);
+    // Whether the command's update rule enables it now.
+    bool IsEnabledNow(int commandId);
+    // Whether any entry of the submenu of the id can run now; false without the submenu.
+    bool SubmenuHasEnabledEntry(const wxMenu& menu, int submenuId);
 
     // --- Result switches, calculations, hidden items and markup (draw_view_results.cpp) --
     void BindResultCommands();

@@ -255,6 +255,8 @@ void ktDrawView::BindCommands() {
     // The selected result's switches, stopping and resuming the calculations, showing the
     // hidden items and the icon markup.
     BindResultCommands();
+    // The canvas's context menu.
+    Bind(wxEVT_CONTEXT_MENU, &ktDrawView::OnContextMenu, this);
 
     // Page setup, printing and the print preview.
     Bind(wxEVT_MENU, &ktDrawView::OnPageSetup, this, wxID_PRINT_SETUP);

@@ -465,12 +465,18 @@ TEST_F(DrawViewRoutesTest, ARightDragMovesTheGeometryByDefaultAsOneUndoStep) {
 
 TEST_F(DrawViewRoutesTest, ARightClickWithoutMovementLeavesTheContextMenuToTheToolkit) {
     Open();
+    // The menu the release raises is answered by a script instead of a person.
+    auto runner = std::make_shared<ktScriptedDialogRunner>();
+    const auto previousRunner = ktDialogRunner::Install(runner);
     wxMouseEvent down = MouseAt(wxEVT_RIGHT_DOWN, 100, 100, false, true);
     EXPECT_FALSE(Send(down));
     wxMouseEvent up = MouseAt(wxEVT_RIGHT_UP, 100, 100, false, false);
     EXPECT_FALSE(Send(up));
     EXPECT_EQ(view->GetModeCount(), 1u);
     EXPECT_TRUE(UndoNames().empty());
+    ktDialogRunner::Install(previousRunner);
+    ASSERT_EQ(runner->menusShown.size(), 1u);
+    EXPECT_EQ(runner->menusShown[0].at, wxPoint(100, 100));
 }
 
 TEST_F(DrawViewRoutesTest, ADragEnteringFromOutsideWaitsForTheButtonToGo) {

@@ -1,10 +1,12 @@
-// The Calculate menu's result switches, the calculation commands, showing hidden items
-// and the icon markup, on the shipped figure that holds one item of each kind: each
-// switch changes the one selected result as one undoable step, its check mark and
-// enabled state follow the options, and the diagram size level moves and is kept.
+// The Calculate menu's result switches, the calculation commands, showing hidden items,
+// the icon markup and the canvas's context menu, on the shipped figure that holds one item
+// of each kind: each switch changes the one selected result as one undoable step, its
+// check mark and enabled state follow the options, the diagram size level moves and is
+// kept, and a right click offers what the selection allows and runs the chosen entry.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <vector>
@@ -12,8 +14,11 @@
 #include <wx/confbase.h>
 
 #include "doc/file/doc_file_io.h"
+#include "doc/items/display/display_kinds.h"
 #include "doc/items/display/display_properties.h"
 #include "doc/items/point.h"
+#include "doc/items/values/angle_measure.h"
+#include "doc/items/line_items.h"
 #include "doc/items/values/distance.h"
 #include "doc/model/doc.h"
 #include "doc/model/results/result_manager.h"
@@ -21,6 +26,7 @@
 #include "doc/model/results/tests/results_test_support.h"
 #include "ui/drawview/canvas.h"
 #include "ui/drawview/command_rules.h"
+#include "ui/drawview/dialog_runner.h"
 #include "ui/drawview/draw_view.h"
 #include "ui/drawview/window/tests/test_frame.h"
 #include "ui/views/item_icons.h"
@@ -290,6 +296,136 @@ TEST_F(ResultCommandsTest, ShowingHiddenItemsIsOneStepAndTheMarkupIsAProgramWide
     Choose("VIEW_TOGGLE_MARKUP");
     EXPECT_FALSE(IsIconMarkupOn());
     EXPECT_EQ(UndoNames().size(), steps + 1);
+}
+
+// --- The context menu -------------------------------------------------------------------------
+
+class ContextMenuTest : public ResultCommandsTest {
+protected:
+    void SetUp() override {
+        ResultCommandsTest::SetUp();
+        previousRunner_ = ktDialogRunner::Install(runner);
+        // As the program's frame does: what reaches the frame goes on to the view.
+        const auto forward = [this](wxEvent& event) {
+            if (!view || !view->ProcessEvent(event)) event.Skip();
+        };
+        frame->Bind(wxEVT_UPDATE_UI, forward);
+        frame->Bind(wxEVT_MENU, forward);
+    }
+    void TearDown() override {
+        ktDialogRunner::Install(previousRunner_);
+        ResultCommandsTest::TearDown();
+    }
+    // A right click at the canvas point, as the canvas raises the menu at the release;
+    // the script chooses the entry of the command, if any.
+    const ktScriptedDialogRunner::MenuShown& RightClick(const char* choice = nullptr) {
+        if (choice) runner->menuChoices.push_back(CommandId(choice));
+        ktCanvas* canvas = view->GetCanvas();
+        for (const wxEventType type : {wxEVT_RIGHT_DOWN, wxEVT_RIGHT_UP}) {
+            wxMouseEvent event(type);
+            event.m_x = 120;
+            event.m_y = 90;
+            event.m_rightDown = type == wxEVT_RIGHT_DOWN;
+            event.SetEventObject(canvas);
+            canvas->GetEventHandler()->ProcessEvent(event);
+        }
+        EXPECT_FALSE(runner->menusShown.empty());
+        static const ktScriptedDialogRunner::MenuShown none;
+        return runner->menusShown.empty() ? none : runner->menusShown.back();
+    }
+    static bool Has(const ktScriptedDialogRunner::MenuShown& menu, const char* command) {
+        return menu.Find(CommandId(command)) != nullptr;
+    }
+    // No separator at either end or next to another.
+    static void ExpectTidySeparators(const ktScriptedDialogRunner::MenuShown& menu) {
+        ASSERT_FALSE(menu.topLevel.empty());
+        EXPECT_NE(menu.topLevel.front(), wxS("-"));
+        EXPECT_NE(menu.topLevel.back(), wxS("-"));
+        for (std::size_t i = 1; i < menu.topLevel.size(); ++i)
+            EXPECT_FALSE(menu.topLevel[i] == wxS("-") && menu.topLevel[i - 1] == wxS("-")) << i;
+    }
+
+    std::shared_ptr<ktScriptedDialogRunner> runner = std::make_shared<ktScriptedDialogRunner>();
+
+private:
+    std::shared_ptr<ktDialogRunner> previousRunner_;
+};
+
+TEST_F(ContextMenuTest, WithNothingSelectedTheMenuIsTheFiguresAndItsEntriesRun) {
+    document.DeselectAll();
+    document.MarkSelectionOutOfDate();
+    const bool axes = view->GetAxesProperties().GetVisible(kAxesDisplayKind);
+    const auto& menu = RightClick("VIEW_AXES");
+    EXPECT_EQ(menu.title, document.GetUserReadableName());
+    EXPECT_EQ(menu.at, wxPoint(120, 90));
+    EXPECT_TRUE(Has(menu, "EDIT_SELECT_ALL"));
+    EXPECT_FALSE(Has(menu, "EDIT_DELETE"));
+    // The entry's check mark is the view's, and choosing it is the menu bar's command.
+    ASSERT_TRUE(menu.Find(CommandId("VIEW_AXES")));
+    EXPECT_EQ(menu.Find(CommandId("VIEW_AXES"))->checked, axes);
+    EXPECT_EQ(view->GetAxesProperties().GetVisible(kAxesDisplayKind), !axes);
+    ASSERT_FALSE(UndoNames().empty());
+    EXPECT_EQ(UndoNames().back(), wxS("Toggle Axes"));
+}
+
+TEST_F(ContextMenuTest, TheSelectionsMenuOffersWhatTheSelectionAllows) {
+    // One symbolic measurement: its result switches and its two conversions, the value form
+    // above the constraint form, after a separator of their own; it takes part in no
+    // construction.
+    Select({distance});
+    const auto& measure = RightClick();
+    for (const char* entry : {"CALC_SHOW_ON_DIAGRAM", "CALC_SHOW_IN_OUTPUT_WINDOW", "CALC_SHOW_NAME", "EDIT_DELETE",
+                              "EDIT_CONVERT_SYMBOLIC_TO_REAL", "EDIT_CONVERT_MEASUREMENT_TO_CONSTRAINT", "EDIT_PROPERTIES"})
+        EXPECT_TRUE(Has(measure, entry)) << entry;
+    for (const char* entry : {"EDIT_CONVERT_REAL_TO_SYMBOLIC", "EDIT_CONVERT_CONSTRAINT_TO_MEASUREMENT",
+                              "CONSTRUCT_MENU", "EDIT_CURVE_DOMAIN"})
+        EXPECT_FALSE(Has(measure, entry)) << entry;
+    const auto position = [&measure](const char* label) {
+        return std::find(measure.topLevel.begin(), measure.topLevel.end(), wxString(label)) - measure.topLevel.begin();
+    };
+    EXPECT_LT(position("To Real"), position("Measurement to Constraint"));
+    EXPECT_EQ(measure.topLevel[static_cast<std::size_t>(position("To Real")) - 1], wxS("-"));
+    ExpectTidySeparators(measure);
+
+    // Two points: no result switches, no conversions, but the constructions of two points.
+    const ktItemWeakList points = [this] {
+        ktItemWeakList found;
+        for (const ktItemPtr& item : document.GetItemSet()->DrawOrder().Items())
+            if (std::dynamic_pointer_cast<ktPoint>(item) && found.size() < 2) found.push_back(item);
+        return found;
+    }();
+    Select(points);
+    const auto& two = RightClick();
+    for (const char* entry : {"CALC_SHOW_NAME", "EDIT_CONVERT_SYMBOLIC_TO_REAL", "EDIT_CONVERT_REAL_TO_SYMBOLIC"})
+        EXPECT_FALSE(Has(two, entry)) << entry;
+    EXPECT_TRUE(Has(two, "CONSTRUCT_MENU"));
+    ASSERT_TRUE(two.Find(CommandId("CONSTRUCT_MIDPOINT")));
+    EXPECT_TRUE(two.Find(CommandId("CONSTRUCT_MIDPOINT"))->enabled);
+    ExpectTidySeparators(two);
+
+    // Any tool but the selecting one keeps the right click: no menu.
+    const std::size_t menus = runner->menusShown.size();
+    wxCommandEvent tool(wxEVT_MENU, CommandId("DRAW_POINT_MODE"));
+    view->ProcessEvent(tool);
+    ASSERT_NE(view->GetModeId(), ktDrawView::kSelectModeId);
+    wxContextMenuEvent key(wxEVT_CONTEXT_MENU, view->GetCanvas()->GetId(), wxDefaultPosition);
+    key.SetEventObject(view->GetCanvas());
+    view->GetCanvas()->GetEventHandler()->ProcessEvent(key);
+    EXPECT_EQ(runner->menusShown.size(), menus);
+}
+
+TEST_F(ContextMenuTest, AResultSwitchChosenFromTheMenuIsOneStepOnTheSelectedResult) {
+    Select({distance});
+    ASSERT_TRUE(Options().ShowInDiagram);
+    const std::size_t steps = UndoNames().size();
+    const auto& menu = RightClick("CALC_SHOW_ON_DIAGRAM");
+    ASSERT_TRUE(menu.Find(CommandId("CALC_SHOW_ON_DIAGRAM")));
+    EXPECT_TRUE(menu.Find(CommandId("CALC_SHOW_ON_DIAGRAM"))->checked);
+    distance = First<ktDistanceMeasure>();
+    Select({distance});
+    EXPECT_FALSE(Options().ShowInDiagram);
+    ASSERT_EQ(UndoNames().size(), steps + 1);
+    EXPECT_EQ(UndoNames().back(), wxS("Change Output Settings"));
 }
 
 }  // namespace test_result_commands
