@@ -148,13 +148,14 @@ struct Outcome {
 };
 
 // The selection a pass of the walk starts every command from.
-enum class Selection { Nothing, Everything, OneMeasurement, OnePoint };
+enum class Selection { Nothing, Everything, OneMeasurement, OneSymbolicMeasurement, OnePoint };
 
 const char* Describe(Selection selection) {
     switch (selection) {
         case Selection::Nothing: return "nothing selected";
         case Selection::Everything: return "everything selected";
         case Selection::OneMeasurement: return "one measurement selected";
+        case Selection::OneSymbolicMeasurement: return "one symbolic measurement selected";
         case Selection::OnePoint: return "one point selected";
     }
     return "";
@@ -174,6 +175,23 @@ protected:
         ktDoc* doc = Document();
         doc->DeselectAll();
         if (selection == Selection::Everything) doc->SelectAll();
+        if (selection == Selection::OneSymbolicMeasurement) {
+            // The sample's measurements show numbers: the first one shows a formula from the
+            // first command of the pass on (a step before any the walk counts).
+            ktItemWeakRef symbolic;
+            ktItemWeakRef numeric;
+            for (const ktItemPtr& item : doc->GetItemSet()->DrawOrder().Items()) {
+                if (item->GetCategory() != ktItemCategory::kMeasurement || item->HasResult() <= 0) continue;
+                if (item->GetValueMode() == 0 && symbolic.expired()) symbolic = item;
+                if (item->CanConvertToSymbolic() && numeric.expired()) numeric = item;
+            }
+            if (symbolic.expired() && !numeric.expired()) {
+                doc->ConvertMeasurement(numeric);
+                return Select(selection);
+            }
+            ASSERT_FALSE(symbolic.expired());
+            doc->SelectItems({symbolic}, true, true);
+        }
         if (selection == Selection::OneMeasurement || selection == Selection::OnePoint) {
             const char* kind = selection == Selection::OnePoint ? "point" : "distance measure";
             for (const ktItemPtr& item : doc->GetItemSet()->DrawOrder().Items()) {
@@ -289,7 +307,7 @@ TEST_F(MenuWalk, DISABLED_AnnotatingCoordinatesThatAreMeasuredAlreadyLeavesTheFi
 
 INSTANTIATE_TEST_SUITE_P(Selections, MenuWalkPass,
                          ::testing::Values(Selection::Nothing, Selection::Everything, Selection::OneMeasurement,
-                                           Selection::OnePoint),
+                                           Selection::OneSymbolicMeasurement, Selection::OnePoint),
                          [](const ::testing::TestParamInfo<Selection>& info) {
                              std::string name = Describe(info.param);
                              for (char& c : name)
