@@ -827,6 +827,13 @@ public:
     void OnUpdateToggleGrid(wxUpdateUIEvent& event);
     void OnUpdatePageBoundaries(wxUpdateUIEvent& event);
 
+    // --- The content editor of the selected text, plot or table (draw_view_details.cpp) --
+    void BindDetailsCommand();
+    // Empty when "Details" can open an editor for the selection; else why not.
+    wxString GetEditDetailsDisabledReason() const;
+    void OnEditDetails(wxCommandEvent& event);
+    void OnUpdateEditDetails(wxUpdateUIEvent& event);
+
     // --- The canvas's context menu (draw_view_context_menu.cpp) --------------------------
     // In the selecting tool, the menu for the selection at the event's position; other
     // tools show none.

@@ -77,8 +77,7 @@ constexpr UnavailableCommand kUnavailableCommands[] = {
     {"DRAW_EXPRESSION_ANNOTATION_MODE", 0, kModeNotBuiltReason},
     // The output window.
     {"VIEW_OUTPUT", 0, kResultDisplayReason},
-    // Item details and settings.
-    {"EDIT_DETAILS", 0, kItemDialogReason},
+    // Item properties and settings.
     {"EDIT_PROPERTIES", 0, kItemDialogReason},
     {"EDIT_SETTINGS", 0, kItemDialogReason},
     // Export.
@@ -255,6 +254,8 @@ void ktDrawView::BindCommands() {
     // The selected result's switches, stopping and resuming the calculations, showing the
     // hidden items and the icon markup.
     BindResultCommands();
+    // The content editor of the selected text, plot or table.
+    BindDetailsCommand();
     // The canvas's context menu.
     Bind(wxEVT_CONTEXT_MENU, &ktDrawView::OnContextMenu, this);
 
@@ -400,6 +401,7 @@ wxString ktDrawView::GetDisabledReason(int commandId) const {
         return ExplainGeneratorState(input, shape);
     }
     if (commandId == CommandId("EDIT_CURVE_DOMAIN")) return GetCurveRangeDisabledReason();
+    if (commandId == CommandId("EDIT_DETAILS")) return GetEditDetailsDisabledReason();
     if (commandId == CommandId("CONSTRUCT_AREA_UNDER_ARC"))
         return CanConstructAreaUnderArc() ? wxString() : wxGetTranslation(kSelectArcOfAGraph);
     return wxString();
