@@ -64,6 +64,7 @@ class ktFramePage;
 class ktItemImage;
 class ktItemTarget;
 class ktViewFrame;
+class ktOutputWindow;
 
 class ktDrawView : public ktView {
 public:
@@ -827,6 +828,26 @@ public:
     void OnUpdateToggleGrid(wxUpdateUIEvent& event);
     void OnUpdatePageBoundaries(wxUpdateUIEvent& event);
 
+    // --- The output pane (draw_view_output.cpp) ------------------------------------------
+    void BindOutputCommands();
+    // Made with the first need, below the canvas in the figure's splitter; null without the
+    // figure's windows.
+    ktOutputWindow* GetOutputWindow();
+    bool IsOutputWindowShown() const;
+    // Splits the pane in below the canvas at its remembered height (the lower quarter the
+    // first time), or takes it out and remembers its height.
+    void ShowOutputWindow(bool show);
+    // The pages follow the document's results and the selection; the pane opens with the
+    // first page and closes with the last. Every update of the view runs it.
+    void SyncOutputWindow();
+    int GetOutputSashPosition() const { return outputSashPosition_; }
+    // A tab the user chose: its item becomes the selection.
+    void SelectFromOutputWindow(const ktItemWeakRef& item);
+    // A tab the user closed: one step takes the result out of the output window.
+    void CloseOutputOf(const ktItemWeakRef& item);
+    void OnViewOutput(wxCommandEvent& event);
+    void OnUpdateViewOutput(wxUpdateUIEvent& event);
+
     // --- The content editor of the selected text, plot or table (draw_view_details.cpp) --
     void BindDetailsCommand();
     // Empty when "Details" can open an editor for the selection; else why not.
@@ -906,6 +927,11 @@ private:
     bool drawSelectedOnly_ = false;
     wxWeakRef<ktFramePage> framePage_;
     wxWeakRef<ktCanvas> canvas_;
+    // The output pane, its height while hidden (0 until first shown), and a guard against
+    // the updates its own changes cause.
+    std::unique_ptr<ktOutputWindow> outputWindow_;
+    int outputSashPosition_ = 0;
+    bool syncingOutput_ = false;
     std::unique_ptr<ViewTransform> ownTransform_;
     bool useOwnTransform_ = false;
     bool printing_ = false;

@@ -60,7 +60,6 @@ struct UnavailableCommand {
     const char* reason;
 };
 
-constexpr const char* kResultDisplayReason = wxTRANSLATE("The output window is not part of the program yet.");
 constexpr const char* kItemDialogReason =
     wxTRANSLATE("Item details and settings dialogs are not part of the program yet.");
 constexpr const char* kExportReason = wxTRANSLATE("Exports are not part of the program yet.");
@@ -75,8 +74,6 @@ constexpr UnavailableCommand kUnavailableCommands[] = {
     // Tools whose modes come with the interaction modes.
     {"DRAW_EXPRESSION_MODE", 0, kModeNotBuiltReason},
     {"DRAW_EXPRESSION_ANNOTATION_MODE", 0, kModeNotBuiltReason},
-    // The output window.
-    {"VIEW_OUTPUT", 0, kResultDisplayReason},
     // Item properties and settings.
     {"EDIT_PROPERTIES", 0, kItemDialogReason},
     {"EDIT_SETTINGS", 0, kItemDialogReason},
@@ -256,6 +253,8 @@ void ktDrawView::BindCommands() {
     BindResultCommands();
     // The content editor of the selected text, plot or table.
     BindDetailsCommand();
+    // The output pane below the canvas.
+    BindOutputCommands();
     // The canvas's context menu.
     Bind(wxEVT_CONTEXT_MENU, &ktDrawView::OnContextMenu, this);
 

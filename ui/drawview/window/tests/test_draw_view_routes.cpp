@@ -242,7 +242,7 @@ TEST_F(DrawViewRoutesTest, ToolsInstallTheirModesAndMarkThem) {
 TEST_F(DrawViewRoutesTest, CommandsThisBuildCannotCarryOutStayDisabledWithAReason) {
     Open();
     for (const char* command : {"DRAW_EXPRESSION_MODE",
-                                "VIEW_OUTPUT", "EDIT_PROPERTIES", "FILE_EXPORT_EPS", "FILE_EXPORT_SVG",
+                                "EDIT_SETTINGS", "EDIT_PROPERTIES", "FILE_EXPORT_EPS", "FILE_EXPORT_SVG",
                                 "COPY_MAPLE_INPUT", "EDIT_COPY_MARQUEE", "TEST_LOAD_FIGURE_FROM_DB", "TEST_SAVE_TO_DB",
                                 "DRAW_EXPRESSION_ANNOTATION_MODE"}) {
         const wxUpdateUIEvent update = Update(command);
@@ -264,7 +264,8 @@ TEST_F(DrawViewRoutesTest, CommandsThisBuildCannotCarryOutStayDisabledWithAReaso
                                 "DRAW_CURVE_APPROXIMATION", "VIEW_AXES", "VIEW_GRID", "VIEW_TOGGLE_GRID",
                                 "VIEW_PAGE_BOUNDARIES", "VIEW_ZOOM_FIT", "VIEW_BUTTON_ZOOM_SELECTION",
                                 "GEOMETRY_SCALE_PAGE", "CALC_STOP", "CALC_GO", "CALC_SHOW_NAME", "VIEW_SHOW",
-                                "VIEW_TOGGLE_MARKUP", "CALC_TOO_BIG_FOR_DIAGRAM", "CALC_CLOSE_OUTPUT_TAB"}) {
+                                "VIEW_TOGGLE_MARKUP", "CALC_TOO_BIG_FOR_DIAGRAM", "CALC_CLOSE_OUTPUT_TAB", "VIEW_OUTPUT",
+                                "EDIT_DETAILS"}) {
         EXPECT_TRUE(view->GetUnavailableReason(CommandId(command)).empty()) << command;
         EXPECT_TRUE(view->IsCommandBuilt(CommandId(command))) << command;
     }

@@ -11,7 +11,11 @@
 #include <memory>
 #include <vector>
 
+#include <wx/aui/auibook.h>
 #include <wx/confbase.h>
+#include <wx/dcmemory.h>
+#include <wx/dcscreen.h>
+#include <wx/filename.h>
 
 #include "doc/file/doc_file_io.h"
 #include "doc/items/display/display_kinds.h"
@@ -28,8 +32,12 @@
 #include "ui/drawview/command_rules.h"
 #include "ui/drawview/dialog_runner.h"
 #include "ui/drawview/draw_view.h"
+#include "ui/drawview/draw_view_services.h"
+#include "ui/drawview/frame_page.h"
+#include "ui/drawview/output_window.h"
 #include "ui/drawview/window/tests/test_frame.h"
 #include "ui/views/item_icons.h"
+#include "ui/views/view_services.h"
 
 namespace qb {
 namespace test_result_commands {
@@ -102,6 +110,8 @@ protected:
     std::vector<wxString> UndoNames() { return document.GetCommandProcessor()->GetNames(); }
 
     results_test_support::ResultsEnvironment environment;
+    // The figure and the output pages are painted as in the program.
+    ktScopedViewServices viewServices{std::make_shared<ktDrawViewServices>()};
     TestViewFrame* frame = nullptr;
     ktDoc document;
     std::shared_ptr<TestDocumentServices> services = std::make_shared<TestDocumentServices>();
@@ -426,6 +436,127 @@ TEST_F(ContextMenuTest, AResultSwitchChosenFromTheMenuIsOneStepOnTheSelectedResu
     EXPECT_FALSE(Options().ShowInDiagram);
     ASSERT_EQ(UndoNames().size(), steps + 1);
     EXPECT_EQ(UndoNames().back(), wxS("Change Output Settings"));
+}
+
+// --- The output window -------------------------------------------------------------------------
+
+class OutputWindowTest : public ResultCommandsTest {
+protected:
+    void SetUp() override {
+        ResultCommandsTest::SetUp();
+        angle = First<ktAngleMeasure>();
+        ASSERT_FALSE(angle.expired());
+        PumpEventsFor(std::chrono::milliseconds(100));
+    }
+    // The result goes to the output window through the Calculate menu's switch.
+    void PutInOutputWindow(const ktItemWeakRef& item) {
+        Select({item});
+        Choose("CALC_SHOW_IN_OUTPUT_WINDOW", true);
+        PumpEventsFor(std::chrono::milliseconds(50));
+    }
+    ktOutputWindow* Output() { return view->GetOutputWindow(); }
+    std::vector<ktItemPtr> PageItems() {
+        std::vector<ktItemPtr> items;
+        for (int page = 0; page < Output()->GetPageCount(); ++page) items.push_back(Output()->GetPageResult(page).first.lock());
+        return items;
+    }
+    // The frame as the screen shows it, saved as drawview-window/<test>.png.
+    void SaveScreen() {
+        frame->Raise();
+        PumpEventsFor(std::chrono::milliseconds(300));
+        const wxRect area = frame->GetScreenRect();
+        wxBitmap bitmap(area.width, area.height, 24);
+        {
+            wxMemoryDC memory(bitmap);
+            wxScreenDC screen;
+            memory.Blit(0, 0, area.width, area.height, &screen, area.x, area.y);
+        }
+        wxFileName::Mkdir("drawview-window", wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+        const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        EXPECT_TRUE(bitmap.ConvertToImage().SaveFile("drawview-window/" + name + ".png", wxBITMAP_TYPE_PNG));
+    }
+
+    ktItemWeakRef angle;
+};
+
+TEST_F(OutputWindowTest, TheFirstResultOpensThePaneBelowTheCanvasAndTheLastClosedTabClosesIt) {
+    EXPECT_FALSE(view->IsOutputWindowShown());
+    EXPECT_FALSE(Update("VIEW_OUTPUT").GetChecked());
+    const int canvasHeight = view->GetCanvas()->GetSize().y;
+    PutInOutputWindow(distance);
+    ASSERT_TRUE(view->IsOutputWindowShown());
+    EXPECT_TRUE(Update("VIEW_OUTPUT").GetChecked());
+    ASSERT_NE(Output(), nullptr);
+    ASSERT_EQ(Output()->GetPageCount(), 1);
+    EXPECT_EQ(PageItems()[0], distance.lock());
+    EXPECT_FALSE(Output()->GetPageTitle(0).empty());
+    // The lower quarter, counted from the bottom.
+    EXPECT_EQ(view->GetOutputSashPosition(), canvasHeight * -25 / 100);
+    ktFramePage* page = view->GetFramePage();
+    PumpEventsFor(std::chrono::milliseconds(50));
+    EXPECT_NEAR(Output()->GetNotebook()->GetSize().y, canvasHeight / 4, page->GetSashSize() + 2);
+    EXPECT_EQ(page->GetWindow1(), view->GetCanvas());
+    EXPECT_EQ(page->GetWindow2(), Output()->GetNotebook());
+    PutInOutputWindow(angle);
+    ASSERT_EQ(Output()->GetPageCount(), 2);
+    SaveScreen();
+
+    // Closing a tab takes its result out of the output window, as one step.
+    const std::size_t steps = UndoNames().size();
+    for (int closing = 0; closing < 2; ++closing) {
+        wxAuiNotebookEvent close(wxEVT_AUINOTEBOOK_PAGE_CLOSE, Output()->GetNotebook()->GetId());
+        close.SetSelection(0);
+        close.SetEventObject(Output()->GetNotebook());
+        Output()->GetNotebook()->GetEventHandler()->ProcessEvent(close);
+        PumpEventsFor(std::chrono::milliseconds(50));
+    }
+    EXPECT_EQ(Output()->GetPageCount(), 0);
+    EXPECT_EQ(UndoNames().size(), steps + 2);
+    EXPECT_EQ(UndoNames().back(), wxS("Change Output Settings"));
+    for (const ktItemWeakRef& item : {distance, angle}) {
+        ktResultOptions options;
+        ASSERT_TRUE(item.lock()->GetOutputName(options));
+        EXPECT_FALSE(options.GetShowInOutput());
+    }
+    EXPECT_FALSE(view->IsOutputWindowShown());
+    EXPECT_FALSE(Update("VIEW_OUTPUT").GetChecked());
+}
+
+TEST_F(OutputWindowTest, TheTabsFollowTheSelectionAndAChosenTabSelectsItsItem) {
+    PutInOutputWindow(distance);
+    PutInOutputWindow(angle);
+    ASSERT_EQ(Output()->GetPageCount(), 2);
+    // The canvas's selection brings its tab forward.
+    Select({distance});
+    document.UpdateAllViews();
+    const int distancePage = PageItems()[0] == distance.lock() ? 0 : 1;
+    EXPECT_EQ(Output()->GetNotebook()->GetSelection(), distancePage);
+    // The user chooses the other tab: its item becomes the selection.
+    Output()->GetNotebook()->SetSelection(static_cast<size_t>(1 - distancePage));
+    PumpEventsFor(std::chrono::milliseconds(50));
+    ASSERT_EQ(document.GetSelectionCount(), 1);
+    EXPECT_EQ(document.GetSingleSelectedItem().lock(), angle.lock());
+    // The choice changed no step.
+    EXPECT_EQ(Output()->GetNotebook()->GetSelection(), 1 - distancePage);
+}
+
+TEST_F(OutputWindowTest, ThePaneKeepsTheHeightItWasGivenWhenHiddenAndShownAgain) {
+    PutInOutputWindow(distance);
+    ASSERT_TRUE(view->IsOutputWindowShown());
+    ktFramePage* page = view->GetFramePage();
+    const int dragged = page->GetSize().y - 150;
+    page->SetSashPosition(dragged);
+    PumpEventsFor(std::chrono::milliseconds(50));
+    Choose("VIEW_OUTPUT", false);
+
+    EXPECT_FALSE(view->IsOutputWindowShown());
+    // Hidden by the user, the pane stays hidden while its pages stay.
+    document.UpdateAllViews();
+    EXPECT_FALSE(view->IsOutputWindowShown());
+    EXPECT_EQ(Output()->GetPageCount(), 1);
+    Choose("VIEW_OUTPUT", true);
+    ASSERT_TRUE(view->IsOutputWindowShown());
+    EXPECT_EQ(page->GetSashPosition(), dragged);
 }
 
 }  // namespace test_result_commands
