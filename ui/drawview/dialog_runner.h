@@ -21,6 +21,7 @@
 #include "ui/plots/dialogs/table_dialog_model.h"
 #include "ui/dialogs/curves/curve_domain_check.h"
 
+class wxMenu;
 class wxWindow;
 
 namespace qb {
@@ -92,6 +93,10 @@ public:
     // they go into it (one step when anything changed). True when it ended with OK.
     virtual bool RunCurveRangeDialog(wxWindow* parent, ktDoc& doc, const ktItemWeakRef& curve);
 
+    // A context menu popped up over the window at the point (its client coordinates);
+    // the chosen entry's command goes to the window as the toolkit sends it. The
+    // toolkit's popup by default.
+    virtual void PopupMenu(wxWindow* window, wxMenu& menu, const wxPoint& at);
     // The runner the views use: the toolkit's message boxes unless one was installed.
     static ktDialogRunner& Get();
     // Installs a runner (null: back to the toolkit's); returns the one installed before.
@@ -197,6 +202,28 @@ public:
     std::deque<std::function<int(ktSettingsDialog&)>> settingsActions;
     int propertiesDialogs = 0;
     int settingsDialogs = 0;
+    // A context menu records its entries, with the states its update handlers give them,
+    // and then chooses the next scripted command id (none when the script has run out or
+    // the entry is missing or disabled), as a click on that entry would.
+    struct MenuEntryShown {
+        int id;
+        wxString path;  // the labels from the menu down, joined by " > "
+        bool enabled;
+        bool checked;
+    };
+    struct MenuShown {
+        wxString title;
+        wxPoint at;
+        std::vector<MenuEntryShown> entries;
+        // The entry of the id; null when the menu has none.
+        const MenuEntryShown* Find(int id) const;
+        // The separators and entries at the top level, in order ("-" for a separator,
+        // else the label); shows the layout.
+        std::vector<wxString> topLevel;
+    };
+    void PopupMenu(wxWindow* window, wxMenu& menu, const wxPoint& at) override;
+    std::deque<int> menuChoices;
+    std::vector<MenuShown> menusShown;
 };
 
 }  // namespace qb

@@ -1,4 +1,5 @@
 #include "ui/drawview/draw_view.h"
+#include "ui/drawview/output_window.h"
 
 #include <cstdlib>
 
@@ -90,6 +91,7 @@ void ktDrawView::OnDraw(wxDC* dc) {
 
 void ktDrawView::OnUpdate(ktView* /*sender*/) {
     if (ktCanvas* canvas = canvas_.get()) canvas->Refresh(false);
+    SyncOutputWindow();
 }
 
 void ktDrawView::OnChangeFilename() { UpdatePageTitle(); }

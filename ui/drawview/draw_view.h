@@ -54,6 +54,7 @@
 class wxImage;
 class wxDC;
 class wxImage;
+class wxMenu;
 class wxKeyEvent;
 
 namespace qb {
@@ -68,6 +69,7 @@ class ktFramePage;
 class ktItemImage;
 class ktItemTarget;
 class ktViewFrame;
+class ktOutputWindow;
 
 class ktDrawView : public ktView {
 public:
@@ -652,6 +654,7 @@ public:
     // of the arc's ends on the horizontal axis, the three segments that close the region,
     // and the region itself, sent to the back and selected.
     bool ConstructAreaUnderArc(bool testOnly);
+    bool CanConstructAreaUnderArc() const;
     // Spreads the coordinate items of the point evenly around it, continuing from the
     // direction of its label; false when it moved nothing (generators/point_distribution.cpp).
     bool DistributeAroundPoint(const ktItemWeakRef& point);
@@ -951,6 +954,79 @@ public:
     void OnUpdateToggleGrid(wxUpdateUIEvent& event);
     void OnUpdatePageBoundaries(wxUpdateUIEvent& event);
 
+    // --- The output pane (draw_view_output.cpp) ------------------------------------------
+    void BindOutputCommands();
+    // Made with the first need, below the canvas in the figure's splitter; null without the
+    // figure's windows.
+    ktOutputWindow* GetOutputWindow();
+    bool IsOutputWindowShown() const;
+    // Splits the pane in below the canvas at its remembered height (the lower quarter the
+    // first time), or takes it out and remembers its height.
+    void ShowOutputWindow(bool show);
+    // The pages follow the document's results and the selection; the pane opens with the
+    // first page and closes with the last. Every update of the view runs it.
+    void SyncOutputWindow();
+    int GetOutputSashPosition() const { return outputSashPosition_; }
+    // A tab the user chose: its item becomes the selection.
+    void SelectFromOutputWindow(const ktItemWeakRef& item);
+    // A tab the user closed: one step takes the result out of the output window.
+    void CloseOutputOf(const ktItemWeakRef& item);
+    void OnViewOutput(wxCommandEvent& event);
+    void OnUpdateViewOutput(wxUpdateUIEvent& event);
+
+    // --- The content editor of the selected text, plot or table (draw_view_details.cpp) --
+    void BindDetailsCommand();
+    // Empty when "Details" can open an editor for the selection; else why not.
+    wxString GetEditDetailsDisabledReason() const;
+    void OnEditDetails(wxCommandEvent& event);
+    void OnUpdateEditDetails(wxUpdateUIEvent& event);
+
+    // --- The canvas's context menu (draw_view_context_menu.cpp) --------------------------
+    // In the selecting tool, the menu for the selection at the event's position; other
+    // tools show none.
+    void OnContextMenu(wxContextMenuEvent& event);
+    // Pops the menu up over the window at the point (client coordinates) through the dialog
+    // runner; false without a document or menu layout.
+    bool ShowContextMenu(wxWindow* window, const wxPoint& at);
+    // The menu for the current selection: the menu of no selection titled with the figure's
+    // name, or the selection's menu with the conversions of a single item and without what
+    // cannot run for this selection. Null without a document or layout.
+    std::unique_ptr<wxMenu> BuildContextMenu();
+    // Inserts the conversions that apply to the single selected item, above the properties
+    // entry.
+    void AddConvertItems(wxMenu& menu);
+    // Whether the command's update rule enables it now.
+    bool IsEnabledNow(int commandId);
+    // Whether any entry of the submenu of the id can run now; false without the submenu.
+    bool SubmenuHasEnabledEntry(const wxMenu& menu, int submenuId);
+
+    // --- Result switches, calculations, hidden items and markup (draw_view_results.cpp) --
+    void BindResultCommands();
+    // The options of the one selected result; false without a document or such a result.
+    bool GetSelectedResultOptions(ktResultOptions& options) const;
+    // One step "Change Output Settings": the result switch of the command set to the
+    // check state; true when the options changed (a switch that changes nothing leaves
+    // no step).
+    bool ChangeSelectedResultOptions(int commandId, bool checked);
+    // Why a result, calculation or show-hidden command is disabled now (empty when it is
+    // not); nothing for other commands.
+    std::optional<wxString> GetResultCommandDisabledReason(int commandId) const;
+    void OnResultSwitch(wxCommandEvent& event);
+    void OnUpdateResultSwitch(wxUpdateUIEvent& event);
+    // The program-wide diagram size level moves so that the selected result just does not
+    // fit (checked) or just fits; it persists in the configuration.
+    void OnTooBigForDiagram(wxCommandEvent& event);
+    void OnUpdateTooBigForDiagram(wxUpdateUIEvent& event);
+    void OnStopCalculations(wxCommandEvent& event);
+    void OnUpdateStopCalculations(wxUpdateUIEvent& event);
+    void OnResumeCalculations(wxCommandEvent& event);
+    void OnUpdateResumeCalculations(wxUpdateUIEvent& event);
+    void OnShowHiddenItems(wxCommandEvent& event);
+    void OnUpdateShowHiddenItems(wxUpdateUIEvent& event);
+    // The icon markup of every view: program-wide, never stored, not undone.
+    void OnToggleMarkup(wxCommandEvent& event);
+    void OnUpdateToggleMarkup(wxUpdateUIEvent& event);
+
 private:
     friend class ktCanvas;
 
@@ -977,6 +1053,11 @@ private:
     bool drawSelectedOnly_ = false;
     wxWeakRef<ktFramePage> framePage_;
     wxWeakRef<ktCanvas> canvas_;
+    // The output pane, its height while hidden (0 until first shown), and a guard against
+    // the updates its own changes cause.
+    std::unique_ptr<ktOutputWindow> outputWindow_;
+    int outputSashPosition_ = 0;
+    bool syncingOutput_ = false;
     std::unique_ptr<ViewTransform> ownTransform_;
     bool useOwnTransform_ = false;
     bool printing_ = false;

@@ -61,34 +61,14 @@ struct UnavailableCommand {
     const char* reason;
 };
 
-constexpr const char* kResultDisplayReason = wxTRANSLATE("Result display commands are not part of the program yet.");
-constexpr const char* kItemStateReason =
-    wxTRANSLATE("Display toggles and item conversions are not part of the program yet.");
-constexpr const char* kItemDialogReason =
-    wxTRANSLATE("Item details and settings dialogs are not part of the program yet.");
 constexpr const char* kExportReason = wxTRANSLATE("Exports are not part of the program yet.");
 constexpr const char* kGalleryReason = wxTRANSLATE("The figure gallery is not part of the program yet.");
 constexpr const char* kSelectItemsToHide = wxTRANSLATE("Select the items to hide first.");
 constexpr const char* kAxesCannotBeHidden = wxTRANSLATE("Axis lines cannot be hidden with the selection.");
+constexpr const char* kSelectArcOfAGraph =
+    wxTRANSLATE("Select one arc on the graph of a function to construct the area under it.");
 
 constexpr UnavailableCommand kUnavailableCommands[] = {
-    // Calculation and result display.
-    {"CALC_STOP", 0, kResultDisplayReason},
-    {"CALC_GO", 0, kResultDisplayReason},
-    {"CALC_USE_ASSUMPTIONS", 0, kResultDisplayReason},
-    {"CALC_USE_IV", 0, kResultDisplayReason},
-    {"CALC_SHOW_NAME", 0, kResultDisplayReason},
-    {"CALC_SHOW_IV", 0, kResultDisplayReason},
-    {"CALC_SHOW_IN_OUTPUT_WINDOW", 0, kResultDisplayReason},
-    {"CALC_SHOW_ON_DIAGRAM", 0, kResultDisplayReason},
-    {"CALC_TOO_BIG_FOR_DIAGRAM", 0, kResultDisplayReason},
-    {"CALC_CLOSE_OUTPUT_TAB", 0, kResultDisplayReason},
-    {"VIEW_OUTPUT", 0, kResultDisplayReason},
-    // Item state, order and toggles.
-    {"VIEW_SHOW", 0, kItemStateReason},
-    {"VIEW_TOGGLE_MARKUP", 0, kItemStateReason},
-    // Item details and settings.
-    {"EDIT_DETAILS", 0, kItemDialogReason},
     // Export.
     {"FILE_EXPORT_JAVA_APPLET", 0, kExportReason},
     {"FILE_EXPORT_HTML", 0, kExportReason},
@@ -237,6 +217,15 @@ void ktDrawView::BindCommands() {
     BindToggleCommands();
     // Pictures of the figure: raster images, EPS, EMF and SVG.
     BindExportCommands();
+    // The selected result's switches, stopping and resuming the calculations, showing the
+    // hidden items and the icon markup.
+    BindResultCommands();
+    // The content editor of the selected text, plot or table.
+    BindDetailsCommand();
+    // The output pane below the canvas.
+    BindOutputCommands();
+    // The canvas's context menu.
+    Bind(wxEVT_CONTEXT_MENU, &ktDrawView::OnContextMenu, this);
 
     // Page setup, printing and the print preview.
     Bind(wxEVT_MENU, &ktDrawView::OnPageSetup, this, wxID_PRINT_SETUP);
@@ -343,6 +332,7 @@ wxString ktDrawView::GetDisabledReason(int commandId) const {
     for (const ConversionCommand& command : kConversionCommands)
         if (commandId == CommandId(command.name))
             return CanConvertSelection(command.applies) ? wxString() : wxGetTranslation(command.reason);
+    if (const std::optional<wxString> reason = GetResultCommandDisabledReason(commandId)) return *reason;
     if (commandId == CommandId("VIEW_HIDE")) {
         if (doc->GetSelectionCount() == 0) return wxGetTranslation(kSelectItemsToHide);
         const ktSelectionType type = doc->GetSelectionType();
@@ -363,6 +353,9 @@ wxString ktDrawView::GetDisabledReason(int commandId) const {
     if (commandId == CommandId("EDIT_CURVE_DOMAIN")) return GetCurveRangeDisabledReason();
     if (commandId == CommandId("EDIT_PROPERTIES")) return ktSelectionProperties::DisabledReason(doc);
     if (wxString reason = GetClipboardDisabledReason(commandId); !reason.empty()) return reason;
+    if (commandId == CommandId("EDIT_DETAILS")) return GetEditDetailsDisabledReason();
+    if (commandId == CommandId("CONSTRUCT_AREA_UNDER_ARC"))
+        return CanConstructAreaUnderArc() ? wxString() : wxGetTranslation(kSelectArcOfAGraph);
     return wxString();
 }
 

@@ -43,17 +43,24 @@ void ktDrawView::GetAttachedItemListVisitor::Visit(ktItem& item, const ktItemWea
     if (dynamic_cast<ktAttachedItem*>(&item) != nullptr) list_.push_back(self);
 }
 
-bool ktDrawView::ConstructAreaUnderArc(bool testOnly) {
+bool ktDrawView::CanConstructAreaUnderArc() const {
     ktDoc* document = GetDoc();
     if (!document) return false;
-    const ktItemWeakRef arcReference = document->GetSingleSelectedItem();
-    const ktItemLock<ktArc> arc(arcReference);
+    const ktItemLock<ktArc> arc(document->GetSingleSelectedItem());
     if (!arc) return false;
     // Only the graph of y = f(x) bounds an area over the axis; a transformed copy of a
     // graph is no such function any more.
     const ktItemLock<ktCartesianFunction> curve(arc->GetCurve());
-    if (!curve || curve->IsTransformImage()) return false;
+    return curve && !curve->IsTransformImage();
+}
+
+bool ktDrawView::ConstructAreaUnderArc(bool testOnly) {
+    if (!CanConstructAreaUnderArc()) return false;
     if (testOnly) return true;
+    ktDoc* document = GetDoc();
+    const ktItemWeakRef arcReference = document->GetSingleSelectedItem();
+    const ktItemLock<ktArc> arc(arcReference);
+    if (!arc) return false;
 
     const ktItemWeakRef p1 = arc->GetPoint1();
     const ktItemWeakRef p2 = arc->GetPoint2();

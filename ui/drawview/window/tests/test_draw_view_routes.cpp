@@ -241,8 +241,7 @@ TEST_F(DrawViewRoutesTest, ToolsInstallTheirModesAndMarkThem) {
 
 TEST_F(DrawViewRoutesTest, CommandsThisBuildCannotCarryOutStayDisabledWithAReason) {
     Open();
-    for (const char* command : {"CALC_STOP", "VIEW_TOGGLE_MARKUP", "EDIT_DETAILS", "FILE_EXPORT_HTML",
-                                "TEST_LOAD_FIGURE_FROM_DB", "TEST_SAVE_TO_DB"}) {
+    for (const char* command : {"FILE_EXPORT_HTML", "TEST_LOAD_FIGURE_FROM_DB", "TEST_SAVE_TO_DB"}) {
         const wxUpdateUIEvent update = Update(command);
         EXPECT_TRUE(update.GetSetEnabled()) << command;
         EXPECT_FALSE(update.GetEnabled()) << command;
@@ -265,7 +264,9 @@ TEST_F(DrawViewRoutesTest, CommandsThisBuildCannotCarryOutStayDisabledWithAReaso
                                 "VIEW_PAGE_BOUNDARIES", "VIEW_ZOOM_FIT", "VIEW_BUTTON_ZOOM_SELECTION",
                                 "GEOMETRY_SCALE_PAGE", "FILE_EXPORT_BITMAP", "FILE_EXPORT_SVG", "FILE_EXPORT_EPS",
                                 "FILE_EXPORT_EMF", "EDIT_PROPERTIES", "EDIT_SETTINGS", "COPY_MAPLE_INPUT",
-                                "EDIT_COPY_MARQUEE", "EDIT_COPY_DRAWING"}) {
+                                "EDIT_COPY_MARQUEE", "EDIT_COPY_DRAWING", "CALC_STOP", "CALC_GO", "CALC_SHOW_NAME",
+                                "VIEW_SHOW", "VIEW_TOGGLE_MARKUP", "CALC_TOO_BIG_FOR_DIAGRAM", "CALC_CLOSE_OUTPUT_TAB",
+                                "VIEW_OUTPUT", "EDIT_DETAILS"}) {
         EXPECT_TRUE(view->GetUnavailableReason(CommandId(command)).empty()) << command;
         EXPECT_TRUE(view->IsCommandBuilt(CommandId(command))) << command;
     }
@@ -466,12 +467,18 @@ TEST_F(DrawViewRoutesTest, ARightDragMovesTheGeometryByDefaultAsOneUndoStep) {
 
 TEST_F(DrawViewRoutesTest, ARightClickWithoutMovementLeavesTheContextMenuToTheToolkit) {
     Open();
+    // The menu the release raises is answered by a script instead of a person.
+    auto runner = std::make_shared<ktScriptedDialogRunner>();
+    const auto previousRunner = ktDialogRunner::Install(runner);
     wxMouseEvent down = MouseAt(wxEVT_RIGHT_DOWN, 100, 100, false, true);
     EXPECT_FALSE(Send(down));
     wxMouseEvent up = MouseAt(wxEVT_RIGHT_UP, 100, 100, false, false);
     EXPECT_FALSE(Send(up));
     EXPECT_EQ(view->GetModeCount(), 1u);
     EXPECT_TRUE(UndoNames().empty());
+    ktDialogRunner::Install(previousRunner);
+    ASSERT_EQ(runner->menusShown.size(), 1u);
+    EXPECT_EQ(runner->menusShown[0].at, wxPoint(100, 100));
 }
 
 TEST_F(DrawViewRoutesTest, ADragEnteringFromOutsideWaitsForTheButtonToGo) {

@@ -1,0 +1,198 @@
+#include "ui/drawview/output_window.h"
+
+#include <memory>
+#include <vector>
+
+#include <wx/aui/auibook.h>
+#include <wx/dcbuffer.h>
+#include <wx/scrolwin.h>
+
+#include "doc/items/item.h"
+#include "doc/items/item_visitor.h"
+#include "doc/model/doc.h"
+#include "doc/model/item_set.h"
+#include "doc/model/results/result.h"
+#include "doc/model/results/result_options.h"
+#include "ui/draw/dv_dc.h"
+#include "ui/views/item_style.h"
+#include "ui/views/result_image.h"
+
+namespace qb {
+
+namespace {
+
+constexpr int kMargin = 6;
+constexpr int kScrollStep = 20;
+
+// The results the document shows in the output window, in drawing order.
+std::vector<std::pair<ktItemPtr, int>> ResultsForOutput(ktDoc& document) {
+    std::vector<std::pair<ktItemPtr, int>> shown;
+    for (const ktItemPtr& item : document.GetItemSet()->DrawOrder().Items()) {
+        const int count = item->HasResult();
+        if (count <= 0) continue;
+        ktResultOptions options;
+        if (!item->GetOutputName(options) || !options.GetShowInOutput()) continue;
+        for (int index = 0; index < count; ++index) shown.emplace_back(item, index);
+    }
+    return shown;
+}
+
+}  // namespace
+
+// One result, typeset with its name; scrolls when it is larger than the pane. A selected
+// item's result is drawn on the selection's colour.
+class ktOutputWindow::MeasurementPage : public wxScrolledWindow {
+public:
+    MeasurementPage(wxWindow* parent, const ktItemPtr& item, int index)
+        : wxScrolledWindow(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxHSCROLL | wxVSCROLL),
+          item_(item),
+          index_(index) {
+        SetBackgroundStyle(wxBG_STYLE_PAINT);
+        SetScrollRate(kScrollStep, kScrollStep);
+        Bind(wxEVT_PAINT, &MeasurementPage::OnPaint, this);
+    }
+    const ktItemWeakRef& GetItem() const { return item_; }
+    int GetIndex() const { return index_; }
+    wxString GetTitle() const {
+        const ktItemPtr item = item_.lock();
+        ktResultOptions options;
+        if (!item || !item->GetOutputName(options)) return wxString();
+        ktResult result;
+        item->GetDisplayResult(result, 0);
+        const std::wstring name = result.GetName().GetText();
+        return name.empty() ? wxString(options.name.GetText()) : wxString(name);
+    }
+
+private:
+    void OnPaint(wxPaintEvent& /*event*/) {
+        wxAutoBufferedPaintDC paint(this);
+        DoPrepareDC(paint);
+        paint.SetBackground(*wxWHITE_BRUSH);
+        paint.Clear();
+        const ktItemPtr item = item_.lock();
+        if (!item) return;
+        ktResult result;
+        item->GetDisplayResult(result, index_);
+        dvDC dc(&paint);
+        const dvMathStyle style = MakeItemMathStyle(item.get(), nullptr);
+        const int flags = ktResultDisplay::kWithName | ktResultDisplay::kForOutputWindow;
+        const ktResultImage image;
+        const wxRect bounds = image.GetBounds(&dc, &result, wxPoint(kMargin, kMargin), style, flags);
+        if (item->IsSelected()) {
+            paint.SetPen(*wxTRANSPARENT_PEN);
+            paint.SetBrush(wxBrush(wxColour(200, 220, 255)));
+            wxRect shade = bounds;
+            shade.Inflate(kMargin / 2);
+            paint.DrawRoundedRectangle(shade, kMargin);
+        }
+        image.Draw(&dc, &result, wxPoint(kMargin, kMargin), style, flags);
+        const wxSize wanted(bounds.GetRight() + kMargin, bounds.GetBottom() + kMargin);
+        if (wanted != GetVirtualSize()) SetVirtualSize(wanted);
+    }
+
+    ktItemWeakRef item_;
+    int index_;
+};
+
+ktOutputWindow::ktOutputWindow(wxWindow* parent, Handler handler) : handler_(std::move(handler)) {
+    notebook_ = new wxAuiNotebook(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                                  wxAUI_NB_TOP | wxAUI_NB_TAB_MOVE | wxAUI_NB_SCROLL_BUTTONS |
+                                      wxAUI_NB_CLOSE_ON_ACTIVE_TAB | wxAUI_NB_MIDDLE_CLICK_CLOSE);
+    notebook_->Hide();
+    notebook_->Bind(wxEVT_AUINOTEBOOK_PAGE_CHANGED, &ktOutputWindow::OnPageChanged, this);
+    notebook_->Bind(wxEVT_AUINOTEBOOK_PAGE_CLOSE, &ktOutputWindow::OnPageClose, this);
+}
+
+bool ktOutputWindow::HasResultsForOutput(ktDoc& document) { return !ResultsForOutput(document).empty(); }
+
+bool ktOutputWindow::IsEmpty() const { return GetPageCount() == 0; }
+
+int ktOutputWindow::GetPageCount() const { return notebook_ ? static_cast<int>(notebook_->GetPageCount()) : 0; }
+
+ktOutputWindow::MeasurementPage* ktOutputWindow::PageAt(int page) const {
+    if (page < 0 || page >= GetPageCount()) return nullptr;
+    return dynamic_cast<MeasurementPage*>(notebook_->GetPage(static_cast<size_t>(page)));
+}
+
+std::pair<ktItemWeakRef, int> ktOutputWindow::GetPageResult(int page) const {
+    const MeasurementPage* found = PageAt(page);
+    return found ? std::make_pair(found->GetItem(), found->GetIndex()) : std::make_pair(ktItemWeakRef(), -1);
+}
+
+wxString ktOutputWindow::GetPageTitle(int page) const {
+    return notebook_ && page >= 0 && page < GetPageCount() ? notebook_->GetPageText(static_cast<size_t>(page))
+                                                           : wxString();
+}
+
+void ktOutputWindow::AddPage(const ktItemPtr& item, int index) {
+    auto* page = new MeasurementPage(notebook_.get(), item, index);
+    busy_ = true;
+    notebook_->AddPage(page, page->GetTitle(), item->IsSelected());
+    busy_ = false;
+}
+
+bool ktOutputWindow::SyncPages(ktDoc& document) {
+    if (!notebook_) return false;
+    const std::vector<std::pair<ktItemPtr, int>> wanted = ResultsForOutput(document);
+    bool changed = false;
+    // Pages whose result is no longer wanted leave, highest index first.
+    for (int page = GetPageCount() - 1; page >= 0; --page) {
+        const MeasurementPage* shown = PageAt(page);
+        const ktItemPtr item = shown ? shown->GetItem().lock() : nullptr;
+        bool keep = false;
+        for (const auto& [candidate, index] : wanted) keep = keep || (candidate == item && index == shown->GetIndex());
+        if (keep) continue;
+        busy_ = true;
+        notebook_->DeletePage(static_cast<size_t>(page));
+        busy_ = false;
+        changed = true;
+    }
+    for (const auto& [item, index] : wanted) {
+        bool present = false;
+        for (int page = 0; page < GetPageCount() && !present; ++page) {
+            const MeasurementPage* shown = PageAt(page);
+            present = shown->GetItem().lock() == item && shown->GetIndex() == index;
+        }
+        if (present) continue;
+        AddPage(item, index);
+        changed = true;
+    }
+    // The names may have changed, and the values: every tab shows its result as it is.
+    for (int page = 0; page < GetPageCount(); ++page) {
+        MeasurementPage* shown = PageAt(page);
+        const wxString title = shown->GetTitle();
+        if (notebook_->GetPageText(static_cast<size_t>(page)) != title)
+            notebook_->SetPageText(static_cast<size_t>(page), title);
+        shown->Refresh(false);
+    }
+    return changed;
+}
+
+void ktOutputWindow::SelectPagesOf(const ktItemWeakRef& item) {
+    const ktItemPtr wanted = item.lock();
+    if (!wanted) return;
+    for (int page = 0; page < GetPageCount(); ++page) {
+        if (PageAt(page)->GetItem().lock() != wanted) continue;
+        if (notebook_->GetSelection() == page) continue;
+        busy_ = true;
+        notebook_->SetSelection(static_cast<size_t>(page));
+        busy_ = false;
+    }
+}
+
+void ktOutputWindow::OnPageChanged(wxAuiNotebookEvent& event) {
+    event.Skip();
+    if (busy_ || !handler_.pageChosen) return;
+    if (const MeasurementPage* page = PageAt(event.GetSelection())) handler_.pageChosen(page->GetItem());
+}
+
+void ktOutputWindow::OnPageClose(wxAuiNotebookEvent& event) {
+    // The view takes the result out of the output window; the next sync removes the page.
+    // Afterwards: the notebook is still at work on the tab being closed.
+    event.Veto();
+    const MeasurementPage* page = PageAt(event.GetSelection());
+    if (!page || !handler_.pageClosed) return;
+    notebook_->CallAfter([closed = handler_.pageClosed, item = page->GetItem()] { closed(item); });
+}
+
+}  // namespace qb

@@ -1,0 +1,68 @@
+#pragma once
+
+// ktOutputWindow: the pane below a figure's canvas that lists results typeset, one tab
+// per result of every measurement or expression whose options put it in the output
+// window. The view keeps the pages in step with the figure (SyncPages after every update),
+// and the window tells the view what the user did with its tabs: chose one (the view
+// selects that item) or closed one (the view takes the result out of the output window).
+
+#include <functional>
+#include <map>
+#include <utility>
+
+#include <wx/aui/auibook.h>
+#include <wx/weakref.h>
+
+#include "doc/items/item_reference.h"
+
+namespace qb {
+
+class ktDoc;
+
+class ktOutputWindow {
+public:
+    // What the window tells its view.
+    struct Handler {
+        std::function<void(const ktItemWeakRef& item)> pageChosen;
+        std::function<void(const ktItemWeakRef& item)> pageClosed;
+    };
+
+    // The notebook is made hidden as a child of the parent (the figure's splitter).
+    ktOutputWindow(wxWindow* parent, Handler handler);
+    ktOutputWindow(const ktOutputWindow&) = delete;
+    ktOutputWindow& operator=(const ktOutputWindow&) = delete;
+
+    wxAuiNotebook* GetNotebook() const { return notebook_.get(); }
+    bool IsEmpty() const;
+    int GetPageCount() const;
+    // The item and result index of the page; an empty reference for a wrong index.
+    std::pair<ktItemWeakRef, int> GetPageResult(int page) const;
+    // The tab text of the page: the result's output name.
+    wxString GetPageTitle(int page) const;
+
+    // Whether the document shows any result in the output window.
+    static bool HasResultsForOutput(ktDoc& document);
+    // Every result the document shows in the output window gets a page (new ones at the
+    // end, existing ones repainted); pages of gone items or of results no longer shown
+    // there leave. True when pages came or went.
+    bool SyncPages(ktDoc& document);
+    // The tabs of the item's results come to the front; no choice is reported back.
+    void SelectPagesOf(const ktItemWeakRef& item);
+
+private:
+    class MeasurementPage;
+    using Key = std::pair<const ktItem*, int>;
+
+    void AddPage(const ktItemPtr& item, int index);
+    void OnPageChanged(wxAuiNotebookEvent& event);
+    void OnPageClose(wxAuiNotebookEvent& event);
+    MeasurementPage* PageAt(int page) const;
+
+    // Goes with the figure's windows.
+    wxWeakRef<wxAuiNotebook> notebook_;
+    Handler handler_;
+    // True while the window changes its own pages: those are no choices of the user.
+    bool busy_ = false;
+};
+
+}  // namespace qb

@@ -1,0 +1,563 @@
+// The Calculate menu's result switches, the calculation commands, showing hidden items,
+// the icon markup and the canvas's context menu, on the shipped figure that holds one item
+// of each kind: each switch changes the one selected result as one undoable step, its
+// check mark and enabled state follow the options, the diagram size level moves and is
+// kept, and a right click offers what the selection allows and runs the chosen entry.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <memory>
+#include <vector>
+
+#include <wx/aui/auibook.h>
+#include <wx/confbase.h>
+#include <wx/dcmemory.h>
+#include <wx/dcscreen.h>
+#include <wx/filename.h>
+
+#include "doc/file/doc_file_io.h"
+#include "doc/items/display/display_kinds.h"
+#include "doc/items/display/display_properties.h"
+#include "doc/items/point.h"
+#include "doc/items/values/angle_measure.h"
+#include "doc/items/line_items.h"
+#include "doc/items/values/distance.h"
+#include "doc/model/doc.h"
+#include "doc/model/results/result_manager.h"
+#include "doc/model/results/result_options.h"
+#include "doc/model/results/tests/results_test_support.h"
+#include "ui/drawview/canvas.h"
+#include "ui/drawview/command_rules.h"
+#include "ui/drawview/dialog_runner.h"
+#include "ui/drawview/draw_view.h"
+#include "ui/drawview/draw_view_services.h"
+#include "ui/drawview/frame_page.h"
+#include "ui/drawview/output_window.h"
+#include "ui/drawview/window/tests/test_frame.h"
+#include "ui/views/item_icons.h"
+#include "ui/views/view_services.h"
+
+namespace qb {
+namespace test_result_commands {
+
+using drawview_window_test::PumpEventsFor;
+using drawview_window_test::TestDocumentServices;
+using drawview_window_test::TestViewFrame;
+
+class ResultCommandsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ktDoc::ResetResultSizeLevelForTesting();
+        frame = new TestViewFrame(wxSize(900, 700));
+        frame->Show();
+        document.SetFrameServices(services);
+        document.SetDocIO(std::make_shared<ktDocFileIO>());
+        ASSERT_TRUE(document.OnOpenDocument(wxString::FromUTF8(QB_SOURCE_DIR) + wxS("/samples/every-kind.qb")));
+        view = std::make_unique<ktDrawView>();
+        services->view = view.get();
+        ASSERT_TRUE(view->OnCreate(&document, 0));
+        view->GetCanvas()->GetTransform()->SetResolution(96, 96);
+        ASSERT_TRUE(results_test_support::WaitForNoRunningEvaluations());
+        wxTheApp->ProcessPendingEvents();
+        // The sample's measures show numbers; its distance is turned into a formula, so
+        // that every switch applies.
+        Select({First<ktDistanceMeasure>()});
+        Choose("EDIT_CONVERT_REAL_TO_SYMBOLIC");
+        ASSERT_TRUE(results_test_support::WaitForNoRunningEvaluations());
+        wxTheApp->ProcessPendingEvents();
+        distance = First<ktDistanceMeasure>();
+        ASSERT_FALSE(distance.expired());
+        ASSERT_EQ(distance.lock()->GetValueMode(), 0);
+    }
+    void TearDown() override {
+        EXPECT_TRUE(results_test_support::WaitForNoRunningEvaluations());
+        wxTheApp->ProcessPendingEvents();
+        SetIconMarkup(false);
+        drawview_window_test::CloseView(*services, view, frame);
+        DestroyDefaultDisplayProperties();
+        ktDoc::ResetResultSizeLevelForTesting();
+    }
+
+    template <class Kind>
+    ktItemWeakRef First() {
+        for (const ktItemPtr& item : document.GetItemSet()->DrawOrder().Items())
+            if (std::dynamic_pointer_cast<Kind>(item)) return item;
+        return {};
+    }
+    void Select(const ktItemWeakList& items) {
+        document.DeselectAll();
+        document.SelectItems(items, true, true);
+        document.MarkSelectionOutOfDate();
+    }
+    // The command as a checkable menu item sends it: with the check state after the click.
+    void Choose(const char* command, bool checked = false) {
+        wxCommandEvent event(wxEVT_MENU, CommandId(command));
+        event.SetInt(checked ? 1 : 0);
+        view->ProcessEvent(event);
+    }
+    wxUpdateUIEvent Update(const char* command) {
+        wxUpdateUIEvent event(CommandId(command));
+        view->ProcessEvent(event);
+        return event;
+    }
+    ktResultOptions Options() {
+        ktResultOptions options;
+        EXPECT_TRUE(document.GetSelectionResultOptions(options));
+        return options;
+    }
+    std::vector<wxString> UndoNames() { return document.GetCommandProcessor()->GetNames(); }
+
+    results_test_support::ResultsEnvironment environment;
+    // The figure and the output pages are painted as in the program.
+    ktScopedViewServices viewServices{std::make_shared<ktDrawViewServices>()};
+    TestViewFrame* frame = nullptr;
+    ktDoc document;
+    std::shared_ptr<TestDocumentServices> services = std::make_shared<TestDocumentServices>();
+    std::unique_ptr<ktDrawView> view;
+    ktItemWeakRef distance;
+};
+
+// Each switch, from the options the sample gives its distance (on the figure, not in the
+// output window, name shown, intermediate values substituted): the flag it sets, one step
+// "Change Output Settings" each, and undo brings the flag back.
+TEST_F(ResultCommandsTest, EachResultSwitchIsOneUndoableStepOnTheSelectedResult) {
+    Select({distance});
+    struct Case {
+        const char* command;
+        bool checked;
+        bool ktResultOptions::*flag;
+        bool expected;
+    };
+    const Case cases[] = {
+        {"CALC_USE_ASSUMPTIONS", true, &ktResultOptions::UseAssumptions, true},
+        {"CALC_USE_IV", true, &ktResultOptions::SubIntermediate, false},
+        {"CALC_SHOW_NAME", false, &ktResultOptions::ShowName, false},
+        {"CALC_SHOW_ON_DIAGRAM", false, &ktResultOptions::ShowInDiagram, false},
+        {"CALC_SHOW_IN_OUTPUT_WINDOW", true, &ktResultOptions::ShowInOutput, true},
+    };
+    for (const Case& c : cases) {
+        const ktResultOptions before = Options();
+        ASSERT_NE(before.*c.flag, c.expected) << c.command;
+        EXPECT_TRUE(Update(c.command).GetEnabled()) << c.command;
+        const std::size_t steps = UndoNames().size();
+        Choose(c.command, c.checked);
+        EXPECT_EQ(Options().*c.flag, c.expected) << c.command;
+        ASSERT_EQ(UndoNames().size(), steps + 1) << c.command;
+        EXPECT_EQ(UndoNames().back(), wxS("Change Output Settings")) << c.command;
+        EXPECT_TRUE(document.IsModified()) << c.command;
+        // The same choice again changes nothing and leaves no step.
+        Choose(c.command, c.checked);
+        EXPECT_EQ(UndoNames().size(), steps + 1) << c.command;
+        // Undo and redo read the figure again: its items are new ones.
+        document.GetCommandProcessor()->Undo();
+        distance = First<ktDistanceMeasure>();
+        Select({distance});
+        EXPECT_EQ(Options().*c.flag, before.*c.flag) << c.command;
+        document.GetCommandProcessor()->Redo();
+        distance = First<ktDistanceMeasure>();
+        Select({distance});
+        EXPECT_EQ(Options().*c.flag, c.expected) << c.command;
+    }
+    // Once in the output window the result keeps its name shown whatever the stored
+    // choice: the name switch is disabled and checked; the tab closes into the option.
+    const wxUpdateUIEvent name = Update("CALC_SHOW_NAME");
+    EXPECT_FALSE(name.GetEnabled());
+    EXPECT_TRUE(name.GetChecked());
+    EXPECT_TRUE(Options().ShowInOutputIfTooBig);
+    Choose("CALC_CLOSE_OUTPUT_TAB");
+    EXPECT_FALSE(Options().ShowInOutput);
+    EXPECT_TRUE(Options().ShowInOutputIfTooBig);
+    const std::size_t steps = UndoNames().size();
+    Choose("CALC_CLOSE_OUTPUT_TAB");  // not in the output window: no step
+    EXPECT_EQ(UndoNames().size(), steps);
+}
+
+TEST_F(ResultCommandsTest, TheSwitchesFollowTheSelectedResultAndSayWhyTheyAreDisabled) {
+    const char* switches[] = {"CALC_USE_ASSUMPTIONS", "CALC_USE_IV", "CALC_SHOW_NAME", "CALC_SHOW_IV",
+                              "CALC_SHOW_IN_OUTPUT_WINDOW", "CALC_SHOW_ON_DIAGRAM", "CALC_TOO_BIG_FOR_DIAGRAM",
+                              "CALC_CLOSE_OUTPUT_TAB"};
+    // Nothing selected, a point, two results: nothing to switch.
+    const ktItemWeakRef point = First<ktPoint>();
+    const ktItemWeakRef other = First<ktAngleMeasure>();
+    for (const ktItemWeakList& selection : {ktItemWeakList{}, ktItemWeakList{point}, ktItemWeakList{distance, other}}) {
+        Select(selection);
+        for (const char* command : switches) {
+            const wxUpdateUIEvent update = Update(command);
+            EXPECT_FALSE(update.GetEnabled()) << command << " with " << selection.size();
+            EXPECT_FALSE(update.GetChecked()) << command;
+            EXPECT_EQ(view->GetDisabledReason(CommandId(command)),
+                      wxS("Select one measurement or expression to set how its result is shown."))
+                << command;
+            const std::size_t steps = UndoNames().size();
+            Choose(command, true);
+            EXPECT_EQ(UndoNames().size(), steps) << command;
+        }
+    }
+    // Intermediate values substituted (as the sample has them): showing them is disabled
+    // and unchecked whatever the stored flag says.
+    Select({distance});
+    ASSERT_TRUE(Options().SubIntermediate);
+    ASSERT_TRUE(Options().ShowIntermediate);
+    const wxUpdateUIEvent hidden = Update("CALC_SHOW_IV");
+    EXPECT_FALSE(hidden.GetEnabled());
+    EXPECT_FALSE(hidden.GetChecked());
+    EXPECT_FALSE(view->GetDisabledReason(CommandId("CALC_SHOW_IV")).empty());
+    Choose("CALC_USE_IV", true);
+    const wxUpdateUIEvent shown = Update("CALC_SHOW_IV");
+    EXPECT_TRUE(shown.GetEnabled());
+    EXPECT_TRUE(shown.GetChecked());
+    EXPECT_TRUE(view->GetDisabledReason(CommandId("CALC_SHOW_IV")).empty());
+    Choose("CALC_SHOW_IV", false);
+    EXPECT_FALSE(Options().ShowIntermediate);
+    EXPECT_FALSE(Update("CALC_SHOW_IV").GetChecked());
+}
+
+// The level moves so that the result just stops fitting or just fits, is kept in the
+// configuration, and the switch shows the new state; the figure records no step.
+TEST_F(ResultCommandsTest, TooBigForTheDiagramMovesTheProgramWideLevelAndKeepsIt) {
+    Select({distance});
+    bool found = false;
+    const int size = document.GetSelectedResultSize(found);
+    ASSERT_TRUE(found);
+    ASSERT_GT(size, 0);
+    int below = -1;  // the highest level whose limit the size exceeds
+    for (int level = 0; level <= 6; ++level)
+        if (ktResultManager::MaxDiagramWeightForLevel(level) < size) below = level;
+    ASSERT_GE(below, 0);
+    ASSERT_LT(below, 6);
+    document.SetResultSizeLevel(6);
+    const std::size_t steps = UndoNames().size();
+    EXPECT_FALSE(Update("CALC_TOO_BIG_FOR_DIAGRAM").GetChecked());
+
+    Choose("CALC_TOO_BIG_FOR_DIAGRAM", true);
+    EXPECT_EQ(document.GetResultSizeLevel(), below);
+    long stored = -1;
+    ASSERT_TRUE(wxConfigBase::Get()->Read(wxS("/DocDefaults/MaxDiagramResultWeight"), &stored));
+    EXPECT_EQ(stored, below);
+    EXPECT_TRUE(Update("CALC_TOO_BIG_FOR_DIAGRAM").GetChecked());
+    EXPECT_TRUE(Options().TooBig);
+    // Too big: off the figure, so the diagram switch is disabled and the name shown.
+    EXPECT_FALSE(Update("CALC_SHOW_ON_DIAGRAM").GetEnabled());
+    EXPECT_FALSE(Update("CALC_SHOW_ON_DIAGRAM").GetChecked());
+    EXPECT_FALSE(Update("CALC_SHOW_NAME").GetEnabled());
+    EXPECT_TRUE(Update("CALC_SHOW_NAME").GetChecked());
+    EXPECT_TRUE(Update("CALC_SHOW_IN_OUTPUT_WINDOW").GetChecked());  // the too-big variant
+
+    Choose("CALC_TOO_BIG_FOR_DIAGRAM", false);
+    EXPECT_EQ(document.GetResultSizeLevel(), below + 1);
+    ASSERT_TRUE(wxConfigBase::Get()->Read(wxS("/DocDefaults/MaxDiagramResultWeight"), &stored));
+    EXPECT_EQ(stored, below + 1);
+    EXPECT_FALSE(Update("CALC_TOO_BIG_FOR_DIAGRAM").GetChecked());
+    EXPECT_TRUE(Update("CALC_SHOW_ON_DIAGRAM").GetEnabled());
+    EXPECT_EQ(UndoNames().size(), steps);
+}
+
+TEST_F(ResultCommandsTest, StoppingAndResumingTheCalculationsFollowWhatIsRunningAndStale) {
+    // Nothing runs: nothing to stop.
+    EXPECT_FALSE(Update("CALC_STOP").GetEnabled());
+    EXPECT_EQ(view->GetDisabledReason(CommandId("CALC_STOP")), wxS("No calculation is running."));
+    // "Go" is offered exactly while the document has results to work out, and says so
+    // otherwise; running it records no step.
+    const auto expectGoFollowsTheDocument = [this] {
+        const bool stale = document.HasStaleSymbolicResults();
+        EXPECT_EQ(Update("CALC_GO").GetEnabled(), stale);
+        EXPECT_EQ(view->GetDisabledReason(CommandId("CALC_GO")),
+                  stale ? wxString() : wxString(wxS("Every result is up to date.")));
+    };
+    expectGoFollowsTheDocument();
+    Select({distance});
+    Choose("CALC_USE_ASSUMPTIONS", true);
+    Choose("CALC_STOP");
+    ASSERT_TRUE(results_test_support::WaitForNoRunningEvaluations());
+    wxTheApp->ProcessPendingEvents();
+    expectGoFollowsTheDocument();
+    const std::size_t steps = UndoNames().size();
+    Choose("CALC_GO");
+    ASSERT_TRUE(results_test_support::WaitForNoRunningEvaluations());
+    wxTheApp->ProcessPendingEvents();
+    expectGoFollowsTheDocument();
+    EXPECT_EQ(UndoNames().size(), steps);
+    EXPECT_FALSE(Update("CALC_STOP").GetEnabled());
+}
+
+TEST_F(ResultCommandsTest, ShowingHiddenItemsIsOneStepAndTheMarkupIsAProgramWideSwitch) {
+    EXPECT_FALSE(Update("VIEW_SHOW").GetEnabled());
+    EXPECT_EQ(view->GetDisabledReason(CommandId("VIEW_SHOW")), wxS("No item is hidden."));
+    const ktItemWeakRef point = First<ktPoint>();
+    Select({point});
+    wxCommandEvent hide(wxEVT_MENU, CommandId("VIEW_HIDE"));
+    view->ProcessEvent(hide);
+    ASSERT_FALSE(point.lock()->GetDisplayProperties().GetVisible(point.lock()->GetDisplayKind()));
+    EXPECT_TRUE(Update("VIEW_SHOW").GetEnabled());
+    const std::size_t steps = UndoNames().size();
+    Choose("VIEW_SHOW");
+    EXPECT_TRUE(point.lock()->GetDisplayProperties().GetVisible(point.lock()->GetDisplayKind()));
+    ASSERT_EQ(UndoNames().size(), steps + 1);
+    EXPECT_EQ(UndoNames().back(), wxS("Show Hidden Items"));
+    EXPECT_FALSE(Update("VIEW_SHOW").GetEnabled());
+
+    ASSERT_FALSE(IsIconMarkupOn());
+    EXPECT_FALSE(Update("VIEW_TOGGLE_MARKUP").GetChecked());
+    Choose("VIEW_TOGGLE_MARKUP");
+    EXPECT_TRUE(IsIconMarkupOn());
+    EXPECT_TRUE(Update("VIEW_TOGGLE_MARKUP").GetChecked());
+    Choose("VIEW_TOGGLE_MARKUP");
+    EXPECT_FALSE(IsIconMarkupOn());
+    EXPECT_EQ(UndoNames().size(), steps + 1);
+}
+
+// --- The context menu -------------------------------------------------------------------------
+
+class ContextMenuTest : public ResultCommandsTest {
+protected:
+    void SetUp() override {
+        ResultCommandsTest::SetUp();
+        previousRunner_ = ktDialogRunner::Install(runner);
+        // As the program's frame does: what reaches the frame goes on to the view.
+        const auto forward = [this](wxEvent& event) {
+            if (!view || !view->ProcessEvent(event)) event.Skip();
+        };
+        frame->Bind(wxEVT_UPDATE_UI, forward);
+        frame->Bind(wxEVT_MENU, forward);
+    }
+    void TearDown() override {
+        ktDialogRunner::Install(previousRunner_);
+        ResultCommandsTest::TearDown();
+    }
+    // A right click at the canvas point, as the canvas raises the menu at the release;
+    // the script chooses the entry of the command, if any.
+    const ktScriptedDialogRunner::MenuShown& RightClick(const char* choice = nullptr) {
+        if (choice) runner->menuChoices.push_back(CommandId(choice));
+        ktCanvas* canvas = view->GetCanvas();
+        for (const wxEventType type : {wxEVT_RIGHT_DOWN, wxEVT_RIGHT_UP}) {
+            wxMouseEvent event(type);
+            event.m_x = 120;
+            event.m_y = 90;
+            event.m_rightDown = type == wxEVT_RIGHT_DOWN;
+            event.SetEventObject(canvas);
+            canvas->GetEventHandler()->ProcessEvent(event);
+        }
+        EXPECT_FALSE(runner->menusShown.empty());
+        static const ktScriptedDialogRunner::MenuShown none;
+        return runner->menusShown.empty() ? none : runner->menusShown.back();
+    }
+    static bool Has(const ktScriptedDialogRunner::MenuShown& menu, const char* command) {
+        return menu.Find(CommandId(command)) != nullptr;
+    }
+    // No separator at either end or next to another.
+    static void ExpectTidySeparators(const ktScriptedDialogRunner::MenuShown& menu) {
+        ASSERT_FALSE(menu.topLevel.empty());
+        EXPECT_NE(menu.topLevel.front(), wxS("-"));
+        EXPECT_NE(menu.topLevel.back(), wxS("-"));
+        for (std::size_t i = 1; i < menu.topLevel.size(); ++i)
+            EXPECT_FALSE(menu.topLevel[i] == wxS("-") && menu.topLevel[i - 1] == wxS("-")) << i;
+    }
+
+    std::shared_ptr<ktScriptedDialogRunner> runner = std::make_shared<ktScriptedDialogRunner>();
+
+private:
+    std::shared_ptr<ktDialogRunner> previousRunner_;
+};
+
+TEST_F(ContextMenuTest, WithNothingSelectedTheMenuIsTheFiguresAndItsEntriesRun) {
+    document.DeselectAll();
+    document.MarkSelectionOutOfDate();
+    const bool axes = view->GetAxesProperties().GetVisible(kAxesDisplayKind);
+    const auto& menu = RightClick("VIEW_AXES");
+    EXPECT_EQ(menu.title, document.GetUserReadableName());
+    EXPECT_EQ(menu.at, wxPoint(120, 90));
+    EXPECT_TRUE(Has(menu, "EDIT_SELECT_ALL"));
+    EXPECT_FALSE(Has(menu, "EDIT_DELETE"));
+    // The entry's check mark is the view's, and choosing it is the menu bar's command.
+    ASSERT_TRUE(menu.Find(CommandId("VIEW_AXES")));
+    EXPECT_EQ(menu.Find(CommandId("VIEW_AXES"))->checked, axes);
+    EXPECT_EQ(view->GetAxesProperties().GetVisible(kAxesDisplayKind), !axes);
+    ASSERT_FALSE(UndoNames().empty());
+    EXPECT_EQ(UndoNames().back(), wxS("Toggle Axes"));
+}
+
+TEST_F(ContextMenuTest, TheSelectionsMenuOffersWhatTheSelectionAllows) {
+    // One symbolic measurement: its result switches and its two conversions, the value form
+    // above the constraint form, after a separator of their own; it takes part in no
+    // construction.
+    Select({distance});
+    const auto& measure = RightClick();
+    for (const char* entry : {"CALC_SHOW_ON_DIAGRAM", "CALC_SHOW_IN_OUTPUT_WINDOW", "CALC_SHOW_NAME", "EDIT_DELETE",
+                              "EDIT_CONVERT_SYMBOLIC_TO_REAL", "EDIT_CONVERT_MEASUREMENT_TO_CONSTRAINT", "EDIT_PROPERTIES"})
+        EXPECT_TRUE(Has(measure, entry)) << entry;
+    for (const char* entry : {"EDIT_CONVERT_REAL_TO_SYMBOLIC", "EDIT_CONVERT_CONSTRAINT_TO_MEASUREMENT",
+                              "CONSTRUCT_MENU", "EDIT_CURVE_DOMAIN"})
+        EXPECT_FALSE(Has(measure, entry)) << entry;
+    const auto position = [&measure](const char* label) {
+        return std::find(measure.topLevel.begin(), measure.topLevel.end(), wxString(label)) - measure.topLevel.begin();
+    };
+    EXPECT_LT(position("To Real"), position("Measurement to Constraint"));
+    EXPECT_EQ(measure.topLevel[static_cast<std::size_t>(position("To Real")) - 1], wxS("-"));
+    ExpectTidySeparators(measure);
+
+    // Two points: no result switches, no conversions, but the constructions of two points.
+    const ktItemWeakList points = [this] {
+        ktItemWeakList found;
+        for (const ktItemPtr& item : document.GetItemSet()->DrawOrder().Items())
+            if (std::dynamic_pointer_cast<ktPoint>(item) && found.size() < 2) found.push_back(item);
+        return found;
+    }();
+    Select(points);
+    const auto& two = RightClick();
+    for (const char* entry : {"CALC_SHOW_NAME", "EDIT_CONVERT_SYMBOLIC_TO_REAL", "EDIT_CONVERT_REAL_TO_SYMBOLIC"})
+        EXPECT_FALSE(Has(two, entry)) << entry;
+    EXPECT_TRUE(Has(two, "CONSTRUCT_MENU"));
+    ASSERT_TRUE(two.Find(CommandId("CONSTRUCT_MIDPOINT")));
+    EXPECT_TRUE(two.Find(CommandId("CONSTRUCT_MIDPOINT"))->enabled);
+    ExpectTidySeparators(two);
+
+    // Any tool but the selecting one keeps the right click: no menu.
+    const std::size_t menus = runner->menusShown.size();
+    wxCommandEvent tool(wxEVT_MENU, CommandId("DRAW_POINT_MODE"));
+    view->ProcessEvent(tool);
+    ASSERT_NE(view->GetModeId(), ktDrawView::kSelectModeId);
+    wxContextMenuEvent key(wxEVT_CONTEXT_MENU, view->GetCanvas()->GetId(), wxDefaultPosition);
+    key.SetEventObject(view->GetCanvas());
+    view->GetCanvas()->GetEventHandler()->ProcessEvent(key);
+    EXPECT_EQ(runner->menusShown.size(), menus);
+}
+
+TEST_F(ContextMenuTest, AResultSwitchChosenFromTheMenuIsOneStepOnTheSelectedResult) {
+    Select({distance});
+    ASSERT_TRUE(Options().ShowInDiagram);
+    const std::size_t steps = UndoNames().size();
+    const auto& menu = RightClick("CALC_SHOW_ON_DIAGRAM");
+    ASSERT_TRUE(menu.Find(CommandId("CALC_SHOW_ON_DIAGRAM")));
+    EXPECT_TRUE(menu.Find(CommandId("CALC_SHOW_ON_DIAGRAM"))->checked);
+    distance = First<ktDistanceMeasure>();
+    Select({distance});
+    EXPECT_FALSE(Options().ShowInDiagram);
+    ASSERT_EQ(UndoNames().size(), steps + 1);
+    EXPECT_EQ(UndoNames().back(), wxS("Change Output Settings"));
+}
+
+// --- The output window -------------------------------------------------------------------------
+
+class OutputWindowTest : public ResultCommandsTest {
+protected:
+    void SetUp() override {
+        ResultCommandsTest::SetUp();
+        angle = First<ktAngleMeasure>();
+        ASSERT_FALSE(angle.expired());
+        PumpEventsFor(std::chrono::milliseconds(100));
+    }
+    // The result goes to the output window through the Calculate menu's switch.
+    void PutInOutputWindow(const ktItemWeakRef& item) {
+        Select({item});
+        Choose("CALC_SHOW_IN_OUTPUT_WINDOW", true);
+        PumpEventsFor(std::chrono::milliseconds(50));
+    }
+    ktOutputWindow* Output() { return view->GetOutputWindow(); }
+    std::vector<ktItemPtr> PageItems() {
+        std::vector<ktItemPtr> items;
+        for (int page = 0; page < Output()->GetPageCount(); ++page) items.push_back(Output()->GetPageResult(page).first.lock());
+        return items;
+    }
+    // The frame as the screen shows it, saved as drawview-window/<test>.png.
+    void SaveScreen() {
+        frame->Raise();
+        PumpEventsFor(std::chrono::milliseconds(300));
+        const wxRect area = frame->GetScreenRect();
+        wxBitmap bitmap(area.width, area.height, 24);
+        {
+            wxMemoryDC memory(bitmap);
+            wxScreenDC screen;
+            memory.Blit(0, 0, area.width, area.height, &screen, area.x, area.y);
+        }
+        wxFileName::Mkdir("drawview-window", wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+        const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        EXPECT_TRUE(bitmap.ConvertToImage().SaveFile("drawview-window/" + name + ".png", wxBITMAP_TYPE_PNG));
+    }
+
+    ktItemWeakRef angle;
+};
+
+TEST_F(OutputWindowTest, TheFirstResultOpensThePaneBelowTheCanvasAndTheLastClosedTabClosesIt) {
+    EXPECT_FALSE(view->IsOutputWindowShown());
+    EXPECT_FALSE(Update("VIEW_OUTPUT").GetChecked());
+    const int canvasHeight = view->GetCanvas()->GetSize().y;
+    PutInOutputWindow(distance);
+    ASSERT_TRUE(view->IsOutputWindowShown());
+    EXPECT_TRUE(Update("VIEW_OUTPUT").GetChecked());
+    ASSERT_NE(Output(), nullptr);
+    ASSERT_EQ(Output()->GetPageCount(), 1);
+    EXPECT_EQ(PageItems()[0], distance.lock());
+    EXPECT_FALSE(Output()->GetPageTitle(0).empty());
+    // The lower quarter, counted from the bottom.
+    EXPECT_EQ(view->GetOutputSashPosition(), canvasHeight * -25 / 100);
+    ktFramePage* page = view->GetFramePage();
+    PumpEventsFor(std::chrono::milliseconds(50));
+    EXPECT_NEAR(Output()->GetNotebook()->GetSize().y, canvasHeight / 4, page->GetSashSize() + 2);
+    EXPECT_EQ(page->GetWindow1(), view->GetCanvas());
+    EXPECT_EQ(page->GetWindow2(), Output()->GetNotebook());
+    PutInOutputWindow(angle);
+    ASSERT_EQ(Output()->GetPageCount(), 2);
+    SaveScreen();
+
+    // Closing a tab takes its result out of the output window, as one step.
+    const std::size_t steps = UndoNames().size();
+    for (int closing = 0; closing < 2; ++closing) {
+        wxAuiNotebookEvent close(wxEVT_AUINOTEBOOK_PAGE_CLOSE, Output()->GetNotebook()->GetId());
+        close.SetSelection(0);
+        close.SetEventObject(Output()->GetNotebook());
+        Output()->GetNotebook()->GetEventHandler()->ProcessEvent(close);
+        PumpEventsFor(std::chrono::milliseconds(50));
+    }
+    EXPECT_EQ(Output()->GetPageCount(), 0);
+    EXPECT_EQ(UndoNames().size(), steps + 2);
+    EXPECT_EQ(UndoNames().back(), wxS("Change Output Settings"));
+    for (const ktItemWeakRef& item : {distance, angle}) {
+        ktResultOptions options;
+        ASSERT_TRUE(item.lock()->GetOutputName(options));
+        EXPECT_FALSE(options.GetShowInOutput());
+    }
+    EXPECT_FALSE(view->IsOutputWindowShown());
+    EXPECT_FALSE(Update("VIEW_OUTPUT").GetChecked());
+}
+
+TEST_F(OutputWindowTest, TheTabsFollowTheSelectionAndAChosenTabSelectsItsItem) {
+    PutInOutputWindow(distance);
+    PutInOutputWindow(angle);
+    ASSERT_EQ(Output()->GetPageCount(), 2);
+    // The canvas's selection brings its tab forward.
+    Select({distance});
+    document.UpdateAllViews();
+    const int distancePage = PageItems()[0] == distance.lock() ? 0 : 1;
+    EXPECT_EQ(Output()->GetNotebook()->GetSelection(), distancePage);
+    // The user chooses the other tab: its item becomes the selection.
+    Output()->GetNotebook()->SetSelection(static_cast<size_t>(1 - distancePage));
+    PumpEventsFor(std::chrono::milliseconds(50));
+    ASSERT_EQ(document.GetSelectionCount(), 1);
+    EXPECT_EQ(document.GetSingleSelectedItem().lock(), angle.lock());
+    // The choice changed no step.
+    EXPECT_EQ(Output()->GetNotebook()->GetSelection(), 1 - distancePage);
+}
+
+TEST_F(OutputWindowTest, ThePaneKeepsTheHeightItWasGivenWhenHiddenAndShownAgain) {
+    PutInOutputWindow(distance);
+    ASSERT_TRUE(view->IsOutputWindowShown());
+    ktFramePage* page = view->GetFramePage();
+    const int dragged = page->GetSize().y - 150;
+    page->SetSashPosition(dragged);
+    PumpEventsFor(std::chrono::milliseconds(50));
+    Choose("VIEW_OUTPUT", false);
+
+    EXPECT_FALSE(view->IsOutputWindowShown());
+    // Hidden by the user, the pane stays hidden while its pages stay.
+    document.UpdateAllViews();
+    EXPECT_FALSE(view->IsOutputWindowShown());
+    EXPECT_EQ(Output()->GetPageCount(), 1);
+    Choose("VIEW_OUTPUT", true);
+    ASSERT_TRUE(view->IsOutputWindowShown());
+    EXPECT_EQ(page->GetSashPosition(), dragged);
+}
+
+}  // namespace test_result_commands
+}  // namespace qb
