@@ -70,7 +70,7 @@ const LeftOut kKnownFaults[] = {
 };
 
 // The message boxes the walk expects: the ones these commands are for.
-const char* const kExpectedMessageCaptions[] = {"About Quillaby", "Language Settings"};
+const char* const kExpectedMessageCaptions[] = {"About Quillaby", "Language Settings", "Export Warning"};
 
 // One leaf of the menu bar.
 struct MenuEntry {
