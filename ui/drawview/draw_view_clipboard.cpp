@@ -35,6 +35,7 @@
 #include "ui/drawview/draw_view.h"
 #include "ui/drawview/draw_view_mode.h"
 #include "ui/drawview/item_shape_cache.h"
+#include "ui/drawview/opened_clipboard.h"
 #include "ui/drawview/paste_rules.h"
 #include "ui/drawview/select_pasted_items_visitor.h"
 
@@ -74,21 +75,6 @@ constexpr const char* kPictureRefused = wxTRANSLATE("The picture on the clipboar
 
 constexpr const char* kSelectOneResult =
     wxTRANSLATE("Select one measurement, value constraint or expression with a result to copy it.");
-
-// The clipboard, open for as long as this lives.
-class OpenedClipboard {
-public:
-    OpenedClipboard() : open_(wxTheClipboard->Open()) {}
-    OpenedClipboard(const OpenedClipboard&) = delete;
-    OpenedClipboard& operator=(const OpenedClipboard&) = delete;
-    ~OpenedClipboard() {
-        if (open_) wxTheClipboard->Close();
-    }
-    bool IsOpen() const { return open_; }
-
-private:
-    bool open_;
-};
 
 // Data objects collected in order; the first is the preferred format.
 class ClipboardContents {

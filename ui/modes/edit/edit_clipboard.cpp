@@ -27,6 +27,7 @@
 #include "engine/notation/mathml/content_mathml_reader.h"
 #include "engine/notation/mathml/presentation_mathml_reader.h"
 #include "ui/draw/dv_dc.h"
+#include "ui/drawview/opened_clipboard.h"
 #include "ui/notation/math_drawing.h"
 #include "ui/notation/math_style.h"
 
@@ -51,21 +52,6 @@ const wchar_t kMathMLDeclaration[] = L"<?xml version=\"1.0\" encoding=\"UTF-16\"
 // The program's own format for one expression, registered by name: every edit and every
 // instance of the program asks for the same name and so gets the same format.
 wxDataFormat SymExpressionFormat() { return wxDataFormat(wxS("SymExpression")); }
-
-// The clipboard, open for as long as this lives.
-class OpenedClipboard {
-  public:
-    OpenedClipboard() : open_(wxTheClipboard->Open()) {}
-    OpenedClipboard(const OpenedClipboard&) = delete;
-    OpenedClipboard& operator=(const OpenedClipboard&) = delete;
-    ~OpenedClipboard() {
-        if (open_) wxTheClipboard->Close();
-    }
-    bool IsOpen() const { return open_; }
-
-  private:
-    bool open_;
-};
 
 // The selected part's expression; none without a selection, when it does not parse or
 // when it parses to an empty value.
