@@ -900,6 +900,10 @@ public:
     // the image untouched, without a placed canvas or when the picture would be larger
     // than the export cap (then `pixels` tells its size).
     bool RenderImage(wxImage& image, double dpi, int type, const wxRect& deviceRect, wxSize* pixels = nullptr);
+    // The device rectangle of the canvas at the screen's own scale (its pixels, as the
+    // canvas shows them, without selection marks or mode feedback), drawn as RenderImage
+    // draws; false without a placed canvas or for an empty rectangle.
+    bool RenderCanvasRegion(wxImage& image, const wxRect& deviceRect);
     // Renders and writes the picture as the type (export_rules.h); an existing file is
     // replaced only by a complete new one. A failure shows "Export Error" naming the file
     // and answers false.
@@ -918,6 +922,8 @@ public:
     wxRect GetExportRect() const;
     bool ExportEpsToFile(const wxString& path) { return WriteEps(path, GetExportRect()); }
     bool ExportEmfToFile(const wxString& path) { return WriteEmf(path, GetExportRect()); }
+    // The page region from its top-left point at the scale into a picture of the size.
+    bool RenderPageRegion(wxImage& image, const s_point& topLeft, const wxSize& size, double pixelsPerMM);
     // The figure drawn for an export into the device: no selection marks, no mode
     // feedback; the view rectangle bounds what is drawn, the clip (when given) cuts it.
     void DrawForExport(wxDC& device, const wxRect& viewRect, const wxRect* clip);

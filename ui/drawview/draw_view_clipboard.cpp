@@ -285,21 +285,10 @@ wxBitmap ktDrawView::RenderCanvasPicture(const wxRect& part) {
     if (!canvas) return wxBitmap();
     const wxSize size = canvas->GetClientSize();
     if (size.x <= 0 || size.y <= 0) return wxBitmap();
-    wxBitmap whole(size.x, size.y, 24);
-    {
-        wxMemoryDC memory(whole);
-        if (!memory.IsOk()) return wxBitmap();
-        memory.SetBackground(*wxWHITE_BRUSH);
-        memory.Clear();
-        // No mode feedback (a marquee, a drag preview) in the picture.
-        PushMode(nullptr);
-        canvas->Draw(memory, false, false);
-        PopMode();
-    }
-    if (part.IsEmpty()) return whole;
-    const wxRect inside = part.Intersect(wxRect(size));
-    if (inside.IsEmpty()) return wxBitmap();
-    return whole.GetSubBitmap(inside);
+    const wxRect inside = part.IsEmpty() ? wxRect(size) : part.Intersect(wxRect(size));
+    wxImage image;
+    if (inside.IsEmpty() || !RenderCanvasRegion(image, inside)) return wxBitmap();
+    return wxBitmap(image);
 }
 
 wxBitmap ktDrawView::RenderSelectionPicture() {

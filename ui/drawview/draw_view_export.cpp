@@ -192,19 +192,35 @@ bool ktDrawView::RenderImage(wxImage& image, double dpi, int type, const wxRect&
     if (pixels != nullptr) *pixels = size;
     if (!export_rules::FitsPixelCap(size)) return false;
 
+    if (!RenderPageRegion(image, s_point(HBReal(left), HBReal(top)), size, dpi / kMillimetresPerInch)) return false;
+    export_rules::SetResolutionOptions(image, dpi, type);
+    return true;
+}
+
+bool ktDrawView::RenderCanvasRegion(wxImage& image, const wxRect& deviceRect) {
+    const ViewTransform* screen = GetCanvasTransform();
+    if (canvas_.get() == nullptr || screen == nullptr || !screen->IsResolutionSet() || GetDoc() == nullptr ||
+        deviceRect.IsEmpty())
+        return false;
+    // The screen's own scale: the page point under the region's first pixel lands on the
+    // picture's first pixel, and the picture has the region's pixels.
+    const double pixelsPerMM = screen->GetBaseFactor() * screen->GetZoom().GetValue();
+    return RenderPageRegion(image, screen->DeviceToPage(deviceRect.GetTopLeft()), deviceRect.GetSize(), pixelsPerMM);
+}
+
+bool ktDrawView::RenderPageRegion(wxImage& image, const s_point& topLeft, const wxSize& size, double pixelsPerMM) {
     RasterPicture picture(size);
     if (!picture.IsOk()) return false;
     const wxBusyCursor busy;
     {
         const ExportScope scope(*this);
-        // The view's own transform at the export's resolution, the region's top-left corner
-        // on the picture's first pixel.
+        // The view's own transform at the picture's scale, the page point on the picture's
+        // first pixel.
         SetUpOutputTransform(static_cast<int>(ViewTransform::kReferenceDotsPerInch),
                              static_cast<int>(ViewTransform::kReferenceDotsPerInch));
         ViewTransform* t = GetTransform();
-        const double pixelsPerMM = dpi / kMillimetresPerInch;
         t->SetZoomAndPan(HBReal(pixelsPerMM / t->GetBaseFactor()), s_vector(HBReal(0.0), HBReal(0.0)));
-        const s_point corner = transform::ApplyToPoint(t->GetPageToDevice(), s_point(HBReal(left), HBReal(top)));
+        const s_point corner = transform::ApplyToPoint(t->GetPageToDevice(), topLeft);
         t->Pan(s_vector(-corner.x / HBReal(pixelsPerMM), -corner.y / HBReal(pixelsPerMM)));
         t->SetVisibleDeviceRect(wxRect(0, 0, size.x, size.y));
 
@@ -214,7 +230,6 @@ bool ktDrawView::RenderImage(wxImage& image, double dpi, int type, const wxRect&
         DrawForExport(smooth, wxRect(0, 0, size.x, size.y), nullptr);
     }
     image = picture.ToImage();
-    export_rules::SetResolutionOptions(image, dpi, type);
     return image.IsOk();
 }
 
