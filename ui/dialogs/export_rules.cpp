@@ -102,6 +102,14 @@ void SetResolutionOptions(wxImage& image, double dpi, int type) {
     // given with the numbers, trunc(dpi / 0.0254): the same pixels per metre as
     // trunc(dpi / 25.4 x 1000). Numbers already in pixels per metre would be read as inches.
     image.SetOption(wxIMAGE_OPTION_RESOLUTIONUNIT, wxIMAGE_RESOLUTION_INCHES);
+    // A figure is mostly white: plain rows and the fastest compression make files nearly as
+    // small as trying every row filter at full compression, in a fraction of the time for a
+    // picture of tens of millions of pixels.
+    if (type == kPng) {
+        constexpr int kPngNoRowFilter = 0x08;
+        image.SetOption(wxIMAGE_OPTION_PNG_FILTER, kPngNoRowFilter);
+        image.SetOption(wxIMAGE_OPTION_PNG_COMPRESSION_LEVEL, 1);
+    }
     if (type == kJpeg) image.SetOption(wxIMAGE_OPTION_QUALITY, 100);
     if (type == kTiff) image.SetOption(wxIMAGE_OPTION_TIFF_COMPRESSION, 1);
 }

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -21,7 +22,6 @@
 #include <wx/filename.h>
 #include <wx/image.h>
 #include <wx/intl.h>
-#include <wx/mstream.h>
 #include <wx/paper.h>
 #include <wx/utils.h>
 #include <wx/wupdlock.h>
@@ -57,15 +57,29 @@ void ReportExportError(const wxString& path, const wxString& cause) {
 
 // Puts the bytes in the target's place once they are complete; the cause of a failure as
 // a sentence, empty on success.
-wxString ReplaceFileWith(const wxString& target, const void* bytes, size_t size) {
+// Puts what the writer writes in the target's place once it is complete; the cause of a
+// failure as a sentence, empty on success. A writer that fails leaves the target as it was.
+wxString ReplaceFileBy(const wxString& target, const std::function<bool(wxOutputStream&)>& write,
+                       const wxString& writeFailure) {
     if (ktFileReplacement::IsReadOnly(target))
         return wxGetTranslation(wxS("The file is read-only; it was left as it was."));
     ktFileReplacement replacement(target);
     if (!replacement.IsOk()) return wxGetTranslation(wxS("The folder cannot be written to."));
-    replacement.Stream().Write(bytes, size);
-    if (!replacement.Stream().IsOk() || !replacement.Commit())
+    const bool written = write(replacement.Stream());
+    if (!written && replacement.Stream().IsOk()) return writeFailure;
+    if (!written || !replacement.Commit())
         return wxGetTranslation(wxS("The disk may be full; any file of that name was left as it was."));
     return wxString();
+}
+
+wxString ReplaceFileWith(const wxString& target, const void* bytes, size_t size) {
+    return ReplaceFileBy(
+        target,
+        [bytes, size](wxOutputStream& stream) {
+            stream.Write(bytes, size);
+            return stream.IsOk();
+        },
+        wxString());
 }
 
 // A file of the system's temporary folder for a toolkit writer that only writes to names
@@ -262,14 +276,14 @@ bool ktDrawView::WriteImage(const wxString& path, double dpi, int type, const wx
         return true;
     }
     const wxBitmapType writer = export_rules::TypeWriter(type);
-    wxMemoryOutputStream bytes;
-    if (writer == wxBITMAP_TYPE_INVALID || !image.SaveFile(bytes, writer)) {
-        ReportExportError(path, wxGetTranslation(wxS("The picture could not be encoded in that file type.")));
-        return false;
-    }
-    std::vector<char> buffer(bytes.GetSize());
-    bytes.CopyTo(buffer.data(), buffer.size());
-    const wxString failure = ReplaceFileWith(path, buffer.data(), buffer.size());
+    // Encoded straight into the file that replaces the target: a picture of tens of
+    // millions of pixels is not copied through memory first.
+    const wxString failure = ReplaceFileBy(
+        path,
+        [&image, writer](wxOutputStream& stream) {
+            return writer != wxBITMAP_TYPE_INVALID && image.SaveFile(stream, writer) && stream.IsOk();
+        },
+        wxGetTranslation(wxS("The picture could not be encoded in that file type.")));
     if (!failure.empty()) ReportExportError(path, failure);
     return failure.empty();
 }
