@@ -314,11 +314,9 @@ void ktDrawView::OnPrint(wxCommandEvent& /*event*/) {
     if (!doc) return;
     const int mode = CheckTransparency(doc);
     wxPrintDialogData dialogData(MakePrintData(doc->GetPageSetupData()));
-    wxPrinter printer(&dialogData);
     const std::unique_ptr<Printout> printout = CreatePrintout(mode);
-    if (printer.Print(GetCanvas(), printout.get(), true)) return;
     // A cancel by the user is no error.
-    if (wxPrinter::GetLastError() == wxPRINTER_ERROR)
+    if (ktDialogRunner::Get().RunPrintJob(GetCanvas(), dialogData, *printout) == wxPRINTER_ERROR)
         ktDialogRunner::Get().ShowMessage(nullptr, _("Printing error"), _("Printing"), wxOK);
 }
 

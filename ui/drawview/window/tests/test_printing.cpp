@@ -212,6 +212,69 @@ TEST_F(PrintingTest, ThePreviewOpensAFrameOfItsOwnOnTheFigure) {
     PumpEventsFor(std::chrono::milliseconds(50));
 }
 
+// Print hands the job the document's page setup and the printout of the figure's mode, and
+// says "Printing error" when the job fails, never after a cancel or a finished job.
+TEST_F(PrintingTest, PrintStartsAJobOnThePageSetupAndSaysPrintingErrorOnlyWhenItFails) {
+    const ktItemWeakRef circle = document.AddCircle(Point(0, 0), Point(1, 0));
+    ASSERT_FALSE(circle.expired());
+    ktItemLock<ktItem>(circle)->GetDisplayProperties().SetTransparency(40);
+    ktPageSetupData landscape = document.GetPageSetupData();
+    landscape.orientation = ktPageSetupData::kLandscape;
+    document.SetPageSetupData(landscape);
+    ASSERT_NE(OpenAndPaint(), nullptr);
+    const wxString path = wxFileName::CreateTempFileName("qb-print") + ".ps";
+
+    struct Case {
+        const char* what;
+        bool print;              // the job prints the printout to a PostScript file
+        wxPrinterError ending;   // how the job ends otherwise
+        bool error;
+    };
+    const Case cases[] = {
+        {"printed", true, wxPRINTER_NO_ERROR, false},
+        {"cancelled in the dialog", false, wxPRINTER_CANCELLED, false},
+        {"the printer failed", false, wxPRINTER_ERROR, true},
+    };
+    int jobs = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        int mode = -1;
+        int orientation = 0;
+        runner->printActions = {[&](wxPrintDialogData& data, wxPrintout& printout) {
+            if (const auto* ours = dynamic_cast<ktDrawView::Printout*>(&printout)) mode = ours->GetMode();
+            orientation = data.GetPrintData().GetOrientation();
+            if (!c.print) return c.ending;
+            data.GetPrintData().SetFilename(path);
+            data.GetPrintData().SetPrintMode(wxPRINT_MODE_FILE);
+            data.SetFromPage(1);
+            data.SetToPage(1);
+            wxPostScriptPrinter printer(&data);
+            return printer.Print(nullptr, &printout, false) ? wxPRINTER_NO_ERROR : wxPRINTER_ERROR;
+        }};
+        const size_t messages = runner->shown.size();
+        wxCommandEvent event(wxEVT_MENU, wxID_PRINT);
+        view->ProcessEvent(event);
+        EXPECT_EQ(runner->printJobs, ++jobs);
+        EXPECT_EQ(mode, ktDrawView::Printout::kPictureMode);
+        EXPECT_EQ(orientation, wxLANDSCAPE);
+        if (c.error) {
+            ASSERT_EQ(runner->shown.size(), messages + 1);
+            EXPECT_EQ(runner->shown.back().message, wxS("Printing error"));
+            EXPECT_EQ(runner->shown.back().caption, wxS("Printing"));
+        } else {
+            EXPECT_EQ(runner->shown.size(), messages);
+        }
+        if (c.print) {
+            wxFFile file(path, "rb");
+            wxString text;
+            ASSERT_TRUE(file.ReadAll(&text, wxConvISO8859_1));
+            EXPECT_NE(text.find("%%Page: 1"), wxString::npos);
+            EXPECT_NE(text.find("Landscape"), wxString::npos);
+        }
+    }
+    wxRemoveFile(path);
+}
+
 TEST(PageSetupRecordsTest, TheToolkitsRecordsCarryPaperOrientationAndMargins) {
     ktPageSetupData data;
     data.paperId = ktPageSetupData::kPaperLetter;
