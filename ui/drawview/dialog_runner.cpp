@@ -2,7 +2,9 @@
 
 #include <wx/filedlg.h>
 #include <wx/intl.h>
+#include <wx/log.h>
 #include <wx/msgdlg.h>
+#include <wx/print.h>
 #include <wx/richtext/richtextbuffer.h>
 
 #include "doc/items/angle_mode.h"
@@ -312,6 +314,21 @@ int ktDialogRunner::RunConflictDialog(ktResolveConstraintConflictDrawerDialog& d
 int ktDialogRunner::RunDisplayPropertiesDialog(ktDisplayPropertiesDialog& dialog) { return dialog.ShowModal(); }
 
 int ktDialogRunner::RunSettingsDialog(ktSettingsDialog& dialog) { return dialog.ShowModal(); }
+
+wxPrinterError ktDialogRunner::RunPrintJob(wxWindow* parent, wxPrintDialogData& data, wxPrintout& printout) {
+    wxPrinter printer(&data);
+    const wxLogNull quiet;
+    return printer.Print(parent, &printout, true) ? wxPRINTER_NO_ERROR : wxPrinter::GetLastError();
+}
+
+wxPrinterError ktScriptedDialogRunner::RunPrintJob(wxWindow* /*parent*/, wxPrintDialogData& data,
+                                                   wxPrintout& printout) {
+    ++printJobs;
+    if (printActions.empty()) return wxPRINTER_CANCELLED;
+    const std::function<wxPrinterError(wxPrintDialogData&, wxPrintout&)> action = std::move(printActions.front());
+    printActions.pop_front();
+    return action(data, printout);
+}
 
 int ktScriptedDialogRunner::RunDisplayPropertiesDialog(ktDisplayPropertiesDialog& dialog) {
     ++propertiesDialogs;

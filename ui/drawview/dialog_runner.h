@@ -11,6 +11,7 @@
 #include <vector>
 
 #include <wx/gdicmn.h>
+#include <wx/prntbase.h>
 #include <wx/string.h>
 
 #include "doc/items/boxes/visual_output_data.h"
@@ -97,6 +98,11 @@ public:
     // the chosen entry's command goes to the window as the toolkit sends it. The
     // toolkit's popup by default.
     virtual void PopupMenu(wxWindow* window, wxMenu& menu, const wxPoint& at);
+    // The print dialog over the data and the job it starts for the printout: how it
+    // ended (wxPRINTER_NO_ERROR once printed, wxPRINTER_CANCELLED, wxPRINTER_ERROR). The
+    // toolkit's printing by default, its own log messages held back: the caller tells
+    // the user in its own words.
+    virtual wxPrinterError RunPrintJob(wxWindow* parent, wxPrintDialogData& data, wxPrintout& printout);
     // The runner the views use: the toolkit's message boxes unless one was installed.
     static ktDialogRunner& Get();
     // Installs a runner (null: back to the toolkit's); returns the one installed before.
@@ -224,6 +230,12 @@ public:
     void PopupMenu(wxWindow* window, wxMenu& menu, const wxPoint& at) override;
     std::deque<int> menuChoices;
     std::vector<MenuShown> menusShown;
+    // A print job is handed to the next scripted action, which may print the real
+    // printout (to a file, say) and answers how the job ended; a cancel when the script
+    // has run out.
+    wxPrinterError RunPrintJob(wxWindow* parent, wxPrintDialogData& data, wxPrintout& printout) override;
+    std::deque<std::function<wxPrinterError(wxPrintDialogData&, wxPrintout&)>> printActions;
+    int printJobs = 0;
 };
 
 }  // namespace qb

@@ -2,9 +2,11 @@
 // page setup, print and print preview commands.
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 
 #include <wx/dcgraph.h>
+#include <wx/image.h>
 #include <wx/dcmemory.h>
 #include <wx/display.h>
 #include <wx/intl.h>
@@ -153,6 +155,83 @@ void ktDrawView::DrawPage(wxDC& device, double scale, Printout* printout) {
 
 // --- The printout ------------------------------------------------------------------------
 
+namespace {
+
+// A printer's full resolution would make the picture of a page enormous (at 720 dots per
+// inch an A4 page is fifty million pixels, hundreds of megabytes in a PostScript job); at
+// this resolution a figure looks as sharp on paper and the job stays small and quick.
+constexpr int kPictureDotsPerInch = 300;
+
+// The smallest rectangle holding every pixel of the picture that is not white; empty on a
+// white picture. Only that part needs to reach the paper, which is white already.
+wxRect InkedRect(const wxImage& image) {
+    const int width = image.GetWidth();
+    const int height = image.GetHeight();
+    const unsigned char* data = image.GetData();
+    int left = width;
+    int right = -1;
+    int top = height;
+    int bottom = -1;
+    for (int y = 0; y < height; ++y) {
+        const unsigned char* row = data + static_cast<size_t>(y) * static_cast<size_t>(width) * 3;
+        int first = 0;
+        while (first < width && (row[3 * first] & row[3 * first + 1] & row[3 * first + 2]) == 0xFF) ++first;
+        if (first == width) continue;
+        int last = width - 1;
+        while ((row[3 * last] & row[3 * last + 1] & row[3 * last + 2]) == 0xFF) --last;
+        left = std::min(left, first);
+        right = std::max(right, last);
+        top = std::min(top, y);
+        bottom = y;
+    }
+    return right < 0 ? wxRect() : wxRect(left, top, right - left + 1, bottom - top + 1);
+}
+
+// The device's user scale as it was, whatever way the drawing ends.
+class UserScaleScope {
+public:
+    explicit UserScaleScope(wxDC& device) : device_(device) { device_.GetUserScale(&x_, &y_); }
+    ~UserScaleScope() { device_.SetUserScale(x_, y_); }
+    UserScaleScope(const UserScaleScope&) = delete;
+    UserScaleScope& operator=(const UserScaleScope&) = delete;
+
+private:
+    wxDC& device_;
+    double x_ = 1.0;
+    double y_ = 1.0;
+};
+
+}  // namespace
+
+bool ktDrawView::Printout::PrintThroughPicture(wxDC& device, ktDrawView& view, double scale) {
+    int width = 0;
+    int height = 0;
+    GetPageSizePixels(&width, &height);
+    int printerX = 0;
+    int printerY = 0;
+    GetPPIPrinter(&printerX, &printerY);
+    // Picture pixels per page pixel: the printer's own dots up to the picture's resolution.
+    const double shrink = printerX > kPictureDotsPerInch ? double{kPictureDotsPerInch} / printerX : 1.0;
+    const wxSize size(static_cast<int>(std::ceil(width * shrink)), static_cast<int>(std::ceil(height * shrink)));
+    wxBitmap picture(size, 24);
+    if (!picture.IsOk()) return false;
+    {
+        wxMemoryDC memory(picture);
+        wxGCDC smooth(memory);
+        smooth.SetBackground(*wxWHITE_BRUSH);
+        smooth.Clear();
+        view.DrawPage(smooth, scale * shrink, this);
+    }
+    const wxImage image = picture.ConvertToImage();
+    if (!image.IsOk()) return false;
+    const wxRect inked = InkedRect(image);
+    if (inked.IsEmpty()) return true;
+    const UserScaleScope keep(device);
+    device.SetUserScale(1.0 / shrink, 1.0 / shrink);
+    device.DrawBitmap(wxBitmap(image.GetSubImage(inked)), inked.GetTopLeft(), false);
+    return true;
+}
+
 ktDrawView::Printout::Printout(ktDrawView* view, const wxString& title, int mode)
     : wxPrintout(title), view_(view), mode_(mode) {}
 
@@ -200,21 +279,9 @@ bool ktDrawView::Printout::OnPrintPage(int /*page*/) {
                 view->DrawPage(*dc, scale, this);
             }
             break;
-        case kPictureMode: {
-            int width = 0;
-            int height = 0;
-            GetPageSizePixels(&width, &height);
-            wxBitmap picture(width, height, wxDisplayDepth());
-            {
-                wxMemoryDC memory(picture);
-                wxGCDC smooth(memory);
-                smooth.SetBackground(*wxWHITE_BRUSH);
-                smooth.Clear();
-                view->DrawPage(smooth, scale, this);
-            }
-            dc->DrawBitmap(picture, 0, 0, false);
+        case kPictureMode:
+            if (!PrintThroughPicture(*dc, *view, scale)) view->DrawPage(*dc, scale, this);
             break;
-        }
         default:
             view->DrawPage(*dc, scale, this);
             break;
@@ -247,11 +314,9 @@ void ktDrawView::OnPrint(wxCommandEvent& /*event*/) {
     if (!doc) return;
     const int mode = CheckTransparency(doc);
     wxPrintDialogData dialogData(MakePrintData(doc->GetPageSetupData()));
-    wxPrinter printer(&dialogData);
     const std::unique_ptr<Printout> printout = CreatePrintout(mode);
-    if (printer.Print(GetCanvas(), printout.get(), true)) return;
     // A cancel by the user is no error.
-    if (wxPrinter::GetLastError() == wxPRINTER_ERROR)
+    if (ktDialogRunner::Get().RunPrintJob(GetCanvas(), dialogData, *printout) == wxPRINTER_ERROR)
         ktDialogRunner::Get().ShowMessage(nullptr, _("Printing error"), _("Printing"), wxOK);
 }
 

@@ -5,8 +5,9 @@
 // page reaches the device:
 //   0  for the preview window: a memory context is wrapped in an anti-aliasing graphics
 //      context and drawn through it;
-//   1  through a white picture of the page's size, copied onto the page (a figure with
-//      transparency, which printers may not blend themselves);
+//   1  through a white picture of the page, copied onto the page (a figure with
+//      transparency, which printers may not blend themselves); the picture is drawn at
+//      no more than 300 dots per inch and only its inked part is sent to the printer;
 //   2  straight onto the printer's context.
 
 #include <wx/print.h>
@@ -35,6 +36,10 @@ public:
     double GetDrawingScale() const;
 
 private:
+    // Draws the page into a picture and copies the picture's inked part onto the device,
+    // scaled up to the page; false when no picture could be had.
+    bool PrintThroughPicture(wxDC& device, ktDrawView& view, double scale);
+
     // The preview window may outlive the view it was opened from.
     wxWeakRef<ktDrawView> view_;
     int mode_;

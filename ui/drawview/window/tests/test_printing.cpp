@@ -212,6 +212,69 @@ TEST_F(PrintingTest, ThePreviewOpensAFrameOfItsOwnOnTheFigure) {
     PumpEventsFor(std::chrono::milliseconds(50));
 }
 
+// Print hands the job the document's page setup and the printout of the figure's mode, and
+// says "Printing error" when the job fails, never after a cancel or a finished job.
+TEST_F(PrintingTest, PrintStartsAJobOnThePageSetupAndSaysPrintingErrorOnlyWhenItFails) {
+    const ktItemWeakRef circle = document.AddCircle(Point(0, 0), Point(1, 0));
+    ASSERT_FALSE(circle.expired());
+    ktItemLock<ktItem>(circle)->GetDisplayProperties().SetTransparency(40);
+    ktPageSetupData landscape = document.GetPageSetupData();
+    landscape.orientation = ktPageSetupData::kLandscape;
+    document.SetPageSetupData(landscape);
+    ASSERT_NE(OpenAndPaint(), nullptr);
+    const wxString path = wxFileName::CreateTempFileName("qb-print") + ".ps";
+
+    struct Case {
+        const char* what;
+        bool print;              // the job prints the printout to a PostScript file
+        wxPrinterError ending;   // how the job ends otherwise
+        bool error;
+    };
+    const Case cases[] = {
+        {"printed", true, wxPRINTER_NO_ERROR, false},
+        {"cancelled in the dialog", false, wxPRINTER_CANCELLED, false},
+        {"the printer failed", false, wxPRINTER_ERROR, true},
+    };
+    int jobs = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        int mode = -1;
+        int orientation = 0;
+        runner->printActions = {[&](wxPrintDialogData& data, wxPrintout& printout) {
+            if (const auto* ours = dynamic_cast<ktDrawView::Printout*>(&printout)) mode = ours->GetMode();
+            orientation = data.GetPrintData().GetOrientation();
+            if (!c.print) return c.ending;
+            data.GetPrintData().SetFilename(path);
+            data.GetPrintData().SetPrintMode(wxPRINT_MODE_FILE);
+            data.SetFromPage(1);
+            data.SetToPage(1);
+            wxPostScriptPrinter printer(&data);
+            return printer.Print(nullptr, &printout, false) ? wxPRINTER_NO_ERROR : wxPRINTER_ERROR;
+        }};
+        const size_t messages = runner->shown.size();
+        wxCommandEvent event(wxEVT_MENU, wxID_PRINT);
+        view->ProcessEvent(event);
+        EXPECT_EQ(runner->printJobs, ++jobs);
+        EXPECT_EQ(mode, ktDrawView::Printout::kPictureMode);
+        EXPECT_EQ(orientation, wxLANDSCAPE);
+        if (c.error) {
+            ASSERT_EQ(runner->shown.size(), messages + 1);
+            EXPECT_EQ(runner->shown.back().message, wxS("Printing error"));
+            EXPECT_EQ(runner->shown.back().caption, wxS("Printing"));
+        } else {
+            EXPECT_EQ(runner->shown.size(), messages);
+        }
+        if (c.print) {
+            wxFFile file(path, "rb");
+            wxString text;
+            ASSERT_TRUE(file.ReadAll(&text, wxConvISO8859_1));
+            EXPECT_NE(text.find("%%Page: 1"), wxString::npos);
+            EXPECT_NE(text.find("Landscape"), wxString::npos);
+        }
+    }
+    wxRemoveFile(path);
+}
+
 TEST(PageSetupRecordsTest, TheToolkitsRecordsCarryPaperOrientationAndMargins) {
     ktPageSetupData data;
     data.paperId = ktPageSetupData::kPaperLetter;
@@ -262,21 +325,40 @@ TEST(PageSetupRecordsTest, TheDialogsTransverseAndSmallPapersComeBackAsThePlainP
 }
 
 // The toolkit's PostScript printer writes the job to a file: one page, the figure where it
-// lies on the paper at the printout's scale, inside the printable area. (The picture mode
-// sends a bitmap of the whole page at the PostScript context's 720 dots per inch, some
-// 200 MB: too slow for this test; the pictures of every mode are checked above.)
+// lies on the paper at the printout's scale, inside the printable area. A figure with a
+// see-through circle goes through a picture, which at the PostScript context's 720 dots
+// per inch would be hundreds of megabytes and half a minute: it must stay small and quick.
 TEST_F(PrintingTest, APrintToAPostScriptFileHasOnePageWithTheFigureAtItsPlaceOnThePaper) {
     // Two inches of segment through the world origin, which the first paint puts at the
     // paper's centre.
     document.AddLineSegment(Point(-2, 0), Point(2, 0));
     view->GetGridProperties().SetVisible(false);
     ASSERT_NE(OpenAndPaint(), nullptr);
-    const wxString path = wxFileName::CreateTempFileName("qb-print") + ".ps";
     constexpr double kPointsPerMM = 72.0 / 25.4;
     const ktPageSetupData setup = document.GetPageSetupData();
     const ktPageSize paper = setup.GetOrientedPaperSize();
-    {
-        const int mode = ktDrawView::Printout::kDirectMode;
+    const double centreX = paper.width / 2.0 * kPointsPerMM;
+    const double centreY = paper.height / 2.0 * kPointsPerMM;
+
+    struct Case {
+        const char* what;
+        int transparency;  // of a circle of radius 1 about the origin; none when negative
+        int mode;
+    };
+    const Case cases[] = {
+        {"straight onto the page", -1, ktDrawView::Printout::kDirectMode},
+        {"through a picture", 40, ktDrawView::Printout::kPictureMode},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.transparency >= 0) {
+            const ktItemWeakRef circle = document.AddCircle(Point(0, 0), Point(1, 0));
+            ASSERT_FALSE(circle.expired());
+            ktItemLock<ktItem>(circle)->GetDisplayProperties().SetTransparency(c.transparency);
+        }
+        const int mode = ktDrawView::CheckTransparency(&document);
+        ASSERT_EQ(mode, c.mode);
+        const wxString path = wxFileName::CreateTempFileName("qb-print") + ".ps";
         wxPrintData data = MakePrintData(setup);
         data.SetFilename(path);
         data.SetPrintMode(wxPRINT_MODE_FILE);
@@ -286,19 +368,23 @@ TEST_F(PrintingTest, APrintToAPostScriptFileHasOnePageWithTheFigureAtItsPlaceOnT
         dialogData.SetToPage(1);
         wxPostScriptPrinter printer(&dialogData);
         const std::unique_ptr<ktDrawView::Printout> printout = view->CreatePrintout(mode);
+        const auto started = std::chrono::steady_clock::now();
         ASSERT_TRUE(printer.Print(nullptr, printout.get(), false));
+        const auto took = std::chrono::steady_clock::now() - started;
+        EXPECT_LT(took, std::chrono::seconds(10));
 
         wxFFile file(path, "rb");
         wxString text;
         ASSERT_TRUE(file.ReadAll(&text, wxConvISO8859_1));
+        file.Close();
+        EXPECT_LT(text.size(), size_t{4} << 20);
         int pages = 0;
         for (size_t at = text.find("%%Page:"); at != wxString::npos; at = text.find("%%Page:", at + 1)) ++pages;
         EXPECT_EQ(pages, 1);
 
         const std::vector<drawview_window_test::PageMarks> marks = drawview_window_test::GhostscriptPageMarks(path);
+        wxRemoveFile(path);
         ASSERT_EQ(marks.size(), 1U) << "Ghostscript (package ghostscript) measures the file";
-        const double centreX = paper.width / 2.0 * kPointsPerMM;
-        const double centreY = paper.height / 2.0 * kPointsPerMM;
         // 144 points long (and the ends' names beside them), centred on the paper, within
         // the margins.
         EXPECT_NEAR((marks[0].x0 + marks[0].x1) / 2.0, centreX, 8);
@@ -307,8 +393,12 @@ TEST_F(PrintingTest, APrintToAPostScriptFileHasOnePageWithTheFigureAtItsPlaceOnT
         EXPECT_LE(marks[0].x1 - marks[0].x0, 170);
         EXPECT_GE(marks[0].x0, setup.marginLeft * kPointsPerMM);
         EXPECT_LE(marks[0].x1, (paper.width - setup.marginRight) * kPointsPerMM);
+        // The circle, 72 points across, is on the page too.
+        if (c.transparency >= 0) {
+            EXPECT_GE(marks[0].y1 - marks[0].y0, 70);
+            EXPECT_LE(marks[0].y1 - marks[0].y0, 100);
+        }
     }
-    wxRemoveFile(path);
 }
 
 }  // namespace test_printing
