@@ -156,10 +156,26 @@ protected:
         }
     }
 
+    static wxAuiToolBar* ToolBar() {
+        return dynamic_cast<wxAuiToolBar*>(g_mainFrame->GetDockingManager().GetPane(ktFrame::kMainToolbarPane).window);
+    }
+    // Whether the tool shows pressed after the tool bar's idle update.
+    static bool Pressed(const char* command) {
+        wxAuiToolBar* bar = ToolBar();
+        bar->UpdateWindowUI();
+        return bar->GetToolToggled(wxXmlResource::GetXRCID(command));
+    }
+    // The text a menu entry of the command would read now.
+    static wxString Label(const char* command) {
+        wxUpdateUIEvent update(wxXmlResource::GetXRCID(command));
+        g_mainFrame->ProcessWindowEvent(update);
+        return update.GetText();
+    }
+
     // A click on a tool of the main tool bar, as the tool bar sends it: brought up to
     // date first, a disabled tool cannot be clicked.
     void Click(const char* command) {
-        auto* bar = dynamic_cast<wxAuiToolBar*>(g_mainFrame->GetDockingManager().GetPane(ktFrame::kMainToolbarPane).window);
+        wxAuiToolBar* bar = ToolBar();
         ASSERT_NE(bar, nullptr);
         const int id = wxXmlResource::GetXRCID(command);
         ASSERT_NE(bar->FindTool(id), nullptr) << command << " is not on the tool bar";
@@ -405,6 +421,46 @@ TEST_F(ViewZoomRoadTest, TheToolBarButtonsScaleByDefaultAndZoomWithControl) {
     Picture("zoomed-with-the-tool-bar");
     // The frame with its tool bar, the three fitting buttons among the zoom buttons.
     gui_test::SaveScreenshot(*g_mainFrame, "view-zoom-tool-bar");
+    view.SetKeyStateReader(nullptr);
+}
+
+// One button for two modes: pressed while either drag mode runs, whichever the keys would
+// choose now; its entry says which one a click would start.
+TEST_F(ViewZoomRoadTest, TheMoveOrPanButtonIsPressedWhileItsModeRunsAndSaysWhatItStarts) {
+    ktDrawView& view = *View();
+    bool control = false;
+    view.SetKeyStateReader([&control](wxKeyCode key) { return key == WXK_CONTROL && control; });
+    ASSERT_EQ(view.GetModeId(), ktDrawView::kSelectModeId);
+    EXPECT_FALSE(Pressed("MOVE_OR_PAN_MODE"));
+    EXPECT_EQ(Label("MOVE_OR_PAN_MODE"), wxS("Move geometry"));
+
+    Click("MOVE_OR_PAN_MODE");
+    EXPECT_EQ(view.GetModeId(), ktDrawView::kMoveGeometryModeId);
+    EXPECT_TRUE(Pressed("MOVE_OR_PAN_MODE"));
+    EXPECT_FALSE(Pressed("EDIT_SELECT_MODE"));
+
+    // Holding Control changes what a click would start, not what runs.
+    control = true;
+    EXPECT_EQ(Label("MOVE_OR_PAN_MODE"), wxS("Pan by dragging"));
+    EXPECT_TRUE(Pressed("MOVE_OR_PAN_MODE"));
+    Click("MOVE_OR_PAN_MODE");
+    EXPECT_EQ(view.GetModeId(), ktDrawView::kPanModeId);
+    control = false;
+    EXPECT_TRUE(Pressed("MOVE_OR_PAN_MODE"));
+    // The frame with the move-or-pan button pressed.
+    gui_test::SaveScreenshot(*g_mainFrame, "view-zoom-move-or-pan-pressed");
+
+    // A drag in the pan mode moves the view, not the figure.
+    const s_vector pan = Transform().GetPan();
+    const double scale = Transform().GetUnitScale();
+    Drag(CanvasCentre(), CanvasCentre() + wxPoint(80, 40));
+    EXPECT_TRUE(Transform().GetPan().x != pan.x || Transform().GetPan().y != pan.y);
+    EXPECT_EQ(Transform().GetUnitScale(), scale);
+
+    Click("EDIT_SELECT_MODE");
+    EXPECT_EQ(view.GetModeId(), ktDrawView::kSelectModeId);
+    EXPECT_FALSE(Pressed("MOVE_OR_PAN_MODE"));
+    EXPECT_TRUE(Pressed("EDIT_SELECT_MODE"));
     view.SetKeyStateReader(nullptr);
 }
 
