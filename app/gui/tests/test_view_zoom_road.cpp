@@ -16,6 +16,7 @@
 
 #include <wx/aui/auibar.h>
 #include <wx/menu.h>
+#include <wx/textctrl.h>
 #include <wx/xrc/xmlres.h>
 
 #include "app/gui/tests/event_pump.h"
@@ -462,6 +463,56 @@ TEST_F(ViewZoomRoadTest, TheMoveOrPanButtonIsPressedWhileItsModeRunsAndSaysWhatI
     EXPECT_FALSE(Pressed("MOVE_OR_PAN_MODE"));
     EXPECT_TRUE(Pressed("EDIT_SELECT_MODE"));
     view.SetKeyStateReader(nullptr);
+}
+
+// The status line's zoom field follows the zoom commands and zooms the view to what the user
+// types, within its range; text that is no percentage changes nothing and says so.
+TEST_F(ViewZoomRoadTest, TheStatusLineZoomFieldShowsAndSetsTheZoom) {
+    ktDrawView& view = *View();
+    wxTextCtrl* field = g_mainFrame->GetZoomField();
+    ASSERT_NE(field, nullptr);
+    wxRect zoomField;
+    ASSERT_TRUE(g_mainFrame->GetStatusBar()->GetFieldRect(4, zoomField));
+    EXPECT_TRUE(zoomField.Contains(field->GetPosition())) << "the field sits in its place on the status line";
+    const double unitScale = Transform().GetUnitScale();
+    const std::size_t steps = UndoCount();
+    const auto type = [field](const char* text) {
+        field->SetFocus();
+        field->ChangeValue(wxString::FromUTF8(text));
+        wxCommandEvent enter(wxEVT_TEXT_ENTER, field->GetId());
+        enter.SetEventObject(field);
+        field->GetEventHandler()->ProcessEvent(enter);
+        PumpFor(std::chrono::milliseconds(20));
+    };
+
+    Choose("VIEW_ZOOM_IN");
+    EXPECT_EQ(field->GetValue(), wxString::Format(wxS("%d"), static_cast<int>(view.GetZoom() * 100 + 0.5)));
+
+    struct Case {
+        const char* typed;
+        double zoom;
+        const char* shown;
+    };
+    const Case cases[] = {{"250", 2.5, "250"}, {"75 %", 0.75, "75"}, {"5000", 8.0, "800"}, {"2", 0.1, "10"}};
+    for (const Case& c : cases) {
+        type(c.typed);
+        EXPECT_NEAR(view.GetZoom(), c.zoom, 1e-9) << c.typed;
+        EXPECT_EQ(field->GetValue(), wxString(c.shown)) << c.typed;
+    }
+    type("150");
+    Picture("zoomed-to-150-percent-from-the-status-line");
+    gui_test::SaveScreenshot(*g_mainFrame, "view-zoom-status-line-field");
+
+    for (const char* wrong : {"big", "", "-40", "0"}) {
+        type(wrong);
+        EXPECT_NEAR(view.GetZoom(), 1.5, 1e-9) << wrong;
+        EXPECT_EQ(field->GetValue(), wxS("150")) << wrong;
+        EXPECT_EQ(g_mainFrame->GetStatusBar()->GetStatusText(0),
+                  wxS("The zoom must be a positive percentage, such as 150.")) << wrong;
+    }
+    // Zooming changes only the screen.
+    EXPECT_EQ(Transform().GetUnitScale(), unitScale);
+    EXPECT_EQ(UndoCount(), steps);
 }
 
 }  // namespace test_view_zoom_road
