@@ -426,6 +426,7 @@ void ktFrame::OnMenuHighlight(wxMenuEvent& event) {
 
 void ktFrame::OnCurrentDocumentChanged() {
     UpdateUndoRedoLabels();
+    UpdateZoomDisplay();
     if (GetCurrentView()) return;
     SetStatusField(wxGetTranslation(wxS("Ready")), kModeStatusField);
     SetStatusField(wxString(), kPointerStatusField);
@@ -644,8 +645,10 @@ void ktFrame::PlaceAngleChoice() {
 }
 
 void ktFrame::UpdateZoomDisplay() {
+    if (!zoomField_) return;
+    // Without a drawing there is no zoom to show.
     auto* view = dynamic_cast<ktDrawView*>(GetCurrentView());
-    if (zoomField_ && view) zoomField_->ChangeValue(FormatZoomPercent(view->GetZoom()));
+    zoomField_->ChangeValue(view ? FormatZoomPercent(view->GetZoom()) : wxString());
 }
 
 void ktFrame::SetViewZoom(double wanted) {

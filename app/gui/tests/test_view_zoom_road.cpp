@@ -35,6 +35,7 @@
 #include "doc/model/item_set.h"
 #include "ui/drawview/canvas.h"
 #include "ui/drawview/draw_view.h"
+#include "ui/drawview/frame_page.h"
 
 namespace qb {
 namespace test_view_zoom_road {
@@ -465,6 +466,9 @@ TEST_F(ViewZoomRoadTest, TheMoveOrPanButtonIsPressedWhileItsModeRunsAndSaysWhatI
     view.SetKeyStateReader(nullptr);
 }
 
+// The zoom as the status line shows it.
+wxString FormatZoom(double zoom) { return wxString::Format(wxS("%d"), static_cast<int>(zoom * 100 + 0.5)); }
+
 // The status line's zoom field follows the zoom commands and zooms the view to what the user
 // types, within its range; text that is no percentage changes nothing and says so.
 TEST_F(ViewZoomRoadTest, TheStatusLineZoomFieldShowsAndSetsTheZoom) {
@@ -486,7 +490,7 @@ TEST_F(ViewZoomRoadTest, TheStatusLineZoomFieldShowsAndSetsTheZoom) {
     };
 
     Choose("VIEW_ZOOM_IN");
-    EXPECT_EQ(field->GetValue(), wxString::Format(wxS("%d"), static_cast<int>(view.GetZoom() * 100 + 0.5)));
+    EXPECT_EQ(field->GetValue(), FormatZoom(view.GetZoom()));
 
     struct Case {
         const char* typed;
@@ -513,6 +517,16 @@ TEST_F(ViewZoomRoadTest, TheStatusLineZoomFieldShowsAndSetsTheZoom) {
     // Zooming changes only the screen.
     EXPECT_EQ(Transform().GetUnitScale(), unitScale);
     EXPECT_EQ(UndoCount(), steps);
+
+    // Each document shows its own zoom: a new one its first, and the first again on return.
+    ktDrawView* first = &view;
+    Choose("wxID_NEW");
+    ASSERT_TRUE(PumpUntil([&] { return CurrentView() && CurrentView() != first; }));
+    EXPECT_EQ(field->GetValue(), FormatZoom(CurrentView()->GetZoom()));
+    EXPECT_NE(field->GetValue(), wxS("150"));
+    ASSERT_TRUE(g_mainFrame->SelectPageOf(first->GetFramePage()));
+    ASSERT_TRUE(PumpUntil([&] { return CurrentView() == first; }));
+    EXPECT_EQ(field->GetValue(), wxS("150"));
 }
 
 }  // namespace test_view_zoom_road
