@@ -9,6 +9,7 @@
 #include <wx/anybutton.h>
 #include <wx/menu.h>
 #include <wx/statusbr.h>
+#include <wx/textctrl.h>
 #include <wx/xrc/xmlres.h>
 
 #include "app/shell/app.h"
@@ -17,6 +18,7 @@
 #include "app/shell/doc_manager.h"
 #include "app/shell/menu_tools.h"
 #include "app/shell/tool_panel.h"
+#include "app/shell/zoom_field.h"
 #include "doc/items/angle_mode.h"
 #include "doc/model/doc.h"
 #include "doc/model/doc_xml_command_processor.h"
@@ -240,6 +242,11 @@ void ktFrame::CreateStatusLine() {
     status->SetMinHeight(static_cast<int>(choiceSize.y * 1.4));
     const int widths[5] = {-1, -1, 150, choiceSize.x + 45, 250};
     status->SetStatusWidths(5, widths);
+    zoomField_ = new wxTextCtrl(status, wxID_ANY, FormatZoomPercent(1.0), wxDefaultPosition,
+                                wxSize(60, choiceSize.y), wxTE_PROCESS_ENTER | wxTE_RIGHT, wxDefaultValidator,
+                                wxS("zoom"));
+    zoomField_->SetToolTip(wxGetTranslation(wxS("Zoom in percent: type a value and press Enter")));
+    zoomField_->Bind(wxEVT_TEXT_ENTER, &ktFrame::OnZoomFieldEnter, this);
     SetStatusField(wxGetTranslation(wxS("Ready")), 0);
     SyncAngleModeChoice();
     // Under a window manager the status line gets its final width after the frame's own
@@ -419,6 +426,7 @@ void ktFrame::OnMenuHighlight(wxMenuEvent& event) {
 
 void ktFrame::OnCurrentDocumentChanged() {
     UpdateUndoRedoLabels();
+    UpdateZoomDisplay();
     if (GetCurrentView()) return;
     SetStatusField(wxGetTranslation(wxS("Ready")), kModeStatusField);
     SetStatusField(wxString(), kPointerStatusField);
@@ -633,6 +641,34 @@ void ktFrame::PlaceAngleChoice() {
     if (!status || !angleChoice_) return;
     wxRect field;
     if (status->GetFieldRect(3, field)) angleChoice_->Move(field.GetTopLeft() + wxPoint(3, 1));
+    if (zoomField_ && status->GetFieldRect(4, field)) zoomField_->Move(field.GetTopLeft() + wxPoint(3, 1));
+}
+
+void ktFrame::UpdateZoomDisplay() {
+    if (!zoomField_) return;
+    // Without a drawing there is no zoom to show.
+    auto* view = dynamic_cast<ktDrawView*>(GetCurrentView());
+    zoomField_->ChangeValue(view ? FormatZoomPercent(view->GetZoom()) : wxString());
+}
+
+void ktFrame::SetViewZoom(double wanted) {
+    auto* view = dynamic_cast<ktDrawView*>(GetCurrentView());
+    if (!zoomField_ || !view) return;
+    const double zoom = ClampFieldZoom(wanted);
+    zoomField_->ChangeValue(FormatZoomPercent(zoom));
+    view->ZoomByFactor(zoom / view->GetZoom());
+    // Near the page-width limit the view may refuse: the field shows what it really got.
+    UpdateZoomDisplay();
+}
+
+void ktFrame::OnZoomFieldEnter(wxCommandEvent& /*event*/) {
+    const std::optional<double> wanted = ParseZoomPercent(zoomField_->GetValue());
+    if (wanted) {
+        SetViewZoom(*wanted);
+        return;
+    }
+    SetStatusField(wxGetTranslation(wxS("The zoom must be a positive percentage, such as 150.")), kModeStatusField);
+    UpdateZoomDisplay();
 }
 
 void ktFrame::OnSize(wxSizeEvent& event) {

@@ -32,6 +32,7 @@ class wxAuiNotebookEvent;
 class wxAuiToolBar;
 class wxChoice;
 class wxMenuEvent;
+class wxTextCtrl;
 
 namespace qb {
 
@@ -67,14 +68,17 @@ public:
     int NotifyToolPanel(const wxString& paneName, const ktToolPanelNotice& notice) override;
     bool HasStatusBar() const override { return GetStatusBar() != nullptr; }
     void SetStatusText(const wxString& text, int field) override { SetStatusField(text, field); }
-    // The status line has no zoom control: nothing to update.
-    void UpdateZoomDisplay() override {}
+    // The status line's zoom field shows the current view's zoom.
+    void UpdateZoomDisplay() override;
     bool HasMouseCapture() const override { return wxWindow::GetCapture() == this; }
 
     // --- Status line and angle mode --------------------------------------------------------
     void SetStatusField(const wxString& text, int field);
     void SyncAngleModeChoice();
     wxChoice* GetAngleChoice() const { return angleChoice_; }
+    wxTextCtrl* GetZoomField() const { return zoomField_; }
+    // Zooms the current draw view to the wanted zoom, brought into the field's range.
+    void SetViewZoom(double wanted);
     // Sets the angle mode (1 degrees, 0 radians) and refreshes every open document.
     void SetAngleMode(int mode);
     void RequestStatusBarRefresh();
@@ -146,6 +150,7 @@ private:
     void BuildAcceleratorSets();
     void InstallAccelerators();
     void PlaceAngleChoice();
+    void OnZoomFieldEnter(wxCommandEvent& event);
     void RefreshAllDocuments();
     void BindEvents();
 
@@ -190,6 +195,7 @@ private:
     wxAuiNotebook* notebook_ = nullptr;
     std::unique_ptr<StatusBarUpdateTimer> statusTimer_;
     wxChoice* angleChoice_ = nullptr;
+    wxTextCtrl* zoomField_ = nullptr;
     // Set while an event is with the current view, so that what the view sends on to the
     // frame does not come back to it.
     bool routingToView_ = false;

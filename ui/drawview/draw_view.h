@@ -887,6 +887,9 @@ public:
     void OnZoomSelectionButton(wxCommandEvent& event);
     // Enabled; the menu entry of a zoom button reads what the button would do now.
     void OnUpdateZoomButton(wxUpdateUIEvent& event);
+    // Enabled; checked while either of its two modes is current, and its menu entry reads
+    // whether it would move the geometry or pan the view now.
+    void OnUpdateMoveOrPan(wxUpdateUIEvent& event);
 
     // --- Exporting pictures (draw_view_export.cpp) ----------------------------------------
     class FileExportMode;

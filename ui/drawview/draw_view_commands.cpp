@@ -168,7 +168,7 @@ void ktDrawView::BindCommands() {
     Bind(wxEVT_MENU, &ktDrawView::OnViewPanMode, this, CommandId("VIEW_PAN_MODE"));
     bindUpdate(CommandId("VIEW_PAN_MODE"), &ktDrawView::OnUpdateTool);
     Bind(wxEVT_MENU, &ktDrawView::OnMoveOrPanMode, this, CommandId("MOVE_OR_PAN_MODE"));
-    bindUpdate(CommandId("MOVE_OR_PAN_MODE"), &ktDrawView::OnUpdateEnable);
+    bindUpdate(CommandId("MOVE_OR_PAN_MODE"), &ktDrawView::OnUpdateMoveOrPan);
     Bind(wxEVT_MENU, &ktDrawView::OnEditSelectAll, this, CommandId("EDIT_SELECT_ALL"));
     bindUpdate(CommandId("EDIT_SELECT_ALL"), &ktDrawView::OnUpdateEnable);
     Bind(wxEVT_MENU, &ktDrawView::OnEditClearSelection, this, CommandId("EDIT_CLEAR_SELECTION"));

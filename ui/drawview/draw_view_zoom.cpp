@@ -51,6 +51,15 @@ void ktDrawView::BindZoomCommands() {
         Bind(wxEVT_UPDATE_UI, &ktDrawView::OnUpdateZoomButton, this, CommandId(name));
 }
 
+void ktDrawView::OnUpdateMoveOrPan(wxUpdateUIEvent& event) {
+    event.Enable(true);
+    // One button stands for both drag modes, so it stays pressed whichever of them runs,
+    // also when the keys held now would choose the other one.
+    const int mode = GetModeId();
+    event.Check(mode == kMoveGeometryModeId || mode == kPanModeId);
+    event.SetText(ZoomButtonLabel("MOVE_OR_PAN_MODE", GetZoomTarget() == 1));
+}
+
 void ktDrawView::OnUpdateZoomButton(wxUpdateUIEvent& event) {
     event.Enable(true);
     for (const char* name : kZoomButtonNames) {

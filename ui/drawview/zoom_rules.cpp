@@ -55,6 +55,7 @@ wxString ZoomButtonLabel(const wxString& buttonName, bool scale) {
         {"VIEW_BUTTON_ZOOM_FIT", wxTRANSLATE("Scale to fit"), wxTRANSLATE("Zoom to fit")},
         {"VIEW_BUTTON_ZOOM_PAGE", wxTRANSLATE("Scale to page"), wxTRANSLATE("Zoom to page")},
         {"VIEW_BUTTON_ZOOM_SELECTION", wxTRANSLATE("Scale to selection"), wxTRANSLATE("Zoom to selection")},
+        {"MOVE_OR_PAN_MODE", wxTRANSLATE("Move geometry"), wxTRANSLATE("Pan by dragging")},
     };
     for (const Labels& labels : kLabels)
         if (buttonName == labels.name) return wxGetTranslation(scale ? labels.scale : labels.zoom);

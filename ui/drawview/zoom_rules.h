@@ -53,8 +53,9 @@ double FitZoomFactor(const wxSize& rectDevice, const wxSize& canvas);
 // the visible page rectangle visible; 0 when either has no area.
 double FitScaleFactor(const wxRect2DDouble& rect, const wxRect2DDouble& visible);
 
-// The label of a zoom button's menu entry under the scale-or-zoom rule; empty for an id
-// that is not one of the five buttons. buttonName is the command's registry name.
+// The label of a zoom button's menu entry under the scale-or-zoom rule (the move-or-pan
+// tool follows the same rule); empty for an id that is not one of the six buttons.
+// buttonName is the command's registry name.
 wxString ZoomButtonLabel(const wxString& buttonName, bool scale);
 
 }  // namespace qb

@@ -16,6 +16,7 @@
 
 #include <wx/aui/auibar.h>
 #include <wx/menu.h>
+#include <wx/textctrl.h>
 #include <wx/xrc/xmlres.h>
 
 #include "app/gui/tests/event_pump.h"
@@ -34,6 +35,7 @@
 #include "doc/model/item_set.h"
 #include "ui/drawview/canvas.h"
 #include "ui/drawview/draw_view.h"
+#include "ui/drawview/frame_page.h"
 
 namespace qb {
 namespace test_view_zoom_road {
@@ -156,10 +158,26 @@ protected:
         }
     }
 
+    static wxAuiToolBar* ToolBar() {
+        return dynamic_cast<wxAuiToolBar*>(g_mainFrame->GetDockingManager().GetPane(ktFrame::kMainToolbarPane).window);
+    }
+    // Whether the tool shows pressed after the tool bar's idle update.
+    static bool Pressed(const char* command) {
+        wxAuiToolBar* bar = ToolBar();
+        bar->UpdateWindowUI();
+        return bar->GetToolToggled(wxXmlResource::GetXRCID(command));
+    }
+    // The text a menu entry of the command would read now.
+    static wxString Label(const char* command) {
+        wxUpdateUIEvent update(wxXmlResource::GetXRCID(command));
+        g_mainFrame->ProcessWindowEvent(update);
+        return update.GetText();
+    }
+
     // A click on a tool of the main tool bar, as the tool bar sends it: brought up to
     // date first, a disabled tool cannot be clicked.
     void Click(const char* command) {
-        auto* bar = dynamic_cast<wxAuiToolBar*>(g_mainFrame->GetDockingManager().GetPane(ktFrame::kMainToolbarPane).window);
+        wxAuiToolBar* bar = ToolBar();
         ASSERT_NE(bar, nullptr);
         const int id = wxXmlResource::GetXRCID(command);
         ASSERT_NE(bar->FindTool(id), nullptr) << command << " is not on the tool bar";
@@ -406,6 +424,109 @@ TEST_F(ViewZoomRoadTest, TheToolBarButtonsScaleByDefaultAndZoomWithControl) {
     // The frame with its tool bar, the three fitting buttons among the zoom buttons.
     gui_test::SaveScreenshot(*g_mainFrame, "view-zoom-tool-bar");
     view.SetKeyStateReader(nullptr);
+}
+
+// One button for two modes: pressed while either drag mode runs, whichever the keys would
+// choose now; its entry says which one a click would start.
+TEST_F(ViewZoomRoadTest, TheMoveOrPanButtonIsPressedWhileItsModeRunsAndSaysWhatItStarts) {
+    ktDrawView& view = *View();
+    bool control = false;
+    view.SetKeyStateReader([&control](wxKeyCode key) { return key == WXK_CONTROL && control; });
+    ASSERT_EQ(view.GetModeId(), ktDrawView::kSelectModeId);
+    EXPECT_FALSE(Pressed("MOVE_OR_PAN_MODE"));
+    EXPECT_EQ(Label("MOVE_OR_PAN_MODE"), wxS("Move geometry"));
+
+    Click("MOVE_OR_PAN_MODE");
+    EXPECT_EQ(view.GetModeId(), ktDrawView::kMoveGeometryModeId);
+    EXPECT_TRUE(Pressed("MOVE_OR_PAN_MODE"));
+    EXPECT_FALSE(Pressed("EDIT_SELECT_MODE"));
+
+    // Holding Control changes what a click would start, not what runs.
+    control = true;
+    EXPECT_EQ(Label("MOVE_OR_PAN_MODE"), wxS("Pan by dragging"));
+    EXPECT_TRUE(Pressed("MOVE_OR_PAN_MODE"));
+    Click("MOVE_OR_PAN_MODE");
+    EXPECT_EQ(view.GetModeId(), ktDrawView::kPanModeId);
+    control = false;
+    EXPECT_TRUE(Pressed("MOVE_OR_PAN_MODE"));
+    // The frame with the move-or-pan button pressed.
+    gui_test::SaveScreenshot(*g_mainFrame, "view-zoom-move-or-pan-pressed");
+
+    // A drag in the pan mode moves the view, not the figure.
+    const s_vector pan = Transform().GetPan();
+    const double scale = Transform().GetUnitScale();
+    Drag(CanvasCentre(), CanvasCentre() + wxPoint(80, 40));
+    EXPECT_TRUE(Transform().GetPan().x != pan.x || Transform().GetPan().y != pan.y);
+    EXPECT_EQ(Transform().GetUnitScale(), scale);
+
+    Click("EDIT_SELECT_MODE");
+    EXPECT_EQ(view.GetModeId(), ktDrawView::kSelectModeId);
+    EXPECT_FALSE(Pressed("MOVE_OR_PAN_MODE"));
+    EXPECT_TRUE(Pressed("EDIT_SELECT_MODE"));
+    view.SetKeyStateReader(nullptr);
+}
+
+// The zoom as the status line shows it.
+wxString FormatZoom(double zoom) { return wxString::Format(wxS("%d"), static_cast<int>(zoom * 100 + 0.5)); }
+
+// The status line's zoom field follows the zoom commands and zooms the view to what the user
+// types, within its range; text that is no percentage changes nothing and says so.
+TEST_F(ViewZoomRoadTest, TheStatusLineZoomFieldShowsAndSetsTheZoom) {
+    ktDrawView& view = *View();
+    wxTextCtrl* field = g_mainFrame->GetZoomField();
+    ASSERT_NE(field, nullptr);
+    wxRect zoomField;
+    ASSERT_TRUE(g_mainFrame->GetStatusBar()->GetFieldRect(4, zoomField));
+    EXPECT_TRUE(zoomField.Contains(field->GetPosition())) << "the field sits in its place on the status line";
+    const double unitScale = Transform().GetUnitScale();
+    const std::size_t steps = UndoCount();
+    const auto type = [field](const char* text) {
+        field->SetFocus();
+        field->ChangeValue(wxString::FromUTF8(text));
+        wxCommandEvent enter(wxEVT_TEXT_ENTER, field->GetId());
+        enter.SetEventObject(field);
+        field->GetEventHandler()->ProcessEvent(enter);
+        PumpFor(std::chrono::milliseconds(20));
+    };
+
+    Choose("VIEW_ZOOM_IN");
+    EXPECT_EQ(field->GetValue(), FormatZoom(view.GetZoom()));
+
+    struct Case {
+        const char* typed;
+        double zoom;
+        const char* shown;
+    };
+    const Case cases[] = {{"250", 2.5, "250"}, {"75 %", 0.75, "75"}, {"5000", 8.0, "800"}, {"2", 0.1, "10"}};
+    for (const Case& c : cases) {
+        type(c.typed);
+        EXPECT_NEAR(view.GetZoom(), c.zoom, 1e-9) << c.typed;
+        EXPECT_EQ(field->GetValue(), wxString(c.shown)) << c.typed;
+    }
+    type("150");
+    Picture("zoomed-to-150-percent-from-the-status-line");
+    gui_test::SaveScreenshot(*g_mainFrame, "view-zoom-status-line-field");
+
+    for (const char* wrong : {"big", "", "-40", "0"}) {
+        type(wrong);
+        EXPECT_NEAR(view.GetZoom(), 1.5, 1e-9) << wrong;
+        EXPECT_EQ(field->GetValue(), wxS("150")) << wrong;
+        EXPECT_EQ(g_mainFrame->GetStatusBar()->GetStatusText(0),
+                  wxS("The zoom must be a positive percentage, such as 150.")) << wrong;
+    }
+    // Zooming changes only the screen.
+    EXPECT_EQ(Transform().GetUnitScale(), unitScale);
+    EXPECT_EQ(UndoCount(), steps);
+
+    // Each document shows its own zoom: a new one its first, and the first again on return.
+    ktDrawView* first = &view;
+    Choose("wxID_NEW");
+    ASSERT_TRUE(PumpUntil([&] { return CurrentView() && CurrentView() != first; }));
+    EXPECT_EQ(field->GetValue(), FormatZoom(CurrentView()->GetZoom()));
+    EXPECT_NE(field->GetValue(), wxS("150"));
+    ASSERT_TRUE(g_mainFrame->SelectPageOf(first->GetFramePage()));
+    ASSERT_TRUE(PumpUntil([&] { return CurrentView() == first; }));
+    EXPECT_EQ(field->GetValue(), wxS("150"));
 }
 
 }  // namespace test_view_zoom_road

@@ -123,7 +123,9 @@ TEST(ZoomRulesTest, TheZoomButtonsSayWhetherTheyScaleOrZoom) {
         {"VIEW_BUTTON_ZOOM_FIT", "Scale to fit", "Zoom to fit"},
         {"VIEW_BUTTON_ZOOM_PAGE", "Scale to page", "Zoom to page"},
         {"VIEW_BUTTON_ZOOM_SELECTION", "Scale to selection", "Zoom to selection"},
+        {"MOVE_OR_PAN_MODE", "Move geometry", "Pan by dragging"},
         {"VIEW_ZOOM_FIT", "", ""},
+        {"VIEW_PAN_MODE", "", ""},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(ZoomButtonLabel(c.name, true), wxString(c.scale)) << c.name;
