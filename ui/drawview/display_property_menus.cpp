@@ -101,14 +101,43 @@ class MenuBuilder {
         }
         Keep(title, std::move(menu));
     }
+    // The size of the text's font, set in each item's own font.
+    void TextSizes(const char* label) {
+        const wxString title = wxGetTranslation(label);
+        auto menu = std::make_unique<wxMenu>();
+        const ktFontDescription font = current_.GetTextFont(kind_);
+        for (const int size : {8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 26, 28, 36, 48, 72}) {
+            if (Add(*menu, title, kTextFontFlag, wxString::Format(wxS("%d"), size),
+                    ktPropertyRowValue(), font.IsOk() && font.pointSize == size))
+                choices_.back().textSize = size;
+        }
+        Keep(title, std::move(menu));
+    }
+    // Switches of the text's font; each click flips its style in every item's font.
+    void TextStyles(const char* label) {
+        using enum ktPropertyEdit::FontStyle;
+        const wxString title = wxGetTranslation(label);
+        auto menu = std::make_unique<wxMenu>();
+        const ktFontDescription font = current_.GetTextFont(kind_);
+        const std::pair<const char*, ktPropertyEdit::FontStyle> styles[] = {
+            {"Bold", kBold}, {"Italic", kItalic}, {"Underline", kUnderline}};
+        for (const auto& [entry, style] : styles) {
+            const bool on =
+                font.IsOk() && (style == kBold     ? font.weight == font_code::kWeightBold
+                                : style == kItalic ? font.style == font_code::kStyleItalic
+                                                   : font.underlined);
+            if (Add(*menu, title, kTextFontFlag, wxGetTranslation(entry), ktPropertyRowValue(), on))
+                choices_.back().flipTextStyle = style;
+        }
+        Keep(title, std::move(menu));
+    }
     void ShowName(const char* label, bool shown) {
         const wxString title = wxGetTranslation(label);
         auto menu = std::make_unique<wxMenu>();
         for (const bool yes : {true, false}) {
-            const std::size_t before = choices_.size();
-            Add(*menu, title, kShowNameFlag, yes ? _("Yes") : _("No"), ktPropertyRowValue(),
-                yes == shown);
-            if (choices_.size() > before) choices_.back().showName = yes;
+            if (Add(*menu, title, kShowNameFlag, yes ? _("Yes") : _("No"), ktPropertyRowValue(),
+                    yes == shown))
+                choices_.back().showName = yes;
         }
         Keep(title, std::move(menu));
     }
@@ -137,15 +166,17 @@ class MenuBuilder {
   private:
     using Menus = std::map<wxString, std::unique_ptr<wxMenu>>;
 
-    void Add(wxMenu& menu, const wxString& title, int flag, const wxString& entry,
+    // False when the reserved ids are used up and the entry was left out.
+    bool Add(wxMenu& menu, const wxString& title, int flag, const wxString& entry,
              const ktPropertyRowValue& value, bool checked) {
         if (choices_.size() >= static_cast<std::size_t>(ktDisplayPropertiesMenuManager::kIdCount))
-            return;
+            return false;
         const int id = firstId_ + static_cast<int>(choices_.size());
-        choices_.push_back({title, flag, value, std::nullopt});
+        choices_.push_back({title, flag, value, std::nullopt, std::nullopt, std::nullopt});
         // Check items rather than radio ones: a radio group would mark its first entry
         // when the selection's value is none of the offered ones.
         menu.AppendCheckItem(id, entry)->Check(checked);
+        return true;
     }
     void Keep(const wxString& title, std::unique_ptr<wxMenu> menu) {
         Keep(title, std::move(menu), loose_);
@@ -224,6 +255,10 @@ std::size_t ktDisplayPropertiesMenuManager::AddPropertyMenus(wxMenu& menu, std::
     if (has(kPointSizeFlag)) build.Numbers("Point Size", kPointSizeFlag, {1, 2, 3, 4, 5});
     build.Group("Point Properties");
     if (has(kTextColorFlag)) build.Colours("Text Color", kTextColorFlag);
+    if (has(kTextFontFlag)) {
+        build.TextSizes("Text Size");
+        build.TextStyles("Text Style");
+    }
     build.Group("Text Properties");
     if (has(kAxisLabelsFlag)) build.YesNo("Show Labels", kAxisLabelsFlag);
     if (has(kAxisSubdivisionsFlag))
@@ -264,6 +299,10 @@ ktPropertyEdit ktDisplayPropertiesMenuManager::EditOf(const ktPropertyMenuChoice
     ktPropertyEdit edit;
     if (choice.showName)
         edit.showName = choice.showName;
+    else if (choice.textSize)
+        edit.textSize = choice.textSize;
+    else if (choice.flipTextStyle)
+        edit.flipTextStyle = choice.flipTextStyle;
     else
         edit.changes[choice.flag] = choice.value;
     return edit;
@@ -275,6 +314,12 @@ bool ktDisplayPropertiesMenuManager::ChangesAnything(ktDoc& document,
         if (choice.showName) {
             ktResultOptions options;
             if (item->GetOutputName(options) && options.ShowName != *choice.showName) return true;
+            continue;
+        }
+        if (choice.textSize || choice.flipTextStyle) {
+            if (ktSelectionProperties::EditedFont(item->GetDisplayProperties(),
+                                                  item->GetDisplayKind(), EditOf(choice)))
+                return true;
             continue;
         }
         const ktPropertyRowValue now = ReadPropertyRow(item->GetDisplayProperties(),

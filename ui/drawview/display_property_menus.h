@@ -26,6 +26,8 @@ struct ktPropertyMenuChoice {
     int flag = 0;
     ktPropertyRowValue value;
     std::optional<bool> showName;  // set for the result's "Show Name" entries
+    std::optional<int> textSize;   // set for the "Text Size" entries
+    std::optional<ktPropertyEdit::FontStyle> flipTextStyle;  // set for the "Text Style" entries
 };
 
 class ktDisplayPropertiesMenuManager {

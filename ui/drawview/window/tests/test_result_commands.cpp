@@ -618,6 +618,60 @@ TEST_F(PropertyMenuTest, AColourAndAResultsNameAreSetFromTheirSubmenus) {
     EXPECT_EQ(UndoNames().back(), wxS("Set Show Name"));
 }
 
+TEST_F(PropertyMenuTest, TheTextSizeAndStyleChangeEachResultsOwnFont) {
+    // Two results of size 9 whose fonts differ in face: the size and the style are changed
+    // in each font, the faces stay.
+    const ktItemWeakList results{First<ktDistanceMeasure>(), First<ktAngleMeasure>()};
+    {
+        ktDoc::CommandScope step(&document, wxS("Set Properties"));
+        for (const ktItemWeakRef& reference : results) {
+            ktItemPtr item = reference.lock();
+            ktDisplayProperties block = item->GetDisplayProperties();
+            ktFontDescription font = block.GetTextFont(kCalculationDisplayKind);
+            ASSERT_TRUE(font.IsOk());
+            if (reference.lock() == results.back().lock()) font.faceName = font.faceName + wxS(" Serif");
+            font.pointSize = 9;
+            block.SetTextFont(font);
+            item->SetDisplayProperties(block);
+        }
+        step.SetDiscard(false);
+    }
+    const auto font = [](const ktItemWeakRef& item) {
+        return item.lock()->GetDisplayProperties().GetTextFont(kCalculationDisplayKind);
+    };
+    const ktItemWeakList chosen{First<ktDistanceMeasure>(), First<ktAngleMeasure>()};
+    const wxString faces[] = {font(chosen.front()).faceName, font(chosen.back()).faceName};
+    ASSERT_NE(faces[0], faces[1]);
+    Select(chosen);
+    const std::size_t steps = UndoNames().size();
+    const auto& sizes = RightClickPath(wxS("Text Properties > Text Size > 14"));
+    ASSERT_TRUE(At(sizes, wxS("Text Properties > Text Size > 9")));
+    EXPECT_TRUE(At(sizes, wxS("Text Properties > Text Size > 9"))->checked);
+    const ktItemWeakList sized{First<ktDistanceMeasure>(), First<ktAngleMeasure>()};
+    EXPECT_EQ(font(sized.front()).pointSize, 14);
+    EXPECT_EQ(font(sized.back()).pointSize, 14);
+    EXPECT_EQ(font(sized.front()).faceName, faces[0]);
+    EXPECT_EQ(font(sized.back()).faceName, faces[1]);
+    ASSERT_EQ(UndoNames().size(), steps + 1);
+    EXPECT_EQ(UndoNames().back(), wxS("Set Text Size"));
+
+    Select(sized);
+    const bool bold = font(sized.back()).weight == font_code::kWeightBold;
+    const auto& styles = RightClickPath(wxS("Text Properties > Text Style > Bold"));
+    ASSERT_TRUE(At(styles, wxS("Text Properties > Text Style > Bold")));
+    EXPECT_EQ(At(styles, wxS("Text Properties > Text Style > Bold"))->checked, bold);
+    for (const ktItemWeakRef& item : ktItemWeakList{First<ktDistanceMeasure>(), First<ktAngleMeasure>()}) {
+        EXPECT_EQ(font(item).weight == font_code::kWeightBold, !bold);
+        EXPECT_EQ(font(item).pointSize, 14);
+    }
+    ASSERT_EQ(UndoNames().size(), steps + 2);
+    EXPECT_EQ(UndoNames().back(), wxS("Set Text Style"));
+    ASSERT_TRUE(document.Undo());
+    ASSERT_TRUE(document.Undo());
+    EXPECT_EQ(font(First<ktAngleMeasure>()).pointSize, 9);
+    EXPECT_EQ(font(First<ktAngleMeasure>()).faceName, faces[1]);
+}
+
 // --- The output window -------------------------------------------------------------------------
 
 class OutputWindowTest : public ResultCommandsTest {
