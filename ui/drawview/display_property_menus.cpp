@@ -131,13 +131,12 @@ class MenuBuilder {
         }
         Keep(title, std::move(menu));
     }
-    void ShowName(const char* label, bool shown) {
+    void ResultSwitch(const char* label, int flag, bool on) {
         const wxString title = wxGetTranslation(label);
         auto menu = std::make_unique<wxMenu>();
         for (const bool yes : {true, false}) {
-            if (Add(*menu, title, kShowNameFlag, yes ? _("Yes") : _("No"), ktPropertyRowValue(),
-                    yes == shown))
-                choices_.back().showName = yes;
+            if (Add(*menu, title, flag, yes ? _("Yes") : _("No"), ktPropertyRowValue(), yes == on))
+                choices_.back().resultSwitch = yes;
         }
         Keep(title, std::move(menu));
     }
@@ -268,12 +267,15 @@ std::size_t ktDisplayPropertiesMenuManager::AddPropertyMenus(wxMenu& menu, std::
         build.Choices("Units", kAxisUnitsFlag, {{"Decimal", 0}, {"Degrees", 1}, {"Radians", 2}},
                       true);
     build.Group("Axis Properties");
-    // The result's name switch, read from the single selected result (shown when there is
-    // none to read).
+    // The results' switches, read from the single selected result (on when there is none
+    // to read).
     if (kind == kCalculationDisplayKind) {
         ktResultOptions options;
-        const bool shown = items.size() != 1 || !last.GetOutputName(options) || options.ShowName;
-        build.ShowName("Show Name", shown);
+        const bool read = items.size() == 1 && last.GetOutputName(options);
+        build.ResultSwitch("Use Assumptions", kUseAssumptionsFlag, !read || options.UseAssumptions);
+        build.ResultSwitch("Use Intermediate Variables", kUseIntermediateVariablesFlag,
+                           !read || !options.SubIntermediate);
+        build.ResultSwitch("Show Name", kShowNameFlag, !read || options.ShowName);
         build.Group("Output Properties");
     }
     if (has(kArrowheadSizeFlag))
@@ -297,9 +299,12 @@ std::size_t ktDisplayPropertiesMenuManager::AddPropertyMenus(wxMenu& menu, std::
 
 ktPropertyEdit ktDisplayPropertiesMenuManager::EditOf(const ktPropertyMenuChoice& choice) {
     ktPropertyEdit edit;
-    if (choice.showName)
-        edit.showName = choice.showName;
-    else if (choice.textSize)
+    if (choice.resultSwitch) {
+        const bool yes = *choice.resultSwitch;
+        if (choice.flag == kShowNameFlag) edit.showName = yes;
+        if (choice.flag == kUseAssumptionsFlag) edit.useAssumptions = yes;
+        if (choice.flag == kUseIntermediateVariablesFlag) edit.substituteIntermediates = !yes;
+    } else if (choice.textSize)
         edit.textSize = choice.textSize;
     else if (choice.flipTextStyle)
         edit.flipTextStyle = choice.flipTextStyle;
@@ -311,9 +316,15 @@ ktPropertyEdit ktDisplayPropertiesMenuManager::EditOf(const ktPropertyMenuChoice
 bool ktDisplayPropertiesMenuManager::ChangesAnything(ktDoc& document,
                                                      const ktPropertyMenuChoice& choice) {
     for (const ktItemPtr& item : ktSelectionProperties::EditableItems(document)) {
-        if (choice.showName) {
+        if (choice.resultSwitch) {
+            const ktPropertyEdit edit = EditOf(choice);
             ktResultOptions options;
-            if (item->GetOutputName(options) && options.ShowName != *choice.showName) return true;
+            if (!item->GetOutputName(options)) continue;
+            if ((edit.showName && options.ShowName != *edit.showName) ||
+                (edit.useAssumptions && options.UseAssumptions != *edit.useAssumptions) ||
+                (edit.substituteIntermediates &&
+                 options.SubIntermediate != *edit.substituteIntermediates))
+                return true;
             continue;
         }
         if (choice.textSize || choice.flipTextStyle) {

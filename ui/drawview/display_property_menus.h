@@ -25,8 +25,10 @@ struct ktPropertyMenuChoice {
     wxString submenu;  // translated, as in the step's name "Set <submenu>"
     int flag = 0;
     ktPropertyRowValue value;
-    std::optional<bool> showName;  // set for the result's "Show Name" entries
-    std::optional<int> textSize;   // set for the "Text Size" entries
+    // Set for the results' switches ("Show Name", "Use Assumptions", "Use Intermediate
+    // Variables", by flag): the option's "Yes" or "No".
+    std::optional<bool> resultSwitch;
+    std::optional<int> textSize;                             // set for the "Text Size" entries
     std::optional<ktPropertyEdit::FontStyle> flipTextStyle;  // set for the "Text Style" entries
 };
 

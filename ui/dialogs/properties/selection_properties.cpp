@@ -115,10 +115,13 @@ ktPropertyEditOutcome ktSelectionProperties::Apply(ktDoc& document, const ktProp
             }
         }
         ktResultOptions options;
-        if (edit.showName && item->GetOutputName(options)) {
-            if (options.ShowName != *edit.showName) outcome.resultsNeedUpdate = true;
-            options.ShowName = *edit.showName;
-            item->SetOutputName(options);
+        if (edit.ChangesResultOptions() && item->GetOutputName(options)) {
+            ktResultOptions after = options;
+            if (edit.showName) after.ShowName = *edit.showName;
+            if (edit.useAssumptions) after.UseAssumptions = *edit.useAssumptions;
+            if (edit.substituteIntermediates) after.SubIntermediate = *edit.substituteIntermediates;
+            if (!(after == options)) outcome.resultsNeedUpdate = true;
+            item->SetOutputName(after);
             changed = true;
         }
         if (changed) ++outcome.itemsChanged;

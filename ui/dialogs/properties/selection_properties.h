@@ -42,7 +42,11 @@ struct ktPropertyEdit {
     // font, so that the items keep their own faces and other styles.
     std::optional<int> textSize;
     std::optional<FontStyle> flipTextStyle;
-    bool IsEmpty() const { return changes.empty() && !showName && !textSize && !flipTextStyle; }
+    // The evaluation switches of the selected results.
+    std::optional<bool> useAssumptions;
+    std::optional<bool> substituteIntermediates;
+    bool ChangesResultOptions() const { return showName || useAssumptions || substituteIntermediates; }
+    bool IsEmpty() const { return changes.empty() && !ChangesResultOptions() && !textSize && !flipTextStyle; }
 };
 
 // What applying an edit did to the document.
@@ -65,7 +69,7 @@ public:
     // Nothing when the command cannot run.
     static std::optional<ktPropertyTarget> Prepare(ktDoc& document);
     // Writes the changed rows and the font's size and style into every editable selected
-    // item (and the Show Name option into those with results). Opens no undoable step: the caller's step holds it.
+    // item (and the result options into those with results). Opens no undoable step: the caller's step holds it.
     static ktPropertyEditOutcome Apply(ktDoc& document, const ktPropertyEdit& edit);
     // The item's effective text font after the edit's size and style; nothing when the
     // edit leaves the font as it is.

@@ -575,7 +575,7 @@ TEST_F(PropertyMenuTest, AChoiceSetsThePropertyOfEverySelectedItemInOneStepThatU
     }
 }
 
-TEST_F(PropertyMenuTest, AColourAndAResultsNameAreSetFromTheirSubmenus) {
+TEST_F(PropertyMenuTest, AColourAndTheResultSwitchesAreSetFromTheirSubmenus) {
     const ktItemWeakList lines = Several<ktLine>(2);
     Select(lines);
     const auto& menu = RightClick();
@@ -616,6 +616,24 @@ TEST_F(PropertyMenuTest, AColourAndAResultsNameAreSetFromTheirSubmenus) {
     Select({distance});
     EXPECT_FALSE(Options().ShowName);
     EXPECT_EQ(UndoNames().back(), wxS("Set Show Name"));
+
+    // The evaluation switches: "Use Intermediate Variables" is the opposite of substituting.
+    const bool assumptions = Options().UseAssumptions;
+    const bool substitute = Options().SubIntermediate;
+    RightClickPath(assumptions ? wxS("Output Properties > Use Assumptions > No")
+                               : wxS("Output Properties > Use Assumptions > Yes"));
+    distance = First<ktDistanceMeasure>();
+    Select({distance});
+    EXPECT_EQ(Options().UseAssumptions, !assumptions);
+    EXPECT_EQ(UndoNames().back(), wxS("Set Use Assumptions"));
+    const auto& intermediates = RightClickPath(substitute ? wxS("Output Properties > Use Intermediate Variables > Yes")
+                                                          : wxS("Output Properties > Use Intermediate Variables > No"));
+    ASSERT_TRUE(At(intermediates, wxS("Output Properties > Use Intermediate Variables > No")));
+    EXPECT_EQ(At(intermediates, wxS("Output Properties > Use Intermediate Variables > No"))->checked, substitute);
+    distance = First<ktDistanceMeasure>();
+    Select({distance});
+    EXPECT_EQ(Options().SubIntermediate, !substitute);
+    EXPECT_EQ(UndoNames().back(), wxS("Set Use Intermediate Variables"));
 }
 
 TEST_F(PropertyMenuTest, TheTextSizeAndStyleChangeEachResultsOwnFont) {
