@@ -100,7 +100,10 @@ std::unique_ptr<wxMenu> ktDrawView::BuildContextMenu() {
     std::unique_ptr<wxMenu> menu(wxXmlResourceEx::Get()->LoadMenu(wxS("CONTEXT_MENU_SELECTION_DRAW")));
     if (!menu) return nullptr;
     AddConvertItems(*menu);
-    ktDisplayPropertiesMenuManager::Get().AddPropertyMenus(*menu, PositionOf(*menu, CommandId("EDIT_PROPERTIES")), *doc);
+    // The property entries' ids are the menu's own: only this menu sends them.
+    ktDisplayPropertiesMenuManager& properties = ktDisplayPropertiesMenuManager::Get();
+    if (properties.AddPropertyMenus(*menu, PositionOf(*menu, CommandId("EDIT_PROPERTIES")), *doc) > 0)
+        menu->Bind(wxEVT_MENU, &ktDrawView::OnDisplayPropertyChoice, this, properties.FirstId(), properties.LastId());
     bool removed = false;
     ktResultOptions options;
     if (!GetSelectedResultOptions(options)) {

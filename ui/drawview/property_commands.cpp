@@ -30,8 +30,6 @@ void ktDrawView::BindPropertyCommands() {
     const int settings = CommandId("EDIT_SETTINGS");
     Bind(wxEVT_MENU, &ktDrawView::OnEditSettings, this, settings);
     Bind(wxEVT_UPDATE_UI, &ktDrawView::OnUpdateEnable, this, settings);
-    const ktDisplayPropertiesMenuManager& menus = ktDisplayPropertiesMenuManager::Get();
-    Bind(wxEVT_MENU, &ktDrawView::OnDisplayPropertyChoice, this, menus.FirstId(), menus.LastId());
 }
 
 void ktDrawView::OnUpdateEditProperties(wxUpdateUIEvent& event) {
@@ -60,7 +58,10 @@ void ktDrawView::OnDisplayPropertyChoice(wxCommandEvent& event) {
     ktDoc* document = GetDoc();
     const ktDisplayPropertiesMenuManager& menus = ktDisplayPropertiesMenuManager::Get();
     const ktPropertyMenuChoice* found = menus.FindChoice(event.GetId());
-    if (document == nullptr || found == nullptr) return;
+    if (document == nullptr || found == nullptr) {
+        event.Skip();
+        return;
+    }
     const ktPropertyMenuChoice choice = *found;
     // Choosing the value every item already has leaves no step behind.
     if (!ktDisplayPropertiesMenuManager::ChangesAnything(*document, choice)) return;
