@@ -60,6 +60,7 @@ class wxKeyEvent;
 namespace qb {
 
 class dvDC;
+struct ktPropertyEdit;
 class ktBackgroundPlan;
 class ktCanvas;
 class ktEditRequest;
@@ -707,6 +708,12 @@ public:
     void OnEditProperties(wxCommandEvent& event);
     void OnUpdateEditProperties(wxUpdateUIEvent& event);
     void OnEditSettings(wxCommandEvent& event);
+    // An entry of the context menu's display-property submenus: one property of every
+    // selected item, as one step "Set <submenu>".
+    void OnDisplayPropertyChoice(wxCommandEvent& event);
+    // Writes the edit into the selected items as one undoable step of the name; no step
+    // when nothing changes.
+    void ApplySelectionPropertyEdit(const wxString& stepName, const ktPropertyEdit& edit);
 
     // The drawing tools' commands (ui/modes/drawing_tool_commands.cpp): each builds its
     // tool's mode and installs it with InstallTool.

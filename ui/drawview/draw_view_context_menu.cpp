@@ -9,6 +9,7 @@
 
 #include "doc/model/doc.h"
 #include "ui/drawview/dialog_runner.h"
+#include "ui/drawview/display_property_menus.h"
 #include "ui/drawview/draw_view.h"
 #include "ui/widgets/xml_resource_ex.h"
 
@@ -99,6 +100,10 @@ std::unique_ptr<wxMenu> ktDrawView::BuildContextMenu() {
     std::unique_ptr<wxMenu> menu(wxXmlResourceEx::Get()->LoadMenu(wxS("CONTEXT_MENU_SELECTION_DRAW")));
     if (!menu) return nullptr;
     AddConvertItems(*menu);
+    // The property entries' ids are the menu's own: only this menu sends them.
+    ktDisplayPropertiesMenuManager& properties = ktDisplayPropertiesMenuManager::Get();
+    if (properties.AddPropertyMenus(*menu, PositionOf(*menu, CommandId("EDIT_PROPERTIES")), *doc) > 0)
+        menu->Bind(wxEVT_MENU, &ktDrawView::OnDisplayPropertyChoice, this, properties.FirstId(), properties.LastId());
     bool removed = false;
     ktResultOptions options;
     if (!GetSelectedResultOptions(options)) {

@@ -3,7 +3,9 @@
 // rows the user changed into every selected item, as one undoable step "Set Properties";
 // OK without a change, or Cancel, leaves no step. "EDIT_SETTINGS" opens the Preferences:
 // the changed rows become the defaults of their kinds, which every item without a value of
-// its own follows at once, and the document and its views are brought up to date.
+// its own follows at once, and the document and its views are brought up to date. The
+// context menu's property submenus set one property of the selection through the same
+// writer, as one step named after their submenu.
 
 #include <optional>
 
@@ -16,6 +18,7 @@
 #include "ui/dialogs/properties/settings_dialog.h"
 #include "ui/drawview/canvas.h"
 #include "ui/drawview/dialog_runner.h"
+#include "ui/drawview/display_property_menus.h"
 #include "ui/drawview/draw_view.h"
 
 namespace qb {
@@ -48,9 +51,29 @@ void ktDrawView::OnEditProperties(wxCommandEvent& /*event*/) {
     ktPropertyEdit edit;
     edit.changes = dialog.GetChangedRows();
     if (target->hasResult) edit.showName = dialog.GetChangedShowName();
-    if (edit.IsEmpty()) return;
+    ApplySelectionPropertyEdit(wxGetTranslation(wxS("Set Properties")), edit);
+}
+
+void ktDrawView::OnDisplayPropertyChoice(wxCommandEvent& event) {
+    ktDoc* document = GetDoc();
+    const ktDisplayPropertiesMenuManager& menus = ktDisplayPropertiesMenuManager::Get();
+    const ktPropertyMenuChoice* found = menus.FindChoice(event.GetId());
+    if (document == nullptr || found == nullptr) {
+        event.Skip();
+        return;
+    }
+    const ktPropertyMenuChoice choice = *found;
+    // Choosing the value every item already has leaves no step behind.
+    if (!ktDisplayPropertiesMenuManager::ChangesAnything(*document, choice)) return;
+    ApplySelectionPropertyEdit(wxString::Format(wxGetTranslation(wxS("Set %s")), choice.submenu),
+                               ktDisplayPropertiesMenuManager::EditOf(choice));
+}
+
+void ktDrawView::ApplySelectionPropertyEdit(const wxString& stepName, const ktPropertyEdit& edit) {
+    ktDoc* document = GetDoc();
+    if (document == nullptr || edit.IsEmpty()) return;
     {
-        ktDoc::CommandScope step(document, wxGetTranslation(wxS("Set Properties")));
+        ktDoc::CommandScope step(document, stepName);
         const ktPropertyEditOutcome outcome = ktSelectionProperties::Apply(*document, edit);
         if (outcome.itemsChanged == 0) return;
         step.SetDiscard(false);

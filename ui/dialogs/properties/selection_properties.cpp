@@ -68,15 +68,45 @@ std::optional<ktPropertyTarget> ktSelectionProperties::Prepare(ktDoc& document) 
     return target;
 }
 
+std::optional<ktFontDescription> ktSelectionProperties::EditedFont(const ktDisplayProperties& properties, int kind,
+                                                                  const ktPropertyEdit& edit) {
+    if (!edit.textSize && !edit.flipTextStyle) return std::nullopt;
+    const ktFontDescription before = properties.GetTextFont(kind);
+    if (!before.IsOk()) return std::nullopt;
+    ktFontDescription font = before;
+    if (edit.textSize) font.pointSize = *edit.textSize;
+    if (edit.flipTextStyle) {
+        using enum ktPropertyEdit::FontStyle;
+        switch (*edit.flipTextStyle) {
+            case kBold:
+                font.weight = font.weight == font_code::kWeightBold ? font_code::kWeightNormal : font_code::kWeightBold;
+                break;
+            case kItalic:
+                font.style = font.style == font_code::kStyleItalic ? font_code::kStyleNormal : font_code::kStyleItalic;
+                break;
+            case kUnderline:
+                font.underlined = !font.underlined;
+                break;
+        }
+    }
+    if (font == before) return std::nullopt;
+    return font;
+}
+
 ktPropertyEditOutcome ktSelectionProperties::Apply(ktDoc& document, const ktPropertyEdit& edit) {
     ktPropertyEditOutcome outcome;
     if (edit.IsEmpty()) return outcome;
     for (const ktItemPtr& item : EditableItems(document)) {
         bool changed = false;
-        if (!edit.changes.empty()) {
+        if (!edit.changes.empty() || edit.textSize || edit.flipTextStyle) {
             const ktDisplayProperties before = item->GetDisplayProperties();
             ktDisplayProperties after = before;
-            if (ApplyPropertyChanges(after, edit.changes)) {
+            bool written = ApplyPropertyChanges(after, edit.changes);
+            if (const auto font = EditedFont(after, item->GetDisplayKind(), edit)) {
+                after.SetTextFont(*font);
+                written = true;
+            }
+            if (written) {
                 item->SetDisplayProperties(after);
                 item->ApplyDrawingStyle(after);
                 changed = true;
@@ -85,10 +115,13 @@ ktPropertyEditOutcome ktSelectionProperties::Apply(ktDoc& document, const ktProp
             }
         }
         ktResultOptions options;
-        if (edit.showName && item->GetOutputName(options)) {
-            if (options.ShowName != *edit.showName) outcome.resultsNeedUpdate = true;
-            options.ShowName = *edit.showName;
-            item->SetOutputName(options);
+        if (edit.ChangesResultOptions() && item->GetOutputName(options)) {
+            ktResultOptions after = options;
+            if (edit.showName) after.ShowName = *edit.showName;
+            if (edit.useAssumptions) after.UseAssumptions = *edit.useAssumptions;
+            if (edit.substituteIntermediates) after.SubIntermediate = *edit.substituteIntermediates;
+            if (!(after == options)) outcome.resultsNeedUpdate = true;
+            item->SetOutputName(after);
             changed = true;
         }
         if (changed) ++outcome.itemsChanged;

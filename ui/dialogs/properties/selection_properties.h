@@ -33,9 +33,20 @@ struct ktPropertyTarget {
 
 // What the user changed in the dialog.
 struct ktPropertyEdit {
+    // What a text style switch flips in each item's own font.
+    enum class FontStyle { kBold, kItalic, kUnderline };
+
     ktPropertyChanges changes;
     std::optional<bool> showName;  // set when the "Show Name" row was changed
-    bool IsEmpty() const { return changes.empty() && !showName; }
+    // The text size and style are changed in each item's font rather than written as one
+    // font, so that the items keep their own faces and other styles.
+    std::optional<int> textSize;
+    std::optional<FontStyle> flipTextStyle;
+    // The evaluation switches of the selected results.
+    std::optional<bool> useAssumptions;
+    std::optional<bool> substituteIntermediates;
+    bool ChangesResultOptions() const { return showName || useAssumptions || substituteIntermediates; }
+    bool IsEmpty() const { return changes.empty() && !ChangesResultOptions() && !textSize && !flipTextStyle; }
 };
 
 // What applying an edit did to the document.
@@ -57,9 +68,13 @@ public:
     static wxString DisabledReason(ktDoc* document);
     // Nothing when the command cannot run.
     static std::optional<ktPropertyTarget> Prepare(ktDoc& document);
-    // Writes the changed rows into every editable selected item (and the Show Name option
-    // into those with results). Opens no undoable step: the caller's step holds it.
+    // Writes the changed rows and the font's size and style into every editable selected
+    // item (and the result options into those with results). Opens no undoable step: the caller's step holds it.
     static ktPropertyEditOutcome Apply(ktDoc& document, const ktPropertyEdit& edit);
+    // The item's effective text font after the edit's size and style; nothing when the
+    // edit leaves the font as it is.
+    static std::optional<ktFontDescription> EditedFont(const ktDisplayProperties& properties, int kind,
+                                                       const ktPropertyEdit& edit);
 };
 
 }  // namespace qb

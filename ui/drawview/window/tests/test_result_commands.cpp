@@ -438,6 +438,258 @@ TEST_F(ContextMenuTest, AResultSwitchChosenFromTheMenuIsOneStepOnTheSelectedResu
     EXPECT_EQ(UndoNames().back(), wxS("Change Output Settings"));
 }
 
+// --- The display-property submenus -----------------------------------------------------------
+
+class PropertyMenuTest : public ContextMenuTest {
+protected:
+    // The first `count` items of the kind, no axes, in drawing order.
+    template <class Kind>
+    ktItemWeakList Several(std::size_t count) {
+        ktItemWeakList found;
+        for (const ktItemPtr& item : document.GetItemSet()->DrawOrder().Items())
+            if (std::dynamic_pointer_cast<Kind>(item) && !std::dynamic_pointer_cast<ktLineAxis>(item) &&
+                found.size() < count)
+                found.push_back(item);
+        EXPECT_EQ(found.size(), count);
+        return found;
+    }
+    static const ktScriptedDialogRunner::MenuEntryShown* At(const ktScriptedDialogRunner::MenuShown& menu,
+                                                            const wxString& path) {
+        for (const auto& entry : menu.entries)
+            if (entry.path == path) return &entry;
+        return nullptr;
+    }
+    // Right-clicks, then clicks the entry at the path in the menu the selection gets.
+    const ktScriptedDialogRunner::MenuShown& RightClickPath(const wxString& path) {
+        const auto* entry = At(RightClick(), path);
+        EXPECT_TRUE(entry) << path;
+        if (entry) runner->menuChoices.push_back(entry->id);
+        ktCanvas* canvas = view->GetCanvas();
+        for (const wxEventType type : {wxEVT_RIGHT_DOWN, wxEVT_RIGHT_UP}) {
+            wxMouseEvent event(type);
+            event.m_x = 120;
+            event.m_y = 90;
+            event.m_rightDown = type == wxEVT_RIGHT_DOWN;
+            event.SetEventObject(canvas);
+            canvas->GetEventHandler()->ProcessEvent(event);
+        }
+        return runner->menusShown.back();
+    }
+    static ktDisplayProperties Block(const ktItemWeakRef& item) { return item.lock()->GetDisplayProperties(); }
+};
+
+TEST_F(PropertyMenuTest, OnlyThePropertiesOfEverySelectedItemAreOfferedAboveTheDialogsEntry) {
+    Select(Several<ktLine>(2));
+    const auto& lines = RightClick();
+    for (const char* path : {"Line Properties > Line Style > Dot", "Line Properties > Line Thickness > 3",
+                             "Line Properties > Line Color"})
+        EXPECT_TRUE(At(lines, path)) << path;
+    EXPECT_FALSE(At(lines, "Point Properties"));
+    EXPECT_FALSE(At(lines, "Fill Properties"));
+    // The submenus stand right above the dialog's entry, in the order of their labels.
+    const auto where = [&lines](const char* label) {
+        return std::find(lines.topLevel.begin(), lines.topLevel.end(), wxString(label)) - lines.topLevel.begin();
+    };
+    const auto* properties = lines.Find(CommandId("EDIT_PROPERTIES"));
+    ASSERT_TRUE(properties);
+    const auto group = static_cast<std::size_t>(where("Line Properties"));
+    ASSERT_LT(group + 1, lines.topLevel.size());
+    EXPECT_EQ(lines.topLevel[group + 1], properties->path);
+
+    // A point and a line share no display property: neither group is offered.
+    ktItemWeakList mixed = Several<ktLine>(1);
+    mixed.push_back(First<ktPoint>());
+    Select(mixed);
+    const auto& both = RightClick();
+    EXPECT_FALSE(At(both, "Line Properties"));
+    EXPECT_FALSE(At(both, "Point Properties"));
+    EXPECT_TRUE(both.Find(CommandId("EDIT_PROPERTIES")));
+
+    // Points alone get theirs, the current size checked.
+    const ktItemWeakList points = Several<ktPoint>(2);
+    Select(points);
+    const auto& two = RightClick();
+    const int size = Block(points.back()).GetPointSize(kPointDisplayKind);
+    for (int n = 1; n <= 5; ++n) {
+        const auto* entry = At(two, wxString::Format(wxS("Point Properties > Point Size > %d"), n));
+        ASSERT_TRUE(entry) << n;
+        EXPECT_EQ(entry->checked, n == size) << n;
+    }
+}
+
+TEST_F(PropertyMenuTest, AChoiceSetsThePropertyOfEverySelectedItemInOneStepThatUndoes) {
+    struct Case {
+        const char* path;
+        const char* step;
+        int (ktDisplayProperties::*get)(int) const;
+        int value;
+    };
+    const Case cases[] = {
+        {"Line Properties > Line Style > Long Dash", "Set Line Style", &ktDisplayProperties::GetLineStyle, 102},
+        {"Line Properties > Line Thickness > 4", "Set Line Thickness", &ktDisplayProperties::GetLineWidth, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        ktItemWeakList lines = Several<ktLine>(2);
+        // The two differ before: the first alone is made dotted and thin.
+        Select({lines.front()});
+        RightClickPath(wxS("Line Properties > Line Style > Dot"));
+        Select({Several<ktLine>(1).front()});
+        RightClickPath(wxS("Line Properties > Line Thickness > 1"));
+        lines = Several<ktLine>(2);
+        ASSERT_EQ(Block(lines.front()).GetLineStyle(kLineDisplayKind), 101);
+        ASSERT_EQ(Block(lines.front()).GetLineWidth(kLineDisplayKind), 1);
+        const ktDisplayProperties before[] = {Block(lines.front()), Block(lines.back())};
+        Select(lines);
+        const std::size_t steps = UndoNames().size();
+        const auto& menu = RightClickPath(c.path);
+        // The check mark is the value of the last selected item.
+        const auto* entry = At(menu, c.path);
+        ASSERT_TRUE(entry);
+        EXPECT_FALSE(entry->checked);
+        for (const ktItemWeakRef& line : lines) {
+            ASSERT_FALSE(line.expired());
+            EXPECT_EQ((Block(line).*c.get)(kLineDisplayKind), c.value);
+        }
+        ASSERT_EQ(UndoNames().size(), steps + 1);
+        EXPECT_EQ(UndoNames().back(), wxString(c.step));
+        EXPECT_TRUE(document.IsModified());
+
+        // The same value again changes nothing and leaves no step.
+        Select(lines);
+        const auto& again = RightClickPath(c.path);
+        ASSERT_TRUE(At(again, c.path));
+        EXPECT_TRUE(At(again, c.path)->checked);
+        EXPECT_EQ(UndoNames().size(), steps + 1);
+
+        ASSERT_TRUE(document.Undo());
+        const ktItemWeakList list = Several<ktLine>(2);
+        const std::vector<ktItemWeakRef> restored(list.begin(), list.end());
+        for (std::size_t i = 0; i < restored.size(); ++i) {
+            EXPECT_EQ(Block(restored[i]).GetLineStyle(kLineDisplayKind), before[i].GetLineStyle(kLineDisplayKind)) << i;
+            EXPECT_EQ(Block(restored[i]).GetLineWidth(kLineDisplayKind), before[i].GetLineWidth(kLineDisplayKind)) << i;
+        }
+        // Redone, the step sets both again (and leaves nothing to redo for the next case).
+        ASSERT_TRUE(document.Redo());
+        for (const ktItemWeakRef& line : Several<ktLine>(2)) EXPECT_EQ((Block(line).*c.get)(kLineDisplayKind), c.value);
+    }
+}
+
+TEST_F(PropertyMenuTest, AColourAndTheResultSwitchesAreSetFromTheirSubmenus) {
+    const ktItemWeakList lines = Several<ktLine>(2);
+    Select(lines);
+    const auto& menu = RightClick();
+    // The first colour of the palette that the last line does not have yet.
+    const ktColour current = Block(lines.back()).GetLineColor(kLineDisplayKind);
+    const ktScriptedDialogRunner::MenuEntryShown* pick = nullptr;
+    for (const auto& entry : menu.entries)
+        if (entry.path.StartsWith(wxS("Line Properties > Line Color > (")) && !entry.checked) {
+            pick = &entry;
+            break;
+        }
+    ASSERT_TRUE(pick);
+    const wxString chosen = pick->path;  // the next menu's record may move it
+    long red = 0, green = 0, blue = 0;
+    const wxString rgb = chosen.AfterLast(wxS('(')).BeforeLast(wxS(')'));
+    ASSERT_TRUE(rgb.BeforeFirst(wxS(',')).ToLong(&red));
+    ASSERT_TRUE(rgb.AfterFirst(wxS(',')).BeforeFirst(wxS(',')).ToLong(&green));
+    ASSERT_TRUE(rgb.AfterLast(wxS(',')).ToLong(&blue));
+    const std::size_t steps = UndoNames().size();
+    RightClickPath(chosen);
+    for (const ktItemWeakRef& line : lines) {
+        const ktColour now = Block(line).GetLineColor(kLineDisplayKind);
+        EXPECT_EQ(std::vector<long>({now.Red(), now.Green(), now.Blue()}), std::vector<long>({red, green, blue}));
+    }
+    ASSERT_EQ(UndoNames().size(), steps + 1);
+    EXPECT_EQ(UndoNames().back(), wxS("Set Line Color"));
+    ASSERT_TRUE(document.Undo());
+    EXPECT_EQ(Block(Several<ktLine>(2).back()).GetLineColor(kLineDisplayKind), current);
+
+    // The selected result's name switch: checked as the result shows it, one step.
+    distance = First<ktDistanceMeasure>();
+    Select({distance});
+    ASSERT_TRUE(Options().ShowName);
+    const auto& result = RightClickPath(wxS("Output Properties > Show Name > No"));
+    ASSERT_TRUE(At(result, wxS("Output Properties > Show Name > Yes")));
+    EXPECT_TRUE(At(result, wxS("Output Properties > Show Name > Yes"))->checked);
+    distance = First<ktDistanceMeasure>();
+    Select({distance});
+    EXPECT_FALSE(Options().ShowName);
+    EXPECT_EQ(UndoNames().back(), wxS("Set Show Name"));
+
+    // The evaluation switches: "Use Intermediate Variables" is the opposite of substituting.
+    const bool assumptions = Options().UseAssumptions;
+    const bool substitute = Options().SubIntermediate;
+    RightClickPath(assumptions ? wxS("Output Properties > Use Assumptions > No")
+                               : wxS("Output Properties > Use Assumptions > Yes"));
+    distance = First<ktDistanceMeasure>();
+    Select({distance});
+    EXPECT_EQ(Options().UseAssumptions, !assumptions);
+    EXPECT_EQ(UndoNames().back(), wxS("Set Use Assumptions"));
+    const auto& intermediates = RightClickPath(substitute ? wxS("Output Properties > Use Intermediate Variables > Yes")
+                                                          : wxS("Output Properties > Use Intermediate Variables > No"));
+    ASSERT_TRUE(At(intermediates, wxS("Output Properties > Use Intermediate Variables > No")));
+    EXPECT_EQ(At(intermediates, wxS("Output Properties > Use Intermediate Variables > No"))->checked, substitute);
+    distance = First<ktDistanceMeasure>();
+    Select({distance});
+    EXPECT_EQ(Options().SubIntermediate, !substitute);
+    EXPECT_EQ(UndoNames().back(), wxS("Set Use Intermediate Variables"));
+}
+
+TEST_F(PropertyMenuTest, TheTextSizeAndStyleChangeEachResultsOwnFont) {
+    // Two results of size 9 whose fonts differ in face: the size and the style are changed
+    // in each font, the faces stay.
+    const ktItemWeakList results{First<ktDistanceMeasure>(), First<ktAngleMeasure>()};
+    {
+        ktDoc::CommandScope step(&document, wxS("Set Properties"));
+        for (const ktItemWeakRef& reference : results) {
+            ktItemPtr item = reference.lock();
+            ktDisplayProperties block = item->GetDisplayProperties();
+            ktFontDescription font = block.GetTextFont(kCalculationDisplayKind);
+            ASSERT_TRUE(font.IsOk());
+            if (reference.lock() == results.back().lock()) font.faceName = font.faceName + wxS(" Serif");
+            font.pointSize = 9;
+            block.SetTextFont(font);
+            item->SetDisplayProperties(block);
+        }
+        step.SetDiscard(false);
+    }
+    const auto font = [](const ktItemWeakRef& item) {
+        return item.lock()->GetDisplayProperties().GetTextFont(kCalculationDisplayKind);
+    };
+    const ktItemWeakList chosen{First<ktDistanceMeasure>(), First<ktAngleMeasure>()};
+    const wxString faces[] = {font(chosen.front()).faceName, font(chosen.back()).faceName};
+    ASSERT_NE(faces[0], faces[1]);
+    Select(chosen);
+    const std::size_t steps = UndoNames().size();
+    const auto& sizes = RightClickPath(wxS("Text Properties > Text Size > 14"));
+    ASSERT_TRUE(At(sizes, wxS("Text Properties > Text Size > 9")));
+    EXPECT_TRUE(At(sizes, wxS("Text Properties > Text Size > 9"))->checked);
+    const ktItemWeakList sized{First<ktDistanceMeasure>(), First<ktAngleMeasure>()};
+    EXPECT_EQ(font(sized.front()).pointSize, 14);
+    EXPECT_EQ(font(sized.back()).pointSize, 14);
+    EXPECT_EQ(font(sized.front()).faceName, faces[0]);
+    EXPECT_EQ(font(sized.back()).faceName, faces[1]);
+    ASSERT_EQ(UndoNames().size(), steps + 1);
+    EXPECT_EQ(UndoNames().back(), wxS("Set Text Size"));
+
+    Select(sized);
+    const bool bold = font(sized.back()).weight == font_code::kWeightBold;
+    const auto& styles = RightClickPath(wxS("Text Properties > Text Style > Bold"));
+    ASSERT_TRUE(At(styles, wxS("Text Properties > Text Style > Bold")));
+    EXPECT_EQ(At(styles, wxS("Text Properties > Text Style > Bold"))->checked, bold);
+    for (const ktItemWeakRef& item : ktItemWeakList{First<ktDistanceMeasure>(), First<ktAngleMeasure>()}) {
+        EXPECT_EQ(font(item).weight == font_code::kWeightBold, !bold);
+        EXPECT_EQ(font(item).pointSize, 14);
+    }
+    ASSERT_EQ(UndoNames().size(), steps + 2);
+    EXPECT_EQ(UndoNames().back(), wxS("Set Text Style"));
+    ASSERT_TRUE(document.Undo());
+    ASSERT_TRUE(document.Undo());
+    EXPECT_EQ(font(First<ktAngleMeasure>()).pointSize, 9);
+    EXPECT_EQ(font(First<ktAngleMeasure>()).faceName, faces[1]);
+}
+
 // --- The output window -------------------------------------------------------------------------
 
 class OutputWindowTest : public ResultCommandsTest {
