@@ -10,6 +10,7 @@
 #include "doc/items/display/display_kinds.h"
 #include "doc/items/item.h"
 #include "doc/model/doc.h"
+#include "ui/dialogs/properties/display_property_rows.h"
 #include "ui/widgets/colour_palette.h"
 
 namespace qb {
@@ -235,16 +236,7 @@ std::size_t ktDisplayPropertiesMenuManager::AddPropertyMenus(wxMenu& menu, std::
     if (has(kLineColorFlag)) build.Colours("Line Color", kLineColorFlag);
     build.Group("Line Properties");
     if (has(kFillStyleFlag))
-        build.Choices("Fill Style", kFillStyleFlag,
-                      {{"Solid", 100},
-                       {"None", 106},
-                       {"Backward diagonal hatch", 111},
-                       {"Cross-diagonal hatch", 112},
-                       {"Forward diagonal hatch", 113},
-                       {"Cross hatch", 114},
-                       {"Horizontal hatch", 115},
-                       {"Vertical hatch", 116}},
-                      true);
+        build.Choices("Fill Style", kFillStyleFlag, FillStyleChoices(), true);
     if (has(kFillColorFlag)) build.Colours("Fill Color", kFillColorFlag);
     if (has(kTransparencyFlag))
         build.Numbers("Transparency", kTransparencyFlag,

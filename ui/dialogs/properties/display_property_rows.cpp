@@ -72,7 +72,7 @@ const Access* FindAccess(const Access (&table)[N], int flag) {
     return nullptr;
 }
 
-std::vector<ktPropertyChoice> Choices(std::initializer_list<std::pair<const char*, int>> entries) {
+std::vector<ktPropertyChoice> Choices(const std::vector<std::pair<const char*, int>>& entries) {
     std::vector<ktPropertyChoice> choices;
     for (const auto& [label, value] : entries) choices.push_back({wxGetTranslation(label), value});
     return choices;
@@ -111,6 +111,13 @@ ktPropertyRowSpec IntegerRow(int kind, int flag, const wxString& label, int min,
 
 }  // namespace
 
+const std::vector<std::pair<const char*, int>>& FillStyleChoices() {
+    static const std::vector<std::pair<const char*, int>> choices = {
+        {"Solid", 100},         {"None", 106},      {"Backward diagonal hatch", 111}, {"Cross-diagonal hatch", 112},
+        {"Forward diagonal hatch", 113}, {"Cross hatch", 114}, {"Horizontal hatch", 115},   {"Vertical hatch", 116}};
+    return choices;
+}
+
 wxString MakeKindCategoryName(int kind) { return FormatTwoDigits(kind); }
 
 wxString MakePropertyRowName(int kind, int flag) {
@@ -141,14 +148,7 @@ std::vector<ktPropertyRowSpec> BuildPropertyRows(int kind, const ktPropertyMask&
     if (has(kFillColorFlag)) add(Row(kind, kFillColorFlag, _("Fill Color"), E::kColour));
     if (has(kFillStyleFlag))
         add(Row(kind, kFillStyleFlag, _("Fill Style"), E::kFillStyle,
-                Choices({{"Solid", 100},
-                         {"None", 106},
-                         {"Backward diagonal hatch", 111},
-                         {"Cross-diagonal hatch", 112},
-                         {"Forward diagonal hatch", 113},
-                         {"Cross hatch", 114},
-                         {"Horizontal hatch", 115},
-                         {"Vertical hatch", 116}})));
+                Choices(FillStyleChoices())));
     if (has(kTextFontFlag) || has(kTextColorFlag)) add(Row(kind, kTextFontFlag, _("Font"), E::kFont));
     if (has(kAxisLabelsFlag)) add(Row(kind, kAxisLabelsFlag, _("Show Labels"), E::kBool));
     if (has(kAxisUnitsFlag))

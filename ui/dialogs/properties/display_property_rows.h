@@ -8,6 +8,7 @@
 
 #include <map>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include <wx/string.h>
@@ -33,6 +34,9 @@ struct ktPropertyChoice {
     wxString label;
     int value = 0;
 };
+
+// The fill styles a user chooses from, untranslated, with the codes the items store.
+const std::vector<std::pair<const char*, int>>& FillStyleChoices();
 
 struct ktPropertyRowSpec {
     int flag = 0;  // the property's flag; the font row carries the text-font flag
