@@ -14,7 +14,6 @@
 
 #include <wx/clipbrd.h>
 #include <wx/dcgraph.h>
-#include <wx/dcmemory.h>
 #include <wx/graphics.h>
 #include <wx/dcps.h>
 #include <wx/dcsvg.h>
@@ -97,7 +96,6 @@ public:
     const wxString& GetPath() const { return path_; }
     bool Read(std::string& bytes) const {
         wxFFile file(path_, "rb");
-        wxString unused;
         if (!file.IsOpened()) return false;
         const wxFileOffset length = file.Length();
         if (length < 0) return false;
