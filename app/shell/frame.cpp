@@ -18,6 +18,7 @@
 #include "app/shell/doc_manager.h"
 #include "app/shell/menu_tools.h"
 #include "app/shell/tool_panel.h"
+#include "app/shell/update_checker.h"
 #include "app/shell/zoom_field.h"
 #include "doc/items/angle_mode.h"
 #include "doc/model/doc.h"
@@ -328,6 +329,7 @@ void ktFrame::BindEvents() {
     Bind(wxEVT_MENU, &ktFrame::OnRecentFile, this, wxID_FILE1, wxID_FILE9);
     Bind(wxEVT_MENU, &ktFrame::OnExit, this, wxID_EXIT);
     Bind(wxEVT_MENU, &ktFrame::OnAbout, this, FrameCommandId("HELP_ABOUT"));
+    Bind(wxEVT_MENU, &ktFrame::OnCheckUpdates, this, FrameCommandId("HELP_CHECK_UPDATES"));
     for (int id : kFrameDocumentCommands) Bind(wxEVT_UPDATE_UI, &ktFrame::OnUpdateNeedsDocument, this, id);
     Bind(wxEVT_CONTEXT_MENU, &ktFrame::OnContextMenu, this);
     // The draw view chooses languages while it is current; without one the frame does.
@@ -730,6 +732,11 @@ void ktFrame::OnAbout(wxCommandEvent& /*event*/) {
     ktDialogRunner::Get().ShowMessage(this,
                                       wxString::Format(wxS("%s\n%s"), wxGetTranslation(kProductName), kMakerWebAddress),
                                       wxGetTranslation(wxS("About Quillaby")), wxOK | wxICON_INFORMATION);
+}
+
+void ktFrame::OnCheckUpdates(wxCommandEvent& /*event*/) {
+    ktUpdateChecker checker;
+    if (checker.Check(ktUpdateChecker::kMenuCheck | ktUpdateChecker::kForceRequest)) checker.DownloadUpdate(this);
 }
 
 void ktFrame::OnUpdateNeedsDocument(wxUpdateUIEvent& event) {

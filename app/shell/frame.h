@@ -172,6 +172,8 @@ private:
     void OnRecentFile(wxCommandEvent& event);
     void OnExit(wxCommandEvent& event);
     void OnAbout(wxCommandEvent& event);
+    // Asks the update service now and reports every outcome.
+    void OnCheckUpdates(wxCommandEvent& event);
     void OnUpdateNeedsDocument(wxUpdateUIEvent& event);
     void OnContextMenu(wxContextMenuEvent& event);
     void OnLanguage(wxCommandEvent& event);

@@ -31,6 +31,7 @@ class ktDoc;
 class ktResolveConstraintConflictDrawerDialog;
 class ktDisplayPropertiesDialog;
 class ktSettingsDialog;
+class ktCustomDialog;
 // What the text editor opens with: the size of its editing area (the text box on the
 // canvas at zoom 1) and, when an existing text is edited, its content and text style.
 struct ktTextEditorInput {
@@ -103,6 +104,9 @@ public:
     // toolkit's printing by default, its own log messages held back: the caller tells
     // the user in its own words.
     virtual wxPrinterError RunPrintJob(wxWindow* parent, wxPrintDialogData& data, wxPrintout& printout);
+    // A prepared message dialog with buttons of its own (HTML messages with links): its
+    // answer (ktCustomDialog::kFirstButtonId, kSecondButtonId or wxID_CANCEL).
+    virtual int RunCustomDialog(ktCustomDialog& dialog);
     // The runner the views use: the toolkit's message boxes unless one was installed.
     static ktDialogRunner& Get();
     // Installs a runner (null: back to the toolkit's); returns the one installed before.
@@ -236,6 +240,11 @@ public:
     wxPrinterError RunPrintJob(wxWindow* parent, wxPrintDialogData& data, wxPrintout& printout) override;
     std::deque<std::function<wxPrinterError(wxPrintDialogData&, wxPrintout&)>> printActions;
     int printJobs = 0;
+    // A message dialog with its own buttons is recorded in `shown` (its message, its title
+    // as the caption, style 0) and answers the next of `customAnswers`; its first button
+    // when the script has run out.
+    int RunCustomDialog(ktCustomDialog& dialog) override;
+    std::deque<int> customAnswers;
 };
 
 }  // namespace qb
