@@ -17,7 +17,7 @@
 
 #include <wx/string.h>
 
-#include "repository/repository_objects.h"
+#include "repository/model/repository_objects.h"
 
 struct sqlite3;
 

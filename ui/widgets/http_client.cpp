@@ -29,6 +29,7 @@ std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* user) 
         return 0;  // anything but `bytes` ends the transfer
     }
     transfer.answer->body.append(data, bytes);
+    if (transfer.request->onProgress) transfer.request->onProgress(transfer.answer->body.size());
     return bytes;
 }
 
@@ -113,9 +114,14 @@ ktHttpAnswer FetchHttp(const ktHttpRequest& request) {
     curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &transfer);
     curl_easy_setopt(curl, CURLOPT_USERAGENT, "Quillaby");
     HeaderList headers;
-    if (!request.body.empty()) {
-        headers.Add("Content-Type: " + request.contentType);
+    const std::string contentType = request.contentType.empty() && !request.body.empty()
+                                        ? std::string("application/x-www-form-urlencoded")
+                                        : request.contentType;
+    if (!contentType.empty()) {
+        headers.Add("Content-Type: " + contentType);
         curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers.get());
+    }
+    if (!request.body.empty()) {
         curl_easy_setopt(curl, CURLOPT_POSTFIELDS, request.body.data());
         curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
     }

@@ -13,6 +13,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstddef>
+#include <functional>
 #include <string>
 
 #include <wx/string.h>
@@ -23,7 +24,9 @@ struct ktHttpRequest {
     std::string url;
     // Empty for a GET; a POST sends it with its content type.
     std::string body;
-    std::string contentType = "application/x-www-form-urlencoded";
+    // The Content-Type header; a POST without one is sent as a form
+    // ("application/x-www-form-urlencoded").
+    std::string contentType;
     std::chrono::milliseconds connectTimeout{10000};
     std::chrono::milliseconds totalTimeout{30000};
     // The largest answer body accepted; a longer one ends the transfer as refused.
@@ -31,6 +34,8 @@ struct ktHttpRequest {
     // When set and it becomes true, the transfer stops as soon as libcurl looks (a few
     // times a second): a program that ends does not wait for a slow service.
     const std::atomic<bool>* cancel = nullptr;
+    // Told the answer's size so far after each block that arrives (a progress bar).
+    std::function<void(std::size_t)> onProgress;
 };
 
 struct ktHttpAnswer {

@@ -1,4 +1,4 @@
-#include "repository/repository_objects.h"
+#include "repository/model/repository_objects.h"
 
 #include <cstring>
 
