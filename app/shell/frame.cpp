@@ -19,6 +19,7 @@
 #include "app/shell/menu_tools.h"
 #include "app/shell/tool_panel.h"
 #include "app/shell/update_checker.h"
+#include "ui/drawview/file_angle_mode_question.h"
 #include "app/shell/zoom_field.h"
 #include "doc/items/angle_mode.h"
 #include "doc/model/doc.h"
@@ -163,9 +164,20 @@ ktFrame::ktFrame(wxDocManagerEx* manager, wxWindow* parent, const wxString& titl
         if (ownCommandIds_.count(id) == 0) documentCommandIds_.insert(id);
     ktViewFrame::SetMainFrame(this);
     if (manager_) manager_->SetCurrentDocumentListener([this] { OnCurrentDocumentChanged(); });
+    // A file opened in the other angle mode may switch the program's: asked over this frame,
+    // shown in its status line.
+    ktFileAngleModeResolver::SetQuestion([this](int fileMode, int currentMode, bool changeRemembered) {
+        return AskFileAngleMode(this, fileMode, currentMode, changeRemembered);
+    });
+    ktFileAngleModeResolver::SetModeListener([this](int /*mode*/) {
+        SyncAngleModeChoice();
+        RefreshAllDocuments();
+    });
 }
 
 ktFrame::~ktFrame() {
+    ktFileAngleModeResolver::SetQuestion(nullptr);
+    ktFileAngleModeResolver::SetModeListener(nullptr);
     if (manager_) manager_->SetCurrentDocumentListener(nullptr);
     SaveState();
     if (g_mainFrame == this) g_mainFrame = nullptr;

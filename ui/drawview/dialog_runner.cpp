@@ -333,6 +333,16 @@ wxPrinterError ktScriptedDialogRunner::RunPrintJob(wxWindow* /*parent*/, wxPrint
 
 int ktDialogRunner::RunCustomDialog(ktCustomDialog& dialog) { return dialog.ShowModal(); }
 
+int ktDialogRunner::RunFileAngleModeDialog(wxDialog& dialog) { return dialog.ShowModal(); }
+
+int ktScriptedDialogRunner::RunFileAngleModeDialog(wxDialog& dialog) {
+    ++angleModeDialogs;
+    if (angleModeActions.empty()) return wxID_CANCEL;
+    const std::function<int(wxDialog&)> action = std::move(angleModeActions.front());
+    angleModeActions.pop_front();
+    return action(dialog);
+}
+
 int ktScriptedDialogRunner::RunCustomDialog(ktCustomDialog& dialog) {
     dialog.CreateControls();
     shown.push_back({dialog.GetMessageText(), dialog.GetTitle(), 0});

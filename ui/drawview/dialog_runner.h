@@ -22,6 +22,7 @@
 #include "ui/plots/dialogs/table_dialog_model.h"
 #include "ui/dialogs/curves/curve_domain_check.h"
 
+class wxDialog;
 class wxMenu;
 class wxWindow;
 
@@ -107,6 +108,8 @@ public:
     // A prepared message dialog with buttons of its own (HTML messages with links): its
     // answer (ktCustomDialog::kFirstButtonId, kSecondButtonId or wxID_CANCEL).
     virtual int RunCustomDialog(ktCustomDialog& dialog);
+    // The question about a file made in the other angle mode, prepared: its modal loop's end.
+    virtual int RunFileAngleModeDialog(wxDialog& dialog);
     // The runner the views use: the toolkit's message boxes unless one was installed.
     static ktDialogRunner& Get();
     // Installs a runner (null: back to the toolkit's); returns the one installed before.
@@ -245,6 +248,11 @@ public:
     // when the script has run out.
     int RunCustomDialog(ktCustomDialog& dialog) override;
     std::deque<int> customAnswers;
+    // The angle mode question is handed to the next scripted action, which works the real
+    // dialog and answers how it ended; a cancel when the script has run out.
+    int RunFileAngleModeDialog(wxDialog& dialog) override;
+    std::deque<std::function<int(wxDialog&)>> angleModeActions;
+    int angleModeDialogs = 0;
 };
 
 }  // namespace qb
