@@ -27,9 +27,11 @@
 #include "doc/items/point.h"
 #include "doc/items/symbolic_result.h"
 #include "doc/model/doc.h"
+#include "doc/model/item_set.h"
 #include "doc/model/results/result_options.h"
 #include "ui/dialogs/properties/display_properties_dialog.h"
 #include "ui/dialogs/properties/gui/tests/grid_editing.h"
+#include "ui/dialogs/properties/property_editors.h"
 #include "ui/dialogs/properties/settings_dialog.h"
 #include "ui/drawview/dialog_runner.h"
 #include "ui/drawview/draw_view.h"
@@ -251,8 +253,13 @@ TEST_F(DisplayPropertiesRoadTest, SetPropertiesChangesAMeasurementsOutputRowsAnd
     wxConfigBase::Get()->Read(wxS("/DocDefaults/MaxDiagramResultWeight"), &stored);
     EXPECT_EQ(stored, newLevel);
     SaveCanvasPicture(kFolder, "measurement-after-output-rows");
+    // Undo reads the figure back: the measure is found again among its items.
     Choose("wxID_UNDO");
-    ASSERT_TRUE(radius.lock()->GetOutputName(after));
+    ktItemPtr undone;
+    for (const ktItemPtr& item : document->GetItemSet()->DrawOrder().Items())
+        if (item->HasResult() == 1) undone = item;
+    ASSERT_NE(undone, nullptr);
+    ASSERT_TRUE(undone->GetOutputName(after));
     EXPECT_EQ(after.GetShowInOutput(), before.GetShowInOutput());
     EXPECT_EQ(after.UseAssumptions, before.UseAssumptions);
     EXPECT_EQ(document->GetResultSizeLevel(), newLevel);
@@ -266,8 +273,8 @@ TEST_F(DisplayPropertiesRoadTest, PreferencesBringTheTextsTheStatusLineTheBoardM
         EXPECT_TRUE(item->IsRichText());
         return item;
     };
-    const auto follower = addText(wxS("<html>Follows the default</html>"), 10.0);
-    const auto own = addText(wxS("<html>Keeps its own colour</html>"), 30.0);
+    const auto follower = addText(wxS("<html>Follows the default</html>"), 60.0);
+    const auto own = addText(wxS("<html>Keeps its own colour</html>"), 80.0);
     ktDisplayProperties ownColour = own->GetDisplayProperties();
     ownColour.SetTextColor(ktColour(0, 128, 0));
     own->SetDisplayProperties(ownColour);
@@ -310,6 +317,18 @@ TEST_F(DisplayPropertiesRoadTest, PreferencesBringTheTextsTheStatusLineTheBoardM
     EXPECT_TRUE(select->IsSmartBoard());
     EXPECT_EQ(document->GetResultSizeLevel(), newLevel);
     SaveCanvasPicture(kFolder, "texts-after-preferences");
+
+    // A level chosen and then cancelled does not reach the figure.
+    runner->settingsActions.push_back([](ktSettingsDialog& dialog) {
+        wxTheApp->CallAfter([&dialog] {
+            ktDisplayPropertiesGrid& math = dialog.GetGrid(ktSettingsDialog::kMathPage);
+            EXPECT_TRUE(editing::ChooseInRow(math, Row(math, kOutputRowsKind, kMaximumSizeOnDiagramFlag), wxS("3")));
+            dialog.EndModal(wxID_CANCEL);
+        });
+        return dialog.ShowModal();
+    });
+    Choose("EDIT_SETTINGS");
+    EXPECT_EQ(document->GetResultSizeLevel(), newLevel);
 }
 
 }  // namespace test_display_properties_road

@@ -9,7 +9,7 @@
 
 #include <vector>
 
-#include <wx/cmndata.h>
+#include <wx/fontdata.h>
 #include <wx/colour.h>
 #include <wx/font.h>
 #include <wx/propgrid/advprops.h>
