@@ -117,6 +117,8 @@ void ktDrawView::OnEditSettings(wxCommandEvent& /*event*/) {
     if (ktResultOptions::GetSizeLevel() != levelBefore) document->SetResultSizeLevel(ktResultOptions::GetSizeLevel());
     if (dialog.IsLineEquationStyleChanged()) document->Recompute(false);
     if (dialog.IsTextStyleChanged()) RestyleTextsWithDefaultStyle(*document);
+    // Envelopes are drawn again in whatever style their kind now has.
+    if (GetCanvas()) GetCanvas()->ClearEnvelopeBuffers();
     SyncAxisItems();
     SetGridDirty();
     document->UpdateAllViews();

@@ -331,5 +331,37 @@ TEST_F(DisplayPropertiesRoadTest, PreferencesBringTheTextsTheStatusLineTheBoardM
     EXPECT_EQ(document->GetResultSizeLevel(), newLevel);
 }
 
+TEST_F(DisplayPropertiesRoadTest, SetPropertiesGivesATextTheFontAndColourChosenInTheFontDialog) {
+    const ktItemWeakRef text = document->AddText(ktBoxRect{10.0, 60.0, 80.0, 14.0});
+    auto item = std::dynamic_pointer_cast<ktText>(text.lock());
+    ASSERT_NE(item, nullptr);
+    item->SetText(wxS("<html>A text in the chosen font</html>"));
+    Select({text});
+    const wxFont chosen(wxFontInfo(20).Family(wxFONTFAMILY_SWISS).Bold());
+    AnswerPropertiesWith("set-properties-text-font", [&chosen](ktDisplayPropertiesDialog& dialog) {
+        ktDisplayPropertiesGrid& grid = dialog.GetGrid();
+        editing::FontDialogAnswer answer(chosen, wxColour(200, 0, 0), wxID_OK);
+        editing::ClickRowButton(grid, Row(grid, kTextDisplayKind, kTextFontFlag));
+        EXPECT_EQ(answer.shown, 1);
+    });
+    Choose("EDIT_PROPERTIES");
+    const ktDisplayProperties& block = item->GetDisplayProperties();
+    EXPECT_EQ(block.GetTextFont(kTextDisplayKind).pointSize, 20);
+    EXPECT_EQ(block.GetTextFont(kTextDisplayKind).weight, font_code::kWeightBold);
+    EXPECT_EQ(block.GetTextColor(kTextDisplayKind), ktColour(200, 0, 0));
+    // The rich text takes the font and colour as its base style.
+    EXPECT_NE(item->GetText().Upper().Find(wxS("C80000")), wxNOT_FOUND) << item->GetText();
+    EXPECT_EQ(MenuLabel(wxID_UNDO), wxS("Undo Set Properties"));
+    SaveCanvasPicture(kFolder, "text-after-font-dialog");
+
+    // One undo gives the text back its default font and colour.
+    Choose("wxID_UNDO");
+    const auto texts = AllOf<ktText>(*document);
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_FALSE(texts[0]->GetDisplayProperties().GetPropertyMask().Test(kTextFontFlag));
+    EXPECT_FALSE(texts[0]->GetDisplayProperties().GetPropertyMask().Test(kTextColorFlag));
+    EXPECT_EQ(texts[0]->GetText().Upper().Find(wxS("C80000")), wxNOT_FOUND);
+}
+
 }  // namespace test_display_properties_road
 }  // namespace qb

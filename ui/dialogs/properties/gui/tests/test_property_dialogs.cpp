@@ -14,7 +14,6 @@
 
 #include <wx/app.h>
 #include <wx/fileconf.h>
-#include <wx/fontdlg.h>
 #include <wx/listbook.h>
 #include <wx/sstream.h>
 
@@ -254,52 +253,6 @@ TEST_F(PropertyDialogsTest, TheOutputRowsFollowEachOtherAndOnlyTheChangedOnesCom
     EXPECT_EQ(back.ShowName, options.ShowName);
     EXPECT_FALSE(back.SubIntermediate);
     EXPECT_TRUE(back.TooBig);
-}
-
-// Answers the font dialog as a user would: picks a font and a colour and presses OK, or
-// cancels; the toolkit's own dialog is never shown.
-class FontDialogAnswer : public wxModalDialogHook {
-public:
-    FontDialogAnswer(const wxFont& font, const wxColour& colour, int answer)
-        : font_(font), colour_(colour), answer_(answer) {
-        Register();
-    }
-    ~FontDialogAnswer() override { Unregister(); }
-    FontDialogAnswer(const FontDialogAnswer&) = delete;
-    FontDialogAnswer& operator=(const FontDialogAnswer&) = delete;
-
-    int Enter(wxDialog* dialog) override {
-        auto* fonts = dynamic_cast<wxFontDialog*>(dialog);
-        if (fonts == nullptr) return wxID_NONE;
-        ++shown;
-        offered = fonts->GetFontData().GetInitialFont();
-        offeredColour = fonts->GetFontData().GetColour();
-        if (answer_ == wxID_OK) {
-            fonts->GetFontData().SetChosenFont(font_);
-            fonts->GetFontData().SetColour(colour_);
-        }
-        return answer_;
-    }
-    void Exit(wxDialog* /*dialog*/) override {}
-
-    int shown = 0;
-    wxFont offered;
-    wxColour offeredColour;
-
-private:
-    wxFont font_;
-    wxColour colour_;
-    int answer_;
-};
-
-// Clicks the button beside the row's text, as a user opens the row's dialog.
-void ClickRowButton(wxPropertyGrid& grid, wxPGProperty* row) {
-    OpenEditor(grid, row);
-    wxWindow* button = grid.GetEditorControlSecondary();
-    ASSERT_NE(button, nullptr) << "the row has no button";
-    wxCommandEvent click(wxEVT_BUTTON, button->GetId());
-    click.SetEventObject(button);
-    button->GetEventHandler()->ProcessEvent(click);
 }
 
 TEST_F(PropertyDialogsTest, TheFontButtonOpensTheFontDialogWhoseOkBecomesTheRowsValue) {
