@@ -65,6 +65,15 @@ protected:
         document->MarkSelectionOutOfDate();
         CurrentView()->RepaintNow();
     }
+    // A circle's symbolic radius measure, selected alone, and its result options.
+    ktItemWeakRef SelectedRadiusMeasure(ktResultOptions& options) {
+        const ktItemWeakRef circle = document->AddCircle(Point(0, 0), Point(2, 0));
+        const ktItemWeakRef radius =
+            document->AddCircleRadiusMeasure(circle, ktItemSymbolicResult::kSymbolicMode, nullptr, nullptr, false);
+        if (!radius.lock() || !radius.lock()->GetOutputName(options)) return {};
+        Select({radius});
+        return radius;
+    }
     static ktDisplayProperties& Block(const ktItemWeakRef& item) { return item.lock()->GetDisplayProperties(); }
     std::size_t Entries() { return document->GetCommandProcessor()->GetCount(); }
 
@@ -157,14 +166,9 @@ TEST_F(DisplayPropertiesRoadTest, PropertiesNeedItemsOfOneKind) {
 }
 
 TEST_F(DisplayPropertiesRoadTest, AMeasurementsShowNameIsSetInTheOutputCategory) {
-    const ktItemWeakRef a = Point(0, 0);
-    const ktItemWeakRef b = Point(2, 0);
-    const ktItemWeakRef circle = document->AddCircle(a, b);
-    const ktItemWeakRef radius =
-        document->AddCircleRadiusMeasure(circle, ktItemSymbolicResult::kSymbolicMode, nullptr, nullptr, false);
     ktResultOptions before;
-    ASSERT_TRUE(radius.lock()->GetOutputName(before));
-    Select({radius});
+    const ktItemWeakRef radius = SelectedRadiusMeasure(before);
+    ASSERT_TRUE(radius.lock());
     const std::size_t entries = Entries();
     AnswerPropertiesWith("set-properties-measurement", [shown = before.ShowName](ktDisplayPropertiesDialog& dialog) {
         ktDisplayPropertiesGrid& grid = dialog.GetGrid();
@@ -218,14 +222,9 @@ TEST_F(DisplayPropertiesRoadTest, PreferencesSetTheDefaultsNewItemsTakeAndAResta
 }
 
 TEST_F(DisplayPropertiesRoadTest, SetPropertiesChangesAMeasurementsOutputRowsAndItsSizeLevel) {
-    const ktItemWeakRef a = Point(0, 0);
-    const ktItemWeakRef b = Point(2, 0);
-    const ktItemWeakRef circle = document->AddCircle(a, b);
-    const ktItemWeakRef radius =
-        document->AddCircleRadiusMeasure(circle, ktItemSymbolicResult::kSymbolicMode, nullptr, nullptr, false);
     ktResultOptions before;
-    ASSERT_TRUE(radius.lock()->GetOutputName(before));
-    Select({radius});
+    const ktItemWeakRef radius = SelectedRadiusMeasure(before);
+    ASSERT_TRUE(radius.lock());
     const std::size_t entries = Entries();
     const int level = document->GetResultSizeLevel();
     const int newLevel = level == 6 ? 5 : 6;
