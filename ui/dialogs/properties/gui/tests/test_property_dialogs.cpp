@@ -58,6 +58,14 @@ protected:
         return dialog;
     }
 
+    // A text's dialog over a 14-point font in `colour`.
+    std::unique_ptr<ktDisplayPropertiesDialog> OpenText(const ktColour& colour) {
+        ktDisplayProperties block;
+        block.SetTextFont(ktFontDescription::Swiss(14));
+        block.SetTextColor(colour);
+        return Open(block, kTextDisplayKind);
+    }
+
     ktResultOptions options;
 };
 
@@ -156,10 +164,7 @@ TEST_F(PropertyDialogsTest, ShowNameAndTheChoiceRowsChangeThroughTheirEditors) {
 }
 
 TEST_F(PropertyDialogsTest, TheFontRowsColourChildChangesOnlyTheColour) {
-    ktDisplayProperties block;
-    block.SetTextFont(ktFontDescription::Swiss(14));
-    block.SetTextColor(ktColour(0, 0, 0));
-    const auto dialog = Open(block, kTextDisplayKind);
+    const auto dialog = OpenText(ktColour(0, 0, 0));
     ktDisplayPropertiesGrid& grid = dialog->GetGrid();
     wxPGProperty* font = Row(grid, kTextDisplayKind, kTextFontFlag);
     ASSERT_NE(font, nullptr);
@@ -256,10 +261,7 @@ TEST_F(PropertyDialogsTest, TheOutputRowsFollowEachOtherAndOnlyTheChangedOnesCom
 }
 
 TEST_F(PropertyDialogsTest, TheFontButtonOpensTheFontDialogWhoseOkBecomesTheRowsValue) {
-    ktDisplayProperties block;
-    block.SetTextFont(ktFontDescription::Swiss(14));
-    block.SetTextColor(ktColour(0, 128, 0));
-    const auto dialog = Open(block, kTextDisplayKind);
+    const auto dialog = OpenText(ktColour(0, 128, 0));
     ktDisplayPropertiesGrid& grid = dialog->GetGrid();
     wxPGProperty* font = Row(grid, kTextDisplayKind, kTextFontFlag);
     ASSERT_NE(font, nullptr);
