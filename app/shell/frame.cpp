@@ -621,6 +621,12 @@ void ktFrame::SyncAngleModeChoice() {
     else if (mode == kRadiansAngleMode) angleChoice_->SetSelection(1);
 }
 
+void ktFrame::ShowAngleMode() {
+    const int shownBefore = angleChoice_ ? angleChoice_->GetSelection() : wxNOT_FOUND;
+    SyncAngleModeChoice();
+    if (angleChoice_ && angleChoice_->GetSelection() != shownBefore) RefreshAllDocuments();
+}
+
 void ktFrame::SetAngleMode(int mode) {
     SetAngleModeDefault(mode);
     SyncAngleModeChoice();

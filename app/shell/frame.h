@@ -75,6 +75,9 @@ public:
     // --- Status line and angle mode --------------------------------------------------------
     void SetStatusField(const wxString& text, int field);
     void SyncAngleModeChoice();
+    // The status line follows an angle mode set elsewhere; when it changed, every open
+    // document works its results out again in the new unit.
+    void ShowAngleMode() override;
     wxChoice* GetAngleChoice() const { return angleChoice_; }
     wxTextCtrl* GetZoomField() const { return zoomField_; }
     // Zooms the current draw view to the wanted zoom, brought into the field's range.
