@@ -164,9 +164,13 @@ ktDoc* wxDocManagerEx::CreateDocument(const wxString& requestedPath, long flags)
             return nullptr;
         }
         if (t->kind == ktDocTemplate::Kind::kWorkbook) {
-            services_->ShowMessage(_("Workbooks cannot be opened by this version of the program."),
-                                   wxGetTranslation(kProductName));
-            return nullptr;
+            if (!workbookOpener_) {
+                services_->ShowMessage(_("Workbooks cannot be opened here."), wxGetTranslation(kProductName));
+                return nullptr;
+            }
+            if (!workbookOpener_(path)) return nullptr;
+            fileHistory_.AddFileToHistory(path);
+            return entries_.empty() ? nullptr : entries_.front().document.get();
         }
     } else if (!GetNewDocumentTemplate()) {
         return nullptr;
@@ -181,6 +185,15 @@ ktDoc* wxDocManagerEx::CreateDocument(const wxString& requestedPath, long flags)
         fileHistory_.AddFileToHistory(path);
     }
     return added;
+}
+
+ktDoc* wxDocManagerEx::OpenWorkbookMember(const wxString& file, const wxString& entryName) {
+    auto document = std::make_unique<ktDoc>();
+    document->SetFrameServices(services_);
+    if (!document->OnOpenDocument(file)) return nullptr;
+    document->SetFilename(wxString(), false);
+    document->SetTitle(entryName);
+    return AddDocument(std::move(document));
 }
 
 ktDoc* wxDocManagerEx::OpenRecoveredDocument(const ktRecoveryCopy& copy) {

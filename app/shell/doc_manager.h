@@ -119,6 +119,10 @@ public:
     // --- Collaborators -------------------------------------------------------------------
     void SetViewFactory(ViewFactory factory) { viewFactory_ = std::move(factory); }
     void SetFileChooser(FileChooser chooser) { fileChooser_ = std::move(chooser); }
+    // Opens a workbook file asked for by path (recent files, the command line): true when
+    // it opened. Without one, such a path is refused with a message.
+    using WorkbookOpener = std::function<bool(const wxString& path)>;
+    void SetWorkbookOpener(WorkbookOpener opener) { workbookOpener_ = std::move(opener); }
     // What every document made from now on asks of the program (prompts, messages,
     // view updates); the manager's own when not set.
     std::shared_ptr<ktDocFrameServices> GetFrameServices() const { return services_; }
@@ -135,6 +139,13 @@ public:
     // Without documents the flag is cleared; otherwise it is set when any document is
     // modified, and never cleared while documents are open.
     void UpdateWorkbookModified();
+    void ClearWorkbookModified() { workbookModified_ = false; }
+    // Opens a workbook's figure from the file it was unpacked to, then forgets that file:
+    // the figure is named as its entry and has no file of its own. Null when it does not
+    // open (the document reports why).
+    ktDoc* OpenWorkbookMember(const wxString& file, const wxString& entryName);
+    // Asks for a file name (see FileChooser).
+    wxString ChooseFile(bool save, const wxString& filter, const wxString& name);
 
     // The name of the next new document: "unnamed", else "unnamed 2", "unnamed 3"... the
     // first that no open document without a file has.
@@ -150,7 +161,6 @@ private:
     };
     ktDoc* AddDocument(std::unique_ptr<ktDoc> document);
     ktDoc* FindOpenDocument(const wxString& path) const;
-    wxString ChooseFile(bool save, const wxString& filter, const wxString& name);
     Entry* FindEntry(const ktDoc* document);
     void NotifyCurrentDocumentChanged() const;
 
@@ -159,6 +169,7 @@ private:
     ktView* currentView_ = nullptr;
     ViewFactory viewFactory_;
     FileChooser fileChooser_;
+    WorkbookOpener workbookOpener_;
     CurrentDocumentListener currentListener_;
     std::shared_ptr<ktDocFrameServices> services_;
     wxFileHistory fileHistory_;

@@ -19,6 +19,7 @@
 #include "app/shell/menu_tools.h"
 #include "app/shell/tool_panel.h"
 #include "app/shell/update_checker.h"
+#include "app/shell/workbook_commands.h"
 #include "ui/drawview/file_angle_mode_question.h"
 #include "app/shell/zoom_field.h"
 #include "doc/items/angle_mode.h"
@@ -164,6 +165,10 @@ ktFrame::ktFrame(wxDocManagerEx* manager, wxWindow* parent, const wxString& titl
         if (ownCommandIds_.count(id) == 0) documentCommandIds_.insert(id);
     ktViewFrame::SetMainFrame(this);
     if (manager_) manager_->SetCurrentDocumentListener([this] { OnCurrentDocumentChanged(); });
+    if (manager_) {
+        workbook_ = std::make_unique<ktWorkbookCommands>(*this, *manager_);
+        manager_->SetWorkbookOpener([this](const wxString& path) { return workbook_->OpenPath(path); });
+    }
     // A file opened in the other angle mode may switch the program's: asked over this frame,
     // shown in its status line.
     ktFileAngleModeResolver::SetQuestion([this](int fileMode, int currentMode, bool changeRemembered) {
@@ -176,6 +181,7 @@ ktFrame::ktFrame(wxDocManagerEx* manager, wxWindow* parent, const wxString& titl
 }
 
 ktFrame::~ktFrame() {
+    if (manager_) manager_->SetWorkbookOpener(nullptr);
     ktFileAngleModeResolver::SetQuestion(nullptr);
     ktFileAngleModeResolver::SetModeListener(nullptr);
     if (manager_) manager_->SetCurrentDocumentListener(nullptr);
@@ -342,6 +348,11 @@ void ktFrame::BindEvents() {
     Bind(wxEVT_MENU, &ktFrame::OnExit, this, wxID_EXIT);
     Bind(wxEVT_MENU, &ktFrame::OnAbout, this, FrameCommandId("HELP_ABOUT"));
     Bind(wxEVT_MENU, &ktFrame::OnCheckUpdates, this, FrameCommandId("HELP_CHECK_UPDATES"));
+    for (const char* command :
+         {"FILE_OPEN_WORKSPACE", "FILE_SAVE_WORKSPACE", "FILE_SAVE_WORKSPACE_AS", "FILE_CLOSE_WORKSPACE"}) {
+        Bind(wxEVT_MENU, &ktFrame::OnWorkbookCommand, this, FrameCommandId(command));
+        Bind(wxEVT_UPDATE_UI, &ktFrame::OnUpdateWorkbookCommand, this, FrameCommandId(command));
+    }
     for (int id : kFrameDocumentCommands) Bind(wxEVT_UPDATE_UI, &ktFrame::OnUpdateNeedsDocument, this, id);
     Bind(wxEVT_CONTEXT_MENU, &ktFrame::OnContextMenu, this);
     // The draw view chooses languages while it is current; without one the frame does.
@@ -396,6 +407,11 @@ bool ktFrame::ApplyCommandRules(wxUpdateUIEvent& event) {
 bool ktFrame::IsDocumentCommand(int commandId) const { return documentCommandIds_.count(commandId) != 0; }
 
 wxString ktFrame::GetDisabledReason(int commandId) const {
+    if (commandId == FrameCommandId("FILE_SAVE_WORKSPACE"))
+        return _("No figure has changed since the workbook was opened or saved.");
+    if ((commandId == FrameCommandId("FILE_SAVE_WORKSPACE_AS") || commandId == FrameCommandId("FILE_CLOSE_WORKSPACE")) &&
+        !(manager_ && manager_->GetDocumentCount() > 0))
+        return NoDocumentReason();
     if (ktView* view = GetCurrentView()) return view->GetDisabledReason(commandId);
     const bool hasDocument = manager_ && manager_->GetCurrentDocument();
     if (!hasDocument && (IsDocumentCommand(commandId) || IsFrameDocumentCommand(commandId)))
@@ -755,6 +771,34 @@ void ktFrame::OnAbout(wxCommandEvent& /*event*/) {
 void ktFrame::OnCheckUpdates(wxCommandEvent& /*event*/) {
     ktUpdateChecker checker;
     if (checker.Check(ktUpdateChecker::kMenuCheck | ktUpdateChecker::kForceRequest)) checker.DownloadUpdate(this);
+}
+
+void ktFrame::OnWorkbookCommand(wxCommandEvent& event) {
+    if (!workbook_) return;
+    const int id = event.GetId();
+    if (id == FrameCommandId("FILE_OPEN_WORKSPACE")) {
+        workbook_->Open();
+    } else if (id == FrameCommandId("FILE_SAVE_WORKSPACE")) {
+        workbook_->Save(manager_->GetWorkbookPath());
+    } else if (id == FrameCommandId("FILE_SAVE_WORKSPACE_AS")) {
+        workbook_->Save(wxString());
+    } else if (id == FrameCommandId("FILE_CLOSE_WORKSPACE")) {
+        workbook_->Close();
+    }
+}
+
+void ktFrame::OnUpdateWorkbookCommand(wxUpdateUIEvent& event) {
+    const int id = event.GetId();
+    if (!workbook_) {
+        event.Enable(false);
+    } else if (id == FrameCommandId("FILE_OPEN_WORKSPACE")) {
+        event.Enable(true);
+    } else if (id == FrameCommandId("FILE_SAVE_WORKSPACE")) {
+        event.Enable(workbook_->CanSave());
+    } else {
+        event.Enable(workbook_->HasDocuments());
+    }
+    ShowReasonAsTip(event);
 }
 
 void ktFrame::OnUpdateNeedsDocument(wxUpdateUIEvent& event) {

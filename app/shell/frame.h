@@ -38,6 +38,7 @@ namespace qb {
 
 class ktToolPanel;
 class ktView;
+class ktWorkbookCommands;
 class wxDocManagerEx;
 
 class ktFrame : public wxFrame, public ktViewFrame {
@@ -177,6 +178,9 @@ private:
     void OnAbout(wxCommandEvent& event);
     // Asks the update service now and reports every outcome.
     void OnCheckUpdates(wxCommandEvent& event);
+    // The workbook commands of the File menu.
+    void OnWorkbookCommand(wxCommandEvent& event);
+    void OnUpdateWorkbookCommand(wxUpdateUIEvent& event);
     void OnUpdateNeedsDocument(wxUpdateUIEvent& event);
     void OnContextMenu(wxContextMenuEvent& event);
     void OnLanguage(wxCommandEvent& event);
@@ -199,6 +203,7 @@ private:
     std::array<wxAcceleratorTable, 3> accelerators_;
     wxAuiNotebook* notebook_ = nullptr;
     std::unique_ptr<StatusBarUpdateTimer> statusTimer_;
+    std::unique_ptr<ktWorkbookCommands> workbook_;
     wxChoice* angleChoice_ = nullptr;
     wxTextCtrl* zoomField_ = nullptr;
     // Set while an event is with the current view, so that what the view sends on to the

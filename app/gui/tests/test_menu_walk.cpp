@@ -50,6 +50,9 @@ const LeftOut kLeftOut[] = {
     {nullptr, wxID_NEW, "opens another figure, which becomes the current one"},
     {nullptr, wxID_OPEN, "the toolkit's file chooser"},
     {nullptr, wxID_SAVEAS, "the toolkit's file chooser"},
+    {"FILE_OPEN_WORKSPACE", 0, "the toolkit's file chooser, then closes the figure under test"},
+    {"FILE_SAVE_WORKSPACE_AS", 0, "the toolkit's file chooser"},
+    {"FILE_CLOSE_WORKSPACE", 0, "closes the figure under test"},
     {nullptr, wxID_PRINT, "the toolkit's print dialog"},
     {nullptr, wxID_PREVIEW, "the print preview window"},
 };

@@ -1,0 +1,151 @@
+#include "app/shell/workbook_commands.h"
+
+#include <fcntl.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <system_error>
+#include <utility>
+#include <vector>
+
+#include <wx/filename.h>
+#include <wx/intl.h>
+#include <wx/msgdlg.h>
+
+#include "app/shell/app_constants.h"
+#include "app/shell/doc_manager.h"
+#include "doc/file/workbook_archive.h"
+#include "doc/model/doc.h"
+#include "ui/drawview/dialog_runner.h"
+
+namespace qb {
+namespace {
+
+// A folder only this user can enter, made fresh and removed with everything in it.
+class PrivateFolder {
+public:
+    PrivateFolder() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "quillaby-workbook-XXXXXX").string();
+        if (::mkdtemp(pattern.data())) path_ = pattern;
+    }
+    ~PrivateFolder() {
+        std::error_code ignored;
+        if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
+    }
+    PrivateFolder(const PrivateFolder&) = delete;
+    PrivateFolder& operator=(const PrivateFolder&) = delete;
+
+    bool IsOk() const { return !path_.empty(); }
+    // Writes a new file of the name (never one that exists, never through a link).
+    wxString Write(const wxString& name, const std::vector<unsigned char>& bytes) const {
+        const std::string file = path_ + "/" + std::string(name.utf8_str());
+        const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd < 0) return wxString();
+        std::size_t written = 0;
+        while (written < bytes.size()) {
+            const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
+            if (n <= 0) break;
+            written += static_cast<std::size_t>(n);
+        }
+        ::close(fd);
+        return written == bytes.size() ? wxString::FromUTF8(file) : wxString();
+    }
+
+private:
+    std::string path_;
+};
+
+wxString WorkbookFilter() { return wxGetTranslation(kWorkbookDialogFilter); }
+
+}  // namespace
+
+wxString ktWorkbookCommands::AppName() const { return wxGetTranslation(kProductName); }
+
+void ktWorkbookCommands::Open() {
+    const wxString path = manager_.ChooseFile(false, WorkbookFilter(), wxString());
+    if (!path.empty()) OpenPath(path);
+}
+
+bool ktWorkbookCommands::OpenPath(const wxString& path) {
+    ktDialogRunner& runner = ktDialogRunner::Get();
+    std::vector<ktWorkbookMember> members;
+    wxString error;
+    if (!ktWorkbookArchive::Read(path, members, error)) {
+        runner.ShowMessage(&frame_, error, AppName(), wxOK | wxICON_EXCLAMATION);
+        return false;
+    }
+    if (members.empty()) {
+        runner.ShowMessage(&frame_,
+                           wxString::Format(_("The workbook \"%s\" holds no figures."), wxFileName(path).GetFullName()),
+                           AppName(), wxOK | wxICON_INFORMATION);
+        return false;
+    }
+    if (!manager_.CloseDocuments(false)) return false;
+    // Each figure opens from a file of its own in a private folder, then forgets that
+    // file: its name is the entry's, and Save asks where it goes.
+    const PrivateFolder folder;
+    if (!folder.IsOk()) {
+        runner.ShowMessage(&frame_, _("The workbook could not be opened: no temporary folder could be made."),
+                           AppName(), wxOK | wxICON_EXCLAMATION);
+        return false;
+    }
+    for (const ktWorkbookMember& member : members) {
+        const wxString file = folder.Write(member.name, member.bytes);
+        if (!file.empty()) manager_.OpenWorkbookMember(file, member.name);
+    }
+    manager_.SetWorkbookPath(path);
+    manager_.ClearWorkbookModified();
+    return true;
+}
+
+bool ktWorkbookCommands::Save(const wxString& requested) {
+    wxString path = requested;
+    if (path.empty()) {
+        path = manager_.ChooseFile(true, WorkbookFilter(), wxString());
+        if (path.empty()) return false;
+        wxFileName name(path);
+        if (!name.HasExt()) {
+            name.SetExt(kWorkbookExtension);
+            path = name.GetFullPath();
+        }
+    }
+    std::vector<std::pair<wxString, const ktDoc*>> documents;
+    for (const ktDoc* document : manager_.GetDocuments())
+        documents.emplace_back(document->GetFilename().empty() ? document->GetTitle() : document->GetFilename(),
+                               document);
+    wxString error;
+    if (!ktWorkbookArchive::Write(path, documents, error)) {
+        ktDialogRunner::Get().ShowMessage(&frame_, error, AppName(), wxOK | wxICON_EXCLAMATION);
+        return false;
+    }
+    manager_.GetFileHistory().AddFileToHistory(path);
+    manager_.ClearWorkbookModified();
+    manager_.SetWorkbookPath(path);
+    return true;
+}
+
+void ktWorkbookCommands::Close() {
+    if (manager_.IsWorkbookModified()) {
+        const wxString name = wxFileName(manager_.GetWorkbookPath()).GetFullName();
+        const wxString question = name.empty()
+                                      ? _("Do you want to save the workbook?")
+                                      : wxString::Format(_("Do you want to save changes to workbook %s?"), name);
+        const int answer = ktDialogRunner::Get().ShowMessage(&frame_, question, AppName(),
+                                                             wxYES_NO | wxCANCEL | wxICON_QUESTION);
+        if (answer == wxCANCEL) return;
+        if (answer == wxYES && !Save(manager_.GetWorkbookPath())) return;
+    }
+    if (!manager_.CloseDocuments(false)) return;
+    manager_.SetWorkbookPath(wxString());
+    manager_.ClearWorkbookModified();
+}
+
+bool ktWorkbookCommands::CanSave() {
+    manager_.UpdateWorkbookModified();
+    return manager_.IsWorkbookModified();
+}
+
+bool ktWorkbookCommands::HasDocuments() const { return manager_.GetDocumentCount() > 0; }
+
+}  // namespace qb
