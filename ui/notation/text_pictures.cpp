@@ -137,7 +137,12 @@ ktTextPlacement::ktTextPlacement(dvDC& dc, const wxString& text) : dc_(dc), text
     }
     const wxDC& device = *dc.GetDC();
     key_ = TextPictureKey(text, device.GetFont(), device.GetTextForeground());
-    extent_ = TextEntry(dc, key_, text).extent;
+    const ktTextPicture& entry = TextEntry(dc, key_, text);
+    extent_ = entry.extent;
+    if (entry.image && entry.image->GetBitmap() != nullptr) {
+        picture_ = entry.image;
+        margin_ = entry.margin;
+    }
 }
 
 void ktTextPlacement::DrawAt(const s_point& topLeft) {
@@ -153,15 +158,18 @@ void ktTextPlacement::DrawAt(const s_point& topLeft) {
         dc_.DrawMeasuredText(text_, box);
         return;
     }
-    // The entry again: another text stored since may have emptied the set.
-    const ktTextPicture& entry = TextEntry(dc_, key_, text_);
-    const ktTextPicture* picture = WithPicture(dc_, key_, text_, entry);
-    if (picture == nullptr) {
-        dc_.DrawTextClipped(text_, topLeft);
-        return;
+    if (!picture_) {
+        // The entry again: another text stored since may have emptied the set.
+        const ktTextPicture* made = WithPicture(dc_, key_, text_, TextEntry(dc_, key_, text_));
+        if (made == nullptr) {
+            dc_.DrawTextClipped(text_, topLeft);
+            return;
+        }
+        picture_ = made->image;
+        margin_ = made->margin;
     }
-    const wxPoint corner(box.x - picture->margin, box.y - picture->margin);
-    dc_.DrawTextPicture(*picture->image->GetBitmap(), corner, box);
+    const wxPoint corner(box.x - margin_, box.y - margin_);
+    dc_.DrawTextPicture(*picture_->GetBitmap(), corner, box);
 }
 
 void DrawTextClippedFromPicture(dvDC& dc, const wxString& text, const s_point& topLeft) {

@@ -8,6 +8,7 @@
 // The pictures are kept in the DC's value buffer set under the text, the font and the
 // colour (the set drops them all when the view zooms, which changes the font's size).
 
+#include <memory>
 #include <string>
 
 #include <wx/gdicmn.h>
@@ -17,6 +18,7 @@ class wxString;
 namespace qb {
 
 class dvDC;
+class ktImageBuffer;
 class s_point;
 
 // Culls, places, draws and records the text exactly as dvDC::DrawTextClipped does, in the
@@ -48,6 +50,9 @@ private:
     bool fromPicture_ = false;
     std::wstring key_;
     wxSize extent_;
+    // The text's picture when the set had it already, with its room around the text.
+    std::shared_ptr<ktImageBuffer> picture_;
+    int margin_ = 0;
 };
 
 }  // namespace qb

@@ -477,8 +477,9 @@ TEST_F(ViewZoomRoadTest, TheMoveOrPanTipFollowsTheControlKey) {
     const int id = wxXmlResource::GetXRCID("MOVE_OR_PAN_MODE");
     const int zoomIn = wxXmlResource::GetXRCID("VIEW_BUTTON_ZOOM_IN");
     const wxString zoomInTip = bar->GetToolShortHelp(zoomIn);
+    // The tool bar brings its tools up to date when the program is idle.
     const auto tipAfterIdle = [bar, id] {
-        bar->UpdateWindowUI();
+        PumpFor(std::chrono::milliseconds(50));
         return bar->GetToolShortHelp(id);
     };
     EXPECT_EQ(tipAfterIdle(), wxS("Move geometry"));
