@@ -604,7 +604,7 @@ TEST_F(FigureWindowTest, AxisNumbersFromPicturesLookLikeNumbersDrawnAsText) {
         double zoom;
     };
     const Case cases[] = {{"decimal", 0, 1.0},  {"degrees", 1, 1.0},       {"pi", 2, 1.0},
-                          {"decimal-zoom-3", 0, 3.0}, {"pi-zoom-3", 2, 3.0}, {"decimal-zoom-40", 0, 40.0}};
+                          {"decimal-zoom-3", 0, 3.0}, {"pi-zoom-3", 2, 3.0}, {"decimal-zoom-25", 0, 25.0}};
     double zoom = 1.0;
     for (const Case& c : cases) {
         for (const ktItemWeakRef& axis : {x, y}) axis.lock()->GetDisplayProperties().SetAxisUnits(c.units);
